@@ -1,0 +1,21 @@
+#pragma once
+// Equality, identity and ordering of values.
+
+#include <optional>
+
+#include "runtime/value.h"
+
+namespace ob::rt {
+
+enum class Ordering { Less, Equal, Greater };
+
+bool value_eq(const PyValue& a, const PyValue& b);  // never fails
+bool value_is(const PyValue& a, const PyValue& b);  // never fails
+Result<Ordering> value_cmp_order(const PyValue& a, const PyValue& b);
+// At least one side a big int or a Fraction; nothing when a NaN takes part.
+Result<std::optional<Ordering>> numeric_cmp(const PyValue& a, const PyValue& b);
+// Both count one work step.
+Result<bool> value_lt(const PyValue& a, const PyValue& b);
+Result<bool> value_le(const PyValue& a, const PyValue& b);
+
+}  // namespace ob::rt
