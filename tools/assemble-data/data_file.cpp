@@ -1,12 +1,12 @@
 #include "data_file.h"
 
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 
 #include "data_error.h"
 #include "json/reader.h"
+#include "repeated_members.h"
 
 namespace ob::assemble {
 namespace {
@@ -23,20 +23,6 @@ std::string type_name(json::Type type) {
   return "a JSON value";
 }
 
-// The reader keeps object members in order and does not merge repeated names; a repeated
-// name in authored data is always a slip, so it is refused rather than silently resolved.
-void reject_repeated_members(const std::filesystem::path& file, const json::Value& value) {
-  if (value.is_array()) {
-    for (const json::Value& item : value.items()) reject_repeated_members(file, item);
-  } else if (value.is_object()) {
-    std::set<std::string_view> seen;
-    for (const auto& [name, member] : value.members()) {
-      if (!seen.insert(name).second) fail(file, "member `" + name + "` appears twice in one object");
-      reject_repeated_members(file, member);
-    }
-  }
-}
-
 }  // namespace
 
 json::Value read_data_file(const std::filesystem::path& file) {
@@ -50,7 +36,9 @@ json::Value read_data_file(const std::filesystem::path& file) {
     fail(file, "line " + std::to_string(error.line) + ", column " + std::to_string(error.column) + ": " +
                    error.message);
   }
-  reject_repeated_members(file, *value);
+  if (std::optional<std::string> name = first_repeated_member(text.str())) {
+    fail(file, "member `" + *name + "` appears twice in one object");
+  }
   return std::move(*value);
 }
 
