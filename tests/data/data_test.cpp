@@ -21,6 +21,11 @@ namespace {
 
 using ob::json::Value;
 
+std::string exponent_text(std::optional<ob::core::DimExponent> exponent) {
+  if (!exponent) return "unreadable";
+  return std::to_string(exponent->num) + "/" + std::to_string(exponent->den);
+}
+
 class EnginePack : public testing::Test {
  protected:
   static const Value& pack() {
@@ -154,7 +159,8 @@ TEST_F(EnginePack, KindUnitsReadAsTheirDimensionsInSI) {
     const ob::json::Array& exponents = member(kind, "dim").items();
     ASSERT_EQ(exponents.size(), static_cast<std::size_t>(ob::core::kDimensionCount)) << name;
     for (int i = 0; i < ob::core::kDimensionCount; ++i) {
-      EXPECT_EQ(ob::core::parse_rational(exponents[i].as_string()), unit->dims[i])
+      EXPECT_EQ(exponent_text(ob::core::parse_rational(exponents[i].as_string())),
+                exponent_text(unit->dims[i]))
           << name << " exponent " << i;
     }
     const bool difference = member(kind, "difference") == Value::boolean(true);
