@@ -14,7 +14,7 @@ namespace {
 // Kinds "time" (s) and "angular_frequency"; a procedure whose primary output `Ts` is not its
 // first output.
 Pack fixture_pack() {
-  OrError<Pack> pack = load_pack_from_text(R"({
+  OrError<Pack> pack = load_pack_from_text(R"json({
     "kinds": {"time": {"dim": ["0", "0", "1"], "unit": "s"},
               "angular_frequency": {"dim": ["0", "0", "-1", "0", "0", "0", "0", "1"], "unit": "rad/s"}},
     "relations": [],
@@ -25,7 +25,7 @@ Pack fixture_pack() {
                     "outputs": [{"symbol": "sigma", "kind": "angular_frequency", "meaning": "decay rate"},
                                 {"symbol": "Ts", "kind": "time", "meaning": "settling time"},
                                 {"symbol": "poles", "kind": "number", "meaning": "poles"},
-                                {"symbol": "stable", "kind": "boolean", "meaning": "stability"}]}]})");
+                                {"symbol": "stable", "kind": "boolean", "meaning": "stability"}]}]})json");
   EXPECT_TRUE(pack.ok());
   return std::move(pack).value();
 }
@@ -76,7 +76,7 @@ TEST(FinishAnswer, SolvedAnswerCarriesPrimaryValueAndUnits) {
             R"({"outcome":"SOLVED","message":"","value":2.5,"unit":"s","solved_for":"Ts","si":[["wn",2.0]],)"
             R"("values":[["sigma",1,"rad/s"],["Ts",2.5,"s"],["stable",true,""]],"target":"Ts",)"
             R"("phrase":"decay rate","assumptions":["second order"],"name":"Settling time",)"
-            R"("equation":"Ts = 4/(zeta wn)"})");
+            R"json("equation":"Ts = 4/(zeta wn)"})json");
 }
 
 TEST(FinishAnswer, PrimaryValueOnlyForFiniteNumbers) {
@@ -101,7 +101,7 @@ TEST(FinishAnswer, FailedCheckKeepsTheCapabilityButNoValues) {
             R"({"outcome":"INTERNAL_ERROR","message":"I computed a value but it did not pass the checks, so I am )"
             R"(not showing it.","value":null,"unit":"s","solved_for":"Ts","si":[["wn",2.0]],"target":"Ts",)"
             R"("phrase":"decay rate","assumptions":["second order"],"name":"Settling time",)"
-            R"("equation":"Ts = 4/(zeta wn)"})");
+            R"json("equation":"Ts = 4/(zeta wn)"})json");
 }
 
 TEST(AnswerBuilders, Messages) {

@@ -11,7 +11,7 @@
 namespace ob::core {
 namespace {
 
-const char* const kFixturePack = R"({
+const char* const kFixturePack = R"json({
   "kinds": {"time": {"dim": ["0", "0", "1"], "unit": "s"},
             "temperature": {"dim": ["0", "0", "0", "0", "1"], "unit": "K"},
             "temperature_difference": {"dim": ["0", "0", "0", "0", "1"], "unit": "K", "difference": true}},
@@ -36,7 +36,7 @@ const char* const kFixturePack = R"({
      "outputs": [{"symbol": "y", "expr": {"n": 1}}]},
     {"key": "ctrl_formula_bare", "name": "Bare output", "primary": "y", "outputs": [{"symbol": "y"}]},
     {"key": "ctrl_conditions", "name": "Conditions", "native": true,
-     "conditions": [{"text": "x > 0", "diff": {"s": "x"}, "op": ">"}]}]})";
+     "conditions": [{"text": "x > 0", "diff": {"s": "x"}, "op": ">"}]}]})json";
 
 // What the fake dispatcher answers and what it was called with.
 std::function<ProcedureOutcome(std::string_view, const ProcedureArgs&)> g_dispatch_answer;
@@ -134,7 +134,7 @@ TEST_F(CapabilityRun, OutcomesOfTheDispatcher) {
   EXPECT_EQ(answer_json_text(solved),
             R"({"outcome":"SOLVED","message":"","value":4.5,"unit":"s","solved_for":"y","si":[["x",1.0],["t",1.0]],)"
             R"("values":[["z",1,""],["y",4.5,"s"]],"target":"y","phrase":"an extra","name":"Fixture run",)"
-            R"("equation":"y = f(x)"})");
+            R"json("equation":"y = f(x)"})json");
 
   g_dispatch_answer = [](std::string_view, const ProcedureArgs&) { return ProcedureOutcome(ProcedureRefused{"x must be positive"}); };
   const Answer refused = run("ctrl_run", R"({"x": 1, "t": 1})");

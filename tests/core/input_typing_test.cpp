@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/input_typing.h"
@@ -27,6 +29,13 @@ rt::TypedInput typed(const InputSpec& spec, const InputValue& value) {
   return result.ok() ? result.value() : rt::TypedInput();
 }
 
+// The alternative a typed input holds (rt::Edge has no ==, so whole variants do not compare).
+template <class T>
+T as(const rt::TypedInput& input) {
+  EXPECT_TRUE(std::holds_alternative<T>(input));
+  return std::holds_alternative<T>(input) ? std::get<T>(input) : T{};
+}
+
 // The refusal's message; "(no message)" for a refusal the caller words.
 std::string refusal(const InputSpec& spec, const InputValue& value) {
   auto result = coerce_input(spec, value);
@@ -37,10 +46,10 @@ std::string refusal(const InputSpec& spec, const InputValue& value) {
 TEST(CoerceVector, ReadsListTextsAndArrays) {
   InputSpec spec = spec_of("vector");
   for (const char* text : {"1, -0.5", "[1, -0.5]", "1 -0.5", "1;-0.5", "1\u00A0\u22120.5"})
-    EXPECT_EQ(typed(spec, InputValue::text(text)), rt::TypedInput(rt::Vector{1.0, -0.5})) << text;
-  EXPECT_EQ(typed(spec, InputValue::text("1,000")), rt::TypedInput(rt::Vector{1.0, 0.0}));
-  EXPECT_EQ(typed(spec, raw("[1, 2.5]")), rt::TypedInput(rt::Vector{1.0, 2.5}));
-  EXPECT_EQ(typed(spec, raw("{\"3\": 0, \"4\": 0}")), rt::TypedInput(rt::Vector{3.0, 4.0}));
+    EXPECT_EQ(as<rt::Vector>(typed(spec, InputValue::text(text))), (rt::Vector{1.0, -0.5})) << text;
+  EXPECT_EQ(as<rt::Vector>(typed(spec, InputValue::text("1,000"))), (rt::Vector{1.0, 0.0}));
+  EXPECT_EQ(as<rt::Vector>(typed(spec, raw("[1, 2.5]"))), (rt::Vector{1.0, 2.5}));
+  EXPECT_EQ(as<rt::Vector>(typed(spec, raw("{\"3\": 0, \"4\": 0}"))), (rt::Vector{3.0, 4.0}));
 }
 
 TEST(CoerceVector, Refusals) {
@@ -57,12 +66,12 @@ TEST(CoerceVector, Refusals) {
 
 TEST(CoerceMatrix, ReadsRowsFromTextsAndArrays) {
   InputSpec spec = spec_of("matrix");
-  const rt::TypedInput two_by_two(rt::Matrix{{0, 1}, {0, 0}});
+  const rt::Matrix two_by_two{{0, 1}, {0, 0}};
   for (const char* text : {"0 1; 0 0", "0, 1; 0, 0", "[[0, 1], [0, 0]]", "[[0 1] [0 0]]", " 0 1;0 0; "})
-    EXPECT_EQ(typed(spec, InputValue::text(text)), two_by_two) << text;
-  EXPECT_EQ(typed(spec, raw("[[0, 1], [0, 0]]")), two_by_two);
-  EXPECT_EQ(typed(spec, InputValue::text("1")), rt::TypedInput(rt::Matrix{{1}}));
-  EXPECT_EQ(typed(spec, raw("[\"12\", \"34\"]")), rt::TypedInput(rt::Matrix{{1, 2}, {3, 4}}));
+    EXPECT_EQ(as<rt::Matrix>(typed(spec, InputValue::text(text))), two_by_two) << text;
+  EXPECT_EQ(as<rt::Matrix>(typed(spec, raw("[[0, 1], [0, 0]]"))), two_by_two);
+  EXPECT_EQ(as<rt::Matrix>(typed(spec, InputValue::text("1"))), (rt::Matrix{{1}}));
+  EXPECT_EQ(as<rt::Matrix>(typed(spec, raw("[\"12\", \"34\"]"))), (rt::Matrix{{1, 2}, {3, 4}}));
 }
 
 TEST(CoerceMatrix, Refusals) {
@@ -77,17 +86,24 @@ TEST(CoerceMatrix, Refusals) {
   EXPECT_EQ(refusal(spec, InputValue::floating(1.0)), "(no message)");
 }
 
+// Edges as (u, v, weight) triples, to compare typed edge lists.
+using EdgeTriple = std::tuple<std::string, std::string, std::optional<double>>;
+std::vector<EdgeTriple> edges_of(const rt::TypedInput& input) {
+  std::vector<EdgeTriple> triples;
+  if (const auto* edges = std::get_if<rt::EdgeList>(&input))
+    for (const rt::Edge& edge : *edges) triples.emplace_back(edge.from, edge.to, edge.weight);
+  return triples;
+}
+
 TEST(CoerceEdges, ReadsDashAndBlankForms) {
   InputSpec spec = spec_of("edges");
-  EXPECT_EQ(typed(spec, InputValue::text("A-B 4, B-C 2")),
-            rt::TypedInput(rt::EdgeList{{"A", "B", 4.0}, {"B", "C", 2.0}}));
-  EXPECT_EQ(typed(spec, InputValue::text("A B; B C")),
-            rt::TypedInput(rt::EdgeList{{"A", "B", std::nullopt}, {"B", "C", std::nullopt}}));
-  EXPECT_EQ(typed(spec, InputValue::text("A\u2013B")), rt::TypedInput(rt::EdgeList{{"A", "B", std::nullopt}}));
-  EXPECT_EQ(typed(spec, InputValue::text("A-B \u22121.5e1")), rt::TypedInput(rt::EdgeList{{"A", "B", -15.0}}));
-  EXPECT_EQ(typed(spec, InputValue::text("A-B, ")), rt::TypedInput(rt::EdgeList{{"A", "B", std::nullopt}}));
-  EXPECT_EQ(typed(spec, raw("[[\"A\", \"B\", 4]]")), rt::TypedInput(rt::EdgeList{{"A", "B", 4.0}}));
-  EXPECT_EQ(typed(spec, raw("[\"AB\"]")), rt::TypedInput(rt::EdgeList{{"A", "B", std::nullopt}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A-B 4, B-C 2"))), (std::vector<EdgeTriple>{{"A", "B", 4.0}, {"B", "C", 2.0}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A B; B C"))), (std::vector<EdgeTriple>{{"A", "B", std::nullopt}, {"B", "C", std::nullopt}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A\u2013B"))), (std::vector<EdgeTriple>{{"A", "B", std::nullopt}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A-B \u22121.5e1"))), (std::vector<EdgeTriple>{{"A", "B", -15.0}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A-B, "))), (std::vector<EdgeTriple>{{"A", "B", std::nullopt}}));
+  EXPECT_EQ(edges_of(typed(spec, raw("[[\"A\", \"B\", 4]]"))), (std::vector<EdgeTriple>{{"A", "B", 4.0}}));
+  EXPECT_EQ(edges_of(typed(spec, raw("[\"AB\"]"))), (std::vector<EdgeTriple>{{"A", "B", std::nullopt}}));
 }
 
 TEST(CoerceEdges, Refusals) {
@@ -115,7 +131,7 @@ TEST(CoerceInteger, ReadsWholeNumbers) {
       {InputValue::floating(3.0), 3},          {InputValue::integer(-2), -2},
       {InputValue::floating(9007199254740992.0), 9007199254740992},
   };
-  for (const Case& c : cases) EXPECT_EQ(typed(spec, c.value), rt::TypedInput(c.expected));
+  for (const Case& c : cases) EXPECT_EQ(as<std::int64_t>(typed(spec, c.value)), c.expected);
 }
 
 TEST(CoerceInteger, Refusals) {
@@ -138,10 +154,10 @@ TEST(CoerceInteger, Refusals) {
 
 TEST(CoerceBoolean, ReadsWordsAndDigits) {
   InputSpec spec = spec_of("boolean");
-  EXPECT_EQ(typed(spec, InputValue::text(" Yes ")), rt::TypedInput(true));
-  EXPECT_EQ(typed(spec, InputValue::integer(0)), rt::TypedInput(false));
-  EXPECT_EQ(typed(spec, InputValue::integer(1)), rt::TypedInput(true));
-  EXPECT_EQ(typed(spec, InputValue::boolean(false)), rt::TypedInput(false));
+  EXPECT_EQ(as<bool>(typed(spec, InputValue::text(" Yes "))), true);
+  EXPECT_EQ(as<bool>(typed(spec, InputValue::integer(0))), false);
+  EXPECT_EQ(as<bool>(typed(spec, InputValue::integer(1))), true);
+  EXPECT_EQ(as<bool>(typed(spec, InputValue::boolean(false))), false);
   EXPECT_EQ(refusal(spec, InputValue::floating(1.0)), "x: expected true or false, got 1.0");
   EXPECT_EQ(refusal(spec, InputValue::text("on")), "x: expected true or false, got 'on'");
 }
@@ -149,15 +165,15 @@ TEST(CoerceBoolean, ReadsWordsAndDigits) {
 TEST(CoerceChoice, MatchesIgnoringCaseAndGivesThePacksSpelling) {
   InputSpec spec = spec_of("choice");
   spec.choices = {"P", "PI", "PID"};
-  EXPECT_EQ(typed(spec, InputValue::text("  pid ")), rt::TypedInput(std::string("PID")));
+  EXPECT_EQ(as<std::string>(typed(spec, InputValue::text("  pid "))), "PID");
   EXPECT_EQ(refusal(spec, InputValue::text("PIDD")), "x: one of P, PI, PID; got 'PIDD'");
 }
 
 TEST(CoerceText, KeepsTheTextAndCountsCharacters) {
   InputSpec spec = spec_of("text");
   spec.max_length = 4;
-  EXPECT_EQ(typed(spec, InputValue::text(" ab ")), rt::TypedInput(std::string(" ab ")));
-  EXPECT_EQ(typed(spec, InputValue::text("\u00E9\u00E9\u00E9\u00E9")), rt::TypedInput(std::string("\u00E9\u00E9\u00E9\u00E9")));
+  EXPECT_EQ(as<std::string>(typed(spec, InputValue::text(" ab "))), " ab ");
+  EXPECT_EQ(as<std::string>(typed(spec, InputValue::text("\u00E9\u00E9\u00E9\u00E9"))), "\u00E9\u00E9\u00E9\u00E9");
   EXPECT_EQ(refusal(spec, InputValue::text("abcde")), "x: allows at most 4 entries, got 5");
   EXPECT_EQ(refusal(spec, InputValue::floating(2.0)), "x: expected text, got 2.0");
 }
