@@ -46,7 +46,7 @@ TEST(PackLoader, KindDimensions) {
   const Pack pack = loaded(document("", R"("kinds": {
       "length": {"dim": ["0", "1"], "unit": "m"},
       "long": {"dim": ["1", "0", "0", "0", "0", "0", "0", "2", "9"]},
-      "half": {"dim": ["1/2", 3, "0"], "unit": "kg^(1/2)", "difference": true}})"));
+      "half": {"dim": ["1/2", 3, "0"], "unit": "kg^0.5", "difference": true}})"));
   const Dimension length = find_kind(pack, "length")->dim;
   EXPECT_EQ(length[0], (DimExponent{0, 1}));
   EXPECT_EQ(length[1], (DimExponent{1, 1}));
