@@ -64,7 +64,7 @@ TEST(EngineSolveJson, BadRequestsGetTheirMessages) {
 
 TEST(EngineSolveJson, UnreadableRequestHasOnlyOutcomeAndMessage) {
   EXPECT_EQ(engine_solve_json(built_in_pack(), "{"),
-            R"({"outcome":"UNRECOGNIZED_FORMAT","message":"not a JSON request: Missing a name for object member. (line 1, column 2)"})");
+            R"j({"outcome":"UNRECOGNIZED_FORMAT","message":"not a JSON request: Missing a name for object member. (line 1, column 2)"})j");
 }
 
 // A deeply nested request is refused by the reader's depth limit, never by the stack.
