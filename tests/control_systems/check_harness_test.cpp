@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/check_harness.h"
+#include "runtime/text_forms.h"
 #include "runtime/value.h"
 
 namespace ob::control {

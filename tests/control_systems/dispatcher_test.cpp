@@ -70,8 +70,9 @@ TEST(Dispatcher, UnknownKeysAndKeysWithoutBodiesDecline) {
   for (const DeclaredProcedure& declared : declared_procedures()) {
     const ProcedureEntry* entry = find_procedure_entry(declared.key);
     ASSERT_NE(entry, nullptr);
-    if (entry->body == nullptr)
+    if (entry->body == nullptr) {
       EXPECT_TRUE(std::holds_alternative<core::ProcedureDeclined>(dispatch_procedure(declared.key, {})));
+    }
   }
 }
 
