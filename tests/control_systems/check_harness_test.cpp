@@ -156,7 +156,7 @@ TEST_F(CheckHarness, ResidualMeasuresTheRerun) {
   g_run = 0;
   EXPECT_LE(residual(drifting_body, 1e-10), 1e-9);
   g_run = 0;
-  EXPECT_NEAR(residual(drifting_body, 1e-6), 1e-6, 1e-12);
+  EXPECT_EQ(residual(drifting_body, 1e-6), 9.999989999187335e-07);  // abs(1.0 - 1.000001) / 1.000001
   g_run = 0;
   EXPECT_EQ(residual(growing_body), kInf);
   g_run = 0;
@@ -197,7 +197,7 @@ TEST_F(CheckHarness, DebugLinesOnlyWithObDebug) {
   g_run = 0;
   testing::internal::CaptureStderr();
   check(drifting_body, 1e-6);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "check failed: residual 0.0000009999999999177334\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "check failed: residual 0.0000009999989999187335\n");
 
   g_run = 0;
   testing::internal::CaptureStderr();

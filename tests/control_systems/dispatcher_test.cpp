@@ -136,9 +136,9 @@ TEST(ModelRecord, SolveEntryAnswersBadRequests) {
   const core::ProcedureSpec& ackermann = *core::find_procedure(model().procedures, "ctrl_ackermann");
   std::string takes;
   std::string meanings;
-  for (const core::InputSpec& input : ackermann.inputs) {
-    takes += (takes.empty() ? "" : ", ") + input.symbol + " (" + input.meaning + ")";
-    meanings += (meanings.empty() ? "" : "; ") + input.meaning;
+  for (std::size_t i = 0; i < ackermann.inputs.size(); ++i) {
+    takes += (i > 0 ? ", " : "") + ackermann.inputs[i].symbol + " (" + ackermann.inputs[i].meaning + ")";
+    meanings += (i > 0 ? "; " : "") + ackermann.inputs[i].meaning;
   }
   EXPECT_EQ(solve_message(R"({"key":"ctrl_nope","inputs":{}})"), "unknown capability 'ctrl_nope'");
   EXPECT_EQ(solve_message(R"({"key":"ctrl_ackermann","inputs":{}})"),

@@ -62,8 +62,9 @@ class CapabilityRun : public testing::Test {
 
   // The inputs object of a request written as JSON.
   Answer run(std::string_view key, std::string_view inputs_json, std::optional<std::string> target = std::nullopt) {
+    const json::Value parsed = json::read(inputs_json).value();
     RequestInputs inputs;
-    for (const auto& [name, value] : json::read(inputs_json)->members()) inputs.emplace_back(name, json_to_input_value(value));
+    for (const auto& [name, value] : parsed.members()) inputs.emplace_back(name, json_to_input_value(value));
     return solve(pack_, key, inputs, target);
   }
 

@@ -129,7 +129,7 @@ TEST(PackLoader, RelationFailures) {
   EXPECT_EQ(relation_failure(R"("order": ["a", "b"])", R"("order": ["a", "c"])"), "no entry found for key");
   EXPECT_EQ(relation_failure(R"("symbols")", R"("symbolz")"), "no symbols");
   EXPECT_EQ(relation_failure(R"("forms")", R"("formz")"), "no forms");
-  EXPECT_EQ(relation_failure(R"("a": [{"form")", R"("a": {"x": [{"form")"), "bad forms");
+  EXPECT_EQ(relation_failure(R"("forms": {"a": [)", R"("forms": {"b": 3, "a": [)"), "bad forms");
   EXPECT_EQ(relation_failure(R"("bounded_terms": [])", R"("bounded_terms": {})"), "expected a list");
   EXPECT_EQ(relation_failure(R"("residual_terms": [])", R"("residual_terms": 1)"), "expected a list");
   EXPECT_EQ(relation_failure(R"("form": {})", R"("form": [])"), "an expression node must be an object");
