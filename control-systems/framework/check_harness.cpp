@@ -53,6 +53,7 @@ bool holds_non_finite(const PyValue& value) {
   switch (value.kind()) {
     case Kind::Float: return !std::isfinite(value.as_float());
     case Kind::Complex: return !std::isfinite(value.real()) || !std::isfinite(value.imag());
+    case Kind::Fraction: return !std::isfinite(rt::rational_to_double_nearest(value.as_fraction()));
     case Kind::List:
     case Kind::Tuple:
       for (const PyValue& item : sequence_items(value))
@@ -70,7 +71,7 @@ bool holds_non_finite(const PyValue& value) {
   }
 }
 
-// An infinite or NaN float would be written as null and, being equal to itself on the re-run
+// An infinite or NaN float (or a fraction beyond the double range) would be written as null and, being equal to itself on the re-run
 // when infinite, would pass the residual: such a result is refused, naming the output.
 std::optional<std::string> overflowed_output(const PyValue& dict) {
   for (const rt::ValuePair& pair : dict.as_dict())

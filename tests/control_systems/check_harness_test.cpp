@@ -108,6 +108,11 @@ rt::PyResult failing_rerun_body(const rt::ValueList&) {
 rt::PyResult overflowing_body(const rt::ValueList&) {
   return dict({{"delta", f(1.0)}, {"zeta", list({f(2.0), PyValue::from_complex(0.0, kInf)})}});
 }
+rt::PyResult huge_fraction_body(const rt::ValueList&) {
+  rt::BigInt huge;
+  mpz_ui_pow_ui(huge.get_mpz_t(), 10, 400);
+  return dict({{"ratio", PyValue::from_rational(rt::Rational(huge, 3))}});
+}
 rt::PyResult rerun_overflow_body(const rt::ValueList&) {
   return dict({{"y", f(g_run++ == 0 ? 1.0 : kInf)}});
 }
@@ -175,6 +180,10 @@ TEST_F(CheckHarness, NonFiniteOutputIsRefusedByName) {
   ASSERT_TRUE(std::holds_alternative<core::ProcedureRefused>(outcome));
   EXPECT_EQ(std::get<core::ProcedureRefused>(outcome).message,
             "the output zeta overflowed (it is not a finite number for these inputs)");
+  const core::ProcedureOutcome fraction = check(huge_fraction_body);
+  ASSERT_TRUE(std::holds_alternative<core::ProcedureRefused>(fraction));
+  EXPECT_EQ(std::get<core::ProcedureRefused>(fraction).message,
+            "the output ratio overflowed (it is not a finite number for these inputs)");
 }
 
 TEST_F(CheckHarness, DebugLinesOnlyWithObDebug) {
