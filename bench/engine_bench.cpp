@@ -21,11 +21,13 @@ BENCHMARK(BM_LoadPack)->Unit(benchmark::kMillisecond);
 
 // A body that costs next to nothing, so the solve entry's own work is what is measured.
 ob::rt::PyResult trivial_body(const ob::rt::ValueList& inputs) {
-  return ob::rt::make_dict({{ob::rt::make_str("alpha"), inputs.at(0)}, {ob::rt::make_str("T"), inputs.at(1)}});
+  return ob::rt::make_dict(
+      {{ob::rt::make_str("alpha"), inputs.at(0)}, {ob::rt::make_str("T"), inputs.at(1)}});
 }
 
 ob::core::ProcedureOutcome trivial_dispatch(std::string_view key, const ob::core::ProcedureArgs& args) {
-  return ob::control::run_procedure(trivial_body, ob::control::find_procedure_entry(key)->declared->inputs, args);
+  return ob::control::run_procedure(trivial_body, ob::control::find_procedure_entry(key)->declared->inputs,
+                                    args);
 }
 
 // The JSON solve entry end to end: reading the request, typing the inputs, dispatching to a
@@ -33,7 +35,8 @@ ob::core::ProcedureOutcome trivial_dispatch(std::string_view key, const ob::core
 void BM_SolveJsonTrivialBody(benchmark::State& state) {
   ob::core::Pack pack = ob::control::model();
   pack.dispatch = trivial_dispatch;
-  const std::string request = R"({"key":"ctrl_lead_design","inputs":{"phi_max_deg":"30","w_m":"1"},"target":null})";
+  const std::string request =
+      R"({"key":"ctrl_lead_design","inputs":{"phi_max_deg":"30","w_m":"1"},"target":null})";
   if (ob::core::engine_solve_json(pack, request).find("\"SOLVED\"") == std::string::npos)
     state.SkipWithError("the trivial solve is not solved");
   for (auto _ : state) {

@@ -71,19 +71,22 @@ bool holds_non_finite(const PyValue& value) {
   }
 }
 
-// An infinite or NaN float (or a fraction beyond the double range) would be written as null and, being equal to itself on the re-run
-// when infinite, would pass the residual: such a result is refused, naming the output.
+// An infinite or NaN float (or a fraction beyond the double range) would be written as null and, being equal
+// to itself on the re-run when infinite, would pass the residual: such a result is refused, naming the
+// output.
 std::optional<std::string> overflowed_output(const PyValue& dict) {
   for (const rt::ValuePair& pair : dict.as_dict())
     if (holds_non_finite(pair.second))
-      return "the output " + key_text(pair.first) + " overflowed (it is not a finite number for these inputs)";
+      return "the output " + key_text(pair.first) +
+             " overflowed (it is not a finite number for these inputs)";
   return std::nullopt;
 }
 
 std::vector<std::pair<std::string, json::Value>> output_items(const PyValue& dict) {
   std::vector<std::pair<std::string, json::Value>> items;
   items.reserve(dict.as_dict().size());
-  for (const rt::ValuePair& pair : dict.as_dict()) items.emplace_back(key_text(pair.first), rt::value_to_output(pair.second));
+  for (const rt::ValuePair& pair : dict.as_dict())
+    items.emplace_back(key_text(pair.first), rt::value_to_output(pair.second));
   return items;
 }
 
@@ -187,9 +190,11 @@ core::ProcedureOutcome check_procedure(ProcedureBody body, std::span<const Decla
   }
   const PyValue& result = first.value();
   if (!result.is(Kind::Dict)) return core::ProcedureDeclined{};
-  if (std::optional<std::string> overflow = overflowed_output(result)) return core::ProcedureRefused{*overflow};
+  if (std::optional<std::string> overflow = overflowed_output(result))
+    return core::ProcedureRefused{*overflow};
   core::ProcedureDone done{output_items(result), residual_of_rerun(body, inputs, result, args)};
-  if (!(done.residual <= core::kResidualLimit)) debug_line("check failed: residual " + plain_decimal(done.residual));
+  if (!(done.residual <= core::kResidualLimit))
+    debug_line("check failed: residual " + plain_decimal(done.residual));
   return done;
 }
 

@@ -21,12 +21,15 @@ struct BodyEntry {
 
 template <class... Params>
 rt::PyResult call_with_inputs(rt::PyResult (*body)(Params...), const rt::ValueList& inputs) {
-  return [&]<std::size_t... I>(std::index_sequence<I...>) { return body(inputs[I]...); }(
-      std::index_sequence_for<Params...>{});
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return body(inputs[I]...);
+  }
+  (std::index_sequence_for<Params...>{});
 }
 
 // A body written with one parameter per input, as a table entry expects it:
-// {"ctrl_pade", with_inputs<proc_pade>} for rt::PyResult proc_pade(const rt::PyValue& theta, const rt::PyValue& n).
+// {"ctrl_pade", with_inputs<proc_pade>} for rt::PyResult proc_pade(const rt::PyValue& theta, const
+// rt::PyValue& n).
 template <auto Body>
 rt::PyResult with_inputs(const rt::ValueList& inputs) {
   return call_with_inputs(Body, inputs);

@@ -32,42 +32,52 @@ constexpr DeclaredInput kBreakawayPoints[] = {required("num"), required("den")};
 constexpr DeclaredInput kC2dFoh[] = {required("num"), required("den"), required("T")};
 constexpr DeclaredInput kC2dZoh[] = {required("num"), required("den"), required("T")};
 constexpr DeclaredInput kClosedLoopFirstOrderP[] = {required("K"), required("tau"), required("Kp")};
-constexpr DeclaredInput kCohenCoon[] = {required("K"), required("tau"), required("theta"), required("controller")};
+constexpr DeclaredInput kCohenCoon[] = {required("K"), required("tau"), required("theta"),
+                                        required("controller")};
 constexpr DeclaredInput kControllability[] = {required("A"), required("B")};
 constexpr DeclaredInput kCtrbGramian[] = {required("A"), required("B")};
 constexpr DeclaredInput kDampingFromOvershoot[] = {required("OS")};
 constexpr DeclaredInput kDcGain[] = {required("num"), required("den"), or_float("A", 1.0)};
-constexpr DeclaredInput kDcMotor[] = {required("J"), required("b"), required("Kt"), required("R"), required("L")};
+constexpr DeclaredInput kDcMotor[] = {required("J"), required("b"), required("Kt"), required("R"),
+                                      required("L")};
 constexpr DeclaredInput kDeadbeatGain[] = {required("A"), required("B")};
 constexpr DeclaredInput kDepartureAngle[] = {required("num"), required("den")};
 constexpr DeclaredInput kDiscreteDcGain[] = {required("num"), required("den"), or_float("A", 1.0)};
 constexpr DeclaredInput kDiscreteKalmanGain[] = {required("A"), required("C"), required("Q"), required("R")};
 constexpr DeclaredInput kDiscreteLyapunov[] = {required("A"), required("Q")};
 constexpr DeclaredInput kDiscretePid[] = {required("Kp"), required("Ki"), required("Kd"), required("T")};
-constexpr DeclaredInput kDiscreteStep[] = {required("numz"), required("denz"), required("k"), or_float("A", 1.0)};
+constexpr DeclaredInput kDiscreteStep[] = {required("numz"), required("denz"), required("k"),
+                                           or_float("A", 1.0)};
 constexpr DeclaredInput kDlqr[] = {required("A"), required("B"), required("Q"), required("R")};
-constexpr DeclaredInput kErrorConstants[] = {required("num"), required("den"), required("input"), or_float("A", 1.0)};
-constexpr DeclaredInput kFeedbackConnection[] = {required("num_g"), required("den_g"), or_none("num_h"), or_none("den_h"), or_str("sign", "negative")};
+constexpr DeclaredInput kErrorConstants[] = {required("num"), required("den"), required("input"),
+                                             or_float("A", 1.0)};
+constexpr DeclaredInput kFeedbackConnection[] = {required("num_g"), required("den_g"), or_none("num_h"),
+                                                 or_none("den_h"), or_str("sign", "negative")};
 constexpr DeclaredInput kFinalValueTheorem[] = {required("num"), required("den")};
 constexpr DeclaredInput kFirstOrderFreq[] = {required("K"), required("tau"), required("w")};
 constexpr DeclaredInput kFirstOrderSpecs[] = {required("K"), required("tau")};
-constexpr DeclaredInput kFirstOrderStep[] = {required("K"), required("tau"), required("t"), or_float("A", 1.0)};
+constexpr DeclaredInput kFirstOrderStep[] = {required("K"), required("tau"), required("t"),
+                                             or_float("A", 1.0)};
 constexpr DeclaredInput kFopdtSmith[] = {required("t28"), required("t63"), required("dy"), required("du")};
-constexpr DeclaredInput kFopdtStep[] = {required("K"), required("tau"), required("theta"), required("t"), or_float("A", 1.0)};
+constexpr DeclaredInput kFopdtStep[] = {required("K"), required("tau"), required("theta"), required("t"),
+                                        or_float("A", 1.0)};
 constexpr DeclaredInput kForwardEuler[] = {required("num"), required("den"), required("T")};
 constexpr DeclaredInput kH2Norm[] = {required("num"), required("den")};
 constexpr DeclaredInput kHinfNorm[] = {required("num"), required("den")};
-constexpr DeclaredInput kIdentifySecondOrder[] = {required("y_peak"), required("y_final"), required("t_peak"), or_float("A", 1.0)};
+constexpr DeclaredInput kIdentifySecondOrder[] = {required("y_peak"), required("y_final"), required("t_peak"),
+                                                  or_float("A", 1.0)};
 constexpr DeclaredInput kInitialValueTheorem[] = {required("num"), required("den")};
 constexpr DeclaredInput kJuryTest[] = {required("coefficients")};
 constexpr DeclaredInput kKalmanBucy[] = {required("A"), required("C"), required("W"), required("V")};
 constexpr DeclaredInput kKalmanScalarSteady[] = {required("a"), required("c"), required("q"), required("r")};
-constexpr DeclaredInput kKalmanScalarStep[] = {required("x"), required("P"), required("a"), required("q"), required("r"), required("z")};
+constexpr DeclaredInput kKalmanScalarStep[] = {required("x"), required("P"), required("a"),
+                                               required("q"), required("r"), required("z")};
 constexpr DeclaredInput kLagDesign[] = {required("beta"), required("w_c"), or_float("ratio", 10.0)};
 constexpr DeclaredInput kLeadDesign[] = {required("phi_max_deg"), required("w_m")};
 constexpr DeclaredInput kLeadMaxPhase[] = {required("z"), required("p")};
 constexpr DeclaredInput kLocusAsymptotes[] = {required("num"), required("den")};
-constexpr DeclaredInput kLocusGainAtPoint[] = {required("num"), required("den"), required("s_re"), required("s_im")};
+constexpr DeclaredInput kLocusGainAtPoint[] = {required("num"), required("den"), required("s_re"),
+                                               required("s_im")};
 constexpr DeclaredInput kLogDecrement[] = {required("x1"), required("xn"), required("n")};
 constexpr DeclaredInput kLqr[] = {required("A"), required("B"), required("Q"), required("R")};
 constexpr DeclaredInput kLyapunov[] = {required("A"), required("Q")};
@@ -77,11 +87,14 @@ constexpr DeclaredInput kObservability[] = {required("A"), required("C")};
 constexpr DeclaredInput kObserverGain[] = {required("A"), required("C"), required("alpha")};
 constexpr DeclaredInput kObsvGramian[] = {required("A"), required("C")};
 constexpr DeclaredInput kPade[] = {required("theta"), required("n")};
-constexpr DeclaredInput kParallelConnection[] = {required("num1"), required("den1"), required("num2"), required("den2")};
+constexpr DeclaredInput kParallelConnection[] = {required("num1"), required("den1"), required("num2"),
+                                                 required("den2")};
 constexpr DeclaredInput kPeakTime[] = {required("zeta"), required("wn")};
 constexpr DeclaredInput kPercentOvershoot[] = {required("zeta")};
-constexpr DeclaredInput kPiPolePlacement[] = {required("K"), required("tau"), required("zeta"), required("wn")};
-constexpr DeclaredInput kPidClosedLoop[] = {required("num"), required("den"), required("Kp"), or_float("Ki", 0.0), or_float("Kd", 0.0)};
+constexpr DeclaredInput kPiPolePlacement[] = {required("K"), required("tau"), required("zeta"),
+                                              required("wn")};
+constexpr DeclaredInput kPidClosedLoop[] = {required("num"), required("den"), required("Kp"),
+                                            or_float("Ki", 0.0), or_float("Kd", 0.0)};
 constexpr DeclaredInput kPidParallelToStandard[] = {required("Kp"), required("Ki"), required("Kd")};
 constexpr DeclaredInput kPidStandardToParallel[] = {required("Kp"), required("Ti"), required("Td")};
 constexpr DeclaredInput kPoleStability[] = {required("den")};
@@ -94,22 +107,27 @@ constexpr DeclaredInput kScalarLqr[] = {required("a"), required("b"), required("
 constexpr DeclaredInput kSecondOrderFreq[] = {required("zeta"), required("wn"), required("w")};
 constexpr DeclaredInput kSecondOrderFromPoles[] = {required("sigma"), required("wd")};
 constexpr DeclaredInput kSecondOrderParams[] = {required("den"), or_none("K")};
-constexpr DeclaredInput kSecondOrderStep[] = {required("zeta"), required("wn"), required("t"), or_float("K", 1.0)};
+constexpr DeclaredInput kSecondOrderStep[] = {required("zeta"), required("wn"), required("t"),
+                                              or_float("K", 1.0)};
 constexpr DeclaredInput kSensitivityPeak[] = {required("num"), required("den")};
-constexpr DeclaredInput kSeriesConnection[] = {required("num1"), required("den1"), required("num2"), required("den2")};
+constexpr DeclaredInput kSeriesConnection[] = {required("num1"), required("den1"), required("num2"),
+                                               required("den2")};
 constexpr DeclaredInput kSettlingTime[] = {required("zeta"), required("wn"), or_float("band", 0.02)};
 constexpr DeclaredInput kSimcPi[] = {required("K"), required("tau"), required("theta"), or_none("tau_c")};
 constexpr DeclaredInput kSpecsToPoles[] = {required("OS"), required("Ts")};
 constexpr DeclaredInput kSsDcGain[] = {required("A"), required("B"), required("C"), or_float("D", 0.0)};
 constexpr DeclaredInput kSsEigenvalues[] = {required("A")};
-constexpr DeclaredInput kSsResponse[] = {required("A"), required("B"), required("x0"), required("u"), required("t")};
+constexpr DeclaredInput kSsResponse[] = {required("A"), required("B"), required("x0"), required("u"),
+                                         required("t")};
 constexpr DeclaredInput kSsToTf[] = {required("A"), required("B"), required("C"), or_float("D", 0.0)};
 constexpr DeclaredInput kStabilityMargins[] = {required("num"), required("den")};
 constexpr DeclaredInput kStableGainRange[] = {required("num"), required("den")};
 constexpr DeclaredInput kStateFeedbackPoles[] = {required("A"), required("B"), required("K")};
 constexpr DeclaredInput kStateTransition[] = {required("A"), required("t")};
-constexpr DeclaredInput kStepResponse[] = {required("num"), required("den"), required("t"), or_float("A", 1.0)};
-constexpr DeclaredInput kTfEvaluate[] = {required("num"), required("den"), required("s_re"), required("s_im")};
+constexpr DeclaredInput kStepResponse[] = {required("num"), required("den"), required("t"),
+                                           or_float("A", 1.0)};
+constexpr DeclaredInput kTfEvaluate[] = {required("num"), required("den"), required("s_re"),
+                                         required("s_im")};
 constexpr DeclaredInput kTfToSs[] = {required("num"), required("den")};
 constexpr DeclaredInput kTrueSettlingTime[] = {required("zeta"), required("wn"), or_float("band", 0.02)};
 constexpr DeclaredInput kTustin[] = {required("num"), required("den"), required("T")};
@@ -240,7 +258,8 @@ rt::PyValue default_value(const DeclaredInput& input) {
   return rt::PyValue::none();
 }
 
-std::optional<rt::ValueList> input_values(std::span<const DeclaredInput> inputs, const core::ProcedureArgs& args) {
+std::optional<rt::ValueList> input_values(std::span<const DeclaredInput> inputs,
+                                          const core::ProcedureArgs& args) {
   rt::ValueList values;
   values.reserve(inputs.size());
   for (const DeclaredInput& input : inputs) {

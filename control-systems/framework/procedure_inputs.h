@@ -33,6 +33,7 @@ rt::PyValue default_value(const DeclaredInput& input);
 
 // Fresh runtime values of the inputs in declared order, an absent optional input as its
 // default; nothing when a required input is absent.
-std::optional<rt::ValueList> input_values(std::span<const DeclaredInput> inputs, const core::ProcedureArgs& args);
+std::optional<rt::ValueList> input_values(std::span<const DeclaredInput> inputs,
+                                          const core::ProcedureArgs& args);
 
 }  // namespace ob::control

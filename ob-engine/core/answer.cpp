@@ -8,18 +8,6 @@
 namespace ob::core {
 namespace {
 
-const OutputSpec* first_output_named(const ProcedureSpec& procedure, std::string_view symbol) {
-  for (const OutputSpec& output : procedure.outputs)
-    if (output.symbol == symbol) return &output;
-  return nullptr;
-}
-
-const InputSpec* first_input_named(const ProcedureSpec& procedure, std::string_view symbol) {
-  for (const InputSpec& input : procedure.inputs)
-    if (input.symbol == symbol) return &input;
-  return nullptr;
-}
-
 // The primary output as a finite number, when its JSON value is one.
 std::optional<double> primary_number(const std::vector<OutputValue>& values, std::string_view primary) {
   for (const OutputValue& output : values) {
@@ -37,10 +25,12 @@ std::vector<InputEcho> echo_inputs(const ProcedureSpec& procedure, std::span<con
   std::vector<InputEcho> echo;
   echo.reserve(number_inputs.size() + text_inputs.size());
   for (const std::string& name : number_inputs) {
-    const InputSpec* input = first_input_named(procedure, name);
+    const InputSpec* input = find_input(procedure, name);
     const auto value = symbol_values.find(name);
-    echo.push_back({name, input != nullptr ? kind_unit_text(pack, input->kind) : std::string(),
-                    value != symbol_values.end() ? value->second : std::numeric_limits<double>::quiet_NaN(), {}});
+    echo.push_back({name,
+                    input != nullptr ? kind_unit_text(pack, input->kind) : std::string(),
+                    value != symbol_values.end() ? value->second : std::numeric_limits<double>::quiet_NaN(),
+                    {}});
   }
   for (const auto& [name, text] : text_inputs)
     echo.push_back({name, {}, std::numeric_limits<double>::quiet_NaN(), text});
@@ -56,11 +46,12 @@ Answer answer_with_status(std::string_view outcome, std::string message) {
   return answer;
 }
 
-Answer unreadable_quantity_answer(const InputValue& value, std::string_view kind_name, std::string_view kind_unit,
-                                  std::string_view input_name) {
-  return answer_with_status(kInvalidInput, "cannot read " + std::string(input_name) + "=" + input_value_repr(value) +
-                                               ": give a number and a unit of " + kind_words(kind_name) +
-                                               " (e.g. '3 " + std::string(kind_unit) + "').");
+Answer unreadable_quantity_answer(const InputValue& value, std::string_view kind_name,
+                                  std::string_view kind_unit, std::string_view input_name) {
+  return answer_with_status(kInvalidInput, "cannot read " + std::string(input_name) + "=" +
+                                               input_value_repr(value) + ": give a number and a unit of " +
+                                               kind_words(kind_name) + " (e.g. '3 " + std::string(kind_unit) +
+                                               "').");
 }
 
 Answer refusal_answer(const ProcedureSpec& procedure, const SiValues& si, std::string_view message) {
@@ -71,20 +62,22 @@ Answer refusal_answer(const ProcedureSpec& procedure, const SiValues& si, std::s
 }
 
 Answer internal_error_answer() {
-  return answer_with_status(kInternalError,
-                            "Internal error: this is a defect in the engine, not a property of your question. "
-                            "Please report it with the question.");
+  return answer_with_status(
+      kInternalError,
+      "Internal error: this is a defect in the engine, not a property of your question. "
+      "Please report it with the question.");
 }
 
 Answer finish_answer(const ProcedureSpec& procedure, std::vector<OutputValue> values, const SiValues& si,
                      std::span<const std::string> number_inputs, const SymbolValues& symbol_values,
                      const TextInputs& text_inputs, const Pack& pack, double residual) {
   const bool solved = residual <= kResidualLimit;  // false for NaN
-  Answer answer = solved ? answer_with_status(kSolved, {})
-                         : answer_with_status(kInternalError,
-                                              "I computed a value but it did not pass the checks, so I am not "
-                                              "showing it.");
-  const OutputSpec* primary = first_output_named(procedure, procedure.primary);
+  Answer answer = solved
+                      ? answer_with_status(kSolved, {})
+                      : answer_with_status(kInternalError,
+                                           "I computed a value but it did not pass the checks, so I am not "
+                                           "showing it.");
+  const OutputSpec* primary = find_output(procedure, procedure.primary);
   if (solved) answer.value = primary_number(values, procedure.primary);
   answer.unit = kind_unit_text(pack, primary != nullptr ? primary->kind : std::string_view());
   answer.solved_for = procedure.primary;
@@ -104,8 +97,9 @@ std::vector<OutputValue> attach_output_units(const std::vector<std::pair<std::st
   std::vector<OutputValue> values;
   values.reserve(items.size());
   for (const auto& [name, value] : items) {
-    const OutputSpec* output = first_output_named(procedure, name);
-    values.push_back({name, value, kind_unit_text(pack, output != nullptr ? output->kind : std::string_view())});
+    const OutputSpec* output = find_output(procedure, name);
+    values.push_back(
+        {name, value, kind_unit_text(pack, output != nullptr ? output->kind : std::string_view())});
   }
   return values;
 }

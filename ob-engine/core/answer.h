@@ -59,8 +59,8 @@ struct Answer {
 };
 
 Answer answer_with_status(std::string_view outcome, std::string message);
-Answer unreadable_quantity_answer(const InputValue& value, std::string_view kind_name, std::string_view kind_unit,
-                                  std::string_view input_name);
+Answer unreadable_quantity_answer(const InputValue& value, std::string_view kind_name,
+                                  std::string_view kind_unit, std::string_view input_name);
 // "{name}: {message}." — the message comes without its full stop.
 Answer refusal_answer(const ProcedureSpec& procedure, const SiValues& si, std::string_view message);
 Answer internal_error_answer();

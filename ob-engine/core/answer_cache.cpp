@@ -14,7 +14,8 @@ std::string figure_request_key(const json::Value& request) {
     const json::Value* found = request.find(key);
     return found != nullptr ? *found : json::Value();
   };
-  return json::write(json::Value::array({member_or_null("key"), member_or_null("inputs"), member_or_null("target")}));
+  return json::write(
+      json::Value::array({member_or_null("key"), member_or_null("inputs"), member_or_null("target")}));
 }
 
 }  // namespace ob::core

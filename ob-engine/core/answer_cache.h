@@ -13,7 +13,7 @@ namespace ob::core {
 
 struct CachedAnswer {
   Answer answer;
-  std::string key_text;  // figure_request_key of the request
+  std::string key_text;    // figure_request_key of the request
   std::uint64_t work = 0;  // work-meter steps the solve took
 };
 

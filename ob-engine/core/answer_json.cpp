@@ -21,7 +21,8 @@ json::Value text_or_null(const std::optional<std::string>& text) {
 json::Value si_array(const SiValues& si) {
   json::Array pairs;
   pairs.reserve(si.size());
-  for (const auto& [name, x] : si) pairs.push_back(json::Value::array({json::Value::string(name), double_value(x)}));
+  for (const auto& [name, x] : si)
+    pairs.push_back(json::Value::array({json::Value::string(name), double_value(x)}));
   return json::Value::array(std::move(pairs));
 }
 
@@ -29,8 +30,8 @@ json::Value values_array(const std::vector<OutputValue>& values) {
   json::Array triples;
   triples.reserve(values.size());
   for (const OutputValue& output : values)
-    triples.push_back(
-        json::Value::array({json::Value::string(output.name), output.value, json::Value::string(output.unit)}));
+    triples.push_back(json::Value::array(
+        {json::Value::string(output.name), output.value, json::Value::string(output.unit)}));
   return json::Value::array(std::move(triples));
 }
 

@@ -27,29 +27,24 @@ struct Run {
   std::vector<std::string> order;  // number inputs in the order the request first named them
 };
 
-const InputSpec* find_input(const ProcedureSpec& procedure, std::string_view name) {
-  for (const InputSpec& input : procedure.inputs)
-    if (input.symbol == name) return &input;
-  return nullptr;
-}
-
 Answer unknown_input_answer(const ProcedureSpec& procedure, std::string_view name) {
   std::string takes;
   for (std::size_t i = 0; i < procedure.inputs.size(); ++i) {
     if (i > 0) takes += ", ";
     takes += procedure.inputs[i].symbol + " (" + procedure.inputs[i].meaning + ")";
   }
-  return answer_with_status(kInvalidInput,
-                            "'" + std::string(name) + "' is not an input of " + procedure.key + ". It takes: " + takes + ".");
+  return answer_with_status(kInvalidInput, "'" + std::string(name) + "' is not an input of " + procedure.key +
+                                               ". It takes: " + takes + ".");
 }
 
 // The SI value of a number input, or the answer that refuses it.
-std::variant<double, Answer> read_number_input(const Pack& pack, const InputSpec& spec, const std::string& name,
-                                               const InputValue& value) {
+std::variant<double, Answer> read_number_input(const Pack& pack, const InputSpec& spec,
+                                               const std::string& name, const InputValue& value) {
   const KindSpec* kind = spec.kind != "number" ? find_kind(pack, spec.kind) : nullptr;
   if (kind == nullptr) {
     const std::optional<double> number = read_plain_number(value);
-    if (!number) return answer_with_status(kInvalidInput, name + "=" + input_value_repr(value) + " is not a number.");
+    if (!number)
+      return answer_with_status(kInvalidInput, name + "=" + input_value_repr(value) + " is not a number.");
     return *number;
   }
   const auto quantity = read_input_quantity(value, kind->unit);
@@ -62,7 +57,8 @@ std::variant<double, Answer> read_number_input(const Pack& pack, const InputSpec
   return quantity_to_si(quantity->first, *unit, kind->difference);
 }
 
-std::optional<Answer> take_number(Run& run, const InputSpec& spec, const std::string& name, const InputValue& value) {
+std::optional<Answer> take_number(Run& run, const InputSpec& spec, const std::string& name,
+                                  const InputValue& value) {
   std::variant<double, Answer> read = read_number_input(run.pack, spec, name, value);
   if (Answer* refused = std::get_if<Answer>(&read)) return std::move(*refused);
   const double si = std::get<double>(read);
@@ -72,13 +68,14 @@ std::optional<Answer> take_number(Run& run, const InputSpec& spec, const std::st
   return std::nullopt;
 }
 
-std::optional<Answer> take_typed(Run& run, const InputSpec& spec, const std::string& name, const InputValue& value) {
+std::optional<Answer> take_typed(Run& run, const InputSpec& spec, const std::string& name,
+                                 const InputValue& value) {
   OrError<rt::TypedInput, TypingRefusal> typed = coerce_input(spec, value);
   if (!typed.ok()) {
     const std::optional<std::string>& message = typed.failure().message;
     if (!message)
-      return answer_with_status(kInvalidInput,
-                                name + ": expected a " + spec.type + ", got " + input_value_repr(value) + ".");
+      return answer_with_status(
+          kInvalidInput, name + ": expected a " + spec.type + ", got " + input_value_repr(value) + ".");
     return answer_with_status(kInvalidInput, *message + ".");
   }
   if (const std::string* text = std::get_if<std::string>(&typed.value())) run.texts[name] = *text;
@@ -91,7 +88,8 @@ std::optional<Answer> take_input(Run& run, const std::string& name, const InputV
   if (spec == nullptr) return unknown_input_answer(run.procedure, name);
   if (spec->type.empty() || spec->type == "number") return take_number(run, *spec, name, value);
   if (spec->type == "choice" || run.procedure.native) return take_typed(run, *spec, name, value);
-  return answer_with_status(kInvalidInput, name + ": a " + spec->type + " input is not supported by this build.");
+  return answer_with_status(kInvalidInput,
+                            name + ": a " + spec->type + " input is not supported by this build.");
 }
 
 std::optional<Answer> missing_inputs_answer(const Run& run) {
@@ -117,7 +115,8 @@ std::optional<Answer> fractional_integer_answer(const Run& run, const SiValues& 
     const auto found = run.numbers.find(input.symbol);
     if (found == run.numbers.end()) continue;
     const double x = found->second;
-    if (std::isnan(x) || std::trunc(x) != x) return refusal_answer(run.procedure, si, input.symbol + " must be a whole number");
+    if (std::isnan(x) || std::trunc(x) != x)
+      return refusal_answer(run.procedure, si, input.symbol + " must be a whole number");
   }
   return std::nullopt;
 }
@@ -136,7 +135,8 @@ Answer run_native(Run& run, const SiValues& si) {
 Answer run_from_expressions(const Run& run, const SiValues& si) {
   for (const OutputSpec& output : run.procedure.outputs)
     if (!output.expr) return internal_error_answer();
-  if (!run.procedure.outputs.empty() || !run.procedure.equations.empty()) return expression_evaluation_pending();
+  if (!run.procedure.outputs.empty() || !run.procedure.equations.empty())
+    return expression_evaluation_pending();
   return finish_answer(run.procedure, {}, si, run.order, run.numbers, run.texts, run.pack, 0.0);
 }
 
@@ -145,7 +145,8 @@ Answer run_from_expressions(const Run& run, const SiValues& si) {
 Answer run_capability(const Pack& pack, std::string_view key, const RequestInputs& inputs,
                       const std::optional<std::string>& /*target*/) {
   const ProcedureSpec* procedure = find_procedure(pack.procedures, key);
-  if (procedure == nullptr) return answer_with_status(kInvalidInput, "unknown capability '" + std::string(key) + "'");
+  if (procedure == nullptr)
+    return answer_with_status(kInvalidInput, "unknown capability '" + std::string(key) + "'");
   Run run{pack, *procedure, {}, {}, {}, {}};
   for (const auto& [name, value] : inputs)
     if (std::optional<Answer> refused = take_input(run, name, value)) return std::move(*refused);

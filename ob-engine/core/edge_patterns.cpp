@@ -10,8 +10,11 @@ namespace {
 
 constexpr char kSeparatorPattern[] = R"([;,]\s*)";
 constexpr char kDashForm[] =
-    "\\s*([^\\s\\-\u2013]+)\\s*[-\u2013]\\s*([^\\s\\-\u2013]+)(?:\\s+([-+\u2212]?[\\d.]+(?:[eE][-+]?\\d+)?))?\\s*";
-constexpr char kBlankForm[] = R"(\s*(\S+)\s+(\S+)(?:\s+([-+)" "\u2212" R"(]?[\d.]+(?:[eE][-+]?\d+)?))?\s*)";
+    "\\s*([^\\s\\-\u2013]+)\\s*[-\u2013]\\s*([^\\s\\-\u2013]+)(?:\\s+([-+\u2212]?[\\d.]+(?:[eE][-+]?\\d+)?))?"
+    "\\s*";
+constexpr char kBlankForm[] = R"(\s*(\S+)\s+(\S+)(?:\s+([-+)"
+                              "\u2212"
+                              R"(]?[\d.]+(?:[eE][-+]?\d+)?))?\s*)";
 
 // Bounds the backtracking of the two name patterns on long pieces.
 constexpr std::uint32_t kMatchLimit = 1'000'000;
@@ -30,8 +33,8 @@ using Code = std::unique_ptr<pcre2_code, CodeDeleter>;
 Code compile(const char* pattern) {
   int error = 0;
   PCRE2_SIZE offset = 0;
-  return Code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, PCRE2_UTF | PCRE2_UCP,
-                            &error, &offset, nullptr));
+  return Code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
+                            PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr));
 }
 
 // Compiled once per process; matching only reads them.

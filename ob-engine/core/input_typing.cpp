@@ -75,7 +75,8 @@ Items text_items(const std::vector<std::string>& pieces) {
 }
 
 Typed type_text(const InputSpec& spec, const InputValue& value) {
-  if (value.kind() != InputValue::Kind::Text) return refusal(spec, "expected text, got " + input_plain_text(value));
+  if (value.kind() != InputValue::Kind::Text)
+    return refusal(spec, "expected text, got " + input_plain_text(value));
   if (std::optional<TypingRefusal> bad = check_length(spec, code_point_count(value.as_text()))) return *bad;
   return rt::TypedInput(value.as_text());
 }
@@ -118,10 +119,12 @@ std::optional<std::int64_t> read_integer_text(std::string_view trimmed) {
 }
 
 OrError<std::int64_t, TypingRefusal> whole_number(const InputSpec& spec, const InputValue& value) {
-  const TypingRefusal inexact = refusal(spec, "expected a whole number written exactly, got " + input_value_repr(value));
+  const TypingRefusal inexact =
+      refusal(spec, "expected a whole number written exactly, got " + input_value_repr(value));
   switch (value.kind()) {
     case InputValue::Kind::Bool:
-      return refusal(spec, std::string("expected a whole number, got ") + (value.as_bool() ? "True" : "False"));
+      return refusal(spec,
+                     std::string("expected a whole number, got ") + (value.as_bool() ? "True" : "False"));
     case InputValue::Kind::Int: return value.as_int();
     case InputValue::Kind::Text: {
       const std::string_view trimmed = text::trim_white_space(value.as_text());
@@ -236,8 +239,9 @@ Typed type_matrix(const InputSpec& spec, const InputValue& value) {
     matrix.push_back(std::move(numbers).value());
   }
   const bool rectangular = !matrix.empty() && !matrix.front().empty() &&
-                           std::all_of(matrix.begin(), matrix.end(),
-                                       [&](const rt::Vector& row) { return row.size() == matrix.front().size(); });
+                           std::all_of(matrix.begin(), matrix.end(), [&](const rt::Vector& row) {
+                             return row.size() == matrix.front().size();
+                           });
   if (!rectangular) return refusal(spec, "expected a rectangular matrix (rows of equal length)");
   return rt::TypedInput(std::move(matrix));
 }
@@ -291,7 +295,8 @@ Typed type_edges(const InputSpec& spec, const InputValue& value) {
     if (!edge.ok()) return edge.failure();
     edges.push_back(std::move(edge).value());
   }
-  const auto weighted = std::count_if(edges.begin(), edges.end(), [](const rt::Edge& e) { return e.weight.has_value(); });
+  const auto weighted =
+      std::count_if(edges.begin(), edges.end(), [](const rt::Edge& e) { return e.weight.has_value(); });
   if (weighted != 0 && static_cast<std::size_t>(weighted) != edges.size())
     return refusal(spec, "give a weight for every edge or for none");
   if (std::optional<TypingRefusal> bad = check_length(spec, edges.size())) return *bad;

@@ -151,5 +151,8 @@ OrError<Pack> load_pack();
 // The first record whose key equals `key` byte for byte, or null.
 const ProcedureSpec* find_procedure(std::span<const ProcedureSpec> procedures, std::string_view key);
 const KindSpec* find_kind(const Pack& pack, std::string_view name);
+// A procedure's first declared input or output with that symbol, or null.
+const InputSpec* find_input(const ProcedureSpec& procedure, std::string_view symbol);
+const OutputSpec* find_output(const ProcedureSpec& procedure, std::string_view symbol);
 
 }  // namespace ob::core

@@ -5,7 +5,6 @@
 
 #include "core/pack.h"
 #include "core/request_inputs.h"
-#include "core/unit_text.h"
 #include "json/reader.h"
 #include "runtime/text_forms.h"
 #include "text/unicode_text.h"
@@ -61,7 +60,8 @@ OrError<std::unordered_map<std::string, KindSpec>> read_kinds(const json::Value&
   std::unordered_map<std::string, KindSpec> map;
   for (const auto& [name, kind] : kinds.members()) {
     OB_TRY_OR_FAIL(Dimension dim, read_dimension(kind, name));
-    map.insert_or_assign(name, KindSpec{name, text_of(kind, "unit"), dim, flag_of(kind, "difference", false)});
+    map.insert_or_assign(name,
+                         KindSpec{name, text_of(kind, "unit"), dim, flag_of(kind, "difference", false)});
   }
   return map;
 }
@@ -78,7 +78,8 @@ OrError<std::vector<ExprTree>> read_tree_list(const json::Value& object, std::st
 
 std::optional<BoundValue> read_bound(const json::Value& value) {
   if (!value.is_number()) return std::nullopt;
-  if (std::optional<std::int64_t> i = value.to_int64()) return BoundValue{static_cast<double>(*i), std::to_string(*i)};
+  if (std::optional<std::int64_t> i = value.to_int64())
+    return BoundValue{static_cast<double>(*i), std::to_string(*i)};
   const std::optional<double> x = value.to_double();
   if (!x || !std::isfinite(*x)) return std::nullopt;
   return BoundValue{*x, rt::float_repr(*x)};
@@ -147,7 +148,8 @@ OrError<std::vector<Record>> read_each(const json::Value& object, std::string_vi
 
 OrError<ProcedureSpec> read_procedure(const json::Value& object) {
   ProcedureSpec spec;
-  for (const json::Value& input : array_or_empty(member(object, "inputs"))) spec.inputs.push_back(read_input(input));
+  for (const json::Value& input : array_or_empty(member(object, "inputs")))
+    spec.inputs.push_back(read_input(input));
   OB_TRY_OR_FAIL(spec.outputs, read_each(object, "outputs", read_output));
   OB_TRY_OR_FAIL(spec.conditions, read_each(object, "conditions", read_condition));
   OB_TRY_OR_FAIL(spec.equations, read_each(object, "equations", read_equation));
@@ -224,7 +226,8 @@ OrError<FormSpec> read_form(const json::Value& object) {
   OB_TRY_OR_FAIL(ExprTree form, read_tree(object, "form"));
   OB_TRY_OR_FAIL(std::vector<ExprTree> terms, read_tree_list(object, "terms"));
   OB_TRY_OR_FAIL(std::vector<ExprTree> bounded_terms, read_tree_list(object, "bounded_terms"));
-  return FormSpec{std::move(alt), std::move(variants), std::move(form), std::move(terms), std::move(bounded_terms)};
+  return FormSpec{std::move(alt), std::move(variants), std::move(form), std::move(terms),
+                  std::move(bounded_terms)};
 }
 
 OrError<std::unordered_map<std::string, std::vector<FormSpec>>> read_forms(const json::Value& relation) {
@@ -304,17 +307,6 @@ OrError<Pack> load_pack_from_text(std::string_view document) {
 
 OrError<Pack> load_pack() {
   return load_pack_from_text(engine_pack_json());
-}
-
-const ProcedureSpec* find_procedure(std::span<const ProcedureSpec> procedures, std::string_view key) {
-  for (const ProcedureSpec& procedure : procedures)
-    if (procedure.key == key) return &procedure;
-  return nullptr;
-}
-
-const KindSpec* find_kind(const Pack& pack, std::string_view name) {
-  auto found = pack.kinds.find(std::string(name));
-  return found != pack.kinds.end() ? &found->second : nullptr;
 }
 
 }  // namespace ob::core

@@ -60,7 +60,8 @@ std::string without_white_space(std::string_view text) {
   kept.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
     std::size_t length = 1;
-    if (!text::is_white_space(text::decode_code_point(text, pos, &length))) kept.append(text.substr(pos, length));
+    if (!text::is_white_space(text::decode_code_point(text, pos, &length)))
+      kept.append(text.substr(pos, length));
     pos += length;
   }
   return kept;
@@ -111,7 +112,8 @@ InputValue json_to_input_value(const json::Value& value) {
 std::optional<double> read_decimal(std::string_view text) {
   const std::size_t body = sign_end(text, 0);
   const std::string_view word = text.substr(body);
-  const bool special = equals_ignoring_ascii_case(word, "inf") || equals_ignoring_ascii_case(word, "infinity") ||
+  const bool special = equals_ignoring_ascii_case(word, "inf") ||
+                       equals_ignoring_ascii_case(word, "infinity") ||
                        equals_ignoring_ascii_case(word, "nan");
   if (!special) {
     const std::size_t mantissa = mantissa_end(text, body);
@@ -123,7 +125,8 @@ std::optional<double> read_decimal(std::string_view text) {
 std::optional<std::pair<double, std::string>> read_input_quantity(const InputValue& value,
                                                                   std::string_view default_unit) {
   switch (value.kind()) {
-    case InputValue::Kind::Int: return std::pair{static_cast<double>(value.as_int()), std::string(default_unit)};
+    case InputValue::Kind::Int:
+      return std::pair{static_cast<double>(value.as_int()), std::string(default_unit)};
     case InputValue::Kind::Float: return std::pair{value.as_float(), std::string(default_unit)};
     case InputValue::Kind::Text: break;
     default: return std::nullopt;

@@ -22,7 +22,9 @@ class InputValue {
 
   InputValue() = default;  // null
   static InputValue boolean(bool b) { return InputValue(Storage(std::in_place_index<1>, b)); }
-  static InputValue array(json::Array items) { return InputValue(Storage(std::in_place_index<2>, std::move(items))); }
+  static InputValue array(json::Array items) {
+    return InputValue(Storage(std::in_place_index<2>, std::move(items)));
+  }
   static InputValue object(json::Object members) {
     return InputValue(Storage(std::in_place_index<3>, std::move(members)));
   }
@@ -39,7 +41,8 @@ class InputValue {
   double as_float() const { return std::get<6>(storage_); }
 
  private:
-  using Storage = std::variant<std::monostate, bool, json::Array, json::Object, std::string, std::int64_t, double>;
+  using Storage =
+      std::variant<std::monostate, bool, json::Array, json::Object, std::string, std::int64_t, double>;
   explicit InputValue(Storage storage) : storage_(std::move(storage)) {}
   Storage storage_;
 };

@@ -1,3 +1,5 @@
+#include "framework/check_harness.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "framework/check_harness.h"
 #include "runtime/text_forms.h"
 #include "runtime/value.h"
 
@@ -135,7 +136,9 @@ class CheckHarness : public testing::Test {
   double residual(ProcedureBody body, double drift = 0.0) {
     core::ProcedureOutcome outcome = check(body, drift);
     EXPECT_TRUE(std::holds_alternative<core::ProcedureDone>(outcome));
-    return std::holds_alternative<core::ProcedureDone>(outcome) ? std::get<core::ProcedureDone>(outcome).residual : kNaN;
+    return std::holds_alternative<core::ProcedureDone>(outcome)
+               ? std::get<core::ProcedureDone>(outcome).residual
+               : kNaN;
   }
 };
 

@@ -1,3 +1,5 @@
+#include "framework/dispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -6,7 +8,6 @@
 
 #include "core/solve_json.h"
 #include "framework/body_registry.h"
-#include "framework/dispatcher.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
 #include "procedures/topic_bodies.h"
@@ -50,13 +51,15 @@ TEST(Dispatcher, FillsDefaultsOfAbsentOptionalInputs) {
             "[[1.0, 2.0, 3.0], None]");
   EXPECT_EQ(run_recording("ctrl_lag_design", {{"beta", rt::TypedInput(2.0)}, {"w_c", rt::TypedInput(1.0)}}),
             "[2.0, 1.0, 10.0]");
-  EXPECT_EQ(run_recording("ctrl_pade", {{"theta", rt::TypedInput(2.0)}, {"n", rt::TypedInput(std::int64_t{3})}}),
-            "[2.0, 3]");
+  EXPECT_EQ(
+      run_recording("ctrl_pade", {{"theta", rt::TypedInput(2.0)}, {"n", rt::TypedInput(std::int64_t{3})}}),
+      "[2.0, 3]");
 }
 
 TEST(Dispatcher, MissingRequiredInputDeclines) {
   const rt::TypedInput matrix(rt::Matrix{{1.0}});
-  core::ProcedureArgs args{{"A", matrix}, {"B", rt::TypedInput(rt::Vector{1.0})}, {"Q", matrix}, {"R", rt::TypedInput(1.0)}};
+  core::ProcedureArgs args{
+      {"A", matrix}, {"B", rt::TypedInput(rt::Vector{1.0})}, {"Q", matrix}, {"R", rt::TypedInput(1.0)}};
   EXPECT_EQ(run_recording("ctrl_lqr", args), "[[[1.0]], [1.0], [[1.0]], 1.0]");
   args.erase("R");
   EXPECT_EQ(run_recording("ctrl_lqr", args), "declined");
@@ -78,10 +81,11 @@ TEST(Dispatcher, UnknownKeysAndKeysWithoutBodiesDecline) {
 
 TEST(Dispatcher, EveryTopicBodyNamesOneDeclaredKey) {
   std::set<std::string_view> seen;
-  for (auto topic : {compensators_bodies, design_bodies, discretization_bodies, estimation_bodies,
-                     frequency_response_bodies, identification_bodies, modelling_bodies, optimal_control_bodies,
-                     pid_tuning_bodies, root_locus_bodies, stability_bodies, state_space_bodies,
-                     steady_state_error_bodies, time_delay_bodies, time_response_bodies, transfer_functions_bodies}) {
+  for (auto topic :
+       {compensators_bodies, design_bodies, discretization_bodies, estimation_bodies,
+        frequency_response_bodies, identification_bodies, modelling_bodies, optimal_control_bodies,
+        pid_tuning_bodies, root_locus_bodies, stability_bodies, state_space_bodies, steady_state_error_bodies,
+        time_delay_bodies, time_response_bodies, transfer_functions_bodies}) {
     for (const BodyEntry& entry : topic()) {
       EXPECT_NE(find_procedure_entry(entry.key), nullptr) << entry.key;
       EXPECT_TRUE(seen.insert(entry.key).second) << entry.key << " has two bodies";
@@ -101,7 +105,8 @@ TEST(Dispatcher, DeclaredInputsAgreeWithThePack) {
     ASSERT_EQ(spec->inputs.size(), declared.inputs.size()) << declared.key;
     for (std::size_t i = 0; i < declared.inputs.size(); ++i) {
       EXPECT_EQ(spec->inputs[i].symbol, declared.inputs[i].name) << declared.key;
-      EXPECT_EQ(spec->inputs[i].required, declared.inputs[i].when_absent == WhenAbsent::Required) << declared.key;
+      EXPECT_EQ(spec->inputs[i].required, declared.inputs[i].when_absent == WhenAbsent::Required)
+          << declared.key;
     }
   }
 }
@@ -141,8 +146,9 @@ TEST(ModelRecord, SolveEntryAnswersBadRequests) {
     meanings += (i > 0 ? "; " : "") + ackermann.inputs[i].meaning;
   }
   EXPECT_EQ(solve_message(R"({"key":"ctrl_nope","inputs":{}})"), "unknown capability 'ctrl_nope'");
-  EXPECT_EQ(solve_message(R"({"key":"ctrl_ackermann","inputs":{}})"),
-            "ctrl_ackermann needs A, B, alpha (" + meanings + "). Example: " + ackermann.structured_example + ".");
+  EXPECT_EQ(
+      solve_message(R"({"key":"ctrl_ackermann","inputs":{}})"),
+      "ctrl_ackermann needs A, B, alpha (" + meanings + "). Example: " + ackermann.structured_example + ".");
   EXPECT_EQ(solve_message(R"({"key":"ctrl_ackermann","inputs":{"K":"1"}})"),
             "'K' is not an input of ctrl_ackermann. It takes: " + takes + ".");
 }

@@ -1,10 +1,11 @@
+#include "core/answer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "core/answer.h"
 #include "core/answer_json.h"
 #include "json/writer.h"
 
@@ -39,8 +40,8 @@ struct FinishedAnswer {
   Answer finish(std::vector<std::pair<std::string, json::Value>> items, double residual) {
     const ProcedureSpec& procedure = pack.procedures.front();
     const std::vector<std::string> order{"wn"};
-    return finish_answer(procedure, attach_output_units(items, procedure, pack), {{"wn", 2.0}}, order, {{"wn", 2.0}},
-                         {{"mode", "fast"}}, pack, residual);
+    return finish_answer(procedure, attach_output_units(items, procedure, pack), {{"wn", 2.0}}, order,
+                         {{"wn", 2.0}}, {{"mode", "fast"}}, pack, residual);
   }
 };
 
@@ -83,7 +84,8 @@ TEST(FinishAnswer, PrimaryValueOnlyForFiniteNumbers) {
   FinishedAnswer f;
   const json::Value complex = json::Value::object({{"re", number("1")}, {"im", number("2")}});
   const json::Value list = json::Value::array({number("1"), number("2")});
-  for (const json::Value& primary : {complex, list, json::Value(), json::Value::boolean(true), number("1e400")}) {
+  for (const json::Value& primary :
+       {complex, list, json::Value(), json::Value::boolean(true), number("1e400")}) {
     const Answer answer = f.finish({{"Ts", primary}}, 0.0);
     EXPECT_EQ(answer.outcome, "SOLVED");
     EXPECT_FALSE(answer.value.has_value()) << json::write(primary);
@@ -97,11 +99,12 @@ TEST(FinishAnswer, FailedCheckKeepsTheCapabilityButNoValues) {
   const Answer answer = f.finish({{"Ts", number("2.5")}}, 1.0);
   EXPECT_TRUE(answer.values.empty());
   EXPECT_FALSE(answer.value.has_value());
-  EXPECT_EQ(answer_json_text(answer),
-            R"({"outcome":"INTERNAL_ERROR","message":"I computed a value but it did not pass the checks, so I am )"
-            R"(not showing it.","value":null,"unit":"s","solved_for":"Ts","si":[["wn",2.0]],"target":"Ts",)"
-            R"("phrase":"decay rate","assumptions":["second order"],"name":"Settling time",)"
-            R"json("equation":"Ts = 4/(zeta wn)"})json");
+  EXPECT_EQ(
+      answer_json_text(answer),
+      R"({"outcome":"INTERNAL_ERROR","message":"I computed a value but it did not pass the checks, so I am )"
+      R"(not showing it.","value":null,"unit":"s","solved_for":"Ts","si":[["wn",2.0]],"target":"Ts",)"
+      R"("phrase":"decay rate","assumptions":["second order"],"name":"Settling time",)"
+      R"json("equation":"Ts = 4/(zeta wn)"})json");
 }
 
 TEST(AnswerBuilders, Messages) {
@@ -111,9 +114,10 @@ TEST(AnswerBuilders, Messages) {
   EXPECT_EQ(refusal.message, "Settling time: A must be square.");
   EXPECT_EQ(refusal.solved_for, "Ts");
   EXPECT_EQ(refusal.si.size(), 1u);
-  EXPECT_EQ(internal_error_answer().message,
-            "Internal error: this is a defect in the engine, not a property of your question. Please report it "
-            "with the question.");
+  EXPECT_EQ(
+      internal_error_answer().message,
+      "Internal error: this is a defect in the engine, not a property of your question. Please report it "
+      "with the question.");
   EXPECT_EQ(unreadable_quantity_answer(InputValue::text("fast"), "angular_frequency", "rad/s", "wn").message,
             "cannot read wn='fast': give a number and a unit of angular frequency (e.g. '3 rad/s').");
 }
@@ -126,14 +130,16 @@ TEST(AnswerJson, StatusAnswerHasExactlyFourKeys) {
 TEST(AnswerJson, NonFiniteSiValuesAreNull) {
   Answer answer = answer_with_status("INVALID_INPUT", "m");
   answer.si = {{"a", std::numeric_limits<double>::infinity()}, {"b", 1e20}, {"c", -0.0}};
-  EXPECT_EQ(answer_json_text(answer),
-            R"({"outcome":"INVALID_INPUT","message":"m","value":null,"unit":null,"si":[["a",null],["b",1e+20],["c",-0.0]]})");
+  EXPECT_EQ(
+      answer_json_text(answer),
+      R"({"outcome":"INVALID_INPUT","message":"m","value":null,"unit":null,"si":[["a",null],["b",1e+20],["c",-0.0]]})");
 }
 
 TEST(KindUnitText, NumberAndUnknownKindsHaveNoUnit) {
   const Pack pack = fixture_pack();
   EXPECT_EQ(kind_unit_text(pack, "time"), "s");
-  for (const char* kind : {"number", "integer", "boolean", "text", ""}) EXPECT_EQ(kind_unit_text(pack, kind), "") << kind;
+  for (const char* kind : {"number", "integer", "boolean", "text", ""})
+    EXPECT_EQ(kind_unit_text(pack, kind), "") << kind;
 }
 
 }  // namespace

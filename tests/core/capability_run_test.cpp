@@ -55,13 +55,15 @@ class CapabilityRun : public testing::Test {
     pack_ = std::move(loaded).value();
     pack_.dispatch = fake_dispatch;
     g_dispatch_answer = [](std::string_view, const ProcedureArgs&) {
-      return ProcedureOutcome(ProcedureDone{{{"z", json::Value::number("1")}, {"y", json::Value::number("4.5")}}, 0.0});
+      return ProcedureOutcome(
+          ProcedureDone{{{"z", json::Value::number("1")}, {"y", json::Value::number("4.5")}}, 0.0});
     };
     g_dispatched_args.clear();
   }
 
   // The inputs object of a request written as JSON.
-  Answer run(std::string_view key, std::string_view inputs_json, std::optional<std::string> target = std::nullopt) {
+  Answer run(std::string_view key, std::string_view inputs_json,
+             std::optional<std::string> target = std::nullopt) {
     const json::Value parsed = json::read(inputs_json).value();
     RequestInputs inputs;
     for (const auto& [name, value] : parsed.members()) inputs.emplace_back(name, json_to_input_value(value));
@@ -81,10 +83,12 @@ TEST_F(CapabilityRun, RefusalsOfInputsInRequestOrder) {
   const Case cases[] = {
       {"ctrl_run", "{}", "NEEDS_INPUT",
        "ctrl_run needs x, t (a plain number; a time). Example: ctrl_run: x = 1, t = 2 s."},
-      {"ctrl_run", R"({"t": "1 s"})", "NEEDS_INPUT", "ctrl_run needs x (a plain number). Example: ctrl_run: x = 1, t = 2 s."},
+      {"ctrl_run", R"({"t": "1 s"})", "NEEDS_INPUT",
+       "ctrl_run needs x (a plain number). Example: ctrl_run: x = 1, t = 2 s."},
       // An unknown name ends the run before a missing input and before a later value is read.
       {"ctrl_run", R"({"q": 1, "x": "bad"})", "INVALID_INPUT",
-       "'q' is not an input of ctrl_run. It takes: x (a plain number), t (a time), T (a temperature), dT (a rise), "
+       "'q' is not an input of ctrl_run. It takes: x (a plain number), t (a time), T (a temperature), dT (a "
+       "rise), "
        "n (a count), v (a list), mode (a mode)."},
       {"ctrl_run", R"({"x": "bad", "q": 1})", "INVALID_INPUT", "x='bad' is not a number."},
       {"ctrl_run", R"({"x": "2 m/s"})", "INVALID_INPUT", "x='2 m/s' is not a number."},
@@ -100,9 +104,12 @@ TEST_F(CapabilityRun, RefusalsOfInputsInRequestOrder) {
       {"ctrl_run", R"({"v": 3})", "INVALID_INPUT", "v: expected a vector, got 3."},
       {"ctrl_run", R"({"v": "1, x"})", "INVALID_INPUT", "v: 'x' is not a number."},
       {"ctrl_run", R"({"mode": "medium"})", "INVALID_INPUT", "mode: one of fast, slow; got 'medium'."},
-      {"ctrl_run", R"({"x": 1, "t": 1, "n": 2.5})", "INVALID_INPUT", "Fixture run: n must be a whole number."},
-      {"ctrl_run", R"({"x": 1, "t": 1, "n": "nan/1"})", "INVALID_INPUT", "Fixture run: n must be a whole number."},
-      {"ctrl_formula", R"({"v": "1 2"})", "INVALID_INPUT", "v: a vector input is not supported by this build."},
+      {"ctrl_run", R"({"x": 1, "t": 1, "n": 2.5})", "INVALID_INPUT",
+       "Fixture run: n must be a whole number."},
+      {"ctrl_run", R"({"x": 1, "t": 1, "n": "nan/1"})", "INVALID_INPUT",
+       "Fixture run: n must be a whole number."},
+      {"ctrl_formula", R"({"v": "1 2"})", "INVALID_INPUT",
+       "v: a vector input is not supported by this build."},
       {"ctrl_nope", "{}", "INVALID_INPUT", "unknown capability 'ctrl_nope'"},
   };
   for (const Case& c : cases) {
@@ -114,7 +121,8 @@ TEST_F(CapabilityRun, RefusalsOfInputsInRequestOrder) {
 
 TEST_F(CapabilityRun, NumbersAreReadInSiUnits) {
   const Answer answer =
-      run("ctrl_run", R"({"x": "3/4", "t": "2 min", "T": "20 °C", "dT": "20 °C", "n": "1e300", "mode": " SLOW "})");
+      run("ctrl_run",
+          R"({"x": "3/4", "t": "2 min", "T": "20 °C", "dT": "20 °C", "n": "1e300", "mode": " SLOW "})");
   ASSERT_EQ(answer.outcome, "SOLVED") << answer.message;
   const SiValues expected{{"x", 0.75}, {"t", 120.0}, {"T", 293.15}, {"dT", 20.0}, {"n", 1e300}};
   EXPECT_EQ(answer.si, expected);
@@ -124,7 +132,8 @@ TEST_F(CapabilityRun, NumbersAreReadInSiUnits) {
 }
 
 TEST_F(CapabilityRun, RepeatedInputKeepsFirstPositionAndLastValue) {
-  RequestInputs inputs{{"x", InputValue::integer(1)}, {"t", InputValue::integer(2)}, {"x", InputValue::integer(3)}};
+  RequestInputs inputs{
+      {"x", InputValue::integer(1)}, {"t", InputValue::integer(2)}, {"x", InputValue::integer(3)}};
   const Answer repeated = solve(pack_, "ctrl_run", inputs, std::nullopt);
   EXPECT_EQ(repeated.si, (SiValues{{"x", 3.0}, {"t", 2.0}}));
   EXPECT_EQ(std::get<double>(g_dispatched_args.at("x")), 3.0);
@@ -132,18 +141,23 @@ TEST_F(CapabilityRun, RepeatedInputKeepsFirstPositionAndLastValue) {
 
 TEST_F(CapabilityRun, OutcomesOfTheDispatcher) {
   Answer solved = run("ctrl_run", R"({"x": 1, "t": 1})", "z");
-  EXPECT_EQ(answer_json_text(solved),
-            R"({"outcome":"SOLVED","message":"","value":4.5,"unit":"s","solved_for":"y","si":[["x",1.0],["t",1.0]],)"
-            R"("values":[["z",1,""],["y",4.5,"s"]],"target":"y","phrase":"an extra","name":"Fixture run",)"
-            R"json("equation":"y = f(x)"})json");
+  EXPECT_EQ(
+      answer_json_text(solved),
+      R"({"outcome":"SOLVED","message":"","value":4.5,"unit":"s","solved_for":"y","si":[["x",1.0],["t",1.0]],)"
+      R"("values":[["z",1,""],["y",4.5,"s"]],"target":"y","phrase":"an extra","name":"Fixture run",)"
+      R"json("equation":"y = f(x)"})json");
 
-  g_dispatch_answer = [](std::string_view, const ProcedureArgs&) { return ProcedureOutcome(ProcedureRefused{"x must be positive"}); };
+  g_dispatch_answer = [](std::string_view, const ProcedureArgs&) {
+    return ProcedureOutcome(ProcedureRefused{"x must be positive"});
+  };
   const Answer refused = run("ctrl_run", R"({"x": 1, "t": 1})");
   EXPECT_EQ(refused.outcome, "INVALID_INPUT");
   EXPECT_EQ(refused.message, "Fixture run: x must be positive.");
   EXPECT_EQ(refused.si.size(), 2u);
 
-  g_dispatch_answer = [](std::string_view, const ProcedureArgs&) { return ProcedureOutcome(ProcedureDeclined{}); };
+  g_dispatch_answer = [](std::string_view, const ProcedureArgs&) {
+    return ProcedureOutcome(ProcedureDeclined{});
+  };
   EXPECT_EQ(run("ctrl_run", R"({"x": 1, "t": 1})").outcome, "INTERNAL_ERROR");
 
   pack_.dispatch = nullptr;

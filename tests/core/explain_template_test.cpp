@@ -1,9 +1,10 @@
+#include "core/explain_template.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "core/explain_template.h"
 #include "json/reader.h"
 
 namespace ob::core {
@@ -52,7 +53,8 @@ TEST(ExplainPlaceholder, ReadsKindNameAndLength) {
   EXPECT_EQ(placeholder->kind, "val");
   EXPECT_EQ(placeholder->name, "Ts");
   EXPECT_EQ(placeholder->consumed, 7u);
-  for (const char* text : {"val:}", "val:Ts", "value:Ts}", "val:a-b}", ":Ts}"}) EXPECT_FALSE(explain_placeholder(text)) << text;
+  for (const char* text : {"val:}", "val:Ts", "value:Ts}", "val:a-b}", ":Ts}"})
+    EXPECT_FALSE(explain_placeholder(text)) << text;
 }
 
 TEST(ExplainValueText, WritesValuesInWords) {

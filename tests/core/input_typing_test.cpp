@@ -1,3 +1,5 @@
+#include "core/input_typing.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -5,7 +7,6 @@
 #include <tuple>
 #include <vector>
 
-#include "core/input_typing.h"
 #include "json/reader.h"
 
 namespace ob::core {
@@ -61,7 +62,8 @@ TEST(CoerceVector, Refusals) {
   EXPECT_EQ(refusal(spec, InputValue::text("[[1, 2]]")), "x: '[1' is not a number");
   EXPECT_EQ(refusal(spec, raw("[1, \"inf\"]")), "x: 'inf' is not a finite number");
   EXPECT_EQ(refusal(spec, raw("[true]")), "x: expected a number, got True");
-  for (const char* json : {"3", "2.5", "null", "true"}) EXPECT_EQ(refusal(spec, raw(json)), "(no message)") << json;
+  for (const char* json : {"3", "2.5", "null", "true"})
+    EXPECT_EQ(refusal(spec, raw(json)), "(no message)") << json;
 }
 
 TEST(CoerceMatrix, ReadsRowsFromTextsAndArrays) {
@@ -97,11 +99,16 @@ std::vector<EdgeTriple> edges_of(const rt::TypedInput& input) {
 
 TEST(CoerceEdges, ReadsDashAndBlankForms) {
   InputSpec spec = spec_of("edges");
-  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A-B 4, B-C 2"))), (std::vector<EdgeTriple>{{"A", "B", 4.0}, {"B", "C", 2.0}}));
-  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A B; B C"))), (std::vector<EdgeTriple>{{"A", "B", std::nullopt}, {"B", "C", std::nullopt}}));
-  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A\u2013B"))), (std::vector<EdgeTriple>{{"A", "B", std::nullopt}}));
-  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A-B \u22121.5e1"))), (std::vector<EdgeTriple>{{"A", "B", -15.0}}));
-  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A-B, "))), (std::vector<EdgeTriple>{{"A", "B", std::nullopt}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A-B 4, B-C 2"))),
+            (std::vector<EdgeTriple>{{"A", "B", 4.0}, {"B", "C", 2.0}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A B; B C"))),
+            (std::vector<EdgeTriple>{{"A", "B", std::nullopt}, {"B", "C", std::nullopt}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A\u2013B"))),
+            (std::vector<EdgeTriple>{{"A", "B", std::nullopt}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A-B \u22121.5e1"))),
+            (std::vector<EdgeTriple>{{"A", "B", -15.0}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A-B, "))),
+            (std::vector<EdgeTriple>{{"A", "B", std::nullopt}}));
   EXPECT_EQ(edges_of(typed(spec, raw("[[\"A\", \"B\", 4]]"))), (std::vector<EdgeTriple>{{"A", "B", 4.0}}));
   EXPECT_EQ(edges_of(typed(spec, raw("[\"AB\"]"))), (std::vector<EdgeTriple>{{"A", "B", std::nullopt}}));
 }
@@ -109,7 +116,8 @@ TEST(CoerceEdges, ReadsDashAndBlankForms) {
 TEST(CoerceEdges, Refusals) {
   InputSpec spec = spec_of("edges");
   EXPECT_EQ(refusal(spec, InputValue::text("A-B 4, B-C")), "x: give a weight for every edge or for none");
-  EXPECT_EQ(refusal(spec, InputValue::text("A-B, C")), "x: cannot read the edge 'C'; write 'A-B 4' or 'A B 4'");
+  EXPECT_EQ(refusal(spec, InputValue::text("A-B, C")),
+            "x: cannot read the edge 'C'; write 'A-B 4' or 'A B 4'");
   EXPECT_EQ(refusal(spec, raw("[[\"A\"]]")), "x: each edge is (u, v) or (u, v, weight); got ['A']");
   EXPECT_EQ(refusal(spec, raw("[[\" \", \"B\"]]")), "x: an edge needs two node names; got [' ', 'B']");
   EXPECT_EQ(refusal(spec, raw("[[\"A\", \"B\", \"w\"]]")), "x: 'w' is not a number");
@@ -125,10 +133,14 @@ TEST(CoerceInteger, ReadsWholeNumbers) {
     std::int64_t expected;
   };
   const Case cases[] = {
-      {InputValue::text("1,000"), 1000},       {InputValue::text("1_000"), 1000},
-      {InputValue::text("\u22125"), -5},       {InputValue::text(" +5 "), 5},
-      {InputValue::text("3.0"), 3},            {InputValue::text("1e3"), 1000},
-      {InputValue::floating(3.0), 3},          {InputValue::integer(-2), -2},
+      {InputValue::text("1,000"), 1000},
+      {InputValue::text("1_000"), 1000},
+      {InputValue::text("\u22125"), -5},
+      {InputValue::text(" +5 "), 5},
+      {InputValue::text("3.0"), 3},
+      {InputValue::text("1e3"), 1000},
+      {InputValue::floating(3.0), 3},
+      {InputValue::integer(-2), -2},
       {InputValue::floating(9007199254740992.0), 9007199254740992},
   };
   for (const Case& c : cases) EXPECT_EQ(as<std::int64_t>(typed(spec, c.value)), c.expected);
@@ -173,7 +185,8 @@ TEST(CoerceText, KeepsTheTextAndCountsCharacters) {
   InputSpec spec = spec_of("text");
   spec.max_length = 4;
   EXPECT_EQ(as<std::string>(typed(spec, InputValue::text(" ab "))), " ab ");
-  EXPECT_EQ(as<std::string>(typed(spec, InputValue::text("\u00E9\u00E9\u00E9\u00E9"))), "\u00E9\u00E9\u00E9\u00E9");
+  EXPECT_EQ(as<std::string>(typed(spec, InputValue::text("\u00E9\u00E9\u00E9\u00E9"))),
+            "\u00E9\u00E9\u00E9\u00E9");
   EXPECT_EQ(refusal(spec, InputValue::text("abcde")), "x: allows at most 4 entries, got 5");
   EXPECT_EQ(refusal(spec, InputValue::floating(2.0)), "x: expected text, got 2.0");
 }

@@ -58,7 +58,8 @@ TEST(PackLoader, KindDimensions) {
   EXPECT_EQ(half->dim[1], (DimExponent{0, 1}));  // the number 3 is skipped, not read
   EXPECT_TRUE(half->difference);
   EXPECT_FALSE(find_kind(pack, "length")->difference);
-  EXPECT_EQ(load_failure(document("", R"("kinds": {"speed": {"dim": ["0", "one"]}})")), "bad dimension of speed");
+  EXPECT_EQ(load_failure(document("", R"("kinds": {"speed": {"dim": ["0", "one"]}})")),
+            "bad dimension of speed");
 }
 
 TEST(PackLoader, ProcedureRecords) {
@@ -88,18 +89,21 @@ TEST(PackLoader, ProcedureRecords) {
   EXPECT_FALSE(first.outputs[0].expr.has_value());
   EXPECT_TRUE(first.outputs[1].expr.has_value());
   EXPECT_EQ(find_procedure(pack.procedures, "k")->name, "N");  // the first of two with one key
-  EXPECT_EQ(pack.procedures[2].key, "");                      // a non-object gives defaults
+  EXPECT_EQ(pack.procedures[2].key, "");                       // a non-object gives defaults
   EXPECT_EQ(find_procedure(pack.procedures, "K"), nullptr);
 }
 
 TEST(PackLoader, ExpressionTreesMustBeObjects) {
   const std::string node_message = "an expression node must be an object";
-  EXPECT_EQ(load_failure(document(R"("procedures": [{"conditions": [{"text": "t", "op": ">"}]}])")), node_message);
+  EXPECT_EQ(load_failure(document(R"("procedures": [{"conditions": [{"text": "t", "op": ">"}]}])")),
+            node_message);
   EXPECT_EQ(load_failure(document(R"("procedures": [{"outputs": [{"expr": 3}]}])")), node_message);
-  EXPECT_EQ(load_failure(document(R"("procedures": [{"equations": [{"lhs": {}, "rhs": []}]}])")), node_message);
+  EXPECT_EQ(load_failure(document(R"("procedures": [{"equations": [{"lhs": {}, "rhs": []}]}])")),
+            node_message);
 }
 
-const std::string kRelation = R"({"key": "r", "symbols": {"a": {"role": "", "default": {"value": " 2.5 "}}, "b": {}},
+const std::string kRelation =
+    R"({"key": "r", "symbols": {"a": {"role": "", "default": {"value": " 2.5 "}}, "b": {}},
     "order": ["a", "b"], "forms": {"a": [{"form": {}, "terms": [], "bounded_terms": [], "alt": 3}]},
     "residual_terms": [], "residual_bounded": [{}], "requires": ["x"]})";
 
@@ -124,7 +128,8 @@ TEST(PackLoader, RelationFailures) {
     return load_failure(document("", R"("kinds": {})", "\"relations\": [" + relation + "]"));
   };
   EXPECT_EQ(relation_failure(R"("value": " 2.5 ")", R"("value": "two")"), "invalid float literal");
-  EXPECT_EQ(relation_failure(R"("value": " 2.5 ")", R"("value": " ")"), "cannot parse float from empty string");
+  EXPECT_EQ(relation_failure(R"("value": " 2.5 ")", R"("value": " ")"),
+            "cannot parse float from empty string");
   EXPECT_EQ(relation_failure(R"("value": " 2.5 ")", R"("value": true)"), "r: bad default");
   EXPECT_EQ(relation_failure(R"("order": ["a", "b"])", R"("order": ["a", "c"])"), "no entry found for key");
   EXPECT_EQ(relation_failure(R"("symbols")", R"("symbolz")"), "no symbols");
@@ -136,7 +141,8 @@ TEST(PackLoader, RelationFailures) {
 }
 
 TEST(PackLoader, Labels) {
-  const Pack pack = loaded(document(R"("labels": {"rise time": ["time", "output"], "one": ["x"], "odd": ["time", 4]})"));
+  const Pack pack =
+      loaded(document(R"("labels": {"rise time": ["time", "output"], "one": ["x"], "odd": ["time", 4]})"));
   EXPECT_EQ(pack.labels.size(), 2u);
   EXPECT_EQ(pack.labels.at("rise time").role, "output");
   EXPECT_EQ(pack.labels.at("odd").kind, "time");
@@ -149,7 +155,8 @@ TEST(PackLoader, BuiltInPackLoads) {
   EXPECT_EQ(pack.value().model, "control_systems");
   EXPECT_EQ(pack.value().procedures.size(), 97u);
   EXPECT_TRUE(pack.value().relations.empty());
-  for (const ProcedureSpec& procedure : pack.value().procedures) EXPECT_TRUE(procedure.native) << procedure.key;
+  for (const ProcedureSpec& procedure : pack.value().procedures)
+    EXPECT_TRUE(procedure.native) << procedure.key;
 }
 
 }  // namespace

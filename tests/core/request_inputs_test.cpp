@@ -1,10 +1,11 @@
+#include "core/request_inputs.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "core/request_inputs.h"
 #include "json/reader.h"
 
 namespace ob::core {

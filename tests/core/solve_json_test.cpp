@@ -1,9 +1,10 @@
+#include "core/solve_json.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/answer_cache.h"
-#include "core/solve_json.h"
 #include "json/reader.h"
 #include "runtime/work_meter.h"
 
@@ -36,21 +37,26 @@ TEST(EngineSolveJson, BadRequestsGetTheirMessages) {
       {R"({"key":7})", "INVALID_INPUT", "unknown capability ''"},
       {R"({"key":"ctrl_pade","inputs":{"theta":"2","n":"1.5"}})", "INVALID_INPUT",
        "n: expected a whole number written exactly, got '1.5'."},
-      {R"({"key":"ctrl_pade","inputs":{"theta":"2","n":"1,5"}})", "INVALID_INPUT", "n: '1,5' is not a number."},
-      {R"({"key":"ctrl_pade","inputs":{"theta":"2","n":7}})", "INVALID_INPUT", "n: must be at most 6, got 7."},
-      {R"({"key":"ctrl_pade","inputs":{"theta":"2","n":"0"}})", "INVALID_INPUT", "n: must be at least 1, got 0."},
+      {R"({"key":"ctrl_pade","inputs":{"theta":"2","n":"1,5"}})", "INVALID_INPUT",
+       "n: '1,5' is not a number."},
+      {R"({"key":"ctrl_pade","inputs":{"theta":"2","n":7}})", "INVALID_INPUT",
+       "n: must be at most 6, got 7."},
+      {R"({"key":"ctrl_pade","inputs":{"theta":"2","n":"0"}})", "INVALID_INPUT",
+       "n: must be at least 1, got 0."},
       {R"({"key":"ctrl_pade","inputs":{"theta":"2","n":true}})", "INVALID_INPUT",
        "n: expected a whole number, got True."},
-      {R"({"key":"ctrl_pade","inputs":{"theta":"two","n":1}})", "INVALID_INPUT", "theta='two' is not a number."},
-      {R"({"key":"ctrl_pade","inputs":{"theta":"0.5 2","n":1}})", "INVALID_INPUT", "theta='0.5 2' is not a number."},
+      {R"({"key":"ctrl_pade","inputs":{"theta":"two","n":1}})", "INVALID_INPUT",
+       "theta='two' is not a number."},
+      {R"({"key":"ctrl_pade","inputs":{"theta":"0.5 2","n":1}})", "INVALID_INPUT",
+       "theta='0.5 2' is not a number."},
       {R"({"key":"ctrl_pade","inputs":{"theta":{"a":1},"n":1}})", "INVALID_INPUT",
        "theta={'a': 1} is not a number."},
       {R"({"key":"ctrl_cohen_coon","inputs":{"controller":"PIDD"}})", "INVALID_INPUT",
        "controller: one of P, PI, PID; got 'PIDD'."},
       {R"({"key":"ctrl_poles_zeros","inputs":{"num":"1","den":5}})", "INVALID_INPUT",
        "den: expected a vector, got 5."},
-      {R"({"key":"ctrl_poles_zeros","inputs":{"num":"1 2 3 4 5 6 7 8 9 10 11","den":"1 1"}})", "INVALID_INPUT",
-       "num: allows at most 10 entries, got 11."},
+      {R"({"key":"ctrl_poles_zeros","inputs":{"num":"1 2 3 4 5 6 7 8 9 10 11","den":"1 1"}})",
+       "INVALID_INPUT", "num: allows at most 10 entries, got 11."},
       {R"({"key":"ctrl_ackermann","inputs":{"A":"1 2; 3","B":"1","alpha":"1 1"}})", "INVALID_INPUT",
        "A: expected a rectangular matrix (rows of equal length)."},
       {"not json", "UNRECOGNIZED_FORMAT", "not a JSON request: Invalid value. (line 1, column 2)"},
@@ -63,8 +69,9 @@ TEST(EngineSolveJson, BadRequestsGetTheirMessages) {
 }
 
 TEST(EngineSolveJson, UnreadableRequestHasOnlyOutcomeAndMessage) {
-  EXPECT_EQ(engine_solve_json(built_in_pack(), "{"),
-            R"j({"outcome":"UNRECOGNIZED_FORMAT","message":"not a JSON request: Missing a name for object member. (line 1, column 2)"})j");
+  EXPECT_EQ(
+      engine_solve_json(built_in_pack(), "{"),
+      R"j({"outcome":"UNRECOGNIZED_FORMAT","message":"not a JSON request: Missing a name for object member. (line 1, column 2)"})j");
 }
 
 // A deeply nested request is refused by the reader's depth limit, never by the stack.
@@ -111,7 +118,8 @@ TEST(EngineSolveJson, AnswerCacheHoldsTheLastSolvedAnswer) {
 TEST(FigureRequestKey, CopiesKeyInputsAndTargetWithNullForAbsent) {
   EXPECT_EQ(figure_request_key(*json::read(R"({"inputs":{"Q":"1"},"key":"ctrl_lqr","ms":5})")),
             R"(["ctrl_lqr",{"Q":"1"},null])");
-  EXPECT_EQ(figure_request_key(*json::read(R"({"key":"k","inputs":[1.50],"target":"x"})")), R"(["k",[1.50],"x"])");
+  EXPECT_EQ(figure_request_key(*json::read(R"({"key":"k","inputs":[1.50],"target":"x"})")),
+            R"(["k",[1.50],"x"])");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
+#include "core/value_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/value_texts.h"
 #include "json/reader.h"
 
 namespace ob::core {
@@ -52,8 +53,10 @@ TEST(InputToFloat, ReadsNumbersAndWordsFailures) {
 }
 
 TEST(IsIntegerText, AcceptsDigitsWithGroupingMarks) {
-  for (const char* text : {"1,000", "1_000", "+5", "\u22125", "5,", " 7 "}) EXPECT_TRUE(is_integer_text(text)) << text;
-  for (const char* text : {",5", "1.0", "1e3", "\u2212 5", "", "-", "0x1"}) EXPECT_FALSE(is_integer_text(text)) << text;
+  for (const char* text : {"1,000", "1_000", "+5", "\u22125", "5,", " 7 "})
+    EXPECT_TRUE(is_integer_text(text)) << text;
+  for (const char* text : {",5", "1.0", "1e3", "\u2212 5", "", "-", "0x1"})
+    EXPECT_FALSE(is_integer_text(text)) << text;
 }
 
 TEST(SplitListText, SplitsAtBlanksCommasAndSemicolons) {

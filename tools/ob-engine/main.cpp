@@ -45,7 +45,8 @@ struct Subcommand {
 };
 
 constexpr Subcommand kSubcommands[] = {
-    {"solve", "solve ['<request JSON>']  (without an argument: one request per line on stdin)", solve_command},
+    {"solve", "solve ['<request JSON>']  (without an argument: one request per line on stdin)",
+     solve_command},
 };
 
 int usage() {
