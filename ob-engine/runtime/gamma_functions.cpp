@@ -1,5 +1,6 @@
 #include "runtime/gamma_functions.h"
 
+#include <array>
 #include <cmath>
 
 #include "runtime/math_module.h"
@@ -23,31 +24,17 @@ constexpr double kLanczosDenominator[kLanczosTerms] = {
     0.0,       39916800.0, 120543840.0, 150917976.0, 105258076.0, 45995730.0, 13339535.0,
     2637558.0, 357423.0,   32670.0,     1925.0,      66.0,        1.0};
 
-// 0! to 22!, each exact in a double.
+// 0! to 22!: each is exact in a double, so every product in the loop is exact.
 constexpr int kExactFactorials = 23;
-constexpr double kFactorials[kExactFactorials] = {1.0,
-                                                  1.0,
-                                                  2.0,
-                                                  6.0,
-                                                  24.0,
-                                                  120.0,
-                                                  720.0,
-                                                  5040.0,
-                                                  40320.0,
-                                                  362880.0,
-                                                  3628800.0,
-                                                  39916800.0,
-                                                  479001600.0,
-                                                  6227020800.0,
-                                                  87178291200.0,
-                                                  1307674368000.0,
-                                                  20922789888000.0,
-                                                  355687428096000.0,
-                                                  6402373705728000.0,
-                                                  121645100408832000.0,
-                                                  2432902008176640000.0,
-                                                  51090942171709440000.0,
-                                                  1124000727777607680000.0};
+constexpr std::array<double, kExactFactorials> kFactorials = [] {
+  std::array<double, kExactFactorials> table{};
+  double product = 1.0;
+  for (int n = 0; n < kExactFactorials; ++n) {
+    table[n] = product;
+    product *= n + 1;
+  }
+  return table;
+}();
 
 // num(a) / den(a); in powers of 1/a from 5 up, so that neither polynomial overflows.
 double lanczos_rational(double a) {
