@@ -49,48 +49,44 @@ IntOperand small_int_operand(std::int64_t value) {
   return integer;
 }
 
-PyResult text_result(std::string text) {
-  return make_str(text);
-}
-
 PyResult format_small_int(std::int64_t value, std::string_view spec) {
   OB_TRY(auto text, format_int(small_int_operand(value), spec));
-  if (text) return text_result(std::move(*text));
+  if (text) return make_str(*text);
   OB_TRY(auto float_text, format_float(static_cast<double>(value), spec));
-  return text_result(std::move(float_text));
+  return make_str(float_text);
 }
 
 PyResult format_big_int(const BigInt& value, std::string_view spec) {
   if (spec.empty() || spec == "d") {
     OB_TRY(auto digits, int_to_decimal(value));
-    return text_result(std::move(digits));
+    return make_str(digits);
   }
   if (spec == "," || spec == ",d") {
     OB_TRY(auto digits, int_to_decimal(value));
-    return text_result(insert_thousands_commas(digits));
+    return make_str(insert_thousands_commas(digits));
   }
   IntOperand integer;
   integer.negative = sgn(value) < 0;
   integer.big = &value;
   OB_TRY(auto text, format_int(integer, spec));
-  if (text) return text_result(std::move(*text));
+  if (text) return make_str(*text);
   const double nearest = bigint_to_double_nearest(value);
   if (std::isinf(nearest)) return PyError::overflow();
   OB_TRY(auto float_text, format_float(nearest, spec));
-  return text_result(std::move(float_text));
+  return make_str(float_text);
 }
 
 PyResult format_complex(double re, double im, std::string_view spec) {
   OB_TRY(auto real_text, format_float(re, spec));
   OB_TRY(auto imag_text, format_float(im, spec));
   if (imag_text.empty() || imag_text[0] != '-') imag_text.insert(0, "+");
-  return text_result(real_text + imag_text + "j");
+  return make_str(real_text + imag_text + "j");
 }
 
 PyResult format_fraction(const Rational& value, std::string_view spec) {
-  if (auto text = format_fraction_fixed(value, spec)) return text_result(std::move(*text));
+  if (auto text = format_fraction_fixed(value, spec)) return make_str(*text);
   OB_TRY(auto float_text, format_float(rational_to_double_nearest(value), spec));
-  return text_result(std::move(float_text));
+  return make_str(float_text);
 }
 
 }  // namespace
@@ -193,26 +189,26 @@ std::string pad_and_align(const FormatSpec& spec, std::string_view sign, std::st
 PyResult format_value(const PyValue& value, std::string_view spec) {
   switch (value.kind()) {
     case Kind::Bool:
-      if (spec.empty()) return text_result(value.as_bool() ? "True" : "False");
+      if (spec.empty()) return make_str(value.as_bool() ? "True" : "False");
       return format_small_int(value.as_int(), spec);
     case Kind::Int: return format_small_int(value.as_int(), spec);
     case Kind::BigInt: return format_big_int(value.as_bigint(), spec);
     case Kind::Float: {
-      if (spec.empty()) return text_result(float_repr(value.as_float()));
+      if (spec.empty()) return make_str(float_repr(value.as_float()));
       OB_TRY(auto text, format_float(value.as_float(), spec));
-      return text_result(std::move(text));
+      return make_str(text);
     }
     case Kind::Complex:
-      if (spec.empty()) return text_result(value_repr(value));
+      if (spec.empty()) return make_str(value_repr(value));
       return format_complex(value.real(), value.imag(), spec);
     case Kind::Fraction:
-      if (spec.empty()) return text_result(plain_text(value));
+      if (spec.empty()) return make_str(plain_text(value));
       return format_fraction(value.as_fraction(), spec);
     case Kind::Str:
       if (spec.empty()) return value;
       return spec_not_for_value(spec);
     default:
-      if (spec.empty()) return text_result(plain_text(value));
+      if (spec.empty()) return make_str(plain_text(value));
       return spec_not_for_value(spec);
   }
 }
