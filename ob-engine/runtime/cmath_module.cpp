@@ -113,10 +113,9 @@ ComplexResult hyperbolic(Complex z) {
   }
   const double even = std::cosh(x);
   const double odd = std::sinh(x);
-  Complex r = kCosh ? Complex{std::cos(z.im) * even, std::sin(z.im) * odd}
-                    : Complex{std::cos(z.im) * odd, std::sin(z.im) * even};
-  if (scale != 1.0) r = {r.re * scale, r.im * scale};
-  return overflow_checked(r);
+  const Complex r = kCosh ? Complex{std::cos(z.im) * even, std::sin(z.im) * odd}
+                          : Complex{std::cos(z.im) * odd, std::sin(z.im) * even};
+  return overflow_checked({r.re * scale, r.im * scale});
 }
 
 ComplexResult complex_cosh(Complex z) {
