@@ -88,11 +88,7 @@ Result<std::string> simple_form_text(double x, const SimpleSpec& spec) {
   const std::uint64_t six = spec.precision.value_or(6);
   switch (spec.type) {
     case 0:
-    case 'g': {
-      const std::uint64_t digits = spec.precision.value_or(spec.type == 0 ? 12 : 6);
-      if (digits > kMaxSignificantDigits) return precision_too_big();
-      return significant_digits(x, digits, spec.comma);
-    }
+    case 'g': return significant_digits(x, spec.precision.value_or(spec.type == 0 ? 12 : 6), spec.comma);
     case 'f':
       if (six > kMaxFixedPrecision) return precision_too_big();
       return fixed_point(x, six, spec.comma);

@@ -14,10 +14,9 @@ namespace ob::rt {
 
 // Widths above this make a spec invalid (they would only pad).
 inline constexpr std::uint64_t kMaxFormatWidth = 1048576;
-// Longest float texts made: digits after the point for "e", "f" and "%", significant digits
-// for "g" and the no-type form. Larger precisions fail with Value "precision too big".
+// Longest float texts made: digits after the point for "e", "f" and "%". Larger precisions
+// fail with Value "precision too big" ("g" texts are short whatever the precision).
 inline constexpr std::uint64_t kMaxFixedPrecision = 65535;
-inline constexpr std::uint64_t kMaxSignificantDigits = 65536;
 
 // [[fill]align][sign][z][#][0][width][grouping][.precision][type], read but not validated.
 struct FormatSpec {

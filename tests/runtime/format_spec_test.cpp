@@ -239,8 +239,6 @@ TEST(FormatValue, PrecisionBeyondTheLimitFails) {
       {f(1.5), ".65536f", too_big},
       {f(1.5), ".65536e", too_big},
       {f(1.5), ".65536%", too_big},
-      {f(1.5), ".65537g", too_big},
-      {f(1.5), ".65537", too_big},
       {f(1.5), "20.9999999999999f", too_big},
       {i(5), ".100000f", too_big},
       {q(1, 3), ".100000f", too_big},
@@ -249,7 +247,9 @@ TEST(FormatValue, PrecisionBeyondTheLimitFails) {
   });
   EXPECT_EQ(format_text(f(1.5), ".65535f").size(), 65537u);
   EXPECT_EQ(format_text(q(1, 3), ".65535f").size(), 65537u);
-  EXPECT_EQ(format_text(f(0.1), ".65536g").size(), 57u);  // the exact value of 0.1 has 55 digits
+  // significant digits end with the exact value (55 digits for 0.1), so any count is safe
+  EXPECT_EQ(format_text(f(0.1), ".100000g").size(), 57u);
+  EXPECT_EQ(format_text(f(0.1), ".18446744073709551615").size(), 57u);
 }
 
 // ".12g" is a numeric contract: it must be the correctly rounded text, which glibc's printf
