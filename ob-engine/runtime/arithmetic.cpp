@@ -218,6 +218,7 @@ std::optional<PyResult> repetition(const PyValue& a, const PyValue& b) {
   std::uint64_t count = count_value.as_int() > 0 ? static_cast<std::uint64_t>(count_value.as_int()) : 0;
   if (sequence.is(Kind::Str)) {
     const std::string& text = sequence.as_str();
+    if (text.empty()) count = 0;  // no pointless rounds for a huge count
     if (!fits_sequence_bytes(text.size(), count)) return PyResult(sequence_too_large());
     std::string repeated;
     repeated.reserve(text.size() * count);
@@ -225,6 +226,7 @@ std::optional<PyResult> repetition(const PyValue& a, const PyValue& b) {
     return PyResult(make_str(repeated));
   }
   const ValueList& items = sequence.as_list();
+  if (items.empty()) count = 0;
   if (!fits_sequence_bytes(items.size() * sizeof(PyValue), count)) return PyResult(sequence_too_large());
   ValueList repeated;
   repeated.reserve(items.size() * count);
