@@ -144,15 +144,20 @@ std::optional<PyResult> numeric_tower(const PyValue& a, const PyValue& b,
   return std::nullopt;
 }
 
-// Everything +, - and * do before their own rules: the work step, the pairs decided at
-// once, and the hand-over. Nothing when the operator's rules are to be searched.
+// +, - and *: the work step, then the pairs decided at once (two 64-bit integers, or a float
+// with a float or 64-bit integer: no hand-over and no earlier rule applies to them), the
+// hand-over, and the operator's own rules.
 template <class Op>
-std::optional<PyResult> prelude(const PyValue& a, const PyValue& b) {
-  if (auto step = work_step(); !step.ok()) return PyResult(std::move(step).error());
+PyResult ring_operator(const PyValue& a, const PyValue& b,
+                       PyResult (*own_rules)(const PyValue&, const PyValue&)) {
+  OB_CHECK(work_step());
+  if (a.is(Kind::Float) && b.is(Kind::Float))
+    return PyValue::from_float(Op::real(a.as_float(), b.as_float()));
   if (a.is_small_int() && b.is_small_int()) return small_int_result<Op>(a.as_int(), b.as_int());
   double x, y;
-  if (plain_doubles(a, b, x, y)) return PyResult(PyValue::from_float(Op::real(x, y)));
-  return hand_over_special_operands(a, b, Op::text);
+  if (plain_doubles(a, b, x, y)) return PyValue::from_float(Op::real(x, y));
+  if (auto handed = hand_over_special_operands(a, b, Op::text)) return std::move(*handed);
+  return own_rules(a, b);
 }
 
 ValueList concatenated(const ValueList& left, const ValueList& right) {
@@ -298,6 +303,27 @@ PyResult real_quotient(const PyValue& a, const PyValue& b) {
   return PyValue::from_float(x / y);
 }
 
+PyResult add_rules(const PyValue& a, const PyValue& b) {
+  if (auto number = numeric_tower<Add>(a, b, value_add)) return std::move(*number);
+  if (auto joined = concatenation(a, b)) return std::move(*joined);
+  return unsupported_operand(Add::text);
+}
+
+PyResult sub_rules(const PyValue& a, const PyValue& b) {
+  if (a.is(Kind::Dict) && b.is(Kind::Dict)) return unsupported_operand(Sub::text);
+  if (is_list_or_set(a) && is_list_or_set(b)) return set_difference(a, b);
+  if (auto number = numeric_tower<Sub>(a, b, value_sub)) return std::move(*number);
+  return unsupported_operand(Sub::text);
+}
+
+PyResult mul_rules(const PyValue& a, const PyValue& b) {
+  // The repetition rules come before the double product in the rule order; their kinds
+  // never meet the tower's, so asking the tower first decides the same.
+  if (auto number = numeric_tower<Mul>(a, b, value_mul)) return std::move(*number);
+  if (auto repeated = repetition(a, b)) return std::move(*repeated);
+  return unsupported_operand(Mul::text);
+}
+
 }  // namespace
 
 PyResult value_from_bigint_checked(BigInt value) {
@@ -306,27 +332,13 @@ PyResult value_from_bigint_checked(BigInt value) {
 }
 
 PyResult value_add(const PyValue& a, const PyValue& b) {
-  if (auto decided = prelude<Add>(a, b)) return std::move(*decided);
-  if (auto number = numeric_tower<Add>(a, b, value_add)) return std::move(*number);
-  if (auto joined = concatenation(a, b)) return std::move(*joined);
-  return unsupported_operand(Add::text);
+  return ring_operator<Add>(a, b, add_rules);
 }
-
 PyResult value_sub(const PyValue& a, const PyValue& b) {
-  if (auto decided = prelude<Sub>(a, b)) return std::move(*decided);
-  if (a.is(Kind::Dict) && b.is(Kind::Dict)) return unsupported_operand(Sub::text);
-  if (is_list_or_set(a) && is_list_or_set(b)) return set_difference(a, b);
-  if (auto number = numeric_tower<Sub>(a, b, value_sub)) return std::move(*number);
-  return unsupported_operand(Sub::text);
+  return ring_operator<Sub>(a, b, sub_rules);
 }
-
 PyResult value_mul(const PyValue& a, const PyValue& b) {
-  if (auto decided = prelude<Mul>(a, b)) return std::move(*decided);
-  // The repetition rules come before the double product in the rule order; their kinds
-  // never meet the tower's, so asking the tower first decides the same.
-  if (auto number = numeric_tower<Mul>(a, b, value_mul)) return std::move(*number);
-  if (auto repeated = repetition(a, b)) return std::move(*repeated);
-  return unsupported_operand(Mul::text);
+  return ring_operator<Mul>(a, b, mul_rules);
 }
 
 PyResult value_truediv(const PyValue& a, const PyValue& b) {

@@ -89,7 +89,8 @@ TEST(FractionArithmetic, StaysExactAndStaysAFraction) {
       {"0.25 - 1/2", value_sub, F(0.25), Q(1, 2), F(-0.25)},
       {"1/2 / 0", value_truediv, Q(1, 2), I(0), PyError::zero_division()},
       {"1 / Fraction(0)", value_truediv, I(1), Q(0), PyError::zero_division()},
-      {"2**70 - 1/3", value_sub, Pow2(70), Q(1, 3), PyValue::from_rational(Rational((BigInt(3) << 70) - 1, 3))},
+      {"2**70 - 1/3", value_sub, Pow2(70), Q(1, 3),
+       PyValue::from_rational(Rational((BigInt(3) << 70) - 1, 3))},
       {"1/3 / 2/3", value_truediv, Q(1, 3), Q(2, 3), Q(1, 2)},
       {"1/2 * 0.5", value_mul, Q(1, 2), F(0.5), F(0.25)},
       {"1/3 + (1+0j)", value_add, Q(1, 3), C(1, 0), C(1.3333333333333333, 0)},
@@ -207,7 +208,8 @@ TEST(Negation, ByKind) {
       {L({}), type_error("unary -")},
       {PyValue::none(), type_error("unary -")},
   };
-  for (const Case& c : cases) EXPECT_TRUE(same_result(value_neg(c.operand), c.expected)) << describe(c.operand);
+  for (const Case& c : cases)
+    EXPECT_TRUE(same_result(value_neg(c.operand), c.expected)) << describe(c.operand);
   PyResult negated_nan = value_neg(F(std::nan("")));
   ASSERT_TRUE(negated_nan.ok());
   EXPECT_TRUE(std::signbit(negated_nan.value().as_float()));

@@ -12,16 +12,34 @@
 
 namespace ob::rt::testing {
 
-inline PyValue B(bool b) { return PyValue::from_bool(b); }
-inline PyValue I(std::int64_t i) { return PyValue::from_int(i); }
-inline PyValue F(double f) { return PyValue::from_float(f); }
-inline PyValue C(double re, double im) { return PyValue::from_complex(re, im); }
-inline PyValue S(const char* text) { return make_str(text); }
-inline PyValue L(ValueList items) { return make_list(std::move(items)); }
-inline PyValue T(ValueList items) { return make_tuple(std::move(items)); }
-inline PyValue Set(ValueList items) { return make_set(std::move(items)); }
+inline PyValue B(bool b) {
+  return PyValue::from_bool(b);
+}
+inline PyValue I(std::int64_t i) {
+  return PyValue::from_int(i);
+}
+inline PyValue F(double f) {
+  return PyValue::from_float(f);
+}
+inline PyValue C(double re, double im) {
+  return PyValue::from_complex(re, im);
+}
+inline PyValue S(const char* text) {
+  return make_str(text);
+}
+inline PyValue L(ValueList items) {
+  return make_list(std::move(items));
+}
+inline PyValue T(ValueList items) {
+  return make_tuple(std::move(items));
+}
+inline PyValue Set(ValueList items) {
+  return make_set(std::move(items));
+}
 // A big integer from decimal text, or 2**exponent + offset.
-inline PyValue Big(const char* decimal) { return PyValue::from_bigint(BigInt(decimal)); }
+inline PyValue Big(const char* decimal) {
+  return PyValue::from_bigint(BigInt(decimal));
+}
 inline PyValue Pow2(unsigned long exponent, long offset = 0) {
   BigInt v = BigInt(1) << exponent;
   return PyValue::from_bigint(v + offset);
@@ -106,13 +124,17 @@ inline std::string describe(const PyResult& r) {
 
 // Whether a result is exactly the expected value or the expected error.
 inline ::testing::AssertionResult same_result(const PyResult& actual, const PyResult& expected) {
-  bool same = actual.ok() == expected.ok() &&
-              (actual.ok() ? same_value(actual.value(), expected.value()) : actual.error() == expected.error());
+  bool same = actual.ok() == expected.ok() && (actual.ok() ? same_value(actual.value(), expected.value())
+                                                           : actual.error() == expected.error());
   if (same) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got " << describe(actual) << ", expected " << describe(expected);
 }
 
-inline PyError type_error(const char* op) { return PyError::type(std::string("unsupported operand for ") + op); }
-inline PyError too_large() { return PyError::unsupported("an integer beyond 64 bits"); }
+inline PyError type_error(const char* op) {
+  return PyError::type(std::string("unsupported operand for ") + op);
+}
+inline PyError too_large() {
+  return PyError::unsupported("an integer beyond 64 bits");
+}
 
 }  // namespace ob::rt::testing

@@ -11,16 +11,22 @@ namespace {
 
 using namespace testing;
 
-Result<Rational> ratio(long numerator, long denominator = 1) { return Rational(numerator, denominator); }
+Result<Rational> ratio(long numerator, long denominator = 1) {
+  return Rational(numerator, denominator);
+}
 
 ::testing::AssertionResult same_rational(const Result<Rational>& actual, const Result<Rational>& expected) {
-  if (actual.ok() && expected.ok() && actual.value() == expected.value()) return ::testing::AssertionSuccess();
-  if (!actual.ok() && !expected.ok() && actual.error() == expected.error()) return ::testing::AssertionSuccess();
+  if (actual.ok() && expected.ok() && actual.value() == expected.value())
+    return ::testing::AssertionSuccess();
+  if (!actual.ok() && !expected.ok() && actual.error() == expected.error())
+    return ::testing::AssertionSuccess();
   auto text = [](const Result<Rational>& r) { return r.ok() ? r.value().get_str() : r.error().debug_text(); };
   return ::testing::AssertionFailure() << "got " << text(actual) << ", expected " << text(expected);
 }
 
-PyError invalid(const std::string& quoted) { return PyError::value("Invalid literal for Fraction: " + quoted); }
+PyError invalid(const std::string& quoted) {
+  return PyError::value("Invalid literal for Fraction: " + quoted);
+}
 
 const PyError kExponentTooLarge = PyError::unsupported("a decimal exponent beyond 100000");
 
@@ -53,9 +59,10 @@ TEST(FractionFromText, AcceptedForms) {
 }
 
 TEST(FractionFromText, InvalidLiteralsQuoteTheWholeArgument) {
-  const char* texts[] = {"",    "+",   ".",     "e5",  "1e",      "1e+",   "1.2.3", "1/2/3", "/3",  "3/",
-                         "3/-4", "3 / 4", "1_000", "inf", "0x10",    "--1",   "1e5.0", "1/2.0", "1ee5", " ",
-                         "1e99999999999999999999", "\u0661", "1/\u0662"};
+  const char* texts[] = {"",       "+",       ".",     "e5",    "1e",    "1e+",   "1.2.3",
+                         "1/2/3",  "/3",      "3/",    "3/-4",  "3 / 4", "1_000", "inf",
+                         "0x10",   "--1",     "1e5.0", "1/2.0", "1ee5",  " ",     "1e99999999999999999999",
+                         "\u0661", "1/\u0662"};
   for (const char* text : texts) {
     Result<Rational> r = fraction_from_text(text);
     ASSERT_FALSE(r.ok()) << text;
@@ -78,11 +85,12 @@ TEST(FractionFromText, ZeroDenominatorAndExponentBounds) {
       {"1e100001", kExponentTooLarge},
       {"0e100001", kExponentTooLarge},
       {"0.5e-100000", kExponentTooLarge},
-      {"1e-100000", Rational(BigInt(1), [] {
-         BigInt p;
-         mpz_ui_pow_ui(p.get_mpz_t(), 10, 100000);
-         return p;
-       }())},
+      {"1e-100000", Rational(BigInt(1),
+                             [] {
+                               BigInt p;
+                               mpz_ui_pow_ui(p.get_mpz_t(), 10, 100000);
+                               return p;
+                             }())},
       {"10e99999", Rational([] {
          BigInt p;
          mpz_ui_pow_ui(p.get_mpz_t(), 10, 100000);
@@ -102,7 +110,9 @@ TEST(BuiltinFraction, OneAndTwoArguments) {
     PyResult expected;
   };
   const Case cases[] = {
-      {"0.1", {F(0.1)}, PyValue::from_rational(Rational(BigInt(3602879701896397), BigInt(36028797018963968)))},
+      {"0.1",
+       {F(0.1)},
+       PyValue::from_rational(Rational(BigInt(3602879701896397), BigInt(36028797018963968)))},
       {"2.5", {F(2.5)}, Q(5, 2)},
       {"-0.0", {F(-0.0)}, Q(0)},
       {"True", {B(true)}, Q(1)},
