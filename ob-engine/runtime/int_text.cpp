@@ -35,7 +35,9 @@ std::string_view trim_white_space(std::string_view text) {
   return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Digits with single underscores only between two digits.
 bool is_digit_run(std::string_view body) {
@@ -72,7 +74,8 @@ PyResult int_from_text(const PyValue& text) {
     negative = body.front() == '-';
     body.remove_prefix(1);
   }
-  if (!is_digit_run(body)) return PyError::value("invalid literal for int() with base 10: " + value_repr(text));
+  if (!is_digit_run(body))
+    return PyError::value("invalid literal for int() with base 10: " + value_repr(text));
   std::string digits;
   digits.reserve(body.size());
   std::copy_if(body.begin(), body.end(), std::back_inserter(digits), is_ascii_digit);

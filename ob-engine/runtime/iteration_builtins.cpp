@@ -12,7 +12,9 @@ namespace ob::rt {
 
 namespace {
 
-PyError empty_sequence_error() { return PyError::value("min() arg is an empty sequence"); }
+PyError empty_sequence_error() {
+  return PyError::value("min() arg is an empty sequence");
+}
 
 bool is_float_summable(const PyValue& value) {
   switch (value.kind()) {

@@ -16,11 +16,15 @@ namespace {
 
 // abs() of an mpf keeps it arbitrary-precision. mpf values come with their own arithmetic;
 // until it exists, this is the one place that answers for them.
-PyResult mpf_abs(const PyValue& /*value*/) { return PyError::unsupported("unsupported"); }
+PyResult mpf_abs(const PyValue& /*value*/) {
+  return PyError::unsupported("unsupported");
+}
 
 // int() of an Expr reads an exact number exactly and evaluates anything else. Expr values
 // come with the symbolic layer; until it exists, this is the one place that answers for them.
-PyResult expr_to_int(const PyValue& /*value*/) { return PyError::unsupported("unsupported"); }
+PyResult expr_to_int(const PyValue& /*value*/) {
+  return PyError::unsupported("unsupported");
+}
 
 PyResult int_abs(std::int64_t value) {
   if (value >= 0) return PyValue::from_int(value);

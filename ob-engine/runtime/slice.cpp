@@ -78,8 +78,8 @@ PyResult str_slice(std::string_view text, std::optional<std::int64_t> start, std
 
 }  // namespace
 
-PyResult value_slice(const PyValue& sequence, std::optional<std::int64_t> start, std::optional<std::int64_t> stop,
-                     std::optional<std::int64_t> step) {
+PyResult value_slice(const PyValue& sequence, std::optional<std::int64_t> start,
+                     std::optional<std::int64_t> stop, std::optional<std::int64_t> step) {
   switch (sequence.kind()) {
     case Kind::Str: return str_slice(sequence.as_str(), start, stop, step);
     case Kind::Tuple: {
