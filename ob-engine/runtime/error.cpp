@@ -42,8 +42,10 @@ std::string quoted_escaped(const std::string& text) {
 std::string PyError::debug_text(bool multiline) const {
   std::string out = error_kind_name(kind);
   if (!error_kind_has_message(kind)) return out;
-  if (multiline) return out + "(\n    " + quoted_escaped(message) + ",\n)";
-  return out + "(" + quoted_escaped(message) + ")";
+  out.append(multiline ? "(\n    " : "(");
+  out.append(quoted_escaped(message));
+  out.append(multiline ? ",\n)" : ")");
+  return out;
 }
 
 PyError unsupported_operand(const char* op) {
