@@ -1,8 +1,11 @@
-// Float text: format(x, ".12g"), repr(x) and round12 against the C library and std::to_chars.
-// round12 (".12g", then read back as a float) runs for every reported number.
+// Float text: format(x, ".12g"), repr(x) and round12 next to the C library and std::to_chars.
+// round12 (".12g", then read back as a float) runs for every reported number. The C library's
+// snprintf("%.12g") runs first; the runtime's rows report "x_snprintf", their time per
+// operation over its time.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -14,6 +17,8 @@
 
 namespace ob::rt {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Magnitudes spread evenly over 1e-12 .. 1e12 with random signs and mantissas.
 const std::vector<double>& sample_doubles() {
@@ -27,37 +32,30 @@ const std::vector<double>& sample_doubles() {
   return values;
 }
 
+double snprintf_nanoseconds = 0.0;
+
+// Runs f over the samples; returns nanoseconds per call.
 template <class F>
-void over_samples(benchmark::State& state, F f) {
+double over_samples(benchmark::State& state, F f) {
   const auto& values = sample_doubles();
   std::size_t k = 0;
+  const auto start = Clock::now();
   for (auto _ : state) {
     f(values[k]);
     k = (k + 1) % values.size();
   }
+  const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  return state.iterations() ? elapsed / static_cast<double>(state.iterations()) : 0.0;
 }
 
-void BM_FormatValue12g(benchmark::State& state) {
-  over_samples(state,
-               [](double x) { benchmark::DoNotOptimize(format_value(PyValue::from_float(x), ".12g")); });
+template <class F>
+void against_snprintf(benchmark::State& state, F f) {
+  const double nanoseconds = over_samples(state, f);
+  if (snprintf_nanoseconds > 0.0) state.counters["x_snprintf"] = nanoseconds / snprintf_nanoseconds;
 }
-BENCHMARK(BM_FormatValue12g);
-
-void BM_Round12(benchmark::State& state) {
-  over_samples(state, [](double x) {
-    PyResult text = format_value(PyValue::from_float(x), ".12g");
-    benchmark::DoNotOptimize(builtin_float(text.value()));
-  });
-}
-BENCHMARK(BM_Round12);
-
-void BM_FloatRepr(benchmark::State& state) {
-  over_samples(state, [](double x) { benchmark::DoNotOptimize(float_repr(x)); });
-}
-BENCHMARK(BM_FloatRepr);
 
 void BM_Snprintf12g(benchmark::State& state) {
-  over_samples(state, [](double x) {
+  snprintf_nanoseconds = over_samples(state, [](double x) {
     char buffer[32];
     benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.12g", x));
     benchmark::DoNotOptimize(buffer);
@@ -66,7 +64,7 @@ void BM_Snprintf12g(benchmark::State& state) {
 BENCHMARK(BM_Snprintf12g);
 
 void BM_ToCharsGeneral12(benchmark::State& state) {
-  over_samples(state, [](double x) {
+  against_snprintf(state, [](double x) {
     char buffer[32];
     benchmark::DoNotOptimize(
         std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 12));
@@ -76,13 +74,32 @@ void BM_ToCharsGeneral12(benchmark::State& state) {
 BENCHMARK(BM_ToCharsGeneral12);
 
 void BM_ToCharsShortest(benchmark::State& state) {
-  over_samples(state, [](double x) {
+  against_snprintf(state, [](double x) {
     char buffer[32];
     benchmark::DoNotOptimize(std::to_chars(buffer, buffer + sizeof buffer, x));
     benchmark::DoNotOptimize(buffer);
   });
 }
 BENCHMARK(BM_ToCharsShortest);
+
+void BM_FormatValue12g(benchmark::State& state) {
+  against_snprintf(state,
+                   [](double x) { benchmark::DoNotOptimize(format_value(PyValue::from_float(x), ".12g")); });
+}
+BENCHMARK(BM_FormatValue12g);
+
+void BM_FloatRepr(benchmark::State& state) {
+  against_snprintf(state, [](double x) { benchmark::DoNotOptimize(float_repr(x)); });
+}
+BENCHMARK(BM_FloatRepr);
+
+void BM_Round12(benchmark::State& state) {
+  against_snprintf(state, [](double x) {
+    PyResult text = format_value(PyValue::from_float(x), ".12g");
+    benchmark::DoNotOptimize(builtin_float(text.value()));
+  });
+}
+BENCHMARK(BM_Round12);
 
 }  // namespace
 }  // namespace ob::rt
