@@ -17,14 +17,14 @@ bool contains_equal(const ValueList& values, const PyValue& x) {
   return std::any_of(values.begin(), values.end(), [&](const PyValue& v) { return value_eq(v, x); });
 }
 
-// The members that do (keep == true) or do not equal an element of every list in `others`.
+// With in_every, the members that equal an element of every list in `others` (intersection);
+// otherwise the members that equal no element of any of them (difference).
 ValueList filter_members(const ValueList& members, const std::vector<ValueList>& others, bool in_every) {
   ValueList out;
   for (const PyValue& m : members) {
-    const bool keep = in_every ? std::all_of(others.begin(), others.end(),
-                                             [&](const ValueList& o) { return contains_equal(o, m); })
-                               : std::none_of(others.begin(), others.end(),
-                                              [&](const ValueList& o) { return contains_equal(o, m); });
+    const auto holds_m = [&](const ValueList& o) { return contains_equal(o, m); };
+    const bool keep = in_every ? std::all_of(others.begin(), others.end(), holds_m)
+                               : std::none_of(others.begin(), others.end(), holds_m);
     if (keep) out.push_back(m);
   }
   return out;
