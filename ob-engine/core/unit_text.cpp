@@ -11,6 +11,16 @@ namespace ob::core {
 
 namespace {
 
+std::string replace_double_stars(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool pair = text[i] == '*' && i + 1 < text.size() && text[i + 1] == '*';
+    out += pair ? '^' : text[i];
+    i += pair;
+  }
+  return out;
+}
+
 std::string normalize_unit_text(std::string_view raw) {
   std::string out;
   for (std::size_t pos = 0; pos < raw.size();) {
@@ -26,8 +36,7 @@ std::string normalize_unit_text(std::string_view raw) {
     }
     pos += n;
   }
-  for (std::size_t at; (at = out.find("**")) != std::string::npos;) out.replace(at, 2, "^");
-  return out;
+  return replace_double_stars(out);
 }
 
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }

@@ -1,10 +1,40 @@
 #include "json/json_value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace ob::json {
+namespace {
+
+// The exponent part of a number text, clamped far beyond any double's range so that
+// thousands of exponent digits cannot overflow the count.
+long long clamped_exponent(std::string_view digits) {
+  constexpr long long kClamp = 1'000'000'000;
+  bool negative = !digits.empty() && digits[0] == '-';
+  if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
+  long long exponent = 0;
+  for (char c : digits) exponent = std::min(kClamp, exponent * 10 + (c - '0'));
+  return negative ? -exponent : exponent;
+}
+
+// For a number text outside the double range: whether it lies above it (rather than below).
+// That is when its first significant digit stands at or above the units place once the
+// exponent is applied; "0.000...1" without an exponent is tiny, "1000...0" is huge.
+bool beyond_largest_double(std::string_view text) {
+  std::size_t e = text.find_first_of("eE");
+  std::string_view mantissa = text.substr(0, e);
+  long long exponent = e == std::string_view::npos ? 0 : clamped_exponent(text.substr(e + 1));
+  std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return false;
+  long long place =
+      first < point ? static_cast<long long>(point - first - 1) : -static_cast<long long>(first - point);
+  return place + exponent >= 0;
+}
+
+}  // namespace
 
 Value Value::boolean(bool b) { return Value(Storage(b)); }
 Value Value::number(std::string text) { return Value(Storage(NumberText{std::move(text)})); }
@@ -30,11 +60,8 @@ std::optional<double> Value::to_double() const {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result);
   if (ec == std::errc::result_out_of_range) {
     // from_chars leaves the value unset out of range: overflow goes to +-inf, underflow to +-0.
-    bool negative = !text.empty() && text[0] == '-';
-    std::size_t e = text.find_first_of("eE");
-    bool huge = e != std::string::npos ? text[e + 1] != '-' : true;
-    result = huge ? HUGE_VAL : 0.0;
-    return negative ? -result : result;
+    result = beyond_largest_double(text) ? HUGE_VAL : 0.0;
+    return text[0] == '-' ? -result : result;
   }
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return result;
