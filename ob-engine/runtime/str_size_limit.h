@@ -2,10 +2,10 @@
 // The largest str a method builds. Results whose size the caller controls (a justification
 // width, a replacement or a separator repeated many times) are refused before they are
 // built, so an enormous request is a runtime error rather than an allocation failure.
+// The bound stays well inside ICU's 32-bit lengths, since a case mapping may triple a text.
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "runtime/error.h"
 
@@ -17,7 +17,7 @@ inline constexpr std::size_t kMaxStrBytes = std::size_t{1} << 28;
 inline Status check_str_size(std::size_t base, std::uint64_t count = 0, std::size_t unit = 0) {
   const bool fits = base <= kMaxStrBytes && (unit == 0 || count <= (kMaxStrBytes - base) / unit);
   if (fits) return Ok{};
-  return PyError::unsupported("a str beyond " + std::to_string(kMaxStrBytes) + " bytes");
+  return PyError::unsupported("a str beyond 2**28 bytes");
 }
 
 }  // namespace ob::rt

@@ -26,19 +26,23 @@ bool is_valid_code_point(const PyValue& value) {
   return c >= 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
 }
 
-// Appends the mapped text of one character.
+// Appends the mapped text of one character; the growing result is held to the str bound.
 Status append_mapped(std::string& out, std::string_view original, const PyValue* mapped) {
-  if (!mapped) {
-    out += original;
-  } else if (mapped->is(Kind::Int) || mapped->is(Kind::BigInt)) {
+  std::string code_point;
+  std::string_view piece = original;
+  if (mapped && (mapped->is(Kind::Int) || mapped->is(Kind::BigInt))) {
     if (!is_valid_code_point(*mapped)) return PyError::value("chr() arg not in range");
-    append_utf8(out, static_cast<char32_t>(mapped->as_int()));
-  } else if (mapped->is(Kind::Str)) {
-    OB_CHECK(check_str_size(out.size(), 1, mapped->as_str().size()));
-    out += mapped->as_str();
-  } else if (!mapped->is_none()) {
+    append_utf8(code_point, static_cast<char32_t>(mapped->as_int()));
+    piece = code_point;
+  } else if (mapped && mapped->is(Kind::Str)) {
+    piece = mapped->as_str();
+  } else if (mapped && mapped->is_none()) {
+    piece = {};
+  } else if (mapped) {
     return PyError::type("character mapping must return integer, None or str");
   }
+  OB_CHECK(check_str_size(out.size(), 1, piece.size()));
+  out += piece;
   return Ok{};
 }
 

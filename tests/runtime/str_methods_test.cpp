@@ -171,7 +171,7 @@ TEST(StrJustify, Cases) {
 
 // Widths far beyond any sensible text are refused instead of exhausting memory.
 TEST(StrJustify, EnormousWidthsAreRefused) {
-  const PyError too_big = PyError::unsupported("a str beyond 268435456 bytes");
+  const PyError too_big = PyError::unsupported("a str beyond 2**28 bytes");
   run_cases({
       {"ab", "ljust", {i(INT64_MAX)}, too_big},
       {"ab", "center", {i(INT64_MAX), s("ß")}, too_big},
@@ -184,15 +184,19 @@ TEST(StrJustify, EnormousWidthsAreRefused) {
   EXPECT_EQ(fits.value().as_str().size(), std::size_t{1} << 20);
 }
 
-TEST(StrSizeLimit, ReplaceAndJoinAreBounded) {
+TEST(StrSizeLimit, ReplaceJoinAndTranslateAreBounded) {
   const std::string long_text(1 << 16, 'a');
   const PyValue long_str = make_str(long_text);
   PyResult replaced = str_method(long_text, "replace", {s("a"), long_str});
   ASSERT_FALSE(replaced.ok());
-  EXPECT_EQ(replaced.error().kind, ErrorKind::Unsupported);
+  EXPECT_EQ(replaced.error(), PyError::unsupported("a str beyond 2**28 bytes"));
   PyResult joined = str_method(long_text, "join", {make_list(ValueList(1 << 13, s("x")))});
   ASSERT_FALSE(joined.ok());
-  EXPECT_EQ(joined.error().kind, ErrorKind::Unsupported);
+  EXPECT_EQ(joined.error(), PyError::unsupported("a str beyond 2**28 bytes"));
+  PyResult translated =
+      translate_str(std::string(1 << 13, 'a'), make_dict({{PyValue::from_int('a'), long_str}}));
+  ASSERT_FALSE(translated.ok());
+  EXPECT_EQ(translated.error(), PyError::unsupported("a str beyond 2**28 bytes"));
 }
 
 TEST(StrCase, FullMappings) {
