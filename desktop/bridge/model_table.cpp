@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "embedded/model_document_json.h"
+#include "framework/model_record.h"
 
 namespace ob::desktop {
 namespace {
 
-constexpr ModelEntry kModelTable[] = {{kOwnModelId, model_document_json}};
+constexpr ModelEntry kModelTable[] = {{kOwnModelId, control::model, model_document_json}};
 
 // One per table entry, filled by the first thread that needs the entry's document.
 struct DocumentCell {

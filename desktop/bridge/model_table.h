@@ -8,6 +8,10 @@
 
 #include "bridge/model_document.h"
 
+namespace ob::core {
+struct Pack;
+}
+
 namespace ob::desktop {
 
 inline constexpr std::string_view kOwnModelId = "control_systems";
@@ -15,6 +19,7 @@ inline constexpr std::string_view kOwnModelId = "control_systems";
 // One registered model. A constant: pages and jobs keep references to it.
 struct ModelEntry {
   std::string_view id;
+  const core::Pack& (*model)();  // the engine's model record, built on first use
   std::string_view (*document_text)();
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bridge/model_table.h"
+#include "core/pack.h"
 #include "selftest/formula_check.h"
 #include "selftest/question_check.h"
 #include "selftest/selftest_report.h"
@@ -19,10 +20,14 @@ namespace {
 
 using namespace ob::desktop;
 
+const ob::core::Pack& empty_model() {
+  static const ob::core::Pack pack;
+  return pack;
+}
 std::string_view no_document() {
   return "";
 }
-const ModelEntry kModels[] = {{"control_systems", no_document}};
+const ModelEntry kModels[] = {{"control_systems", empty_model, no_document}};
 
 // A FILE* whose text can be read back.
 class MemoryStream {
