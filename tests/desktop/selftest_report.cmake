@@ -2,6 +2,7 @@
 # capabilities that are not solved yet (PENDING_FILE): every other capability must be solved,
 # none of the listed ones may be, and the verdict and exit code must agree.
 # usage: cmake -DPROGRAM=<program> -DPENDING_FILE=<list> -DCAPABILITIES=<count> -P selftest_report.cmake
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${PROGRAM}" --selftest RESULT_VARIABLE code OUTPUT_VARIABLE report ERROR_VARIABLE errors)
 message(STATUS "exit code ${code}\n${report}")
 
