@@ -9,7 +9,6 @@
 #include "platform/threads.h"
 #include "selftest/formula_check.h"
 #include "selftest/question_check.h"
-#include "selftest/selftest_run.h"
 
 namespace ob::desktop {
 namespace {
@@ -32,7 +31,7 @@ const ModelDocument* checked_document() {
 
 }  // namespace
 
-int run_selftest() {
+SelftestSetup builtin_selftest_setup() {
   SelftestSetup setup;
   setup.display_name = display_name();
   setup.models = model_table();
@@ -50,7 +49,11 @@ int run_selftest() {
   };
   setup.threads = selftest_thread_count(processor_count());
   setup.verbose = std::getenv("OMBRIX_SELFTEST_VERBOSE") != nullptr;
-  return run_selftest_with(setup, stdout, stderr);
+  return setup;
+}
+
+int run_selftest() {
+  return run_selftest_with(builtin_selftest_setup(), stdout, stderr);
 }
 
 }  // namespace ob::desktop
