@@ -23,16 +23,10 @@ int main(int argc, char** argv) {
   using namespace ob::desktop;
   const CommandLine line = read_command_line(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
-    case ConsoleAction::Version:
-      print(stdout, version_line());
-      exit_process(0);
-    case ConsoleAction::Help:
-      print(stdout, usage_line());
-      exit_process(0);
-    case ConsoleAction::SelfTest:
-      exit_process(run_selftest());
-    case ConsoleAction::None:
-      break;
+    case ConsoleAction::Version: print(stdout, version_line()); exit_process(0);
+    case ConsoleAction::Help: print(stdout, usage_line()); exit_process(0);
+    case ConsoleAction::SelfTest: exit_process(run_selftest());
+    case ConsoleAction::None: break;
   }
   // The window (with the values of --open, --theme and --ask) is not part of this build yet.
   print(stderr, window_failure_line("this build has no window yet"));

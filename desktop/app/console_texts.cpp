@@ -11,7 +11,8 @@ std::string version_line() {
 
 std::string usage_line() {
   return "usage: " + program_name() +
-         " [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] | --selftest | --version\n";
+         " [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] | --selftest | "
+         "--version\n";
 }
 
 std::string window_failure_line(const std::string& error) {

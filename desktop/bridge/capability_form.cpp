@@ -60,7 +60,8 @@ CapabilityForm relation_form(const core::Pack& pack, const core::RelationSpec& r
   return form;
 }
 
-CapabilityForm procedure_form(const core::Pack& pack, const core::ProcedureSpec& procedure, const CapData* cap) {
+CapabilityForm procedure_form(const core::Pack& pack, const core::ProcedureSpec& procedure,
+                              const CapData* cap) {
   CapabilityForm form{procedure.key, {}, std::nullopt, std::nullopt, kOwnModelId, false};
   for (const core::InputSpec& input : procedure.inputs) {
     InputField made = field(input.symbol, input.meaning, kind_unit(pack, input.kind), cap);
@@ -79,7 +80,8 @@ std::string kind_unit(const core::Pack& pack, std::string_view kind) {
   return found != nullptr ? found->unit : std::string();
 }
 
-std::optional<CapabilityForm> build_capability_form(const core::Pack& pack, const CapData* cap, std::string_view key) {
+std::optional<CapabilityForm> build_capability_form(const core::Pack& pack, const CapData* cap,
+                                                    std::string_view key) {
   for (const core::RelationSpec& relation : pack.relations) {
     if (relation.key == key) return relation_form(pack, relation, cap);
   }

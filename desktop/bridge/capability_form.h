@@ -31,7 +31,7 @@ struct InputField {
 
 struct CapabilityForm {
   std::string key;
-  std::vector<InputField> fields;  // in the pack's input order
+  std::vector<InputField> fields;             // in the pack's input order
   std::optional<std::string> target;          // the quantity to find; absent for a procedure
   std::optional<std::string> example_target;  // kept to restore the worked example
   std::string_view model_id;
@@ -43,7 +43,8 @@ std::string kind_unit(const core::Pack& pack, std::string_view kind);
 
 // The form of `key` from the pack's records, prefilled from `cap` (may be null); nothing when
 // the key names neither a relation nor a procedure of the pack.
-std::optional<CapabilityForm> build_capability_form(const core::Pack& pack, const CapData* cap, std::string_view key);
+std::optional<CapabilityForm> build_capability_form(const core::Pack& pack, const CapData* cap,
+                                                    std::string_view key);
 
 // The form of a capability of the built-in model, building the model record and reading the
 // model document on first use.

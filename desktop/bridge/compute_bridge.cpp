@@ -125,18 +125,21 @@ std::optional<std::string> explanation(const Explain& templates, const std::vect
 }  // namespace
 
 json::Value typed_input_value(std::string_view value, std::string_view type) {
-  if (type == "boolean" && (equals_ignoring_ascii_case(value, "true") || equals_ignoring_ascii_case(value, "false"))) {
+  if (type == "boolean" &&
+      (equals_ignoring_ascii_case(value, "true") || equals_ignoring_ascii_case(value, "false"))) {
     return json::Value::boolean(equals_ignoring_ascii_case(value, "true"));
   }
   std::string_view unsigned_part = value;
-  if (!unsigned_part.empty() && (unsigned_part[0] == '+' || unsigned_part[0] == '-')) unsigned_part.remove_prefix(1);
+  if (!unsigned_part.empty() && (unsigned_part[0] == '+' || unsigned_part[0] == '-'))
+    unsigned_part.remove_prefix(1);
   if (!unsigned_part.empty() && std::ranges::all_of(unsigned_part, is_digit)) {
     return json::Value::number(integer_text(value));
   }
   const bool number_characters = std::ranges::all_of(unsigned_part, [](char c) {
     return is_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
   });
-  if (number_characters && !unsigned_part.empty() && (unsigned_part[0] == '.' || is_digit(unsigned_part[0]))) {
+  if (number_characters && !unsigned_part.empty() &&
+      (unsigned_part[0] == '.' || is_digit(unsigned_part[0]))) {
     std::optional<double> number = core::read_decimal(value);
     if (number && std::isfinite(*number)) return json::Value::number(shortest_text(*number));
   }
@@ -155,8 +158,9 @@ WrittenRequest write_request(const CapabilityForm& form) {
     std::string request_text(value);
     if (!unit.empty()) request_text += " " + std::string(unit);
     inputs.set(field.symbol, json::Value::string(std::move(request_text)));
-    explanation_inputs.set(field.symbol, json::Value::object({{"value", typed_input_value(value, field.type)},
-                                                              {"unit", json::Value::string(std::string(unit))}}));
+    explanation_inputs.set(field.symbol,
+                           json::Value::object({{"value", typed_input_value(value, field.type)},
+                                                {"unit", json::Value::string(std::string(unit))}}));
   }
   json::Value target = form.target ? json::Value::string(*form.target) : json::Value();
   json::Value request = json::Value::object(
@@ -164,8 +168,8 @@ WrittenRequest write_request(const CapabilityForm& form) {
   return {json::write(request), std::move(explanation_inputs)};
 }
 
-ComputeResult read_answer(std::string_view answer_text, const CapabilityForm& form, const ModelDocument* document,
-                          const json::Value& explanation_inputs) {
+ComputeResult read_answer(std::string_view answer_text, const CapabilityForm& form,
+                          const ModelDocument* document, const json::Value& explanation_inputs) {
   const json::Value answer = json::read(answer_text).value_or(json::Value());
   ComputeResult result;
   const json::Value* outcome = member(answer, "outcome");
@@ -182,7 +186,8 @@ ComputeResult read_answer(std::string_view answer_text, const CapabilityForm& fo
   const std::string equation = string_or_empty(member(answer, "equation"));
   result.heading = equation.empty() || equation == name ? name : name + ": " + equation;
 
-  if (const json::Value* assumptions = member(answer, "assumptions"); assumptions && assumptions->is_array()) {
+  if (const json::Value* assumptions = member(answer, "assumptions");
+      assumptions && assumptions->is_array()) {
     for (const json::Value& item : assumptions->items()) {
       if (item.is_string()) result.assumptions.push_back(item.as_string());
     }

@@ -28,8 +28,8 @@ WrittenRequest write_request(const CapabilityForm& form);
 json::Value typed_input_value(std::string_view value, std::string_view type);
 
 // The answer text read back; `document` gives output meanings and explanations (may be null).
-ComputeResult read_answer(std::string_view answer_text, const CapabilityForm& form, const ModelDocument* document,
-                          const json::Value& explanation_inputs);
+ComputeResult read_answer(std::string_view answer_text, const CapabilityForm& form,
+                          const ModelDocument* document, const json::Value& explanation_inputs);
 
 // The result and the request text. Never fails: every answer, an unreadable one included,
 // becomes a result.

@@ -38,7 +38,8 @@ const RecordShape<CapData> kCapDataShape{
         {"math", false, [](Reader& r, const Source& v, CapData& c) { c.math = r.any_or_null(v); }},
         {"conditions", false,
          [](Reader& r, const Source& v, CapData& c) {
-           c.conditions = r.list<std::string>(v, [](Reader& r2, const Source& item) { return r2.text(item); });
+           c.conditions =
+               r.list<std::string>(v, [](Reader& r2, const Source& item) { return r2.text(item); });
          }},
         {"cond_math", false,
          [](Reader& r, const Source& v, CapData& c) {
@@ -47,12 +48,15 @@ const RecordShape<CapData> kCapDataShape{
          }},
         {"outputs", false,
          [](Reader& r, const Source& v, CapData& c) {
-           c.outputs = r.list<Output>(v, [](Reader& r2, const Source& item) { return r2.record(item, kOutputShape); });
+           c.outputs = r.list<Output>(
+               v, [](Reader& r2, const Source& item) { return r2.record(item, kOutputShape); });
          }},
         {"question", false, [](Reader& r, const Source& v, CapData& c) { c.question = r.text(v); }},
         {"target", false, [](Reader& r, const Source& v, CapData& c) { c.target = r.text_or_null(v); }},
         {"example", false,
-         [](Reader& r, const Source& v, CapData& c) { c.example = r.map<ExampleValue>(v, read_example_value); }},
+         [](Reader& r, const Source& v, CapData& c) {
+           c.example = r.map<ExampleValue>(v, read_example_value);
+         }},
     }};
 
 const RecordShape<Explain> kExplainShape{
@@ -71,12 +75,13 @@ const RecordShape<ModelDocument> kModelDocumentShape{
         {"version", false, [](Reader& r, const Source& v, ModelDocument& d) { d.version = r.text(v); }},
         {"caps", true,
          [](Reader& r, const Source& v, ModelDocument& d) {
-           d.caps = r.map<CapData>(v, [](Reader& r2, const Source& item) { return r2.record(item, kCapDataShape); });
+           d.caps = r.map<CapData>(
+               v, [](Reader& r2, const Source& item) { return r2.record(item, kCapDataShape); });
          }},
         {"explain", false,
          [](Reader& r, const Source& v, ModelDocument& d) {
-           d.explain =
-               r.map<Explain>(v, [](Reader& r2, const Source& item) { return r2.record(item, kExplainShape); });
+           d.explain = r.map<Explain>(
+               v, [](Reader& r2, const Source& item) { return r2.record(item, kExplainShape); });
          }},
     }};
 
@@ -96,7 +101,8 @@ std::variant<ModelDocument, ReadFault> read_model_document(std::string_view text
   std::variant<SourceValue, ReadFault> source = read_source(text);
   if (const ReadFault* fault = std::get_if<ReadFault>(&source)) return *fault;
   RecordReader reader(text);
-  ModelDocument document = reader.record(std::get<SourceValue>(source), kModelDocumentShape, /*array_form=*/false);
+  ModelDocument document =
+      reader.record(std::get<SourceValue>(source), kModelDocumentShape, /*array_form=*/false);
   if (reader.failed()) return *reader.fault();
   return document;
 }

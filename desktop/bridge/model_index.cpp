@@ -35,8 +35,8 @@ const RecordShape<IndexModel> kIndexModelShape{
         {"version", true, [](Reader& r, const Source& v, IndexModel& m) { m.version = r.text(v); }},
         {"topics", true,
          [](Reader& r, const Source& v, IndexModel& m) {
-           m.topics =
-               r.list<IndexTopic>(v, [](Reader& r2, const Source& item) { return r2.record(item, kIndexTopicShape); });
+           m.topics = r.list<IndexTopic>(
+               v, [](Reader& r2, const Source& item) { return r2.record(item, kIndexTopicShape); });
          }},
     }};
 
@@ -46,8 +46,9 @@ std::variant<std::vector<IndexModel>, ReadFault> read_model_index(std::string_vi
   std::variant<SourceValue, ReadFault> source = read_source(text);
   if (const ReadFault* fault = std::get_if<ReadFault>(&source)) return *fault;
   RecordReader reader(text);
-  std::vector<IndexModel> models = reader.list<IndexModel>(
-      std::get<SourceValue>(source), [](Reader& r, const Source& item) { return r.record(item, kIndexModelShape); });
+  std::vector<IndexModel> models =
+      reader.list<IndexModel>(std::get<SourceValue>(source),
+                              [](Reader& r, const Source& item) { return r.record(item, kIndexModelShape); });
   if (reader.failed()) return *reader.fault();
   return models;
 }
@@ -66,7 +67,8 @@ std::vector<IndexModel> own_index_or_stop(std::string_view text) {
 
 const std::vector<IndexModel>& model_index() {
   // Built once, never destroyed: readers on worker threads may outlive main's statics.
-  static const std::vector<IndexModel>& index = *new std::vector<IndexModel>(own_index_or_stop(model_index_json()));
+  static const std::vector<IndexModel>& index =
+      *new std::vector<IndexModel>(own_index_or_stop(model_index_json()));
   return index;
 }
 

@@ -38,8 +38,9 @@ ModelDocument load_model(std::string_view text) {
 
 const ModelDocument& model_document(std::size_t position) {
   DocumentCell& cell = document_cells()[position];
-  std::call_once(cell.once,
-                 [&] { cell.document = new ModelDocument(load_model(kModelTable[position].document_text())); });
+  std::call_once(cell.once, [&] {
+    cell.document = new ModelDocument(load_model(kModelTable[position].document_text()));
+  });
   return *cell.document;
 }
 

@@ -126,8 +126,8 @@ class RecordReader {
     }
     if (!complete) {
       return length_fault(value, given,
-                          "struct " + std::string(shape.name) + " with " + std::to_string(shape.members.size()) +
-                              " elements");
+                          "struct " + std::string(shape.name) + " with " +
+                              std::to_string(shape.members.size()) + " elements");
     }
     for (std::size_t i = 0; i < given && !failed(); ++i) shape.members[i].read(*this, value.items[i], record);
   }

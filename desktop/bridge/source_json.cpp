@@ -15,8 +15,8 @@ constexpr std::size_t kMaxDepth = 128;
 
 // The recursive parser reports each value once it has consumed the value's last character,
 // which is what the builder takes as the value's end.
-constexpr unsigned kParseFlags =
-    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag;
+constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag |
+                                 rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag;
 
 // Builds the tree from the parser's events; each value's end is where the stream stands when
 // the parser reports it.
@@ -123,7 +123,8 @@ std::variant<SourceValue, ReadFault> read_source(std::string_view text) {
   TreeBuilder builder(stream);
   rapidjson::Reader reader;
   if (!reader.Parse<kParseFlags>(stream, builder)) {
-    std::string message = builder.too_deep() ? "nested too deeply" : rapidjson::GetParseError_En(reader.GetParseErrorCode());
+    std::string message =
+        builder.too_deep() ? "nested too deeply" : rapidjson::GetParseError_En(reader.GetParseErrorCode());
     return fault_at(text, reader.GetErrorOffset(), std::move(message));
   }
   std::size_t rest = stream.Tell();

@@ -23,8 +23,8 @@ std::optional<pthread_t> start_thread(std::function<void()> body, bool detached)
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return std::nullopt;
   bool configured = pthread_attr_setstacksize(&attributes, kWorkerStackBytes) == 0 &&
-                    pthread_attr_setdetachstate(&attributes, detached ? PTHREAD_CREATE_DETACHED
-                                                                      : PTHREAD_CREATE_JOINABLE) == 0;
+                    pthread_attr_setdetachstate(
+                        &attributes, detached ? PTHREAD_CREATE_DETACHED : PTHREAD_CREATE_JOINABLE) == 0;
   auto owned = std::make_unique<std::function<void()>>(std::move(body));
   pthread_t handle{};
   bool started = configured && pthread_create(&handle, &attributes, run_body, owned.get()) == 0;

@@ -2,10 +2,11 @@
 // Worker threads with the program's 64 MiB stack (the procedures recurse through the runtime),
 // and the processor count.
 
+#include <pthread.h>
+
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <pthread.h>
 
 namespace ob::desktop {
 

@@ -30,7 +30,8 @@ std::variant<FormulaBox, std::string> check_formula(const LayOutFormula& lay_out
   return laid_out;
 }
 
-MathCounts check_formulas(const ModelDocument& document, std::string_view model_id, const LayOutFormula& lay_out) {
+MathCounts check_formulas(const ModelDocument& document, std::string_view model_id,
+                          const LayOutFormula& lay_out) {
   MathCounts counts;
   const std::string model(model_id);
   for (const auto& [key, cap] : document.caps) {

@@ -21,13 +21,15 @@ struct FormulaBox {
 
 // The typesetter's tree check and layout at a font size: the box, or the check's message for a
 // malformed tree. Empty while the program has no typesetter: then no tree is typeset.
-using LayOutFormula = std::function<std::variant<FormulaBox, std::string>(const json::Value& tree, float font_size)>;
+using LayOutFormula =
+    std::function<std::variant<FormulaBox, std::string>(const json::Value& tree, float font_size)>;
 
 // The box when it is drawable (width above 0, every size finite), else the failure message.
 std::variant<FormulaBox, std::string> check_formula(const LayOutFormula& lay_out, const json::Value& tree,
                                                     float font_size);
 
 // Formulas at font size 21, condition trees at 15.5.
-MathCounts check_formulas(const ModelDocument& document, std::string_view model_id, const LayOutFormula& lay_out);
+MathCounts check_formulas(const ModelDocument& document, std::string_view model_id,
+                          const LayOutFormula& lay_out);
 
 }  // namespace ob::desktop

@@ -4,7 +4,8 @@
 
 namespace ob::desktop {
 
-AskCounts check_questions(const ModelDocument& document, std::string_view model_id, const ReadQuestion& read) {
+AskCounts check_questions(const ModelDocument& document, std::string_view model_id,
+                          const ReadQuestion& read) {
   AskCounts counts;
   for (const auto& [key, cap] : document.caps) {
     if (cap.question.empty()) continue;

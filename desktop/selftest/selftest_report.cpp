@@ -25,7 +25,8 @@ constexpr std::size_t kFormulaFailuresShown = 20;
   return text;
 }
 
-void append_first(std::string& out, const std::vector<std::string>& entries, std::size_t limit, const char* lead) {
+void append_first(std::string& out, const std::vector<std::string>& entries, std::size_t limit,
+                  const char* lead) {
   for (std::size_t i = 0; i < entries.size() && i < limit; ++i) out += lead + entries[i] + "\n";
 }
 
@@ -72,7 +73,8 @@ std::string header_line(const std::string& display_name, std::size_t models) {
 }
 
 std::string table_lines(const std::vector<SelftestRow>& rows, const std::vector<std::string>& model_ids) {
-  std::string out = formatted("%-26s %5s %7s %8s %8s %9s\n", "model", "caps", "solved", "figures", "explain", "ms");
+  std::string out =
+      formatted("%-26s %5s %7s %8s %8s %9s\n", "model", "caps", "solved", "figures", "explain", "ms");
   for (const SelftestRow& row : rows) {
     out += formatted("%-26s %5u %7u %8u %8u %9.0f\n", model_ids[row.model_index].c_str(), row.capabilities,
                      row.solved, row.figures, row.explained, row.ms);
@@ -106,14 +108,15 @@ std::string math_lines(const MathCounts& math) {
   return out;
 }
 
-std::string summary_line(std::size_t models, const SelftestTotals& totals, double total_seconds, unsigned threads,
-                         bool pass) {
+std::string summary_line(std::size_t models, const SelftestTotals& totals, double total_seconds,
+                         unsigned threads, bool pass) {
   return formatted(
-      "SUMMARY models=%zu capabilities=%u solved=%u not_answered=%zu crashed=%zu figures=%u (capabilities with "
+      "SUMMARY models=%zu capabilities=%u solved=%u not_answered=%zu crashed=%zu figures=%u (capabilities "
+      "with "
       "figures %u) figures_not_drawn=%zu explained=%u slowest=%.0fms (%s) total=%.1fs threads=%u => %s\n",
-      models, totals.capabilities, totals.solved, totals.not_answered.size(), totals.crashed.size(), totals.figures,
-      totals.capabilities_with_figures, totals.figures_not_drawn.size(), totals.explained, totals.slowest_ms,
-      totals.slowest_label.c_str(), total_seconds, threads, pass ? "PASS" : "FAIL");
+      models, totals.capabilities, totals.solved, totals.not_answered.size(), totals.crashed.size(),
+      totals.figures, totals.capabilities_with_figures, totals.figures_not_drawn.size(), totals.explained,
+      totals.slowest_ms, totals.slowest_label.c_str(), total_seconds, threads, pass ? "PASS" : "FAIL");
 }
 
 }  // namespace ob::desktop

@@ -70,7 +70,7 @@ std::string failure_lines(const SelftestTotals& totals);
 std::string ask_line(const AskCounts& ask);
 // The first 20 formula failures, then the MATH line.
 std::string math_lines(const MathCounts& math);
-std::string summary_line(std::size_t models, const SelftestTotals& totals, double total_seconds, unsigned threads,
-                         bool pass);
+std::string summary_line(std::size_t models, const SelftestTotals& totals, double total_seconds,
+                         unsigned threads, bool pass);
 
 }  // namespace ob::desktop

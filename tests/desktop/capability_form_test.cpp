@@ -1,11 +1,12 @@
 // The capability form: one field per declared input, prefilled with the worked example.
 
+#include "bridge/capability_form.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bridge/capability_form.h"
 #include "core/pack.h"
 
 namespace {
@@ -81,7 +82,8 @@ TEST(CapabilityForm, PrefillsEveryDeclaredInputFromTheWorkedExample) {
 TEST(CapabilityForm, FallsBackToTheKindsUnitAndLeavesUnexampledInputsEmpty) {
   CapData feedback;
   feedback.example = {{"num_g", {"10", ""}}, {"den_g", {" 1, 2, 0 ", ""}}, {"delay", {"3", "ms"}}};
-  std::optional<CapabilityForm> form = build_capability_form(fixture_pack(), &feedback, "ctrl_feedback_connection");
+  std::optional<CapabilityForm> form =
+      build_capability_form(fixture_pack(), &feedback, "ctrl_feedback_connection");
   ASSERT_TRUE(form.has_value());
   ASSERT_EQ(form->fields.size(), 5u);
   EXPECT_EQ(form->fields[1].value, " 1, 2, 0 ");  // copied exactly

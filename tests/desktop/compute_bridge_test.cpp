@@ -1,11 +1,12 @@
 // The compute bridge: the request written from a form, and the answer read back.
 
+#include "bridge/compute_bridge.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bridge/compute_bridge.h"
 #include "bridge/model_table.h"
 #include "core/answer_cache.h"
 #include "json/writer.h"
@@ -31,16 +32,17 @@ CapabilityForm form_of(std::string key, std::vector<InputField> fields) {
 }
 
 TEST(ComputeRequest, WritesTheWorkedExampleOfAForm) {
-  WrittenRequest request = write_request(form_of("ctrl_pade", {field("theta", "2"), field("n", "1", "", "", "integer")}));
+  WrittenRequest request =
+      write_request(form_of("ctrl_pade", {field("theta", "2"), field("n", "1", "", "", "integer")}));
   EXPECT_EQ(request.text, R"({"key":"ctrl_pade","inputs":{"theta":"2","n":"1"},"target":null})");
   EXPECT_EQ(ob::json::write(request.explanation_inputs),
             R"({"theta":{"value":2,"unit":""},"n":{"value":1,"unit":""}})");
 }
 
 TEST(ComputeRequest, SendsTrimmedValuesWithUnitsOnlyWhereTheKindHasOne) {
-  CapabilityForm form = form_of("ctrl_x", {field("a", "  "), field("b", "\u00a03\t", "m", " km "),
-                                           field("c", "4", "1", "km"), field("d", "5", "", "km"),
-                                           field("e", "6", "s", "  "), field("f", "")});
+  CapabilityForm form =
+      form_of("ctrl_x", {field("a", "  "), field("b", "\u00a03\t", "m", " km "), field("c", "4", "1", "km"),
+                         field("d", "5", "", "km"), field("e", "6", "s", "  "), field("f", "")});
   WrittenRequest request = write_request(form);
   EXPECT_EQ(request.text, R"({"key":"ctrl_x","inputs":{"b":"3 km","c":"4","d":"5","e":"6"},"target":null})");
   EXPECT_EQ(ob::json::write(request.explanation_inputs),
@@ -103,9 +105,10 @@ TEST(ComputeAnswer, ReadsEveryOutputOfASolvedAnswer) {
   EXPECT_EQ(result.assumptions, (std::vector<std::string>{"linear", "causal"}));
   EXPECT_FALSE(result.explanation.has_value());
   ASSERT_EQ(result.rows.size(), 6u);
-  auto row = [&](std::size_t i) { return std::vector<std::string>{result.rows[i].symbol, result.rows[i].meaning,
-                                                                   result.rows[i].value_text,
-                                                                   result.rows[i].exact_text, result.rows[i].unit}; };
+  auto row = [&](std::size_t i) {
+    return std::vector<std::string>{result.rows[i].symbol, result.rows[i].meaning, result.rows[i].value_text,
+                                    result.rows[i].exact_text, result.rows[i].unit};
+  };
   using Row = std::vector<std::string>;
   EXPECT_EQ(row(0), (Row{"num", "numerator coefficients", "[1, 2.5]", "[1.0,2.50]", ""}));
   EXPECT_EQ(row(1), (Row{"theta", "meaning of theta", "2", "2", "s"}));  // the form's meaning first
@@ -118,8 +121,8 @@ TEST(ComputeAnswer, ReadsEveryOutputOfASolvedAnswer) {
 TEST(ComputeAnswer, AnAnswerThatIsNotSolvedShowsOnlyItsOutcomeAndMessage) {
   CapabilityForm form = form_of("ctrl_x", {});
   ComputeResult refused = read_answer(
-      R"({"outcome":"INVALID_INPUT","message":"X: no.","values":[["a",1,""]],"name":"X","assumptions":["a"]})", form,
-      nullptr, ob::json::Value::object());
+      R"({"outcome":"INVALID_INPUT","message":"X: no.","values":[["a",1,""]],"name":"X","assumptions":["a"]})",
+      form, nullptr, ob::json::Value::object());
   EXPECT_FALSE(refused.solved);
   EXPECT_EQ(refused.outcome, "INVALID_INPUT");
   EXPECT_EQ(refused.message, "X: no.");
@@ -132,16 +135,17 @@ TEST(ComputeAnswer, AnAnswerThatIsNotSolvedShowsOnlyItsOutcomeAndMessage) {
     EXPECT_EQ(result.outcome, "INTERNAL_ERROR") << unreadable;
     EXPECT_FALSE(result.solved) << unreadable;
   }
-  EXPECT_EQ(read_answer(R"({"outcome":5,"message":"m"})", form, nullptr, ob::json::Value::object()).message, "m");
+  EXPECT_EQ(read_answer(R"({"outcome":5,"message":"m"})", form, nullptr, ob::json::Value::object()).message,
+            "m");
 }
 
 TEST(ComputeAnswer, WithoutValuesThePrimaryValueMakesOneRow) {
   CapabilityForm form = form_of("rel_x", {});
   auto symbol_of = [&](const char* answer) {
     ComputeResult result = read_answer(answer, form, nullptr, ob::json::Value::object());
-    return result.rows.size() == 1 ? result.rows[0].symbol + " " + result.rows[0].exact_text + " " +
-                                         result.rows[0].unit
-                                   : std::string("rows: ") + std::to_string(result.rows.size());
+    return result.rows.size() == 1
+               ? result.rows[0].symbol + " " + result.rows[0].exact_text + " " + result.rows[0].unit
+               : std::string("rows: ") + std::to_string(result.rows.size());
   };
   EXPECT_EQ(symbol_of(R"({"outcome":"SOLVED","message":"","value":2.5,"unit":"m","target":"x"})"), "x 2.5 m");
   EXPECT_EQ(symbol_of(R"({"outcome":"SOLVED","message":"","value":2.5,"unit":null,"target":""})"), " 2.5 ");

@@ -1,11 +1,12 @@
 // The model document reader: the record rules, what a fault does to the document, lookups.
 
+#include "bridge/model_document.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 
-#include "bridge/model_document.h"
 #include "bridge/model_index.h"
 #include "bridge/model_table.h"
 #include "embedded/model_document_json.h"
@@ -123,7 +124,8 @@ TEST(ModelDocumentReader, ARepeatedMapKeyKeepsTheLaterValue) {
       R"({"ctrl_a": {"name": "first", "example": {"x": ["1", ""], "x": ["2", "s"]}}, "ctrl_a": {"name": "second"}})"));
   ASSERT_NE(document.find_cap("ctrl_a"), nullptr);
   EXPECT_EQ(document.find_cap("ctrl_a")->name, "second");
-  ModelDocument examples = read_ok(document_with_cap(R"({"name": "A", "example": {"x": ["1", ""], "x": ["2", "s"]}})"));
+  ModelDocument examples =
+      read_ok(document_with_cap(R"({"name": "A", "example": {"x": ["1", ""], "x": ["2", "s"]}})"));
   EXPECT_EQ(examples.find_cap("ctrl_x")->example.at("x").value, "2");
   EXPECT_EQ(examples.find_cap("ctrl_x")->example.at("x").unit, "s");
 }
@@ -156,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "missing field `name`"},
         MalformedDocument{"no caps", R"({"id": "control_systems", "display": "D"})", "missing field `caps`"},
         MalformedDocument{"no id", R"({"display": "D", "caps": {}})", "missing field `id`"},
-        MalformedDocument{"trailing comma", document_with_caps(R"({"ctrl_x": {"name": "X"},})"), "Missing a name"},
+        MalformedDocument{"trailing comma", document_with_caps(R"({"ctrl_x": {"name": "X"},})"),
+                          "Missing a name"},
         MalformedDocument{"trailing text", document_with_caps("{}") + " x", "trailing characters"},
         MalformedDocument{"style 256", document_with_cap(R"({"name": "X", "eq": [["a", 256]]})"),
                           "invalid value: integer `256`, expected an integer from 0 to 255"},
@@ -170,9 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "invalid length 1, expected a tuple of size 2"},
         MalformedDocument{"run of three elements", document_with_cap(R"({"name": "X", "eq": [["a", 0, 0]]})"),
                           "invalid length 3, expected a tuple of size 2"},
-        MalformedDocument{"example pair of one", document_with_cap(R"({"name": "X", "example": {"x": ["1"]}})"),
+        MalformedDocument{"example pair of one",
+                          document_with_cap(R"({"name": "X", "example": {"x": ["1"]}})"),
                           "invalid length 1, expected a tuple of size 2"},
-        MalformedDocument{"example value as number", document_with_cap(R"({"name": "X", "example": {"x": [1, ""]}})"),
+        MalformedDocument{"example value as number",
+                          document_with_cap(R"({"name": "X", "example": {"x": [1, ""]}})"),
                           "invalid type: integer `1`, expected a string"},
         MalformedDocument{"cond_math null", document_with_cap(R"({"name": "X", "cond_math": null})"),
                           "invalid type: null, expected a sequence"},
@@ -180,29 +185,36 @@ INSTANTIATE_TEST_SUITE_P(
                           "invalid type: null, expected a sequence"},
         MalformedDocument{"example null", document_with_cap(R"({"name": "X", "example": null})"),
                           "invalid type: null, expected a map"},
-        MalformedDocument{"name null", document_with_cap(R"({"name": null})"), "invalid type: null, expected a string"},
-        MalformedDocument{"member twice", document_with_cap(R"({"name": "X", "name": "Y"})"), "duplicate field `name`"},
+        MalformedDocument{"name null", document_with_cap(R"({"name": null})"),
+                          "invalid type: null, expected a string"},
+        MalformedDocument{"member twice", document_with_cap(R"({"name": "X", "name": "Y"})"),
+                          "duplicate field `name`"},
         MalformedDocument{"document member twice", R"({"id": "a", "id": "b", "display": "D", "caps": {}})",
                           "duplicate field `id`"},
         MalformedDocument{"empty array record", document_with_cap("[]"),
                           "invalid length 0, expected struct CapData with 11 elements"},
-        MalformedDocument{"array record too long", document_with_cap(R"(["X", "", "", [], null, [], [], [], "", null, {}, 1])"),
+        MalformedDocument{"array record too long",
+                          document_with_cap(R"(["X", "", "", [], null, [], [], [], "", null, {}, 1])"),
                           "invalid length 12, expected struct CapData with 11 elements"},
-        MalformedDocument{"record as text", document_with_cap(R"("X")"), "invalid type: string \"X\", expected struct CapData"},
-        MalformedDocument{"document as array", R"(["control_systems", "D", {}])", "invalid type: sequence, expected struct ModelDocument"},
-        MalformedDocument{"explain template as number",
-                          R"({"id": "a", "display": "D", "caps": {}, "explain": {"ctrl_x": {"standard": 1}}})",
-                          "invalid type: integer `1`, expected a string"}));
+        MalformedDocument{"record as text", document_with_cap(R"("X")"),
+                          "invalid type: string \"X\", expected struct CapData"},
+        MalformedDocument{"document as array", R"(["control_systems", "D", {}])",
+                          "invalid type: sequence, expected struct ModelDocument"},
+        MalformedDocument{
+            "explain template as number",
+            R"({"id": "a", "display": "D", "caps": {}, "explain": {"ctrl_x": {"standard": 1}}})",
+            "invalid type: integer `1`, expected a string"}));
 
 TEST(ModelDocumentReader, AFaultNamesItsLineAndColumn) {
-  auto read = ob::desktop::read_model_document("{\"id\": \"a\",\n \"display\": \"θθ\", \"caps\": {\"k\": {}}}");
+  auto read =
+      ob::desktop::read_model_document("{\"id\": \"a\",\n \"display\": \"θθ\", \"caps\": {\"k\": {}}}");
   ASSERT_TRUE(std::holds_alternative<ReadFault>(read));
   EXPECT_EQ(ob::desktop::describe(std::get<ReadFault>(read)), "missing field `name` at line 2 column 35");
 }
 
 TEST(ModelDocumentReader, ExplainMembersAreNoneWhenAbsentOrNull) {
-  ModelDocument document =
-      read_ok(R"({"id": "a", "display": "D", "caps": {}, "explain": {"ctrl_x": {"standard": null}, "ctrl_y": ["s", "t"]}})");
+  ModelDocument document = read_ok(
+      R"({"id": "a", "display": "D", "caps": {}, "explain": {"ctrl_x": {"standard": null}, "ctrl_y": ["s", "t"]}})");
   ASSERT_NE(document.find_explain("ctrl_x"), nullptr);
   EXPECT_FALSE(document.find_explain("ctrl_x")->standard.has_value());
   EXPECT_FALSE(document.find_explain("ctrl_x")->short_.has_value());
@@ -221,7 +233,8 @@ TEST(BuiltInModelDocument, ReadsWithoutFaultAndAgreesWithTheIndex) {
   EXPECT_TRUE(document.explain.empty());
 
   // Every capability of the document is in the index under the same title.
-  const ob::desktop::IndexModel* own = ob::desktop::find_index_model(ob::desktop::model_index(), "control_systems");
+  const ob::desktop::IndexModel* own =
+      ob::desktop::find_index_model(ob::desktop::model_index(), "control_systems");
   ASSERT_NE(own, nullptr);
   std::size_t listed = 0;
   for (const auto& topic : own->topics) {

@@ -1,6 +1,8 @@
 // The model index reader: the built-in index, the records kept, and the faults that stop the
 // program.
 
+#include "bridge/model_index.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,14 +10,13 @@
 #include <variant>
 #include <vector>
 
-#include "bridge/model_index.h"
-
 namespace {
 
 using ob::desktop::IndexModel;
 using ob::desktop::ReadFault;
 
-std::string record(const std::string& id, const std::string& topics = R"([{"name": "T", "caps": [["k", "K", "procedure"]]}])") {
+std::string record(const std::string& id,
+                   const std::string& topics = R"([{"name": "T", "caps": [["k", "K", "procedure"]]}])") {
   return R"({"id": ")" + id + R"(", "display": "D )" + id +
          R"(", "field": "F", "summary": "S", "version": "1", "topics": )" + topics + "}";
 }
@@ -30,12 +31,22 @@ TEST(BuiltInModelIndex, KeepsTheOwnRecordWithItsSixteenTopics) {
   EXPECT_EQ(own.version, "1.0.0");
   std::vector<std::pair<std::string, std::size_t>> topics;
   for (const auto& topic : own.topics) topics.emplace_back(topic.name, topic.caps.size());
-  EXPECT_EQ(topics, (std::vector<std::pair<std::string, std::size_t>>{
-                        {"Compensators", 3}, {"Design", 1}, {"Discretization", 12}, {"Estimation", 4},
-                        {"Frequency response", 8}, {"Identification", 3}, {"Modelling", 1}, {"Optimal control", 3},
-                        {"PID tuning", 9}, {"Root locus", 5}, {"Stability", 9}, {"State space", 14},
-                        {"Steady-state error", 1}, {"Time delay", 1}, {"Time response", 17},
-                        {"Transfer functions", 6}}));
+  EXPECT_EQ(topics, (std::vector<std::pair<std::string, std::size_t>>{{"Compensators", 3},
+                                                                      {"Design", 1},
+                                                                      {"Discretization", 12},
+                                                                      {"Estimation", 4},
+                                                                      {"Frequency response", 8},
+                                                                      {"Identification", 3},
+                                                                      {"Modelling", 1},
+                                                                      {"Optimal control", 3},
+                                                                      {"PID tuning", 9},
+                                                                      {"Root locus", 5},
+                                                                      {"Stability", 9},
+                                                                      {"State space", 14},
+                                                                      {"Steady-state error", 1},
+                                                                      {"Time delay", 1},
+                                                                      {"Time response", 17},
+                                                                      {"Transfer functions", 6}}));
   EXPECT_EQ(own.topics[0].caps[0].key, "ctrl_lag_design");
   EXPECT_EQ(own.topics[0].caps[0].kind, "procedure");
   for (const auto& topic : own.topics) {
@@ -44,7 +55,8 @@ TEST(BuiltInModelIndex, KeepsTheOwnRecordWithItsSixteenTopics) {
 }
 
 TEST(ModelIndexReader, ReadsEveryRecordAndKeepsOnlyTheOwnOnes) {
-  std::string text = "[" + record("other") + ", " + record("control_systems") + ", " + record("control_systems", "[]") + "]";
+  std::string text =
+      "[" + record("other") + ", " + record("control_systems") + ", " + record("control_systems", "[]") + "]";
   auto read = ob::desktop::read_model_index(text);
   ASSERT_TRUE(std::holds_alternative<std::vector<IndexModel>>(read));
   EXPECT_EQ(std::get<std::vector<IndexModel>>(read).size(), 3u);
@@ -61,7 +73,8 @@ TEST(ModelIndexReader, ReadsEveryRecordAndKeepsOnlyTheOwnOnes) {
 }
 
 TEST(ModelIndexReader, AcceptsRecordsWrittenAsArrays) {
-  auto read = ob::desktop::read_model_index(R"([["control_systems", "D", "F", "S", "1", [["T", [["k", "K", "formula"]]]]]])");
+  auto read = ob::desktop::read_model_index(
+      R"([["control_systems", "D", "F", "S", "1", [["T", [["k", "K", "formula"]]]]]])");
   ASSERT_TRUE(std::holds_alternative<std::vector<IndexModel>>(read));
   const IndexModel& model = std::get<std::vector<IndexModel>>(read)[0];
   EXPECT_EQ(model.summary, "S");
@@ -100,9 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedIndex{"triple of two strings",
                        "[" + record("control_systems", R"([{"name": "T", "caps": [["k", "K"]]}])") + "]",
                        "invalid length 2, expected a tuple of size 3"},
-        MalformedIndex{"triple of four strings",
-                       "[" + record("control_systems", R"([{"name": "T", "caps": [["k", "K", "p", "q"]]}])") + "]",
-                       "invalid length 4, expected a tuple of size 3"},
+        MalformedIndex{
+            "triple of four strings",
+            "[" + record("control_systems", R"([{"name": "T", "caps": [["k", "K", "p", "q"]]}])") + "]",
+            "invalid length 4, expected a tuple of size 3"},
         MalformedIndex{"triple with a number",
                        "[" + record("control_systems", R"([{"name": "T", "caps": [["k", 1, "p"]]}])") + "]",
                        "invalid type: integer `1`, expected a string"},

@@ -72,7 +72,10 @@ TEST(CommandLine, ReadsTheConsoleFaceAndTheWindowValues) {
       {{"--open", "--theme", "light"}, ConsoleAction::None, "--theme", "light", {}},
       {{"--theme", "dark", "--theme", "light"}, ConsoleAction::None, {}, "dark", {}},
       {{"--ask", "lead compensator design: phi_max_deg = 30", "--open", "control_systems/ctrl_pade"},
-       ConsoleAction::None, "control_systems/ctrl_pade", {}, "lead compensator design: phi_max_deg = 30"},
+       ConsoleAction::None,
+       "control_systems/ctrl_pade",
+       {},
+       "lead compensator design: phi_max_deg = 30"},
   };
   for (const CommandLineCase& c : cases) {
     CommandLine line = read_command_line(c.args);

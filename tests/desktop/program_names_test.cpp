@@ -1,9 +1,10 @@
 // The names the program presents itself under, and its console texts.
 
+#include "app/program_names.h"
+
 #include <gtest/gtest.h>
 
 #include "app/console_texts.h"
-#include "app/program_names.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ TEST(ProgramNames, DisplayNameComesFromTheOwnIndexRecord) {
 TEST(ConsoleTexts, AreTheProgramsOwn) {
   EXPECT_EQ(version_line(), "OMBRIX Control Systems 1.2.0 (model control_systems)\n");
   EXPECT_EQ(usage_line(),
-            "usage: ombrix-control-systems [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] | "
+            "usage: ombrix-control-systems [--open <model>/<capability>] [--theme dark|light] [--ask "
+            "\"question\"] | "
             "--selftest | --version\n");
   EXPECT_EQ(window_failure_line("no display"), "OMBRIX could not open its window: no display\n");
 }

@@ -71,8 +71,8 @@ struct RunOutput {
 };
 
 RunOutput run(const std::vector<IndexModel>& index,
-              std::function<CapabilityVisit(const ModelEntry&, const std::string&)> visit, bool verbose = false,
-              MathCounts math = {}) {
+              std::function<CapabilityVisit(const ModelEntry&, const std::string&)> visit,
+              bool verbose = false, MathCounts math = {}) {
   SelftestSetup setup;
   setup.display_name = "OMBRIX Control Systems";
   setup.models = kModels;
@@ -94,63 +94,70 @@ std::string summary_of(const std::string& report) {
 }
 
 TEST(SelftestRun, PassesAndExitsZeroWhenEveryCapabilityIsSolved) {
-  RunOutput result = run(index_of({"ctrl_a", "ctrl_b", "ctrl_c"}), [](const ModelEntry&, const std::string&) {
-    return solved_visit();
-  });
+  RunOutput result = run(index_of({"ctrl_a", "ctrl_b", "ctrl_c"}),
+                         [](const ModelEntry&, const std::string&) { return solved_visit(); });
   EXPECT_EQ(result.code, 0);
-  EXPECT_TRUE(result.out.starts_with("OMBRIX Control Systems 1.2.0 self-test: 1 models\n"
-                                     "model                       caps  solved  figures  explain        ms\n"
-                                     "control_systems                3       3        0        0 "))
+  EXPECT_TRUE(
+      result.out.starts_with("OMBRIX Control Systems 1.2.0 self-test: 1 models\n"
+                             "model                       caps  solved  figures  explain        ms\n"
+                             "control_systems                3       3        0        0 "))
       << result.out;
   EXPECT_NE(result.out.find("\nASK example_questions=0 read_as_own_capability=0 (0.0%) own_in_top6=0 (0.0%)\n"
                             "MATH formulas=0 typeset=0 (0.00%) shown_as_text=0 conditions=0 "
                             "conditions_with_typeset_math=0 failed=0\n"),
             std::string::npos)
       << result.out;
-  EXPECT_TRUE(summary_of(result.out).starts_with("SUMMARY models=1 capabilities=3 solved=3 not_answered=0 crashed=0 "
-                                                 "figures=0 (capabilities with figures 0) figures_not_drawn=0 "
-                                                 "explained=0 slowest="))
+  EXPECT_TRUE(summary_of(result.out)
+                  .starts_with("SUMMARY models=1 capabilities=3 solved=3 not_answered=0 crashed=0 "
+                               "figures=0 (capabilities with figures 0) figures_not_drawn=0 "
+                               "explained=0 slowest="))
       << result.out;
   EXPECT_TRUE(summary_of(result.out).ends_with(" threads=3 => PASS\n")) << result.out;
   EXPECT_EQ(result.err, "");
 }
 
 TEST(SelftestRun, ACrashIsContainedToItsCapabilityAndFails) {
-  RunOutput result = run(index_of({"ctrl_a", "ctrl_b", "ctrl_c"}), [](const ModelEntry&, const std::string& key) {
-    if (key == "ctrl_b") throw std::runtime_error("boom");
-    return solved_visit();
-  });
+  RunOutput result =
+      run(index_of({"ctrl_a", "ctrl_b", "ctrl_c"}), [](const ModelEntry&, const std::string& key) {
+        if (key == "ctrl_b") throw std::runtime_error("boom");
+        return solved_visit();
+      });
   EXPECT_EQ(result.code, 1);
   EXPECT_NE(result.out.find("\n  crashed: control_systems/ctrl_b\n"), std::string::npos) << result.out;
-  EXPECT_NE(summary_of(result.out).find("capabilities=3 solved=2 not_answered=0 crashed=1 "), std::string::npos);
+  EXPECT_NE(summary_of(result.out).find("capabilities=3 solved=2 not_answered=0 crashed=1 "),
+            std::string::npos);
   EXPECT_TRUE(summary_of(result.out).ends_with("=> FAIL\n"));
   EXPECT_EQ(result.err, "");  // quiet unless verbose
 }
 
 TEST(SelftestRun, VerboseRunsReportTheStartAndTheFailure) {
-  RunOutput result = run(index_of({"ctrl_a"}), [](const ModelEntry&, const std::string&) -> CapabilityVisit {
-    throw std::runtime_error("boom");
-  }, /*verbose=*/true);
+  RunOutput result = run(
+      index_of({"ctrl_a"}),
+      [](const ModelEntry&, const std::string&) -> CapabilityVisit { throw std::runtime_error("boom"); },
+      /*verbose=*/true);
   EXPECT_EQ(result.err, "start control_systems\ncontrol_systems/ctrl_a stopped: boom\n");
 }
 
 TEST(SelftestRun, ListsCapabilitiesThatAreNotAnswered) {
-  RunOutput result = run(index_of({"ctrl_a", "ctrl_b", "ctrl_c"}), [](const ModelEntry&, const std::string& key) {
-    CapabilityVisit visit = solved_visit();
-    if (key == "ctrl_b") visit.in_data = false;
-    if (key == "ctrl_c") {
-      visit.result = ComputeResult{};
-      visit.result.outcome = "INVALID_INPUT";
-      visit.result.message = "Name: theta must be positive.";
-    }
-    return visit;
-  });
+  RunOutput result =
+      run(index_of({"ctrl_a", "ctrl_b", "ctrl_c"}), [](const ModelEntry&, const std::string& key) {
+        CapabilityVisit visit = solved_visit();
+        if (key == "ctrl_b") visit.in_data = false;
+        if (key == "ctrl_c") {
+          visit.result = ComputeResult{};
+          visit.result.outcome = "INVALID_INPUT";
+          visit.result.message = "Name: theta must be positive.";
+        }
+        return visit;
+      });
   EXPECT_EQ(result.code, 1);
-  EXPECT_NE(result.out.find("\n  not answered: control_systems/ctrl_b: not in the model's data\n"
-                            "  not answered: control_systems/ctrl_c: INVALID_INPUT Name: theta must be positive.\n"),
+  EXPECT_NE(result.out.find(
+                "\n  not answered: control_systems/ctrl_b: not in the model's data\n"
+                "  not answered: control_systems/ctrl_c: INVALID_INPUT Name: theta must be positive.\n"),
             std::string::npos)
       << result.out;
-  EXPECT_NE(summary_of(result.out).find("capabilities=3 solved=1 not_answered=2 crashed=0 "), std::string::npos);
+  EXPECT_NE(summary_of(result.out).find("capabilities=3 solved=1 not_answered=2 crashed=0 "),
+            std::string::npos);
 }
 
 TEST(SelftestRun, PrintsFortyNotAnsweredLinesAndCountsThemAll) {
@@ -175,7 +182,8 @@ TEST(SelftestRun, FiguresWithoutAPictureFail) {
     return visit;
   });
   EXPECT_EQ(result.code, 1);
-  EXPECT_NE(result.out.find("\n  figure not drawn: control_systems/ctrl_b#ctrl_b-live-2\n"), std::string::npos);
+  EXPECT_NE(result.out.find("\n  figure not drawn: control_systems/ctrl_b#ctrl_b-live-2\n"),
+            std::string::npos);
   EXPECT_NE(summary_of(result.out).find(" figures=4 (capabilities with figures 2) figures_not_drawn=1 "),
             std::string::npos);
 }
@@ -184,8 +192,9 @@ TEST(SelftestRun, AFormulaFailureFailsTheRun) {
   MathCounts math;
   math.formulas = 1;
   math.failures = {"control_systems/ctrl_a: empty or not finite: 0 x 12+3"};
-  RunOutput result =
-      run(index_of({"ctrl_a"}), [](const ModelEntry&, const std::string&) { return solved_visit(); }, false, math);
+  RunOutput result = run(
+      index_of({"ctrl_a"}), [](const ModelEntry&, const std::string&) { return solved_visit(); }, false,
+      math);
   EXPECT_EQ(result.code, 1);
   EXPECT_NE(result.out.find("\n  formula not typeset: control_systems/ctrl_a: empty or not finite: 0 x 12+3\n"
                             "MATH formulas=1 typeset=0 (0.00%) shown_as_text=1 "),
@@ -194,9 +203,8 @@ TEST(SelftestRun, AFormulaFailureFailsTheRun) {
 }
 
 TEST(SelftestRun, AnIndexWithoutTheModelVisitsNothingAndFails) {
-  RunOutput result = run(index_of({"ctrl_a"}, "other_model"), [](const ModelEntry&, const std::string&) {
-    return solved_visit();
-  });
+  RunOutput result = run(index_of({"ctrl_a"}, "other_model"),
+                         [](const ModelEntry&, const std::string&) { return solved_visit(); });
   EXPECT_EQ(result.code, 1);
   EXPECT_NE(summary_of(result.out).find("capabilities=0 solved=0 "), std::string::npos);
   EXPECT_TRUE(summary_of(result.out).ends_with("=> FAIL\n"));
@@ -210,7 +218,8 @@ TEST(SelftestRun, TheSlowestCapabilityIsNamed) {
     }
     return solved_visit();
   });
-  EXPECT_NE(summary_of(result.out).find("ms (control_systems/ctrl_b) total="), std::string::npos) << result.out;
+  EXPECT_NE(summary_of(result.out).find("ms (control_systems/ctrl_b) total="), std::string::npos)
+      << result.out;
 }
 
 TEST(SelftestReport, ThreadCountFollowsTheProcessors) {
@@ -234,9 +243,10 @@ TEST(SelftestReport, ColumnsWidenForLongValuesAndPercentagesRound) {
   math.typeset = 96;
   math.conditions = 167;
   math.conditions_with_typeset_math = 93;
-  EXPECT_EQ(math_lines(math),
-            "MATH formulas=97 typeset=96 (98.97%) shown_as_text=1 conditions=167 conditions_with_typeset_math=93 "
-            "failed=0\n");
+  EXPECT_EQ(
+      math_lines(math),
+      "MATH formulas=97 typeset=96 (98.97%) shown_as_text=1 conditions=167 conditions_with_typeset_math=93 "
+      "failed=0\n");
 }
 
 TEST(SelftestReport, AddsUpRowsAndKeepsTheFirstOfEqualSlowest) {
@@ -269,7 +279,8 @@ TEST(QuestionCheck, CountsOwnReadingsAndOwnAlternatives) {
   ReadQuestion read = [](std::string_view question) -> std::optional<QuestionReading> {
     if (question == "question a") return QuestionReading{{"control_systems", "ctrl_a"}, {}};
     if (question == "question b") {
-      return QuestionReading{{"control_systems", "ctrl_x"}, {{"other", "ctrl_b"}, {"control_systems", "ctrl_b"}}};
+      return QuestionReading{{"control_systems", "ctrl_x"},
+                             {{"other", "ctrl_b"}, {"control_systems", "ctrl_b"}}};
     }
     return std::nullopt;
   };
@@ -301,7 +312,8 @@ ModelDocument document_with_formulas() {
 }
 
 TEST(FormulaCheck, TypesetsTreesAndListsTheFailures) {
-  LayOutFormula lay_out = [](const ob::json::Value& tree, float size) -> std::variant<FormulaBox, std::string> {
+  LayOutFormula lay_out = [](const ob::json::Value& tree,
+                             float size) -> std::variant<FormulaBox, std::string> {
     const std::string& text = tree.as_string();
     if (text == "malformed") return std::string("not a node: \"malformed\"");
     if (text == "zero width") return FormulaBox{0.0f, 12.0f, 3.0f};
@@ -328,7 +340,8 @@ TEST(FormulaCheck, ABoxMustBeWideAndFinite) {
   EXPECT_TRUE(std::holds_alternative<FormulaBox>(check_formula(box(10.5f, 2, 1), {}, 21)));
   EXPECT_EQ(std::get<std::string>(check_formula(box(-1, 2, 1), {}, 21)), "empty or not finite: -1 x 2+1");
   EXPECT_EQ(std::get<std::string>(check_formula(box(inf, 2, 1), {}, 21)), "empty or not finite: inf x 2+1");
-  EXPECT_EQ(std::get<std::string>(check_formula(box(1, 2.5f, inf), {}, 21)), "empty or not finite: 1 x 2.5+inf");
+  EXPECT_EQ(std::get<std::string>(check_formula(box(1, 2.5f, inf), {}, 21)),
+            "empty or not finite: 1 x 2.5+inf");
 }
 
 TEST(FormulaCheck, WithoutATypesetterFormulasAreCountedButNotTypeset) {

@@ -93,7 +93,8 @@ void check_document(const std::filesystem::path& file, const json::Value& docume
   if (example == nullptr) return;
   require_object(file, *example, "the document's `example`");
   std::set<std::string> inputs;
-  for (const json::Value& input : procedure.find("inputs")->items()) inputs.insert(input.find("symbol")->as_string());
+  for (const json::Value& input : procedure.find("inputs")->items())
+    inputs.insert(input.find("symbol")->as_string());
   for (const auto& [symbol, pair] : example->members()) {
     if (!inputs.contains(symbol)) fail(file, "the example gives `" + symbol + "`, which is no input");
   }

@@ -9,8 +9,9 @@ namespace ob::assemble {
 namespace {
 
 // The order in which the model document writes a capability's members.
-constexpr std::string_view kCapDataOrder[] = {"name",     "kind", "purpose",   "eq",     "conditions", "outputs",
-                                              "question", "math", "cond_math", "target", "example"};
+constexpr std::string_view kCapDataOrder[] = {"name",       "kind",    "purpose",  "eq",
+                                              "conditions", "outputs", "question", "math",
+                                              "cond_math",  "target",  "example"};
 
 json::Value text(const std::string& value) {
   return json::Value::string(value);
@@ -73,7 +74,8 @@ json::Value assemble_model_index(const AuthoredModel& model) {
   for (const std::string& topic : model.topics) {
     json::Value triples = json::Value::array();
     for (const Capability* capability : capabilities_of(model, topic)) {
-      triples.push_back(json::Value::array({text(capability->key), text(title_of(*capability)), text("procedure")}));
+      triples.push_back(
+          json::Value::array({text(capability->key), text(title_of(*capability)), text("procedure")}));
     }
     topics.push_back(json::Value::object({{"name", text(topic)}, {"caps", std::move(triples)}}));
   }

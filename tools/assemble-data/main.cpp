@@ -27,8 +27,9 @@ void write_file(const std::filesystem::path& file, const std::string& text) {
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::fprintf(stderr,
-                 "usage: assemble-data <data folder> <engine pack file> <model document file> <model index file>\n");
+    std::fprintf(
+        stderr,
+        "usage: assemble-data <data folder> <engine pack file> <model document file> <model index file>\n");
     return 2;
   }
   try {
