@@ -200,6 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
                           "invalid type: string \"X\", expected struct CapData"},
         MalformedDocument{"document as array", R"(["control_systems", "D", {}])",
                           "invalid type: sequence, expected struct ModelDocument"},
+        MalformedDocument{"tree nested too deeply",
+                          document_with_cap(R"({"name": "X", "math": )" + std::string(200, '[') +
+                                            std::string(200, ']') + "}"),
+                          "nested too deeply"},
         MalformedDocument{
             "explain template as number",
             R"({"id": "a", "display": "D", "caps": {}, "explain": {"ctrl_x": {"standard": 1}}})",
