@@ -101,8 +101,8 @@ PyResult read_number_list(const PyValue& x, std::string_view name, std::int64_t 
   OB_TRY(PyValue out, finite_floats(items_of(x), name));
   const auto length = static_cast<std::int64_t>(out.as_list().size());
   OB_TRY(bool fits, within(lo, length, hi));
-  OB_CHECK(require(fits, named(name, " needs between ") + std::to_string(lo) + " and " + std::to_string(hi) +
-                             " entries"));
+  OB_CHECK(require(
+      fits, named(name, " needs between ") + std::to_string(lo) + " and " + std::to_string(hi) + " entries"));
   return out;
 }
 

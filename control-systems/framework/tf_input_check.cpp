@@ -39,12 +39,13 @@ PyResult check_transfer_function(const PyValue& num, const PyValue& den, bool pr
   OB_CHECK(require(has_degree, "the denominator needs degree 1 or more"));
   if (strict) {
     OB_TRY(bool strictly_proper, rt::value_lt(length_of(n), length_of(d)));
-    OB_CHECK(require(strictly_proper,
-                     "the transfer function must be strictly proper (numerator degree below the denominator's)"));
+    OB_CHECK(
+        require(strictly_proper,
+                "the transfer function must be strictly proper (numerator degree below the denominator's)"));
   } else if (proper) {
     OB_TRY(bool is_proper, rt::value_le(length_of(n), length_of(d)));
-    OB_CHECK(
-        require(is_proper, "the transfer function must be proper (numerator degree at most the denominator's)"));
+    OB_CHECK(require(is_proper,
+                     "the transfer function must be proper (numerator degree at most the denominator's)"));
   }
   return rt::make_tuple({std::move(n), std::move(d)});
 }

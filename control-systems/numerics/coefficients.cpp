@@ -44,7 +44,8 @@ PyResult coef_trim(const PyValue& p) {
   const PyValue zero = int_value(0);
   std::size_t start = 0;
   for (;;) {
-    OB_TRY(bool more, rt::value_lt(int_value(1), int_value(static_cast<std::int64_t>(floats.size() - start))));
+    OB_TRY(bool more,
+           rt::value_lt(int_value(1), int_value(static_cast<std::int64_t>(floats.size() - start))));
     if (!more || !rt::value_eq(floats[start], zero)) break;
     ++start;
   }
@@ -101,8 +102,8 @@ PyResult coef_mul(const PyValue& p, const PyValue& q) {
   OB_TRY(PyValue out, rt::value_mul(rt::make_list({PyValue::from_float(0.0)}), size));
   for (std::size_t i = 0; i < a.size(); ++i) {
     for (std::size_t j = 0; j < b.size(); ++j) {
-      OB_TRY(PyValue index, rt::value_add(int_value(static_cast<std::int64_t>(i)),
-                                          int_value(static_cast<std::int64_t>(j))));
+      OB_TRY(PyValue index,
+             rt::value_add(int_value(static_cast<std::int64_t>(i)), int_value(static_cast<std::int64_t>(j))));
       OB_TRY(PyValue product, rt::value_mul(a[i], b[j]));
       OB_TRY(PyValue current, rt::value_getitem(out, index));
       OB_TRY(PyValue sum, rt::value_iadd(current, product));

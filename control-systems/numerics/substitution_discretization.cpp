@@ -101,8 +101,8 @@ PyResult discretize_by_substitution(const PyValue& numz, const PyValue& denz) {
   OB_TRY(PyValue num, divided_by(num_padded.as_list(), lead));
   OB_TRY(PyValue den_monic, divided_by(den.as_list(), lead));
   OB_TRY(PyValue num_clean, without_negligible_entries(num.as_list()));
-  return tidy_result(rt::make_dict({{rt::make_str("numz"), std::move(num_clean)},
-                                    {rt::make_str("denz"), std::move(den_monic)}}));
+  return tidy_result(rt::make_dict(
+      {{rt::make_str("numz"), std::move(num_clean)}, {rt::make_str("denz"), std::move(den_monic)}}));
 }
 
 }  // namespace ob::control

@@ -26,7 +26,8 @@ TEST(Require, TruthOfTheConditionDecides) {
   EXPECT_EQ(shown(require(L({i(0)}), "never")), "None");
   EXPECT_EQ(shown(require(f(0.0), "the system must be stable")), refused("the system must be stable"));
   EXPECT_EQ(shown(require(none(), "x")), refused("x"));
-  EXPECT_EQ(shown(require(false, "the closed loop must be stable")), refused("the closed loop must be stable"));
+  EXPECT_EQ(shown(require(false, "the closed loop must be stable")),
+            refused("the closed loop must be stable"));
 }
 
 TEST(CheckFinite, AcceptsIntsAndFiniteFloatsAsFloats) {
@@ -46,7 +47,8 @@ TEST(CheckFinite, AcceptsIntsAndFiniteFloatsAsFloats) {
       {f(kInf), refused("K must be a finite number")},
       {f(-kInf), refused("K must be a finite number")},
   };
-  for (const NumberCase& c : cases) EXPECT_EQ(shown(check_finite(c.x, "K")), c.expected) << rt::value_repr(c.x);
+  for (const NumberCase& c : cases)
+    EXPECT_EQ(shown(check_finite(c.x, "K")), c.expected) << rt::value_repr(c.x);
 }
 
 TEST(CheckPositiveAndNonnegative, BoundsAndTails) {
@@ -93,7 +95,8 @@ TEST(ReadNumberList, KindEntriesThenLength) {
   for (const ListCase& c : cases) {
     EXPECT_EQ(shown(read_number_list(c.x, "num", 1, 9)), c.expected) << rt::value_repr(c.x);
   }
-  EXPECT_EQ(shown(read_number_list(L({i(1), i(2), i(3)}), "den", 2, 2)), refused("den needs between 2 and 2 entries"));
+  EXPECT_EQ(shown(read_number_list(L({i(1), i(2), i(3)}), "den", 2, 2)),
+            refused("den needs between 2 and 2 entries"));
 }
 
 TEST(ReadNumberList, ReturnsANewListAndLeavesItsArgument) {
@@ -121,7 +124,8 @@ TEST(ReadMatrix, RefusalsInOrder) {
       {L({L(std::vector<PyValue>(7, i(1)))}), refused("Q is limited to 6 x 6")},
       {L({L({i(1), i(2)}), T({i(3), i(4)})}), "[[1.0, 2.0], [3.0, 4.0]]"},
   };
-  for (const ListCase& c : cases) EXPECT_EQ(shown(read_matrix(c.x, "Q", 6)), c.expected) << rt::value_repr(c.x);
+  for (const ListCase& c : cases)
+    EXPECT_EQ(shown(read_matrix(c.x, "Q", 6)), c.expected) << rt::value_repr(c.x);
 }
 
 TEST(ReadMatrix, RowsAreNewLists) {
@@ -145,14 +149,17 @@ TEST(CheckSymmetric, ExactEqualityWithoutTolerance) {
 
 TEST(ReadStateSpace, KeepsOnlyTheGivenInputs) {
   const PyValue A = L({L({i(0), i(1)}), L({i(-2), i(-3)})});
-  EXPECT_EQ(shown(read_state_space(A, none(), L({i(1), i(0)}), none())), "[[[0.0, 1.0], [-2.0, -3.0]], [1.0, 0.0]]");
+  EXPECT_EQ(shown(read_state_space(A, none(), L({i(1), i(0)}), none())),
+            "[[[0.0, 1.0], [-2.0, -3.0]], [1.0, 0.0]]");
   EXPECT_EQ(shown(read_state_space(A, L({i(0), i(1)}), L({i(1), i(0)}), i(0))),
             "[[[0.0, 1.0], [-2.0, -3.0]], [0.0, 1.0], [1.0, 0.0], 0.0]");
   EXPECT_EQ(shown(read_state_space(A, L({i(0), i(1), i(2)}), none(), none())),
             refused("B needs between 2 and 2 entries"));
-  EXPECT_EQ(shown(read_state_space(A, none(), L({i(1)}), none())), refused("C needs between 2 and 2 entries"));
+  EXPECT_EQ(shown(read_state_space(A, none(), L({i(1)}), none())),
+            refused("C needs between 2 and 2 entries"));
   EXPECT_EQ(shown(read_state_space(A, none(), none(), b(true))), refused("D must be a finite number"));
-  EXPECT_EQ(shown(read_state_space(L({L({i(1), i(2)})}), none(), none(), none())), refused("A must be square"));
+  EXPECT_EQ(shown(read_state_space(L({L({i(1), i(2)})}), none(), none(), none())),
+            refused("A must be square"));
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace {
 
 using namespace test_values;
 
-const std::string kProper = "the transfer function must be proper (numerator degree at most the denominator's)";
+const std::string kProper =
+    "the transfer function must be proper (numerator degree at most the denominator's)";
 const std::string kStrict =
     "the transfer function must be strictly proper (numerator degree below the denominator's)";
 
@@ -56,7 +57,8 @@ TEST(CheckTransferFunction, CleansAndRefusesInOrder) {
       {L({i(1)}), s("1 2"), kProperOnly, refused("den must be a list of numbers")},
       // The numerator is read first.
       {L({s("x")}), s("1 2"), kNone, refused("num must be a finite number")},
-      {L({i(1)}), L({i(1), f(std::numeric_limits<double>::infinity())}), kNone, refused("den must be a finite number")},
+      {L({i(1)}), L({i(1), f(std::numeric_limits<double>::infinity())}), kNone,
+       refused("den must be a finite number")},
   };
   for (const TfCase& c : cases) {
     EXPECT_EQ(shown(check_transfer_function(c.num, c.den, c.setting.proper, c.setting.strict, 9)), c.expected)
