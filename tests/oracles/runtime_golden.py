@@ -90,8 +90,8 @@ KNOWN_DIFFERENCES = {
         "a Fraction to a power beyond 100000 in magnitude is Unsupported; CPython computes it",
     "fraction_big_exponent_is_float_power":
         "a Fraction raised to an int beyond 64 bits is a float power; CPython computes it exactly",
-    "negative_infinite_base":
-        "(-inf) ** y for finite non-integral y is a complex power; CPython gives inf or 0.0",
+    "complex_reciprocal_zero_sign":
+        "a negative integral complex power takes 1/r as (1/den, -ratio/den): zero parts may differ in sign",
     "complex_power_overflow_rule":
         "complex ** is Overflow when a part is inf or nan from finite operands; CPython: a part is inf",
     "complex_power_nan_phase":
@@ -119,8 +119,8 @@ class OrderedSet(list):
 
 
 # ---------------------------------------------------------------------------------------------
-# The C library's double functions, for the two places where the runtime's outcome is not one
-# CPython computes (complex powers that CPython reports as overflow).
+# The C library's double functions, called as the runtime calls them in its float and complex
+# powers (Python's math module wraps them with checks of its own).
 
 _libm = ctypes.CDLL(ctypes.util.find_library("m"))
 for _name in ("pow", "hypot", "atan2", "exp", "log", "cos", "sin"):
@@ -384,8 +384,25 @@ def model_truediv(a, b):
 
 # --- power ---
 
+def reciprocal(r):
+    """1/r by Smith's method as the runtime writes it (CPython's quotient subtracts from 0.0)."""
+    re, im = r
+    if abs(re) >= abs(im):
+        if re == 0:
+            return err("ZeroDivision")
+        ratio = im / re
+        den = re + im * ratio
+        return ok(complex(fdiv(1.0, den), fdiv(-ratio, den)))
+    if abs(im) >= abs(re):
+        ratio = re / im
+        den = re * ratio + im
+        return ok(complex(fdiv(ratio, den), fdiv(-1.0, den)))
+    return ok(complex(math.nan, math.nan))
+
+
 def complex_pow_model(a, b, c, d):
-    """The runtime's complex power, step by step (used where CPython reports overflow instead)."""
+    """The runtime's complex power step by step, before its overflow test; every case is also
+    checked against CPython's complex power."""
     if d == 0 and abs(c) <= 100 and c == int(c):
         n = int(c)
         if n == 0:
@@ -398,7 +415,7 @@ def complex_pow_model(a, b, c, d):
             mask <<= 1
         if n > 0:
             return ok(complex(*r))
-        return complex_quotient((1.0, 0.0), r)
+        return reciprocal(r)
     if c == 0 and d == 0:
         return ok(complex(1.0, 0.0))
     if a == 0 and b == 0:
@@ -434,6 +451,8 @@ def model_complex_pow(a, b, c, d):
         # ZeroDivisionError.
         if cpython == err("ZeroDivision"):
             note("complex_power_nan_phase")
+        elif is_ok(model) and is_ok(cpython) and model[1] == cpython[1]:  # equal up to zero signs
+            note("complex_reciprocal_zero_sign")
         else:
             assert err("Overflow") in (model, cpython), ("complex power model", a, b, c, d, model, cpython)
             note("complex_power_overflow_rule")
@@ -449,9 +468,9 @@ def model_float_pow(x, y):
         return ok(1.0 if x == 1.0 else math.nan)
     if math.isfinite(y) and y < 0 and x == 0:
         return err("ZeroDivision")
-    if math.isfinite(y) and x < 0 and y != int(y):
-        if math.isinf(x):
-            note("negative_infinite_base")
+    # An infinite base takes pow's IEEE result (as CPython does): the complex power of (-inf)
+    # would give an infinite real part where the true limit has none.
+    if math.isfinite(y) and math.isfinite(x) and x < 0 and y != int(y):
         return model_complex_pow(x, 0.0, y, 0.0)
     r = _libm.pow(x, y)
     if math.isfinite(x) and math.isfinite(y) and math.isinf(r):
@@ -650,9 +669,7 @@ def operator_outcome(op, a, b):
 # Texts
 
 def int_to_decimal(v):
-    """The runtime's int_to_decimal: CPython's str() with the 4300-digit limit."""
-    if abs(v).bit_length() > 14288:
-        return err("Value", LIMIT_MESSAGE)
+    """The runtime's int_to_decimal: CPython's str() with its 4300-digit limit."""
     try:
         return ok(str(v))
     except ValueError as e:

@@ -192,10 +192,18 @@ const std::map<std::string_view, BinaryOp>& binary_ops() {
   return ops;
 }
 
-std::size_t arity(std::string_view function) {
-  if (binary_ops().contains(function) || function == "format_g") return 2;
-  if (function == "repr" || function == "float_repr" || function == "int_to_decimal") return 1;
-  return 0;
+// The operands a function takes: runtime values, then for format_g a count of digits.
+struct Signature {
+  std::size_t values = 0;
+  bool digit_count = false;
+  std::size_t fields() const { return values + (digit_count ? 1 : 0); }
+};
+
+std::optional<Signature> signature(std::string_view function) {
+  if (binary_ops().contains(function)) return Signature{2, false};
+  if (function == "format_g") return Signature{1, true};
+  if (function == "repr" || function == "float_repr" || function == "int_to_decimal") return Signature{1, false};
+  return std::nullopt;
 }
 
 BigInt as_big_integer(const PyValue& value) {
@@ -203,8 +211,7 @@ BigInt as_big_integer(const PyValue& value) {
 }
 
 // Runs one case; nullopt when the operands do not suit the function (a broken golden line).
-std::optional<Outcome> run(std::string_view function, const std::vector<PyValue>& args,
-                           std::string_view raw_second) {
+std::optional<Outcome> run(std::string_view function, const std::vector<PyValue>& args, std::uint64_t digits) {
   if (auto op = binary_ops().find(function); op != binary_ops().end()) {
     return Outcome::of_result(op->second(args[0], args[1]));
   }
@@ -212,14 +219,12 @@ std::optional<Outcome> run(std::string_view function, const std::vector<PyValue>
   if (function == "float_repr" && args[0].is(Kind::Float)) {
     return Outcome::of_text(float_repr(args[0].as_float()));
   }
-  if (function == "int_to_decimal" && args[0].is_integer() && !args[0].is(Kind::Bool)) {
+  if (function == "format_g" && args[0].is(Kind::Float)) {
+    return Outcome::of_text(format_sig_digits(args[0].as_float(), digits));
+  }
+  if (function == "int_to_decimal" && (args[0].is(Kind::Int) || args[0].is(Kind::BigInt))) {
     Result<std::string> text = int_to_decimal(as_big_integer(args[0]));
     return text.ok() ? Outcome::of_text(text.value()) : Outcome::of_error(text.error());
-  }
-  std::uint64_t digits = 0;
-  if (function == "format_g" && args[0].is(Kind::Float) &&
-      std::from_chars(raw_second.data(), raw_second.data() + raw_second.size(), digits).ec == std::errc()) {
-    return Outcome::of_text(format_sig_digits(args[0].as_float(), digits));
   }
   return std::nullopt;
 }
@@ -238,25 +243,32 @@ std::string describe(const Outcome& outcome) {
 // Checks one golden line; returns a description of the mismatch, or nothing when it matches.
 std::optional<std::string> check_line(std::string_view line) {
   std::vector<std::string_view> fields = split_tabs(line);
-  std::size_t n = arity(fields[0]);
-  if (n == 0 || fields.size() < n + 3) return "malformed line";
+  std::optional<Signature> sig = signature(fields[0]);
+  if (!sig || fields.size() < sig->fields() + 3 || fields.size() > sig->fields() + 4) return "malformed line";
+  std::string shown(fields[0]);
   std::vector<PyValue> args;
-  std::string shown = std::string(fields[0]);
-  for (std::size_t i = 1; i <= n; ++i) {
-    std::optional<PyValue> value =
-        fields[0] == "format_g" && i == 2 ? PyValue::none() : OperandReader(fields[i]).read_whole();
+  for (std::size_t i = 1; i <= sig->values; ++i) {
+    std::optional<PyValue> value = OperandReader(fields[i]).read_whole();
     if (!value) return "unreadable operand " + shortened(std::string(fields[i]));
-    shown += " " + (fields[0] == "format_g" && i == 2 ? std::string(fields[i]) : shortened(value_repr(*value)));
+    shown += " " + shortened(value_repr(*value));
     args.push_back(std::move(*value));
   }
-  std::string_view status = fields[n + 1];
-  Outcome expected{status == "ok", std::string(fields[n + 2]),
-                   fields.size() > n + 3 ? std::string(fields[n + 3]) : std::string()};
-  if ((status != "ok" && status != "err") || fields.size() > n + 4) return "malformed line";
+  std::uint64_t digits = 0;
+  if (sig->digit_count) {
+    std::string_view count = fields[sig->fields()];
+    if (std::from_chars(count.data(), count.data() + count.size(), digits).ec != std::errc()) {
+      return "unreadable digit count";
+    }
+    shown += " " + std::string(count);
+  }
+  std::string_view status = fields[sig->fields() + 1];
+  if (status != "ok" && status != "err") return "malformed line";
+  Outcome expected{status == "ok", std::string(fields[sig->fields() + 2]),
+                   fields.size() > sig->fields() + 3 ? std::string(fields.back()) : std::string()};
 
   std::optional<Outcome> actual;
   try {
-    actual = run(fields[0], args, n == 2 ? fields[2] : std::string_view());
+    actual = run(fields[0], args, digits);
   } catch (const std::exception& e) {
     return shown + ": threw " + e.what();
   }
