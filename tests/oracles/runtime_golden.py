@@ -863,8 +863,10 @@ def float_text_cases(rng):
     for x in floats[:400] + rng.sample(floats, 300):
         n = rng.choice(digits)
         lines.append(line("format_g", [x, RawText(str(n))], ok(format(x, ".%dg" % n))))
-    for x, n in ((MIN_SUBNORMAL, 800), (MAX_FLOAT, 400), (0.1, 60), (1 / 3, 120), (2.0**-1074 * 7, 1000),
-                 (1e23, 30), (123.456, 65536)):
+    for x, n in ((1234.5678, 6), (1234.5678, 3), (100.0, 12), (0.00001234, 3), (0.0001234, 3), (2.5, 0),
+                 (9.99, 2), (0.5, 0), (1.5, 0), (-0.0, 12), (1e16, 12), (MIN_SUBNORMAL, 800),
+                 (MAX_FLOAT, 400), (0.1, 60), (1 / 3, 120), (2.0**-1074 * 7, 1000), (1e23, 30),
+                 (123.456, 65536)):
         lines.append(line("format_g", [x, RawText(str(n))], ok(format(x, ".%dg" % n))))
     return lines
 
