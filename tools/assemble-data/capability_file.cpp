@@ -1,0 +1,94 @@
+#include "capability_file.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+#include "data_error.h"
+#include "data_file.h"
+#include "topics.h"
+
+namespace ob::assemble {
+namespace {
+
+constexpr std::string_view kFileMembers[] = {"procedure", "defaults", "forms"};
+
+void check_file_members(const std::filesystem::path& file, const json::Value& value) {
+  require_object(file, value, "a capability file");
+  for (const auto& [name, member] : value.members()) {
+    if (std::ranges::find(kFileMembers, name) == std::end(kFileMembers)) {
+      fail(file, "unknown member `" + name + "`");
+    }
+  }
+}
+
+// The pack's topic text must lie in the topic whose folder holds the file, so the pack and the
+// model index agree.
+void check_topic_text(const std::filesystem::path& file, const json::Value& procedure,
+                      const std::string& topic) {
+  const json::Value* text = procedure.find("topic");
+  if (text == nullptr) return;
+  if (!text->is_string()) fail(file, "member `topic` must be a string");
+  if (!topic_text_lies_in(text->as_string(), topic)) {
+    fail(file, "topic `" + text->as_string() + "` does not belong to the folder of topic `" + topic + "`");
+  }
+}
+
+// The symbols of a list of input or output records: each a non-empty string, none twice.
+void check_symbols(const std::filesystem::path& file, const json::Value& records, std::string_view list) {
+  std::set<std::string> symbols;
+  for (const json::Value& record : records.items()) {
+    require_object(file, record, "every entry of `" + std::string(list) + "`");
+    const std::string& symbol = require_member(file, record, "symbol", json::Type::String).as_string();
+    if (symbol.empty()) fail(file, "an entry of `" + std::string(list) + "` has an empty symbol");
+    if (!symbols.insert(symbol).second) {
+      fail(file, "symbol `" + symbol + "` appears twice in `" + std::string(list) + "`");
+    }
+  }
+}
+
+bool is_optional(const json::Value& input) {
+  const json::Value* required = input.find("required");
+  return required != nullptr && required->is_bool() && !required->as_bool();
+}
+
+// Every optional input has exactly one default, and nothing else has one.
+void check_defaults(const std::filesystem::path& file, const json::Value& procedure,
+                    const json::Value* defaults) {
+  std::set<std::string> optional;
+  for (const json::Value& input : procedure.find("inputs")->items()) {
+    if (is_optional(input)) optional.insert(input.find("symbol")->as_string());
+  }
+  std::set<std::string> given;
+  if (defaults != nullptr) {
+    require_object(file, *defaults, "member `defaults`");
+    for (const auto& [symbol, value] : defaults->members()) {
+      if (!optional.contains(symbol)) fail(file, "default for `" + symbol + "`, which is no optional input");
+      given.insert(symbol);
+    }
+  }
+  for (const std::string& symbol : optional) {
+    if (!given.contains(symbol)) fail(file, "optional input `" + symbol + "` has no default");
+  }
+}
+
+}  // namespace
+
+Capability read_capability_file(const std::filesystem::path& file, const std::string& topic) {
+  json::Value value = read_data_file(file);
+  check_file_members(file, value);
+
+  const json::Value& procedure = require_member(file, value, "procedure", json::Type::Object);
+  const std::string& key = require_member(file, procedure, "key", json::Type::String).as_string();
+  if (key != file.stem().string()) fail(file, "key `" + key + "` does not match the file name");
+  check_topic_text(file, procedure, topic);
+  check_symbols(file, require_member(file, procedure, "inputs", json::Type::Array), "inputs");
+  check_symbols(file, require_member(file, procedure, "outputs", json::Type::Array), "outputs");
+  check_defaults(file, procedure, value.find("defaults"));
+
+  json::Value forms = json::Value::array();
+  if (value.find("forms") != nullptr) forms = require_member(file, value, "forms", json::Type::Array);
+  return Capability{file, key, topic, procedure, std::move(forms)};
+}
+
+}  // namespace ob::assemble

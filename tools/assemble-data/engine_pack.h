@@ -1,0 +1,14 @@
+#pragma once
+// The engine pack: the JSON document the engine loads, built from the authored data folder.
+
+#include <filesystem>
+
+#include "json/json_value.h"
+
+namespace ob::assemble {
+
+// Top level: distribution, forms, kinds, labels, model, procedures (sorted by key),
+// relations, skipped, terms, version; object members sorted at every level.
+json::Value assemble_engine_pack(const std::filesystem::path& data_folder);
+
+}  // namespace ob::assemble
