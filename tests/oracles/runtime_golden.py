@@ -72,8 +72,6 @@ KNOWN_DIFFERENCES = {
         "repr of an int of more than 4300 digits is '<int of N bits>'; CPython raises ValueError",
     "fraction_repr_without_digit_limit":
         "repr of a Fraction writes all digits; CPython raises ValueError beyond 4300 digits",
-    "str_repr_keeps_non_ascii":
-        "repr of a str writes every non-ASCII character as it is; CPython escapes non-printable ones",
     "int_division_rounds_operands":
         "int / int rounds both operands to doubles first; CPython rounds the exact quotient once",
     "fraction_to_float_saturates":
@@ -687,26 +685,6 @@ def decimal(v):
         sys.set_int_max_str_digits(old)
 
 
-def str_repr(text):
-    quote = '"' if "'" in text and '"' not in text else "'"
-    out = [quote]
-    for ch in text:
-        code = ord(ch)
-        if ch in "\t\n\r":
-            out.append({"\t": "\\t", "\n": "\\n", "\r": "\\r"}[ch])
-        elif ch == "\\" or ch == quote:
-            out.append("\\" + ch)
-        elif code < 32 or code == 127:
-            out.append("\\x%02x" % code)
-        else:
-            out.append(ch)
-    out.append(quote)
-    result = "".join(out)
-    if result != repr(text):
-        note("str_repr_keeps_non_ascii")
-    return result
-
-
 def spec_repr(v):
     """The runtime's value_repr; equal to CPython's repr except where a known difference fires."""
     t = type(v)
@@ -721,8 +699,6 @@ def spec_repr(v):
         if max(abs(v.numerator), v.denominator).bit_length() > 14000:
             note("fraction_repr_without_digit_limit")
         return text
-    if t is str:
-        return str_repr(v)
     if t is list:
         return "[" + ", ".join(spec_repr(x) for x in v) + "]"
     if t is tuple:
@@ -908,7 +884,8 @@ def complex_pool(rng):
 
 REPR_STRS = ["", "abc", "it's", 'say "hi"', "both ' and \"", "tab\there", "line\nbreak", "cr\r",
              "\x01", "\x7f", "\x1f", "back\\slash", "é", "中文", "😀", "a\x00b", "\xa0", "\x85",
-             "\u2028", "\x80", "\u200b", "\U000e0001", "\ud7ff"]
+             "\u2028", "\x80", "\u200b", "\U000e0001", "\ud7ff", "\u00ad", "\ue000", "\u3000",
+             "e\u0301", "\u0378", "\U0010ffff", "\u2029 \u1680"]
 
 
 def repr_cases(rng):
