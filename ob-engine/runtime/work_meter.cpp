@@ -1,0 +1,20 @@
+#include "runtime/work_meter.h"
+
+namespace ob::rt {
+
+WorkMeter& work_meter() {
+  thread_local WorkMeter meter;
+  return meter;
+}
+
+Status work_step() {
+  WorkMeter& meter = work_meter();
+  ++meter.steps;
+  if (meter.steps > meter.limit) {
+    meter.interrupted = true;
+    return PyError::unsupported("work limit");
+  }
+  return Ok{};
+}
+
+}  // namespace ob::rt
