@@ -72,8 +72,6 @@ KNOWN_DIFFERENCES = {
         "repr of an int of more than 4300 digits is '<int of N bits>'; CPython raises ValueError",
     "fraction_repr_without_digit_limit":
         "repr of a Fraction writes all digits; CPython raises ValueError beyond 4300 digits",
-    "int_division_rounds_operands":
-        "int / int rounds both operands to doubles first; CPython rounds the exact quotient once",
     "fraction_to_float_saturates":
         "a Fraction beyond the double range becomes +-inf as a float; CPython raises OverflowError",
     "complex_needs_float_operand":
@@ -371,12 +369,10 @@ def model_truediv(a, b):
             if not is_ok(to_float(a)):
                 note("divisor_checked_first")
             return err("ZeroDivision")
+        if is_int_kind(a) and is_int_kind(b):
+            return ok(a / b)  # rounded once, as CPython does, not after rounding each operand
         fa = to_float(a)
-        if not is_ok(fa):
-            return fa
-        if is_small(a) and is_small(b) and max(abs(int(a)), abs(int(b))) > 2**53:
-            note("int_division_rounds_operands")
-        return ok(fa[1] / fb[1])
+        return ok(fa[1] / fb[1]) if is_ok(fa) else fa
     return type_error()
 
 

@@ -157,7 +157,8 @@ class OperandReader {
 
   std::string_view token() {
     std::size_t start = pos_;
-    while (pos_ < text_.size() && std::string_view(" ])>}=").find(text_[pos_]) == std::string_view::npos) ++pos_;
+    while (pos_ < text_.size() && std::string_view(" ])>}=").find(text_[pos_]) == std::string_view::npos)
+      ++pos_;
     return text_.substr(start, pos_ - start);
   }
   bool at(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
@@ -176,7 +177,9 @@ struct Outcome {
   std::string message;
 
   static Outcome of_text(std::string text) { return {true, std::move(text), {}}; }
-  static Outcome of_error(const PyError& error) { return {false, error_kind_name(error.kind), error.message}; }
+  static Outcome of_error(const PyError& error) {
+    return {false, error_kind_name(error.kind), error.message};
+  }
   static Outcome of_result(const PyResult& result) {
     return result.ok() ? of_text(value_repr(result.value())) : of_error(result.error());
   }
@@ -186,8 +189,8 @@ using BinaryOp = PyResult (*)(const PyValue&, const PyValue&);
 
 const std::map<std::string_view, BinaryOp>& binary_ops() {
   static const std::map<std::string_view, BinaryOp> ops = {
-      {"+", value_add},      {"-", value_sub},       {"*", value_mul}, {"/", value_truediv},
-      {"**", value_pow},     {"//", value_floordiv}, {"%", value_mod},
+      {"+", value_add},  {"-", value_sub},       {"*", value_mul}, {"/", value_truediv},
+      {"**", value_pow}, {"//", value_floordiv}, {"%", value_mod},
   };
   return ops;
 }
@@ -202,7 +205,8 @@ struct Signature {
 std::optional<Signature> signature(std::string_view function) {
   if (binary_ops().contains(function)) return Signature{2, false};
   if (function == "format_g") return Signature{1, true};
-  if (function == "repr" || function == "float_repr" || function == "int_to_decimal") return Signature{1, false};
+  if (function == "repr" || function == "float_repr" || function == "int_to_decimal")
+    return Signature{1, false};
   return std::nullopt;
 }
 
@@ -211,7 +215,8 @@ BigInt as_big_integer(const PyValue& value) {
 }
 
 // Runs one case; nullopt when the operands do not suit the function (a broken golden line).
-std::optional<Outcome> run(std::string_view function, const std::vector<PyValue>& args, std::uint64_t digits) {
+std::optional<Outcome> run(std::string_view function, const std::vector<PyValue>& args,
+                           std::uint64_t digits) {
   if (auto op = binary_ops().find(function); op != binary_ops().end()) {
     return Outcome::of_result(op->second(args[0], args[1]));
   }
@@ -300,8 +305,7 @@ TEST_P(RuntimeGolden, MatchesCPython) {
   }
   EXPECT_GT(cases, 0) << path << " holds no cases";
   if (mismatches > kShown) report << "  ... and " << mismatches - kShown << " more\n";
-  EXPECT_EQ(mismatches, 0) << mismatches << " of " << cases << " cases in " << GetParam()
-                           << " differ:\n"
+  EXPECT_EQ(mismatches, 0) << mismatches << " of " << cases << " cases in " << GetParam() << " differ:\n"
                            << report.str();
 }
 
