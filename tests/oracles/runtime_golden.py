@@ -681,7 +681,7 @@ def decimal(v):
         sys.set_int_max_str_digits(old)
 
 
-def spec_repr(v):
+def runtime_repr(v):
     """The runtime's value_repr; equal to CPython's repr except where a known difference fires."""
     t = type(v)
     if t is int:
@@ -696,17 +696,17 @@ def spec_repr(v):
             note("fraction_repr_without_digit_limit")
         return text
     if t is list:
-        return "[" + ", ".join(spec_repr(x) for x in v) + "]"
+        return "[" + ", ".join(runtime_repr(x) for x in v) + "]"
     if t is tuple:
         if len(v) == 1:
-            return "(" + spec_repr(v[0]) + ",)"
-        return "(" + ", ".join(spec_repr(x) for x in v) + ")"
+            return "(" + runtime_repr(v[0]) + ",)"
+        return "(" + ", ".join(runtime_repr(x) for x in v) + ")"
     if t is dict:
-        return "{" + ", ".join(spec_repr(k) + ": " + spec_repr(x) for k, x in v.items()) + "}"
+        return "{" + ", ".join(runtime_repr(k) + ": " + runtime_repr(x) for k, x in v.items()) + "}"
     if t is OrderedSet:
         if not v:
             return "set()"
-        text = "{" + ", ".join(spec_repr(x) for x in v) + "}"
+        text = "{" + ", ".join(runtime_repr(x) for x in v) + "}"
         assert text == repr(set(v)), ("sets are chosen so that CPython's order is insertion order", v)
         return text
     return repr(v)
@@ -810,7 +810,7 @@ class RawText(str):
 
 def repr_case(v):
     Notes.fired = set()
-    text = spec_repr(v)
+    text = runtime_repr(v)
     tally(Notes.fired, Notes.fired)  # a text-form difference always changes the text
     return line("repr", [v], ok(text))
 
@@ -820,7 +820,7 @@ def operator_line(op, a, b):
     if not is_ok(outcome):
         return line(op, [a, b], outcome)
     Notes.fired = set()
-    text = spec_repr(outcome[1])
+    text = runtime_repr(outcome[1])
     tally(Notes.fired, Notes.fired)
     return line(op, [a, b], ok(text))
 
