@@ -5,7 +5,6 @@
 #include <limits>
 #include <optional>
 
-#include "runtime/convert.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/special_operands.h"
 
