@@ -1,33 +1,34 @@
+// The program's entry: the console face (version, usage, self-test) or the window.
+// On this platform a program started from a console already writes to it, so there is no
+// console to attach before printing.
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/console_texts.h"
 #include "platform/command_line.h"
+#include "platform/process_exit.h"
+#include "selftest/selftest.h"
 
 namespace {
 
-const char* const kDisplayName = "OMBRIX Control Systems";
-const char* const kProgramName = "ombrix-control-systems";
-const char* const kProgramVersion = "1.2.0";
-const char* const kModelId = "control_systems";
+void print(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace ob::desktop;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  CommandLine line = read_command_line(args);
+  const CommandLine line = read_command_line(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
-    case ConsoleAction::Version:
-      std::printf("%s %s (model %s)\n", kDisplayName, kProgramVersion, kModelId);
-      return 0;
-    case ConsoleAction::Help:
-      std::printf("usage: %s [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] | --selftest | --version\n",
-                  kProgramName);
-      return 0;
-    case ConsoleAction::SelfTest:
+    case ConsoleAction::Version: print(stdout, version_line()); exit_process(0);
+    case ConsoleAction::Help: print(stdout, usage_line()); exit_process(0);
+    case ConsoleAction::SelfTest: exit_process(run_selftest());
     case ConsoleAction::None: break;
   }
-  std::fprintf(stderr, "OMBRIX could not open its window: the window is not part of this build yet\n");
-  return 1;
+  // The window (with the values of --open, --theme and --ask) is not part of this build yet.
+  print(stderr, window_failure_line("this build has no window yet"));
+  exit_process(1);
 }

@@ -7,7 +7,8 @@ namespace ob::desktop {
 namespace {
 
 bool has_argument(const std::vector<std::string>& args, const char* a, const char* b = nullptr) {
-  return std::any_of(args.begin(), args.end(), [&](const std::string& arg) { return arg == a || (b && arg == b); });
+  return std::any_of(args.begin(), args.end(),
+                     [&](const std::string& arg) { return arg == a || (b && arg == b); });
 }
 
 std::optional<std::string> value_after_first(const std::vector<std::string>& args, const char* option) {

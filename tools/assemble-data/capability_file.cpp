@@ -11,7 +11,11 @@
 namespace ob::assemble {
 namespace {
 
-constexpr std::string_view kFileMembers[] = {"procedure", "defaults", "forms"};
+constexpr std::string_view kFileMembers[] = {"procedure", "defaults", "forms", "document"};
+
+// The members a model-document entry may be authored with; its `kind` is the assembler's.
+constexpr std::string_view kDocumentMembers[] = {"name",     "purpose", "eq",        "conditions", "outputs",
+                                                 "question", "math",    "cond_math", "target",     "example"};
 
 void check_file_members(const std::filesystem::path& file, const json::Value& value) {
   require_object(file, value, "a capability file");
@@ -72,6 +76,30 @@ void check_defaults(const std::filesystem::path& file, const json::Value& proced
   }
 }
 
+// The model-document entry: known members only, a title, and an example that gives declared
+// inputs only. The desktop's reader checks every member's type when the document is read.
+void check_document(const std::filesystem::path& file, const json::Value& document,
+                    const json::Value& procedure) {
+  require_object(file, document, "member `document`");
+  for (const auto& [name, member] : document.members()) {
+    if (std::ranges::find(kDocumentMembers, name) == std::end(kDocumentMembers)) {
+      fail(file, "unknown member `" + name + "` in `document`");
+    }
+  }
+  if (require_member(file, document, "name", json::Type::String).as_string().empty()) {
+    fail(file, "the document's `name` is empty");
+  }
+  const json::Value* example = document.find("example");
+  if (example == nullptr) return;
+  require_object(file, *example, "the document's `example`");
+  std::set<std::string> inputs;
+  for (const json::Value& input : procedure.find("inputs")->items())
+    inputs.insert(input.find("symbol")->as_string());
+  for (const auto& [symbol, pair] : example->members()) {
+    if (!inputs.contains(symbol)) fail(file, "the example gives `" + symbol + "`, which is no input");
+  }
+}
+
 }  // namespace
 
 Capability read_capability_file(const std::filesystem::path& file, const std::string& topic) {
@@ -88,7 +116,12 @@ Capability read_capability_file(const std::filesystem::path& file, const std::st
 
   json::Value forms = json::Value::array();
   if (value.find("forms") != nullptr) forms = require_member(file, value, "forms", json::Type::Array);
-  return Capability{file, key, topic, procedure, std::move(forms)};
+  json::Value document;
+  if (const json::Value* entry = value.find("document")) {
+    check_document(file, *entry, procedure);
+    document = *entry;
+  }
+  return Capability{file, key, topic, procedure, std::move(forms), std::move(document)};
 }
 
 }  // namespace ob::assemble

@@ -1,5 +1,6 @@
-// assemble-data: builds the engine pack from the authored data folder.
-// usage: assemble-data <data folder> <engine pack file>
+// assemble-data: builds the engine pack, the model document and the model index from the
+// authored data folder.
+// usage: assemble-data <data folder> <engine pack file> <model document file> <model index file>
 // Any fault in the data stops it with a message naming the file and exit code 1.
 
 #include <cstdio>
@@ -7,7 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "authored_model.h"
 #include "data_error.h"
+#include "desktop_documents.h"
 #include "engine_pack.h"
 #include "json/writer.h"
 
@@ -23,13 +26,18 @@ void write_file(const std::filesystem::path& file, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: assemble-data <data folder> <engine pack file>\n");
+  if (argc != 5) {
+    std::fprintf(
+        stderr,
+        "usage: assemble-data <data folder> <engine pack file> <model document file> <model index file>\n");
     return 2;
   }
   try {
-    const ob::json::Value pack = ob::assemble::assemble_engine_pack(argv[1]);
-    write_file(argv[2], ob::json::write(pack));
+    const std::filesystem::path data_folder = argv[1];
+    const ob::assemble::AuthoredModel model = ob::assemble::read_authored_model(data_folder);
+    write_file(argv[2], ob::json::write(ob::assemble::assemble_engine_pack(data_folder, model)));
+    write_file(argv[3], ob::json::write(ob::assemble::assemble_model_document(model)));
+    write_file(argv[4], ob::json::write(ob::assemble::assemble_model_index(model)));
   } catch (const ob::assemble::DataError& error) {
     std::fprintf(stderr, "assemble-data: %s: %s\n", error.file.string().c_str(), error.message.c_str());
     return 1;

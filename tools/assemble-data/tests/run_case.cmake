@@ -1,6 +1,6 @@
 # Runs the assembler on a copy of the base data folder with one case's files laid over it.
-# With EXPECTED_PACK it must succeed and write exactly that document; with EXPECTED_MESSAGE it
-# must fail and say that on its error stream.
+# With EXPECTED_PACK (and EXPECTED_DOCUMENT, EXPECTED_INDEX) it must succeed and write exactly
+# those documents; with EXPECTED_MESSAGE it must fail and say that on its error stream.
 set(work "${WORK_DIR}/${CASE_NAME}")
 file(REMOVE_RECURSE "${work}")
 file(COPY "${BASE_DIR}/" DESTINATION "${work}")
@@ -13,18 +13,24 @@ if(CASE_DIR)
     file(COPY_FILE "${CASE_DIR}/${path}" "${work}/${path}")
   endforeach()
 endif()
-execute_process(COMMAND "${TOOL}" "${work}" "${work}/engine_pack.json"
+execute_process(COMMAND "${TOOL}" "${work}" "${work}/engine_pack.json" "${work}/model_document.json"
+                        "${work}/model_index.json"
                 RESULT_VARIABLE status ERROR_VARIABLE errors)
+function(expect_written file expected_file)
+  file(READ "${work}/${file}" written)
+  file(READ "${expected_file}" expected)
+  string(STRIP "${expected}" expected)
+  if(NOT written STREQUAL expected)
+    message(FATAL_ERROR "${file}: wrote\n${written}\nexpected\n${expected}")
+  endif()
+endfunction()
 if(DEFINED EXPECTED_PACK)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "the base data was refused (${status}): ${errors}")
   endif()
-  file(READ "${work}/engine_pack.json" written)
-  file(READ "${EXPECTED_PACK}" expected)
-  string(STRIP "${expected}" expected)
-  if(NOT written STREQUAL expected)
-    message(FATAL_ERROR "wrote\n${written}\nexpected\n${expected}")
-  endif()
+  expect_written(engine_pack.json "${EXPECTED_PACK}")
+  expect_written(model_document.json "${EXPECTED_DOCUMENT}")
+  expect_written(model_index.json "${EXPECTED_INDEX}")
 else()
   if(status EQUAL 0)
     message(FATAL_ERROR "case ${CASE_NAME} was accepted")

@@ -1,0 +1,19 @@
+#pragma once
+// Every capability key with its declared inputs and, once written, its body.
+
+#include <string_view>
+
+#include "framework/procedure_body.h"
+#include "framework/procedure_inputs.h"
+
+namespace ob::control {
+
+struct ProcedureEntry {
+  const DeclaredProcedure* declared;
+  ProcedureBody body;  // null until the capability's topic file provides it
+};
+
+// The entry of a key, matched byte for byte; null for a key that names no capability.
+const ProcedureEntry* find_procedure_entry(std::string_view key);
+
+}  // namespace ob::control

@@ -1,0 +1,10 @@
+#include "procedures/topic_bodies.h"
+
+namespace ob::control {
+
+// The bodies of the topic Stability.
+std::span<const BodyEntry> stability_bodies() {
+  return {};
+}
+
+}  // namespace ob::control

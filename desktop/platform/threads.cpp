@@ -1,0 +1,66 @@
+#include "platform/threads.h"
+
+#include <unistd.h>
+
+#include <memory>
+#include <utility>
+
+namespace ob::desktop {
+namespace {
+
+// The thread's entry: owns the body, and swallows whatever escapes it. Bodies catch their own
+// failures where they can report them; this is the last net, so a failure never ends the process.
+void* run_body(void* raw) {
+  std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(raw));
+  try {
+    (*body)();
+  } catch (...) {
+  }
+  return nullptr;
+}
+
+std::optional<pthread_t> start_thread(std::function<void()> body, bool detached) {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return std::nullopt;
+  bool configured = pthread_attr_setstacksize(&attributes, kWorkerStackBytes) == 0 &&
+                    pthread_attr_setdetachstate(
+                        &attributes, detached ? PTHREAD_CREATE_DETACHED : PTHREAD_CREATE_JOINABLE) == 0;
+  auto owned = std::make_unique<std::function<void()>>(std::move(body));
+  pthread_t handle{};
+  bool started = configured && pthread_create(&handle, &attributes, run_body, owned.get()) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!started) return std::nullopt;
+  owned.release();  // the thread owns it now
+  return handle;
+}
+
+}  // namespace
+
+std::optional<ScopedThread> ScopedThread::start(std::function<void()> body) {
+  std::optional<pthread_t> handle = start_thread(std::move(body), /*detached=*/false);
+  if (!handle) return std::nullopt;
+  return ScopedThread(*handle);
+}
+
+ScopedThread::ScopedThread(ScopedThread&& other) noexcept
+    : handle_(other.handle_), joinable_(std::exchange(other.joinable_, false)) {}
+
+ScopedThread::~ScopedThread() {
+  join();
+}
+
+void ScopedThread::join() {
+  if (joinable_) pthread_join(handle_, nullptr);
+  joinable_ = false;
+}
+
+bool start_detached(std::function<void()> body) {
+  return start_thread(std::move(body), /*detached=*/true).has_value();
+}
+
+unsigned processor_count() {
+  long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count > 0 ? static_cast<unsigned>(count) : 0;
+}
+
+}  // namespace ob::desktop

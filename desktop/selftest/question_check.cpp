@@ -1,0 +1,27 @@
+#include "selftest/question_check.h"
+
+#include <algorithm>
+
+namespace ob::desktop {
+
+AskCounts check_questions(const ModelDocument& document, std::string_view model_id,
+                          const ReadQuestion& read) {
+  AskCounts counts;
+  for (const auto& [key, cap] : document.caps) {
+    if (cap.question.empty()) continue;
+    ++counts.example_questions;
+    if (!read) continue;
+    std::optional<QuestionReading> reading = read(cap.question);
+    if (!reading) continue;
+    auto is_own = [&](const CapabilityRef& ref) { return ref.model_id == model_id && ref.key == key; };
+    if (is_own(reading->capability)) {
+      ++counts.read_as_own_capability;
+      ++counts.own_in_top6;
+    } else if (std::ranges::any_of(reading->alternatives, is_own)) {
+      ++counts.own_in_top6;
+    }
+  }
+  return counts;
+}
+
+}  // namespace ob::desktop

@@ -1,0 +1,162 @@
+#include "core/capability_run.h"
+
+#include <cmath>
+#include <variant>
+
+#include "core/input_typing.h"
+#include "core/unit_text.h"
+#include "core/value_texts.h"
+
+namespace ob::core {
+namespace {
+
+// The paths that evaluate the pack's expression trees (conditions, output expressions,
+// equations) wait for the symbolic layer. The built-in pack uses none of them; a pack that does
+// is answered as an engine defect until then.
+Answer expression_evaluation_pending() {
+  return internal_error_answer();
+}
+
+// The working state of one run.
+struct Run {
+  const Pack& pack;
+  const ProcedureSpec& procedure;
+  ProcedureArgs args;
+  SymbolValues numbers;
+  TextInputs texts;
+  std::vector<std::string> order;  // number inputs in the order the request first named them
+};
+
+Answer unknown_input_answer(const ProcedureSpec& procedure, std::string_view name) {
+  std::string takes;
+  for (std::size_t i = 0; i < procedure.inputs.size(); ++i) {
+    if (i > 0) takes += ", ";
+    takes += procedure.inputs[i].symbol + " (" + procedure.inputs[i].meaning + ")";
+  }
+  return answer_with_status(kInvalidInput, "'" + std::string(name) + "' is not an input of " + procedure.key +
+                                               ". It takes: " + takes + ".");
+}
+
+// The SI value of a number input, or the answer that refuses it.
+std::variant<double, Answer> read_number_input(const Pack& pack, const InputSpec& spec,
+                                               const std::string& name, const InputValue& value) {
+  const KindSpec* kind = spec.kind != "number" ? find_kind(pack, spec.kind) : nullptr;
+  if (kind == nullptr) {
+    const std::optional<double> number = read_plain_number(value);
+    if (!number)
+      return answer_with_status(kInvalidInput, name + "=" + input_value_repr(value) + " is not a number.");
+    return *number;
+  }
+  const auto quantity = read_input_quantity(value, kind->unit);
+  const std::optional<Unit> unit = quantity ? parse_unit(quantity->second) : std::nullopt;
+  if (!unit) return unreadable_quantity_answer(value, kind->name, kind->unit, name);
+  if (unit->dims != kind->dim)
+    return answer_with_status(kInvalidInput, name + " is a " + kind_words(kind->name) +
+                                                 ": its unit must be like " + kind->unit + ", not '" +
+                                                 quantity->second + "'.");
+  return quantity_to_si(quantity->first, *unit, kind->difference);
+}
+
+std::optional<Answer> take_number(Run& run, const InputSpec& spec, const std::string& name,
+                                  const InputValue& value) {
+  std::variant<double, Answer> read = read_number_input(run.pack, spec, name, value);
+  if (Answer* refused = std::get_if<Answer>(&read)) return std::move(*refused);
+  const double si = std::get<double>(read);
+  if (run.numbers.find(name) == run.numbers.end()) run.order.push_back(name);
+  run.numbers[name] = si;
+  run.args[name] = rt::TypedInput(si);
+  return std::nullopt;
+}
+
+std::optional<Answer> take_typed(Run& run, const InputSpec& spec, const std::string& name,
+                                 const InputValue& value) {
+  OrError<rt::TypedInput, TypingRefusal> typed = coerce_input(spec, value);
+  if (!typed.ok()) {
+    const std::optional<std::string>& message = typed.failure().message;
+    if (!message)
+      return answer_with_status(
+          kInvalidInput, name + ": expected a " + spec.type + ", got " + input_value_repr(value) + ".");
+    return answer_with_status(kInvalidInput, *message + ".");
+  }
+  if (const std::string* text = std::get_if<std::string>(&typed.value())) run.texts[name] = *text;
+  run.args[name] = std::move(typed).value();
+  return std::nullopt;
+}
+
+std::optional<Answer> take_input(Run& run, const std::string& name, const InputValue& value) {
+  const InputSpec* spec = find_input(run.procedure, name);
+  if (spec == nullptr) return unknown_input_answer(run.procedure, name);
+  if (spec->type.empty() || spec->type == "number") return take_number(run, *spec, name, value);
+  if (spec->type == "choice" || run.procedure.native) return take_typed(run, *spec, name, value);
+  return answer_with_status(kInvalidInput,
+                            name + ": a " + spec->type + " input is not supported by this build.");
+}
+
+std::optional<Answer> missing_inputs_answer(const Run& run) {
+  std::string symbols;
+  std::string meanings;
+  for (const InputSpec& input : run.procedure.inputs) {
+    if (!input.required || run.args.find(input.symbol) != run.args.end()) continue;
+    if (!symbols.empty()) {
+      symbols += ", ";
+      meanings += "; ";
+    }
+    symbols += input.symbol;
+    meanings += input.meaning;
+  }
+  if (symbols.empty()) return std::nullopt;
+  return answer_with_status(kNeedsInput, run.procedure.key + " needs " + symbols + " (" + meanings +
+                                             "). Example: " + run.procedure.structured_example + ".");
+}
+
+std::optional<Answer> fractional_integer_answer(const Run& run, const SiValues& si) {
+  for (const InputSpec& input : run.procedure.inputs) {
+    if (input.kind != "integer") continue;
+    const auto found = run.numbers.find(input.symbol);
+    if (found == run.numbers.end()) continue;
+    const double x = found->second;
+    if (std::isnan(x) || std::trunc(x) != x)
+      return refusal_answer(run.procedure, si, input.symbol + " must be a whole number");
+  }
+  return std::nullopt;
+}
+
+Answer run_native(Run& run, const SiValues& si) {
+  if (run.pack.dispatch == nullptr) return internal_error_answer();
+  ProcedureOutcome outcome = run.pack.dispatch(run.procedure.key, run.args);
+  if (const auto* refused = std::get_if<ProcedureRefused>(&outcome))
+    return refusal_answer(run.procedure, si, refused->message);
+  if (std::holds_alternative<ProcedureDeclined>(outcome)) return internal_error_answer();
+  const auto& done = std::get<ProcedureDone>(outcome);
+  return finish_answer(run.procedure, attach_output_units(done.items, run.procedure, run.pack), si, run.order,
+                       run.numbers, run.texts, run.pack, done.residual);
+}
+
+Answer run_from_expressions(const Run& run, const SiValues& si) {
+  for (const OutputSpec& output : run.procedure.outputs)
+    if (!output.expr) return internal_error_answer();
+  if (!run.procedure.outputs.empty() || !run.procedure.equations.empty())
+    return expression_evaluation_pending();
+  return finish_answer(run.procedure, {}, si, run.order, run.numbers, run.texts, run.pack, 0.0);
+}
+
+}  // namespace
+
+Answer run_capability(const Pack& pack, std::string_view key, const RequestInputs& inputs,
+                      const std::optional<std::string>& /*target*/) {
+  const ProcedureSpec* procedure = find_procedure(pack.procedures, key);
+  if (procedure == nullptr)
+    return answer_with_status(kInvalidInput, "unknown capability '" + std::string(key) + "'");
+  Run run{pack, *procedure, {}, {}, {}, {}};
+  for (const auto& [name, value] : inputs)
+    if (std::optional<Answer> refused = take_input(run, name, value)) return std::move(*refused);
+  if (std::optional<Answer> missing = missing_inputs_answer(run)) return std::move(*missing);
+  SiValues si;
+  si.reserve(run.order.size());
+  for (const std::string& name : run.order) si.emplace_back(name, run.numbers[name]);
+  if (std::optional<Answer> refused = fractional_integer_answer(run, si)) return std::move(*refused);
+  if (!procedure->conditions.empty()) return expression_evaluation_pending();
+  return procedure->native ? run_native(run, si) : run_from_expressions(run, si);
+}
+
+}  // namespace ob::core

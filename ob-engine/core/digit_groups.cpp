@@ -1,0 +1,75 @@
+#include "core/digit_groups.h"
+
+#include <string>
+
+#include "text/unicode_text.h"
+
+namespace ob::core {
+namespace {
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::size_t digits_from(std::string_view text, std::size_t pos) {
+  std::size_t end = pos;
+  while (end < text.size() && is_digit(text[end])) ++end;
+  return end - pos;
+}
+
+// The separator at `at` stands between two digits: is it a thousands separator?
+bool separates_thousands(std::string_view text, std::size_t at, char separator) {
+  if (digits_from(text, at + 1) != 3) return false;
+  std::size_t start = at;
+  while (start > 0 && is_digit(text[start - 1])) --start;
+  const std::size_t left = at - start;
+  if (start == 0) return left <= 3;
+  const char before = text[start - 1];
+  if (before == separator && start >= 2 && is_digit(text[start - 2])) return left == 3;
+  if (before == '.' || before == 'e' || before == 'E') return false;  // fraction or exponent digits
+  return left <= 3;
+}
+
+bool between_digits(std::string_view text, std::size_t at) {
+  return at > 0 && at + 1 < text.size() && is_digit(text[at - 1]) && is_digit(text[at + 1]);
+}
+
+// `every`: each separator must be a thousands separator; otherwise only those between digits.
+bool groups_thousands(std::string_view text, char separator, bool every) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != separator) continue;
+    if (!between_digits(text, at)) {
+      if (every) return false;
+      continue;
+    }
+    if (!separates_thousands(text, at, separator)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool blanks_group_thousands(std::string_view text) {
+  std::string compact;
+  compact.reserve(text.size());
+  bool in_blanks = false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t length = 1;
+    const char32_t c = text::decode_code_point(text, pos, &length);
+    if (text::is_white_space(c)) {
+      if (!in_blanks) compact += ' ';
+      in_blanks = true;
+    } else {
+      compact.append(text.substr(pos, length));
+      in_blanks = false;
+    }
+    pos += length;
+  }
+  return groups_thousands(compact, ' ', false);
+}
+
+bool commas_group_thousands(std::string_view text) {
+  return groups_thousands(text, ',', true);
+}
+
+}  // namespace ob::core

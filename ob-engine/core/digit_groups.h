@@ -1,0 +1,16 @@
+#pragma once
+// Thousands separators inside a number's text. A separator is accepted only where it splits the
+// integer part into a leading group of one to three digits and further groups of exactly three:
+// "1 000" and "1,000,000" are numbers, while "1 2", "0.5 2" and "1,5" are not silently run
+// together into 12, 0.52 and 15.
+
+#include <string_view>
+
+namespace ob::core {
+
+// `text` with each run of white space written as one ' '.
+bool blanks_group_thousands(std::string_view text);
+// Every ',' of `text` must separate thousands groups.
+bool commas_group_thousands(std::string_view text);
+
+}  // namespace ob::core

@@ -1,0 +1,319 @@
+#include "core/input_typing.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "core/digit_groups.h"
+#include "core/edge_patterns.h"
+#include "core/value_texts.h"
+#include "runtime/text_forms.h"
+#include "text/unicode_text.h"
+
+namespace ob::core {
+namespace {
+
+using Typed = OrError<rt::TypedInput, TypingRefusal>;
+using Items = std::vector<InputValue>;
+using Rows = std::vector<Items>;
+
+constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
+
+TypingRefusal refusal(const InputSpec& spec, std::string_view what) {
+  return {std::string(spec.symbol) + ": " + std::string(what)};
+}
+TypingRefusal unwordable() {
+  return {std::nullopt};
+}
+
+std::string lower_case(std::string_view text) {
+  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
+  unicode.toLower(icu::Locale::getRoot());
+  std::string lowered;
+  unicode.toUTF8String(lowered);
+  return lowered;
+}
+
+std::string trimmed_lower_plain_text(const InputValue& value) {
+  return lower_case(text::trim_white_space(input_plain_text(value)));
+}
+
+std::size_t code_point_count(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++count) {
+    std::size_t length = 1;
+    text::decode_code_point(text, pos, &length);
+    pos += length;
+  }
+  return count;
+}
+
+std::optional<TypingRefusal> check_length(const InputSpec& spec, std::size_t count) {
+  if (spec.min_length && count < *spec.min_length)
+    return refusal(spec, "needs at least " + std::to_string(*spec.min_length) + " entries, got " +
+                             std::to_string(count));
+  if (spec.max_length && count > *spec.max_length)
+    return refusal(spec, "allows at most " + std::to_string(*spec.max_length) + " entries, got " +
+                             std::to_string(count));
+  return std::nullopt;
+}
+
+OrError<double, TypingRefusal> item_to_float(const InputSpec& spec, const InputValue& item) {
+  OrError<double> x = input_to_float(spec.symbol, item);
+  if (!x.ok()) return TypingRefusal{x.failure().message};
+  return x.value();
+}
+
+Items text_items(const std::vector<std::string>& pieces) {
+  Items items;
+  items.reserve(pieces.size());
+  for (const std::string& piece : pieces) items.push_back(InputValue::text(piece));
+  return items;
+}
+
+Typed type_text(const InputSpec& spec, const InputValue& value) {
+  if (value.kind() != InputValue::Kind::Text)
+    return refusal(spec, "expected text, got " + input_plain_text(value));
+  if (std::optional<TypingRefusal> bad = check_length(spec, code_point_count(value.as_text()))) return *bad;
+  return rt::TypedInput(value.as_text());
+}
+
+Typed type_choice(const InputSpec& spec, const InputValue& value) {
+  const std::string wanted = trimmed_lower_plain_text(value);
+  for (const std::string& choice : spec.choices)
+    if (lower_case(choice) == wanted) return rt::TypedInput(choice);
+  std::string listed;
+  for (std::size_t i = 0; i < spec.choices.size(); ++i) listed += (i > 0 ? ", " : "") + spec.choices[i];
+  return refusal(spec, "one of " + listed + "; got " + input_value_repr(value));
+}
+
+Typed type_boolean(const InputSpec& spec, const InputValue& value) {
+  if (value.kind() == InputValue::Kind::Bool) return rt::TypedInput(value.as_bool());
+  const std::string word = trimmed_lower_plain_text(value);
+  if (word == "1" || word == "true" || word == "yes") return rt::TypedInput(true);
+  if (word == "0" || word == "false" || word == "no") return rt::TypedInput(false);
+  return refusal(spec, "expected true or false, got " + input_value_repr(value));
+}
+
+// A whole number written with digits: nothing when it does not fit in 64 bits.
+std::optional<std::int64_t> read_integer_text(std::string_view trimmed) {
+  std::string digits;
+  for (std::size_t pos = 0; pos < trimmed.size();) {
+    if (trimmed.substr(pos).starts_with("\u2212")) {
+      digits += '-';
+      pos += 3;
+    } else {
+      if (trimmed[pos] != ',' && trimmed[pos] != '_') digits += trimmed[pos];
+      ++pos;
+    }
+  }
+  std::string_view number = digits;
+  if (number.starts_with('+')) number.remove_prefix(1);
+  std::int64_t result = 0;
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), result);
+  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+  return result;
+}
+
+OrError<std::int64_t, TypingRefusal> whole_number(const InputSpec& spec, const InputValue& value) {
+  const TypingRefusal inexact =
+      refusal(spec, "expected a whole number written exactly, got " + input_value_repr(value));
+  switch (value.kind()) {
+    case InputValue::Kind::Bool:
+      return refusal(spec,
+                     std::string("expected a whole number, got ") + (value.as_bool() ? "True" : "False"));
+    case InputValue::Kind::Int: return value.as_int();
+    case InputValue::Kind::Text: {
+      const std::string_view trimmed = text::trim_white_space(value.as_text());
+      // A comma must group thousands: "1,5" is not read as 15.
+      if (is_integer_text(trimmed) && commas_group_thousands(trimmed)) {
+        if (std::optional<std::int64_t> read = read_integer_text(trimmed)) return *read;
+        return inexact;
+      }
+      break;
+    }
+    default: break;
+  }
+  OrError<double, TypingRefusal> x = item_to_float(spec, value);
+  if (!x.ok()) return x.failure();
+  if (std::trunc(x.value()) != x.value() || std::fabs(x.value()) > kLargestExactInteger) return inexact;
+  return static_cast<std::int64_t>(x.value());
+}
+
+Typed type_integer(const InputSpec& spec, const InputValue& value) {
+  OrError<std::int64_t, TypingRefusal> read = whole_number(spec, value);
+  if (!read.ok()) return read.failure();
+  const auto number = static_cast<double>(read.value());
+  if (spec.min && spec.min->value > number)
+    return refusal(spec, "must be at least " + spec.min->text + ", got " + rt::format_sig_digits(number, 6));
+  if (spec.max && number > spec.max->value)
+    return refusal(spec, "must be at most " + spec.max->text + ", got " + rt::format_sig_digits(number, 6));
+  return rt::TypedInput(read.value());
+}
+
+OrError<rt::Vector, TypingRefusal> floats_of(const InputSpec& spec, const Items& items) {
+  rt::Vector numbers;
+  numbers.reserve(items.size());
+  for (const InputValue& item : items) {
+    OrError<double, TypingRefusal> x = item_to_float(spec, item);
+    if (!x.ok()) return x.failure();
+    numbers.push_back(x.value());
+  }
+  return numbers;
+}
+
+Typed type_vector(const InputSpec& spec, const InputValue& value) {
+  std::optional<Items> items;
+  if (value.kind() == InputValue::Kind::Text) {
+    items = text_items(split_list_text(value.as_text()));
+  } else {
+    items = input_items(value);
+  }
+  if (!items) return unwordable();
+  OrError<rt::Vector, TypingRefusal> numbers = floats_of(spec, *items);
+  if (!numbers.ok()) return numbers.failure();
+  if (std::optional<TypingRefusal> bad = check_length(spec, numbers.value().size())) return *bad;
+  return rt::TypedInput(std::move(numbers).value());
+}
+
+// One row of a matrix or edge list given as a JSON value: a text's characters, or the items
+// of an array or object.
+std::optional<Items> row_items(const InputValue& row) {
+  if (row.kind() != InputValue::Kind::Text) return input_items(row);
+  Items characters;
+  const std::string& text = row.as_text();
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t length = 1;
+    text::decode_code_point(text, pos, &length);
+    characters.push_back(InputValue::text(text.substr(pos, length)));
+    pos += length;
+  }
+  return characters;
+}
+
+std::optional<Rows> rows_of_json(const InputValue& value) {
+  std::optional<Items> rows = input_items(value);
+  if (!rows) return std::nullopt;
+  Rows result;
+  result.reserve(rows->size());
+  for (const InputValue& row : *rows) {
+    std::optional<Items> items = row_items(row);
+    if (!items) return std::nullopt;
+    result.push_back(std::move(*items));
+  }
+  return result;
+}
+
+Rows matrix_rows_of_text(std::string_view text) {
+  const std::string_view trimmed = text::trim_white_space(text);
+  std::vector<std::string> row_texts;
+  if (trimmed.starts_with("[[")) {
+    row_texts = split_matrix_rows(trimmed);
+  } else {
+    for (std::size_t start = 0;;) {
+      const std::size_t end = trimmed.find(';', start);
+      const std::string_view row = trimmed.substr(start, end - start);
+      if (!text::trim_white_space(row).empty()) row_texts.emplace_back(row);
+      if (end == std::string_view::npos) break;
+      start = end + 1;
+    }
+  }
+  Rows rows;
+  rows.reserve(row_texts.size());
+  for (const std::string& row : row_texts) rows.push_back(text_items(split_list_text(row)));
+  return rows;
+}
+
+Typed type_matrix(const InputSpec& spec, const InputValue& value) {
+  std::optional<Rows> rows =
+      value.kind() == InputValue::Kind::Text ? matrix_rows_of_text(value.as_text()) : rows_of_json(value);
+  if (!rows) return unwordable();
+  rt::Matrix matrix;
+  matrix.reserve(rows->size());
+  for (const Items& row : *rows) {
+    OrError<rt::Vector, TypingRefusal> numbers = floats_of(spec, row);
+    if (!numbers.ok()) return numbers.failure();
+    matrix.push_back(std::move(numbers).value());
+  }
+  const bool rectangular = !matrix.empty() && !matrix.front().empty() &&
+                           std::all_of(matrix.begin(), matrix.end(), [&](const rt::Vector& row) {
+                             return row.size() == matrix.front().size();
+                           });
+  if (!rectangular) return refusal(spec, "expected a rectangular matrix (rows of equal length)");
+  return rt::TypedInput(std::move(matrix));
+}
+
+OrError<Rows, TypingRefusal> edge_rows_of_text(const InputSpec& spec, std::string_view text) {
+  std::optional<std::vector<std::string>> pieces = split_edge_text(text::trim_white_space(text));
+  if (!pieces) return unwordable();
+  Rows rows;
+  for (const std::string& piece : *pieces) {
+    const std::string_view trimmed = text::trim_white_space(piece);
+    if (trimmed.empty()) continue;
+    EdgePieceMatch match = match_edge_piece(piece);
+    if (match.status == EdgePieceMatch::Status::Failed) return unwordable();
+    if (match.status == EdgePieceMatch::Status::NoMatch)
+      return refusal(spec, "cannot read the edge " + rt::str_repr(trimmed) + "; write 'A-B 4' or 'A B 4'");
+    rows.push_back(text_items(match.groups));
+  }
+  return rows;
+}
+
+OrError<rt::Edge, TypingRefusal> edge_of_row(const InputSpec& spec, const Items& row) {
+  if (row.size() != 2 && row.size() != 3)
+    return refusal(spec, "each edge is (u, v) or (u, v, weight); got " + input_list_text(row));
+  rt::Edge edge{std::string(text::trim_white_space(input_plain_text(row[0]))),
+                std::string(text::trim_white_space(input_plain_text(row[1]))), std::nullopt};
+  if (edge.from.empty() || edge.to.empty())
+    return refusal(spec, "an edge needs two node names; got " + input_list_text(row));
+  if (row.size() == 3) {
+    OrError<double, TypingRefusal> weight = item_to_float(spec, row[2]);
+    if (!weight.ok()) return weight.failure();
+    edge.weight = weight.value();
+  }
+  return edge;
+}
+
+Typed type_edges(const InputSpec& spec, const InputValue& value) {
+  Rows rows;
+  if (value.kind() == InputValue::Kind::Text) {
+    OrError<Rows, TypingRefusal> read = edge_rows_of_text(spec, value.as_text());
+    if (!read.ok()) return read.failure();
+    rows = std::move(read).value();
+  } else {
+    std::optional<Rows> read = rows_of_json(value);
+    if (!read) return unwordable();
+    rows = std::move(*read);
+  }
+  rt::EdgeList edges;
+  edges.reserve(rows.size());
+  for (const Items& row : rows) {
+    OrError<rt::Edge, TypingRefusal> edge = edge_of_row(spec, row);
+    if (!edge.ok()) return edge.failure();
+    edges.push_back(std::move(edge).value());
+  }
+  const auto weighted =
+      std::count_if(edges.begin(), edges.end(), [](const rt::Edge& e) { return e.weight.has_value(); });
+  if (weighted != 0 && static_cast<std::size_t>(weighted) != edges.size())
+    return refusal(spec, "give a weight for every edge or for none");
+  if (std::optional<TypingRefusal> bad = check_length(spec, edges.size())) return *bad;
+  return rt::TypedInput(std::move(edges));
+}
+
+}  // namespace
+
+OrError<rt::TypedInput, TypingRefusal> coerce_input(const InputSpec& spec, const InputValue& value) {
+  if (spec.type == "text") return type_text(spec, value);
+  if (spec.type == "choice") return type_choice(spec, value);
+  if (spec.type == "boolean") return type_boolean(spec, value);
+  if (spec.type == "integer") return type_integer(spec, value);
+  if (spec.type == "vector") return type_vector(spec, value);
+  if (spec.type == "matrix") return type_matrix(spec, value);
+  if (spec.type == "edges") return type_edges(spec, value);
+  return refusal(spec, "unknown input type " + rt::str_repr(spec.type));
+}
+
+}  // namespace ob::core

@@ -1,0 +1,222 @@
+#include "core/value_texts.h"
+
+#include <cmath>
+
+#include "core/digit_groups.h"
+#include "runtime/text_forms.h"
+#include "runtime/typed_input.h"
+#include "text/unicode_text.h"
+
+namespace ob::core {
+namespace {
+
+constexpr std::string_view kMinusSign = "\u2212";
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t pos = 0;;) {
+    const std::size_t found = text.find(from, pos);
+    result.append(text.substr(pos, found - pos));
+    if (found == std::string_view::npos) return result;
+    result.append(to);
+    pos = found + from.size();
+  }
+}
+
+std::string without_commas(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text)
+    if (c != ',') result += c;
+  return result;
+}
+
+std::optional<double> text_to_float(std::string_view text) {
+  const std::string with_ascii_minus = replace_all(text, kMinusSign, "-");
+  // Commas read as thousands separators, and only where they stand as such: "1,5" is no number.
+  if (!commas_group_thousands(text::trim_white_space(with_ascii_minus))) return std::nullopt;
+  return rt::parse_float_literal(without_commas(with_ascii_minus));
+}
+
+std::string array_text(const json::Array& items) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += input_value_text(items[i]);
+  }
+  return text + "]";
+}
+
+std::string object_text(const json::Object& members) {
+  std::string text = "{";
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += rt::str_repr(members[i].first) + ": " + input_value_text(members[i].second);
+  }
+  return text + "}";
+}
+
+std::string number_text(const json::Value& number) {
+  if (std::optional<std::int64_t> i = number.to_int64()) return std::to_string(*i);
+  const std::optional<double> x = number.to_double();
+  return rt::float_repr(x && std::isfinite(*x) ? *x : std::nan(""));
+}
+
+// Splits at each code point for which `is_separator` holds, dropping empty pieces.
+template <class IsSeparator>
+std::vector<std::string> split_at(std::string_view text, IsSeparator is_separator) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t length = 1;
+    const char32_t c = text::decode_code_point(text, pos, &length);
+    if (is_separator(c)) {
+      if (!piece.empty()) pieces.push_back(std::move(piece));
+      piece.clear();
+    } else {
+      piece.append(text.substr(pos, length));
+    }
+    pos += length;
+  }
+  if (!piece.empty()) pieces.push_back(std::move(piece));
+  return pieces;
+}
+
+// Where a row break that starts with the "]" at `pos` ends: white space, at most one ",",
+// white space, then "[". Nothing when the "]" ends no row.
+std::optional<std::size_t> row_break_end(std::string_view text, std::size_t pos) {
+  auto skip_blanks = [&](std::size_t at) {
+    while (at < text.size()) {
+      std::size_t length = 1;
+      if (!text::is_white_space(text::decode_code_point(text, at, &length))) break;
+      at += length;
+    }
+    return at;
+  };
+  std::size_t at = skip_blanks(pos + 1);
+  if (at < text.size() && text[at] == ',') at = skip_blanks(at + 1);
+  if (at < text.size() && text[at] == '[') return at + 1;
+  return std::nullopt;
+}
+
+}  // namespace
+
+OrError<double> input_to_float(std::string_view symbol, const InputValue& value) {
+  const std::string prefix = std::string(symbol) + ": ";
+  double x = 0.0;
+  switch (value.kind()) {
+    case InputValue::Kind::Int: x = static_cast<double>(value.as_int()); break;
+    case InputValue::Kind::Float: x = value.as_float(); break;
+    case InputValue::Kind::Bool:
+      return Failure{prefix + "expected a number, got " + (value.as_bool() ? "True" : "False")};
+    case InputValue::Kind::Text: {
+      const std::optional<double> read = text_to_float(value.as_text());
+      if (!read) return Failure{prefix + input_value_repr(value) + " is not a number"};
+      x = *read;
+      break;
+    }
+    default: return Failure{prefix + input_value_repr(value) + " is not a number"};
+  }
+  if (!std::isfinite(x)) return Failure{prefix + input_value_repr(value) + " is not a finite number"};
+  return x;
+}
+
+bool is_integer_text(std::string_view text) {
+  std::string_view rest = text::trim_white_space(text);
+  if (rest.starts_with(kMinusSign)) {
+    rest.remove_prefix(kMinusSign.size());
+  } else if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+    rest.remove_prefix(1);
+  }
+  if (rest.empty() || !is_digit(rest.front())) return false;
+  for (char c : rest)
+    if (!is_digit(c) && c != ',' && c != '_') return false;
+  return true;
+}
+
+std::vector<std::string> split_list_text(std::string_view text) {
+  std::string_view body = text::trim_white_space(text);
+  if (body.size() >= 2 && body.front() == '[' && body.back() == ']') body = body.substr(1, body.size() - 2);
+  return split_at(body, [](char32_t c) { return c == ',' || c == ';' || text::is_white_space(c); });
+}
+
+std::vector<std::string> split_matrix_rows(std::string_view text) {
+  std::string_view body = text::trim_white_space(text);
+  while (!body.empty() && (body.front() == '[' || body.front() == ']')) body.remove_prefix(1);
+  while (!body.empty() && (body.back() == '[' || body.back() == ']')) body.remove_suffix(1);
+  std::vector<std::string> rows;
+  auto keep = [&](std::string_view row) {
+    if (!text::trim_white_space(row).empty()) rows.emplace_back(row);
+  };
+  std::size_t row_start = 0;
+  for (std::size_t pos = 0; pos < body.size(); ++pos) {
+    if (body[pos] != ']') continue;
+    if (std::optional<std::size_t> next = row_break_end(body, pos)) {
+      keep(body.substr(row_start, pos - row_start));
+      row_start = *next;
+      pos = *next - 1;
+    }
+  }
+  keep(body.substr(row_start));
+  return rows;
+}
+
+std::optional<std::vector<InputValue>> input_items(const InputValue& value) {
+  std::vector<InputValue> items;
+  if (value.kind() == InputValue::Kind::Array) {
+    items.reserve(value.as_array().size());
+    for (const json::Value& element : value.as_array()) items.push_back(json_to_input_value(element));
+    return items;
+  }
+  if (value.kind() == InputValue::Kind::Object) {
+    items.reserve(value.as_object().size());
+    for (const json::Member& member : value.as_object()) items.push_back(InputValue::text(member.first));
+    return items;
+  }
+  return std::nullopt;
+}
+
+std::string input_value_text(const json::Value& value) {
+  switch (value.type()) {
+    case json::Type::Null: return "None";
+    case json::Type::Bool: return value.as_bool() ? "True" : "False";
+    case json::Type::Number: return number_text(value);
+    case json::Type::String: return rt::str_repr(value.as_string());
+    case json::Type::Array: return array_text(value.items());
+    case json::Type::Object: return object_text(value.members());
+  }
+  return "None";
+}
+
+std::string input_plain_text(const InputValue& value) {
+  switch (value.kind()) {
+    case InputValue::Kind::Null: return "None";
+    case InputValue::Kind::Bool: return value.as_bool() ? "True" : "False";
+    case InputValue::Kind::Array: return array_text(value.as_array());
+    case InputValue::Kind::Object: return object_text(value.as_object());
+    case InputValue::Kind::Text: return value.as_text();
+    case InputValue::Kind::Int: return std::to_string(value.as_int());
+    case InputValue::Kind::Float: return rt::float_repr(value.as_float());
+  }
+  return "None";
+}
+
+std::string input_value_repr(const InputValue& value) {
+  return value.kind() == InputValue::Kind::Text ? rt::str_repr(value.as_text()) : input_plain_text(value);
+}
+
+std::string input_list_text(const std::vector<InputValue>& items) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += input_value_repr(items[i]);
+  }
+  return text + "]";
+}
+
+}  // namespace ob::core

@@ -1,0 +1,200 @@
+#include "core/input_typing.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "json/reader.h"
+
+namespace ob::core {
+namespace {
+
+InputValue raw(std::string_view json) {
+  return json_to_input_value(json::read(json).value());
+}
+
+InputSpec spec_of(std::string type) {
+  InputSpec spec;
+  spec.symbol = "x";
+  spec.type = std::move(type);
+  return spec;
+}
+
+// The typed value, failing the test when the input is refused.
+rt::TypedInput typed(const InputSpec& spec, const InputValue& value) {
+  auto result = coerce_input(spec, value);
+  EXPECT_TRUE(result.ok()) << result.failure().message.value_or("(no message)");
+  return result.ok() ? result.value() : rt::TypedInput();
+}
+
+// The alternative a typed input holds (rt::Edge has no ==, so whole variants do not compare).
+template <class T>
+T as(const rt::TypedInput& input) {
+  EXPECT_TRUE(std::holds_alternative<T>(input));
+  return std::holds_alternative<T>(input) ? std::get<T>(input) : T{};
+}
+
+// The refusal's message; "(no message)" for a refusal the caller words.
+std::string refusal(const InputSpec& spec, const InputValue& value) {
+  auto result = coerce_input(spec, value);
+  EXPECT_FALSE(result.ok());
+  return result.ok() ? "(typed)" : result.failure().message.value_or("(no message)");
+}
+
+TEST(CoerceVector, ReadsListTextsAndArrays) {
+  InputSpec spec = spec_of("vector");
+  for (const char* text : {"1, -0.5", "[1, -0.5]", "1 -0.5", "1;-0.5", "1\u00A0\u22120.5"})
+    EXPECT_EQ(as<rt::Vector>(typed(spec, InputValue::text(text))), (rt::Vector{1.0, -0.5})) << text;
+  EXPECT_EQ(as<rt::Vector>(typed(spec, InputValue::text("1,000"))), (rt::Vector{1.0, 0.0}));
+  EXPECT_EQ(as<rt::Vector>(typed(spec, raw("[1, 2.5]"))), (rt::Vector{1.0, 2.5}));
+  EXPECT_EQ(as<rt::Vector>(typed(spec, raw("{\"3\": 0, \"4\": 0}"))), (rt::Vector{3.0, 4.0}));
+}
+
+TEST(CoerceVector, Refusals) {
+  InputSpec spec = spec_of("vector");
+  spec.min_length = 1;
+  spec.max_length = 2;
+  EXPECT_EQ(refusal(spec, InputValue::text("")), "x: needs at least 1 entries, got 0");
+  EXPECT_EQ(refusal(spec, InputValue::text("1 2 3")), "x: allows at most 2 entries, got 3");
+  EXPECT_EQ(refusal(spec, InputValue::text("[[1, 2]]")), "x: '[1' is not a number");
+  EXPECT_EQ(refusal(spec, raw("[1, \"inf\"]")), "x: 'inf' is not a finite number");
+  EXPECT_EQ(refusal(spec, raw("[true]")), "x: expected a number, got True");
+  for (const char* json : {"3", "2.5", "null", "true"})
+    EXPECT_EQ(refusal(spec, raw(json)), "(no message)") << json;
+}
+
+TEST(CoerceMatrix, ReadsRowsFromTextsAndArrays) {
+  InputSpec spec = spec_of("matrix");
+  const rt::Matrix two_by_two{{0, 1}, {0, 0}};
+  for (const char* text : {"0 1; 0 0", "0, 1; 0, 0", "[[0, 1], [0, 0]]", "[[0 1] [0 0]]", " 0 1;0 0; "})
+    EXPECT_EQ(as<rt::Matrix>(typed(spec, InputValue::text(text))), two_by_two) << text;
+  EXPECT_EQ(as<rt::Matrix>(typed(spec, raw("[[0, 1], [0, 0]]"))), two_by_two);
+  EXPECT_EQ(as<rt::Matrix>(typed(spec, InputValue::text("1"))), (rt::Matrix{{1}}));
+  EXPECT_EQ(as<rt::Matrix>(typed(spec, raw("[\"12\", \"34\"]"))), (rt::Matrix{{1, 2}, {3, 4}}));
+}
+
+TEST(CoerceMatrix, Refusals) {
+  InputSpec spec = spec_of("matrix");
+  const std::string shape = "x: expected a rectangular matrix (rows of equal length)";
+  EXPECT_EQ(refusal(spec, InputValue::text("1 2; 3")), shape);
+  EXPECT_EQ(refusal(spec, InputValue::text("")), shape);
+  EXPECT_EQ(refusal(spec, raw("[[]]")), shape);
+  EXPECT_EQ(refusal(spec, raw("[\"1 2\"]")), "x: ' ' is not a number");
+  EXPECT_EQ(refusal(spec, InputValue::text("[[1, 2]; [3, 4]]")), "x: '2]' is not a number");
+  EXPECT_EQ(refusal(spec, raw("[1, 2]")), "(no message)");
+  EXPECT_EQ(refusal(spec, InputValue::floating(1.0)), "(no message)");
+}
+
+// Edges as (u, v, weight) triples, to compare typed edge lists.
+using EdgeTriple = std::tuple<std::string, std::string, std::optional<double>>;
+std::vector<EdgeTriple> edges_of(const rt::TypedInput& input) {
+  std::vector<EdgeTriple> triples;
+  if (const auto* edges = std::get_if<rt::EdgeList>(&input))
+    for (const rt::Edge& edge : *edges) triples.emplace_back(edge.from, edge.to, edge.weight);
+  return triples;
+}
+
+TEST(CoerceEdges, ReadsDashAndBlankForms) {
+  InputSpec spec = spec_of("edges");
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A-B 4, B-C 2"))),
+            (std::vector<EdgeTriple>{{"A", "B", 4.0}, {"B", "C", 2.0}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A B; B C"))),
+            (std::vector<EdgeTriple>{{"A", "B", std::nullopt}, {"B", "C", std::nullopt}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A\u2013B"))),
+            (std::vector<EdgeTriple>{{"A", "B", std::nullopt}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A-B \u22121.5e1"))),
+            (std::vector<EdgeTriple>{{"A", "B", -15.0}}));
+  EXPECT_EQ(edges_of(typed(spec, InputValue::text("A-B, "))),
+            (std::vector<EdgeTriple>{{"A", "B", std::nullopt}}));
+  EXPECT_EQ(edges_of(typed(spec, raw("[[\"A\", \"B\", 4]]"))), (std::vector<EdgeTriple>{{"A", "B", 4.0}}));
+  EXPECT_EQ(edges_of(typed(spec, raw("[\"AB\"]"))), (std::vector<EdgeTriple>{{"A", "B", std::nullopt}}));
+}
+
+TEST(CoerceEdges, Refusals) {
+  InputSpec spec = spec_of("edges");
+  EXPECT_EQ(refusal(spec, InputValue::text("A-B 4, B-C")), "x: give a weight for every edge or for none");
+  EXPECT_EQ(refusal(spec, InputValue::text("A-B, C")),
+            "x: cannot read the edge 'C'; write 'A-B 4' or 'A B 4'");
+  EXPECT_EQ(refusal(spec, raw("[[\"A\"]]")), "x: each edge is (u, v) or (u, v, weight); got ['A']");
+  EXPECT_EQ(refusal(spec, raw("[[\" \", \"B\"]]")), "x: an edge needs two node names; got [' ', 'B']");
+  EXPECT_EQ(refusal(spec, raw("[[\"A\", \"B\", \"w\"]]")), "x: 'w' is not a number");
+  spec.max_length = 1;
+  EXPECT_EQ(refusal(spec, InputValue::text("A B, B C")), "x: allows at most 1 entries, got 2");
+  EXPECT_EQ(refusal(spec, raw("7")), "(no message)");
+}
+
+TEST(CoerceInteger, ReadsWholeNumbers) {
+  InputSpec spec = spec_of("integer");
+  struct Case {
+    InputValue value;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {InputValue::text("1,000"), 1000},
+      {InputValue::text("1_000"), 1000},
+      {InputValue::text("\u22125"), -5},
+      {InputValue::text(" +5 "), 5},
+      {InputValue::text("3.0"), 3},
+      {InputValue::text("1e3"), 1000},
+      {InputValue::floating(3.0), 3},
+      {InputValue::integer(-2), -2},
+      {InputValue::floating(9007199254740992.0), 9007199254740992},
+  };
+  for (const Case& c : cases) EXPECT_EQ(as<std::int64_t>(typed(spec, c.value)), c.expected);
+}
+
+TEST(CoerceInteger, Refusals) {
+  InputSpec spec = spec_of("integer");
+  EXPECT_EQ(refusal(spec, InputValue::text("2.5")), "x: expected a whole number written exactly, got '2.5'");
+  EXPECT_EQ(refusal(spec, InputValue::floating(9007199254740994.0)),
+            "x: expected a whole number written exactly, got 9007199254740994.0");
+  EXPECT_EQ(refusal(spec, InputValue::text("12345678901234567890")),
+            "x: expected a whole number written exactly, got '12345678901234567890'");
+  EXPECT_EQ(refusal(spec, InputValue::boolean(true)), "x: expected a whole number, got True");
+  EXPECT_EQ(refusal(spec, InputValue::text("abc")), "x: 'abc' is not a number");
+  // A comma stands only before exactly three digits: "1,5" is not read as 15.
+  EXPECT_EQ(refusal(spec, InputValue::text("1,5")), "x: '1,5' is not a number");
+  EXPECT_EQ(refusal(spec, InputValue::text("5,")), "x: '5,' is not a number");
+  spec.min = BoundValue{1.0, "1"};
+  spec.max = BoundValue{10.5, "10.5"};
+  EXPECT_EQ(refusal(spec, InputValue::integer(0)), "x: must be at least 1, got 0");
+  EXPECT_EQ(refusal(spec, InputValue::integer(1234567)), "x: must be at most 10.5, got 1.23457e+06");
+}
+
+TEST(CoerceBoolean, ReadsWordsAndDigits) {
+  InputSpec spec = spec_of("boolean");
+  EXPECT_EQ(as<bool>(typed(spec, InputValue::text(" Yes "))), true);
+  EXPECT_EQ(as<bool>(typed(spec, InputValue::integer(0))), false);
+  EXPECT_EQ(as<bool>(typed(spec, InputValue::integer(1))), true);
+  EXPECT_EQ(as<bool>(typed(spec, InputValue::boolean(false))), false);
+  EXPECT_EQ(refusal(spec, InputValue::floating(1.0)), "x: expected true or false, got 1.0");
+  EXPECT_EQ(refusal(spec, InputValue::text("on")), "x: expected true or false, got 'on'");
+}
+
+TEST(CoerceChoice, MatchesIgnoringCaseAndGivesThePacksSpelling) {
+  InputSpec spec = spec_of("choice");
+  spec.choices = {"P", "PI", "PID"};
+  EXPECT_EQ(as<std::string>(typed(spec, InputValue::text("  pid "))), "PID");
+  EXPECT_EQ(refusal(spec, InputValue::text("PIDD")), "x: one of P, PI, PID; got 'PIDD'");
+}
+
+TEST(CoerceText, KeepsTheTextAndCountsCharacters) {
+  InputSpec spec = spec_of("text");
+  spec.max_length = 4;
+  EXPECT_EQ(as<std::string>(typed(spec, InputValue::text(" ab "))), " ab ");
+  EXPECT_EQ(as<std::string>(typed(spec, InputValue::text("\u00E9\u00E9\u00E9\u00E9"))),
+            "\u00E9\u00E9\u00E9\u00E9");
+  EXPECT_EQ(refusal(spec, InputValue::text("abcde")), "x: allows at most 4 entries, got 5");
+  EXPECT_EQ(refusal(spec, InputValue::floating(2.0)), "x: expected text, got 2.0");
+}
+
+TEST(CoerceInput, UnknownTypeIsRefusedByName) {
+  EXPECT_EQ(refusal(spec_of("number"), InputValue::integer(1)), "x: unknown input type 'number'");
+  EXPECT_EQ(refusal(spec_of("tensor"), InputValue::integer(1)), "x: unknown input type 'tensor'");
+}
+
+}  // namespace
+}  // namespace ob::core

@@ -1,0 +1,91 @@
+// The platform layer: worker threads and the command line.
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "platform/threads.h"
+
+namespace {
+
+using namespace ob::desktop;
+
+std::size_t own_stack_size() {
+  pthread_attr_t attributes;
+  pthread_getattr_np(pthread_self(), &attributes);
+  std::size_t size = 0;
+  pthread_attr_getstacksize(&attributes, &size);
+  pthread_attr_destroy(&attributes);
+  return size;
+}
+
+TEST(WorkerThreads, RunTheirBodyOnA64MiBStack) {
+  std::size_t stack = 0;
+  std::optional<ScopedThread> thread = ScopedThread::start([&] { stack = own_stack_size(); });
+  ASSERT_TRUE(thread.has_value());
+  thread->join();
+  EXPECT_GE(stack, kWorkerStackBytes);
+}
+
+TEST(WorkerThreads, NothingThrownLeavesTheThread) {
+  std::atomic<bool> after{false};
+  {
+    std::optional<ScopedThread> thread = ScopedThread::start([] { throw std::runtime_error("escaped"); });
+    ASSERT_TRUE(thread.has_value());
+  }  // joined by its destructor; the process is still alive
+  ASSERT_TRUE(start_detached([&] {
+    after = true;
+    throw 42;
+  }));
+  for (int i = 0; i < 500 && !after; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(after);
+}
+
+TEST(WorkerThreads, TheProcessorCountIsKnownHere) {
+  EXPECT_GE(processor_count(), 1u);
+}
+
+struct CommandLineCase {
+  std::vector<std::string> args;
+  ConsoleAction action;
+  std::optional<std::string> open;
+  std::optional<std::string> theme;
+  std::optional<std::string> ask;
+};
+
+TEST(CommandLine, ReadsTheConsoleFaceAndTheWindowValues) {
+  const std::vector<CommandLineCase> cases = {
+      {{"--help", "--version"}, ConsoleAction::Version, {}, {}, {}},
+      {{"--selftest", "-h"}, ConsoleAction::Help, {}, {}, {}},
+      {{"x", "-V"}, ConsoleAction::Version, {}, {}, {}},
+      {{"--selftest"}, ConsoleAction::SelfTest, {}, {}, {}},
+      {{"-v"}, ConsoleAction::None, {}, {}, {}},
+      {{"--Version"}, ConsoleAction::None, {}, {}, {}},
+      {{"--open"}, ConsoleAction::None, {}, {}, {}},
+      {{"--open", "--theme", "light"}, ConsoleAction::None, "--theme", "light", {}},
+      {{"--theme", "dark", "--theme", "light"}, ConsoleAction::None, {}, "dark", {}},
+      {{"--ask", "lead compensator design: phi_max_deg = 30", "--open", "control_systems/ctrl_pade"},
+       ConsoleAction::None,
+       "control_systems/ctrl_pade",
+       {},
+       "lead compensator design: phi_max_deg = 30"},
+  };
+  for (const CommandLineCase& c : cases) {
+    CommandLine line = read_command_line(c.args);
+    std::string shown;
+    for (const std::string& arg : c.args) shown += arg + " ";
+    EXPECT_EQ(line.action, c.action) << shown;
+    EXPECT_EQ(line.open, c.open) << shown;
+    EXPECT_EQ(line.theme, c.theme) << shown;
+    EXPECT_EQ(line.ask, c.ask) << shown;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+# Runs `ombrix-control-systems --selftest` and checks its report against the list of
+# capabilities that are not solved yet (PENDING_FILE): every other capability must be solved,
+# none of the listed ones may be, and the verdict and exit code must agree.
+# usage: cmake -DPROGRAM=<program> -DPENDING_FILE=<list> -DCAPABILITIES=<count> -P selftest_report.cmake
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND "${PROGRAM}" --selftest RESULT_VARIABLE code OUTPUT_VARIABLE report ERROR_VARIABLE errors)
+message(STATUS "exit code ${code}\n${report}")
+
+file(STRINGS "${PENDING_FILE}" lines)
+set(pending "")
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^#" AND NOT line STREQUAL "")
+    list(APPEND pending "${line}")
+  endif()
+endforeach()
+list(LENGTH pending pending_count)
+
+if(NOT report MATCHES "^OMBRIX Control Systems 1\\.2\\.0 self-test: 1 models\n")
+  message(FATAL_ERROR "the report does not start with its header line")
+endif()
+if(NOT report MATCHES "\nSUMMARY models=1 capabilities=([0-9]+) solved=([0-9]+) not_answered=([0-9]+) crashed=([0-9]+) [^\n]* => (PASS|FAIL)\n$")
+  message(FATAL_ERROR "the report does not end with its SUMMARY line")
+endif()
+set(capabilities ${CMAKE_MATCH_1})
+set(solved ${CMAKE_MATCH_2})
+set(not_answered ${CMAKE_MATCH_3})
+set(crashed ${CMAKE_MATCH_4})
+set(verdict ${CMAKE_MATCH_5})
+
+if(NOT capabilities EQUAL CAPABILITIES)
+  message(FATAL_ERROR "the self-test visited ${capabilities} capabilities, not ${CAPABILITIES}")
+endif()
+math(EXPR expected_solved "${capabilities} - ${pending_count}")
+if(NOT solved EQUAL expected_solved)
+  message(FATAL_ERROR "solved=${solved}, but ${pending_count} capabilities are listed as not solved yet out of "
+                      "${capabilities}: solve the listed ones or take those that answer off ${PENDING_FILE}")
+endif()
+math(EXPR unsolved "${not_answered} + ${crashed}")
+if(NOT unsolved EQUAL pending_count)
+  message(FATAL_ERROR "${unsolved} capabilities were not solved, but ${pending_count} are listed")
+endif()
+
+# Every capability that the report names as unsolved must be listed.
+string(REGEX MATCHALL "\n  (not answered|crashed): control_systems/[a-z0-9_]+" named "${report}")
+foreach(entry IN LISTS named)
+  string(REGEX REPLACE ".*/" "" key "${entry}")
+  if(NOT key IN_LIST pending)
+    message(FATAL_ERROR "${key} is not solved and not listed as pending")
+  endif()
+endforeach()
+
+if(pending_count EQUAL 0)
+  set(expected_verdict PASS)
+  set(expected_code 0)
+else()
+  set(expected_verdict FAIL)
+  set(expected_code 1)
+endif()
+if(NOT verdict STREQUAL expected_verdict OR NOT code EQUAL expected_code)
+  message(FATAL_ERROR "verdict ${verdict} with exit code ${code}, expected ${expected_verdict} and ${expected_code}")
+endif()

@@ -1,0 +1,36 @@
+#pragma once
+// A runtime result as one comparable text, so that math tests are tables: floats by their
+// shortest round-trip digits (the sign of zero and NaN kept), errors by their debug text.
+
+#include <charconv>
+#include <string>
+
+#include "runtime/value.h"
+
+namespace ob::rt {
+
+inline std::string double_text(double x) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
+  return std::string(buffer, end);
+}
+
+inline std::string result_text(const PyResult& result) {
+  if (!result) return result.error().debug_text();
+  const PyValue& v = result.value();
+  switch (v.kind()) {
+    case Kind::Float: return "float " + double_text(v.as_float());
+    case Kind::Complex: return "complex " + double_text(v.real()) + " " + double_text(v.imag());
+    case Kind::Int: return "int " + std::to_string(v.as_int());
+    case Kind::BigInt: return "bigint " + v.as_bigint().get_str();
+    case Kind::Bool: return v.as_bool() ? "bool True" : "bool False";
+    case Kind::Tuple: {
+      std::string text = "tuple";
+      for (const PyValue& item : v.as_tuple()) text += " " + result_text(item);
+      return text;
+    }
+    default: return "other";
+  }
+}
+
+}  // namespace ob::rt
