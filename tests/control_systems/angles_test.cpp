@@ -1,0 +1,150 @@
+#include "numerics/angles.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "runtime/iteration_builtins.h"
+#include "shown_result.h"
+
+namespace ob::control {
+namespace {
+
+using namespace test_values;
+
+struct OneValue {
+  PyValue x;
+  std::string expected;
+};
+
+TEST(WrapDegrees, IntoTheHalfOpenPrincipalRange) {
+  const std::vector<OneValue> cases = {
+      {i(180), "180.0"},
+      {i(-180), "180.0"},
+      {i(540), "180.0"},
+      {i(-540), "180.0"},
+      {i(190), "-170.0"},
+      {i(-190), "170.0"},
+      {i(360), "0.0"},
+      {i(-360), "0.0"},
+      {f(-0.0), "0.0"},
+      {f(179.5), "179.5"},
+      {f(720.5), "0.5"},
+      {f(359.99999999999994), "-5.684341886080802e-14"},
+      {b(true), "1.0"},
+      {frac(721, 2), "0.5"},
+      {f(std::numeric_limits<double>::infinity()), "Value(\"math domain error\")"},
+      {s("90"), "Type(\"a number is required\")"},
+  };
+  for (const OneValue& c : cases) EXPECT_EQ(shown(wrap_degrees(c.x)), c.expected) << rt::value_repr(c.x);
+}
+
+TEST(PhaseDegrees, ArgumentInDegreesWithoutNegativeZeros) {
+  const std::vector<OneValue> cases = {
+      {i(-1), "180.0"},
+      {c(-1.0, -0.0), "180.0"},
+      {c(-1e-300, 0.0), "180.0"},
+      {c(0.0, 1.0), "90.0"},
+      {c(0.0, -1.0), "-90.0"},
+      {i(0), "0.0"},
+      {c(-0.0, -0.0), "0.0"},
+      {b(true), "0.0"},
+      {c(1.0, 1.0), "45.0"},
+      {c(3.0, -4.0), "-53.13010235415598"},
+      {frac(1, 2), "Type(\"object has no attribute 'real'\")"},
+      {s("1"), "Type(\"object has no attribute 'real'\")"},
+  };
+  for (const OneValue& c : cases) EXPECT_EQ(shown(phase_degrees(c.x)), c.expected) << rt::value_repr(c.x);
+}
+
+struct AngleSum {
+  PyValue s;
+  PyValue added;
+  PyValue subtracted;
+  std::string expected;
+};
+
+TEST(SumAnglesDeg, AngleCriterionWrapped) {
+  const std::vector<AngleSum> cases = {
+      {c(-1.0, 1.0), L({}), L({}), "180.0"},
+      {c(-1.0, 1.0), L({}), L({c(-1.0, -1.0)}), "90.0"},
+      {c(-1.0, 1.0), L({i(0)}), L({c(-1.0, -1.0)}), "-135.0"},
+      {c(-2.0, 1.0), T({f(-3.0), i(1)}), L({c(-1.0, -1.0), c(-1.0, 1.0), i(0)}), "-63.434948822921996"},
+      {c(0.0, 0.0), L({s("z")}), L({}), "Type(\"unsupported operand for complex\")"},
+      {c(0.0, 0.0), i(3), L({}), "Type(\"object is not iterable\")"},
+  };
+  for (const AngleSum& c : cases) {
+    EXPECT_EQ(shown(sum_angles_deg(c.s, c.added, c.subtracted)), c.expected) << rt::value_repr(c.added);
+  }
+}
+
+struct PairCase {
+  PyValue roots;
+  std::string expected;
+};
+
+TEST(RequireOneConjugatePair, TheUpperMemberOfTheOnlyPair) {
+  const std::string refusal = refused("this capability needs exactly one complex-conjugate pair of poles");
+  const std::vector<PairCase> cases = {
+      {L({c(-1.0, 1.0), c(-1.0, -1.0), f(-2.0)}), "(-1+1j)"},
+      {L({f(-1.0), f(-2.0)}), refusal},
+      {L({c(-1.0, 1.0), c(-1.0, -1.0), c(-2.0, 3.0), c(-2.0, -3.0)}), refusal},
+      {L({c(-1.0, 0.0), c(-2.0, 0.0)}), refusal},
+      {L({}), refusal},
+  };
+  for (const PairCase& c : cases) {
+    EXPECT_EQ(shown(require_one_conjugate_pair(c.roots, s("poles"))), c.expected) << rt::value_repr(c.roots);
+  }
+  EXPECT_EQ(shown(require_one_conjugate_pair(L({}), L({i(1), i(2)}))),
+            refused("this capability needs exactly one complex-conjugate pair of [1, 2]"));
+}
+
+TEST(IntRangeList, AsListOfRange) {
+  EXPECT_EQ(shown(int_range_list(0, 3, 1)), "[0, 1, 2]");
+  EXPECT_EQ(shown(int_range_list(0, 0, 1)), "[]");
+  EXPECT_EQ(shown(int_range_list(2, 5, 1)), "[2, 3, 4]");
+  EXPECT_EQ(shown(int_range_list(5, 2, -2)), "[5, 3]");
+  EXPECT_EQ(shown(int_range_list(0, 7, 3)), "[0, 3, 6]");
+  EXPECT_EQ(shown(int_range_list(3, 0, 1)), "[]");
+  EXPECT_EQ(shown(int_range_list(0, 1, 0)), refused("range() arg 3 must not be zero"));
+  // A range no list could hold is refused before anything is allocated.
+  EXPECT_EQ(shown(int_range_list(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), 1)),
+            "Unsupported(\"a sequence beyond 2**31 bytes\")");
+}
+
+TEST(KeyFunctions, NearestIndexKey) {
+  const PyValue seq = L({c(-1.0, 1.0), c(-1.0, -1.0), f(-3.0)});
+  const PyValue key = nearest_index_key_function(seq, c(-1.0, 1.0));
+  const std::vector<OneValue> cases = {
+      {i(0), "0.0"},
+      {i(1), "2.0"},
+      {i(2), "2.23606797749979"},
+      {i(-1), "2.23606797749979"},
+      {i(3), "Index"},
+  };
+  for (const OneValue& c : cases) EXPECT_EQ(shown(rt::call_function(key, {c.x})), c.expected) << rt::value_repr(c.x);
+  // min over the indices picks the first of the equally near roots.
+  const PyValue twins = L({f(-3.0), c(-1.0, 1.0), c(-1.0, 1.0)});
+  EXPECT_EQ(shown(rt::builtin_min_max_key(int_range_list(0, 3, 1).value(),
+                                          nearest_index_key_function(twins, c(-1.0, 1.0)))),
+            "1");
+}
+
+TEST(KeyFunctions, ComplexPartsAndRealImagKeys) {
+  EXPECT_EQ(shown(rt::call_function(complex_parts_key_function(), {i(2)})), "(2.0, 0.0)");
+  EXPECT_EQ(shown(rt::call_function(complex_parts_key_function(), {c(1.5, -2.0)})), "(1.5, -2.0)");
+  EXPECT_EQ(shown(rt::call_function(complex_parts_key_function(), {s("x")})),
+            "Type(\"unsupported operand for complex\")");
+  EXPECT_EQ(shown(rt::call_function(real_imag_key_function(), {i(2)})), "(2, 0)");
+  EXPECT_EQ(shown(rt::call_function(real_imag_key_function(), {f(2.5)})), "(2.5, 0.0)");
+  EXPECT_EQ(shown(rt::call_function(real_imag_key_function(), {b(true)})), "(1, 0)");
+  EXPECT_EQ(shown(rt::call_function(real_imag_key_function(), {frac(1, 2)})),
+            "Type(\"object has no attribute 'real'\")");
+  EXPECT_EQ(shown(rt::call_function(real_imag_key_function(), {i(1), i(2)})),
+            "Type(\"a key function takes one argument\")");
+}
+
+}  // namespace
+}  // namespace ob::control
