@@ -1,0 +1,129 @@
+#include "numerics/crossings.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "numerics/coefficients.h"
+#include "shown_result.h"
+
+namespace ob::control {
+namespace {
+
+using namespace test_values;
+
+const std::string kTangential = refused("a repeated (tangential) crossing: the result is not well defined");
+const std::string kPole = refused("the transfer function has a pole at this point");
+
+PyValue floats(const std::vector<double>& xs) {
+  ValueList items;
+  for (double x : xs) items.push_back(f(x));
+  return L(items);
+}
+
+struct OneList {
+  PyValue p;
+  std::string expected;
+};
+
+TEST(CoefJwParts, RealAndImaginaryPolynomialsInW) {
+  const std::vector<OneList> cases = {
+      {L({i(1), i(2), i(3)}), "([-1.0, 0.0, 3.0], [2.0, 0.0])"},
+      {L({i(1), i(1)}), "([1.0], [1.0, 0.0])"},
+      {L({i(1), i(0)}), "([0.0], [1.0, 0.0])"},
+      {L({i(1), i(0), i(0), i(0), i(0)}), "([1.0, 0.0, 0.0, 0.0, 0.0], [0.0])"},
+      {L({i(1), i(2), i(3), i(4), i(5), i(6)}), "([2.0, 0.0, -4.0, 0.0, 6.0], [1.0, 0.0, -3.0, 0.0, 5.0, 0.0])"},
+      {L({}), "([], [])"},
+      {L({s("a")}), "Type(\"unsupported operand for +\")"},
+  };
+  for (const OneList& c : cases) EXPECT_EQ(shown(coef_jw_parts(c.p)), c.expected) << rt::value_repr(c.p);
+}
+
+TEST(CoefAbs2Jw, SquaredMagnitudeOnTheAxis) {
+  EXPECT_EQ(shown(coef_abs2_jw(L({i(1), i(1)}))), "[1.0, 0.0, 1.0]");
+  EXPECT_EQ(shown(coef_abs2_jw(L({i(1), i(2), i(3)}))), "[1.0, 0.0, -2.0, 0.0, 9.0]");
+  EXPECT_EQ(shown(coef_abs2_jw(L({i(10)}))), "[100.0]");
+}
+
+TEST(CoefSub, DifferenceAlignedAtTheConstantTerm) {
+  EXPECT_EQ(shown(coef_sub(floats({1.0, 2.0}), floats({1.0}))), "[1.0, 1.0]");
+  EXPECT_EQ(shown(coef_sub(L({i(1)}), L({i(1), i(2), i(3)}))), "[-1.0, -2.0, -2]");
+  EXPECT_EQ(shown(coef_sub(L({i(1)}), L({s("x")}))), "Type(\"unsupported operand for unary -\")");
+}
+
+TEST(FindCrossing, PositiveRealRootsAscending) {
+  const std::vector<OneList> cases = {
+      {floats({5.0}), "[]"},
+      {floats({0.0}), "[]"},
+      {floats({0.0, 0.0, 2.0}), "[]"},
+      {floats({1.0, -1.0}), "[1.0]"},
+      {floats({1.0, 0.0, -1.0}), "[1.0]"},
+      {floats({1.0, 0.0, 1.0}), "[]"},
+      {floats({1.0, 0.0}), "[]"},
+      {floats({1.0, 0.0, -1.0, 0.0}), "[1.0]"},
+      {floats({2.0, -3.0, 1.0}), "[0.5, 0.9999999999999999]"},
+      {floats({1.0, -4.001, 4.002}), "[1.9999999999984486, 2.0010000000007047]"},
+      // The gain crossover of 10 / (s + 1)^3: |N(jw)|^2 - |D(jw)|^2.
+      {floats({-1.0, 0.0, -3.0, 0.0, -3.0, 0.0, 99.0}), "[1.9082947449523564]"},
+      // (w - 2)(w - 2.0000001): two crossings within 1e-7 of each other.
+      {floats({1.0, -4.000000099999999, 4.0000002}), kTangential},
+      // Roots 0.5 +- 5e-8j lie within tol of the axis: both count, and they coincide.
+      {floats({1.0, -1.0, 0.2500000000000025}), kTangential},
+      // Roots 2 +- 1e-6j lie beyond tol * 2 of the axis.
+      {floats({1.0, -4.0, 4.000000000001}), "[]"},
+      {L({i(1), s("x")}), "Value(\"could not convert string to float: 'x'\")"},
+  };
+  for (const OneList& c : cases) EXPECT_EQ(shown(find_crossing(c.p, f(1e-7))), c.expected) << rt::value_repr(c.p);
+}
+
+struct TfPoint {
+  PyValue num;
+  PyValue den;
+  PyValue s;
+  std::string expected;
+};
+
+TEST(TfEval, ValueAwayFromPoles) {
+  const std::vector<TfPoint> cases = {
+      {L({i(1)}), L({i(1), i(1)}), c(0.0, 1.0), "(0.5-0.5j)"},
+      {floats({1.0, 2.0}), floats({1.0, 3.0}), f(1.0), "0.75"},
+      {L({i(1)}), L({i(2)}), i(1), "0.5"},
+      {L({i(1)}), L({i(1), i(0)}), i(0), kPole},
+      {L({i(1)}), L({i(1), i(0)}), f(1e-301), kPole},
+      {L({i(1)}), L({i(1), i(0)}), f(1e-299), "1e+299"},
+      {L({i(1)}), floats({std::numeric_limits<double>::quiet_NaN()}), i(0), kPole},
+      {L({i(1)}), L({s("x")}), i(0), "Type(\"unsupported operand for +\")"},
+  };
+  for (const TfPoint& c : cases) {
+    EXPECT_EQ(shown(tf_eval(c.num, c.den, c.s)), c.expected) << rt::value_repr(c.den) << " at " << rt::value_repr(c.s);
+  }
+}
+
+struct Loop {
+  PyValue num;
+  PyValue den;
+  std::string expected;
+};
+
+TEST(PhaseCrossings, WhereTheLoopIsRealAndNegative) {
+  const std::vector<Loop> cases = {
+      {L({i(1)}), L({i(1), i(3), i(3), i(1)}), "[1.7320508075688772]"},
+      {L({i(10)}), L({i(1), i(3), i(3), i(1)}), "[1.7320508075688772]"},
+      // 1 / (s + 1)^5 crosses -180 degrees at tan(36 deg) and -360 at tan(72 deg); the second
+      // is real and positive there and is dropped.
+      {L({i(1)}), floats({1.0, 5.0, 10.0, 10.0, 5.0, 1.0}), "[0.7265425280053609]"},
+      {L({i(1)}), L({i(1), i(1)}), "[]"},
+      {L({i(2)}), L({i(3)}), "[]"},
+      {L({i(1), i(0)}), L({i(1), i(2), i(1)}), "[]"},
+      {L({s("x")}), L({i(1), i(1)}), "Type(\"unsupported operand for +\")"},
+  };
+  for (const Loop& c : cases) {
+    EXPECT_EQ(shown(phase_crossings(c.num, c.den)), c.expected) << rt::value_repr(c.den);
+    EXPECT_EQ(shown(stability_margins_core(c.num, c.den)), c.expected) << rt::value_repr(c.den);
+  }
+}
+
+}  // namespace
+}  // namespace ob::control
