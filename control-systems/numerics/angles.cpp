@@ -106,7 +106,8 @@ PyResult require_one_conjugate_pair(const PyValue& roots, const PyValue& word) {
     if (positive) upper.push_back(r);
   }
   OB_TRY(PyValue shown_word, rt::format_value(word, ""));
-  const std::string message = "this capability needs exactly one complex-conjugate pair of " + shown_word.as_str();
+  const std::string message =
+      "this capability needs exactly one complex-conjugate pair of " + shown_word.as_str();
   OB_CHECK(require(upper.size() == 1, message));
   return upper[0];
 }

@@ -178,7 +178,8 @@ PyResult phase_crossings(const PyValue& num, const PyValue& den) {
   const ValueList& coefficients = p.as_list();
   bool all_zero = true;
   for (const PyValue& e : coefficients) all_zero = all_zero && rt::value_eq(e, int_value(0));
-  OB_TRY(bool constant, rt::value_lt(int_value(static_cast<std::int64_t>(coefficients.size())), int_value(2)));
+  OB_TRY(bool constant,
+         rt::value_lt(int_value(static_cast<std::int64_t>(coefficients.size())), int_value(2)));
   if (constant || all_zero) return rt::make_list({});
   OB_TRY(PyValue crossings, find_crossing(p, float_value(1e-7)));
   ValueList result;

@@ -47,7 +47,7 @@ PyResult scale_of(const PyValue& z) {
 // The indices after k, not yet taken, whose estimates lie within 1e-4 * max(1, |estimates[k]|)
 // of estimates[k], with k first.
 rt::Result<std::vector<std::size_t>> cluster_at(const ValueList& estimates, const std::vector<bool>& done,
-                                                 std::size_t k) {
+                                                std::size_t k) {
   std::vector<std::size_t> cluster{k};
   OB_TRY(PyValue scale, scale_of(estimates[k]));
   OB_TRY(PyValue radius, rt::value_mul(float_value(1e-4), scale));
@@ -124,8 +124,8 @@ rt::Result<bool> confirms_multiplicity(const PyValue& a, const PyValue& z0, std:
 
 // The cluster's entries of the result: mult copies of the refined centre when confirmed,
 // otherwise the members' own estimates in cluster order.
-rt::Status append_cluster(const PyValue& a, const ValueList& estimates, const std::vector<std::size_t>& cluster,
-                          ValueList& result) {
+rt::Status append_cluster(const PyValue& a, const ValueList& estimates,
+                          const std::vector<std::size_t>& cluster, ValueList& result) {
   PyValue d = a;
   for (std::size_t order = 1; order < cluster.size(); ++order) {
     OB_TRY(d, coef_derivative(d));

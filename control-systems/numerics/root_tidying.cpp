@@ -140,7 +140,8 @@ PyResult tidy_roots(const PyValue& raw, const PyValue& tol) {
     OB_TRY(PyValue rounded, round12(x));
     out.push_back(std::move(rounded));
   }
-  OB_TRY(PyValue upper_sorted, rt::sorted_by_key(rt::make_list(roots.upper), real_imag_key_function(), false));
+  OB_TRY(PyValue upper_sorted,
+         rt::sorted_by_key(rt::make_list(roots.upper), real_imag_key_function(), false));
   const ValueList& upper = upper_sorted.as_list();
   ValueList& lower = roots.lower;
   std::size_t paired = 0;

@@ -110,19 +110,21 @@ PyResult second_order_step_value(const PyValue& zeta, const PyValue& wn, const P
 }
 
 PyValue step_level_function(PyValue zeta, PyValue wn, PyValue level) {
-  return time_function([zeta = std::move(zeta), wn = std::move(wn), level = std::move(level)](const PyValue& t) -> PyResult {
-    OB_TRY(PyValue y, second_order_step_value(zeta, wn, t));
-    return rt::value_sub(y, level);
-  });
+  return time_function(
+      [zeta = std::move(zeta), wn = std::move(wn), level = std::move(level)](const PyValue& t) -> PyResult {
+        OB_TRY(PyValue y, second_order_step_value(zeta, wn, t));
+        return rt::value_sub(y, level);
+      });
 }
 
 PyValue step_band_function(PyValue zeta, PyValue wn, PyValue band) {
-  return time_function([zeta = std::move(zeta), wn = std::move(wn), band = std::move(band)](const PyValue& t) -> PyResult {
-    OB_TRY(PyValue y, second_order_step_value(zeta, wn, t));
-    OB_TRY(PyValue error, rt::value_sub(y, float_value(1.0)));
-    OB_TRY(PyValue distance, rt::builtin_abs(error));
-    return rt::value_sub(distance, band);
-  });
+  return time_function(
+      [zeta = std::move(zeta), wn = std::move(wn), band = std::move(band)](const PyValue& t) -> PyResult {
+        OB_TRY(PyValue y, second_order_step_value(zeta, wn, t));
+        OB_TRY(PyValue error, rt::value_sub(y, float_value(1.0)));
+        OB_TRY(PyValue distance, rt::builtin_abs(error));
+        return rt::value_sub(distance, band);
+      });
 }
 
 }  // namespace ob::control

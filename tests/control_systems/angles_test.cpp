@@ -110,7 +110,8 @@ TEST(IntRangeList, AsListOfRange) {
   EXPECT_EQ(shown(int_range_list(3, 0, 1)), "[]");
   EXPECT_EQ(shown(int_range_list(0, 1, 0)), refused("range() arg 3 must not be zero"));
   // A range no list could hold is refused before anything is allocated.
-  EXPECT_EQ(shown(int_range_list(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), 1)),
+  EXPECT_EQ(shown(int_range_list(std::numeric_limits<std::int64_t>::min(),
+                                 std::numeric_limits<std::int64_t>::max(), 1)),
             "Unsupported(\"a sequence beyond 2**31 bytes\")");
 }
 
@@ -118,13 +119,10 @@ TEST(KeyFunctions, NearestIndexKey) {
   const PyValue seq = L({c(-1.0, 1.0), c(-1.0, -1.0), f(-3.0)});
   const PyValue key = nearest_index_key_function(seq, c(-1.0, 1.0));
   const std::vector<OneValue> cases = {
-      {i(0), "0.0"},
-      {i(1), "2.0"},
-      {i(2), "2.23606797749979"},
-      {i(-1), "2.23606797749979"},
-      {i(3), "Index"},
+      {i(0), "0.0"}, {i(1), "2.0"}, {i(2), "2.23606797749979"}, {i(-1), "2.23606797749979"}, {i(3), "Index"},
   };
-  for (const OneValue& c : cases) EXPECT_EQ(shown(rt::call_function(key, {c.x})), c.expected) << rt::value_repr(c.x);
+  for (const OneValue& c : cases)
+    EXPECT_EQ(shown(rt::call_function(key, {c.x})), c.expected) << rt::value_repr(c.x);
   // min over the indices picks the first of the equally near roots.
   const PyValue twins = L({f(-3.0), c(-1.0, 1.0), c(-1.0, 1.0)});
   EXPECT_EQ(shown(rt::builtin_min_max_key(int_range_list(0, 3, 1).value(),

@@ -34,7 +34,8 @@ TEST(CoefJwParts, RealAndImaginaryPolynomialsInW) {
       {L({i(1), i(1)}), "([1.0], [1.0, 0.0])"},
       {L({i(1), i(0)}), "([0.0], [1.0, 0.0])"},
       {L({i(1), i(0), i(0), i(0), i(0)}), "([1.0, 0.0, 0.0, 0.0, 0.0], [0.0])"},
-      {L({i(1), i(2), i(3), i(4), i(5), i(6)}), "([2.0, 0.0, -4.0, 0.0, 6.0], [1.0, 0.0, -3.0, 0.0, 5.0, 0.0])"},
+      {L({i(1), i(2), i(3), i(4), i(5), i(6)}),
+       "([2.0, 0.0, -4.0, 0.0, 6.0], [1.0, 0.0, -3.0, 0.0, 5.0, 0.0])"},
       {L({}), "([], [])"},
       {L({s("a")}), "Type(\"unsupported operand for +\")"},
   };
@@ -75,7 +76,8 @@ TEST(FindCrossing, PositiveRealRootsAscending) {
       {floats({1.0, -4.0, 4.000000000001}), "[]"},
       {L({i(1), s("x")}), "Value(\"could not convert string to float: 'x'\")"},
   };
-  for (const OneList& c : cases) EXPECT_EQ(shown(find_crossing(c.p, f(1e-7))), c.expected) << rt::value_repr(c.p);
+  for (const OneList& c : cases)
+    EXPECT_EQ(shown(find_crossing(c.p, f(1e-7))), c.expected) << rt::value_repr(c.p);
 }
 
 struct TfPoint {
@@ -97,7 +99,8 @@ TEST(TfEval, ValueAwayFromPoles) {
       {L({i(1)}), L({s("x")}), i(0), "Type(\"unsupported operand for +\")"},
   };
   for (const TfPoint& c : cases) {
-    EXPECT_EQ(shown(tf_eval(c.num, c.den, c.s)), c.expected) << rt::value_repr(c.den) << " at " << rt::value_repr(c.s);
+    EXPECT_EQ(shown(tf_eval(c.num, c.den, c.s)), c.expected)
+        << rt::value_repr(c.den) << " at " << rt::value_repr(c.s);
   }
 }
 

@@ -100,8 +100,8 @@ TEST(CoefPolish, ConfirmedClustersOnly) {
        "[(1+0j), (1+0j), (1+0j)]"},
       // Two distinct roots inside the cluster radius: the derivative test does not support a
       // double root, so both stay (merged, they would come back as 1.000025 twice).
-      {"distinct roots closer than the radius", floats({1.0, -2.00005, 1.00005}), L({c(1.0, 0.0), c(1.00005, 0.0)}),
-       "[(1+0j), (1.00005+0j)]"},
+      {"distinct roots closer than the radius", floats({1.0, -2.00005, 1.00005}),
+       L({c(1.0, 0.0), c(1.00005, 0.0)}), "[(1+0j), (1.00005+0j)]"},
       // Near the origin the radius is 1e-4 absolute; the test is measured at the centre itself.
       {"tiny distinct roots", floats({1.0, 3e-13, 2e-26}), L({c(-1e-13, 0.0), c(-2e-13, 0.0)}),
        "[(-1e-13+0j), (-2e-13+0j)]"},
@@ -163,11 +163,15 @@ TEST(Roots, OfKnownPolynomials) {
       {"(s+1)^2 (s+2): a double root", {1.0, 4.0, 5.0, 2.0}, "[-2.0, -1.0, -1.0]"},
       {"(s+2)^3: a triple root", {1.0, 6.0, 12.0, 8.0}, "[-2.0, -2.0, -2.0]"},
       {"(s^2+1)^2: a double pair on the axis", {1.0, 0.0, 2.0, 0.0, 1.0}, "[-1j, -1j, 1j, 1j]"},
-      {"(s^2+2s+5)^2: a double complex pair", {1.0, 4.0, 14.0, 20.0, 25.0}, "[(-1-2j), (-1-2j), (-1+2j), (-1+2j)]"},
+      {"(s^2+2s+5)^2: a double complex pair",
+       {1.0, 4.0, 14.0, 20.0, 25.0},
+       "[(-1-2j), (-1-2j), (-1+2j), (-1+2j)]"},
       {"(s+0.1)^2 typed as decimals", {1.0, 0.2, 0.01}, "[-0.1, -0.1]"},
       {"(s+0.1)^3 typed as decimals", {1.0, 0.3, 0.03, 0.001}, "[-0.1, -0.1, -0.1]"},
       {"(s-1)(s-1.001): a close pair", {1.0, -2.001, 1.001}, "[1.0, 1.001]"},
-      {"(s-1)(s-1.00005): closer than the cluster radius", {1.0, -2.00005, 1.00005}, "[1.00000000001, 1.00005]"},
+      {"(s-1)(s-1.00005): closer than the cluster radius",
+       {1.0, -2.00005, 1.00005},
+       "[1.00000000001, 1.00005]"},
       {"(s+1e-13)(s+2e-13): tiny distinct roots", {1.0, 3e-13, 2e-26}, "[-2e-13, -1e-13]"},
       {"(s+1e-13)^2: a tiny double root", {1.0, 2e-13, 1e-26}, "[-1e-13, -1e-13]"},
       {"[1e-20, 1, 1]: a huge root beside -1", {1e-20, 1.0, 1.0}, "[-1e+20, -1.0]"},
@@ -184,12 +188,13 @@ TEST(Roots, OfKnownPolynomials) {
        "(0.309016994375-0.951056516295j), (0.309016994375+0.951056516295j), "
        "(0.809016994375-0.587785252292j), (0.809016994375+0.587785252292j), 1.0]"},
       {"degree 14 with pairs, an axis pair and origin roots",
-       {1.0, 6.25, 12.375, -3.0, -94.625, -349.375, -762.25, -1102.125, -1040.0, -603.75, -159.5, 27.0, 18.0, 0.0,
-        0.0},
+       {1.0, 6.25, 12.375, -3.0, -94.625, -349.375, -762.25, -1102.125, -1040.0, -603.75, -159.5, 27.0, 18.0,
+        0.0, 0.0},
        "[-3.0, -2.0, (-1-1j), -1.0, (-1+1j), (-0.5-0.866025403784j), -0.5, (-0.5+0.866025403784j), -2j, 0.0, "
        "0.0, 2j, 0.25, 3.0]"},
       // The estimates of a fourfold root stay visible as a spread.
-      {"a fourfold root", {1.0, -8.0, 24.0, -32.0, 16.0},
+      {"a fourfold root",
+       {1.0, -8.0, 24.0, -32.0, 16.0},
        "[(1.99989906166-0.000224326305042j), (1.99989906166+0.000224326305042j), "
        "(1.99999479011+1.15977745542e-05j), 2.00023525616]"},
   };

@@ -51,8 +51,10 @@ TEST(StepCrossingFunctions, RiseTimeSearch) {
 }
 
 TEST(StepCrossingFunctions, LevelAndBandValues) {
-  EXPECT_EQ(shown(rt::call_function(step_level_function(f(0.5), f(1.0), f(1.0)), {f(2.0)})), "-0.15057436514588773");
-  EXPECT_EQ(shown(rt::call_function(step_band_function(f(0.5), f(1.0), f(0.02)), {f(2.0)})), "0.13057436514588774");
+  EXPECT_EQ(shown(rt::call_function(step_level_function(f(0.5), f(1.0), f(1.0)), {f(2.0)})),
+            "-0.15057436514588773");
+  EXPECT_EQ(shown(rt::call_function(step_band_function(f(0.5), f(1.0), f(0.02)), {f(2.0)})),
+            "0.13057436514588774");
   EXPECT_EQ(shown(find_time_crossing(step_band_function(f(0.5), f(1.0), f(0.02)), f(0.0), f(20.0))),
             "8.076348973927999");
   EXPECT_EQ(shown(rt::call_function(step_band_function(f(0.5), f(1.0), f(0.02)), {})),

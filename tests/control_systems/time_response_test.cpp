@@ -53,7 +53,8 @@ TEST(ClassifyStability, FromThePoles) {
       {L({c(0.0, 1.0), c(0.0, 1.000001), c(0.0, -1.0), c(0.0, -1.000001)}), "'marginally stable'"},
       {L({s("x")}), "Type(\"unsupported operand for complex\")"},
   };
-  for (const OneValue& c : cases) EXPECT_EQ(shown(classify_stability(c.x)), c.expected) << rt::value_repr(c.x);
+  for (const OneValue& c : cases)
+    EXPECT_EQ(shown(classify_stability(c.x)), c.expected) << rt::value_repr(c.x);
 }
 
 // 1e-20 s^2 + s + 1 has its poles at -1e20 and -1: a huge pole does not turn -1 into a pole at
@@ -102,13 +103,15 @@ TEST(FindTimeCrossing, AZeroValueCountsAsNonNegative) {
 
 TEST(FindTimeCrossing, StopsAfterThreeHundredHalvings) {
   int calls = 0;
-  EXPECT_EQ(shown(find_time_crossing(counted_line(1e-300, calls), f(-1e308), f(1e308))), "4.909093465297727e+217");
+  EXPECT_EQ(shown(find_time_crossing(counted_line(1e-300, calls), f(-1e308), f(1e308))),
+            "4.909093465297727e+217");
   EXPECT_EQ(calls, 301);
 }
 
 TEST(FindTimeCrossing, Failures) {
   EXPECT_EQ(shown(find_time_crossing(f(1.0), f(0.0), f(1.0))), "Type(\"object is not callable\")");
-  const PyValue failing = rt::make_function([](const ValueList&) -> rt::PyResult { return rt::PyError::overflow(); });
+  const PyValue failing =
+      rt::make_function([](const ValueList&) -> rt::PyResult { return rt::PyError::overflow(); });
   EXPECT_EQ(shown(find_time_crossing(failing, f(0.0), f(1.0))), "Overflow");
 }
 
