@@ -86,8 +86,6 @@ KNOWN_DIFFERENCES = {
         "a Fraction to a power beyond 100000 in magnitude is Unsupported; CPython computes it",
     "fraction_big_exponent_is_float_power":
         "a Fraction raised to an int beyond 64 bits is a float power; CPython computes it exactly",
-    "complex_reciprocal_zero_sign":
-        "a negative integral complex power takes 1/r as (1/den, -ratio/den): zero parts may differ in sign",
     "complex_power_overflow_rule":
         "complex ** is Overflow when a part is inf or nan from finite operands; CPython: a part is inf",
     "complex_power_nan_phase":
@@ -379,18 +377,18 @@ def model_truediv(a, b):
 # --- power ---
 
 def reciprocal(r):
-    """1/r by Smith's method as the runtime writes it (CPython's quotient subtracts from 0.0)."""
+    """1/r: (1+0j) divided by r with the quotient's own formula (Smith's method, as CPython)."""
     re, im = r
     if abs(re) >= abs(im):
         if re == 0:
             return err("ZeroDivision")
         ratio = im / re
         den = re + im * ratio
-        return ok(complex(fdiv(1.0, den), fdiv(-ratio, den)))
+        return ok(complex(fdiv(1.0 + 0.0 * ratio, den), fdiv(0.0 - 1.0 * ratio, den)))
     if abs(im) >= abs(re):
         ratio = re / im
         den = re * ratio + im
-        return ok(complex(fdiv(ratio, den), fdiv(-1.0, den)))
+        return ok(complex(fdiv(1.0 * ratio + 0.0, den), fdiv(0.0 * ratio - 1.0, den)))
     return ok(complex(math.nan, math.nan))
 
 
@@ -445,8 +443,6 @@ def model_complex_pow(a, b, c, d):
         # ZeroDivisionError.
         if cpython == err("ZeroDivision"):
             note("complex_power_nan_phase")
-        elif is_ok(model) and is_ok(cpython) and model[1] == cpython[1]:  # equal up to zero signs
-            note("complex_reciprocal_zero_sign")
         else:
             assert err("Overflow") in (model, cpython), ("complex power model", a, b, c, d, model, cpython)
             note("complex_power_overflow_rule")
