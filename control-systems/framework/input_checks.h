@@ -27,8 +27,7 @@ rt::PyResult check_nonnegative(const rt::PyValue& x, std::string_view name);
 rt::PyResult check_symmetric(const rt::PyValue& M, std::string_view name);
 
 // A new list of floats from a list or tuple of lo to hi finite numbers.
-rt::PyResult read_number_list(const rt::PyValue& x, std::string_view name, std::int64_t lo,
-                              std::int64_t hi);
+rt::PyResult read_number_list(const rt::PyValue& x, std::string_view name, std::int64_t lo, std::int64_t hi);
 // A new square matrix of floats (new row lists), at most limit x limit.
 rt::PyResult read_matrix(const rt::PyValue& x, std::string_view name, std::int64_t limit);
 // The list [A, B, C, D] as read, holding only the inputs that are not None: A a matrix of at

@@ -11,7 +11,7 @@ namespace ob::control {
 // The tuple (num, den) of new float lists without leading zeros. Refuses a zero numerator or
 // denominator, a constant denominator and, when asked, a transfer function that is not
 // strictly proper (strict wins) or not proper. Each list may hold 1 to max_len raw entries.
-rt::PyResult check_transfer_function(const rt::PyValue& num, const rt::PyValue& den, bool proper,
-                                     bool strict, std::int64_t max_len);
+rt::PyResult check_transfer_function(const rt::PyValue& num, const rt::PyValue& den, bool proper, bool strict,
+                                     std::int64_t max_len);
 
 }  // namespace ob::control

@@ -8,7 +8,7 @@ namespace ob::control {
 
 // True when stable, False otherwise (roots on the imaginary axis included). A polynomial that
 // is a constant once its leading zeros are removed has no roots to judge and is refused with
-// "the polynomial must have degree 1 or more".
+// "the polynomial needs degree 1 or more".
 rt::PyResult routh_stable(const rt::PyValue& p);
 
 }  // namespace ob::control
