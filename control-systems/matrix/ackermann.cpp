@@ -87,7 +87,8 @@ PyResult place_poles_ackermann(const PyValue& A_in, const PyValue& B_in, const P
   }
   OB_TRY(PyValue Wc, ctrb_matrix(A, B));
   OB_TRY(PyValue rank, matrix_rank(Wc));
-  OB_CHECK(require(rt::value_eq(rank, n_value), "(A, B) is not controllable: the poles cannot all be placed"));
+  OB_CHECK(
+      require(rt::value_eq(rank, n_value), "(A, B) is not controllable: the poles cannot all be placed"));
   OB_TRY(PyValue M, polynomial_of_matrix(A, a, n));
   OB_TRY(PyValue e, last_unit_vector(n));
   OB_TRY(PyValue Wt, mat_transpose(Wc));

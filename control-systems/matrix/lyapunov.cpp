@@ -36,8 +36,8 @@ rt::Status add_to(const PyValue& row, std::int64_t index, const PyValue& x) {
 }
 
 // Coefficient of X[k][l]: d(l, j) A[k][i] + d(k, i) A[l][j]; right-hand side -Q[i][j].
-rt::Result<Equation> continuous_equation(const PyValue& A, const PyValue& Q, const PyValue& zero, std::int64_t n,
-                                         std::int64_t i, std::int64_t j) {
+rt::Result<Equation> continuous_equation(const PyValue& A, const PyValue& Q, const PyValue& zero,
+                                         std::int64_t n, std::int64_t i, std::int64_t j) {
   OB_TRY(PyValue row, zero_row(zero, n));
   for (std::int64_t k = 0; k < n; ++k) {
     OB_TRY(PyValue aki, entry(A, k, i));
@@ -51,8 +51,8 @@ rt::Result<Equation> continuous_equation(const PyValue& A, const PyValue& Q, con
 }
 
 // Coefficient of X[k][l]: d(k, i) d(l, j) - A[k][i] A[l][j]; right-hand side Q[i][j].
-rt::Result<Equation> discrete_equation(const PyValue& A, const PyValue& Q, const PyValue& zero, std::int64_t n,
-                                       std::int64_t i, std::int64_t j) {
+rt::Result<Equation> discrete_equation(const PyValue& A, const PyValue& Q, const PyValue& zero,
+                                       std::int64_t n, std::int64_t i, std::int64_t j) {
   OB_TRY(PyValue row, zero_row(zero, n));
   OB_CHECK(add_to(row, i * n + j, int_value(1)));
   for (std::int64_t k = 0; k < n; ++k) {

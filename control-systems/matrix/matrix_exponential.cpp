@@ -94,8 +94,8 @@ PyResult c2d_zoh_core(const PyValue& num, const PyValue& den, const PyValue& T) 
     phi.push_back(rt::make_list(ValueList(e_row.begin(), e_row.begin() + static_cast<std::ptrdiff_t>(n))));
     gamma.push_back(e_row[n]);
   }
-  return rt::make_tuple(
-      {rt::make_list(std::move(phi)), rt::make_list(std::move(gamma)), model.as_tuple()[2], model.as_tuple()[3]});
+  return rt::make_tuple({rt::make_list(std::move(phi)), rt::make_list(std::move(gamma)), model.as_tuple()[2],
+                         model.as_tuple()[3]});
 }
 
 }  // namespace ob::control

@@ -6,8 +6,8 @@
 #include "runtime/arithmetic.h"
 #include "runtime/convert.h"
 #include "runtime/fraction.h"
-#include "runtime/number_builtins.h"
 #include "runtime/iteration_builtins.h"
+#include "runtime/number_builtins.h"
 
 namespace ob::control {
 namespace {

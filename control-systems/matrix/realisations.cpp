@@ -90,7 +90,8 @@ PyResult tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
   const PyValue a0 = den_raw[0];
   OB_TRY(ValueList den, divided(den_raw, a0));
   OB_TRY(ValueList num_scaled, divided(num_trimmed.as_list(), a0));
-  OB_TRY(PyValue num_padded, coef_pad_left(rt::make_list(std::move(num_scaled)), static_cast<std::int64_t>(n + 1)));
+  OB_TRY(PyValue num_padded,
+         coef_pad_left(rt::make_list(std::move(num_scaled)), static_cast<std::int64_t>(n + 1)));
   const ValueList& num = num_padded.as_list();
   const PyValue D = num[0];
   ValueList r;
@@ -102,7 +103,8 @@ PyResult tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
   OB_TRY(PyValue A, companion_matrix(den, n));
   // A numerator longer than n + 1 would be cut silently into a different system.
   if (num.size() > n + 1)
-    return rt::PyError::value("the transfer function must be proper (numerator degree at most the denominator's)");
+    return rt::PyError::value(
+        "the transfer function must be proper (numerator degree at most the denominator's)");
   ValueList B(n, float_value(0.0));
   if (n > 0) B[0] = float_value(1.0);
   ValueList C(r.begin() + 1, r.end());

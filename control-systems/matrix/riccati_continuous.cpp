@@ -39,7 +39,8 @@ PyResult target_polynomial(const PyValue& A, std::int64_t n) {
 }
 
 // P of the closed loop's Lyapunov equation, then K = B^T P / R.
-PyResult newton_step(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R, const PyValue& K) {
+PyResult newton_step(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
+                     const PyValue& K) {
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(PyValue Acl, closed_loop_matrix(A, B, K));
   OB_TRY(PyValue M, step_weight(Q, R, K, n));
@@ -59,7 +60,8 @@ PyResult newton_step(const PyValue& A, const PyValue& B, const PyValue& Q, const
 
 }  // namespace
 
-PyResult check_lqr_weights(const PyValue& A_in, const PyValue& B_in, const PyValue& Q_in, const PyValue& R_in) {
+PyResult check_lqr_weights(const PyValue& A_in, const PyValue& B_in, const PyValue& Q_in,
+                           const PyValue& R_in) {
   OB_TRY(PyValue read, read_state_space(A_in, B_in, PyValue::none(), PyValue::none()));
   const PyValue A = read.as_list()[0];
   const PyValue B = read.as_list()[1];

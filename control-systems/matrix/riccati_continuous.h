@@ -11,6 +11,7 @@ namespace ob::control {
 rt::PyResult check_lqr_weights(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
                                const rt::PyValue& R);
 // (P, K): the stabilising solution and the gain K = R^-1 B^T P.
-rt::PyResult solve_care(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q, const rt::PyValue& R);
+rt::PyResult solve_care(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
+                        const rt::PyValue& R);
 
 }  // namespace ob::control

@@ -24,7 +24,8 @@ PyResult deadbeat_polynomial(std::int64_t n) {
 }
 
 // P of the closed loop's discrete Lyapunov equation, then K = (P B)^T A / (R + B^T P B).
-PyResult hewer_step(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R, const PyValue& K) {
+PyResult hewer_step(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
+                    const PyValue& K) {
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(PyValue Acl, closed_loop_matrix(A, B, K));
   OB_TRY(PyValue M, step_weight(Q, R, K, n));

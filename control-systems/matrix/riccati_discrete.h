@@ -7,6 +7,7 @@
 namespace ob::control {
 
 // (P, K): the stabilising solution and the gain K = (R + B^T P B)^-1 B^T P A.
-rt::PyResult solve_dare(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q, const rt::PyValue& R);
+rt::PyResult solve_dare(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
+                        const rt::PyValue& R);
 
 }  // namespace ob::control

@@ -1,9 +1,8 @@
-#include "matrix/exact_elimination.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "matrix/exact_elimination.h"
 #include "matrix_test_support.h"
 #include "runtime/work_meter.h"
 

@@ -33,7 +33,8 @@ TEST(MatrixExp, ScalingAndSquaringInFloats) {
       {"[[0.5]]", "[[1.6487212707001278]]"},
       {"[[0.5000000000000001]]", "[[1.648721270700129]]"},
       {"[[Q(1/2)]]", "[[1.6487212707001278]]"},
-      {"[[1.0, 2.0], [3.0, -1.0]]", "[[9.732603725180333, 5.3002253166259985], [7.950337974938998, 4.432378408554331]]"},
+      {"[[1.0, 2.0], [3.0, -1.0]]",
+       "[[9.732603725180333, 5.3002253166259985], [7.950337974938998, 4.432378408554331]]"},
       {"[[-40.0]]", "[[4.248354255291615e-18]]"},
       // A NaN norm is not halved; the series runs its 29 terms and keeps the NaN.
       {"[[nan]]", "[[nan]]"},
@@ -66,9 +67,10 @@ TEST(MatrixExp, NonFiniteNormFailsInsteadOfHalvingForever) {
 TEST(MatrixExp, KeepsTheShapeAndTheArgument) {
   rt::PyValue M = lit("[[Q(1), Q(0), Q(0)], [Q(0), Q(2), Q(0)], [Q(0), Q(0), Q(3)]]");
   const std::string before = shown(M);
-  EXPECT_TRUE(near_result(matrix_exp(M),
-                          "[[2.718281828459045, 0.0, 0.0], [0.0, 7.38905609893065, 0.0], [0.0, 0.0, 20.085536923187668]]",
-                          1e-14));
+  EXPECT_TRUE(near_result(
+      matrix_exp(M),
+      "[[2.718281828459045, 0.0, 0.0], [0.0, 7.38905609893065, 0.0], [0.0, 0.0, 20.085536923187668]]",
+      1e-14));
   EXPECT_EQ(shown(M), before);
 }
 
@@ -101,10 +103,11 @@ TEST(C2dZohCore, HoldEquivalentOfTheCanonicalRealisation) {
 
   rt::PyResult first_order = c2d_zoh_core(lit("[1]"), lit("[1, 1]"), lit("0.5"));
   EXPECT_TRUE(near_result(first_order, "([[0.6065306597126334]], [0.3934693402873666], [1.0], 0.0)", 1e-15));
-  EXPECT_TRUE(near_result(c2d_zoh_core(lit("[1]"), lit("[1, 3, 2]"), lit("0.1")),
-                          "([[0.7326240881200041, -0.17221332991595542], [0.08610666495797771, 0.9909440829939373]], "
-                          "[0.08610666495797771, 0.0045279585030313565], [0.0, 1.0], 0.0)",
-                          1e-15));
+  EXPECT_TRUE(
+      near_result(c2d_zoh_core(lit("[1]"), lit("[1, 3, 2]"), lit("0.1")),
+                  "([[0.7326240881200041, -0.17221332991595542], [0.08610666495797771, 0.9909440829939373]], "
+                  "[0.08610666495797771, 0.0045279585030313565], [0.0, 1.0], 0.0)",
+                  1e-15));
   // Passed on to ss_to_tf: the hold equivalent (1 - e^-T) / (z - e^-T).
   const rt::ValueList& parts = first_order.value().as_tuple();
   EXPECT_EQ(shown(ss_to_tf(parts[0], parts[1], parts[2], parts[3])),

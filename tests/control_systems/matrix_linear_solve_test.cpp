@@ -1,9 +1,8 @@
-#include "matrix/linear_solve.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "matrix/linear_solve.h"
 #include "matrix_test_support.h"
 
 namespace ob::control {
@@ -77,7 +76,8 @@ TEST(MatrixSolve, ShapeErrorsAreTheRuntimes) {
 TEST(MatrixSolve, TakesTheExactFlagByItsTruth) {
   // A truthy non-bool flag chooses exact mode: 5e-14 is then a usable pivot.
   EXPECT_EQ(shown(matrix_solve(lit("[[5e-14]]"), lit("[1e-13]"), lit("1"))), "[2.0]");
-  EXPECT_EQ(shown(matrix_solve(lit("[[5e-14, 0.0], [0.0, 1.0]]"), lit("[1e-13, 1.0]"), lit("[]"))), kSingular);
+  EXPECT_EQ(shown(matrix_solve(lit("[[5e-14, 0.0], [0.0, 1.0]]"), lit("[1e-13, 1.0]"), lit("[]"))),
+            kSingular);
 }
 
 TEST(MatrixSolve, LeavesItsArgumentsUnchanged) {

@@ -1,9 +1,8 @@
-#include "matrix/lyapunov.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix_test_support.h"
 
@@ -42,7 +41,8 @@ TEST(SolveLyapunov, ContinuousEquationATransposePPlusPA) {
       {"[[Q(1), Q(0)], [Q(0), Q(-1)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]", true, kSingular},
       // Eigenvalues -1 and 5e-15: negligible in tolerance mode, an exact non-zero pivot otherwise.
       {"[[-1.0, 0.0], [0.0, 5e-15]]", "[[1.0, 0.0], [0.0, 1.0]]", false, kSingular},
-      {"[[-1.0, 0.0], [0.0, 5e-15]]", "[[1.0, 0.0], [0.0, 1.0]]", true, "[[0.5, 0.0], [0.0, -100000000000000.0]]"},
+      {"[[-1.0, 0.0], [0.0, 5e-15]]", "[[1.0, 0.0], [0.0, 1.0]]", true,
+       "[[0.5, 0.0], [0.0, -100000000000000.0]]"},
       {"[[Q(-1), Q(0)], [Q(0), Q(-2)]]", "[[Q(1)]]", true, "Index"},
   };
   for (const Case& c : cases)
@@ -63,7 +63,8 @@ TEST(SolveDiscreteLyapunov, DiscreteEquationATransposePA) {
       {"[[Q(2), Q(0)], [Q(0), Q(1/2)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]", true, kSingular},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(shown(solve_discrete_lyapunov(lit(c.A), lit(c.Q), flag(c.exact))), c.expected) << c.A << ", " << c.Q;
+    EXPECT_EQ(shown(solve_discrete_lyapunov(lit(c.A), lit(c.Q), flag(c.exact))), c.expected)
+        << c.A << ", " << c.Q;
 }
 
 TEST(SolveLyapunov, ExactSolutionOfOrderEightSatisfiesTheEquation) {

@@ -1,9 +1,8 @@
-#include "matrix/negligible_entries.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "matrix/negligible_entries.h"
 #include "matrix_test_support.h"
 
 namespace ob::control {

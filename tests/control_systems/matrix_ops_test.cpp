@@ -37,7 +37,8 @@ TEST(ToFractionMatrix, ConvertsEachEntryExactly) {
       {"[inf]", "Overflow"},
       {"[C(1, 0)]", "Type(\"argument should be a string or a Rational instance\")"},
   };
-  for (const Unary& c : cases) EXPECT_EQ(shown(to_fraction_matrix(lit(c.argument))), c.expected) << c.argument;
+  for (const Unary& c : cases)
+    EXPECT_EQ(shown(to_fraction_matrix(lit(c.argument))), c.expected) << c.argument;
 }
 
 TEST(ToFractionMatrix, LeavesItsArgumentUnchanged) {

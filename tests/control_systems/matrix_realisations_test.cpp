@@ -1,9 +1,8 @@
-#include "matrix/realisations.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "matrix/realisations.h"
 #include "matrix_test_support.h"
 
 namespace ob::control {
@@ -30,7 +29,8 @@ TEST(TfToSs, ControllableCanonicalFormInFloats) {
       {"[1]", "[1, 0, 1]", "([[-0.0, -1.0], [1.0, 0.0]], [1.0, 0.0], [0.0, 1.0], 0.0)"},
       {"[Q(1/2)]", "[Q(1), Q(2)]", "([[-2.0]], [1.0], [0.5], 0.0)"},
   };
-  for (const Pair& c : cases) EXPECT_EQ(shown(tf_to_ss(lit(c.num), lit(c.den))), c.expected) << c.num << " / " << c.den;
+  for (const Pair& c : cases)
+    EXPECT_EQ(shown(tf_to_ss(lit(c.num), lit(c.den))), c.expected) << c.num << " / " << c.den;
 }
 
 TEST(TfToSs, InputsThatCallersRefuseFirst) {
@@ -42,7 +42,8 @@ TEST(TfToSs, InputsThatCallersRefuseFirst) {
       {"[1, 2, 3]", "[1, 1]",
        "Value(\"the transfer function must be proper (numerator degree at most the denominator's)\")"},
   };
-  for (const Pair& c : cases) EXPECT_EQ(shown(tf_to_ss(lit(c.num), lit(c.den))), c.expected) << c.num << " / " << c.den;
+  for (const Pair& c : cases)
+    EXPECT_EQ(shown(tf_to_ss(lit(c.num), lit(c.den))), c.expected) << c.num << " / " << c.den;
 }
 
 TEST(CharPoly, FaddeevLeVerrierInTheEntriesKind) {
@@ -56,10 +57,12 @@ TEST(CharPoly, FaddeevLeVerrierInTheEntriesKind) {
       // Integer entries: the leading 1 stays an int, the divisions give floats.
       {"[[3]]", "([1, -3.0], [[[1]]])"},
       {"[[Q(0), Q(1)], [Q(-2), Q(-3)]]",
-       "([Fraction(1, 1), Fraction(3, 1), Fraction(2, 1)], [[[Fraction(1, 1), Fraction(0, 1)], [Fraction(0, 1), "
+       "([Fraction(1, 1), Fraction(3, 1), Fraction(2, 1)], [[[Fraction(1, 1), Fraction(0, 1)], [Fraction(0, "
+       "1), "
        "Fraction(1, 1)]], [[Fraction(3, 1), Fraction(1, 1)], [Fraction(-2, 1), Fraction(0, 1)]]])"},
       {"[[0.1, 0.2], [0.3, 0.4]]",
-       "([1.0, -0.5, -0.019999999999999997], [[[1.0, 0.0], [0.0, 1.0]], [[-0.4, 0.2], [0.3, -0.09999999999999998]]])"},
+       "([1.0, -0.5, -0.019999999999999997], [[[1.0, 0.0], [0.0, 1.0]], [[-0.4, 0.2], [0.3, "
+       "-0.09999999999999998]]])"},
       {"[]", "Index"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(char_poly(lit(c.A))), c.expected) << c.A;
@@ -76,7 +79,8 @@ TEST(SsToTf, NumeratorFromTheRecursionMatrices) {
   };
   const Case cases[] = {
       {"[[Q(0), Q(1)], [Q(-2), Q(-3)]]", "[Q(0), Q(1)]", "[Q(1), Q(0)]", "Q(0)",
-       "([Fraction(0, 1), Fraction(0, 1), Fraction(1, 1)], [Fraction(1, 1), Fraction(3, 1), Fraction(2, 1)])"},
+       "([Fraction(0, 1), Fraction(0, 1), Fraction(1, 1)], [Fraction(1, 1), Fraction(3, 1), Fraction(2, "
+       "1)])"},
       {"[[0.0, 1.0], [-2.0, -3.0]]", "[0.0, 1.0]", "[1.0, 0.0]", "0.0", "([0.0, 0.0, 1.0], [1.0, 3.0, 2.0])"},
       // A float D makes the numerator float; den stays exact.
       {"[[Q(0), Q(1)], [Q(-2), Q(-3)]]", "[Q(0), Q(1)]", "[Q(1), Q(0)]", "0.5",
@@ -94,7 +98,8 @@ TEST(SsToTf, InvertsTfToSs) {
   const Case cases[] = {
       {"[1]", "[1, 3, 2]", "([0.0, 0.0, 1.0], [1.0, 3.0, 2.0])"},
       {"[2, 1, 7]", "[3, 1, 5]",
-       "([0.6666666666666666, 0.3333333333333333, 2.3333333333333335], [1.0, 0.3333333333333333, 1.6666666666666667])"},
+       "([0.6666666666666666, 0.3333333333333333, 2.3333333333333335], [1.0, 0.3333333333333333, "
+       "1.6666666666666667])"},
   };
   for (const Case& c : cases) {
     rt::PyResult model = tf_to_ss(lit(c.num), lit(c.den));

@@ -50,7 +50,8 @@ TEST(SolveCare, KleinmanNewtonFromAnAckermannStart) {
   };
   for (const Case& c : cases) EXPECT_EQ(shown(care(c)), c.expected) << c.A << ", R = " << c.R;
 
-  EXPECT_TRUE(near_result(care(cases[0]), "([[1.732050807569, 1], [1, 1.732050807569]], [1, 1.732050807569])", 1e-12));
+  EXPECT_TRUE(near_result(care(cases[0]), "([[1.732050807569, 1], [1, 1.732050807569]], [1, 1.732050807569])",
+                          1e-12));
   EXPECT_TRUE(near_result(care(cases[1]),
                           "([[2.048643076941, 0.449489742783], [0.449489742783, 1.672710067864]], "
                           "[0.224744871392, 0.836355033932])",
@@ -93,7 +94,8 @@ TEST(CheckLqrWeights, RefusesInOrderAndReturnsFloats) {
   const char* const A = "[[0, 1], [0, 0]]";
   const char* const B = "[0, 1]";
   const Case cases[] = {
-      {A, B, "[[1, 0], [0, 2]]", "3", "([[0.0, 1.0], [0.0, 0.0]], [0.0, 1.0], [[1.0, 0.0], [0.0, 2.0]], 3.0)"},
+      {A, B, "[[1, 0], [0, 2]]", "3",
+       "([[0.0, 1.0], [0.0, 0.0]], [0.0, 1.0], [[1.0, 0.0], [0.0, 2.0]], 3.0)"},
       {A, B, "[[1, 2], [0, 1]]", "1", "Value(\"Q must be symmetric\")"},
       {A, B, "[[1, 0], [0, -1]]", "1", "Value(\"Q must be positive definite\")"},
       // Semidefinite: the exact minors are 1 and 0.

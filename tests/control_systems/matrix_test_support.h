@@ -55,16 +55,18 @@ class LiteralReader {
   }
   std::string_view word() {
     std::size_t start = pos_;
-    while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_'))
+    while (pos_ < text_.size() &&
+           (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_'))
       ++pos_;
     return text_.substr(start, pos_ - start);
   }
   std::string_view number_text() {
     std::size_t start = pos_;
     if (pos_ < text_.size() && (text_[pos_] == '-' || text_[pos_] == '+')) ++pos_;
-    while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.' ||
-                                   ((text_[pos_] == '-' || text_[pos_] == '+') &&
-                                    (text_[pos_ - 1] == 'e' || text_[pos_ - 1] == 'E'))))
+    while (
+        pos_ < text_.size() &&
+        (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.' ||
+         ((text_[pos_] == '-' || text_[pos_] == '+') && (text_[pos_ - 1] == 'e' || text_[pos_ - 1] == 'E'))))
       ++pos_;
     return text_.substr(start, pos_ - start);
   }
@@ -134,7 +136,8 @@ inline std::string shown(const rt::Status& s) {
 
 // Whether every number of `actual` is within `tol` (relative to max(1, |expected|)) of the
 // number at the same place in `expected`; the nesting of lists and tuples must match.
-inline ::testing::AssertionResult near_values(const rt::PyValue& actual, const rt::PyValue& expected, double tol) {
+inline ::testing::AssertionResult near_values(const rt::PyValue& actual, const rt::PyValue& expected,
+                                              double tol) {
   auto sequence = [](const rt::PyValue& v) -> const rt::ValueList* {
     if (v.is(rt::Kind::List)) return &v.as_list();
     if (v.is(rt::Kind::Tuple)) return &v.as_tuple();
@@ -144,7 +147,8 @@ inline ::testing::AssertionResult near_values(const rt::PyValue& actual, const r
   const rt::ValueList* e = sequence(expected);
   if (a || e) {
     if (!a || !e || a->size() != e->size())
-      return ::testing::AssertionFailure() << rt::value_repr(actual) << " is not shaped like " << rt::value_repr(expected);
+      return ::testing::AssertionFailure()
+             << rt::value_repr(actual) << " is not shaped like " << rt::value_repr(expected);
     for (std::size_t k = 0; k < a->size(); ++k) {
       ::testing::AssertionResult inner = near_values((*a)[k], (*e)[k], tol);
       if (!inner) return inner;
@@ -155,11 +159,14 @@ inline ::testing::AssertionResult near_values(const rt::PyValue& actual, const r
   auto y = rt::value_to_complex(expected);
   if (!x || !y) return ::testing::AssertionFailure() << "not numbers: " << rt::value_repr(actual);
   const double scale = std::max(1.0, std::hypot(y->first, y->second));
-  if (std::hypot(x->first - y->first, x->second - y->second) <= tol * scale) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << rt::value_repr(actual) << " differs from " << rt::value_repr(expected);
+  if (std::hypot(x->first - y->first, x->second - y->second) <= tol * scale)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << rt::value_repr(actual) << " differs from " << rt::value_repr(expected);
 }
 
-inline ::testing::AssertionResult near_result(const rt::PyResult& actual, std::string_view expected, double tol) {
+inline ::testing::AssertionResult near_result(const rt::PyResult& actual, std::string_view expected,
+                                              double tol) {
   if (!actual.ok()) return ::testing::AssertionFailure() << actual.error().debug_text();
   return near_values(actual.value(), lit(expected), tol);
 }
