@@ -81,7 +81,8 @@ PyResult routh_stable(const PyValue& p) {
   OB_TRY(PyValue even_row, starting_row(q, 0, m));
   OB_TRY(PyValue odd_row, starting_row(q, 1, m));
   ValueList array{std::move(even_row), std::move(odd_row)};
-  for (std::int64_t step = 1; step < n.as_int(); ++step) {
+  OB_TRY(PyValue repeats, rt::value_sub(n, int_value(1)));
+  for (std::int64_t step = 0; step < repeats.as_int(); ++step) {
     const ValueList& a = array[array.size() - 2].as_list();
     const ValueList& b = array.back().as_list();
     if (rt::value_eq(b[0], int_value(0))) return PyValue::from_bool(false);
