@@ -251,3 +251,37 @@ def random_floats(rng, count):
 
 def random_int(rng, bits):
     return rng.getrandbits(bits) * rng.choice((1, -1))
+
+
+def same_outcome_and_message(mine, theirs):
+    """As same_outcome; and where the runtime writes a message that is not its own refusal
+    (Unsupported), the message is CPython's."""
+    if not same_outcome(mine, theirs):
+        return False
+    return is_ok(mine) or mine[2] is None or mine[1] == "Unsupported" or mine[2] == theirs[2]
+
+
+def cpython_outcome(compute):
+    """CPython's outcome of compute(): its value, or its exception as a kind and message."""
+    try:
+        return ok(compute())
+    except ZeroDivisionError as e:
+        return err("ZeroDivision", str(e))
+    except OverflowError as e:
+        return err("Overflow", str(e))
+    except (TypeError, AttributeError) as e:
+        return err("Type", str(e))
+    except IndexError as e:
+        return err("Index", str(e))
+    except KeyError as e:
+        return err("Key", str(e))
+    except ValueError as e:
+        return err("Value", str(e))
+
+
+def result_line(function, operands, outcome):
+    """A case line whose result is written as its repr (the runtime's repr of these kinds is
+    CPython's); a failure's message only where the runtime has one to compare."""
+    if is_ok(outcome):
+        return line(function, operands, ok(repr(outcome[1])))
+    return line(function, operands, outcome)

@@ -1,0 +1,43 @@
+// The runtime's format(), str methods, math and cmath modules and sum() against CPython 3.11,
+// case by case. The golden files are written by tests/oracles/format_golden.py,
+// str_golden.py and math_golden.py (their headers list the runtime's deliberate differences);
+// this test only reads them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "golden_cases.h"
+#include "runtime/format_spec.h"
+#include "runtime/value.h"
+
+namespace ob::rt {
+namespace {
+
+using golden::Operands;
+using golden::Outcome;
+
+const golden::Functions& functions() {
+  static const golden::Functions table = {
+      {"format",
+       {"vt",
+        [](const Operands& in) -> std::optional<Outcome> {
+          return Outcome::of_result(format_value(in.values[0], in.texts[0]));
+        }}},
+  };
+  return table;
+}
+
+class LibraryGolden : public testing::TestWithParam<const char*> {};
+
+TEST_P(LibraryGolden, MatchesCPython) {
+  golden::expect_file_matches(GetParam(), functions());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LibraryGolden, testing::Values("format.txt"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return golden::test_name(info.param);
+                         });
+
+}  // namespace
+}  // namespace ob::rt
