@@ -8,7 +8,9 @@
 #include <string>
 
 #include "golden_cases.h"
+#include "runtime/convert.h"
 #include "runtime/format_spec.h"
+#include "runtime/methods.h"
 #include "runtime/value.h"
 
 namespace ob::rt {
@@ -24,6 +26,13 @@ const golden::Functions& functions() {
         [](const Operands& in) -> std::optional<Outcome> {
           return Outcome::of_result(format_value(in.values[0], in.texts[0]));
         }}},
+      {"method",
+       {"vtv",
+        [](const Operands& in) -> std::optional<Outcome> {
+          Result<ValueList> args = value_to_list(in.values[1]);
+          if (!args.ok()) return std::nullopt;
+          return Outcome::of_result(call_method(in.values[0], in.texts[0], args.value()));
+        }}},
   };
   return table;
 }
@@ -34,7 +43,7 @@ TEST_P(LibraryGolden, MatchesCPython) {
   golden::expect_file_matches(GetParam(), functions());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LibraryGolden, testing::Values("format.txt"),
+INSTANTIATE_TEST_SUITE_P(Files, LibraryGolden, testing::Values("format.txt", "str_methods.txt"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return golden::test_name(info.param);
                          });
