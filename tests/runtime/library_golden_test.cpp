@@ -8,8 +8,11 @@
 #include <string>
 
 #include "golden_cases.h"
+#include "runtime/cmath_module.h"
 #include "runtime/convert.h"
 #include "runtime/format_spec.h"
+#include "runtime/iteration_builtins.h"
+#include "runtime/math_module.h"
 #include "runtime/methods.h"
 #include "runtime/value.h"
 
@@ -18,6 +21,12 @@ namespace {
 
 using golden::Operands;
 using golden::Outcome;
+
+golden::Function binary(PyResult (*function)(const PyValue&, const PyValue&)) {
+  return {"vv", [function](const Operands& in) -> std::optional<Outcome> {
+            return Outcome::of_result(function(in.values[0], in.values[1]));
+          }};
+}
 
 const golden::Functions& functions() {
   static const golden::Functions table = {
@@ -33,6 +42,29 @@ const golden::Functions& functions() {
           if (!args.ok()) return std::nullopt;
           return Outcome::of_result(call_method(in.values[0], in.texts[0], args.value()));
         }}},
+      {"math",
+       {"tv",
+        [](const Operands& in) -> std::optional<Outcome> {
+          return Outcome::of_result(math_call(in.texts[0], in.values[0]));
+        }}},
+      {"atan2", binary(math_atan2)},
+      {"hypot", binary(math_hypot)},
+      {"fmod", binary(math_fmod)},
+      {"cmath",
+       {"tv",
+        [](const Operands& in) -> std::optional<Outcome> {
+          return Outcome::of_result(cmath_call(in.texts[0], in.values[0]));
+        }}},
+      {"sum",
+       {"v",
+        [](const Operands& in) -> std::optional<Outcome> {
+          return Outcome::of_result(builtin_sum(in.values[0], std::nullopt));
+        }}},
+      {"sum_start",
+       {"vv",
+        [](const Operands& in) -> std::optional<Outcome> {
+          return Outcome::of_result(builtin_sum(in.values[0], in.values[1]));
+        }}},
   };
   return table;
 }
@@ -43,7 +75,8 @@ TEST_P(LibraryGolden, MatchesCPython) {
   golden::expect_file_matches(GetParam(), functions());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LibraryGolden, testing::Values("format.txt", "str_methods.txt"),
+INSTANTIATE_TEST_SUITE_P(Files, LibraryGolden,
+                         testing::Values("format.txt", "str_methods.txt", "math.txt", "cmath.txt", "sum.txt"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return golden::test_name(info.param);
                          });
