@@ -24,15 +24,14 @@ import math
 import random
 from fractions import Fraction
 
-from golden_format import (I64_MAX, I64_MIN, MAX_FLOAT, MIN_NORMAL, MIN_SUBNORMAL, KnownDifferences,
-                           OrderedSet, RawText, cpython_outcome, enc, err, is_ok, ok, random_floats, random_int,
+from golden_format import (I64_MAX, I64_MIN, LIMIT_MESSAGE, MAX_FLOAT, MIN_NORMAL, MIN_SUBNORMAL,
+                           SHARED_DIFFERENCES, KnownDifferences, OrderedSet, RawText, Refusal,
+                           cpython_outcome, decimal, outcome_of, random_floats, random_int,
                            require_cpython_311, result_line, same_outcome_and_message, special_floats,
-                           write)
+                           value_to_float, write)
 
 SEED = 20240612
 
-LIMIT_MESSAGE = ("Exceeds the limit (4300 digits) for integer string conversion; "
-                 "use sys.set_int_max_str_digits() to increase the limit")
 MAX_WIDTH = 1048576
 MAX_FIXED_PRECISION = 65535
 ALIGNS = "<=>^"
@@ -78,6 +77,7 @@ KNOWN_DIFFERENCES = {
     "complex_parts_formatted_apart":
         "each part of a complex takes the whole spec (width, fill, no-type rule) and there are "
         "no parentheses; CPython pads the pair as one",
+    **SHARED_DIFFERENCES,
     "fraction_format_spec":
         "a Fraction takes a spec: exact for '.Nf', else as its nearest float; CPython 3.11's "
         "Fraction refuses every non-empty spec",
@@ -93,14 +93,6 @@ KNOWN_DIFFERENCES = {
 # CPython's outcome would be megabytes of text.
 DIFFERENCES = KnownDifferences(KNOWN_DIFFERENCES, {"format_precision_limit", "format_width_limit"})
 note = DIFFERENCES.note
-
-
-class Refusal(Exception):
-    """A failure of the runtime's formatting: its outcome."""
-
-    def __init__(self, outcome):
-        super().__init__(outcome)
-        self.outcome = outcome
 
 
 # ---------------------------------------------------------------------------------------------
@@ -211,7 +203,7 @@ INT_BASES = {"": 10, "d": 10, "n": 10, "b": 2, "o": 8, "x": 16, "X": 16}
 
 
 def format_int(value, text):
-    """The text, Refusal for a Value error, or None when the spec is no integer spec."""
+    """The text (a Refusal for a Value error), or None when the spec is no integer spec."""
     spec = parse_spec(text)
     if spec is None or (spec.type not in INT_BASES and spec.type != "c"):
         return None
@@ -222,25 +214,25 @@ def format_int(value, text):
             note("char_ignores_options")
         if not 0 <= value <= 0x10FFFF:
             note("char_range_is_value_error")
-            raise Refusal(err("Value", "%c arg not in range(0x110000)"))
+            raise Refusal("Value", "%c arg not in range(0x110000)")
         if 0xD800 <= value <= 0xDFFF:
             note("char_surrogate")
-            raise Refusal(err("Value", "%c arg not in range(0x110000)"))
+            raise Refusal("Value", "%c arg not in range(0x110000)")
         if spec.width > 1 and spec.align is None:
             note("char_left_aligned")
         return pad_and_align(spec, "", "", chr(value), "<")
     if spec.precision is not None:
         if spec.grouping:
             note("int_precision_refused_first")
-        raise Refusal(err("Value", "Precision not allowed in integer format specifier"))
+        raise Refusal("Value", "Precision not allowed in integer format specifier")
     base = INT_BASES[spec.type]
     if spec.grouping == "," and base != 10:
-        raise Refusal(err("Value", "Cannot specify ',' with '%s'." % spec.type))
+        raise Refusal("Value", "Cannot specify ',' with '%s'." % spec.type)
     if spec.type == "n" and spec.grouping:
         note("n_type_grouping")
     magnitude = abs(value)
     if base == 10 and magnitude.bit_length() > 14000 and len(magnitude_digits(magnitude, 10)) > 4300:
-        raise Refusal(err("Value", LIMIT_MESSAGE))
+        raise Refusal("Value", LIMIT_MESSAGE)
     digits = magnitude_digits(magnitude, base)
     if spec.type == "X":
         digits = digits.upper()
@@ -253,19 +245,8 @@ def format_int(value, text):
 
 def magnitude_digits(magnitude, base):
     if base == 10:
-        return int_text(magnitude)
+        return decimal(magnitude)
     return format(magnitude, {2: "b", 8: "o", 16: "x"}[base])
-
-
-def int_text(n):
-    """Decimal digits without CPython's limit (the runtime's test is by the digit count)."""
-    import sys
-    old = sys.get_int_max_str_digits()
-    sys.set_int_max_str_digits(0)
-    try:
-        return str(n)
-    finally:
-        sys.set_int_max_str_digits(old)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -328,7 +309,7 @@ def simple_form_text(x, comma, precision, kind):
     digits = 6 if precision is None else precision
     if lower in ("e", "f", "%") and digits > MAX_FIXED_PRECISION:
         note("format_precision_limit")
-        raise Refusal(err("Value", "precision too big"))
+        raise Refusal("Value", "precision too big")
     if kind == "":
         note("float_spec_without_type")
         text = significant(x, 12 if precision is None else precision)
@@ -398,25 +379,11 @@ def format_fraction_fixed(q, text):
     return ("-" if negative else "") + body
 
 
-def nearest_double(q):
-    try:
-        return float(q)
-    except OverflowError:
-        return math.inf if q > 0 else -math.inf
-
-
 # ---------------------------------------------------------------------------------------------
 # Dispatch by kind
 
 def format_model(v, spec):
-    try:
-        return ok(format_by_kind(v, spec))
-    except Refusal as refusal:
-        return refusal.outcome
-
-
-def format_number_as_float(x, spec):
-    return format_float(x, spec)
+    return outcome_of(lambda: format_by_kind(v, spec))
 
 
 def format_by_kind(v, spec):
@@ -434,11 +401,7 @@ def format_by_kind(v, spec):
         parsed = parse_spec(spec)
         if parsed is None or parsed.type not in ("e", "E", "f", "F", "g", "G", "%"):
             note("lenient_float_spec")
-        try:
-            x = float(v)
-        except OverflowError:
-            raise Refusal(err("Overflow"))
-        return format_float(x, spec)
+        return format_float(value_to_float(v, note), spec)
     if t is float:
         return format_float(v, spec)
     if t is complex:
@@ -455,11 +418,11 @@ def format_by_kind(v, spec):
             return str(v)
         note("fraction_format_spec")
         text = format_fraction_fixed(v, spec)
-        return text if text is not None else format_float(nearest_double(v), spec)
+        return text if text is not None else format_float(value_to_float(v, note), spec)
     if spec == "":
         return v if t is str else runtime_plain_repr(v)
     note("non_number_format_spec")
-    raise Refusal(err("Unsupported", "format spec %s for this value" % spec))
+    raise Refusal("Unsupported", "format spec %s for this value" % spec)
 
 
 def runtime_plain_repr(v):
@@ -469,9 +432,9 @@ def runtime_plain_repr(v):
 
 
 def checked_decimal(n):
-    if len(int_text(abs(n))) > 4300:
-        raise Refusal(err("Value", LIMIT_MESSAGE))
-    return int_text(n)
+    if len(decimal(abs(n))) > 4300:
+        raise Refusal("Value", LIMIT_MESSAGE)
+    return decimal(n)
 
 
 def to_python(v):

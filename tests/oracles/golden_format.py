@@ -33,6 +33,14 @@ from pathlib import Path
 GOLDEN_DIR = Path(__file__).resolve().parent.parent / "golden"
 
 I64_MIN, I64_MAX = -(1 << 63), (1 << 63) - 1
+LIMIT_MESSAGE = ("Exceeds the limit (4300 digits) for integer string conversion; "
+                 "use sys.set_int_max_str_digits() to increase the limit")
+
+# Differences that more than one generator meets: each merges them into its table.
+SHARED_DIFFERENCES = {
+    "fraction_to_float_saturates":
+        "a Fraction beyond the double range becomes +-inf as a float; CPython raises OverflowError",
+}
 
 
 def require_cpython_311():
@@ -79,6 +87,22 @@ def canon_outcome(outcome):
 def same_outcome(x, y):
     """Equal results, or failures of one kind."""
     return canon_outcome(x) == canon_outcome(y)
+
+
+class Refusal(Exception):
+    """A failure of the runtime's rule being modelled, raised with its outcome."""
+
+    def __init__(self, kind, message=None):
+        super().__init__(kind, message)
+        self.outcome = err(kind, message)
+
+
+def outcome_of(model):
+    """ok(model()), or the outcome of the Refusal it raised."""
+    try:
+        return ok(model())
+    except Refusal as refusal:
+        return refusal.outcome
 
 
 # ---------------------------------------------------------------------------------------------
@@ -128,6 +152,28 @@ class KnownDifferences:
         print("known differences (cases where the runtime's rule applied / where CPython differed):")
         for tag in self.reasons:
             print("  %-44s %5d %5d" % (tag, self.fired_count.get(tag, 0), self.differed_count.get(tag, 0)))
+
+
+def value_to_float(v, note):
+    """The runtime's conversion of a number to a double: Type for another kind, Overflow for an
+    int beyond the double range; a Fraction beyond it saturates (note names the difference)."""
+    t = type(v)
+    if t is bool:
+        return 1.0 if v else 0.0
+    if t is int:
+        try:
+            return float(v)
+        except OverflowError:
+            raise Refusal("Overflow")
+    if t is float:
+        return v
+    if t is Fraction:
+        try:
+            return float(v)
+        except OverflowError:
+            note("fraction_to_float_saturates")
+            return math.inf if v > 0 else -math.inf
+    raise Refusal("Type")
 
 
 # ---------------------------------------------------------------------------------------------

@@ -32,17 +32,16 @@ import math
 import random
 from fractions import Fraction
 
-from golden_format import (I64_MAX, I64_MIN, MAX_FLOAT, MIN_NORMAL, MIN_SUBNORMAL, KnownDifferences,
-                           RawText, cpython_outcome, err, is_ok, neighbours, ok, random_floats,
-                           random_int, require_cpython_311, result_line, same_outcome_and_message,
-                           special_floats, write)
+from golden_format import (I64_MAX, I64_MIN, MAX_FLOAT, MIN_NORMAL, MIN_SUBNORMAL, SHARED_DIFFERENCES,
+                           KnownDifferences, RawText, Refusal, cpython_outcome, neighbours, outcome_of,
+                           random_floats, random_int, require_cpython_311, result_line,
+                           same_outcome_and_message, special_floats, value_to_float, write)
 
 SEED = 20240614
 DOMAIN = "math domain error"
 
 KNOWN_DIFFERENCES = {
-    "fraction_to_float_saturates":
-        "a Fraction beyond the double range becomes +-inf as a float; CPython raises OverflowError",
+    **SHARED_DIFFERENCES,
     "asin_acos_nan_refused":
         "asin and acos of NaN fail with 'math domain error'; CPython gives NaN",
     "math_name_subset":
@@ -80,48 +79,16 @@ _libm.hypot.restype = ctypes.c_double
 _libm.hypot.argtypes = [ctypes.c_double, ctypes.c_double]
 
 
-class Refusal(Exception):
-    def __init__(self, outcome):
-        super().__init__(outcome)
-        self.outcome = outcome
-
-
-def refused(kind, message=None):
-    return Refusal(err(kind, message))
-
-
 def settled(model, cpython, describe):
-    def run_model():
-        try:
-            return model()
-        except Refusal as refusal:
-            return refusal.outcome
-
-    return DIFFERENCES.settle(run_model, lambda: cpython_outcome(cpython), describe, same_outcome_and_message)
+    return DIFFERENCES.settle(lambda: outcome_of(model), lambda: cpython_outcome(cpython), describe,
+                              same_outcome_and_message)
 
 
 # ---------------------------------------------------------------------------------------------
 # Conversions
 
 def to_float(v):
-    """value_to_float: Type for a non-number, Overflow for an int beyond the double range."""
-    t = type(v)
-    if t is bool:
-        return 1.0 if v else 0.0
-    if t is int:
-        try:
-            return float(v)
-        except OverflowError:
-            raise refused("Overflow")
-    if t is float:
-        return v
-    if t is Fraction:
-        try:
-            return float(v)
-        except OverflowError:
-            note("fraction_to_float_saturates")
-            return math.inf if v > 0 else -math.inf
-    raise refused("Type")
+    return value_to_float(v, note)
 
 
 def cpython_math_call(function, *args):
@@ -130,9 +97,9 @@ def cpython_math_call(function, *args):
     try:
         return function(*args)
     except ValueError as e:
-        raise refused("Value", str(e))
+        raise Refusal("Value", str(e))
     except OverflowError:
-        raise refused("Overflow")
+        raise Refusal("Overflow")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -147,22 +114,22 @@ LOG_TWO = {"log": math.log(2.0), "log2": 1.0, "log10": 0.3010299956639812}
 
 def math_model(name, x):
     if name in ROUNDING_NAMES:
-        return ok(rounded(name, x))
+        return rounded(name, x)
     if name in LOG_TWO and type(x) is int and beyond_double(x):
-        return ok(big_int_log(name, x))
+        return big_int_log(name, x)
     if name not in FLOAT_NAMES:
         note("math_name_subset")
     d = to_float(x)  # before an unknown name is refused
     if name not in FLOAT_NAMES:
-        return err("Unsupported", "math.%s" % name)
+        raise Refusal("Unsupported", "math.%s" % name)
     if name in ("asin", "acos") and math.isnan(d):
         note("asin_acos_nan_refused")
-        return err("Value", DOMAIN)
+        raise Refusal("Value", DOMAIN)
     if name == "radians":
-        return ok(d * 0.017453292519943295)
+        return d * 0.017453292519943295
     if name == "degrees":
-        return ok(d * 57.29577951308232)
-    return ok(cpython_math_call(getattr(math, name), d))
+        return d * 57.29577951308232
+    return cpython_math_call(getattr(math, name), d)
 
 
 def beyond_double(n):
@@ -175,7 +142,7 @@ def beyond_double(n):
 
 def big_int_log(name, n):
     if n < 0:
-        raise refused("Value", DOMAIN)
+        raise Refusal("Value", DOMAIN)
     m = n.bit_length()
     u = float(Fraction(n, 1 << m))  # correctly rounded
     if u == 1.0:
@@ -190,9 +157,9 @@ def rounded(name, x):
         return {"floor": math.floor, "ceil": math.ceil, "trunc": math.trunc}[name](x)
     d = to_float(x)
     if math.isnan(d):
-        raise refused("Value", "cannot convert float NaN to integer")
+        raise Refusal("Value", "cannot convert float NaN to integer")
     if math.isinf(d):
-        raise refused("Overflow")
+        raise Refusal("Overflow")
     return int(getattr(math, name)(d))
 
 
@@ -201,7 +168,7 @@ def fmod_model(x, y):
     if b == 0:
         if math.isnan(a):
             note("fmod_zero_divisor_first")
-        raise refused("Value", DOMAIN)
+        raise Refusal("Value", DOMAIN)
     if math.isinf(a):
         note("fmod_non_finite_dividend")
         return math.nan
@@ -216,7 +183,7 @@ def math_line(name, x):
 
 
 def pair_line(function, model, a, b):
-    outcome = settled(lambda: ok(model(a, b)), lambda: getattr(math, function)(a, b),
+    outcome = settled(lambda: model(a, b), lambda: getattr(math, function)(a, b),
                       lambda: "math.%s(%r, %r)" % (function, a, b))
     return result_line(function, [a, b], outcome)
 
@@ -282,26 +249,23 @@ def to_complex(v):
 
 
 def cmath_model(name, v):
+    if name not in CMATH_NAMES:
+        note("cmath_name_subset")
+        raise Refusal("Unsupported", "cmath.%s" % name)
     try:
         z = to_complex(v)
     except Refusal:
-        if name not in CMATH_NAMES:
-            note("cmath_name_subset")
-            return err("Unsupported", "cmath.%s" % name)
-        return err("Type")
-    if name not in CMATH_NAMES:
-        note("cmath_name_subset")
-        return err("Unsupported", "cmath.%s" % name)
+        raise Refusal("Type")
     if name == "isnan":
-        return ok(cmath.isnan(z))
+        return cmath.isnan(z)
     if name == "phase":
-        return ok(angle(z))
+        return angle(z)
     if name == "polar":
-        return ok(polar(z))
+        return polar(z)
     if not (math.isfinite(z.real) and math.isfinite(z.imag)):
         note("cmath_non_finite_refused")
-        return err("Unsupported", "cmath.%s of an infinite or nan argument" % COMPUTED_BY.get(name, name))
-    return ok(cpython_math_call(getattr(cmath, name), z))
+        raise Refusal("Unsupported", "cmath.%s of an infinite or nan argument" % COMPUTED_BY.get(name, name))
+    return cpython_math_call(getattr(cmath, name), z)
 
 
 def polar(z):
@@ -313,7 +277,7 @@ def polar(z):
     else:
         r = math.hypot(x, y)
         if math.isinf(r):
-            raise refused("Overflow")
+            raise Refusal("Overflow")
         if r != _libm.hypot(x, y):
             note("polar_modulus_by_norm")
     return (r, angle(z))
@@ -383,14 +347,14 @@ def value_add(a, b):
     try:
         return a + b
     except TypeError:
-        raise refused("Type")
+        raise Refusal("Type")
     except OverflowError:
-        raise refused("Overflow")
+        raise Refusal("Overflow")
 
 
 def sum_model(items, start):
     if type(items) not in (list, tuple, str, dict):
-        raise refused("Type")
+        raise Refusal("Type")
     items = list(items)
     acc = 0 if start is None else start
     if type(acc) is str:
@@ -423,7 +387,7 @@ def compensated_sum(s, xs):
 
 def sum_line(iterable, start=None):
     args = (iterable,) if start is None else (iterable, start)
-    outcome = settled(lambda: ok(sum_model(iterable, start)), lambda: sum(*args), lambda: "sum%r" % (args,))
+    outcome = settled(lambda: sum_model(iterable, start), lambda: sum(*args), lambda: "sum%r" % (args,))
     return result_line("sum" if start is None else "sum_start", list(args), outcome)
 
 

@@ -38,27 +38,25 @@ import random
 import sys
 from fractions import Fraction
 
-from golden_format import (I64_MAX, I64_MIN, MAX_FLOAT, MIN_NORMAL, MIN_SUBNORMAL, KnownDifferences,
-                           OrderedSet, RawText, decimal, enc, err, is_ok, line, ok, random_floats,
-                           random_int, require_cpython_311, same_outcome, special_floats, write)
+from golden_format import (I64_MAX, I64_MIN, LIMIT_MESSAGE, MAX_FLOAT, MIN_NORMAL, MIN_SUBNORMAL,
+                           SHARED_DIFFERENCES, KnownDifferences, OrderedSet, RawText, decimal, enc, err,
+                           is_ok, line, ok, outcome_of, random_floats, random_int, require_cpython_311,
+                           same_outcome, special_floats, value_to_float, write)
 
 SEED = 20240611
 
 INT_DIGIT_LIMIT = 4300
-LIMIT_MESSAGE = ("Exceeds the limit (4300 digits) for integer string conversion; "
-                 "use sys.set_int_max_str_digits() to increase the limit")
 BEYOND_64_BITS = "an integer beyond 64 bits"
 EXACT_POWER_LIMIT = "an exact power beyond 100000"
 RESULT_BIT_LIMIT = 1 << 22
 
 # Where the runtime deliberately differs from CPython; the generator writes the runtime's outcome.
 KNOWN_DIFFERENCES = {
+    **SHARED_DIFFERENCES,
     "int_repr_beyond_limit":
         "repr of an int of more than 4300 digits is '<int of N bits>'; CPython raises ValueError",
     "fraction_repr_without_digit_limit":
         "repr of a Fraction writes all digits; CPython raises ValueError beyond 4300 digits",
-    "fraction_to_float_saturates":
-        "a Fraction beyond the double range becomes +-inf as a float; CPython raises OverflowError",
     "complex_needs_float_operand":
         "an int beyond the double range with a complex has no rule (Type); CPython raises Overflow",
     "divisor_checked_first":
@@ -147,22 +145,7 @@ def fits_64(n): return I64_MIN <= n <= I64_MAX
 
 
 def to_float(v):
-    if is_bool(v):
-        return ok(1.0 if v else 0.0)
-    if type(v) is int:
-        try:
-            return ok(float(v))
-        except OverflowError:
-            return err("Overflow")
-    if is_float(v):
-        return ok(v)
-    if is_frac(v):
-        try:
-            return ok(float(v))
-        except OverflowError:
-            note("fraction_to_float_saturates")
-            return ok(math.inf if v > 0 else -math.inf)
-    return type_error()
+    return outcome_of(lambda: value_to_float(v, note))
 
 
 def to_complex(v):

@@ -26,8 +26,8 @@ import sys
 import unicodedata
 from fractions import Fraction
 
-from golden_format import (KnownDifferences, RawText, cpython_outcome, err, ok, require_cpython_311,
-                           result_line, same_outcome_and_message, write)
+from golden_format import (I64_MAX, I64_MIN, KnownDifferences, RawText, Refusal, cpython_outcome,
+                           outcome_of, require_cpython_311, result_line, same_outcome_and_message, write)
 
 SEED = 20240613
 
@@ -72,7 +72,6 @@ KNOWN_DIFFERENCES = {
 DIFFERENCES = KnownDifferences(KNOWN_DIFFERENCES, {"str_size_limit"})
 note = DIFFERENCES.note
 
-I64_MIN, I64_MAX = -(1 << 63), (1 << 63) - 1
 MAX_STR_BYTES = 1 << 28
 
 WHITE_SPACE = frozenset(map(chr, [*range(0x09, 0x0E), 0x20, 0x85, 0xA0, 0x1680, *range(0x2000, 0x200B),
@@ -82,16 +81,6 @@ PYTHON_SPACE = frozenset(c for c in map(chr, range(sys.maxunicode + 1)) if c.iss
 METHODS = ("join", "find", "upper", "lower", "title", "strip", "split", "index", "count", "zfill",
            "ljust", "rjust", "lstrip", "rstrip", "center", "replace", "isdigit", "isascii", "isalpha",
            "isupper", "islower", "isspace", "endswith")
-
-
-class Refusal(Exception):
-    def __init__(self, outcome):
-        super().__init__(outcome)
-        self.outcome = outcome
-
-
-def type_error(message=None):
-    return Refusal(err("Type", message))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -123,11 +112,11 @@ def cased(c):
 
 def str_arg(args, i):
     if i >= len(args):
-        raise type_error()
+        raise Refusal("Type")
     if args[i] is None:
         note("none_is_not_a_str")
     if type(args[i]) is not str:
-        raise type_error()
+        raise Refusal("Type")
     return args[i]
 
 
@@ -137,9 +126,9 @@ def to_i64(v):
     if type(v) is int:
         if not I64_MIN <= v <= I64_MAX:
             note("big_int_argument")
-            raise Refusal(err("Unsupported", "an integer beyond 64 bits"))
+            raise Refusal("Unsupported", "an integer beyond 64 bits")
         return v
-    raise type_error()
+    raise Refusal("Type")
 
 
 def search_start(text, args):
@@ -156,7 +145,7 @@ def search_start(text, args):
 def check_size(size):
     if size > MAX_STR_BYTES:
         note("str_size_limit")
-        raise Refusal(err("Unsupported", "a str beyond 2**28 bytes"))
+        raise Refusal("Unsupported", "a str beyond 2**28 bytes")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -179,11 +168,11 @@ def m_count(text, args):
 
 def m_endswith(text, args):
     if not args:
-        raise type_error()
+        raise Refusal("Type")
     if type(args[0]) is tuple:
         if any(type(e) is not str for e in args[0]):
             note("endswith_checks_every_element")
-            raise type_error()
+            raise Refusal("Type")
         suffixes = args[0]
     else:
         suffixes = (str_arg(args, 0),)
@@ -194,15 +183,15 @@ def m_endswith(text, args):
 def items_of(v):
     if type(v) in (str, list, tuple, dict):
         return list(v)
-    raise type_error()
+    raise Refusal("Type")
 
 
 def m_join(text, args):
     if not args:
-        raise type_error()
+        raise Refusal("Type")
     items = items_of(args[0])
     if any(type(x) is not str for x in items):
-        raise type_error()
+        raise Refusal("Type")
     return text.join(items)
 
 
@@ -264,7 +253,7 @@ def stripper(side):
 def justify(where):
     def method(text, args):
         if not args:
-            raise type_error()
+            raise Refusal("Type")
         width = to_i64(args[0])
         fill = " "
         if len(args) > 1:
@@ -287,7 +276,7 @@ def justify(where):
 
 def m_zfill(text, args):
     if not args:
-        raise type_error()
+        raise Refusal("Type")
     width = to_i64(args[0])
     pad = width - len(text)
     if pad <= 0:
@@ -343,7 +332,7 @@ def m_isspace(text, args):
 def m_index(text, args):
     at = m_find(text, args)
     if at is None:
-        raise Refusal(err("Value", "substring not found"))
+        raise Refusal("Value", "substring not found")
     return at
 
 
@@ -377,14 +366,14 @@ assert tuple(MODEL) == METHODS
 
 def translate(text, args):
     if not args:
-        raise type_error()
+        raise Refusal("Type")
     table = args[0]
     if text == "":
         return ""
     if type(table) is not dict:
         if type(table) in (list, tuple, str):
             note("translate_needs_dict")
-        raise type_error()
+        raise Refusal("Type")
     out = []
     for c in text:
         key = next((k for k in table if k == ord(c)), None)  # keys are compared by ==
@@ -398,31 +387,28 @@ def translate(text, args):
             if 0xD800 <= value <= 0xDFFF:
                 note("translate_surrogate")
             if not 0 <= value <= 0x10FFFF or 0xD800 <= value <= 0xDFFF:
-                raise Refusal(err("Value"))
+                raise Refusal("Value")
             out.append(chr(value))
         elif type(value) is str:
             out.append(value)
         else:
             if type(value) is bool:
                 note("translate_bool_value")
-            raise Refusal(err("Type", "character mapping must return integer, None or str"))
+            raise Refusal("Type", "character mapping must return integer, None or str")
     return "".join(out)
 
 
 def method_model(text, name, args):
-    try:
-        if name == "translate":
-            return ok(translate(text, args))
-        if name not in MODEL:
-            note("str_method_subset")
-            return err("Unsupported", "str.%s" % name)
-        return ok(MODEL[name](text, args))
-    except Refusal as refusal:
-        return refusal.outcome
+    if name == "translate":
+        return translate(text, args)
+    if name not in MODEL:
+        note("str_method_subset")
+        raise Refusal("Unsupported", "str.%s" % name)
+    return MODEL[name](text, args)
 
 
 def method_case(text, name, args):
-    outcome = DIFFERENCES.settle(lambda: method_model(text, name, args),
+    outcome = DIFFERENCES.settle(lambda: outcome_of(lambda: method_model(text, name, args)),
                                  lambda: cpython_outcome(lambda: getattr(text, name)(*args)),
                                  lambda: "%r.%s%r" % (text, name, args), same_outcome_and_message)
     return result_line("method", [text, RawText(name), tuple(args)], outcome)
