@@ -35,7 +35,6 @@ import ctypes.util
 import math
 import operator
 import random
-import sys
 from fractions import Fraction
 
 from golden_format import (I64_MAX, I64_MIN, LIMIT_MESSAGE, MAX_FLOAT, MIN_NORMAL, MIN_SUBNORMAL,

@@ -223,6 +223,12 @@ Outcome Outcome::of_result(const PyResult& result) {
   return result.ok() ? of_text(value_repr(result.value())) : of_error(result.error());
 }
 
+Function binary(PyResult (*function)(const PyValue&, const PyValue&)) {
+  return {"vv", [function](const Operands& in) -> std::optional<Outcome> {
+            return Outcome::of_result(function(in.values[0], in.values[1]));
+          }};
+}
+
 void expect_file_matches(const char* file_name, const Functions& functions) {
   const std::string path = std::string(OB_GOLDEN_DIR) + "/" + file_name;
   std::ifstream file(path, std::ios::binary);

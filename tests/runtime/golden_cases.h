@@ -40,6 +40,9 @@ struct Function {
 
 using Functions = std::map<std::string_view, Function>;
 
+// A function of two runtime values whose outcome is the repr of its result.
+Function binary(PyResult (*function)(const PyValue&, const PyValue&));
+
 // Checks every case of the golden file with the named functions (gtest expectations).
 void expect_file_matches(const char* file_name, const Functions& functions);
 

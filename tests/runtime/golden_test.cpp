@@ -25,21 +25,15 @@ BigInt as_big_integer(const PyValue& value) {
   return value.is(Kind::BigInt) ? value.as_bigint() : BigInt(static_cast<long>(value.as_int()));
 }
 
-golden::Function binary(PyResult (*op)(const PyValue&, const PyValue&)) {
-  return {"vv", [op](const Operands& in) -> std::optional<Outcome> {
-            return Outcome::of_result(op(in.values[0], in.values[1]));
-          }};
-}
-
 const golden::Functions& functions() {
   static const golden::Functions table = {
-      {"+", binary(value_add)},
-      {"-", binary(value_sub)},
-      {"*", binary(value_mul)},
-      {"/", binary(value_truediv)},
-      {"**", binary(value_pow)},
-      {"//", binary(value_floordiv)},
-      {"%", binary(value_mod)},
+      {"+", golden::binary(value_add)},
+      {"-", golden::binary(value_sub)},
+      {"*", golden::binary(value_mul)},
+      {"/", golden::binary(value_truediv)},
+      {"**", golden::binary(value_pow)},
+      {"//", golden::binary(value_floordiv)},
+      {"%", golden::binary(value_mod)},
       {"repr",
        {"v",
         [](const Operands& in) -> std::optional<Outcome> {

@@ -22,12 +22,6 @@ namespace {
 using golden::Operands;
 using golden::Outcome;
 
-golden::Function binary(PyResult (*function)(const PyValue&, const PyValue&)) {
-  return {"vv", [function](const Operands& in) -> std::optional<Outcome> {
-            return Outcome::of_result(function(in.values[0], in.values[1]));
-          }};
-}
-
 const golden::Functions& functions() {
   static const golden::Functions table = {
       {"format",
@@ -47,9 +41,9 @@ const golden::Functions& functions() {
         [](const Operands& in) -> std::optional<Outcome> {
           return Outcome::of_result(math_call(in.texts[0], in.values[0]));
         }}},
-      {"atan2", binary(math_atan2)},
-      {"hypot", binary(math_hypot)},
-      {"fmod", binary(math_fmod)},
+      {"atan2", golden::binary(math_atan2)},
+      {"hypot", golden::binary(math_hypot)},
+      {"fmod", golden::binary(math_fmod)},
       {"cmath",
        {"tv",
         [](const Operands& in) -> std::optional<Outcome> {
