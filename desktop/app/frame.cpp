@@ -1,0 +1,137 @@
+#include "app/frame.h"
+
+#include <algorithm>
+
+#include "app/central_column.h"
+#include "app/model_browser.h"
+#include "app/navigation.h"
+#include "app/program_names.h"
+#include "app/result_intake.h"
+#include "app/fonts.h"
+#include "app/top_bar.h"
+#include "app/widgets.h"
+#include "imgui.h"
+
+namespace ob::desktop {
+namespace {
+
+constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                         ImGuiWindowFlags_NoScrollWithMouse;
+
+bool is_enter(int key) {
+  return key == ImGui::GetKeyIndex(ImGuiKey_Enter) || key == ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter);
+}
+
+bool enter_pressed() {
+  return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
+}
+
+// A panel: a window without decorations at a fixed place, with its fill, border and margins.
+bool begin_panel(const char* id, ImVec2 pos, ImVec2 size, ImU32 fill, ImU32 border, float border_width,
+                 ImVec2 margin) {
+  ImGui::SetNextWindowPos(pos);
+  ImGui::SetNextWindowSize(size);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, fill);
+  ImGui::PushStyleColor(ImGuiCol_Border, border);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, border_width);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, margin);
+  const bool shown = ImGui::Begin(id, nullptr, kPanelFlags);
+  ImGui::PopStyleVar(3);
+  ImGui::PopStyleColor(2);
+  return shown;
+}
+
+void shortcuts(App& app) {
+  const bool focused = ImGui::IsAnyItemActive();
+  if (app.command_enter_presses > 0) {
+    app.command_enter_presses = 0;
+    start_compute(app);
+  } else if (app.capability_page() != nullptr && !focused && enter_pressed()) {
+    start_compute(app);
+  }
+}
+
+// The side panel's right edge, dragged to resize it between its limits.
+void side_panel_edge(App& app, float top, float height) {
+  constexpr float kGrip = 8.0f;
+  ImGui::SetNextWindowPos(ImVec2(app.side_panel_width - kGrip * 0.5f, top));
+  ImGui::SetNextWindowSize(ImVec2(kGrip, height));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::Begin("##side_panel_edge", nullptr, kPanelFlags | ImGuiWindowFlags_NoBackground);
+  ImGui::PopStyleVar(2);
+  ImGui::InvisibleButton("##drag", ImVec2(kGrip, height));
+  if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+  if (ImGui::IsItemActive()) {
+    app.side_panel_width = std::clamp(app.side_panel_width + ImGui::GetIO().MouseDelta.x, kSidePanelMinWidth,
+                                      kSidePanelMaxWidth);
+  }
+  ImGui::End();
+}
+
+void about_window(App& app, const Palette& palette) {
+  bool open = app.about_open;
+  if (open) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(420.0f, 0.0f));
+    const std::string title = "About " + display_name() + "###about";
+    ImGui::PushFont(font(FontFamily::Bold, kHeadingEm));
+    const bool shown = ImGui::Begin(title.c_str(), &open,
+                                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                        ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PushFont(font(FontFamily::Proportional, kBodyEm));
+    if (shown) about_contents(palette);
+    ImGui::PopFont();
+    ImGui::End();
+    ImGui::PopFont();
+  }
+  app.about_open = open;
+}
+
+}  // namespace
+
+void frame_update(App& app) {
+  take_results(app);
+  // The palette of this frame; a theme switch in the top bar shows from the next one.
+  const Palette palette = ob::desktop::palette(app.dark);
+  shortcuts(app);
+
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const ImVec2 origin = viewport->WorkPos;
+  const ImVec2 size = viewport->WorkSize;
+  const float top = top_bar_height();
+  app.side_panel_width = std::clamp(app.side_panel_width, kSidePanelMinWidth, kSidePanelMaxWidth);
+  const float side = app.side_panel_width;
+
+  if (begin_panel("##top_bar", origin, ImVec2(size.x, top), palette.panel, palette.border, 1.0f, ImVec2(14.0f, 9.0f))) {
+    top_bar(app, palette);
+  }
+  ImGui::End();
+  if (begin_panel("##side_panel", ImVec2(origin.x, origin.y + top), ImVec2(side, size.y - top), palette.panel,
+                  palette.border, 1.0f, ImVec2(12.0f, 12.0f))) {
+    // The search box has its place at the top of the panel, above the scroll area.
+    ImGui::BeginChild("##side_scroll");
+    model_browser(app, palette);
+    ImGui::EndChild();
+  }
+  ImGui::End();
+  if (begin_panel("##central_page", ImVec2(origin.x + side, origin.y + top), ImVec2(size.x - side, size.y - top),
+                  palette.background, palette.background, 0.0f, ImVec2(20.0f, 14.0f))) {
+    central_page(app, palette);
+  }
+  ImGui::End();
+  side_panel_edge(app, origin.y + top, size.y - top);
+  about_window(app, palette);
+}
+
+bool take_key_press(App& app, int key, bool command) {
+  if (!command || !is_enter(key)) return false;
+  ++app.command_enter_presses;
+  return true;
+}
+
+}  // namespace ob::desktop
