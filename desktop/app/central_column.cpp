@@ -42,13 +42,7 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
       add_space(10.0f);
     }
   }
-  if (requests.back_to_example) {
-    for (InputField& field : page.form.fields) {
-      field.value = field.example_value;
-      field.unit = field.example_unit;
-    }
-    page.form.target = page.form.example_target;
-  }
+  if (requests.back_to_example) restore_worked_example(page.form);
   if (requests.back_to_example || requests.compute) start_compute(app);
 }
 
@@ -87,6 +81,14 @@ void central_page(App& app, const Palette& palette) {
   }
   ImGui::EndGroup();
   ImGui::EndChild();
+}
+
+void restore_worked_example(CapabilityForm& form) {
+  for (InputField& field : form.fields) {
+    field.value = field.example_value;
+    field.unit = field.example_unit;
+  }
+  form.target = form.example_target;
 }
 
 void header_card(std::string_view model_id, const CapData* capability, std::string_view title, std::string_view topic,

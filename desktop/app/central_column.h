@@ -20,6 +20,10 @@ ColumnLayout column_layout(float available);
 
 void central_page(App& app, const Palette& palette);
 
+// Back to the worked example: every input's value and unit texts, and the target, as the
+// example gave them.
+void restore_worked_example(CapabilityForm& form);
+
 void header_card(std::string_view model_id, const CapData* capability, std::string_view title, std::string_view topic,
                  const Palette& palette);
 

@@ -76,10 +76,14 @@ void about_window(App& app, const Palette& palette) {
   bool open = app.about_open;
   if (open) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(420.0f, 0.0f));
     const std::string title = "About " + display_name() + "###about";
     ImGui::PushFont(font(FontFamily::Bold, kHeadingEm));
+    // 420 points wide, or as wide as the title and its close button need.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float title_width = ImGui::CalcTextSize(title.c_str(), nullptr, true).x + ImGui::GetFontSize() +
+                              style.FramePadding.x * 2.0f + style.ItemInnerSpacing.x * 2.0f;
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(std::max(420.0f, title_width), 0.0f));
     const bool shown = ImGui::Begin(title.c_str(), &open,
                                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                                         ImGuiWindowFlags_NoSavedSettings);
