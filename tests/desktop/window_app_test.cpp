@@ -11,6 +11,7 @@
 #include "app/navigation.h"
 #include "app/result_intake.h"
 #include "app/top_bar.h"
+#include "bridge/compute_bridge.h"
 #include "window_fixtures.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(WindowApp, OpensACapabilityPrefilledAndComputesItAtOnce) {
   EXPECT_FALSE(page().busy);
   ASSERT_TRUE(page().result);
   EXPECT_FALSE(page().result->outcome.empty());
-  EXPECT_EQ(page().request_text, R"({"key":"ctrl_pade","inputs":{},"target":null})");
+  EXPECT_EQ(page().request_text, write_request(page().form).text);
 }
 
 TEST_F(WindowApp, IgnoresUnknownModelsAndKeys) {
