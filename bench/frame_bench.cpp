@@ -71,7 +71,8 @@ ComputeResult solved_answer() {
 
 void BM_FrameWithCapabilityPage(benchmark::State& state) {
   ImGuiContext* context = headless_context();
-  std::unique_ptr<App> app = make_app(false, std::make_shared<NoRepaint>(), [](std::function<void()>) { return false; });
+  std::unique_ptr<App> app =
+      make_app(false, std::make_shared<NoRepaint>(), [](std::function<void()>) { return false; });
   open_capability(*app, kOwnModelId, "ctrl_pade", false);
   app->capability_page()->result = solved_answer();
   measure(state, 0.002, [&] { draw_frame(*app); });
@@ -81,7 +82,8 @@ BENCHMARK(BM_FrameWithCapabilityPage)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithOverviewPage(benchmark::State& state) {
   ImGuiContext* context = headless_context();
-  std::unique_ptr<App> app = make_app(false, std::make_shared<NoRepaint>(), [](std::function<void()>) { return false; });
+  std::unique_ptr<App> app =
+      make_app(false, std::make_shared<NoRepaint>(), [](std::function<void()>) { return false; });
   measure(state, 0.002, [&] { draw_frame(*app); });
   ImGui::DestroyContext(context);
 }

@@ -85,7 +85,8 @@ std::string displayed_value(std::string_view value_text) {
 }
 
 void answer_card(const ComputeResult& result, const Palette& palette) {
-  label(outcome_headline(result.outcome), font(FontFamily::Bold, 17.0f), result.solved ? palette.good : palette.bad);
+  label(outcome_headline(result.outcome), font(FontFamily::Bold, 17.0f),
+        result.solved ? palette.good : palette.bad);
   if (!result.solved) {
     wrapped_label(result.message, font(FontFamily::Proportional, kBodyEm));
     return;

@@ -25,7 +25,9 @@ class AppClient final : public WindowClient {
     return page != nullptr && page->busy;  // the spinner turns
   }
 
-  bool take_key_press(int key, bool command) override { return ob::desktop::take_key_press(*app_, key, command); }
+  bool take_key_press(int key, bool command) override {
+    return ob::desktop::take_key_press(*app_, key, command);
+  }
 
  private:
   std::unique_ptr<App> app_;

@@ -56,11 +56,15 @@ using Page = std::variant<HomePage, OverviewPage, CapabilityPage>;
 // Starts a detached worker thread with the program's stack; false when none could be started.
 using WorkerStarter = std::function<bool(std::function<void()> body)>;
 
+// The side panel's width until the user drags its edge.
+inline constexpr float kSidePanelWidth = 330.0f;
+
 // Compute threads that may run at once, current and superseded ones together.
 inline constexpr unsigned kMaxComputeThreads = 4;
 
 struct App {
-  App(ResultSender sender, ResultReceiver receiver) : result_sender(std::move(sender)), result_receiver(std::move(receiver)) {}
+  App(ResultSender sender, ResultReceiver receiver)
+      : result_sender(std::move(sender)), result_receiver(std::move(receiver)) {}
 
   Page page = HomePage{};
   ResultSender result_sender;
@@ -73,9 +77,9 @@ struct App {
   bool dark = false;
   bool about_open = false;
   bool page_changed = false;
-  float side_panel_width = 330.0f;  // as the user dragged it, for the rest of the run
-  unsigned command_enter_presses = 0;  // Ctrl+Enter presses taken out of the GUI's input
-  unsigned compute_threads = 0;        // started and not yet reported
+  float side_panel_width = kSidePanelWidth;  // as the user dragged it, for the rest of the run
+  unsigned command_enter_presses = 0;        // Ctrl+Enter presses taken out of the GUI's input
+  unsigned compute_threads = 0;              // started and not yet reported
 
   std::shared_ptr<RepaintSignal> repaint;
   WorkerStarter start_worker;

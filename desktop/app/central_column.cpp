@@ -91,8 +91,8 @@ void restore_worked_example(CapabilityForm& form) {
   form.target = form.example_target;
 }
 
-void header_card(std::string_view model_id, const CapData* capability, std::string_view title, std::string_view topic,
-                 const Palette& palette) {
+void header_card(std::string_view model_id, const CapData* capability, std::string_view title,
+                 std::string_view topic, const Palette& palette) {
   const IndexModel* model = find_index_model(model_index(), model_id);
   const std::string display = model != nullptr ? model->display : std::string(model_id);
   label(upper_case(display + " \u00B7 " + std::string(topic)), font(FontFamily::Bold, 11.5f), palette.muted);

@@ -24,7 +24,7 @@ void central_page(App& app, const Palette& palette);
 // example gave them.
 void restore_worked_example(CapabilityForm& form);
 
-void header_card(std::string_view model_id, const CapData* capability, std::string_view title, std::string_view topic,
-                 const Palette& palette);
+void header_card(std::string_view model_id, const CapData* capability, std::string_view title,
+                 std::string_view topic, const Palette& palette);
 
 }  // namespace ob::desktop

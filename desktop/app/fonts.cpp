@@ -26,10 +26,11 @@ namespace {
 // character of the built-in documents.
 constexpr ImWchar kBaseRanges[] = {0x0020, 0x00FF, 0x0391, 0x03C9, 0x2070, 0x209F, 0};
 constexpr const char* kBaseSymbols =
-    "\u2013\u2014\u2018\u2019\u201C\u201D\u2022\u2026\u2032\u2033"  // dashes, quotes, bullet, ellipsis, primes
+    "\u2013\u2014\u2018\u2019\u201C\u201D\u2022\u2026\u2032\u2033"  // dashes, quotes, bullet, ellipsis,
+                                                                    // primes
     "\u2190\u2191\u2192\u2193\u21D2"                                // arrows
     "\u2202\u2206\u2207\u2211\u2212\u221A\u221E\u222B\u2248\u2260\u2264\u2265"  // operators
-    "\u00B7\u00D7\u00F7\u2600\u263E";                             // dots, times, sun and moon
+    "\u00B7\u00D7\u00F7\u2600\u263E";                                           // dots, times, sun and moon
 
 const ImVector<ImWchar>& glyph_ranges() {
   static const ImVector<ImWchar>& ranges = *[] {

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/central_column.h"
+#include "app/fonts.h"
 #include "app/model_browser.h"
 #include "app/navigation.h"
 #include "app/program_names.h"
 #include "app/result_intake.h"
-#include "app/fonts.h"
 #include "app/top_bar.h"
 #include "app/widgets.h"
 #include "imgui.h"
@@ -15,17 +15,12 @@
 namespace ob::desktop {
 namespace {
 
-constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                                         ImGuiWindowFlags_NoScrollWithMouse;
+constexpr ImGuiWindowFlags kPanelFlags =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse;
 
 bool is_enter(int key) {
   return key == ImGui::GetKeyIndex(ImGuiKey_Enter) || key == ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter);
-}
-
-bool enter_pressed() {
-  return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
-         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
 }
 
 // A panel: a window without decorations at a fixed place, with its fill, border and margins.
@@ -54,22 +49,22 @@ void shortcuts(App& app) {
   }
 }
 
-// The side panel's right edge, dragged to resize it between its limits.
-void side_panel_edge(App& app, float top, float height) {
-  constexpr float kGrip = 8.0f;
-  ImGui::SetNextWindowPos(ImVec2(app.side_panel_width - kGrip * 0.5f, top));
-  ImGui::SetNextWindowSize(ImVec2(kGrip, height));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-  ImGui::Begin("##side_panel_edge", nullptr, kPanelFlags | ImGuiWindowFlags_NoBackground);
-  ImGui::PopStyleVar(2);
-  ImGui::InvisibleButton("##drag", ImVec2(kGrip, height));
+// The side panel's right edge (inside the panel, in its margin), dragged to resize the panel
+// between its limits.
+void side_panel_edge(App& app) {
+  constexpr float kGrip = 6.0f;
+  const ImVec2 pos = ImGui::GetWindowPos();
+  const ImVec2 size = ImGui::GetWindowSize();
+  ImGui::PushClipRect(pos, ImVec2(pos.x + size.x, pos.y + size.y),
+                      false);  // the margin is outside the content
+  ImGui::SetCursorScreenPos(ImVec2(pos.x + size.x - kGrip, pos.y));
+  ImGui::InvisibleButton("##edge", ImVec2(kGrip, size.y));
+  ImGui::PopClipRect();
   if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
   if (ImGui::IsItemActive()) {
-    app.side_panel_width = std::clamp(app.side_panel_width + ImGui::GetIO().MouseDelta.x, kSidePanelMinWidth,
-                                      kSidePanelMaxWidth);
+    app.side_panel_width =
+        std::clamp(ImGui::GetIO().MousePos.x - pos.x, kSidePanelMinWidth, kSidePanelMaxWidth);
   }
-  ImGui::End();
 }
 
 void about_window(App& app, const Palette& palette) {
@@ -85,8 +80,8 @@ void about_window(App& app, const Palette& palette) {
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(std::max(420.0f, title_width), 0.0f));
     const bool shown = ImGui::Begin(title.c_str(), &open,
-                                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                                        ImGuiWindowFlags_NoSavedSettings);
+                                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
     ImGui::PushFont(font(FontFamily::Proportional, kBodyEm));
     if (shown) about_contents(palette);
     ImGui::PopFont();
@@ -111,7 +106,8 @@ void frame_update(App& app) {
   app.side_panel_width = std::clamp(app.side_panel_width, kSidePanelMinWidth, kSidePanelMaxWidth);
   const float side = app.side_panel_width;
 
-  if (begin_panel("##top_bar", origin, ImVec2(size.x, top), palette.panel, palette.border, 1.0f, ImVec2(14.0f, 9.0f))) {
+  if (begin_panel("##top_bar", origin, ImVec2(size.x, top), palette.panel, palette.border, 1.0f,
+                  ImVec2(14.0f, 9.0f))) {
     top_bar(app, palette);
   }
   ImGui::End();
@@ -121,14 +117,15 @@ void frame_update(App& app) {
     ImGui::BeginChild("##side_scroll");
     model_browser(app, palette);
     ImGui::EndChild();
+    side_panel_edge(app);
   }
   ImGui::End();
-  if (begin_panel("##central_page", ImVec2(origin.x + side, origin.y + top), ImVec2(size.x - side, size.y - top),
-                  palette.background, palette.background, 0.0f, ImVec2(20.0f, 14.0f))) {
+  if (begin_panel("##central_page", ImVec2(origin.x + side, origin.y + top),
+                  ImVec2(size.x - side, size.y - top), palette.background, palette.background, 0.0f,
+                  ImVec2(20.0f, 14.0f))) {
     central_page(app, palette);
   }
   ImGui::End();
-  side_panel_edge(app, origin.y + top, size.y - top);
   about_window(app, palette);
 }
 

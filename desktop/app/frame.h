@@ -6,7 +6,6 @@
 
 namespace ob::desktop {
 
-inline constexpr float kSidePanelWidth = 330.0f;
 inline constexpr float kSidePanelMinWidth = 250.0f;
 inline constexpr float kSidePanelMaxWidth = 560.0f;
 

@@ -17,11 +17,6 @@ constexpr const char* kDefaultChoice = "\u2014 default \u2014";
 constexpr const char* kChooseChoice = "\u2014 choose \u2014";
 const std::vector<std::string> kBooleanChoices = {"true", "false"};
 
-bool enter_pressed() {
-  return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
-         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
-}
-
 bool has_physical_unit(const InputField& field) {
   return !field.kind_unit.empty() && field.kind_unit != "1";
 }
@@ -90,12 +85,14 @@ void input_editor(InputField& field, const std::optional<std::string>& focus, bo
   hover_text("Unit (any unit of the same kind, e.g. " + field.kind_unit + ")");
 }
 
-void target_row(const std::string& page_key, const std::vector<InputField>& fields, std::optional<std::string>& target) {
+void target_row(const std::string& page_key, const std::vector<InputField>& fields,
+                std::optional<std::string>& target) {
   label("Find", font(FontFamily::Bold, kBodyEm));
   ImGui::SameLine();
   std::string closed;
   if (target) {
-    auto named = std::find_if(fields.begin(), fields.end(), [&](const InputField& f) { return f.symbol == *target; });
+    auto named =
+        std::find_if(fields.begin(), fields.end(), [&](const InputField& f) { return f.symbol == *target; });
     closed = named != fields.end() ? symbol_and_meaning(*named) : *target;
   }
   ImGui::PushID(page_key.c_str());
@@ -149,11 +146,13 @@ int input_columns(float available_width) {
   return std::clamp(columns, 1, 3);
 }
 
-void input_card(CapabilityForm& form, const std::string& page_key, bool busy, const std::optional<std::string>& focus,
-                const Palette& palette, InputCardRequests& requests) {
+void input_card(CapabilityForm& form, const std::string& page_key, bool busy,
+                const std::optional<std::string>& focus, const Palette& palette,
+                InputCardRequests& requests) {
   label("Compute", font(FontFamily::Bold, 17.0f));
   wrapped_label(form.chooses_target
-                    ? "Choose the quantity to find, fill in the others (any unit of the right kind), then press Compute."
+                    ? "Choose the quantity to find, fill in the others (any unit of the right kind), then "
+                      "press Compute."
                     : "Fill in the inputs (prefilled with a worked example), then press Compute.",
                 font(FontFamily::Proportional, kSmallEm), palette.muted);
   add_space(6.0f);

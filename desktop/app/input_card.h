@@ -21,7 +21,7 @@ struct InputCardRequests {
 int input_columns(float available_width);
 
 // `focus`: the symbol of the input whose text box takes the keyboard focus in this frame.
-void input_card(CapabilityForm& form, const std::string& page_key, bool busy, const std::optional<std::string>& focus,
-                const Palette& palette, InputCardRequests& requests);
+void input_card(CapabilityForm& form, const std::string& page_key, bool busy,
+                const std::optional<std::string>& focus, const Palette& palette, InputCardRequests& requests);
 
 }  // namespace ob::desktop

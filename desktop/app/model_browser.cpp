@@ -24,11 +24,13 @@ struct BrowserClicks {
 };
 
 bool lists(const IndexTopic& topic, std::string_view key) {
-  return std::any_of(topic.caps.begin(), topic.caps.end(), [&](const IndexCapability& cap) { return cap.key == key; });
+  return std::any_of(topic.caps.begin(), topic.caps.end(),
+                     [&](const IndexCapability& cap) { return cap.key == key; });
 }
 
-void topic_rows(const IndexTopic& topic, const std::string& model_id, const std::optional<CapabilityRef>& reveal,
-                const std::optional<CapabilityRef>& open, BrowserClicks& clicks) {
+void topic_rows(const IndexTopic& topic, const std::string& model_id,
+                const std::optional<CapabilityRef>& reveal, const std::optional<CapabilityRef>& open,
+                BrowserClicks& clicks) {
   ImGui::PushFont(font(FontFamily::Proportional, kBrowserEm));
   for (const IndexCapability& cap : topic.caps) {
     const bool selected = open && open->first == model_id && open->second == cap.key;
@@ -51,8 +53,7 @@ void model_tree(const IndexModel& model, const std::optional<CapabilityRef>& rev
     if (reveal && reveal->first == model.id && lists(topic, reveal->second)) ImGui::SetNextItemOpen(true);
     ImGui::PushFont(font(FontFamily::Proportional, kBrowserEm));
     ImGui::PushStyleColor(ImGuiCol_Text, palette.muted);
-    const bool open_section =
-        ImGui::TreeNodeEx(topic.name.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth);
+    const bool open_section = ImGui::TreeNodeEx(topic.name.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth);
     ImGui::PopStyleColor();
     ImGui::PopFont();
     if (open_section) {
@@ -68,7 +69,8 @@ void model_tree(const IndexModel& model, const std::optional<CapabilityRef>& rev
 void model_browser(App& app, const Palette& palette) {
   const std::optional<CapabilityRef> reveal = std::exchange(app.reveal_capability, std::nullopt);
   std::optional<CapabilityRef> open;
-  if (const CapabilityPage* page = app.capability_page()) open = CapabilityRef{std::string(page->model_entry->id), page->key};
+  if (const CapabilityPage* page = app.capability_page())
+    open = CapabilityRef{std::string(page->model_entry->id), page->key};
   BrowserClicks clicks;
   if (const IndexModel* model = find_index_model(model_index(), kOwnModelId)) {
     model_tree(*model, reveal, open, palette, clicks);

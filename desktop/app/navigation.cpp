@@ -58,7 +58,8 @@ void launch(App& app, CapabilityPage& page, ComputeJob job) {
 
 void start_waiting(App& app) {
   CapabilityPage* page = app.capability_page();
-  if (page == nullptr || page->running_id || !page->waiting_job || app.compute_threads >= kMaxComputeThreads) {
+  if (page == nullptr || page->running_id || !page->waiting_job ||
+      app.compute_threads >= kMaxComputeThreads) {
     return;
   }
   ComputeJob job = std::move(*page->waiting_job);
@@ -104,8 +105,8 @@ void start_compute(App& app) {
   if (page == nullptr) return;
   ++app.compute_id;
   page->busy = true;
-  ComputeJob job{app.result_sender, page->form,  page->model_entry,    app.repaint,
-                 app.compute_id,    app.dark,    app.figure_services};
+  ComputeJob job{app.result_sender, page->form, page->model_entry,  app.repaint,
+                 app.compute_id,    app.dark,   app.figure_services};
   if (page->running_id || app.compute_threads >= kMaxComputeThreads) {
     page->waiting_job = std::move(job);  // replaces an older waiting one, which never runs
     return;

@@ -75,7 +75,8 @@ void overview_page(App& app, const Palette& palette, std::string_view model_id) 
   const std::span<const IndexTopic> topics(model->topics);
   for (std::size_t first = 0; first < topics.size(); first += columns) {
     ImGui::PushID(static_cast<int>(first));
-    topic_row(topics.subspan(first, std::min<std::size_t>(columns, topics.size() - first)), columns, palette, clicked);
+    topic_row(topics.subspan(first, std::min<std::size_t>(columns, topics.size() - first)), columns, palette,
+              clicked);
     ImGui::PopID();
     add_space(6.0f);
   }

@@ -73,7 +73,8 @@ class Placer {
     std::size_t at = 0;
     float x = x_;
     while (at < word.size()) {
-      const std::size_t length = std::min(utf8_length(static_cast<unsigned char>(word[at])), word.size() - at);
+      const std::size_t length =
+          std::min(utf8_length(static_cast<unsigned char>(word[at])), word.size() - at);
       const float width = text_width(run.font, word.substr(at, length));
       if (x + width > wrap_ && at > start) {
         pieces_.push_back({&run, word.substr(start, at - start), x_, line_});

@@ -14,8 +14,8 @@ struct Palette {
   ImU32 text;
   ImU32 muted;  // secondary text
   ImU32 accent;
-  ImU32 good;  // success
-  ImU32 bad;   // failure
+  ImU32 good;   // success
+  ImU32 bad;    // failure
   ImU32 inset;  // inset boxes
 };
 

@@ -17,8 +17,9 @@ constexpr float kProductEm = 19.0f;
 constexpr const char* kMakerAddress = "https://ombrix.example";
 
 float button_height() {
-  return std::max(font(FontFamily::Proportional, kButtonEm)->FontSize + ImGui::GetStyle().FramePadding.y * 2.0f,
-                  kInteractiveHeight);
+  return std::max(
+      font(FontFamily::Proportional, kButtonEm)->FontSize + ImGui::GetStyle().FramePadding.y * 2.0f,
+      kInteractiveHeight);
 }
 
 float row_height() {
@@ -107,13 +108,16 @@ void about_contents(const Palette& palette) {
   wrapped_label("Everything is computed on this computer. The app makes no network connection.", body);
   add_space(6.0f);
   wrapped_label(
-      "Keyboard: Ctrl+K search \u00B7 Enter compute \u00B7 \u2191 \u2193 choose a search result \u00B7 Esc clear the "
+      "Keyboard: Ctrl+K search \u00B7 Enter compute \u00B7 \u2191 \u2193 choose a search result \u00B7 Esc "
+      "clear the "
       "search",
       small);
   add_space(6.0f);
-  wrapped_label(std::string(kMakerAddress) + " \u00B7 hello@ombrix.example \u00B7 support@ombrix.example", small);
+  wrapped_label(std::string(kMakerAddress) + " \u00B7 hello@ombrix.example \u00B7 support@ombrix.example",
+                small);
   wrapped_label(
-      "Made by OMBRIX. The program is licensed under the OMBRIX licence; the DejaVu fonts under the Bitstream Vera "
+      "Made by OMBRIX. The program is licensed under the OMBRIX licence; the DejaVu fonts under the "
+      "Bitstream Vera "
       "and Arev font licence.",
       small, palette.muted);
 }

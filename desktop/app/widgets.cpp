@@ -12,6 +12,11 @@
 
 namespace ob::desktop {
 
+bool enter_pressed() {
+  return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
+}
+
 bool next_cell() {
   const bool visible = ImGui::TableNextColumn();
   ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;
@@ -68,14 +73,15 @@ Frame::~Frame() {
   if (style_.stroke_width > 0.0f) {
     // The stroke lies inside the frame's rectangle.
     const float half = style_.stroke_width * 0.5f;
-    draw_list->AddRect(ImVec2(start_.x + half, start_.y + half), ImVec2(end.x - half, end.y - half), style_.stroke,
-                       style_.rounding, 0, style_.stroke_width);
+    draw_list->AddRect(ImVec2(start_.x + half, start_.y + half), ImVec2(end.x - half, end.y - half),
+                       style_.stroke, style_.rounding, 0, style_.stroke_width);
   }
   splitter_.Merge(draw_list);
 }
 
 std::string upper_case(std::string_view text) {
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  icu::UnicodeString unicode =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   std::string upper;
   unicode.toUpper(icu::Locale::getRoot()).toUTF8String(upper);
   return upper;
@@ -111,7 +117,8 @@ bool link(std::string_view text, ImFont* font, ImU32 colour, std::string_view id
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const std::string_view id_text = id.empty() ? text : id;
   const ImGuiID item_id = window->GetID(id_text.data(), id_text.data() + id_text.size());
-  const ImVec2 size = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+  const ImVec2 size =
+      font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
   const ImVec2 pos = window->DC.CursorPos;
   const ImRect box(pos, ImVec2(pos.x + size.x, pos.y + size.y));
   ImGui::ItemSize(size);

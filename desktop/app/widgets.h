@@ -15,6 +15,9 @@ namespace ob::desktop {
 // column of their own: text is not lowered to the baseline of framed widgets in other cells.
 bool next_cell();
 
+// An Enter key press in this frame's input (auto-repeats of a held key included).
+bool enter_pressed();
+
 // Vertical space below the last widget, in addition to the item spacing.
 void add_space(float points);
 

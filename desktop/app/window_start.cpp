@@ -25,8 +25,8 @@ WindowOptions window_options() {
 }
 
 int run_window_face(const CommandLine& line) {
-  std::optional<std::string> failure =
-      run_window(window_options(), [&line](const WindowContext& context) { return app_creator(context, line); });
+  std::optional<std::string> failure = run_window(
+      window_options(), [&line](const WindowContext& context) { return app_creator(context, line); });
   if (!failure) return 0;
   const std::string text = window_failure_line(*failure);
   std::fwrite(text.data(), 1, text.size(), stderr);

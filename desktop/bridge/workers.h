@@ -20,7 +20,8 @@
 
 namespace ob::desktop {
 
-inline constexpr const char* kUnexpectedStopMessage = "This computation stopped unexpectedly. Try other inputs.";
+inline constexpr const char* kUnexpectedStopMessage =
+    "This computation stopped unexpectedly. Try other inputs.";
 
 struct ComputedMessage {
   ComputeResult result;
@@ -47,7 +48,8 @@ struct FigureServices {
   std::function<std::vector<FigureItem>(const ModelEntry& entry, const std::string& request_text, bool dark,
                                         double scale)>
       make_figures;
-  std::function<std::shared_ptr<const RasterImage>(const std::string& svg, bool dark, double scale)> rasterize;
+  std::function<std::shared_ptr<const RasterImage>(const std::string& svg, bool dark, double scale)>
+      rasterize;
 };
 
 inline constexpr double kWindowFigureScale = 2.0;
@@ -58,7 +60,7 @@ struct ComputeJob {
   const ModelEntry* entry = nullptr;
   std::shared_ptr<RepaintSignal> repaint;
   std::uint64_t compute_id = 0;
-  bool dark = false;  // the theme figures are rasterised for
+  bool dark = false;                              // the theme figures are rasterised for
   std::shared_ptr<const FigureServices> figures;  // null: no figures
 };
 

@@ -73,8 +73,9 @@ TEST_F(WindowApp, OpenValueOfTheCommandLine) {
     const char* value;
     int page_index;  // Home, Overview, Capability
   };
-  for (const Case& c : {Case{"control_systems/ctrl_lqr", 2}, Case{"control_systems", 1}, Case{"control_systems/", 1},
-                        Case{"control_systems/ctrl_nothing", 0}, Case{"other/ctrl_lqr", 0}, Case{"--theme", 0}}) {
+  for (const Case& c :
+       {Case{"control_systems/ctrl_lqr", 2}, Case{"control_systems", 1}, Case{"control_systems/", 1},
+        Case{"control_systems/ctrl_nothing", 0}, Case{"other/ctrl_lqr", 0}, Case{"--theme", 0}}) {
     std::unique_ptr<App> fresh = make_app(false, std::make_shared<CountingRepaint>(), workers.starter());
     apply_open_value(*fresh, c.value);
     EXPECT_EQ(static_cast<int>(fresh->page.index()), c.page_index) << c.value;
@@ -261,12 +262,12 @@ TEST_F(ThemeSwitch, WithoutFiguresNoThreadStarts) {
   EXPECT_EQ(started(), 1u);
 }
 
-class EnterShortcuts : public WindowApp {
+class WindowFrames : public WindowApp {
  protected:
   HeadlessGui gui;
 };
 
-TEST_F(EnterShortcuts, HoldingEnterStartsOneComputationAtATime) {
+TEST_F(WindowFrames, HoldingEnterStartsOneComputationAtATime) {
   open_capability(*app, kOwnModelId, "ctrl_pade", false);
   const std::uint64_t before = app->compute_id;
   constexpr int kFrames = 90;  // a second and a half of a held key, with its auto-repeats
@@ -281,7 +282,7 @@ TEST_F(EnterShortcuts, HoldingEnterStartsOneComputationAtATime) {
   EXPECT_TRUE(page().busy);
 }
 
-TEST_F(EnterShortcuts, CtrlEnterIsTakenFromTheInputAndComputesOncePerFrame) {
+TEST_F(WindowFrames, CtrlEnterIsTakenFromTheInputAndComputesOncePerFrame) {
   EXPECT_FALSE(take_key_press(*app, 'K', true));
   EXPECT_FALSE(take_key_press(*app, HeadlessGui::kEnterKey, false));
   EXPECT_TRUE(take_key_press(*app, HeadlessGui::kEnterKey, true));
@@ -297,7 +298,31 @@ TEST_F(EnterShortcuts, CtrlEnterIsTakenFromTheInputAndComputesOncePerFrame) {
   EXPECT_EQ(app->compute_id, before + 1);
 }
 
-TEST_F(EnterShortcuts, FramesDrawEveryPageWithAndWithoutAResult) {
+TEST_F(WindowFrames, TheSidePanelIsDraggedWithinItsLimits) {
+  ImGuiIO& io = ImGui::GetIO();
+  gui.frame(*app);
+  io.MousePos = ImVec2(kSidePanelWidth - 2.0f, 400.0f);  // on the panel's right edge
+  gui.frame(*app);
+  io.MouseDown[0] = true;
+  gui.frame(*app);
+  for (float x : {200.0f, 100.0f}) {
+    io.MousePos.x = x;
+    gui.frame(*app);
+  }
+  EXPECT_EQ(app->side_panel_width, kSidePanelMinWidth);
+  io.MousePos.x = 900.0f;
+  gui.frame(*app);
+  EXPECT_EQ(app->side_panel_width, kSidePanelMaxWidth);
+  io.MousePos.x = 400.0f;
+  gui.frame(*app);
+  io.MouseDown[0] = false;
+  gui.frame(*app);
+  io.MousePos.x = 700.0f;  // no longer held
+  gui.frame(*app);
+  EXPECT_EQ(app->side_panel_width, 400.0f);
+}
+
+TEST_F(WindowFrames, FramesDrawEveryPageWithAndWithoutAResult) {
   gui.frame(*app);
   open_overview(*app, std::string(kOwnModelId));
   gui.frame(*app);

@@ -27,11 +27,12 @@ TEST(AnswerCard, HeadlineOfEachOutcome) {
     const char* outcome;
     const char* headline;
   };
-  for (const Case& c : {Case{"SOLVED", "Answer"}, Case{"NO_SOLUTION", "No admissible answer"},
-                        Case{"UNRECOGNIZED_FORMAT", "Not understood"}, Case{"AMBIGUOUS", "More than one reading"},
-                        Case{"OUT_OF_SCOPE", "Outside this model"}, Case{"MISSING_INPUT", "A value is missing"},
-                        Case{"INVALID_INPUT", "An input cannot be used"}, Case{"INTERNAL_ERROR", "Not computed"},
-                        Case{"NEEDS_INPUT", "Not computed"}, Case{"solved", "Not computed"}, Case{"", "Not computed"}}) {
+  for (const Case& c :
+       {Case{"SOLVED", "Answer"}, Case{"NO_SOLUTION", "No admissible answer"},
+        Case{"UNRECOGNIZED_FORMAT", "Not understood"}, Case{"AMBIGUOUS", "More than one reading"},
+        Case{"OUT_OF_SCOPE", "Outside this model"}, Case{"MISSING_INPUT", "A value is missing"},
+        Case{"INVALID_INPUT", "An input cannot be used"}, Case{"INTERNAL_ERROR", "Not computed"},
+        Case{"NEEDS_INPUT", "Not computed"}, Case{"solved", "Not computed"}, Case{"", "Not computed"}}) {
     EXPECT_STREQ(outcome_headline(c.outcome), c.headline) << c.outcome;
   }
 }
@@ -41,9 +42,10 @@ TEST(AnswerCard, TimeTaken) {
     double ms;
     const char* text;
   };
-  for (const Case& c : {Case{0.004, "0.00 ms"}, Case{0.4321, "0.43 ms"}, Case{0.999, "1.00 ms"}, Case{1.0, "1.0 ms"},
-                        Case{12.34, "12.3 ms"}, Case{99.96, "100.0 ms"}, Case{100.0, "100 ms"}, Case{2500.4, "2500 ms"},
-                        Case{std::numeric_limits<double>::quiet_NaN(), "NaN ms"}}) {
+  for (const Case& c :
+       {Case{0.004, "0.00 ms"}, Case{0.4321, "0.43 ms"}, Case{0.999, "1.00 ms"}, Case{1.0, "1.0 ms"},
+        Case{12.34, "12.3 ms"}, Case{99.96, "100.0 ms"}, Case{100.0, "100 ms"}, Case{2500.4, "2500 ms"},
+        Case{std::numeric_limits<double>::quiet_NaN(), "NaN ms"}}) {
     EXPECT_EQ(elapsed_text(c.ms), c.text) << c.ms;
   }
 }
@@ -97,7 +99,8 @@ TEST(Counts, OverviewAndAbout) {
   EXPECT_EQ(about_counts_line(index),
             "97 capabilities in 16 topics (model version 1.0.0). The app with every OMBRIX model is at "
             "https://ombrix.example.");
-  IndexModel other{"m2", "Two", "", "", "2.0", {IndexTopic{"t", {{"k1", "K1", "procedure"}, {"k2", "K2", "procedure"}}}}};
+  IndexModel other{"m2", "Two", "",
+                   "",   "2.0", {IndexTopic{"t", {{"k1", "K1", "procedure"}, {"k2", "K2", "procedure"}}}}};
   IndexModel twice = other;
   twice.topics.push_back(twice.topics[0]);  // a key listed under two topics counts twice
   EXPECT_EQ(overview_counts_line(twice), "4 capabilities in 2 topics \u00B7 version 2.0");
@@ -117,7 +120,9 @@ TEST(Theme, SwitchingBackLeavesTheStyleAsItWas) {
   HeadlessGui gui;
   apply_theme(true);
   const ImGuiStyle dark = ImGui::GetStyle();
-  auto same_colours = [&] { return std::memcmp(dark.Colors, ImGui::GetStyle().Colors, sizeof dark.Colors) == 0; };
+  auto same_colours = [&] {
+    return std::memcmp(dark.Colors, ImGui::GetStyle().Colors, sizeof dark.Colors) == 0;
+  };
   apply_theme(false);
   EXPECT_FALSE(same_colours());
   apply_theme(true);
@@ -137,8 +142,8 @@ TEST(Fonts, FamiliesCoverTheTextsOfThePages) {
   ImFont* body = font(FontFamily::Proportional, kBodyEm);
   EXPECT_EQ(ImGui::GetIO().FontDefault, body);
   EXPECT_NEAR(body->FontSize, line_height_for_em(font_sans_ttf(), kBodyEm), 1e-4);
-  for (FontFamily family : {FontFamily::Proportional, FontFamily::Bold, FontFamily::Monospace, FontFamily::Math,
-                            FontFamily::MathItalic, FontFamily::MathBold}) {
+  for (FontFamily family : {FontFamily::Proportional, FontFamily::Bold, FontFamily::Monospace,
+                            FontFamily::Math, FontFamily::MathItalic, FontFamily::MathBold}) {
     ImFont* f = font(family, 14.5f);
     // The theme button's sun and moon, the ellipsis of long values, a Greek letter, the
     // middle dot and the em dash of the choice lists.

@@ -79,14 +79,16 @@ TEST(RerenderWorker, RasterisesEveryFigureForTheNewTheme) {
   auto [sender, receiver] = make_channel<WorkerMessage>();
   auto repaint = std::make_shared<CountingRepaint>();
   auto services = std::make_shared<FigureServices>();
-  services->rasterize = [](const std::string& svg, bool dark, double scale) -> std::shared_ptr<const RasterImage> {
+  services->rasterize = [](const std::string& svg, bool dark,
+                           double scale) -> std::shared_ptr<const RasterImage> {
     if (svg == "broken") return nullptr;
     auto image = std::make_shared<RasterImage>();
     image->width = static_cast<std::uint32_t>(scale);
     image->height = dark ? 1 : 0;
     return image;
   };
-  std::vector<FigureItem> figures = {{"a", "A", "", "<svg/>", nullptr}, {"b", "B", "", "broken", nullptr},
+  std::vector<FigureItem> figures = {{"a", "A", "", "<svg/>", nullptr},
+                                     {"b", "B", "", "broken", nullptr},
                                      {"c", "C", "", "<svg/>", nullptr}};
   rerender_worker(RerenderJob{sender, figures, repaint, 9, true, services});
   std::optional<WorkerMessage> message = receiver.try_receive();

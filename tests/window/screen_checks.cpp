@@ -53,9 +53,10 @@ bool page_with_answer(const Findings& found) {
 
 std::string describe(const Findings& found) {
   return std::string("background ") + (found.background ? "yes" : "no") + ", side panel " +
-         (found.panel ? "yes" : "no") + ", card pixels " + std::to_string(found.card_pixels) + ", Compute button row " +
-         std::to_string(found.button_row) + ", headline pixels " + std::to_string(found.good_pixels) + " (answer) / " +
-         std::to_string(found.bad_pixels) + " (not solved)";
+         (found.panel ? "yes" : "no") + ", card pixels " + std::to_string(found.card_pixels) +
+         ", Compute button row " + std::to_string(found.button_row) + ", headline pixels " +
+         std::to_string(found.good_pixels) + " (answer) / " + std::to_string(found.bad_pixels) +
+         " (not solved)";
 }
 
 }  // namespace window_check

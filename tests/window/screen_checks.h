@@ -18,8 +18,10 @@ struct Theme {
 };
 
 inline constexpr Rgb kComputeFill{224, 48, 111};
-inline constexpr Theme kLight{"light", {245, 244, 248}, {238, 236, 243}, {255, 255, 255}, {18, 138, 94}, {180, 58, 42}};
-inline constexpr Theme kDark{"dark", {18, 17, 23}, {23, 22, 29}, {29, 28, 37}, {61, 214, 155}, {255, 138, 122}};
+inline constexpr Theme kLight{"light",         {245, 244, 248}, {238, 236, 243},
+                              {255, 255, 255}, {18, 138, 94},   {180, 58, 42}};
+inline constexpr Theme kDark{"dark",       {18, 17, 23},   {23, 22, 29},
+                             {29, 28, 37}, {61, 214, 155}, {255, 138, 122}};
 
 // An RGB screenshot, rows from the top.
 struct Shot {

@@ -82,7 +82,8 @@ std::optional<int> wait_exit(pid_t pid, double timeout_ms) {
   const Clock::time_point start = Clock::now();
   while (ms_since(start) < timeout_ms) {
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return std::nullopt;
@@ -106,7 +107,8 @@ class VirtualServer {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     pid_ = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                  std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten", "tcp", "-br"},
+                  std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten",
+                  "tcp", "-br"},
                  {}, &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
@@ -130,8 +132,8 @@ class VirtualServer {
 
   Shot grab() const {
     Shot screen;
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, 0, kScreenWidth, kScreenHeight, AllPlanes,
-                              ZPixmap);
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, 0, kScreenWidth, kScreenHeight,
+                              AllPlanes, ZPixmap);
     if (image == nullptr) return screen;
     screen.width = kScreenWidth;
     screen.height = kScreenHeight;
@@ -234,7 +236,8 @@ bool run_in_theme(const VirtualServer& server, const std::string& program, const
   bool ok = true;
   const bool drawn = wait_until(20000, [&] {
     std::optional<Rgb> pixel = server.pixel(kCentralMarginX, kBottomY);
-    return pixel && pixel->r == theme.background.r && pixel->g == theme.background.g && pixel->b == theme.background.b;
+    return pixel && pixel->r == theme.background.r && pixel->g == theme.background.g &&
+           pixel->b == theme.background.b;
   });
   if (drawn) {
     std::printf("start-up to the first drawn frame: %.0f ms\n", ms_since(start));
@@ -244,9 +247,9 @@ bool run_in_theme(const VirtualServer& server, const std::string& program, const
   }
   Findings live;
   const bool answered = ok && wait_until(60000, [&] {
-    live = inspect(server.grab(), theme);
-    return page_with_answer(live);
-  });
+                          live = inspect(server.grab(), theme);
+                          return page_with_answer(live);
+                        });
   if (answered) {
     std::printf("page and answer card drawn after: %.0f ms\n", ms_since(start));
   } else if (ok) {
