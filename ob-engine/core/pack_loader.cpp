@@ -282,7 +282,7 @@ OrError<Pack> load_pack_from_text(std::string_view document) {
   json::ParseError error;
   std::optional<json::Value> parsed = json::read(document, &error);
   if (!parsed) return Failure{json::describe(error)};
-  const json::Value& root = *parsed;
+  json::Value& root = *parsed;
 
   Pack pack;
   OB_TRY_OR_FAIL(pack.kinds, read_kinds(member(root, "kinds")));
@@ -300,8 +300,10 @@ OrError<Pack> load_pack_from_text(std::string_view document) {
   pack.model = text_of(root, "model");
   pack.distribution = text_of(root, "distribution");
   pack.version = text_of(root, "version");
-  pack.terms = member(root, "terms");
-  pack.forms = array_or_empty(member(root, "forms"));
+  // The stored JSON is moved out of the parsed document, which is dropped next.
+  if (json::Value* terms = root.find("terms")) pack.terms = std::move(*terms);
+  if (json::Value* forms = root.find("forms"); forms != nullptr && forms->is_array())
+    pack.forms = std::move(forms->items());
   return pack;
 }
 

@@ -88,7 +88,7 @@ rt::PyResult list_body(const rt::ValueList&) {
 }
 rt::PyResult drifting_body(const rt::ValueList& inputs) {
   const double drift = g_run++ == 0 ? 0.0 : inputs.at(0).as_float();
-  return dict({{"y", f(1.0 + drift)}, {"name", s("x")}});
+  return dict({{"y", f(1.0 + drift)}, {"name", s("x")}, {"ok", PyValue::from_bool(true)}});
 }
 rt::PyResult growing_body(const rt::ValueList&) {
   if (g_run++ == 0) return dict({{"y", f(1.0)}});
@@ -153,10 +153,11 @@ TEST_F(CheckHarness, ClassifiesTheFirstResult) {
 TEST_F(CheckHarness, ItemsComeFromTheFirstRunInDictOrder) {
   const core::ProcedureOutcome outcome = check(drifting_body, 0.5);
   const auto& done = std::get<core::ProcedureDone>(outcome);
-  ASSERT_EQ(done.items.size(), 2u);
+  ASSERT_EQ(done.items.size(), 3u);
   EXPECT_EQ(done.items[0].first, "y");
   EXPECT_EQ(done.items[0].second, json::Value::number("1.0"));
   EXPECT_EQ(done.items[1].second, json::Value::string("x"));
+  EXPECT_EQ(done.items[2].second, json::Value::boolean(true));  // a bool is JSON true, not the number 1
 }
 
 TEST_F(CheckHarness, ResidualMeasuresTheRerun) {
