@@ -22,7 +22,7 @@
 
 namespace ob::desktop {
 
-// A figure as a page keeps it. (Its GUI texture joins it with the figures section.)
+// A figure as a page keeps it.
 struct PageFigure {
   FigureItem item;
 };

@@ -13,7 +13,7 @@ namespace ob::desktop {
 // another page); re-rasterised figures only when they are also of the theme on show.
 void take_results(App& app);
 
-// The page's figures made from a message's figures. (Textures join them with the figures section.)
+// The page's figures made from a message's figures.
 std::vector<PageFigure> page_figures(std::vector<FigureItem> figures);
 
 }  // namespace ob::desktop
