@@ -11,7 +11,10 @@
 namespace ob::assemble {
 namespace {
 
-constexpr std::string_view kFileMembers[] = {"procedure", "defaults", "forms", "document"};
+constexpr std::string_view kFileMembers[] = {"procedure", "defaults", "forms", "document", "reconstructed"};
+// The members whose texts the "reconstructed" list may name: it marks the texts written from the
+// pattern of the other capabilities where the specification gives none, and goes into no document.
+constexpr std::string_view kContentMembers[] = {"procedure", "defaults", "forms", "document"};
 
 // The members a model-document entry may be authored with; its `kind` is the assembler's.
 constexpr std::string_view kDocumentMembers[] = {"name",     "purpose", "eq",        "conditions", "outputs",
@@ -100,6 +103,22 @@ void check_document(const std::filesystem::path& file, const json::Value& docume
   }
 }
 
+// "reconstructed": member paths such as "procedure.templates" or "forms", each inside a member
+// that the file may hold.
+void check_reconstructed(const std::filesystem::path& file, const json::Value& value) {
+  const json::Value* list = value.find("reconstructed");
+  if (list == nullptr) return;
+  if (!list->is_array()) fail(file, "member `reconstructed` must be an array of member paths");
+  for (const json::Value& path : list->items()) {
+    if (!path.is_string()) fail(file, "member `reconstructed` must be an array of member paths");
+    const std::string& text = path.as_string();
+    const std::string_view head = std::string_view(text).substr(0, text.find('.'));
+    if (std::ranges::find(kContentMembers, head) == std::end(kContentMembers)) {
+      fail(file, "`reconstructed` names `" + text + "`, which is in no member of the file");
+    }
+  }
+}
+
 }  // namespace
 
 Capability read_capability_file(const std::filesystem::path& file, const std::string& topic) {
@@ -113,6 +132,7 @@ Capability read_capability_file(const std::filesystem::path& file, const std::st
   check_symbols(file, require_member(file, procedure, "inputs", json::Type::Array), "inputs");
   check_symbols(file, require_member(file, procedure, "outputs", json::Type::Array), "outputs");
   check_defaults(file, procedure, value.find("defaults"));
+  check_reconstructed(file, value);
 
   json::Value forms = json::Value::array();
   if (value.find("forms") != nullptr) forms = require_member(file, value, "forms", json::Type::Array);

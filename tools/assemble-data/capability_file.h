@@ -7,7 +7,10 @@
 //   "forms"      its documented question forms, which the pack gathers into its `forms`;
 //   "document"   its entry of the model document (name, purpose, eq, conditions, outputs,
 //                question, math, cond_math, target, example, as the desktop reads them); a
-//                capability without one is left out of the model document's `caps`.
+//                capability without one is left out of the model document's `caps`;
+//   "reconstructed" the member paths (e.g. "procedure.templates", "document.math") whose texts
+//                were written from the pattern of the other capabilities, not given for this
+//                one; it is checked and goes into no document.
 
 #include <filesystem>
 #include <string>
