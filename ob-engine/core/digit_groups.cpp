@@ -3,6 +3,7 @@
 #include <string>
 
 #include "text/unicode_text.h"
+#include "text/utf8.h"
 
 namespace ob::core {
 namespace {

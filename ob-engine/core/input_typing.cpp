@@ -12,6 +12,7 @@
 #include "core/value_texts.h"
 #include "runtime/text_forms.h"
 #include "text/unicode_text.h"
+#include "text/utf8.h"
 
 namespace ob::core {
 namespace {
@@ -41,16 +42,6 @@ std::string trimmed_lower_plain_text(const InputValue& value) {
   return lower_case(text::trim_white_space(input_plain_text(value)));
 }
 
-std::size_t code_point_count(std::string_view text) {
-  std::size_t count = 0;
-  for (std::size_t pos = 0; pos < text.size(); ++count) {
-    std::size_t length = 1;
-    text::decode_code_point(text, pos, &length);
-    pos += length;
-  }
-  return count;
-}
-
 std::optional<TypingRefusal> check_length(const InputSpec& spec, std::size_t count) {
   if (spec.min_length && count < *spec.min_length)
     return refusal(spec, "needs at least " + std::to_string(*spec.min_length) + " entries, got " +
@@ -77,7 +68,7 @@ Items text_items(const std::vector<std::string>& pieces) {
 Typed type_text(const InputSpec& spec, const InputValue& value) {
   if (value.kind() != InputValue::Kind::Text)
     return refusal(spec, "expected text, got " + input_plain_text(value));
-  if (std::optional<TypingRefusal> bad = check_length(spec, code_point_count(value.as_text()))) return *bad;
+  if (std::optional<TypingRefusal> bad = check_length(spec, text::code_point_count(value.as_text()))) return *bad;
   return rt::TypedInput(value.as_text());
 }
 
@@ -185,12 +176,7 @@ std::optional<Items> row_items(const InputValue& row) {
   if (row.kind() != InputValue::Kind::Text) return input_items(row);
   Items characters;
   const std::string& text = row.as_text();
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t length = 1;
-    text::decode_code_point(text, pos, &length);
-    characters.push_back(InputValue::text(text.substr(pos, length)));
-    pos += length;
-  }
+  text::for_each_code_point_text(text, [&](std::string_view ch) { characters.push_back(InputValue::text(std::string(ch))); });
   return characters;
 }
 

@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 
 #include "text/unicode_text.h"
+#include "text/utf8.h"
 
 namespace ob::core {
 
@@ -221,8 +222,7 @@ class UnitReader {
 std::optional<Unit> parse_unit(std::string_view raw) {
   std::string normalized = normalize_unit_text(raw);
   std::string_view text = text::trim_white_space(normalized);
-  std::size_t length = 0;
-  for (std::size_t pos = 0, n = 0; pos < text.size(); pos += n, ++length) text::decode_code_point(text, pos, &n);
+  const std::size_t length = text::code_point_count(text);
   if (length == 0 || length > kMaxUnitTextLength) return std::nullopt;
   auto tokens = UnitTokenizer(text).run();
   if (!tokens) return std::nullopt;

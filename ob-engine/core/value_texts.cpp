@@ -6,6 +6,7 @@
 #include "runtime/text_forms.h"
 #include "runtime/typed_input.h"
 #include "text/unicode_text.h"
+#include "text/utf8.h"
 
 namespace ob::core {
 namespace {

@@ -239,23 +239,6 @@ std::optional<PyResult> repetition(const PyValue& a, const PyValue& b) {
   return PyResult(make_list(std::move(repeated)));
 }
 
-// Smith's scaled division of complex numbers.
-PyResult complex_quotient(Complex x, Complex y) {
-  auto [c, d] = y;
-  if (std::fabs(c) >= std::fabs(d)) {
-    if (c == 0.0) return PyError::zero_division();
-    double r = d / c;
-    double den = c + d * r;
-    return PyValue::from_complex((x.first + x.second * r) / den, (x.second - x.first * r) / den);
-  }
-  if (std::fabs(d) >= std::fabs(c)) {
-    double r = c / d;
-    double den = c * r + d;
-    return PyValue::from_complex((x.first * r + x.second) / den, (x.second * r - x.first) / den);
-  }
-  return PyValue::from_complex(std::nan(""), std::nan(""));
-}
-
 PyResult fraction_quotient(const PyValue& a, const PyValue& b) {
   RationalView x(a), y(b);
   if (y.sign() == 0) return PyError::zero_division();
@@ -349,7 +332,10 @@ PyResult value_truediv(const PyValue& a, const PyValue& b) {
     return PyValue::from_float(x / y);
   }
   if (auto handed = hand_over_special_operands(a, b, "/")) return std::move(*handed);
-  if (auto c = complex_operands(a, b)) return complex_quotient(c->first, c->second);
+  if (auto c = complex_operands(a, b)) {
+    OB_TRY(Complex q, complex_quotient(c->first, c->second));
+    return PyValue::from_complex(q.first, q.second);
+  }
   if (is_fraction_pair(a, b)) return fraction_quotient(a, b);
   if (is_fraction_float_pair(a, b)) return apply_to_floats(value_truediv, a, b);
   if (is_bigint_pair(a, b)) return bigint_quotient(a, b);

@@ -6,7 +6,7 @@
 
 #include "runtime/container_path.h"
 #include "runtime/text_forms.h"
-#include "runtime/utf8.h"
+#include "text/utf8.h"
 
 namespace ob::rt {
 namespace {
@@ -142,7 +142,7 @@ Result<ValueList> value_to_list(const PyValue& value) {
   switch (value.kind()) {
     case Kind::Str: {
       ValueList chars;
-      for_each_code_point_text(value.as_str(), [&](std::string_view ch) { chars.push_back(make_str(ch)); });
+      text::for_each_code_point_text(value.as_str(), [&](std::string_view ch) { chars.push_back(make_str(ch)); });
       return chars;
     }
     case Kind::List: return ValueList(value.as_list());

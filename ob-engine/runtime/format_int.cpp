@@ -4,7 +4,7 @@
 
 #include "runtime/format_spec.h"
 #include "runtime/text_forms.h"
-#include "runtime/utf8_code_point.h"
+#include "text/utf8.h"
 
 namespace ob::rt {
 namespace {
@@ -98,7 +98,7 @@ Result<std::optional<std::string>> format_int(const IntOperand& integer, std::st
   if (how->character) {
     const auto scalar = as_scalar_value(integer);
     if (!scalar) return PyError::value("%c arg not in range(0x110000)");
-    return std::optional(pad_and_align(*spec, "", "", utf8_encode_one(*scalar), '<'));
+    return std::optional(pad_and_align(*spec, "", "", text::encode_utf8(*scalar), '<'));
   }
   if (spec->precision) return PyError::value("Precision not allowed in integer format specifier");
   if (spec->grouping == ',' && how->base != 10) {

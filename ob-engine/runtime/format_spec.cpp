@@ -4,8 +4,8 @@
 
 #include "runtime/convert.h"
 #include "runtime/text_forms.h"
-#include "runtime/utf8.h"
-#include "runtime/utf8_code_point.h"
+#include "text/utf8.h"
+#include "text/utf8.h"
 
 namespace ob::rt {
 namespace {
@@ -95,9 +95,10 @@ std::optional<FormatSpec> parse_format_spec(std::string_view spec) {
   FormatSpec out;
   std::size_t pos = 0;
   if (!spec.empty()) {
-    const std::size_t first = utf8_sequence_length(static_cast<unsigned char>(spec[0]));
+    std::size_t first = 0;
+    const char32_t fill = text::decode_code_point(spec, 0, &first);
     if (first < spec.size() && is_align_char(spec[first])) {
-      out.fill = utf8_decode_one(spec.substr(0, first));
+      out.fill = fill;
       out.align = spec[first];
       pos = first + 1;
     } else if (is_align_char(spec[0])) {
@@ -126,7 +127,7 @@ std::optional<FormatSpec> parse_format_spec(std::string_view spec) {
     if (!out.precision) return std::nullopt;
   }
   const std::string_view rest = spec.substr(pos);
-  if (code_point_count(rest) > 1) return std::nullopt;
+  if (text::code_point_count(rest) > 1) return std::nullopt;
   out.type = std::string(rest);
   if (out.zero && !out.align) {
     out.fill = U'0';
@@ -151,7 +152,7 @@ std::string insert_thousands_commas(std::string_view text) {
 
 std::string pad_and_align(const FormatSpec& spec, std::string_view sign, std::string_view prefix,
                           std::string_view body, char default_align) {
-  const std::size_t used = code_point_count(sign) + code_point_count(prefix) + code_point_count(body);
+  const std::size_t used = text::code_point_count(sign) + text::code_point_count(prefix) + text::code_point_count(body);
   std::string out;
   if (used >= spec.width) {
     out.reserve(sign.size() + prefix.size() + body.size());
@@ -159,7 +160,7 @@ std::string pad_and_align(const FormatSpec& spec, std::string_view sign, std::st
     return out;
   }
   const std::size_t fill_count = spec.width - used;
-  const std::string fill_char = utf8_encode_one(spec.fill);
+  const std::string fill_char = text::encode_utf8(spec.fill);
   auto fill = [&](std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) out += fill_char;
   };

@@ -1,8 +1,5 @@
 #include "runtime/fraction.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -12,34 +9,12 @@
 #include "runtime/convert.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/text_forms.h"
+#include "text/unicode_text.h"
 
 namespace ob::rt {
 namespace {
 
 constexpr std::int64_t kMaxDecimalExponent = 100000;
-
-// The text without its leading and trailing Unicode White_Space characters.
-std::string_view trim_white_space(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  auto length = static_cast<std::int32_t>(text.size());
-  std::int32_t begin = 0;
-  while (begin < length) {
-    std::int32_t next = begin;
-    UChar32 c;
-    U8_NEXT(bytes, next, length, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    begin = next;
-  }
-  std::int32_t end = length;
-  while (end > begin) {
-    std::int32_t previous = end;
-    UChar32 c;
-    U8_PREV(bytes, begin, previous, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    end = previous;
-  }
-  return text.substr(begin, end - begin);
-}
 
 bool is_digit_run(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -127,7 +102,7 @@ Result<Rational> ratio_value(std::string_view numerator, std::string_view denomi
 
 Result<Rational> fraction_from_text(std::string_view text) {
   auto invalid = [&] { return PyError::value("Invalid literal for Fraction: " + str_repr(text)); };
-  std::string_view rest = trim_white_space(text);
+  std::string_view rest = text::trim_white_space(text);
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
     negative = rest.front() == '-';

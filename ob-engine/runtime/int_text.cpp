@@ -1,39 +1,14 @@
 #include "runtime/int_text.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <charconv>
 
 #include "runtime/text_forms.h"
+#include "text/unicode_text.h"
 
 namespace ob::rt {
 
 namespace {
-
-// The text without leading and trailing characters of the White_Space property.
-std::string_view trim_white_space(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  std::int32_t begin = 0;
-  while (begin < length) {
-    std::int32_t next = begin;
-    UChar32 c;
-    U8_NEXT(bytes, next, length, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    begin = next;
-  }
-  std::int32_t end = length;
-  while (end > begin) {
-    std::int32_t previous = end;
-    UChar32 c;
-    U8_PREV(bytes, begin, previous, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    end = previous;
-  }
-  return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-}
 
 bool is_ascii_digit(char c) {
   return c >= '0' && c <= '9';
@@ -68,7 +43,7 @@ PyValue integer_of_digits(bool negative, const std::string& digits) {
 }  // namespace
 
 PyResult int_from_text(const PyValue& text) {
-  std::string_view body = trim_white_space(text.as_str());
+  std::string_view body = text::trim_white_space(text.as_str());
   bool negative = false;
   if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
     negative = body.front() == '-';

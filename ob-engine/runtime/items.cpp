@@ -6,7 +6,7 @@
 #include "runtime/compare.h"
 #include "runtime/convert.h"
 #include "runtime/text_forms.h"
-#include "runtime/utf8.h"
+#include "text/utf8.h"
 
 namespace ob::rt {
 
@@ -27,14 +27,14 @@ Result<std::size_t> sequence_position(const PyValue& key, std::size_t length) {
 std::string_view code_point_at(std::string_view text, std::size_t position) {
   std::string_view found;
   std::size_t index = 0;
-  for_each_code_point_text(text, [&](std::string_view ch) {
+  text::for_each_code_point_text(text, [&](std::string_view ch) {
     if (index++ == position) found = ch;
   });
   return found;
 }
 
 PyResult str_item(const std::string& text, const PyValue& key) {
-  std::size_t length = code_point_count(text);
+  std::size_t length = text::code_point_count(text);
   OB_TRY(std::size_t position, sequence_position(key, length));
   if (length == text.size()) return make_str(std::string_view(text).substr(position, 1));
   return make_str(code_point_at(text, position));
@@ -126,7 +126,7 @@ Result<bool> value_contains(const PyValue& container, const PyValue& item) {
 PyResult builtin_len(const PyValue& value) {
   std::size_t length = 0;
   switch (value.kind()) {
-    case Kind::Str: length = code_point_count(value.as_str()); break;
+    case Kind::Str: length = text::code_point_count(value.as_str()); break;
     case Kind::List: length = value.as_list().size(); break;
     case Kind::Tuple: length = value.as_tuple().size(); break;
     case Kind::Dict: length = value.as_dict().size(); break;

@@ -179,6 +179,14 @@ PyResult math_atan2(const PyValue& y, const PyValue& x) {
   return PyValue::from_float(std::atan2(yv, xv));
 }
 
+PyResult math_fmod(const PyValue& x, const PyValue& y) {
+  OB_TRY(const double xv, value_to_float(x));
+  OB_TRY(const double yv, value_to_float(y));
+  if (yv == 0.0) return math_domain_error();
+  // C99 Annex F: an infinite x gives NaN, an infinite y leaves a finite x unchanged.
+  return PyValue::from_float(std::fmod(xv, yv));
+}
+
 double norm_of_pair(double x, double y) {
   const double magnitudes[2] = {std::fabs(x), std::fabs(y)};
   // NaN never becomes the maximum; the norm looks for it among the coordinates.

@@ -11,6 +11,9 @@ namespace ob::rt {
 PyResult math_call(std::string_view name, const PyValue& x);
 PyResult math_atan2(const PyValue& y, const PyValue& x);
 PyResult math_hypot(const PyValue& x, const PyValue& y);
+// math.fmod(x, y): the C library's remainder with the sign of x, of both converted to floats;
+// a zero divisor fails with "math domain error", an infinite or NaN x gives NaN.
+PyResult math_fmod(const PyValue& x, const PyValue& y);
 
 // Value "math domain error", shared by the math and cmath modules.
 PyError math_domain_error();

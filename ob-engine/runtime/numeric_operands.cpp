@@ -1,5 +1,7 @@
 #include "runtime/numeric_operands.h"
 
+#include <cmath>
+
 #include "runtime/convert.h"
 
 namespace ob::rt {
@@ -50,6 +52,22 @@ std::optional<std::pair<ComplexPair, ComplexPair>> complex_operands(const PyValu
   auto y = value_to_complex(b);
   if (!x || !y) return std::nullopt;
   return std::pair{*x, *y};
+}
+
+Result<ComplexPair> complex_quotient(ComplexPair x, ComplexPair y) {
+  auto [c, d] = y;
+  if (std::fabs(c) >= std::fabs(d)) {
+    if (c == 0.0) return PyError::zero_division();
+    double r = d / c;
+    double den = c + d * r;
+    return ComplexPair{(x.first + x.second * r) / den, (x.second - x.first * r) / den};
+  }
+  if (std::fabs(d) >= std::fabs(c)) {
+    double r = c / d;
+    double den = c * r + d;
+    return ComplexPair{(x.first * r + x.second) / den, (x.second * r - x.first) / den};
+  }
+  return ComplexPair{std::nan(""), std::nan("")};
 }
 
 Result<std::pair<double, double>> both_to_float(const PyValue& a, const PyValue& b) {

@@ -97,6 +97,9 @@ using ComplexPair = std::pair<double, double>;
 // Either operand complex, and both convert with value_to_complex: the two (re, im) pairs.
 std::optional<std::pair<ComplexPair, ComplexPair>> complex_operands(const PyValue& a, const PyValue& b);
 
+// x / y by Smith's scaled method, as Python divides complex numbers; a zero divisor fails.
+Result<ComplexPair> complex_quotient(ComplexPair x, ComplexPair y);
+
 // Both operands as doubles through value_to_float, the left one first.
 Result<std::pair<double, double>> both_to_float(const PyValue& a, const PyValue& b);
 

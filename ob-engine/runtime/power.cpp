@@ -5,7 +5,6 @@
 #include <limits>
 #include <optional>
 
-#include "runtime/convert.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/special_operands.h"
 
@@ -32,27 +31,10 @@ Complex complex_power_by_squaring(Complex base, std::int64_t n) {
   return r;
 }
 
-// 1 / r by Smith's method.
-Result<Complex> complex_reciprocal(Complex r) {
-  auto [re, im] = r;
-  if (std::fabs(re) >= std::fabs(im)) {
-    if (re == 0.0) return PyError::zero_division();
-    double ratio = im / re;
-    double den = re + im * ratio;
-    return Complex{1.0 / den, -ratio / den};
-  }
-  if (std::fabs(im) >= std::fabs(re)) {
-    double ratio = re / im;
-    double den = re * ratio + im;
-    return Complex{ratio / den, -1.0 / den};
-  }
-  return Complex{std::nan(""), std::nan("")};
-}
-
 Result<Complex> complex_integral_power(Complex base, std::int64_t n) {
   if (n == 0) return Complex{1.0, 0.0};
   if (n > 0) return complex_power_by_squaring(base, n);
-  return complex_reciprocal(complex_power_by_squaring(base, -n));
+  return complex_quotient({1.0, 0.0}, complex_power_by_squaring(base, -n));
 }
 
 Result<Complex> complex_general_power(double a, double b, double c, double d) {

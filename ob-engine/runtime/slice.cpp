@@ -5,7 +5,7 @@
 
 #include "runtime/convert.h"
 #include "runtime/items.h"
-#include "runtime/utf8.h"
+#include "text/utf8.h"
 
 namespace ob::rt {
 
@@ -69,7 +69,7 @@ PyResult str_slice(std::string_view text, std::optional<std::int64_t> start, std
                    std::optional<std::int64_t> step) {
   std::vector<std::string_view> chars;
   chars.reserve(text.size());
-  for_each_code_point_text(text, [&](std::string_view ch) { chars.push_back(ch); });
+  text::for_each_code_point_text(text, [&](std::string_view ch) { chars.push_back(ch); });
   OB_TRY(SliceWalk walk, slice_walk(chars.size(), start, stop, step));
   std::string taken;
   for (std::uint64_t k = 0; k < walk.count; ++k) taken.append(chars[walk.position(k)]);

@@ -7,8 +7,9 @@
 
 #include "runtime/convert.h"
 #include "runtime/str_size_limit.h"
-#include "runtime/unicode_text.h"
-#include "runtime/utf8.h"
+#include "text/unicode_text.h"
+#include "text/utf8.h"
+#include "text/utf8.h"
 
 namespace ob::rt {
 namespace {
@@ -42,12 +43,12 @@ struct SearchScope {
 Result<std::optional<SearchScope>> search_scope(std::string_view text, const ValueList& args) {
   if (args.size() < 2 || args[1].is_none()) return std::optional<SearchScope>(SearchScope{text, 0});
   OB_TRY(std::int64_t s, value_to_i64(args[1]));
-  const auto n = static_cast<std::int64_t>(code_point_count(text));
+  const auto n = static_cast<std::int64_t>(text::code_point_count(text));
   const std::int64_t start = s < 0 ? std::max(n + s, std::int64_t{0}) : std::min(s, n + 1);
   if (start > n) return std::optional<SearchScope>();
   const auto start_chars = static_cast<std::size_t>(start);
   return std::optional<SearchScope>(
-      SearchScope{text.substr(byte_offset_of_char(text, start_chars)), start_chars});
+      SearchScope{text.substr(text::byte_offset_of_char(text, start_chars)), start_chars});
 }
 
 // The character position of the first occurrence of the first argument, if any.
@@ -57,7 +58,7 @@ Result<std::optional<std::int64_t>> find_position(std::string_view text, const V
   if (!scope) return std::optional<std::int64_t>();
   const std::size_t at = scope->tail.find(sub);
   if (at == std::string_view::npos) return std::optional<std::int64_t>();
-  return std::optional<std::int64_t>(scope->start + code_point_count(scope->tail.substr(0, at)));
+  return std::optional<std::int64_t>(scope->start + text::code_point_count(scope->tail.substr(0, at)));
 }
 
 PyResult str_find(std::string_view text, const ValueList& args) {
@@ -75,7 +76,7 @@ PyResult str_count(std::string_view text, const ValueList& args) {
   OB_TRY(std::string_view sub, str_arg(args, 0));
   OB_TRY(std::optional<SearchScope> scope, search_scope(text, args));
   if (!scope) return PyValue::from_int(0);
-  if (sub.empty()) return PyValue::from_int(code_point_count(scope->tail) + 1);
+  if (sub.empty()) return PyValue::from_int(text::code_point_count(scope->tail) + 1);
   std::int64_t count = 0;
   for (std::size_t at = scope->tail.find(sub); at != std::string_view::npos;
        at = scope->tail.find(sub, at + sub.size())) {
@@ -114,8 +115,8 @@ std::vector<std::string_view> split_at_white_space(std::string_view text) {
   constexpr std::size_t kNoRun = std::string_view::npos;
   std::vector<std::string_view> pieces;
   std::size_t run_start = kNoRun;
-  for_each_code_point(text, [&](char32_t c, std::size_t at, std::size_t) {
-    if (!is_white_space(c)) {
+  text::for_each_code_point(text, [&](char32_t c, std::size_t at, std::size_t) {
+    if (!text::is_white_space(c)) {
       if (run_start == kNoRun) run_start = at;
     } else if (run_start != kNoRun) {
       pieces.push_back(text.substr(run_start, at - run_start));
@@ -129,7 +130,7 @@ std::vector<std::string_view> split_at_white_space(std::string_view text) {
 // An empty separator matches at every character boundary: 'abc' gives '', 'a', 'b', 'c', ''.
 std::vector<std::string_view> split_at_every_boundary(std::string_view text) {
   std::vector<std::string_view> pieces{text.substr(0, 0)};
-  for_each_code_point(
+  text::for_each_code_point(
       text, [&](char32_t, std::size_t at, std::size_t length) { pieces.push_back(text.substr(at, length)); });
   pieces.push_back(text.substr(text.size()));
   return pieces;
@@ -173,11 +174,11 @@ PyResult str_join(std::string_view sep, const ValueList& args) {
 
 // An empty old inserts new before every character and at the end.
 PyResult replace_empty(std::string_view text, std::string_view replacement) {
-  const std::size_t n = code_point_count(text);
+  const std::size_t n = text::code_point_count(text);
   OB_CHECK(check_str_size(text.size(), n + 1, replacement.size()));
   std::string out;
   out.reserve(text.size() + (n + 1) * replacement.size());
-  for_each_code_point(text, [&](char32_t, std::size_t at, std::size_t length) {
+  text::for_each_code_point(text, [&](char32_t, std::size_t at, std::size_t length) {
     out += replacement;
     out += text.substr(at, length);
   });
@@ -210,14 +211,14 @@ PyResult strip_sides(std::string_view text, const ValueList& args, Sides sides) 
   const bool white_space = args.empty();
   if (!white_space) {
     OB_TRY(std::string_view given, str_arg(args, 0));
-    for_each_code_point(given, [&](char32_t c, std::size_t, std::size_t) { chars += c; });
+    text::for_each_code_point(given, [&](char32_t c, std::size_t, std::size_t) { chars += c; });
   }
   const auto strippable = [&](char32_t c) {
-    return white_space ? is_white_space(c) : chars.find(c) != std::u32string::npos;
+    return white_space ? text::is_white_space(c) : chars.find(c) != std::u32string::npos;
   };
   std::optional<std::size_t> first_kept;
   std::size_t kept_end = 0;
-  for_each_code_point(text, [&](char32_t c, std::size_t at, std::size_t length) {
+  text::for_each_code_point(text, [&](char32_t c, std::size_t at, std::size_t length) {
     if (strippable(c)) return;
     if (!first_kept) first_kept = at;
     kept_end = at + length;
@@ -245,7 +246,7 @@ Result<std::string_view> fill_char(const ValueList& args) {
   if (args.size() < 2) return kSpace;
   OB_TRY(std::string_view fill, str_arg(args, 1));
   if (fill.empty()) return kSpace;
-  return fill.substr(0, utf8_sequence_length(static_cast<unsigned char>(fill[0])));
+  return fill.substr(0, text::utf8_sequence_length(static_cast<unsigned char>(fill[0])));
 }
 
 std::string repeated(std::string_view unit, std::uint64_t count) {
@@ -261,7 +262,7 @@ PyResult justify(std::string_view text, const ValueList& args, Align align) {
   if (args.empty()) return PyError::type("width");
   OB_TRY(std::int64_t width, value_to_i64(args[0]));
   OB_TRY(std::string_view fill, fill_char(args));
-  const auto n = static_cast<std::int64_t>(code_point_count(text));
+  const auto n = static_cast<std::int64_t>(text::code_point_count(text));
   if (width <= n) return make_str(text);
   const auto pad = static_cast<std::uint64_t>(width - n);
   OB_CHECK(check_str_size(text.size(), pad, fill.size()));
@@ -285,7 +286,7 @@ PyResult str_center(std::string_view text, const ValueList& args) {
 PyResult str_zfill(std::string_view text, const ValueList& args) {
   if (args.empty()) return PyError::type("zfill");
   OB_TRY(std::int64_t width, value_to_i64(args[0]));
-  const auto n = static_cast<std::int64_t>(code_point_count(text));
+  const auto n = static_cast<std::int64_t>(text::code_point_count(text));
   if (width <= n) return make_str(text);
   const auto pad = static_cast<std::uint64_t>(width - n);
   OB_CHECK(check_str_size(text.size(), pad, 1));
@@ -300,12 +301,12 @@ PyResult str_zfill(std::string_view text, const ValueList& args) {
 
 PyResult str_upper(std::string_view text, const ValueList&) {
   OB_CHECK(check_str_size(text.size()));
-  return make_str(to_upper_full(text));
+  return make_str(text::to_upper_full(text));
 }
 
 PyResult str_lower(std::string_view text, const ValueList&) {
   OB_CHECK(check_str_size(text.size()));
-  return make_str(to_lower_full(text));
+  return make_str(text::to_lower_full(text));
 }
 
 // The piece lowered as a whole, so a final sigma sees its word, with its first character
@@ -313,9 +314,9 @@ PyResult str_lower(std::string_view text, const ValueList&) {
 // depend on its neighbours (nothing precedes it), so its lowered form is a prefix.
 std::string title_piece(std::string_view piece) {
   if (piece.empty()) return {};
-  const std::string_view first = piece.substr(0, utf8_sequence_length(static_cast<unsigned char>(piece[0])));
-  const std::string lowered = to_lower_full(piece);
-  return to_upper_full(first) + lowered.substr(to_lower_full(first).size());
+  const std::string_view first = piece.substr(0, text::utf8_sequence_length(static_cast<unsigned char>(piece[0])));
+  const std::string lowered = text::to_lower_full(piece);
+  return text::to_upper_full(first) + lowered.substr(text::to_lower_full(first).size());
 }
 
 // Only U+0020 separates words: 'hello-world' gives 'Hello-world'.
@@ -335,7 +336,7 @@ PyResult str_title(std::string_view text, const ValueList&) {
 template <class Pred>
 bool every_code_point(std::string_view text, Pred pred) {
   for (std::size_t i = 0; i < text.size();) {
-    if (!pred(next_code_point(text, i))) return false;
+    if (!pred(text::next_code_point(text, i))) return false;
   }
   return true;
 }
@@ -345,9 +346,9 @@ template <class Excluded>
 bool alphabetic_without(std::string_view text, Excluded excluded) {
   bool alphabetic = false;
   for (std::size_t i = 0; i < text.size();) {
-    const char32_t c = next_code_point(text, i);
+    const char32_t c = text::next_code_point(text, i);
     if (excluded(c)) return false;
-    alphabetic = alphabetic || is_alphabetic(c);
+    alphabetic = alphabetic || text::is_alphabetic(c);
   }
   return alphabetic;
 }
@@ -363,19 +364,19 @@ PyResult str_isascii(std::string_view text, const ValueList&) {
 }
 
 PyResult str_isalpha(std::string_view text, const ValueList&) {
-  return PyValue::from_bool(!text.empty() && every_code_point(text, is_alphabetic));
+  return PyValue::from_bool(!text.empty() && every_code_point(text, text::is_alphabetic));
 }
 
 PyResult str_isspace(std::string_view text, const ValueList&) {
-  return PyValue::from_bool(!text.empty() && every_code_point(text, is_white_space));
+  return PyValue::from_bool(!text.empty() && every_code_point(text, text::is_white_space));
 }
 
 // Alphabetic, not cased: letters without case (CJK ideographs) are both upper and lower.
 PyResult str_isupper(std::string_view text, const ValueList&) {
-  return PyValue::from_bool(alphabetic_without(text, is_lowercase));
+  return PyValue::from_bool(alphabetic_without(text, text::is_lowercase));
 }
 PyResult str_islower(std::string_view text, const ValueList&) {
-  return PyValue::from_bool(alphabetic_without(text, is_uppercase));
+  return PyValue::from_bool(alphabetic_without(text, text::is_uppercase));
 }
 
 // ---- Dispatch ----

@@ -7,7 +7,8 @@
 #include "runtime/compare.h"
 #include "runtime/str_methods.h"
 #include "runtime/str_size_limit.h"
-#include "runtime/unicode_text.h"
+#include "text/unicode_text.h"
+#include "text/utf8.h"
 
 namespace ob::rt {
 namespace {
@@ -32,7 +33,7 @@ Status append_mapped(std::string& out, std::string_view original, const PyValue*
   std::string_view piece = original;
   if (mapped && (mapped->is(Kind::Int) || mapped->is(Kind::BigInt))) {
     if (!is_valid_code_point(*mapped)) return PyError::value("chr() arg not in range");
-    append_utf8(code_point, static_cast<char32_t>(mapped->as_int()));
+    text::append_utf8(code_point, static_cast<char32_t>(mapped->as_int()));
     piece = code_point;
   } else if (mapped && mapped->is(Kind::Str)) {
     piece = mapped->as_str();
@@ -55,7 +56,7 @@ PyResult translate_str(std::string_view text, const PyValue& table) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t at = i;
-    const char32_t c = next_code_point(text, i);
+    const char32_t c = text::next_code_point(text, i);
     OB_CHECK(append_mapped(out, text.substr(at, i - at), lookup(pairs, c)));
   }
   return make_str(out);

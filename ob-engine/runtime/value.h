@@ -63,9 +63,13 @@ using ValuePair = std::pair<PyValue, PyValue>;
 
 class PyValue {
  public:
-  PyValue() noexcept : kind_(Kind::None) { data_.i = 0; }
-  PyValue(const PyValue& other) noexcept : kind_(other.kind_), data_(other.data_) { retain(); }
-  PyValue(PyValue&& other) noexcept : kind_(other.kind_), data_(other.data_) {
+  PyValue() noexcept : kind_(Kind::None) { data_.words[0] = data_.words[1] = 0; }
+  PyValue(const PyValue& other) noexcept : kind_(other.kind_) {
+    copy_data(other);
+    retain();
+  }
+  PyValue(PyValue&& other) noexcept : kind_(other.kind_) {
+    copy_data(other);
     other.kind_ = Kind::None;
   }
   PyValue& operator=(const PyValue& other) noexcept {
@@ -82,7 +86,8 @@ class PyValue {
 
   void swap(PyValue& other) noexcept {
     std::swap(kind_, other.kind_);
-    std::swap(data_, other.data_);
+    std::swap(data_.words[0], other.data_.words[0]);
+    std::swap(data_.words[1], other.data_.words[1]);
   }
 
   static PyValue none() { return PyValue(); }
@@ -145,12 +150,18 @@ class PyValue {
   }
 
  private:
-  explicit PyValue(Kind kind) noexcept : kind_(kind) { data_.i = 0; }
+  explicit PyValue(Kind kind) noexcept : kind_(kind) { data_.words[0] = data_.words[1] = 0; }
   void retain() noexcept {
     if (is_shared()) ++data_.p->refs;
   }
   void release() noexcept {
     if (is_shared() && --data_.p->refs == 0) delete data_.p;
+  }
+  // Two 8-byte words, not the 16-byte union at once: a scalar was just stored as one word, and
+  // reloading it as 16 bytes stalls store forwarding (it doubled the cost of float arithmetic).
+  void copy_data(const PyValue& other) noexcept {
+    data_.words[0] = other.data_.words[0];
+    data_.words[1] = other.data_.words[1];
   }
 
   Kind kind_;
@@ -162,6 +173,7 @@ class PyValue {
       double re, im;
     } c;
     Payload* p;
+    std::uint64_t words[2];
   } data_;
 };
 

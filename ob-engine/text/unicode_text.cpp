@@ -1,22 +1,17 @@
 #include "text/unicode_text.h"
 
+#include <unicode/locid.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include "text/utf8.h"
 
 namespace ob::text {
 
-char32_t decode_code_point(std::string_view text, std::size_t pos, std::size_t* length) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(pos);
-  std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (pos + n > text.size() || (n > 1 && lead < 0xC0)) n = 1;
-  *length = n;
-  if (n == 1) return lead;
-  char32_t c = lead & (0x7F >> n);
-  for (std::size_t i = 1; i < n; ++i) c = (c << 6) | (byte(pos + i) & 0x3F);
-  return c;
-}
-
-bool is_white_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+bool is_white_space(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE); }
+bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
+bool is_lowercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE); }
+bool is_uppercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE); }
 
 std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = 0;
@@ -27,12 +22,34 @@ std::string_view trim_white_space(std::string_view text) {
   }
   std::size_t end = begin;
   for (std::size_t pos = begin; pos < text.size();) {
-    std::size_t n = 0;
-    bool white = is_white_space(decode_code_point(text, pos, &n));
-    pos += n;
+    const bool white = is_white_space(next_code_point(text, pos));
     if (!white) end = pos;
   }
   return text.substr(begin, end - begin);
+}
+
+namespace {
+
+// ICU's root locale: no language-specific rules (no Turkish dotless i), final sigma applies.
+template <class Map>
+std::string map_case(std::string_view text, Map map) {
+  icu::UnicodeString units =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  std::string out;
+  map(units).toUTF8String(out);
+  return out;
+}
+
+}  // namespace
+
+std::string to_upper_full(std::string_view text) {
+  return map_case(
+      text, [](icu::UnicodeString& s) -> icu::UnicodeString& { return s.toUpper(icu::Locale::getRoot()); });
+}
+
+std::string to_lower_full(std::string_view text) {
+  return map_case(
+      text, [](icu::UnicodeString& s) -> icu::UnicodeString& { return s.toLower(icu::Locale::getRoot()); });
 }
 
 }  // namespace ob::text

@@ -1,16 +1,24 @@
 #pragma once
-// Unicode helpers over UTF-8 text shared by the engine's readers.
+// Unicode character data over UTF-8 text, from ICU in the root locale: the White_Space,
+// Alphabetic, Lowercase and Uppercase properties and the full case mappings.
 
-#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace ob::text {
 
-// Decodes the code point at text[pos]; sets *length to its byte length (at least 1).
-char32_t decode_code_point(std::string_view text, std::size_t pos, std::size_t* length);
-// The Unicode White_Space property.
 bool is_white_space(char32_t c);
+bool is_alphabetic(char32_t c);
+bool is_lowercase(char32_t c);
+bool is_uppercase(char32_t c);
+
 // The text without White_Space characters at either end.
 std::string_view trim_white_space(std::string_view text);
+
+// Full mappings: one character may become several ('ß' upper is "SS"). to_lower_full applies
+// the final-sigma rule: a capital sigma that ends a word becomes 'ς'. ICU takes 32-bit lengths:
+// callers bound the text (runtime/str_size_limit.h).
+std::string to_upper_full(std::string_view text);
+std::string to_lower_full(std::string_view text);
 
 }  // namespace ob::text

@@ -188,6 +188,8 @@ TEST(ComplexPower, IntegralAndGeneralPaths) {
                    {"0j ** -0.5", C(0, 0), F(-0.5), PyError::zero_division()},
                    {"0j ** 0.5", C(0, 0), F(0.5), C(0, 0)},
                    {"(1+1j) ** 1e5", C(1, 1), F(1e5), PyError::overflow()},
+                   {"(2+0j) ** -1 keeps Python's signed zeros", C(2, 0), I(-1), C(0.5, 0.0)},
+                   {"(0-1j) ** -1 keeps Python's signed zeros", C(0, -1), I(-1), C(-0.0, 1.0)},
                    {"(1+2j) ** -3", C(1, 2), I(-3), C(-0.08800000000000001, 0.016)},
                    {"(-1.5+0.5j) ** -7", C(-1.5, 0.5), I(-7), C(0.025497600000000002, -0.0314368)},
                    {"(1+1j) ** 101 takes the general path", C(1, 1), I(101),

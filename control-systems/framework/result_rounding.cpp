@@ -1,0 +1,71 @@
+#include "framework/result_rounding.h"
+
+#include <utility>
+
+#include "runtime/arithmetic.h"
+#include "runtime/compare.h"
+#include "runtime/format_spec.h"
+#include "runtime/items.h"
+#include "runtime/number_builtins.h"
+
+namespace ob::control {
+namespace {
+
+using rt::Kind;
+using rt::PyResult;
+using rt::PyValue;
+
+PyResult tidy_complex(const PyValue& z) {
+  OB_TRY(PyValue imag, rt::value_imag(z));
+  OB_TRY(PyValue im, round12(imag));
+  OB_TRY(PyValue real, rt::value_real(z));
+  OB_TRY(PyValue re, round12(real));
+  if (rt::value_eq(im, PyValue::from_int(0))) return re;
+  return rt::builtin_complex({std::move(re), std::move(im)});
+}
+
+PyResult tidy_items(const rt::ValueList& items) {
+  rt::ValueList out;
+  out.reserve(items.size());
+  for (const PyValue& item : items) {
+    OB_TRY(PyValue tidied, tidy_result(item));
+    out.push_back(std::move(tidied));
+  }
+  return rt::make_list(std::move(out));
+}
+
+PyResult tidy_dict(const std::vector<rt::ValuePair>& pairs) {
+  std::vector<rt::ValuePair> out;
+  out.reserve(pairs.size());
+  for (const auto& [key, value] : pairs) {
+    OB_TRY(PyValue tidied, tidy_result(value));
+    out.emplace_back(key, std::move(tidied));
+  }
+  return rt::make_dict(std::move(out));
+}
+
+}  // namespace
+
+PyResult round12(const PyValue& x) {
+  OB_TRY(PyValue text, rt::format_value(x, ".12g"));
+  OB_TRY(PyValue f, rt::builtin_float(text));
+  return rt::value_add(f, PyValue::from_float(0.0));
+}
+
+PyResult tidy_result(const PyValue& x) {
+  switch (x.kind()) {
+    case Kind::Float: return round12(x);
+    case Kind::Complex: return tidy_complex(x);
+    case Kind::List: return tidy_items(x.as_list());
+    case Kind::Tuple: return tidy_items(x.as_tuple());
+    case Kind::Dict: return tidy_dict(x.as_dict());
+    default: return x;  // None, bool, str, exact numbers and every other kind stay as they are
+  }
+}
+
+PyValue const_pi() {
+  thread_local const PyValue pi = PyValue::from_float(3.141592653589793);
+  return pi;
+}
+
+}  // namespace ob::control

@@ -1,0 +1,53 @@
+#include "framework/tf_input_check.h"
+
+#include "framework/input_checks.h"
+#include "numerics/coefficients.h"
+#include "runtime/compare.h"
+
+namespace ob::control {
+namespace {
+
+using rt::PyResult;
+using rt::PyValue;
+
+PyResult read_trimmed(const PyValue& coefficients, std::string_view name, std::int64_t max_len) {
+  OB_TRY(PyValue read, read_number_list(coefficients, name, 1, max_len));
+  return coef_trim(read);
+}
+
+bool has_nonzero_entry(const PyValue& coefficients) {
+  const PyValue zero = PyValue::from_int(0);
+  for (const PyValue& c : coefficients.as_list()) {
+    if (!rt::value_eq(c, zero)) return true;
+  }
+  return false;
+}
+
+PyValue length_of(const PyValue& list) {
+  return PyValue::from_int(static_cast<std::int64_t>(list.as_list().size()));
+}
+
+}  // namespace
+
+PyResult check_transfer_function(const PyValue& num, const PyValue& den, bool proper, bool strict,
+                                 std::int64_t max_len) {
+  OB_TRY(PyValue n, read_trimmed(num, "num", max_len));
+  OB_TRY(PyValue d, read_trimmed(den, "den", max_len));
+  OB_CHECK(require(has_nonzero_entry(d), "the denominator must not be zero"));
+  OB_CHECK(require(has_nonzero_entry(n), "the numerator must not be zero"));
+  OB_TRY(bool has_degree, rt::value_le(PyValue::from_int(2), length_of(d)));
+  OB_CHECK(require(has_degree, "the denominator needs degree 1 or more"));
+  if (strict) {
+    OB_TRY(bool strictly_proper, rt::value_lt(length_of(n), length_of(d)));
+    OB_CHECK(
+        require(strictly_proper,
+                "the transfer function must be strictly proper (numerator degree below the denominator's)"));
+  } else if (proper) {
+    OB_TRY(bool is_proper, rt::value_le(length_of(n), length_of(d)));
+    OB_CHECK(require(is_proper,
+                     "the transfer function must be proper (numerator degree at most the denominator's)"));
+  }
+  return rt::make_tuple({std::move(n), std::move(d)});
+}
+
+}  // namespace ob::control

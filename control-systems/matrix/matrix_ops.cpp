@@ -1,0 +1,204 @@
+#include "matrix/matrix_ops.h"
+
+#include <utility>
+
+#include "matrix/value_access.h"
+#include "runtime/arithmetic.h"
+#include "runtime/convert.h"
+#include "runtime/fraction.h"
+#include "runtime/iteration_builtins.h"
+#include "runtime/number_builtins.h"
+
+namespace ob::control {
+namespace {
+
+using rt::Kind;
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+// A list nested this deeply (or one that holds itself) ends as Python's recursion limit does.
+constexpr int kMaxNesting = 1000;
+
+rt::Result<ValueList> fractions_of(const PyValue& iterable) {
+  OB_TRY(ValueList items, items_of(iterable));
+  ValueList converted;
+  converted.reserve(items.size());
+  for (const PyValue& x : items) {
+    OB_TRY(PyValue q, rt::builtin_fraction({x}));
+    converted.push_back(std::move(q));
+  }
+  return converted;
+}
+
+PyResult float_nested(const PyValue& x, int depth) {
+  if (!x.is(Kind::List)) return rt::builtin_float(x);
+  if (depth >= kMaxNesting) return rt::PyError::value("maximum recursion depth exceeded");
+  ValueList converted;
+  converted.reserve(x.as_list().size());
+  for (const PyValue& leaf : ValueList(x.as_list())) {
+    OB_TRY(PyValue y, float_nested(leaf, depth + 1));
+    converted.push_back(std::move(y));
+  }
+  return rt::make_list(std::move(converted));
+}
+
+}  // namespace
+
+PyResult to_fraction_matrix(const PyValue& M) {
+  OB_TRY(PyValue first, item(M, 0));
+  if (!first.is(Kind::List)) {
+    OB_TRY(ValueList vector, fractions_of(M));
+    return rt::make_list(std::move(vector));
+  }
+  OB_TRY(ValueList rows, items_of(M));
+  ValueList converted;
+  converted.reserve(rows.size());
+  for (const PyValue& row : rows) {
+    OB_TRY(ValueList entries, fractions_of(row));
+    converted.push_back(rt::make_list(std::move(entries)));
+  }
+  return rt::make_list(std::move(converted));
+}
+
+PyResult to_float_nested(const PyValue& x) {
+  return float_nested(x, 0);
+}
+
+PyResult scaled_identity(const PyValue& n, const PyValue& c) {
+  OB_TRY(std::int64_t size, rt::value_to_i64(n));
+  ValueList rows;
+  for (std::int64_t i = 0; i < size; ++i) {
+    ValueList row;
+    for (std::int64_t j = 0; j < size; ++j) {
+      if (i == j) {
+        row.push_back(c);
+      } else {
+        OB_TRY(PyValue zero, rt::value_mul(int_value(0), c));
+        row.push_back(std::move(zero));
+      }
+    }
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(rows));
+}
+
+PyResult mat_transpose(const PyValue& M) {
+  OB_TRY(PyValue first, item(M, 0));
+  OB_TRY(std::int64_t cols, length(first));
+  OB_TRY(std::int64_t n, length(M));
+  ValueList rows;
+  for (std::int64_t j = 0; j < cols; ++j) {
+    ValueList column;
+    for (std::int64_t i = 0; i < n; ++i) {
+      OB_TRY(PyValue x, entry(M, i, j));
+      column.push_back(std::move(x));
+    }
+    rows.push_back(rt::make_list(std::move(column)));
+  }
+  return rt::make_list(std::move(rows));
+}
+
+PyResult mat_mul(const PyValue& A, const PyValue& B) {
+  OB_TRY(std::int64_t n, length(A));
+  OB_TRY(std::int64_t m, length(B));
+  OB_TRY(PyValue b0, item(B, 0));
+  OB_TRY(std::int64_t p, length(b0));
+  ValueList rows;
+  rows.reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) {
+    ValueList row;
+    for (std::int64_t j = 0; j < p; ++j) {
+      OB_TRY(PyValue a00, entry(A, 0, 0));
+      OB_TRY(PyValue total, rt::value_mul(int_value(0), a00));
+      for (std::int64_t k = 0; k < m; ++k) {
+        OB_TRY(PyValue a, entry(A, i, k));
+        OB_TRY(PyValue b, entry(B, k, j));
+        OB_TRY(PyValue term, rt::value_mul(a, b));
+        OB_TRY(total, rt::value_add(total, term));
+      }
+      row.push_back(std::move(total));
+    }
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(rows));
+}
+
+PyResult mat_scale(const PyValue& M, const PyValue& c) {
+  OB_TRY(ValueList rows, items_of(M));
+  ValueList scaled;
+  scaled.reserve(rows.size());
+  for (const PyValue& row : rows) {
+    OB_TRY(ValueList entries, items_of(row));
+    ValueList out;
+    out.reserve(entries.size());
+    for (const PyValue& x : entries) {
+      OB_TRY(PyValue y, rt::value_mul(c, x));
+      out.push_back(std::move(y));
+    }
+    scaled.push_back(rt::make_list(std::move(out)));
+  }
+  return rt::make_list(std::move(scaled));
+}
+
+PyResult mat_add(const PyValue& X, const PyValue& Y) {
+  OB_TRY(PyValue row_pairs, rt::builtin_zip(X, Y));
+  ValueList rows;
+  for (const PyValue& pair : row_pairs.as_list()) {
+    OB_TRY(PyValue entry_pairs, rt::builtin_zip(pair.as_tuple()[0], pair.as_tuple()[1]));
+    ValueList row;
+    for (const PyValue& xy : entry_pairs.as_list()) {
+      OB_TRY(PyValue s, rt::value_add(xy.as_tuple()[0], xy.as_tuple()[1]));
+      row.push_back(std::move(s));
+    }
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(rows));
+}
+
+PyResult mat_vec_mul(const PyValue& M, const PyValue& v) {
+  OB_TRY(ValueList rows, items_of(M));
+  ValueList result;
+  result.reserve(rows.size());
+  for (const PyValue& row : rows) {
+    OB_TRY(PyValue pairs, rt::builtin_zip(row, v));
+    ValueList terms;
+    for (const PyValue& ab : pairs.as_list()) {
+      OB_TRY(PyValue t, rt::value_mul(ab.as_tuple()[0], ab.as_tuple()[1]));
+      terms.push_back(std::move(t));
+    }
+    OB_TRY(PyValue s, sum_of(std::move(terms)));
+    result.push_back(std::move(s));
+  }
+  return rt::make_list(std::move(result));
+}
+
+PyResult mat_trace(const PyValue& M) {
+  OB_TRY(std::int64_t n, length(M));
+  ValueList terms;
+  for (std::int64_t i = 0; i < n; ++i) {
+    OB_TRY(PyValue x, entry(M, i, i));
+    terms.push_back(std::move(x));
+  }
+  return sum_of(std::move(terms));
+}
+
+PyResult matrix_norm_inf(const PyValue& M) {
+  OB_TRY(ValueList rows, items_of(M));
+  ValueList totals;
+  totals.reserve(rows.size());
+  for (const PyValue& row : rows) {
+    OB_TRY(ValueList entries, items_of(row));
+    ValueList magnitudes;
+    magnitudes.reserve(entries.size());
+    for (const PyValue& x : entries) {
+      OB_TRY(PyValue a, rt::builtin_abs(x));
+      magnitudes.push_back(std::move(a));
+    }
+    OB_TRY(PyValue total, sum_of(std::move(magnitudes)));
+    totals.push_back(std::move(total));
+  }
+  return max_of(std::move(totals));
+}
+
+}  // namespace ob::control

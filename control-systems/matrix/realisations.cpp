@@ -1,0 +1,140 @@
+#include "matrix/realisations.h"
+
+#include <utility>
+
+#include "matrix/matrix_ops.h"
+#include "matrix/value_access.h"
+#include "numerics/coefficients.h"
+#include "runtime/arithmetic.h"
+#include "runtime/items.h"
+#include "runtime/iteration_builtins.h"
+
+namespace ob::control {
+namespace {
+
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+// n x n, every entry a separate 0 * one.
+PyResult zero_matrix(std::int64_t n, const PyValue& one) {
+  ValueList rows;
+  for (std::int64_t i = 0; i < n; ++i) {
+    ValueList row;
+    for (std::int64_t j = 0; j < n; ++j) {
+      OB_TRY(PyValue zero, rt::value_mul(int_value(0), one));
+      row.push_back(std::move(zero));
+    }
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(rows));
+}
+
+// [x / divisor for x in values].
+rt::Result<ValueList> divided(const ValueList& values, const PyValue& divisor) {
+  ValueList out;
+  out.reserve(values.size());
+  for (const PyValue& x : values) {
+    OB_TRY(PyValue q, rt::value_truediv(x, divisor));
+    out.push_back(std::move(q));
+  }
+  return out;
+}
+
+// The companion matrix: -den[1:] in row 0, ones on the subdiagonal, 0.0 elsewhere.
+PyResult companion_matrix(const ValueList& den, std::size_t n) {
+  ValueList rows;
+  for (std::size_t i = 0; i < n; ++i) rows.push_back(rt::make_list(ValueList(n, float_value(0.0))));
+  PyValue A = rt::make_list(std::move(rows));
+  ValueList first;
+  for (std::size_t k = 1; k < den.size(); ++k) {
+    OB_TRY(PyValue negated, rt::value_neg(den[k]));
+    first.push_back(std::move(negated));
+  }
+  OB_CHECK(rt::value_setitem(A, int_value(0), rt::make_list(std::move(first))));
+  for (std::size_t i = 1; i < n; ++i) A.as_list()[i].as_list()[i - 1] = float_value(1.0);
+  return A;
+}
+
+}  // namespace
+
+PyResult char_poly(const PyValue& A) {
+  OB_TRY(std::int64_t n, length(A));
+  OB_TRY(PyValue a00, entry(A, 0, 0));
+  OB_TRY(PyValue zero, rt::value_mul(int_value(0), a00));
+  OB_TRY(PyValue one, rt::value_add(int_value(1), zero));
+  OB_TRY(PyValue I, scaled_identity(int_value(n), one));
+  OB_TRY(PyValue M, zero_matrix(n, one));
+  ValueList coefficients{one};
+  ValueList matrices;
+  for (std::int64_t k = 1; k <= n; ++k) {
+    OB_TRY(PyValue AM, mat_mul(A, M));
+    OB_TRY(PyValue cI, mat_scale(I, coefficients.back()));
+    OB_TRY(M, mat_add(AM, cI));
+    matrices.push_back(M);
+    OB_TRY(PyValue AMk, mat_mul(A, M));
+    OB_TRY(PyValue t, mat_trace(AMk));
+    OB_TRY(PyValue minus_t, rt::value_neg(t));
+    OB_TRY(PyValue c, rt::value_truediv(minus_t, int_value(k)));
+    coefficients.push_back(std::move(c));
+  }
+  return rt::make_tuple({rt::make_list(std::move(coefficients)), rt::make_list(std::move(matrices))});
+}
+
+PyResult tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
+  OB_TRY(PyValue den_trimmed, coef_trim(den_in));
+  OB_TRY(PyValue num_trimmed, coef_trim(num_in));
+  const ValueList& den_raw = den_trimmed.as_list();
+  if (den_raw.empty()) return rt::PyError::index();
+  const std::size_t n = den_raw.size() - 1;
+  const PyValue a0 = den_raw[0];
+  OB_TRY(ValueList den, divided(den_raw, a0));
+  OB_TRY(ValueList num_scaled, divided(num_trimmed.as_list(), a0));
+  OB_TRY(PyValue num_padded,
+         coef_pad_left(rt::make_list(std::move(num_scaled)), static_cast<std::int64_t>(n + 1)));
+  const ValueList& num = num_padded.as_list();
+  const PyValue D = num[0];
+  ValueList r;
+  for (std::size_t i = 0; i <= n; ++i) {
+    OB_TRY(PyValue Dd, rt::value_mul(D, den[i]));
+    OB_TRY(PyValue ri, rt::value_sub(num[i], Dd));
+    r.push_back(std::move(ri));
+  }
+  OB_TRY(PyValue A, companion_matrix(den, n));
+  // A numerator longer than n + 1 would be cut silently into a different system.
+  if (num.size() > n + 1)
+    return rt::PyError::value(
+        "the transfer function must be proper (numerator degree at most the denominator's)");
+  ValueList B(n, float_value(0.0));
+  if (n > 0) B[0] = float_value(1.0);
+  ValueList C(r.begin() + 1, r.end());
+  return rt::make_tuple({A, rt::make_list(std::move(B)), rt::make_list(std::move(C)), D});
+}
+
+PyResult ss_to_tf(const PyValue& A, const PyValue& B, const PyValue& C, const PyValue& D) {
+  OB_TRY(std::int64_t n, length(A));
+  OB_TRY(PyValue pair, char_poly(A));
+  const PyValue den = pair.as_tuple()[0];
+  const PyValue matrices = pair.as_tuple()[1];
+  OB_TRY(PyValue lead, item(den, 0));
+  OB_TRY(PyValue first, rt::value_mul(D, lead));
+  ValueList num{first};
+  for (std::int64_t k = 0; k < n; ++k) {
+    OB_TRY(PyValue Mk, item(matrices, k));
+    OB_TRY(PyValue v, mat_vec_mul(Mk, B));
+    OB_TRY(PyValue pairs, rt::builtin_zip(C, v));
+    ValueList products;
+    for (const PyValue& cv : pairs.as_list()) {
+      OB_TRY(PyValue p, rt::value_mul(cv.as_tuple()[0], cv.as_tuple()[1]));
+      products.push_back(std::move(p));
+    }
+    OB_TRY(PyValue s, sum_of(std::move(products)));
+    OB_TRY(PyValue next, item(den, k + 1));
+    OB_TRY(PyValue Dd, rt::value_mul(D, next));
+    OB_TRY(PyValue coefficient, rt::value_add(s, Dd));
+    num.push_back(std::move(coefficient));
+  }
+  return rt::make_tuple({rt::make_list(std::move(num)), den});
+}
+
+}  // namespace ob::control

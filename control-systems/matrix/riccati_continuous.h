@@ -1,0 +1,17 @@
+#pragma once
+// The continuous algebraic Riccati equation A^T P + P A - P B R^-1 B^T P + Q = 0 of a
+// single-input system by Kleinman's Newton iteration, and the checks of the LQR inputs.
+
+#include "runtime/value.h"
+
+namespace ob::control {
+
+// (A, B, Q, R) read and checked: A at most 6 x 6, B of len(A) entries, Q n x n, symmetric and
+// positive definite, R positive. The first refusal is a Value error with its message.
+rt::PyResult check_lqr_weights(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
+                               const rt::PyValue& R);
+// (P, K): the stabilising solution and the gain K = R^-1 B^T P.
+rt::PyResult solve_care(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
+                        const rt::PyValue& R);
+
+}  // namespace ob::control

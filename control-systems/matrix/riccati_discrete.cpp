@@ -1,0 +1,70 @@
+#include "matrix/riccati_discrete.h"
+
+#include <utility>
+
+#include "matrix/ackermann.h"
+#include "matrix/lyapunov.h"
+#include "matrix/riccati_iteration.h"
+#include "matrix/value_access.h"
+#include "runtime/arithmetic.h"
+
+namespace ob::control {
+namespace {
+
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+constexpr std::int64_t kHewerSteps = 201;
+
+// [1.0] + [0.0] * n: z^n, every pole at the origin.
+PyResult deadbeat_polynomial(std::int64_t n) {
+  OB_TRY(PyValue zeros, rt::value_mul(rt::make_list({float_value(0.0)}), int_value(n)));
+  return rt::value_add(rt::make_list({float_value(1.0)}), zeros);
+}
+
+// P of the closed loop's discrete Lyapunov equation, then K = (P B)^T A / (R + B^T P B).
+PyResult hewer_step(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
+                    const PyValue& K) {
+  OB_TRY(std::int64_t n, length(A));
+  OB_TRY(PyValue Acl, closed_loop_matrix(A, B, K));
+  OB_TRY(PyValue M, step_weight(Q, R, K, n));
+  OB_TRY(PyValue P, solve_discrete_lyapunov(Acl, M, PyValue::from_bool(false)));
+  ValueList v;
+  for (std::int64_t i = 0; i < n; ++i) {
+    OB_TRY(PyValue vi, sum_over(n, [&](std::int64_t j) -> PyResult {
+             OB_TRY(PyValue p, entry(P, i, j));
+             OB_TRY(PyValue b, item(B, j));
+             return rt::value_mul(p, b);
+           }));
+    v.push_back(std::move(vi));
+  }
+  OB_TRY(PyValue btpb, sum_over(n, [&](std::int64_t j) -> PyResult {
+           OB_TRY(PyValue b, item(B, j));
+           return rt::value_mul(b, v[static_cast<std::size_t>(j)]);
+         }));
+  OB_TRY(PyValue s, rt::value_add(R, btpb));
+  ValueList gain;
+  for (std::int64_t i = 0; i < n; ++i) {
+    OB_TRY(PyValue vta, sum_over(n, [&](std::int64_t j) -> PyResult {
+             OB_TRY(PyValue a, entry(A, j, i));
+             return rt::value_mul(v[static_cast<std::size_t>(j)], a);
+           }));
+    OB_TRY(PyValue k, rt::value_truediv(vta, s));
+    gain.push_back(std::move(k));
+  }
+  return rt::make_tuple({P, rt::make_list(std::move(gain))});
+}
+
+}  // namespace
+
+PyResult solve_dare(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
+  OB_TRY(std::int64_t n, length(A));
+  OB_CHECK(require_controllable(A, B));
+  OB_TRY(PyValue alpha, deadbeat_polynomial(n));
+  OB_TRY(PyValue K, float_start_gain(A, B, alpha));
+  // The first step never ends the loop: the deadbeat gain may look settled at once.
+  return iterate_riccati(A, B, Q, R, K, hewer_step, {kHewerSteps, 1});
+}
+
+}  // namespace ob::control

@@ -1,0 +1,101 @@
+#include "matrix/riccati_iteration.h"
+
+#include <utility>
+
+#include "matrix/ackermann.h"
+#include "matrix/exact_elimination.h"
+#include "matrix/matrix_ops.h"
+#include "matrix/value_access.h"
+#include "runtime/arithmetic.h"
+#include "runtime/compare.h"
+#include "runtime/items.h"
+#include "runtime/number_builtins.h"
+
+namespace ob::control {
+namespace {
+
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+// max over j of |Kn[j] - K[j]|.
+PyResult gain_change(const PyValue& Kn, const PyValue& K) {
+  OB_TRY(ValueList new_gain, items_of(Kn));
+  ValueList changes;
+  for (std::size_t j = 0; j < new_gain.size(); ++j) {
+    OB_TRY(PyValue old, item(K, static_cast<std::int64_t>(j)));
+    OB_TRY(PyValue change, rt::value_sub(new_gain[j], old));
+    OB_TRY(PyValue size, rt::builtin_abs(change));
+    changes.push_back(std::move(size));
+  }
+  return max_of(std::move(changes));
+}
+
+// d <= 1e-15 * max(1.0, max |K[j]|).
+rt::Result<bool> gain_settled(const PyValue& d, const PyValue& K) {
+  OB_TRY(ValueList gain, items_of(K));
+  ValueList sizes;
+  for (const PyValue& k : gain) {
+    OB_TRY(PyValue size, rt::builtin_abs(k));
+    sizes.push_back(std::move(size));
+  }
+  OB_TRY(PyValue largest, max_of(std::move(sizes)));
+  OB_TRY(PyValue scale, max_of_two(float_value(1.0), largest));
+  OB_TRY(PyValue tolerance, rt::value_mul(float_value(1e-15), scale));
+  return rt::value_le(d, tolerance);
+}
+
+}  // namespace
+
+rt::Status require_controllable(const PyValue& A, const PyValue& B) {
+  OB_TRY(PyValue n, rt::builtin_len(A));
+  OB_TRY(PyValue exact_A, to_fraction_matrix(A));
+  OB_TRY(PyValue exact_B, to_fraction_matrix(B));
+  OB_TRY(PyValue Wc, ctrb_matrix(exact_A, exact_B));
+  OB_TRY(PyValue rank, matrix_rank(Wc));
+  if (!rt::value_eq(rank, n)) return rt::PyError::value("(A, B) must be controllable");
+  return rt::Ok{};
+}
+
+PyResult float_start_gain(const PyValue& A, const PyValue& B, const PyValue& alpha) {
+  OB_TRY(PyValue exact_gain, place_poles_ackermann(A, B, alpha));
+  ValueList gain;
+  for (const PyValue& k : exact_gain.as_list()) {
+    OB_TRY(PyValue x, rt::builtin_float(k));
+    gain.push_back(std::move(x));
+  }
+  return rt::make_list(std::move(gain));
+}
+
+PyResult step_weight(const PyValue& Q, const PyValue& R, const PyValue& K, std::int64_t n) {
+  ValueList rows;
+  for (std::int64_t i = 0; i < n; ++i) {
+    ValueList row;
+    for (std::int64_t j = 0; j < n; ++j) {
+      OB_TRY(PyValue q, entry(Q, i, j));
+      OB_TRY(PyValue ki, item(K, i));
+      OB_TRY(PyValue rk, rt::value_mul(R, ki));
+      OB_TRY(PyValue kj, item(K, j));
+      OB_TRY(PyValue rkk, rt::value_mul(rk, kj));
+      OB_TRY(PyValue m, rt::value_add(q, rkk));
+      row.push_back(std::move(m));
+    }
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(rows));
+}
+
+PyResult iterate_riccati(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R, PyValue K,
+                         RiccatiStep step, IterationLimits limits) {
+  for (std::int64_t it = 0; it < limits.steps; ++it) {
+    OB_TRY(PyValue result, step(A, B, Q, R, K));
+    const PyValue Kn = result.as_tuple()[1];
+    OB_TRY(PyValue d, gain_change(Kn, K));
+    K = Kn;
+    OB_TRY(bool settled, gain_settled(d, K));
+    if (settled && it >= limits.first_stop) break;
+  }
+  return step(A, B, Q, R, K);
+}
+
+}  // namespace ob::control

@@ -1,0 +1,33 @@
+#pragma once
+// What the continuous and discrete Riccati solvers share: the controllability refusal, the
+// float start gain from Ackermann's formula, the step weight Q + R K^T K, and the loop that
+// repeats a Lyapunov step until the gain stops moving and then makes one final pass.
+
+#include <cstdint>
+
+#include "runtime/value.h"
+
+namespace ob::control {
+
+// "(A, B) must be controllable" unless the exact controllability matrix has rank len(A).
+rt::Status require_controllable(const rt::PyValue& A, const rt::PyValue& B);
+// float() of every entry of the Ackermann gain placing the poles of alpha.
+rt::PyResult float_start_gain(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& alpha);
+// M[i][j] = Q[i][j] + (R * K[i]) * K[j].
+rt::PyResult step_weight(const rt::PyValue& Q, const rt::PyValue& R, const rt::PyValue& K, std::int64_t n);
+
+// One step from the gain K: the tuple (P, new K).
+using RiccatiStep = rt::PyResult (*)(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
+                                     const rt::PyValue& R, const rt::PyValue& K);
+
+struct IterationLimits {
+  std::int64_t steps;       // the most steps before the final pass
+  std::int64_t first_stop;  // the first step count (from 0) that may end the loop
+};
+
+// Steps from K until max |Kn - K| <= 1e-15 * max(1.0, max |Kn|) (or the step limit), then one
+// final step from the last gain; its (P, K) is the result.
+rt::PyResult iterate_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
+                             const rt::PyValue& R, rt::PyValue K, RiccatiStep step, IterationLimits limits);
+
+}  // namespace ob::control

@@ -1,0 +1,44 @@
+#pragma once
+// Small shorthands for the runtime operations that the matrix routines repeat: subscripting
+// by a machine index, len(), sum() and max() of a list of terms. Each is the runtime's own
+// operation, so errors and work steps are exactly those of the written-out expression.
+
+#include <cstdint>
+#include <utility>
+
+#include "runtime/value.h"
+
+namespace ob::control {
+
+rt::PyValue int_value(std::int64_t i);
+rt::PyValue float_value(double x);
+
+// x == 0 under the runtime's equality: every zero of every kind, never a NaN.
+bool is_zero(const rt::PyValue& x);
+
+// seq[index] with an int index.
+rt::PyResult item(const rt::PyValue& seq, std::int64_t index);
+// m[i][j].
+rt::PyResult entry(const rt::PyValue& m, std::int64_t i, std::int64_t j);
+// len(x) as a machine integer.
+rt::Result<std::int64_t> length(const rt::PyValue& x);
+// The items of an iterable, as a loop over it would see them.
+rt::Result<rt::ValueList> items_of(const rt::PyValue& iterable);
+// sum(terms) with the default start, the int 0.
+rt::PyResult sum_of(rt::ValueList terms);
+// sum(term(j) for j in range(n)), each term a runtime result.
+template <class Term>
+rt::PyResult sum_over(std::int64_t n, Term term) {
+  rt::ValueList terms;
+  for (std::int64_t j = 0; j < n; ++j) {
+    OB_TRY(rt::PyValue t, term(j));
+    terms.push_back(std::move(t));
+  }
+  return sum_of(std::move(terms));
+}
+// max(items) over one list.
+rt::PyResult max_of(rt::ValueList items);
+// max(a, b).
+rt::PyResult max_of_two(const rt::PyValue& a, const rt::PyValue& b);
+
+}  // namespace ob::control

@@ -1,0 +1,144 @@
+#include "numerics/coefficients.h"
+
+#include <utility>
+
+#include "runtime/arithmetic.h"
+#include "runtime/compare.h"
+#include "runtime/convert.h"
+#include "runtime/items.h"
+#include "runtime/iteration_builtins.h"
+#include "runtime/number_builtins.h"
+
+namespace ob::control {
+namespace {
+
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+PyValue int_value(std::int64_t i) {
+  return PyValue::from_int(i);
+}
+
+PyValue length_of(const ValueList& items) {
+  return int_value(static_cast<std::int64_t>(items.size()));
+}
+
+// [0.0] * (n - len(p)) + list(p), each step a runtime operation.
+PyResult pad_with_float_zeros(const ValueList& p, const PyValue& n) {
+  OB_TRY(PyValue missing, rt::value_sub(n, length_of(p)));
+  OB_TRY(PyValue zeros, rt::value_mul(rt::make_list({PyValue::from_float(0.0)}), missing));
+  return rt::value_add(zeros, rt::make_list(p));
+}
+
+}  // namespace
+
+PyResult coef_trim(const PyValue& p) {
+  OB_TRY(ValueList entries, rt::value_to_list(p));
+  ValueList floats;
+  floats.reserve(entries.size());
+  for (const PyValue& v : entries) {
+    OB_TRY(PyValue f, rt::builtin_float(v));
+    floats.push_back(std::move(f));
+  }
+  const PyValue zero = int_value(0);
+  std::size_t start = 0;
+  for (;;) {
+    OB_TRY(bool more,
+           rt::value_lt(int_value(1), int_value(static_cast<std::int64_t>(floats.size() - start))));
+    if (!more || !rt::value_eq(floats[start], zero)) break;
+    ++start;
+  }
+  return rt::make_list(ValueList(floats.begin() + static_cast<std::ptrdiff_t>(start), floats.end()));
+}
+
+PyResult coef_derivative(const PyValue& p) {
+  OB_TRY(ValueList c, rt::value_to_list(p));
+  OB_TRY(PyValue n, rt::value_sub(length_of(c), int_value(1)));
+  OB_TRY(bool constant, rt::value_le(n, int_value(0)));
+  if (constant) return rt::make_list({PyValue::from_float(0.0)});
+  ValueList out;
+  for (std::int64_t i = 0; i < n.as_int(); ++i) {
+    OB_TRY(PyValue power, rt::value_sub(n, int_value(i)));
+    OB_TRY(PyValue term, rt::value_mul(c[static_cast<std::size_t>(i)], power));
+    out.push_back(std::move(term));
+  }
+  return rt::make_list(std::move(out));
+}
+
+PyResult coef_eval(const PyValue& p, const PyValue& z) {
+  OB_TRY(ValueList c, rt::value_to_list(p));
+  OB_TRY(PyValue acc, rt::value_mul(int_value(0), z));
+  for (const PyValue& coefficient : c) {
+    OB_TRY(PyValue scaled, rt::value_mul(acc, z));
+    OB_TRY(acc, rt::value_add(scaled, coefficient));
+  }
+  return acc;
+}
+
+PyResult coef_pad_left(const PyValue& p, std::int64_t n) {
+  OB_TRY(ValueList c, rt::value_to_list(p));
+  return pad_with_float_zeros(c, int_value(n));
+}
+
+PyResult coef_pow(const PyValue& p, const PyValue& k) {
+  OB_TRY(std::int64_t count, rt::value_to_i64(k));
+  return coef_pow(p, count);
+}
+
+PyResult coef_pow(const PyValue& p, std::int64_t k) {
+  PyValue result = rt::make_list({PyValue::from_float(1.0)});
+  for (std::int64_t step = 0; step < k; ++step) {
+    OB_TRY(result, coef_mul(result, p));
+  }
+  return result;
+}
+
+PyResult coef_mul(const PyValue& p, const PyValue& q) {
+  OB_TRY(ValueList a, rt::value_to_list(p));
+  OB_TRY(ValueList b, rt::value_to_list(q));
+  OB_TRY(PyValue both, rt::value_add(length_of(a), length_of(b)));
+  OB_TRY(PyValue size, rt::value_sub(both, int_value(1)));
+  OB_TRY(PyValue out, rt::value_mul(rt::make_list({PyValue::from_float(0.0)}), size));
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      OB_TRY(PyValue index,
+             rt::value_add(int_value(static_cast<std::int64_t>(i)), int_value(static_cast<std::int64_t>(j))));
+      OB_TRY(PyValue product, rt::value_mul(a[i], b[j]));
+      OB_TRY(PyValue current, rt::value_getitem(out, index));
+      OB_TRY(PyValue sum, rt::value_iadd(current, product));
+      OB_CHECK(rt::value_setitem(out, index, std::move(sum)));
+    }
+  }
+  return out;
+}
+
+PyResult coef_scale(const PyValue& p, const PyValue& k) {
+  OB_TRY(ValueList c, rt::value_to_list(p));
+  ValueList out;
+  out.reserve(c.size());
+  for (const PyValue& coefficient : c) {
+    OB_TRY(PyValue scaled, rt::value_mul(k, coefficient));
+    out.push_back(std::move(scaled));
+  }
+  return rt::make_list(std::move(out));
+}
+
+PyResult coef_add(const PyValue& p, const PyValue& q) {
+  OB_TRY(ValueList a, rt::value_to_list(p));
+  OB_TRY(ValueList b, rt::value_to_list(q));
+  OB_TRY(PyValue n, rt::builtin_min_max({length_of(a), length_of(b)}, true));
+  OB_TRY(PyValue a2, pad_with_float_zeros(a, n));
+  OB_TRY(PyValue b2, pad_with_float_zeros(b, n));
+  const ValueList& left = a2.as_list();
+  const ValueList& right = b2.as_list();
+  ValueList out;
+  out.reserve(left.size());
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    OB_TRY(PyValue sum, rt::value_add(left[i], right[i]));
+    out.push_back(std::move(sum));
+  }
+  return rt::make_list(std::move(out));
+}
+
+}  // namespace ob::control

@@ -1,0 +1,99 @@
+#include "numerics/routh.h"
+
+#include <utility>
+
+#include "framework/input_checks.h"
+#include "numerics/coefficients.h"
+#include "runtime/arithmetic.h"
+#include "runtime/compare.h"
+#include "runtime/fraction.h"
+#include "runtime/items.h"
+#include "runtime/power.h"
+
+namespace ob::control {
+namespace {
+
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+PyValue int_value(std::int64_t i) {
+  return PyValue::from_int(i);
+}
+
+PyValue fraction_zero() {
+  return PyValue::from_rational(rt::Rational(0));
+}
+
+// The exact coefficients of p as floats without leading zeros, the leading one made positive.
+PyResult exact_coefficients(const PyValue& p) {
+  OB_TRY(PyValue trimmed, coef_trim(p));
+  ValueList q;
+  for (const PyValue& x : trimmed.as_list()) {
+    OB_TRY(PyValue exact, rt::builtin_fraction({x}));
+    q.push_back(std::move(exact));
+  }
+  // A constant (the zero polynomial included) has no roots whose place could be judged;
+  // calling it stable would pass a degenerate closed loop as a sound one.
+  OB_CHECK(require(q.size() >= 2, "the polynomial needs degree 1 or more"));
+  OB_TRY(bool negative_lead, rt::value_lt(q[0], int_value(0)));
+  if (negative_lead) {
+    for (PyValue& c : q) {
+      OB_TRY(c, rt::value_neg(c));
+    }
+  }
+  return rt::make_list(std::move(q));
+}
+
+// q[start::2] followed by Fraction(0) entries up to length m.
+PyResult starting_row(const PyValue& q, std::int64_t start, const PyValue& m) {
+  OB_TRY(PyValue taken, rt::value_slice(q, start, std::nullopt, 2));
+  OB_TRY(PyValue taken_length, rt::builtin_len(taken));
+  OB_TRY(PyValue missing, rt::value_sub(m, taken_length));
+  OB_TRY(PyValue padding, rt::value_mul(rt::make_list({fraction_zero()}), missing));
+  return rt::value_add(taken, padding);
+}
+
+// The row below a and b: (b[0] a[j+1] - a[0] b[j+1]) / b[0] for j < m - 1, then Fraction(0).
+PyResult next_row(const ValueList& a, const ValueList& b, const PyValue& m) {
+  OB_TRY(PyValue count, rt::value_sub(m, int_value(1)));
+  ValueList row;
+  for (std::int64_t j = 0; j < count.as_int(); ++j) {
+    OB_TRY(PyValue next, rt::value_add(int_value(j), int_value(1)));
+    const auto k = static_cast<std::size_t>(next.as_int());
+    OB_TRY(PyValue left, rt::value_mul(b[0], a[k]));
+    OB_TRY(PyValue right, rt::value_mul(a[0], b[k]));
+    OB_TRY(PyValue difference, rt::value_sub(left, right));
+    OB_TRY(PyValue entry, rt::value_truediv(difference, b[0]));
+    row.push_back(std::move(entry));
+  }
+  row.push_back(fraction_zero());
+  return rt::make_list(std::move(row));
+}
+
+}  // namespace
+
+PyResult routh_stable(const PyValue& p) {
+  OB_TRY(PyValue q, exact_coefficients(p));
+  OB_TRY(PyValue n, rt::value_sub(int_value(static_cast<std::int64_t>(q.as_list().size())), int_value(1)));
+  OB_TRY(PyValue half, rt::value_floordiv(n, int_value(2)));
+  OB_TRY(PyValue m, rt::value_add(half, int_value(1)));
+  OB_TRY(PyValue even_row, starting_row(q, 0, m));
+  OB_TRY(PyValue odd_row, starting_row(q, 1, m));
+  ValueList array{std::move(even_row), std::move(odd_row)};
+  OB_TRY(PyValue repeats, rt::value_sub(n, int_value(1)));
+  for (std::int64_t step = 0; step < repeats.as_int(); ++step) {
+    const ValueList& a = array[array.size() - 2].as_list();
+    const ValueList& b = array.back().as_list();
+    if (rt::value_eq(b[0], int_value(0))) return PyValue::from_bool(false);
+    OB_TRY(PyValue row, next_row(a, b, m));
+    array.push_back(std::move(row));
+  }
+  for (const PyValue& row : array) {
+    OB_TRY(bool positive, rt::value_lt(int_value(0), row.as_list()[0]));
+    if (!positive) return PyValue::from_bool(false);
+  }
+  return PyValue::from_bool(true);
+}
+
+}  // namespace ob::control

@@ -1,0 +1,108 @@
+#include "numerics/substitution_discretization.h"
+
+#include <utility>
+
+#include "framework/input_checks.h"
+#include "framework/result_rounding.h"
+#include "framework/tf_input_check.h"
+#include "numerics/coefficients.h"
+#include "runtime/arithmetic.h"
+#include "runtime/compare.h"
+#include "runtime/items.h"
+#include "runtime/iteration_builtins.h"
+#include "runtime/number_builtins.h"
+#include "runtime/power.h"
+
+namespace ob::control {
+namespace {
+
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+PyValue int_value(std::int64_t i) {
+  return PyValue::from_int(i);
+}
+
+// g^k q(z)^k r(z)^(n - k), scaled by the coefficient c of s^k.
+PyResult substituted_term(const PyValue& c, const PyValue& k, const PyValue& n, const PyValue& g,
+                          const PyValue& q, const PyValue& r) {
+  OB_TRY(PyValue q_power, coef_pow(q, k));
+  OB_TRY(PyValue rest, rt::value_sub(n, k));
+  OB_TRY(PyValue r_power, coef_pow(r, rest));
+  OB_TRY(PyValue term, coef_mul(q_power, r_power));
+  OB_TRY(PyValue g_power, rt::value_pow(g, k));
+  OB_TRY(PyValue factor, rt::value_mul(c, g_power));
+  return coef_scale(term, factor);
+}
+
+PyResult divided_by(const ValueList& coefficients, const PyValue& lead) {
+  ValueList out;
+  out.reserve(coefficients.size());
+  for (const PyValue& c : coefficients) {
+    OB_TRY(PyValue quotient, rt::value_truediv(c, lead));
+    out.push_back(std::move(quotient));
+  }
+  return rt::make_list(std::move(out));
+}
+
+// Entries at most 1e-13 times the largest magnitude (at least 1e-300) become 0.0: what is left
+// of cancellation in the substitution, not a coefficient of the discrete system.
+PyResult without_negligible_entries(const ValueList& coefficients) {
+  ValueList magnitudes;
+  magnitudes.reserve(coefficients.size());
+  for (const PyValue& c : coefficients) {
+    OB_TRY(PyValue magnitude, rt::builtin_abs(c));
+    magnitudes.push_back(std::move(magnitude));
+  }
+  OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(magnitudes)}, true));
+  OB_TRY(PyValue scale, rt::builtin_min_max({PyValue::from_float(1e-300), largest}, true));
+  OB_TRY(PyValue threshold, rt::value_mul(PyValue::from_float(1e-13), scale));
+  ValueList out;
+  out.reserve(coefficients.size());
+  for (std::size_t i = 0; i < coefficients.size(); ++i) {
+    OB_TRY(bool negligible, rt::value_le(magnitudes[i], threshold));
+    out.push_back(negligible ? PyValue::from_float(0.0) : coefficients[i]);
+  }
+  return rt::make_list(std::move(out));
+}
+
+}  // namespace
+
+PyResult read_discretization_inputs(const PyValue& num, const PyValue& den, const PyValue& T) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
+  OB_TRY(PyValue period, check_positive(T, "T"));
+  const ValueList& pair = tf.as_tuple();
+  return rt::make_tuple({pair[0], pair[1], std::move(period)});
+}
+
+PyResult bilinear_substitution(const PyValue& P, std::int64_t n, const PyValue& g, const PyValue& q,
+                               const PyValue& r) {
+  const PyValue degree = int_value(n);
+  OB_TRY(PyValue entries, rt::value_add(degree, int_value(1)));
+  OB_TRY(PyValue padded, coef_pad_left(P, entries.as_int()));
+  PyValue result = rt::make_list({PyValue::from_float(0.0)});
+  const ValueList& coefficients = padded.as_list();
+  for (std::size_t i = 0; i < coefficients.size(); ++i) {
+    OB_TRY(PyValue k, rt::value_sub(degree, int_value(static_cast<std::int64_t>(i))));
+    if (rt::value_eq(coefficients[i], int_value(0))) continue;
+    OB_TRY(PyValue term, substituted_term(coefficients[i], k, degree, g, q, r));
+    OB_TRY(result, coef_add(result, term));
+  }
+  return result;
+}
+
+PyResult discretize_by_substitution(const PyValue& numz, const PyValue& denz) {
+  OB_TRY(PyValue den, coef_trim(denz));
+  OB_TRY(PyValue lead, rt::value_getitem(den, int_value(0)));
+  OB_CHECK(require(!rt::value_eq(lead, int_value(0)), "the discrete denominator vanishes"));
+  OB_TRY(PyValue num_trimmed, coef_trim(numz));
+  OB_TRY(PyValue num_padded, coef_pad_left(num_trimmed, static_cast<std::int64_t>(den.as_list().size())));
+  OB_TRY(PyValue num, divided_by(num_padded.as_list(), lead));
+  OB_TRY(PyValue den_monic, divided_by(den.as_list(), lead));
+  OB_TRY(PyValue num_clean, without_negligible_entries(num.as_list()));
+  return tidy_result(rt::make_dict(
+      {{rt::make_str("numz"), std::move(num_clean)}, {rt::make_str("denz"), std::move(den_monic)}}));
+}
+
+}  // namespace ob::control

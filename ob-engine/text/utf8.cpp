@@ -1,0 +1,44 @@
+#include "text/utf8.h"
+
+#include <algorithm>
+
+namespace ob::text {
+
+char32_t decode_code_point(std::string_view text, std::size_t pos, std::size_t* length) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  std::size_t n = utf8_sequence_length(lead);
+  if (pos + n > text.size() || (n > 1 && lead < 0xC0)) n = 1;
+  *length = n;
+  if (n == 1) return lead;
+  // The lead byte keeps 7 - n payload bits of an n-byte sequence.
+  char32_t c = lead & (0x7F >> n);
+  for (std::size_t i = 1; i < n; ++i) c = (c << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
+  return c;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  auto continuation = [&](int shift) { out += static_cast<char>(0x80 | ((c >> shift) & 0x3F)); };
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    continuation(0);
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    continuation(6);
+    continuation(0);
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    continuation(12);
+    continuation(6);
+    continuation(0);
+  }
+}
+
+std::size_t byte_offset_of_char(std::string_view text, std::size_t k) {
+  std::size_t i = 0;
+  for (; k > 0 && i < text.size(); --k) i += utf8_sequence_length(static_cast<unsigned char>(text[i]));
+  return std::min(i, text.size());
+}
+
+}  // namespace ob::text

@@ -1,0 +1,118 @@
+#include "matrix/matrix_exponential.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "matrix/realisations.h"
+#include "matrix_test_support.h"
+#include "runtime/work_meter.h"
+
+namespace ob::control {
+namespace {
+
+using testing::lit;
+using testing::near_result;
+using testing::shown;
+
+struct Case {
+  const char* M;
+  std::string expected;
+};
+
+TEST(MatrixExp, ScalingAndSquaringInFloats) {
+  const Case cases[] = {
+      {"[[0.0, 0.0], [0.0, 0.0]]", "[[1.0, 0.0], [0.0, 1.0]]"},
+      {"[[0, 0], [0, 0]]", "[[1.0, 0.0], [0.0, 1.0]]"},
+      // Norm 2, two halvings; the second series term is zero.
+      {"[[0, 2], [0, 0]]", "[[1.0, 2.0], [0.0, 1.0]]"},
+      {"[[-1]]", "[[0.36787944117144217]]"},
+      // A norm of exactly 0.5 is not halved; one just above is halved once.
+      {"[[0.5]]", "[[1.6487212707001278]]"},
+      {"[[0.5000000000000001]]", "[[1.648721270700129]]"},
+      {"[[Q(1/2)]]", "[[1.6487212707001278]]"},
+      {"[[1.0, 2.0], [3.0, -1.0]]",
+       "[[9.732603725180333, 5.3002253166259985], [7.950337974938998, 4.432378408554331]]"},
+      {"[[-40.0]]", "[[4.248354255291615e-18]]"},
+      // A NaN norm is not halved; the series runs its 29 terms and keeps the NaN.
+      {"[[nan]]", "[[nan]]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(matrix_exp(lit(c.M))), c.expected) << c.M;
+  rt::PyResult empty = matrix_exp(lit("[]"));  // max() of no row sums
+  ASSERT_FALSE(empty.ok());
+  EXPECT_EQ(empty.error().kind, rt::ErrorKind::Value);
+  EXPECT_TRUE(near_result(matrix_exp(lit("[[-1]]")), "[[0.36787944117144233]]", 1e-15));
+  rt::PyResult tiny = matrix_exp(lit("[[-40.0]]"));
+  ASSERT_TRUE(tiny.ok());
+  const double e40 = tiny.value().as_list()[0].as_list()[0].as_float();
+  EXPECT_LT(std::fabs(e40 - 4.248354255291589e-18) / 4.248354255291589e-18, 1e-13);
+}
+
+TEST(MatrixExp, NonFiniteNormFailsInsteadOfHalvingForever) {
+  const Case cases[] = {
+      {"[[inf]]", "Overflow"},
+      {"[[1.0, -inf], [0.0, 1.0]]", "Overflow"},
+      // Finite entries whose row sum overflows.
+      {"[[1e308, 1e308], [0.0, 0.0]]", "Overflow"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(matrix_exp(lit(c.M))), c.expected) << c.M;
+  // An exact norm beyond the double range fails at its first halving.
+  rt::PyValue huge = lit("[[0]]");
+  huge.as_list()[0].as_list()[0] = rt::PyValue::from_rational(rt::Rational(rt::BigInt(1) << 2000));
+  EXPECT_FALSE(matrix_exp(huge).ok());
+}
+
+TEST(MatrixExp, KeepsTheShapeAndTheArgument) {
+  rt::PyValue M = lit("[[Q(1), Q(0), Q(0)], [Q(0), Q(2), Q(0)], [Q(0), Q(0), Q(3)]]");
+  const std::string before = shown(M);
+  EXPECT_TRUE(near_result(
+      matrix_exp(M),
+      "[[2.718281828459045, 0.0, 0.0], [0.0, 7.38905609893065, 0.0], [0.0, 0.0, 20.085536923187668]]",
+      1e-14));
+  EXPECT_EQ(shown(M), before);
+}
+
+TEST(MatrixExp, StopsAtTheWorkLimit) {
+  rt::WorkMeter& meter = rt::work_meter();
+  meter.limit = meter.steps + 50;
+  rt::PyResult r = matrix_exp(lit("[[1.0, 2.0], [3.0, -1.0]]"));
+  meter.limit = std::numeric_limits<std::uint64_t>::max();
+  meter.interrupted = false;
+  EXPECT_EQ(shown(r), "Unsupported(\"work limit\")");
+}
+
+TEST(C2dZohCore, HoldEquivalentOfTheCanonicalRealisation) {
+  struct Zoh {
+    const char *num, *den, *T;
+    std::string expected;
+  };
+  const Zoh cases[] = {
+      {"[1]", "[1, 1]", "0.5", "([[0.6065306597126333]], [0.3934693402873666], [1.0], 0.0)"},
+      {"[1]", "[1, 3, 2]", "0.1",
+       "([[0.7326240881200039, -0.17221332991595542], [0.08610666495797771, 0.9909440829939379]], "
+       "[0.0861066649579777, 0.0045279585030313565], [0.0, 1.0], 0.0)"},
+      // A biproper function keeps its feedthrough.
+      {"[2, 1]", "[1, 3]", "0.2", "([[0.5488116360940263]], [0.15039612130199118], [-5.0], 2.0)"},
+      {"[1]", "[1, 1]", "'x'", "Type(\"unsupported operand for *\")"},
+      {"[1]", "[0]", "0.5", "ZeroDivision"},
+  };
+  for (const Zoh& c : cases)
+    EXPECT_EQ(shown(c2d_zoh_core(lit(c.num), lit(c.den), lit(c.T))), c.expected) << c.num << " / " << c.den;
+
+  rt::PyResult first_order = c2d_zoh_core(lit("[1]"), lit("[1, 1]"), lit("0.5"));
+  EXPECT_TRUE(near_result(first_order, "([[0.6065306597126334]], [0.3934693402873666], [1.0], 0.0)", 1e-15));
+  EXPECT_TRUE(
+      near_result(c2d_zoh_core(lit("[1]"), lit("[1, 3, 2]"), lit("0.1")),
+                  "([[0.7326240881200041, -0.17221332991595542], [0.08610666495797771, 0.9909440829939373]], "
+                  "[0.08610666495797771, 0.0045279585030313565], [0.0, 1.0], 0.0)",
+                  1e-15));
+  // Passed on to ss_to_tf: the hold equivalent (1 - e^-T) / (z - e^-T).
+  const rt::ValueList& parts = first_order.value().as_tuple();
+  EXPECT_EQ(shown(ss_to_tf(parts[0], parts[1], parts[2], parts[3])),
+            "([0.0, 0.3934693402873666], [1.0, -0.6065306597126333])");
+}
+
+}  // namespace
+}  // namespace ob::control

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "matrix/realisations.h"
+#include "matrix_test_support.h"
+
+namespace ob::control {
+namespace {
+
+using testing::lit;
+using testing::shown;
+
+struct Pair {
+  const char* num;
+  const char* den;
+  std::string expected;
+};
+
+TEST(TfToSs, ControllableCanonicalFormInFloats) {
+  const Pair cases[] = {
+      {"[1]", "[1, 3, 2]", "([[-3.0, -2.0], [1.0, 0.0]], [1.0, 0.0], [0.0, 1.0], 0.0)"},
+      {"[2, 1]", "[1, 3]", "([[-3.0]], [1.0], [-5.0], 2.0)"},
+      {"[4]", "[2, 6, 4]", "([[-3.0, -2.0], [1.0, 0.0]], [1.0, 0.0], [0.0, 2.0], 0.0)"},
+      {"[0, 0, 1]", "[0, 1, 3, 2]", "([[-3.0, -2.0], [1.0, 0.0]], [1.0, 0.0], [0.0, 1.0], 0.0)"},
+      {"[1, 2, 3]", "[1, 4, 5, 6]",
+       "([[-4.0, -5.0, -6.0], [1.0, 0.0, 0.0], [0.0, 1.0, 0.0]], [1.0, 0.0, 0.0], [1.0, 2.0, 3.0], 0.0)"},
+      {"[3]", "[2, 1]", "([[-0.5]], [1.0], [1.5], 0.0)"},
+      {"[1]", "[1, 0, 1]", "([[-0.0, -1.0], [1.0, 0.0]], [1.0, 0.0], [0.0, 1.0], 0.0)"},
+      {"[Q(1/2)]", "[Q(1), Q(2)]", "([[-2.0]], [1.0], [0.5], 0.0)"},
+  };
+  for (const Pair& c : cases)
+    EXPECT_EQ(shown(tf_to_ss(lit(c.num), lit(c.den))), c.expected) << c.num << " / " << c.den;
+}
+
+TEST(TfToSs, InputsThatCallersRefuseFirst) {
+  const Pair cases[] = {
+      {"[1]", "[0, 0]", "ZeroDivision"},
+      {"[1]", "[5]", "Index"},  // degree 0: A has no row 0
+      {"[1]", "[1, None]", "Type(\"a number is required\")"},
+      // An improper numerator would be cut into another system; it is refused.
+      {"[1, 2, 3]", "[1, 1]",
+       "Value(\"the transfer function must be proper (numerator degree at most the denominator's)\")"},
+  };
+  for (const Pair& c : cases)
+    EXPECT_EQ(shown(tf_to_ss(lit(c.num), lit(c.den))), c.expected) << c.num << " / " << c.den;
+}
+
+TEST(CharPoly, FaddeevLeVerrierInTheEntriesKind) {
+  struct Case {
+    const char* A;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"[[Q(5/2)]]", "([Fraction(1, 1), Fraction(-5, 2)], [[[Fraction(1, 1)]]])"},
+      {"[[2.5]]", "([1.0, -2.5], [[[1.0]]])"},
+      // Integer entries: the leading 1 stays an int, the divisions give floats.
+      {"[[3]]", "([1, -3.0], [[[1]]])"},
+      {"[[Q(0), Q(1)], [Q(-2), Q(-3)]]",
+       "([Fraction(1, 1), Fraction(3, 1), Fraction(2, 1)], [[[Fraction(1, 1), Fraction(0, 1)], [Fraction(0, "
+       "1), "
+       "Fraction(1, 1)]], [[Fraction(3, 1), Fraction(1, 1)], [Fraction(-2, 1), Fraction(0, 1)]]])"},
+      {"[[0.1, 0.2], [0.3, 0.4]]",
+       "([1.0, -0.5, -0.019999999999999997], [[[1.0, 0.0], [0.0, 1.0]], [[-0.4, 0.2], [0.3, "
+       "-0.09999999999999998]]])"},
+      {"[]", "Index"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(char_poly(lit(c.A))), c.expected) << c.A;
+  rt::PyResult third = char_poly(lit("[[Q(1), Q(2), Q(0)], [Q(0), Q(3), Q(1)], [Q(1), Q(0), Q(2)]]"));
+  ASSERT_TRUE(third.ok());
+  EXPECT_EQ(shown(third.value().as_tuple()[0]),
+            "[Fraction(1, 1), Fraction(-6, 1), Fraction(11, 1), Fraction(-8, 1)]");
+}
+
+TEST(SsToTf, NumeratorFromTheRecursionMatrices) {
+  struct Case {
+    const char *A, *B, *C, *D;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"[[Q(0), Q(1)], [Q(-2), Q(-3)]]", "[Q(0), Q(1)]", "[Q(1), Q(0)]", "Q(0)",
+       "([Fraction(0, 1), Fraction(0, 1), Fraction(1, 1)], [Fraction(1, 1), Fraction(3, 1), Fraction(2, "
+       "1)])"},
+      {"[[0.0, 1.0], [-2.0, -3.0]]", "[0.0, 1.0]", "[1.0, 0.0]", "0.0", "([0.0, 0.0, 1.0], [1.0, 3.0, 2.0])"},
+      // A float D makes the numerator float; den stays exact.
+      {"[[Q(0), Q(1)], [Q(-2), Q(-3)]]", "[Q(0), Q(1)]", "[Q(1), Q(0)]", "0.5",
+       "([0.5, 1.5, 2.0], [Fraction(1, 1), Fraction(3, 1), Fraction(2, 1)])"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(shown(ss_to_tf(lit(c.A), lit(c.B), lit(c.C), lit(c.D))), c.expected) << c.A;
+}
+
+TEST(SsToTf, InvertsTfToSs) {
+  struct Case {
+    const char *num, *den;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"[1]", "[1, 3, 2]", "([0.0, 0.0, 1.0], [1.0, 3.0, 2.0])"},
+      {"[2, 1, 7]", "[3, 1, 5]",
+       "([0.6666666666666666, 0.3333333333333333, 2.3333333333333335], [1.0, 0.3333333333333333, "
+       "1.6666666666666667])"},
+  };
+  for (const Case& c : cases) {
+    rt::PyResult model = tf_to_ss(lit(c.num), lit(c.den));
+    ASSERT_TRUE(model.ok()) << shown(model);
+    const rt::ValueList& abcd = model.value().as_tuple();
+    EXPECT_EQ(shown(ss_to_tf(abcd[0], abcd[1], abcd[2], abcd[3])), c.expected) << c.num << " / " << c.den;
+  }
+}
+
+}  // namespace
+}  // namespace ob::control
