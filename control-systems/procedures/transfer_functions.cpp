@@ -1,13 +1,21 @@
+#include <utility>
+
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/tf_input_check.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/items.h"
+#include "runtime/iteration_builtins.h"
+#include "runtime/math_module.h"
+#include "runtime/number_builtins.h"
+#include "runtime/power.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -15,6 +23,88 @@ namespace {
 
 using rt::PyResult;
 using rt::PyValue;
+using rt::ValueList;
+
+PyValue real(double x) {
+  return PyValue::from_float(x);
+}
+
+// ---- Evaluation at a complex point, series connection, and poles, zeros and gain.
+
+// The pair (N, D) of a transfer function whose numerator may exceed the denominator's degree.
+PyResult any_transfer_function(const PyValue& num, const PyValue& den) {
+  return check_transfer_function(num, den, false, false, 9);
+}
+
+// sum of |a_i| |s|^(m - i): the size of the terms of D(s)'s Horner sum, against which |D(s)| is
+// judged to be zero.
+PyResult horner_scale(const ValueList& d, const PyValue& s) {
+  OB_TRY(PyValue s_magnitude, rt::builtin_abs(s));
+  const auto m = static_cast<std::int64_t>(d.size()) - 1;
+  ValueList terms;
+  terms.reserve(d.size());
+  for (std::int64_t i = 0; i <= m; ++i) {
+    OB_TRY(PyValue a, rt::builtin_abs(d[static_cast<std::size_t>(i)]));
+    OB_TRY(PyValue power, rt::value_pow(s_magnitude, PyValue::from_int(m - i)));
+    OB_TRY(PyValue term, rt::value_mul(a, power));
+    terms.push_back(std::move(term));
+  }
+  return rt::builtin_sum(rt::make_list(std::move(terms)), PyValue::from_int(0));
+}
+
+PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re, const PyValue& s_im) {
+  OB_TRY(PyValue tf, any_transfer_function(num, den));
+  const PyValue& n = tf.as_tuple()[0];
+  const PyValue& d = tf.as_tuple()[1];
+  OB_TRY(PyValue re, check_finite(s_re, "s_re"));
+  OB_TRY(PyValue im, check_finite(s_im, "s_im"));
+  OB_TRY(PyValue s, rt::builtin_complex({re, im}));
+  OB_TRY(PyValue D, coef_eval(d, s));
+  OB_TRY(PyValue scale, horner_scale(d.as_list(), s));
+  OB_TRY(PyValue floored, rt::builtin_min_max({scale, real(1e-300)}, true));
+  OB_TRY(PyValue threshold, rt::value_mul(real(1e-12), floored));
+  OB_TRY(PyValue D_magnitude, rt::builtin_abs(D));
+  OB_TRY(bool off_pole, rt::value_lt(threshold, D_magnitude));
+  OB_CHECK(require(off_pole, "the point is a pole of G(s)"));
+  OB_TRY(PyValue N, coef_eval(n, s));
+  OB_TRY(PyValue G, rt::value_truediv(N, D));
+  OB_TRY(PyValue G_re, rt::value_real(G));
+  OB_TRY(PyValue G_im, rt::value_imag(G));
+  OB_TRY(PyValue magnitude, rt::math_hypot(G_re, G_im));
+  OB_TRY(PyValue angle, phase_degrees(G));
+  return tidy_result(
+      output_dict({{"G_re", G_re}, {"G_im", G_im}, {"magnitude", magnitude}, {"angle_deg", angle}}));
+}
+
+// A point so far out that the powers of |s| leave the float range is refused, not failed.
+PyResult proc_tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re, const PyValue& s_im) {
+  return refuse_out_of_range(tf_evaluate(num, den, s_re, s_im));
+}
+
+PyResult proc_series_connection(const PyValue& num1, const PyValue& den1, const PyValue& num2,
+                                const PyValue& den2) {
+  OB_TRY(PyValue first, any_transfer_function(num1, den1));
+  OB_TRY(PyValue second, any_transfer_function(num2, den2));
+  OB_TRY(PyValue num, coef_mul(first.as_tuple()[0], second.as_tuple()[0]));
+  OB_TRY(PyValue den, coef_mul(first.as_tuple()[1], second.as_tuple()[1]));
+  return refuse_out_of_range(tidy_result(output_dict({{"num", num}, {"den", den}})));
+}
+
+PyResult poles_zeros(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue tf, any_transfer_function(num, den));
+  const PyValue& N = tf.as_tuple()[0];
+  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(PyValue zeros, roots(N));
+  OB_TRY(PyValue poles, roots(D));
+  OB_TRY(PyValue lead_ratio, rt::value_truediv(N.as_list()[0], D.as_list()[0]));
+  OB_TRY(PyValue gain, round12(lead_ratio));
+  // The roots are rounded already; nothing else is tidied.
+  return output_dict({{"zeros", zeros}, {"poles", poles}, {"gain", gain}});
+}
+
+PyResult proc_poles_zeros(const PyValue& num, const PyValue& den) {
+  return refuse_out_of_range(poles_zeros(num, den));
+}
 
 // ---- Parallel and feedback connection; DC gain and final value.
 
@@ -81,6 +171,10 @@ PyResult proc_dc_gain(const PyValue& num, const PyValue& den, const PyValue& A) 
 // The bodies of the topic Transfer functions.
 std::span<const BodyEntry> transfer_functions_bodies() {
   static constexpr BodyEntry kBodies[] = {
+      // Evaluation at a complex point, series connection, and poles, zeros and gain.
+      {"ctrl_tf_evaluate", with_inputs<proc_tf_evaluate>},
+      {"ctrl_series_connection", with_inputs<proc_series_connection>},
+      {"ctrl_poles_zeros", with_inputs<proc_poles_zeros>},
       // Parallel and feedback connection; DC gain and final value.
       {"ctrl_parallel_connection", with_inputs<proc_parallel_connection>},
       {"ctrl_feedback_connection", with_inputs<proc_feedback_connection>},

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,11 @@
 #include "core/unit_text.h"
 #include "core/units.h"
 #include "embedded/engine_pack_json.h"
+#include "embedded/model_document_json.h"
+#include "embedded/model_index_json.h"
 #include "json/json_value.h"
 #include "json/reader.h"
+#include "json/writer.h"
 
 namespace {
 
@@ -26,15 +30,17 @@ std::string exponent_text(std::optional<ob::core::DimExponent> exponent) {
   return std::to_string(exponent->num) + "/" + std::to_string(exponent->den);
 }
 
+Value parse_document(std::string_view text) {
+  ob::json::ParseError error;
+  std::optional<Value> value = ob::json::read(text, &error);
+  EXPECT_TRUE(value.has_value()) << error.message << " at " << error.line << ":" << error.column;
+  return value.value_or(Value::object());
+}
+
 class EnginePack : public testing::Test {
  protected:
   static const Value& pack() {
-    static const Value parsed = [] {
-      ob::json::ParseError error;
-      std::optional<Value> value = ob::json::read(engine_pack_json(), &error);
-      EXPECT_TRUE(value.has_value()) << error.message << " at " << error.line << ":" << error.column;
-      return value.value_or(Value::object());
-    }();
+    static const Value parsed = parse_document(engine_pack_json());
     return parsed;
   }
   static const Value& member(const Value& object, std::string_view name) {
@@ -200,6 +206,217 @@ TEST_F(EnginePack, EveryDeclaredKindExists) {
     std::optional<ob::core::Unit> kind_unit = ob::core::parse_unit(text(*kind, "unit"));
     ASSERT_TRUE(kind_unit.has_value()) << text(implied, "kind");
     EXPECT_EQ(unit->dims, kind_unit->dims) << text(implied, "phrase");
+  }
+}
+
+// The typesetter's well-formedness rules for a formula tree: the first problem found, depth
+// first in argument order, or nothing.
+std::optional<std::string> math_tree_problem(const Value& node);
+
+std::optional<std::string> first_problem(std::initializer_list<const Value*> nodes) {
+  for (const Value* node : nodes) {
+    if (std::optional<std::string> problem = math_tree_problem(*node)) return problem;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> math_tree_problem(const Value& node) {
+  if (!node.is_array() || node.items().empty() || !node.items()[0].is_string()) {
+    return "not a node: " + ob::json::write(node);
+  }
+  const std::string& tag = node.items()[0].as_string();
+  const std::span<const Value> args = std::span(node.items()).subspan(1);
+  const auto text_at = [&](std::size_t i) { return args.size() > i && args[i].is_string(); };
+  const auto unknown = [&] {
+    return "unknown node " + tag + " with " + std::to_string(args.size()) + " arguments";
+  };
+  if (tag == "^_") {
+    if (args.size() != 3) return unknown();
+    return first_problem({&args[0], &args[1], &args[2]});
+  }
+  if (tag.size() == 1 && std::string_view("iknoprt").find(tag[0]) != std::string_view::npos) {
+    if (!text_at(0)) return tag + ": text";
+    return std::nullopt;
+  }
+  if (tag == "s") {
+    if (args.empty() || !args[0].is_number()) return std::string("s: em");
+    return std::nullopt;
+  }
+  if (tag == "g") {
+    if (args.empty() || !args[0].is_array()) return std::string("g: row");
+    for (const Value& child : args[0].items()) {
+      if (std::optional<std::string> problem = math_tree_problem(child)) return problem;
+    }
+    return std::nullopt;
+  }
+  if (tag == "f" && args.size() >= 2) return first_problem({&args[0], &args[1]});
+  if (tag == "q" && !args.empty()) {
+    if (args.size() == 1) return math_tree_problem(args[0]);
+    return first_problem({&args[0], &args[1]});
+  }
+  if ((tag == "_" || tag == "^") && args.size() == 2) return first_problem({&args[0], &args[1]});
+  if (tag == "a" && args.size() == 2) {
+    if (!text_at(0)) return tag + ": text";
+    return math_tree_problem(args[1]);
+  }
+  if (tag == "d" && args.size() == 3) {
+    if (!text_at(0) || !text_at(1)) return tag + ": text";
+    return math_tree_problem(args[2]);
+  }
+  if (tag == "L" && args.size() == 3) {
+    if (!text_at(0)) return tag + ": text";
+    for (const Value* limit : {&args[1], &args[2]}) {
+      if (limit->is_null()) continue;
+      if (std::optional<std::string> problem = math_tree_problem(*limit)) return problem;
+    }
+    return std::nullopt;
+  }
+  if (tag == "m" && args.size() >= 3) {
+    if (!args[0].is_array()) return std::string("m: rows");
+    for (const Value& row : args[0].items()) {
+      if (!row.is_array()) return std::string("m: row");
+      for (const Value& cell : row.items()) {
+        if (std::optional<std::string> problem = math_tree_problem(cell)) return problem;
+      }
+    }
+    if (!text_at(1) || !text_at(2)) return tag + ": text";
+    return std::nullopt;
+  }
+  return unknown();
+}
+
+TEST(MathTreeCheck, ReportsTheFirstProblemOfAMalformedTree) {
+  const auto problem = [](std::string_view text) {
+    return math_tree_problem(parse_document(text)).value_or("well formed");
+  };
+  EXPECT_EQ(problem(R"(["g", [["i", "x"], ["f", ["n", "1"], ["n", "2"], 0], ["L", "∑", null, ["i", "k"]]]])"),
+            "well formed");
+  EXPECT_EQ(problem(R"(["x", 1])"), "unknown node x with 1 arguments");
+  EXPECT_EQ(problem(R"(["^", ["i", "e"]])"), "unknown node ^ with 1 arguments");
+  EXPECT_EQ(problem("5"), "not a node: 5");
+  EXPECT_EQ(problem(R"(["g"])"), "g: row");
+  EXPECT_EQ(problem(R"(["s", "x"])"), "s: em");
+  EXPECT_EQ(problem(R"(["m", [1], "[", "]"])"), "m: row");
+  EXPECT_EQ(problem(R"(["m", 1, "[", "]"])"), "m: rows");
+  EXPECT_EQ(problem(R"(["L", 1, null, null])"), "L: text");
+  EXPECT_EQ(problem(R"(["g", [["i", "x"], 5]])"), "not a node: 5");
+}
+
+// The model document and the model index beside the pack: each capability's entry agrees with
+// its pack record.
+class ModelDocuments : public EnginePack {
+ protected:
+  static const Value& caps() {
+    static const Value document = parse_document(model_document_json());
+    return member(document, "caps");
+  }
+  static const Value* procedure(const std::string& key) {
+    for (const Value& procedure : procedures()) {
+      if (text(procedure, "key") == key) return &procedure;
+    }
+    return nullptr;
+  }
+  static std::vector<std::string> symbols(const Value& records) {
+    std::vector<std::string> found;
+    for (const Value& record : records.items()) found.push_back(text(record, "symbol"));
+    return found;
+  }
+};
+
+TEST_F(ModelDocuments, NamesEqualPackNamesAndIndexTitles) {
+  std::map<std::string, std::string> titles;
+  const Value index = parse_document(model_index_json());
+  for (const Value& model : index.items()) {
+    for (const Value& topic : member(model, "topics").items()) {
+      for (const Value& triple : member(topic, "caps").items())
+        titles[triple.items()[0].as_string()] = triple.items()[1].as_string();
+    }
+  }
+  for (const auto& [key, entry] : caps().members()) {
+    const Value* record = procedure(key);
+    ASSERT_NE(record, nullptr) << key << " is in the model document but not in the pack";
+    EXPECT_EQ(text(entry, "name"), text(*record, "name")) << key;
+    EXPECT_EQ(titles[key], text(entry, "name")) << key;
+  }
+}
+
+TEST_F(ModelDocuments, WorkedExamplesGiveEveryRequiredInputAndNothingElse) {
+  for (const auto& [key, entry] : caps().members()) {
+    const Value* record = procedure(key);
+    ASSERT_NE(record, nullptr) << key;
+    std::set<std::string> declared;
+    for (const Value& input : member(*record, "inputs").items()) {
+      declared.insert(text(input, "symbol"));
+      if (member(input, "required") != Value::boolean(false)) {
+        EXPECT_NE(member(entry, "example").find(text(input, "symbol")), nullptr)
+            << key << " leaves out " << text(input, "symbol");
+      }
+    }
+    for (const auto& [symbol, pair] : member(entry, "example").members())
+      EXPECT_TRUE(declared.contains(symbol)) << key << " gives " << symbol;
+    const ob::json::Array& templates = member(*record, "templates").items();
+    EXPECT_NE(std::ranges::find(templates, member(entry, "question")), templates.end())
+        << key << ": the question is one of the documented templates";
+  }
+}
+
+TEST_F(ModelDocuments, OutputsFollowThePackOrderWithTheUnitsOfTheirKinds) {
+  const Value& kinds = member(pack(), "kinds");
+  for (const auto& [key, entry] : caps().members()) {
+    const Value* record = procedure(key);
+    ASSERT_NE(record, nullptr) << key;
+    EXPECT_EQ(symbols(member(entry, "outputs")), symbols(member(*record, "outputs"))) << key;
+    for (const Value& output : member(*record, "outputs").items()) {
+      const std::string& kind = text(output, "kind");
+      const std::string unit = kind == "number" ? "" : text(member(kinds, kind), "unit");
+      for (const Value& shown : member(entry, "outputs").items()) {
+        if (text(shown, "symbol") != text(output, "symbol")) continue;
+        EXPECT_EQ(text(shown, "unit"), unit) << key << " " << text(output, "symbol");
+        EXPECT_EQ(text(shown, "meaning"), text(output, "meaning")) << key << " " << text(output, "symbol");
+      }
+    }
+  }
+}
+
+TEST_F(ModelDocuments, EveryFormulaTreeIsWellFormed) {
+  for (const auto& [key, entry] : caps().members()) {
+    EXPECT_EQ(math_tree_problem(member(entry, "math")), std::nullopt) << key;
+    const Value& trees = member(entry, "cond_math");
+    if (trees.is_null()) continue;
+    EXPECT_EQ(trees.items().size(), member(entry, "conditions").items().size()) << key;
+    for (const Value& tree : trees.items()) {
+      if (tree.is_null()) continue;
+      EXPECT_EQ(math_tree_problem(tree), std::nullopt) << key;
+    }
+  }
+}
+
+// A documented form names its own capability and only its declared inputs, and each check
+// question gives the same inputs.
+TEST_F(EnginePack, SolvedFormsGiveDeclaredInputs) {
+  for (const Value& form : member(pack(), "forms").items()) {
+    if (text(form, "outcome") != "SOLVED") {
+      EXPECT_EQ(member(form, "key"), Value()) << text(form, "q");
+      continue;
+    }
+    const std::string& key = text(form, "key");
+    const Value* record = nullptr;
+    for (const Value& procedure : procedures()) {
+      if (text(procedure, "key") == key) record = &procedure;
+    }
+    ASSERT_NE(record, nullptr) << text(form, "q");
+    std::set<std::string> declared;
+    for (const Value& input : member(*record, "inputs").items()) declared.insert(text(input, "symbol"));
+    std::set<std::string> given;
+    for (const auto& [symbol, value] : member(form, "inputs").members()) {
+      EXPECT_TRUE(declared.contains(symbol)) << text(form, "q") << " gives " << symbol;
+      given.insert(symbol);
+    }
+    for (const Value& check : member(form, "checks").items()) {
+      std::set<std::string> check_given;
+      for (const auto& [symbol, value] : member(check, "inputs").members()) check_given.insert(symbol);
+      EXPECT_EQ(check_given, given) << text(check, "q");
+    }
   }
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+// What a procedure body hands back: its dict of named outputs, and the refusal of a result that
+// left the range of floats. The inputs are checked to be finite, yet a quotient, power or
+// exponential of them can still overflow; such a result is refused with a message rather than
+// answered with infinities (shown as empty values) or failing as if the engine were at fault.
+
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "runtime/value.h"
+
+namespace ob::control {
+
+// A dict of the outputs in the given order, keyed by str.
+rt::PyValue output_dict(std::initializer_list<std::pair<std::string_view, rt::PyValue>> outputs);
+
+// The Value error "the result is out of the floating-point range for these inputs".
+rt::PyError out_of_range_refusal();
+
+// `result` itself, unless it is an Overflow error or a dict holding an infinite or NaN float
+// (also inside a list or a complex value): then out_of_range_refusal().
+rt::PyResult refuse_out_of_range(rt::PyResult result);
+
+}  // namespace ob::control
