@@ -209,7 +209,8 @@ PyResult step_samples(const ValueList& a, const ValueList& b, const PyValue& A, 
       OB_TRY(acc, rt::value_add(acc, input));
     }
     for (std::int64_t i = 1; i <= n && i <= j; ++i) {
-      OB_TRY(PyValue feedback, rt::value_mul(a[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(j - i)]));
+      OB_TRY(PyValue feedback,
+             rt::value_mul(a[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(j - i)]));
       OB_TRY(acc, rt::value_sub(acc, feedback));
     }
     y.push_back(std::move(acc));
@@ -259,7 +260,8 @@ rt::Status require_tuple_of(const PyValue& value, std::size_t size) {
 
 // The transfer function of the discrete model (Phi, Bd, C, Dd), normalised as every
 // discretization is.
-PyResult discrete_transfer_function(const PyValue& Phi, const PyValue& Bd, const PyValue& C, const PyValue& Dd) {
+PyResult discrete_transfer_function(const PyValue& Phi, const PyValue& Bd, const PyValue& C,
+                                    const PyValue& Dd) {
   OB_TRY(PyValue tf, ss_to_tf(Phi, Bd, C, Dd));
   OB_CHECK(require_tuple_of(tf, 2));
   return discretize_by_substitution(tf.as_tuple()[0], tf.as_tuple()[1]);

@@ -170,8 +170,8 @@ PyResult proc_zn_from_plant(const PyValue& num, const PyValue& den, const PyValu
 
 // s D(s) + (Kd s^2 + Kp s + Ki) N(s); without integral action (Ki exactly 0) the controller's
 // pole at the origin drops out: D(s) + (Kd s + Kp) N(s).
-PyResult pid_characteristic_polynomial(const PyValue& N, const PyValue& D, const PyValue& Kp, const PyValue& Ki,
-                                       const PyValue& Kd) {
+PyResult pid_characteristic_polynomial(const PyValue& N, const PyValue& D, const PyValue& Kp,
+                                       const PyValue& Ki, const PyValue& Kd) {
   if (rt::value_eq(Ki, PyValue::from_int(0))) {
     OB_TRY(PyValue controlled, coef_mul(rt::make_list({Kd, Kp}), N));
     return coef_add(D, controlled);
@@ -236,7 +236,8 @@ PyResult proc_pid_parallel_to_standard(const PyValue& Kp, const PyValue& Ki, con
   return refuse_out_of_range(tidy_result(output_dict({{"Ti", Ti}, {"Td", Td}})));
 }
 
-PyResult proc_pi_pole_placement(const PyValue& K, const PyValue& tau, const PyValue& zeta, const PyValue& wn) {
+PyResult proc_pi_pole_placement(const PyValue& K, const PyValue& tau, const PyValue& zeta,
+                                const PyValue& wn) {
   OB_TRY(PyValue k, check_finite(K, "K"));
   OB_TRY(PyValue t, check_positive(tau, "tau"));
   OB_TRY(PyValue z, check_positive(zeta, "zeta"));
@@ -258,8 +259,8 @@ PyValue int_value(std::int64_t i) {
 }
 
 // (theta (a + b r)) / (c + d r), the operations in this order.
-PyResult cohen_coon_time(const PyValue& theta, const PyValue& r, std::int64_t a, std::int64_t b, std::int64_t c,
-                         std::int64_t d) {
+PyResult cohen_coon_time(const PyValue& theta, const PyValue& r, std::int64_t a, std::int64_t b,
+                         std::int64_t c, std::int64_t d) {
   OB_TRY(PyValue br, rt::value_mul(int_value(b), r));
   OB_TRY(PyValue a_br, rt::value_add(int_value(a), br));
   OB_TRY(PyValue numerator, rt::value_mul(theta, a_br));
@@ -275,7 +276,8 @@ PyResult cohen_coon_gain(const PyValue& c, const PyValue& constant, const PyValu
   return rt::value_mul(c, factor);
 }
 
-PyResult proc_cohen_coon(const PyValue& K, const PyValue& tau, const PyValue& theta, const PyValue& controller) {
+PyResult proc_cohen_coon(const PyValue& K, const PyValue& tau, const PyValue& theta,
+                         const PyValue& controller) {
   OB_TRY(PyValue k, check_positive(K, "K"));
   OB_TRY(PyValue t, check_positive(tau, "tau"));
   OB_TRY(PyValue dead_time, check_positive(theta, "theta"));
