@@ -3,6 +3,7 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/tf_input_check.h"
+#include "numerics/angles.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
 #include "numerics/roots.h"

@@ -79,7 +79,8 @@ PyResult format_big_int(const BigInt& value, std::string_view spec) {
 PyResult format_complex(double re, double im, std::string_view spec) {
   OB_TRY(auto real_text, format_float(re, spec));
   OB_TRY(auto imag_text, format_float(im, spec));
-  if (imag_text.empty() || imag_text[0] != '-') imag_text.insert(0, "+");
+  // A part already signed (by the "+" option) takes no second sign.
+  if (imag_text.empty() || (imag_text[0] != '-' && imag_text[0] != '+')) imag_text.insert(0, "+");
   return make_str(real_text + imag_text + "j");
 }
 

@@ -24,25 +24,10 @@ other failure only the kind is compared.
 
 File format
 -----------
-UTF-8 text, one case per line, fields separated by tabs; lines starting with '#' are comments.
-
-    <function> <operand>... ok <text>
-    <function> <operand>... err <kind> [<message>]
-
-functions (operand count): repr (1), float_repr (1), int_to_decimal (1), format_g (2: a float and
-the number of significant digits in decimal), and the operators + - * / ** // % (2). For an
-operator, <text> is the repr of the result, which also tells the result's kind apart (8, 8.0,
-Fraction(8, 1), True). <kind> is one of Value, ZeroDivision, Overflow, Type, Unsupported.
-
-Operands:
-    None True False       themselves
-    -12                   an int, in decimal (any size)
-    f:0x1.8p+1            a float, as float.hex() (also inf, -inf, nan)
-    c:<hex>,<hex>         a complex: real and imaginary part as float.hex()
-    q:-1/3                a Fraction: numerator/denominator in lowest terms
-    s:6162                a str: its UTF-8 bytes in hexadecimal (s: alone is the empty str)
-    [a b]  (a b)  <a b>   a list, a tuple, a set (members in insertion order), items split by a blank
-    {k=v k=v}             a dict, pairs in insertion order
+As golden_format.py describes. The functions (operand count): repr (1), float_repr (1),
+int_to_decimal (1), format_g (2: a float and the number of significant digits in decimal, as plain
+text), and the operators + - * / ** // % (2). For an operator, <text> is the repr of the result,
+which also tells the result's kind apart (8, 8.0, Fraction(8, 1), True).
 """
 
 import ctypes
@@ -50,30 +35,27 @@ import ctypes.util
 import math
 import operator
 import random
-import struct
-import sys
 from fractions import Fraction
-from pathlib import Path
 
-GOLDEN_DIR = Path(__file__).resolve().parent.parent / "golden"
+from golden_format import (I64_MAX, I64_MIN, LIMIT_MESSAGE, MAX_FLOAT, MIN_NORMAL, MIN_SUBNORMAL,
+                           SHARED_DIFFERENCES, KnownDifferences, OrderedSet, RawText, decimal, enc, err,
+                           is_ok, line, ok, outcome_of, random_floats, random_int, require_cpython_311,
+                           same_outcome, special_floats, value_to_float, write)
+
 SEED = 20240611
 
-I64_MIN, I64_MAX = -(1 << 63), (1 << 63) - 1
 INT_DIGIT_LIMIT = 4300
-LIMIT_MESSAGE = ("Exceeds the limit (4300 digits) for integer string conversion; "
-                 "use sys.set_int_max_str_digits() to increase the limit")
 BEYOND_64_BITS = "an integer beyond 64 bits"
 EXACT_POWER_LIMIT = "an exact power beyond 100000"
 RESULT_BIT_LIMIT = 1 << 22
 
 # Where the runtime deliberately differs from CPython; the generator writes the runtime's outcome.
 KNOWN_DIFFERENCES = {
+    **SHARED_DIFFERENCES,
     "int_repr_beyond_limit":
         "repr of an int of more than 4300 digits is '<int of N bits>'; CPython raises ValueError",
     "fraction_repr_without_digit_limit":
         "repr of a Fraction writes all digits; CPython raises ValueError beyond 4300 digits",
-    "fraction_to_float_saturates":
-        "a Fraction beyond the double range becomes +-inf as a float; CPython raises OverflowError",
     "complex_needs_float_operand":
         "an int beyond the double range with a complex has no rule (Type); CPython raises Overflow",
     "divisor_checked_first":
@@ -106,10 +88,7 @@ KNOWN_DIFFERENCES = {
 # Differences whose CPython evaluation would be huge or endless: CPython is not asked.
 NOT_ASKED = {"exact_power_size_limit", "integral_fraction_exponent_beyond_64_bits",
              "fraction_power_limit", "fraction_big_exponent_is_float_power"}
-
-
-class OrderedSet(list):
-    """A set operand: the runtime keeps insertion order."""
+DIFFERENCES = KnownDifferences(KNOWN_DIFFERENCES, NOT_ASKED)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -133,28 +112,10 @@ def fdiv(x, y):
 
 
 # ---------------------------------------------------------------------------------------------
-# Outcomes and notes
-
-def ok(value):
-    return ("ok", value)
-
-
-def err(kind, message=None):
-    return ("err", kind, message)
-
-
-def is_ok(outcome):
-    return outcome[0] == "ok"
-
-
-class Notes:
-    """The known differences that fired while modelling one case."""
-    fired = set()
-
+# Notes
 
 def note(tag):
-    assert tag in KNOWN_DIFFERENCES, tag
-    Notes.fired.add(tag)
+    DIFFERENCES.note(tag)
 
 
 def type_error():
@@ -181,22 +142,7 @@ def fits_64(n): return I64_MIN <= n <= I64_MAX
 
 
 def to_float(v):
-    if is_bool(v):
-        return ok(1.0 if v else 0.0)
-    if type(v) is int:
-        try:
-            return ok(float(v))
-        except OverflowError:
-            return err("Overflow")
-    if is_float(v):
-        return ok(v)
-    if is_frac(v):
-        try:
-            return ok(float(v))
-        except OverflowError:
-            note("fraction_to_float_saturates")
-            return ok(math.inf if v > 0 else -math.inf)
-    return type_error()
+    return outcome_of(lambda: value_to_float(v, note))
 
 
 def to_complex(v):
@@ -422,10 +368,6 @@ def complex_pow_model(a, b, c, d):
     return ok(complex(length * _libm.cos(phase), length * _libm.sin(phase)))
 
 
-def same_outcome(x, y):
-    return canon_outcome(x) == canon_outcome(y)
-
-
 def model_complex_pow(a, b, c, d):
     model = complex_pow_model(a, b, c, d)
     finite = all(math.isfinite(v) for v in (a, b, c, d))
@@ -607,52 +549,9 @@ def cpython_outcome(op, a, b):
         return err("Value")
 
 
-def canon(v):
-    """A comparable form that tells kinds and float bits apart (every NaN is one NaN)."""
-    t = type(v)
-    if t is float:
-        return ("float", v.hex())
-    if t is complex:
-        return ("complex", v.real.hex(), v.imag.hex())
-    if t in (list, tuple):
-        return (t.__name__, tuple(canon(x) for x in v))
-    if t in (OrderedSet, set):
-        return ("set", frozenset(canon(x) for x in v))
-    if t is dict:
-        return ("dict", tuple((canon(k), canon(x)) for k, x in v.items()))
-    return (t.__name__, v)
-
-
-def canon_outcome(outcome):
-    return ("ok", canon(outcome[1])) if is_ok(outcome) else outcome[:2]
-
-
-class Tally:
-    """Per known difference: cases on which it fired, and cases where CPython's outcome differs
-    (or was not asked)."""
-    fired = {}
-    differed = {}
-
-
-def tally(fired, differed):
-    for tag in fired:
-        Tally.fired[tag] = Tally.fired.get(tag, 0) + 1
-    for tag in differed:
-        Tally.differed[tag] = Tally.differed.get(tag, 0) + 1
-
-
 def operator_outcome(op, a, b):
-    Notes.fired = set()
-    model = MODEL_OPS[op](a, b)
-    fired = set(Notes.fired)
-    if fired & NOT_ASKED:
-        tally(fired, fired)
-        return model
-    cpython = cpython_outcome(op, a, b)
-    differs = not same_outcome(model, cpython)
-    assert fired or not differs, f"unexplained difference: {enc(a)} {op} {enc(b)}: {model} vs CPython {cpython}"
-    tally(fired, fired if differs else ())
-    return model
+    return DIFFERENCES.settle(lambda: MODEL_OPS[op](a, b), lambda: cpython_outcome(op, a, b),
+                              lambda: f"{enc(a)} {op} {enc(b)}")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -665,16 +564,6 @@ def int_to_decimal(v):
     except ValueError as e:
         assert str(e) == LIMIT_MESSAGE
         return err("Value", LIMIT_MESSAGE)
-
-
-def decimal(v):
-    """Decimal digits of any int (for operands, which have no digit limit)."""
-    old = sys.get_int_max_str_digits()
-    sys.set_int_max_str_digits(0)
-    try:
-        return str(v)
-    finally:
-        sys.set_int_max_str_digits(old)
 
 
 def runtime_repr(v):
@@ -708,106 +597,16 @@ def runtime_repr(v):
     return repr(v)
 
 
-def enc(v):
-    t = type(v)
-    if v is None or t is bool:
-        return repr(v)
-    if t is int:
-        return decimal(v)
-    if t is float:
-        return "f:" + v.hex()
-    if t is complex:
-        return "c:%s,%s" % (v.real.hex(), v.imag.hex())
-    if t is Fraction:
-        return "q:%s/%s" % (decimal(v.numerator), decimal(v.denominator))
-    if t is str:
-        return "s:" + v.encode("utf-8").hex()
-    if t is list:
-        return "[" + " ".join(enc(x) for x in v) + "]"
-    if t is tuple:
-        return "(" + " ".join(enc(x) for x in v) + ")"
-    if t is OrderedSet:
-        return "<" + " ".join(enc(x) for x in v) + ">"
-    if t is dict:
-        return "{" + " ".join(enc(k) + "=" + enc(x) for k, x in v.items()) + "}"
-    raise TypeError(t)
-
-
 # ---------------------------------------------------------------------------------------------
 # Case pools
-
-def bits_to_float(bits):
-    return struct.unpack("<d", struct.pack("<Q", bits))[0]
-
-
-def neighbours(x):
-    return [math.nextafter(x, -math.inf), x, math.nextafter(x, math.inf)]
-
-
-MIN_SUBNORMAL = 5e-324
-MIN_NORMAL = 2.2250738585072014e-308
-MAX_FLOAT = 1.7976931348623157e308
-
-
-def special_floats():
-    values = [0.0, -0.0, math.inf, -math.inf, math.nan, MIN_SUBNORMAL, -MIN_SUBNORMAL,
-              MIN_NORMAL, math.nextafter(MIN_NORMAL, 0), MAX_FLOAT, -MAX_FLOAT, 1.0, -1.0, 0.5,
-              0.1, 0.2, 0.3, 0.1 + 0.2, 1 / 3, 2 / 3, 123.456, 1234.5678, 2.5, 0.125, 9.5, 99.5,
-              999.5, 0.05, 0.15, 0.25, 0.35, 1.5e-5, 9.999999999999999e22, 1e23, 2.0**53,
-              2.0**53 + 2, 2.0**63, 2.0**64, 2.0**-1074 * 3, 4.35, 1.005, 0.000123456789,
-              123456789012.345678, 9.9999999999995, 0.99999999999995, 999999999999.5]
-    for k in range(-25, 26):
-        values += neighbours(10.0 ** k)
-    for k in (-1074, -1073, -1022, -1000, -100, -53, -1, 1, 52, 53, 54, 100, 1000, 1023):
-        values.append(2.0 ** k)
-    return values
-
-
-def random_floats(rng, count):
-    values = []
-    while len(values) < count:
-        kind = rng.randrange(5)
-        if kind == 0:
-            x = bits_to_float(rng.getrandbits(64))
-        elif kind == 1:
-            x = bits_to_float(rng.getrandbits(52) | (rng.getrandbits(1) << 63))  # subnormal
-        elif kind == 2:
-            x = round(rng.uniform(-1000, 1000), rng.randrange(0, 7))
-        elif kind == 3:
-            x = float("%de%d" % (rng.randrange(1, 10**rng.randrange(1, 17)), rng.randrange(-30, 30)))
-        else:
-            x = rng.uniform(-1, 1) * 10.0 ** rng.randrange(-300, 300)
-        if not math.isnan(x):
-            values.append(x)
-    return values
-
-
-def random_int(rng, bits):
-    return rng.getrandbits(bits) * rng.choice((1, -1))
-
 
 # ---------------------------------------------------------------------------------------------
 # Files
 
-def line(function, operands, outcome):
-    fields = [function] + [enc(v) if not isinstance(v, RawText) else str(v) for v in operands]
-    if is_ok(outcome):
-        fields += ["ok", outcome[1]]
-    else:
-        fields += ["err", outcome[1]] + ([outcome[2]] if outcome[2] is not None else [])
-    for field in fields:
-        assert "\t" not in field and "\n" not in field and "\r" not in field, fields
-    return "\t".join(fields)
-
-
-class RawText(str):
-    """An operand written as it is (the digit count of format_g)."""
-
-
 def repr_case(v):
-    Notes.fired = set()
+    DIFFERENCES.begin()
     text = runtime_repr(v)
-    tally(Notes.fired, Notes.fired)  # a text-form difference always changes the text
+    DIFFERENCES.tally(DIFFERENCES.fired, DIFFERENCES.fired)  # a text-form difference always changes the text
     return line("repr", [v], ok(text))
 
 
@@ -815,9 +614,9 @@ def operator_line(op, a, b):
     outcome = operator_outcome(op, a, b)
     if not is_ok(outcome):
         return line(op, [a, b], outcome)
-    Notes.fired = set()
+    DIFFERENCES.begin()
     text = runtime_repr(outcome[1])
-    tally(Notes.fired, Notes.fired)
+    DIFFERENCES.tally(DIFFERENCES.fired, DIFFERENCES.fired)
     return line(op, [a, b], ok(text))
 
 
@@ -1012,32 +811,16 @@ def arithmetic_edge_cases():
 
 # ---------------------------------------------------------------------------------------------
 
-HEADER = ("# Written by tests/oracles/runtime_golden.py from CPython %s; do not edit by hand.\n"
-          "# function<TAB>operands...<TAB>ok<TAB>text | err<TAB>kind[<TAB>message]\n")
-
-
-def write(name, lines):
-    path = GOLDEN_DIR / name
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(HEADER % sys.version.split()[0])
-        for text in lines:
-            f.write(text + "\n")
-    print("%-16s %6d cases" % (name, len(lines)))
-
-
 def main():
-    if sys.version_info[:2] != (3, 11):
-        sys.exit("run with CPython 3.11 (/usr/bin/python3): the files record its behaviour")
-    GOLDEN_DIR.mkdir(exist_ok=True)
+    require_cpython_311()
     rng = random.Random(SEED)
-    write("float_text.txt", float_text_cases(rng))
-    write("int_text.txt", int_cases(rng))
-    write("repr.txt", repr_cases(rng))
-    write("arithmetic.txt", arithmetic_edge_cases() + operator_cases(rng, ["+", "-", "*", "/"]))
-    write("power.txt", power_edge_cases() + operator_cases(rng, ["**", "//", "%"]))
-    print("known differences (cases where the runtime's rule applied / where CPython differed):")
-    for tag in KNOWN_DIFFERENCES:
-        print("  %-44s %5d %5d" % (tag, Tally.fired.get(tag, 0), Tally.differed.get(tag, 0)))
+    script = "runtime_golden.py"
+    write("float_text.txt", float_text_cases(rng), script)
+    write("int_text.txt", int_cases(rng), script)
+    write("repr.txt", repr_cases(rng), script)
+    write("arithmetic.txt", arithmetic_edge_cases() + operator_cases(rng, ["+", "-", "*", "/"]), script)
+    write("power.txt", power_edge_cases() + operator_cases(rng, ["**", "//", "%"]), script)
+    DIFFERENCES.report()
 
 
 if __name__ == "__main__":

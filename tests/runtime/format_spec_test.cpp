@@ -201,6 +201,8 @@ TEST(FormatValue, ComplexPartsShareTheSpec) {
       {PyValue::from_complex(1.0, -2.0), ".1f", "1.0-2.0j"},
       {PyValue::from_complex(1.0, -0.0), "", "(1-0j)"},
       {PyValue::from_complex(1.0, kNan), "e", "1.000000e+00+nanj"},
+      // The "+" option already signs the imaginary part: no second "+".
+      {PyValue::from_complex(1.0, 2.0), "+.1f", "+1.0+2.0j"},
   });
 }
 

@@ -1,0 +1,199 @@
+#include "numerics/crossings.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "framework/input_checks.h"
+#include "numerics/coefficients.h"
+#include "numerics/roots.h"
+#include "runtime/arithmetic.h"
+#include "runtime/compare.h"
+#include "runtime/convert.h"
+#include "runtime/items.h"
+#include "runtime/iteration_builtins.h"
+#include "runtime/number_builtins.h"
+#include "runtime/power.h"
+
+namespace ob::control {
+namespace {
+
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+constexpr int kMaxPolishSteps = 4;
+
+PyValue int_value(std::int64_t i) {
+  return PyValue::from_int(i);
+}
+PyValue float_value(double x) {
+  return PyValue::from_float(x);
+}
+
+// tolerance * max(1.0, size), with tolerance a runtime number.
+PyResult scaled_tolerance(const PyValue& tolerance, const PyValue& size) {
+  OB_TRY(PyValue scale, rt::builtin_min_max({float_value(1.0), size}, true));
+  return rt::value_mul(tolerance, scale);
+}
+
+// list[i] = list[i] + a (add) or list[i] - a, read and stored back.
+rt::Status update_entry(const PyValue& list, const PyValue& i, const PyValue& a, bool add) {
+  OB_TRY(PyValue current, rt::value_getitem(list, i));
+  OB_TRY(PyValue updated, add ? rt::value_iadd(current, a) : rt::value_sub(current, a));
+  return rt::value_setitem(list, i, std::move(updated));
+}
+
+// Whether the root r lies close enough to the positive real axis to be a crossing.
+rt::Result<bool> near_positive_axis(const PyValue& r, const PyValue& tol) {
+  OB_TRY(PyValue modulus, rt::builtin_abs(r));
+  OB_TRY(PyValue limit, scaled_tolerance(tol, modulus));
+  OB_TRY(PyValue off_axis, rt::builtin_abs(float_value(r.imag())));
+  OB_TRY(bool too_far, rt::value_lt(limit, off_axis));
+  if (too_far) return false;
+  OB_TRY(bool not_positive, rt::value_le(float_value(r.real()), int_value(0)));
+  return !not_positive;
+}
+
+// At most four Newton steps on q from x; a step that vanishes in the derivative or that is
+// larger than 1e-6 * max(1, |x|) ends the polishing unapplied.
+PyResult polished(const PyValue& q, const PyValue& dq, PyValue x) {
+  for (int step_count = 0; step_count < kMaxPolishSteps; ++step_count) {
+    OB_TRY(PyValue d, coef_eval(dq, x));
+    if (rt::value_eq(d, int_value(0))) break;
+    OB_TRY(PyValue value, coef_eval(q, x));
+    OB_TRY(PyValue step, rt::value_truediv(value, d));
+    OB_TRY(PyValue size, rt::builtin_abs(x));
+    OB_TRY(PyValue limit, scaled_tolerance(float_value(1e-6), size));
+    OB_TRY(PyValue step_size, rt::builtin_abs(step));
+    OB_TRY(bool too_large, rt::value_lt(limit, step_size));
+    if (too_large) break;
+    OB_TRY(x, rt::value_sub(x, step));
+  }
+  return x;
+}
+
+// The sorted crossings, refused when two of them coincide within 1e-7 * max(1, w).
+PyResult distinct_crossings(const ValueList& sorted) {
+  ValueList res;
+  for (const PyValue& w : sorted) {
+    if (!res.empty()) {
+      OB_TRY(PyValue difference, rt::value_sub(w, res.back()));
+      OB_TRY(PyValue distance, rt::builtin_abs(difference));
+      OB_TRY(PyValue limit, scaled_tolerance(float_value(1e-7), w));
+      OB_TRY(bool repeated, rt::value_le(distance, limit));
+      OB_CHECK(require(!repeated, "a repeated (tangential) crossing: the result is not well defined"));
+    }
+    res.push_back(w);
+  }
+  return rt::make_list(std::move(res));
+}
+
+// Im(N(jw) conj D(jw)) as a trimmed coefficient list in w.
+PyResult phase_polynomial(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue n_parts, coef_jw_parts(num));
+  OB_TRY(PyValue d_parts, coef_jw_parts(den));
+  const ValueList& n = n_parts.as_tuple();
+  const ValueList& d = d_parts.as_tuple();
+  OB_TRY(PyValue imaginary_by_real, coef_mul(n[1], d[0]));
+  OB_TRY(PyValue real_by_imaginary, coef_mul(n[0], d[1]));
+  OB_TRY(PyValue difference, coef_sub(imaginary_by_real, real_by_imaginary));
+  return coef_trim(difference);
+}
+
+}  // namespace
+
+PyResult coef_jw_parts(const PyValue& p) {
+  OB_TRY(ValueList coefficients, rt::value_to_list(p));
+  OB_TRY(PyValue n, rt::value_sub(int_value(static_cast<std::int64_t>(coefficients.size())), int_value(1)));
+  OB_TRY(PyValue size, rt::value_add(n, int_value(1)));
+  OB_TRY(PyValue real, rt::value_mul(rt::make_list({float_value(0.0)}), size));
+  OB_TRY(PyValue imaginary, rt::value_mul(rt::make_list({float_value(0.0)}), size));
+  for (std::size_t i = 0; i < coefficients.size(); ++i) {
+    const PyValue index = int_value(static_cast<std::int64_t>(i));
+    OB_TRY(PyValue k, rt::value_sub(n, index));
+    OB_TRY(PyValue power_of_j, rt::value_mod(k, int_value(4)));
+    // j^k is 1, j, -1 or -j.
+    switch (power_of_j.as_int()) {
+      case 0: OB_CHECK(update_entry(real, index, coefficients[i], true)); break;
+      case 1: OB_CHECK(update_entry(imaginary, index, coefficients[i], true)); break;
+      case 2: OB_CHECK(update_entry(real, index, coefficients[i], false)); break;
+      default: OB_CHECK(update_entry(imaginary, index, coefficients[i], false)); break;
+    }
+  }
+  OB_TRY(PyValue real_trimmed, coef_trim(real));
+  OB_TRY(PyValue imaginary_trimmed, coef_trim(imaginary));
+  return rt::make_tuple({std::move(real_trimmed), std::move(imaginary_trimmed)});
+}
+
+PyResult coef_abs2_jw(const PyValue& p) {
+  OB_TRY(PyValue parts, coef_jw_parts(p));
+  const ValueList& ri = parts.as_tuple();
+  OB_TRY(PyValue real_squared, coef_mul(ri[0], ri[0]));
+  OB_TRY(PyValue imaginary_squared, coef_mul(ri[1], ri[1]));
+  return coef_add(real_squared, imaginary_squared);
+}
+
+PyResult coef_sub(const PyValue& a, const PyValue& b) {
+  OB_TRY(ValueList subtrahend, rt::value_to_list(b));
+  ValueList negated;
+  negated.reserve(subtrahend.size());
+  for (const PyValue& x : subtrahend) {
+    OB_TRY(PyValue minus_x, rt::value_neg(x));
+    negated.push_back(std::move(minus_x));
+  }
+  return coef_add(a, rt::make_list(std::move(negated)));
+}
+
+PyResult find_crossing(const PyValue& q_raw, const PyValue& tol) {
+  OB_TRY(PyValue q, coef_trim(q_raw));
+  OB_TRY(bool constant, rt::value_lt(int_value(static_cast<std::int64_t>(q.as_list().size())), int_value(2)));
+  if (constant) return rt::make_list({});
+  OB_TRY(PyValue dq, coef_derivative(q));
+  OB_TRY(PyValue found, poly_roots(q));
+  ValueList out;
+  for (const PyValue& root : found.as_list()) {
+    OB_TRY(PyValue r, rt::builtin_complex({root}));
+    OB_TRY(bool crossing, near_positive_axis(r, tol));
+    if (!crossing) continue;
+    OB_TRY(PyValue x, polished(q, dq, float_value(r.real())));
+    OB_TRY(bool positive, rt::value_lt(float_value(1e-12), x));
+    if (positive) out.push_back(std::move(x));
+  }
+  PyValue sorted = rt::make_list(std::move(out));
+  OB_CHECK(rt::list_sort(sorted, std::nullopt));
+  return distinct_crossings(sorted.as_list());
+}
+
+PyResult tf_eval(const PyValue& num, const PyValue& den, const PyValue& s) {
+  OB_TRY(PyValue d, coef_eval(den, s));
+  OB_TRY(PyValue size, rt::builtin_abs(d));
+  OB_TRY(bool away_from_pole, rt::value_lt(float_value(1e-300), size));
+  OB_CHECK(require(away_from_pole, "the transfer function has a pole at this point"));
+  OB_TRY(PyValue n, coef_eval(num, s));
+  return rt::value_truediv(n, d);
+}
+
+PyResult phase_crossings(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue p, phase_polynomial(num, den));
+  const ValueList& coefficients = p.as_list();
+  bool all_zero = true;
+  for (const PyValue& e : coefficients) all_zero = all_zero && rt::value_eq(e, int_value(0));
+  OB_TRY(bool constant, rt::value_lt(int_value(static_cast<std::int64_t>(coefficients.size())), int_value(2)));
+  if (constant || all_zero) return rt::make_list({});
+  OB_TRY(PyValue crossings, find_crossing(p, float_value(1e-7)));
+  ValueList result;
+  for (const PyValue& w : crossings.as_list()) {
+    OB_TRY(PyValue point, rt::builtin_complex({float_value(0.0), w}));
+    OB_TRY(PyValue value, tf_eval(num, den, point));
+    OB_TRY(PyValue re, rt::value_real(value));
+    OB_TRY(bool negative, rt::value_lt(re, int_value(0)));
+    if (negative) result.push_back(w);
+  }
+  return rt::make_list(std::move(result));
+}
+
+PyResult stability_margins_core(const PyValue& num, const PyValue& den) {
+  return phase_crossings(num, den);
+}
+
+}  // namespace ob::control

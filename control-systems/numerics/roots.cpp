@@ -1,0 +1,198 @@
+#include "numerics/roots.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "numerics/coefficients.h"
+#include "runtime/arithmetic.h"
+#include "runtime/cmath_module.h"
+#include "runtime/compare.h"
+#include "runtime/items.h"
+#include "runtime/iteration_builtins.h"
+#include "runtime/number_builtins.h"
+#include "runtime/power.h"
+
+namespace ob::control {
+namespace {
+
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+constexpr int kMaxSweeps = 600;
+constexpr int kCleanUpSteps = 3;
+
+PyValue int_value(std::int64_t i) {
+  return PyValue::from_int(i);
+}
+PyValue float_value(double x) {
+  return PyValue::from_float(x);
+}
+PyValue length_of(const ValueList& items) {
+  return int_value(static_cast<std::int64_t>(items.size()));
+}
+
+PyResult max_of(const PyValue& a, const PyValue& b) {
+  return rt::builtin_min_max({a, b}, true);
+}
+
+// [0.0] * count.
+PyResult origin_roots(const PyValue& count) {
+  return rt::value_mul(rt::make_list({float_value(0.0)}), count);
+}
+
+// The trimmed coefficients without their trailing zeros, and how many were dropped.
+struct SplitOrigin {
+  ValueList p;
+  PyValue count;
+};
+
+rt::Result<SplitOrigin> split_origin_roots(ValueList p) {
+  PyValue count = int_value(0);
+  for (;;) {
+    OB_TRY(bool longer, rt::value_lt(int_value(1), length_of(p)));
+    if (!longer || !rt::value_eq(p.back(), int_value(0))) break;
+    p.pop_back();
+    OB_TRY(count, rt::value_add(count, int_value(1)));
+  }
+  return SplitOrigin{std::move(p), std::move(count)};
+}
+
+// R = abs(a[n]) ** (1.0 / n), raised to abs(e) ** 0.5 * 0.5 for each later entry; 1.0 if zero.
+PyResult starting_radius(const ValueList& a, const PyValue& n) {
+  OB_TRY(PyValue last, rt::builtin_abs(a.back()));
+  OB_TRY(PyValue exponent, rt::value_truediv(float_value(1.0), n));
+  OB_TRY(PyValue radius, rt::value_pow(last, exponent));
+  for (std::size_t k = 1; k < a.size(); ++k) {
+    OB_TRY(PyValue size, rt::builtin_abs(a[k]));
+    OB_TRY(PyValue root, rt::value_pow(size, float_value(0.5)));
+    OB_TRY(PyValue candidate, rt::value_mul(root, float_value(0.5)));
+    OB_TRY(radius, max_of(radius, candidate));
+  }
+  if (rt::value_eq(radius, int_value(0))) radius = float_value(1.0);
+  return radius;
+}
+
+// R * cmath.exp(1j * (2 * pi * k / n + 0.4)) for k = 0 .. n - 1.
+rt::Result<ValueList> starting_points(const PyValue& radius, const PyValue& n) {
+  ValueList z;
+  for (std::int64_t k = 0; k < n.as_int(); ++k) {
+    OB_TRY(PyValue two_pi, rt::value_mul(int_value(2), float_value(3.141592653589793)));
+    OB_TRY(PyValue turned, rt::value_mul(two_pi, int_value(k)));
+    OB_TRY(PyValue share, rt::value_truediv(turned, n));
+    OB_TRY(PyValue angle, rt::value_add(share, float_value(0.4)));
+    OB_TRY(PyValue exponent, rt::value_mul(PyValue::from_complex(0.0, 1.0), angle));
+    OB_TRY(PyValue unit, rt::cmath_call("exp", exponent));
+    OB_TRY(PyValue point, rt::value_mul(radius, unit));
+    z.push_back(std::move(point));
+  }
+  return z;
+}
+
+// The Newton quotient p(z) / p'(z), or p(z) * 0.001 where the derivative vanishes.
+PyResult newton_quotient(const PyValue& pz, const PyValue& a_derivative, const PyValue& z) {
+  OB_TRY(PyValue dpz, coef_eval(a_derivative, z));
+  if (!rt::value_eq(dpz, int_value(0))) return rt::value_truediv(pz, dpz);
+  return rt::value_mul(pz, float_value(0.001));
+}
+
+// The sum of 1.0 / (z[i] - z[j]) over the other estimates, skipping any equal to z[i].
+PyResult reciprocal_distances(const ValueList& z, std::size_t i) {
+  PyValue s = PyValue::from_complex(0.0, 0.0);
+  for (std::size_t j = 0; j < z.size(); ++j) {
+    if (j == i || rt::value_eq(z[j], z[i])) continue;
+    OB_TRY(PyValue distance, rt::value_sub(z[i], z[j]));
+    OB_TRY(PyValue reciprocal, rt::value_truediv(float_value(1.0), distance));
+    OB_TRY(s, rt::value_iadd(s, reciprocal));
+  }
+  return s;
+}
+
+// One Gauss-Seidel sweep of the Aberth correction over every estimate; the largest relative
+// step taken.
+PyResult aberth_sweep(const PyValue& a, const PyValue& da, ValueList& z) {
+  PyValue largest = float_value(0.0);
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    OB_TRY(PyValue pz, coef_eval(a, z[i]));
+    if (rt::value_eq(pz, int_value(0))) continue;
+    OB_TRY(PyValue w, newton_quotient(pz, da, z[i]));
+    OB_TRY(PyValue s, reciprocal_distances(z, i));
+    OB_TRY(PyValue ws, rt::value_mul(w, s));
+    OB_TRY(PyValue deflation, rt::value_sub(int_value(1), ws));
+    OB_TRY(PyValue step, rt::value_truediv(w, deflation));
+    OB_TRY(z[i], rt::value_sub(z[i], step));
+    OB_TRY(PyValue step_size, rt::builtin_abs(step));
+    OB_TRY(PyValue size, rt::builtin_abs(z[i]));
+    OB_TRY(PyValue scale, max_of(float_value(1.0), size));
+    OB_TRY(PyValue relative, rt::value_truediv(step_size, scale));
+    OB_TRY(largest, max_of(largest, relative));
+  }
+  return largest;
+}
+
+// Three Newton steps on one estimate, each taken only when it is small beside the estimate.
+PyResult newton_clean_up(const PyValue& a, const PyValue& da, PyValue x) {
+  for (int attempt = 0; attempt < kCleanUpSteps; ++attempt) {
+    OB_TRY(PyValue d, coef_eval(da, x));
+    if (rt::value_eq(d, int_value(0))) continue;
+    OB_TRY(PyValue value, coef_eval(a, x));
+    OB_TRY(PyValue step, rt::value_truediv(value, d));
+    OB_TRY(PyValue step_size, rt::builtin_abs(step));
+    OB_TRY(PyValue size, rt::builtin_abs(x));
+    OB_TRY(PyValue scale, max_of(float_value(1.0), size));
+    OB_TRY(PyValue limit, rt::value_mul(float_value(0.001), scale));
+    OB_TRY(bool small, rt::value_lt(step_size, limit));
+    if (small) {
+      OB_TRY(x, rt::value_sub(x, step));
+    }
+  }
+  return x;
+}
+
+// The roots of the monic polynomial a of degree n >= 2, before the origin roots are appended.
+PyResult iterated_roots(const ValueList& monic, const PyValue& n) {
+  const PyValue a = rt::make_list(monic);
+  OB_TRY(PyValue da, coef_derivative(a));
+  OB_TRY(PyValue radius, starting_radius(monic, n));
+  OB_TRY(ValueList z, starting_points(radius, n));
+  for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
+    OB_TRY(PyValue largest, aberth_sweep(a, da, z));
+    OB_TRY(bool settled, rt::value_lt(largest, float_value(1e-17)));
+    if (settled) break;
+  }
+  ValueList cleaned;
+  for (const PyValue& estimate : z) {
+    OB_TRY(PyValue x, newton_clean_up(a, da, estimate));
+    cleaned.push_back(std::move(x));
+  }
+  return coef_polish(a, rt::make_list(std::move(cleaned)));
+}
+
+}  // namespace
+
+PyResult poly_roots(const PyValue& coefficients) {
+  OB_TRY(PyValue trimmed, coef_trim(coefficients));
+  OB_TRY(bool too_short, rt::value_lt(length_of(trimmed.as_list()), int_value(2)));
+  if (too_short) return rt::make_list({});
+  OB_TRY(SplitOrigin split, split_origin_roots(trimmed.as_list()));
+  const ValueList& p = split.p;
+  OB_TRY(PyValue n, rt::value_sub(length_of(p), int_value(1)));
+  if (rt::value_eq(n, int_value(0))) return origin_roots(split.count);
+  ValueList a;
+  for (const PyValue& e : p) {
+    OB_TRY(PyValue scaled, rt::value_truediv(e, p[0]));
+    a.push_back(std::move(scaled));
+  }
+  PyValue found;
+  if (rt::value_eq(n, int_value(1))) {
+    OB_TRY(PyValue negated, rt::value_neg(a[1]));
+    OB_TRY(PyValue root, rt::builtin_complex({negated, float_value(0.0)}));
+    found = rt::make_list({std::move(root)});
+  } else {
+    OB_TRY(found, iterated_roots(a, n));
+  }
+  OB_TRY(PyValue origin, origin_roots(split.count));
+  return rt::value_add(found, origin);
+}
+
+}  // namespace ob::control

@@ -1,0 +1,149 @@
+#include "numerics/time_response.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "numerics/coefficients.h"
+#include "runtime/arithmetic.h"
+#include "runtime/compare.h"
+#include "runtime/convert.h"
+#include "runtime/items.h"
+#include "runtime/iteration_builtins.h"
+#include "runtime/number_builtins.h"
+
+namespace ob::control {
+namespace {
+
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+constexpr int kMaxHalvings = 300;
+
+PyValue int_value(std::int64_t i) {
+  return PyValue::from_int(i);
+}
+PyValue float_value(double x) {
+  return PyValue::from_float(x);
+}
+
+PyResult max_of(const PyValue& a, const PyValue& b) {
+  return rt::builtin_min_max({a, b}, true);
+}
+
+// tolerance * max(1.0, size).
+PyResult scaled_tolerance(double tolerance, const PyValue& size) {
+  OB_TRY(PyValue scale, max_of(float_value(1.0), size));
+  return rt::value_mul(float_value(tolerance), scale);
+}
+
+// The real part of complex(p).
+PyResult real_part(const PyValue& p) {
+  OB_TRY(PyValue c, rt::builtin_complex({p}));
+  return float_value(c.real());
+}
+
+// The poles within the relative band 1e-9 of the imaginary axis, in order.
+rt::Result<ValueList> axis_poles(const ValueList& poles) {
+  ValueList axis;
+  for (const PyValue& p : poles) {
+    OB_TRY(PyValue re, real_part(p));
+    OB_TRY(PyValue distance, rt::builtin_abs(re));
+    OB_TRY(PyValue modulus, rt::builtin_abs(p));
+    OB_TRY(PyValue band, scaled_tolerance(1e-9, modulus));
+    OB_TRY(bool on_axis, rt::value_le(distance, band));
+    if (on_axis) axis.push_back(p);
+  }
+  return axis;
+}
+
+rt::Result<bool> has_right_half_plane_pole(const ValueList& poles, const PyValue& axis) {
+  for (const PyValue& p : poles) {
+    OB_TRY(PyValue re, real_part(p));
+    OB_TRY(bool right, rt::value_lt(int_value(0), re));
+    if (!right) continue;
+    OB_TRY(bool on_axis, rt::value_contains(axis, p));
+    if (!on_axis) return true;
+  }
+  return false;
+}
+
+// Whether two axis poles lie within 1e-7 * max(1, |first|) of each other.
+rt::Result<bool> has_repeated_axis_pole(const ValueList& axis) {
+  for (std::size_t i = 0; i < axis.size(); ++i) {
+    OB_TRY(PyValue a, rt::builtin_complex({axis[i]}));
+    OB_TRY(PyValue modulus, rt::builtin_abs(a));
+    OB_TRY(PyValue limit, scaled_tolerance(1e-7, modulus));
+    for (std::size_t j = i + 1; j < axis.size(); ++j) {
+      OB_TRY(PyValue b, rt::builtin_complex({axis[j]}));
+      OB_TRY(PyValue difference, rt::value_sub(a, b));
+      OB_TRY(PyValue distance, rt::builtin_abs(difference));
+      OB_TRY(bool repeated, rt::value_le(distance, limit));
+      if (repeated) return true;
+    }
+  }
+  return false;
+}
+
+rt::Result<bool> is_negative(const PyValue& x) {
+  return rt::value_lt(x, int_value(0));
+}
+
+}  // namespace
+
+PyResult damping_label(const PyValue& zeta) {
+  if (rt::value_eq(zeta, int_value(0))) return rt::make_str("undamped");
+  OB_TRY(bool below_one, rt::value_lt(zeta, int_value(1)));
+  if (below_one) return rt::make_str("underdamped");
+  if (rt::value_eq(zeta, int_value(1))) return rt::make_str("critically damped");
+  return rt::make_str("overdamped");
+}
+
+PyResult classify_stability(const PyValue& poles) {
+  OB_TRY(ValueList entries, rt::value_to_list(poles));
+  OB_TRY(ValueList axis, axis_poles(entries));
+  const PyValue axis_list = rt::make_list(axis);
+  OB_TRY(bool right_half_plane, has_right_half_plane_pole(entries, axis_list));
+  if (right_half_plane) return rt::make_str("unstable");
+  if (axis.empty()) return rt::make_str("asymptotically stable");
+  OB_TRY(bool repeated, has_repeated_axis_pole(axis));
+  return rt::make_str(repeated ? "unstable" : "marginally stable");
+}
+
+PyResult count_zero_roots(const PyValue& p) {
+  OB_TRY(PyValue trimmed, coef_trim(p));
+  ValueList q = trimmed.as_list();
+  PyValue k = int_value(0);
+  for (;;) {
+    OB_TRY(bool longer, rt::value_lt(int_value(1), int_value(static_cast<std::int64_t>(q.size()))));
+    if (!longer || !rt::value_eq(q.back(), int_value(0))) break;
+    q.pop_back();
+    OB_TRY(k, rt::value_add(k, int_value(1)));
+  }
+  return rt::make_tuple({rt::make_list(std::move(q)), std::move(k)});
+}
+
+PyResult find_time_crossing(const PyValue& f, const PyValue& lo_start, const PyValue& hi_start) {
+  if (!f.is(rt::Kind::Function)) return rt::PyError::type("object is not callable");
+  PyValue lo = lo_start;
+  PyValue hi = hi_start;
+  OB_TRY(PyValue f_lo, rt::call_function(f, {lo}));
+  for (int halving = 0; halving < kMaxHalvings; ++halving) {
+    OB_TRY(PyValue sum, rt::value_add(lo, hi));
+    OB_TRY(PyValue mid, rt::value_mul(float_value(0.5), sum));
+    if (rt::value_eq(mid, lo) || rt::value_eq(mid, hi)) break;
+    OB_TRY(PyValue f_mid, rt::call_function(f, {mid}));
+    OB_TRY(bool mid_negative, is_negative(f_mid));
+    OB_TRY(bool lo_negative, is_negative(f_lo));
+    if (mid_negative == lo_negative) {
+      lo = std::move(mid);
+      f_lo = std::move(f_mid);
+    } else {
+      hi = std::move(mid);
+    }
+  }
+  OB_TRY(PyValue sum, rt::value_add(lo, hi));
+  return rt::value_mul(float_value(0.5), sum);
+}
+
+}  // namespace ob::control

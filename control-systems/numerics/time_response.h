@@ -1,0 +1,24 @@
+#pragma once
+// Small shared routines of the time-response and stability capabilities: the damping word of
+// a second-order system, the stability class of a continuous system's poles, the system type
+// (roots at s = 0) and the bisection that finds when a function of time changes sign.
+
+#include "runtime/value.h"
+
+namespace ob::control {
+
+// "undamped" (zeta == 0), "underdamped" (zeta < 1), "critically damped" (zeta == 1) or
+// "overdamped", by exact comparison.
+rt::PyResult damping_label(const rt::PyValue& zeta);
+// "unstable" for a pole right of the imaginary axis or a repeated pole on it, "marginally
+// stable" for simple poles on the axis, "asymptotically stable" otherwise. A pole within
+// 1e-9 * max(1, |p|) of the axis lies on it; two axis poles within 1e-7 repeat.
+rt::PyResult classify_stability(const rt::PyValue& poles);
+// The tuple (q, k): the trimmed p without its k trailing zero coefficients. The last
+// coefficient always stays.
+rt::PyResult count_zero_roots(const rt::PyValue& p);
+// Bisection of [lo, hi] for a sign change of the callable f, at most 300 halvings, f never
+// evaluated at hi: the midpoint of the last bracket. f(t) == 0 counts as non-negative.
+rt::PyResult find_time_crossing(const rt::PyValue& f, const rt::PyValue& lo, const rt::PyValue& hi);
+
+}  // namespace ob::control
