@@ -21,10 +21,10 @@ using rt::ValueList;
 constexpr int kMaxCentreSteps = 60;
 
 // How far a derivative of the polynomial may miss zero at a confirmed multiple root, relative
-// to the bound of its Horner evaluation there. Rounding of the coefficients and of the
+// to the bound of its Horner terms at the centre. Rounding of the coefficients and of the
 // evaluation stays below (2 * degree + 1) unit roundoffs of that bound; two distinct roots at
-// distance d leave about d * d / 4, so a looser tolerance would merge roots that the
-// coefficients hold apart (1 and 1.00005 leave 6e-10).
+// distance d leave about d * d / 4, so a looser tolerance merges roots that the coefficients
+// hold apart (1 and 1.00005 leave 6e-10 of a bound of 4).
 constexpr double kMultipleRootResidual = 1e-14;
 
 PyValue int_value(std::int64_t i) {
@@ -86,7 +86,7 @@ PyResult refined_centre(const ValueList& estimates, const std::vector<std::size_
 }
 
 // The sum of abs(q[i]) * M ** (len(q) - 1 - i): what bounds the terms of q's Horner scheme at
-// a point of modulus M.
+// a point of modulus M, and so the rounding of its value there.
 PyResult horner_bound(const ValueList& q, const PyValue& M) {
   PyValue bound = int_value(0);
   const std::int64_t top = static_cast<std::int64_t>(q.size()) - 1;
@@ -105,7 +105,9 @@ rt::Result<bool> confirms_multiplicity(const PyValue& a, const PyValue& z0, std:
   bool ok = true;
   PyValue q = a;
   for (std::size_t t = 0; t + 1 < mult; ++t) {
-    OB_TRY(PyValue M, scale_of(z0));
+    // The modulus of the centre itself: with a floor of 1 the leading term would swamp the
+    // bound near the origin, and any two roots below 1e-4 would pass as one.
+    OB_TRY(PyValue M, rt::builtin_abs(z0));
     OB_TRY(ValueList entries, rt::value_to_list(q));
     OB_TRY(PyValue bound, horner_bound(entries, M));
     OB_TRY(PyValue floor_bound, max_of(bound, float_value(1e-300)));
