@@ -7,8 +7,8 @@
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "numerics/coefficients.h"
-#include "numerics/roots.h"
 #include "numerics/substitution_discretization.h"
+#include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
@@ -241,7 +241,7 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
 // The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
 // must be at most 20.
 rt::Status require_moderate_poles(const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue poles, roots(den));
+  OB_TRY(PyValue poles, bounded_roots(den));
   ValueList magnitudes;
   for (const PyValue& pole : poles.as_list()) {
     OB_TRY(PyValue z, rt::builtin_complex({pole}));

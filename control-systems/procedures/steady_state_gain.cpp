@@ -6,7 +6,7 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/tf_input_check.h"
-#include "numerics/roots.h"
+#include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
@@ -51,7 +51,7 @@ PyResult pole_measure(const PyValue& pole, DcPoint point) {
 }
 
 rt::Status require_stable(const PyValue& den, DcPoint point) {
-  OB_TRY(PyValue poles, roots(den));
+  OB_TRY(PyValue poles, bounded_roots(den));
   rt::ValueList measures;
   for (const PyValue& pole : poles.as_list()) {
     OB_TRY(PyValue measure, pole_measure(pole, point));
