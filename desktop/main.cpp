@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/console_texts.h"
+#include "app/window_start.h"
 #include "platform/command_line.h"
 #include "platform/process_exit.h"
 #include "selftest/selftest.h"
@@ -28,7 +29,6 @@ int main(int argc, char** argv) {
     case ConsoleAction::SelfTest: exit_process(run_selftest());
     case ConsoleAction::None: break;
   }
-  // The window (with the values of --open, --theme and --ask) is not part of this build yet.
-  print(stderr, window_failure_line("this build has no window yet"));
-  exit_process(1);
+  // Workers may still run when the window closes: the process ends without waiting for them.
+  exit_process(run_window_face(line));
 }

@@ -1,0 +1,117 @@
+#include "app/answer_card.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/fonts.h"
+#include "app/styled_text.h"
+#include "app/widgets.h"
+#include "imgui.h"
+
+namespace ob::desktop {
+namespace {
+
+constexpr std::size_t kDisplayedValueLimit = 1500;
+
+std::string joined(const std::vector<std::string>& items, std::string_view separator) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += separator;
+    text += items[i];
+  }
+  return text;
+}
+
+void copy_button(const ResultRow& row) {
+  if (ImGui::SmallButton("Copy")) ImGui::SetClipboardText(copy_text(row).c_str());
+  hover_text("Copy every digit");
+}
+
+void output_row(const ResultRow& row, const Palette& palette) {
+  const float available = ImGui::GetContentRegionAvail().x;
+  const ImVec2 start = ImGui::GetCursorScreenPos();
+  const std::string value = displayed_value(row.value_text);
+  const std::string unit = row.unit.empty() ? std::string() : " " + row.unit;
+  ImFont* mono = font(FontFamily::Monospace, 17.0f);
+  const TextRun runs[] = {
+      {row.symbol, mono, palette.accent},
+      {" = ", mono, palette.muted},
+      {value, font(FontFamily::Bold, 19.0f), palette.text},
+      {unit, font(FontFamily::Proportional, 16.0f), palette.text},
+  };
+  styled_label(runs, available - 60.0f);
+  hover_text(row.exact_text);
+  const float line_bottom = ImGui::GetItemRectMax().y;
+  // The Copy button at the right end of the first line.
+  const float copy_width = ImGui::CalcTextSize("Copy").x + ImGui::GetStyle().FramePadding.x * 2.0f;
+  ImGui::SetCursorScreenPos(ImVec2(start.x + available - copy_width, start.y));
+  copy_button(row);
+  const float bottom = std::max(line_bottom, ImGui::GetItemRectMax().y);
+  ImGui::SetCursorScreenPos(ImVec2(start.x, bottom + ImGui::GetStyle().ItemSpacing.y));
+  if (!row.meaning.empty()) label(row.meaning, font(FontFamily::Proportional, kSmallEm), palette.muted);
+}
+
+}  // namespace
+
+const char* outcome_headline(std::string_view outcome) {
+  if (outcome == "SOLVED") return "Answer";
+  if (outcome == "NO_SOLUTION") return "No admissible answer";
+  if (outcome == "UNRECOGNIZED_FORMAT") return "Not understood";
+  if (outcome == "AMBIGUOUS") return "More than one reading";
+  if (outcome == "OUT_OF_SCOPE") return "Outside this model";
+  if (outcome == "MISSING_INPUT") return "A value is missing";
+  if (outcome == "INVALID_INPUT") return "An input cannot be used";
+  return "Not computed";
+}
+
+std::string elapsed_text(double milliseconds) {
+  if (std::isnan(milliseconds)) return "NaN ms";
+  const char* format = milliseconds < 1.0 ? "%.2f ms" : milliseconds < 100.0 ? "%.1f ms" : "%.0f ms";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, milliseconds);
+  return buffer;
+}
+
+std::string copy_text(const ResultRow& row) {
+  return row.unit.empty() ? row.exact_text : row.exact_text + " " + row.unit;
+}
+
+std::string displayed_value(std::string_view value_text) {
+  if (value_text.size() <= kDisplayedValueLimit) return std::string(value_text);
+  // Cut on a character boundary at or before the limit.
+  std::size_t cut = kDisplayedValueLimit;
+  while (cut > 0 && (static_cast<unsigned char>(value_text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(value_text.substr(0, cut)) + " \u2026";
+}
+
+void answer_card(const ComputeResult& result, const Palette& palette) {
+  label(outcome_headline(result.outcome), font(FontFamily::Bold, 17.0f),
+        result.solved ? palette.good : palette.bad);
+  if (!result.solved) {
+    wrapped_label(result.message, font(FontFamily::Proportional, kBodyEm));
+    return;
+  }
+  const FrameStyle inset{palette.inset, 0, 0.0f, 12.0f, 12.0f, 8.0f, 8.0f, 8.0f};
+  for (const ResultRow& row : result.rows) {
+    ImGui::PushID(&row);
+    {
+      Frame frame(inset);
+      output_row(row, palette);
+    }
+    ImGui::PopID();
+    add_space(2.0f);
+  }
+  ImFont* small = font(FontFamily::Proportional, kSmallEm);
+  if (!result.heading.empty()) wrapped_label(result.heading, small, palette.muted);
+  if (!result.assumptions.empty()) {
+    wrapped_label("Assumes: " + joined(result.assumptions, "; "), small, palette.muted);
+  }
+  label("Computed in " + elapsed_text(result.elapsed_ms) + " on this computer.", small, palette.muted);
+}
+
+void explanation_card(const std::string& explanation) {
+  label("What this means", font(FontFamily::Bold, 17.0f));
+  wrapped_label(explanation, font(FontFamily::Proportional, kBodyEm));
+}
+
+}  // namespace ob::desktop

@@ -1,0 +1,91 @@
+#pragma once
+// The window thread's application object: the page on show, the channel on which workers report,
+// the theme, and the one-frame requests between the window's regions. Only the window's thread
+// reads or writes it; workers get copies of what they need.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "bridge/capability_form.h"
+#include "bridge/compute_result.h"
+#include "bridge/figure_item.h"
+#include "bridge/model_document.h"
+#include "bridge/model_table.h"
+#include "bridge/workers.h"
+#include "platform/repaint_signal.h"
+
+namespace ob::desktop {
+
+// A figure as a page keeps it.
+struct PageFigure {
+  FigureItem item;
+};
+
+struct CapabilityPage {
+  std::string key;
+  std::string title;
+  std::string topic;
+  CapabilityForm form;
+  std::vector<PageFigure> figures;
+  std::optional<ComputeResult> result;
+  std::optional<std::string> request_text;
+  const ModelEntry* model_entry = nullptr;
+  const CapData* capability_data = nullptr;
+  bool figures_dark = false;
+  bool busy = false;
+  // At most one computation of a page runs at a time: the id of the one running, and the newest
+  // Compute pressed meanwhile, which starts when the running one reports.
+  std::optional<std::uint64_t> running_id;
+  std::optional<ComputeJob> waiting_job;
+};
+
+struct HomePage {};
+
+struct OverviewPage {
+  std::string model_id;
+};
+
+using Page = std::variant<HomePage, OverviewPage, CapabilityPage>;
+
+// Starts a detached worker thread with the program's stack; false when none could be started.
+using WorkerStarter = std::function<bool(std::function<void()> body)>;
+
+// The side panel's width until the user drags its edge.
+inline constexpr float kSidePanelWidth = 330.0f;
+
+// Compute threads that may run at once, current and superseded ones together.
+inline constexpr unsigned kMaxComputeThreads = 4;
+
+struct App {
+  App(ResultSender sender, ResultReceiver receiver)
+      : result_sender(std::move(sender)), result_receiver(std::move(receiver)) {}
+
+  Page page = HomePage{};
+  ResultSender result_sender;
+  ResultReceiver result_receiver;
+  std::optional<std::string> focus_input;  // the input that takes keyboard focus on the next frame
+  std::optional<std::pair<std::string, std::string>> reveal_capability;  // (model id, key)
+  // The newest computation's id. It also changes when a page opens, so that a result always
+  // belongs to the page it was computed for.
+  std::uint64_t compute_id = 0;
+  bool dark = false;
+  bool about_open = false;
+  bool page_changed = false;
+  float side_panel_width = kSidePanelWidth;  // as the user dragged it, for the rest of the run
+  unsigned command_enter_presses = 0;        // Ctrl+Enter presses taken out of the GUI's input
+  unsigned compute_threads = 0;              // started and not yet reported
+
+  std::shared_ptr<RepaintSignal> repaint;
+  WorkerStarter start_worker;
+  std::shared_ptr<const FigureServices> figure_services;  // null: answers come without figures
+
+  CapabilityPage* capability_page() { return std::get_if<CapabilityPage>(&page); }
+};
+
+}  // namespace ob::desktop

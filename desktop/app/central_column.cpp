@@ -1,0 +1,117 @@
+#include "app/central_column.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/answer_card.h"
+#include "app/fonts.h"
+#include "app/input_card.h"
+#include "app/navigation.h"
+#include "app/overview_page.h"
+#include "app/widgets.h"
+#include "bridge/model_index.h"
+#include "imgui.h"
+
+namespace ob::desktop {
+namespace {
+
+void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
+  const std::optional<std::string> focus = std::exchange(app.focus_input, std::nullopt);
+  {
+    Frame frame(card_frame(palette));
+    header_card(page.model_entry->id, page.capability_data, page.title, page.topic, palette);
+  }
+  add_space(10.0f);
+  InputCardRequests requests;
+  {
+    Frame frame(card_frame(palette));
+    input_card(page.form, page.key, page.busy, focus, palette, requests);
+  }
+  add_space(10.0f);
+  if (page.result) {
+    {
+      Frame frame(card_frame(palette));
+      answer_card(*page.result, palette);
+    }
+    add_space(10.0f);
+    if (page.result->solved && page.result->explanation) {
+      {
+        Frame frame(card_frame(palette));
+        explanation_card(*page.result->explanation);
+      }
+      add_space(10.0f);
+    }
+  }
+  if (requests.back_to_example) restore_worked_example(page.form);
+  if (requests.back_to_example || requests.compute) start_compute(app);
+}
+
+void column_contents(App& app, const Palette& palette) {
+  if (std::holds_alternative<HomePage>(app.page)) {
+    overview_page(app, palette, kOwnModelId);
+  } else if (const auto* overview = std::get_if<OverviewPage>(&app.page)) {
+    const std::string model_id = overview->model_id;  // the page may be replaced while drawn
+    overview_page(app, palette, model_id);
+  } else {
+    capability_column(app, std::get<CapabilityPage>(app.page), palette);
+  }
+  add_space(24.0f);
+}
+
+}  // namespace
+
+ColumnLayout column_layout(float available) {
+  const float width = std::min(available - 14.0f, 1180.0f);
+  const float indent = std::max((available - width) * 0.5f, 0.0f);
+  return {std::max(width, 1.0f), std::round(indent * 32.0f) / 32.0f};
+}
+
+void central_page(App& app, const Palette& palette) {
+  ImGui::BeginChild("##page_scroll", ImVec2(0.0f, 0.0f), false);
+  if (app.page_changed) {
+    ImGui::SetScrollY(0.0f);
+    app.page_changed = false;
+  }
+  const ColumnLayout layout = column_layout(ImGui::GetContentRegionAvail().x);
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + layout.indent);
+  ImGui::BeginGroup();
+  {
+    ContentWidth width(ImGui::GetCursorScreenPos().x + layout.width);
+    column_contents(app, palette);
+  }
+  ImGui::EndGroup();
+  ImGui::EndChild();
+}
+
+void restore_worked_example(CapabilityForm& form) {
+  for (InputField& field : form.fields) {
+    field.value = field.example_value;
+    field.unit = field.example_unit;
+  }
+  form.target = form.example_target;
+}
+
+void header_card(std::string_view model_id, const CapData* capability, std::string_view title,
+                 std::string_view topic, const Palette& palette) {
+  const IndexModel* model = find_index_model(model_index(), model_id);
+  const std::string display = model != nullptr ? model->display : std::string(model_id);
+  label(upper_case(display + " \u00B7 " + std::string(topic)), font(FontFamily::Bold, 11.5f), palette.muted);
+  wrapped_label(title, font(FontFamily::Bold, 24.0f));
+  if (capability == nullptr) return;
+  ImFont* body = font(FontFamily::Proportional, kBodyEm);
+  if (!capability->purpose.empty()) {
+    add_space(4.0f);
+    wrapped_label(capability->purpose, body);
+  }
+  if (!capability->conditions.empty()) {
+    add_space(4.0f);
+    section_heading(palette.muted, "Holds when");
+    for (const std::string& condition : capability->conditions) {
+      label("\u2022", body, palette.accent);
+      ImGui::SameLine();
+      wrapped_label(condition, body);
+    }
+  }
+}
+
+}  // namespace ob::desktop

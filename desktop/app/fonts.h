@@ -1,0 +1,53 @@
+#pragma once
+// The built-in DejaVu faces and the font families the interface and the formula typesetter
+// draw with. A family is a list of faces tried in order for every glyph; each family is baked at
+// the em sizes the pages use.
+
+#include <string_view>
+#include <vector>
+
+struct ImFont;
+struct ImGuiIO;
+
+namespace ob::desktop {
+
+enum class FontFamily {
+  Proportional,  // DejaVu Sans: the interface's text
+  Monospace,     // DejaVu Sans Mono, then Sans
+  Bold,          // DejaVu Sans Bold, then Sans: headings and strong labels
+  Math,          // DejaVu Serif, then Sans: upright formula text
+  MathItalic,    // DejaVu Serif Italic, then Serif, then Sans
+  MathBold,      // DejaVu Serif Bold, then Serif, then Sans
+};
+
+// Text sizes of the pages, in points of the em square.
+inline constexpr float kBodyEm = 14.5f;
+inline constexpr float kButtonEm = 14.0f;
+inline constexpr float kSmallEm = 12.0f;
+inline constexpr float kMonospaceEm = 14.0f;
+inline constexpr float kHeadingEm = 22.0f;
+
+struct FontSet {
+  struct Entry {
+    FontFamily family;
+    float em;
+    ImFont* font;
+  };
+  std::vector<Entry> entries;
+
+  // The family at that em size; a size that was not baked gets the family's nearest.
+  ImFont* find(FontFamily family, float em) const;
+};
+
+// The GUI toolkit sizes a font by its line height (the face's ascent to descent); the pages give
+// em sizes. The line height of `em` for the face in `ttf`; 0 when the face does not read.
+float line_height_for_em(std::string_view ttf, float em);
+
+// Registers the faces and families in the context's font atlas (the body text becomes the
+// default font) and keeps the set with the context, where `font` finds it.
+void install_fonts(ImGuiIO& io);
+
+// A family at an em size, from the set installed in the current GUI context.
+ImFont* font(FontFamily family, float em);
+
+}  // namespace ob::desktop

@@ -1,0 +1,138 @@
+#include "app/frame.h"
+
+#include <algorithm>
+
+#include "app/central_column.h"
+#include "app/fonts.h"
+#include "app/model_browser.h"
+#include "app/navigation.h"
+#include "app/program_names.h"
+#include "app/result_intake.h"
+#include "app/top_bar.h"
+#include "app/widgets.h"
+#include "imgui.h"
+
+namespace ob::desktop {
+namespace {
+
+constexpr ImGuiWindowFlags kPanelFlags =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse;
+
+bool is_enter(int key) {
+  return key == ImGui::GetKeyIndex(ImGuiKey_Enter) || key == ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter);
+}
+
+// A panel: a window without decorations at a fixed place, with its fill, border and margins.
+bool begin_panel(const char* id, ImVec2 pos, ImVec2 size, ImU32 fill, ImU32 border, float border_width,
+                 ImVec2 margin) {
+  ImGui::SetNextWindowPos(pos);
+  ImGui::SetNextWindowSize(size);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, fill);
+  ImGui::PushStyleColor(ImGuiCol_Border, border);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, border_width);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, margin);
+  const bool shown = ImGui::Begin(id, nullptr, kPanelFlags);
+  ImGui::PopStyleVar(3);
+  ImGui::PopStyleColor(2);
+  return shown;
+}
+
+void shortcuts(App& app) {
+  const bool focused = ImGui::IsAnyItemActive();
+  if (app.command_enter_presses > 0) {
+    app.command_enter_presses = 0;
+    start_compute(app);
+  } else if (app.capability_page() != nullptr && !focused && enter_pressed()) {
+    start_compute(app);
+  }
+}
+
+// The side panel's right edge (inside the panel, in its margin), dragged to resize the panel
+// between its limits.
+void side_panel_edge(App& app) {
+  constexpr float kGrip = 6.0f;
+  const ImVec2 pos = ImGui::GetWindowPos();
+  const ImVec2 size = ImGui::GetWindowSize();
+  ImGui::PushClipRect(pos, ImVec2(pos.x + size.x, pos.y + size.y),
+                      false);  // the margin is outside the content
+  ImGui::SetCursorScreenPos(ImVec2(pos.x + size.x - kGrip, pos.y));
+  ImGui::InvisibleButton("##edge", ImVec2(kGrip, size.y));
+  ImGui::PopClipRect();
+  if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+  if (ImGui::IsItemActive()) {
+    app.side_panel_width =
+        std::clamp(ImGui::GetIO().MousePos.x - pos.x, kSidePanelMinWidth, kSidePanelMaxWidth);
+  }
+}
+
+void about_window(App& app, const Palette& palette) {
+  bool open = app.about_open;
+  if (open) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const std::string title = "About " + display_name() + "###about";
+    ImGui::PushFont(font(FontFamily::Bold, kHeadingEm));
+    // 420 points wide, or as wide as the title and its close button need.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float title_width = ImGui::CalcTextSize(title.c_str(), nullptr, true).x + ImGui::GetFontSize() +
+                              style.FramePadding.x * 2.0f + style.ItemInnerSpacing.x * 2.0f;
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(std::max(420.0f, title_width), 0.0f));
+    const bool shown = ImGui::Begin(title.c_str(), &open,
+                                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PushFont(font(FontFamily::Proportional, kBodyEm));
+    if (shown) about_contents(palette);
+    ImGui::PopFont();
+    ImGui::End();
+    ImGui::PopFont();
+  }
+  app.about_open = open;
+}
+
+}  // namespace
+
+void frame_update(App& app) {
+  take_results(app);
+  // The palette of this frame; a theme switch in the top bar shows from the next one.
+  const Palette palette = ob::desktop::palette(app.dark);
+  shortcuts(app);
+
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const ImVec2 origin = viewport->WorkPos;
+  const ImVec2 size = viewport->WorkSize;
+  const float top = top_bar_height();
+  app.side_panel_width = std::clamp(app.side_panel_width, kSidePanelMinWidth, kSidePanelMaxWidth);
+  const float side = app.side_panel_width;
+
+  if (begin_panel("##top_bar", origin, ImVec2(size.x, top), palette.panel, palette.border, 1.0f,
+                  ImVec2(14.0f, 9.0f))) {
+    top_bar(app, palette);
+  }
+  ImGui::End();
+  if (begin_panel("##side_panel", ImVec2(origin.x, origin.y + top), ImVec2(side, size.y - top), palette.panel,
+                  palette.border, 1.0f, ImVec2(12.0f, 12.0f))) {
+    // The search box has its place at the top of the panel, above the scroll area.
+    ImGui::BeginChild("##side_scroll");
+    model_browser(app, palette);
+    ImGui::EndChild();
+    side_panel_edge(app);
+  }
+  ImGui::End();
+  if (begin_panel("##central_page", ImVec2(origin.x + side, origin.y + top),
+                  ImVec2(size.x - side, size.y - top), palette.background, palette.background, 0.0f,
+                  ImVec2(20.0f, 14.0f))) {
+    central_page(app, palette);
+  }
+  ImGui::End();
+  about_window(app, palette);
+}
+
+bool take_key_press(App& app, int key, bool command) {
+  if (!command || !is_enter(key)) return false;
+  ++app.command_enter_presses;
+  return true;
+}
+
+}  // namespace ob::desktop

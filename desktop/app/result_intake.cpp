@@ -1,0 +1,50 @@
+#include "app/result_intake.h"
+
+#include <utility>
+#include <variant>
+
+#include "app/navigation.h"
+
+namespace ob::desktop {
+namespace {
+
+void take_computed(App& app, ComputedMessage message) {
+  compute_thread_finished(app, message.compute_id);
+  CapabilityPage* page = app.capability_page();
+  if (page == nullptr || message.compute_id != app.compute_id) return;
+  page->busy = false;
+  page->result = std::move(message.result);
+  page->request_text = std::move(message.request_text);
+  page->figures = page_figures(std::move(message.figures));
+  page->figures_dark = message.dark;
+  // The theme changed while this was computed: its figures follow the theme on show.
+  rerender_figures(app);
+}
+
+void take_figures(App& app, FiguresMessage message) {
+  CapabilityPage* page = app.capability_page();
+  if (page == nullptr || message.compute_id != app.compute_id || message.dark != app.dark) return;
+  page->figures = page_figures(std::move(message.figures));
+  page->figures_dark = message.dark;
+}
+
+}  // namespace
+
+std::vector<PageFigure> page_figures(std::vector<FigureItem> figures) {
+  std::vector<PageFigure> page;
+  page.reserve(figures.size());
+  for (FigureItem& figure : figures) page.push_back(PageFigure{std::move(figure)});
+  return page;
+}
+
+void take_results(App& app) {
+  while (std::optional<WorkerMessage> message = app.result_receiver.try_receive()) {
+    if (auto* computed = std::get_if<ComputedMessage>(&*message)) {
+      take_computed(app, std::move(*computed));
+    } else {
+      take_figures(app, std::get<FiguresMessage>(std::move(*message)));
+    }
+  }
+}
+
+}  // namespace ob::desktop

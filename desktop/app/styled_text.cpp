@@ -1,0 +1,134 @@
+#include "app/styled_text.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <vector>
+
+#include "imgui_internal.h"
+
+namespace ob::desktop {
+namespace {
+
+struct Piece {
+  const TextRun* run;
+  std::string_view text;
+  float x;
+  int line;
+};
+
+float text_width(ImFont* font, std::string_view text) {
+  return font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+}
+
+std::size_t utf8_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;
+}
+
+// Words with the blanks after them, so that a line may end in blanks that overhang it.
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    end = end == std::string_view::npos ? text.size() : text.find_first_not_of(' ', end);
+    if (end == std::string_view::npos) end = text.size();
+    out.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  return out;
+}
+
+class Placer {
+ public:
+  explicit Placer(float wrap_width) : wrap_(std::max(wrap_width, 1.0f)) {}
+
+  void place(const TextRun& run, std::string_view word) {
+    std::string_view visible = word.substr(0, word.find_last_not_of(' ') + 1);
+    const float width = text_width(run.font, visible);
+    if (x_ > 0.0f && x_ + width > wrap_) new_line();
+    if (width <= wrap_ - x_) {
+      pieces_.push_back({&run, word, x_, line_});
+      x_ += text_width(run.font, word);
+      return;
+    }
+    place_characters(run, word);
+  }
+
+  const std::vector<Piece>& pieces() const { return pieces_; }
+  int lines() const { return line_ + 1; }
+
+ private:
+  void new_line() {
+    ++line_;
+    x_ = 0.0f;
+  }
+
+  // A word wider than a whole line, cut between characters.
+  void place_characters(const TextRun& run, std::string_view word) {
+    std::size_t start = 0;
+    std::size_t at = 0;
+    float x = x_;
+    while (at < word.size()) {
+      const std::size_t length =
+          std::min(utf8_length(static_cast<unsigned char>(word[at])), word.size() - at);
+      const float width = text_width(run.font, word.substr(at, length));
+      if (x + width > wrap_ && at > start) {
+        pieces_.push_back({&run, word.substr(start, at - start), x_, line_});
+        new_line();
+        x = 0.0f;
+        start = at;
+      }
+      x += width;
+      at += length;
+    }
+    pieces_.push_back({&run, word.substr(start), x_, line_});
+    x_ = x;
+  }
+
+  float wrap_;
+  float x_ = 0.0f;
+  int line_ = 0;
+  std::vector<Piece> pieces_;
+};
+
+}  // namespace
+
+void styled_label(std::span<const TextRun> runs, float wrap_width) {
+  Placer placer(wrap_width);
+  for (const TextRun& run : runs) {
+    for (std::string_view word : words(run.text)) placer.place(run, word);
+  }
+  const std::vector<Piece>& pieces = placer.pieces();
+  std::vector<float> ascent(placer.lines(), 0.0f);
+  std::vector<float> descent(placer.lines(), 0.0f);
+  float width = 0.0f;
+  for (const Piece& piece : pieces) {
+    ascent[piece.line] = std::max(ascent[piece.line], piece.run->font->Ascent);
+    descent[piece.line] = std::max(descent[piece.line], -piece.run->font->Descent);
+    width = std::max(width, piece.x + text_width(piece.run->font, piece.text));
+  }
+  std::vector<float> baseline(placer.lines(), 0.0f);
+  float height = 0.0f;
+  for (int line = 0; line < placer.lines(); ++line) {
+    baseline[line] = height + ascent[line];
+    height += ascent[line] + descent[line];
+  }
+
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const ImVec2 origin = window->DC.CursorPos;
+  const ImRect box(origin, ImVec2(origin.x + width, origin.y + height));
+  ImGui::ItemSize(box.GetSize());
+  if (!ImGui::ItemAdd(box, 0)) return;
+  for (const Piece& piece : pieces) {
+    ImFont* font = piece.run->font;
+    const ImVec2 at(origin.x + piece.x, origin.y + baseline[piece.line] - font->Ascent);
+    window->DrawList->AddText(font, font->FontSize, at, piece.run->colour, piece.text.data(),
+                              piece.text.data() + piece.text.size());
+  }
+}
+
+}  // namespace ob::desktop

@@ -1,0 +1,167 @@
+#include "app/widgets.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "app/fonts.h"
+#include "imgui_internal.h"
+
+namespace ob::desktop {
+
+bool enter_pressed() {
+  return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
+}
+
+bool next_cell() {
+  const bool visible = ImGui::TableNextColumn();
+  ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;
+  return visible;
+}
+
+void add_space(float points) {
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  window->DC.CursorPos.y += points;
+  window->DC.CursorMaxPos.y = std::max(window->DC.CursorMaxPos.y, window->DC.CursorPos.y);
+}
+
+ContentWidth::ContentWidth(float right_x) {
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  saved_content_max_ = window->ContentRegionRect.Max.x;
+  saved_work_max_ = window->WorkRect.Max.x;
+  window->ContentRegionRect.Max.x = right_x;
+  window->WorkRect.Max.x = right_x;
+}
+
+ContentWidth::~ContentWidth() {
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  window->ContentRegionRect.Max.x = saved_content_max_;
+  window->WorkRect.Max.x = saved_work_max_;
+}
+
+FrameStyle card_frame(const Palette& palette) {
+  return FrameStyle{palette.card, palette.border, 1.0f, 16.0f, 16.0f, 16.0f, 16.0f, 10.0f};
+}
+
+Frame::Frame(const FrameStyle& style) : style_(style) {
+  ImDrawList* draw_list = ImGui::GetWindowDrawList();
+  start_ = ImGui::GetCursorScreenPos();
+  width_ = std::max(ImGui::GetContentRegionAvail().x, style.margin_left + style.margin_right);
+  splitter_.Split(draw_list, 2);
+  splitter_.SetCurrentChannel(draw_list, 1);
+  ImGui::BeginGroup();
+  ImGui::SetCursorScreenPos(ImVec2(start_.x + style.margin_left, start_.y + style.margin_top));
+  ImGui::BeginGroup();
+  content_width_.emplace(start_.x + width_ - style.margin_right);
+}
+
+Frame::~Frame() {
+  content_width_.reset();
+  ImGui::EndGroup();
+  const float inner_bottom = std::max(ImGui::GetItemRectMax().y, start_.y + style_.margin_top);
+  ImGui::SetCursorScreenPos(ImVec2(start_.x, inner_bottom));
+  ImGui::Dummy(ImVec2(width_, style_.margin_bottom));
+  ImGui::EndGroup();
+  const ImVec2 end(start_.x + width_, inner_bottom + style_.margin_bottom);
+  ImDrawList* draw_list = ImGui::GetWindowDrawList();
+  splitter_.SetCurrentChannel(draw_list, 0);
+  draw_list->AddRectFilled(start_, end, style_.fill, style_.rounding);
+  if (style_.stroke_width > 0.0f) {
+    // The stroke lies inside the frame's rectangle.
+    const float half = style_.stroke_width * 0.5f;
+    draw_list->AddRect(ImVec2(start_.x + half, start_.y + half), ImVec2(end.x - half, end.y - half),
+                       style_.stroke, style_.rounding, 0, style_.stroke_width);
+  }
+  splitter_.Merge(draw_list);
+}
+
+std::string upper_case(std::string_view text) {
+  icu::UnicodeString unicode =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  std::string upper;
+  unicode.toUpper(icu::Locale::getRoot()).toUTF8String(upper);
+  return upper;
+}
+
+void label(std::string_view text, ImFont* font, ImU32 colour) {
+  ImGui::PushFont(font);
+  ImGui::PushStyleColor(ImGuiCol_Text, colour);
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+}
+
+void wrapped_label(std::string_view text, ImFont* font, ImU32 colour) {
+  ImGui::PushTextWrapPos(0.0f);
+  label(text, font, colour);
+  ImGui::PopTextWrapPos();
+}
+
+void label(std::string_view text, ImFont* font) {
+  label(text, font, ImGui::GetColorU32(ImGuiCol_Text));
+}
+
+void wrapped_label(std::string_view text, ImFont* font) {
+  wrapped_label(text, font, ImGui::GetColorU32(ImGuiCol_Text));
+}
+
+void section_heading(ImU32 colour, std::string_view text) {
+  label(upper_case(text), font(FontFamily::Bold, 11.5f), colour);
+}
+
+bool link(std::string_view text, ImFont* font, ImU32 colour, std::string_view id) {
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const std::string_view id_text = id.empty() ? text : id;
+  const ImGuiID item_id = window->GetID(id_text.data(), id_text.data() + id_text.size());
+  const ImVec2 size =
+      font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+  const ImVec2 pos = window->DC.CursorPos;
+  const ImRect box(pos, ImVec2(pos.x + size.x, pos.y + size.y));
+  ImGui::ItemSize(size);
+  if (!ImGui::ItemAdd(box, item_id)) return false;
+  bool hovered = false;
+  bool held = false;
+  const bool clicked = ImGui::ButtonBehavior(box, item_id, &hovered, &held);
+  window->DrawList->AddText(font, font->FontSize, pos, colour, text.data(), text.data() + text.size());
+  if (hovered) {
+    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    const float underline = std::floor(pos.y + font->Ascent + 2.0f) + 0.5f;
+    window->DrawList->AddLine(ImVec2(pos.x, underline), ImVec2(pos.x + size.x, underline), colour, 1.0f);
+  }
+  return clicked;
+}
+
+void hover_text(std::string_view text, ImGuiHoveredFlags flags) {
+  if (!ImGui::IsItemHovered(flags)) return;
+  ImGui::BeginTooltip();
+  ImGui::PushTextWrapPos(ImGui::GetFontSize() * 35.0f);
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  ImGui::PopTextWrapPos();
+  ImGui::EndTooltip();
+}
+
+bool button(const char* text, float min_width, float min_height) {
+  const ImVec2 text_size = ImGui::CalcTextSize(text, nullptr, true);
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float width = std::max(text_size.x + style.FramePadding.x * 2.0f, min_width);
+  const float height = std::max({text_size.y + style.FramePadding.y * 2.0f, min_height, kInteractiveHeight});
+  return ImGui::Button(text, ImVec2(width, height));
+}
+
+void spinner(float size, ImU32 colour) {
+  const ImVec2 pos = ImGui::GetCursorScreenPos();
+  ImGui::Dummy(ImVec2(size, size));
+  if (!ImGui::IsItemVisible()) return;
+  const float radius = size * 0.5f - 2.0f;
+  const ImVec2 centre(pos.x + size * 0.5f, pos.y + size * 0.5f);
+  const float start = static_cast<float>(ImGui::GetTime()) * 6.0f;
+  ImDrawList* draw_list = ImGui::GetWindowDrawList();
+  draw_list->PathArcTo(centre, radius, start, start + IM_PI * 1.5f, 24);
+  draw_list->PathStroke(colour, 0, 2.5f);
+}
+
+}  // namespace ob::desktop

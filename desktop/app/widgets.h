@@ -1,0 +1,94 @@
+#pragma once
+// Small building blocks the pages share: framed regions (cards, insets), spaces, labels in a
+// font and colour, links, hover texts, the busy spinner, and the width a region's contents keep.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/theme.h"
+#include "imgui.h"
+
+namespace ob::desktop {
+
+// Moves to the next cell of the current table. A cell's contents stand from its top, like a
+// column of their own: text is not lowered to the baseline of framed widgets in other cells.
+bool next_cell();
+
+// An Enter key press in this frame's input (auto-repeats of a held key included).
+bool enter_pressed();
+
+// Vertical space below the last widget, in addition to the item spacing.
+void add_space(float points);
+
+// While alive, the current region's contents end at `right_x` (screen position): text wraps
+// there and widgets that fill the width stop there.
+class ContentWidth {
+ public:
+  explicit ContentWidth(float right_x);
+  ~ContentWidth();
+  ContentWidth(const ContentWidth&) = delete;
+  ContentWidth& operator=(const ContentWidth&) = delete;
+
+ private:
+  float saved_content_max_;
+  float saved_work_max_;
+};
+
+struct FrameStyle {
+  ImU32 fill = 0;
+  ImU32 stroke = 0;
+  float stroke_width = 0.0f;  // 0: no stroke
+  float margin_left = 0.0f;
+  float margin_right = 0.0f;
+  float margin_top = 0.0f;
+  float margin_bottom = 0.0f;
+  float rounding = 0.0f;
+};
+
+// The frame of every card: fill `card`, a 1-point stroke in `border`, 16 points inside, corners of 10.
+FrameStyle card_frame(const Palette& palette);
+
+// A framed region as wide as the space available. Its contents are drawn inside the margins
+// while it is alive; the fill and stroke go behind them once their height is known.
+class Frame {
+ public:
+  explicit Frame(const FrameStyle& style);
+  ~Frame();
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+
+ private:
+  FrameStyle style_;
+  ImVec2 start_;
+  float width_;
+  ImDrawListSplitter splitter_;
+  std::optional<ContentWidth> content_width_;
+};
+
+// Unicode upper-casing with the full case mappings (ß becomes SS).
+std::string upper_case(std::string_view text);
+
+void label(std::string_view text, ImFont* font, ImU32 colour);
+// Wrapped at the end of the region.
+void wrapped_label(std::string_view text, ImFont* font, ImU32 colour);
+// The label in the default text colour.
+void label(std::string_view text, ImFont* font);
+void wrapped_label(std::string_view text, ImFont* font);
+
+// A heading over a section: the text upper-cased, bold at 11.5 points, in `colour`.
+void section_heading(ImU32 colour, std::string_view text);
+
+// Text that acts as a link; true when clicked in this frame. `id` tells links with one text apart.
+bool link(std::string_view text, ImFont* font, ImU32 colour, std::string_view id = {});
+
+// The hover text of the last widget.
+void hover_text(std::string_view text, ImGuiHoveredFlags flags = 0);
+
+// A button at least `min_width` wide and `min_height` (at least the interactive height) tall.
+bool button(const char* text, float min_width = 0.0f, float min_height = 0.0f);
+
+// The busy indicator: a turning arc, `size` points wide and high.
+void spinner(float size, ImU32 colour);
+
+}  // namespace ob::desktop

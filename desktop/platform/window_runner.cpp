@@ -1,0 +1,174 @@
+#include "platform/window_runner.h"
+
+#include <GLFW/glfw3.h>
+
+#include <mutex>
+#include <utility>
+
+#include "imgui.h"
+#include "imgui_impl_glfw.h"
+#include "imgui_impl_opengl3.h"
+
+namespace ob::desktop {
+namespace {
+
+// GLFW reports its errors through a callback on the thread that made the failing call.
+thread_local std::string last_glfw_error;
+
+void record_glfw_error(int /*code*/, const char* description) {
+  last_glfw_error = description != nullptr ? description : "unknown error";
+}
+
+class GlfwRepaint final : public RepaintSignal {
+ public:
+  void request() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (open_) glfwPostEmptyEvent();
+  }
+  void close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = false;
+  }
+
+ private:
+  std::mutex mutex_;
+  bool open_ = true;
+};
+
+struct RunnerState {
+  WindowClient* client = nullptr;
+};
+
+WindowClient* client_of(GLFWwindow* window) {
+  return static_cast<RunnerState*>(glfwGetWindowUserPointer(window))->client;
+}
+
+// The GUI backend's callbacks are installed by hand so that the client sees key presses first.
+void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
+  WindowClient* client = client_of(window);
+  if (action != GLFW_RELEASE && client != nullptr &&
+      client->take_key_press(key, (mods & GLFW_MOD_CONTROL) != 0)) {
+    return;
+  }
+  ImGui_ImplGlfw_KeyCallback(window, key, scancode, action, mods);
+}
+
+void install_callbacks(GLFWwindow* window) {
+  glfwSetWindowFocusCallback(window, ImGui_ImplGlfw_WindowFocusCallback);
+  glfwSetCursorEnterCallback(window, ImGui_ImplGlfw_CursorEnterCallback);
+  glfwSetMouseButtonCallback(window, ImGui_ImplGlfw_MouseButtonCallback);
+  glfwSetScrollCallback(window, ImGui_ImplGlfw_ScrollCallback);
+  glfwSetKeyCallback(window, on_key);
+  glfwSetCharCallback(window, ImGui_ImplGlfw_CharCallback);
+  glfwSetMonitorCallback(ImGui_ImplGlfw_MonitorCallback);
+}
+
+struct GlVersion {
+  int major;
+  int minor;
+  bool core;
+  const char* glsl;
+};
+
+// A 3.3 core context where the driver offers one, else any 3.0 context.
+constexpr GlVersion kGlVersions[] = {{3, 3, true, "#version 150"}, {3, 0, false, "#version 130"}};
+
+GLFWwindow* create_window(const WindowOptions& options, const GlVersion& version) {
+  glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, version.major);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, version.minor);
+  if (version.core) {
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  }
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
+  return glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+}
+
+void set_icon(GLFWwindow* window, const std::optional<RgbaImage>& icon) {
+  if (!icon) return;
+  GLFWimage image{icon->width, icon->height, const_cast<unsigned char*>(icon->pixels.data())};
+  glfwSetWindowIcon(window, 1, &image);
+}
+
+void draw_frame(GLFWwindow* window, WindowClient& client) {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplGlfw_NewFrame();
+  ImGui::NewFrame();
+  client.frame();
+  ImGui::Render();
+  int width = 0;
+  int height = 0;
+  glfwGetFramebufferSize(window, &width, &height);
+  glViewport(0, 0, width, height);
+  // Never seen: the panels cover the window.
+  glClearColor(9.0f / 255, 9.0f / 255, 9.0f / 255, 180.0f / 255);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  glfwSwapBuffers(window);
+}
+
+// Frames follow input: the loop sleeps until an event (a worker's repaint request included),
+// then draws a few frames so that the GUI settles (hover, focus changes).
+void run_frames(GLFWwindow* window, WindowClient& client) {
+  constexpr int kFramesAfterEvent = 3;
+  constexpr double kAnimationPeriod = 1.0 / 60;
+  constexpr double kCursorBlinkPeriod = 0.5;  // a text field's cursor keeps blinking
+  constexpr double kIdlePeriod = 10.0;
+  int settle_frames = kFramesAfterEvent;
+  while (!glfwWindowShouldClose(window)) {
+    if (client.animating()) {
+      glfwWaitEventsTimeout(kAnimationPeriod);
+    } else if (settle_frames > 0) {
+      glfwPollEvents();
+      --settle_frames;
+    } else {
+      glfwWaitEventsTimeout(ImGui::GetIO().WantTextInput ? kCursorBlinkPeriod : kIdlePeriod);
+      settle_frames = kFramesAfterEvent;
+    }
+    draw_frame(window, client);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> run_window(const WindowOptions& options, const ClientCreator& create_client) {
+  glfwSetErrorCallback(record_glfw_error);
+  if (glfwInit() != GLFW_TRUE) return last_glfw_error;
+  GLFWwindow* window = nullptr;
+  const GlVersion* version = nullptr;
+  for (const GlVersion& candidate : kGlVersions) {
+    window = create_window(options, candidate);
+    if (window != nullptr) {
+      version = &candidate;
+      break;
+    }
+  }
+  if (window == nullptr) return last_glfw_error;
+  glfwSetWindowSizeLimits(window, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  set_icon(window, options.icon);
+  glfwMakeContextCurrent(window);
+  glfwSwapInterval(1);
+
+  ImGuiContext* gui = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the program writes no files
+  io.LogFilename = nullptr;
+  RunnerState state;
+  glfwSetWindowUserPointer(window, &state);
+  ImGui_ImplGlfw_InitForOpenGL(window, /*install_callbacks=*/false);
+  install_callbacks(window);
+  if (!ImGui_ImplOpenGL3_Init(version->glsl)) return std::string("the OpenGL 3 renderer could not start");
+
+  auto repaint = std::make_shared<GlfwRepaint>();
+  std::unique_ptr<WindowClient> client = create_client(WindowContext{gui, repaint});
+  state.client = client.get();
+  run_frames(window, *client);
+  // Workers that finish later must not wake an event loop that is gone.
+  repaint->close();
+  state.client = nullptr;
+  return std::nullopt;
+}
+
+}  // namespace ob::desktop

@@ -1,0 +1,53 @@
+#pragma once
+// The native window: GLFW with an OpenGL 3 context, and Dear ImGui drawn into it. The runner
+// opens the window, hands the GUI context to the client's creator once, and then drives the
+// client one frame at a time until the window is closed.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/png_image.h"
+#include "platform/repaint_signal.h"
+
+struct ImGuiContext;
+
+namespace ob::desktop {
+
+struct WindowOptions {
+  std::string title;
+  std::string app_id;  // the window's class on X11
+  int width = 0;       // inner size, in screen points
+  int height = 0;
+  int min_width = 0;
+  int min_height = 0;
+  std::optional<RgbaImage> icon;
+};
+
+class WindowClient {
+ public:
+  virtual ~WindowClient() = default;
+  // One frame's drawing, between the GUI's new frame and its rendering.
+  virtual void frame() = 0;
+  // Frames are wanted without input (something on screen moves).
+  virtual bool animating() const = 0;
+  // A key press (or an auto-repeat of a held key) before the GUI sees it: `key` is the GUI's
+  // key index, `command` whether the command modifier (Ctrl) is held. True takes the press out
+  // of the GUI's input.
+  virtual bool take_key_press(int key, bool command) = 0;
+};
+
+struct WindowContext {
+  ImGuiContext* gui = nullptr;
+  std::shared_ptr<RepaintSignal> repaint;
+};
+
+using ClientCreator = std::function<std::unique_ptr<WindowClient>(const WindowContext&)>;
+
+// Blocks until the window is closed and returns nothing then; returns the error text when no
+// window or graphics context could be made. Nothing is torn down after the window closes: the
+// caller ends the process, and workers that still run may keep using the repaint signal.
+std::optional<std::string> run_window(const WindowOptions& options, const ClientCreator& create_client);
+
+}  // namespace ob::desktop

@@ -1,0 +1,71 @@
+#pragma once
+// Shared pieces of the window tests: worker threads that start only when a test runs them, a
+// repaint signal that counts, and a headless GUI context that draws frames of an App.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/app_creator.h"
+#include "app/app_state.h"
+#include "app/fonts.h"
+#include "app/frame.h"
+#include "app/theme.h"
+#include "imgui.h"
+
+namespace window_test {
+
+using namespace ob::desktop;
+
+// Worker bodies kept instead of started, so a test decides when each one runs.
+struct HeldWorkers {
+  std::vector<std::function<void()>> bodies;
+  bool refuse = false;  // the system cannot start a thread
+
+  WorkerStarter starter() {
+    return [this](std::function<void()> body) {
+      if (refuse) return false;
+      bodies.push_back(std::move(body));
+      return true;
+    };
+  }
+  void run(std::size_t index) { bodies.at(index)(); }
+};
+
+struct CountingRepaint final : RepaintSignal {
+  void request() override { ++requests; }
+  int requests = 0;
+};
+
+// A GUI context without a window: fonts installed, the window's size, the GLFW key indices.
+class HeadlessGui {
+ public:
+  static constexpr int kEnterKey = 257;
+
+  HeadlessGui() : context_(ImGui::CreateContext()) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1320.0f, 860.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.KeyMap[ImGuiKey_Enter] = kEnterKey;
+    io.KeyMap[ImGuiKey_KeyPadEnter] = 335;
+    install_fonts(io);
+    io.Fonts->Build();
+    apply_theme(false);
+  }
+  ~HeadlessGui() { ImGui::DestroyContext(context_); }
+  HeadlessGui(const HeadlessGui&) = delete;
+  HeadlessGui& operator=(const HeadlessGui&) = delete;
+
+  void frame(App& app) {
+    ImGui::NewFrame();
+    frame_update(app);
+    ImGui::Render();
+  }
+
+ private:
+  ImGuiContext* context_;
+};
+
+}  // namespace window_test

@@ -1,0 +1,178 @@
+// What the window's pages compute for display: headlines, times, copied texts, column layouts,
+// counts, and the fonts and icon built into the program.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "app/answer_card.h"
+#include "app/central_column.h"
+#include "app/input_card.h"
+#include "app/overview_page.h"
+#include "app/top_bar.h"
+#include "app/widgets.h"
+#include "app/window_start.h"
+#include "embedded/font_sans_ttf.h"
+#include "window_fixtures.h"
+
+namespace {
+
+using namespace window_test;
+
+TEST(AnswerCard, HeadlineOfEachOutcome) {
+  struct Case {
+    const char* outcome;
+    const char* headline;
+  };
+  for (const Case& c :
+       {Case{"SOLVED", "Answer"}, Case{"NO_SOLUTION", "No admissible answer"},
+        Case{"UNRECOGNIZED_FORMAT", "Not understood"}, Case{"AMBIGUOUS", "More than one reading"},
+        Case{"OUT_OF_SCOPE", "Outside this model"}, Case{"MISSING_INPUT", "A value is missing"},
+        Case{"INVALID_INPUT", "An input cannot be used"}, Case{"INTERNAL_ERROR", "Not computed"},
+        Case{"NEEDS_INPUT", "Not computed"}, Case{"solved", "Not computed"}, Case{"", "Not computed"}}) {
+    EXPECT_STREQ(outcome_headline(c.outcome), c.headline) << c.outcome;
+  }
+}
+
+TEST(AnswerCard, TimeTaken) {
+  struct Case {
+    double ms;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{0.004, "0.00 ms"}, Case{0.4321, "0.43 ms"}, Case{0.999, "1.00 ms"}, Case{1.0, "1.0 ms"},
+        Case{12.34, "12.3 ms"}, Case{99.96, "100.0 ms"}, Case{100.0, "100 ms"}, Case{2500.4, "2500 ms"},
+        Case{std::numeric_limits<double>::quiet_NaN(), "NaN ms"}}) {
+    EXPECT_EQ(elapsed_text(c.ms), c.text) << c.ms;
+  }
+}
+
+TEST(AnswerCard, CopiesEveryDigitAndTheUnit) {
+  ResultRow row{"t", "time", "0.123457", "0.1234567890123", "s"};
+  EXPECT_EQ(copy_text(row), "0.1234567890123 s");
+  row.unit.clear();
+  EXPECT_EQ(copy_text(row), "0.1234567890123");
+}
+
+TEST(AnswerCard, LongValuesAreCutForDisplayOnly) {
+  const std::string exact(1500, '7');
+  EXPECT_EQ(displayed_value(exact), exact);
+  EXPECT_EQ(displayed_value(exact + "8"), exact + " \u2026");
+  // A cut never splits a character.
+  const std::string greek = std::string(1499, '1') + "\u03c9\u03c9";
+  EXPECT_EQ(displayed_value(greek), std::string(1499, '1') + " \u2026");
+}
+
+TEST(PageLayout, CentralColumn) {
+  struct Case {
+    float available, width, indent;
+  };
+  for (const Case& c : {Case{1500, 1180, 160}, Case{900, 886, 7}, Case{100, 86, 7}, Case{1194, 1180, 7},
+                        Case{1195, 1180, 7.5f}}) {
+    const ColumnLayout layout = column_layout(c.available);
+    EXPECT_FLOAT_EQ(layout.width, c.width) << c.available;
+    EXPECT_FLOAT_EQ(layout.indent, c.indent) << c.available;
+  }
+}
+
+TEST(PageLayout, ColumnsOfInputsAndTopics) {
+  EXPECT_EQ(input_columns(659), 1);
+  EXPECT_EQ(input_columns(660), 2);
+  EXPECT_EQ(input_columns(700), 2);
+  EXPECT_EQ(input_columns(990), 3);
+  EXPECT_EQ(input_columns(4000), 3);
+  EXPECT_EQ(input_columns(std::nanf("")), 1);
+  EXPECT_EQ(topic_columns(700), 1);
+  EXPECT_EQ(topic_columns(720), 2);
+  EXPECT_EQ(topic_columns(1100), 3);
+  EXPECT_EQ(topic_columns(0), 1);
+}
+
+TEST(Counts, OverviewAndAbout) {
+  const std::vector<IndexModel>& index = model_index();
+  const IndexModel* model = find_index_model(index, kOwnModelId);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(overview_counts_line(*model), "97 capabilities in 16 topics \u00B7 version 1.0.0");
+  EXPECT_EQ(about_counts_line(index),
+            "97 capabilities in 16 topics (model version 1.0.0). The app with every OMBRIX model is at "
+            "https://ombrix.example.");
+  IndexModel other{"m2", "Two", "",
+                   "",   "2.0", {IndexTopic{"t", {{"k1", "K1", "procedure"}, {"k2", "K2", "procedure"}}}}};
+  IndexModel twice = other;
+  twice.topics.push_back(twice.topics[0]);  // a key listed under two topics counts twice
+  EXPECT_EQ(overview_counts_line(twice), "4 capabilities in 2 topics \u00B7 version 2.0");
+  EXPECT_EQ(about_counts_line({*model, other}), "2 models, 99 capabilities.");
+}
+
+TEST(Theme, StartsFromTheCommandLineValue) {
+  EXPECT_TRUE(start_dark("dark"));
+  EXPECT_FALSE(start_dark("light"));
+  EXPECT_FALSE(start_dark("Dark"));
+  EXPECT_FALSE(start_dark(std::nullopt));
+  EXPECT_STREQ(theme_button_text(true), "\u2600 Light");
+  EXPECT_STREQ(theme_button_text(false), "\u263E Dark");
+}
+
+TEST(Theme, SwitchingBackLeavesTheStyleAsItWas) {
+  HeadlessGui gui;
+  apply_theme(true);
+  const ImGuiStyle dark = ImGui::GetStyle();
+  auto same_colours = [&] {
+    return std::memcmp(dark.Colors, ImGui::GetStyle().Colors, sizeof dark.Colors) == 0;
+  };
+  apply_theme(false);
+  EXPECT_FALSE(same_colours());
+  apply_theme(true);
+  EXPECT_TRUE(same_colours());
+  EXPECT_EQ(ImGui::GetStyle().ItemSpacing.x, 8.0f);
+  EXPECT_EQ(ImGui::GetStyle().ItemSpacing.y, 7.0f);
+}
+
+TEST(Fonts, EmSizesBecomeLineHeightsOfTheFace) {
+  // DejaVu Sans: ascent 1901 and descent 483 units of a 2048-unit em.
+  EXPECT_NEAR(line_height_for_em(font_sans_ttf(), 14.5f), 14.5f * 2384.0f / 2048.0f, 1e-4);
+  EXPECT_EQ(line_height_for_em("not a font", 14.5f), 0.0f);
+}
+
+TEST(Fonts, FamiliesCoverTheTextsOfThePages) {
+  HeadlessGui gui;
+  ImFont* body = font(FontFamily::Proportional, kBodyEm);
+  EXPECT_EQ(ImGui::GetIO().FontDefault, body);
+  EXPECT_NEAR(body->FontSize, line_height_for_em(font_sans_ttf(), kBodyEm), 1e-4);
+  for (FontFamily family : {FontFamily::Proportional, FontFamily::Bold, FontFamily::Monospace,
+                            FontFamily::Math, FontFamily::MathItalic, FontFamily::MathBold}) {
+    ImFont* f = font(family, 14.5f);
+    // The theme button's sun and moon, the ellipsis of long values, a Greek letter, the
+    // middle dot and the em dash of the choice lists.
+    for (ImWchar c : {0x2600, 0x263E, 0x2026, 0x03C9, 0x00B7, 0x2014, 0x2191, 0x2022}) {
+      EXPECT_NE(f->FindGlyphNoFallback(c), nullptr) << std::hex << c;
+    }
+  }
+  // A size that was not baked gets the family's nearest.
+  EXPECT_EQ(font(FontFamily::Bold, 23.9f), font(FontFamily::Bold, 24.0f));
+}
+
+TEST(Widgets, UpperCasesWithTheFullMappings) {
+  EXPECT_EQ(upper_case("Control Systems \u00B7 stra\u00DFe"), "CONTROL SYSTEMS \u00B7 STRASSE");
+  EXPECT_EQ(upper_case("\u03c9"), "\u03a9");
+}
+
+TEST(WindowStart, OptionsWithTheBuiltInIcon) {
+  const WindowOptions options = window_options();
+  EXPECT_EQ(options.title, "OMBRIX Control Systems");
+  EXPECT_EQ(options.app_id, "ombrix-control-systems");
+  EXPECT_EQ(options.width, 1320);
+  EXPECT_EQ(options.height, 860);
+  EXPECT_EQ(options.min_width, 760);
+  EXPECT_EQ(options.min_height, 520);
+  ASSERT_TRUE(options.icon);
+  EXPECT_EQ(options.icon->width, 256);
+  EXPECT_EQ(options.icon->height, 256);
+  EXPECT_EQ(options.icon->pixels.size(), 256u * 256u * 4u);
+  EXPECT_FALSE(decode_png("not a png"));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "screen_checks.h"
+
+#include <cstdlib>
+
+namespace window_check {
+namespace {
+
+bool same(Rgb a, Rgb b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// Text is anti-aliased: a glyph's inside has the text colour, give or take the rounding.
+bool near(Rgb a, Rgb b) {
+  return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+}
+
+constexpr int kButtonRun = 100;  // the button is at least 110 points wide
+constexpr int kCentralLeft = 330;
+
+}  // namespace
+
+Findings inspect(const Shot& screen, const Theme& theme) {
+  Findings found;
+  if (screen.width <= kCentralMarginX || screen.height <= kBottomY) return found;
+  found.background = same(screen.at(kCentralMarginX, kBottomY), theme.background);
+  found.panel = same(screen.at(kSidePanelX, kBottomY), theme.panel);
+  for (int y = 0; y < screen.height; ++y) {
+    int run = 0;
+    for (int x = kCentralLeft; x < screen.width; ++x) {
+      const Rgb pixel = screen.at(x, y);
+      if (same(pixel, theme.card)) ++found.card_pixels;
+      run = same(pixel, kComputeFill) ? run + 1 : 0;
+      if (run >= kButtonRun && found.button_row < 0) found.button_row = y;
+    }
+  }
+  if (found.button_row < 0) return found;
+  for (int y = found.button_row; y < screen.height; ++y) {
+    for (int x = kCentralLeft; x < screen.width; ++x) {
+      const Rgb pixel = screen.at(x, y);
+      if (near(pixel, theme.good)) ++found.good_pixels;
+      if (near(pixel, theme.bad)) ++found.bad_pixels;
+    }
+  }
+  return found;
+}
+
+bool page_with_answer(const Findings& found) {
+  constexpr int kCardPixels = 50000;  // the header, input and answer cards
+  constexpr int kHeadlinePixels = 40;
+  return found.background && found.panel && found.card_pixels >= kCardPixels && found.button_row >= 0 &&
+         found.good_pixels + found.bad_pixels >= kHeadlinePixels;
+}
+
+std::string describe(const Findings& found) {
+  return std::string("background ") + (found.background ? "yes" : "no") + ", side panel " +
+         (found.panel ? "yes" : "no") + ", card pixels " + std::to_string(found.card_pixels) +
+         ", Compute button row " + std::to_string(found.button_row) + ", headline pixels " +
+         std::to_string(found.good_pixels) + " (answer) / " + std::to_string(found.bad_pixels) +
+         " (not solved)";
+}
+
+}  // namespace window_check

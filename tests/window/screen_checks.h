@@ -1,0 +1,60 @@
+#pragma once
+// What a screenshot of the window must show: the theme's backgrounds, the Compute button in its
+// accent fill, and the answer card's headline in the colour of its outcome.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace window_check {
+
+struct Rgb {
+  int r, g, b;
+};
+
+struct Theme {
+  const char* name;
+  Rgb background, panel, card, good, bad;
+};
+
+inline constexpr Rgb kComputeFill{224, 48, 111};
+inline constexpr Theme kLight{"light",         {245, 244, 248}, {238, 236, 243},
+                              {255, 255, 255}, {18, 138, 94},   {180, 58, 42}};
+inline constexpr Theme kDark{"dark",       {18, 17, 23},   {23, 22, 29},
+                             {29, 28, 37}, {61, 214, 155}, {255, 138, 122}};
+
+// An RGB screenshot, rows from the top.
+struct Shot {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+
+  Rgb at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+// Points where nothing is drawn over the panels: the central page's left margin and the side
+// panel's bottom, both just above the window's bottom edge.
+inline constexpr int kCentralMarginX = 340;
+inline constexpr int kSidePanelX = 6;
+inline constexpr int kBottomY = 845;
+
+struct Findings {
+  bool background = false;  // the central page in the theme's background
+  bool panel = false;       // the side panel in the theme's panel fill
+  int card_pixels = 0;      // pixels in the card fill
+  int button_row = -1;      // a row crossed by the Compute button's fill, or -1
+  int good_pixels = 0;      // headline-coloured pixels below the button
+  int bad_pixels = 0;
+};
+
+Findings inspect(const Shot& screen, const Theme& theme);
+
+// The page and its answer card are drawn: backgrounds, cards, the button, and a headline below it.
+bool page_with_answer(const Findings& findings);
+
+std::string describe(const Findings& findings);
+
+}  // namespace window_check

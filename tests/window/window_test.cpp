@@ -1,0 +1,323 @@
+// The real window under a virtual X server: the program opens the capability ctrl_pade from its
+// command line, computes it, and screenshots of both themes must show the page and the answer
+// card. The log tells how long start-up took to the first drawn frame. Closing the window must
+// end the program promptly with exit code 0.
+//
+// usage: window_test <program> <folder for the screenshots>
+// Exit code 77 (a skipped test) when no virtual X server is installed.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "screen_checks.h"
+#include "stb_image.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace window_check;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenWidth = 1320;
+constexpr int kScreenHeight = 860;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::optional<std::string> find_in_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    std::string candidate = folders.substr(start, end - start) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+// Starts a process with the current environment plus `extra` (NAME=value texts).
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra = {},
+            posix_spawn_file_actions_t* actions = nullptr) {
+  std::vector<std::string> environment(extra);
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string text(*entry);
+    if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+    environment.push_back(text);
+  }
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0) return -1;
+  return pid;
+}
+
+// The exit code once the process has ended within `timeout_ms`, else nothing.
+std::optional<int> wait_exit(pid_t pid, double timeout_ms) {
+  const Clock::time_point start = Clock::now();
+  while (ms_since(start) < timeout_ms) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return std::nullopt;
+}
+
+void stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  if (!wait_exit(pid, 3000)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+class VirtualServer {
+ public:
+  bool start(const std::string& xvfb) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_ = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                  std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten",
+                  "tcp", "-br"},
+                 {}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&ready, 1, 15000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (pid_ <= 0 || number.empty()) return false;
+    name_ = ":" + number;
+    display_ = XOpenDisplay(name_.c_str());
+    return display_ != nullptr;
+  }
+  ~VirtualServer() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    stop(pid_);
+  }
+
+  const std::string& name() const { return name_; }
+  Display* display() const { return display_; }
+
+  Shot grab() const {
+    Shot screen;
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, 0, kScreenWidth, kScreenHeight,
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return screen;
+    screen.width = kScreenWidth;
+    screen.height = kScreenHeight;
+    screen.rgb.resize(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        std::uint8_t* out = &screen.rgb[(static_cast<std::size_t>(y) * kScreenWidth + x) * 3];
+        out[0] = static_cast<std::uint8_t>((pixel >> 16) & 0xFF);
+        out[1] = static_cast<std::uint8_t>((pixel >> 8) & 0xFF);
+        out[2] = static_cast<std::uint8_t>(pixel & 0xFF);
+      }
+    }
+    XDestroyImage(image);
+    return screen;
+  }
+
+  std::optional<Rgb> pixel(int x, int y) const {
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return std::nullopt;
+    const unsigned long value = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return Rgb{static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+               static_cast<int>(value & 0xFF)};
+  }
+
+  // The top-level window whose class is the program's application id.
+  Window find_window(const std::string& app_id) const {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+      XClassHint hint{};
+      if (XGetClassHint(display_, children[i], &hint) == 0) continue;
+      if (hint.res_class != nullptr && app_id == hint.res_class) found = children[i];
+      if (hint.res_name != nullptr) XFree(hint.res_name);
+      if (hint.res_class != nullptr) XFree(hint.res_class);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+
+  // What a window manager sends when the user closes the window.
+  void ask_to_close(Window window) const {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XFlush(display_);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+  Display* display_ = nullptr;
+};
+
+bool wait_until(double timeout_ms, const std::function<bool()>& done) {
+  const Clock::time_point start = Clock::now();
+  while (ms_since(start) < timeout_ms) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+std::optional<Shot> load_png(const std::string& path) {
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+  if (pixels == nullptr) return std::nullopt;
+  Shot screen;
+  screen.width = width;
+  screen.height = height;
+  screen.rgb.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 3);
+  stbi_image_free(pixels);
+  return screen;
+}
+
+// One start of the program in a theme; true when every check held.
+bool run_in_theme(const VirtualServer& server, const std::string& program, const std::string& import,
+                  const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args) {
+  std::printf("-- %s theme\n", theme.name);
+  std::vector<std::string> args = {program, "--open", "control_systems/ctrl_pade"};
+  args.insert(args.end(), theme_args.begin(), theme_args.end());
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = spawn(args, {"DISPLAY=" + server.name()});
+  if (pid <= 0) {
+    std::printf("FAIL: the program could not be started\n");
+    return false;
+  }
+  bool ok = true;
+  const bool drawn = wait_until(20000, [&] {
+    std::optional<Rgb> pixel = server.pixel(kCentralMarginX, kBottomY);
+    return pixel && pixel->r == theme.background.r && pixel->g == theme.background.g &&
+           pixel->b == theme.background.b;
+  });
+  if (drawn) {
+    std::printf("start-up to the first drawn frame: %.0f ms\n", ms_since(start));
+  } else {
+    std::printf("FAIL: no frame in the %s background within 20 s\n", theme.name);
+    ok = false;
+  }
+  Findings live;
+  const bool answered = ok && wait_until(60000, [&] {
+                          live = inspect(server.grab(), theme);
+                          return page_with_answer(live);
+                        });
+  if (answered) {
+    std::printf("page and answer card drawn after: %.0f ms\n", ms_since(start));
+  } else if (ok) {
+    std::printf("FAIL: no answer card within 60 s: %s\n", describe(live).c_str());
+    ok = false;
+  }
+  if (ok) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string shot = folder + "/window_" + theme.name + ".png";
+    const pid_t grabber = spawn({import, "-display", server.name(), "-window", "root", shot});
+    std::optional<int> grabbed = grabber > 0 ? wait_exit(grabber, 20000) : std::nullopt;
+    std::optional<Shot> screen = grabbed == 0 ? load_png(shot) : std::nullopt;
+    if (!screen) {
+      std::printf("FAIL: no screenshot at %s\n", shot.c_str());
+      ok = false;
+    } else {
+      const Findings found = inspect(*screen, theme);
+      std::printf("screenshot %s: %s\n", shot.c_str(), describe(found).c_str());
+      if (!page_with_answer(found)) {
+        std::printf("FAIL: the screenshot does not show the page with its answer card\n");
+        ok = false;
+      }
+    }
+  }
+  const Window window = server.find_window("ombrix-control-systems");
+  if (window == 0) {
+    std::printf("FAIL: no window of class ombrix-control-systems\n");
+    stop(pid);
+    return false;
+  }
+  const Clock::time_point closing = Clock::now();
+  server.ask_to_close(window);
+  std::optional<int> code = wait_exit(pid, 5000);
+  if (!code) {
+    std::printf("FAIL: the program still runs 5 s after its window was closed\n");
+    stop(pid);
+    return false;
+  }
+  std::printf("window closed, program ended after %.0f ms with exit code %d\n", ms_since(closing), *code);
+  return ok && *code == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: window_test <program> <folder for the screenshots>\n");
+    return 2;
+  }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const std::optional<std::string> xvfb = find_in_path("Xvfb");
+  if (!xvfb) {
+    std::printf("window test skipped: Xvfb is not installed (scripts/setup installs it)\n");
+    return 77;
+  }
+  const std::optional<std::string> import = find_in_path("import");
+  if (!import) {
+    std::printf("FAIL: ImageMagick's import is not installed (scripts/setup installs it)\n");
+    return 1;
+  }
+  VirtualServer server;
+  if (!server.start(*xvfb)) {
+    std::printf("FAIL: the virtual X server did not start\n");
+    return 1;
+  }
+  std::printf("virtual X server on display %s\n", server.name().c_str());
+  const bool light = run_in_theme(server, argv[1], *import, argv[2], kLight, {});
+  const bool dark = run_in_theme(server, argv[1], *import, argv[2], kDark, {"--theme", "dark"});
+  std::printf("%s\n", light && dark ? "PASS" : "FAIL");
+  return light && dark ? 0 : 1;
+}
