@@ -32,6 +32,23 @@ const WorkedExample kWorkedExamples[] = {
     {"ctrl_tf_evaluate", R"({"num":"1","den":"1, 1","s_re":"0","s_im":"1"})"},
     {"ctrl_series_connection", R"({"num1":"1","den1":"1, 1","num2":"2","den2":"1, 3"})"},
     {"ctrl_poles_zeros", R"({"num":"1, 2","den":"1, 4, 3"})"},
+    // Connections, the PID loop, DC gains, Pade, the Euler, discrete-PID, step and hold
+    // discretizations, PID forms, PI pole placement and Cohen-Coon.
+    {"ctrl_parallel_connection", R"({"num1":"1","den1":"1, 1","num2":"2","den2":"1, 3"})"},
+    {"ctrl_feedback_connection", R"({"num_g":"10","den_g":"1, 2, 0"})"},
+    {"ctrl_pid_closed_loop", R"({"num":"1","den":"1, 1","Kp":"3","Ki":"2"})"},
+    {"ctrl_dc_gain", R"({"num":"10","den":"1, 3, 2"})"},
+    {"ctrl_discrete_dc_gain", R"({"num":"0.5","den":"1, -0.5"})"},
+    {"ctrl_pade", R"({"theta":"2","n":"1"})"},
+    {"ctrl_forward_euler", R"({"num":"1","den":"1, 1","T":"0.1"})"},
+    {"ctrl_backward_euler", R"({"num":"1","den":"1, 1","T":"0.1"})"},
+    {"ctrl_discrete_pid", R"({"Kp":"2","Ki":"1","Kd":"0.5","T":"0.1"})"},
+    {"ctrl_discrete_step", R"({"numz":"0.5","denz":"1, -0.5","k":"2"})"},
+    {"ctrl_c2d_zoh", R"({"num":"1","den":"1, 1","T":"0.5"})"},
+    {"ctrl_c2d_foh", R"({"num":"1","den":"1, 0","T":"1"})"},
+    {"ctrl_pid_parallel_to_standard", R"({"Kp":"6","Ki":"3","Kd":"3"})"},
+    {"ctrl_pi_pole_placement", R"({"K":"2","tau":"5","zeta":"0.7","wn":"1"})"},
+    {"ctrl_cohen_coon", R"({"K":"2","tau":"10","theta":"2","controller":"PID"})"},
 };
 
 void solve_worked_example(benchmark::State& state, const WorkedExample& example) {

@@ -2,12 +2,21 @@
 
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
+#include "framework/tf_input_check.h"
+#include "matrix/matrix_exponential.h"
+#include "matrix/matrix_ops.h"
+#include "matrix/realisations.h"
+#include "numerics/coefficients.h"
 #include "numerics/substitution_discretization.h"
+#include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
+#include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
+#include "runtime/iteration_builtins.h"
 #include "runtime/math_module.h"
+#include "runtime/number_builtins.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -15,6 +24,7 @@ namespace {
 
 using rt::PyResult;
 using rt::PyValue;
+using rt::ValueList;
 
 PyValue real(double x) {
   return PyValue::from_float(x);
@@ -93,15 +103,20 @@ PyResult proc_s_to_z_pole(const PyValue& s_re, const PyValue& s_im, const PyValu
   return refuse_out_of_range(s_to_z_pole(s_re, s_im, T));
 }
 
-// numz and denz of N and D under s = c (z - 1)/(z + 1), multiplied through by (z + 1)^n.
-PyResult bilinear_discretization(const PyValue& num, const PyValue& den, const PyValue& c) {
+// numz and denz of N and D under s = c (z - 1)/r(z), multiplied through by r(z)^n: r = z + 1
+// for Tustin, 1 for the forward and z for the backward difference.
+PyResult discretization_by_substitution(const PyValue& num, const PyValue& den, const PyValue& c,
+                                        const PyValue& r) {
   const auto n = static_cast<std::int64_t>(den.as_list().size()) - 1;
   OB_TRY(PyValue minus_one, rt::value_neg(real(1.0)));
   const PyValue A = rt::make_list({real(1.0), minus_one});
-  const PyValue B = rt::make_list({real(1.0), real(1.0)});
-  OB_TRY(PyValue numz, bilinear_substitution(num, n, c, A, B));
-  OB_TRY(PyValue denz, bilinear_substitution(den, n, c, A, B));
+  OB_TRY(PyValue numz, bilinear_substitution(num, n, c, A, r));
+  OB_TRY(PyValue denz, bilinear_substitution(den, n, c, A, r));
   return discretize_by_substitution(numz, denz);
+}
+
+PyResult bilinear_discretization(const PyValue& num, const PyValue& den, const PyValue& c) {
+  return discretization_by_substitution(num, den, c, rt::make_list({real(1.0), real(1.0)}));
 }
 
 PyResult proc_tustin(const PyValue& num, const PyValue& den, const PyValue& T) {
@@ -127,6 +142,202 @@ PyResult proc_tustin_prewarp(const PyValue& num, const PyValue& den, const PyVal
   return refuse_out_of_range(bilinear_discretization(read[0], read[1], c));
 }
 
+// ---- DC gain of G(z), Euler discretizations, discrete PID, discrete step response, zero- and
+// ---- first-order hold.
+
+PyValue int_value(std::int64_t i) {
+  return PyValue::from_int(i);
+}
+
+PyResult divided_by(const ValueList& entries, const PyValue& divisor) {
+  ValueList out;
+  out.reserve(entries.size());
+  for (const PyValue& x : entries) {
+    OB_TRY(PyValue quotient, rt::value_truediv(x, divisor));
+    out.push_back(std::move(quotient));
+  }
+  return rt::make_list(std::move(out));
+}
+
+PyResult proc_discrete_dc_gain(const PyValue& num, const PyValue& den, const PyValue& A) {
+  return dc_gain_and_final_value(num, den, A, DcPoint::Discrete);
+}
+
+// s = (1/T) (z - 1)/r(z).
+PyResult euler_discretization(const PyValue& num, const PyValue& den, const PyValue& T, const PyValue& r) {
+  OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
+  const ValueList& read = inputs.as_tuple();
+  OB_TRY(PyValue g, rt::value_truediv(real(1.0), read[2]));
+  return discretization_by_substitution(read[0], read[1], g, r);
+}
+
+PyResult proc_forward_euler(const PyValue& num, const PyValue& den, const PyValue& T) {
+  return refuse_out_of_range(euler_discretization(num, den, T, rt::make_list({real(1.0)})));
+}
+
+PyResult proc_backward_euler(const PyValue& num, const PyValue& den, const PyValue& T) {
+  return refuse_out_of_range(euler_discretization(num, den, T, rt::make_list({real(1.0), real(0.0)})));
+}
+
+PyResult proc_discrete_pid(const PyValue& Kp, const PyValue& Ki, const PyValue& Kd, const PyValue& T) {
+  OB_TRY(PyValue kp, check_finite(Kp, "Kp"));
+  OB_TRY(PyValue ki, check_nonnegative(Ki, "Ki"));
+  OB_TRY(PyValue kd, check_nonnegative(Kd, "Kd"));
+  OB_TRY(PyValue t, check_positive(T, "T"));
+  OB_TRY(PyValue ki_t, rt::value_mul(ki, t));
+  OB_TRY(PyValue kp_ki_t, rt::value_add(kp, ki_t));
+  OB_TRY(PyValue kd_over_t, rt::value_truediv(kd, t));
+  OB_TRY(PyValue q0, rt::value_add(kp_ki_t, kd_over_t));
+  OB_TRY(PyValue minus_kp, rt::value_neg(kp));
+  OB_TRY(PyValue two_kd, rt::value_mul(int_value(2), kd));
+  OB_TRY(PyValue two_kd_over_t, rt::value_truediv(two_kd, t));
+  OB_TRY(PyValue q1, rt::value_sub(minus_kp, two_kd_over_t));
+  OB_TRY(PyValue q2, rt::value_truediv(kd, t));
+  return refuse_out_of_range(tidy_result(output_dict({{"q0", q0}, {"q1", q1}, {"q2", q2}})));
+}
+
+// y[j] = (b_0 + ... + b_min(j,n)) A - (a_1 y[j-1] + ... + a_min(j,n) y[j-min(j,n)]), each sum in
+// increasing i, the inputs' part first.
+PyResult step_samples(const ValueList& a, const ValueList& b, const PyValue& A, std::int64_t k) {
+  const auto n = static_cast<std::int64_t>(a.size()) - 1;
+  ValueList y;
+  y.reserve(static_cast<std::size_t>(k) + 1);
+  for (std::int64_t j = 0; j <= k; ++j) {
+    PyValue acc = real(0.0);
+    for (std::int64_t i = 0; i <= n && i <= j; ++i) {
+      OB_TRY(PyValue input, rt::value_mul(b[static_cast<std::size_t>(i)], A));
+      OB_TRY(acc, rt::value_add(acc, input));
+    }
+    for (std::int64_t i = 1; i <= n && i <= j; ++i) {
+      OB_TRY(PyValue feedback,
+             rt::value_mul(a[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(j - i)]));
+      OB_TRY(acc, rt::value_sub(acc, feedback));
+    }
+    y.push_back(std::move(acc));
+  }
+  return y.back();
+}
+
+PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyValue& k, const PyValue& A) {
+  OB_TRY(PyValue tf, check_transfer_function(numz, denz, true, false, 9));
+  const PyValue& num = tf.as_tuple()[0];
+  const PyValue& den = tf.as_tuple()[1];
+  OB_TRY(PyValue sample, rt::builtin_int(k));
+  OB_TRY(bool from_zero, rt::value_le(int_value(0), sample));
+  bool in_range = from_zero;
+  if (from_zero) {
+    OB_TRY(in_range, rt::value_le(sample, int_value(500)));
+  }
+  OB_CHECK(require(in_range, "k must be between 0 and 500"));
+  OB_TRY(PyValue step, check_finite(A, "A"));
+  const PyValue lead = den.as_list()[0];
+  OB_TRY(PyValue a, divided_by(den.as_list(), lead));
+  OB_TRY(PyValue b_raw, divided_by(num.as_list(), lead));
+  OB_TRY(PyValue b, coef_pad_left(b_raw, static_cast<std::int64_t>(a.as_list().size())));
+  OB_TRY(PyValue y, step_samples(a.as_list(), b.as_list(), step, sample.as_int()));
+  return refuse_out_of_range(tidy_result(output_dict({{"y", y}})));
+}
+
+// The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
+// must be at most 20.
+rt::Status require_moderate_poles(const PyValue& den, const PyValue& T) {
+  OB_TRY(PyValue poles, bounded_roots(den));
+  ValueList magnitudes;
+  for (const PyValue& pole : poles.as_list()) {
+    OB_TRY(PyValue z, rt::builtin_complex({pole}));
+    OB_TRY(PyValue magnitude, rt::builtin_abs(z));
+    magnitudes.push_back(std::move(magnitude));
+  }
+  OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(std::move(magnitudes))}, true));
+  OB_TRY(PyValue product, rt::value_mul(largest, T));
+  OB_TRY(bool moderate, rt::value_le(product, int_value(20)));
+  return require(moderate, "|pole| T is too large (limit 20)");
+}
+
+rt::Status require_tuple_of(const PyValue& value, std::size_t size) {
+  return require(value.is(rt::Kind::Tuple) && value.as_tuple().size() == size, "unpack");
+}
+
+// The transfer function of the discrete model (Phi, Bd, C, Dd), normalised as every
+// discretization is.
+PyResult discrete_transfer_function(const PyValue& Phi, const PyValue& Bd, const PyValue& C,
+                                    const PyValue& Dd) {
+  OB_TRY(PyValue tf, ss_to_tf(Phi, Bd, C, Dd));
+  OB_CHECK(require_tuple_of(tf, 2));
+  return discretize_by_substitution(tf.as_tuple()[0], tf.as_tuple()[1]);
+}
+
+PyResult zero_order_hold(const PyValue& num, const PyValue& den, const PyValue& T) {
+  OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
+  OB_CHECK(require_tuple_of(inputs, 3));
+  const ValueList& read = inputs.as_tuple();
+  OB_CHECK(require_moderate_poles(read[1], read[2]));
+  OB_TRY(PyValue hold, c2d_zoh_core(read[0], read[1], read[2]));
+  OB_CHECK(require_tuple_of(hold, 4));
+  const ValueList& model = hold.as_tuple();
+  return discrete_transfer_function(model[0], model[1], model[2], model[3]);
+}
+
+PyResult proc_c2d_zoh(const PyValue& num, const PyValue& den, const PyValue& T) {
+  return refuse_out_of_range(zero_order_hold(num, den, T));
+}
+
+// [[A T, B T, 0], [0, 0, 1], [0, 0, 0]]: its exponential holds Phi = e^(A T) and the two input
+// integrals of the triangle hold.
+PyResult triangle_hold_matrix(const ValueList& A, const ValueList& B, const PyValue& T) {
+  const std::size_t n = A.size();
+  ValueList M;
+  for (std::size_t i = 0; i < n + 2; ++i) M.push_back(rt::make_list(ValueList(n + 2, real(0.0))));
+  for (std::size_t i = 0; i < n; ++i) {
+    ValueList& row = M[i].as_list();
+    for (std::size_t j = 0; j < n; ++j) {
+      OB_TRY(row[j], rt::value_mul(A[i].as_list()[j], T));
+    }
+    OB_TRY(row[n], rt::value_mul(B[i], T));
+  }
+  M[n].as_list()[n + 1] = real(1.0);
+  return rt::make_list(std::move(M));
+}
+
+PyResult first_order_hold(const PyValue& num, const PyValue& den, const PyValue& T) {
+  OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
+  OB_CHECK(require_tuple_of(inputs, 3));
+  const ValueList& read = inputs.as_tuple();
+  OB_CHECK(require_moderate_poles(read[1], read[2]));
+  OB_TRY(PyValue model, tf_to_ss(read[0], read[1]));
+  OB_CHECK(require_tuple_of(model, 4));
+  const ValueList& A = model.as_tuple()[0].as_list();
+  const PyValue& C = model.as_tuple()[2];
+  const PyValue& D = model.as_tuple()[3];
+  const std::size_t n = A.size();
+  OB_TRY(PyValue M, triangle_hold_matrix(A, model.as_tuple()[1].as_list(), read[2]));
+  OB_TRY(PyValue E, matrix_exp(M));
+  ValueList phi, gamma1, gamma2;
+  for (std::size_t i = 0; i < n; ++i) {
+    const ValueList& row = E.as_list()[i].as_list();
+    phi.push_back(rt::make_list(ValueList(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n))));
+    gamma1.push_back(row[n]);
+    gamma2.push_back(row[n + 1]);
+  }
+  const PyValue Phi = rt::make_list(std::move(phi));
+  OB_TRY(PyValue phi_gamma2, mat_vec_mul(Phi, rt::make_list(gamma2)));
+  ValueList bd, c_gamma2;
+  for (std::size_t i = 0; i < n; ++i) {
+    OB_TRY(PyValue difference, rt::value_sub(gamma1[i], gamma2[i]));
+    OB_TRY(PyValue entry, rt::value_add(difference, phi_gamma2.as_list()[i]));
+    bd.push_back(std::move(entry));
+    OB_TRY(PyValue product, rt::value_mul(C.as_list()[i], gamma2[i]));
+    c_gamma2.push_back(std::move(product));
+  }
+  OB_TRY(PyValue s, rt::builtin_sum(rt::make_list(std::move(c_gamma2)), std::nullopt));
+  OB_TRY(PyValue Dd, rt::value_add(D, s));
+  return discrete_transfer_function(Phi, rt::make_list(std::move(bd)), C, Dd);
+}
+
+PyResult proc_c2d_foh(const PyValue& num, const PyValue& den, const PyValue& T) {
+  return refuse_out_of_range(first_order_hold(num, den, T));
+}
+
 }  // namespace
 
 // The bodies of the topic Discretization.
@@ -138,6 +349,15 @@ std::span<const BodyEntry> discretization_bodies() {
       {"ctrl_s_to_z_pole", with_inputs<proc_s_to_z_pole>},
       {"ctrl_tustin", with_inputs<proc_tustin>},
       {"ctrl_tustin_prewarp", with_inputs<proc_tustin_prewarp>},
+      // DC gain of G(z), Euler discretizations, discrete PID, discrete step response, zero- and
+      // first-order hold.
+      {"ctrl_discrete_dc_gain", with_inputs<proc_discrete_dc_gain>},
+      {"ctrl_forward_euler", with_inputs<proc_forward_euler>},
+      {"ctrl_backward_euler", with_inputs<proc_backward_euler>},
+      {"ctrl_discrete_pid", with_inputs<proc_discrete_pid>},
+      {"ctrl_discrete_step", with_inputs<proc_discrete_step>},
+      {"ctrl_c2d_zoh", with_inputs<proc_c2d_zoh>},
+      {"ctrl_c2d_foh", with_inputs<proc_c2d_foh>},
   };
   return kBodies;
 }

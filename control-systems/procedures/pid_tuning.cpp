@@ -4,8 +4,10 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/tf_input_check.h"
+#include "numerics/coefficients.h"
 #include "numerics/crossings.h"
 #include "numerics/pid_table.h"
+#include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/arithmetic.h"
@@ -22,6 +24,7 @@ namespace {
 
 using rt::PyResult;
 using rt::PyValue;
+using rt::ValueList;
 
 PyValue real(double x) {
   return PyValue::from_float(x);
@@ -163,6 +166,151 @@ PyResult proc_zn_from_plant(const PyValue& num, const PyValue& den, const PyValu
   return gains;
 }
 
+// ---- PID closed loop, PID form conversion, PI pole placement, Cohen-Coon tuning.
+
+// s D(s) + (Kd s^2 + Kp s + Ki) N(s); without integral action (Ki exactly 0) the controller's
+// pole at the origin drops out: D(s) + (Kd s + Kp) N(s).
+PyResult pid_characteristic_polynomial(const PyValue& N, const PyValue& D, const PyValue& Kp,
+                                       const PyValue& Ki, const PyValue& Kd) {
+  if (rt::value_eq(Ki, PyValue::from_int(0))) {
+    OB_TRY(PyValue controlled, coef_mul(rt::make_list({Kd, Kp}), N));
+    return coef_add(D, controlled);
+  }
+  OB_TRY(PyValue sD, coef_mul(D, rt::make_list({real(1.0), real(0.0)})));
+  OB_TRY(PyValue controlled, coef_mul(rt::make_list({Kd, Kp, Ki}), N));
+  return coef_add(sD, controlled);
+}
+
+bool all_finite(const ValueList& coefficients) {
+  for (const PyValue& c : coefficients) {
+    if (!std::isfinite(c.as_float())) return false;
+  }
+  return true;
+}
+
+PyResult rounded_each(const ValueList& coefficients) {
+  ValueList out;
+  out.reserve(coefficients.size());
+  for (const PyValue& c : coefficients) {
+    OB_TRY(PyValue rounded, round12(c));
+    out.push_back(std::move(rounded));
+  }
+  return rt::make_list(std::move(out));
+}
+
+PyResult proc_pid_closed_loop(const PyValue& num, const PyValue& den, const PyValue& Kp, const PyValue& Ki,
+                              const PyValue& Kd) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, true, true, 9));
+  OB_TRY(PyValue kp, check_finite(Kp, "Kp"));
+  OB_TRY(PyValue ki, check_finite(Ki, "Ki"));
+  OB_TRY(PyValue kd, check_finite(Kd, "Kd"));
+  OB_TRY(PyValue sum, pid_characteristic_polynomial(tf.as_tuple()[0], tf.as_tuple()[1], kp, ki, kd));
+  OB_TRY(PyValue P, coef_trim(sum));
+  OB_CHECK(require(P.as_list().size() >= 2, "the closed loop has no poles"));
+  // Gains or coefficients near the float limit can overflow the polynomial, whose roots would
+  // then mean nothing.
+  if (!all_finite(P.as_list())) return out_of_range_refusal();
+  OB_TRY(PyValue poles, bounded_roots(P));
+  ValueList real_parts;
+  for (const PyValue& pole : poles.as_list()) {
+    OB_TRY(PyValue z, rt::builtin_complex({pole}));
+    OB_TRY(PyValue part, rt::value_real(z));
+    real_parts.push_back(std::move(part));
+  }
+  OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(std::move(real_parts))}, true));
+  OB_TRY(PyValue char_poly, rounded_each(P.as_list()));
+  OB_TRY(PyValue max_real_part, round12(largest));
+  OB_TRY(bool stable, rt::value_lt(largest, PyValue::from_int(0)));
+  return refuse_out_of_range(output_dict({{"char_poly", char_poly},
+                                          {"poles", poles},
+                                          {"max_real_part", max_real_part},
+                                          {"stable", PyValue::from_bool(stable)}}));
+}
+
+PyResult proc_pid_parallel_to_standard(const PyValue& Kp, const PyValue& Ki, const PyValue& Kd) {
+  OB_TRY(PyValue kp, check_positive(Kp, "Kp"));
+  OB_TRY(PyValue ki, check_positive(Ki, "Ki"));
+  OB_TRY(PyValue kd, check_nonnegative(Kd, "Kd"));
+  OB_TRY(PyValue Ti, rt::value_truediv(kp, ki));
+  OB_TRY(PyValue Td, rt::value_truediv(kd, kp));
+  return refuse_out_of_range(tidy_result(output_dict({{"Ti", Ti}, {"Td", Td}})));
+}
+
+PyResult proc_pi_pole_placement(const PyValue& K, const PyValue& tau, const PyValue& zeta,
+                                const PyValue& wn) {
+  OB_TRY(PyValue k, check_finite(K, "K"));
+  OB_TRY(PyValue t, check_positive(tau, "tau"));
+  OB_TRY(PyValue z, check_positive(zeta, "zeta"));
+  OB_TRY(PyValue w, check_positive(wn, "wn"));
+  OB_CHECK(require(!rt::value_eq(k, PyValue::from_int(0)), "K must not be zero"));
+  OB_TRY(PyValue two_zeta, rt::value_mul(PyValue::from_int(2), z));
+  OB_TRY(PyValue two_zeta_wn, rt::value_mul(two_zeta, w));
+  OB_TRY(PyValue damping, rt::value_mul(two_zeta_wn, t));
+  OB_TRY(PyValue kp_numerator, rt::value_sub(damping, PyValue::from_int(1)));
+  OB_TRY(PyValue Kp, rt::value_truediv(kp_numerator, k));
+  OB_TRY(PyValue wn_squared, rt::value_mul(w, w));
+  OB_TRY(PyValue ki_numerator, rt::value_mul(wn_squared, t));
+  OB_TRY(PyValue Ki, rt::value_truediv(ki_numerator, k));
+  return refuse_out_of_range(tidy_result(output_dict({{"Kp", Kp}, {"Ki", Ki}})));
+}
+
+PyValue int_value(std::int64_t i) {
+  return PyValue::from_int(i);
+}
+
+// (theta (a + b r)) / (c + d r), the operations in this order.
+PyResult cohen_coon_time(const PyValue& theta, const PyValue& r, std::int64_t a, std::int64_t b,
+                         std::int64_t c, std::int64_t d) {
+  OB_TRY(PyValue br, rt::value_mul(int_value(b), r));
+  OB_TRY(PyValue a_br, rt::value_add(int_value(a), br));
+  OB_TRY(PyValue numerator, rt::value_mul(theta, a_br));
+  OB_TRY(PyValue dr, rt::value_mul(int_value(d), r));
+  OB_TRY(PyValue denominator, rt::value_add(int_value(c), dr));
+  return rt::value_truediv(numerator, denominator);
+}
+
+// c (constant + r / divisor) with c = (1 / K) (1 / r).
+PyResult cohen_coon_gain(const PyValue& c, const PyValue& constant, const PyValue& r, std::int64_t divisor) {
+  OB_TRY(PyValue fraction, rt::value_truediv(r, int_value(divisor)));
+  OB_TRY(PyValue factor, rt::value_add(constant, fraction));
+  return rt::value_mul(c, factor);
+}
+
+PyResult proc_cohen_coon(const PyValue& K, const PyValue& tau, const PyValue& theta,
+                         const PyValue& controller) {
+  OB_TRY(PyValue k, check_positive(K, "K"));
+  OB_TRY(PyValue t, check_positive(tau, "tau"));
+  OB_TRY(PyValue dead_time, check_positive(theta, "theta"));
+  OB_CHECK(check_controller(controller));
+  OB_TRY(PyValue r, rt::value_truediv(dead_time, t));
+  // theta/tau underflowing to 0.0 leaves no 1/r: the gains would be infinite.
+  if (r.as_float() == 0.0) return out_of_range_refusal();
+  OB_TRY(PyValue a, rt::value_truediv(int_value(1), k));
+  OB_TRY(PyValue b, rt::value_truediv(int_value(1), r));
+  OB_TRY(PyValue c, rt::value_mul(a, b));
+  const ControllerRow row = controller_row(controller);
+  switch (row) {
+    case ControllerRow::P: {
+      OB_TRY(PyValue Kp, cohen_coon_gain(c, int_value(1), r, 3));
+      return tuned_gains(Kp, real(0.0), real(0.0), row);
+    }
+    case ControllerRow::PI: {
+      OB_TRY(PyValue Kp, cohen_coon_gain(c, real(0.9), r, 12));
+      OB_TRY(PyValue Ti, cohen_coon_time(dead_time, r, 30, 3, 9, 20));
+      return tuned_gains(Kp, Ti, real(0.0), row);
+    }
+    case ControllerRow::PID: break;
+  }
+  OB_TRY(PyValue four_thirds, rt::value_truediv(real(4.0), int_value(3)));
+  OB_TRY(PyValue Kp, cohen_coon_gain(c, four_thirds, r, 4));
+  OB_TRY(PyValue Ti, cohen_coon_time(dead_time, r, 32, 6, 13, 8));
+  OB_TRY(PyValue four_theta, rt::value_mul(int_value(4), dead_time));
+  OB_TRY(PyValue two_r, rt::value_mul(int_value(2), r));
+  OB_TRY(PyValue Td_denominator, rt::value_add(int_value(11), two_r));
+  OB_TRY(PyValue Td, rt::value_truediv(four_theta, Td_denominator));
+  return tuned_gains(Kp, Ti, Td, row);
+}
+
 }  // namespace
 
 // The bodies of the topic PID tuning.
@@ -174,6 +322,11 @@ std::span<const BodyEntry> pid_tuning_bodies() {
       {"ctrl_simc_pi", with_inputs<proc_simc_pi>},
       {"ctrl_pid_standard_to_parallel", with_inputs<proc_pid_standard_to_parallel>},
       {"ctrl_zn_from_plant", with_inputs<proc_zn_from_plant>},
+      // PID closed loop, PID form conversion, PI pole placement, Cohen-Coon tuning.
+      {"ctrl_pid_closed_loop", with_inputs<proc_pid_closed_loop>},
+      {"ctrl_pid_parallel_to_standard", with_inputs<proc_pid_parallel_to_standard>},
+      {"ctrl_pi_pole_placement", with_inputs<proc_pi_pole_placement>},
+      {"ctrl_cohen_coon", with_inputs<proc_cohen_coon>},
   };
   return kBodies;
 }

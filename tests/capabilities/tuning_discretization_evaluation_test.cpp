@@ -1,87 +1,17 @@
 // The tuning-rule, pole-mapping, Tustin, evaluation, series and poles-zeros capabilities end to
-// end: each request goes through the engine's JSON solve entry and the answer's values must equal
-// the documented ones to the last printed digit; each refusal must carry its exact message.
+// end through the engine's JSON solve entry.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "core/solve_json.h"
-#include "framework/dispatcher.h"
-#include "framework/model_record.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "runtime/typed_input.h"
+#include "solve_answers.h"
 
 namespace {
 
+using namespace ob::capability_tests;
 using ob::json::Value;
-
-Value parse(std::string_view text) {
-  std::optional<Value> value = ob::json::read(text);
-  EXPECT_TRUE(value.has_value()) << text;
-  return value.value_or(Value());
-}
-
-Value solve(std::string_view key, std::string_view inputs) {
-  const std::string request = R"({"key":")" + std::string(key) + R"(","inputs":)" + std::string(inputs) + "}";
-  return parse(ob::core::engine_solve_json(ob::control::model(), request));
-}
-
-std::string text_of(const Value& object, std::string_view name) {
-  const Value* member = object.find(name);
-  return member != nullptr && member->is_string() ? member->as_string() : std::string();
-}
-
-// Numbers must be the same double, zero's sign included; lists and complex values item by item.
-bool same_value(const Value& got, const Value& want) {
-  if (want.is_number()) {
-    if (!got.is_number()) return false;
-    const double a = *got.to_double();
-    const double b = *want.to_double();
-    return a == b && std::signbit(a) == std::signbit(b);
-  }
-  if (want.is_array()) {
-    if (!got.is_array() || got.items().size() != want.items().size()) return false;
-    for (std::size_t i = 0; i < want.items().size(); ++i) {
-      if (!same_value(got.items()[i], want.items()[i])) return false;
-    }
-    return true;
-  }
-  if (want.is_object()) {
-    if (!got.is_object() || got.members().size() != want.members().size()) return false;
-    for (const auto& [name, value] : want.members()) {
-      const Value* member = got.find(name);
-      if (member == nullptr || !same_value(*member, value)) return false;
-    }
-    return true;
-  }
-  return got == want;
-}
-
-// The answer's values as one object, output name to value, in the answer's order.
-Value values_of(const Value& answer) {
-  Value values = Value::object();
-  if (const Value* rows = answer.find("values")) {
-    for (const Value& row : rows->items()) values.set(row.items()[0].as_string(), row.items()[1]);
-  }
-  return values;
-}
-
-std::string name_of(std::string_view key) {
-  for (const auto& procedure : ob::control::model().procedures) {
-    if (procedure.key == key) return procedure.name;
-  }
-  return "";
-}
-
-struct Solved {
-  const char* key;
-  const char* inputs;
-  const char* outputs;  // the expected values, in output order
-};
 
 // Every worked example and every answered edge case, with the values as documented.
 const Solved kSolved[] = {
@@ -213,31 +143,8 @@ const Solved kSolved[] = {
 };
 
 TEST(CapabilityAnswers, WorkedExamplesAndEdgeCasesGiveTheDocumentedValues) {
-  for (const Solved& c : kSolved) {
-    const Value answer = solve(c.key, c.inputs);
-    if (text_of(answer, "outcome") != "SOLVED") {
-      ADD_FAILURE() << c.key << " " << c.inputs << ": " << ob::json::write(answer);
-      continue;
-    }
-    const Value got = values_of(answer);
-    const Value want = parse(c.outputs);
-    std::vector<std::string> got_names;
-    std::vector<std::string> want_names;
-    for (const auto& [name, value] : got.members()) got_names.push_back(name);
-    for (const auto& [name, value] : want.members()) want_names.push_back(name);
-    EXPECT_EQ(got_names, want_names) << c.key << " " << c.inputs;
-    EXPECT_TRUE(same_value(got, want)) << c.key << " " << c.inputs << "\n  got  " << ob::json::write(got)
-                                       << "\n  want " << ob::json::write(want);
-  }
+  for (const Solved& c : kSolved) expect_solved(c);
 }
-
-struct Refused {
-  const char* key;
-  const char* inputs;
-  const char* message;  // the procedure's own text; the answer puts the name in front
-};
-
-constexpr const char* kOutOfRange = "the result is out of the floating-point range for these inputs";
 
 const Refused kRefused[] = {
     {"ctrl_zn_ultimate", R"({"Ku":0,"Pu":4,"controller":"PID"})", "Ku must be positive"},
@@ -325,12 +232,7 @@ const Refused kRefused[] = {
 };
 
 TEST(CapabilityAnswers, RefusalsCarryTheirMessages) {
-  for (const Refused& c : kRefused) {
-    const Value answer = solve(c.key, c.inputs);
-    EXPECT_EQ(text_of(answer, "outcome"), "INVALID_INPUT") << c.key << " " << c.inputs;
-    EXPECT_EQ(text_of(answer, "message"), name_of(c.key) + ": " + c.message + ".")
-        << c.key << " " << c.inputs;
-  }
+  for (const Refused& c : kRefused) expect_refused(c);
 }
 
 // Inputs that the engine's typing never lets through (a controller in another case or outside
@@ -338,13 +240,8 @@ TEST(CapabilityAnswers, RefusalsCarryTheirMessages) {
 // called directly, numbers first.
 TEST(CapabilityAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
   using ob::rt::TypedInput;
-  struct Case {
-    const char* key;
-    ob::core::ProcedureArgs args;
-    const char* message;
-  };
   const ob::rt::Vector plant{1, 3, 2, 0};
-  const Case cases[] = {
+  const RefusedDirectly cases[] = {
       {"ctrl_zn_ultimate",
        {{"Ku", TypedInput(10.0)}, {"Pu", TypedInput(4.0)}, {"controller", TypedInput(std::string("pid"))}},
        "controller must be P, PI or PID"},
@@ -371,11 +268,7 @@ TEST(CapabilityAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
         {"controller", TypedInput(std::string("PIX"))}},
        "the transfer function must be proper (numerator degree at most the denominator's)"},
   };
-  for (const Case& c : cases) {
-    const ob::core::ProcedureOutcome outcome = ob::control::dispatch_procedure(c.key, c.args);
-    ASSERT_TRUE(std::holds_alternative<ob::core::ProcedureRefused>(outcome)) << c.key << " " << c.message;
-    EXPECT_EQ(std::get<ob::core::ProcedureRefused>(outcome).message, c.message);
-  }
+  for (const RefusedDirectly& c : cases) expect_refused_directly(c);
 }
 
 }  // namespace

@@ -420,4 +420,38 @@ TEST_F(EnginePack, SolvedFormsGiveDeclaredInputs) {
   }
 }
 
+// Each question of a procedure is documented by one form, its templates by solved forms of its
+// own key; a check question changes the value of exactly one input.
+TEST_F(EnginePack, QuestionsAreDocumentedFormsWhoseChecksChangeOneInput) {
+  std::map<std::string, const Value*> form_of;
+  for (const Value& form : member(pack(), "forms").items()) {
+    EXPECT_TRUE(form_of.emplace(text(form, "q"), &form).second) << "documented twice: " << text(form, "q");
+    if (text(form, "outcome") != "SOLVED") continue;
+    for (const Value& check : member(form, "checks").items()) {
+      int changed = 0;
+      for (const auto& [symbol, value] : member(check, "inputs").members()) {
+        if (member(member(form, "inputs"), symbol) != value) ++changed;
+      }
+      EXPECT_EQ(changed, 1) << text(check, "q");
+      EXPECT_NE(text(check, "q"), text(form, "q"));
+    }
+  }
+  for (const Value& procedure : procedures()) {
+    if (!member(procedure, "questions").is_array()) continue;  // a record not written out yet
+    const std::string& key = text(procedure, "key");
+    const ob::json::Array& questions = member(procedure, "questions").items();
+    for (const Value& question : questions) {
+      EXPECT_TRUE(form_of.contains(question.as_string())) << key << ": " << question.as_string();
+    }
+    for (const Value& question : member(procedure, "templates").items()) {
+      EXPECT_NE(std::ranges::find(questions, question), questions.end())
+          << key << ": " << question.as_string();
+      const auto found = form_of.find(question.as_string());
+      if (found == form_of.end()) continue;
+      EXPECT_EQ(text(*found->second, "outcome"), "SOLVED") << question.as_string();
+      EXPECT_EQ(text(*found->second, "key"), key) << question.as_string();
+    }
+  }
+}
+
 }  // namespace

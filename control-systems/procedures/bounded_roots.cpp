@@ -1,0 +1,24 @@
+#include "procedures/bounded_roots.h"
+
+#include "numerics/roots.h"
+#include "procedures/procedure_results.h"
+
+namespace ob::control {
+namespace {
+
+// How the search ends when its values left the float range: the runtime cannot order a NaN, or
+// the correction 1 - w s of the iteration came out exactly zero.
+bool broke_down(const rt::PyError& error) {
+  return (error.kind == rt::ErrorKind::Unsupported && error.message == "nan") ||
+         error.kind == rt::ErrorKind::ZeroDivision;
+}
+
+}  // namespace
+
+rt::PyResult bounded_roots(const rt::PyValue& p) {
+  rt::PyResult found = roots(p);
+  if (!found.ok() && broke_down(found.error())) return out_of_range_refusal();
+  return refuse_out_of_range(std::move(found));
+}
+
+}  // namespace ob::control

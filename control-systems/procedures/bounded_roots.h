@@ -1,0 +1,15 @@
+#pragma once
+// The roots of a polynomial of finite coefficients that may still defeat the root search in
+// floating point: coefficients spanning hundreds of orders of magnitude overflow the search's
+// values (a NaN meets an ordering) or stall its correction step (a division by an exact zero).
+// Such a polynomial has no poles to report, and the procedure refuses it as out of range instead
+// of failing as if the engine were at fault.
+
+#include "runtime/value.h"
+
+namespace ob::control {
+
+// roots(p), or the out-of-range refusal when the search broke down or a root is not finite.
+rt::PyResult bounded_roots(const rt::PyValue& p);
+
+}  // namespace ob::control

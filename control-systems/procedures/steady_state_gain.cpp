@@ -1,0 +1,90 @@
+#include "procedures/steady_state_gain.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "framework/input_checks.h"
+#include "framework/result_rounding.h"
+#include "framework/tf_input_check.h"
+#include "procedures/bounded_roots.h"
+#include "procedures/procedure_results.h"
+#include "runtime/arithmetic.h"
+#include "runtime/compare.h"
+#include "runtime/items.h"
+#include "runtime/iteration_builtins.h"
+#include "runtime/number_builtins.h"
+
+namespace ob::control {
+namespace {
+
+using rt::PyResult;
+using rt::PyValue;
+
+struct Twin {
+  std::string_view pole_refusal;
+  std::string_view stability_refusal;
+  std::int64_t stability_bound;  // every pole's measure must lie below it
+};
+
+constexpr Twin kContinuous{"G(s) has a pole at s = 0: the DC gain is infinite",
+                           "the system is not stable, so its step response has no final value", 0};
+constexpr Twin kDiscrete{"G(z) has a pole at z = 1: the DC gain is infinite",
+                         "the system is not stable (a pole on or outside the unit circle)", 1};
+
+const Twin& twin_of(DcPoint point) {
+  return point == DcPoint::Continuous ? kContinuous : kDiscrete;
+}
+
+// The polynomial's value at the DC point: its constant term at s = 0, the sum of its
+// coefficients at z = 1.
+PyResult value_at_dc(const PyValue& p, DcPoint point) {
+  if (point == DcPoint::Continuous) return rt::value_getitem(p, PyValue::from_int(-1));
+  return rt::builtin_sum(p, std::nullopt);
+}
+
+// A pole's position against the stability region: its real part (continuous), its magnitude
+// (discrete).
+PyResult pole_measure(const PyValue& pole, DcPoint point) {
+  OB_TRY(PyValue z, rt::builtin_complex({pole}));
+  if (point == DcPoint::Continuous) return rt::value_real(z);
+  return rt::builtin_abs(z);
+}
+
+rt::Status require_stable(const PyValue& den, DcPoint point) {
+  OB_TRY(PyValue poles, bounded_roots(den));
+  rt::ValueList measures;
+  for (const PyValue& pole : poles.as_list()) {
+    OB_TRY(PyValue measure, pole_measure(pole, point));
+    measures.push_back(std::move(measure));
+  }
+  OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(std::move(measures))}, true));
+  const Twin& twin = twin_of(point);
+  OB_TRY(bool stable, rt::value_lt(largest, PyValue::from_int(twin.stability_bound)));
+  return require(stable, twin.stability_refusal);
+}
+
+bool is_finite_float(const PyValue& x) {
+  return !x.is(rt::Kind::Float) || std::isfinite(x.as_float());
+}
+
+}  // namespace
+
+PyResult dc_gain_and_final_value(const PyValue& num, const PyValue& den, const PyValue& A, DcPoint point) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
+  const PyValue& N = tf.as_tuple()[0];
+  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(PyValue step, check_finite(A, "A"));
+  OB_TRY(PyValue d_at_dc, value_at_dc(D, point));
+  OB_CHECK(require(!rt::value_eq(d_at_dc, PyValue::from_int(0)), twin_of(point).pole_refusal));
+  OB_CHECK(require_stable(D, point));
+  OB_TRY(PyValue n_at_dc, value_at_dc(N, point));
+  OB_TRY(PyValue d_again, value_at_dc(D, point));
+  // A sum of coefficients beyond the float range would make the quotient 0.0 or NaN, not the
+  // DC gain.
+  if (!is_finite_float(n_at_dc) || !is_finite_float(d_again)) return out_of_range_refusal();
+  OB_TRY(PyValue g, rt::value_truediv(n_at_dc, d_again));
+  OB_TRY(PyValue final_value, rt::value_mul(g, step));
+  return refuse_out_of_range(tidy_result(output_dict({{"dc_gain", g}, {"final_value", final_value}})));
+}
+
+}  // namespace ob::control
