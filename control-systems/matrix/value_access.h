@@ -1,17 +1,16 @@
 #pragma once
 // Small shorthands for the runtime operations that the matrix routines repeat: subscripting
-// by a machine index, len(), sum() and max() of a list of terms. Each is the runtime's own
-// operation, so errors and work steps are exactly those of the written-out expression.
+// by a machine index, len(), sum() and max() of a list of terms (the values made from machine
+// numbers come from framework/runtime_values.h). Each is the runtime's own operation, so errors
+// and work steps are exactly those of the written-out expression.
 
 #include <cstdint>
 #include <utility>
 
+#include "framework/runtime_values.h"
 #include "runtime/value.h"
 
 namespace ob::control {
-
-rt::PyValue int_value(std::int64_t i);
-rt::PyValue float_value(double x);
 
 // x == 0 under the runtime's equality: every zero of every kind, never a NaN.
 bool is_zero(const rt::PyValue& x);

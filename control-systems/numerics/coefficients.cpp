@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "framework/runtime_values.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
@@ -15,14 +16,6 @@ namespace {
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
-
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-
-PyValue length_of(const ValueList& items) {
-  return int_value(static_cast<std::int64_t>(items.size()));
-}
 
 // [0.0] * (n - len(p)) + list(p), each step a runtime operation.
 PyResult pad_with_float_zeros(const ValueList& p, const PyValue& n) {

@@ -4,6 +4,7 @@
 
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
 #include "framework/tf_input_check.h"
 #include "numerics/coefficients.h"
 #include "runtime/arithmetic.h"
@@ -19,10 +20,6 @@ namespace {
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
-
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
 
 // g^k q(z)^k r(z)^(n - k), scaled by the coefficient c of s^k.
 PyResult substituted_term(const PyValue& c, const PyValue& k, const PyValue& n, const PyValue& g,
