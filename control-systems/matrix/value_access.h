@@ -35,6 +35,21 @@ rt::PyResult sum_over(std::int64_t n, Term term) {
   }
   return sum_of(std::move(terms));
 }
+// [[entry(i, j) for j in range(cols)] for i in range(rows)], each entry a runtime result,
+// formed row by row.
+template <class Entry>
+rt::PyResult matrix_over(std::int64_t rows, std::int64_t cols, Entry entry) {
+  rt::ValueList matrix;
+  for (std::int64_t i = 0; i < rows; ++i) {
+    rt::ValueList row;
+    for (std::int64_t j = 0; j < cols; ++j) {
+      OB_TRY(rt::PyValue x, entry(i, j));
+      row.push_back(std::move(x));
+    }
+    matrix.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(matrix));
+}
 // max(items) over one list.
 rt::PyResult max_of(rt::ValueList items);
 // max(a, b).
