@@ -117,6 +117,17 @@ PyResult coef_scale(const PyValue& p, const PyValue& k) {
   return rt::make_list(std::move(out));
 }
 
+PyResult coef_divide(const PyValue& p, const PyValue& d) {
+  OB_TRY(ValueList c, rt::value_to_list(p));
+  ValueList out;
+  out.reserve(c.size());
+  for (const PyValue& coefficient : c) {
+    OB_TRY(PyValue quotient, rt::value_truediv(coefficient, d));
+    out.push_back(std::move(quotient));
+  }
+  return rt::make_list(std::move(out));
+}
+
 PyResult coef_add(const PyValue& p, const PyValue& q) {
   OB_TRY(ValueList a, rt::value_to_list(p));
   OB_TRY(ValueList b, rt::value_to_list(q));

@@ -142,16 +142,6 @@ PyResult proc_tustin_prewarp(const PyValue& num, const PyValue& den, const PyVal
 // ---- DC gain of G(z), Euler discretizations, discrete PID, discrete step response, zero- and
 // ---- first-order hold.
 
-PyResult divided_by(const ValueList& entries, const PyValue& divisor) {
-  ValueList out;
-  out.reserve(entries.size());
-  for (const PyValue& x : entries) {
-    OB_TRY(PyValue quotient, rt::value_truediv(x, divisor));
-    out.push_back(std::move(quotient));
-  }
-  return rt::make_list(std::move(out));
-}
-
 PyResult proc_discrete_dc_gain(const PyValue& num, const PyValue& den, const PyValue& A) {
   return dc_gain_and_final_value(num, den, A, DcPoint::Discrete);
 }
@@ -225,8 +215,8 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
   OB_CHECK(require(in_range, "k must be between 0 and 500"));
   OB_TRY(PyValue step, check_finite(A, "A"));
   const PyValue lead = den.as_list()[0];
-  OB_TRY(PyValue a, divided_by(den.as_list(), lead));
-  OB_TRY(PyValue b_raw, divided_by(num.as_list(), lead));
+  OB_TRY(PyValue a, coef_divide(den, lead));
+  OB_TRY(PyValue b_raw, coef_divide(num, lead));
   OB_TRY(PyValue b, coef_pad_left(b_raw, static_cast<std::int64_t>(a.as_list().size())));
   OB_TRY(PyValue y, step_samples(a.as_list(), b.as_list(), step, sample.as_int()));
   return refuse_out_of_range(tidy_result(output_dict({{"y", y}})));
