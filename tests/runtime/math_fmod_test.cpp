@@ -6,19 +6,15 @@
 
 #include "math_result_text.h"
 #include "runtime/math_module.h"
+#include "test_values.h"
 
 namespace ob::rt {
 namespace {
 
+using namespace test_values;
+
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNan = std::numeric_limits<double>::quiet_NaN();
-
-PyValue f(double x) {
-  return PyValue::from_float(x);
-}
-PyValue i(std::int64_t n) {
-  return PyValue::from_int(n);
-}
 
 // The sign of a NaN made by the C library is the platform's and no text of the runtime shows it.
 std::string shown(const PyResult& r) {
