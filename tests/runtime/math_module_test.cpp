@@ -14,8 +14,6 @@ using namespace test_values;
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNan = std::numeric_limits<double>::quiet_NaN();
-const std::string kDomain = "Value(\"math domain error\")";
-const std::string kOverflow = "Overflow";
 
 PyValue pow_int(unsigned long base, unsigned long exponent) {
   BigInt n;
@@ -24,9 +22,6 @@ PyValue pow_int(unsigned long base, unsigned long exponent) {
 }
 PyValue negated(const PyValue& v) {
   return PyValue::from_bigint(-v.as_bigint());
-}
-std::string as_float(double x) {
-  return "float " + double_text(x);
 }
 
 struct Case {
