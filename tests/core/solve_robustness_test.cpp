@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/solve_json.h"
+#include "framework/body_registry.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
 #include "robustness_dice.h"
@@ -27,7 +28,7 @@ using testing::Dice;
 
 constexpr std::uint64_t kSeed = 20240611;
 constexpr int kRequestsPerCapability = 90;
-constexpr auto kSolveTimeLimit = std::chrono::milliseconds(200);
+constexpr auto kSolveTimeLimit = std::chrono::milliseconds(200) * ob::testing::kTimeBoundFactor;
 
 std::string json_text(std::string_view text) {
   return json::write_string_literal(text);
@@ -55,6 +56,13 @@ const std::vector<std::string>& plausible_numbers() {
   return texts;
 }
 
+// Finite numbers at the edges of the double range, where the bodies' arithmetic overflows.
+const std::vector<std::string>& extreme_numbers() {
+  static const std::vector<std::string> texts = {"1e308",  "-1e308",  "5e-324", "1e-300", "1e300", "1e200",
+                                                 "-1e-200", "1.5e-320", "1e150", "-3.7e300", "1e-160", "2e15"};
+  return texts;
+}
+
 // Raw JSON values of every type, numbers written as JSON numbers.
 const std::vector<std::string>& raw_values() {
   static const std::vector<std::string> texts = {
@@ -67,6 +75,7 @@ const std::vector<std::string>& raw_values() {
 }
 
 std::string number_of(Dice& dice) {
+  if (dice.percent(15)) return dice.pick(extreme_numbers());
   return dice.percent(60) ? dice.pick(plausible_numbers()) : dice.pick(number_texts());
 }
 
@@ -74,9 +83,9 @@ std::string number_of(Dice& dice) {
 std::string list_of(Dice& dice, std::size_t count) {
   std::vector<std::string> entries;
   entries.reserve(count);
-  const bool bad_entries = dice.percent(30);
+  const bool wild = dice.percent(40);
   for (std::size_t i = 0; i < count; ++i)
-    entries.push_back(bad_entries && dice.percent(20) ? number_of(dice) : dice.pick(plausible_numbers()));
+    entries.push_back(wild && dice.percent(25) ? number_of(dice) : dice.pick(plausible_numbers()));
   const std::size_t style = dice.below(5);
   if (style == 4) {
     std::string array = "[";
@@ -309,8 +318,14 @@ bool holds_null_or_non_finite(const Value& value) {
   }
 }
 
+// A capability with a body answers or refuses: an internal error there is a defect.
+bool has_body(std::string_view key) {
+  const control::ProcedureEntry* entry = control::find_procedure_entry(key);
+  return entry != nullptr && entry->body != nullptr;
+}
+
 // What is wrong with an answer text, or the empty text when it keeps every promise.
-std::string answer_fault(const std::string& text) {
+std::string answer_fault(const std::string& text, std::string_view key) {
   json::ParseError error;
   const std::optional<Value> answer = json::read(text, &error);
   if (!answer) return "the answer is not JSON: " + json::describe(error);
@@ -324,6 +339,7 @@ std::string answer_fault(const std::string& text) {
   if (members.size() < 4 || members[2].first != "value" || members[3].first != "unit")
     return "no value and unit";
   if (!members[2].second.is_null() && !members[2].second.is_number()) return "value of the wrong type";
+  if (outcome == "INTERNAL_ERROR" && has_body(key)) return "an internal error from a capability with a body";
   if (outcome != "SOLVED") return members[1].second.as_string().empty() ? "a failure without a message" : "";
   if (!members[1].second.as_string().empty()) return "a solved answer with a message";
   for (std::string_view name : {"si", "values"}) {
@@ -374,7 +390,7 @@ TEST(SolveRobustness, EveryGeneratedRequestGetsAWellFormedAnswerInTime) {
     for (int i = 0; i < requests_per_capability && failures < 10; ++i) {
       const std::string request = generated_request(dice, procedure, seed);
       const Timed result = timed_solve(request);
-      const std::string fault = answer_fault(result.answer);
+      const std::string fault = answer_fault(result.answer, procedure.key);
       if (!fault.empty() || result.elapsed > kSolveTimeLimit) {
         ++failures;
         ADD_FAILURE() << (fault.empty() ? "too slow" : fault) << " ("

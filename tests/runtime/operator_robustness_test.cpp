@@ -40,7 +40,7 @@ using ob::testing::Dice;
 
 constexpr std::uint64_t kSeed = 7340033;
 constexpr int kRounds = 300;
-constexpr auto kOperationTimeLimit = std::chrono::milliseconds(200);
+constexpr auto kOperationTimeLimit = std::chrono::milliseconds(200) * ob::testing::kTimeBoundFactor;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -77,6 +77,11 @@ const std::vector<std::string>& texts() {
   return ts;
 }
 
+const std::vector<std::string>& short_texts() {
+  static const std::vector<std::string> ts = {"", " ", "a", "ab", ",", "\u00e9", "\u4e2d", "\U0001F600", "xyz", "0"};
+  return ts;
+}
+
 class ValueMaker {
  public:
   explicit ValueMaker(Dice& dice) : dice_(dice) {}
@@ -110,7 +115,23 @@ class ValueMaker {
       case 11: return dict(depth);
       case 12: return set();
       case 13: return self_containing();
-      default: return make_str(dice_.pick(texts()));
+      default: return number_list();
+    }
+  }
+
+  // What a method is usually given: a small or huge count, a short str, None, a list of strs, a
+  // translation table.
+  PyValue argument() {
+    static const std::vector<std::int64_t> counts = {-5, -1, 0, 1, 2, 3, 4, 7, 12, 40, kMax64, kMin64};
+    switch (dice_.below(6)) {
+      case 0:
+      case 1: return PyValue::from_int(dice_.pick(counts));
+      case 2: return make_str(dice_.pick(short_texts()));
+      case 3: return PyValue::none();
+      case 4: return make_list({make_str("a"), make_str(dice_.pick(texts()))});
+      default:
+        return make_dict({{PyValue::from_int(97), make_str(dice_.pick(texts()))},
+                          {PyValue::from_int(0x4e2d), PyValue::none()}});
     }
   }
 
@@ -125,6 +146,18 @@ class ValueMaker {
                                               big("-9223372036854775809"), big("100000000000000000000000000000"),
                                               big("12345678901234567890123")};
     return dice_.pick(bigs);
+  }
+
+  // Numbers that compare equal across kinds, and NaNs, for the orderings and the hashing by value.
+  PyValue number_list() {
+    static const std::vector<PyValue> tricky = {PyValue::from_int(1), PyValue::from_float(1.0), PyValue::from_bool(true),
+                                                PyValue::from_float(kNaN), PyValue::from_complex(1.0, 0.0),
+                                                PyValue::from_rational(Rational(1)), PyValue::from_float(-0.0),
+                                                PyValue::from_int(0), power_of_two(64)};
+    ValueList items;
+    const std::size_t count = dice_.below(6);
+    for (std::size_t i = 0; i < count; ++i) items.push_back(dice_.pick(tricky));
+    return dice_.percent(70) ? make_list(std::move(items)) : make_tuple(std::move(items));
   }
 
   PyValue fraction() {
@@ -357,6 +390,26 @@ const std::vector<std::string>& format_specs() {
   return specs;
 }
 
+// A spec built from the mini-language's parts, each present or not.
+std::string format_spec(Dice& dice) {
+  static const std::vector<std::string> fills = {"", "", "*", "\u00e9", "0", "{"};
+  static const std::vector<std::string> aligns = {"", "<", ">", "^", "="};
+  static const std::vector<std::string> signs = {"", "+", "-", " "};
+  static const std::vector<std::string> numbers = {"", "", "0", "1", "7", "20", "300", "1048576", "1048577",
+                                                   "65535", "65536", "18446744073709551616"};
+  static const std::vector<std::string> types = {"", "b", "c", "d", "e", "E", "f", "F", "g", "G",
+                                                 "n", "o", "s", "x", "X", "%", "r", "q"};
+  std::string spec = dice.pick(fills).empty() ? "" : dice.pick(fills) + dice.pick(aligns).substr(0, 1) + "<";
+  spec += dice.pick(aligns) + dice.pick(signs);
+  if (dice.percent(10)) spec += "z";
+  if (dice.percent(20)) spec += "#";
+  if (dice.percent(20)) spec += "0";
+  spec += dice.pick(numbers);
+  if (dice.percent(20)) spec += dice.percent(50) ? "," : "_";
+  if (dice.percent(40)) spec += "." + dice.pick(numbers);
+  return spec + dice.pick(types);
+}
+
 // A key function: identity, a failing one, or one that returns unorderable values.
 PyValue key_function(Dice& dice) {
   switch (dice.below(3)) {
@@ -418,7 +471,8 @@ std::vector<Operation> operations() {
   ops.push_back({"call_method", 1, [](Dice& dice, ValueMaker& maker, const ValueList& v, std::vector<PyValue>& kept) {
                    ValueList args;
                    const std::size_t count = dice.below(4);
-                   for (std::size_t i = 0; i < count; ++i) args.push_back(dice.percent(30) ? v[0] : maker.any());
+                   for (std::size_t i = 0; i < count; ++i)
+                     args.push_back(dice.percent(20) ? v[0] : dice.percent(50) ? maker.argument() : maker.any());
                    PyResult result = call_method(v[0], dice.pick(method_names()), args);
                    kept.insert(kept.end(), args.begin(), args.end());
                    if (result.ok()) kept.push_back(result.value());
@@ -431,7 +485,7 @@ std::vector<Operation> operations() {
                    return result_fault(result);
                  }});
   ops.push_back({"format", 1, [](Dice& dice, ValueMaker&, const ValueList& v, std::vector<PyValue>& kept) {
-                   PyResult result = format_value(v[0], dice.pick(format_specs()));
+                   PyResult result = format_value(v[0], dice.percent(50) ? dice.pick(format_specs()) : format_spec(dice));
                    if (result.ok()) kept.push_back(result.value());
                    return result_fault(result);
                  }});

@@ -27,6 +27,14 @@ class Dice {
   std::mt19937_64 engine_;
 };
 
+// The address and undefined-behaviour sanitizers slow every step several times over; the time
+// bounds allow for that rather than fail a sanitized run for being slow.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kTimeBoundFactor = 10;
+#else
+inline constexpr int kTimeBoundFactor = 1;
+#endif
+
 inline std::uint64_t robustness_seed(std::uint64_t fixed) {
   const char* text = std::getenv("OB_ROBUSTNESS_SEED");
   return text != nullptr ? std::strtoull(text, nullptr, 10) : fixed;
