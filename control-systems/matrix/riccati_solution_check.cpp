@@ -50,7 +50,8 @@ rt::Result<Matrix> float_matrix(const PyValue& M) {
   return out;
 }
 
-// The square operands of both equations: A, B, Q and R as given, P of the solution.
+// The operands of both equations: A, B, Q and R as given, P of the solution, each cut to the
+// order n = len(A) as the solvers read them (by position; longer rows or vectors are allowed).
 struct Operands {
   Matrix A, Q, P;
   Vector B;
@@ -58,15 +59,25 @@ struct Operands {
   std::size_t n = 0;
 };
 
+Matrix leading_block(Matrix M, std::size_t n) {
+  M.resize(n);
+  for (Vector& row : M) row.resize(n);
+  return M;
+}
+
 rt::Result<Operands> read_operands(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
                                    const PyValue& solution) {
   Operands o;
-  OB_TRY(o.A, float_matrix(A));
+  OB_TRY(Matrix a, float_matrix(A));
+  o.n = a.size();
+  o.A = leading_block(std::move(a), o.n);
   OB_TRY(o.B, float_vector(B));
-  OB_TRY(o.Q, float_matrix(Q));
+  o.B.resize(o.n);
+  OB_TRY(Matrix q, float_matrix(Q));
+  o.Q = leading_block(std::move(q), o.n);
   OB_TRY(o.R, rt::value_to_float(R));
-  OB_TRY(o.P, float_matrix(solution.as_tuple()[0]));
-  o.n = o.A.size();
+  OB_TRY(Matrix p, float_matrix(solution.as_tuple()[0]));
+  o.P = leading_block(std::move(p), o.n);
   return o;
 }
 
@@ -181,9 +192,9 @@ PyResult exact_closed_loop_polynomial(const PyValue& A, const PyValue& B, const 
   return pair.as_tuple()[0];
 }
 
-// Whether every root of the exact polynomial p lies in the open left half-plane. The Routh test
-// reads its coefficients as floats, so they are first divided by the largest of them: none
-// can then overflow, and the signs it decides on are kept.
+// Whether every root of the exact polynomial p lies in the open left half-plane, by the Routh
+// test, which has no tolerance. It reads its coefficients as floats, so they are first divided
+// by the largest of them: none can then overflow, and each is only rounded relatively.
 rt::Result<bool> is_hurwitz_polynomial(const ValueList& p) {
   ValueList sizes;
   for (const PyValue& c : p) {

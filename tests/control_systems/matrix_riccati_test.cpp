@@ -97,7 +97,7 @@ TEST(SolveDare, HewerIterationFromTheDeadbeatGain) {
       {"[[1.0, 0.0], [0.0, 1.000001]]", "[1.0, 1.0]", kIdentity, "1.0", kUnsolved},
       // Converges to a solution of the equation whose closed loop has a pole near 20.7.
       {"[[-80.0, 90.0], [5.0, -0.5]]", "[6.0, 6.0]", kIdentity, "1.0", kUnstable},
-      // A closed-loop pole 1e-13 inside the unit circle is stable: the test is exact.
+      // A closed-loop pole 1e-13 inside the unit circle is stable: the test has no tolerance.
       {"[[1.0]]", "[1.0]", "[[1e-26]]", "1.0", "([[1.0000534474396987e-13]], [1.0000534474395988e-13])"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(dare(c)), c.expected) << c.A << ", R = " << c.R;
@@ -112,8 +112,8 @@ TEST(SolveDare, HewerIterationFromTheDeadbeatGain) {
                           1e-12));
 }
 
-// The final gate on hand-made solutions of scalar equations: A, B, Q, R and the solution (P, K).
-TEST(RiccatiSolutionCheck, ResidualThenExactStability) {
+// The final gate on hand-made solutions: A, B, Q, R and the solution (P, K).
+TEST(RiccatiSolutionCheck, ResidualThenStabilityWithoutTolerance) {
   struct Check {
     const char *A, *B, *Q, *R, *solution;
     std::string expected;
@@ -130,9 +130,8 @@ TEST(RiccatiSolutionCheck, ResidualThenExactStability) {
       {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[2.414213562373095]], [2.414213562373095])", "ok"},
       // q = -1: P = K = 1 puts the closed-loop pole exactly at 0, which is not stable.
       {"[[1.0]]", "[1.0]", "[[-1.0]]", "1.0", "([[1.0]], [1.0])", kUnstable},
-      // A pole at -1e-15 is stable: the decision is exact, with no tolerance of its own.
-      // Poles at -1e-15 and -1: stable, though the first is far below the 12 digits that a
-      // tidied root keeps. The decision is exact, with no tolerance of its own.
+      // Poles at -1e-15 and -1: stable, though the first is below what a tidied root (12
+      // significant digits) keeps apart from 0. The decision has no tolerance of its own.
       {"[[0.0, 0.0], [0.0, -1.0]]", "[1.0, 0.0]", "[[1e-30, 0.0], [0.0, 2.0]]", "1.0",
        "([[1e-15, 0.0], [0.0, 1.0]], [1e-15, 0.0])", "ok"},
   };
