@@ -62,6 +62,8 @@ TEST(SolveCare, KleinmanNewtonFromAnAckermannStart) {
       // The iteration drifts to the anti-stabilising solution (P negative definite, A - B K
       // with both eigenvalues in the right half-plane), which satisfies the equation.
       {"[[-1.0, 0.05], [0.4, 3.0]]", "[8.0, -0.8]", kIdentity, "1.0", kUnstable},
+      // Entries past the n-th are not read, by the solve or by its final check.
+      {"[[-1.0]]", "[1.0, 7.0]", "[[3.0, 9.0]]", "1.0", "([[1.0]], [1.0])"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(care(c)), c.expected) << c.A << ", R = " << c.R;
 
@@ -83,6 +85,7 @@ TEST(SolveDare, HewerIterationFromTheDeadbeatGain) {
        "([[1.2412994178635612, -0.27212561813304253], [-0.27212561813304253, 1.7049507782048163]], "
        "[0.14244181306081916, 0.33693723648993534])"},
       {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.6180339887498947]], [0.6180339887498948])"},
+      {"[[1.0, 5.0]]", "[1.0, 7.0]", "[[1.0, 9.0]]", "1.0", "([[1.6180339887498947]], [0.6180339887498948])"},
       // The deadbeat gain 0.0 is already optimal; a second step still runs before the loop ends.
       {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.0]], [0.0])"},
       {kThird, "[0.0, 0.0, 1.0]", kThirdQ, "0.5",
