@@ -7,7 +7,6 @@
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
-#include "runtime/iteration_builtins.h"
 #include "runtime/number_builtins.h"
 #include "runtime/power.h"
 
@@ -34,8 +33,10 @@ PyValue float_value(double x) {
   return PyValue::from_float(x);
 }
 
+// max(a, b) without building an argument list: b only when a < b, so a tie keeps a.
 PyResult max_of(const PyValue& a, const PyValue& b) {
-  return rt::builtin_min_max({a, b}, true);
+  OB_TRY(bool larger, rt::value_lt(a, b));
+  return larger ? b : a;
 }
 
 // max(1.0, abs(z)): the floor-one scale of relative tolerances.

@@ -22,8 +22,10 @@ PyValue float_value(double x) {
   return PyValue::from_float(x);
 }
 
+// max(a, b) without building an argument list: b only when a < b, so a tie keeps a.
 PyResult max_of(const PyValue& a, const PyValue& b) {
-  return rt::builtin_min_max({a, b}, true);
+  OB_TRY(bool larger, rt::value_lt(a, b));
+  return larger ? b : a;
 }
 
 // The largest modulus among the roots; 0.0 for none.

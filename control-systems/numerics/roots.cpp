@@ -12,7 +12,6 @@
 #include "runtime/cmath_module.h"
 #include "runtime/compare.h"
 #include "runtime/items.h"
-#include "runtime/iteration_builtins.h"
 #include "runtime/number_builtins.h"
 #include "runtime/power.h"
 #include "runtime/work_meter.h"
@@ -37,8 +36,10 @@ PyValue length_of(const ValueList& items) {
   return int_value(static_cast<std::int64_t>(items.size()));
 }
 
+// max(a, b) without building an argument list: b only when a < b, so a tie keeps a.
 PyResult max_of(const PyValue& a, const PyValue& b) {
-  return rt::builtin_min_max({a, b}, true);
+  OB_TRY(bool larger, rt::value_lt(a, b));
+  return larger ? b : a;
 }
 
 // [0.0] * count.
