@@ -193,12 +193,12 @@ class SweepHistory {
 // meter's limit would, one step at a time.
 rt::Status charge_steps(std::uint64_t steps) {
   rt::WorkMeter& meter = rt::work_meter();
-  const bool passes = meter.steps > meter.limit || steps > meter.limit - meter.steps;
-  if (!passes) {
+  const std::uint64_t room = meter.steps < meter.limit ? meter.limit - meter.steps : 0;
+  if (steps <= room) {
     meter.steps += steps;
     return rt::Ok{};
   }
-  if (meter.steps < meter.limit) meter.steps = meter.limit;
+  meter.steps += room;
   return rt::work_step();
 }
 
