@@ -56,48 +56,42 @@ ob::rt::BigInt two_hundred_digits(int seed) {
   return v + 12345;
 }
 
-OB_PAIR(FloatAdd);
-void BM_FloatAdd_Plain(benchmark::State& state) {
-  double acc = 0.0, step = 0.5;
+// acc = acc + step per iteration, both kept from being folded away: the plain type's + ...
+template <class Number>
+void plain_add_loop(benchmark::State& state, const char* pair, Number acc, Number step) {
   auto start = Clock::now();
   for (auto _ : state) {
     benchmark::DoNotOptimize(step);
     acc = acc + step;
     benchmark::DoNotOptimize(acc);
   }
-  record_plain("FloatAdd", start, state);
+  record_plain(pair, start, state);
 }
-void BM_FloatAdd_Runtime(benchmark::State& state) {
-  PyValue acc = PyValue::from_float(0.0), step = PyValue::from_float(0.5);
+// ... and the runtime's value_add.
+void runtime_add_loop(benchmark::State& state, const char* pair, PyValue acc, PyValue step) {
   auto start = Clock::now();
   for (auto _ : state) {
     benchmark::DoNotOptimize(step);
     acc = value_of(ob::rt::value_add(acc, step));
     benchmark::DoNotOptimize(acc);
   }
-  report_ratio("FloatAdd", start, state);
+  report_ratio(pair, start, state);
+}
+
+OB_PAIR(FloatAdd);
+void BM_FloatAdd_Plain(benchmark::State& state) {
+  plain_add_loop(state, "FloatAdd", 0.0, 0.5);
+}
+void BM_FloatAdd_Runtime(benchmark::State& state) {
+  runtime_add_loop(state, "FloatAdd", PyValue::from_float(0.0), PyValue::from_float(0.5));
 }
 
 OB_PAIR(IntAdd);
 void BM_IntAdd_Plain(benchmark::State& state) {
-  std::int64_t acc = 0, step = 3;
-  auto start = Clock::now();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(step);
-    acc = acc + step;
-    benchmark::DoNotOptimize(acc);
-  }
-  record_plain("IntAdd", start, state);
+  plain_add_loop<std::int64_t>(state, "IntAdd", 0, 3);
 }
 void BM_IntAdd_Runtime(benchmark::State& state) {
-  PyValue acc = PyValue::from_int(0), step = PyValue::from_int(3);
-  auto start = Clock::now();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(step);
-    acc = value_of(ob::rt::value_add(acc, step));
-    benchmark::DoNotOptimize(acc);
-  }
-  report_ratio("IntAdd", start, state);
+  runtime_add_loop(state, "IntAdd", PyValue::from_int(0), PyValue::from_int(3));
 }
 
 OB_PAIR(BigIntMul200Digits);

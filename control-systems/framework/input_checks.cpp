@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/runtime_values.h"
 #include "runtime/compare.h"
 #include "runtime/items.h"
 #include "runtime/math_module.h"
@@ -13,10 +14,6 @@ namespace {
 using rt::Kind;
 using rt::PyResult;
 using rt::PyValue;
-
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
 
 bool is_list_or_tuple(const PyValue& x) {
   return x.is(Kind::List) || x.is(Kind::Tuple);

@@ -1,6 +1,7 @@
 #include "framework/tf_input_check.h"
 
 #include "framework/input_checks.h"
+#include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
 #include "runtime/compare.h"
 
@@ -23,10 +24,6 @@ bool has_nonzero_entry(const PyValue& coefficients) {
   return false;
 }
 
-PyValue length_of(const PyValue& list) {
-  return PyValue::from_int(static_cast<std::int64_t>(list.as_list().size()));
-}
-
 }  // namespace
 
 PyResult check_transfer_function(const PyValue& num, const PyValue& den, bool proper, bool strict,
@@ -35,15 +32,15 @@ PyResult check_transfer_function(const PyValue& num, const PyValue& den, bool pr
   OB_TRY(PyValue d, read_trimmed(den, "den", max_len));
   OB_CHECK(require(has_nonzero_entry(d), "the denominator must not be zero"));
   OB_CHECK(require(has_nonzero_entry(n), "the numerator must not be zero"));
-  OB_TRY(bool has_degree, rt::value_le(PyValue::from_int(2), length_of(d)));
+  OB_TRY(bool has_degree, rt::value_le(PyValue::from_int(2), length_of(d.as_list())));
   OB_CHECK(require(has_degree, "the denominator needs degree 1 or more"));
   if (strict) {
-    OB_TRY(bool strictly_proper, rt::value_lt(length_of(n), length_of(d)));
+    OB_TRY(bool strictly_proper, rt::value_lt(length_of(n.as_list()), length_of(d.as_list())));
     OB_CHECK(
         require(strictly_proper,
                 "the transfer function must be strictly proper (numerator degree below the denominator's)"));
   } else if (proper) {
-    OB_TRY(bool is_proper, rt::value_le(length_of(n), length_of(d)));
+    OB_TRY(bool is_proper, rt::value_le(length_of(n.as_list()), length_of(d.as_list())));
     OB_CHECK(require(is_proper,
                      "the transfer function must be proper (numerator degree at most the denominator's)"));
   }

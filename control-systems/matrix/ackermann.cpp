@@ -53,16 +53,8 @@ PyResult ctrb_matrix(const PyValue& A, const PyValue& B) {
     cols.push_back(std::move(next));
   }
   const std::int64_t n = n_value.as_int();
-  ValueList rows;
-  for (std::int64_t i = 0; i < n; ++i) {
-    ValueList row;
-    for (std::int64_t j = 0; j < n; ++j) {
-      OB_TRY(PyValue x, item(cols[static_cast<std::size_t>(j)], i));
-      row.push_back(std::move(x));
-    }
-    rows.push_back(rt::make_list(std::move(row)));
-  }
-  return rt::make_list(std::move(rows));
+  return matrix_over(
+      n, n, [&](std::int64_t i, std::int64_t j) { return item(cols[static_cast<std::size_t>(j)], i); });
 }
 
 PyResult place_poles_ackermann(const PyValue& A_in, const PyValue& B_in, const PyValue& alpha_in) {
@@ -110,20 +102,13 @@ PyResult place_poles_ackermann(const PyValue& A_in, const PyValue& B_in, const P
 
 PyResult closed_loop_matrix(const PyValue& A, const PyValue& B, const PyValue& K) {
   OB_TRY(std::int64_t n, length(A));
-  ValueList rows;
-  for (std::int64_t i = 0; i < n; ++i) {
-    ValueList row;
-    for (std::int64_t j = 0; j < n; ++j) {
-      OB_TRY(PyValue a, entry(A, i, j));
-      OB_TRY(PyValue b, item(B, i));
-      OB_TRY(PyValue k, item(K, j));
-      OB_TRY(PyValue bk, rt::value_mul(b, k));
-      OB_TRY(PyValue x, rt::value_sub(a, bk));
-      row.push_back(std::move(x));
-    }
-    rows.push_back(rt::make_list(std::move(row)));
-  }
-  return rt::make_list(std::move(rows));
+  return matrix_over(n, n, [&](std::int64_t i, std::int64_t j) -> PyResult {
+    OB_TRY(PyValue a, entry(A, i, j));
+    OB_TRY(PyValue b, item(B, i));
+    OB_TRY(PyValue k, item(K, j));
+    OB_TRY(PyValue bk, rt::value_mul(b, k));
+    return rt::value_sub(a, bk);
+  });
 }
 
 }  // namespace ob::control

@@ -67,36 +67,17 @@ PyResult to_float_nested(const PyValue& x) {
 
 PyResult scaled_identity(const PyValue& n, const PyValue& c) {
   OB_TRY(std::int64_t size, rt::value_to_i64(n));
-  ValueList rows;
-  for (std::int64_t i = 0; i < size; ++i) {
-    ValueList row;
-    for (std::int64_t j = 0; j < size; ++j) {
-      if (i == j) {
-        row.push_back(c);
-      } else {
-        OB_TRY(PyValue zero, rt::value_mul(int_value(0), c));
-        row.push_back(std::move(zero));
-      }
-    }
-    rows.push_back(rt::make_list(std::move(row)));
-  }
-  return rt::make_list(std::move(rows));
+  return matrix_over(size, size, [&](std::int64_t i, std::int64_t j) -> PyResult {
+    if (i == j) return c;
+    return rt::value_mul(int_value(0), c);
+  });
 }
 
 PyResult mat_transpose(const PyValue& M) {
   OB_TRY(PyValue first, item(M, 0));
   OB_TRY(std::int64_t cols, length(first));
   OB_TRY(std::int64_t n, length(M));
-  ValueList rows;
-  for (std::int64_t j = 0; j < cols; ++j) {
-    ValueList column;
-    for (std::int64_t i = 0; i < n; ++i) {
-      OB_TRY(PyValue x, entry(M, i, j));
-      column.push_back(std::move(x));
-    }
-    rows.push_back(rt::make_list(std::move(column)));
-  }
-  return rt::make_list(std::move(rows));
+  return matrix_over(cols, n, [&](std::int64_t j, std::int64_t i) { return entry(M, i, j); });
 }
 
 PyResult mat_mul(const PyValue& A, const PyValue& B) {
@@ -104,24 +85,17 @@ PyResult mat_mul(const PyValue& A, const PyValue& B) {
   OB_TRY(std::int64_t m, length(B));
   OB_TRY(PyValue b0, item(B, 0));
   OB_TRY(std::int64_t p, length(b0));
-  ValueList rows;
-  rows.reserve(static_cast<std::size_t>(n));
-  for (std::int64_t i = 0; i < n; ++i) {
-    ValueList row;
-    for (std::int64_t j = 0; j < p; ++j) {
-      OB_TRY(PyValue a00, entry(A, 0, 0));
-      OB_TRY(PyValue total, rt::value_mul(int_value(0), a00));
-      for (std::int64_t k = 0; k < m; ++k) {
-        OB_TRY(PyValue a, entry(A, i, k));
-        OB_TRY(PyValue b, entry(B, k, j));
-        OB_TRY(PyValue term, rt::value_mul(a, b));
-        OB_TRY(total, rt::value_add(total, term));
-      }
-      row.push_back(std::move(total));
+  return matrix_over(n, p, [&](std::int64_t i, std::int64_t j) -> PyResult {
+    OB_TRY(PyValue a00, entry(A, 0, 0));
+    OB_TRY(PyValue total, rt::value_mul(int_value(0), a00));
+    for (std::int64_t k = 0; k < m; ++k) {
+      OB_TRY(PyValue a, entry(A, i, k));
+      OB_TRY(PyValue b, entry(B, k, j));
+      OB_TRY(PyValue term, rt::value_mul(a, b));
+      OB_TRY(total, rt::value_add(total, term));
     }
-    rows.push_back(rt::make_list(std::move(row)));
-  }
-  return rt::make_list(std::move(rows));
+    return total;
+  });
 }
 
 PyResult mat_scale(const PyValue& M, const PyValue& c) {

@@ -18,16 +18,7 @@ using rt::ValueList;
 
 // n x n, every entry a separate 0 * one.
 PyResult zero_matrix(std::int64_t n, const PyValue& one) {
-  ValueList rows;
-  for (std::int64_t i = 0; i < n; ++i) {
-    ValueList row;
-    for (std::int64_t j = 0; j < n; ++j) {
-      OB_TRY(PyValue zero, rt::value_mul(int_value(0), one));
-      row.push_back(std::move(zero));
-    }
-    rows.push_back(rt::make_list(std::move(row)));
-  }
-  return rt::make_list(std::move(rows));
+  return matrix_over(n, n, [&](std::int64_t, std::int64_t) { return rt::value_mul(int_value(0), one); });
 }
 
 // [x / divisor for x in values].

@@ -68,21 +68,14 @@ PyResult float_start_gain(const PyValue& A, const PyValue& B, const PyValue& alp
 }
 
 PyResult step_weight(const PyValue& Q, const PyValue& R, const PyValue& K, std::int64_t n) {
-  ValueList rows;
-  for (std::int64_t i = 0; i < n; ++i) {
-    ValueList row;
-    for (std::int64_t j = 0; j < n; ++j) {
-      OB_TRY(PyValue q, entry(Q, i, j));
-      OB_TRY(PyValue ki, item(K, i));
-      OB_TRY(PyValue rk, rt::value_mul(R, ki));
-      OB_TRY(PyValue kj, item(K, j));
-      OB_TRY(PyValue rkk, rt::value_mul(rk, kj));
-      OB_TRY(PyValue m, rt::value_add(q, rkk));
-      row.push_back(std::move(m));
-    }
-    rows.push_back(rt::make_list(std::move(row)));
-  }
-  return rt::make_list(std::move(rows));
+  return matrix_over(n, n, [&](std::int64_t i, std::int64_t j) -> PyResult {
+    OB_TRY(PyValue q, entry(Q, i, j));
+    OB_TRY(PyValue ki, item(K, i));
+    OB_TRY(PyValue rk, rt::value_mul(R, ki));
+    OB_TRY(PyValue kj, item(K, j));
+    OB_TRY(PyValue rkk, rt::value_mul(rk, kj));
+    return rt::value_add(q, rkk);
+  });
 }
 
 PyResult iterate_riccati(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R, PyValue K,

@@ -9,13 +9,6 @@
 
 namespace ob::control {
 
-rt::PyValue int_value(std::int64_t i) {
-  return rt::PyValue::from_int(i);
-}
-rt::PyValue float_value(double x) {
-  return rt::PyValue::from_float(x);
-}
-
 bool is_zero(const rt::PyValue& x) {
   return rt::value_eq(x, int_value(0));
 }

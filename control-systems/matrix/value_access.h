@@ -1,17 +1,16 @@
 #pragma once
 // Small shorthands for the runtime operations that the matrix routines repeat: subscripting
-// by a machine index, len(), sum() and max() of a list of terms. Each is the runtime's own
-// operation, so errors and work steps are exactly those of the written-out expression.
+// by a machine index, len(), sum() and max() of a list of terms (the values made from machine
+// numbers come from framework/runtime_values.h). Each is the runtime's own operation, so errors
+// and work steps are exactly those of the written-out expression.
 
 #include <cstdint>
 #include <utility>
 
+#include "framework/runtime_values.h"
 #include "runtime/value.h"
 
 namespace ob::control {
-
-rt::PyValue int_value(std::int64_t i);
-rt::PyValue float_value(double x);
 
 // x == 0 under the runtime's equality: every zero of every kind, never a NaN.
 bool is_zero(const rt::PyValue& x);
@@ -35,6 +34,21 @@ rt::PyResult sum_over(std::int64_t n, Term term) {
     terms.push_back(std::move(t));
   }
   return sum_of(std::move(terms));
+}
+// [[entry(i, j) for j in range(cols)] for i in range(rows)], each entry a runtime result,
+// formed row by row.
+template <class Entry>
+rt::PyResult matrix_over(std::int64_t rows, std::int64_t cols, Entry entry) {
+  rt::ValueList matrix;
+  for (std::int64_t i = 0; i < rows; ++i) {
+    rt::ValueList row;
+    for (std::int64_t j = 0; j < cols; ++j) {
+      OB_TRY(rt::PyValue x, entry(i, j));
+      row.push_back(std::move(x));
+    }
+    matrix.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(matrix));
 }
 // max(items) over one list.
 rt::PyResult max_of(rt::ValueList items);

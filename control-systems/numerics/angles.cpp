@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/input_checks.h"
+#include "framework/runtime_values.h"
 #include "runtime/arithmetic.h"
 #include "runtime/cmath_module.h"
 #include "runtime/compare.h"
@@ -22,10 +23,6 @@ using rt::Kind;
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
-
-PyValue float_value(double x) {
-  return PyValue::from_float(x);
-}
 
 PyResult as_complex(const PyValue& x) {
   return rt::builtin_complex({x});

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "framework/runtime_values.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
@@ -15,14 +16,6 @@ namespace {
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
-
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-
-PyValue length_of(const ValueList& items) {
-  return int_value(static_cast<std::int64_t>(items.size()));
-}
 
 // [0.0] * (n - len(p)) + list(p), each step a runtime operation.
 PyResult pad_with_float_zeros(const ValueList& p, const PyValue& n) {
@@ -120,6 +113,17 @@ PyResult coef_scale(const PyValue& p, const PyValue& k) {
   for (const PyValue& coefficient : c) {
     OB_TRY(PyValue scaled, rt::value_mul(k, coefficient));
     out.push_back(std::move(scaled));
+  }
+  return rt::make_list(std::move(out));
+}
+
+PyResult coef_divide(const PyValue& p, const PyValue& d) {
+  OB_TRY(ValueList c, rt::value_to_list(p));
+  ValueList out;
+  out.reserve(c.size());
+  for (const PyValue& coefficient : c) {
+    OB_TRY(PyValue quotient, rt::value_truediv(coefficient, d));
+    out.push_back(std::move(quotient));
   }
   return rt::make_list(std::move(out));
 }

@@ -25,6 +25,8 @@ rt::PyResult coef_pow(const rt::PyValue& p, std::int64_t k);
 rt::PyResult coef_mul(const rt::PyValue& p, const rt::PyValue& q);
 // k * c for each coefficient c of p, the scalar on the left.
 rt::PyResult coef_scale(const rt::PyValue& p, const rt::PyValue& k);
+// c / d for each coefficient c of p.
+rt::PyResult coef_divide(const rt::PyValue& p, const rt::PyValue& d);
 // The sum aligned at the constant term, the shorter list padded with float zeros.
 rt::PyResult coef_add(const rt::PyValue& p, const rt::PyValue& q);
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/input_checks.h"
+#include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
 #include "numerics/roots.h"
 #include "runtime/arithmetic.h"
@@ -22,19 +23,6 @@ using rt::PyValue;
 using rt::ValueList;
 
 constexpr int kMaxPolishSteps = 4;
-
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-PyValue float_value(double x) {
-  return PyValue::from_float(x);
-}
-
-// tolerance * max(1.0, size), with tolerance a runtime number.
-PyResult scaled_tolerance(const PyValue& tolerance, const PyValue& size) {
-  OB_TRY(PyValue scale, rt::builtin_min_max({float_value(1.0), size}, true));
-  return rt::value_mul(tolerance, scale);
-}
 
 // list[i] = list[i] + a (add) or list[i] - a, read and stored back.
 rt::Status update_entry(const PyValue& list, const PyValue& i, const PyValue& a, bool add) {

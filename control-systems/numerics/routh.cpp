@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/input_checks.h"
+#include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
@@ -16,10 +17,6 @@ namespace {
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
-
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
 
 PyValue fraction_zero() {
   return PyValue::from_rational(rt::Rational(0));

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "framework/runtime_values.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/math_module.h"
@@ -16,13 +17,6 @@ namespace {
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
-
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-PyValue float_value(double x) {
-  return PyValue::from_float(x);
-}
 
 // math.<name>(a * b).
 PyResult math_of_product(std::string_view name, const PyValue& a, const PyValue& b) {

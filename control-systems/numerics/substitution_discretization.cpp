@@ -4,6 +4,7 @@
 
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
 #include "framework/tf_input_check.h"
 #include "numerics/coefficients.h"
 #include "runtime/arithmetic.h"
@@ -20,10 +21,6 @@ using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
 
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-
 // g^k q(z)^k r(z)^(n - k), scaled by the coefficient c of s^k.
 PyResult substituted_term(const PyValue& c, const PyValue& k, const PyValue& n, const PyValue& g,
                           const PyValue& q, const PyValue& r) {
@@ -34,16 +31,6 @@ PyResult substituted_term(const PyValue& c, const PyValue& k, const PyValue& n, 
   OB_TRY(PyValue g_power, rt::value_pow(g, k));
   OB_TRY(PyValue factor, rt::value_mul(c, g_power));
   return coef_scale(term, factor);
-}
-
-PyResult divided_by(const ValueList& coefficients, const PyValue& lead) {
-  ValueList out;
-  out.reserve(coefficients.size());
-  for (const PyValue& c : coefficients) {
-    OB_TRY(PyValue quotient, rt::value_truediv(c, lead));
-    out.push_back(std::move(quotient));
-  }
-  return rt::make_list(std::move(out));
 }
 
 // Entries at most 1e-13 times the largest magnitude (at least 1e-300) become 0.0: what is left
@@ -98,8 +85,8 @@ PyResult discretize_by_substitution(const PyValue& numz, const PyValue& denz) {
   OB_CHECK(require(!rt::value_eq(lead, int_value(0)), "the discrete denominator vanishes"));
   OB_TRY(PyValue num_trimmed, coef_trim(numz));
   OB_TRY(PyValue num_padded, coef_pad_left(num_trimmed, static_cast<std::int64_t>(den.as_list().size())));
-  OB_TRY(PyValue num, divided_by(num_padded.as_list(), lead));
-  OB_TRY(PyValue den_monic, divided_by(den.as_list(), lead));
+  OB_TRY(PyValue num, coef_divide(num_padded, lead));
+  OB_TRY(PyValue den_monic, coef_divide(den, lead));
   OB_TRY(PyValue num_clean, without_negligible_entries(num.as_list()));
   return tidy_result(rt::make_dict(
       {{rt::make_str("numz"), std::move(num_clean)}, {rt::make_str("denz"), std::move(den_monic)}}));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
@@ -20,23 +21,6 @@ using rt::ValueList;
 
 constexpr int kMaxHalvings = 300;
 
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-PyValue float_value(double x) {
-  return PyValue::from_float(x);
-}
-
-PyResult max_of(const PyValue& a, const PyValue& b) {
-  return rt::builtin_min_max({a, b}, true);
-}
-
-// tolerance * max(1.0, size).
-PyResult scaled_tolerance(double tolerance, const PyValue& size) {
-  OB_TRY(PyValue scale, max_of(float_value(1.0), size));
-  return rt::value_mul(float_value(tolerance), scale);
-}
-
 // The real part of complex(p).
 PyResult real_part(const PyValue& p) {
   OB_TRY(PyValue c, rt::builtin_complex({p}));
@@ -50,7 +34,7 @@ rt::Result<ValueList> axis_poles(const ValueList& poles) {
     OB_TRY(PyValue re, real_part(p));
     OB_TRY(PyValue distance, rt::builtin_abs(re));
     OB_TRY(PyValue modulus, rt::builtin_abs(p));
-    OB_TRY(PyValue band, scaled_tolerance(1e-9, modulus));
+    OB_TRY(PyValue band, scaled_tolerance(float_value(1e-9), modulus));
     OB_TRY(bool on_axis, rt::value_le(distance, band));
     if (on_axis) axis.push_back(p);
   }
@@ -73,7 +57,7 @@ rt::Result<bool> has_repeated_axis_pole(const ValueList& axis) {
   for (std::size_t i = 0; i < axis.size(); ++i) {
     OB_TRY(PyValue a, rt::builtin_complex({axis[i]}));
     OB_TRY(PyValue modulus, rt::builtin_abs(a));
-    OB_TRY(PyValue limit, scaled_tolerance(1e-7, modulus));
+    OB_TRY(PyValue limit, scaled_tolerance(float_value(1e-7), modulus));
     for (std::size_t j = i + 1; j < axis.size(); ++j) {
       OB_TRY(PyValue b, rt::builtin_complex({axis[j]}));
       OB_TRY(PyValue difference, rt::value_sub(a, b));

@@ -2,6 +2,7 @@
 
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
 #include "framework/tf_input_check.h"
 #include "matrix/matrix_exponential.h"
 #include "matrix/matrix_ops.h"
@@ -25,10 +26,6 @@ namespace {
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
-
-PyValue real(double x) {
-  return PyValue::from_float(x);
-}
 
 // ---- Pole mapping between s and z, the hold equivalent of a first-order plant, and the Tustin
 // ---- discretizations, plain and prewarped.
@@ -108,21 +105,21 @@ PyResult proc_s_to_z_pole(const PyValue& s_re, const PyValue& s_im, const PyValu
 PyResult discretization_by_substitution(const PyValue& num, const PyValue& den, const PyValue& c,
                                         const PyValue& r) {
   const auto n = static_cast<std::int64_t>(den.as_list().size()) - 1;
-  OB_TRY(PyValue minus_one, rt::value_neg(real(1.0)));
-  const PyValue A = rt::make_list({real(1.0), minus_one});
+  OB_TRY(PyValue minus_one, rt::value_neg(float_value(1.0)));
+  const PyValue A = rt::make_list({float_value(1.0), minus_one});
   OB_TRY(PyValue numz, bilinear_substitution(num, n, c, A, r));
   OB_TRY(PyValue denz, bilinear_substitution(den, n, c, A, r));
   return discretize_by_substitution(numz, denz);
 }
 
 PyResult bilinear_discretization(const PyValue& num, const PyValue& den, const PyValue& c) {
-  return discretization_by_substitution(num, den, c, rt::make_list({real(1.0), real(1.0)}));
+  return discretization_by_substitution(num, den, c, rt::make_list({float_value(1.0), float_value(1.0)}));
 }
 
 PyResult proc_tustin(const PyValue& num, const PyValue& den, const PyValue& T) {
   OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
   const rt::ValueList& read = inputs.as_tuple();
-  OB_TRY(PyValue c, rt::value_truediv(real(2.0), read[2]));
+  OB_TRY(PyValue c, rt::value_truediv(float_value(2.0), read[2]));
   return refuse_out_of_range(bilinear_discretization(read[0], read[1], c));
 }
 
@@ -145,20 +142,6 @@ PyResult proc_tustin_prewarp(const PyValue& num, const PyValue& den, const PyVal
 // ---- DC gain of G(z), Euler discretizations, discrete PID, discrete step response, zero- and
 // ---- first-order hold.
 
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-
-PyResult divided_by(const ValueList& entries, const PyValue& divisor) {
-  ValueList out;
-  out.reserve(entries.size());
-  for (const PyValue& x : entries) {
-    OB_TRY(PyValue quotient, rt::value_truediv(x, divisor));
-    out.push_back(std::move(quotient));
-  }
-  return rt::make_list(std::move(out));
-}
-
 PyResult proc_discrete_dc_gain(const PyValue& num, const PyValue& den, const PyValue& A) {
   return dc_gain_and_final_value(num, den, A, DcPoint::Discrete);
 }
@@ -167,16 +150,17 @@ PyResult proc_discrete_dc_gain(const PyValue& num, const PyValue& den, const PyV
 PyResult euler_discretization(const PyValue& num, const PyValue& den, const PyValue& T, const PyValue& r) {
   OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
   const ValueList& read = inputs.as_tuple();
-  OB_TRY(PyValue g, rt::value_truediv(real(1.0), read[2]));
+  OB_TRY(PyValue g, rt::value_truediv(float_value(1.0), read[2]));
   return discretization_by_substitution(read[0], read[1], g, r);
 }
 
 PyResult proc_forward_euler(const PyValue& num, const PyValue& den, const PyValue& T) {
-  return refuse_out_of_range(euler_discretization(num, den, T, rt::make_list({real(1.0)})));
+  return refuse_out_of_range(euler_discretization(num, den, T, rt::make_list({float_value(1.0)})));
 }
 
 PyResult proc_backward_euler(const PyValue& num, const PyValue& den, const PyValue& T) {
-  return refuse_out_of_range(euler_discretization(num, den, T, rt::make_list({real(1.0), real(0.0)})));
+  return refuse_out_of_range(
+      euler_discretization(num, den, T, rt::make_list({float_value(1.0), float_value(0.0)})));
 }
 
 PyResult proc_discrete_pid(const PyValue& Kp, const PyValue& Ki, const PyValue& Kd, const PyValue& T) {
@@ -203,7 +187,7 @@ PyResult step_samples(const ValueList& a, const ValueList& b, const PyValue& A, 
   ValueList y;
   y.reserve(static_cast<std::size_t>(k) + 1);
   for (std::int64_t j = 0; j <= k; ++j) {
-    PyValue acc = real(0.0);
+    PyValue acc = float_value(0.0);
     for (std::int64_t i = 0; i <= n && i <= j; ++i) {
       OB_TRY(PyValue input, rt::value_mul(b[static_cast<std::size_t>(i)], A));
       OB_TRY(acc, rt::value_add(acc, input));
@@ -231,8 +215,8 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
   OB_CHECK(require(in_range, "k must be between 0 and 500"));
   OB_TRY(PyValue step, check_finite(A, "A"));
   const PyValue lead = den.as_list()[0];
-  OB_TRY(PyValue a, divided_by(den.as_list(), lead));
-  OB_TRY(PyValue b_raw, divided_by(num.as_list(), lead));
+  OB_TRY(PyValue a, coef_divide(den, lead));
+  OB_TRY(PyValue b_raw, coef_divide(num, lead));
   OB_TRY(PyValue b, coef_pad_left(b_raw, static_cast<std::int64_t>(a.as_list().size())));
   OB_TRY(PyValue y, step_samples(a.as_list(), b.as_list(), step, sample.as_int()));
   return refuse_out_of_range(tidy_result(output_dict({{"y", y}})));
@@ -287,7 +271,7 @@ PyResult proc_c2d_zoh(const PyValue& num, const PyValue& den, const PyValue& T) 
 PyResult triangle_hold_matrix(const ValueList& A, const ValueList& B, const PyValue& T) {
   const std::size_t n = A.size();
   ValueList M;
-  for (std::size_t i = 0; i < n + 2; ++i) M.push_back(rt::make_list(ValueList(n + 2, real(0.0))));
+  for (std::size_t i = 0; i < n + 2; ++i) M.push_back(rt::make_list(ValueList(n + 2, float_value(0.0))));
   for (std::size_t i = 0; i < n; ++i) {
     ValueList& row = M[i].as_list();
     for (std::size_t j = 0; j < n; ++j) {
@@ -295,7 +279,7 @@ PyResult triangle_hold_matrix(const ValueList& A, const ValueList& B, const PyVa
     }
     OB_TRY(row[n], rt::value_mul(B[i], T));
   }
-  M[n].as_list()[n + 1] = real(1.0);
+  M[n].as_list()[n + 1] = float_value(1.0);
   return rt::make_list(std::move(M));
 }
 

@@ -3,6 +3,7 @@
 
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
 #include "framework/tf_input_check.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
@@ -25,10 +26,6 @@ namespace {
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
-
-PyValue real(double x) {
-  return PyValue::from_float(x);
-}
 
 // ---- Tuning rules (Ziegler-Nichols tables, SIMC, standard form to parallel) and
 // ---- Ziegler-Nichols tuning from a plant model.
@@ -63,19 +60,19 @@ PyResult proc_zn_ultimate(const PyValue& Ku, const PyValue& Pu, const PyValue& c
   const ControllerRow row = controller_row(controller);
   switch (row) {
     case ControllerRow::P: {
-      OB_TRY(PyValue Kp, rt::value_mul(real(0.5), ku));
-      return tuned_gains(Kp, real(0.0), real(0.0), row);
+      OB_TRY(PyValue Kp, rt::value_mul(float_value(0.5), ku));
+      return tuned_gains(Kp, float_value(0.0), float_value(0.0), row);
     }
     case ControllerRow::PI: {
-      OB_TRY(PyValue Kp, rt::value_mul(real(0.45), ku));
-      OB_TRY(PyValue Ti, rt::value_truediv(pu, real(1.2)));
-      return tuned_gains(Kp, Ti, real(0.0), row);
+      OB_TRY(PyValue Kp, rt::value_mul(float_value(0.45), ku));
+      OB_TRY(PyValue Ti, rt::value_truediv(pu, float_value(1.2)));
+      return tuned_gains(Kp, Ti, float_value(0.0), row);
     }
     case ControllerRow::PID: break;
   }
-  OB_TRY(PyValue Kp, rt::value_mul(real(0.6), ku));
-  OB_TRY(PyValue Ti, rt::value_truediv(pu, real(2.0)));
-  OB_TRY(PyValue Td, rt::value_truediv(pu, real(8.0)));
+  OB_TRY(PyValue Kp, rt::value_mul(float_value(0.6), ku));
+  OB_TRY(PyValue Ti, rt::value_truediv(pu, float_value(2.0)));
+  OB_TRY(PyValue Td, rt::value_truediv(pu, float_value(8.0)));
   return tuned_gains(Kp, Ti, Td, row);
 }
 
@@ -90,17 +87,17 @@ PyResult proc_zn_reaction(const PyValue& K, const PyValue& L, const PyValue& T, 
   OB_TRY(PyValue r, rt::value_truediv(t, KL));
   const ControllerRow row = controller_row(controller);
   switch (row) {
-    case ControllerRow::P: return tuned_gains(r, real(0.0), real(0.0), row);
+    case ControllerRow::P: return tuned_gains(r, float_value(0.0), float_value(0.0), row);
     case ControllerRow::PI: {
-      OB_TRY(PyValue Kp, rt::value_mul(real(0.9), r));
-      OB_TRY(PyValue Ti, rt::value_truediv(l, real(0.3)));
-      return tuned_gains(Kp, Ti, real(0.0), row);
+      OB_TRY(PyValue Kp, rt::value_mul(float_value(0.9), r));
+      OB_TRY(PyValue Ti, rt::value_truediv(l, float_value(0.3)));
+      return tuned_gains(Kp, Ti, float_value(0.0), row);
     }
     case ControllerRow::PID: break;
   }
-  OB_TRY(PyValue Kp, rt::value_mul(real(1.2), r));
-  OB_TRY(PyValue Ti, rt::value_mul(real(2.0), l));
-  OB_TRY(PyValue Td, rt::value_mul(real(0.5), l));
+  OB_TRY(PyValue Kp, rt::value_mul(float_value(1.2), r));
+  OB_TRY(PyValue Ti, rt::value_mul(float_value(2.0), l));
+  OB_TRY(PyValue Td, rt::value_mul(float_value(0.5), l));
   return tuned_gains(Kp, Ti, Td, row);
 }
 
@@ -148,12 +145,12 @@ PyResult proc_zn_from_plant(const PyValue& num, const PyValue& den, const PyValu
   const std::size_t count = crossings.as_list().size();
   OB_CHECK(require(count == 1, crossing_count_message(count)));
   const PyValue w180 = crossings.as_list()[0];
-  OB_TRY(PyValue s, rt::builtin_complex({real(0.0), w180}));
+  OB_TRY(PyValue s, rt::builtin_complex({float_value(0.0), w180}));
   OB_TRY(PyValue G, tf_eval(N, D, s));
   OB_TRY(PyValue G_re, rt::value_real(G));
   OB_TRY(PyValue G_im, rt::value_imag(G));
   OB_TRY(PyValue magnitude, rt::math_hypot(G_re, G_im));
-  OB_TRY(PyValue Ku, rt::value_truediv(real(1.0), magnitude));
+  OB_TRY(PyValue Ku, rt::value_truediv(float_value(1.0), magnitude));
   // A magnitude below the smallest normal float makes Ku infinite; the table would then refuse
   // "Ku", which is no input of this capability.
   if (!std::isfinite(Ku.as_float())) return out_of_range_refusal();
@@ -176,7 +173,7 @@ PyResult pid_characteristic_polynomial(const PyValue& N, const PyValue& D, const
     OB_TRY(PyValue controlled, coef_mul(rt::make_list({Kd, Kp}), N));
     return coef_add(D, controlled);
   }
-  OB_TRY(PyValue sD, coef_mul(D, rt::make_list({real(1.0), real(0.0)})));
+  OB_TRY(PyValue sD, coef_mul(D, rt::make_list({float_value(1.0), float_value(0.0)})));
   OB_TRY(PyValue controlled, coef_mul(rt::make_list({Kd, Kp, Ki}), N));
   return coef_add(sD, controlled);
 }
@@ -254,10 +251,6 @@ PyResult proc_pi_pole_placement(const PyValue& K, const PyValue& tau, const PyVa
   return refuse_out_of_range(tidy_result(output_dict({{"Kp", Kp}, {"Ki", Ki}})));
 }
 
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-
 // (theta (a + b r)) / (c + d r), the operations in this order.
 PyResult cohen_coon_time(const PyValue& theta, const PyValue& r, std::int64_t a, std::int64_t b,
                          std::int64_t c, std::int64_t d) {
@@ -292,16 +285,16 @@ PyResult proc_cohen_coon(const PyValue& K, const PyValue& tau, const PyValue& th
   switch (row) {
     case ControllerRow::P: {
       OB_TRY(PyValue Kp, cohen_coon_gain(c, int_value(1), r, 3));
-      return tuned_gains(Kp, real(0.0), real(0.0), row);
+      return tuned_gains(Kp, float_value(0.0), float_value(0.0), row);
     }
     case ControllerRow::PI: {
-      OB_TRY(PyValue Kp, cohen_coon_gain(c, real(0.9), r, 12));
+      OB_TRY(PyValue Kp, cohen_coon_gain(c, float_value(0.9), r, 12));
       OB_TRY(PyValue Ti, cohen_coon_time(dead_time, r, 30, 3, 9, 20));
-      return tuned_gains(Kp, Ti, real(0.0), row);
+      return tuned_gains(Kp, Ti, float_value(0.0), row);
     }
     case ControllerRow::PID: break;
   }
-  OB_TRY(PyValue four_thirds, rt::value_truediv(real(4.0), int_value(3)));
+  OB_TRY(PyValue four_thirds, rt::value_truediv(float_value(4.0), int_value(3)));
   OB_TRY(PyValue Kp, cohen_coon_gain(c, four_thirds, r, 4));
   OB_TRY(PyValue Ti, cohen_coon_time(dead_time, r, 32, 6, 13, 8));
   OB_TRY(PyValue four_theta, rt::value_mul(int_value(4), dead_time));

@@ -2,6 +2,7 @@
 
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/arithmetic.h"
@@ -19,10 +20,6 @@ using rt::PyValue;
 using rt::ValueList;
 
 // ---- Pade approximation of a time delay.
-
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
 
 // The float's n-th power leaves the float range for a long delay of high order; the
 // coefficients c_k / (c_n theta^(n-k)) do so for a very short one.

@@ -2,6 +2,7 @@
 
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
 #include "framework/tf_input_check.h"
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
@@ -25,10 +26,6 @@ namespace {
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
-
-PyValue real(double x) {
-  return PyValue::from_float(x);
-}
 
 // ---- Evaluation at a complex point, series connection, and poles, zeros and gain.
 
@@ -62,8 +59,8 @@ PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re
   OB_TRY(PyValue s, rt::builtin_complex({re, im}));
   OB_TRY(PyValue D, coef_eval(d, s));
   OB_TRY(PyValue scale, horner_scale(d.as_list(), s));
-  OB_TRY(PyValue floored, rt::builtin_min_max({scale, real(1e-300)}, true));
-  OB_TRY(PyValue threshold, rt::value_mul(real(1e-12), floored));
+  OB_TRY(PyValue floored, rt::builtin_min_max({scale, float_value(1e-300)}, true));
+  OB_TRY(PyValue threshold, rt::value_mul(float_value(1e-12), floored));
   OB_TRY(PyValue D_magnitude, rt::builtin_abs(D));
   OB_TRY(bool off_pole, rt::value_lt(threshold, D_magnitude));
   OB_CHECK(require(off_pole, "the point is a pole of G(s)"));

@@ -48,8 +48,7 @@ const RecordShape<CapData> kCapDataShape{
          }},
         {"outputs", false,
          [](Reader& r, const Source& v, CapData& c) {
-           c.outputs = r.list<Output>(
-               v, [](Reader& r2, const Source& item) { return r2.record(item, kOutputShape); });
+           c.outputs = r.list<Output>(v, records_of(kOutputShape));
          }},
         {"question", false, [](Reader& r, const Source& v, CapData& c) { c.question = r.text(v); }},
         {"target", false, [](Reader& r, const Source& v, CapData& c) { c.target = r.text_or_null(v); }},
@@ -75,13 +74,11 @@ const RecordShape<ModelDocument> kModelDocumentShape{
         {"version", false, [](Reader& r, const Source& v, ModelDocument& d) { d.version = r.text(v); }},
         {"caps", true,
          [](Reader& r, const Source& v, ModelDocument& d) {
-           d.caps = r.map<CapData>(
-               v, [](Reader& r2, const Source& item) { return r2.record(item, kCapDataShape); });
+           d.caps = r.map<CapData>(v, records_of(kCapDataShape));
          }},
         {"explain", false,
          [](Reader& r, const Source& v, ModelDocument& d) {
-           d.explain = r.map<Explain>(
-               v, [](Reader& r2, const Source& item) { return r2.record(item, kExplainShape); });
+           d.explain = r.map<Explain>(v, records_of(kExplainShape));
          }},
     }};
 

@@ -35,8 +35,7 @@ const RecordShape<IndexModel> kIndexModelShape{
         {"version", true, [](Reader& r, const Source& v, IndexModel& m) { m.version = r.text(v); }},
         {"topics", true,
          [](Reader& r, const Source& v, IndexModel& m) {
-           m.topics = r.list<IndexTopic>(
-               v, [](Reader& r2, const Source& item) { return r2.record(item, kIndexTopicShape); });
+           m.topics = r.list<IndexTopic>(v, records_of(kIndexTopicShape));
          }},
     }};
 
@@ -47,8 +46,7 @@ std::variant<std::vector<IndexModel>, ReadFault> read_model_index(std::string_vi
   if (const ReadFault* fault = std::get_if<ReadFault>(&source)) return *fault;
   RecordReader reader(text);
   std::vector<IndexModel> models =
-      reader.list<IndexModel>(std::get<SourceValue>(source),
-                              [](Reader& r, const Source& item) { return r.record(item, kIndexModelShape); });
+      reader.list<IndexModel>(std::get<SourceValue>(source), records_of(kIndexModelShape));
   if (reader.failed()) return *reader.fault();
   return models;
 }

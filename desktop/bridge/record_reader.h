@@ -140,4 +140,10 @@ class RecordReader {
   std::optional<ReadFault> fault_;
 };
 
+// An item reader for RecordReader::list and ::map: each item a record of this shape.
+template <class Record>
+auto records_of(const RecordShape<Record>& shape) {
+  return [&shape](RecordReader& reader, const SourceValue& item) { return reader.record(item, shape); };
+}
+
 }  // namespace ob::desktop

@@ -7,9 +7,8 @@
 
 namespace ob::desktop {
 
-// What a worker gathered for one model.
-struct SelftestRow {
-  std::size_t model_index = 0;  // position in the model table
+// What visiting capabilities gathered: one model's, or every model's added up.
+struct SelftestCounts {
   unsigned capabilities = 0;
   unsigned solved = 0;
   unsigned figures = 0;
@@ -20,6 +19,11 @@ struct SelftestRow {
   std::vector<std::string> figures_not_drawn;
   double slowest_ms = 0.0;
   std::string slowest_label;
+};
+
+// What a worker gathered for one model.
+struct SelftestRow : SelftestCounts {
+  std::size_t model_index = 0;  // position in the model table
   double ms = 0.0;
 };
 
@@ -40,18 +44,7 @@ struct MathCounts {
 };
 
 // The rows added up, with the lists appended in row order.
-struct SelftestTotals {
-  unsigned capabilities = 0;
-  unsigned solved = 0;
-  unsigned figures = 0;
-  unsigned capabilities_with_figures = 0;
-  unsigned explained = 0;
-  std::vector<std::string> not_answered;
-  std::vector<std::string> crashed;
-  std::vector<std::string> figures_not_drawn;
-  double slowest_ms = 0.0;
-  std::string slowest_label;
-};
+using SelftestTotals = SelftestCounts;
 
 SelftestTotals add_up(const std::vector<SelftestRow>& rows);
 

@@ -9,27 +9,18 @@
 
 #include "runtime/text_forms.h"
 #include "runtime/value.h"
+#include "test_values.h"
 
 namespace ob::control {
 namespace {
+
+using namespace test_values;
 
 using rt::PyValue;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-PyValue f(double x) {
-  return PyValue::from_float(x);
-}
-PyValue i(std::int64_t x) {
-  return PyValue::from_int(x);
-}
-PyValue s(const char* text) {
-  return rt::make_str(text);
-}
-PyValue list(rt::ValueList items) {
-  return rt::make_list(std::move(items));
-}
 PyValue dict(std::vector<std::pair<const char*, PyValue>> pairs) {
   std::vector<rt::ValuePair> made;
   for (auto& [key, value] : pairs) made.emplace_back(s(key), std::move(value));
@@ -52,8 +43,8 @@ TEST(ValueDifference, ComparesResultsOfTwoRuns) {
       {i(1), PyValue::from_bool(true), 0.0},
       {s("a"), s("b"), kInf},
       {s("a"), s("a"), 0.0},
-      {list({i(1), i(2)}), rt::make_tuple({i(1), i(2)}), 0.0},
-      {list({i(1)}), list({i(1), i(2)}), kInf},
+      {L({i(1), i(2)}), rt::make_tuple({i(1), i(2)}), 0.0},
+      {L({i(1)}), L({i(1), i(2)}), kInf},
       {PyValue::none(), i(0), kInf},
       {PyValue::none(), PyValue::none(), 0.0},
       {PyValue::from_complex(1, 1), PyValue::from_complex(1, 1), 0.0},
@@ -64,7 +55,7 @@ TEST(ValueDifference, ComparesResultsOfTwoRuns) {
       {f(-kInf), f(kInf), kInf},
       {f(2.0), f(1.0), 0.5},
       {PyValue::from_rational(rt::Rational(1, 2)), f(0.5), 0.0},
-      {list({f(1.0), f(2.0)}), list({f(1.0), f(4.0)}), 0.5},
+      {L({f(1.0), f(2.0)}), L({f(1.0), f(4.0)}), 0.5},
       {dict({{"a", i(1)}}), dict({{"a", i(1)}}), kInf},
   };
   for (const Case& c : cases) {
@@ -84,7 +75,7 @@ rt::PyResult dividing_body(const rt::ValueList&) {
   return rt::PyError::zero_division();
 }
 rt::PyResult list_body(const rt::ValueList&) {
-  return list({i(1)});
+  return L({i(1)});
 }
 rt::PyResult drifting_body(const rt::ValueList& inputs) {
   const double drift = g_run++ == 0 ? 0.0 : inputs.at(0).as_float();
@@ -107,7 +98,7 @@ rt::PyResult failing_rerun_body(const rt::ValueList&) {
   return rt::PyError::overflow();
 }
 rt::PyResult overflowing_body(const rt::ValueList&) {
-  return dict({{"delta", f(1.0)}, {"zeta", list({f(2.0), PyValue::from_complex(0.0, kInf)})}});
+  return dict({{"delta", f(1.0)}, {"zeta", L({f(2.0), PyValue::from_complex(0.0, kInf)})}});
 }
 rt::PyResult huge_fraction_body(const rt::ValueList&) {
   rt::BigInt huge;

@@ -1,5 +1,5 @@
 #pragma once
-// Value builders and an exact comparison for the operator tests: a result must match in
+// An exact comparison for the operator tests, with the value builders: a result must match in
 // kind (int, not big int; Fraction, not int) and in every bit (0.0 is not -0.0).
 
 #include <gtest/gtest.h>
@@ -9,50 +9,9 @@
 #include <string>
 
 #include "runtime/value.h"
+#include "value_builders.h"
 
 namespace ob::rt::testing {
-
-inline PyValue B(bool b) {
-  return PyValue::from_bool(b);
-}
-inline PyValue I(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-inline PyValue F(double f) {
-  return PyValue::from_float(f);
-}
-inline PyValue C(double re, double im) {
-  return PyValue::from_complex(re, im);
-}
-inline PyValue S(const char* text) {
-  return make_str(text);
-}
-inline PyValue L(ValueList items) {
-  return make_list(std::move(items));
-}
-inline PyValue T(ValueList items) {
-  return make_tuple(std::move(items));
-}
-inline PyValue Set(ValueList items) {
-  return make_set(std::move(items));
-}
-// A big integer from decimal text, or 2**exponent + offset.
-inline PyValue Big(const char* decimal) {
-  return PyValue::from_bigint(BigInt(decimal));
-}
-inline PyValue Pow2(unsigned long exponent, long offset = 0) {
-  BigInt v = BigInt(1) << exponent;
-  return PyValue::from_bigint(v + offset);
-}
-inline PyValue Pow10(unsigned long exponent) {
-  BigInt v;
-  mpz_ui_pow_ui(v.get_mpz_t(), 10, exponent);
-  return PyValue::from_bigint(v);
-}
-// A Fraction exactly as given (made canonical), never folded into an int.
-inline PyValue Q(long numerator, long denominator = 1) {
-  return PyValue::from_rational(Rational(numerator, denominator));
-}
 
 inline constexpr double kInf = HUGE_VAL;
 inline const double kNaN = std::nan("");

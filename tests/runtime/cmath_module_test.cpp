@@ -5,24 +5,16 @@
 #include <limits>
 
 #include "math_result_text.h"
+#include "test_values.h"
 
 namespace ob::rt {
 namespace {
 
+using namespace test_values;
+
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNan = std::numeric_limits<double>::quiet_NaN();
-const std::string kDomain = "Value(\"math domain error\")";
-const std::string kOverflow = "Overflow";
 
-PyValue c(double re, double im) {
-  return PyValue::from_complex(re, im);
-}
-std::string as_complex(double re, double im) {
-  return "complex " + double_text(re) + " " + double_text(im);
-}
-std::string as_float(double x) {
-  return "float " + double_text(x);
-}
 std::string refused(const char* function) {
   return "Unsupported(\"cmath." + std::string(function) + " of an infinite or nan argument\")";
 }

@@ -6,36 +6,21 @@
 
 #include "runtime/text_forms.h"
 #include "runtime/work_meter.h"
+#include "value_builders.h"
 
 namespace ob::rt {
 namespace {
 
+using namespace testing;
+
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-PyValue num(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-PyValue flt(double x) {
-  return PyValue::from_float(x);
-}
-PyValue str(const char* s) {
-  return make_str(s);
-}
 PyValue big(const BigInt& z) {
   return PyValue::from_bigint(z);
 }
 PyValue frac(std::int64_t n, std::int64_t d) {
   return PyValue::from_rational(Rational(BigInt(static_cast<long>(n)), BigInt(static_cast<long>(d))));
-}
-PyValue list(ValueList items) {
-  return make_list(std::move(items));
-}
-PyValue tuple(ValueList items) {
-  return make_tuple(std::move(items));
-}
-PyValue set(ValueList items) {
-  return make_set(std::move(items));
 }
 BigInt pow2(unsigned long k) {
   return BigInt(1) << k;
@@ -51,35 +36,34 @@ TEST(ValueEq, AcrossKinds) {
     bool equal;
   };
   const Case cases[] = {
-      {num(1), flt(1.0), true},
-      {PyValue::from_bool(true), num(1), true},
-      {PyValue::from_bool(true), flt(1.0), true},
-      {num(1), PyValue::from_complex(1, 0), true},
-      {PyValue::from_complex(1, 1), num(1), false},
+      {I(1), F(1.0), true},
+      {PyValue::from_bool(true), I(1), true},
+      {PyValue::from_bool(true), F(1.0), true},
+      {I(1), PyValue::from_complex(1, 0), true},
+      {PyValue::from_complex(1, 1), I(1), false},
       {PyValue::from_complex(0.5, 0), frac(1, 2), true},
-      {frac(1, 2), flt(0.5), true},
-      {frac(1, 3), flt(1.0 / 3.0), false},  // exact comparison
-      {list({num(1), num(2)}), tuple({num(1), num(2)}), false},
-      {make_dict({{num(1), num(2)}}), make_dict({{num(1), flt(2.0)}}), true},
-      {make_dict({{num(1), num(2)}, {num(3), num(4)}}), make_dict({{num(3), num(4)}, {num(1), num(2)}}),
-       true},
-      {make_dict({{num(1), num(2)}}), make_dict({{num(1), num(2)}, {num(3), num(4)}}), false},
-      {set({num(1), num(2)}), set({num(2), num(1)}), true},
-      {set({num(1), num(2)}), set({num(1), num(3)}), false},
-      {num((std::int64_t{1} << 53) + 1), flt(9007199254740992.0), true},  // the int is rounded first
-      {big(pow2(64)), flt(18446744073709551616.0), true},
-      {big(pow2(64) + 1), flt(18446744073709551616.0), false},  // a big int compares exactly
+      {frac(1, 2), F(0.5), true},
+      {frac(1, 3), F(1.0 / 3.0), false},  // exact comparison
+      {L({I(1), I(2)}), T({I(1), I(2)}), false},
+      {make_dict({{I(1), I(2)}}), make_dict({{I(1), F(2.0)}}), true},
+      {make_dict({{I(1), I(2)}, {I(3), I(4)}}), make_dict({{I(3), I(4)}, {I(1), I(2)}}), true},
+      {make_dict({{I(1), I(2)}}), make_dict({{I(1), I(2)}, {I(3), I(4)}}), false},
+      {Set({I(1), I(2)}), Set({I(2), I(1)}), true},
+      {Set({I(1), I(2)}), Set({I(1), I(3)}), false},
+      {I((std::int64_t{1} << 53) + 1), F(9007199254740992.0), true},  // the int is rounded first
+      {big(pow2(64)), F(18446744073709551616.0), true},
+      {big(pow2(64) + 1), F(18446744073709551616.0), false},  // a big int compares exactly
       {big(pow2(64)), PyValue::from_rational(Rational(pow2(64), 1)), true},
-      {big(pow2(64)), flt(kInf), false},
+      {big(pow2(64)), F(kInf), false},
       {big(pow2(1024)), PyValue::from_complex(1, 0), false},  // the big int does not convert
-      {frac(1, 2), str("0.5"), false},
-      {flt(kNan), flt(kNan), false},
-      {str("abc"), str("abc"), true},
-      {str("abc"), str("abd"), false},
-      {str("1"), num(1), false},
+      {frac(1, 2), S("0.5"), false},
+      {F(kNan), F(kNan), false},
+      {S("abc"), S("abc"), true},
+      {S("abc"), S("abd"), false},
+      {S("1"), I(1), false},
       {PyValue::none(), PyValue::none(), true},
       {PyValue::none(), PyValue::from_bool(false), false},
-      {list({num(1), list({num(2)})}), list({num(1), list({flt(2.0)})}), true},
+      {L({I(1), L({I(2)})}), L({I(1), L({F(2.0)})}), true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(value_eq(c.a, c.b), c.equal) << describe(c.a, c.b);
@@ -88,27 +72,27 @@ TEST(ValueEq, AcrossKinds) {
 }
 
 TEST(ValueEq, NoIdentityShortcut) {
-  PyValue with_nan = list({flt(kNan)});
+  PyValue with_nan = L({F(kNan)});
   EXPECT_FALSE(value_eq(with_nan, with_nan));
   PyValue function = make_function([](const ValueList&) -> PyResult { return PyValue::none(); });
   EXPECT_FALSE(value_eq(function, function));
 }
 
 TEST(ValueEq, ContainerHoldingItselfIsAnsweredWithoutRecursingForever) {
-  PyValue a = list({num(1)});
+  PyValue a = L({I(1)});
   a.as_list().push_back(a);
-  PyValue b = list({num(1)});
+  PyValue b = L({I(1)});
   b.as_list().push_back(b);
   EXPECT_FALSE(value_eq(a, a));
   EXPECT_FALSE(value_eq(a, b));
 
   PyValue dict = make_dict({});
-  dict.as_dict().emplace_back(num(1), dict);
+  dict.as_dict().emplace_back(I(1), dict);
   EXPECT_FALSE(value_eq(dict, dict));
 
   // A value seen twice without holding itself is no cycle.
-  PyValue shared = list({num(1)});
-  EXPECT_TRUE(value_eq(list({shared, shared}), list({shared, shared})));
+  PyValue shared = L({I(1)});
+  EXPECT_TRUE(value_eq(L({shared, shared}), L({shared, shared})));
 
   a.as_list().clear();
   b.as_list().clear();
@@ -116,26 +100,26 @@ TEST(ValueEq, ContainerHoldingItselfIsAnsweredWithoutRecursingForever) {
 }
 
 TEST(ValueIs, Identity) {
-  PyValue some_list = list({num(1)});
-  PyValue some_str = str("x");
-  PyValue some_tuple = tuple({});
+  PyValue some_list = L({I(1)});
+  PyValue some_str = S("x");
+  PyValue some_tuple = T({});
   struct Case {
     PyValue a, b;
     bool identical;
   };
   const Case cases[] = {
-      {num(256), num(256), true},
-      {num(-5), num(-5), true},
-      {num(257), num(257), false},
-      {num(-6), num(-6), false},
+      {I(256), I(256), true},
+      {I(-5), I(-5), true},
+      {I(257), I(257), false},
+      {I(-6), I(-6), false},
       {PyValue::from_bool(true), PyValue::from_bool(true), true},
-      {PyValue::from_bool(true), num(1), false},
+      {PyValue::from_bool(true), I(1), false},
       {PyValue::none(), PyValue::none(), true},
-      {flt(1.0), flt(1.0), false},
+      {F(1.0), F(1.0), false},
       {some_list, PyValue(some_list), true},
-      {list({}), list({}), false},
+      {L({}), L({}), false},
       {some_str, PyValue(some_str), true},
-      {str("x"), str("x"), false},
+      {S("x"), S("x"), false},
       {some_tuple, PyValue(some_tuple), true},
       {big(pow2(70)), big(pow2(70)), false},
   };
@@ -171,35 +155,35 @@ TEST(ValueLt, Table) {
     Outcome less;
   };
   const Case cases[] = {
-      {num(1), flt(kNan), false},
-      {flt(kNan), num(1), false},
-      {big(pow2(70)), flt(kNan), kNanOrder},
-      {frac(1, 2), flt(kNan), kNanOrder},
-      {str("abc"), str("abd"), true},
-      {str("ab"), str("abc"), true},
-      {str("z"), str("\xc3\xa9"), true},  // code-point order
-      {list({num(1), num(2)}), list({num(1), num(3)}), true},
-      {tuple({num(1), num(2)}), tuple({num(1), num(2), num(3)}), true},
-      {list({num(2)}), list({num(1), num(5)}), false},
-      {list({}), list({}), false},
-      {tuple({num(1), str("a")}), tuple({num(1), num(2)}), kNotSupported},
-      {list({num(1)}), tuple({num(1)}), kNotSupported},
+      {I(1), F(kNan), false},
+      {F(kNan), I(1), false},
+      {big(pow2(70)), F(kNan), kNanOrder},
+      {frac(1, 2), F(kNan), kNanOrder},
+      {S("abc"), S("abd"), true},
+      {S("ab"), S("abc"), true},
+      {S("z"), S("\xc3\xa9"), true},  // code-point order
+      {L({I(1), I(2)}), L({I(1), I(3)}), true},
+      {T({I(1), I(2)}), T({I(1), I(2), I(3)}), true},
+      {L({I(2)}), L({I(1), I(5)}), false},
+      {L({}), L({}), false},
+      {T({I(1), S("a")}), T({I(1), I(2)}), kNotSupported},
+      {L({I(1)}), T({I(1)}), kNotSupported},
       {PyValue::none(), PyValue::none(), kNotSupported},
-      {num(1), str("a"), kNotSupported},
-      {PyValue::from_complex(1, 0), num(2), kNotSupported},
-      {set({num(1)}), set({num(1), num(2)}), true},
-      {set({num(1), num(2)}), set({num(1), num(2)}), false},
-      {set({num(1)}), list({num(1)}), unsupported_operand("<")},
-      {list({num(1)}), set({num(1)}), unsupported_operand("<")},
-      {big(pow2(64)), flt(kInf), true},
-      {flt(-kInf), big(pow2(64)), true},
-      {big(pow2(64)), flt(18446744073709551616.0), false},
-      {flt(1.0 / 3.0), frac(1, 3), true},
-      {str("a"), big(pow2(70)), unsupported_operand("<")},
-      {frac(1, 2), str("a"), unsupported_operand("<")},
-      {PyValue::from_bool(true), num(2), true},
-      {num(-3), flt(-2.5), true},
-      {list({num(1), flt(kNan)}), list({num(1), flt(kNan)}), kNanOrder},
+      {I(1), S("a"), kNotSupported},
+      {PyValue::from_complex(1, 0), I(2), kNotSupported},
+      {Set({I(1)}), Set({I(1), I(2)}), true},
+      {Set({I(1), I(2)}), Set({I(1), I(2)}), false},
+      {Set({I(1)}), L({I(1)}), unsupported_operand("<")},
+      {L({I(1)}), Set({I(1)}), unsupported_operand("<")},
+      {big(pow2(64)), F(kInf), true},
+      {F(-kInf), big(pow2(64)), true},
+      {big(pow2(64)), F(18446744073709551616.0), false},
+      {F(1.0 / 3.0), frac(1, 3), true},
+      {S("a"), big(pow2(70)), unsupported_operand("<")},
+      {frac(1, 2), S("a"), unsupported_operand("<")},
+      {PyValue::from_bool(true), I(2), true},
+      {I(-3), F(-2.5), true},
+      {L({I(1), F(kNan)}), L({I(1), F(kNan)}), kNanOrder},
   };
   for (const Case& c : cases) expect_outcome(value_lt(c.a, c.b), c.less, describe(c.a, c.b));
 }
@@ -210,24 +194,24 @@ TEST(ValueLe, Table) {
     Outcome less_or_equal;
   };
   const Case cases[] = {
-      {set({num(1), num(2)}), set({num(1), num(2)}), true},
-      {set({num(1), num(3)}), set({num(1), num(2)}), false},
-      {list({num(1)}), set({num(1)}), unsupported_operand("<=")},
-      {num(1), flt(1.0), true},
-      {flt(kNan), flt(kNan), false},
-      {big(pow2(64)), flt(18446744073709551616.0), true},
-      {list({}), list({}), true},
-      {str("b"), str("a"), false},
-      {PyValue::none(), num(1), kNotSupported},
-      {big(pow2(70)), flt(kNan), kNanOrder},
+      {Set({I(1), I(2)}), Set({I(1), I(2)}), true},
+      {Set({I(1), I(3)}), Set({I(1), I(2)}), false},
+      {L({I(1)}), Set({I(1)}), unsupported_operand("<=")},
+      {I(1), F(1.0), true},
+      {F(kNan), F(kNan), false},
+      {big(pow2(64)), F(18446744073709551616.0), true},
+      {L({}), L({}), true},
+      {S("b"), S("a"), false},
+      {PyValue::none(), I(1), kNotSupported},
+      {big(pow2(70)), F(kNan), kNanOrder},
   };
   for (const Case& c : cases) expect_outcome(value_le(c.a, c.b), c.less_or_equal, describe(c.a, c.b));
 }
 
 TEST(ValueLt, CountsOneWorkStep) {
   const std::uint64_t before = work_meter().steps;
-  ASSERT_TRUE(value_lt(list({num(1), num(2)}), list({num(1), num(3)})).ok());
-  ASSERT_TRUE(value_le(set({num(1)}), set({num(1)})).ok());
+  ASSERT_TRUE(value_lt(L({I(1), I(2)}), L({I(1), I(3)})).ok());
+  ASSERT_TRUE(value_le(Set({I(1)}), Set({I(1)})).ok());
   EXPECT_EQ(work_meter().steps, before + 2);
 }
 
@@ -237,23 +221,23 @@ TEST(NumericCmp, InfinitiesAndNan) {
     std::optional<Ordering> order;
   };
   const Case cases[] = {
-      {big(pow2(64)), flt(kInf), Ordering::Less}, {frac(-1, 2), flt(-kInf), Ordering::Greater},
-      {flt(kInf), frac(1, 2), Ordering::Greater}, {flt(-kInf), big(pow2(64)), Ordering::Less},
-      {frac(1, 2), flt(0.5), Ordering::Equal},    {big(-pow2(64)), num(0), Ordering::Less},
-      {frac(1, 2), flt(kNan), std::nullopt},
+      {big(pow2(64)), F(kInf), Ordering::Less}, {frac(-1, 2), F(-kInf), Ordering::Greater},
+      {F(kInf), frac(1, 2), Ordering::Greater}, {F(-kInf), big(pow2(64)), Ordering::Less},
+      {frac(1, 2), F(0.5), Ordering::Equal},    {big(-pow2(64)), I(0), Ordering::Less},
+      {frac(1, 2), F(kNan), std::nullopt},
   };
   for (const Case& c : cases) {
     auto order = numeric_cmp(c.a, c.b);
     ASSERT_TRUE(order.ok()) << describe(c.a, c.b);
     EXPECT_EQ(order.value(), c.order) << describe(c.a, c.b);
   }
-  EXPECT_EQ(numeric_cmp(big(pow2(64)), str("x")).error(), unsupported_operand("<"));
+  EXPECT_EQ(numeric_cmp(big(pow2(64)), S("x")).error(), unsupported_operand("<"));
 }
 
 TEST(ValueCmpOrder, ContainerHoldingItselfFailsInsteadOfRecursingForever) {
-  PyValue a = list({});
+  PyValue a = L({});
   a.as_list().push_back(a);
-  PyValue b = list({});
+  PyValue b = L({});
   b.as_list().push_back(b);
   const PyError too_deep = PyError::value("maximum recursion depth exceeded in comparison");
   EXPECT_EQ(value_cmp_order(a, a).error(), too_deep);
@@ -263,10 +247,10 @@ TEST(ValueCmpOrder, ContainerHoldingItselfFailsInsteadOfRecursingForever) {
 }
 
 TEST(ValueCmpOrder, MixedNumbers) {
-  EXPECT_EQ(value_cmp_order(num(2), flt(1.5)).value(), Ordering::Greater);
-  EXPECT_EQ(value_cmp_order(frac(3, 2), flt(1.5)).value(), Ordering::Equal);
-  EXPECT_EQ(value_cmp_order(flt(kNan), num(1)).error(), kNanOrder);
-  EXPECT_EQ(value_cmp_order(str("a"), flt(1.0)).error(), kNotSupported);
+  EXPECT_EQ(value_cmp_order(I(2), F(1.5)).value(), Ordering::Greater);
+  EXPECT_EQ(value_cmp_order(frac(3, 2), F(1.5)).value(), Ordering::Equal);
+  EXPECT_EQ(value_cmp_order(F(kNan), I(1)).error(), kNanOrder);
+  EXPECT_EQ(value_cmp_order(S("a"), F(1.0)).error(), kNotSupported);
 }
 
 }  // namespace

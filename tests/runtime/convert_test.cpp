@@ -6,21 +6,16 @@
 #include <cmath>
 #include <limits>
 
+#include "value_builders.h"
+
 namespace ob::rt {
 namespace {
+
+using namespace testing;
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-PyValue num(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-PyValue flt(double x) {
-  return PyValue::from_float(x);
-}
-PyValue str(const char* s) {
-  return make_str(s);
-}
 PyValue big(const BigInt& z) {
   return PyValue::from_bigint(z);
 }
@@ -42,13 +37,13 @@ TEST(ValueToFloat, Numbers) {
   };
   const Case cases[] = {
       {PyValue::from_bool(true), 1.0},
-      {num((std::int64_t{1} << 53) + 1), 9007199254740992.0},
+      {I((std::int64_t{1} << 53) + 1), 9007199254740992.0},
       {big(pow2(1023)), 8.98846567431158e+307},
       {big(pow2(1024) - pow2(970) - 1), 1.7976931348623157e308},  // just below the rounding edge
       {frac(1, 3), 0.3333333333333333},
       {frac(-1, 3), -0.3333333333333333},
       {frac(pow2(1100), 1), kInf},  // a Fraction beyond the range is an infinity, not a failure
-      {flt(-2.5), -2.5},
+      {F(-2.5), -2.5},
   };
   for (const Case& c : cases) {
     auto x = value_to_float(c.value);
@@ -66,7 +61,7 @@ TEST(ValueToFloat, Failures) {
       {big(pow2(1024)), PyError::overflow()},
       {big(pow2(1024) - pow2(970)), PyError::overflow()},  // rounds up to 2**1024
       {big(-pow2(1024)), PyError::overflow()},
-      {str("1.5"), PyError::type("a number is required")},
+      {S("1.5"), PyError::type("a number is required")},
       {PyValue::none(), PyError::type("a number is required")},
       {PyValue::from_complex(1, 0), PyError::type("a number is required")},
       {make_list({}), PyError::type("a number is required")},
@@ -128,9 +123,9 @@ TEST(RationalToDoubleNearest, TiesAndSubnormals) {
 
 TEST(ValueToI64, ByKind) {
   EXPECT_EQ(value_to_i64(PyValue::from_bool(true)).value(), 1);
-  EXPECT_EQ(value_to_i64(num(-7)).value(), -7);
-  EXPECT_EQ(value_to_i64(flt(2.0)).error(), PyError::type("an integer is required"));
-  EXPECT_EQ(value_to_i64(str("2")).error(), PyError::type("an integer is required"));
+  EXPECT_EQ(value_to_i64(I(-7)).value(), -7);
+  EXPECT_EQ(value_to_i64(F(2.0)).error(), PyError::type("an integer is required"));
+  EXPECT_EQ(value_to_i64(S("2")).error(), PyError::type("an integer is required"));
   EXPECT_EQ(value_to_i64(big(pow2(63))).error(), PyError::unsupported("an integer beyond 64 bits"));
 }
 
@@ -161,25 +156,25 @@ TEST(FloatAsIntegerRatio, ExactValues) {
 }
 
 TEST(ValueToList, ByKind) {
-  auto chars = value_to_list(str("a\xc3\xa9"));
+  auto chars = value_to_list(S("a\xc3\xa9"));
   ASSERT_TRUE(chars.ok());
   ASSERT_EQ(chars.value().size(), 2u);
   EXPECT_EQ(chars.value()[1].as_str(), "\xc3\xa9");
 
-  auto keys = value_to_list(make_dict({{str("k"), num(1)}, {num(2), num(3)}}));
+  auto keys = value_to_list(make_dict({{S("k"), I(1)}, {I(2), I(3)}}));
   ASSERT_TRUE(keys.ok());
   ASSERT_EQ(keys.value().size(), 2u);
   EXPECT_EQ(keys.value()[0].as_str(), "k");
   EXPECT_EQ(keys.value()[1].as_int(), 2);
 
-  EXPECT_EQ(value_to_list(num(5)).error(), PyError::type("object is not iterable"));
+  EXPECT_EQ(value_to_list(I(5)).error(), PyError::type("object is not iterable"));
   EXPECT_EQ(value_to_list(PyValue::none()).error(), PyError::type("object is not iterable"));
 }
 
 TEST(ValueToList, LaterChangesAreNotSeen) {
-  PyValue list = make_list({num(1)});
+  PyValue list = make_list({I(1)});
   auto copy = value_to_list(list);
-  list.as_list().push_back(num(2));
+  list.as_list().push_back(I(2));
   EXPECT_EQ(copy.value().size(), 1u);
 }
 
@@ -190,7 +185,7 @@ TEST(ValueToComplex, ByKind) {
   EXPECT_EQ(value_to_complex(PyValue::from_bool(true)), Pair(1, 0));
   EXPECT_EQ(value_to_complex(big(pow2(64))), Pair(18446744073709551616.0, 0));
   EXPECT_FALSE(value_to_complex(big(pow2(1024))).has_value());  // the overflow is dropped
-  EXPECT_FALSE(value_to_complex(str("1")).has_value());
+  EXPECT_FALSE(value_to_complex(S("1")).has_value());
   EXPECT_FALSE(value_to_complex(PyValue::none()).has_value());
 }
 
@@ -233,18 +228,18 @@ TEST(ValueToOutput, Scalars) {
   const Case cases[] = {
       {PyValue::none(), json::Value()},
       {PyValue::from_bool(false), json::Value::boolean(false)},
-      {num(-12), number("-12")},
+      {I(-12), number("-12")},
       {big(pow2(64)), number("18446744073709551616")},
       {big(pow2(20000)), json::Value()},  // beyond the digit limit
-      {flt(2.5), number("2.5")},
-      {flt(1e16), number("1e+16")},
-      {flt(-0.0), number("0.0")},
-      {flt(0.0), number("0.0")},
-      {flt(3.0), number("3.0")},
-      {flt(kNan), json::Value()},
-      {flt(-kInf), json::Value()},
+      {F(2.5), number("2.5")},
+      {F(1e16), number("1e+16")},
+      {F(-0.0), number("0.0")},
+      {F(0.0), number("0.0")},
+      {F(3.0), number("3.0")},
+      {F(kNan), json::Value()},
+      {F(-kInf), json::Value()},
       {frac(1, 3), number("0.3333333333333333")},
-      {str("x\"y"), json::Value::string("x\"y")},
+      {S("x\"y"), json::Value::string("x\"y")},
       {make_function([](const ValueList&) -> PyResult { return PyValue::none(); }), json::Value()},
       {PyValue::from_complex(1, -0.0), json::Value::object({{"re", number("1.0")}, {"im", number("0.0")}})},
   };
@@ -252,21 +247,21 @@ TEST(ValueToOutput, Scalars) {
 }
 
 TEST(ValueToOutput, Containers) {
-  EXPECT_EQ(value_to_output(make_tuple({num(1), str("a")})),
+  EXPECT_EQ(value_to_output(make_tuple({I(1), S("a")})),
             json::Value::array({number("1"), json::Value::string("a")}));
-  EXPECT_EQ(value_to_output(make_set({num(2)})), json::Value::array({number("2")}));
+  EXPECT_EQ(value_to_output(make_set({I(2)})), json::Value::array({number("2")}));
   EXPECT_EQ(value_to_output(make_list({make_list({})})), json::Value::array({json::Value::array()}));
 }
 
 TEST(ValueToOutput, DictKeyTexts) {
   PyValue dict = make_dict({
-      {str("2"), num(0)},
-      {PyValue::from_bool(true), num(1)},
-      {frac(1, 2), num(2)},
-      {frac(4, 2), num(3)},
-      {make_tuple({num(1), str("a")}), num(4)},
-      {PyValue::none(), num(5)},
-      {flt(0.25), num(6)},
+      {S("2"), I(0)},
+      {PyValue::from_bool(true), I(1)},
+      {frac(1, 2), I(2)},
+      {frac(4, 2), I(3)},
+      {make_tuple({I(1), S("a")}), I(4)},
+      {PyValue::none(), I(5)},
+      {F(0.25), I(6)},
   });
   json::Object expected{{"2", number("3")},  // Fraction 2/1 writes as "2" and replaces the str key's value
                         {"True", number("1")}, {"1/2", number("2")}, {"(1, 'a')", number("4")},
@@ -275,17 +270,17 @@ TEST(ValueToOutput, DictKeyTexts) {
 }
 
 TEST(ValueToOutput, EqualKeyTextsKeepFirstPositionAndLastValue) {
-  PyValue dict = make_dict({{num(1), flt(2.5)}, {str("1"), num(3)}});
+  PyValue dict = make_dict({{I(1), F(2.5)}, {S("1"), I(3)}});
   EXPECT_EQ(value_to_output(dict), json::Value::object({{"1", number("3")}}));
 }
 
 TEST(ValueToOutput, ContainerHoldingItselfBecomesNull) {
-  PyValue list = make_list({num(1)});
+  PyValue list = make_list({I(1)});
   list.as_list().push_back(list);
   EXPECT_EQ(value_to_output(list), json::Value::array({number("1"), json::Value()}));
 
   PyValue dict = make_dict({});
-  dict.as_dict().emplace_back(str("self"), dict);
+  dict.as_dict().emplace_back(S("self"), dict);
   EXPECT_EQ(value_to_output(dict), json::Value::object({{"self", json::Value()}}));
 
   list.as_list().clear();

@@ -8,21 +8,16 @@
 #include <limits>
 #include <random>
 
+#include "test_values.h"
+
 namespace ob::rt {
 namespace {
+
+using namespace test_values;
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNan = std::numeric_limits<double>::quiet_NaN();
 
-PyValue f(double x) {
-  return PyValue::from_float(x);
-}
-PyValue i(std::int64_t n) {
-  return PyValue::from_int(n);
-}
-PyValue q(long num, long den) {
-  return PyValue::from_rational(Rational(num, den));
-}
 PyValue big(const char* decimal) {
   return PyValue::from_bigint(BigInt(decimal));
 }
@@ -66,7 +61,7 @@ TEST(FormatValue, TwelveSignificantDigits) {
       // ints, big ints and Fractions become doubles first; a complex formats each part
       {i(123456789012345), ".12g", "1.23456789012e+14"},
       {pow10(30), ".12g", "1e+30"},
-      {q(1, 3), ".12g", "0.333333333333"},
+      {frac(1, 3), ".12g", "0.333333333333"},
       {PyValue::from_bool(true), ".12g", "1"},
       {PyValue::from_complex(0.1 + 0.2, -2.0), ".12g", "0.3-2j"},
   });
@@ -80,8 +75,8 @@ TEST(FormatValue, EmptySpecGivesPlainText) {
       {f(1.5), "", "1.5"},
       {make_str("abc"), "", "abc"},
       {PyValue::none(), "", "None"},
-      {q(1, 3), "", "1/3"},
-      {q(6, 2), "", "3"},
+      {frac(1, 3), "", "1/3"},
+      {frac(6, 2), "", "3"},
       {make_list({i(1), i(2)}), "", "[1, 2]"},
       {PyValue::from_complex(1.0, 2.0), "", "(1+2j)"},
       {pow10(20), "", "100000000000000000000"},
@@ -208,21 +203,21 @@ TEST(FormatValue, ComplexPartsShareTheSpec) {
 
 TEST(FormatValue, FractionsAreExact) {
   expect_texts({
-      {q(1, 8), ".2f", "0.12"},
-      {q(3, 8), ".2f", "0.38"},
-      {q(-1, 1000), ".2f", "-0.00"},
-      {q(5, 2), ".0f", "2"},
-      {q(7, 2), ".0f", "4"},
-      {q(-5, 2), ".0f", "-2"},
-      {q(1, 3), ".12f", "0.333333333333"},
-      {q(-7, 3), ".+3f", "-2.333"},
-      {q(2, 3), ".0f", "1"},
+      {frac(1, 8), ".2f", "0.12"},
+      {frac(3, 8), ".2f", "0.38"},
+      {frac(-1, 1000), ".2f", "-0.00"},
+      {frac(5, 2), ".0f", "2"},
+      {frac(7, 2), ".0f", "4"},
+      {frac(-5, 2), ".0f", "-2"},
+      {frac(1, 3), ".12f", "0.333333333333"},
+      {frac(-7, 3), ".+3f", "-2.333"},
+      {frac(2, 3), ".0f", "1"},
       // exact where the double is not: 0.125000000000000000001 rounds up
       {PyValue::from_rational(Rational(BigInt("125000000000000000001"), BigInt("1000000000000000000000"))),
        ".2f", "0.13"},
       // other specs go through the nearest double
-      {q(1, 3), ".3e", "3.333e-01"},
-      {q(1, 8), "8.2f", "    0.12"},
+      {frac(1, 3), ".3e", "3.333e-01"},
+      {frac(1, 8), "8.2f", "    0.12"},
   });
 }
 
@@ -243,12 +238,12 @@ TEST(FormatValue, PrecisionBeyondTheLimitFails) {
       {f(1.5), ".65536%", too_big},
       {f(1.5), "20.9999999999999f", too_big},
       {i(5), ".100000f", too_big},
-      {q(1, 3), ".100000f", too_big},
-      {q(1, 3), ".99999999999999999f", too_big},
+      {frac(1, 3), ".100000f", too_big},
+      {frac(1, 3), ".99999999999999999f", too_big},
       {PyValue::from_complex(1.0, 2.0), ".70000e", too_big},
   });
   EXPECT_EQ(format_text(f(1.5), ".65535f").size(), 65537u);
-  EXPECT_EQ(format_text(q(1, 3), ".65535f").size(), 65537u);
+  EXPECT_EQ(format_text(frac(1, 3), ".65535f").size(), 65537u);
   // significant digits end with the exact value (55 digits for 0.1), so any count is safe
   EXPECT_EQ(format_text(f(0.1), ".100000g").size(), 57u);
   EXPECT_EQ(format_text(f(0.1), ".18446744073709551615").size(), 57u);

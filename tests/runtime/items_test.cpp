@@ -9,28 +9,16 @@
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/text_forms.h"
+#include "value_builders.h"
 
 namespace ob::rt {
 namespace {
 
+using namespace testing;
+
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
-PyValue I(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-PyValue F(double f) {
-  return PyValue::from_float(f);
-}
-PyValue S(const char* text) {
-  return make_str(text);
-}
-PyValue L(ValueList items) {
-  return make_list(std::move(items));
-}
-PyValue T(ValueList items) {
-  return make_tuple(std::move(items));
-}
 PyValue big(unsigned power_of_two) {
   return PyValue::from_bigint(BigInt(1) << power_of_two);
 }

@@ -8,25 +8,12 @@
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/text_forms.h"
+#include "value_builders.h"
 
 namespace ob::rt {
 namespace {
 
-PyValue I(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-PyValue F(double f) {
-  return PyValue::from_float(f);
-}
-PyValue S(const char* text) {
-  return make_str(text);
-}
-PyValue L(ValueList items) {
-  return make_list(std::move(items));
-}
-PyValue T(ValueList items) {
-  return make_tuple(std::move(items));
-}
+using namespace testing;
 
 // A result as one text: the value's repr and kind name, or the error's debug text.
 std::string outcome(const PyResult& r) {

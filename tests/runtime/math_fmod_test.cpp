@@ -6,19 +6,15 @@
 
 #include "math_result_text.h"
 #include "runtime/math_module.h"
+#include "test_values.h"
 
 namespace ob::rt {
 namespace {
 
+using namespace test_values;
+
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNan = std::numeric_limits<double>::quiet_NaN();
-
-PyValue f(double x) {
-  return PyValue::from_float(x);
-}
-PyValue i(std::int64_t n) {
-  return PyValue::from_int(n);
-}
 
 // The sign of a NaN made by the C library is the platform's and no text of the runtime shows it.
 std::string shown(const PyResult& r) {
@@ -33,7 +29,6 @@ struct FmodCase {
 };
 
 TEST(MathFmod, RemainderWithTheSignOfTheDividend) {
-  const std::string domain = "Value(\"math domain error\")";
   const std::vector<FmodCase> cases = {
       {i(7), i(3), "float 1"},
       {i(-7), i(3), "float -1"},
@@ -45,9 +40,9 @@ TEST(MathFmod, RemainderWithTheSignOfTheDividend) {
       {f(-720.0), f(360.0), "float -0"},
       {PyValue::from_bool(true), i(2), "float 1"},
       {f(0.1), f(0.03), "float 0.010000000000000009"},
-      {i(1), i(0), domain},
-      {i(1), f(-0.0), domain},
-      {f(kNan), f(0.0), domain},
+      {i(1), i(0), kDomain},
+      {i(1), f(-0.0), kDomain},
+      {f(kNan), f(0.0), kDomain},
       {f(kInf), i(1), "float nan"},
       {f(-kInf), f(360.0), "float nan"},
       {f(kNan), i(1), "float nan"},

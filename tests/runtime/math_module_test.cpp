@@ -5,21 +5,16 @@
 #include <limits>
 
 #include "math_result_text.h"
+#include "test_values.h"
 
 namespace ob::rt {
 namespace {
 
+using namespace test_values;
+
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNan = std::numeric_limits<double>::quiet_NaN();
-const std::string kDomain = "Value(\"math domain error\")";
-const std::string kOverflow = "Overflow";
 
-PyValue f(double x) {
-  return PyValue::from_float(x);
-}
-PyValue i(std::int64_t n) {
-  return PyValue::from_int(n);
-}
 PyValue pow_int(unsigned long base, unsigned long exponent) {
   BigInt n;
   mpz_ui_pow_ui(n.get_mpz_t(), base, exponent);
@@ -27,9 +22,6 @@ PyValue pow_int(unsigned long base, unsigned long exponent) {
 }
 PyValue negated(const PyValue& v) {
   return PyValue::from_bigint(-v.as_bigint());
-}
-std::string as_float(double x) {
-  return "float " + double_text(x);
 }
 
 struct Case {

@@ -15,12 +15,22 @@ inline std::string double_text(double x) {
   return std::string(buffer, end);
 }
 
+// The texts of a float result, a complex result, a math domain error and an overflow.
+inline std::string as_float(double x) {
+  return "float " + double_text(x);
+}
+inline std::string as_complex(double re, double im) {
+  return "complex " + double_text(re) + " " + double_text(im);
+}
+inline const std::string kDomain = "Value(\"math domain error\")";
+inline const std::string kOverflow = "Overflow";
+
 inline std::string result_text(const PyResult& result) {
   if (!result) return result.error().debug_text();
   const PyValue& v = result.value();
   switch (v.kind()) {
-    case Kind::Float: return "float " + double_text(v.as_float());
-    case Kind::Complex: return "complex " + double_text(v.real()) + " " + double_text(v.imag());
+    case Kind::Float: return as_float(v.as_float());
+    case Kind::Complex: return as_complex(v.real(), v.imag());
     case Kind::Int: return "int " + std::to_string(v.as_int());
     case Kind::BigInt: return "bigint " + v.as_bigint().get_str();
     case Kind::Bool: return v.as_bool() ? "bool True" : "bool False";

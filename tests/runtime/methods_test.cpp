@@ -8,16 +8,13 @@
 
 #include "runtime/compare.h"
 #include "runtime/text_forms.h"
+#include "test_values.h"
 
 namespace ob::rt {
 namespace {
 
-PyValue i(std::int64_t n) {
-  return PyValue::from_int(n);
-}
-PyValue s(const char* text) {
-  return make_str(text);
-}
+using namespace test_values;
+
 PyValue list(std::initializer_list<PyValue> items) {
   return make_list(ValueList(items));
 }

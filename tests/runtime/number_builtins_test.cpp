@@ -9,30 +9,17 @@
 
 #include "runtime/euclidean_norm.h"
 #include "runtime/text_forms.h"
+#include "value_builders.h"
 
 namespace ob::rt {
 namespace {
+
+using namespace testing;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-
-PyValue I(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-PyValue F(double f) {
-  return PyValue::from_float(f);
-}
-PyValue C(double re, double im) {
-  return PyValue::from_complex(re, im);
-}
-PyValue S(const std::string& text) {
-  return make_str(text);
-}
-PyValue Q(long num, long den) {
-  return PyValue::from_rational(Rational(num, den));
-}
 
 // A result as one text: the value's repr and kind name, or the error's debug text.
 std::string outcome(const PyResult& r) {

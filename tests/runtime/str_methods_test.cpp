@@ -7,19 +7,13 @@
 
 #include "runtime/compare.h"
 #include "runtime/text_forms.h"
+#include "test_values.h"
 
 namespace ob::rt {
 namespace {
 
-PyValue i(std::int64_t n) {
-  return PyValue::from_int(n);
-}
-PyValue s(const char* text) {
-  return make_str(text);
-}
-PyValue b(bool v) {
-  return PyValue::from_bool(v);
-}
+using namespace test_values;
+
 PyValue strs(std::initializer_list<const char*> texts) {
   ValueList items;
   for (const char* t : texts) items.push_back(make_str(t));
