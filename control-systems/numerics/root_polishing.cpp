@@ -4,6 +4,7 @@
 
 #include "numerics/coefficients.h"
 #include "numerics/roots.h"
+#include "framework/runtime_values.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
@@ -25,19 +26,6 @@ constexpr int kMaxCentreSteps = 60;
 // distance d leave about d * d / 4, so a looser tolerance merges roots that the coefficients
 // hold apart (1 and 1.00005 leave 6e-10 of a bound of 4).
 constexpr double kMultipleRootResidual = 1e-14;
-
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-PyValue float_value(double x) {
-  return PyValue::from_float(x);
-}
-
-// max(a, b) without building an argument list: b only when a < b, so a tie keeps a.
-PyResult max_of(const PyValue& a, const PyValue& b) {
-  OB_TRY(bool larger, rt::value_lt(a, b));
-  return larger ? b : a;
-}
 
 // max(1.0, abs(z)): the floor-one scale of relative tolerances.
 PyResult scale_of(const PyValue& z) {

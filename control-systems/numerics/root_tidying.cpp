@@ -5,6 +5,7 @@
 #include "framework/result_rounding.h"
 #include "numerics/angles.h"
 #include "numerics/roots.h"
+#include "framework/runtime_values.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
@@ -17,16 +18,6 @@ namespace {
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
-
-PyValue float_value(double x) {
-  return PyValue::from_float(x);
-}
-
-// max(a, b) without building an argument list: b only when a < b, so a tie keeps a.
-PyResult max_of(const PyValue& a, const PyValue& b) {
-  OB_TRY(bool larger, rt::value_lt(a, b));
-  return larger ? b : a;
-}
 
 // The largest modulus among the roots; 0.0 for none.
 PyResult largest_modulus(const ValueList& raw) {

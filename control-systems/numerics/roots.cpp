@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numerics/coefficients.h"
+#include "framework/runtime_values.h"
 #include "runtime/arithmetic.h"
 #include "runtime/cmath_module.h"
 #include "runtime/compare.h"
@@ -25,22 +26,6 @@ using rt::ValueList;
 
 constexpr std::size_t kMaxSweeps = 600;
 constexpr int kCleanUpSteps = 3;
-
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-PyValue float_value(double x) {
-  return PyValue::from_float(x);
-}
-PyValue length_of(const ValueList& items) {
-  return int_value(static_cast<std::int64_t>(items.size()));
-}
-
-// max(a, b) without building an argument list: b only when a < b, so a tie keeps a.
-PyResult max_of(const PyValue& a, const PyValue& b) {
-  OB_TRY(bool larger, rt::value_lt(a, b));
-  return larger ? b : a;
-}
 
 // [0.0] * count.
 PyResult origin_roots(const PyValue& count) {
