@@ -2,9 +2,9 @@
 #include <utility>
 #include <vector>
 
+#include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
 #include "numerics/roots.h"
-#include "framework/runtime_values.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"

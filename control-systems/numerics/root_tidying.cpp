@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
 #include "numerics/angles.h"
 #include "numerics/roots.h"
-#include "framework/runtime_values.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "numerics/coefficients.h"
 #include "framework/runtime_values.h"
+#include "numerics/coefficients.h"
 #include "runtime/arithmetic.h"
 #include "runtime/cmath_module.h"
 #include "runtime/compare.h"
