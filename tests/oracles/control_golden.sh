@@ -9,7 +9,9 @@
 #
 #     tests/oracles/control_golden.sh
 #
-# tests/control_systems/control_golden_test.cpp compares our routines with these files.
+# Octave 7 may print "error: ignoring const execution_exception& while preparing to exit" as it
+# quits; the files are complete all the same. tests/control_systems/control_golden_test.cpp
+# compares our routines with them.
 set -eu
 cd "$(dirname "$0")/../.."
 exec octave-cli --no-gui --norc --quiet tests/oracles/control_golden.m tests/golden
