@@ -185,4 +185,56 @@ void BM_FloatRepr_Runtime(benchmark::State& state) {
   report_ratio("FloatRepr", start, state);
 }
 
+// Complex products and quotients: the root finder's inner loop is made of them.
+OB_PAIR(ComplexMul);
+void BM_ComplexMul_Plain(benchmark::State& state) {
+  double ar = 0.6, ai = 0.8, br = 0.8, bi = 0.6;
+  auto start = Clock::now();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(br);
+    double re = ar * br - ai * bi, im = ai * br + ar * bi;
+    ar = re;
+    ai = im;
+    benchmark::DoNotOptimize(ar);
+    benchmark::DoNotOptimize(ai);
+  }
+  record_plain("ComplexMul", start, state);
+}
+void BM_ComplexMul_Runtime(benchmark::State& state) {
+  PyValue acc = PyValue::from_complex(0.6, 0.8), factor = PyValue::from_complex(0.8, 0.6);
+  auto start = Clock::now();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(factor);
+    acc = value_of(ob::rt::value_mul(acc, factor));
+    benchmark::DoNotOptimize(acc);
+  }
+  report_ratio("ComplexMul", start, state);
+}
+
+OB_PAIR(ComplexDiv);
+void BM_ComplexDiv_Plain(benchmark::State& state) {
+  double ar = 0.6, ai = 0.8, c = 0.8, d = 0.6;
+  auto start = Clock::now();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(c);
+    double r = d / c, den = c + d * r;
+    double re = (ar + ai * r) / den, im = (ai - ar * r) / den;
+    ar = re;
+    ai = im;
+    benchmark::DoNotOptimize(ar);
+    benchmark::DoNotOptimize(ai);
+  }
+  record_plain("ComplexDiv", start, state);
+}
+void BM_ComplexDiv_Runtime(benchmark::State& state) {
+  PyValue acc = PyValue::from_complex(0.6, 0.8), divisor = PyValue::from_complex(0.8, 0.6);
+  auto start = Clock::now();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(divisor);
+    acc = value_of(ob::rt::value_truediv(acc, divisor));
+    benchmark::DoNotOptimize(acc);
+  }
+  report_ratio("ComplexDiv", start, state);
+}
+
 }  // namespace

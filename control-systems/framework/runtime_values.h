@@ -21,6 +21,10 @@ inline rt::PyValue length_of(const rt::ValueList& items) {
   return int_value(static_cast<std::int64_t>(items.size()));
 }
 
+// max(a, b) without building an argument list: b only when a < b, so a tie keeps a (one
+// comparison, one work step, as the max builtin of two values).
+rt::PyResult max_of(const rt::PyValue& a, const rt::PyValue& b);
+
 // tolerance * max(1.0, size).
 rt::PyResult scaled_tolerance(const rt::PyValue& tolerance, const rt::PyValue& size);
 

@@ -16,6 +16,8 @@ using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
 
+constexpr const char* kSingular = "the matrix is singular";
+
 // The rows of M, each followed by its right-hand side entry or row.
 rt::Result<WorkRows> augmented_rows(const PyValue& M, const PyValue& b, std::int64_t n, bool matrix_form) {
   WorkRows A;
@@ -90,7 +92,7 @@ PyResult matrix_solve(const PyValue& M, const PyValue& b, const PyValue& exact_f
     OB_TRY(std::size_t p, pivot_row(A, c));
     OB_TRY(PyValue pivot, work_entry(A, p, c));
     OB_TRY(bool singular, is_singular_pivot(pivot, exact, scale));
-    if (singular) return rt::PyError::value("the matrix is singular");
+    if (singular) return rt::PyError::value(kSingular);
     std::swap(A[c], A[p]);
     for (std::size_t r = 0; r < n; ++r) {
       if (r == c) continue;
@@ -118,6 +120,10 @@ PyResult matrix_solve(const PyValue& M, const PyValue& b, const PyValue& exact_f
     }
   }
   return rt::make_list(std::move(solution));
+}
+
+bool is_singular_matrix_error(const rt::PyError& error) {
+  return error == rt::PyError::value(kSingular);
 }
 
 }  // namespace ob::control

@@ -14,6 +14,8 @@ using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
 
+constexpr const char* kBreakdown = "the Lyapunov equation could not be solved for these matrices";
+
 // The coefficient row and right-hand side of the equation for entry (i, j) of X.
 struct Equation {
   PyValue row;
@@ -82,7 +84,9 @@ PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exac
       r.push_back(std::move(equation.rhs));
     }
   }
-  OB_TRY(PyValue x, matrix_solve(rt::make_list(std::move(M)), rt::make_list(std::move(r)), exact));
+  PyResult solved = matrix_solve(rt::make_list(std::move(M)), rt::make_list(std::move(r)), exact);
+  if (!solved.ok() && is_singular_matrix_error(solved.error())) return rt::PyError::value(kBreakdown);
+  OB_TRY(PyValue x, std::move(solved));
   ValueList P;
   for (std::int64_t i = 0; i < n; ++i) {
     ValueList row;
@@ -106,6 +110,10 @@ PyResult solve_lyapunov(const PyValue& A, const PyValue& Q, const PyValue& exact
 
 PyResult solve_discrete_lyapunov(const PyValue& A, const PyValue& Q, const PyValue& exact) {
   return solve_kronecker(A, Q, exact, discrete_equation);
+}
+
+bool is_lyapunov_breakdown(const rt::PyError& error) {
+  return error == rt::PyError::value(kBreakdown);
 }
 
 }  // namespace ob::control

@@ -8,6 +8,7 @@
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/riccati_iteration.h"
+#include "matrix/riccati_solution_check.h"
 #include "matrix/value_access.h"
 #include "numerics/coefficients.h"
 #include "runtime/arithmetic.h"
@@ -82,7 +83,9 @@ PyResult solve_care(const PyValue& A, const PyValue& B, const PyValue& Q, const 
   OB_CHECK(require_controllable(A, B));
   OB_TRY(PyValue alpha, target_polynomial(A, n));
   OB_TRY(PyValue K, float_start_gain(A, B, alpha));
-  return iterate_riccati(A, B, Q, R, K, newton_step, {kNewtonSteps, 0});
+  OB_TRY(PyValue solution, iterate_riccati(A, B, Q, R, K, newton_step, {kNewtonSteps, 0}));
+  OB_CHECK(check_care_solution(A, B, Q, R, solution));
+  return solution;
 }
 
 }  // namespace ob::control

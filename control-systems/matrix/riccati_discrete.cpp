@@ -5,6 +5,7 @@
 #include "matrix/ackermann.h"
 #include "matrix/lyapunov.h"
 #include "matrix/riccati_iteration.h"
+#include "matrix/riccati_solution_check.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 
@@ -64,7 +65,9 @@ PyResult solve_dare(const PyValue& A, const PyValue& B, const PyValue& Q, const 
   OB_TRY(PyValue alpha, deadbeat_polynomial(n));
   OB_TRY(PyValue K, float_start_gain(A, B, alpha));
   // The first step never ends the loop: the deadbeat gain may look settled at once.
-  return iterate_riccati(A, B, Q, R, K, hewer_step, {kHewerSteps, 1});
+  OB_TRY(PyValue solution, iterate_riccati(A, B, Q, R, K, hewer_step, {kHewerSteps, 1}));
+  OB_CHECK(check_dare_solution(A, B, Q, R, solution));
+  return solution;
 }
 
 }  // namespace ob::control

@@ -1,9 +1,11 @@
 #include "matrix/riccati_iteration.h"
 
+#include <string>
 #include <utility>
 
 #include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
+#include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
@@ -45,7 +47,21 @@ rt::Result<bool> gain_settled(const PyValue& d, const PyValue& K) {
   return rt::value_le(d, tolerance);
 }
 
+// One step; a singular Lyapunov system inside it is the Riccati solve's own breakdown.
+PyResult run_step(RiccatiStep step, const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
+                  const PyValue& K) {
+  PyResult result = step(A, B, Q, R, K);
+  if (!result.ok() && is_lyapunov_breakdown(result.error())) return riccati_unsolved();
+  return result;
+}
+
 }  // namespace
+
+rt::PyError riccati_unsolved(std::string_view reason) {
+  std::string message = "the Riccati equation could not be solved for these matrices";
+  if (!reason.empty()) message.append(": ").append(reason);
+  return rt::PyError::value(std::move(message));
+}
 
 rt::Status require_controllable(const PyValue& A, const PyValue& B) {
   OB_TRY(PyValue n, rt::builtin_len(A));
@@ -81,14 +97,14 @@ PyResult step_weight(const PyValue& Q, const PyValue& R, const PyValue& K, std::
 PyResult iterate_riccati(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R, PyValue K,
                          RiccatiStep step, IterationLimits limits) {
   for (std::int64_t it = 0; it < limits.steps; ++it) {
-    OB_TRY(PyValue result, step(A, B, Q, R, K));
+    OB_TRY(PyValue result, run_step(step, A, B, Q, R, K));
     const PyValue Kn = result.as_tuple()[1];
     OB_TRY(PyValue d, gain_change(Kn, K));
     K = Kn;
     OB_TRY(bool settled, gain_settled(d, K));
     if (settled && it >= limits.first_stop) break;
   }
-  return step(A, B, Q, R, K);
+  return run_step(step, A, B, Q, R, K);
 }
 
 }  // namespace ob::control

@@ -1,9 +1,11 @@
 #pragma once
 // What the continuous and discrete Riccati solvers share: the controllability refusal, the
-// float start gain from Ackermann's formula, the step weight Q + R K^T K, and the loop that
-// repeats a Lyapunov step until the gain stops moving and then makes one final pass.
+// float start gain from Ackermann's formula, the step weight Q + R K^T K, the loop that
+// repeats a Lyapunov step until the gain stops moving and then makes one final pass, and the
+// refusal of a solve that fails.
 
 #include <cstdint>
+#include <string_view>
 
 #include "runtime/value.h"
 
@@ -25,8 +27,13 @@ struct IterationLimits {
   std::int64_t first_stop;  // the first step count (from 0) that may end the loop
 };
 
+// The Value error "the Riccati equation could not be solved for these matrices", followed by
+// ": " and the reason when one is given.
+rt::PyError riccati_unsolved(std::string_view reason = {});
+
 // Steps from K until max |Kn - K| <= 1e-15 * max(1.0, max |Kn|) (or the step limit), then one
-// final step from the last gain; its (P, K) is the result.
+// final step from the last gain; its (P, K) is the result. A step whose Lyapunov equation
+// breaks down ends the solve with riccati_unsolved().
 rt::PyResult iterate_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
                              const rt::PyValue& R, rt::PyValue K, RiccatiStep step, IterationLimits limits);
 

@@ -2,12 +2,12 @@
 #include <utility>
 #include <vector>
 
+#include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
 #include "numerics/roots.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
-#include "runtime/iteration_builtins.h"
 #include "runtime/number_builtins.h"
 #include "runtime/power.h"
 
@@ -26,17 +26,6 @@ constexpr int kMaxCentreSteps = 60;
 // distance d leave about d * d / 4, so a looser tolerance merges roots that the coefficients
 // hold apart (1 and 1.00005 leave 6e-10 of a bound of 4).
 constexpr double kMultipleRootResidual = 1e-14;
-
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-PyValue float_value(double x) {
-  return PyValue::from_float(x);
-}
-
-PyResult max_of(const PyValue& a, const PyValue& b) {
-  return rt::builtin_min_max({a, b}, true);
-}
 
 // max(1.0, abs(z)): the floor-one scale of relative tolerances.
 PyResult scale_of(const PyValue& z) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
 #include "numerics/angles.h"
 #include "numerics/roots.h"
 #include "runtime/arithmetic.h"
@@ -17,14 +18,6 @@ namespace {
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
-
-PyValue float_value(double x) {
-  return PyValue::from_float(x);
-}
-
-PyResult max_of(const PyValue& a, const PyValue& b) {
-  return rt::builtin_min_max({a, b}, true);
-}
 
 // The largest modulus among the roots; 0.0 for none.
 PyResult largest_modulus(const ValueList& raw) {

@@ -1,16 +1,21 @@
 #include "numerics/roots.h"
 
+#include <bit>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
 #include "runtime/arithmetic.h"
 #include "runtime/cmath_module.h"
 #include "runtime/compare.h"
 #include "runtime/items.h"
-#include "runtime/iteration_builtins.h"
 #include "runtime/number_builtins.h"
 #include "runtime/power.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace {
@@ -19,22 +24,8 @@ using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
 
-constexpr int kMaxSweeps = 600;
+constexpr std::size_t kMaxSweeps = 600;
 constexpr int kCleanUpSteps = 3;
-
-PyValue int_value(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-PyValue float_value(double x) {
-  return PyValue::from_float(x);
-}
-PyValue length_of(const ValueList& items) {
-  return int_value(static_cast<std::int64_t>(items.size()));
-}
-
-PyResult max_of(const PyValue& a, const PyValue& b) {
-  return rt::builtin_min_max({a, b}, true);
-}
 
 // [0.0] * count.
 PyResult origin_roots(const PyValue& count) {
@@ -130,6 +121,94 @@ PyResult aberth_sweep(const PyValue& a, const PyValue& da, ValueList& z) {
   return largest;
 }
 
+// The bits of every estimate's real and imaginary part; nothing when an estimate is not complex.
+std::optional<std::vector<std::uint64_t>> estimate_bits(const ValueList& z) {
+  std::vector<std::uint64_t> bits;
+  bits.reserve(2 * z.size());
+  for (const PyValue& estimate : z) {
+    if (!estimate.is(rt::Kind::Complex)) return std::nullopt;
+    bits.push_back(std::bit_cast<std::uint64_t>(estimate.real()));
+    bits.push_back(std::bit_cast<std::uint64_t>(estimate.imag()));
+  }
+  return bits;
+}
+
+// The sweeps made so far: the estimates each started from and the work-meter steps each took
+// (its settling test included). A sweep depends on nothing but its starting estimates: the
+// coefficients are fixed and the largest step starts afresh. So once a start repeats an
+// earlier one bit for bit, the sweeps from that earlier one on form a cycle that the remaining
+// sweeps would run through again, none of them settling, each with the same steps.
+class SweepHistory {
+ public:
+  // The earlier sweep that started from z; otherwise z is recorded as the next sweep's start.
+  std::optional<std::size_t> earlier_start(const ValueList& z) {
+    if (auto bits = estimate_bits(z)) {
+      auto [place, fresh] = first_sweep_.try_emplace(std::move(*bits), starts_.size());
+      if (!fresh) return place->second;
+    }
+    starts_.push_back(z);
+    return std::nullopt;
+  }
+
+  void record_steps(std::uint64_t steps) { steps_.push_back(steps); }
+
+  // The steps of the sweeps still to make, the next one starting where sweep `first` did.
+  std::uint64_t remaining_steps(std::size_t first) const {
+    std::uint64_t total = 0;
+    for (std::size_t sweep = starts_.size(); sweep < kMaxSweeps; ++sweep)
+      total += steps_[in_cycle(first, sweep)];
+    return total;
+  }
+
+  // The estimates the last sweep would leave: the start of the sweep after it.
+  const ValueList& final_estimates(std::size_t first) const { return starts_[in_cycle(first, kMaxSweeps)]; }
+
+ private:
+  // The recorded sweep that sweep `sweep` (not before `first`) repeats.
+  std::size_t in_cycle(std::size_t first, std::size_t sweep) const {
+    return first + (sweep - first) % (starts_.size() - first);
+  }
+
+  std::vector<ValueList> starts_;
+  std::vector<std::uint64_t> steps_;
+  std::map<std::vector<std::uint64_t>, std::size_t> first_sweep_;
+};
+
+// Counts `steps` more work steps at once, failing exactly as the first of them to pass the
+// meter's limit would, one step at a time.
+rt::Status charge_steps(std::uint64_t steps) {
+  rt::WorkMeter& meter = rt::work_meter();
+  const std::uint64_t room = meter.steps < meter.limit ? meter.limit - meter.steps : 0;
+  if (steps <= room) {
+    meter.steps += steps;
+    return rt::Ok{};
+  }
+  meter.steps += room;
+  return rt::work_step();
+}
+
+// The estimates after the Aberth sweeps: at most kMaxSweeps, stopping once a sweep's largest
+// relative step is below 1e-17.
+rt::Result<ValueList> swept_estimates(const PyValue& a, const PyValue& da, ValueList z,
+                                      RepeatedSweeps repeated) {
+  SweepHistory history;
+  const rt::WorkMeter& meter = rt::work_meter();
+  for (std::size_t sweep = 0; sweep < kMaxSweeps; ++sweep) {
+    if (repeated == RepeatedSweeps::kSkipped) {
+      if (auto first = history.earlier_start(z)) {
+        OB_CHECK(charge_steps(history.remaining_steps(*first)));
+        return history.final_estimates(*first);
+      }
+    }
+    const std::uint64_t before = meter.steps;
+    OB_TRY(PyValue largest, aberth_sweep(a, da, z));
+    OB_TRY(bool settled, rt::value_lt(largest, float_value(1e-17)));
+    if (settled) break;
+    history.record_steps(meter.steps - before);
+  }
+  return z;
+}
+
 // Three Newton steps on one estimate, each taken only when it is small beside the estimate.
 PyResult newton_clean_up(const PyValue& a, const PyValue& da, PyValue x) {
   for (int attempt = 0; attempt < kCleanUpSteps; ++attempt) {
@@ -150,16 +229,12 @@ PyResult newton_clean_up(const PyValue& a, const PyValue& da, PyValue x) {
 }
 
 // The roots of the monic polynomial a of degree n >= 2, before the origin roots are appended.
-PyResult iterated_roots(const ValueList& monic, const PyValue& n) {
+PyResult iterated_roots(const ValueList& monic, const PyValue& n, RepeatedSweeps repeated) {
   const PyValue a = rt::make_list(monic);
   OB_TRY(PyValue da, coef_derivative(a));
   OB_TRY(PyValue radius, starting_radius(monic, n));
   OB_TRY(ValueList z, starting_points(radius, n));
-  for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
-    OB_TRY(PyValue largest, aberth_sweep(a, da, z));
-    OB_TRY(bool settled, rt::value_lt(largest, float_value(1e-17)));
-    if (settled) break;
-  }
+  OB_TRY(z, swept_estimates(a, da, std::move(z), repeated));
   ValueList cleaned;
   for (const PyValue& estimate : z) {
     OB_TRY(PyValue x, newton_clean_up(a, da, estimate));
@@ -171,6 +246,10 @@ PyResult iterated_roots(const ValueList& monic, const PyValue& n) {
 }  // namespace
 
 PyResult poly_roots(const PyValue& coefficients) {
+  return poly_roots(coefficients, RepeatedSweeps::kSkipped);
+}
+
+PyResult poly_roots(const PyValue& coefficients, RepeatedSweeps repeated) {
   OB_TRY(PyValue trimmed, coef_trim(coefficients));
   OB_TRY(bool too_short, rt::value_lt(length_of(trimmed.as_list()), int_value(2)));
   if (too_short) return rt::make_list({});
@@ -189,7 +268,7 @@ PyResult poly_roots(const PyValue& coefficients) {
     OB_TRY(PyValue root, rt::builtin_complex({negated, float_value(0.0)}));
     found = rt::make_list({std::move(root)});
   } else {
-    OB_TRY(found, iterated_roots(a, n));
+    OB_TRY(found, iterated_roots(a, n, repeated));
   }
   OB_TRY(PyValue origin, origin_roots(split.count));
   return rt::value_add(found, origin);

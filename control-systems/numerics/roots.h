@@ -11,6 +11,13 @@ namespace ob::control {
 // The result has as many entries as the trimmed polynomial's degree; it is not sorted.
 rt::PyResult poly_roots(const rt::PyValue& coefficients);
 
+// How poly_roots treats an Aberth sweep that starts from estimates equal, bit for bit, to those
+// of an earlier sweep: every later sweep then repeats an earlier one, so kSkipped takes the end
+// estimates and the work-meter steps from the sweeps already made, while kMade makes every
+// sweep. Both give the same result, error and work count; poly_roots skips.
+enum class RepeatedSweeps { kSkipped, kMade };
+rt::PyResult poly_roots(const rt::PyValue& coefficients, RepeatedSweeps repeated);
+
 // The last step of poly_roots: estimates lying close together are replaced by copies of one
 // refined centre when the polynomial's derivatives confirm a root of that multiplicity there;
 // otherwise they keep their own values. `a` is the monic coefficient list.

@@ -9,10 +9,26 @@ namespace {
 constexpr float kFormulaSize = 21.0f;
 constexpr float kConditionSize = 15.5f;
 
+// The shortest digits that read back to the same float, written out in full without an
+// exponent: 1e20 as 100000000000000000000, 1e-5 as 0.00001.
 std::string shortest(float x) {
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
   char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x);
-  return std::string(buffer, end);
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+  const std::string_view text(buffer, end);
+  const std::size_t mark = text.find('e');
+  int exponent = 0;
+  std::from_chars(text.data() + mark + 1 + (text[mark + 1] == '+'), text.data() + text.size(), exponent);
+  std::string digits;
+  for (char c : text.substr(0, mark))
+    if (c >= '0' && c <= '9') digits += c;
+  const std::string sign = std::signbit(x) ? "-" : "";
+  const int point = exponent + 1;  // digits before the decimal point
+  if (point <= 0) return sign + "0." + std::string(-point, '0') + digits;
+  if (static_cast<std::size_t>(point) >= digits.size())
+    return sign + digits + std::string(point - digits.size(), '0');
+  return sign + digits.substr(0, point) + "." + digits.substr(point);
 }
 
 }  // namespace

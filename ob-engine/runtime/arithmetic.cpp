@@ -39,6 +39,23 @@ bool plain_doubles(const PyValue& a, const PyValue& b, double& x, double& y) {
   return true;
 }
 
+// A complex value, float, bool or 64-bit integer as the (re, im) pair value_to_complex gives.
+bool plain_complex(const PyValue& v, Complex& z) {
+  switch (v.kind()) {
+    case Kind::Complex: z = {v.real(), v.imag()}; return true;
+    case Kind::Float: z = {v.as_float(), 0.0}; return true;
+    case Kind::Bool:
+    case Kind::Int: z = {static_cast<double>(v.as_int()), 0.0}; return true;
+    default: return false;
+  }
+}
+
+// A complex value with a complex value, float, bool or 64-bit integer: no hand-over and no
+// earlier rule applies to these pairs, so the complex rule is taken at once.
+bool plain_complexes(const PyValue& a, const PyValue& b, Complex& x, Complex& y) {
+  return (a.is(Kind::Complex) || b.is(Kind::Complex)) && plain_complex(a, x) && plain_complex(b, y);
+}
+
 // Exact Fraction results are held to the integer size bound, so that a chain of
 // products cannot grow them without limit.
 PyResult checked_fraction(Rational canonical) {
@@ -144,9 +161,9 @@ std::optional<PyResult> numeric_tower(const PyValue& a, const PyValue& b,
   return std::nullopt;
 }
 
-// +, - and *: the work step, then the pairs decided at once (two 64-bit integers, or a float
-// with a float or 64-bit integer: no hand-over and no earlier rule applies to them), the
-// hand-over, and the operator's own rules.
+// +, - and *: the work step, then the pairs decided at once (two 64-bit integers, a float with a
+// float or 64-bit integer, or a complex value with one of these: no hand-over and no earlier rule
+// applies to them), the hand-over, and the operator's own rules.
 template <class Op>
 PyResult ring_operator(const PyValue& a, const PyValue& b,
                        PyResult (*own_rules)(const PyValue&, const PyValue&)) {
@@ -156,6 +173,11 @@ PyResult ring_operator(const PyValue& a, const PyValue& b,
   if (a.is_small_int() && b.is_small_int()) return small_int_result<Op>(a.as_int(), b.as_int());
   double x, y;
   if (plain_doubles(a, b, x, y)) return PyValue::from_float(Op::real(x, y));
+  Complex zx, zy;
+  if (plain_complexes(a, b, zx, zy)) {
+    Complex r = Op::complex(zx, zy);
+    return PyValue::from_complex(r.first, r.second);
+  }
   if (auto handed = hand_over_special_operands(a, b, Op::text)) return std::move(*handed);
   return own_rules(a, b);
 }
@@ -330,6 +352,11 @@ PyResult value_truediv(const PyValue& a, const PyValue& b) {
   if (plain_doubles(a, b, x, y)) {
     if (y == 0.0) return PyError::zero_division();
     return PyValue::from_float(x / y);
+  }
+  Complex zx, zy;
+  if (plain_complexes(a, b, zx, zy)) {
+    OB_TRY(Complex q, complex_quotient(zx, zy));
+    return PyValue::from_complex(q.first, q.second);
   }
   if (auto handed = hand_over_special_operands(a, b, "/")) return std::move(*handed);
   if (auto c = complex_operands(a, b)) {

@@ -22,16 +22,39 @@ const char* error_kind_name(ErrorKind kind) {
 
 namespace {
 
+void append_code_escape(std::string& out, unsigned code) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kHex[code & 0xF]);
+    code >>= 4;
+  } while (code != 0);
+  out += "\\u{" + digits + "}";
+}
+
+// The message as a double-quoted literal: quotes, backslashes and control characters (C0, DEL
+// and C1) escaped, as a debug print writes a string.
 std::string quoted_escaped(const std::string& text) {
   std::string out = "\"";
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '"': out += "\\\""; continue;
+      case '\\': out += "\\\\"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\0': out += "\\0"; continue;
+      default: break;
+    }
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+    if (c < 0x20 || c == 0x7F) {
+      append_code_escape(out, c);
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080..U+009F
+      append_code_escape(out, next);
+      ++i;
+    } else {
+      out += static_cast<char>(c);
     }
   }
   return out + "\"";

@@ -229,8 +229,9 @@ const Refused kRefused[] = {
     {"ctrl_tf_evaluate", R"({"num":[1,0,0,0],"den":[1,1],"s_re":1e120,"s_im":0})", kOutOfRange},
     {"ctrl_series_connection", R"({"num1":[1e200],"den1":[1,1],"num2":[1e200],"den2":[1,3]})", kOutOfRange},
     {"ctrl_poles_zeros", R"({"num":[1e300],"den":[1e-300,1]})", kOutOfRange},
-    // Roots that the search cannot find in floating point: refused, not failed as a defect.
-    {"ctrl_poles_zeros", R"({"num":[1,1e308,1e308],"den":[1,4,3]})", kOutOfRange},
+    // Poles or zeros that the root search cannot find in floating point.
+    {"ctrl_poles_zeros", R"({"num":[1],"den":[-1,1e150,1000]})", kOutOfRange},
+    {"ctrl_poles_zeros", R"({"num":[-1,1e150,1000],"den":[1,1,1]})", kOutOfRange},
     {"ctrl_poles_zeros", R"({"num":[1,2],"den":[5e-324,1,1]})", kOutOfRange},
 };
 

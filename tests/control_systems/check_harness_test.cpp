@@ -74,6 +74,9 @@ rt::PyResult refusing_body(const rt::ValueList&) {
 rt::PyResult dividing_body(const rt::ValueList&) {
   return rt::PyError::zero_division();
 }
+rt::PyResult mistyped_body(const rt::ValueList&) {
+  return rt::PyError::type(std::string("bad \"x\" \\ \0\x1b\x7f\u0085 \u00e9", 18));
+}
 rt::PyResult list_body(const rt::ValueList&) {
   return L({i(1)});
 }
@@ -192,6 +195,11 @@ TEST_F(CheckHarness, DebugLinesOnlyWithObDebug) {
   check(refusing_body);
   check(list_body);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "internal error: ZeroDivision\n");
+
+  testing::internal::CaptureStderr();
+  check(mistyped_body);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "internal error: Type(\"bad \\\"x\\\" \\\\ \\0\\u{1b}\\u{7f}\\u{85} \u00e9\")\n");
 
   testing::internal::CaptureStderr();
   check(limited_body);

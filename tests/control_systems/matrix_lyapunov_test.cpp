@@ -18,7 +18,8 @@ struct Case {
   std::string expected;
 };
 
-const std::string kSingular = "Value(\"the matrix is singular\")";
+// A singular Kronecker system is the equation's failure, not a fault of the matrix given.
+const std::string kUnsolved = "Value(\"the Lyapunov equation could not be solved for these matrices\")";
 
 rt::PyValue flag(bool exact) {
   return rt::PyValue::from_bool(exact);
@@ -37,10 +38,10 @@ TEST(SolveLyapunov, ContinuousEquationATransposePPlusPA) {
       // A non-symmetric Q: the solution for Q, averaged with its transpose.
       {"[[Q(-1), Q(0)], [Q(0), Q(-2)]]", "[[Q(1), Q(2)], [Q(0), Q(1)]]", true,
        "[[Fraction(1, 2), Fraction(1, 3)], [Fraction(1, 3), Fraction(1, 4)]]"},
-      {"[[Q(0)]]", "[[Q(1)]]", true, kSingular},
-      {"[[Q(1), Q(0)], [Q(0), Q(-1)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]", true, kSingular},
+      {"[[Q(0)]]", "[[Q(1)]]", true, kUnsolved},
+      {"[[Q(1), Q(0)], [Q(0), Q(-1)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]", true, kUnsolved},
       // Eigenvalues -1 and 5e-15: negligible in tolerance mode, an exact non-zero pivot otherwise.
-      {"[[-1.0, 0.0], [0.0, 5e-15]]", "[[1.0, 0.0], [0.0, 1.0]]", false, kSingular},
+      {"[[-1.0, 0.0], [0.0, 5e-15]]", "[[1.0, 0.0], [0.0, 1.0]]", false, kUnsolved},
       {"[[-1.0, 0.0], [0.0, 5e-15]]", "[[1.0, 0.0], [0.0, 1.0]]", true,
        "[[0.5, 0.0], [0.0, -100000000000000.0]]"},
       {"[[Q(-1), Q(0)], [Q(0), Q(-2)]]", "[[Q(1)]]", true, "Index"},
@@ -59,8 +60,8 @@ TEST(SolveDiscreteLyapunov, DiscreteEquationATransposePA) {
        "[[Fraction(1, 1), Fraction(0, 1)], [Fraction(0, 1), Fraction(2, 1)]]"},
       {"[[0.5, 0.1], [0.0, 0.3]]", "[[1.0, 0.0], [0.0, 1.0]]", false,
        "[[1.3333333333333333, 0.0784313725490196], [0.0784313725490196, 1.1187244128420601]]"},
-      {"[[Q(1)]]", "[[Q(1)]]", true, kSingular},
-      {"[[Q(2), Q(0)], [Q(0), Q(1/2)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]", true, kSingular},
+      {"[[Q(1)]]", "[[Q(1)]]", true, kUnsolved},
+      {"[[Q(2), Q(0)], [Q(0), Q(1/2)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]", true, kUnsolved},
   };
   for (const Case& c : cases)
     EXPECT_EQ(shown(solve_discrete_lyapunov(lit(c.A), lit(c.Q), flag(c.exact))), c.expected)

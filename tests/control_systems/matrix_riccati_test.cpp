@@ -4,6 +4,7 @@
 
 #include "matrix/riccati_continuous.h"
 #include "matrix/riccati_discrete.h"
+#include "matrix/riccati_solution_check.h"
 #include "matrix_test_support.h"
 
 namespace ob::control {
@@ -25,6 +26,13 @@ rt::PyResult dare(const Case& c) {
   return solve_dare(lit(c.A), lit(c.B), lit(c.Q), lit(c.R));
 }
 
+const char* const kIdentity = "[[1.0, 0.0], [0.0, 1.0]]";
+const std::string kUnsolved = "Value(\"the Riccati equation could not be solved for these matrices\")";
+const std::string kResidual =
+    "Value(\"the Riccati equation could not be solved for these matrices: the residual is too large\")";
+const std::string kUnstable =
+    "Value(\"the Riccati equation could not be solved for these matrices: the closed loop is not stable\")";
+
 const char* const kThird = "[[1.0, 0.5, 0.0], [0.0, 0.2, 1.0], [0.3, 0.0, -1.0]]";
 const char* const kThirdQ = "[[2.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]]";
 
@@ -45,8 +53,17 @@ TEST(SolveCare, KleinmanNewtonFromAnAckermannStart) {
        "[21.21153811942866, 9.644279271965878, 3.7210759942974616])"},
       {"[[1.0, 0.0], [0.0, 2.0]]", "[1.0, 0.0]", "[[1.0, 0.0], [0.0, 1.0]]", "1.0",
        "Value(\"(A, B) must be controllable\")"},
-      // A NaN gain never meets the stop test: the loop runs to its limit and the final pass returns.
-      {"[[0.0]]", "[1.0]", "[[1.0]]", "nan", "([[nan]], [nan])"},
+      // A NaN gain never meets the stop test: the loop runs to its limit, and the final pass
+      // is refused instead of being returned.
+      {"[[0.0]]", "[1.0]", "[[1.0]]", "nan", kResidual},
+      // Nearly uncontrollable: the start gain (about 1e7) gives a closed loop whose Lyapunov
+      // system is singular to working precision.
+      {"[[1.0, 0.0], [0.0, 1.000001]]", "[1.0, 1.0]", kIdentity, "1.0", kUnsolved},
+      // The iteration drifts to the anti-stabilising solution (P negative definite, A - B K
+      // with both eigenvalues in the right half-plane), which satisfies the equation.
+      {"[[-1.0, 0.05], [0.4, 3.0]]", "[8.0, -0.8]", kIdentity, "1.0", kUnstable},
+      // Entries past the n-th are not read, by the solve or by its final check.
+      {"[[-1.0]]", "[1.0, 7.0]", "[[3.0, 9.0]]", "1.0", "([[1.0]], [1.0])"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(care(c)), c.expected) << c.A << ", R = " << c.R;
 
@@ -68,6 +85,7 @@ TEST(SolveDare, HewerIterationFromTheDeadbeatGain) {
        "([[1.2412994178635612, -0.27212561813304253], [-0.27212561813304253, 1.7049507782048163]], "
        "[0.14244181306081916, 0.33693723648993534])"},
       {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.6180339887498947]], [0.6180339887498948])"},
+      {"[[1.0, 5.0]]", "[1.0, 7.0]", "[[1.0, 9.0]]", "1.0", "([[1.6180339887498947]], [0.6180339887498948])"},
       // The deadbeat gain 0.0 is already optimal; a second step still runs before the loop ends.
       {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.0]], [0.0])"},
       {kThird, "[0.0, 0.0, 1.0]", kThirdQ, "0.5",
@@ -76,7 +94,14 @@ TEST(SolveDare, HewerIterationFromTheDeadbeatGain) {
        "[0.981561237752556, 0.4552981117187817, -0.39901854307312973])"},
       {"[[1.0, 0.0], [0.0, 2.0]]", "[1.0, 0.0]", "[[1.0, 0.0], [0.0, 1.0]]", "1.0",
        "Value(\"(A, B) must be controllable\")"},
-      {"[[0.0]]", "[1.0]", "[[1.0]]", "nan", "([[nan]], [nan])"},
+      {"[[0.0]]", "[1.0]", "[[1.0]]", "nan", kResidual},
+      // Finite inputs whose start gain (1e200) turns the iteration into NaN.
+      {"[[1.0]]", "[1e-200]", "[[1.0]]", "1.0", kResidual},
+      {"[[1.0, 0.0], [0.0, 1.000001]]", "[1.0, 1.0]", kIdentity, "1.0", kUnsolved},
+      // Converges to a solution of the equation whose closed loop has a pole near 20.7.
+      {"[[-80.0, 90.0], [5.0, -0.5]]", "[6.0, 6.0]", kIdentity, "1.0", kUnstable},
+      // A closed-loop pole 1e-13 inside the unit circle is stable: the test has no tolerance.
+      {"[[1.0]]", "[1.0]", "[[1e-26]]", "1.0", "([[1.0000534474396987e-13]], [1.0000534474395988e-13])"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(dare(c)), c.expected) << c.A << ", R = " << c.R;
 
@@ -88,6 +113,47 @@ TEST(SolveDare, HewerIterationFromTheDeadbeatGain) {
                           "([[1.241299417864, -0.272125618133], [-0.272125618133, 1.704950778205]], "
                           "[0.142441813061, 0.33693723649])",
                           1e-12));
+}
+
+// The final gate on hand-made solutions: A, B, Q, R and the solution (P, K).
+TEST(RiccatiSolutionCheck, ResidualThenStabilityWithoutTolerance) {
+  struct Check {
+    const char *A, *B, *Q, *R, *solution;
+    std::string expected;
+  };
+  // a = 0, b = q = r = 1: P = 1 solves 2 a P - P^2 + q = 0 exactly. P = 1 + d leaves a residual
+  // of about d against terms of about 2, so the tolerance 1e-8 falls between these two rows.
+  const Check continuous[] = {
+      {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.0]], [1.0])", "ok"},
+      {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.000000009]], [1.000000009])", "ok"},
+      {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.000000011]], [1.000000011])", kResidual},
+      {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[inf]], [inf])", kResidual},
+      // a = 1: P = 1 - sqrt(2) also solves the equation, but leaves A - B K = sqrt(2).
+      {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[-0.41421356237309515]], [-0.41421356237309515])", kUnstable},
+      {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[2.414213562373095]], [2.414213562373095])", "ok"},
+      // q = -1: P = K = 1 puts the closed-loop pole exactly at 0, which is not stable.
+      {"[[1.0]]", "[1.0]", "[[-1.0]]", "1.0", "([[1.0]], [1.0])", kUnstable},
+      // Poles at -1e-15 and -1: stable, though the first is below what a tidied root (12
+      // significant digits) keeps apart from 0. The decision has no tolerance of its own.
+      {"[[0.0, 0.0], [0.0, -1.0]]", "[1.0, 0.0]", "[[1e-30, 0.0], [0.0, 2.0]]", "1.0",
+       "([[1e-15, 0.0], [0.0, 1.0]], [1e-15, 0.0])", "ok"},
+  };
+  for (const Check& c : continuous)
+    EXPECT_EQ(shown(check_care_solution(lit(c.A), lit(c.B), lit(c.Q), lit(c.R), lit(c.solution))), c.expected)
+        << c.A << ", " << c.solution;
+
+  const Check discrete[] = {
+      // a = 2, b = q = r = 1: P = 2 + sqrt(5) is stabilising (pole 0.38), P = 2 - sqrt(5) is not
+      // (pole 2.62).
+      {"[[2.0]]", "[1.0]", "[[1.0]]", "1.0", "([[4.23606797749979]], [1.618033988749895])", "ok"},
+      {"[[2.0]]", "[1.0]", "[[1.0]]", "1.0", "([[-0.2360679774997898]], [-0.6180339887498952])", kUnstable},
+      // a = 1, q = -4: P = -2 solves the equation with K = 2, a closed-loop pole exactly at -1.
+      {"[[1.0]]", "[1.0]", "[[-4.0]]", "1.0", "([[-2.0]], [2.0])", kUnstable},
+      {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[nan]], [nan])", kResidual},
+  };
+  for (const Check& c : discrete)
+    EXPECT_EQ(shown(check_dare_solution(lit(c.A), lit(c.B), lit(c.Q), lit(c.R), lit(c.solution))), c.expected)
+        << c.A << ", " << c.solution;
 }
 
 TEST(CheckLqrWeights, RefusesInOrderAndReturnsFloats) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -342,6 +343,11 @@ TEST(FormulaCheck, ABoxMustBeWideAndFinite) {
   EXPECT_EQ(std::get<std::string>(check_formula(box(inf, 2, 1), {}, 21)), "empty or not finite: inf x 2+1");
   EXPECT_EQ(std::get<std::string>(check_formula(box(1, 2.5f, inf), {}, 21)),
             "empty or not finite: 1 x 2.5+inf");
+  // The sizes are written out in full, never with an exponent.
+  EXPECT_EQ(std::get<std::string>(check_formula(box(0, 1e20f, 1e-5f), {}, 21)),
+            "empty or not finite: 0 x 100000000000000000000+0.00001");
+  EXPECT_EQ(std::get<std::string>(check_formula(box(std::nanf(""), 2, -inf), {}, 21)),
+            "empty or not finite: NaN x 2+-inf");
 }
 
 TEST(FormulaCheck, WithoutATypesetterFormulasAreCountedButNotTypeset) {

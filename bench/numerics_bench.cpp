@@ -1,0 +1,95 @@
+// The polynomial and matrix numerics at the sizes the procedures pass: roots of degree 2 to 8, a
+// 4 x 4 matrix exponential, a 4 x 4 continuous Riccati solve and a 6 x 6 exact Lyapunov solve.
+// Every operation goes through the runtime, so these are also the costs on the work meter.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "matrix/lyapunov.h"
+#include "matrix/matrix_exponential.h"
+#include "matrix/matrix_ops.h"
+#include "matrix/riccati_continuous.h"
+#include "numerics/roots.h"
+#include "runtime/value.h"
+
+namespace {
+
+using ob::rt::PyValue;
+using ob::rt::ValueList;
+
+PyValue float_vector(const std::vector<double>& xs) {
+  ValueList items;
+  for (double x : xs) items.push_back(PyValue::from_float(x));
+  return ob::rt::make_list(std::move(items));
+}
+
+PyValue float_matrix(const std::vector<std::vector<double>>& rows) {
+  ValueList items;
+  for (const auto& row : rows) items.push_back(float_vector(row));
+  return ob::rt::make_list(std::move(items));
+}
+
+// (s + 1)(s + 2)...(s + degree): distinct real roots spread over a decade.
+PyValue product_polynomial(std::int64_t degree) {
+  std::vector<double> p{1.0};
+  for (std::int64_t k = 1; k <= degree; ++k) {
+    p.push_back(0.0);
+    for (std::size_t i = p.size() - 1; i > 0; --i) p[i] += static_cast<double>(k) * p[i - 1];
+  }
+  return float_vector(p);
+}
+
+void BM_Roots(benchmark::State& state) {
+  const PyValue p = product_polynomial(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(ob::control::roots(p));
+}
+BENCHMARK(BM_Roots)->DenseRange(2, 8);
+
+void BM_MatrixExp4x4(benchmark::State& state) {
+  const PyValue M = float_matrix(
+      {{-1.5, 0.25, 0.0, 0.5}, {0.5, -2.0, 1.0, 0.0}, {0.0, 0.75, -3.0, 1.25}, {1.0, 0.0, -0.5, -1.0}});
+  for (auto _ : state) benchmark::DoNotOptimize(ob::control::matrix_exp(M));
+}
+BENCHMARK(BM_MatrixExp4x4);
+
+void BM_SolveCare4x4(benchmark::State& state) {
+  const PyValue A = float_matrix({{0.61, -1.05, 1.04, -0.5},
+                                  {0.57, -0.74, -1.19, -0.12},
+                                  {1.33, 1.05, -1.16, -0.47},
+                                  {1.45, -1.11, 0.26, 1.5}});
+  const PyValue B = float_vector({1.27, 1.82, -0.58, -1.76});
+  const PyValue Q = float_matrix({{2.46, 1.49, 0.39, 1.55},
+                                  {1.49, 2.69, 0.34, 1.63},
+                                  {0.39, 0.34, 1.47, 0.51},
+                                  {1.55, 1.63, 0.51, 2.76}});
+  const PyValue R = PyValue::from_float(2.53);
+  for (auto _ : state) benchmark::DoNotOptimize(ob::control::solve_care(A, B, Q, R));
+}
+BENCHMARK(BM_SolveCare4x4)->Unit(benchmark::kMillisecond);
+
+// Decimal entries as the Lyapunov procedure receives them, converted to exact Fractions: their
+// denominators are powers of two near 2^52, which the 36 x 36 elimination multiplies together.
+void BM_ExactLyapunov6x6(benchmark::State& state) {
+  const PyValue A = ob::control::to_fraction_matrix(float_matrix({{-3.21, -0.81, -0.43, 1.3, -0.91, -0.64},
+                                                                  {-1.63, -4.49, 1.45, 0.29, 0.69, 0.57},
+                                                                  {-0.44, 0.6, -2.21, 1.85, 0.04, -1.09},
+                                                                  {0.92, 1.21, -1.53, -2.62, -1.14, -1.95},
+                                                                  {0.22, -0.93, 0.32, -0.15, -2.77, -1.86},
+                                                                  {0.52, -1.56, -1.07, 0.3, 0.98, -4.23}}))
+                        .value();
+  const PyValue Q = ob::control::to_fraction_matrix(float_matrix({{2.59, -0.28, -0.63, 0.71, 0.45, -0.62},
+                                                                  {-0.28, 2.79, -0.07, 0.01, -0.29, -0.21},
+                                                                  {-0.63, -0.07, 2.39, -0.34, -0.01, 0.94},
+                                                                  {0.71, 0.01, -0.34, 2.71, 1.06, -0.44},
+                                                                  {0.45, -0.29, -0.01, 1.06, 3.05, -0.26},
+                                                                  {-0.62, -0.21, 0.94, -0.44, -0.26, 1.73}}))
+                        .value();
+  const PyValue exact = PyValue::from_bool(true);
+  for (auto _ : state) benchmark::DoNotOptimize(ob::control::solve_lyapunov(A, Q, exact));
+}
+BENCHMARK(BM_ExactLyapunov6x6)->Unit(benchmark::kMillisecond);
+
+}  // namespace

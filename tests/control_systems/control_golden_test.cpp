@@ -1,0 +1,223 @@
+// Our matrix and state-space numerics against a second oracle: golden files written by GNU Octave
+// and its control package (tests/oracles/control_golden.sh), whose algorithms differ from ours
+// (companion eigenvalues, Pade approximants, Schur methods). Every result must agree within 1e-9
+// of the size of the expected result: the largest entry of the matrix or vector, or the largest
+// root. Octave's lyap(A, Q) and dlyap(A, Q) solve A X + X A' + Q = 0 and A X A' - X + Q = 0, so
+// the generator calls them with A' to write the solutions of our equations.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "matrix/ackermann.h"
+#include "matrix/lyapunov.h"
+#include "matrix/matrix_exponential.h"
+#include "matrix/matrix_ops.h"
+#include "matrix/riccati_continuous.h"
+#include "matrix/riccati_discrete.h"
+#include "matrix_test_support.h"
+#include "numerics/roots.h"
+#include "runtime/convert.h"
+#include "runtime/text_forms.h"
+
+namespace ob::control {
+namespace {
+
+using testing::lit;
+using testing::shown;
+
+constexpr double kRelative = 1e-9;
+
+struct GoldenCase {
+  std::string name;
+  std::vector<rt::PyValue> fields;  // every field after the name, read as a literal
+};
+
+std::vector<GoldenCase> read_golden(const std::string& file) {
+  std::ifstream in(std::string(OB_GOLDEN_DIR) + "/" + file);
+  std::vector<GoldenCase> cases;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    GoldenCase c;
+    std::size_t start = line.find('\t');
+    c.name = line.substr(0, start);
+    while (start != std::string::npos) {
+      const std::size_t end = line.find('\t', start + 1);
+      c.fields.push_back(lit(line.substr(start + 1, end - start - 1)));
+      start = end;
+    }
+    cases.push_back(std::move(c));
+  }
+  return cases;
+}
+
+// The numbers of a nested list or tuple in order, or nothing when an item is not a number.
+bool flatten(const rt::PyValue& v, std::vector<std::complex<double>>& out) {
+  if (v.is(rt::Kind::List) || v.is(rt::Kind::Tuple)) {
+    for (const rt::PyValue& item : v.is(rt::Kind::List) ? v.as_list() : v.as_tuple())
+      if (!flatten(item, out)) return false;
+    return true;
+  }
+  auto z = rt::value_to_complex(v);
+  if (!z) return false;
+  out.emplace_back(z->first, z->second);
+  return true;
+}
+
+double largest_magnitude(const std::vector<std::complex<double>>& xs) {
+  double m = 0.0;
+  for (const auto& x : xs) m = std::max(m, std::abs(x));
+  return m;
+}
+
+// Same shape, and every entry within kRelative of the largest expected entry.
+::testing::AssertionResult agrees(const rt::PyResult& actual, const rt::PyValue& expected) {
+  if (!actual.ok()) return ::testing::AssertionFailure() << actual.error().debug_text();
+  std::vector<std::complex<double>> a, e;
+  if (!flatten(actual.value(), a) || !flatten(expected, e) || a.size() != e.size())
+    return ::testing::AssertionFailure()
+           << rt::value_repr(actual.value()) << " is not shaped like " << rt::value_repr(expected);
+  const double limit = kRelative * largest_magnitude(e);
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (!(std::abs(a[k] - e[k]) <= limit))
+      return ::testing::AssertionFailure() << "entry " << k << ": " << rt::value_repr(actual.value())
+                                           << " differs from " << rt::value_repr(expected);
+  return ::testing::AssertionSuccess();
+}
+
+// The roots as multisets: each expected root is matched with the nearest actual root not yet
+// taken. Our roots are tidied (12 significant digits, negligible imaginary parts dropped), which
+// moves them far less than the tolerance.
+::testing::AssertionResult same_roots(const rt::PyResult& actual, const rt::PyValue& expected) {
+  if (!actual.ok()) return ::testing::AssertionFailure() << actual.error().debug_text();
+  std::vector<std::complex<double>> a, e;
+  if (!flatten(actual.value(), a) || !flatten(expected, e) || a.size() != e.size())
+    return ::testing::AssertionFailure()
+           << rt::value_repr(actual.value()) << " has not the count of " << rt::value_repr(expected);
+  const double limit = kRelative * largest_magnitude(e);
+  std::vector<bool> taken(a.size(), false);
+  for (const auto& root : e) {
+    std::size_t best = a.size();
+    for (std::size_t k = 0; k < a.size(); ++k)
+      if (!taken[k] && (best == a.size() || std::abs(a[k] - root) < std::abs(a[best] - root))) best = k;
+    if (!(std::abs(a[best] - root) <= limit))
+      return ::testing::AssertionFailure()
+             << "no root near " << root << " in " << rt::value_repr(actual.value());
+    taken[best] = true;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+rt::PyValue part(const rt::PyResult& tuple, std::size_t k) {
+  return tuple.value().as_tuple()[k];
+}
+
+TEST(ControlGolden, RootsMatchAsMultisets) {
+  const std::vector<GoldenCase> cases = read_golden("control_roots.txt");
+  ASSERT_GE(cases.size(), 30u);
+  for (const GoldenCase& c : cases) EXPECT_TRUE(same_roots(roots(c.fields[0]), c.fields[1])) << c.name;
+}
+
+TEST(ControlGolden, ZeroOrderHoldOfTheCanonicalRealisation) {
+  const std::vector<GoldenCase> cases = read_golden("control_c2d_zoh.txt");
+  ASSERT_GE(cases.size(), 20u);
+  for (const GoldenCase& c : cases) {
+    rt::PyResult zoh = c2d_zoh_core(c.fields[0], c.fields[1], c.fields[2]);
+    ASSERT_TRUE(zoh.ok()) << c.name << ": " << shown(zoh);
+    EXPECT_TRUE(agrees(part(zoh, 0), c.fields[3])) << c.name << " Phi";
+    EXPECT_TRUE(agrees(part(zoh, 1), c.fields[4])) << c.name << " Gamma";
+  }
+}
+
+TEST(ControlGolden, MatrixExponential) {
+  const std::vector<GoldenCase> cases = read_golden("control_expm.txt");
+  ASSERT_GE(cases.size(), 30u);
+  for (const GoldenCase& c : cases) EXPECT_TRUE(agrees(matrix_exp(c.fields[0]), c.fields[1])) << c.name;
+}
+
+// Both modes: float (as the Riccati iterations call it) and exact (Fractions of the float
+// entries, as the Lyapunov and gramian procedures pass them, the result converted back). The
+// exact solve is checked up to order 4: at orders 5 and 6 the Fractions of decimal entries grow
+// so long that one solve takes a tenth to half a second (bench/numerics_bench.cpp times it).
+constexpr std::size_t kLargestExactOrder = 4;
+
+template <class Solver>
+void compare_lyapunov(const char* file, Solver solve) {
+  const std::vector<GoldenCase> cases = read_golden(file);
+  ASSERT_GE(cases.size(), 20u);
+  for (const GoldenCase& c : cases) {
+    const rt::PyValue& A = c.fields[0];
+    const rt::PyValue& Q = c.fields[1];
+    EXPECT_TRUE(agrees(solve(A, Q, rt::PyValue::from_bool(false)), c.fields[2])) << c.name << " in floats";
+    if (A.as_list().size() > kLargestExactOrder) continue;
+    rt::PyResult exact =
+        solve(to_fraction_matrix(A).value(), to_fraction_matrix(Q).value(), rt::PyValue::from_bool(true));
+    ASSERT_TRUE(exact.ok()) << c.name << ": " << shown(exact);
+    EXPECT_TRUE(agrees(to_float_nested(exact.value()), c.fields[2])) << c.name << " exactly";
+  }
+}
+
+TEST(ControlGolden, ContinuousLyapunovBothModes) {
+  compare_lyapunov("control_lyap.txt", solve_lyapunov);
+}
+
+TEST(ControlGolden, DiscreteLyapunovBothModes) {
+  compare_lyapunov("control_dlyap.txt", solve_discrete_lyapunov);
+}
+
+// `refused` names the cases our solver refuses where Octave answers, with the refusal.
+template <class Solver>
+void compare_riccati(const char* file, Solver solve, const std::map<std::string, std::string>& refused) {
+  const std::vector<GoldenCase> cases = read_golden(file);
+  ASSERT_GE(cases.size(), 20u);
+  for (const GoldenCase& c : cases) {
+    rt::PyResult solution = solve(c.fields[0], c.fields[1], c.fields[2], c.fields[3]);
+    if (auto known = refused.find(c.name); known != refused.end()) {
+      EXPECT_EQ(shown(solution), known->second) << c.name;
+      continue;
+    }
+    if (!solution.ok()) {
+      ADD_FAILURE() << c.name << ": " << shown(solution);
+      continue;
+    }
+    EXPECT_TRUE(agrees(part(solution, 0), c.fields[4])) << c.name << " P";
+    EXPECT_TRUE(agrees(part(solution, 1), c.fields[5])) << c.name << " K";
+  }
+}
+
+TEST(ControlGolden, ContinuousRiccati) {
+  // On three of the four systems of order 6 the Newton iteration from its Ackermann start (poles
+  // left of the norm of A, a gain of large entries) loses the stabilising solution to rounding
+  // and converges to another solution of the equation, whose closed loop has an eigenvalue with
+  // real part 0.86 (system_6), 1.53 (system_12) or 4.86 (system_18). The final check refuses it
+  // instead of returning it.
+  const std::string unstable =
+      "Value(\"the Riccati equation could not be solved for these matrices: the closed loop is not stable\")";
+  compare_riccati("control_care.txt", solve_care,
+                  {{"system_6", unstable}, {"system_12", unstable}, {"system_18", unstable}});
+}
+
+TEST(ControlGolden, DiscreteRiccati) {
+  compare_riccati("control_dare.txt", solve_dare, {});
+}
+
+TEST(ControlGolden, AckermannGainInExactFractions) {
+  const std::vector<GoldenCase> cases = read_golden("control_acker.txt");
+  ASSERT_GE(cases.size(), 20u);
+  for (const GoldenCase& c : cases) {
+    rt::PyResult K = place_poles_ackermann(c.fields[0], c.fields[1], c.fields[2]);
+    ASSERT_TRUE(K.ok()) << c.name << ": " << shown(K);
+    EXPECT_TRUE(agrees(to_float_nested(K.value()), c.fields[3])) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace ob::control

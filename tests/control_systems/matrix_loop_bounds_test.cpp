@@ -1,0 +1,108 @@
+// No input may keep a matrix routine running without end: loops over entries are bounded by the
+// sizes, the iterations by their caps, and every runtime operation counts on the work meter, so a
+// limit set around a computation ends any of them with "work limit".
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "matrix/ackermann.h"
+#include "matrix/closed_loop_poles.h"
+#include "matrix/exact_elimination.h"
+#include "matrix/hurwitz_test.h"
+#include "matrix/linear_solve.h"
+#include "matrix/lyapunov.h"
+#include "matrix/matrix_exponential.h"
+#include "matrix/matrix_ops.h"
+#include "matrix/realisations.h"
+#include "matrix/riccati_continuous.h"
+#include "matrix/riccati_discrete.h"
+#include "matrix_test_support.h"
+#include "runtime/work_meter.h"
+
+namespace ob::control {
+namespace {
+
+using testing::lit;
+using testing::shown;
+
+// Sets a work limit `steps` ahead for one call and lifts it afterwards.
+class WorkLimit {
+ public:
+  explicit WorkLimit(std::uint64_t steps) { rt::work_meter().limit = rt::work_meter().steps + steps; }
+  ~WorkLimit() {
+    rt::work_meter().limit = std::numeric_limits<std::uint64_t>::max();
+    rt::work_meter().interrupted = false;
+  }
+};
+
+std::uint64_t steps_of(const std::function<rt::PyResult()>& call) {
+  const std::uint64_t before = rt::work_meter().steps;
+  static_cast<void>(call());
+  return rt::work_meter().steps - before;
+}
+
+TEST(MatrixLoopBounds, ScalingAndSquaringEndForEveryFiniteNorm) {
+  // 1e300 needs 998 halvings and as many squarings. They overflow to an infinity, and the next
+  // product (its sum starts from 0 * inf) to NaN, which the remaining squarings keep.
+  EXPECT_EQ(shown(matrix_exp(lit("[[1e300]]"))), "[[nan]]");
+  EXPECT_LT(steps_of([] { return matrix_exp(lit("[[1e300]]")); }), 10000u);
+  // 1e308 would need 1025 squarings: the scale 2.0 ** 1025 already leaves the float range.
+  EXPECT_EQ(shown(matrix_exp(lit("[[1e308]]"))), "Overflow");
+}
+
+TEST(MatrixLoopBounds, RiccatiIterationsEndAtTheirStepLimits) {
+  // A NaN gain never settles, so both loops run to their caps: 200 (continuous) and 201
+  // (discrete) steps and a final pass. For n = 1 a step costs its Lyapunov solve and about as
+  // much again, so the whole solve costs between 1.5 and 4 times that many solves: half the cap
+  // or twice it would fall outside.
+  const std::uint64_t solve =
+      steps_of([] { return solve_lyapunov(lit("[[-1.0]]"), lit("[[2.0]]"), rt::PyValue::from_bool(false)); });
+  const std::uint64_t care =
+      steps_of([] { return solve_care(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan")); });
+  const std::uint64_t dare =
+      steps_of([] { return solve_dare(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan")); });
+  EXPECT_GT(care, 3 * 201 * solve / 2);
+  EXPECT_LT(care, 4 * 201 * solve);
+  EXPECT_GT(dare, 3 * 202 * solve / 2);
+  EXPECT_LT(dare, 4 * 202 * solve);
+}
+
+TEST(MatrixLoopBounds, EveryRoutineStopsAtTheWorkLimit) {
+  const char* const A = "[[-1.5, 0.25, 0.0], [0.5, -2.0, 1.0], [0.0, 0.75, -3.0]]";
+  const char* const B = "[0.0, 0.5, 1.0]";
+  const char* const Q = "[[1.0, 0.0, 0.0], [0.0, 2.0, 0.0], [0.0, 0.0, 3.0]]";
+  const rt::PyValue exact_A = to_fraction_matrix(lit(A)).value();
+  const rt::PyValue exact_Q = to_fraction_matrix(lit(Q)).value();
+  const rt::PyValue yes = rt::PyValue::from_bool(true);
+  const rt::PyValue no = rt::PyValue::from_bool(false);
+  const std::pair<const char*, std::function<rt::PyResult()>> calls[] = {
+      {"matrix_rank", [&] { return matrix_rank(exact_A); }},
+      {"matrix_det", [&] { return matrix_det(exact_A); }},
+      {"is_positive_definite", [&] { return is_positive_definite(exact_Q); }},
+      {"matrix_solve", [&] { return matrix_solve(exact_A, lit("[1, 2, 3]"), yes); }},
+      {"char_poly", [&] { return char_poly(exact_A); }},
+      {"matrix_exp", [&] { return matrix_exp(lit(A)); }},
+      {"c2d_zoh_core", [&] { return c2d_zoh_core(lit("[1.0]"), lit("[1.0, 3.0, 2.0, 1.0]"), lit("0.1")); }},
+      {"place_poles_ackermann", [&] { return place_poles_ackermann(lit(A), lit(B), lit("[1, 6, 11, 6]")); }},
+      {"closed_loop_poles", [&] { return closed_loop_poles(lit(A), lit(B), lit("[1.0, 2.0, 3.0]")); }},
+      {"is_hurwitz_matrix", [&] { return is_hurwitz_matrix(lit(A)); }},
+      {"solve_lyapunov exact", [&] { return solve_lyapunov(exact_A, exact_Q, yes); }},
+      {"solve_discrete_lyapunov", [&] { return solve_discrete_lyapunov(lit(A), lit(Q), no); }},
+      {"solve_care", [&] { return solve_care(lit(A), lit(B), lit(Q), lit("1.0")); }},
+      {"solve_dare", [&] { return solve_dare(lit(A), lit(B), lit(Q), lit("1.0")); }},
+  };
+  for (const auto& [name, call] : calls) {
+    ASSERT_TRUE(call().ok()) << name;
+    const std::uint64_t steps = steps_of(call);
+    ASSERT_GT(steps, 1u) << name;
+    WorkLimit limit(steps / 2);
+    EXPECT_EQ(shown(call()), "Unsupported(\"work limit\")") << name;
+  }
+}
+
+}  // namespace
+}  // namespace ob::control
