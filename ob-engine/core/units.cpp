@@ -93,14 +93,15 @@ constexpr Prefix kPrefixes[] = {
 };
 
 std::optional<DimExponent> make_exponent(std::int64_t num, std::int64_t den) {
-  if (den == 0) return std::nullopt;
+  // -2**63 has no magnitude in 64 bits: std::gcd and the sign change would overflow. No unit has
+  // such an exponent, so the text fails.
+  if (den == 0 || num == INT64_MIN || den == INT64_MIN) return std::nullopt;
   std::int64_t g = std::gcd(num, den);  // gcd of the magnitudes
   if (g >= 2) {
     num /= g;
     den /= g;
   }
   if (den < 0) {
-    if (num == INT64_MIN || den == INT64_MIN) return std::nullopt;
     num = -num;
     den = -den;
   }

@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/solve_json.h"
@@ -404,6 +406,133 @@ TEST(SolveRobustness, EveryGeneratedRequestGetsAWellFormedAnswerInTime) {
   // Every solved request answers the same after all the others: no state leaks between solves.
   for (const auto& [request, answer] : solved) EXPECT_EQ(engine_solve_json(control::model(), request), answer) << request;
   EXPECT_GT(solved.size(), 100u) << "too few requests reach the bodies to test them";
+}
+
+
+// ---- Quantity inputs: a number followed by a unit text, through a pack whose inputs have
+// ---- physical kinds (the built-in capabilities take plain numbers only).
+
+const char* const kQuantityPack = R"json({
+  "kinds": {"time": {"dim": ["0", "0", "1"], "unit": "s"},
+            "temperature": {"dim": ["0", "0", "0", "0", "1"], "unit": "K"},
+            "temperature_difference": {"dim": ["0", "0", "0", "0", "1"], "unit": "K", "difference": true},
+            "angular_frequency": {"dim": ["0", "0", "-1", "0", "0", "0", "0", "1"], "unit": "rad/s"},
+            "angle": {"dim": ["0", "0", "0", "0", "0", "0", "0", "1"], "unit": "rad"},
+            "dimensionless": {"dim": ["0"], "unit": "1"}},
+  "relations": [],
+  "procedures": [
+    {"key": "ctrl_quantities", "name": "Quantities", "primary": "y", "native": true,
+     "inputs": [{"symbol": "t", "kind": "time", "type": "number"},
+                {"symbol": "T", "kind": "temperature", "type": "number", "required": false},
+                {"symbol": "dT", "kind": "temperature_difference", "type": "number", "required": false},
+                {"symbol": "w", "kind": "angular_frequency", "type": "number", "required": false},
+                {"symbol": "a", "kind": "angle", "type": "number", "required": false},
+                {"symbol": "r", "kind": "dimensionless", "type": "number", "required": false}],
+     "outputs": [{"symbol": "y", "kind": "number"}]}]})json";
+
+// As every procedure does, a number that is not finite is refused; anything else answers 1.
+ProcedureOutcome constant_result(std::string_view, const ProcedureArgs& args) {
+  for (const auto& [name, input] : args)
+    if (const double* x = std::get_if<double>(&input); x != nullptr && !std::isfinite(*x))
+      return ProcedureRefused{name + " must be a finite number"};
+  return ProcedureDone{{{"y", Value::number("1")}}, 0.0};
+}
+
+const Pack& quantity_pack() {
+  static const Pack pack = [] {
+    Pack loaded = load_pack_from_text(kQuantityPack).value();
+    loaded.dispatch = constant_result;
+    return loaded;
+  }();
+  return pack;
+}
+
+// A unit text whose SI value is known: number * scale + offset.
+struct KnownUnit {
+  const char* text;
+  double scale;
+  double offset;
+};
+
+const std::vector<KnownUnit>& known_units(std::string_view symbol) {
+  static const std::vector<KnownUnit> time = {{"s", 1, 0},     {"ms", 1e-3, 0},     {"min", 60, 0},
+                                              {"h", 3600, 0},  {"us", 1e-6, 0},     {"\u00b5s", 1e-6, 0},
+                                              {"ns", 1e-9, 0}, {"day", 86400, 0},   {"", 1, 0}};
+  static const std::vector<KnownUnit> temperature = {
+      {"K", 1, 0}, {"\u00b0C", 1, 273.15}, {"degC", 1, 273.15}, {"mK", 1e-3, 0}, {"", 1, 0}};
+  static const std::vector<KnownUnit> difference = {{"K", 1, 0}, {"\u00b0C", 1, 0}, {"degC", 1, 0}, {"", 1, 0}};
+  static const std::vector<KnownUnit> angular = {
+      {"rad/s", 1, 0}, {"rpm", 0.10471975511965977, 0}, {"deg/s", 0.017453292519943295, 0}, {"", 1, 0}};
+  static const std::vector<KnownUnit> angle = {{"rad", 1, 0},   {"deg", 0.017453292519943295, 0},
+                                               {"\u00b0", 0.017453292519943295, 0},
+                                               {"rev", 6.283185307179586, 0}, {"mrad", 1e-3, 0}, {"", 1, 0}};
+  static const std::vector<KnownUnit> ratio = {{"%", 0.01, 0}, {"1", 1, 0}, {"", 1, 0}};
+  if (symbol == "t") return time;
+  if (symbol == "T") return temperature;
+  if (symbol == "dT") return difference;
+  if (symbol == "w") return angular;
+  if (symbol == "a") return angle;
+  return ratio;
+}
+
+// A unit text put together from the parser's pieces, well-formed or not.
+std::string wild_unit(Dice& dice) {
+  static const std::vector<std::string> pieces = {
+      "m", "s", "kg", "g", "mg", "mkg", "Hz", "rad", "deg", "\u00b0", "\u00b0C", "\u00b0F", "K", "N", "Pa", "J",
+      "W", "\u03a9", "\u2126", "kOhm", "ohm", "\u00b5", "\u03bc", "%", "1", "10", "1.5", "*", "/", "^", "^2",
+      "^-1", "^0.5", "^(1/2)", "^( -3 / 2 )", "^(1/0)", "^9223372036854775807", "^4611686018427387904", "**",
+      "\u00b2", "\u00b3", "\u00b9", "\u00b7", "\u22c5", "\u2212", "(", ")", " ", "\u00a0", "_", ".", ",", "e",
+      "rpm", "h", "min", "yr", "mph", "kWh", "\U0001F600", "\u0000", "\t"};
+  std::string unit;
+  const std::size_t count = 1 + dice.below(dice.percent(10) ? 40 : 6);
+  for (std::size_t i = 0; i < count; ++i) unit += dice.pick(pieces);
+  return unit;
+}
+
+TEST(SolveRobustness, QuantityInputsReadTheirUnitsOrRefuseThem) {
+  Dice dice(ob::testing::robustness_seed(kSeed));
+  const ProcedureSpec& procedure = quantity_pack().procedures.front();
+  const int requests = 3000 * ob::testing::robustness_scale();
+  std::size_t failures = 0;
+  for (int i = 0; i < requests && failures < 10; ++i) {
+    const bool known = dice.percent(50);
+    Pairs pairs;
+    std::vector<std::pair<std::string, double>> expected;
+    for (const InputSpec& spec : procedure.inputs) {
+      if (spec.required || dice.percent(50)) {
+        const std::string number = known ? dice.pick(plausible_numbers()) : number_of(dice);
+        const KnownUnit& unit = dice.pick(known_units(spec.symbol));
+        const std::string unit_text = known || dice.percent(30) ? std::string(unit.text) : wild_unit(dice);
+        // A unit that starts with a digit needs its blank, or it would run into the number.
+        const bool blank = dice.percent(50) || (!unit_text.empty() && unit_text[0] >= '0' && unit_text[0] <= '9');
+        pairs.emplace_back(spec.symbol, json_text(number + (blank ? " " : "") + unit_text));
+        expected.emplace_back(spec.symbol, std::strtod(number.c_str(), nullptr) * unit.scale + unit.offset);
+      }
+    }
+    const std::string request = R"({"key":"ctrl_quantities","inputs":)" + inputs_object(pairs) + "}";
+    const auto start = std::chrono::steady_clock::now();
+    const std::string answer = engine_solve_json(quantity_pack(), request);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    std::string fault = answer_fault(answer, procedure.key);
+    if (fault.empty() && elapsed > kSolveTimeLimit) fault = "too slow";
+    if (fault.empty() && known) {
+      const std::optional<Value> read = json::read(answer);
+      const Value* si = read->find("si");
+      if (read->find("outcome")->as_string() != "SOLVED" || si == nullptr) {
+        fault = "a quantity in a known unit was not read";
+      } else {
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+          const Value& pair = si->items().at(k);
+          if (pair.items()[0].as_string() != expected[k].first || pair.items()[1].to_double() != expected[k].second)
+            fault = "the SI value of " + expected[k].first + " is not number * scale + offset";
+        }
+      }
+    }
+    if (!fault.empty()) {
+      ++failures;
+      ADD_FAILURE() << fault << "\n  request " << request << "\n  answer  " << answer.substr(0, 600);
+    }
+  }
 }
 
 }  // namespace

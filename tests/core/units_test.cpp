@@ -151,6 +151,12 @@ TEST(Units, ExponentOverflowFailsWithoutCrashing) {
   ASSERT_TRUE(big);
   EXPECT_FALSE(unit_power(*big, {4, 1}));
   EXPECT_FALSE(unit_product(*big, *big));
+  // An exponent of exactly -2**63 has no magnitude in 64 bits, however it is reached.
+  EXPECT_FALSE(unit_power(metre, {INT64_MIN, 1}));
+  for (const char* text : {"m^-9223372036854775808", "m^(-9223372036854775808/1)", "m^(1/-9223372036854775808)",
+                           "(m^-4611686018427387904)^2", "m^-4611686018427387904/m^4611686018427387904"})
+    EXPECT_FALSE(parse_unit(text)) << text;
+  EXPECT_TRUE(parse_unit("1^-9223372036854775808"));
 }
 
 }  // namespace
