@@ -19,8 +19,8 @@
 #include "framework/body_registry.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
-#include "robustness_dice.h"
 #include "json/writer.h"
+#include "robustness_dice.h"
 
 namespace ob::core {
 namespace {
@@ -38,41 +38,133 @@ std::string json_text(std::string_view text) {
 
 // Texts of numbers as a person might type them, well or badly.
 const std::vector<std::string>& number_texts() {
-  static const std::vector<std::string> texts = {
-      "0", "-0", "1", "2", "0.5", "-3.25", "10", "1e308", "-1e308", "1e309", "-1e-320", "5e-324", "1e-400",
-      "nan", "NaN", "-nan", "inf", "-inf", "Infinity", "12345678901234567890", "-98765432109876543210",
-      "9223372036854775807", "9223372036854775808", "-9223372036854775809", "1 000", "1 000 000", "1,000",
-      "1,5", "1.5.2", "1e", "e5", ".5", "5.", "+-1", "--1", "1/3", "1/0", "0/0", "2 / 4", "1e400/1e400",
-      "\u0661\u0662", "\uff13", "\u22122", "1_000", "0x10", "1e3 s", "2 ms", "3 kg", "4 %", "5 \u00b0C",
-      "5 rad/s", "", " ", "\t", "abc", "\u20ac", "\U0001F600", "1\u00a0000", "1\u202f000",
-      "\u2003 7 \u3000", "1e-7", "-1e-7", "0.1", "1e5", "3,", ",3", "1,,000", "1 ,000", "7e+2",
-      "\u00bd", "1E-5", "   -4.5   "};
+  static const std::vector<std::string> texts = {"0",
+                                                 "-0",
+                                                 "1",
+                                                 "2",
+                                                 "0.5",
+                                                 "-3.25",
+                                                 "10",
+                                                 "1e308",
+                                                 "-1e308",
+                                                 "1e309",
+                                                 "-1e-320",
+                                                 "5e-324",
+                                                 "1e-400",
+                                                 "nan",
+                                                 "NaN",
+                                                 "-nan",
+                                                 "inf",
+                                                 "-inf",
+                                                 "Infinity",
+                                                 "12345678901234567890",
+                                                 "-98765432109876543210",
+                                                 "9223372036854775807",
+                                                 "9223372036854775808",
+                                                 "-9223372036854775809",
+                                                 "1 000",
+                                                 "1 000 000",
+                                                 "1,000",
+                                                 "1,5",
+                                                 "1.5.2",
+                                                 "1e",
+                                                 "e5",
+                                                 ".5",
+                                                 "5.",
+                                                 "+-1",
+                                                 "--1",
+                                                 "1/3",
+                                                 "1/0",
+                                                 "0/0",
+                                                 "2 / 4",
+                                                 "1e400/1e400",
+                                                 "\u0661\u0662",
+                                                 "\uff13",
+                                                 "\u22122",
+                                                 "1_000",
+                                                 "0x10",
+                                                 "1e3 s",
+                                                 "2 ms",
+                                                 "3 kg",
+                                                 "4 %",
+                                                 "5 \u00b0C",
+                                                 "5 rad/s",
+                                                 "",
+                                                 " ",
+                                                 "\t",
+                                                 "abc",
+                                                 "\u20ac",
+                                                 "\U0001F600",
+                                                 "1\u00a0000",
+                                                 "1\u202f000",
+                                                 "\u2003 7 \u3000",
+                                                 "1e-7",
+                                                 "-1e-7",
+                                                 "0.1",
+                                                 "1e5",
+                                                 "3,",
+                                                 ",3",
+                                                 "1,,000",
+                                                 "1 ,000",
+                                                 "7e+2",
+                                                 "\u00bd",
+                                                 "1E-5",
+                                                 "   -4.5   "};
   return texts;
 }
 
 // Numbers in the range the capabilities are meant for, so that many requests reach the bodies.
 const std::vector<std::string>& plausible_numbers() {
-  static const std::vector<std::string> texts = {"0",   "1",    "2",    "0.1",  "0.5", "3",   "-1",
-                                                  "-2",  "10",   "0.7",  "1.5",  "4",   "100", "0.01",
-                                                  "-0.5", "1e-3", "25",   "0.2",  "5",   "-3"};
+  static const std::vector<std::string> texts = {"0",    "1",    "2",   "0.1", "0.5", "3",   "-1",
+                                                 "-2",   "10",   "0.7", "1.5", "4",   "100", "0.01",
+                                                 "-0.5", "1e-3", "25",  "0.2", "5",   "-3"};
   return texts;
 }
 
 // Finite numbers at the edges of the double range, where the bodies' arithmetic overflows.
 const std::vector<std::string>& extreme_numbers() {
-  static const std::vector<std::string> texts = {"1e308",  "-1e308",  "5e-324", "1e-300", "1e300", "1e200",
-                                                 "-1e-200", "1.5e-320", "1e150", "-3.7e300", "1e-160", "2e15"};
+  static const std::vector<std::string> texts = {"1e308", "-1e308",   "5e-324",  "1e-300",
+                                                 "1e300", "1e200",    "-1e-200", "1.5e-320",
+                                                 "1e150", "-3.7e300", "1e-160",  "2e15"};
   return texts;
 }
 
 // Raw JSON values of every type, numbers written as JSON numbers.
 const std::vector<std::string>& raw_values() {
-  static const std::vector<std::string> texts = {
-      "0", "-0", "1", "1.5", "-2.5e3", "1e308", "1e400", "-1e-320", "12345678901234567890",
-      "-12345678901234567890", "9223372036854775807", "9223372036854775808", "1E+2", "0.000001",
-      "true", "false", "null", "[]", "{}", "[1,2]", "[[1,2],[3,4]]", "{\"a\":1}", "[null]",
-      "[true,false]", "[\"1\",\"x\"]", "[[[]]]", "{\"1\":2,\"3\":4}", "\"\"", "\"\\u0000\"",
-      "\"\\ud800\"", "\"\\udc00x\"", "\"\\u00e9\\u4e2d\"", "[1e400]", "[[1],[2,3]]"};
+  static const std::vector<std::string> texts = {"0",
+                                                 "-0",
+                                                 "1",
+                                                 "1.5",
+                                                 "-2.5e3",
+                                                 "1e308",
+                                                 "1e400",
+                                                 "-1e-320",
+                                                 "12345678901234567890",
+                                                 "-12345678901234567890",
+                                                 "9223372036854775807",
+                                                 "9223372036854775808",
+                                                 "1E+2",
+                                                 "0.000001",
+                                                 "true",
+                                                 "false",
+                                                 "null",
+                                                 "[]",
+                                                 "{}",
+                                                 "[1,2]",
+                                                 "[[1,2],[3,4]]",
+                                                 "{\"a\":1}",
+                                                 "[null]",
+                                                 "[true,false]",
+                                                 "[\"1\",\"x\"]",
+                                                 "[[[]]]",
+                                                 "{\"1\":2,\"3\":4}",
+                                                 "\"\"",
+                                                 "\"\\u0000\"",
+                                                 "\"\\ud800\"",
+                                                 "\"\\udc00x\"",
+                                                 "\"\\u00e9\\u4e2d\"",
+                                                 "[1e400]",
+                                                 "[[1],[2,3]]"};
   return texts;
 }
 
@@ -176,7 +268,8 @@ std::string matrix_value(Dice& dice) {
       std::string array = "[";
       for (std::size_t r = 0; r < rows; ++r) {
         array += r > 0 ? ",[" : "[";
-        for (std::size_t c = 0; c < cells[r].size(); ++c) array += (c > 0 ? "," : "") + json_text(cells[r][c]);
+        for (std::size_t c = 0; c < cells[r].size(); ++c)
+          array += (c > 0 ? "," : "") + json_text(cells[r][c]);
         array += "]";
       }
       return array + "]";
@@ -186,9 +279,9 @@ std::string matrix_value(Dice& dice) {
 
 std::string choice_value(Dice& dice, const InputSpec& spec) {
   if (spec.choices.empty() || dice.percent(30)) {
-    static const std::vector<std::string> odd = {"\"\"",       "\"  \"",    "\"pi d\"",   "\"\\u0130\"",
-                                                 "\"\\uff30\\uff29\"", "\"PIDD\"", "7",      "null",
-                                                 "[\"PI\"]",   "{\"PI\":1}", "\"\\u00df\"", "\"\\u0131\""};
+    static const std::vector<std::string> odd = {
+        "\"\"", "\"  \"", "\"pi d\"", "\"\\u0130\"", "\"\\uff30\\uff29\"", "\"PIDD\"",
+        "7",    "null",   "[\"PI\"]", "{\"PI\":1}",  "\"\\u00df\"",        "\"\\u0131\""};
     return dice.pick(odd);
   }
   std::string choice = dice.pick(spec.choices);
@@ -281,12 +374,13 @@ std::string generated_request(Dice& dice, const ProcedureSpec& procedure, const 
   const Pairs pairs = generated_inputs(dice, procedure, seed);
   std::string inputs = dice.percent(15) ? inputs_array(pairs) : inputs_object(pairs);
   if (dice.percent(3)) inputs = dice.pick(raw_values());
-  std::string request = "{" + key_member(dice, procedure) + ",\"inputs\":" + inputs +
-                        target_member(dice, procedure) + "}";
+  std::string request =
+      "{" + key_member(dice, procedure) + ",\"inputs\":" + inputs + target_member(dice, procedure) + "}";
   switch (dice.below(60)) {
     case 0: return request.substr(0, dice.below(request.size()));
     case 1: {
-      static const std::vector<std::string> junk = {"\xff", "\xc0\x80", "\x01", "\"", "}", ",", "\\", "\xed\xa0\x80"};
+      static const std::vector<std::string> junk = {"\xff", "\xc0\x80", "\x01", "\"",
+                                                    "}",    ",",        "\\",   "\xed\xa0\x80"};
       request.insert(dice.below(request.size()), dice.pick(junk));
       return request;
     }
@@ -346,7 +440,8 @@ std::string answer_fault(const std::string& text, std::string_view key) {
   if (!members[1].second.as_string().empty()) return "a solved answer with a message";
   for (std::string_view name : {"si", "values"}) {
     const Value* part = answer->find(name);
-    if (part != nullptr && holds_null_or_non_finite(*part)) return "a solved answer with a null or non-finite " + std::string(name);
+    if (part != nullptr && holds_null_or_non_finite(*part))
+      return "a solved answer with a null or non-finite " + std::string(name);
   }
   if (members[2].second.is_number() && !std::isfinite(members[2].second.to_double().value_or(NAN)))
     return "a non-finite value";
@@ -404,10 +499,10 @@ TEST(SolveRobustness, EveryGeneratedRequestGetsAWellFormedAnswerInTime) {
     }
   }
   // Every solved request answers the same after all the others: no state leaks between solves.
-  for (const auto& [request, answer] : solved) EXPECT_EQ(engine_solve_json(control::model(), request), answer) << request;
+  for (const auto& [request, answer] : solved)
+    EXPECT_EQ(engine_solve_json(control::model(), request), answer) << request;
   EXPECT_GT(solved.size(), 100u) << "too few requests reach the bodies to test them";
 }
-
 
 // ---- Quantity inputs: a number followed by a unit text, through a pack whose inputs have
 // ---- physical kinds (the built-in capabilities take plain numbers only).
@@ -455,17 +550,21 @@ struct KnownUnit {
 };
 
 const std::vector<KnownUnit>& known_units(std::string_view symbol) {
-  static const std::vector<KnownUnit> time = {{"s", 1, 0},     {"ms", 1e-3, 0},     {"min", 60, 0},
-                                              {"h", 3600, 0},  {"us", 1e-6, 0},     {"\u00b5s", 1e-6, 0},
-                                              {"ns", 1e-9, 0}, {"day", 86400, 0},   {"", 1, 0}};
+  static const std::vector<KnownUnit> time = {{"s", 1, 0},     {"ms", 1e-3, 0},   {"min", 60, 0},
+                                              {"h", 3600, 0},  {"us", 1e-6, 0},   {"\u00b5s", 1e-6, 0},
+                                              {"ns", 1e-9, 0}, {"day", 86400, 0}, {"", 1, 0}};
   static const std::vector<KnownUnit> temperature = {
       {"K", 1, 0}, {"\u00b0C", 1, 273.15}, {"degC", 1, 273.15}, {"mK", 1e-3, 0}, {"", 1, 0}};
-  static const std::vector<KnownUnit> difference = {{"K", 1, 0}, {"\u00b0C", 1, 0}, {"degC", 1, 0}, {"", 1, 0}};
+  static const std::vector<KnownUnit> difference = {
+      {"K", 1, 0}, {"\u00b0C", 1, 0}, {"degC", 1, 0}, {"", 1, 0}};
   static const std::vector<KnownUnit> angular = {
       {"rad/s", 1, 0}, {"rpm", 0.10471975511965977, 0}, {"deg/s", 0.017453292519943295, 0}, {"", 1, 0}};
-  static const std::vector<KnownUnit> angle = {{"rad", 1, 0},   {"deg", 0.017453292519943295, 0},
+  static const std::vector<KnownUnit> angle = {{"rad", 1, 0},
+                                               {"deg", 0.017453292519943295, 0},
                                                {"\u00b0", 0.017453292519943295, 0},
-                                               {"rev", 6.283185307179586, 0}, {"mrad", 1e-3, 0}, {"", 1, 0}};
+                                               {"rev", 6.283185307179586, 0},
+                                               {"mrad", 1e-3, 0},
+                                               {"", 1, 0}};
   static const std::vector<KnownUnit> ratio = {{"%", 0.01, 0}, {"1", 1, 0}, {"", 1, 0}};
   if (symbol == "t") return time;
   if (symbol == "T") return temperature;
@@ -477,12 +576,68 @@ const std::vector<KnownUnit>& known_units(std::string_view symbol) {
 
 // A unit text put together from the parser's pieces, well-formed or not.
 std::string wild_unit(Dice& dice) {
-  static const std::vector<std::string> pieces = {
-      "m", "s", "kg", "g", "mg", "mkg", "Hz", "rad", "deg", "\u00b0", "\u00b0C", "\u00b0F", "K", "N", "Pa", "J",
-      "W", "\u03a9", "\u2126", "kOhm", "ohm", "\u00b5", "\u03bc", "%", "1", "10", "1.5", "*", "/", "^", "^2",
-      "^-1", "^0.5", "^(1/2)", "^( -3 / 2 )", "^(1/0)", "^9223372036854775807", "^4611686018427387904", "**",
-      "\u00b2", "\u00b3", "\u00b9", "\u00b7", "\u22c5", "\u2212", "(", ")", " ", "\u00a0", "_", ".", ",", "e",
-      "rpm", "h", "min", "yr", "mph", "kWh", "\U0001F600", "\u0000", "\t"};
+  static const std::vector<std::string> pieces = {"m",
+                                                  "s",
+                                                  "kg",
+                                                  "g",
+                                                  "mg",
+                                                  "mkg",
+                                                  "Hz",
+                                                  "rad",
+                                                  "deg",
+                                                  "\u00b0",
+                                                  "\u00b0C",
+                                                  "\u00b0F",
+                                                  "K",
+                                                  "N",
+                                                  "Pa",
+                                                  "J",
+                                                  "W",
+                                                  "\u03a9",
+                                                  "\u2126",
+                                                  "kOhm",
+                                                  "ohm",
+                                                  "\u00b5",
+                                                  "\u03bc",
+                                                  "%",
+                                                  "1",
+                                                  "10",
+                                                  "1.5",
+                                                  "*",
+                                                  "/",
+                                                  "^",
+                                                  "^2",
+                                                  "^-1",
+                                                  "^0.5",
+                                                  "^(1/2)",
+                                                  "^( -3 / 2 )",
+                                                  "^(1/0)",
+                                                  "^9223372036854775807",
+                                                  "^4611686018427387904",
+                                                  "**",
+                                                  "\u00b2",
+                                                  "\u00b3",
+                                                  "\u00b9",
+                                                  "\u00b7",
+                                                  "\u22c5",
+                                                  "\u2212",
+                                                  "(",
+                                                  ")",
+                                                  " ",
+                                                  "\u00a0",
+                                                  "_",
+                                                  ".",
+                                                  ",",
+                                                  "e",
+                                                  "rpm",
+                                                  "h",
+                                                  "min",
+                                                  "yr",
+                                                  "mph",
+                                                  "kWh",
+                                                  "\U0001F600",
+                                                  "\u0000",
+                                                  "\t"};
   std::string unit;
   const std::size_t count = 1 + dice.below(dice.percent(10) ? 40 : 6);
   for (std::size_t i = 0; i < count; ++i) unit += dice.pick(pieces);
@@ -504,7 +659,8 @@ TEST(SolveRobustness, QuantityInputsReadTheirUnitsOrRefuseThem) {
         const KnownUnit& unit = dice.pick(known_units(spec.symbol));
         const std::string unit_text = known || dice.percent(30) ? std::string(unit.text) : wild_unit(dice);
         // A unit that starts with a digit needs its blank, or it would run into the number.
-        const bool blank = dice.percent(50) || (!unit_text.empty() && unit_text[0] >= '0' && unit_text[0] <= '9');
+        const bool blank =
+            dice.percent(50) || (!unit_text.empty() && unit_text[0] >= '0' && unit_text[0] <= '9');
         pairs.emplace_back(spec.symbol, json_text(number + (blank ? " " : "") + unit_text));
         expected.emplace_back(spec.symbol, std::strtod(number.c_str(), nullptr) * unit.scale + unit.offset);
       }
@@ -523,7 +679,8 @@ TEST(SolveRobustness, QuantityInputsReadTheirUnitsOrRefuseThem) {
       } else {
         for (std::size_t k = 0; k < expected.size(); ++k) {
           const Value& pair = si->items().at(k);
-          if (pair.items()[0].as_string() != expected[k].first || pair.items()[1].to_double() != expected[k].second)
+          if (pair.items()[0].as_string() != expected[k].first ||
+              pair.items()[1].to_double() != expected[k].second)
             fault = "the SI value of " + expected[k].first + " is not number * scale + offset";
         }
       }

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "json/reader.h"
-#include "robustness_dice.h"
 #include "json/writer.h"
+#include "robustness_dice.h"
 #include "runtime/arithmetic.h"
 #include "runtime/cmath_module.h"
 #include "runtime/compare.h"
@@ -39,7 +39,7 @@ namespace {
 using ob::testing::Dice;
 
 constexpr std::uint64_t kSeed = 7340033;
-constexpr int kRounds = 300;
+constexpr int kRounds = 1000;
 constexpr auto kOperationTimeLimit = std::chrono::milliseconds(200) * ob::testing::kTimeBoundFactor;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -55,30 +55,56 @@ PyValue power_of_two(unsigned long exponent, long sign = 1) {
 }
 
 const std::vector<std::int64_t>& small_ints() {
-  static const std::vector<std::int64_t> ints = {0,  1,     -1,         2,          3,      -3,        7,
-                                                 10, 64,    100,        -100,       1000,   65536,     kMax64,
-                                                 kMin64, kMax64 - 1, kMin64 + 1, 1L << 53, -(1L << 31), 4300};
+  static const std::vector<std::int64_t> ints = {
+      0,    1,    -1,    2,      3,      -3,         7,          10,       64,          100,
+      -100, 1000, 65536, kMax64, kMin64, kMax64 - 1, kMin64 + 1, 1L << 53, -(1L << 31), 4300};
   return ints;
 }
 
 const std::vector<double>& floats() {
-  static const std::vector<double> xs = {0.0,  -0.0,  0.5,     -1.5,    1e308, -1e308, 5e-324, -5e-324,
-                                         kInf, -kInf, kNaN,    0.1,     1e16,  9007199254740993.0,
-                                         3.0,  -2.0,  1e-300,  2.5e15,  1e22,  -7.25, 4294967296.0};
+  static const std::vector<double> xs = {0.0,     -0.0, 0.5,    -1.5,   1e308, -1e308, 5e-324,
+                                         -5e-324, kInf, -kInf,  kNaN,   0.1,   1e16,   9007199254740993.0,
+                                         3.0,     -2.0, 1e-300, 2.5e15, 1e22,  -7.25,  4294967296.0};
   return xs;
 }
 
 const std::vector<std::string>& texts() {
-  static const std::vector<std::string> ts = {
-      "",    "a",     "abc",   "\u00e9", "\u4e2d\u6587", "\U0001F600x", "e\u0301",  " 3.5 ", "12", "-7",
-      "1_000", "nan", "-inf", "0x1f",   "1e5",           "\u0130",      "\u00df",   "A b C", "  ", "\t\n",
-      "a,b,,c", "{}", "{0}", "%s",      "\xef\xbf\xbd",  "\u0661\u0662", "1/3",     "3+4j",  std::string(1, '\0'),
-      std::string(300, 'x')};
+  static const std::vector<std::string> ts = {"",
+                                              "a",
+                                              "abc",
+                                              "\u00e9",
+                                              "\u4e2d\u6587",
+                                              "\U0001F600x",
+                                              "e\u0301",
+                                              " 3.5 ",
+                                              "12",
+                                              "-7",
+                                              "1_000",
+                                              "nan",
+                                              "-inf",
+                                              "0x1f",
+                                              "1e5",
+                                              "\u0130",
+                                              "\u00df",
+                                              "A b C",
+                                              "  ",
+                                              "\t\n",
+                                              "a,b,,c",
+                                              "{}",
+                                              "{0}",
+                                              "%s",
+                                              "\xef\xbf\xbd",
+                                              "\u0661\u0662",
+                                              "1/3",
+                                              "3+4j",
+                                              std::string(1, '\0'),
+                                              std::string(300, 'x')};
   return ts;
 }
 
 const std::vector<std::string>& short_texts() {
-  static const std::vector<std::string> ts = {"", " ", "a", "ab", ",", "\u00e9", "\u4e2d", "\U0001F600", "xyz", "0"};
+  static const std::vector<std::string> ts = {"",       " ",      "a",          "ab",  ",",
+                                              "\u00e9", "\u4e2d", "\U0001F600", "xyz", "0"};
   return ts;
 }
 
@@ -141,19 +167,29 @@ class ValueMaker {
 
  private:
   PyValue big_int() {
-    static const std::vector<PyValue> bigs = {power_of_two(63),       power_of_two(63, -1), power_of_two(64),
-                                              power_of_two(200),      power_of_two(1100),  power_of_two(4000, -1),
-                                              big("-9223372036854775809"), big("100000000000000000000000000000"),
+    static const std::vector<PyValue> bigs = {power_of_two(63),
+                                              power_of_two(63, -1),
+                                              power_of_two(64),
+                                              power_of_two(200),
+                                              power_of_two(1100),
+                                              power_of_two(4000, -1),
+                                              big("-9223372036854775809"),
+                                              big("100000000000000000000000000000"),
                                               big("12345678901234567890123")};
     return dice_.pick(bigs);
   }
 
   // Numbers that compare equal across kinds, and NaNs, for the orderings and the hashing by value.
   PyValue number_list() {
-    static const std::vector<PyValue> tricky = {PyValue::from_int(1), PyValue::from_float(1.0), PyValue::from_bool(true),
-                                                PyValue::from_float(kNaN), PyValue::from_complex(1.0, 0.0),
-                                                PyValue::from_rational(Rational(1)), PyValue::from_float(-0.0),
-                                                PyValue::from_int(0), power_of_two(64)};
+    static const std::vector<PyValue> tricky = {PyValue::from_int(1),
+                                                PyValue::from_float(1.0),
+                                                PyValue::from_bool(true),
+                                                PyValue::from_float(kNaN),
+                                                PyValue::from_complex(1.0, 0.0),
+                                                PyValue::from_rational(Rational(1)),
+                                                PyValue::from_float(-0.0),
+                                                PyValue::from_int(0),
+                                                power_of_two(64)};
     ValueList items;
     const std::size_t count = dice_.below(6);
     for (std::size_t i = 0; i < count; ++i) items.push_back(dice_.pick(tricky));
@@ -162,8 +198,13 @@ class ValueMaker {
 
   PyValue fraction() {
     static const std::vector<std::pair<const char*, const char*>> ratios = {
-        {"1", "3"}, {"-7", "2"}, {"22", "7"}, {"1", "9223372036854775808"}, {"340282366920938463463374607431768211457", "3"},
-        {"-1", "1000000000000000000000"}, {"5", "4"}};
+        {"1", "3"},
+        {"-7", "2"},
+        {"22", "7"},
+        {"1", "9223372036854775808"},
+        {"340282366920938463463374607431768211457", "3"},
+        {"-1", "1000000000000000000000"},
+        {"5", "4"}};
     const auto& [numerator, denominator] = dice_.pick(ratios);
     return PyValue::from_rational(Rational(BigInt(numerator), BigInt(denominator)));
   }
@@ -190,7 +231,8 @@ class ValueMaker {
   PyValue set() {
     ValueList members;
     const std::size_t count = dice_.below(4);
-    for (std::size_t i = 0; i < count; ++i) members.push_back(PyValue::from_int(static_cast<std::int64_t>(i * 3)));
+    for (std::size_t i = 0; i < count; ++i)
+      members.push_back(PyValue::from_int(static_cast<std::int64_t>(i * 3)));
     if (dice_.percent(50)) members.push_back(make_str("s"));
     return make_set(std::move(members));
   }
@@ -266,7 +308,8 @@ bool valid_utf8(std::string_view text) {
       if ((next & 0xC0) != 0x80) return false;
       c = (c << 6) | (next & 0x3F);
     }
-    if ((length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)))
+    if ((length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) ||
+        (length == 4 && (c < 0x10000 || c > 0x10FFFF)))
       return false;
     i += length;
   }
@@ -282,13 +325,16 @@ std::string value_fault(const PyValue& value, std::unordered_set<const Payload*>
     case Kind::Fraction: {
       Rational copy = value.as_fraction();
       copy.canonicalize();
-      if (copy != value.as_fraction() || sgn(value.as_fraction().get_den()) <= 0) return "a fraction not in lowest terms";
+      if (copy != value.as_fraction() || sgn(value.as_fraction().get_den()) <= 0)
+        return "a fraction not in lowest terms";
       return "";
     }
     case Kind::List:
     case Kind::Tuple:
     case Kind::Set: {
-      const ValueList& items = value.is(Kind::List) ? value.as_list() : value.is(Kind::Tuple) ? value.as_tuple() : value.as_set();
+      const ValueList& items = value.is(Kind::List)    ? value.as_list()
+                               : value.is(Kind::Tuple) ? value.as_tuple()
+                                                       : value.as_set();
       for (const PyValue& item : items)
         if (std::string fault = value_fault(item, seen); !fault.empty()) return fault;
       return "";
@@ -322,7 +368,8 @@ std::string result_fault(const Result<T>& result) {
 
 std::string output_fault(const PyValue& value) {
   const std::string text = json::write(value_to_output(value));
-  if (!json::read(text, nullptr, 100000)) return "value_to_output wrote text that is not JSON: " + text.substr(0, 200);
+  if (!json::read(text, nullptr, 100000))
+    return "value_to_output wrote text that is not JSON: " + text.substr(0, 200);
   return "";
 }
 
@@ -357,6 +404,24 @@ Operation unary(const char* name, F f) {
           }};
 }
 
+// a op b and b op a: the same value or the same error, for operators that commute on numbers.
+template <class F>
+Operation commuting(const char* name, F f) {
+  return {name, 0, [f](Dice&, ValueMaker& maker, const ValueList&, std::vector<PyValue>&) -> std::string {
+            const PyValue a = maker.number();
+            const PyValue b = maker.number();
+            const PyResult ab = f(a, b);
+            const PyResult ba = f(b, a);
+            const bool same =
+                ab.ok() == ba.ok() &&
+                (ab.ok() ? value_repr(ab.value()) == value_repr(ba.value()) : ab.error() == ba.error());
+            if (same) return result_fault(ab);
+            return "not commutative for " + value_repr(a) + " and " + value_repr(b) + ": " +
+                   (ab.ok() ? value_repr(ab.value()) : ab.error().debug_text()) + " against " +
+                   (ba.ok() ? value_repr(ba.value()) : ba.error().debug_text());
+          }};
+}
+
 std::optional<std::int64_t> slice_bound(Dice& dice) {
   static const std::vector<std::int64_t> bounds = {0, 1, -1, 2, -3, 5, 100, -100, kMax64, kMin64};
   if (dice.percent(30)) return std::nullopt;
@@ -364,29 +429,81 @@ std::optional<std::int64_t> slice_bound(Dice& dice) {
 }
 
 const std::vector<std::string>& method_names() {
-  static const std::vector<std::string> names = {
-      "conjugate", "index", "count", "append", "extend", "insert", "pop", "popleft", "remove", "discard", "add",
-      "update", "reverse", "clear", "copy", "get", "keys", "values", "items", "union", "intersection",
-      "intersection_update", "difference", "difference_update", "symmetric_difference", "issubset", "issuperset",
-      "isdisjoint", "join", "find", "upper", "lower", "title", "strip", "split", "zfill", "ljust", "rjust",
-      "lstrip", "rstrip", "center", "replace", "isdigit", "isascii", "isalpha", "isupper", "islower", "isspace",
-      "endswith", "startswith", "translate", "sort", "format", "", "__add__", "\u00e9", "APPEND", "width"};
+  static const std::vector<std::string> names = {"conjugate",
+                                                 "index",
+                                                 "count",
+                                                 "append",
+                                                 "extend",
+                                                 "insert",
+                                                 "pop",
+                                                 "popleft",
+                                                 "remove",
+                                                 "discard",
+                                                 "add",
+                                                 "update",
+                                                 "reverse",
+                                                 "clear",
+                                                 "copy",
+                                                 "get",
+                                                 "keys",
+                                                 "values",
+                                                 "items",
+                                                 "union",
+                                                 "intersection",
+                                                 "intersection_update",
+                                                 "difference",
+                                                 "difference_update",
+                                                 "symmetric_difference",
+                                                 "issubset",
+                                                 "issuperset",
+                                                 "isdisjoint",
+                                                 "join",
+                                                 "find",
+                                                 "upper",
+                                                 "lower",
+                                                 "title",
+                                                 "strip",
+                                                 "split",
+                                                 "zfill",
+                                                 "ljust",
+                                                 "rjust",
+                                                 "lstrip",
+                                                 "rstrip",
+                                                 "center",
+                                                 "replace",
+                                                 "isdigit",
+                                                 "isascii",
+                                                 "isalpha",
+                                                 "isupper",
+                                                 "islower",
+                                                 "isspace",
+                                                 "endswith",
+                                                 "startswith",
+                                                 "translate",
+                                                 "sort",
+                                                 "format",
+                                                 "",
+                                                 "__add__",
+                                                 "\u00e9",
+                                                 "APPEND",
+                                                 "width"};
   return names;
 }
 
 const std::vector<std::string>& function_names() {
   static const std::vector<std::string> names = {
-      "acos", "acosh", "asin", "asinh", "atan", "atanh", "ceil", "cos", "cosh", "degrees", "erf", "erfc", "exp",
-      "expm1", "fabs", "floor", "gamma", "isfinite", "isinf", "isnan", "lgamma", "log", "log10", "log1p", "log2",
-      "radians", "sin", "sinh", "sqrt", "tan", "tanh", "trunc", "phase", "polar", "nope", ""};
+      "acos",    "acosh", "asin",   "asinh", "atan",  "atanh", "ceil",  "cos",     "cosh",
+      "degrees", "erf",   "erfc",   "exp",   "expm1", "fabs",  "floor", "gamma",   "isfinite",
+      "isinf",   "isnan", "lgamma", "log",   "log10", "log1p", "log2",  "radians", "sin",
+      "sinh",    "sqrt",  "tan",    "tanh",  "trunc", "phase", "polar", "nope",    ""};
   return names;
 }
 
 const std::vector<std::string>& format_specs() {
-  static const std::vector<std::string> specs = {"",     "d",    ".3f",  "e",     "g",      ",",     "_x",
-                                                 ">10",  "^+9.2%", "#b", "010.4", ".0f",    "n",     "s",
-                                                 "c",    "x<5",  ".500f", "99999999999", ".9999999999f", "z.2f",
-                                                 "=+20,.3e", "\u00e9^7", ".-1f", "%"};
+  static const std::vector<std::string> specs = {
+      "",       "d",           ".3f",          "e",    "g",        ",",        "_x",   ">10",
+      "^+9.2%", "#b",          "010.4",        ".0f",  "n",        "s",        "c",    "x<5",
+      ".500f",  "99999999999", ".9999999999f", "z.2f", "=+20,.3e", "\u00e9^7", ".-1f", "%"};
   return specs;
 }
 
@@ -395,10 +512,10 @@ std::string format_spec(Dice& dice) {
   static const std::vector<std::string> fills = {"", "", "*", "\u00e9", "0", "{"};
   static const std::vector<std::string> aligns = {"", "<", ">", "^", "="};
   static const std::vector<std::string> signs = {"", "+", "-", " "};
-  static const std::vector<std::string> numbers = {"", "", "0", "1", "7", "20", "300", "1048576", "1048577",
-                                                   "65535", "65536", "18446744073709551616"};
-  static const std::vector<std::string> types = {"", "b", "c", "d", "e", "E", "f", "F", "g", "G",
-                                                 "n", "o", "s", "x", "X", "%", "r", "q"};
+  static const std::vector<std::string> numbers = {
+      "", "", "0", "1", "7", "20", "300", "1048576", "1048577", "65535", "65536", "18446744073709551616"};
+  static const std::vector<std::string> types = {"",  "b", "c", "d", "e", "E", "f", "F", "g",
+                                                 "G", "n", "o", "s", "x", "X", "%", "r", "q"};
   std::string spec = dice.pick(fills).empty() ? "" : dice.pick(fills) + dice.pick(aligns).substr(0, 1) + "<";
   spec += dice.pick(aligns) + dice.pick(signs);
   if (dice.percent(10)) spec += "z";
@@ -416,68 +533,111 @@ PyValue key_function(Dice& dice) {
     case 0: return make_function([](const ValueList& args) -> PyResult { return args.at(0); });
     case 1: return make_function([](const ValueList&) -> PyResult { return PyError::value("key refused"); });
     default:
-      return make_function([](const ValueList& args) -> PyResult { return make_tuple({args.at(0), PyValue::none()}); });
+      return make_function([](const ValueList& args) -> PyResult {
+        return make_tuple({args.at(0), PyValue::none()});
+      });
   }
 }
 
 std::vector<Operation> operations() {
   std::vector<Operation> ops = {
-      binary("+", value_add), binary("-", value_sub), binary("*", value_mul), binary("/", value_truediv),
-      binary("**", value_pow), binary("//", value_floordiv), binary("%", value_mod), binary("+=", value_iadd),
-      binary("<", value_lt), binary("<=", value_le),
+      binary("+", value_add),
+      binary("-", value_sub),
+      binary("*", value_mul),
+      binary("/", value_truediv),
+      binary("**", value_pow),
+      binary("//", value_floordiv),
+      binary("%", value_mod),
+      binary("+=", value_iadd),
+      binary("<", value_lt),
+      binary("<=", value_le),
       binary("cmp", [](const PyValue& a, const PyValue& b) { return value_cmp_order(a, b); }),
       binary("==", [](const PyValue& a, const PyValue& b) { return Result<bool>(value_eq(a, b)); }),
       binary("is", [](const PyValue& a, const PyValue& b) { return Result<bool>(value_is(a, b)); }),
-      binary("in", value_contains), binary("getitem", value_getitem),
-      binary("atan2", math_atan2), binary("hypot", math_hypot), binary("fmod", math_fmod),
+      binary("in", value_contains),
+      binary("getitem", value_getitem),
+      binary("atan2", math_atan2),
+      binary("hypot", math_hypot),
+      binary("fmod", math_fmod),
       binary("zip", builtin_zip),
-      binary("min", [](const PyValue& a, const PyValue& b) { return builtin_min_max({a, b}, false); }),
-      binary("max", [](const PyValue& a, const PyValue& b) { return builtin_min_max({a, b}, true); }),
+      binary("min",
+             [](const PyValue& a, const PyValue& b) {
+               return builtin_min_max({a, b}, false);
+             }),
+      binary("max",
+             [](const PyValue& a, const PyValue& b) {
+               return builtin_min_max({a, b}, true);
+             }),
       binary("sum", [](const PyValue& a, const PyValue& b) { return builtin_sum(a, b); }),
-      binary("complex", [](const PyValue& a, const PyValue& b) { return builtin_complex({a, b}); }),
-      binary("Fraction", [](const PyValue& a, const PyValue& b) { return builtin_fraction({a, b}); }),
+      binary("complex",
+             [](const PyValue& a, const PyValue& b) {
+               return builtin_complex({a, b});
+             }),
+      binary("Fraction",
+             [](const PyValue& a, const PyValue& b) {
+               return builtin_fraction({a, b});
+             }),
       binary("setitem", [](const PyValue& a, const PyValue& b) { return value_setitem(a, b, a); }),
-      unary("neg", value_neg), unary("abs", builtin_abs), unary("int", builtin_int), unary("float", builtin_float),
-      unary("len", builtin_len), unary("real", value_real), unary("imag", value_imag),
-      unary("factorial", math_factorial), unary("enumerate", builtin_enumerate),
+      commuting("a + b", value_add),
+      commuting("a * b", value_mul),
+      commuting(
+          "a == b",
+          [](const PyValue& a, const PyValue& b) -> PyResult { return PyValue::from_bool(value_eq(a, b)); }),
+      unary("neg", value_neg),
+      unary("abs", builtin_abs),
+      unary("int", builtin_int),
+      unary("float", builtin_float),
+      unary("len", builtin_len),
+      unary("real", value_real),
+      unary("imag", value_imag),
+      unary("factorial", math_factorial),
+      unary("enumerate", builtin_enumerate),
       unary("min1", [](const PyValue& a) { return builtin_min_max({a}, false); }),
       unary("sum1", [](const PyValue& a) { return builtin_sum(a, std::nullopt); }),
       unary("complex1", [](const PyValue& a) { return builtin_complex({a}); }),
       unary("Fraction1", [](const PyValue& a) { return builtin_fraction({a}); }),
-      unary("to_float", value_to_float), unary("to_i64", value_to_i64),
+      unary("to_float", value_to_float),
+      unary("to_i64", value_to_i64),
       unary("to_list", value_to_list),
       unary("sort", [](const PyValue& a) { return list_sort(a, std::nullopt); }),
-      unary("distinct", [](const PyValue& a) -> PyResult {
-        OB_TRY(ValueList items, value_to_list(a));
-        return make_list(distinct_values(std::move(items)));
-      }),
-      unary("iter", [](const PyValue& a) -> PyResult {
-        OB_TRY(PyIter iteration, value_iter(a));
-        std::size_t count = 0;
-        while (iteration.next() && count < 1000) ++count;
-        return PyValue::from_int(static_cast<std::int64_t>(count));
-      }),
+      unary("distinct",
+            [](const PyValue& a) -> PyResult {
+              OB_TRY(ValueList items, value_to_list(a));
+              return make_list(distinct_values(std::move(items)));
+            }),
+      unary("iter",
+            [](const PyValue& a) -> PyResult {
+              OB_TRY(PyIter iteration, value_iter(a));
+              std::size_t count = 0;
+              while (iteration.next() && count < 1000) ++count;
+              return PyValue::from_int(static_cast<std::int64_t>(count));
+            }),
       unary("truthy", [](const PyValue& a) { return Result<bool>(value_truthy(a)); }),
       unary("to_complex", [](const PyValue& a) { return Result<bool>(value_to_complex(a).has_value()); }),
   };
-  ops.push_back({"repr", 1, [](Dice&, ValueMaker&, const ValueList& v, std::vector<PyValue>&) { return repr_fault(v[0]); }});
-  ops.push_back(
-      {"value_to_output", 1, [](Dice&, ValueMaker&, const ValueList& v, std::vector<PyValue>&) { return output_fault(v[0]); }});
+  ops.push_back({"repr", 1, [](Dice&, ValueMaker&, const ValueList& v, std::vector<PyValue>&) {
+                   return repr_fault(v[0]);
+                 }});
+  ops.push_back({"value_to_output", 1, [](Dice&, ValueMaker&, const ValueList& v, std::vector<PyValue>&) {
+                   return output_fault(v[0]);
+                 }});
   ops.push_back({"slice", 1, [](Dice& dice, ValueMaker&, const ValueList& v, std::vector<PyValue>& kept) {
-                   PyResult result = value_slice(v[0], slice_bound(dice), slice_bound(dice), slice_bound(dice));
+                   PyResult result =
+                       value_slice(v[0], slice_bound(dice), slice_bound(dice), slice_bound(dice));
                    if (result.ok()) kept.push_back(result.value());
                    return result_fault(result);
                  }});
-  ops.push_back({"call_method", 1, [](Dice& dice, ValueMaker& maker, const ValueList& v, std::vector<PyValue>& kept) {
-                   ValueList args;
-                   const std::size_t count = dice.below(4);
-                   for (std::size_t i = 0; i < count; ++i)
-                     args.push_back(dice.percent(20) ? v[0] : dice.percent(50) ? maker.argument() : maker.any());
-                   PyResult result = call_method(v[0], dice.pick(method_names()), args);
-                   kept.insert(kept.end(), args.begin(), args.end());
-                   if (result.ok()) kept.push_back(result.value());
-                   return result_fault(result);
-                 }});
+  ops.push_back(
+      {"call_method", 1, [](Dice& dice, ValueMaker& maker, const ValueList& v, std::vector<PyValue>& kept) {
+         ValueList args;
+         const std::size_t count = dice.below(4);
+         for (std::size_t i = 0; i < count; ++i)
+           args.push_back(dice.percent(20) ? v[0] : dice.percent(50) ? maker.argument() : maker.any());
+         PyResult result = call_method(v[0], dice.pick(method_names()), args);
+         kept.insert(kept.end(), args.begin(), args.end());
+         if (result.ok()) kept.push_back(result.value());
+         return result_fault(result);
+       }});
   ops.push_back({"math", 1, [](Dice& dice, ValueMaker&, const ValueList& v, std::vector<PyValue>& kept) {
                    const std::string& name = dice.pick(function_names());
                    PyResult result = dice.percent(50) ? math_call(name, v[0]) : cmath_call(name, v[0]);
@@ -485,13 +645,15 @@ std::vector<Operation> operations() {
                    return result_fault(result);
                  }});
   ops.push_back({"format", 1, [](Dice& dice, ValueMaker&, const ValueList& v, std::vector<PyValue>& kept) {
-                   PyResult result = format_value(v[0], dice.percent(50) ? dice.pick(format_specs()) : format_spec(dice));
+                   PyResult result =
+                       format_value(v[0], dice.percent(50) ? dice.pick(format_specs()) : format_spec(dice));
                    if (result.ok()) kept.push_back(result.value());
                    return result_fault(result);
                  }});
   ops.push_back({"sorted", 1, [](Dice& dice, ValueMaker&, const ValueList& v, std::vector<PyValue>& kept) {
-                   PyResult result = dice.percent(50) ? sorted_by_key(v[0], key_function(dice), dice.percent(50))
-                                                      : builtin_min_max_key(v[0], key_function(dice));
+                   PyResult result = dice.percent(50)
+                                         ? sorted_by_key(v[0], key_function(dice), dice.percent(50))
+                                         : builtin_min_max_key(v[0], key_function(dice));
                    if (result.ok()) kept.push_back(result.value());
                    return result_fault(result);
                  }});
@@ -527,7 +689,8 @@ TEST(OperatorRobustness, EveryOperationEndsQuicklyWithAValueOrAPyError) {
       if (!fault.empty() || elapsed > kOperationTimeLimit) {
         ++failures;
         ADD_FAILURE() << op.name << ": " << (fault.empty() ? "too slow" : fault) << " ("
-                      << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms)" << before;
+                      << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms)"
+                      << before;
       }
       kept.insert(kept.end(), operands.begin(), operands.end());
     }
