@@ -420,6 +420,22 @@ bool has_body(std::string_view key) {
   return entry != nullptr && entry->body != nullptr;
 }
 
+// A solved answer's value is its primary output when that output is a number, and null otherwise.
+std::string primary_value_fault(const Value& answer) {
+  const Value* solved_for = answer.find("solved_for");
+  const Value* values = answer.find("values");
+  const Value* primary = nullptr;
+  if (solved_for != nullptr && values != nullptr)
+    for (const Value& row : values->items())
+      if (row.items()[0] == *solved_for) primary = &row.items()[1];
+  const Value& value = *answer.find("value");
+  if (primary != nullptr && primary->is_number())
+    return value.is_number() && value.to_double() == primary->to_double()
+               ? ""
+               : "a value that is not the primary output";
+  return value.is_null() ? "" : "a value without a primary number";
+}
+
 // What is wrong with an answer text, or the empty text when it keeps every promise.
 std::string answer_fault(const std::string& text, std::string_view key) {
   json::ParseError error;
@@ -445,7 +461,7 @@ std::string answer_fault(const std::string& text, std::string_view key) {
   }
   if (members[2].second.is_number() && !std::isfinite(members[2].second.to_double().value_or(NAN)))
     return "a non-finite value";
-  return "";
+  return primary_value_fault(*answer);
 }
 
 struct Timed {
