@@ -69,36 +69,12 @@ const std::vector<double>& floats() {
 }
 
 const std::vector<std::string>& texts() {
-  static const std::vector<std::string> ts = {"",
-                                              "a",
-                                              "abc",
-                                              "\u00e9",
-                                              "\u4e2d\u6587",
-                                              "\U0001F600x",
-                                              "e\u0301",
-                                              " 3.5 ",
-                                              "12",
-                                              "-7",
-                                              "1_000",
-                                              "nan",
-                                              "-inf",
-                                              "0x1f",
-                                              "1e5",
-                                              "\u0130",
-                                              "\u00df",
-                                              "A b C",
-                                              "  ",
-                                              "\t\n",
-                                              "a,b,,c",
-                                              "{}",
-                                              "{0}",
-                                              "%s",
-                                              "\xef\xbf\xbd",
-                                              "\u0661\u0662",
-                                              "1/3",
-                                              "3+4j",
-                                              std::string(1, '\0'),
-                                              std::string(300, 'x')};
+  // clang-format off
+  static const std::vector<std::string> ts = {
+      "", "a", "abc", "\u00e9", "\u4e2d\u6587", "\U0001F600x", "e\u0301", " 3.5 ", "12", "-7", "1_000",
+      "nan", "-inf", "0x1f", "1e5", "\u0130", "\u00df", "A b C", "  ", "\t\n", "a,b,,c", "{}", "{0}", "%s",
+      "\xef\xbf\xbd", "\u0661\u0662", "1/3", "3+4j", std::string(1, '\0'), std::string(300, 'x')};
+  // clang-format on
   return ts;
 }
 
@@ -429,64 +405,16 @@ std::optional<std::int64_t> slice_bound(Dice& dice) {
 }
 
 const std::vector<std::string>& method_names() {
-  static const std::vector<std::string> names = {"conjugate",
-                                                 "index",
-                                                 "count",
-                                                 "append",
-                                                 "extend",
-                                                 "insert",
-                                                 "pop",
-                                                 "popleft",
-                                                 "remove",
-                                                 "discard",
-                                                 "add",
-                                                 "update",
-                                                 "reverse",
-                                                 "clear",
-                                                 "copy",
-                                                 "get",
-                                                 "keys",
-                                                 "values",
-                                                 "items",
-                                                 "union",
-                                                 "intersection",
-                                                 "intersection_update",
-                                                 "difference",
-                                                 "difference_update",
-                                                 "symmetric_difference",
-                                                 "issubset",
-                                                 "issuperset",
-                                                 "isdisjoint",
-                                                 "join",
-                                                 "find",
-                                                 "upper",
-                                                 "lower",
-                                                 "title",
-                                                 "strip",
-                                                 "split",
-                                                 "zfill",
-                                                 "ljust",
-                                                 "rjust",
-                                                 "lstrip",
-                                                 "rstrip",
-                                                 "center",
-                                                 "replace",
-                                                 "isdigit",
-                                                 "isascii",
-                                                 "isalpha",
-                                                 "isupper",
-                                                 "islower",
-                                                 "isspace",
-                                                 "endswith",
-                                                 "startswith",
-                                                 "translate",
-                                                 "sort",
-                                                 "format",
-                                                 "",
-                                                 "__add__",
-                                                 "\u00e9",
-                                                 "APPEND",
-                                                 "width"};
+  // clang-format off
+  static const std::vector<std::string> names = {
+      "conjugate", "index", "count", "append", "extend", "insert", "pop", "popleft", "remove", "discard",
+      "add", "update", "reverse", "clear", "copy", "get", "keys", "values", "items", "union",
+      "intersection", "intersection_update", "difference", "difference_update", "symmetric_difference",
+      "issubset", "issuperset", "isdisjoint", "join", "find", "upper", "lower", "title", "strip", "split",
+      "zfill", "ljust", "rjust", "lstrip", "rstrip", "center", "replace", "isdigit", "isascii", "isalpha",
+      "isupper", "islower", "isspace", "endswith", "startswith", "translate", "sort", "format", "",
+      "__add__", "\u00e9", "APPEND", "width"};
+  // clang-format on
   return names;
 }
 
