@@ -136,7 +136,7 @@ std::string solve_message(std::string_view request) {
   return json::read(core::engine_solve_json(model(), request))->find("message")->as_string();
 }
 
-// The model record answers bad requests through the JSON solve entry with the Part's messages.
+// The model record answers bad requests through the JSON solve entry with their fixed messages.
 TEST(ModelRecord, SolveEntryAnswersBadRequests) {
   const core::ProcedureSpec& ackermann = *core::find_procedure(model().procedures, "ctrl_ackermann");
   std::string takes;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kFileMembers[] = {"procedure", "defaults", "forms", "document", "reconstructed"};
 // The members whose texts the "reconstructed" list may name: it marks the texts written from the
-// pattern of the other capabilities where the specification gives none, and goes into no document.
+// pattern of the other capabilities where no text is given, and goes into no document.
 constexpr std::string_view kContentMembers[] = {"procedure", "defaults", "forms", "document"};
 
 // The members a model-document entry may be authored with; its `kind` is the assembler's.
