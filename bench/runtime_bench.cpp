@@ -67,12 +67,13 @@ void plain_add_loop(benchmark::State& state, const char* pair, Number acc, Numbe
   }
   record_plain(pair, start, state);
 }
-// ... and the runtime's value_add.
-void runtime_add_loop(benchmark::State& state, const char* pair, PyValue acc, PyValue step) {
+// ... and acc = op(acc, operand) through the runtime.
+void runtime_op_loop(benchmark::State& state, const char* pair,
+                     ob::rt::PyResult (*op)(const PyValue&, const PyValue&), PyValue acc, PyValue operand) {
   auto start = Clock::now();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(step);
-    acc = value_of(ob::rt::value_add(acc, step));
+    benchmark::DoNotOptimize(operand);
+    acc = value_of(op(acc, operand));
     benchmark::DoNotOptimize(acc);
   }
   report_ratio(pair, start, state);
@@ -83,7 +84,7 @@ void BM_FloatAdd_Plain(benchmark::State& state) {
   plain_add_loop(state, "FloatAdd", 0.0, 0.5);
 }
 void BM_FloatAdd_Runtime(benchmark::State& state) {
-  runtime_add_loop(state, "FloatAdd", PyValue::from_float(0.0), PyValue::from_float(0.5));
+  runtime_op_loop(state, "FloatAdd", ob::rt::value_add, PyValue::from_float(0.0), PyValue::from_float(0.5));
 }
 
 OB_PAIR(IntAdd);
@@ -91,7 +92,7 @@ void BM_IntAdd_Plain(benchmark::State& state) {
   plain_add_loop<std::int64_t>(state, "IntAdd", 0, 3);
 }
 void BM_IntAdd_Runtime(benchmark::State& state) {
-  runtime_add_loop(state, "IntAdd", PyValue::from_int(0), PyValue::from_int(3));
+  runtime_op_loop(state, "IntAdd", ob::rt::value_add, PyValue::from_int(0), PyValue::from_int(3));
 }
 
 OB_PAIR(BigIntMul200Digits);
@@ -185,56 +186,49 @@ void BM_FloatRepr_Runtime(benchmark::State& state) {
   report_ratio("FloatRepr", start, state);
 }
 
-// Complex products and quotients: the root finder's inner loop is made of them.
-OB_PAIR(ComplexMul);
-void BM_ComplexMul_Plain(benchmark::State& state) {
-  double ar = 0.6, ai = 0.8, br = 0.8, bi = 0.6;
+// Complex products and quotients: the root finder's inner loop is made of them. The plain side
+// applies the same formula to two doubles per iteration.
+template <class Step>
+void plain_complex_loop(benchmark::State& state, const char* pair, Step step) {
+  double re = 0.6, im = 0.8;
   auto start = Clock::now();
   for (auto _ : state) {
+    step(re, im);
+    benchmark::DoNotOptimize(re);
+    benchmark::DoNotOptimize(im);
+  }
+  record_plain(pair, start, state);
+}
+
+OB_PAIR(ComplexMul);
+void BM_ComplexMul_Plain(benchmark::State& state) {
+  double br = 0.8, bi = 0.6;
+  plain_complex_loop(state, "ComplexMul", [&](double& ar, double& ai) {
     benchmark::DoNotOptimize(br);
     double re = ar * br - ai * bi, im = ai * br + ar * bi;
     ar = re;
     ai = im;
-    benchmark::DoNotOptimize(ar);
-    benchmark::DoNotOptimize(ai);
-  }
-  record_plain("ComplexMul", start, state);
+  });
 }
 void BM_ComplexMul_Runtime(benchmark::State& state) {
-  PyValue acc = PyValue::from_complex(0.6, 0.8), factor = PyValue::from_complex(0.8, 0.6);
-  auto start = Clock::now();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(factor);
-    acc = value_of(ob::rt::value_mul(acc, factor));
-    benchmark::DoNotOptimize(acc);
-  }
-  report_ratio("ComplexMul", start, state);
+  runtime_op_loop(state, "ComplexMul", ob::rt::value_mul, PyValue::from_complex(0.6, 0.8),
+                  PyValue::from_complex(0.8, 0.6));
 }
 
 OB_PAIR(ComplexDiv);
 void BM_ComplexDiv_Plain(benchmark::State& state) {
-  double ar = 0.6, ai = 0.8, c = 0.8, d = 0.6;
-  auto start = Clock::now();
-  for (auto _ : state) {
+  double c = 0.8, d = 0.6;
+  plain_complex_loop(state, "ComplexDiv", [&](double& ar, double& ai) {
     benchmark::DoNotOptimize(c);
     double r = d / c, den = c + d * r;
     double re = (ar + ai * r) / den, im = (ai - ar * r) / den;
     ar = re;
     ai = im;
-    benchmark::DoNotOptimize(ar);
-    benchmark::DoNotOptimize(ai);
-  }
-  record_plain("ComplexDiv", start, state);
+  });
 }
 void BM_ComplexDiv_Runtime(benchmark::State& state) {
-  PyValue acc = PyValue::from_complex(0.6, 0.8), divisor = PyValue::from_complex(0.8, 0.6);
-  auto start = Clock::now();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(divisor);
-    acc = value_of(ob::rt::value_truediv(acc, divisor));
-    benchmark::DoNotOptimize(acc);
-  }
-  report_ratio("ComplexDiv", start, state);
+  runtime_op_loop(state, "ComplexDiv", ob::rt::value_truediv, PyValue::from_complex(0.6, 0.8),
+                  PyValue::from_complex(0.8, 0.6));
 }
 
 }  // namespace
