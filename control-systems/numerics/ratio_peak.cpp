@@ -24,19 +24,11 @@ PyResult stationary_polynomial(const PyValue& f, const PyValue& g) {
   return coef_trim(difference);
 }
 
-bool has_nonzero_entry(const ValueList& coefficients) {
-  for (const PyValue& c : coefficients) {
-    if (!rt::value_eq(c, PyValue::from_int(0))) return true;
-  }
-  return false;
-}
-
 // [0.0] followed by the positive stationary points of f/g, ascending.
 PyResult candidate_frequencies(const PyValue& f, const PyValue& g) {
   OB_TRY(PyValue h, stationary_polynomial(f, g));
   ValueList candidates{PyValue::from_float(0.0)};
-  const ValueList& coefficients = h.as_list();
-  if (coefficients.size() >= 2 && has_nonzero_entry(coefficients)) {
+  if (h.as_list().size() >= 2 && coef_has_nonzero(h)) {
     OB_TRY(PyValue crossings, find_crossing(h, PyValue::from_float(1e-7)));
     for (const PyValue& w : crossings.as_list()) candidates.push_back(w);
   }

@@ -16,9 +16,12 @@ bool broke_down(const rt::PyError& error) {
 }  // namespace
 
 rt::PyResult bounded_roots(const rt::PyValue& p) {
-  rt::PyResult found = roots(p);
-  if (!found.ok() && broke_down(found.error())) return out_of_range_refusal();
-  return refuse_out_of_range(std::move(found));
+  return refuse_breakdown(roots(p));
+}
+
+rt::PyResult refuse_breakdown(rt::PyResult result) {
+  if (!result.ok() && broke_down(result.error())) return out_of_range_refusal();
+  return refuse_out_of_range(std::move(result));
 }
 
 }  // namespace ob::control

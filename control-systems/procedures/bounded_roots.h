@@ -12,4 +12,9 @@ namespace ob::control {
 // roots(p), or the out-of-range refusal when the search broke down or a root is not finite.
 rt::PyResult bounded_roots(const rt::PyValue& p);
 
+// `result` itself, or the out-of-range refusal when the computation behind it broke down in
+// floating point (a NaN met an ordering, a division by a zero that underflowed, an overflow) or
+// left a non-finite float in it. For bodies whose own divisions are all guarded.
+rt::PyResult refuse_breakdown(rt::PyResult result);
+
 }  // namespace ob::control

@@ -10,6 +10,7 @@
 #include "numerics/crossings.h"
 #include "numerics/ratio_peak.h"
 #include "numerics/routh.h"
+#include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/value.h"
@@ -32,7 +33,7 @@ PyResult read_stable_transfer_function(const PyValue& num, const PyValue& den, b
   return tf;
 }
 
-PyResult proc_hinf_norm(const PyValue& num, const PyValue& den) {
+PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue tf, read_stable_transfer_function(num, den, false));
   const PyValue& N = tf.as_tuple()[0];
   const PyValue& D = tf.as_tuple()[1];
@@ -46,11 +47,14 @@ PyResult proc_hinf_norm(const PyValue& num, const PyValue& den) {
                      "the peak gain is approached only as w -> infinity"));
   }
   OB_TRY(PyValue hinf_db, eval(20 * log10(best)));
-  return refuse_out_of_range(
-      tidy_result(output_dict({{"hinf", best}, {"hinf_db", hinf_db}, {"w_peak", peak.as_tuple()[1]}})));
+  return tidy_result(output_dict({{"hinf", best}, {"hinf_db", hinf_db}, {"w_peak", peak.as_tuple()[1]}}));
 }
 
-PyResult proc_bandwidth(const PyValue& num, const PyValue& den) {
+PyResult proc_hinf_norm(const PyValue& num, const PyValue& den) {
+  return refuse_breakdown(hinf_norm_result(num, den));
+}
+
+PyResult bandwidth_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue tf, read_stable_transfer_function(num, den, true));
   const PyValue& N = tf.as_tuple()[0];
   const PyValue& D = tf.as_tuple()[1];
@@ -66,7 +70,11 @@ PyResult proc_bandwidth(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue p, coef_trim(difference));
   OB_TRY(PyValue ws, find_crossing(p, float_value(1e-7)));
   OB_CHECK(require(!ws.as_list().empty(), "the gain never falls 3 dB below its DC value"));
-  return refuse_out_of_range(tidy_result(output_dict({{"wb", ws.as_list()[0]}, {"dc_gain", K0}})));
+  return tidy_result(output_dict({{"wb", ws.as_list()[0]}, {"dc_gain", K0}}));
+}
+
+PyResult proc_bandwidth(const PyValue& num, const PyValue& den) {
+  return refuse_breakdown(bandwidth_result(num, den));
 }
 
 // ---- Frequency response at one frequency: a transfer function and a first-order lag.
@@ -78,7 +86,7 @@ PyResult magnitude_and_phase(const PyValue& magnitude, const PyValue& phase_deg)
       output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}}));
 }
 
-PyResult proc_bode_point(const PyValue& num, const PyValue& den, const PyValue& w) {
+PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue& w) {
   OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
   OB_TRY(PyValue frequency, check_positive(w, "w"));
   OB_TRY(PyValue s, eval(complex(0.0, frequency)));
@@ -86,16 +94,24 @@ PyResult proc_bode_point(const PyValue& num, const PyValue& den, const PyValue& 
   OB_TRY(PyValue magnitude, eval(hypot(real(G), imag(G))));
   OB_CHECK(require(0 < magnitude, "G(jw) is zero at this frequency"));
   OB_TRY(PyValue phase, phase_degrees(G));
-  return refuse_out_of_range(magnitude_and_phase(magnitude, phase));
+  return magnitude_and_phase(magnitude, phase);
 }
 
-PyResult proc_first_order_freq(const PyValue& K, const PyValue& tau, const PyValue& w) {
+PyResult proc_bode_point(const PyValue& num, const PyValue& den, const PyValue& w) {
+  return refuse_breakdown(bode_point_result(num, den, w));
+}
+
+PyResult first_order_freq_result(const PyValue& K, const PyValue& tau, const PyValue& w) {
   OB_TRY(PyValue gain, check_positive(K, "K"));
   OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
   OB_TRY(PyValue frequency, check_nonnegative(w, "w"));
   OB_TRY(PyValue magnitude, eval(gain / sqrt(1.0 + pow(frequency * time_constant, 2))));
   OB_TRY(PyValue phase, eval(-degrees(atan(frequency * time_constant))));
-  return refuse_out_of_range(magnitude_and_phase(magnitude, phase));
+  return magnitude_and_phase(magnitude, phase);
+}
+
+PyResult proc_first_order_freq(const PyValue& K, const PyValue& tau, const PyValue& w) {
+  return refuse_breakdown(first_order_freq_result(K, tau, w));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "framework/tf_input_check.h"
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
+#include "numerics/conjugate_product.h"
 #include "numerics/crossings.h"
 #include "numerics/ratio_peak.h"
 #include "numerics/routh.h"
@@ -68,26 +69,6 @@ rt::Status add_crossing_at_infinity(const PyValue& N, const PyValue& D, ValueLis
   return rt::Ok{};
 }
 
-// Im(D(jw) conj N(jw)) as a trimmed list in w: a gain that puts a closed-loop root at jw makes
-// -D(jw)/N(jw) real, so w is one of its roots.
-PyResult gain_crossing_polynomial(const PyValue& N, const PyValue& D) {
-  OB_TRY(PyValue n_parts, coef_jw_parts(N));
-  OB_TRY(PyValue d_parts, coef_jw_parts(D));
-  const ValueList& n = n_parts.as_tuple();
-  const ValueList& d = d_parts.as_tuple();
-  OB_TRY(PyValue left, coef_mul(d[1], n[0]));
-  OB_TRY(PyValue right, coef_mul(d[0], n[1]));
-  OB_TRY(PyValue difference, coef_sub(left, right));
-  return coef_trim(difference);
-}
-
-bool has_nonzero_entry(const ValueList& coefficients) {
-  for (const PyValue& c : coefficients) {
-    if (!rt::value_eq(c, zero_int())) return true;
-  }
-  return false;
-}
-
 // The gain K = -Re(D conj N) / |N|^2 that puts a closed-loop root at jw, when it is positive and
 // does so to a relative 1e-8.
 rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w, ValueList& candidates) {
@@ -127,8 +108,10 @@ PyResult critical_gains(const PyValue& N, const PyValue& D) {
   ValueList candidates;
   OB_CHECK(add_crossing_at_origin(N, D, candidates));
   OB_CHECK(add_crossing_at_infinity(N, D, candidates));
-  OB_TRY(PyValue p, gain_crossing_polynomial(N, D));
-  if (p.as_list().size() >= 2 && has_nonzero_entry(p.as_list())) {
+  // A gain that puts a closed-loop root at jw makes -D(jw)/N(jw) real, so w is a root of
+  // Im(D(jw) conj N(jw)).
+  OB_TRY(PyValue p, im_conj_product(D, N));
+  if (p.as_list().size() >= 2 && coef_has_nonzero(p)) {
     OB_TRY(PyValue crossings, find_crossing(p, float_value(1e-7)));
     for (const PyValue& w : crossings.as_list()) OB_CHECK(add_crossing_at(N, D, w, candidates));
   }
@@ -159,7 +142,7 @@ PyResult stable_positions(const PyValue& N, const PyValue& D, const ValueList& t
   return rt::make_list(std::move(idx));
 }
 
-PyResult proc_stable_gain_range(const PyValue& num, const PyValue& den) {
+PyResult stable_gain_range_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
   const PyValue& N = tf.as_tuple()[0];
   const PyValue& D = tf.as_tuple()[1];
@@ -180,8 +163,11 @@ PyResult proc_stable_gain_range(const PyValue& num, const PyValue& den) {
   OB_TRY(bool finite_crossing, holds(w_cross < infinity()));
   OB_CHECK(require(finite_crossing, kEndsAtInfinity));
   const auto lo = static_cast<std::size_t>(stable.front().as_int());
-  return refuse_out_of_range(
-      tidy_result(output_dict({{"K_min", pts[lo]}, {"K_max", pts[hi]}, {"w_cross", w_cross}})));
+  return tidy_result(output_dict({{"K_min", pts[lo]}, {"K_max", pts[hi]}, {"w_cross", w_cross}}));
+}
+
+PyResult proc_stable_gain_range(const PyValue& num, const PyValue& den) {
+  return refuse_breakdown(stable_gain_range_result(num, den));
 }
 
 // ---- Gain and phase margins.
@@ -205,7 +191,7 @@ PyResult gain_crossovers(const PyValue& N, const PyValue& D) {
   return find_crossing(p, float_value(1e-7));
 }
 
-PyResult proc_stability_margins(const PyValue& num, const PyValue& den) {
+PyResult stability_margins_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
   const PyValue& N = tf.as_tuple()[0];
   const PyValue& D = tf.as_tuple()[1];
@@ -226,8 +212,12 @@ PyResult proc_stability_margins(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue phase, phase_degrees(L_gc));
   OB_TRY(PyValue shifted, eval(180.0 + phase));
   OB_TRY(PyValue pm, wrap_degrees(shifted));
-  return refuse_out_of_range(tidy_result(
-      output_dict({{"gm", gm}, {"gm_db", gm_db}, {"w_pc", w_pc}, {"pm_deg", pm}, {"w_gc", w_gc}})));
+  return tidy_result(
+      output_dict({{"gm", gm}, {"gm_db", gm_db}, {"w_pc", w_pc}, {"pm_deg", pm}, {"w_gc", w_gc}}));
+}
+
+PyResult proc_stability_margins(const PyValue& num, const PyValue& den) {
+  return refuse_breakdown(stability_margins_result(num, den));
 }
 
 // ---- Routh-Hurwitz test and Jury test: exact tests on a polynomial's coefficients.
@@ -290,7 +280,7 @@ PyResult sign_changes(const ValueList& first) {
   return count;
 }
 
-PyResult proc_routh_hurwitz(const PyValue& coefficients) {
+PyResult routh_hurwitz_result(const PyValue& coefficients) {
   OB_TRY(PyValue p, read_exact_polynomial(coefficients));
   OB_TRY(PyValue first, routh_first_column(p));
   for (const PyValue& head : first.as_list()) OB_CHECK(require(!rt::value_eq(head, zero_int()), kZeroHeadLast));
@@ -303,6 +293,11 @@ PyResult proc_routh_hurwitz(const PyValue& coefficients) {
   return output_dict({{"first_column", rt::make_list(std::move(column))},
                       {"rhp_roots", count},
                       {"stable", PyValue::from_bool(rt::value_eq(count, zero_int()))}});
+}
+
+// The exact array's entries can lie beyond the float range that shows them.
+PyResult proc_routh_hurwitz(const PyValue& coefficients) {
+  return refuse_breakdown(routh_hurwitz_result(coefficients));
 }
 
 constexpr std::string_view kJurySingular =
@@ -359,7 +354,7 @@ PyResult schur_cohn_inside(const PyValue& a) {
   return PyValue::from_bool(true);
 }
 
-PyResult proc_jury_test(const PyValue& coefficients) {
+PyResult jury_test_result(const PyValue& coefficients) {
   OB_TRY(PyValue read, read_exact_polynomial(coefficients));
   OB_TRY(PyValue a, positive_leading(read));
   OB_TRY(PyValue P1, rt::builtin_sum(a, std::nullopt));
@@ -368,6 +363,10 @@ PyResult proc_jury_test(const PyValue& coefficients) {
   OB_TRY(PyValue P1_shown, rounded_float(P1));
   OB_TRY(PyValue Pm1_shown, rounded_float(Pm1));
   return output_dict({{"stable", stable}, {"P1", P1_shown}, {"Pm1", Pm1_shown}});
+}
+
+PyResult proc_jury_test(const PyValue& coefficients) {
+  return refuse_breakdown(jury_test_result(coefficients));
 }
 
 // ---- Nyquist criterion: Z = N + P from the poles of G and of 1 + K G.
@@ -421,7 +420,7 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K) 
 
 // ---- Sensitivity peak and modulus margin of a unity-feedback loop.
 
-PyResult proc_sensitivity_peak(const PyValue& num, const PyValue& den) {
+PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue tf, check_transfer_function(num, den, true, true, 9));
   const PyValue& N = tf.as_tuple()[0];
   const PyValue& D = tf.as_tuple()[1];
@@ -435,8 +434,11 @@ PyResult proc_sensitivity_peak(const PyValue& num, const PyValue& den) {
   OB_CHECK(require(1 + 1e-9 < best, "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"));
   OB_TRY(PyValue Ms_db, eval(20 * log10(best)));
   OB_TRY(PyValue sm, eval(1.0 / best));
-  return refuse_out_of_range(tidy_result(
-      output_dict({{"Ms", best}, {"Ms_db", Ms_db}, {"w_ms", peak.as_tuple()[1]}, {"sm", sm}})));
+  return tidy_result(output_dict({{"Ms", best}, {"Ms_db", Ms_db}, {"w_ms", peak.as_tuple()[1]}, {"sm", sm}}));
+}
+
+PyResult proc_sensitivity_peak(const PyValue& num, const PyValue& den) {
+  return refuse_breakdown(sensitivity_peak_result(num, den));
 }
 
 }  // namespace
