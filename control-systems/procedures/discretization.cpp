@@ -225,14 +225,7 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
 // The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
 // must be at most 20.
 rt::Status require_moderate_poles(const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue poles, bounded_roots(den));
-  ValueList magnitudes;
-  for (const PyValue& pole : poles.as_list()) {
-    OB_TRY(PyValue z, rt::builtin_complex({pole}));
-    OB_TRY(PyValue magnitude, rt::builtin_abs(z));
-    magnitudes.push_back(std::move(magnitude));
-  }
-  OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(std::move(magnitudes))}, true));
+  OB_TRY(PyValue largest, largest_root_magnitude(den));
   OB_TRY(PyValue product, rt::value_mul(largest, T));
   OB_TRY(bool moderate, rt::value_le(product, int_value(20)));
   return require(moderate, "|pole| T is too large (limit 20)");
