@@ -1,6 +1,7 @@
+#include "numerics/time_response.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <utility>
 
 #include "framework/formula.h"
@@ -11,15 +12,11 @@
 #include "matrix/matrix_exponential.h"
 #include "numerics/coefficients.h"
 #include "numerics/second_order_step.h"
-#include "numerics/time_response.h"
 #include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
-#include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/items.h"
-#include "runtime/iteration_builtins.h"
-#include "runtime/number_builtins.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -36,14 +33,16 @@ PyResult settling_time(const PyValue& zeta_in, const PyValue& wn_in, const PyVal
   OB_TRY(PyValue zeta, check_finite(zeta_in, "zeta"));
   OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_TRY(PyValue band, check_finite(band_in, "band"));
-  OB_CHECK(require(0 < zeta && zeta < 1, "the settling-time rule is for an underdamped system: 0 < zeta < 1"));
+  OB_CHECK(
+      require(0 < zeta && zeta < 1, "the settling-time rule is for an underdamped system: 0 < zeta < 1"));
   OB_TRY(bool stated_band, rt::value_contains(rt::make_tuple({float_value(0.02), float_value(0.05)}), band));
   OB_CHECK(require(stated_band, "the rule of thumb is stated for a 2 % or a 5 % band"));
   OB_TRY(PyValue sigma, eval(zeta * wn));
   OB_TRY(PyValue Ts, rt::value_eq(band, float_value(0.02)) ? eval(4.0 / sigma) : eval(3.0 / sigma));
   OB_TRY(PyValue Ts_envelope, eval(-log(band * sqrt(1 - zeta * zeta)) / sigma));
   OB_TRY(PyValue time_constant, eval(1.0 / sigma));
-  return tidy_result(output_dict({{"Ts", Ts}, {"Ts_envelope", Ts_envelope}, {"time_constant", time_constant}}));
+  return tidy_result(
+      output_dict({{"Ts", Ts}, {"Ts_envelope", Ts_envelope}, {"time_constant", time_constant}}));
 }
 
 PyResult proc_settling_time(const PyValue& zeta, const PyValue& wn, const PyValue& band) {
@@ -58,11 +57,14 @@ PyResult rise_time_second(const PyValue& zeta_in, const PyValue& wn_in) {
   OB_TRY(PyValue wd, eval(wn * sqrt(1 - zeta * zeta)));
   // Up to the first peak the response rises monotonically, so each level is crossed once there.
   OB_TRY(PyValue tp, eval(pi / wd));
-  OB_TRY(PyValue t10, find_time_crossing(step_level_function(zeta, wn, float_value(0.1)), float_value(0.0), tp));
-  OB_TRY(PyValue t90, find_time_crossing(step_level_function(zeta, wn, float_value(0.9)), float_value(0.0), tp));
+  OB_TRY(PyValue t10,
+         find_time_crossing(step_level_function(zeta, wn, float_value(0.1)), float_value(0.0), tp));
+  OB_TRY(PyValue t90,
+         find_time_crossing(step_level_function(zeta, wn, float_value(0.9)), float_value(0.0), tp));
   OB_TRY(PyValue Tr_0_100, eval((pi - acos(zeta)) / wd));
   OB_TRY(PyValue Tr_10_90, eval(t90 - t10));
-  return tidy_result(output_dict({{"Tr_0_100", Tr_0_100}, {"Tr_10_90", Tr_10_90}, {"t10", t10}, {"t90", t90}}));
+  return tidy_result(
+      output_dict({{"Tr_0_100", Tr_0_100}, {"Tr_10_90", Tr_10_90}, {"t10", t10}, {"t90", t90}}));
 }
 
 PyResult proc_rise_time_second(const PyValue& zeta, const PyValue& wn) {
@@ -77,58 +79,26 @@ struct ExtremumDeviation {
   rt::Result<bool> inside(const PyValue& k) const { return holds(exp(-sigma * k * T) <= band); }
 };
 
-// The index that "while k > 0 and extremum k is inside: k = k - 1" ends on. For damping ratios
-// near 1e-16 and below, the first estimate is so large that single steps of k no longer change
-// the rounded product, and stepping one at a time would run for as many steps as 1/zeta. Since
-// `inside` holds for every index above one that it holds for, strides that double and then a
-// halving search end on the same index within about 2 log2(k) tests.
-rt::Result<PyValue> step_down_to_outside(const ExtremumDeviation& d, const PyValue& start) {
-  OB_TRY(bool at_start, holds(start > 0));
-  if (at_start) {
-    OB_TRY(at_start, d.inside(start));
-  }
-  if (!at_start) return start;
-  PyValue inside = start;  // inside the band; the answer lies below it
-  PyValue stop;            // 0 or outside the band
-  for (PyValue stride = int_value(1);; ) {
-    OB_TRY(PyValue candidate, eval(start - stride));
-    OB_TRY(bool reached_zero, holds(candidate <= 0));
-    if (reached_zero) {
-      stop = int_value(0);
-      break;
+// The last index outside the band next to `origin`, searched downwards from an origin inside it
+// (stopping at 0) or upwards from one outside it: what stepping k one at a time ends on. For
+// damping ratios near 1e-16 and below, the first estimate of k is so large that single steps no
+// longer change the rounded product, and stepping one at a time would take as many steps as
+// 1/zeta. Since `inside` holds for every index above one that it holds for, strides that double
+// until the other side is reached and then a halving search end on the same index within about
+// 2 log2(k) tests.
+rt::Result<PyValue> last_outside_near(const ExtremumDeviation& d, const PyValue& origin, bool origin_inside) {
+  PyValue outside;
+  PyValue inside;
+  (origin_inside ? inside : outside) = origin;
+  for (PyValue stride = int_value(1);;) {
+    OB_TRY(PyValue candidate, origin_inside ? eval(max(origin - stride, 0)) : eval(origin + stride));
+    bool candidate_inside = false;  // index 0 (the start, deviation 1) always counts as outside
+    if (!rt::value_eq(candidate, int_value(0))) {
+      OB_TRY(candidate_inside, d.inside(candidate));
     }
-    OB_TRY(bool candidate_inside, d.inside(candidate));
-    if (!candidate_inside) {
-      stop = std::move(candidate);
-      break;
-    }
-    inside = std::move(candidate);
-    OB_TRY(stride, eval(stride * 2));
-  }
-  for (;;) {
-    OB_TRY(bool adjacent, holds(inside - stop <= 1));
-    if (adjacent) return stop;
-    OB_TRY(PyValue mid, eval(floordiv(stop + inside, 2)));
-    OB_TRY(bool mid_inside, d.inside(mid));
-    (mid_inside ? inside : stop) = std::move(mid);
-  }
-}
-
-// The index that "while extremum k + 1 is outside: k = k + 1" ends on, by the same strides.
-rt::Result<PyValue> step_up_to_last_outside(const ExtremumDeviation& d, const PyValue& start) {
-  OB_TRY(PyValue next, eval(start + 1));
-  OB_TRY(bool next_inside, d.inside(next));
-  if (next_inside) return start;
-  PyValue outside = next;  // outside the band
-  PyValue inside;          // inside the band; the answer is the index below it
-  for (PyValue stride = int_value(1);; ) {
-    OB_TRY(PyValue candidate, eval(next + stride));
-    OB_TRY(bool candidate_inside, d.inside(candidate));
-    if (candidate_inside) {
-      inside = std::move(candidate);
-      break;
-    }
-    outside = std::move(candidate);
+    const bool crossed = candidate_inside != origin_inside;
+    (candidate_inside ? inside : outside) = std::move(candidate);
+    if (crossed) break;
     OB_TRY(stride, eval(stride * 2));
   }
   for (;;) {
@@ -138,6 +108,23 @@ rt::Result<PyValue> step_up_to_last_outside(const ExtremumDeviation& d, const Py
     OB_TRY(bool mid_inside, d.inside(mid));
     (mid_inside ? inside : outside) = std::move(mid);
   }
+}
+
+// The index k of the last extremum outside the band, or 0: the first estimate corrected by
+// "while k > 0 and extremum k is inside: k = k - 1", then "while extremum k + 1 is outside:
+// k = k + 1".
+rt::Result<PyValue> last_extremum_outside(const ExtremumDeviation& d, PyValue k) {
+  OB_TRY(bool positive, holds(k > 0));
+  if (positive) {
+    OB_TRY(bool k_inside, d.inside(k));
+    if (k_inside) {
+      OB_TRY(k, last_outside_near(d, k, true));
+    }
+  }
+  OB_TRY(PyValue next, eval(k + 1));
+  OB_TRY(bool next_inside, d.inside(next));
+  if (next_inside) return k;
+  return last_outside_near(d, next, false);
 }
 
 PyResult true_settling_time(const PyValue& zeta_in, const PyValue& wn_in, const PyValue& band_in) {
@@ -152,14 +139,14 @@ PyResult true_settling_time(const PyValue& zeta_in, const PyValue& wn_in, const 
   OB_TRY(PyValue T, eval(pi / wd));
   const ExtremumDeviation deviation{sigma, T, band};
   OB_TRY(PyValue estimate, eval(to_int(floor(log(1.0 / band) / (sigma * T)))));
-  OB_TRY(PyValue lowered, step_down_to_outside(deviation, estimate));
   // k: 0, or the last extremum strictly outside the band.
-  OB_TRY(PyValue k, step_up_to_last_outside(deviation, lowered));
+  OB_TRY(PyValue k, last_extremum_outside(deviation, estimate));
   // After extremum k the response crosses 1 within one period, and |y - 1| falls monotonically
   // until then, so it meets the band edge exactly once on [t_k, t_zero].
   OB_TRY(PyValue t_k, eval(k * T));
   OB_TRY(PyValue period_end, eval(t_k + T));
-  OB_TRY(PyValue t_zero, find_time_crossing(step_level_function(zeta, wn, float_value(1.0)), t_k, period_end));
+  OB_TRY(PyValue t_zero,
+         find_time_crossing(step_level_function(zeta, wn, float_value(1.0)), t_k, period_end));
   OB_TRY(PyValue Ts, find_time_crossing(step_band_function(zeta, wn, band), t_k, t_zero));
   return tidy_result(output_dict({{"Ts", Ts}, {"last_extremum", k}}));
 }
@@ -170,7 +157,8 @@ PyResult proc_true_settling_time(const PyValue& zeta, const PyValue& wn, const P
 
 // ---- Step response of a transfer function.
 
-PyResult step_response(const PyValue& num_in, const PyValue& den_in, const PyValue& t_in, const PyValue& A_in) {
+PyResult step_response(const PyValue& num_in, const PyValue& den_in, const PyValue& t_in,
+                       const PyValue& A_in) {
   OB_TRY(PyValue tf, check_transfer_function(num_in, den_in, true, false, 9));
   const PyValue& num = tf.as_tuple()[0];
   const PyValue& den = tf.as_tuple()[1];
@@ -225,7 +213,8 @@ PyResult proc_initial_value_theorem(const PyValue& num, const PyValue& den) {
 
 // ---- Step response of a standard second-order system.
 
-PyResult second_order_step(const PyValue& zeta_in, const PyValue& wn_in, const PyValue& t_in, const PyValue& K_in) {
+PyResult second_order_step(const PyValue& zeta_in, const PyValue& wn_in, const PyValue& t_in,
+                           const PyValue& K_in) {
   OB_TRY(PyValue zeta, check_nonnegative(zeta_in, "zeta"));
   OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
@@ -303,7 +292,8 @@ rt::Result<std::pair<PyValue, PyValue>> damped_frequency_and_class(const PyValue
 
 // A system exactly critically damped in floating point (the two sides of its discriminant
 // equal) reads zeta 1.0, so that it is classified as such.
-PyValue snapped_to_critical(PyValue zeta, const PyValue& discriminant_left, const PyValue& discriminant_right) {
+PyValue snapped_to_critical(PyValue zeta, const PyValue& discriminant_left,
+                            const PyValue& discriminant_right) {
   return rt::value_eq(discriminant_left, discriminant_right) ? float_value(1.0) : std::move(zeta);
 }
 

@@ -17,19 +17,22 @@ using ob::rt::TypedInput;
 
 const Solved kSolved[] = {
     // Overshoot: each output rounded from its own unrounded value (the angle is 60.00000000000001).
-    {"ctrl_percent_overshoot", R"({"zeta":0.5})", R"({"PO":16.3033534822,"Mp":0.163033534822,"pole_angle_deg":60.0})"},
+    {"ctrl_percent_overshoot", R"({"zeta":0.5})",
+     R"({"PO":16.3033534822,"Mp":0.163033534822,"pole_angle_deg":60.0})"},
     {"ctrl_percent_overshoot", R"({"zeta":0.7})",
      R"({"PO":4.59879102603,"Mp":0.0459879102603,"pole_angle_deg":45.5729959992})"},
     {"ctrl_percent_overshoot", R"({"zeta":0})", R"({"PO":100.0,"Mp":1.0,"pole_angle_deg":90.0})"},
     // The exponential underflows to 0.0 without an error.
-    {"ctrl_percent_overshoot", R"({"zeta":0.999999})", R"({"PO":0.0,"Mp":0.0,"pole_angle_deg":0.0810284752077})"},
+    {"ctrl_percent_overshoot", R"({"zeta":0.999999})",
+     R"({"PO":0.0,"Mp":0.0,"pole_angle_deg":0.0810284752077})"},
     {"ctrl_peak_time", R"({"zeta":0.6,"wn":5})", R"({"Tp":0.785398163397,"wd":4.0})"},
     {"ctrl_peak_time", R"({"zeta":0,"wn":2})", R"({"Tp":1.57079632679,"wd":2.0})"},
     {"ctrl_peak_time", R"({"zeta":0,"wn":3})", R"({"Tp":1.0471975512,"wd":3.0})"},
     // From the pole location; sigma 3, wd 4 has the overshoot of zeta 0.6.
     {"ctrl_second_order_from_poles", R"({"sigma":3,"wd":4})",
      R"({"wn":5.0,"zeta":0.6,"Tp":0.785398163397,"Ts":1.33333333333,"PO":9.47802248422})"},
-    {"ctrl_percent_overshoot", R"({"zeta":0.6})", R"({"PO":9.47802248422,"Mp":0.0947802248422,"pole_angle_deg":53.1301023542})"},
+    {"ctrl_percent_overshoot", R"({"zeta":0.6})",
+     R"({"PO":9.47802248422,"Mp":0.0947802248422,"pole_angle_deg":53.1301023542})"},
     {"ctrl_second_order_from_poles", R"({"sigma":2,"wd":2})",
      R"({"wn":2.82842712475,"zeta":0.707106781187,"Tp":1.57079632679,"Ts":2.0,"PO":4.32139182638})"},
     // Design from specifications; the overshoot inverted from its rounded 16.3 % reads 0.500000000001.
@@ -120,7 +123,8 @@ const Refused kRefused[] = {
      "the step size and the final value must not be zero"},
     {"ctrl_identify_second_order", R"({"y_peak":1.2,"y_final":0,"t_peak":1})",
      "the step size and the final value must not be zero"},
-    {"ctrl_identify_second_order", R"({"y_peak":1.2,"y_final":1,"t_peak":0,"A":0})", "t_peak must be positive"},
+    {"ctrl_identify_second_order", R"({"y_peak":1.2,"y_final":1,"t_peak":0,"A":0})",
+     "t_peak must be positive"},
     // Finite inputs whose figures leave the float range: refused, never answered as an internal
     // error nor shown with empty values.
     {"ctrl_peak_time", R"({"zeta":0.9999999999,"wn":5e-324})", kOutOfRange},
@@ -141,7 +145,9 @@ TEST(SecondOrderSpecsAndIdentification, RefusalsCarryTheirMessages) {
 TEST(SecondOrderSpecsAndIdentification, BodiesCheckWhatTheEngineWouldHaveTyped) {
   const RefusedDirectly cases[] = {
       {"ctrl_percent_overshoot", {{"zeta", TypedInput(true)}}, "zeta must be a finite number"},
-      {"ctrl_specs_to_poles", {{"OS", TypedInput(false)}, {"Ts", TypedInput(2.0)}}, "OS must be a finite number"},
+      {"ctrl_specs_to_poles",
+       {{"OS", TypedInput(false)}, {"Ts", TypedInput(2.0)}},
+       "OS must be a finite number"},
       {"ctrl_mass_spring_damper",
        {{"m", TypedInput(1.0)}, {"c", TypedInput(true)}, {"k", TypedInput(4.0)}},
        "c must be a finite number"},
@@ -152,13 +158,18 @@ TEST(SecondOrderSpecsAndIdentification, BodiesCheckWhatTheEngineWouldHaveTyped) 
       {"ctrl_second_order_params",
        {{"den", TypedInput(ob::rt::Vector{1, 4, 25})}, {"K", TypedInput(true)}},
        "K must be a finite number"},
-      {"ctrl_second_order_params", {{"den", TypedInput(ob::rt::Vector{1, 4})}}, "den needs between 3 and 3 entries"},
+      {"ctrl_second_order_params",
+       {{"den", TypedInput(ob::rt::Vector{1, 4})}},
+       "den needs between 3 and 3 entries"},
       // n below 1 is refused before the order of the peaks is looked at.
       {"ctrl_log_decrement",
        {{"x1", TypedInput(1.0)}, {"xn", TypedInput(2.0)}, {"n", TypedInput(std::int64_t{0})}},
        "n must be at least 1"},
       {"ctrl_identify_second_order",
-       {{"y_peak", TypedInput(1.2)}, {"y_final", TypedInput(1.0)}, {"t_peak", TypedInput(1.0)}, {"A", TypedInput(true)}},
+       {{"y_peak", TypedInput(1.2)},
+        {"y_final", TypedInput(1.0)},
+        {"t_peak", TypedInput(1.0)},
+        {"A", TypedInput(true)}},
        "A must be a finite number"},
   };
   for (const RefusedDirectly& c : cases) expect_refused_directly(c);

@@ -17,7 +17,8 @@ using ob::rt::TypedInput;
 
 const Solved kSolved[] = {
     // Rule-of-thumb settling time; 2e-2 is the same double as 0.02, a missing band is 0.02.
-    {"ctrl_settling_time", R"({"zeta":0.5,"wn":4})", R"({"Ts":2.0,"Ts_envelope":2.02793202083,"time_constant":0.5})"},
+    {"ctrl_settling_time", R"({"zeta":0.5,"wn":4})",
+     R"({"Ts":2.0,"Ts_envelope":2.02793202083,"time_constant":0.5})"},
     {"ctrl_settling_time", R"({"zeta":0.5,"wn":4,"band":0.02})",
      R"({"Ts":2.0,"Ts_envelope":2.02793202083,"time_constant":0.5})"},
     {"ctrl_settling_time", R"({"zeta":0.5,"wn":4,"band":2e-2})",
@@ -33,9 +34,11 @@ const Solved kSolved[] = {
      R"({"Tr_0_100":69.265382469,"Tr_10_90":3.35296097087,"t10":0.531717348794,"t90":3.88467831966})"},
     // Exact settling time: the last extremum outside the band and the band crossing after it.
     {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1})", R"({"Ts":8.07634897393,"last_extremum":2})"},
-    {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1,"band":0.02})", R"({"Ts":8.07634897393,"last_extremum":2})"},
+    {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1,"band":0.02})",
+     R"({"Ts":8.07634897393,"last_extremum":2})"},
     // Even the first peak lies inside the band: the rising crossing of 0.98.
-    {"ctrl_true_settling_time", R"({"zeta":0.9,"wn":1,"band":0.02})", R"({"Ts":4.69959698909,"last_extremum":0})"},
+    {"ctrl_true_settling_time", R"({"zeta":0.9,"wn":1,"band":0.02})",
+     R"({"Ts":4.69959698909,"last_extremum":0})"},
     // Bands just below and just above the first peak's deviation.
     {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1,"band":0.163033534821})",
      R"({"Ts":3.6276013968,"last_extremum":1})"},
@@ -48,8 +51,10 @@ const Solved kSolved[] = {
     // A band next to the 55th extremum's deviation, where the first estimate 54 is one too low.
     {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1,"band":4.734040465288866e-44})",
      R"({"Ts":203.145528794,"last_extremum":55})"},
-    {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1,"band":0.49})", R"({"Ts":1.31242362084,"last_extremum":0})"},
-    {"ctrl_true_settling_time", R"({"zeta":0.1,"wn":1,"band":0.02})", R"({"Ts":38.3832804869,"last_extremum":12})"},
+    {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1,"band":0.49})",
+     R"({"Ts":1.31242362084,"last_extremum":0})"},
+    {"ctrl_true_settling_time", R"({"zeta":0.1,"wn":1,"band":0.02})",
+     R"({"Ts":38.3832804869,"last_extremum":12})"},
     {"ctrl_true_settling_time", R"({"zeta":0.001,"wn":1})", R"({"Ts":3911.32322898,"last_extremum":1245})"},
     // Step response of num/den from the exponential of the augmented canonical realisation.
     {"ctrl_step_response", R"({"num":[1],"den":[1,1],"t":1})", R"({"y":0.632120558829})"},
@@ -80,16 +85,21 @@ const Solved kSolved[] = {
     {"ctrl_initial_value_theorem", R"({"num":[1],"den":[1,0,0,0]})", R"({"y0":0.0,"dy0":0.0})"},
     {"ctrl_initial_value_theorem", R"({"num":[0,2,3],"den":[1,5,6]})", R"({"y0":2.0,"dy0":-7.0})"},
     // Standard second-order step, each damping case; the error is K (1 - u), not K - y.
-    {"ctrl_second_order_step", R"({"zeta":0.5,"wn":2,"t":1})", R"({"y":0.849425634854,"error":0.150574365146})"},
+    {"ctrl_second_order_step", R"({"zeta":0.5,"wn":2,"t":1})",
+     R"({"y":0.849425634854,"error":0.150574365146})"},
     {"ctrl_second_order_step", R"({"zeta":1,"wn":1,"t":2})", R"({"y":0.59399415029,"error":0.40600584971})"},
-    {"ctrl_second_order_step", R"({"zeta":2,"wn":1,"t":1,"K":3})", R"({"y":0.533209728295,"error":2.46679027171})"},
-    {"ctrl_second_order_step", R"({"zeta":0,"wn":1,"t":1})", R"({"y":0.459697694132,"error":0.540302305868})"},
+    {"ctrl_second_order_step", R"({"zeta":2,"wn":1,"t":1,"K":3})",
+     R"({"y":0.533209728295,"error":2.46679027171})"},
+    {"ctrl_second_order_step", R"({"zeta":0,"wn":1,"t":1})",
+     R"({"y":0.459697694132,"error":0.540302305868})"},
     {"ctrl_second_order_step", R"({"zeta":0.5,"wn":2,"t":0,"K":3})", R"({"y":0.0,"error":3.0})"},
     {"ctrl_second_order_step", R"({"zeta":0.5,"wn":2,"t":1,"K":-2})",
      R"({"y":-1.69885126971,"error":-0.301148730292})"},
     // Only wn t matters.
-    {"ctrl_second_order_step", R"({"zeta":2,"wn":2,"t":1,"K":3})", R"({"y":1.10891993317,"error":1.89108006683})"},
-    {"ctrl_second_order_step", R"({"zeta":2,"wn":1,"t":2,"K":3})", R"({"y":1.10891993317,"error":1.89108006683})"},
+    {"ctrl_second_order_step", R"({"zeta":2,"wn":2,"t":1,"K":3})",
+     R"({"y":1.10891993317,"error":1.89108006683})"},
+    {"ctrl_second_order_step", R"({"zeta":2,"wn":1,"t":2,"K":3})",
+     R"({"y":1.10891993317,"error":1.89108006683})"},
 };
 
 TEST(SecondOrderTimeResponse, WorkedExamplesAndEdgeCasesGiveTheDocumentedValues) {
@@ -100,23 +110,29 @@ const Refused kRefused[] = {
     // Input checks come before the conditions: zeta, wn, band, then damping, then band range.
     {"ctrl_settling_time", R"({"zeta":2,"wn":-1})", "wn must be positive"},
     {"ctrl_settling_time", R"({"zeta":0.5,"wn":0})", "wn must be positive"},
-    {"ctrl_settling_time", R"({"zeta":1,"wn":4})", "the settling-time rule is for an underdamped system: 0 < zeta < 1"},
-    {"ctrl_settling_time", R"({"zeta":0,"wn":4})", "the settling-time rule is for an underdamped system: 0 < zeta < 1"},
+    {"ctrl_settling_time", R"({"zeta":1,"wn":4})",
+     "the settling-time rule is for an underdamped system: 0 < zeta < 1"},
+    {"ctrl_settling_time", R"({"zeta":0,"wn":4})",
+     "the settling-time rule is for an underdamped system: 0 < zeta < 1"},
     {"ctrl_settling_time", R"({"zeta":-0.5,"wn":4})",
      "the settling-time rule is for an underdamped system: 0 < zeta < 1"},
     {"ctrl_settling_time", R"({"zeta":1.5,"wn":4,"band":0.1})",
      "the settling-time rule is for an underdamped system: 0 < zeta < 1"},
-    {"ctrl_settling_time", R"({"zeta":0.5,"wn":4,"band":0.1})", "the rule of thumb is stated for a 2 % or a 5 % band"},
+    {"ctrl_settling_time", R"({"zeta":0.5,"wn":4,"band":0.1})",
+     "the rule of thumb is stated for a 2 % or a 5 % band"},
     {"ctrl_settling_time", R"({"zeta":0.5,"wn":4,"band":0.020001})",
      "the rule of thumb is stated for a 2 % or a 5 % band"},
-    {"ctrl_settling_time", R"({"zeta":0.5,"wn":4,"band":2})", "the rule of thumb is stated for a 2 % or a 5 % band"},
-    {"ctrl_settling_time", R"({"zeta":0.5,"wn":4,"band":5})", "the rule of thumb is stated for a 2 % or a 5 % band"},
+    {"ctrl_settling_time", R"({"zeta":0.5,"wn":4,"band":2})",
+     "the rule of thumb is stated for a 2 % or a 5 % band"},
+    {"ctrl_settling_time", R"({"zeta":0.5,"wn":4,"band":5})",
+     "the rule of thumb is stated for a 2 % or a 5 % band"},
     {"ctrl_rise_time_second", R"({"zeta":1,"wn":1})",
      "the rise-time formulas need an underdamped system: 0 < zeta < 1"},
     {"ctrl_rise_time_second", R"({"zeta":0,"wn":1})",
      "the rise-time formulas need an underdamped system: 0 < zeta < 1"},
     {"ctrl_rise_time_second", R"({"zeta":1.5,"wn":-1})", "wn must be positive"},
-    {"ctrl_true_settling_time", R"({"zeta":1,"wn":1})", "this capability is for an underdamped system: 0 < zeta < 1"},
+    {"ctrl_true_settling_time", R"({"zeta":1,"wn":1})",
+     "this capability is for an underdamped system: 0 < zeta < 1"},
     {"ctrl_true_settling_time", R"({"zeta":-0.5,"wn":1})",
      "this capability is for an underdamped system: 0 < zeta < 1"},
     {"ctrl_true_settling_time", R"({"zeta":2,"wn":1,"band":0.7})",
@@ -130,8 +146,10 @@ const Refused kRefused[] = {
     {"ctrl_step_response", R"({"num":[1],"den":[0,5],"t":1})", "the denominator needs degree 1 or more"},
     {"ctrl_step_response", R"({"num":[1,2,3],"den":[1,3],"t":1})",
      "the transfer function must be proper (numerator degree at most the denominator's)"},
-    {"ctrl_step_response", R"({"num":[1,1,1,1,1,1,1,1,1,1],"den":[1,1],"t":1})", "num needs between 1 and 9 entries"},
-    {"ctrl_step_response", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1],"t":1})", "den needs between 1 and 9 entries"},
+    {"ctrl_step_response", R"({"num":[1,1,1,1,1,1,1,1,1,1],"den":[1,1],"t":1})",
+     "num needs between 1 and 9 entries"},
+    {"ctrl_step_response", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1],"t":1})",
+     "den needs between 1 and 9 entries"},
     {"ctrl_step_response", R"({"num":[1],"den":[1,1],"t":-1})", "t must be zero or positive"},
     {"ctrl_step_response", R"({"num":[1],"den":[1,1],"t":40.5})", "|pole| t is too large (limit 40)"},
     {"ctrl_step_response", R"({"num":[1],"den":[1,0,4],"t":20.5})", "|pole| t is too large (limit 40)"},
@@ -174,8 +192,9 @@ TEST(SecondOrderTimeResponse, ExactSettlingTimeEndsForTinyDampingRatios) {
                  R"({"Ts":3.91202300543e+19,"last_extremum":12452355976062039040})"});
   expect_solved({"ctrl_true_settling_time", R"({"zeta":1e-30,"wn":1})",
                  R"({"Ts":3.91202300543e+30,"last_extremum":1245235597606203715257441976320})"});
-  expect_solved({"ctrl_true_settling_time", R"({"zeta":1e-300,"wn":1})",
-                 R"({"Ts":3.91202300543e+300,"last_extremum":1245235597606203747375466195514721118180314728418287977059128710868352007115968369157205126459738101594921873668167839367719495653417740685108889047534638736367190665792815391608075816069271656844313932838217005545591192497851251674076692760655002775834831516689250015541601843199462865007490514288640})"});
+  expect_solved(
+      {"ctrl_true_settling_time", R"({"zeta":1e-300,"wn":1})",
+       R"({"Ts":3.91202300543e+300,"last_extremum":1245235597606203747375466195514721118180314728418287977059128710868352007115968369157205126459738101594921873668167839367719495653417740685108889047534638736367190665792815391608075816069271656844313932838217005545591192497851251674076692760655002775834831516689250015541601843199462865007490514288640})"});
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
@@ -188,7 +207,9 @@ TEST(SecondOrderTimeResponse, BodiesRefuseBoolsAsNumbers) {
       {"ctrl_true_settling_time",
        {{"zeta", TypedInput(0.5)}, {"wn", TypedInput(1.0)}, {"band", TypedInput(false)}},
        "band must be a finite number"},
-      {"ctrl_rise_time_second", {{"zeta", TypedInput(0.5)}, {"wn", TypedInput(true)}}, "wn must be a finite number"},
+      {"ctrl_rise_time_second",
+       {{"zeta", TypedInput(0.5)}, {"wn", TypedInput(true)}},
+       "wn must be a finite number"},
       {"ctrl_second_order_step",
        {{"zeta", TypedInput(0.5)}, {"wn", TypedInput(2.0)}, {"t", TypedInput(1.0)}, {"K", TypedInput(true)}},
        "K must be a finite number"},
