@@ -10,11 +10,10 @@
 namespace ob::control {
 namespace {
 
-// How the search ends when its values left the float range: the runtime cannot order a NaN, or
-// the correction 1 - w s of the iteration came out exactly zero.
-bool broke_down(const rt::PyError& error) {
-  return (error.kind == rt::ErrorKind::Unsupported && error.message == "nan") ||
-         error.kind == rt::ErrorKind::ZeroDivision;
+// How a search ends when its values left the float range and a NaN met an ordering. (The other
+// way, a correction step that came out exactly zero, is a ZeroDivision.)
+bool met_a_nan(const rt::PyError& error) {
+  return error.kind == rt::ErrorKind::Unsupported && error.message == "nan";
 }
 
 }  // namespace
@@ -24,8 +23,8 @@ rt::PyResult bounded_roots(const rt::PyValue& p) {
 }
 
 rt::PyResult refuse_breakdown(rt::PyResult result) {
-  if (!result.ok() && broke_down(result.error())) return out_of_range_refusal();
-  return refuse_out_of_range(std::move(result));
+  if (!result.ok() && met_a_nan(result.error())) return out_of_range_refusal();
+  return refuse_out_of_range_or_underflow(std::move(result));
 }
 
 rt::PyResult largest_root_magnitude(const rt::PyValue& p) {
