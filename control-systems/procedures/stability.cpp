@@ -79,8 +79,7 @@ rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w,
   if (rt::value_eq(size, zero_int())) return rt::Ok{};
   OB_TRY(PyValue Nv_conj, rt::call_method(Nv, "conjugate", {}));
   OB_TRY(PyValue K, eval(-real(Dv * Nv_conj) / pow(size, 2)));
-  OB_TRY(bool puts_root_there,
-         holds(0 < K && abs(Dv + K * Nv) <= 1e-8 * (abs(Dv) + abs(K * Nv))));
+  OB_TRY(bool puts_root_there, holds(0 < K && abs(Dv + K * Nv) <= 1e-8 * (abs(Dv) + abs(K * Nv))));
   if (puts_root_there) candidates.push_back(rt::make_tuple({K, w}));
   return rt::Ok{};
 }
@@ -245,7 +244,8 @@ PyResult rounded_float(const PyValue& x) {
 constexpr std::string_view kZeroHeadInside =
     "a zero appears in the first column of the Routh array (a special case: roots on or symmetric "
     "about the imaginary axis); this capability does not handle it";
-constexpr std::string_view kZeroHeadLast = "a zero appears in the first column of the Routh array (a special case)";
+constexpr std::string_view kZeroHeadLast =
+    "a zero appears in the first column of the Routh array (a special case)";
 
 // The first column of the Routh array of the exact polynomial p; a zero head of a row from
 // which another row must be computed is refused.
@@ -283,7 +283,8 @@ PyResult sign_changes(const ValueList& first) {
 PyResult routh_hurwitz_result(const PyValue& coefficients) {
   OB_TRY(PyValue p, read_exact_polynomial(coefficients));
   OB_TRY(PyValue first, routh_first_column(p));
-  for (const PyValue& head : first.as_list()) OB_CHECK(require(!rt::value_eq(head, zero_int()), kZeroHeadLast));
+  for (const PyValue& head : first.as_list())
+    OB_CHECK(require(!rt::value_eq(head, zero_int()), kZeroHeadLast));
   OB_TRY(PyValue count, sign_changes(first.as_list()));
   ValueList column;
   for (const PyValue& head : first.as_list()) {
@@ -404,11 +405,13 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K) 
   OB_CHECK(require(!rt::value_eq(gain, zero_int()), "K must not be zero"));
   OB_TRY(PyValue open_loop, bounded_roots(D));
   OB_CHECK(require_off_axis(
-      open_loop, "the open loop has a pole on the imaginary axis (the contour needs an indentation; not handled here)"));
+      open_loop,
+      "the open loop has a pole on the imaginary axis (the contour needs an indentation; not handled here)"));
   OB_TRY(PyValue scaled, coef_scale(N, gain));
   OB_TRY(PyValue Q, coef_add(D, scaled));
   OB_TRY(PyValue closed_loop, bounded_roots(Q));
-  OB_CHECK(require_off_axis(closed_loop, "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"));
+  OB_CHECK(require_off_axis(
+      closed_loop, "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"));
   OB_TRY(PyValue P, right_half_plane_count(open_loop));
   OB_TRY(PyValue Z, right_half_plane_count(closed_loop));
   OB_TRY(PyValue encirclements, eval(Z - P));
@@ -431,7 +434,8 @@ PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue g, coef_abs2_jw(closed_loop));
   OB_TRY(PyValue peak, peak_of_ratio(f, g));
   const PyValue& best = peak.as_tuple()[0];
-  OB_CHECK(require(1 + 1e-9 < best, "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"));
+  OB_CHECK(
+      require(1 + 1e-9 < best, "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"));
   OB_TRY(PyValue Ms_db, eval(20 * log10(best)));
   OB_TRY(PyValue sm, eval(1.0 / best));
   return tidy_result(output_dict({{"Ms", best}, {"Ms_db", Ms_db}, {"w_ms", peak.as_tuple()[1]}, {"sm", sm}}));

@@ -18,24 +18,38 @@ using ob::json::Value;
 // Every worked example, documented check and answered edge case, with the values as documented.
 const Solved kSolved[] = {
     // Stable gain range: the two templates and the checks of their forms.
-    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,3,2,0]})", R"({"K_min":0.0,"K_max":6.0,"w_cross":1.41421356237})"},
-    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,6,11,6]})", R"({"K_min":0.0,"K_max":60.0,"w_cross":3.31662479036})"},
-    {"ctrl_stable_gain_range", R"({"num":[2],"den":[1,3,2,0]})", R"({"K_min":0.0,"K_max":3.0,"w_cross":1.41421356237})"},
-    {"ctrl_stable_gain_range", R"({"num":[1],"den":[2,3,2,0]})", R"({"K_min":0.0,"K_max":3.0,"w_cross":1.0})"},
-    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,4,2,0]})", R"({"K_min":0.0,"K_max":8.0,"w_cross":1.41421356237})"},
-    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,3,3,0]})", R"({"K_min":0.0,"K_max":9.0,"w_cross":1.73205080757})"},
-    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,3,2,1]})", R"({"K_min":0.0,"K_max":5.0,"w_cross":1.41421356237})"},
-    {"ctrl_stable_gain_range", R"({"num":[2],"den":[1,6,11,6]})", R"({"K_min":0.0,"K_max":30.0,"w_cross":3.31662479036})"},
-    {"ctrl_stable_gain_range", R"({"num":[1],"den":[2,6,11,6]})", R"({"K_min":0.0,"K_max":27.0,"w_cross":2.34520787991})"},
-    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,7,11,6]})", R"({"K_min":0.0,"K_max":71.0,"w_cross":3.31662479036})"},
-    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,6,12,6]})", R"({"K_min":0.0,"K_max":66.0,"w_cross":3.46410161514})"},
-    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,6,11,7]})", R"({"K_min":0.0,"K_max":59.0,"w_cross":3.31662479036})"},
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,3,2,0]})",
+     R"({"K_min":0.0,"K_max":6.0,"w_cross":1.41421356237})"},
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,6,11,6]})",
+     R"({"K_min":0.0,"K_max":60.0,"w_cross":3.31662479036})"},
+    {"ctrl_stable_gain_range", R"({"num":[2],"den":[1,3,2,0]})",
+     R"({"K_min":0.0,"K_max":3.0,"w_cross":1.41421356237})"},
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[2,3,2,0]})",
+     R"({"K_min":0.0,"K_max":3.0,"w_cross":1.0})"},
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,4,2,0]})",
+     R"({"K_min":0.0,"K_max":8.0,"w_cross":1.41421356237})"},
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,3,3,0]})",
+     R"({"K_min":0.0,"K_max":9.0,"w_cross":1.73205080757})"},
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,3,2,1]})",
+     R"({"K_min":0.0,"K_max":5.0,"w_cross":1.41421356237})"},
+    {"ctrl_stable_gain_range", R"({"num":[2],"den":[1,6,11,6]})",
+     R"({"K_min":0.0,"K_max":30.0,"w_cross":3.31662479036})"},
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[2,6,11,6]})",
+     R"({"K_min":0.0,"K_max":27.0,"w_cross":2.34520787991})"},
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,7,11,6]})",
+     R"({"K_min":0.0,"K_max":71.0,"w_cross":3.31662479036})"},
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,6,12,6]})",
+     R"({"K_min":0.0,"K_max":66.0,"w_cross":3.46410161514})"},
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,6,11,7]})",
+     R"({"K_min":0.0,"K_max":59.0,"w_cross":3.31662479036})"},
     // A range starting above zero and ending at a root through s = 0; an upper end at s = 0;
     // leading zeros dropped first.
     {"ctrl_stable_gain_range", R"({"num":[2,4,-5],"den":[1,1,-1,11]})",
      R"({"K_min":0.863040752918,"K_max":2.2,"w_cross":0.0})"},
-    {"ctrl_stable_gain_range", R"({"num":[-4],"den":[1,4,10,7]})", R"({"K_min":0.0,"K_max":1.75,"w_cross":0.0})"},
-    {"ctrl_stable_gain_range", R"({"num":[0,0,1],"den":[1,3,2,0]})", R"({"K_min":0.0,"K_max":6.0,"w_cross":1.41421356237})"},
+    {"ctrl_stable_gain_range", R"({"num":[-4],"den":[1,4,10,7]})",
+     R"({"K_min":0.0,"K_max":1.75,"w_cross":0.0})"},
+    {"ctrl_stable_gain_range", R"({"num":[0,0,1],"den":[1,3,2,0]})",
+     R"({"K_min":0.0,"K_max":6.0,"w_cross":1.41421356237})"},
     // N and D of equal degree: the closed loop (K - 1)s^2 + (5 - K)s + (1 + K) loses its leading
     // term at K = 1, where a pole passes through infinity; it is stable for 1 < K < 5 only.
     {"ctrl_stable_gain_range", R"({"num":[1,-1,1],"den":[-1,5,1]})",
@@ -86,14 +100,18 @@ const Solved kSolved[] = {
     {"ctrl_routh_hurwitz", R"({"coefficients":[1,11,55,165,330,462,462,330,165,55,11,1]})",
      R"({"first_column":[1.0,11.0,40.0,85.8,128.0,143.0,124.121212121,85.0,45.8293706294,19.0,5.67546385503,1.0],
          "rhp_roots":0,"stable":true})"},
-    {"ctrl_routh_hurwitz", R"({"coefficients":[1,2]})", R"({"first_column":[1.0,2.0],"rhp_roots":0,"stable":true})"},
-    {"ctrl_routh_hurwitz", R"({"coefficients":[1,-2]})", R"({"first_column":[1.0,-2.0],"rhp_roots":1,"stable":false})"},
-    {"ctrl_routh_hurwitz", R"({"coefficients":[-1,2]})", R"({"first_column":[-1.0,2.0],"rhp_roots":1,"stable":false})"},
+    {"ctrl_routh_hurwitz", R"({"coefficients":[1,2]})",
+     R"({"first_column":[1.0,2.0],"rhp_roots":0,"stable":true})"},
+    {"ctrl_routh_hurwitz", R"({"coefficients":[1,-2]})",
+     R"({"first_column":[1.0,-2.0],"rhp_roots":1,"stable":false})"},
+    {"ctrl_routh_hurwitz", R"({"coefficients":[-1,2]})",
+     R"({"first_column":[-1.0,2.0],"rhp_roots":1,"stable":false})"},
     {"ctrl_routh_hurwitz", R"({"coefficients":[-1,-6,-11,-6]})",
      R"({"first_column":[-1.0,-6.0,-10.0,-6.0],"rhp_roots":0,"stable":true})"},
     {"ctrl_routh_hurwitz", R"({"coefficients":[-1,6,11,6]})",
      R"({"first_column":[-1.0,6.0,12.0,6.0],"rhp_roots":1,"stable":false})"},
-    {"ctrl_routh_hurwitz", R"({"coefficients":[0,0,1,2]})", R"({"first_column":[1.0,2.0],"rhp_roots":0,"stable":true})"},
+    {"ctrl_routh_hurwitz", R"({"coefficients":[0,0,1,2]})",
+     R"({"first_column":[1.0,2.0],"rhp_roots":0,"stable":true})"},
     // The doubles of 0.1, 0.2 and 0.02 leave a tiny head where decimal arithmetic has zero.
     {"ctrl_routh_hurwitz", R"({"coefficients":[1,0.1,0.2,0.02]})",
      R"({"first_column":[1.0,0.1,1.80411241502e-17,0.02],"rhp_roots":0,"stable":true})"},
@@ -113,10 +131,12 @@ const Solved kSolved[] = {
     {"ctrl_jury_test", R"({"coefficients":[1,0]})", R"({"stable":true,"P1":1.0,"Pm1":1.0})"},
     {"ctrl_jury_test", R"({"coefficients":[1,-0.5,0]})", R"({"stable":true,"P1":0.5,"Pm1":1.5})"},
     {"ctrl_jury_test", R"({"coefficients":[1,0,0,0.5]})", R"({"stable":true,"P1":1.5,"Pm1":0.5})"},
-    {"ctrl_jury_test", R"({"coefficients":[1,0,0,0,0,0,0,0,0,0,0,0.5]})", R"({"stable":true,"P1":1.5,"Pm1":0.5})"},
+    {"ctrl_jury_test", R"({"coefficients":[1,0,0,0,0,0,0,0,0,0,0,0.5]})",
+     R"({"stable":true,"P1":1.5,"Pm1":0.5})"},
     {"ctrl_jury_test", R"({"coefficients":[0,1,0.5]})", R"({"stable":true,"P1":1.5,"Pm1":0.5})"},
     // z = -1 is a root of the decimal coefficients but not of their doubles.
-    {"ctrl_jury_test", R"({"coefficients":[1,0.2,-0.8]})", R"({"stable":false,"P1":0.4,"Pm1":-5.55111512313e-17})"},
+    {"ctrl_jury_test", R"({"coefficients":[1,0.2,-0.8]})",
+     R"({"stable":false,"P1":0.4,"Pm1":-5.55111512313e-17})"},
 
     // Sensitivity peak: templates, checks, a peak at w = 0, open-loop poles on the axis.
     {"ctrl_sensitivity_peak", R"({"num":[2],"den":[1,3,2,0]})",
@@ -189,8 +209,10 @@ const Solved kSolved[] = {
     {"ctrl_hinf_norm", R"({"num":[1],"den":[1,0.2,2]})",
      R"({"hinf":3.54440602504,"hinf_db":10.9908693226,"w_peak":1.40712472795})"},
     {"ctrl_hinf_norm", R"({"num":[1],"den":[1,1.5,1]})", R"({"hinf":1.0,"hinf_db":0.0,"w_peak":0.0})"},
-    {"ctrl_hinf_norm", R"({"num":[1,0],"den":[1,2,1]})", R"({"hinf":0.5,"hinf_db":-6.02059991328,"w_peak":1.0})"},
-    {"ctrl_hinf_norm", R"({"num":[1,2],"den":[1,1]})", R"({"hinf":2.0,"hinf_db":6.02059991328,"w_peak":0.0})"},
+    {"ctrl_hinf_norm", R"({"num":[1,0],"den":[1,2,1]})",
+     R"({"hinf":0.5,"hinf_db":-6.02059991328,"w_peak":1.0})"},
+    {"ctrl_hinf_norm", R"({"num":[1,2],"den":[1,1]})",
+     R"({"hinf":2.0,"hinf_db":6.02059991328,"w_peak":0.0})"},
 
     // Bandwidth: templates, checks, a negative DC gain, a resonance, leading zeros.
     {"ctrl_bandwidth", R"({"num":[1],"den":[1,1]})", R"({"wb":1.0,"dc_gain":1.0})"},
@@ -201,7 +223,8 @@ const Solved kSolved[] = {
     {"ctrl_bandwidth", R"({"num":[101],"den":[1,10,100]})", R"({"wb":12.7201964951,"dc_gain":1.01})"},
     {"ctrl_bandwidth", R"({"num":[100],"den":[2,10,100]})", R"({"wb":10.0,"dc_gain":1.0})"},
     {"ctrl_bandwidth", R"({"num":[100],"den":[1,11,100]})", R"({"wb":12.1251228052,"dc_gain":1.0})"},
-    {"ctrl_bandwidth", R"({"num":[100],"den":[1,10,101]})", R"({"wb":12.8119445628,"dc_gain":0.990099009901})"},
+    {"ctrl_bandwidth", R"({"num":[100],"den":[1,10,101]})",
+     R"({"wb":12.8119445628,"dc_gain":0.990099009901})"},
     {"ctrl_bandwidth", R"({"num":[-2],"den":[1,3]})", R"({"wb":3.0,"dc_gain":-0.666666666667})"},
     {"ctrl_bandwidth", R"({"num":[1,1],"den":[1,0.1,1]})", R"({"wb":2.05586890677,"dc_gain":1.0})"},
     {"ctrl_bandwidth", R"({"num":[0,0,1],"den":[1,1]})", R"({"wb":1.0,"dc_gain":1.0})"},
@@ -253,40 +276,50 @@ const Solved kSolved[] = {
      R"({"magnitude":0.301708891434,"magnitude_db":-10.4082378175,"phase_deg":-72.4397279482})"},
     {"ctrl_first_order_freq", R"({"K":1,"tau":0.5,"w":5})",
      R"({"magnitude":0.371390676354,"magnitude_db":-8.60338006571,"phase_deg":-68.1985905136})"},
-    {"ctrl_first_order_freq", R"({"K":10,"tau":1,"w":0})", R"({"magnitude":10.0,"magnitude_db":20.0,"phase_deg":0.0})"},
+    {"ctrl_first_order_freq", R"({"K":10,"tau":1,"w":0})",
+     R"({"magnitude":10.0,"magnitude_db":20.0,"phase_deg":0.0})"},
 };
 
 TEST(StabilityFrequencyAnswers, WorkedExamplesAndEdgeCasesGiveTheDocumentedValues) {
   for (const Solved& c : kSolved) expect_solved(c);
 }
 
-constexpr const char* kImproper = "the transfer function must be proper (numerator degree at most the denominator's)";
+constexpr const char* kImproper =
+    "the transfer function must be proper (numerator degree at most the denominator's)";
 constexpr const char* kNotStrictlyProper =
     "the transfer function must be strictly proper (numerator degree below the denominator's)";
 constexpr const char* kRepeatedCrossing = "a repeated (tangential) crossing: the result is not well defined";
 constexpr const char* kZeroHeadInside =
     "a zero appears in the first column of the Routh array (a special case: roots on or symmetric about the "
     "imaginary axis); this capability does not handle it";
-constexpr const char* kZeroHeadLast = "a zero appears in the first column of the Routh array (a special case)";
+constexpr const char* kZeroHeadLast =
+    "a zero appears in the first column of the Routh array (a special case)";
 constexpr const char* kJurySingular =
-    "the Jury table is singular (|a_n| = |a_0| at a step): a root lies on the unit circle or the test is degenerate";
+    "the Jury table is singular (|a_n| = |a_0| at a step): a root lies on the unit circle or the test is "
+    "degenerate";
 constexpr const char* kOpenLoopAxis =
     "the open loop has a pole on the imaginary axis (the contour needs an indentation; not handled here)";
 constexpr const char* kEndsAtInfinity =
-    "the stable range ends where a closed-loop pole leaves through infinity (the leading coefficients of D and K "
+    "the stable range ends where a closed-loop pole leaves through infinity (the leading coefficients of D "
+    "and K "
     "N cancel): there is no crossing frequency";
-constexpr const char* kClosedLoopAxis = "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1";
+constexpr const char* kClosedLoopAxis =
+    "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1";
 
 const Refused kRefused[] = {
     // Stable gain range.
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,1]})",
      "the closed loop is stable for every large gain (no upper limit)"},
-    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,0,1]})", "the closed loop is unstable for every positive gain"},
-    {"ctrl_stable_gain_range", R"({"num":[-4,-1,-5],"den":[1,8,1]})", "the stable gains form more than one interval"},
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,0,1]})",
+     "the closed loop is unstable for every positive gain"},
+    {"ctrl_stable_gain_range", R"({"num":[-4,-1,-5],"den":[1,8,1]})",
+     "the stable gains form more than one interval"},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,1,2,1,1,1]})", kRepeatedCrossing},
     {"ctrl_stable_gain_range", R"({"num":[1,2,3,4],"den":[1,3,2]})", kImproper},
-    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})", "den needs between 1 and 9 entries"},
-    {"ctrl_stable_gain_range", R"({"num":[1,1,1,1,1,1,1,1,1,1],"den":[1,1]})", "num needs between 1 and 9 entries"},
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})",
+     "den needs between 1 and 9 entries"},
+    {"ctrl_stable_gain_range", R"({"num":[1,1,1,1,1,1,1,1,1,1],"den":[1,1]})",
+     "num needs between 1 and 9 entries"},
     {"ctrl_stable_gain_range", R"({"num":[0],"den":[1,1]})", "the numerator must not be zero"},
     // The closed loop (1 - 2K)s + 1 is stable for K < 0.5, where its pole leaves through infinity,
     // and (1 - K)s + 1 likewise below K = 1: no imaginary-axis crossing ends the range.
@@ -297,16 +330,20 @@ const Refused kRefused[] = {
      "the closed loop is stable for every large gain (no upper limit)"},
 
     // Stability margins.
-    {"ctrl_stability_margins", R"({"num":[1],"den":[1,1]})", "|L(jw)| never crosses 1: the phase margin is not defined"},
-    {"ctrl_stability_margins", R"({"num":[1],"den":[1,2,1]})", "|L(jw)| never crosses 1: the phase margin is not defined"},
-    {"ctrl_stability_margins", R"({"num":[2],"den":[1,1]})", "the phase never crosses -180 degrees: the gain margin is infinite"},
+    {"ctrl_stability_margins", R"({"num":[1],"den":[1,1]})",
+     "|L(jw)| never crosses 1: the phase margin is not defined"},
+    {"ctrl_stability_margins", R"({"num":[1],"den":[1,2,1]})",
+     "|L(jw)| never crosses 1: the phase margin is not defined"},
+    {"ctrl_stability_margins", R"({"num":[2],"den":[1,1]})",
+     "the phase never crosses -180 degrees: the gain margin is infinite"},
     {"ctrl_stability_margins", R"({"num":[-10],"den":[1,3,2,0]})",
      "the phase never crosses -180 degrees: the gain margin is infinite"},
     {"ctrl_stability_margins", R"({"num":[0.5],"den":[1,0.1,1]})",
      "the loop needs exactly one gain crossover (|L(jw)| = 1) for this capability"},
     {"ctrl_stability_margins", R"({"num":[3,-1,5],"den":[1,0,5,5,2]})",
      "the loop needs exactly one phase crossover for this capability"},
-    {"ctrl_stability_margins", R"({"num":[2,-1],"den":[1,0,4]})", "the transfer function has a pole at this point"},
+    {"ctrl_stability_margins", R"({"num":[2,-1],"den":[1,0,4]})",
+     "the transfer function has a pole at this point"},
     {"ctrl_stability_margins", R"({"num":[1,2,3,4],"den":[1,3,2]})", kImproper},
 
     // Routh-Hurwitz: special cases inside the array and at its foot, degenerate and oversized lists.
@@ -341,7 +378,8 @@ const Refused kRefused[] = {
     {"ctrl_sensitivity_peak", R"({"num":[0],"den":[1,1]})", "the numerator must not be zero"},
     {"ctrl_sensitivity_peak", R"({"num":[1],"den":[0,0]})", "the denominator must not be zero"},
     {"ctrl_sensitivity_peak", R"({"num":[1],"den":[0,5]})", "the denominator needs degree 1 or more"},
-    {"ctrl_sensitivity_peak", R"({"num":[1,1,1,1,1,1,1,1,1,1],"den":[1,1]})", "num needs between 1 and 9 entries"},
+    {"ctrl_sensitivity_peak", R"({"num":[1,1,1,1,1,1,1,1,1,1],"den":[1,1]})",
+     "num needs between 1 and 9 entries"},
 
     // Nyquist.
     {"ctrl_nyquist", R"({"num":[1],"den":[1,0,1]})", kOpenLoopAxis},
@@ -371,12 +409,14 @@ const Refused kRefused[] = {
     {"ctrl_bandwidth", R"({"num":[1,1,1,1,1,1,1,1,1,1],"den":[1,1]})", "num needs between 1 and 9 entries"},
 
     // Bode point.
-    {"ctrl_bode_point", R"({"num":[1],"den":[1,0,4],"w":2})", "the transfer function has a pole at this point"},
+    {"ctrl_bode_point", R"({"num":[1],"den":[1,0,4],"w":2})",
+     "the transfer function has a pole at this point"},
     {"ctrl_bode_point", R"({"num":[1,0,1],"den":[1,2,3],"w":1})", "G(jw) is zero at this frequency"},
     {"ctrl_bode_point", R"({"num":[1],"den":[1,1],"w":0})", "w must be positive"},
     {"ctrl_bode_point", R"({"num":[1],"den":[1,1],"w":-1})", "w must be positive"},
     {"ctrl_bode_point", R"({"num":[1,0,0],"den":[1,1],"w":1})", kImproper},
-    {"ctrl_bode_point", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1],"w":1})", "den needs between 1 and 9 entries"},
+    {"ctrl_bode_point", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1],"w":1})",
+     "den needs between 1 and 9 entries"},
 
     // First-order lag.
     {"ctrl_first_order_freq", R"({"K":10,"tau":1,"w":-1})", "w must be zero or positive"},
@@ -416,13 +456,19 @@ TEST(StabilityFrequencyAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
   using ob::rt::TypedInput;
   using ob::rt::Vector;
   const RefusedDirectly cases[] = {
-      {"ctrl_nyquist", {{"num", TypedInput(Vector{1})}, {"den", TypedInput(Vector{1, 1})}, {"K", TypedInput(true)}},
+      {"ctrl_nyquist",
+       {{"num", TypedInput(Vector{1})}, {"den", TypedInput(Vector{1, 1})}, {"K", TypedInput(true)}},
        "K must be a finite number"},
       {"ctrl_bode_point",
-       {{"num", TypedInput(Vector{1})}, {"den", TypedInput(Vector{1, 1})}, {"w", TypedInput(std::string("1"))}},
+       {{"num", TypedInput(Vector{1})},
+        {"den", TypedInput(Vector{1, 1})},
+        {"w", TypedInput(std::string("1"))}},
        "w must be a finite number"},
-      {"ctrl_routh_hurwitz", {{"coefficients", TypedInput(Vector{1})}}, "coefficients needs between 2 and 12 entries"},
-      {"ctrl_jury_test", {{"coefficients", TypedInput(Vector{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5})}},
+      {"ctrl_routh_hurwitz",
+       {{"coefficients", TypedInput(Vector{1})}},
+       "coefficients needs between 2 and 12 entries"},
+      {"ctrl_jury_test",
+       {{"coefficients", TypedInput(Vector{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5})}},
        "coefficients needs between 2 and 12 entries"},
   };
   for (const RefusedDirectly& c : cases) expect_refused_directly(c);
