@@ -206,8 +206,8 @@ const Refused kRefused[] = {
     {"ctrl_state_feedback_poles", R"({"A":[[0,1],[0,0]],"B":[0,1],"K":[4,4,4]})", "K needs between 2 and 2 entries"},
     {"ctrl_state_feedback_poles", R"({"A":[[0,1],[0,0]],"B":[0],"K":[4,4,4]})", "B needs between 2 and 2 entries"},
     {"ctrl_state_feedback_poles", R"({"A":[[0,1,2],[0,0,1]],"B":[0],"K":[4]})", "A must be square"},
-    // Placement: alpha's length is read first, then its degree, its leading coefficient (also
-    // -0.0), and last the controllability of the pair.
+    // Placement: alpha's degree, then its leading coefficient (also -0.0), and last the
+    // controllability of the pair.
     {"ctrl_ackermann", R"({"A":[[0,1],[0,0]],"B":[0,1],"alpha":[1,4]})",
      "the desired characteristic polynomial must have degree n"},
     {"ctrl_ackermann", R"({"A":[[0,1],[0,0]],"B":[0,1],"alpha":[0,4,4]})",
