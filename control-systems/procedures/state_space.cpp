@@ -137,7 +137,7 @@ PyResult augmented_input_matrix(const PyValue& A, const PyValue& B, const PyValu
   return matrix_over(n + 1, n + 1, [&](std::int64_t i, std::int64_t j) -> PyResult {
     if (i == n) return float_value(0.0);
     if (j == n) {
-      OB_TRY(PyValue b, control::item(B, i));
+      OB_TRY(PyValue b, item(B, i));
       return eval(b * u * t);
     }
     OB_TRY(PyValue a, entry(A, i, j));
@@ -149,13 +149,13 @@ PyResult augmented_input_matrix(const PyValue& A, const PyValue& B, const PyValu
 PyResult state_from_exponential(const PyValue& E, const PyValue& x0, std::int64_t n) {
   ValueList x;
   for (std::int64_t i = 0; i < n; ++i) {
-    OB_TRY(PyValue row, control::item(E, i));
+    OB_TRY(PyValue row, item(E, i));
     OB_TRY(PyValue free, sum_over(n, [&](std::int64_t j) -> PyResult {
-             OB_TRY(PyValue e, control::item(row, j));
-             OB_TRY(PyValue start, control::item(x0, j));
+             OB_TRY(PyValue e, item(row, j));
+             OB_TRY(PyValue start, item(x0, j));
              return eval(e * start);
            }));
-    OB_TRY(PyValue forced, control::item(row, n));
+    OB_TRY(PyValue forced, item(row, n));
     OB_TRY(PyValue xi, eval(free + forced));
     x.push_back(std::move(xi));
   }
@@ -237,8 +237,8 @@ constexpr std::string_view kUnstableForGramian = "A must be stable for the infin
 // v v^T, entry [i][j] = v[i] * v[j].
 PyResult outer_square(const PyValue& v, std::int64_t n) {
   return matrix_over(n, n, [&](std::int64_t i, std::int64_t j) -> PyResult {
-    OB_TRY(PyValue vi, control::item(v, i));
-    OB_TRY(PyValue vj, control::item(v, j));
+    OB_TRY(PyValue vi, item(v, i));
+    OB_TRY(PyValue vj, item(v, j));
     return eval(vi * vj);
   });
 }
