@@ -17,7 +17,7 @@ using rt::PyValue;
 
 // ---- Lead compensator: its largest phase lead, and its design for a required lead.
 
-PyResult lead_max_phase(const PyValue& z_input, const PyValue& p_input) {
+PyResult proc_lead_max_phase(const PyValue& z_input, const PyValue& p_input) {
   OB_TRY(PyValue z, check_positive(z_input, "z"));
   OB_TRY(PyValue p, check_positive(p_input, "p"));
   OB_CHECK(require(z < p, "a lead compensator has its zero below its pole (z < p)"));
@@ -25,16 +25,11 @@ PyResult lead_max_phase(const PyValue& z_input, const PyValue& p_input) {
   OB_TRY(PyValue phi_max_deg, eval(degrees(asin((p - z) / (p + z)))));
   OB_TRY(PyValue alpha, eval(z / p));
   OB_TRY(PyValue magnitude_db, eval(10 * log10(z / p)));
-  return tidy_result(
-      output_dict({{"phi_max_deg", phi_max_deg}, {"w_max", w_max}, {"alpha", alpha}, {"magnitude_db", magnitude_db}}));
+  return refuse_out_of_range(tidy_result(output_dict(
+      {{"phi_max_deg", phi_max_deg}, {"w_max", w_max}, {"alpha", alpha}, {"magnitude_db", magnitude_db}})));
 }
 
-// Corners whose product leaves the float range are refused.
-PyResult proc_lead_max_phase(const PyValue& z, const PyValue& p) {
-  return refuse_out_of_range(lead_max_phase(z, p));
-}
-
-PyResult lead_design(const PyValue& phi_input, const PyValue& w_m_input) {
+PyResult proc_lead_design(const PyValue& phi_input, const PyValue& w_m_input) {
   OB_TRY(PyValue phi, check_finite(phi_input, "phi_max_deg"));
   OB_TRY(PyValue w_m, check_positive(w_m_input, "w_m"));
   OB_CHECK(require(0 < phi && phi < 90, "the phase lead must lie between 0 and 90 degrees"));
@@ -43,17 +38,14 @@ PyResult lead_design(const PyValue& phi_input, const PyValue& w_m_input) {
   // Within about 6e-7 degree of 90 the sine rounds to 1 and alpha to 0: no network has that lead.
   OB_CHECK(require(0 < alpha, "the phase lead is too close to 90 degrees (alpha rounds to 0)"));
   OB_TRY(PyValue scale, eval(w_m * sqrt(alpha)));
+  // A frequency so small that w_m sqrt(alpha) underflows leaves T beyond the float range.
   if (rt::value_eq(scale, int_value(0))) return out_of_range_refusal();
   OB_TRY(PyValue T, eval(1.0 / scale));
   OB_TRY(PyValue zero, eval(1.0 / T));
   OB_TRY(PyValue pole, eval(1.0 / (alpha * T)));
   OB_TRY(PyValue gain_db, eval(-10 * log10(alpha)));
-  return tidy_result(output_dict({{"alpha", alpha}, {"T", T}, {"zero", zero}, {"pole", pole}, {"gain_db", gain_db}}));
-}
-
-// A frequency so small that T leaves the float range is refused.
-PyResult proc_lead_design(const PyValue& phi_max_deg, const PyValue& w_m) {
-  return refuse_out_of_range(lead_design(phi_max_deg, w_m));
+  return refuse_out_of_range(tidy_result(
+      output_dict({{"alpha", alpha}, {"T", T}, {"zero", zero}, {"pole", pole}, {"gain_db", gain_db}})));
 }
 
 // ---- Lag compensator placed below the crossover.
@@ -70,11 +62,11 @@ PyResult proc_lag_design(const PyValue& beta_input, const PyValue& w_c_input, co
   OB_TRY(PyValue C, eval((s + zero) / (s + pole)));
   OB_TRY(PyValue phase_deg, phase_degrees(C));
   OB_TRY(PyValue magnitude_db, eval(20 * log10(hypot(real(C), imag(C)))));
-  return tidy_result(output_dict({{"zero", zero},
-                                  {"pole", pole},
-                                  {"dc_gain", beta},
-                                  {"phase_deg", phase_deg},
-                                  {"magnitude_db", magnitude_db}}));
+  return refuse_out_of_range(tidy_result(output_dict({{"zero", zero},
+                                                      {"pole", pole},
+                                                      {"dc_gain", beta},
+                                                      {"phase_deg", phase_deg},
+                                                      {"magnitude_db", magnitude_db}})));
 }
 
 }  // namespace

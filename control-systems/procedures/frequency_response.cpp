@@ -71,12 +71,13 @@ PyResult proc_second_order_freq(const PyValue& zeta_input, const PyValue& wn_inp
   OB_TRY(PyValue re, eval(wn * wn - w * w));
   OB_TRY(PyValue im, eval(2 * zeta * wn * w));
   const PyValue zero = int_value(0);
-  OB_CHECK(require(!rt::value_eq(re, zero) || !rt::value_eq(im, zero), "the frequency is at an undamped resonance"));
+  OB_CHECK(require(!rt::value_eq(re, zero) || !rt::value_eq(im, zero),
+                   "the frequency is at an undamped resonance"));
   OB_TRY(PyValue magnitude, eval(wn * wn / hypot(re, im)));
   OB_TRY(PyValue magnitude_db, eval(20 * log10(magnitude)));
   OB_TRY(PyValue phase_deg, eval(-degrees(atan2(im, re))));
-  return tidy_result(
-      output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}}));
+  return refuse_out_of_range(tidy_result(
+      output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}})));
 }
 
 PyResult proc_resonant_peak(const PyValue& zeta_input, const PyValue& wn_input) {
@@ -87,7 +88,7 @@ PyResult proc_resonant_peak(const PyValue& zeta_input, const PyValue& wn_input) 
   OB_TRY(PyValue Mr, eval(1 / (2 * zeta * sqrt(1 - zeta * zeta))));
   OB_TRY(PyValue Mr_db, eval(20 * log10(Mr)));
   OB_TRY(PyValue wr, eval(wn * sqrt(1 - 2 * zeta * zeta)));
-  return tidy_result(output_dict({{"Mr", Mr}, {"Mr_db", Mr_db}, {"wr", wr}}));
+  return refuse_out_of_range(tidy_result(output_dict({{"Mr", Mr}, {"Mr_db", Mr_db}, {"wr", wr}})));
 }
 
 PyResult proc_bandwidth_second(const PyValue& zeta_input, const PyValue& wn_input) {
@@ -95,7 +96,7 @@ PyResult proc_bandwidth_second(const PyValue& zeta_input, const PyValue& wn_inpu
   OB_TRY(PyValue wn, check_positive(wn_input, "wn"));
   OB_TRY(PyValue a, eval(1 - 2 * zeta * zeta));
   OB_TRY(PyValue wb, eval(wn * sqrt(a + sqrt(a * a + 1))));
-  return tidy_result(output_dict({{"wb", wb}}));
+  return refuse_out_of_range(tidy_result(output_dict({{"wb", wb}})));
 }
 
 }  // namespace

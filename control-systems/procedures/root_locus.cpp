@@ -82,9 +82,9 @@ PyResult proc_breakaway_points(const PyValue& num, const PyValue& den) {
     points.push_back(pair.as_tuple()[0]);
     gains.push_back(pair.as_tuple()[1]);
   }
-  return tidy_result(output_dict({{"points", rt::make_list(std::move(points))},
-                                  {"gains", rt::make_list(std::move(gains))},
-                                  {"count", length_of(pairs.as_list())}}));
+  return refuse_out_of_range(tidy_result(output_dict({{"points", rt::make_list(std::move(points))},
+                                                      {"gains", rt::make_list(std::move(gains))},
+                                                      {"count", length_of(pairs.as_list())}})));
 }
 
 // ---- Root-locus gain and angle at a test point.
@@ -103,7 +103,8 @@ PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const 
   OB_TRY(PyValue angle, phase_degrees(G));
   OB_TRY(PyValue K, eval(hypot(real(d_s), imag(d_s)) / hypot(real(n_s), imag(n_s))));
   OB_TRY(PyValue angle_error, eval(180.0 - abs(angle)));
-  return tidy_result(output_dict({{"K", K}, {"angle_deg", angle}, {"angle_error_deg", angle_error}}));
+  return refuse_out_of_range(
+      tidy_result(output_dict({{"K", K}, {"angle_deg", angle}, {"angle_error_deg", angle_error}})));
 }
 
 // ---- Root-locus asymptotes.
@@ -124,8 +125,8 @@ PyResult proc_locus_asymptotes(const PyValue& num, const PyValue& den) {
     OB_TRY(PyValue angle, eval(int_value(2 * k + 1) * 180.0 / q));
     angles.push_back(std::move(angle));
   }
-  return tidy_result(
-      output_dict({{"n_asymptotes", int_value(q)}, {"centroid", centroid}, {"angles_deg", rt::make_list(angles)}}));
+  return refuse_out_of_range(tidy_result(output_dict(
+      {{"n_asymptotes", int_value(q)}, {"centroid", centroid}, {"angles_deg", rt::make_list(angles)}})));
 }
 
 // ---- Departure and arrival angles at a complex pole or zero.
@@ -151,8 +152,8 @@ PyResult locus_end_angle(const PyValue& num, const PyValue& den, LocusEnd end) {
   OB_TRY(PyValue nearest, rt::builtin_min_max_key(indices, nearest_index_key_function(others, r)));
   OB_CHECK(rt::call_method(others, "pop", {nearest}));
   OB_TRY(PyValue angle, sum_angles_deg(r, departure ? zeros : poles, others));
-  return tidy_result(departure ? output_dict({{"pole", r}, {"departure_deg", angle}})
-                               : output_dict({{"zero", r}, {"arrival_deg", angle}}));
+  return refuse_out_of_range(tidy_result(departure ? output_dict({{"pole", r}, {"departure_deg", angle}})
+                                                   : output_dict({{"zero", r}, {"arrival_deg", angle}})));
 }
 
 PyResult proc_departure_angle(const PyValue& num, const PyValue& den) {

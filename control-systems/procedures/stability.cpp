@@ -72,7 +72,7 @@ PyResult lyapunov(const PyValue& A_input, const PyValue& Q_input, LyapunovEquati
   OB_TRY(PyValue Qf, to_fraction_matrix(Q));
   const PyValue exact = PyValue::from_bool(true);
   OB_TRY(PyValue P, equation == LyapunovEquation::Continuous ? solve_lyapunov(Af, Qf, exact)
-                                                              : solve_discrete_lyapunov(Af, Qf, exact));
+                                                             : solve_discrete_lyapunov(Af, Qf, exact));
   OB_TRY(PyValue P_float, to_float_nested(P));
   OB_TRY(PyValue shown, tidy_result(P_float));
   OB_TRY(PyValue definite, is_positive_definite(P));

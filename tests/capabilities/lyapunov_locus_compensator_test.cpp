@@ -57,7 +57,8 @@ const Solved kSolved[] = {
      R"({"P":[[12.8888888889,2.66666666667],[2.66666666667,4.0]],"positive_definite":true})"},
     {"ctrl_discrete_lyapunov", R"({"A":[[0.79,0],[0,0.5]],"Q":[[3,0],[0,3]]})",
      R"({"P":[[7.98084596967,0.0],[0.0,4.0]],"positive_definite":true})"},
-    {"ctrl_discrete_lyapunov", R"({"A":[[0.5]],"Q":[[1]]})", R"({"P":[[1.33333333333]],"positive_definite":true})"},
+    {"ctrl_discrete_lyapunov", R"({"A":[[0.5]],"Q":[[1]]})",
+     R"({"P":[[1.33333333333]],"positive_definite":true})"},
     {"ctrl_discrete_lyapunov", R"({"A":[[0]],"Q":[[1]]})", R"({"P":[[1.0]],"positive_definite":true})"},
     // Pole stability: poles on the axis are marginal when simple, unstable when repeated; a pole
     // within 1e-9 of the axis lies on it.
@@ -73,14 +74,16 @@ const Solved kSolved[] = {
      R"({"poles":[-2.0],"max_real_part":-2.0,"stability":"asymptotically stable"})"},
     {"ctrl_pole_stability", R"({"den":[0,0,1,2]})",
      R"({"poles":[-2.0],"max_real_part":-2.0,"stability":"asymptotically stable"})"},
-    {"ctrl_pole_stability", R"({"den":[-1,2]})", R"({"poles":[2.0],"max_real_part":2.0,"stability":"unstable"})"},
+    {"ctrl_pole_stability", R"({"den":[-1,2]})",
+     R"({"poles":[2.0],"max_real_part":2.0,"stability":"unstable"})"},
     {"ctrl_pole_stability", R"({"den":[1,0]})",
      R"({"poles":[0.0],"max_real_part":0.0,"stability":"marginally stable"})"},
     {"ctrl_pole_stability", R"({"den":[1,0,0]})",
      R"({"poles":[0.0,0.0],"max_real_part":0.0,"stability":"unstable"})"},
     {"ctrl_pole_stability", R"({"den":[1,-1e-10]})",
      R"({"poles":[1e-10],"max_real_part":1e-10,"stability":"marginally stable"})"},
-    {"ctrl_pole_stability", R"({"den":[1,-2e-9]})", R"({"poles":[2e-9],"max_real_part":2e-9,"stability":"unstable"})"},
+    {"ctrl_pole_stability", R"({"den":[1,-2e-9]})",
+     R"({"poles":[2e-9],"max_real_part":2e-9,"stability":"unstable"})"},
     // H2 norm from the exact observability Gramian.
     {"ctrl_h2_norm", R"({"num":"1","den":"1, 1"})", R"({"h2":0.707106781187,"h2_squared":0.5})"},
     {"ctrl_h2_norm", R"({"num":[1],"den":[1,2,1]})", R"({"h2":0.5,"h2_squared":0.25})"},
@@ -91,7 +94,8 @@ const Solved kSolved[] = {
     {"ctrl_h2_norm", R"({"num":[1],"den":[1,3,1]})", R"({"h2":0.408248290464,"h2_squared":0.166666666667})"},
     {"ctrl_h2_norm", R"({"num":[1],"den":[1,2,2]})", R"({"h2":0.353553390593,"h2_squared":0.125})"},
     {"ctrl_h2_norm", R"({"num":[2],"den":[1,2,1]})", R"({"h2":1.0,"h2_squared":1.0})"},
-    {"ctrl_h2_norm", R"({"num":[1,0],"den":[1,3,2]})", R"({"h2":0.408248290464,"h2_squared":0.166666666667})"},
+    {"ctrl_h2_norm", R"({"num":[1,0],"den":[1,3,2]})",
+     R"({"h2":0.408248290464,"h2_squared":0.166666666667})"},
     {"ctrl_h2_norm", R"({"num":[1],"den":[1,0.2,1]})", R"({"h2":1.58113883008,"h2_squared":2.5})"},
     {"ctrl_h2_norm", R"({"num":[0,1],"den":[0,1,1]})", R"({"h2":0.707106781187,"h2_squared":0.5})"},
     {"ctrl_h2_norm", R"({"num":[1],"den":[-1,-1]})", R"({"h2":0.707106781187,"h2_squared":0.5})"},
@@ -152,7 +156,8 @@ const Solved kSolved[] = {
      R"({"n_asymptotes":3,"centroid":-1.33333333333,"angles_deg":[60.0,180.0,300.0]})"},
     {"ctrl_locus_asymptotes", R"({"num":[2],"den":[1,3,2,1]})",
      R"({"n_asymptotes":3,"centroid":-1.0,"angles_deg":[60.0,180.0,300.0]})"},
-    {"ctrl_locus_asymptotes", R"({"num":[1],"den":[1,5]})", R"({"n_asymptotes":1,"centroid":-5.0,"angles_deg":[180.0]})"},
+    {"ctrl_locus_asymptotes", R"({"num":[1],"den":[1,5]})",
+     R"({"n_asymptotes":1,"centroid":-5.0,"angles_deg":[180.0]})"},
     {"ctrl_locus_asymptotes", R"({"num":[1],"den":[1,0,0,0,0,0,0,1]})",
      R"({"n_asymptotes":7,"centroid":0.0,"angles_deg":[25.7142857143,77.1428571429,128.571428571,180.0,
          231.428571429,282.857142857,334.285714286]})"},
@@ -176,17 +181,20 @@ const Solved kSolved[] = {
      R"({"pole":{"re":-0.5,"im":0.866025403784},"departure_deg":30.0})"},
     {"ctrl_departure_angle", R"({"num":[1,3],"den":[1,2,5]})",
      R"({"pole":{"re":-1.0,"im":2.0},"departure_deg":135.0})"},
-    {"ctrl_departure_angle", R"({"num":[1],"den":[1,0,1]})", R"({"pole":{"re":0.0,"im":1.0},"departure_deg":90.0})"},
+    {"ctrl_departure_angle", R"({"num":[1],"den":[1,0,1]})",
+     R"({"pole":{"re":0.0,"im":1.0},"departure_deg":90.0})"},
     {"ctrl_departure_angle", R"({"num":[1,1],"den":[1,2,2]})",
      R"({"pole":{"re":-1.0,"im":1.0},"departure_deg":180.0})"},
     {"ctrl_departure_angle", R"({"num":[-1],"den":[-1,-2,-2,0]})",
      R"({"pole":{"re":-1.0,"im":1.0},"departure_deg":-45.0})"},
     {"ctrl_departure_angle", R"({"num":[0,1],"den":[1,2,2,0]})",
      R"({"pole":{"re":-1.0,"im":1.0},"departure_deg":-45.0})"},
-    {"ctrl_arrival_angle", R"({"num":"1, 2, 2","den":"1, 0"})", R"({"zero":{"re":-1.0,"im":1.0},"arrival_deg":-135.0})"},
+    {"ctrl_arrival_angle", R"({"num":"1, 2, 2","den":"1, 0"})",
+     R"({"zero":{"re":-1.0,"im":1.0},"arrival_deg":-135.0})"},
     {"ctrl_arrival_angle", R"({"num":[1,2,5],"den":[1,3,0]})",
      R"({"zero":{"re":-1.0,"im":2.0},"arrival_deg":-108.434948823})"},
-    {"ctrl_arrival_angle", R"({"num":[1,2,2],"den":[1,1]})", R"({"zero":{"re":-1.0,"im":1.0},"arrival_deg":180.0})"},
+    {"ctrl_arrival_angle", R"({"num":[1,2,2],"den":[1,1]})",
+     R"({"zero":{"re":-1.0,"im":1.0},"arrival_deg":180.0})"},
     // Second-order magnitude and phase; zero damping below resonance has the phase 0.0, not -0.0.
     {"ctrl_second_order_freq", R"({"zeta":"0.5","wn":"10","w":"10"})",
      R"({"magnitude":1.0,"magnitude_db":0.0,"phase_deg":-90.0})"},
@@ -211,12 +219,16 @@ const Solved kSolved[] = {
     // Resonant peak up to the largest damping below 1/sqrt(2).
     {"ctrl_resonant_peak", R"({"zeta":"0.5","wn":"10"})",
      R"({"Mr":1.15470053838,"Mr_db":1.24938736608,"wr":7.07106781187})"},
-    {"ctrl_resonant_peak", R"({"zeta":0.1,"wn":1})", R"({"Mr":5.0251890763,"Mr_db":14.0230481407,"wr":0.989949493661})"},
-    {"ctrl_resonant_peak", R"({"zeta":0.24,"wn":1})", R"({"Mr":2.1460563631,"Mr_db":6.63282247806,"wr":0.940638081304})"},
-    {"ctrl_resonant_peak", R"({"zeta":0.1,"wn":2})", R"({"Mr":5.0251890763,"Mr_db":14.0230481407,"wr":1.97989898732})"},
+    {"ctrl_resonant_peak", R"({"zeta":0.1,"wn":1})",
+     R"({"Mr":5.0251890763,"Mr_db":14.0230481407,"wr":0.989949493661})"},
+    {"ctrl_resonant_peak", R"({"zeta":0.24,"wn":1})",
+     R"({"Mr":2.1460563631,"Mr_db":6.63282247806,"wr":0.940638081304})"},
+    {"ctrl_resonant_peak", R"({"zeta":0.1,"wn":2})",
+     R"({"Mr":5.0251890763,"Mr_db":14.0230481407,"wr":1.97989898732})"},
     {"ctrl_resonant_peak", R"({"zeta":0.7,"wn":1})",
      R"({"Mr":1.00020006002,"Mr_db":0.00173752545588,"wr":0.141421356237})"},
-    {"ctrl_resonant_peak", R"({"zeta":0.7071067811865474,"wn":1})", R"({"Mr":1.0,"Mr_db":0.0,"wr":2.10734242554e-08})"},
+    {"ctrl_resonant_peak", R"({"zeta":0.7071067811865474,"wn":1})",
+     R"({"Mr":1.0,"Mr_db":0.0,"wr":2.10734242554e-08})"},
     // Second-order bandwidth, evaluated as written: heavy damping cancels to 0.
     {"ctrl_bandwidth_second", R"({"zeta":"0.7071067811865476","wn":"1"})", R"({"wb":1.0})"},
     {"ctrl_bandwidth_second", R"({"zeta":0.7071067811865476,"wn":2})", R"({"wb":2.0})"},
@@ -284,11 +296,13 @@ constexpr const char* kUnstableContinuous = "A must be stable (every eigenvalue 
 constexpr const char* kUnstableDiscrete = "A must be stable (every eigenvalue inside the unit circle)";
 constexpr const char* kStrictlyProper =
     "the transfer function must be strictly proper (numerator degree below the denominator's)";
-constexpr const char* kProper = "the transfer function must be proper (numerator degree at most the denominator's)";
+constexpr const char* kProper =
+    "the transfer function must be proper (numerator degree at most the denominator's)";
 constexpr const char* kNoPolePair = "this capability needs exactly one complex-conjugate pair of poles";
 constexpr const char* kNoZeroPair = "this capability needs exactly one complex-conjugate pair of zeros";
 constexpr const char* kLeadRange = "the phase lead must lie between 0 and 90 degrees";
-constexpr const char* kBetaRange = "beta must exceed 1 (the factor by which the low-frequency gain is raised)";
+constexpr const char* kBetaRange =
+    "beta must exceed 1 (the factor by which the low-frequency gain is raised)";
 
 const Refused kRefused[] = {
     // Lyapunov equations: the readers' messages in the order of the checks, then stability.
@@ -330,11 +344,14 @@ const Refused kRefused[] = {
      "the Lyapunov equation could not be solved for these matrices"},
     // Root locus.
     {"ctrl_breakaway_points", R"({"num":[1,0,0],"den":[1,1]})", kProper},
-    {"ctrl_breakaway_points", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})", "den needs between 1 and 9 entries"},
-    {"ctrl_locus_gain_at_point", R"({"num":[1,1],"den":[1,2,0],"s_re":-1,"s_im":0})", "the point is a zero of G(s)"},
+    {"ctrl_breakaway_points", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})",
+     "den needs between 1 and 9 entries"},
+    {"ctrl_locus_gain_at_point", R"({"num":[1,1],"den":[1,2,0],"s_re":-1,"s_im":0})",
+     "the point is a zero of G(s)"},
     {"ctrl_locus_gain_at_point", R"({"num":[1],"den":[1,2,0],"s_re":0,"s_im":0})",
      "the point is a pole of G(s): the gain there is 0"},
-    {"ctrl_locus_gain_at_point", R"({"num":[1,1],"den":[1,1,0],"s_re":-1,"s_im":0})", "the point is a zero of G(s)"},
+    {"ctrl_locus_gain_at_point", R"({"num":[1,1],"den":[1,1,0],"s_re":-1,"s_im":0})",
+     "the point is a zero of G(s)"},
     {"ctrl_locus_asymptotes", R"({"num":[1,2],"den":[1,3]})", "asymptotes need more poles than zeros"},
     {"ctrl_locus_asymptotes", R"({"num":[1,0,0],"den":[1,1]})", "asymptotes need more poles than zeros"},
     {"ctrl_locus_asymptotes", R"({"num":[0,1,2],"den":[1,3]})", "asymptotes need more poles than zeros"},
@@ -344,7 +361,8 @@ const Refused kRefused[] = {
     {"ctrl_departure_angle", R"({"num":[-1],"den":[1,2,2,0]})",
      "the leading coefficients must have the same sign (the K > 0 locus)"},
     {"ctrl_departure_angle", R"({"num":[1,0,0,0],"den":[1,2,2]})", kProper},
-    {"ctrl_departure_angle", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})", "den needs between 1 and 9 entries"},
+    {"ctrl_departure_angle", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})",
+     "den needs between 1 and 9 entries"},
     {"ctrl_arrival_angle", R"({"num":[1,3,2],"den":[1,2,0]})", kNoZeroPair},
     // Second-order formulas.
     {"ctrl_second_order_freq", R"({"zeta":0,"wn":1,"w":1})", "the frequency is at an undamped resonance"},
@@ -353,8 +371,10 @@ const Refused kRefused[] = {
     {"ctrl_second_order_freq", R"({"zeta":0.5,"wn":1e-200,"w":1})", "math domain error"},
     {"ctrl_resonant_peak", R"({"zeta":0.8,"wn":10})", "there is no resonant peak unless zeta < 0.7071"},
     {"ctrl_resonant_peak", R"({"zeta":0.79,"wn":10})", "there is no resonant peak unless zeta < 0.7071"},
-    {"ctrl_resonant_peak", R"({"zeta":0.7071067811865475,"wn":1})", "there is no resonant peak unless zeta < 0.7071"},
-    {"ctrl_resonant_peak", R"({"zeta":0.7071067811865476,"wn":1})", "there is no resonant peak unless zeta < 0.7071"},
+    {"ctrl_resonant_peak", R"({"zeta":0.7071067811865475,"wn":1})",
+     "there is no resonant peak unless zeta < 0.7071"},
+    {"ctrl_resonant_peak", R"({"zeta":0.7071067811865476,"wn":1})",
+     "there is no resonant peak unless zeta < 0.7071"},
     {"ctrl_resonant_peak", R"({"zeta":0,"wn":1})", "zeta must be positive"},
     {"ctrl_bandwidth_second", R"({"zeta":0,"wn":10})", "zeta must be positive"},
     // Compensators: the input checks come before the range tests.
@@ -376,6 +396,18 @@ const Refused kRefused[] = {
     {"ctrl_lag_design", R"({"beta":1,"w_c":1})", kBetaRange},
     {"ctrl_lag_design", R"({"beta":0.5,"w_c":0})", "w_c must be positive"},
     {"ctrl_lag_design", R"({"beta":0.5,"w_c":1,"ratio":1})", kBetaRange},
+    // Finite inputs whose results leave the float range, or whose root search breaks down there:
+    // refused, never answered with empty values nor failed as a defect.
+    {"ctrl_lyapunov", R"({"A":[[-1e308,1e308],[0,-1e308]],"Q":[[1,0],[0,1]]})", kOutOfRange},
+    {"ctrl_discrete_lyapunov", R"({"A":[[1e-300,1e300],[0,0]],"Q":[[1,0],[0,1]]})", kOutOfRange},
+    {"ctrl_pole_stability", R"({"den":[-1,1e150,1000]})", kOutOfRange},
+    {"ctrl_h2_norm", R"({"num":[1],"den":[1e-300,1e300,1]})", kOutOfRange},
+    {"ctrl_h2_norm", R"({"num":[1e300],"den":[1e-300,1]})", kOutOfRange},
+    {"ctrl_departure_angle", R"({"num":[-1],"den":[-1,1e150,1000,1]})", kOutOfRange},
+    {"ctrl_locus_gain_at_point", R"({"num":[1],"den":[1,3,2,0],"s_re":1e200,"s_im":0})", kOutOfRange},
+    {"ctrl_locus_asymptotes", R"({"num":[1],"den":[1e-300,1e300]})", kOutOfRange},
+    {"ctrl_second_order_freq", R"({"zeta":1e300,"wn":1e300,"w":1e300})", kOutOfRange},
+    {"ctrl_resonant_peak", R"({"zeta":5e-324,"wn":1})", kOutOfRange},
 };
 
 TEST(LyapunovLocusCompensatorAnswers, RefusalsCarryTheirMessages) {
@@ -386,14 +418,20 @@ TEST(LyapunovLocusCompensatorAnswers, RefusalsCarryTheirMessages) {
 TEST(LyapunovLocusCompensatorAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
   using ob::rt::TypedInput;
   const RefusedDirectly cases[] = {
-      {"ctrl_lyapunov", {{"A", TypedInput(ob::rt::Matrix{})}, {"Q", TypedInput(ob::rt::Matrix{{1}})}},
+      {"ctrl_lyapunov",
+       {{"A", TypedInput(ob::rt::Matrix{})}, {"Q", TypedInput(ob::rt::Matrix{{1}})}},
        "A must be a matrix"},
-      {"ctrl_lyapunov", {{"A", TypedInput(ob::rt::Matrix{{1, 2}, {3}})}, {"Q", TypedInput(ob::rt::Matrix{{1}})}},
+      {"ctrl_lyapunov",
+       {{"A", TypedInput(ob::rt::Matrix{{1, 2}, {3}})}, {"Q", TypedInput(ob::rt::Matrix{{1}})}},
        "A must be rectangular"},
-      {"ctrl_pole_stability", {{"den", TypedInput(ob::rt::Vector{1, NAN, 2})}}, "den must be a finite number"},
-      {"ctrl_lead_design", {{"phi_max_deg", TypedInput(true)}, {"w_m", TypedInput(1.0)}},
+      {"ctrl_pole_stability",
+       {{"den", TypedInput(ob::rt::Vector{1, NAN, 2})}},
+       "den must be a finite number"},
+      {"ctrl_lead_design",
+       {{"phi_max_deg", TypedInput(true)}, {"w_m", TypedInput(1.0)}},
        "phi_max_deg must be a finite number"},
-      {"ctrl_lag_design", {{"beta", TypedInput(10.0)}, {"w_c", TypedInput(1.0)}, {"ratio", TypedInput(INFINITY)}},
+      {"ctrl_lag_design",
+       {{"beta", TypedInput(10.0)}, {"w_c", TypedInput(1.0)}, {"ratio", TypedInput(INFINITY)}},
        "ratio must be a finite number"},
   };
   for (const RefusedDirectly& c : cases) expect_refused_directly(c);
