@@ -11,8 +11,9 @@
 //
 // A body opts in with `using namespace formula;`. Operands are runtime values (held by
 // reference, so the tree must be evaluated in the statement that builds it), C++ integers
-// (runtime ints) and doubles (runtime floats), and other formulas. Chained comparisons are
-// refused at compile time: write Python's `a < b < c` as `a < b && b < c`.
+// (runtime ints) and doubles (runtime floats), and other formulas; a constant part made only of
+// C++ numbers is written with lit() (see there). Chained comparisons are refused at compile
+// time: write Python's `a < b < c` as `a < b && b < c`.
 
 #include <concepts>
 #include <cstdint>
@@ -132,6 +133,15 @@ Unary<Op, LeafOf<A>> make_node(A&& a) {
 template <class Op, class A, class B>
 Binary<Op, LeafOf<A>, LeafOf<B>> make_node(A&& a, B&& b) {
   return {leaf(std::forward<A>(a)), leaf(std::forward<B>(b))};
+}
+
+// A C++ number as a formula of its own. Two C++ numbers never make a formula: C++ computes
+// `4.0 / 3` itself, without the runtime's work step, and `1 / 2` as 0 where Python gives 0.5.
+// A constant part of a formula is therefore written `lit(4.0) / 3`.
+template <class T>
+  requires Number<T>
+auto lit(T number) {
+  return leaf(number);
 }
 
 // ---- The operations.

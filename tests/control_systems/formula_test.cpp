@@ -228,6 +228,10 @@ TEST(Formula, LiteralsKeepTheirKinds) {
   EXPECT_EQ(rt::value_repr(eval(2.0 * n).value()), "6.0");
   EXPECT_EQ(rt::value_repr(eval(n / 2).value()), "1.5");
   EXPECT_EQ(rt::value_repr(eval(PyValue::from_int(7) % 4).value()), "3");
+  EXPECT_EQ(rt::value_repr(eval(lit(1) / 2).value()), "0.5");
+  const std::uint64_t before = rt::work_meter().steps;
+  EXPECT_EQ(rt::value_repr(eval(n * (lit(4.0) / 3)).value()), "4.0");
+  EXPECT_EQ(rt::work_meter().steps - before, 2u);
   static_assert(std::is_same_v<decltype(2.0 * 3), double>);
 }
 
