@@ -427,6 +427,7 @@ TEST(LyapunovLocusCompensatorAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
       {"ctrl_pole_stability",
        {{"den", TypedInput(ob::rt::Vector{1, NAN, 2})}},
        "den must be a finite number"},
+      {"ctrl_pole_stability", {{"den", TypedInput(ob::rt::Vector{1})}}, "den needs between 2 and 10 entries"},
       {"ctrl_lead_design",
        {{"phi_max_deg", TypedInput(true)}, {"w_m", TypedInput(1.0)}},
        "phi_max_deg must be a finite number"},
