@@ -29,34 +29,33 @@ using rt::ValueList;
 
 enum class LyapunovEquation { Continuous, Discrete };
 
-// The eigenvalues of A as `roots` reports them, from the exact characteristic polynomial.
-PyResult eigenvalues(const PyValue& A) {
+// The coefficients of A's characteristic polynomial as floats, from its exact value.
+PyResult characteristic_coefficients(const PyValue& A) {
   OB_TRY(PyValue exact, to_fraction_matrix(A));
   OB_TRY(PyValue pair, char_poly(exact));
-  OB_TRY(PyValue coefficients, to_float_nested(pair.as_tuple()[0]));
-  return bounded_roots(coefficients);
+  return to_float_nested(pair.as_tuple()[0]);
 }
 
-// max(f(complex(z)) for z in the eigenvalues of A).
-template <class Measure>
-PyResult largest_eigenvalue(const PyValue& A, Measure measure) {
-  OB_TRY(PyValue found, eigenvalues(A));
-  ValueList measured;
-  for (const PyValue& z : found.as_list()) {
+// max(complex(z).real for z in roots).
+PyResult largest_real_part(const PyValue& roots) {
+  ValueList real_parts;
+  for (const PyValue& z : roots.as_list()) {
     OB_TRY(PyValue point, rt::builtin_complex({z}));
-    OB_TRY(PyValue m, measure(point));
-    measured.push_back(std::move(m));
+    OB_TRY(PyValue re, eval(real(point)));
+    real_parts.push_back(std::move(re));
   }
-  return max_of(std::move(measured));
+  return max_of(std::move(real_parts));
 }
 
 // Every eigenvalue left of the imaginary axis, or inside the unit circle, strictly.
 rt::Status require_stable_matrix(const PyValue& A, LyapunovEquation equation) {
+  OB_TRY(PyValue coefficients, characteristic_coefficients(A));
   if (equation == LyapunovEquation::Continuous) {
-    OB_TRY(PyValue largest, largest_eigenvalue(A, [](const PyValue& z) { return eval(real(z)); }));
+    OB_TRY(PyValue eigenvalues, bounded_roots(coefficients));
+    OB_TRY(PyValue largest, largest_real_part(eigenvalues));
     return require(largest < 0, "A must be stable (every eigenvalue in the left half plane)");
   }
-  OB_TRY(PyValue largest, largest_eigenvalue(A, [](const PyValue& z) { return eval(abs(z)); }));
+  OB_TRY(PyValue largest, largest_root_magnitude(coefficients));
   return require(largest < 1, "A must be stable (every eigenvalue inside the unit circle)");
 }
 
@@ -95,13 +94,7 @@ PyResult proc_pole_stability(const PyValue& den) {
   OB_TRY(PyValue q, coef_trim(read));
   OB_CHECK(require(2 <= length_of(q.as_list()), "the polynomial needs degree 1 or more"));
   OB_TRY(PyValue poles, bounded_roots(q));
-  ValueList real_parts;
-  for (const PyValue& p : poles.as_list()) {
-    OB_TRY(PyValue point, rt::builtin_complex({p}));
-    OB_TRY(PyValue re, eval(real(point)));
-    real_parts.push_back(std::move(re));
-  }
-  OB_TRY(PyValue largest, max_of(std::move(real_parts)));
+  OB_TRY(PyValue largest, largest_real_part(poles));
   OB_TRY(PyValue max_real_part, round12(largest));
   OB_TRY(PyValue stability, classify_stability(poles));
   return output_dict({{"poles", poles}, {"max_real_part", max_real_part}, {"stability", stability}});
