@@ -17,12 +17,20 @@ bool broke_down(const rt::PyError& error) {
          error.kind == rt::ErrorKind::ZeroDivision;
 }
 
+// The found roots, or the refusal when the search broke down or a root is not finite.
+rt::PyResult bounded(rt::PyResult found) {
+  if (!found.ok() && broke_down(found.error())) return out_of_range_refusal();
+  return refuse_out_of_range(std::move(found));
+}
+
 }  // namespace
 
 rt::PyResult bounded_roots(const rt::PyValue& p) {
-  rt::PyResult found = roots(p);
-  if (!found.ok() && broke_down(found.error())) return out_of_range_refusal();
-  return refuse_out_of_range(std::move(found));
+  return bounded(roots(p));
+}
+
+rt::PyResult bounded_poly_roots(const rt::PyValue& p) {
+  return bounded(poly_roots(p));
 }
 
 rt::PyResult largest_root_magnitude(const rt::PyValue& p) {
