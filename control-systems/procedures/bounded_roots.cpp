@@ -27,6 +27,10 @@ rt::PyResult refuse_breakdown(rt::PyResult result) {
   return refuse_out_of_range_or_underflow(std::move(result));
 }
 
+rt::PyResult bounded_poly_roots(const rt::PyValue& p) {
+  return refuse_breakdown(poly_roots(p));
+}
+
 rt::PyResult largest_root_magnitude(const rt::PyValue& p) {
   OB_TRY(rt::PyValue roots_found, bounded_roots(p));
   rt::ValueList magnitudes;

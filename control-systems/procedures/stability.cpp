@@ -9,17 +9,24 @@
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
 #include "framework/tf_input_check.h"
+#include "matrix/exact_elimination.h"
+#include "matrix/lyapunov.h"
+#include "matrix/matrix_ops.h"
+#include "matrix/realisations.h"
+#include "matrix/value_access.h"
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
 #include "numerics/conjugate_product.h"
 #include "numerics/crossings.h"
 #include "numerics/ratio_peak.h"
 #include "numerics/routh.h"
+#include "numerics/time_response.h"
 #include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/iteration_builtins.h"
 #include "runtime/methods.h"
+#include "runtime/number_builtins.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -29,10 +36,6 @@ using namespace formula;
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
-
-PyValue zero_int() {
-  return int_value(0);
-}
 
 PyValue infinity() {
   return float_value(std::numeric_limits<double>::infinity());
@@ -50,7 +53,7 @@ constexpr std::string_view kEndsAtInfinity =
 // The gain (K, w) that puts a closed-loop root at s = 0: K = -D(0) / N(0) when positive.
 rt::Status add_crossing_at_origin(const PyValue& N, const PyValue& D, ValueList& candidates) {
   const PyValue& n0 = N.as_list().back();
-  if (rt::value_eq(n0, zero_int())) return rt::Ok{};
+  if (is_zero(n0)) return rt::Ok{};
   OB_TRY(PyValue k0, eval(-D.as_list().back() / n0));
   OB_TRY(bool positive, holds(0 < k0));
   if (positive) candidates.push_back(rt::make_tuple({k0, float_value(0.0)}));
@@ -76,7 +79,7 @@ rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w,
   OB_TRY(PyValue Nv, coef_eval(N, s));
   OB_TRY(PyValue Dv, coef_eval(D, s));
   OB_TRY(PyValue size, eval(abs(Nv)));
-  if (rt::value_eq(size, zero_int())) return rt::Ok{};
+  if (is_zero(size)) return rt::Ok{};
   OB_TRY(PyValue Nv_conj, rt::call_method(Nv, "conjugate", {}));
   OB_TRY(PyValue K, eval(-real(Dv * Nv_conj) / pow(size, 2)));
   OB_TRY(bool puts_root_there, holds(0 < K && abs(Dv + K * Nv) <= 1e-8 * (abs(Dv) + abs(K * Nv))));
@@ -152,7 +155,7 @@ PyResult stable_gain_range_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue idx, stable_positions(N, D, tests.as_list()));
   const ValueList& stable = idx.as_list();
   OB_CHECK(require(!stable.empty(), kNeverStable));
-  OB_TRY(PyValue last_stable, eval(item(idx, -1) + 1));
+  OB_TRY(PyValue last_stable, eval(stable.back() + 1));
   OB_TRY(PyValue consecutive, int_range_list(stable.front().as_int(), last_stable.as_int(), 1));
   OB_CHECK(require(rt::value_eq(idx, consecutive), kSplitRange));
   const std::int64_t last_test = static_cast<std::int64_t>(tests.as_list().size()) - 1;
@@ -258,7 +261,7 @@ PyResult routh_first_column(const PyValue& p) {
   for (std::int64_t step = 0; step < n - 1; ++step) {
     const ValueList& a = array[array.size() - 2].as_list();
     const ValueList& b = array.back().as_list();
-    OB_CHECK(require(!rt::value_eq(b[0], zero_int()), kZeroHeadInside));
+    OB_CHECK(require(!is_zero(b[0]), kZeroHeadInside));
     OB_TRY(PyValue row, routh_next_row(a, b, m));
     array.push_back(std::move(row));
   }
@@ -269,7 +272,7 @@ PyResult routh_first_column(const PyValue& p) {
 
 // The adjacent pairs of the column whose signs differ.
 PyResult sign_changes(const ValueList& first) {
-  PyValue count = zero_int();
+  PyValue count = int_value(0);
   for (std::size_t i = 0; i + 1 < first.size(); ++i) {
     OB_TRY(PyValue x_positive, eval(0 < first[i]));
     OB_TRY(PyValue y_positive, eval(0 < first[i + 1]));
@@ -284,7 +287,7 @@ PyResult routh_hurwitz_result(const PyValue& coefficients) {
   OB_TRY(PyValue p, read_exact_polynomial(coefficients));
   OB_TRY(PyValue first, routh_first_column(p));
   for (const PyValue& head : first.as_list())
-    OB_CHECK(require(!rt::value_eq(head, zero_int()), kZeroHeadLast));
+    OB_CHECK(require(!is_zero(head), kZeroHeadLast));
   OB_TRY(PyValue count, sign_changes(first.as_list()));
   ValueList column;
   for (const PyValue& head : first.as_list()) {
@@ -293,7 +296,7 @@ PyResult routh_hurwitz_result(const PyValue& coefficients) {
   }
   return output_dict({{"first_column", rt::make_list(std::move(column))},
                       {"rhp_roots", count},
-                      {"stable", PyValue::from_bool(rt::value_eq(count, zero_int()))}});
+                      {"stable", PyValue::from_bool(is_zero(count))}});
 }
 
 // The exact array's entries can lie beyond the float range that shows them.
@@ -307,7 +310,7 @@ constexpr std::string_view kJurySingular =
 
 // a with its signs turned so that a[0] > 0.
 PyResult positive_leading(const PyValue& a) {
-  OB_TRY(bool negative, holds(item(a, 0) < 0));
+  OB_TRY(bool negative, holds(a.as_list().front() < 0));
   if (!negative) return a;
   ValueList turned;
   for (const PyValue& x : a.as_list()) {
@@ -320,7 +323,7 @@ PyResult positive_leading(const PyValue& a) {
 // (-1)^n P(-1) = (-1)^n sum of a[i] (-1)^(n - i).
 PyResult signed_value_at_minus_one(const ValueList& a) {
   const auto n = static_cast<std::int64_t>(a.size()) - 1;
-  PyValue sum = zero_int();
+  PyValue sum = int_value(0);
   for (std::int64_t i = 0; i <= n; ++i) {
     OB_TRY(sum, eval(sum + a[static_cast<std::size_t>(i)] * pow(int_value(-1), n - i)));
   }
@@ -402,7 +405,7 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K) 
   const PyValue& N = tf.as_tuple()[0];
   const PyValue& D = tf.as_tuple()[1];
   OB_TRY(PyValue gain, check_finite(K, "K"));
-  OB_CHECK(require(!rt::value_eq(gain, zero_int()), "K must not be zero"));
+  OB_CHECK(require(!is_zero(gain), "K must not be zero"));
   OB_TRY(PyValue open_loop, bounded_roots(D));
   OB_CHECK(require_off_axis(
       open_loop,
@@ -418,7 +421,7 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K) 
   return output_dict({{"P", P},
                       {"Z", Z},
                       {"N", encirclements},
-                      {"stable", PyValue::from_bool(rt::value_eq(Z, zero_int()))}});
+                      {"stable", PyValue::from_bool(is_zero(Z))}});
 }
 
 // ---- Sensitivity peak and modulus margin of a unity-feedback loop.
@@ -445,13 +448,91 @@ PyResult proc_sensitivity_peak(const PyValue& num, const PyValue& den) {
   return refuse_breakdown(sensitivity_peak_result(num, den));
 }
 
+// ---- Lyapunov equations, continuous and discrete.
+
+enum class LyapunovEquation { Continuous, Discrete };
+
+// The coefficients of A's characteristic polynomial as floats, from its exact value.
+PyResult characteristic_coefficients(const PyValue& A) {
+  OB_TRY(PyValue exact, to_fraction_matrix(A));
+  OB_TRY(PyValue pair, char_poly(exact));
+  return to_float_nested(pair.as_tuple()[0]);
+}
+
+// max(complex(z).real for z in roots).
+PyResult largest_real_part(const PyValue& roots) {
+  ValueList real_parts;
+  for (const PyValue& z : roots.as_list()) {
+    OB_TRY(PyValue point, rt::builtin_complex({z}));
+    OB_TRY(PyValue re, eval(real(point)));
+    real_parts.push_back(std::move(re));
+  }
+  return max_of(std::move(real_parts));
+}
+
+// Every eigenvalue left of the imaginary axis, or inside the unit circle, strictly.
+rt::Status require_stable_matrix(const PyValue& A, LyapunovEquation equation) {
+  OB_TRY(PyValue coefficients, characteristic_coefficients(A));
+  if (equation == LyapunovEquation::Continuous) {
+    OB_TRY(PyValue eigenvalues, bounded_roots(coefficients));
+    OB_TRY(PyValue largest, largest_real_part(eigenvalues));
+    return require(largest < 0, "A must be stable (every eigenvalue in the left half plane)");
+  }
+  OB_TRY(PyValue largest, largest_root_magnitude(coefficients));
+  return require(largest < 1, "A must be stable (every eigenvalue inside the unit circle)");
+}
+
+PyResult lyapunov(const PyValue& A_input, const PyValue& Q_input, LyapunovEquation equation) {
+  const PyValue none;
+  OB_TRY(PyValue read, read_state_space(A_input, none, none, none));
+  const PyValue A = read.as_list()[0];
+  OB_TRY(PyValue Q, read_matrix(Q_input, "Q", 6));
+  OB_CHECK(require(A.as_list().size() == Q.as_list().size(), "Q must be n x n"));
+  OB_CHECK(check_symmetric(Q, "Q"));
+  OB_CHECK(require_stable_matrix(A, equation));
+  OB_TRY(PyValue Af, to_fraction_matrix(A));
+  OB_TRY(PyValue Qf, to_fraction_matrix(Q));
+  const PyValue exact = PyValue::from_bool(true);
+  OB_TRY(PyValue P, equation == LyapunovEquation::Continuous ? solve_lyapunov(Af, Qf, exact)
+                                                             : solve_discrete_lyapunov(Af, Qf, exact));
+  OB_TRY(PyValue P_float, to_float_nested(P));
+  OB_TRY(PyValue shown, tidy_result(P_float));
+  OB_TRY(PyValue definite, is_positive_definite(P));
+  return output_dict({{"P", shown}, {"positive_definite", definite}});
+}
+
+// Entries so large that the characteristic polynomial or P leaves the float range are refused.
+PyResult proc_lyapunov(const PyValue& A, const PyValue& Q) {
+  return refuse_out_of_range(lyapunov(A, Q, LyapunovEquation::Continuous));
+}
+
+PyResult proc_discrete_lyapunov(const PyValue& A, const PyValue& Q) {
+  return refuse_out_of_range(lyapunov(A, Q, LyapunovEquation::Discrete));
+}
+
+// ---- Poles and stability of a characteristic polynomial.
+
+PyResult proc_pole_stability(const PyValue& den) {
+  OB_TRY(PyValue read, read_number_list(den, "den", 2, 10));
+  OB_TRY(PyValue q, coef_trim(read));
+  OB_CHECK(require(2 <= length_of(q.as_list()), "the polynomial needs degree 1 or more"));
+  OB_TRY(PyValue poles, bounded_roots(q));
+  OB_TRY(PyValue largest, largest_real_part(poles));
+  OB_TRY(PyValue max_real_part, round12(largest));
+  OB_TRY(PyValue stability, classify_stability(poles));
+  return output_dict({{"poles", poles}, {"max_real_part", max_real_part}, {"stability", stability}});
+}
+
 }  // namespace
 
 // The bodies of the topic Stability.
 std::span<const BodyEntry> stability_bodies() {
   static constexpr BodyEntry kBodies[] = {
+      {"ctrl_discrete_lyapunov", with_inputs<proc_discrete_lyapunov>},
       {"ctrl_jury_test", with_inputs<proc_jury_test>},
+      {"ctrl_lyapunov", with_inputs<proc_lyapunov>},
       {"ctrl_nyquist", with_inputs<proc_nyquist>},
+      {"ctrl_pole_stability", with_inputs<proc_pole_stability>},
       {"ctrl_routh_hurwitz", with_inputs<proc_routh_hurwitz>},
       {"ctrl_sensitivity_peak", with_inputs<proc_sensitivity_peak>},
       {"ctrl_stability_margins", with_inputs<proc_stability_margins>},
