@@ -286,8 +286,7 @@ PyResult sign_changes(const ValueList& first) {
 PyResult routh_hurwitz_result(const PyValue& coefficients) {
   OB_TRY(PyValue p, read_exact_polynomial(coefficients));
   OB_TRY(PyValue first, routh_first_column(p));
-  for (const PyValue& head : first.as_list())
-    OB_CHECK(require(!is_zero(head), kZeroHeadLast));
+  for (const PyValue& head : first.as_list()) OB_CHECK(require(!is_zero(head), kZeroHeadLast));
   OB_TRY(PyValue count, sign_changes(first.as_list()));
   ValueList column;
   for (const PyValue& head : first.as_list()) {
@@ -418,10 +417,7 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K) 
   OB_TRY(PyValue P, right_half_plane_count(open_loop));
   OB_TRY(PyValue Z, right_half_plane_count(closed_loop));
   OB_TRY(PyValue encirclements, eval(Z - P));
-  return output_dict({{"P", P},
-                      {"Z", Z},
-                      {"N", encirclements},
-                      {"stable", PyValue::from_bool(is_zero(Z))}});
+  return output_dict({{"P", P}, {"Z", Z}, {"N", encirclements}, {"stable", PyValue::from_bool(is_zero(Z))}});
 }
 
 // ---- Sensitivity peak and modulus margin of a unity-feedback loop.
