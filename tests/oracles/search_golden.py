@@ -181,7 +181,7 @@ def round_half_away(x):
 
 QUERIES = ["lqr", "lqr ", "lq", "LQR gain", "riccati", "ricatti", "routh", "routh ", "rout", "rout ", "stabilty ", "the routh", "stability tes",
            "routh-hurwitz", "closed-loop", "the ", "the", "", "   ", "3 + 4", "ctrl lqr", "ctrl_lqr",
-           "discrete lqr", "gain stability", "Routh-Hurwitz stability test"]
+           "discrete lqr", "gain stability", "kleinman", "Routh-Hurwitz stability test"]
 
 if __name__ == "__main__":
     with open(os.path.join(HERE, "..", "search", "fixture_pack.json")) as f:
