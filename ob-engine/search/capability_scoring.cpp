@@ -8,18 +8,24 @@ namespace {
 
 constexpr float kExactNameBonus = 4.0F;
 
-// The best group weight × match weight × word weight of one list for one capability.
-float best_product(const ReadingIndex& index, const CapabilityEntry& entry, const std::vector<WordMatch>& list) {
-  float best = 0.0F;
-  for (const WordMatch& match : list) {
-    const float word_weight = index.word_weight(match.text);
-    for (const TermGroup& group : entry.term_groups) {
-      if (!group.words.contains(match.text)) continue;
-      const float product = group.weight * match.weight * word_weight;
-      if (product > best) best = product;  // a NaN product never wins
+// Adds each list's best product group weight × match weight × word weight to the capabilities
+// it reaches. Products grow with the group weight, so the heaviest group holding a word gives
+// that word's best product.
+void add_best_products(const ReadingIndex& index, const MatchLists& lists, std::vector<float>& base) {
+  std::vector<float> best(index.entries.size());
+  for (const std::vector<WordMatch>& list : lists) {
+    std::fill(best.begin(), best.end(), 0.0F);
+    for (const WordMatch& match : list) {
+      const auto postings = index.postings.find(match.text);
+      if (postings == index.postings.end()) continue;
+      const float word_weight = index.word_weight(match.text);
+      for (const Posting& posting : postings->second) {
+        const float product = posting.group_weight * match.weight * word_weight;
+        if (product > best[posting.entry]) best[posting.entry] = product;  // a NaN product never wins
+      }
     }
+    for (std::size_t c = 0; c < base.size(); ++c) base[c] += best[c];
   }
-  return best;
 }
 
 std::unordered_set<std::string> exact_words(const MatchLists& lists) {
@@ -40,12 +46,11 @@ void sort_candidates(const ReadingIndex& index, std::vector<Candidate>& candidat
 }
 
 std::vector<Candidate> score_capabilities(const ReadingIndex& index, const MatchLists& lists) {
+  std::vector<float> base(index.entries.size());
+  add_best_products(index, lists, base);
   std::vector<Candidate> candidates;
-  for (std::size_t c = 0; c < index.entries.size(); ++c) {
-    float base = 0.0F;
-    for (const std::vector<WordMatch>& list : lists) base += best_product(index, index.entries[c], list);
-    if (base > 0.0F) candidates.push_back(Candidate{c, base});
-  }
+  for (std::size_t c = 0; c < base.size(); ++c)
+    if (base[c] > 0.0F) candidates.push_back(Candidate{c, base[c]});
   const std::unordered_set<std::string> exact = exact_words(lists);
   for (Candidate& candidate : candidates) {
     const NameWords& name = index.name_words[candidate.entry];

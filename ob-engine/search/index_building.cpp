@@ -104,6 +104,18 @@ NameWords name_words_of(const ReadingIndex& index, const CapabilityEntry& entry)
   return name;
 }
 
+void add_postings(ReadingIndex& index) {
+  for (std::size_t e = 0; e < index.entries.size(); ++e) {
+    std::unordered_map<std::string, float> heaviest;
+    for (const TermGroup& group : index.entries[e].term_groups)
+      for (const std::string& word : group.words) {
+        float& weight = heaviest[word];
+        weight = std::max(weight, group.weight);
+      }
+    for (const auto& [word, weight] : heaviest) index.postings[word].push_back(Posting{e, weight});
+  }
+}
+
 void add_signature(ReadingIndex& index, InputSignature signature, const std::string& key) {
   index.signatures[std::move(signature)].push_back(key);
 }
@@ -125,6 +137,7 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
   for (CapabilityEntry& entry : index.entries)
     for (const std::string& sentence : entry.sentences) entry.sentence_words.push_back(content_words(sentence));
   weigh_words(index);
+  add_postings(index);
   for (const json::Value& form : pack.forms)
     if (std::optional<FormTemplate> form_template = read_form_template(pack, form)) index.form_templates.push_back(*form_template);
   for (const core::RelationSpec& relation : pack.relations)

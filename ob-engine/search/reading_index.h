@@ -41,6 +41,12 @@ struct NameWords {
   float name_weight;               // sum of their word weights
 };
 
+// A capability that holds a word, with the weight of its heaviest group holding it.
+struct Posting {
+  std::size_t entry;
+  float group_weight;
+};
+
 // (type, kind) pairs in byte order; the all-inputs signature ends with ("*", "all").
 using InputSignature = std::vector<std::pair<std::string, std::string>>;
 
@@ -52,6 +58,9 @@ struct ReadingIndex {
   std::unordered_map<std::string, float> word_weights;
   std::unordered_set<std::string> input_symbols;  // lower case
   std::map<InputSignature, std::vector<std::string>> signatures;
+  // For each vocabulary word, the capabilities holding it in entries order: lets the scoring
+  // visit only the capabilities that a match reaches.
+  std::unordered_map<std::string, std::vector<Posting>> postings;
 
   // The word's weight; 0 for a word outside the vocabulary.
   float word_weight(const std::string& word) const;
