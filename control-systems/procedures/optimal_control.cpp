@@ -1,6 +1,9 @@
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
+#include "matrix/regulator_answer.h"
+#include "matrix/riccati_continuous.h"
+#include "matrix/riccati_discrete.h"
 #include "matrix/value_access.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
@@ -12,6 +15,24 @@ namespace {
 using namespace formula;
 using rt::PyResult;
 using rt::PyValue;
+
+// ---- Matrix LQR: the Riccati solution, the optimal gain of u = -K x and the closed-loop poles.
+
+PyResult regulator(RiccatiSolver solve, const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
+  OB_TRY(PyValue read, check_lqr_weights(A, B, Q, R));
+  const rt::ValueList& w = read.as_tuple();
+  OB_TRY(PyValue answer, regulator_answer(solve, w[0], w[1], w[2], w[3]));
+  const rt::ValueList& a = answer.as_tuple();
+  return refuse_out_of_range(output_dict({{"K", a[0]}, {"P", a[1]}, {"poles", a[2]}}));
+}
+
+PyResult proc_lqr(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
+  return regulator(solve_care, A, B, Q, R);
+}
+
+PyResult proc_dlqr(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
+  return regulator(solve_dare, A, B, Q, R);
+}
 
 // ---- LQR of the first-order plant x' = a x + b u in closed form: the positive root P of
 // 2 a P - b^2 P^2 / r + q = 0, the gain K = b P / r and the closed-loop pole a - b K.
@@ -45,6 +66,8 @@ PyResult proc_scalar_lqr(const PyValue& a, const PyValue& b, const PyValue& q, c
 // The bodies of the topic Optimal control.
 std::span<const BodyEntry> optimal_control_bodies() {
   static constexpr BodyEntry kBodies[] = {
+      {"ctrl_dlqr", with_inputs<proc_dlqr>},
+      {"ctrl_lqr", with_inputs<proc_lqr>},
       {"ctrl_scalar_lqr", with_inputs<proc_scalar_lqr>},
   };
   return kBodies;
