@@ -33,44 +33,70 @@ Texts joined(std::initializer_list<const Texts*> lists) {
   return out;
 }
 
-CapabilityEntry relation_entry(const core::RelationSpec& relation) {
-  CapabilityEntry entry{.key = relation.key,
-                        .name = relation.name,
-                        .topic = relation.family.empty() ? "formulas" : spaced(relation.family),
-                        .summary = relation.equation,
-                        .kind = "formula"};
-  Texts symbols;
-  for (const core::SymbolSpec& symbol : relation.symbols) symbols.push_back(symbol.desc + " " + spaced(symbol.kind));
-  add_term_group(entry.term_groups, 4.0F, {relation.name});
-  add_term_group(entry.term_groups, 3.5F, {spaced(relation.key)});
-  add_term_group(entry.term_groups, 2.0F, {spaced(relation.family)});
-  add_term_group(entry.term_groups, 1.5F, symbols);
-  add_term_group(entry.term_groups, 1.0F, relation.examples);
-  add_term_group(entry.term_groups, 0.7F, relation.assumptions);
-  entry.sentences = relation.examples;
-  entry.sentences.push_back(relation.equation);
+// The source texts of one term group and its weight.
+struct GroupSource {
+  float weight;
+  Texts texts;
+};
+
+struct EntryTexts {
+  std::string key;
+  std::string name;
+  std::string topic;
+  std::string summary;
+  std::string kind;
+  std::vector<GroupSource> groups;  // in group order, empty groups included
+  Texts sentences;
+};
+
+CapabilityEntry make_entry(EntryTexts texts) {
+  CapabilityEntry entry{.key = std::move(texts.key),
+                        .name = std::move(texts.name),
+                        .topic = std::move(texts.topic),
+                        .sentences = std::move(texts.sentences),
+                        .summary = std::move(texts.summary),
+                        .kind = std::move(texts.kind)};
+  for (const GroupSource& group : texts.groups) add_term_group(entry.term_groups, group.weight, group.texts);
   return entry;
 }
 
+CapabilityEntry relation_entry(const core::RelationSpec& relation) {
+  Texts symbols;
+  for (const core::SymbolSpec& symbol : relation.symbols) symbols.push_back(symbol.desc + " " + spaced(symbol.kind));
+  const Texts equation = {relation.equation};
+  return make_entry({.key = relation.key,
+                     .name = relation.name,
+                     .topic = relation.family.empty() ? "formulas" : spaced(relation.family),
+                     .summary = relation.equation,
+                     .kind = "formula",
+                     .groups = {{4.0F, {relation.name}},
+                                {3.5F, {spaced(relation.key)}},
+                                {2.0F, {spaced(relation.family)}},
+                                {1.5F, symbols},
+                                {1.0F, relation.examples},
+                                {0.7F, relation.assumptions}},
+                     .sentences = joined({&relation.examples, &equation})});
+}
+
 CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
-  CapabilityEntry entry{.key = procedure.key,
-                        .name = procedure.name,
-                        .topic = procedure.topic.empty() ? "other" : spaced(procedure.topic),
-                        .summary = procedure.method,
-                        .kind = "procedure"};
   Texts meanings;
   for (const core::InputSpec& input : procedure.inputs) meanings.push_back(input.meaning);
   for (const core::OutputSpec& output : procedure.outputs) meanings.push_back(output.meaning);
-  add_term_group(entry.term_groups, 4.0F, {procedure.name});
-  add_term_group(entry.term_groups, 3.5F, {spaced(procedure.key)});
-  add_term_group(entry.term_groups, 3.0F, procedure.keywords);
-  add_term_group(entry.term_groups, 2.0F, {spaced(procedure.topic)});
-  add_term_group(entry.term_groups, 1.5F, meanings);
-  add_term_group(entry.term_groups, 1.0F, joined({&procedure.templates, &procedure.questions}));
-  add_term_group(entry.term_groups, 0.7F, {procedure.method});
-  entry.sentences = joined({&procedure.templates, &procedure.questions});
-  entry.sentences.push_back(procedure.method);
-  return entry;
+  const Texts method = {procedure.method};
+  const Texts phrasings = joined({&procedure.templates, &procedure.questions});
+  return make_entry({.key = procedure.key,
+                     .name = procedure.name,
+                     .topic = procedure.topic.empty() ? "other" : spaced(procedure.topic),
+                     .summary = procedure.method,
+                     .kind = "procedure",
+                     .groups = {{4.0F, {procedure.name}},
+                                {3.5F, {spaced(procedure.key)}},
+                                {3.0F, procedure.keywords},
+                                {2.0F, {spaced(procedure.topic)}},
+                                {1.5F, meanings},
+                                {1.0F, phrasings},
+                                {0.7F, method}},
+                     .sentences = joined({&phrasings, &method})});
 }
 
 // ln(N / df + 1): the quotient and the sum in single precision, the logarithm in double.
