@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "framework/input_checks.h"
-#include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
@@ -17,10 +16,6 @@
 
 namespace ob::control {
 namespace {
-
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 constexpr std::int64_t kNewtonSteps = 200;
 
@@ -43,9 +38,7 @@ PyResult target_polynomial(const PyValue& A, std::int64_t n) {
 PyResult newton_step(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
                      const PyValue& K) {
   OB_TRY(std::int64_t n, length(A));
-  OB_TRY(PyValue Acl, closed_loop_matrix(A, B, K));
-  OB_TRY(PyValue M, step_weight(Q, R, K, n));
-  OB_TRY(PyValue P, solve_lyapunov(Acl, M, PyValue::from_bool(false)));
+  OB_TRY(PyValue P, closed_loop_lyapunov(A, B, Q, R, K, n, solve_lyapunov));
   ValueList gain;
   for (std::int64_t j = 0; j < n; ++j) {
     OB_TRY(PyValue btp, sum_over(n, [&](std::int64_t i) -> PyResult {

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "matrix/ackermann.h"
 #include "matrix/lyapunov.h"
 #include "matrix/riccati_iteration.h"
 #include "matrix/riccati_solution_check.h"
@@ -11,10 +10,6 @@
 
 namespace ob::control {
 namespace {
-
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 constexpr std::int64_t kHewerSteps = 201;
 
@@ -28,9 +23,7 @@ PyResult deadbeat_polynomial(std::int64_t n) {
 PyResult hewer_step(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
                     const PyValue& K) {
   OB_TRY(std::int64_t n, length(A));
-  OB_TRY(PyValue Acl, closed_loop_matrix(A, B, K));
-  OB_TRY(PyValue M, step_weight(Q, R, K, n));
-  OB_TRY(PyValue P, solve_discrete_lyapunov(Acl, M, PyValue::from_bool(false)));
+  OB_TRY(PyValue P, closed_loop_lyapunov(A, B, Q, R, K, n, solve_discrete_lyapunov));
   ValueList v;
   for (std::int64_t i = 0; i < n; ++i) {
     OB_TRY(PyValue vi, sum_over(n, [&](std::int64_t j) -> PyResult {

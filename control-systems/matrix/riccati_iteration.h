@@ -1,6 +1,7 @@
 #pragma once
 // What the continuous and discrete Riccati solvers share: the controllability refusal, the
-// float start gain from Ackermann's formula, the step weight Q + R K^T K, the loop that
+// float start gain from Ackermann's formula, the closed loop's Lyapunov solution that begins
+// each step, the loop that
 // repeats a Lyapunov step until the gain stops moving and then makes one final pass, and the
 // refusal of a solve that fails.
 
@@ -15,8 +16,15 @@ namespace ob::control {
 rt::Status require_controllable(const rt::PyValue& A, const rt::PyValue& B);
 // float() of every entry of the Ackermann gain placing the poles of alpha.
 rt::PyResult float_start_gain(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& alpha);
-// M[i][j] = Q[i][j] + (R * K[i]) * K[j].
-rt::PyResult step_weight(const rt::PyValue& Q, const rt::PyValue& R, const rt::PyValue& K, std::int64_t n);
+
+// A solver of a Lyapunov equation with weight Q for the matrix A (solve_lyapunov,
+// solve_discrete_lyapunov).
+using LyapunovSolver = rt::PyResult (*)(const rt::PyValue& A, const rt::PyValue& Q, const rt::PyValue& exact);
+// The float solution P of a step from the gain K: the Lyapunov equation of the closed loop
+// A - B K with the weight M[i][j] = Q[i][j] + (R * K[i]) * K[j], n = len(A).
+rt::PyResult closed_loop_lyapunov(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
+                                  const rt::PyValue& R, const rt::PyValue& K, std::int64_t n,
+                                  LyapunovSolver solve);
 
 // One step from the gain K: the tuple (P, new K).
 using RiccatiStep = rt::PyResult (*)(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,

@@ -20,10 +20,6 @@
 namespace ob::control {
 namespace {
 
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 // The residual is a plain float check of a result already computed, so it runs on doubles.
 using Vector = std::vector<double>;
 using Matrix = std::vector<Vector>;
