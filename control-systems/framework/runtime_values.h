@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "runtime/convert.h"
 #include "runtime/value.h"
@@ -33,14 +35,18 @@ inline PyValue length_of(const ValueList& items) {
 }
 
 // [f(x) for x in iterable]: the items as a loop over the iterable sees them, each passed to f
-// (a runtime result) in order; the first failure ends the mapping.
+// in order; f returns a runtime result (a value, or a double and the like), the first failure
+// ends the mapping. The values come back as a vector (a ValueList when f gives runtime values).
 template <class F>
-rt::Result<ValueList> map_items(const PyValue& iterable, F f) {
+using MappedItem = std::remove_cvref_t<decltype(std::declval<F&>()(std::declval<const PyValue&>()).value())>;
+
+template <class F>
+rt::Result<std::vector<MappedItem<F>>> map_items(const PyValue& iterable, F f) {
   OB_TRY(ValueList items, rt::value_to_list(iterable));
-  ValueList mapped;
+  std::vector<MappedItem<F>> mapped;
   mapped.reserve(items.size());
   for (const PyValue& x : items) {
-    OB_TRY(PyValue y, f(x));
+    OB_TRY(MappedItem<F> y, f(x));
     mapped.push_back(std::move(y));
   }
   return mapped;

@@ -34,11 +34,8 @@ PyResult target_polynomial(const PyValue& A, std::int64_t n) {
   return alpha;
 }
 
-// P of the closed loop's Lyapunov equation, then K = B^T P / R.
-PyResult newton_step(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                     const PyValue& K) {
-  OB_TRY(std::int64_t n, length(A));
-  OB_TRY(PyValue P, closed_loop_lyapunov(A, B, Q, R, K, n, solve_lyapunov));
+// K = B^T P / R.
+PyResult newton_gain(const PyValue&, const PyValue& B, const PyValue& R, const PyValue& P, std::int64_t n) {
   ValueList gain;
   for (std::int64_t j = 0; j < n; ++j) {
     OB_TRY(PyValue btp, sum_over(n, [&](std::int64_t i) -> PyResult {
@@ -49,7 +46,7 @@ PyResult newton_step(const PyValue& A, const PyValue& B, const PyValue& Q, const
     OB_TRY(PyValue k, rt::value_truediv(btp, R));
     gain.push_back(std::move(k));
   }
-  return rt::make_tuple({P, rt::make_list(std::move(gain))});
+  return rt::make_list(std::move(gain));
 }
 
 }  // namespace
@@ -76,7 +73,7 @@ PyResult solve_care(const PyValue& A, const PyValue& B, const PyValue& Q, const 
   OB_CHECK(require_controllable(A, B));
   OB_TRY(PyValue alpha, target_polynomial(A, n));
   OB_TRY(PyValue K, float_start_gain(A, B, alpha));
-  OB_TRY(PyValue solution, iterate_riccati(A, B, Q, R, K, newton_step, {kNewtonSteps, 0}));
+  OB_TRY(PyValue solution, iterate_riccati(A, B, Q, R, K, {solve_lyapunov, newton_gain}, {kNewtonSteps, 0}));
   OB_CHECK(check_care_solution(A, B, Q, R, solution));
   return solution;
 }

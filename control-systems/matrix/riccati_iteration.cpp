@@ -50,10 +50,21 @@ PyResult step_weight(const PyValue& Q, const PyValue& R, const PyValue& K, std::
   });
 }
 
+// The tuple (P, new K) of one step.
+PyResult step_from(RiccatiStep step, const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
+                   const PyValue& K) {
+  OB_TRY(std::int64_t n, length(A));
+  OB_TRY(PyValue Acl, closed_loop_matrix(A, B, K));
+  OB_TRY(PyValue M, step_weight(Q, R, K, n));
+  OB_TRY(PyValue P, step.lyapunov(Acl, M, PyValue::from_bool(false)));
+  OB_TRY(PyValue gain, step.gain(A, B, R, P, n));
+  return rt::make_tuple({P, gain});
+}
+
 // One step; a singular Lyapunov system inside it is the Riccati solve's own breakdown.
 PyResult run_step(RiccatiStep step, const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
                   const PyValue& K) {
-  PyResult result = step(A, B, Q, R, K);
+  PyResult result = step_from(step, A, B, Q, R, K);
   if (!result.ok() && is_lyapunov_breakdown(result.error())) return riccati_unsolved();
   return result;
 }
@@ -80,13 +91,6 @@ PyResult float_start_gain(const PyValue& A, const PyValue& B, const PyValue& alp
   OB_TRY(PyValue exact_gain, place_poles_ackermann(A, B, alpha));
   OB_TRY(ValueList gain, map_items(exact_gain, rt::builtin_float));
   return rt::make_list(std::move(gain));
-}
-
-PyResult closed_loop_lyapunov(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                              const PyValue& K, std::int64_t n, LyapunovSolver solve) {
-  OB_TRY(PyValue Acl, closed_loop_matrix(A, B, K));
-  OB_TRY(PyValue M, step_weight(Q, R, K, n));
-  return solve(Acl, M, PyValue::from_bool(false));
 }
 
 PyResult iterate_riccati(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R, PyValue K,

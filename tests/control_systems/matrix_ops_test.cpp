@@ -10,8 +10,7 @@
 namespace ob::control {
 namespace {
 
-using testing::lit;
-using testing::shown;
+using namespace testing;
 
 struct Unary {
   const char* argument;
