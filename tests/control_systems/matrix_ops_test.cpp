@@ -126,7 +126,7 @@ TEST(MatScaleAndAdd, EntryWise) {
     EXPECT_EQ(shown(mat_add(lit(c.first), lit(c.second))), c.expected) << c.first << " + " << c.second;
 }
 
-TEST(MatVecMulTraceNorm, AddWithSum) {
+TEST(MatVecMulDotTraceNorm, AddWithSum) {
   const Binary products[] = {
       {"[[1.0, 2.0], []]", "[3.0, 4.0]", "[11.0, 0]"},
       {"[[1, 2, 3]]", "[1, 1]", "[3]"},
@@ -136,6 +136,15 @@ TEST(MatVecMulTraceNorm, AddWithSum) {
   };
   for (const Binary& c : products)
     EXPECT_EQ(shown(mat_vec_mul(lit(c.first), lit(c.second))), c.expected) << c.first << " . " << c.second;
+
+  const Binary dots[] = {
+      {"[1, 2, 3]", "[4, 5]", "14"},
+      {"[]", "[1.0]", "0"},
+      {"[Q(1/2), 1.5]", "[2, 2]", "4.0"},
+      {"[1, 2]", "3", "Type(\"object is not iterable\")"},
+  };
+  for (const Binary& c : dots)
+    EXPECT_EQ(shown(vec_dot(lit(c.first), lit(c.second))), c.expected) << c.first << " . " << c.second;
 
   const Unary traces[] = {
       {"[]", "0"},
