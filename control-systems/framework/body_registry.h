@@ -1,5 +1,6 @@
 #pragma once
-// Every capability key with its declared inputs and, once written, its body.
+// Every capability key with its declared inputs and, once written, its body. The definition
+// lists every topic's table of bodies, so it lives with them in procedures/.
 
 #include <string_view>
 

@@ -5,13 +5,20 @@
 
 namespace ob::control {
 
-rt::PyResult max_of(const rt::PyValue& a, const rt::PyValue& b) {
+PyValue unary_function(UnaryBody body, const char* wrong_arity) {
+  return rt::make_function([body = std::move(body), wrong_arity](const ValueList& args) -> PyResult {
+    if (args.size() != 1) return rt::PyError::type(wrong_arity);
+    return body(args[0]);
+  });
+}
+
+PyResult max_of(const PyValue& a, const PyValue& b) {
   OB_TRY(bool larger, rt::value_lt(a, b));
   return larger ? b : a;
 }
 
-rt::PyResult scaled_tolerance(const rt::PyValue& tolerance, const rt::PyValue& size) {
-  OB_TRY(rt::PyValue scale, max_of(float_value(1.0), size));
+PyResult scaled_tolerance(const PyValue& tolerance, const PyValue& size) {
+  OB_TRY(PyValue scale, max_of(float_value(1.0), size));
   return rt::value_mul(tolerance, scale);
 }
 

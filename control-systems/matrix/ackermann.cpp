@@ -15,10 +15,6 @@
 namespace ob::control {
 namespace {
 
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 PyValue fraction_value(long numerator) {
   return PyValue::from_rational(rt::Rational(numerator));
 }

@@ -12,9 +12,6 @@
 namespace ob::control {
 namespace {
 
-using rt::PyResult;
-using rt::PyValue;
-
 // The first row from `from` on whose entry in column c is not zero.
 rt::Result<std::optional<std::size_t>> first_nonzero_row(const WorkRows& A, std::size_t from, std::size_t c) {
   for (std::size_t r = from; r < A.size(); ++r) {

@@ -11,11 +11,6 @@
 namespace ob::control {
 namespace {
 
-using rt::Kind;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 constexpr const char* kSingular = "the matrix is singular";
 
 // The rows of M, each followed by its right-hand side entry or row.

@@ -10,10 +10,6 @@
 namespace ob::control {
 namespace {
 
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 constexpr const char* kBreakdown = "the Lyapunov equation could not be solved for these matrices";
 
 // The coefficient row and right-hand side of the equation for entry (i, j) of X.

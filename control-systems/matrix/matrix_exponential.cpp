@@ -13,11 +13,6 @@
 namespace ob::control {
 namespace {
 
-using rt::Kind;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 // Terms of the series after the identity, at most; a finite scaled matrix needs 17.
 constexpr std::int64_t kSeriesTerms = 29;
 

@@ -12,34 +12,22 @@
 namespace ob::control {
 namespace {
 
-using rt::Kind;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 // A list nested this deeply (or one that holds itself) ends as Python's recursion limit does.
 constexpr int kMaxNesting = 1000;
 
-rt::Result<ValueList> fractions_of(const PyValue& iterable) {
-  OB_TRY(ValueList items, items_of(iterable));
-  ValueList converted;
-  converted.reserve(items.size());
-  for (const PyValue& x : items) {
-    OB_TRY(PyValue q, rt::builtin_fraction({x}));
-    converted.push_back(std::move(q));
-  }
-  return converted;
+PyResult fraction_of(const PyValue& x) {
+  return rt::builtin_fraction({x});
+}
+
+PyResult fraction_list(const PyValue& row) {
+  OB_TRY(ValueList entries, map_items(row, fraction_of));
+  return rt::make_list(std::move(entries));
 }
 
 PyResult float_nested(const PyValue& x, int depth) {
   if (!x.is(Kind::List)) return rt::builtin_float(x);
   if (depth >= kMaxNesting) return rt::PyError::value("maximum recursion depth exceeded");
-  ValueList converted;
-  converted.reserve(x.as_list().size());
-  for (const PyValue& leaf : ValueList(x.as_list())) {
-    OB_TRY(PyValue y, float_nested(leaf, depth + 1));
-    converted.push_back(std::move(y));
-  }
+  OB_TRY(ValueList converted, map_items(x, [depth](const PyValue& leaf) { return float_nested(leaf, depth + 1); }));
   return rt::make_list(std::move(converted));
 }
 
@@ -47,18 +35,9 @@ PyResult float_nested(const PyValue& x, int depth) {
 
 PyResult to_fraction_matrix(const PyValue& M) {
   OB_TRY(PyValue first, item(M, 0));
-  if (!first.is(Kind::List)) {
-    OB_TRY(ValueList vector, fractions_of(M));
-    return rt::make_list(std::move(vector));
-  }
-  OB_TRY(ValueList rows, items_of(M));
-  ValueList converted;
-  converted.reserve(rows.size());
-  for (const PyValue& row : rows) {
-    OB_TRY(ValueList entries, fractions_of(row));
-    converted.push_back(rt::make_list(std::move(entries)));
-  }
-  return rt::make_list(std::move(converted));
+  if (!first.is(Kind::List)) return fraction_list(M);
+  OB_TRY(ValueList rows, map_items(M, fraction_list));
+  return rt::make_list(std::move(rows));
 }
 
 PyResult to_float_nested(const PyValue& x) {
@@ -99,20 +78,11 @@ PyResult mat_mul(const PyValue& A, const PyValue& B) {
 }
 
 PyResult mat_scale(const PyValue& M, const PyValue& c) {
-  OB_TRY(ValueList rows, items_of(M));
-  ValueList scaled;
-  scaled.reserve(rows.size());
-  for (const PyValue& row : rows) {
-    OB_TRY(ValueList entries, items_of(row));
-    ValueList out;
-    out.reserve(entries.size());
-    for (const PyValue& x : entries) {
-      OB_TRY(PyValue y, rt::value_mul(c, x));
-      out.push_back(std::move(y));
-    }
-    scaled.push_back(rt::make_list(std::move(out)));
-  }
-  return rt::make_list(std::move(scaled));
+  OB_TRY(ValueList rows, map_items(M, [&](const PyValue& row) -> PyResult {
+           OB_TRY(ValueList scaled, map_items(row, [&](const PyValue& x) { return rt::value_mul(c, x); }));
+           return rt::make_list(std::move(scaled));
+         }));
+  return rt::make_list(std::move(rows));
 }
 
 PyResult mat_add(const PyValue& X, const PyValue& Y) {
@@ -131,20 +101,16 @@ PyResult mat_add(const PyValue& X, const PyValue& Y) {
 }
 
 PyResult mat_vec_mul(const PyValue& M, const PyValue& v) {
-  OB_TRY(ValueList rows, items_of(M));
-  ValueList result;
-  result.reserve(rows.size());
-  for (const PyValue& row : rows) {
-    OB_TRY(PyValue pairs, rt::builtin_zip(row, v));
-    ValueList terms;
-    for (const PyValue& ab : pairs.as_list()) {
-      OB_TRY(PyValue t, rt::value_mul(ab.as_tuple()[0], ab.as_tuple()[1]));
-      terms.push_back(std::move(t));
-    }
-    OB_TRY(PyValue s, sum_of(std::move(terms)));
-    result.push_back(std::move(s));
-  }
+  OB_TRY(ValueList result, map_items(M, [&](const PyValue& row) { return vec_dot(row, v); }));
   return rt::make_list(std::move(result));
+}
+
+PyResult vec_dot(const PyValue& x, const PyValue& y) {
+  OB_TRY(PyValue pairs, rt::builtin_zip(x, y));
+  OB_TRY(ValueList products, map_items(pairs, [](const PyValue& ab) {
+           return rt::value_mul(ab.as_tuple()[0], ab.as_tuple()[1]);
+         }));
+  return sum_of(std::move(products));
 }
 
 PyResult mat_trace(const PyValue& M) {
@@ -158,20 +124,10 @@ PyResult mat_trace(const PyValue& M) {
 }
 
 PyResult matrix_norm_inf(const PyValue& M) {
-  OB_TRY(ValueList rows, items_of(M));
-  ValueList totals;
-  totals.reserve(rows.size());
-  for (const PyValue& row : rows) {
-    OB_TRY(ValueList entries, items_of(row));
-    ValueList magnitudes;
-    magnitudes.reserve(entries.size());
-    for (const PyValue& x : entries) {
-      OB_TRY(PyValue a, rt::builtin_abs(x));
-      magnitudes.push_back(std::move(a));
-    }
-    OB_TRY(PyValue total, sum_of(std::move(magnitudes)));
-    totals.push_back(std::move(total));
-  }
+  OB_TRY(ValueList totals, map_items(M, [](const PyValue& row) -> PyResult {
+           OB_TRY(ValueList magnitudes, map_items(row, rt::builtin_abs));
+           return sum_of(std::move(magnitudes));
+         }));
   return max_of(std::move(totals));
 }
 

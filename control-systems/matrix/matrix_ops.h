@@ -22,6 +22,8 @@ rt::PyResult mat_scale(const rt::PyValue& M, const rt::PyValue& c);
 // The entry-wise sum over the common top-left block.
 rt::PyResult mat_add(const rt::PyValue& X, const rt::PyValue& Y);
 rt::PyResult mat_vec_mul(const rt::PyValue& M, const rt::PyValue& v);
+// sum(a * b for a, b in zip(x, y)).
+rt::PyResult vec_dot(const rt::PyValue& x, const rt::PyValue& y);
 rt::PyResult mat_trace(const rt::PyValue& M);
 // The largest row sum of absolute values.
 rt::PyResult matrix_norm_inf(const rt::PyValue& M);

@@ -11,11 +11,6 @@
 namespace ob::control {
 namespace {
 
-using rt::Kind;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 // The largest magnitude over every entry of every row and every bare entry; 0.0 for none.
 PyResult reference_magnitude(const ValueList& items) {
   ValueList magnitudes;

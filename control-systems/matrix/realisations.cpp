@@ -12,10 +12,6 @@
 namespace ob::control {
 namespace {
 
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 // n x n, every entry a separate 0 * one.
 PyResult zero_matrix(std::int64_t n, const PyValue& one) {
   return matrix_over(n, n, [&](std::int64_t, std::int64_t) { return rt::value_mul(int_value(0), one); });
@@ -113,13 +109,7 @@ PyResult ss_to_tf(const PyValue& A, const PyValue& B, const PyValue& C, const Py
   for (std::int64_t k = 0; k < n; ++k) {
     OB_TRY(PyValue Mk, item(matrices, k));
     OB_TRY(PyValue v, mat_vec_mul(Mk, B));
-    OB_TRY(PyValue pairs, rt::builtin_zip(C, v));
-    ValueList products;
-    for (const PyValue& cv : pairs.as_list()) {
-      OB_TRY(PyValue p, rt::value_mul(cv.as_tuple()[0], cv.as_tuple()[1]));
-      products.push_back(std::move(p));
-    }
-    OB_TRY(PyValue s, sum_of(std::move(products)));
+    OB_TRY(PyValue s, vec_dot(C, v));
     OB_TRY(PyValue next, item(den, k + 1));
     OB_TRY(PyValue Dd, rt::value_mul(D, next));
     OB_TRY(PyValue coefficient, rt::value_add(s, Dd));

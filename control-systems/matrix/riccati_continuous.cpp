@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "framework/input_checks.h"
-#include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
@@ -17,10 +16,6 @@
 
 namespace ob::control {
 namespace {
-
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 constexpr std::int64_t kNewtonSteps = 200;
 
@@ -39,13 +34,8 @@ PyResult target_polynomial(const PyValue& A, std::int64_t n) {
   return alpha;
 }
 
-// P of the closed loop's Lyapunov equation, then K = B^T P / R.
-PyResult newton_step(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                     const PyValue& K) {
-  OB_TRY(std::int64_t n, length(A));
-  OB_TRY(PyValue Acl, closed_loop_matrix(A, B, K));
-  OB_TRY(PyValue M, step_weight(Q, R, K, n));
-  OB_TRY(PyValue P, solve_lyapunov(Acl, M, PyValue::from_bool(false)));
+// K = B^T P / R.
+PyResult newton_gain(const PyValue&, const PyValue& B, const PyValue& R, const PyValue& P, std::int64_t n) {
   ValueList gain;
   for (std::int64_t j = 0; j < n; ++j) {
     OB_TRY(PyValue btp, sum_over(n, [&](std::int64_t i) -> PyResult {
@@ -56,7 +46,7 @@ PyResult newton_step(const PyValue& A, const PyValue& B, const PyValue& Q, const
     OB_TRY(PyValue k, rt::value_truediv(btp, R));
     gain.push_back(std::move(k));
   }
-  return rt::make_tuple({P, rt::make_list(std::move(gain))});
+  return rt::make_list(std::move(gain));
 }
 
 }  // namespace
@@ -83,7 +73,7 @@ PyResult solve_care(const PyValue& A, const PyValue& B, const PyValue& Q, const 
   OB_CHECK(require_controllable(A, B));
   OB_TRY(PyValue alpha, target_polynomial(A, n));
   OB_TRY(PyValue K, float_start_gain(A, B, alpha));
-  OB_TRY(PyValue solution, iterate_riccati(A, B, Q, R, K, newton_step, {kNewtonSteps, 0}));
+  OB_TRY(PyValue solution, iterate_riccati(A, B, Q, R, K, {solve_lyapunov, newton_gain}, {kNewtonSteps, 0}));
   OB_CHECK(check_care_solution(A, B, Q, R, solution));
   return solution;
 }

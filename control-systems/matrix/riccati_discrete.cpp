@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "matrix/ackermann.h"
 #include "matrix/lyapunov.h"
 #include "matrix/riccati_iteration.h"
 #include "matrix/riccati_solution_check.h"
@@ -12,10 +11,6 @@
 namespace ob::control {
 namespace {
 
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 constexpr std::int64_t kHewerSteps = 201;
 
 // [1.0] + [0.0] * n: z^n, every pole at the origin.
@@ -24,13 +19,8 @@ PyResult deadbeat_polynomial(std::int64_t n) {
   return rt::value_add(rt::make_list({float_value(1.0)}), zeros);
 }
 
-// P of the closed loop's discrete Lyapunov equation, then K = (P B)^T A / (R + B^T P B).
-PyResult hewer_step(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                    const PyValue& K) {
-  OB_TRY(std::int64_t n, length(A));
-  OB_TRY(PyValue Acl, closed_loop_matrix(A, B, K));
-  OB_TRY(PyValue M, step_weight(Q, R, K, n));
-  OB_TRY(PyValue P, solve_discrete_lyapunov(Acl, M, PyValue::from_bool(false)));
+// K = (P B)^T A / (R + B^T P B).
+PyResult hewer_gain(const PyValue& A, const PyValue& B, const PyValue& R, const PyValue& P, std::int64_t n) {
   ValueList v;
   for (std::int64_t i = 0; i < n; ++i) {
     OB_TRY(PyValue vi, sum_over(n, [&](std::int64_t j) -> PyResult {
@@ -54,7 +44,7 @@ PyResult hewer_step(const PyValue& A, const PyValue& B, const PyValue& Q, const 
     OB_TRY(PyValue k, rt::value_truediv(vta, s));
     gain.push_back(std::move(k));
   }
-  return rt::make_tuple({P, rt::make_list(std::move(gain))});
+  return rt::make_list(std::move(gain));
 }
 
 }  // namespace
@@ -65,7 +55,7 @@ PyResult solve_dare(const PyValue& A, const PyValue& B, const PyValue& Q, const 
   OB_TRY(PyValue alpha, deadbeat_polynomial(n));
   OB_TRY(PyValue K, float_start_gain(A, B, alpha));
   // The first step never ends the loop: the deadbeat gain may look settled at once.
-  OB_TRY(PyValue solution, iterate_riccati(A, B, Q, R, K, hewer_step, {kHewerSteps, 1}));
+  OB_TRY(PyValue solution, iterate_riccati(A, B, Q, R, K, {solve_discrete_lyapunov, hewer_gain}, {kHewerSteps, 1}));
   OB_CHECK(check_dare_solution(A, B, Q, R, solution));
   return solution;
 }

@@ -16,10 +16,6 @@
 namespace ob::control {
 namespace {
 
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 // max over j of |Kn[j] - K[j]|.
 PyResult gain_change(const PyValue& Kn, const PyValue& K) {
   OB_TRY(ValueList new_gain, items_of(Kn));
@@ -35,22 +31,40 @@ PyResult gain_change(const PyValue& Kn, const PyValue& K) {
 
 // d <= 1e-15 * max(1.0, max |K[j]|).
 rt::Result<bool> gain_settled(const PyValue& d, const PyValue& K) {
-  OB_TRY(ValueList gain, items_of(K));
-  ValueList sizes;
-  for (const PyValue& k : gain) {
-    OB_TRY(PyValue size, rt::builtin_abs(k));
-    sizes.push_back(std::move(size));
-  }
+  OB_TRY(ValueList sizes, map_items(K, rt::builtin_abs));
   OB_TRY(PyValue largest, max_of(std::move(sizes)));
   OB_TRY(PyValue scale, max_of_two(float_value(1.0), largest));
   OB_TRY(PyValue tolerance, rt::value_mul(float_value(1e-15), scale));
   return rt::value_le(d, tolerance);
 }
 
+// M[i][j] = Q[i][j] + (R * K[i]) * K[j].
+PyResult step_weight(const PyValue& Q, const PyValue& R, const PyValue& K, std::int64_t n) {
+  return matrix_over(n, n, [&](std::int64_t i, std::int64_t j) -> PyResult {
+    OB_TRY(PyValue q, entry(Q, i, j));
+    OB_TRY(PyValue ki, item(K, i));
+    OB_TRY(PyValue rk, rt::value_mul(R, ki));
+    OB_TRY(PyValue kj, item(K, j));
+    OB_TRY(PyValue rkk, rt::value_mul(rk, kj));
+    return rt::value_add(q, rkk);
+  });
+}
+
+// The tuple (P, new K) of one step.
+PyResult step_from(RiccatiStep step, const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
+                   const PyValue& K) {
+  OB_TRY(std::int64_t n, length(A));
+  OB_TRY(PyValue Acl, closed_loop_matrix(A, B, K));
+  OB_TRY(PyValue M, step_weight(Q, R, K, n));
+  OB_TRY(PyValue P, step.lyapunov(Acl, M, PyValue::from_bool(false)));
+  OB_TRY(PyValue gain, step.gain(A, B, R, P, n));
+  return rt::make_tuple({P, gain});
+}
+
 // One step; a singular Lyapunov system inside it is the Riccati solve's own breakdown.
 PyResult run_step(RiccatiStep step, const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
                   const PyValue& K) {
-  PyResult result = step(A, B, Q, R, K);
+  PyResult result = step_from(step, A, B, Q, R, K);
   if (!result.ok() && is_lyapunov_breakdown(result.error())) return riccati_unsolved();
   return result;
 }
@@ -75,23 +89,8 @@ rt::Status require_controllable(const PyValue& A, const PyValue& B) {
 
 PyResult float_start_gain(const PyValue& A, const PyValue& B, const PyValue& alpha) {
   OB_TRY(PyValue exact_gain, place_poles_ackermann(A, B, alpha));
-  ValueList gain;
-  for (const PyValue& k : exact_gain.as_list()) {
-    OB_TRY(PyValue x, rt::builtin_float(k));
-    gain.push_back(std::move(x));
-  }
+  OB_TRY(ValueList gain, map_items(exact_gain, rt::builtin_float));
   return rt::make_list(std::move(gain));
-}
-
-PyResult step_weight(const PyValue& Q, const PyValue& R, const PyValue& K, std::int64_t n) {
-  return matrix_over(n, n, [&](std::int64_t i, std::int64_t j) -> PyResult {
-    OB_TRY(PyValue q, entry(Q, i, j));
-    OB_TRY(PyValue ki, item(K, i));
-    OB_TRY(PyValue rk, rt::value_mul(R, ki));
-    OB_TRY(PyValue kj, item(K, j));
-    OB_TRY(PyValue rkk, rt::value_mul(rk, kj));
-    return rt::value_add(q, rkk);
-  });
 }
 
 PyResult iterate_riccati(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R, PyValue K,

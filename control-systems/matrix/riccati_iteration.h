@@ -1,8 +1,8 @@
 #pragma once
 // What the continuous and discrete Riccati solvers share: the controllability refusal, the
-// float start gain from Ackermann's formula, the step weight Q + R K^T K, the loop that
-// repeats a Lyapunov step until the gain stops moving and then makes one final pass, and the
-// refusal of a solve that fails.
+// float start gain from Ackermann's formula, the step (the Lyapunov equation of the closed loop,
+// then the new gain from its solution), the loop that repeats the step until the gain stops
+// moving and then makes one final pass, and the refusal of a solve that fails.
 
 #include <cstdint>
 #include <string_view>
@@ -15,12 +15,15 @@ namespace ob::control {
 rt::Status require_controllable(const rt::PyValue& A, const rt::PyValue& B);
 // float() of every entry of the Ackermann gain placing the poles of alpha.
 rt::PyResult float_start_gain(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& alpha);
-// M[i][j] = Q[i][j] + (R * K[i]) * K[j].
-rt::PyResult step_weight(const rt::PyValue& Q, const rt::PyValue& R, const rt::PyValue& K, std::int64_t n);
 
-// One step from the gain K: the tuple (P, new K).
-using RiccatiStep = rt::PyResult (*)(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
-                                     const rt::PyValue& R, const rt::PyValue& K);
+// How a solver steps from the gain K. P solves `lyapunov` for the closed loop A - B K with the
+// weight M[i][j] = Q[i][j] + (R * K[i]) * K[j] (in floats); `gain` then gives the new K from P,
+// n = len(A).
+struct RiccatiStep {
+  rt::PyResult (*lyapunov)(const rt::PyValue& A, const rt::PyValue& Q, const rt::PyValue& exact);
+  rt::PyResult (*gain)(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& R, const rt::PyValue& P,
+                       std::int64_t n);
+};
 
 struct IterationLimits {
   std::int64_t steps;       // the most steps before the final pass
@@ -32,7 +35,7 @@ struct IterationLimits {
 rt::PyError riccati_unsolved(std::string_view reason = {});
 
 // Steps from K until max |Kn - K| <= 1e-15 * max(1.0, max |Kn|) (or the step limit), then one
-// final step from the last gain; its (P, K) is the result. A step whose Lyapunov equation
+// final step from the last gain; its (P, K), a tuple, is the result. A step whose Lyapunov equation
 // breaks down ends the solve with riccati_unsolved().
 rt::PyResult iterate_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
                              const rt::PyValue& R, rt::PyValue K, RiccatiStep step, IterationLimits limits);

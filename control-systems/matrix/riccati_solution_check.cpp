@@ -20,34 +20,16 @@
 namespace ob::control {
 namespace {
 
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 // The residual is a plain float check of a result already computed, so it runs on doubles.
 using Vector = std::vector<double>;
 using Matrix = std::vector<Vector>;
 
 rt::Result<Vector> float_vector(const PyValue& v) {
-  OB_TRY(ValueList items, items_of(v));
-  Vector out;
-  out.reserve(items.size());
-  for (const PyValue& x : items) {
-    OB_TRY(double d, rt::value_to_float(x));
-    out.push_back(d);
-  }
-  return out;
+  return map_items(v, rt::value_to_float);
 }
 
 rt::Result<Matrix> float_matrix(const PyValue& M) {
-  OB_TRY(ValueList rows, items_of(M));
-  Matrix out;
-  out.reserve(rows.size());
-  for (const PyValue& row : rows) {
-    OB_TRY(Vector entries, float_vector(row));
-    out.push_back(std::move(entries));
-  }
-  return out;
+  return map_items(M, float_vector);
 }
 
 // The operands of both equations: A, B, Q and R as given, P of the solution, each cut to the

@@ -1,7 +1,6 @@
 #include "numerics/angles.h"
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -19,11 +18,6 @@
 namespace ob::control {
 namespace {
 
-using rt::Kind;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 PyResult as_complex(const PyValue& x) {
   return rt::builtin_complex({x});
 }
@@ -39,13 +33,8 @@ PyResult math_fmod(const PyValue& x, double divisor) {
 // before it is allocated.
 constexpr std::uint64_t kMaxListItems = (std::uint64_t{1} << 31) / sizeof(PyValue);
 
-using UnaryBody = std::function<PyResult(const PyValue&)>;
-
-PyValue one_argument_function(UnaryBody body) {
-  return rt::make_function([body = std::move(body)](const ValueList& args) -> PyResult {
-    if (args.size() != 1) return rt::PyError::type("a key function takes one argument");
-    return body(args[0]);
-  });
+PyValue key_function(UnaryBody body) {
+  return unary_function(std::move(body), "a key function takes one argument");
 }
 
 }  // namespace
@@ -151,17 +140,17 @@ PyResult real_imag_key(const PyValue& z) {
 }
 
 PyValue nearest_index_key_function(PyValue seq, PyValue target) {
-  return one_argument_function([seq = std::move(seq), target = std::move(target)](const PyValue& i) {
+  return key_function([seq = std::move(seq), target = std::move(target)](const PyValue& i) {
     return nearest_index_key(seq, target, i);
   });
 }
 
 PyValue complex_parts_key_function() {
-  return one_argument_function(complex_parts_key);
+  return key_function(complex_parts_key);
 }
 
 PyValue real_imag_key_function() {
-  return one_argument_function(real_imag_key);
+  return key_function(real_imag_key);
 }
 
 }  // namespace ob::control

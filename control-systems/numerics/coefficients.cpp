@@ -1,5 +1,6 @@
 #include "numerics/coefficients.h"
 
+#include <optional>
 #include <utility>
 
 #include "framework/runtime_values.h"
@@ -13,10 +14,6 @@
 namespace ob::control {
 namespace {
 
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 // [0.0] * (n - len(p)) + list(p), each step a runtime operation.
 PyResult pad_with_float_zeros(const ValueList& p, const PyValue& n) {
   OB_TRY(PyValue missing, rt::value_sub(n, length_of(p)));
@@ -27,13 +24,7 @@ PyResult pad_with_float_zeros(const ValueList& p, const PyValue& n) {
 }  // namespace
 
 PyResult coef_trim(const PyValue& p) {
-  OB_TRY(ValueList entries, rt::value_to_list(p));
-  ValueList floats;
-  floats.reserve(entries.size());
-  for (const PyValue& v : entries) {
-    OB_TRY(PyValue f, rt::builtin_float(v));
-    floats.push_back(std::move(f));
-  }
+  OB_TRY(ValueList floats, map_items(p, rt::builtin_float));
   const PyValue zero = int_value(0);
   std::size_t start = 0;
   for (;;) {
@@ -114,25 +105,21 @@ PyResult coef_mul(const PyValue& p, const PyValue& q) {
 }
 
 PyResult coef_scale(const PyValue& p, const PyValue& k) {
-  OB_TRY(ValueList c, rt::value_to_list(p));
-  ValueList out;
-  out.reserve(c.size());
-  for (const PyValue& coefficient : c) {
-    OB_TRY(PyValue scaled, rt::value_mul(k, coefficient));
-    out.push_back(std::move(scaled));
-  }
-  return rt::make_list(std::move(out));
+  OB_TRY(ValueList scaled, map_items(p, [&](const PyValue& c) { return rt::value_mul(k, c); }));
+  return rt::make_list(std::move(scaled));
 }
 
 PyResult coef_divide(const PyValue& p, const PyValue& d) {
-  OB_TRY(ValueList c, rt::value_to_list(p));
-  ValueList out;
-  out.reserve(c.size());
-  for (const PyValue& coefficient : c) {
-    OB_TRY(PyValue quotient, rt::value_truediv(coefficient, d));
-    out.push_back(std::move(quotient));
-  }
-  return rt::make_list(std::move(out));
+  OB_TRY(ValueList quotients, map_items(p, [&](const PyValue& c) { return rt::value_truediv(c, d); }));
+  return rt::make_list(std::move(quotients));
+}
+
+rt::Result<std::optional<PyValue>> coef_newton_step(const PyValue& p, const PyValue& dp, const PyValue& x) {
+  OB_TRY(PyValue slope, coef_eval(dp, x));
+  if (rt::value_eq(slope, int_value(0))) return std::optional<PyValue>{};
+  OB_TRY(PyValue value, coef_eval(p, x));
+  OB_TRY(PyValue step, rt::value_truediv(value, slope));
+  return std::optional<PyValue>{std::move(step)};
 }
 
 PyResult coef_add(const PyValue& p, const PyValue& q) {

@@ -4,6 +4,7 @@
 // that Python's arithmetic gives it, and returns a new list without changing its arguments.
 
 #include <cstdint>
+#include <optional>
 
 #include "runtime/value.h"
 
@@ -31,5 +32,9 @@ rt::PyResult coef_scale(const rt::PyValue& p, const rt::PyValue& k);
 rt::PyResult coef_divide(const rt::PyValue& p, const rt::PyValue& d);
 // The sum aligned at the constant term, the shorter list padded with float zeros.
 rt::PyResult coef_add(const rt::PyValue& p, const rt::PyValue& q);
+
+// The Newton step p(x) / dp(x) from x, dp the derivative of p; nothing where dp(x) == 0.
+rt::Result<std::optional<rt::PyValue>> coef_newton_step(const rt::PyValue& p, const rt::PyValue& dp,
+                                                        const rt::PyValue& x);
 
 }  // namespace ob::control

@@ -1,6 +1,7 @@
 #include "numerics/crossings.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "framework/input_checks.h"
@@ -17,10 +18,6 @@
 
 namespace ob::control {
 namespace {
-
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 constexpr int kMaxPolishSteps = 4;
 
@@ -46,16 +43,14 @@ rt::Result<bool> near_positive_axis(const PyValue& r, const PyValue& tol) {
 // larger than 1e-6 * max(1, |x|) ends the polishing unapplied.
 PyResult polished(const PyValue& q, const PyValue& dq, PyValue x) {
   for (int step_count = 0; step_count < kMaxPolishSteps; ++step_count) {
-    OB_TRY(PyValue d, coef_eval(dq, x));
-    if (rt::value_eq(d, int_value(0))) break;
-    OB_TRY(PyValue value, coef_eval(q, x));
-    OB_TRY(PyValue step, rt::value_truediv(value, d));
+    OB_TRY(std::optional<PyValue> step, coef_newton_step(q, dq, x));
+    if (!step) break;
     OB_TRY(PyValue size, rt::builtin_abs(x));
     OB_TRY(PyValue limit, scaled_tolerance(float_value(1e-6), size));
-    OB_TRY(PyValue step_size, rt::builtin_abs(step));
+    OB_TRY(PyValue step_size, rt::builtin_abs(*step));
     OB_TRY(bool too_large, rt::value_lt(limit, step_size));
     if (too_large) break;
-    OB_TRY(x, rt::value_sub(x, step));
+    OB_TRY(x, rt::value_sub(x, *step));
   }
   return x;
 }
@@ -122,13 +117,7 @@ PyResult coef_abs2_jw(const PyValue& p) {
 }
 
 PyResult coef_sub(const PyValue& a, const PyValue& b) {
-  OB_TRY(ValueList subtrahend, rt::value_to_list(b));
-  ValueList negated;
-  negated.reserve(subtrahend.size());
-  for (const PyValue& x : subtrahend) {
-    OB_TRY(PyValue minus_x, rt::value_neg(x));
-    negated.push_back(std::move(minus_x));
-  }
+  OB_TRY(ValueList negated, map_items(b, rt::value_neg));
   return coef_add(a, rt::make_list(std::move(negated)));
 }
 

@@ -3,13 +3,11 @@
 #include <utility>
 
 #include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 
 namespace ob::control {
-
-using rt::PyResult;
-using rt::PyValue;
 
 PyResult pid_gains_dict(const PyValue& Kp, const PyValue& Ti, const PyValue& Td) {
   // A rule without integral action passes Ti = 0.0: no division is made for it.

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,10 +14,6 @@
 
 namespace ob::control {
 namespace {
-
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 constexpr int kMaxCentreSteps = 60;
 
@@ -60,12 +57,10 @@ PyResult refined_centre(const ValueList& estimates, const std::vector<std::size_
   }
   OB_TRY(PyValue z0, rt::value_truediv(total, int_value(static_cast<std::int64_t>(cluster.size()))));
   for (int step_count = 0; step_count < kMaxCentreSteps; ++step_count) {
-    OB_TRY(PyValue f, coef_eval(dd, z0));
-    if (rt::value_eq(f, int_value(0))) break;
-    OB_TRY(PyValue value, coef_eval(d, z0));
-    OB_TRY(PyValue step, rt::value_truediv(value, f));
-    OB_TRY(z0, rt::value_sub(z0, step));
-    OB_TRY(PyValue step_size, rt::builtin_abs(step));
+    OB_TRY(std::optional<PyValue> step, coef_newton_step(d, dd, z0));
+    if (!step) break;
+    OB_TRY(z0, rt::value_sub(z0, *step));
+    OB_TRY(PyValue step_size, rt::builtin_abs(*step));
     OB_TRY(PyValue scale, scale_of(z0));
     OB_TRY(PyValue limit, rt::value_mul(float_value(1e-16), scale));
     OB_TRY(bool settled, rt::value_le(step_size, limit));

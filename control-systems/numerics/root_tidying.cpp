@@ -15,10 +15,6 @@
 namespace ob::control {
 namespace {
 
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 // The largest modulus among the roots; 0.0 for none.
 PyResult largest_modulus(const ValueList& raw) {
   PyValue scale = float_value(0.0);

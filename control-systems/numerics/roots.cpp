@@ -20,10 +20,6 @@
 namespace ob::control {
 namespace {
 
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 constexpr std::size_t kMaxSweeps = 600;
 constexpr int kCleanUpSteps = 3;
 
@@ -212,17 +208,14 @@ rt::Result<ValueList> swept_estimates(const PyValue& a, const PyValue& da, Value
 // Three Newton steps on one estimate, each taken only when it is small beside the estimate.
 PyResult newton_clean_up(const PyValue& a, const PyValue& da, PyValue x) {
   for (int attempt = 0; attempt < kCleanUpSteps; ++attempt) {
-    OB_TRY(PyValue d, coef_eval(da, x));
-    if (rt::value_eq(d, int_value(0))) continue;
-    OB_TRY(PyValue value, coef_eval(a, x));
-    OB_TRY(PyValue step, rt::value_truediv(value, d));
-    OB_TRY(PyValue step_size, rt::builtin_abs(step));
+    OB_TRY(std::optional<PyValue> step, coef_newton_step(a, da, x));
+    if (!step) continue;
+    OB_TRY(PyValue step_size, rt::builtin_abs(*step));
     OB_TRY(PyValue size, rt::builtin_abs(x));
-    OB_TRY(PyValue scale, max_of(float_value(1.0), size));
-    OB_TRY(PyValue limit, rt::value_mul(float_value(0.001), scale));
+    OB_TRY(PyValue limit, scaled_tolerance(float_value(0.001), size));
     OB_TRY(bool small, rt::value_lt(step_size, limit));
     if (small) {
-      OB_TRY(x, rt::value_sub(x, step));
+      OB_TRY(x, rt::value_sub(x, *step));
     }
   }
   return x;

@@ -14,10 +14,6 @@
 namespace ob::control {
 namespace {
 
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 PyValue fraction_zero() {
   return PyValue::from_rational(rt::Rational(0));
 }

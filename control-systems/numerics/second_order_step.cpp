@@ -1,7 +1,6 @@
 #include "numerics/second_order_step.h"
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -13,10 +12,6 @@
 
 namespace ob::control {
 namespace {
-
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 // math.<name>(a * b).
 PyResult math_of_product(std::string_view name, const PyValue& a, const PyValue& b) {
@@ -84,13 +79,8 @@ PyResult overdamped(const PyValue& zeta, const PyValue& wn, const PyValue& t) {
   return rt::value_sub(int_value(1), decay);
 }
 
-using TimeFunction = std::function<PyResult(const PyValue&)>;
-
-PyValue time_function(TimeFunction body) {
-  return rt::make_function([body = std::move(body)](const ValueList& args) -> PyResult {
-    if (args.size() != 1) return rt::PyError::type("a time function takes one argument");
-    return body(args[0]);
-  });
+PyValue time_function(UnaryBody body) {
+  return unary_function(std::move(body), "a time function takes one argument");
 }
 
 }  // namespace

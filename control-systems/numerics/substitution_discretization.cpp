@@ -5,8 +5,8 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "framework/tf_input_check.h"
 #include "numerics/coefficients.h"
+#include "numerics/tf_input_check.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/items.h"
@@ -16,10 +16,6 @@
 
 namespace ob::control {
 namespace {
-
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 // g^k q(z)^k r(z)^(n - k), scaled by the coefficient c of s^k.
 PyResult substituted_term(const PyValue& c, const PyValue& k, const PyValue& n, const PyValue& g,

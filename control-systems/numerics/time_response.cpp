@@ -15,10 +15,6 @@
 namespace ob::control {
 namespace {
 
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 constexpr int kMaxHalvings = 300;
 
 // The real part of complex(p).

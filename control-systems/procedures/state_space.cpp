@@ -7,7 +7,7 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "framework/tf_input_check.h"
+#include "numerics/tf_input_check.h"
 #include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/exact_spectrum.h"

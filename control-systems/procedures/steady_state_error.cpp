@@ -6,7 +6,7 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "framework/tf_input_check.h"
+#include "numerics/tf_input_check.h"
 #include "matrix/value_access.h"
 #include "numerics/coefficients.h"
 #include "numerics/routh.h"

@@ -5,7 +5,7 @@
 
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
-#include "framework/tf_input_check.h"
+#include "numerics/tf_input_check.h"
 #include "numerics/time_response.h"
 #include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"

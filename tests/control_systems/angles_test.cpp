@@ -14,11 +14,6 @@ namespace {
 
 using namespace test_values;
 
-struct OneValue {
-  PyValue x;
-  std::string expected;
-};
-
 TEST(WrapDegrees, IntoTheHalfOpenPrincipalRange) {
   const std::vector<OneValue> cases = {
       {i(180), "180.0"},

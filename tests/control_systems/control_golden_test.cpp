@@ -30,8 +30,7 @@
 namespace ob::control {
 namespace {
 
-using testing::lit;
-using testing::shown;
+using namespace testing;
 
 constexpr double kRelative = 1e-9;
 

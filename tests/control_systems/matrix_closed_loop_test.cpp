@@ -9,8 +9,7 @@
 namespace ob::control {
 namespace {
 
-using testing::lit;
-using testing::shown;
+using namespace testing;
 
 TEST(ClosedLoopPoles, RootsOfTheClosedLoopCharacteristicPolynomial) {
   struct Case {

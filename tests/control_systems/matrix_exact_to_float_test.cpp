@@ -17,8 +17,7 @@
 namespace ob::control {
 namespace {
 
-using testing::lit;
-using testing::shown;
+using namespace testing;
 
 // 1/10 lies just below 0.1's double; (2^54 + 3) / 2^54 is 3/4 of an ulp above 1.0.
 TEST(ExactToFloat, FractionsRoundToNearestNotTowardZero) {

@@ -13,9 +13,7 @@
 namespace ob::control {
 namespace {
 
-using testing::lit;
-using testing::near_result;
-using testing::shown;
+using namespace testing;
 
 struct Case {
   const char* M;

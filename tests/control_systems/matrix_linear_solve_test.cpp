@@ -8,8 +8,7 @@
 namespace ob::control {
 namespace {
 
-using testing::lit;
-using testing::shown;
+using namespace testing;
 
 struct Case {
   const char* M;

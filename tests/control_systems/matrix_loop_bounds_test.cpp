@@ -26,8 +26,7 @@
 namespace ob::control {
 namespace {
 
-using testing::lit;
-using testing::shown;
+using namespace testing;
 
 // Sets a work limit `steps` ahead for one call and lifts it afterwards.
 class WorkLimit {

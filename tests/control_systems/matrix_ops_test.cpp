@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "matrix_test_support.h"
@@ -10,8 +11,7 @@
 namespace ob::control {
 namespace {
 
-using testing::lit;
-using testing::shown;
+using namespace testing;
 
 struct Unary {
   const char* argument;
@@ -22,6 +22,15 @@ struct Binary {
   const char* second;
   std::string expected;
 };
+
+// Every case through op: the shown result must be the expected text.
+void expect_each(rt::PyResult (*op)(const rt::PyValue&), std::span<const Unary> cases) {
+  for (const Unary& c : cases) EXPECT_EQ(shown(op(lit(c.argument))), c.expected) << c.argument;
+}
+void expect_each(rt::PyResult (*op)(const rt::PyValue&, const rt::PyValue&), std::span<const Binary> cases) {
+  for (const Binary& c : cases)
+    EXPECT_EQ(shown(op(lit(c.first), lit(c.second))), c.expected) << c.first << ", " << c.second;
+}
 
 TEST(ToFractionMatrix, ConvertsEachEntryExactly) {
   const Unary cases[] = {
@@ -37,8 +46,7 @@ TEST(ToFractionMatrix, ConvertsEachEntryExactly) {
       {"[inf]", "Overflow"},
       {"[C(1, 0)]", "Type(\"argument should be a string or a Rational instance\")"},
   };
-  for (const Unary& c : cases)
-    EXPECT_EQ(shown(to_fraction_matrix(lit(c.argument))), c.expected) << c.argument;
+  expect_each(to_fraction_matrix, cases);
 }
 
 TEST(ToFractionMatrix, LeavesItsArgumentUnchanged) {
@@ -56,7 +64,7 @@ TEST(ToFloatNested, ConvertsEveryLeaf) {
       {"[(1, 2)]", "Type(\"a number is required\")"},
       {"['x']", "Value(\"could not convert string to float: 'x'\")"},
   };
-  for (const Unary& c : cases) EXPECT_EQ(shown(to_float_nested(lit(c.argument))), c.expected) << c.argument;
+  expect_each(to_float_nested, cases);
 }
 
 TEST(ToFloatNested, ListHoldingItselfEndsLikeTheRecursionLimit) {
@@ -79,8 +87,7 @@ TEST(ScaledIdentity, OffDiagonalZerosTakeTheKindOfC) {
       {"2.0", "1.0", "Type(\"an integer is required\")"},
       {"99999999999999999999", "1.0", "Unsupported(\"an integer beyond 64 bits\")"},
   };
-  for (const Binary& c : cases)
-    EXPECT_EQ(shown(scaled_identity(lit(c.first), lit(c.second))), c.expected) << c.first << ", " << c.second;
+  expect_each(scaled_identity, cases);
 }
 
 TEST(MatTranspose, ColumnsOfTheFirstRowsLength) {
@@ -93,7 +100,7 @@ TEST(MatTranspose, ColumnsOfTheFirstRowsLength) {
       {"[]", "Index"},
       {"[5]", "Type(\"object has no len()\")"},
   };
-  for (const Unary& c : cases) EXPECT_EQ(shown(mat_transpose(lit(c.argument))), c.expected) << c.argument;
+  expect_each(mat_transpose, cases);
 }
 
 TEST(MatMul, SumsOverTheRowsOfB) {
@@ -111,8 +118,7 @@ TEST(MatMul, SumsOverTheRowsOfB) {
       {"[[1, 2], [3, 4]]", "[[5, 6], [7, 8]]", "[[19, 22], [43, 50]]"},
       {"[[1]]", "[[None]]", "Type(\"unsupported operand for *\")"},
   };
-  for (const Binary& c : cases)
-    EXPECT_EQ(shown(mat_mul(lit(c.first), lit(c.second))), c.expected) << c.first << " * " << c.second;
+  expect_each(mat_mul, cases);
 }
 
 TEST(MatScaleAndAdd, EntryWise) {
@@ -123,11 +129,10 @@ TEST(MatScaleAndAdd, EntryWise) {
       {"[[1, 2]]", "[[Q(1/2), 0.5]]", "[[Fraction(3, 2), 2.5]]"},
       {"[]", "[[1]]", "[]"},
   };
-  for (const Binary& c : sums)
-    EXPECT_EQ(shown(mat_add(lit(c.first), lit(c.second))), c.expected) << c.first << " + " << c.second;
+  expect_each(mat_add, sums);
 }
 
-TEST(MatVecMulTraceNorm, AddWithSum) {
+TEST(MatVecMulDotTraceNorm, AddWithSum) {
   const Binary products[] = {
       {"[[1.0, 2.0], []]", "[3.0, 4.0]", "[11.0, 0]"},
       {"[[1, 2, 3]]", "[1, 1]", "[3]"},
@@ -135,8 +140,15 @@ TEST(MatVecMulTraceNorm, AddWithSum) {
       // Compensated summation: the float total of 1e16 + 1.0 - 1e16 is 1.0, not 0.0.
       {"[[1e16, 1.0, -1e16]]", "[1, 1, 1]", "[1.0]"},
   };
-  for (const Binary& c : products)
-    EXPECT_EQ(shown(mat_vec_mul(lit(c.first), lit(c.second))), c.expected) << c.first << " . " << c.second;
+  expect_each(mat_vec_mul, products);
+
+  const Binary dots[] = {
+      {"[1, 2, 3]", "[4, 5]", "14"},
+      {"[]", "[1.0]", "0"},
+      {"[Q(1/2), 1.5]", "[2, 2]", "4.0"},
+      {"[1, 2]", "3", "Type(\"object is not iterable\")"},
+  };
+  expect_each(vec_dot, dots);
 
   const Unary traces[] = {
       {"[]", "0"},
@@ -144,7 +156,7 @@ TEST(MatVecMulTraceNorm, AddWithSum) {
       {"[[Q(1/2), 0], [0, Q(1/3)]]", "Fraction(5, 6)"},
       {"[[1, 2], [3]]", "Index"},
   };
-  for (const Unary& c : traces) EXPECT_EQ(shown(mat_trace(lit(c.argument))), c.expected) << c.argument;
+  expect_each(mat_trace, traces);
 
   const Unary norms[] = {
       {"[[1, -2], [-3.5, 0]]", "3.5"},
@@ -153,7 +165,7 @@ TEST(MatVecMulTraceNorm, AddWithSum) {
       {"[[Q(-1/2), 1]]", "Fraction(3, 2)"},
       {"[[C(3, 4)]]", "5.0"},
   };
-  for (const Unary& c : norms) EXPECT_EQ(shown(matrix_norm_inf(lit(c.argument))), c.expected) << c.argument;
+  expect_each(matrix_norm_inf, norms);
   rt::PyResult empty = matrix_norm_inf(lit("[]"));
   ASSERT_FALSE(empty.ok());
   EXPECT_EQ(empty.error().kind, rt::ErrorKind::Value);

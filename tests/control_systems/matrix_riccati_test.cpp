@@ -10,9 +10,7 @@
 namespace ob::control {
 namespace {
 
-using testing::lit;
-using testing::near_result;
-using testing::shown;
+using namespace testing;
 
 struct Case {
   const char *A, *B, *Q, *R;
@@ -36,6 +34,22 @@ const std::string kUnstable =
 const char* const kThird = "[[1.0, 0.5, 0.0], [0.0, 0.2, 1.0], [0.3, 0.0, -1.0]]";
 const char* const kThirdQ = "[[2.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]]";
 
+TEST(SolveCareAndDare, RefuseTheSameInputs) {
+  const Case cases[] = {
+      {"[[1.0, 0.0], [0.0, 2.0]]", "[1.0, 0.0]", kIdentity, "1.0", "Value(\"(A, B) must be controllable\")"},
+      // A NaN gain never meets the stop test: the loop runs to its limit, and the final pass
+      // is refused instead of being returned.
+      {"[[0.0]]", "[1.0]", "[[1.0]]", "nan", kResidual},
+      // Nearly uncontrollable: the start gain (about 1e7) gives a closed loop whose Lyapunov
+      // system is singular to working precision.
+      {"[[1.0, 0.0], [0.0, 1.000001]]", "[1.0, 1.0]", kIdentity, "1.0", kUnsolved},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shown(care(c)), c.expected) << c.A << ", R = " << c.R;
+    EXPECT_EQ(shown(dare(c)), c.expected) << c.A << ", R = " << c.R;
+  }
+}
+
 TEST(SolveCare, KleinmanNewtonFromAnAckermannStart) {
   const Case cases[] = {
       {"[[0.0, 1.0], [0.0, 0.0]]", "[0.0, 1.0]", "[[1.0, 0.0], [0.0, 1.0]]", "1.0",
@@ -51,14 +65,6 @@ TEST(SolveCare, KleinmanNewtonFromAnAckermannStart) {
        "([[108.30060663007957, 38.90671125002115, 10.60576905971433], [38.90671125002115, 16.4983752195356, "
        "4.822139635982939], [10.60576905971433, 4.822139635982939, 1.8605379971487308]], "
        "[21.21153811942866, 9.644279271965878, 3.7210759942974616])"},
-      {"[[1.0, 0.0], [0.0, 2.0]]", "[1.0, 0.0]", "[[1.0, 0.0], [0.0, 1.0]]", "1.0",
-       "Value(\"(A, B) must be controllable\")"},
-      // A NaN gain never meets the stop test: the loop runs to its limit, and the final pass
-      // is refused instead of being returned.
-      {"[[0.0]]", "[1.0]", "[[1.0]]", "nan", kResidual},
-      // Nearly uncontrollable: the start gain (about 1e7) gives a closed loop whose Lyapunov
-      // system is singular to working precision.
-      {"[[1.0, 0.0], [0.0, 1.000001]]", "[1.0, 1.0]", kIdentity, "1.0", kUnsolved},
       // The iteration drifts to the anti-stabilising solution (P negative definite, A - B K
       // with both eigenvalues in the right half-plane), which satisfies the equation.
       {"[[-1.0, 0.05], [0.4, 3.0]]", "[8.0, -0.8]", kIdentity, "1.0", kUnstable},
@@ -92,12 +98,8 @@ TEST(SolveDare, HewerIterationFromTheDeadbeatGain) {
        "([[10.898110964480104, 5.103687325604765, 3.150464062104492], [5.103687325604765, 3.992371015163405, "
        "2.145724497840268], [3.150464062104492, 2.145724497840268, 3.9023396518242492]], "
        "[0.981561237752556, 0.4552981117187817, -0.39901854307312973])"},
-      {"[[1.0, 0.0], [0.0, 2.0]]", "[1.0, 0.0]", "[[1.0, 0.0], [0.0, 1.0]]", "1.0",
-       "Value(\"(A, B) must be controllable\")"},
-      {"[[0.0]]", "[1.0]", "[[1.0]]", "nan", kResidual},
       // Finite inputs whose start gain (1e200) turns the iteration into NaN.
       {"[[1.0]]", "[1e-200]", "[[1.0]]", "1.0", kResidual},
-      {"[[1.0, 0.0], [0.0, 1.000001]]", "[1.0, 1.0]", kIdentity, "1.0", kUnsolved},
       // Converges to a solution of the equation whose closed loop has a pole near 20.7.
       {"[[-80.0, 90.0], [5.0, -0.5]]", "[6.0, 6.0]", kIdentity, "1.0", kUnstable},
       // A closed-loop pole 1e-13 inside the unit circle is stable: the test has no tolerance.

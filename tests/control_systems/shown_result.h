@@ -18,6 +18,12 @@ inline std::string shown(const rt::PyResult& result) {
 inline std::string shown(const rt::Status& status) {
   return status ? "None" : status.error().debug_text();
 }
+// One row of a table of cases: the input and the shown result expected of it.
+struct OneValue {
+  PyValue x;
+  std::string expected;
+};
+
 // The debug text of a refusal with this message.
 inline std::string refused(const std::string& message) {
   return "Value(\"" + message + "\")";

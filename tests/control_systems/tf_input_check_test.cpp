@@ -1,4 +1,4 @@
-#include "framework/tf_input_check.h"
+#include "numerics/tf_input_check.h"
 
 #include <gtest/gtest.h>
 

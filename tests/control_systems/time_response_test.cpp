@@ -15,11 +15,6 @@ namespace {
 
 using namespace test_values;
 
-struct OneValue {
-  PyValue x;
-  std::string expected;
-};
-
 TEST(DampingLabel, ByExactComparison) {
   const std::vector<OneValue> cases = {
       {i(0), "'undamped'"},

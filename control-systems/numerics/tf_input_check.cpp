@@ -1,4 +1,4 @@
-#include "framework/tf_input_check.h"
+#include "numerics/tf_input_check.h"
 
 #include "framework/input_checks.h"
 #include "framework/runtime_values.h"
@@ -7,9 +7,6 @@
 
 namespace ob::control {
 namespace {
-
-using rt::PyResult;
-using rt::PyValue;
 
 PyResult read_trimmed(const PyValue& coefficients, std::string_view name, std::int64_t max_len) {
   OB_TRY(PyValue read, read_number_list(coefficients, name, 1, max_len));
