@@ -11,5 +11,10 @@ namespace ob::control {
 
 // roots(p), or the out-of-range refusal when the search broke down or a root is not finite.
 rt::PyResult bounded_roots(const rt::PyValue& p);
+// poly_roots(p), unsorted and untidied, or the same refusal.
+rt::PyResult bounded_poly_roots(const rt::PyValue& p);
+// max(abs(complex(r)) for r in bounded_roots(p)): the largest pole magnitude, which bounds the
+// exponent of a matrix exponential over a time span.
+rt::PyResult largest_root_magnitude(const rt::PyValue& p);
 
 }  // namespace ob::control

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
@@ -13,16 +14,13 @@
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
-#include "runtime/arithmetic.h"
-#include "runtime/compare.h"
 #include "runtime/iteration_builtins.h"
-#include "runtime/math_module.h"
-#include "runtime/number_builtins.h"
 #include "runtime/value.h"
 
 namespace ob::control {
 namespace {
 
+using namespace formula;
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
@@ -30,23 +28,13 @@ using rt::ValueList;
 // ---- Pole mapping between s and z, the hold equivalent of a first-order plant, and the Tustin
 // ---- discretizations, plain and prewarped.
 
-// -T / tau, formed afresh at each use.
-PyResult negated_ratio(const PyValue& T, const PyValue& tau) {
-  OB_TRY(PyValue minus_T, rt::value_neg(T));
-  return rt::value_truediv(minus_T, tau);
-}
-
 PyResult proc_zoh_first_order(const PyValue& K, const PyValue& tau, const PyValue& T) {
   OB_TRY(PyValue gain, check_finite(K, "K"));
   OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
   OB_TRY(PyValue period, check_positive(T, "T"));
-  OB_TRY(PyValue exponent, negated_ratio(period, time_constant));
-  OB_TRY(PyValue a, rt::math_call("exp", exponent));
+  OB_TRY(PyValue a, eval(exp(-period / time_constant)));
   // b = K (1 - a) through expm1, so that b keeps its precision however small T/tau is.
-  OB_TRY(PyValue minus_K, rt::value_neg(gain));
-  OB_TRY(PyValue exponent_again, negated_ratio(period, time_constant));
-  OB_TRY(PyValue rise, rt::math_call("expm1", exponent_again));
-  OB_TRY(PyValue b, rt::value_mul(minus_K, rise));
+  OB_TRY(PyValue b, eval(-gain * expm1(-period / time_constant)));
   return tidy_result(output_dict({{"b", b}, {"a", a}}));
 }
 
@@ -54,23 +42,14 @@ PyResult z_to_s_pole(const PyValue& z_re, const PyValue& z_im, const PyValue& T)
   OB_TRY(PyValue re, check_finite(z_re, "z_re"));
   OB_TRY(PyValue im, check_nonnegative(z_im, "z_im"));
   OB_TRY(PyValue period, check_positive(T, "T"));
-  OB_TRY(bool upper_half, rt::value_lt(PyValue::from_int(0), im));
-  bool off_negative_axis = upper_half;
-  if (!off_negative_axis) {
-    OB_TRY(off_negative_axis, rt::value_lt(PyValue::from_int(0), re));
-  }
-  OB_CHECK(require(off_negative_axis,
+  OB_CHECK(require(0 < im || 0 < re,
                    "a pole on the negative real axis (or at 0) has no unique continuous equivalent"));
-  OB_TRY(PyValue magnitude, rt::math_hypot(re, im));
-  OB_TRY(PyValue log_magnitude, rt::math_call("log", magnitude));
-  OB_TRY(PyValue s_re, rt::value_truediv(log_magnitude, period));
-  OB_TRY(PyValue angle, rt::math_atan2(im, re));
-  OB_TRY(PyValue s_im, rt::value_truediv(angle, period));
-  OB_TRY(PyValue wn, rt::math_hypot(s_re, s_im));
+  OB_TRY(PyValue s_re, eval(log(hypot(re, im)) / period));
+  OB_TRY(PyValue s_im, eval(atan2(im, re) / period));
+  OB_TRY(PyValue wn, eval(hypot(s_re, s_im)));
   // z = 1 (an integrator) maps to s = 0, where -Re(s)/|s| has no value.
   OB_CHECK(require(wn.as_float() != 0.0, "the pole maps to s = 0, where the damping ratio is undefined"));
-  OB_TRY(PyValue minus_s_re, rt::value_neg(s_re));
-  OB_TRY(PyValue zeta, rt::value_truediv(minus_s_re, wn));
+  OB_TRY(PyValue zeta, eval(-s_re / wn));
   return tidy_result(output_dict({{"s_re", s_re}, {"s_im", s_im}, {"wn", wn}, {"zeta", zeta}}));
 }
 
@@ -82,17 +61,12 @@ PyResult s_to_z_pole(const PyValue& s_re, const PyValue& s_im, const PyValue& T)
   OB_TRY(PyValue re, check_finite(s_re, "s_re"));
   OB_TRY(PyValue im, check_nonnegative(s_im, "s_im"));
   OB_TRY(PyValue period, check_positive(T, "T"));
-  OB_TRY(PyValue frequency_angle, rt::value_mul(im, period));
-  OB_TRY(bool below_nyquist, rt::value_lt(frequency_angle, const_pi()));
-  OB_CHECK(
-      require(below_nyquist, "the pole's frequency is above the Nyquist limit (s_im T must be below pi)"));
-  OB_TRY(PyValue exponent, rt::value_mul(re, period));
-  OB_TRY(PyValue m, rt::math_call("exp", exponent));
-  OB_TRY(PyValue theta, rt::value_mul(im, period));
-  OB_TRY(PyValue cosine, rt::math_call("cos", theta));
-  OB_TRY(PyValue z_re, rt::value_mul(m, cosine));
-  OB_TRY(PyValue sine, rt::math_call("sin", theta));
-  OB_TRY(PyValue z_im, rt::value_mul(m, sine));
+  OB_CHECK(require(im * period < const_pi(),
+                   "the pole's frequency is above the Nyquist limit (s_im T must be below pi)"));
+  OB_TRY(PyValue m, eval(exp(re * period)));
+  OB_TRY(PyValue theta, eval(im * period));
+  OB_TRY(PyValue z_re, eval(m * cos(theta)));
+  OB_TRY(PyValue z_im, eval(m * sin(theta)));
   return tidy_result(output_dict({{"z_re", z_re}, {"z_im", z_im}, {"z_mag", m}, {"z_angle", theta}}));
 }
 
@@ -119,7 +93,7 @@ PyResult bilinear_discretization(const PyValue& num, const PyValue& den, const P
 PyResult proc_tustin(const PyValue& num, const PyValue& den, const PyValue& T) {
   OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
   const rt::ValueList& read = inputs.as_tuple();
-  OB_TRY(PyValue c, rt::value_truediv(float_value(2.0), read[2]));
+  OB_TRY(PyValue c, eval(2.0 / read[2]));
   return refuse_out_of_range(bilinear_discretization(read[0], read[1], c));
 }
 
@@ -127,15 +101,12 @@ PyResult proc_tustin_prewarp(const PyValue& num, const PyValue& den, const PyVal
   OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
   const rt::ValueList& read = inputs.as_tuple();
   OB_TRY(PyValue frequency, check_positive(w, "w"));
-  OB_TRY(PyValue wT, rt::value_mul(frequency, read[2]));
-  OB_TRY(bool below_nyquist, rt::value_lt(wT, const_pi()));
-  OB_CHECK(require(below_nyquist, "the prewarping frequency must be below the Nyquist frequency (w T < pi)"));
-  OB_TRY(PyValue wT_again, rt::value_mul(frequency, read[2]));
-  OB_TRY(PyValue half_angle, rt::value_truediv(wT_again, PyValue::from_int(2)));
-  OB_TRY(PyValue tangent, rt::math_call("tan", half_angle));
+  OB_CHECK(require(frequency * read[2] < const_pi(),
+                   "the prewarping frequency must be below the Nyquist frequency (w T < pi)"));
+  OB_TRY(PyValue tangent, eval(tan(frequency * read[2] / 2)));
   // w T underflowing to 0.0 leaves no tangent to divide by.
   if (tangent.as_float() == 0.0) return out_of_range_refusal();
-  OB_TRY(PyValue c, rt::value_truediv(frequency, tangent));
+  OB_TRY(PyValue c, eval(frequency / tangent));
   return refuse_out_of_range(bilinear_discretization(read[0], read[1], c));
 }
 
@@ -150,7 +121,7 @@ PyResult proc_discrete_dc_gain(const PyValue& num, const PyValue& den, const PyV
 PyResult euler_discretization(const PyValue& num, const PyValue& den, const PyValue& T, const PyValue& r) {
   OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
   const ValueList& read = inputs.as_tuple();
-  OB_TRY(PyValue g, rt::value_truediv(float_value(1.0), read[2]));
+  OB_TRY(PyValue g, eval(1.0 / read[2]));
   return discretization_by_substitution(read[0], read[1], g, r);
 }
 
@@ -168,15 +139,9 @@ PyResult proc_discrete_pid(const PyValue& Kp, const PyValue& Ki, const PyValue& 
   OB_TRY(PyValue ki, check_nonnegative(Ki, "Ki"));
   OB_TRY(PyValue kd, check_nonnegative(Kd, "Kd"));
   OB_TRY(PyValue t, check_positive(T, "T"));
-  OB_TRY(PyValue ki_t, rt::value_mul(ki, t));
-  OB_TRY(PyValue kp_ki_t, rt::value_add(kp, ki_t));
-  OB_TRY(PyValue kd_over_t, rt::value_truediv(kd, t));
-  OB_TRY(PyValue q0, rt::value_add(kp_ki_t, kd_over_t));
-  OB_TRY(PyValue minus_kp, rt::value_neg(kp));
-  OB_TRY(PyValue two_kd, rt::value_mul(int_value(2), kd));
-  OB_TRY(PyValue two_kd_over_t, rt::value_truediv(two_kd, t));
-  OB_TRY(PyValue q1, rt::value_sub(minus_kp, two_kd_over_t));
-  OB_TRY(PyValue q2, rt::value_truediv(kd, t));
+  OB_TRY(PyValue q0, eval(kp + ki * t + kd / t));
+  OB_TRY(PyValue q1, eval(-kp - 2 * kd / t));
+  OB_TRY(PyValue q2, eval(kd / t));
   return refuse_out_of_range(tidy_result(output_dict({{"q0", q0}, {"q1", q1}, {"q2", q2}})));
 }
 
@@ -189,13 +154,10 @@ PyResult step_samples(const ValueList& a, const ValueList& b, const PyValue& A, 
   for (std::int64_t j = 0; j <= k; ++j) {
     PyValue acc = float_value(0.0);
     for (std::int64_t i = 0; i <= n && i <= j; ++i) {
-      OB_TRY(PyValue input, rt::value_mul(b[static_cast<std::size_t>(i)], A));
-      OB_TRY(acc, rt::value_add(acc, input));
+      OB_TRY(acc, eval(acc + b[static_cast<std::size_t>(i)] * A));
     }
     for (std::int64_t i = 1; i <= n && i <= j; ++i) {
-      OB_TRY(PyValue feedback,
-             rt::value_mul(a[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(j - i)]));
-      OB_TRY(acc, rt::value_sub(acc, feedback));
+      OB_TRY(acc, eval(acc - a[static_cast<std::size_t>(i)] * y[static_cast<std::size_t>(j - i)]));
     }
     y.push_back(std::move(acc));
   }
@@ -206,13 +168,8 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
   OB_TRY(PyValue tf, check_transfer_function(numz, denz, true, false, 9));
   const PyValue& num = tf.as_tuple()[0];
   const PyValue& den = tf.as_tuple()[1];
-  OB_TRY(PyValue sample, rt::builtin_int(k));
-  OB_TRY(bool from_zero, rt::value_le(int_value(0), sample));
-  bool in_range = from_zero;
-  if (from_zero) {
-    OB_TRY(in_range, rt::value_le(sample, int_value(500)));
-  }
-  OB_CHECK(require(in_range, "k must be between 0 and 500"));
+  OB_TRY(PyValue sample, eval(to_int(k)));
+  OB_CHECK(require(0 <= sample && sample <= 500, "k must be between 0 and 500"));
   OB_TRY(PyValue step, check_finite(A, "A"));
   const PyValue lead = den.as_list()[0];
   OB_TRY(PyValue a, coef_divide(den, lead));
@@ -225,17 +182,8 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
 // The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
 // must be at most 20.
 rt::Status require_moderate_poles(const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue poles, bounded_roots(den));
-  ValueList magnitudes;
-  for (const PyValue& pole : poles.as_list()) {
-    OB_TRY(PyValue z, rt::builtin_complex({pole}));
-    OB_TRY(PyValue magnitude, rt::builtin_abs(z));
-    magnitudes.push_back(std::move(magnitude));
-  }
-  OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(std::move(magnitudes))}, true));
-  OB_TRY(PyValue product, rt::value_mul(largest, T));
-  OB_TRY(bool moderate, rt::value_le(product, int_value(20)));
-  return require(moderate, "|pole| T is too large (limit 20)");
+  OB_TRY(PyValue largest, largest_root_magnitude(den));
+  return require(largest * T <= 20, "|pole| T is too large (limit 20)");
 }
 
 rt::Status require_tuple_of(const PyValue& value, std::size_t size) {
@@ -275,9 +223,9 @@ PyResult triangle_hold_matrix(const ValueList& A, const ValueList& B, const PyVa
   for (std::size_t i = 0; i < n; ++i) {
     ValueList& row = M[i].as_list();
     for (std::size_t j = 0; j < n; ++j) {
-      OB_TRY(row[j], rt::value_mul(A[i].as_list()[j], T));
+      OB_TRY(row[j], eval(A[i].as_list()[j] * T));
     }
-    OB_TRY(row[n], rt::value_mul(B[i], T));
+    OB_TRY(row[n], eval(B[i] * T));
   }
   M[n].as_list()[n + 1] = float_value(1.0);
   return rt::make_list(std::move(M));
@@ -307,14 +255,13 @@ PyResult first_order_hold(const PyValue& num, const PyValue& den, const PyValue&
   OB_TRY(PyValue phi_gamma2, mat_vec_mul(Phi, rt::make_list(gamma2)));
   ValueList bd, c_gamma2;
   for (std::size_t i = 0; i < n; ++i) {
-    OB_TRY(PyValue difference, rt::value_sub(gamma1[i], gamma2[i]));
-    OB_TRY(PyValue entry, rt::value_add(difference, phi_gamma2.as_list()[i]));
+    OB_TRY(PyValue entry, eval(gamma1[i] - gamma2[i] + phi_gamma2.as_list()[i]));
     bd.push_back(std::move(entry));
-    OB_TRY(PyValue product, rt::value_mul(C.as_list()[i], gamma2[i]));
+    OB_TRY(PyValue product, eval(C.as_list()[i] * gamma2[i]));
     c_gamma2.push_back(std::move(product));
   }
   OB_TRY(PyValue s, rt::builtin_sum(rt::make_list(std::move(c_gamma2)), std::nullopt));
-  OB_TRY(PyValue Dd, rt::value_add(D, s));
+  OB_TRY(PyValue Dd, eval(D + s));
   return discrete_transfer_function(Phi, rt::make_list(std::move(bd)), C, Dd);
 }
 

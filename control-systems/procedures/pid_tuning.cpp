@@ -1,6 +1,7 @@
 #include <cmath>
 #include <utility>
 
+#include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
@@ -23,6 +24,7 @@
 namespace ob::control {
 namespace {
 
+using namespace formula;
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
@@ -60,19 +62,19 @@ PyResult proc_zn_ultimate(const PyValue& Ku, const PyValue& Pu, const PyValue& c
   const ControllerRow row = controller_row(controller);
   switch (row) {
     case ControllerRow::P: {
-      OB_TRY(PyValue Kp, rt::value_mul(float_value(0.5), ku));
+      OB_TRY(PyValue Kp, eval(0.5 * ku));
       return tuned_gains(Kp, float_value(0.0), float_value(0.0), row);
     }
     case ControllerRow::PI: {
-      OB_TRY(PyValue Kp, rt::value_mul(float_value(0.45), ku));
-      OB_TRY(PyValue Ti, rt::value_truediv(pu, float_value(1.2)));
+      OB_TRY(PyValue Kp, eval(0.45 * ku));
+      OB_TRY(PyValue Ti, eval(pu / 1.2));
       return tuned_gains(Kp, Ti, float_value(0.0), row);
     }
     case ControllerRow::PID: break;
   }
-  OB_TRY(PyValue Kp, rt::value_mul(float_value(0.6), ku));
-  OB_TRY(PyValue Ti, rt::value_truediv(pu, float_value(2.0)));
-  OB_TRY(PyValue Td, rt::value_truediv(pu, float_value(8.0)));
+  OB_TRY(PyValue Kp, eval(0.6 * ku));
+  OB_TRY(PyValue Ti, eval(pu / 2.0));
+  OB_TRY(PyValue Td, eval(pu / 8.0));
   return tuned_gains(Kp, Ti, Td, row);
 }
 
@@ -81,23 +83,23 @@ PyResult proc_zn_reaction(const PyValue& K, const PyValue& L, const PyValue& T, 
   OB_TRY(PyValue l, check_positive(L, "L"));
   OB_TRY(PyValue t, check_positive(T, "T"));
   OB_CHECK(check_controller(controller));
-  OB_TRY(PyValue KL, rt::value_mul(k, l));
+  OB_TRY(PyValue KL, eval(k * l));
   // K L underflowing to 0.0 means r = T / (K L) beyond every float.
   if (KL.as_float() == 0.0) return out_of_range_refusal();
-  OB_TRY(PyValue r, rt::value_truediv(t, KL));
+  OB_TRY(PyValue r, eval(t / KL));
   const ControllerRow row = controller_row(controller);
   switch (row) {
     case ControllerRow::P: return tuned_gains(r, float_value(0.0), float_value(0.0), row);
     case ControllerRow::PI: {
-      OB_TRY(PyValue Kp, rt::value_mul(float_value(0.9), r));
-      OB_TRY(PyValue Ti, rt::value_truediv(l, float_value(0.3)));
+      OB_TRY(PyValue Kp, eval(0.9 * r));
+      OB_TRY(PyValue Ti, eval(l / 0.3));
       return tuned_gains(Kp, Ti, float_value(0.0), row);
     }
     case ControllerRow::PID: break;
   }
-  OB_TRY(PyValue Kp, rt::value_mul(float_value(1.2), r));
-  OB_TRY(PyValue Ti, rt::value_mul(float_value(2.0), l));
-  OB_TRY(PyValue Td, rt::value_mul(float_value(0.5), l));
+  OB_TRY(PyValue Kp, eval(1.2 * r));
+  OB_TRY(PyValue Ti, eval(2.0 * l));
+  OB_TRY(PyValue Td, eval(0.5 * l));
   return tuned_gains(Kp, Ti, Td, row);
 }
 
@@ -109,15 +111,12 @@ PyResult proc_simc_pi(const PyValue& K, const PyValue& tau, const PyValue& theta
   if (!rt::value_is(tau_c, PyValue::none())) {
     OB_TRY(closed_loop, check_positive(tau_c, "tau_c"));
   }
-  OB_TRY(PyValue sum, rt::value_add(closed_loop, dead_time));
-  OB_TRY(PyValue divisor, rt::value_mul(k, sum));
+  OB_TRY(PyValue divisor, eval(k * (closed_loop + dead_time)));
   // K (tau_c + theta) underflowing to 0.0 means a Kp beyond every float.
   if (divisor.as_float() == 0.0) return out_of_range_refusal();
-  OB_TRY(PyValue Kp, rt::value_truediv(time_constant, divisor));
-  OB_TRY(PyValue sum_again, rt::value_add(closed_loop, dead_time));
-  OB_TRY(PyValue four_sums, rt::value_mul(PyValue::from_int(4), sum_again));
-  OB_TRY(PyValue Ti, rt::builtin_min_max({time_constant, four_sums}, false));
-  OB_TRY(PyValue Ki, rt::value_truediv(Kp, Ti));
+  OB_TRY(PyValue Kp, eval(time_constant / divisor));
+  OB_TRY(PyValue Ti, eval(min(time_constant, 4 * (closed_loop + dead_time))));
+  OB_TRY(PyValue Ki, eval(Kp / Ti));
   return refuse_out_of_range(tidy_result(output_dict({{"Kp", Kp}, {"Ti", Ti}, {"Ki", Ki}})));
 }
 
@@ -125,8 +124,8 @@ PyResult proc_pid_standard_to_parallel(const PyValue& Kp, const PyValue& Ti, con
   OB_TRY(PyValue kp, check_finite(Kp, "Kp"));
   OB_TRY(PyValue ti, check_positive(Ti, "Ti"));
   OB_TRY(PyValue td, check_nonnegative(Td, "Td"));
-  OB_TRY(PyValue Ki, rt::value_truediv(kp, ti));
-  OB_TRY(PyValue Kd, rt::value_mul(kp, td));
+  OB_TRY(PyValue Ki, eval(kp / ti));
+  OB_TRY(PyValue Kd, eval(kp * td));
   return refuse_out_of_range(tidy_result(output_dict({{"Ki", Ki}, {"Kd", Kd}})));
 }
 
@@ -145,17 +144,13 @@ PyResult proc_zn_from_plant(const PyValue& num, const PyValue& den, const PyValu
   const std::size_t count = crossings.as_list().size();
   OB_CHECK(require(count == 1, crossing_count_message(count)));
   const PyValue w180 = crossings.as_list()[0];
-  OB_TRY(PyValue s, rt::builtin_complex({float_value(0.0), w180}));
+  OB_TRY(PyValue s, eval(complex(0.0, w180)));
   OB_TRY(PyValue G, tf_eval(N, D, s));
-  OB_TRY(PyValue G_re, rt::value_real(G));
-  OB_TRY(PyValue G_im, rt::value_imag(G));
-  OB_TRY(PyValue magnitude, rt::math_hypot(G_re, G_im));
-  OB_TRY(PyValue Ku, rt::value_truediv(float_value(1.0), magnitude));
+  OB_TRY(PyValue Ku, eval(1.0 / hypot(real(G), imag(G))));
   // A magnitude below the smallest normal float makes Ku infinite; the table would then refuse
   // "Ku", which is no input of this capability.
   if (!std::isfinite(Ku.as_float())) return out_of_range_refusal();
-  OB_TRY(PyValue two_pi, rt::value_mul(PyValue::from_int(2), const_pi()));
-  OB_TRY(PyValue Pu, rt::value_truediv(two_pi, w180));
+  OB_TRY(PyValue Pu, eval(2 * const_pi() / w180));
   OB_TRY(PyValue gains, proc_zn_ultimate(Ku, Pu, controller));
   OB_TRY(PyValue ku_shown, round12(Ku));
   OB_TRY(PyValue pu_shown, round12(Pu));
@@ -228,8 +223,8 @@ PyResult proc_pid_parallel_to_standard(const PyValue& Kp, const PyValue& Ki, con
   OB_TRY(PyValue kp, check_positive(Kp, "Kp"));
   OB_TRY(PyValue ki, check_positive(Ki, "Ki"));
   OB_TRY(PyValue kd, check_nonnegative(Kd, "Kd"));
-  OB_TRY(PyValue Ti, rt::value_truediv(kp, ki));
-  OB_TRY(PyValue Td, rt::value_truediv(kd, kp));
+  OB_TRY(PyValue Ti, eval(kp / ki));
+  OB_TRY(PyValue Td, eval(kd / kp));
   return refuse_out_of_range(tidy_result(output_dict({{"Ti", Ti}, {"Td", Td}})));
 }
 
@@ -240,33 +235,9 @@ PyResult proc_pi_pole_placement(const PyValue& K, const PyValue& tau, const PyVa
   OB_TRY(PyValue z, check_positive(zeta, "zeta"));
   OB_TRY(PyValue w, check_positive(wn, "wn"));
   OB_CHECK(require(!rt::value_eq(k, PyValue::from_int(0)), "K must not be zero"));
-  OB_TRY(PyValue two_zeta, rt::value_mul(PyValue::from_int(2), z));
-  OB_TRY(PyValue two_zeta_wn, rt::value_mul(two_zeta, w));
-  OB_TRY(PyValue damping, rt::value_mul(two_zeta_wn, t));
-  OB_TRY(PyValue kp_numerator, rt::value_sub(damping, PyValue::from_int(1)));
-  OB_TRY(PyValue Kp, rt::value_truediv(kp_numerator, k));
-  OB_TRY(PyValue wn_squared, rt::value_mul(w, w));
-  OB_TRY(PyValue ki_numerator, rt::value_mul(wn_squared, t));
-  OB_TRY(PyValue Ki, rt::value_truediv(ki_numerator, k));
+  OB_TRY(PyValue Kp, eval((2 * z * w * t - 1) / k));
+  OB_TRY(PyValue Ki, eval(w * w * t / k));
   return refuse_out_of_range(tidy_result(output_dict({{"Kp", Kp}, {"Ki", Ki}})));
-}
-
-// (theta (a + b r)) / (c + d r), the operations in this order.
-PyResult cohen_coon_time(const PyValue& theta, const PyValue& r, std::int64_t a, std::int64_t b,
-                         std::int64_t c, std::int64_t d) {
-  OB_TRY(PyValue br, rt::value_mul(int_value(b), r));
-  OB_TRY(PyValue a_br, rt::value_add(int_value(a), br));
-  OB_TRY(PyValue numerator, rt::value_mul(theta, a_br));
-  OB_TRY(PyValue dr, rt::value_mul(int_value(d), r));
-  OB_TRY(PyValue denominator, rt::value_add(int_value(c), dr));
-  return rt::value_truediv(numerator, denominator);
-}
-
-// c (constant + r / divisor) with c = (1 / K) (1 / r).
-PyResult cohen_coon_gain(const PyValue& c, const PyValue& constant, const PyValue& r, std::int64_t divisor) {
-  OB_TRY(PyValue fraction, rt::value_truediv(r, int_value(divisor)));
-  OB_TRY(PyValue factor, rt::value_add(constant, fraction));
-  return rt::value_mul(c, factor);
 }
 
 PyResult proc_cohen_coon(const PyValue& K, const PyValue& tau, const PyValue& theta,
@@ -275,32 +246,26 @@ PyResult proc_cohen_coon(const PyValue& K, const PyValue& tau, const PyValue& th
   OB_TRY(PyValue t, check_positive(tau, "tau"));
   OB_TRY(PyValue dead_time, check_positive(theta, "theta"));
   OB_CHECK(check_controller(controller));
-  OB_TRY(PyValue r, rt::value_truediv(dead_time, t));
+  OB_TRY(PyValue r, eval(dead_time / t));
   // theta/tau underflowing to 0.0 leaves no 1/r: the gains would be infinite.
   if (r.as_float() == 0.0) return out_of_range_refusal();
-  OB_TRY(PyValue a, rt::value_truediv(int_value(1), k));
-  OB_TRY(PyValue b, rt::value_truediv(int_value(1), r));
-  OB_TRY(PyValue c, rt::value_mul(a, b));
+  OB_TRY(PyValue c, eval((1 / k) * (1 / r)));
   const ControllerRow row = controller_row(controller);
   switch (row) {
     case ControllerRow::P: {
-      OB_TRY(PyValue Kp, cohen_coon_gain(c, int_value(1), r, 3));
+      OB_TRY(PyValue Kp, eval(c * (1 + r / 3)));
       return tuned_gains(Kp, float_value(0.0), float_value(0.0), row);
     }
     case ControllerRow::PI: {
-      OB_TRY(PyValue Kp, cohen_coon_gain(c, float_value(0.9), r, 12));
-      OB_TRY(PyValue Ti, cohen_coon_time(dead_time, r, 30, 3, 9, 20));
+      OB_TRY(PyValue Kp, eval(c * (0.9 + r / 12)));
+      OB_TRY(PyValue Ti, eval(dead_time * (30 + 3 * r) / (9 + 20 * r)));
       return tuned_gains(Kp, Ti, float_value(0.0), row);
     }
     case ControllerRow::PID: break;
   }
-  OB_TRY(PyValue four_thirds, rt::value_truediv(float_value(4.0), int_value(3)));
-  OB_TRY(PyValue Kp, cohen_coon_gain(c, four_thirds, r, 4));
-  OB_TRY(PyValue Ti, cohen_coon_time(dead_time, r, 32, 6, 13, 8));
-  OB_TRY(PyValue four_theta, rt::value_mul(int_value(4), dead_time));
-  OB_TRY(PyValue two_r, rt::value_mul(int_value(2), r));
-  OB_TRY(PyValue Td_denominator, rt::value_add(int_value(11), two_r));
-  OB_TRY(PyValue Td, rt::value_truediv(four_theta, Td_denominator));
+  OB_TRY(PyValue Kp, eval(c * (lit(4.0) / 3 + r / 4)));
+  OB_TRY(PyValue Ti, eval(dead_time * (32 + 6 * r) / (13 + 8 * r)));
+  OB_TRY(PyValue Td, eval(4 * dead_time / (11 + 2 * r)));
   return tuned_gains(Kp, Ti, Td, row);
 }
 

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
@@ -11,18 +12,13 @@
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
-#include "runtime/arithmetic.h"
-#include "runtime/compare.h"
-#include "runtime/items.h"
 #include "runtime/iteration_builtins.h"
-#include "runtime/math_module.h"
-#include "runtime/number_builtins.h"
-#include "runtime/power.h"
 #include "runtime/value.h"
 
 namespace ob::control {
 namespace {
 
+using namespace formula;
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
@@ -37,14 +33,12 @@ PyResult any_transfer_function(const PyValue& num, const PyValue& den) {
 // sum of |a_i| |s|^(m - i): the size of the terms of D(s)'s Horner sum, against which |D(s)| is
 // judged to be zero.
 PyResult horner_scale(const ValueList& d, const PyValue& s) {
-  OB_TRY(PyValue s_magnitude, rt::builtin_abs(s));
+  OB_TRY(PyValue s_magnitude, eval(abs(s)));
   const auto m = static_cast<std::int64_t>(d.size()) - 1;
   ValueList terms;
   terms.reserve(d.size());
   for (std::int64_t i = 0; i <= m; ++i) {
-    OB_TRY(PyValue a, rt::builtin_abs(d[static_cast<std::size_t>(i)]));
-    OB_TRY(PyValue power, rt::value_pow(s_magnitude, PyValue::from_int(m - i)));
-    OB_TRY(PyValue term, rt::value_mul(a, power));
+    OB_TRY(PyValue term, eval(abs(d[static_cast<std::size_t>(i)]) * pow(s_magnitude, m - i)));
     terms.push_back(std::move(term));
   }
   return rt::builtin_sum(rt::make_list(std::move(terms)), PyValue::from_int(0));
@@ -56,19 +50,15 @@ PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re
   const PyValue& d = tf.as_tuple()[1];
   OB_TRY(PyValue re, check_finite(s_re, "s_re"));
   OB_TRY(PyValue im, check_finite(s_im, "s_im"));
-  OB_TRY(PyValue s, rt::builtin_complex({re, im}));
+  OB_TRY(PyValue s, eval(complex(re, im)));
   OB_TRY(PyValue D, coef_eval(d, s));
   OB_TRY(PyValue scale, horner_scale(d.as_list(), s));
-  OB_TRY(PyValue floored, rt::builtin_min_max({scale, float_value(1e-300)}, true));
-  OB_TRY(PyValue threshold, rt::value_mul(float_value(1e-12), floored));
-  OB_TRY(PyValue D_magnitude, rt::builtin_abs(D));
-  OB_TRY(bool off_pole, rt::value_lt(threshold, D_magnitude));
-  OB_CHECK(require(off_pole, "the point is a pole of G(s)"));
+  OB_CHECK(require(1e-12 * max(scale, 1e-300) < abs(D), "the point is a pole of G(s)"));
   OB_TRY(PyValue N, coef_eval(n, s));
-  OB_TRY(PyValue G, rt::value_truediv(N, D));
-  OB_TRY(PyValue G_re, rt::value_real(G));
-  OB_TRY(PyValue G_im, rt::value_imag(G));
-  OB_TRY(PyValue magnitude, rt::math_hypot(G_re, G_im));
+  OB_TRY(PyValue G, eval(N / D));
+  OB_TRY(PyValue G_re, eval(real(G)));
+  OB_TRY(PyValue G_im, eval(imag(G)));
+  OB_TRY(PyValue magnitude, eval(hypot(G_re, G_im)));
   OB_TRY(PyValue angle, phase_degrees(G));
   return tidy_result(
       output_dict({{"G_re", G_re}, {"G_im", G_im}, {"magnitude", magnitude}, {"angle_deg", angle}}));
@@ -94,7 +84,7 @@ PyResult poles_zeros(const PyValue& num, const PyValue& den) {
   const PyValue& D = tf.as_tuple()[1];
   OB_TRY(PyValue zeros, bounded_roots(N));
   OB_TRY(PyValue poles, bounded_roots(D));
-  OB_TRY(PyValue lead_ratio, rt::value_truediv(N.as_list()[0], D.as_list()[0]));
+  OB_TRY(PyValue lead_ratio, eval(N.as_list()[0] / D.as_list()[0]));
   OB_TRY(PyValue gain, round12(lead_ratio));
   // The roots are rounded already; nothing else is tidied.
   return output_dict({{"zeros", zeros}, {"poles", poles}, {"gain", gain}});

@@ -1,0 +1,94 @@
+// The work meter's step counts of the documented questions' inputs, solved end to end. The
+// figures set a work limit around their sampling, so a rewrite of a body that changes how many
+// runtime operations it runs changes what the figures draw: these counts must stay as they are.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/model_record.h"
+#include "json/writer.h"
+#include "runtime/work_meter.h"
+#include "solve_answers.h"
+
+namespace {
+
+using namespace ob::capability_tests;
+using ob::json::Value;
+
+struct Counted {
+  const char* key;
+  std::vector<std::uint64_t> steps;  // per documented input set, in the pack's order
+};
+
+// Counted with the bodies written as explicit runtime calls, before the formula layer.
+const Counted kCounted[] = {
+    {"ctrl_backward_euler", {272, 272, 272, 272, 210, 210, 272, 210}},
+    {"ctrl_c2d_foh", {876, 876, 2944, 1006, 2944, 2944, 3074, 3074}},
+    {"ctrl_c2d_zoh", {1152, 1152, 1196, 1174, 1130, 1130, 3914, 1260}},
+    {"ctrl_cohen_coon", {63, 63, 63, 63, 53, 53, 53, 53}},
+    {"ctrl_dc_gain", {3194, 3194, 736, 3382, 3382, 3194, 3382}},
+    {"ctrl_discrete_dc_gain", {62, 62, 62, 3226, 3226, 363, 3226}},
+    {"ctrl_discrete_pid", {31, 31, 31, 31, 31, 31, 31, 31, 31, 31}},
+    {"ctrl_discrete_step", {63, 63, 63, 75, 77, 77, 77, 89, 77}},
+    {"ctrl_feedback_connection", {98, 98, 98, 125, 125, 125, 125, 125}},
+    {"ctrl_forward_euler", {242, 242, 242, 242, 402, 402, 402, 402}},
+    {"ctrl_pade", {60, 60, 86, 86, 86, 112}},
+    {"ctrl_parallel_connection", {131, 131, 131, 131, 131, 131, 131, 131, 131, 131}},
+    {"ctrl_pi_pole_placement", {28, 28, 28, 28, 28, 28, 28, 28, 28, 28}},
+    {"ctrl_pid_closed_loop", {38555, 3247, 39195, 39195, 38555, 783, 815, 56809, 56809}},
+    {"ctrl_pid_parallel_to_standard", {16, 16, 16, 16, 16, 16, 16, 16}},
+    {"ctrl_pid_standard_to_parallel", {14, 14, 14, 14, 14, 14, 14, 14}},
+    {"ctrl_poles_zeros", {38500, 38500, 1838, 737, 737, 56763}},
+    {"ctrl_s_to_z_pole", {28, 28, 28, 28, 28, 28, 28, 28}},
+    {"ctrl_series_connection", {84, 84, 84, 84, 84, 93, 93, 93, 93, 93}},
+    {"ctrl_simc_pi", {29, 29, 29, 29, 31, 31, 31, 31, 31}},
+    {"ctrl_tf_evaluate", {58, 58, 58, 58, 58, 68, 68, 68, 68, 68}},
+    {"ctrl_tustin", {272, 272, 272, 272, 506, 506, 506, 506}},
+    {"ctrl_tustin_prewarp", {282, 282, 282, 282, 282, 220, 220, 282, 220, 220}},
+    {"ctrl_z_to_s_pole", {26, 26, 24, 26, 24, 24, 24, 24}},
+    {"ctrl_zn_from_plant", {57141, 57141, 57141, 1079, 1079, 1079}},
+    {"ctrl_zn_reaction", {37, 37, 37, 37, 35, 35, 35, 35}},
+    {"ctrl_zn_ultimate", {31, 31, 31, 29, 29, 29}},
+    {"ctrl_zoh_first_order", {16, 16, 16, 16, 16, 16, 16, 16}},
+};
+
+// The input sets of a capability's documented forms: each solved form's inputs, then its checks'.
+std::vector<std::string> documented_inputs(const std::string& key) {
+  std::vector<std::string> inputs;
+  for (const Value& form : ob::control::model().forms) {
+    const Value* form_key = form.find("key");
+    const Value* form_inputs = form.find("inputs");
+    if (form_key == nullptr || !form_key->is_string() || form_key->as_string() != key || form_inputs == nullptr) {
+      continue;
+    }
+    inputs.push_back(ob::json::write(*form_inputs));
+    if (const Value* checks = form.find("checks")) {
+      for (const Value& check : checks->items()) inputs.push_back(ob::json::write(*check.find("inputs")));
+    }
+  }
+  return inputs;
+}
+
+std::string listed(const std::vector<std::uint64_t>& steps) {
+  std::string text;
+  for (std::uint64_t n : steps) text += (text.empty() ? "" : ", ") + std::to_string(n);
+  return "{" + text + "}";
+}
+
+TEST(WorkCounts, DocumentedInputsTakeTheirCountedSteps) {
+  for (const Counted& counted : kCounted) {
+    std::vector<std::uint64_t> steps;
+    for (const std::string& inputs : documented_inputs(counted.key)) {
+      const std::uint64_t before = ob::rt::work_meter().steps;
+      solve(counted.key, inputs);
+      steps.push_back(ob::rt::work_meter().steps - before);
+    }
+    EXPECT_FALSE(steps.empty()) << counted.key;
+    EXPECT_EQ(steps, counted.steps) << "{\"" << counted.key << "\", " << listed(steps) << "},";
+  }
+}
+
+}  // namespace
