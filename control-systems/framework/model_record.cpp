@@ -13,7 +13,7 @@ const core::Pack* build_model_record() {
   core::OrError<core::Pack> loaded = core::load_pack();
   if (!loaded.ok()) {
     std::fprintf(stderr, "the bundled model data is valid: %s\n",
-                 json::write_string_literal(loaded.failure().message).c_str());
+                 json::write_string_literal(loaded.error().message).c_str());
     std::abort();
   }
   auto* record = new core::Pack(std::move(loaded).value());  // deliberately never freed

@@ -25,8 +25,6 @@ class [[nodiscard]] Expected {
   E& error() & { return std::get<1>(state_); }
   const E& error() const& { return std::get<1>(state_); }
   E&& error() && { return std::get<1>(std::move(state_)); }
-  // The pack loader's callers outside the engine read the failure under this name.
-  const E& failure() const { return error(); }
 
  private:
   std::variant<T, E> state_;

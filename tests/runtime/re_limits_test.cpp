@@ -8,20 +8,20 @@
 
 #include "re_test_support.h"
 #include "runtime/str_size_limit.h"
-#include "value_builders.h"
+#include "test_values.h"
 
 namespace ob::rt {
 namespace {
 
 using re_testing::call_pattern;
 using re_testing::outcome_text;
-using testing::S;
+using test_values::s;
 
 TEST(ReLimits, CatastrophicBacktrackingEndsWithReError) {
   const std::string subject = std::string(40, 'a') + "!";
   const auto began = std::chrono::steady_clock::now();
   for (const char* method : {"search", "match", "fullmatch", "findall", "split", "sub"}) {
-    ValueList args = std::string_view(method) == "sub" ? ValueList{S("x"), S(subject)} : ValueList{S(subject)};
+    ValueList args = std::string_view(method) == "sub" ? ValueList{s("x"), s(subject)} : ValueList{s(subject)};
     PyResult result = call_pattern("(a+)+$", method, args);
     ASSERT_FALSE(result.ok()) << method;
     EXPECT_EQ(result.error().kind, ErrorKind::Other) << method;
@@ -45,20 +45,20 @@ TEST(ReLimits, HugeRepetitionsAndNestingAreCompileErrors) {
 TEST(ReLimits, HugeSubResultIsRefused) {
   const std::string templ(1 << 20, 'y');
   const std::string subject(1 << 10, 'a');
-  EXPECT_EQ(outcome_text(call_pattern("a", "sub", {S(templ), S(subject)})), "Unsupported: a str beyond 2**28 bytes");
+  EXPECT_EQ(outcome_text(call_pattern("a", "sub", {s(templ), s(subject)})), "Unsupported: a str beyond 2**28 bytes");
   const std::string grown(std::size_t{1} << 15, 'z');
-  PyValue repl = make_function([&](const ValueList&) -> PyResult { return S(grown); });
-  EXPECT_EQ(outcome_text(call_pattern("a", "sub", {repl, S(std::string(1 << 14, 'a'))})),
+  PyValue repl = make_function([&](const ValueList&) -> PyResult { return s(grown); });
+  EXPECT_EQ(outcome_text(call_pattern("a", "sub", {repl, s(std::string(1 << 14, 'a'))})),
             "Unsupported: a str beyond 2**28 bytes");
 }
 
 TEST(ReLimits, LongTextsIterateInLinearSteps) {
   std::string subject;
   for (int i = 0; i < 20000; ++i) subject += "ab ";
-  PyResult all = call_pattern("b", "findall", {S(subject)});
+  PyResult all = call_pattern("b", "findall", {s(subject)});
   ASSERT_TRUE(all.ok());
   EXPECT_EQ(all.value().as_list().size(), 20000u);
-  PyResult empties = call_pattern("x*", "split", {S(subject)});
+  PyResult empties = call_pattern("x*", "split", {s(subject)});
   ASSERT_TRUE(empties.ok());
 }
 

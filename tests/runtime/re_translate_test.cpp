@@ -7,7 +7,7 @@
 
 #include "re_test_support.h"
 #include "runtime/re_translate.h"
-#include "value_builders.h"
+#include "test_values.h"
 
 namespace ob::rt {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using re_testing::call_pattern;
 using re_testing::error_text;
 using re_testing::outcome_text;
-using testing::S;
+using test_values::s;
 
 TEST(ReTranslate, RewritesOnlyWhatDiffersFromTheEngine) {
   struct Case {
@@ -82,7 +82,7 @@ TEST(ReTranslate, AnchorsMeanWhatPythonMeans) {
       {"x{,2}y", "xxy", "<re.Match object; span=(0, 3), match='xxy'>"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(outcome_text(call_pattern(c.pattern, "search", {S(c.subject)})), c.expected)
+    EXPECT_EQ(outcome_text(call_pattern(c.pattern, "search", {s(c.subject)})), c.expected)
         << c.pattern << " on " << c.subject;
 }
 

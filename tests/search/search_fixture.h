@@ -17,7 +17,7 @@ inline const core::Pack& fixture_pack() {
     std::ostringstream text;
     text << file.rdbuf();
     core::OrError<core::Pack> loaded = core::load_pack_from_text(text.str());
-    if (!loaded.ok()) throw std::runtime_error(loaded.failure().message);
+    if (!loaded.ok()) throw std::runtime_error(loaded.error().message);
     return std::move(loaded).value();
   }();
   return pack;

@@ -66,7 +66,7 @@ std::optional<ob::core::Pack> read_pack_file(const char* path) {
   text << file.rdbuf();
   ob::core::OrError<ob::core::Pack> pack = ob::core::load_pack_from_text(text.str());
   if (!pack.ok()) {
-    std::cerr << "ob-engine: " << path << ": " << pack.failure().message << '\n';
+    std::cerr << "ob-engine: " << path << ": " << pack.error().message << '\n';
     return std::nullopt;
   }
   return std::move(pack).value();
