@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "runtime/container_path.h"
+#include "runtime/re_module.h"
 
 namespace ob::rt {
 namespace {
@@ -99,10 +100,10 @@ class ReprWriter {
       case Kind::Dict: write_container(value, "{...}"); break;
       case Kind::Set: write_container(value, "set(...)"); break;
       case Kind::Function: text += "<function>"; break;
-      // Patterns, matches, expressions, polynomials and mpf have no constructor yet; their
-      // texts arrive with the kinds themselves.
-      case Kind::Pattern:
-      case Kind::Match:
+      case Kind::Pattern: text += pattern_repr(value.payload_as<PyPattern>()); break;
+      case Kind::Match: text += match_repr(value.payload_as<PyMatch>()); break;
+      // Expressions, polynomials and mpf have no constructor yet; their texts arrive with the
+      // kinds themselves.
       case Kind::Expr:
       case Kind::Poly:
       case Kind::Mpf: text += "<" + std::string(type_name(value.kind())) + ">"; break;
