@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "runtime/container_path.h"
+#include "runtime/mpf.h"
 #include "runtime/re_module.h"
 
 namespace ob::rt {
@@ -102,11 +103,11 @@ class ReprWriter {
       case Kind::Function: text += "<function>"; break;
       case Kind::Pattern: text += pattern_repr(value.payload_as<PyPattern>()); break;
       case Kind::Match: text += match_repr(value.payload_as<PyMatch>()); break;
-      // Expressions, polynomials and mpf have no constructor yet; their texts arrive with the
-      // kinds themselves.
+      case Kind::Mpf: text += "mpf('" + float_repr(mpf_to_float(value_as_mpf(value))) + "')"; break;
+      // Expressions and polynomials have no constructor yet; their texts arrive with the kinds
+      // themselves.
       case Kind::Expr:
-      case Kind::Poly:
-      case Kind::Mpf: text += "<" + std::string(type_name(value.kind())) + ">"; break;
+      case Kind::Poly: text += "<" + std::string(type_name(value.kind())) + ">"; break;
     }
   }
 
