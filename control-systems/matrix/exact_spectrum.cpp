@@ -16,13 +16,10 @@ rt::PyResult char_poly_floats(const rt::PyValue& M) {
 }
 
 rt::PyResult largest_real_part(const rt::PyValue& roots) {
-  OB_TRY(rt::ValueList items, items_of(roots));
-  rt::ValueList real_parts;
-  for (const rt::PyValue& z : items) {
-    OB_TRY(rt::PyValue c, rt::builtin_complex({z}));
-    OB_TRY(rt::PyValue re, rt::value_real(c));
-    real_parts.push_back(std::move(re));
-  }
+  OB_TRY(rt::ValueList real_parts, map_items(roots, [](const rt::PyValue& z) -> rt::PyResult {
+           OB_TRY(rt::PyValue c, rt::builtin_complex({z}));
+           return rt::value_real(c);
+         }));
   return max_of(std::move(real_parts));
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/formula.h"
+#include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
 
@@ -10,9 +11,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 // f'g - fg', trimmed: its roots are the stationary points of f/g.
 PyResult stationary_polynomial(const PyValue& f, const PyValue& g) {
