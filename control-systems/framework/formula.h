@@ -26,7 +26,7 @@
 #include "runtime/cmath_module.h"
 #include "runtime/compare.h"
 #include "runtime/fraction.h"
-#include "runtime/items.h"
+#include "runtime/items.h"  // z.real, z.imag
 #include "runtime/iteration_builtins.h"
 #include "runtime/math_module.h"
 #include "runtime/number_builtins.h"
@@ -188,7 +188,6 @@ OB_FORMULA_BINARY(Fmod, rt::math_fmod(a, b))
 OB_FORMULA_BINARY(Complex, rt::builtin_complex({a, b}))
 OB_FORMULA_BINARY(Min, rt::builtin_min_max({a, b}, false))
 OB_FORMULA_BINARY(Max, rt::builtin_min_max({a, b}, true))
-OB_FORMULA_BINARY(Item, rt::value_getitem(a, b))
 OB_FORMULA_BINARY(Fraction, rt::builtin_fraction({a, b}))
 
 #undef OB_FORMULA_UNARY
@@ -340,7 +339,7 @@ OB_FORMULA_FUNCTION_1(fact, op::Factorial)
 OB_FORMULA_FUNCTION_1(real, op::Real)
 OB_FORMULA_FUNCTION_1(imag, op::Imag)
 // math.atan2(y, x), math.hypot(x, y), math.fmod(x, y), complex(re, im), Fraction(p, q),
-// min(a, b), max(a, b), x[i].
+// min(a, b), max(a, b).
 OB_FORMULA_FUNCTION_2(atan2, op::Atan2)
 OB_FORMULA_FUNCTION_2(hypot, op::Hypot)
 OB_FORMULA_FUNCTION_2(fmod, op::Fmod)
@@ -348,7 +347,6 @@ OB_FORMULA_FUNCTION_2(complex, op::Complex)
 OB_FORMULA_FUNCTION_2(fraction, op::Fraction)
 OB_FORMULA_FUNCTION_2(min, op::Min)
 OB_FORMULA_FUNCTION_2(max, op::Max)
-OB_FORMULA_FUNCTION_2(item, op::Item)
 
 namespace names {
 inline constexpr std::string_view sqrt = "sqrt", exp = "exp", expm1 = "expm1", log = "log", log10 = "log10",

@@ -1,24 +1,45 @@
 #include "procedures/bounded_roots.h"
 
+#include <utility>
+
 #include "numerics/roots.h"
 #include "procedures/procedure_results.h"
+#include "runtime/iteration_builtins.h"
+#include "runtime/number_builtins.h"
 
 namespace ob::control {
 namespace {
 
-// How the search ends when its values left the float range: the runtime cannot order a NaN, or
-// the correction 1 - w s of the iteration came out exactly zero.
-bool broke_down(const rt::PyError& error) {
-  return (error.kind == rt::ErrorKind::Unsupported && error.message == "nan") ||
-         error.kind == rt::ErrorKind::ZeroDivision;
+// How a search ends when its values left the float range and a NaN met an ordering. (The other
+// way, a correction step that came out exactly zero, is a ZeroDivision.)
+bool met_a_nan(const rt::PyError& error) {
+  return error.kind == rt::ErrorKind::Unsupported && error.message == "nan";
 }
 
 }  // namespace
 
 rt::PyResult bounded_roots(const rt::PyValue& p) {
-  rt::PyResult found = roots(p);
-  if (!found.ok() && broke_down(found.error())) return out_of_range_refusal();
-  return refuse_out_of_range(std::move(found));
+  return refuse_breakdown(roots(p));
+}
+
+rt::PyResult refuse_breakdown(rt::PyResult result) {
+  if (!result.ok() && met_a_nan(result.error())) return out_of_range_refusal();
+  return refuse_out_of_range_or_underflow(std::move(result));
+}
+
+rt::PyResult bounded_poly_roots(const rt::PyValue& p) {
+  return refuse_breakdown(poly_roots(p));
+}
+
+rt::PyResult largest_root_magnitude(const rt::PyValue& p) {
+  OB_TRY(rt::PyValue roots_found, bounded_roots(p));
+  rt::ValueList magnitudes;
+  for (const rt::PyValue& root : roots_found.as_list()) {
+    OB_TRY(rt::PyValue z, rt::builtin_complex({root}));
+    OB_TRY(rt::PyValue magnitude, rt::builtin_abs(z));
+    magnitudes.push_back(std::move(magnitude));
+  }
+  return rt::builtin_min_max({rt::make_list(std::move(magnitudes))}, true);
 }
 
 }  // namespace ob::control

@@ -1,10 +1,49 @@
+#include "framework/formula.h"
+#include "framework/input_checks.h"
+#include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
+#include "numerics/overshoot_damping.h"
+#include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/value.h"
 
 namespace ob::control {
+namespace {
+
+using namespace formula;
+using rt::PyResult;
+using rt::PyValue;
+
+// ---- Desired closed-loop poles from a maximum overshoot and a 2 % settling time.
+
+PyResult specs_to_poles(const PyValue& OS_in, const PyValue& Ts_in) {
+  OB_TRY(PyValue OS, check_finite(OS_in, "OS"));
+  OB_TRY(PyValue Ts, check_positive(Ts_in, "Ts"));
+  // The range is tested on the fraction; the message speaks of percent.
+  OB_CHECK(require(0 < OS && OS < 1, "the overshoot must lie strictly between 0 and 100 %"));
+  OB_TRY(PyValue zeta, damping_from_overshoot(OS));
+  OB_TRY(PyValue sigma, eval(4.0 / Ts));
+  OB_TRY(PyValue wn, eval(sigma / zeta));
+  OB_TRY(PyValue wd, eval(wn * sqrt(1 - zeta * zeta)));
+  OB_TRY(PyValue s_coefficient, eval(2 * sigma));
+  OB_TRY(PyValue constant, eval(wn * wn));
+  const PyValue char_poly = rt::make_list({float_value(1.0), s_coefficient, constant});
+  return tidy_result(
+      output_dict({{"zeta", zeta}, {"wn", wn}, {"sigma", sigma}, {"wd", wd}, {"char_poly", char_poly}}));
+}
+
+PyResult proc_specs_to_poles(const PyValue& OS, const PyValue& Ts) {
+  return refuse_out_of_range_or_underflow(specs_to_poles(OS, Ts));
+}
+
+}  // namespace
 
 // The bodies of the topic Design.
 std::span<const BodyEntry> design_bodies() {
-  return {};
+  static constexpr BodyEntry kBodies[] = {
+      {"ctrl_specs_to_poles", with_inputs<proc_specs_to_poles>},
+  };
+  return kBodies;
 }
 
 }  // namespace ob::control

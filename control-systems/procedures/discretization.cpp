@@ -15,7 +15,6 @@
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/iteration_builtins.h"
-#include "runtime/number_builtins.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -183,14 +182,7 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
 // The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
 // must be at most 20.
 rt::Status require_moderate_poles(const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue poles, bounded_roots(den));
-  ValueList magnitudes;
-  for (const PyValue& pole : poles.as_list()) {
-    OB_TRY(PyValue z, rt::builtin_complex({pole}));
-    OB_TRY(PyValue magnitude, eval(abs(z)));
-    magnitudes.push_back(std::move(magnitude));
-  }
-  OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(std::move(magnitudes))}, true));
+  OB_TRY(PyValue largest, largest_root_magnitude(den));
   return require(largest * T <= 20, "|pole| T is too large (limit 20)");
 }
 

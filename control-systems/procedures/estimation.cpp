@@ -1,10 +1,157 @@
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "framework/formula.h"
+#include "framework/input_checks.h"
+#include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
+#include "matrix/ackermann.h"
+#include "matrix/exact_elimination.h"
+#include "matrix/matrix_ops.h"
+#include "matrix/regulator_answer.h"
+#include "matrix/riccati_continuous.h"
+#include "matrix/riccati_discrete.h"
+#include "matrix/value_access.h"
+#include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/compare.h"
+#include "runtime/value.h"
 
 namespace ob::control {
+namespace {
+
+using namespace formula;
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+// ---- Steady-state Kalman gains: the regulator's Riccati solvers on the dual pair (A^T, C).
+
+// The filter's inputs checked in order (A and C, the noise covariance, the measurement
+// variance, then the observability of (A, C)) and handed back as the dual regulator's data:
+// the tuple (A^T, C, covariance, variance).
+PyResult read_filter(const PyValue& A, const PyValue& C, const PyValue& covariance, const PyValue& variance,
+                     std::string_view covariance_name, std::string_view variance_name) {
+  OB_TRY(PyValue read, read_state_space(A, PyValue::none(), C, PyValue::none()));
+  const PyValue a = read.as_list()[0];
+  const PyValue c = read.as_list()[1];
+  OB_TRY(std::int64_t n, length(a));
+  OB_TRY(PyValue M, read_matrix(covariance, covariance_name, 6));
+  OB_TRY(std::int64_t rows, length(M));
+  OB_CHECK(require(rows == n, std::string(covariance_name) + " must be n x n"));
+  OB_CHECK(check_symmetric(M, covariance_name));
+  OB_TRY(PyValue exact_M, to_fraction_matrix(M));
+  OB_TRY(PyValue definite, is_positive_definite(exact_M));
+  OB_CHECK(require(definite, std::string(covariance_name) + " must be positive definite"));
+  OB_TRY(PyValue v, check_positive(variance, variance_name));
+  OB_TRY(PyValue At, mat_transpose(a));
+  OB_TRY(PyValue exact_At, to_fraction_matrix(At));
+  OB_TRY(PyValue exact_C, to_fraction_matrix(c));
+  // The controllability matrix of (A^T, C) is the observability matrix of (A, C), transposed.
+  OB_TRY(PyValue observability, ctrb_matrix(exact_At, exact_C));
+  OB_TRY(PyValue rank, matrix_rank(observability));
+  OB_CHECK(require(rt::value_eq(rank, int_value(n)), "(A, C) must be observable"));
+  return rt::make_tuple({At, c, M, v});
+}
+
+// L = P C^T / V and the estimator poles, the eigenvalues of A^T - C^T L^T (those of A - L C).
+PyResult proc_kalman_bucy(const PyValue& A, const PyValue& C, const PyValue& W, const PyValue& V) {
+  OB_TRY(PyValue dual, read_filter(A, C, W, V, "W", "V"));
+  const ValueList& d = dual.as_tuple();
+  OB_TRY(PyValue answer, regulator_answer(solve_care, d[0], d[1], d[2], d[3]));
+  const ValueList& a = answer.as_tuple();
+  return refuse_out_of_range(output_dict({{"L", a[0]}, {"P", a[1]}, {"poles", a[2]}}));
+}
+
+// The measurement-update gain K = P C^T / (R + C P C^T) from the prior covariance P.
+PyResult update_gain(const PyValue& P, const PyValue& C, const PyValue& R) {
+  OB_TRY(PyValue PCt, mat_vec_mul(P, C));
+  OB_TRY(PyValue CPCt, mat_vec_mul(rt::make_list({C}), PCt));
+  OB_TRY(PyValue s, eval(R + CPCt.as_list()[0]));
+  ValueList K;
+  for (const PyValue& x : PCt.as_list()) {
+    OB_TRY(PyValue k, eval(x / s));
+    K.push_back(std::move(k));
+  }
+  return rt::make_list(std::move(K));
+}
+
+// The discrete solver's own gain is the predictor's; the filter answers the update gain.
+PyResult proc_discrete_kalman_gain(const PyValue& A, const PyValue& C, const PyValue& Q, const PyValue& R) {
+  OB_TRY(PyValue dual, read_filter(A, C, Q, R, "Q", "R"));
+  const ValueList& d = dual.as_tuple();
+  OB_TRY(PyValue solution, solve_dare(d[0], d[1], d[2], d[3]));
+  const PyValue P = solution.as_tuple()[0];
+  OB_TRY(PyValue K, update_gain(P, d[1], d[3]));
+  return refuse_out_of_range(tidy_result(output_dict({{"K", K}, {"P_prior", P}})));
+}
+
+// ---- Scalar Kalman filter of x_k = a x_(k-1) + w (variance q), z_k = c x_k + v (variance r):
+// one predict-and-update step (c = 1), and the steady state.
+
+PyResult proc_kalman_scalar_step(const PyValue& x, const PyValue& P, const PyValue& a, const PyValue& q,
+                                 const PyValue& r, const PyValue& z) {
+  OB_TRY(PyValue estimate, check_finite(x, "x"));
+  OB_TRY(PyValue variance, check_nonnegative(P, "P"));
+  OB_TRY(PyValue transition, check_finite(a, "a"));
+  OB_TRY(PyValue process_noise, check_nonnegative(q, "q"));
+  OB_TRY(PyValue measurement_noise, check_positive(r, "r"));
+  OB_TRY(PyValue measurement, check_finite(z, "z"));
+  OB_TRY(PyValue x_pred, eval(transition * estimate));
+  OB_TRY(PyValue P_pred, eval(transition * transition * variance + process_noise));
+  OB_CHECK(require(0 < P_pred, "the predicted variance is zero"));
+  OB_TRY(PyValue gain, eval(P_pred / (P_pred + measurement_noise)));
+  OB_TRY(PyValue x_post, eval(x_pred + gain * (measurement - x_pred)));
+  // (1 - gain) P_pred with 1 - gain written as r / (P_pred + r), which does not cancel when r is
+  // small against P_pred.
+  OB_TRY(PyValue P_post, eval(measurement_noise / (P_pred + measurement_noise) * P_pred));
+  return refuse_out_of_range(tidy_result(output_dict(
+      {{"x_pred", x_pred}, {"P_pred", P_pred}, {"gain", gain}, {"x_post", x_post}, {"P_post", P_post}})));
+}
+
+// The steady prior variance is the positive root (-B + s) / (2 c^2) of c^2 P^2 + B P - q r = 0,
+// written for each sign of B so that no sum subtracts nearly equal numbers.
+PyResult steady_prior_variance(const PyValue& B, const PyValue& s, const PyValue& c, const PyValue& q,
+                               const PyValue& r) {
+  OB_TRY(bool positive, holds(0 < B));
+  if (positive) return eval(2 * q * r / (B + s));
+  OB_TRY(PyValue divisor, eval(2 * c * c));
+  // 2 c^2 underflows only for a c far below the float range of the answer.
+  if (is_zero(divisor)) return out_of_range_refusal();
+  return eval((s - B) / divisor);
+}
+
+PyResult proc_kalman_scalar_steady(const PyValue& a, const PyValue& c, const PyValue& q, const PyValue& r) {
+  OB_TRY(PyValue transition, check_finite(a, "a"));
+  OB_TRY(PyValue output, check_finite(c, "c"));
+  OB_TRY(PyValue process_noise, check_positive(q, "q"));
+  OB_TRY(PyValue measurement_noise, check_positive(r, "r"));
+  OB_CHECK(require(!is_zero(output), "c must not be zero"));
+  OB_TRY(PyValue B, eval(measurement_noise - transition * transition * measurement_noise -
+                         process_noise * output * output));
+  OB_TRY(PyValue disc, eval(B * B + 4 * output * output * process_noise * measurement_noise));
+  OB_TRY(PyValue s, eval(sqrt(disc)));
+  OB_TRY(PyValue P, steady_prior_variance(B, s, output, process_noise, measurement_noise));
+  OB_TRY(PyValue innovation_variance, eval(output * output * P + measurement_noise));
+  OB_TRY(PyValue gain, eval(P * output / innovation_variance));
+  // (1 - gain c) P with 1 - gain c written as r / (c^2 P + r), free of cancellation.
+  OB_TRY(PyValue P_post, eval(measurement_noise / innovation_variance * P));
+  return refuse_out_of_range(tidy_result(output_dict({{"P_prior", P}, {"gain", gain}, {"P_post", P_post}})));
+}
+
+}  // namespace
 
 // The bodies of the topic Estimation.
 std::span<const BodyEntry> estimation_bodies() {
-  return {};
+  static constexpr BodyEntry kBodies[] = {
+      {"ctrl_discrete_kalman_gain", with_inputs<proc_discrete_kalman_gain>},
+      {"ctrl_kalman_bucy", with_inputs<proc_kalman_bucy>},
+      {"ctrl_kalman_scalar_steady", with_inputs<proc_kalman_scalar_steady>},
+      {"ctrl_kalman_scalar_step", with_inputs<proc_kalman_scalar_step>},
+  };
+  return kBodies;
 }
 
 }  // namespace ob::control

@@ -1,10 +1,214 @@
+#include <utility>
+
+#include "framework/formula.h"
+#include "framework/input_checks.h"
+#include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
+#include "numerics/tf_input_check.h"
+#include "matrix/lyapunov.h"
+#include "matrix/matrix_ops.h"
+#include "matrix/realisations.h"
+#include "matrix/value_access.h"
+#include "numerics/angles.h"
+#include "numerics/coefficients.h"
+#include "numerics/crossings.h"
+#include "numerics/ratio_peak.h"
+#include "numerics/routh.h"
+#include "procedures/bounded_roots.h"
+#include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/compare.h"
+#include "runtime/value.h"
 
 namespace ob::control {
+namespace {
+
+using namespace formula;
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+// ---- H-infinity norm and -3 dB bandwidth of a stable transfer function.
+
+// The transfer function read with the given properness (strictly proper or proper), its
+// denominator required to be stable; the H2 norm reads its input the same way.
+PyResult read_stable_transfer_function(const PyValue& num, const PyValue& den, bool strict) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, true, strict, 9));
+  OB_TRY(PyValue stable, routh_stable(tf.as_tuple()[1]));
+  OB_CHECK(require(stable, "the system must be stable"));
+  return tf;
+}
+
+PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue tf, read_stable_transfer_function(num, den, false));
+  const PyValue& N = tf.as_tuple()[0];
+  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(PyValue f, coef_abs2_jw(N));
+  OB_TRY(PyValue g, coef_abs2_jw(D));
+  OB_TRY(PyValue peak, peak_of_ratio(f, g));
+  const PyValue& best = peak.as_tuple()[0];
+  // A biproper G tends to |N[0] / D[0]| as w grows: the peak must lie clearly above that limit.
+  if (N.as_list().size() == D.as_list().size()) {
+    OB_CHECK(require(abs(N.as_list().front() / D.as_list().front()) < best * (1 - 1e-12),
+                     "the peak gain is approached only as w -> infinity"));
+  }
+  OB_TRY(PyValue hinf_db, eval(20 * log10(best)));
+  return tidy_result(output_dict({{"hinf", best}, {"hinf_db", hinf_db}, {"w_peak", peak.as_tuple()[1]}}));
+}
+
+PyResult proc_hinf_norm(const PyValue& num, const PyValue& den) {
+  return refuse_breakdown(hinf_norm_result(num, den));
+}
+
+PyResult bandwidth_result(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue tf, read_stable_transfer_function(num, den, true));
+  const PyValue& N = tf.as_tuple()[0];
+  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(PyValue K0, eval(N.as_list().back() / D.as_list().back()));
+  OB_CHECK(require(!is_zero(K0), "the DC gain is zero"));
+  // 2 |N(jw)|^2 - K0^2 |D(jw)|^2 is positive below the -3 dB level and negative above it.
+  OB_TRY(PyValue n2, coef_abs2_jw(N));
+  OB_TRY(PyValue A, coef_scale(n2, float_value(2.0)));
+  OB_TRY(PyValue d2, coef_abs2_jw(D));
+  OB_TRY(PyValue K0_squared, eval(K0 * K0));
+  OB_TRY(PyValue B, coef_scale(d2, K0_squared));
+  OB_TRY(PyValue difference, coef_sub(A, B));
+  OB_TRY(PyValue p, coef_trim(difference));
+  OB_TRY(PyValue ws, find_crossing(p, float_value(1e-7)));
+  OB_CHECK(require(!ws.as_list().empty(), "the gain never falls 3 dB below its DC value"));
+  return tidy_result(output_dict({{"wb", ws.as_list()[0]}, {"dc_gain", K0}}));
+}
+
+PyResult proc_bandwidth(const PyValue& num, const PyValue& den) {
+  return refuse_breakdown(bandwidth_result(num, den));
+}
+
+// ---- Frequency response at one frequency: a transfer function and a first-order lag.
+
+// The tidied dict of the three outputs, the decibels from the unrounded magnitude.
+PyResult magnitude_and_phase(const PyValue& magnitude, const PyValue& phase_deg) {
+  OB_TRY(PyValue magnitude_db, eval(20 * log10(magnitude)));
+  return tidy_result(
+      output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}}));
+}
+
+PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue& w) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
+  OB_TRY(PyValue frequency, check_positive(w, "w"));
+  OB_TRY(PyValue s, eval(complex(0.0, frequency)));
+  OB_TRY(PyValue G, tf_eval(tf.as_tuple()[0], tf.as_tuple()[1], s));
+  OB_TRY(PyValue magnitude, eval(hypot(real(G), imag(G))));
+  OB_CHECK(require(0 < magnitude, "G(jw) is zero at this frequency"));
+  OB_TRY(PyValue phase, phase_degrees(G));
+  return magnitude_and_phase(magnitude, phase);
+}
+
+PyResult proc_bode_point(const PyValue& num, const PyValue& den, const PyValue& w) {
+  return refuse_breakdown(bode_point_result(num, den, w));
+}
+
+PyResult first_order_freq_result(const PyValue& K, const PyValue& tau, const PyValue& w) {
+  OB_TRY(PyValue gain, check_positive(K, "K"));
+  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
+  OB_TRY(PyValue frequency, check_nonnegative(w, "w"));
+  OB_TRY(PyValue magnitude, eval(gain / sqrt(1.0 + pow(frequency * time_constant, 2))));
+  OB_TRY(PyValue phase, eval(-degrees(atan(frequency * time_constant))));
+  return magnitude_and_phase(magnitude, phase);
+}
+
+PyResult proc_first_order_freq(const PyValue& K, const PyValue& tau, const PyValue& w) {
+  return refuse_breakdown(first_order_freq_result(K, tau, w));
+}
+
+// ---- H2 norm from the observability Gramian, in exact fractions.
+
+PyResult h2_norm(const PyValue& num_input, const PyValue& den_input) {
+  OB_TRY(PyValue tf, read_stable_transfer_function(num_input, den_input, true));
+  const PyValue& num = tf.as_tuple()[0];
+  const PyValue& den = tf.as_tuple()[1];
+  OB_TRY(PyValue realisation, tf_to_ss(num, den));
+  const ValueList& ss = realisation.as_tuple();
+  OB_TRY(PyValue Af, to_fraction_matrix(ss[0]));
+  OB_TRY(PyValue Bf, to_fraction_matrix(ss[1]));
+  OB_TRY(PyValue Cf, to_fraction_matrix(ss[2]));
+  OB_TRY(std::int64_t n, length(Af));
+  const ValueList& C = Cf.as_list();
+  OB_TRY(PyValue Q, matrix_over(n, n, [&](std::int64_t i, std::int64_t j) {
+           return eval(C[static_cast<std::size_t>(i)] * C[static_cast<std::size_t>(j)]);
+         }));
+  OB_TRY(PyValue Wo, solve_lyapunov(Af, Q, PyValue::from_bool(true)));
+  const ValueList& B = Bf.as_list();
+  ValueList terms;
+  for (std::size_t i = 0; i < B.size(); ++i) {
+    for (std::size_t j = 0; j < B.size(); ++j) {
+      OB_TRY(PyValue w, entry(Wo, static_cast<std::int64_t>(i), static_cast<std::int64_t>(j)));
+      OB_TRY(PyValue term, eval(B[i] * w * B[j]));
+      terms.push_back(std::move(term));
+    }
+  }
+  OB_TRY(PyValue s, sum_of(std::move(terms)));
+  OB_TRY(PyValue h2, eval(sqrt(to_float(s))));
+  OB_TRY(PyValue h2_squared, eval(to_float(s)));
+  return tidy_result(output_dict({{"h2", h2}, {"h2_squared", h2_squared}}));
+}
+
+// Coefficients spanning more than the float range make the realisation or the norm overflow.
+PyResult proc_h2_norm(const PyValue& num, const PyValue& den) {
+  return refuse_out_of_range(h2_norm(num, den));
+}
+
+// ---- Second-order frequency response, resonant peak and bandwidth.
+
+PyResult proc_second_order_freq(const PyValue& zeta_input, const PyValue& wn_input, const PyValue& w_input) {
+  OB_TRY(PyValue zeta, check_nonnegative(zeta_input, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_input, "wn"));
+  OB_TRY(PyValue w, check_positive(w_input, "w"));
+  OB_TRY(PyValue re, eval(wn * wn - w * w));
+  OB_TRY(PyValue im, eval(2 * zeta * wn * w));
+  const PyValue zero = int_value(0);
+  OB_CHECK(require(!rt::value_eq(re, zero) || !rt::value_eq(im, zero),
+                   "the frequency is at an undamped resonance"));
+  OB_TRY(PyValue magnitude, eval(wn * wn / hypot(re, im)));
+  OB_TRY(PyValue magnitude_db, eval(20 * log10(magnitude)));
+  OB_TRY(PyValue phase_deg, eval(-degrees(atan2(im, re))));
+  return refuse_out_of_range(tidy_result(
+      output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}})));
+}
+
+PyResult proc_resonant_peak(const PyValue& zeta_input, const PyValue& wn_input) {
+  OB_TRY(PyValue zeta, check_positive(zeta_input, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_input, "wn"));
+  OB_TRY(PyValue limit, eval(1 / sqrt(int_value(2))));
+  OB_CHECK(require(zeta < limit, "there is no resonant peak unless zeta < 0.7071"));
+  OB_TRY(PyValue Mr, eval(1 / (2 * zeta * sqrt(1 - zeta * zeta))));
+  OB_TRY(PyValue Mr_db, eval(20 * log10(Mr)));
+  OB_TRY(PyValue wr, eval(wn * sqrt(1 - 2 * zeta * zeta)));
+  return refuse_out_of_range(tidy_result(output_dict({{"Mr", Mr}, {"Mr_db", Mr_db}, {"wr", wr}})));
+}
+
+PyResult proc_bandwidth_second(const PyValue& zeta_input, const PyValue& wn_input) {
+  OB_TRY(PyValue zeta, check_positive(zeta_input, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_input, "wn"));
+  OB_TRY(PyValue a, eval(1 - 2 * zeta * zeta));
+  OB_TRY(PyValue wb, eval(wn * sqrt(a + sqrt(a * a + 1))));
+  return refuse_out_of_range(tidy_result(output_dict({{"wb", wb}})));
+}
+
+}  // namespace
 
 // The bodies of the topic Frequency response.
 std::span<const BodyEntry> frequency_response_bodies() {
-  return {};
+  static constexpr BodyEntry kBodies[] = {
+      {"ctrl_bandwidth", with_inputs<proc_bandwidth>},
+      {"ctrl_bandwidth_second", with_inputs<proc_bandwidth_second>},
+      {"ctrl_bode_point", with_inputs<proc_bode_point>},
+      {"ctrl_first_order_freq", with_inputs<proc_first_order_freq>},
+      {"ctrl_h2_norm", with_inputs<proc_h2_norm>},
+      {"ctrl_hinf_norm", with_inputs<proc_hinf_norm>},
+      {"ctrl_resonant_peak", with_inputs<proc_resonant_peak>},
+      {"ctrl_second_order_freq", with_inputs<proc_second_order_freq>},
+  };
+  return kBodies;
 }
 
 }  // namespace ob::control

@@ -1,10 +1,94 @@
+#include "framework/formula.h"
+#include "framework/input_checks.h"
+#include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
+#include "matrix/value_access.h"
+#include "numerics/overshoot_damping.h"
+#include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/compare.h"
+#include "runtime/value.h"
 
 namespace ob::control {
+namespace {
+
+using namespace formula;
+using rt::PyResult;
+using rt::PyValue;
+
+// ---- Smith's two-point fit of K e^(-theta s)/(tau s + 1) from the 28.3 % and 63.2 % times.
+
+PyResult proc_fopdt_smith(const PyValue& t28, const PyValue& t63, const PyValue& dy, const PyValue& du) {
+  OB_TRY(PyValue early, check_positive(t28, "t28"));
+  OB_TRY(PyValue late, check_positive(t63, "t63"));
+  OB_TRY(PyValue output_change, check_finite(dy, "dy"));
+  OB_TRY(PyValue input_change, check_finite(du, "du"));
+  OB_CHECK(require(early < late, "t63 must be later than t28"));
+  OB_CHECK(require(!is_zero(input_change) && !is_zero(output_change),
+                   "the input and output changes must not be zero"));
+  OB_TRY(PyValue tau, eval(1.5 * (late - early)));
+  OB_TRY(PyValue theta, eval(late - tau));
+  // theta = 1.5 t28 - 0.5 t63: the fit holds up to t63 = 3 t28.
+  OB_CHECK(require(0 <= theta,
+                   "the times give a negative dead time: the response is not first order plus dead time"));
+  OB_TRY(PyValue K, eval(output_change / input_change));
+  return refuse_out_of_range(tidy_result(output_dict({{"K", K}, {"tau", tau}, {"theta", theta}})));
+}
+
+// ---- Second-order identification: damping from the logarithmic decrement, and a second-order
+// ---- model from the peak of a measured step response.
+
+PyResult log_decrement(const PyValue& x1_in, const PyValue& xn_in, const PyValue& n_in) {
+  OB_TRY(PyValue x1, check_positive(x1_in, "x1"));
+  OB_TRY(PyValue xn, check_positive(xn_in, "xn"));
+  OB_TRY(PyValue n, eval(to_int(n_in)));
+  OB_CHECK(require(1 <= n, "n must be at least 1"));
+  OB_CHECK(require(xn < x1, "the later peak must be smaller"));
+  const PyValue pi = const_pi();
+  // The logarithm of the quotient, not a difference of logarithms.
+  OB_TRY(PyValue delta, eval(log(x1 / xn) / n));
+  OB_TRY(PyValue zeta, eval(delta / sqrt(4 * pi * pi + delta * delta)));
+  return tidy_result(output_dict({{"delta", delta}, {"zeta", zeta}}));
+}
+
+PyResult proc_log_decrement(const PyValue& x1, const PyValue& xn, const PyValue& n) {
+  return refuse_out_of_range(log_decrement(x1, xn, n));
+}
+
+PyResult identify_second_order(const PyValue& y_peak_in, const PyValue& y_final_in, const PyValue& t_peak_in,
+                               const PyValue& A_in) {
+  OB_TRY(PyValue y_peak, check_finite(y_peak_in, "y_peak"));
+  OB_TRY(PyValue y_final, check_finite(y_final_in, "y_final"));
+  OB_TRY(PyValue t_peak, check_positive(t_peak_in, "t_peak"));
+  OB_TRY(PyValue A, check_finite(A_in, "A"));
+  OB_CHECK(require(!rt::value_eq(A, int_value(0)) && !rt::value_eq(y_final, int_value(0)),
+                   "the step size and the final value must not be zero"));
+  // The overshoot as a fraction of the final value; a response settling below zero passes when
+  // its peak lies further from zero on the same side.
+  OB_TRY(PyValue mp, eval((y_peak - y_final) / y_final));
+  OB_CHECK(require(0 < mp && mp < 1, "the peak must exceed the final value by less than 100 %"));
+  OB_TRY(PyValue zeta, damping_from_overshoot(mp));
+  OB_TRY(PyValue wn, eval(const_pi() / (t_peak * sqrt(1 - zeta * zeta))));
+  OB_TRY(PyValue K, eval(y_final / A));
+  OB_TRY(PyValue PO, eval(100 * mp));
+  return tidy_result(output_dict({{"K", K}, {"PO", PO}, {"zeta", zeta}, {"wn", wn}}));
+}
+
+PyResult proc_identify_second_order(const PyValue& y_peak, const PyValue& y_final, const PyValue& t_peak,
+                                    const PyValue& A) {
+  return refuse_out_of_range_or_underflow(identify_second_order(y_peak, y_final, t_peak, A));
+}
+
+}  // namespace
 
 // The bodies of the topic Identification.
 std::span<const BodyEntry> identification_bodies() {
-  return {};
+  static constexpr BodyEntry kBodies[] = {
+      {"ctrl_fopdt_smith", with_inputs<proc_fopdt_smith>},
+      {"ctrl_identify_second_order", with_inputs<proc_identify_second_order>},
+      {"ctrl_log_decrement", with_inputs<proc_log_decrement>},
+  };
+  return kBodies;
 }
 
 }  // namespace ob::control

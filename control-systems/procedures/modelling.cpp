@@ -1,10 +1,58 @@
+#include <cmath>
+
+#include "framework/formula.h"
+#include "framework/input_checks.h"
+#include "framework/result_rounding.h"
+#include "procedures/bounded_roots.h"
+#include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/value.h"
 
 namespace ob::control {
+namespace {
+
+using namespace formula;
+using rt::PyResult;
+using rt::PyValue;
+
+// ---- Speed transfer function of an armature-controlled DC motor (back-emf constant = Kt):
+// Kt / ((J s + b)(L s + R) + Kt^2).
+
+// Every coefficient of the denominator is positive for accepted constants; one that under- or
+// overflowed would drop a pole or make the gain meaningless.
+bool all_positive_and_finite(const rt::ValueList& coefficients) {
+  for (const PyValue& c : coefficients) {
+    if (!(c.as_float() > 0.0) || !std::isfinite(c.as_float())) return false;
+  }
+  return true;
+}
+
+PyResult proc_dc_motor(const PyValue& J, const PyValue& b, const PyValue& Kt, const PyValue& R, const PyValue& L) {
+  OB_TRY(PyValue inertia, check_positive(J, "J"));
+  OB_TRY(PyValue friction, check_nonnegative(b, "b"));
+  OB_TRY(PyValue torque_constant, check_positive(Kt, "Kt"));
+  OB_TRY(PyValue resistance, check_positive(R, "R"));
+  OB_TRY(PyValue inductance, check_positive(L, "L"));
+  OB_TRY(PyValue d2, eval(inertia * inductance));
+  OB_TRY(PyValue d1, eval(friction * inductance + inertia * resistance));
+  OB_TRY(PyValue d0, eval(friction * resistance + torque_constant * torque_constant));
+  const PyValue den = rt::make_list({d2, d1, d0});
+  if (!all_positive_and_finite(den.as_list())) return out_of_range_refusal();
+  OB_TRY(PyValue dc_gain, eval(torque_constant / d0));
+  OB_TRY(PyValue poles, bounded_roots(den));
+  // The poles come rounded from the root finder and the other outputs keep 12 digits too.
+  return refuse_out_of_range(tidy_result(output_dict(
+      {{"num", rt::make_list({torque_constant})}, {"den", den}, {"dc_gain", dc_gain}, {"poles", poles}})));
+}
+
+}  // namespace
 
 // The bodies of the topic Modelling.
 std::span<const BodyEntry> modelling_bodies() {
-  return {};
+  static constexpr BodyEntry kBodies[] = {
+      {"ctrl_dc_motor", with_inputs<proc_dc_motor>},
+  };
+  return kBodies;
 }
 
 }  // namespace ob::control

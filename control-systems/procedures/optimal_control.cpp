@@ -1,10 +1,76 @@
+#include "framework/formula.h"
+#include "framework/input_checks.h"
+#include "framework/result_rounding.h"
+#include "matrix/regulator_answer.h"
+#include "matrix/riccati_continuous.h"
+#include "matrix/riccati_discrete.h"
+#include "matrix/value_access.h"
+#include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/value.h"
 
 namespace ob::control {
+namespace {
+
+using namespace formula;
+using rt::PyResult;
+using rt::PyValue;
+
+// ---- Matrix LQR: the Riccati solution, the optimal gain of u = -K x and the closed-loop poles.
+
+PyResult regulator(RiccatiSolver solve, const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
+  OB_TRY(PyValue read, check_lqr_weights(A, B, Q, R));
+  const rt::ValueList& w = read.as_tuple();
+  OB_TRY(PyValue answer, regulator_answer(solve, w[0], w[1], w[2], w[3]));
+  const rt::ValueList& a = answer.as_tuple();
+  return refuse_out_of_range(output_dict({{"K", a[0]}, {"P", a[1]}, {"poles", a[2]}}));
+}
+
+PyResult proc_lqr(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
+  return regulator(solve_care, A, B, Q, R);
+}
+
+PyResult proc_dlqr(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
+  return regulator(solve_dare, A, B, Q, R);
+}
+
+// ---- LQR of the first-order plant x' = a x + b u in closed form: the positive root P of
+// 2 a P - b^2 P^2 / r + q = 0, the gain K = b P / r and the closed-loop pole a - b K.
+
+// P = r (a + s) / b^2 = q / (s - a), s = sqrt(a^2 + b^2 q / r), in the form that adds two terms
+// of one sign: s - a cancels for a > 0, a + s for a < 0.
+PyResult riccati_root(const PyValue& a, const PyValue& b, const PyValue& q, const PyValue& r, const PyValue& s) {
+  OB_TRY(bool unstable_plant, holds(0 < a));
+  OB_TRY(PyValue divisor, unstable_plant ? eval(b * b) : eval(s - a));
+  // b^2 (or b^2 q / r against a^2) below the float range: P is beyond it.
+  if (is_zero(divisor)) return out_of_range_refusal();
+  if (unstable_plant) return eval(r * (a + s) / divisor);
+  return eval(q / divisor);
+}
+
+PyResult proc_scalar_lqr(const PyValue& a, const PyValue& b, const PyValue& q, const PyValue& r) {
+  OB_TRY(PyValue plant, check_finite(a, "a"));
+  OB_TRY(PyValue input, check_finite(b, "b"));
+  OB_TRY(PyValue state_weight, check_positive(q, "q"));
+  OB_TRY(PyValue input_weight, check_positive(r, "r"));
+  OB_CHECK(require(!is_zero(input), "b must not be zero"));
+  OB_TRY(PyValue s, eval(sqrt(plant * plant + input * input * state_weight / input_weight)));
+  OB_TRY(PyValue P, riccati_root(plant, input, state_weight, input_weight, s));
+  OB_TRY(PyValue K, eval(input * P / input_weight));
+  OB_TRY(PyValue pole, eval(-s));
+  return refuse_out_of_range(tidy_result(output_dict({{"P", P}, {"K", K}, {"pole", pole}})));
+}
+
+}  // namespace
 
 // The bodies of the topic Optimal control.
 std::span<const BodyEntry> optimal_control_bodies() {
-  return {};
+  static constexpr BodyEntry kBodies[] = {
+      {"ctrl_dlqr", with_inputs<proc_dlqr>},
+      {"ctrl_lqr", with_inputs<proc_lqr>},
+      {"ctrl_scalar_lqr", with_inputs<proc_scalar_lqr>},
+  };
+  return kBodies;
 }
 
 }  // namespace ob::control

@@ -1,6 +1,7 @@
 #include "procedures/procedure_results.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace ob::control {
@@ -47,6 +48,11 @@ rt::PyResult refuse_out_of_range(rt::PyResult result) {
   }
   if (!all_finite(result.value())) return out_of_range_refusal();
   return result;
+}
+
+rt::PyResult refuse_out_of_range_or_underflow(rt::PyResult result) {
+  if (!result.ok() && result.error().kind == rt::ErrorKind::ZeroDivision) return out_of_range_refusal();
+  return refuse_out_of_range(std::move(result));
 }
 
 }  // namespace ob::control

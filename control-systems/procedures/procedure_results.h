@@ -22,4 +22,8 @@ rt::PyError out_of_range_refusal();
 // (also inside a list or a complex value): then out_of_range_refusal().
 rt::PyResult refuse_out_of_range(rt::PyResult result);
 
+// refuse_out_of_range, and the same refusal for a ZeroDivision error: once a body's inputs have
+// passed its checks, a divisor made of them is zero only when it underflowed.
+rt::PyResult refuse_out_of_range_or_underflow(rt::PyResult result);
+
 }  // namespace ob::control

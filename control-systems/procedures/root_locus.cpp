@@ -1,10 +1,181 @@
+#include <utility>
+
+#include "framework/formula.h"
+#include "framework/input_checks.h"
+#include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
+#include "numerics/tf_input_check.h"
+#include "numerics/angles.h"
+#include "numerics/coefficients.h"
+#include "numerics/crossings.h"
+#include "numerics/roots.h"
+#include "procedures/bounded_roots.h"
+#include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/compare.h"
+#include "runtime/iteration_builtins.h"
+#include "runtime/methods.h"
+#include "runtime/number_builtins.h"
+#include "runtime/value.h"
 
 namespace ob::control {
+namespace {
+
+using namespace formula;
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+// ---- Breakaway and break-in points.
+
+// x after three Newton steps on p; a step at a zero derivative leaves x as it is.
+PyResult newton_three_steps(const PyValue& p, const PyValue& dp, PyValue x) {
+  for (int step = 0; step < 3; ++step) {
+    OB_TRY(PyValue d, coef_eval(dp, x));
+    if (rt::value_eq(d, int_value(0))) continue;
+    OB_TRY(PyValue value, coef_eval(p, x));
+    OB_TRY(x, eval(x - value / d));
+  }
+  return x;
+}
+
+// The real roots of N D' - N' D, each with the gain K = -D/N there, where that gain is positive.
+PyResult breakaway_pairs(const PyValue& N, const PyValue& D) {
+  OB_TRY(PyValue dD, coef_derivative(D));
+  OB_TRY(PyValue dN, coef_derivative(N));
+  OB_TRY(PyValue n_dd, coef_mul(N, dD));
+  OB_TRY(PyValue dn_d, coef_mul(dN, D));
+  OB_TRY(PyValue difference, coef_sub(n_dd, dn_d));
+  OB_TRY(PyValue P, coef_trim(difference));
+  ValueList pairs;
+  if (P.as_list().size() < 2) return rt::make_list(std::move(pairs));
+  OB_TRY(PyValue dP, coef_derivative(P));
+  OB_TRY(PyValue candidates, bounded_poly_roots(P));
+  for (const PyValue& root : candidates.as_list()) {
+    OB_TRY(PyValue r, rt::builtin_complex({root}));
+    OB_TRY(PyValue magnitude, eval(abs(r)));
+    OB_TRY(PyValue bound, scaled_tolerance(float_value(1e-7), magnitude));
+    OB_TRY(bool off_axis, holds(abs(imag(r)) > bound));
+    if (off_axis) continue;
+    OB_TRY(PyValue re, eval(real(r)));
+    OB_TRY(PyValue x, newton_three_steps(P, dP, re));
+    OB_TRY(PyValue n_x, coef_eval(N, x));
+    if (rt::value_eq(n_x, int_value(0))) continue;
+    OB_TRY(PyValue d_x, coef_eval(D, x));
+    OB_TRY(PyValue K, eval(-d_x / n_x));
+    OB_TRY(PyValue d_size, eval(abs(d_x)));
+    OB_TRY(PyValue threshold, scaled_tolerance(float_value(1e-9), d_size));
+    OB_TRY(bool on_locus, holds(K > threshold));
+    if (on_locus) pairs.push_back(rt::make_tuple({x, K}));
+  }
+  PyValue sorted = rt::make_list(std::move(pairs));
+  OB_CHECK(rt::list_sort(sorted, std::nullopt));
+  return sorted;
+}
+
+PyResult proc_breakaway_points(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
+  OB_TRY(PyValue pairs, breakaway_pairs(tf.as_tuple()[0], tf.as_tuple()[1]));
+  ValueList points;
+  ValueList gains;
+  for (const PyValue& pair : pairs.as_list()) {
+    points.push_back(pair.as_tuple()[0]);
+    gains.push_back(pair.as_tuple()[1]);
+  }
+  return refuse_out_of_range(tidy_result(output_dict({{"points", rt::make_list(std::move(points))},
+                                                      {"gains", rt::make_list(std::move(gains))},
+                                                      {"count", length_of(pairs.as_list())}})));
+}
+
+// ---- Root-locus gain and angle at a test point.
+
+PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const PyValue& s_re_input,
+                                  const PyValue& s_im_input) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, false, false, 9));
+  OB_TRY(PyValue s_re, check_finite(s_re_input, "s_re"));
+  OB_TRY(PyValue s_im, check_finite(s_im_input, "s_im"));
+  OB_TRY(PyValue s0, eval(complex(s_re, s_im)));
+  OB_TRY(PyValue n_s, coef_eval(tf.as_tuple()[0], s0));
+  OB_TRY(PyValue d_s, coef_eval(tf.as_tuple()[1], s0));
+  OB_CHECK(require(0 < abs(n_s), "the point is a zero of G(s)"));
+  OB_CHECK(require(0 < abs(d_s), "the point is a pole of G(s): the gain there is 0"));
+  OB_TRY(PyValue G, eval(n_s / d_s));
+  OB_TRY(PyValue angle, phase_degrees(G));
+  OB_TRY(PyValue K, eval(hypot(real(d_s), imag(d_s)) / hypot(real(n_s), imag(n_s))));
+  OB_TRY(PyValue angle_error, eval(180.0 - abs(angle)));
+  return refuse_out_of_range(
+      tidy_result(output_dict({{"K", K}, {"angle_deg", angle}, {"angle_error_deg", angle_error}})));
+}
+
+// ---- Root-locus asymptotes.
+
+PyResult proc_locus_asymptotes(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, false, false, 9));
+  const ValueList& N = tf.as_tuple()[0].as_list();
+  const ValueList& D = tf.as_tuple()[1].as_list();
+  const auto n = static_cast<std::int64_t>(D.size()) - 1;
+  const auto m = static_cast<std::int64_t>(N.size()) - 1;
+  OB_CHECK(require(m < n, "asymptotes need more poles than zeros"));
+  OB_TRY(PyValue pole_sum, eval(-D[1] / D[0]));
+  OB_TRY(PyValue zero_sum, m >= 1 ? eval(-N[1] / N[0]) : PyResult(float_value(0.0)));
+  const std::int64_t q = n - m;
+  OB_TRY(PyValue centroid, eval((pole_sum - zero_sum) / q));
+  ValueList angles;
+  for (std::int64_t k = 0; k < q; ++k) {
+    OB_TRY(PyValue angle, eval(int_value(2 * k + 1) * 180.0 / q));
+    angles.push_back(std::move(angle));
+  }
+  return refuse_out_of_range(tidy_result(output_dict(
+      {{"n_asymptotes", int_value(q)}, {"centroid", centroid}, {"angles_deg", rt::make_list(angles)}})));
+}
+
+// ---- Departure and arrival angles at a complex pole or zero.
+
+enum class LocusEnd { Departure, Arrival };
+
+// The angle criterion at the one complex pole (departure) or zero (arrival) of the upper half
+// plane: the tidied root and the angle in (-180, 180].
+PyResult locus_end_angle(const PyValue& num, const PyValue& den, LocusEnd end) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, end == LocusEnd::Departure, false, 9));
+  const PyValue& N = tf.as_tuple()[0];
+  const PyValue& D = tf.as_tuple()[1];
+  OB_CHECK(require(0 < N.as_list()[0] * D.as_list()[0],
+                   "the leading coefficients must have the same sign (the K > 0 locus)"));
+  OB_TRY(PyValue poles, bounded_poly_roots(D));
+  OB_TRY(PyValue zeros, bounded_poly_roots(N));
+  const bool departure = end == LocusEnd::Departure;
+  const PyValue& studied = departure ? poles : zeros;
+  OB_TRY(PyValue tidied, tidy_roots(studied, float_value(1e-9)));
+  OB_TRY(PyValue r, require_one_conjugate_pair(tidied, rt::make_str(departure ? "poles" : "zeros")));
+  PyValue others = rt::make_list(studied.as_list());
+  OB_TRY(PyValue indices, int_range_list(0, static_cast<std::int64_t>(studied.as_list().size()), 1));
+  OB_TRY(PyValue nearest, rt::builtin_min_max_key(indices, nearest_index_key_function(others, r)));
+  OB_CHECK(rt::call_method(others, "pop", {nearest}));
+  OB_TRY(PyValue angle, sum_angles_deg(r, departure ? zeros : poles, others));
+  return refuse_out_of_range(tidy_result(departure ? output_dict({{"pole", r}, {"departure_deg", angle}})
+                                                   : output_dict({{"zero", r}, {"arrival_deg", angle}})));
+}
+
+PyResult proc_departure_angle(const PyValue& num, const PyValue& den) {
+  return locus_end_angle(num, den, LocusEnd::Departure);
+}
+
+PyResult proc_arrival_angle(const PyValue& num, const PyValue& den) {
+  return locus_end_angle(num, den, LocusEnd::Arrival);
+}
+
+}  // namespace
 
 // The bodies of the topic Root locus.
 std::span<const BodyEntry> root_locus_bodies() {
-  return {};
+  static constexpr BodyEntry kBodies[] = {
+      {"ctrl_arrival_angle", with_inputs<proc_arrival_angle>},
+      {"ctrl_breakaway_points", with_inputs<proc_breakaway_points>},
+      {"ctrl_departure_angle", with_inputs<proc_departure_angle>},
+      {"ctrl_locus_asymptotes", with_inputs<proc_locus_asymptotes>},
+      {"ctrl_locus_gain_at_point", with_inputs<proc_locus_gain_at_point>},
+  };
+  return kBodies;
 }
 
 }  // namespace ob::control

@@ -1,10 +1,341 @@
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "framework/formula.h"
+#include "framework/input_checks.h"
+#include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
+#include "numerics/tf_input_check.h"
+#include "matrix/ackermann.h"
+#include "matrix/exact_elimination.h"
+#include "matrix/exact_spectrum.h"
+#include "matrix/linear_solve.h"
+#include "matrix/lyapunov.h"
+#include "matrix/matrix_exponential.h"
+#include "matrix/matrix_ops.h"
+#include "matrix/negligible_entries.h"
+#include "matrix/realisations.h"
+#include "matrix/rounded_entries.h"
+#include "matrix/value_access.h"
+#include "procedures/bounded_roots.h"
+#include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/number_builtins.h"
+#include "runtime/value.h"
 
 namespace ob::control {
+namespace {
+
+using namespace formula;
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+// The inputs as read_state_space returned them, each made an exact Fraction of the double's own
+// value: matrices and vectors entry by entry, a number by itself.
+rt::Result<ValueList> exact_inputs(const PyValue& read) {
+  ValueList exact;
+  for (const PyValue& x : read.as_list()) {
+    OB_TRY(PyValue q, x.is(rt::Kind::List) ? to_fraction_matrix(x) : rt::builtin_fraction({x}));
+    exact.push_back(std::move(q));
+  }
+  return exact;
+}
+
+rt::Result<ValueList> read_exact(const PyValue& A, const PyValue& B, const PyValue& C, const PyValue& D) {
+  OB_TRY(PyValue read, read_state_space(A, B, C, D));
+  return exact_inputs(read);
+}
+
+// The eigenvalues of a matrix whose characteristic polynomial is formed exactly: the float
+// coefficients, their roots, the largest real part and whether it lies strictly left of 0.
+struct Spectrum {
+  PyValue coefficients;
+  PyValue roots;
+  PyValue largest_real;
+  PyValue stable;
+};
+
+rt::Result<Spectrum> exact_spectrum(const PyValue& exact_matrix) {
+  OB_TRY(PyValue p, char_poly_floats(exact_matrix));
+  OB_TRY(PyValue found, bounded_roots(p));
+  OB_TRY(PyValue m, largest_real_part(found));
+  OB_TRY(PyValue stable, eval(m < 0));
+  return Spectrum{p, found, m, stable};
+}
+
+// ---- Controllable canonical realisation of a transfer function.
+
+PyResult proc_tf_to_ss(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
+  OB_TRY(PyValue ss, tf_to_ss(tf.as_tuple()[0], tf.as_tuple()[1]));
+  const ValueList& m = ss.as_tuple();
+  return refuse_out_of_range(tidy_result(output_dict({{"A", m[0]}, {"B", m[1]}, {"C", m[2]}, {"D", m[3]}})));
+}
+
+// ---- Transfer function of a state-space model, in exact fractions.
+
+PyResult proc_ss_to_tf(const PyValue& A, const PyValue& B, const PyValue& C, const PyValue& D) {
+  OB_TRY(ValueList q, read_exact(A, B, C, D));
+  OB_TRY(PyValue tf, ss_to_tf(q[0], q[1], q[2], q[3]));
+  OB_TRY(PyValue num, rounded_entries(tf.as_tuple()[0]));
+  OB_TRY(PyValue den, rounded_entries(tf.as_tuple()[1]));
+  return refuse_out_of_range(output_dict({{"num", num}, {"den", den}}));
+}
+
+// ---- DC gain D - C A^-1 B, solved exactly.
+
+constexpr std::string_view kSingularA = "A is singular (an eigenvalue at 0): the DC gain is infinite";
+
+// x with A x = B in Fractions. The solver's only Value error here is its singular pivot, which
+// for this equation means an eigenvalue at 0.
+PyResult exact_equilibrium(const PyValue& A, const PyValue& B) {
+  PyResult x = [&]() -> PyResult {
+    OB_TRY(PyValue qA, to_fraction_matrix(A));
+    OB_TRY(PyValue qB, to_fraction_matrix(B));
+    return matrix_solve(qA, qB, PyValue::from_bool(true));
+  }();
+  if (!x.ok() && x.error().kind == rt::ErrorKind::Value) return rt::PyError::value(std::string(kSingularA));
+  return x;
+}
+
+PyResult proc_ss_dc_gain(const PyValue& A, const PyValue& B, const PyValue& C, const PyValue& D) {
+  OB_TRY(PyValue read, read_state_space(A, B, C, D));
+  const ValueList& m = read.as_list();
+  OB_TRY(PyValue x, exact_equilibrium(m[0], m[1]));
+  OB_TRY(PyValue d, rt::builtin_fraction({m[3]}));
+  OB_TRY(PyValue c, to_fraction_matrix(m[2]));
+  // C x as sum(C[i] * x[i] for each i): the single row of [C] times x.
+  OB_TRY(PyValue cx_list, mat_vec_mul(rt::make_list({c}), x));
+  OB_TRY(PyValue g, eval(to_float(d - cx_list.as_list()[0])));
+  OB_TRY(PyValue gain, round12(g));
+  return refuse_out_of_range(output_dict({{"dc_gain", gain}}));
+}
+
+// ---- State-transition matrix and state response, by the matrix exponential.
+
+constexpr std::string_view kExponentLimit = "|A| t is too large for an accurate matrix exponential here (limit 40)";
+
+PyResult proc_state_transition(const PyValue& A, const PyValue& t) {
+  OB_TRY(PyValue read, read_state_space(A, PyValue::none(), PyValue::none(), PyValue::none()));
+  const PyValue a = read.as_list()[0];
+  OB_TRY(PyValue time, check_finite(t, "t"));
+  OB_TRY(PyValue norm, matrix_norm_inf(a));
+  OB_CHECK(require(norm * abs(time) <= 40, kExponentLimit));
+  OB_TRY(PyValue M, mat_scale(a, time));
+  OB_TRY(PyValue Phi, matrix_exp(M));
+  OB_TRY(PyValue shown, tidy_matrix(Phi));
+  return refuse_out_of_range(output_dict({{"Phi", shown}}));
+}
+
+// [[A t, (B u) t], [0, 0]]: its exponential holds e^(A t) in the upper-left block and the
+// response to the constant input in the last column.
+PyResult augmented_input_matrix(const PyValue& A, const PyValue& B, const PyValue& u, const PyValue& t,
+                                std::int64_t n) {
+  return matrix_over(n + 1, n + 1, [&](std::int64_t i, std::int64_t j) -> PyResult {
+    if (i == n) return float_value(0.0);
+    if (j == n) {
+      OB_TRY(PyValue b, item(B, i));
+      return eval(b * u * t);
+    }
+    OB_TRY(PyValue a, entry(A, i, j));
+    return eval(a * t);
+  });
+}
+
+// x[i] = sum(E[i][j] * x0[j] for j below n) + E[i][n].
+PyResult state_from_exponential(const PyValue& E, const PyValue& x0, std::int64_t n) {
+  ValueList x;
+  for (std::int64_t i = 0; i < n; ++i) {
+    OB_TRY(PyValue row, item(E, i));
+    OB_TRY(PyValue free, sum_over(n, [&](std::int64_t j) -> PyResult {
+             OB_TRY(PyValue e, item(row, j));
+             OB_TRY(PyValue start, item(x0, j));
+             return eval(e * start);
+           }));
+    OB_TRY(PyValue forced, item(row, n));
+    OB_TRY(PyValue xi, eval(free + forced));
+    x.push_back(std::move(xi));
+  }
+  return rt::make_list(std::move(x));
+}
+
+// The tidied {"x": x(t)}. A large input column can overflow the exponential even under the limit
+// on A.
+PyResult state_response(const PyValue& A, const PyValue& B, const PyValue& x0, const PyValue& u,
+                        const PyValue& t, std::int64_t n) {
+  OB_TRY(PyValue M, augmented_input_matrix(A, B, u, t, n));
+  OB_TRY(PyValue E, matrix_exp(M));
+  OB_TRY(PyValue x, state_from_exponential(E, x0, n));
+  OB_TRY(PyValue cleaned, clean_matrix(x, float_value(1e-11)));
+  return tidy_result(output_dict({{"x", cleaned}}));
+}
+
+PyResult proc_ss_response(const PyValue& A, const PyValue& B, const PyValue& x0, const PyValue& u,
+                          const PyValue& t) {
+  OB_TRY(PyValue read, read_state_space(A, B, PyValue::none(), PyValue::none()));
+  const PyValue a = read.as_list()[0];
+  OB_TRY(std::int64_t n, length(a));
+  OB_TRY(PyValue start, read_number_list(x0, "x0", n, n));
+  OB_TRY(PyValue input, check_finite(u, "u"));
+  OB_TRY(PyValue time, check_nonnegative(t, "t"));
+  OB_TRY(PyValue norm, matrix_norm_inf(a));
+  OB_CHECK(require(norm * time <= 40, kExponentLimit));
+  return refuse_out_of_range(state_response(a, read.as_list()[1], start, input, time, n));
+}
+
+// ---- Eigenvalues of a state matrix.
+
+PyResult proc_ss_eigenvalues(const PyValue& A) {
+  OB_TRY(ValueList q, read_exact(A, PyValue::none(), PyValue::none(), PyValue::none()));
+  OB_TRY(Spectrum s, exact_spectrum(q[0]));
+  OB_TRY(PyValue poly, rounded_entries(s.coefficients));
+  OB_TRY(PyValue largest, round12(s.largest_real));
+  return refuse_out_of_range(
+      output_dict({{"eigenvalues", s.roots}, {"char_poly", poly}, {"max_real_part", largest}, {"stable", s.stable}}));
+}
+
+// ---- Controllability and observability matrices and their exact rank.
+
+// The rank test of an exact n x n matrix W: W shown rounded, its rank, whether the rank is n,
+// and its determinant.
+PyResult rank_test(const PyValue& W, std::int64_t n, std::string_view matrix_name, std::string_view verdict_name,
+                   std::string_view det_name) {
+  OB_TRY(PyValue rank, matrix_rank(W));
+  OB_TRY(PyValue det, matrix_det(W));
+  OB_TRY(PyValue shown, rounded_entries(W));
+  OB_TRY(PyValue det_shown, rounded_entries(det));
+  const PyValue full = PyValue::from_bool(rt::value_eq(rank, int_value(n)));
+  return refuse_out_of_range(
+      output_dict({{matrix_name, shown}, {"rank", rank}, {verdict_name, full}, {det_name, det_shown}}));
+}
+
+PyResult proc_controllability(const PyValue& A, const PyValue& B) {
+  OB_TRY(ValueList q, read_exact(A, B, PyValue::none(), PyValue::none()));
+  OB_TRY(std::int64_t n, length(q[0]));
+  OB_TRY(PyValue Wc, ctrb_matrix(q[0], q[1]));
+  return rank_test(Wc, n, "Wc", "controllable", "det_Wc");
+}
+
+// The rows C, C A, ..., C A^(n-1) are the columns C, A^T C, ... of the controllability matrix
+// of (A^T, C).
+PyResult proc_observability(const PyValue& A, const PyValue& C) {
+  OB_TRY(ValueList q, read_exact(A, PyValue::none(), C, PyValue::none()));
+  OB_TRY(std::int64_t n, length(q[0]));
+  OB_TRY(PyValue At, mat_transpose(q[0]));
+  OB_TRY(PyValue columns, ctrb_matrix(At, q[1]));
+  OB_TRY(PyValue Wo, mat_transpose(columns));
+  return rank_test(Wo, n, "Wo", "observable", "det_Wo");
+}
+
+// ---- Controllability and observability Gramians, solved exactly.
+
+constexpr std::string_view kUnstableForGramian = "A must be stable for the infinite-horizon Gramian";
+
+// v v^T, entry [i][j] = v[i] * v[j].
+PyResult outer_square(const PyValue& v, std::int64_t n) {
+  return matrix_over(n, n, [&](std::int64_t i, std::int64_t j) -> PyResult {
+    OB_TRY(PyValue vi, item(v, i));
+    OB_TRY(PyValue vj, item(v, j));
+    return eval(vi * vj);
+  });
+}
+
+enum class GramianOf { Controllability, Observability };
+
+// The Gramian W of a stable A (read[0]) and its vector (read[1]) from M^T W + W M + v v^T = 0
+// in Fractions: M = A^T gives A Wc + Wc A^T + B B^T = 0, M = A gives A^T Wo + Wo A + C^T C = 0.
+PyResult gramian(const PyValue& read, GramianOf kind, std::string_view matrix_name, std::string_view verdict_name) {
+  OB_TRY(ValueList q, exact_inputs(read));
+  OB_TRY(Spectrum s, exact_spectrum(q[0]));
+  OB_CHECK(require(s.stable, kUnstableForGramian));
+  OB_TRY(std::int64_t n, length(q[0]));
+  OB_TRY(PyValue M, kind == GramianOf::Controllability ? mat_transpose(q[0]) : PyResult(q[0]));
+  OB_TRY(PyValue weight, outer_square(q[1], n));
+  OB_TRY(PyValue W, solve_lyapunov(M, weight, PyValue::from_bool(true)));
+  OB_TRY(PyValue det, matrix_det(W));
+  OB_TRY(PyValue shown, rounded_entries(W));
+  return refuse_out_of_range(output_dict({{matrix_name, shown}, {verdict_name, PyValue::from_bool(!is_zero(det))}}));
+}
+
+PyResult proc_ctrb_gramian(const PyValue& A, const PyValue& B) {
+  OB_TRY(PyValue read, read_state_space(A, B, PyValue::none(), PyValue::none()));
+  return gramian(read, GramianOf::Controllability, "Wc", "controllable");
+}
+
+PyResult proc_obsv_gramian(const PyValue& A, const PyValue& C) {
+  OB_TRY(PyValue read, read_state_space(A, PyValue::none(), C, PyValue::none()));
+  return gramian(read, GramianOf::Observability, "Wo", "observable");
+}
+
+// ---- Closed-loop poles under state feedback u = -K x.
+
+PyResult proc_state_feedback_poles(const PyValue& A, const PyValue& B, const PyValue& K) {
+  OB_TRY(PyValue read, read_state_space(A, B, PyValue::none(), PyValue::none()));
+  OB_TRY(std::int64_t n, length(read.as_list()[0]));
+  OB_TRY(PyValue gain, read_number_list(K, "K", n, n));
+  OB_TRY(ValueList q, exact_inputs(read));
+  OB_TRY(PyValue exact_gain, to_fraction_matrix(gain));
+  OB_TRY(PyValue closed_loop, closed_loop_matrix(q[0], q[1], exact_gain));
+  OB_TRY(Spectrum s, exact_spectrum(closed_loop));
+  OB_TRY(PyValue poly, rounded_entries(s.coefficients));
+  return refuse_out_of_range(output_dict({{"char_poly", poly}, {"poles", s.roots}, {"stable", s.stable}}));
+}
+
+// ---- Pole placement by Ackermann's formula: state feedback, observer and deadbeat gains.
+
+// The exact gain placing the roots of alpha for the pair (A, B), shown rounded under `name`.
+PyResult placed_gain(std::string_view name, const PyValue& A, const PyValue& B, const PyValue& alpha) {
+  OB_TRY(PyValue gain, place_poles_ackermann(A, B, alpha));
+  OB_TRY(PyValue shown, rounded_entries(gain));
+  return refuse_out_of_range(output_dict({{name, shown}}));
+}
+
+PyResult proc_ackermann(const PyValue& A, const PyValue& B, const PyValue& alpha) {
+  OB_TRY(PyValue read, read_state_space(A, B, PyValue::none(), PyValue::none()));
+  OB_TRY(PyValue poly, read_number_list(alpha, "alpha", 2, 7));
+  return placed_gain("K", read.as_list()[0], read.as_list()[1], poly);
+}
+
+// L^T is the state-feedback gain of the dual pair (A^T, C^T).
+PyResult proc_observer_gain(const PyValue& A, const PyValue& C, const PyValue& alpha) {
+  OB_TRY(PyValue read, read_state_space(A, PyValue::none(), C, PyValue::none()));
+  OB_TRY(PyValue poly, read_number_list(alpha, "alpha", 2, 7));
+  OB_TRY(PyValue At, mat_transpose(read.as_list()[0]));
+  return placed_gain("L", At, read.as_list()[1], poly);
+}
+
+// Every pole at z = 0: alpha(z) = z^n, written [1.0] + [0.0] * n.
+PyResult proc_deadbeat_gain(const PyValue& A, const PyValue& B) {
+  OB_TRY(PyValue read, read_state_space(A, B, PyValue::none(), PyValue::none()));
+  OB_TRY(std::int64_t n, length(read.as_list()[0]));
+  OB_TRY(PyValue alpha, eval(rt::make_list({float_value(1.0)}) + rt::make_list({float_value(0.0)}) * n));
+  return placed_gain("K", read.as_list()[0], read.as_list()[1], alpha);
+}
+
+}  // namespace
 
 // The bodies of the topic State space.
 std::span<const BodyEntry> state_space_bodies() {
-  return {};
+  static constexpr BodyEntry kBodies[] = {
+      {"ctrl_ackermann", with_inputs<proc_ackermann>},
+      {"ctrl_controllability", with_inputs<proc_controllability>},
+      {"ctrl_ctrb_gramian", with_inputs<proc_ctrb_gramian>},
+      {"ctrl_deadbeat_gain", with_inputs<proc_deadbeat_gain>},
+      {"ctrl_observability", with_inputs<proc_observability>},
+      {"ctrl_observer_gain", with_inputs<proc_observer_gain>},
+      {"ctrl_obsv_gramian", with_inputs<proc_obsv_gramian>},
+      {"ctrl_ss_dc_gain", with_inputs<proc_ss_dc_gain>},
+      {"ctrl_ss_eigenvalues", with_inputs<proc_ss_eigenvalues>},
+      {"ctrl_ss_response", with_inputs<proc_ss_response>},
+      {"ctrl_ss_to_tf", with_inputs<proc_ss_to_tf>},
+      {"ctrl_state_feedback_poles", with_inputs<proc_state_feedback_poles>},
+      {"ctrl_state_transition", with_inputs<proc_state_transition>},
+      {"ctrl_tf_to_ss", with_inputs<proc_tf_to_ss>},
+  };
+  return kBodies;
 }
 
 }  // namespace ob::control

@@ -6,6 +6,7 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "numerics/tf_input_check.h"
+#include "numerics/time_response.h"
 #include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "runtime/arithmetic.h"
@@ -50,7 +51,13 @@ PyResult pole_measure(const PyValue& pole, DcPoint point) {
   return rt::builtin_abs(z);
 }
 
-rt::Status require_stable(const PyValue& den, DcPoint point) {
+bool is_finite_float(const PyValue& x) {
+  return !x.is(rt::Kind::Float) || std::isfinite(x.as_float());
+}
+
+}  // namespace
+
+rt::Status require_stable(const PyValue& den, DcPoint point, std::string_view refusal) {
   OB_TRY(PyValue poles, bounded_roots(den));
   rt::ValueList measures;
   for (const PyValue& pole : poles.as_list()) {
@@ -58,16 +65,26 @@ rt::Status require_stable(const PyValue& den, DcPoint point) {
     measures.push_back(std::move(measure));
   }
   OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(std::move(measures))}, true));
-  const Twin& twin = twin_of(point);
-  OB_TRY(bool stable, rt::value_lt(largest, PyValue::from_int(twin.stability_bound)));
-  return require(stable, twin.stability_refusal);
+  OB_TRY(bool stable, rt::value_lt(largest, PyValue::from_int(twin_of(point).stability_bound)));
+  return require(stable, refusal);
 }
 
-bool is_finite_float(const PyValue& x) {
-  return !x.is(rt::Kind::Float) || std::isfinite(x.as_float());
+PyResult gain_at_dc_point(const PyValue& num, const PyValue& den, DcPoint point) {
+  OB_TRY(PyValue n_at_dc, value_at_dc(num, point));
+  OB_TRY(PyValue d_at_dc, value_at_dc(den, point));
+  // A sum of coefficients beyond the float range would make the quotient 0.0 or NaN, not the
+  // DC gain.
+  if (!is_finite_float(n_at_dc) || !is_finite_float(d_at_dc)) return out_of_range_refusal();
+  return rt::value_truediv(n_at_dc, d_at_dc);
 }
 
-}  // namespace
+rt::Result<OriginFactors> split_origin_factors(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue n, count_zero_roots(num));
+  OB_TRY(PyValue d, count_zero_roots(den));
+  const rt::ValueList& n_parts = n.as_tuple();
+  const rt::ValueList& d_parts = d.as_tuple();
+  return OriginFactors{n_parts[0], n_parts[1], d_parts[0], d_parts[1]};
+}
 
 PyResult dc_gain_and_final_value(const PyValue& num, const PyValue& den, const PyValue& A, DcPoint point) {
   OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
@@ -76,13 +93,8 @@ PyResult dc_gain_and_final_value(const PyValue& num, const PyValue& den, const P
   OB_TRY(PyValue step, check_finite(A, "A"));
   OB_TRY(PyValue d_at_dc, value_at_dc(D, point));
   OB_CHECK(require(!rt::value_eq(d_at_dc, PyValue::from_int(0)), twin_of(point).pole_refusal));
-  OB_CHECK(require_stable(D, point));
-  OB_TRY(PyValue n_at_dc, value_at_dc(N, point));
-  OB_TRY(PyValue d_again, value_at_dc(D, point));
-  // A sum of coefficients beyond the float range would make the quotient 0.0 or NaN, not the
-  // DC gain.
-  if (!is_finite_float(n_at_dc) || !is_finite_float(d_again)) return out_of_range_refusal();
-  OB_TRY(PyValue g, rt::value_truediv(n_at_dc, d_again));
+  OB_CHECK(require_stable(D, point, twin_of(point).stability_refusal));
+  OB_TRY(PyValue g, gain_at_dc_point(N, D, point));
   OB_TRY(PyValue final_value, rt::value_mul(g, step));
   return refuse_out_of_range(tidy_result(output_dict({{"dc_gain", g}, {"final_value", final_value}})));
 }

@@ -1,10 +1,485 @@
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "framework/formula.h"
+#include "framework/input_checks.h"
+#include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
+#include "numerics/tf_input_check.h"
+#include "matrix/matrix_exponential.h"
+#include "matrix/value_access.h"
+#include "numerics/coefficients.h"
+#include "numerics/second_order_step.h"
+#include "numerics/time_response.h"
+#include "procedures/bounded_roots.h"
+#include "procedures/procedure_results.h"
+#include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/compare.h"
+#include "runtime/items.h"
+#include "runtime/value.h"
 
 namespace ob::control {
+namespace {
+
+using namespace formula;
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
+// ---- First-order step responses: K/(tau s + 1), with and without a dead time. 1 - e^(-x) is
+// computed through expm1 so that a small t/tau keeps its precision.
+
+rt::Status require_gain_and_step(const PyValue& K, const PyValue& A) {
+  return require(!is_zero(K) && !is_zero(A), "K and A must not be zero");
+}
+
+PyResult proc_first_order_step(const PyValue& K, const PyValue& tau, const PyValue& t, const PyValue& A) {
+  OB_TRY(PyValue gain, check_finite(K, "K"));
+  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
+  OB_TRY(PyValue time, check_nonnegative(t, "t"));
+  OB_TRY(PyValue step, check_finite(A, "A"));
+  OB_CHECK(require_gain_and_step(gain, step));
+  OB_TRY(PyValue fraction, eval(-expm1(-time / time_constant)));
+  OB_TRY(PyValue y, eval(gain * step * fraction));
+  OB_TRY(PyValue y_final, eval(gain * step));
+  return refuse_out_of_range(tidy_result(output_dict({{"y", y}, {"fraction", fraction}, {"y_final", y_final}})));
+}
+
+PyResult proc_fopdt_step(const PyValue& K, const PyValue& tau, const PyValue& theta, const PyValue& t,
+                         const PyValue& A) {
+  OB_TRY(PyValue gain, check_finite(K, "K"));
+  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
+  OB_TRY(PyValue delay, check_nonnegative(theta, "theta"));
+  OB_TRY(PyValue time, check_nonnegative(t, "t"));
+  OB_TRY(PyValue step, check_finite(A, "A"));
+  OB_CHECK(require_gain_and_step(gain, step));
+  // Up to the dead time the output has not moved; at t = theta both branches give zero.
+  OB_TRY(bool waiting, holds(time <= delay));
+  PyValue y = float_value(0.0);
+  if (!waiting) {
+    OB_TRY(y, eval(-gain * step * expm1(-(time - delay) / time_constant)));
+  }
+  return refuse_out_of_range(tidy_result(output_dict({{"y", y}})));
+}
+
+// ---- First-order specifications and the proportionally controlled first-order loop.
+
+PyResult proc_first_order_specs(const PyValue& K, const PyValue& tau) {
+  OB_TRY(PyValue gain, check_finite(K, "K"));
+  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
+  OB_CHECK(require(!is_zero(gain), "K must not be zero"));
+  // The exact crossing times of 1 - e^(-t/tau): 10 % to 90 %, and into the 2 % and 5 % bands.
+  OB_TRY(PyValue rise_time, eval(time_constant * log(9.0)));
+  OB_TRY(PyValue settling_time_2, eval(time_constant * log(50.0)));
+  OB_TRY(PyValue settling_time_5, eval(time_constant * log(20.0)));
+  OB_TRY(PyValue bandwidth, eval(1.0 / time_constant));
+  return refuse_out_of_range(tidy_result(output_dict({{"time_constant", time_constant},
+                                                      {"rise_time", rise_time},
+                                                      {"settling_time_2", settling_time_2},
+                                                      {"settling_time_5", settling_time_5},
+                                                      {"bandwidth", bandwidth},
+                                                      {"dc_gain", gain}})));
+}
+
+// T(s) = K Kp / (tau s + 1 + K Kp) under unity feedback.
+PyResult proc_closed_loop_first_order_p(const PyValue& K, const PyValue& tau, const PyValue& Kp) {
+  OB_TRY(PyValue gain, check_finite(K, "K"));
+  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
+  OB_TRY(PyValue controller_gain, check_finite(Kp, "Kp"));
+  OB_TRY(PyValue L, eval(gain * controller_gain));
+  OB_CHECK(require(0 < 1 + L, "the closed loop is unstable (1 + K Kp must be positive)"));
+  OB_TRY(PyValue dc_gain_cl, eval(L / (1 + L)));
+  OB_TRY(PyValue tau_cl, eval(time_constant / (1 + L)));
+  OB_TRY(PyValue ess, eval(1.0 / (1 + L)));
+  OB_TRY(PyValue pole, eval(-(1 + L) / time_constant));
+  return refuse_out_of_range(
+      tidy_result(output_dict({{"dc_gain_cl", dc_gain_cl}, {"tau_cl", tau_cl}, {"ess", ess}, {"pole", pole}})));
+}
+
+// ---- Final-value theorem: lim s Y(s) at s = 0, after the factors s are cancelled.
+
+PyResult proc_final_value_theorem(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, false, false, 9));
+  OB_TRY(OriginFactors y, split_origin_factors(tf.as_tuple()[0], tf.as_tuple()[1]));
+  OB_TRY(PyValue poles_at_origin, eval(y.den_zeros - y.num_zeros));
+  OB_CHECK(require(poles_at_origin <= 1, "Y(s) has a repeated pole at the origin: y(t) grows without bound"));
+  // den = c s^k has no pole besides the origin.
+  if (y.den_r.as_list().size() >= 2) {
+    OB_CHECK(require_stable(y.den_r, DcPoint::Continuous,
+                            "s Y(s) has a pole in the right half plane or on the imaginary axis: the final value "
+                            "theorem does not apply"));
+  }
+  PyValue final_value = float_value(0.0);
+  if (rt::value_eq(poles_at_origin, int_value(1))) {
+    OB_TRY(final_value, gain_at_dc_point(y.num_r, y.den_r, DcPoint::Continuous));
+  }
+  return refuse_out_of_range(tidy_result(output_dict({{"final_value", final_value}})));
+}
+
+// ---- Damping ratio from overshoot: OS = exp(-zeta pi / sqrt(1 - zeta^2)) inverted.
+
+PyResult proc_damping_from_overshoot(const PyValue& OS) {
+  OB_TRY(PyValue overshoot, check_finite(OS, "OS"));
+  OB_CHECK(require(0 < overshoot && overshoot < 1, "the overshoot must lie strictly between 0 and 100 %"));
+  const PyValue pi = const_pi();
+  OB_TRY(PyValue a, eval(log(overshoot)));
+  OB_TRY(PyValue zeta, eval(-a / sqrt(pi * pi + a * a)));
+  OB_TRY(PyValue pole_angle_deg, eval(degrees(acos(zeta))));
+  return tidy_result(output_dict({{"zeta", zeta}, {"pole_angle_deg", pole_angle_deg}}));
+}
+
+// ---- Second-order settling and rise times.
+
+PyResult settling_time(const PyValue& zeta_in, const PyValue& wn_in, const PyValue& band_in) {
+  OB_TRY(PyValue zeta, check_finite(zeta_in, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
+  OB_TRY(PyValue band, check_finite(band_in, "band"));
+  OB_CHECK(
+      require(0 < zeta && zeta < 1, "the settling-time rule is for an underdamped system: 0 < zeta < 1"));
+  OB_TRY(bool stated_band, rt::value_contains(rt::make_tuple({float_value(0.02), float_value(0.05)}), band));
+  OB_CHECK(require(stated_band, "the rule of thumb is stated for a 2 % or a 5 % band"));
+  OB_TRY(PyValue sigma, eval(zeta * wn));
+  OB_TRY(PyValue Ts, rt::value_eq(band, float_value(0.02)) ? eval(4.0 / sigma) : eval(3.0 / sigma));
+  OB_TRY(PyValue Ts_envelope, eval(-log(band * sqrt(1 - zeta * zeta)) / sigma));
+  OB_TRY(PyValue time_constant, eval(1.0 / sigma));
+  return tidy_result(
+      output_dict({{"Ts", Ts}, {"Ts_envelope", Ts_envelope}, {"time_constant", time_constant}}));
+}
+
+PyResult proc_settling_time(const PyValue& zeta, const PyValue& wn, const PyValue& band) {
+  return refuse_out_of_range_or_underflow(settling_time(zeta, wn, band));
+}
+
+PyResult rise_time_second(const PyValue& zeta_in, const PyValue& wn_in) {
+  OB_TRY(PyValue zeta, check_finite(zeta_in, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
+  OB_CHECK(require(0 < zeta && zeta < 1, "the rise-time formulas need an underdamped system: 0 < zeta < 1"));
+  const PyValue pi = const_pi();
+  OB_TRY(PyValue wd, eval(wn * sqrt(1 - zeta * zeta)));
+  // Up to the first peak the response rises monotonically, so each level is crossed once there.
+  OB_TRY(PyValue tp, eval(pi / wd));
+  OB_TRY(PyValue t10,
+         find_time_crossing(step_level_function(zeta, wn, float_value(0.1)), float_value(0.0), tp));
+  OB_TRY(PyValue t90,
+         find_time_crossing(step_level_function(zeta, wn, float_value(0.9)), float_value(0.0), tp));
+  OB_TRY(PyValue Tr_0_100, eval((pi - acos(zeta)) / wd));
+  OB_TRY(PyValue Tr_10_90, eval(t90 - t10));
+  return tidy_result(
+      output_dict({{"Tr_0_100", Tr_0_100}, {"Tr_10_90", Tr_10_90}, {"t10", t10}, {"t90", t90}}));
+}
+
+PyResult proc_rise_time_second(const PyValue& zeta, const PyValue& wn) {
+  return refuse_out_of_range_or_underflow(rise_time_second(zeta, wn));
+}
+
+// The deviations |y - 1| = exp(-sigma k T) of the response's extrema at t = k T, k = 1, 2, ...,
+// fall as k grows. Whether the k-th lies inside the band, its product formed as -sigma, times k,
+// times T.
+struct ExtremumDeviation {
+  PyValue sigma, T, band;
+  rt::Result<bool> inside(const PyValue& k) const { return holds(exp(-sigma * k * T) <= band); }
+};
+
+// The last index outside the band next to `origin`, searched downwards from an origin inside it
+// (stopping at 0) or upwards from one outside it: what stepping k one at a time ends on. For
+// damping ratios near 1e-16 and below, the first estimate of k is so large that single steps no
+// longer change the rounded product, and stepping one at a time would take as many steps as
+// 1/zeta. Since `inside` holds for every index above one that it holds for, strides that double
+// until the other side is reached and then a halving search end on the same index within about
+// 2 log2(k) tests.
+rt::Result<PyValue> last_outside_near(const ExtremumDeviation& d, const PyValue& origin, bool origin_inside) {
+  PyValue outside;
+  PyValue inside;
+  (origin_inside ? inside : outside) = origin;
+  for (PyValue stride = int_value(1);;) {
+    OB_TRY(PyValue candidate, origin_inside ? eval(max(origin - stride, 0)) : eval(origin + stride));
+    bool candidate_inside = false;  // index 0 (the start, deviation 1) always counts as outside
+    if (!rt::value_eq(candidate, int_value(0))) {
+      OB_TRY(candidate_inside, d.inside(candidate));
+    }
+    const bool crossed = candidate_inside != origin_inside;
+    (candidate_inside ? inside : outside) = std::move(candidate);
+    if (crossed) break;
+    OB_TRY(stride, eval(stride * 2));
+  }
+  for (;;) {
+    OB_TRY(bool adjacent, holds(inside - outside <= 1));
+    if (adjacent) return outside;
+    OB_TRY(PyValue mid, eval(floordiv(outside + inside, 2)));
+    OB_TRY(bool mid_inside, d.inside(mid));
+    (mid_inside ? inside : outside) = std::move(mid);
+  }
+}
+
+// The index k of the last extremum outside the band, or 0: the first estimate corrected by
+// "while k > 0 and extremum k is inside: k = k - 1", then "while extremum k + 1 is outside:
+// k = k + 1".
+rt::Result<PyValue> last_extremum_outside(const ExtremumDeviation& d, PyValue k) {
+  OB_TRY(bool positive, holds(k > 0));
+  if (positive) {
+    OB_TRY(bool k_inside, d.inside(k));
+    if (k_inside) {
+      OB_TRY(k, last_outside_near(d, k, true));
+    }
+  }
+  OB_TRY(PyValue next, eval(k + 1));
+  OB_TRY(bool next_inside, d.inside(next));
+  if (next_inside) return k;
+  return last_outside_near(d, next, false);
+}
+
+PyResult true_settling_time(const PyValue& zeta_in, const PyValue& wn_in, const PyValue& band_in) {
+  OB_TRY(PyValue zeta, check_finite(zeta_in, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
+  OB_TRY(PyValue band, check_finite(band_in, "band"));
+  OB_CHECK(require(0 < zeta && zeta < 1, "this capability is for an underdamped system: 0 < zeta < 1"));
+  OB_CHECK(require(0 < band && band < 0.5, "the band must lie between 0 and 50 %"));
+  const PyValue pi = const_pi();
+  OB_TRY(PyValue sigma, eval(zeta * wn));
+  OB_TRY(PyValue wd, eval(wn * sqrt(1 - zeta * zeta)));
+  OB_TRY(PyValue T, eval(pi / wd));
+  const ExtremumDeviation deviation{sigma, T, band};
+  OB_TRY(PyValue estimate, eval(to_int(floor(log(1.0 / band) / (sigma * T)))));
+  // k: 0, or the last extremum strictly outside the band.
+  OB_TRY(PyValue k, last_extremum_outside(deviation, estimate));
+  // After extremum k the response crosses 1 within one period, and |y - 1| falls monotonically
+  // until then, so it meets the band edge exactly once on [t_k, t_zero].
+  OB_TRY(PyValue t_k, eval(k * T));
+  OB_TRY(PyValue period_end, eval(t_k + T));
+  OB_TRY(PyValue t_zero,
+         find_time_crossing(step_level_function(zeta, wn, float_value(1.0)), t_k, period_end));
+  OB_TRY(PyValue Ts, find_time_crossing(step_band_function(zeta, wn, band), t_k, t_zero));
+  return tidy_result(output_dict({{"Ts", Ts}, {"last_extremum", k}}));
+}
+
+PyResult proc_true_settling_time(const PyValue& zeta, const PyValue& wn, const PyValue& band) {
+  return refuse_out_of_range_or_underflow(true_settling_time(zeta, wn, band));
+}
+
+// ---- Step response of a transfer function.
+
+PyResult step_response(const PyValue& num_in, const PyValue& den_in, const PyValue& t_in,
+                       const PyValue& A_in) {
+  OB_TRY(PyValue tf, check_transfer_function(num_in, den_in, true, false, 9));
+  const PyValue& num = tf.as_tuple()[0];
+  const PyValue& den = tf.as_tuple()[1];
+  OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
+  OB_TRY(PyValue A, check_finite(A_in, "A"));
+  OB_TRY(PyValue r, largest_root_magnitude(den));
+  OB_CHECK(require(r * t <= 40, "|pole| t is too large (limit 40)"));
+  // The exponential of [[F t, b t], [0, 0]] holds (integral of e^(F tau) over [0, t]) b in its
+  // last column: the state reached under a unit step.
+  OB_TRY(PyValue hold, c2d_zoh_core(num, den, t));
+  const ValueList& state = hold.as_tuple()[1].as_list();
+  const ValueList& c = hold.as_tuple()[2].as_list();
+  const PyValue& d = hold.as_tuple()[3];
+  PyValue s = int_value(0);
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    OB_TRY(s, eval(s + c[i] * state[i]));
+  }
+  OB_TRY(PyValue y, eval(A * (s + d)));
+  return tidy_result(output_dict({{"y", y}}));
+}
+
+PyResult proc_step_response(const PyValue& num, const PyValue& den, const PyValue& t, const PyValue& A) {
+  return refuse_out_of_range(step_response(num, den, t, A));
+}
+
+// ---- Initial-value theorem.
+
+// The first two coefficients of s Y(s) in powers of 1/s: two steps of long division of num
+// (padded to deg den entries, then two zeros) by den.
+PyResult initial_value_theorem(const PyValue& num_in, const PyValue& den_in) {
+  OB_TRY(PyValue tf, check_transfer_function(num_in, den_in, true, true, 9));
+  const ValueList& den = tf.as_tuple()[1].as_list();
+  const auto n = static_cast<std::int64_t>(den.size()) - 1;
+  OB_TRY(PyValue p, coef_pad_left(tf.as_tuple()[0], n));
+  ValueList r = p.as_list();
+  r.push_back(float_value(0.0));
+  r.push_back(float_value(0.0));
+  ValueList q;
+  for (std::size_t k = 0; k < 2; ++k) {
+    OB_TRY(PyValue c, eval(r[k] / den[0]));
+    for (std::size_t j = 0; j < den.size(); ++j) {
+      OB_TRY(r[k + j], eval(r[k + j] - c * den[j]));
+    }
+    q.push_back(std::move(c));
+  }
+  return tidy_result(output_dict({{"y0", q[0]}, {"dy0", q[1]}}));
+}
+
+PyResult proc_initial_value_theorem(const PyValue& num, const PyValue& den) {
+  return refuse_out_of_range(initial_value_theorem(num, den));
+}
+
+// ---- Step response of a standard second-order system.
+
+PyResult second_order_step(const PyValue& zeta_in, const PyValue& wn_in, const PyValue& t_in,
+                           const PyValue& K_in) {
+  OB_TRY(PyValue zeta, check_nonnegative(zeta_in, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
+  OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
+  OB_TRY(PyValue K, check_finite(K_in, "K"));
+  OB_CHECK(require(!rt::value_eq(K, int_value(0)), "K must not be zero"));
+  OB_TRY(PyValue u, second_order_step_value(zeta, wn, t));
+  OB_TRY(PyValue y, eval(K * u));
+  // The error is formed from u, not as K - y.
+  OB_TRY(PyValue error, eval(K * (1 - u)));
+  return tidy_result(output_dict({{"y", y}, {"error", error}}));
+}
+
+PyResult proc_second_order_step(const PyValue& zeta, const PyValue& wn, const PyValue& t, const PyValue& K) {
+  return refuse_out_of_range(second_order_step(zeta, wn, t, K));
+}
+
+// ---- Second-order specifications: overshoot, peak time, and the figures of a pole location.
+
+PyResult percent_overshoot(const PyValue& zeta_in) {
+  OB_TRY(PyValue zeta, check_nonnegative(zeta_in, "zeta"));
+  OB_CHECK(require(zeta < 1, "overshoot needs an underdamped system: 0 <= zeta < 1"));
+  const PyValue pi = const_pi();
+  OB_TRY(PyValue Mp, eval(exp(-zeta * pi / sqrt(1 - zeta * zeta))));
+  OB_TRY(PyValue PO, eval(100 * Mp));
+  OB_TRY(PyValue pole_angle_deg, eval(degrees(acos(zeta))));
+  return tidy_result(output_dict({{"PO", PO}, {"Mp", Mp}, {"pole_angle_deg", pole_angle_deg}}));
+}
+
+PyResult proc_percent_overshoot(const PyValue& zeta) {
+  return refuse_out_of_range_or_underflow(percent_overshoot(zeta));
+}
+
+PyResult peak_time(const PyValue& zeta_in, const PyValue& wn_in) {
+  OB_TRY(PyValue zeta, check_nonnegative(zeta_in, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
+  OB_CHECK(require(zeta < 1, "a peak needs an underdamped system: 0 <= zeta < 1"));
+  OB_TRY(PyValue wd, eval(wn * sqrt(1 - zeta * zeta)));
+  OB_TRY(PyValue Tp, eval(const_pi() / wd));
+  return tidy_result(output_dict({{"Tp", Tp}, {"wd", wd}}));
+}
+
+PyResult proc_peak_time(const PyValue& zeta, const PyValue& wn) {
+  return refuse_out_of_range_or_underflow(peak_time(zeta, wn));
+}
+
+PyResult second_order_from_poles(const PyValue& sigma_in, const PyValue& wd_in) {
+  OB_TRY(PyValue sigma, check_positive(sigma_in, "sigma"));
+  OB_TRY(PyValue wd, check_positive(wd_in, "wd"));
+  const PyValue pi = const_pi();
+  OB_TRY(PyValue wn, eval(sqrt(sigma * sigma + wd * wd)));
+  OB_TRY(PyValue zeta, eval(sigma / wn));
+  OB_TRY(PyValue Tp, eval(pi / wd));
+  OB_TRY(PyValue Ts, eval(4.0 / sigma));
+  OB_TRY(PyValue PO, eval(100 * exp(-sigma * pi / wd)));
+  return tidy_result(output_dict({{"wn", wn}, {"zeta", zeta}, {"Tp", Tp}, {"Ts", Ts}, {"PO", PO}}));
+}
+
+PyResult proc_second_order_from_poles(const PyValue& sigma, const PyValue& wd) {
+  return refuse_out_of_range_or_underflow(second_order_from_poles(sigma, wd));
+}
+
+// ---- Second-order parameters of a denominator and of a mass-spring-damper.
+
+// wd = wn sqrt(1 - zeta^2) when zeta < 1, else 0.0, and the damping class, both from the
+// unrounded zeta.
+rt::Result<std::pair<PyValue, PyValue>> damped_frequency_and_class(const PyValue& wn, const PyValue& zeta) {
+  OB_TRY(bool underdamped, holds(zeta < 1));
+  PyValue wd = float_value(0.0);
+  if (underdamped) {
+    OB_TRY(wd, eval(wn * sqrt(1 - zeta * zeta)));
+  }
+  OB_TRY(PyValue damping, damping_label(zeta));
+  return std::pair{std::move(wd), std::move(damping)};
+}
+
+// A system exactly critically damped in floating point (the two sides of its discriminant
+// equal) reads zeta 1.0, so that it is classified as such.
+PyValue snapped_to_critical(PyValue zeta, const PyValue& discriminant_left,
+                            const PyValue& discriminant_right) {
+  return rt::value_eq(discriminant_left, discriminant_right) ? float_value(1.0) : std::move(zeta);
+}
+
+PyResult second_order_params(const PyValue& den_in, const PyValue& K_in) {
+  OB_TRY(PyValue den, read_number_list(den_in, "den", 3, 3));
+  const PyValue& a2 = den.as_list()[0];
+  const PyValue& a1 = den.as_list()[1];
+  const PyValue& a0 = den.as_list()[2];
+  OB_CHECK(require(!rt::value_eq(a2, int_value(0)), "the s^2 coefficient must not be zero"));
+  OB_TRY(PyValue b1, eval(a1 / a2));
+  OB_TRY(PyValue b0, eval(a0 / a2));
+  OB_CHECK(require(0 < b0 && 0 <= b1,
+                   "the polynomial must be s^2 + 2 zeta wn s + wn^2 with wn^2 > 0 and zeta >= 0"));
+  OB_TRY(PyValue wn, eval(sqrt(b0)));
+  OB_TRY(PyValue computed_zeta, eval(b1 / (2 * wn)));
+  OB_TRY(PyValue b1_squared, eval(b1 * b1));
+  OB_TRY(PyValue four_b0, eval(4 * b0));
+  const PyValue zeta = snapped_to_critical(std::move(computed_zeta), b1_squared, four_b0);
+  OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta));
+  OB_TRY(PyValue sigma, eval(zeta * wn));
+  PyValue dc_gain = float_value(1.0);
+  if (!K_in.is(rt::Kind::None)) {
+    OB_TRY(PyValue K, check_finite(K_in, "K"));
+    OB_TRY(dc_gain, eval(K / a0));
+  }
+  return tidy_result(output_dict({{"wn", wn},
+                                  {"zeta", zeta},
+                                  {"sigma", sigma},
+                                  {"wd", wd_and_class.first},
+                                  {"damping", wd_and_class.second},
+                                  {"dc_gain", dc_gain}}));
+}
+
+PyResult proc_second_order_params(const PyValue& den, const PyValue& K) {
+  return refuse_out_of_range_or_underflow(second_order_params(den, K));
+}
+
+PyResult mass_spring_damper(const PyValue& m_in, const PyValue& c_in, const PyValue& k_in) {
+  OB_TRY(PyValue m, check_positive(m_in, "m"));
+  OB_TRY(PyValue c, check_nonnegative(c_in, "c"));
+  OB_TRY(PyValue k, check_positive(k_in, "k"));
+  OB_TRY(PyValue wn, eval(sqrt(k / m)));
+  OB_TRY(PyValue computed_zeta, eval(c / (2 * sqrt(k * m))));
+  OB_TRY(PyValue c_squared, eval(c * c));
+  OB_TRY(PyValue four_k_m, eval(4 * k * m));
+  const PyValue zeta = snapped_to_critical(std::move(computed_zeta), c_squared, four_k_m);
+  OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta));
+  OB_TRY(PyValue dc_gain, eval(1.0 / k));
+  return tidy_result(output_dict({{"wn", wn},
+                                  {"zeta", zeta},
+                                  {"wd", wd_and_class.first},
+                                  {"dc_gain", dc_gain},
+                                  {"damping", wd_and_class.second}}));
+}
+
+PyResult proc_mass_spring_damper(const PyValue& m, const PyValue& c, const PyValue& k) {
+  return refuse_out_of_range_or_underflow(mass_spring_damper(m, c, k));
+}
+
+}  // namespace
 
 // The bodies of the topic Time response.
 std::span<const BodyEntry> time_response_bodies() {
-  return {};
+  static constexpr BodyEntry kBodies[] = {
+      {"ctrl_closed_loop_first_order_p", with_inputs<proc_closed_loop_first_order_p>},
+      {"ctrl_damping_from_overshoot", with_inputs<proc_damping_from_overshoot>},
+      {"ctrl_final_value_theorem", with_inputs<proc_final_value_theorem>},
+      {"ctrl_first_order_specs", with_inputs<proc_first_order_specs>},
+      {"ctrl_first_order_step", with_inputs<proc_first_order_step>},
+      {"ctrl_fopdt_step", with_inputs<proc_fopdt_step>},
+      {"ctrl_initial_value_theorem", with_inputs<proc_initial_value_theorem>},
+      {"ctrl_mass_spring_damper", with_inputs<proc_mass_spring_damper>},
+      {"ctrl_peak_time", with_inputs<proc_peak_time>},
+      {"ctrl_percent_overshoot", with_inputs<proc_percent_overshoot>},
+      {"ctrl_rise_time_second", with_inputs<proc_rise_time_second>},
+      {"ctrl_second_order_from_poles", with_inputs<proc_second_order_from_poles>},
+      {"ctrl_second_order_params", with_inputs<proc_second_order_params>},
+      {"ctrl_second_order_step", with_inputs<proc_second_order_step>},
+      {"ctrl_settling_time", with_inputs<proc_settling_time>},
+      {"ctrl_step_response", with_inputs<proc_step_response>},
+      {"ctrl_true_settling_time", with_inputs<proc_true_settling_time>},
+  };
+  return kBodies;
 }
 
 }  // namespace ob::control

@@ -72,7 +72,7 @@ std::optional<Answer> take_typed(Run& run, const InputSpec& spec, const std::str
                                  const InputValue& value) {
   OrError<rt::TypedInput, TypingRefusal> typed = coerce_input(spec, value);
   if (!typed.ok()) {
-    const std::optional<std::string>& message = typed.failure().message;
+    const std::optional<std::string>& message = typed.error().message;
     if (!message)
       return answer_with_status(
           kInvalidInput, name + ": expected a " + spec.type + ", got " + input_value_repr(value) + ".");

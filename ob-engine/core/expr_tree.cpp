@@ -12,7 +12,7 @@ OrError<std::vector<ExprTree>> expr_list_from_json(const json::Array& nodes) {
   trees.reserve(nodes.size());
   for (const json::Value& node : nodes) {
     OrError<ExprTree> tree = expr_from_json(node);
-    if (!tree.ok()) return tree.failure();
+    if (!tree.ok()) return tree.error();
     trees.push_back(std::move(tree).value());
   }
   return trees;

@@ -54,7 +54,7 @@ std::optional<TypingRefusal> check_length(const InputSpec& spec, std::size_t cou
 
 OrError<double, TypingRefusal> item_to_float(const InputSpec& spec, const InputValue& item) {
   OrError<double> x = input_to_float(spec.symbol, item);
-  if (!x.ok()) return TypingRefusal{x.failure().message};
+  if (!x.ok()) return TypingRefusal{x.error().message};
   return x.value();
 }
 
@@ -129,14 +129,14 @@ OrError<std::int64_t, TypingRefusal> whole_number(const InputSpec& spec, const I
     default: break;
   }
   OrError<double, TypingRefusal> x = item_to_float(spec, value);
-  if (!x.ok()) return x.failure();
+  if (!x.ok()) return x.error();
   if (std::trunc(x.value()) != x.value() || std::fabs(x.value()) > kLargestExactInteger) return inexact;
   return static_cast<std::int64_t>(x.value());
 }
 
 Typed type_integer(const InputSpec& spec, const InputValue& value) {
   OrError<std::int64_t, TypingRefusal> read = whole_number(spec, value);
-  if (!read.ok()) return read.failure();
+  if (!read.ok()) return read.error();
   const auto number = static_cast<double>(read.value());
   if (spec.min && spec.min->value > number)
     return refusal(spec, "must be at least " + spec.min->text + ", got " + rt::format_sig_digits(number, 6));
@@ -150,7 +150,7 @@ OrError<rt::Vector, TypingRefusal> floats_of(const InputSpec& spec, const Items&
   numbers.reserve(items.size());
   for (const InputValue& item : items) {
     OrError<double, TypingRefusal> x = item_to_float(spec, item);
-    if (!x.ok()) return x.failure();
+    if (!x.ok()) return x.error();
     numbers.push_back(x.value());
   }
   return numbers;
@@ -165,7 +165,7 @@ Typed type_vector(const InputSpec& spec, const InputValue& value) {
   }
   if (!items) return unwordable();
   OrError<rt::Vector, TypingRefusal> numbers = floats_of(spec, *items);
-  if (!numbers.ok()) return numbers.failure();
+  if (!numbers.ok()) return numbers.error();
   if (std::optional<TypingRefusal> bad = check_length(spec, numbers.value().size())) return *bad;
   return rt::TypedInput(std::move(numbers).value());
 }
@@ -221,7 +221,7 @@ Typed type_matrix(const InputSpec& spec, const InputValue& value) {
   matrix.reserve(rows->size());
   for (const Items& row : *rows) {
     OrError<rt::Vector, TypingRefusal> numbers = floats_of(spec, row);
-    if (!numbers.ok()) return numbers.failure();
+    if (!numbers.ok()) return numbers.error();
     matrix.push_back(std::move(numbers).value());
   }
   const bool rectangular = !matrix.empty() && !matrix.front().empty() &&
@@ -257,7 +257,7 @@ OrError<rt::Edge, TypingRefusal> edge_of_row(const InputSpec& spec, const Items&
     return refusal(spec, "an edge needs two node names; got " + input_list_text(row));
   if (row.size() == 3) {
     OrError<double, TypingRefusal> weight = item_to_float(spec, row[2]);
-    if (!weight.ok()) return weight.failure();
+    if (!weight.ok()) return weight.error();
     edge.weight = weight.value();
   }
   return edge;
@@ -267,7 +267,7 @@ Typed type_edges(const InputSpec& spec, const InputValue& value) {
   Rows rows;
   if (value.kind() == InputValue::Kind::Text) {
     OrError<Rows, TypingRefusal> read = edge_rows_of_text(spec, value.as_text());
-    if (!read.ok()) return read.failure();
+    if (!read.ok()) return read.error();
     rows = std::move(read).value();
   } else {
     std::optional<Rows> read = rows_of_json(value);
@@ -278,7 +278,7 @@ Typed type_edges(const InputSpec& spec, const InputValue& value) {
   edges.reserve(rows.size());
   for (const Items& row : rows) {
     OrError<rt::Edge, TypingRefusal> edge = edge_of_row(spec, row);
-    if (!edge.ok()) return edge.failure();
+    if (!edge.ok()) return edge.error();
     edges.push_back(std::move(edge).value());
   }
   const auto weighted =

@@ -59,7 +59,7 @@ OrError<std::unordered_map<std::string, KindSpec>> read_kinds(const json::Value&
   if (!kinds.is_object()) return Failure{"no kinds"};
   std::unordered_map<std::string, KindSpec> map;
   for (const auto& [name, kind] : kinds.members()) {
-    OB_TRY_OR_FAIL(Dimension dim, read_dimension(kind, name));
+    OB_TRY(Dimension dim, read_dimension(kind, name));
     map.insert_or_assign(name,
                          KindSpec{name, text_of(kind, "unit"), dim, flag_of(kind, "difference", false)});
   }
@@ -113,7 +113,7 @@ OrError<OutputSpec> read_output(const json::Value& output) {
   OutputSpec spec;
   const json::Value& expr = member(output, "expr");
   if (!expr.is_null()) {
-    OB_TRY_OR_FAIL(ExprTree tree, expr_from_json(expr));
+    OB_TRY(ExprTree tree, expr_from_json(expr));
     spec.expr = std::move(tree);
   }
   spec.symbol = text_of(output, "symbol");
@@ -124,13 +124,13 @@ OrError<OutputSpec> read_output(const json::Value& output) {
 
 OrError<ConditionSpec> read_condition(const json::Value& condition) {
   std::string text = text_of(condition, "text");
-  OB_TRY_OR_FAIL(ExprTree diff, read_tree(condition, "diff"));
+  OB_TRY(ExprTree diff, read_tree(condition, "diff"));
   return ConditionSpec{std::move(text), std::move(diff), text_of(condition, "op")};
 }
 
 OrError<EquationSpec> read_equation(const json::Value& equation) {
-  OB_TRY_OR_FAIL(ExprTree lhs, read_tree(equation, "lhs"));
-  OB_TRY_OR_FAIL(ExprTree rhs, read_tree(equation, "rhs"));
+  OB_TRY(ExprTree lhs, read_tree(equation, "lhs"));
+  OB_TRY(ExprTree rhs, read_tree(equation, "rhs"));
   return EquationSpec{std::move(lhs), std::move(rhs)};
 }
 
@@ -140,7 +140,7 @@ OrError<std::vector<Record>> read_each(const json::Value& object, std::string_vi
                                        OrError<Record> (*read)(const json::Value&)) {
   std::vector<Record> records;
   for (const json::Value& element : array_or_empty(member(object, key))) {
-    OB_TRY_OR_FAIL(Record record, read(element));
+    OB_TRY(Record record, read(element));
     records.push_back(std::move(record));
   }
   return records;
@@ -150,9 +150,9 @@ OrError<ProcedureSpec> read_procedure(const json::Value& object) {
   ProcedureSpec spec;
   for (const json::Value& input : array_or_empty(member(object, "inputs")))
     spec.inputs.push_back(read_input(input));
-  OB_TRY_OR_FAIL(spec.outputs, read_each(object, "outputs", read_output));
-  OB_TRY_OR_FAIL(spec.conditions, read_each(object, "conditions", read_condition));
-  OB_TRY_OR_FAIL(spec.equations, read_each(object, "equations", read_equation));
+  OB_TRY(spec.outputs, read_each(object, "outputs", read_output));
+  OB_TRY(spec.conditions, read_each(object, "conditions", read_condition));
+  OB_TRY(spec.equations, read_each(object, "equations", read_equation));
   spec.key = text_of(object, "key");
   spec.name = text_of(object, "name");
   spec.method = text_of(object, "method");
@@ -185,7 +185,7 @@ OrError<std::optional<SymbolDefault>> read_symbol_default(const json::Value& sym
   const json::Value& object = member(symbol, "default");
   if (!object.is_object()) return std::optional<SymbolDefault>();
   SymbolDefault spec;
-  OB_TRY_OR_FAIL(spec.value, read_default_number(member(object, "value"), relation_key));
+  OB_TRY(spec.value, read_default_number(member(object, "value"), relation_key));
   spec.unit = text_of(object, "unit");
   if (const json::Value& assumption = member(object, "assumption"); assumption.is_string())
     spec.assumption = assumption.as_string();
@@ -207,7 +207,7 @@ OrError<std::vector<SymbolSpec>> read_symbols(const json::Value& relation, const
     if (symbol == nullptr) return Failure{"no entry found for key"};
     SymbolSpec spec;
     spec.name = name;
-    OB_TRY_OR_FAIL(spec.default_value, read_symbol_default(*symbol, relation_key));
+    OB_TRY(spec.default_value, read_symbol_default(*symbol, relation_key));
     spec.role = text_or(*symbol, "role", "plain");
     spec.sign = text_or(*symbol, "sign", "any");
     spec.kind = text_of(*symbol, "kind");
@@ -221,11 +221,11 @@ OrError<FormSpec> read_form(const json::Value& object) {
   std::optional<ExprTree> alt;
   if (const json::Value& node = member(object, "alt"); node.is_object()) alt = ExprTree(node);
   const json::Value& variant_nodes = member(object, "variants");
-  OB_TRY_OR_FAIL(std::vector<ExprTree> variants,
-                 expr_list_from_json(variant_nodes.is_array() ? variant_nodes.items() : json::Array()));
-  OB_TRY_OR_FAIL(ExprTree form, read_tree(object, "form"));
-  OB_TRY_OR_FAIL(std::vector<ExprTree> terms, read_tree_list(object, "terms"));
-  OB_TRY_OR_FAIL(std::vector<ExprTree> bounded_terms, read_tree_list(object, "bounded_terms"));
+  OB_TRY(std::vector<ExprTree> variants,
+         expr_list_from_json(variant_nodes.is_array() ? variant_nodes.items() : json::Array()));
+  OB_TRY(ExprTree form, read_tree(object, "form"));
+  OB_TRY(std::vector<ExprTree> terms, read_tree_list(object, "terms"));
+  OB_TRY(std::vector<ExprTree> bounded_terms, read_tree_list(object, "bounded_terms"));
   return FormSpec{std::move(alt), std::move(variants), std::move(form), std::move(terms),
                   std::move(bounded_terms)};
 }
@@ -238,7 +238,7 @@ OrError<std::unordered_map<std::string, std::vector<FormSpec>>> read_forms(const
     if (!list.is_array()) return Failure{"bad forms"};
     std::vector<FormSpec> specs;
     for (const json::Value& element : list.items()) {
-      OB_TRY_OR_FAIL(FormSpec spec, read_form(element));
+      OB_TRY(FormSpec spec, read_form(element));
       specs.push_back(std::move(spec));
     }
     map.insert_or_assign(symbol, std::move(specs));
@@ -248,8 +248,8 @@ OrError<std::unordered_map<std::string, std::vector<FormSpec>>> read_forms(const
 
 OrError<RelationSpec> read_relation(const json::Value& object) {
   RelationSpec spec;
-  OB_TRY_OR_FAIL(spec.symbols, read_symbols(object, text_of(object, "key")));
-  OB_TRY_OR_FAIL(spec.forms, read_forms(object));
+  OB_TRY(spec.symbols, read_symbols(object, text_of(object, "key")));
+  OB_TRY(spec.forms, read_forms(object));
   spec.key = text_of(object, "key");
   spec.name = text_of(object, "name");
   spec.equation = text_of(object, "equation");
@@ -258,8 +258,8 @@ OrError<RelationSpec> read_relation(const json::Value& object) {
   spec.requirements = texts_of(object, "requires");
   spec.excludes = texts_of(object, "excludes");
   spec.dimensions_consistent = flag_of(object, "dimensions_consistent", false);
-  OB_TRY_OR_FAIL(spec.residual_terms, read_tree_list(object, "residual_terms"));
-  OB_TRY_OR_FAIL(spec.residual_bounded, read_tree_list(object, "residual_bounded"));
+  OB_TRY(spec.residual_terms, read_tree_list(object, "residual_terms"));
+  OB_TRY(spec.residual_bounded, read_tree_list(object, "residual_bounded"));
   spec.family = text_of(object, "family");
   spec.examples = texts_of(object, "examples");
   return spec;
@@ -285,15 +285,15 @@ OrError<Pack> load_pack_from_text(std::string_view document) {
   json::Value& root = *parsed;
 
   Pack pack;
-  OB_TRY_OR_FAIL(pack.kinds, read_kinds(member(root, "kinds")));
+  OB_TRY(pack.kinds, read_kinds(member(root, "kinds")));
   const json::Value& relations = member(root, "relations");
   if (!relations.is_array()) return Failure{"no relations"};
   for (const json::Value& relation : relations.items()) {
-    OB_TRY_OR_FAIL(RelationSpec spec, read_relation(relation));
+    OB_TRY(RelationSpec spec, read_relation(relation));
     pack.relations.push_back(std::move(spec));
   }
   for (const json::Value& procedure : array_or_empty(member(root, "procedures"))) {
-    OB_TRY_OR_FAIL(ProcedureSpec spec, read_procedure(procedure));
+    OB_TRY(ProcedureSpec spec, read_procedure(procedure));
     pack.procedures.push_back(std::move(spec));
   }
   pack.labels = read_labels(member(root, "labels"));

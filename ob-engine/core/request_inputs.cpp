@@ -15,16 +15,6 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
-
 std::size_t skip_digits(std::string_view text, std::size_t pos) {
   while (pos < text.size() && is_digit(text[pos])) ++pos;
   return pos;
@@ -113,9 +103,9 @@ InputValue json_to_input_value(const json::Value& value) {
 std::optional<double> read_decimal(std::string_view text) {
   const std::size_t body = sign_end(text, 0);
   const std::string_view word = text.substr(body);
-  const bool special = equals_ignoring_ascii_case(word, "inf") ||
-                       equals_ignoring_ascii_case(word, "infinity") ||
-                       equals_ignoring_ascii_case(word, "nan");
+  const bool special = rt::equals_ignoring_ascii_case(word, "inf") ||
+                       rt::equals_ignoring_ascii_case(word, "infinity") ||
+                       rt::equals_ignoring_ascii_case(word, "nan");
   if (!special) {
     const std::size_t mantissa = mantissa_end(text, body);
     if (mantissa == body || exponent_end(text, mantissa) != text.size()) return std::nullopt;

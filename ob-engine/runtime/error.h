@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <utility>
-#include <variant>
+
+#include "runtime/expected.h"
 
 namespace ob::rt {
 
@@ -38,28 +39,9 @@ struct PyError {
 // "unsupported operand for {}" with the operator or builtin's text.
 PyError unsupported_operand(const char* op);
 
-// Either a T or a PyError. Construct from either implicitly, so `return error;`
-// and `return value;` both work in a function returning Result<T>.
+// Either a T or a PyError: what every runtime operation returns.
 template <class T>
-class [[nodiscard]] Result {
- public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-  Result(PyError error) : state_(std::in_place_index<1>, std::move(error)) {}
-
-  bool ok() const { return state_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-
-  T& value() & { return std::get<0>(state_); }
-  const T& value() const& { return std::get<0>(state_); }
-  T&& value() && { return std::get<0>(std::move(state_)); }
-
-  PyError& error() & { return std::get<1>(state_); }
-  const PyError& error() const& { return std::get<1>(state_); }
-  PyError&& error() && { return std::get<1>(std::move(state_)); }
-
- private:
-  std::variant<T, PyError> state_;
-};
+using Result = Expected<T, PyError>;
 
 struct Ok {
   bool operator==(const Ok&) const = default;
@@ -68,21 +50,3 @@ struct Ok {
 using Status = Result<Ok>;
 
 }  // namespace ob::rt
-
-#define OB_CONCAT_INNER(a, b) a##b
-#define OB_CONCAT(a, b) OB_CONCAT_INNER(a, b)
-
-// OB_TRY(auto x, expr): evaluates expr (a Result); on failure returns its error from the
-// enclosing function, otherwise declares x with the value.
-#define OB_TRY(decl, expr) OB_TRY_IMPL(OB_CONCAT(ob_try_result_, __LINE__), decl, expr)
-#define OB_TRY_IMPL(tmp, decl, expr)     \
-  auto tmp = (expr);                     \
-  if (!tmp.ok()) return std::move(tmp).error(); \
-  decl = std::move(tmp).value()
-
-// OB_CHECK(expr): evaluates expr (a Result) and returns its error on failure.
-#define OB_CHECK(expr)                                                   \
-  do {                                                                   \
-    auto ob_check_result = (expr);                                       \
-    if (!ob_check_result.ok()) return std::move(ob_check_result).error(); \
-  } while (0)

@@ -52,16 +52,6 @@ std::string_view trim_blanks(std::string_view s) {
   return s;
 }
 
-bool equals_ignoring_case(std::string_view s, std::string_view lower) {
-  if (s.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
-
 // A run of digits with single underscores only between two digits; appends the digits to
 // `out` and answers whether there was at least one.
 bool read_digit_part(std::string_view s, std::size_t& i, std::string& out) {
@@ -136,16 +126,26 @@ double nearest_double(const DecimalLiteral& literal) {
 }
 
 std::optional<double> read_unsigned(std::string_view s) {
-  if (equals_ignoring_case(s, "inf") || equals_ignoring_case(s, "infinity")) {
+  if (equals_ignoring_ascii_case(s, "inf") || equals_ignoring_ascii_case(s, "infinity")) {
     return std::numeric_limits<double>::infinity();
   }
-  if (equals_ignoring_case(s, "nan")) return std::numeric_limits<double>::quiet_NaN();
+  if (equals_ignoring_ascii_case(s, "nan")) return std::numeric_limits<double>::quiet_NaN();
   auto literal = read_decimal_literal(s);
   if (!literal) return std::nullopt;
   return nearest_double(*literal);
 }
 
 }  // namespace
+
+bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
 
 std::optional<double> parse_float_literal(std::string_view text) {
   auto ascii = ascii_form(text);

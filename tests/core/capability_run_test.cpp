@@ -51,7 +51,7 @@ class CapabilityRun : public testing::Test {
  protected:
   void SetUp() override {
     OrError<Pack> loaded = load_pack_from_text(kFixturePack);
-    ASSERT_TRUE(loaded.ok()) << loaded.failure().message;
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
     pack_ = std::move(loaded).value();
     pack_.dispatch = fake_dispatch;
     g_dispatch_answer = [](std::string_view, const ProcedureArgs&) {

@@ -26,7 +26,7 @@ InputSpec spec_of(std::string type) {
 // The typed value, failing the test when the input is refused.
 rt::TypedInput typed(const InputSpec& spec, const InputValue& value) {
   auto result = coerce_input(spec, value);
-  EXPECT_TRUE(result.ok()) << result.failure().message.value_or("(no message)");
+  EXPECT_TRUE(result.ok()) << result.error().message.value_or("(no message)");
   return result.ok() ? result.value() : rt::TypedInput();
 }
 
@@ -41,7 +41,7 @@ T as(const rt::TypedInput& input) {
 std::string refusal(const InputSpec& spec, const InputValue& value) {
   auto result = coerce_input(spec, value);
   EXPECT_FALSE(result.ok());
-  return result.ok() ? "(typed)" : result.failure().message.value_or("(no message)");
+  return result.ok() ? "(typed)" : result.error().message.value_or("(no message)");
 }
 
 TEST(CoerceVector, ReadsListTextsAndArrays) {

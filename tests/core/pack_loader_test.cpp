@@ -19,12 +19,12 @@ std::string document(const std::string& extra = "", const std::string& kinds = R
 std::string load_failure(const std::string& text) {
   OrError<Pack> pack = load_pack_from_text(text);
   EXPECT_FALSE(pack.ok());
-  return pack.ok() ? "(loaded)" : pack.failure().message;
+  return pack.ok() ? "(loaded)" : pack.error().message;
 }
 
 Pack loaded(const std::string& text) {
   OrError<Pack> pack = load_pack_from_text(text);
-  EXPECT_TRUE(pack.ok()) << pack.failure().message;
+  EXPECT_TRUE(pack.ok()) << pack.error().message;
   return pack.ok() ? std::move(pack).value() : Pack();
 }
 
@@ -151,7 +151,7 @@ TEST(PackLoader, Labels) {
 
 TEST(PackLoader, BuiltInPackLoads) {
   OrError<Pack> pack = load_pack();
-  ASSERT_TRUE(pack.ok()) << pack.failure().message;
+  ASSERT_TRUE(pack.ok()) << pack.error().message;
   EXPECT_EQ(pack.value().model, "control_systems");
   EXPECT_EQ(pack.value().procedures.size(), 97u);
   EXPECT_TRUE(pack.value().relations.empty());

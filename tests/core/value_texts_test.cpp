@@ -43,11 +43,11 @@ TEST(InputToFloat, ReadsNumbersAndWordsFailures) {
   for (const Case& c : cases) {
     const OrError<double> read = input_to_float("x", c.value);
     if (c.number) {
-      ASSERT_TRUE(read.ok()) << read.failure().message;
+      ASSERT_TRUE(read.ok()) << read.error().message;
       EXPECT_EQ(read.value(), *c.number);
     } else {
       ASSERT_FALSE(read.ok()) << read.value();
-      EXPECT_EQ(read.failure().message, c.message);
+      EXPECT_EQ(read.error().message, c.message);
     }
   }
 }

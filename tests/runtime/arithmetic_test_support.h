@@ -1,5 +1,5 @@
 #pragma once
-// An exact comparison for the operator tests, with the value builders: a result must match in
+// An exact comparison for the operator tests, and their case tables: a result must match in
 // kind (int, not big int; Fraction, not int) and in every bit (0.0 is not -0.0).
 
 #include <gtest/gtest.h>
@@ -7,9 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "runtime/value.h"
-#include "value_builders.h"
+#include "test_values.h"
 
 namespace ob::rt::testing {
 
@@ -87,6 +88,19 @@ inline ::testing::AssertionResult same_result(const PyResult& actual, const PyRe
                                                            : actual.error() == expected.error());
   if (same) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got " << describe(actual) << ", expected " << describe(expected);
+}
+
+using BinaryOp = PyResult (*)(const PyValue&, const PyValue&);
+
+// One case of a binary operator: its name for the failure message, the operands, the outcome.
+struct BinaryCase {
+  const char* name;
+  PyValue a, b;
+  PyResult expected;
+};
+
+inline void expect_cases(BinaryOp op, const std::vector<BinaryCase>& cases) {
+  for (const BinaryCase& c : cases) EXPECT_TRUE(same_result(op(c.a, c.b), c.expected)) << c.name;
 }
 
 inline PyError type_error(const char* op) {

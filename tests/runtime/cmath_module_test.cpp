@@ -19,16 +19,8 @@ std::string refused(const char* function) {
   return "Unsupported(\"cmath." + std::string(function) + " of an infinite or nan argument\")";
 }
 
-struct Case {
-  const char* name;
-  PyValue z;
-  std::string expected;
-};
-
-void expect_calls(const std::vector<Case>& cases) {
-  for (const Case& k : cases) {
-    EXPECT_EQ(result_text(cmath_call(k.name, k.z)), k.expected) << k.name << "(" << result_text(k.z) << ")";
-  }
+void expect_calls(const std::vector<NamedCall>& cases) {
+  expect_module_calls(cmath_call, cases);
 }
 
 TEST(CmathCall, ExponentialAndLogarithm) {

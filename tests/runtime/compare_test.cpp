@@ -6,25 +6,15 @@
 
 #include "runtime/text_forms.h"
 #include "runtime/work_meter.h"
-#include "value_builders.h"
+#include "test_values.h"
 
 namespace ob::rt {
 namespace {
 
-using namespace testing;
+using namespace test_values;
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-PyValue big(const BigInt& z) {
-  return PyValue::from_bigint(z);
-}
-PyValue frac(std::int64_t n, std::int64_t d) {
-  return PyValue::from_rational(Rational(BigInt(static_cast<long>(n)), BigInt(static_cast<long>(d))));
-}
-BigInt pow2(unsigned long k) {
-  return BigInt(1) << k;
-}
 
 std::string describe(const PyValue& a, const PyValue& b) {
   return value_repr(a) + " vs " + value_repr(b);
@@ -36,34 +26,34 @@ TEST(ValueEq, AcrossKinds) {
     bool equal;
   };
   const Case cases[] = {
-      {I(1), F(1.0), true},
-      {PyValue::from_bool(true), I(1), true},
-      {PyValue::from_bool(true), F(1.0), true},
-      {I(1), PyValue::from_complex(1, 0), true},
-      {PyValue::from_complex(1, 1), I(1), false},
+      {i(1), f(1.0), true},
+      {PyValue::from_bool(true), i(1), true},
+      {PyValue::from_bool(true), f(1.0), true},
+      {i(1), PyValue::from_complex(1, 0), true},
+      {PyValue::from_complex(1, 1), i(1), false},
       {PyValue::from_complex(0.5, 0), frac(1, 2), true},
-      {frac(1, 2), F(0.5), true},
-      {frac(1, 3), F(1.0 / 3.0), false},  // exact comparison
-      {L({I(1), I(2)}), T({I(1), I(2)}), false},
-      {make_dict({{I(1), I(2)}}), make_dict({{I(1), F(2.0)}}), true},
-      {make_dict({{I(1), I(2)}, {I(3), I(4)}}), make_dict({{I(3), I(4)}, {I(1), I(2)}}), true},
-      {make_dict({{I(1), I(2)}}), make_dict({{I(1), I(2)}, {I(3), I(4)}}), false},
-      {Set({I(1), I(2)}), Set({I(2), I(1)}), true},
-      {Set({I(1), I(2)}), Set({I(1), I(3)}), false},
-      {I((std::int64_t{1} << 53) + 1), F(9007199254740992.0), true},  // the int is rounded first
-      {big(pow2(64)), F(18446744073709551616.0), true},
-      {big(pow2(64) + 1), F(18446744073709551616.0), false},  // a big int compares exactly
+      {frac(1, 2), f(0.5), true},
+      {frac(1, 3), f(1.0 / 3.0), false},  // exact comparison
+      {L({i(1), i(2)}), T({i(1), i(2)}), false},
+      {make_dict({{i(1), i(2)}}), make_dict({{i(1), f(2.0)}}), true},
+      {make_dict({{i(1), i(2)}, {i(3), i(4)}}), make_dict({{i(3), i(4)}, {i(1), i(2)}}), true},
+      {make_dict({{i(1), i(2)}}), make_dict({{i(1), i(2)}, {i(3), i(4)}}), false},
+      {Set({i(1), i(2)}), Set({i(2), i(1)}), true},
+      {Set({i(1), i(2)}), Set({i(1), i(3)}), false},
+      {i((std::int64_t{1} << 53) + 1), f(9007199254740992.0), true},  // the int is rounded first
+      {big(pow2(64)), f(18446744073709551616.0), true},
+      {big(pow2(64) + 1), f(18446744073709551616.0), false},  // a big int compares exactly
       {big(pow2(64)), PyValue::from_rational(Rational(pow2(64), 1)), true},
-      {big(pow2(64)), F(kInf), false},
+      {big(pow2(64)), f(kInf), false},
       {big(pow2(1024)), PyValue::from_complex(1, 0), false},  // the big int does not convert
-      {frac(1, 2), S("0.5"), false},
-      {F(kNan), F(kNan), false},
-      {S("abc"), S("abc"), true},
-      {S("abc"), S("abd"), false},
-      {S("1"), I(1), false},
+      {frac(1, 2), s("0.5"), false},
+      {f(kNan), f(kNan), false},
+      {s("abc"), s("abc"), true},
+      {s("abc"), s("abd"), false},
+      {s("1"), i(1), false},
       {PyValue::none(), PyValue::none(), true},
       {PyValue::none(), PyValue::from_bool(false), false},
-      {L({I(1), L({I(2)})}), L({I(1), L({F(2.0)})}), true},
+      {L({i(1), L({i(2)})}), L({i(1), L({f(2.0)})}), true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(value_eq(c.a, c.b), c.equal) << describe(c.a, c.b);
@@ -72,26 +62,26 @@ TEST(ValueEq, AcrossKinds) {
 }
 
 TEST(ValueEq, NoIdentityShortcut) {
-  PyValue with_nan = L({F(kNan)});
+  PyValue with_nan = L({f(kNan)});
   EXPECT_FALSE(value_eq(with_nan, with_nan));
   PyValue function = make_function([](const ValueList&) -> PyResult { return PyValue::none(); });
   EXPECT_FALSE(value_eq(function, function));
 }
 
 TEST(ValueEq, ContainerHoldingItselfIsAnsweredWithoutRecursingForever) {
-  PyValue a = L({I(1)});
+  PyValue a = L({i(1)});
   a.as_list().push_back(a);
-  PyValue b = L({I(1)});
+  PyValue b = L({i(1)});
   b.as_list().push_back(b);
   EXPECT_FALSE(value_eq(a, a));
   EXPECT_FALSE(value_eq(a, b));
 
   PyValue dict = make_dict({});
-  dict.as_dict().emplace_back(I(1), dict);
+  dict.as_dict().emplace_back(i(1), dict);
   EXPECT_FALSE(value_eq(dict, dict));
 
   // A value seen twice without holding itself is no cycle.
-  PyValue shared = L({I(1)});
+  PyValue shared = L({i(1)});
   EXPECT_TRUE(value_eq(L({shared, shared}), L({shared, shared})));
 
   a.as_list().clear();
@@ -100,26 +90,26 @@ TEST(ValueEq, ContainerHoldingItselfIsAnsweredWithoutRecursingForever) {
 }
 
 TEST(ValueIs, Identity) {
-  PyValue some_list = L({I(1)});
-  PyValue some_str = S("x");
+  PyValue some_list = L({i(1)});
+  PyValue some_str = s("x");
   PyValue some_tuple = T({});
   struct Case {
     PyValue a, b;
     bool identical;
   };
   const Case cases[] = {
-      {I(256), I(256), true},
-      {I(-5), I(-5), true},
-      {I(257), I(257), false},
-      {I(-6), I(-6), false},
+      {i(256), i(256), true},
+      {i(-5), i(-5), true},
+      {i(257), i(257), false},
+      {i(-6), i(-6), false},
       {PyValue::from_bool(true), PyValue::from_bool(true), true},
-      {PyValue::from_bool(true), I(1), false},
+      {PyValue::from_bool(true), i(1), false},
       {PyValue::none(), PyValue::none(), true},
-      {F(1.0), F(1.0), false},
+      {f(1.0), f(1.0), false},
       {some_list, PyValue(some_list), true},
       {L({}), L({}), false},
       {some_str, PyValue(some_str), true},
-      {S("x"), S("x"), false},
+      {s("x"), s("x"), false},
       {some_tuple, PyValue(some_tuple), true},
       {big(pow2(70)), big(pow2(70)), false},
   };
@@ -155,35 +145,35 @@ TEST(ValueLt, Table) {
     Outcome less;
   };
   const Case cases[] = {
-      {I(1), F(kNan), false},
-      {F(kNan), I(1), false},
-      {big(pow2(70)), F(kNan), kNanOrder},
-      {frac(1, 2), F(kNan), kNanOrder},
-      {S("abc"), S("abd"), true},
-      {S("ab"), S("abc"), true},
-      {S("z"), S("\xc3\xa9"), true},  // code-point order
-      {L({I(1), I(2)}), L({I(1), I(3)}), true},
-      {T({I(1), I(2)}), T({I(1), I(2), I(3)}), true},
-      {L({I(2)}), L({I(1), I(5)}), false},
+      {i(1), f(kNan), false},
+      {f(kNan), i(1), false},
+      {big(pow2(70)), f(kNan), kNanOrder},
+      {frac(1, 2), f(kNan), kNanOrder},
+      {s("abc"), s("abd"), true},
+      {s("ab"), s("abc"), true},
+      {s("z"), s("\xc3\xa9"), true},  // code-point order
+      {L({i(1), i(2)}), L({i(1), i(3)}), true},
+      {T({i(1), i(2)}), T({i(1), i(2), i(3)}), true},
+      {L({i(2)}), L({i(1), i(5)}), false},
       {L({}), L({}), false},
-      {T({I(1), S("a")}), T({I(1), I(2)}), kNotSupported},
-      {L({I(1)}), T({I(1)}), kNotSupported},
+      {T({i(1), s("a")}), T({i(1), i(2)}), kNotSupported},
+      {L({i(1)}), T({i(1)}), kNotSupported},
       {PyValue::none(), PyValue::none(), kNotSupported},
-      {I(1), S("a"), kNotSupported},
-      {PyValue::from_complex(1, 0), I(2), kNotSupported},
-      {Set({I(1)}), Set({I(1), I(2)}), true},
-      {Set({I(1), I(2)}), Set({I(1), I(2)}), false},
-      {Set({I(1)}), L({I(1)}), unsupported_operand("<")},
-      {L({I(1)}), Set({I(1)}), unsupported_operand("<")},
-      {big(pow2(64)), F(kInf), true},
-      {F(-kInf), big(pow2(64)), true},
-      {big(pow2(64)), F(18446744073709551616.0), false},
-      {F(1.0 / 3.0), frac(1, 3), true},
-      {S("a"), big(pow2(70)), unsupported_operand("<")},
-      {frac(1, 2), S("a"), unsupported_operand("<")},
-      {PyValue::from_bool(true), I(2), true},
-      {I(-3), F(-2.5), true},
-      {L({I(1), F(kNan)}), L({I(1), F(kNan)}), kNanOrder},
+      {i(1), s("a"), kNotSupported},
+      {PyValue::from_complex(1, 0), i(2), kNotSupported},
+      {Set({i(1)}), Set({i(1), i(2)}), true},
+      {Set({i(1), i(2)}), Set({i(1), i(2)}), false},
+      {Set({i(1)}), L({i(1)}), unsupported_operand("<")},
+      {L({i(1)}), Set({i(1)}), unsupported_operand("<")},
+      {big(pow2(64)), f(kInf), true},
+      {f(-kInf), big(pow2(64)), true},
+      {big(pow2(64)), f(18446744073709551616.0), false},
+      {f(1.0 / 3.0), frac(1, 3), true},
+      {s("a"), big(pow2(70)), unsupported_operand("<")},
+      {frac(1, 2), s("a"), unsupported_operand("<")},
+      {PyValue::from_bool(true), i(2), true},
+      {i(-3), f(-2.5), true},
+      {L({i(1), f(kNan)}), L({i(1), f(kNan)}), kNanOrder},
   };
   for (const Case& c : cases) expect_outcome(value_lt(c.a, c.b), c.less, describe(c.a, c.b));
 }
@@ -194,24 +184,24 @@ TEST(ValueLe, Table) {
     Outcome less_or_equal;
   };
   const Case cases[] = {
-      {Set({I(1), I(2)}), Set({I(1), I(2)}), true},
-      {Set({I(1), I(3)}), Set({I(1), I(2)}), false},
-      {L({I(1)}), Set({I(1)}), unsupported_operand("<=")},
-      {I(1), F(1.0), true},
-      {F(kNan), F(kNan), false},
-      {big(pow2(64)), F(18446744073709551616.0), true},
+      {Set({i(1), i(2)}), Set({i(1), i(2)}), true},
+      {Set({i(1), i(3)}), Set({i(1), i(2)}), false},
+      {L({i(1)}), Set({i(1)}), unsupported_operand("<=")},
+      {i(1), f(1.0), true},
+      {f(kNan), f(kNan), false},
+      {big(pow2(64)), f(18446744073709551616.0), true},
       {L({}), L({}), true},
-      {S("b"), S("a"), false},
-      {PyValue::none(), I(1), kNotSupported},
-      {big(pow2(70)), F(kNan), kNanOrder},
+      {s("b"), s("a"), false},
+      {PyValue::none(), i(1), kNotSupported},
+      {big(pow2(70)), f(kNan), kNanOrder},
   };
   for (const Case& c : cases) expect_outcome(value_le(c.a, c.b), c.less_or_equal, describe(c.a, c.b));
 }
 
 TEST(ValueLt, CountsOneWorkStep) {
   const std::uint64_t before = work_meter().steps;
-  ASSERT_TRUE(value_lt(L({I(1), I(2)}), L({I(1), I(3)})).ok());
-  ASSERT_TRUE(value_le(Set({I(1)}), Set({I(1)})).ok());
+  ASSERT_TRUE(value_lt(L({i(1), i(2)}), L({i(1), i(3)})).ok());
+  ASSERT_TRUE(value_le(Set({i(1)}), Set({i(1)})).ok());
   EXPECT_EQ(work_meter().steps, before + 2);
 }
 
@@ -221,17 +211,17 @@ TEST(NumericCmp, InfinitiesAndNan) {
     std::optional<Ordering> order;
   };
   const Case cases[] = {
-      {big(pow2(64)), F(kInf), Ordering::Less}, {frac(-1, 2), F(-kInf), Ordering::Greater},
-      {F(kInf), frac(1, 2), Ordering::Greater}, {F(-kInf), big(pow2(64)), Ordering::Less},
-      {frac(1, 2), F(0.5), Ordering::Equal},    {big(-pow2(64)), I(0), Ordering::Less},
-      {frac(1, 2), F(kNan), std::nullopt},
+      {big(pow2(64)), f(kInf), Ordering::Less}, {frac(-1, 2), f(-kInf), Ordering::Greater},
+      {f(kInf), frac(1, 2), Ordering::Greater}, {f(-kInf), big(pow2(64)), Ordering::Less},
+      {frac(1, 2), f(0.5), Ordering::Equal},    {big(-pow2(64)), i(0), Ordering::Less},
+      {frac(1, 2), f(kNan), std::nullopt},
   };
   for (const Case& c : cases) {
     auto order = numeric_cmp(c.a, c.b);
     ASSERT_TRUE(order.ok()) << describe(c.a, c.b);
     EXPECT_EQ(order.value(), c.order) << describe(c.a, c.b);
   }
-  EXPECT_EQ(numeric_cmp(big(pow2(64)), S("x")).error(), unsupported_operand("<"));
+  EXPECT_EQ(numeric_cmp(big(pow2(64)), s("x")).error(), unsupported_operand("<"));
 }
 
 TEST(ValueCmpOrder, ContainerHoldingItselfFailsInsteadOfRecursingForever) {
@@ -247,10 +237,10 @@ TEST(ValueCmpOrder, ContainerHoldingItselfFailsInsteadOfRecursingForever) {
 }
 
 TEST(ValueCmpOrder, MixedNumbers) {
-  EXPECT_EQ(value_cmp_order(I(2), F(1.5)).value(), Ordering::Greater);
-  EXPECT_EQ(value_cmp_order(frac(3, 2), F(1.5)).value(), Ordering::Equal);
-  EXPECT_EQ(value_cmp_order(F(kNan), I(1)).error(), kNanOrder);
-  EXPECT_EQ(value_cmp_order(S("a"), F(1.0)).error(), kNotSupported);
+  EXPECT_EQ(value_cmp_order(i(2), f(1.5)).value(), Ordering::Greater);
+  EXPECT_EQ(value_cmp_order(frac(3, 2), f(1.5)).value(), Ordering::Equal);
+  EXPECT_EQ(value_cmp_order(f(kNan), i(1)).error(), kNanOrder);
+  EXPECT_EQ(value_cmp_order(s("a"), f(1.0)).error(), kNotSupported);
 }
 
 }  // namespace

@@ -6,25 +6,15 @@
 #include <cmath>
 #include <limits>
 
-#include "value_builders.h"
+#include "test_values.h"
 
 namespace ob::rt {
 namespace {
 
-using namespace testing;
+using namespace test_values;
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-PyValue big(const BigInt& z) {
-  return PyValue::from_bigint(z);
-}
-PyValue frac(const BigInt& n, const BigInt& d) {
-  return PyValue::from_rational(Rational(n, d));
-}
-BigInt pow2(unsigned long k) {
-  return BigInt(1) << k;
-}
 
 std::uint64_t bits_of(double x) {
   return std::bit_cast<std::uint64_t>(x);
@@ -37,13 +27,13 @@ TEST(ValueToFloat, Numbers) {
   };
   const Case cases[] = {
       {PyValue::from_bool(true), 1.0},
-      {I((std::int64_t{1} << 53) + 1), 9007199254740992.0},
+      {i((std::int64_t{1} << 53) + 1), 9007199254740992.0},
       {big(pow2(1023)), 8.98846567431158e+307},
       {big(pow2(1024) - pow2(970) - 1), 1.7976931348623157e308},  // just below the rounding edge
       {frac(1, 3), 0.3333333333333333},
       {frac(-1, 3), -0.3333333333333333},
       {frac(pow2(1100), 1), kInf},  // a Fraction beyond the range is an infinity, not a failure
-      {F(-2.5), -2.5},
+      {f(-2.5), -2.5},
   };
   for (const Case& c : cases) {
     auto x = value_to_float(c.value);
@@ -61,7 +51,7 @@ TEST(ValueToFloat, Failures) {
       {big(pow2(1024)), PyError::overflow()},
       {big(pow2(1024) - pow2(970)), PyError::overflow()},  // rounds up to 2**1024
       {big(-pow2(1024)), PyError::overflow()},
-      {S("1.5"), PyError::type("a number is required")},
+      {s("1.5"), PyError::type("a number is required")},
       {PyValue::none(), PyError::type("a number is required")},
       {PyValue::from_complex(1, 0), PyError::type("a number is required")},
       {make_list({}), PyError::type("a number is required")},
@@ -123,9 +113,9 @@ TEST(RationalToDoubleNearest, TiesAndSubnormals) {
 
 TEST(ValueToI64, ByKind) {
   EXPECT_EQ(value_to_i64(PyValue::from_bool(true)).value(), 1);
-  EXPECT_EQ(value_to_i64(I(-7)).value(), -7);
-  EXPECT_EQ(value_to_i64(F(2.0)).error(), PyError::type("an integer is required"));
-  EXPECT_EQ(value_to_i64(S("2")).error(), PyError::type("an integer is required"));
+  EXPECT_EQ(value_to_i64(i(-7)).value(), -7);
+  EXPECT_EQ(value_to_i64(f(2.0)).error(), PyError::type("an integer is required"));
+  EXPECT_EQ(value_to_i64(s("2")).error(), PyError::type("an integer is required"));
   EXPECT_EQ(value_to_i64(big(pow2(63))).error(), PyError::unsupported("an integer beyond 64 bits"));
 }
 
@@ -156,25 +146,25 @@ TEST(FloatAsIntegerRatio, ExactValues) {
 }
 
 TEST(ValueToList, ByKind) {
-  auto chars = value_to_list(S("a\xc3\xa9"));
+  auto chars = value_to_list(s("a\xc3\xa9"));
   ASSERT_TRUE(chars.ok());
   ASSERT_EQ(chars.value().size(), 2u);
   EXPECT_EQ(chars.value()[1].as_str(), "\xc3\xa9");
 
-  auto keys = value_to_list(make_dict({{S("k"), I(1)}, {I(2), I(3)}}));
+  auto keys = value_to_list(make_dict({{s("k"), i(1)}, {i(2), i(3)}}));
   ASSERT_TRUE(keys.ok());
   ASSERT_EQ(keys.value().size(), 2u);
   EXPECT_EQ(keys.value()[0].as_str(), "k");
   EXPECT_EQ(keys.value()[1].as_int(), 2);
 
-  EXPECT_EQ(value_to_list(I(5)).error(), PyError::type("object is not iterable"));
+  EXPECT_EQ(value_to_list(i(5)).error(), PyError::type("object is not iterable"));
   EXPECT_EQ(value_to_list(PyValue::none()).error(), PyError::type("object is not iterable"));
 }
 
 TEST(ValueToList, LaterChangesAreNotSeen) {
-  PyValue list = make_list({I(1)});
+  PyValue list = make_list({i(1)});
   auto copy = value_to_list(list);
-  list.as_list().push_back(I(2));
+  list.as_list().push_back(i(2));
   EXPECT_EQ(copy.value().size(), 1u);
 }
 
@@ -185,7 +175,7 @@ TEST(ValueToComplex, ByKind) {
   EXPECT_EQ(value_to_complex(PyValue::from_bool(true)), Pair(1, 0));
   EXPECT_EQ(value_to_complex(big(pow2(64))), Pair(18446744073709551616.0, 0));
   EXPECT_FALSE(value_to_complex(big(pow2(1024))).has_value());  // the overflow is dropped
-  EXPECT_FALSE(value_to_complex(S("1")).has_value());
+  EXPECT_FALSE(value_to_complex(s("1")).has_value());
   EXPECT_FALSE(value_to_complex(PyValue::none()).has_value());
 }
 
@@ -228,18 +218,18 @@ TEST(ValueToOutput, Scalars) {
   const Case cases[] = {
       {PyValue::none(), json::Value()},
       {PyValue::from_bool(false), json::Value::boolean(false)},
-      {I(-12), number("-12")},
+      {i(-12), number("-12")},
       {big(pow2(64)), number("18446744073709551616")},
       {big(pow2(20000)), json::Value()},  // beyond the digit limit
-      {F(2.5), number("2.5")},
-      {F(1e16), number("1e+16")},
-      {F(-0.0), number("0.0")},
-      {F(0.0), number("0.0")},
-      {F(3.0), number("3.0")},
-      {F(kNan), json::Value()},
-      {F(-kInf), json::Value()},
+      {f(2.5), number("2.5")},
+      {f(1e16), number("1e+16")},
+      {f(-0.0), number("0.0")},
+      {f(0.0), number("0.0")},
+      {f(3.0), number("3.0")},
+      {f(kNan), json::Value()},
+      {f(-kInf), json::Value()},
       {frac(1, 3), number("0.3333333333333333")},
-      {S("x\"y"), json::Value::string("x\"y")},
+      {s("x\"y"), json::Value::string("x\"y")},
       {make_function([](const ValueList&) -> PyResult { return PyValue::none(); }), json::Value()},
       {PyValue::from_complex(1, -0.0), json::Value::object({{"re", number("1.0")}, {"im", number("0.0")}})},
   };
@@ -247,21 +237,21 @@ TEST(ValueToOutput, Scalars) {
 }
 
 TEST(ValueToOutput, Containers) {
-  EXPECT_EQ(value_to_output(make_tuple({I(1), S("a")})),
+  EXPECT_EQ(value_to_output(make_tuple({i(1), s("a")})),
             json::Value::array({number("1"), json::Value::string("a")}));
-  EXPECT_EQ(value_to_output(make_set({I(2)})), json::Value::array({number("2")}));
+  EXPECT_EQ(value_to_output(make_set({i(2)})), json::Value::array({number("2")}));
   EXPECT_EQ(value_to_output(make_list({make_list({})})), json::Value::array({json::Value::array()}));
 }
 
 TEST(ValueToOutput, DictKeyTexts) {
   PyValue dict = make_dict({
-      {S("2"), I(0)},
-      {PyValue::from_bool(true), I(1)},
-      {frac(1, 2), I(2)},
-      {frac(4, 2), I(3)},
-      {make_tuple({I(1), S("a")}), I(4)},
-      {PyValue::none(), I(5)},
-      {F(0.25), I(6)},
+      {s("2"), i(0)},
+      {PyValue::from_bool(true), i(1)},
+      {frac(1, 2), i(2)},
+      {frac(4, 2), i(3)},
+      {make_tuple({i(1), s("a")}), i(4)},
+      {PyValue::none(), i(5)},
+      {f(0.25), i(6)},
   });
   json::Object expected{{"2", number("3")},  // Fraction 2/1 writes as "2" and replaces the str key's value
                         {"True", number("1")}, {"1/2", number("2")}, {"(1, 'a')", number("4")},
@@ -270,17 +260,17 @@ TEST(ValueToOutput, DictKeyTexts) {
 }
 
 TEST(ValueToOutput, EqualKeyTextsKeepFirstPositionAndLastValue) {
-  PyValue dict = make_dict({{I(1), F(2.5)}, {S("1"), I(3)}});
+  PyValue dict = make_dict({{i(1), f(2.5)}, {s("1"), i(3)}});
   EXPECT_EQ(value_to_output(dict), json::Value::object({{"1", number("3")}}));
 }
 
 TEST(ValueToOutput, ContainerHoldingItselfBecomesNull) {
-  PyValue list = make_list({I(1)});
+  PyValue list = make_list({i(1)});
   list.as_list().push_back(list);
   EXPECT_EQ(value_to_output(list), json::Value::array({number("1"), json::Value()}));
 
   PyValue dict = make_dict({});
-  dict.as_dict().emplace_back(S("self"), dict);
+  dict.as_dict().emplace_back(s("self"), dict);
   EXPECT_EQ(value_to_output(dict), json::Value::object({{"self", json::Value()}}));
 
   list.as_list().clear();

@@ -18,15 +18,6 @@ using namespace test_values;
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNan = std::numeric_limits<double>::quiet_NaN();
 
-PyValue big(const char* decimal) {
-  return PyValue::from_bigint(BigInt(decimal));
-}
-PyValue pow10(unsigned long exponent) {
-  BigInt n;
-  mpz_ui_pow_ui(n.get_mpz_t(), 10, exponent);
-  return PyValue::from_bigint(n);
-}
-
 // The formatted text, or the error's debug text.
 std::string format_text(const PyValue& value, std::string_view spec) {
   PyResult r = format_value(value, spec);
@@ -60,7 +51,7 @@ TEST(FormatValue, TwelveSignificantDigits) {
       {f(1234567.0), ".12g", "1234567"},
       // ints, big ints and Fractions become doubles first; a complex formats each part
       {i(123456789012345), ".12g", "1.23456789012e+14"},
-      {pow10(30), ".12g", "1e+30"},
+      {big(power(10, 30)), ".12g", "1e+30"},
       {frac(1, 3), ".12g", "0.333333333333"},
       {PyValue::from_bool(true), ".12g", "1"},
       {PyValue::from_complex(0.1 + 0.2, -2.0), ".12g", "0.3-2j"},
@@ -79,7 +70,7 @@ TEST(FormatValue, EmptySpecGivesPlainText) {
       {frac(6, 2), "", "3"},
       {make_list({i(1), i(2)}), "", "[1, 2]"},
       {PyValue::from_complex(1.0, 2.0), "", "(1+2j)"},
-      {pow10(20), "", "100000000000000000000"},
+      {big(power(10, 20)), "", "100000000000000000000"},
   });
 }
 
@@ -127,7 +118,7 @@ TEST(FormatValue, IntegerErrors) {
       {i(-1), "c", "Value(\"%c arg not in range(0x110000)\")"},
       {i(0xD800), "c", "Value(\"%c arg not in range(0x110000)\")"},
       {i(0x110000), "c", "Value(\"%c arg not in range(0x110000)\")"},
-      {pow10(30), "c", "Value(\"%c arg not in range(0x110000)\")"},
+      {big(power(10, 30)), "c", "Value(\"%c arg not in range(0x110000)\")"},
   });
 }
 
@@ -135,15 +126,15 @@ TEST(FormatValue, DigitLimitOfBigIntegers) {
   const std::string limit_error =
       "Value(\"Exceeds the limit (4300 digits) for integer string conversion; use "
       "sys.set_int_max_str_digits() to increase the limit\")";
-  const PyValue digits4301 = pow10(4300);
+  const PyValue digits4301 = big(power(10, 4300));
   expect_texts({
       {digits4301, "", limit_error},
       {digits4301, "d", limit_error},
       {digits4301, ",", limit_error},
       {digits4301, ">10", limit_error},
-      {pow10(400), "f", "Overflow"},
+      {big(power(10, 400)), "f", "Overflow"},
   });
-  EXPECT_EQ(format_text(pow10(4299), "d").size(), 4300u);
+  EXPECT_EQ(format_text(big(power(10, 4299)), "d").size(), 4300u);
   const std::string hex = format_text(digits4301, "x");
   EXPECT_EQ(hex, BigInt(digits4301.as_bigint()).get_str(16));
 }

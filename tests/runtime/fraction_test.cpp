@@ -10,6 +10,7 @@ namespace ob::rt {
 namespace {
 
 using namespace testing;
+using namespace test_values;
 
 Result<Rational> ratio(long numerator, long denominator = 1) {
   return Rational(numerator, denominator);
@@ -111,36 +112,36 @@ TEST(BuiltinFraction, OneAndTwoArguments) {
   };
   const Case cases[] = {
       {"0.1",
-       {F(0.1)},
+       {f(0.1)},
        PyValue::from_rational(Rational(BigInt(3602879701896397), BigInt(36028797018963968)))},
-      {"2.5", {F(2.5)}, Q(5, 2)},
-      {"-0.0", {F(-0.0)}, Q(0)},
-      {"True", {B(true)}, Q(1)},
-      {"2**70", {Pow2(70)}, PyValue::from_rational(Rational(BigInt(1) << 70))},
-      {"Fraction(3, 4)", {Q(3, 4)}, Q(3, 4)},
-      {"'-6/8'", {S("-6/8")}, Q(-3, 4)},
-      {"nan", {F(kNaN)}, PyError::value("cannot convert NaN to integer ratio")},
-      {"inf", {F(kInf)}, PyError::overflow()},
-      {"'x'", {S("x")}, PyError::value("Invalid literal for Fraction: 'x'")},
+      {"2.5", {f(2.5)}, frac(5, 2)},
+      {"-0.0", {f(-0.0)}, frac(0)},
+      {"True", {b(true)}, frac(1)},
+      {"2**70", {big(pow2(70))}, PyValue::from_rational(Rational(BigInt(1) << 70))},
+      {"Fraction(3, 4)", {frac(3, 4)}, frac(3, 4)},
+      {"'-6/8'", {s("-6/8")}, frac(-3, 4)},
+      {"nan", {f(kNaN)}, PyError::value("cannot convert NaN to integer ratio")},
+      {"inf", {f(kInf)}, PyError::overflow()},
+      {"'x'", {s("x")}, PyError::value("Invalid literal for Fraction: 'x'")},
       {"a list", {L({})}, PyError::type("argument should be a string or a Rational instance")},
-      {"a complex", {C(1, 0)}, PyError::type("argument should be a string or a Rational instance")},
+      {"a complex", {c(1, 0)}, PyError::type("argument should be a string or a Rational instance")},
       {"None", {PyValue::none()}, PyError::type("argument should be a string or a Rational instance")},
-      {"6, 4", {I(6), I(4)}, Q(3, 2)},
-      {"-4, -6", {I(-4), I(-6)}, Q(2, 3)},
-      {"1, -2", {I(1), I(-2)}, Q(-1, 2)},
-      {"Fraction(1, 2), Fraction(1, 3)", {Q(1, 2), Q(1, 3)}, Q(3, 2)},
-      {"True, 2**64", {B(true), Pow2(64)}, PyValue::from_rational(Rational(BigInt(1), BigInt(1) << 64))},
-      {"3, 0", {I(3), I(0)}, PyError::zero_division()},
-      {"3, Fraction(0)", {I(3), Q(0)}, PyError::zero_division()},
-      {"1.5, 2", {F(1.5), I(2)}, type_error("Fraction")},
-      {"1, 2.0", {I(1), F(2.0)}, type_error("Fraction")},
-      {"'1', 2", {S("1"), I(2)}, type_error("Fraction")},
+      {"6, 4", {i(6), i(4)}, frac(3, 2)},
+      {"-4, -6", {i(-4), i(-6)}, frac(2, 3)},
+      {"1, -2", {i(1), i(-2)}, frac(-1, 2)},
+      {"Fraction(1, 2), Fraction(1, 3)", {frac(1, 2), frac(1, 3)}, frac(3, 2)},
+      {"True, 2**64", {b(true), big(pow2(64))}, PyValue::from_rational(Rational(BigInt(1), BigInt(1) << 64))},
+      {"3, 0", {i(3), i(0)}, PyError::zero_division()},
+      {"3, Fraction(0)", {i(3), frac(0)}, PyError::zero_division()},
+      {"1.5, 2", {f(1.5), i(2)}, type_error("Fraction")},
+      {"1, 2.0", {i(1), f(2.0)}, type_error("Fraction")},
+      {"'1', 2", {s("1"), i(2)}, type_error("Fraction")},
   };
   for (const Case& c : cases) EXPECT_TRUE(same_result(builtin_fraction(c.args), c.expected)) << c.name;
 }
 
 TEST(BuiltinFraction, MakesANewValue) {
-  PyValue original = Q(1, 3);
+  PyValue original = frac(1, 3);
   PyResult copy = builtin_fraction({original});
   ASSERT_TRUE(copy.ok());
   EXPECT_NE(copy.value().payload(), original.payload());

@@ -8,12 +8,12 @@
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/text_forms.h"
-#include "value_builders.h"
+#include "test_values.h"
 
 namespace ob::rt {
 namespace {
 
-using namespace testing;
+using namespace test_values;
 
 // A result as one text: the value's repr and kind name, or the error's debug text.
 std::string outcome(const PyResult& r) {
@@ -51,17 +51,17 @@ TEST(IterationMinMax, ChoicesTiesAndRefusals) {
     std::string expected;
   };
   const Case cases[] = {
-      {{L({I(3), I(1), F(3.0)})}, true, "3 int"},
-      {{L({F(3.0), I(1), I(3)})}, true, "3.0"},
-      {{I(1), F(1.0)}, false, "1 int"},
-      {{F(1.0), I(1)}, true, "1.0"},
-      {{I(2), I(7)}, true, "7 int"},
+      {{L({i(3), i(1), f(3.0)})}, true, "3 int"},
+      {{L({f(3.0), i(1), i(3)})}, true, "3.0"},
+      {{i(1), f(1.0)}, false, "1 int"},
+      {{f(1.0), i(1)}, true, "1.0"},
+      {{i(2), i(7)}, true, "7 int"},
       {{L({})}, true, "Value(\"min() arg is an empty sequence\")"},
       {{L({})}, false, "Value(\"min() arg is an empty sequence\")"},
-      {{S("bca")}, false, "'a'"},
-      {{make_dict({{I(1), S("x")}, {I(5), S("y")}, {I(2), S("z")}})}, true, "5 int"},
-      {{L({I(1), S("a")})}, true, "Type(\"'<' not supported\")"},
-      {{I(5)}, true, "Type(\"object is not iterable\")"},
+      {{s("bca")}, false, "'a'"},
+      {{make_dict({{i(1), s("x")}, {i(5), s("y")}, {i(2), s("z")}})}, true, "5 int"},
+      {{L({i(1), s("a")})}, true, "Type(\"'<' not supported\")"},
+      {{i(5)}, true, "Type(\"object is not iterable\")"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(outcome(builtin_min_max(c.args, c.want_max)), c.expected) << value_repr(make_tuple(c.args));
@@ -69,7 +69,7 @@ TEST(IterationMinMax, ChoicesTiesAndRefusals) {
 }
 
 TEST(IterationMinMax, ReturnsTheItemItself) {
-  PyValue inner = L({I(9)});
+  PyValue inner = L({i(9)});
   PyResult chosen = builtin_min_max({L({inner})}, false);
   ASSERT_TRUE(chosen.ok());
   EXPECT_TRUE(value_is(chosen.value(), inner));
@@ -77,17 +77,17 @@ TEST(IterationMinMax, ReturnsTheItemItself) {
 
 TEST(IterationMinKey, ChoosesByKeyCallingOncePerItem) {
   CountingKey negate(negated);
-  EXPECT_EQ(outcome(builtin_min_max_key(L({I(1), I(3), I(2)}), negate.function)), "3 int");
+  EXPECT_EQ(outcome(builtin_min_max_key(L({i(1), i(3), i(2)}), negate.function)), "3 int");
   EXPECT_EQ(negate.calls, 3);
 
   CountingKey by_first(first_item);
-  PyValue pairs = L({T({I(2), S("a")}), T({I(1), S("b")}), T({I(1), S("c")})});
+  PyValue pairs = L({T({i(2), s("a")}), T({i(1), s("b")}), T({i(1), s("c")})});
   EXPECT_EQ(outcome(builtin_min_max_key(pairs, by_first.function)), "(1, 'b')");  // a tie keeps the earlier
 
-  EXPECT_EQ(outcome(builtin_min_max_key(L({}), I(0))), "Value(\"min() arg is an empty sequence\")");
-  EXPECT_EQ(outcome(builtin_min_max_key(L({I(1)}), I(0))), "Type(\"object is not callable\")");
+  EXPECT_EQ(outcome(builtin_min_max_key(L({}), i(0))), "Value(\"min() arg is an empty sequence\")");
+  EXPECT_EQ(outcome(builtin_min_max_key(L({i(1)}), i(0))), "Type(\"object is not callable\")");
   CountingKey failing([](const PyValue&) -> PyResult { return PyError::value("bad key"); });
-  EXPECT_EQ(outcome(builtin_min_max_key(L({I(1), I(2)}), failing.function)), "Value(\"bad key\")");
+  EXPECT_EQ(outcome(builtin_min_max_key(L({i(1), i(2)}), failing.function)), "Value(\"bad key\")");
   EXPECT_EQ(failing.calls, 1);
 }
 
@@ -97,54 +97,54 @@ TEST(IterationSum, IntegerFloatAndGeneralPhases) {
     std::optional<PyValue> start;
     std::string expected;
   };
-  ValueList tenths(10, F(0.1));
+  ValueList tenths(10, f(0.1));
   const Case cases[] = {
       {L({}), std::nullopt, "0 int"},
-      {L({I(1), I(2), I(3)}), std::nullopt, "6 int"},
-      {L({I(1LL << 62), I(1LL << 62)}), std::nullopt, "9223372036854775808 big"},
+      {L({i(1), i(2), i(3)}), std::nullopt, "6 int"},
+      {L({i(1LL << 62), i(1LL << 62)}), std::nullopt, "9223372036854775808 big"},
       {L({PyValue::from_bool(true), PyValue::from_bool(true)}), std::nullopt, "2 int"},
       {L(tenths), std::nullopt, "1.0"},
-      {L({F(1e308), F(1e308)}), std::nullopt, "inf"},
-      {L({F(1e308), F(1e308), F(-1e308)}), std::nullopt, "inf"},
-      {L({I(1), F(2.5)}), std::nullopt, "3.5"},
-      {L({F(1e100), F(1.0), F(-1e100)}), std::nullopt, "1.0"},
+      {L({f(1e308), f(1e308)}), std::nullopt, "inf"},
+      {L({f(1e308), f(1e308), f(-1e308)}), std::nullopt, "inf"},
+      {L({i(1), f(2.5)}), std::nullopt, "3.5"},
+      {L({f(1e100), f(1.0), f(-1e100)}), std::nullopt, "1.0"},
       {L({PyValue::from_rational(Rational(1, 3)), PyValue::from_rational(Rational(1, 3))}), std::nullopt,
        "Fraction(2, 3)"},
-      {L({I(1), PyValue::from_rational(Rational(1, 2))}), std::nullopt, "Fraction(3, 2)"},
-      {L({PyValue::from_complex(1.0, 2.0), I(1)}), std::nullopt, "(2+2j)"},
-      {L({L({I(1)}), L({I(2)})}), L({}), "[1, 2]"},
-      {L({I(1), S("a")}), std::nullopt, "Type(\"unsupported operand for +\")"},
-      {L({I(1), I(2)}), PyValue::from_bool(true), "4.0"},
-      {L({F(0.5), PyValue::from_bigint(BigInt(1) << 1024)}), std::nullopt, "Overflow"},
-      {I(5), std::nullopt, "Type(\"object is not iterable\")"},
+      {L({i(1), PyValue::from_rational(Rational(1, 2))}), std::nullopt, "Fraction(3, 2)"},
+      {L({PyValue::from_complex(1.0, 2.0), i(1)}), std::nullopt, "(2+2j)"},
+      {L({L({i(1)}), L({i(2)})}), L({}), "[1, 2]"},
+      {L({i(1), s("a")}), std::nullopt, "Type(\"unsupported operand for +\")"},
+      {L({i(1), i(2)}), PyValue::from_bool(true), "4.0"},
+      {L({f(0.5), PyValue::from_bigint(BigInt(1) << 1024)}), std::nullopt, "Overflow"},
+      {i(5), std::nullopt, "Type(\"object is not iterable\")"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(outcome(builtin_sum(c.items, c.start)), c.expected) << value_repr(c.items);
 }
 
 TEST(IterationZipEnumerate, CompleteLists) {
-  EXPECT_EQ(outcome(builtin_zip(L({I(1), I(2), I(3)}), S("ab"))), "[(1, 'a'), (2, 'b')]");
-  EXPECT_EQ(outcome(builtin_zip(L({}), S("ab"))), "[]");
-  EXPECT_EQ(outcome(builtin_zip(L({I(1)}), I(2))), "Type(\"object is not iterable\")");
-  EXPECT_EQ(outcome(builtin_enumerate(S("ab"))), "[(0, 'a'), (1, 'b')]");
-  EXPECT_EQ(outcome(builtin_enumerate(I(1))), "Type(\"object is not iterable\")");
+  EXPECT_EQ(outcome(builtin_zip(L({i(1), i(2), i(3)}), s("ab"))), "[(1, 'a'), (2, 'b')]");
+  EXPECT_EQ(outcome(builtin_zip(L({}), s("ab"))), "[]");
+  EXPECT_EQ(outcome(builtin_zip(L({i(1)}), i(2))), "Type(\"object is not iterable\")");
+  EXPECT_EQ(outcome(builtin_enumerate(s("ab"))), "[(0, 'a'), (1, 'b')]");
+  EXPECT_EQ(outcome(builtin_enumerate(i(1))), "Type(\"object is not iterable\")");
 }
 
 TEST(IterationSorted, ByKeyAscendingAndReversed) {
   CountingKey same(identity);
-  EXPECT_EQ(outcome(sorted_by_key(L({I(3), I(1), I(2)}), same.function, true)), "[3, 2, 1]");
+  EXPECT_EQ(outcome(sorted_by_key(L({i(3), i(1), i(2)}), same.function, true)), "[3, 2, 1]");
   EXPECT_EQ(same.calls, 3);
-  EXPECT_EQ(outcome(sorted_by_key(S("cab"), same.function, false)), "['a', 'b', 'c']");
-  EXPECT_EQ(outcome(sorted_by_key(L({}), I(0), false)), "[]");  // no item asks for the key
-  EXPECT_EQ(outcome(sorted_by_key(L({I(1)}), I(0), false)), "Type(\"object is not callable\")");
-  EXPECT_EQ(outcome(sorted_by_key(L({I(1), S("a")}), same.function, false)), "Type(\"'<' not supported\")");
+  EXPECT_EQ(outcome(sorted_by_key(s("cab"), same.function, false)), "['a', 'b', 'c']");
+  EXPECT_EQ(outcome(sorted_by_key(L({}), i(0), false)), "[]");  // no item asks for the key
+  EXPECT_EQ(outcome(sorted_by_key(L({i(1)}), i(0), false)), "Type(\"object is not callable\")");
+  EXPECT_EQ(outcome(sorted_by_key(L({i(1), s("a")}), same.function, false)), "Type(\"'<' not supported\")");
 }
 
 // Items tagged (key, input position); equal keys must keep their input positions in order,
 // both for the insertion sort of short inputs and the merge sort of longer ones.
 void expect_stable(int count, bool reverse) {
   ValueList items;
-  for (int k = 0; k < count; ++k) items.push_back(T({I((k * 7) % 5), I(k)}));
+  for (int k = 0; k < count; ++k) items.push_back(T({i((k * 7) % 5), i(k)}));
   CountingKey by_first(first_item);
   PyResult sorted = sorted_by_key(L(items), by_first.function, reverse);
   ASSERT_TRUE(sorted.ok());
@@ -168,7 +168,7 @@ TEST(IterationSorted, StableInBothDirectionsAndBothAlgorithms) {
 }
 
 TEST(IterationListSort, InPlaceSeenByEveryHolder) {
-  PyValue list = L({I(3), F(1.5), I(2), PyValue::from_bool(true)});
+  PyValue list = L({i(3), f(1.5), i(2), PyValue::from_bool(true)});
   PyValue alias = list;
   EXPECT_EQ(outcome(list_sort(list, std::nullopt)), "None");
   EXPECT_EQ(value_repr(alias), "[True, 1.5, 2, 3]");
@@ -177,14 +177,14 @@ TEST(IterationListSort, InPlaceSeenByEveryHolder) {
   EXPECT_EQ(outcome(list_sort(list, negate.function)), "None");
   EXPECT_EQ(value_repr(alias), "[3, 2, 1.5, True]");
 
-  EXPECT_EQ(outcome(list_sort(T({I(2), I(1)}), std::nullopt)), "Type(\"sort of a non-list\")");
+  EXPECT_EQ(outcome(list_sort(T({i(2), i(1)}), std::nullopt)), "Type(\"sort of a non-list\")");
 }
 
 TEST(IterationListSort, FailedComparisonLeavesTheListAsItWas) {
   for (int count : {2, 30}) {
     ValueList items;
-    for (int k = count; k > 1; --k) items.push_back(I(k));
-    items.push_back(S("a"));
+    for (int k = count; k > 1; --k) items.push_back(i(k));
+    items.push_back(s("a"));
     PyValue list = L(items);
     const std::string before = value_repr(list);
     EXPECT_EQ(outcome(list_sort(list, std::nullopt)), "Type(\"'<' not supported\")") << count;
@@ -196,10 +196,10 @@ TEST(IterationListSort, FailedComparisonLeavesTheListAsItWas) {
 }
 
 TEST(IterationListSort, KeyThatChangesTheListCannotDisturbTheSort) {
-  PyValue list = L({I(3), I(1), I(2)});
+  PyValue list = L({i(3), i(1), i(2)});
   PyValue grows = list;
   CountingKey appending([grows](const PyValue& x) -> PyResult {
-    grows.as_list().push_back(I(100));
+    grows.as_list().push_back(i(100));
     return x;
   });
   EXPECT_EQ(outcome(list_sort(list, appending.function)), "None");

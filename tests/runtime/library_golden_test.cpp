@@ -22,6 +22,13 @@ namespace {
 using golden::Operands;
 using golden::Outcome;
 
+// A module function called by its name (the line's text) on one runtime value.
+golden::Function module_function(PyResult (*module_call)(std::string_view, const PyValue&)) {
+  return {"tv", [module_call](const Operands& in) -> std::optional<Outcome> {
+            return Outcome::of_result(module_call(in.texts[0], in.values[0]));
+          }};
+}
+
 const golden::Functions& functions() {
   static const golden::Functions table = {
       {"format",
@@ -36,19 +43,11 @@ const golden::Functions& functions() {
           if (!args.ok()) return std::nullopt;
           return Outcome::of_result(call_method(in.values[0], in.texts[0], args.value()));
         }}},
-      {"math",
-       {"tv",
-        [](const Operands& in) -> std::optional<Outcome> {
-          return Outcome::of_result(math_call(in.texts[0], in.values[0]));
-        }}},
+      {"math", module_function(math_call)},
       {"atan2", golden::binary(math_atan2)},
       {"hypot", golden::binary(math_hypot)},
       {"fmod", golden::binary(math_fmod)},
-      {"cmath",
-       {"tv",
-        [](const Operands& in) -> std::optional<Outcome> {
-          return Outcome::of_result(cmath_call(in.texts[0], in.values[0]));
-        }}},
+      {"cmath", module_function(cmath_call)},
       {"sum",
        {"v",
         [](const Operands& in) -> std::optional<Outcome> {

@@ -15,25 +15,12 @@ using namespace test_values;
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNan = std::numeric_limits<double>::quiet_NaN();
 
-PyValue pow_int(unsigned long base, unsigned long exponent) {
-  BigInt n;
-  mpz_ui_pow_ui(n.get_mpz_t(), base, exponent);
-  return PyValue::from_bigint(n);
-}
 PyValue negated(const PyValue& v) {
   return PyValue::from_bigint(-v.as_bigint());
 }
 
-struct Case {
-  const char* name;
-  PyValue x;
-  std::string expected;
-};
-
-void expect_calls(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    EXPECT_EQ(result_text(math_call(c.name, c.x)), c.expected) << c.name << "(" << result_text(c.x) << ")";
-  }
+void expect_calls(const std::vector<NamedCall>& cases) {
+  expect_module_calls(math_call, cases);
 }
 
 TEST(MathCall, DomainErrorsAndSpecialValues) {
@@ -86,7 +73,7 @@ TEST(MathCall, OverflowOfGrowingFunctions) {
 }
 
 TEST(MathCall, RoundingToIntegers) {
-  const PyValue huge = pow_int(10, 30);
+  const PyValue huge = big(power(10, 30));
   expect_calls({
       {"floor", f(2.5), "int 2"},
       {"ceil", f(2.1), "int 3"},
@@ -116,16 +103,16 @@ TEST(MathCall, RoundingToIntegers) {
 }
 
 TEST(MathCall, LogarithmsOfIntegersBeyondTheDoubleRange) {
-  const PyValue ten400 = pow_int(10, 400);
+  const PyValue ten400 = big(power(10, 400));
   expect_calls({
       {"log10", ten400, as_float(400.0)},
       {"log", ten400, as_float(921.0340371976182)},
       {"log2", ten400, as_float(1328.771237954945)},
       {"log", negated(ten400), kDomain},
-      {"log2", pow_int(2, 1100), as_float(1100.0)},
-      {"log10", pow_int(2, 1024), as_float(308.25471555991675)},
+      {"log2", big(power(2, 1100)), as_float(1100.0)},
+      {"log10", big(power(2, 1024)), as_float(308.25471555991675)},
       // 2**1100 - 1 rounds to u = 1.0 and is taken as 0.5 * 2**1101
-      {"log", PyValue::from_bigint(pow_int(2, 1100).as_bigint() - 1), as_float(762.4618986159398)},
+      {"log", PyValue::from_bigint(big(power(2, 1100)).as_bigint() - 1), as_float(762.4618986159398)},
       // beyond the double range every other function fails in the conversion
       {"sqrt", ten400, kOverflow},
   });

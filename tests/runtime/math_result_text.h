@@ -2,8 +2,12 @@
 // A runtime result as one comparable text, so that math tests are tables: floats by their
 // shortest round-trip digits (the sign of zero and NaN kept), errors by their debug text.
 
+#include <gtest/gtest.h>
+
 #include <charconv>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/value.h"
 
@@ -40,6 +44,21 @@ inline std::string result_text(const PyResult& result) {
       return text;
     }
     default: return "other";
+  }
+}
+
+// One call of a module function by name (math.sqrt, cmath.exp, ...) and its result's text.
+struct NamedCall {
+  const char* name;
+  PyValue argument;
+  std::string expected;
+};
+
+inline void expect_module_calls(PyResult (*module_call)(std::string_view, const PyValue&),
+                                const std::vector<NamedCall>& cases) {
+  for (const NamedCall& k : cases) {
+    EXPECT_EQ(result_text(module_call(k.name, k.argument)), k.expected)
+        << k.name << "(" << result_text(k.argument) << ")";
   }
 }
 

@@ -15,15 +15,6 @@ namespace {
 
 using namespace test_values;
 
-PyValue list(std::initializer_list<PyValue> items) {
-  return make_list(ValueList(items));
-}
-PyValue tuple(std::initializer_list<PyValue> items) {
-  return make_tuple(ValueList(items));
-}
-PyValue set(std::initializer_list<PyValue> items) {
-  return make_set(ValueList(items));
-}
 PyValue dict(std::initializer_list<ValuePair> pairs) {
   return make_dict(std::vector<ValuePair>(pairs));
 }
@@ -69,154 +60,139 @@ const PyValue kNone = PyValue::none();
 
 TEST(ListMethods, PopInsertRemove) {
   run_cases({
-      {"pop() takes the last", list({i(1), i(2), i(3)}), "pop", {}, i(3), list({i(1), i(2)})},
-      {"pop(-1) takes the last", list({i(1), i(2), i(3)}), "pop", {i(-1)}, i(3), list({i(1), i(2)})},
-      {"pop(0)", list({i(1), i(2), i(3)}), "pop", {i(0)}, i(1), list({i(2), i(3)})},
-      {"pop(3) out of range",
-       list({i(1), i(2), i(3)}),
-       "pop",
-       {i(3)},
-       PyError::index(),
-       list({i(1), i(2), i(3)})},
+      {"pop() takes the last", L({i(1), i(2), i(3)}), "pop", {}, i(3), L({i(1), i(2)})},
+      {"pop(-1) takes the last", L({i(1), i(2), i(3)}), "pop", {i(-1)}, i(3), L({i(1), i(2)})},
+      {"pop(0)", L({i(1), i(2), i(3)}), "pop", {i(0)}, i(1), L({i(2), i(3)})},
+      {"pop(3) out of range", L({i(1), i(2), i(3)}), "pop", {i(3)}, PyError::index(), L({i(1), i(2), i(3)})},
       {"pop(-4) out of range",
-       list({i(1), i(2), i(3)}),
+       L({i(1), i(2), i(3)}),
        "pop",
        {i(-4)},
        PyError::index(),
-       list({i(1), i(2), i(3)})},
-      {"pop of empty before the argument", list({}), "pop", {s("x")}, PyError::index(), kNone},
+       L({i(1), i(2), i(3)})},
+      {"pop of empty before the argument", L({}), "pop", {s("x")}, PyError::index(), kNone},
       {"pop with a float index",
-       list({i(1)}),
+       L({i(1)}),
        "pop",
        {PyValue::from_float(0.0)},
        PyError::type("an integer is required"),
-       list({i(1)})},
-      {"insert far left", list({i(1), i(2)}), "insert", {i(-10), i(0)}, kNone, list({i(0), i(1), i(2)})},
+       L({i(1)})},
+      {"insert far left", L({i(1), i(2)}), "insert", {i(-10), i(0)}, kNone, L({i(0), i(1), i(2)})},
       {"insert far right",
-       list({i(0), i(1), i(2)}),
+       L({i(0), i(1), i(2)}),
        "insert",
        {i(10), i(3)},
        kNone,
-       list({i(0), i(1), i(2), i(3)})},
-      {"insert negative inside",
-       list({i(1), i(2)}),
-       "insert",
-       {i(-1), i(9)},
-       kNone,
-       list({i(1), i(9), i(2)})},
+       L({i(0), i(1), i(2), i(3)})},
+      {"insert negative inside", L({i(1), i(2)}), "insert", {i(-1), i(9)}, kNone, L({i(1), i(9), i(2)})},
       {"insert without the value",
-       list({i(1)}),
+       L({i(1)}),
        "insert",
        {i(0)},
        PyError::type("insert() missing an argument"),
-       list({i(1)})},
+       L({i(1)})},
       {"insert with a big int index",
-       list({}),
+       L({}),
        "insert",
        {PyValue::from_bigint(BigInt(1) << 70), i(1)},
        PyError::unsupported("an integer beyond 64 bits"),
-       list({})},
+       L({})},
       {"remove the first equal",
-       list({i(1), i(2), i(1)}),
+       L({i(1), i(2), i(1)}),
        "remove",
        {PyValue::from_float(1.0)},
        kNone,
-       list({i(2), i(1)})},
+       L({i(2), i(1)})},
       {"remove missing",
-       list({i(1), i(2)}),
+       L({i(1), i(2)}),
        "remove",
        {i(5)},
        PyError::value("list.remove(x): x not in list"),
-       list({i(1), i(2)})},
-      {"popleft", list({i(1), i(2)}), "popleft", {}, i(1), list({i(2)})},
-      {"popleft of empty", list({}), "popleft", {}, PyError::index(), kNone},
-      {"append without argument",
-       list({}),
-       "append",
-       {},
-       PyError::type("append() missing an argument"),
-       list({})},
+       L({i(1), i(2)})},
+      {"popleft", L({i(1), i(2)}), "popleft", {}, i(1), L({i(2)})},
+      {"popleft of empty", L({}), "popleft", {}, PyError::index(), kNone},
+      {"append without argument", L({}), "append", {}, PyError::type("append() missing an argument"), L({})},
   });
 }
 
 TEST(ListMethods, SetAndOrderMethods) {
   run_cases({
-      {"add a new item", list({i(1)}), "add", {i(2)}, kNone, list({i(1), i(2)})},
-      {"add an equal item", list({i(1)}), "add", {PyValue::from_bool(true)}, kNone, list({i(1)})},
-      {"discard present", list({i(1), i(2)}), "discard", {i(1)}, kNone, list({i(2)})},
-      {"discard missing", list({i(1)}), "discard", {i(7)}, kNone, list({i(1)})},
+      {"add a new item", L({i(1)}), "add", {i(2)}, kNone, L({i(1), i(2)})},
+      {"add an equal item", L({i(1)}), "add", {PyValue::from_bool(true)}, kNone, L({i(1)})},
+      {"discard present", L({i(1), i(2)}), "discard", {i(1)}, kNone, L({i(2)})},
+      {"discard missing", L({i(1)}), "discard", {i(7)}, kNone, L({i(1)})},
       {"update skips duplicates, its own too",
-       list({i(1)}),
+       L({i(1)}),
        "update",
-       {list({i(2), i(1), i(2), i(3)})},
+       {L({i(2), i(1), i(2), i(3)})},
        kNone,
-       list({i(1), i(2), i(3)})},
+       L({i(1), i(2), i(3)})},
       {"update from a non-iterable",
-       list({i(1)}),
+       L({i(1)}),
        "update",
        {i(5)},
        PyError::type("object is not iterable"),
-       list({i(1)})},
-      {"extend with a str", list({}), "extend", {s("ab")}, kNone, list({s("a"), s("b")})},
+       L({i(1)})},
+      {"extend with a str", L({}), "extend", {s("ab")}, kNone, L({s("a"), s("b")})},
       {"extend from a non-iterable",
-       list({i(1)}),
+       L({i(1)}),
        "extend",
        {i(5)},
        PyError::type("object is not iterable"),
-       list({i(1)})},
-      {"reverse", list({i(1), i(2), i(3)}), "reverse", {}, kNone, list({i(3), i(2), i(1)})},
-      {"clear", list({i(1), i(2)}), "clear", {}, kNone, list({})},
-      {"no sort method", list({}), "sort", {}, PyError::unsupported("method .sort"), kNone},
+       L({i(1)})},
+      {"reverse", L({i(1), i(2), i(3)}), "reverse", {}, kNone, L({i(3), i(2), i(1)})},
+      {"clear", L({i(1), i(2)}), "clear", {}, kNone, L({})},
+      {"no sort method", L({}), "sort", {}, PyError::unsupported("method .sort"), kNone},
   });
 }
 
 TEST(ListMethods, ExtendWithItselfDoubles) {
-  PyValue l = list({i(1), i(2)});
+  PyValue l = L({i(1), i(2)});
   ASSERT_TRUE(call_method(l, "extend", {l}).ok());
-  EXPECT_TRUE(value_eq(l, list({i(1), i(2), i(1), i(2)})));
+  EXPECT_TRUE(value_eq(l, L({i(1), i(2), i(1), i(2)})));
 }
 
 TEST(ListMethods, ChangesAreSeenThroughEveryAlias) {
-  PyValue l = list({});
+  PyValue l = L({});
   PyValue alias = l;
   ASSERT_TRUE(call_method(alias, "append", {i(7)}).ok());
-  EXPECT_TRUE(value_eq(l, list({i(7)})));
+  EXPECT_TRUE(value_eq(l, L({i(7)})));
 }
 
 TEST(ListMethods, CopyIsShallowAndIndependent) {
-  PyValue inner = list({i(1)});
-  PyValue l = list({inner});
+  PyValue inner = L({i(1)});
+  PyValue l = L({inner});
   PyResult copy = call_method(l, "copy", {});
   ASSERT_TRUE(copy.ok());
   ASSERT_TRUE(call_method(l, "append", {i(2)}).ok());
   ASSERT_TRUE(call_method(inner, "append", {i(3)}).ok());
-  EXPECT_TRUE(value_eq(copy.value(), list({list({i(1), i(3)})})));
+  EXPECT_TRUE(value_eq(copy.value(), L({L({i(1), i(3)})})));
 }
 
 TEST(SequenceMethods, IndexAndCount) {
   run_cases({
-      {"tuple count", tuple({i(1), i(2), i(1)}), "count", {i(1)}, i(2), kNone},
+      {"tuple count", T({i(1), i(2), i(1)}), "count", {i(1)}, i(2), kNone},
       {"tuple index missing says list",
-       tuple({i(1), i(2)}),
+       T({i(1), i(2)}),
        "index",
        {i(3)},
        PyError::value("3 is not in list"),
        kNone},
-      {"index across kinds", list({i(1), PyValue::from_float(2.0)}), "index", {i(2)}, i(1), kNone},
+      {"index across kinds", L({i(1), PyValue::from_float(2.0)}), "index", {i(2)}, i(1), kNone},
       {"list index of a str",
-       list({s("a"), s("b")}),
+       L({s("a"), s("b")}),
        "index",
        {s("c")},
        PyError::value("'c' is not in list"),
        kNone},
       {"count across kinds",
-       list({i(1), PyValue::from_bool(true), PyValue::from_float(1.0)}),
+       L({i(1), PyValue::from_bool(true), PyValue::from_float(1.0)}),
        "count",
        {i(1)},
        i(3),
        kNone},
-      {"count without argument", tuple({}), "count", {}, PyError::type("count() missing an argument"), kNone},
-      {"tuple has no append", tuple({}), "append", {i(1)}, PyError::unsupported("method .append"), kNone},
+      {"count without argument", T({}), "count", {}, PyError::type("count() missing an argument"), kNone},
+      {"tuple has no append", T({}), "append", {i(1)}, PyError::unsupported("method .append"), kNone},
   });
 }
 
@@ -238,9 +214,9 @@ TEST(DictMethods, LookupAndRemoval) {
        dict({{s("b"), i(1)}, {s("a"), i(2)}}),
        "items",
        {},
-       list({tuple({s("b"), i(1)}), tuple({s("a"), i(2)})}),
+       L({T({s("b"), i(1)}), T({s("a"), i(2)})}),
        kNone},
-      {"values in order", dict({{s("b"), i(1)}, {s("a"), i(2)}}), "values", {}, list({i(1), i(2)}), kNone},
+      {"values in order", dict({{s("b"), i(1)}, {s("a"), i(2)}}), "values", {}, L({i(1), i(2)}), kNone},
       {"clear", dict({{i(1), i(2)}}), "clear", {}, kNone, dict({})},
       {"no setdefault", dict({}), "setdefault", {i(1)}, PyError::unsupported("method .setdefault"), kNone},
       {"no popitem", dict({}), "popitem", {}, PyError::unsupported("method .popitem"), kNone},
@@ -258,7 +234,7 @@ TEST(DictMethods, Update) {
       {"non-dict argument",
        dict({}),
        "update",
-       {list({})},
+       {L({})},
        PyError::unsupported("dict.update with a non-dict"),
        dict({})},
       {"missing argument", dict({}), "update", {}, PyError::type("update() missing an argument"), kNone},
@@ -277,50 +253,50 @@ TEST(DictMethods, KeysIsASnapshot) {
   ASSERT_TRUE(keys.ok());
   ASSERT_TRUE(call_method(d, "update", {dict({{i(2), s("b")}})}).ok());
   ASSERT_TRUE(call_method(d, "pop", {i(1)}).ok());
-  EXPECT_TRUE(value_eq(keys.value(), list({i(1)})));
+  EXPECT_TRUE(value_eq(keys.value(), L({i(1)})));
   PyResult copy = call_method(d, "copy", {});
   ASSERT_TRUE(call_method(d, "clear", {}).ok());
   expect_value(copy, dict({{i(2), s("b")}}));
 }
 
 TEST(SetMethods, PopTakesTheEarliestMember) {
-  PyValue set_value = set({});
+  PyValue set_value = Set({});
   for (int n : {3, 1, 2}) ASSERT_TRUE(call_method(set_value, "add", {i(n)}).ok());
   expect_value(call_method(set_value, "pop", {}), i(3));
-  EXPECT_TRUE(value_eq(set_value, set({i(1), i(2)})));
+  EXPECT_TRUE(value_eq(set_value, Set({i(1), i(2)})));
 }
 
 TEST(SetMethods, ElementMethods) {
   run_cases({
-      {"pop of empty", set({}), "pop", {}, PyError::key("'pop from an empty set'"), kNone},
-      {"add an equal member", set({i(1)}), "add", {PyValue::from_float(1.0)}, kNone, set({i(1)})},
-      {"remove present", set({i(1), i(2)}), "remove", {i(1)}, kNone, set({i(2)})},
-      {"remove missing", set({i(1)}), "remove", {s("q")}, PyError::key("'q'"), set({i(1)})},
-      {"discard missing", set({i(1)}), "discard", {i(5)}, kNone, set({i(1)})},
-      {"clear", set({i(1)}), "clear", {}, kNone, set({})},
+      {"pop of empty", Set({}), "pop", {}, PyError::key("'pop from an empty set'"), kNone},
+      {"add an equal member", Set({i(1)}), "add", {PyValue::from_float(1.0)}, kNone, Set({i(1)})},
+      {"remove present", Set({i(1), i(2)}), "remove", {i(1)}, kNone, Set({i(2)})},
+      {"remove missing", Set({i(1)}), "remove", {s("q")}, PyError::key("'q'"), Set({i(1)})},
+      {"discard missing", Set({i(1)}), "discard", {i(5)}, kNone, Set({i(1)})},
+      {"clear", Set({i(1)}), "clear", {}, kNone, Set({})},
       {"unknown name",
-       set({}),
+       Set({}),
        "symmetric_difference_update",
-       {set({})},
+       {Set({})},
        PyError::unsupported("method set.symmetric_difference_update"),
        kNone},
-      {"unknown name, another", set({}), "sort", {}, PyError::unsupported("method set.sort"), kNone},
+      {"unknown name, another", Set({}), "sort", {}, PyError::unsupported("method set.sort"), kNone},
   });
 }
 
 TEST(SetMethods, Algebra) {
-  const PyValue a = set({i(1), i(2)});
-  const PyValue b = list({i(2), i(3), i(3)});
+  const PyValue a = Set({i(1), i(2)});
+  const PyValue b = L({i(2), i(3), i(3)});
   run_cases({
-      {"union keeps order", a, "union", {b}, set({i(1), i(2), i(3)}), set({i(1), i(2)})},
-      {"union of several", a, "union", {list({i(5)}), s("x")}, set({i(1), i(2), i(5), s("x")}), kNone},
+      {"union keeps order", a, "union", {b}, Set({i(1), i(2), i(3)}), Set({i(1), i(2)})},
+      {"union of several", a, "union", {L({i(5)}), s("x")}, Set({i(1), i(2), i(5), s("x")}), kNone},
       {"union with a non-iterable",
        a,
        "union",
-       {list({}), i(5)},
+       {L({}), i(5)},
        PyError::type("object is not iterable"),
        kNone},
-      {"symmetric difference", a, "symmetric_difference", {b}, set({i(1), i(3)}), kNone},
+      {"symmetric difference", a, "symmetric_difference", {b}, Set({i(1), i(3)}), kNone},
       {"symmetric difference needs its argument",
        a,
        "symmetric_difference",
@@ -328,59 +304,49 @@ TEST(SetMethods, Algebra) {
        PyError::type("symmetric_difference() missing an argument"),
        kNone},
       {"intersection of every argument",
-       set({i(1), i(2), i(3)}),
+       Set({i(1), i(2), i(3)}),
        "intersection",
-       {list({i(3), i(2)}), tuple({i(2), i(3), i(4)})},
-       set({i(2), i(3)}),
+       {L({i(3), i(2)}), T({i(2), i(3), i(4)})},
+       Set({i(2), i(3)}),
        kNone},
-      {"intersection with no argument copies", a, "intersection", {}, set({i(1), i(2)}), kNone},
-      {"difference",
-       set({i(1), i(2), i(3)}),
-       "difference",
-       {list({i(2)}), list({i(9), i(3)})},
-       set({i(1)}),
-       kNone},
-      {"difference with no argument copies", a, "difference", {}, set({i(1), i(2)}), kNone},
+      {"intersection with no argument copies", a, "intersection", {}, Set({i(1), i(2)}), kNone},
+      {"difference", Set({i(1), i(2), i(3)}), "difference", {L({i(2)}), L({i(9), i(3)})}, Set({i(1)}), kNone},
+      {"difference with no argument copies", a, "difference", {}, Set({i(1), i(2)}), kNone},
       {"issubset", a, "issubset", {b}, PyValue::from_bool(false), kNone},
-      {"issubset of a superset", a, "issubset", {list({i(3), i(2), i(1)})}, PyValue::from_bool(true), kNone},
-      {"issuperset",
-       a,
-       "issuperset",
-       {list({i(2), PyValue::from_float(1.0)})},
-       PyValue::from_bool(true),
-       kNone},
-      {"isdisjoint", a, "isdisjoint", {list({i(3)})}, PyValue::from_bool(true), kNone},
+      {"issubset of a superset", a, "issubset", {L({i(3), i(2), i(1)})}, PyValue::from_bool(true), kNone},
+      {"issuperset", a, "issuperset", {L({i(2), PyValue::from_float(1.0)})}, PyValue::from_bool(true), kNone},
+      {"isdisjoint", a, "isdisjoint", {L({i(3)})}, PyValue::from_bool(true), kNone},
       {"isdisjoint needs its argument",
        a,
        "isdisjoint",
        {},
        PyError::type("isdisjoint() missing an argument"),
        kNone},
-      {"copy", a, "copy", {}, set({i(1), i(2)}), kNone},
+      {"copy", a, "copy", {}, Set({i(1), i(2)}), kNone},
   });
 }
 
 TEST(SetMethods, InPlaceForms) {
   run_cases({
-      {"update", set({i(1)}), "update", {list({i(2), i(1)}), list({i(3)})}, kNone, set({i(1), i(2), i(3)})},
+      {"update", Set({i(1)}), "update", {L({i(2), i(1)}), L({i(3)})}, kNone, Set({i(1), i(2), i(3)})},
       {"intersection_update",
-       set({i(1), i(2), i(3)}),
+       Set({i(1), i(2), i(3)}),
        "intersection_update",
-       {list({i(3), i(1)})},
+       {L({i(3), i(1)})},
        kNone,
-       set({i(1), i(3)})},
+       Set({i(1), i(3)})},
       {"difference_update",
-       set({i(1), i(2), i(3)}),
+       Set({i(1), i(2), i(3)}),
        "difference_update",
-       {list({i(2)})},
+       {L({i(2)})},
        kNone,
-       set({i(1), i(3)})},
+       Set({i(1), i(3)})},
       {"update fails before any change",
-       set({i(1)}),
+       Set({i(1)}),
        "update",
-       {list({i(2)}), i(5)},
+       {L({i(2)}), i(5)},
        PyError::type("object is not iterable"),
-       set({i(1)})},
+       Set({i(1)})},
   });
 }
 
@@ -419,7 +385,7 @@ TEST(MethodDispatch, KindsWithoutMethods) {
   run_cases({
       {"None", kNone, "append", {i(1)}, PyError::unsupported("method .append"), kNone},
       {"function", function, "call", {}, PyError::unsupported("method .call"), kNone},
-      {"names are case-sensitive", list({}), "Append", {i(1)}, PyError::unsupported("method .Append"), kNone},
+      {"names are case-sensitive", L({}), "Append", {i(1)}, PyError::unsupported("method .Append"), kNone},
   });
 }
 
@@ -437,9 +403,9 @@ TEST(MethodDispatch, StrReceiversGoToTheStrMethods) {
   });
 }
 
-// Patterns, matches, expressions and polynomials have their methods in later layers.
+// Expressions and polynomials have their methods in a later layer.
 TEST(MethodDispatch, LayersNotYetPresentAnswerUnsupported) {
-  for (Kind kind : {Kind::Pattern, Kind::Match, Kind::Expr, Kind::Poly}) {
+  for (Kind kind : {Kind::Expr, Kind::Poly}) {
     PyValue receiver = PyValue::from_payload(kind, new Payload);
     expect_error(call_method(receiver, "match", {s("a")}), PyError::unsupported("unsupported"));
   }

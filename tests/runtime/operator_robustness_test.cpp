@@ -32,9 +32,12 @@
 #include "runtime/number_builtins.h"
 #include "runtime/power.h"
 #include "runtime/text_forms.h"
+#include "test_values.h"
 
 namespace ob::rt {
 namespace {
+
+using namespace test_values;
 
 using ob::testing::Dice;
 
@@ -46,13 +49,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
-
-PyValue big(const char* decimal) {
-  return PyValue::from_bigint(BigInt(decimal));
-}
-PyValue power_of_two(unsigned long exponent, long sign = 1) {
-  return PyValue::from_bigint(BigInt(sign) << exponent);
-}
 
 const std::vector<std::int64_t>& small_ints() {
   static const std::vector<std::int64_t> ints = {
@@ -143,12 +139,12 @@ class ValueMaker {
 
  private:
   PyValue big_int() {
-    static const std::vector<PyValue> bigs = {power_of_two(63),
-                                              power_of_two(63, -1),
-                                              power_of_two(64),
-                                              power_of_two(200),
-                                              power_of_two(1100),
-                                              power_of_two(4000, -1),
+    static const std::vector<PyValue> bigs = {big(pow2(63)),
+                                              big(-pow2(63)),
+                                              big(pow2(64)),
+                                              big(pow2(200)),
+                                              big(pow2(1100)),
+                                              big(-pow2(4000)),
                                               big("-9223372036854775809"),
                                               big("100000000000000000000000000000"),
                                               big("12345678901234567890123")};
@@ -165,7 +161,7 @@ class ValueMaker {
                                                 PyValue::from_rational(Rational(1)),
                                                 PyValue::from_float(-0.0),
                                                 PyValue::from_int(0),
-                                                power_of_two(64)};
+                                                big(pow2(64))};
     ValueList items;
     const std::size_t count = dice_.below(6);
     for (std::size_t i = 0; i < count; ++i) items.push_back(dice_.pick(tricky));

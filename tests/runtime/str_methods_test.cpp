@@ -19,9 +19,6 @@ PyValue strs(std::initializer_list<const char*> texts) {
   for (const char* t : texts) items.push_back(make_str(t));
   return make_list(std::move(items));
 }
-PyValue big(int bits) {
-  return PyValue::from_bigint(BigInt(1) << bits);
-}
 
 struct Case {
   const char* text;
@@ -65,7 +62,7 @@ TEST(StrSearch, FindIndexCount) {
       {"abc", "find", {}, kMissing},
       {"abc", "find", {PyValue::none()}, kNotStr},
       {"abc", "find", {s("a"), PyValue::from_float(1.0)}, PyError::type("an integer is required")},
-      {"abc", "find", {s("a"), big(70)}, PyError::unsupported("an integer beyond 64 bits")},
+      {"abc", "find", {s("a"), big(pow2(70))}, PyError::unsupported("an integer beyond 64 bits")},
       {"abc", "find", {s("a"), i(INT64_MIN)}, i(0)},
       {"abc", "find", {s("a"), i(INT64_MAX)}, i(-1)},
       {"ßaß", "index", {s("ß"), i(1)}, i(2)},
@@ -159,7 +156,7 @@ TEST(StrJustify, Cases) {
       {"ab", "center", {}, PyError::type("width")},
       {"ab", "zfill", {}, PyError::type("zfill")},
       {"ab", "rjust", {PyValue::from_float(4.0)}, PyError::type("an integer is required")},
-      {"ab", "rjust", {big(64)}, PyError::unsupported("an integer beyond 64 bits")},
+      {"ab", "rjust", {big(pow2(64))}, PyError::unsupported("an integer beyond 64 bits")},
   });
 }
 
@@ -280,7 +277,7 @@ TEST(StrTranslate, Cases) {
       {"a", table({{i(97), i(-1)}}), PyError::value("chr() arg not in range")},
       {"a", table({{i(97), i(0x110000)}}), PyError::value("chr() arg not in range")},
       {"a", table({{i(97), i(0xD800)}}), PyError::value("chr() arg not in range")},
-      {"a", table({{i(97), big(80)}}), PyError::value("chr() arg not in range")},
+      {"a", table({{i(97), big(pow2(80))}}), PyError::value("chr() arg not in range")},
       {"a", table({{i(97), PyValue::from_bool(true)}}),
        PyError::type("character mapping must return integer, None or str")},
       {"a", table({{i(97), PyValue::from_float(98.0)}}),

@@ -8,8 +8,12 @@
 #include <limits>
 #include <random>
 
+#include "test_values.h"
+
 namespace ob::rt {
 namespace {
+
+using namespace test_values;
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -17,18 +21,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 const char* const kDigitLimitMessage =
     "Exceeds the limit (4300 digits) for integer string conversion; use "
     "sys.set_int_max_str_digits() to increase the limit";
-
-PyValue num(std::int64_t i) {
-  return PyValue::from_int(i);
-}
-PyValue str(const char* s) {
-  return make_str(s);
-}
-BigInt power(long base, unsigned long exponent) {
-  BigInt result;
-  mpz_ui_pow_ui(result.get_mpz_t(), static_cast<unsigned long>(base), exponent);
-  return result;
-}
 
 TEST(ValueRepr, ByKind) {
   struct Case {
@@ -38,18 +30,18 @@ TEST(ValueRepr, ByKind) {
   const Case cases[] = {
       {PyValue::none(), "None"},
       {PyValue::from_bool(false), "False"},
-      {num(-42), "-42"},
+      {i(-42), "-42"},
       {PyValue::from_bigint(BigInt(1) << 64), "18446744073709551616"},
       {PyValue::from_float(1.0), "1.0"},
-      {make_list({num(1), str("a"), PyValue::none()}), "[1, 'a', None]"},
-      {make_tuple({num(1)}), "(1,)"},
+      {make_list({i(1), s("a"), PyValue::none()}), "[1, 'a', None]"},
+      {make_tuple({i(1)}), "(1,)"},
       {make_tuple({}), "()"},
-      {make_tuple({num(1), num(2)}), "(1, 2)"},
+      {make_tuple({i(1), i(2)}), "(1, 2)"},
       {make_dict({}), "{}"},
       {make_set({}), "set()"},
-      {make_set({num(1), num(2)}), "{1, 2}"},
-      {make_dict({{str("a"), make_list({PyValue::from_float(1.0)})}}), "{'a': [1.0]}"},
-      {make_dict({{num(1), num(2)}, {str("b"), PyValue::none()}}), "{1: 2, 'b': None}"},
+      {make_set({i(1), i(2)}), "{1, 2}"},
+      {make_dict({{s("a"), make_list({PyValue::from_float(1.0)})}}), "{'a': [1.0]}"},
+      {make_dict({{i(1), i(2)}, {s("b"), PyValue::none()}}), "{1: 2, 'b': None}"},
       {PyValue::from_rational(Rational(-3, 4)), "Fraction(-3, 4)"},
       {PyValue::from_rational(Rational(6, 3)), "Fraction(2, 1)"},
       {make_function([](const ValueList&) -> PyResult { return PyValue::none(); }), "<function>"},
@@ -88,12 +80,12 @@ TEST(ValueRepr, BigIntBeyondDigitLimitGivesBitLength) {
 }
 
 TEST(ValueRepr, ContainerHoldingItselfIsWrittenAsPythonDoes) {
-  PyValue list = make_list({num(1)});
+  PyValue list = make_list({i(1)});
   list.as_list().push_back(list);
   EXPECT_EQ(value_repr(list), "[1, [...]]");
 
   PyValue dict = make_dict({});
-  dict.as_dict().emplace_back(num(1), dict);
+  dict.as_dict().emplace_back(i(1), dict);
   EXPECT_EQ(value_repr(dict), "{1: {...}}");
 
   PyValue inner = make_list({});
@@ -114,7 +106,7 @@ TEST(ValueRepr, ContainerHoldingItselfIsWrittenAsPythonDoes) {
 }
 
 TEST(ValueRepr, SharedButAcyclicItemsAreWrittenInFull) {
-  PyValue shared = make_list({num(1)});
+  PyValue shared = make_list({i(1)});
   EXPECT_EQ(value_repr(make_list({shared, shared})), "[[1], [1]]");
 }
 

@@ -14,6 +14,7 @@ namespace ob::rt {
 namespace {
 
 using namespace testing;
+using namespace test_values;
 
 const PyError kWorkLimit = PyError::unsupported("work limit");
 
@@ -49,40 +50,40 @@ TEST_F(WorkMeterTest, CountingOperatorsFailFirstWhateverTheirOperands) {
   for (Counting op : {value_add, value_sub, value_mul, value_truediv}) {
     work_meter().interrupted = false;
     // Operands with no rule would otherwise give the Type failure.
-    EXPECT_TRUE(same_result(op(S("a"), PyValue::none()), kWorkLimit));
-    EXPECT_TRUE(same_result(op(I(1), I(2)), kWorkLimit));
+    EXPECT_TRUE(same_result(op(s("a"), PyValue::none()), kWorkLimit));
+    EXPECT_TRUE(same_result(op(i(1), i(2)), kWorkLimit));
     EXPECT_TRUE(work_meter().interrupted);
   }
   for (auto order : {value_lt, value_le}) {
-    Result<bool> refused = order(I(1), I(2));
+    Result<bool> refused = order(i(1), i(2));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), kWorkLimit);
   }
-  EXPECT_TRUE(value_eq(I(1), I(1)));
+  EXPECT_TRUE(value_eq(i(1), i(1)));
 }
 
 TEST_F(WorkMeterTest, PowerDivisionRemainderAndNegationCountNothing) {
   std::uint64_t before = work_meter().steps;
-  EXPECT_TRUE(same_result(value_pow(I(2), I(10)), I(1024)));
-  EXPECT_TRUE(same_result(value_floordiv(I(7), I(2)), I(3)));
-  EXPECT_TRUE(same_result(value_mod(I(7), I(2)), I(1)));
-  EXPECT_TRUE(same_result(value_neg(I(7)), I(-7)));
+  EXPECT_TRUE(same_result(value_pow(i(2), i(10)), i(1024)));
+  EXPECT_TRUE(same_result(value_floordiv(i(7), i(2)), i(3)));
+  EXPECT_TRUE(same_result(value_mod(i(7), i(2)), i(1)));
+  EXPECT_TRUE(same_result(value_neg(i(7)), i(-7)));
   EXPECT_EQ(work_meter().steps, before);
   EXPECT_FALSE(work_meter().interrupted);
 }
 
 TEST_F(WorkMeterTest, FractionWithFloatCountsASecondStep) {
   allow(1);
-  EXPECT_TRUE(same_result(value_add(Q(1, 2), F(0.25)), kWorkLimit));
+  EXPECT_TRUE(same_result(value_add(frac(1, 2), f(0.25)), kWorkLimit));
   allow(2);
-  EXPECT_TRUE(same_result(value_add(Q(1, 2), F(0.25)), F(0.75)));
-  EXPECT_TRUE(same_result(value_add(Q(1, 2), Q(1, 4)), kWorkLimit));
+  EXPECT_TRUE(same_result(value_add(frac(1, 2), f(0.25)), f(0.75)));
+  EXPECT_TRUE(same_result(value_add(frac(1, 2), frac(1, 4)), kWorkLimit));
 }
 
 TEST_F(WorkMeterTest, EachThreadHasItsOwnMeter) {
   WorkMeter seen;
   std::thread([&] {
-    EXPECT_TRUE(value_add(I(1), I(1)).ok());
+    EXPECT_TRUE(value_add(i(1), i(1)).ok());
     seen = work_meter();
   }).join();
   EXPECT_EQ(seen.steps, 1u);

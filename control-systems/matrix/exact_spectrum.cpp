@@ -1,0 +1,29 @@
+#include "matrix/exact_spectrum.h"
+
+#include <utility>
+
+#include "matrix/matrix_ops.h"
+#include "matrix/realisations.h"
+#include "matrix/value_access.h"
+#include "runtime/items.h"
+#include "runtime/number_builtins.h"
+
+namespace ob::control {
+
+rt::PyResult char_poly_floats(const rt::PyValue& M) {
+  OB_TRY(rt::PyValue pair, char_poly(M));
+  return to_float_nested(pair.as_tuple()[0]);
+}
+
+rt::PyResult largest_real_part(const rt::PyValue& roots) {
+  OB_TRY(rt::ValueList items, items_of(roots));
+  rt::ValueList real_parts;
+  for (const rt::PyValue& z : items) {
+    OB_TRY(rt::PyValue c, rt::builtin_complex({z}));
+    OB_TRY(rt::PyValue re, rt::value_real(c));
+    real_parts.push_back(std::move(re));
+  }
+  return max_of(std::move(real_parts));
+}
+
+}  // namespace ob::control

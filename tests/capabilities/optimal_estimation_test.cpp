@@ -1,0 +1,110 @@
+// The matrix regulators and the steady-state Kalman gains end to end through the engine's JSON
+// solve entry.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "json/writer.h"
+#include "solve_answers.h"
+
+namespace {
+
+using namespace ob::capability_tests;
+using ob::json::Value;
+
+// The worked examples and edge cases as documented; the second templates' values come from an
+// independent solution of the same Riccati equations in 60-digit decimals.
+const Solved kSolved[] = {
+    {"ctrl_lqr", R"({"A":"0 1; 0 0","B":"0, 1","Q":"1 0; 0 1","R":"1"})",
+     R"({"K":[1.0,1.73205080757],"P":[[1.73205080757,1.0],[1.0,1.73205080757]],
+         "poles":[{"re":-0.866025403784,"im":-0.5},{"re":-0.866025403784,"im":0.5}]})"},
+    // The undamped oscillator needs no special start: the start gain is stabilising.
+    {"ctrl_lqr", R"({"A":[[0,1],[-1,0]],"B":[0,1],"Q":[[1,0],[0,0.5]],"R":2})",
+     R"({"K":[0.224744871392,0.836355033932],"P":[[2.04864307694,0.449489742783],[0.449489742783,1.67271006786]],
+         "poles":[{"re":-0.418177516966,"im":-1.0246328297},{"re":-0.418177516966,"im":1.0246328297}]})"},
+    {"ctrl_lqr", R"({"A":[[1]],"B":[1],"Q":[[3]],"R":1})", R"({"K":[3.0],"P":[[3.0]],"poles":[-2.0]})"},
+    {"ctrl_dlqr", R"({"A":"1 1; 0 1","B":"0, 1","Q":"1 0; 0 1","R":"1"})",
+     R"({"K":[0.422082440385,1.2439288539],"P":[[2.94712296671,2.36920540709],[2.36920540709,4.613134261]],
+         "poles":[{"re":0.378035573048,"im":-0.187730370457},{"re":0.378035573048,"im":0.187730370457}]})"},
+    {"ctrl_dlqr", R"({"A":[[0.5,0],[0,0.8]],"B":[1,1],"Q":[[1,0],[0,1]],"R":1})",
+     R"({"K":[0.142441813061,0.33693723649],"P":[[1.24129941786,-0.272125618133],[-0.272125618133,1.7049507782]],
+         "poles":[0.184973494743,0.635647455706]})"},
+    {"ctrl_dlqr", R"({"A":[[1]],"B":[1],"Q":[[1]],"R":1})",
+     R"({"K":[0.61803398875],"P":[[1.61803398875]],"poles":[0.38196601125]})"},
+    {"ctrl_kalman_bucy", R"({"A":"0 1; 0 0","C":"1, 0","W":"1 0; 0 1","V":"1"})",
+     R"({"L":[1.73205080757,1.0],"P":[[1.73205080757,1.0],[1.0,1.73205080757]],
+         "poles":[{"re":-0.866025403784,"im":-0.5},{"re":-0.866025403784,"im":0.5}]})"},
+    // The start gain of the Newton iteration is already optimal here.
+    {"ctrl_kalman_bucy", R"({"A":[[-1]],"C":[1],"W":[[3]],"V":1})", R"({"L":[1.0],"P":[[1.0]],"poles":[-2.0]})"},
+    // The update gain P / (P + R), not the predictor's gain, with P the golden ratio.
+    {"ctrl_discrete_kalman_gain", R"({"A":"1","C":"1","Q":"1","R":"1"})",
+     R"({"K":[0.61803398875],"P_prior":[[1.61803398875]]})"},
+    {"ctrl_discrete_kalman_gain", R"({"A":[[1,1],[0,1]],"C":[1,0],"Q":[[1,0],[0,1]],"R":1})",
+     R"({"K":[0.821846413518,0.422082440385],"P_prior":[[4.613134261,2.36920540709],[2.36920540709,2.94712296671]]})"},
+};
+
+TEST(OptimalEstimationAnswers, WorkedExamplesAndEdgeCasesGiveTheDocumentedValues) {
+  for (const Solved& c : kSolved) expect_solved(c);
+}
+
+// The filter is the regulator of the dual pair: Kalman-Bucy with (A, C, W, V) answers as L and P
+// the K and P of the LQR with (A^T, C, W, V), and the same poles.
+TEST(OptimalEstimationAnswers, KalmanBucyIsTheRegulatorOfTheDualPair) {
+  struct Dual {
+    const char* filter;
+    const char* regulator;
+  };
+  const Dual cases[] = {
+      {R"({"A":[[0,1],[0,0]],"C":[1,0],"W":[[1,0],[0,1]],"V":1})",
+       R"({"A":[[0,0],[1,0]],"B":[1,0],"Q":[[1,0],[0,1]],"R":1})"},
+      {R"({"A":[[0,1],[-2,-3]],"C":[1,2],"W":[[2,0.5],[0.5,1]],"V":0.5})",
+       R"({"A":[[0,-2],[1,-3]],"B":[1,2],"Q":[[2,0.5],[0.5,1]],"R":0.5})"},
+      {R"({"A":[[1,2,0],[0,-1,1],[1,0,0.5]],"C":[1,0,0],"W":[[3,0,1],[0,2,0],[1,0,1]],"V":2})",
+       R"({"A":[[1,0,1],[2,-1,0],[0,1,0.5]],"B":[1,0,0],"Q":[[3,0,1],[0,2,0],[1,0,1]],"R":2})"},
+  };
+  for (const Dual& c : cases) {
+    const Value filter = solve("ctrl_kalman_bucy", c.filter);
+    const Value regulator = solve("ctrl_lqr", c.regulator);
+    ASSERT_EQ(text_of(filter, "outcome"), "SOLVED") << c.filter << ob::json::write(filter);
+    ASSERT_EQ(text_of(regulator, "outcome"), "SOLVED") << c.regulator;
+    const Value L = values_of(filter);
+    const Value K = values_of(regulator);
+    EXPECT_EQ(*L.find("L"), *K.find("K")) << c.filter;
+    EXPECT_EQ(*L.find("P"), *K.find("P")) << c.filter;
+    EXPECT_EQ(*L.find("poles"), *K.find("poles")) << c.filter;
+  }
+}
+
+const Refused kRefused[] = {
+    {"ctrl_lqr", R"({"A":[[0,1],[0,0]],"B":[0,1],"Q":[[1,2],[0,1]],"R":1})", "Q must be symmetric"},
+    {"ctrl_lqr", R"({"A":[[0,1],[0,0]],"B":[0,1],"Q":[[1,0],[0,0]],"R":1})", "Q must be positive definite"},
+    {"ctrl_lqr", R"({"A":[[0,1],[0,0]],"B":[0,0],"Q":[[1,0],[0,1]],"R":1})", "(A, B) must be controllable"},
+    {"ctrl_lqr", R"({"A":[[0,1],[0,0]],"B":[0,1],"Q":[[1,0],[0,1]],"R":0})", "R must be positive"},
+    {"ctrl_lqr", R"({"A":[[0,1],[0,0]],"B":[0,1],"Q":[[1,0],[0,1]],"R":-1})", "R must be positive"},
+    {"ctrl_lqr", R"({"A":[[0,1],[0,0]],"B":[0],"Q":[[1,0],[0,1]],"R":-1})", "B needs between 2 and 2 entries"},
+    {"ctrl_lqr", R"({"A":[[0,1],[0,0]],"B":[0,1],"Q":[[1,0,0],[0,1,0],[0,0,1]],"R":1})", "Q must be n x n"},
+    {"ctrl_lqr", R"({"A":[[0,1],[0,0]],"B":[0,1],"Q":[[1,0,0],[0,1,0]],"R":1})", "Q must be square"},
+    {"ctrl_dlqr", R"({"A":[[1,0],[0,2]],"B":[1,0],"Q":[[1,0],[0,1]],"R":1})", "(A, B) must be controllable"},
+    {"ctrl_dlqr", R"({"A":[[1,1],[0,1]],"B":[0,1],"Q":[[1,0],[0,1]],"R":0})", "R must be positive"},
+    {"ctrl_kalman_bucy", R"({"A":[[0,1],[0,0]],"C":[0,1],"W":[[1,0],[0,1]],"V":1})", "(A, C) must be observable"},
+    {"ctrl_kalman_bucy", R"({"A":[[0,1],[0,0]],"C":[0,0],"W":[[1,0],[0,1]],"V":1})", "(A, C) must be observable"},
+    {"ctrl_kalman_bucy", R"({"A":[[0,1],[0,0]],"C":[1,0],"W":[[1,0],[0,0]],"V":1})", "W must be positive definite"},
+    {"ctrl_kalman_bucy", R"({"A":[[0,1],[0,0]],"C":[1,0],"W":[[1,0],[0,1]],"V":0})", "V must be positive"},
+    {"ctrl_kalman_bucy", R"({"A":[[0,1],[0,0]],"C":[1,0],"W":[[1]],"V":1})", "W must be n x n"},
+    // The covariance and the variance are checked before the observability of the pair.
+    {"ctrl_kalman_bucy", R"({"A":[[0,1],[0,0]],"C":[0,1],"W":[[1,2],[0,1]],"V":1})", "W must be symmetric"},
+    {"ctrl_kalman_bucy", R"({"A":[[0,1],[0,0]],"C":[0,1],"W":[[1,0],[0,1]],"V":-2})", "V must be positive"},
+    {"ctrl_kalman_bucy", R"({"A":[[0,1],[0,0]],"C":[1],"W":[[1,0],[0,1]],"V":1})", "C needs between 2 and 2 entries"},
+    {"ctrl_discrete_kalman_gain", R"({"A":[[1,0],[0,1]],"C":[1,0],"Q":[[1,0],[0,1]],"R":1})",
+     "(A, C) must be observable"},
+    {"ctrl_discrete_kalman_gain", R"({"A":[[1,1],[0,1]],"C":[1,0],"Q":[[1,0],[0,0]],"R":1})",
+     "Q must be positive definite"},
+    {"ctrl_discrete_kalman_gain", R"({"A":[[1]],"C":[1],"Q":[[1]],"R":0})", "R must be positive"},
+};
+
+TEST(OptimalEstimationAnswers, RefusalsCarryTheirMessages) {
+  for (const Refused& c : kRefused) expect_refused(c);
+}
+
+}  // namespace

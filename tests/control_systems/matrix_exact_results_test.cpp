@@ -1,0 +1,84 @@
+// The shaping of exact state-space results: Fractions shown as 12-digit floats, the spectrum of a
+// matrix whose characteristic polynomial is formed exactly, and a regulator's answer from a
+// Riccati solver.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "matrix/exact_spectrum.h"
+#include "matrix/regulator_answer.h"
+#include "matrix/riccati_continuous.h"
+#include "matrix/riccati_discrete.h"
+#include "matrix/rounded_entries.h"
+#include "matrix_test_support.h"
+
+namespace ob::control {
+namespace {
+
+using testing::lit;
+using testing::shown;
+
+TEST(RoundedEntries, ExactEntriesBecomeTwelveDigitFloats) {
+  struct Case {
+    const char* value;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"Q(1/3)", "0.333333333333"},
+      {"[Q(-1/12), Q(0), Q(5)]", "[-0.0833333333333, 0.0, 5.0]"},
+      {"[[Q(1/2), Q(1/3)], [Q(1/3), Q(1/4)]]", "[[0.5, 0.333333333333], [0.333333333333, 0.25]]"},
+      // Ints and floats are converted too; a negative zero is shown as 0.0.
+      {"[[2, -0.0], [0.1, 1e-300]]", "[[2.0, 0.0], [0.1, 1e-300]]"},
+      {"[]", "[]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(rounded_entries(lit(c.value))), c.expected) << c.value;
+}
+
+TEST(ExactSpectrum, CoefficientsOfTheExactPolynomialAsFloats) {
+  struct Case {
+    const char* M;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"[[Q(0), Q(1)], [Q(-2), Q(-3)]]", "[1.0, 3.0, 2.0]"},
+      // The doubles 0.1 ... 0.4 exactly: 0.1 * 0.4 - 0.2 * 0.3 is not -0.02.
+      {"[[Q(3602879701896397/36028797018963968), Q(3602879701896397/18014398509481984)], "
+       "[Q(5404319552844595/18014398509481984), Q(3602879701896397/9007199254740992)]]",
+       "[1.0, -0.5, -0.019999999999999997]"},
+      {"[[Q(-3)]]", "[1.0, 3.0]"},
+      {"[[2.5]]", "[1.0, -2.5]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(char_poly_floats(lit(c.M))), c.expected) << c.M;
+}
+
+TEST(ExactSpectrum, LargestRealPartOverRealAndComplexRoots) {
+  struct Case {
+    const char* roots;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"[-2.0, -1.0]", "-1.0"},
+      {"[C(-1.0, -2.0), C(-1.0, 2.0), -3.0]", "-1.0"},
+      {"[C(0.0, -1.0), C(0.0, 1.0)]", "0.0"},
+      {"[-3.0, C(0.5, 1.0), C(0.5, -1.0)]", "0.5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(largest_real_part(lit(c.roots))), c.expected) << c.roots;
+}
+
+// K and P keep 12 digits; the poles come from the unrounded gain.
+TEST(RegulatorAnswer, TidiedGainAndSolutionWithTheClosedLoopPoles) {
+  EXPECT_EQ(shown(regulator_answer(solve_care, lit("[[0.0, 1.0], [0.0, 0.0]]"), lit("[0.0, 1.0]"),
+                                   lit("[[1.0, 0.0], [0.0, 1.0]]"), lit("1.0"))),
+            "([1.0, 1.73205080757], [[1.73205080757, 1.0], [1.0, 1.73205080757]], "
+            "[(-0.866025403784-0.5j), (-0.866025403784+0.5j)])");
+  EXPECT_EQ(shown(regulator_answer(solve_dare, lit("[[1.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("1.0"))),
+            "([0.61803398875], [[1.61803398875]], [0.38196601125])");
+  // The solver's refusal passes through.
+  EXPECT_EQ(shown(regulator_answer(solve_care, lit("[[0.0, 1.0], [0.0, 0.0]]"), lit("[0.0, 0.0]"),
+                                   lit("[[1.0, 0.0], [0.0, 1.0]]"), lit("1.0"))),
+            "Value(\"(A, B) must be controllable\")");
+}
+
+}  // namespace
+}  // namespace ob::control
