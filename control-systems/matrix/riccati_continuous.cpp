@@ -6,6 +6,7 @@
 #include "matrix/exact_elimination.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
+#include "matrix/riccati_bass_start.h"
 #include "matrix/riccati_iteration.h"
 #include "matrix/riccati_solution_check.h"
 #include "matrix/value_access.h"
@@ -49,6 +50,10 @@ PyResult newton_gain(const PyValue&, const PyValue& B, const PyValue& R, const P
   return rt::make_list(std::move(gain));
 }
 
+PyResult newton_solve(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R, const PyValue& K) {
+  return iterate_riccati(A, B, Q, R, K, {solve_lyapunov, newton_gain}, {kNewtonSteps, 0}, check_care_solution);
+}
+
 }  // namespace
 
 PyResult check_lqr_weights(const PyValue& A_in, const PyValue& B_in, const PyValue& Q_in,
@@ -73,9 +78,14 @@ PyResult solve_care(const PyValue& A, const PyValue& B, const PyValue& Q, const 
   OB_CHECK(require_controllable(A, B));
   OB_TRY(PyValue alpha, target_polynomial(A, n));
   OB_TRY(PyValue K, float_start_gain(A, B, alpha));
-  OB_TRY(PyValue solution, iterate_riccati(A, B, Q, R, K, {solve_lyapunov, newton_gain}, {kNewtonSteps, 0}));
-  OB_CHECK(check_care_solution(A, B, Q, R, solution));
-  return solution;
+  PyResult solution = newton_solve(A, B, Q, R, K);
+  if (solution.ok() || !is_riccati_unsolved(solution.error())) return solution;
+  // A huge Ackermann gain (a poorly controllable pair) can lose the stabilising solution to
+  // rounding; Bass's smaller stabilising gain is tried before the solve is refused.
+  PyResult bass_gain = bass_start_gain(A, B);
+  if (!bass_gain.ok()) return solution;
+  PyResult retried = newton_solve(A, B, Q, R, bass_gain.value());
+  return retried.ok() ? retried : solution;
 }
 
 }  // namespace ob::control

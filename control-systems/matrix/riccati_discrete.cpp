@@ -55,9 +55,8 @@ PyResult solve_dare(const PyValue& A, const PyValue& B, const PyValue& Q, const 
   OB_TRY(PyValue alpha, deadbeat_polynomial(n));
   OB_TRY(PyValue K, float_start_gain(A, B, alpha));
   // The first step never ends the loop: the deadbeat gain may look settled at once.
-  OB_TRY(PyValue solution, iterate_riccati(A, B, Q, R, K, {solve_discrete_lyapunov, hewer_gain}, {kHewerSteps, 1}));
-  OB_CHECK(check_dare_solution(A, B, Q, R, solution));
-  return solution;
+  return iterate_riccati(A, B, Q, R, K, {solve_discrete_lyapunov, hewer_gain}, {kHewerSteps, 1},
+                         check_dare_solution);
 }
 
 }  // namespace ob::control

@@ -1,5 +1,7 @@
 #include "matrix/riccati_iteration.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
+#include "runtime/convert.h"
 #include "runtime/items.h"
 #include "runtime/number_builtins.h"
 
@@ -69,7 +72,31 @@ PyResult run_step(RiccatiStep step, const PyValue& A, const PyValue& B, const Py
   return result;
 }
 
+// The loop stops on a change of 1e-15 of the gain, or runs to its limit when rounding noise in
+// the Lyapunov solves keeps the gain moving. That noise is the answer's own error: a gain that
+// still moves in the printed digits (12 significant) is refused, not handed out. Counted outside
+// the work meter, as a check on a result already computed.
+constexpr double kSettledGain = 1e-12;
+
+rt::Result<bool> final_pass_agrees(const PyValue& final_gain, const PyValue& loop_gain) {
+  OB_TRY(ValueList final_entries, items_of(final_gain));
+  double change = 0.0;
+  double largest = 1.0;
+  for (std::size_t j = 0; j < final_entries.size(); ++j) {
+    OB_TRY(double k, rt::value_to_float(final_entries[j]));
+    OB_TRY(PyValue old_entry, item(loop_gain, static_cast<std::int64_t>(j)));
+    OB_TRY(double old, rt::value_to_float(old_entry));
+    change = std::max(change, std::fabs(k - old));
+    largest = std::max(largest, std::fabs(k));
+  }
+  return change <= kSettledGain * largest;
+}
+
 }  // namespace
+
+bool is_riccati_unsolved(const rt::PyError& error) {
+  return error.kind == rt::ErrorKind::Value && error.message.starts_with(riccati_unsolved().message);
+}
 
 rt::PyError riccati_unsolved(std::string_view reason) {
   std::string message = "the Riccati equation could not be solved for these matrices";
@@ -94,7 +121,7 @@ PyResult float_start_gain(const PyValue& A, const PyValue& B, const PyValue& alp
 }
 
 PyResult iterate_riccati(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R, PyValue K,
-                         RiccatiStep step, IterationLimits limits) {
+                         RiccatiStep step, IterationLimits limits, SolutionCheck check) {
   for (std::int64_t it = 0; it < limits.steps; ++it) {
     OB_TRY(PyValue result, run_step(step, A, B, Q, R, K));
     const PyValue Kn = result.as_tuple()[1];
@@ -103,7 +130,11 @@ PyResult iterate_riccati(const PyValue& A, const PyValue& B, const PyValue& Q, c
     OB_TRY(bool settled, gain_settled(d, K));
     if (settled && it >= limits.first_stop) break;
   }
-  return run_step(step, A, B, Q, R, K);
+  OB_TRY(PyValue solution, run_step(step, A, B, Q, R, K));
+  OB_CHECK(check(A, B, Q, R, solution));
+  OB_TRY(bool settled, final_pass_agrees(solution.as_tuple()[1], K));
+  if (!settled) return riccati_unsolved("the iteration did not settle");
+  return solution;
 }
 
 }  // namespace ob::control

@@ -2,7 +2,8 @@
 // What the continuous and discrete Riccati solvers share: the controllability refusal, the
 // float start gain from Ackermann's formula, the step (the Lyapunov equation of the closed loop,
 // then the new gain from its solution), the loop that repeats the step until the gain stops
-// moving and then makes one final pass, and the refusal of a solve that fails.
+// moving and then makes one final pass, the checks of that pass, and the refusal of a solve
+// that fails.
 
 #include <cstdint>
 #include <string_view>
@@ -33,11 +34,19 @@ struct IterationLimits {
 // The Value error "the Riccati equation could not be solved for these matrices", followed by
 // ": " and the reason when one is given.
 rt::PyError riccati_unsolved(std::string_view reason = {});
+// Whether an error is one of riccati_unsolved()'s refusals.
+bool is_riccati_unsolved(const rt::PyError& error);
+
+// The final gate of a solver: the residual and closed-loop tests of its equation.
+using SolutionCheck = rt::Status (*)(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
+                                     const rt::PyValue& R, const rt::PyValue& solution);
 
 // Steps from K until max |Kn - K| <= 1e-15 * max(1.0, max |Kn|) (or the step limit), then one
-// final step from the last gain; its (P, K), a tuple, is the result. A step whose Lyapunov equation
-// breaks down ends the solve with riccati_unsolved().
+// final step from the last gain; its (P, K), a tuple, is the result once `check` accepts it and
+// the final step moved no gain entry by more than 1e-12 * max(1.0, max |K|). A step whose
+// Lyapunov equation breaks down ends the solve with riccati_unsolved().
 rt::PyResult iterate_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
-                             const rt::PyValue& R, rt::PyValue K, RiccatiStep step, IterationLimits limits);
+                             const rt::PyValue& R, rt::PyValue K, RiccatiStep step, IterationLimits limits,
+                             SolutionCheck check);
 
 }  // namespace ob::control

@@ -193,19 +193,25 @@ void compare_riccati(const char* file, Solver solve, const std::map<std::string,
 }
 
 TEST(ControlGolden, ContinuousRiccati) {
-  // On three of the four systems of order 6 the Newton iteration from its Ackermann start (poles
-  // left of the norm of A, a gain of large entries) loses the stabilising solution to rounding
-  // and converges to another solution of the equation, whose closed loop has an eigenvalue with
-  // real part 0.86 (system_6), 1.53 (system_12) or 4.86 (system_18). The final check refuses it
-  // instead of returning it.
+  // On three of the four systems of order 6, and on poorly_controllable, the Newton iteration
+  // from its Ackermann start (poles left of the norm of A, a gain of large entries) loses the
+  // stabilising solution to rounding and converges to another solution of the equation, whose
+  // closed loop is unstable. The solve then restarts from Bass's gain: system_18 and
+  // poorly_controllable settle and agree with Octave; on system_6 and system_12 the restarted
+  // gain keeps moving by 1e-12 to 7e-12 of its size, so the first refusal stands.
   const std::string unstable =
       "Value(\"the Riccati equation could not be solved for these matrices: the closed loop is not stable\")";
-  compare_riccati("control_care.txt", solve_care,
-                  {{"system_6", unstable}, {"system_12", unstable}, {"system_18", unstable}});
+  compare_riccati("control_care.txt", solve_care, {{"system_6", unstable}, {"system_12", unstable}});
 }
 
 TEST(ControlGolden, DiscreteRiccati) {
-  compare_riccati("control_dare.txt", solve_dare, {});
+  // poorly_controllable: the Lyapunov systems of its closed loops have a condition number near
+  // 1e16, so the Hewer steps keep moving the gain in its fifth digit; the solve refuses rather
+  // than hand out digits it cannot vouch for.
+  compare_riccati("control_dare.txt", solve_dare,
+                  {{"poorly_controllable",
+                    "Value(\"the Riccati equation could not be solved for these matrices: the iteration did not "
+                    "settle\")"}});
 }
 
 TEST(ControlGolden, AckermannGainInExactFractions) {

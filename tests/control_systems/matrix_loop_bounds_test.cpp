@@ -57,15 +57,16 @@ TEST(MatrixLoopBounds, RiccatiIterationsEndAtTheirStepLimits) {
   // A NaN gain never settles, so both loops run to their caps: 200 (continuous) and 201
   // (discrete) steps and a final pass. For n = 1 a step costs its Lyapunov solve and about as
   // much again, so the whole solve costs between 1.5 and 4 times that many solves: half the cap
-  // or twice it would fall outside.
+  // or twice it would fall outside. The refused continuous solve runs its loop a second time,
+  // from Bass's gain.
   const std::uint64_t solve =
       steps_of([] { return solve_lyapunov(lit("[[-1.0]]"), lit("[[2.0]]"), rt::PyValue::from_bool(false)); });
   const std::uint64_t care =
       steps_of([] { return solve_care(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan")); });
   const std::uint64_t dare =
       steps_of([] { return solve_dare(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan")); });
-  EXPECT_GT(care, 3 * 201 * solve / 2);
-  EXPECT_LT(care, 4 * 201 * solve);
+  EXPECT_GT(care, 2 * 3 * 201 * solve / 2);
+  EXPECT_LT(care, 2 * 4 * 201 * solve);
   EXPECT_GT(dare, 3 * 202 * solve / 2);
   EXPECT_LT(dare, 4 * 202 * solve);
 }

@@ -238,6 +238,18 @@ function write_riccati(directory)
     write_line(dfid, {sprintf("system_%d", k), mat_text(A), vec_text(B), mat_text(Q), num_text(R), ...
                       mat_text(P), vec_text(K)});
   end
+  % A stable but poorly controllable pair: its Ackermann start gain is about 4e5.
+  A = [-1.13 .27 .31 -.45 .12 .77; .21 -2.41 .55 .13 -.91 .33; .17 .29 -1.87 .61 .05 -.43;
+       -.37 .11 .23 -3.19 .47 .29; .41 -.53 .07 .19 -2.71 .13; .03 .31 -.47 .23 .59 -1.57];
+  B = [.1; .7; -.3; .9; .2; -.6];
+  Q = eye(6);
+  R = 0.3;
+  [P, ~, K] = care(A, B, Q, R);
+  write_line(fid, {"poorly_controllable", mat_text(A), vec_text(B), mat_text(Q), num_text(R), ...
+                   mat_text(P), vec_text(K)});
+  [P, ~, K] = dare(A, B, Q, R);
+  write_line(dfid, {"poorly_controllable", mat_text(A), vec_text(B), mat_text(Q), num_text(R), ...
+                    mat_text(P), vec_text(K)});
   fclose(fid);
   fclose(dfid);
 end
