@@ -56,8 +56,11 @@ def form_requests():
 def question_texts():
     questions = [f["q"] for cap in capabilities() for f in cap.get("forms", []) if f.get("q")]
     out = [(f"q{i:02}", q.encode("utf-8")) for i, q in enumerate(spread(questions, LIMIT - 4))]
-    invalid = [b"\xc3\xc3\x9f title", b"\xff\xfe\xfd", b"caf\xc3", b"\xe2\x82 \xf0\x9f\x98"]
-    return out + [(f"invalid{i}", text) for i, text in enumerate(invalid)]
+    invalid = [b"\xff\xfe\xfd", b"caf\xc3", b"\xe2\x82 \xf0\x9f\x98"]
+    # Laid out for the target's reader (text up to "\\x", then from the end: method call, method
+    # "title", no arguments): the malformed start that once ended the process.
+    title = b"\xc3\xc3\x9f\\x\x00\x04\x01"
+    return out + [(f"invalid{i}", text) for i, text in enumerate(invalid)] + [("title-malformed-start", title)]
 
 
 def write(target, named):
