@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "framework/procedure_body.h"
-#include "framework/procedure_inputs.h"
+#include "framework/declared_procedures.h"
 
 namespace ob::control {
 

@@ -45,6 +45,13 @@ PyResult coef_trim(const PyValue& p) {
   return rt::make_list(ValueList(floats.begin() + static_cast<std::ptrdiff_t>(start), floats.end()));
 }
 
+bool coef_has_nonzero(const PyValue& p) {
+  for (const PyValue& c : p.as_list()) {
+    if (!rt::value_eq(c, int_value(0))) return true;
+  }
+  return false;
+}
+
 PyResult coef_derivative(const PyValue& p) {
   OB_TRY(ValueList c, rt::value_to_list(p));
   OB_TRY(PyValue n, rt::value_sub(length_of(c), int_value(1)));

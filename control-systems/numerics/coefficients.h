@@ -11,6 +11,8 @@ namespace ob::control {
 
 // The entries as floats with leading zeros removed while more than one entry remains.
 rt::PyResult coef_trim(const rt::PyValue& p);
+// Whether some coefficient differs from the int 0.
+bool coef_has_nonzero(const rt::PyValue& p);
 // The derivative's coefficients, untrimmed; [0.0] for a constant or empty list.
 rt::PyResult coef_derivative(const rt::PyValue& p);
 // The value at z by Horner's scheme, starting from 0 * z.

@@ -42,8 +42,9 @@ PyResult exact_coefficients(const PyValue& p) {
   return rt::make_list(std::move(q));
 }
 
-// q[start::2] followed by Fraction(0) entries up to length m.
-PyResult starting_row(const PyValue& q, std::int64_t start, const PyValue& m) {
+}  // namespace
+
+PyResult routh_starting_row(const PyValue& q, std::int64_t start, const PyValue& m) {
   OB_TRY(PyValue taken, rt::value_slice(q, start, std::nullopt, 2));
   OB_TRY(PyValue taken_length, rt::builtin_len(taken));
   OB_TRY(PyValue missing, rt::value_sub(m, taken_length));
@@ -51,8 +52,7 @@ PyResult starting_row(const PyValue& q, std::int64_t start, const PyValue& m) {
   return rt::value_add(taken, padding);
 }
 
-// The row below a and b: (b[0] a[j+1] - a[0] b[j+1]) / b[0] for j < m - 1, then Fraction(0).
-PyResult next_row(const ValueList& a, const ValueList& b, const PyValue& m) {
+PyResult routh_next_row(const ValueList& a, const ValueList& b, const PyValue& m) {
   OB_TRY(PyValue count, rt::value_sub(m, int_value(1)));
   ValueList row;
   for (std::int64_t j = 0; j < count.as_int(); ++j) {
@@ -68,22 +68,20 @@ PyResult next_row(const ValueList& a, const ValueList& b, const PyValue& m) {
   return rt::make_list(std::move(row));
 }
 
-}  // namespace
-
 PyResult routh_stable(const PyValue& p) {
   OB_TRY(PyValue q, exact_coefficients(p));
   OB_TRY(PyValue n, rt::value_sub(int_value(static_cast<std::int64_t>(q.as_list().size())), int_value(1)));
   OB_TRY(PyValue half, rt::value_floordiv(n, int_value(2)));
   OB_TRY(PyValue m, rt::value_add(half, int_value(1)));
-  OB_TRY(PyValue even_row, starting_row(q, 0, m));
-  OB_TRY(PyValue odd_row, starting_row(q, 1, m));
+  OB_TRY(PyValue even_row, routh_starting_row(q, 0, m));
+  OB_TRY(PyValue odd_row, routh_starting_row(q, 1, m));
   ValueList array{std::move(even_row), std::move(odd_row)};
   OB_TRY(PyValue repeats, rt::value_sub(n, int_value(1)));
   for (std::int64_t step = 0; step < repeats.as_int(); ++step) {
     const ValueList& a = array[array.size() - 2].as_list();
     const ValueList& b = array.back().as_list();
     if (rt::value_eq(b[0], int_value(0))) return PyValue::from_bool(false);
-    OB_TRY(PyValue row, next_row(a, b, m));
+    OB_TRY(PyValue row, routh_next_row(a, b, m));
     array.push_back(std::move(row));
   }
   for (const PyValue& row : array) {

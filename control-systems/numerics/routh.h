@@ -2,6 +2,8 @@
 // The exact Routh stability test: whether every root of a real polynomial lies strictly in the
 // open left half-plane, decided on a Routh array of exact fractions without tolerance.
 
+#include <cstdint>
+
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -10,5 +12,11 @@ namespace ob::control {
 // is a constant once its leading zeros are removed has no roots to judge and is refused with
 // "the polynomial needs degree 1 or more".
 rt::PyResult routh_stable(const rt::PyValue& p);
+
+// The rows of the Routh array of the exact coefficient list q, each m entries wide: row 0 or
+// row 1 (start 0 or 1) is q[start::2] padded with Fraction(0); the row below rows a and b has
+// (b[0] a[j+1] - a[0] b[j+1]) / b[0] for j < m - 1, then Fraction(0). b[0] must not be zero.
+rt::PyResult routh_starting_row(const rt::PyValue& q, std::int64_t start, const rt::PyValue& m);
+rt::PyResult routh_next_row(const rt::ValueList& a, const rt::ValueList& b, const rt::PyValue& m);
 
 }  // namespace ob::control

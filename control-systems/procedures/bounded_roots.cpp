@@ -10,27 +10,25 @@
 namespace ob::control {
 namespace {
 
-// How the search ends when its values left the float range: the runtime cannot order a NaN, or
-// the correction 1 - w s of the iteration came out exactly zero.
-bool broke_down(const rt::PyError& error) {
-  return (error.kind == rt::ErrorKind::Unsupported && error.message == "nan") ||
-         error.kind == rt::ErrorKind::ZeroDivision;
-}
-
-// The found roots, or the refusal when the search broke down or a root is not finite.
-rt::PyResult bounded(rt::PyResult found) {
-  if (!found.ok() && broke_down(found.error())) return out_of_range_refusal();
-  return refuse_out_of_range(std::move(found));
+// How a search ends when its values left the float range and a NaN met an ordering. (The other
+// way, a correction step that came out exactly zero, is a ZeroDivision.)
+bool met_a_nan(const rt::PyError& error) {
+  return error.kind == rt::ErrorKind::Unsupported && error.message == "nan";
 }
 
 }  // namespace
 
 rt::PyResult bounded_roots(const rt::PyValue& p) {
-  return bounded(roots(p));
+  return refuse_breakdown(roots(p));
+}
+
+rt::PyResult refuse_breakdown(rt::PyResult result) {
+  if (!result.ok() && met_a_nan(result.error())) return out_of_range_refusal();
+  return refuse_out_of_range_or_underflow(std::move(result));
 }
 
 rt::PyResult bounded_poly_roots(const rt::PyValue& p) {
-  return bounded(poly_roots(p));
+  return refuse_breakdown(poly_roots(p));
 }
 
 rt::PyResult largest_root_magnitude(const rt::PyValue& p) {

@@ -17,4 +17,9 @@ rt::PyResult bounded_poly_roots(const rt::PyValue& p);
 // exponent of a matrix exponential over a time span.
 rt::PyResult largest_root_magnitude(const rt::PyValue& p);
 
+// `result` itself, or the out-of-range refusal when the computation behind it broke down in
+// floating point (a NaN met an ordering, a division by a zero that underflowed, an overflow) or
+// left a non-finite float in it. For bodies whose own divisions are all guarded.
+rt::PyResult refuse_breakdown(rt::PyResult result);
+
 }  // namespace ob::control

@@ -9,7 +9,12 @@
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "matrix/value_access.h"
+#include "numerics/angles.h"
+#include "numerics/coefficients.h"
+#include "numerics/crossings.h"
+#include "numerics/ratio_peak.h"
 #include "numerics/routh.h"
+#include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/compare.h"
@@ -23,14 +28,104 @@ using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
 
+// ---- H-infinity norm and -3 dB bandwidth of a stable transfer function.
+
+// The transfer function read with the given properness (strictly proper or proper), its
+// denominator required to be stable; the H2 norm reads its input the same way.
+PyResult read_stable_transfer_function(const PyValue& num, const PyValue& den, bool strict) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, true, strict, 9));
+  OB_TRY(PyValue stable, routh_stable(tf.as_tuple()[1]));
+  OB_CHECK(require(stable, "the system must be stable"));
+  return tf;
+}
+
+PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue tf, read_stable_transfer_function(num, den, false));
+  const PyValue& N = tf.as_tuple()[0];
+  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(PyValue f, coef_abs2_jw(N));
+  OB_TRY(PyValue g, coef_abs2_jw(D));
+  OB_TRY(PyValue peak, peak_of_ratio(f, g));
+  const PyValue& best = peak.as_tuple()[0];
+  // A biproper G tends to |N[0] / D[0]| as w grows: the peak must lie clearly above that limit.
+  if (N.as_list().size() == D.as_list().size()) {
+    OB_CHECK(require(abs(N.as_list().front() / D.as_list().front()) < best * (1 - 1e-12),
+                     "the peak gain is approached only as w -> infinity"));
+  }
+  OB_TRY(PyValue hinf_db, eval(20 * log10(best)));
+  return tidy_result(output_dict({{"hinf", best}, {"hinf_db", hinf_db}, {"w_peak", peak.as_tuple()[1]}}));
+}
+
+PyResult proc_hinf_norm(const PyValue& num, const PyValue& den) {
+  return refuse_breakdown(hinf_norm_result(num, den));
+}
+
+PyResult bandwidth_result(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue tf, read_stable_transfer_function(num, den, true));
+  const PyValue& N = tf.as_tuple()[0];
+  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(PyValue K0, eval(N.as_list().back() / D.as_list().back()));
+  OB_CHECK(require(!is_zero(K0), "the DC gain is zero"));
+  // 2 |N(jw)|^2 - K0^2 |D(jw)|^2 is positive below the -3 dB level and negative above it.
+  OB_TRY(PyValue n2, coef_abs2_jw(N));
+  OB_TRY(PyValue A, coef_scale(n2, float_value(2.0)));
+  OB_TRY(PyValue d2, coef_abs2_jw(D));
+  OB_TRY(PyValue K0_squared, eval(K0 * K0));
+  OB_TRY(PyValue B, coef_scale(d2, K0_squared));
+  OB_TRY(PyValue difference, coef_sub(A, B));
+  OB_TRY(PyValue p, coef_trim(difference));
+  OB_TRY(PyValue ws, find_crossing(p, float_value(1e-7)));
+  OB_CHECK(require(!ws.as_list().empty(), "the gain never falls 3 dB below its DC value"));
+  return tidy_result(output_dict({{"wb", ws.as_list()[0]}, {"dc_gain", K0}}));
+}
+
+PyResult proc_bandwidth(const PyValue& num, const PyValue& den) {
+  return refuse_breakdown(bandwidth_result(num, den));
+}
+
+// ---- Frequency response at one frequency: a transfer function and a first-order lag.
+
+// The tidied dict of the three outputs, the decibels from the unrounded magnitude.
+PyResult magnitude_and_phase(const PyValue& magnitude, const PyValue& phase_deg) {
+  OB_TRY(PyValue magnitude_db, eval(20 * log10(magnitude)));
+  return tidy_result(
+      output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}}));
+}
+
+PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue& w) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
+  OB_TRY(PyValue frequency, check_positive(w, "w"));
+  OB_TRY(PyValue s, eval(complex(0.0, frequency)));
+  OB_TRY(PyValue G, tf_eval(tf.as_tuple()[0], tf.as_tuple()[1], s));
+  OB_TRY(PyValue magnitude, eval(hypot(real(G), imag(G))));
+  OB_CHECK(require(0 < magnitude, "G(jw) is zero at this frequency"));
+  OB_TRY(PyValue phase, phase_degrees(G));
+  return magnitude_and_phase(magnitude, phase);
+}
+
+PyResult proc_bode_point(const PyValue& num, const PyValue& den, const PyValue& w) {
+  return refuse_breakdown(bode_point_result(num, den, w));
+}
+
+PyResult first_order_freq_result(const PyValue& K, const PyValue& tau, const PyValue& w) {
+  OB_TRY(PyValue gain, check_positive(K, "K"));
+  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
+  OB_TRY(PyValue frequency, check_nonnegative(w, "w"));
+  OB_TRY(PyValue magnitude, eval(gain / sqrt(1.0 + pow(frequency * time_constant, 2))));
+  OB_TRY(PyValue phase, eval(-degrees(atan(frequency * time_constant))));
+  return magnitude_and_phase(magnitude, phase);
+}
+
+PyResult proc_first_order_freq(const PyValue& K, const PyValue& tau, const PyValue& w) {
+  return refuse_breakdown(first_order_freq_result(K, tau, w));
+}
+
 // ---- H2 norm from the observability Gramian, in exact fractions.
 
 PyResult h2_norm(const PyValue& num_input, const PyValue& den_input) {
-  OB_TRY(PyValue tf, check_transfer_function(num_input, den_input, true, true, 9));
+  OB_TRY(PyValue tf, read_stable_transfer_function(num_input, den_input, true));
   const PyValue& num = tf.as_tuple()[0];
   const PyValue& den = tf.as_tuple()[1];
-  OB_TRY(PyValue stable, routh_stable(den));
-  OB_CHECK(require(stable, "the system must be stable"));
   OB_TRY(PyValue realisation, tf_to_ss(num, den));
   const ValueList& ss = realisation.as_tuple();
   OB_TRY(PyValue Af, to_fraction_matrix(ss[0]));
@@ -104,8 +199,12 @@ PyResult proc_bandwidth_second(const PyValue& zeta_input, const PyValue& wn_inpu
 // The bodies of the topic Frequency response.
 std::span<const BodyEntry> frequency_response_bodies() {
   static constexpr BodyEntry kBodies[] = {
+      {"ctrl_bandwidth", with_inputs<proc_bandwidth>},
       {"ctrl_bandwidth_second", with_inputs<proc_bandwidth_second>},
+      {"ctrl_bode_point", with_inputs<proc_bode_point>},
+      {"ctrl_first_order_freq", with_inputs<proc_first_order_freq>},
       {"ctrl_h2_norm", with_inputs<proc_h2_norm>},
+      {"ctrl_hinf_norm", with_inputs<proc_hinf_norm>},
       {"ctrl_resonant_peak", with_inputs<proc_resonant_peak>},
       {"ctrl_second_order_freq", with_inputs<proc_second_order_freq>},
   };

@@ -1,19 +1,31 @@
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
+#include "framework/tf_input_check.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "matrix/value_access.h"
+#include "numerics/angles.h"
 #include "numerics/coefficients.h"
+#include "numerics/conjugate_product.h"
+#include "numerics/crossings.h"
+#include "numerics/ratio_peak.h"
+#include "numerics/routh.h"
 #include "numerics/time_response.h"
 #include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/iteration_builtins.h"
+#include "runtime/methods.h"
 #include "runtime/number_builtins.h"
 #include "runtime/value.h"
 
@@ -24,6 +36,413 @@ using namespace formula;
 using rt::PyResult;
 using rt::PyValue;
 using rt::ValueList;
+
+PyValue infinity() {
+  return float_value(std::numeric_limits<double>::infinity());
+}
+
+// ---- Stable gain range of K G(s) under unity feedback.
+
+constexpr std::string_view kNeverStable = "the closed loop is unstable for every positive gain";
+constexpr std::string_view kSplitRange = "the stable gains form more than one interval";
+constexpr std::string_view kNoUpperEnd = "the closed loop is stable for every large gain (no upper limit)";
+constexpr std::string_view kEndsAtInfinity =
+    "the stable range ends where a closed-loop pole leaves through infinity (the leading "
+    "coefficients of D and K N cancel): there is no crossing frequency";
+
+// The gain (K, w) that puts a closed-loop root at s = 0: K = -D(0) / N(0) when positive.
+rt::Status add_crossing_at_origin(const PyValue& N, const PyValue& D, ValueList& candidates) {
+  const PyValue& n0 = N.as_list().back();
+  if (is_zero(n0)) return rt::Ok{};
+  OB_TRY(PyValue k0, eval(-D.as_list().back() / n0));
+  OB_TRY(bool positive, holds(0 < k0));
+  if (positive) candidates.push_back(rt::make_tuple({k0, float_value(0.0)}));
+  return rt::Ok{};
+}
+
+// When N and D have the same degree, the leading coefficient of D + K N vanishes at
+// K = -D[0] / N[0]: a closed-loop pole passes through infinity and the loop may change from
+// stable to unstable there without any root crossing the imaginary axis. That gain is a break
+// point too, marked by an infinite frequency.
+rt::Status add_crossing_at_infinity(const PyValue& N, const PyValue& D, ValueList& candidates) {
+  if (N.as_list().size() != D.as_list().size()) return rt::Ok{};
+  OB_TRY(PyValue k, eval(-D.as_list().front() / N.as_list().front()));
+  OB_TRY(bool positive, holds(0 < k));
+  if (positive) candidates.push_back(rt::make_tuple({k, infinity()}));
+  return rt::Ok{};
+}
+
+// The gain K = -Re(D conj N) / |N|^2 that puts a closed-loop root at jw, when it is positive and
+// does so to a relative 1e-8.
+rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w, ValueList& candidates) {
+  OB_TRY(PyValue s, eval(complex(0.0, w)));
+  OB_TRY(PyValue Nv, coef_eval(N, s));
+  OB_TRY(PyValue Dv, coef_eval(D, s));
+  OB_TRY(PyValue size, eval(abs(Nv)));
+  if (is_zero(size)) return rt::Ok{};
+  OB_TRY(PyValue Nv_conj, rt::call_method(Nv, "conjugate", {}));
+  OB_TRY(PyValue K, eval(-real(Dv * Nv_conj) / pow(size, 2)));
+  OB_TRY(bool puts_root_there, holds(0 < K && abs(Dv + K * Nv) <= 1e-8 * (abs(Dv) + abs(K * Nv))));
+  if (puts_root_there) candidates.push_back(rt::make_tuple({K, w}));
+  return rt::Ok{};
+}
+
+// The candidates (gain, frequency) sorted ascending, of each run of gains within 1e-9 K of the
+// last kept one only the first.
+PyResult distinct_gains(ValueList candidates) {
+  PyValue sorted = rt::make_list(std::move(candidates));
+  OB_CHECK(rt::list_sort(sorted, std::nullopt));
+  ValueList kept;
+  for (const PyValue& candidate : sorted.as_list()) {
+    const PyValue& K = candidate.as_tuple()[0];
+    if (!kept.empty()) {
+      const PyValue& K_last = kept.back().as_tuple()[0];
+      OB_TRY(bool same, holds(abs(K - K_last) <= 1e-9 * K));
+      if (same) continue;
+    }
+    kept.push_back(candidate);
+  }
+  return rt::make_list(std::move(kept));
+}
+
+// The gains at which a closed-loop root may cross into or out of the left half plane.
+PyResult critical_gains(const PyValue& N, const PyValue& D) {
+  ValueList candidates;
+  OB_CHECK(add_crossing_at_origin(N, D, candidates));
+  OB_CHECK(add_crossing_at_infinity(N, D, candidates));
+  // A gain that puts a closed-loop root at jw makes -D(jw)/N(jw) real, so w is a root of
+  // Im(D(jw) conj N(jw)).
+  OB_TRY(PyValue p, im_conj_product(D, N));
+  if (p.as_list().size() >= 2 && coef_has_nonzero(p)) {
+    OB_TRY(PyValue crossings, find_crossing(p, float_value(1e-7)));
+    for (const PyValue& w : crossings.as_list()) OB_CHECK(add_crossing_at(N, D, w, candidates));
+  }
+  return distinct_gains(std::move(candidates));
+}
+
+// One test gain inside each interval between break points, and one above the last.
+PyResult test_gains(const ValueList& pts) {
+  ValueList tests;
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+    OB_TRY(PyValue middle, eval((pts[i] + pts[i + 1]) / 2));
+    tests.push_back(std::move(middle));
+  }
+  OB_TRY(PyValue beyond, eval(pts.back() * 2 + 1.0));
+  tests.push_back(std::move(beyond));
+  return rt::make_list(std::move(tests));
+}
+
+// The positions of the test gains at which every root of D + K N lies in the open left half plane.
+PyResult stable_positions(const PyValue& N, const PyValue& D, const ValueList& tests) {
+  ValueList idx;
+  for (std::size_t i = 0; i < tests.size(); ++i) {
+    OB_TRY(PyValue scaled, coef_scale(N, tests[i]));
+    OB_TRY(PyValue closed_loop, coef_add(D, scaled));
+    OB_TRY(PyValue stable, routh_stable(closed_loop));
+    if (stable.as_bool()) idx.push_back(int_value(static_cast<std::int64_t>(i)));
+  }
+  return rt::make_list(std::move(idx));
+}
+
+PyResult stable_gain_range_result(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
+  const PyValue& N = tf.as_tuple()[0];
+  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(PyValue kept, critical_gains(N, D));
+  ValueList pts{float_value(0.0)};
+  for (const PyValue& candidate : kept.as_list()) pts.push_back(candidate.as_tuple()[0]);
+  OB_TRY(PyValue tests, test_gains(pts));
+  OB_TRY(PyValue idx, stable_positions(N, D, tests.as_list()));
+  const ValueList& stable = idx.as_list();
+  OB_CHECK(require(!stable.empty(), kNeverStable));
+  OB_TRY(PyValue last_stable, eval(stable.back() + 1));
+  OB_TRY(PyValue consecutive, int_range_list(stable.front().as_int(), last_stable.as_int(), 1));
+  OB_CHECK(require(rt::value_eq(idx, consecutive), kSplitRange));
+  const std::int64_t last_test = static_cast<std::int64_t>(tests.as_list().size()) - 1;
+  OB_CHECK(require(stable.back().as_int() != last_test, kNoUpperEnd));
+  const auto hi = static_cast<std::size_t>(last_stable.as_int());
+  const PyValue& w_cross = kept.as_list()[hi - 1].as_tuple()[1];
+  OB_TRY(bool finite_crossing, holds(w_cross < infinity()));
+  OB_CHECK(require(finite_crossing, kEndsAtInfinity));
+  const auto lo = static_cast<std::size_t>(stable.front().as_int());
+  return tidy_result(output_dict({{"K_min", pts[lo]}, {"K_max", pts[hi]}, {"w_cross", w_cross}}));
+}
+
+PyResult proc_stable_gain_range(const PyValue& num, const PyValue& den) {
+  return refuse_breakdown(stable_gain_range_result(num, den));
+}
+
+// ---- Gain and phase margins.
+
+const char* gain_crossover_message(std::size_t count) {
+  if (count == 0) return "|L(jw)| never crosses 1: the phase margin is not defined";
+  return "the loop needs exactly one gain crossover (|L(jw)| = 1) for this capability";
+}
+
+const char* phase_crossover_message(std::size_t count) {
+  if (count == 0) return "the phase never crosses -180 degrees: the gain margin is infinite";
+  return "the loop needs exactly one phase crossover for this capability";
+}
+
+// The crossings of |N(jw)|^2 - |D(jw)|^2, where |L(jw)| = 1.
+PyResult gain_crossovers(const PyValue& N, const PyValue& D) {
+  OB_TRY(PyValue n2, coef_abs2_jw(N));
+  OB_TRY(PyValue d2, coef_abs2_jw(D));
+  OB_TRY(PyValue difference, coef_sub(n2, d2));
+  OB_TRY(PyValue p, coef_trim(difference));
+  return find_crossing(p, float_value(1e-7));
+}
+
+PyResult stability_margins_result(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
+  const PyValue& N = tf.as_tuple()[0];
+  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(PyValue wgc, gain_crossovers(N, D));
+  OB_TRY(PyValue wpc, stability_margins_core(N, D));
+  const std::size_t gain_count = wgc.as_list().size();
+  OB_CHECK(require(gain_count == 1, gain_crossover_message(gain_count)));
+  const std::size_t phase_count = wpc.as_list().size();
+  OB_CHECK(require(phase_count == 1, phase_crossover_message(phase_count)));
+  const PyValue& w_pc = wpc.as_list()[0];
+  const PyValue& w_gc = wgc.as_list()[0];
+  OB_TRY(PyValue s_pc, eval(complex(0.0, w_pc)));
+  OB_TRY(PyValue L_pc, tf_eval(N, D, s_pc));
+  OB_TRY(PyValue s_gc, eval(complex(0.0, w_gc)));
+  OB_TRY(PyValue L_gc, tf_eval(N, D, s_gc));
+  OB_TRY(PyValue gm, eval(1.0 / hypot(real(L_pc), imag(L_pc))));
+  OB_TRY(PyValue gm_db, eval(20 * log10(gm)));
+  OB_TRY(PyValue phase, phase_degrees(L_gc));
+  OB_TRY(PyValue shifted, eval(180.0 + phase));
+  OB_TRY(PyValue pm, wrap_degrees(shifted));
+  return tidy_result(
+      output_dict({{"gm", gm}, {"gm_db", gm_db}, {"w_pc", w_pc}, {"pm_deg", pm}, {"w_gc", w_gc}}));
+}
+
+PyResult proc_stability_margins(const PyValue& num, const PyValue& den) {
+  return refuse_breakdown(stability_margins_result(num, den));
+}
+
+// ---- Routh-Hurwitz test and Jury test: exact tests on a polynomial's coefficients.
+
+// The coefficients read as 2 to 12 finite numbers, leading zeros removed, each the exact
+// Fraction of its double.
+PyResult read_exact_polynomial(const PyValue& coefficients) {
+  OB_TRY(PyValue read, read_number_list(coefficients, "coefficients", 2, 12));
+  OB_TRY(PyValue p, coef_trim(read));
+  OB_CHECK(require(p.as_list().size() >= 2, "give a polynomial of degree 1 or more"));
+  ValueList exact;
+  for (const PyValue& x : p.as_list()) {
+    OB_TRY(PyValue fraction, rt::builtin_fraction({x}));
+    exact.push_back(std::move(fraction));
+  }
+  return rt::make_list(std::move(exact));
+}
+
+// round12(float(x)) of an exact value.
+PyResult rounded_float(const PyValue& x) {
+  OB_TRY(PyValue f, eval(to_float(x)));
+  return round12(f);
+}
+
+constexpr std::string_view kZeroHeadInside =
+    "a zero appears in the first column of the Routh array (a special case: roots on or symmetric "
+    "about the imaginary axis); this capability does not handle it";
+constexpr std::string_view kZeroHeadLast =
+    "a zero appears in the first column of the Routh array (a special case)";
+
+// The first column of the Routh array of the exact polynomial p; a zero head of a row from
+// which another row must be computed is refused.
+PyResult routh_first_column(const PyValue& p) {
+  const auto n = static_cast<std::int64_t>(p.as_list().size()) - 1;
+  OB_TRY(PyValue m, eval(floordiv(int_value(n), 2) + 1));
+  OB_TRY(PyValue even_row, routh_starting_row(p, 0, m));
+  OB_TRY(PyValue odd_row, routh_starting_row(p, 1, m));
+  ValueList array{std::move(even_row), std::move(odd_row)};
+  for (std::int64_t step = 0; step < n - 1; ++step) {
+    const ValueList& a = array[array.size() - 2].as_list();
+    const ValueList& b = array.back().as_list();
+    OB_CHECK(require(!is_zero(b[0]), kZeroHeadInside));
+    OB_TRY(PyValue row, routh_next_row(a, b, m));
+    array.push_back(std::move(row));
+  }
+  ValueList first;
+  for (const PyValue& row : array) first.push_back(row.as_list()[0]);
+  return rt::make_list(std::move(first));
+}
+
+// The adjacent pairs of the column whose signs differ.
+PyResult sign_changes(const ValueList& first) {
+  PyValue count = int_value(0);
+  for (std::size_t i = 0; i + 1 < first.size(); ++i) {
+    OB_TRY(PyValue x_positive, eval(0 < first[i]));
+    OB_TRY(PyValue y_positive, eval(0 < first[i + 1]));
+    if (!rt::value_eq(x_positive, y_positive)) {
+      OB_TRY(count, eval(count + 1));
+    }
+  }
+  return count;
+}
+
+PyResult routh_hurwitz_result(const PyValue& coefficients) {
+  OB_TRY(PyValue p, read_exact_polynomial(coefficients));
+  OB_TRY(PyValue first, routh_first_column(p));
+  for (const PyValue& head : first.as_list()) OB_CHECK(require(!is_zero(head), kZeroHeadLast));
+  OB_TRY(PyValue count, sign_changes(first.as_list()));
+  ValueList column;
+  for (const PyValue& head : first.as_list()) {
+    OB_TRY(PyValue shown, rounded_float(head));
+    column.push_back(std::move(shown));
+  }
+  return output_dict({{"first_column", rt::make_list(std::move(column))},
+                      {"rhp_roots", count},
+                      {"stable", PyValue::from_bool(is_zero(count))}});
+}
+
+// The exact array's entries can lie beyond the float range that shows them.
+PyResult proc_routh_hurwitz(const PyValue& coefficients) {
+  return refuse_breakdown(routh_hurwitz_result(coefficients));
+}
+
+constexpr std::string_view kJurySingular =
+    "the Jury table is singular (|a_n| = |a_0| at a step): a root lies on the unit circle or the "
+    "test is degenerate";
+
+// a with its signs turned so that a[0] > 0.
+PyResult positive_leading(const PyValue& a) {
+  OB_TRY(bool negative, holds(a.as_list().front() < 0));
+  if (!negative) return a;
+  ValueList turned;
+  for (const PyValue& x : a.as_list()) {
+    OB_TRY(PyValue minus_x, eval(-x));
+    turned.push_back(std::move(minus_x));
+  }
+  return rt::make_list(std::move(turned));
+}
+
+// (-1)^n P(-1) = (-1)^n sum of a[i] (-1)^(n - i).
+PyResult signed_value_at_minus_one(const ValueList& a) {
+  const auto n = static_cast<std::int64_t>(a.size()) - 1;
+  PyValue sum = int_value(0);
+  for (std::int64_t i = 0; i <= n; ++i) {
+    OB_TRY(sum, eval(sum + a[static_cast<std::size_t>(i)] * pow(int_value(-1), n - i)));
+  }
+  return eval(sum * pow(int_value(-1), n));
+}
+
+// One Schur-Cohn step: q - (an / a0) q reversed, its vanished last entry dropped.
+PyResult schur_cohn_step(const ValueList& q) {
+  OB_TRY(PyValue k, eval(q.back() / q.front()));
+  ValueList next;
+  for (std::size_t i = 0; i + 1 < q.size(); ++i) {
+    OB_TRY(PyValue entry, eval(q[i] - k * q[q.size() - 1 - i]));
+    next.push_back(std::move(entry));
+  }
+  return rt::make_list(std::move(next));
+}
+
+// Whether the reduction finds every root inside the unit circle; a step with |an| = |a0| is
+// refused unless an earlier step already found a root outside.
+PyResult schur_cohn_inside(const PyValue& a) {
+  PyValue q = a;
+  while (q.as_list().size() >= 2) {
+    const PyValue& a0 = q.as_list().front();
+    const PyValue& an = q.as_list().back();
+    OB_TRY(PyValue size0, eval(abs(a0)));
+    OB_TRY(PyValue size_n, eval(abs(an)));
+    OB_CHECK(require(!rt::value_eq(size_n, size0), kJurySingular));
+    OB_TRY(bool outside, holds(size0 < size_n));
+    if (outside) return PyValue::from_bool(false);
+    OB_TRY(q, schur_cohn_step(q.as_list()));
+  }
+  return PyValue::from_bool(true);
+}
+
+PyResult jury_test_result(const PyValue& coefficients) {
+  OB_TRY(PyValue read, read_exact_polynomial(coefficients));
+  OB_TRY(PyValue a, positive_leading(read));
+  OB_TRY(PyValue P1, rt::builtin_sum(a, std::nullopt));
+  OB_TRY(PyValue Pm1, signed_value_at_minus_one(a.as_list()));
+  OB_TRY(PyValue stable, schur_cohn_inside(a));
+  OB_TRY(PyValue P1_shown, rounded_float(P1));
+  OB_TRY(PyValue Pm1_shown, rounded_float(Pm1));
+  return output_dict({{"stable", stable}, {"P1", P1_shown}, {"Pm1", Pm1_shown}});
+}
+
+PyResult proc_jury_test(const PyValue& coefficients) {
+  return refuse_breakdown(jury_test_result(coefficients));
+}
+
+// ---- Nyquist criterion: Z = N + P from the poles of G and of 1 + K G.
+
+// Whether a root lies off the imaginary axis by more than 1e-9 of max(1, |p|).
+rt::Result<bool> off_axis(const PyValue& root) {
+  OB_TRY(PyValue c, rt::builtin_complex({root}));
+  return holds(1e-9 * max(1.0, abs(c)) < abs(real(c)));
+}
+
+rt::Status require_off_axis(const PyValue& roots, std::string_view message) {
+  for (const PyValue& root : roots.as_list()) {
+    OB_TRY(bool off, off_axis(root));
+    OB_CHECK(require(off, message));
+  }
+  return rt::Ok{};
+}
+
+// The number of roots with a positive real part, counted with multiplicity.
+PyResult right_half_plane_count(const PyValue& roots) {
+  ValueList ones;
+  for (const PyValue& root : roots.as_list()) {
+    OB_TRY(PyValue c, rt::builtin_complex({root}));
+    OB_TRY(bool right, holds(0 < real(c)));
+    if (right) ones.push_back(int_value(1));
+  }
+  return rt::builtin_sum(rt::make_list(std::move(ones)), std::nullopt);
+}
+
+PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
+  const PyValue& N = tf.as_tuple()[0];
+  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(PyValue gain, check_finite(K, "K"));
+  OB_CHECK(require(!is_zero(gain), "K must not be zero"));
+  OB_TRY(PyValue open_loop, bounded_roots(D));
+  OB_CHECK(require_off_axis(
+      open_loop,
+      "the open loop has a pole on the imaginary axis (the contour needs an indentation; not handled here)"));
+  OB_TRY(PyValue scaled, coef_scale(N, gain));
+  OB_TRY(PyValue Q, coef_add(D, scaled));
+  OB_TRY(PyValue closed_loop, bounded_roots(Q));
+  OB_CHECK(require_off_axis(
+      closed_loop, "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"));
+  OB_TRY(PyValue P, right_half_plane_count(open_loop));
+  OB_TRY(PyValue Z, right_half_plane_count(closed_loop));
+  OB_TRY(PyValue encirclements, eval(Z - P));
+  return output_dict({{"P", P}, {"Z", Z}, {"N", encirclements}, {"stable", PyValue::from_bool(is_zero(Z))}});
+}
+
+// ---- Sensitivity peak and modulus margin of a unity-feedback loop.
+
+PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
+  OB_TRY(PyValue tf, check_transfer_function(num, den, true, true, 9));
+  const PyValue& N = tf.as_tuple()[0];
+  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(PyValue closed_loop, coef_add(D, N));
+  OB_TRY(PyValue stable, routh_stable(closed_loop));
+  OB_CHECK(require(stable, "the closed loop must be stable"));
+  OB_TRY(PyValue f, coef_abs2_jw(D));
+  OB_TRY(PyValue g, coef_abs2_jw(closed_loop));
+  OB_TRY(PyValue peak, peak_of_ratio(f, g));
+  const PyValue& best = peak.as_tuple()[0];
+  OB_CHECK(
+      require(1 + 1e-9 < best, "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"));
+  OB_TRY(PyValue Ms_db, eval(20 * log10(best)));
+  OB_TRY(PyValue sm, eval(1.0 / best));
+  return tidy_result(output_dict({{"Ms", best}, {"Ms_db", Ms_db}, {"w_ms", peak.as_tuple()[1]}, {"sm", sm}}));
+}
+
+PyResult proc_sensitivity_peak(const PyValue& num, const PyValue& den) {
+  return refuse_breakdown(sensitivity_peak_result(num, den));
+}
 
 // ---- Lyapunov equations, continuous and discrete.
 
@@ -105,11 +524,15 @@ PyResult proc_pole_stability(const PyValue& den) {
 // The bodies of the topic Stability.
 std::span<const BodyEntry> stability_bodies() {
   static constexpr BodyEntry kBodies[] = {
-      // Lyapunov equations, continuous and discrete.
       {"ctrl_discrete_lyapunov", with_inputs<proc_discrete_lyapunov>},
+      {"ctrl_jury_test", with_inputs<proc_jury_test>},
       {"ctrl_lyapunov", with_inputs<proc_lyapunov>},
-      // Poles and stability of a characteristic polynomial.
+      {"ctrl_nyquist", with_inputs<proc_nyquist>},
       {"ctrl_pole_stability", with_inputs<proc_pole_stability>},
+      {"ctrl_routh_hurwitz", with_inputs<proc_routh_hurwitz>},
+      {"ctrl_sensitivity_peak", with_inputs<proc_sensitivity_peak>},
+      {"ctrl_stability_margins", with_inputs<proc_stability_margins>},
+      {"ctrl_stable_gain_range", with_inputs<proc_stable_gain_range>},
   };
   return kBodies;
 }

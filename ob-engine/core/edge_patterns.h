@@ -1,7 +1,6 @@
 #pragma once
-// The two fixed patterns that read an edge list written as one text ("A-B 4, B-C 2"). They are
-// Python-syntax regular expressions run on PCRE2 directly, with Unicode classes for \s, \S and \d
-// as Python's str patterns have them.
+// The fixed patterns that read an edge list written as one text ("A-B 4, B-C 2"): Python-syntax
+// regular expressions run by the runtime's re module, compiled once per thread.
 
 #include <optional>
 #include <string>

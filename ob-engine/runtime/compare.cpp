@@ -4,15 +4,12 @@
 
 #include "runtime/container_path.h"
 #include "runtime/convert.h"
+#include "runtime/mpf.h"
+#include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 
 namespace ob::rt {
 namespace {
-
-// The mpf kind's own comparison lands with its payload; until then no mpf exists.
-PyError pending_kind_failure() {
-  return PyError::unsupported("unsupported");
-}
 
 template <class T>
 Ordering order_of(const T& a, const T& b) {
@@ -64,8 +61,8 @@ class EqualityWalk {
         default: break;
       }
     }
-    // mpf and Expr equality land with those kinds; a Poly never equals another kind.
-    if (a.is(Kind::Mpf) || b.is(Kind::Mpf)) return false;
+    if (either_is(a, b, Kind::Mpf)) return mpf_cmp(a, b) == Ordering::Equal;
+    // Expr equality lands with that kind; a Poly never equals another kind.
     if (a.is(Kind::Poly) || b.is(Kind::Poly)) return false;
     if (a.is(Kind::Expr) || b.is(Kind::Expr)) return false;
     if (a.is(Kind::Dict) && b.is(Kind::Dict)) {
@@ -141,7 +138,11 @@ class OrderWalk {
  public:
   Result<Ordering> order(const PyValue& a, const PyValue& b) {
     if (a.is_small_int() && b.is_small_int()) return order_of(a.as_int(), b.as_int());
-    if (a.is(Kind::Mpf) || b.is(Kind::Mpf)) return pending_kind_failure();
+    if (either_is(a, b, Kind::Mpf)) {
+      std::optional<Ordering> order = mpf_cmp(a, b);
+      if (!order) return PyError::unsupported("nan or not a number");
+      return *order;
+    }
     const bool has_expr = a.is(Kind::Expr) || b.is(Kind::Expr);
     if (!has_expr && (is_big_or_fraction(a) || is_big_or_fraction(b))) {
       OB_TRY(auto order, numeric_cmp(a, b));
@@ -234,7 +235,7 @@ Result<bool> value_lt(const PyValue& a, const PyValue& b) {
     return is_subset(a.as_set(), b.as_set()) && !is_subset(b.as_set(), a.as_set());
   }
   if (a.is(Kind::Set) || b.is(Kind::Set)) return unsupported_operand("<");
-  if (a.is(Kind::Mpf) || b.is(Kind::Mpf)) return pending_kind_failure();
+  if (either_is(a, b, Kind::Mpf)) return mpf_cmp(a, b) == Ordering::Less;
   const bool float_with_small_number =
       is_small_or_float(a) && is_small_or_float(b) && (a.is(Kind::Float) || b.is(Kind::Float));
   if (float_with_small_number) return double_less(a, b);

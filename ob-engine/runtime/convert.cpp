@@ -5,13 +5,14 @@
 #include <unordered_map>
 
 #include "runtime/container_path.h"
+#include "runtime/mpf.h"
 #include "runtime/text_forms.h"
 #include "text/utf8.h"
 
 namespace ob::rt {
 namespace {
 
-// The kinds whose own conversions land with their payloads (expressions, polynomials, mpf).
+// The kinds whose own conversions land with their payloads (expressions, polynomials).
 PyError pending_kind_failure() {
   return PyError::unsupported("unsupported");
 }
@@ -68,10 +69,10 @@ class OutputWriter {
       case Kind::Tuple: return write_container(value, value.as_tuple());
       case Kind::Set: return write_container(value, value.as_set());
       case Kind::Dict: return write_dict(value);
-      // Expressions, polynomials and mpf have no constructor yet; their outputs arrive with them.
+      case Kind::Mpf: return float_output(mpf_to_float(value_as_mpf(value)));
+      // Expressions and polynomials have no constructor yet; their outputs arrive with them.
       case Kind::Expr:
       case Kind::Poly:
-      case Kind::Mpf:
       case Kind::None:
       case Kind::Function:
       case Kind::Pattern:
@@ -125,9 +126,9 @@ Result<double> value_to_float(const PyValue& value) {
     }
     case Kind::Float: return value.as_float();
     case Kind::Fraction: return rational_to_double_nearest(value.as_fraction());
-    // Expressions and mpf convert through their own evaluation, which lands with them.
-    case Kind::Expr:
-    case Kind::Mpf: return pending_kind_failure();
+    case Kind::Mpf: return mpf_to_float(value_as_mpf(value));
+    // Expressions convert through their own evaluation, which lands with them.
+    case Kind::Expr: return pending_kind_failure();
     default: return PyError::type("a number is required");
   }
 }

@@ -5,6 +5,7 @@
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
+#include "runtime/re_module.h"
 #include "runtime/text_forms.h"
 #include "text/utf8.h"
 
@@ -51,12 +52,6 @@ PyResult dict_item(std::vector<ValuePair>& pairs, const PyValue& key) {
   return found->second;
 }
 
-// Subscripting a match designates one of its groups. Match values come with the re module;
-// until its group lookup exists, this is the one place that answers for it.
-PyResult match_group_item(const PyValue& /*match*/, const PyValue& /*designator*/) {
-  return PyError::unsupported("unsupported");
-}
-
 bool contains_equal(const ValueList& items, const PyValue& item) {
   return std::any_of(items.begin(), items.end(), [&](const PyValue& each) { return value_eq(each, item); });
 }
@@ -77,7 +72,7 @@ PyResult value_getitem(const PyValue& container, const PyValue& key) {
       return items[position];
     }
     case Kind::Dict: return dict_item(container.as_dict(), key);
-    case Kind::Match: return match_group_item(container, key);
+    case Kind::Match: return match_group(container, key);
     default: return PyError::type("object is not subscriptable");
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/container_methods.h"
+#include "runtime/re_module.h"
 #include "runtime/str_methods.h"
 
 namespace ob::rt {
@@ -46,14 +47,7 @@ PyResult str_receiver_method(const MethodCall& call) {
   return translate_str(call.receiver.as_str(), table);
 }
 
-// The kinds whose methods belong to the re module and the symbolic layer answer here
-// until those layers take them over.
-PyResult pattern_method(const MethodCall&) {
-  return PyError::unsupported("unsupported");
-}
-PyResult match_method_handover(const MethodCall&) {
-  return PyError::unsupported("unsupported");
-}
+// The kinds whose methods belong to the symbolic layer answer here until it takes them over.
 PyResult expr_method(const MethodCall&) {
   return PyError::unsupported("unsupported");
 }
@@ -77,8 +71,8 @@ PyResult call_method(const PyValue& receiver, std::string_view name, const Value
     case Kind::Tuple: return tuple_method(call);
     case Kind::Dict: return dict_method(call);
     case Kind::Set: return set_method(call);
-    case Kind::Pattern: return pattern_method(call);
-    case Kind::Match: return match_method_handover(call);
+    case Kind::Pattern: return pattern_method(receiver, name, args);
+    case Kind::Match: return match_method(receiver, name, args);
     case Kind::Expr: return expr_method(call);
     case Kind::Poly: return poly_method(call);
     case Kind::None:

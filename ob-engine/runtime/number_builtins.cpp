@@ -7,18 +7,13 @@
 #include "runtime/convert.h"
 #include "runtime/euclidean_norm.h"
 #include "runtime/int_text.h"
+#include "runtime/mpf.h"
 #include "runtime/text_forms.h"
 #include "runtime/typed_input.h"
 
 namespace ob::rt {
 
 namespace {
-
-// abs() of an mpf keeps it arbitrary-precision. mpf values come with their own arithmetic;
-// until it exists, this is the one place that answers for them.
-PyResult mpf_abs(const PyValue& /*value*/) {
-  return PyError::unsupported("unsupported");
-}
 
 // int() of an Expr reads an exact number exactly and evaluates anything else. Expr values
 // come with the symbolic layer; until it exists, this is the one place that answers for them.

@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "runtime/container_path.h"
+#include "runtime/mpf.h"
+#include "runtime/re_module.h"
 
 namespace ob::rt {
 namespace {
@@ -99,13 +101,13 @@ class ReprWriter {
       case Kind::Dict: write_container(value, "{...}"); break;
       case Kind::Set: write_container(value, "set(...)"); break;
       case Kind::Function: text += "<function>"; break;
-      // Patterns, matches, expressions, polynomials and mpf have no constructor yet; their
-      // texts arrive with the kinds themselves.
-      case Kind::Pattern:
-      case Kind::Match:
+      case Kind::Pattern: text += pattern_repr(value.payload_as<PyPattern>()); break;
+      case Kind::Match: text += match_repr(value.payload_as<PyMatch>()); break;
+      case Kind::Mpf: text += "mpf('" + float_repr(mpf_to_float(value_as_mpf(value))) + "')"; break;
+      // Expressions and polynomials have no constructor yet; their texts arrive with the kinds
+      // themselves.
       case Kind::Expr:
-      case Kind::Poly:
-      case Kind::Mpf: text += "<" + std::string(type_name(value.kind())) + ">"; break;
+      case Kind::Poly: text += "<" + std::string(type_name(value.kind())) + ">"; break;
     }
   }
 

@@ -4,6 +4,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <cstdint>
+
 #include "text/utf8.h"
 
 namespace ob::text {
@@ -12,6 +14,10 @@ bool is_white_space(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32
 bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
 bool is_lowercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE); }
 bool is_uppercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE); }
+bool is_numeric(char32_t c) {
+  const std::int8_t category = u_charType(static_cast<UChar32>(c));
+  return category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
+}
 
 std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = 0;

@@ -11,6 +11,8 @@ bool is_white_space(char32_t c);
 bool is_alphabetic(char32_t c);
 bool is_lowercase(char32_t c);
 bool is_uppercase(char32_t c);
+// General categories Nd, Nl and No.
+bool is_numeric(char32_t c);
 
 // The text without White_Space characters at either end.
 std::string_view trim_white_space(std::string_view text);

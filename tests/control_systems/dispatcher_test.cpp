@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <thread>
@@ -94,8 +95,10 @@ TEST(Dispatcher, EveryTopicBodyNamesOneDeclaredKey) {
   }
 }
 
-// The dispatcher's own copy of the inputs agrees with the built-in pack's records.
-TEST(Dispatcher, DeclaredInputsAgreeWithThePack) {
+// The generated table and the pack are assembled from the same files by different readers: every
+// pack procedure has its entry, with the same inputs in the same order, and a default that suits
+// its input (a float for a number, one of the choices for a choice).
+TEST(Dispatcher, EveryPackProcedureHasItsDeclaredInputs) {
   const core::Pack& pack = model();
   EXPECT_EQ(declared_procedures().size(), 97u);
   EXPECT_EQ(pack.procedures.size(), declared_procedures().size());
@@ -104,9 +107,15 @@ TEST(Dispatcher, DeclaredInputsAgreeWithThePack) {
     ASSERT_NE(spec, nullptr) << declared.key;
     ASSERT_EQ(spec->inputs.size(), declared.inputs.size()) << declared.key;
     for (std::size_t i = 0; i < declared.inputs.size(); ++i) {
-      EXPECT_EQ(spec->inputs[i].symbol, declared.inputs[i].name) << declared.key;
-      EXPECT_EQ(spec->inputs[i].required, declared.inputs[i].when_absent == WhenAbsent::Required)
-          << declared.key;
+      const core::InputSpec& input = spec->inputs[i];
+      const DeclaredInput& entry = declared.inputs[i];
+      EXPECT_EQ(input.symbol, entry.name) << declared.key;
+      EXPECT_EQ(input.required, entry.when_absent == WhenAbsent::Required) << declared.key;
+      if (entry.when_absent == WhenAbsent::Float) EXPECT_EQ(input.type, "number") << declared.key;
+      if (entry.when_absent == WhenAbsent::Str) {
+        EXPECT_EQ(input.type, "choice") << declared.key;
+        EXPECT_NE(std::ranges::find(input.choices, entry.text), input.choices.end()) << declared.key;
+      }
     }
   }
 }

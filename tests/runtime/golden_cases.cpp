@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "mpf_exact_text.h"
 #include "runtime/text_forms.h"
 
 namespace ob::rt::golden {
@@ -60,8 +61,14 @@ std::optional<std::string> parse_hex_bytes(std::string_view hex) {
   return bytes;
 }
 
+std::optional<PyValue> parse_mpf(std::string_view text) {
+  std::optional<Mpf> value = testing::mpf_from_exact_text(text);
+  if (!value) return std::nullopt;
+  return make_mpf(std::move(*value));
+}
+
 // Reads one operand: None True False, a decimal int, f:<hex float>, c:<hex>,<hex>, q:<n>/<d>,
-// s:<hex UTF-8>, and [..] (..) <..> {k=v ..} with items split by blanks.
+// m:<exact mpf>, s:<hex UTF-8>, and [..] (..) <..> {k=v ..} with items split by blanks.
 class OperandReader {
  public:
   explicit OperandReader(std::string_view text) : text_(text) {}
@@ -133,6 +140,8 @@ class OperandReader {
       std::optional<BigInt> num = parse_decimal(body.substr(0, slash));
       std::optional<BigInt> den = parse_decimal(body.substr(slash + 1));
       if (num && den && *den != 0) return PyValue::from_rational(Rational(*num, *den));
+    } else if (token.starts_with("m:")) {
+      return parse_mpf(body);
     } else if (token.starts_with("s:")) {
       std::optional<std::string> bytes = parse_hex_bytes(body);
       if (bytes) return make_str(*bytes);

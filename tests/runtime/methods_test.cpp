@@ -437,9 +437,9 @@ TEST(MethodDispatch, StrReceiversGoToTheStrMethods) {
   });
 }
 
-// Patterns, matches, expressions and polynomials have their methods in later layers.
+// Expressions and polynomials have their methods in a later layer.
 TEST(MethodDispatch, LayersNotYetPresentAnswerUnsupported) {
-  for (Kind kind : {Kind::Pattern, Kind::Match, Kind::Expr, Kind::Poly}) {
+  for (Kind kind : {Kind::Expr, Kind::Poly}) {
     PyValue receiver = PyValue::from_payload(kind, new Payload);
     expect_error(call_method(receiver, "match", {s("a")}), PyError::unsupported("unsupported"));
   }

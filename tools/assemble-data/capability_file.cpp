@@ -1,6 +1,7 @@
 #include "capability_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string_view>
 
@@ -59,24 +60,40 @@ bool is_optional(const json::Value& input) {
   return required != nullptr && required->is_bool() && !required->as_bool();
 }
 
-// Every optional input has exactly one default, and nothing else has one.
-void check_defaults(const std::filesystem::path& file, const json::Value& procedure,
-                    const json::Value* defaults) {
+// A default the dispatcher passes as written: null, a string or a finite float. An integer is
+// refused, so a default meant as the float 0.0 is never the int 0.
+void check_default_type(const std::filesystem::path& file, const std::string& symbol, const json::Value& value) {
+  if (value.is_null() || value.is_string()) return;
+  if (!value.is_number() || value.number_text().find_first_of(".eE") == std::string::npos) {
+    fail(file, "default for `" + symbol + "` must be null, a string or a float written with a point or an exponent");
+  }
+  if (!std::isfinite(*value.to_double())) fail(file, "default for `" + symbol + "` is beyond the range of a float");
+}
+
+// The record's inputs with their defaults: every optional input has exactly one default, and
+// nothing else has one.
+std::vector<AuthoredInput> read_inputs(const std::filesystem::path& file, const json::Value& procedure,
+                                       const json::Value* defaults) {
+  std::vector<AuthoredInput> inputs;
   std::set<std::string> optional;
   for (const json::Value& input : procedure.find("inputs")->items()) {
-    if (is_optional(input)) optional.insert(input.find("symbol")->as_string());
+    inputs.push_back(AuthoredInput{input.find("symbol")->as_string(), std::nullopt});
+    if (is_optional(input)) optional.insert(inputs.back().symbol);
   }
-  std::set<std::string> given;
   if (defaults != nullptr) {
     require_object(file, *defaults, "member `defaults`");
     for (const auto& [symbol, value] : defaults->members()) {
       if (!optional.contains(symbol)) fail(file, "default for `" + symbol + "`, which is no optional input");
-      given.insert(symbol);
     }
   }
-  for (const std::string& symbol : optional) {
-    if (!given.contains(symbol)) fail(file, "optional input `" + symbol + "` has no default");
+  for (AuthoredInput& input : inputs) {
+    if (!optional.contains(input.symbol)) continue;
+    const json::Value* value = defaults != nullptr ? defaults->find(input.symbol) : nullptr;
+    if (value == nullptr) fail(file, "optional input `" + input.symbol + "` has no default");
+    check_default_type(file, input.symbol, *value);
+    input.when_absent = *value;
   }
+  return inputs;
 }
 
 // The model-document entry: known members only, a title, and an example that gives declared
@@ -131,7 +148,7 @@ Capability read_capability_file(const std::filesystem::path& file, const std::st
   check_topic_text(file, procedure, topic);
   check_symbols(file, require_member(file, procedure, "inputs", json::Type::Array), "inputs");
   check_symbols(file, require_member(file, procedure, "outputs", json::Type::Array), "outputs");
-  check_defaults(file, procedure, value.find("defaults"));
+  std::vector<AuthoredInput> inputs = read_inputs(file, procedure, value.find("defaults"));
   check_reconstructed(file, value);
 
   json::Value forms = json::Value::array();
@@ -141,7 +158,7 @@ Capability read_capability_file(const std::filesystem::path& file, const std::st
     check_document(file, *entry, procedure);
     document = *entry;
   }
-  return Capability{file, key, topic, procedure, std::move(forms), std::move(document)};
+  return Capability{file, key, topic, procedure, std::move(inputs), std::move(forms), std::move(document)};
 }
 
 }  // namespace ob::assemble

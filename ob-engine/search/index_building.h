@@ -1,0 +1,18 @@
+#pragma once
+// Building a reading index from a pack: which texts describe each capability, their groups and
+// weights, each word's weight across the model, and the lookups of the question reader.
+
+#include <span>
+
+#include "core/pack.h"
+#include "search/reading_index.h"
+
+namespace ob::search {
+
+ReadingIndex build_reading_index(const core::Pack& pack);
+
+// The inputs' (type, kind) pairs in byte order, type "number" when none is given; only the
+// required inputs when `required_only`. Without the all-inputs marker.
+InputSignature input_signature(std::span<const core::InputSpec> inputs, bool required_only);
+
+}  // namespace ob::search

@@ -1,0 +1,75 @@
+#pragma once
+// The search-ready digest of a model: each capability's texts grouped and weighted, the
+// model-wide vocabulary with a weight per word, the documented-form templates and two lookups
+// for the question reader. Built once per distinct pack and shared read-only between threads.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/pack.h"
+#include "search/form_template.h"
+
+namespace ob::search {
+
+using WordSet = std::unordered_set<std::string>;
+
+struct TermGroup {
+  float weight;
+  WordSet words;  // normalised content words of the group's source texts
+};
+
+struct CapabilityEntry {
+  std::string key;
+  std::string name;
+  std::string topic;  // spaced; "other" (procedure) or "formulas" (relation) when empty
+  std::vector<TermGroup> term_groups{};
+  std::vector<std::string> sentences{};  // candidate snippets, in order
+  std::string summary;
+  std::string kind;  // "procedure" or "formula"
+  // The content words of each sentence, made once so that a search finds its snippet cheaply.
+  std::vector<std::vector<std::string>> sentence_words{};
+};
+
+struct NameWords {
+  std::vector<std::string> words;  // distinct content words of the name, in byte order
+  float name_weight;               // sum of their word weights
+};
+
+// A capability that holds a word, with the weight of its heaviest group holding it.
+struct Posting {
+  std::size_t entry;
+  float group_weight;
+};
+
+// (type, kind) pairs in byte order; the all-inputs signature ends with ("*", "all").
+using InputSignature = std::vector<std::pair<std::string, std::string>>;
+
+struct ReadingIndex {
+  std::vector<CapabilityEntry> entries;  // relations first, then procedures, in pack order
+  std::vector<std::string> vocabulary;   // byte order, distinct
+  std::vector<FormTemplate> form_templates;
+  std::vector<NameWords> name_words;  // same index as entries
+  std::unordered_map<std::string, float> word_weights;
+  std::unordered_set<std::string> input_symbols;  // lower case
+  std::map<InputSignature, std::vector<std::string>> signatures;
+  // For each vocabulary word, the capabilities holding it in entries order: lets the scoring
+  // visit only the capabilities that a match reaches.
+  std::unordered_map<std::string, std::vector<Posting>> postings;
+
+  // The word's weight; 0 for a word outside the vocabulary.
+  float word_weight(const std::string& word) const;
+};
+
+using SharedReadingIndex = std::shared_ptr<const ReadingIndex>;
+
+// The pack's index from the process cache, built and stored on first use. The pack's address
+// is its identity: callers pass a pack that outlives the process's searches.
+SharedReadingIndex reading_index(const core::Pack& pack);
+
+}  // namespace ob::search

@@ -1,0 +1,154 @@
+#include "search/search_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "framework/model_record.h"
+#include "json/reader.h"
+#include "search_fixture.h"
+
+namespace ob::search {
+namespace {
+
+using testing::fixture_pack;
+using testing::procedure;
+
+// Each hit as "key score", the score with three decimals.
+std::string ranking(const std::string& json_text) {
+  const std::optional<json::Value> hits = json::read(json_text);
+  EXPECT_TRUE(hits && hits->is_array()) << json_text;
+  if (!hits || !hits->is_array()) return "<not an array>";
+  std::string out;
+  for (const json::Value& hit : hits->items()) {
+    char score[32];
+    std::snprintf(score, sizeof score, "%.3f", hit.find("score")->to_double().value_or(-1.0));
+    out += (out.empty() ? "" : " ") + hit.find("key")->as_string() + " " + score;
+  }
+  return out;
+}
+
+std::string ranking(const core::Pack& pack, std::string_view query, std::size_t limit = 60) {
+  return ranking(search_capabilities(pack, query, limit));
+}
+
+// Typed and finished words, prefixes, near misses, hyphens, keys, stop words and empty queries
+// on the five-capability pack; the expected rankings come from the search oracle.
+TEST(SearchEntry, RanksTheFixturePack) {
+  struct Case {
+    const char* query;
+    const char* ranking;
+  };
+  const Case cases[] = {
+      {"lqr", "ctrl_scalar_lqr 8.039 ctrl_dlqr 7.795 ctrl_lqr 7.795"},
+      {"lqr ", "ctrl_scalar_lqr 8.039 ctrl_dlqr 7.795 ctrl_lqr 7.795"},
+      {"lq", "ctrl_scalar_lqr 3.845 ctrl_dlqr 3.699 ctrl_lqr 3.699"},
+      {"LQR gain", "ctrl_dlqr 11.833 ctrl_lqr 11.833 ctrl_scalar_lqr 6.255 ctrl_stable_gain_range 3.737"},
+      {"riccati", "ctrl_dlqr 7.795 ctrl_lqr 7.795 ctrl_scalar_lqr 1.471"},
+      {"ricatti", "ctrl_dlqr 2.176 ctrl_lqr 2.176 ctrl_scalar_lqr 0.736"},
+      {"routh", "ctrl_routh_hurwitz 9.858 ctrl_stable_gain_range 8.624"},
+      {"routh ", "ctrl_routh_hurwitz 9.768 ctrl_stable_gain_range 8.624"},
+      {"rout", "ctrl_routh_hurwitz 8.279 ctrl_stable_gain_range 7.491 ctrl_scalar_lqr 0.570"},
+      {"rout ", "ctrl_routh_hurwitz 7.348 ctrl_stable_gain_range 6.699 ctrl_scalar_lqr 0.570"},
+      {"stabilty ", "ctrl_routh_hurwitz 3.647 ctrl_stable_gain_range 3.434"},
+      {"the routh", "ctrl_routh_hurwitz 6.858 ctrl_stable_gain_range 5.624"},
+      {"stability tes", "ctrl_routh_hurwitz 15.950 ctrl_stable_gain_range 6.691"},
+      {"routh-hurwitz", "ctrl_routh_hurwitz 22.043 ctrl_stable_gain_range 10.636"},
+      {"closed-loop", "ctrl_stable_gain_range 14.211 ctrl_dlqr 3.649 ctrl_lqr 3.649 ctrl_scalar_lqr 3.649"},
+      {"the ", ""},
+      {"the", ""},
+      {"", ""},
+      {"   ", ""},
+      {"3 + 4", ""},
+      {"ctrl lqr", "ctrl_lqr 17.221 ctrl_scalar_lqr 7.465 ctrl_dlqr 7.221 ctrl_routh_hurwitz 2.426 ctrl_stable_gain_range 2.426"},
+      {"ctrl_lqr", "ctrl_lqr 17.221 ctrl_scalar_lqr 7.465 ctrl_dlqr 7.221 ctrl_routh_hurwitz 2.426 ctrl_stable_gain_range 2.426"},
+      {"discrete lqr", "ctrl_dlqr 13.499 ctrl_scalar_lqr 5.039 ctrl_lqr 4.795"},
+      {"gain stability", "ctrl_stable_gain_range 9.361 ctrl_routh_hurwitz 6.348 ctrl_dlqr 4.038 ctrl_lqr 4.038 ctrl_scalar_lqr 1.216"},
+      {"kleinman", "ctrl_lqr 1.254"},
+      {"Routh-Hurwitz stability test", "ctrl_routh_hurwitz 37.211 ctrl_stable_gain_range 17.326"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ranking(fixture_pack(), c.query), c.ranking) << '"' << c.query << '"';
+}
+
+TEST(SearchEntry, WritesMembersInOrderWithSnippet) {
+  EXPECT_EQ(search_capabilities(fixture_pack(), "routh", 1),
+            R"j([{"key":"ctrl_routh_hurwitz","name":"Routh-Hurwitz stability test","kind":"procedure",)j"
+            R"j("topic":"stability / Routh-Hurwitz","score":9.858,"snippet":"Routh-Hurwitz: coefficients = [1, 6, 11, 6]"}])j");
+  // A word found only in the method text: the snippet is the method, the summary.
+  EXPECT_EQ(search_capabilities(fixture_pack(), "kleinman", 1),
+            R"j([{"key":"ctrl_lqr","name":"Continuous-time LQR gain (Riccati equation)","kind":"procedure",)j"
+            R"j("topic":"optimal control / LQR","score":1.254,"snippet":"Newton-Kleinman iteration (a Lyapunov )j"
+            R"j(equation per step) from a stabilising Ackermann gain"}])j");
+  EXPECT_EQ(search_capabilities(fixture_pack(), "lqr", 0), "[]");
+  EXPECT_EQ(ranking(fixture_pack(), "lqr", 2), "ctrl_scalar_lqr 8.039 ctrl_dlqr 7.795");
+}
+
+TEST(SearchEntry, CutsLongSnippets) {
+  core::Pack pack;
+  pack.model = "snippets";
+  const std::string long_sentence = "cutword " + std::string(192, 'x');
+  const std::string exact_sentence = "keepword " + std::string(151, 'y');
+  pack.procedures = {procedure("p_long", "Long"), procedure("p_exact", "Exact")};
+  pack.procedures[0].templates = {long_sentence};
+  pack.procedures[1].templates = {exact_sentence};
+  const std::optional<json::Value> cut = json::read(search_capabilities(pack, "cutword", 1));
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->items()[0].find("snippet")->as_string(), long_sentence.substr(0, 160) + "\u2026");
+  const std::optional<json::Value> whole = json::read(search_capabilities(pack, "keepword", 1));
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->items()[0].find("snippet")->as_string(), exact_sentence);
+}
+
+TEST(SearchEntry, ReadsTwelveWordsAndTwoHundredCharacters) {
+  std::string eleven_stop_words;
+  for (int i = 0; i < 11; ++i) eleven_stop_words += "the ";
+  const std::string typed = ranking(fixture_pack(), eleven_stop_words + "routh");
+  EXPECT_EQ(ranking(fixture_pack(), eleven_stop_words + "routh lqr"), typed);  // the 13th word is not read
+  EXPECT_NE(ranking(fixture_pack(), eleven_stop_words + "routh "), typed);    // a finished word weighs less
+  const std::string padded = "routh" + std::string(195, ' ');
+  EXPECT_EQ(search_capabilities(fixture_pack(), padded + "lqr", 60), search_capabilities(fixture_pack(), "routh ", 60));
+}
+
+TEST(SearchEntry, SurvivesHostileInput) {
+  std::mt19937 random(12345);
+  std::vector<std::string> inputs = {std::string(100000, 'a'), std::string(100000, '['),
+                                     std::string(100000, '(') + "1,2", std::string("\0\x01\x07\x1B[2J\x7F", 7),
+                                     "[[[[((((lqr", "]]]))) routh", "\xF0\x9F\x98\x80 r\xC3\xA9gulateur \xE2\x80\x94 \xCE\xA3",
+                                     "\xFF\xFE\xC0\xAF\xED\xA0\x80 lqr"};
+  for (int i = 0; i < 200; ++i) {
+    std::string text;
+    for (int j = 0; j < 300; ++j) text += static_cast<char>(random() & 0xFF);
+    inputs.push_back(text);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (const std::string& input : inputs) {
+    const std::optional<json::Value> hits = json::read(search_capabilities(fixture_pack(), input, 60));
+    ASSERT_TRUE(hits && hits->is_array());
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// The first `count` keys of a ranking, in order.
+std::vector<std::string> leading_keys(std::string_view query, std::size_t count) {
+  const std::optional<json::Value> hits = json::read(search_capabilities(control::model(), query, count));
+  std::vector<std::string> keys;
+  if (hits)
+    for (const json::Value& hit : hits->items()) keys.push_back(hit.find("key")->as_string());
+  return keys;
+}
+
+TEST(SearchEntry, RanksTheBuiltInPack) {
+  EXPECT_EQ(leading_keys("ctrl lqr", 1), std::vector<std::string>{"ctrl_lqr"});
+  EXPECT_EQ(leading_keys("ctrl_lqr", 1), std::vector<std::string>{"ctrl_lqr"});
+  EXPECT_EQ(leading_keys("routh", 2), (std::vector<std::string>{"ctrl_routh_hurwitz", "ctrl_stable_gain_range"}));
+  std::vector<std::string> lqr = leading_keys("lqr", 3);
+  std::sort(lqr.begin(), lqr.end());
+  EXPECT_EQ(lqr, (std::vector<std::string>{"ctrl_dlqr", "ctrl_lqr", "ctrl_scalar_lqr"}));
+  EXPECT_EQ(search_capabilities(control::model(), "   ", 60), "[]");
+}
+
+}  // namespace
+}  // namespace ob::search
