@@ -9,7 +9,6 @@
 #include "runtime/str_size_limit.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
-#include "text/utf8.h"
 
 namespace ob::rt {
 namespace {
@@ -309,14 +308,28 @@ PyResult str_lower(std::string_view text, const ValueList&) {
   return make_str(text::to_lower_full(text));
 }
 
+// The bytes of the piece's first character; nothing when the piece does not start with a
+// well-formed UTF-8 sequence.
+std::optional<std::string_view> first_character(std::string_view piece) {
+  std::size_t length = 0;
+  const char32_t c = text::decode_code_point(piece, 0, &length);
+  const std::string_view first = piece.substr(0, length);
+  if (text::encode_utf8(c) != first) return std::nullopt;
+  return first;
+}
+
 // The piece lowered as a whole, so a final sigma sees its word, with its first character
 // replaced by that character's uppercase mapping. Lowering the first character does not
-// depend on its neighbours (nothing precedes it), so its lowered form is a prefix.
+// depend on its neighbours (nothing precedes it), so its lowered form is a prefix. Case
+// mapping reads a malformed start as U+FFFD, which has no case: the lowered piece stays.
 std::string title_piece(std::string_view piece) {
   if (piece.empty()) return {};
-  const std::string_view first = piece.substr(0, text::utf8_sequence_length(static_cast<unsigned char>(piece[0])));
-  const std::string lowered = text::to_lower_full(piece);
-  return text::to_upper_full(first) + lowered.substr(text::to_lower_full(first).size());
+  std::string lowered = text::to_lower_full(piece);
+  const std::optional<std::string_view> first = first_character(piece);
+  if (!first) return lowered;
+  const std::string lowered_first = text::to_lower_full(*first);
+  if (!lowered.starts_with(lowered_first)) return lowered;
+  return text::to_upper_full(*first) + lowered.substr(lowered_first.size());
 }
 
 // Only U+0020 separates words: 'hello-world' gives 'Hello-world'.

@@ -217,6 +217,11 @@ TEST(StrCase, Title) {
       {"ßa", "title", {}, s("SSa")},
       {"σΟΣ ΟΣ", "title", {}, s("Σος Ος")},
       {"", "title", {}, s("")},
+      // A malformed start reads as U+FFFD, as Python's decoding with replacement reads it; the
+      // first case lowers "\xC3\xC3" to more bytes than the whole piece and once ended the process.
+      {"\xC3\xC3\x9F", "title", {}, s("\uFFFDß")},
+      {"\xE2\x82x", "title", {}, s("\uFFFDx")},
+      {"a \xC3", "title", {}, s("A \uFFFD")},
   });
 }
 

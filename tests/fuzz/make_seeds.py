@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed corpora (tests/fuzz/seeds/) from the capability files of data/.
+
+fuzz_solve_json: requests built from the documents' worked examples (value and unit texts, as
+the desktop sends them). fuzz_solve_inputs: requests with the documented forms' inputs, every
+input type and topic represented. fuzz_str_methods: the documented questions as raw text, and
+a few invalid UTF-8 texts. At most 40 files per target, named by what they hold.
+"""
+import json
+import pathlib
+import shutil
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+SEEDS = ROOT / "tests" / "fuzz" / "seeds"
+LIMIT = 40
+
+
+def capabilities():
+    for path in sorted((ROOT / "data" / "capabilities").glob("**/*.json")):
+        yield json.loads(path.read_text(encoding="utf-8"))
+
+
+def spread(items, limit=LIMIT):
+    """Every k-th item, so a sorted list keeps its topics."""
+    step = max(1, -(-len(items) // limit))
+    return items[::step][:limit]
+
+
+def request(key, inputs):
+    return json.dumps({"key": key, "inputs": inputs}, ensure_ascii=False)
+
+
+def example_requests():
+    out = []
+    for cap in capabilities():
+        example = cap.get("document", {}).get("example")
+        if example:
+            inputs = {name: (value + " " + unit).strip() for name, (value, unit) in example.items()}
+            out.append((cap["procedure"]["key"], request(cap["procedure"]["key"], inputs)))
+    return spread(out)
+
+
+def form_requests():
+    rare_first = {"matrix": 0, "choice": 1, "integer": 2, "vector": 3, "number": 4}
+    out = []
+    for cap in capabilities():
+        types = [i["type"] for i in cap["procedure"]["inputs"]]
+        form = next((f for f in cap.get("forms", []) if f.get("key") and f.get("inputs")), None)
+        if form:
+            rank = min((rare_first.get(t, 4) for t in types), default=4)
+            out.append((rank, form["key"], request(form["key"], form["inputs"])))
+    chosen = sorted(out)[:LIMIT // 2] + spread(sorted(out, key=lambda x: x[1]), LIMIT // 2)
+    return sorted({key: text for _, key, text in chosen}.items())
+
+
+def question_texts():
+    questions = [f["q"] for cap in capabilities() for f in cap.get("forms", []) if f.get("q")]
+    out = [(f"q{i:02}", q.encode("utf-8")) for i, q in enumerate(spread(questions, LIMIT - 4))]
+    invalid = [b"\xff\xfe\xfd", b"caf\xc3", b"\xe2\x82 \xf0\x9f\x98"]
+    # Laid out for the target's reader (text up to "\\x", then from the end: method call, method
+    # "title", no arguments): the malformed start that once ended the process.
+    title = b"\xc3\xc3\x9f\\x\x00\x04\x01"
+    return out + [(f"invalid{i}", text) for i, text in enumerate(invalid)] + [("title-malformed-start", title)]
+
+
+def write(target, named):
+    folder = SEEDS / target
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    for name, content in named:
+        data = content if isinstance(content, bytes) else content.encode("utf-8")
+        (folder / name).write_bytes(data)
+
+
+write("fuzz_solve_json", example_requests())
+write("fuzz_solve_inputs", form_requests())
+write("fuzz_str_methods", question_texts())
