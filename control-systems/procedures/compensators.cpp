@@ -12,8 +12,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
 
 // ---- Lead compensator: its largest phase lead, and its design for a required lead.
 

@@ -11,8 +11,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
 
 // ---- Desired closed-loop poles from a maximum overshoot and a 2 % settling time.
 

@@ -21,9 +21,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 // ---- Pole mapping between s and z, the hold equivalent of a first-order plant, and the Tustin
 // ---- discretizations, plain and prewarped.

@@ -23,9 +23,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 // ---- Steady-state Kalman gains: the regulator's Riccati solvers on the dual pair (A^T, C).
 

@@ -24,9 +24,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 // ---- H-infinity norm and -3 dB bandwidth of a stable transfer function.
 

@@ -13,8 +13,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
 
 // ---- Smith's two-point fit of K e^(-theta s)/(tau s + 1) from the 28.3 % and 63.2 % times.
 

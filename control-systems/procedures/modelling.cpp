@@ -3,6 +3,7 @@
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
 #include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
@@ -12,8 +13,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
 
 // ---- Speed transfer function of an armature-controlled DC motor (back-emf constant = Kt):
 // Kt / ((J s + b)(L s + R) + Kt^2).

@@ -1,6 +1,7 @@
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
 #include "matrix/regulator_answer.h"
 #include "matrix/riccati_continuous.h"
 #include "matrix/riccati_discrete.h"
@@ -13,8 +14,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
 
 // ---- Matrix LQR: the Riccati solution, the optimal gain of u = -K x and the closed-loop poles.
 

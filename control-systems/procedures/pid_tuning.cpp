@@ -25,9 +25,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 // ---- Tuning rules (Ziegler-Nichols tables, SIMC, standard form to parallel) and
 // ---- Ziegler-Nichols tuning from a plant model.

@@ -1,3 +1,4 @@
+#include "framework/runtime_values.h"
 #include "procedures/procedure_results.h"
 
 #include <cmath>
@@ -6,9 +7,6 @@
 
 namespace ob::control {
 namespace {
-
-using rt::Kind;
-using rt::PyValue;
 
 bool all_finite(const PyValue& value) {
   switch (value.kind()) {

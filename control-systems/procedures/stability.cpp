@@ -33,9 +33,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 PyValue infinity() {
   return float_value(std::numeric_limits<double>::infinity());

@@ -29,9 +29,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 // The inputs as read_state_space returned them, each made an exact Fraction of the double's own
 // value: matrices and vectors entry by entry, a number by itself.

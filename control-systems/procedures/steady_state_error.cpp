@@ -21,8 +21,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
 
 // ---- System type, static error constant and steady-state error of a unity-feedback loop.
 

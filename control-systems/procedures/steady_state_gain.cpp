@@ -1,3 +1,4 @@
+#include "framework/runtime_values.h"
 #include "procedures/steady_state_gain.h"
 
 #include <cmath>
@@ -17,9 +18,6 @@
 
 namespace ob::control {
 namespace {
-
-using rt::PyResult;
-using rt::PyValue;
 
 struct Twin {
   std::string_view pole_refusal;

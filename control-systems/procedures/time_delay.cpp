@@ -12,9 +12,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 // ---- Pade approximation of a time delay.
 

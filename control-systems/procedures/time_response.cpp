@@ -24,9 +24,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 // ---- First-order step responses: K/(tau s + 1), with and without a dead time. 1 - e^(-x) is
 // computed through expm1 so that a small t/tau keeps its precision.

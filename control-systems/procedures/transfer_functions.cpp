@@ -19,9 +19,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
 
 // ---- Evaluation at a complex point, series connection, and poles, zeros and gain.
 
