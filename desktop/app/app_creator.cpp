@@ -9,6 +9,7 @@
 #include "framework/model_record.h"
 #include "imgui.h"
 #include "platform/threads.h"
+#include "search/search_entry.h"
 
 namespace ob::desktop {
 namespace {
@@ -73,6 +74,7 @@ std::unique_ptr<WindowClient> app_creator(const WindowContext& context, const Co
 
 void warm_up() {
   control::model_force();
+  search::search_capabilities(control::model(), "energy", 1);  // builds the reading index
 }
 
 }  // namespace ob::desktop
