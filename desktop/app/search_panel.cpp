@@ -42,10 +42,11 @@ void selection_keys(App& app, std::size_t hit_count) {
   if (key_pressed(ImGuiKey_Escape)) app.search_text.clear();
 }
 
-// The row's frame spans the list's width, so the labels need not.
+// The row's frame spans the list's width; long titles wrap inside it.
 void hit_row(const SearchHit& hit, const Palette& palette) {
-  label(hit.title, font(FontFamily::Proportional, kBodyEm), palette.text);
-  label(hit.model_display + " \u00B7 " + hit.topic, font(FontFamily::Proportional, kSmallEm), palette.muted);
+  wrapped_label(hit.title, font(FontFamily::Proportional, kBodyEm), palette.text);
+  wrapped_label(hit.model_display + " \u00B7 " + hit.topic, font(FontFamily::Proportional, kSmallEm),
+                palette.muted);
 }
 
 // One row in its frame, clickable over its whole rectangle; true when clicked.
@@ -76,7 +77,7 @@ void results_list(App& app, const Palette& palette, const std::vector<SearchHit>
     return;
   }
   if (hits.empty()) {
-    label(kNothingMatches, font(FontFamily::Proportional, kBodyEm), palette.muted);
+    wrapped_label(kNothingMatches, font(FontFamily::Proportional, kBodyEm), palette.muted);
     return;
   }
   std::optional<CapabilityRef> clicked;

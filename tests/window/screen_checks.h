@@ -15,13 +15,14 @@ struct Rgb {
 struct Theme {
   const char* name;
   Rgb background, panel, card, good, bad;
+  Rgb highlight;  // the selected search result's row: the scaled accent over the panel
 };
 
 inline constexpr Rgb kComputeFill{224, 48, 111};
-inline constexpr Theme kLight{"light",         {245, 244, 248}, {238, 236, 243},
-                              {255, 255, 255}, {18, 138, 94},   {180, 58, 42}};
-inline constexpr Theme kDark{"dark",       {18, 17, 23},   {23, 22, 29},
-                             {29, 28, 37}, {61, 214, 155}, {255, 138, 122}};
+inline constexpr Theme kLight{"light",         {245, 244, 248}, {238, 236, 243}, {255, 255, 255},
+                              {18, 138, 94},   {180, 58, 42},   {216, 212, 219}};
+inline constexpr Theme kDark{"dark",       {18, 17, 23},    {23, 22, 29},  {29, 28, 37},
+                             {61, 214, 155}, {255, 138, 122}, {30, 22, 30}};
 
 // An RGB screenshot, rows from the top.
 struct Shot {
@@ -51,6 +52,9 @@ struct Findings {
 };
 
 Findings inspect(const Shot& screen, const Theme& theme);
+
+// The first row of the side panel crossed by the selected search result's fill, or -1.
+int highlight_row(const Shot& screen, const Theme& theme);
 
 // The page and its answer card are drawn: backgrounds, cards, the button, and a headline below it.
 bool page_with_answer(const Findings& findings);

@@ -1,7 +1,10 @@
-// The real window under a virtual X server: the program opens the capability ctrl_pade from its
-// command line, computes it, and screenshots of both themes must show the page and the answer
-// card. The log tells how long start-up took to the first drawn frame. Closing the window must
-// end the program promptly with exit code 0.
+// The real window under a virtual X server. First the program opens the capability ctrl_pade
+// from its command line and computes it; then, started on its home page, it is driven by key
+// events sent to its window: Ctrl+K, «routh», Down and Enter must highlight the first and then
+// the second search result and open a capability page with its answer, which must still show
+// at the window's minimum width. Screenshots of both themes stay in the folder given. The log
+// tells how long start-up took to the first drawn frame. Closing the window must end the
+// program promptly with exit code 0.
 //
 // usage: window_test <program> <folder for the screenshots>
 // Exit code 77 (a skipped test) when no virtual X server is installed.
@@ -9,6 +12,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -38,6 +42,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kScreenWidth = 1320;
 constexpr int kScreenHeight = 860;
+constexpr int kMinWidth = 760;  // the window's minimum width
 
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -179,6 +184,44 @@ class VirtualServer {
     return found;
   }
 
+  // A key going down or up in the window, as the keyboard would send it; `state` holds the
+  // modifiers held (ControlMask). The program draws a frame per event, so a press and its
+  // release are apart in time: the GUI must see the key down in one frame.
+  void key(Window window, KeySym symbol, unsigned state, bool down) const {
+    XEvent event{};
+    event.xkey.type = down ? KeyPress : KeyRelease;
+    event.xkey.display = display_;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display_);
+    event.xkey.time = ++key_time_;
+    event.xkey.same_screen = True;
+    event.xkey.state = state;
+    event.xkey.keycode = XKeysymToKeycode(display_, symbol);
+    XSendEvent(display_, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+    XFlush(display_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
+
+  void tap(Window window, KeySym symbol, unsigned state = 0) const {
+    key(window, symbol, state, true);
+    key(window, symbol, state, false);
+  }
+
+  void ctrl_tap(Window window, KeySym symbol) const {
+    key(window, XK_Control_L, 0, true);
+    tap(window, symbol, ControlMask);
+    key(window, XK_Control_L, ControlMask, false);
+  }
+
+  void type(Window window, const std::string& letters) const {
+    for (char letter : letters) tap(window, XStringToKeysym(std::string(1, letter).c_str()));
+  }
+
+  void resize(Window window, int width, int height) const {
+    XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(display_);
+  }
+
   // What a window manager sends when the user closes the window.
   void ask_to_close(Window window) const {
     XEvent event{};
@@ -196,6 +239,7 @@ class VirtualServer {
   pid_t pid_ = -1;
   std::string name_;
   Display* display_ = nullptr;
+  mutable Time key_time_ = 0;
 };
 
 bool wait_until(double timeout_ms, const std::function<bool()>& done) {
@@ -221,65 +265,68 @@ std::optional<Shot> load_png(const std::string& path) {
   return screen;
 }
 
-// One start of the program in a theme; true when every check held.
-bool run_in_theme(const VirtualServer& server, const std::string& program, const std::string& import,
-                  const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args) {
-  std::printf("-- %s theme\n", theme.name);
-  std::vector<std::string> args = {program, "--open", "control_systems/ctrl_pade"};
-  args.insert(args.end(), theme_args.begin(), theme_args.end());
+// The program started with `args`, once its first frame shows the theme's background; else
+// nothing (and the program is stopped).
+std::optional<pid_t> start_program(const VirtualServer& server, const std::vector<std::string>& args,
+                                   const Theme& theme) {
   const Clock::time_point start = Clock::now();
   const pid_t pid = spawn(args, {"DISPLAY=" + server.name()});
   if (pid <= 0) {
     std::printf("FAIL: the program could not be started\n");
-    return false;
+    return std::nullopt;
   }
-  bool ok = true;
   const bool drawn = wait_until(20000, [&] {
     std::optional<Rgb> pixel = server.pixel(kCentralMarginX, kBottomY);
     return pixel && pixel->r == theme.background.r && pixel->g == theme.background.g &&
            pixel->b == theme.background.b;
   });
-  if (drawn) {
-    std::printf("start-up to the first drawn frame: %.0f ms\n", ms_since(start));
-  } else {
+  if (!drawn) {
     std::printf("FAIL: no frame in the %s background within 20 s\n", theme.name);
-    ok = false;
-  }
-  Findings live;
-  const bool answered = ok && wait_until(60000, [&] {
-                          live = inspect(server.grab(), theme);
-                          return page_with_answer(live);
-                        });
-  if (answered) {
-    std::printf("page and answer card drawn after: %.0f ms\n", ms_since(start));
-  } else if (ok) {
-    std::printf("FAIL: no answer card within 60 s: %s\n", describe(live).c_str());
-    ok = false;
-  }
-  if (ok) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const std::string shot = folder + "/window_" + theme.name + ".png";
-    const pid_t grabber = spawn({import, "-display", server.name(), "-window", "root", shot});
-    std::optional<int> grabbed = grabber > 0 ? wait_exit(grabber, 20000) : std::nullopt;
-    std::optional<Shot> screen = grabbed == 0 ? load_png(shot) : std::nullopt;
-    if (!screen) {
-      std::printf("FAIL: no screenshot at %s\n", shot.c_str());
-      ok = false;
-    } else {
-      const Findings found = inspect(*screen, theme);
-      std::printf("screenshot %s: %s\n", shot.c_str(), describe(found).c_str());
-      if (!page_with_answer(found)) {
-        std::printf("FAIL: the screenshot does not show the page with its answer card\n");
-        ok = false;
-      }
-    }
-  }
-  const Window window = server.find_window("ombrix-control-systems");
-  if (window == 0) {
-    std::printf("FAIL: no window of class ombrix-control-systems\n");
     stop(pid);
-    return false;
+    return std::nullopt;
   }
+  std::printf("start-up to the first drawn frame: %.0f ms\n", ms_since(start));
+  return pid;
+}
+
+// A screenshot of the whole screen saved as `name` in the folder, through ImageMagick.
+std::optional<Shot> screenshot(const VirtualServer& server, const std::string& import, const std::string& path) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const pid_t grabber = spawn({import, "-display", server.name(), "-window", "root", path});
+  std::optional<int> grabbed = grabber > 0 ? wait_exit(grabber, 20000) : std::nullopt;
+  std::optional<Shot> screen = grabbed == 0 ? load_png(path) : std::nullopt;
+  if (!screen) std::printf("FAIL: no screenshot at %s\n", path.c_str());
+  return screen;
+}
+
+// Waits for the page with its answer card; true when it showed within 60 s.
+bool wait_for_answer(const VirtualServer& server, const Theme& theme, Clock::time_point start) {
+  Findings live;
+  if (wait_until(60000, [&] {
+        live = inspect(server.grab(), theme);
+        return page_with_answer(live);
+      })) {
+    std::printf("page and answer card drawn after: %.0f ms\n", ms_since(start));
+    return true;
+  }
+  std::printf("FAIL: no answer card within 60 s: %s\n", describe(live).c_str());
+  return false;
+}
+
+// A screenshot that must show the page with its answer card.
+bool answer_screenshot(const VirtualServer& server, const std::string& import, const std::string& path,
+                       const Theme& theme) {
+  const std::optional<Shot> screen = screenshot(server, import, path);
+  if (!screen) return false;
+  const Findings found = inspect(*screen, theme);
+  std::printf("screenshot %s: %s\n", path.c_str(), describe(found).c_str());
+  if (page_with_answer(found)) return true;
+  std::printf("FAIL: the screenshot does not show the page with its answer card\n");
+  return false;
+}
+
+// Closes the window as a window manager would; true when the program then ended with code 0.
+bool close_program(const VirtualServer& server, pid_t pid, Window window) {
   const Clock::time_point closing = Clock::now();
   server.ask_to_close(window);
   std::optional<int> code = wait_exit(pid, 5000);
@@ -289,7 +336,99 @@ bool run_in_theme(const VirtualServer& server, const std::string& program, const
     return false;
   }
   std::printf("window closed, program ended after %.0f ms with exit code %d\n", ms_since(closing), *code);
-  return ok && *code == 0;
+  return *code == 0;
+}
+
+Window program_window(const VirtualServer& server) {
+  Window window = 0;
+  wait_until(5000, [&] { return (window = server.find_window("ombrix-control-systems")) != 0; });
+  if (window == 0) std::printf("FAIL: no window of class ombrix-control-systems\n");
+  return window;
+}
+
+// The capability page from the command line, computed; true when every check held.
+bool open_from_command_line(const VirtualServer& server, const std::string& program, const std::string& import,
+                            const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args) {
+  std::printf("-- %s theme: --open control_systems/ctrl_pade\n", theme.name);
+  std::vector<std::string> args = {program, "--open", "control_systems/ctrl_pade"};
+  args.insert(args.end(), theme_args.begin(), theme_args.end());
+  const Clock::time_point start = Clock::now();
+  const std::optional<pid_t> pid = start_program(server, args, theme);
+  if (!pid) return false;
+  bool ok = wait_for_answer(server, theme, start) &&
+            answer_screenshot(server, import, folder + "/window_" + theme.name + ".png", theme);
+  const Window window = program_window(server);
+  if (window == 0) {
+    stop(*pid);
+    return false;
+  }
+  return close_program(server, *pid, window) && ok;
+}
+
+// The row of the selected search result once it shows below `below`, else -1.
+int wait_for_highlight(const VirtualServer& server, const Theme& theme, int below) {
+  int row = -1;
+  wait_until(10000, [&] {
+    row = highlight_row(server.grab(), theme);
+    return row > below;
+  });
+  return row > below ? row : -1;
+}
+
+// Ctrl+K, «routh», Down and Enter from the home page, then the page at the minimum width.
+bool search_and_open(const VirtualServer& server, const std::string& import, const std::string& folder,
+                     const Theme& theme, Window window) {
+  server.ctrl_tap(window, XK_k);
+  server.type(window, "routh");
+  const int first = wait_for_highlight(server, theme, -1);
+  if (first < 0) {
+    std::printf("FAIL: no highlighted search result after Ctrl+K and «routh»\n");
+    return false;
+  }
+  const std::optional<Shot> results = screenshot(server, import, folder + "/search_" + theme.name + ".png");
+  server.tap(window, XK_Down);
+  const int second = wait_for_highlight(server, theme, first);
+  if (!results || second < 0) {
+    std::printf("FAIL: Down did not move the highlight below row %d\n", first);
+    return false;
+  }
+  std::printf("search results: first row highlighted at y %d, after Down at y %d\n", first, second);
+  const Clock::time_point entered = Clock::now();
+  server.tap(window, XK_Return);
+  if (!wait_for_answer(server, theme, entered) ||
+      !answer_screenshot(server, import, folder + "/search_opened_" + theme.name + ".png", theme))
+    return false;
+
+  server.resize(window, kMinWidth, kScreenHeight);
+  wait_until(5000, [&] {
+    std::optional<Rgb> outside = server.pixel(kMinWidth + 4, kBottomY);
+    return outside && outside->r == 0 && outside->g == 0 && outside->b == 0;  // the screen's black
+  });
+  const std::optional<Shot> narrow = screenshot(server, import, folder + "/narrow_" + theme.name + ".png");
+  if (!narrow) return false;
+  const Findings found = inspect(*narrow, theme);
+  std::printf("screenshot at %d pixels wide: %s\n", kMinWidth, describe(found).c_str());
+  if (!found.background || !found.panel || found.button_row < 0) {
+    std::printf("FAIL: at %d pixels the side panel, the page or its Compute button is missing\n", kMinWidth);
+    return false;
+  }
+  return true;
+}
+
+bool search_from_home(const VirtualServer& server, const std::string& program, const std::string& import,
+                      const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args) {
+  std::printf("-- %s theme: search from the home page\n", theme.name);
+  std::vector<std::string> args = {program};
+  args.insert(args.end(), theme_args.begin(), theme_args.end());
+  const std::optional<pid_t> pid = start_program(server, args, theme);
+  if (!pid) return false;
+  const Window window = program_window(server);
+  if (window == 0) {
+    stop(*pid);
+    return false;
+  }
+  const bool ok = search_and_open(server, import, folder, theme, window);
+  return close_program(server, *pid, window) && ok;
 }
 
 }  // namespace
@@ -316,8 +455,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("virtual X server on display %s\n", server.name().c_str());
-  const bool light = run_in_theme(server, argv[1], *import, argv[2], kLight, {});
-  const bool dark = run_in_theme(server, argv[1], *import, argv[2], kDark, {"--theme", "dark"});
-  std::printf("%s\n", light && dark ? "PASS" : "FAIL");
-  return light && dark ? 0 : 1;
+  bool ok = true;
+  for (const auto& [theme, args] : {std::pair<Theme, std::vector<std::string>>{kLight, {"--theme", "light"}},
+                                    std::pair<Theme, std::vector<std::string>>{kDark, {"--theme", "dark"}}}) {
+    ok = open_from_command_line(server, argv[1], *import, argv[2], theme, args) && ok;
+    ok = search_from_home(server, argv[1], *import, argv[2], theme, args) && ok;
+  }
+  std::printf("%s\n", ok ? "PASS" : "FAIL");
+  return ok ? 0 : 1;
 }
