@@ -16,6 +16,10 @@ namespace {
 
 std::uint64_t frozen_clock() { return 5'000'000; }
 
+// Every reading is a millisecond later: the window closes in the middle of the figures.
+std::uint64_t g_ticks = 0;
+std::uint64_t ticking_clock() { return g_ticks += 1000; }
+
 class FigureBuilder : public testing::Test {
  protected:
   void SetUp() override {
@@ -156,6 +160,14 @@ TEST_F(FigureBuilder, GapsAndRefinement) {
   EXPECT_EQ(narrow[0].caption.find("admit no answer"), std::string::npos) << narrow[0].caption;
   // The inner points 3.85 + 0.03 i reach into the band from both sides.
   EXPECT_TRUE(narrow[0].caption.starts_with("The output as x runs from 3.97 to 4.48,")) << narrow[0].caption;
+}
+
+TEST_F(FigureBuilder, WindowCutIsNeverAnInadmissibleInput) {
+  ScopedFigureClock ticking(ticking_clock);
+  const FigureList& figures = figures_of(line_request());
+  ASSERT_FALSE(figures.empty());
+  for (const FigureRecord& figure : figures) EXPECT_EQ(figure.caption.find("admit no answer"), std::string::npos) << figure.caption;
+  EXPECT_LT(calls(), 250u);  // no sample starts after 250 readings
 }
 
 TEST_F(FigureBuilder, IntegerProbing) {
