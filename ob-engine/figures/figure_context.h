@@ -69,6 +69,9 @@ struct FigureContext {
   core::RequestInputs inputs;
 };
 
+// A number or integer input itself: no entry of a list, no number inside a text.
+inline bool fig_is_plain(const SweepCandidate& c) { return c.kind == CandidateKind::Whole && !c.text; }
+
 // An input typed by its declaration; nothing without a declaration or when typing refuses it.
 std::optional<rt::TypedInput> fig_typed_input(const InputDescription* description, const core::InputValue& value);
 
