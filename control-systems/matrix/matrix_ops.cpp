@@ -1,7 +1,10 @@
 #include "matrix/matrix_ops.h"
 
+#include <optional>
 #include <utility>
 
+#include "framework/fast_paths.h"
+#include "matrix/float_matrix_product.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/convert.h"
@@ -60,6 +63,9 @@ PyResult mat_transpose(const PyValue& M) {
 }
 
 PyResult mat_mul(const PyValue& A, const PyValue& B) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> product = mat_mul_on_doubles(A, B)) return std::move(*product);
+  }
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(std::int64_t m, length(B));
   OB_TRY(PyValue b0, item(B, 0));

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "framework/fast_paths.h"
 #include "framework/runtime_values.h"
+#include "numerics/aberth_sweep_on_doubles.h"
 #include "numerics/coefficients.h"
 #include "runtime/arithmetic.h"
 #include "runtime/cmath_module.h"
@@ -98,6 +100,9 @@ PyResult reciprocal_distances(const ValueList& z, std::size_t i) {
 // One Gauss-Seidel sweep of the Aberth correction over every estimate; the largest relative
 // step taken.
 PyResult aberth_sweep(const PyValue& a, const PyValue& da, ValueList& z) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> largest = aberth_sweep_on_doubles(a, da, z)) return std::move(*largest);
+  }
   PyValue largest = float_value(0.0);
   for (std::size_t i = 0; i < z.size(); ++i) {
     OB_TRY(PyValue pz, coef_eval(a, z[i]));
