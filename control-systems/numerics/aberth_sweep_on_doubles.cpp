@@ -115,12 +115,6 @@ class DoubleSweep {
   std::uint64_t steps_ = 0;
 };
 
-// Whether the meter can take `steps` more without passing its limit.
-bool meter_has_room(std::uint64_t steps) {
-  const rt::WorkMeter& meter = rt::work_meter();
-  return meter.steps <= meter.limit && steps <= meter.limit - meter.steps;
-}
-
 }  // namespace
 
 std::optional<rt::PyValue> aberth_sweep_on_doubles(const rt::PyValue& a, const rt::PyValue& da, rt::ValueList& z) {
@@ -137,8 +131,7 @@ std::optional<rt::PyValue> aberth_sweep_on_doubles(const rt::PyValue& a, const r
     largest = larger(largest, *correction.relative);
     sweep.count_comparison();
   }
-  if (!meter_has_room(sweep.steps())) return std::nullopt;
-  rt::work_meter().steps += sweep.steps();
+  if (!rt::charge_steps_within_limit(sweep.steps())) return std::nullopt;
   for (std::size_t i = 0; i < z.size(); ++i) z[i] = rt::PyValue::from_complex((*estimates)[i].first, (*estimates)[i].second);
   return rt::PyValue::from_float(largest);
 }

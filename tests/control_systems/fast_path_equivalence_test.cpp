@@ -159,5 +159,46 @@ TEST(FastPathEquivalence, MatrixProductsThatTheFastPathLeavesToTheRuntime) {
   for (const auto& [A, B] : cases) expect_same_on_both_paths([&] { return mat_mul(A, B); }, shown(A), random);
 }
 
+TEST(FastPathEquivalence, SumsScalingsAndDotProductsOnRandomAndSpecialEntries) {
+  std::mt19937_64 random(11);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::uniform_int_distribution<std::size_t> size(1, 6);
+    const std::size_t n = size(random), m = size(random);
+    const PyValue X = random_matrix(random, n, m);
+    const PyValue Y = random_matrix(random, size(random), size(random));  // the common block is summed
+    const PyValue c = f(random_coefficient(random));
+    const PyValue v = L(random_matrix(random, 1, m).as_list()[0].as_list());
+    const PyValue w = L(random_matrix(random, 1, size(random)).as_list()[0].as_list());
+    const std::string label = "trial " + std::to_string(trial);
+    expect_same_on_both_paths([&] { return mat_add(X, Y); }, label + " add", random);
+    expect_same_on_both_paths([&] { return mat_scale(X, c); }, label + " scale", random);
+    expect_same_on_both_paths([&] { return vec_dot(v, w); }, label + " dot", random);
+    expect_same_on_both_paths([&] { return mat_vec_mul(X, v); }, label + " matrix-vector", random);
+  }
+}
+
+TEST(FastPathEquivalence, SumsScalingsAndDotProductsThatTheFastPathLeavesToTheRuntime) {
+  std::mt19937_64 random(5);
+  const PyValue square = L({L({f(1.5), f(-2.0)}), L({f(0.25), f(4.0)})});
+  const PyValue mixed = L({L({i(1), frac(1, 3)}), L({f(0.25), c(0.0, 1.0)})});
+  const std::vector<PyValue> others = {mixed, L({}), L({L({f(1.0)}), L({})}), L({f(1.0), f(2.0)})};
+  for (const PyValue& other : others) {
+    expect_same_on_both_paths([&] { return mat_add(square, other); }, "add " + shown(other), random);
+    expect_same_on_both_paths([&] { return mat_add(other, square); }, "add to " + shown(other), random);
+  }
+  for (const PyValue& scale : {i(3), frac(1, 2), c(0.0, 2.0), f(-0.0)}) {
+    expect_same_on_both_paths([&] { return mat_scale(square, scale); }, "scale " + shown(scale), random);
+    expect_same_on_both_paths([&] { return mat_scale(mixed, scale); }, "scale mixed " + shown(scale), random);
+  }
+  const std::vector<std::pair<PyValue, PyValue>> dots = {
+      {L({}), L({f(1.0)})},                        // no terms: the int 0
+      {L({i(1), i(2)}), L({i(3), i(4)})},          // exact terms
+      {L({f(0.1), f(0.2)}), L({frac(1, 3), f(1.0)})},
+      {L({f(1e308), f(1e308)}), L({f(10.0), f(-10.0)})},
+      {L({f(0.1), f(0.1), f(0.1)}), L({f(1.0), f(1.0), f(1.0), f(9.0)})},
+  };
+  for (const auto& [v, w] : dots) expect_same_on_both_paths([&] { return vec_dot(v, w); }, shown(v), random);
+}
+
 }  // namespace
 }  // namespace ob::control
