@@ -40,12 +40,22 @@ std::optional<std::vector<std::vector<double>>> float_rows(const PyValue& M) {
   return rows;
 }
 
-// The rows of a list of lists of floats that are all `width` long.
-std::optional<std::vector<std::vector<double>>> float_rows_of_width(const PyValue& M, std::size_t width) {
-  std::optional<std::vector<std::vector<double>>> rows = float_rows(M);
-  if (!rows) return std::nullopt;
-  for (const std::vector<double>& row : *rows) {
-    if (row.size() != width) return std::nullopt;
+// A list of rows of floats, every row `width` long, its entries row by row.
+struct FlatRows {
+  std::size_t count = 0;
+  std::vector<double> entries;
+};
+
+std::optional<FlatRows> flat_rows_of_width(const PyValue& M, std::size_t width) {
+  if (!M.is(Kind::List)) return std::nullopt;
+  FlatRows rows{M.as_list().size(), {}};
+  rows.entries.reserve(rows.count * width);
+  for (const PyValue& row : M.as_list()) {
+    if (!row.is(Kind::List) || row.as_list().size() != width) return std::nullopt;
+    for (const PyValue& x : row.as_list()) {
+      if (!x.is(Kind::Float)) return std::nullopt;
+      rows.entries.push_back(x.as_float());
+    }
   }
   return rows;
 }
@@ -70,21 +80,25 @@ std::optional<PyValue> mat_mul_on_doubles(const PyValue& A, const PyValue& B) {
   if (!B.is(Kind::List) || B.as_list().empty() || !B.as_list()[0].is(Kind::List)) return std::nullopt;
   const std::size_t m = B.as_list().size();
   const std::size_t p = B.as_list()[0].as_list().size();
-  const std::optional<std::vector<std::vector<double>>> a = float_rows_of_width(A, m);
-  const std::optional<std::vector<std::vector<double>>> b = float_rows_of_width(B, p);
-  if (!a || a->empty() || !b) return std::nullopt;
+  const std::optional<FlatRows> a = flat_rows_of_width(A, m);
+  const std::optional<FlatRows> b = flat_rows_of_width(B, p);
+  if (!a || a->count == 0 || !b) return std::nullopt;
   // Each entry: 0 * A[0][0] to start, then a product and a sum per term.
-  if (!rt::charge_steps_within_limit(a->size() * p * (1 + 2 * static_cast<std::uint64_t>(m)))) return std::nullopt;
-  const double start = 0.0 * (*a)[0][0];
-  std::vector<std::vector<double>> product(a->size(), std::vector<double>(p));
-  for (std::size_t i = 0; i < a->size(); ++i) {
+  if (!rt::charge_steps_within_limit(a->count * p * (1 + 2 * static_cast<std::uint64_t>(m)))) return std::nullopt;
+  const double start = 0.0 * a->entries[0];
+  ValueList rows;
+  rows.reserve(a->count);
+  for (std::size_t i = 0; i < a->count; ++i) {
+    ValueList row;
+    row.reserve(p);
     for (std::size_t j = 0; j < p; ++j) {
       double total = start;
-      for (std::size_t k = 0; k < m; ++k) total = total + (*a)[i][k] * (*b)[k][j];
-      product[i][j] = total;
+      for (std::size_t k = 0; k < m; ++k) total = total + a->entries[i * m + k] * b->entries[k * p + j];
+      row.push_back(PyValue::from_float(total));
     }
+    rows.push_back(rt::make_list(std::move(row)));
   }
-  return float_matrix(product);
+  return rt::make_list(std::move(rows));
 }
 
 std::optional<PyValue> mat_add_on_doubles(const PyValue& X, const PyValue& Y) {

@@ -51,7 +51,7 @@ double larger(double x, double y) {
 // The sweep's arithmetic, counting the work steps the runtime's operations would take.
 class DoubleSweep {
  public:
-  DoubleSweep(std::vector<double> a, std::vector<double> da) : a_(std::move(a)), da_(std::move(da)) {}
+  DoubleSweep(const std::vector<double>& a, const std::vector<double>& da) : a_(a), da_(da) {}
 
   // Horner's rule from 0 * z, one product and one sum per coefficient.
   ComplexPair evaluate(const std::vector<double>& p, ComplexPair z) {
@@ -110,19 +110,24 @@ class DoubleSweep {
     return q.value();
   }
 
-  std::vector<double> a_;
-  std::vector<double> da_;
+  const std::vector<double>& a_;
+  const std::vector<double>& da_;
   std::uint64_t steps_ = 0;
 };
 
 }  // namespace
 
-std::optional<rt::PyValue> aberth_sweep_on_doubles(const rt::PyValue& a, const rt::PyValue& da, rt::ValueList& z) {
+std::optional<AberthOnDoubles> AberthOnDoubles::of(const rt::PyValue& a, const rt::PyValue& da) {
   std::optional<std::vector<double>> a_values = float_items(a);
   std::optional<std::vector<double>> da_values = float_items(da);
+  if (!a_values || !da_values) return std::nullopt;
+  return AberthOnDoubles(std::move(*a_values), std::move(*da_values));
+}
+
+std::optional<rt::PyValue> AberthOnDoubles::sweep(rt::ValueList& z) const {
   std::optional<std::vector<ComplexPair>> estimates = complex_items(z);
-  if (!a_values || !da_values || !estimates) return std::nullopt;
-  DoubleSweep sweep(std::move(*a_values), std::move(*da_values));
+  if (!estimates) return std::nullopt;
+  DoubleSweep sweep(a_, da_);
   double largest = 0.0;
   for (std::size_t i = 0; i < estimates->size(); ++i) {
     const Correction correction = sweep.correct(*estimates, i);
