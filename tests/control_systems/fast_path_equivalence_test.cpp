@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/fast_paths.h"
+#include "matrix/linear_solve.h"
 #include "matrix/matrix_ops.h"
 #include "numerics/roots.h"
 #include "runtime/work_meter.h"
@@ -198,6 +199,51 @@ TEST(FastPathEquivalence, SumsScalingsAndDotProductsThatTheFastPathLeavesToTheRu
       {L({f(0.1), f(0.1), f(0.1)}), L({f(1.0), f(1.0), f(1.0), f(9.0)})},
   };
   for (const auto& [v, w] : dots) expect_same_on_both_paths([&] { return vec_dot(v, w); }, shown(v), random);
+}
+
+PyValue random_fraction_matrix(std::mt19937_64& random, std::size_t rows, std::size_t cols) {
+  std::uniform_int_distribution<int> numerator(-9, 9), denominator(1, 7), zero(0, 3);
+  ValueList matrix;
+  for (std::size_t r = 0; r < rows; ++r) {
+    ValueList row;
+    for (std::size_t c = 0; c < cols; ++c) row.push_back(zero(random) == 0 ? frac(0) : frac(numerator(random), denominator(random)));
+    matrix.push_back(L(row));
+  }
+  return L(matrix);
+}
+
+TEST(FastPathEquivalence, ExactSolvesOnRandomFractionSystems) {
+  std::mt19937_64 random(99);
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 7)(random);
+    const PyValue M = random_fraction_matrix(random, n, n);  // sparse enough to be singular at times
+    const PyValue rhs_rows = random_fraction_matrix(random, n, std::uniform_int_distribution<std::size_t>(1, 3)(random));
+    ValueList rhs_vector;
+    for (const PyValue& row : rhs_rows.as_list()) rhs_vector.push_back(row.as_list()[0]);
+    const std::string label = "trial " + std::to_string(trial);
+    expect_same_on_both_paths([&] { return matrix_solve(M, rhs_rows, b(true)); }, label + " matrix", random);
+    expect_same_on_both_paths([&] { return matrix_solve(M, L(rhs_vector), b(true)); }, label + " vector", random);
+  }
+}
+
+TEST(FastPathEquivalence, ExactSolvesThatTheFastPathLeavesToTheRuntime) {
+  std::mt19937_64 random(8);
+  const PyValue M = L({L({frac(2), frac(1, 3)}), L({frac(-1, 2), frac(4)})});
+  const std::vector<std::pair<PyValue, PyValue>> cases = {
+      {M, L({frac(1), frac(2)})},
+      {L({L({frac(1), frac(2)}), L({frac(2), frac(4)})}), L({frac(1), frac(2)})},  // singular
+      {L({L({i(2), frac(1, 3)}), L({frac(-1, 2), frac(4)})}), L({frac(1), frac(2)})},  // an int entry
+      {L({L({f(2.0), frac(1, 3)}), L({frac(-1, 2), frac(4)})}), L({frac(1), frac(2)})},  // a float entry
+      {M, L({frac(1)})},                                                            // b too short
+      {M, L({L({frac(1)}), L({frac(2), frac(3)})})},                                // ragged right-hand side
+      {L({L({frac(2)}), L({frac(-1, 2), frac(4)})}), L({frac(1), frac(2)})},        // a short row
+      {L({}), L({})},
+      // Entries near the exact-size bound: an elimination product passes it.
+      {L({L({frac(1, pow2(2100000) + 1), frac(1)}), L({frac(pow2(2100000) - 1, 3), frac(3)})}), L({frac(1), frac(1)})},
+  };
+  for (const auto& [A, rhs] : cases) {
+    expect_same_on_both_paths([&] { return matrix_solve(A, rhs, b(true)); }, shown(A) + " " + shown(rhs), random);
+  }
 }
 
 }  // namespace
