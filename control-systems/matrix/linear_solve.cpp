@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "framework/fast_paths.h"
-#include "matrix/exact_solve_on_rationals.h"
+#include "matrix/typed_linear_solve.h"
 #include "matrix/row_operations.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
@@ -73,8 +73,10 @@ rt::Result<bool> is_singular_pivot(const PyValue& pivot, bool exact, const PyVal
 }  // namespace
 
 PyResult matrix_solve(const PyValue& M, const PyValue& b, const PyValue& exact_flag) {
-  if (fast_paths_enabled() && rt::value_truthy(exact_flag)) {
-    if (std::optional<PyValue> solution = exact_solve_on_rationals(M, b)) return std::move(*solution);
+  if (fast_paths_enabled()) {
+    std::optional<PyValue> solution =
+        rt::value_truthy(exact_flag) ? exact_solve_on_rationals(M, b) : float_solve_on_doubles(M, b);
+    if (solution) return std::move(*solution);
   }
   OB_TRY(std::int64_t rows, length(M));
   OB_TRY(PyValue b0, item(b, 0));

@@ -226,6 +226,29 @@ TEST(FastPathEquivalence, ExactSolvesOnRandomFractionSystems) {
   }
 }
 
+TEST(FastPathEquivalence, FloatSolvesOnRandomAndSpecialSystems) {
+  std::mt19937_64 random(123);
+  for (int trial = 0; trial < 300; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 7)(random);
+    const PyValue M = random_matrix(random, n, n);
+    const PyValue rhs_rows = random_matrix(random, n, std::uniform_int_distribution<std::size_t>(1, 3)(random));
+    ValueList rhs_vector;
+    for (const PyValue& row : rhs_rows.as_list()) rhs_vector.push_back(row.as_list()[0]);
+    const std::string label = "trial " + std::to_string(trial);
+    expect_same_on_both_paths([&] { return matrix_solve(M, rhs_rows, b(false)); }, label + " matrix", random);
+    expect_same_on_both_paths([&] { return matrix_solve(M, L(rhs_vector), b(false)); }, label + " vector", random);
+  }
+  const std::vector<PyValue> nearly_singular = {
+      L({L({f(1.0), f(2.0)}), L({f(2.0), f(4.0)})}),
+      L({L({f(1.0), f(2.0)}), L({f(1.0), f(2.0 + 1e-14)})}),
+      L({L({f(0.0), f(0.0)}), L({f(0.0), f(0.0)})}),
+      L({L({f(1e-310), f(0.0)}), L({f(0.0), f(1e-310)})}),
+  };
+  for (const PyValue& M : nearly_singular) {
+    expect_same_on_both_paths([&] { return matrix_solve(M, L({f(1.0), f(1.0)}), b(false)); }, shown(M), random);
+  }
+}
+
 TEST(FastPathEquivalence, ExactSolvesThatTheFastPathLeavesToTheRuntime) {
   std::mt19937_64 random(8);
   const PyValue M = L({L({frac(2), frac(1, 3)}), L({frac(-1, 2), frac(4)})});
