@@ -133,13 +133,18 @@ std::map<const ImFontAtlas*, std::unique_ptr<FontSet>>& font_sets() {
 }  // namespace
 
 ImFont* FontSet::find(FontFamily family, float em) const {
-  ImFont* best = nullptr;
+  const Entry* entry = nearest(family, em);
+  return entry != nullptr ? entry->font : nullptr;
+}
+
+const FontSet::Entry* FontSet::nearest(FontFamily family, float em) const {
+  const Entry* best = nullptr;
   float best_distance = 0.0f;
   for (const Entry& entry : entries) {
     if (entry.family != family) continue;
     float distance = std::fabs(entry.em - em);
     if (best == nullptr || distance < best_distance) {
-      best = entry.font;
+      best = &entry;
       best_distance = distance;
     }
   }
@@ -171,8 +176,12 @@ void install_fonts(ImGuiIO& io) {
   font_sets()[io.Fonts] = std::move(set);
 }
 
+const FontSet* installed_fonts() {
+  return static_cast<const FontSet*>(ImGui::GetIO().UserData);
+}
+
 ImFont* font(FontFamily family, float em) {
-  const auto* set = static_cast<const FontSet*>(ImGui::GetIO().UserData);
+  const FontSet* set = installed_fonts();
   ImFont* found = set != nullptr ? set->find(family, em) : nullptr;
   return found != nullptr ? found : ImGui::GetFont();
 }
