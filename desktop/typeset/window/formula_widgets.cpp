@@ -1,5 +1,6 @@
 #include "typeset/window/formula_widgets.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/fonts.h"
