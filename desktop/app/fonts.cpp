@@ -86,6 +86,8 @@ constexpr Baked kBakedSizes[] = {
     {FontFamily::Proportional, kSmallEm},
     {FontFamily::Proportional, 13.5f},  // model browser
     {FontFamily::Proportional, 16.0f},  // output units
+    {FontFamily::Proportional, kFormulaTextEm},  // formulas as text, prose inside formulas
+    {FontFamily::Proportional, kFormulaScriptEm},
     {FontFamily::Monospace, kMonospaceEm},
     {FontFamily::Monospace, 17.0f},  // output names
     {FontFamily::Bold, 11.5f},       // section headings, overlines

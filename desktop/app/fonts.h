@@ -26,6 +26,9 @@ inline constexpr float kButtonEm = 14.0f;
 inline constexpr float kSmallEm = 12.0f;
 inline constexpr float kMonospaceEm = 14.0f;
 inline constexpr float kHeadingEm = 22.0f;
+// A formula shown as text (no typeset tree), and its raised and lowered runs.
+inline constexpr float kFormulaTextEm = 20.0f;
+inline constexpr float kFormulaScriptEm = 13.2f;
 
 struct FontSet {
   struct Entry {

@@ -59,12 +59,16 @@ void formula_line(const MathBox& line, float max_width, float pad, ImU32 colour)
   typeset::paint_formula(painter, {top_left.x, top_left.y + pad + line.ascent}, line.items, colour);
 }
 
-// The formula's text runs: raised and lowered runs smaller.
+// The formula's text runs: a raised run small at the line's top, a lowered one at its bottom.
 void formula_text(const CapData& capability, const Palette& palette) {
   std::vector<TextRun> runs;
   for (const EqRun& run : capability.eq) {
-    const float size = run.style == 1 || run.style == 2 ? 13.2f : 20.0f;
-    runs.push_back({run.text, font(FontFamily::Proportional, size), palette.text});
+    if (run.style == 1 || run.style == 2) {
+      const RunPlace place = run.style == 1 ? RunPlace::Top : RunPlace::Bottom;
+      runs.push_back({run.text, font(FontFamily::Proportional, kFormulaScriptEm), palette.text, place});
+    } else {
+      runs.push_back({run.text, font(FontFamily::Proportional, kFormulaTextEm), palette.text, RunPlace::Centre});
+    }
   }
   styled_label(runs, ImGui::GetContentRegionAvail().x);
 }
