@@ -140,9 +140,10 @@ void compute_row(bool busy, const Palette& palette, InputCardRequests& requests)
   constexpr std::string_view kOffline = "Runs on this computer, offline.";
   const float note_width = small->CalcTextSizeA(small->FontSize, FLT_MAX, 0.0f, kOffline.data(),
                                                 kOffline.data() + kOffline.size()).x;
-  if (!same_line_if_room(note_width)) row_top = ImGui::GetCursorPosY();
-  ImGui::SetCursorPosY(row_top + (kRowHeight - small->FontSize) * 0.5f);
-  ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;  // centred above, not on the buttons' baseline
+  if (same_line_if_room(note_width)) {  // centred on the buttons' line, not on their baseline
+    ImGui::SetCursorPosY(row_top + (kRowHeight - small->FontSize) * 0.5f);
+    ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;
+  }
   wrapped_label(kOffline, small, palette.muted);
 }
 
