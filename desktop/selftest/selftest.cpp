@@ -9,6 +9,10 @@
 #include "platform/threads.h"
 #include "selftest/formula_check.h"
 #include "selftest/question_check.h"
+#include "typeset/formula_lines.h"
+#include "typeset/layout.h"
+#include "typeset/math_tree.h"
+#include "typeset/window/font_context.h"
 
 namespace ob::desktop {
 namespace {
@@ -29,6 +33,22 @@ const ModelDocument* checked_document() {
   return find_index_model(model_index(), kOwnModelId) != nullptr ? document_of(kOwnModelId) : nullptr;
 }
 
+// Every formula and condition tree of the document typeset with the real fonts, as the page sets
+// them: formulas in display style, conditions in text style.
+MathCounts typeset_formulas(const ModelDocument& document) {
+  const FontContext fonts;
+  constexpr typeset::Colour kBlack = 0xFF000000u;
+  const typeset::MathContext context{fonts.fonts(), kBlack, kBlack};
+  return check_formulas(document, kOwnModelId,
+                        [&](const json::Value& tree, float size) -> std::variant<FormulaBox, std::string> {
+                          if (std::optional<std::string> problem = typeset::validate_math(tree)) return *problem;
+                          const bool display = size == typeset::kFormulaSize;
+                          const typeset::MathBox box =
+                              typeset::layout_node(context, tree, typeset::MathStyle{size, size, display});
+                          return FormulaBox{box.width, box.ascent, box.descent};
+                        });
+}
+
 }  // namespace
 
 SelftestSetup builtin_selftest_setup() {
@@ -37,15 +57,14 @@ SelftestSetup builtin_selftest_setup() {
   setup.models = model_table();
   setup.index = &model_index();
   setup.visit = visit_capability;
-  // No question reader and no typesetter are part of the program yet: questions are counted but
-  // not read, formulas counted but not typeset.
+  // No question reader is part of the program yet: questions are counted but not read.
   setup.check_questions = [] {
     const ModelDocument* document = checked_document();
     return document != nullptr ? check_questions(*document, kOwnModelId, ReadQuestion()) : AskCounts{};
   };
   setup.check_formulas = [] {
     const ModelDocument* document = checked_document();
-    return document != nullptr ? check_formulas(*document, kOwnModelId, LayOutFormula()) : MathCounts{};
+    return document != nullptr ? typeset_formulas(*document) : MathCounts{};
   };
   setup.threads = selftest_thread_count(processor_count());
   setup.verbose = std::getenv("OMBRIX_SELFTEST_VERBOSE") != nullptr;

@@ -1,5 +1,6 @@
 #include "screen_checks.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace window_check {
@@ -12,6 +13,11 @@ bool same(Rgb a, Rgb b) {
 // Text is anti-aliased: a glyph's inside has the text colour, give or take the rounding.
 bool near(Rgb a, Rgb b) {
   return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+}
+
+// Ink of a drawn stroke: anti-aliasing leaves thin strokes near the text colour, not on it.
+bool ink(Rgb a, Rgb text) {
+  return std::abs(a.r - text.r) <= 48 && std::abs(a.g - text.g) <= 48 && std::abs(a.b - text.b) <= 48;
 }
 
 constexpr int kButtonRun = 100;  // the button is at least 110 points wide
@@ -57,6 +63,32 @@ std::string describe(const Findings& found) {
          ", Compute button row " + std::to_string(found.button_row) + ", headline pixels " +
          std::to_string(found.good_pixels) + " (answer) / " + std::to_string(found.bad_pixels) +
          " (not solved)";
+}
+
+FormulaFindings inspect_formula(const Shot& screen, const Theme& theme, int button_row, int right) {
+  FormulaFindings found;
+  const int bottom = std::min(button_row, screen.height);
+  for (int x = kCentralLeft; x < std::min(right, screen.width); ++x) {
+    int run = 0;
+    for (int y = 0; y < bottom; ++y) {
+      const Rgb pixel = screen.at(x, y);
+      if (same(pixel, theme.inset)) ++found.inset_pixels;
+      run = ink(pixel, theme.text) ? run + 1 : 0;
+      found.tallest_stroke = std::max(found.tallest_stroke, run);
+    }
+  }
+  return found;
+}
+
+bool formula_drawn(const FormulaFindings& found) {
+  constexpr int kInsetPixels = 5000;  // the formula box at least
+  constexpr int kBracketHeight = 50;  // a tall line of text is 25 pixels high
+  return found.inset_pixels >= kInsetPixels && found.tallest_stroke >= kBracketHeight;
+}
+
+std::string describe(const FormulaFindings& found) {
+  return "formula box pixels " + std::to_string(found.inset_pixels) + ", tallest stroke " +
+         std::to_string(found.tallest_stroke) + " pixels";
 }
 
 }  // namespace window_check

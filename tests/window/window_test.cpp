@@ -1,7 +1,8 @@
-// The real window under a virtual X server: the program opens the capability ctrl_pade from its
-// command line, computes it, and screenshots of both themes must show the page and the answer
-// card. The log tells how long start-up took to the first drawn frame. Closing the window must
-// end the program promptly with exit code 0.
+// The real window under a virtual X server: the program opens a capability from its command line,
+// computes it, and screenshots of both themes must show the page and the answer card: ctrl_pade,
+// and ctrl_observability, whose formula must be typeset with its matrix brackets drawn, at full
+// width and at the narrowest width of 760. The log tells how long start-up took to the first drawn
+// frame. Closing the window must end the program promptly with exit code 0.
 //
 // usage: window_test <program> <folder for the screenshots>
 // Exit code 77 (a skipped test) when no virtual X server is installed.
@@ -221,11 +222,43 @@ std::optional<Shot> load_png(const std::string& path) {
   return screen;
 }
 
+// What one start of the program opens and checks.
+struct Visit {
+  const char* capability;
+  const char* shot;  // the screenshot's name, before the theme's
+  int width;         // of the window, after it opened at the screen's size
+  bool formula;      // the formula must be typeset with drawn brackets
+};
+
+// The screenshot at `path` shows the page with its answer card (and its typeset formula).
+bool check_shot(const std::string& path, const Theme& theme, const Visit& visit) {
+  std::optional<Shot> screen = load_png(path);
+  if (!screen) {
+    std::printf("FAIL: no screenshot at %s\n", path.c_str());
+    return false;
+  }
+  const Findings found = inspect(*screen, theme);
+  std::printf("screenshot %s: %s\n", path.c_str(), describe(found).c_str());
+  if (!page_with_answer(found)) {
+    std::printf("FAIL: the screenshot does not show the page with its answer card\n");
+    return false;
+  }
+  if (!visit.formula) return true;
+  const FormulaFindings formula = inspect_formula(*screen, theme, found.button_row, visit.width);
+  std::printf("formula: %s\n", describe(formula).c_str());
+  if (!formula_drawn(formula)) {
+    std::printf("FAIL: the formula is not typeset with its drawn brackets\n");
+    return false;
+  }
+  return true;
+}
+
 // One start of the program in a theme; true when every check held.
 bool run_in_theme(const VirtualServer& server, const std::string& program, const std::string& import,
-                  const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args) {
-  std::printf("-- %s theme\n", theme.name);
-  std::vector<std::string> args = {program, "--open", "control_systems/ctrl_pade"};
+                  const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args,
+                  const Visit& visit) {
+  std::printf("-- %s, %s theme, %d pixels wide\n", visit.capability, theme.name, visit.width);
+  std::vector<std::string> args = {program, "--open", std::string("control_systems/") + visit.capability};
   args.insert(args.end(), theme_args.begin(), theme_args.end());
   const Clock::time_point start = Clock::now();
   const pid_t pid = spawn(args, {"DISPLAY=" + server.name()});
@@ -245,6 +278,17 @@ bool run_in_theme(const VirtualServer& server, const std::string& program, const
     std::printf("FAIL: no frame in the %s background within 20 s\n", theme.name);
     ok = false;
   }
+  if (ok && visit.width < kScreenWidth) {
+    const Window window = server.find_window("ombrix-control-systems");
+    XResizeWindow(server.display(), window, static_cast<unsigned>(visit.width), kScreenHeight);
+    XFlush(server.display());
+    // The uncovered screen shows the server's black background once the window is narrower.
+    ok = window != 0 && wait_until(10000, [&] {
+           std::optional<Rgb> pixel = server.pixel(visit.width + 5, kBottomY);
+           return pixel && pixel->r == 0 && pixel->g == 0 && pixel->b == 0;
+         });
+    if (!ok) std::printf("FAIL: the window was not made %d pixels wide\n", visit.width);
+  }
   Findings live;
   const bool answered = ok && wait_until(60000, [&] {
                           live = inspect(server.grab(), theme);
@@ -258,21 +302,11 @@ bool run_in_theme(const VirtualServer& server, const std::string& program, const
   }
   if (ok) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const std::string shot = folder + "/window_" + theme.name + ".png";
+    const std::string shot = folder + "/" + visit.shot + "_" + theme.name + ".png";
     const pid_t grabber = spawn({import, "-display", server.name(), "-window", "root", shot});
     std::optional<int> grabbed = grabber > 0 ? wait_exit(grabber, 20000) : std::nullopt;
-    std::optional<Shot> screen = grabbed == 0 ? load_png(shot) : std::nullopt;
-    if (!screen) {
-      std::printf("FAIL: no screenshot at %s\n", shot.c_str());
-      ok = false;
-    } else {
-      const Findings found = inspect(*screen, theme);
-      std::printf("screenshot %s: %s\n", shot.c_str(), describe(found).c_str());
-      if (!page_with_answer(found)) {
-        std::printf("FAIL: the screenshot does not show the page with its answer card\n");
-        ok = false;
-      }
-    }
+    ok = grabbed == 0 && check_shot(shot, theme, visit);
+    if (grabbed != 0) std::printf("FAIL: the screenshot %s was not taken\n", shot.c_str());
   }
   const Window window = server.find_window("ombrix-control-systems");
   if (window == 0) {
@@ -316,8 +350,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("virtual X server on display %s\n", server.name().c_str());
-  const bool light = run_in_theme(server, argv[1], *import, argv[2], kLight, {});
-  const bool dark = run_in_theme(server, argv[1], *import, argv[2], kDark, {"--theme", "dark"});
-  std::printf("%s\n", light && dark ? "PASS" : "FAIL");
-  return light && dark ? 0 : 1;
+  const Visit visits[] = {{"ctrl_pade", "window", kScreenWidth, false},
+                          {"ctrl_observability", "formula", kScreenWidth, true},
+                          {"ctrl_observability", "formula_760", 760, true}};
+  bool ok = true;
+  for (const Visit& visit : visits) {
+    ok = run_in_theme(server, argv[1], *import, argv[2], kLight, {}, visit) && ok;
+    ok = run_in_theme(server, argv[1], *import, argv[2], kDark, {"--theme", "dark"}, visit) && ok;
+  }
+  std::printf("%s\n", ok ? "PASS" : "FAIL");
+  return ok ? 0 : 1;
 }
