@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/figure_textures.h"
 #include "app/fonts.h"
 #include "app/frame.h"
 #include "app/navigation.h"
@@ -68,6 +69,7 @@ std::unique_ptr<WindowClient> app_creator(const WindowContext& context, const Co
   apply_theme(dark);
   std::unique_ptr<App> app = make_app(dark, context.repaint, start_detached);
   app->figure_services = program_figure_services();
+  app->make_texture = make_gl_texture;
   start_detached(warm_up);  // nothing depends on it: a failed start is ignored
   if (line.open) apply_open_value(*app, *line.open);
   return std::make_unique<AppClient>(std::move(app));

@@ -1,7 +1,8 @@
 // The real window under a virtual X server: the program opens the capability ctrl_pade from its
 // command line, computes it, and screenshots of both themes must show the page and the answer
-// card. The log tells how long start-up took to the first drawn frame. Closing the window must
-// end the program promptly with exit code 0.
+// card; scrolled down with the mouse wheel, the page must show the answer's figures. The log
+// tells how long start-up took to the first drawn frame. Closing the window must end the
+// program promptly with exit code 0.
 //
 // usage: window_test <program> <folder for the screenshots>
 // Exit code 77 (a skipped test) when no virtual X server is installed.
@@ -9,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -179,6 +181,18 @@ class VirtualServer {
     return found;
   }
 
+  // Turns the mouse wheel towards the user `notches` times with the pointer at (x, y), as the
+  // X server's input devices would.
+  void scroll_down(int x, int y, int notches) const {
+    constexpr unsigned kWheelDown = 5;
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    for (int i = 0; i < notches; ++i) {
+      XTestFakeButtonEvent(display_, kWheelDown, True, CurrentTime);
+      XTestFakeButtonEvent(display_, kWheelDown, False, CurrentTime);
+    }
+    XFlush(display_);
+  }
+
   // What a window manager sends when the user closes the window.
   void ask_to_close(Window window) const {
     XEvent event{};
@@ -221,6 +235,43 @@ std::optional<Shot> load_png(const std::string& path) {
   return screen;
 }
 
+// The whole screen through ImageMagick's import into `path`, read back.
+std::optional<Shot> screenshot(const VirtualServer& server, const std::string& import, const std::string& path) {
+  const pid_t grabber = spawn({import, "-display", server.name(), "-window", "root", path});
+  std::optional<int> grabbed = grabber > 0 ? wait_exit(grabber, 20000) : std::nullopt;
+  return grabbed == 0 ? load_png(path) : std::nullopt;
+}
+
+// The page scrolled to its end shows the answer's figures; true when it does.
+bool figures_at_the_end(const VirtualServer& server, const std::string& import, const std::string& folder,
+                        const Theme& theme) {
+  constexpr int kPageX = 800;
+  constexpr int kPageY = 500;
+  server.scroll_down(kPageX, kPageY, 40);
+  FigureFindings live;
+  if (!wait_until(20000, [&] {
+        live = inspect_figures(server.grab());
+        return figures_shown(live);
+      })) {
+    std::printf("FAIL: no figures at the end of the page within 20 s: %s\n", describe(live).c_str());
+    return false;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::string shot = folder + "/window_" + theme.name + "_figures.png";
+  const std::optional<Shot> screen = screenshot(server, import, shot);
+  if (!screen) {
+    std::printf("FAIL: no screenshot at %s\n", shot.c_str());
+    return false;
+  }
+  const FigureFindings found = inspect_figures(*screen);
+  std::printf("screenshot %s: %s\n", shot.c_str(), describe(found).c_str());
+  if (!figures_shown(found)) {
+    std::printf("FAIL: the screenshot does not show the figures\n");
+    return false;
+  }
+  return true;
+}
+
 // One start of the program in a theme; true when every check held.
 bool run_in_theme(const VirtualServer& server, const std::string& program, const std::string& import,
                   const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args) {
@@ -259,9 +310,7 @@ bool run_in_theme(const VirtualServer& server, const std::string& program, const
   if (ok) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::string shot = folder + "/window_" + theme.name + ".png";
-    const pid_t grabber = spawn({import, "-display", server.name(), "-window", "root", shot});
-    std::optional<int> grabbed = grabber > 0 ? wait_exit(grabber, 20000) : std::nullopt;
-    std::optional<Shot> screen = grabbed == 0 ? load_png(shot) : std::nullopt;
+    const std::optional<Shot> screen = screenshot(server, import, shot);
     if (!screen) {
       std::printf("FAIL: no screenshot at %s\n", shot.c_str());
       ok = false;
@@ -274,6 +323,7 @@ bool run_in_theme(const VirtualServer& server, const std::string& program, const
       }
     }
   }
+  if (ok) ok = figures_at_the_end(server, import, folder, theme);
   const Window window = server.find_window("ombrix-control-systems");
   if (window == 0) {
     std::printf("FAIL: no window of class ombrix-control-systems\n");
