@@ -65,11 +65,13 @@ std::pair<double, double> document_size(RsvgHandle* handle) {
 }
 
 // Cairo's pixels are premultiplied 32-bit words, alpha in the top byte: each becomes straight
-// R, G, B, A bytes in place.
+// R, G, B, A bytes in place. Most of a figure is transparent ground, whose words are 0 and
+// whose bytes are therefore already right.
 void make_straight_rgba(std::vector<std::uint8_t>& pixels) {
   for (std::size_t i = 0; i < pixels.size(); i += 4) {
     std::uint32_t word = 0;
     std::memcpy(&word, &pixels[i], 4);
+    if (word == 0) continue;
     const auto alpha = static_cast<std::uint8_t>(word >> 24);
     pixels[i] = unpremultiplied(static_cast<std::uint8_t>(word >> 16), alpha);
     pixels[i + 1] = unpremultiplied(static_cast<std::uint8_t>(word >> 8), alpha);
