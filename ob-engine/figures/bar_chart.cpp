@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::size_t kMostValueLabels = 16;
 
-std::optional<AxisScale> value_scale(const std::vector<BarSeries>& series) {
+}  // namespace
+
+std::optional<AxisScale> fig_bar_value_scale(const std::vector<BarSeries>& series) {
   std::optional<double> f;
   std::optional<double> g;
   for (const BarSeries& s : series) {
@@ -32,6 +34,8 @@ std::optional<AxisScale> value_scale(const std::vector<BarSeries>& series) {
   return fig_y_axis(a, b);
 }
 
+namespace {
+
 std::string_view bar_class(std::size_t series_count, const std::vector<std::size_t>& highlighted, std::size_t i,
                            std::size_t j) {
   if (series_count >= 2 || highlighted.empty()) return class_of(kBarClasses, j);
@@ -43,7 +47,7 @@ std::string_view bar_class(std::size_t series_count, const std::vector<std::size
 std::string fig_draw_bars(const std::vector<std::string>& labels, const std::vector<BarSeries>& series,
                           const std::vector<std::size_t>& highlighted, std::string_view x_title,
                           std::string_view y_title, std::string_view mark) {
-  const std::optional<AxisScale> scale = labels.empty() ? std::nullopt : value_scale(series);
+  const std::optional<AxisScale> scale = labels.empty() ? std::nullopt : fig_bar_value_scale(series);
   if (!scale) return {};
   std::string body;
   svg_axes(body, std::nullopt, scale, x_title, y_title, mark);

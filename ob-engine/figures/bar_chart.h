@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "figures/plot_axes.h"
+
 namespace ob::figures {
 
 struct BarSeries {
@@ -18,6 +20,8 @@ struct BarSeries {
 std::string fig_draw_bars(const std::vector<std::string>& labels, const std::vector<BarSeries>& series,
                           const std::vector<std::size_t>& highlighted, std::string_view x_title,
                           std::string_view y_title, std::string_view mark);
+// The value axis: logarithmic past a ratio of 10000, else linear with zero inside.
+std::optional<AxisScale> fig_bar_value_scale(const std::vector<BarSeries>& series);
 std::string fig_draw_bars_one_series(const std::vector<std::string>& labels, const BarSeries& series,
                                      std::optional<std::size_t> highlighted, std::string_view x_title,
                                      std::string_view y_title, std::string_view mark);

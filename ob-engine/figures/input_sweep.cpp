@@ -219,7 +219,8 @@ std::optional<FigureDraft> Sweep::draft() const {
   const std::optional<double> y_user =
       c_.series.empty() ? std::nullopt : fig_series_value(context_.values, c_.series.front());
   const bool marked = !c_.series.empty() && !constant && y_user.has_value();
-  if (marked) plot.mark = {true, v, *y_user};
+  const double y_mark = y_user.value_or(0.0);
+  if (marked) plot.mark = {true, v, y_mark};
 
   const std::string entry = fig_entry_label(c_);
   const std::string first_text = c_.series.empty() ? std::string() : fig_output_ref_text(c_.series.front());
@@ -227,7 +228,7 @@ std::optional<FigureDraft> Sweep::draft() const {
   plot.x_high = hi;
   plot.x_title = fig_input_axis_title(c_);
   plot.y_title = y_axis_title(context_, c_, plot.series.size());
-  plot.mark_text = marked ? first_text + " = " + sig4(*y_user) + " at " + entry + " = " + sig4(v)
+  plot.mark_text = marked ? first_text + " = " + sig4(y_mark) + " at " + entry + " = " + sig4(v)
                           : "your " + entry + " = " + sig4(v);
   plot.top_label = context_.summary;
   plot.scatter = discrete;
@@ -255,7 +256,7 @@ std::optional<FigureDraft> Sweep::draft() const {
     caption += " " + std::to_string(too_long) + (too_long == 1 ? " value that would take too long to compute here is left out."
                                                                : " values that would take too long to compute here are left out.");
   }
-  if (marked) caption += " Marked: your " + entry + " = " + sig4(v) + unit + " gives " + first_text + " = " + sig4(*y_user) + ".";
+  if (marked) caption += " Marked: your " + entry + " = " + sig4(v) + unit + " gives " + first_text + " = " + sig4(y_mark) + ".";
   if (useful_labels) {
     std::string listed;
     for (const std::string& label : labels) listed += (listed.empty() ? "" : ", ") + label;

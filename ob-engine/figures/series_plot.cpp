@@ -16,7 +16,9 @@ namespace {
 constexpr std::size_t kMostDots = 64;
 constexpr std::size_t kLineDotsUpTo = 12;
 
-AxisScale x_scale(const SeriesPlot& plot) {
+}  // namespace
+
+AxisScale fig_series_x_scale(const SeriesPlot& plot) {
   if (plot.log_x && 0 < plot.x_low && plot.x_low < plot.x_high) {
     return plot.scatter ? fig_x_axis(plot.x_low / 1.3, plot.x_high * 1.3, true) : fig_x_axis(plot.x_low, plot.x_high, true);
   }
@@ -30,6 +32,8 @@ AxisScale x_scale(const SeriesPlot& plot) {
   }
   return fig_x_axis(low, high);
 }
+
+namespace {
 
 std::vector<double> y_values(const SeriesPlot& plot) {
   std::vector<double> values;
@@ -58,7 +62,9 @@ void trim_outliers(std::vector<double> values, const SeriesPlot& plot, double& y
   }
 }
 
-std::optional<AxisScale> y_scale(const SeriesPlot& plot) {
+}  // namespace
+
+std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
   const std::vector<double> values = y_values(plot);
   if (values.empty()) return std::nullopt;
   double ymin = std::numeric_limits<double>::quiet_NaN();
@@ -73,6 +79,8 @@ std::optional<AxisScale> y_scale(const SeriesPlot& plot) {
   fig_pad_range(ymin, ymax);
   return fig_y_axis(ymin, ymax);
 }
+
+namespace {
 
 void draw_shading(std::string& body, const std::vector<ShadingSample>& shading, const AxisScale& x) {
   std::vector<std::string> labels;
@@ -150,8 +158,8 @@ void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, co
 
 std::string fig_draw_series(const SeriesPlot& plot) {
   std::string body;
-  const AxisScale x = x_scale(plot);
-  const std::optional<AxisScale> y = y_scale(plot);
+  const AxisScale x = fig_series_x_scale(plot);
+  const std::optional<AxisScale> y = fig_series_y_scale(plot);
   if (!plot.shading.empty()) draw_shading(body, plot.shading, x);
   svg_axes(body, x, y, plot.x_title, plot.y_title, plot.top_label);
   if (!y) return body;

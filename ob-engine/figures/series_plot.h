@@ -36,5 +36,8 @@ struct SeriesPlot {
 };
 
 std::string fig_draw_series(const SeriesPlot& plot);
+// The axes the plot is drawn on: no y axis without a y value.
+AxisScale fig_series_x_scale(const SeriesPlot& plot);
+std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot);
 
 }  // namespace ob::figures
