@@ -14,6 +14,13 @@ namespace {
 
 constexpr std::size_t kMostValueLabels = 16;
 
+
+std::string_view bar_class(std::size_t series_count, const std::vector<std::size_t>& highlighted, std::size_t i,
+                           std::size_t j) {
+  if (series_count >= 2 || highlighted.empty()) return class_of(kBarClasses, j);
+  return std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end() ? "obp-b" : "obp-b4";
+}
+
 }  // namespace
 
 std::optional<AxisScale> fig_bar_value_scale(const std::vector<BarSeries>& series) {
@@ -33,16 +40,6 @@ std::optional<AxisScale> fig_bar_value_scale(const std::vector<BarSeries>& serie
   fig_pad_range(a, b);
   return fig_y_axis(a, b);
 }
-
-namespace {
-
-std::string_view bar_class(std::size_t series_count, const std::vector<std::size_t>& highlighted, std::size_t i,
-                           std::size_t j) {
-  if (series_count >= 2 || highlighted.empty()) return class_of(kBarClasses, j);
-  return std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end() ? "obp-b" : "obp-b4";
-}
-
-}  // namespace
 
 std::string fig_draw_bars(const std::vector<std::string>& labels, const std::vector<BarSeries>& series,
                           const std::vector<std::size_t>& highlighted, std::string_view x_title,

@@ -73,8 +73,6 @@ ProbeSample probe_sample(const ProbeTargets& targets, const AnswerValues& values
   return sample;
 }
 
-bool is_plain(const SweepCandidate& c) { return c.kind == CandidateKind::Whole && !c.text; }
-
 // Completion without a probe when few samples are left.
 void complete_unprobed(SweepCandidate& c, const FigureContext& context, std::uint64_t left) {
   constexpr std::uint64_t kFractionsUpTo = 2;
@@ -82,7 +80,7 @@ void complete_unprobed(SweepCandidate& c, const FigureContext& context, std::uin
   c.series = context.tracked;
   c.label_output = context.label_output;
   const double v = c.value;
-  if (is_plain(c) && c.integer && v >= 16 && left <= kFractionsUpTo) {
+  if (fig_is_plain(c) && c.integer && v >= 16 && left <= kFractionsUpTo) {
     const double floor = c.has_lower ? c.lower : 0;
     std::vector<double> values;
     for (double f : {0.5, 0.25, 0.75, 0.125, 0.375, 0.0625, 0.875, 0.03125}) {
@@ -101,7 +99,7 @@ std::vector<ProbeRing> integer_rings(const SweepCandidate& c) {
   const double h = std::max(static_cast<double>(fig_round_half_away(0.4 * std::fabs(v))), 1.0);
   std::vector<ProbeRing> rings;
   for (double d : {h, 1.0, 2.0, 3.0, 4.0, 6.0}) rings.push_back({std::nullopt, {v - d, v + d}, RangeKind::Standard});
-  if (std::fabs(v) >= 10 && is_plain(c)) {
+  if (std::fabs(v) >= 10 && fig_is_plain(c)) {
     ProbeRing probing{std::nullopt, {}, RangeKind::IntegerProbing};
     for (int k = 1; k <= 40; ++k) {
       probing.values.push_back(v - k);
@@ -123,7 +121,7 @@ std::vector<ProbeRing> continuous_rings(const SweepCandidate& c) {
     rings.push_back({std::nullopt, {-0.5, 0.5}, RangeKind::Standard});
     rings.push_back({std::nullopt, {-0.05, 0.05}, RangeKind::Standard});
   }
-  if (std::fabs(v) <= 50 && 2 * v == std::trunc(2 * v) && is_plain(c)) {
+  if (std::fabs(v) <= 50 && 2 * v == std::trunc(2 * v) && fig_is_plain(c)) {
     rings.push_back({0.5, {v - 0.5, v + 0.5}, RangeKind::Standard});
     rings.push_back({1.0, {v - 1, v + 1}, RangeKind::Standard});
   }

@@ -73,9 +73,9 @@ bool alike(const ComputedVector& c, const ComputedVector& r) {
 }
 
 std::string symbols_of(const std::vector<const ComputedVector*>& vectors, std::string_view separator) {
-  std::string text;
-  for (const ComputedVector* v : vectors) text += (text.empty() ? "" : std::string(separator)) + v->value->symbol;
-  return text;
+  std::vector<std::string> symbols;
+  for (const ComputedVector* v : vectors) symbols.push_back(v->value->symbol);
+  return fig_joined(symbols, separator);
 }
 
 FigureDraft curves_against(const FigureContext& context, const ComputedVector& x,
@@ -162,12 +162,10 @@ FigureDraft every_entry(const FigureContext& context, const std::vector<Computed
     figure.body = fig_draw_series(plot);
   }
   figure.title = shown.size() == 1 ? fig_computed_title(fig_strip_parenthetical(y_title)) : "The computed " + symbols_of(shown, ", ");
-  std::string listed;
-  for (std::size_t j = 0; j < std::min<std::size_t>(n, 8); ++j) {
-    listed += (j > 0 ? ", " : "") + rt::format_sig_digits(first.entries[j], 4);
-  }
+  std::vector<std::string> listed;
+  for (std::size_t j = 0; j < std::min<std::size_t>(n, 8); ++j) listed.push_back(rt::format_sig_digits(first.entries[j], 4));
   figure.caption = "Every entry of " + symbols_of(shown, ", ") + " as computed for your inputs (" + std::to_string(n) +
-                   " entries" + (shown.size() > 1 ? ", " + first.value->symbol + " first" : std::string()) + ": " + listed +
+                   " entries" + (shown.size() > 1 ? ", " + first.value->symbol + " first" : std::string()) + ": " + fig_joined(listed, ", ") +
                    (n >= 9 ? ", ..." : "") + ").";
   return figure;
 }

@@ -2,27 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace ob::figures {
-namespace {
-
-std::pair<double, double> extent(const std::vector<double>& values) {
-  double low = std::numeric_limits<double>::quiet_NaN();
-  double high = low;
-  for (double v : values) {
-    if (std::isnan(v)) continue;
-    low = std::isnan(low) ? v : std::min(low, v);
-    high = std::isnan(high) ? v : std::max(high, v);
-  }
-  return {low, high};
-}
-
-}  // namespace
-
 std::pair<AxisScale, AxisScale> fig_equal_scale_axes(const std::vector<double>& xs, const std::vector<double>& ys) {
-  const auto [xmin, xmax] = extent(xs);
-  const auto [ymin, ymax] = extent(ys);
+  const auto [xmin, xmax] = fig_extent(xs);
+  const auto [ymin, ymax] = fig_extent(ys);
   const double span = std::max({xmax - xmin, ymax - ymin, 1e-300});
   const double cx = (xmax + xmin) * 0.5;
   const double cy = (ymax + ymin) * 0.5;

@@ -136,8 +136,6 @@ void shape_figures(Builder& b) {
   }
 }
 
-bool is_plain(const SweepCandidate& c) { return c.kind == CandidateKind::Whole && !c.text; }
-
 // The later sweeps; false when the builder ends here.
 bool further_sweeps(Builder& b, bool first_drew) {
   if (b.ranked.size() <= (first_drew ? 1u : 0u)) return true;
@@ -182,7 +180,7 @@ void draw_in_order(Builder& b) {
   b.push(first_of(fig_draw_later(LaterFigure::TruthTable, b.budget, b.context)));
   for (FigureDraft& draft : fig_draw_later(LaterFigure::Genotypes, b.budget, b.context)) b.push(std::move(draft));
   shape_figures(b);
-  if (b.ranked.size() >= 2 && b.ranked[0].label_output && is_plain(b.ranked[0]) && is_plain(b.ranked[1])) {
+  if (b.ranked.size() >= 2 && b.ranked[0].label_output && fig_is_plain(b.ranked[0]) && fig_is_plain(b.ranked[1])) {
     b.push(fig_draw_grid_sweep(b.budget, b.context, b.ranked[0], b.ranked[1]));
   }
   if (!further_sweeps(b, first_drew)) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/input_typing.h"
 #include "figures/value_readers.h"
 #include "runtime/text_forms.h"
 #include "text/utf8.h"
@@ -195,6 +196,13 @@ const InputDescription* fig_find_description(const std::vector<InputDescription>
     if (d.symbol == symbol) return &d;
   }
   return nullptr;
+}
+
+std::optional<rt::TypedInput> fig_typed_input(const InputDescription* description, const core::InputValue& value) {
+  if (description == nullptr || !description->spec) return std::nullopt;
+  auto typed = core::coerce_input(*description->spec, value);
+  if (!typed) return std::nullopt;
+  return std::move(typed).value();
 }
 
 std::optional<std::string> fig_value_list_text(const AnswerValue& value) {

@@ -12,6 +12,7 @@
 #include "core/request_inputs.h"
 #include "figures/answer_values.h"
 #include "figures/wording.h"
+#include "runtime/typed_input.h"
 
 namespace ob::figures {
 
@@ -67,6 +68,12 @@ struct FigureContext {
   std::optional<std::string> label_output;
   core::RequestInputs inputs;
 };
+
+// A number or integer input itself: no entry of a list, no number inside a text.
+inline bool fig_is_plain(const SweepCandidate& c) { return c.kind == CandidateKind::Whole && !c.text; }
+
+// An input typed by its declaration; nothing without a declaration or when typing refuses it.
+std::optional<rt::TypedInput> fig_typed_input(const InputDescription* description, const core::InputValue& value);
 
 // The first description of this symbol, or none.
 const InputDescription* fig_find_description(const std::vector<InputDescription>& descriptions,

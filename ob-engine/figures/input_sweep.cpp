@@ -258,9 +258,8 @@ std::optional<FigureDraft> Sweep::draft() const {
   }
   if (marked) caption += " Marked: your " + entry + " = " + sig4(v) + unit + " gives " + first_text + " = " + sig4(y_mark) + ".";
   if (useful_labels) {
-    std::string listed;
-    for (const std::string& label : labels) listed += (listed.empty() ? "" : ", ") + label;
-    caption += " Shaded by " + fig_decapitalize(fig_output_display_name(context_.values, *c_.label_output)) + ": " + listed + ".";
+    caption += " Shaded by " + fig_decapitalize(fig_output_display_name(context_.values, *c_.label_output)) + ": " +
+               fig_joined(labels, ", ") + ".";
   }
   figure.caption = std::move(caption);
   return figure;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "core/input_typing.h"
 #include "figures/equal_scale.h"
 #include "figures/plot_axes.h"
 #include "figures/svg_numbers.h"
@@ -43,11 +42,7 @@ struct TypedInputs {
 std::string sig4(double x) { return rt::format_sig_digits(x, 4); }
 
 std::optional<rt::TypedInput> typed(const FigureContext& context, const std::string& name, const core::InputValue& value) {
-  const InputDescription* d = fig_find_description(context.descriptions, name);
-  if (d == nullptr || !d->spec) return std::nullopt;
-  auto result = core::coerce_input(*d->spec, value);
-  if (!result) return std::nullopt;
-  return std::move(result).value();
+  return fig_typed_input(fig_find_description(context.descriptions, name), value);
 }
 
 std::vector<Point> as_points(const rt::Matrix& rows) {
@@ -86,6 +81,20 @@ std::string vector_unit(const FigureContext& context, const PlaneVector& v) {
   return d != nullptr ? d->unit : std::string();
 }
 
+// Equal-scale axes around the points, drawn with their titles and the summary.
+std::pair<AxisScale, AxisScale> plane_axes(std::string& body, const std::vector<Point>& points, std::string_view x_title,
+                                           std::string_view y_title, const std::string& summary) {
+  std::vector<double> xs;
+  std::vector<double> ys;
+  for (const Point& p : points) {
+    xs.push_back(p.first);
+    ys.push_back(p.second);
+  }
+  const auto axes = fig_equal_scale_axes(xs, ys);
+  svg_axes(body, axes.first, axes.second, x_title, y_title, summary);
+  return axes;
+}
+
 std::string pixel_pair(const AxisScale& x, const AxisScale& y, double px_value, double py_value, std::string_view xn,
                        std::string_view yn) {
   return " " + std::string(xn) + "=\"" + svg_fixed1(fig_axis_pixel(x, px_value)) + "\" " + std::string(yn) + "=\"" +
@@ -115,16 +124,11 @@ std::optional<FigureDraft> vectors_mode(const FigureContext& context, std::vecto
     return std::nullopt;
   }
   if (vectors.size() > kMostVectors) vectors.resize(kMostVectors);
-  std::vector<double> xs{0};
-  std::vector<double> ys{0};
-  for (const PlaneVector& v : vectors) {
-    xs.push_back(v.x);
-    ys.push_back(v.y);
-  }
-  const auto [x, y] = fig_equal_scale_axes(xs, ys);
+  std::vector<Point> points{{0, 0}};
+  for (const PlaneVector& v : vectors) points.emplace_back(v.x, v.y);
   std::string body;
-  svg_axes(body, x, y, "First entry", "Second entry", context.summary);
-  std::string listed;
+  const auto [x, y] = plane_axes(body, points, "First entry", "Second entry", context.summary);
+  std::vector<std::string> listed;
   for (std::size_t i = 0; i < vectors.size(); ++i) {
     const PlaneVector& v = vectors[i];
     const std::string line = v.from_answer ? std::string(kLineClasses[i % 3]) : "obp-c4";
@@ -134,16 +138,12 @@ std::optional<FigureDraft> vectors_mode(const FigureContext& context, std::vecto
             pixel_pair(x, y, v.x, v.y, "cx", "cy") + " r=\"4.5\"/><text class=\"obp-bt\" x=\"" +
             svg_fixed1(fig_axis_pixel(x, v.x) + 7) + "\" y=\"" + svg_fixed1(fig_axis_pixel(y, v.y) - 7) + "\">" +
             svg_escape(v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")") + "</text>";
-    listed += (listed.empty() ? "" : ", ") + v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")";
+    listed.push_back(v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")");
   }
   FigureDraft figure;
   figure.title = "The vectors in the plane";
-  figure.caption = "Each vector drawn from the origin: " + listed + " (answers drawn bold).";
-  if (!zeros.empty()) {
-    std::string names;
-    for (const std::string& name : zeros) names += (names.empty() ? "" : ", ") + name;
-    figure.caption += " Zero (not drawn): " + names + ".";
-  }
+  figure.caption = "Each vector drawn from the origin: " + fig_joined(listed, ", ") + " (answers drawn bold).";
+  if (!zeros.empty()) figure.caption += " Zero (not drawn): " + fig_joined(zeros, ", ") + ".";
   figure.body = std::move(body);
   return figure;
 }
@@ -226,23 +226,11 @@ FigureDraft points_mode(const FigureContext& context, const PointSet& matrix, co
   for (const PlaneVector& v : input_vectors) {
     if (v.name != "w") stars.push_back(v);
   }
-  std::vector<double> xs;
-  std::vector<double> ys;
-  auto gather = [&](const std::vector<Point>& points) {
-    for (const Point& p : points) {
-      xs.push_back(p.first);
-      ys.push_back(p.second);
-    }
-  };
-  gather(matrix.points);
-  for (const PointSet& set : sets) gather(set.points);
-  for (const PlaneVector& s : stars) {
-    xs.push_back(s.x);
-    ys.push_back(s.y);
-  }
-  const auto [x, y] = fig_equal_scale_axes(xs, ys);
+  std::vector<Point> points = matrix.points;
+  for (const PointSet& set : sets) points.insert(points.end(), set.points.begin(), set.points.end());
+  for (const PlaneVector& s : stars) points.emplace_back(s.x, s.y);
   std::string body;
-  svg_axes(body, x, y, "First column", "Second column", context.summary);
+  const auto [x, y] = plane_axes(body, points, "First column", "Second column", context.summary);
   svg_open_plot_clip(body);
   const std::string line = w != input_vectors.end() && b ? separating_line(*w, *b, x, y) : std::string();
   body += line;

@@ -63,6 +63,17 @@ double fig_axis_pixel(const AxisScale& scale, double v) {
   return scale.pixel_low + t * (scale.pixel_high - scale.pixel_low);
 }
 
+std::pair<double, double> fig_extent(const std::vector<double>& values) {
+  double low = std::numeric_limits<double>::quiet_NaN();
+  double high = low;
+  for (double v : values) {
+    if (std::isnan(v)) continue;
+    low = std::isnan(low) ? v : std::min(low, v);
+    high = std::isnan(high) ? v : std::max(high, v);
+  }
+  return {low, high};
+}
+
 void fig_pad_empty_range(double& low, double& high) {
   if (low < high && std::isfinite(high - low)) return;
   const double pad = low == 0 ? 1 : 0.1 * std::fabs(low);

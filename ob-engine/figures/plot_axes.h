@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ob::figures {
@@ -39,6 +40,9 @@ struct LegendEntry {
 AxisScale fig_x_axis(double low, double high, bool log = false);
 AxisScale fig_y_axis(double low, double high, bool log = false);
 double fig_axis_pixel(const AxisScale& scale, double v);
+
+// The least and greatest of the values, NaN passed over; NaN and NaN when none is a number.
+std::pair<double, double> fig_extent(const std::vector<double>& values);
 
 // An empty or non-finite range widened by 10 % of its low end (1 when that is 0).
 void fig_pad_empty_range(double& low, double& high);

@@ -11,6 +11,7 @@
 #include "figures/svg_numbers.h"
 #include "figures/sweep_values.h"
 #include "figures/value_readers.h"
+#include "figures/wording.h"
 #include "runtime/text_forms.h"
 
 namespace ob::figures {
@@ -128,20 +129,20 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
     if (!d.empty()) body += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" + d + "\"/>";
   }
   body += "</g>";
-  std::string listed;
+  std::vector<std::string> listed;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     const std::string text = roots[i].symbol + " = " + fig_complex_text(roots[i].re, roots[i].im);
     const double px = fig_axis_pixel(re_axis, roots[i].re);
     const double py = fig_axis_pixel(im_axis, roots[i].im);
     body += "<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) + "\" r=\"6\"/><text class=\"obp-mt\" x=\"" +
             svg_fixed1(px + 9) + "\" y=\"" + svg_fixed1(py - 8 + 16 * static_cast<double>(i)) + "\">" + svg_escape(text) + "</text>";
-    listed += (listed.empty() ? "" : ", ") + text;
+    listed.push_back(text);
   }
 
   FigureDraft figure;
   figure.title = "The roots in the complex plane";
   // Every complex output may lack a finite value; the sentence then says so instead of listing none.
-  figure.caption = listed.empty() ? "Your inputs give no finite root." : "Your inputs give " + listed + ".";
+  figure.caption = listed.empty() ? "Your inputs give no finite root." : "Your inputs give " + fig_joined(listed, ", ") + ".";
   if (candidate != nullptr) {
     const std::string entry = fig_entry_label(*candidate);
     const auto [lo, hi] = fig_sweep_range(*candidate);

@@ -16,24 +16,6 @@ namespace {
 constexpr std::size_t kMostDots = 64;
 constexpr std::size_t kLineDotsUpTo = 12;
 
-}  // namespace
-
-AxisScale fig_series_x_scale(const SeriesPlot& plot) {
-  if (plot.log_x && 0 < plot.x_low && plot.x_low < plot.x_high) {
-    return plot.scatter ? fig_x_axis(plot.x_low / 1.3, plot.x_high * 1.3, true) : fig_x_axis(plot.x_low, plot.x_high, true);
-  }
-  double low = plot.x_low;
-  double high = plot.x_high;
-  fig_pad_empty_range(low, high);
-  if (plot.x_low == plot.x_high || plot.scatter) {
-    const double d = 0.06 * (high - low);
-    low -= d;
-    high += d;
-  }
-  return fig_x_axis(low, high);
-}
-
-namespace {
 
 std::vector<double> y_values(const SeriesPlot& plot) {
   std::vector<double> values;
@@ -62,25 +44,6 @@ void trim_outliers(std::vector<double> values, const SeriesPlot& plot, double& y
   }
 }
 
-}  // namespace
-
-std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
-  const std::vector<double> values = y_values(plot);
-  if (values.empty()) return std::nullopt;
-  double ymin = std::numeric_limits<double>::quiet_NaN();
-  double ymax = ymin;
-  for (double v : values) {
-    if (std::isnan(v)) continue;
-    ymin = std::isnan(ymin) ? v : std::min(ymin, v);
-    ymax = std::isnan(ymax) ? v : std::max(ymax, v);
-  }
-  if (ymin > 0 && ymax / ymin > 1000) return fig_y_axis(ymin / 1.3, ymax * 1.3, true);
-  if (values.size() > 9) trim_outliers(values, plot, ymin, ymax);
-  fig_pad_range(ymin, ymax);
-  return fig_y_axis(ymin, ymax);
-}
-
-namespace {
 
 void draw_shading(std::string& body, const std::vector<ShadingSample>& shading, const AxisScale& x) {
   std::vector<std::string> labels;
@@ -155,6 +118,31 @@ void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, co
 }
 
 }  // namespace
+
+AxisScale fig_series_x_scale(const SeriesPlot& plot) {
+  if (plot.log_x && 0 < plot.x_low && plot.x_low < plot.x_high) {
+    return plot.scatter ? fig_x_axis(plot.x_low / 1.3, plot.x_high * 1.3, true) : fig_x_axis(plot.x_low, plot.x_high, true);
+  }
+  double low = plot.x_low;
+  double high = plot.x_high;
+  fig_pad_empty_range(low, high);
+  if (plot.x_low == plot.x_high || plot.scatter) {
+    const double d = 0.06 * (high - low);
+    low -= d;
+    high += d;
+  }
+  return fig_x_axis(low, high);
+}
+
+std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
+  const std::vector<double> values = y_values(plot);
+  if (values.empty()) return std::nullopt;
+  auto [ymin, ymax] = fig_extent(values);
+  if (ymin > 0 && ymax / ymin > 1000) return fig_y_axis(ymin / 1.3, ymax * 1.3, true);
+  if (values.size() > 9) trim_outliers(values, plot, ymin, ymax);
+  fig_pad_range(ymin, ymax);
+  return fig_y_axis(ymin, ymax);
+}
 
 std::string fig_draw_series(const SeriesPlot& plot) {
   std::string body;

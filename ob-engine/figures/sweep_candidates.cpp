@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/input_typing.h"
 #include "figures/later_figures.h"
 #include "figures/sweep_values.h"
 #include "figures/value_readers.h"
@@ -77,10 +76,10 @@ SweepCandidate entry_candidate(const InputDescription& d, const std::string& nam
 void add_vector(CandidateLists& lists, const InputDescription& d, const std::string& name, const std::string& label,
                 const core::InputValue& value) {
   constexpr std::size_t kMostLength = 64;
-  if (!d.spec) return;
-  auto typed = core::coerce_input(*d.spec, value);
-  if (!typed || !std::holds_alternative<rt::Vector>(typed.value())) return;
-  const rt::Vector& numbers = std::get<rt::Vector>(typed.value());
+  const std::optional<rt::TypedInput> typed = fig_typed_input(&d, value);
+  const auto* found = typed ? std::get_if<rt::Vector>(&*typed) : nullptr;
+  if (found == nullptr) return;
+  const rt::Vector& numbers = *found;
   if (numbers.empty() || numbers.size() > kMostLength) return;
   for (std::size_t k = 0; k < std::min(numbers.size(), kMostVectorEntries); ++k) {
     lists.entries.push_back(entry_candidate(d, name, label + ", entry " + std::to_string(k + 1), numbers, k));
@@ -90,10 +89,10 @@ void add_vector(CandidateLists& lists, const InputDescription& d, const std::str
 void add_matrix(CandidateLists& lists, const InputDescription& d, const std::string& name, const std::string& label,
                 const core::InputValue& value) {
   constexpr std::size_t kMostCells = 400;
-  if (!d.spec) return;
-  auto typed = core::coerce_input(*d.spec, value);
-  if (!typed || !std::holds_alternative<rt::Matrix>(typed.value())) return;
-  const rt::Matrix& rows = std::get<rt::Matrix>(typed.value());
+  const std::optional<rt::TypedInput> typed = fig_typed_input(&d, value);
+  const auto* found = typed ? std::get_if<rt::Matrix>(&*typed) : nullptr;
+  if (found == nullptr) return;
+  const rt::Matrix& rows = *found;
   if (rows.empty() || rows.front().empty()) return;
   const std::size_t w = rows.front().size();
   if (rows.size() * w > kMostCells) return;
@@ -178,10 +177,11 @@ std::vector<std::string> fig_node_names(const FigureContext& context) {
   };
   for (const auto& [name, value] : context.inputs) {
     const InputDescription* d = fig_find_description(context.descriptions, name);
-    if (d == nullptr || d->type != "edges" || !d->spec) continue;
-    auto typed = core::coerce_input(*d->spec, value);
-    if (!typed || !std::holds_alternative<rt::EdgeList>(typed.value())) continue;
-    const rt::EdgeList& edges = std::get<rt::EdgeList>(typed.value());
+    if (d == nullptr || d->type != "edges") continue;
+    const std::optional<rt::TypedInput> typed = fig_typed_input(d, value);
+    const auto* found = typed ? std::get_if<rt::EdgeList>(&*typed) : nullptr;
+    if (found == nullptr) continue;
+    const rt::EdgeList& edges = *found;
     for (std::size_t i = 0; i < std::min(edges.size(), kMostEdges); ++i) {
       add(edges[i].from);
       add(edges[i].to);

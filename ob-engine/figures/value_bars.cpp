@@ -15,12 +15,6 @@ constexpr std::size_t kMostMembers = 30;
 
 std::string sig4(double x) { return rt::format_sig_digits(x, 4); }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string text;
-  for (const std::string& part : parts) text += (text.empty() ? "" : std::string(separator)) + part;
-  return text;
-}
-
 // The largest group of finite values sharing one unit; the earliest among equals.
 std::vector<const AnswerValue*> largest_unit_group(const AnswerValues& values) {
   std::vector<std::vector<const AnswerValue*>> groups;
@@ -59,7 +53,7 @@ std::optional<FigureDraft> fig_draw_values_side_by_side(const FigureContext& con
   const bool several = group.size() >= 2;
   figure.title = several ? "The computed values side by side"
                          : fig_computed_title(fig_strip_parenthetical(fig_output_label(context.values, {group.front()->symbol, std::nullopt})));
-  figure.caption = std::string(several ? "Every answer of one unit" : "The answer") + " for your inputs: " + joined(listed, "; ") + ".";
+  figure.caption = std::string(several ? "Every answer of one unit" : "The answer") + " for your inputs: " + fig_joined(listed, "; ") + ".";
   return figure;
 }
 
@@ -83,7 +77,7 @@ std::optional<FigureDraft> fig_draw_object_values(const FigureContext& context, 
     FigureDraft figure;
     figure.body = fig_draw_bars(labels, {bars}, {}, "", label, context.summary);
     figure.title = fig_computed_title(fig_strip_parenthetical(label));
-    figure.caption = fig_capitalize(fig_strip_parenthetical(label)) + " for your inputs: " + joined(listed, ", ") + ".";
+    figure.caption = fig_capitalize(fig_strip_parenthetical(label)) + " for your inputs: " + fig_joined(listed, ", ") + ".";
     return figure;
   }
   return std::nullopt;
@@ -100,7 +94,7 @@ FigureDraft fig_draw_choice_figure(const FigureContext& context, const ChoiceVal
                  fig_decapitalize(fig_truncate_text(meaning, 50));
   figure.caption = fig_capitalize(fig_strip_parenthetical(label)) + " for every choice of " + input.symbol +
                    ", every other input as you entered it (highlighted: your choice). " +
-                   joined(fig_choice_value_pairs(input.choices, choice.values, 0, input.choices.size()), "; ") + ".";
+                   fig_joined(fig_choice_value_pairs(input.choices, choice.values, 0, input.choices.size()), "; ") + ".";
   return figure;
 }
 

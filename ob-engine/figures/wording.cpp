@@ -70,6 +70,15 @@ std::string fig_computed_title(std::string_view text) {
   return "The computed " + fig_decapitalize(cut);
 }
 
+std::string fig_joined(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += separator;
+    text += parts[i];
+  }
+  return text;
+}
+
 std::string fig_output_ref_text(const OutputRef& ref) {
   if (!ref.entry) return ref.symbol;
   return ref.symbol + "[" + std::to_string(*ref.entry + 1) + "]";

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "figures/answer_values.h"
 
@@ -24,6 +25,9 @@ std::string fig_capitalize(std::string_view text);
 std::string fig_strip_parenthetical(std::string_view text);
 std::string fig_decapitalize(std::string_view text);
 std::string fig_computed_title(std::string_view text);
+// The texts one after another with the separator between them.
+std::string fig_joined(const std::vector<std::string>& parts, std::string_view separator);
+
 // "K" for a whole output, "K[1]" for its first entry.
 std::string fig_output_ref_text(const OutputRef& ref);
 

@@ -222,6 +222,26 @@ TEST_F(FigureBuilder, RootsTracedOverTheTopCandidate) {
   EXPECT_NE(roots->svg.find("<path class=\"obp-c\" d=\"M"), std::string::npos);
 }
 
+TEST_F(FigureBuilder, GridSweepOfAVerdictOverTwoInputs) {
+  test::fixture().body = [](std::string_view, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
+    const double sum = test::number_arg(args, "a") + test::number_arg(args, "b");
+    return test::done({{"verdict", json::Value::string(sum < 5 ? "stable" : "unstable")}});
+  };
+  const FigureList& figures = figures_of(R"({"key": "fig_pair", "inputs": {"a": "2", "b": "2"}})");
+  const auto grid = std::find_if(figures.begin(), figures.end(),
+                                 [](const FigureRecord& f) { return f.title == "The verdict over a and b"; });
+  ASSERT_NE(grid, figures.end());
+  EXPECT_TRUE(grid->caption.starts_with("The verdict for ")) << grid->caption;
+  EXPECT_NE(grid->caption.find("combinations of a and b around your inputs (the other inputs as entered); the ring marks "
+                               "your inputs, which give stable. Blank cells admit no answer."),
+            std::string::npos)
+      << grid->caption;
+  EXPECT_NE(grid->svg.find("<circle class=\"obp-k\""), std::string::npos);
+  EXPECT_NE(grid->svg.find(">unstable</text>"), std::string::npos);  // the legend
+  // The first sweep shades by the verdict alone.
+  EXPECT_NE(figures[0].caption.find("Shaded by the verdict: stable, unstable."), std::string::npos) << figures[0].caption;
+}
+
 TEST_F(FigureBuilder, MatrixAnswerSummaryHasNoStraySeparator) {
   test::fixture().body = [](std::string_view, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
     const double x = test::number_arg(args, "x");
