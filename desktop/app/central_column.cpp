@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/answer_card.h"
+#include "app/figures_section.h"
 #include "app/fonts.h"
 #include "app/input_card.h"
 #include "app/navigation.h"
@@ -43,6 +44,7 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
       add_space(10.0f);
     }
   }
+  figures_section(page, palette);
   if (requests.back_to_example) restore_worked_example(page.form);
   if (requests.back_to_example || requests.compute) start_compute(app);
 }

@@ -6,6 +6,7 @@
 #include "app/program_names.h"
 #include "bridge/capability_form.h"
 #include "bridge/compute_bridge.h"
+#include "bridge/figure_bridge.h"
 #include "platform/threads.h"
 #include "selftest/formula_check.h"
 #include "selftest/question_check.h"
@@ -17,14 +18,22 @@
 namespace ob::desktop {
 namespace {
 
-// A capability's worked example through the same road as a Compute press in the window.
-// Figures join the visit once solved answers carry them; until then there are none to draw.
+// Figures are drawn at their nominal size, light, to check that each one rasterises.
+constexpr float kSelftestFigureScale = 1.0f;
+
+// A capability's worked example through the same road as a Compute press in the window: the
+// solve, then on the same thread the figures of its answer.
 CapabilityVisit visit_capability(const ModelEntry& model, const std::string& key) {
   CapabilityVisit visit;
   std::optional<CapabilityForm> form = capability_form(key);
   if (!form) return visit;
   visit.in_data = true;
-  visit.result = compute_request(model, *form).first;
+  auto [result, request_text] = compute_request(model, *form);
+  visit.result = std::move(result);
+  if (!visit.result.solved) return visit;
+  for (const FigureItem& figure : compute_figures(model, request_text, false, kSelftestFigureScale)) {
+    visit.figures.push_back(FigureOutcome{figure.slug, figure.image != nullptr});
+  }
   return visit;
 }
 

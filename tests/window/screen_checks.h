@@ -71,4 +71,21 @@ bool formula_drawn(const FormulaFindings& findings);
 
 std::string describe(const FormulaFindings& findings);
 
+// Pixels of the figures' first and second series colours (a curve, a marked point and its
+// label) in the central page, which a figure draws the same in both themes.
+struct FigureFindings {
+  int first_series_pixels = 0;
+  int second_series_pixels = 0;
+};
+
+inline constexpr Rgb kFirstSeries{224, 48, 111};
+inline constexpr Rgb kSecondSeries{24, 168, 116};
+
+FigureFindings inspect_figures(const Shot& screen);
+
+// A figure is on show: both series colours, beyond what anti-aliasing alone could leave.
+bool figures_shown(const FigureFindings& findings);
+
+std::string describe(const FigureFindings& findings);
+
 }  // namespace window_check
