@@ -1,10 +1,11 @@
-// The real window under a virtual X server. First the program opens the capability ctrl_pade
-// from its command line and computes it; then, started on its home page, it is driven by key
-// events sent to its window: Ctrl+K, «routh», Down and Enter must highlight the first and then
-// the second search result and open a capability page with its answer, which must still show
-// at the window's minimum width. Screenshots of both themes stay in the folder given. The log
-// tells how long start-up took to the first drawn frame. Closing the window must end the
-// program promptly with exit code 0.
+// The real window under a virtual X server: the program opens a capability from its command line,
+// computes it, and screenshots of both themes must show the page and the answer card: ctrl_pade,
+// which scrolled down with the mouse wheel must show the answer's figures, and
+// ctrl_observability, whose formula must be typeset with its matrix brackets drawn, at full
+// width and at the narrowest width of 760. Started on its home page and driven by key events
+// sent to its window, Ctrl+K, «routh», Down and Enter must highlight the first and then the
+// second search result and open a capability page with its answer, at full width and at 760.
+// The log tells how long start-up took to the first drawn frame. Closing the window must end the program promptly with exit code 0.
 //
 // usage: window_test <program> <folder for the screenshots>
 // Exit code 77 (a skipped test) when no virtual X server is installed.
@@ -13,6 +14,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -42,7 +44,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kScreenWidth = 1320;
 constexpr int kScreenHeight = 860;
-constexpr int kMinWidth = 760;  // the window's minimum width
 
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -165,25 +166,6 @@ class VirtualServer {
                static_cast<int>(value & 0xFF)};
   }
 
-  // The top-level window whose class is the program's application id.
-  Window find_window(const std::string& app_id) const {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-      XClassHint hint{};
-      if (XGetClassHint(display_, children[i], &hint) == 0) continue;
-      if (hint.res_class != nullptr && app_id == hint.res_class) found = children[i];
-      if (hint.res_name != nullptr) XFree(hint.res_name);
-      if (hint.res_class != nullptr) XFree(hint.res_class);
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-  }
-
   // A key going down or up in the window, as the keyboard would send it; `state` holds the
   // modifiers held (ControlMask). The program draws a frame per event, so a press and its
   // release are apart in time: the GUI must see the key down in one frame.
@@ -217,9 +199,35 @@ class VirtualServer {
     for (char letter : letters) tap(window, XStringToKeysym(std::string(1, letter).c_str()));
   }
 
-  void resize(Window window, int width, int height) const {
-    XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  // The top-level window whose class is the program's application id.
+  // Turns the mouse wheel towards the user `notches` times with the pointer at (x, y), as the
+  // X server's input devices would.
+  void scroll_down(int x, int y, int notches) const {
+    constexpr unsigned kWheelDown = 5;
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    for (int i = 0; i < notches; ++i) {
+      XTestFakeButtonEvent(display_, kWheelDown, True, CurrentTime);
+      XTestFakeButtonEvent(display_, kWheelDown, False, CurrentTime);
+    }
     XFlush(display_);
+  }
+
+  Window find_window(const std::string& app_id) const {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+      XClassHint hint{};
+      if (XGetClassHint(display_, children[i], &hint) == 0) continue;
+      if (hint.res_class != nullptr && app_id == hint.res_class) found = children[i];
+      if (hint.res_name != nullptr) XFree(hint.res_name);
+      if (hint.res_class != nullptr) XFree(hint.res_class);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
   }
 
   // What a window manager sends when the user closes the window.
@@ -265,105 +273,52 @@ std::optional<Shot> load_png(const std::string& path) {
   return screen;
 }
 
-// The program started with `args`, once its first frame shows the theme's background; else
-// nothing (and the program is stopped).
-std::optional<pid_t> start_program(const VirtualServer& server, const std::vector<std::string>& args,
-                                   const Theme& theme) {
-  const Clock::time_point start = Clock::now();
-  const pid_t pid = spawn(args, {"DISPLAY=" + server.name()});
-  if (pid <= 0) {
-    std::printf("FAIL: the program could not be started\n");
-    return std::nullopt;
-  }
-  const bool drawn = wait_until(20000, [&] {
-    std::optional<Rgb> pixel = server.pixel(kCentralMarginX, kBottomY);
-    return pixel && pixel->r == theme.background.r && pixel->g == theme.background.g &&
-           pixel->b == theme.background.b;
-  });
-  if (!drawn) {
-    std::printf("FAIL: no frame in the %s background within 20 s\n", theme.name);
-    stop(pid);
-    return std::nullopt;
-  }
-  std::printf("start-up to the first drawn frame: %.0f ms\n", ms_since(start));
-  return pid;
-}
-
-// A screenshot of the whole screen saved as `name` in the folder, through ImageMagick.
+// The whole screen through ImageMagick's import into `path`, read back.
 std::optional<Shot> screenshot(const VirtualServer& server, const std::string& import, const std::string& path) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const pid_t grabber = spawn({import, "-display", server.name(), "-window", "root", path});
   std::optional<int> grabbed = grabber > 0 ? wait_exit(grabber, 20000) : std::nullopt;
-  std::optional<Shot> screen = grabbed == 0 ? load_png(path) : std::nullopt;
-  if (!screen) std::printf("FAIL: no screenshot at %s\n", path.c_str());
-  return screen;
+  return grabbed == 0 ? load_png(path) : std::nullopt;
 }
 
-// Waits for the page with its answer card; true when it showed within 60 s.
-bool wait_for_answer(const VirtualServer& server, const Theme& theme, Clock::time_point start) {
-  Findings live;
-  if (wait_until(60000, [&] {
-        live = inspect(server.grab(), theme);
-        return page_with_answer(live);
+// The page scrolled to its end shows the answer's figures; true when it does.
+bool figures_at_the_end(const VirtualServer& server, const std::string& import, const std::string& folder,
+                        const Theme& theme) {
+  constexpr int kPageX = 800;
+  constexpr int kPageY = 500;
+  server.scroll_down(kPageX, kPageY, 40);
+  FigureFindings live;
+  if (!wait_until(20000, [&] {
+        live = inspect_figures(server.grab());
+        return figures_shown(live);
       })) {
-    std::printf("page and answer card drawn after: %.0f ms\n", ms_since(start));
-    return true;
-  }
-  std::printf("FAIL: no answer card within 60 s: %s\n", describe(live).c_str());
-  return false;
-}
-
-// A screenshot that must show the page with its answer card.
-bool answer_screenshot(const VirtualServer& server, const std::string& import, const std::string& path,
-                       const Theme& theme) {
-  const std::optional<Shot> screen = screenshot(server, import, path);
-  if (!screen) return false;
-  const Findings found = inspect(*screen, theme);
-  std::printf("screenshot %s: %s\n", path.c_str(), describe(found).c_str());
-  if (page_with_answer(found)) return true;
-  std::printf("FAIL: the screenshot does not show the page with its answer card\n");
-  return false;
-}
-
-// Closes the window as a window manager would; true when the program then ended with code 0.
-bool close_program(const VirtualServer& server, pid_t pid, Window window) {
-  const Clock::time_point closing = Clock::now();
-  server.ask_to_close(window);
-  std::optional<int> code = wait_exit(pid, 5000);
-  if (!code) {
-    std::printf("FAIL: the program still runs 5 s after its window was closed\n");
-    stop(pid);
+    std::printf("FAIL: no figures at the end of the page within 20 s: %s\n", describe(live).c_str());
     return false;
   }
-  std::printf("window closed, program ended after %.0f ms with exit code %d\n", ms_since(closing), *code);
-  return *code == 0;
-}
-
-Window program_window(const VirtualServer& server) {
-  Window window = 0;
-  wait_until(5000, [&] { return (window = server.find_window("ombrix-control-systems")) != 0; });
-  if (window == 0) std::printf("FAIL: no window of class ombrix-control-systems\n");
-  return window;
-}
-
-// The capability page from the command line, computed; true when every check held.
-bool open_from_command_line(const VirtualServer& server, const std::string& program, const std::string& import,
-                            const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args) {
-  std::printf("-- %s theme: --open control_systems/ctrl_pade\n", theme.name);
-  std::vector<std::string> args = {program, "--open", "control_systems/ctrl_pade"};
-  args.insert(args.end(), theme_args.begin(), theme_args.end());
-  const Clock::time_point start = Clock::now();
-  const std::optional<pid_t> pid = start_program(server, args, theme);
-  if (!pid) return false;
-  bool ok = wait_for_answer(server, theme, start) &&
-            answer_screenshot(server, import, folder + "/window_" + theme.name + ".png", theme);
-  const Window window = program_window(server);
-  if (window == 0) {
-    stop(*pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::string shot = folder + "/window_" + theme.name + "_figures.png";
+  const std::optional<Shot> screen = screenshot(server, import, shot);
+  if (!screen) {
+    std::printf("FAIL: no screenshot at %s\n", shot.c_str());
     return false;
   }
-  return close_program(server, *pid, window) && ok;
+  const FigureFindings found = inspect_figures(*screen);
+  std::printf("screenshot %s: %s\n", shot.c_str(), describe(found).c_str());
+  if (!figures_shown(found)) {
+    std::printf("FAIL: the screenshot does not show the figures\n");
+    return false;
+  }
+  return true;
 }
+
+// What one start of the program opens and checks.
+struct Visit {
+  const char* capability;
+  const char* shot;  // the screenshot's name, before the theme's
+  int width;         // of the window, after it opened at the screen's size
+  bool formula;      // the formula must be typeset with drawn brackets
+  bool figures;      // scrolled to its end, the page must show the answer's figures
+  const char* search = nullptr;  // started on the home page, the capability is opened by searching this
+};
 
 // The row of the selected search result once it shows below `below`, else -1.
 int wait_for_highlight(const VirtualServer& server, const Theme& theme, int below) {
@@ -375,60 +330,130 @@ int wait_for_highlight(const VirtualServer& server, const Theme& theme, int belo
   return row > below ? row : -1;
 }
 
-// Ctrl+K, «routh», Down and Enter from the home page, then the page at the minimum width.
+// Ctrl+K and the visit's search text must highlight the first result, Down the second, and Enter
+// opens it; the results are screenshot before Down.
 bool search_and_open(const VirtualServer& server, const std::string& import, const std::string& folder,
-                     const Theme& theme, Window window) {
+                     const Theme& theme, const Visit& visit) {
+  const Window window = server.find_window("ombrix-control-systems");
   server.ctrl_tap(window, XK_k);
-  server.type(window, "routh");
+  server.type(window, visit.search);
   const int first = wait_for_highlight(server, theme, -1);
   if (first < 0) {
-    std::printf("FAIL: no highlighted search result after Ctrl+K and «routh»\n");
+    std::printf("FAIL: no highlighted search result after Ctrl+K and \"%s\"\n", visit.search);
     return false;
   }
-  const std::optional<Shot> results = screenshot(server, import, folder + "/search_" + theme.name + ".png");
+  const std::string shot = folder + "/" + visit.shot + "_results_" + theme.name + ".png";
+  if (!screenshot(server, import, shot)) {
+    std::printf("FAIL: no screenshot at %s\n", shot.c_str());
+    return false;
+  }
   server.tap(window, XK_Down);
   const int second = wait_for_highlight(server, theme, first);
-  if (!results || second < 0) {
+  if (second < 0) {
     std::printf("FAIL: Down did not move the highlight below row %d\n", first);
     return false;
   }
   std::printf("search results: first row highlighted at y %d, after Down at y %d\n", first, second);
-  const Clock::time_point entered = Clock::now();
   server.tap(window, XK_Return);
-  if (!wait_for_answer(server, theme, entered) ||
-      !answer_screenshot(server, import, folder + "/search_opened_" + theme.name + ".png", theme))
-    return false;
+  return true;
+}
 
-  server.resize(window, kMinWidth, kScreenHeight);
-  wait_until(5000, [&] {
-    std::optional<Rgb> outside = server.pixel(kMinWidth + 4, kBottomY);
-    return outside && outside->r == 0 && outside->g == 0 && outside->b == 0;  // the screen's black
-  });
-  const std::optional<Shot> narrow = screenshot(server, import, folder + "/narrow_" + theme.name + ".png");
-  if (!narrow) return false;
-  const Findings found = inspect(*narrow, theme);
-  std::printf("screenshot at %d pixels wide: %s\n", kMinWidth, describe(found).c_str());
-  if (!found.background || !found.panel || found.button_row < 0) {
-    std::printf("FAIL: at %d pixels the side panel, the page or its Compute button is missing\n", kMinWidth);
+// The screenshot taken into `path` shows the page with its answer card (and its typeset formula).
+bool check_shot(const VirtualServer& server, const std::string& import, const std::string& path, const Theme& theme,
+                const Visit& visit) {
+  const std::optional<Shot> screen = screenshot(server, import, path);
+  if (!screen) {
+    std::printf("FAIL: no screenshot at %s\n", path.c_str());
+    return false;
+  }
+  const Findings found = inspect(*screen, theme);
+  std::printf("screenshot %s: %s\n", path.c_str(), describe(found).c_str());
+  if (!page_with_answer(found)) {
+    std::printf("FAIL: the screenshot does not show the page with its answer card\n");
+    return false;
+  }
+  if (!visit.formula) return true;
+  const FormulaFindings formula = inspect_formula(*screen, theme, found.button_row, visit.width);
+  std::printf("formula: %s\n", describe(formula).c_str());
+  if (!formula_drawn(formula)) {
+    std::printf("FAIL: the formula is not typeset with its drawn brackets\n");
     return false;
   }
   return true;
 }
 
-bool search_from_home(const VirtualServer& server, const std::string& program, const std::string& import,
-                      const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args) {
-  std::printf("-- %s theme: search from the home page\n", theme.name);
+// One start of the program in a theme; true when every check held.
+bool run_in_theme(const VirtualServer& server, const std::string& program, const std::string& import,
+                  const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args,
+                  const Visit& visit) {
+  std::printf("-- %s%s, %s theme, %d pixels wide\n", visit.search != nullptr ? "search to " : "", visit.capability,
+              theme.name, visit.width);
   std::vector<std::string> args = {program};
+  if (visit.search == nullptr) args.insert(args.end(), {"--open", std::string("control_systems/") + visit.capability});
   args.insert(args.end(), theme_args.begin(), theme_args.end());
-  const std::optional<pid_t> pid = start_program(server, args, theme);
-  if (!pid) return false;
-  const Window window = program_window(server);
-  if (window == 0) {
-    stop(*pid);
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = spawn(args, {"DISPLAY=" + server.name()});
+  if (pid <= 0) {
+    std::printf("FAIL: the program could not be started\n");
     return false;
   }
-  const bool ok = search_and_open(server, import, folder, theme, window);
-  return close_program(server, *pid, window) && ok;
+  bool ok = true;
+  const bool drawn = wait_until(20000, [&] {
+    std::optional<Rgb> pixel = server.pixel(kCentralMarginX, kBottomY);
+    return pixel && pixel->r == theme.background.r && pixel->g == theme.background.g &&
+           pixel->b == theme.background.b;
+  });
+  if (drawn) {
+    std::printf("start-up to the first drawn frame: %.0f ms\n", ms_since(start));
+  } else {
+    std::printf("FAIL: no frame in the %s background within 20 s\n", theme.name);
+    ok = false;
+  }
+  if (ok && visit.width < kScreenWidth) {
+    const Window window = server.find_window("ombrix-control-systems");
+    XResizeWindow(server.display(), window, static_cast<unsigned>(visit.width), kScreenHeight);
+    XFlush(server.display());
+    // The uncovered screen shows the server's black background once the window is narrower.
+    ok = window != 0 && wait_until(10000, [&] {
+           std::optional<Rgb> pixel = server.pixel(visit.width + 5, kBottomY);
+           return pixel && pixel->r == 0 && pixel->g == 0 && pixel->b == 0;
+         });
+    if (!ok) std::printf("FAIL: the window was not made %d pixels wide\n", visit.width);
+  }
+  if (ok && visit.search != nullptr) ok = search_and_open(server, import, folder, theme, visit);
+  Findings live;
+  const bool answered = ok && wait_until(60000, [&] {
+                          live = inspect(server.grab(), theme);
+                          return page_with_answer(live);
+                        });
+  if (answered) {
+    std::printf("page and answer card drawn after: %.0f ms\n", ms_since(start));
+  } else if (ok) {
+    std::printf("FAIL: no answer card within 60 s: %s\n", describe(live).c_str());
+    ok = false;
+  }
+  if (ok) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string shot = folder + "/" + visit.shot + "_" + theme.name + ".png";
+    ok = check_shot(server, import, shot, theme, visit);
+  }
+  if (ok && visit.figures) ok = figures_at_the_end(server, import, folder, theme);
+  const Window window = server.find_window("ombrix-control-systems");
+  if (window == 0) {
+    std::printf("FAIL: no window of class ombrix-control-systems\n");
+    stop(pid);
+    return false;
+  }
+  const Clock::time_point closing = Clock::now();
+  server.ask_to_close(window);
+  std::optional<int> code = wait_exit(pid, 5000);
+  if (!code) {
+    std::printf("FAIL: the program still runs 5 s after its window was closed\n");
+    stop(pid);
+    return false;
+  }
+  std::printf("window closed, program ended after %.0f ms with exit code %d\n", ms_since(closing), *code);
+  return ok && *code == 0;
 }
 
 }  // namespace
@@ -455,11 +480,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("virtual X server on display %s\n", server.name().c_str());
+  const Visit visits[] = {{"ctrl_pade", "window", kScreenWidth, false, true},
+                          {"ctrl_observability", "formula", kScreenWidth, true, false},
+                          {"ctrl_observability", "formula_760", 760, true, false},
+                          {"ctrl_stable_gain_range", "search", kScreenWidth, false, false, "routh"},
+                          {"ctrl_stable_gain_range", "search_760", 760, false, false, "routh"}};
   bool ok = true;
-  for (const auto& [theme, args] : {std::pair<Theme, std::vector<std::string>>{kLight, {"--theme", "light"}},
-                                    std::pair<Theme, std::vector<std::string>>{kDark, {"--theme", "dark"}}}) {
-    ok = open_from_command_line(server, argv[1], *import, argv[2], theme, args) && ok;
-    ok = search_from_home(server, argv[1], *import, argv[2], theme, args) && ok;
+  for (const Visit& visit : visits) {
+    ok = run_in_theme(server, argv[1], *import, argv[2], kLight, {}, visit) && ok;
+    ok = run_in_theme(server, argv[1], *import, argv[2], kDark, {"--theme", "dark"}, visit) && ok;
   }
   std::printf("%s\n", ok ? "PASS" : "FAIL");
   return ok ? 0 : 1;
