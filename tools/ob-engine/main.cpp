@@ -14,6 +14,7 @@ constexpr Subcommand kSubcommands[] = {
      ob::tool::solve_command},
     {"search", "search [--pack FILE] '<query>' [LIMIT]  (LIMIT defaults to 60)",
      ob::tool::search_command},
+    {"ask", "ask [--pack FILE] '<question>'", ob::tool::ask_command},
 };
 
 int usage() {
