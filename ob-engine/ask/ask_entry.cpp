@@ -230,16 +230,40 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
   return incomplete_reading_result(pack, readings);
 }
 
-// A documented question without a key that records a missing input still names its capability:
-// the word reader finds it and its needs, so that its page can open with the input to give.
+std::size_t shared_opening(std::span<const Token> a, std::span<const Token> b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n].kind == b[n].kind && a[n].lower == b[n].lower) ++n;
+  return n;
+}
+
+// The capability whose documented questions open with the most of the question's words, when
+// exactly one does.
+const core::ProcedureSpec* documented_capability(const core::Pack& pack, const search::ReadingIndex& index,
+                                                 std::span<const Token> trimmed) {
+  std::size_t longest = 0;
+  const std::string* key = nullptr;
+  for (const search::FormTemplate& form : index.form_templates) {
+    if (form.key.empty()) continue;
+    const std::size_t shared = shared_opening(trimmed, form.tokens);
+    if (shared > longest) {
+      longest = shared;
+      key = &form.key;
+    } else if (shared == longest && key != nullptr && *key != form.key) {
+      key = nullptr;
+    }
+  }
+  return key == nullptr ? nullptr : core::find_procedure(pack.procedures, *key);
+}
+
+// A documented question without a key that records a missing input still names its capability
+// (the one whose documented questions it opens like): the reading lists what to give, so that
+// the capability's page can open with that input.
 json::Value unanswered_form(const core::Pack& pack, const search::ReadingIndex& index, const FormMatch& match,
                             std::span<const Token> tokens, std::span<const Token> trimmed) {
   const std::string& outcome = match.form->outcome;
-  if (outcome == core::kNeedsInput) {
-    json::Value read = read_by_words(pack, index, tokens, trimmed);
-    const json::Value* capability = read.find("capability");
-    if (capability != nullptr && capability->is_string()) return read;
-  }
+  if (outcome == core::kNeedsInput)
+    if (const core::ProcedureSpec* procedure = documented_capability(pack, index, trimmed))
+      return answer_record(pack, bind_question(index, pack, *procedure, tokens), "form", {});
   json::Value result = ask_failure(outcome.empty() ? "UNRECOGNIZED_FORMAT" : outcome, std::string(kUnansweredForm));
   return with_member(std::move(result), "reading", json::Value::string("form"));
 }
