@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ask/asked_result.h"
+#include "ask/pack_text_words.h"
 #include "ask/binding_state.h"
 #include "ask/value_context.h"
 #include "search/word_normal_form.h"
@@ -17,8 +18,9 @@ using search::Token;
 
 constexpr float kPrimaryBonus = 1.5F;
 
-void insert_content_words(WordSet& set, std::string_view text) {
-  for (std::string& w : search::content_words(text)) set.insert(std::move(w));
+void insert_content_words(WordSet& set, const std::string& text) {
+  const SharedWords words = text_content_words(text);
+  set.insert(words->begin(), words->end());
 }
 
 std::string lower_symbol(const std::string& symbol) { return text::to_lower_full(symbol); }
@@ -37,8 +39,8 @@ std::size_t shared_words(const WordSet& a, const WordSet& b) {
 }
 
 void check_unsaid_qualifier(Binding& b, const core::OutputSpec& output) {
-  const std::vector<Token> tokens = search::tokenize_text(output.meaning);
-  const NounPhrase phrase = read_noun_phrase(tokens, 0, tokens.size());
+  const SharedTokens tokens = text_tokens(output.meaning);
+  const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
   for (std::size_t q = 0; q + 1 < phrase.head.size(); ++q)
     for (const std::string& piece : split_normalise(phrase.head[q], '-')) {
       if (text::code_point_count(piece) < 3 || !is_label_word(piece)) continue;

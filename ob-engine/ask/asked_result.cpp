@@ -1,4 +1,5 @@
 #include "ask/asked_result.h"
+#include "ask/pack_text_words.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,8 +17,8 @@ using search::Token;
 using search::TokenKind;
 
 WordSet meaning_set(const core::OutputSpec& output) {
-  WordSet set;
-  for (std::string& w : search::content_words(output.meaning)) set.insert(std::move(w));
+  const SharedWords words = text_content_words(output.meaning);
+  WordSet set(words->begin(), words->end());
   set.insert(search::normalise_word(text::to_lower_full(output.symbol)));
   return set;
 }
@@ -37,8 +38,8 @@ std::optional<std::string> key_word(const std::vector<std::string>& asked) {
 }
 
 std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedure, const std::string& key) {
-  const std::vector<Token> name = search::tokenize_text(procedure.name);
-  const NounPhrase phrase = read_noun_phrase(name, 0, name.size());
+  const SharedTokens name = text_tokens(procedure.name);
+  const NounPhrase phrase = read_noun_phrase(*name, 0, name->size());
   if (phrase.head.empty() || search::normalise_word(phrase.head.back()) != key || procedure.outputs.empty())
     return std::nullopt;
   if (core::find_output(procedure, procedure.primary) != nullptr) return procedure.primary;

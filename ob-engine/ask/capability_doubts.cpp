@@ -5,6 +5,7 @@
 #include <array>
 
 #include "ask/binding_state.h"
+#include "ask/pack_text_words.h"
 #include "ask/value_context.h"
 #include "search/index_building.h"
 #include "search/word_normal_form.h"
@@ -119,7 +120,8 @@ std::vector<std::string> telling_words(const WordSet& own, const core::Procedure
 }  // namespace
 
 void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
-  for (const std::string& w : search::content_words(input.meaning)) {
+  const SharedWords words = text_content_words(input.meaning);
+  for (const std::string& w : *words) {
     if (is_list_noun(w)) continue;
     if (b.question_words.contains(w) && is_distinctive(b.index, w)) {
       b.doubt(fill("the question mentions '{}' of the optional input {}, which is not read", {w, input.symbol}));

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ask/binding_state.h"
+#include "ask/pack_text_words.h"
 #include "ask/question_values.h"
 #include "ask/value_context.h"
 #include "search/word_normal_form.h"
@@ -124,14 +125,14 @@ float number_score(const Binding& b, const StatedNumber& n, const core::InputSpe
 }
 
 WordSet meaning_words(const std::string& meaning) {
-  WordSet words;
-  for (std::string& w : search::content_words(meaning)) words.insert(std::move(w));
-  return words;
+  const SharedWords words = text_content_words(meaning);
+  return WordSet(words->begin(), words->end());
 }
 
 // The input's meaning names no particular quantity: only list nouns and single characters.
 bool meaning_names_nothing(const core::InputSpec& input) {
-  for (const std::string& w : search::content_words(input.meaning))
+  const SharedWords words = text_content_words(input.meaning);
+  for (const std::string& w : *words)
     if (!is_list_noun(w) && text::code_point_count(w) != 1) return false;
   return true;
 }

@@ -1,4 +1,5 @@
 #include "ask/question_words.h"
+#include "ask/pack_text_words.h"
 
 #include <algorithm>
 #include <array>
@@ -157,11 +158,12 @@ NounPhrase asked_noun_phrase(std::span<const Token> tokens) {
 
 std::vector<std::string> asked_phrase_words(std::span<const Token> tokens) { return asked_noun_phrase(tokens).head; }
 
-WordSet label_word_set(std::string_view text) {
+WordSet label_word_set(const std::string& text) {
   WordSet set;
-  for (std::string& word : search::content_words(text))
+  const SharedWords words = text_content_words(text);
+  for (const std::string& word : *words)
     if (text::code_point_count(word) >= 3 && word.find('-') == std::string::npos && !is_list_noun(word))
-      set.insert(std::move(word));
+      set.insert(word);
   return set;
 }
 

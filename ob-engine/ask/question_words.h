@@ -39,7 +39,7 @@ bool is_intent_word(std::string_view word);
 // Neither a stop word nor a list noun.
 bool is_label_word(std::string_view word);
 // The content words of the text of at least three characters, without "-" and list nouns.
-WordSet label_word_set(std::string_view text);
+WordSet label_word_set(const std::string& text);
 // Inserts the word's normal form when it is a label word.
 void add_label_word(WordSet& set, std::string_view word);
 // Each word's normal form, then those of its "-" pieces; only label words.

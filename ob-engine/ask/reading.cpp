@@ -1,4 +1,5 @@
 #include "ask/reading.h"
+#include "ask/pack_text_words.h"
 
 #include <algorithm>
 
@@ -30,8 +31,8 @@ std::optional<std::vector<std::string>> target_meaning_words(const core::Pack& p
   if (procedure == nullptr || !reading.target) return std::nullopt;
   const core::OutputSpec* output = core::find_output(*procedure, *reading.target);
   if (output == nullptr) return std::nullopt;
-  const std::vector<search::Token> tokens = search::tokenize_text(output->meaning);
-  const NounPhrase phrase = read_noun_phrase(tokens, 0, tokens.size());
+  const SharedTokens tokens = text_tokens(output->meaning);
+  const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
   if (phrase.head.empty()) return std::nullopt;
   std::vector<std::string> words;
   for (const std::string& word : phrase.head) words.push_back(search::normalise_word(word));

@@ -1,4 +1,5 @@
 #include "ask/value_context.h"
+#include "ask/pack_text_words.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -50,8 +51,8 @@ float largest_other(const ScoreMatrix& scores, std::size_t row, std::size_t colu
 }  // namespace
 
 WordSet input_words(const core::InputSpec& input) {
-  WordSet words;
-  for (std::string& w : search::content_words(input.meaning)) words.insert(std::move(w));
+  const SharedWords meaning = text_content_words(input.meaning);
+  WordSet words(meaning->begin(), meaning->end());
   for (const std::string_view piece : search::word_pieces(text::to_lower_full(input.symbol), "_"))
     if (!piece.empty()) words.insert(search::normalise_word(piece));
   return words;
@@ -147,8 +148,8 @@ bool capability_has_term(const search::CapabilityEntry& entry, const std::string
 std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> outputs, const std::string& word) {
   std::vector<std::size_t> found;
   for (std::size_t o = 0; o < outputs.size(); ++o) {
-    const std::vector<Token> tokens = search::tokenize_text(outputs[o].meaning);
-    const NounPhrase phrase = read_noun_phrase(tokens, 0, tokens.size());
+    const SharedTokens tokens = text_tokens(outputs[o].meaning);
+    const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
     if (!phrase.head.empty() && search::normalise_word(phrase.head.back()) == word) {
       found.push_back(o);
       continue;
