@@ -37,11 +37,10 @@ SelftestSetup builtin_selftest_setup() {
   setup.models = model_table();
   setup.index = &model_index();
   setup.visit = visit_capability;
-  // No question reader and no typesetter are part of the program yet: questions are counted but
-  // not read, formulas counted but not typeset.
+  // No typesetter is part of the program yet: formulas are counted but not typeset.
   setup.check_questions = [] {
     const ModelDocument* document = checked_document();
-    return document != nullptr ? check_questions(*document, kOwnModelId, ReadQuestion()) : AskCounts{};
+    return document != nullptr ? check_questions(*document, kOwnModelId, read_with_engine) : AskCounts{};
   };
   setup.check_formulas = [] {
     const ModelDocument* document = checked_document();
