@@ -160,12 +160,6 @@ void add_meaning_changing_doubt(std::span<const Token> tokens, std::vector<Readi
   }
 }
 
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string out;
-  for (const std::string& text : texts) out += (out.empty() ? "" : std::string(separator)) + text;
-  return out;
-}
-
 json::Value complete_reading_result(const core::Pack& pack, const std::vector<Reading>& ranked, std::size_t chosen) {
   const Reading& s = ranked[chosen];
   std::vector<std::string> contenders;

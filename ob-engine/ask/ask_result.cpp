@@ -6,16 +6,16 @@
 #include "core/solve.h"
 
 namespace ob::ask {
-namespace {
-
 std::string joined(std::span<const std::string> texts, std::string_view separator) {
   std::string out;
-  for (const std::string& text : texts) {
-    if (!out.empty()) out += separator;
-    out += text;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) out += separator;
+    out += texts[i];
   }
   return out;
 }
+
+namespace {
 
 std::vector<std::string> reasons(const Reading& reading) {
   std::vector<std::string> out;

@@ -25,6 +25,9 @@ json::Value answer_record(const core::Pack& pack, const Reading& reading, std::s
 // {capability, name} per key, in order.
 json::Array alternative_entries(const core::Pack& pack, std::span<const std::string> keys);
 
+// The texts joined with the separator.
+std::string joined(std::span<const std::string> texts, std::string_view separator);
+
 // Turns a reading record into the AMBIGUOUS result with this message; the answer is dropped.
 void make_ambiguous(json::Value& record, std::string message);
 

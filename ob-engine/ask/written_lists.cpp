@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ask/binding_state.h"
+#include "ask/form_matching.h"
 #include "ask/question_values.h"
 #include "ask/value_context.h"
 
@@ -16,17 +17,8 @@ using search::TokenKind;
 
 constexpr float kListMargin = 1.25F;
 
-std::size_t shape(const json::Value& value) {
-  std::size_t levels = 0;
-  for (const json::Value* v = &value; v->is_array(); v = &v->items().front()) {
-    ++levels;
-    if (v->items().empty()) break;
-  }
-  return levels;
-}
-
 bool fits(const core::InputSpec& input, const json::Value& value) {
-  const std::size_t s = shape(value);
+  const std::size_t s = literal_depth(value);
   return input.type == "vector" ? s == 1 : s == 2;
 }
 
