@@ -26,8 +26,7 @@ void insert_content_words(WordSet& set, const std::string& text) {
 std::string lower_symbol(const std::string& symbol) { return text::to_lower_full(symbol); }
 
 void insert_symbol_pieces(WordSet& set, const std::string& symbol) {
-  for (const std::string_view piece : search::word_pieces(lower_symbol(symbol), "_"))
-    if (!piece.empty()) set.insert(search::normalise_word(piece));
+  for (std::string& word : symbol_piece_words(symbol)) set.insert(std::move(word));
 }
 
 const core::OutputSpec* target_output(const Binding& b) {

@@ -25,8 +25,7 @@ WordSet meaning_set(const core::OutputSpec& output) {
 
 WordSet output_word_set(const core::OutputSpec& output) {
   WordSet set = meaning_set(output);
-  for (const std::string_view piece : search::word_pieces(text::to_lower_full(output.symbol), "_"))
-    if (!piece.empty()) set.insert(search::normalise_word(piece));
+  for (std::string& word : symbol_piece_words(output.symbol)) set.insert(std::move(word));
   return set;
 }
 

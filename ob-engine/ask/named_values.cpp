@@ -169,8 +169,7 @@ void place_single_leftover(const Binding& b, const std::vector<StatedNumber>& nu
 
 WordSet output_words(const core::OutputSpec& output) {
   WordSet words = meaning_words(output.meaning);
-  for (const std::string_view piece : search::word_pieces(text::to_lower_full(output.symbol), "_"))
-    if (!piece.empty()) words.insert(search::normalise_word(piece));
+  for (std::string& word : symbol_piece_words(output.symbol)) words.insert(std::move(word));
   return words;
 }
 

@@ -194,6 +194,14 @@ std::vector<std::string> split_normalise(std::string_view text, char separator) 
   return out;
 }
 
+std::vector<std::string> symbol_piece_words(const std::string& symbol) {
+  const std::string lower = text::to_lower_full(symbol);
+  std::vector<std::string> words;
+  for (const std::string_view piece : search::word_pieces(lower, "_"))
+    if (!piece.empty()) words.push_back(search::normalise_word(piece));
+  return words;
+}
+
 WordSet question_word_set(std::span<const Token> tokens) {
   WordSet set;
   for (const std::string& piece : word_pieces(tokens)) set.insert(search::normalise_word(piece));

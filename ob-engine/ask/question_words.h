@@ -46,6 +46,9 @@ void add_label_word(WordSet& set, std::string_view word);
 std::vector<std::string> label_word_pieces(std::span<const std::string> words);
 // The normal forms of every piece of the text cut at the separator, empty pieces included.
 std::vector<std::string> split_normalise(std::string_view text, char separator);
+// The normal forms of the non-empty "_" pieces of the lower-cased symbol (phi_max_deg: phi, max,
+// deg).
+std::vector<std::string> symbol_piece_words(const std::string& symbol);
 // The normal forms of the question's word pieces.
 WordSet question_word_set(std::span<const search::Token> tokens);
 

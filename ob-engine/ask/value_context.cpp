@@ -1,6 +1,7 @@
 #include "ask/value_context.h"
 #include "ask/pack_text_words.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -53,8 +54,7 @@ float largest_other(const ScoreMatrix& scores, std::size_t row, std::size_t colu
 WordSet input_words(const core::InputSpec& input) {
   const SharedWords meaning = text_content_words(input.meaning);
   WordSet words(meaning->begin(), meaning->end());
-  for (const std::string_view piece : search::word_pieces(text::to_lower_full(input.symbol), "_"))
-    if (!piece.empty()) words.insert(search::normalise_word(piece));
+  for (std::string& word : symbol_piece_words(input.symbol)) words.insert(std::move(word));
   return words;
 }
 
@@ -154,11 +154,8 @@ std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> o
       found.push_back(o);
       continue;
     }
-    for (const std::string_view piece : search::word_pieces(text::to_lower_full(outputs[o].symbol), "_"))
-      if (search::normalise_word(piece) == word) {
-        found.push_back(o);
-        break;
-      }
+    const std::vector<std::string> pieces = symbol_piece_words(outputs[o].symbol);
+    if (std::find(pieces.begin(), pieces.end(), word) != pieces.end()) found.push_back(o);
   }
   return found;
 }
