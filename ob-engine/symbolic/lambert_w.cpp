@@ -29,6 +29,13 @@ double asymptotic_start(double y) {
   return l1 - l2 + l2 / l1;
 }
 
+// The Halley step with numerator and denominator divided by exp(w), for when the plain form
+// overflows although W itself is far inside the range of doubles.
+double scaled_halley_step(double w, double x) {
+  const double residual = w - x * std::exp(-w);
+  return residual / ((w + 1.0) - (w + 2.0) * residual / (2.0 * (w + 1.0)));
+}
+
 }  // namespace
 
 rt::Expected<double, std::string> lambert_w(double x, bool lower) {
@@ -57,8 +64,14 @@ rt::Expected<double, std::string> lambert_w(double x, bool lower) {
     const double f = std::exp(w);
     const double residual = w * f - x;
     const double denominator = f * (w + 1.0) - (w + 2.0) * residual / (2.0 * (w + 1.0));
-    if (denominator == 0.0 || !std::isfinite(denominator)) break;
-    const double s = residual / denominator;
+    if (denominator == 0.0) break;
+    double s = 0.0;
+    if (std::isfinite(denominator))
+      s = residual / denominator;
+    else if (std::isfinite(f))
+      s = scaled_halley_step(w, x);  // x near the largest double: f (w + 1) overflows
+    else
+      break;
     w = w - s;
     if (std::fabs(s) <= (std::fabs(w) + 1.0) * kStepTolerance) return w;
   }
