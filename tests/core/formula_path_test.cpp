@@ -63,7 +63,7 @@ TEST(FormulaPath, SolutionsSatisfyTheirRelation) {
       {"velocity", R"({"d": "1 km", "v": 4})", nullptr, 250.0},
       {"kinetic_energy", R"({"v": "3 m/s"})", nullptr, 9.0},
       {"kinetic_energy", R"({"E": "9 J"})", "speed", 3.0},
-      {"kinetic_energy", R"({"E": "9 J", "v": "3 m/s"})", nullptr, 2.0},
+      {"kinetic_energy", R"({"E": "9 J", "v": "3 m/s"})", "m", 2.0},
       {"kinetic_energy", R"({"E": "9 J", "v": "30 m/s"})", "m", 0.02},
       {"quadratic", R"({"a": 1, "b": -2, "c": 1})", nullptr, 1.0},  // a double root, found twice
       {"difference", R"({"r1": "25 °C"})", nullptr, 298.15 - 293.15},
@@ -129,14 +129,16 @@ TEST(FormulaPath, RequestsItCannotSolve) {
       {"velocity", R"({"d": "100 m"})", nullptr, "NEEDS_INPUT",
        "velocity needs t (travel time, s). Example: solve('velocity', d='... m', t='... s')."},
       {"velocity", "{}", nullptr, "NEEDS_INPUT",
-       "velocity needs v (average velocity, m/s), d (distance travelled, m), t (travel time, s). Example: "
-       "solve('velocity', d='... m', t='... s')."},
+       "velocity needs d (distance travelled, m), t (travel time, s). Example: solve('velocity', d='... m', "
+       "t='... s')."},
+      {"kinetic_energy", R"({"E": "9 J", "v": "3 m/s", "m": "2 kg"})", nullptr, "INVALID_INPUT",
+       "every quantity of kinetic_energy is given; leave out the one to compute (or pass target=)."},
       {"velocity", R"({"v": 3})", "d", "NEEDS_INPUT",
        "velocity needs t (travel time, s). Example: solve('velocity', v='... m/s', t='... s')."},
       {"velocity", R"({"v": 3, "d": 1, "t": 2})", nullptr, "INVALID_INPUT",
        "every quantity of velocity is given; leave out the one to compute (or pass target=)."},
-      {"velocity", R"({"speed": 3})", nullptr, "INVALID_INPUT",
-       "'speed' is not an input of velocity. It takes: " + velocity_symbols + "."},
+      {"velocity", R"({"mass": 3})", nullptr, "INVALID_INPUT",
+       "'mass' is not an input of velocity. It takes: " + velocity_symbols + "."},
       {"velocity", R"({"d": 3})", "mass", "INVALID_INPUT",
        "target 'mass' is not a quantity of velocity. It has: " + velocity_symbols + "."},
       {"velocity", R"({"d": 3})", "d", "INVALID_INPUT", "d is given as an input and asked for as the target."},
@@ -194,11 +196,11 @@ TEST(FormulaPath, CancellationIsReportedWithTheDigitsThatSurvive) {
   EXPECT_EQ(detailed.si.size(), 2u);
   EXPECT_FALSE(detailed.unit);
   // A dimensionless target ("1") carries no unit in the message.
-  const Answer dimensionless = solve_relation_key("rate_gap", R"({"p": 0.001, "q": 0.0010000000000001})");
-  EXPECT_EQ(dimensionless.outcome, "OUT_OF_SCOPE");
-  EXPECT_NE(dimensionless.message.find("rate gap \u2248 -"), std::string::npos) << dimensionless.message;
-  EXPECT_NE(dimensionless.message.find(". Give the inputs"), std::string::npos) << dimensionless.message;
-  // Nothing survives at all: the short message.
+  EXPECT_EQ(solve_relation_key("rate_gap", R"({"p": 0.001, "q": 0.00100000000001})").message,
+            "Gap of continuous rates: with these inputs only about 3 significant digits of rate gap (g) are certain "
+            "(nearly equal quantities cancel in the formula): rate gap \u2248 -9.99e-15. Give the inputs with more "
+            "significant digits, or check that they are not almost equal by mistake.");
+  // Less than two digits survive: the short message.
   const Answer lost = solve_relation_key("difference", R"({"r1": "1.0000000000000018 K", "r2": "1 K"})");
   EXPECT_EQ(lost.message,
             "Difference of two readings: with these inputs gap between the readings (g) cannot be computed "

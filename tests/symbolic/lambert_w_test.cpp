@@ -17,6 +17,9 @@ TEST(LambertW, EdgeValuesAndRefusals) {
   EXPECT_EQ(lambert_w(INFINITY, false).value(), INFINITY);
   EXPECT_EQ(lambert_w(-0.36787944117144233, false).value(), -1.0);
   EXPECT_EQ(lambert_w(-0.36787944117144233, true).value(), -1.0);
+  // Near the largest double, exp(w) (w + 1) overflows in the plain Halley step.
+  EXPECT_NEAR(lambert_w(1.7976931348623157e308, false).value(), 703.2270331047702, 1e-12);
+  EXPECT_NEAR(lambert_w(1.796e308, false).value(), 703.2260921614695, 1e-12);
   const struct {
     double x;
     bool lower;
