@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/domain_failure_text.h"
+#include "symbol_fixture.h"
 
 namespace ob::core {
 namespace {
@@ -15,17 +16,8 @@ class DomainFailureText : public testing::Test {
     pack_.kinds["time"] = KindSpec{"time", "s", {}, false};
     pack_.kinds["ratio"] = KindSpec{"ratio", "1", {}, false};
     pack_.kinds["length"] = KindSpec{"length", "m", {}, false};
-    relation_.symbols = {symbol("t", "time", "positive", "settling time"), symbol("r", "ratio", "nonnegative", ""),
-                         symbol("x_pos", "length", "any", "")};
-  }
-  static SymbolSpec symbol(std::string name, std::string kind, std::string sign, std::string desc) {
-    SymbolSpec spec;
-    spec.name = std::move(name);
-    spec.kind = std::move(kind);
-    spec.role = "plain";
-    spec.sign = std::move(sign);
-    spec.desc = std::move(desc);
-    return spec;
+    relation_.symbols = {test::symbol("t", "time", "plain", "settling time", "positive"),
+                         test::symbol("r", "ratio", "plain", "", "nonnegative"), test::symbol("x_pos", "length")};
   }
   std::string explain(DomainFailureKind kind, std::string symbol, std::vector<double> values = {},
                       double exponent = 0.0, double sign = 0.0, const InputTexts& texts = {}) {

@@ -3,19 +3,12 @@
 #include <string>
 
 #include "core/relation_symbols.h"
+#include "symbol_fixture.h"
 
 namespace ob::core {
 namespace {
 
-SymbolSpec symbol(std::string name, std::string kind, std::string role = "plain", std::string desc = "") {
-  SymbolSpec spec;
-  spec.name = std::move(name);
-  spec.kind = std::move(kind);
-  spec.role = std::move(role);
-  spec.sign = "any";
-  spec.desc = std::move(desc);
-  return spec;
-}
+using test::symbol;
 
 class RelationSymbols : public testing::Test {
  protected:
