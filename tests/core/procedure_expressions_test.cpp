@@ -96,5 +96,30 @@ TEST(ProcedureExpressions, RefusalsAndDefects) {
   EXPECT_EQ(run("wrong_check", R"({"x": 0})").outcome, "SOLVED");
 }
 
+// Each comparison of a condition's value with 0; NaN (a failed or complex value) holds for none.
+TEST(ProcedureExpressions, ConditionComparisons) {
+  const struct {
+    const char* op;
+    const char* diff;
+    bool holds;
+  } cases[] = {
+      {">", R"({"n": 1})", true},           {">", R"({"n": 0})", false},
+      {"<", R"({"n": -1})", true},          {"<", R"({"n": 0})", false},
+      {">=", R"({"n": 0})", true},          {">=", R"({"n": -1e-300})", false},
+      {"<=", R"({"n": 0})", true},          {"<=", R"({"n": 1e-300})", false},
+      {"!=", R"({"n": 2e-12})", true},      {"!=", R"({"n": 1e-12})", false},
+      {">", R"({"c": [1, 1e-13]})", true},  {">", R"({"c": [1, 1e-11]})", false},
+      {"<=", R"({"s": "unknown"})", false}, {"==", R"({"n": 0})", false},
+  };
+  for (const auto& c : cases) {
+    const std::string document = R"({"kinds": {}, "relations": [], "procedures": [{"key": "p", "name": "P",
+        "primary": "y", "outputs": [{"symbol": "y", "kind": "number", "expr": {"n": 1}}],
+        "conditions": [{"text": "c", "op": ")" + std::string(c.op) + R"(", "diff": )" + c.diff + "}]}]}";
+    const Pack pack = load_pack_from_text(document).value();
+    const Answer answer = solve(pack, "p", {}, std::nullopt);
+    EXPECT_EQ(answer.outcome, c.holds ? "SOLVED" : "INVALID_INPUT") << c.op << " " << c.diff;
+  }
+}
+
 }  // namespace
 }  // namespace ob::core
