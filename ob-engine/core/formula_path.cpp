@@ -160,7 +160,10 @@ Answer checked_answer(Request& request, const SymbolSpec& target, const SolvedVa
   SymbolValues with_target = request.values;
   with_target.insert_or_assign(target.name, solved.value);
   const std::optional<RelativeResidual> residual = relation_residual(request.relation, with_target);
-  if (!residual) return failure_answer(request, DomainFailure{DomainFailureKind::NoRealValue, target.name}, target.name);
+  if (!residual) {
+    const DomainFailure no_value{DomainFailureKind::NoRealValue, target.name, {}, 0.0, 0.0};
+    return failure_answer(request, no_value, target.name);
+  }
   const bool consistent = passes_residual_test(*residual);
   const double error = solved.value == 0.0 ? 0.0 : solved.bound / std::fabs(solved.value);
   const bool dimensions = request.relation.dimensions_consistent;
