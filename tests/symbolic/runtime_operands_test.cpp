@@ -6,14 +6,12 @@
 #include <cmath>
 #include <limits>
 
-#include "expr_builders.h"
 #include "runtime/arithmetic.h"
 #include "runtime/fraction.h"
 #include "runtime/power.h"
-#include "runtime/text_forms.h"
 #include "symbolic/expr_value.h"
 #include "symbolic/poly_terms.h"
-#include "symbolic/sympy_module.h"
+#include "symbolic_test_support.h"
 
 namespace ob::sym::testing {
 namespace {
@@ -23,34 +21,14 @@ using rt::PyError;
 using rt::PyResult;
 using rt::PyValue;
 
-PyValue ev(Expr e) {
-  return make_expr_value(std::move(e));
-}
 PyValue i(long n) {
   return PyValue::from_int(n);
 }
 PyValue half() {
   return PyValue::from_rational(Rational(1, 2));
 }
-PyValue poly(const Expr& e, const char* gen) {
-  PyResult p = sympy_call("Poly", {ev(e), rt::make_str(gen)});
-  EXPECT_TRUE(p.ok());
-  return p.value();
-}
 
 const Expr x = sym("x"), y = sym("y");
-
-// The result's kind and repr.
-void expect_value(const PyResult& got, Kind kind, const std::string& repr) {
-  ASSERT_TRUE(got.ok()) << got.error().debug_text();
-  EXPECT_EQ(got.value().kind(), kind) << rt::value_repr(got.value());
-  EXPECT_EQ(rt::value_repr(got.value()), repr);
-}
-
-void expect_error(const PyResult& got, const PyError& want) {
-  ASSERT_FALSE(got.ok()) << rt::value_repr(got.value());
-  EXPECT_EQ(got.error(), want);
-}
 
 TEST(SymbolicOperands, PolynomialPathKeepsPolys) {
   expect_value(rt::value_add(poly(pw(x, 2) + 1, "x"), i(1)), Kind::Poly, "Poly(x**2 + 2, x, domain='QQ')");
