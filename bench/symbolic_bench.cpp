@@ -43,31 +43,29 @@ void BM_MakeAdd200Terms(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeAdd200Terms);
 
-void BM_DiffDegree20(benchmark::State& state) {
-  const Expr p = degree_20_polynomial();
+// One metered operation on an expression, repeated.
+template <class Operation>
+void run_metered(benchmark::State& state, const Expr& e, Operation operation) {
   for (auto _ : state) {
     ob::sym::WorkBudget work;
-    benchmark::DoNotOptimize(ob::sym::sym_diff(p, "x", work).ok());
+    benchmark::DoNotOptimize(operation(e, work).ok());
   }
+}
+
+void BM_DiffDegree20(benchmark::State& state) {
+  run_metered(state, degree_20_polynomial(), [](const Expr& e, auto& work) { return ob::sym::sym_diff(e, "x", work); });
 }
 BENCHMARK(BM_DiffDegree20);
 
 // (x + 1)**20 multiplied out.
 void BM_ExpandDegree20(benchmark::State& state) {
   const Expr p = ob::sym::make_pow(ob::sym::expr_add2(x, Expr::integer(1)), Expr::integer(20));
-  for (auto _ : state) {
-    ob::sym::WorkBudget work;
-    benchmark::DoNotOptimize(ob::sym::expr_expand(p, work).ok());
-  }
+  run_metered(state, p, [](const Expr& e, auto& work) { return ob::sym::expr_expand(e, work); });
 }
 BENCHMARK(BM_ExpandDegree20);
 
 void BM_IntegrateDegree20(benchmark::State& state) {
-  const Expr p = degree_20_polynomial();
-  for (auto _ : state) {
-    ob::sym::WorkBudget work;
-    benchmark::DoNotOptimize(ob::sym::integrate_expr(p, "x", work).ok());
-  }
+  run_metered(state, degree_20_polynomial(), [](const Expr& e, auto& work) { return ob::sym::integrate_expr(e, "x", work); });
 }
 BENCHMARK(BM_IntegrateDegree20);
 

@@ -12,10 +12,6 @@
 namespace ob::sym::testing {
 namespace {
 
-using rt::Kind;
-using rt::PyError;
-using rt::PyValue;
-
 const Expr x = sym("x"), y = sym("y");
 
 TEST(SymbolicKinds, Truth) {
