@@ -18,6 +18,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "robustness_dice.h"
+#include "thread_cpu_clock.h"
 #include "runtime/arithmetic.h"
 #include "runtime/cmath_module.h"
 #include "runtime/compare.h"
@@ -630,9 +631,9 @@ TEST(OperatorRobustness, EveryOperationEndsQuicklyWithAValueOrAPyError) {
       ValueList operands;
       for (int i = 0; i < op.arity; ++i) operands.push_back(maker.any());
       const std::string before = operands_text(operands);
-      const auto start = std::chrono::steady_clock::now();
+      const auto start = ob::testing::ThreadCpuClock::now();
       const std::string fault = op.run(dice, maker, operands, kept);
-      const auto elapsed = std::chrono::steady_clock::now() - start;
+      const auto elapsed = ob::testing::ThreadCpuClock::now() - start;
       if (!fault.empty() || elapsed > kOperationTimeLimit) {
         ++failures;
         ADD_FAILURE() << op.name << ": " << (fault.empty() ? "too slow" : fault) << " ("

@@ -14,6 +14,9 @@ constexpr Subcommand kSubcommands[] = {
      ob::tool::solve_command},
     {"search", "search [--pack FILE] '<query>' [LIMIT]  (LIMIT defaults to 60)",
      ob::tool::search_command},
+    {"figures", "figures [--png DIR] '<request JSON>'  (solves the request, prints its figures as JSON, "
+                "with --png also writes them as DIR/<slug>.png)",
+     ob::tool::figures_command},
 };
 
 int usage() {
