@@ -20,5 +20,6 @@ struct Subcommand {
 int solve_command(Arguments args);
 int search_command(Arguments args);
 int figures_command(Arguments args);
+int ask_command(Arguments args);
 
 }  // namespace ob::tool
