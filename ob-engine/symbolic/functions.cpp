@@ -7,7 +7,7 @@ namespace ob::sym {
 namespace {
 
 bool is_odd(FuncKind kind) {
-  return kind != FuncKind::Cos && kind != FuncKind::Sec && kind != FuncKind::Cosh;
+  return kind != FuncKind::Cos && kind != FuncKind::Sec && kind != FuncKind::Cosh && kind != FuncKind::Abs;
 }
 
 Expr half() {
