@@ -19,5 +19,6 @@ struct Subcommand {
 
 int solve_command(Arguments args);
 int search_command(Arguments args);
+int formula_command(Arguments args);
 
 }  // namespace ob::tool
