@@ -142,11 +142,6 @@ TEST(FormulaReader, LengthLimitIsThreeHundredCharacters) {
   EXPECT_EQ(read_formula(text + " ").error(), "the expression is missing or too long");
 }
 
-}  // namespace
-}  // namespace ob::sym
-
-namespace ob::sym {
-namespace {
 
 TEST(FormulaReader, ExactPowersStayWithinTheirBitBudget) {
   auto largest = read_formula("(2**64)**64");
@@ -192,6 +187,20 @@ TEST(FormulaReader, AnyTextAnswersWithinASecond) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took.count(), 1.0) << text.substr(0, 60);
   }
+}
+
+
+TEST(FormulaReader, DeeplyNestedRootsPrintInLinearTime) {
+  std::string text;
+  for (int i = 0; i < 49; ++i) text += "sqrt(";
+  text += "x" + std::string(49, ')');
+  auto read = read_formula(text);
+  ASSERT_TRUE(read.ok());
+  const auto start = std::chrono::steady_clock::now();
+  const std::string printed = expr_to_text(read.value());
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(printed, text);
+  EXPECT_LT(took.count(), 1.0);
 }
 
 }  // namespace
