@@ -1,7 +1,6 @@
 #include "symbolic/canonical.h"
 
 #include <algorithm>
-#include <map>
 
 #include "symbolic/powers.h"
 
@@ -46,6 +45,52 @@ std::pair<Expr, Expr> base_and_exponent(const Expr& factor) {
   return {factor, Expr::integer(1)};
 }
 
+// Members grouped by a key expression in ascending expr_cmp order: sums group terms by their
+// rest, products factors by their base. A sorted vector: groups are few and lookups binary.
+template <class Value>
+class Groups {
+ public:
+  explicit Groups(std::size_t capacity) { entries_.reserve(capacity); }
+  // The key's group, made empty (a zero sum, no exponents) when new.
+  Value& at(Expr key) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                               [](const Entry& e, const Expr& k) { return expr_cmp(e.first, k) < 0; });
+    if (it == entries_.end() || !expr_eq(it->first, key)) it = entries_.insert(it, Entry(std::move(key), Value()));
+    return it->second;
+  }
+  std::size_t size() const { return entries_.size(); }
+  auto begin() { return entries_.begin(); }
+  auto end() { return entries_.end(); }
+
+ private:
+  using Entry = std::pair<Expr, Value>;
+  std::vector<Entry> entries_;
+};
+
+// The exponents met for one base: most bases have one, kept without a list.
+struct Exponents {
+  std::size_t count = 0;
+  Expr first;
+  ExprList more;
+
+  void add(Expr e) {
+    if (count++ == 0) {
+      first = std::move(e);
+    } else {
+      more.push_back(std::move(e));
+    }
+  }
+  Expr sum() {
+    if (count == 1) return first;
+    more.insert(more.begin(), std::move(first));
+    return make_add(std::move(more));
+  }
+};
+
+bool all_numbers(const ExprList& members) {
+  return std::all_of(members.begin(), members.end(), [](const Expr& m) { return m.is_number(); });
+}
+
 }  // namespace
 
 std::pair<Rational, Expr> split_coefficient(const Expr& t) {
@@ -84,15 +129,18 @@ Expr make_add(ExprList terms) {
   if (infinities == 1) return Expr::complex_infinity();
 
   Rational constant(0);
-  std::map<Expr, Rational, ExprLess> groups;
+  if (all_numbers(terms)) {
+    for (const Expr& t : terms) constant += t.number_value();
+    return Expr::number(std::move(constant));
+  }
+  Groups<Rational> groups(terms.size());
   for (const Expr& t : terms) {
     if (t.is_number()) {
       constant += t.number_value();
       continue;
     }
     auto [c, rest] = split_coefficient(t);
-    auto [at, inserted] = groups.try_emplace(std::move(rest), c);
-    if (!inserted) at->second += c;
+    groups.at(std::move(rest)) += c;
   }
   ExprList collected;
   collected.reserve(groups.size() + 1);
@@ -114,19 +162,19 @@ Expr make_mul(ExprList factors) {
   if (has_zero) return Expr::integer(0);
 
   Rational coefficient(1);
-  std::map<Expr, ExprList, ExprLess> exponents_of;
+  Groups<Exponents> exponents_of(factors.size());
   for (const Expr& f : factors) {
     if (f.is_number()) {
       coefficient *= f.number_value();
       continue;
     }
     auto [base, exponent] = base_and_exponent(f);
-    exponents_of[std::move(base)].push_back(std::move(exponent));
+    exponents_of.at(std::move(base)).add(std::move(exponent));
   }
   ExprList kept;
   kept.reserve(exponents_of.size());
   for (auto& [base, exponents] : exponents_of) {
-    Expr p = make_pow(base, exponents.size() == 1 ? exponents.front() : make_add(std::move(exponents)));
+    Expr p = make_pow(base, exponents.sum());
     if (p.is_number()) {
       coefficient *= p.number_value();
     } else if (p.is(ExprKind::Mul)) {

@@ -19,9 +19,15 @@ rt::Result<Expr> expand_power(const Expr& power, WorkBudget& work) {
   if (!base.is(ExprKind::Add) || !c.is_integer() || c.number_value() < 1 || c.number_value() > kMaxExpandedPower) {
     return make_pow(std::move(base), c);
   }
+  // By squaring: the canonical sum does not depend on the order the terms were formed in.
   Expr acc = Expr::integer(1);
-  for (long i = 0, n = c.number_value().get_num().get_si(); i < n; ++i) {
-    OB_TRY(acc, sym_expand_product(acc, base, work));
+  for (long n = c.number_value().get_num().get_si(); n > 0; n >>= 1) {
+    if (n & 1) {
+      OB_TRY(acc, sym_expand_product(acc, base, work));
+    }
+    if (n > 1) {
+      OB_TRY(base, sym_expand_product(base, base, work));
+    }
   }
   return acc;
 }

@@ -10,6 +10,13 @@
 
 namespace ob::sym {
 
+// The runtime's names that the symbolic module, its methods and operands work with.
+using rt::Kind;
+using rt::PyError;
+using rt::PyResult;
+using rt::PyValue;
+using rt::ValueList;
+
 struct ExprPayload : rt::Payload {
   explicit ExprPayload(Expr e) : expr(std::move(e)) {}
   Expr expr;

@@ -7,7 +7,12 @@
 namespace ob::sym {
 namespace {
 
-// entry + a*b; numbers are combined directly, which is what the constructors would give.
+// Numbers are combined directly, which is what the constructors would give.
+Expr add_entries(const Expr& a, const Expr& b) {
+  if (a.is_number() && b.is_number()) return Expr::number(a.number_value() + b.number_value());
+  return expr_add2(a, b);
+}
+
 Expr add_product(const Expr& entry, const Expr& a, const Expr& b) {
   if (entry.is_number() && a.is_number() && b.is_number()) {
     return Expr::number(entry.number_value() + a.number_value() * b.number_value());
@@ -21,7 +26,7 @@ std::optional<ExprList> sum_terms(const Expr& sum, const std::string& gen) {
     auto t = expr_poly_terms(term, gen);
     if (!t) return std::nullopt;
     if (t->size() > acc.size()) acc.resize(t->size(), Expr::integer(0));
-    for (std::size_t k = 0; k < t->size(); ++k) acc[k] = expr_add2(acc[k], (*t)[k]);
+    for (std::size_t k = 0; k < t->size(); ++k) acc[k] = add_entries(acc[k], (*t)[k]);
   }
   return acc;
 }
@@ -39,10 +44,17 @@ std::optional<ExprList> product_terms(const Expr& product, const std::string& ge
 std::optional<ExprList> power_terms(const Expr& power, const std::string& gen) {
   const Expr& c = power.exponent();
   if (!c.is_integer() || sgn(c.number_value()) < 0 || c.number_value() > kMaxPolyPower) return std::nullopt;
+  const long n = c.number_value().get_num().get_si();
+  // gen**n itself: n zeros and a one, as repeated multiplication by [0, 1] gives.
+  if (power.base().is(ExprKind::Symbol)) {
+    ExprList acc(static_cast<std::size_t>(n) + 1, Expr::integer(0));
+    acc.back() = Expr::integer(1);
+    return acc;
+  }
   auto b = expr_poly_terms(power.base(), gen);
   if (!b) return std::nullopt;
   ExprList acc{Expr::integer(1)};
-  for (long i = 0, n = c.number_value().get_num().get_si(); i < n; ++i) acc = coeff_list_mul(acc, *b);
+  for (long i = 0; i < n; ++i) acc = coeff_list_mul(acc, *b);
   return acc;
 }
 

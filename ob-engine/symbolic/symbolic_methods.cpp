@@ -16,12 +16,6 @@
 namespace ob::sym {
 namespace {
 
-using rt::Kind;
-using rt::PyError;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 ValueList with_receiver(const PyValue& receiver, const ValueList& args) {
   ValueList all{receiver};
   all.insert(all.end(), args.begin(), args.end());

@@ -18,12 +18,6 @@
 namespace ob::sym {
 namespace {
 
-using rt::Kind;
-using rt::PyError;
-using rt::PyResult;
-using rt::PyValue;
-using rt::ValueList;
-
 PyResult numeric_value(const PyValue& x) {
   if (x.is_integer() || x.is(Kind::Float)) {
     OB_TRY(double value, rt::value_to_float(x));

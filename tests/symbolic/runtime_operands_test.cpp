@@ -16,11 +16,6 @@
 namespace ob::sym::testing {
 namespace {
 
-using rt::Kind;
-using rt::PyError;
-using rt::PyResult;
-using rt::PyValue;
-
 PyValue i(long n) {
   return PyValue::from_int(n);
 }

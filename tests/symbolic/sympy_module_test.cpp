@@ -13,11 +13,6 @@
 namespace ob::sym::testing {
 namespace {
 
-using rt::Kind;
-using rt::PyError;
-using rt::PyResult;
-using rt::PyValue;
-
 const Expr x = sym("x"), y = sym("y");
 
 PyResult call(const char* name, rt::ValueList args) {
