@@ -1,7 +1,10 @@
 #include "matrix/linear_solve.h"
 
+#include <optional>
 #include <utility>
 
+#include "framework/fast_paths.h"
+#include "matrix/typed_linear_solve.h"
 #include "matrix/row_operations.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
@@ -70,6 +73,11 @@ rt::Result<bool> is_singular_pivot(const PyValue& pivot, bool exact, const PyVal
 }  // namespace
 
 PyResult matrix_solve(const PyValue& M, const PyValue& b, const PyValue& exact_flag) {
+  if (fast_paths_enabled()) {
+    std::optional<PyValue> solution =
+        rt::value_truthy(exact_flag) ? exact_solve_on_rationals(M, b) : float_solve_on_doubles(M, b);
+    if (solution) return std::move(*solution);
+  }
   OB_TRY(std::int64_t rows, length(M));
   OB_TRY(PyValue b0, item(b, 0));
   const bool matrix_form = b0.is(Kind::List);

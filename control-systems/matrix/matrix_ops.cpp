@@ -1,7 +1,10 @@
 #include "matrix/matrix_ops.h"
 
+#include <optional>
 #include <utility>
 
+#include "framework/fast_paths.h"
+#include "matrix/float_matrix_ops.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/convert.h"
@@ -60,6 +63,9 @@ PyResult mat_transpose(const PyValue& M) {
 }
 
 PyResult mat_mul(const PyValue& A, const PyValue& B) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> product = mat_mul_on_doubles(A, B)) return std::move(*product);
+  }
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(std::int64_t m, length(B));
   OB_TRY(PyValue b0, item(B, 0));
@@ -78,6 +84,9 @@ PyResult mat_mul(const PyValue& A, const PyValue& B) {
 }
 
 PyResult mat_scale(const PyValue& M, const PyValue& c) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> scaled = mat_scale_on_doubles(M, c)) return std::move(*scaled);
+  }
   OB_TRY(ValueList rows, map_items(M, [&](const PyValue& row) -> PyResult {
            OB_TRY(ValueList scaled, map_items(row, [&](const PyValue& x) { return rt::value_mul(c, x); }));
            return rt::make_list(std::move(scaled));
@@ -86,6 +95,9 @@ PyResult mat_scale(const PyValue& M, const PyValue& c) {
 }
 
 PyResult mat_add(const PyValue& X, const PyValue& Y) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> sum = mat_add_on_doubles(X, Y)) return std::move(*sum);
+  }
   OB_TRY(PyValue row_pairs, rt::builtin_zip(X, Y));
   ValueList rows;
   for (const PyValue& pair : row_pairs.as_list()) {
@@ -106,6 +118,9 @@ PyResult mat_vec_mul(const PyValue& M, const PyValue& v) {
 }
 
 PyResult vec_dot(const PyValue& x, const PyValue& y) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> dot = vec_dot_on_doubles(x, y)) return std::move(*dot);
+  }
   OB_TRY(PyValue pairs, rt::builtin_zip(x, y));
   OB_TRY(ValueList products, map_items(pairs, [](const PyValue& ab) {
            return rt::value_mul(ab.as_tuple()[0], ab.as_tuple()[1]);

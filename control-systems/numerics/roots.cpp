@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "framework/fast_paths.h"
 #include "framework/runtime_values.h"
+#include "numerics/aberth_sweep_on_doubles.h"
 #include "numerics/coefficients.h"
 #include "runtime/arithmetic.h"
 #include "runtime/cmath_module.h"
@@ -97,7 +99,11 @@ PyResult reciprocal_distances(const ValueList& z, std::size_t i) {
 
 // One Gauss-Seidel sweep of the Aberth correction over every estimate; the largest relative
 // step taken.
-PyResult aberth_sweep(const PyValue& a, const PyValue& da, ValueList& z) {
+PyResult aberth_sweep(const PyValue& a, const PyValue& da, const std::optional<AberthOnDoubles>& on_doubles,
+                      ValueList& z) {
+  if (on_doubles) {
+    if (std::optional<PyValue> largest = on_doubles->sweep(z)) return std::move(*largest);
+  }
   PyValue largest = float_value(0.0);
   for (std::size_t i = 0; i < z.size(); ++i) {
     OB_TRY(PyValue pz, coef_eval(a, z[i]));
@@ -189,6 +195,8 @@ rt::Result<ValueList> swept_estimates(const PyValue& a, const PyValue& da, Value
                                       RepeatedSweeps repeated) {
   SweepHistory history;
   const rt::WorkMeter& meter = rt::work_meter();
+  const std::optional<AberthOnDoubles> on_doubles =
+      fast_paths_enabled() ? AberthOnDoubles::of(a, da) : std::optional<AberthOnDoubles>();
   for (std::size_t sweep = 0; sweep < kMaxSweeps; ++sweep) {
     if (repeated == RepeatedSweeps::kSkipped) {
       if (auto first = history.earlier_start(z)) {
@@ -197,7 +205,7 @@ rt::Result<ValueList> swept_estimates(const PyValue& a, const PyValue& da, Value
       }
     }
     const std::uint64_t before = meter.steps;
-    OB_TRY(PyValue largest, aberth_sweep(a, da, z));
+    OB_TRY(PyValue largest, aberth_sweep(a, da, on_doubles, z));
     OB_TRY(bool settled, rt::value_lt(largest, float_value(1e-17)));
     if (settled) break;
     history.record_steps(meter.steps - before);

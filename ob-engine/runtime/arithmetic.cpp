@@ -81,7 +81,7 @@ struct Add {
   static void big(mpz_ptr r, mpz_srcptr x, mpz_srcptr y) { mpz_add(r, x, y); }
   static void exact(mpq_ptr r, mpq_srcptr x, mpq_srcptr y) { mpq_add(r, x, y); }
   static double real(double x, double y) { return x + y; }
-  static Complex complex(Complex x, Complex y) { return {x.first + y.first, x.second + y.second}; }
+  static Complex complex(Complex x, Complex y) { return complex_sum(x, y); }
 };
 
 struct Sub {
@@ -93,7 +93,7 @@ struct Sub {
   static void big(mpz_ptr r, mpz_srcptr x, mpz_srcptr y) { mpz_sub(r, x, y); }
   static void exact(mpq_ptr r, mpq_srcptr x, mpq_srcptr y) { mpq_sub(r, x, y); }
   static double real(double x, double y) { return x - y; }
-  static Complex complex(Complex x, Complex y) { return {x.first - y.first, x.second - y.second}; }
+  static Complex complex(Complex x, Complex y) { return complex_difference(x, y); }
 };
 
 struct Mul {
@@ -105,9 +105,7 @@ struct Mul {
   static void big(mpz_ptr r, mpz_srcptr x, mpz_srcptr y) { mpz_mul(r, x, y); }
   static void exact(mpq_ptr r, mpq_srcptr x, mpq_srcptr y) { mpq_mul(r, x, y); }
   static double real(double x, double y) { return x * y; }
-  static Complex complex(Complex x, Complex y) {
-    return {x.first * y.first - x.second * y.second, x.second * y.first + x.first * y.second};
-  }
+  static Complex complex(Complex x, Complex y) { return complex_product(x, y); }
 };
 
 template <class Op>

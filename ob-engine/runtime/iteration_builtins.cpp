@@ -5,6 +5,7 @@
 
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
+#include "runtime/compensated_sum.h"
 #include "runtime/convert.h"
 #include "runtime/stable_order.h"
 
@@ -27,23 +28,15 @@ bool is_float_summable(const PyValue& value) {
   }
 }
 
-// Neumaier's compensated sum of the accumulator and the items from `next` on: exact
-// compensation keeps 0.1 added ten times at 1.0, and an overflowed sum stays infinite.
+// The compensated sum of the accumulator and the items from `next` on.
 PyResult compensated_float_sum(const PyValue& accumulator, const ValueList& items, std::size_t next) {
-  OB_TRY(double s, value_to_float(accumulator));
-  double c = 0.0;
+  OB_TRY(double start, value_to_float(accumulator));
+  CompensatedSum sum(start);
   for (std::size_t i = next; i < items.size(); ++i) {
     OB_TRY(double x, value_to_float(items[i]));
-    double t = s + x;
-    if (std::fabs(s) >= std::fabs(x)) {
-      c += (s - t) + x;
-    } else {
-      c += (x - t) + s;
-    }
-    s = t;
+    sum.add(x);
   }
-  if (std::isfinite(c) && c != 0.0) return PyValue::from_float(s + c);
-  return PyValue::from_float(s);
+  return PyValue::from_float(sum.total());
 }
 
 // The keys of the items, one call each in order; the first failure ends the work.

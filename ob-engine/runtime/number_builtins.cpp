@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "runtime/convert.h"
-#include "runtime/euclidean_norm.h"
+#include "runtime/numeric_operands.h"
 #include "runtime/int_text.h"
 #include "runtime/mpf.h"
 #include "runtime/text_forms.h"
@@ -24,11 +24,7 @@ PyResult int_abs(std::int64_t value) {
 
 // An infinite part wins even over NaN; finite parts use the compensated norm.
 PyResult complex_abs(double re, double im) {
-  if (std::isinf(re) || std::isinf(im)) return PyValue::from_float(std::numeric_limits<double>::infinity());
-  if (std::isnan(re) || std::isnan(im)) return PyValue::from_float(std::numeric_limits<double>::quiet_NaN());
-  const double parts[2] = {std::fabs(re), std::fabs(im)};
-  double magnitude = euclidean_norm(parts, 2, std::max(parts[0], parts[1]));
-  if (std::isinf(magnitude)) return PyError::overflow();
+  OB_TRY(double magnitude, complex_magnitude(re, im));
   return PyValue::from_float(magnitude);
 }
 

@@ -1,8 +1,11 @@
 #include "runtime/numeric_operands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "runtime/convert.h"
+#include "runtime/euclidean_norm.h"
 
 namespace ob::rt {
 
@@ -68,6 +71,15 @@ Result<ComplexPair> complex_quotient(ComplexPair x, ComplexPair y) {
     return ComplexPair{(x.first * r + x.second) / den, (x.second * r - x.first) / den};
   }
   return ComplexPair{std::nan(""), std::nan("")};
+}
+
+Result<double> complex_magnitude(double re, double im) {
+  if (std::isinf(re) || std::isinf(im)) return std::numeric_limits<double>::infinity();
+  if (std::isnan(re) || std::isnan(im)) return std::numeric_limits<double>::quiet_NaN();
+  const double parts[2] = {std::fabs(re), std::fabs(im)};
+  const double magnitude = euclidean_norm(parts, 2, std::max(parts[0], parts[1]));
+  if (std::isinf(magnitude)) return PyError::overflow();
+  return magnitude;
 }
 
 Result<std::pair<double, double>> both_to_float(const PyValue& a, const PyValue& b) {

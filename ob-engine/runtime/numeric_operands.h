@@ -97,8 +97,24 @@ using ComplexPair = std::pair<double, double>;
 // Either operand complex, and both convert with value_to_complex: the two (re, im) pairs.
 std::optional<std::pair<ComplexPair, ComplexPair>> complex_operands(const PyValue& a, const PyValue& b);
 
+// x + y, x - y and x * y of two complex numbers, as Python computes them (a real operand takes
+// part as (x, 0.0)). The operators and the typed fast paths share these, so both round alike.
+inline ComplexPair complex_sum(ComplexPair x, ComplexPair y) {
+  return {x.first + y.first, x.second + y.second};
+}
+inline ComplexPair complex_difference(ComplexPair x, ComplexPair y) {
+  return {x.first - y.first, x.second - y.second};
+}
+inline ComplexPair complex_product(ComplexPair x, ComplexPair y) {
+  return {x.first * y.first - x.second * y.second, x.second * y.first + x.first * y.second};
+}
+
 // x / y by Smith's scaled method, as Python divides complex numbers; a zero divisor fails.
 Result<ComplexPair> complex_quotient(ComplexPair x, ComplexPair y);
+
+// abs() of a complex number: infinite when a part is, NaN when a part is NaN, and the Overflow
+// error when the modulus of finite parts passes the largest double.
+Result<double> complex_magnitude(double re, double im);
 
 // Both operands as doubles through value_to_float, the left one first.
 Result<std::pair<double, double>> both_to_float(const PyValue& a, const PyValue& b);

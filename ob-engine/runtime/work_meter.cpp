@@ -17,4 +17,11 @@ Status work_step() {
   return Ok{};
 }
 
+bool charge_steps_within_limit(std::uint64_t steps) {
+  WorkMeter& meter = work_meter();
+  if (meter.steps > meter.limit || steps > meter.limit - meter.steps) return false;
+  meter.steps += steps;
+  return true;
+}
+
 }  // namespace ob::rt

@@ -17,5 +17,8 @@ struct WorkMeter {
 
 WorkMeter& work_meter();  // this thread's meter
 Status work_step();
+// Counts `steps` at once when they fit under the limit; otherwise counts nothing and answers
+// false, so that the caller can take the step-by-step path that fails where it should.
+bool charge_steps_within_limit(std::uint64_t steps);
 
 }  // namespace ob::rt

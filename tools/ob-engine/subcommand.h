@@ -19,6 +19,7 @@ struct Subcommand {
 
 int solve_command(Arguments args);
 int search_command(Arguments args);
+int figures_command(Arguments args);
 int formula_command(Arguments args);
 
 }  // namespace ob::tool

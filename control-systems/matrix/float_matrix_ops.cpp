@@ -1,0 +1,144 @@
+#include "matrix/float_matrix_ops.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "runtime/compensated_sum.h"
+#include "runtime/work_meter.h"
+
+namespace ob::control {
+namespace {
+
+using rt::Kind;
+using rt::PyValue;
+using rt::ValueList;
+
+// The floats of a list; nothing when it is no list or an item is of another kind.
+std::optional<std::vector<double>> float_items(const PyValue& list) {
+  if (!list.is(Kind::List)) return std::nullopt;
+  std::vector<double> values;
+  values.reserve(list.as_list().size());
+  for (const PyValue& item : list.as_list()) {
+    if (!item.is(Kind::Float)) return std::nullopt;
+    values.push_back(item.as_float());
+  }
+  return values;
+}
+
+// The rows of a list of lists of floats.
+std::optional<std::vector<std::vector<double>>> float_rows(const PyValue& M) {
+  if (!M.is(Kind::List)) return std::nullopt;
+  std::vector<std::vector<double>> rows;
+  rows.reserve(M.as_list().size());
+  for (const PyValue& row : M.as_list()) {
+    std::optional<std::vector<double>> values = float_items(row);
+    if (!values) return std::nullopt;
+    rows.push_back(std::move(*values));
+  }
+  return rows;
+}
+
+// A list of rows of floats, every row `width` long, its entries row by row.
+struct FlatRows {
+  std::size_t count = 0;
+  std::vector<double> entries;
+};
+
+std::optional<FlatRows> flat_rows_of_width(const PyValue& M, std::size_t width) {
+  if (!M.is(Kind::List)) return std::nullopt;
+  FlatRows rows{M.as_list().size(), {}};
+  rows.entries.reserve(rows.count * width);
+  for (const PyValue& row : M.as_list()) {
+    if (!row.is(Kind::List) || row.as_list().size() != width) return std::nullopt;
+    for (const PyValue& x : row.as_list()) {
+      if (!x.is(Kind::Float)) return std::nullopt;
+      rows.entries.push_back(x.as_float());
+    }
+  }
+  return rows;
+}
+
+PyValue float_list(const std::vector<double>& values) {
+  ValueList items;
+  items.reserve(values.size());
+  for (double x : values) items.push_back(PyValue::from_float(x));
+  return rt::make_list(std::move(items));
+}
+
+PyValue float_matrix(const std::vector<std::vector<double>>& rows) {
+  ValueList items;
+  items.reserve(rows.size());
+  for (const std::vector<double>& row : rows) items.push_back(float_list(row));
+  return rt::make_list(std::move(items));
+}
+
+}  // namespace
+
+std::optional<PyValue> mat_mul_on_doubles(const PyValue& A, const PyValue& B) {
+  if (!B.is(Kind::List) || B.as_list().empty() || !B.as_list()[0].is(Kind::List)) return std::nullopt;
+  const std::size_t m = B.as_list().size();
+  const std::size_t p = B.as_list()[0].as_list().size();
+  const std::optional<FlatRows> a = flat_rows_of_width(A, m);
+  const std::optional<FlatRows> b = flat_rows_of_width(B, p);
+  if (!a || a->count == 0 || !b) return std::nullopt;
+  // Each entry: 0 * A[0][0] to start, then a product and a sum per term.
+  if (!rt::charge_steps_within_limit(a->count * p * (1 + 2 * static_cast<std::uint64_t>(m)))) return std::nullopt;
+  const double start = 0.0 * a->entries[0];
+  ValueList rows;
+  rows.reserve(a->count);
+  for (std::size_t i = 0; i < a->count; ++i) {
+    ValueList row;
+    row.reserve(p);
+    for (std::size_t j = 0; j < p; ++j) {
+      double total = start;
+      for (std::size_t k = 0; k < m; ++k) total = total + a->entries[i * m + k] * b->entries[k * p + j];
+      row.push_back(PyValue::from_float(total));
+    }
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(rows));
+}
+
+std::optional<PyValue> mat_add_on_doubles(const PyValue& X, const PyValue& Y) {
+  const std::optional<std::vector<std::vector<double>>> x = float_rows(X);
+  const std::optional<std::vector<std::vector<double>>> y = float_rows(Y);
+  if (!x || !y) return std::nullopt;
+  std::vector<std::vector<double>> sum(std::min(x->size(), y->size()));
+  std::uint64_t steps = 0;
+  for (std::size_t i = 0; i < sum.size(); ++i) {
+    const std::size_t width = std::min((*x)[i].size(), (*y)[i].size());
+    sum[i].resize(width);
+    for (std::size_t j = 0; j < width; ++j) sum[i][j] = (*x)[i][j] + (*y)[i][j];
+    steps += width;
+  }
+  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
+  return float_matrix(sum);
+}
+
+std::optional<PyValue> mat_scale_on_doubles(const PyValue& M, const PyValue& c) {
+  std::optional<std::vector<std::vector<double>>> rows = float_rows(M);
+  if (!rows || !c.is(Kind::Float)) return std::nullopt;
+  std::uint64_t steps = 0;
+  for (std::vector<double>& row : *rows) {
+    for (double& x : row) x = c.as_float() * x;
+    steps += row.size();
+  }
+  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
+  return float_matrix(*rows);
+}
+
+std::optional<PyValue> vec_dot_on_doubles(const PyValue& x, const PyValue& y) {
+  const std::optional<std::vector<double>> a = float_items(x);
+  const std::optional<std::vector<double>> b = float_items(y);
+  if (!a || !b) return std::nullopt;
+  const std::size_t count = std::min(a->size(), b->size());
+  // sum() of no terms is the int 0; of floats, the compensated sum from 0.0.
+  if (count == 0 || !rt::charge_steps_within_limit(count)) return std::nullopt;
+  rt::CompensatedSum sum(0.0);
+  for (std::size_t k = 0; k < count; ++k) sum.add((*a)[k] * (*b)[k]);
+  return PyValue::from_float(sum.total());
+}
+
+}  // namespace ob::control

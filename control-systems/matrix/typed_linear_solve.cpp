@@ -1,0 +1,203 @@
+#include "matrix/typed_linear_solve.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "runtime/numeric_operands.h"
+#include "runtime/work_meter.h"
+
+namespace ob::control {
+namespace {
+
+using rt::Kind;
+using rt::PyValue;
+using rt::Rational;
+
+// Fractions as GMP rationals, bounded in size as the runtime's Fraction arithmetic bounds them;
+// the pivot is singular when it is zero.
+struct RationalEntries {
+  using Number = Rational;
+  static constexpr Kind kind = Kind::Fraction;
+
+  static Number read(const PyValue& x) { return x.as_fraction(); }
+  static PyValue value(Number x) { return rt::fraction_value(std::move(x)); }
+  static bool fits(const Number& x) {
+    return !rt::exceeds_exact_bits(x.get_num_mpz_t()) && !rt::exceeds_exact_bits(x.get_den_mpz_t());
+  }
+  static bool magnitude_below(const Number& x, const Number& y) { return cmp(abs(x), abs(y)) < 0; }
+
+  // The exact solve takes no scale and no steps for its zero test.
+  std::uint64_t scale_steps(const std::vector<std::vector<Number>>&, std::size_t) { return 0; }
+  std::pair<bool, std::uint64_t> singular(const Number& pivot) const { return {sgn(pivot) == 0, 0}; }
+};
+
+// Floats as doubles; the pivot is singular when |pivot| <= 1e-13 * max(scale, 1e-300), the
+// scale being the largest |entry| of the matrix.
+struct FloatEntries {
+  using Number = double;
+  static constexpr Kind kind = Kind::Float;
+
+  static Number read(const PyValue& x) { return x.as_float(); }
+  static PyValue value(Number x) { return PyValue::from_float(x); }
+  static bool fits(Number) { return true; }
+  static bool magnitude_below(Number x, Number y) { return std::fabs(x) < std::fabs(y); }
+
+  // max(abs(x) for row in M for x in row): one comparison per entry after the first.
+  std::uint64_t scale_steps(const std::vector<std::vector<Number>>& rows, std::size_t n) {
+    scale = std::fabs(rows[0][0]);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      for (std::size_t j = (i == 0 ? 1 : 0); j < n; ++j) {
+        if (scale < std::fabs(rows[i][j])) scale = std::fabs(rows[i][j]);
+      }
+    }
+    return rows.size() * n - 1;
+  }
+  // max(scale, 1e-300), its product with 1e-13 and the comparison: three steps.
+  std::pair<bool, std::uint64_t> singular(Number pivot) const {
+    const double floor = scale < 1e-300 ? 1e-300 : scale;
+    return {std::fabs(pivot) <= 1e-13 * floor, 3};
+  }
+
+  double scale = 0.0;
+};
+
+// The rows of M, each followed by its right-hand side entry or row, when every row of M has n
+// entries of the kind and every augmented row the same width.
+template <class Entries>
+std::optional<std::vector<std::vector<typename Entries::Number>>> augmented_rows(const PyValue& M, const PyValue& b,
+                                                                                 bool matrix_form) {
+  using Row = std::vector<typename Entries::Number>;
+  const auto append = [](const PyValue& list, Row& row) {
+    if (!list.is(Kind::List)) return false;
+    for (const PyValue& x : list.as_list()) {
+      if (!x.is(Entries::kind)) return false;
+      row.push_back(Entries::read(x));
+    }
+    return true;
+  };
+  if (!M.is(Kind::List) || M.as_list().empty() || b.as_list().size() != M.as_list().size()) return std::nullopt;
+  const std::size_t n = M.as_list().size();
+  std::vector<Row> rows;
+  rows.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Row row;
+    if (!append(M.as_list()[i], row) || row.size() != n) return std::nullopt;
+    const PyValue& rhs = b.as_list()[i];
+    if (matrix_form) {
+      if (!append(rhs, row)) return std::nullopt;
+    } else {
+      if (!rhs.is(Entries::kind)) return std::nullopt;
+      row.push_back(Entries::read(rhs));
+    }
+    if (!rows.empty() && row.size() != rows[0].size()) return std::nullopt;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// Gauss-Jordan elimination with the largest pivot, counting the runtime's work steps; false
+// where the runtime would refuse an entry past its size bound, or the matrix is singular.
+template <class Entries>
+class TypedElimination {
+ public:
+  using Number = typename Entries::Number;
+  using Row = std::vector<Number>;
+
+  explicit TypedElimination(std::vector<Row> rows) : A_(std::move(rows)) {}
+
+  bool eliminate() {
+    const std::size_t n = A_.size();
+    steps_ += entries_.scale_steps(A_, n);
+    for (std::size_t c = 0; c < n; ++c) {
+      const std::size_t p = pivot_row(c);
+      const auto [singular, test_steps] = entries_.singular(A_[p][c]);
+      steps_ += test_steps;
+      if (singular) return false;
+      std::swap(A_[c], A_[p]);
+      for (std::size_t r = 0; r < n; ++r) {
+        if (r != c && A_[r][c] != 0 && !subtract_pivot_multiple(r, c)) return false;
+      }
+    }
+    return true;
+  }
+
+  // Each unknown: its right-hand side over its pivot, as a list (matrix form) or alone.
+  std::optional<PyValue> solution(bool matrix_form) {
+    const std::size_t n = A_.size();
+    rt::ValueList solution;
+    solution.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      rt::ValueList x;
+      for (std::size_t j = n; j < A_[i].size(); ++j) {
+        Number q = A_[i][j] / A_[i][i];
+        if (!Entries::fits(q)) return std::nullopt;
+        x.push_back(Entries::value(std::move(q)));
+        ++steps_;
+      }
+      solution.push_back(matrix_form ? rt::make_list(std::move(x)) : x.at(0));
+    }
+    return rt::make_list(std::move(solution));
+  }
+
+  std::uint64_t steps() const { return steps_; }
+
+ private:
+  // The row from c on with the largest |A[r][c]|, the first of equals: one comparison each.
+  std::size_t pivot_row(std::size_t c) {
+    std::size_t p = c;
+    for (std::size_t r = c + 1; r < A_.size(); ++r) {
+      if (Entries::magnitude_below(A_[p][c], A_[r][c])) p = r;
+      ++steps_;
+    }
+    return p;
+  }
+
+  // Row r becomes [x - f * y for x, y in zip(A[r], A[c])] with f = A[r][c] / A[c][c].
+  bool subtract_pivot_multiple(std::size_t r, std::size_t c) {
+    const Number f = A_[r][c] / A_[c][c];
+    if (!Entries::fits(f)) return false;
+    Row& row = A_[r];
+    const Row& pivot = A_[c];
+    Number product;
+    for (std::size_t j = 0; j < row.size(); ++j) {
+      product = f * pivot[j];
+      if (!Entries::fits(product)) return false;
+      row[j] = row[j] - product;
+      if (!Entries::fits(row[j])) return false;
+    }
+    steps_ += 1 + 2 * row.size();
+    return true;
+  }
+
+  std::vector<Row> A_;
+  Entries entries_;
+  std::uint64_t steps_ = 0;
+};
+
+template <class Entries>
+std::optional<PyValue> typed_solve(const PyValue& M, const PyValue& b) {
+  if (!b.is(Kind::List) || b.as_list().empty()) return std::nullopt;
+  const bool matrix_form = b.as_list()[0].is(Kind::List);
+  auto rows = augmented_rows<Entries>(M, b, matrix_form);
+  if (!rows) return std::nullopt;
+  TypedElimination<Entries> elimination(std::move(*rows));
+  if (!elimination.eliminate()) return std::nullopt;
+  std::optional<PyValue> solution = elimination.solution(matrix_form);
+  if (!solution || !rt::charge_steps_within_limit(elimination.steps())) return std::nullopt;
+  return solution;
+}
+
+}  // namespace
+
+std::optional<PyValue> exact_solve_on_rationals(const PyValue& M, const PyValue& b) {
+  return typed_solve<RationalEntries>(M, b);
+}
+
+std::optional<PyValue> float_solve_on_doubles(const PyValue& M, const PyValue& b) {
+  return typed_solve<FloatEntries>(M, b);
+}
+
+}  // namespace ob::control

@@ -1,0 +1,34 @@
+#pragma once
+// The root finder's Aberth sweep computed on plain doubles: the same operations in the same
+// order as the runtime's sweep (roots.cpp), through the runtime's own complex arithmetic, so
+// the estimates come out bit for bit the same and the work meter is charged the same steps, at
+// once. It saves the runtime's per-operation dispatch, which is most of a root finding's time.
+
+#include <optional>
+#include <vector>
+
+#include "runtime/value.h"
+
+namespace ob::control {
+
+// A monic polynomial and its derivative with float coefficients, held as plain doubles for the
+// sweeps of one root finding.
+class AberthOnDoubles {
+ public:
+  // Nothing when a coefficient of a or of da is not a float.
+  static std::optional<AberthOnDoubles> of(const rt::PyValue& a, const rt::PyValue& da);
+
+  // One Gauss-Seidel sweep over the estimates z, updated in place, and the largest relative
+  // step taken (a float). Nothing, and z and the meter untouched, when an estimate is not
+  // complex or a step of the sweep would fail (a zero divisor, an overflowing modulus, the work
+  // limit): the runtime's sweep then runs and fails where it should.
+  std::optional<rt::PyValue> sweep(rt::ValueList& z) const;
+
+ private:
+  AberthOnDoubles(std::vector<double> a, std::vector<double> da) : a_(std::move(a)), da_(std::move(da)) {}
+
+  std::vector<double> a_;
+  std::vector<double> da_;
+};
+
+}  // namespace ob::control

@@ -1,0 +1,217 @@
+#include "figures/figure_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "figures/candidate_probe.h"
+#include "figures/curves_figure.h"
+#include "figures/figure_budget.h"
+#include "figures/figure_context.h"
+#include "figures/grid_sweep.h"
+#include "figures/heat_cells.h"
+#include "figures/input_sweep.h"
+#include "figures/later_figures.h"
+#include "figures/plane_points.h"
+#include "figures/roots_figure.h"
+#include "figures/sweep_candidates.h"
+#include "figures/sweep_values.h"
+#include "figures/value_bars.h"
+#include "figures/value_readers.h"
+#include "text/unicode_text.h"
+
+namespace ob::figures {
+namespace {
+
+constexpr std::size_t kFirstSweepMost = 41;
+constexpr std::size_t kLaterSweepMost = 29;
+constexpr std::size_t kMostChoices = 12;
+constexpr std::size_t kShapeFiguresKept = 2;
+
+struct Builder {
+  FigureBudget& budget;
+  const FigureContext& context;
+  const std::vector<SweepCandidate>& ranked;
+  std::string inputs_sentence;
+  std::string figure_key;
+  FigureList figures;
+
+  void push(std::optional<FigureDraft> draft) { fig_push_figure(inputs_sentence, figure_key, figures, std::move(draft)); }
+  std::uint64_t left() const { return fig_samples_left(budget); }
+};
+
+std::string figure_key_of(std::string_view key) {
+  std::string figure_key(key);
+  std::replace(figure_key.begin(), figure_key.end(), '_', '-');
+  return figure_key;
+}
+
+std::string lowered_trimmed(std::string_view text) { return text::to_lower_full(text::trim_white_space(text)); }
+
+// The values of one choice input over its choices; the user's own choice from the answer.
+ChoiceValues choice_values(Builder& b, const InputDescription& input, const core::InputValue& value) {
+  ChoiceValues choice{&input, {}, b.context.tracked.front(), std::nullopt};
+  const std::string user = lowered_trimmed(fig_json_scalar_text(value).value_or(std::string()));
+  for (std::size_t i = 0; i < input.choices.size(); ++i) {
+    const std::string& c = input.choices[i];
+    if (text::to_lower_full(c) == user) {
+      choice.user_choice = i;
+      choice.values.push_back(fig_series_value(b.context.values, choice.tracked));
+      continue;
+    }
+    const std::optional<core::Answer> answer =
+        fig_solve_sample(b.budget, fig_inputs_with_text(b.context.inputs, input.symbol, c));
+    choice.values.push_back(answer ? fig_series_value(fig_answer_values(*b.budget.engine, b.budget.key, *answer), choice.tracked)
+                                   : std::nullopt);
+  }
+  return choice;
+}
+
+bool values_differ(const std::vector<std::optional<double>>& values) {
+  std::optional<double> low;
+  std::optional<double> high;
+  std::size_t present = 0;
+  for (const std::optional<double>& v : values) {
+    if (!v) continue;
+    ++present;
+    low = low ? std::min(*low, *v) : *v;
+    high = high ? std::max(*high, *v) : *v;
+  }
+  return present >= 2 && *high - *low > 1e-12 * std::max(std::fabs(*high), std::fabs(*low));
+}
+
+void choice_figure(Builder& b) {
+  if (b.context.tracked.empty()) return;
+  for (const auto& [name, value] : b.context.inputs) {
+    const InputDescription* input = fig_find_description(b.context.descriptions, name);
+    if (input == nullptr || (input->type != "boolean" && input->type != "choice")) continue;
+    const std::size_t n = input->choices.size();
+    if (n < 2 || n > kMostChoices || b.left() + 1 < n) continue;
+    const ChoiceValues choice = choice_values(b, *input, value);
+    if (!values_differ(choice.values)) continue;
+    b.push(fig_draw_choice_figure(b.context, choice));
+    return;
+  }
+}
+
+std::optional<FigureDraft> matrix_heat_cells(const FigureContext& context) {
+  for (const AnswerValue& value : context.values) {
+    if (value.symbol.find("edge") != std::string::npos) continue;
+    const std::optional<Rows> rows = fig_json_matrix(value.value);
+    if (!rows || rows->size() * rows->front().size() <= 1) continue;
+    std::vector<std::string> row_labels;
+    std::vector<std::string> column_labels;
+    for (std::size_t i = 1; i <= rows->size(); ++i) row_labels.push_back(std::to_string(i));
+    for (std::size_t j = 1; j <= rows->front().size(); ++j) column_labels.push_back(std::to_string(j));
+    FigureDraft figure;
+    figure.body = fig_draw_heat_cells(*rows, row_labels, column_labels, context.summary);
+    const std::string name = value.meaning.empty() ? value.symbol : value.meaning;
+    figure.title = fig_truncate_text(fig_computed_title(name), 60) + " (" + std::to_string(rows->size()) + " x " +
+                   std::to_string(rows->front().size()) + ")";
+    figure.caption = "Each cell is one entry of " + value.symbol + " for your inputs (row by row; shade by size and sign).";
+    return figure;
+  }
+  return std::nullopt;
+}
+
+std::optional<FigureDraft> first_of(std::vector<FigureDraft> drafts) {
+  if (drafts.empty()) return std::nullopt;
+  return std::move(drafts.front());
+}
+
+void shape_figures(Builder& b) {
+  const SweepCandidate* top = b.ranked.empty() ? nullptr : &b.ranked.front();
+  std::vector<std::optional<FigureDraft>> shapes;
+  shapes.push_back(first_of(fig_draw_later(LaterFigure::Network, b.budget, b.context)));
+  shapes.push_back(fig_draw_plane_points(b.context));
+  shapes.push_back(fig_draw_roots(b.budget, b.context, top));
+  shapes.push_back(fig_draw_curves(b.context));
+  shapes.push_back(matrix_heat_cells(b.context));
+  shapes.push_back(fig_draw_object_values(b.context, 2));
+  shapes.push_back(first_of(fig_draw_later(LaterFigure::LetterShift, b.budget, b.context)));
+  std::size_t kept = 0;
+  for (std::optional<FigureDraft>& shape : shapes) {
+    if (!shape || kept >= kShapeFiguresKept) continue;
+    b.push(std::move(shape));
+    ++kept;
+  }
+}
+
+// The later sweeps; false when the builder ends here.
+bool further_sweeps(Builder& b, bool first_drew) {
+  if (b.ranked.size() <= (first_drew ? 1u : 0u)) return true;
+  if (b.figures.size() >= 3) return false;
+  const auto sweep_size = [&]() -> std::optional<std::size_t> {
+    const std::uint64_t l = b.left();
+    const std::uint64_t n = std::max<std::uint64_t>(std::min<std::uint64_t>(l, 9), l * 6 / 10);
+    if (n < 5) return std::nullopt;
+    return std::min<std::uint64_t>(n, kLaterSweepMost);
+  };
+  const std::size_t second = first_drew ? 1 : 0;
+  const std::optional<std::size_t> n = sweep_size();
+  if (!n) return true;
+  std::optional<FigureDraft> drawn = fig_draw_input_sweep(b.budget, b.context, b.ranked[second], *n);
+  const bool second_drew = drawn.has_value();
+  b.push(std::move(drawn));
+  if (!second_drew && second + 1 < b.ranked.size() && b.figures.size() <= 2) {
+    if (const std::optional<std::size_t> third = sweep_size()) {
+      b.push(fig_draw_input_sweep(b.budget, b.context, b.ranked[second + 1], *third));
+    }
+  }
+  return true;
+}
+
+void last_resort(Builder& b) {
+  if (b.figures.size() >= 2) return;
+  b.push(fig_draw_values_side_by_side(b.context, 2));
+  if (b.figures.empty()) b.push(fig_draw_object_values(b.context, 1));
+  if (b.figures.empty()) b.push(fig_draw_values_side_by_side(b.context, 1));
+}
+
+void draw_in_order(Builder& b) {
+  bool first_drew = false;
+  if (!b.ranked.empty()) {
+    const std::uint64_t l = b.left();
+    const std::size_t size = std::min<std::uint64_t>(std::max<std::uint64_t>(std::min<std::uint64_t>(l, 9), l * 4 / 10), kFirstSweepMost);
+    std::optional<FigureDraft> first = fig_draw_input_sweep(b.budget, b.context, b.ranked.front(), size);
+    first_drew = first.has_value();
+    b.push(std::move(first));
+  }
+  choice_figure(b);
+  b.push(first_of(fig_draw_later(LaterFigure::TruthTable, b.budget, b.context)));
+  for (FigureDraft& draft : fig_draw_later(LaterFigure::Genotypes, b.budget, b.context)) b.push(std::move(draft));
+  shape_figures(b);
+  if (b.ranked.size() >= 2 && b.ranked[0].label_output && fig_is_plain(b.ranked[0]) && fig_is_plain(b.ranked[1])) {
+    b.push(fig_draw_grid_sweep(b.budget, b.context, b.ranked[0], b.ranked[1]));
+  }
+  if (!further_sweeps(b, first_drew)) return;
+  if (b.figures.size() >= 2) return;
+  if (!b.context.tracked.empty()) b.push(first_of(fig_draw_later(LaterFigure::Prefixes, b.budget, b.context)));
+  last_resort(b);
+}
+
+}  // namespace
+
+FigureList fig_build_figures(const core::Pack& pack, FigureRequestParts request, std::optional<CachedSolve> cached) {
+  FigureBudget budget = fig_open_budget(pack, request.key, request.target, request.budget, request.ms);
+  std::optional<core::Answer> answer;
+  if (cached && cached->answer.outcome == core::kSolved) {
+    fig_calibrate_from_cache(budget, cached->work);
+    answer = std::move(cached->answer);
+  } else {
+    answer = fig_solve_sample(budget, request.inputs);
+  }
+  if (!answer) return {};
+  AnswerValues values = fig_answer_values(pack, request.key, *answer);
+  if (values.empty()) return {};
+  const std::string inputs_sentence = fig_inputs_sentence(request.inputs);
+  const FigureContext context =
+      fig_make_context(pack, request.key, request.target, std::move(values), std::move(request.inputs));
+  std::vector<SweepCandidate> ranked =
+      fig_rank_candidates(budget, context, fig_make_candidates(context), fig_node_names(context));
+  if (!fig_one_more_sample(budget)) ranked.clear();
+  Builder builder{budget, context, ranked, inputs_sentence, figure_key_of(request.key), {}};
+  draw_in_order(builder);
+  return std::move(builder.figures);
+}
+
+}  // namespace ob::figures

@@ -1,0 +1,62 @@
+#pragma once
+// The plot primitives every figure with axes shares: the canvas layout, value-to-pixel mapping,
+// tick values, grid, frame, axis titles, path data, the legend row and the top label.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ob::figures {
+
+// The plot area of the 520 x 340 canvas.
+inline constexpr double kPlotLeft = 96;
+inline constexpr double kPlotRight = 504;
+inline constexpr double kPlotTop = 44;
+inline constexpr double kPlotBottom = 278;
+inline constexpr double kPlotWidth = 408;
+inline constexpr double kPlotHeight = 234;
+
+struct AxisScale {
+  double low = 0;
+  double high = 1;
+  double pixel_low = kPlotLeft;
+  double pixel_high = kPlotRight;
+  bool log = false;
+};
+
+struct PlotPoint {
+  bool present = false;
+  double x = 0;
+  double y = 0;
+};
+
+struct LegendEntry {
+  std::string label;
+  std::string_view css_class;
+};
+
+AxisScale fig_x_axis(double low, double high, bool log = false);
+AxisScale fig_y_axis(double low, double high, bool log = false);
+double fig_axis_pixel(const AxisScale& scale, double v);
+
+// The least and greatest of the values, NaN passed over; NaN and NaN when none is a number.
+std::pair<double, double> fig_extent(const std::vector<double>& values);
+
+// An empty or non-finite range widened by 10 % of its low end (1 when that is 0).
+void fig_pad_empty_range(double& low, double& high);
+// fig_pad_empty_range, then 6 % of the span added on each side.
+void fig_pad_range(double& low, double& high);
+
+std::vector<double> fig_nice_ticks(const AxisScale& scale);
+void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
+              std::string_view x_title, std::string_view y_title, std::string_view top_label);
+std::string svg_path_data(const std::vector<PlotPoint>& points, const AxisScale& x, const AxisScale& y);
+void svg_legend(std::string& body, const std::vector<LegendEntry>& entries);
+void svg_mark_label(std::string& body, std::string_view text);
+
+// The opening of the group clipped to the plot area, whose id fig_push_figure fills in.
+void svg_open_plot_clip(std::string& body);
+
+}  // namespace ob::figures

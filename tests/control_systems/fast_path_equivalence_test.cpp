@@ -1,0 +1,273 @@
+// The typed fast paths against the runtime-value path they stand in for: on seeded random
+// inputs, special values and failing cases included, both give the same result texts (every
+// float's shortest repr, so the same bits up to a NaN's payload), the same errors and the same
+// work-meter steps, with and without a work limit that cuts the computation short.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/fast_paths.h"
+#include "matrix/linear_solve.h"
+#include "matrix/matrix_ops.h"
+#include "numerics/roots.h"
+#include "runtime/work_meter.h"
+#include "shown_result.h"
+
+namespace ob::control {
+namespace {
+
+using namespace test_values;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Outcome {
+  std::string shown;
+  std::uint64_t steps;
+  bool interrupted;
+};
+
+// Runs `compute` on a fresh meter with this limit.
+Outcome measured(const std::function<rt::PyResult()>& compute, std::uint64_t limit) {
+  rt::WorkMeter& meter = rt::work_meter();
+  meter = rt::WorkMeter{};
+  meter.limit = limit;
+  const std::string text = shown(compute());
+  const Outcome outcome{text, meter.steps, meter.interrupted};
+  meter = rt::WorkMeter{};
+  return outcome;
+}
+
+void expect_same_on_both_paths(const std::function<rt::PyResult()>& compute, const std::string& label,
+                               std::mt19937_64& random) {
+  const Outcome fast = measured(compute, std::numeric_limits<std::uint64_t>::max());
+  Outcome reference;
+  {
+    ReferencePathOnly reference_only;
+    reference = measured(compute, std::numeric_limits<std::uint64_t>::max());
+  }
+  ASSERT_EQ(fast.shown, reference.shown) << label;
+  ASSERT_EQ(fast.steps, reference.steps) << label;
+  // A limit somewhere inside the computation: both stop at the same step with the same error.
+  const std::uint64_t limit = std::uniform_int_distribution<std::uint64_t>(0, reference.steps)(random);
+  const Outcome cut_fast = measured(compute, limit);
+  Outcome cut_reference;
+  {
+    ReferencePathOnly reference_only;
+    cut_reference = measured(compute, limit);
+  }
+  ASSERT_EQ(cut_fast.shown, cut_reference.shown) << label << " limit " << limit;
+  ASSERT_EQ(cut_fast.steps, cut_reference.steps) << label << " limit " << limit;
+  ASSERT_EQ(cut_fast.interrupted, cut_reference.interrupted) << label << " limit " << limit;
+}
+
+// A coefficient: mostly ordinary numbers, sometimes a special value.
+double random_coefficient(std::mt19937_64& random) {
+  static const double kSpecial[] = {0.0, -0.0, kInf, -kInf, kNaN, 1e-300, -5e-320, 1e300, -1e308, 1.0, -1.0};
+  std::uniform_int_distribution<int> kind(0, 19);
+  const int k = kind(random);
+  if (k == 0) return kSpecial[std::uniform_int_distribution<std::size_t>(0, std::size(kSpecial) - 1)(random)];
+  if (k <= 4) return static_cast<double>(std::uniform_int_distribution<int>(-9, 9)(random));
+  return std::uniform_real_distribution<double>(-20.0, 20.0)(random) *
+         std::pow(10.0, std::uniform_int_distribution<int>(-8, 8)(random));
+}
+
+PyValue float_list(const std::vector<double>& xs) {
+  ValueList items;
+  for (double x : xs) items.push_back(f(x));
+  return L(items);
+}
+
+// (s + r)^k expanded: repeated roots, the hard case for the iteration.
+std::vector<double> repeated_root(double r, int k) {
+  std::vector<double> c{1.0};
+  for (int step = 0; step < k; ++step) {
+    std::vector<double> next(c.size() + 1, 0.0);
+    for (std::size_t i = 0; i < c.size(); ++i) {
+      next[i] += c[i];
+      next[i + 1] += c[i] * r;
+    }
+    c = next;
+  }
+  return c;
+}
+
+TEST(FastPathEquivalence, PolynomialRootsOnRandomAndSpecialCoefficients) {
+  std::mt19937_64 random(20261214);
+  for (int trial = 0; trial < 400; ++trial) {
+    const int degree = std::uniform_int_distribution<int>(2, 9)(random);
+    std::vector<double> coefficients;
+    for (int k = 0; k <= degree; ++k) coefficients.push_back(random_coefficient(random));
+    const PyValue p = float_list(coefficients);
+    expect_same_on_both_paths([&] { return poly_roots(p); }, "trial " + std::to_string(trial) + " " + shown(p),
+                              random);
+  }
+}
+
+TEST(FastPathEquivalence, PolynomialRootsOnRepeatedRootsAndExactCoefficients) {
+  std::mt19937_64 random(7);
+  const std::vector<PyValue> cases = {
+      float_list(repeated_root(1.0, 4)),    float_list(repeated_root(-0.5, 6)), float_list(repeated_root(3.0, 9)),
+      float_list(repeated_root(1e-5, 3)),   L({i(1), i(3), i(3), i(1)}),        L({i(1), i(0), i(0), i(0), i(-1)}),
+      L({frac(1, 3), i(1), frac(2, 7)}),    L({i(1), f(0.0), f(0.0), f(1.0)}),  float_list({1.0, 45, 870, 9450, 63273, 269325, 723680, 1172700, 1026576, 362880}),
+  };
+  for (const PyValue& p : cases) expect_same_on_both_paths([&] { return poly_roots(p); }, shown(p), random);
+}
+
+PyValue random_matrix(std::mt19937_64& random, std::size_t rows, std::size_t cols) {
+  ValueList matrix;
+  for (std::size_t r = 0; r < rows; ++r) {
+    std::vector<double> row;
+    for (std::size_t c = 0; c < cols; ++c) row.push_back(random_coefficient(random));
+    matrix.push_back(float_list(row));
+  }
+  return L(matrix);
+}
+
+TEST(FastPathEquivalence, MatrixProductsOnRandomAndSpecialEntries) {
+  std::mt19937_64 random(42);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::uniform_int_distribution<std::size_t> size(1, 6);
+    const std::size_t n = size(random), m = size(random), p = size(random);
+    const PyValue A = random_matrix(random, n, m);
+    const PyValue B = random_matrix(random, m, p);
+    expect_same_on_both_paths([&] { return mat_mul(A, B); }, "trial " + std::to_string(trial), random);
+  }
+}
+
+TEST(FastPathEquivalence, MatrixProductsThatTheFastPathLeavesToTheRuntime) {
+  std::mt19937_64 random(3);
+  const PyValue square = L({L({f(1.5), f(-2.0)}), L({f(0.25), f(4.0)})});
+  const std::vector<std::pair<PyValue, PyValue>> cases = {
+      {square, square},
+      {L({L({i(1), f(2.0)}), L({f(3.0), f(4.0)})}), square},                 // an int entry
+      {L({L({frac(1, 3), f(2.0)}), L({f(3.0), f(4.0)})}), square},           // a Fraction entry
+      {L({L({f(1.0)}), L({f(3.0), f(4.0)})}), square},                       // a short row: IndexError
+      {square, L({L({f(1.0), f(2.0)}), L({f(3.0)})})},                       // a short row of B
+      {square, L({})},                                                        // no rows: IndexError
+      {L({}), square},                                                        // an empty product
+      {L({L({f(1.0), f(2.0), f(9.0)})}), square},                            // a longer row of A
+      {L({L({c(1.0, 2.0), f(2.0)}), L({f(3.0), f(4.0)})}), square},          // a complex entry
+      {L({L({f(-1.0), f(0.0)}), L({f(0.0), f(-1.0)})}), L({L({f(0.0)}), L({f(-0.0)})})},  // signed zeros
+  };
+  for (const auto& [A, B] : cases) expect_same_on_both_paths([&] { return mat_mul(A, B); }, shown(A), random);
+}
+
+TEST(FastPathEquivalence, SumsScalingsAndDotProductsOnRandomAndSpecialEntries) {
+  std::mt19937_64 random(11);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::uniform_int_distribution<std::size_t> size(1, 6);
+    const std::size_t n = size(random), m = size(random);
+    const PyValue X = random_matrix(random, n, m);
+    const PyValue Y = random_matrix(random, size(random), size(random));  // the common block is summed
+    const PyValue c = f(random_coefficient(random));
+    const PyValue v = L(random_matrix(random, 1, m).as_list()[0].as_list());
+    const PyValue w = L(random_matrix(random, 1, size(random)).as_list()[0].as_list());
+    const std::string label = "trial " + std::to_string(trial);
+    expect_same_on_both_paths([&] { return mat_add(X, Y); }, label + " add", random);
+    expect_same_on_both_paths([&] { return mat_scale(X, c); }, label + " scale", random);
+    expect_same_on_both_paths([&] { return vec_dot(v, w); }, label + " dot", random);
+    expect_same_on_both_paths([&] { return mat_vec_mul(X, v); }, label + " matrix-vector", random);
+  }
+}
+
+TEST(FastPathEquivalence, SumsScalingsAndDotProductsThatTheFastPathLeavesToTheRuntime) {
+  std::mt19937_64 random(5);
+  const PyValue square = L({L({f(1.5), f(-2.0)}), L({f(0.25), f(4.0)})});
+  const PyValue mixed = L({L({i(1), frac(1, 3)}), L({f(0.25), c(0.0, 1.0)})});
+  const std::vector<PyValue> others = {mixed, L({}), L({L({f(1.0)}), L({})}), L({f(1.0), f(2.0)})};
+  for (const PyValue& other : others) {
+    expect_same_on_both_paths([&] { return mat_add(square, other); }, "add " + shown(other), random);
+    expect_same_on_both_paths([&] { return mat_add(other, square); }, "add to " + shown(other), random);
+  }
+  for (const PyValue& scale : {i(3), frac(1, 2), c(0.0, 2.0), f(-0.0)}) {
+    expect_same_on_both_paths([&] { return mat_scale(square, scale); }, "scale " + shown(scale), random);
+    expect_same_on_both_paths([&] { return mat_scale(mixed, scale); }, "scale mixed " + shown(scale), random);
+  }
+  const std::vector<std::pair<PyValue, PyValue>> dots = {
+      {L({}), L({f(1.0)})},                        // no terms: the int 0
+      {L({i(1), i(2)}), L({i(3), i(4)})},          // exact terms
+      {L({f(0.1), f(0.2)}), L({frac(1, 3), f(1.0)})},
+      {L({f(1e308), f(1e308)}), L({f(10.0), f(-10.0)})},
+      {L({f(0.1), f(0.1), f(0.1)}), L({f(1.0), f(1.0), f(1.0), f(9.0)})},
+  };
+  for (const auto& [v, w] : dots) expect_same_on_both_paths([&] { return vec_dot(v, w); }, shown(v), random);
+}
+
+PyValue random_fraction_matrix(std::mt19937_64& random, std::size_t rows, std::size_t cols) {
+  std::uniform_int_distribution<int> numerator(-9, 9), denominator(1, 7), zero(0, 3);
+  ValueList matrix;
+  for (std::size_t r = 0; r < rows; ++r) {
+    ValueList row;
+    for (std::size_t c = 0; c < cols; ++c) row.push_back(zero(random) == 0 ? frac(0) : frac(numerator(random), denominator(random)));
+    matrix.push_back(L(row));
+  }
+  return L(matrix);
+}
+
+TEST(FastPathEquivalence, ExactSolvesOnRandomFractionSystems) {
+  std::mt19937_64 random(99);
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 7)(random);
+    const PyValue M = random_fraction_matrix(random, n, n);  // sparse enough to be singular at times
+    const PyValue rhs_rows = random_fraction_matrix(random, n, std::uniform_int_distribution<std::size_t>(1, 3)(random));
+    ValueList rhs_vector;
+    for (const PyValue& row : rhs_rows.as_list()) rhs_vector.push_back(row.as_list()[0]);
+    const std::string label = "trial " + std::to_string(trial);
+    expect_same_on_both_paths([&] { return matrix_solve(M, rhs_rows, b(true)); }, label + " matrix", random);
+    expect_same_on_both_paths([&] { return matrix_solve(M, L(rhs_vector), b(true)); }, label + " vector", random);
+  }
+}
+
+TEST(FastPathEquivalence, FloatSolvesOnRandomAndSpecialSystems) {
+  std::mt19937_64 random(123);
+  for (int trial = 0; trial < 300; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 7)(random);
+    const PyValue M = random_matrix(random, n, n);
+    const PyValue rhs_rows = random_matrix(random, n, std::uniform_int_distribution<std::size_t>(1, 3)(random));
+    ValueList rhs_vector;
+    for (const PyValue& row : rhs_rows.as_list()) rhs_vector.push_back(row.as_list()[0]);
+    const std::string label = "trial " + std::to_string(trial);
+    expect_same_on_both_paths([&] { return matrix_solve(M, rhs_rows, b(false)); }, label + " matrix", random);
+    expect_same_on_both_paths([&] { return matrix_solve(M, L(rhs_vector), b(false)); }, label + " vector", random);
+  }
+  const std::vector<PyValue> nearly_singular = {
+      L({L({f(1.0), f(2.0)}), L({f(2.0), f(4.0)})}),
+      L({L({f(1.0), f(2.0)}), L({f(1.0), f(2.0 + 1e-14)})}),
+      L({L({f(0.0), f(0.0)}), L({f(0.0), f(0.0)})}),
+      L({L({f(1e-310), f(0.0)}), L({f(0.0), f(1e-310)})}),
+  };
+  for (const PyValue& M : nearly_singular) {
+    expect_same_on_both_paths([&] { return matrix_solve(M, L({f(1.0), f(1.0)}), b(false)); }, shown(M), random);
+  }
+}
+
+TEST(FastPathEquivalence, ExactSolvesThatTheFastPathLeavesToTheRuntime) {
+  std::mt19937_64 random(8);
+  const PyValue M = L({L({frac(2), frac(1, 3)}), L({frac(-1, 2), frac(4)})});
+  const std::vector<std::pair<PyValue, PyValue>> cases = {
+      {M, L({frac(1), frac(2)})},
+      {L({L({frac(1), frac(2)}), L({frac(2), frac(4)})}), L({frac(1), frac(2)})},  // singular
+      {L({L({i(2), frac(1, 3)}), L({frac(-1, 2), frac(4)})}), L({frac(1), frac(2)})},  // an int entry
+      {L({L({f(2.0), frac(1, 3)}), L({frac(-1, 2), frac(4)})}), L({frac(1), frac(2)})},  // a float entry
+      {M, L({frac(1)})},                                                            // b too short
+      {M, L({L({frac(1)}), L({frac(2), frac(3)})})},                                // ragged right-hand side
+      {L({L({frac(2)}), L({frac(-1, 2), frac(4)})}), L({frac(1), frac(2)})},        // a short row
+      {L({}), L({})},
+      // Entries near the exact-size bound: an elimination product passes it.
+      {L({L({frac(1, pow2(2100000) + 1), frac(1)}), L({frac(pow2(2100000) - 1, 3), frac(3)})}), L({frac(1), frac(1)})},
+  };
+  for (const auto& [A, rhs] : cases) {
+    expect_same_on_both_paths([&] { return matrix_solve(A, rhs, b(true)); }, shown(A) + " " + shown(rhs), random);
+  }
+}
+
+}  // namespace
+}  // namespace ob::control

@@ -1,0 +1,38 @@
+// A pack of synthetic capabilities whose procedure charges a programmed amount of work, and a
+// frozen clock, so that the figures' sample counts and captions do not depend on machine speed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/native_dispatch.h"
+#include "core/pack.h"
+#include "figures/svg_document.h"
+
+namespace ob::figures::test {
+
+// What the synthetic procedure of a capability answers, given its typed inputs.
+using FixtureBody = std::function<core::ProcedureOutcome(std::string_view key, const core::ProcedureArgs& args)>;
+
+struct FixtureState {
+  FixtureBody body;
+  // Runtime steps one call charges, from its typed inputs; past the work limit the call stops.
+  std::function<std::uint64_t(const core::ProcedureArgs& args)> charge;
+  std::uint64_t calls = 0;
+};
+
+FixtureState& fixture();  // reset by FixtureTest
+const core::Pack& fixture_pack();
+
+// A double input of the call (number inputs), or the integer widened.
+double number_arg(const core::ProcedureArgs& args, const std::string& name);
+json::Value number_json(double x);
+core::ProcedureOutcome done(std::vector<std::pair<std::string, json::Value>> items);
+
+// The engine's solve of the request, then the figure entry on the same thread.
+std::string solve_then_figures(std::string_view request);
+FigureList parsed_figures(std::string_view figures_json);
+
+}  // namespace ob::figures::test

@@ -1,0 +1,220 @@
+// Ticks, path data, legends, titles and the ranges of series plots, bar charts and heat cells.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "figures/bar_chart.h"
+#include "figures/heat_cells.h"
+#include "figures/plot_axes.h"
+#include "figures/series_plot.h"
+#include "xml_check.h"
+
+namespace ob::figures {
+namespace {
+
+std::size_t count_of(const std::string& text, std::string_view part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(FigureTicks, LinearAndLogarithmicEdgeTable) {
+  struct Case {
+    AxisScale scale;
+    std::vector<double> ticks;
+  };
+  const Case cases[] = {
+      {fig_x_axis(0, 1), {0, 0.2, 0.4, 0.6000000000000001, 0.8, 1}},
+      {fig_x_axis(-0.7, 0.7), {-0.6000000000000001, -0.4000000000000001, -0.20000000000000007, 0, 0.19999999999999996,
+                               0.39999999999999997, 0.6}},
+      {fig_x_axis(-0.3, 0.3), {-0.2, -0.1, 0, 0.1, 0.2, 0.30000000000000004}},
+      {fig_x_axis(5, 5), {5}},
+      {fig_x_axis(7, 3), {7}},
+      {fig_x_axis(1e17, 1e17 + 16), std::vector<double>(12, 1e17)},
+      {fig_x_axis(0.5, 2000, true), {1, 10, 100, 1000}},
+      {fig_x_axis(5e-4, 2e12, true), {1e-3, 1, 1e3, 1e6, 1e9, 1e12}},
+      {fig_x_axis(2, 9, true), {2 * std::sqrt(4.5)}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fig_nice_ticks(c.scale), c.ticks) << c.scale.low << " .. " << c.scale.high;
+  }
+  std::string body;
+  svg_axes(body, fig_x_axis(5e-4, 2e12, true), std::nullopt, "", "", "");
+  for (const char* label : {">0.001<", ">1<", ">1000<", ">1e+06<", ">1e+09<", ">1e+12<"}) {
+    EXPECT_NE(body.find(label), std::string::npos) << label;
+  }
+}
+
+TEST(FigureAxes, FrameTitlesAndTopLabel) {
+  std::string body;
+  svg_axes(body, std::nullopt, fig_y_axis(0, 1), std::string(70, 'x'), std::string(40, 'y'), "K = 2 & <b>");
+  EXPECT_EQ(count_of(body, "x1=\"96\""), 6u);  // horizontal grid lines only
+  EXPECT_NE(body.find("<rect class=\"obp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"), std::string::npos);
+  EXPECT_NE(body.find(">" + std::string(59, 'x') + "...</text>"), std::string::npos);
+  EXPECT_NE(body.find(">" + std::string(31, 'y') + "...</text>"), std::string::npos);
+  EXPECT_NE(body.find("<text class=\"obp-mt\" x=\"96\" y=\"20\">K = 2 &amp; &lt;b&gt;</text>"), std::string::npos);
+}
+
+TEST(FigurePaths, GapsLogAxesAndPoleBreaks) {
+  const AxisScale x = fig_x_axis(0, 2);
+  const AxisScale y = fig_y_axis(0, 2);
+  EXPECT_EQ(svg_path_data({{true, 0, 0}, {false, 0, 0}, {true, 1, 1}, {true, 2, 2}}, x, y),
+            "M96.0,278.0 M300.0,161.0 L504.0,44.0");
+  EXPECT_EQ(svg_path_data({}, x, y), "");
+  const AxisScale wide = fig_y_axis(-6, 6);
+  EXPECT_EQ(svg_path_data({{true, 0, 5}, {true, 1, -5}}, x, wide), "M96.0,63.5 M300.0,258.5");
+  EXPECT_EQ(svg_path_data({{true, 0, 5}, {true, 1, 0}}, x, wide), "M96.0,63.5 L300.0,161.0");
+  // A point that a log axis cannot show lifts the pen like a gap.
+  EXPECT_EQ(svg_path_data({{true, 1, 1}, {true, 2, -1}, {true, 3, 10}}, fig_x_axis(0, 4), fig_y_axis(0.1, 100, true)),
+            "M198.0,200.0 M402.0,122.0");
+}
+
+TEST(FigureLegend, RightAlignedLastFourNonEmpty) {
+  std::string body;
+  svg_legend(body, {{"a", "obp-b"}, {"", "obp-b2"}, {"b", "obp-b3"}});
+  EXPECT_EQ(body,
+            "<rect class=\"obp-b3\" x=\"475.0\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"obp-lt\" x=\"491.0\" "
+            "y=\"37\">b</text><rect class=\"obp-b\" x=\"446.0\" y=\"28\" width=\"12\" height=\"10\"/><text "
+            "class=\"obp-lt\" x=\"462.0\" y=\"37\">a</text>");
+  body.clear();
+  svg_legend(body, {{"1", "obp-b"}, {"2", "obp-b"}, {"3", "obp-b"}, {"4", "obp-b"}, {"5", "obp-b"}, {"6", "obp-b"}});
+  EXPECT_EQ(count_of(body, "<rect"), 4u);
+  EXPECT_EQ(body.find(">2<"), std::string::npos);
+}
+
+SeriesPlot plot_of(std::vector<double> ys, double x_low, double x_high, bool scatter = false) {
+  SeriesPlot plot;
+  plot.x_low = x_low;
+  plot.x_high = x_high;
+  plot.scatter = scatter;
+  PlotSeries series;
+  for (std::size_t i = 0; i < ys.size(); ++i) series.points.push_back({true, static_cast<double>(i), ys[i]});
+  plot.series.push_back(series);
+  return plot;
+}
+
+TEST(FigureSeriesPlot, RangesOfTheAxes) {
+  auto expect_axis = [](const AxisScale& a, double low, double high, bool log) {
+    EXPECT_NEAR(a.low, low, 1e-12);
+    EXPECT_NEAR(a.high, high, 1e-12);
+    EXPECT_EQ(a.log, log);
+  };
+  expect_axis(fig_series_x_scale(plot_of({}, 5, 5)), 4.44, 5.56, false);
+  expect_axis(fig_series_x_scale(plot_of({}, 0, 0)), -1.12, 1.12, false);
+  expect_axis(fig_series_x_scale(plot_of({}, 1, 10, true)), 0.46, 10.54, false);
+  expect_axis(fig_series_x_scale(plot_of({}, 1, 10)), 1, 10, false);
+  SeriesPlot log_plot = plot_of({}, 1, 100, true);
+  log_plot.log_x = true;
+  expect_axis(fig_series_x_scale(log_plot), 1 / 1.3, 130, true);
+
+  expect_axis(*fig_series_y_scale(plot_of({1, 2, 3}, 0, 2)), 0.88, 3.12, false);
+  expect_axis(*fig_series_y_scale(plot_of({0.01, 1, 100}, 0, 2)), 0.01 / 1.3, 130, true);
+  expect_axis(*fig_series_y_scale(plot_of({2, 2, 2}, 0, 2)), 1.776, 2.224, false);
+  std::vector<double> outlier;
+  for (int i = 0; i < 29; ++i) outlier.push_back(i * 0.1);
+  outlier.push_back(1000);
+  expect_axis(*fig_series_y_scale(plot_of(outlier, 0, 29)), -0.306, 5.406, false);
+  EXPECT_FALSE(fig_series_y_scale(plot_of({}, 0, 1)));
+}
+
+TEST(FigureSeriesPlot, DotsLegendShadingAndMark) {
+  std::vector<double> twelve(12, 1.0);
+  twelve[0] = 0;
+  EXPECT_EQ(count_of(fig_draw_series(plot_of(twelve, 0, 11)), "r=\"3\""), 12u);
+  twelve.push_back(2);
+  EXPECT_EQ(count_of(fig_draw_series(plot_of(twelve, 0, 12)), "r=\"3\""), 0u);
+  std::vector<double> hundred(100);
+  for (int i = 0; i < 100; ++i) hundred[static_cast<std::size_t>(i)] = i;
+  EXPECT_EQ(count_of(fig_draw_series(plot_of(hundred, 0, 99, true)), "r=\"3\""), 64u);
+
+  SeriesPlot three = plot_of({1, 2}, 0, 1);
+  three.series.push_back({"second", three.series[0].points});
+  three.series.push_back({"third", three.series[0].points});
+  three.series[0].label = "first";
+  const std::string legend = fig_draw_series(three);
+  EXPECT_GT(legend.find(">first<"), legend.find(">second<"));  // laid out from the right: the last first
+  EXPECT_EQ(fig_draw_series(plot_of({1, 2}, 0, 1)).find("obp-lt"), std::string::npos);
+
+  SeriesPlot shaded;
+  shaded.x_low = 0;
+  shaded.x_high = 4;
+  shaded.shading = {{0, "A"}, {1, "A"}, {2, "B"}, {3, std::nullopt}, {4, "B"}};
+  const std::string bands = fig_draw_series(shaded);
+  EXPECT_NE(bands.find("<rect class=\"obp-s\" x=\"96.0\" y=\"44\" width=\"153.0\" height=\"234\"/>"), std::string::npos);
+  EXPECT_NE(bands.find("<rect class=\"obp-s2\" x=\"249.0\" y=\"44\" width=\"102.0\" height=\"234\"/>"), std::string::npos);
+  EXPECT_NE(bands.find("<rect class=\"obp-s2\" x=\"453.0\" y=\"44\" width=\"51.0\" height=\"234\"/>"), std::string::npos);
+  EXPECT_NE(bands.find("y=\"254.0\">A</text>"), std::string::npos);
+  EXPECT_NE(bands.find("y=\"270.0\">B</text>"), std::string::npos);
+
+  SeriesPlot marked = plot_of({0, 100}, 0, 10);
+  marked.series[0].points = {{true, 0, 0}, {true, 10, 100}};
+  marked.mark = {true, 9.4, 50};
+  marked.mark_text = "abcde";
+  const std::string mark = fig_draw_series(marked);
+  EXPECT_NE(mark.find("text-anchor=\"end\">abcde</text>"), std::string::npos);
+}
+
+TEST(FigureBars, ScalesLabelsAndHighlights) {
+  auto scale_of = [](std::vector<std::optional<double>> values) { return *fig_bar_value_scale({{"", values}}); };
+  auto expect_axis = [](const AxisScale& a, double low, double high, bool log) {
+    EXPECT_NEAR(a.low, low, 1e-12);
+    EXPECT_NEAR(a.high, high, 1e-12);
+    EXPECT_EQ(a.log, log);
+  };
+  expect_axis(scale_of({2, 5}), -0.3, 5.3, false);
+  expect_axis(scale_of({0, 0}), -1.12, 1.12, false);
+  expect_axis(scale_of({-3}), -3.18, 0.18, false);
+  expect_axis(scale_of({1, 20000}), 1 / 1.3, 26000, true);
+  EXPECT_FALSE(scale_of({1, 10000}).log);
+  EXPECT_FALSE(fig_bar_value_scale({{"", {std::nullopt}}}));
+
+  auto labels = [](std::size_t n) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < n; ++i) texts.push_back("category" + std::to_string(i) + "xyzw");
+    return texts;
+  };
+  auto ones = [](std::size_t n) { return std::vector<std::optional<double>>(n, 1.0); };
+  EXPECT_EQ(count_of(fig_draw_bars(labels(17), {{"", ones(17)}}, {}, "", "", ""), "obp-bt"), 0u);
+  EXPECT_EQ(count_of(fig_draw_bars(labels(8), {{"a", ones(8)}, {"b", ones(8)}}, {}, "", "", ""), "obp-bt"), 16u);
+  EXPECT_EQ(count_of(fig_draw_bars(labels(9), {{"a", ones(9)}, {"b", ones(9)}}, {}, "", "", ""), "obp-bt"), 0u);
+  const std::string fifteen = fig_draw_bars(labels(15), {{"", ones(15)}}, {}, "", "", "");
+  EXPECT_EQ(count_of(fifteen, "y=\"298\""), 8u);
+  EXPECT_NE(fifteen.find(">cat...<"), std::string::npos);
+  EXPECT_NE(fig_draw_bars(labels(8), {{"", ones(8)}}, {}, "", "", "").find(">category0...<"), std::string::npos);
+
+  const std::string one = fig_draw_bars_one_series({"P", "PI", "PID"}, {"", {1.0, 2.0, std::nullopt}}, 1, "", "", "");
+  EXPECT_EQ(count_of(one, "class=\"obp-b\""), 1u);
+  EXPECT_EQ(count_of(one, "class=\"obp-b4\""), 1u);
+  const std::string negative = fig_draw_bars({"a"}, {{"", {-3.0}}}, {}, "", "", "");
+  EXPECT_NE(negative.find("text-anchor=\"middle\">-3</text>"), std::string::npos);
+  EXPECT_EQ(fig_draw_bars({}, {{"", {}}}, {}, "", "", ""), "");
+}
+
+TEST(FigureHeatCells, SizesFontsAndOpacity) {
+  const std::string two = fig_draw_heat_cells({{1, -2}, {0, NAN}}, {"1", "2"}, {"1", "2"}, "");
+  EXPECT_NE(two.find("<rect class=\"obp-hp\" x=\"237.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.51\"/>"),
+            std::string::npos);
+  EXPECT_NE(two.find("class=\"obp-hn\" x=\"307.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.90\""),
+            std::string::npos);
+  EXPECT_NE(two.find("fill-opacity=\"0.12\""), std::string::npos);
+  EXPECT_NE(two.find("<rect class=\"obp-f\" x=\"307.0\" y=\"122.0\" width=\"70.0\" height=\"70.0\"/>"), std::string::npos);
+  EXPECT_NE(two.find("font-size=\"14\">1</text>"), std::string::npos);
+  EXPECT_NE(two.find("font-size=\"12\">1</text>"), std::string::npos);
+
+  const Rows twelve(12, std::vector<double>(12, 1.0));
+  const std::string written = fig_draw_heat_cells(twelve, {}, {}, "");
+  EXPECT_EQ(count_of(written, "obp-ht"), 144u);
+  EXPECT_NE(written.find("font-size=\"8\""), std::string::npos);
+  EXPECT_EQ(count_of(fig_draw_heat_cells(Rows(13, std::vector<double>(12, 1.0)), {}, {}, ""), "obp-ht"), 0u);
+
+  std::vector<std::string> twenty;
+  for (int i = 1; i <= 20; ++i) twenty.push_back(std::to_string(i));
+  const std::vector<std::string> seventeen(twenty.begin(), twenty.begin() + 17);
+  const std::string rows = fig_draw_heat_cells(Rows(20, std::vector<double>(17, 1.0)), twenty, seventeen, "");
+  EXPECT_EQ(count_of(rows, "text-anchor=\"end\""), 10u);      // rows 0, 2, 4, ...
+  EXPECT_EQ(count_of(rows, "text-anchor=\"middle\""), 9u);    // columns 0, 2, ..., 16
+}
+
+}  // namespace
+}  // namespace ob::figures

@@ -1,0 +1,173 @@
+// Sweep ranges, sample values, their visiting order and the inputs rewritten with a sample.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "figures/sweep_values.h"
+
+namespace ob::figures {
+namespace {
+
+SweepCandidate plain(double v) {
+  SweepCandidate c;
+  c.name = "x";
+  c.label = "x";
+  c.value = v;
+  return c;
+}
+
+SweepCandidate integer(double v) {
+  SweepCandidate c = plain(v);
+  c.integer = true;
+  return c;
+}
+
+TEST(FigureSweepRange, RulesAndBounds) {
+  struct Case {
+    SweepCandidate c;
+    double lo;
+    double hi;
+  };
+  SweepCandidate bounded = plain(5);
+  bounded.has_upper = true;
+  bounded.upper = 1;
+  SweepCandidate stepped = plain(1);
+  stepped.stepped = true;
+  stepped.step = 0.5;
+  SweepCandidate decades = plain(2);
+  decades.range_kind = RangeKind::Decades;
+  SweepCandidate symmetric = plain(0);
+  symmetric.range_kind = RangeKind::Symmetric;
+  const Case cases[] = {
+      {plain(0), -1, 1},       {plain(4), 1, 7},        {plain(-4), -7, -1},    {bounded, 1.25, 2.25},
+      {integer(3), 0, 7},      {integer(12), -8, 32},   {integer(-3), -7, 1},   {stepped, -3, 5},
+      {decades, 0.2, 20},      {symmetric, -3, 3},
+  };
+  for (const Case& c : cases) {
+    const auto [lo, hi] = fig_sweep_range(c.c);
+    EXPECT_EQ(lo, c.lo) << c.c.value;
+    EXPECT_EQ(hi, c.hi) << c.c.value;
+  }
+}
+
+TEST(FigureSampleValues, CountsStridesAndTheUsersValue) {
+  const std::vector<double> zero = fig_sample_values(plain(0), 41);
+  EXPECT_EQ(zero.size(), 41u);
+  EXPECT_EQ(zero[20], 0.0);
+  EXPECT_EQ(fig_sample_values(integer(3), 41), (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7}));
+  const std::vector<double> twelve = fig_sample_values(integer(12), 29);
+  EXPECT_EQ(twelve.size(), 21u);
+  EXPECT_EQ(twelve.front(), -8);
+  EXPECT_EQ(twelve.back(), 32);
+  EXPECT_EQ(fig_sample_values(integer(12), 41).size(), 41u);
+
+  SweepCandidate stepped = plain(1);
+  stepped.stepped = true;
+  stepped.step = 0.5;
+  EXPECT_EQ(fig_sample_values(stepped, 41).size(), 17u);
+  EXPECT_EQ(fig_sample_values(stepped, 5), (std::vector<double>{0, 0.5, 1, 1.5, 2}));
+
+  SweepCandidate decades = plain(2);
+  decades.range_kind = RangeKind::Decades;
+  EXPECT_EQ(fig_sample_values(decades, 41).size(), 41u);
+
+  SweepCandidate listed = plain(2);
+  listed.explicit_values = std::vector<double>{3, NAN, 1};
+  EXPECT_EQ(fig_sample_values(listed, 5), (std::vector<double>{1, 2, 3}));
+  listed.value = 3;
+  EXPECT_EQ(fig_sample_values(listed, 5), (std::vector<double>{3, 1}));
+
+  const std::vector<double> appended = fig_sample_values(plain(4), 8);
+  EXPECT_EQ(appended.size(), 9u);  // 4 is not among 1 + 6k/7
+  EXPECT_TRUE(std::is_sorted(appended.begin(), appended.end()));
+}
+
+TEST(FigureSampleOrder, CoarseToFine) {
+  EXPECT_EQ(fig_sample_order(0), std::vector<std::size_t>{});
+  EXPECT_EQ(fig_sample_order(1), (std::vector<std::size_t>{0}));
+  EXPECT_EQ(fig_sample_order(2), (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(fig_sample_order(3), (std::vector<std::size_t>{0, 2, 1}));
+  EXPECT_EQ(fig_sample_order(5), (std::vector<std::size_t>{0, 4, 2, 1, 3}));
+  EXPECT_EQ(fig_sample_order(9), (std::vector<std::size_t>{0, 8, 4, 2, 6, 1, 3, 5, 7}));
+  std::vector<std::size_t> order = fig_sample_order(41);
+  std::sort(order.begin(), order.end());
+  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], i);
+}
+
+TEST(FigureRewrittenInputs, TextsOfEveryKindOfQuantity) {
+  const core::RequestInputs inputs = {{"A", core::InputValue::text("1 2; 3 4")}, {"b", core::InputValue::text("1, 2")},
+                                      {"t", core::InputValue::text("5 ms")},     {"n", core::InputValue::integer(2)},
+                                      {"s", core::InputValue::text("order 2 filter")}};
+  auto text_of = [&](const SweepCandidate& c, double x) {
+    for (const auto& [name, value] : fig_inputs_with_value(inputs, c, x)) {
+      if (name == c.name) return value.as_text();
+    }
+    return std::string("missing");
+  };
+  SweepCandidate matrix;
+  matrix.kind = CandidateKind::Entry;
+  matrix.matrix = true;
+  matrix.column_count = 2;
+  matrix.name = "A";
+  matrix.entries = {1, 2, 3, 4};
+  matrix.entry_index = 2;
+  EXPECT_EQ(text_of(matrix, 5), "1.0 2.0; 5.0 4.0");
+  EXPECT_EQ(fig_entry_label(matrix), "A[2,1]");
+
+  SweepCandidate vector;
+  vector.kind = CandidateKind::Entry;
+  vector.name = "b";
+  vector.entries = {1, 2};
+  vector.entry_index = 1;
+  EXPECT_EQ(text_of(vector, 2.5), "1.0, 2.5");
+  EXPECT_EQ(fig_entry_label(vector), "b[2]");
+
+  SweepCandidate timed = plain(5);
+  timed.name = "t";
+  timed.typed_unit = "ms";
+  EXPECT_EQ(text_of(timed, 0.25), "0.25 ms");
+  EXPECT_EQ(fig_entry_label(timed), "t");
+
+  SweepCandidate count = integer(2);
+  count.name = "n";
+  EXPECT_EQ(text_of(count, 2.5), "3");
+  EXPECT_EQ(text_of(count, -2.5), "-3");
+
+  SweepCandidate inside = integer(2);
+  inside.name = "s";
+  inside.text = "order 2 filter";
+  inside.text_start = 6;
+  inside.text_end = 7;
+  EXPECT_EQ(text_of(inside, 4), "order 4 filter");
+  EXPECT_EQ(fig_entry_label(inside), "the number in s");
+
+  const core::RequestInputs rewritten = fig_inputs_with_value(inputs, count, 7);
+  EXPECT_EQ(rewritten[0].second.as_text(), "1 2; 3 4");  // every other input as it was
+  EXPECT_EQ(rewritten.size(), inputs.size());
+}
+
+TEST(FigureSweepNames, AxisTitlesDisplayNamesAndSeriesValues) {
+  SweepCandidate c = plain(1);
+  c.label = "gain";
+  c.unit = "1";
+  EXPECT_EQ(fig_input_axis_title(c), "Gain");
+  c.unit = "rad/s";
+  EXPECT_EQ(fig_input_axis_title(c), "Gain (rad/s)");
+
+  const AnswerValues values = {{"K", "", "gain", json::Value::number("2")},
+                               {"p", "", "", json::Value::array({json::Value::number("1"), json::Value()})},
+                               {"s", "", "", json::Value::string("x")}};
+  EXPECT_EQ(fig_output_display_name(values, "K"), "gain");
+  EXPECT_EQ(fig_output_display_name(values, "p"), "p");
+  EXPECT_EQ(fig_output_display_name(values, "q"), "q");
+  EXPECT_EQ(fig_series_value(values, {"K", std::nullopt}), 2.0);
+  EXPECT_EQ(fig_series_value(values, {"p", 0}), 1.0);
+  EXPECT_FALSE(fig_series_value(values, {"p", 1}));
+  EXPECT_FALSE(fig_series_value(values, {"p", 2}));
+  EXPECT_FALSE(fig_series_value(values, {"s", std::nullopt}));
+}
+
+}  // namespace
+}  // namespace ob::figures

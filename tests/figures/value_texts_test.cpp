@@ -1,0 +1,124 @@
+// The value readers, value texts and wording that every figure's titles and captions use.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "figures/value_readers.h"
+#include "figures/wording.h"
+#include "json/reader.h"
+
+namespace ob::figures {
+namespace {
+
+json::Value parsed(std::string_view text) { return json::read(text).value(); }
+
+TEST(FigureTexts, CutsByCharactersNotBytes) {
+  const std::string seventy(70, 'a');
+  EXPECT_EQ(fig_truncate_text(seventy, 62), std::string(59, 'a') + "...");
+  EXPECT_EQ(fig_truncate_text(std::string(62, 'a'), 62), std::string(62, 'a'));
+  EXPECT_EQ(fig_truncate_text("abcd    efghijkl", 10), "abcd...");  // blanks before the dots go
+  EXPECT_EQ(fig_truncate_text("ωωωωωωωωωωωω", 10), "ωωωωωωω...");    // two-byte characters count once
+  EXPECT_EQ(fig_tail_text("orange", 6), "orange");
+  EXPECT_EQ(fig_tail_text("oranges", 6), "..nges");
+}
+
+TEST(FigureTexts, ReadsNumbersMatricesAndComplexValues) {
+  EXPECT_EQ(fig_json_numbers(parsed("[1, 2.5]").items()), (std::vector<double>{1, 2.5}));
+  EXPECT_FALSE(fig_json_numbers(parsed("[1, null]").items()));
+  EXPECT_FALSE(fig_json_numbers(parsed("[1, \"2\"]").items()));
+  EXPECT_EQ(fig_json_numbers(parsed("[]").items()), std::vector<double>{});
+  EXPECT_FALSE(fig_json_numbers(parsed("[1e999]").items()));
+
+  EXPECT_EQ(fig_json_matrix(parsed("[[1]]")), (Rows{{1}}));
+  for (const char* bad : {"[]", "[[\"1\"]]", "[[1,2],[3]]", "[[]]", "3"}) EXPECT_FALSE(fig_json_matrix(parsed(bad))) << bad;
+  std::string forty = "[";
+  std::string row = "[";
+  for (int c = 0; c < 40; ++c) row += (c ? ",1" : "1");
+  row += "]";
+  for (int r = 0; r < 40; ++r) forty += (r ? "," : "") + row;
+  EXPECT_TRUE(fig_json_matrix(parsed(forty + "]")));
+  EXPECT_FALSE(fig_json_matrix(parsed(forty + "," + row + "]")));
+
+  EXPECT_EQ(fig_json_complex(parsed("2")), (std::pair{2.0, 0.0}));
+  EXPECT_EQ(fig_json_complex(parsed(R"({"re": 0.5, "im": -2})")), (std::pair{0.5, -2.0}));
+  EXPECT_FALSE(fig_json_complex(parsed(R"({"re": 0.5, "im": null})")));
+  EXPECT_FALSE(fig_json_complex(parsed(R"({"re": 0.5})")));
+  EXPECT_EQ(fig_complex_text(-1, 1), "-1 + 1i");
+  EXPECT_EQ(fig_complex_text(0.5, -2), "0.5 - 2i");
+  EXPECT_EQ(fig_complex_text(3, 0), "3");
+}
+
+TEST(FigureTexts, ShortTextsOfValuesAndInputs) {
+  EXPECT_EQ(fig_input_value_text(parsed("true")), "yes");
+  EXPECT_EQ(fig_input_value_text(parsed("false")), "no");
+  EXPECT_EQ(fig_input_value_text(parsed("\"stable\"")), "stable");
+  EXPECT_FALSE(fig_input_value_text(parsed("\"" + std::string(49, 'x') + "\"")));
+  EXPECT_FALSE(fig_input_value_text(parsed("\"\"")));
+  EXPECT_FALSE(fig_input_value_text(parsed("3")));
+
+  EXPECT_EQ(fig_json_scalar_text(core::InputValue::floating(2)), "2.0");
+  EXPECT_EQ(fig_json_scalar_text(core::InputValue::integer(-7)), "-7");
+  EXPECT_EQ(fig_json_scalar_text(core::InputValue::boolean(true)), "true");
+  EXPECT_FALSE(fig_json_scalar_text(core::InputValue::array(parsed("[1, 2]").items())));
+  EXPECT_FALSE(fig_json_scalar_text(core::InputValue()));
+}
+
+TEST(FigureTexts, NumberWithUnit) {
+  struct Case {
+    const char* text;
+    bool read;
+    double number;
+    const char* unit;
+  };
+  const Case cases[] = {
+      {"2.5 m", true, 2.5, "m"},         {"\u22123", true, -3, ""},      {"1e3kg", true, 1000, "kg"},
+      {"1e", true, 1, "e"},              {" \t−2.5e-3 rad ", true, -0.0025, "rad"},
+      {"+.5", true, 0.5, ""},            {"2/x", false, 0, ""},          {".", false, 0, ""},
+      {"1.2.3", false, 0, ""},           {"5 (m)", false, 0, ""},        {"inf", false, 0, ""},
+      {"-", false, 0, ""},               {"1e999", false, 0, ""},        {"3 ^2", false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const auto got = fig_number_with_unit(c.text);
+    ASSERT_EQ(got.has_value(), c.read) << c.text;
+    if (!c.read) continue;
+    EXPECT_EQ(got->first, c.number) << c.text;
+    EXPECT_EQ(got->second, c.unit) << c.text;
+  }
+}
+
+TEST(FigureWording, LabelsCapitalisationAndTitles) {
+  const AnswerValues values = {{"y", "V", "output samples", parsed("[1, 2, 3]")},
+                               {"wn", "rad/s", "natural frequency", parsed("3.162")},
+                               {"n", "1", "", parsed("2")},
+                               {"long", "s", std::string(60, 'm'), parsed("1")}};
+  EXPECT_EQ(fig_output_label(values, {"y", 2}), "Output samples, entry 3 (V)");
+  EXPECT_EQ(fig_output_label(values, {"wn", std::nullopt}), "Natural frequency (rad/s)");
+  EXPECT_EQ(fig_output_label(values, {"n", std::nullopt}), "N");
+  EXPECT_EQ(fig_output_label(values, {"missing", std::nullopt}), "Missing");
+  EXPECT_EQ(fig_output_label(values, {"long", std::nullopt}), "M" + std::string(44, 'm') + "... (s)");
+
+  EXPECT_EQ(fig_capitalize("ßeta"), "SSeta");
+  EXPECT_EQ(fig_capitalize(""), "");
+  const std::pair<const char*, const char*> decapitalized[] = {
+      {"Gain margin", "gain margin"}, {"Kp value", "kp value"}, {"DC gain", "DC gain"}, {"KP value", "KP value"},
+      {"K value", "K value"},         {"Z2 value", "Z2 value"}, {"1st pole", "1st pole"}};
+  for (const auto& [text, expected] : decapitalized) EXPECT_EQ(fig_decapitalize(text), expected) << text;
+
+  EXPECT_EQ(fig_strip_parenthetical("Gain margin (dB)"), "Gain margin");
+  EXPECT_EQ(fig_strip_parenthetical("f (x) (dB)"), "f (x)");
+  EXPECT_EQ(fig_strip_parenthetical("Rate (per second"), "Rate (per second");
+  EXPECT_EQ(fig_strip_parenthetical(" (x)"), "");
+
+  EXPECT_EQ(fig_computed_title("Natural frequency"), "The computed natural frequency");
+  EXPECT_EQ(fig_computed_title("The phase margin"), "The phase margin, as computed");
+  EXPECT_EQ(fig_computed_title("DC gain"), "The computed DC gain");
+  EXPECT_EQ(fig_computed_title("the end"), "The end, as computed");
+  EXPECT_EQ(fig_computed_title("The"), "The computed the");
+
+  EXPECT_EQ(fig_output_ref_text({"K", 0}), "K[1]");
+  EXPECT_EQ(fig_output_ref_text({"K", std::nullopt}), "K");
+}
+
+}  // namespace
+}  // namespace ob::figures
