@@ -1,5 +1,6 @@
 #include "symbolic/formula_tokens.h"
 
+#include <algorithm>
 #include <array>
 
 #include "text/unicode_text.h"
