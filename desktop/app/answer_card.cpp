@@ -7,6 +7,7 @@
 #include "app/styled_text.h"
 #include "app/widgets.h"
 #include "imgui.h"
+#include "text/utf8.h"
 
 namespace ob::desktop {
 namespace {
@@ -77,11 +78,8 @@ std::string copy_text(const ResultRow& row) {
 }
 
 std::string displayed_value(std::string_view value_text) {
-  if (value_text.size() <= kDisplayedValueLimit) return std::string(value_text);
-  // Cut on a character boundary at or before the limit.
-  std::size_t cut = kDisplayedValueLimit;
-  while (cut > 0 && (static_cast<unsigned char>(value_text[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(value_text.substr(0, cut)) + " \u2026";
+  if (text::code_point_count(value_text) <= kDisplayedValueLimit) return std::string(value_text);
+  return std::string(value_text.substr(0, text::byte_offset_of_char(value_text, kDisplayedValueLimit))) + " \u2026";
 }
 
 void answer_card(const ComputeResult& result, const Palette& palette) {

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "app/figure_textures.h"
 #include "app/fonts.h"
 #include "app/frame.h"
 #include "app/navigation.h"
 #include "app/theme.h"
+#include "bridge/figure_bridge.h"
 #include "framework/model_record.h"
 #include "imgui.h"
 #include "platform/threads.h"
@@ -66,6 +68,8 @@ std::unique_ptr<WindowClient> app_creator(const WindowContext& context, const Co
   const bool dark = start_dark(line.theme);
   apply_theme(dark);
   std::unique_ptr<App> app = make_app(dark, context.repaint, start_detached);
+  app->figure_services = program_figure_services();
+  app->make_texture = make_gl_texture;
   start_detached(warm_up);  // nothing depends on it: a failed start is ignored
   if (line.open) apply_open_value(*app, *line.open);
   return std::make_unique<AppClient>(std::move(app));

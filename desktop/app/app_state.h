@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/figure_textures.h"
 #include "bridge/capability_form.h"
 #include "bridge/compute_result.h"
 #include "bridge/figure_item.h"
@@ -22,8 +23,9 @@
 
 namespace ob::desktop {
 
-// A figure as a page keeps it.
+// A figure as a page keeps it: its texture (none when the figure has no picture) and its texts.
 struct PageFigure {
+  std::unique_ptr<FigureTexture> texture;
   FigureItem item;
 };
 
@@ -84,6 +86,7 @@ struct App {
   std::shared_ptr<RepaintSignal> repaint;
   WorkerStarter start_worker;
   std::shared_ptr<const FigureServices> figure_services;  // null: answers come without figures
+  TextureMaker make_texture;                              // null: figures are shown without pictures
 
   CapabilityPage* capability_page() { return std::get_if<CapabilityPage>(&page); }
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/answer_card.h"
+#include "app/figures_section.h"
 #include "app/fonts.h"
 #include "app/input_card.h"
 #include "app/navigation.h"
@@ -11,6 +12,7 @@
 #include "app/widgets.h"
 #include "bridge/model_index.h"
 #include "imgui.h"
+#include "typeset/window/formula_widgets.h"
 
 namespace ob::desktop {
 namespace {
@@ -42,6 +44,7 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
       add_space(10.0f);
     }
   }
+  figures_section(page, palette);
   if (requests.back_to_example) restore_worked_example(page.form);
   if (requests.back_to_example || requests.compute) start_compute(app);
 }
@@ -98,18 +101,22 @@ void header_card(std::string_view model_id, const CapData* capability, std::stri
   label(upper_case(display + " \u00B7 " + std::string(topic)), font(FontFamily::Bold, 11.5f), palette.muted);
   wrapped_label(title, font(FontFamily::Bold, 24.0f));
   if (capability == nullptr) return;
-  ImFont* body = font(FontFamily::Proportional, kBodyEm);
+  if (!capability->eq.empty() || capability->math) {
+    add_space(4.0f);
+    Frame frame(FrameStyle{palette.inset, palette.border, 1.0f, 14.0f, 14.0f, 10.0f, 10.0f, 8.0f});
+    formula_widget(*capability, palette);
+  }
   if (!capability->purpose.empty()) {
     add_space(4.0f);
-    wrapped_label(capability->purpose, body);
+    wrapped_label(capability->purpose, font(FontFamily::Proportional, kBodyEm));
   }
   if (!capability->conditions.empty()) {
     add_space(4.0f);
     section_heading(palette.muted, "Holds when");
-    for (const std::string& condition : capability->conditions) {
-      label("\u2022", body, palette.accent);
-      ImGui::SameLine();
-      wrapped_label(condition, body);
+    for (std::size_t i = 0; i < capability->conditions.size(); ++i) {
+      const json::Value* tree = nullptr;
+      if (i < capability->cond_math.size() && capability->cond_math[i]) tree = &*capability->cond_math[i];
+      condition_row(palette.text, palette.accent, tree, capability->conditions[i]);
     }
   }
 }

@@ -86,6 +86,8 @@ constexpr Baked kBakedSizes[] = {
     {FontFamily::Proportional, kSmallEm},
     {FontFamily::Proportional, 13.5f},  // model browser
     {FontFamily::Proportional, 16.0f},  // output units
+    {FontFamily::Proportional, kFormulaTextEm},  // formulas as text, prose inside formulas
+    {FontFamily::Proportional, kFormulaScriptEm},
     {FontFamily::Monospace, kMonospaceEm},
     {FontFamily::Monospace, 17.0f},  // output names
     {FontFamily::Bold, 11.5f},       // section headings, overlines
@@ -133,13 +135,18 @@ std::map<const ImFontAtlas*, std::unique_ptr<FontSet>>& font_sets() {
 }  // namespace
 
 ImFont* FontSet::find(FontFamily family, float em) const {
-  ImFont* best = nullptr;
+  const Entry* entry = nearest(family, em);
+  return entry != nullptr ? entry->font : nullptr;
+}
+
+const FontSet::Entry* FontSet::nearest(FontFamily family, float em) const {
+  const Entry* best = nullptr;
   float best_distance = 0.0f;
   for (const Entry& entry : entries) {
     if (entry.family != family) continue;
     float distance = std::fabs(entry.em - em);
     if (best == nullptr || distance < best_distance) {
-      best = entry.font;
+      best = &entry;
       best_distance = distance;
     }
   }
@@ -171,8 +178,12 @@ void install_fonts(ImGuiIO& io) {
   font_sets()[io.Fonts] = std::move(set);
 }
 
+const FontSet* installed_fonts() {
+  return static_cast<const FontSet*>(ImGui::GetIO().UserData);
+}
+
 ImFont* font(FontFamily family, float em) {
-  const auto* set = static_cast<const FontSet*>(ImGui::GetIO().UserData);
+  const FontSet* set = installed_fonts();
   ImFont* found = set != nullptr ? set->find(family, em) : nullptr;
   return found != nullptr ? found : ImGui::GetFont();
 }

@@ -26,6 +26,9 @@ inline constexpr float kButtonEm = 14.0f;
 inline constexpr float kSmallEm = 12.0f;
 inline constexpr float kMonospaceEm = 14.0f;
 inline constexpr float kHeadingEm = 22.0f;
+// A formula shown as text (no typeset tree), and its raised and lowered runs.
+inline constexpr float kFormulaTextEm = 20.0f;
+inline constexpr float kFormulaScriptEm = 13.2f;
 
 struct FontSet {
   struct Entry {
@@ -37,6 +40,8 @@ struct FontSet {
 
   // The family at that em size; a size that was not baked gets the family's nearest.
   ImFont* find(FontFamily family, float em) const;
+  // The baked entry of the family nearest to that em size, or null when the family has none.
+  const Entry* nearest(FontFamily family, float em) const;
 };
 
 // The GUI toolkit sizes a font by its line height (the face's ascent to descent); the pages give
@@ -46,6 +51,9 @@ float line_height_for_em(std::string_view ttf, float em);
 // Registers the faces and families in the context's font atlas (the body text becomes the
 // default font) and keeps the set with the context, where `font` finds it.
 void install_fonts(ImGuiIO& io);
+
+// The set installed in the current GUI context, or null before `install_fonts`.
+const FontSet* installed_fonts();
 
 // A family at an em size, from the set installed in the current GUI context.
 ImFont* font(FontFamily family, float em);

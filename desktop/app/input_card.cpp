@@ -1,7 +1,9 @@
 #include "app/input_card.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "app/fonts.h"
@@ -107,9 +109,10 @@ void target_row(const std::string& page_key, const std::vector<InputField>& fiel
   ImGui::PopID();
 }
 
+// Compute, Reset, the spinner while busy and the offline note, in a row that wraps: each part
+// that no longer fits starts a new line.
 void compute_row(bool busy, const Palette& palette, InputCardRequests& requests) {
   constexpr float kRowHeight = 30.0f;
-  const float row_top = ImGui::GetCursorPosY();
   ImGui::PushFont(font(FontFamily::Bold, kButtonEm));
   ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
   ImGui::PushStyleColor(ImGuiCol_Button, kComputeFill);
@@ -121,21 +124,27 @@ void compute_row(bool busy, const Palette& palette, InputCardRequests& requests)
   ImGui::PopStyleColor(4);
   ImGui::PopFont();
   hover_text("Enter", ImGuiHoveredFlags_AllowWhenDisabled);
-  ImGui::SameLine();
   ImGui::PushFont(font(FontFamily::Proportional, kButtonEm));
+  const float reset_width = std::max(80.0f, ImGui::CalcTextSize("Reset").x + 2.0f * ImGui::GetStyle().FramePadding.x);
+  same_line_if_room(reset_width);
+  float row_top = ImGui::GetCursorPosY();  // the line's top, whether Reset stays on it or starts one
   if (button("Reset", 80.0f, kRowHeight)) requests.back_to_example = true;
   ImGui::PopFont();
   hover_text("Back to the worked example");
   if (busy) {
-    ImGui::SameLine();
+    if (!same_line_if_room(kInteractiveHeight)) row_top = ImGui::GetCursorPosY();
     ImGui::SetCursorPosY(row_top + (kRowHeight - kInteractiveHeight) * 0.5f);
     spinner(kInteractiveHeight, palette.accent);
   }
-  ImGui::SameLine();
   ImFont* small = font(FontFamily::Proportional, kSmallEm);
-  ImGui::SetCursorPosY(row_top + (kRowHeight - small->FontSize) * 0.5f);
-  ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;  // centred above, not on the buttons' baseline
-  label("Runs on this computer, offline.", small, palette.muted);
+  constexpr std::string_view kOffline = "Runs on this computer, offline.";
+  const float note_width = small->CalcTextSizeA(small->FontSize, FLT_MAX, 0.0f, kOffline.data(),
+                                                kOffline.data() + kOffline.size()).x;
+  if (same_line_if_room(note_width)) {  // centred on the buttons' line, not on their baseline
+    ImGui::SetCursorPosY(row_top + (kRowHeight - small->FontSize) * 0.5f);
+    ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;
+  }
+  wrapped_label(kOffline, small, palette.muted);
 }
 
 }  // namespace

@@ -31,11 +31,15 @@ bool lists(const IndexTopic& topic, std::string_view key) {
 void topic_rows(const IndexTopic& topic, const std::string& model_id,
                 const std::optional<CapabilityRef>& reveal, const std::optional<CapabilityRef>& open,
                 BrowserClicks& clicks) {
-  ImGui::PushFont(font(FontFamily::Proportional, kBrowserEm));
+  ImFont* row_font = font(FontFamily::Proportional, kBrowserEm);
+  ImGui::PushFont(row_font);
   for (const IndexCapability& cap : topic.caps) {
     const bool selected = open && open->first == model_id && open->second == cap.key;
     ImGui::PushID(cap.key.c_str());
-    if (ImGui::Selectable(cap.title.c_str(), selected)) clicks.capability = CapabilityRef{model_id, cap.key};
+    // A row cannot wrap: a title too long for the panel ends with an ellipsis and shows whole on hover.
+    const std::string shown = elided(cap.title, row_font, ImGui::GetContentRegionAvail().x);
+    if (ImGui::Selectable((shown + "##row").c_str(), selected)) clicks.capability = CapabilityRef{model_id, cap.key};
+    if (shown != cap.title) hover_text(cap.title);
     ImGui::PopID();
     if (selected && reveal) ImGui::SetScrollHereY(0.5f);
   }

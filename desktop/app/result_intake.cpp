@@ -15,7 +15,7 @@ void take_computed(App& app, ComputedMessage message) {
   page->busy = false;
   page->result = std::move(message.result);
   page->request_text = std::move(message.request_text);
-  page->figures = page_figures(std::move(message.figures));
+  page->figures = upload_figures(app.make_texture, std::move(message.figures));
   page->figures_dark = message.dark;
   // The theme changed while this was computed: its figures follow the theme on show.
   rerender_figures(app);
@@ -24,16 +24,20 @@ void take_computed(App& app, ComputedMessage message) {
 void take_figures(App& app, FiguresMessage message) {
   CapabilityPage* page = app.capability_page();
   if (page == nullptr || message.compute_id != app.compute_id || message.dark != app.dark) return;
-  page->figures = page_figures(std::move(message.figures));
+  page->figures = upload_figures(app.make_texture, std::move(message.figures));
   page->figures_dark = message.dark;
 }
 
 }  // namespace
 
-std::vector<PageFigure> page_figures(std::vector<FigureItem> figures) {
+std::vector<PageFigure> upload_figures(const TextureMaker& make_texture, std::vector<FigureItem> figures) {
   std::vector<PageFigure> page;
   page.reserve(figures.size());
-  for (FigureItem& figure : figures) page.push_back(PageFigure{std::move(figure)});
+  for (FigureItem& figure : figures) {
+    std::unique_ptr<FigureTexture> texture;
+    if (figure.image && make_texture) texture = make_texture(*figure.image);
+    page.push_back(PageFigure{std::move(texture), std::move(figure)});
+  }
   return page;
 }
 

@@ -13,7 +13,8 @@ namespace ob::desktop {
 // another page); re-rasterised figures only when they are also of the theme on show.
 void take_results(App& app);
 
-// The page's figures made from a message's figures.
-std::vector<PageFigure> page_figures(std::vector<FigureItem> figures);
+// The page's figures made from a message's figures, in their order: a texture for each one
+// with a picture.
+std::vector<PageFigure> upload_figures(const TextureMaker& make_texture, std::vector<FigureItem> figures);
 
 }  // namespace ob::desktop

@@ -105,18 +105,39 @@ void styled_label(std::span<const TextRun> runs, float wrap_width) {
   const std::vector<Piece>& pieces = placer.pieces();
   std::vector<float> ascent(placer.lines(), 0.0f);
   std::vector<float> descent(placer.lines(), 0.0f);
+  std::vector<float> placed(placer.lines(), 0.0f);  // the tallest run placed by its box
   float width = 0.0f;
   for (const Piece& piece : pieces) {
-    ascent[piece.line] = std::max(ascent[piece.line], piece.run->font->Ascent);
-    descent[piece.line] = std::max(descent[piece.line], -piece.run->font->Descent);
+    const ImFont* font = piece.run->font;
+    if (piece.run->place == RunPlace::Baseline) {
+      ascent[piece.line] = std::max(ascent[piece.line], font->Ascent);
+      descent[piece.line] = std::max(descent[piece.line], -font->Descent);
+    } else {
+      placed[piece.line] = std::max(placed[piece.line], font->FontSize);
+    }
     width = std::max(width, piece.x + text_width(piece.run->font, piece.text));
   }
-  std::vector<float> baseline(placer.lines(), 0.0f);
+  std::vector<float> top(placer.lines(), 0.0f);
+  std::vector<float> line_height(placer.lines(), 0.0f);
   float height = 0.0f;
   for (int line = 0; line < placer.lines(); ++line) {
-    baseline[line] = height + ascent[line];
-    height += ascent[line] + descent[line];
+    top[line] = height;
+    line_height[line] = std::max(ascent[line] + descent[line], placed[line]);
+    height += line_height[line];
   }
+  // The top of a piece's text box, from the top of the label.
+  const auto text_top = [&](const Piece& piece) {
+    const ImFont* font = piece.run->font;
+    const float room = line_height[piece.line] - font->FontSize;
+    switch (piece.run->place) {
+      case RunPlace::Top: return top[piece.line];
+      case RunPlace::Centre: return top[piece.line] + room * 0.5f;
+      case RunPlace::Bottom: return top[piece.line] + room;
+      case RunPlace::Baseline: break;
+    }
+    const float baseline_room = line_height[piece.line] - ascent[piece.line] - descent[piece.line];
+    return top[piece.line] + baseline_room * 0.5f + ascent[piece.line] - font->Ascent;
+  };
 
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const ImVec2 origin = window->DC.CursorPos;
@@ -125,7 +146,7 @@ void styled_label(std::span<const TextRun> runs, float wrap_width) {
   if (!ImGui::ItemAdd(box, 0)) return;
   for (const Piece& piece : pieces) {
     ImFont* font = piece.run->font;
-    const ImVec2 at(origin.x + piece.x, origin.y + baseline[piece.line] - font->Ascent);
+    const ImVec2 at(origin.x + piece.x, origin.y + text_top(piece));
     window->DrawList->AddText(font, font->FontSize, at, piece.run->colour, piece.text.data(),
                               piece.text.data() + piece.text.size());
   }

@@ -9,14 +9,20 @@
 
 namespace ob::desktop {
 
+// Where a run sits in its line: on the line's shared baseline, or its text's box at the line's
+// top, centre or bottom (raised and lowered runs of a formula shown as text).
+enum class RunPlace { Baseline, Top, Centre, Bottom };
+
 struct TextRun {
   std::string_view text;
   ImFont* font;
   ImU32 colour;
+  RunPlace place = RunPlace::Baseline;
 };
 
 // Places the runs from the cursor, lines no wider than `wrap_width` (a word wider than a line
 // breaks between characters), and reserves their rectangle as one item, so hover texts attach.
+// A line is as high as its baseline runs' ascent and descent, or its tallest placed run.
 void styled_label(std::span<const TextRun> runs, float wrap_width);
 
 }  // namespace ob::desktop

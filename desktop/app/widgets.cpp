@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/fonts.h"
+#include "text/utf8.h"
 #include "imgui_internal.h"
 
 namespace ob::desktop {
@@ -117,8 +118,10 @@ bool link(std::string_view text, ImFont* font, ImU32 colour, std::string_view id
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const std::string_view id_text = id.empty() ? text : id;
   const ImGuiID item_id = window->GetID(id_text.data(), id_text.data() + id_text.size());
-  const ImVec2 size =
-      font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+  const char* const end = text.data() + text.size();
+  // A link longer than the region wraps at its end, word by word.
+  const float wrap_width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+  const ImVec2 size = font->CalcTextSizeA(font->FontSize, FLT_MAX, wrap_width, text.data(), end);
   const ImVec2 pos = window->DC.CursorPos;
   const ImRect box(pos, ImVec2(pos.x + size.x, pos.y + size.y));
   ImGui::ItemSize(size);
@@ -126,13 +129,44 @@ bool link(std::string_view text, ImFont* font, ImU32 colour, std::string_view id
   bool hovered = false;
   bool held = false;
   const bool clicked = ImGui::ButtonBehavior(box, item_id, &hovered, &held);
-  window->DrawList->AddText(font, font->FontSize, pos, colour, text.data(), text.data() + text.size());
+  window->DrawList->AddText(font, font->FontSize, pos, colour, text.data(), end, wrap_width);
   if (hovered) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    const float underline = std::floor(pos.y + font->Ascent + 2.0f) + 0.5f;
-    window->DrawList->AddLine(ImVec2(pos.x, underline), ImVec2(pos.x + size.x, underline), colour, 1.0f);
+    float line_top = pos.y;
+    for (const char* line = text.data(); line < end; line_top += font->FontSize) {
+      const char* line_end = font->CalcWordWrapPositionA(1.0f, line, end, wrap_width);
+      if (line_end == line) ++line_end;  // a character wider than the region still moves on
+      const float width = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, line, line_end).x;
+      const float underline = std::floor(line_top + font->Ascent + 2.0f) + 0.5f;
+      window->DrawList->AddLine(ImVec2(pos.x, underline), ImVec2(pos.x + width, underline), colour, 1.0f);
+      line = line_end;
+      while (line < end && (*line == ' ' || *line == '\n')) ++line;
+    }
   }
   return clicked;
+}
+
+std::string elided(std::string_view text, ImFont* font, float width) {
+  const auto width_of = [&](std::string_view part) {
+    return font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, part.data(), part.data() + part.size()).x;
+  };
+  if (width_of(text) <= width) return std::string(text);
+  const std::string_view ellipsis = "\u2026";
+  const float room = width - width_of(ellipsis);
+  std::size_t keep = 0;  // bytes of whole characters that fit before the ellipsis
+  for (std::size_t next = 0; next < text.size();) {
+    next += text::utf8_sequence_length(static_cast<unsigned char>(text[next]));
+    if (next > text.size() || width_of(text.substr(0, next)) > room) break;
+    keep = next;
+  }
+  return std::string(text.substr(0, keep)) + std::string(ellipsis);
+}
+
+bool same_line_if_room(float width) {
+  const float needed = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + width;
+  if (needed > ImGui::GetCurrentWindow()->WorkRect.Max.x) return false;
+  ImGui::SameLine();
+  return true;
 }
 
 void hover_text(std::string_view text, ImGuiHoveredFlags flags) {

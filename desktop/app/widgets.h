@@ -79,8 +79,16 @@ void wrapped_label(std::string_view text, ImFont* font);
 // A heading over a section: the text upper-cased, bold at 11.5 points, in `colour`.
 void section_heading(ImU32 colour, std::string_view text);
 
-// Text that acts as a link; true when clicked in this frame. `id` tells links with one text apart.
+// Text that acts as a link, wrapped at the region's end; true when clicked in this frame. `id`
+// tells links with one text apart.
 bool link(std::string_view text, ImFont* font, ImU32 colour, std::string_view id = {});
+
+// The text as it fits in `width` in the font: whole, or cut before a character and ended with "…".
+std::string elided(std::string_view text, ImFont* font, float width);
+
+// In a row that wraps: keeps the next widget, `width` wide, on the last widget's line when it fits
+// before the region's end, else lets it start a new line. True when it stays on the line.
+bool same_line_if_room(float width);
 
 // The hover text of the last widget.
 void hover_text(std::string_view text, ImGuiHoveredFlags flags = 0);

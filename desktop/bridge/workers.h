@@ -46,13 +46,13 @@ using ResultReceiver = Receiver<WorkerMessage>;
 // them shows answers without figures.
 struct FigureServices {
   std::function<std::vector<FigureItem>(const ModelEntry& entry, const std::string& request_text, bool dark,
-                                        double scale)>
+                                        float scale)>
       make_figures;
-  std::function<std::shared_ptr<const RasterImage>(const std::string& svg, bool dark, double scale)>
+  std::function<std::shared_ptr<const RasterImage>(const std::string& svg, bool dark, float scale)>
       rasterize;
 };
 
-inline constexpr double kWindowFigureScale = 2.0;
+inline constexpr float kWindowFigureScale = 2.0f;
 
 struct ComputeJob {
   ResultSender sender;

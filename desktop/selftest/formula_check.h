@@ -20,7 +20,7 @@ struct FormulaBox {
 };
 
 // The typesetter's tree check and layout at a font size: the box, or the check's message for a
-// malformed tree. Empty while the program has no typesetter: then no tree is typeset.
+// malformed tree. When empty, trees are counted but none is typeset.
 using LayOutFormula =
     std::function<std::variant<FormulaBox, std::string>(const json::Value& tree, float font_size)>;
 

@@ -21,6 +21,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "robustness_dice.h"
+#include "thread_cpu_clock.h"
 
 namespace ob::core {
 namespace {
@@ -379,13 +380,13 @@ std::string answer_fault(const std::string& text, std::string_view key) {
 
 struct Timed {
   std::string answer;
-  std::chrono::steady_clock::duration elapsed;
+  ob::testing::ThreadCpuClock::duration elapsed;
 };
 
 Timed timed_solve(const std::string& request) {
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = ob::testing::ThreadCpuClock::now();
   std::string answer = engine_solve_json(control::model(), request);
-  return {std::move(answer), std::chrono::steady_clock::now() - start};
+  return {std::move(answer), ob::testing::ThreadCpuClock::now() - start};
 }
 
 // The inputs of the capability's first documented solved question, as request members.
@@ -542,9 +543,9 @@ TEST(SolveRobustness, QuantityInputsReadTheirUnitsOrRefuseThem) {
       }
     }
     const std::string request = R"({"key":"ctrl_quantities","inputs":)" + inputs_object(pairs) + "}";
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ob::testing::ThreadCpuClock::now();
     const std::string answer = engine_solve_json(quantity_pack(), request);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const auto elapsed = ob::testing::ThreadCpuClock::now() - start;
     std::string fault = answer_fault(answer, procedure.key);
     if (fault.empty() && elapsed > kSolveTimeLimit) fault = "too slow";
     if (fault.empty() && known) {

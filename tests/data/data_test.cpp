@@ -7,7 +7,6 @@
 #include <cctype>
 #include <map>
 #include <set>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "json/json_value.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "typeset/math_tree.h"
 
 namespace {
 
@@ -209,99 +209,6 @@ TEST_F(EnginePack, EveryDeclaredKindExists) {
   }
 }
 
-// The typesetter's well-formedness rules for a formula tree: the first problem found, depth
-// first in argument order, or nothing.
-std::optional<std::string> math_tree_problem(const Value& node);
-
-std::optional<std::string> first_problem(std::initializer_list<const Value*> nodes) {
-  for (const Value* node : nodes) {
-    if (std::optional<std::string> problem = math_tree_problem(*node)) return problem;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> math_tree_problem(const Value& node) {
-  if (!node.is_array() || node.items().empty() || !node.items()[0].is_string()) {
-    return "not a node: " + ob::json::write(node);
-  }
-  const std::string& tag = node.items()[0].as_string();
-  const std::span<const Value> args = std::span(node.items()).subspan(1);
-  const auto text_at = [&](std::size_t i) { return args.size() > i && args[i].is_string(); };
-  const auto unknown = [&] {
-    return "unknown node " + tag + " with " + std::to_string(args.size()) + " arguments";
-  };
-  if (tag == "^_") {
-    if (args.size() != 3) return unknown();
-    return first_problem({&args[0], &args[1], &args[2]});
-  }
-  if (tag.size() == 1 && std::string_view("iknoprt").find(tag[0]) != std::string_view::npos) {
-    if (!text_at(0)) return tag + ": text";
-    return std::nullopt;
-  }
-  if (tag == "s") {
-    if (args.empty() || !args[0].is_number()) return std::string("s: em");
-    return std::nullopt;
-  }
-  if (tag == "g") {
-    if (args.empty() || !args[0].is_array()) return std::string("g: row");
-    for (const Value& child : args[0].items()) {
-      if (std::optional<std::string> problem = math_tree_problem(child)) return problem;
-    }
-    return std::nullopt;
-  }
-  if (tag == "f" && args.size() >= 2) return first_problem({&args[0], &args[1]});
-  if (tag == "q" && !args.empty()) {
-    if (args.size() == 1) return math_tree_problem(args[0]);
-    return first_problem({&args[0], &args[1]});
-  }
-  if ((tag == "_" || tag == "^") && args.size() == 2) return first_problem({&args[0], &args[1]});
-  if (tag == "a" && args.size() == 2) {
-    if (!text_at(0)) return tag + ": text";
-    return math_tree_problem(args[1]);
-  }
-  if (tag == "d" && args.size() == 3) {
-    if (!text_at(0) || !text_at(1)) return tag + ": text";
-    return math_tree_problem(args[2]);
-  }
-  if (tag == "L" && args.size() == 3) {
-    if (!text_at(0)) return tag + ": text";
-    for (const Value* limit : {&args[1], &args[2]}) {
-      if (limit->is_null()) continue;
-      if (std::optional<std::string> problem = math_tree_problem(*limit)) return problem;
-    }
-    return std::nullopt;
-  }
-  if (tag == "m" && args.size() >= 3) {
-    if (!args[0].is_array()) return std::string("m: rows");
-    for (const Value& row : args[0].items()) {
-      if (!row.is_array()) return std::string("m: row");
-      for (const Value& cell : row.items()) {
-        if (std::optional<std::string> problem = math_tree_problem(cell)) return problem;
-      }
-    }
-    if (!text_at(1) || !text_at(2)) return tag + ": text";
-    return std::nullopt;
-  }
-  return unknown();
-}
-
-TEST(MathTreeCheck, ReportsTheFirstProblemOfAMalformedTree) {
-  const auto problem = [](std::string_view text) {
-    return math_tree_problem(parse_document(text)).value_or("well formed");
-  };
-  EXPECT_EQ(problem(R"(["g", [["i", "x"], ["f", ["n", "1"], ["n", "2"], 0], ["L", "∑", null, ["i", "k"]]]])"),
-            "well formed");
-  EXPECT_EQ(problem(R"(["x", 1])"), "unknown node x with 1 arguments");
-  EXPECT_EQ(problem(R"(["^", ["i", "e"]])"), "unknown node ^ with 1 arguments");
-  EXPECT_EQ(problem("5"), "not a node: 5");
-  EXPECT_EQ(problem(R"(["g"])"), "g: row");
-  EXPECT_EQ(problem(R"(["s", "x"])"), "s: em");
-  EXPECT_EQ(problem(R"(["m", [1], "[", "]"])"), "m: row");
-  EXPECT_EQ(problem(R"(["m", 1, "[", "]"])"), "m: rows");
-  EXPECT_EQ(problem(R"(["L", 1, null, null])"), "L: text");
-  EXPECT_EQ(problem(R"(["g", [["i", "x"], 5]])"), "not a node: 5");
-}
-
 // The model document and the model index beside the pack: each capability's entry agrees with
 // its pack record.
 class ModelDocuments : public EnginePack {
@@ -380,13 +287,13 @@ TEST_F(ModelDocuments, OutputsFollowThePackOrderWithTheUnitsOfTheirKinds) {
 
 TEST_F(ModelDocuments, EveryFormulaTreeIsWellFormed) {
   for (const auto& [key, entry] : caps().members()) {
-    EXPECT_EQ(math_tree_problem(member(entry, "math")), std::nullopt) << key;
+    EXPECT_EQ(ob::typeset::validate_math(member(entry, "math")), std::nullopt) << key;
     const Value& trees = member(entry, "cond_math");
     if (trees.is_null()) continue;
     EXPECT_EQ(trees.items().size(), member(entry, "conditions").items().size()) << key;
     for (const Value& tree : trees.items()) {
       if (tree.is_null()) continue;
-      EXPECT_EQ(math_tree_problem(tree), std::nullopt) << key;
+      EXPECT_EQ(ob::typeset::validate_math(tree), std::nullopt) << key;
     }
   }
 }

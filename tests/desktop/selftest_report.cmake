@@ -1,6 +1,7 @@
 # Runs `ombrix-control-systems --selftest` and checks its report against the list of
 # capabilities that are not solved yet (PENDING_FILE): every other capability must be solved,
-# none of the listed ones may be, and the verdict and exit code must agree.
+# none of the listed ones may be, every figure must be drawn, and the verdict and exit code must
+# agree.
 # usage: cmake -DPROGRAM=<program> -DPENDING_FILE=<list> -DCAPABILITIES=<count> -P selftest_report.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${PROGRAM}" --selftest RESULT_VARIABLE code OUTPUT_VARIABLE report ERROR_VARIABLE errors)
@@ -26,6 +27,17 @@ set(solved ${CMAKE_MATCH_2})
 set(not_answered ${CMAKE_MATCH_3})
 set(crashed ${CMAKE_MATCH_4})
 set(verdict ${CMAKE_MATCH_5})
+
+string(REGEX MATCH " figures=([0-9]+) \\(capabilities with figures ([0-9]+)\\) figures_not_drawn=([0-9]+) " counts "${report}")
+set(figures ${CMAKE_MATCH_1})
+set(figured_capabilities ${CMAKE_MATCH_2})
+set(figures_not_drawn ${CMAKE_MATCH_3})
+if(NOT figures_not_drawn EQUAL 0)
+  message(FATAL_ERROR "${figures_not_drawn} of ${figures} figures were not drawn")
+endif()
+if(NOT figures GREATER 0 OR NOT figured_capabilities GREATER 0)
+  message(FATAL_ERROR "the self-test drew no figures")
+endif()
 
 if(NOT capabilities EQUAL CAPABILITIES)
   message(FATAL_ERROR "the self-test visited ${capabilities} capabilities, not ${CAPABILITIES}")

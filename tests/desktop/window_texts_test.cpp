@@ -61,9 +61,12 @@ TEST(AnswerCard, LongValuesAreCutForDisplayOnly) {
   const std::string exact(1500, '7');
   EXPECT_EQ(displayed_value(exact), exact);
   EXPECT_EQ(displayed_value(exact + "8"), exact + " \u2026");
-  // A cut never splits a character.
+  // The limit counts characters, not bytes, and a cut never splits a character.
+  std::string omegas;
+  for (int i = 0; i < 1500; ++i) omegas += "\u03c9";
+  EXPECT_EQ(displayed_value(omegas), omegas);
   const std::string greek = std::string(1499, '1') + "\u03c9\u03c9";
-  EXPECT_EQ(displayed_value(greek), std::string(1499, '1') + " \u2026");
+  EXPECT_EQ(displayed_value(greek), std::string(1499, '1') + "\u03c9 \u2026");
 }
 
 TEST(PageLayout, CentralColumn) {

@@ -67,11 +67,12 @@ TEST(HugeWorkBounds, RepetitionJustificationAndFormatPrecision) {
                PyError::value("precision too big"));
 }
 
-TEST(HugeWorkBounds, NestedIntegerPowersStopAtTheResultBound) {
-  PyValue x = i(9);
-  PyResult result = x;
-  for (int k = 0; k < 5 && result.ok(); ++k) result = value_pow(result.value(), i(64));
-  expect_error(result, PyError::unsupported("an integer beyond 64 bits"));
+TEST(HugeWorkBounds, NestedExactPowersStopAtTheResultBound) {
+  for (const PyValue& nine : {i(9), PyValue::from_rational(Rational(9, 2))}) {
+    PyResult result = nine;
+    for (int k = 0; k < 5 && result.ok(); ++k) result = value_pow(result.value(), i(64));
+    expect_error(result, PyError::unsupported("an integer beyond 64 bits"));
+  }
 }
 
 }  // namespace

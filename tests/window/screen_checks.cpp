@@ -1,5 +1,6 @@
 #include "screen_checks.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace window_check {
@@ -12,6 +13,17 @@ bool same(Rgb a, Rgb b) {
 // Text is anti-aliased: a glyph's inside has the text colour, give or take the rounding.
 bool near(Rgb a, Rgb b) {
   return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+}
+
+// Ink of a drawn stroke: anti-aliasing leaves thin strokes near the text colour, not on it.
+bool ink(Rgb a, Rgb text) {
+  return std::abs(a.r - text.r) <= 48 && std::abs(a.g - text.g) <= 48 && std::abs(a.b - text.b) <= 48;
+}
+
+// A figure's picture is scaled on screen: the inside of a line or a dot keeps its colour, give
+// or take the filtering.
+bool close_to(Rgb a, Rgb b) {
+  return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
 }
 
 constexpr int kButtonRun = 100;  // the button is at least 110 points wide
@@ -57,6 +69,54 @@ std::string describe(const Findings& found) {
          ", Compute button row " + std::to_string(found.button_row) + ", headline pixels " +
          std::to_string(found.good_pixels) + " (answer) / " + std::to_string(found.bad_pixels) +
          " (not solved)";
+}
+
+FormulaFindings inspect_formula(const Shot& screen, const Theme& theme, int button_row, int right) {
+  FormulaFindings found;
+  const int bottom = std::min(button_row, screen.height);
+  for (int x = kCentralLeft; x < std::min(right, screen.width); ++x) {
+    int run = 0;
+    for (int y = 0; y < bottom; ++y) {
+      const Rgb pixel = screen.at(x, y);
+      if (same(pixel, theme.inset)) ++found.inset_pixels;
+      run = ink(pixel, theme.text) ? run + 1 : 0;
+      found.tallest_stroke = std::max(found.tallest_stroke, run);
+    }
+  }
+  return found;
+}
+
+bool formula_drawn(const FormulaFindings& found) {
+  constexpr int kInsetPixels = 5000;  // the formula box at least
+  constexpr int kBracketHeight = 50;  // a tall line of text is 25 pixels high
+  return found.inset_pixels >= kInsetPixels && found.tallest_stroke >= kBracketHeight;
+}
+
+std::string describe(const FormulaFindings& found) {
+  return "formula box pixels " + std::to_string(found.inset_pixels) + ", tallest stroke " +
+         std::to_string(found.tallest_stroke) + " pixels";
+}
+
+FigureFindings inspect_figures(const Shot& screen) {
+  FigureFindings found;
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = kCentralLeft; x < screen.width; ++x) {
+      const Rgb pixel = screen.at(x, y);
+      if (close_to(pixel, kFirstSeries)) ++found.first_series_pixels;
+      if (close_to(pixel, kSecondSeries)) ++found.second_series_pixels;
+    }
+  }
+  return found;
+}
+
+bool figures_shown(const FigureFindings& found) {
+  constexpr int kSeriesPixels = 100;
+  return found.first_series_pixels >= kSeriesPixels && found.second_series_pixels >= kSeriesPixels;
+}
+
+std::string describe(const FigureFindings& found) {
+  return "first series pixels " + std::to_string(found.first_series_pixels) + ", second series pixels " +
+         std::to_string(found.second_series_pixels);
 }
 
 }  // namespace window_check

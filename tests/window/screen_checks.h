@@ -14,14 +14,14 @@ struct Rgb {
 
 struct Theme {
   const char* name;
-  Rgb background, panel, card, good, bad;
+  Rgb background, panel, card, good, bad, inset, text;
 };
 
 inline constexpr Rgb kComputeFill{224, 48, 111};
-inline constexpr Theme kLight{"light",         {245, 244, 248}, {238, 236, 243},
-                              {255, 255, 255}, {18, 138, 94},   {180, 58, 42}};
-inline constexpr Theme kDark{"dark",       {18, 17, 23},   {23, 22, 29},
-                             {29, 28, 37}, {61, 214, 155}, {255, 138, 122}};
+inline constexpr Theme kLight{"light",         {245, 244, 248}, {238, 236, 243}, {255, 255, 255},
+                              {18, 138, 94},   {180, 58, 42},   {250, 249, 252}, {29, 27, 38}};
+inline constexpr Theme kDark{"dark",         {18, 17, 23},     {23, 22, 29},  {29, 28, 37},
+                             {61, 214, 155}, {255, 138, 122}, {20, 19, 26}, {232, 230, 239}};
 
 // An RGB screenshot, rows from the top.
 struct Shot {
@@ -56,5 +56,36 @@ Findings inspect(const Shot& screen, const Theme& theme);
 bool page_with_answer(const Findings& findings);
 
 std::string describe(const Findings& findings);
+
+// The typeset formula above the Compute button, left of `right` (the window's edge): the inset
+// box's fill, and the tallest vertical stroke in the text colour. Drawn matrix brackets span several lines of text; no glyph of a
+// formula shown as text does.
+struct FormulaFindings {
+  int inset_pixels = 0;
+  int tallest_stroke = 0;
+};
+
+FormulaFindings inspect_formula(const Shot& screen, const Theme& theme, int button_row, int right);
+
+bool formula_drawn(const FormulaFindings& findings);
+
+std::string describe(const FormulaFindings& findings);
+
+// Pixels of the figures' first and second series colours (a curve, a marked point and its
+// label) in the central page, which a figure draws the same in both themes.
+struct FigureFindings {
+  int first_series_pixels = 0;
+  int second_series_pixels = 0;
+};
+
+inline constexpr Rgb kFirstSeries{224, 48, 111};
+inline constexpr Rgb kSecondSeries{24, 168, 116};
+
+FigureFindings inspect_figures(const Shot& screen);
+
+// A figure is on show: both series colours, beyond what anti-aliasing alone could leave.
+bool figures_shown(const FigureFindings& findings);
+
+std::string describe(const FigureFindings& findings);
 
 }  // namespace window_check

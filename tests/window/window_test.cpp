@@ -1,7 +1,9 @@
-// The real window under a virtual X server: the program opens the capability ctrl_pade from its
-// command line, computes it, and screenshots of both themes must show the page and the answer
-// card. The log tells how long start-up took to the first drawn frame. Closing the window must
-// end the program promptly with exit code 0.
+// The real window under a virtual X server: the program opens a capability from its command line,
+// computes it, and screenshots of both themes must show the page and the answer card: ctrl_pade,
+// which scrolled down with the mouse wheel must show the answer's figures, and
+// ctrl_observability, whose formula must be typeset with its matrix brackets drawn, at full
+// width and at the narrowest width of 760. The log tells how long start-up took to the first
+// drawn frame. Closing the window must end the program promptly with exit code 0.
 //
 // usage: window_test <program> <folder for the screenshots>
 // Exit code 77 (a skipped test) when no virtual X server is installed.
@@ -9,6 +11,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -161,6 +164,18 @@ class VirtualServer {
   }
 
   // The top-level window whose class is the program's application id.
+  // Turns the mouse wheel towards the user `notches` times with the pointer at (x, y), as the
+  // X server's input devices would.
+  void scroll_down(int x, int y, int notches) const {
+    constexpr unsigned kWheelDown = 5;
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    for (int i = 0; i < notches; ++i) {
+      XTestFakeButtonEvent(display_, kWheelDown, True, CurrentTime);
+      XTestFakeButtonEvent(display_, kWheelDown, False, CurrentTime);
+    }
+    XFlush(display_);
+  }
+
   Window find_window(const std::string& app_id) const {
     Window root = 0;
     Window parent = 0;
@@ -221,11 +236,82 @@ std::optional<Shot> load_png(const std::string& path) {
   return screen;
 }
 
+// The whole screen through ImageMagick's import into `path`, read back.
+std::optional<Shot> screenshot(const VirtualServer& server, const std::string& import, const std::string& path) {
+  const pid_t grabber = spawn({import, "-display", server.name(), "-window", "root", path});
+  std::optional<int> grabbed = grabber > 0 ? wait_exit(grabber, 20000) : std::nullopt;
+  return grabbed == 0 ? load_png(path) : std::nullopt;
+}
+
+// The page scrolled to its end shows the answer's figures; true when it does.
+bool figures_at_the_end(const VirtualServer& server, const std::string& import, const std::string& folder,
+                        const Theme& theme) {
+  constexpr int kPageX = 800;
+  constexpr int kPageY = 500;
+  server.scroll_down(kPageX, kPageY, 40);
+  FigureFindings live;
+  if (!wait_until(20000, [&] {
+        live = inspect_figures(server.grab());
+        return figures_shown(live);
+      })) {
+    std::printf("FAIL: no figures at the end of the page within 20 s: %s\n", describe(live).c_str());
+    return false;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::string shot = folder + "/window_" + theme.name + "_figures.png";
+  const std::optional<Shot> screen = screenshot(server, import, shot);
+  if (!screen) {
+    std::printf("FAIL: no screenshot at %s\n", shot.c_str());
+    return false;
+  }
+  const FigureFindings found = inspect_figures(*screen);
+  std::printf("screenshot %s: %s\n", shot.c_str(), describe(found).c_str());
+  if (!figures_shown(found)) {
+    std::printf("FAIL: the screenshot does not show the figures\n");
+    return false;
+  }
+  return true;
+}
+
+// What one start of the program opens and checks.
+struct Visit {
+  const char* capability;
+  const char* shot;  // the screenshot's name, before the theme's
+  int width;         // of the window, after it opened at the screen's size
+  bool formula;      // the formula must be typeset with drawn brackets
+  bool figures;      // scrolled to its end, the page must show the answer's figures
+};
+
+// The screenshot taken into `path` shows the page with its answer card (and its typeset formula).
+bool check_shot(const VirtualServer& server, const std::string& import, const std::string& path, const Theme& theme,
+                const Visit& visit) {
+  const std::optional<Shot> screen = screenshot(server, import, path);
+  if (!screen) {
+    std::printf("FAIL: no screenshot at %s\n", path.c_str());
+    return false;
+  }
+  const Findings found = inspect(*screen, theme);
+  std::printf("screenshot %s: %s\n", path.c_str(), describe(found).c_str());
+  if (!page_with_answer(found)) {
+    std::printf("FAIL: the screenshot does not show the page with its answer card\n");
+    return false;
+  }
+  if (!visit.formula) return true;
+  const FormulaFindings formula = inspect_formula(*screen, theme, found.button_row, visit.width);
+  std::printf("formula: %s\n", describe(formula).c_str());
+  if (!formula_drawn(formula)) {
+    std::printf("FAIL: the formula is not typeset with its drawn brackets\n");
+    return false;
+  }
+  return true;
+}
+
 // One start of the program in a theme; true when every check held.
 bool run_in_theme(const VirtualServer& server, const std::string& program, const std::string& import,
-                  const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args) {
-  std::printf("-- %s theme\n", theme.name);
-  std::vector<std::string> args = {program, "--open", "control_systems/ctrl_pade"};
+                  const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args,
+                  const Visit& visit) {
+  std::printf("-- %s, %s theme, %d pixels wide\n", visit.capability, theme.name, visit.width);
+  std::vector<std::string> args = {program, "--open", std::string("control_systems/") + visit.capability};
   args.insert(args.end(), theme_args.begin(), theme_args.end());
   const Clock::time_point start = Clock::now();
   const pid_t pid = spawn(args, {"DISPLAY=" + server.name()});
@@ -245,6 +331,17 @@ bool run_in_theme(const VirtualServer& server, const std::string& program, const
     std::printf("FAIL: no frame in the %s background within 20 s\n", theme.name);
     ok = false;
   }
+  if (ok && visit.width < kScreenWidth) {
+    const Window window = server.find_window("ombrix-control-systems");
+    XResizeWindow(server.display(), window, static_cast<unsigned>(visit.width), kScreenHeight);
+    XFlush(server.display());
+    // The uncovered screen shows the server's black background once the window is narrower.
+    ok = window != 0 && wait_until(10000, [&] {
+           std::optional<Rgb> pixel = server.pixel(visit.width + 5, kBottomY);
+           return pixel && pixel->r == 0 && pixel->g == 0 && pixel->b == 0;
+         });
+    if (!ok) std::printf("FAIL: the window was not made %d pixels wide\n", visit.width);
+  }
   Findings live;
   const bool answered = ok && wait_until(60000, [&] {
                           live = inspect(server.grab(), theme);
@@ -258,22 +355,10 @@ bool run_in_theme(const VirtualServer& server, const std::string& program, const
   }
   if (ok) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const std::string shot = folder + "/window_" + theme.name + ".png";
-    const pid_t grabber = spawn({import, "-display", server.name(), "-window", "root", shot});
-    std::optional<int> grabbed = grabber > 0 ? wait_exit(grabber, 20000) : std::nullopt;
-    std::optional<Shot> screen = grabbed == 0 ? load_png(shot) : std::nullopt;
-    if (!screen) {
-      std::printf("FAIL: no screenshot at %s\n", shot.c_str());
-      ok = false;
-    } else {
-      const Findings found = inspect(*screen, theme);
-      std::printf("screenshot %s: %s\n", shot.c_str(), describe(found).c_str());
-      if (!page_with_answer(found)) {
-        std::printf("FAIL: the screenshot does not show the page with its answer card\n");
-        ok = false;
-      }
-    }
+    const std::string shot = folder + "/" + visit.shot + "_" + theme.name + ".png";
+    ok = check_shot(server, import, shot, theme, visit);
   }
+  if (ok && visit.figures) ok = figures_at_the_end(server, import, folder, theme);
   const Window window = server.find_window("ombrix-control-systems");
   if (window == 0) {
     std::printf("FAIL: no window of class ombrix-control-systems\n");
@@ -316,8 +401,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("virtual X server on display %s\n", server.name().c_str());
-  const bool light = run_in_theme(server, argv[1], *import, argv[2], kLight, {});
-  const bool dark = run_in_theme(server, argv[1], *import, argv[2], kDark, {"--theme", "dark"});
-  std::printf("%s\n", light && dark ? "PASS" : "FAIL");
-  return light && dark ? 0 : 1;
+  const Visit visits[] = {{"ctrl_pade", "window", kScreenWidth, false, true},
+                          {"ctrl_observability", "formula", kScreenWidth, true, false},
+                          {"ctrl_observability", "formula_760", 760, true, false}};
+  bool ok = true;
+  for (const Visit& visit : visits) {
+    ok = run_in_theme(server, argv[1], *import, argv[2], kLight, {}, visit) && ok;
+    ok = run_in_theme(server, argv[1], *import, argv[2], kDark, {"--theme", "dark"}, visit) && ok;
+  }
+  std::printf("%s\n", ok ? "PASS" : "FAIL");
+  return ok ? 0 : 1;
 }

@@ -1,21 +1,55 @@
-// ob-engine figures '<solve request>'   solves the request, then prints the figure entry's JSON
+// ob-engine figures [--png DIR] '<solve request>'   solves the request, then prints the figure
+// entry's JSON; with --png it also writes each figure rasterised as the window shows it (light
+// theme, twice the nominal size) to DIR/<slug>.png, so that a figure can be looked at.
 
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "bridge/figure_bridge.h"
 #include "core/solve_json.h"
 #include "figures/figure_entry.h"
 #include "framework/model_record.h"
+#include "stb_image_write.h"
 #include "subcommand.h"
 
 namespace ob::tool {
+namespace {
+
+constexpr float kPngScale = 2.0f;
+
+// Writes the pictures; false after naming on standard error a figure that could not be written.
+bool write_pngs(const std::string& figure_list, const std::string& folder) {
+  bool all_written = true;
+  for (const desktop::FigureItem& figure : desktop::figure_items(figure_list, false, kPngScale)) {
+    const std::string path = folder + "/" + figure.slug + ".png";
+    const desktop::RasterImage* image = figure.image.get();
+    const bool written = image != nullptr &&
+                         stbi_write_png(path.c_str(), static_cast<int>(image->width), static_cast<int>(image->height),
+                                        4, image->pixels.data(), static_cast<int>(image->width) * 4) != 0;
+    if (!written) {
+      std::cerr << "ob-engine figures: " << path << (image == nullptr ? ": not drawn\n" : ": not written\n");
+      all_written = false;
+    }
+  }
+  return all_written;
+}
+
+}  // namespace
 
 int figures_command(Arguments args) {
+  std::optional<std::string> png_folder;
+  if (args.size() == 3 && std::string(args[0]) == "--png") {
+    png_folder = args[1];
+    args = args.subspan(2);
+  }
   if (args.size() != 1) return kUsageStatus;
   const std::string request = args[0];
   // The solve leaves the answer in this thread's cache, as the desktop's compute step does.
   core::engine_solve_json(control::model(), request);
-  std::cout << figures::figure_entry(control::model, request) << '\n';
+  const std::string figure_list = figures::figure_entry(control::model, request);
+  std::cout << figure_list << '\n';
+  if (png_folder && !write_pngs(figure_list, *png_folder)) return 1;
   return 0;
 }
 

@@ -14,7 +14,8 @@ constexpr Subcommand kSubcommands[] = {
      ob::tool::solve_command},
     {"search", "search [--pack FILE] '<query>' [LIMIT]  (LIMIT defaults to 60)",
      ob::tool::search_command},
-    {"figures", "figures '<request JSON>'  (solves the request, then prints its figures as JSON)",
+    {"figures", "figures [--png DIR] '<request JSON>'  (solves the request, prints its figures as JSON, "
+                "with --png also writes them as DIR/<slug>.png)",
      ob::tool::figures_command},
     {"formula", "formula [--diff X | --expand | --integrate X | --subs X=VALUE]... '<text>'",
      ob::tool::formula_command},
