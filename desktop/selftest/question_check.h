@@ -24,9 +24,12 @@ struct QuestionReading {
   std::vector<CapabilityRef> alternatives;
 };
 
-// The window's ask, question to reading (or none). Empty while the program has no question
-// reader: then no question is read.
+// The ask, question to reading (or none). Empty: no question is read.
 using ReadQuestion = std::function<std::optional<QuestionReading>(std::string_view question)>;
+
+// The engine's question reader over the own model: a result that names a capability is a
+// reading, with the reader's alternatives.
+std::optional<QuestionReading> read_with_engine(std::string_view question);
 
 AskCounts check_questions(const ModelDocument& document, std::string_view model_id, const ReadQuestion& read);
 

@@ -66,10 +66,9 @@ SelftestSetup builtin_selftest_setup() {
   setup.models = model_table();
   setup.index = &model_index();
   setup.visit = visit_capability;
-  // No question reader is part of the program yet: questions are counted but not read.
   setup.check_questions = [] {
     const ModelDocument* document = checked_document();
-    return document != nullptr ? check_questions(*document, kOwnModelId, ReadQuestion()) : AskCounts{};
+    return document != nullptr ? check_questions(*document, kOwnModelId, read_with_engine) : AskCounts{};
   };
   setup.check_formulas = [] {
     const ModelDocument* document = checked_document();

@@ -1,10 +1,10 @@
 #include "search/tokenizer.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
+#include "core/request_inputs.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
@@ -90,13 +90,8 @@ bool reads_as_decimal(std::string_view s) {
   return i > exponent_start && i == s.size();
 }
 
-double decimal_value(std::string_view s) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  double value = kNaN;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (error != std::errc() || end != s.data() + s.size()) return kNaN;
-  return value;
-}
+// Read as Python's float() does: beyond the range of doubles infinity, below it zero.
+double decimal_value(std::string_view s) { return core::read_decimal(s).value_or(kNaN); }
 
 Token make_token(TokenKind kind, std::string text, bool space_before) {
   std::string lower = lower_case(text);

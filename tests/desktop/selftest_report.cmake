@@ -71,3 +71,9 @@ endif()
 if(NOT verdict STREQUAL expected_verdict OR NOT code EQUAL expected_code)
   message(FATAL_ERROR "verdict ${verdict} with exit code ${code}, expected ${expected_verdict} and ${expected_code}")
 endif()
+
+# Every worked-example question is read as its own capability by the question reader.
+set(ask_line "\nASK example_questions=${CAPABILITIES} read_as_own_capability=${CAPABILITIES} \\(100\\.0%\\) ")
+if(NOT report MATCHES "${ask_line}")
+  message(FATAL_ERROR "not every worked-example question is read as its own capability")
+endif()

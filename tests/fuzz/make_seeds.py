@@ -4,8 +4,9 @@
 fuzz_solve_json: requests built from the documents' worked examples (value and unit texts, as
 the desktop sends them). fuzz_solve_inputs: requests with the documented forms' inputs, every
 input type and topic represented. fuzz_str_methods: the documented questions as raw text, and
-a few invalid UTF-8 texts. fuzz_formula_reader: typed formulas, one of each notation and refusal
-of the formula reader. At most 40 files per target, named by what they hold.
+a few invalid UTF-8 texts. fuzz_ask: documented questions and questions in words, with the
+reader's limits. fuzz_formula_reader: typed formulas, one of each notation and refusal of the
+formula reader. At most 40 files per target, named by what they hold.
 """
 import json
 import pathlib
@@ -64,6 +65,22 @@ def question_texts():
     return out + [(f"invalid{i}", text) for i, text in enumerate(invalid)] + [("title-malformed-start", title)]
 
 
+def ask_questions():
+    questions = [f["q"] for cap in capabilities() for f in cap.get("forms", []) if f.get("q")]
+    worded = [cap["document"]["question"] for cap in capabilities() if cap.get("document", {}).get("question")]
+    out = [(f"form{i:02}", q) for i, q in enumerate(spread(questions, 20))]
+    out += [(f"words{i:02}", q) for i, q in enumerate(spread(worded, 14))]
+    limits = {
+        "nested-brackets": "poles of " + "[" * 1000 + "]" * 1000,
+        "saturating-integer": "damping ratio from the logarithmic decrement: x1 = 1, xn = 0.5 over 1e999 cycles",
+        "list-ending-early": "poles of 1, 2,",
+        "points": "fit through (0, 0) (1, 1) (2, 4)",
+        "negation": "percent overshoot when zeta is not 0.5",
+        "units": "phase of a delay of 20 ms at 50 % and 3 rad/s",
+    }
+    return out + sorted(limits.items())
+
+
 def formula_texts():
     return [
         ("polynomial", "x^2+2x+1"),
@@ -97,4 +114,5 @@ def write(target, named):
 write("fuzz_solve_json", example_requests())
 write("fuzz_solve_inputs", form_requests())
 write("fuzz_str_methods", question_texts())
+write("fuzz_ask", ask_questions())
 write("fuzz_formula_reader", formula_texts())

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,13 @@ TEST(Tokenizer, FillsLowerValueAndSpaceBefore) {
   EXPECT_EQ(tokens[3].value, -4.5);
   EXPECT_EQ(tokens[4].lower, "\u00E9t\u03C2");  // final sigma
   EXPECT_EQ(tokens[5].lower, "[a]");
+
+  // Out of the range of doubles, as Python's float() reads them.
+  const std::vector<Token> extremes = tokenize_text("1e999 -1e999 1e-999");
+  ASSERT_EQ(extremes.size(), 3U);
+  EXPECT_EQ(extremes[0].value, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(extremes[1].value, -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(extremes[2].value, 0.0);
   EXPECT_TRUE(tokens[0].space_before);
   EXPECT_TRUE(std::isnan(tokens[0].value));
 }

@@ -17,6 +17,7 @@ constexpr Subcommand kSubcommands[] = {
     {"figures", "figures [--png DIR] '<request JSON>'  (solves the request, prints its figures as JSON, "
                 "with --png also writes them as DIR/<slug>.png)",
      ob::tool::figures_command},
+    {"ask", "ask [--pack FILE] '<question>'", ob::tool::ask_command},
     {"formula", "formula [--diff X | --expand | --integrate X | --subs X=VALUE]... '<text>'",
      ob::tool::formula_command},
 };

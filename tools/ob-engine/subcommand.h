@@ -20,6 +20,7 @@ struct Subcommand {
 int solve_command(Arguments args);
 int search_command(Arguments args);
 int figures_command(Arguments args);
+int ask_command(Arguments args);
 int formula_command(Arguments args);
 
 }  // namespace ob::tool

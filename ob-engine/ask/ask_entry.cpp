@@ -1,0 +1,291 @@
+#include "ask/ask_entry.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+#include "ask/ask_result.h"
+#include "ask/ask_trace.h"
+#include "ask/asked_result.h"
+#include "ask/binding.h"
+#include "ask/form_matching.h"
+#include "ask/formula_reading.h"
+#include "ask/input_json.h"
+#include "ask/question_values.h"
+#include "ask/question_words.h"
+#include "ask/reading.h"
+#include "core/answer.h"
+#include "json/writer.h"
+#include "search/capability_scoring.h"
+#include "search/reading_index.h"
+#include "search/word_normal_form.h"
+#include "text/utf8.h"
+
+namespace ob::ask {
+namespace {
+
+using search::Token;
+using search::TokenKind;
+
+constexpr std::size_t kMaxFormMatches = 17;
+constexpr std::size_t kMaxQueryWords = 60;
+constexpr std::size_t kMaxCandidates = 12;
+constexpr float kCandidateThreshold = 0.3F;
+constexpr float kAnswerFactor = 1.5F;
+constexpr std::size_t kMaxAlternatives = 4;
+constexpr std::size_t kMinWordingLength = 11;
+
+constexpr std::array<std::string_view, 27> kMeaningChangingWords = {
+    "no", "not", "nor", "cant", "dont", "isnt", "wont", "omit", "never", "arent", "except", "ignore",
+    "rather", "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring", "shouldnt",
+    "omitting", "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
+
+constexpr std::string_view kUnansweredForm =
+    "This documented question is not answered by the package: see the capability's guide for what it computes.";
+
+struct FormMatch {
+  const search::FormTemplate* form;
+  core::RequestInputs inputs;
+};
+
+std::string form_text(const FormMatch& match) {
+  if (!match.form->key.empty()) return match.form->key;
+  return "!" + match.form->outcome;
+}
+
+bool same_inputs(const core::RequestInputs& a, const core::RequestInputs& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].first != b[i].first || input_value_to_json(a[i].second) != input_value_to_json(b[i].second)) return false;
+  return true;
+}
+
+std::vector<FormMatch> form_matches(const search::ReadingIndex& index, std::span<const Token> trimmed) {
+  std::vector<FormMatch> matches;
+  for (const search::FormTemplate& form : index.form_templates) {
+    std::optional<core::RequestInputs> inputs = match_form_template(form, trimmed);
+    if (!inputs) continue;
+    matches.push_back(FormMatch{&form, std::move(*inputs)});
+    if (matches.size() == kMaxFormMatches) break;
+  }
+  // A documented question that a keyed form reads names its capability: a keyless counter-example
+  // matching the same words must not turn that reading into a refusal.
+  if (std::any_of(matches.begin(), matches.end(), [](const FormMatch& m) { return !m.form->key.empty(); }))
+    std::erase_if(matches, [](const FormMatch& m) { return m.form->key.empty(); });
+  return matches;
+}
+
+bool matches_agree(const std::vector<FormMatch>& matches, const std::vector<std::string>& texts) {
+  if (texts.size() != 1) return false;
+  const FormMatch& first = matches.front();
+  return std::all_of(matches.begin(), matches.end(), [&](const FormMatch& m) {
+    return m.form->target == first.form->target && same_inputs(m.inputs, first.inputs);
+  });
+}
+
+std::vector<std::string> distinct_texts(const std::vector<FormMatch>& matches) {
+  std::vector<std::string> texts;
+  for (const FormMatch& match : matches) texts.push_back(form_text(match));
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  return texts;
+}
+
+json::Value with_member(json::Value result, std::string name, json::Value value) {
+  result.set(std::move(name), std::move(value));
+  return result;
+}
+
+json::Value keyed_form_reading(const core::Pack& pack, const FormMatch& match, std::span<const Token> tokens) {
+  Reading reading;
+  reading.key = match.form->key;
+  reading.inputs = match.inputs;
+  reading.target = match.form->target;
+  if (const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, reading.key))
+    reading.target = read_asked_result(*procedure, tokens);
+  return answer_record(pack, reading, "form", {});
+}
+
+json::Value disagreeing_forms(const core::Pack& pack, std::vector<std::string> texts) {
+  std::erase_if(texts, [](const std::string& text) { return text.starts_with("!"); });
+  json::Value result = ask_failure(kAmbiguous,
+                                   "This question matches documented questions of different capabilities, or reads "
+                                   "its values differently: choose one.");
+  result.set("alternatives", json::Value::array(alternative_entries(pack, texts)));
+  return with_member(std::move(result), "reading", json::Value::string("form"));
+}
+
+std::vector<search::WordMatch> exact_match(std::string word) { return {search::WordMatch{std::move(word), 1.0F}}; }
+
+search::MatchLists query_words(std::span<const Token> trimmed) {
+  search::MatchLists lists;
+  std::unordered_set<std::string> seen;
+  for (const Token& token : trimmed) {
+    if (token.kind != TokenKind::Word) continue;
+    std::string word = token.lower;
+    std::erase(word, '\'');
+    word = search::normalise_word(word);
+    if (search::is_stop_word(word) || !seen.insert(word).second) continue;
+    lists.push_back(exact_match(std::move(word)));
+    if (lists.size() == kMaxQueryWords) break;
+  }
+  return lists;
+}
+
+std::vector<Reading> procedure_readings(const search::ReadingIndex& index, const core::Pack& pack,
+                                        std::span<const Token> tokens, std::span<const search::Candidate> candidates,
+                                        const std::vector<std::string>& wordings) {
+  std::vector<Reading> readings;
+  const float best = candidates.front().score;
+  for (std::size_t c = 0; c < candidates.size() && c < kMaxCandidates; ++c) {
+    if (candidates[c].score < kCandidateThreshold * best) break;
+    const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, index.entries[candidates[c].entry].key);
+    if (procedure == nullptr) continue;
+    Reading reading = bind_question(index, pack, *procedure, tokens);
+    reading.score = candidates[c].score + reading.fit;
+    for (const std::string& wording : wordings)
+      if (wording.size() >= kMinWordingLength && wording.starts_with("the wording")) reading.doubts.push_back(wording);
+    readings.push_back(std::move(reading));
+  }
+  return readings;
+}
+
+void add_meaning_changing_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
+  for (const std::string& word : word_pieces(tokens)) {
+    if (std::find(kMeaningChangingWords.begin(), kMeaningChangingWords.end(), word) == kMeaningChangingWords.end())
+      continue;
+    const std::string doubt = "the word '" + word + "' changes the meaning in a way this reader does not read";
+    for (Reading& reading : readings) reading.doubts.push_back(doubt);
+    return;
+  }
+}
+
+json::Value complete_reading_result(const core::Pack& pack, const std::vector<Reading>& ranked, std::size_t chosen) {
+  const Reading& s = ranked[chosen];
+  std::vector<std::string> contenders;
+  for (std::size_t r = chosen + 1; r < ranked.size(); ++r)
+    if (ranked[r].complete() && close_rival(pack, s, ranked[r])) contenders.push_back(ranked[r].key);
+  if (contenders.empty()) {
+    const Reading& top = ranked.front();
+    if (top.key == s.key || s.score * kAnswerFactor > top.score) return answer_record(pack, s, "reader", {});
+    const std::vector<std::string> other{s.key};
+    json::Value record = answer_record(pack, top, "reader", alternative_entries(pack, other));
+    make_ambiguous(record, "This could be " + capability_name_kind(pack, top.key).name + " or " +
+                               capability_name_kind(pack, s.key).name + ": choose one.");
+    return record;
+  }
+  json::Value record = answer_record(pack, s, "reader", alternative_entries(pack, contenders));
+  std::vector<std::string> keys{s.key};
+  keys.insert(keys.end(), contenders.begin(), contenders.end());
+  make_ambiguous(record, "This question can be read by several capabilities (" + joined(keys, ", ") + "): choose one.");
+  return record;
+}
+
+json::Value incomplete_reading_result(const core::Pack& pack, const std::vector<Reading>& ranked) {
+  const Reading& top = ranked.front();
+  std::vector<std::string> others;
+  for (std::size_t r = 1; r < ranked.size() && others.size() < kMaxAlternatives; ++r)
+    if (ranked[r].key != top.key) others.push_back(ranked[r].key);
+  return answer_record(pack, top, "reader", alternative_entries(pack, others));
+}
+
+json::Value out_of_scope(const core::Pack& pack, const search::ReadingIndex& index,
+                         std::span<const search::Candidate> candidates, const std::vector<std::string>& wordings) {
+  const std::string detail = wordings.empty() ? "" : " (" + joined(wordings, "; ") + ")";
+  json::Value result = ask_failure("OUT_OF_SCOPE", "No capability of this model reads this question" + detail +
+                                                       ". Search the capabilities, or use a documented example.");
+  const std::vector<std::string> keys = candidate_keys(index, candidates, kMaxAlternatives);
+  return with_member(std::move(result), "alternatives", json::Value::array(alternative_entries(pack, keys)));
+}
+
+// Steps 5 on: the word reader over the base-score candidates.
+json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& index, std::span<const Token> tokens,
+                          std::span<const Token> trimmed) {
+  const std::vector<search::Candidate> candidates = search::score_capabilities(index, query_words(trimmed));
+  if (candidates.empty())
+    return ask_failure("UNRECOGNIZED_FORMAT",
+                       "No capability of this model matches these words. Search the capabilities or use one of the "
+                       "documented examples.");
+  TermsResult terms;
+  if (!pack.relations.empty()) terms = read_terms(index, pack, tokens, candidates);
+  std::vector<Reading> readings = std::move(terms.readings);
+  for (Reading& reading : procedure_readings(index, pack, tokens, candidates, terms.wordings))
+    readings.push_back(std::move(reading));
+  sort_readings(readings);
+  add_meaning_changing_doubt(tokens, readings);
+  if (!pack.relations.empty() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+        return r.complete() && capability_name_kind(pack, r.key).kind == "formula";
+      }))
+    keep_relation_readings(readings, pack);
+  trace_readings(readings);
+  if (readings.empty()) return out_of_scope(pack, index, candidates, terms.wordings);
+  for (std::size_t r = 0; r < readings.size(); ++r)
+    if (readings[r].complete()) return complete_reading_result(pack, readings, r);
+  return incomplete_reading_result(pack, readings);
+}
+
+std::size_t shared_opening(std::span<const Token> a, std::span<const Token> b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n].kind == b[n].kind && a[n].lower == b[n].lower) ++n;
+  return n;
+}
+
+// The capability whose documented questions open with the most of the question's words, when
+// exactly one does.
+const core::ProcedureSpec* documented_capability(const core::Pack& pack, const search::ReadingIndex& index,
+                                                 std::span<const Token> trimmed) {
+  std::size_t longest = 0;
+  const std::string* key = nullptr;
+  for (const search::FormTemplate& form : index.form_templates) {
+    if (form.key.empty()) continue;
+    const std::size_t shared = shared_opening(trimmed, form.tokens);
+    if (shared > longest) {
+      longest = shared;
+      key = &form.key;
+    } else if (shared == longest && key != nullptr && *key != form.key) {
+      key = nullptr;
+    }
+  }
+  return key == nullptr ? nullptr : core::find_procedure(pack.procedures, *key);
+}
+
+// A documented question without a key that records a missing input still names its capability
+// (the one whose documented questions it opens like): the reading lists what to give, so that
+// the capability's page can open with that input.
+json::Value unanswered_form(const core::Pack& pack, const search::ReadingIndex& index, const FormMatch& match,
+                            std::span<const Token> tokens, std::span<const Token> trimmed) {
+  const std::string& outcome = match.form->outcome;
+  if (outcome == core::kNeedsInput)
+    if (const core::ProcedureSpec* procedure = documented_capability(pack, index, trimmed))
+      return answer_record(pack, bind_question(index, pack, *procedure, tokens), "form", {});
+  json::Value result = ask_failure(outcome.empty() ? "UNRECOGNIZED_FORMAT" : outcome, std::string(kUnansweredForm));
+  return with_member(std::move(result), "reading", json::Value::string("form"));
+}
+
+}  // namespace
+
+json::Value ask_question(const core::Pack& pack, std::string_view question) {
+  if (text::code_point_count(question) > kMaxQuestionChars)
+    return ask_failure(core::kInvalidInput,
+                       "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
+  const std::vector<Token> tokens = search::tokenize_text(question);
+  if (tokens.size() >= search::kMaxTokens) return ask_failure(core::kInvalidInput, "The question is too long to read.");
+  if (tokens.empty()) return ask_failure("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+  const search::SharedReadingIndex index = search::reading_index(pack);
+  const auto [start, end] = trim_question_tokens(tokens);
+  const std::span<const Token> trimmed = std::span(tokens).subspan(start, end - start);
+  const std::vector<FormMatch> matches = form_matches(*index, trimmed);
+  if (!matches.empty()) {
+    const std::vector<std::string> texts = distinct_texts(matches);
+    if (!matches_agree(matches, texts)) return disagreeing_forms(pack, texts);
+    if (matches.front().form->key.empty()) return unanswered_form(pack, *index, matches.front(), tokens, trimmed);
+    return keyed_form_reading(pack, matches.front(), tokens);
+  }
+  return read_by_words(pack, *index, tokens, trimmed);
+}
+
+std::string engine_ask_json(const core::Pack& pack, std::string_view question) {
+  return json::write(ask_question(pack, question));
+}
+
+}  // namespace ob::ask

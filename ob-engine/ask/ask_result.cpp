@@ -1,0 +1,97 @@
+#include "ask/ask_result.h"
+
+#include "ask/input_json.h"
+#include "core/answer.h"
+#include "core/answer_json.h"
+#include "core/solve.h"
+
+namespace ob::ask {
+std::string joined(std::span<const std::string> texts, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) out += separator;
+    out += texts[i];
+  }
+  return out;
+}
+
+namespace {
+
+std::vector<std::string> reasons(const Reading& reading) {
+  std::vector<std::string> out;
+  if (!reading.needs.empty()) out.push_back("it needs: " + joined(reading.needs, ", "));
+  if (reading.unread > 0) out.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
+  out.insert(out.end(), reading.doubts.begin(), reading.doubts.end());
+  return out;
+}
+
+json::Value inputs_object(const Reading& reading) {
+  json::Value inputs = json::Value::object();
+  for (const auto& [symbol, value] : reading.inputs) inputs.set(symbol, input_value_to_json(value));
+  return inputs;
+}
+
+json::Value text_or_null(const std::optional<std::string>& text) {
+  return text ? json::Value::string(*text) : json::Value();
+}
+
+}  // namespace
+
+json::Value ask_failure(std::string_view outcome, std::string message) {
+  return json::Value::object({{"outcome", json::Value::string(std::string(outcome))},
+                              {"capability", json::Value()},
+                              {"inputs", json::Value::object()},
+                              {"target", json::Value()},
+                              {"message", json::Value::string(std::move(message))}});
+}
+
+json::Array alternative_entries(const core::Pack& pack, std::span<const std::string> keys) {
+  json::Array entries;
+  for (const std::string& key : keys)
+    entries.push_back(json::Value::object({{"capability", json::Value::string(key)},
+                                           {"name", json::Value::string(capability_name_kind(pack, key).name)}}));
+  return entries;
+}
+
+json::Value answer_record(const core::Pack& pack, const Reading& reading, std::string_view reading_kind,
+                          json::Array alternatives) {
+  const NameKind capability = capability_name_kind(pack, reading.key);
+  const bool formula = capability.kind == "formula";
+  const json::Value inputs = inputs_object(reading);
+  const std::optional<std::string> request_target = formula ? reading.target : std::nullopt;
+  json::Value record = json::Value::object(
+      {{"capability", json::Value::string(reading.key)},
+       {"name", json::Value::string(capability.name)},
+       {"kind", json::Value::string(capability.kind)},
+       {"inputs", inputs},
+       {"target", text_or_null(reading.target)},
+       {"request", json::Value::object({{"key", json::Value::string(reading.key)},
+                                        {"inputs", inputs},
+                                        {"target", text_or_null(request_target)}})},
+       {"reading", json::Value::string(std::string(reading_kind))}});
+  if (!alternatives.empty()) record.set("alternatives", json::Value::array(std::move(alternatives)));
+  if (!reading.complete()) {
+    record.set("outcome", json::Value::string(std::string(core::kNeedsInput)));
+    json::Value needs = json::Value::array();
+    for (const std::string& need : reading.needs) needs.push_back(json::Value::string(need));
+    record.set("needs", std::move(needs));
+    record.set("message", json::Value::string("This looks like " + capability.name +
+                                              ", but the question could not be read completely (" +
+                                              joined(reasons(reading), "; ") +
+                                              "). Check the inputs and solve it from the form."));
+    return record;
+  }
+  const core::Answer answer = core::solve(pack, reading.key, reading.inputs, request_target);
+  record.set("outcome", json::Value::string(answer.outcome));
+  record.set("message", json::Value::string(answer.outcome == core::kSolved ? capability.name + "." : answer.message));
+  record.set("answer", core::answer_to_json(answer));
+  return record;
+}
+
+void make_ambiguous(json::Value& record, std::string message) {
+  record.set("outcome", json::Value::string(std::string(kAmbiguous)));
+  record.set("message", json::Value::string(std::move(message)));
+  std::erase_if(record.members(), [](const json::Member& member) { return member.first == "answer"; });
+}
+
+}  // namespace ob::ask

@@ -1,0 +1,17 @@
+#pragma once
+// The diagnostic trace of the ranked readings, written when OB_ASK_DEBUG is "1".
+
+#include <span>
+#include <string>
+
+#include "ask/reading.h"
+
+namespace ob::ask {
+
+// One line per reading (at most 8): key, score, complete flag, needs, unread, doubts, target.
+std::string trace_lines(std::span<const Reading> readings);
+
+// Writes trace_lines to standard error when the environment asks for it.
+void trace_readings(std::span<const Reading> readings);
+
+}  // namespace ob::ask

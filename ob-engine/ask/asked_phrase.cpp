@@ -1,0 +1,153 @@
+// The result a question asks for: the reading's target, how well the asked phrase fits it,
+// and the doubts when the phrase does not match this capability.
+
+#include <algorithm>
+
+#include "ask/asked_result.h"
+#include "ask/pack_text_words.h"
+#include "ask/binding_state.h"
+#include "ask/value_context.h"
+#include "search/word_normal_form.h"
+#include "text/unicode_text.h"
+#include "text/utf8.h"
+
+namespace ob::ask {
+namespace {
+
+using search::Token;
+
+constexpr float kPrimaryBonus = 1.5F;
+
+void insert_content_words(WordSet& set, const std::string& text) {
+  const SharedWords words = text_content_words(text);
+  set.insert(words->begin(), words->end());
+}
+
+std::string lower_symbol(const std::string& symbol) { return text::to_lower_full(symbol); }
+
+void insert_symbol_pieces(WordSet& set, const std::string& symbol) {
+  for (std::string& word : symbol_piece_words(symbol)) set.insert(std::move(word));
+}
+
+const core::OutputSpec* target_output(const Binding& b) {
+  return b.reading.target ? core::find_output(b.procedure, *b.reading.target) : nullptr;
+}
+
+std::size_t shared_words(const WordSet& a, const WordSet& b) {
+  return static_cast<std::size_t>(std::count_if(a.begin(), a.end(), [&](const std::string& w) { return b.contains(w); }));
+}
+
+void check_unsaid_qualifier(Binding& b, const core::OutputSpec& output) {
+  const SharedTokens tokens = text_tokens(output.meaning);
+  const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
+  for (std::size_t q = 0; q + 1 < phrase.head.size(); ++q)
+    for (const std::string& piece : split_normalise(phrase.head[q], '-')) {
+      if (text::code_point_count(piece) < 3 || !is_label_word(piece)) continue;
+      if (!b.question_words.empty() && b.question_words.contains(piece)) continue;
+      b.doubt(fill("the result is the '{}' one, which the question does not say", {piece}));
+      return;
+    }
+}
+
+float fit_and_input_doubt(Binding& b, const WordSet& asked) {
+  WordSet target_words;
+  const core::OutputSpec* output = target_output(b);
+  if (output != nullptr) {
+    insert_content_words(target_words, output->meaning);
+    target_words.insert(search::normalise_word(lower_symbol(output->symbol)));
+  }
+  const std::size_t shared = output == nullptr ? 0 : shared_words(asked, target_words);
+  const float fit = static_cast<float>(shared) + (*b.reading.target == b.procedure.primary ? kPrimaryBonus : 0.0F);
+  for (const core::InputSpec& input : b.procedure.inputs)
+    if (shared_words(asked, input_words(input)) > shared) {
+      b.doubt(fill("the asked quantity is the input {}", {input.symbol}));
+      break;
+    }
+  return fit;
+}
+
+WordSet capability_words(const Binding& b) {
+  WordSet words;
+  insert_content_words(words, b.procedure.name);
+  insert_content_words(words, b.procedure.topic);
+  for (const std::string& keyword : b.procedure.keywords) insert_content_words(words, keyword);
+  if (const core::OutputSpec* output = target_output(b)) {
+    insert_content_words(words, output->meaning);
+    insert_symbol_pieces(words, output->symbol);
+    words.insert(search::normalise_word(lower_symbol(output->symbol)));
+  }
+  return words;
+}
+
+bool accepted_head_word(const std::string& word, const std::string& w, const WordSet& words) {
+  if (words.contains(w)) return true;
+  if (word.find('-') == std::string::npos) return false;
+  for (const std::string_view piece : search::word_pieces(word, "-")) {
+    const std::string p = search::normalise_word(piece);
+    if (text::code_point_count(p) > 2 && is_label_word(p) && words.contains(p)) return true;
+  }
+  return false;
+}
+
+void check_head_words(Binding& b, const std::vector<std::string>& head) {
+  const WordSet words = capability_words(b);
+  for (const std::string& word : head) {
+    const std::string w = search::normalise_word(word);
+    if (!is_label_word(w)) continue;
+    if (text::code_point_count(w) < 3) {
+      b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));
+      return;
+    }
+    if (!accepted_head_word(word, w, words)) {
+      b.doubt(fill("the asked '{}' is not a word of this capability", {w}));
+      return;
+    }
+  }
+}
+
+WordSet named_words(const Binding& b) {
+  WordSet words;
+  insert_content_words(words, b.procedure.name);
+  for (const core::OutputSpec& output : b.procedure.outputs) {
+    insert_content_words(words, output.meaning);
+    words.insert(search::normalise_word(lower_symbol(output.symbol)));
+  }
+  for (const core::InputSpec& input : b.procedure.inputs) insert_content_words(words, input.meaning);
+  for (const std::string& keyword : b.procedure.keywords) insert_content_words(words, keyword);
+  return words;
+}
+
+void check_complement(Binding& b, const std::vector<std::string>& complement) {
+  if (complement.empty()) return;
+  const WordSet words = named_words(b);
+  for (const std::string& word : complement)
+    for (const std::string& piece : split_normalise(word, '-')) {
+      if (!is_label_word(piece) || words.contains(piece)) continue;
+      b.doubt(fill("the question asks about a result of '{}', which this capability does not name", {piece}));
+      return;
+    }
+}
+
+}  // namespace
+
+void read_target(Binding& b) {
+  b.reading.target = read_asked_result(b.procedure, b.tokens);
+  if (!b.reading.target) {
+    b.doubt("the question does not name a result this capability gives");
+    return;
+  }
+  if (const core::OutputSpec* output = target_output(b)) check_unsaid_qualifier(b, *output);
+}
+
+void read_asked_phrase(Binding& b) {
+  const NounPhrase phrase = asked_noun_phrase(b.tokens);
+  if (phrase.head.empty()) b.doubt("the question does not say which quantity it asks for");
+  WordSet asked;
+  for (const std::string& word : phrase.head) add_label_word(asked, word);
+  for (const std::string& word : phrase.complement) add_label_word(asked, word);
+  if (b.reading.target) b.reading.fit = fit_and_input_doubt(b, asked);
+  check_head_words(b, phrase.head);
+  check_complement(b, phrase.complement);
+}
+
+}  // namespace ob::ask

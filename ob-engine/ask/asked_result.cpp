@@ -1,0 +1,108 @@
+#include "ask/asked_result.h"
+#include "ask/pack_text_words.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ask/question_words.h"
+#include "ask/value_context.h"
+#include "search/word_normal_form.h"
+#include "text/unicode_text.h"
+#include "text/utf8.h"
+
+namespace ob::ask {
+namespace {
+
+using search::Token;
+using search::TokenKind;
+
+WordSet meaning_set(const core::OutputSpec& output) {
+  const SharedWords words = text_content_words(output.meaning);
+  WordSet set(words->begin(), words->end());
+  set.insert(search::normalise_word(text::to_lower_full(output.symbol)));
+  return set;
+}
+
+WordSet output_word_set(const core::OutputSpec& output) {
+  WordSet set = meaning_set(output);
+  for (std::string& word : symbol_piece_words(output.symbol)) set.insert(std::move(word));
+  return set;
+}
+
+std::optional<std::string> key_word(const std::vector<std::string>& asked) {
+  if (asked.size() == 1) return asked[0];
+  for (auto word = asked.rbegin(); word != asked.rend(); ++word)
+    if (text::code_point_count(*word) >= 2) return *word;
+  return std::nullopt;
+}
+
+std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedure, const std::string& key) {
+  const SharedTokens name = text_tokens(procedure.name);
+  const NounPhrase phrase = read_noun_phrase(*name, 0, name->size());
+  if (phrase.head.empty() || search::normalise_word(phrase.head.back()) != key || procedure.outputs.empty())
+    return std::nullopt;
+  if (core::find_output(procedure, procedure.primary) != nullptr) return procedure.primary;
+  if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
+  return std::nullopt;
+}
+
+std::optional<std::string> by_key_word(const core::ProcedureSpec& procedure, const std::vector<std::string>& asked,
+                                       const std::string& key) {
+  std::vector<std::size_t> named = outputs_naming_word(procedure.outputs, key);
+  if (named.empty())
+    for (std::size_t o = 0; o < procedure.outputs.size(); ++o) named.push_back(o);
+  std::vector<std::pair<std::size_t, const std::string*>> counts;
+  for (const std::size_t o : named) {
+    const WordSet words = output_word_set(procedure.outputs[o]);
+    if (!words.contains(key)) continue;
+    const auto count = static_cast<std::size_t>(
+        std::count_if(asked.begin(), asked.end(), [&](const std::string& w) { return words.contains(w); }));
+    counts.emplace_back(count, &procedure.outputs[o].symbol);
+  }
+  if (counts.empty()) return by_capability_name(procedure, key);
+  std::size_t most = 0;
+  for (const auto& entry : counts) most = std::max(most, entry.first);
+  const std::string* found = nullptr;
+  for (const auto& [count, symbol] : counts) {
+    if (count != most) continue;
+    if (found != nullptr) return std::nullopt;
+    found = symbol;
+  }
+  return *found;
+}
+
+std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure, std::span<const Token> tokens) {
+  const auto [start, end] = find_intent_span(tokens);
+  WordSet span_words;
+  for (std::size_t i = start; i < end; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string w = tokens[i].lower;
+    std::erase(w, '\'');
+    w = search::normalise_word(w);
+    if (!search::is_stop_word(w) && !is_list_noun(w)) span_words.insert(std::move(w));
+  }
+  if (procedure.outputs.empty()) return std::nullopt;
+  std::vector<std::size_t> counts;
+  for (const core::OutputSpec& output : procedure.outputs) {
+    const WordSet meaning = meaning_set(output);
+    counts.push_back(static_cast<std::size_t>(
+        std::count_if(span_words.begin(), span_words.end(), [&](const std::string& w) { return meaning.contains(w); })));
+  }
+  if (counts.size() == 1) return counts[0] > 0 ? std::optional(procedure.outputs[0].symbol) : std::nullopt;
+  std::vector<std::size_t> order(counts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
+  if (counts[order[0]] > 0 && counts[order[0]] > counts[order[1]]) return procedure.outputs[order[0]].symbol;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedure, std::span<const Token> tokens) {
+  const std::vector<std::string> head = asked_phrase_words(tokens);
+  const std::vector<std::string> asked = label_word_pieces(head);
+  if (const std::optional<std::string> key = key_word(asked)) return by_key_word(procedure, asked, *key);
+  return by_asked_span(procedure, tokens);
+}
+
+}  // namespace ob::ask

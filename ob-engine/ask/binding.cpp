@@ -1,0 +1,69 @@
+#include "ask/binding.h"
+
+#include <cmath>
+
+#include "ask/binding_state.h"
+
+namespace ob::ask {
+
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args) {
+  std::string out;
+  auto arg = args.begin();
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (arg != args.end() && pattern.substr(i, 2) == "{}") {
+      out += *arg++;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+bool has_dimension(const core::Pack& pack, const core::InputSpec& input) {
+  const core::KindSpec* kind = core::find_kind(pack, input.kind);
+  return kind != nullptr && kind->dim != core::Dimension{};
+}
+
+bool is_distinctive(const search::ReadingIndex& index, const std::string& word) {
+  const float threshold = std::log(1.0F + static_cast<float>(index.entries.size()) / 15.0F);
+  const auto found = index.word_weights.find(word);
+  return found != index.word_weights.end() && found->second >= threshold;
+}
+
+namespace {
+
+// Bound values into the reading in declared order; the required ones missing become needs.
+void collect_inputs(Binding& b) {
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    if (const auto value = b.bound.find(input.symbol); value != b.bound.end()) {
+      b.reading.inputs.emplace_back(input.symbol, std::move(value->second));
+      b.bound.erase(value);
+    } else if (input.required) {
+      b.reading.needs.push_back(input.symbol);
+    } else if (input.type != "choice") {
+      check_mentioned_optional_input(b, input);
+    }
+  }
+}
+
+}  // namespace
+
+Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack, const core::ProcedureSpec& procedure,
+                      std::span<const search::Token> tokens) {
+  Binding b{index, pack, procedure, tokens, question_word_set(tokens), std::vector<bool>(tokens.size(), false), {}, {}, {}};
+  b.reading.key = procedure.key;
+  if (tokens.size() > 2) bind_named_values(b);
+  read_written_lists(b);
+  place_written_lists(b);
+  bind_numbers(b);
+  bind_choices(b);
+  collect_inputs(b);
+  read_target(b);
+  check_capability_words(b);
+  check_sibling_capabilities(b);
+  read_asked_phrase(b);
+  return std::move(b.reading);
+}
+
+}  // namespace ob::ask

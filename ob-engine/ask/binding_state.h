@@ -1,0 +1,58 @@
+#pragma once
+// The working state of one binding, shared by its steps (one file per kind of value or doubt).
+
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ask/question_words.h"
+#include "ask/reading.h"
+#include "core/pack.h"
+#include "json/json_value.h"
+#include "search/reading_index.h"
+#include "search/tokenizer.h"
+
+namespace ob::ask {
+
+struct WrittenList {
+  json::Value value;
+  std::size_t start;  // the token where it starts
+};
+
+struct Binding {
+  const search::ReadingIndex& index;
+  const core::Pack& pack;
+  const core::ProcedureSpec& procedure;
+  std::span<const search::Token> tokens;
+  WordSet question_words;  // normal forms of the question's word pieces
+  std::vector<bool> used;  // tokens taken for a value, a list or a unit
+  std::unordered_map<std::string, core::InputValue> bound;
+  std::vector<WrittenList> lists;
+  Reading reading;
+
+  void bind(const std::string& symbol, core::InputValue value) { bound.insert_or_assign(symbol, std::move(value)); }
+  void doubt(std::string text) { reading.doubts.push_back(std::move(text)); }
+};
+
+// Replaces the first "{}" of each pattern by the next argument.
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+// The input's kind has a dimension (a kind the pack lacks counts as dimensionless).
+bool has_dimension(const core::Pack& pack, const core::InputSpec& input);
+// The word's weight reaches ln(1 + N / 15) for N capabilities.
+bool is_distinctive(const search::ReadingIndex& index, const std::string& word);
+
+// The steps, in the order bind_question runs them.
+void bind_named_values(Binding& b);
+void read_written_lists(Binding& b);
+void place_written_lists(Binding& b);
+void bind_numbers(Binding& b);
+void bind_choices(Binding& b);
+void check_mentioned_optional_input(Binding& b, const core::InputSpec& input);
+void read_target(Binding& b);
+void check_capability_words(Binding& b);
+void check_sibling_capabilities(Binding& b);
+void read_asked_phrase(Binding& b);
+
+}  // namespace ob::ask

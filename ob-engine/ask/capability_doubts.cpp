@@ -1,0 +1,159 @@
+// Doubts about the capability as a whole: an optional input mentioned without a value, words
+// the capability does not know, and the word that tells it from a sibling with the same inputs.
+
+#include <algorithm>
+#include <array>
+
+#include "ask/binding_state.h"
+#include "ask/pack_text_words.h"
+#include "ask/value_context.h"
+#include "search/index_building.h"
+#include "search/word_normal_form.h"
+#include "text/unicode_text.h"
+#include "text/utf8.h"
+
+namespace ob::ask {
+namespace {
+
+using search::Token;
+using search::TokenKind;
+
+constexpr std::size_t kMaxSiblings = 64;
+
+constexpr std::array<std::string_view, 30> kOperationWords = {
+    "divided", "divide", "ratio", "times", "plus", "minus", "multiplied", "multiply", "product", "squared",
+    "square", "root", "twice", "double", "triple", "half", "adding", "add", "subtract", "subtracting",
+    "difference", "quotient", "reciprocal", "inverse", "percent", "percentage", "fraction", "proportion",
+    "total", "combined"};
+
+bool is_operation_word(std::string_view w) {
+  return std::find(kOperationWords.begin(), kOperationWords.end(), w) != kOperationWords.end();
+}
+
+bool is_operator_mark(const Token& token) {
+  return token.kind == TokenKind::Symbol &&
+         (token.text == "/" || token.text == "+" || token.text == "*" || token.text == "|");
+}
+
+// Two or more characters, each a capital or a digit, at least one capital.
+bool written_in_capitals(const Token& token) {
+  if (token.kind != TokenKind::Word || text::code_point_count(token.text) < 2) return false;
+  bool all = true;
+  bool letter = false;
+  text::for_each_code_point(token.text, [&](char32_t c, std::size_t, std::size_t) {
+    const bool digit = c >= U'0' && c <= U'9';
+    const bool capital = c < 0x80 ? (c >= U'A' && c <= U'Z') : text::is_uppercase(c);
+    all = all && (digit || capital);
+    letter = letter || capital;
+  });
+  return all && letter;
+}
+
+const search::CapabilityEntry* own_entry(const Binding& b) {
+  for (const search::CapabilityEntry& entry : b.index.entries)
+    if (entry.key == b.procedure.key) return &entry;
+  return nullptr;
+}
+
+std::string unknown_word_doubt(std::string_view word) {
+  return fill("the question asks about '{}', which this capability does not mention", {word});
+}
+
+bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
+  for (const Token& token : b.tokens) {
+    if (!written_in_capitals(token)) continue;
+    const std::string w = search::normalise_word(token.lower);
+    if (b.index.word_weights.contains(w) && !capability_has_term(entry, w)) {
+      b.doubt(unknown_word_doubt(w));
+      return true;
+    }
+  }
+  return false;
+}
+
+void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
+  const auto [start, end] = find_intent_span(b.tokens);
+  for (std::size_t i = start; i < end; ++i) {
+    const Token& token = b.tokens[i];
+    if (is_operator_mark(token)) {
+      b.doubt(unknown_word_doubt(token.text));
+      return;
+    }
+    if (token.kind != TokenKind::Word) continue;
+    const bool capitals = written_in_capitals(token);
+    for (const std::string_view piece : search::word_pieces(token.lower, "-")) {
+      std::string w(piece);
+      std::erase(w, '\'');
+      w = search::normalise_word(w);
+      if (search::is_stop_word(w) || text::code_point_count(w) < 2) continue;
+      const bool matters = capitals || is_operation_word(w) || is_distinctive(b.index, w);
+      if (matters && !capability_has_term(entry, w)) {
+        b.doubt(unknown_word_doubt(w));
+        return;
+      }
+    }
+  }
+}
+
+std::vector<std::string> sibling_keys(const Binding& b) {
+  std::vector<std::string> keys;
+  search::InputSignature whole = search::input_signature(b.procedure.inputs, false);
+  whole.emplace_back("*", "all");
+  for (const search::InputSignature& signature : {search::input_signature(b.procedure.inputs, true), whole}) {
+    const auto listed = b.index.signatures.find(signature);
+    if (listed == b.index.signatures.end()) continue;
+    for (const std::string& key : listed->second)
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  }
+  return keys;
+}
+
+std::vector<std::string> telling_words(const WordSet& own, const core::ProcedureSpec& sibling) {
+  const WordSet theirs = label_word_set(sibling.name);
+  std::vector<std::string> words;
+  for (const std::string& w : own)
+    if (!theirs.contains(w)) words.push_back(w);
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+}  // namespace
+
+void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
+  const SharedWords words = text_content_words(input.meaning);
+  for (const std::string& w : *words) {
+    if (is_list_noun(w)) continue;
+    if (b.question_words.contains(w) && is_distinctive(b.index, w)) {
+      b.doubt(fill("the question mentions '{}' of the optional input {}, which is not read", {w, input.symbol}));
+      return;
+    }
+  }
+}
+
+void check_capability_words(Binding& b) {
+  const search::CapabilityEntry* entry = own_entry(b);
+  if (entry == nullptr || acronym_doubt(b, *entry)) return;
+  asked_span_doubt(b, *entry);
+}
+
+void check_sibling_capabilities(Binding& b) {
+  const std::vector<std::string> keys = sibling_keys(b);
+  if (keys.size() <= 1) return;
+  const WordSet own = label_word_set(b.procedure.name);
+  std::size_t examined = 0;
+  for (const std::string& key : keys) {
+    if (key == b.procedure.key) continue;
+    if (++examined > kMaxSiblings) return;
+    const core::ProcedureSpec* sibling = core::find_procedure(b.pack.procedures, key);
+    if (sibling == nullptr) continue;
+    const std::vector<std::string> telling = telling_words(own, *sibling);
+    if (telling.empty()) continue;
+    const bool said = std::any_of(telling.begin(), telling.end(), [&](const std::string& w) { return b.question_words.contains(w); });
+    if (!said) {
+      b.doubt(fill("the question does not say '{}', which tells this capability from {}", {telling[0], sibling->name}));
+      return;
+    }
+  }
+}
+
+}  // namespace ob::ask

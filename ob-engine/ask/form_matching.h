@@ -1,0 +1,23 @@
+#pragma once
+// Matching a question against a documented form's template: the same tokens in the same
+// places, and a value of the documented shape wherever the form holds an input's value.
+
+#include <optional>
+#include <span>
+
+#include "core/request_inputs.h"
+#include "json/json_value.h"
+#include "search/form_template.h"
+#include "search/tokenizer.h"
+
+namespace ob::ask {
+
+// The values the question gives for the template's inputs, in the template's order, or
+// nothing when the question is not this form. `tokens` are trimmed like the template's.
+std::optional<core::RequestInputs> match_form_template(const search::FormTemplate& form,
+                                                       std::span<const search::Token> tokens);
+
+// Levels met by following first entries; an empty list counts one.
+std::size_t literal_depth(const json::Value& literal);
+
+}  // namespace ob::ask

@@ -1,0 +1,257 @@
+// Single values placed on inputs: values the question names ("zeta = 0.5", "T: 2 s"), numbers
+// written anywhere with or without a unit, and choice words.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "ask/binding_state.h"
+#include "ask/pack_text_words.h"
+#include "ask/question_values.h"
+#include "ask/value_context.h"
+#include "search/word_normal_form.h"
+#include "text/unicode_text.h"
+#include "text/utf8.h"
+
+namespace ob::ask {
+namespace {
+
+using search::Token;
+using search::TokenKind;
+
+constexpr float kNumberMargin = 1.5F;
+
+bool is_percent(std::span<const Token> tokens, std::size_t p) {
+  return p + 1 < tokens.size() && tokens[p + 1].text == "%";
+}
+
+bool dimensionless(const core::Unit& unit) { return unit.dims == core::Dimension{}; }
+
+std::string quantity_text(const Token& number, const UnitReading& unit) { return number.text + " " + unit.unit; }
+
+// The whole number toward zero, clamped to the 64-bit range; NaN gives 0.
+std::int64_t saturating_integer(double x) {
+  if (std::isnan(x)) return 0;
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (x >= kLimit) return std::numeric_limits<std::int64_t>::max();
+  if (x < -kLimit) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(std::trunc(x));
+}
+
+const core::InputSpec* input_named(const core::ProcedureSpec& procedure, const std::string& lower) {
+  for (const core::InputSpec& input : procedure.inputs)
+    if (text::to_lower_full(input.symbol) == lower) return &input;
+  return nullptr;
+}
+
+bool ends_choice_word(std::span<const Token> tokens, std::size_t v) {
+  if (v + 1 >= tokens.size()) return true;
+  const std::string& next = tokens[v + 1].text;
+  return next == "!" || next == "," || next == "." || next == ";" || next == "?" || tokens[v + 1].lower == "and";
+}
+
+std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& input, std::size_t v) {
+  const Token& number = b.tokens[v];
+  const std::optional<UnitReading> unit = read_unit_after(b.tokens, v);
+  if (has_dimension(b.pack, input)) {
+    const core::KindSpec* kind = core::find_kind(b.pack, input.kind);
+    if (unit && unit->parsed.dims == kind->dim) {
+      for (std::size_t i = v + 1; i <= v + unit->span && i < b.tokens.size(); ++i) b.used[i] = true;
+      return core::InputValue::text(quantity_text(number, *unit));
+    }
+    b.doubt(fill("{} needs a unit of its kind", {input.symbol}));
+    return std::nullopt;
+  }
+  if (unit && !dimensionless(unit->parsed)) {
+    b.doubt(fill("{} is a pure number, but a unit is written after it", {input.symbol}));
+    return std::nullopt;
+  }
+  if (is_percent(b.tokens, v)) {
+    b.used[v + 1] = true;
+    return core::InputValue::floating(number.value / 100.0);
+  }
+  return core::InputValue::floating(number.value);
+}
+
+std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& input, std::size_t v) {
+  const Token& token = b.tokens[v];
+  const bool number_input = in_family(input, TypeFamily::Number);
+  switch (token.kind) {
+    case TokenKind::Number:
+      if (!number_input) return std::nullopt;
+      return named_number(b, input, v);
+    case TokenKind::Group: {
+      if (number_input) return std::nullopt;
+      std::optional<json::Value> literal = read_value_literal(token.text);
+      if (!literal) return std::nullopt;
+      return core::json_to_input_value(*literal);
+    }
+    case TokenKind::Word:
+      if (input.type != "choice" && input.type != "text") return std::nullopt;
+      if (ends_choice_word(b.tokens, v)) return core::InputValue::text(token.text);
+      b.doubt(fill("{} is written as an expression this reader does not read", {input.symbol}));
+      return std::nullopt;
+    case TokenKind::Symbol: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+struct StatedNumber {
+  std::size_t position;
+  std::optional<UnitReading> unit;
+  bool percent;
+  std::vector<ContextWord> context;
+};
+
+StatedNumber stated_number(const Binding& b, std::size_t p) {
+  StatedNumber n{p, read_unit_after(b.tokens, p), is_percent(b.tokens, p), {}};
+  const std::size_t extra = n.percent ? 1 : (n.unit ? n.unit->span : 0);
+  n.context = value_context_words(b.tokens, p, extra);
+  return n;
+}
+
+bool unit_fits(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  if (!has_dimension(b.pack, input)) return !n.unit || dimensionless(n.unit->parsed);
+  return n.unit && n.unit->parsed.dims == core::find_kind(b.pack, input.kind)->dim;
+}
+
+bool is_whole(double x) { return x == std::trunc(x); }
+
+float number_score(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  if (!unit_fits(b, n, input)) return 0.0F;
+  if (input.type == "integer" && (!is_whole(b.tokens[n.position].value) || n.percent)) return 0.0F;
+  return word_overlap_score(n.context, input_words(input), b.index.word_weights);
+}
+
+WordSet meaning_words(const std::string& meaning) {
+  const SharedWords words = text_content_words(meaning);
+  return WordSet(words->begin(), words->end());
+}
+
+// The input's meaning names no particular quantity: only list nouns and single characters.
+bool meaning_names_nothing(const core::InputSpec& input) {
+  const SharedWords words = text_content_words(input.meaning);
+  for (const std::string& w : *words)
+    if (!is_list_noun(w) && text::code_point_count(w) != 1) return false;
+  return true;
+}
+
+bool context_names_an_output(const Binding& b, const StatedNumber& n) {
+  for (const core::OutputSpec& output : b.procedure.outputs)
+    if (word_overlap_score(n.context, meaning_words(output.meaning), b.index.word_weights) != 0.0F) return true;
+  return false;
+}
+
+// The one number left goes to the one required input left when nothing tells otherwise.
+void place_single_leftover(const Binding& b, const std::vector<StatedNumber>& numbers,
+                           const std::vector<const core::InputSpec*>& columns, const ScoreMatrix& scores,
+                           Assignment& assignment) {
+  if (assignment.rows_left.size() != 1) return;
+  const std::size_t row = assignment.rows_left[0];
+  for (const float score : scores[row])
+    if (score != 0.0F) return;
+  std::optional<std::size_t> required;
+  for (const std::size_t c : assignment.columns_left) {
+    if (!columns[c]->required) continue;
+    if (required) return;
+    required = c;
+  }
+  if (!required) return;
+  const core::InputSpec& input = *columns[*required];
+  const StatedNumber& n = numbers[row];
+  if (has_dimension(b.pack, input) || (n.unit && !dimensionless(n.unit->parsed))) return;
+  if (input.type == "integer" && !is_whole(b.tokens[n.position].value)) return;
+  if (!meaning_names_nothing(input) || context_names_an_output(b, n)) return;
+  assignment.pairs.emplace_back(row, *required);
+  assignment.rows_left.clear();
+}
+
+WordSet output_words(const core::OutputSpec& output) {
+  WordSet words = meaning_words(output.meaning);
+  for (std::string& word : symbol_piece_words(output.symbol)) words.insert(std::move(word));
+  return words;
+}
+
+void check_result_named(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
+  for (const core::OutputSpec& output : b.procedure.outputs)
+    if (word_overlap_score(n.context, output_words(output), b.index.word_weights) > for_input) {
+      b.doubt(fill("the words before {} describe a result, not {}", {b.tokens[n.position].text, input.symbol}));
+      return;
+    }
+}
+
+core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  const Token& number = b.tokens[n.position];
+  if (has_dimension(b.pack, input)) return core::InputValue::text(quantity_text(number, *n.unit));
+  if (n.percent && text::to_lower_full(input.meaning).find("percent") == std::string::npos)
+    return core::InputValue::floating(number.value / 100.0);
+  if (input.type == "integer") return core::InputValue::integer(saturating_integer(number.value));
+  return core::InputValue::floating(number.value);
+}
+
+}  // namespace
+
+void bind_named_values(Binding& b) {
+  const std::span<const Token> t = b.tokens;
+  for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || (t[i + 1].text != "=" && t[i + 1].text != ":")) continue;
+    const core::InputSpec* input = input_named(b.procedure, t[i].lower);
+    if (input == nullptr) {
+      const bool value_token = t[i + 2].kind == TokenKind::Number || t[i + 2].kind == TokenKind::Group;
+      if (b.index.input_symbols.contains(t[i].lower) && value_token) {
+        b.used[i + 2] = true;
+        ++b.reading.unread;
+      }
+      continue;
+    }
+    std::optional<core::InputValue> value = named_value(b, *input, i + 2);
+    if (!value) continue;
+    if (b.bound.contains(input->symbol)) b.doubt(fill("{} is given twice", {input->symbol}));
+    b.bind(input->symbol, std::move(*value));
+    b.used[i] = b.used[i + 1] = b.used[i + 2] = true;
+  }
+}
+
+void bind_numbers(Binding& b) {
+  std::vector<StatedNumber> numbers;
+  for (std::size_t p = 0; p < b.tokens.size(); ++p)
+    if (b.tokens[p].kind == TokenKind::Number && !b.used[p] && !(p > 0 && b.tokens[p - 1].text == "^"))
+      numbers.push_back(stated_number(b, p));
+  std::vector<const core::InputSpec*> columns;
+  for (const core::InputSpec& input : b.procedure.inputs)
+    if (in_family(input, TypeFamily::Number) && !b.bound.contains(input.symbol)) columns.push_back(&input);
+  ScoreMatrix scores;
+  for (const StatedNumber& n : numbers) {
+    std::vector<float>& row = scores.emplace_back();
+    for (const core::InputSpec* input : columns) row.push_back(number_score(b, n, *input));
+  }
+  Assignment assignment = assign_unambiguous(scores, kNumberMargin);
+  place_single_leftover(b, numbers, columns, scores, assignment);
+  for (const auto& [row, column] : assignment.pairs) check_result_named(b, numbers[row], *columns[column]);
+  for (const auto& [row, column] : assignment.pairs)
+    b.bind(columns[column]->symbol, number_value(b, numbers[row], *columns[column]));
+  b.reading.unread += assignment.rows_left.size();
+}
+
+void bind_choices(Binding& b) {
+  const std::vector<std::string> words = word_pieces(b.tokens);
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    if (!in_family(input, TypeFamily::Choice) || b.bound.contains(input.symbol)) continue;
+    std::vector<const std::string*> matches;
+    for (const std::string& choice : input.choices) {
+      const std::vector<std::string> pieces = text_word_pieces(choice);
+      if (pieces.empty() || pieces.size() > words.size()) continue;
+      for (std::size_t start = 0; start + pieces.size() <= words.size(); ++start)
+        if (std::equal(pieces.begin(), pieces.end(), words.begin() + static_cast<std::ptrdiff_t>(start))) {
+          matches.push_back(&choice);
+          break;
+        }
+    }
+    if (matches.size() == 1) b.bind(input.symbol, core::InputValue::text(*matches[0]));
+    if (matches.size() > 1) b.doubt(fill("several values of {} are written", {input.symbol}));
+  }
+}
+
+}  // namespace ob::ask

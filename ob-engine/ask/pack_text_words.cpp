@@ -1,0 +1,35 @@
+#include "ask/pack_text_words.h"
+
+#include <unordered_map>
+
+#include "search/word_normal_form.h"
+
+namespace ob::ask {
+namespace {
+
+// Enough for several packs' texts; past it the memo starts again.
+constexpr std::size_t kMaxRemembered = 16384;
+
+template <class Result, class Make>
+std::shared_ptr<const Result> remembered(std::unordered_map<std::string, std::shared_ptr<const Result>>& memo,
+                                         const std::string& text, Make make) {
+  if (const auto found = memo.find(text); found != memo.end()) return found->second;
+  if (memo.size() >= kMaxRemembered) memo.clear();
+  auto made = std::make_shared<const Result>(make(text));
+  memo.emplace(text, made);
+  return made;
+}
+
+}  // namespace
+
+SharedWords text_content_words(const std::string& text) {
+  thread_local std::unordered_map<std::string, SharedWords> memo;
+  return remembered(memo, text, [](const std::string& t) { return search::content_words(t); });
+}
+
+SharedTokens text_tokens(const std::string& text) {
+  thread_local std::unordered_map<std::string, SharedTokens> memo;
+  return remembered(memo, text, [](const std::string& t) { return search::tokenize_text(t); });
+}
+
+}  // namespace ob::ask

@@ -1,0 +1,19 @@
+#pragma once
+// The tokens and content words of the pack's own texts (names, meanings, topics, keywords),
+// made once per thread: each question reads the same texts again for every candidate.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "search/tokenizer.h"
+
+namespace ob::ask {
+
+using SharedWords = std::shared_ptr<const std::vector<std::string>>;
+using SharedTokens = std::shared_ptr<const std::vector<search::Token>>;
+
+SharedWords text_content_words(const std::string& text);
+SharedTokens text_tokens(const std::string& text);
+
+}  // namespace ob::ask

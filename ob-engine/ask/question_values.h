@@ -1,0 +1,50 @@
+#pragma once
+// The small readers that take values out of a question's tokens: the polite opening to skip,
+// the unit written after a number, list literals (strict JSON or lenient) and their comparison.
+// None keeps state; each reports failure by returning nothing.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/units.h"
+#include "json/json_value.h"
+#include "search/tokenizer.h"
+
+namespace ob::ask {
+
+inline constexpr std::size_t kMaxUnitTokens = 7;
+inline constexpr std::size_t kMaxLiteralEntries = 2000;
+
+struct UnitReading {
+  std::string unit;  // the covered tokens' texts joined without blanks
+  std::size_t span;  // tokens after the number that the unit covers, 1 to 7
+  core::Unit parsed;
+};
+
+// The range [start, end) of the tokens without the leading preamble ("please", "what is",
+// "the", ...) and the closing ".", "?" and "!".
+std::pair<std::size_t, std::size_t> trim_question_tokens(std::span<const search::Token> tokens);
+
+// The longest run of at most 7 tokens after the number at `position` that the unit reader
+// accepts.
+std::optional<UnitReading> read_unit_after(std::span<const search::Token> tokens, std::size_t position);
+
+// A list of numbers or of lists, at most three levels and 2000 entries per list; parentheses
+// around the whole read as brackets. A bare number, a text or a deeper list is not a literal.
+std::optional<json::Value> read_value_literal(std::string_view text);
+
+// Two literals (lists entry by entry, numbers within a relative 1e-9) are the same value.
+bool literals_close(const json::Value& a, const json::Value& b);
+
+// Two finite doubles within a relative `tolerance` (the scale never below 1e-300).
+bool numbers_close(double a, double b, double tolerance);
+
+// The number's JSON text: the shortest digits that read back the same double; null when the
+// double is not finite.
+json::Value json_number(double x);
+
+}  // namespace ob::ask

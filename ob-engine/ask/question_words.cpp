@@ -1,0 +1,211 @@
+#include "ask/question_words.h"
+#include "ask/pack_text_words.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "search/word_normal_form.h"
+#include "text/unicode_text.h"
+#include "text/utf8.h"
+
+namespace ob::ask {
+namespace {
+
+using search::Token;
+using search::TokenKind;
+
+constexpr std::size_t kMaxHeadWords = 8;
+constexpr std::size_t kMaxComplementWords = 6;
+
+template <std::size_t N>
+bool in_table(const std::array<std::string_view, N>& table, std::string_view word) {
+  return std::find(table.begin(), table.end(), word) != table.end();
+}
+
+constexpr std::array<std::string_view, 55> kBoundaryWords = {
+    "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming", "for",
+    "from", "of", "in", "at", "to", "by", "on", "after", "before", "under", "between", "while",
+    "as", "than", "and", "or", "is", "are", "was", "were", "be", "will", "does", "do", "would",
+    "should", "can", "could", "must", "has", "have", "had", "about", "around", "over", "across",
+    "among", "within", "per", "versus", "vs", "into", "onto", "through"};
+constexpr std::array<std::string_view, 29> kFillerWords = {
+    "a", "is", "an", "be", "are", "was", "the", "its", "new", "were", "this", "that", "will", "much", "many",
+    "their", "these", "would", "value", "exact", "total", "values", "needed", "required", "expected",
+    "resulting", "numerical", "approximate", "corresponding"};
+constexpr std::array<std::string_view, 5> kComplementWords = {"of", "in", "for", "about", "around"};
+constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   "of",    "the",   "its",
+                                                                  "for", "this", "each", "these", "their"};
+constexpr std::array<std::string_view, 14> kIntentWords = {
+    "how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict", "estimate",
+    "evaluate", "calculate", "determine"};
+constexpr std::array<std::string_view, 50> kOpenerWords = {
+    "verify", "check", "show", "prove", "decide", "test", "confirm", "is", "are", "does", "do", "can",
+    "will", "would", "should", "could", "if", "given", "suppose", "assume", "consider", "let", "use",
+    "using", "with", "for", "in", "a", "an", "there", "we", "i", "you", "they", "it", "here", "this",
+    "that", "these", "those", "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two",
+    "three"};
+constexpr std::array<std::string_view, 26> kListNouns = {
+    "set", "data", "list", "item", "value", "given", "score", "point", "these", "those", "above", "below",
+    "entry", "group", "sample", "number", "series", "result", "figure", "record", "dataset", "reading",
+    "following", "collection", "observation", "measurement"};
+
+std::string without_apostrophes(std::string word) {
+  std::erase(word, '\'');
+  return word;
+}
+
+bool is_sentence_end(const Token& token) {
+  return token.kind == TokenKind::Symbol &&
+         (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";");
+}
+
+// The head; returns the index where it ended.
+std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t end, std::vector<std::string>& head) {
+  for (; i < end; ++i) {
+    const Token& token = tokens[i];
+    if (token.kind != TokenKind::Word) {
+      const bool skippable = token.kind == TokenKind::Number || token.text == "'" || token.text == "%";
+      if (head.empty() && skippable) continue;
+      return i;
+    }
+    std::string w = without_apostrophes(token.lower);
+    if (head.empty() && in_table(kFillerWords, w)) continue;
+    if (!head.empty() && in_table(kBoundaryWords, w)) return i;
+    head.push_back(std::move(w));
+    if (head.size() == kMaxHeadWords) return i + 1;
+  }
+  return i;
+}
+
+void read_complement(std::span<const Token> tokens, std::size_t i, std::size_t end, std::vector<std::string>& out) {
+  if (i >= end || !in_table(kComplementWords, tokens[i].lower)) return;
+  for (++i; i < end; ++i) {
+    if (tokens[i].kind != TokenKind::Word) return;
+    std::string w = without_apostrophes(tokens[i].lower);
+    if (in_table(kComplementFillers, w)) continue;
+    if (in_table(kBoundaryWords, w)) return;
+    out.push_back(std::move(w));
+    if (out.size() == kMaxComplementWords) return;
+  }
+}
+
+// Where the asked phrase starts, or nothing when the question asks for no phrase.
+std::optional<std::size_t> asked_start(std::span<const Token> tokens, std::size_t start) {
+  if (tokens.empty()) return std::nullopt;
+  if (tokens[start].kind == TokenKind::Word && is_intent_word(tokens[start].lower)) return start + 1;
+  if (tokens[0].kind == TokenKind::Word && !in_table(kOpenerWords, tokens[0].lower)) return start;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool is_list_noun(std::string_view word) { return in_table(kListNouns, word); }
+bool is_intent_word(std::string_view word) { return in_table(kIntentWords, word); }
+bool is_label_word(std::string_view word) { return !search::is_stop_word(word) && !is_list_noun(word); }
+
+std::vector<std::string> word_pieces(std::span<const Token> tokens) {
+  std::vector<std::string> out;
+  for (const Token& token : tokens) {
+    if (token.kind != TokenKind::Word) continue;
+    for (const std::string_view piece : search::word_pieces(token.lower, "-"))
+      if (!piece.empty()) out.push_back(without_apostrophes(std::string(piece)));
+  }
+  return out;
+}
+
+std::vector<std::string> text_word_pieces(std::string_view text) {
+  std::string lower = text::to_lower_full(text);
+  std::replace(lower.begin(), lower.end(), '-', ' ');
+  std::replace(lower.begin(), lower.end(), '_', ' ');
+  return word_pieces(search::tokenize_text(lower));
+}
+
+NounPhrase read_noun_phrase(std::span<const Token> tokens, std::size_t start, std::size_t end) {
+  end = std::min(end, tokens.size());
+  NounPhrase phrase;
+  const std::size_t ended = read_head(tokens, start, end, phrase.head);
+  read_complement(tokens, ended, end, phrase.complement);
+  return phrase;
+}
+
+std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> tokens) {
+  if (tokens.empty()) return {0, 0};
+  std::size_t start = 0;
+  bool intent = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (tokens[i].kind == TokenKind::Word && is_intent_word(tokens[i].lower)) {
+      start = i;
+      intent = true;
+    }
+  std::size_t end = tokens.size();
+  for (std::size_t i = intent ? start + 1 : 1; i < tokens.size(); ++i)
+    if (is_sentence_end(tokens[i])) {
+      end = i;
+      break;
+    }
+  return {start, end};
+}
+
+NounPhrase asked_noun_phrase(std::span<const Token> tokens) {
+  const auto [start, end] = find_intent_span(tokens);
+  const std::optional<std::size_t> from = asked_start(tokens, start);
+  if (!from) return {};
+  NounPhrase phrase = read_noun_phrase(tokens, *from, end);
+  if (phrase.head.empty()) return {};
+  return phrase;
+}
+
+std::vector<std::string> asked_phrase_words(std::span<const Token> tokens) { return asked_noun_phrase(tokens).head; }
+
+WordSet label_word_set(const std::string& text) {
+  WordSet set;
+  const SharedWords words = text_content_words(text);
+  for (const std::string& word : *words)
+    if (text::code_point_count(word) >= 3 && word.find('-') == std::string::npos && !is_list_noun(word))
+      set.insert(word);
+  return set;
+}
+
+void add_label_word(WordSet& set, std::string_view word) {
+  std::string w = search::normalise_word(word);
+  if (is_label_word(w)) set.insert(std::move(w));
+}
+
+std::vector<std::string> label_word_pieces(std::span<const std::string> words) {
+  std::vector<std::string> out;
+  const auto add = [&](std::string_view word) {
+    std::string w = search::normalise_word(word);
+    if (is_label_word(w)) out.push_back(std::move(w));
+  };
+  for (const std::string& word : words) {
+    add(word);
+    if (word.find('-') == std::string::npos) continue;
+    for (const std::string_view piece : search::word_pieces(word, "-"))
+      if (!piece.empty()) add(piece);
+  }
+  return out;
+}
+
+std::vector<std::string> split_normalise(std::string_view text, char separator) {
+  std::vector<std::string> out;
+  for (const std::string_view piece : search::word_pieces(text, std::string_view(&separator, 1)))
+    out.push_back(search::normalise_word(piece));
+  return out;
+}
+
+std::vector<std::string> symbol_piece_words(const std::string& symbol) {
+  const std::string lower = text::to_lower_full(symbol);
+  std::vector<std::string> words;
+  for (const std::string_view piece : search::word_pieces(lower, "_"))
+    if (!piece.empty()) words.push_back(search::normalise_word(piece));
+  return words;
+}
+
+WordSet question_word_set(std::span<const Token> tokens) {
+  WordSet set;
+  for (const std::string& piece : word_pieces(tokens)) set.insert(search::normalise_word(piece));
+  return set;
+}
+
+}  // namespace ob::ask

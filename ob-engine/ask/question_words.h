@@ -1,0 +1,55 @@
+#pragma once
+// Words out of a question's tokens: hyphen pieces, the noun phrase that starts at a token, the
+// span and head words of the phrase a question asks for, and the word tests for labels.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "search/tokenizer.h"
+
+namespace ob::ask {
+
+using WordSet = std::unordered_set<std::string>;
+
+struct NounPhrase {
+  std::vector<std::string> head;        // at most 8 words, apostrophes removed, not normalised
+  std::vector<std::string> complement;  // at most 6 words after "of", "in", "for", ...
+};
+
+// Each word token's lower-case text split at "-", empty pieces dropped, apostrophes removed.
+std::vector<std::string> word_pieces(std::span<const search::Token> tokens);
+// The same for a free text, with "_" read as a blank too.
+std::vector<std::string> text_word_pieces(std::string_view text);
+
+NounPhrase read_noun_phrase(std::span<const search::Token> tokens, std::size_t start, std::size_t end);
+// From the last intent word ("what", "find", ...) to the first sentence end after it.
+std::pair<std::size_t, std::size_t> find_intent_span(std::span<const search::Token> tokens);
+// The head words of the phrase the question asks for; empty when it asks for none.
+std::vector<std::string> asked_phrase_words(std::span<const search::Token> tokens);
+// The asked noun phrase read from the asked span (empty when there is no asked phrase).
+NounPhrase asked_noun_phrase(std::span<const search::Token> tokens);
+
+bool is_list_noun(std::string_view word);
+bool is_intent_word(std::string_view word);
+// Neither a stop word nor a list noun.
+bool is_label_word(std::string_view word);
+// The content words of the text of at least three characters, without "-" and list nouns.
+WordSet label_word_set(const std::string& text);
+// Inserts the word's normal form when it is a label word.
+void add_label_word(WordSet& set, std::string_view word);
+// Each word's normal form, then those of its "-" pieces; only label words.
+std::vector<std::string> label_word_pieces(std::span<const std::string> words);
+// The normal forms of every piece of the text cut at the separator, empty pieces included.
+std::vector<std::string> split_normalise(std::string_view text, char separator);
+// The normal forms of the non-empty "_" pieces of the lower-cased symbol (phi_max_deg: phi, max,
+// deg).
+std::vector<std::string> symbol_piece_words(const std::string& symbol);
+// The normal forms of the question's word pieces.
+WordSet question_word_set(std::span<const search::Token> tokens);
+
+}  // namespace ob::ask

@@ -1,0 +1,54 @@
+#pragma once
+// One reading of a question as a request for one capability, the order in which readings are
+// ranked, and the test that makes a later reading a close rival of the chosen one.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/pack.h"
+#include "core/request_inputs.h"
+#include "search/capability_scoring.h"
+#include "search/reading_index.h"
+
+namespace ob::ask {
+
+struct Reading {
+  std::string key;
+  core::RequestInputs inputs;  // in the capability's declared order
+  std::vector<std::string> needs;
+  std::vector<std::string> doubts;
+  std::optional<std::string> target;
+  std::size_t unread = 0;  // stated values no input takes
+  float score = 0.0F;
+  float fit = 0.0F;  // the binding's own part of the score
+
+  bool complete() const { return needs.empty() && unread == 0 && doubts.empty(); }
+};
+
+// Stable: larger score first, then key in byte order.
+void sort_readings(std::vector<Reading>& readings);
+
+// Whether a later reading competes with the chosen one: nearly its score, or the same asked
+// result at half its score.
+bool close_rival(const core::Pack& pack, const Reading& chosen, const Reading& later);
+
+// The normal forms of the head words of the meaning of the output the reading asks for.
+std::optional<std::vector<std::string>> target_meaning_words(const core::Pack& pack, const Reading& reading);
+
+struct NameKind {
+  std::string name;
+  std::string kind;  // "formula", "procedure", or empty for an unknown key
+};
+NameKind capability_name_kind(const core::Pack& pack, std::string_view key);
+
+void keep_relation_readings(std::vector<Reading>& readings, const core::Pack& pack);
+
+// The keys of the first `count` base-score candidates.
+std::vector<std::string> candidate_keys(const search::ReadingIndex& index, std::span<const search::Candidate> candidates,
+                                        std::size_t count);
+
+}  // namespace ob::ask

@@ -1,0 +1,163 @@
+#include "ask/value_context.h"
+#include "ask/pack_text_words.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "search/word_normal_form.h"
+#include "text/unicode_text.h"
+
+namespace ob::ask {
+namespace {
+
+using search::Token;
+using search::TokenKind;
+
+constexpr std::size_t kWordsBefore = 6;
+constexpr std::size_t kWordsAfter = 3;
+
+bool ends_walk(const Token& token) {
+  if (token.kind == TokenKind::Number || token.kind == TokenKind::Group) return true;
+  if (token.kind == TokenKind::Symbol)
+    return token.text == "." || token.text == "?" || token.text == "!" || token.text == ";" || token.text == ",";
+  return token.lower == "and";
+}
+
+void add_token_words(const Token& token, float weight, std::vector<ContextWord>& out) {
+  const auto add = [&](std::string_view piece) {
+    std::string w(piece);
+    std::erase(w, '\'');
+    w = search::normalise_word(w);
+    if (!search::is_stop_word(w)) out.push_back(ContextWord{std::move(w), weight});
+  };
+  add(token.lower);
+  if (token.lower.find('-') == std::string::npos) return;
+  for (const std::string_view piece : search::word_pieces(token.lower, "-")) add(piece);
+}
+
+bool better(float candidate, float best) { return candidate > best; }  // NaN never wins
+
+float largest_other(const ScoreMatrix& scores, std::size_t row, std::size_t column, bool along_row) {
+  float largest = 0.0F;
+  const std::size_t count = along_row ? scores[row].size() : scores.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k == (along_row ? column : row)) continue;
+    const float score = along_row ? scores[row][k] : scores[k][column];
+    if (better(score, largest)) largest = score;
+  }
+  return largest;
+}
+
+}  // namespace
+
+WordSet input_words(const core::InputSpec& input) {
+  const SharedWords meaning = text_content_words(input.meaning);
+  WordSet words(meaning->begin(), meaning->end());
+  for (std::string& word : symbol_piece_words(input.symbol)) words.insert(std::move(word));
+  return words;
+}
+
+std::vector<ContextWord> value_context_words(std::span<const Token> tokens, std::size_t position, std::size_t extra) {
+  std::vector<ContextWord> out;
+  std::size_t counted = 0;
+  for (std::size_t i = std::min(position, tokens.size()); i-- > 0 && counted < kWordsBefore;) {
+    if (ends_walk(tokens[i])) break;
+    if (tokens[i].kind != TokenKind::Word) continue;
+    add_token_words(tokens[i], counted < 2 ? 1.0F : 0.8F, out);
+    ++counted;
+  }
+  counted = 0;
+  for (std::size_t i = position + extra + 1; i < tokens.size() && counted < kWordsAfter; ++i) {
+    if (ends_walk(tokens[i])) break;
+    if (tokens[i].kind != TokenKind::Word) continue;
+    add_token_words(tokens[i], counted == 0 ? 1.5F : 0.5F, out);
+    ++counted;
+  }
+  return out;
+}
+
+float word_overlap_score(std::span<const ContextWord> context, const WordSet& words,
+                         const std::unordered_map<std::string, float>& vocabulary) {
+  if (context.empty() || words.empty()) return 0.0F;
+  std::unordered_set<std::string> counted;
+  float score = 0.0F;
+  for (const ContextWord& c : context) {
+    if (!words.contains(c.word) || !counted.insert(c.word).second) continue;
+    float factor = 1.0F;
+    if (!vocabulary.empty())
+      if (const auto found = vocabulary.find(c.word); found != vocabulary.end())
+        factor = found->second >= 0.5F ? found->second : 0.5F;  // a NaN weight gives 0.5
+    score += c.weight * factor;
+  }
+  return score;
+}
+
+Assignment assign_unambiguous(const ScoreMatrix& scores, float margin) {
+  const std::size_t rows = scores.size();
+  const std::size_t columns = rows == 0 ? 0 : scores[0].size();
+  std::vector<bool> row_open(rows, true), row_blocked(rows, false), column_open(columns, true),
+      column_blocked(columns, false);
+  Assignment result;
+  for (std::size_t pass = 0; pass < rows + columns && columns > 0; ++pass) {
+    std::size_t best_row = rows, best_column = 0;
+    float best = 0.0F;
+    for (std::size_t r = 0; r < rows; ++r) {
+      if (!row_open[r] || row_blocked[r]) continue;
+      for (std::size_t c = 0; c < columns; ++c)
+        if (column_open[c] && !column_blocked[c] && better(scores[r][c], best)) {
+          best = scores[r][c];
+          best_row = r;
+          best_column = c;
+        }
+    }
+    if (best_row == rows) break;
+    if (largest_other(scores, best_row, best_column, true) * margin > best) {
+      row_blocked[best_row] = true;
+    } else if (largest_other(scores, best_row, best_column, false) * margin > best) {
+      column_blocked[best_column] = true;
+    } else {
+      result.pairs.emplace_back(best_row, best_column);
+      row_open[best_row] = false;
+      column_open[best_column] = false;
+    }
+  }
+  for (std::size_t r = 0; r < rows; ++r)
+    if (row_open[r]) result.rows_left.push_back(r);
+  for (std::size_t c = 0; c < columns; ++c)
+    if (column_open[c]) result.columns_left.push_back(c);
+  return result;
+}
+
+bool in_family(const core::InputSpec& input, TypeFamily family) {
+  const std::string& t = input.type;
+  switch (family) {
+    case TypeFamily::List: return t == "vector" || t == "matrix" || t == "edges";
+    case TypeFamily::Number: return t.empty() || t == "number" || t == "integer";
+    case TypeFamily::Choice: return t == "choice";
+  }
+  return false;
+}
+
+bool capability_has_term(const search::CapabilityEntry& entry, const std::string& word) {
+  for (const search::TermGroup& group : entry.term_groups)
+    if (group.words.contains(word)) return true;
+  return false;
+}
+
+std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> outputs, const std::string& word) {
+  std::vector<std::size_t> found;
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    const SharedTokens tokens = text_tokens(outputs[o].meaning);
+    const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
+    if (!phrase.head.empty() && search::normalise_word(phrase.head.back()) == word) {
+      found.push_back(o);
+      continue;
+    }
+    const std::vector<std::string> pieces = symbol_piece_words(outputs[o].symbol);
+    if (std::find(pieces.begin(), pieces.end(), word) != pieces.end()) found.push_back(o);
+  }
+  return found;
+}
+
+}  // namespace ob::ask

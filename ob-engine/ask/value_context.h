@@ -1,0 +1,49 @@
+#pragma once
+// Connecting values written in a question with a capability's inputs: the words around a
+// value, the words that describe an input, how well they overlap, and a pairing of values
+// with inputs that accepts a pair only when it is clearly better than its rivals.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ask/question_words.h"
+#include "core/pack.h"
+#include "search/reading_index.h"
+#include "search/tokenizer.h"
+
+namespace ob::ask {
+
+struct ContextWord {
+  std::string word;  // normal form
+  float weight;
+};
+
+using ScoreMatrix = std::vector<std::vector<float>>;
+
+struct Assignment {
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;  // (row, column), in the order made
+  std::vector<std::size_t> rows_left;
+  std::vector<std::size_t> columns_left;
+};
+
+enum class TypeFamily { List, Number, Choice };
+
+// The content words of the input's meaning and the normal forms of its symbol's "_" pieces.
+WordSet input_words(const core::InputSpec& input);
+// Up to six words before the value and three after it (after `extra` tokens of its own).
+std::vector<ContextWord> value_context_words(std::span<const search::Token> tokens, std::size_t position,
+                                             std::size_t extra);
+float word_overlap_score(std::span<const ContextWord> context, const WordSet& words,
+                         const std::unordered_map<std::string, float>& vocabulary);
+Assignment assign_unambiguous(const ScoreMatrix& scores, float margin);
+
+bool in_family(const core::InputSpec& input, TypeFamily family);
+bool capability_has_term(const search::CapabilityEntry& entry, const std::string& word);
+// The outputs whose meaning's last head word or one of whose symbol pieces is the word.
+std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> outputs, const std::string& word);
+
+}  // namespace ob::ask

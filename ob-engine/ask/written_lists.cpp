@@ -1,0 +1,141 @@
+// Lists written in a question (bracketed, or a run of numbers for a vector) and their places on
+// the capability's list inputs: by shape, by the words before them, else in declared order.
+
+#include <algorithm>
+#include <optional>
+
+#include "ask/binding_state.h"
+#include "ask/form_matching.h"
+#include "ask/question_values.h"
+#include "ask/value_context.h"
+
+namespace ob::ask {
+namespace {
+
+using search::Token;
+using search::TokenKind;
+
+constexpr float kListMargin = 1.25F;
+
+bool fits(const core::InputSpec& input, const json::Value& value) {
+  const std::size_t s = literal_depth(value);
+  return input.type == "vector" ? s == 1 : s == 2;
+}
+
+bool is_free_number(const Binding& b, std::size_t p) {
+  return p < b.tokens.size() && b.tokens[p].kind == TokenKind::Number && !b.used[p];
+}
+
+// The numbers of a run "1, 2, 3 and 4" from `t`; ends at the question's end.
+std::vector<std::size_t> number_run(const Binding& b, std::size_t t) {
+  std::vector<std::size_t> run{t};
+  const std::span<const Token> tokens = b.tokens;
+  while (run.size() < kMaxLiteralEntries) {
+    const std::size_t u = run.back();
+    const bool comma = u + 1 < tokens.size() && tokens[u + 1].text == ",";
+    std::size_t p = u + 1 + (comma ? 1 : 0);
+    bool last = false;
+    if (p < tokens.size() && tokens[p].lower == "and") {
+      if (p + 1 < tokens.size() && tokens[p + 1].text == ",") break;
+      ++p;
+      last = true;
+    } else if (!comma) {
+      break;
+    }
+    if (!is_free_number(b, p)) break;
+    run.push_back(p);
+    if (last) break;
+  }
+  return run;
+}
+
+std::size_t parenthesised_groups(std::span<const Token> tokens) {
+  std::size_t count = 0;
+  for (const Token& token : tokens) count += token.kind == TokenKind::Group && token.text.starts_with("(");
+  return count;
+}
+
+void place_in_order(Binding& b, const std::vector<const core::InputSpec*>& inputs) {
+  std::size_t cursor = 0;
+  for (const WrittenList& list : b.lists) {
+    std::size_t next = inputs.size();  // the walk runs out unless an input takes or stops it
+    bool placed = false;
+    for (std::size_t i = cursor; i < inputs.size(); ++i) {
+      if (fits(*inputs[i], list.value)) {
+        b.bind(inputs[i]->symbol, core::json_to_input_value(list.value));
+        next = i + 1;
+        placed = true;
+        break;
+      }
+      if (inputs[i]->required) {
+        next = i;
+        break;
+      }
+    }
+    cursor = next;
+    if (!placed) ++b.reading.unread;
+  }
+}
+
+// Pairs lists with inputs by their words; true when every list found its input.
+bool pair_by_words(Binding& b, const std::vector<const core::InputSpec*>& inputs) {
+  ScoreMatrix scores;
+  bool any = false;
+  for (const WrittenList& list : b.lists) {
+    std::vector<float>& row = scores.emplace_back();
+    const std::vector<ContextWord> context = value_context_words(b.tokens, list.start, 0);
+    for (const core::InputSpec* input : inputs) {
+      const float score = fits(*input, list.value) ? word_overlap_score(context, input_words(*input), b.index.word_weights) : 0.0F;
+      any = any || score > 0.0F;
+      row.push_back(score);
+    }
+  }
+  const Assignment assignment = assign_unambiguous(scores, kListMargin);
+  if (assignment.pairs.size() == b.lists.size()) {
+    for (const auto& [row, column] : assignment.pairs)
+      b.bind(inputs[column]->symbol, core::json_to_input_value(b.lists[row].value));
+    return true;
+  }
+  if (any) b.doubt("which list is which is not clear from the words before them");
+  return false;
+}
+
+}  // namespace
+
+void read_written_lists(Binding& b) {
+  const bool list_input = std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                                      [](const core::InputSpec& input) { return in_family(input, TypeFamily::List); });
+  const std::size_t pairs = parenthesised_groups(b.tokens);
+  for (std::size_t t = 0; t < b.tokens.size(); ++t) {
+    if (b.used[t]) continue;
+    const Token& token = b.tokens[t];
+    if (token.kind == TokenKind::Group) {
+      if (token.text.starts_with("(") && pairs >= 2) b.doubt("points written as pairs are read only by a documented form");
+      if (std::optional<json::Value> literal = read_value_literal(token.text))
+        b.lists.push_back(WrittenList{std::move(*literal), t});
+      else
+        b.doubt("a list that is not a list of numbers");
+      b.used[t] = true;
+    } else if (token.kind == TokenKind::Number && list_input) {
+      const std::vector<std::size_t> run = number_run(b, t);
+      if (run.size() < 3) continue;
+      json::Value numbers = json::Value::array();
+      for (const std::size_t p : run) {
+        numbers.push_back(json_number(b.tokens[p].value));
+        b.used[p] = true;
+      }
+      b.lists.push_back(WrittenList{std::move(numbers), t});
+      t = run.back();
+    }
+  }
+}
+
+void place_written_lists(Binding& b) {
+  std::vector<const core::InputSpec*> inputs;
+  for (const core::InputSpec& input : b.procedure.inputs)
+    if (in_family(input, TypeFamily::List) && !b.bound.contains(input.symbol)) inputs.push_back(&input);
+  if (b.lists.size() >= 2 && !inputs.empty() && pair_by_words(b, inputs)) return;
+  place_in_order(b, inputs);
+}
+
+}  // namespace ob::ask

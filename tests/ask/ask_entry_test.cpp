@@ -1,0 +1,187 @@
+// The question reader's entry: limits, the documented-form path, the word reader's outcomes,
+// and the diagnostic trace.
+
+#include "ask/ask_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ask/ask_trace.h"
+#include "framework/model_record.h"
+#include "json/writer.h"
+
+namespace ob::ask {
+namespace {
+
+json::Value ask(const std::string& question) { return ask_question(control::model(), question); }
+
+// The result without its answer, whose outcome is given after "|".
+std::string brief(const std::string& question) {
+  json::Value result = ask(question);
+  std::string answer;
+  if (const json::Value* a = result.find("answer")) answer = " | " + a->find("outcome")->as_string();
+  std::erase_if(result.members(), [](const json::Member& m) { return m.first == "answer"; });
+  return json::write(result) + answer;
+}
+
+std::string refusal(const std::string& outcome, const std::string& message) {
+  return R"({"outcome":")" + outcome + R"(","capability":null,"inputs":{},"target":null,"message":")" + message + "\"}";
+}
+
+TEST(AskEntry, LimitsAndEmptyQuestions) {
+  const std::string no_words =
+      refusal("UNRECOGNIZED_FORMAT",
+              "No capability of this model matches these words. Search the capabilities or use one of the documented "
+              "examples.");
+  const std::string padded = "percent overshoot: zeta = 0.5" + std::string(2000 - 29, ' ');
+  std::string tokens_399 = "peak time";
+  for (int i = 0; i < 397; ++i) tokens_399 += " x";
+  const struct {
+    std::string question;
+    std::string result;
+  } cases[] = {
+      {"", refusal("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.")},
+      {" \t\u3000 ", refusal("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.")},
+      {padded + "x", refusal("INVALID_INPUT", "The question is longer than 2000 characters.")},
+      {tokens_399 + " x", refusal("INVALID_INPUT", "The question is too long to read.")},
+      {std::string(2000, '('), refusal("INVALID_INPUT", "The question is too long to read.")},
+      {"the of and what is", no_words},
+      {"banana smoothie recipe", no_words},
+      {std::string(1000, '[') + std::string(1000, ']'), no_words},
+      {"\u00E9\u00E9\u00E9\u00E9\u00E9" + std::string(), no_words},
+  };
+  for (const auto& c : cases) EXPECT_EQ(brief(c.question), c.result) << c.question.substr(0, 40);
+
+  // 2000 characters, and 2000 accented letters of twice as many bytes, are read.
+  EXPECT_EQ(ask(padded).find("outcome")->as_string(), "SOLVED");
+  std::string accents;
+  for (int i = 0; i < 2000; ++i) accents += "\u00E9";
+  EXPECT_EQ(brief(accents), no_words);
+  EXPECT_EQ(ask(tokens_399).find("capability")->as_string(), "ctrl_peak_time");
+}
+
+TEST(AskEntry, DocumentedForms) {
+  const struct {
+    std::string question;
+    std::string result;
+  } cases[] = {
+      {"percent overshoot: zeta = 0.5",
+       R"({"capability":"ctrl_percent_overshoot","name":"Percent overshoot from the damping ratio","kind":"procedure",)"
+       R"("inputs":{"zeta":0.5},"target":"PO","request":{"key":"ctrl_percent_overshoot","inputs":{"zeta":0.5},)"
+       R"("target":null},"reading":"form","outcome":"SOLVED","message":"Percent overshoot from the damping ratio."})"
+       " | SOLVED"},
+      // Out of range: the keyed reading wins over the documented counter-example and solves.
+      {"percent overshoot: zeta = 1.2",
+       R"({"capability":"ctrl_percent_overshoot","name":"Percent overshoot from the damping ratio","kind":"procedure",)"
+       R"("inputs":{"zeta":1.2},"target":"PO","request":{"key":"ctrl_percent_overshoot","inputs":{"zeta":1.2},)"
+       R"("target":null},"reading":"form","outcome":"INVALID_INPUT","message":"Percent overshoot from the damping )"
+       R"(ratio: overshoot needs an underdamped system: 0 <= zeta < 1."})"
+       " | INVALID_INPUT"},
+      // A missing input: the capability and what it needs, for its page.
+      {"percent overshoot: ",
+       R"({"capability":"ctrl_percent_overshoot","name":"Percent overshoot from the damping ratio","kind":"procedure",)"
+       R"("inputs":{},"target":"PO","request":{"key":"ctrl_percent_overshoot","inputs":{},"target":null},)"
+       R"("reading":"form","outcome":"NEEDS_INPUT","needs":["zeta"],"message":"This looks like Percent overshoot )"
+       R"(from the damping ratio, but the question could not be read completely (it needs: zeta). Check the inputs )"
+       R"(and solve it from the form."})"},
+      {"percent overshoot: zeta = 0.5, zz = 1",
+       R"({"outcome":"UNRECOGNIZED_FORMAT","capability":null,"inputs":{},"target":null,"message":"This documented )"
+       R"(question is not answered by the package: see the capability's guide for what it computes.",)"
+       R"("reading":"form"})"},
+      {"Damping ratio from overshoot: OS = 20%?",
+       R"({"capability":"ctrl_damping_from_overshoot","name":"Damping ratio from percent overshoot",)"
+       R"("kind":"procedure","inputs":{"OS":0.2},"target":"zeta","request":{"key":"ctrl_damping_from_overshoot",)"
+       R"("inputs":{"OS":0.2},"target":null},"reading":"form","outcome":"SOLVED","message":"Damping ratio from )"
+       R"(percent overshoot."})"
+       " | SOLVED"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(brief(c.question), c.result) << c.question;
+}
+
+TEST(AskEntry, WordReaderOutcomes) {
+  const struct {
+    std::string question;
+    std::string result;
+  } cases[] = {
+      {"What is the percent overshoot for zeta = 0.5?",
+       R"({"capability":"ctrl_percent_overshoot","name":"Percent overshoot from the damping ratio","kind":"procedure",)"
+       R"("inputs":{"zeta":0.5},"target":"PO","request":{"key":"ctrl_percent_overshoot","inputs":{"zeta":0.5},)"
+       R"("target":null},"reading":"reader","outcome":"SOLVED","message":"Percent overshoot from the damping ratio."})"
+       " | SOLVED"},
+      {"damping ratio",
+       R"({"capability":"ctrl_damping_from_overshoot","name":"Damping ratio from percent overshoot",)"
+       R"("kind":"procedure","inputs":{},"target":"zeta","request":{"key":"ctrl_damping_from_overshoot","inputs":{},)"
+       R"("target":null},"reading":"reader","alternatives":[{"capability":"ctrl_log_decrement","name":"Damping ratio )"
+       R"(from the logarithmic decrement"},{"capability":"ctrl_second_order_params","name":"Natural frequency and )"
+       R"(damping ratio of a second-order denominator"},{"capability":"ctrl_mass_spring_damper","name":)"
+       R"("Mass-spring-damper natural frequency and damping ratio"},{"capability":"ctrl_percent_overshoot","name":)"
+       R"("Percent overshoot from the damping ratio"}],"outcome":"NEEDS_INPUT","needs":["OS"],"message":"This looks )"
+       R"(like Damping ratio from percent overshoot, but the question could not be read completely (it needs: OS). )"
+       R"(Check the inputs and solve it from the form."})"},
+      // Integers read from text saturate; the engine then refuses the value.
+      {"damping ratio from the logarithmic decrement: x1 = 1, xn = 0.5 over 1e999 cycles",
+       R"({"capability":"ctrl_log_decrement","name":"Damping ratio from the logarithmic decrement","kind":)"
+       R"("procedure","inputs":{"x1":1.0,"xn":0.5,"n":9223372036854775807},"target":"zeta","request":{"key":)"
+       R"("ctrl_log_decrement","inputs":{"x1":1.0,"xn":0.5,"n":9223372036854775807},"target":null},"reading":)"
+       R"("reader","outcome":"INVALID_INPUT","message":"n: must be at most 1000, got 9.22337e+18."})"
+       " | INVALID_INPUT"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(brief(c.question), c.result) << c.question;
+}
+
+TEST(AskEntry, MeaningChangingWordsLeaveEveryReadingIncomplete) {
+  const struct {
+    std::string question;
+    std::string word;
+  } cases[] = {{"What is the percent overshoot when zeta is not 0.5?", "not"},
+               {"percent overshoot for zeta = 0.5 turning counter-clockwise", "clockwise"},
+               {"percent overshoot for zeta = 0.5 turning counterclockwise", "counterclockwise"},
+               {"percent overshoot for zeta = 0.5, don't round", "dont"}};
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    EXPECT_EQ(result.find("outcome")->as_string(), "NEEDS_INPUT") << c.question;
+    const std::string message = result.find("message")->as_string();
+    const std::string doubt = "the word '" + c.word + "' changes the meaning in a way this reader does not read). ";
+    EXPECT_NE(message.find(doubt), std::string::npos) << message;
+  }
+}
+
+TEST(AskEntry, ListEndingEarlyIsReadAsEnded) {
+  const json::Value result = ask("poles of 1, 2,");
+  EXPECT_EQ(result.find("outcome")->as_string(), "NEEDS_INPUT");
+  EXPECT_NE(result.find("message")->as_string().find("2 stated value(s) could not be placed"), std::string::npos);
+}
+
+TEST(AskTrace, WritesTheFirstEightReadingsWhenAsked) {
+  std::vector<Reading> readings(12);
+  for (std::size_t i = 0; i < readings.size(); ++i) readings[i].key = "ctrl_" + std::to_string(i);
+  readings[0].needs = {"zeta"};
+  readings[0].doubts = {"say \"x\""};
+  readings[0].target = "PO";
+  readings[0].score = 12.3456F;
+  readings[1].score = -1.0F;
+  const std::string lines = trace_lines(readings);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 8);
+  EXPECT_EQ(lines.substr(0, lines.find('\n')),
+            "ctrl_0                                   score  12.346 complete false needs [\"zeta\"] unread 0 doubt "
+            "[\"say \\\"x\\\"\"] target Some(\"PO\")");
+  EXPECT_NE(lines.find("ctrl_1                                   score  -1.000 complete true needs [] unread 0 "
+                       "doubt [] target None\n"),
+            std::string::npos);
+
+  const auto traced = [&](const char* flag) {
+    setenv("OB_ASK_DEBUG", flag, 1);
+    ::testing::internal::CaptureStderr();
+    ask("damping ratio");
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    unsetenv("OB_ASK_DEBUG");
+    return static_cast<int>(std::count(written.begin(), written.end(), '\n'));
+  };
+  EXPECT_EQ(traced("1"), 8);
+  EXPECT_EQ(traced("true"), 0);
+}
+
+}  // namespace
+}  // namespace ob::ask

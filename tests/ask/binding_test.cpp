@@ -1,0 +1,153 @@
+// One question read as a request for one capability: values placed on inputs, and the doubts.
+
+#include "ask/binding.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "ask/input_json.h"
+#include "framework/model_record.h"
+#include "json/writer.h"
+#include "search/index_building.h"
+
+namespace ob::ask {
+namespace {
+
+Reading read_as(const core::Pack& pack, const search::ReadingIndex& index, const std::string& key,
+                const std::string& question) {
+  return bind_question(index, pack, *core::find_procedure(pack.procedures, key), search::tokenize_text(question));
+}
+
+Reading read_as(const std::string& key, const std::string& question) {
+  static const search::SharedReadingIndex index = search::reading_index(control::model());
+  return read_as(control::model(), *index, key, question);
+}
+
+std::string inputs(const Reading& r) {
+  std::string out;
+  for (const auto& [name, value] : r.inputs) out += (out.empty() ? "" : " ") + name + "=" + json::write(input_value_to_json(value));
+  return out;
+}
+
+std::string doubts(const Reading& r) {
+  std::string out;
+  for (const std::string& d : r.doubts) out += (out.empty() ? "" : " | ") + d;
+  return out;
+}
+
+// A pack with one input of a kind with a dimension, which the built-in pack does not have.
+const core::Pack& delay_pack() {
+  static const core::Pack pack = [] {
+    core::Pack p;
+    core::KindSpec time{"time", "s", {}, false};
+    time.dim[2] = core::DimExponent{1, 1};
+    p.kinds.emplace("time", time);
+    core::ProcedureSpec delay;
+    delay.key = "ctrl_delay";
+    delay.name = "Dead time of a plant";
+    delay.primary = "phase";
+    delay.inputs.push_back(core::InputSpec{.symbol = "T", .kind = "time", .meaning = "dead time"});
+    delay.inputs.push_back(core::InputSpec{.symbol = "w", .kind = "", .meaning = "frequency in rad/s"});
+    delay.outputs.push_back(core::OutputSpec{.symbol = "phase", .kind = "", .meaning = "phase lag", .expr = {}});
+    p.procedures.push_back(delay);
+    return p;
+  }();
+  return pack;
+}
+
+TEST(Binding, NamedValuesFollowTheInputsKind) {
+  const search::ReadingIndex index = search::build_reading_index(delay_pack());
+  const struct {
+    std::string question;
+    std::string inputs;
+    std::string doubts;
+  } cases[] = {
+      {"phase lag for T = 2 s and w = 3", "T=\"2 s\" w=3.0", ""},
+      {"phase lag for T = 2 and w = 3", "w=3.0", "T needs a unit of its kind"},
+      {"phase lag for T = 2 s and w = 3 s", "T=\"2 s\"", "w is a pure number, but a unit is written after it"},
+      {"phase lag for T = 20 ms, w = 50 %", "T=\"20 ms\" w=0.5", ""},
+  };
+  for (const auto& c : cases) {
+    const Reading r = read_as(delay_pack(), index, "ctrl_delay", c.question);
+    EXPECT_EQ(inputs(r), c.inputs) << c.question;
+    EXPECT_EQ(doubts(r).substr(0, c.doubts.size()), c.doubts) << c.question << ": " << doubts(r);
+  }
+}
+
+TEST(Binding, ValuesGoToTheirInputsInDeclaredOrder) {
+  const Reading r = read_as("ctrl_peak_time", "what is the peak time when wn = 2, zeta = 0.5");
+  EXPECT_EQ(inputs(r), "zeta=0.5 wn=2.0");
+  EXPECT_TRUE(r.complete()) << doubts(r);
+  EXPECT_EQ(r.target, "Tp");
+  EXPECT_FLOAT_EQ(r.fit, 3.5F);  // the primary output, two words shared with its meaning
+
+  const Reading twice = read_as("ctrl_percent_overshoot", "percent overshoot for zeta = 0.5 and zeta = 0.6");
+  EXPECT_EQ(inputs(twice), "zeta=0.6");
+  EXPECT_EQ(doubts(twice), "zeta is given twice");
+
+  const Reading other = read_as("ctrl_percent_overshoot", "percent overshoot for zeta = 0.5 and wn = 4");
+  EXPECT_EQ(other.unread, 1U);  // wn is another capability's input
+
+  const Reading none = read_as("ctrl_peak_time", "peak time");
+  EXPECT_TRUE(none.inputs.empty());
+  EXPECT_EQ(none.needs, (std::vector<std::string>{"zeta", "wn"}));
+}
+
+TEST(Binding, IntegerInputsSaturate) {
+  const Reading r = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over 1e999 cycles");
+  EXPECT_EQ(inputs(r), "x1=1.0 xn=0.5 n=" + std::to_string(std::numeric_limits<std::int64_t>::max()));
+  const Reading negative = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over -1e999 cycles");
+  EXPECT_EQ(inputs(negative), "x1=1.0 xn=0.5 n=" + std::to_string(std::numeric_limits<std::int64_t>::min()));
+  const Reading fraction = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over 2.5 cycles");
+  EXPECT_EQ(inputs(fraction), "x1=1.0 xn=0.5");
+  EXPECT_EQ(fraction.unread, 1U);
+}
+
+TEST(Binding, WrittenListsByShapeWordsAndOrder) {
+  const struct {
+    std::string key;
+    std::string question;
+    std::string inputs;
+    std::size_t unread;
+  } cases[] = {
+      {"ctrl_poles_zeros", "poles of num = [1], den = [1, 3, 2]", "num=[1] den=[1,3,2]", 0},
+      {"ctrl_poles_zeros", "poles of the transfer function with numerator [1] and denominator [1, 3, 2]",
+       "num=[1] den=[1,3,2]", 0},
+      {"ctrl_poles_zeros", "poles of the denominator [1, 3, 2] over the numerator [1]", "num=[1] den=[1,3,2]", 0},
+      {"ctrl_poles_zeros", "poles of 1, 3 and 2", "num=[1.0,3.0,2.0]", 0},
+      {"ctrl_poles_zeros", "poles of 1, 3", "", 2},
+      {"ctrl_poles_zeros", "poles of 1, 2,", "", 2},  // a run that ends early is read as ended
+      {"ctrl_ackermann", "gain for [[0, 1], [-2, -3]]", "A=[[0,1],[-2,-3]]", 0},
+      {"ctrl_poles_zeros", "poles of [[0, 1], [-2, -3]]", "", 1},  // a required vector stops the walk
+      {"ctrl_percent_overshoot", "overshoot for [1, 2]", "", 1},
+  };
+  for (const auto& c : cases) {
+    const Reading r = read_as(c.key, c.question);
+    EXPECT_EQ(inputs(r), c.inputs) << c.question;
+    EXPECT_EQ(r.unread, c.unread) << c.question;
+  }
+  const Reading pairs = read_as("ctrl_poles_zeros", "poles through (0, 0) (1, 1) (2, 4)");
+  EXPECT_EQ(std::count(pairs.doubts.begin(), pairs.doubts.end(),
+                       "points written as pairs are read only by a documented form"),
+            3);
+  const Reading nested = read_as("ctrl_poles_zeros", "poles of " + std::string(1000, '[') + std::string(1000, ']'));
+  EXPECT_EQ(nested.doubts.front(), "a list that is not a list of numbers");
+}
+
+TEST(Binding, ChoicesAndAskedResult) {
+  const Reading r = read_as("ctrl_zn_ultimate", "Ziegler-Nichols tuning of a PID controller with Ku = 10 and Pu = 4: find Kp");
+  EXPECT_EQ(inputs(r), "Ku=10.0 Pu=4.0 controller=\"PID\"");
+  const Reading both = read_as("ctrl_zn_ultimate", "Ziegler-Nichols PI or PID with Ku = 10 and Pu = 4");
+  EXPECT_NE(doubts(both).find("several values of controller are written"), std::string::npos);
+  const Reading symbol = read_as("ctrl_peak_time", "find wn for zeta = 0.5");
+  EXPECT_NE(doubts(symbol).find("the asked quantity is written as the symbol 'wn'"), std::string::npos);
+  const Reading unnamed = read_as("ctrl_peak_time", "zeta = 0.5, wn = 2");
+  EXPECT_EQ(unnamed.doubts.front(), "the question does not name a result this capability gives");
+}
+
+}  // namespace
+}  // namespace ob::ask
