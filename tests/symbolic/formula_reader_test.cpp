@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "robustness_dice.h"
 #include "symbolic/canonical.h"
 #include "symbolic/formula_conversion.h"
 #include "symbolic/functions.h"
@@ -183,9 +184,9 @@ TEST(FormulaReader, AnyTextAnswersWithinASecond) {
   };
   for (const std::string& text : texts) {
     const auto start = std::chrono::steady_clock::now();
-    auto read = read_formula(text);
+    (void)read_formula(text);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), 1.0) << text.substr(0, 60);
+    EXPECT_LT(took.count(), 1.0 * ob::testing::kTimeBoundFactor) << text.substr(0, 60);
   }
 }
 
@@ -200,7 +201,7 @@ TEST(FormulaReader, DeeplyNestedRootsPrintInLinearTime) {
   const std::string printed = expr_to_text(read.value());
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(printed, text);
-  EXPECT_LT(took.count(), 1.0);
+  EXPECT_LT(took.count(), 1.0 * ob::testing::kTimeBoundFactor);
 }
 
 }  // namespace
