@@ -108,15 +108,17 @@ void write_power(const Expr& power, std::string& out) {
   const Expr& e = power.exponent();
   const bool plain_base = !(b.is(ExprKind::Add) || b.is(ExprKind::Mul) || b.is(ExprKind::Pow) ||
                             (b.is_number() && (b.number_value().get_den() != 1 || sgn(b.number_value()) < 0)));
-  const std::string base = plain_base ? text_of(b) : "(" + text_of(b) + ")";
+  // The base is written once: writing it again per form doubles the work at every nesting.
+  const std::string base_text = text_of(b);
+  const std::string base = plain_base ? base_text : "(" + base_text + ")";
   if (e.is_number()) {
     const Rational& q = e.number_value();
     if (q == rational_from_ints(1, 2)) {
-      out += "sqrt(" + text_of(b) + ")";
+      out += "sqrt(" + base_text + ")";
     } else if (q == -1) {
       out += "1/" + base;
     } else if (q == rational_from_ints(-1, 2)) {
-      out += "1/sqrt(" + text_of(b) + ")";
+      out += "1/sqrt(" + base_text + ")";
     } else if (q.get_den() == 1 && sgn(q) > 0) {
       out += base + "**" + number_text(q);
     } else {

@@ -36,13 +36,12 @@ TEST(SympyN, FloatsComplexNanAndErrors) {
   expect_error(call("N", {}), PyError::type("sympy.N() missing an argument"));
 }
 
-TEST(SympyS, ValuesPolysAndUnreadableText) {
+TEST(SympyS, ValuesPolysAndFormulaTexts) {
   expect_expr(call("S", {i(3)}), num(3));
   expect_value(call("S", {poly(x + 1, "x")}), Kind::Poly, "Poly(x + 1, x, domain='QQ')");
   expect_error(call("S", {PyValue::none()}), PyError::type("cannot use NoneType as an expression"));
-  const PyResult read = call("S", {str("x + 1")});
-  ASSERT_FALSE(read.ok());
-  EXPECT_EQ(read.error().kind, rt::ErrorKind::Value);
+  expect_expr(call("S", {str("x^2 + 2x")}), x * x + 2 * x);
+  expect_error(call("S", {str("theta")}), PyError::value("unknown name 'theta' (this capability uses x, y, z, t)"));
 }
 
 TEST(SympySign, NumbersConstantsAndRefusals) {
