@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 
+#include "ask/ask_entry.h"
 #include "core/solve_json.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
@@ -111,6 +112,9 @@ TEST(RequestGuard, PlainTextRequestsAreCheckedForTheirSizeOnly) {
   const auto refused = guard_request(built_in_pack(), at_limit + "[", RequestSyntax::Text);
   ASSERT_TRUE(std::holds_alternative<RequestRefusal>(refused));
   EXPECT_EQ(std::get<RequestRefusal>(refused).outcome, "INVALID_INPUT");
+  const json::Value asked = ask::ask_question(built_in_pack(), at_limit + "[");
+  EXPECT_EQ(asked.find("outcome")->as_string(), "INVALID_INPUT");
+  EXPECT_EQ(asked.find("message")->as_string(), std::get<RequestRefusal>(refused).message);
   EXPECT_EQ(search::search_capabilities(built_in_pack(), "routh" + std::string(kMaxRequestBytes, ' '), 5), "[]");
   EXPECT_NE(search::search_capabilities(built_in_pack(), "routh" + std::string(60000, ' '), 5), "[]");
 }

@@ -10,7 +10,7 @@ namespace {
 using ob::tool::Subcommand;
 
 constexpr Subcommand kSubcommands[] = {
-    {"solve", "solve ['<request JSON>']  (without an argument: one request per line on stdin)",
+    {"solve", "solve [--pack FILE] ['<request JSON>']  (without a request: one request per line on stdin)",
      ob::tool::solve_command},
     {"search", "search [--pack FILE] '<query>' [LIMIT]  (LIMIT defaults to 60)",
      ob::tool::search_command},
@@ -18,6 +18,8 @@ constexpr Subcommand kSubcommands[] = {
                 "with --png also writes them as DIR/<slug>.png)",
      ob::tool::figures_command},
     {"ask", "ask [--pack FILE] '<question>'", ob::tool::ask_command},
+    {"formula", "formula [--diff X | --expand | --integrate X | --subs X=VALUE]... '<text>'",
+     ob::tool::formula_command},
 };
 
 int usage() {
