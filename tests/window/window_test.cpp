@@ -323,8 +323,8 @@ struct Visit {
   const char* ask = nullptr;     // started with --ask this question; no capability: it is not read
 };
 
-// Enough failure-coloured pixels for a line of text, not a stray anti-aliased edge.
-constexpr int kNoticeTextPixels = 150;
+// Enough failure-coloured pixels for a line of text (its glyphs' cores; the home page has none).
+constexpr int kNoticeTextPixels = 40;
 
 // The unread question's notice above the home page: its message, and no page with a Compute button.
 bool notice_shown(const VirtualServer& server, const std::string& import, const std::string& folder,
