@@ -6,6 +6,7 @@
 #include "app/fonts.h"
 #include "app/frame.h"
 #include "app/navigation.h"
+#include "app/question_flow.h"
 #include "app/theme.h"
 #include "bridge/figure_bridge.h"
 #include "framework/model_record.h"
@@ -72,7 +73,12 @@ std::unique_ptr<WindowClient> app_creator(const WindowContext& context, const Co
   app->figure_services = program_figure_services();
   app->make_texture = make_gl_texture;
   start_detached(warm_up);  // nothing depends on it: a failed start is ignored
-  if (line.open) apply_open_value(*app, *line.open);
+  if (line.ask) {
+    app->ask_text = *line.ask;  // a question replaces --open, even one of only blanks
+    submit_question(*app);
+  } else if (line.open) {
+    apply_open_value(*app, *line.open);
+  }
   return std::make_unique<AppClient>(std::move(app));
 }
 

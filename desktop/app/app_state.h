@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/figure_textures.h"
+#include "bridge/ask_flow.h"
 #include "bridge/capability_form.h"
 #include "bridge/compute_result.h"
 #include "bridge/figure_item.h"
@@ -77,6 +78,12 @@ struct App {
   std::string search_text;        // the side panel's search box
   std::size_t selected_hit = 0;   // the highlighted row of the search results
   bool focus_search = false;      // Ctrl+K: the search box takes the keyboard focus
+  std::string ask_text;                                 // the ask box, or the --ask question
+  std::optional<AskPrefill> ask_prefill;                // the last question that was read
+  std::optional<AskNotice> ask_message;                 // the last question that was not read
+  std::optional<std::pair<std::string, std::string>> asked_capability;  // (model id, key) it opened
+  std::uint64_t ask_id = 0;  // the newest question; an outcome of an older one is dropped
+  bool asking = false;       // the newest question is being read
   // The newest computation's id. It also changes when a page opens, so that a result always
   // belongs to the page it was computed for.
   std::uint64_t compute_id = 0;

@@ -9,6 +9,8 @@
 #include "app/input_card.h"
 #include "app/navigation.h"
 #include "app/overview_page.h"
+#include "app/question_flow.h"
+#include "app/question_notices.h"
 #include "app/widgets.h"
 #include "bridge/model_index.h"
 #include "imgui.h"
@@ -17,8 +19,27 @@
 namespace ob::desktop {
 namespace {
 
+// The question's reading, on the page it opened or on one of its other readings.
+CapabilityLink reading_section(const App& app, const CapabilityPage& page, const Palette& palette) {
+  if (!app.ask_prefill || app.asked_capability != std::pair{std::string(page.model_entry->id), page.key}) {
+    return std::nullopt;
+  }
+  const AskPrefill& prefill = *app.ask_prefill;
+  const auto is_page = [&page](const SearchHit& hit) { return hit.model_id == page.model_entry->id && hit.key == page.key; };
+  const bool own = is_page(prefill.hit);
+  if (!own && std::none_of(prefill.alternatives.begin(), prefill.alternatives.end(), is_page)) return std::nullopt;
+  CapabilityLink clicked;
+  {
+    Frame frame(card_frame(palette));
+    clicked = reading_card(page, own, app.ask_text, prefill, palette);
+  }
+  add_space(10.0f);
+  return clicked;
+}
+
 void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
   const std::optional<std::string> focus = std::exchange(app.focus_input, std::nullopt);
+  const CapabilityLink reading_link = reading_section(app, page, palette);
   {
     Frame frame(card_frame(palette));
     header_card(page.model_entry->id, page.capability_data, page.title, page.topic, palette);
@@ -47,9 +68,25 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
   figures_section(page, palette);
   if (requests.back_to_example) restore_worked_example(page.form);
   if (requests.back_to_example || requests.compute) start_compute(app);
+  // Last: it replaces the page drawn above.
+  if (reading_link) open_with_prefill(app, reading_link->first, reading_link->second);
+}
+
+void ask_notice(App& app, const Palette& palette) {
+  if (!app.ask_message) return;
+  CapabilityLink clicked;
+  {
+    Frame frame(card_frame(palette));
+    clicked = ask_notice_card(app.ask_text, *app.ask_message, palette);
+  }
+  add_space(10.0f);
+  if (!clicked) return;
+  app.ask_message.reset();
+  open_capability(app, clicked->first, clicked->second, /*compute_at_once=*/true);
 }
 
 void column_contents(App& app, const Palette& palette) {
+  ask_notice(app, palette);
   if (std::holds_alternative<HomePage>(app.page)) {
     overview_page(app, palette, kOwnModelId);
   } else if (const auto* overview = std::get_if<OverviewPage>(&app.page)) {

@@ -87,6 +87,7 @@ void open_capability(App& app, std::string_view model_id, std::string_view key, 
   // A new page gets a new id, so no result of an earlier page can be taken for one of its own.
   ++app.compute_id;
   app.reveal_capability = {std::string(model_id), std::string(key)};
+  app.asked_capability.reset();
   app.page_changed = true;
   if (compute_at_once) start_compute(app);
 }

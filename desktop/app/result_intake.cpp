@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "app/navigation.h"
+#include "app/question_flow.h"
 
 namespace ob::desktop {
 namespace {
@@ -45,8 +46,10 @@ void take_results(App& app) {
   while (std::optional<WorkerMessage> message = app.result_receiver.try_receive()) {
     if (auto* computed = std::get_if<ComputedMessage>(&*message)) {
       take_computed(app, std::move(*computed));
+    } else if (auto* figures = std::get_if<FiguresMessage>(&*message)) {
+      take_figures(app, std::move(*figures));
     } else {
-      take_figures(app, std::get<FiguresMessage>(std::move(*message)));
+      take_asked(app, std::get<AskedMessage>(std::move(*message)));
     }
   }
 }

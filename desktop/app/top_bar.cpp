@@ -6,8 +6,11 @@
 #include "app/fonts.h"
 #include "app/navigation.h"
 #include "app/program_names.h"
+#include "app/question_flow.h"
 #include "app/widgets.h"
 #include "imgui.h"
+#include "imgui_stdlib.h"
+#include "text/unicode_text.h"
 
 namespace ob::desktop {
 namespace {
@@ -36,8 +39,35 @@ void centre_in_row(float row_top, float height) {
 void product_name(App& app, const Palette& palette, float row_top) {
   ImFont* bold = font(FontFamily::Bold, kProductEm);
   centre_in_row(row_top, bold->FontSize);
-  if (link("OMBRIX", bold, palette.accent)) open_home(app);
+  if (link("OMBRIX", bold, palette.accent)) {
+    open_home(app);
+    app.ask_prefill.reset();
+  }
   hover_text("Home");
+}
+
+constexpr const char* kAskHint = "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?";
+
+// The ask box and its button; Enter in the box or the button submits the question.
+void ask_box(App& app, float row_top) {
+  ImGui::SameLine(0.0f, 10.0f);
+  const float width = std::max(ImGui::GetContentRegionAvail().x - 190.0f, 160.0f);
+  ImGui::PushFont(font(FontFamily::Proportional, kBodyEm));
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
+  centre_in_row(row_top, ImGui::GetFontSize() + 10.0f);
+  ImGui::SetNextItemWidth(width - 70.0f);
+  ImGui::InputTextWithHint("##ask", kAskHint, &app.ask_text);
+  const bool entered = ImGui::IsItemDeactivated() && enter_pressed();
+  ImGui::PopStyleVar();
+  ImGui::PopFont();
+  ImGui::SameLine();
+  ImGui::PushFont(font(FontFamily::Proportional, kButtonEm));
+  centre_in_row(row_top, button_height());
+  ImGui::BeginDisabled(text::trim_white_space(app.ask_text).empty());
+  const bool clicked = button("Ask");
+  ImGui::EndDisabled();
+  ImGui::PopFont();
+  if (clicked || entered) submit_question(app);
 }
 
 float text_button_width(const char* text) {
@@ -71,7 +101,7 @@ float top_bar_height() {
 void top_bar(App& app, const Palette& palette) {
   const float row_top = ImGui::GetCursorPosY();
   product_name(app, palette, row_top);
-  // The space between the name and the right-hand buttons is the ask box's.
+  ask_box(app, row_top);
   theme_switch(app, row_top);
 }
 

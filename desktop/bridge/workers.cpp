@@ -44,4 +44,16 @@ void rerender_worker(RerenderJob job) {
   job.repaint->request();
 }
 
+void ask_worker(AskJob job) {
+  AskedMessage message;
+  message.ask_id = job.ask_id;
+  try {
+    message.outcome = ask(job.question);
+  } catch (...) {
+    message.outcome = AskNotice{kNotReadMessage, {}};
+  }
+  job.sender.send(std::move(message));
+  job.repaint->request();
+}
+
 }  // namespace ob::desktop

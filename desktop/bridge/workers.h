@@ -1,7 +1,7 @@
 #pragma once
 // The bodies of the window's worker threads. A compute thread computes one capability form and
 // reports the result; a re-render thread rasterises a page's figures again for another theme.
-// Each sends exactly one message on the window's channel and then asks for a repaint. They own
+// An ask thread reads one question. Each sends exactly one message on the window's channel and then asks for a repaint. They own
 // everything they read, so the page that started them may change or close meanwhile.
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "bridge/ask_flow.h"
 #include "bridge/capability_form.h"
 #include "bridge/compute_result.h"
 #include "bridge/figure_item.h"
@@ -37,7 +38,13 @@ struct FiguresMessage {
   bool dark = false;
 };
 
-using WorkerMessage = std::variant<ComputedMessage, FiguresMessage>;
+// The outcome of one question; `ask_id` tells a superseded question's from the newest's.
+struct AskedMessage {
+  AskOutcome outcome;
+  std::uint64_t ask_id = 0;
+};
+
+using WorkerMessage = std::variant<ComputedMessage, FiguresMessage, AskedMessage>;
 using ResultSender = Sender<WorkerMessage>;
 using ResultReceiver = Receiver<WorkerMessage>;
 
@@ -73,10 +80,21 @@ struct RerenderJob {
   std::shared_ptr<const FigureServices> services;
 };
 
+struct AskJob {
+  ResultSender sender;
+  std::string question;
+  std::shared_ptr<RepaintSignal> repaint;
+  std::uint64_t ask_id = 0;
+};
+
 // A fault that escapes the computation (as opposed to an answer with an error outcome) becomes an
 // "INTERNAL_ERROR" result with the unexpected-stop message, an empty request and no figures.
 void compute_worker(ComputeJob job);
 
 void rerender_worker(RerenderJob job);
+
+// Reads the question through the ask flow. A fault that escapes the reader leaves the question
+// not read, with the not-read message and no capabilities.
+void ask_worker(AskJob job);
 
 }  // namespace ob::desktop

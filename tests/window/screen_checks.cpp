@@ -56,6 +56,14 @@ Findings inspect(const Shot& screen, const Theme& theme) {
   return found;
 }
 
+int failure_text_pixels(const Shot& screen, const Theme& theme) {
+  int pixels = 0;
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = kCentralLeft; x < screen.width; ++x) pixels += near(screen.at(x, y), theme.bad) ? 1 : 0;
+  }
+  return pixels;
+}
+
 int highlight_row(const Shot& screen, const Theme& theme) {
   constexpr int kRowRun = 200;  // the row spans the panel's width
   for (int y = 0; y < screen.height; ++y) {

@@ -60,6 +60,9 @@ bool page_with_answer(const Findings& findings);
 
 std::string describe(const Findings& findings);
 
+// Pixels of the central page in the theme's failure colour: the ask notice's message above a page.
+int failure_text_pixels(const Shot& screen, const Theme& theme);
+
 // The first row of the side panel crossed by the selected search result's fill, or -1.
 int highlight_row(const Shot& screen, const Theme& theme);
 

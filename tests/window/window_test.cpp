@@ -5,6 +5,8 @@
 // width and at the narrowest width of 760. Started on its home page and driven by key events
 // sent to its window, Ctrl+K, «routh», Down and Enter must highlight the first and then the
 // second search result and open a capability page with its answer, at full width and at 760.
+// Started with --ask, a question the reader answers must open its page prefilled and computed,
+// and one it cannot read must leave its notice, in the failure colour, above the home page.
 // The log tells how long start-up took to the first drawn frame. Closing the window must end the program promptly with exit code 0.
 //
 // usage: window_test <program> <folder for the screenshots>
@@ -318,7 +320,30 @@ struct Visit {
   bool formula;      // the formula must be typeset with drawn brackets
   bool figures;      // scrolled to its end, the page must show the answer's figures
   const char* search = nullptr;  // started on the home page, the capability is opened by searching this
+  const char* ask = nullptr;     // started with --ask this question; no capability: it is not read
 };
+
+// Enough failure-coloured pixels for a line of text (its glyphs' cores; the home page has none).
+constexpr int kNoticeTextPixels = 40;
+
+// The unread question's notice above the home page: its message, and no page with a Compute button.
+bool notice_shown(const VirtualServer& server, const std::string& import, const std::string& folder,
+                  const Theme& theme, const Visit& visit) {
+  int pixels = 0;
+  const bool shown = wait_until(20000, [&] {
+    const Shot screen = server.grab();
+    pixels = failure_text_pixels(screen, theme);
+    return pixels >= kNoticeTextPixels && inspect(screen, theme).button_row < 0;
+  });
+  const std::string shot = folder + "/" + visit.shot + "_" + theme.name + ".png";
+  if (!screenshot(server, import, shot)) {
+    std::printf("FAIL: no screenshot at %s\n", shot.c_str());
+    return false;
+  }
+  std::printf("screenshot %s: %d pixels in the failure colour\n", shot.c_str(), pixels);
+  if (!shown) std::printf("FAIL: no notice of the unread question above the home page\n");
+  return shown;
+}
 
 // The row of the selected search result once it shows below `below`, else -1.
 int wait_for_highlight(const VirtualServer& server, const Theme& theme, int below) {
@@ -386,10 +411,14 @@ bool check_shot(const VirtualServer& server, const std::string& import, const st
 bool run_in_theme(const VirtualServer& server, const std::string& program, const std::string& import,
                   const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args,
                   const Visit& visit) {
-  std::printf("-- %s%s, %s theme, %d pixels wide\n", visit.search != nullptr ? "search to " : "", visit.capability,
-              theme.name, visit.width);
+  std::printf("-- %s%s, %s theme, %d pixels wide\n", visit.search != nullptr ? "search to " : "",
+              visit.capability != nullptr ? visit.capability : "an unread question", theme.name, visit.width);
   std::vector<std::string> args = {program};
-  if (visit.search == nullptr) args.insert(args.end(), {"--open", std::string("control_systems/") + visit.capability});
+  if (visit.ask != nullptr) {
+    args.insert(args.end(), {"--ask", visit.ask});
+  } else if (visit.search == nullptr) {
+    args.insert(args.end(), {"--open", std::string("control_systems/") + visit.capability});
+  }
   args.insert(args.end(), theme_args.begin(), theme_args.end());
   const Clock::time_point start = Clock::now();
   const pid_t pid = spawn(args, {"DISPLAY=" + server.name()});
@@ -421,18 +450,20 @@ bool run_in_theme(const VirtualServer& server, const std::string& program, const
     if (!ok) std::printf("FAIL: the window was not made %d pixels wide\n", visit.width);
   }
   if (ok && visit.search != nullptr) ok = search_and_open(server, import, folder, theme, visit);
+  const bool notice = visit.capability == nullptr;
+  if (ok && notice) ok = notice_shown(server, import, folder, theme, visit);
   Findings live;
-  const bool answered = ok && wait_until(60000, [&] {
+  const bool answered = ok && !notice && wait_until(60000, [&] {
                           live = inspect(server.grab(), theme);
                           return page_with_answer(live);
                         });
   if (answered) {
     std::printf("page and answer card drawn after: %.0f ms\n", ms_since(start));
-  } else if (ok) {
+  } else if (ok && !notice) {
     std::printf("FAIL: no answer card within 60 s: %s\n", describe(live).c_str());
     ok = false;
   }
-  if (ok) {
+  if (ok && !notice) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::string shot = folder + "/" + visit.shot + "_" + theme.name + ".png";
     ok = check_shot(server, import, shot, theme, visit);
@@ -484,7 +515,9 @@ int main(int argc, char** argv) {
                           {"ctrl_observability", "formula", kScreenWidth, true, false},
                           {"ctrl_observability", "formula_760", 760, true, false},
                           {"ctrl_stable_gain_range", "search", kScreenWidth, false, false, "routh"},
-                          {"ctrl_stable_gain_range", "search_760", 760, false, false, "routh"}};
+                          {"ctrl_stable_gain_range", "search_760", 760, false, false, "routh"},
+                          {"ctrl_peak_time", "ask", kScreenWidth, false, false, nullptr, "peak time: zeta = 0.6, wn = 5"},
+                          {nullptr, "ask_not_read", kScreenWidth, false, false, nullptr, "xyzzy plugh frobnicate"}};
   bool ok = true;
   for (const Visit& visit : visits) {
     ok = run_in_theme(server, argv[1], *import, argv[2], kLight, {}, visit) && ok;

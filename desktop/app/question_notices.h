@@ -1,0 +1,31 @@
+#pragma once
+// The two cards that tell what became of a question: the ask notice above every page while the
+// last question was not read, and the reading card at the top of the page that a question opened.
+// Each returns the capability whose link was clicked in this frame.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/theme.h"
+
+namespace ob::desktop {
+
+using CapabilityLink = std::optional<std::pair<std::string, std::string>>;  // (model id, key)
+
+CapabilityLink ask_notice_card(std::string_view ask_text, const AskNotice& notice, const Palette& palette);
+
+// `own`: the page is the capability the question was read as (not one of its other readings).
+CapabilityLink reading_card(const CapabilityPage& page, bool own, std::string_view ask_text,
+                            const AskPrefill& prefill, const Palette& palette);
+
+// "Read from the question: m = 3 kg, n = 5."
+std::string read_from_question_line(const std::vector<PrefillInput>& inputs);
+
+// The reading's capability first, then its alternatives, without the page's own.
+std::vector<SearchHit> other_readings(const AskPrefill& prefill, std::string_view model_id, std::string_view key);
+
+}  // namespace ob::desktop

@@ -1,0 +1,201 @@
+#include "bridge/ask_flow.h"
+
+#include <algorithm>
+
+#include "ask/ask_entry.h"
+#include "bridge/model_table.h"
+#include "framework/model_record.h"
+#include "json/reader.h"
+#include "json/writer.h"
+#include "search/search_entry.h"
+#include "text/unicode_text.h"
+
+namespace ob::desktop {
+namespace {
+
+constexpr std::size_t kScoreSearchLimit = 20;
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Where the leading number of `t` ends (sign, digits and points, then an exponent only when a
+// digit follows it), and whether that number holds a digit at all.
+std::pair<std::size_t, bool> leading_number(std::string_view t) {
+  const std::size_t start = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  std::size_t i = start;
+  while (i < t.size() && (is_digit(t[i]) || t[i] == '.')) ++i;
+  const bool has_digit = std::any_of(t.begin() + start, t.begin() + i, is_digit);
+  if (i > start && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+    if (j < t.size() && is_digit(t[j])) {
+      while (j < t.size() && is_digit(t[j])) ++j;
+      i = j;
+    }
+  }
+  return {i, i > start && has_digit};
+}
+
+std::pair<std::string, std::string> split_value_unit(std::string_view text) {
+  const std::string_view t = text::trim_white_space(text);
+  const auto [end, counts] = leading_number(t);
+  if (counts && end < t.size() && is_blank(t[end])) {
+    const std::string_view unit = text::trim_white_space(t.substr(end));
+    if (!unit.empty()) return {std::string(t.substr(0, end)), std::string(unit)};
+  }
+  return {std::string(t), std::string()};
+}
+
+bool is_flat(const json::Array& items) {
+  return std::none_of(items.begin(), items.end(),
+                      [](const json::Value& item) { return item.is_array() || item.is_object(); });
+}
+
+std::string joined_items(const json::Array& items) {
+  std::string out;
+  for (const json::Value& item : items) {
+    if (!out.empty()) out += ", ";
+    out += item.is_string() ? item.as_string() : json::write(item);
+  }
+  return out;
+}
+
+const json::Value* member_of_kind(const json::Value* owner, std::string_view name, json::Type kind) {
+  if (owner == nullptr || !owner->is_object()) return nullptr;
+  const json::Value* found = owner->find(name);
+  return found != nullptr && found->type() == kind ? found : nullptr;
+}
+
+std::string string_of(const json::Value& owner, std::string_view name) {
+  const json::Value* found = member_of_kind(&owner, name, json::Type::String);
+  return found != nullptr ? found->as_string() : std::string();
+}
+
+bool same_capability(const SearchHit& a, const SearchHit& b) {
+  return a.model_id == b.model_id && a.key == b.key;
+}
+
+// The reader's alternatives that name a capability, as hits in the reader's order.
+std::vector<SearchHit> alternative_hits(const json::Value& result) {
+  std::vector<SearchHit> hits;
+  const json::Value* alternatives = member_of_kind(&result, "alternatives", json::Type::Array);
+  if (alternatives == nullptr) return hits;
+  for (const json::Value& alternative : alternatives->items()) {
+    const json::Value* key = member_of_kind(&alternative, "capability", json::Type::String);
+    if (key == nullptr) continue;
+    hits.push_back(make_hit(kOwnModelId, key->as_string(), string_of(alternative, "name"), "", 0.0f));
+  }
+  return hits;
+}
+
+float reading_score(std::string_view question, std::string_view key, const AskServices& services) {
+  const std::vector<SearchHit> ranked = hits_from_results(services.engine_search(question, kScoreSearchLimit),
+                                                          kScoreSearchLimit);
+  for (const SearchHit& hit : ranked) {
+    if (hit.key == key) return hit.score;
+  }
+  return 0.0f;
+}
+
+AskPrefill reading(std::string_view question, const json::Value& result, const std::string& key,
+                   const AskServices& services) {
+  AskPrefill prefill;
+  prefill.hit = make_hit(kOwnModelId, key, string_of(result, "name"), "", reading_score(question, key, services));
+  const json::Value* request = member_of_kind(&result, "request", json::Type::Object);
+  const json::Value* inputs = member_of_kind(request, "inputs", json::Type::Object);
+  if (inputs == nullptr) inputs = member_of_kind(&result, "inputs", json::Type::Object);
+  if (inputs != nullptr) {
+    for (const json::Member& member : inputs->members()) {
+      prefill.inputs.push_back(prefill_input(member.first, member.second));
+    }
+  }
+  if (const json::Value* target = member_of_kind(request, "target", json::Type::String)) {
+    prefill.target = target->as_string();
+  }
+  for (SearchHit& hit : alternative_hits(result)) {
+    const auto repeats = [&hit](const SearchHit& other) { return same_capability(hit, other); };
+    if (same_capability(hit, prefill.hit) || std::any_of(prefill.alternatives.begin(), prefill.alternatives.end(), repeats)) {
+      continue;
+    }
+    prefill.alternatives.push_back(std::move(hit));
+  }
+  if (prefill.alternatives.size() > kMaxAskHits) prefill.alternatives.resize(kMaxAskHits);
+  prefill.outcome = string_of(result, "outcome");
+  const json::Value* answer = result.find("answer");
+  prefill.answered = prefill.outcome != "AMBIGUOUS" && answer != nullptr && !answer->is_null();
+  prefill.message = string_of(result, "message");
+  if (const json::Value* needs = member_of_kind(&result, "needs", json::Type::Array)) {
+    for (const json::Value& need : needs->items()) {
+      if (need.is_string()) prefill.needs.push_back(need.as_string());
+    }
+  }
+  return prefill;
+}
+
+AskNotice not_read(std::string_view question, const json::Value& result, const AskServices& services) {
+  AskNotice notice;
+  notice.hits = alternative_hits(result);
+  if (notice.hits.empty()) notice.hits = services.search(question, kMaxAskHits);
+  if (notice.hits.size() > kMaxAskHits) notice.hits.resize(kMaxAskHits);
+  const std::string message = string_of(result, "message");
+  const bool ambiguous = string_of(result, "outcome") == "AMBIGUOUS";
+  notice.message = ambiguous && !message.empty() ? message : kNotReadMessage;
+  return notice;
+}
+
+}  // namespace
+
+PrefillInput prefill_input(std::string symbol, const json::Value& value) {
+  PrefillInput input{std::move(symbol), {}, {}};
+  switch (value.type()) {
+    case json::Type::Null:
+      break;
+    case json::Type::Bool:
+      input.value = value.as_bool() ? "true" : "false";
+      break;
+    case json::Type::Number:
+      input.value = value.number_text();
+      break;
+    case json::Type::String:
+      std::tie(input.value, input.unit) = split_value_unit(value.as_string());
+      break;
+    case json::Type::Array:
+      input.value = is_flat(value.items()) ? joined_items(value.items()) : json::write(value);
+      break;
+    case json::Type::Object:
+      input.value = json::write(value);
+      break;
+  }
+  return input;
+}
+
+AskOutcome ask(std::string_view question, const AskServices& services) {
+  const std::string_view trimmed = text::trim_white_space(question);
+  if (trimmed.empty()) return AskNotice{kEmptyQuestionMessage, {}};
+  const json::Value result = services.read(trimmed);
+  const json::Value* key = member_of_kind(&result, "capability", json::Type::String);
+  if (key != nullptr) return reading(trimmed, result, key->as_string(), services);
+  return not_read(trimmed, result, services);
+}
+
+AskOutcome ask(std::string_view question) {
+  static const AskServices program{
+      [](std::string_view q) {
+        control::model_force();
+        return ask::ask_question(control::model(), q);
+      },
+      [](std::string_view q, std::size_t limit) {
+        control::model_force();
+        return search::search_capabilities(control::model(), q, limit);
+      },
+      [](std::string_view q, std::size_t limit) { return search(q, limit); },
+  };
+  return ask(question, program);
+}
+
+}  // namespace ob::desktop

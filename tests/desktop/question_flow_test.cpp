@@ -1,0 +1,211 @@
+// The ask flow in the window: a question read on a worker, its outcome opening a prefilled page
+// (computed or waiting for an input) or leaving a notice, and the notice cards drawn.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/navigation.h"
+#include "app/question_flow.h"
+#include "app/question_notices.h"
+#include "app/result_intake.h"
+#include "window_fixtures.h"
+
+namespace {
+
+using namespace window_test;
+
+SearchHit hit_of(std::string key) {
+  SearchHit hit;
+  hit.key = std::move(key);
+  hit.title = hit.key;
+  hit.model_id = kOwnModelId;
+  return hit;
+}
+
+AskPrefill peak_time_reading(std::vector<PrefillInput> inputs, bool answered, std::vector<std::string> needs) {
+  AskPrefill prefill;
+  prefill.hit = hit_of("ctrl_peak_time");
+  prefill.inputs = std::move(inputs);
+  prefill.alternatives = {hit_of("ctrl_percent_overshoot"), hit_of("ctrl_settling_time"), hit_of("ctrl_lqr")};
+  prefill.answered = answered;
+  prefill.needs = std::move(needs);
+  prefill.outcome = answered ? "SOLVED" : "NEEDS_INPUT";
+  prefill.message = answered ? "" : "Give zeta.";
+  return prefill;
+}
+
+class QuestionFlow : public ::testing::Test {
+ protected:
+  HeldWorkers workers;
+  std::unique_ptr<App> app = make_app(false, std::make_shared<CountingRepaint>(), workers.starter());
+
+  std::string value_of(std::string_view symbol) {
+    const CapabilityPage* page = app->capability_page();
+    EXPECT_NE(page, nullptr);
+    for (const InputField& field : page->form.fields) {
+      if (field.symbol == symbol) return field.value;
+    }
+    ADD_FAILURE() << "no input " << symbol;
+    return {};
+  }
+};
+
+TEST_F(QuestionFlow, AReadingOpensItsPagePrefilledAndComputesOnlyWhenAnswered) {
+  struct Case {
+    const char* name;
+    AskPrefill prefill;
+    bool computes;
+    std::optional<std::string> focus;
+    const char* zeta;
+    const char* wn;
+  };
+  const std::vector<Case> cases = {
+      {"solved", peak_time_reading({{"zeta", "0.6", ""}, {"wn", "5", ""}}, true, {}), true, std::nullopt, "0.6", "5"},
+      // Unmentioned inputs are emptied, not left at the worked example's values.
+      {"needs zeta", peak_time_reading({{"wn", "7", ""}}, false, {"zeta"}), false, "zeta", "", "7"},
+      // Without the reader's needs, the first required input without a value.
+      {"no needs", peak_time_reading({{"zeta", "0.3", ""}}, false, {}), false, "wn", "0.3", ""},
+      // Not answered although complete (an out-of-range value): no computation, nothing focused.
+      {"refused value", peak_time_reading({{"zeta", "1", ""}, {"wn", "5", ""}}, false, {}), false, std::nullopt, "1",
+       "5"},
+  };
+  for (const Case& c : cases) {
+    app = make_app(false, std::make_shared<CountingRepaint>(), workers.starter());
+    workers.bodies.clear();
+    apply_ask_outcome(*app, c.prefill);
+    const CapabilityPage* page = app->capability_page();
+    ASSERT_NE(page, nullptr) << c.name;
+    EXPECT_EQ(page->key, "ctrl_peak_time") << c.name;
+    EXPECT_EQ(page->busy, c.computes) << c.name;
+    EXPECT_EQ(workers.bodies.size(), c.computes ? 1u : 0u) << c.name;
+    EXPECT_EQ(app->focus_input, c.focus) << c.name;
+    EXPECT_EQ(value_of("zeta"), c.zeta) << c.name;
+    EXPECT_EQ(value_of("wn"), c.wn) << c.name;
+    EXPECT_EQ(app->asked_capability, (std::pair<std::string, std::string>{"control_systems", "ctrl_peak_time"}));
+    EXPECT_TRUE(app->ask_prefill) << c.name;
+  }
+}
+
+TEST_F(QuestionFlow, AnotherReadingComputesWhenCompleteOrGivenNothing) {
+  apply_ask_outcome(*app, peak_time_reading({{"zeta", "0.5", ""}}, false, {"wn"}));
+  ASSERT_TRUE(workers.bodies.empty());
+
+  // Overshoot reads only zeta: complete, computed with the question's value.
+  open_with_prefill(*app, kOwnModelId, "ctrl_percent_overshoot");
+  EXPECT_EQ(app->capability_page()->key, "ctrl_percent_overshoot");
+  EXPECT_EQ(value_of("zeta"), "0.5");
+  EXPECT_TRUE(app->capability_page()->busy);
+
+  // Settling time lacks wn: it waits with wn focused.
+  open_with_prefill(*app, kOwnModelId, "ctrl_settling_time");
+  EXPECT_FALSE(app->capability_page()->busy);
+  EXPECT_EQ(app->focus_input, "wn");
+  EXPECT_EQ(value_of("wn"), "");
+
+  // LQR is given none of its inputs: its worked example, computed.
+  open_with_prefill(*app, kOwnModelId, "ctrl_lqr");
+  EXPECT_TRUE(app->capability_page()->busy);
+  EXPECT_EQ(value_of("A"), capability_form("ctrl_lqr")->fields.front().example_value);
+  EXPECT_EQ(app->asked_capability->second, "ctrl_lqr");
+
+  // Opening a capability any other way ends the question's reading on the page.
+  open_capability(*app, kOwnModelId, "ctrl_peak_time", false);
+  EXPECT_FALSE(app->asked_capability);
+}
+
+TEST_F(QuestionFlow, ANoticeKeepsThePageAndReplacesTheReading) {
+  apply_ask_outcome(*app, peak_time_reading({{"zeta", "0.6", ""}, {"wn", "5", ""}}, true, {}));
+  apply_ask_outcome(*app, AskNotice{kNotReadMessage, {hit_of("ctrl_lqr")}});
+  ASSERT_NE(app->capability_page(), nullptr);
+  EXPECT_EQ(app->capability_page()->key, "ctrl_peak_time");
+  EXPECT_FALSE(app->ask_prefill);
+  ASSERT_TRUE(app->ask_message);
+  EXPECT_EQ(app->ask_message->message, kNotReadMessage);
+
+  apply_ask_outcome(*app, peak_time_reading({{"wn", "5", ""}}, false, {"zeta"}));
+  EXPECT_FALSE(app->ask_message);
+}
+
+TEST_F(QuestionFlow, QuestionsAreReadOnAWorkerAndOnlyTheNewestCounts) {
+  app->ask_text = "   ";
+  submit_question(*app);
+  EXPECT_TRUE(workers.bodies.empty());  // blanks: nothing happens
+
+  app->ask_text = "  xyzzy plugh frobnicate  ";
+  submit_question(*app);
+  app->ask_text = "peak time: zeta = 0.6, wn = 5";
+  submit_question(*app);
+  ASSERT_EQ(workers.bodies.size(), 2u);
+  EXPECT_TRUE(app->asking);
+  EXPECT_TRUE(std::holds_alternative<HomePage>(app->page));  // nothing read on the window's thread
+
+  workers.run(1);
+  workers.run(0);  // the superseded question reports last and is dropped
+  take_results(*app);
+  EXPECT_FALSE(app->asking);
+  EXPECT_FALSE(app->ask_message);
+  ASSERT_NE(app->capability_page(), nullptr);
+  EXPECT_EQ(app->capability_page()->key, "ctrl_peak_time");
+  EXPECT_EQ(value_of("zeta"), "0.6");
+  EXPECT_EQ(value_of("wn"), "5.0");  // the reader's own number text
+  ASSERT_EQ(workers.bodies.size(), 3u);  // the page's computation
+  workers.run(2);
+  take_results(*app);
+  ASSERT_TRUE(app->capability_page()->result);
+  EXPECT_TRUE(app->capability_page()->result->solved);
+}
+
+TEST_F(QuestionFlow, AnUnreadableQuestionLeavesItsNoticeWithClosestCapabilities) {
+  app->ask_text = "xyzzy plugh frobnicate";
+  submit_question(*app);
+  ASSERT_EQ(workers.bodies.size(), 1u);
+  workers.run(0);
+  take_results(*app);
+  EXPECT_TRUE(std::holds_alternative<HomePage>(app->page));
+  ASSERT_TRUE(app->ask_message);
+  EXPECT_EQ(app->ask_message->message, kNotReadMessage);
+  EXPECT_LE(app->ask_message->hits.size(), kMaxAskHits);
+}
+
+TEST_F(QuestionFlow, WithoutAThreadTheQuestionIsStillRead) {
+  workers.refuse = true;
+  app->ask_text = "peak time: zeta = 0.6, wn = 5";
+  submit_question(*app);
+  EXPECT_FALSE(app->asking);
+  ASSERT_NE(app->capability_page(), nullptr);
+  EXPECT_EQ(app->capability_page()->key, "ctrl_peak_time");
+}
+
+TEST(QuestionNotices, TextsOfTheReadingCard) {
+  EXPECT_EQ(read_from_question_line({{"m", "3", "kg"}, {"n", "5", ""}}), "Read from the question: m = 3 kg, n = 5.");
+  AskPrefill prefill;
+  prefill.hit = hit_of("a");
+  prefill.alternatives = {hit_of("b"), hit_of("c")};
+  const auto keys = [](const std::vector<SearchHit>& hits) {
+    std::vector<std::string> out;
+    for (const SearchHit& hit : hits) out.push_back(hit.key);
+    return out;
+  };
+  EXPECT_EQ(keys(other_readings(prefill, kOwnModelId, "a")), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(keys(other_readings(prefill, kOwnModelId, "b")), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST(QuestionNotices, CardsDrawOnEveryKindOfPage) {
+  HeadlessGui gui;
+  HeldWorkers workers;
+  std::unique_ptr<App> app = make_app(false, std::make_shared<CountingRepaint>(), workers.starter());
+  app->ask_text = "peak time: wn = 5";
+  app->ask_message = AskNotice{kNotReadMessage, {hit_of("ctrl_lqr")}};
+  gui.frame(*app);  // the notice above the home page
+  apply_ask_outcome(*app, peak_time_reading({{"wn", "5", ""}}, false, {"zeta"}));
+  gui.frame(*app);  // the reading card on its own page, which takes the focus request
+  EXPECT_FALSE(app->focus_input);
+  open_with_prefill(*app, kOwnModelId, "ctrl_percent_overshoot");
+  gui.frame(*app);  // the reading card on another reading
+  EXPECT_EQ(app->capability_page()->key, "ctrl_percent_overshoot");
+}
+
+}  // namespace
