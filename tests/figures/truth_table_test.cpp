@@ -199,7 +199,9 @@ TEST_F(TruthTableFigure, SizesOfTablesAndMaps) {
     const bool map = !c.cell.empty();
     EXPECT_EQ(table->caption.find("(cells ordered as a Karnaugh map)") != std::string::npos, map) << c.list;
     EXPECT_EQ(table->caption.find("Ringed cell") != std::string::npos, map) << c.list;
-    if (map) EXPECT_NE(table->svg.find(c.cell), std::string::npos) << c.list;
+    if (map) {
+      EXPECT_NE(table->svg.find(c.cell), std::string::npos) << c.list;
+    }
   }
 }
 
