@@ -1,5 +1,5 @@
 // The window's frame on the CPU, drawn by a headless GUI context: a capability page with its
-// answer must take well under its 2 ms budget, and the fonts (the largest part of start-up before
+// answer, and a frame in which a search text was typed, must take well under its 2 ms budget, and the fonts (the largest part of start-up before
 // the first frame) well under the 300 ms start-up budget. `of_budget` is the time as a share of
 // the budget.
 
@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "app/app_creator.h"
 #include "app/fonts.h"
@@ -88,6 +89,25 @@ void BM_FrameWithOverviewPage(benchmark::State& state) {
   ImGui::DestroyContext(context);
 }
 BENCHMARK(BM_FrameWithOverviewPage)->Unit(benchmark::kMicrosecond);
+
+// A keystroke in the search box: each frame's text differs from the last one's (the prefixes of
+// «stability margin» in turn), so the desktop search misses its cache and asks the engine, whose
+// reading index is built before the measurement, as the warm-up thread builds it.
+void BM_FrameTypingASearch(benchmark::State& state) {
+  ImGuiContext* context = headless_context();
+  std::unique_ptr<App> app =
+      make_app(false, std::make_shared<NoRepaint>(), [](std::function<void()>) { return false; });
+  warm_up();
+  const std::string typed = "stability margin";
+  std::size_t length = 0;
+  measure(state, 0.002, [&] {
+    length = length % typed.size() + 1;
+    app->search_text = typed.substr(0, length);
+    draw_frame(*app);
+  });
+  ImGui::DestroyContext(context);
+}
+BENCHMARK(BM_FrameTypingASearch)->Unit(benchmark::kMicrosecond);
 
 void BM_InstallFonts(benchmark::State& state) {
   measure(state, 0.3, [] {

@@ -11,6 +11,7 @@
 #include "framework/model_record.h"
 #include "imgui.h"
 #include "platform/threads.h"
+#include "search/search_entry.h"
 
 namespace ob::desktop {
 namespace {
@@ -77,6 +78,7 @@ std::unique_ptr<WindowClient> app_creator(const WindowContext& context, const Co
 
 void warm_up() {
   control::model_force();
+  search::search_capabilities(control::model(), "energy", 1);  // builds the reading index
 }
 
 }  // namespace ob::desktop

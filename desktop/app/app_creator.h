@@ -28,7 +28,7 @@ void apply_open_value(App& app, const std::string& value);
 // what --open names. Called by the window runner once, on the window's thread.
 std::unique_ptr<WindowClient> app_creator(const WindowContext& context, const CommandLine& line);
 
-// The warm-up thread's body: builds the control model record.
+// The warm-up thread's body: builds the control model record and the search's reading index.
 void warm_up();
 
 }  // namespace ob::desktop

@@ -3,6 +3,7 @@
 // the theme, and the one-frame requests between the window's regions. Only the window's thread
 // reads or writes it; workers get copies of what they need.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,6 +74,9 @@ struct App {
   ResultReceiver result_receiver;
   std::optional<std::string> focus_input;  // the input that takes keyboard focus on the next frame
   std::optional<std::pair<std::string, std::string>> reveal_capability;  // (model id, key)
+  std::string search_text;        // the side panel's search box
+  std::size_t selected_hit = 0;   // the highlighted row of the search results
+  bool focus_search = false;      // Ctrl+K: the search box takes the keyboard focus
   // The newest computation's id. It also changes when a page opens, so that a result always
   // belongs to the page it was computed for.
   std::uint64_t compute_id = 0;

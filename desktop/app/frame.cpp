@@ -4,10 +4,10 @@
 
 #include "app/central_column.h"
 #include "app/fonts.h"
-#include "app/model_browser.h"
 #include "app/navigation.h"
 #include "app/program_names.h"
 #include "app/result_intake.h"
+#include "app/search_panel.h"
 #include "app/top_bar.h"
 #include "app/widgets.h"
 #include "imgui.h"
@@ -18,6 +18,9 @@ namespace {
 constexpr ImGuiWindowFlags kPanelFlags =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse;
+
+// The window's backend reports a letter key by its upper-case ASCII code.
+constexpr int kKeyK = 'K';
 
 bool is_enter(int key) {
   return key == ImGui::GetKeyIndex(ImGuiKey_Enter) || key == ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter);
@@ -113,10 +116,7 @@ void frame_update(App& app) {
   ImGui::End();
   if (begin_panel("##side_panel", ImVec2(origin.x, origin.y + top), ImVec2(side, size.y - top), palette.panel,
                   palette.border, 1.0f, ImVec2(12.0f, 12.0f))) {
-    // The search box has its place at the top of the panel, above the scroll area.
-    ImGui::BeginChild("##side_scroll");
-    model_browser(app, palette);
-    ImGui::EndChild();
+    search_panel(app, palette);
     side_panel_edge(app);
   }
   ImGui::End();
@@ -130,7 +130,12 @@ void frame_update(App& app) {
 }
 
 bool take_key_press(App& app, int key, bool command) {
-  if (!command || !is_enter(key)) return false;
+  if (!command) return false;
+  if (key == kKeyK) {
+    app.focus_search = true;
+    return true;
+  }
+  if (!is_enter(key)) return false;
   ++app.command_enter_presses;
   return true;
 }

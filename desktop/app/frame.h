@@ -13,7 +13,8 @@ inline constexpr float kSidePanelMaxWidth = 560.0f;
 void frame_update(App& app);
 
 // The raw-input hook: a Ctrl+Enter press is taken out of the GUI's input (no widget sees it) and
-// counted for the next frame. True when the press was taken.
+// counted for the next frame; a Ctrl+K press is taken and moves the keyboard focus to the search
+// box. True when the press was taken.
 bool take_key_press(App& app, int key, bool command);
 
 }  // namespace ob::desktop

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <unordered_set>
+#include <variant>
 
 #include "ask/ask_result.h"
 #include "ask/ask_trace.h"
@@ -15,6 +16,7 @@
 #include "ask/question_words.h"
 #include "ask/reading.h"
 #include "core/answer.h"
+#include "core/request_guard.h"
 #include "json/writer.h"
 #include "search/capability_scoring.h"
 #include "search/reading_index.h"
@@ -265,6 +267,10 @@ json::Value unanswered_form(const core::Pack& pack, const search::ReadingIndex& 
 }  // namespace
 
 json::Value ask_question(const core::Pack& pack, std::string_view question) {
+  const std::variant<json::Value, core::RequestRefusal> guarded =
+      core::guard_request(pack, question, core::RequestSyntax::Text);
+  if (const core::RequestRefusal* refused = std::get_if<core::RequestRefusal>(&guarded))
+    return ask_failure(refused->outcome, refused->message);
   if (text::code_point_count(question) > kMaxQuestionChars)
     return ask_failure(core::kInvalidInput,
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");

@@ -6,6 +6,7 @@
 #include "core/input_typing.h"
 #include "core/unit_text.h"
 #include "core/value_texts.h"
+#include "text/utf8.h"
 
 namespace ob::core {
 namespace {
@@ -33,7 +34,7 @@ Answer unknown_input_answer(const ProcedureSpec& procedure, std::string_view nam
     if (i > 0) takes += ", ";
     takes += procedure.inputs[i].symbol + " (" + procedure.inputs[i].meaning + ")";
   }
-  return answer_with_status(kInvalidInput, "'" + std::string(name) + "' is not an input of " + procedure.key +
+  return answer_with_status(kInvalidInput, "'" + text::echo(name) + "' is not an input of " + procedure.key +
                                                ". It takes: " + takes + ".");
 }
 
@@ -53,7 +54,7 @@ std::variant<double, Answer> read_number_input(const Pack& pack, const InputSpec
   if (unit->dims != kind->dim)
     return answer_with_status(kInvalidInput, name + " is a " + kind_words(kind->name) +
                                                  ": its unit must be like " + kind->unit + ", not '" +
-                                                 quantity->second + "'.");
+                                                 text::echo(quantity->second) + "'.");
   return quantity_to_si(quantity->first, *unit, kind->difference);
 }
 
@@ -146,7 +147,7 @@ Answer run_capability(const Pack& pack, std::string_view key, const RequestInput
                       const std::optional<std::string>& /*target*/) {
   const ProcedureSpec* procedure = find_procedure(pack.procedures, key);
   if (procedure == nullptr)
-    return answer_with_status(kInvalidInput, "unknown capability '" + std::string(key) + "'");
+    return answer_with_status(kInvalidInput, "unknown capability '" + text::echo(key) + "'");
   Run run{pack, *procedure, {}, {}, {}, {}};
   for (const auto& [name, value] : inputs)
     if (std::optional<Answer> refused = take_input(run, name, value)) return std::move(*refused);

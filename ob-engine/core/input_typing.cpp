@@ -67,7 +67,7 @@ Items text_items(const std::vector<std::string>& pieces) {
 
 Typed type_text(const InputSpec& spec, const InputValue& value) {
   if (value.kind() != InputValue::Kind::Text)
-    return refusal(spec, "expected text, got " + input_plain_text(value));
+    return refusal(spec, "expected text, got " + text::echo(input_plain_text(value)));
   if (std::optional<TypingRefusal> bad = check_length(spec, text::code_point_count(value.as_text()))) return *bad;
   return rt::TypedInput(value.as_text());
 }

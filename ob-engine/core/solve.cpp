@@ -1,6 +1,7 @@
 #include "core/solve.h"
 
 #include "core/capability_run.h"
+#include "text/utf8.h"
 
 namespace ob::core {
 
@@ -9,7 +10,7 @@ namespace ob::core {
 Answer solve(const Pack& pack, std::string_view key, const RequestInputs& inputs,
              const std::optional<std::string>& target) {
   if (find_procedure(pack.procedures, key) != nullptr) return run_capability(pack, key, inputs, target);
-  return answer_with_status(kInvalidInput, "unknown capability '" + std::string(key) + "'");
+  return answer_with_status(kInvalidInput, "unknown capability '" + text::echo(key) + "'");
 }
 
 }  // namespace ob::core

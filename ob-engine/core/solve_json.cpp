@@ -2,18 +2,21 @@
 
 #include "core/answer_cache.h"
 #include "core/answer_json.h"
+#include "core/request_guard.h"
 #include "core/solve.h"
-#include "json/reader.h"
 #include "json/writer.h"
 #include "runtime/work_meter.h"
 
 namespace ob::core {
 namespace {
 
-std::string unrecognized_request(const json::ParseError& error) {
+// A refused request: an unreadable text has only its outcome and message; a passed limit is an
+// answer like every other refusal.
+std::string refused_request(const RequestRefusal& refusal) {
+  if (refusal.outcome == kInvalidInput) return answer_json_text(answer_with_status(kInvalidInput, refusal.message));
   json::Object members;
-  members.emplace_back("outcome", json::Value::string("UNRECOGNIZED_FORMAT"));
-  members.emplace_back("message", json::Value::string("not a JSON request: " + json::describe(error)));
+  members.emplace_back("outcome", json::Value::string(std::string(refusal.outcome)));
+  members.emplace_back("message", json::Value::string(refusal.message));
   return json::write(json::Value::object(std::move(members)));
 }
 
@@ -47,9 +50,9 @@ std::optional<std::string> string_member(const json::Value& request, std::string
 }  // namespace
 
 std::string engine_solve_json(const Pack& model, std::string_view request_text) {
-  json::ParseError error;
-  const std::optional<json::Value> request = json::read(request_text, &error);
-  if (!request) return unrecognized_request(error);
+  std::variant<json::Value, RequestRefusal> guarded = guard_request(model, request_text, RequestSyntax::Json);
+  if (const RequestRefusal* refusal = std::get_if<RequestRefusal>(&guarded)) return refused_request(*refusal);
+  const json::Value* request = &std::get<json::Value>(guarded);
   const RequestInputs inputs = request_inputs(request->find("inputs"));
   const std::uint64_t work_before = rt::work_meter().steps;
   const std::string key = string_member(*request, "key").value_or(std::string());

@@ -208,7 +208,7 @@ std::string input_plain_text(const InputValue& value) {
 }
 
 std::string input_value_repr(const InputValue& value) {
-  return value.kind() == InputValue::Kind::Text ? rt::str_repr(value.as_text()) : input_plain_text(value);
+  return text::echo(value.kind() == InputValue::Kind::Text ? rt::str_repr(value.as_text()) : input_plain_text(value));
 }
 
 std::string input_list_text(const std::vector<InputValue>& items) {
@@ -217,7 +217,7 @@ std::string input_list_text(const std::vector<InputValue>& items) {
     if (i > 0) text += ", ";
     text += input_value_repr(items[i]);
   }
-  return text + "]";
+  return text::echo(text + "]");
 }
 
 }  // namespace ob::core

@@ -28,9 +28,10 @@ std::optional<std::vector<InputValue>> input_items(const InputValue& value);
 std::string input_value_text(const json::Value& value);
 // A text unchanged, a number as the runtime writes it, a JSON value as input_value_text.
 std::string input_plain_text(const InputValue& value);
-// As input_plain_text, with a text quoted the way the runtime quotes a str.
+// As input_plain_text, with a text quoted the way the runtime quotes a str; for messages, so at
+// most text::kEchoChars characters and "…".
 std::string input_value_repr(const InputValue& value);
-// "[" + the items' repr texts joined with ", " + "]".
+// "[" + the items' repr texts joined with ", " + "]", shortened as input_value_repr.
 std::string input_list_text(const std::vector<InputValue>& items);
 
 }  // namespace ob::core

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <variant>
 
 #include "core/answer_cache.h"
+#include "core/request_guard.h"
 #include "figures/figure_builder.h"
-#include "json/reader.h"
 #include "json/writer.h"
 #include "runtime/typed_input.h"
 
@@ -93,8 +94,10 @@ std::string figures_json(const FigureList& figures) {
 }  // namespace
 
 std::string figure_entry(ModelAccessor model, std::string_view request_text) {
-  const std::optional<json::Value> request = json::read(request_text, nullptr);
-  if (!request) return "[]";
+  const std::variant<json::Value, core::RequestRefusal> guarded =
+      core::guard_request(model(), request_text, core::RequestSyntax::Json);
+  const json::Value* request = std::get_if<json::Value>(&guarded);
+  if (request == nullptr) return "[]";
   FigureRequestParts parts;
   parts.inputs = request_inputs(request->find("inputs"));
   parts.budget = budget_member(*request);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -124,7 +125,7 @@ class DocumentStream {
   std::size_t next_run_ = 0;
 };
 
-enum class Refusal { None, TooDeep, LoneSurrogate };
+enum class Refusal { None, TooDeep, LoneSurrogate, TooManyItems, NumberOutOfRange };
 
 // Whether UTF-8 decoded from a string holds a UTF-16 surrogate. The parser validates raw
 // UTF-8 and pairs a high surrogate escape with its low half, but lets a lone low-surrogate
@@ -139,13 +140,17 @@ bool holds_surrogate(std::string_view utf8) {
 // Builds the value from the parser's events, one open array or object per frame.
 class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueBuilder> {
  public:
-  ValueBuilder(const DocumentStream& stream, std::size_t max_depth)
-      : stream_(stream), max_depth_(max_depth) {}
+  ValueBuilder(const DocumentStream& stream, const ReadLimits& limits) : stream_(stream), limits_(limits) {}
 
   bool Null() { return add(Value()); }
   bool Bool(bool b) { return add(Value::boolean(b)); }
   bool RawNumber(const char*, rapidjson::SizeType, bool) {
-    return add(Value::number(std::string(stream_.number_text())));
+    Value number = Value::number(std::string(stream_.number_text()));
+    if (limits_.finite_numbers && !std::isfinite(number.to_double().value_or(0.0))) {
+      refusal_ = Refusal::NumberOutOfRange;
+      return false;
+    }
+    return add(std::move(number));
   }
   bool String(const char* text, rapidjson::SizeType length, bool) {
     return accept_text({text, length}) && add(Value::string(std::string(text, length)));
@@ -161,6 +166,13 @@ class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
   bool EndArray(rapidjson::SizeType) { return close(); }
 
   Refusal refusal() const { return refusal_; }
+
+  // The key of the innermost object member being read: what a refused number belongs to.
+  std::string_view member_name() const {
+    for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame)
+      if (frame->container.is_object()) return frame->key;
+    return {};
+  }
   Value take_root() { return std::move(root_); }
 
  private:
@@ -180,7 +192,7 @@ class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
   }
 
   bool open(Value container) {
-    if (frames_.size() >= max_depth_) {
+    if (frames_.size() >= limits_.max_depth) {
       refusal_ = Refusal::TooDeep;
       return false;
     }
@@ -198,6 +210,10 @@ class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
     if (frames_.empty()) {
       root_ = std::move(value);
     } else if (Frame& frame = frames_.back(); frame.container.is_array()) {
+      if (frame.container.items().size() >= limits_.max_array_items) {
+        refusal_ = Refusal::TooManyItems;
+        return false;
+      }
       frame.container.push_back(std::move(value));
     } else {
       add_member(frame, std::move(value));
@@ -231,7 +247,7 @@ class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
   }
 
   const DocumentStream& stream_;
-  std::size_t max_depth_;
+  const ReadLimits& limits_;
   std::vector<Frame> frames_;
   Value root_;
   Refusal refusal_ = Refusal::None;
@@ -280,15 +296,34 @@ constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kPa
 }  // namespace
 
 std::optional<Value> read(std::string_view text, ParseError* error, std::size_t max_depth) {
+  ReadLimits limits;
+  limits.max_depth = max_depth;
+  return read(text, limits, error);
+}
+
+std::optional<Value> read(std::string_view text, const ReadLimits& limits, ParseError* error) {
   DocumentStream stream(text);
-  ValueBuilder builder(stream, max_depth);
+  ValueBuilder builder(stream, limits);
   rapidjson::Reader parser;
   rapidjson::ParseResult result = parser.Parse<kParseFlags>(stream, builder);
   if (result.IsError()) {
     switch (builder.refusal()) {
       case Refusal::TooDeep:
         fill_error(error, text, result.Offset(),
-                   "nesting deeper than " + std::to_string(max_depth) + " levels");
+                   "nesting deeper than " + std::to_string(limits.max_depth) + " levels");
+        break;
+      case Refusal::TooManyItems:
+        fill_error(error, text, result.Offset(),
+                   "a list holds more than " + std::to_string(limits.max_array_items) + " entries");
+        if (error != nullptr) error->passed = PassedLimit::ArrayItems;
+        break;
+      case Refusal::NumberOutOfRange:
+        fill_error(error, text, result.Offset(), "a number is beyond the floating-point range");
+        if (error != nullptr) {
+          error->passed = PassedLimit::NumberRange;
+          error->member = builder.member_name();
+          error->number = stream.number_text();
+        }
         break;
       case Refusal::LoneSurrogate:
         fill_error(error, text, lone_surrogate_offset(text, stream.string_start()),

@@ -3,6 +3,7 @@
 // their order, and nesting is limited so that no document can exhaust the stack.
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,11 +14,27 @@ namespace ob::json {
 
 inline constexpr std::size_t kDefaultMaxDepth = 64;
 
+// What a reader accepts beyond the syntax. Every limit is checked while reading, before the
+// document is built, so a text that passes one costs no more than the part read so far.
+struct ReadLimits {
+  std::size_t max_depth = kDefaultMaxDepth;
+  std::size_t max_array_items = std::numeric_limits<std::size_t>::max();  // in any one array
+  bool finite_numbers = false;  // refuse a number beyond the double range
+};
+
+// A limit of ReadLimits that a text valid so far passed (the depth counts as a syntax fault).
+enum class PassedLimit { None, ArrayItems, NumberRange };
+
 // Why a text is not a JSON document, and where (1-based; the column counts characters).
+// For a number beyond the range: its text, and the key of the innermost object member that
+// holds it (empty at the top level).
 struct ParseError {
   std::string message;
   std::size_t line = 0;
   std::size_t column = 0;
+  PassedLimit passed = PassedLimit::None;
+  std::string member;
+  std::string number;
 };
 
 // The document, or nothing with *error filled (when error is non-null).
@@ -25,6 +42,7 @@ struct ParseError {
 // given for it. Arrays and objects nested deeper than max_depth are refused.
 std::optional<Value> read(std::string_view text, ParseError* error = nullptr,
                           std::size_t max_depth = kDefaultMaxDepth);
+std::optional<Value> read(std::string_view text, const ReadLimits& limits, ParseError* error);
 
 // The error as one line of text: its message followed by its line and column.
 std::string describe(const ParseError& error);

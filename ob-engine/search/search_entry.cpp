@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/request_guard.h"
 #include "json/json_value.h"
 #include "json/writer.h"
 #include "runtime/text_forms.h"
@@ -131,6 +132,8 @@ json::Value search_result(const CapabilityEntry& entry, float score,
 }  // namespace
 
 std::string search_capabilities(const core::Pack& pack, std::string_view query, std::size_t limit) {
+  if (std::holds_alternative<core::RequestRefusal>(core::guard_request(pack, query, core::RequestSyntax::Text)))
+    return "[]";
   const SharedReadingIndex index = reading_index(pack);
   const std::string_view q = query.substr(0, text::byte_offset_of_char(query, kMaxQueryChars));
   const MatchLists lists = match_lists(*index, query_words(q));

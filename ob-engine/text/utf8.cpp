@@ -41,4 +41,10 @@ std::size_t byte_offset_of_char(std::string_view text, std::size_t k) {
   return std::min(i, text.size());
 }
 
+std::string echo(std::string_view text, std::size_t max_chars) {
+  const std::size_t end = byte_offset_of_char(text, max_chars);
+  if (end >= text.size()) return std::string(text);
+  return std::string(text.substr(0, end)) + "\u2026";
+}
+
 }  // namespace ob::text

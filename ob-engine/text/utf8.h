@@ -60,4 +60,9 @@ inline std::size_t code_point_count(std::string_view text) {
 // The byte position of character number k (the text's size when k is past its end).
 std::size_t byte_offset_of_char(std::string_view text, std::size_t k);
 
+// How a message quotes a value of any length: its first `max_chars` characters, and "…" when
+// the value was longer, so that a 15 MB value never comes back as a 15 MB message.
+inline constexpr std::size_t kEchoChars = 60;
+std::string echo(std::string_view text, std::size_t max_chars = kEchoChars);
+
 }  // namespace ob::text

@@ -76,7 +76,7 @@ TEST(EngineSolveJson, UnreadableRequestHasOnlyOutcomeAndMessage) {
 
 // A deeply nested request is refused by the reader's depth limit, never by the stack.
 TEST(EngineSolveJson, DeeplyNestedRequestIsRefused) {
-  const std::size_t depth = 200000;
+  const std::size_t depth = 30000;  // within the request size limit
   const std::string request =
       R"({"key":"ctrl_pade","inputs":{"theta":)" + std::string(depth, '[') + std::string(depth, ']') + "}}";
   const std::string answer = engine_solve_json(built_in_pack(), request);

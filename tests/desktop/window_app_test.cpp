@@ -283,7 +283,8 @@ TEST_F(WindowFrames, HoldingEnterStartsOneComputationAtATime) {
 }
 
 TEST_F(WindowFrames, CtrlEnterIsTakenFromTheInputAndComputesOncePerFrame) {
-  EXPECT_FALSE(take_key_press(*app, 'K', true));
+  EXPECT_FALSE(take_key_press(*app, 'J', true));
+  EXPECT_FALSE(take_key_press(*app, 'K', false));  // a plain K is typed; Ctrl+K goes to the search box
   EXPECT_FALSE(take_key_press(*app, HeadlessGui::kEnterKey, false));
   EXPECT_TRUE(take_key_press(*app, HeadlessGui::kEnterKey, true));
   gui.frame(*app);  // on the Home page: nothing to compute

@@ -5,7 +5,8 @@ fuzz_solve_json: requests built from the documents' worked examples (value and u
 the desktop sends them). fuzz_solve_inputs: requests with the documented forms' inputs, every
 input type and topic represented. fuzz_str_methods: the documented questions as raw text, and
 a few invalid UTF-8 texts. fuzz_ask: documented questions and questions in words, with the
-reader's limits. At most 40 files per target, named by what they hold.
+reader's limits. fuzz_search: a limit byte, then a capability name, a key, a word being typed
+or a documented question. At most 40 files per target, named by what they hold.
 """
 import json
 import pathlib
@@ -80,6 +81,18 @@ def ask_questions():
     return out + sorted(limits.items())
 
 
+def search_queries():
+    caps = list(capabilities())
+    names = [(c["procedure"]["key"], c["procedure"]["name"]) for c in caps]
+    questions = [f["q"] for c in caps for f in c.get("forms", []) if f.get("q")]
+    typed = ["rou", "routh ", "ctrl_lqr", "ctrl lqr", "pid-tuning", "stability margin", "the of",
+             "\u03b6 damping", "[[((lqr", "kalman\x00\x1b[2J"]
+    queries = ([(f"name-{key}", name) for key, name in spread(names, 16)] +
+               [(f"q{i:02}", q) for i, q in enumerate(spread(questions, 14))] +
+               [(f"typed{i}", text) for i, text in enumerate(typed)])
+    return [(name, bytes([60]) + text.encode("utf-8")) for name, text in queries]
+
+
 def write(target, named):
     folder = SEEDS / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -93,3 +106,4 @@ write("fuzz_solve_json", example_requests())
 write("fuzz_solve_inputs", form_requests())
 write("fuzz_str_methods", question_texts())
 write("fuzz_ask", ask_questions())
+write("fuzz_search", search_queries())

@@ -56,6 +56,18 @@ Findings inspect(const Shot& screen, const Theme& theme) {
   return found;
 }
 
+int highlight_row(const Shot& screen, const Theme& theme) {
+  constexpr int kRowRun = 200;  // the row spans the panel's width
+  for (int y = 0; y < screen.height; ++y) {
+    int run = 0;
+    for (int x = 0; x < std::min(kCentralLeft, screen.width); ++x) {
+      run = near(screen.at(x, y), theme.highlight) ? run + 1 : 0;
+      if (run >= kRowRun) return y;
+    }
+  }
+  return -1;
+}
+
 bool page_with_answer(const Findings& found) {
   constexpr int kCardPixels = 50000;  // the header, input and answer cards
   constexpr int kHeadlinePixels = 40;

@@ -15,13 +15,16 @@ struct Rgb {
 struct Theme {
   const char* name;
   Rgb background, panel, card, good, bad, inset, text;
+  Rgb highlight;  // the selected search result's row: the scaled accent over the panel
 };
 
 inline constexpr Rgb kComputeFill{224, 48, 111};
 inline constexpr Theme kLight{"light",         {245, 244, 248}, {238, 236, 243}, {255, 255, 255},
-                              {18, 138, 94},   {180, 58, 42},   {250, 249, 252}, {29, 27, 38}};
+                              {18, 138, 94},   {180, 58, 42},   {250, 249, 252}, {29, 27, 38},
+                              {216, 212, 219}};
 inline constexpr Theme kDark{"dark",         {18, 17, 23},     {23, 22, 29},  {29, 28, 37},
-                             {61, 214, 155}, {255, 138, 122}, {20, 19, 26}, {232, 230, 239}};
+                             {61, 214, 155}, {255, 138, 122}, {20, 19, 26}, {232, 230, 239},
+                             {30, 22, 30}};
 
 // An RGB screenshot, rows from the top.
 struct Shot {
@@ -56,6 +59,9 @@ Findings inspect(const Shot& screen, const Theme& theme);
 bool page_with_answer(const Findings& findings);
 
 std::string describe(const Findings& findings);
+
+// The first row of the side panel crossed by the selected search result's fill, or -1.
+int highlight_row(const Shot& screen, const Theme& theme);
 
 // The typeset formula above the Compute button, left of `right` (the window's edge): the inset
 // box's fill, and the tallest vertical stroke in the text colour. Drawn matrix brackets span several lines of text; no glyph of a

@@ -2,8 +2,10 @@
 // computes it, and screenshots of both themes must show the page and the answer card: ctrl_pade,
 // which scrolled down with the mouse wheel must show the answer's figures, and
 // ctrl_observability, whose formula must be typeset with its matrix brackets drawn, at full
-// width and at the narrowest width of 760. The log tells how long start-up took to the first
-// drawn frame. Closing the window must end the program promptly with exit code 0.
+// width and at the narrowest width of 760. Started on its home page and driven by key events
+// sent to its window, Ctrl+K, «routh», Down and Enter must highlight the first and then the
+// second search result and open a capability page with its answer, at full width and at 760.
+// The log tells how long start-up took to the first drawn frame. Closing the window must end the program promptly with exit code 0.
 //
 // usage: window_test <program> <folder for the screenshots>
 // Exit code 77 (a skipped test) when no virtual X server is installed.
@@ -11,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -163,6 +166,39 @@ class VirtualServer {
                static_cast<int>(value & 0xFF)};
   }
 
+  // A key going down or up in the window, as the keyboard would send it; `state` holds the
+  // modifiers held (ControlMask). The program draws a frame per event, so a press and its
+  // release are apart in time: the GUI must see the key down in one frame.
+  void key(Window window, KeySym symbol, unsigned state, bool down) const {
+    XEvent event{};
+    event.xkey.type = down ? KeyPress : KeyRelease;
+    event.xkey.display = display_;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display_);
+    event.xkey.time = ++key_time_;
+    event.xkey.same_screen = True;
+    event.xkey.state = state;
+    event.xkey.keycode = XKeysymToKeycode(display_, symbol);
+    XSendEvent(display_, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+    XFlush(display_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
+
+  void tap(Window window, KeySym symbol, unsigned state = 0) const {
+    key(window, symbol, state, true);
+    key(window, symbol, state, false);
+  }
+
+  void ctrl_tap(Window window, KeySym symbol) const {
+    key(window, XK_Control_L, 0, true);
+    tap(window, symbol, ControlMask);
+    key(window, XK_Control_L, ControlMask, false);
+  }
+
+  void type(Window window, const std::string& letters) const {
+    for (char letter : letters) tap(window, XStringToKeysym(std::string(1, letter).c_str()));
+  }
+
   // The top-level window whose class is the program's application id.
   // Turns the mouse wheel towards the user `notches` times with the pointer at (x, y), as the
   // X server's input devices would.
@@ -211,6 +247,7 @@ class VirtualServer {
   pid_t pid_ = -1;
   std::string name_;
   Display* display_ = nullptr;
+  mutable Time key_time_ = 0;
 };
 
 bool wait_until(double timeout_ms, const std::function<bool()>& done) {
@@ -280,7 +317,46 @@ struct Visit {
   int width;         // of the window, after it opened at the screen's size
   bool formula;      // the formula must be typeset with drawn brackets
   bool figures;      // scrolled to its end, the page must show the answer's figures
+  const char* search = nullptr;  // started on the home page, the capability is opened by searching this
 };
+
+// The row of the selected search result once it shows below `below`, else -1.
+int wait_for_highlight(const VirtualServer& server, const Theme& theme, int below) {
+  int row = -1;
+  wait_until(10000, [&] {
+    row = highlight_row(server.grab(), theme);
+    return row > below;
+  });
+  return row > below ? row : -1;
+}
+
+// Ctrl+K and the visit's search text must highlight the first result, Down the second, and Enter
+// opens it; the results are screenshot before Down.
+bool search_and_open(const VirtualServer& server, const std::string& import, const std::string& folder,
+                     const Theme& theme, const Visit& visit) {
+  const Window window = server.find_window("ombrix-control-systems");
+  server.ctrl_tap(window, XK_k);
+  server.type(window, visit.search);
+  const int first = wait_for_highlight(server, theme, -1);
+  if (first < 0) {
+    std::printf("FAIL: no highlighted search result after Ctrl+K and \"%s\"\n", visit.search);
+    return false;
+  }
+  const std::string shot = folder + "/" + visit.shot + "_results_" + theme.name + ".png";
+  if (!screenshot(server, import, shot)) {
+    std::printf("FAIL: no screenshot at %s\n", shot.c_str());
+    return false;
+  }
+  server.tap(window, XK_Down);
+  const int second = wait_for_highlight(server, theme, first);
+  if (second < 0) {
+    std::printf("FAIL: Down did not move the highlight below row %d\n", first);
+    return false;
+  }
+  std::printf("search results: first row highlighted at y %d, after Down at y %d\n", first, second);
+  server.tap(window, XK_Return);
+  return true;
+}
 
 // The screenshot taken into `path` shows the page with its answer card (and its typeset formula).
 bool check_shot(const VirtualServer& server, const std::string& import, const std::string& path, const Theme& theme,
@@ -310,8 +386,10 @@ bool check_shot(const VirtualServer& server, const std::string& import, const st
 bool run_in_theme(const VirtualServer& server, const std::string& program, const std::string& import,
                   const std::string& folder, const Theme& theme, const std::vector<std::string>& theme_args,
                   const Visit& visit) {
-  std::printf("-- %s, %s theme, %d pixels wide\n", visit.capability, theme.name, visit.width);
-  std::vector<std::string> args = {program, "--open", std::string("control_systems/") + visit.capability};
+  std::printf("-- %s%s, %s theme, %d pixels wide\n", visit.search != nullptr ? "search to " : "", visit.capability,
+              theme.name, visit.width);
+  std::vector<std::string> args = {program};
+  if (visit.search == nullptr) args.insert(args.end(), {"--open", std::string("control_systems/") + visit.capability});
   args.insert(args.end(), theme_args.begin(), theme_args.end());
   const Clock::time_point start = Clock::now();
   const pid_t pid = spawn(args, {"DISPLAY=" + server.name()});
@@ -342,6 +420,7 @@ bool run_in_theme(const VirtualServer& server, const std::string& program, const
          });
     if (!ok) std::printf("FAIL: the window was not made %d pixels wide\n", visit.width);
   }
+  if (ok && visit.search != nullptr) ok = search_and_open(server, import, folder, theme, visit);
   Findings live;
   const bool answered = ok && wait_until(60000, [&] {
                           live = inspect(server.grab(), theme);
@@ -403,7 +482,9 @@ int main(int argc, char** argv) {
   std::printf("virtual X server on display %s\n", server.name().c_str());
   const Visit visits[] = {{"ctrl_pade", "window", kScreenWidth, false, true},
                           {"ctrl_observability", "formula", kScreenWidth, true, false},
-                          {"ctrl_observability", "formula_760", 760, true, false}};
+                          {"ctrl_observability", "formula_760", 760, true, false},
+                          {"ctrl_stable_gain_range", "search", kScreenWidth, false, false, "routh"},
+                          {"ctrl_stable_gain_range", "search_760", 760, false, false, "routh"}};
   bool ok = true;
   for (const Visit& visit : visits) {
     ok = run_in_theme(server, argv[1], *import, argv[2], kLight, {}, visit) && ok;

@@ -1,0 +1,120 @@
+#include "app/search_panel.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/fonts.h"
+#include "app/model_browser.h"
+#include "app/navigation.h"
+#include "app/widgets.h"
+#include "bridge/search_hits.h"
+#include "imgui.h"
+#include "imgui_internal.h"
+#include "imgui_stdlib.h"
+#include "text/unicode_text.h"
+
+namespace ob::desktop {
+namespace {
+
+using CapabilityRef = std::pair<std::string, std::string>;  // (model id, key)
+
+bool key_pressed(ImGuiKey key) {
+  return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), /*repeat=*/true);
+}
+
+// The box, as wide as the panel; true when the user changed its text in this frame.
+bool search_field(App& app) {
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
+  ImGui::SetNextItemWidth(-FLT_MIN);
+  if (std::exchange(app.focus_search, false)) ImGui::SetKeyboardFocusHere();
+  const bool edited = ImGui::InputTextWithHint("##search", kSearchHint, &app.search_text);
+  ImGui::PopStyleVar();
+  return edited;
+}
+
+// Arrow keys and Escape while the box has the focus: at most one row per key and frame.
+void selection_keys(App& app, std::size_t hit_count) {
+  if (key_pressed(ImGuiKey_DownArrow) && app.selected_hit + 1 < hit_count) ++app.selected_hit;
+  if (key_pressed(ImGuiKey_UpArrow) && app.selected_hit > 0) --app.selected_hit;
+  if (key_pressed(ImGuiKey_Escape)) app.search_text.clear();
+}
+
+// The row's frame spans the list's width; long titles wrap inside it.
+void hit_row(const SearchHit& hit, const Palette& palette) {
+  wrapped_label(hit.title, font(FontFamily::Proportional, kBodyEm), palette.text);
+  wrapped_label(hit.model_display + " \u00B7 " + hit.topic, font(FontFamily::Proportional, kSmallEm),
+                palette.muted);
+}
+
+// One row in its frame, clickable over its whole rectangle; true when clicked.
+bool framed_hit(const SearchHit& hit, std::size_t index, bool selected, bool scroll_to, const App& app,
+                const Palette& palette) {
+  FrameStyle style;
+  style.fill = selected ? highlight_fill(palette.accent, app.dark) : IM_COL32(0, 0, 0, 0);
+  style.margin_left = style.margin_right = 8.0f;
+  style.margin_top = style.margin_bottom = 5.0f;
+  style.rounding = 6.0f;
+  const ImVec2 start = ImGui::GetCursorScreenPos();
+  {
+    Frame frame(style);
+    hit_row(hit, palette);
+  }
+  const ImVec2 size(ImGui::GetItemRectMax().x - start.x, ImGui::GetItemRectMax().y - start.y);
+  ImGui::SetCursorScreenPos(start);
+  ImGui::PushID(static_cast<int>(index));
+  const bool clicked = ImGui::InvisibleButton("##hit", size);
+  ImGui::PopID();
+  if (scroll_to) ImGui::ScrollToItem(ImGuiScrollFlags_KeepVisibleEdgeY);
+  return clicked;
+}
+
+void results_list(App& app, const Palette& palette, const std::vector<SearchHit>& hits) {
+  if (text::trim_white_space(app.search_text).empty()) {
+    model_browser(app, palette);
+    return;
+  }
+  if (hits.empty()) {
+    wrapped_label(kNothingMatches, font(FontFamily::Proportional, kBodyEm), palette.muted);
+    return;
+  }
+  std::optional<CapabilityRef> clicked;
+  ImGui::PushID("##hits");
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    const bool selected = i == app.selected_hit;
+    if (framed_hit(hits[i], i, selected, selected && hits.size() > 1, app, palette))
+      clicked = CapabilityRef{std::string(hits[i].model_id), hits[i].key};
+  }
+  ImGui::PopID();
+  if (clicked) open_capability(app, clicked->first, clicked->second, /*compute_at_once=*/true);
+}
+
+}  // namespace
+
+ImU32 highlight_fill(ImU32 accent, bool dark) {
+  const float scale = dark ? 0.22f : 0.1f;
+  const auto channel = [&](int shift) {
+    const float value = static_cast<float>((accent >> shift) & 0xFFu) * scale + 0.5f;
+    return static_cast<ImU32>(std::clamp(value, 0.0f, 255.0f)) << shift;
+  };
+  return channel(IM_COL32_R_SHIFT) | channel(IM_COL32_G_SHIFT) | channel(IM_COL32_B_SHIFT) |
+         channel(IM_COL32_A_SHIFT);
+}
+
+void search_panel(App& app, const Palette& palette) {
+  if (search_field(app)) app.selected_hit = 0;
+  const bool focused = ImGui::IsItemActive() || ImGui::IsItemDeactivated();
+  const bool entered = ImGui::IsItemDeactivated() && enter_pressed();
+  const std::vector<SearchHit> hits = search(app.search_text, kSearchListLimit);
+  if (focused) selection_keys(app, hits.size());
+  if (entered && app.selected_hit < hits.size())
+    open_capability(app, hits[app.selected_hit].model_id, hits[app.selected_hit].key, /*compute_at_once=*/true);
+  add_space(6.0f);
+  ImGui::BeginChild("##side_scroll", ImVec2(0.0f, 0.0f));
+  results_list(app, palette, hits);
+  ImGui::EndChild();
+}
+
+}  // namespace ob::desktop

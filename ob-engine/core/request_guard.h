@@ -1,0 +1,42 @@
+#pragma once
+// The one gate of every engine entry (solve, search, ask, figures): a request text is refused
+// before any work when it is longer than a request may be, and a JSON request while it is read,
+// as soon as one of its lists passes the longest list that any input of the pack accepts or one
+// of its numbers passes the double range. Nothing is built for a refused request.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/pack.h"
+#include "json/json_value.h"
+
+namespace ob::core {
+
+// Far above any request the program writes (a few kilobytes), far below what costs time.
+inline constexpr std::size_t kMaxRequestBytes = 64 * 1024;
+
+struct RequestLimits {
+  std::size_t max_bytes = kMaxRequestBytes;
+  std::size_t max_list_entries = 0;  // the longest list any input accepts; unbounded when none says
+};
+
+// The limits of requests to this pack.
+RequestLimits request_limits(const Pack& pack);
+
+// A request refused at the gate: "INVALID_INPUT" for a passed limit, "UNRECOGNIZED_FORMAT" for
+// a JSON request that is not JSON; the message says which.
+struct RequestRefusal {
+  std::string_view outcome;
+  std::string message;
+};
+
+enum class RequestSyntax { Json, Text };
+
+// The request as a value (a JSON document, or for a plain-text request the text as a JSON
+// string), or why it is refused.
+std::variant<json::Value, RequestRefusal> guard_request(const Pack& pack, std::string_view text,
+                                                         RequestSyntax syntax);
+
+}  // namespace ob::core

@@ -1,0 +1,157 @@
+// The gate of the engine's entries: request texts above the size limit, lists above the longest
+// list an input accepts and numbers beyond the double range are refused before anything is
+// built, with a message that names the limit; messages quote at most a short prefix of a value.
+
+#include "core/request_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "ask/ask_entry.h"
+#include "core/solve_json.h"
+#include "framework/model_record.h"
+#include "json/reader.h"
+#include "search/search_entry.h"
+
+namespace ob::core {
+namespace {
+
+const Pack& built_in_pack() {
+  return control::model();
+}
+
+json::Value answer_of(const std::string& request) {
+  return json::read(engine_solve_json(built_in_pack(), request)).value();
+}
+
+std::string repeated(std::string_view piece, std::size_t count, std::string_view separator = ",") {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) text += separator;
+    text += piece;
+  }
+  return text;
+}
+
+std::string list_of(std::size_t count) {
+  return "[" + repeated("1", count) + "]";
+}
+
+std::string pade_request(const std::string& theta) {
+  return R"({"key":"ctrl_pade","inputs":{"theta":)" + theta + R"(,"n":1}})";
+}
+
+TEST(RequestGuard, TheBuiltInPacksLimits) {
+  const RequestLimits limits = request_limits(built_in_pack());
+  EXPECT_EQ(limits.max_bytes, kMaxRequestBytes);
+  EXPECT_EQ(limits.max_list_entries, 12u);  // the longest vector any input declares
+}
+
+TEST(RequestGuard, RefusesWhatPassesALimitBeforeBuildingIt) {
+  struct Case {
+    std::string request;
+    std::string message;  // INVALID_INPUT with this message
+  };
+  const std::string ten_megabytes = R"({"key":"ctrl_poles_zeros","inputs":{"num":)" + list_of(5000000) + "}}";
+  const std::string many_numbers(60000, '9');
+  const Case cases[] = {
+      {ten_megabytes, "the request is " + std::to_string(ten_megabytes.size()) +
+                          " bytes long; a request may have at most 65536 bytes"},
+      {R"({"key":"ctrl_poles_zeros","inputs":{"num":)" + list_of(13) + R"(,"den":[1,1]}})",
+       "a list holds more than 12 entries"},
+      {R"({"key":"ctrl_poles_zeros","inputs":{"num":)" + list_of(20000) + "}}", "a list holds more than 12 entries"},
+      {R"({"key":"ctrl_lyapunov","inputs":{"A":[)" + repeated("[1]", 13) + "]}}", "a list holds more than 12 entries"},
+      {R"({"key":"ctrl_lyapunov","inputs":{"A":[[1],)" + list_of(13) + "]}}", "a list holds more than 12 entries"},
+      {R"({"key":"ctrl_pade","inputs":[)" + repeated(R"(["n",1])", 13) + "]}", "a list holds more than 12 entries"},
+      {pade_request("1e309"), "theta: 1e309 is beyond the floating-point range"},
+      {pade_request("-2.5E+400"), "theta: -2.5E+400 is beyond the floating-point range"},
+      {pade_request("[1, 1e999]"), "theta: 1e999 is beyond the floating-point range"},
+      {R"({"key":"ctrl_pade","inputs":{"theta":2,"n":)" + many_numbers + "}}",
+       "n: " + std::string(60, '9') + "\u2026 is beyond the floating-point range"},
+      {R"({"key":"ctrl_pade","budget":1e400})", "budget: 1e400 is beyond the floating-point range"},
+  };
+  for (const Case& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const json::Value answer = answer_of(c.request);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << c.message;
+    EXPECT_EQ(answer.find("outcome")->as_string(), "INVALID_INPUT") << c.message;
+    EXPECT_EQ(answer.find("message")->as_string(), c.message);
+    EXPECT_TRUE(answer.find("value")->is_null()) << c.message;  // an answer like any refusal
+  }
+}
+
+TEST(RequestGuard, WhatStaysWithinTheLimitsGoesOn) {
+  struct Case {
+    std::string request;
+    const char* outcome;
+    std::string message;
+  };
+  const Case cases[] = {
+      // Twelve entries pass the gate; the input's own length limit answers.
+      {R"({"key":"ctrl_poles_zeros","inputs":{"num":)" + list_of(12) + R"(,"den":[1,1]}})", "INVALID_INPUT",
+       "num: allows at most 10 entries, got 12."},
+      {pade_request("1e-400"), "INVALID_INPUT",  // underflows to 0, as in Python
+       "Pade approximation of a time delay: theta must be positive."},
+      {pade_request("1.7976931348623157e308"), "SOLVED", ""},
+      {R"({"key":"ctrl_pade","inputs":{"theta":2,"n":1}, "note":")" + std::string(65000, 'x') + "\"}", "SOLVED", ""},
+  };
+  for (const Case& c : cases) {
+    const json::Value answer = answer_of(c.request);
+    EXPECT_EQ(answer.find("outcome")->as_string(), c.outcome) << c.request.substr(0, 80);
+    EXPECT_EQ(answer.find("message")->as_string(), c.message) << c.request.substr(0, 80);
+  }
+}
+
+TEST(RequestGuard, PlainTextRequestsAreCheckedForTheirSizeOnly) {
+  const std::string at_limit(kMaxRequestBytes, '[');
+  const auto accepted = guard_request(built_in_pack(), at_limit, RequestSyntax::Text);
+  ASSERT_TRUE(std::holds_alternative<json::Value>(accepted));
+  EXPECT_EQ(std::get<json::Value>(accepted).as_string(), at_limit);
+  const auto refused = guard_request(built_in_pack(), at_limit + "[", RequestSyntax::Text);
+  ASSERT_TRUE(std::holds_alternative<RequestRefusal>(refused));
+  EXPECT_EQ(std::get<RequestRefusal>(refused).outcome, "INVALID_INPUT");
+  const json::Value asked = ask::ask_question(built_in_pack(), at_limit + "[");
+  EXPECT_EQ(asked.find("outcome")->as_string(), "INVALID_INPUT");
+  EXPECT_EQ(asked.find("message")->as_string(), std::get<RequestRefusal>(refused).message);
+  EXPECT_EQ(search::search_capabilities(built_in_pack(), "routh" + std::string(kMaxRequestBytes, ' '), 5), "[]");
+  EXPECT_NE(search::search_capabilities(built_in_pack(), "routh" + std::string(60000, ' '), 5), "[]");
+}
+
+TEST(RequestGuard, NotJsonStaysUnrecognized) {
+  const json::Value answer = answer_of("[1, 2");
+  EXPECT_EQ(answer.find("outcome")->as_string(), "UNRECOGNIZED_FORMAT");
+  EXPECT_EQ(answer.members().size(), 2u);
+}
+
+// Every message that quotes a value quotes at most 60 characters of it, then "…".
+TEST(RefusalMessages, QuoteAShortPrefixOfALongValue) {
+  const std::string long_text(5000, 'q');
+  const std::string prefix(60, 'q');
+  struct Case {
+    std::string request;
+    std::string message;
+  };
+  const Case cases[] = {
+      {R"({"key":")" + long_text + R"(","inputs":{}})", "unknown capability '" + prefix + "\u2026'"},
+      {R"({"key":"ctrl_pade","inputs":{")" + long_text + R"(":1}})",
+       "'" + prefix +
+           "\u2026' is not an input of ctrl_pade. It takes: theta (time delay in seconds), n (approximation "
+           "order (1 to 6))."},
+      {pade_request("\"" + long_text + "\""), "theta='" + std::string(59, 'q') + "\u2026 is not a number."},
+      {R"({"key":"ctrl_cohen_coon","inputs":{"controller":")" + long_text + "\"}}",
+       "controller: one of P, PI, PID; got '" + std::string(59, 'q') + "\u2026."},
+      {R"({"key":"ctrl_poles_zeros","inputs":{"num":[1],"den":)" + list_of(12) + "}}",
+       "den: allows at most 10 entries, got 12."},
+      {pade_request("[" + repeated("123456789", 10) + "]"),
+       "theta=" + ("[" + repeated("123456789", 10, ", ")).substr(0, 60) + "\u2026 is not a number."},
+  };
+  for (const Case& c : cases) {
+    const json::Value answer = answer_of(c.request);
+    EXPECT_EQ(answer.find("message")->as_string(), c.message) << c.request.substr(0, 80);
+  }
+}
+
+}  // namespace
+}  // namespace ob::core

@@ -1,0 +1,117 @@
+// The side panel's search box and results list on a headless GUI: Ctrl+K, typing, the arrow
+// keys, Enter and Escape, and the highlight of the selected row.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/search_panel.h"
+#include "bridge/search_hits.h"
+#include "window_fixtures.h"
+
+namespace {
+
+using namespace window_test;
+
+constexpr int kDownKey = 264;  // the window backend's key indices
+constexpr int kUpKey = 265;
+constexpr int kEscapeKey = 256;
+
+class SearchPanel : public ::testing::Test {
+ protected:
+  SearchPanel() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[ImGuiKey_DownArrow] = kDownKey;
+    io.KeyMap[ImGuiKey_UpArrow] = kUpKey;
+    io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+  }
+
+  // Ctrl+K as the window's raw-input hook sees it, then frames until the box has the focus.
+  void focus_box() {
+    EXPECT_TRUE(take_key_press(*app, 'K', /*command=*/true));
+    gui.frame(*app);
+    gui.frame(*app);
+  }
+
+  void type(const char* text) {
+    ImGui::GetIO().AddInputCharactersUTF8(text);
+    gui.frame(*app);
+  }
+
+  // One press of a key: down for a frame, then up for a frame.
+  void press(int key) {
+    ImGui::GetIO().KeysDown[key] = true;
+    gui.frame(*app);
+    ImGui::GetIO().KeysDown[key] = false;
+    gui.frame(*app);
+  }
+
+  HeldWorkers workers;
+  HeadlessGui gui;
+  std::unique_ptr<App> app = make_app(false, std::make_shared<CountingRepaint>(), workers.starter());
+};
+
+TEST_F(SearchPanel, CtrlKTypingDownAndEnterOpenTheSecondHit) {
+  gui.frame(*app);
+  focus_box();
+  type("routh");
+  EXPECT_EQ(app->search_text, "routh");
+  EXPECT_EQ(app->selected_hit, 0u);
+  press(kDownKey);
+  EXPECT_EQ(app->selected_hit, 1u);
+  press(HeadlessGui::kEnterKey);
+  const CapabilityPage* page = app->capability_page();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->key, "ctrl_stable_gain_range");  // "routh": the Hurwitz test, then this one
+  EXPECT_TRUE(page->busy);
+  EXPECT_EQ(workers.bodies.size(), 1u);  // one computation, not a second one for the Enter
+  EXPECT_EQ(app->search_text, "routh");  // the list stays
+}
+
+TEST_F(SearchPanel, TheSelectionStaysInsideTheListAndTypingResetsIt) {
+  gui.frame(*app);
+  focus_box();
+  type("gain");
+  press(kUpKey);
+  EXPECT_EQ(app->selected_hit, 0u);
+  const std::size_t hits = search("gain", kSearchListLimit).size();
+  ASSERT_GE(hits, 3u);
+  for (std::size_t i = 0; i < hits + 2; ++i) press(kDownKey);
+  EXPECT_EQ(app->selected_hit, hits - 1);
+  press(kUpKey);
+  EXPECT_EQ(app->selected_hit, hits - 2);
+  type(" margin");
+  EXPECT_EQ(app->selected_hit, 0u);
+}
+
+TEST_F(SearchPanel, EscapeEmptiesTheBoxAndEnterOnNoMatchOpensNothing) {
+  gui.frame(*app);
+  focus_box();
+  type("qqqqzzzz");
+  press(HeadlessGui::kEnterKey);
+  EXPECT_TRUE(std::holds_alternative<HomePage>(app->page));
+  focus_box();
+  type(" lqr");
+  press(kEscapeKey);
+  EXPECT_EQ(app->search_text, "");
+}
+
+TEST_F(SearchPanel, KeysDoNothingWithoutTheFocus) {
+  app->search_text = "routh";
+  gui.frame(*app);
+  press(kDownKey);
+  press(kEscapeKey);
+  press(HeadlessGui::kEnterKey);
+  EXPECT_EQ(app->selected_hit, 0u);
+  EXPECT_EQ(app->search_text, "routh");
+  EXPECT_TRUE(std::holds_alternative<HomePage>(app->page));
+}
+
+TEST(SearchHighlight, TheDarkThemeIsStrongerThanTheLight) {
+  const ImU32 accent = IM_COL32(224, 48, 111, 255);
+  EXPECT_EQ(highlight_fill(accent, true), IM_COL32(49, 11, 24, 56));
+  EXPECT_EQ(highlight_fill(accent, false), IM_COL32(22, 5, 11, 26));
+}
+
+}  // namespace

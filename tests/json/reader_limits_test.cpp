@@ -1,0 +1,72 @@
+// The reader's limits beyond the syntax: the entries of any one array and numbers beyond the
+// double range are refused while reading, as passed limits, with what the message needs.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "json/reader.h"
+
+namespace ob::json {
+namespace {
+
+TEST(ReaderLimits, RefusesWhatPassesThem) {
+  ReadLimits limits;
+  limits.max_array_items = 3;
+  limits.finite_numbers = true;
+  struct Case {
+    const char* text;
+    PassedLimit passed;  // None: read
+    const char* member;
+    const char* number;
+  };
+  constexpr PassedLimit kRead = PassedLimit::None;
+  constexpr PassedLimit kItems = PassedLimit::ArrayItems;
+  constexpr PassedLimit kRange = PassedLimit::NumberRange;
+  const Case cases[] = {
+      {"[1,2,3]", kRead, "", ""},
+      {"[1,2,3,4]", kItems, "", ""},
+      {"[[1,2,3],[1,2,3],[1,2,3]]", kRead, "", ""},
+      {"[[1,2,3],[1,2,3,4]]", kItems, "", ""},
+      {R"({"a":1,"b":2,"c":3,"d":4})", kRead, "", ""},  // objects are not lists
+      {R"({"x":[1e308, -1e308, 1e-400], "y":0e999999})", kRead, "", ""},
+      {R"({"x":1e309})", kRange, "x", "1e309"},
+      {R"({"x":{"y":[-2E+308]}})", kRange, "y", "-2E+308"},
+      {R"({"x":[{"y":1}, 1e999]})", kRange, "x", "1e999"},
+      {"1e400", kRange, "", "1e400"},
+  };
+  for (const Case& c : cases) {
+    ParseError error;
+    const std::optional<Value> value = read(c.text, limits, &error);
+    EXPECT_EQ(value.has_value(), c.passed == kRead) << c.text;
+    EXPECT_EQ(error.passed, c.passed) << c.text;
+    EXPECT_EQ(error.member, c.member) << c.text;
+    EXPECT_EQ(error.number, c.number) << c.text;
+    if (c.passed == kItems) {
+      EXPECT_EQ(error.message, "a list holds more than 3 entries");
+    }
+  }
+}
+
+TEST(ReaderLimits, SyntaxAndDepthAreNotPassedLimits) {
+  ReadLimits limits;
+  limits.max_depth = 2;
+  limits.max_array_items = 3;
+  for (const char* text : {"[[[1]]]", "[1,2", "[1,2,3"}) {
+    ParseError error;
+    EXPECT_FALSE(read(text, limits, &error)) << text;
+    EXPECT_EQ(error.passed, PassedLimit::None) << text;
+  }
+}
+
+TEST(ReaderLimits, WithoutLimitsBigNumbersAndLongListsAreRead) {
+  std::string list = "[1e999";
+  for (int i = 0; i < 20000; ++i) list += ",1";
+  const std::optional<Value> value = read(list + "]");
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->items().size(), 20001u);
+  EXPECT_EQ(value->items()[0].number_text(), "1e999");
+}
+
+}  // namespace
+}  // namespace ob::json
