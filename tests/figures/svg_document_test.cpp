@@ -38,7 +38,7 @@ TEST(FigureDocument, EscapesMarkupOnce) {
   EXPECT_EQ(svg_escape("\"x\" > 'y' &amp;"), "&quot;x&quot; &gt; 'y' &amp;amp;");
   // Characters that XML 1.0 forbids are dropped; tab, line feed and carriage return stay.
   const std::vector<std::pair<std::string, std::string>> forbidden = {
-      {std::string("a\x01b\x00" "c", 5), "abc"},
+      {std::string("a\x01" "b\x00" "c", 5), "abc"},
       {"\x1F\x0B\x0C<", "&lt;"},
       {"t\tl\nr\r", "t\tl\nr\r"},
       {"x\xEF\xBF\xBEy\xEF\xBF\xBFz\xEF\xBF\xBD", "xyz\xEF\xBF\xBD"},

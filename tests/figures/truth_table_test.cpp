@@ -172,7 +172,7 @@ TEST_F(TruthTableFigure, AssignmentListTableRingsTheUsersRowAndSolvesTheOthers) 
   EXPECT_EQ(table->caption,
             "Odd parity for each of the 4 assignments of 0 and 1 to a, b, each computed with that assignment as bits "
             "and your other inputs as entered; 2 of 4 give a nonzero value. Ringed row: your bits (a = 1, b = 0) "
-            "gives y = 1.");
+            "gives y = 1. Your inputs: bits = a = 1, b = 0.");
   // Rows 0..3 at height 24 below a header; the ring sits on row 2 (a = 1, b = 0).
   EXPECT_NE(table->svg.find(R"(<rect class="obp-k" x="150.0" y="196.0" width="220.0" height="24.0"/>)"),
             std::string::npos) << table->svg;
@@ -249,7 +249,7 @@ TEST_F(TruthTableFigure, TwoFormulasGiveAColumnEachAndTheAnswer) {
   EXPECT_EQ(table->caption,
             "Every assignment of true (1) and false (0) to a, b, c (8 rows), each computed with the variables of f "
             "and g replaced by those values. Columns f, g: each formula's value in that row; column holds (whether "
-            "both hold): the answer for that row's values alone; 2 of 8 rows give true.");
+            "both hold): the answer for that row's values alone; 2 of 8 rows give true. Your inputs: f = a & b, g = b | c.");
   for (const char* header : {">f</text>", ">g</text>", ">holds</text>"}) {
     EXPECT_NE(table->svg.find(header), std::string::npos) << header;
   }
@@ -276,7 +276,7 @@ TEST_F(TruthTableFigure, FormulaColumnsAndCaptions) {
     figures_of(holds_request(c.f, c.g));
     const FigureRecord* table = truth_table();
     ASSERT_NE(table, nullptr) << c.f;
-    EXPECT_TRUE(table->caption.ends_with(c.caption_end)) << table->caption;
+    EXPECT_NE(table->caption.find(c.caption_end), std::string::npos) << table->caption;
   }
 }
 
