@@ -21,6 +21,9 @@ inline constexpr std::string_view kSolved = "SOLVED";
 inline constexpr std::string_view kInvalidInput = "INVALID_INPUT";
 inline constexpr std::string_view kNeedsInput = "NEEDS_INPUT";
 inline constexpr std::string_view kInternalError = "INTERNAL_ERROR";
+// The formula path's own codes: several admissible values, and a value it cannot vouch for.
+inline constexpr std::string_view kAmbiguous = "AMBIGUOUS";
+inline constexpr std::string_view kOutOfScope = "OUT_OF_SCOPE";
 
 // The largest residual of a re-computation that still lets an answer be shown.
 inline constexpr double kResidualLimit = 1e-9;

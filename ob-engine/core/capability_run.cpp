@@ -1,22 +1,19 @@
 #include "core/capability_run.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <variant>
 
 #include "core/input_typing.h"
 #include "core/unit_text.h"
 #include "core/value_texts.h"
+#include "runtime/convert.h"
+#include "symbolic/expr_tree_reliability.h"
 #include "text/utf8.h"
 
 namespace ob::core {
 namespace {
-
-// The paths that evaluate the pack's expression trees (conditions, output expressions,
-// equations) wait for the symbolic layer. The built-in pack uses none of them; a pack that does
-// is answered as an engine defect until then.
-Answer expression_evaluation_pending() {
-  return internal_error_answer();
-}
 
 // The working state of one run.
 struct Run {
@@ -133,12 +130,86 @@ Answer run_native(Run& run, const SiValues& si) {
                        run.numbers, run.texts, run.pack, done.residual);
 }
 
+// A tree's value as a real number: the real part when the imaginary part is negligible beside
+// it, otherwise (and when the evaluation fails) NaN.
+double real_value(const ExprTree& tree, const SymbolValues& values) {
+  const sym::TreeOr<sym::Complex> v = sym::eval_expr(tree, values);
+  if (!v.ok() || std::fabs(v.value().im) > std::max(std::fabs(v.value().re), 1.0) * 1e-12) return std::nan("");
+  return v.value().re;
+}
+
+bool condition_holds(const ConditionSpec& condition, const SymbolValues& values) {
+  const double v = real_value(condition.diff, values);
+  if (condition.op == ">") return v > 0.0;
+  if (condition.op == "<") return v < 0.0;
+  if (condition.op == ">=") return v >= 0.0;
+  if (condition.op == "<=") return v <= 0.0;
+  if (condition.op == "!=") return std::fabs(v) > 1e-12;
+  return false;
+}
+
+std::optional<Answer> failed_condition_answer(const Run& run, const SiValues& si) {
+  for (const ConditionSpec& condition : run.procedure.conditions)
+    if (!condition_holds(condition, run.numbers))
+      return refusal_answer(run.procedure, si,
+                            "the condition " + condition.text + " does not hold for these inputs");
+  return std::nullopt;
+}
+
+// One output computed from its expression: its item, or the answer that ends the run.
+std::variant<OutputValue, Answer> output_from_expression(const Run& run, const SiValues& si,
+                                                         const OutputSpec& output) {
+  if (!output.expr) return internal_error_answer();
+  const sym::TreeOr<sym::Complex> evaluated = sym::eval_expr(*output.expr, run.numbers);
+  if (!evaluated.ok()) return internal_error_answer();
+  const sym::Complex v = evaluated.value();
+  if (!std::isfinite(v.re) || !std::isfinite(v.im)) return internal_error_answer();
+  if (std::fabs(v.im) > std::max(std::fabs(v.re), 1.0) * 1e-12)
+    return refusal_answer(run.procedure, si, output.symbol + " has no real value for these inputs");
+  if (!std::isnormal(v.re)) {
+    const std::optional<double> decades = sym::expr_is_well_conditioned(*output.expr, run.numbers);
+    if (decades && std::isfinite(*decades) && *decades < -307.0)
+      return refusal_answer(run.procedure, si,
+                            "with these inputs, " + output.symbol + " comes out at about 1e" +
+                                floor_text(*decades) +
+                                ", smaller than the smallest number this program can represent (about "
+                                "1e-308): it is effectively zero");
+  }
+  return OutputValue{output.symbol, rt::value_to_output(rt::PyValue::from_float(v.re + 0.0)),
+                     kind_unit_text(run.pack, output.kind)};
+}
+
+// The largest relative error of the record's equations with the outputs put in.
+double equations_residual(const Run& run, const std::vector<OutputValue>& items) {
+  SymbolValues values = run.numbers;
+  for (const OutputValue& item : items) {
+    const std::optional<double> x = item.value.to_double();
+    values.insert_or_assign(item.name, x && std::isfinite(*x) ? *x : std::nan(""));
+  }
+  double residual = 0.0;
+  for (const EquationSpec& equation : run.procedure.equations) {
+    const sym::TreeOr<sym::Complex> lhs = sym::eval_expr(equation.lhs, values);
+    const sym::TreeOr<sym::Complex> rhs = sym::eval_expr(equation.rhs, values);
+    if (!lhs.ok() || !rhs.ok()) return std::numeric_limits<double>::infinity();
+    const double l = sym::magnitude(lhs.value());
+    const double r = sym::magnitude(rhs.value());
+    const sym::Complex difference{lhs.value().re - rhs.value().re, lhs.value().im - rhs.value().im};
+    const double error = sym::magnitude(difference) / std::max(l + r, 1.0);
+    if (error > residual) residual = error;
+  }
+  return residual;
+}
+
 Answer run_from_expressions(const Run& run, const SiValues& si) {
-  for (const OutputSpec& output : run.procedure.outputs)
-    if (!output.expr) return internal_error_answer();
-  if (!run.procedure.outputs.empty() || !run.procedure.equations.empty())
-    return expression_evaluation_pending();
-  return finish_answer(run.procedure, {}, si, run.order, run.numbers, run.texts, run.pack, 0.0);
+  std::vector<OutputValue> items;
+  for (const OutputSpec& output : run.procedure.outputs) {
+    std::variant<OutputValue, Answer> item = output_from_expression(run, si, output);
+    if (Answer* refused = std::get_if<Answer>(&item)) return std::move(*refused);
+    items.push_back(std::move(std::get<OutputValue>(item)));
+  }
+  const double residual = equations_residual(run, items);
+  return finish_answer(run.procedure, std::move(items), si, run.order, run.numbers, run.texts, run.pack,
+                       residual);
 }
 
 }  // namespace
@@ -156,7 +227,7 @@ Answer run_capability(const Pack& pack, std::string_view key, const RequestInput
   si.reserve(run.order.size());
   for (const std::string& name : run.order) si.emplace_back(name, run.numbers[name]);
   if (std::optional<Answer> refused = fractional_integer_answer(run, si)) return std::move(*refused);
-  if (!procedure->conditions.empty()) return expression_evaluation_pending();
+  if (std::optional<Answer> refused = failed_condition_answer(run, si)) return std::move(*refused);
   return procedure->native ? run_native(run, si) : run_from_expressions(run, si);
 }
 

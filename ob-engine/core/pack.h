@@ -11,13 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "core/expr_tree.h"
 #include "core/native_dispatch.h"
 #include "core/or_error.h"
 #include "core/units.h"
 #include "json/json_value.h"
+#include "symbolic/expr_tree.h"
 
 namespace ob::core {
+
+using sym::ExprTree;
 
 struct KindSpec {
   std::string name;

@@ -66,14 +66,29 @@ OrError<std::unordered_map<std::string, KindSpec>> read_kinds(const json::Value&
   return map;
 }
 
+// A tree reader's refusal fails the load with its message.
+template <class T>
+OrError<T> loaded(sym::TreeOr<T> read) {
+  if (!read.ok()) return Failure{std::move(read).error()};
+  return std::move(read).value();
+}
+
+OrError<ExprTree> read_tree(const json::Value& node) {
+  return loaded(sym::expr_from_json(node));
+}
+
+OrError<std::vector<ExprTree>> read_trees(const json::Array& nodes) {
+  return loaded(sym::expr_list_from_json(nodes));
+}
+
 OrError<ExprTree> read_tree(const json::Value& object, std::string_view key) {
-  return expr_from_json(member(object, key));
+  return read_tree(member(object, key));
 }
 
 OrError<std::vector<ExprTree>> read_tree_list(const json::Value& object, std::string_view key) {
   const json::Value& value = member(object, key);
   if (!value.is_array()) return Failure{"expected a list"};
-  return expr_list_from_json(value.items());
+  return read_trees(value.items());
 }
 
 std::optional<BoundValue> read_bound(const json::Value& value) {
@@ -113,7 +128,7 @@ OrError<OutputSpec> read_output(const json::Value& output) {
   OutputSpec spec;
   const json::Value& expr = member(output, "expr");
   if (!expr.is_null()) {
-    OB_TRY(ExprTree tree, expr_from_json(expr));
+    OB_TRY(ExprTree tree, read_tree(expr));
     spec.expr = std::move(tree);
   }
   spec.symbol = text_of(output, "symbol");
@@ -219,10 +234,13 @@ OrError<std::vector<SymbolSpec>> read_symbols(const json::Value& relation, const
 
 OrError<FormSpec> read_form(const json::Value& object) {
   std::optional<ExprTree> alt;
-  if (const json::Value& node = member(object, "alt"); node.is_object()) alt = ExprTree(node);
+  if (const json::Value& node = member(object, "alt"); node.is_object()) {
+    OB_TRY(ExprTree tree, read_tree(node));
+    alt = std::move(tree);
+  }
   const json::Value& variant_nodes = member(object, "variants");
   OB_TRY(std::vector<ExprTree> variants,
-         expr_list_from_json(variant_nodes.is_array() ? variant_nodes.items() : json::Array()));
+         read_trees(variant_nodes.is_array() ? variant_nodes.items() : json::Array()));
   OB_TRY(ExprTree form, read_tree(object, "form"));
   OB_TRY(std::vector<ExprTree> terms, read_tree_list(object, "terms"));
   OB_TRY(std::vector<ExprTree> bounded_terms, read_tree_list(object, "bounded_terms"));

@@ -1,11 +1,11 @@
 #pragma once
-// Symbol name to value in SI units: the inputs a capability run read as numbers.
+// Symbol name to value in SI units: the inputs a capability run read as numbers, and the
+// symbols the formula path knows; the expression trees are evaluated in it.
 
-#include <string>
-#include <unordered_map>
+#include "symbolic/expr_tree_eval.h"
 
 namespace ob::core {
 
-using SymbolValues = std::unordered_map<std::string, double>;
+using sym::SymbolValues;
 
 }  // namespace ob::core

@@ -1,5 +1,7 @@
 #include "core/value_texts.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "core/digit_groups.h"
@@ -218,6 +220,13 @@ std::string input_list_text(const std::vector<InputValue>& items) {
     text += input_value_repr(items[i]);
   }
   return text::echo(text + "]");
+}
+
+std::string floor_text(double x) {
+  std::array<char, 400> buffer{};
+  const auto [end, error] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::floor(x), std::chars_format::fixed, 0);
+  return error == std::errc() ? std::string(buffer.data(), end) : std::string();
 }
 
 }  // namespace ob::core

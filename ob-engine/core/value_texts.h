@@ -31,6 +31,8 @@ std::string input_plain_text(const InputValue& value);
 // As input_plain_text, with a text quoted the way the runtime quotes a str; for messages, so at
 // most text::kEchoChars characters and "…".
 std::string input_value_repr(const InputValue& value);
+// x rounded down to a whole number, written without a decimal point (-320.4 gives -321).
+std::string floor_text(double x);
 // "[" + the items' repr texts joined with ", " + "]", shortened as input_value_repr.
 std::string input_list_text(const std::vector<InputValue>& items);
 

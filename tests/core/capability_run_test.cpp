@@ -164,18 +164,20 @@ TEST_F(CapabilityRun, OutcomesOfTheDispatcher) {
   EXPECT_EQ(run("ctrl_run", R"({"x": 1, "t": 1})").message, internal_error_answer().message);
 }
 
-TEST_F(CapabilityRun, ExpressionPathsAnswerAsDefectsUntilTheSymbolicLayer) {
-  EXPECT_EQ(run("ctrl_conditions", "{}").outcome, "INTERNAL_ERROR");
-  EXPECT_EQ(run("ctrl_formula_output", "{}").outcome, "INTERNAL_ERROR");
+TEST_F(CapabilityRun, OutputsWithoutExpressionsAreDefects) {
+  EXPECT_EQ(run("ctrl_formula_output", "{}").outcome, "SOLVED");
   EXPECT_EQ(run("ctrl_formula_bare", "{}").outcome, "INTERNAL_ERROR");
   const Answer nothing_to_compute = run("ctrl_formula", R"({"x": "2"})");
   EXPECT_EQ(nothing_to_compute.outcome, "SOLVED");
   EXPECT_TRUE(nothing_to_compute.values.empty());
+  EXPECT_EQ(run("ctrl_conditions", "{}").message,
+            "Conditions: the condition x > 0 does not hold for these inputs.");
 }
 
-TEST_F(CapabilityRun, SolveFindsProceduresExactlyAndNeverRelations) {
+TEST_F(CapabilityRun, SolveFindsProceduresExactlyThenRelations) {
   EXPECT_EQ(run("ctrl_run", R"({"x": 1, "t": 1})").outcome, "SOLVED");  // a procedure wins over a relation
-  EXPECT_EQ(run("ctrl_relation", "{}").message, "unknown capability 'ctrl_relation'");
+  EXPECT_EQ(run("ctrl_relation", "{}").message,
+            "every quantity of ctrl_relation is given; leave out the one to compute (or pass target=).");
   for (const char* key : {"", "CTRL_RUN", " ctrl_run", "ctrl_run ", "ctrl_ru"}) {
     const Answer answer = run(key, "{}");
     EXPECT_EQ(answer_json_text(answer), R"({"outcome":"INVALID_INPUT","message":"unknown capability ')" +

@@ -98,14 +98,14 @@ TEST(PackLoader, ExpressionTreesMustBeObjects) {
   EXPECT_EQ(load_failure(document(R"("procedures": [{"conditions": [{"text": "t", "op": ">"}]}])")),
             node_message);
   EXPECT_EQ(load_failure(document(R"("procedures": [{"outputs": [{"expr": 3}]}])")), node_message);
-  EXPECT_EQ(load_failure(document(R"("procedures": [{"equations": [{"lhs": {}, "rhs": []}]}])")),
+  EXPECT_EQ(load_failure(document(R"("procedures": [{"equations": [{"lhs": {"n": 1}, "rhs": []}]}])")),
             node_message);
 }
 
 const std::string kRelation =
     R"({"key": "r", "symbols": {"a": {"role": "", "default": {"value": " 2.5 "}}, "b": {}},
-    "order": ["a", "b"], "forms": {"a": [{"form": {}, "terms": [], "bounded_terms": [], "alt": 3}]},
-    "residual_terms": [], "residual_bounded": [{}], "requires": ["x"]})";
+    "order": ["a", "b"], "forms": {"a": [{"form": {"n": 1}, "terms": [], "bounded_terms": [], "alt": 3}]},
+    "residual_terms": [], "residual_bounded": [{"s": "a"}], "requires": ["x"]})";
 
 TEST(PackLoader, Relations) {
   const Pack pack = loaded(document("", R"("kinds": {})", "\"relations\": [" + kRelation + "]"));
@@ -137,7 +137,14 @@ TEST(PackLoader, RelationFailures) {
   EXPECT_EQ(relation_failure(R"("forms": {"a": [)", R"("forms": {"b": 3, "a": [)"), "bad forms");
   EXPECT_EQ(relation_failure(R"("bounded_terms": [])", R"("bounded_terms": {})"), "expected a list");
   EXPECT_EQ(relation_failure(R"("residual_terms": [])", R"("residual_terms": 1)"), "expected a list");
-  EXPECT_EQ(relation_failure(R"("form": {})", R"("form": [])"), "an expression node must be an object");
+  EXPECT_EQ(relation_failure(R"("form": {"n": 1})", R"("form": [])"), "an expression node must be an object");
+  // Trees are read with the tree reader's refusals, an object-valued alt included.
+  EXPECT_EQ(relation_failure(R"("form": {"n": 1})", R"("form": {})"), "unknown expression node");
+  EXPECT_EQ(relation_failure(R"("alt": 3)", R"("alt": {"k": "tau"})"), "unknown constant tau");
+  EXPECT_EQ(relation_failure(R"("residual_bounded": [{"s": "a"}])", R"("residual_bounded": [{"s": 1}])"),
+            "bad symbol");
+  EXPECT_EQ(load_failure(document(R"("procedures": [{"outputs": [{"expr": {"f": "sqrt", "a": []}}]}])")),
+            "unsupported function sqrt");
 }
 
 TEST(PackLoader, Labels) {

@@ -10,7 +10,7 @@ namespace {
 using ob::tool::Subcommand;
 
 constexpr Subcommand kSubcommands[] = {
-    {"solve", "solve ['<request JSON>']  (without an argument: one request per line on stdin)",
+    {"solve", "solve [--pack FILE] ['<request JSON>']  (without a request: one request per line on stdin)",
      ob::tool::solve_command},
     {"search", "search [--pack FILE] '<query>' [LIMIT]  (LIMIT defaults to 60)",
      ob::tool::search_command},

@@ -1,0 +1,28 @@
+#pragma once
+// Trees for the tests, written in the pack's JSON notation.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "json/reader.h"
+#include "symbolic/expr_tree.h"
+
+namespace ob::sym::test {
+
+inline TreeOr<ExprTree> read_tree(std::string_view text) {
+  json::ParseError error;
+  const std::optional<json::Value> node = json::read(text, &error);
+  if (!node) return "not JSON: " + json::describe(error);
+  return expr_from_json(*node);
+}
+
+// The tree of a text that must read.
+inline ExprTree tree(std::string_view text) {
+  TreeOr<ExprTree> read = read_tree(text);
+  EXPECT_TRUE(read.ok()) << text << ": " << (read.ok() ? "" : read.error());
+  return read.ok() ? std::move(read).value() : ExprTree{};
+}
+
+}  // namespace ob::sym::test
