@@ -49,7 +49,7 @@ void output_row(const ResultRow& row, const Palette& palette) {
   copy_button(row);
   const float bottom = std::max(line_bottom, ImGui::GetItemRectMax().y);
   ImGui::SetCursorScreenPos(ImVec2(start.x, bottom + ImGui::GetStyle().ItemSpacing.y));
-  if (!row.meaning.empty()) label(row.meaning, font(FontFamily::Proportional, kSmallEm), palette.muted);
+  if (!row.meaning.empty()) wrapped_label(row.meaning, font(FontFamily::Proportional, kSmallEm), palette.muted);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "runtime/mpf.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
+#include "symbolic/expr_value.h"
+#include "symbolic/value_forms.h"
 
 namespace ob::rt {
 namespace {
@@ -56,15 +58,14 @@ class EqualityWalk {
         case Kind::List: return inside(a, b, [&] { return items_equal(a.as_list(), b.as_list()); });
         case Kind::Tuple: return inside(a, b, [&] { return items_equal(a.as_tuple(), b.as_tuple()); });
         case Kind::Set: return inside(a, b, [&] { return members_equal(a.as_set(), b.as_set()); });
-        // Polynomials compare by their fields, which land with the kind.
-        case Kind::Poly: return false;
+        case Kind::Poly: return sym::poly_eq(sym::value_as_poly(a), sym::value_as_poly(b));
         default: break;
       }
     }
     if (either_is(a, b, Kind::Mpf)) return mpf_cmp(a, b) == Ordering::Equal;
-    // Expr equality lands with that kind; a Poly never equals another kind.
+    // A Poly never equals another kind; an Expr equals what has the same exact expression.
     if (a.is(Kind::Poly) || b.is(Kind::Poly)) return false;
-    if (a.is(Kind::Expr) || b.is(Kind::Expr)) return false;
+    if (a.is(Kind::Expr) || b.is(Kind::Expr)) return sym::expr_value_eq(a, b);
     if (a.is(Kind::Dict) && b.is(Kind::Dict)) {
       return inside(a, b, [&] { return pairs_equal(a.as_dict(), b.as_dict()); });
     }

@@ -7,15 +7,14 @@
 #include "runtime/container_path.h"
 #include "runtime/mpf.h"
 #include "runtime/text_forms.h"
+#include "symbolic/expr_value.h"
+#include "symbolic/free_symbols.h"
+#include "symbolic/printer.h"
+#include "symbolic/value_forms.h"
 #include "text/utf8.h"
 
 namespace ob::rt {
 namespace {
-
-// The kinds whose own conversions land with their payloads (expressions, polynomials).
-PyError pending_kind_failure() {
-  return PyError::unsupported("unsupported");
-}
 
 PyValue float_list(const Vector& doubles) {
   ValueList items;
@@ -36,6 +35,20 @@ json::Value float_output(double x) {
   if (x == 0.0) return json::Value::number("0.0");
   return json::Value::number(float_repr(x));
 }
+
+// A constant expression that evaluates is written as its value, anything else as its text.
+json::Value expr_output(const PyValue& value) {
+  const sym::Expr& e = sym::value_as_expr(value);
+  if (sym::is_constant(e)) {
+    if (auto x = sym::expr_to_float(e)) return float_output(x.value());
+  }
+  return json::Value::string(sym::expr_to_text(e));
+}
+
+json::Value poly_output(const PyValue& value) {
+  return json::Value::string(sym::expr_to_text(sym::poly_as_expr(sym::value_as_poly(value))));
+}
+
 
 // The text of a dict key in the output: a str as it is, a Fraction as n/d (n when whole),
 // anything else as its repr.
@@ -70,9 +83,8 @@ class OutputWriter {
       case Kind::Set: return write_container(value, value.as_set());
       case Kind::Dict: return write_dict(value);
       case Kind::Mpf: return float_output(mpf_to_float(value_as_mpf(value)));
-      // Expressions and polynomials have no constructor yet; their outputs arrive with them.
-      case Kind::Expr:
-      case Kind::Poly:
+      case Kind::Expr: return expr_output(value);
+      case Kind::Poly: return poly_output(value);
       case Kind::None:
       case Kind::Function:
       case Kind::Pattern:
@@ -127,8 +139,7 @@ Result<double> value_to_float(const PyValue& value) {
     case Kind::Float: return value.as_float();
     case Kind::Fraction: return rational_to_double_nearest(value.as_fraction());
     case Kind::Mpf: return mpf_to_float(value_as_mpf(value));
-    // Expressions convert through their own evaluation, which lands with them.
-    case Kind::Expr: return pending_kind_failure();
+    case Kind::Expr: return sym::expr_to_float(sym::value_as_expr(value));
     default: return PyError::type("a number is required");
   }
 }

@@ -6,6 +6,7 @@
 #include "runtime/container_methods.h"
 #include "runtime/re_module.h"
 #include "runtime/str_methods.h"
+#include "symbolic/symbolic_methods.h"
 
 namespace ob::rt {
 
@@ -47,14 +48,6 @@ PyResult str_receiver_method(const MethodCall& call) {
   return translate_str(call.receiver.as_str(), table);
 }
 
-// The kinds whose methods belong to the symbolic layer answer here until it takes them over.
-PyResult expr_method(const MethodCall&) {
-  return PyError::unsupported("unsupported");
-}
-PyResult poly_method(const MethodCall&) {
-  return PyError::unsupported("unsupported");
-}
-
 }  // namespace
 
 PyResult call_method(const PyValue& receiver, std::string_view name, const ValueList& args) {
@@ -73,8 +66,8 @@ PyResult call_method(const PyValue& receiver, std::string_view name, const Value
     case Kind::Set: return set_method(call);
     case Kind::Pattern: return pattern_method(receiver, name, args);
     case Kind::Match: return match_method(receiver, name, args);
-    case Kind::Expr: return expr_method(call);
-    case Kind::Poly: return poly_method(call);
+    case Kind::Expr: return sym::expr_method(receiver, name, args);
+    case Kind::Poly: return sym::poly_method(receiver, name, args);
     case Kind::None:
     case Kind::Function:
     case Kind::Mpf: break;

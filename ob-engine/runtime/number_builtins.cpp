@@ -10,16 +10,11 @@
 #include "runtime/mpf.h"
 #include "runtime/text_forms.h"
 #include "runtime/typed_input.h"
+#include "symbolic/expr_value.h"
 
 namespace ob::rt {
 
 namespace {
-
-// int() of an Expr reads an exact number exactly and evaluates anything else. Expr values
-// come with the symbolic layer; until it exists, this is the one place that answers for them.
-PyResult expr_to_int(const PyValue& /*value*/) {
-  return PyError::unsupported("unsupported");
-}
 
 PyResult int_abs(std::int64_t value) {
   if (value >= 0) return PyValue::from_int(value);
@@ -43,6 +38,14 @@ PyValue truncated_quotient(const Rational& q) {
   BigInt quotient;
   mpz_tdiv_q(quotient.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
   return PyValue::from_bigint(std::move(quotient));
+}
+
+// int() of an Expr reads an exact number exactly and evaluates anything else.
+PyResult expr_to_int(const PyValue& value) {
+  const sym::Expr& e = sym::value_as_expr(value);
+  if (e.is_number()) return truncated_quotient(e.number_value());
+  OB_TRY(double x, value_to_float(value));
+  return float_to_int_checked(x);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "runtime/container_path.h"
 #include "runtime/mpf.h"
 #include "runtime/re_module.h"
+#include "symbolic/value_forms.h"
 
 namespace ob::rt {
 namespace {
@@ -104,10 +105,8 @@ class ReprWriter {
       case Kind::Pattern: text += pattern_repr(value.payload_as<PyPattern>()); break;
       case Kind::Match: text += match_repr(value.payload_as<PyMatch>()); break;
       case Kind::Mpf: text += "mpf('" + float_repr(mpf_to_float(value_as_mpf(value))) + "')"; break;
-      // Expressions and polynomials have no constructor yet; their texts arrive with the kinds
-      // themselves.
       case Kind::Expr:
-      case Kind::Poly: text += "<" + std::string(type_name(value.kind())) + ">"; break;
+      case Kind::Poly: text += sym::symbolic_repr(value); break;
     }
   }
 

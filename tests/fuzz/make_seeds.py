@@ -6,7 +6,8 @@ the desktop sends them). fuzz_solve_inputs: requests with the documented forms' 
 input type and topic represented. fuzz_str_methods: the documented questions as raw text, and
 a few invalid UTF-8 texts. fuzz_ask: documented questions and questions in words, with the
 reader's limits. fuzz_search: a limit byte, then a capability name, a key, a word being typed
-or a documented question. At most 40 files per target, named by what they hold.
+or a documented question. fuzz_formula_reader: typed formulas, one of each notation and refusal
+of the formula reader. At most 40 files per target, named by what they hold.
 """
 import json
 import pathlib
@@ -93,6 +94,27 @@ def search_queries():
     return [(name, bytes([60]) + text.encode("utf-8")) for name, text in queries]
 
 
+def formula_texts():
+    return [
+        ("polynomial", "x^2+2x+1"),
+        ("typographic", "x\u00b2 \u2212 4\u00b7x + \u03c0"),
+        ("function-power", "sin^2(t)*cos**3 (2*t)"),
+        ("juxtaposed", "2xy(t+1)(t-1)"),
+        ("brackets", "[x+1]*{2}/sqrt(y)"),
+        ("literals", "0.1+2.5e-3+1_000+0x1f+.5"),
+        ("functions", "arcsin(x)+ln(z)+tanh(t)+exp(-x)"),
+        ("python-forms", "lambda x: x if y else (z for z in t)"),
+        ("strings", "rb'a' \"b\" '''c'''"),
+        ("nested-powers", "((((9**64)**64)**64)**64)**64"),
+        ("huge-root", "((7**64+1)**45)**(1/3)"),
+        ("exponent-limit", "x**2**7"),
+        ("undefined", "0**-1+tan(pi/2)"),
+        ("deep-brackets", "(" * 140 + "x" + ")" * 140),
+        ("comment-and-lines", "(x\n+1) # note\n\n"),
+        ("invalid-utf8", b"x+\xc3"),
+    ]
+
+
 def write(target, named):
     folder = SEEDS / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -107,3 +129,4 @@ write("fuzz_solve_inputs", form_requests())
 write("fuzz_str_methods", question_texts())
 write("fuzz_ask", ask_questions())
 write("fuzz_search", search_queries())
+write("fuzz_formula_reader", formula_texts())

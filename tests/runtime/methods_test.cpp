@@ -404,12 +404,5 @@ TEST(MethodDispatch, StrReceiversGoToTheStrMethods) {
 }
 
 // Expressions and polynomials have their methods in a later layer.
-TEST(MethodDispatch, LayersNotYetPresentAnswerUnsupported) {
-  for (Kind kind : {Kind::Expr, Kind::Poly}) {
-    PyValue receiver = PyValue::from_payload(kind, new Payload);
-    expect_error(call_method(receiver, "match", {s("a")}), PyError::unsupported("unsupported"));
-  }
-}
-
 }  // namespace
 }  // namespace ob::rt

@@ -33,6 +33,10 @@
 #include "runtime/number_builtins.h"
 #include "runtime/power.h"
 #include "runtime/text_forms.h"
+#include "symbolic/canonical.h"
+#include "symbolic/expr_value.h"
+#include "symbolic/functions.h"
+#include "symbolic/powers.h"
 #include "test_values.h"
 
 namespace ob::rt {
@@ -86,13 +90,14 @@ class ValueMaker {
   explicit ValueMaker(Dice& dice) : dice_(dice) {}
 
   PyValue number() {
-    switch (dice_.below(7)) {
+    switch (dice_.below(8)) {
       case 0: return PyValue::from_bool(dice_.percent(50));
       case 1:
       case 2: return PyValue::from_int(dice_.pick(small_ints()));
       case 3: return big_int();
       case 4: return PyValue::from_float(dice_.pick(floats()));
       case 5: return PyValue::from_complex(dice_.pick(floats()), dice_.pick(floats()));
+      case 6: return symbolic();
       default: return fraction();
     }
   }
@@ -167,6 +172,23 @@ class ValueMaker {
     const std::size_t count = dice_.below(6);
     for (std::size_t i = 0; i < count; ++i) items.push_back(dice_.pick(tricky));
     return dice_.percent(70) ? make_list(std::move(items)) : make_tuple(std::move(items));
+  }
+
+  // Expressions and polynomials: symbols, roots, constants, the undefined values, a Poly with
+  // rational and one with expression coefficients.
+  PyValue symbolic() {
+    using namespace ob::sym;
+    const Expr x = Expr::symbol("x");
+    switch (dice_.below(8)) {
+      case 0: return make_expr_value(x);
+      case 1: return make_expr_value(expr_add2(x, Expr::integer(1)));
+      case 2: return make_expr_value(sym_sqrt(Expr::integer(2)));
+      case 3: return make_expr_value(make_mul_pair(Expr::integer(2), Expr::pi()));
+      case 4: return make_expr_value(dice_.percent(50) ? Expr::complex_infinity() : Expr::nan());
+      case 5: return make_expr_value(make_func(FuncKind::Sin, make_pow(x, Expr::integer(2))));
+      case 6: return poly_to_value(poly_new({Rational(1), Rational(-2), Rational(1, 3)}, "x"));
+      default: return poly_to_value(Poly{{}, "x", ExprList{Expr::integer(1), sym_sqrt(Expr::integer(2))}});
+    }
   }
 
   PyValue fraction() {
@@ -410,7 +432,8 @@ const std::vector<std::string>& method_names() {
       "issubset", "issuperset", "isdisjoint", "join", "find", "upper", "lower", "title", "strip", "split",
       "zfill", "ljust", "rjust", "lstrip", "rstrip", "center", "replace", "isdigit", "isascii", "isalpha",
       "isupper", "islower", "isspace", "endswith", "startswith", "translate", "sort", "format", "",
-      "__add__", "\u00e9", "APPEND", "width"};
+      "__add__", "\u00e9", "APPEND", "width", "subs", "diff", "evalf", "expand", "integrate", "has", "as_expr",
+      "degree", "eval", "monic", "sqf_list", "sqf_part"};
   // clang-format on
   return names;
 }

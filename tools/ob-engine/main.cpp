@@ -18,6 +18,8 @@ constexpr Subcommand kSubcommands[] = {
                 "with --png also writes them as DIR/<slug>.png)",
      ob::tool::figures_command},
     {"ask", "ask [--pack FILE] '<question>'", ob::tool::ask_command},
+    {"formula", "formula [--diff X | --expand | --integrate X | --subs X=VALUE]... '<text>'",
+     ob::tool::formula_command},
 };
 
 int usage() {

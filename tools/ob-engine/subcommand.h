@@ -21,5 +21,6 @@ int solve_command(Arguments args);
 int search_command(Arguments args);
 int figures_command(Arguments args);
 int ask_command(Arguments args);
+int formula_command(Arguments args);
 
 }  // namespace ob::tool

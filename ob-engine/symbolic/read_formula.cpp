@@ -1,0 +1,38 @@
+#include "symbolic/read_formula.h"
+
+#include <optional>
+#include <vector>
+
+#include "runtime/text_forms.h"
+#include "symbolic/formula_conversion.h"
+#include "symbolic/formula_normalise.h"
+#include "symbolic/formula_parser.h"
+#include "symbolic/formula_tokens.h"
+
+namespace ob::sym {
+namespace {
+
+// Trees this large are refused before any symbolic work (a sum of 40 x's is 158).
+constexpr std::size_t kMaxFormulaTreeSize = 160;
+
+std::string too_complex() {
+  return "the expression is too complex";
+}
+
+}  // namespace
+
+rt::Expected<Expr, std::string> read_formula(std::string_view text) {
+  const std::optional<std::string> normal = normalise_formula_text(text);
+  if (!normal) return std::string(kMissingOrTooLong);
+  const std::string unreadable = "cannot read the expression " + rt::str_repr(text);
+  const std::optional<std::vector<FormulaToken>> tokens = tokenize_formula(*normal);
+  if (!tokens) return unreadable;
+  rt::Expected<FormulaNode, ParseFailure> tree = parse_formula(*tokens);
+  if (!tree.ok()) return tree.error() == ParseFailure::TooComplex ? too_complex() : unreadable;
+  if (node_size(tree.value()) >= kMaxFormulaTreeSize) return too_complex();
+  OB_TRY(Expr expr, formula_to_sym(tree.value(), text));
+  if (expr_has_undefined(expr)) return std::string("the expression is undefined");
+  return expr;
+}
+
+}  // namespace ob::sym

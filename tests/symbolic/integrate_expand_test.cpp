@@ -1,0 +1,114 @@
+// Expansion of products and powers of sums, and integration of polynomials and of sin, cos
+// and exp of linear arguments.
+
+#include <gtest/gtest.h>
+
+#include "runtime/methods.h"
+#include "runtime/work_meter.h"
+#include "symbolic/expand.h"
+#include "symbolic/integrate.h"
+#include "symbolic/substitute.h"
+#include "symbolic_test_support.h"
+
+namespace ob::sym::testing {
+namespace {
+
+const Expr x = sym("x"), y = sym("y"), a = sym("a"), b = sym("b");
+
+Expr expanded(const Expr& e) {
+  WorkBudget work;
+  auto result = expr_expand(e, work);
+  EXPECT_TRUE(result.ok());
+  return result.value();
+}
+
+PyResult integrate(const Expr& f, rt::ValueList args) {
+  return sym_integrate(f, args);
+}
+
+PyValue limits(const Expr& v, const Expr& lower, const Expr& upper) {
+  return rt::make_tuple({ev(v), ev(lower), ev(upper)});
+}
+
+TEST(ExprExpand, ProductsAndSmallPowersOfSums) {
+  struct Case {
+    Expr e;
+    const char* text;
+  };
+  const Case cases[] = {
+      {pw(x + 1, 2), "x**2 + 2*x + 1"},
+      {(x + 1) * (x - 1) * y, "y*x**2 - y"},
+      {pw(x + y, -1), "1/(x + y)"},
+      {sym_sqrt(x + 1), "sqrt(x + 1)"},
+      {sin_(pw(x + 1, 2)), "sin(x**2 + 2*x + 1)"},
+      {pw(num(2), x + 1), "2**(x + 1)"},
+      {pw(x + 1, 3) - pw(x, 3), "3*x**2 + 3*x + 1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(text(expanded(c.e)), c.text);
+  EXPECT_TRUE(expr_eq(expanded((x + 1) * (x - 1)), pw(x, 2) - 1));
+  const Expr beyond = Expr::pow_node(x + 1, num(65));
+  EXPECT_TRUE(expr_eq(expanded(beyond), beyond));
+}
+
+// (a1 + ... + a40)**64 would have about 10**26 terms: the expansion stops at the term bound,
+// and a smaller one is stopped by the work meter's limit.
+TEST(ExprExpand, HugeExpansionsEndWithAnError) {
+  ExprList terms;
+  for (int i = 0; i < 40; ++i) terms.push_back(sym(("a" + std::to_string(i)).c_str()));
+  const Expr long_sum = make_add(terms);
+  expect_error(rt::call_method(ev(Expr::pow_node(long_sum, num(64))), "expand", {}),
+               PyError::unsupported("an expansion beyond 1000000 terms"));
+
+  rt::WorkMeter& meter = rt::work_meter();
+  const rt::WorkMeter saved = meter;
+  meter.steps = 0;
+  meter.limit = 500;
+  expect_error(rt::call_method(ev(pw(x + y + 1, 12)), "expand", {}), PyError::unsupported("work limit"));
+  EXPECT_TRUE(meter.interrupted);
+  meter = saved;
+}
+
+TEST(SymIntegrate, PolynomialsAndLimits) {
+  expect_value(integrate(pw(x, 2), {ev(x)}), Kind::Expr, "x**3/3");
+  expect_value(integrate(num(3), {ev(x)}), Kind::Expr, "3*x");
+  expect_value(integrate(y, {ev(x)}), Kind::Expr, "x*y");
+  expect_value(integrate(sin_(y), {ev(x)}), Kind::Expr, "x*sin(y)");
+  expect_value(integrate(pw(x, 2), {limits(x, num(0), num(1))}), Kind::Expr, "1/3");
+  expect_value(integrate(x, {ev(x), ev(x)}), Kind::Expr, "x**3/6");
+  expect_value(integrate(pw(x + 1, 2), {str("x")}), Kind::Expr, "x**3/3 + x**2 + x");
+  // b**2/2 - a**2/2 in the printer's own order.
+  expect_expr(integrate(x, {limits(x, a, b)}), pw(b, 2) / 2 - pw(a, 2) / 2);
+  expect_value(integrate(x, {limits(x, a, b)}), Kind::Expr, "-a**2/2 + b**2/2");
+}
+
+TEST(SymIntegrate, SinCosExpOfLinearArguments) {
+  expect_value(integrate(sin_(x), {ev(x)}), Kind::Expr, "-cos(x)");
+  expect_value(integrate(cos_(2 * x + 1), {ev(x)}), Kind::Expr, "sin(2*x + 1)/2");
+  expect_value(integrate(3 * exp_(2 * x), {ev(x)}), Kind::Expr, "3*exp(2*x)/2");
+  expect_value(integrate(exp_(a * x), {ev(x)}), Kind::Expr, "exp(a*x)/a");
+  expect_value(integrate(x + sin_(x), {ev(x)}), Kind::Expr, "x**2/2 - cos(x)");
+  expect_value(integrate(cos_(x), {limits(x, num(0), Expr::pi() / 2)}), Kind::Expr, "1");
+}
+
+TEST(SymIntegrate, Refusals) {
+  const PyError non_polynomial = PyError::unsupported("integrate of a non-polynomial");
+  for (const Expr& f : {num(1) / x, x * sin_(x), sin_(pw(x, 2)), fn(FuncKind::Tan, x), pw(sin_(x), 2)}) {
+    expect_error(integrate(f, {ev(x)}), non_polynomial);
+  }
+  expect_error(integrate(x, {}), PyError::unsupported("integrate without a variable"));
+  expect_error(integrate(x, {PyValue::from_int(2)}), PyError::type("a variable is expected"));
+  expect_error(integrate(x, {rt::make_tuple({ev(x), ev(num(0))})}), PyError::type("a variable is expected"));
+  expect_error(integrate(x, {rt::make_tuple({ev(x), PyValue::none(), ev(num(1))})}),
+               PyError::type("cannot use NoneType as an expression"));
+}
+
+TEST(ExprSubs, SimultaneousAndRebuiltCanonically) {
+  // The sum [y, 2*x]: a symbol sorts before a product, and both have degree 1.
+  EXPECT_EQ(text(sym_subs(x + 2 * y, {{"x", y}, {"y", x}})), "y + 2*x");
+  EXPECT_EQ(text(sym_subs(sin_(x) + pw(x, 2), {{"x", Expr::pi()}})), "pi**2");
+  EXPECT_EQ(text(sym_subs(num(1) / x, {{"x", num(0)}})), "zoo");
+  EXPECT_EQ(text(sym_subs(exp_(x), {{"x", log_(y)}})), "y");
+}
+
+}  // namespace
+}  // namespace ob::sym::testing

@@ -1,0 +1,79 @@
+// ob-engine formula [--diff X | --expand | --integrate X | --subs X=VALUE]... '<text>'
+// prints what the formula reader makes of a text (the canonical expression's text, or the
+// refusal message), after applying the symbolic functions in the order given
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/methods.h"
+#include "runtime/text_forms.h"
+#include "subcommand.h"
+#include "symbolic/expr_value.h"
+#include "symbolic/read_formula.h"
+
+namespace ob::tool {
+namespace {
+
+// One symbolic function: the Expr method and its arguments as texts (the substituted value
+// is a formula of its own).
+struct Step {
+  std::string method;
+  std::string symbol;
+  std::optional<std::string> value;
+};
+
+std::optional<Step> read_step(std::string_view option, Arguments& args) {
+  if (option == "--expand") return Step{"expand", {}, {}};
+  if (args.empty() || (option != "--diff" && option != "--integrate" && option != "--subs")) return std::nullopt;
+  std::string argument = args[0];
+  args = args.subspan(1);
+  if (option != "--subs") return Step{std::string(option.substr(2)), argument, {}};
+  const std::size_t equals = argument.find('=');
+  if (equals == std::string::npos) return std::nullopt;
+  return Step{"subs", argument.substr(0, equals), argument.substr(equals + 1)};
+}
+
+// The reader's message, or the text of a runtime failure.
+int refuse(const std::string& message) {
+  std::cout << message << '\n';
+  return 1;
+}
+std::string failure_text(const rt::PyError& error) {
+  return error.message.empty() ? error.debug_text() : error.message;
+}
+
+}  // namespace
+
+int formula_command(Arguments args) {
+  std::vector<Step> steps;
+  while (args.size() > 1) {
+    const std::string_view option = args[0];
+    args = args.subspan(1);
+    std::optional<Step> step = read_step(option, args);
+    if (!step) return kUsageStatus;
+    steps.push_back(std::move(*step));
+  }
+  if (args.size() != 1) return kUsageStatus;
+  auto read = sym::read_formula(args[0]);
+  if (!read.ok()) return refuse(read.error());
+  rt::PyValue value = sym::make_expr_value(std::move(read).value());
+  for (const Step& step : steps) {
+    rt::ValueList method_args;
+    if (!step.symbol.empty()) method_args.push_back(rt::make_str(step.symbol));
+    if (step.value) {
+      auto replacement = sym::read_formula(*step.value);
+      if (!replacement.ok()) return refuse(replacement.error());
+      method_args.push_back(sym::make_expr_value(std::move(replacement).value()));
+    }
+    rt::PyResult applied = rt::call_method(value, step.method, method_args);
+    if (!applied.ok()) return refuse(failure_text(applied.error()));
+    value = std::move(applied).value();
+  }
+  std::cout << rt::value_repr(value) << '\n';
+  return 0;
+}
+
+}  // namespace ob::tool
