@@ -39,7 +39,17 @@ const char* const kFixturePack = R"json({
     {"key": "fig_matrix", "name": "Matrix", "primary": "P", "native": true,
      "inputs": [{"symbol": "x", "kind": "number", "meaning": "the input", "type": "number"}],
      "outputs": [{"symbol": "P", "kind": "number", "meaning": "solution P"},
-                 {"symbol": "positive_definite", "kind": "boolean", "meaning": "true when P is positive definite"}]}]})json";
+                 {"symbol": "positive_definite", "kind": "boolean", "meaning": "true when P is positive definite"}]},
+    {"key": "fig_xor", "name": "Xor", "primary": "y", "native": true,
+     "inputs": [{"symbol": "bits", "kind": "text", "meaning": "the assignment", "type": "text"}],
+     "outputs": [{"symbol": "y", "kind": "boolean", "meaning": "Odd parity (of the ones)"}]},
+    {"key": "fig_holds", "name": "Holds", "primary": "holds", "native": true,
+     "inputs": [{"symbol": "f", "kind": "text", "meaning": "the formula", "type": "text"}],
+     "outputs": [{"symbol": "holds", "kind": "boolean", "meaning": "Whether it holds"}]},
+    {"key": "fig_holds2", "name": "Both hold", "primary": "holds", "native": true,
+     "inputs": [{"symbol": "f", "kind": "text", "meaning": "the first formula", "type": "text"},
+                {"symbol": "g", "kind": "text", "meaning": "the second formula", "type": "text"}],
+     "outputs": [{"symbol": "holds", "kind": "boolean", "meaning": "Whether both hold"}]}]})json";
 
 core::ProcedureOutcome fixture_dispatch(std::string_view key, const core::ProcedureArgs& args) {
   FixtureState& state = fixture();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "figures/svg_document.h"
 #include "xml_check.h"
 
@@ -33,6 +36,14 @@ TEST(FigureDocument, StyleSheetBytes) {
 TEST(FigureDocument, EscapesMarkupOnce) {
   EXPECT_EQ(svg_escape("a<b & c"), "a&lt;b &amp; c");
   EXPECT_EQ(svg_escape("\"x\" > 'y' &amp;"), "&quot;x&quot; &gt; 'y' &amp;amp;");
+  // Characters that XML 1.0 forbids are dropped; tab, line feed and carriage return stay.
+  const std::vector<std::pair<std::string, std::string>> forbidden = {
+      {std::string("a\x01" "b\x00" "c", 5), "abc"},
+      {"\x1F\x0B\x0C<", "&lt;"},
+      {"t\tl\nr\r", "t\tl\nr\r"},
+      {"x\xEF\xBF\xBEy\xEF\xBF\xBFz\xEF\xBF\xBD", "xyz\xEF\xBF\xBD"},
+  };
+  for (const auto& [text, escaped] : forbidden) EXPECT_EQ(svg_escape(text), escaped);
 }
 
 TEST(FigureDocument, FramesAtMostFourWithIdsSlugsAndCaptions) {

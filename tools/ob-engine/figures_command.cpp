@@ -1,5 +1,5 @@
-// ob-engine figures [--png DIR] '<solve request>'   solves the request, then prints the figure
-// entry's JSON; with --png it also writes each figure rasterised as the window shows it (light
+// ob-engine figures [--pack FILE] [--png DIR] '<solve request>'   solves the request on the pack
+// (the built-in one without --pack), then prints the figure entry's JSON; with --png it also writes each figure rasterised as the window shows it (light
 // theme, twice the nominal size) to DIR/<slug>.png, so that a figure can be looked at.
 
 #include <iostream>
@@ -10,6 +10,7 @@
 #include "core/solve_json.h"
 #include "figures/figure_entry.h"
 #include "framework/model_record.h"
+#include "pack_option.h"
 #include "stb_image_write.h"
 #include "subcommand.h"
 
@@ -17,6 +18,10 @@ namespace ob::tool {
 namespace {
 
 constexpr float kPngScale = 2.0f;
+
+// The figure entry reaches its pack through a plain function; this one returns the chosen pack.
+const core::Pack* g_chosen_pack = nullptr;
+const core::Pack& chosen_pack() { return *g_chosen_pack; }
 
 // Writes the pictures; false after naming on standard error a figure that could not be written.
 bool write_pngs(const std::string& figure_list, const std::string& folder) {
@@ -38,6 +43,9 @@ bool write_pngs(const std::string& figure_list, const std::string& folder) {
 }  // namespace
 
 int figures_command(Arguments args) {
+  std::optional<core::Pack> loaded;
+  g_chosen_pack = take_pack_option(args, loaded);
+  if (g_chosen_pack == nullptr) return 1;
   std::optional<std::string> png_folder;
   if (args.size() == 3 && std::string(args[0]) == "--png") {
     png_folder = args[1];
@@ -46,8 +54,8 @@ int figures_command(Arguments args) {
   if (args.size() != 1) return kUsageStatus;
   const std::string request = args[0];
   // The solve leaves the answer in this thread's cache, as the desktop's compute step does.
-  core::engine_solve_json(control::model(), request);
-  const std::string figure_list = figures::figure_entry(control::model, request);
+  core::engine_solve_json(chosen_pack(), request);
+  const std::string figure_list = figures::figure_entry(chosen_pack, request);
   std::cout << figure_list << '\n';
   if (png_folder && !write_pngs(figure_list, *png_folder)) return 1;
   return 0;
