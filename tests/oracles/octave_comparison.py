@@ -68,7 +68,9 @@ def main():
                   f"{'—' if name not in octave else f'{statistics.median(octave[name]):.1f}'} | — |")
             continue
         e, o = statistics.median(engine[name]), statistics.median(octave[name])
-        print(f"| {name} | {key} | {e:.1f} | {o:.1f} | {o / e:.0f}× |")
+        ratio = o / e
+        shown = f"{ratio:.0f}" if ratio >= 10 else f"{ratio:.2g}"
+        print(f"| {name} | {key} | {e:.1f} | {o:.1f} | {shown}× |")
 
 
 if __name__ == "__main__":
