@@ -79,7 +79,8 @@ std::vector<ComplexPair> evaluate_at_each(const std::vector<double>& p, const st
   acc.reserve(z.size());
   for (ComplexPair x : z) acc.push_back(rt::complex_product({0.0, 0.0}, x));
   for (double c : p) {
-    for (std::size_t i = 0; i < z.size(); ++i) acc[i] = rt::complex_sum(rt::complex_product(acc[i], z[i]), {c, 0.0});
+    for (std::size_t i = 0; i < z.size(); ++i)
+      acc[i] = rt::complex_sum(rt::complex_product(acc[i], z[i]), {c, 0.0});
   }
   return acc;
 }
@@ -90,7 +91,10 @@ std::vector<ComplexPair> evaluate_at_each(const std::vector<double>& p, const st
 class DoubleSweep {
  public:
   DoubleSweep(const std::vector<double>& a, const std::vector<double>& da, std::vector<ComplexPair>& z)
-      : z_(z), pz_(evaluate_at_each(a, z)), dpz_(evaluate_at_each(da, z)), a_steps_(1 + 2 * a.size()),
+      : z_(z),
+        pz_(evaluate_at_each(a, z)),
+        dpz_(evaluate_at_each(da, z)),
+        a_steps_(1 + 2 * a.size()),
         da_steps_(1 + 2 * da.size()) {}
 
   // Corrects z[i], skipped when p(z[i]) is already zero. Nothing where the runtime would fail;
@@ -125,7 +129,8 @@ class DoubleSweep {
     ComplexPair s{0.0, 0.0};
     for (std::size_t j = 0; j < z_.size(); ++j) {
       if (j == i || z_[j] == z_[i]) continue;
-      const std::optional<ComplexPair> reciprocal = rt::complex_quotient_if_defined({1.0, 0.0}, rt::complex_difference(z_[i], z_[j]));
+      const std::optional<ComplexPair> reciprocal =
+          rt::complex_quotient_if_defined({1.0, 0.0}, rt::complex_difference(z_[i], z_[j]));
       if (!reciprocal) return std::nullopt;
       s = rt::complex_sum(s, *reciprocal);
       steps_ += 3;
@@ -165,7 +170,8 @@ std::optional<bool> AberthOnDoubles::sweep(rt::ValueList& z) const {
     if (*blocks) settled = false;
   }
   if (!rt::charge_steps_within_limit(sweep.steps())) return std::nullopt;
-  for (std::size_t i = 0; i < z.size(); ++i) z[i] = rt::PyValue::from_complex((*estimates)[i].first, (*estimates)[i].second);
+  for (std::size_t i = 0; i < z.size(); ++i)
+    z[i] = rt::PyValue::from_complex((*estimates)[i].first, (*estimates)[i].second);
   return settled;
 }
 

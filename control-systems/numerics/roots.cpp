@@ -101,8 +101,8 @@ PyResult reciprocal_distances(const ValueList& z, std::size_t i) {
 
 // One Gauss-Seidel sweep of the Aberth correction over every estimate; whether its largest
 // relative step is below 1e-17.
-rt::Result<bool> aberth_sweep(const PyValue& a, const PyValue& da, const std::optional<AberthOnDoubles>& on_doubles,
-                              ValueList& z) {
+rt::Result<bool> aberth_sweep(const PyValue& a, const PyValue& da,
+                              const std::optional<AberthOnDoubles>& on_doubles, ValueList& z) {
   if (on_doubles) {
     if (std::optional<bool> settled = on_doubles->sweep(z)) return *settled;
   }
@@ -192,7 +192,8 @@ class SweepHistory {
   // The estimates the last sweep would leave: the start of the sweep after it.
   ValueList final_estimates(std::size_t first) const {
     ValueList z;
-    for (const auto& [re, im] : starts_[in_cycle(first, kMaxSweeps)]) z.push_back(PyValue::from_complex(re, im));
+    for (const auto& [re, im] : starts_[in_cycle(first, kMaxSweeps)])
+      z.push_back(PyValue::from_complex(re, im));
     return z;
   }
 
@@ -258,8 +259,8 @@ PyResult newton_clean_up(const PyValue& a, const PyValue& da, PyValue x) {
   return x;
 }
 
-PyResult cleaned_estimate(const PyValue& a, const PyValue& da, const std::optional<AberthOnDoubles>& on_doubles,
-                          const PyValue& estimate) {
+PyResult cleaned_estimate(const PyValue& a, const PyValue& da,
+                          const std::optional<AberthOnDoubles>& on_doubles, const PyValue& estimate) {
   if (on_doubles) {
     if (std::optional<PyValue> x = on_doubles->clean_up(estimate, kCleanUpSteps)) return std::move(*x);
   }

@@ -166,7 +166,8 @@ std::vector<SelftestRow> compute_rows(const SelftestSetup& setup, std::FILE* err
   if (setup.verbose) {
     // A model without capabilities starts and ends at once.
     for (std::size_t model_index = 0; model_index < setup.models.size(); ++model_index) {
-      if (std::ranges::none_of(run.jobs, [&](const CapabilityJob& job) { return job.model_index == model_index; }))
+      if (std::ranges::none_of(run.jobs,
+                               [&](const CapabilityJob& job) { return job.model_index == model_index; }))
         print(err, "start " + std::string(setup.models[model_index].id) + "\n");
     }
   }
