@@ -333,6 +333,27 @@ TEST(QuestionCheck, WithoutAQuestionReaderNothingIsRead) {
             "ASK example_questions=0 read_as_own_capability=0 (0.0%) own_in_top6=0 (0.0%)\n");
 }
 
+// The check reads each question as the window's ask box does: a reading names its capability in
+// the own model with the alternatives offered; a question the box does not read counts nothing.
+TEST(QuestionCheck, ReadsThroughTheWindowsAsk) {
+  const auto keys = [](const std::optional<QuestionReading>& reading) {
+    std::string text = reading->capability.model_id + "/" + reading->capability.key + " |";
+    for (const CapabilityRef& ref : reading->alternatives) text += " " + ref.model_id + "/" + ref.key;
+    return text;
+  };
+  const std::optional<QuestionReading> form = read_with_ask("peak time: zeta = 0.6, wn = 5");
+  ASSERT_TRUE(form.has_value());
+  EXPECT_EQ(keys(form), "control_systems/ctrl_peak_time |");
+  const std::optional<QuestionReading> words = read_with_ask("damping ratio");
+  ASSERT_TRUE(words.has_value());
+  EXPECT_EQ(keys(words),
+            "control_systems/ctrl_damping_from_overshoot | control_systems/ctrl_log_decrement "
+            "control_systems/ctrl_second_order_params control_systems/ctrl_mass_spring_damper "
+            "control_systems/ctrl_percent_overshoot");
+  EXPECT_FALSE(read_with_ask(" \t ").has_value());
+  EXPECT_FALSE(read_with_ask("banana smoothie recipe").has_value());
+}
+
 ModelDocument document_with_formulas() {
   ModelDocument document;
   CapData& x = document.caps["ctrl_x"];
