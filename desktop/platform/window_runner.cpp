@@ -2,12 +2,14 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
 #include "imgui.h"
 #include "imgui_impl_glfw.h"
 #include "imgui_impl_opengl3.h"
+#include "imgui_internal.h"
 
 namespace ob::desktop {
 namespace {
@@ -128,6 +130,9 @@ void run_frames(GLFWwindow* window, WindowClient& client) {
       settle_frames = kFramesAfterEvent;
     }
     draw_frame(window, client);
+    // The GUI hands fast input to successive frames one change at a time: never sleep while
+    // some of it still waits, or a key press would wait for the next event.
+    if (!GImGui->InputEventsQueue.empty()) settle_frames = std::max(settle_frames, 1);
   }
 }
 
