@@ -14,7 +14,7 @@ namespace ob::figures::test {
 namespace {
 
 const char* const kFixturePack = R"json({
-  "kinds": {"time": {"dim": ["0", "0", "1"], "unit": "s"}},
+  "kinds": {"time": {"dim": ["0", "0", "1"], "unit": "s"}, "length": {"dim": ["0", "1"], "unit": "m"}},
   "relations": [],
   "procedures": [
     {"key": "fig_line", "name": "Line", "primary": "y", "native": true,
@@ -68,7 +68,17 @@ const char* const kFixturePack = R"json({
                 {"symbol": "rounds", "kind": "number", "meaning": "the rounds", "type": "integer", "required": false},
                 {"symbol": "key", "kind": "text", "meaning": "the key", "type": "text", "required": false}],
      "outputs": [{"symbol": "note", "kind": "text", "meaning": "the note"},
-                 {"symbol": "cipher", "kind": "text", "meaning": "the cipher text"}]}]})json";
+                 {"symbol": "cipher", "kind": "text", "meaning": "the cipher text"}]},
+    {"key": "fig_plane", "name": "Plane", "primary": "v", "native": true,
+     "inputs": [{"symbol": "X", "kind": "number", "meaning": "the samples", "type": "matrix", "required": false},
+                {"symbol": "S", "kind": "number", "meaning": "the centres", "type": "matrix", "required": false},
+                {"symbol": "u", "kind": "length", "meaning": "a length", "type": "vector", "required": false},
+                {"symbol": "t", "kind": "time", "meaning": "two times", "type": "vector", "required": false},
+                {"symbol": "w", "kind": "number", "meaning": "the normal", "type": "vector", "required": false},
+                {"symbol": "q", "kind": "number", "meaning": "a query", "type": "vector", "required": false},
+                {"symbol": "b", "kind": "number", "meaning": "the offset", "type": "number", "required": false},
+                {"symbol": "E", "kind": "text", "meaning": "the links", "type": "edges", "required": false}],
+     "outputs": [{"symbol": "v", "kind": "length", "meaning": "the result"}]}]})json";
 
 core::ProcedureOutcome fixture_dispatch(std::string_view key, const core::ProcedureArgs& args) {
   FixtureState& state = fixture();
