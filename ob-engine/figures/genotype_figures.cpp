@@ -1,7 +1,6 @@
 #include "figures/genotype_figures.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <optional>
 
