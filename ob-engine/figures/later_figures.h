@@ -1,8 +1,8 @@
 #pragma once
 // The figures that no capability of this model reaches (truth tables, genotypes, networks,
 // letter shifts, prefixes) and the reading of boolean assignment lists and formulas in texts.
-// They are not built yet: the builder asks for them in their place in its order, and they give
-// nothing, so that the figures after them are chosen as they will be once they exist.
+// The builder asks for them in their place in its order; the network figure is not built yet
+// and gives nothing, so that the figures after it are chosen as they will be once it exists.
 
 #include <string_view>
 #include <vector>
