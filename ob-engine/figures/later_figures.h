@@ -1,6 +1,6 @@
 #pragma once
-// The figures that no capability of this model reaches (truth tables, genotypes, networks,
-// letter shifts, prefixes) and the reading of boolean assignment lists and formulas in texts.
+// The figures that no capability of this model reaches (truth tables, genotypes, letter shifts,
+// prefixes) and the reading of boolean assignment lists and formulas in texts.
 // They are not built yet: the builder asks for them in their place in its order, and they give
 // nothing, so that the figures after them are chosen as they will be once they exist.
 
@@ -13,7 +13,7 @@
 
 namespace ob::figures {
 
-enum class LaterFigure { TruthTable, Genotypes, Network, LetterShift, Prefixes };
+enum class LaterFigure { TruthTable, Genotypes, LetterShift, Prefixes };
 
 std::vector<FigureDraft> fig_draw_later(LaterFigure figure, FigureBudget& budget, const FigureContext& context);
 
