@@ -73,7 +73,9 @@ std::optional<Network> input_network(const FigureContext& context) {
 }
 
 // An edge end as written in the answer: a string as itself, anything else as compact JSON.
-std::string end_text(const json::Value& item) { return item.is_string() ? item.as_string() : json::write(item); }
+std::string end_text(const json::Value& item) {
+  return item.is_string() ? item.as_string() : json::write(item);
+}
 
 // The pairs of every answer value named like an edge list; false on an element that is no pair.
 bool add_answer_edges(const FigureContext& context, Network& network) {
@@ -122,7 +124,8 @@ std::optional<std::size_t> row_number(std::string_view text, std::size_t rows) {
 }
 
 // The coordinates of the last two-column matrix input whose row numbers name every node.
-std::optional<std::vector<Point>> matrix_coordinates(const FigureContext& context, const std::vector<std::string>& nodes) {
+std::optional<std::vector<Point>> matrix_coordinates(const FigureContext& context,
+                                                     const std::vector<std::string>& nodes) {
   std::optional<std::vector<Point>> coordinates;
   for (const auto& [name, value] : context.inputs) {
     const std::optional<rt::TypedInput> typed = typed_as(context, name, value, "matrix");
@@ -143,7 +146,8 @@ std::optional<std::vector<Point>> matrix_coordinates(const FigureContext& contex
 std::vector<Point> circle_positions(std::size_t n) {
   std::vector<Point> positions;
   for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) * 2.0 * std::numbers::pi / static_cast<double>(n) - std::numbers::pi / 2.0;
+    const double t =
+        static_cast<double>(i) * 2.0 * std::numbers::pi / static_cast<double>(n) - std::numbers::pi / 2.0;
     positions.emplace_back(300.0 + 136.25 * std::cos(t), 165.0 + 109.0 * std::sin(t));
   }
   return positions;
@@ -159,7 +163,8 @@ std::vector<Point> scaled_positions(const std::vector<Point>& coordinates) {
   }
   const auto [x_axis, y_axis] = fig_equal_scale_axes(xs, ys);
   std::vector<Point> positions;
-  for (const auto& [x, y] : coordinates) positions.emplace_back(fig_axis_pixel(x_axis, x), fig_axis_pixel(y_axis, y));
+  for (const auto& [x, y] : coordinates)
+    positions.emplace_back(fig_axis_pixel(x_axis, x), fig_axis_pixel(y_axis, y));
   return positions;
 }
 
@@ -184,15 +189,15 @@ void mark_by_array(const AnswerValue& value, const std::vector<std::string>& nod
   const json::Array& items = value.value.items();
   std::vector<std::optional<std::string>> texts;
   for (const json::Value& item : items) texts.push_back(mark_text(item));
-  const bool all_name_nodes = std::all_of(texts.begin(), texts.end(), [&](const std::optional<std::string>& t) {
-    return t && names_node(nodes, *t);
-  });
-  const bool all_numbers = std::all_of(items.begin(), items.end(), [](const json::Value& v) {
-    return fig_finite_number(v).has_value();
-  });
+  const bool all_name_nodes =
+      std::all_of(texts.begin(), texts.end(),
+                  [&](const std::optional<std::string>& t) { return t && names_node(nodes, *t); });
+  const bool all_numbers = std::all_of(items.begin(), items.end(),
+                                       [](const json::Value& v) { return fig_finite_number(v).has_value(); });
   if (items.size() == nodes.size() && all_numbers && !marks.labels && !all_name_nodes) {
     NodeLabels labels{value.symbol, {}};
-    for (const json::Value& item : items) labels.texts.push_back(rt::format_sig_digits(*fig_finite_number(item), 3));
+    for (const json::Value& item : items)
+      labels.texts.push_back(rt::format_sig_digits(*fig_finite_number(item), 3));
     marks.labels = std::move(labels);
     return;
   }
@@ -242,8 +247,8 @@ std::vector<std::string> ringed_nodes(const FigureContext& context, const Networ
 // ---- The drawing and its texts.
 
 std::string small_text(double x, double y, std::string_view escaped) {
-  return "<text class=\"obp-vt\" x=\"" + svg_fixed1(x) + "\" y=\"" + svg_fixed1(y) + "\" text-anchor=\"middle\">" +
-         std::string(escaped) + "</text>";
+  return "<text class=\"obp-vt\" x=\"" + svg_fixed1(x) + "\" y=\"" + svg_fixed1(y) +
+         "\" text-anchor=\"middle\">" + std::string(escaped) + "</text>";
 }
 
 void draw_edges(std::string& body, const Network& network, const std::vector<Point>& positions) {
@@ -255,10 +260,11 @@ void draw_edges(std::string& body, const Network& network, const std::vector<Poi
   for (const rt::Edge& edge : network.edges) {
     const auto [x1, y1] = at(edge.from);
     const auto [x2, y2] = at(edge.to);
-    body += "<line class=\"obp-k\" x1=\"" + svg_fixed1(x1) + "\" y1=\"" + svg_fixed1(y1) + "\" x2=\"" + svg_fixed1(x2) +
-            "\" y2=\"" + svg_fixed1(y2) + "\"/>";
+    body += "<line class=\"obp-k\" x1=\"" + svg_fixed1(x1) + "\" y1=\"" + svg_fixed1(y1) + "\" x2=\"" +
+            svg_fixed1(x2) + "\" y2=\"" + svg_fixed1(y2) + "\"/>";
     if (weights_fit && edge.weight) {
-      body += small_text((x1 + x2) / 2 + 4, (y1 + y2) / 2 - 4, svg_escape(rt::format_sig_digits(*edge.weight, 4)));
+      body += small_text((x1 + x2) / 2 + 4, (y1 + y2) / 2 - 4,
+                         svg_escape(rt::format_sig_digits(*edge.weight, 4)));
     }
   }
 }
@@ -273,12 +279,13 @@ void draw_nodes(std::string& body, const Network& network, const std::vector<Poi
     if (names_node(ringed, node)) {
       body += "<circle class=\"obp-k\" cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"" + svg_fixed1(r + 5) + "\"/>";
     }
-    body += "<circle class=\"" + std::string(names_node(marks.filled, node) ? "obp-d" : "obp-d4") + "\" cx=\"" + cx +
-            "\" cy=\"" + cy + "\" r=\"" + svg_number(r) + "\"/><text class=\"obp-bt\" x=\"" + cx + "\" y=\"" +
-            svg_fixed1(positions[i].second + 4.5) + "\" text-anchor=\"middle\">" +
-            svg_escape(fig_truncate_text(node, kNodeTextLength)) + "</text>";
+    body += "<circle class=\"" + std::string(names_node(marks.filled, node) ? "obp-d" : "obp-d4") +
+            "\" cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"" + svg_number(r) +
+            "\"/><text class=\"obp-bt\" x=\"" + cx + "\" y=\"" + svg_fixed1(positions[i].second + 4.5) +
+            "\" text-anchor=\"middle\">" + svg_escape(fig_truncate_text(node, kNodeTextLength)) + "</text>";
     if (marks.labels && i < marks.labels->texts.size()) {
-      body += small_text(positions[i].first, positions[i].second + r + 15, svg_escape(marks.labels->texts[i]));
+      body +=
+          small_text(positions[i].first, positions[i].second + r + 15, svg_escape(marks.labels->texts[i]));
     }
   }
 }
@@ -296,7 +303,8 @@ std::string caption_of(const Network& network, bool at_coordinates, const Answer
   std::string caption = "The " + std::to_string(network.edges.size()) + " edges as given" +
                         (weighted ? " (weights written on them)" : "") + ", drawn " +
                         (at_coordinates ? "at the given coordinates" : "with the nodes on a circle") + ".";
-  if (!marks.filled.empty()) caption += " Filled: nodes named by the answer (" + fig_joined(marks.filled, ", ") + ").";
+  if (!marks.filled.empty())
+    caption += " Filled: nodes named by the answer (" + fig_joined(marks.filled, ", ") + ").";
   if (!ringed.empty()) caption += " Ringed: nodes named in the inputs (" + fig_joined(ringed, ", ") + ").";
   if (marks.labels) caption += " Under each node: its " + marks.labels->symbol + ".";
   return caption;
@@ -321,7 +329,8 @@ std::optional<FigureDraft> fig_draw_network(const FigureContext& context) {
   const std::optional<Network> network = find_network(context);
   if (!network) return std::nullopt;
   const std::optional<std::vector<Point>> coordinates = matrix_coordinates(context, network->nodes);
-  const std::vector<Point> positions = coordinates ? scaled_positions(*coordinates) : circle_positions(network->nodes.size());
+  const std::vector<Point> positions =
+      coordinates ? scaled_positions(*coordinates) : circle_positions(network->nodes.size());
   const AnswerMarks marks = answer_marks(context, network->nodes);
   const std::vector<std::string> ringed = ringed_nodes(context, *network);
   FigureDraft figure;

@@ -53,7 +53,8 @@ std::optional<FigureDraft> draw(const Given& given) {
   core::RequestInputs inputs;
   for (const auto& [name, text] : given.inputs) inputs.emplace_back(name, core::InputValue::text(text));
   AnswerValues values;
-  for (const auto& [symbol, json_text] : given.answer) values.push_back({symbol, "", "", json::read(json_text).value()});
+  for (const auto& [symbol, json_text] : given.answer)
+    values.push_back({symbol, "", "", json::read(json_text).value()});
   if (values.empty()) values.push_back({"y", "", "", json::Value::number(std::int64_t{1})});
   const FigureContext context = fig_make_context(network_pack(), "fig_net", std::nullopt, values, inputs);
   std::optional<FigureDraft> draft = fig_draw_network(context);
@@ -86,7 +87,8 @@ std::string chain_edges(std::size_t edges, bool weighted) {
 std::string answer_pairs(std::size_t pairs) {
   std::string text = "[";
   for (std::size_t i = 0; i < pairs; ++i) {
-    text += (i > 0 ? ",[\"" : "[\"") + std::to_string(i % 10) + "\",\"" + std::to_string((i + 1) % 10) + "\"]";
+    text +=
+        (i > 0 ? ",[\"" : "[\"") + std::to_string(i % 10) + "\",\"" + std::to_string((i + 1) % 10) + "\"]";
   }
   return text + "]";
 }
@@ -108,17 +110,30 @@ TEST(NetworkFigure, EdgesComeFromAnEdgesInputElseFromTheAnswer) {
       {"an edges input", {{{"links", kFive}}, {}}, "The network of links (5 nodes, 5 edges)", 5},
       {"an empty edges input and no edge list in the answer", {{{"links", ""}}, {}}, ""},
       {"an empty edges input hands over to the answer",
-       {{{"links", ""}}, {{"edges", R"([["A","B"]])"}}}, "The computed edges as a graph", 1},
+       {{{"links", ""}}, {{"edges", R"([["A","B"]])"}}},
+       "The computed edges as a graph",
+       1},
       {"the input wins over the answer",
-       {{{"links", "A-B"}}, {{"edges", R"([["P","Q"],["Q","R"]])"}}}, "The network of links (2 nodes, 1 edges)", 1},
+       {{{"links", "A-B"}}, {{"edges", R"([["P","Q"],["Q","R"]])"}}},
+       "The network of links (2 nodes, 1 edges)",
+       1},
       {"an input that does not type is passed over",
-       {{{"links", "A-B 1, B-C"}}, {{"edges", R"([["P","Q"]])"}}}, "The computed edges as a graph", 1},
+       {{{"links", "A-B 1, B-C"}}, {{"edges", R"([["P","Q"]])"}}},
+       "The computed edges as a graph",
+       1},
       {"61 edges from an input", {{{"links", chain_edges(61, false)}}, {}}, ""},
       {"60 edges, 61 nodes", {{{"links", chain_edges(60, false)}}, {}}, ""},
-      {"70 pairs in the answer: the first 60", {{}, {{"edges", answer_pairs(70)}}}, "The computed edges as a graph", 60},
-      {"two answer lists of 40 pairs", {{}, {{"edges", answer_pairs(40)}, {"more_edges", answer_pairs(40)}}}, ""},
+      {"70 pairs in the answer: the first 60",
+       {{}, {{"edges", answer_pairs(70)}}},
+       "The computed edges as a graph",
+       60},
+      {"two answer lists of 40 pairs",
+       {{}, {{"edges", answer_pairs(40)}, {"more_edges", answer_pairs(40)}}},
+       ""},
       {"the last contributing answer value names it",
-       {{}, {{"edges", R"([["A","B"]])"}, {"tree_edges", R"([["B","C"]])"}}}, "The computed tree_edges as a graph", 2},
+       {{}, {{"edges", R"([["A","B"]])"}, {"tree_edges", R"([["B","C"]])"}}},
+       "The computed tree_edges as a graph",
+       2},
       {"an element that is no pair", {{}, {{"edges", R"([["A","B"],["C"]])"}, {"best_node", "\"A\""}}}, ""},
       {"an element that is no array", {{}, {{"edges", R"([["A","B"],"C"])"}}}, ""},
       {"a symbol without edge", {{}, {{"path", R"([["A","B"]])"}}}, ""},
@@ -141,7 +156,8 @@ TEST(NetworkFigure, EdgesComeFromAnEdgesInputElseFromTheAnswer) {
 TEST(NetworkFigure, NodesOfAnswerPairsAreWrittenAsTheirJsonText) {
   const std::optional<FigureDraft> numbers = draw({{}, {{"edges", "[[1,2],[2,3]]"}}});
   ASSERT_TRUE(numbers);
-  for (const char* node : {">1</text>", ">2</text>", ">3</text>"}) EXPECT_NE(numbers->body.find(node), std::string::npos);
+  for (const char* node : {">1</text>", ">2</text>", ">3</text>"})
+    EXPECT_NE(numbers->body.find(node), std::string::npos);
   const std::optional<FigureDraft> nested = draw({{}, {{"edges", R"([[[0,1],"B","ignored"]])"}}});
   ASSERT_TRUE(nested);
   EXPECT_NE(nested->body.find(">[...</text>"), std::string::npos) << "the node [0,1], cut to four characters";
@@ -152,7 +168,8 @@ TEST(NetworkFigure, NodeCapAndNodeSize) {
     std::size_t nodes;
     std::string radius;  // empty: no figure
   };
-  for (const Case& c : std::vector<Case>{{16, R"( r="13"/>)"}, {17, R"( r="9"/>)"}, {32, R"( r="9"/>)"}, {33, ""}}) {
+  for (const Case& c :
+       std::vector<Case>{{16, R"( r="13"/>)"}, {17, R"( r="9"/>)"}, {32, R"( r="9"/>)"}, {33, ""}}) {
     const std::optional<FigureDraft> draft = draw({{{"links", chain_edges(c.nodes - 1, false)}}, {}});
     if (c.radius.empty()) {
       EXPECT_FALSE(draft) << c.nodes << " nodes";
@@ -184,7 +201,8 @@ TEST(NetworkFigure, CircleLayoutStartsAtTheTopAndRunsClockwise) {
   ASSERT_TRUE(loop);
   EXPECT_EQ(loop->title, "The network of links (1 nodes, 1 edges)");
   EXPECT_EQ(loop->caption.rfind("The 1 edges as given", 0), 0u);
-  EXPECT_NE(loop->body.find(R"(<line class="obp-k" x1="300.0" y1="56.0" x2="300.0" y2="56.0"/>)"), std::string::npos);
+  EXPECT_NE(loop->body.find(R"(<line class="obp-k" x1="300.0" y1="56.0" x2="300.0" y2="56.0"/>)"),
+            std::string::npos);
 }
 
 TEST(NetworkFigure, NodeTextsAreCutToFourCharactersAndEscaped) {
@@ -202,15 +220,24 @@ TEST(NetworkFigure, NodesNamedByRowNumbersStandAtTheMatrixCoordinates) {
     std::vector<std::pair<std::string, std::string>> positions;  // empty: the circle stays
   };
   const std::vector<Case> cases = {
-      {"rows 0, 1, 2", {{"links", "0-1, 1-2"}, {"xy", "0 0; 4 0; 0 3"}},
+      {"rows 0, 1, 2",
+       {{"links", "0-1, 1-2"}, {"xy", "0 0; 4 0; 0 3"}},
        {{"199.1", "236.6"}, {"400.9", "236.6"}, {"199.1", "85.4"}}},
-      {"a later matrix replaces an earlier one", {{"links", "0-1, 1-2"}, {"uv", "9 9; 9 9; 9 9"}, {"xy", "0 0; 4 0; 0 3"}},
+      {"a later matrix replaces an earlier one",
+       {{"links", "0-1, 1-2"}, {"uv", "9 9; 9 9; 9 9"}, {"xy", "0 0; 4 0; 0 3"}},
        {{"199.1", "236.6"}, {"400.9", "236.6"}, {"199.1", "85.4"}}},
-      {"a matrix of three columns is passed over", {{"links", "0-1, 1-2"}, {"xy", "0 0; 4 0; 0 3"}, {"uv", "1 2 3; 4 5 6; 7 8 9"}},
+      {"a matrix of three columns is passed over",
+       {{"links", "0-1, 1-2"}, {"xy", "0 0; 4 0; 0 3"}, {"uv", "1 2 3; 4 5 6; 7 8 9"}},
        {{"199.1", "236.6"}, {"400.9", "236.6"}, {"199.1", "85.4"}}},
-      {"all nodes at one place", {{"links", "0-1"}, {"xy", "5 5; 5 5"}}, {{"300.0", "161.0"}, {"300.0", "161.0"}}},
-      {"all nodes at the origin", {{"links", "0-1"}, {"xy", "0 0; 0 0"}}, {{"300.0", "161.0"}, {"300.0", "161.0"}}},
-      {"+2 reads as row 2", {{"links", "0-+2"}, {"xy", "0 0; 9 9; 0 3"}}, {{"300.0", "261.9"}, {"300.0", "60.1"}}},
+      {"all nodes at one place",
+       {{"links", "0-1"}, {"xy", "5 5; 5 5"}},
+       {{"300.0", "161.0"}, {"300.0", "161.0"}}},
+      {"all nodes at the origin",
+       {{"links", "0-1"}, {"xy", "0 0; 0 0"}},
+       {{"300.0", "161.0"}, {"300.0", "161.0"}}},
+      {"+2 reads as row 2",
+       {{"links", "0-+2"}, {"xy", "0 0; 9 9; 0 3"}},
+       {{"300.0", "261.9"}, {"300.0", "60.1"}}},
       {"a row past the matrix", {{"links", "0-1, 1-3"}, {"xy", "0 0; 4 0; 0 3"}}, {}},
       {"a node that is no number", {{"links", "0-1, 1-x"}, {"xy", "0 0; 4 0; 0 3"}}, {}},
       {"a negative row", {{"links", "-1 0"}, {"xy", "0 0; 4 0; 0 3"}}, {}},
@@ -221,10 +248,12 @@ TEST(NetworkFigure, NodesNamedByRowNumbersStandAtTheMatrixCoordinates) {
     ASSERT_TRUE(draft) << c.what;
     const bool at_coordinates = !c.positions.empty();
     EXPECT_EQ(draft->caption.find("at the given coordinates") != std::string::npos, at_coordinates) << c.what;
-    EXPECT_EQ(draft->caption.find("with the nodes on a circle") != std::string::npos, !at_coordinates) << c.what;
+    EXPECT_EQ(draft->caption.find("with the nodes on a circle") != std::string::npos, !at_coordinates)
+        << c.what;
     for (const auto& [x, y] : c.positions) {
-      EXPECT_NE(draft->body.find(circle_at(x, y)), std::string::npos) << c.what << " " << x << " " << y << "\n"
-                                                                      << draft->body;
+      EXPECT_NE(draft->body.find(circle_at(x, y)), std::string::npos)
+          << c.what << " " << x << " " << y << "\n"
+          << draft->body;
     }
   }
 }
@@ -243,16 +272,29 @@ TEST(NetworkFigure, TheAnswerFillsAndLabelsNodes) {
       {"a path", kFive, {{"path", R"(["A","C"])"}}, " Filled: nodes named by the answer (A, C).", 2},
       {"a path through every node", kFive, {{"path", R"(["A","B","C","D","E"])"}}, "", 0},
       {"a path with a name that is no node", kFive, {{"path", R"(["A","Z"])"}}, "", 0},
-      {"two answers naming one node", kFive, {{"best_node", "\"C\""}, {"nearest_node", "\"C\""}},
-       " Filled: nodes named by the answer (C, C).", 1},
+      {"two answers naming one node",
+       kFive,
+       {{"best_node", "\"C\""}, {"nearest_node", "\"C\""}},
+       " Filled: nodes named by the answer (C, C).",
+       1},
       {"a single name under a plain symbol", kFive, {{"answer", "\"C\""}}, "", 0},
-      {"an integer naming a node", "1-2, 2-3", {{"farthest", "3"}}, " Filled: nodes named by the answer (3).", 1},
-      {"a list repeating a node fills it once", kFive, {{"set", R"(["A","A","B"])"}},
-       " Filled: nodes named by the answer (A, B).", 2},
+      {"an integer naming a node",
+       "1-2, 2-3",
+       {{"farthest", "3"}},
+       " Filled: nodes named by the answer (3).",
+       1},
+      {"a list repeating a node fills it once",
+       kFive,
+       {{"set", R"(["A","A","B"])"}},
+       " Filled: nodes named by the answer (A, B).",
+       2},
       {"one number per node", kFive, {{"dist", "[0, 1.5, 2, 3, 4]"}}, " Under each node: its dist.", 0},
       {"numbers that name every node", numbered, {{"order", "[0, 1, 2, 3, 4]"}}, "", 0},
-      {"the first list of numbers labels", kFive, {{"dist", "[0, 1, 2, 3, 4]"}, {"cost", "[5, 6, 7, 8, 9]"}},
-       " Under each node: its dist.", 0},
+      {"the first list of numbers labels",
+       kFive,
+       {{"dist", "[0, 1, 2, 3, 4]"}, {"cost", "[5, 6, 7, 8, 9]"}},
+       " Under each node: its dist.",
+       0},
       {"an entry that is no number", kFive, {{"dist", R"([0, 1, 2, 3, "x"])"}}, "", 0},
   };
   for (const Case& c : cases) {
@@ -268,9 +310,11 @@ TEST(NetworkFigure, LabelsStandUnderTheirNodesWithThreeDigits) {
   const std::optional<FigureDraft> draft = draw({{{"links", "A-B"}}, {{"dist", "[0.12345, 2]"}}});
   ASSERT_TRUE(draft);
   EXPECT_NE(draft->body.find(R"(<text class="obp-vt" x="300.0" y="84.0" text-anchor="middle">0.123</text>)"),
-            std::string::npos) << draft->body;
+            std::string::npos)
+      << draft->body;
   EXPECT_NE(draft->body.find(R"(<text class="obp-vt" x="300.0" y="302.0" text-anchor="middle">2</text>)"),
-            std::string::npos) << draft->body;
+            std::string::npos)
+      << draft->body;
 }
 
 TEST(NetworkFigure, OtherInputsRingTheNodesTheyName) {
@@ -286,7 +330,9 @@ TEST(NetworkFigure, OtherInputsRingTheNodesTheyName) {
       {"a text naming every node", kFive, {{"mark", "A B;C,D E"}}, ""},
       {"a repeated name rings once", kFive, {{"mark", "A;A"}}, " Ringed: nodes named in the inputs (A)."},
       {"a number naming a node", "1-2, 2-3", {{"count", " 2 "}}, " Ringed: nodes named in the inputs (2)."},
-      {"an integer and a vector", "1-2, 2-3, 3-4", {{"level", "3"}, {"picks", "1, 2"}},
+      {"an integer and a vector",
+       "1-2, 2-3, 3-4",
+       {{"level", "3"}, {"picks", "1, 2"}},
        " Ringed: nodes named in the inputs (3, 1, 2)."},
       {"a number input is one piece", "1-2, 2-3", {{"count", "1 2"}}, ""},
       {"a choice input takes no part", kFive, {{"mode", "A"}}, ""},
@@ -308,14 +354,16 @@ TEST(NetworkFigure, WeightsAreWrittenOnUpToThirtyEdges) {
   const std::optional<FigureDraft> one = draw({{{"links", "A-B 2.5"}}, {}});
   ASSERT_TRUE(one);
   EXPECT_NE(one->body.find(R"(<text class="obp-vt" x="304.0" y="161.0" text-anchor="middle">2.5</text>)"),
-            std::string::npos) << one->body;
+            std::string::npos)
+      << one->body;
   for (std::size_t edges : {30u, 31u}) {
     const std::optional<FigureDraft> draft = draw({{{"links", chain_edges(edges, true)}}, {}});
     ASSERT_TRUE(draft) << edges;
     EXPECT_EQ(occurrences(draft->body, "obp-vt"), edges == 30 ? 30u : 0u) << edges;
-    EXPECT_EQ(draft->caption.rfind("The " + std::to_string(edges) +
-                                       " edges as given (weights written on them), drawn with the nodes on a circle.",
-                                   0),
+    EXPECT_EQ(draft->caption.rfind(
+                  "The " + std::to_string(edges) +
+                      " edges as given (weights written on them), drawn with the nodes on a circle.",
+                  0),
               0u)
         << edges;
   }
@@ -330,9 +378,10 @@ TEST(NetworkFigure, SummaryStandsOnTopAndEveryMarkComesTogether) {
             {{"total", "7"}, {"route", R"(["A","B","C"])"}, {"dist", "[0, 1, 3, 6, 7]"}}});
   ASSERT_TRUE(draft);
   EXPECT_EQ(draft->body.rfind(R"(<text class="obp-mt" x="96" y="20">total = 7)", 0), 0u) << draft->body;
-  EXPECT_EQ(draft->caption,
-            "The 4 edges as given (weights written on them), drawn with the nodes on a circle. Filled: nodes named "
-            "by the answer (A, B, C). Ringed: nodes named in the inputs (E). Under each node: its dist.");
+  EXPECT_EQ(
+      draft->caption,
+      "The 4 edges as given (weights written on them), drawn with the nodes on a circle. Filled: nodes named "
+      "by the answer (A, B, C). Ringed: nodes named in the inputs (E). Under each node: its dist.");
   // The ring comes before the node it surrounds, the label after it.
   const std::size_t ring = draft->body.find(R"(<circle class="obp-k")");
   const std::size_t e_node = draft->body.find(">E</text>");
@@ -349,7 +398,9 @@ TEST(NetworkFigure, SplitPiecesAtCommasSemicolonsAndBlanks) {
 
 // ---- End to end: the synthetic pack's shortest path, solved and drawn as the desktop does.
 
-std::uint64_t frozen_clock() { return 5'000'000; }
+std::uint64_t frozen_clock() {
+  return 5'000'000;
+}
 
 TEST(NetworkFigureEndToEnd, ShortestPathDrawsItsGraphFirst) {
   const ScopedFigureClock clock(frozen_clock);
@@ -363,10 +414,12 @@ TEST(NetworkFigureEndToEnd, ShortestPathDrawsItsGraphFirst) {
   const FigureRecord& network = figures.front();
   EXPECT_EQ(network.slug, "syn-shortest-path-live-1");
   EXPECT_EQ(network.title, "The network of graph (6 nodes, 7 edges)");
-  EXPECT_EQ(network.caption,
-            "The 7 edges as given (weights written on them), drawn with the nodes on a circle. Filled: nodes named by "
-            "the answer (A, C, B, D, E). Ringed: nodes named in the inputs (A, E). Under each node: its dist. Your "
-            "inputs: graph = A-B 4, A-C 2, C-B 1, B-D..., start = A, goal = E.");
+  EXPECT_EQ(
+      network.caption,
+      "The 7 edges as given (weights written on them), drawn with the nodes on a circle. Filled: nodes named "
+      "by "
+      "the answer (A, C, B, D, E). Ringed: nodes named in the inputs (A, E). Under each node: its dist. Your "
+      "inputs: graph = A-B 4, A-C 2, C-B 1, B-D..., start = A, goal = E.");
   EXPECT_NE(network.svg.find(">11</text>"), std::string::npos) << "E is 11 from A";
 }
 

@@ -20,7 +20,8 @@ namespace ob::synthetic {
 namespace {
 
 std::string request(std::string_view key, std::string_view inputs) {
-  return R"({"key": ")" + std::string(key) + R"(", "inputs": )" + std::string(inputs) + R"(, "target": null})";
+  return R"({"key": ")" + std::string(key) + R"(", "inputs": )" + std::string(inputs) +
+         R"(, "target": null})";
 }
 
 json::Value solved(std::string_view key, std::string_view inputs) {
@@ -46,16 +47,20 @@ TEST(SyntheticPack, ProceduresAnswer) {
       {"syn_formula_truth", R"({"f": "b xor a <-> 0"})", "witness", R"({"a":false,"b":false})"},
       {"syn_formula_truth", R"({"f": "1 & 0"})", "satisfiable", "false"},
       {"syn_formula_truth", "{\"f\": \"\u00ac p \u2228 q\"}", "witness", R"({"p":false,"q":false})"},
-      {"syn_shortest_path", R"({"graph": "A-B 4, A-C 2, C-B 1", "start": "A", "goal": "B"})", "distance", "3.0"},
-      {"syn_shortest_path", R"({"graph": "A-B 4, A-C 2, C-B 1", "start": "A", "goal": "B"})", "path", R"(["A","C","B"])"},
-      {"syn_shortest_path", R"({"graph": "A-B, C-D", "start": "A", "goal": "B"})", "dist", "[0.0,1.0,null,null]"},
+      {"syn_shortest_path", R"({"graph": "A-B 4, A-C 2, C-B 1", "start": "A", "goal": "B"})", "distance",
+       "3.0"},
+      {"syn_shortest_path", R"({"graph": "A-B 4, A-C 2, C-B 1", "start": "A", "goal": "B"})", "path",
+       R"(["A","C","B"])"},
+      {"syn_shortest_path", R"({"graph": "A-B, C-D", "start": "A", "goal": "B"})", "dist",
+       "[0.0,1.0,null,null]"},
       {"syn_letter_shift", R"({"word": "Zoo!", "shift": "1"})", "shifted", R"("App!")"},
       {"syn_letter_shift", R"({"word": "abc", "shift": "-27"})", "shifted", R"("zab")"},
       {"syn_word_score", R"({"word": "New York"})", "score", "111"},
   };
   for (const Case& c : cases) {
     const json::Value answer = solved(c.key, c.inputs);
-    ASSERT_EQ(answer.find("outcome")->as_string(), "SOLVED") << c.key << " " << c.inputs << json::write(answer);
+    ASSERT_EQ(answer.find("outcome")->as_string(), "SOLVED")
+        << c.key << " " << c.inputs << json::write(answer);
     // "values" holds [name, value, unit] triples.
     const json::Array& outputs = answer.find("values")->items();
     const auto found = std::find_if(outputs.begin(), outputs.end(), [&](const json::Value& o) {
@@ -73,20 +78,31 @@ TEST(SyntheticPack, ProceduresRefuseWhatTheyCannotRead) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"syn_genotype_cross", R"({"P1": "AaBb", "P2": "AaCc"})", "Dominant share of a cross: P1 and P2 must name the same genes in the same order."},
-      {"syn_genotype_cross", R"({"P1": "AaB", "P2": "AaBb"})", "Dominant share of a cross: P1 must be letter pairs such as AaBb (1 to 8 genes)."},
-      {"syn_genotype_cross", R"({"P1": "Ab", "P2": "Ab"})", "Dominant share of a cross: P1 must be letter pairs such as AaBb (1 to 8 genes)."},
+      {"syn_genotype_cross", R"({"P1": "AaBb", "P2": "AaCc"})",
+       "Dominant share of a cross: P1 and P2 must name the same genes in the same order."},
+      {"syn_genotype_cross", R"({"P1": "AaB", "P2": "AaBb"})",
+       "Dominant share of a cross: P1 must be letter pairs such as AaBb (1 to 8 genes)."},
+      {"syn_genotype_cross", R"({"P1": "Ab", "P2": "Ab"})",
+       "Dominant share of a cross: P1 must be letter pairs such as AaBb (1 to 8 genes)."},
       {"syn_xor_list", R"({"bits": "a = 1, a = 0"})",
-       "Parity of an assignment list: bits must be a list of distinct names with 0 or 1, such as a = 1, b = 0."},
-      {"syn_xor_list", R"({"bits": "a=1b=0"})", "Parity of an assignment list: bits must be a list of distinct names with 0 or 1, such as a = 1, b = 0."},
+       "Parity of an assignment list: bits must be a list of distinct names with 0 or 1, such as a = 1, b = "
+       "0."},
+      {"syn_xor_list", R"({"bits": "a=1b=0"})",
+       "Parity of an assignment list: bits must be a list of distinct names with 0 or 1, such as a = 1, b = "
+       "0."},
       {"syn_formula_truth", R"({"f": "a and 2"})",
-       "Truth of a boolean formula: f must be a formula of names, 0, 1, brackets and and, or, not, xor, ->, <->."},
-      {"syn_formula_truth", R"({"f": "(a and"})", "Truth of a boolean formula: f is not a well-formed formula."},
-      {"syn_formula_truth", R"({"f": "a b c d e f g h i j k l m"})", "Truth of a boolean formula: f must have at most 12 variables."},
+       "Truth of a boolean formula: f must be a formula of names, 0, 1, brackets and and, or, not, xor, ->, "
+       "<->."},
+      {"syn_formula_truth", R"({"f": "(a and"})",
+       "Truth of a boolean formula: f is not a well-formed formula."},
+      {"syn_formula_truth", R"({"f": "a b c d e f g h i j k l m"})",
+       "Truth of a boolean formula: f must have at most 12 variables."},
       {"syn_shortest_path", R"({"graph": "A-B -1", "start": "A", "goal": "B"})",
        "Shortest path: graph must have finite lengths of at least 0."},
-      {"syn_shortest_path", R"({"graph": "A-B, C-D", "start": "A", "goal": "D"})", "Shortest path: goal cannot be reached from start."},
-      {"syn_shortest_path", R"({"graph": "A-B", "start": "Q", "goal": "B"})", "Shortest path: start must be a node of graph."},
+      {"syn_shortest_path", R"({"graph": "A-B, C-D", "start": "A", "goal": "D"})",
+       "Shortest path: goal cannot be reached from start."},
+      {"syn_shortest_path", R"({"graph": "A-B", "start": "Q", "goal": "B"})",
+       "Shortest path: start must be a node of graph."},
       {"syn_word_score", R"({"word": "a2c"})", "Word score: word must hold ASCII letters and blanks only."},
   };
   for (const Case& c : cases) {
@@ -98,7 +114,9 @@ TEST(SyntheticPack, ProceduresRefuseWhatTheyCannotRead) {
       << "a key of another pack is declined";
 }
 
-std::uint64_t frozen_clock() { return 5'000'000; }
+std::uint64_t frozen_clock() {
+  return 5'000'000;
+}
 
 TEST(SyntheticPack, AnswersReachTheirDrawers) {
   const figures::ScopedFigureClock clock(frozen_clock);
@@ -116,7 +134,8 @@ TEST(SyntheticPack, AnswersReachTheirDrawers) {
   for (const Case& c : cases) {
     const std::string text = request(c.key, c.inputs);
     core::engine_solve_json(synthetic_pack(), text);
-    const figures::FigureList figures = figures::test::parsed_figures(figures::figure_entry(synthetic_pack, text));
+    const figures::FigureList figures =
+        figures::test::parsed_figures(figures::figure_entry(synthetic_pack, text));
     const auto found = std::find_if(figures.begin(), figures.end(),
                                     [&](const figures::FigureRecord& f) { return f.title == c.title; });
     ASSERT_NE(found, figures.end()) << c.key;
@@ -128,7 +147,8 @@ TEST(SyntheticPack, FormulaTableRingsTheWitness) {
   const figures::ScopedFigureClock clock(frozen_clock);
   const std::string text = request("syn_formula_truth", R"({"f": "a & !b"})");
   core::engine_solve_json(synthetic_pack(), text);
-  const figures::FigureList figures = figures::test::parsed_figures(figures::figure_entry(synthetic_pack, text));
+  const figures::FigureList figures =
+      figures::test::parsed_figures(figures::figure_entry(synthetic_pack, text));
   ASSERT_FALSE(figures.empty());
   EXPECT_NE(figures.front().caption.find(" Ringed: witness (a = 1, b = 0)."), std::string::npos)
       << figures.front().caption;

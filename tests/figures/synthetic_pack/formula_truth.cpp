@@ -29,13 +29,14 @@ struct Spelling {
 
 // Symbols first, the longest spellings before their prefixes.
 constexpr Spelling kSymbols[] = {
-    {"<->", Op::Iff}, {"<=>", Op::Iff}, {"->", Op::Implies}, {"=>", Op::Implies}, {"\u00ac", Op::Not},
-    {"\u2192", Op::Implies}, {"\u21d2", Op::Implies}, {"\u2194", Op::Iff}, {"\u21d4", Op::Iff},
-    {"\u2227", Op::And}, {"\u2228", Op::Or}, {"\u2295", Op::Xor}, {"!", Op::Not}, {"~", Op::Not},
-    {"&", Op::And}, {"|", Op::Or}, {"^", Op::Xor}, {"(", Op::Open}, {")", Op::Close}};
-constexpr Spelling kWords[] = {{"not", Op::Not},  {"and", Op::And},   {"nand", Op::Nand},   {"or", Op::Or},
-                               {"nor", Op::Nor},  {"xor", Op::Xor},   {"xnor", Op::Xnor},   {"implies", Op::Implies},
-                               {"iff", Op::Iff}};
+    {"<->", Op::Iff},    {"<=>", Op::Iff},        {"->", Op::Implies},     {"=>", Op::Implies},
+    {"\u00ac", Op::Not}, {"\u2192", Op::Implies}, {"\u21d2", Op::Implies}, {"\u2194", Op::Iff},
+    {"\u21d4", Op::Iff}, {"\u2227", Op::And},     {"\u2228", Op::Or},      {"\u2295", Op::Xor},
+    {"!", Op::Not},      {"~", Op::Not},          {"&", Op::And},          {"|", Op::Or},
+    {"^", Op::Xor},      {"(", Op::Open},         {")", Op::Close}};
+constexpr Spelling kWords[] = {{"not", Op::Not},   {"and", Op::And},         {"nand", Op::Nand},
+                               {"or", Op::Or},     {"nor", Op::Nor},         {"xor", Op::Xor},
+                               {"xnor", Op::Xnor}, {"implies", Op::Implies}, {"iff", Op::Iff}};
 
 std::string lower(std::string_view word) {
   std::string out;
@@ -110,7 +111,8 @@ class Parser {
     return nodes_.size() - 1;
   }
   // One level of left-associative binary operators over the next level down.
-  std::optional<std::size_t> chain(std::initializer_list<Op> ops, std::optional<std::size_t> (Parser::*operand)()) {
+  std::optional<std::size_t> chain(std::initializer_list<Op> ops,
+                                   std::optional<std::size_t> (Parser::*operand)()) {
     std::optional<std::size_t> left = (this->*operand)();
     while (left && next_is(ops)) {
       const Op op = tokens_[at_++].op;

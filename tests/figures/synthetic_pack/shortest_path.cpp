@@ -21,7 +21,7 @@ std::size_t node_index(std::vector<std::string>& nodes, const std::string& name)
 }
 
 struct Graph {
-  std::vector<std::string> nodes;  // in order of first appearance
+  std::vector<std::string> nodes;            // in order of first appearance
   std::vector<std::vector<double>> lengths;  // the shortest edge between two nodes; infinity for none
 };
 

@@ -38,9 +38,13 @@ bool charge(std::uint64_t steps) {
   return true;
 }
 
-json::Value number_value(double x) { return std::isfinite(x) ? json::Value::number(rt::float_repr(x)) : json::Value(); }
+json::Value number_value(double x) {
+  return std::isfinite(x) ? json::Value::number(rt::float_repr(x)) : json::Value();
+}
 
-core::ProcedureOutcome refused(std::string message) { return core::ProcedureRefused{std::move(message)}; }
+core::ProcedureOutcome refused(std::string message) {
+  return core::ProcedureRefused{std::move(message)};
+}
 
 // Every procedure here is a plain deterministic function of its inputs: a re-run agrees exactly.
 core::ProcedureOutcome answered(std::vector<std::pair<std::string, json::Value>> items) {

@@ -13,8 +13,12 @@ namespace {
 
 constexpr std::size_t kMostItems = 16;
 
-bool is_separator(char c) { return c == ',' || c == ';' || std::isspace(static_cast<unsigned char>(c)); }
-bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool is_separator(char c) {
+  return c == ',' || c == ';' || std::isspace(static_cast<unsigned char>(c));
+}
+bool is_name_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 std::optional<bool> truth_of(std::string_view word) {
   std::string lower;
@@ -47,7 +51,8 @@ std::optional<std::vector<bool>> list_values(std::string_view text) {
     while (i < text.size() && std::isalnum(static_cast<unsigned char>(text[i]))) ++i;
     const std::optional<bool> value = truth_of(text.substr(value_start, i - value_start));
     if (!value || (i < text.size() && !is_separator(text[i]))) return std::nullopt;
-    if (std::find(names.begin(), names.end(), name) != names.end() || names.size() == kMostItems) return std::nullopt;
+    if (std::find(names.begin(), names.end(), name) != names.end() || names.size() == kMostItems)
+      return std::nullopt;
     names.push_back(name);
     values.push_back(*value);
   }
@@ -64,7 +69,8 @@ core::ProcedureOutcome xor_list(const core::ProcedureArgs& args) {
   const std::optional<std::vector<bool>> values = list_values(bits);
   if (!values) return refused("bits must be a list of distinct names with 0 or 1, such as a = 1, b = 0");
   const auto ones = std::count(values->begin(), values->end(), true);
-  return answered({{"odd", json::Value::boolean(ones % 2 == 1)}, {"ones", json::Value::number(std::int64_t{ones})}});
+  return answered(
+      {{"odd", json::Value::boolean(ones % 2 == 1)}, {"ones", json::Value::number(std::int64_t{ones})}});
 }
 
 }  // namespace ob::synthetic
