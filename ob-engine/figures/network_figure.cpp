@@ -110,17 +110,9 @@ std::optional<Network> find_network(const FigureContext& context) {
 
 // A node named by a row number: digits with an optional leading "+", below the row count.
 std::optional<std::size_t> row_number(std::string_view text, std::size_t rows) {
-  if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint64_t number = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (number > (UINT64_MAX - digit) / 10) return std::nullopt;
-    number = number * 10 + digit;
-  }
-  if (number >= rows) return std::nullopt;
-  return static_cast<std::size_t>(number);
+  const std::optional<std::uint64_t> number = fig_unsigned_decimal(text);
+  if (!number || *number >= rows) return std::nullopt;
+  return static_cast<std::size_t>(*number);
 }
 
 // The coordinates of the last two-column matrix input whose row numbers name every node.
