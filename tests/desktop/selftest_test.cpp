@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridge/model_table.h"
@@ -221,6 +224,36 @@ TEST(SelftestRun, TheSlowestCapabilityIsNamed) {
   });
   EXPECT_NE(summary_of(result.out).find("ms (control_systems/ctrl_b) total="), std::string::npos)
       << result.out;
+}
+
+// The capabilities of the one model are spread over the workers: two visits are under way at
+// once, and the lists still follow the index order when later capabilities finish first.
+TEST(SelftestRun, CapabilitiesRunSideBySideAndListInIndexOrder) {
+  std::atomic<int> under_way{0};
+  std::atomic<bool> overlapped{false};
+  const std::vector<std::string> keys = {"ctrl_a", "ctrl_b", "ctrl_c", "ctrl_d", "ctrl_e", "ctrl_f"};
+  RunOutput result = run(index_of(keys), [&](const ModelEntry&, const std::string& key) {
+    ++under_way;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (under_way.load() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    if (under_way.load() >= 2) overlapped = true;
+    // The first capabilities take longest, so they finish last.
+    std::this_thread::sleep_for(std::chrono::milliseconds(key == "ctrl_a" ? 60 : key == "ctrl_b" ? 30 : 0));
+    CapabilityVisit visit;
+    visit.in_data = key != "ctrl_c";
+    visit.result.outcome = "INTERNAL_ERROR";
+    return visit;
+  });
+  EXPECT_TRUE(overlapped.load());
+  EXPECT_NE(result.out.find("\n  not answered: control_systems/ctrl_a: INTERNAL_ERROR \n"
+                            "  not answered: control_systems/ctrl_b: INTERNAL_ERROR \n"
+                            "  not answered: control_systems/ctrl_c: not in the model's data\n"
+                            "  not answered: control_systems/ctrl_d: INTERNAL_ERROR \n"
+                            "  not answered: control_systems/ctrl_e: INTERNAL_ERROR \n"
+                            "  not answered: control_systems/ctrl_f: INTERNAL_ERROR \n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(summary_of(result.out).find("capabilities=6 solved=0 not_answered=6 "), std::string::npos);
 }
 
 TEST(SelftestReport, ThreadCountFollowsTheProcessors) {
