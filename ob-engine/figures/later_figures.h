@@ -1,8 +1,7 @@
 #pragma once
-// The figures that no capability of this model reaches (truth tables, genotypes, networks,
-// letter shifts, prefixes) and the reading of boolean assignment lists and formulas in texts.
-// The builder asks for them in their place in its order; the network figure is not built yet
-// and gives nothing, so that the figures after it are chosen as they will be once it exists.
+// The figures that no capability of this model reaches (truth tables, genotypes, letter shifts,
+// prefixes) and the reading of boolean assignment lists and formulas in texts. The builder asks
+// for them in their place in its order.
 
 #include <string_view>
 #include <vector>
@@ -13,7 +12,7 @@
 
 namespace ob::figures {
 
-enum class LaterFigure { TruthTable, Genotypes, Network, LetterShift, Prefixes };
+enum class LaterFigure { TruthTable, Genotypes, LetterShift, Prefixes };
 
 std::vector<FigureDraft> fig_draw_later(LaterFigure figure, FigureBudget& budget, const FigureContext& context);
 
