@@ -12,6 +12,7 @@
 #include "figures/value_readers.h"
 #include "figures/wording.h"
 #include "runtime/text_forms.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 
 namespace ob::figures {
@@ -22,7 +23,7 @@ constexpr std::uint64_t kGridSolves = 8;
 constexpr std::size_t kLeastBars = 2;
 constexpr std::size_t kLeastCells = 4;
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+using text::is_ascii_letter;
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

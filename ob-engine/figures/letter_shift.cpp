@@ -5,6 +5,7 @@
 
 #include "figures/bar_chart.h"
 #include "figures/value_readers.h"
+#include "text/ascii.h"
 
 namespace ob::figures {
 namespace {
@@ -13,7 +14,7 @@ constexpr std::size_t kLeastLetters = 2;
 constexpr std::size_t kMostLetters = 400;
 constexpr std::size_t kMostBars = 40;
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+using text::is_ascii_letter;
 int alphabet_position(char c) { return c >= 'a' ? c - 'a' : c - 'A'; }
 
 // The ASCII letters of a text in order; counting stops once there are more than the figure takes.
