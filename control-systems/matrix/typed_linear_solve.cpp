@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "matrix/fraction_free_solve.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 
@@ -124,22 +125,17 @@ class TypedElimination {
     return true;
   }
 
-  // Each unknown: its right-hand side over its pivot, as a list (matrix form) or alone.
-  std::optional<PyValue> solution(bool matrix_form) {
+  // Each unknown: its right-hand side over its pivot.
+  std::vector<Row> solution() {
     const std::size_t n = A_.size();
-    rt::ValueList solution;
-    solution.reserve(n);
+    std::vector<Row> x(n);
     for (std::size_t i = 0; i < n; ++i) {
-      rt::ValueList x;
       for (std::size_t j = n; j < A_[i].size(); ++j) {
-        Number q = A_[i][j] / A_[i][i];
-        if (!Entries::fits(q)) return std::nullopt;
-        x.push_back(Entries::value(std::move(q)));
+        x[i].push_back(A_[i][j] / A_[i][i]);
         ++steps_;
       }
-      solution.push_back(matrix_form ? rt::make_list(std::move(x)) : x.at(0));
     }
-    return rt::make_list(std::move(solution));
+    return x;
   }
 
   std::uint64_t steps() const { return steps_; }
@@ -177,27 +173,71 @@ class TypedElimination {
   std::uint64_t steps_ = 0;
 };
 
+// The solution as a list of rows (matrix form) or of each row's one entry; nothing when an entry
+// is past the size bound, or the steps would pass the work limit.
 template <class Entries>
-std::optional<PyValue> typed_solve(const PyValue& M, const PyValue& b) {
-  if (!b.is(Kind::List) || b.as_list().empty()) return std::nullopt;
-  const bool matrix_form = b.as_list()[0].is(Kind::List);
-  auto rows = augmented_rows<Entries>(M, b, matrix_form);
-  if (!rows) return std::nullopt;
-  TypedElimination<Entries> elimination(std::move(*rows));
+std::optional<PyValue> solution_value(std::vector<std::vector<typename Entries::Number>> x, bool matrix_form,
+                                      std::uint64_t steps) {
+  rt::ValueList solution;
+  solution.reserve(x.size());
+  for (auto& row : x) {
+    rt::ValueList entries;
+    for (auto& entry : row) {
+      if (!Entries::fits(entry)) return std::nullopt;
+      entries.push_back(Entries::value(std::move(entry)));
+    }
+    solution.push_back(matrix_form ? rt::make_list(std::move(entries)) : entries.at(0));
+  }
+  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
+  return rt::make_list(std::move(solution));
+}
+
+template <class Entries>
+std::optional<PyValue> eliminated_solution(std::vector<std::vector<typename Entries::Number>> rows,
+                                           bool matrix_form) {
+  TypedElimination<Entries> elimination(std::move(rows));
   if (!elimination.eliminate()) return std::nullopt;
-  std::optional<PyValue> solution = elimination.solution(matrix_form);
-  if (!solution || !rt::charge_steps_within_limit(elimination.steps())) return std::nullopt;
-  return solution;
+  auto x = elimination.solution();
+  return solution_value<Entries>(std::move(x), matrix_form, elimination.steps());
+}
+
+// The exact solve fraction-free where that is proven to match the runtime path, else on
+// rationals in place.
+std::optional<PyValue> exact_solution(std::vector<std::vector<Rational>> rows, bool matrix_form) {
+  FractionFreeOutcome outcome = fraction_free_solve(rows);
+  switch (outcome.status) {
+    case FractionFreeOutcome::Status::Solved:
+      return solution_value<RationalEntries>(std::move(outcome.x), matrix_form, outcome.steps);
+    case FractionFreeOutcome::Status::Singular:
+      return std::nullopt;
+    case FractionFreeOutcome::Status::Undecided:
+      break;
+  }
+  return eliminated_solution<RationalEntries>(std::move(rows), matrix_form);
+}
+
+// Whether b is a non-empty list, and whether its first item makes it the matrix form.
+std::optional<bool> right_hand_side_form(const PyValue& b) {
+  if (!b.is(Kind::List) || b.as_list().empty()) return std::nullopt;
+  return b.as_list()[0].is(Kind::List);
 }
 
 }  // namespace
 
 std::optional<PyValue> exact_solve_on_rationals(const PyValue& M, const PyValue& b) {
-  return typed_solve<RationalEntries>(M, b);
+  const std::optional<bool> matrix_form = right_hand_side_form(b);
+  if (!matrix_form) return std::nullopt;
+  auto rows = augmented_rows<RationalEntries>(M, b, *matrix_form);
+  if (!rows) return std::nullopt;
+  return exact_solution(std::move(*rows), *matrix_form);
 }
 
 std::optional<PyValue> float_solve_on_doubles(const PyValue& M, const PyValue& b) {
-  return typed_solve<FloatEntries>(M, b);
+  const std::optional<bool> matrix_form = right_hand_side_form(b);
+  if (!matrix_form) return std::nullopt;
+  auto rows = augmented_rows<FloatEntries>(M, b, *matrix_form);
+  if (!rows) return std::nullopt;
+  return eliminated_solution<FloatEntries>(std::move(*rows), *matrix_form);
 }
 
 }  // namespace ob::control

@@ -15,6 +15,7 @@
 
 #include "framework/fast_paths.h"
 #include "matrix/linear_solve.h"
+#include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "numerics/roots.h"
 #include "runtime/work_meter.h"
@@ -223,6 +224,91 @@ TEST(FastPathEquivalence, ExactSolvesOnRandomFractionSystems) {
     const std::string label = "trial " + std::to_string(trial);
     expect_same_on_both_paths([&] { return matrix_solve(M, rhs_rows, b(true)); }, label + " matrix", random);
     expect_same_on_both_paths([&] { return matrix_solve(M, L(rhs_vector), b(true)); }, label + " vector", random);
+  }
+}
+
+// Rows whose scaling to integers differs (the fraction-free solve compares |entry| / scale), rows
+// of very different sizes, and fill-in that grows the minors.
+TEST(FastPathEquivalence, ExactSolvesWhosePivotsDependOnTheRowScales) {
+  std::mt19937_64 random(17);
+  const std::vector<std::pair<PyValue, PyValue>> cases = {
+      // Scaled to integers the first row reads [7, 2], the second [1, 1]: the second still pivots.
+      {L({L({frac(1, 2), frac(1, 7)}), L({frac(1), frac(1)})}), L({frac(1), frac(2)})},
+      // Equal magnitudes under different scales: the first of them stays the pivot.
+      {L({L({frac(1, 2), frac(1, 3)}), L({frac(-1, 2), frac(1)})}), L({frac(1), frac(2)})},
+      {L({L({frac(0), frac(1, 3), frac(2)}), L({frac(1, 1000), frac(0), frac(1)}), L({frac(-1, 999), frac(5), frac(0)})}),
+       L({frac(1), frac(0), frac(-1)})},
+      // Singular only in the last column, after every other pivot.
+      {L({L({frac(1, 2), frac(1, 3), frac(5, 6)}), L({frac(2), frac(-1), frac(1)}), L({frac(5, 2), frac(-2, 3), frac(11, 6)})}),
+       L({frac(1), frac(1), frac(1)})},
+  };
+  for (const auto& [A, rhs] : cases) {
+    expect_same_on_both_paths([&] { return matrix_solve(A, rhs, b(true)); }, shown(A), random);
+  }
+  std::uniform_int_distribution<int> small(-3, 3), exponent(0, 60), denominator(1, 12);
+  for (int trial = 0; trial < 60; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(2, 12)(random);
+    ValueList rows, rhs;
+    for (std::size_t r = 0; r < n; ++r) {
+      const BigInt row_size = pow2(exponent(random));
+      ValueList row;
+      for (std::size_t c = 0; c < n; ++c) row.push_back(frac(small(random) * row_size, denominator(random)));
+      rows.push_back(L(row));
+      rhs.push_back(frac(small(random), denominator(random)));
+    }
+    expect_same_on_both_paths([&] { return matrix_solve(L(rows), L(rhs), b(true)); }, "trial " + std::to_string(trial),
+                              random);
+  }
+}
+
+// Entries so long that the minors of the fraction-free solve come near the size bound: it then
+// leaves the solve to the elimination on rationals, which the runtime path must agree with.
+TEST(FastPathEquivalence, ExactSolvesWithEntriesNearTheSizeBound) {
+  std::mt19937_64 random(23);
+  const std::vector<unsigned long> lengths = {500000, 1500000};  // within the proof, and past it
+  for (unsigned long bits : lengths) {
+    const BigInt big_value = pow2(bits) + 1;
+    const PyValue M = L({L({frac(big_value, 3), frac(1)}), L({frac(1), frac(5, big_value)})});
+    const PyValue M_long_denominators = L({L({frac(1, big_value), frac(2)}), L({frac(1, 3), frac(1, big_value - 2)})});
+    for (const PyValue& A : {M, M_long_denominators}) {
+      expect_same_on_both_paths([&] { return matrix_solve(A, L({frac(1), frac(1)}), b(true)); },
+                                std::to_string(bits) + " bits", random);
+    }
+  }
+}
+
+// A with the given entries, as Fractions of small integers.
+PyValue fraction_matrix_of(const std::vector<std::vector<int>>& entries) {
+  ValueList rows;
+  for (const auto& row : entries) {
+    ValueList values;
+    for (int x : row) values.push_back(frac(x));
+    rows.push_back(L(values));
+  }
+  return L(rows);
+}
+
+// The Kronecker systems of both Lyapunov equations, solvable and singular (eigenvalues of A that
+// sum to zero, or multiply to one), up to the 6 x 6 limit of state matrices.
+TEST(FastPathEquivalence, ExactLyapunovSystems) {
+  std::mt19937_64 random(31);
+  const std::vector<PyValue> fixed = {
+      fraction_matrix_of({{-2, 1, 0, 0, 0, 0}, {1, -2, 1, 0, 0, 0}, {0, 1, -2, 1, 0, 0},
+                          {0, 0, 1, -2, 1, 0}, {0, 0, 0, 1, -2, 1}, {0, 0, 0, 0, 1, -2}}),
+      fraction_matrix_of({{1, 0}, {0, -1}}),   // continuous: singular
+      fraction_matrix_of({{2, 0}, {0, 1}}),    // discrete: an eigenvalue at 1
+      fraction_matrix_of({{0, 1}, {-1, 0}}),   // both singular
+  };
+  std::vector<PyValue> matrices = fixed;
+  for (int trial = 0; trial < 24; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, trial < 20 ? 4 : 6)(random);
+    matrices.push_back(random_fraction_matrix(random, n, n));
+  }
+  for (const PyValue& A : matrices) {
+    const std::size_t n = A.as_list().size();
+    const PyValue Q = random_fraction_matrix(random, n, n);
+    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A), random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A), random);
   }
 }
 
