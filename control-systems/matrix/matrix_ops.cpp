@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/fast_paths.h"
+#include "matrix/exact_matrix_product.h"
 #include "matrix/float_matrix_ops.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
@@ -65,6 +66,7 @@ PyResult mat_transpose(const PyValue& M) {
 PyResult mat_mul(const PyValue& A, const PyValue& B) {
   if (fast_paths_enabled()) {
     if (std::optional<PyValue> product = mat_mul_on_doubles(A, B)) return std::move(*product);
+    if (std::optional<PyValue> product = mat_mul_on_rationals(A, B)) return std::move(*product);
   }
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(std::int64_t m, length(B));

@@ -17,7 +17,9 @@
 #include "matrix/linear_solve.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
+#include "matrix/realisations.h"
 #include "numerics/roots.h"
+#include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 #include "shown_result.h"
 
@@ -225,6 +227,31 @@ TEST(FastPathEquivalence, ExactSolvesOnRandomFractionSystems) {
     expect_same_on_both_paths([&] { return matrix_solve(M, rhs_rows, b(true)); }, label + " matrix", random);
     expect_same_on_both_paths([&] { return matrix_solve(M, L(rhs_vector), b(true)); }, label + " vector", random);
   }
+}
+
+TEST(FastPathEquivalence, ExactMatrixProductsAndCharacteristicPolynomials) {
+  std::mt19937_64 random(13);
+  for (int trial = 0; trial < 100; ++trial) {
+    std::uniform_int_distribution<std::size_t> size(1, 6);
+    const std::size_t n = size(random), m = size(random), p = size(random);
+    const PyValue A = random_fraction_matrix(random, n, m);
+    const PyValue B = random_fraction_matrix(random, m, p);
+    const PyValue square = random_fraction_matrix(random, n, n);
+    const std::string label = "trial " + std::to_string(trial);
+    expect_same_on_both_paths([&] { return mat_mul(A, B); }, label, random);
+    expect_same_on_both_paths([&] { return char_poly(square); }, label + " char_poly", random);
+  }
+  // Past the size bound: a product, then only the sum of two products that each fit.
+  const PyValue longest = frac(pow2(rt::kMaxExactIntegerBits - 1));
+  const std::vector<std::pair<PyValue, PyValue>> cases = {
+      {L({L({frac(pow2(3000000))})}), L({L({frac(1, 3)})})},
+      {L({L({frac(pow2(3000000), 7)})}), L({L({frac(pow2(3000000))})})},
+      {L({L({longest, longest})}), L({L({frac(1)}), L({frac(1)})})},
+      {L({L({longest, longest})}), L({L({frac(1)}), L({frac(-1)})})},
+      {L({L({frac(1, 2), i(1)})}), L({L({frac(1)}), L({frac(1)})})},  // an int entry
+      {L({L({frac(1, 2)})}), L({L({frac(1), frac(2)}), L({frac(1)})})},  // B's rows differ
+  };
+  for (const auto& [A, B] : cases) expect_same_on_both_paths([&] { return mat_mul(A, B); }, shown(B), random);
 }
 
 // Rows whose scaling to integers differs (the fraction-free solve compares |entry| / scale), rows
