@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "matrix/exact_size_bound.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 
@@ -30,10 +31,6 @@ std::optional<std::vector<const Rational*>> fraction_rows_of_width(const PyValue
   return entries;
 }
 
-bool fits(const Rational& x) {
-  return !rt::exceeds_exact_bits(x.get_num_mpz_t()) && !rt::exceeds_exact_bits(x.get_den_mpz_t());
-}
-
 }  // namespace
 
 std::optional<PyValue> mat_mul_on_rationals(const PyValue& A, const PyValue& B) {
@@ -55,9 +52,9 @@ std::optional<PyValue> mat_mul_on_rationals(const PyValue& A, const PyValue& B) 
       total = 0;
       for (std::size_t k = 0; k < m; ++k) {
         mpq_mul(term.get_mpq_t(), (*a)[i * m + k]->get_mpq_t(), (*b)[k * p + j]->get_mpq_t());
-        if (!fits(term)) return std::nullopt;
+        if (!within_exact_bound(term)) return std::nullopt;
         total += term;
-        if (!fits(total)) return std::nullopt;
+        if (!within_exact_bound(total)) return std::nullopt;
       }
       row.push_back(rt::fraction_value(total));
     }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "matrix/exact_size_bound.h"
 #include "matrix/fraction_free_solve.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
@@ -25,9 +26,7 @@ struct RationalEntries {
 
   static Number read(const PyValue& x) { return x.as_fraction(); }
   static PyValue value(Number x) { return rt::fraction_value(std::move(x)); }
-  static bool fits(const Number& x) {
-    return !rt::exceeds_exact_bits(x.get_num_mpz_t()) && !rt::exceeds_exact_bits(x.get_den_mpz_t());
-  }
+  static bool fits(const Number& x) { return within_exact_bound(x); }
   static bool magnitude_below(const Number& x, const Number& y) { return cmp(abs(x), abs(y)) < 0; }
 
   // The exact solve takes no scale and no steps for its zero test.
@@ -194,26 +193,11 @@ std::optional<PyValue> solution_value(std::vector<std::vector<typename Entries::
 
 template <class Entries>
 std::optional<PyValue> eliminated_solution(std::vector<std::vector<typename Entries::Number>> rows,
-                                           bool matrix_form) {
+                                           bool matrix_form, std::uint64_t building_steps) {
   TypedElimination<Entries> elimination(std::move(rows));
   if (!elimination.eliminate()) return std::nullopt;
   auto x = elimination.solution();
-  return solution_value<Entries>(std::move(x), matrix_form, elimination.steps());
-}
-
-// The exact solve fraction-free where that is proven to match the runtime path, else on
-// rationals in place.
-std::optional<PyValue> exact_solution(std::vector<std::vector<Rational>> rows, bool matrix_form) {
-  FractionFreeOutcome outcome = fraction_free_solve(rows);
-  switch (outcome.status) {
-    case FractionFreeOutcome::Status::Solved:
-      return solution_value<RationalEntries>(std::move(outcome.x), matrix_form, outcome.steps);
-    case FractionFreeOutcome::Status::Singular:
-      return std::nullopt;
-    case FractionFreeOutcome::Status::Undecided:
-      break;
-  }
-  return eliminated_solution<RationalEntries>(std::move(rows), matrix_form);
+  return solution_value<Entries>(std::move(x), matrix_form, building_steps + elimination.steps());
 }
 
 // Whether b is a non-empty list, and whether its first item makes it the matrix form.
@@ -224,12 +208,29 @@ std::optional<bool> right_hand_side_form(const PyValue& b) {
 
 }  // namespace
 
+std::optional<PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form, std::uint64_t building_steps) {
+  FractionFreeOutcome outcome = fraction_free_solve(rows);
+  switch (outcome.status) {
+    case FractionFreeOutcome::Status::Solved:
+      return solution_value<RationalEntries>(std::move(outcome.x), matrix_form, building_steps + outcome.steps);
+    case FractionFreeOutcome::Status::Singular:
+      return std::nullopt;
+    case FractionFreeOutcome::Status::Undecided:
+      break;
+  }
+  return eliminated_solution<RationalEntries>(std::move(rows), matrix_form, building_steps);
+}
+
+std::optional<PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form, std::uint64_t building_steps) {
+  return eliminated_solution<FloatEntries>(std::move(rows), matrix_form, building_steps);
+}
+
 std::optional<PyValue> exact_solve_on_rationals(const PyValue& M, const PyValue& b) {
   const std::optional<bool> matrix_form = right_hand_side_form(b);
   if (!matrix_form) return std::nullopt;
   auto rows = augmented_rows<RationalEntries>(M, b, *matrix_form);
   if (!rows) return std::nullopt;
-  return exact_solution(std::move(*rows), *matrix_form);
+  return exact_solve_of_rows(std::move(*rows), *matrix_form, 0);
 }
 
 std::optional<PyValue> float_solve_on_doubles(const PyValue& M, const PyValue& b) {
@@ -237,7 +238,7 @@ std::optional<PyValue> float_solve_on_doubles(const PyValue& M, const PyValue& b
   if (!matrix_form) return std::nullopt;
   auto rows = augmented_rows<FloatEntries>(M, b, *matrix_form);
   if (!rows) return std::nullopt;
-  return eliminated_solution<FloatEntries>(std::move(*rows), *matrix_form);
+  return float_solve_of_rows(std::move(*rows), *matrix_form, 0);
 }
 
 }  // namespace ob::control

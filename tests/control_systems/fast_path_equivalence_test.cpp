@@ -339,6 +339,47 @@ TEST(FastPathEquivalence, ExactLyapunovSystems) {
   }
 }
 
+// The Riccati solvers' float systems, special values included.
+TEST(FastPathEquivalence, FloatLyapunovSystems) {
+  std::mt19937_64 random(37);
+  for (int trial = 0; trial < 80; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+    const PyValue A = random_matrix(random, n, n);
+    const PyValue Q = random_matrix(random, n, n);
+    const std::string label = "trial " + std::to_string(trial);
+    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(false)); }, label + " continuous", random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(false)); }, label + " discrete", random);
+  }
+}
+
+// Operands the typed Kronecker systems leave to the runtime path, and exact sums and products
+// that pass the size bound while the system is written.
+TEST(FastPathEquivalence, LyapunovSystemsThatTheFastPathLeavesToTheRuntime) {
+  std::mt19937_64 random(41);
+  const PyValue longest = frac(pow2(rt::kMaxExactIntegerBits - 1));
+  const PyValue A = L({L({frac(-1), frac(1, 2)}), L({frac(0), frac(-3)})});
+  const PyValue Q = L({L({frac(1), frac(0)}), L({frac(0), frac(2)})});
+  struct Case {
+    PyValue A, Q, exact;
+  };
+  const std::vector<Case> cases = {
+      {L({L({longest})}), L({L({frac(1)})}), b(true)},                    // A[0][0] + A[0][0]
+      {L({L({frac(-1), longest}), L({frac(0), frac(-1)})}), Q, b(true)},  // fits, then its square
+      {L({L({i(-1), frac(1, 2)}), L({frac(0), frac(-3)})}), Q, b(true)},  // an int entry
+      {A, L({L({frac(1), frac(0)}), L({frac(0)})}), b(true)},             // a short row of Q
+      {A, L({L({frac(1), frac(0), frac(5)}), L({frac(0), frac(2), frac(5)})}), b(true)},  // a longer one
+      {L({L({f(-1.0), f(0.5)}), L({f(0.0), f(-3.0)})}), L({L({f(1.0), f(0.0)}), L({f(0.0), f(2.0)})}), b(true)},
+      {A, Q, b(false)},                                                    // Fractions in tolerance mode
+      {L({}), L({}), b(true)},
+  };
+  for (const Case& t : cases) {
+    const std::string label = shown(t.A) + " " + shown(t.Q) + " " + shown(t.exact);
+    expect_same_on_both_paths([&] { return solve_lyapunov(t.A, t.Q, t.exact); }, "continuous " + label, random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(t.A, t.Q, t.exact); }, "discrete " + label,
+                              random);
+  }
+}
+
 TEST(FastPathEquivalence, FloatSolvesOnRandomAndSpecialSystems) {
   std::mt19937_64 random(123);
   for (int trial = 0; trial < 300; ++trial) {
