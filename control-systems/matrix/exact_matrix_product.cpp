@@ -51,7 +51,11 @@ std::optional<PyValue> mat_mul_on_rationals(const PyValue& A, const PyValue& B) 
     for (std::size_t j = 0; j < p; ++j) {
       total = 0;
       for (std::size_t k = 0; k < m; ++k) {
-        mpq_mul(term.get_mpq_t(), (*a)[i * m + k]->get_mpq_t(), (*b)[k * p + j]->get_mpq_t());
+        const Rational& x = *(*a)[i * m + k];
+        const Rational& y = *(*b)[k * p + j];
+        // A zero term leaves the sum as it is, and fits.
+        if (sgn(x) == 0 || sgn(y) == 0) continue;
+        mpq_mul(term.get_mpq_t(), x.get_mpq_t(), y.get_mpq_t());
         if (!within_exact_bound(term)) return std::nullopt;
         total += term;
         if (!within_exact_bound(total)) return std::nullopt;

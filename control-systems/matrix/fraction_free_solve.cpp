@@ -14,8 +14,10 @@ namespace {
 using rt::Rational;
 using Integers = std::vector<mpz_class>;
 
+// An upper bound of the bit length of |x|, cheaper than the exact length and as good for the
+// proof, which only needs the minors to be at most this long.
 std::uint64_t bit_length(const mpz_class& x) {
-  return mpz_sizeinbase(x.get_mpz_t(), 2);
+  return std::max<std::uint64_t>(mpz_size(x.get_mpz_t()) * GMP_NUMB_BITS, 1);
 }
 
 class FractionFreeElimination {
@@ -106,15 +108,17 @@ class FractionFreeElimination {
     const mpz_class& pivot = pivot_row[c];
     const bool operated = sgn(row[c]) != 0;
     if (operated) steps_ += 1 + 2 * width_;
+    const bool divided = previous_pivot_ != 1;
     for (std::size_t j = c + 1; j < width_; ++j) {
+      if (!operated && sgn(row[j]) == 0) continue;
       mpz_ptr x = row[j].get_mpz_t();
-      if (operated) {
-        mpz_mul(x, x, pivot.get_mpz_t());
-        mpz_submul(x, row[c].get_mpz_t(), pivot_row[j].get_mpz_t());
-      } else if (sgn(row[j]) != 0) {
-        mpz_mul(x, x, pivot.get_mpz_t());
+      mpz_mul(product_.get_mpz_t(), x, pivot.get_mpz_t());
+      if (operated) mpz_submul(product_.get_mpz_t(), row[c].get_mpz_t(), pivot_row[j].get_mpz_t());
+      if (divided) {
+        mpz_divexact(x, product_.get_mpz_t(), previous_pivot_.get_mpz_t());
+      } else {
+        mpz_swap(x, product_.get_mpz_t());
       }
-      if (previous_pivot_ != 1) mpz_divexact(x, x, previous_pivot_.get_mpz_t());
       longest_minor_ = std::max(longest_minor_, bit_length(row[j]));
     }
     row[c] = 0;
@@ -126,7 +130,7 @@ class FractionFreeElimination {
   std::vector<Integers> B_;
   Integers scale_;
   mpz_class previous_pivot_ = 1;
-  mpz_class left_, right_;
+  mpz_class left_, right_, product_;
   std::uint64_t longest_minor_ = 1;
   std::uint64_t longest_scale_ = 1;
   std::uint64_t steps_ = 0;
