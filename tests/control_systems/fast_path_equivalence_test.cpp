@@ -238,7 +238,10 @@ TEST(FastPathEquivalence, ExactMatrixProductsAndCharacteristicPolynomials) {
     const PyValue B = random_fraction_matrix(random, m, p);
     const PyValue square = random_fraction_matrix(random, n, n);
     const std::string label = "trial " + std::to_string(trial);
+    const PyValue other = random_fraction_matrix(random, size(random), size(random));  // the common block is summed
     expect_same_on_both_paths([&] { return mat_mul(A, B); }, label, random);
+    expect_same_on_both_paths([&] { return mat_add(A, other); }, label + " add", random);
+    expect_same_on_both_paths([&] { return mat_scale(A, frac(trial - 50, 7)); }, label + " scale", random);
     expect_same_on_both_paths([&] { return char_poly(square); }, label + " char_poly", random);
   }
   // Past the size bound: a product, then only the sum of two products that each fit.
@@ -252,6 +255,11 @@ TEST(FastPathEquivalence, ExactMatrixProductsAndCharacteristicPolynomials) {
       {L({L({frac(1, 2)})}), L({L({frac(1), frac(2)}), L({frac(1)})})},  // B's rows differ
   };
   for (const auto& [A, B] : cases) expect_same_on_both_paths([&] { return mat_mul(A, B); }, shown(B), random);
+  const PyValue row_of_longest = L({L({frac(1, 3), longest})});
+  expect_same_on_both_paths([&] { return mat_add(row_of_longest, row_of_longest); }, "sum past the bound", random);
+  expect_same_on_both_paths([&] { return mat_scale(row_of_longest, frac(3)); }, "scale past the bound", random);
+  expect_same_on_both_paths([&] { return mat_scale(row_of_longest, i(1)); }, "an int scale", random);
+  expect_same_on_both_paths([&] { return mat_add(row_of_longest, L({L({frac(1), f(1.0)})})); }, "a float", random);
 }
 
 // Rows whose scaling to integers differs (the fraction-free solve compares |entry| / scale), rows
