@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "matrix/exact_size_bound.h"
@@ -76,7 +77,77 @@ std::optional<PyValue> entrywise(std::size_t rows, Width width, Entry entry) {
   return rt::make_list(std::move(result));
 }
 
+// Gaussian elimination below the first non-zero pivot, counting the runtime path's steps; false
+// where a value passes the size bound.
+class ExactDeterminant {
+ public:
+  ExactDeterminant(const std::vector<const Rational*>& entries, std::size_t n) : n_(n), A_(n) {
+    for (std::size_t r = 0; r < n; ++r) {
+      for (std::size_t c = 0; c < n; ++c) A_[r].push_back(*entries[r * n + c]);
+    }
+  }
+
+  // det = 1 + 0 * A[0][0]; each column: its pivot's product, or 0 * det and the end.
+  bool compute() {
+    steps_ += 2;
+    for (std::size_t c = 0; c < n_; ++c) {
+      std::size_t p = c;
+      while (p < n_ && sgn(A_[p][c]) == 0) ++p;
+      if (p == n_) {
+        det_ = 0;
+        ++steps_;
+        return true;
+      }
+      if (p != c) {
+        std::swap(A_[c], A_[p]);
+        det_ = -det_;
+      }
+      det_ *= A_[c][c];
+      ++steps_;
+      if (!within_exact_bound(det_)) return false;
+      for (std::size_t r = c + 1; r < n_; ++r) {
+        if (sgn(A_[r][c]) != 0 && !subtract_pivot_multiple(r, c)) return false;
+      }
+    }
+    return true;
+  }
+
+  Rational& det() { return det_; }
+  std::uint64_t steps() const { return steps_; }
+
+ private:
+  // Row r becomes [x - f * y for x, y in zip(A[r], A[c])] with f = A[r][c] / A[c][c].
+  bool subtract_pivot_multiple(std::size_t r, std::size_t c) {
+    const Rational f = A_[r][c] / A_[c][c];
+    if (!within_exact_bound(f)) return false;
+    for (std::size_t k = 0; k < n_; ++k) {
+      product_ = f * A_[c][k];
+      if (!within_exact_bound(product_)) return false;
+      A_[r][k] -= product_;
+      if (!within_exact_bound(A_[r][k])) return false;
+    }
+    steps_ += 1 + 2 * n_;
+    return true;
+  }
+
+  std::size_t n_;
+  std::vector<std::vector<Rational>> A_;
+  Rational det_ = 1;
+  Rational product_;
+  std::uint64_t steps_ = 0;
+};
+
 }  // namespace
+
+std::optional<PyValue> mat_det_on_rationals(const PyValue& M) {
+  if (!M.is(Kind::List) || M.as_list().empty()) return std::nullopt;
+  const std::size_t n = M.as_list().size();
+  const auto entries = fraction_rows_of_width(M, n);
+  if (!entries) return std::nullopt;
+  ExactDeterminant determinant(*entries, n);
+  if (!determinant.compute() || !rt::charge_steps_within_limit(determinant.steps())) return std::nullopt;
+  return rt::fraction_value(std::move(determinant.det()));
+}
 
 std::optional<PyValue> mat_add_on_rationals(const PyValue& X, const PyValue& Y) {
   const auto x = fraction_rows(X);

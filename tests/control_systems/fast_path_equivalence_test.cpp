@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/fast_paths.h"
+#include "matrix/exact_elimination.h"
 #include "matrix/linear_solve.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
@@ -243,6 +244,8 @@ TEST(FastPathEquivalence, ExactMatrixProductsAndCharacteristicPolynomials) {
     expect_same_on_both_paths([&] { return mat_add(A, other); }, label + " add", random);
     expect_same_on_both_paths([&] { return mat_scale(A, frac(trial - 50, 7)); }, label + " scale", random);
     expect_same_on_both_paths([&] { return char_poly(square); }, label + " char_poly", random);
+    expect_same_on_both_paths([&] { return matrix_det(square); }, label + " det", random);
+    expect_same_on_both_paths([&] { return is_positive_definite(square); }, label + " definite", random);
   }
   // Past the size bound: a product, then only the sum of two products that each fit.
   const PyValue longest = frac(pow2(rt::kMaxExactIntegerBits - 1));
@@ -260,6 +263,15 @@ TEST(FastPathEquivalence, ExactMatrixProductsAndCharacteristicPolynomials) {
   expect_same_on_both_paths([&] { return mat_scale(row_of_longest, frac(3)); }, "scale past the bound", random);
   expect_same_on_both_paths([&] { return mat_scale(row_of_longest, i(1)); }, "an int scale", random);
   expect_same_on_both_paths([&] { return mat_add(row_of_longest, L({L({frac(1), f(1.0)})})); }, "a float", random);
+  const std::vector<PyValue> determinants = {
+      L({L({longest, frac(0)}), L({frac(0), longest})}),                    // the pivots' product
+      L({L({frac(1, 3), longest}), L({frac(1), frac(1)})}),                  // an elimination product
+      L({L({frac(0), frac(1)}), L({frac(2), frac(3)})}),                     // an exchange
+      L({L({frac(1), frac(2)}), L({frac(2), frac(4)})}),                     // no second pivot
+      L({L({frac(1), frac(2)}), L({frac(2)})}),                              // a short row
+      L({L({i(1), frac(2)}), L({frac(2), frac(5)})}),                        // an int entry
+  };
+  for (const PyValue& M : determinants) expect_same_on_both_paths([&] { return matrix_det(M); }, shown(M), random);
 }
 
 // Rows whose scaling to integers differs (the fraction-free solve compares |entry| / scale), rows
