@@ -12,8 +12,9 @@
 //   computes (the multiplier, the product and the difference of each row operation) is a ratio
 //   whose numerator is a product of at most three such minors and whose denominator is a product
 //   of at most three times one scale. Its reduced numerator and denominator are then at most
-//   3 B + S bits long, B the longest minor and S the longest scale, so when that is within the
-//   runtime's exact-size bound the runtime path refuses nothing before the final quotients.
+//   3 B + S bits long, B the longest minor and S the longest scale (both measured in whole
+//   limbs, an upper bound), so when that is within the runtime's exact-size bound the runtime
+//   path refuses nothing before the final quotients, which are checked as they are.
 // - Work steps. The runtime path's steps depend only on the pivot rows and on which entries are
 //   zero: one comparison per candidate row of a pivot search, 1 + 2 m per row operation (m the
 //   augmented width) and one per solution entry.
