@@ -5,40 +5,33 @@
 #include <utility>
 #include <vector>
 
-#include "matrix/exact_size_bound.h"
 #include "matrix/typed_linear_solve.h"
+#include "matrix/typed_numbers.h"
 
 namespace ob::control {
 namespace {
 
 using rt::Kind;
 using rt::PyValue;
-using rt::Rational;
 
 // Fractions with each sum, difference and product held to the size bound.
-struct ExactNumbers {
-  using Number = Rational;
-  static constexpr Kind kind = Kind::Fraction;
-  static Number read(const PyValue& x) { return x.as_fraction(); }
+struct ExactNumbers : FractionNumbers {
   static bool add(Number& x, const Number& y) {
     x += y;
-    return within_exact_bound(x);
+    return fits(x);
   }
   static bool subtract_product(Number& x, const Number& y, const Number& z) {
     Number product = y * z;
-    if (!within_exact_bound(product)) return false;
+    if (!fits(product)) return false;
     x -= product;
-    return within_exact_bound(x);
+    return fits(x);
   }
   static std::optional<PyValue> solve(std::vector<std::vector<Number>> rows, std::uint64_t steps) {
     return exact_solve_of_rows(std::move(rows), false, steps);
   }
 };
 
-struct FloatNumbers {
-  using Number = double;
-  static constexpr Kind kind = Kind::Float;
-  static Number read(const PyValue& x) { return x.as_float(); }
+struct FloatNumbers : DoubleNumbers {
   static bool add(Number& x, Number y) {
     x = x + y;
     return true;

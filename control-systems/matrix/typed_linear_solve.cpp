@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "matrix/exact_size_bound.h"
 #include "matrix/fraction_free_solve.h"
+#include "matrix/typed_numbers.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 
@@ -16,17 +16,10 @@ namespace {
 
 using rt::Kind;
 using rt::PyValue;
-using rt::Rational;
 
 // Fractions as GMP rationals, bounded in size as the runtime's Fraction arithmetic bounds them;
 // the pivot is singular when it is zero.
-struct RationalEntries {
-  using Number = Rational;
-  static constexpr Kind kind = Kind::Fraction;
-
-  static Number read(const PyValue& x) { return x.as_fraction(); }
-  static PyValue value(Number x) { return rt::fraction_value(std::move(x)); }
-  static bool fits(const Number& x) { return within_exact_bound(x); }
+struct RationalEntries : FractionNumbers {
   static bool magnitude_below(const Number& x, const Number& y) { return cmp(abs(x), abs(y)) < 0; }
 
   // The exact solve takes no scale and no steps for its zero test.
@@ -36,13 +29,7 @@ struct RationalEntries {
 
 // Floats as doubles; the pivot is singular when |pivot| <= 1e-13 * max(scale, 1e-300), the
 // scale being the largest |entry| of the matrix.
-struct FloatEntries {
-  using Number = double;
-  static constexpr Kind kind = Kind::Float;
-
-  static Number read(const PyValue& x) { return x.as_float(); }
-  static PyValue value(Number x) { return PyValue::from_float(x); }
-  static bool fits(Number) { return true; }
+struct FloatEntries : DoubleNumbers {
   static bool magnitude_below(Number x, Number y) { return std::fabs(x) < std::fabs(y); }
 
   // max(abs(x) for row in M for x in row): one comparison per entry after the first.
