@@ -1,5 +1,6 @@
 #include "numerics/aberth_sweep_on_doubles.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -33,46 +34,103 @@ std::optional<std::vector<ComplexPair>> complex_items(const rt::ValueList& items
   return values;
 }
 
-struct Correction {
-  bool failed = false;
-  std::optional<double> relative;  // none for a skipped estimate
-  static Correction failure() { return {true, std::nullopt}; }
-};
-
-bool is_zero(ComplexPair z) {
-  return z.first == 0.0 && z.second == 0.0;
-}
-
 // max(x, y) of two floats as the builtin decides it: y only when x < y.
 double larger(double x, double y) {
   return x < y ? y : x;
 }
 
-// The sweep's arithmetic, counting the work steps the runtime's operations would take.
+bool is_zero(ComplexPair z) {
+  return z.first == 0.0 && z.second == 0.0;
+}
+
+// The sweep settles when its largest relative step is below this.
+constexpr double kSettled = 1e-17;
+
+// Parts up to this size have a modulus far from overflow.
+constexpr double kModerate = 1e300;
+
+// Both parts finite and far from overflow (a NaN part is not).
+bool moderate(ComplexPair x) {
+  return std::fabs(x.first) <= kModerate && std::fabs(x.second) <= kModerate;
+}
+
+// Whether the relative step abs(step) / max(1.0, abs(z)), as the runtime computes it, keeps the
+// sweep from settling: it is 1e-17 or more (a NaN never raises the largest step). Nothing where
+// an abs() would overflow. The modulus lies between the larger part and sqrt(2) times it, and
+// the runtime's abs() and quotient round within an ulp, so a step clearly on one side of the
+// bound is decided from the parts; only a step near it takes the two abs() calls.
+std::optional<bool> blocks_settling(ComplexPair step, ComplexPair z) {
+  if (moderate(step) && moderate(z)) {
+    const double s = larger(std::fabs(step.first), std::fabs(step.second));
+    const double m = larger(std::fabs(z.first), std::fabs(z.second));
+    if (1.5 * s < 0.5 * kSettled * larger(1.0, m)) return false;
+    if (s > 2.0 * kSettled * larger(1.0, 1.5 * m)) return true;
+  }
+  const rt::Result<double> step_size = rt::complex_magnitude(step.first, step.second);
+  const rt::Result<double> size = rt::complex_magnitude(z.first, z.second);
+  if (!step_size.ok() || !size.ok()) return std::nullopt;
+  return step_size.value() / larger(1.0, size.value()) >= kSettled;
+}
+
+// Horner's rule from 0 * z at every estimate at once: the estimates' chains are independent,
+// so the processor overlaps them. Each estimate takes the runtime's operations in its order.
+std::vector<ComplexPair> evaluate_at_each(const std::vector<double>& p, const std::vector<ComplexPair>& z) {
+  std::vector<ComplexPair> acc;
+  acc.reserve(z.size());
+  for (ComplexPair x : z) acc.push_back(rt::complex_product({0.0, 0.0}, x));
+  for (double c : p) {
+    for (std::size_t i = 0; i < z.size(); ++i)
+      acc[i] = rt::complex_sum(rt::complex_product(acc[i], z[i]), {c, 0.0});
+  }
+  return acc;
+}
+
+// The sweep's arithmetic, counting the work steps the runtime's operations would take. An
+// estimate's values of p and p' depend on that estimate alone, which no earlier correction of
+// the sweep changes, so they are all taken first.
 class DoubleSweep {
  public:
-  DoubleSweep(const std::vector<double>& a, const std::vector<double>& da) : a_(a), da_(da) {}
+  DoubleSweep(const std::vector<double>& a, const std::vector<double>& da, std::vector<ComplexPair>& z)
+      : z_(z),
+        pz_(evaluate_at_each(a, z)),
+        dpz_(evaluate_at_each(da, z)),
+        a_steps_(1 + 2 * a.size()),
+        da_steps_(1 + 2 * da.size()) {}
 
-  // Horner's rule from 0 * z, one product and one sum per coefficient.
-  ComplexPair evaluate(const std::vector<double>& p, ComplexPair z) {
-    ComplexPair acc = rt::complex_product({0.0, 0.0}, z);
-    for (double c : p) acc = rt::complex_sum(rt::complex_product(acc, z), {c, 0.0});
-    steps_ += 1 + 2 * p.size();
-    return acc;
+  // Corrects z[i], skipped when p(z[i]) is already zero. Nothing where the runtime would fail;
+  // otherwise whether its relative step keeps the sweep from settling.
+  std::optional<bool> correct(std::size_t i) {
+    steps_ += a_steps_;
+    if (is_zero(pz_[i])) return false;
+    const std::optional<ComplexPair> w = newton_quotient(i);
+    if (!w) return std::nullopt;
+    const std::optional<ComplexPair> s = reciprocal_distances(i);
+    if (!s) return std::nullopt;
+    const ComplexPair deflation = rt::complex_difference({1.0, 0.0}, rt::complex_product(*w, *s));
+    const std::optional<ComplexPair> step = rt::complex_quotient_if_defined(*w, deflation);
+    if (!step) return std::nullopt;
+    z_[i] = rt::complex_difference(z_[i], *step);
+    // w * s, 1 - ws, w / deflation, z - step, max(1.0, size), the quotient, max(largest, ...)
+    steps_ += 7;
+    return blocks_settling(*step, z_[i]);
   }
 
-  std::optional<ComplexPair> newton_quotient(ComplexPair pz, ComplexPair z) {
-    const ComplexPair dpz = evaluate(da_, z);
-    ++steps_;
-    if (is_zero(dpz)) return rt::complex_product(pz, {0.001, 0.0});
-    return quotient(pz, dpz);
+  // The steps taken, with the settling test's comparison.
+  std::uint64_t steps() const { return steps_ + 1; }
+
+ private:
+  std::optional<ComplexPair> newton_quotient(std::size_t i) {
+    steps_ += da_steps_ + 1;
+    if (is_zero(dpz_[i])) return rt::complex_product(pz_[i], {0.001, 0.0});
+    return rt::complex_quotient_if_defined(pz_[i], dpz_[i]);
   }
 
-  std::optional<ComplexPair> reciprocal_distances(const std::vector<ComplexPair>& z, std::size_t i) {
+  std::optional<ComplexPair> reciprocal_distances(std::size_t i) {
     ComplexPair s{0.0, 0.0};
-    for (std::size_t j = 0; j < z.size(); ++j) {
-      if (j == i || z[j] == z[i]) continue;
-      const std::optional<ComplexPair> reciprocal = quotient({1.0, 0.0}, rt::complex_difference(z[i], z[j]));
+    for (std::size_t j = 0; j < z_.size(); ++j) {
+      if (j == i || z_[j] == z_[i]) continue;
+      const std::optional<ComplexPair> reciprocal =
+          rt::complex_quotient_if_defined({1.0, 0.0}, rt::complex_difference(z_[i], z_[j]));
       if (!reciprocal) return std::nullopt;
       s = rt::complex_sum(s, *reciprocal);
       steps_ += 3;
@@ -80,40 +138,17 @@ class DoubleSweep {
     return s;
   }
 
-  // Corrects z[i]: its relative step, none when p(z[i]) is already zero (the estimate is
-  // skipped), failed where the runtime would fail.
-  Correction correct(std::vector<ComplexPair>& z, std::size_t i) {
-    const ComplexPair pz = evaluate(a_, z[i]);
-    if (is_zero(pz)) return {};
-    const std::optional<ComplexPair> w = newton_quotient(pz, z[i]);
-    if (!w) return Correction::failure();
-    const std::optional<ComplexPair> s = reciprocal_distances(z, i);
-    if (!s) return Correction::failure();
-    const ComplexPair deflation = rt::complex_difference({1.0, 0.0}, rt::complex_product(*w, *s));
-    const std::optional<ComplexPair> step = quotient(*w, deflation);
-    if (!step) return Correction::failure();
-    z[i] = rt::complex_difference(z[i], *step);
-    const rt::Result<double> step_size = rt::complex_magnitude(step->first, step->second);
-    const rt::Result<double> size = rt::complex_magnitude(z[i].first, z[i].second);
-    if (!step_size.ok() || !size.ok()) return Correction::failure();
-    steps_ += 6;  // w * s, 1 - ws, w / deflation, z - step, max(1.0, size), the quotient below
-    return {false, step_size.value() / larger(1.0, size.value())};
-  }
-
-  std::uint64_t steps() const { return steps_; }
-  void count_comparison() { ++steps_; }
-
- private:
-  static std::optional<ComplexPair> quotient(ComplexPair x, ComplexPair y) {
-    rt::Result<ComplexPair> q = rt::complex_quotient(x, y);
-    if (!q.ok()) return std::nullopt;
-    return q.value();
-  }
-
-  const std::vector<double>& a_;
-  const std::vector<double>& da_;
+  std::vector<ComplexPair>& z_;
+  const std::vector<ComplexPair> pz_;
+  const std::vector<ComplexPair> dpz_;
+  const std::uint64_t a_steps_;
+  const std::uint64_t da_steps_;
   std::uint64_t steps_ = 0;
 };
+
+ComplexPair evaluate(const std::vector<double>& p, ComplexPair z) {
+  return evaluate_at_each(p, {z}).front();
+}
 
 }  // namespace
 
@@ -124,21 +159,43 @@ std::optional<AberthOnDoubles> AberthOnDoubles::of(const rt::PyValue& a, const r
   return AberthOnDoubles(std::move(*a_values), std::move(*da_values));
 }
 
-std::optional<rt::PyValue> AberthOnDoubles::sweep(rt::ValueList& z) const {
+std::optional<bool> AberthOnDoubles::sweep(rt::ValueList& z) const {
   std::optional<std::vector<ComplexPair>> estimates = complex_items(z);
   if (!estimates) return std::nullopt;
-  DoubleSweep sweep(a_, da_);
-  double largest = 0.0;
+  DoubleSweep sweep(a_, da_, *estimates);
+  bool settled = true;
   for (std::size_t i = 0; i < estimates->size(); ++i) {
-    const Correction correction = sweep.correct(*estimates, i);
-    if (correction.failed) return std::nullopt;
-    if (!correction.relative) continue;
-    largest = larger(largest, *correction.relative);
-    sweep.count_comparison();
+    const std::optional<bool> blocks = sweep.correct(i);
+    if (!blocks) return std::nullopt;
+    if (*blocks) settled = false;
   }
   if (!rt::charge_steps_within_limit(sweep.steps())) return std::nullopt;
-  for (std::size_t i = 0; i < z.size(); ++i) z[i] = rt::PyValue::from_complex((*estimates)[i].first, (*estimates)[i].second);
-  return rt::PyValue::from_float(largest);
+  for (std::size_t i = 0; i < z.size(); ++i)
+    z[i] = rt::PyValue::from_complex((*estimates)[i].first, (*estimates)[i].second);
+  return settled;
+}
+
+std::optional<rt::PyValue> AberthOnDoubles::clean_up(const rt::PyValue& x, int attempts) const {
+  if (!x.is(rt::Kind::Complex)) return std::nullopt;
+  ComplexPair at{x.real(), x.imag()};
+  std::uint64_t steps = 0;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    const ComplexPair slope = evaluate(da_, at);
+    steps += 1 + 2 * da_.size();
+    if (is_zero(slope)) continue;
+    const std::optional<ComplexPair> step = rt::complex_quotient_if_defined(evaluate(a_, at), slope);
+    steps += 1 + 2 * a_.size() + 4;  // the quotient, max(1.0, size), 0.001 * scale, the comparison
+    if (!step) return std::nullopt;
+    const rt::Result<double> step_size = rt::complex_magnitude(step->first, step->second);
+    const rt::Result<double> size = rt::complex_magnitude(at.first, at.second);
+    if (!step_size.ok() || !size.ok()) return std::nullopt;
+    if (step_size.value() < 0.001 * larger(1.0, size.value())) {
+      at = rt::complex_difference(at, *step);
+      ++steps;
+    }
+  }
+  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
+  return rt::PyValue::from_complex(at.first, at.second);
 }
 
 }  // namespace ob::control

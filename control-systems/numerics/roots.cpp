@@ -1,9 +1,10 @@
 #include "numerics/roots.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "runtime/compare.h"
 #include "runtime/items.h"
 #include "runtime/number_builtins.h"
+#include "runtime/numeric_operands.h"
 #include "runtime/power.h"
 #include "runtime/work_meter.h"
 
@@ -97,12 +99,12 @@ PyResult reciprocal_distances(const ValueList& z, std::size_t i) {
   return s;
 }
 
-// One Gauss-Seidel sweep of the Aberth correction over every estimate; the largest relative
-// step taken.
-PyResult aberth_sweep(const PyValue& a, const PyValue& da, const std::optional<AberthOnDoubles>& on_doubles,
-                      ValueList& z) {
+// One Gauss-Seidel sweep of the Aberth correction over every estimate; whether its largest
+// relative step is below 1e-17.
+rt::Result<bool> aberth_sweep(const PyValue& a, const PyValue& da,
+                              const std::optional<AberthOnDoubles>& on_doubles, ValueList& z) {
   if (on_doubles) {
-    if (std::optional<PyValue> largest = on_doubles->sweep(z)) return std::move(*largest);
+    if (std::optional<bool> settled = on_doubles->sweep(z)) return *settled;
   }
   PyValue largest = float_value(0.0);
   for (std::size_t i = 0; i < z.size(); ++i) {
@@ -120,35 +122,60 @@ PyResult aberth_sweep(const PyValue& a, const PyValue& da, const std::optional<A
     OB_TRY(PyValue relative, rt::value_truediv(step_size, scale));
     OB_TRY(largest, max_of(largest, relative));
   }
-  return largest;
+  return rt::value_lt(largest, float_value(1e-17));
 }
 
-// The bits of every estimate's real and imaginary part; nothing when an estimate is not complex.
-std::optional<std::vector<std::uint64_t>> estimate_bits(const ValueList& z) {
-  std::vector<std::uint64_t> bits;
-  bits.reserve(2 * z.size());
+// Every estimate's real and imaginary part; nothing when an estimate is not complex.
+std::optional<std::vector<rt::ComplexPair>> estimate_pairs(const ValueList& z) {
+  std::vector<rt::ComplexPair> pairs;
+  pairs.reserve(z.size());
   for (const PyValue& estimate : z) {
     if (!estimate.is(rt::Kind::Complex)) return std::nullopt;
-    bits.push_back(std::bit_cast<std::uint64_t>(estimate.real()));
-    bits.push_back(std::bit_cast<std::uint64_t>(estimate.imag()));
+    pairs.emplace_back(estimate.real(), estimate.imag());
   }
-  return bits;
+  return pairs;
+}
+
+bool same_bits(double x, double y) {
+  return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+}
+
+bool same_bits(const std::vector<rt::ComplexPair>& x, const std::vector<rt::ComplexPair>& y) {
+  return std::ranges::equal(x, y, [](rt::ComplexPair u, rt::ComplexPair v) {
+    return same_bits(u.first, v.first) && same_bits(u.second, v.second);
+  });
+}
+
+// A hash of the estimates' bits: equal bits give equal hashes.
+std::uint64_t bits_hash(const std::vector<rt::ComplexPair>& z) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const auto& [re, im] : z) {
+    for (double part : {re, im}) hash = (hash ^ std::bit_cast<std::uint64_t>(part)) * 0x100000001b3u;
+  }
+  return hash;
 }
 
 // The sweeps made so far: the estimates each started from and the work-meter steps each took
 // (its settling test included). A sweep depends on nothing but its starting estimates: the
 // coefficients are fixed and the largest step starts afresh. So once a start repeats an
 // earlier one bit for bit, the sweeps from that earlier one on form a cycle that the remaining
-// sweeps would run through again, none of them settling, each with the same steps.
+// sweeps would run through again, none of them settling, each with the same steps. The starts
+// are kept as plain doubles: the runtime values would cost a list copy per sweep.
 class SweepHistory {
  public:
   // The earlier sweep that started from z; otherwise z is recorded as the next sweep's start.
+  // A start with an estimate that is not complex is recorded empty: it matches no later one,
+  // and no cycle passes through it, since a corrected estimate is always complex.
   std::optional<std::size_t> earlier_start(const ValueList& z) {
-    if (auto bits = estimate_bits(z)) {
-      auto [place, fresh] = first_sweep_.try_emplace(std::move(*bits), starts_.size());
-      if (!fresh) return place->second;
+    std::optional<std::vector<rt::ComplexPair>> pairs = estimate_pairs(z);
+    if (pairs) {
+      const std::uint64_t hash = bits_hash(*pairs);
+      for (auto [place, last] = first_sweep_.equal_range(hash); place != last; ++place) {
+        if (same_bits(starts_[place->second], *pairs)) return place->second;
+      }
+      first_sweep_.emplace(hash, starts_.size());
     }
-    starts_.push_back(z);
+    starts_.push_back(pairs ? std::move(*pairs) : std::vector<rt::ComplexPair>());
     return std::nullopt;
   }
 
@@ -163,7 +190,12 @@ class SweepHistory {
   }
 
   // The estimates the last sweep would leave: the start of the sweep after it.
-  const ValueList& final_estimates(std::size_t first) const { return starts_[in_cycle(first, kMaxSweeps)]; }
+  ValueList final_estimates(std::size_t first) const {
+    ValueList z;
+    for (const auto& [re, im] : starts_[in_cycle(first, kMaxSweeps)])
+      z.push_back(PyValue::from_complex(re, im));
+    return z;
+  }
 
  private:
   // The recorded sweep that sweep `sweep` (not before `first`) repeats.
@@ -171,9 +203,9 @@ class SweepHistory {
     return first + (sweep - first) % (starts_.size() - first);
   }
 
-  std::vector<ValueList> starts_;
+  std::vector<std::vector<rt::ComplexPair>> starts_;
   std::vector<std::uint64_t> steps_;
-  std::map<std::vector<std::uint64_t>, std::size_t> first_sweep_;
+  std::unordered_multimap<std::uint64_t, std::size_t> first_sweep_;
 };
 
 // Counts `steps` more work steps at once, failing exactly as the first of them to pass the
@@ -191,12 +223,11 @@ rt::Status charge_steps(std::uint64_t steps) {
 
 // The estimates after the Aberth sweeps: at most kMaxSweeps, stopping once a sweep's largest
 // relative step is below 1e-17.
-rt::Result<ValueList> swept_estimates(const PyValue& a, const PyValue& da, ValueList z,
+rt::Result<ValueList> swept_estimates(const PyValue& a, const PyValue& da,
+                                      const std::optional<AberthOnDoubles>& on_doubles, ValueList z,
                                       RepeatedSweeps repeated) {
   SweepHistory history;
   const rt::WorkMeter& meter = rt::work_meter();
-  const std::optional<AberthOnDoubles> on_doubles =
-      fast_paths_enabled() ? AberthOnDoubles::of(a, da) : std::optional<AberthOnDoubles>();
   for (std::size_t sweep = 0; sweep < kMaxSweeps; ++sweep) {
     if (repeated == RepeatedSweeps::kSkipped) {
       if (auto first = history.earlier_start(z)) {
@@ -205,8 +236,7 @@ rt::Result<ValueList> swept_estimates(const PyValue& a, const PyValue& da, Value
       }
     }
     const std::uint64_t before = meter.steps;
-    OB_TRY(PyValue largest, aberth_sweep(a, da, on_doubles, z));
-    OB_TRY(bool settled, rt::value_lt(largest, float_value(1e-17)));
+    OB_TRY(bool settled, aberth_sweep(a, da, on_doubles, z));
     if (settled) break;
     history.record_steps(meter.steps - before);
   }
@@ -229,16 +259,26 @@ PyResult newton_clean_up(const PyValue& a, const PyValue& da, PyValue x) {
   return x;
 }
 
+PyResult cleaned_estimate(const PyValue& a, const PyValue& da,
+                          const std::optional<AberthOnDoubles>& on_doubles, const PyValue& estimate) {
+  if (on_doubles) {
+    if (std::optional<PyValue> x = on_doubles->clean_up(estimate, kCleanUpSteps)) return std::move(*x);
+  }
+  return newton_clean_up(a, da, estimate);
+}
+
 // The roots of the monic polynomial a of degree n >= 2, before the origin roots are appended.
 PyResult iterated_roots(const ValueList& monic, const PyValue& n, RepeatedSweeps repeated) {
   const PyValue a = rt::make_list(monic);
   OB_TRY(PyValue da, coef_derivative(a));
   OB_TRY(PyValue radius, starting_radius(monic, n));
   OB_TRY(ValueList z, starting_points(radius, n));
-  OB_TRY(z, swept_estimates(a, da, std::move(z), repeated));
+  const std::optional<AberthOnDoubles> on_doubles =
+      fast_paths_enabled() ? AberthOnDoubles::of(a, da) : std::optional<AberthOnDoubles>();
+  OB_TRY(z, swept_estimates(a, da, on_doubles, std::move(z), repeated));
   ValueList cleaned;
   for (const PyValue& estimate : z) {
-    OB_TRY(PyValue x, newton_clean_up(a, da, estimate));
+    OB_TRY(PyValue x, cleaned_estimate(a, da, on_doubles, estimate));
     cleaned.push_back(std::move(x));
   }
   return coef_polish(a, rt::make_list(std::move(cleaned)));

@@ -1,23 +1,19 @@
 #include "selftest/question_check.h"
 
 #include <algorithm>
+#include <variant>
 
-#include "ask/ask_entry.h"
-#include "bridge/model_table.h"
-#include "framework/model_record.h"
-#include "text/unicode_text.h"
+#include "bridge/ask_flow.h"
 
 namespace ob::desktop {
 
-std::optional<QuestionReading> read_with_engine(std::string_view question) {
-  const json::Value result = ask::ask_question(control::model(), text::trim_white_space(question));
-  const json::Value* capability = result.find("capability");
-  if (capability == nullptr || !capability->is_string()) return std::nullopt;
-  QuestionReading reading{{std::string(kOwnModelId), capability->as_string()}, {}};
-  if (const json::Value* alternatives = result.find("alternatives"); alternatives != nullptr && alternatives->is_array())
-    for (const json::Value& alternative : alternatives->items())
-      if (const json::Value* key = alternative.find("capability"); key != nullptr && key->is_string())
-        reading.alternatives.push_back({std::string(kOwnModelId), key->as_string()});
+std::optional<QuestionReading> read_with_ask(std::string_view question) {
+  const AskOutcome outcome = ask(question);
+  const AskPrefill* prefill = std::get_if<AskPrefill>(&outcome);
+  if (prefill == nullptr) return std::nullopt;
+  const auto ref = [](const SearchHit& hit) { return CapabilityRef{std::string(hit.model_id), hit.key}; };
+  QuestionReading reading{ref(prefill->hit), {}};
+  for (const SearchHit& hit : prefill->alternatives) reading.alternatives.push_back(ref(hit));
   return reading;
 }
 

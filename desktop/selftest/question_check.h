@@ -1,6 +1,6 @@
 #pragma once
 // The self-test's ASK check: each worked-example question of the model document read back
-// through the question reader, counting the readings that name the question's own capability.
+// through the window's ask, counting the readings that name the question's own capability.
 
 #include <functional>
 #include <optional>
@@ -27,9 +27,9 @@ struct QuestionReading {
 // The ask, question to reading (or none). Empty: no question is read.
 using ReadQuestion = std::function<std::optional<QuestionReading>(std::string_view question)>;
 
-// The engine's question reader over the own model: a result that names a capability is a
-// reading, with the reader's alternatives.
-std::optional<QuestionReading> read_with_engine(std::string_view question);
+// The window's ask over the built-in model, so that the check sees what the ask box shows: a
+// question it reads is a reading, with the alternatives it offers; a not-read notice is none.
+std::optional<QuestionReading> read_with_ask(std::string_view question);
 
 AskCounts check_questions(const ModelDocument& document, std::string_view model_id, const ReadQuestion& read);
 

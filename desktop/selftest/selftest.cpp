@@ -68,7 +68,7 @@ SelftestSetup builtin_selftest_setup() {
   setup.visit = visit_capability;
   setup.check_questions = [] {
     const ModelDocument* document = checked_document();
-    return document != nullptr ? check_questions(*document, kOwnModelId, read_with_engine) : AskCounts{};
+    return document != nullptr ? check_questions(*document, kOwnModelId, read_with_ask) : AskCounts{};
   };
   setup.check_formulas = [] {
     const ModelDocument* document = checked_document();

@@ -15,22 +15,42 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double ms_between(Clock::time_point start, Clock::time_point end) {
+  return std::max(0.0, std::chrono::duration<double, std::milli>(end - start).count());
+}
+
 double ms_since(Clock::time_point start) {
-  return std::max(0.0, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  return ms_between(start, Clock::now());
 }
 
 void print(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// One capability of one model: the unit of work a worker takes.
+struct CapabilityJob {
+  std::size_t model_index = 0;
+  std::string key;
+  std::string label;
+  bool first_of_model = false;  // the verbose start line goes with it
+};
+
+// What a job gave, written only by the worker that took it.
+struct JobRecord {
+  std::optional<CapabilityVisit> visit;
+  double ms = 0.0;
+  Clock::time_point end;
+};
+
 struct SharedRun {
   SharedRun(const SelftestSetup& run_setup, std::FILE* error_stream) : setup(run_setup), err(error_stream) {}
 
   const SelftestSetup& setup;
   std::FILE* err;
-  std::atomic<std::size_t> next_model{0};  // the next model a worker takes
-  std::mutex rows_mutex;
-  std::vector<SelftestRow> rows;
+  std::vector<CapabilityJob> jobs;  // every model's capabilities, in model and index order
+  std::vector<JobRecord> records;   // one per job
+  std::atomic<std::size_t> next_job{0};
+  std::mutex err_mutex;
 };
 
 // The visit guarded against any failure, which then belongs to this capability alone.
@@ -44,7 +64,10 @@ std::optional<CapabilityVisit> guarded_visit(SharedRun& run, const ModelEntry& m
   } catch (...) {
     report = "unknown failure";
   }
-  if (run.setup.verbose) print(run.err, label + " stopped: " + report + "\n");
+  if (run.setup.verbose) {
+    std::lock_guard lock(run.err_mutex);
+    print(run.err, label + " stopped: " + report + "\n");
+  }
   return std::nullopt;
 }
 
@@ -72,45 +95,82 @@ void count_visit(SelftestRow& row, const std::string& label, const std::optional
   }
 }
 
-SelftestRow run_model(SharedRun& run, std::size_t model_index) {
-  const ModelEntry& model = run.setup.models[model_index];
-  SelftestRow row;
-  row.model_index = model_index;
-  const Clock::time_point model_start = Clock::now();
-  if (const IndexModel* listed = find_index_model(*run.setup.index, model.id)) {
+// Every capability of every model, in model order and, within a model, in index order.
+std::vector<CapabilityJob> capability_jobs(const SelftestSetup& setup) {
+  std::vector<CapabilityJob> jobs;
+  for (std::size_t model_index = 0; model_index < setup.models.size(); ++model_index) {
+    const ModelEntry& model = setup.models[model_index];
+    const IndexModel* listed = find_index_model(*setup.index, model.id);
+    if (listed == nullptr) continue;
     for (const IndexTopic& topic : listed->topics) {
       for (const IndexCapability& cap : topic.caps) {
-        ++row.capabilities;
-        const std::string label = std::string(model.id) + "/" + cap.key;
-        const Clock::time_point start = Clock::now();
-        std::optional<CapabilityVisit> visit = guarded_visit(run, model, cap.key, label);
-        const double ms = ms_since(start);
-        if (ms > row.slowest_ms) {
-          row.slowest_ms = ms;
-          row.slowest_label = label;
-        }
-        count_visit(row, label, visit);
+        jobs.push_back({model_index, cap.key, std::string(model.id) + "/" + cap.key, false});
       }
     }
   }
-  row.ms = ms_since(model_start);
-  return row;
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    jobs[k].first_of_model = k == 0 || jobs[k - 1].model_index != jobs[k].model_index;
+  }
+  return jobs;
 }
 
-// One worker: takes models from the shared counter until none is left.
+// One worker: takes capabilities from the shared counter until none is left. Each capability's
+// solve and figures run on the thread that took it, so its figures find its answer.
 void selftest_worker(SharedRun& run) {
   for (;;) {
-    const std::size_t model_index = run.next_model.fetch_add(1);
-    if (model_index >= run.setup.models.size()) return;
-    if (run.setup.verbose) print(run.err, "start " + std::string(run.setup.models[model_index].id) + "\n");
-    SelftestRow row = run_model(run, model_index);
-    std::lock_guard lock(run.rows_mutex);
-    run.rows.push_back(std::move(row));
+    const std::size_t k = run.next_job.fetch_add(1);
+    if (k >= run.jobs.size()) return;
+    const CapabilityJob& job = run.jobs[k];
+    const ModelEntry& model = run.setup.models[job.model_index];
+    if (run.setup.verbose && job.first_of_model) {
+      std::lock_guard lock(run.err_mutex);
+      print(run.err, "start " + std::string(model.id) + "\n");
+    }
+    JobRecord& record = run.records[k];
+    const Clock::time_point start = Clock::now();
+    record.visit = guarded_visit(run, model, job.key, job.label);
+    record.end = Clock::now();
+    record.ms = ms_between(start, record.end);
   }
 }
 
+// The model's row from its jobs' records, folded in index order as one worker would have
+// gathered them; its time runs from the start of the visits to the end of its last one.
+SelftestRow model_row(const SharedRun& run, std::size_t model_index, Clock::time_point start) {
+  SelftestRow row;
+  row.model_index = model_index;
+  Clock::time_point last_end = start;
+  for (std::size_t k = 0; k < run.jobs.size(); ++k) {
+    const CapabilityJob& job = run.jobs[k];
+    if (job.model_index != model_index) continue;
+    const JobRecord& record = run.records[k];
+    ++row.capabilities;
+    if (record.ms > row.slowest_ms) {
+      row.slowest_ms = record.ms;
+      row.slowest_label = job.label;
+    }
+    count_visit(row, job.label, record.visit);
+    last_end = std::max(last_end, record.end);
+  }
+  row.ms = ms_between(start, last_end);
+  return row;
+}
+
+// The capabilities are spread over the workers one at a time, so a single model's capabilities
+// run side by side; the rows and every list in them come out in model and index order.
 std::vector<SelftestRow> compute_rows(const SelftestSetup& setup, std::FILE* err) {
   SharedRun run(setup, err);
+  run.jobs = capability_jobs(setup);
+  run.records.resize(run.jobs.size());
+  const Clock::time_point start = Clock::now();
+  if (setup.verbose) {
+    // A model without capabilities starts and ends at once.
+    for (std::size_t model_index = 0; model_index < setup.models.size(); ++model_index) {
+      if (std::ranges::none_of(run.jobs,
+                               [&](const CapabilityJob& job) { return job.model_index == model_index; }))
+        print(err, "start " + std::string(setup.models[model_index].id) + "\n");
+    }
+  }
   {
     std::vector<ScopedThread> workers;
     for (unsigned i = 0; i < setup.threads; ++i) {
@@ -119,9 +179,11 @@ std::vector<SelftestRow> compute_rows(const SelftestSetup& setup, std::FILE* err
       workers.push_back(std::move(*worker));
     }
   }  // joined here
-  std::lock_guard lock(run.rows_mutex);
-  std::ranges::stable_sort(run.rows, {}, &SelftestRow::model_index);
-  return std::move(run.rows);
+  std::vector<SelftestRow> rows;
+  for (std::size_t model_index = 0; model_index < setup.models.size(); ++model_index) {
+    rows.push_back(model_row(run, model_index, start));
+  }
+  return rows;
 }
 
 }  // namespace

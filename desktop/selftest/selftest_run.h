@@ -1,7 +1,7 @@
 #pragma once
 // The self-test run: every capability of every registered model through the compute and figure
-// bridges on scoped worker threads, then the question and formula checks on the calling thread,
-// then the report and its verdict.
+// bridges on scoped worker threads that take one capability at a time, then the question and
+// formula checks on the calling thread, then the report and its verdict.
 
 #include <cstdio>
 #include <functional>

@@ -10,7 +10,7 @@
 #include "ask/asked_result.h"
 #include "ask/binding.h"
 #include "ask/form_matching.h"
-#include "ask/formula_reading.h"
+#include "ask/terms_reading.h"
 #include "ask/input_json.h"
 #include "ask/question_values.h"
 #include "ask/question_words.h"

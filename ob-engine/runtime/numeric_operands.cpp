@@ -58,19 +58,8 @@ std::optional<std::pair<ComplexPair, ComplexPair>> complex_operands(const PyValu
 }
 
 Result<ComplexPair> complex_quotient(ComplexPair x, ComplexPair y) {
-  auto [c, d] = y;
-  if (std::fabs(c) >= std::fabs(d)) {
-    if (c == 0.0) return PyError::zero_division();
-    double r = d / c;
-    double den = c + d * r;
-    return ComplexPair{(x.first + x.second * r) / den, (x.second - x.first * r) / den};
-  }
-  if (std::fabs(d) >= std::fabs(c)) {
-    double r = c / d;
-    double den = c * r + d;
-    return ComplexPair{(x.first * r + x.second) / den, (x.second * r - x.first) / den};
-  }
-  return ComplexPair{std::nan(""), std::nan("")};
+  if (std::optional<ComplexPair> q = complex_quotient_if_defined(x, y)) return *q;
+  return PyError::zero_division();
 }
 
 Result<double> complex_magnitude(double re, double im) {

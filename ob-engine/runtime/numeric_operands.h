@@ -3,6 +3,7 @@
 
 #include <gmp.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -109,7 +110,25 @@ inline ComplexPair complex_product(ComplexPair x, ComplexPair y) {
   return {x.first * y.first - x.second * y.second, x.second * y.first + x.first * y.second};
 }
 
-// x / y by Smith's scaled method, as Python divides complex numbers; a zero divisor fails.
+// x / y by Smith's scaled method, as Python divides complex numbers; nothing for a zero
+// divisor. Inline, so that the typed fast paths' loops keep it in registers.
+inline std::optional<ComplexPair> complex_quotient_if_defined(ComplexPair x, ComplexPair y) {
+  auto [c, d] = y;
+  if (std::fabs(c) >= std::fabs(d)) {
+    if (c == 0.0) return std::nullopt;
+    double r = d / c;
+    double den = c + d * r;
+    return ComplexPair{(x.first + x.second * r) / den, (x.second - x.first * r) / den};
+  }
+  if (std::fabs(d) >= std::fabs(c)) {
+    double r = c / d;
+    double den = c * r + d;
+    return ComplexPair{(x.first * r + x.second) / den, (x.second * r - x.first) / den};
+  }
+  return ComplexPair{std::nan(""), std::nan("")};
+}
+
+// x / y as above; a zero divisor fails.
 Result<ComplexPair> complex_quotient(ComplexPair x, ComplexPair y);
 
 // abs() of a complex number: infinite when a part is, NaN when a part is NaN, and the Overflow

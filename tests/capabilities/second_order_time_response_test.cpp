@@ -9,6 +9,7 @@
 
 #include "runtime/typed_input.h"
 #include "solve_answers.h"
+#include "thread_cpu_clock.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ TEST(SecondOrderTimeResponse, RefusalsCarryTheirMessages) {
 // (the same as stepping one at a time, which takes 1024 steps at 1e-19) and quickly, also where
 // single steps would never end.
 TEST(SecondOrderTimeResponse, ExactSettlingTimeEndsForTinyDampingRatios) {
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = ob::testing::ThreadCpuClock::now();
   expect_solved({"ctrl_true_settling_time", R"({"zeta":1e-19,"wn":1})",
                  R"({"Ts":3.91202300543e+19,"last_extremum":12452355976062039040})"});
   expect_solved({"ctrl_true_settling_time", R"({"zeta":1e-30,"wn":1})",
@@ -195,7 +196,7 @@ TEST(SecondOrderTimeResponse, ExactSettlingTimeEndsForTinyDampingRatios) {
   expect_solved(
       {"ctrl_true_settling_time", R"({"zeta":1e-300,"wn":1})",
        R"({"Ts":3.91202300543e+300,"last_extremum":1245235597606203747375466195514721118180314728418287977059128710868352007115968369157205126459738101594921873668167839367719495653417740685108889047534638736367190665792815391608075816069271656844313932838217005545591192497851251674076692760655002775834831516689250015541601843199462865007490514288640})"});
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(5));
 }
 
 // What the engine's typing never lets through still meets the bodies' own checks.

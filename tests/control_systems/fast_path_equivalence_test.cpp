@@ -125,6 +125,49 @@ TEST(FastPathEquivalence, PolynomialRootsOnRepeatedRootsAndExactCoefficients) {
   for (const PyValue& p : cases) expect_same_on_both_paths([&] { return poly_roots(p); }, shown(p), random);
 }
 
+// Products of conjugate pairs (s^2 - 2 re s + re^2 + im^2) with parts of unlike sizes: the
+// last sweeps take relative steps near 1e-17, where the fast path's settling test must fall
+// back on the exact moduli, and the clean-up's steps straddle its 0.001 bound.
+TEST(FastPathEquivalence, PolynomialRootsWithUnevenComplexPairs) {
+  std::mt19937_64 random(1214);
+  std::uniform_real_distribution<double> mantissa(0.5, 5.0);
+  std::uniform_int_distribution<int> exponent(-6, 6);
+  for (int trial = 0; trial < 150; ++trial) {
+    std::vector<double> c{1.0};
+    const int pairs = std::uniform_int_distribution<int>(1, 4)(random);
+    for (int k = 0; k < pairs; ++k) {
+      const double re = mantissa(random) * std::pow(10.0, exponent(random)) * (k % 2 == 0 ? 1.0 : -1.0);
+      const double im = mantissa(random) * std::pow(10.0, exponent(random));
+      const std::vector<double> quadratic{1.0, -2.0 * re, re * re + im * im};
+      std::vector<double> next(c.size() + 2, 0.0);
+      for (std::size_t i = 0; i < c.size(); ++i) {
+        for (std::size_t j = 0; j < 3; ++j) next[i + j] += c[i] * quadratic[j];
+      }
+      c = next;
+    }
+    const PyValue p = float_list(c);
+    expect_same_on_both_paths([&] { return poly_roots(p); }, "trial " + std::to_string(trial) + " " + shown(p),
+                              random);
+  }
+}
+
+// Estimates near the double range's ends: moduli that overflow (the runtime's abs() fails),
+// subnormal and signed-zero parts, infinities and NaNs reaching the clean-up.
+TEST(FastPathEquivalence, PolynomialRootsAtTheEndsOfTheDoubleRange) {
+  std::mt19937_64 random(308);
+  const std::vector<std::vector<double>> cases = {
+      {1.0, -1.5e308, 1.0},          {1.0, -1e308, -1e308, 1.0},    {1.0, 1e154, 1e308},
+      {1.0, 0.0, -1.7e308},          {1.0, 5e-324, 1.0},            {1.0, -5e-324, 5e-324},
+      {1.0, 0.0, 0.0, 4.9e-324},     {1.0, -0.0, 1.0},              {1.0, 1e-300, 1e-300, 1e-300},
+      {1e-308, 1.0, 1.0},            {1.0, kInf, 1.0, 1.0},         {1.0, 1.0, kNaN, 1.0},
+      {1.0, 1e200, 1e200, 1e200, 1.0}, {1.0, 2.0, 1.0, 1e-17, 1e-34},
+  };
+  for (const std::vector<double>& c : cases) {
+    const PyValue p = float_list(c);
+    expect_same_on_both_paths([&] { return poly_roots(p); }, shown(p), random);
+  }
+}
+
 PyValue random_matrix(std::mt19937_64& random, std::size_t rows, std::size_t cols) {
   ValueList matrix;
   for (std::size_t r = 0; r < rows; ++r) {

@@ -9,6 +9,7 @@
 
 #include "runtime/work_meter.h"
 #include "shown_result.h"
+#include "thread_cpu_clock.h"
 
 namespace ob::control {
 namespace {
@@ -71,9 +72,9 @@ TEST(PolyRoots, EndsOnEveryInput) {
       {"infinite coefficient", floats({1.0, kInf, 1.0}), "[(nan+nanj), (nan+nanj)]"},
       {"overflowing powers", floats({1.0, 1e200, 1e-200, 1.0}), "[(nan+nanj), (nan+nanj), (nan+nanj)]"},
   };
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = ob::testing::ThreadCpuClock::now();
   for (const RootCase& c : cases) EXPECT_EQ(shown(poly_roots(c.coefficients)), c.expected) << c.name;
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(PolyRoots, CountsOnTheWorkMeter) {

@@ -14,6 +14,7 @@
 #include "framework/model_record.h"
 #include "json/reader.h"
 #include "search/search_entry.h"
+#include "thread_cpu_clock.h"
 
 namespace ob::core {
 namespace {
@@ -73,9 +74,9 @@ TEST(RequestGuard, RefusesWhatPassesALimitBeforeBuildingIt) {
       {R"({"key":"ctrl_pade","budget":1e400})", "budget: 1e400 is beyond the floating-point range"},
   };
   for (const Case& c : cases) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ob::testing::ThreadCpuClock::now();
     const json::Value answer = answer_of(c.request);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << c.message;
+    EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::milliseconds(100)) << c.message;
     EXPECT_EQ(answer.find("outcome")->as_string(), "INVALID_INPUT") << c.message;
     EXPECT_EQ(answer.find("message")->as_string(), c.message);
     EXPECT_TRUE(answer.find("value")->is_null()) << c.message;  // an answer like any refusal

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridge/model_table.h"
@@ -223,6 +226,36 @@ TEST(SelftestRun, TheSlowestCapabilityIsNamed) {
       << result.out;
 }
 
+// The capabilities of the one model are spread over the workers: two visits are under way at
+// once, and the lists still follow the index order when later capabilities finish first.
+TEST(SelftestRun, CapabilitiesRunSideBySideAndListInIndexOrder) {
+  std::atomic<int> under_way{0};
+  std::atomic<bool> overlapped{false};
+  const std::vector<std::string> keys = {"ctrl_a", "ctrl_b", "ctrl_c", "ctrl_d", "ctrl_e", "ctrl_f"};
+  RunOutput result = run(index_of(keys), [&](const ModelEntry&, const std::string& key) {
+    ++under_way;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (under_way.load() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    if (under_way.load() >= 2) overlapped = true;
+    // The first capabilities take longest, so they finish last.
+    std::this_thread::sleep_for(std::chrono::milliseconds(key == "ctrl_a" ? 60 : key == "ctrl_b" ? 30 : 0));
+    CapabilityVisit visit;
+    visit.in_data = key != "ctrl_c";
+    visit.result.outcome = "INTERNAL_ERROR";
+    return visit;
+  });
+  EXPECT_TRUE(overlapped.load());
+  EXPECT_NE(result.out.find("\n  not answered: control_systems/ctrl_a: INTERNAL_ERROR \n"
+                            "  not answered: control_systems/ctrl_b: INTERNAL_ERROR \n"
+                            "  not answered: control_systems/ctrl_c: not in the model's data\n"
+                            "  not answered: control_systems/ctrl_d: INTERNAL_ERROR \n"
+                            "  not answered: control_systems/ctrl_e: INTERNAL_ERROR \n"
+                            "  not answered: control_systems/ctrl_f: INTERNAL_ERROR \n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(summary_of(result.out).find("capabilities=6 solved=0 not_answered=6 "), std::string::npos);
+}
+
 TEST(SelftestReport, ThreadCountFollowsTheProcessors) {
   EXPECT_EQ(selftest_thread_count(16), 8u);
   EXPECT_EQ(selftest_thread_count(4), 4u);
@@ -298,6 +331,27 @@ TEST(QuestionCheck, WithoutAQuestionReaderNothingIsRead) {
   EXPECT_EQ(counts.own_in_top6, 0u);
   EXPECT_EQ(ask_line(check_questions(ModelDocument{}, "control_systems", ReadQuestion())),
             "ASK example_questions=0 read_as_own_capability=0 (0.0%) own_in_top6=0 (0.0%)\n");
+}
+
+// The check reads each question as the window's ask box does: a reading names its capability in
+// the own model with the alternatives offered; a question the box does not read counts nothing.
+TEST(QuestionCheck, ReadsThroughTheWindowsAsk) {
+  const auto keys = [](const std::optional<QuestionReading>& reading) {
+    std::string text = reading->capability.model_id + "/" + reading->capability.key + " |";
+    for (const CapabilityRef& ref : reading->alternatives) text += " " + ref.model_id + "/" + ref.key;
+    return text;
+  };
+  const std::optional<QuestionReading> form = read_with_ask("peak time: zeta = 0.6, wn = 5");
+  ASSERT_TRUE(form.has_value());
+  EXPECT_EQ(keys(form), "control_systems/ctrl_peak_time |");
+  const std::optional<QuestionReading> words = read_with_ask("damping ratio");
+  ASSERT_TRUE(words.has_value());
+  EXPECT_EQ(keys(words),
+            "control_systems/ctrl_damping_from_overshoot | control_systems/ctrl_log_decrement "
+            "control_systems/ctrl_second_order_params control_systems/ctrl_mass_spring_damper "
+            "control_systems/ctrl_percent_overshoot");
+  EXPECT_FALSE(read_with_ask(" \t ").has_value());
+  EXPECT_FALSE(read_with_ask("banana smoothie recipe").has_value());
 }
 
 ModelDocument document_with_formulas() {

@@ -1,15 +1,22 @@
 // The figure entry over every capability's worked example of the built-in model: no crash, at
-// least one figure each, and every document well-formed with the one style sheet.
+// least one figure each, and every document well-formed with the one style sheet. The figures'
+// time window runs on this thread's processor time (stretched under the sanitizers), so a busy
+// machine does not use it up before the first figure.
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "core/solve_json.h"
 #include "embedded/model_document_json.h"
 #include "figure_fixture.h"
+#include "figures/figure_clock.h"
 #include "figures/figure_entry.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "robustness_dice.h"
+#include "thread_cpu_clock.h"
 #include "xml_check.h"
 
 namespace ob::figures {
@@ -31,7 +38,14 @@ std::string example_request(const std::string& key, const json::Value& example) 
   return json::write(json::Value::object(std::move(request)));
 }
 
+std::uint64_t processor_clock() {
+  const auto used = ob::testing::ThreadCpuClock::now().time_since_epoch();
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(used).count()) /
+         ob::testing::kTimeBoundFactor;
+}
+
 TEST(FigureWorkedExamples, EveryCapabilityDrawsWellFormedFigures) {
+  ScopedFigureClock clock(processor_clock);
   const json::Value document = json::read(model_document_json()).value();
   std::size_t capabilities = 0;
   for (const auto& [key, cap] : document.find("caps")->members()) {

@@ -9,6 +9,7 @@
 #include "re_test_support.h"
 #include "runtime/str_size_limit.h"
 #include "test_values.h"
+#include "thread_cpu_clock.h"
 
 namespace ob::rt {
 namespace {
@@ -19,7 +20,7 @@ using test_values::s;
 
 TEST(ReLimits, CatastrophicBacktrackingEndsWithReError) {
   const std::string subject = std::string(40, 'a') + "!";
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = ob::testing::ThreadCpuClock::now();
   for (const char* method : {"search", "match", "fullmatch", "findall", "split", "sub"}) {
     ValueList args = std::string_view(method) == "sub" ? ValueList{s("x"), s(subject)} : ValueList{s(subject)};
     PyResult result = call_pattern("(a+)+$", method, args);
@@ -27,7 +28,7 @@ TEST(ReLimits, CatastrophicBacktrackingEndsWithReError) {
     EXPECT_EQ(result.error().kind, ErrorKind::Other) << method;
     EXPECT_EQ(result.error().message, "re.error: match limit exceeded") << method;
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+  EXPECT_LT(ob::testing::ThreadCpuClock::now() - began, std::chrono::seconds(20));
 }
 
 TEST(ReLimits, HugeRepetitionsAndNestingAreCompileErrors) {

@@ -10,6 +10,7 @@
 #include "framework/model_record.h"
 #include "json/reader.h"
 #include "search_fixture.h"
+#include "thread_cpu_clock.h"
 
 namespace ob::search {
 namespace {
@@ -123,12 +124,12 @@ TEST(SearchEntry, SurvivesHostileInput) {
     for (int j = 0; j < 300; ++j) text += static_cast<char>(random() & 0xFF);
     inputs.push_back(text);
   }
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = ob::testing::ThreadCpuClock::now();
   for (const std::string& input : inputs) {
     const std::optional<json::Value> hits = json::read(search_capabilities(fixture_pack(), input, 60));
     ASSERT_TRUE(hits && hits->is_array());
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(5));
 }
 
 // The first `count` keys of a ranking, in order.

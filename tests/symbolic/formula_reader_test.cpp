@@ -12,6 +12,7 @@
 #include "symbolic/functions.h"
 #include "symbolic/powers.h"
 #include "symbolic/printer.h"
+#include "thread_cpu_clock.h"
 
 namespace ob::sym {
 namespace {
@@ -183,9 +184,9 @@ TEST(FormulaReader, AnyTextAnswersWithinASecond) {
       std::string(100'000, '(') + "x" + std::string(100'000, ')'),
   };
   for (const std::string& text : texts) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ob::testing::ThreadCpuClock::now();
     (void)read_formula(text);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> took = ob::testing::ThreadCpuClock::now() - start;
     EXPECT_LT(took.count(), 1.0 * ob::testing::kTimeBoundFactor) << text.substr(0, 60);
   }
 }
@@ -197,9 +198,9 @@ TEST(FormulaReader, DeeplyNestedRootsPrintInLinearTime) {
   text += "x" + std::string(49, ')');
   auto read = read_formula(text);
   ASSERT_TRUE(read.ok());
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = ob::testing::ThreadCpuClock::now();
   const std::string printed = expr_to_text(read.value());
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  const std::chrono::duration<double> took = ob::testing::ThreadCpuClock::now() - start;
   EXPECT_EQ(printed, text);
   EXPECT_LT(took.count(), 1.0 * ob::testing::kTimeBoundFactor);
 }

@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "robustness_dice.h"
 #include "screen_checks.h"
 #include "stb_image.h"
 
@@ -252,9 +253,10 @@ class VirtualServer {
   mutable Time key_time_ = 0;
 };
 
+// The program under test runs several times slower when built with the sanitizers.
 bool wait_until(double timeout_ms, const std::function<bool()>& done) {
   const Clock::time_point start = Clock::now();
-  while (ms_since(start) < timeout_ms) {
+  while (ms_since(start) < timeout_ms * ob::testing::kTimeBoundFactor) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
