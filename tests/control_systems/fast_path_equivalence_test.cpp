@@ -178,13 +178,22 @@ PyValue random_matrix(std::mt19937_64& random, std::size_t rows, std::size_t col
   return L(matrix);
 }
 
+using MatrixMaker = PyValue (*)(std::mt19937_64& random, std::size_t rows, std::size_t cols);
+
+// The n x m and m x p operands of a product, each size from 1 to 6.
+std::pair<PyValue, PyValue> random_product_operands(std::mt19937_64& random, MatrixMaker make) {
+  std::uniform_int_distribution<std::size_t> size(1, 6);
+  const std::size_t n = size(random), m = size(random), p = size(random);
+  PyValue A = make(random, n, m);
+  return {A, make(random, m, p)};
+}
+
 TEST(FastPathEquivalence, MatrixProductsOnRandomAndSpecialEntries) {
   std::mt19937_64 random(42);
   for (int trial = 0; trial < 300; ++trial) {
-    std::uniform_int_distribution<std::size_t> size(1, 6);
-    const std::size_t n = size(random), m = size(random), p = size(random);
-    const PyValue A = random_matrix(random, n, m);
-    const PyValue B = random_matrix(random, m, p);
+    const auto operands = random_product_operands(random, random_matrix);
+    const PyValue& A = operands.first;
+    const PyValue& B = operands.second;
     expect_same_on_both_paths([&] { return mat_mul(A, B); }, "trial " + std::to_string(trial), random);
   }
 }
@@ -277,9 +286,10 @@ TEST(FastPathEquivalence, ExactMatrixProductsAndCharacteristicPolynomials) {
   std::mt19937_64 random(13);
   for (int trial = 0; trial < 100; ++trial) {
     std::uniform_int_distribution<std::size_t> size(1, 6);
-    const std::size_t n = size(random), m = size(random), p = size(random);
-    const PyValue A = random_fraction_matrix(random, n, m);
-    const PyValue B = random_fraction_matrix(random, m, p);
+    const auto operands = random_product_operands(random, random_fraction_matrix);
+    const PyValue& A = operands.first;
+    const PyValue& B = operands.second;
+    const std::size_t n = A.as_list().size();
     const PyValue square = random_fraction_matrix(random, n, n);
     const std::string label = "trial " + std::to_string(trial);
     const PyValue other = random_fraction_matrix(random, size(random), size(random));  // the common block is summed
