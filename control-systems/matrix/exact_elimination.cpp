@@ -3,6 +3,8 @@
 #include <optional>
 #include <utility>
 
+#include "framework/fast_paths.h"
+#include "matrix/exact_matrix_ops.h"
 #include "matrix/row_operations.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
@@ -44,6 +46,9 @@ PyResult matrix_rank(const PyValue& M) {
 }
 
 PyResult matrix_det(const PyValue& M) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> det = mat_det_on_rationals(M)) return std::move(*det);
+  }
   OB_TRY(std::int64_t rows, length(M));
   OB_TRY(WorkRows A, copy_rows(M));
   OB_TRY(PyValue a00, work_entry(A, 0, 0));

@@ -1,8 +1,11 @@
 #include "matrix/lyapunov.h"
 
+#include <optional>
 #include <utility>
 
+#include "framework/fast_paths.h"
 #include "matrix/linear_solve.h"
+#include "matrix/typed_kronecker_system.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/items.h"
@@ -67,8 +70,15 @@ rt::Result<Equation> discrete_equation(const PyValue& A, const PyValue& Q, const
   return Equation{row, qij};
 }
 
-// Writes the n^2 equations, solves them and returns (X + X^T) / 2.
-PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exact, EquationWriter write) {
+// The solution x of the n^2 equations, written and solved on typed numbers where they cover A
+// and Q.
+PyResult kronecker_solution(const PyValue& A, const PyValue& Q, const PyValue& exact, EquationWriter write,
+                            LyapunovForm form) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> x = kronecker_solution_on_typed(A, Q, rt::value_truthy(exact), form)) {
+      return std::move(*x);
+    }
+  }
   OB_TRY(std::int64_t n, length(A));
   const PyValue zero = rt::value_truthy(exact) ? PyValue::from_rational(rt::Rational(0)) : float_value(0.0);
   ValueList M;
@@ -82,7 +92,14 @@ PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exac
   }
   PyResult solved = matrix_solve(rt::make_list(std::move(M)), rt::make_list(std::move(r)), exact);
   if (!solved.ok() && is_singular_matrix_error(solved.error())) return rt::PyError::value(kBreakdown);
-  OB_TRY(PyValue x, std::move(solved));
+  return solved;
+}
+
+// Solves the n^2 equations and returns (X + X^T) / 2.
+PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exact, EquationWriter write,
+                         LyapunovForm form) {
+  OB_TRY(PyValue x, kronecker_solution(A, Q, exact, write, form));
+  OB_TRY(std::int64_t n, length(A));
   ValueList P;
   for (std::int64_t i = 0; i < n; ++i) {
     ValueList row;
@@ -101,11 +118,11 @@ PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exac
 }  // namespace
 
 PyResult solve_lyapunov(const PyValue& A, const PyValue& Q, const PyValue& exact) {
-  return solve_kronecker(A, Q, exact, continuous_equation);
+  return solve_kronecker(A, Q, exact, continuous_equation, LyapunovForm::Continuous);
 }
 
 PyResult solve_discrete_lyapunov(const PyValue& A, const PyValue& Q, const PyValue& exact) {
-  return solve_kronecker(A, Q, exact, discrete_equation);
+  return solve_kronecker(A, Q, exact, discrete_equation, LyapunovForm::Discrete);
 }
 
 bool is_lyapunov_breakdown(const rt::PyError& error) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/fast_paths.h"
+#include "matrix/exact_matrix_ops.h"
 #include "matrix/float_matrix_ops.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
@@ -65,6 +66,7 @@ PyResult mat_transpose(const PyValue& M) {
 PyResult mat_mul(const PyValue& A, const PyValue& B) {
   if (fast_paths_enabled()) {
     if (std::optional<PyValue> product = mat_mul_on_doubles(A, B)) return std::move(*product);
+    if (std::optional<PyValue> product = mat_mul_on_rationals(A, B)) return std::move(*product);
   }
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(std::int64_t m, length(B));
@@ -86,6 +88,7 @@ PyResult mat_mul(const PyValue& A, const PyValue& B) {
 PyResult mat_scale(const PyValue& M, const PyValue& c) {
   if (fast_paths_enabled()) {
     if (std::optional<PyValue> scaled = mat_scale_on_doubles(M, c)) return std::move(*scaled);
+    if (std::optional<PyValue> scaled = mat_scale_on_rationals(M, c)) return std::move(*scaled);
   }
   OB_TRY(ValueList rows, map_items(M, [&](const PyValue& row) -> PyResult {
            OB_TRY(ValueList scaled, map_items(row, [&](const PyValue& x) { return rt::value_mul(c, x); }));
@@ -97,6 +100,7 @@ PyResult mat_scale(const PyValue& M, const PyValue& c) {
 PyResult mat_add(const PyValue& X, const PyValue& Y) {
   if (fast_paths_enabled()) {
     if (std::optional<PyValue> sum = mat_add_on_doubles(X, Y)) return std::move(*sum);
+    if (std::optional<PyValue> sum = mat_add_on_rationals(X, Y)) return std::move(*sum);
   }
   OB_TRY(PyValue row_pairs, rt::builtin_zip(X, Y));
   ValueList rows;

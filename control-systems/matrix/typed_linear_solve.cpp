@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "matrix/fraction_free_solve.h"
+#include "matrix/typed_numbers.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 
@@ -14,19 +16,10 @@ namespace {
 
 using rt::Kind;
 using rt::PyValue;
-using rt::Rational;
 
 // Fractions as GMP rationals, bounded in size as the runtime's Fraction arithmetic bounds them;
 // the pivot is singular when it is zero.
-struct RationalEntries {
-  using Number = Rational;
-  static constexpr Kind kind = Kind::Fraction;
-
-  static Number read(const PyValue& x) { return x.as_fraction(); }
-  static PyValue value(Number x) { return rt::fraction_value(std::move(x)); }
-  static bool fits(const Number& x) {
-    return !rt::exceeds_exact_bits(x.get_num_mpz_t()) && !rt::exceeds_exact_bits(x.get_den_mpz_t());
-  }
+struct RationalEntries : FractionNumbers {
   static bool magnitude_below(const Number& x, const Number& y) { return cmp(abs(x), abs(y)) < 0; }
 
   // The exact solve takes no scale and no steps for its zero test.
@@ -36,13 +29,7 @@ struct RationalEntries {
 
 // Floats as doubles; the pivot is singular when |pivot| <= 1e-13 * max(scale, 1e-300), the
 // scale being the largest |entry| of the matrix.
-struct FloatEntries {
-  using Number = double;
-  static constexpr Kind kind = Kind::Float;
-
-  static Number read(const PyValue& x) { return x.as_float(); }
-  static PyValue value(Number x) { return PyValue::from_float(x); }
-  static bool fits(Number) { return true; }
+struct FloatEntries : DoubleNumbers {
   static bool magnitude_below(Number x, Number y) { return std::fabs(x) < std::fabs(y); }
 
   // max(abs(x) for row in M for x in row): one comparison per entry after the first.
@@ -124,22 +111,17 @@ class TypedElimination {
     return true;
   }
 
-  // Each unknown: its right-hand side over its pivot, as a list (matrix form) or alone.
-  std::optional<PyValue> solution(bool matrix_form) {
+  // Each unknown: its right-hand side over its pivot.
+  std::vector<Row> solution() {
     const std::size_t n = A_.size();
-    rt::ValueList solution;
-    solution.reserve(n);
+    std::vector<Row> x(n);
     for (std::size_t i = 0; i < n; ++i) {
-      rt::ValueList x;
       for (std::size_t j = n; j < A_[i].size(); ++j) {
-        Number q = A_[i][j] / A_[i][i];
-        if (!Entries::fits(q)) return std::nullopt;
-        x.push_back(Entries::value(std::move(q)));
+        x[i].push_back(A_[i][j] / A_[i][i]);
         ++steps_;
       }
-      solution.push_back(matrix_form ? rt::make_list(std::move(x)) : x.at(0));
     }
-    return rt::make_list(std::move(solution));
+    return x;
   }
 
   std::uint64_t steps() const { return steps_; }
@@ -177,27 +159,73 @@ class TypedElimination {
   std::uint64_t steps_ = 0;
 };
 
+// The solution as a list of rows (matrix form) or of each row's one entry; nothing when an entry
+// is past the size bound, or the steps would pass the work limit.
 template <class Entries>
-std::optional<PyValue> typed_solve(const PyValue& M, const PyValue& b) {
-  if (!b.is(Kind::List) || b.as_list().empty()) return std::nullopt;
-  const bool matrix_form = b.as_list()[0].is(Kind::List);
-  auto rows = augmented_rows<Entries>(M, b, matrix_form);
-  if (!rows) return std::nullopt;
-  TypedElimination<Entries> elimination(std::move(*rows));
+std::optional<PyValue> solution_value(std::vector<std::vector<typename Entries::Number>> x, bool matrix_form,
+                                      std::uint64_t steps) {
+  rt::ValueList solution;
+  solution.reserve(x.size());
+  for (auto& row : x) {
+    rt::ValueList entries;
+    for (auto& entry : row) {
+      if (!Entries::fits(entry)) return std::nullopt;
+      entries.push_back(Entries::value(std::move(entry)));
+    }
+    solution.push_back(matrix_form ? rt::make_list(std::move(entries)) : entries.at(0));
+  }
+  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
+  return rt::make_list(std::move(solution));
+}
+
+template <class Entries>
+std::optional<PyValue> eliminated_solution(std::vector<std::vector<typename Entries::Number>> rows,
+                                           bool matrix_form, std::uint64_t building_steps) {
+  TypedElimination<Entries> elimination(std::move(rows));
   if (!elimination.eliminate()) return std::nullopt;
-  std::optional<PyValue> solution = elimination.solution(matrix_form);
-  if (!solution || !rt::charge_steps_within_limit(elimination.steps())) return std::nullopt;
-  return solution;
+  auto x = elimination.solution();
+  return solution_value<Entries>(std::move(x), matrix_form, building_steps + elimination.steps());
+}
+
+// Whether b is a non-empty list, and whether its first item makes it the matrix form.
+std::optional<bool> right_hand_side_form(const PyValue& b) {
+  if (!b.is(Kind::List) || b.as_list().empty()) return std::nullopt;
+  return b.as_list()[0].is(Kind::List);
 }
 
 }  // namespace
 
+std::optional<PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form, std::uint64_t building_steps) {
+  FractionFreeOutcome outcome = fraction_free_solve(rows);
+  switch (outcome.status) {
+    case FractionFreeOutcome::Status::Solved:
+      return solution_value<RationalEntries>(std::move(outcome.x), matrix_form, building_steps + outcome.steps);
+    case FractionFreeOutcome::Status::Singular:
+      return std::nullopt;
+    case FractionFreeOutcome::Status::Undecided:
+      break;
+  }
+  return eliminated_solution<RationalEntries>(std::move(rows), matrix_form, building_steps);
+}
+
+std::optional<PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form, std::uint64_t building_steps) {
+  return eliminated_solution<FloatEntries>(std::move(rows), matrix_form, building_steps);
+}
+
 std::optional<PyValue> exact_solve_on_rationals(const PyValue& M, const PyValue& b) {
-  return typed_solve<RationalEntries>(M, b);
+  const std::optional<bool> matrix_form = right_hand_side_form(b);
+  if (!matrix_form) return std::nullopt;
+  auto rows = augmented_rows<RationalEntries>(M, b, *matrix_form);
+  if (!rows) return std::nullopt;
+  return exact_solve_of_rows(std::move(*rows), *matrix_form, 0);
 }
 
 std::optional<PyValue> float_solve_on_doubles(const PyValue& M, const PyValue& b) {
-  return typed_solve<FloatEntries>(M, b);
+  const std::optional<bool> matrix_form = right_hand_side_form(b);
+  if (!matrix_form) return std::nullopt;
+  auto rows = augmented_rows<FloatEntries>(M, b, *matrix_form);
+  if (!rows) return std::nullopt;
+  return float_solve_of_rows(std::move(*rows), *matrix_form, 0);
 }
 
 }  // namespace ob::control

@@ -1,13 +1,17 @@
 #pragma once
-// The linear solve computed on typed numbers in place: GMP rationals when every entry is a
-// Fraction (the exact solve), plain doubles when every entry is a float. Both follow the
+// The linear solve computed on typed numbers in place: exact rationals when every entry is a
+// Fraction, plain doubles when every entry is a float. The float solve follows the
 // runtime-value solve (linear_solve.cpp) operation for operation: the same pivots, the same
-// singularity test, the same row operations in the same order, so the same answer, with the
-// work meter charged the same steps at once. They save a runtime value and a dispatch per entry
-// operation, which is most of the time of the large systems of the Lyapunov, Gramian and
-// Riccati capabilities.
+// singularity test, the same row operations in the same order, so the same bits. The exact
+// solve is fraction-free (fraction_free_solve.h) where that is proven to give the runtime
+// path's answer, refusals and steps, and otherwise the runtime path's elimination on GMP
+// rationals. Either charges the work meter the runtime path's steps at once. They save a
+// runtime value and a dispatch per entry operation, which is most of the time of the large
+// systems of the Lyapunov, Gramian and Riccati capabilities.
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "runtime/value.h"
 
@@ -21,5 +25,13 @@ std::optional<rt::PyValue> exact_solve_on_rationals(const rt::PyValue& M, const 
 
 // The same with floats throughout, and the floating-point singularity test.
 std::optional<rt::PyValue> float_solve_on_doubles(const rt::PyValue& M, const rt::PyValue& b);
+
+// The same solves of augmented rows [M | b] already typed (n rows, each n entries followed by the
+// right-hand side: one in the vector form), for a caller that built them on typed numbers: its
+// `building_steps` are charged with the solve's, all or nothing.
+using RationalRows = std::vector<std::vector<rt::Rational>>;
+using FloatRows = std::vector<std::vector<double>>;
+std::optional<rt::PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form, std::uint64_t building_steps);
+std::optional<rt::PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form, std::uint64_t building_steps);
 
 }  // namespace ob::control

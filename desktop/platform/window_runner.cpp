@@ -2,8 +2,10 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "imgui.h"
 #include "imgui_impl_glfw.h"
@@ -35,22 +37,55 @@ class GlfwRepaint final : public RepaintSignal {
   bool open_ = true;
 };
 
-struct RunnerState {
-  WindowClient* client = nullptr;
+// The GUI reads key states once per frame: a key pressed and released between two frames would
+// never be seen down. Such a release waits until a frame has seen the press.
+struct HeldRelease {
+  int key;
+  int scancode;
+  int mods;
 };
 
-WindowClient* client_of(GLFWwindow* window) {
-  return static_cast<RunnerState*>(glfwGetWindowUserPointer(window))->client;
+struct RunnerState {
+  WindowClient* client = nullptr;
+  std::vector<int> pressed_since_frame;
+  std::vector<HeldRelease> held_releases;
+};
+
+RunnerState& state_of(GLFWwindow* window) { return *static_cast<RunnerState*>(glfwGetWindowUserPointer(window)); }
+
+bool is_modifier(int key) {
+  return key == GLFW_KEY_LEFT_CONTROL || key == GLFW_KEY_RIGHT_CONTROL || key == GLFW_KEY_LEFT_SHIFT ||
+         key == GLFW_KEY_RIGHT_SHIFT || key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT ||
+         key == GLFW_KEY_LEFT_SUPER || key == GLFW_KEY_RIGHT_SUPER;
 }
+
 
 // The GUI backend's callbacks are installed by hand so that the client sees key presses first.
 void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
-  WindowClient* client = client_of(window);
-  if (action != GLFW_RELEASE && client != nullptr &&
-      client->take_key_press(key, (mods & GLFW_MOD_CONTROL) != 0)) {
+  RunnerState& state = state_of(window);
+  if (action != GLFW_RELEASE && state.client != nullptr &&
+      state.client->take_key_press(key, (mods & GLFW_MOD_CONTROL) != 0)) {
+    return;
+  }
+  // Modifiers are released at once: a held Ctrl would swallow the characters typed after it.
+  std::vector<int>& pressed = state.pressed_since_frame;
+  if (action == GLFW_PRESS && !is_modifier(key)) pressed.push_back(key);
+  if (action == GLFW_RELEASE && std::find(pressed.begin(), pressed.end(), key) != pressed.end()) {
+    state.held_releases.push_back({key, scancode, mods});
     return;
   }
   ImGui_ImplGlfw_KeyCallback(window, key, scancode, action, mods);
+}
+
+// After a frame: the held releases reach the GUI; true when there were any, so that another
+// frame shows the keys up.
+bool release_held_keys(GLFWwindow* window) {
+  RunnerState& state = state_of(window);
+  state.pressed_since_frame.clear();
+  const std::vector<HeldRelease> held = std::exchange(state.held_releases, {});
+  for (const HeldRelease& release : held)
+    ImGui_ImplGlfw_KeyCallback(window, release.key, release.scancode, GLFW_RELEASE, release.mods);
+  return !held.empty();
 }
 
 void install_callbacks(GLFWwindow* window) {
@@ -128,6 +163,7 @@ void run_frames(GLFWwindow* window, WindowClient& client) {
       settle_frames = kFramesAfterEvent;
     }
     draw_frame(window, client);
+    if (release_held_keys(window)) settle_frames = std::max(settle_frames, 1);
   }
 }
 

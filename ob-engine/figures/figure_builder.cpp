@@ -11,6 +11,7 @@
 #include "figures/heat_cells.h"
 #include "figures/input_sweep.h"
 #include "figures/later_figures.h"
+#include "figures/network_figure.h"
 #include "figures/plane_points.h"
 #include "figures/roots_figure.h"
 #include "figures/sweep_candidates.h"
@@ -121,7 +122,7 @@ std::optional<FigureDraft> first_of(std::vector<FigureDraft> drafts) {
 void shape_figures(Builder& b) {
   const SweepCandidate* top = b.ranked.empty() ? nullptr : &b.ranked.front();
   std::vector<std::optional<FigureDraft>> shapes;
-  shapes.push_back(first_of(fig_draw_later(LaterFigure::Network, b.budget, b.context)));
+  shapes.push_back(fig_draw_network(b.context));
   shapes.push_back(fig_draw_plane_points(b.context));
   shapes.push_back(fig_draw_roots(b.budget, b.context, top));
   shapes.push_back(fig_draw_curves(b.context));

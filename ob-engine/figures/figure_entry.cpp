@@ -8,6 +8,7 @@
 #include "core/answer_cache.h"
 #include "core/request_guard.h"
 #include "figures/figure_builder.h"
+#include "figures/value_readers.h"
 #include "json/writer.h"
 #include "runtime/typed_input.h"
 
@@ -44,17 +45,7 @@ core::RequestInputs request_inputs(const json::Value* inputs) {
 std::optional<std::uint64_t> budget_member(const json::Value& request) {
   const json::Value* found = request.find("budget");
   if (found == nullptr || !found->is_number()) return std::nullopt;
-  std::string_view text = found->number_text();
-  if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return value;
+  return fig_unsigned_decimal(found->number_text());
 }
 
 // Milliseconds per solve: a positive finite number.

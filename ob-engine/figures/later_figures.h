@@ -1,8 +1,7 @@
 #pragma once
-// The figures that no capability of this model reaches (truth tables, genotypes, networks,
-// letter shifts, prefixes) and the reading of boolean assignment lists and formulas in texts.
-// They are not built yet: the builder asks for them in their place in its order, and they give
-// nothing, so that the figures after them are chosen as they will be once they exist.
+// The figures that no capability of this model reaches (truth tables, genotypes, letter shifts,
+// prefixes) and the reading of boolean assignment lists and formulas in texts. The builder asks
+// for them in their place in its order.
 
 #include <string_view>
 #include <vector>
@@ -13,7 +12,7 @@
 
 namespace ob::figures {
 
-enum class LaterFigure { TruthTable, Genotypes, Network, LetterShift, Prefixes };
+enum class LaterFigure { TruthTable, Genotypes, LetterShift, Prefixes };
 
 std::vector<FigureDraft> fig_draw_later(LaterFigure figure, FigureBudget& budget, const FigureContext& context);
 

@@ -95,7 +95,7 @@ std::optional<FigureDraft> assignment_table(FigureBudget& budget, const FigureCo
   const std::string joined = fig_joined(names, ", ");
   const std::string count = std::to_string(rows);
   FigureDraft draft;
-  draft.title = fig_truncate_text("Truth table: " + output.symbol + " for every value of " + joined, 40);
+  draft.title = "Truth table: " + output.symbol + " for every value of " + fig_truncate_text(joined, 40);
   draft.body = body_of(names, {TruthColumn{output.symbol, values}}, user_row, context.summary);
   draft.caption = fig_capitalize(fig_strip_parenthetical(label_of(context, output))) + " for each of the " + count +
                   " assignments of 0 and 1 to " + joined + (n > kMostTableVariables ? " (cells ordered as a Karnaugh map)" : "") +

@@ -4,6 +4,7 @@
 // number of characters (Unicode scalar values, never bytes). None of them fails.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@ std::string fig_complex_text(double re, double im);
 std::optional<std::string> fig_input_value_text(const json::Value& value);
 // The user's text of a request input; nothing for null, JSON numbers, arrays and objects.
 std::optional<std::string> fig_json_scalar_text(const core::InputValue& value);
+// Decimal digits with an optional leading "+", within 64 bits unsigned; nothing for any other text.
+std::optional<std::uint64_t> fig_unsigned_decimal(std::string_view text);
 // "2.5 m" as (2.5, "m"); nothing without digits, for a non-finite number or an expression.
 std::optional<std::pair<double, std::string>> fig_number_with_unit(std::string_view text);
 

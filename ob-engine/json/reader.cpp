@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "text/ascii.h"
+
 namespace ob::json {
 namespace {
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
+using text::is_ascii_digit;
 
 // The document text as RapidJSON's parser reads it.
 //
@@ -87,7 +87,7 @@ class DocumentStream {
   // digit runs by the JSON number grammar, stopping where the grammar stops.
   void note_number() {
     if (in_string_ || pos_ < number_end_ || pos_ >= text_.size()) return;
-    if (text_[pos_] != '-' && !is_digit(text_[pos_])) return;
+    if (text_[pos_] != '-' && !is_ascii_digit(text_[pos_])) return;
     runs_.clear();
     next_run_ = 0;
     number_start_ = pos_;
@@ -95,21 +95,21 @@ class DocumentStream {
     if (text_[at] == '-') ++at;
     if (at < text_.size() && text_[at] == '0') {
       ++at;
-    } else if (at < text_.size() && is_digit(text_[at])) {
+    } else if (at < text_.size() && is_ascii_digit(text_[at])) {
       at = add_run(at);
     }
-    if (at + 1 < text_.size() && text_[at] == '.' && is_digit(text_[at + 1])) at = add_run(at + 1);
+    if (at + 1 < text_.size() && text_[at] == '.' && is_ascii_digit(text_[at + 1])) at = add_run(at + 1);
     if (at < text_.size() && (text_[at] == 'e' || text_[at] == 'E')) {
       std::size_t digits = at + 1;
       if (digits < text_.size() && (text_[digits] == '+' || text_[digits] == '-')) ++digits;
-      if (digits < text_.size() && is_digit(text_[digits])) at = add_run(digits);
+      if (digits < text_.size() && is_ascii_digit(text_[digits])) at = add_run(digits);
     }
     number_end_ = at;
   }
 
   std::size_t add_run(std::size_t begin) {
     std::size_t end = begin + 1;
-    while (end < text_.size() && is_digit(text_[end])) ++end;
+    while (end < text_.size() && is_ascii_digit(text_[end])) ++end;
     runs_.push_back({begin, end});
     return end;
   }

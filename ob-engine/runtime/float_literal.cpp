@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "runtime/typed_input.h"
+#include "text/ascii.h"
 
 namespace ob::rt {
 namespace {
@@ -15,9 +16,7 @@ namespace {
 // mantissa a text can hold, and the saturated value keeps the sum below 64 bits.
 constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
 
-bool is_ascii_digit(char c) {
-  return c >= '0' && c <= '9';
-}
+using text::is_ascii_digit;
 bool is_ascii_blank(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }

@@ -6,13 +6,12 @@
 
 #include "runtime/format_spec.h"
 #include "runtime/text_forms.h"
+#include "text/ascii.h"
 
 namespace ob::rt {
 namespace {
 
-bool is_ascii_letter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+using text::is_ascii_letter;
 
 // What the simple form reads from a spec text.
 struct SimpleSpec {

@@ -4,7 +4,7 @@
 
 #include "runtime/convert.h"
 #include "runtime/text_forms.h"
-#include "text/utf8.h"
+#include "text/ascii.h"
 #include "text/utf8.h"
 
 namespace ob::rt {
@@ -13,14 +13,12 @@ namespace {
 bool is_align_char(char c) {
   return c == '<' || c == '=' || c == '>' || c == '^';
 }
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
+using text::is_ascii_digit;
 
 // Reads a run of decimal digits at pos; nothing when the number does not fit in 64 bits.
 std::optional<std::uint64_t> read_digits(std::string_view spec, std::size_t& pos) {
   std::uint64_t value = 0;
-  for (; pos < spec.size() && is_digit(spec[pos]); ++pos) {
+  for (; pos < spec.size() && is_ascii_digit(spec[pos]); ++pos) {
     const std::uint64_t digit = spec[pos] - '0';
     if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
     value = value * 10 + digit;
@@ -123,7 +121,7 @@ std::optional<FormatSpec> parse_format_spec(std::string_view spec) {
   if (pos < spec.size() && (spec[pos] == ',' || spec[pos] == '_')) out.grouping = spec[pos++];
   if (pos < spec.size() && spec[pos] == '.') {
     ++pos;
-    if (pos == spec.size() || !is_digit(spec[pos])) return std::nullopt;
+    if (pos == spec.size() || !is_ascii_digit(spec[pos])) return std::nullopt;
     out.precision = read_digits(spec, pos);
     if (!out.precision) return std::nullopt;
   }
@@ -141,7 +139,7 @@ std::string insert_thousands_commas(std::string_view text) {
   const bool negative = !text.empty() && text[0] == '-';
   if (negative) text.remove_prefix(1);
   std::size_t run = 0;
-  while (run < text.size() && is_digit(text[run])) ++run;
+  while (run < text.size() && is_ascii_digit(text[run])) ++run;
   std::string out = negative ? "-" : "";
   for (std::size_t i = 0; i < run; ++i) {
     if (i > 0 && (run - i) % 3 == 0) out += ',';

@@ -4,15 +4,14 @@
 #include <charconv>
 
 #include "runtime/text_forms.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 
 namespace ob::rt {
 
 namespace {
 
-bool is_ascii_digit(char c) {
-  return c >= '0' && c <= '9';
-}
+using text::is_ascii_digit;
 
 // Digits with single underscores only between two digits.
 bool is_digit_run(std::string_view body) {

@@ -5,18 +5,14 @@
 
 #include "runtime/re_search.h"
 #include "runtime/str_size_limit.h"
+#include "text/ascii.h"
 #include "text/utf8.h"
 
 namespace ob::rt::re {
 namespace {
 
-bool is_ascii_digit(char32_t c) {
-  return c >= '0' && c <= '9';
-}
-
-bool is_ascii_letter(char32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+using text::is_ascii_digit;
+using text::is_ascii_letter;
 
 // The control character of an escape letter, or 0 when the letter names none.
 char control_character(char32_t letter) {

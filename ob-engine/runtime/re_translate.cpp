@@ -3,19 +3,18 @@
 #include <optional>
 
 #include "runtime/re_engine.h"
+#include "text/ascii.h"
 
 namespace ob::rt {
 namespace {
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
+using text::is_ascii_digit;
 
 // Whether the text is one or more ASCII digits.
 bool is_digit_run(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text)
-    if (!is_digit(c)) return false;
+    if (!is_ascii_digit(c)) return false;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/request_inputs.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
@@ -44,7 +45,7 @@ Chars normalised_chars(std::string_view text) {
 }
 
 bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+using text::is_ascii_letter;
 bool is_wide_letter(char32_t c) { return c >= 0xAA && text::is_alphabetic(c); }
 bool is_any_letter(char32_t c) { return is_ascii_letter(c) || is_wide_letter(c); }
 bool is_wide_numeric(char32_t c) { return c >= 0xB2 && text::is_numeric(c); }

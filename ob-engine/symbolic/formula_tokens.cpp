@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
@@ -20,12 +21,8 @@ constexpr std::u32string_view kClosingBrackets = U")]}";
 constexpr std::u32string_view kStringPrefixLetters = U"rRbBuUfF";
 constexpr std::size_t kMaxStringPrefix = 2;
 
-bool is_ascii_digit(char32_t c) {
-  return c >= '0' && c <= '9';
-}
-bool is_ascii_letter(char32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+using text::is_ascii_digit;
+using text::is_ascii_letter;
 bool is_quote(char32_t c) {
   return c == '"' || c == '\'';
 }

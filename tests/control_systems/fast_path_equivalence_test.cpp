@@ -14,9 +14,13 @@
 #include <vector>
 
 #include "framework/fast_paths.h"
+#include "matrix/exact_elimination.h"
 #include "matrix/linear_solve.h"
+#include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
+#include "matrix/realisations.h"
 #include "numerics/roots.h"
+#include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 #include "shown_result.h"
 
@@ -174,13 +178,22 @@ PyValue random_matrix(std::mt19937_64& random, std::size_t rows, std::size_t col
   return L(matrix);
 }
 
+using MatrixMaker = PyValue (*)(std::mt19937_64& random, std::size_t rows, std::size_t cols);
+
+// The n x m and m x p operands of a product, each size from 1 to 6.
+std::pair<PyValue, PyValue> random_product_operands(std::mt19937_64& random, MatrixMaker make) {
+  std::uniform_int_distribution<std::size_t> size(1, 6);
+  const std::size_t n = size(random), m = size(random), p = size(random);
+  PyValue A = make(random, n, m);
+  return {A, make(random, m, p)};
+}
+
 TEST(FastPathEquivalence, MatrixProductsOnRandomAndSpecialEntries) {
   std::mt19937_64 random(42);
   for (int trial = 0; trial < 300; ++trial) {
-    std::uniform_int_distribution<std::size_t> size(1, 6);
-    const std::size_t n = size(random), m = size(random), p = size(random);
-    const PyValue A = random_matrix(random, n, m);
-    const PyValue B = random_matrix(random, m, p);
+    const auto operands = random_product_operands(random, random_matrix);
+    const PyValue& A = operands.first;
+    const PyValue& B = operands.second;
     expect_same_on_both_paths([&] { return mat_mul(A, B); }, "trial " + std::to_string(trial), random);
   }
 }
@@ -266,6 +279,177 @@ TEST(FastPathEquivalence, ExactSolvesOnRandomFractionSystems) {
     const std::string label = "trial " + std::to_string(trial);
     expect_same_on_both_paths([&] { return matrix_solve(M, rhs_rows, b(true)); }, label + " matrix", random);
     expect_same_on_both_paths([&] { return matrix_solve(M, L(rhs_vector), b(true)); }, label + " vector", random);
+  }
+}
+
+TEST(FastPathEquivalence, ExactMatrixProductsAndCharacteristicPolynomials) {
+  std::mt19937_64 random(13);
+  for (int trial = 0; trial < 100; ++trial) {
+    std::uniform_int_distribution<std::size_t> size(1, 6);
+    const auto operands = random_product_operands(random, random_fraction_matrix);
+    const PyValue& A = operands.first;
+    const PyValue& B = operands.second;
+    const std::size_t n = A.as_list().size();
+    const PyValue square = random_fraction_matrix(random, n, n);
+    const std::string label = "trial " + std::to_string(trial);
+    const PyValue other = random_fraction_matrix(random, size(random), size(random));  // the common block is summed
+    expect_same_on_both_paths([&] { return mat_mul(A, B); }, label, random);
+    expect_same_on_both_paths([&] { return mat_add(A, other); }, label + " add", random);
+    expect_same_on_both_paths([&] { return mat_scale(A, frac(trial - 50, 7)); }, label + " scale", random);
+    expect_same_on_both_paths([&] { return char_poly(square); }, label + " char_poly", random);
+    expect_same_on_both_paths([&] { return matrix_det(square); }, label + " det", random);
+    expect_same_on_both_paths([&] { return is_positive_definite(square); }, label + " definite", random);
+  }
+  // Past the size bound: a product, then only the sum of two products that each fit.
+  const PyValue longest = frac(pow2(rt::kMaxExactIntegerBits - 1));
+  const std::vector<std::pair<PyValue, PyValue>> cases = {
+      {L({L({frac(pow2(3000000))})}), L({L({frac(1, 3)})})},
+      {L({L({frac(pow2(3000000), 7)})}), L({L({frac(pow2(3000000))})})},
+      {L({L({longest, longest})}), L({L({frac(1)}), L({frac(1)})})},
+      {L({L({longest, longest})}), L({L({frac(1)}), L({frac(-1)})})},
+      {L({L({frac(1, 2), i(1)})}), L({L({frac(1)}), L({frac(1)})})},  // an int entry
+      {L({L({frac(1, 2)})}), L({L({frac(1), frac(2)}), L({frac(1)})})},  // B's rows differ
+  };
+  for (const auto& [A, B] : cases) expect_same_on_both_paths([&] { return mat_mul(A, B); }, shown(B), random);
+  const PyValue row_of_longest = L({L({frac(1, 3), longest})});
+  expect_same_on_both_paths([&] { return mat_add(row_of_longest, row_of_longest); }, "sum past the bound", random);
+  expect_same_on_both_paths([&] { return mat_scale(row_of_longest, frac(3)); }, "scale past the bound", random);
+  expect_same_on_both_paths([&] { return mat_scale(row_of_longest, i(1)); }, "an int scale", random);
+  expect_same_on_both_paths([&] { return mat_add(row_of_longest, L({L({frac(1), f(1.0)})})); }, "a float", random);
+  const std::vector<PyValue> determinants = {
+      L({L({longest, frac(0)}), L({frac(0), longest})}),                    // the pivots' product
+      L({L({frac(1, 3), longest}), L({frac(1), frac(1)})}),                  // an elimination product
+      L({L({frac(0), frac(1)}), L({frac(2), frac(3)})}),                     // an exchange
+      L({L({frac(1), frac(2)}), L({frac(2), frac(4)})}),                     // no second pivot
+      L({L({frac(1), frac(2)}), L({frac(2)})}),                              // a short row
+      L({L({i(1), frac(2)}), L({frac(2), frac(5)})}),                        // an int entry
+  };
+  for (const PyValue& M : determinants) expect_same_on_both_paths([&] { return matrix_det(M); }, shown(M), random);
+}
+
+// Rows whose scaling to integers differs (the fraction-free solve compares |entry| / scale), rows
+// of very different sizes, and fill-in that grows the minors.
+TEST(FastPathEquivalence, ExactSolvesWhosePivotsDependOnTheRowScales) {
+  std::mt19937_64 random(17);
+  const std::vector<std::pair<PyValue, PyValue>> cases = {
+      // Scaled to integers the first row reads [7, 2], the second [1, 1]: the second still pivots.
+      {L({L({frac(1, 2), frac(1, 7)}), L({frac(1), frac(1)})}), L({frac(1), frac(2)})},
+      // Equal magnitudes under different scales: the first of them stays the pivot.
+      {L({L({frac(1, 2), frac(1, 3)}), L({frac(-1, 2), frac(1)})}), L({frac(1), frac(2)})},
+      {L({L({frac(0), frac(1, 3), frac(2)}), L({frac(1, 1000), frac(0), frac(1)}), L({frac(-1, 999), frac(5), frac(0)})}),
+       L({frac(1), frac(0), frac(-1)})},
+      // Singular only in the last column, after every other pivot.
+      {L({L({frac(1, 2), frac(1, 3), frac(5, 6)}), L({frac(2), frac(-1), frac(1)}), L({frac(5, 2), frac(-2, 3), frac(11, 6)})}),
+       L({frac(1), frac(1), frac(1)})},
+  };
+  for (const auto& [A, rhs] : cases) {
+    expect_same_on_both_paths([&] { return matrix_solve(A, rhs, b(true)); }, shown(A), random);
+  }
+  std::uniform_int_distribution<int> small(-3, 3), exponent(0, 60), denominator(1, 12);
+  for (int trial = 0; trial < 60; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(2, 12)(random);
+    ValueList rows, rhs;
+    for (std::size_t r = 0; r < n; ++r) {
+      const BigInt row_size = pow2(exponent(random));
+      ValueList row;
+      for (std::size_t c = 0; c < n; ++c) row.push_back(frac(small(random) * row_size, denominator(random)));
+      rows.push_back(L(row));
+      rhs.push_back(frac(small(random), denominator(random)));
+    }
+    expect_same_on_both_paths([&] { return matrix_solve(L(rows), L(rhs), b(true)); }, "trial " + std::to_string(trial),
+                              random);
+  }
+}
+
+// Entries so long that the minors of the fraction-free solve come near the size bound: it then
+// leaves the solve to the elimination on rationals, which the runtime path must agree with.
+TEST(FastPathEquivalence, ExactSolvesWithEntriesNearTheSizeBound) {
+  std::mt19937_64 random(23);
+  const std::vector<unsigned long> lengths = {500000, 1500000};  // within the proof, and past it
+  for (unsigned long bits : lengths) {
+    const BigInt big_value = pow2(bits) + 1;
+    const PyValue M = L({L({frac(big_value, 3), frac(1)}), L({frac(1), frac(5, big_value)})});
+    const PyValue M_long_denominators = L({L({frac(1, big_value), frac(2)}), L({frac(1, 3), frac(1, big_value - 2)})});
+    for (const PyValue& A : {M, M_long_denominators}) {
+      expect_same_on_both_paths([&] { return matrix_solve(A, L({frac(1), frac(1)}), b(true)); },
+                                std::to_string(bits) + " bits", random);
+    }
+  }
+}
+
+// A with the given entries, as Fractions of small integers.
+PyValue fraction_matrix_of(const std::vector<std::vector<int>>& entries) {
+  ValueList rows;
+  for (const auto& row : entries) {
+    ValueList values;
+    for (int x : row) values.push_back(frac(x));
+    rows.push_back(L(values));
+  }
+  return L(rows);
+}
+
+// The Kronecker systems of both Lyapunov equations, solvable and singular (eigenvalues of A that
+// sum to zero, or multiply to one), up to the 6 x 6 limit of state matrices.
+TEST(FastPathEquivalence, ExactLyapunovSystems) {
+  std::mt19937_64 random(31);
+  const std::vector<PyValue> fixed = {
+      fraction_matrix_of({{-2, 1, 0, 0, 0, 0}, {1, -2, 1, 0, 0, 0}, {0, 1, -2, 1, 0, 0},
+                          {0, 0, 1, -2, 1, 0}, {0, 0, 0, 1, -2, 1}, {0, 0, 0, 0, 1, -2}}),
+      fraction_matrix_of({{1, 0}, {0, -1}}),   // continuous: singular
+      fraction_matrix_of({{2, 0}, {0, 1}}),    // discrete: an eigenvalue at 1
+      fraction_matrix_of({{0, 1}, {-1, 0}}),   // both singular
+  };
+  std::vector<PyValue> matrices = fixed;
+  for (int trial = 0; trial < 24; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, trial < 20 ? 4 : 6)(random);
+    matrices.push_back(random_fraction_matrix(random, n, n));
+  }
+  for (const PyValue& A : matrices) {
+    const std::size_t n = A.as_list().size();
+    const PyValue Q = random_fraction_matrix(random, n, n);
+    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A), random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A), random);
+  }
+}
+
+// The Riccati solvers' float systems, special values included.
+TEST(FastPathEquivalence, FloatLyapunovSystems) {
+  std::mt19937_64 random(37);
+  for (int trial = 0; trial < 80; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+    const PyValue A = random_matrix(random, n, n);
+    const PyValue Q = random_matrix(random, n, n);
+    const std::string label = "trial " + std::to_string(trial);
+    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(false)); }, label + " continuous", random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(false)); }, label + " discrete", random);
+  }
+}
+
+// Operands the typed Kronecker systems leave to the runtime path, and exact sums and products
+// that pass the size bound while the system is written.
+TEST(FastPathEquivalence, LyapunovSystemsThatTheFastPathLeavesToTheRuntime) {
+  std::mt19937_64 random(41);
+  const PyValue longest = frac(pow2(rt::kMaxExactIntegerBits - 1));
+  const PyValue A = L({L({frac(-1), frac(1, 2)}), L({frac(0), frac(-3)})});
+  const PyValue Q = L({L({frac(1), frac(0)}), L({frac(0), frac(2)})});
+  struct Case {
+    PyValue A, Q, exact;
+  };
+  const std::vector<Case> cases = {
+      {L({L({longest})}), L({L({frac(1)})}), b(true)},                    // A[0][0] + A[0][0]
+      {L({L({frac(-1), longest}), L({frac(0), frac(-1)})}), Q, b(true)},  // fits, then its square
+      {L({L({i(-1), frac(1, 2)}), L({frac(0), frac(-3)})}), Q, b(true)},  // an int entry
+      {A, L({L({frac(1), frac(0)}), L({frac(0)})}), b(true)},             // a short row of Q
+      {A, L({L({frac(1), frac(0), frac(5)}), L({frac(0), frac(2), frac(5)})}), b(true)},  // a longer one
+      {L({L({f(-1.0), f(0.5)}), L({f(0.0), f(-3.0)})}), L({L({f(1.0), f(0.0)}), L({f(0.0), f(2.0)})}), b(true)},
+      {A, Q, b(false)},                                                    // Fractions in tolerance mode
+      {L({}), L({}), b(true)},
+  };
+  for (const Case& t : cases) {
+    const std::string label = shown(t.A) + " " + shown(t.Q) + " " + shown(t.exact);
+    expect_same_on_both_paths([&] { return solve_lyapunov(t.A, t.Q, t.exact); }, "continuous " + label, random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(t.A, t.Q, t.exact); }, "discrete " + label,
+                              random);
   }
 }
 

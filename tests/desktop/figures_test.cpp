@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -17,7 +19,11 @@
 #include "bridge/capability_form.h"
 #include "bridge/compute_bridge.h"
 #include "bridge/figure_bridge.h"
+#include "core/solve_json.h"
 #include "figure_document.h"
+#include "figures/figure_clock.h"
+#include "figures/figure_entry.h"
+#include "synthetic_pack.h"
 #include "window_fixtures.h"
 
 namespace {
@@ -91,6 +97,34 @@ TEST(ComputeFigures, ARequestThatIsNotSolvedGivesNone) {
   EXPECT_TRUE(compute_figures(model_table()[0], R"({"key":"ctrl_pade","inputs":{},"target":null})", false, 1.0f)
                   .empty());
   EXPECT_TRUE(compute_figures(model_table()[0], "not json", false, 1.0f).empty());
+}
+
+// The figures that only other packs reach rasterise like this model's own: a truth table over
+// an assignment list and the network of a shortest path, from the synthetic pack.
+TEST(FigureItems, TruthTableAndNetworkFiguresRasterise) {
+  const ob::figures::ScopedFigureClock frozen([]() -> std::uint64_t { return 5'000'000; });
+  const std::vector<std::pair<std::string, std::string>> requests = {
+      {R"({"key": "syn_xor_list", "inputs": {"bits": "a = 1, b = 0, c = 1"}, "target": null})", "Truth table"},
+      {R"({"key": "syn_shortest_path", "inputs": {"graph": "A-B 4, A-C 2, C-B 1, B-D 5", "start": "A",
+           "goal": "D"}, "target": null})",
+       "The network of graph"},
+  };
+  for (const auto& [request, title] : requests) {
+    ob::core::engine_solve_json(ob::synthetic::synthetic_pack(), request);
+    const std::vector<FigureItem> items =
+        figure_items(ob::figures::figure_entry(ob::synthetic::synthetic_pack, request), false, 1.0f);
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const FigureItem& item) { return item.title.rfind(title, 0) == 0; });
+    ASSERT_NE(found, items.end()) << title;
+    for (const FigureItem& item : items) {
+      ASSERT_TRUE(item.image) << item.slug << " not drawn";
+      EXPECT_EQ(item.image->width, 520u) << item.slug;
+      EXPECT_EQ(item.image->height, 340u) << item.slug;
+      const std::vector<std::uint8_t>& pixels = item.image->pixels;
+      EXPECT_NE(std::adjacent_find(pixels.begin(), pixels.end(), std::not_equal_to<>()), pixels.end())
+          << item.slug << " is blank";
+    }
+  }
 }
 
 // Textures that only name themselves, for a GUI without a graphics device.

@@ -14,7 +14,7 @@ namespace ob::figures::test {
 namespace {
 
 const char* const kFixturePack = R"json({
-  "kinds": {"time": {"dim": ["0", "0", "1"], "unit": "s"}},
+  "kinds": {"time": {"dim": ["0", "0", "1"], "unit": "s"}, "length": {"dim": ["0", "1"], "unit": "m"}},
   "relations": [],
   "procedures": [
     {"key": "fig_line", "name": "Line", "primary": "y", "native": true,
@@ -49,7 +49,36 @@ const char* const kFixturePack = R"json({
     {"key": "fig_holds2", "name": "Both hold", "primary": "holds", "native": true,
      "inputs": [{"symbol": "f", "kind": "text", "meaning": "the first formula", "type": "text"},
                 {"symbol": "g", "kind": "text", "meaning": "the second formula", "type": "text"}],
-     "outputs": [{"symbol": "holds", "kind": "boolean", "meaning": "Whether both hold"}]}]})json";
+     "outputs": [{"symbol": "holds", "kind": "boolean", "meaning": "Whether both hold"}]},
+    {"key": "fig_cross", "name": "Cross", "primary": "share", "native": true,
+     "inputs": [{"symbol": "P1", "kind": "text", "meaning": "the first parent", "type": "text"},
+                {"symbol": "P2", "kind": "text", "meaning": "the second parent", "type": "text"},
+                {"symbol": "P3", "kind": "text", "meaning": "the third parent", "type": "text", "required": false}],
+     "outputs": [{"symbol": "share", "kind": "number", "meaning": "Dominant share (of the offspring)"}]},
+    {"key": "fig_word", "name": "Word", "primary": "score", "native": true,
+     "inputs": [{"symbol": "word", "kind": "text", "meaning": "the word", "type": "text"}],
+     "outputs": [{"symbol": "score", "kind": "time", "meaning": "Typing time"}]},
+    {"key": "fig_words", "name": "Words", "primary": "score", "native": true,
+     "inputs": [{"symbol": "first", "kind": "text", "meaning": "the first word", "type": "text"},
+                {"symbol": "second", "kind": "text", "meaning": "the second word", "type": "text"},
+                {"symbol": "third", "kind": "text", "meaning": "the third word", "type": "text", "required": false}],
+     "outputs": [{"symbol": "score", "kind": "time", "meaning": "Typing time"}]},
+    {"key": "fig_cipher", "name": "Cipher", "primary": "cipher", "native": true,
+     "inputs": [{"symbol": "plain", "kind": "text", "meaning": "the plain text", "type": "text"},
+                {"symbol": "rounds", "kind": "number", "meaning": "the rounds", "type": "integer", "required": false},
+                {"symbol": "key", "kind": "text", "meaning": "the key", "type": "text", "required": false}],
+     "outputs": [{"symbol": "note", "kind": "text", "meaning": "the note"},
+                 {"symbol": "cipher", "kind": "text", "meaning": "the cipher text"}]},
+    {"key": "fig_plane", "name": "Plane", "primary": "v", "native": true,
+     "inputs": [{"symbol": "X", "kind": "number", "meaning": "the samples", "type": "matrix", "required": false},
+                {"symbol": "S", "kind": "number", "meaning": "the centres", "type": "matrix", "required": false},
+                {"symbol": "u", "kind": "length", "meaning": "a length", "type": "vector", "required": false},
+                {"symbol": "t", "kind": "time", "meaning": "two times", "type": "vector", "required": false},
+                {"symbol": "w", "kind": "number", "meaning": "the normal", "type": "vector", "required": false},
+                {"symbol": "q", "kind": "number", "meaning": "a query", "type": "vector", "required": false},
+                {"symbol": "b", "kind": "number", "meaning": "the offset", "type": "number", "required": false},
+                {"symbol": "E", "kind": "text", "meaning": "the links", "type": "edges", "required": false}],
+     "outputs": [{"symbol": "v", "kind": "length", "meaning": "the result"}]}]})json";
 
 core::ProcedureOutcome fixture_dispatch(std::string_view key, const core::ProcedureArgs& args) {
   FixtureState& state = fixture();
@@ -96,6 +125,12 @@ std::string solve_then_figures(std::string_view request) {
   return figure_entry(fixture_pack, request);
 }
 
+FigureList figures_after_solve(std::string_view request) {
+  core::engine_solve_json(fixture_pack(), request);
+  fixture().calls = 0;
+  return parsed_figures(figure_entry(fixture_pack, request));
+}
+
 FigureList parsed_figures(std::string_view figures_json) {
   FigureList figures;
   const json::Value list = json::read(figures_json).value();
@@ -104,6 +139,39 @@ FigureList parsed_figures(std::string_view figures_json) {
                        item.find("caption")->as_string()});
   }
   return figures;
+}
+
+const std::string& text_arg(const core::ProcedureArgs& args, const std::string& name) {
+  return std::get<std::string>(args.at(name));
+}
+
+bool has_xml_forbidden_char(std::string_view svg) {
+  for (std::size_t i = 0; i < svg.size(); ++i) {
+    const auto c = static_cast<unsigned char>(svg[i]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return true;
+    if (svg.substr(i, 3) == "\xEF\xBF\xBE" || svg.substr(i, 3) == "\xEF\xBF\xBF") return true;
+  }
+  return false;
+}
+
+std::vector<std::string> svg_texts_after(std::string_view svg, std::string_view opening) {
+  std::vector<std::string> texts;
+  for (std::size_t at = svg.find(opening); at != std::string_view::npos; at = svg.find(opening, at + 1)) {
+    const std::size_t start = at + opening.size();
+    texts.emplace_back(svg.substr(start, svg.find('<', start) - start));
+  }
+  return texts;
+}
+
+std::vector<std::string> bar_classes(std::string_view svg) {
+  std::vector<std::string> classes;
+  const std::string_view opening = "<rect class=\"";
+  for (std::size_t at = svg.find(opening); at != std::string_view::npos; at = svg.find(opening, at + 1)) {
+    const std::size_t start = at + opening.size();
+    const std::string_view name = svg.substr(start, svg.find('"', start) - start);
+    if (name.starts_with("obp-b")) classes.emplace_back(name);
+  }
+  return classes;
 }
 
 }  // namespace ob::figures::test

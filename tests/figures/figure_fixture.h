@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/native_dispatch.h"
 #include "core/pack.h"
@@ -34,5 +35,17 @@ core::ProcedureOutcome done(std::vector<std::pair<std::string, json::Value>> ite
 // The engine's solve of the request, then the figure entry on the same thread.
 std::string solve_then_figures(std::string_view request);
 FigureList parsed_figures(std::string_view figures_json);
+// The solve, then the figure entry with the call count set back to 0: the calls are the figures' own.
+FigureList figures_after_solve(std::string_view request);
+
+const std::string& text_arg(const core::ProcedureArgs& args, const std::string& name);
+
+// A character that XML 1.0 forbids even as a reference.
+bool has_xml_forbidden_char(std::string_view svg);
+// The texts of the elements whose markup ends with this opening, in document order: the category
+// labels of a bar chart follow 'y="298" text-anchor="middle">'.
+std::vector<std::string> svg_texts_after(std::string_view svg, std::string_view opening);
+// The classes of the bars (rects of class obp-b...), in document order.
+std::vector<std::string> bar_classes(std::string_view svg);
 
 }  // namespace ob::figures::test

@@ -205,6 +205,14 @@ TEST_F(TruthTableFigure, SizesOfTablesAndMaps) {
   }
 }
 
+// Only the item names are cut, so the title always names the output it tabulates.
+TEST_F(TruthTableFigure, TitleCutsTheItemNamesOnly) {
+  figures_of(xor_request("alpha=1 bravo=1 charlie=0 delta=0 echo=1 foxtrot=0"));
+  const FigureRecord* map = truth_table();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->title, "Truth table: y for every value of alpha, bravo, charlie, delta, echo, f...");
+}
+
 TEST_F(TruthTableFigure, KarnaughColumnsRunInGrayCode) {
   figures_of(xor_request("a=1 b=1 c=0 d=0 e=1 f=0"));
   const FigureRecord* map = truth_table();

@@ -1,14 +1,24 @@
 #include "pack_option.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string_view>
 
 #include "framework/model_record.h"
+#include "synthetic_pack.h"
 
 namespace ob::tool {
 namespace {
+
+// A pack file has no code of its own: native procedures are answered by the synthetic pack's
+// dispatcher, which declines every key it does not know.
+void attach_native_procedures(core::Pack& pack) {
+  const bool native = std::any_of(pack.procedures.begin(), pack.procedures.end(),
+                                  [](const core::ProcedureSpec& p) { return p.native; });
+  if (native) pack.dispatch = synthetic::synthetic_dispatch;
+}
 
 std::optional<core::Pack> read_pack_file(const char* path) {
   std::ifstream file(path, std::ios::binary);
@@ -23,7 +33,9 @@ std::optional<core::Pack> read_pack_file(const char* path) {
     std::cerr << "ob-engine: " << path << ": " << pack.error().message << '\n';
     return std::nullopt;
   }
-  return std::move(pack).value();
+  core::Pack loaded = std::move(pack).value();
+  attach_native_procedures(loaded);
+  return loaded;
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+#include "matrix/exact_matrix_ops.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "matrix/exact_size_bound.h"
+#include "runtime/numeric_operands.h"
+#include "runtime/work_meter.h"
+
+namespace ob::control {
+namespace {
+
+using rt::Kind;
+using rt::PyValue;
+using rt::Rational;
+
+// The Fractions of a list, owned by it.
+std::optional<std::vector<const Rational*>> fraction_items(const PyValue& list) {
+  if (!list.is(Kind::List)) return std::nullopt;
+  std::vector<const Rational*> entries;
+  entries.reserve(list.as_list().size());
+  for (const PyValue& x : list.as_list()) {
+    if (!x.is(Kind::Fraction)) return std::nullopt;
+    entries.push_back(&x.as_fraction());
+  }
+  return entries;
+}
+
+// The Fractions of a list of rows of any widths.
+std::optional<std::vector<std::vector<const Rational*>>> fraction_rows(const PyValue& M) {
+  if (!M.is(Kind::List)) return std::nullopt;
+  std::vector<std::vector<const Rational*>> rows;
+  rows.reserve(M.as_list().size());
+  for (const PyValue& row : M.as_list()) {
+    auto items = fraction_items(row);
+    if (!items) return std::nullopt;
+    rows.push_back(std::move(*items));
+  }
+  return rows;
+}
+
+// The same, every row `width` long, row by row.
+std::optional<std::vector<const Rational*>> fraction_rows_of_width(const PyValue& M, std::size_t width) {
+  const auto rows = fraction_rows(M);
+  if (!rows) return std::nullopt;
+  std::vector<const Rational*> entries;
+  entries.reserve(rows->size() * width);
+  for (const auto& row : *rows) {
+    if (row.size() != width) return std::nullopt;
+    entries.insert(entries.end(), row.begin(), row.end());
+  }
+  return entries;
+}
+
+// Each row of the result a list of the values `entry(i, j)` gives for j < width(i); nothing
+// when one is past the size bound or the steps (one per entry) would pass the work limit.
+template <class Width, class Entry>
+std::optional<PyValue> entrywise(std::size_t rows, Width width, Entry entry) {
+  rt::ValueList result;
+  result.reserve(rows);
+  std::uint64_t steps = 0;
+  for (std::size_t i = 0; i < rows; ++i) {
+    rt::ValueList row;
+    row.reserve(width(i));
+    for (std::size_t j = 0; j < width(i); ++j) {
+      Rational x = entry(i, j);
+      if (!within_exact_bound(x)) return std::nullopt;
+      row.push_back(rt::fraction_value(std::move(x)));
+    }
+    steps += width(i);
+    result.push_back(rt::make_list(std::move(row)));
+  }
+  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
+  return rt::make_list(std::move(result));
+}
+
+// Gaussian elimination below the first non-zero pivot, counting the runtime path's steps; false
+// where a value passes the size bound.
+class ExactDeterminant {
+ public:
+  ExactDeterminant(const std::vector<const Rational*>& entries, std::size_t n) : n_(n), A_(n) {
+    for (std::size_t r = 0; r < n; ++r) {
+      for (std::size_t c = 0; c < n; ++c) A_[r].push_back(*entries[r * n + c]);
+    }
+  }
+
+  // det = 1 + 0 * A[0][0]; each column: its pivot's product, or 0 * det and the end.
+  bool compute() {
+    steps_ += 2;
+    for (std::size_t c = 0; c < n_; ++c) {
+      std::size_t p = c;
+      while (p < n_ && sgn(A_[p][c]) == 0) ++p;
+      if (p == n_) {
+        det_ = 0;
+        ++steps_;
+        return true;
+      }
+      if (p != c) {
+        std::swap(A_[c], A_[p]);
+        det_ = -det_;
+      }
+      det_ *= A_[c][c];
+      ++steps_;
+      if (!within_exact_bound(det_)) return false;
+      for (std::size_t r = c + 1; r < n_; ++r) {
+        if (sgn(A_[r][c]) != 0 && !subtract_pivot_multiple(r, c)) return false;
+      }
+    }
+    return true;
+  }
+
+  Rational& det() { return det_; }
+  std::uint64_t steps() const { return steps_; }
+
+ private:
+  // Row r becomes [x - f * y for x, y in zip(A[r], A[c])] with f = A[r][c] / A[c][c].
+  bool subtract_pivot_multiple(std::size_t r, std::size_t c) {
+    const Rational f = A_[r][c] / A_[c][c];
+    if (!within_exact_bound(f)) return false;
+    for (std::size_t k = 0; k < n_; ++k) {
+      product_ = f * A_[c][k];
+      if (!within_exact_bound(product_)) return false;
+      A_[r][k] -= product_;
+      if (!within_exact_bound(A_[r][k])) return false;
+    }
+    steps_ += 1 + 2 * n_;
+    return true;
+  }
+
+  std::size_t n_;
+  std::vector<std::vector<Rational>> A_;
+  Rational det_ = 1;
+  Rational product_;
+  std::uint64_t steps_ = 0;
+};
+
+}  // namespace
+
+std::optional<PyValue> mat_det_on_rationals(const PyValue& M) {
+  if (!M.is(Kind::List) || M.as_list().empty()) return std::nullopt;
+  const std::size_t n = M.as_list().size();
+  const auto entries = fraction_rows_of_width(M, n);
+  if (!entries) return std::nullopt;
+  ExactDeterminant determinant(*entries, n);
+  if (!determinant.compute() || !rt::charge_steps_within_limit(determinant.steps())) return std::nullopt;
+  return rt::fraction_value(std::move(determinant.det()));
+}
+
+std::optional<PyValue> mat_add_on_rationals(const PyValue& X, const PyValue& Y) {
+  const auto x = fraction_rows(X);
+  const auto y = fraction_rows(Y);
+  if (!x || !y) return std::nullopt;
+  return entrywise(
+      std::min(x->size(), y->size()), [&](std::size_t i) { return std::min((*x)[i].size(), (*y)[i].size()); },
+      [&](std::size_t i, std::size_t j) { return Rational(*(*x)[i][j] + *(*y)[i][j]); });
+}
+
+std::optional<PyValue> mat_scale_on_rationals(const PyValue& M, const PyValue& c) {
+  const auto m = fraction_rows(M);
+  if (!m || !c.is(Kind::Fraction)) return std::nullopt;
+  const Rational& scale = c.as_fraction();
+  return entrywise(
+      m->size(), [&](std::size_t i) { return (*m)[i].size(); },
+      [&](std::size_t i, std::size_t j) { return Rational(scale * *(*m)[i][j]); });
+}
+
+std::optional<PyValue> mat_mul_on_rationals(const PyValue& A, const PyValue& B) {
+  if (!B.is(Kind::List) || B.as_list().empty() || !B.as_list()[0].is(Kind::List)) return std::nullopt;
+  const std::size_t m = B.as_list().size();
+  const std::size_t p = B.as_list()[0].as_list().size();
+  const auto a = fraction_rows_of_width(A, m);
+  const auto b = fraction_rows_of_width(B, p);
+  if (!a || a->empty() || !b) return std::nullopt;
+  const std::size_t n = a->size() / m;
+  // Each entry: 0 * A[0][0] (the Fraction 0) to start, then a product and a sum per term.
+  Rational total, term;
+  rt::ValueList rows;
+  rows.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    rt::ValueList row;
+    row.reserve(p);
+    for (std::size_t j = 0; j < p; ++j) {
+      total = 0;
+      for (std::size_t k = 0; k < m; ++k) {
+        const Rational& x = *(*a)[i * m + k];
+        const Rational& y = *(*b)[k * p + j];
+        // A zero term leaves the sum as it is, and fits.
+        if (sgn(x) == 0 || sgn(y) == 0) continue;
+        mpq_mul(term.get_mpq_t(), x.get_mpq_t(), y.get_mpq_t());
+        if (!within_exact_bound(term)) return std::nullopt;
+        total += term;
+        if (!within_exact_bound(total)) return std::nullopt;
+      }
+      row.push_back(rt::fraction_value(total));
+    }
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  if (!rt::charge_steps_within_limit(n * p * (1 + 2 * static_cast<std::uint64_t>(m)))) return std::nullopt;
+  return rt::make_list(std::move(rows));
+}
+
+}  // namespace ob::control

@@ -1,0 +1,44 @@
+#pragma once
+// The exact linear solve by fraction-free (Bareiss) Gauss-Jordan elimination on integers. The
+// solution of a nonsingular system is unique, so it equals the runtime-value solve's; what
+// differs is the path, and the outcome reports what is needed to stand in for that path:
+//
+// - Pivots. With the rows of M scaled to integers (row r by s_r, the least common multiple of
+//   its denominators), the entry of row r >= c in column c at step c is the runtime path's entry
+//   times D_c * s_r, D_c the product-free pivot of the step before (the determinant of the chosen
+//   pivot block). So the largest |entry / s_r| is the runtime path's largest |entry|, the first
+//   of equals the same row, and an entry is zero exactly when the runtime path's is.
+// - Size. Every entry here is a minor of the scaled matrix, and every value the runtime path
+//   computes (the multiplier, the product and the difference of each row operation) is a ratio
+//   whose numerator is a product of at most three such minors and whose denominator is a product
+//   of at most three times one scale. Its reduced numerator and denominator are then at most
+//   3 B + S bits long, B the longest minor and S the longest scale (both measured in whole
+//   limbs, an upper bound), so when that is within the runtime's exact-size bound the runtime
+//   path refuses nothing before the final quotients, which are checked as they are.
+// - Work steps. The runtime path's steps depend only on the pivot rows and on which entries are
+//   zero: one comparison per candidate row of a pivot search, 1 + 2 m per row operation (m the
+//   augmented width) and one per solution entry.
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/value.h"
+
+namespace ob::control {
+
+struct FractionFreeOutcome {
+  enum class Status {
+    Solved,     // x holds the solution, steps the runtime path's steps
+    Singular,   // a zero pivot: the runtime path refuses the system
+    Undecided,  // some minor too long to prove that the runtime path refuses nothing
+  };
+  Status status = Status::Undecided;
+  // One row per unknown, one entry per right-hand side.
+  std::vector<std::vector<rt::Rational>> x;
+  std::uint64_t steps = 0;
+};
+
+// Solves the augmented rows [M | b] (n rows of n + k Fractions, k >= 0).
+FractionFreeOutcome fraction_free_solve(const std::vector<std::vector<rt::Rational>>& rows);
+
+}  // namespace ob::control

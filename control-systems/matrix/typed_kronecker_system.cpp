@@ -1,0 +1,129 @@
+#include "matrix/typed_kronecker_system.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "matrix/typed_linear_solve.h"
+#include "matrix/typed_numbers.h"
+
+namespace ob::control {
+namespace {
+
+using rt::Kind;
+using rt::PyValue;
+
+// Fractions with each sum, difference and product held to the size bound.
+struct ExactNumbers : FractionNumbers {
+  static bool add(Number& x, const Number& y) {
+    x += y;
+    return fits(x);
+  }
+  static bool subtract_product(Number& x, const Number& y, const Number& z) {
+    Number product = y * z;
+    if (!fits(product)) return false;
+    x -= product;
+    return fits(x);
+  }
+  static std::optional<PyValue> solve(std::vector<std::vector<Number>> rows, std::uint64_t steps) {
+    return exact_solve_of_rows(std::move(rows), false, steps);
+  }
+};
+
+struct FloatNumbers : DoubleNumbers {
+  static bool add(Number& x, Number y) {
+    x = x + y;
+    return true;
+  }
+  static bool subtract_product(Number& x, Number y, Number z) {
+    x = x - y * z;
+    return true;
+  }
+  static std::optional<PyValue> solve(std::vector<std::vector<Number>> rows, std::uint64_t steps) {
+    return float_solve_of_rows(std::move(rows), false, steps);
+  }
+};
+
+template <class Numbers>
+using Square = std::vector<std::vector<typename Numbers::Number>>;
+
+// The n x n entries of M, when it has n rows of n entries of the kind.
+template <class Numbers>
+std::optional<Square<Numbers>> square_entries(const PyValue& M, std::size_t n) {
+  if (!M.is(Kind::List) || M.as_list().size() != n) return std::nullopt;
+  Square<Numbers> entries(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const PyValue& row = M.as_list()[i];
+    if (!row.is(Kind::List) || row.as_list().size() != n) return std::nullopt;
+    for (const PyValue& x : row.as_list()) {
+      if (!x.is(Numbers::kind)) return std::nullopt;
+      entries[i].push_back(Numbers::read(x));
+    }
+  }
+  return entries;
+}
+
+// Every equation starts from [zero] * (n * n): the product n * n and the repetition, two steps.
+constexpr std::uint64_t kZeroRowSteps = 2;
+
+// Equation (i, j): X[k][j] gains A[k][i] and X[i][k] gains A[k][j], k in order; the right-hand
+// side -Q[i][j] (negation takes no step).
+template <class Numbers>
+bool write_continuous(const Square<Numbers>& A, const Square<Numbers>& Q, std::size_t i, std::size_t j,
+                      std::vector<typename Numbers::Number>& row, std::uint64_t& steps) {
+  const std::size_t n = A.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!Numbers::add(row[k * n + j], A[k][i]) || !Numbers::add(row[i * n + k], A[k][j])) return false;
+  }
+  row[n * n] = -Q[i][j];
+  steps += kZeroRowSteps + 2 * n;
+  return true;
+}
+
+// Equation (i, j): X[i][j] gains the int 1, then X[k][l] loses A[k][i] A[l][j], k and l in order;
+// the right-hand side Q[i][j].
+template <class Numbers>
+bool write_discrete(const Square<Numbers>& A, const Square<Numbers>& Q, std::size_t i, std::size_t j,
+                    std::vector<typename Numbers::Number>& row, std::uint64_t& steps) {
+  const std::size_t n = A.size();
+  if (!Numbers::add(row[i * n + j], typename Numbers::Number(1))) return false;
+  for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t l = 0; l < n; ++l) {
+      if (!Numbers::subtract_product(row[k * n + l], A[k][i], A[l][j])) return false;
+    }
+  }
+  row[n * n] = Q[i][j];
+  steps += kZeroRowSteps + 1 + 2 * n * n;
+  return true;
+}
+
+template <class Numbers>
+std::optional<PyValue> typed_solution(const PyValue& A_value, const PyValue& Q_value, LyapunovForm form) {
+  if (!A_value.is(Kind::List)) return std::nullopt;
+  const std::size_t n = A_value.as_list().size();
+  const auto A = square_entries<Numbers>(A_value, n);
+  const auto Q = square_entries<Numbers>(Q_value, n);
+  if (!A || !Q || n == 0) return std::nullopt;
+  std::vector<std::vector<typename Numbers::Number>> rows;
+  rows.reserve(n * n);
+  std::uint64_t steps = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      std::vector<typename Numbers::Number> row(n * n + 1, typename Numbers::Number(0));
+      const bool written = form == LyapunovForm::Continuous ? write_continuous<Numbers>(*A, *Q, i, j, row, steps)
+                                                            : write_discrete<Numbers>(*A, *Q, i, j, row, steps);
+      if (!written) return std::nullopt;
+      rows.push_back(std::move(row));
+    }
+  }
+  return Numbers::solve(std::move(rows), steps);
+}
+
+}  // namespace
+
+std::optional<PyValue> kronecker_solution_on_typed(const PyValue& A, const PyValue& Q, bool exact, LyapunovForm form) {
+  return exact ? typed_solution<ExactNumbers>(A, Q, form) : typed_solution<FloatNumbers>(A, Q, form);
+}
+
+}  // namespace ob::control

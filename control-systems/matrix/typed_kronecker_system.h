@@ -1,0 +1,26 @@
+#pragma once
+// The Kronecker systems of the Lyapunov equations built and solved on typed numbers: exact
+// rationals when A and Q hold Fractions only, doubles when they hold floats only. Each equation's
+// coefficients are summed from the same zero in the same order as the runtime-value solvers
+// (lyapunov.cpp) write them, each exact value held to the size bound, and the system goes to the
+// typed linear solve (typed_linear_solve.h) with the steps of its writing.
+
+#include <optional>
+
+#include "runtime/value.h"
+
+namespace ob::control {
+
+enum class LyapunovForm {
+  Continuous,  // A^T X + X A + Q = 0
+  Discrete,    // A^T X A - X + Q = 0
+};
+
+// The solution vector x of the Kronecker system (X[k][l] is x[k * n + l]) when A is n x n and Q
+// has n rows of n entries, all of one kind, and `exact` asks for Fractions or floats as they
+// hold. Nothing, and the meter untouched, otherwise, for a singular system, a value past the
+// size bound or the work limit: the runtime-value solver then runs and fails where it should.
+std::optional<rt::PyValue> kronecker_solution_on_typed(const rt::PyValue& A, const rt::PyValue& Q, bool exact,
+                                                       LyapunovForm form);
+
+}  // namespace ob::control
