@@ -7,7 +7,10 @@ input type and topic represented. fuzz_str_methods: the documented questions as 
 a few invalid UTF-8 texts. fuzz_ask: documented questions and questions in words, with the
 reader's limits. fuzz_search: a limit byte, then a capability name, a key, a word being typed
 or a documented question. fuzz_formula_reader: typed formulas, one of each notation and refusal
-of the formula reader. At most 40 files per target, named by what they hold.
+of the formula reader. fuzz_figures: the worked examples' requests as the desktop sends them for
+figures (target null), and a few with the figure members (a target output, a sample budget,
+milliseconds per solve) or inputs as [name, value] pairs. At most 40 files per target, named by
+what they hold.
 """
 import json
 import pathlib
@@ -33,14 +36,33 @@ def request(key, inputs):
     return json.dumps({"key": key, "inputs": inputs}, ensure_ascii=False)
 
 
-def example_requests():
-    out = []
+def examples():
+    """(capability, inputs) of every worked example, each value as the desktop sends it."""
     for cap in capabilities():
         example = cap.get("document", {}).get("example")
         if example:
-            inputs = {name: (value + " " + unit).strip() for name, (value, unit) in example.items()}
-            out.append((cap["procedure"]["key"], request(cap["procedure"]["key"], inputs)))
-    return spread(out)
+            yield cap, {name: (value + " " + unit).strip() for name, (value, unit) in example.items()}
+
+
+def example_requests():
+    return spread([(cap["procedure"]["key"], request(cap["procedure"]["key"], inputs)) for cap, inputs in examples()])
+
+
+def figure_requests():
+    chosen = spread(list(examples()), LIMIT - 6)
+    out = [(cap["procedure"]["key"], json.dumps({"key": cap["procedure"]["key"], "inputs": inputs, "target": None},
+                                                ensure_ascii=False)) for cap, inputs in chosen]
+    (first, first_inputs), (second, second_inputs) = chosen[0], chosen[len(chosen) // 2]
+    key, output = first["procedure"]["key"], first["procedure"]["outputs"][-1]["symbol"]
+    members = {
+        "target-output": {"key": key, "inputs": first_inputs, "target": output},
+        "budget-3": {"key": key, "inputs": first_inputs, "budget": 3},
+        "ms-16": {"key": key, "inputs": first_inputs, "ms": 16},
+        "budget-and-ms": {"key": second["procedure"]["key"], "inputs": second_inputs, "budget": 400, "ms": 0.5},
+        "input-pairs": {"key": second["procedure"]["key"], "inputs": [[n, v] for n, v in second_inputs.items()]},
+        "unknown-key": {"key": "no_such_key", "inputs": {}},
+    }
+    return out + [(name, json.dumps(value, ensure_ascii=False)) for name, value in members.items()]
 
 
 def form_requests():
@@ -130,3 +152,4 @@ write("fuzz_str_methods", question_texts())
 write("fuzz_ask", ask_questions())
 write("fuzz_search", search_queries())
 write("fuzz_formula_reader", formula_texts())
+write("fuzz_figures", figure_requests())
