@@ -10,20 +10,14 @@
 #include "core/solve_json.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 
 namespace ob::desktop {
 namespace {
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view word) {
-  return std::ranges::equal(text, word, [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-  });
-}
+using text::equals_ignoring_ascii_case;
+using text::is_ascii_digit;
 
 std::string shortest_text(double x) {
   char buffer[32];
@@ -132,14 +126,14 @@ json::Value typed_input_value(std::string_view value, std::string_view type) {
   std::string_view unsigned_part = value;
   if (!unsigned_part.empty() && (unsigned_part[0] == '+' || unsigned_part[0] == '-'))
     unsigned_part.remove_prefix(1);
-  if (!unsigned_part.empty() && std::ranges::all_of(unsigned_part, is_digit)) {
+  if (!unsigned_part.empty() && std::ranges::all_of(unsigned_part, is_ascii_digit)) {
     return json::Value::number(integer_text(value));
   }
   const bool number_characters = std::ranges::all_of(unsigned_part, [](char c) {
-    return is_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+    return is_ascii_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
   });
   if (number_characters && !unsigned_part.empty() &&
-      (unsigned_part[0] == '.' || is_digit(unsigned_part[0]))) {
+      (unsigned_part[0] == '.' || is_ascii_digit(unsigned_part[0]))) {
     std::optional<double> number = core::read_decimal(value);
     if (number && std::isfinite(*number)) return json::Value::number(shortest_text(*number));
   }

@@ -5,6 +5,7 @@
 
 #include "core/digit_groups.h"
 #include "runtime/typed_input.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
@@ -103,9 +104,9 @@ InputValue json_to_input_value(const json::Value& value) {
 std::optional<double> read_decimal(std::string_view text) {
   const std::size_t body = sign_end(text, 0);
   const std::string_view word = text.substr(body);
-  const bool special = rt::equals_ignoring_ascii_case(word, "inf") ||
-                       rt::equals_ignoring_ascii_case(word, "infinity") ||
-                       rt::equals_ignoring_ascii_case(word, "nan");
+  const bool special = text::equals_ignoring_ascii_case(word, "inf") ||
+                       text::equals_ignoring_ascii_case(word, "infinity") ||
+                       text::equals_ignoring_ascii_case(word, "nan");
   if (!special) {
     const std::size_t mantissa = mantissa_end(text, body);
     if (mantissa == body || exponent_end(text, mantissa) != text.size()) return std::nullopt;

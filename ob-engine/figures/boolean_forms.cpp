@@ -5,6 +5,7 @@
 
 #include "figures/wording.h"
 #include "runtime/typed_input.h"
+#include "text/ascii.h"
 #include "text/utf8.h"
 
 namespace ob::figures {
@@ -30,7 +31,7 @@ std::size_t name_end(std::string_view text, std::size_t i) {
 }
 
 bool any_of_ignoring_case(std::string_view text, std::initializer_list<std::string_view> words) {
-  return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return rt::equals_ignoring_ascii_case(text, w); });
+  return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return text::equals_ignoring_ascii_case(text, w); });
 }
 
 bool is_true_value(std::string_view value) { return any_of_ignoring_case(value, {"true", "t", "1"}); }

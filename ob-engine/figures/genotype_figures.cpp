@@ -23,9 +23,9 @@ constexpr std::uint64_t kGridSolves = 8;
 constexpr std::size_t kLeastBars = 2;
 constexpr std::size_t kLeastCells = 4;
 
+using text::ascii_lower;
+using text::ascii_upper;
 using text::is_ascii_letter;
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The letter pairs of a genotype text, or nothing.
 std::optional<std::vector<std::string>> genotype_genes(std::string_view text) {

@@ -16,7 +16,9 @@ namespace {
 // mantissa a text can hold, and the saturated value keeps the sum below 64 bits.
 constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
 
+using text::equals_ignoring_ascii_case;
 using text::is_ascii_digit;
+
 bool is_ascii_blank(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -135,16 +137,6 @@ std::optional<double> read_unsigned(std::string_view s) {
 }
 
 }  // namespace
-
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
 
 std::optional<double> parse_float_literal(std::string_view text) {
   auto ascii = ascii_form(text);

@@ -48,7 +48,7 @@ SimpleSpec read_simple_spec(std::string_view text) {
   out.precision = precision_of_head(text.substr(0, type_at));
   if (type_at < text.size()) {
     const char type = text[type_at];
-    out.type = type >= 'A' && type <= 'Z' ? static_cast<char>(type - 'A' + 'a') : type;
+    out.type = text::ascii_lower(type);
     out.has_tail = type_at + 1 < text.size();
   }
   return out;

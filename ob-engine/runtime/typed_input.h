@@ -29,8 +29,4 @@ using TypedInput = std::variant<double, std::int64_t, std::string, bool, Vector,
 // digits, an optional fraction and exponent. The correctly rounded double, or nothing.
 std::optional<double> parse_float_literal(std::string_view text);
 
-// Whether `text` is `lower` (lowercase ASCII) but for the case of its ASCII letters: how the
-// float-text reader knows "inf", "infinity" and "nan", and the engine's number reader with it.
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower);
-
 }  // namespace ob::rt

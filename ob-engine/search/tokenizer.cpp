@@ -61,8 +61,7 @@ std::string lower_case(const std::string& text) {
   for (unsigned char c : text) ascii = ascii && c < 0x80;
   if (!ascii) return text::to_lower_full(text);
   std::string out = text;
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : out) c = text::ascii_lower(c);
   return out;
 }
 

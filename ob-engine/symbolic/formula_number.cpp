@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/typed_input.h"
+#include "text/ascii.h"
 
 namespace ob::sym {
 namespace {
@@ -84,8 +85,7 @@ std::optional<NumberLiteral> read_decimal(std::string_view text) {
 
 std::optional<NumberLiteral> read_number_literal(std::string_view written) {
   std::string text(written);
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::transform(text.begin(), text.end(), text.begin(), text::ascii_lower);
   for (const IntegerPrefix& form : kIntegerPrefixes)
     if (text.starts_with(form.prefix)) return read_prefixed(text, form);
   if (text.ends_with('j')) {
