@@ -44,6 +44,8 @@ void FontTexture::upload(ImFontAtlas& atlas) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   }
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  // The card holds the glyphs now; a later bake makes the pixels again.
+  atlas.ClearTexData();
   texture_ = texture;
   atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
 }
