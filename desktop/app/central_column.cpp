@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/answer_card.h"
 #include "app/figures_section.h"
@@ -107,11 +108,9 @@ ColumnLayout column_layout(float available) {
 }
 
 void central_page(App& app, const Palette& palette) {
+  constexpr int kTopFrames = 3;  // the focus is taken a frame or two after the page is first drawn
   ImGui::BeginChild("##page_scroll", ImVec2(0.0f, 0.0f), false);
-  if (app.page_changed) {
-    ImGui::SetScrollY(0.0f);
-    app.page_changed = false;
-  }
+  if (std::exchange(app.page_changed, false)) app.page_top_frames = kTopFrames;
   const ColumnLayout layout = column_layout(ImGui::GetContentRegionAvail().x);
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + layout.indent);
   ImGui::BeginGroup();
@@ -120,6 +119,11 @@ void central_page(App& app, const Palette& palette) {
     column_contents(app, palette);
   }
   ImGui::EndGroup();
+  // After the contents, so that it overrides the scrolling a focused input asks for.
+  if (app.page_top_frames > 0) {
+    --app.page_top_frames;
+    ImGui::SetScrollY(0.0f);
+  }
   ImGui::EndChild();
 }
 
