@@ -158,6 +158,41 @@ TEST(Fonts, FamiliesCoverTheTextsOfThePages) {
   EXPECT_EQ(font(FontFamily::Bold, 23.9f), font(FontFamily::Bold, 24.0f));
 }
 
+TEST(Fonts, TypedCharactersTheFacesHaveAreBakedWhenFirstSeen) {
+  HeadlessGui gui;
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  ImFont* body = font(FontFamily::Proportional, kBodyEm);
+  const ImFont* heading = font(FontFamily::Bold, kHeadingEm);
+  // Cyrillic, the euro sign and a Georgian letter (in DejaVu Sans only); U+4E2D is in no face.
+  const ImWchar typed[] = {0x0416, 0x20AC, 0x10D0};
+  for (ImWchar c : typed) ASSERT_EQ(body->FindGlyphNoFallback(c), nullptr) << std::hex << c;
+  EXPECT_FALSE(bake_wanted_glyphs(atlas));  // nothing wanted: no bake
+  want_glyphs("Ж€ ა 中 abc");
+  ASSERT_TRUE(bake_wanted_glyphs(atlas));
+  EXPECT_TRUE(atlas.IsBuilt());
+  // Baked in place: the fonts keep their addresses, and every family and size has the glyphs.
+  EXPECT_EQ(font(FontFamily::Proportional, kBodyEm), body);
+  EXPECT_EQ(font(FontFamily::Bold, kHeadingEm), heading);
+  for (ImWchar c : typed) {
+    EXPECT_NE(body->FindGlyphNoFallback(c), nullptr) << std::hex << c;
+    EXPECT_NE(heading->FindGlyphNoFallback(c), nullptr) << std::hex << c;
+  }
+  EXPECT_NE(body->FindGlyphNoFallback(0x2600), nullptr);  // what was baked before stays
+  EXPECT_EQ(body->FindGlyphNoFallback(0x4E2D), nullptr);
+  // Seen once: the same text again, or a character in no face, bakes nothing.
+  want_glyphs("Ж€ ა 中 abc");
+  EXPECT_FALSE(bake_wanted_glyphs(atlas));
+}
+
+TEST(AskBox, TheHintsExampleIsAnsweredByTheModel) {
+  EXPECT_NE(std::string(kAskHint).find(kAskExample), std::string::npos);
+  const AskOutcome outcome = ask(kAskExample);
+  const auto* prefill = std::get_if<AskPrefill>(&outcome);
+  ASSERT_NE(prefill, nullptr);
+  EXPECT_TRUE(prefill->answered);
+  EXPECT_EQ(prefill->hit.key, "ctrl_settling_time");
+}
+
 TEST(Widgets, UpperCasesWithTheFullMappings) {
   EXPECT_EQ(upper_case("Control Systems \u00B7 stra\u00DFe"), "CONTROL SYSTEMS \u00B7 STRASSE");
   EXPECT_EQ(upper_case("\u03c9"), "\u03a9");
