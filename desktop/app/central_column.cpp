@@ -32,7 +32,7 @@ CapabilityLink reading_section(const App& app, const CapabilityPage& page, const
   CapabilityLink clicked;
   {
     Frame frame(card_frame(palette));
-    clicked = reading_card(page, own, app.ask_text, prefill, palette);
+    clicked = reading_card(page, own, prefill, palette);
   }
   add_space(10.0f);
   return clicked;
@@ -78,7 +78,7 @@ void ask_notice(App& app, const Palette& palette) {
   CapabilityLink clicked;
   {
     Frame frame(card_frame(palette));
-    clicked = ask_notice_card(app.ask_text, *app.ask_message, palette);
+    clicked = ask_notice_card(*app.ask_message, palette);
   }
   add_space(10.0f);
   if (!clicked) return;
