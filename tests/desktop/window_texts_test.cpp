@@ -3,15 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "app/answer_card.h"
 #include "app/central_column.h"
 #include "app/input_card.h"
 #include "app/overview_page.h"
+#include "app/styled_text.h"
 #include "app/top_bar.h"
 #include "app/widgets.h"
 #include "app/window_start.h"
@@ -191,6 +194,30 @@ TEST(AskBox, TheHintsExampleIsAnsweredByTheModel) {
   ASSERT_NE(prefill, nullptr);
   EXPECT_TRUE(prefill->answered);
   EXPECT_EQ(prefill->hit.key, "ctrl_settling_time");
+}
+
+TEST(Widgets, WrappedLinesBreakAtBlanksNeverInsideANumberOrAnAddress) {
+  HeadlessGui gui;
+  ImFont* body = font(FontFamily::Proportional, kBodyEm);
+  const auto width_of = [body](std::string_view text) {
+    return body->CalcTextSizeA(body->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+  };
+  struct Case {
+    std::string text;
+    std::string fits;  // the region is as wide as this text and a little of the next word
+    std::vector<std::string_view> lines;
+  };
+  const std::vector<Case> cases = {
+      {"runs from 0.25 to 1.75 seconds", "runs from 0.25 to 1.", {"runs from 0.25 to", "1.75 seconds"}},
+      {"mail support@ombrix.example today", "support@ombrix.example to",
+       {"mail", "support@ombrix.example", "today"}},
+      {"one\ntwo three", "one two three", {"one", "two three"}},
+      {"a,b;c!d?e", "a,b;c", {"a,b;c", "!d?e"}},  // a word wider than the line breaks between characters
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wrapped_lines(c.text, body, width_of(c.fits) + 1.0f), c.lines) << c.text;
+  }
+  EXPECT_EQ(wrapped_lines("", body, 100.0f), std::vector<std::string_view>{""});
 }
 
 TEST(Widgets, UpperCasesWithTheFullMappings) {
