@@ -156,7 +156,10 @@ void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, Fo
   constexpr int kMostChangingFrames = 30;  // something that changes every frame is an animation's business
   constexpr double kAnimationPeriod = 1.0 / 60;
   constexpr double kCursorBlinkPeriod = 0.5;  // a text field's cursor keeps blinking
-  constexpr double kIdlePeriod = 10.0;
+  // An event can sit unseen in the display connection's queue while the loop waits on its socket
+  // (another thread's call into the display library read it in): a close request or a click
+  // would then wait out the whole period. The period bounds that wait.
+  constexpr double kIdlePeriod = 1.0;
   int settle_frames = kFramesAfterEvent;
   int changing_frames = 0;
   std::uint64_t last_digest = 0;
