@@ -26,6 +26,9 @@ inline constexpr Theme kDark{"dark",         {18, 17, 23},     {23, 22, 29},  {2
                              {61, 214, 155}, {255, 138, 122}, {20, 19, 26}, {232, 230, 239},
                              {74, 37, 55}};
 
+// Text is anti-aliased: a glyph's inside has the text colour, give or take the rounding.
+bool near(Rgb a, Rgb b);
+
 // An RGB screenshot, rows from the top.
 struct Shot {
   int width = 0;
