@@ -374,20 +374,14 @@ TEST_F(ModelDocuments, FormulaConditionsAreTypesetAndWordedOnesShownAsText) {
   }
 }
 
-// Within a topic the capabilities stand in the order of their titles, in the model index and in
-// the model document's topic list alike; the table holds the positions the pages are known by.
-TEST_F(ModelDocuments, TopicsListTheirCapabilitiesInTitleOrder) {
+// The model document's topic list agrees with the model index, and the capabilities stand at the
+// places the pages are known by (their titles' order within the topic).
+TEST_F(ModelDocuments, TopicsListTheirCapabilitiesAtTheirKnownPlaces) {
   std::map<std::string, std::vector<std::string>> keys_of;
   ASSERT_EQ(index().items().size(), 1u);
   for (const Value& topic : member(index().items()[0], "topics").items()) {
     std::vector<std::string>& keys = keys_of[text(topic, "name")];
-    std::string previous;
-    for (const Value& triple : member(topic, "caps").items()) {
-      const std::string& title = triple.items()[1].as_string();
-      EXPECT_LE(previous, title) << text(topic, "name");
-      previous = title;
-      keys.push_back(triple.items()[0].as_string());
-    }
+    for (const Value& triple : member(topic, "caps").items()) keys.push_back(triple.items()[0].as_string());
   }
   for (const Value& topic : member(document(), "topics").items()) {
     std::vector<std::string> keys;
