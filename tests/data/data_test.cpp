@@ -302,8 +302,8 @@ TEST_F(ModelDocuments, EveryFormulaTreeIsWellFormed) {
   }
 }
 
-// Condition trees: a tree for each condition written as a formula, none for one in words, and
-// no `cond_math` at all where every condition is in words.
+// The conditions and their trees in numbers: where a capability has `cond_math` it runs parallel
+// to its conditions, each entry a row or null.
 TEST_F(ModelDocuments, ConditionTreesAddUpToTheDocumentedTotals) {
   int conditions = 0, without_conditions = 0, with_trees = 0, entries = 0, trees = 0, nulls = 0;
   int without_trees = 0, conditions_without_trees = 0;
@@ -326,7 +326,8 @@ TEST_F(ModelDocuments, ConditionTreesAddUpToTheDocumentedTotals) {
         continue;
       }
       ++trees;
-      EXPECT_EQ(tree.items()[0], Value::string("g")) << key << ": a condition tree is a row";
+      EXPECT_TRUE(tree.is_array() && !tree.items().empty() && tree.items()[0] == Value::string("g"))
+          << key << ": a condition tree is a row";
     }
   }
   EXPECT_EQ(conditions, 167);
