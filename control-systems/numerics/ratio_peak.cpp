@@ -1,5 +1,7 @@
 #include "numerics/ratio_peak.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "framework/formula.h"
@@ -12,14 +14,27 @@ namespace {
 
 using namespace formula;
 
-// f'g - fg', trimmed: its roots are the stationary points of f/g.
-PyResult stationary_polynomial(const PyValue& f, const PyValue& g) {
-  OB_TRY(PyValue df, coef_derivative(f));
-  OB_TRY(PyValue dg, coef_derivative(g));
-  OB_TRY(PyValue left, coef_mul(df, g));
-  OB_TRY(PyValue right, coef_mul(f, dg));
-  OB_TRY(PyValue difference, coef_sub(left, right));
-  return coef_trim(difference);
+// f'g - fg', trimmed: its roots are the stationary points of f/g. With both lists padded to n
+// entries, the entry i + j of f'g - fg' gathers (j - i) (f[i] g[j] - f[j] g[i]) over the pairs
+// i < j. Terms of equal powers, which cancel in value, are never formed, and a difference of
+// two products made of the same coefficients is an exact zero: where f and g share their
+// leading coefficients (a sensitivity's |D|^2 and |D + N|^2) or have the same degree, the
+// leading coefficients of h vanish exactly and are trimmed, instead of leaving the rounding
+// residue that the root search would take for a root far out.
+PyResult stationary_polynomial(const PyValue& f_raw, const PyValue& g_raw) {
+  const auto n = static_cast<std::int64_t>(std::max(f_raw.as_list().size(), g_raw.as_list().size()));
+  OB_TRY(PyValue f_padded, coef_pad_left(f_raw, n));
+  OB_TRY(PyValue g_padded, coef_pad_left(g_raw, n));
+  const ValueList& f = f_padded.as_list();
+  const ValueList& g = g_padded.as_list();
+  ValueList h(static_cast<std::size_t>(std::max<std::int64_t>(2 * n - 2, 1)), PyValue::from_float(0.0));
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    for (std::size_t j = i + 1; j < f.size(); ++j) {
+      const auto weight = static_cast<std::int64_t>(j - i);
+      OB_TRY(h[i + j], eval(h[i + j] + weight * (f[i] * g[j] - f[j] * g[i])));
+    }
+  }
+  return coef_trim(rt::make_list(std::move(h)));
 }
 
 // [0.0] followed by the positive stationary points of f/g, ascending.
