@@ -14,13 +14,19 @@ namespace {
 
 using namespace formula;
 
-// f'g - fg', trimmed: its roots are the stationary points of f/g. With both lists padded to n
-// entries, the entry i + j of f'g - fg' gathers (j - i) (f[i] g[j] - f[j] g[i]) over the pairs
-// i < j. Terms of equal powers, which cancel in value, are never formed, and a difference of
-// two products made of the same coefficients is an exact zero: where f and g share their
-// leading coefficients (a sensitivity's |D|^2 and |D + N|^2) or have the same degree, the
-// leading coefficients of h vanish exactly and are trimmed, instead of leaving the rounding
-// residue that the root search would take for a root far out.
+// [0.0] followed by the positive stationary points of f/g, ascending.
+PyResult candidate_frequencies(const PyValue& f, const PyValue& g) {
+  OB_TRY(PyValue h, stationary_polynomial(f, g));
+  ValueList candidates{PyValue::from_float(0.0)};
+  if (h.as_list().size() >= 2 && coef_has_nonzero(h)) {
+    OB_TRY(PyValue crossings, find_crossing(h, PyValue::from_float(1e-7)));
+    for (const PyValue& w : crossings.as_list()) candidates.push_back(w);
+  }
+  return rt::make_list(std::move(candidates));
+}
+
+}  // namespace
+
 PyResult stationary_polynomial(const PyValue& f_raw, const PyValue& g_raw) {
   const auto n = static_cast<std::int64_t>(std::max(f_raw.as_list().size(), g_raw.as_list().size()));
   OB_TRY(PyValue f_padded, coef_pad_left(f_raw, n));
@@ -36,19 +42,6 @@ PyResult stationary_polynomial(const PyValue& f_raw, const PyValue& g_raw) {
   }
   return coef_trim(rt::make_list(std::move(h)));
 }
-
-// [0.0] followed by the positive stationary points of f/g, ascending.
-PyResult candidate_frequencies(const PyValue& f, const PyValue& g) {
-  OB_TRY(PyValue h, stationary_polynomial(f, g));
-  ValueList candidates{PyValue::from_float(0.0)};
-  if (h.as_list().size() >= 2 && coef_has_nonzero(h)) {
-    OB_TRY(PyValue crossings, find_crossing(h, PyValue::from_float(1e-7)));
-    for (const PyValue& w : crossings.as_list()) candidates.push_back(w);
-  }
-  return rt::make_list(std::move(candidates));
-}
-
-}  // namespace
 
 PyResult peak_of_ratio(const PyValue& f, const PyValue& g) {
   OB_TRY(PyValue candidates, candidate_frequencies(f, g));
