@@ -28,7 +28,7 @@ import mpmath
 from mpmath import mp, mpf
 
 mp.dps = 80
-CASES = int(__import__("os").environ.get("CASES", 220))
+CASES = 220
 SEED = 20261214
 REAL = mpf(10) ** -40  # a root with |Im| <= REAL * |z| is real at this precision
 NEAR = mpf(10) ** -4  # closer to the axis than this (relative to max(1, |z|)) is ambiguous
