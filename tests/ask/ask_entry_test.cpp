@@ -121,11 +121,18 @@ TEST(AskEntry, WordReaderOutcomes) {
        R"(like Damping ratio from percent overshoot, but the question could not be read completely (it needs: OS). )"
        R"(Check the inputs and solve it from the form."})"},
       // Integers read from text saturate; the engine then refuses the value.
-      {"damping ratio from the logarithmic decrement: x1 = 1, xn = 0.5 over 1e999 cycles",
+      {"damping ratio from the logarithmic decrement: x1 = 1, xn = 0.5 over 1e20 cycles",
        R"({"capability":"ctrl_log_decrement","name":"Damping ratio from the logarithmic decrement","kind":)"
        R"("procedure","inputs":{"x1":1.0,"xn":0.5,"n":9223372036854775807},"target":"zeta","request":{"key":)"
        R"("ctrl_log_decrement","inputs":{"x1":1.0,"xn":0.5,"n":9223372036854775807},"target":null},"reading":)"
        R"("reader","outcome":"INVALID_INPUT","message":"n: must be at most 1000, got 9.22337e+18."})"
+       " | INVALID_INPUT"},
+      // A number beyond the double range stays as written, and the engine names it.
+      {"damping ratio from the logarithmic decrement: x1 = 1, xn = 0.5 over 1e999 cycles",
+       R"({"capability":"ctrl_log_decrement","name":"Damping ratio from the logarithmic decrement","kind":)"
+       R"("procedure","inputs":{"x1":1.0,"xn":0.5,"n":"1e999"},"target":"zeta","request":{"key":)"
+       R"("ctrl_log_decrement","inputs":{"x1":1.0,"xn":0.5,"n":"1e999"},"target":null},"reading":)"
+       R"("reader","outcome":"INVALID_INPUT","message":"n: 1e999 is beyond the floating-point range."})"
        " | INVALID_INPUT"},
   };
   for (const auto& c : cases) EXPECT_EQ(brief(c.question), c.result) << c.question;

@@ -98,10 +98,13 @@ TEST(Binding, ValuesGoToTheirInputsInDeclaredOrder) {
 }
 
 TEST(Binding, IntegerInputsSaturate) {
-  const Reading r = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over 1e999 cycles");
+  const Reading r = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over 1e20 cycles");
   EXPECT_EQ(inputs(r), "x1=1.0 xn=0.5 n=" + std::to_string(std::numeric_limits<std::int64_t>::max()));
-  const Reading negative = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over -1e999 cycles");
+  const Reading negative = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over -1e20 cycles");
   EXPECT_EQ(inputs(negative), "x1=1.0 xn=0.5 n=" + std::to_string(std::numeric_limits<std::int64_t>::min()));
+  // Beyond the double range there is no integer to saturate: the text goes on as written.
+  const Reading beyond = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over -1e999 cycles");
+  EXPECT_EQ(inputs(beyond), "x1=1.0 xn=0.5 n=\"-1e999\"");
   const Reading fraction = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over 2.5 cycles");
   EXPECT_EQ(inputs(fraction), "x1=1.0 xn=0.5");
   EXPECT_EQ(fraction.unread, 1U);
