@@ -53,7 +53,8 @@ bool unit_unfinished(const std::string& unit) {
 }
 
 // The lenient reader behind read_value_literal: trailing commas, entries separated by blanks
-// («[1 2]») and numbers such as «.5» or «3.». The depth stays below four, so the recursion is bounded whatever the text nests.
+// («[1 2]») and numbers such as «.5» or «3.». The depth stays below four, so the recursion is
+// bounded whatever the text nests.
 class ListReader {
  public:
   explicit ListReader(std::u32string chars) : c_(std::move(chars)) {}

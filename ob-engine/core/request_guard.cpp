@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "core/answer.h"
+#include "json/reader.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
-#include "json/reader.h"
 #include "text/utf8.h"
 
 namespace ob::core {
