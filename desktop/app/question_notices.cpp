@@ -6,6 +6,7 @@
 #include "app/fonts.h"
 #include "app/widgets.h"
 #include "imgui.h"
+#include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::desktop {
@@ -86,7 +87,7 @@ std::string quoted_question(std::string_view question) {
     end += text::utf8_sequence_length(static_cast<unsigned char>(question[end]));
   }
   if (end >= question.size()) return std::string(question);
-  return std::string(question.substr(0, end)) + "\u2026";
+  return std::string(text::trim_white_space(question.substr(0, end))) + "\u2026";
 }
 
 std::string read_from_question_line(const std::vector<PrefillInput>& inputs) {

@@ -219,6 +219,7 @@ TEST(QuestionNotices, ALongQuestionIsQuotedCutToAFewLines) {
       {"peak time: wn = 5", "peak time: wn = 5"},
       {std::string(200, 'a'), std::string(200, 'a')},
       {std::string(3000, 'a'), std::string(200, 'a') + "\u2026"},
+      {std::string(199, 'a') + "  b", std::string(199, 'a') + "\u2026"},  // no blank before the ellipsis
       {greek_200, greek_200},                              // 200 characters of two bytes each
       {greek_200 + "\u03c9", greek_200 + "\u2026"},        // cut between characters, never inside one
   };
