@@ -21,14 +21,15 @@ struct HoldPolynomials {
 };
 
 // The hold equivalent from the poles, when the recursion over e^(A T) would lose accuracy (the
-// real parts of the poles times T spread over more than kModalSpread) and the poles lie apart
-// enough for their residues (no two closer than kModalSeparation, times T); otherwise nothing,
-// and the caller takes the recursion, which is then as accurate. num and den are trimmed, with
-// den[0] != 0 and num no longer than den; poles are the roots of den, every one finite.
+// real parts of the poles times T spread over more than kModalSpread); otherwise nothing, and
+// the caller takes the recursion, which is then as accurate. Nothing too when a cluster of poles
+// (exponents within kClusterLink of each other, in chains) is wide against its distance from the
+// others. num and den are trimmed, with den[0] != 0 and num no longer than den; poles are the
+// roots of den, every one finite.
 std::optional<HoldPolynomials> modal_hold(const std::vector<double>& num, const std::vector<double>& den,
                                           const std::vector<std::complex<double>>& poles, double T, Hold hold);
 
 inline constexpr double kModalSpread = 1.0;
-inline constexpr double kModalSeparation = 1e-2;
+inline constexpr double kClusterLink = 1e-2;
 
 }  // namespace ob::control

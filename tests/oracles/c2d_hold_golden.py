@@ -206,6 +206,13 @@ TABLE = [
     ("unstable_quintic_limit", [1], [1, 3, -5, -15, 4, 12], 6.6),
     ("stable_and_unstable_pairs", [1], [1, 0, 1, 0, 4], 7),
     ("unstable_fast_stable_slow", [1, 1], [1, -9.5, -5], 2),
+    # Repeated and nearly repeated poles beside far ones: no residues to form a sum of modes from.
+    ("unstable_double_pole", [1], [1, 0, -3, -2], 6),
+    ("unstable_double_pole_unstable", [1, -1], [1, 1, -5, 3], 5),
+    ("unstable_nearly_double_pole", [1], [1, 0.001, -2.999, -2.002], 6),
+    ("unstable_triple_pole", [2, 1], [1, 5, 6, -4, -8], 6),
+    ("unstable_double_integrator", [1], [1, -2, 0, 0], 9),
+    ("repeated_pair_and_integrator", [1], [1, 2, 3, 2, 1, 0], 10),
     # Stable plants with poles spread far apart: their small coefficients are products of tiny
     # exponentials.
     ("stable_spread", [1], [1, 21, 20], 1),
