@@ -75,7 +75,8 @@ Series reciprocal_of_linear(Complex d, double T) {
 Series exp_power(Complex lambda0, std::size_t k) {
   Series out(kTerms);
   out[0] = std::pow(lambda0, static_cast<double>(k));
-  for (std::size_t j = 1; j < kTerms; ++j) out[j] = out[j - 1] * (static_cast<double>(k) / static_cast<double>(j));
+  for (std::size_t j = 1; j < kTerms; ++j)
+    out[j] = out[j - 1] * (static_cast<double>(k) / static_cast<double>(j));
   return out;
 }
 
@@ -91,7 +92,8 @@ Series phi_series(int k, Complex x0) {
       Complex total = 0.0;
       for (std::size_t r = 0; r < 48; ++r) {
         total += term;
-        term *= x0 * static_cast<double>(j + r + 1) / (static_cast<double>(r + 1) * static_cast<double>(j + r + 1 + k));
+        term *= x0 * static_cast<double>(j + r + 1) /
+                (static_cast<double>(r + 1) * static_cast<double>(j + r + 1 + k));
       }
       out[j] = total;
     }
@@ -265,7 +267,8 @@ std::optional<HoldPolynomials> modal_hold(const std::vector<double>& num, const 
   HoldPolynomials result{real_parts(numz), real_parts(denz)};
   // Series of extreme sampling periods can overflow; the recursion then decides.
   for (const std::vector<double>* list : {&result.numz, &result.denz}) {
-    if (!std::all_of(list->begin(), list->end(), [](double v) { return std::isfinite(v); })) return std::nullopt;
+    if (!std::all_of(list->begin(), list->end(), [](double v) { return std::isfinite(v); }))
+      return std::nullopt;
   }
   return result;
 }

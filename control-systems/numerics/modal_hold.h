@@ -27,7 +27,8 @@ struct HoldPolynomials {
 // others. num and den are trimmed, with den[0] != 0 and num no longer than den; poles are the
 // roots of den, every one finite.
 std::optional<HoldPolynomials> modal_hold(const std::vector<double>& num, const std::vector<double>& den,
-                                          const std::vector<std::complex<double>>& poles, double T, Hold hold);
+                                          const std::vector<std::complex<double>>& poles, double T,
+                                          Hold hold);
 
 inline constexpr double kModalSpread = 1.0;
 inline constexpr double kClusterLink = 1e-2;

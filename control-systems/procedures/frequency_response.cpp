@@ -186,9 +186,9 @@ PyResult proc_resonant_peak(const PyValue& zeta_input, const PyValue& wn_input) 
 }
 
 // wn sqrt(a + sqrt(a^2 + 1)) with a = 1 - 2 zeta^2. For a < 0 (zeta above 1/sqrt(2)) the sum
-// cancels, down to exactly 0 for heavy damping; it equals 1 / (sqrt(a^2 + 1) - a), and with
-// c = -a / zeta^2 = 2 - 1 / zeta^2 the root of that is zeta sqrt(c + hypot(c, 1 / zeta^2)), a sum of
-// two positive terms that does not overflow for any finite zeta.
+// cancels, down to exactly 0 for heavy damping. The same value is wn / sqrt(sqrt(a^2 + 1) - a),
+// and with c = -a / zeta^2 = 2 - 1/zeta^2 that divisor is zeta sqrt(c + hypot(c, 1/zeta^2)):
+// two non-negative terms, and no zeta^2 that could overflow.
 PyResult second_order_bandwidth(const PyValue& zeta, const PyValue& wn) {
   OB_TRY(PyValue a, eval(1 - 2 * zeta * zeta));
   OB_TRY(bool cancels, holds(a < 0));

@@ -54,7 +54,8 @@ std::vector<OracleRow> oracle_rows() {
       ADD_FAILURE() << "malformed row: " << line;
       continue;
     }
-    rows.push_back({f[0], f[1], f[2], f[3], f[4], numbers(f[5]), numbers(f[6]), numbers(f[7]), numbers(f[8])});
+    rows.push_back(
+        {f[0], f[1], f[2], f[3], f[4], numbers(f[5]), numbers(f[6]), numbers(f[7]), numbers(f[8])});
   }
   return rows;
 }
@@ -62,7 +63,8 @@ std::vector<OracleRow> oracle_rows() {
 // The first coefficient outside the tolerance, described; empty when all agree.
 std::string disagreement(const char* output, const Value& got, const std::vector<double>& want,
                          const std::vector<double>& scale, bool cleaned) {
-  if (!got.is_array() || got.items().size() != want.size()) return std::string(output) + " has the wrong length";
+  if (!got.is_array() || got.items().size() != want.size())
+    return std::string(output) + " has the wrong length";
   double largest = 0.0;
   for (double w : want) largest = std::max(largest, std::fabs(w));
   for (std::size_t k = 0; k < want.size(); ++k) {
