@@ -164,6 +164,22 @@ std::vector<std::vector<std::size_t>> clusters_of(const std::vector<Complex>& x)
   return clusters;
 }
 
+// Whether the poles are the roots of a polynomial within rounding of den: every coefficient of
+// den[0] prod (s - p_i) within kPoleAgreement of the same coefficient of den[0] prod (s + |p_i|).
+// The hold is a symmetric function of the poles, so poles that a root search split unevenly
+// about a multiple root (one estimate strayed) would carry their error into every coefficient.
+bool poles_reproduce(const std::vector<double>& den, const std::vector<Complex>& poles) {
+  std::vector<Complex> magnitudes;
+  for (Complex p : poles) magnitudes.push_back(-std::abs(p));
+  const ComplexPolynomial product_of_poles = with_roots(poles, poles.size());
+  const ComplexPolynomial scale = with_roots(magnitudes, poles.size());
+  for (std::size_t k = 0; k < den.size(); ++k) {
+    const double error = std::abs(den[0] * product_of_poles[k] - den[k]);
+    if (!(error <= kPoleAgreement * std::abs(den[0] * scale[k]))) return false;
+  }
+  return true;
+}
+
 struct Plant {
   const std::vector<double>& num;
   const std::vector<double>& den;
@@ -252,7 +268,7 @@ std::optional<HoldPolynomials> modal_hold(const std::vector<double>& num, const 
   }
   const auto [low, high] =
       std::minmax_element(x.begin(), x.end(), [](Complex a, Complex b) { return a.real() < b.real(); });
-  if (high->real() - low->real() <= kModalSpread) return std::nullopt;
+  if (high->real() - low->real() <= kModalSpread || !poles_reproduce(den, poles)) return std::nullopt;
   const Plant plant{num, den, poles, lambda, T, hold};
   Complex feedthrough = num.size() == den.size() ? num[0] / den[0] : 0.0;
   ComplexPolynomial numz(n + 1, 0.0);
