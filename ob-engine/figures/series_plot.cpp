@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "figures/svg_document.h"
 #include "figures/svg_numbers.h"
 #include "figures/value_readers.h"
-#include "text/utf8.h"
+#include "figures/text_width.h"
 
 namespace ob::figures {
 namespace {
@@ -45,7 +47,8 @@ void trim_outliers(std::vector<double> values, const SeriesPlot& plot, double& y
 }
 
 
-void draw_shading(std::string& body, const std::vector<ShadingSample>& shading, const AxisScale& x) {
+// The bands, and their labels in order of first appearance.
+std::vector<std::string> draw_shading(std::string& body, const std::vector<ShadingSample>& shading, const AxisScale& x) {
   std::vector<std::string> labels;
   for (std::size_t i = 0; i < shading.size();) {
     if (!shading[i].label) {
@@ -67,13 +70,7 @@ void draw_shading(std::string& body, const std::vector<ShadingSample>& shading, 
     }
     i = end;
   }
-  const std::size_t shown = std::min<std::size_t>(labels.size(), 4);
-  for (std::size_t k = 0; k < shown; ++k) {
-    const double y = 270.0 - 16.0 * static_cast<double>(shown - 1) + 16.0 * static_cast<double>(k);
-    body += "<rect class=\"" + std::string(class_of(kShadeClasses, k)) + "\" x=\"104\" y=\"" + svg_fixed1(y - 9) +
-            "\" width=\"12\" height=\"10\"/><text class=\"obp-lt\" x=\"120\" y=\"" + svg_fixed1(y) + "\">" +
-            svg_escape(fig_truncate_text(labels[k], 40)) + "</text>";
-  }
+  return labels;
 }
 
 void draw_series_lines(std::string& body, const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
@@ -96,22 +93,64 @@ void draw_series_lines(std::string& body, const SeriesPlot& plot, const AxisScal
   }
 }
 
+struct PixelBox {
+  double left, top, right, bottom;
+  bool holds(double px, double py) const { return px >= left && px <= right && py >= top && py <= bottom; }
+};
+
+// How many steps of the drawn curves pass through the box (each step looked at in eight parts).
+std::size_t curve_crossings(const SeriesPlot& plot, const AxisScale& x, const AxisScale& y, const PixelBox& box) {
+  constexpr int kParts = 8;
+  std::size_t crossings = 0;
+  for (const PlotSeries& series : plot.series) {
+    std::optional<std::pair<double, double>> last;
+    for (const PlotPoint& point : series.points) {
+      const double px = fig_axis_pixel(x, point.x);
+      const double py = fig_axis_pixel(y, point.y);
+      if (!point.present || !std::isfinite(px) || !std::isfinite(py)) {
+        last.reset();
+        continue;
+      }
+      const auto [lx, ly] = last.value_or(std::pair{px, py});
+      for (int k = 0; k <= kParts; ++k) {
+        const double t = static_cast<double>(k) / kParts;
+        if (box.holds(lx + (px - lx) * t, ly + (py - ly) * t)) {
+          ++crossings;
+          break;
+        }
+      }
+      last = {px, py};
+    }
+  }
+  return crossings;
+}
+
+// The mark label beside its point, on the first side where no curve runs through it (above or
+// below, right or left of the point), inside the plot; in the middle when no side has room.
 void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
+  constexpr double kMarkSize = 15;
   if (!plot.mark.present || (y.log && !(plot.mark.y > 0))) return;
   const double px = fig_axis_pixel(x, plot.mark.x);
   const double py = fig_axis_pixel(y, plot.mark.y);
-  const std::string text = fig_truncate_text(plot.mark_text, 40);
-  const double w = 9.0 * static_cast<double>(text::code_point_count(text));
+  const std::string text = fig_fit_text(fig_truncate_text(plot.mark_text, 40), TextFace::Mono, kMarkSize, kPlotWidth - 8);
+  const double w = fig_text_width(text, TextFace::Mono, kMarkSize);
   std::string_view anchor = "middle";
   double tx = 300;
-  if (px + 10 + w <= kPlotRight) {
-    anchor = "start";
-    tx = px + 10;
-  } else if (px - 10 - w >= kPlotLeft) {
-    anchor = "end";
-    tx = px - 10;
+  double ty = py < 74 ? py + 22 : py - 10;
+  std::size_t fewest = std::numeric_limits<std::size_t>::max();
+  for (const double dy : {-10.0, 22.0}) {
+    for (const double dx : {10.0, -10.0}) {
+      const double left = dx > 0 ? px + dx : px + dx - w;
+      const PixelBox box{left, py + dy - 0.76 * kMarkSize, left + w, py + dy + 0.24 * kMarkSize};
+      if (box.left < kPlotLeft || box.right > kPlotRight || box.top < kPlotTop || box.bottom > kPlotBottom) continue;
+      const std::size_t crossings = curve_crossings(plot, x, y, box);
+      if (crossings >= fewest) continue;
+      fewest = crossings;
+      anchor = dx > 0 ? "start" : "end";
+      tx = px + dx;
+      ty = py + dy;
+    }
   }
-  const double ty = py < 74 ? py + 22 : py - 10;
   body += "<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) +
           "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(tx) + "\" y=\"" + svg_fixed1(ty) +
           "\" text-anchor=\"" + std::string(anchor) + "\">" + svg_escape(text) + "</text>";
@@ -148,19 +187,23 @@ std::string fig_draw_series(const SeriesPlot& plot) {
   std::string body;
   const AxisScale x = fig_series_x_scale(plot);
   const std::optional<AxisScale> y = fig_series_y_scale(plot);
-  if (!plot.shading.empty()) draw_shading(body, plot.shading, x);
+  const std::vector<std::string> bands = plot.shading.empty() ? std::vector<std::string>() : draw_shading(body, plot.shading, x);
   svg_axes(body, x, y, plot.x_title, plot.y_title, plot.top_label);
-  if (!y) return body;
+  // One legend row above the plot, where no band lies under a swatch: the bands' labels, then
+  // the series, which the row keeps first when it runs out of room.
+  std::vector<LegendEntry> legend;
+  for (std::size_t k = 0; k < std::min<std::size_t>(bands.size(), 4); ++k) legend.push_back({bands[k], class_of(kShadeClasses, k)});
+  if (y && plot.series.size() > 1) {
+    for (std::size_t i = 0; i < plot.series.size(); ++i) legend.push_back({plot.series[i].label, class_of(kBarClasses, i)});
+  }
+  if (!y) {
+    svg_legend(body, legend);
+    return body;
+  }
   svg_open_plot_clip(body);
   draw_series_lines(body, plot, x, *y);
   body += "</g>";
-  if (plot.series.size() > 1) {
-    std::vector<LegendEntry> entries;
-    for (std::size_t i = 0; i < plot.series.size(); ++i) {
-      entries.push_back({plot.series[i].label, class_of(kBarClasses, i)});
-    }
-    svg_legend(body, entries);
-  }
+  svg_legend(body, legend);
   draw_mark(body, plot, x, *y);
   return body;
 }
