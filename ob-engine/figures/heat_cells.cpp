@@ -78,15 +78,15 @@ std::string fig_draw_heat_cells(const Rows& rows, const std::vector<std::string>
       const std::string number = written ? fig_fit_number(v, 3, TextFace::Mono, number_font, s - 1 - 2 * kNumberPadding) : std::string();
       if (!number.empty()) {
         body += "<text class=\"obp-ht\" x=\"" + svg_fixed1(x + s / 2) + "\" y=\"" + svg_fixed1(y + s / 2 + 0.35 * number_font) +
-                "\" text-anchor=\"middle\" font-size=\"" + svg_number(number_font) + "\">" + svg_escape(number) + "</text>";
+                "\" text-anchor=\"middle\"" + svg_font_size(number_font) + ">" + svg_escape(number) + "</text>";
       }
     }
   }
   const std::size_t p = std::max<std::size_t>((r + kMostLabels - 1) / kMostLabels, 1);
   for (std::size_t k = 0; k < row_labels.size(); k += p) {
     body += "<text class=\"obp-lt\" x=\"" + svg_fixed1(x0 - 5) + "\" y=\"" +
-            svg_fixed1(kGridTop + (static_cast<double>(k) + 0.5) * s + 4) + "\" text-anchor=\"end\" font-size=\"" +
-            svg_number(label_font) + "\">" +
+            svg_fixed1(kGridTop + (static_cast<double>(k) + 0.5) * s + 4) + "\" text-anchor=\"end\"" +
+            svg_font_size(label_font) + ">" +
             svg_escape(fig_fit_text(fig_truncate_text(row_labels[k], 10), TextFace::Sans, label_font, x0 - 5 - kCanvasMargin)) +
             "</text>";
   }
@@ -96,8 +96,8 @@ std::string fig_draw_heat_cells(const Rows& rows, const std::vector<std::string>
   width = std::min<std::size_t>(width, 8);
   for (std::size_t k = 0; k < column_labels.size(); k += q) {
     body += "<text class=\"obp-lt\" x=\"" + svg_fixed1(x0 + (static_cast<double>(k) + 0.5) * s) + "\" y=\"" +
-            svg_fixed1(kGridTop + s * static_cast<double>(r) + 15) + "\" text-anchor=\"middle\" font-size=\"" +
-            svg_number(label_font) + "\">" + svg_escape(column_label(column_labels[k], width, label_font, s * static_cast<double>(q) - 2)) +
+            svg_fixed1(kGridTop + s * static_cast<double>(r) + 15) + "\" text-anchor=\"middle\"" +
+            svg_font_size(label_font) + ">" + svg_escape(column_label(column_labels[k], width, label_font, s * static_cast<double>(q) - 2)) +
             "</text>";
   }
   return body;

@@ -271,13 +271,17 @@ TEST(FigureHeatCells, SizesFontsAndOpacity) {
             std::string::npos);
   EXPECT_NE(two.find("fill-opacity=\"0.12\""), std::string::npos);
   EXPECT_NE(two.find("<rect class=\"obp-f\" x=\"307.0\" y=\"122.0\" width=\"70.0\" height=\"70.0\"/>"), std::string::npos);
-  EXPECT_NE(two.find("font-size=\"14\">1</text>"), std::string::npos);
-  EXPECT_NE(two.find("font-size=\"12\">1</text>"), std::string::npos);
+  EXPECT_NE(two.find("style=\"font-size:14px\">1</text>"), std::string::npos);
+  EXPECT_NE(two.find("style=\"font-size:12px\">1</text>"), std::string::npos);
+  // Every shaded cell lies on a white tile of its own size, so it looks the same on both themes.
+  EXPECT_NE(two.find("<rect class=\"obp-hu\" x=\"237.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\"/><rect class=\"obp-hp\""),
+            std::string::npos);
+  EXPECT_EQ(count_of(two, "obp-hu"), 3u);
 
   const Rows twelve(12, std::vector<double>(12, 1.0));
   const std::string written = fig_draw_heat_cells(twelve, {}, {}, "");
   EXPECT_EQ(count_of(written, "obp-ht"), 144u);
-  EXPECT_NE(written.find("font-size=\"8\""), std::string::npos);
+  EXPECT_NE(written.find("style=\"font-size:8px\""), std::string::npos);
   EXPECT_EQ(count_of(fig_draw_heat_cells(Rows(13, std::vector<double>(12, 1.0)), {}, {}, ""), "obp-ht"), 0u);
 
   std::vector<std::string> twenty;
@@ -286,6 +290,31 @@ TEST(FigureHeatCells, SizesFontsAndOpacity) {
   const std::string rows = fig_draw_heat_cells(Rows(20, std::vector<double>(17, 1.0)), twenty, seventeen, "");
   EXPECT_EQ(count_of(rows, "text-anchor=\"end\""), 10u);      // rows 0, 2, 4, ...
   EXPECT_EQ(count_of(rows, "text-anchor=\"middle\""), 9u);    // columns 0, 2, ..., 16
+}
+
+// Numbers fit their cells: fewer digits, then none, and never over a neighbour or a row label.
+TEST(FigureHeatCells, NumbersFitTheirCells) {
+  Rows companion(8, std::vector<double>(8, 0.0));
+  companion[0] = {-5464.5, -22400, -150000, -300000, -10000, -250000, -7000, -300};
+  for (std::size_t i = 1; i < 8; ++i) companion[i][i - 1] = 1;
+  Rows riccati(6, std::vector<double>(6, 0.000694));
+  riccati[0][0] = 23.8;
+  riccati[5][5] = -1.23456e-300;
+  const std::vector<std::string> labels = {"1", "2", "3", "4", "5", "6", "7", "8"};
+  const std::string eight = fig_draw_heat_cells(companion, labels, labels, "");
+  const std::string six = fig_draw_heat_cells(riccati, {"1", "2", "3", "4", "5", "6"}, {"1", "2", "3", "4", "5", "6"}, "");
+  for (const std::string& body : {eight, six}) EXPECT_EQ(layout_faults(body), std::vector<std::string>());
+  EXPECT_EQ(count_of(eight, ">1</text>"), 7u + 2u) << "the ones, and the first row and column labels";
+  EXPECT_EQ(eight.find("e+0"), std::string::npos) << "no digit of the first row fits a 31-pixel cell";
+  EXPECT_NE(six.find(">23.8</text>"), std::string::npos);
+  EXPECT_EQ(six.find(">0.0"), std::string::npos) << "0.000694 does not fit, even as 0.0007";
+  EXPECT_EQ(count_of(six, "obp-ht"), 1u);
+  const std::string one_digit = fig_draw_heat_cells({{-5464.5, 1, 0}, {1, 0, 0}, {0, 1, 0}}, {}, {}, "");
+  EXPECT_NE(one_digit.find(">-5e+03</text>"), std::string::npos) << "seven characters fit a 70-pixel cell";
+  // Twelve columns of wide numbers: some cells keep no number rather than crowd the next one.
+  const std::string crowded = fig_draw_heat_cells(Rows(12, std::vector<double>(12, -1.23456e-300)), {}, {}, "");
+  EXPECT_EQ(layout_faults(crowded), std::vector<std::string>());
+  EXPECT_EQ(count_of(crowded, "obp-ht"), 0u);
 }
 
 }  // namespace

@@ -46,8 +46,7 @@ struct TextStyle {
 };
 
 // The style of a class from the document's style sheet, where a rule ".cls{...}" names it alone.
-TextStyle class_style(std::string_view svg, const std::optional<std::string>& cls) {
-  TextStyle style;
+TextStyle class_style(std::string_view svg, const std::optional<std::string>& cls, TextStyle style) {
   if (!cls) return style;
   const std::size_t at = svg.find("." + *cls + "{");
   if (at == std::string_view::npos) return style;
@@ -61,8 +60,13 @@ TextStyle class_style(std::string_view svg, const std::optional<std::string>& cl
 }
 
 TextBox box_of(std::string_view svg, std::string_view tag, std::string text) {
-  TextStyle style = class_style(svg, attribute(tag, "class"));
+  // As a renderer reads the size: an inline style, else the class's rule, else the attribute.
+  TextStyle style;
   if (const auto size = attribute(tag, "font-size")) style.size = std::strtod(size->c_str(), nullptr);
+  style = class_style(svg, attribute(tag, "class"), style);
+  if (const auto inline_style = attribute(tag, "style"); inline_style && inline_style->starts_with("font-size:")) {
+    style.size = std::strtod(inline_style->c_str() + 10, nullptr);
+  }
   const double width = fig_text_width(text, style.face, style.size);
   const std::string anchor = attribute(tag, "text-anchor").value_or("start");
   const double before = anchor == "middle" ? width / 2 : anchor == "end" ? width : 0;
