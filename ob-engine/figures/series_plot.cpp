@@ -126,7 +126,8 @@ std::size_t curve_crossings(const SeriesPlot& plot, const AxisScale& x, const Ax
 }
 
 // The mark label beside its point, on the first side where no curve runs through it (above or
-// below, right or left of the point), inside the plot; in the middle when no side has room.
+// below; right of, left of or centred over the point), inside the plot; where the fewest steps
+// of the curves cross it when every side has some.
 void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
   constexpr double kMarkSize = 15;
   if (!plot.mark.present || (y.log && !(plot.mark.y > 0))) return;
@@ -138,16 +139,18 @@ void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, co
   double tx = 300;
   double ty = py < 74 ? py + 22 : py - 10;
   std::size_t fewest = std::numeric_limits<std::size_t>::max();
-  for (const double dy : {-10.0, 22.0}) {
-    for (const double dx : {10.0, -10.0}) {
-      const double left = dx > 0 ? px + dx : px + dx - w;
+  const double centred = std::clamp(px, kPlotLeft + w / 2, std::max(kPlotRight - w / 2, kPlotLeft + w / 2));
+  for (const std::string_view side : {"start", "end", "middle"}) {
+    for (const double dy : {-10.0, 22.0}) {
+      const double at = side == "start" ? px + 10 : side == "end" ? px - 10 : centred;
+      const double left = side == "start" ? at : side == "end" ? at - w : at - w / 2;
       const PixelBox box{left, py + dy - 0.76 * kMarkSize, left + w, py + dy + 0.24 * kMarkSize};
       if (box.left < kPlotLeft || box.right > kPlotRight || box.top < kPlotTop || box.bottom > kPlotBottom) continue;
       const std::size_t crossings = curve_crossings(plot, x, y, box);
       if (crossings >= fewest) continue;
       fewest = crossings;
-      anchor = dx > 0 ? "start" : "end";
-      tx = px + dx;
+      anchor = side;
+      tx = at;
       ty = py + dy;
     }
   }
