@@ -125,9 +125,9 @@ std::size_t curve_crossings(const SeriesPlot& plot, const AxisScale& x, const Ax
   return crossings;
 }
 
-// The mark label beside its point, on the first side where no curve runs through it (above or
-// below; right of, left of or centred over the point), inside the plot; where the fewest steps
-// of the curves cross it when every side has some.
+// The mark label near its point, at the first place where no curve runs through it: just above
+// or below the point, then a row further away each time; right of, left of or centred over the
+// point; inside the plot. Where the fewest steps of the curves cross it when every place has some.
 void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
   constexpr double kMarkSize = 15;
   if (!plot.mark.present || (y.log && !(plot.mark.y > 0))) return;
@@ -140,13 +140,18 @@ void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, co
   double ty = py < 74 ? py + 22 : py - 10;
   std::size_t fewest = std::numeric_limits<std::size_t>::max();
   const double centred = std::clamp(px, kPlotLeft + w / 2, std::max(kPlotRight - w / 2, kPlotLeft + w / 2));
-  for (const std::string_view side : {"start", "end", "middle"}) {
-    for (const double dy : {-10.0, 22.0}) {
+  constexpr int kRows = 12;
+  constexpr double kRowStep = 20;
+  for (int row = 0; row < 2 * kRows && fewest > 0; ++row) {
+    const double dy = row % 2 == 0 ? -10 - kRowStep * (row / 2) : 22 + kRowStep * (row / 2);
+    for (const std::string_view side : {"start", "end", "middle"}) {
       const double at = side == "start" ? px + 10 : side == "end" ? px - 10 : centred;
       const double left = side == "start" ? at : side == "end" ? at - w : at - w / 2;
       const PixelBox box{left, py + dy - 0.76 * kMarkSize, left + w, py + dy + 0.24 * kMarkSize};
       if (box.left < kPlotLeft || box.right > kPlotRight || box.top < kPlotTop || box.bottom > kPlotBottom) continue;
-      const std::size_t crossings = curve_crossings(plot, x, y, box);
+      constexpr double kClearance = 4;  // half the curve's stroke and a little air
+      const std::size_t crossings = curve_crossings(
+          plot, x, y, {box.left - kClearance, box.top - kClearance, box.right + kClearance, box.bottom + kClearance});
       if (crossings >= fewest) continue;
       fewest = crossings;
       anchor = side;
