@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <optional>
-#include <utility>
 
+#include "figures/mark_label.h"
 #include "figures/svg_document.h"
 #include "figures/svg_numbers.h"
 #include "figures/value_readers.h"
@@ -93,75 +92,19 @@ void draw_series_lines(std::string& body, const SeriesPlot& plot, const AxisScal
   }
 }
 
-struct PixelBox {
-  double left, top, right, bottom;
-  bool holds(double px, double py) const { return px >= left && px <= right && py >= top && py <= bottom; }
-};
-
-// How many steps of the drawn curves pass through the box (each step looked at in eight parts).
-std::size_t curve_crossings(const SeriesPlot& plot, const AxisScale& x, const AxisScale& y, const PixelBox& box) {
-  constexpr int kParts = 8;
-  std::size_t crossings = 0;
-  for (const PlotSeries& series : plot.series) {
-    std::optional<std::pair<double, double>> last;
-    for (const PlotPoint& point : series.points) {
-      const double px = fig_axis_pixel(x, point.x);
-      const double py = fig_axis_pixel(y, point.y);
-      if (!point.present || !std::isfinite(px) || !std::isfinite(py)) {
-        last.reset();
-        continue;
-      }
-      const auto [lx, ly] = last.value_or(std::pair{px, py});
-      for (int k = 0; k <= kParts; ++k) {
-        const double t = static_cast<double>(k) / kParts;
-        if (box.holds(lx + (px - lx) * t, ly + (py - ly) * t)) {
-          ++crossings;
-          break;
-        }
-      }
-      last = {px, py};
-    }
-  }
-  return crossings;
-}
-
-// The mark label near its point, at the first place where no curve runs through it: just above
-// or below the point, then a row further away each time; right of, left of or centred over the
-// point; inside the plot. Where the fewest steps of the curves cross it when every place has some.
 void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
-  constexpr double kMarkSize = 15;
   if (!plot.mark.present || (y.log && !(plot.mark.y > 0))) return;
   const double px = fig_axis_pixel(x, plot.mark.x);
   const double py = fig_axis_pixel(y, plot.mark.y);
-  const std::string text = fig_fit_text(fig_truncate_text(plot.mark_text, 40), TextFace::Mono, kMarkSize, kPlotWidth - 8);
-  const double w = fig_text_width(text, TextFace::Mono, kMarkSize);
-  std::string_view anchor = "middle";
-  double tx = 300;
-  double ty = py < 74 ? py + 22 : py - 10;
-  std::size_t fewest = std::numeric_limits<std::size_t>::max();
-  const double centred = std::clamp(px, kPlotLeft + w / 2, std::max(kPlotRight - w / 2, kPlotLeft + w / 2));
-  constexpr int kRows = 12;
-  constexpr double kRowStep = 20;
-  for (int row = 0; row < 2 * kRows && fewest > 0; ++row) {
-    const double dy = row % 2 == 0 ? -10 - kRowStep * (row / 2) : 22 + kRowStep * (row / 2);
-    for (const std::string_view side : {"start", "end", "middle"}) {
-      const double at = side == "start" ? px + 10 : side == "end" ? px - 10 : centred;
-      const double left = side == "start" ? at : side == "end" ? at - w : at - w / 2;
-      const PixelBox box{left, py + dy - 0.76 * kMarkSize, left + w, py + dy + 0.24 * kMarkSize};
-      if (box.left < kPlotLeft || box.right > kPlotRight || box.top < kPlotTop || box.bottom > kPlotBottom) continue;
-      constexpr double kClearance = 4;  // half the curve's stroke and a little air
-      const std::size_t crossings = curve_crossings(
-          plot, x, y, {box.left - kClearance, box.top - kClearance, box.right + kClearance, box.bottom + kClearance});
-      if (crossings >= fewest) continue;
-      fewest = crossings;
-      anchor = side;
-      tx = at;
-      ty = py + dy;
-    }
-  }
+  const std::string text =
+      fig_fit_text(fig_truncate_text(plot.mark_text, 40), TextFace::Mono, kMarkTextSize, kPlotWidth - 8);
+  std::vector<std::vector<PlotPoint>> curves;
+  for (const PlotSeries& series : plot.series) curves.push_back(series.points);
+  std::vector<PixelBox> taken;
+  const MarkLabel label = fig_place_mark_label(curves, x, y, px, py, fig_text_width(text, TextFace::Mono, kMarkTextSize), taken);
   body += "<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) +
-          "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(tx) + "\" y=\"" + svg_fixed1(ty) +
-          "\" text-anchor=\"" + std::string(anchor) + "\">" + svg_escape(text) + "</text>";
+          "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(label.x) + "\" y=\"" + svg_fixed1(label.y) +
+          "\" text-anchor=\"" + std::string(label.anchor) + "\">" + svg_escape(text) + "</text>";
 }
 
 }  // namespace
