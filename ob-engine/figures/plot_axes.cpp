@@ -7,9 +7,9 @@
 
 #include "figures/svg_document.h"
 #include "figures/svg_numbers.h"
+#include "figures/text_width.h"
 #include "figures/value_readers.h"
 #include "runtime/text_forms.h"
-#include "figures/text_width.h"
 
 namespace ob::figures {
 namespace {
@@ -188,7 +188,9 @@ void svg_legend(std::string& body, const std::vector<LegendEntry>& entries) {
 
 void svg_mark_label(std::string& body, std::string_view text) {
   if (text.empty()) return;
-  body += "<text class=\"obp-mt\" x=\"96\" y=\"20\">" + svg_escape(text) + "</text>";
+  constexpr double kTopLabelSize = 15;
+  const std::string fitted = fig_fit_text(text, TextFace::Mono, kTopLabelSize, kCanvasWidth - kCanvasMargin - kPlotLeft);
+  body += "<text class=\"obp-mt\" x=\"96\" y=\"20\">" + svg_escape(fitted) + "</text>";
 }
 
 void svg_open_plot_clip(std::string& body) {

@@ -8,8 +8,8 @@
 #include "figures/mark_label.h"
 #include "figures/svg_document.h"
 #include "figures/svg_numbers.h"
-#include "figures/value_readers.h"
 #include "figures/text_width.h"
+#include "figures/value_readers.h"
 
 namespace ob::figures {
 namespace {
@@ -147,15 +147,13 @@ std::string fig_draw_series(const SeriesPlot& plot) {
   if (y && plot.series.size() > 1) {
     for (std::size_t i = 0; i < plot.series.size(); ++i) legend.push_back({plot.series[i].label, class_of(kBarClasses, i)});
   }
-  if (!y) {
-    svg_legend(body, legend);
-    return body;
+  if (y) {
+    svg_open_plot_clip(body);
+    draw_series_lines(body, plot, x, *y);
+    body += "</g>";
   }
-  svg_open_plot_clip(body);
-  draw_series_lines(body, plot, x, *y);
-  body += "</g>";
   svg_legend(body, legend);
-  draw_mark(body, plot, x, *y);
+  if (y) draw_mark(body, plot, x, *y);
   return body;
 }
 
