@@ -472,32 +472,23 @@ bool typed_characters_drawn(const VirtualServer& server, const std::string& impo
   return differing >= 30;
 }
 
-// Pixels in the panel fill over the central page.
-int panel_pixels(const Shot& screen, const Theme& theme) {
-  int pixels = 0;
-  for (int y = 60; y < screen.height; ++y) {
-    for (int x = kCentralMarginX; x < screen.width; ++x) pixels += near(screen.at(x, y), theme.panel) ? 1 : 0;
-  }
-  return pixels;
-}
-
 // A click on About with the pointer kept still, after the window went idle, shows the About
-// window at once: its title bar adds pixels in the panel fill over the central page.
+// window at once: a large change over the central page (the click's own hover is in the top bar).
 bool about_shown_after_still_click(const VirtualServer& server, const std::string& import,
                                    const std::string& folder, const Theme& theme) {
-  constexpr int kTitleBarPixels = 5000;
+  constexpr int kWindowPixels = 20000;
   server.move_pointer(kScreenWidth - 45, kAskBoxY);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const int before = panel_pixels(server.grab(), theme);
+  const Shot before = server.grab();
   server.click_in_place();
-  int added = 0;
+  int changed = 0;
   const bool shown = wait_until(1500, [&] {
-    added = panel_pixels(server.grab(), theme) - before;
-    return added >= kTitleBarPixels;
+    changed = differing_pixels(before, server.grab(), kCentralMarginX, 60, kScreenWidth, kScreenHeight);
+    return changed >= kWindowPixels;
   });
   const std::string shot = folder + "/about_" + theme.name + ".png";
   if (!saved_shot(server, import, shot)) return false;
-  std::printf("screenshot %s: %d pixels of the About window's title bar\n", shot.c_str(), added);
+  std::printf("screenshot %s: %d pixels changed over the page\n", shot.c_str(), changed);
   if (!shown) std::printf("FAIL: no About window within 1.5 s of a click without pointer movement\n");
   return shown;
 }
