@@ -11,14 +11,36 @@
 namespace ob::control {
 namespace {
 
-constexpr int kCorrections = 4;
+constexpr int kCorrections = 20;
 
-// A - B K.
-Matrix closed_loop(const RiccatiOperands& o, const Vector& K) {
-  Matrix Acl = o.A;
-  for (std::size_t i = 0; i < o.n; ++i)
-    for (std::size_t j = 0; j < o.n; ++j) Acl[i][j] -= o.B[i] * K[j];
-  return Acl;
+// The correction's accumulation and the residual run in long double: a residual of P held in
+// doubles cannot fall below the rounding of P times the size of the closed loop, and the
+// correction can be no more accurate than the residual it removes.
+using Wide = __float128;
+using WideMatrix = std::vector<std::vector<Wide>>;
+
+WideMatrix widened(const Matrix& M) {
+  WideMatrix W;
+  for (const Vector& row : M) W.emplace_back(row.begin(), row.end());
+  return W;
+}
+
+// K = B^T P / R, or (R + B^T P B)^-1 B^T P A.
+std::vector<Wide> wide_gain(const RiccatiOperands& o, const WideMatrix& P, RiccatiForm form) {
+  const std::size_t n = o.n;
+  std::vector<Wide> PB(n, Wide(0)), K(n, Wide(0));
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j) PB[i] += P[i][j] * o.B[j];
+  Wide divisor = o.R;
+  if (form == RiccatiForm::Continuous) {
+    K = PB;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) divisor += o.B[i] * PB[i];
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = 0; j < n; ++j) K[i] += PB[j] * o.A[j][i];
+  }
+  for (Wide& k : K) k /= divisor;
+  return K;
 }
 
 // X with Acl^T X + X Acl + E = 0 (continuous) or Acl^T X Acl - X + E = 0 (discrete), as the
@@ -53,31 +75,30 @@ std::optional<Matrix> lyapunov_correction(const Matrix& Acl, const Matrix& E, Ri
   return X;
 }
 
-// The Riccati residual at o.P written on the closed loop of its gain K: Acl^T P + P Acl + Q +
+// The Riccati residual at P written on the closed loop of its gain K: Acl^T P + P Acl + Q +
 // R K K^T, or Acl^T P Acl - P + Q + R K K^T. It equals the equation's own residual up to a term
-// quadratic in the rounding of K, and its terms are of the size of P rather than of A^T P A. It
-// is summed in long double: the correction can be no more accurate than the residual it removes.
+// quadratic in the rounding of K, and its terms are of the size of P rather than of A^T P A.
 struct ClosedLoopResidual {
   Matrix Acl, value;
 };
 
-ClosedLoopResidual closed_loop_residual(const RiccatiOperands& o, RiccatiForm form) {
-  using Wide = long double;
+ClosedLoopResidual closed_loop_residual(const RiccatiOperands& o, const WideMatrix& P, RiccatiForm form) {
   const std::size_t n = o.n;
-  const Vector K = riccati_gain(o, form);
-  std::vector<std::vector<Wide>> Acl(n, std::vector<Wide>(n)), PAcl(n, std::vector<Wide>(n, 0.0L));
+  const std::vector<Wide> K = wide_gain(o, P, form);
+  WideMatrix Acl(n, std::vector<Wide>(n)), PAcl(n, std::vector<Wide>(n, Wide(0)));
   for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) Acl[i][j] = Wide(o.A[i][j]) - Wide(o.B[i]) * Wide(K[j]);
+    for (std::size_t j = 0; j < n; ++j) Acl[i][j] = o.A[i][j] - o.B[i] * K[j];
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = 0; j < n; ++j)
-      for (std::size_t k = 0; k < n; ++k) PAcl[i][j] += Wide(o.P[i][k]) * Acl[k][j];
+      for (std::size_t k = 0; k < n; ++k) PAcl[i][j] += P[i][k] * Acl[k][j];
+  const bool continuous = form == RiccatiForm::Continuous;
   ClosedLoopResidual r{zeros(n), zeros(n)};
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = 0; j < n; ++j) {
-      Wide first = 0.0L;
-      for (std::size_t k = 0; k < n; ++k) first += Acl[k][i] * (form == RiccatiForm::Continuous ? Wide(o.P[k][j]) : PAcl[k][j]);
-      const Wide second = form == RiccatiForm::Continuous ? PAcl[i][j] : -Wide(o.P[i][j]);
-      r.value[i][j] = static_cast<double>(first + second + Wide(o.Q[i][j]) + Wide(o.R) * Wide(K[i]) * Wide(K[j]));
+      Wide first = Wide(0);
+      for (std::size_t k = 0; k < n; ++k) first += Acl[k][i] * (continuous ? P[k][j] : PAcl[k][j]);
+      const Wide second = continuous ? PAcl[i][j] : -P[i][j];
+      r.value[i][j] = static_cast<double>(first + second + o.Q[i][j] + o.R * K[i] * K[j]);
       r.Acl[i][j] = static_cast<double>(Acl[i][j]);
     }
   return r;
@@ -85,20 +106,24 @@ ClosedLoopResidual closed_loop_residual(const RiccatiOperands& o, RiccatiForm fo
 
 }  // namespace
 
-Matrix refine_riccati_solution(RiccatiOperands o, RiccatiForm form) {
-  ClosedLoopResidual residual = closed_loop_residual(o, form);
+Matrix refine_riccati_solution(const RiccatiOperands& o, RiccatiForm form) {
+  WideMatrix P = widened(o.P);
+  ClosedLoopResidual residual = closed_loop_residual(o, P, form);
   for (int step = 0; step < kCorrections; ++step) {
     std::optional<Matrix> X = lyapunov_correction(residual.Acl, residual.value, form);
     if (!X) break;
-    RiccatiOperands next = o;
+    WideMatrix next = P;
     for (std::size_t i = 0; i < o.n; ++i)
-      for (std::size_t j = 0; j < o.n; ++j) next.P[i][j] += (*X)[i][j];
-    ClosedLoopResidual next_residual = closed_loop_residual(next, form);
+      for (std::size_t j = 0; j < o.n; ++j) next[i][j] += (*X)[i][j];
+    ClosedLoopResidual next_residual = closed_loop_residual(o, next, form);
     if (!(largest_entry(next_residual.value) < largest_entry(residual.value))) break;
-    o = std::move(next);
+    P = std::move(next);
     residual = std::move(next_residual);
   }
-  return std::move(o.P);
+  Matrix refined = zeros(o.n);
+  for (std::size_t i = 0; i < o.n; ++i)
+    for (std::size_t j = 0; j < o.n; ++j) refined[i][j] = static_cast<double>(P[i][j]);
+  return refined;
 }
 
 }  // namespace ob::control

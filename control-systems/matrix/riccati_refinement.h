@@ -4,7 +4,7 @@
 // Acl^T X Acl - X + E = 0), E the Riccati residual at P, is the Kleinman (Hewer) step from K.
 // Solving for the small correction X rather than the whole of P keeps the rounding of the
 // Lyapunov solve in the correction's digits, so a Schur solution is brought to a residual at the
-// rounding level of the data. Doubles throughout; the Kronecker system goes to LAPACK.
+// rounding level of the data. The Kronecker system of each correction goes to LAPACK.
 
 #include "matrix/riccati_doubles.h"
 
@@ -12,6 +12,6 @@ namespace ob::control {
 
 // o.P after at most a few corrections, each kept only while it makes the largest entry of the
 // residual smaller.
-Matrix refine_riccati_solution(RiccatiOperands o, RiccatiForm form);
+Matrix refine_riccati_solution(const RiccatiOperands& o, RiccatiForm form);
 
 }  // namespace ob::control

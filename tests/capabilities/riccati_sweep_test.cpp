@@ -27,9 +27,8 @@ constexpr double kGainRelative = 1e-8;
 // within 1e-9), so P is held to a looser bound than the gain.
 constexpr double kSolutionRelative = 1e-6;
 // case_430: Octave's gain differs from the 60-digit solution by 1.5e-8 of its size, ours by
-// 2e-10. case_573: ours by 6.6e-9, Octave's by 8e-11, so the two differ by a little more than
-// 1e-8 once ours is rounded to 12 digits.
-const std::map<std::string, double> kLooserGain = {{"case_430", 1e-7}, {"case_573", 2e-8}};
+// 2e-11; every other case's Octave gain is within 6e-9 of it.
+const std::map<std::string, double> kLooserGain = {{"case_430", 1e-7}};
 
 struct SweepCase {
   std::string name, key, A, B, Q, R, gain, P;
@@ -99,7 +98,8 @@ TEST(RiccatiSweep, EveryCaseAgreesWithOctave) {
     const bool discrete_filter = c.key == "ctrl_discrete_kalman_gain";
     const auto looser = kLooserGain.find(c.name);
     const double gain_bound = looser == kLooserGain.end() ? kGainRelative : looser->second;
-    EXPECT_TRUE(agrees(*values.find(bucy ? "L" : "K"), c.gain, gain_bound)) << c.name << " " << c.key << " " << inputs;
+    EXPECT_TRUE(agrees(*values.find(bucy ? "L" : "K"), c.gain, gain_bound))
+        << c.name << " " << c.key << " " << inputs << "\n  got " << ob::json::write(values) << "\n  want " << c.gain;
     EXPECT_TRUE(agrees(*values.find(discrete_filter ? "P_prior" : "P"), c.P, kSolutionRelative)) << c.name << " P";
   }
 }
