@@ -337,14 +337,21 @@ function write_riccati_sweep(directory)
     until rank(pair) == n && cond(pair) < 1e8
     Q = sweep_weight(n);
     R = round(10 ^ (4 * uniform() - 3) * 1000) / 1000;
-    [gain, P] = sweep_answer(key, A, B, Q, R);
-    if filter
-      B = B';
-    end
-    write_line(fid, {sprintf("case_%d", k), key, mat_text(A), vec_text(B), mat_text(Q), num_text(R), ...
-                     vec_text(gain), mat_text(P)});
+    write_sweep_line(fid, sprintf("case_%d", k), key, A, B, Q, R);
   end
+  % A fast discrete plant for every R from 0.001 to 0.1, and an unstable filter pair: both were
+  % refused while the Hewer and Newton steps alone had to settle.
+  for R = [0.001 0.01 0.1]
+    write_sweep_line(fid, sprintf("fast_plant_r%g", R), "ctrl_dlqr", [-4 2; 1 -2], [2; 3], eye(2), R);
+  end
+  write_sweep_line(fid, "unstable_filter", "ctrl_kalman_bucy", [2 0 -3; 0 4 3; 1 -1 2], [-2; 1; 0], ...
+                   diag([2 3 2]), 1);
   fclose(fid);
+end
+
+function write_sweep_line(fid, name, key, A, B, Q, R)
+  [gain, P] = sweep_answer(key, A, B, Q, R);
+  write_line(fid, {name, key, mat_text(A), vec_text(B), mat_text(Q), num_text(R), vec_text(gain), mat_text(P)});
 end
 
 function x = ifelse_number(condition, yes, no)
