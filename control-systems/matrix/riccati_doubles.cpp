@@ -1,5 +1,7 @@
 #include "matrix/riccati_doubles.h"
 
+#include <lapacke.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -76,6 +78,26 @@ double largest_entry(const Matrix& X) {
   for (const Vector& row : X)
     for (double x : row) m = std::max(m, std::fabs(x));
   return m;
+}
+
+std::optional<Matrix> solve_rows(const Matrix& rows) {
+  const std::size_t m = rows.size();
+  const std::size_t k = rows.empty() ? 0 : rows[0].size() - m;
+  std::vector<double> M(m * m), Y(m * k);  // column-major
+  for (std::size_t i = 0; i < m; ++i) {
+    for (std::size_t j = 0; j < m; ++j) M[i + m * j] = rows[i][j];
+    for (std::size_t j = 0; j < k; ++j) Y[i + m * j] = rows[i][m + j];
+  }
+  const auto size = static_cast<lapack_int>(m);
+  const auto columns = static_cast<lapack_int>(k);
+  std::vector<lapack_int> pivots(m);
+  if (LAPACKE_dgetrf(LAPACK_COL_MAJOR, size, size, M.data(), size, pivots.data()) != 0 ||
+      LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'N', size, columns, M.data(), size, pivots.data(), Y.data(), size) != 0)
+    return std::nullopt;
+  Matrix X(m, Vector(k));
+  for (std::size_t i = 0; i < m; ++i)
+    for (std::size_t j = 0; j < k; ++j) X[i][j] = Y[i + m * j];
+  return X;
 }
 
 double quadratic_divisor(const RiccatiOperands& o, RiccatiForm form) {

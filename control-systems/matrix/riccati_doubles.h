@@ -4,6 +4,7 @@
 // Schur-based fallback solve both work on them.
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "runtime/value.h"
@@ -38,6 +39,11 @@ Matrix product(const Matrix& X, const Matrix& Y, bool transpose_first);
 // X v, or X^T v.
 Vector apply(const Matrix& X, const Vector& v, bool transpose);
 double largest_entry(const Matrix& X);
+// The solution X of M X = Y from the augmented rows [M | Y], by LAPACK's LU factorization with
+// partial pivoting (dgetrf, dgetrs); nothing for an exactly singular M. Not dgesv: OpenBLAS,
+// when it is the system's LAPACK, runs its own dgesv on threads even for these small systems,
+// a hundred times slower on a busy machine.
+std::optional<Matrix> solve_rows(const Matrix& rows);
 
 // The scalar that divides the quadratic term: R, or R + B^T P B.
 double quadratic_divisor(const RiccatiOperands& o, RiccatiForm form);

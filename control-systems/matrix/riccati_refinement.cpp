@@ -1,7 +1,5 @@
 #include "matrix/riccati_refinement.h"
 
-#include <lapacke.h>
-
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -12,6 +10,7 @@ namespace ob::control {
 namespace {
 
 constexpr int kCorrections = 20;
+constexpr int kPatience = 3;
 
 // The correction's accumulation and the residual run in long double: a residual of P held in
 // doubles cannot fall below the rounding of P times the size of the closed loop, and the
@@ -48,30 +47,25 @@ std::vector<Wide> wide_gain(const RiccatiOperands& o, const WideMatrix& P, Ricca
 std::optional<Matrix> lyapunov_correction(const Matrix& Acl, const Matrix& E, RiccatiForm form) {
   const std::size_t n = Acl.size();
   const std::size_t m = n * n;
-  std::vector<double> M(m * m, 0.0);  // column-major
-  std::vector<double> rhs(m);
+  Matrix rows(m, Vector(m + 1, 0.0));
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = 0; j < n; ++j) {
-      const std::size_t row = i * n + j;
-      rhs[row] = -E[i][j];
+      Vector& row = rows[i * n + j];
+      row[m] = -E[i][j];
       for (std::size_t k = 0; k < n; ++k)
         for (std::size_t l = 0; l < n; ++l) {
-          double c = 0.0;
           if (form == RiccatiForm::Continuous) {
-            c = (l == j ? Acl[k][i] : 0.0) + (k == i ? Acl[l][j] : 0.0);
+            row[k * n + l] = (l == j ? Acl[k][i] : 0.0) + (k == i ? Acl[l][j] : 0.0);
           } else {
-            c = Acl[k][i] * Acl[l][j] - (k == i && l == j ? 1.0 : 0.0);
+            row[k * n + l] = Acl[k][i] * Acl[l][j] - (k == i && l == j ? 1.0 : 0.0);
           }
-          M[row + m * (k * n + l)] = c;
         }
     }
-  std::vector<lapack_int> pivots(m);
-  const auto size = static_cast<lapack_int>(m);
-  if (LAPACKE_dgesv(LAPACK_COL_MAJOR, size, 1, M.data(), size, pivots.data(), rhs.data(), size) != 0)
-    return std::nullopt;
+  std::optional<Matrix> x = solve_rows(rows);
+  if (!x) return std::nullopt;
   Matrix X = zeros(n);
   for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) X[i][j] = (rhs[i * n + j] + rhs[j * n + i]) / 2.0;
+    for (std::size_t j = 0; j < n; ++j) X[i][j] = ((*x)[i * n + j][0] + (*x)[j * n + i][0]) / 2.0;
   return X;
 }
 
@@ -109,17 +103,25 @@ ClosedLoopResidual closed_loop_residual(const RiccatiOperands& o, const WideMatr
 Matrix refine_riccati_solution(const RiccatiOperands& o, RiccatiForm form) {
   WideMatrix P = widened(o.P);
   ClosedLoopResidual residual = closed_loop_residual(o, P, form);
-  for (int step = 0; step < kCorrections; ++step) {
+  WideMatrix best = P;
+  double best_size = largest_entry(residual.value);
+  // From a stabilising P the Newton steps converge, but the residual may first grow while a
+  // poor start is corrected; they stop once it has not improved for kPatience steps.
+  for (int step = 0, idle = 0; step < kCorrections && idle < kPatience; ++step) {
     std::optional<Matrix> X = lyapunov_correction(residual.Acl, residual.value, form);
     if (!X) break;
-    WideMatrix next = P;
     for (std::size_t i = 0; i < o.n; ++i)
-      for (std::size_t j = 0; j < o.n; ++j) next[i][j] += (*X)[i][j];
-    ClosedLoopResidual next_residual = closed_loop_residual(o, next, form);
-    if (!(largest_entry(next_residual.value) < largest_entry(residual.value))) break;
-    P = std::move(next);
-    residual = std::move(next_residual);
+      for (std::size_t j = 0; j < o.n; ++j) P[i][j] += (*X)[i][j];
+    residual = closed_loop_residual(o, P, form);
+    const double size = largest_entry(residual.value);
+    if (!std::isfinite(size)) break;
+    idle = size < best_size ? 0 : idle + 1;
+    if (size < best_size) {
+      best = P;
+      best_size = size;
+    }
   }
+  P = std::move(best);
   Matrix refined = zeros(o.n);
   for (std::size_t i = 0; i < o.n; ++i)
     for (std::size_t j = 0; j < o.n; ++j) refined[i][j] = static_cast<double>(P[i][j]);

@@ -4,14 +4,13 @@
 // Acl^T X Acl - X + E = 0), E the Riccati residual at P, is the Kleinman (Hewer) step from K.
 // Solving for the small correction X rather than the whole of P keeps the rounding of the
 // Lyapunov solve in the correction's digits, so a Schur solution is brought to a residual at the
-// rounding level of the data. The Kronecker system of each correction goes to LAPACK.
+// rounding level of the data.
 
 #include "matrix/riccati_doubles.h"
 
 namespace ob::control {
 
-// o.P after at most a few corrections, each kept only while it makes the largest entry of the
-// residual smaller.
+// The P of the smallest residual (largest entry) among o.P and at most 20 corrections from it.
 Matrix refine_riccati_solution(const RiccatiOperands& o, RiccatiForm form);
 
 }  // namespace ob::control

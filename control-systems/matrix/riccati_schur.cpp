@@ -55,19 +55,17 @@ lapack_logical unit_disc(const double* alphar, const double* alphai, const doubl
 // symmetric; then (P + P^T) / 2.
 std::optional<Matrix> graph_solution(const std::vector<double>& vectors, std::size_t n) {
   const std::size_t m = 2 * n;
-  std::vector<double> U1t(n * n), U2t(n * n);
+  Matrix rows(n, Vector(2 * n));
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = 0; j < n; ++j) {
-      U1t[j + n * i] = vectors[i + m * j];
-      U2t[j + n * i] = vectors[n + i + m * j];
+      rows[i][j] = vectors[j + m * i];          // U1^T
+      rows[i][n + j] = vectors[n + j + m * i];  // U2^T
     }
-  std::vector<lapack_int> pivots(n);
-  const lapack_int size = static_cast<lapack_int>(n);
-  if (LAPACKE_dgesv(LAPACK_COL_MAJOR, size, size, U1t.data(), size, pivots.data(), U2t.data(), size) != 0)
-    return std::nullopt;
+  std::optional<Matrix> X = solve_rows(rows);
+  if (!X) return std::nullopt;
   Matrix P = zeros(n);
   for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) P[i][j] = (U2t[i + n * j] + U2t[j + n * i]) / 2.0;
+    for (std::size_t j = 0; j < n; ++j) P[i][j] = ((*X)[i][j] + (*X)[j][i]) / 2.0;
   return P;
 }
 

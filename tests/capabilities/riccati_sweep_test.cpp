@@ -80,28 +80,30 @@ bool agrees(const Value& got, const std::string& expected_text, double relative)
   return true;
 }
 
+// What is wrong with our answer to one case, or nothing.
+std::string disagreement(const SweepCase& c) {
+  const std::string inputs = inputs_of(c);
+  const Value answer = solve(c.key, inputs);
+  const std::string which = c.name + " " + c.key + " " + inputs;
+  if (text_of(answer, "outcome") != "SOLVED") return which + ": " + ob::json::write(answer);
+  const Value values = values_of(answer);
+  const auto looser = kLooserGain.find(c.name);
+  const double gain_bound = looser == kLooserGain.end() ? kGainRelative : looser->second;
+  const Value& gain = *values.find(c.key == "ctrl_kalman_bucy" ? "L" : "K");
+  const Value& P = *values.find(c.key == "ctrl_discrete_kalman_gain" ? "P_prior" : "P");
+  if (!agrees(gain, c.gain, gain_bound)) return which + "\n  gain " + ob::json::write(gain) + "\n  want " + c.gain;
+  if (!agrees(P, c.P, kSolutionRelative)) return which + "\n  P " + ob::json::write(P) + "\n  want " + c.P;
+  return "";
+}
+
 TEST(RiccatiSweep, EveryCaseAgreesWithOctave) {
   const std::vector<SweepCase> cases = read_sweep();
   std::map<std::string, int> per_key;
   for (const SweepCase& c : cases) ++per_key[c.key];
   for (const char* key : {"ctrl_lqr", "ctrl_dlqr", "ctrl_kalman_bucy", "ctrl_discrete_kalman_gain"})
     ASSERT_GE(per_key[key], 200) << key;
-  for (const SweepCase& c : cases) {
-    const std::string inputs = inputs_of(c);
-    const Value answer = solve(c.key, inputs);
-    if (text_of(answer, "outcome") != "SOLVED") {
-      ADD_FAILURE() << c.name << " " << c.key << " " << inputs << ": " << ob::json::write(answer);
-      continue;
-    }
-    const Value values = values_of(answer);
-    const bool bucy = c.key == "ctrl_kalman_bucy";
-    const bool discrete_filter = c.key == "ctrl_discrete_kalman_gain";
-    const auto looser = kLooserGain.find(c.name);
-    const double gain_bound = looser == kLooserGain.end() ? kGainRelative : looser->second;
-    EXPECT_TRUE(agrees(*values.find(bucy ? "L" : "K"), c.gain, gain_bound))
-        << c.name << " " << c.key << " " << inputs << "\n  got " << ob::json::write(values) << "\n  want " << c.gain;
-    EXPECT_TRUE(agrees(*values.find(discrete_filter ? "P_prior" : "P"), c.P, kSolutionRelative)) << c.name << " P";
-  }
+  for (const SweepCase& c : cases)
+    if (std::string problem = disagreement(c); !problem.empty()) ADD_FAILURE() << problem;
 }
 
 }  // namespace
