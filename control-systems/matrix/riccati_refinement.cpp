@@ -12,7 +12,7 @@ namespace {
 constexpr int kCorrections = 20;
 constexpr int kPatience = 3;
 
-// The correction's accumulation and the residual run in long double: a residual of P held in
+// The correction's accumulation and the residual run in quad precision: a residual of P held in
 // doubles cannot fall below the rounding of P times the size of the closed loop, and the
 // correction can be no more accurate than the residual it removes.
 using Wide = __float128;

@@ -35,10 +35,7 @@ Pencil riccati_pencil(const RiccatiOperands& o, RiccatiForm form) {
     }
     if (!continuous) at(p.left, n + i, n + i) = 1.0;
   }
-  if (continuous)
-    for (std::size_t i = 0; i < m; ++i) at(p.right, i, i) = 1.0;
-  else
-    for (std::size_t i = 0; i < n; ++i) at(p.right, i, i) = 1.0;
+  for (std::size_t i = 0; i < (continuous ? m : n); ++i) at(p.right, i, i) = 1.0;
   return p;
 }
 
