@@ -27,7 +27,7 @@ constexpr double kGainRelative = 1e-8;
 // within 1e-9), so P is held to a looser bound than the gain.
 constexpr double kSolutionRelative = 1e-6;
 // case_430: Octave's gain differs from the 60-digit solution by 1.5e-8 of its size, ours by
-// 2e-11; every other case's Octave gain is within 6e-9 of it.
+// 1e-12.
 const std::map<std::string, double> kLooserGain = {{"case_430", 1e-7}};
 
 struct SweepCase {

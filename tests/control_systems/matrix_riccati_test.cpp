@@ -25,7 +25,6 @@ rt::PyResult dare(const Case& c) {
 }
 
 const char* const kIdentity = "[[1.0, 0.0], [0.0, 1.0]]";
-const std::string kUnsolved = "Value(\"the Riccati equation could not be solved for these matrices\")";
 const std::string kResidual =
     "Value(\"the Riccati equation could not be solved for these matrices: the residual is too large\")";
 const std::string kUnstable =
