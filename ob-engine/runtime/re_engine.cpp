@@ -48,11 +48,14 @@ void Program::Free::operator()(pcre2_code* code) const {
   pcre2_code_free(code);
 }
 
-Result<Program> Program::compile(std::string_view pattern) {
+Result<Program> Program::compile(std::string_view pattern, Anchoring anchoring) {
+  std::uint32_t options = PCRE2_UTF | PCRE2_UCP;
+  if (anchoring == Anchoring::Start || anchoring == Anchoring::Whole) options |= PCRE2_ANCHORED;
+  if (anchoring == Anchoring::End || anchoring == Anchoring::Whole) options |= PCRE2_ENDANCHORED;
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                   PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr);
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error,
+                                   &offset, nullptr);
   if (code == nullptr) return re_error(engine_message(error));
   Program program;
   program.code_.reset(code);

@@ -38,10 +38,15 @@ struct GroupName {
 // "re.error: " and the text: how every failure of the module reads.
 PyError re_error(std::string_view text);
 
+// Where every match of a program must lie: anywhere, from the start of the searched text, up to
+// its end, or both. Anchoring is an option of the engine rather than text around the pattern,
+// so a verbose pattern's trailing comment cannot swallow it.
+enum class Anchoring { None, Start, End, Whole };
+
 class Program {
  public:
   // The compiled program, or re.error with the engine's message.
-  static Result<Program> compile(std::string_view pattern);
+  static Result<Program> compile(std::string_view pattern, Anchoring anchoring = Anchoring::None);
 
   int capture_count() const;  // groups, the whole match not counted
   std::vector<GroupName> group_names() const;  // ascending group number

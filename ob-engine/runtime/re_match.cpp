@@ -10,9 +10,9 @@
 namespace ob::rt {
 namespace {
 
-// The form that answers a mode from byte s, and whether the match must start at s. The forms
-// with "\A" match only at the start of the whole text, so from s > 0 the search form (or the
-// end-anchored one) is run anchored at s instead.
+// The form that answers a mode from byte s, and whether the match must start at s. The
+// start-anchored forms serve s = 0; from s > 0 the search form (or the end-anchored one) is run
+// anchored at s instead.
 struct Plan {
   const re::Program& form;
   bool anchored;

@@ -46,24 +46,33 @@ std::pair<Expr, Expr> base_and_exponent(const Expr& factor) {
 }
 
 // Members grouped by a key expression in ascending expr_cmp order: sums group terms by their
-// rest, products factors by their base. A sorted vector: groups are few and lookups binary.
+// rest, products factors by their base. The members are collected, then sorted once and equal
+// keys merged, so n members cost n log n comparisons however many groups there are.
 template <class Value>
 class Groups {
  public:
+  using Entry = std::pair<Expr, Value>;
+
   explicit Groups(std::size_t capacity) { entries_.reserve(capacity); }
-  // The key's group, made empty (a zero sum, no exponents) when new.
-  Value& at(Expr key) {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
-                               [](const Entry& e, const Expr& k) { return expr_cmp(e.first, k) < 0; });
-    if (it == entries_.end() || !expr_eq(it->first, key)) it = entries_.insert(it, Entry(std::move(key), Value()));
-    return it->second;
+  void add(Expr key, Value value) { entries_.emplace_back(std::move(key), std::move(value)); }
+  // The groups, each key once (as first met) with its values folded by merge(into, from).
+  template <class Merge>
+  std::vector<Entry>& merged(Merge merge) {
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return expr_cmp(a.first, b.first) < 0; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (kept > 0 && expr_eq(entries_[kept - 1].first, entries_[i].first)) {
+        merge(entries_[kept - 1].second, std::move(entries_[i].second));
+      } else if (kept++ != i) {
+        entries_[kept - 1] = std::move(entries_[i]);
+      }
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+    return entries_;
   }
-  std::size_t size() const { return entries_.size(); }
-  auto begin() { return entries_.begin(); }
-  auto end() { return entries_.end(); }
 
  private:
-  using Entry = std::pair<Expr, Value>;
   std::vector<Entry> entries_;
 };
 
@@ -73,12 +82,11 @@ struct Exponents {
   Expr first;
   ExprList more;
 
-  void add(Expr e) {
-    if (count++ == 0) {
-      first = std::move(e);
-    } else {
-      more.push_back(std::move(e));
-    }
+  explicit Exponents(Expr e) : count(1), first(std::move(e)) {}
+  void add(Exponents other) {
+    more.push_back(std::move(other.first));
+    for (Expr& e : other.more) more.push_back(std::move(e));
+    count += other.count;
   }
   Expr sum() {
     if (count == 1) return first;
@@ -140,12 +148,13 @@ Expr make_add(ExprList terms) {
       continue;
     }
     auto [c, rest] = split_coefficient(t);
-    groups.at(std::move(rest)) += c;
+    groups.add(std::move(rest), std::move(c));
   }
+  auto& merged = groups.merged([](Rational& into, Rational from) { into += from; });
   ExprList collected;
-  collected.reserve(groups.size() + 1);
+  collected.reserve(merged.size() + 1);
   if (sgn(constant) != 0) collected.push_back(Expr::number(constant));
-  for (auto& [rest, c] : groups) {
+  for (auto& [rest, c] : merged) {
     if (sgn(c) != 0) collected.push_back(scale_term(c, rest));
   }
   if (collected.empty()) return Expr::integer(0);
@@ -169,11 +178,12 @@ Expr make_mul(ExprList factors) {
       continue;
     }
     auto [base, exponent] = base_and_exponent(f);
-    exponents_of.at(std::move(base)).add(std::move(exponent));
+    exponents_of.add(std::move(base), Exponents(std::move(exponent)));
   }
+  auto& merged = exponents_of.merged([](Exponents& into, Exponents from) { into.add(std::move(from)); });
   ExprList kept;
-  kept.reserve(exponents_of.size());
-  for (auto& [base, exponents] : exponents_of) {
+  kept.reserve(merged.size());
+  for (auto& [base, exponents] : merged) {
     Expr p = make_pow(base, exponents.sum());
     if (p.is_number()) {
       coefficient *= p.number_value();

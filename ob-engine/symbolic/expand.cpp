@@ -2,6 +2,7 @@
 
 #include "symbolic/canonical.h"
 #include "symbolic/functions.h"
+#include "symbolic/monomial_product.h"
 #include "symbolic/powers.h"
 
 namespace ob::sym {
@@ -41,6 +42,7 @@ rt::Result<Expr> sym_expand_product(const Expr& a, const Expr& b, WorkBudget& wo
   if (static_cast<double>(ta.size()) * static_cast<double>(tb.size()) > static_cast<double>(kMaxExpansionTerms)) {
     return rt::PyError::unsupported("an expansion beyond 1000000 terms");
   }
+  if (std::optional<rt::Result<Expr>> product = monomial_product(a, b, work)) return std::move(*product);
   ExprList products;
   products.reserve(ta.size() * tb.size());
   for (const Expr& s : ta) {
