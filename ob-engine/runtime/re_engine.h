@@ -67,6 +67,8 @@ class Searcher {
   // The leftmost match that starts at or after byte start (exactly at start when anchored),
   // nothing when there is none, or re.error when the engine gives up (a limit, a bad subject).
   Result<std::optional<Spans>> find(std::string_view text, std::size_t start, bool anchored = false);
+  // The same search, its spans written into `spans` (whose storage is reused): whether it matched.
+  Result<bool> find_into(Spans& spans, std::string_view text, std::size_t start, bool anchored = false);
 
  private:
   struct Free {

@@ -9,6 +9,7 @@
 #include "re_test_support.h"
 #include "runtime/str_size_limit.h"
 #include "test_values.h"
+#include "robustness_dice.h"
 #include "thread_cpu_clock.h"
 
 namespace ob::rt {
@@ -61,6 +62,28 @@ TEST(ReLimits, LongTextsIterateInLinearSteps) {
   EXPECT_EQ(all.value().as_list().size(), 20000u);
   PyResult empties = call_pattern("x*", "split", {s(subject)});
   ASSERT_TRUE(empties.ok());
+}
+
+// Long subjects with a match at every position: a result beyond the largest str is refused
+// before it is built, and the matches of a long text are collected in time near CPython's.
+TEST(ReLimits, EmptyMatchesOverLongSubjectsEndWithinASecond) {
+  const auto within_a_second = [](const char* what, auto run) {
+    const auto start = ob::testing::ThreadCpuClock::now();
+    run();
+    const std::chrono::duration<double> took = ob::testing::ThreadCpuClock::now() - start;
+    EXPECT_LT(took.count(), 1.0 * ob::testing::kTimeBoundFactor) << what;
+  };
+  within_a_second("sub", [] {
+    EXPECT_EQ(outcome_text(call_pattern("", "sub", {s(std::string(1000, 'x')), s(std::string(1'000'000, 'a'))})),
+              "Unsupported: a str beyond 2**28 bytes");
+  });
+  within_a_second("findall", [] {
+    std::string subject;
+    for (int i = 0; i < 2'000'000; ++i) subject += "ab";
+    PyResult all = call_pattern("x*", "findall", {s(subject)});
+    ASSERT_TRUE(all.ok());
+    EXPECT_EQ(all.value().as_list().size(), 4'000'001u);
+  });
 }
 
 }  // namespace
