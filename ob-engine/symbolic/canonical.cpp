@@ -26,8 +26,22 @@ ExprList flatten(ExprList members, ExprKind kind) {
   return flat;
 }
 
+constexpr std::size_t kFewMembers = 16;
+
+// A stable sort that allocates nothing.
+template <class T, class Less>
+void insertion_sort(std::vector<T>& items, Less less) {
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+  }
+}
+
 void sort_members(ExprList& members) {
-  std::stable_sort(members.begin(), members.end(), ExprLess{});
+  if (members.size() <= kFewMembers) {
+    insertion_sort(members, ExprLess{});
+  } else {
+    std::stable_sort(members.begin(), members.end(), ExprLess{});
+  }
 }
 
 // A one-factor product's coefficient times the sum is distributed: 2*(x + 1) is 2*x + 2.
@@ -58,8 +72,13 @@ class Groups {
   // The groups, each key once (as first met) with its values folded by merge(into, from).
   template <class Merge>
   std::vector<Entry>& merged(Merge merge) {
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const Entry& a, const Entry& b) { return expr_cmp(a.first, b.first) < 0; });
+    const auto less = [](const Entry& a, const Entry& b) { return expr_cmp(a.first, b.first) < 0; };
+    // Most sums and products have a few members: sorted in place, without the merge buffer.
+    if (entries_.size() <= kFewMembers) {
+      insertion_sort(entries_, less);
+    } else {
+      std::stable_sort(entries_.begin(), entries_.end(), less);
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       if (kept > 0 && expr_eq(entries_[kept - 1].first, entries_[i].first)) {

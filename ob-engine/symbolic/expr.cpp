@@ -47,7 +47,9 @@ std::strong_ordering list_cmp(const ExprList& a, const ExprList& b) {
 }
 
 std::strong_ordering rational_cmp(const Rational& a, const Rational& b) {
-  const int c = cmp(a, b);
+  // Integers, the common case, compare without the cross products of fractions.
+  const bool integers = mpz_cmp_ui(mpq_denref(a.get_mpq_t()), 1) == 0 && mpz_cmp_ui(mpq_denref(b.get_mpq_t()), 1) == 0;
+  const int c = integers ? mpz_cmp(mpq_numref(a.get_mpq_t()), mpq_numref(b.get_mpq_t())) : cmp(a, b);
   return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
 }
 

@@ -26,10 +26,12 @@ const Rational* factor_degree(const Expr& f) {
 // The degree that orders printed terms: symbols 1, products the sum of their factors',
 // powers of a symbol with a number exponent that exponent, everything else 0.
 Rational term_degree(const Expr& t) {
-  const ExprList single{t};
-  const ExprList& factors = t.is(ExprKind::Mul) ? t.operands() : single;
+  if (!t.is(ExprKind::Mul)) {
+    const Rational* degree = factor_degree(t);
+    return degree ? *degree : Rational(0);
+  }
   Rational sum(0);
-  for (const Expr& f : factors) {
+  for (const Expr& f : t.operands()) {
     if (const Rational* degree = factor_degree(f)) sum += *degree;
   }
   return sum;
@@ -87,7 +89,8 @@ bool is_negative_power(const Expr& f) {
 void write_product(const Expr& product, std::string& out) {
   const ExprList& members = product.operands();
   const bool has_coefficient = members.front().is_number();
-  const Rational c = has_coefficient ? members.front().number_value() : Rational(1);
+  static const Rational kOne(1);
+  const Rational& c = has_coefficient ? members.front().number_value() : kOne;
   const auto factors = std::span(members).subspan(has_coefficient ? 1 : 0);
   const bool plain_numerator = std::all_of(factors.begin(), factors.end(), is_negative_power);
   const BigInt p = abs(c.get_num());
@@ -135,16 +138,17 @@ void write_power(const Expr& power, std::string& out) {
   const std::string base = plain_base ? base_text : "(" + base_text + ")";
   if (e.is_number()) {
     const Rational& q = e.number_value();
-    if (q == rational_from_ints(1, 2)) {
+    // A whole positive exponent, by far the most common, is told apart first.
+    if (q.get_den() == 1 && sgn(q) > 0) {
+      out += base;
+      out += "**";
+      out += q.get_num().get_str();
+    } else if (q == rational_from_ints(1, 2)) {
       out += "sqrt(" + base_text + ")";
     } else if (q == -1) {
       out += "1/" + base;
     } else if (q == rational_from_ints(-1, 2)) {
       out += "1/sqrt(" + base_text + ")";
-    } else if (q.get_den() == 1 && sgn(q) > 0) {
-      out += base;
-      out += "**";
-      out += q.get_num().get_str();
     } else {
       out += base + "**(" + number_text(q) + ")";
     }
