@@ -4,11 +4,10 @@
 
 #include "runtime/container_path.h"
 #include "runtime/convert.h"
+#include "runtime/extension_slots.h"
 #include "runtime/mpf.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
-#include "symbolic/expr_value.h"
-#include "symbolic/value_forms.h"
 
 namespace ob::rt {
 namespace {
@@ -46,6 +45,12 @@ Result<std::optional<Rational>> exact_value(const PyValue& v) {
   }
 }
 
+// The table of an extension kind on either side, the left side's first.
+const ExtensionSlots* either_slots(const PyValue& a, const PyValue& b) {
+  if (const ExtensionSlots* slots = extension_slots(a.kind())) return slots;
+  return extension_slots(b.kind());
+}
+
 // Equality walks both sides together. A container met again on its own side means the
 // value holds itself; such a pair is answered unequal instead of recursing forever.
 class EqualityWalk {
@@ -58,14 +63,11 @@ class EqualityWalk {
         case Kind::List: return inside(a, b, [&] { return items_equal(a.as_list(), b.as_list()); });
         case Kind::Tuple: return inside(a, b, [&] { return items_equal(a.as_tuple(), b.as_tuple()); });
         case Kind::Set: return inside(a, b, [&] { return members_equal(a.as_set(), b.as_set()); });
-        case Kind::Poly: return sym::poly_eq(sym::value_as_poly(a), sym::value_as_poly(b));
         default: break;
       }
     }
     if (either_is(a, b, Kind::Mpf)) return mpf_cmp(a, b) == Ordering::Equal;
-    // A Poly never equals another kind; an Expr equals what has the same exact expression.
-    if (a.is(Kind::Poly) || b.is(Kind::Poly)) return false;
-    if (a.is(Kind::Expr) || b.is(Kind::Expr)) return sym::expr_value_eq(a, b);
+    if (const ExtensionSlots* slots = either_slots(a, b)) return slots->equals(a, b);
     if (a.is(Kind::Dict) && b.is(Kind::Dict)) {
       return inside(a, b, [&] { return pairs_equal(a.as_dict(), b.as_dict()); });
     }

@@ -5,12 +5,9 @@
 #include <unordered_map>
 
 #include "runtime/container_path.h"
+#include "runtime/extension_slots.h"
 #include "runtime/mpf.h"
 #include "runtime/text_forms.h"
-#include "symbolic/expr_value.h"
-#include "symbolic/free_symbols.h"
-#include "symbolic/printer.h"
-#include "symbolic/value_forms.h"
 #include "text/utf8.h"
 
 namespace ob::rt {
@@ -29,26 +26,10 @@ PyValue edge_tuple(const Edge& edge) {
   return make_tuple(std::move(fields));
 }
 
-// A double as a JSON number: the shortest text that reads back, zero always 0.0.
-json::Value float_output(double x) {
-  if (!std::isfinite(x)) return json::Value();
-  if (x == 0.0) return json::Value::number("0.0");
-  return json::Value::number(float_repr(x));
+json::Value extension_output(const PyValue& value) {
+  const ExtensionSlots* slots = extension_slots(value.kind());
+  return slots && slots->output ? slots->output(value) : json::Value();
 }
-
-// A constant expression that evaluates is written as its value, anything else as its text.
-json::Value expr_output(const PyValue& value) {
-  const sym::Expr& e = sym::value_as_expr(value);
-  if (sym::is_constant(e)) {
-    if (auto x = sym::expr_to_float(e)) return float_output(x.value());
-  }
-  return json::Value::string(sym::expr_to_text(e));
-}
-
-json::Value poly_output(const PyValue& value) {
-  return json::Value::string(sym::expr_to_text(sym::poly_as_expr(sym::value_as_poly(value))));
-}
-
 
 // The text of a dict key in the output: a str as it is, a Fraction as n/d (n when whole),
 // anything else as its repr.
@@ -83,8 +64,8 @@ class OutputWriter {
       case Kind::Set: return write_container(value, value.as_set());
       case Kind::Dict: return write_dict(value);
       case Kind::Mpf: return float_output(mpf_to_float(value_as_mpf(value)));
-      case Kind::Expr: return expr_output(value);
-      case Kind::Poly: return poly_output(value);
+      case Kind::Expr:
+      case Kind::Poly: return extension_output(value);
       case Kind::None:
       case Kind::Function:
       case Kind::Pattern:
@@ -127,6 +108,12 @@ class OutputWriter {
 
 }  // namespace
 
+json::Value float_output(double x) {
+  if (!std::isfinite(x)) return json::Value();
+  if (x == 0.0) return json::Value::number("0.0");
+  return json::Value::number(float_repr(x));
+}
+
 Result<double> value_to_float(const PyValue& value) {
   switch (value.kind()) {
     case Kind::Bool:
@@ -139,8 +126,11 @@ Result<double> value_to_float(const PyValue& value) {
     case Kind::Float: return value.as_float();
     case Kind::Fraction: return rational_to_double_nearest(value.as_fraction());
     case Kind::Mpf: return mpf_to_float(value_as_mpf(value));
-    case Kind::Expr: return sym::expr_to_float(sym::value_as_expr(value));
-    default: return PyError::type("a number is required");
+    default: {
+      const ExtensionSlots* slots = extension_slots(value.kind());
+      if (slots && slots->to_float) return slots->to_float(value);
+      return PyError::type("a number is required");
+    }
   }
 }
 

@@ -26,5 +26,8 @@ double rational_to_double_nearest(const Rational& value);
 
 PyValue value_from_input(const TypedInput& input);
 json::Value value_to_output(const PyValue& value);
+// A double as a JSON number: the shortest text that reads back, zero always 0.0; null when
+// not finite.
+json::Value float_output(double x);
 
 }  // namespace ob::rt

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "runtime/container_methods.h"
+#include "runtime/extension_slots.h"
 #include "runtime/re_module.h"
 #include "runtime/str_methods.h"
-#include "symbolic/symbolic_methods.h"
 
 namespace ob::rt {
 
@@ -66,8 +66,8 @@ PyResult call_method(const PyValue& receiver, std::string_view name, const Value
     case Kind::Set: return set_method(call);
     case Kind::Pattern: return pattern_method(receiver, name, args);
     case Kind::Match: return match_method(receiver, name, args);
-    case Kind::Expr: return sym::expr_method(receiver, name, args);
-    case Kind::Poly: return sym::poly_method(receiver, name, args);
+    case Kind::Expr:
+    case Kind::Poly: return extension_slots(receiver.kind())->call_method(receiver, name, args);
     case Kind::None:
     case Kind::Function:
     case Kind::Mpf: break;

@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "runtime/convert.h"
+#include "runtime/extension_slots.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/int_text.h"
 #include "runtime/mpf.h"
 #include "runtime/text_forms.h"
 #include "runtime/typed_input.h"
-#include "symbolic/expr_value.h"
 
 namespace ob::rt {
 
@@ -42,8 +42,7 @@ PyValue truncated_quotient(const Rational& q) {
 
 // int() of an Expr reads an exact number exactly and evaluates anything else.
 PyResult expr_to_int(const PyValue& value) {
-  const sym::Expr& e = sym::value_as_expr(value);
-  if (e.is_number()) return truncated_quotient(e.number_value());
+  if (auto exact = extension_slots(value.kind())->exact_number(value)) return truncated_quotient(*exact);
   OB_TRY(double x, value_to_float(value));
   return float_to_int_checked(x);
 }

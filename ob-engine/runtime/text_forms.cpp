@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "runtime/container_path.h"
+#include "runtime/extension_slots.h"
 #include "runtime/mpf.h"
 #include "runtime/re_module.h"
-#include "symbolic/value_forms.h"
 
 namespace ob::rt {
 namespace {
@@ -106,7 +106,7 @@ class ReprWriter {
       case Kind::Match: text += match_repr(value.payload_as<PyMatch>()); break;
       case Kind::Mpf: text += "mpf('" + float_repr(mpf_to_float(value_as_mpf(value))) + "')"; break;
       case Kind::Expr:
-      case Kind::Poly: text += sym::symbolic_repr(value); break;
+      case Kind::Poly: text += extension_slots(value.kind())->repr(value); break;
     }
   }
 

@@ -2,13 +2,17 @@
 
 #include <string>
 
+#include "symbolic/value_slots.h"
+
 namespace ob::sym {
 
 rt::PyValue make_expr_value(Expr e) {
+  install_value_slots();
   return rt::PyValue::from_payload(rt::Kind::Expr, new ExprPayload(std::move(e)));
 }
 
 rt::PyValue poly_to_value(Poly p) {
+  install_value_slots();
   return rt::PyValue::from_payload(rt::Kind::Poly, new PolyPayload(std::move(p)));
 }
 
