@@ -102,6 +102,21 @@ class TermIndex {
   std::vector<std::size_t> slots_;
 };
 
+struct RationalHash {
+  std::size_t operator()(const Rational& q) const {
+    const mpz_srcptr parts[] = {mpq_numref(q.get_mpq_t()), mpq_denref(q.get_mpq_t())};
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (mpz_srcptr part : parts) {
+      h = (h ^ static_cast<std::uint64_t>(mpz_sgn(part) + 1)) * 0xBF58476D1CE4E5B9ull;
+      for (std::size_t i = 0; i < mpz_size(part); ++i) {
+        h = (h ^ static_cast<std::uint64_t>(mpz_getlimbn(part, static_cast<mp_size_t>(i)))) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+      }
+    }
+    return static_cast<std::size_t>(h);
+  }
+};
+
 // Integer coefficients multiply and add as integers: the rational operations would look for
 // common factors with the denominators 1 of every pair, which costs as much as the product.
 void multiply_coefficients(Rational& out, const Rational& a, const Rational& b, bool integers) {
@@ -255,11 +270,19 @@ void MonomialSum::drop_zero_terms() {
 }
 
 Expr MonomialSum::to_expr() const {
-  // Each atom's power is made once and shared by every term that holds it.
+  // Each atom's power and each coefficient is made once and shared by every term that holds
+  // it: the coefficients of an expanded power repeat, and a large result's memory is mostly
+  // its nodes.
   std::vector<std::unordered_map<std::int64_t, Expr>> powers(atoms_.size());
   const auto power = [&](std::size_t k, std::int64_t e) -> const Expr& {
     auto [at, is_new] = powers[k].try_emplace(e);
     if (is_new) at->second = e == 1 ? atoms_[k] : Expr::pow_node(atoms_[k], Expr::integer(e));
+    return at->second;
+  };
+  std::unordered_map<Rational, Expr, RationalHash> numbers;
+  const auto number = [&](const Rational& c) -> const Expr& {
+    auto [at, is_new] = numbers.try_emplace(c);
+    if (is_new) at->second = Expr::number(c);
     return at->second;
   };
   ExprList terms;
@@ -269,7 +292,7 @@ Expr MonomialSum::to_expr() const {
     if (sgn(c) == 0) continue;
     ExprList factors;
     factors.reserve(atoms_.size() + 1);
-    if (c != 1) factors.push_back(Expr::number(c));
+    if (c != 1) factors.push_back(number(c));
     const std::int64_t* e = exponents_of(i);
     for (std::size_t k = 0; k < atoms_.size(); ++k) {
       if (e[k] != 0) factors.push_back(power(k, e[k]));
