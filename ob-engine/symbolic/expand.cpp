@@ -1,5 +1,6 @@
 #include "symbolic/expand.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -48,20 +49,32 @@ class Expanded {
   std::optional<Expr> expr_;
 };
 
-// Every pair of terms multiplied with the canonical constructors.
+// Products waiting to be summed: at least this many, or as many as the sum so far has terms.
+constexpr std::size_t kProductsPerSum = std::size_t{1} << 16;
+
+// Every pair of terms multiplied with the canonical constructors. The products are summed in
+// batches, each as large as the sum so far, so that like terms collapse as they come (the
+// canonical sum of partial sums is the canonical sum of all) and a product of many pairs and
+// few distinct terms never holds all its pairs at once.
 rt::Result<Expr> product_of_terms(const Expr& a, const Expr& b, WorkBudget& work) {
   const ExprList single_a{a}, single_b{b};
   const ExprList& ta = terms_of(a, single_a);
   const ExprList& tb = terms_of(b, single_b);
-  ExprList products;
-  products.reserve(ta.size() * tb.size());
+  Expr sum = Expr::integer(0);
+  ExprList pending;
   for (const Expr& s : ta) {
     for (const Expr& t : tb) {
       OB_CHECK(work.step());
-      products.push_back(make_mul_pair(s, t));
+      pending.push_back(make_mul_pair(s, t));
+      if (pending.size() >= std::max(kProductsPerSum, term_count(sum))) {
+        pending.push_back(std::move(sum));
+        sum = make_add(std::move(pending));
+        pending = ExprList();
+      }
     }
   }
-  return make_add(std::move(products));
+  pending.push_back(std::move(sum));
+  return make_add(std::move(pending));
 }
 
 rt::Result<Expanded> multiply(Expanded& a, Expanded& b, WorkBudget& work) {

@@ -64,7 +64,7 @@ Expr term_by_term(const Expr& a, const Expr& b) {
   return make_add(std::move(products));
 }
 
-TEST(ExprExpand, ProductsOfMonomialSumsAreTheCanonicalTermByTermProducts) {
+TEST(ExprExpand, FasterProductsAreTheCanonicalTermByTermProducts) {
   const Expr pi = Expr::pi(), t = sym("t");
   const Expr big = Expr::number(Rational(BigInt(9)) * Rational(BigInt("1000000000000000000000000000000")));
   const std::pair<Expr, Expr> cases[] = {
@@ -88,6 +88,17 @@ TEST(ExprExpand, ProductsOfMonomialSumsAreTheCanonicalTermByTermProducts) {
     const Expr want = term_by_term(a, b);
     EXPECT_TRUE(expr_eq(product.value(), want)) << text(product.value()) << " != " << text(want);
   }
+  // Beyond 65,536 pairs the term-by-term products are summed in batches: the same sum.
+  const auto long_sum = [](const char* prefix) {
+    ExprList terms{exp_(x)};
+    for (int i = 0; i < 260; ++i) terms.push_back(sym((prefix + std::to_string(i)).c_str()));
+    return make_add(std::move(terms));
+  };
+  const Expr left = long_sum("a"), right = long_sum("b");
+  WorkBudget work;
+  auto batched = sym_expand_product(left, right, work);
+  ASSERT_TRUE(batched.ok());
+  EXPECT_TRUE(expr_eq(batched.value(), term_by_term(left, right)));
   // A power checked against sympy: (x + 2*y - z/3)**5 has 21 terms, one of them -160*x*y**3*z/3.
   const Expr z = sym("z");
   const Expr power = expanded(pw(x + 2 * y - z / 3, 5));
