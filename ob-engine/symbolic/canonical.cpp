@@ -1,6 +1,7 @@
 #include "symbolic/canonical.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "symbolic/powers.h"
 
@@ -72,6 +73,7 @@ class Groups {
   // The groups, each key once (as first met) with its values folded by merge(into, from).
   template <class Merge>
   std::vector<Entry>& merged(Merge merge) {
+    if (entries_.size() > kFewMembers) merge_equal_keys(merge);
     const auto less = [](const Entry& a, const Entry& b) { return expr_cmp(a.first, b.first) < 0; };
     // Most sums and products have a few members: sorted in place, without the merge buffer.
     if (entries_.size() <= kFewMembers) {
@@ -92,6 +94,28 @@ class Groups {
   }
 
  private:
+  // Equal keys merged into the first met, found by their hashes: a long sum of few distinct
+  // terms then sorts only those, and comparisons of whole terms are the costly part.
+  template <class Merge>
+  void merge_equal_keys(Merge merge) {
+    std::unordered_multimap<std::size_t, std::size_t> first_of;  // hash -> index in `kept`
+    first_of.reserve(entries_.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const std::size_t hash = expr_hash(entries_[i].first);
+      const auto [begin, end] = first_of.equal_range(hash);
+      const auto same = std::find_if(begin, end, [&](const auto& at) { return expr_eq(entries_[at.second].first, entries_[i].first); });
+      if (same != end) {
+        merge(entries_[same->second].second, std::move(entries_[i].second));
+        continue;
+      }
+      first_of.emplace(hash, kept);
+      if (kept != i) entries_[kept] = std::move(entries_[i]);
+      ++kept;
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+  }
+
   std::vector<Entry> entries_;
 };
 
