@@ -50,7 +50,7 @@ PyResult companion_matrix(const ValueList& den, std::size_t n) {
 
 PyResult char_poly(const PyValue& A) {
   if (fast_paths_enabled()) {
-    if (std::optional<PyValue> exact = char_poly_on_machine_integers(A)) return std::move(*exact);
+    if (std::optional<PyValue> exact = char_poly_on_integers(A)) return std::move(*exact);
   }
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(PyValue a00, entry(A, 0, 0));
