@@ -50,11 +50,11 @@ bool add(Int128& x, Int128 y) {
 std::optional<Int128> integer_of(const mpz_class& x, Int128*) {
   return machine_integer(x);
 }
-mpz_class gmp(const mpz_class& x) {
-  return x;
+void set_gmp(mpz_ptr out, const mpz_class& x) {
+  mpz_set(out, x.get_mpz_t());
 }
-mpz_class gmp(Int128 x) {
-  return gmp_integer(x);
+void set_gmp(mpz_ptr out, Int128 x) {
+  set_gmp_integer(out, x);
 }
 
 // d A on integers with d the least common multiple of the denominators, when A is n x n of
@@ -137,8 +137,12 @@ std::optional<IntegerRecursion<Integer>> integer_recursion(const std::vector<mpz
 // x / d^power as a Fraction.
 template <class Integer>
 PyValue fraction_over(const Integer& x, const mpz_class& power) {
-  Rational q(gmp(x), power);
-  if (power != 1) q.canonicalize();
+  Rational q;
+  set_gmp(q.get_num_mpz_t(), x);
+  if (power != 1) {
+    mpz_set(q.get_den_mpz_t(), power.get_mpz_t());
+    q.canonicalize();
+  }
   return rt::fraction_value(std::move(q));
 }
 

@@ -46,5 +46,6 @@ inline unsigned __int128 magnitude(Int128 x) {
 // The integer when it fits in 128 bits.
 std::optional<Int128> machine_integer(const mpz_class& x);
 mpz_class gmp_integer(Int128 x);
+void set_gmp_integer(mpz_ptr out, Int128 x);
 
 }  // namespace ob::control
