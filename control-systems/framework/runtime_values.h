@@ -5,6 +5,7 @@
 // scaled by a size. Each is the runtime's own value or operation, so results, errors and work
 // steps are exactly those of the written-out expression.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -27,6 +28,11 @@ inline PyValue int_value(std::int64_t i) {
 }
 inline PyValue float_value(double x) {
   return PyValue::from_float(x);
+}
+
+// Whether x is a float infinity or NaN: what an overflow leaves behind.
+inline bool is_nonfinite_float(const PyValue& x) {
+  return x.is(Kind::Float) && !std::isfinite(x.as_float());
 }
 
 // len(items) as a runtime int.

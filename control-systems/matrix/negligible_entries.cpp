@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
@@ -29,10 +30,12 @@ PyResult reference_magnitude(const ValueList& items) {
   return max_of(std::move(magnitudes));
 }
 
-// 0.0 when abs(x) <= tol * reference, else x itself.
+// 0.0 when abs(x) <= tol * reference, else x itself. Beside an overflowed entry nothing is
+// negligible: the infinity itself must stay, to be refused as out of range.
 PyResult cleaned(const PyValue& x, const PyValue& tol, const PyValue& reference) {
   OB_TRY(PyValue size, rt::builtin_abs(x));
   OB_TRY(PyValue threshold, rt::value_mul(tol, reference));
+  if (is_nonfinite_float(threshold)) return x;
   OB_TRY(bool negligible, rt::value_le(size, threshold));
   return negligible ? float_value(0.0) : x;
 }

@@ -1,5 +1,6 @@
 #include "numerics/crossings.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -7,7 +8,7 @@
 #include "framework/input_checks.h"
 #include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
-#include "numerics/roots.h"
+#include "numerics/scaled_roots.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
@@ -126,13 +127,15 @@ PyResult find_crossing(const PyValue& q_raw, const PyValue& tol) {
   OB_TRY(bool constant, rt::value_lt(int_value(static_cast<std::int64_t>(q.as_list().size())), int_value(2)));
   if (constant) return rt::make_list({});
   OB_TRY(PyValue dq, coef_derivative(q));
-  OB_TRY(PyValue found, poly_roots(q));
+  OB_TRY(PyValue found, roots_near_unit_scale(q));
   ValueList out;
   for (const PyValue& root : found.as_list()) {
     OB_TRY(PyValue r, rt::builtin_complex({root}));
     OB_TRY(bool crossing, near_positive_axis(r, tol));
     if (!crossing) continue;
     OB_TRY(PyValue x, polished(q, dq, float_value(r.real())));
+    // A value that left the float range is a breakdown of the search, not a missing root.
+    if (!std::isfinite(x.as_float())) return rt::PyError::overflow();
     OB_TRY(bool positive, rt::value_lt(float_value(1e-12), x));
     if (positive) out.push_back(std::move(x));
   }

@@ -1,5 +1,7 @@
 #include "numerics/ratio_peak.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "framework/formula.h"
@@ -11,16 +13,6 @@ namespace ob::control {
 namespace {
 
 using namespace formula;
-
-// f'g - fg', trimmed: its roots are the stationary points of f/g.
-PyResult stationary_polynomial(const PyValue& f, const PyValue& g) {
-  OB_TRY(PyValue df, coef_derivative(f));
-  OB_TRY(PyValue dg, coef_derivative(g));
-  OB_TRY(PyValue left, coef_mul(df, g));
-  OB_TRY(PyValue right, coef_mul(f, dg));
-  OB_TRY(PyValue difference, coef_sub(left, right));
-  return coef_trim(difference);
-}
 
 // [0.0] followed by the positive stationary points of f/g, ascending.
 PyResult candidate_frequencies(const PyValue& f, const PyValue& g) {
@@ -34,6 +26,22 @@ PyResult candidate_frequencies(const PyValue& f, const PyValue& g) {
 }
 
 }  // namespace
+
+PyResult stationary_polynomial(const PyValue& f_raw, const PyValue& g_raw) {
+  const auto n = static_cast<std::int64_t>(std::max(f_raw.as_list().size(), g_raw.as_list().size()));
+  OB_TRY(PyValue f_padded, coef_pad_left(f_raw, n));
+  OB_TRY(PyValue g_padded, coef_pad_left(g_raw, n));
+  const ValueList& f = f_padded.as_list();
+  const ValueList& g = g_padded.as_list();
+  ValueList h(static_cast<std::size_t>(std::max<std::int64_t>(2 * n - 2, 1)), PyValue::from_float(0.0));
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    for (std::size_t j = i + 1; j < f.size(); ++j) {
+      const auto weight = static_cast<std::int64_t>(j - i);
+      OB_TRY(h[i + j], eval(h[i + j] + weight * (f[i] * g[j] - f[j] * g[i])));
+    }
+  }
+  return coef_trim(rt::make_list(std::move(h)));
+}
 
 PyResult peak_of_ratio(const PyValue& f, const PyValue& g) {
   OB_TRY(PyValue candidates, candidate_frequencies(f, g));

@@ -7,6 +7,15 @@
 
 namespace ob::control {
 
+// f'g - fg', trimmed: its roots are the stationary points of f/g. It is summed as
+// (j - i) (f[i] g[j] - f[j] g[i]) at the entry i + j over the pairs i < j of the lists padded to
+// one length: terms of equal powers, which cancel in value, are never formed, and a difference
+// of two products of the same coefficients is an exact zero. So where f and g share their
+// leading coefficients (a loop's |D|^2 and |D + N|^2) or have the same degree, the leading
+// coefficients vanish exactly and are trimmed, instead of leaving a rounding residue that the
+// root search would take for roots far out.
+rt::PyResult stationary_polynomial(const rt::PyValue& f, const rt::PyValue& g);
+
 // The tuple (best, w): the largest sqrt(f(w) / g(w)) among w = 0.0 and the positive stationary
 // points of f/g (the crossings of f'g - fg'), examined in ascending order, the earlier one kept
 // on a tie. A supremum approached only as w grows without bound is not among them.

@@ -30,7 +30,8 @@ PyResult substituted_term(const PyValue& c, const PyValue& k, const PyValue& n, 
 }
 
 // Entries at most 1e-13 times the largest magnitude (at least 1e-300) become 0.0: what is left
-// of cancellation in the substitution, not a coefficient of the discrete system.
+// of cancellation in the substitution, not a coefficient of the discrete system. Beside an
+// overflowed entry nothing is negligible: the infinity must stay to be refused as out of range.
 PyResult without_negligible_entries(const ValueList& coefficients) {
   ValueList magnitudes;
   magnitudes.reserve(coefficients.size());
@@ -41,6 +42,7 @@ PyResult without_negligible_entries(const ValueList& coefficients) {
   OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(magnitudes)}, true));
   OB_TRY(PyValue scale, rt::builtin_min_max({PyValue::from_float(1e-300), largest}, true));
   OB_TRY(PyValue threshold, rt::value_mul(PyValue::from_float(1e-13), scale));
+  if (is_nonfinite_float(threshold)) return rt::make_list(ValueList(coefficients));
   ValueList out;
   out.reserve(coefficients.size());
   for (std::size_t i = 0; i < coefficients.size(); ++i) {

@@ -16,6 +16,17 @@ bool met_a_nan(const rt::PyError& error) {
   return error.kind == rt::ErrorKind::Unsupported && error.message == "nan";
 }
 
+// max(abs(complex(r)) for r in roots).
+rt::PyResult largest_magnitude(const rt::PyValue& roots) {
+  rt::ValueList magnitudes;
+  for (const rt::PyValue& root : roots.as_list()) {
+    OB_TRY(rt::PyValue z, rt::builtin_complex({root}));
+    OB_TRY(rt::PyValue magnitude, rt::builtin_abs(z));
+    magnitudes.push_back(std::move(magnitude));
+  }
+  return rt::builtin_min_max({rt::make_list(std::move(magnitudes))}, true);
+}
+
 }  // namespace
 
 rt::PyResult bounded_roots(const rt::PyValue& p) {
@@ -33,13 +44,14 @@ rt::PyResult bounded_poly_roots(const rt::PyValue& p) {
 
 rt::PyResult largest_root_magnitude(const rt::PyValue& p) {
   OB_TRY(rt::PyValue roots_found, bounded_roots(p));
-  rt::ValueList magnitudes;
-  for (const rt::PyValue& root : roots_found.as_list()) {
-    OB_TRY(rt::PyValue z, rt::builtin_complex({root}));
-    OB_TRY(rt::PyValue magnitude, rt::builtin_abs(z));
-    magnitudes.push_back(std::move(magnitude));
-  }
-  return rt::builtin_min_max({rt::make_list(std::move(magnitudes))}, true);
+  return largest_magnitude(roots_found);
+}
+
+rt::PyResult raw_roots_and_largest_magnitude(const rt::PyValue& p) {
+  OB_TRY(rt::PyValue raw, bounded_poly_roots(p));
+  OB_TRY(rt::PyValue tidy, refuse_breakdown(tidy_roots(raw, rt::PyValue::from_float(1e-9))));
+  OB_TRY(rt::PyValue largest, largest_magnitude(tidy));
+  return rt::make_tuple({std::move(raw), std::move(largest)});
 }
 
 }  // namespace ob::control

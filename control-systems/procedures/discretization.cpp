@@ -1,4 +1,7 @@
+#include <complex>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "framework/formula.h"
 #include "framework/input_checks.h"
@@ -8,6 +11,7 @@
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "numerics/coefficients.h"
+#include "numerics/modal_hold.h"
 #include "numerics/substitution_discretization.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/bounded_roots.h"
@@ -177,10 +181,39 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
 }
 
 // The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
-// must be at most 20.
-rt::Status require_moderate_poles(const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue largest, largest_root_magnitude(den));
-  return require(largest * T <= 20, "|pole| T is too large (limit 20)");
+// must be at most 20. The poles found for that test, untidied.
+PyResult poles_of_moderate_size(const PyValue& den, const PyValue& T) {
+  OB_TRY(PyValue found, raw_roots_and_largest_magnitude(den));
+  OB_CHECK(require(found.as_tuple()[1] * T <= 20, "|pole| T is too large (limit 20)"));
+  return found.as_tuple()[0];
+}
+
+std::vector<double> doubles_of(const PyValue& list) {
+  std::vector<double> out;
+  for (const PyValue& x : list.as_list()) out.push_back(x.as_float());
+  return out;
+}
+
+PyValue float_list(const std::vector<double>& values) {
+  ValueList out;
+  for (double x : values) out.push_back(float_value(x));
+  return rt::make_list(std::move(out));
+}
+
+// The hold equivalent formed from the poles, normalised as every discretization is, where the
+// recursion over e^(A T) would lose the small coefficients; nothing where that recursion is as
+// accurate. `read` is (num, den, T) as read_discretization_inputs gives them.
+rt::Result<std::optional<PyValue>> modal_discretization(const ValueList& read, const PyValue& poles,
+                                                        Hold hold) {
+  std::vector<std::complex<double>> p;
+  for (const PyValue& pole : poles.as_list()) {
+    p.emplace_back(pole.is(Kind::Complex) ? std::complex<double>(pole.real(), pole.imag()) : pole.as_float());
+  }
+  const std::optional<HoldPolynomials> modal =
+      modal_hold(doubles_of(read[0]), doubles_of(read[1]), p, read[2].as_float(), hold);
+  if (!modal) return std::optional<PyValue>();
+  OB_TRY(PyValue answer, discretize_by_substitution(float_list(modal->numz), float_list(modal->denz)));
+  return std::optional<PyValue>(std::move(answer));
 }
 
 rt::Status require_tuple_of(const PyValue& value, std::size_t size) {
@@ -200,7 +233,9 @@ PyResult zero_order_hold(const PyValue& num, const PyValue& den, const PyValue& 
   OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
   OB_CHECK(require_tuple_of(inputs, 3));
   const ValueList& read = inputs.as_tuple();
-  OB_CHECK(require_moderate_poles(read[1], read[2]));
+  OB_TRY(PyValue poles, poles_of_moderate_size(read[1], read[2]));
+  OB_TRY(std::optional<PyValue> modal, modal_discretization(read, poles, Hold::kZeroOrder));
+  if (modal) return *modal;
   OB_TRY(PyValue hold, c2d_zoh_core(read[0], read[1], read[2]));
   OB_CHECK(require_tuple_of(hold, 4));
   const ValueList& model = hold.as_tuple();
@@ -232,7 +267,9 @@ PyResult first_order_hold(const PyValue& num, const PyValue& den, const PyValue&
   OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
   OB_CHECK(require_tuple_of(inputs, 3));
   const ValueList& read = inputs.as_tuple();
-  OB_CHECK(require_moderate_poles(read[1], read[2]));
+  OB_TRY(PyValue poles, poles_of_moderate_size(read[1], read[2]));
+  OB_TRY(std::optional<PyValue> modal, modal_discretization(read, poles, Hold::kFirstOrder));
+  if (modal) return *modal;
   OB_TRY(PyValue model, tf_to_ss(read[0], read[1]));
   OB_CHECK(require_tuple_of(model, 4));
   const ValueList& A = model.as_tuple()[0].as_list();

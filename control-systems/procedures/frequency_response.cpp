@@ -44,9 +44,11 @@ PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue g, coef_abs2_jw(D));
   OB_TRY(PyValue peak, peak_of_ratio(f, g));
   const PyValue& best = peak.as_tuple()[0];
-  // A biproper G tends to |N[0] / D[0]| as w grows: the peak must lie clearly above that limit.
+  // A biproper G tends to |N[0] / D[0]| as w grows: only a limit clearly above every finite peak
+  // is a supremum that no frequency attains. A limit equal to the peak (an all-pass G, a constant
+  // gain) is attained already at w_peak.
   if (N.as_list().size() == D.as_list().size()) {
-    OB_CHECK(require(abs(N.as_list().front() / D.as_list().front()) < best * (1 - 1e-12),
+    OB_CHECK(require(abs(N.as_list().front() / D.as_list().front()) <= best * (1 + 1e-12),
                      "the peak gain is approached only as w -> infinity"));
   }
   OB_TRY(PyValue hinf_db, eval(20 * log10(best)));
@@ -183,11 +185,23 @@ PyResult proc_resonant_peak(const PyValue& zeta_input, const PyValue& wn_input) 
   return refuse_out_of_range(tidy_result(output_dict({{"Mr", Mr}, {"Mr_db", Mr_db}, {"wr", wr}})));
 }
 
+// wn sqrt(a + sqrt(a^2 + 1)) with a = 1 - 2 zeta^2. For a < 0 (zeta above 1/sqrt(2)) the sum
+// cancels, down to exactly 0 for heavy damping. The same value is wn / sqrt(sqrt(a^2 + 1) - a),
+// and with c = -a / zeta^2 = 2 - 1/zeta^2 that divisor is zeta sqrt(c + hypot(c, 1/zeta^2)):
+// two non-negative terms, and no zeta^2 that could overflow.
+PyResult second_order_bandwidth(const PyValue& zeta, const PyValue& wn) {
+  OB_TRY(PyValue a, eval(1 - 2 * zeta * zeta));
+  OB_TRY(bool cancels, holds(a < 0));
+  if (!cancels) return eval(wn * sqrt(a + sqrt(a * a + 1)));
+  OB_TRY(PyValue inverse_square, eval(1 / zeta / zeta));
+  OB_TRY(PyValue c, eval(2 - inverse_square));
+  return eval(wn / (zeta * sqrt(c + hypot(c, inverse_square))));
+}
+
 PyResult proc_bandwidth_second(const PyValue& zeta_input, const PyValue& wn_input) {
   OB_TRY(PyValue zeta, check_positive(zeta_input, "zeta"));
   OB_TRY(PyValue wn, check_positive(wn_input, "wn"));
-  OB_TRY(PyValue a, eval(1 - 2 * zeta * zeta));
-  OB_TRY(PyValue wb, eval(wn * sqrt(a + sqrt(a * a + 1))));
+  OB_TRY(PyValue wb, second_order_bandwidth(zeta, wn));
   return refuse_out_of_range(tidy_result(output_dict({{"wb", wb}})));
 }
 

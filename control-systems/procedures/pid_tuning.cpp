@@ -137,7 +137,8 @@ PyResult proc_zn_from_plant(const PyValue& num, const PyValue& den, const PyValu
   const PyValue& N = plant.as_tuple()[0];
   const PyValue& D = plant.as_tuple()[1];
   OB_CHECK(check_controller(controller));
-  OB_TRY(PyValue crossings, stability_margins_core(N, D));
+  // A crossing search that breaks down is the out-of-range refusal, as in the margins capability.
+  OB_TRY(PyValue crossings, refuse_out_of_range(stability_margins_core(N, D)));
   const std::size_t count = crossings.as_list().size();
   OB_CHECK(require(count == 1, crossing_count_message(count)));
   const PyValue w180 = crossings.as_list()[0];

@@ -396,6 +396,15 @@ PyResult right_half_plane_count(const PyValue& roots) {
   return rt::builtin_sum(rt::make_list(std::move(ones)), std::nullopt);
 }
 
+// D + K N keeps the degree of D: when its leading term cancels (to rounding), 1 + K G(s) vanishes
+// as s -> infinity, a closed-loop pole has left through infinity and no count of poles is right.
+rt::Status require_well_posed(const PyValue& D, const PyValue& Q) {
+  const PyValue& d0 = D.as_list().front();
+  const PyValue& q0 = Q.as_list().front();
+  return require(1e-12 * abs(d0) < abs(q0),
+                 "the closed loop is not well posed: 1 + K G(s) vanishes as s -> infinity");
+}
+
 PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K) {
   OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
   const PyValue& N = tf.as_tuple()[0];
@@ -408,6 +417,7 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K) 
       "the open loop has a pole on the imaginary axis (the contour needs an indentation; not handled here)"));
   OB_TRY(PyValue scaled, coef_scale(N, gain));
   OB_TRY(PyValue Q, coef_add(D, scaled));
+  OB_CHECK(require_well_posed(D, Q));
   OB_TRY(PyValue closed_loop, bounded_roots(Q));
   OB_CHECK(require_off_axis(
       closed_loop, "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"));

@@ -1,5 +1,6 @@
 #include "platform/threads.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <memory>
@@ -58,7 +59,11 @@ bool start_detached(std::function<void()> body) {
   return start_thread(std::move(body), /*detached=*/true).has_value();
 }
 
+// The affinity mask, not the processors online: under taskset or a container's CPU limit the
+// process may run on fewer processors than the machine has.
 unsigned processor_count() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<unsigned>(CPU_COUNT(&allowed));
   long count = sysconf(_SC_NPROCESSORS_ONLN);
   return count > 0 ? static_cast<unsigned>(count) : 0;
 }

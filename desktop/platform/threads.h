@@ -36,7 +36,8 @@ class ScopedThread {
 // could not start one. The body runs inside a catch-all, as above.
 bool start_detached(std::function<void()> body);
 
-// The logical processors the system reports; 0 when it reports none.
+// The logical processors the calling thread may run on (its affinity mask); when the mask cannot
+// be read, those the system reports online; 0 when it reports none.
 unsigned processor_count();
 
 }  // namespace ob::desktop

@@ -1,9 +1,13 @@
 #include "ask/ask_result.h"
 
+#include <variant>
+
 #include "ask/input_json.h"
 #include "core/answer.h"
 #include "core/answer_json.h"
+#include "core/request_guard.h"
 #include "core/solve.h"
+#include "json/writer.h"
 
 namespace ob::ask {
 std::string joined(std::span<const std::string> texts, std::string_view separator) {
@@ -35,6 +39,17 @@ json::Value text_or_null(const std::optional<std::string>& text) {
   return text ? json::Value::string(*text) : json::Value();
 }
 
+// A reading is solved as a request sent to the solve entry would be: through the same gate, so a
+// number beyond the double range is named as written, never carried on as a NaN.
+core::Answer solved_at_gate(const core::Pack& pack, const Reading& reading, const json::Value& request,
+                            const std::optional<std::string>& target) {
+  const std::variant<json::Value, core::RequestRefusal> guarded =
+      core::guard_request(pack, json::write(request), core::RequestSyntax::Json);
+  if (const core::RequestRefusal* refused = std::get_if<core::RequestRefusal>(&guarded))
+    return core::answer_with_status(refused->outcome, refused->message);
+  return core::solve(pack, reading.key, reading.inputs, target);
+}
+
 }  // namespace
 
 json::Value ask_failure(std::string_view outcome, std::string message) {
@@ -59,16 +74,16 @@ json::Value answer_record(const core::Pack& pack, const Reading& reading, std::s
   const bool formula = capability.kind == "formula";
   const json::Value inputs = inputs_object(reading);
   const std::optional<std::string> request_target = formula ? reading.target : std::nullopt;
-  json::Value record = json::Value::object(
-      {{"capability", json::Value::string(reading.key)},
-       {"name", json::Value::string(capability.name)},
-       {"kind", json::Value::string(capability.kind)},
-       {"inputs", inputs},
-       {"target", text_or_null(reading.target)},
-       {"request", json::Value::object({{"key", json::Value::string(reading.key)},
-                                        {"inputs", inputs},
-                                        {"target", text_or_null(request_target)}})},
-       {"reading", json::Value::string(std::string(reading_kind))}});
+  const json::Value request = json::Value::object({{"key", json::Value::string(reading.key)},
+                                                   {"inputs", inputs},
+                                                   {"target", text_or_null(request_target)}});
+  json::Value record = json::Value::object({{"capability", json::Value::string(reading.key)},
+                                            {"name", json::Value::string(capability.name)},
+                                            {"kind", json::Value::string(capability.kind)},
+                                            {"inputs", inputs},
+                                            {"target", text_or_null(reading.target)},
+                                            {"request", request},
+                                            {"reading", json::Value::string(std::string(reading_kind))}});
   if (!alternatives.empty()) record.set("alternatives", json::Value::array(std::move(alternatives)));
   if (!reading.complete()) {
     record.set("outcome", json::Value::string(std::string(core::kNeedsInput)));
@@ -81,7 +96,7 @@ json::Value answer_record(const core::Pack& pack, const Reading& reading, std::s
                                               "). Check the inputs and solve it from the form."));
     return record;
   }
-  const core::Answer answer = core::solve(pack, reading.key, reading.inputs, request_target);
+  const core::Answer answer = solved_at_gate(pack, reading, request, request_target);
   record.set("outcome", json::Value::string(answer.outcome));
   record.set("message", json::Value::string(answer.outcome == core::kSolved ? capability.name + "." : answer.message));
   record.set("answer", core::answer_to_json(answer));

@@ -16,7 +16,7 @@
 namespace ob::ask {
 
 struct WrittenList {
-  json::Value value;
+  json::Value value;  // null for a bracket group that does not read as a list of numbers
   std::size_t start;  // the token where it starts
 };
 

@@ -75,7 +75,8 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
   const auto [start, end] = find_intent_span(b.tokens);
   for (std::size_t i = start; i < end; ++i) {
     const Token& token = b.tokens[i];
-    if (is_operator_mark(token)) {
+    // The "/" of a ratio read as a value ("zeta = 1/2") is no operation the question asks for.
+    if (is_operator_mark(token) && !b.used[i]) {
       b.doubt(unknown_word_doubt(token.text));
       return;
     }

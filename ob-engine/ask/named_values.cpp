@@ -10,6 +10,7 @@
 #include "ask/pack_text_words.h"
 #include "ask/question_values.h"
 #include "ask/value_context.h"
+#include "ask/written_number.h"
 #include "search/word_normal_form.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -22,13 +23,24 @@ using search::TokenKind;
 
 constexpr float kNumberMargin = 1.5F;
 
-bool is_percent(std::span<const Token> tokens, std::size_t p) {
-  return p + 1 < tokens.size() && tokens[p + 1].text == "%";
+// A percent sign right after the number's last token.
+bool is_percent(std::span<const Token> tokens, const WrittenNumber& number) {
+  return number.end < tokens.size() && tokens[number.end].text == "%";
 }
 
 bool dimensionless(const core::Unit& unit) { return unit.dims == core::Dimension{}; }
 
-std::string quantity_text(const Token& number, const UnitReading& unit) { return number.text + " " + unit.unit; }
+std::string quantity_text(const WrittenNumber& number, const UnitReading& unit) { return number.text + " " + unit.unit; }
+
+// The solve entry reads the quantity's whole number, not only the digits before a blank or "/".
+bool quantity_reads_whole(const WrittenNumber& number, const UnitReading& unit) {
+  const auto read = core::read_input_quantity(core::InputValue::text(quantity_text(number, unit)), "");
+  return read && read->second == unit.unit;
+}
+
+void mark_used(Binding& b, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to && i < b.tokens.size(); ++i) b.used[i] = true;
+}
 
 // The whole number toward zero, clamped to the 64-bit range; NaN gives 0.
 std::int64_t saturating_integer(double x) {
@@ -51,13 +63,25 @@ bool ends_choice_word(std::span<const Token> tokens, std::size_t v) {
   return next == "!" || next == "," || next == "." || next == ";" || next == "?" || tokens[v + 1].lower == "and";
 }
 
+// A named number the solve entry would not read as written is not cut to a prefix: it is left
+// out, named in a doubt, and its tokens are not offered again.
+std::nullopt_t unread_named_number(Binding& b, const core::InputSpec& input, std::size_t v, std::size_t end,
+                                   const std::string& written) {
+  b.doubt(fill("'{}' is not read as a value of {}", {written, input.symbol}));
+  mark_used(b, v, end);
+  return std::nullopt;
+}
+
 std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& input, std::size_t v) {
-  const Token& number = b.tokens[v];
-  const std::optional<UnitReading> unit = read_unit_after(b.tokens, v);
+  const WrittenNumber number = read_written_number(b.tokens, v);
+  const std::optional<UnitReading> unit = read_unit_after(b.tokens, number.end - 1);
+  if (!number.value) return unread_named_number(b, input, v, number.end, number.text);
   if (has_dimension(b.pack, input)) {
     const core::KindSpec* kind = core::find_kind(b.pack, input.kind);
     if (unit && unit->parsed.dims == kind->dim) {
-      for (std::size_t i = v + 1; i <= v + unit->span && i < b.tokens.size(); ++i) b.used[i] = true;
+      const std::size_t end = number.end + unit->span;
+      if (!quantity_reads_whole(number, *unit)) return unread_named_number(b, input, v, end, quantity_text(number, *unit));
+      mark_used(b, v + 1, end);
       return core::InputValue::text(quantity_text(number, *unit));
     }
     b.doubt(fill("{} needs a unit of its kind", {input.symbol}));
@@ -67,11 +91,12 @@ std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& 
     b.doubt(fill("{} is a pure number, but a unit is written after it", {input.symbol}));
     return std::nullopt;
   }
-  if (is_percent(b.tokens, v)) {
-    b.used[v + 1] = true;
-    return core::InputValue::floating(number.value / 100.0);
+  mark_used(b, v + 1, number.end);
+  if (is_percent(b.tokens, number)) {
+    b.used[number.end] = true;
+    return plain_number_value(number, *number.value / 100.0);
   }
-  return core::InputValue::floating(number.value);
+  return plain_number_value(number, *number.value);
 }
 
 std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& input, std::size_t v) {
@@ -98,15 +123,19 @@ std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& i
 }
 
 struct StatedNumber {
-  std::size_t position;
+  WrittenNumber number;
+  double value;
   std::optional<UnitReading> unit;
   bool percent;
   std::vector<ContextWord> context;
 };
 
-StatedNumber stated_number(const Binding& b, std::size_t p) {
-  StatedNumber n{p, read_unit_after(b.tokens, p), is_percent(b.tokens, p), {}};
-  const std::size_t extra = n.percent ? 1 : (n.unit ? n.unit->span : 0);
+StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number) {
+  const double value = *number.value;
+  std::optional<UnitReading> unit = read_unit_after(b.tokens, number.end - 1);
+  StatedNumber n{std::move(number), value, std::move(unit), false, {}};
+  n.percent = is_percent(b.tokens, n.number);
+  const std::size_t extra = (n.number.end - p - 1) + (n.percent ? 1 : (n.unit ? n.unit->span : 0));
   n.context = value_context_words(b.tokens, p, extra);
   return n;
 }
@@ -120,7 +149,7 @@ bool is_whole(double x) { return x == std::trunc(x); }
 
 float number_score(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   if (!unit_fits(b, n, input)) return 0.0F;
-  if (input.type == "integer" && (!is_whole(b.tokens[n.position].value) || n.percent)) return 0.0F;
+  if (input.type == "integer" && (!is_whole(n.value) || n.percent)) return 0.0F;
   return word_overlap_score(n.context, input_words(input), b.index.word_weights);
 }
 
@@ -161,7 +190,7 @@ void place_single_leftover(const Binding& b, const std::vector<StatedNumber>& nu
   const core::InputSpec& input = *columns[*required];
   const StatedNumber& n = numbers[row];
   if (has_dimension(b.pack, input) || (n.unit && !dimensionless(n.unit->parsed))) return;
-  if (input.type == "integer" && !is_whole(b.tokens[n.position].value)) return;
+  if (input.type == "integer" && !is_whole(n.value)) return;
   if (!meaning_names_nothing(input) || context_names_an_output(b, n)) return;
   assignment.pairs.emplace_back(row, *required);
   assignment.rows_left.clear();
@@ -177,18 +206,17 @@ void check_result_named(Binding& b, const StatedNumber& n, const core::InputSpec
   const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
   for (const core::OutputSpec& output : b.procedure.outputs)
     if (word_overlap_score(n.context, output_words(output), b.index.word_weights) > for_input) {
-      b.doubt(fill("the words before {} describe a result, not {}", {b.tokens[n.position].text, input.symbol}));
+      b.doubt(fill("the words before {} describe a result, not {}", {n.number.text, input.symbol}));
       return;
     }
 }
 
 core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
-  const Token& number = b.tokens[n.position];
-  if (has_dimension(b.pack, input)) return core::InputValue::text(quantity_text(number, *n.unit));
+  if (has_dimension(b.pack, input)) return core::InputValue::text(quantity_text(n.number, *n.unit));
   if (n.percent && text::to_lower_full(input.meaning).find("percent") == std::string::npos)
-    return core::InputValue::floating(number.value / 100.0);
-  if (input.type == "integer") return core::InputValue::integer(saturating_integer(number.value));
-  return core::InputValue::floating(number.value);
+    return plain_number_value(n.number, n.value / 100.0);
+  if (input.type == "integer" && std::isfinite(n.value)) return core::InputValue::integer(saturating_integer(n.value));
+  return plain_number_value(n.number, n.value);
 }
 
 }  // namespace
@@ -201,7 +229,7 @@ void bind_named_values(Binding& b) {
     if (input == nullptr) {
       const bool value_token = t[i + 2].kind == TokenKind::Number || t[i + 2].kind == TokenKind::Group;
       if (b.index.input_symbols.contains(t[i].lower) && value_token) {
-        b.used[i + 2] = true;
+        mark_used(b, i + 2, t[i + 2].kind == TokenKind::Number ? read_written_number(t, i + 2).end : i + 3);
         ++b.reading.unread;
       }
       continue;
@@ -216,9 +244,19 @@ void bind_named_values(Binding& b) {
 
 void bind_numbers(Binding& b) {
   std::vector<StatedNumber> numbers;
-  for (std::size_t p = 0; p < b.tokens.size(); ++p)
-    if (b.tokens[p].kind == TokenKind::Number && !b.used[p] && !(p > 0 && b.tokens[p - 1].text == "^"))
-      numbers.push_back(stated_number(b, p));
+  for (std::size_t p = 0; p < b.tokens.size(); ++p) {
+    if (b.tokens[p].kind != TokenKind::Number || b.used[p] || (p > 0 && b.tokens[p - 1].text == "^")) continue;
+    WrittenNumber number = read_written_number(b.tokens, p);
+    const std::size_t end = number.end;
+    mark_used(b, p + 1, end);  // a thousands group or a divisor is part of this number, not a value
+    if (number.value) {
+      numbers.push_back(stated_number(b, p, std::move(number)));
+    } else {
+      b.doubt(fill("'{}' is not read as a number", {number.text}));
+      ++b.reading.unread;
+    }
+    p = end - 1;
+  }
   std::vector<const core::InputSpec*> columns;
   for (const core::InputSpec& input : b.procedure.inputs)
     if (in_family(input, TypeFamily::Number) && !b.bound.contains(input.symbol)) columns.push_back(&input);

@@ -52,8 +52,9 @@ bool unit_unfinished(const std::string& unit) {
   return last == '(' || last == '*' || last == '-' || last == '/' || last == '^';
 }
 
-// The lenient reader behind read_value_literal: trailing commas and numbers such as «.5» or
-// «3.». The depth stays below four, so the recursion is bounded whatever the text nests.
+// The lenient reader behind read_value_literal: trailing commas, entries separated by blanks
+// («[1 2]») and numbers such as «.5» or «3.». The depth stays below four, so the recursion is
+// bounded whatever the text nests.
 class ListReader {
  public:
   explicit ListReader(std::u32string chars) : c_(std::move(chars)) {}
@@ -93,11 +94,13 @@ class ListReader {
       std::optional<json::Value> entry = c_[pos_] == U'[' ? read_list(depth + 1) : read_number();
       if (!entry || list.items().size() == kMaxLiteralEntries) return std::nullopt;
       list.push_back(std::move(*entry));
+      const std::size_t entry_end = pos_;
       skip_space();
       if (pos_ >= c_.size()) return std::nullopt;
+      // Entries are separated by a comma or, as the solve entry splits a list, by blanks alone.
       if (c_[pos_] == U',') {
         ++pos_;
-      } else if (c_[pos_] != U']') {
+      } else if (c_[pos_] != U']' && pos_ == entry_end) {
         return std::nullopt;
       }
     }

@@ -8,6 +8,7 @@
 #include "ask/form_matching.h"
 #include "ask/question_values.h"
 #include "ask/value_context.h"
+#include "ask/written_number.h"
 
 namespace ob::ask {
 namespace {
@@ -22,8 +23,10 @@ bool fits(const core::InputSpec& input, const json::Value& value) {
   return input.type == "vector" ? s == 1 : s == 2;
 }
 
+// A number that joins a run: free, and one token on its own ("1 000" or "5e" is no run entry).
 bool is_free_number(const Binding& b, std::size_t p) {
-  return p < b.tokens.size() && b.tokens[p].kind == TokenKind::Number && !b.used[p];
+  return p < b.tokens.size() && b.tokens[p].kind == TokenKind::Number && !b.used[p] &&
+         read_written_number(b.tokens, p).single_token(p);
 }
 
 // The numbers of a run "1, 2, 3 and 4" from `t`; ends at the question's end.
@@ -58,6 +61,12 @@ std::size_t parenthesised_groups(std::span<const Token> tokens) {
 void place_in_order(Binding& b, const std::vector<const core::InputSpec*>& inputs) {
   std::size_t cursor = 0;
   for (const WrittenList& list : b.lists) {
+    // A group that did not read keeps the place it was written for: the lists after it do not
+    // move up onto its input.
+    if (!list.value.is_array()) {
+      cursor = std::min(cursor + 1, inputs.size());
+      continue;
+    }
     std::size_t next = inputs.size();  // the walk runs out unless an input takes or stops it
     bool placed = false;
     for (std::size_t i = cursor; i < inputs.size(); ++i) {
@@ -80,8 +89,11 @@ void place_in_order(Binding& b, const std::vector<const core::InputSpec*>& input
 // Pairs lists with inputs by their words; true when every list found its input.
 bool pair_by_words(Binding& b, const std::vector<const core::InputSpec*>& inputs) {
   ScoreMatrix scores;
+  std::vector<const WrittenList*> rows;
   bool any = false;
   for (const WrittenList& list : b.lists) {
+    if (!list.value.is_array()) continue;
+    rows.push_back(&list);
     std::vector<float>& row = scores.emplace_back();
     const std::vector<ContextWord> context = value_context_words(b.tokens, list.start, 0);
     for (const core::InputSpec* input : inputs) {
@@ -91,9 +103,9 @@ bool pair_by_words(Binding& b, const std::vector<const core::InputSpec*>& inputs
     }
   }
   const Assignment assignment = assign_unambiguous(scores, kListMargin);
-  if (assignment.pairs.size() == b.lists.size()) {
+  if (assignment.pairs.size() == rows.size()) {
     for (const auto& [row, column] : assignment.pairs)
-      b.bind(inputs[column]->symbol, core::json_to_input_value(b.lists[row].value));
+      b.bind(inputs[column]->symbol, core::json_to_input_value(rows[row]->value));
     return true;
   }
   if (any) b.doubt("which list is which is not clear from the words before them");
@@ -111,10 +123,9 @@ void read_written_lists(Binding& b) {
     const Token& token = b.tokens[t];
     if (token.kind == TokenKind::Group) {
       if (token.text.starts_with("(") && pairs >= 2) b.doubt("points written as pairs are read only by a documented form");
-      if (std::optional<json::Value> literal = read_value_literal(token.text))
-        b.lists.push_back(WrittenList{std::move(*literal), t});
-      else
-        b.doubt("a list that is not a list of numbers");
+      std::optional<json::Value> literal = read_value_literal(token.text);
+      if (!literal) b.doubt("a list that is not a list of numbers");
+      b.lists.push_back(WrittenList{literal ? std::move(*literal) : json::Value(), t});
       b.used[t] = true;
     } else if (token.kind == TokenKind::Number && list_input) {
       const std::vector<std::size_t> run = number_run(b, t);

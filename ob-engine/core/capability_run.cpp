@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "core/input_typing.h"
+#include "core/request_guard.h"
 #include "core/unit_text.h"
 #include "core/value_texts.h"
 #include "runtime/convert.h"
@@ -43,11 +44,15 @@ std::variant<double, Answer> read_number_input(const Pack& pack, const InputSpec
     const std::optional<double> number = read_plain_number(value);
     if (!number)
       return answer_with_status(kInvalidInput, name + "=" + input_value_repr(value) + " is not a number.");
+    if (std::optional<std::string> beyond = beyond_range_refusal(name, value, *number))
+      return answer_with_status(kInvalidInput, std::move(*beyond));
     return *number;
   }
   const auto quantity = read_input_quantity(value, kind->unit);
   const std::optional<Unit> unit = quantity ? parse_unit(quantity->second) : std::nullopt;
   if (!unit) return unreadable_quantity_answer(value, kind->name, kind->unit, name);
+  if (std::optional<std::string> beyond = beyond_range_refusal(name, value, quantity->first))
+    return answer_with_status(kInvalidInput, std::move(*beyond));
   if (unit->dims != kind->dim)
     return answer_with_status(kInvalidInput, name + " is a " + kind_words(kind->name) +
                                                  ": its unit must be like " + kind->unit + ", not '" +

@@ -9,6 +9,7 @@
 #include "core/domain_failure_text.h"
 #include "core/relation_solver.h"
 #include "core/relation_symbols.h"
+#include "core/request_guard.h"
 #include "core/unit_text.h"
 #include "runtime/text_forms.h"
 #include "text/unicode_text.h"
@@ -59,6 +60,8 @@ std::optional<Answer> take_input(Request& request, const std::string& name, cons
   const auto quantity = read_input_quantity(value, kind->unit);
   const std::optional<Unit> unit = quantity ? parse_unit(quantity->second) : std::nullopt;
   if (!unit) return unreadable_quantity_answer(value, kind->name, kind->unit, name);
+  if (std::optional<std::string> beyond = beyond_range_refusal(name, value, quantity->first))
+    return answer_with_status(kInvalidInput, std::move(*beyond));
   if (unit->dims != kind->dim)
     return answer_with_status(kInvalidInput, name + " is a " + kind_words(kind->name) + ": its unit must be like " +
                                                  kind->unit + ", not '" + quantity->second + "'.");

@@ -1,10 +1,13 @@
 #include "core/request_guard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/answer.h"
 #include "json/reader.h"
+#include "text/ascii.h"
+#include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::core {
@@ -20,15 +23,32 @@ RequestRefusal too_long(std::size_t bytes, std::size_t max_bytes) {
 RequestRefusal unreadable(const json::ParseError& error) {
   switch (error.passed) {
     case json::PassedLimit::ArrayItems: return {kInvalidInput, error.message};
-    case json::PassedLimit::NumberRange:
-      return {kInvalidInput, (error.member.empty() ? std::string() : text::echo(error.member) + ": ") +
-                                 text::echo(error.number) + " is beyond the floating-point range"};
+    case json::PassedLimit::NumberRange: return {kInvalidInput, beyond_range_message(error.member, error.number)};
     case json::PassedLimit::None: break;
   }
   return {kUnrecognizedFormat, "not a JSON request: " + json::describe(error)};
 }
 
+bool spells_infinity(std::string_view text) {
+  for (std::size_t at = 0; at + 3 <= text.size(); ++at)
+    if (text::equals_ignoring_ascii_case(text.substr(at, 3), "inf")) return true;
+  return false;
+}
+
 }  // namespace
+
+std::string beyond_range_message(std::string_view member, std::string_view number) {
+  return (member.empty() ? std::string() : text::echo(member) + ": ") + text::echo(number) +
+         " is beyond the floating-point range";
+}
+
+std::optional<std::string> beyond_range_refusal(std::string_view name, const InputValue& value, double read) {
+  if (!std::isinf(read) || value.kind() != InputValue::Kind::Text) return std::nullopt;
+  const std::string_view written = text::trim_white_space(value.as_text());
+  const bool digits = std::any_of(written.begin(), written.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits || spells_infinity(written)) return std::nullopt;
+  return beyond_range_message(name, written);
+}
 
 RequestLimits request_limits(const Pack& pack) {
   RequestLimits limits;

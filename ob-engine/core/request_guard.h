@@ -5,11 +5,13 @@
 // of its numbers passes the double range. Nothing is built for a refused request.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "core/pack.h"
+#include "core/request_inputs.h"
 #include "json/json_value.h"
 
 namespace ob::core {
@@ -38,5 +40,14 @@ enum class RequestSyntax { Json, Text };
 // string), or why it is refused.
 std::variant<json::Value, RequestRefusal> guard_request(const Pack& pack, std::string_view text,
                                                          RequestSyntax syntax);
+
+// "{member}: {number} is beyond the floating-point range", both echoed: the gate's words for a
+// number no double holds.
+std::string beyond_range_message(std::string_view member, std::string_view number);
+
+// The same refusal for an input whose text writes its number in digits beyond the double range
+// ("1e309", "1e400 m", a 310-digit integer), which reads as an infinity nobody wrote; nothing
+// when `read` is finite or the text spells an infinity.
+std::optional<std::string> beyond_range_refusal(std::string_view name, const InputValue& value, double read);
 
 }  // namespace ob::core

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/digit_groups.h"
+#include "core/request_guard.h"
 #include "runtime/text_forms.h"
 #include "runtime/typed_input.h"
 #include "text/unicode_text.h"
@@ -125,6 +126,7 @@ OrError<double> input_to_float(std::string_view symbol, const InputValue& value)
     }
     default: return Failure{prefix + input_value_repr(value) + " is not a number"};
   }
+  if (std::optional<std::string> beyond = beyond_range_refusal(symbol, value, x)) return Failure{std::move(*beyond)};
   if (!std::isfinite(x)) return Failure{prefix + input_value_repr(value) + " is not a finite number"};
   return x;
 }

@@ -6,6 +6,7 @@
 #include "figures/plot_axes.h"
 #include "figures/svg_document.h"
 #include "figures/svg_numbers.h"
+#include "figures/text_width.h"
 #include "figures/value_readers.h"
 #include "runtime/text_forms.h"
 
@@ -13,6 +14,8 @@ namespace ob::figures {
 namespace {
 
 constexpr std::size_t kMostValueLabels = 16;
+constexpr double kValueSize = 13;     // value labels: bold
+constexpr double kCategorySize = 14;  // category labels: mono, like the ticks
 
 
 std::string_view bar_class(std::size_t series_count, const std::vector<std::size_t>& highlighted, std::size_t i,
@@ -67,15 +70,19 @@ std::string fig_draw_bars(const std::vector<std::string>& labels, const std::vec
       body += "<rect class=\"" + std::string(bar_class(series.size(), highlighted, i, j)) + "\" x=\"" + svg_fixed1(left) +
               "\" y=\"" + svg_fixed1(top) + "\" width=\"" + svg_fixed1(std::max(w - 1, 1.0)) + "\" height=\"" +
               svg_fixed1(std::max(h, 0.5)) + "\"/>";
-      if (value_labels) {
+      // A value label keeps to its own bar (its slot when it is alone), with fewer digits when it must.
+      const double room = (k == 1 ? slot : w) - 2;
+      const std::string value = value_labels ? fig_fit_number(v, 4, TextFace::Bold, kValueSize, room) : std::string();
+      if (!value.empty()) {
         const double ly = std::max(scale->log || v >= 0 ? top - 4 : top + h + 13, 55.0);
         body += "<text class=\"obp-bt\" x=\"" + svg_fixed1(left + w / 2) + "\" y=\"" + svg_fixed1(ly) +
-                "\" text-anchor=\"middle\">" + svg_escape(rt::format_sig_digits(v, 4)) + "</text>";
+                "\" text-anchor=\"middle\">" + svg_escape(value) + "</text>";
       }
     }
     if (i % label_step == 0) {
       body += "<text class=\"obp-t\" x=\"" + svg_fixed1(xc) + "\" y=\"298\" text-anchor=\"middle\">" +
-              svg_escape(fig_truncate_text(labels[i], n < 9 ? 12 : 6)) + "</text>";
+              svg_escape(fig_fit_text(labels[i], TextFace::Mono, kCategorySize, slot * static_cast<double>(label_step) - 4)) +
+              "</text>";
     }
   }
   if (series.size() >= 2) {

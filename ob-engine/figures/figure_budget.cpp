@@ -36,13 +36,15 @@ core::Answer limited_solve(FigureBudget& budget, const core::RequestInputs& inpu
   rt::WorkMeter& meter = rt::work_meter();
   const std::uint64_t before = meter.steps;
   const std::uint64_t allowance = fig_work_allowance(budget);
-  const std::uint64_t per_sample = std::min(std::max(allowance / 8, budget.cost + budget.cost / 2),
-                                            allowance_left(budget));
+  const std::uint64_t own = std::max(allowance / 8, budget.cost + budget.cost / 2);
+  const std::uint64_t per_sample = std::min(own, allowance_left(budget));
   meter.limit = saturating_add(meter.steps, std::max<std::uint64_t>(per_sample, 1));
   meter.interrupted = false;
   core::Answer answer = core::solve(*budget.engine, budget.key, inputs, budget.target);
   meter.limit = kNoLimit;
   budget.interrupted = meter.interrupted;
+  // Cut by what was left of the request's allowance, a value says nothing about its own cost.
+  budget.too_long = meter.interrupted && per_sample == own;
   meter.interrupted = false;
   const std::uint64_t spent = meter.steps - before;
   budget.used = saturating_add(budget.used, spent);
@@ -106,10 +108,11 @@ bool fig_one_more_sample(const FigureBudget& budget) {
 
 std::optional<core::Answer> fig_solve_sample(FigureBudget& budget, const core::RequestInputs& inputs) {
   budget.interrupted = false;
+  budget.too_long = false;
   if (budget.taken >= fig_sample_limit(budget)) return std::nullopt;
   if (budget.calibrated && budget.used >= fig_work_allowance(budget)) return std::nullopt;
   // A caller that tested the budget a moment ago may find the window closed now: that sample
-  // was cut for time, so it reports as stopped, never as a sample without an answer.
+  // reports as stopped, never as a sample without an answer, nor as one too long to compute.
   if (fig_elapsed_microseconds(budget) >= kWindowMicroseconds) {
     budget.interrupted = true;
     return std::nullopt;

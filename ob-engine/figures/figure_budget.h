@@ -32,7 +32,8 @@ struct FigureBudget {
   std::uint64_t limited_work = 0;
   std::uint64_t limited_count = 0;
   std::uint64_t used = 0;
-  bool interrupted = false;
+  bool interrupted = false;  // the last sample was stopped before it gave an answer
+  bool too_long = false;     // ... because it ran past its own per-sample work limit
 };
 
 // A budget started now; `budget` is the request's sample count when given (clamped to 1..400).

@@ -46,6 +46,7 @@ struct SweepCandidate {
   std::string name;
   std::string typed_unit;
   std::string label;
+  std::size_t label_tail = 0;  // bytes at the end of the label that name the entry (", entry 2")
   std::string unit;
   std::vector<double> entries;
   std::vector<OutputRef> series;

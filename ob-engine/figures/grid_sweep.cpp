@@ -101,7 +101,7 @@ std::optional<FigureDraft> fig_draw_grid_sweep(FigureBudget& budget, const Figur
               svg_fixed1(lower - upper) + "\"/>";
     }
   }
-  svg_axes(body, x, y, fig_input_axis_title(first), fig_input_axis_title(second), context.summary);
+  svg_axes(body, x, y, fig_input_axis_title(first, kXTitleRoom), fig_input_axis_title(second, kYTitleRoom), context.summary);
   const std::string px = svg_fixed1(fig_axis_pixel(x, first.value));
   const std::string py = svg_fixed1(fig_axis_pixel(y, second.value));
   body += "<circle class=\"obp-k\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"8\"/><circle class=\"obp-m\" cx=\"" + px +

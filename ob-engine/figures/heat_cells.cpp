@@ -6,6 +6,7 @@
 #include "figures/plot_axes.h"
 #include "figures/svg_document.h"
 #include "figures/svg_numbers.h"
+#include "figures/text_width.h"
 #include "runtime/text_forms.h"
 
 namespace ob::figures {
@@ -17,6 +18,23 @@ constexpr double kGridTop = 52;
 constexpr double kGridHeight = 254;
 constexpr std::size_t kMostWrittenCells = 144;
 constexpr std::size_t kMostLabels = 16;
+constexpr double kNumberPadding = 2;
+constexpr double kCanvasMargin = 4;
+
+std::string cell_rect(std::string_view cls, double x, double y, double side) {
+  return "<rect class=\"" + std::string(cls) + "\" x=\"" + svg_fixed1(x) + "\" y=\"" + svg_fixed1(y) + "\" width=\"" +
+         svg_fixed1(side) + "\" height=\"" + svg_fixed1(side) + "\"";
+}
+
+// The end of the label in at most `most` characters, shortened further until it fits beneath its
+// columns without touching the next label.
+std::string column_label(const std::string& label, std::size_t most, double font, double room) {
+  std::string text = fig_tail_text(label, most);
+  for (std::size_t n = most; n > 2 && fig_text_width(text, TextFace::Sans, font) > room; --n) {
+    text = fig_tail_text(label, n - 1);
+  }
+  return text;
+}
 
 double largest_magnitude(const Rows& rows) {
   double g = 0;
@@ -49,26 +67,28 @@ std::string fig_draw_heat_cells(const Rows& rows, const std::vector<std::string>
       const double x = x0 + static_cast<double>(j) * s;
       const double y = kGridTop + static_cast<double>(i) * s;
       if (!std::isfinite(v)) {
-        body += "<rect class=\"obp-f\" x=\"" + svg_fixed1(x) + "\" y=\"" + svg_fixed1(y) + "\" width=\"" + svg_fixed1(s) +
-                "\" height=\"" + svg_fixed1(s) + "\"/>";
+        body += cell_rect("obp-f", x, y, s) + "/>";
         continue;
       }
+      // The shade lies on a white tile, so a cell looks the same on either theme's background and
+      // the one dark ink of its number keeps its contrast on the strongest shade in both.
       const double opacity = g > 0 ? std::fabs(v) * 0.78 / g + 0.12 : 0.12;
-      body += "<rect class=\"" + std::string(v < 0 ? "obp-hn" : "obp-hp") + "\" x=\"" + svg_fixed1(x) + "\" y=\"" +
-              svg_fixed1(y) + "\" width=\"" + svg_fixed1(s - 1) + "\" height=\"" + svg_fixed1(s - 1) +
-              "\" fill-opacity=\"" + svg_fixed2(opacity) + "\"/>";
-      if (written) {
+      body += cell_rect("obp-hu", x, y, s - 1) + "/>" + cell_rect(v < 0 ? "obp-hn" : "obp-hp", x, y, s - 1) +
+              " fill-opacity=\"" + svg_fixed2(opacity) + "\"/>";
+      const std::string number = written ? fig_fit_number(v, 3, TextFace::Mono, number_font, s - 1 - 2 * kNumberPadding) : std::string();
+      if (!number.empty()) {
         body += "<text class=\"obp-ht\" x=\"" + svg_fixed1(x + s / 2) + "\" y=\"" + svg_fixed1(y + s / 2 + 0.35 * number_font) +
-                "\" text-anchor=\"middle\" font-size=\"" + svg_number(number_font) + "\">" +
-                svg_escape(rt::format_sig_digits(v, 3)) + "</text>";
+                "\" text-anchor=\"middle\"" + svg_font_size(number_font) + ">" + svg_escape(number) + "</text>";
       }
     }
   }
   const std::size_t p = std::max<std::size_t>((r + kMostLabels - 1) / kMostLabels, 1);
   for (std::size_t k = 0; k < row_labels.size(); k += p) {
     body += "<text class=\"obp-lt\" x=\"" + svg_fixed1(x0 - 5) + "\" y=\"" +
-            svg_fixed1(kGridTop + (static_cast<double>(k) + 0.5) * s + 4) + "\" text-anchor=\"end\" font-size=\"" +
-            svg_number(label_font) + "\">" + svg_escape(fig_truncate_text(row_labels[k], 10)) + "</text>";
+            svg_fixed1(kGridTop + (static_cast<double>(k) + 0.5) * s + 4) + "\" text-anchor=\"end\"" +
+            svg_font_size(label_font) + ">" +
+            svg_escape(fig_fit_text(fig_truncate_text(row_labels[k], 10), TextFace::Sans, label_font, x0 - 5 - kCanvasMargin)) +
+            "</text>";
   }
   const std::size_t q = std::max<std::size_t>((c + kMostLabels - 1) / kMostLabels, 1);
   std::size_t width = static_cast<std::size_t>(std::floor(s * static_cast<double>(q) / 7.5));
@@ -76,8 +96,9 @@ std::string fig_draw_heat_cells(const Rows& rows, const std::vector<std::string>
   width = std::min<std::size_t>(width, 8);
   for (std::size_t k = 0; k < column_labels.size(); k += q) {
     body += "<text class=\"obp-lt\" x=\"" + svg_fixed1(x0 + (static_cast<double>(k) + 0.5) * s) + "\" y=\"" +
-            svg_fixed1(kGridTop + s * static_cast<double>(r) + 15) + "\" text-anchor=\"middle\" font-size=\"" +
-            svg_number(label_font) + "\">" + svg_escape(fig_tail_text(column_labels[k], width)) + "</text>";
+            svg_fixed1(kGridTop + s * static_cast<double>(r) + 15) + "\" text-anchor=\"middle\"" +
+            svg_font_size(label_font) + ">" + svg_escape(column_label(column_labels[k], width, label_font, s * static_cast<double>(q) - 2)) +
+            "</text>";
   }
   return body;
 }

@@ -100,8 +100,10 @@ class Sweep {
 
   void solve_at(double x) {
     const std::optional<core::Answer> answer = fig_solve_sample(budget_, fig_inputs_with_value(context_.inputs, c_, x));
-    if (!answer && budget_.interrupted) {
+    if (!answer && budget_.too_long) {
       too_long_.push_back(x);
+    } else if (!answer && budget_.interrupted) {
+      return;  // stopped when the request's allowance or window ran out: not computed, not too long
     } else if (!answer) {
       SweepSample gap;
       gap.x = x;
@@ -226,7 +228,7 @@ std::optional<FigureDraft> Sweep::draft() const {
   const std::string first_text = c_.series.empty() ? std::string() : fig_output_ref_text(c_.series.front());
   plot.x_low = lo;
   plot.x_high = hi;
-  plot.x_title = fig_input_axis_title(c_);
+  plot.x_title = fig_input_axis_title(c_, kXTitleRoom);
   plot.y_title = y_axis_title(context_, c_, plot.series.size());
   plot.mark_text = marked ? first_text + " = " + sig4(y_mark) + " at " + entry + " = " + sig4(v)
                           : "your " + entry + " = " + sig4(v);
@@ -239,7 +241,7 @@ std::optional<FigureDraft> Sweep::draft() const {
   else if (c_.label_output) quantity = fig_output_display_name(context_.values, *c_.label_output);
   const std::string stripped = fig_strip_parenthetical(quantity);
   FigureDraft figure;
-  figure.title = fig_capitalize(fig_truncate_text(stripped, 60)) + " as " + fig_decapitalize(fig_truncate_text(c_.label, 50)) + " varies";
+  figure.title = fig_capitalize(fig_truncate_text(stripped, 60)) + " as " + fig_decapitalize(fig_candidate_label(c_, 50)) + " varies";
   figure.body = fig_draw_series(plot);
 
   const std::string unit = unit_suffix(c_.unit);

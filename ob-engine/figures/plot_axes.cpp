@@ -7,9 +7,9 @@
 
 #include "figures/svg_document.h"
 #include "figures/svg_numbers.h"
+#include "figures/text_width.h"
 #include "figures/value_readers.h"
 #include "runtime/text_forms.h"
-#include "text/utf8.h"
 
 namespace ob::figures {
 namespace {
@@ -50,7 +50,31 @@ std::vector<double> log_ticks(double low, double high) {
   return ticks;
 }
 
-std::string tick_label(double v) { return svg_escape(rt::format_sig_digits(v, 4)); }
+constexpr double kCanvasWidth = 520;
+constexpr double kCanvasMargin = 4;
+constexpr double kTickSize = 14;  // tick labels: DejaVu Sans Mono at 14 px
+constexpr double kTickGap = 6;    // the least room between two x tick labels
+constexpr double kLegendSize = 13;
+
+std::string tick_label(double v) { return rt::format_sig_digits(v, 4); }
+
+// The x tick labels, each centred under its tick unless that would leave the canvas; a label that
+// would come closer than kTickGap to the one before it is left out (its grid line stays).
+void x_ticks(std::string& body, const AxisScale& x) {
+  double last_right = -std::numeric_limits<double>::infinity();
+  for (double v : fig_nice_ticks(x)) {
+    const double px = fig_axis_pixel(x, v);
+    const std::string at = svg_fixed1(px);
+    body += "<line class=\"obp-g\" x1=\"" + at + "\" y1=\"44\" x2=\"" + at + "\" y2=\"278\"/>";
+    const std::string label = tick_label(v);
+    const double half = fig_text_width(label, TextFace::Mono, kTickSize) / 2;
+    const double centre = std::clamp(px, kCanvasMargin + half, kCanvasWidth - kCanvasMargin - half);
+    if (centre - half < last_right + kTickGap) continue;
+    last_right = centre + half;
+    body += "<text class=\"obp-t\" x=\"" + svg_fixed1(centre) + "\" y=\"298\" text-anchor=\"middle\">" + svg_escape(label) +
+            "</text>";
+  }
+}
 
 }  // namespace
 
@@ -94,29 +118,23 @@ std::vector<double> fig_nice_ticks(const AxisScale& scale) {
 
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
               std::string_view x_title, std::string_view y_title, std::string_view top_label) {
-  if (x) {
-    for (double v : fig_nice_ticks(*x)) {
-      const std::string px = svg_fixed1(fig_axis_pixel(*x, v));
-      body += "<line class=\"obp-g\" x1=\"" + px + "\" y1=\"44\" x2=\"" + px + "\" y2=\"278\"/><text class=\"obp-t\" x=\"" +
-              px + "\" y=\"298\" text-anchor=\"middle\">" + tick_label(v) + "</text>";
-    }
-  }
+  if (x) x_ticks(body, *x);
   if (y) {
     for (double v : fig_nice_ticks(*y)) {
       const double py = fig_axis_pixel(*y, v);
       body += "<line class=\"obp-g\" x1=\"96\" y1=\"" + svg_fixed1(py) + "\" x2=\"504\" y2=\"" + svg_fixed1(py) +
               "\"/><text class=\"obp-t\" x=\"90\" y=\"" + svg_fixed1(py + 5) + "\" text-anchor=\"end\">" +
-              tick_label(v) + "</text>";
+              svg_escape(tick_label(v)) + "</text>";
     }
   }
   body += "<rect class=\"obp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
   if (!x_title.empty()) {
     body += "<text class=\"obp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
-            svg_escape(fig_truncate_text(x_title, 62)) + "</text>";
+            svg_escape(fig_fit_text(x_title, TextFace::Bold, kAxisTitleSize, kXTitleRoom)) + "</text>";
   }
   if (!y_title.empty()) {
     body += "<text class=\"obp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-            svg_escape(fig_truncate_text(y_title, 34)) + "</text>";
+            svg_escape(fig_fit_text(y_title, TextFace::Bold, kAxisTitleSize, kYTitleRoom)) + "</text>";
   }
   svg_mark_label(body, top_label);
 }
@@ -152,12 +170,15 @@ std::string svg_path_data(const std::vector<PlotPoint>& points, const AxisScale&
 
 void svg_legend(std::string& body, const std::vector<LegendEntry>& entries) {
   constexpr int kMostEntries = 4;
+  constexpr double kSwatchAndGaps = 22;  // swatch 12, 4 to its label, 6 to the next entry
   double x = kPlotRight;
   int drawn = 0;
   for (auto entry = entries.rbegin(); entry != entries.rend() && drawn < kMostEntries; ++entry) {
     if (entry->label.empty()) continue;
     const std::string label = fig_truncate_text(entry->label, 22);
-    x -= 7.0 * static_cast<double>(text::code_point_count(label)) + 22;
+    const double width = fig_text_width(label, TextFace::Sans, kLegendSize) + kSwatchAndGaps;
+    if (x - width < kPlotLeft) break;  // no room left on the legend row
+    x -= width;
     body += "<rect class=\"" + std::string(entry->css_class) + "\" x=\"" + svg_fixed1(x) +
             "\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"obp-lt\" x=\"" + svg_fixed1(x + 16) + "\" y=\"37\">" +
             svg_escape(label) + "</text>";
@@ -167,7 +188,9 @@ void svg_legend(std::string& body, const std::vector<LegendEntry>& entries) {
 
 void svg_mark_label(std::string& body, std::string_view text) {
   if (text.empty()) return;
-  body += "<text class=\"obp-mt\" x=\"96\" y=\"20\">" + svg_escape(text) + "</text>";
+  constexpr double kTopLabelSize = 15;
+  const std::string fitted = fig_fit_text(text, TextFace::Mono, kTopLabelSize, kCanvasWidth - kCanvasMargin - kPlotLeft);
+  body += "<text class=\"obp-mt\" x=\"96\" y=\"20\">" + svg_escape(fitted) + "</text>";
 }
 
 void svg_open_plot_clip(std::string& body) {

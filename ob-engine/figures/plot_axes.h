@@ -18,6 +18,12 @@ inline constexpr double kPlotBottom = 278;
 inline constexpr double kPlotWidth = 408;
 inline constexpr double kPlotHeight = 234;
 
+// Axis titles, bold at 15 px, and the width each has on the canvas: the x title is centred at
+// x = 300, the y title runs upwards centred at y = 161.
+inline constexpr double kAxisTitleSize = 15;
+inline constexpr double kXTitleRoom = 432;
+inline constexpr double kYTitleRoom = 314;
+
 struct AxisScale {
   double low = 0;
   double high = 1;

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "figures/equal_scale.h"
+#include "figures/mark_label.h"
 #include "figures/plot_axes.h"
 #include "figures/svg_numbers.h"
 #include "figures/sweep_values.h"
+#include "figures/text_width.h"
 #include "figures/value_readers.h"
 #include "figures/wording.h"
 #include "runtime/text_forms.h"
@@ -129,13 +131,23 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
     if (!d.empty()) body += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" + d + "\"/>";
   }
   body += "</g>";
+  std::vector<std::vector<PlotPoint>> curves;
+  for (const auto& line : lines) {
+    curves.emplace_back();
+    for (const Complex& z : line) curves.back().push_back({true, z.first, z.second});
+  }
   std::vector<std::string> listed;
-  for (std::size_t i = 0; i < roots.size(); ++i) {
-    const std::string text = roots[i].symbol + " = " + fig_complex_text(roots[i].re, roots[i].im);
-    const double px = fig_axis_pixel(re_axis, roots[i].re);
-    const double py = fig_axis_pixel(im_axis, roots[i].im);
+  std::vector<PixelBox> taken;
+  for (const RootValue& root : roots) {
+    const std::string text = root.symbol + " = " + fig_complex_text(root.re, root.im);
+    const double px = fig_axis_pixel(re_axis, root.re);
+    const double py = fig_axis_pixel(im_axis, root.im);
+    const std::string drawn = fig_fit_text(text, TextFace::Mono, kMarkTextSize, kPlotWidth - 8);
+    const MarkLabel label = fig_place_mark_label(curves, re_axis, im_axis, px, py,
+                                                 fig_text_width(drawn, TextFace::Mono, kMarkTextSize), taken);
     body += "<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) + "\" r=\"6\"/><text class=\"obp-mt\" x=\"" +
-            svg_fixed1(px + 9) + "\" y=\"" + svg_fixed1(py - 8 + 16 * static_cast<double>(i)) + "\">" + svg_escape(text) + "</text>";
+            svg_fixed1(label.x) + "\" y=\"" + svg_fixed1(label.y) + "\" text-anchor=\"" + std::string(label.anchor) + "\">" +
+            svg_escape(drawn) + "</text>";
     listed.push_back(text);
   }
 

@@ -5,10 +5,11 @@
 #include <cstddef>
 #include <limits>
 
+#include "figures/mark_label.h"
 #include "figures/svg_document.h"
 #include "figures/svg_numbers.h"
+#include "figures/text_width.h"
 #include "figures/value_readers.h"
-#include "text/utf8.h"
 
 namespace ob::figures {
 namespace {
@@ -45,7 +46,8 @@ void trim_outliers(std::vector<double> values, const SeriesPlot& plot, double& y
 }
 
 
-void draw_shading(std::string& body, const std::vector<ShadingSample>& shading, const AxisScale& x) {
+// The bands, and their labels in order of first appearance.
+std::vector<std::string> draw_shading(std::string& body, const std::vector<ShadingSample>& shading, const AxisScale& x) {
   std::vector<std::string> labels;
   for (std::size_t i = 0; i < shading.size();) {
     if (!shading[i].label) {
@@ -67,13 +69,7 @@ void draw_shading(std::string& body, const std::vector<ShadingSample>& shading, 
     }
     i = end;
   }
-  const std::size_t shown = std::min<std::size_t>(labels.size(), 4);
-  for (std::size_t k = 0; k < shown; ++k) {
-    const double y = 270.0 - 16.0 * static_cast<double>(shown - 1) + 16.0 * static_cast<double>(k);
-    body += "<rect class=\"" + std::string(class_of(kShadeClasses, k)) + "\" x=\"104\" y=\"" + svg_fixed1(y - 9) +
-            "\" width=\"12\" height=\"10\"/><text class=\"obp-lt\" x=\"120\" y=\"" + svg_fixed1(y) + "\">" +
-            svg_escape(fig_truncate_text(labels[k], 40)) + "</text>";
-  }
+  return labels;
 }
 
 void draw_series_lines(std::string& body, const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
@@ -100,21 +96,15 @@ void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, co
   if (!plot.mark.present || (y.log && !(plot.mark.y > 0))) return;
   const double px = fig_axis_pixel(x, plot.mark.x);
   const double py = fig_axis_pixel(y, plot.mark.y);
-  const std::string text = fig_truncate_text(plot.mark_text, 40);
-  const double w = 9.0 * static_cast<double>(text::code_point_count(text));
-  std::string_view anchor = "middle";
-  double tx = 300;
-  if (px + 10 + w <= kPlotRight) {
-    anchor = "start";
-    tx = px + 10;
-  } else if (px - 10 - w >= kPlotLeft) {
-    anchor = "end";
-    tx = px - 10;
-  }
-  const double ty = py < 74 ? py + 22 : py - 10;
+  const std::string text =
+      fig_fit_text(fig_truncate_text(plot.mark_text, 40), TextFace::Mono, kMarkTextSize, kPlotWidth - 8);
+  std::vector<std::vector<PlotPoint>> curves;
+  for (const PlotSeries& series : plot.series) curves.push_back(series.points);
+  std::vector<PixelBox> taken;
+  const MarkLabel label = fig_place_mark_label(curves, x, y, px, py, fig_text_width(text, TextFace::Mono, kMarkTextSize), taken);
   body += "<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) +
-          "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(tx) + "\" y=\"" + svg_fixed1(ty) +
-          "\" text-anchor=\"" + std::string(anchor) + "\">" + svg_escape(text) + "</text>";
+          "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(label.x) + "\" y=\"" + svg_fixed1(label.y) +
+          "\" text-anchor=\"" + std::string(label.anchor) + "\">" + svg_escape(text) + "</text>";
 }
 
 }  // namespace
@@ -148,20 +138,22 @@ std::string fig_draw_series(const SeriesPlot& plot) {
   std::string body;
   const AxisScale x = fig_series_x_scale(plot);
   const std::optional<AxisScale> y = fig_series_y_scale(plot);
-  if (!plot.shading.empty()) draw_shading(body, plot.shading, x);
+  const std::vector<std::string> bands = plot.shading.empty() ? std::vector<std::string>() : draw_shading(body, plot.shading, x);
   svg_axes(body, x, y, plot.x_title, plot.y_title, plot.top_label);
-  if (!y) return body;
-  svg_open_plot_clip(body);
-  draw_series_lines(body, plot, x, *y);
-  body += "</g>";
-  if (plot.series.size() > 1) {
-    std::vector<LegendEntry> entries;
-    for (std::size_t i = 0; i < plot.series.size(); ++i) {
-      entries.push_back({plot.series[i].label, class_of(kBarClasses, i)});
-    }
-    svg_legend(body, entries);
+  // One legend row above the plot, where no band lies under a swatch: the bands' labels, then
+  // the series, which the row keeps first when it runs out of room.
+  std::vector<LegendEntry> legend;
+  for (std::size_t k = 0; k < std::min<std::size_t>(bands.size(), 4); ++k) legend.push_back({bands[k], class_of(kShadeClasses, k)});
+  if (y && plot.series.size() > 1) {
+    for (std::size_t i = 0; i < plot.series.size(); ++i) legend.push_back({plot.series[i].label, class_of(kBarClasses, i)});
   }
-  draw_mark(body, plot, x, *y);
+  if (y) {
+    svg_open_plot_clip(body);
+    draw_series_lines(body, plot, x, *y);
+    body += "</g>";
+  }
+  svg_legend(body, legend);
+  if (y) draw_mark(body, plot, x, *y);
   return body;
 }
 

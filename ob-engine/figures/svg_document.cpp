@@ -33,7 +33,8 @@ constexpr std::string_view kStyleSheet =
     ".obp-vt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px}"
     ".obp-hp{fill:#e0306f}"
     ".obp-hn{fill:#7a5cf0}"
-    ".obp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}";
+    ".obp-hu{fill:#ffffff}"
+    ".obp-ht{fill:#000000;font-family:ui-monospace,Menlo,Consolas,monospace}";
 
 std::string replaced_all(std::string_view text, std::string_view from, std::string_view to) {
   std::string out;

@@ -28,7 +28,7 @@ using FigureList = std::vector<FigureRecord>;
 
 inline constexpr std::size_t kMostFigures = 4;
 
-// The 1,230-byte style sheet that gives every class its colour.
+// The 1,251-byte style sheet that gives every class its colour.
 std::string_view fig_style_sheet();
 
 std::string svg_escape(std::string_view text);

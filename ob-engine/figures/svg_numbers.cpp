@@ -22,4 +22,6 @@ std::string svg_number(double x) { return written(x, std::nullopt); }
 std::string svg_fixed1(double x) { return written(x, 1); }
 std::string svg_fixed2(double x) { return written(x, 2); }
 
+std::string svg_font_size(double size) { return " style=\"font-size:" + svg_number(size) + "px\""; }
+
 }  // namespace ob::figures

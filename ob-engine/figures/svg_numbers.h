@@ -10,4 +10,8 @@ std::string svg_number(double x);
 std::string svg_fixed1(double x);
 std::string svg_fixed2(double x);
 
+// A text's own font size as an inline style: a presentation attribute would lose to the size
+// that the style sheet gives the text's class.
+std::string svg_font_size(double size);
+
 }  // namespace ob::figures

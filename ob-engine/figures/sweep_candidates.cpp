@@ -60,15 +60,16 @@ void add_integer(CandidateLists& lists, const InputDescription& d, const std::st
   lists.scalars.push_back(std::move(c));
 }
 
-SweepCandidate entry_candidate(const InputDescription& d, const std::string& name, std::string label,
-                               const std::vector<double>& entries, std::size_t k) {
+SweepCandidate entry_candidate(const InputDescription& d, const std::string& name, const std::string& label,
+                               const std::string& entry, const std::vector<double>& entries, std::size_t k) {
   SweepCandidate c;
   c.kind = CandidateKind::Entry;
   c.entry_index = k;
   c.value = entries[k];
   c.entries = entries;
   c.name = name;
-  c.label = std::move(label);
+  c.label = label + entry;
+  c.label_tail = entry.size();
   c.unit = d.unit;
   return c;
 }
@@ -82,7 +83,7 @@ void add_vector(CandidateLists& lists, const InputDescription& d, const std::str
   const rt::Vector& numbers = *found;
   if (numbers.empty() || numbers.size() > kMostLength) return;
   for (std::size_t k = 0; k < std::min(numbers.size(), kMostVectorEntries); ++k) {
-    lists.entries.push_back(entry_candidate(d, name, label + ", entry " + std::to_string(k + 1), numbers, k));
+    lists.entries.push_back(entry_candidate(d, name, label, ", entry " + std::to_string(k + 1), numbers, k));
   }
 }
 
@@ -100,7 +101,7 @@ void add_matrix(CandidateLists& lists, const InputDescription& d, const std::str
   for (const std::vector<double>& row : rows) numbers.insert(numbers.end(), row.begin(), row.end());
   for (std::size_t k = 0; k < std::min(numbers.size(), kMostMatrixEntries); ++k) {
     SweepCandidate c = entry_candidate(
-        d, name, label + ", row " + std::to_string(k / w + 1) + " column " + std::to_string(k % w + 1), numbers, k);
+        d, name, label, ", row " + std::to_string(k / w + 1) + " column " + std::to_string(k % w + 1), numbers, k);
     c.matrix = true;
     c.column_count = w;
     lists.matrix.push_back(std::move(c));

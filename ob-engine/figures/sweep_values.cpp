@@ -5,8 +5,11 @@
 #include <deque>
 #include <limits>
 
+#include "figures/plot_axes.h"
+#include "figures/text_width.h"
 #include "figures/value_readers.h"
 #include "runtime/text_forms.h"
+#include "text/utf8.h"
 
 namespace ob::figures {
 namespace {
@@ -140,8 +143,27 @@ std::string fig_entry_label(const SweepCandidate& c) {
   return c.name + "[" + std::to_string(c.entry_index + 1) + "]";
 }
 
-std::string fig_input_axis_title(const SweepCandidate& c) {
-  return fig_truncate_text(fig_capitalize(c.label), 52) + fig_unit_part(c.unit);
+namespace {
+
+std::pair<std::string_view, std::string_view> label_parts(const SweepCandidate& c) {
+  const std::string_view label = c.label;
+  const std::size_t tail = std::min(c.label_tail, label.size());
+  return {label.substr(0, label.size() - tail), label.substr(label.size() - tail)};
+}
+
+}  // namespace
+
+std::string fig_candidate_label(const SweepCandidate& c, std::size_t most) {
+  const auto [head, tail] = label_parts(c);
+  const std::size_t tail_count = text::code_point_count(tail);
+  if (text::code_point_count(c.label) <= most) return c.label;
+  return fig_truncate_text(head, std::max<std::size_t>(most, tail_count + 3) - tail_count) + std::string(tail);
+}
+
+std::string fig_input_axis_title(const SweepCandidate& c, double room) {
+  const auto [head, tail] = label_parts(c);
+  return fig_fit_text_keeping_end(fig_capitalize(head), std::string(tail) + fig_unit_part(c.unit), TextFace::Bold,
+                                  kAxisTitleSize, room);
 }
 
 std::string fig_output_display_name(const AnswerValues& values, std::string_view symbol) {

@@ -23,7 +23,10 @@ std::vector<std::size_t> fig_sample_order(std::size_t n);
 core::RequestInputs fig_inputs_with_value(const core::RequestInputs& inputs, const SweepCandidate& candidate,
                                           double x);
 std::string fig_entry_label(const SweepCandidate& candidate);
-std::string fig_input_axis_title(const SweepCandidate& candidate);
+// The candidate's label cut to `most` characters, or fitted to an axis title's `room`: the cut
+// never reaches the part that names its entry, so two entries of one input keep two names.
+std::string fig_candidate_label(const SweepCandidate& candidate, std::size_t most);
+std::string fig_input_axis_title(const SweepCandidate& candidate, double room);
 std::string fig_output_display_name(const AnswerValues& values, std::string_view symbol);
 std::optional<double> fig_series_value(const AnswerValues& values, const OutputRef& ref);
 

@@ -23,7 +23,7 @@ std::string rect(std::string_view cls, double x, double y, double w, double h) {
 
 std::string centred_text(std::string_view cls, double x, double y, double f, std::string_view escaped) {
   return "<text class=\"" + std::string(cls) + "\" x=\"" + svg_fixed1(x) + "\" y=\"" + svg_fixed1(y) +
-         "\" text-anchor=\"middle\" font-size=\"" + svg_number(f) + "\">" + std::string(escaped) + "</text>";
+         "\" text-anchor=\"middle\"" + svg_font_size(f) + ">" + std::string(escaped) + "</text>";
 }
 
 // A present value: a box coloured by whether it is 0, and the value in it.

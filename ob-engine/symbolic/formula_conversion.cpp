@@ -15,6 +15,7 @@
 #include "symbolic/free_symbols.h"
 #include "symbolic/functions.h"
 #include "symbolic/powers.h"
+#include "text/utf8.h"
 
 namespace ob::sym {
 namespace {
@@ -45,7 +46,7 @@ constexpr std::array<FormulaFunction, 19> kFormulaFunctions = {{
 }};
 
 std::string unsupported_syntax(std::string_view text) {
-  return "unsupported syntax in " + rt::str_repr(text);
+  return "unsupported syntax in " + rt::str_repr(ob::text::echo(text));
 }
 
 std::string symbol_list() {
@@ -105,7 +106,7 @@ Converted name(const FormulaName& node) {
   if (std::find(kSymbolNames.begin(), kSymbolNames.end(), node.text) != kSymbolNames.end()) {
     return Expr::symbol(node.text);
   }
-  return "unknown name " + rt::str_repr(node.text) + " (this capability uses " + symbol_list() + ")";
+  return "unknown name " + rt::str_repr(ob::text::echo(node.text)) + " (this capability uses " + symbol_list() + ")";
 }
 
 Converted binary(const FormulaBinOp& node, std::string_view text) {

@@ -8,6 +8,7 @@
 #include "symbolic/formula_normalise.h"
 #include "symbolic/formula_parser.h"
 #include "symbolic/formula_tokens.h"
+#include "text/utf8.h"
 
 namespace ob::sym {
 namespace {
@@ -19,12 +20,17 @@ std::string too_complex() {
   return "the expression is too complex";
 }
 
+std::string too_long() {
+  return "the expression is longer than " + std::to_string(kMaxFormulaChars) + " characters";
+}
+
 }  // namespace
 
 rt::Expected<Expr, std::string> read_formula(std::string_view text) {
+  if (ob::text::code_point_count(text) > kMaxFormulaChars) return too_long();
   const std::optional<std::string> normal = normalise_formula_text(text);
   if (!normal) return std::string(kMissingOrTooLong);
-  const std::string unreadable = "cannot read the expression " + rt::str_repr(text);
+  const std::string unreadable = "cannot read the expression " + rt::str_repr(ob::text::echo(text));
   const std::optional<std::vector<FormulaToken>> tokens = tokenize_formula(*normal);
   if (!tokens) return unreadable;
   rt::Expected<FormulaNode, ParseFailure> tree = parse_formula(*tokens);

@@ -121,14 +121,45 @@ TEST(AskEntry, WordReaderOutcomes) {
        R"(like Damping ratio from percent overshoot, but the question could not be read completely (it needs: OS). )"
        R"(Check the inputs and solve it from the form."})"},
       // Integers read from text saturate; the engine then refuses the value.
-      {"damping ratio from the logarithmic decrement: x1 = 1, xn = 0.5 over 1e999 cycles",
+      {"damping ratio from the logarithmic decrement: x1 = 1, xn = 0.5 over 1e20 cycles",
        R"({"capability":"ctrl_log_decrement","name":"Damping ratio from the logarithmic decrement","kind":)"
        R"("procedure","inputs":{"x1":1.0,"xn":0.5,"n":9223372036854775807},"target":"zeta","request":{"key":)"
        R"("ctrl_log_decrement","inputs":{"x1":1.0,"xn":0.5,"n":9223372036854775807},"target":null},"reading":)"
        R"("reader","outcome":"INVALID_INPUT","message":"n: must be at most 1000, got 9.22337e+18."})"
        " | INVALID_INPUT"},
+      // A number beyond the double range stays as written, and the engine names it.
+      {"damping ratio from the logarithmic decrement: x1 = 1, xn = 0.5 over 1e999 cycles",
+       R"({"capability":"ctrl_log_decrement","name":"Damping ratio from the logarithmic decrement","kind":)"
+       R"("procedure","inputs":{"x1":1.0,"xn":0.5,"n":"1e999"},"target":"zeta","request":{"key":)"
+       R"("ctrl_log_decrement","inputs":{"x1":1.0,"xn":0.5,"n":"1e999"},"target":null},"reading":)"
+       R"("reader","outcome":"INVALID_INPUT","message":"n: 1e999 is beyond the floating-point range."})"
+       " | INVALID_INPUT"},
   };
   for (const auto& c : cases) EXPECT_EQ(brief(c.question), c.result) << c.question;
+}
+
+// Every route into solve meets the request gate: a number the user wrote beyond the double range
+// is named as written, by the word reader and by a documented form alike, never shown as "nan".
+TEST(AskEntry, ValuesBeyondTheDoubleRangeAreNamedAsWritten) {
+  const struct {
+    std::string question;
+    std::string outcome;
+    std::string message;
+  } cases[] = {
+      {"eigenvalues A = [[1e309]]", "INVALID_INPUT", "A: 1e309 is beyond the floating-point range"},
+      {"peak time: zeta = 1e309, wn = 5", "INVALID_INPUT", "zeta: 1e309 is beyond the floating-point range"},
+      {"Ziegler-Nichols tuning from a plant: num = [1], den = [1, 1e309, 2, 0], controller = PID", "INVALID_INPUT",
+       "den: 1e309 is beyond the floating-point range."},
+      // Not solved with wn = 5: the stray letter leaves the value unread.
+      {"peak time: zeta = 0.6, wn = 5e", "NEEDS_INPUT",
+       "This looks like Peak time of a second-order step response, but the question could not be read completely "
+       "(it needs: wn; '5e' is not read as a value of wn). Check the inputs and solve it from the form."},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    EXPECT_EQ(result.find("outcome")->as_string(), c.outcome) << c.question;
+    EXPECT_EQ(result.find("message")->as_string(), c.message) << c.question;
+  }
 }
 
 TEST(AskEntry, MeaningChangingWordsLeaveEveryReadingIncomplete) {

@@ -70,6 +70,9 @@ TEST(Binding, NamedValuesFollowTheInputsKind) {
       {"phase lag for T = 2 and w = 3", "w=3.0", "T needs a unit of its kind"},
       {"phase lag for T = 2 s and w = 3 s", "T=\"2 s\"", "w is a pure number, but a unit is written after it"},
       {"phase lag for T = 20 ms, w = 50 %", "T=\"20 ms\" w=0.5", ""},
+      // The solve entry reads no blank inside a quantity's number: not cut down to "1 s".
+      {"phase lag for T = 1 000 s and w = 3", "w=3.0", "'1 000 s' is not read as a value of T"},
+      {"phase lag for T = 1e309 s and w = 3", "T=\"1e309 s\" w=3.0", ""},
   };
   for (const auto& c : cases) {
     const Reading r = read_as(delay_pack(), index, "ctrl_delay", c.question);
@@ -97,11 +100,39 @@ TEST(Binding, ValuesGoToTheirInputsInDeclaredOrder) {
   EXPECT_EQ(none.needs, (std::vector<std::string>{"zeta", "wn"}));
 }
 
+// A number is read whole, as the solve entry reads the same text, or it is left out and named:
+// never the digits before a blank, a comma, a "/" or a letter.
+TEST(Binding, NumbersAreReadWholeOrNamedInADoubt) {
+  const struct {
+    std::string question;
+    std::string inputs;
+    std::string doubts;
+  } cases[] = {
+      {"peak time for zeta = 1/2 and wn = 4", "zeta=0.5 wn=4.0", ""},
+      {"peak time: zeta = 3 / 5, wn = 4", "zeta=0.6 wn=4.0", ""},
+      {"peak time: zeta = 0.6, wn = 1 000", "zeta=0.6 wn=1000.0", ""},
+      {"peak time: zeta = 0.6, wn = 1,000", "zeta=0.6", "'1,000' is not read as a value of wn"},
+      {"peak time: zeta = 0.6, wn = 5e", "zeta=0.6", "'5e' is not read as a value of wn"},
+      {"peak time: zeta = 0.6, wn = 1 2", "zeta=0.6 wn=1.0", ""},  // "1 2" groups no thousands: two numbers
+      {"peak time: zeta = 1e309, wn = 4", "zeta=\"1e309\" wn=4.0", ""},  // left for the gate to name
+      {"peak time with damping ratio 1/2 and natural frequency 1 000", "zeta=0.5 wn=1000.0", ""},
+      {"peak time with damping ratio 0.6 and natural frequency 5e", "zeta=0.6", "'5e' is not read as a number"},
+  };
+  for (const auto& c : cases) {
+    const Reading r = read_as("ctrl_peak_time", c.question);
+    EXPECT_EQ(inputs(r), c.inputs) << c.question;
+    EXPECT_EQ(doubts(r).substr(0, c.doubts.size()), c.doubts) << c.question << ": " << doubts(r);
+  }
+}
+
 TEST(Binding, IntegerInputsSaturate) {
-  const Reading r = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over 1e999 cycles");
+  const Reading r = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over 1e20 cycles");
   EXPECT_EQ(inputs(r), "x1=1.0 xn=0.5 n=" + std::to_string(std::numeric_limits<std::int64_t>::max()));
-  const Reading negative = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over -1e999 cycles");
+  const Reading negative = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over -1e20 cycles");
   EXPECT_EQ(inputs(negative), "x1=1.0 xn=0.5 n=" + std::to_string(std::numeric_limits<std::int64_t>::min()));
+  // Beyond the double range there is no integer to saturate: the text goes on as written.
+  const Reading beyond = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over -1e999 cycles");
+  EXPECT_EQ(inputs(beyond), "x1=1.0 xn=0.5 n=\"-1e999\"");
   const Reading fraction = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over 2.5 cycles");
   EXPECT_EQ(inputs(fraction), "x1=1.0 xn=0.5");
   EXPECT_EQ(fraction.unread, 1U);
@@ -124,6 +155,13 @@ TEST(Binding, WrittenListsByShapeWordsAndOrder) {
       {"ctrl_ackermann", "gain for [[0, 1], [-2, -3]]", "A=[[0,1],[-2,-3]]", 0},
       {"ctrl_poles_zeros", "poles of [[0, 1], [-2, -3]]", "", 1},  // a required vector stops the walk
       {"ctrl_percent_overshoot", "overshoot for [1, 2]", "", 1},
+      // Blanks separate entries as the solve entry splits a list text.
+      {"ctrl_series_connection", "cascade G1 with num [1] den [1 2] and G2 with num [3] den [1 4]",
+       "num1=[1] den1=[1.0,2.0] num2=[3] den2=[1.0,4.0]", 0},
+      // A list that does not read keeps its input: the next list does not move up onto it.
+      {"ctrl_series_connection", "cascade G1 with num [1] den [1 x] and G2 with num [3] den [1 4]",
+       "num1=[1] num2=[3] den2=[1.0,4.0]", 0},
+      {"ctrl_poles_zeros", "poles of 1, 3, 1 000", "", 3},  // no run ends on "1" of "1 000"
   };
   for (const auto& c : cases) {
     const Reading r = read_as(c.key, c.question);

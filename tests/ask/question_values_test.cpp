@@ -73,7 +73,10 @@ TEST(ReadValueLiteral, ReadsListsOfNumbersOnly) {
       {"[[1], 2]", "[[1],2]"},
       {"[[[1]]]", "[[[1]]]"},
       {"[[[[1]]]]", "none"},
-      {"[1 2]", "none"},
+      {"[1 2]", "[1.0,2.0]"},  // blanks separate entries, as the solve entry splits a list text
+      {"[[0 1] [-2 -3]]", "[[0.0,1.0],[-2.0,-3.0]]"},
+      {"[1 x]", "none"},
+      {"[12]", "[12]"},
       {"[1,,2]", "none"},
       {"[1e400, 2,]", "none"},
       {"[1e, 2,]", "none"},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "runtime/typed_input.h"
@@ -243,8 +244,6 @@ const Refused kRefused[] = {
     {"ctrl_dc_gain", R"({"num":[1],"den":[1,1000000,1e-07]})", kContinuousUnstable},
     {"ctrl_dc_gain", R"({"num":[1],"den":[1,-1,0]})", "G(s) has a pole at s = 0: the DC gain is infinite"},
     {"ctrl_dc_gain", R"({"num":[1,2,3,4],"den":[1,3,2]})", kProper},
-    {"ctrl_dc_gain", R"({"num":[1,2,3,4],"den":[1,3,2],"A":"1e400"})", kProper},
-    {"ctrl_dc_gain", R"({"num":[10],"den":[1,3,2],"A":"1e400"})", "A must be a finite number"},
     {"ctrl_dc_gain", R"({"num":[0],"den":[1,3,2]})", "the numerator must not be zero"},
     {"ctrl_dc_gain", R"({"num":[1],"den":[0,5]})", "the denominator needs degree 1 or more"},
     {"ctrl_discrete_dc_gain", R"({"num":[1],"den":[1,-1.5]})", kDiscreteUnstable},
@@ -377,6 +376,7 @@ TEST(CapabilityAnswers, DeclaredBoundsAreTheEnginesRefusals) {
 TEST(CapabilityAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
   using ob::rt::TypedInput;
   using ob::rt::Vector;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const RefusedDirectly cases[] = {
       {"ctrl_feedback_connection",
        {{"num_g", TypedInput(Vector{1})},
@@ -417,6 +417,14 @@ TEST(CapabilityAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
         {"theta", TypedInput(0.0)},
         {"controller", TypedInput(std::string("X"))}},
        "theta must be positive"},
+      // An infinite A, which the engine refuses as beyond the floating-point range however it is
+      // written: the list checks still come first.
+      {"ctrl_dc_gain",
+       {{"num", TypedInput(Vector{1, 2, 3, 4})}, {"den", TypedInput(Vector{1, 3, 2})}, {"A", TypedInput(kInfinity)}},
+       kProper},
+      {"ctrl_dc_gain",
+       {{"num", TypedInput(Vector{10})}, {"den", TypedInput(Vector{1, 3, 2})}, {"A", TypedInput(kInfinity)}},
+       "A must be a finite number"},
   };
   for (const RefusedDirectly& c : cases) expect_refused_directly(c);
 }

@@ -229,7 +229,7 @@ const Solved kSolved[] = {
      R"({"Mr":1.00020006002,"Mr_db":0.00173752545588,"wr":0.141421356237})"},
     {"ctrl_resonant_peak", R"({"zeta":0.7071067811865474,"wn":1})",
      R"({"Mr":1.0,"Mr_db":0.0,"wr":2.10734242554e-08})"},
-    // Second-order bandwidth, evaluated as written: heavy damping cancels to 0.
+    // Second-order bandwidth: templates, checks, the limit of the resonant range, tiny damping.
     {"ctrl_bandwidth_second", R"({"zeta":"0.7071067811865476","wn":"1"})", R"({"wb":1.0})"},
     {"ctrl_bandwidth_second", R"({"zeta":0.7071067811865476,"wn":2})", R"({"wb":2.0})"},
     {"ctrl_bandwidth_second", R"({"zeta":0.707107,"wn":1})", R"({"wb":0.999999690551})"},
@@ -239,8 +239,12 @@ const Solved kSolved[] = {
     {"ctrl_bandwidth_second", R"({"zeta":1.0687362902255704,"wn":1})", R"({"wb":0.585991431975})"},
     {"ctrl_bandwidth_second", R"({"zeta":1,"wn":1})", R"({"wb":0.643594252906})"},
     {"ctrl_bandwidth_second", R"({"zeta":1e-9,"wn":1})", R"({"wb":1.55377397403})"},
-    {"ctrl_bandwidth_second", R"({"zeta":10,"wn":1})", R"({"wb":0.0501253124932})"},
-    {"ctrl_bandwidth_second", R"({"zeta":10000,"wn":1})", R"({"wb":0.0})"},
+    // Heavy damping: wn / (2 zeta) in the limit, never the 0.0 of a cancelled sum, and no overflow
+    // of zeta^2 (values from a 40-digit evaluation of the formula).
+    {"ctrl_bandwidth_second", R"({"zeta":10,"wn":1})", R"({"wb":0.0501253124931})"},
+    {"ctrl_bandwidth_second", R"({"zeta":2500,"wn":3})", R"({"wb":0.000600000024})"},
+    {"ctrl_bandwidth_second", R"({"zeta":10000,"wn":3})", R"({"wb":0.000150000000375})"},
+    {"ctrl_bandwidth_second", R"({"zeta":1e200,"wn":3})", R"({"wb":1.5e-200})"},
     // Lead compensator analysis and design; designing for the analysed lead gives the network back.
     {"ctrl_lead_max_phase", R"({"z":"1","p":"9"})",
      R"({"phi_max_deg":53.1301023542,"w_max":3.0,"alpha":0.111111111111,"magnitude_db":-9.54242509439})"},

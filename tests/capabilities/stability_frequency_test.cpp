@@ -189,8 +189,6 @@ const Solved kSolved[] = {
     {"ctrl_nyquist", R"({"num":[1],"den":[1,1],"K":-2})", R"({"P":0,"Z":1,"N":1,"stable":false})"},
     {"ctrl_nyquist", R"({"num":[1,2],"den":[1,-3,2],"K":1})", R"({"P":2,"Z":2,"N":0,"stable":false})"},
     {"ctrl_nyquist", R"({"num":[1],"den":[1,2,1],"K":1})", R"({"P":0,"Z":0,"N":0,"stable":true})"},
-    // The leading term of D + K N cancels and leaves a constant without roots.
-    {"ctrl_nyquist", R"({"num":[1,0],"den":[1,1],"K":-1})", R"({"P":0,"Z":0,"N":0,"stable":true})"},
     {"ctrl_nyquist", R"({"num":[1],"den":[0,1,-1],"K":2})", R"({"P":1,"Z":0,"N":-1,"stable":true})"},
 
     // H-infinity norm: templates, checks, peaks at w = 0 and above it, biproper inputs.
@@ -213,6 +211,10 @@ const Solved kSolved[] = {
      R"({"hinf":0.5,"hinf_db":-6.02059991328,"w_peak":1.0})"},
     {"ctrl_hinf_norm", R"({"num":[1,2],"den":[1,1]})",
      R"({"hinf":2.0,"hinf_db":6.02059991328,"w_peak":0.0})"},
+    // A gain equal at every frequency (an all-pass G, a constant) peaks at w = 0 already.
+    {"ctrl_hinf_norm", R"({"num":[-2,6],"den":[1,3]})", R"({"hinf":2.0,"hinf_db":6.02059991328,"w_peak":0.0})"},
+    {"ctrl_hinf_norm", R"({"num":[1,-1,2],"den":[1,1,2]})", R"({"hinf":1.0,"hinf_db":0.0,"w_peak":0.0})"},
+    {"ctrl_hinf_norm", R"({"num":[1,1],"den":[1,1]})", R"({"hinf":1.0,"hinf_db":0.0,"w_peak":0.0})"},
 
     // Bandwidth: templates, checks, a negative DC gain, a resonance, leading zeros.
     {"ctrl_bandwidth", R"({"num":[1],"den":[1,1]})", R"({"wb":1.0,"dc_gain":1.0})"},
@@ -303,6 +305,7 @@ constexpr const char* kEndsAtInfinity =
     "the stable range ends where a closed-loop pole leaves through infinity (the leading coefficients of D "
     "and K "
     "N cancel): there is no crossing frequency";
+constexpr const char* kNotWellPosed = "the closed loop is not well posed: 1 + K G(s) vanishes as s -> infinity";
 constexpr const char* kClosedLoopAxis =
     "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1";
 
@@ -387,6 +390,10 @@ const Refused kRefused[] = {
     {"ctrl_nyquist", R"({"num":[1],"den":[1,1e-10,1]})", kOpenLoopAxis},
     {"ctrl_nyquist", R"({"num":[1],"den":[1,6,11,6],"K":60})", kClosedLoopAxis},
     {"ctrl_nyquist", R"({"num":[1],"den":[1,-2],"K":2})", kClosedLoopAxis},
+    // D + K N loses its leading term: 1 + K G(s) vanishes at s = infinity.
+    {"ctrl_nyquist", R"({"num":[1,0],"den":[1,1],"K":-1})", kNotWellPosed},
+    {"ctrl_nyquist", R"({"num":[2,3,1],"den":[1,4,5],"K":-0.5})", kNotWellPosed},
+    {"ctrl_nyquist", R"({"num":[3,1],"den":[1,1],"K":-0.3333333333333333})", kNotWellPosed},
     {"ctrl_nyquist", R"({"num":[1],"den":[1,1],"K":0})", "K must not be zero"},
     {"ctrl_nyquist", R"({"num":[1],"den":[1,1],"K":-0.0})", "K must not be zero"},
     {"ctrl_nyquist", R"({"num":[1,0,0],"den":[1,1]})", kImproper},
@@ -396,7 +403,7 @@ const Refused kRefused[] = {
     {"ctrl_hinf_norm", R"({"num":[1],"den":[1,-1]})", "the system must be stable"},
     {"ctrl_hinf_norm", R"({"num":[1],"den":[1,0]})", "the system must be stable"},
     {"ctrl_hinf_norm", R"({"num":[1,0],"den":[1,1]})", "the peak gain is approached only as w -> infinity"},
-    {"ctrl_hinf_norm", R"({"num":[1,1],"den":[1,1]})", "the peak gain is approached only as w -> infinity"},
+    {"ctrl_hinf_norm", R"({"num":[1.000001,1],"den":[1,1]})", "the peak gain is approached only as w -> infinity"},
     {"ctrl_hinf_norm", R"({"num":[0,1,0],"den":[1,1]})", "the peak gain is approached only as w -> infinity"},
     {"ctrl_hinf_norm", R"({"num":[1,0,0],"den":[1,1]})", kImproper},
     {"ctrl_hinf_norm", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})", "den needs between 1 and 9 entries"},

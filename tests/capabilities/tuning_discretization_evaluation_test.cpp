@@ -225,6 +225,11 @@ const Refused kRefused[] = {
     {"ctrl_tustin", R"({"num":[1],"den":[1,2,1],"T":1e-160})", kOutOfRange},
     {"ctrl_tustin", R"({"num":[1],"den":[1,1],"T":1e-320})", kOutOfRange},
     {"ctrl_tustin_prewarp", R"({"num":[1],"den":[1,1],"T":1e-200,"w":1e-200})", kOutOfRange},
+    // A substituted numerator coefficient that overflows stays infinite through the cleaning of
+    // negligible entries (which once turned it into 0.0), and the answer is refused.
+    {"ctrl_forward_euler", R"({"num":[5e307,1],"den":[1,1],"T":0.01})", kOutOfRange},
+    {"ctrl_backward_euler", R"({"num":[5e307,1],"den":[1,1],"T":0.01})", kOutOfRange},
+    {"ctrl_tustin", R"({"num":[5e307,1],"den":[1,1],"T":0.01})", kOutOfRange},
     {"ctrl_tf_evaluate", R"({"num":[1],"den":[1,3,2],"s_re":1e200,"s_im":0})", kOutOfRange},
     {"ctrl_tf_evaluate", R"({"num":[1,0,0,0],"den":[1,1],"s_re":1e120,"s_im":0})", kOutOfRange},
     {"ctrl_series_connection", R"({"num1":[1e200],"den1":[1,1],"num2":[1e200],"den2":[1,3]})", kOutOfRange},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string>
 #include <vector>
@@ -75,6 +77,67 @@ TEST(FindCrossing, PositiveRealRootsAscending) {
       // Roots 2 +- 1e-6j lie beyond tol * 2 of the axis.
       {floats({1.0, -4.0, 4.000000000001}), "[]"},
       {L({i(1), s("x")}), "Value(\"could not convert string to float: 'x'\")"},
+  };
+  for (const OneList& c : cases)
+    EXPECT_EQ(shown(find_crossing(c.p, f(1e-7))), c.expected) << rt::value_repr(c.p);
+}
+
+// q(w / scale) * scale^degree: the same crossings, each multiplied by scale.
+PyValue at_scale(const std::vector<double>& q, double scale) {
+  std::vector<double> scaled;
+  for (std::size_t k = 0; k < q.size(); ++k) scaled.push_back(q[k] * std::pow(scale, static_cast<double>(k)));
+  return floats(scaled);
+}
+
+std::vector<double> product(const std::vector<std::vector<double>>& factors) {
+  std::vector<double> p{1.0};
+  for (const auto& factor : factors) {
+    std::vector<double> next(p.size() + factor.size() - 1, 0.0);
+    for (std::size_t i = 0; i < p.size(); ++i)
+      for (std::size_t j = 0; j < factor.size(); ++j) next[i + j] += p[i] * factor[j];
+    p = next;
+  }
+  return p;
+}
+
+// Roots far from 1 made the starting radius and Horner's values overflow: the estimates came
+// back as NaN and the crossings were lost.
+TEST(FindCrossing, SameCrossingsAtEveryFrequencyScale) {
+  const std::vector<double> quarter = {1.0, 0.0, 4.0, 0.0, 6.0, 0.0, 4.0, 0.0, 1.0};  // (w^2 + 1)^4
+  std::vector<double> bandwidth = product({quarter, quarter});                         // (w^2 + 1)^8
+  for (double& c : bandwidth) c = -c;
+  bandwidth.back() += 2.0;  // 2 - (w^2 + 1)^8: the -3 dB point of 1 / (s + 1)^8
+  struct Scaled {
+    const char* what;
+    std::vector<double> q;
+    std::vector<double> crossings;
+  };
+  const std::vector<Scaled> cases = {
+      {"degree 16, one crossing", bandwidth, {std::sqrt(std::pow(2.0, 0.125) - 1.0)}},
+      {"degree 11, real and complex roots",
+       product({{1.0, -0.5}, {1.0, -2.0}, {1.0, 3.0}, {1.0, 0.4, 1.0}, {1.0, 0.4, 1.0}, {1.0, 0.4, 1.0}, {1.0, 0.1, 9.0}}),
+       {0.5, 2.0}},
+  };
+  for (const Scaled& c : cases) {
+    for (double scale : {1.0, 1e3, 1e-3, 1e6}) {
+      const rt::PyResult found = find_crossing(at_scale(c.q, scale), f(1e-7));
+      ASSERT_TRUE(found.ok()) << c.what << " at " << scale;
+      const ValueList& ws = found.value().as_list();
+      ASSERT_EQ(ws.size(), c.crossings.size()) << c.what << " at " << scale << ": " << shown(found);
+      for (std::size_t k = 0; k < ws.size(); ++k)
+        EXPECT_NEAR(ws[k].as_float(), c.crossings[k] * scale, 1e-12 * c.crossings[k] * scale) << c.what;
+    }
+  }
+}
+
+// A search whose values leave the float range has failed; it must not answer with the roots that
+// survived.
+TEST(FindCrossing, BreakdownIsAnOverflowNotFewerCrossings) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<OneList> cases = {
+      {floats({1.0, inf, 1.0}), "Overflow"},
+      // Roots 1e300 and 1e-600: scaled to the larger, the constant term underflows.
+      {floats({1.0, -1e300, 1e-300}), "Overflow"},
   };
   for (const OneList& c : cases)
     EXPECT_EQ(shown(find_crossing(c.p, f(1e-7))), c.expected) << rt::value_repr(c.p);

@@ -33,6 +33,8 @@ TEST(CleanMatrix, ZeroesEntriesAtMostTheThreshold) {
       // Rows and bare entries mixed; the reference spans both.
       {"[[1e-12], 1.0]", "1e-11", "[[0.0], 1.0]"},
       {"[C(0, 2), 1e-12]", "1e-11", "[2j, 0.0]"},
+      // Beside an overflowed entry nothing is negligible, the infinity least of all.
+      {"[[inf, 1.0], [-inf, 1e-300]]", "1e-11", "[[inf, 1.0], [-inf, 1e-300]]"},
       {"[[[1.0]]]", "1e-11", "Type(\"unsupported operand for abs\")"},
       {"[1.0, 'x']", "1e-11", "Type(\"unsupported operand for abs\")"},
       {"[1.0]", "'x'", "Type(\"unsupported operand for *\")"},

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "numerics/coefficients.h"
+#include "numerics/crossings.h"
 #include "shown_result.h"
 
 namespace ob::control {
@@ -43,6 +45,28 @@ TEST(PeakOfRatio, LargestValueAmongZeroAndTheStationaryPoints) {
        "(1.4142135623730951, 0.0)"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(peak_of_ratio(c.f, c.g)), c.expected) << c.what;
+}
+
+// |S|^2 = |D|^2 / |D + N|^2 with N = 0.5: f and g share their leading coefficients, and
+// f'g - fg' has degree 3 deg D - 1, not 4 deg D - 1. Formed as products and a difference, the
+// cancelled leading coefficients left rounding residues (about 4e-3 and 64 beside 5e5 for the
+// first denominator, 4e-15 for the second).
+TEST(StationaryPolynomial, CancelledLeadingCoefficientsVanishExactly) {
+  const std::vector<PyValue> denominators = {
+      floats({2.12459, 238.992, 2389.13, 26526.5, 7226190.0, 4144660.0, 4736360000.0, 124649000000.0,
+              858018000000.0}),
+      floats({0.3, 1.7, 2.9, 3.1, 2.3, 1.1, 0.7, 0.2, 0.1}),
+  };
+  for (const PyValue& D : denominators) {
+    const PyValue f = coef_abs2_jw(D).value();
+    const PyValue g = coef_abs2_jw(coef_add(D, floats({0.5})).value()).value();
+    const rt::PyResult h = stationary_polynomial(f, g);
+    ASSERT_TRUE(h.ok());
+    EXPECT_EQ(h.value().as_list().size(), 24u) << shown(h);
+  }
+  // Same degree, no shared coefficients: the leading terms cancel in value only.
+  EXPECT_EQ(shown(stationary_polynomial(floats({4.0, 0.0, 36.0}), floats({1.0, 0.0, 9.0}))), "[0.0]");
+  EXPECT_EQ(shown(stationary_polynomial(floats({1.0, 0.0, 0.0}), floats({1.0, 0.0, 1.0}))), "[2.0, 0.0]");
 }
 
 TEST(PeakOfRatio, RuntimeErrorsPassThrough) {

@@ -148,6 +148,12 @@ TEST(FormulaPath, RequestsItCannotSolve) {
        "cannot read d='three': give a number and a unit of length (e.g. '3 m')."},
       {"velocity", R"({"d": "3 parsecs"})", nullptr, "INVALID_INPUT",
        "cannot read d='3 parsecs': give a number and a unit of length (e.g. '3 m')."},
+      // A number written beyond the double range is named as the request gate names a JSON one,
+      // not taken for an infinity that no formula value satisfies.
+      {"velocity", R"({"d": "1e309", "t": "2 s"})", nullptr, "INVALID_INPUT",
+       "d: 1e309 is beyond the floating-point range"},
+      {"velocity", R"({"d": "-1e400 m", "t": "2 s"})", nullptr, "INVALID_INPUT",
+       "d: -1e400 m is beyond the floating-point range"},
       {"velocity", R"({"d": "100 m", "t": "0 s"})", nullptr, "INVALID_INPUT",
        "Average velocity: travel time (t) must be greater than zero, but it was given as 0 s. Check this input."},
       {"velocity", R"({"d": "-5 m", "t": "1 s"})", nullptr, "INVALID_INPUT",

@@ -105,6 +105,30 @@ TEST(RequestGuard, WhatStaysWithinTheLimitsGoesOn) {
   }
 }
 
+// A number written in digits inside a text passes the gate as text; where the engine reads it, it
+// is refused in the gate's own words, whichever reader meets it.
+TEST(RequestGuard, NumbersWrittenAsTextBeyondTheRangeAreNamedAlike) {
+  const std::string digits_310 = "1" + std::string(309, '0');
+  const struct {
+    std::string request;
+    std::string message;
+  } cases[] = {
+      {pade_request(R"("1e309")"), "theta: 1e309 is beyond the floating-point range"},
+      {pade_request(R"("-1e400")"), "theta: -1e400 is beyond the floating-point range"},
+      {R"({"key":"ctrl_peak_time","inputs":{"zeta":"0.5","wn":")" + digits_310 + R"("}})",
+       "wn: " + digits_310.substr(0, 60) + "\u2026 is beyond the floating-point range"},
+      {R"({"key":"ctrl_poles_zeros","inputs":{"num":"[1]","den":"[1, 1e309]"}})",
+       "den: 1e309 is beyond the floating-point range."},
+      // An infinity spelled out is no number beyond the range.
+      {R"({"key":"ctrl_poles_zeros","inputs":{"num":"[1]","den":"[1, inf]"}})", "den: 'inf' is not a finite number."},
+  };
+  for (const auto& c : cases) {
+    const json::Value answer = answer_of(c.request);
+    EXPECT_EQ(answer.find("outcome")->as_string(), "INVALID_INPUT") << c.request;
+    EXPECT_EQ(answer.find("message")->as_string(), c.message) << c.request;
+  }
+}
+
 TEST(RequestGuard, PlainTextRequestsAreCheckedForTheirSizeOnly) {
   const std::string at_limit(kMaxRequestBytes, '[');
   const auto accepted = guard_request(built_in_pack(), at_limit, RequestSyntax::Text);

@@ -213,9 +213,14 @@ TEST_F(EnginePack, EveryDeclaredKindExists) {
 // its pack record.
 class ModelDocuments : public EnginePack {
  protected:
-  static const Value& caps() {
-    static const Value document = parse_document(model_document_json());
-    return member(document, "caps");
+  static const Value& caps() { return member(document(), "caps"); }
+  static const Value& document() {
+    static const Value parsed = parse_document(model_document_json());
+    return parsed;
+  }
+  static const Value& index() {
+    static const Value parsed = parse_document(model_index_json());
+    return parsed;
   }
   static const Value* procedure(const std::string& key) {
     for (const Value& procedure : procedures()) {
@@ -232,8 +237,7 @@ class ModelDocuments : public EnginePack {
 
 TEST_F(ModelDocuments, NamesEqualPackNamesAndIndexTitles) {
   std::map<std::string, std::string> titles;
-  const Value index = parse_document(model_index_json());
-  for (const Value& model : index.items()) {
+  for (const Value& model : index().items()) {
     for (const Value& topic : member(model, "topics").items()) {
       for (const Value& triple : member(topic, "caps").items())
         titles[triple.items()[0].as_string()] = triple.items()[1].as_string();
@@ -296,6 +300,128 @@ TEST_F(ModelDocuments, EveryFormulaTreeIsWellFormed) {
       EXPECT_EQ(ob::typeset::validate_math(tree), std::nullopt) << key;
     }
   }
+}
+
+// The conditions and their trees in numbers: where a capability has `cond_math` it runs parallel
+// to its conditions, each entry a row or null.
+TEST_F(ModelDocuments, ConditionTreesAddUpToTheDocumentedTotals) {
+  int conditions = 0, without_conditions = 0, with_trees = 0, entries = 0, trees = 0, nulls = 0;
+  int without_trees = 0, conditions_without_trees = 0;
+  for (const auto& [key, entry] : caps().members()) {
+    const std::size_t count = member(entry, "conditions").items().size();
+    conditions += static_cast<int>(count);
+    if (count == 0) ++without_conditions;
+    const Value* cond_math = entry.find("cond_math");
+    if (cond_math == nullptr) {
+      ++without_trees;
+      conditions_without_trees += static_cast<int>(count);
+      continue;
+    }
+    ++with_trees;
+    EXPECT_EQ(cond_math->items().size(), count) << key;
+    for (const Value& tree : cond_math->items()) {
+      ++entries;
+      if (tree.is_null()) {
+        ++nulls;
+        continue;
+      }
+      ++trees;
+      EXPECT_TRUE(tree.is_array() && !tree.items().empty() && tree.items()[0] == Value::string("g"))
+          << key << ": a condition tree is a row";
+    }
+  }
+  EXPECT_EQ(conditions, 167);
+  EXPECT_EQ(without_conditions, 4);
+  EXPECT_EQ(with_trees, 56);
+  EXPECT_EQ(entries, 115);
+  EXPECT_EQ(trees, 93);
+  EXPECT_EQ(nulls, 22);
+  EXPECT_EQ(without_trees, 41);
+  EXPECT_EQ(conditions_without_trees, 52);
+}
+
+// Which conditions are typeset, capability by capability: "T" a tree, "-" the text.
+TEST_F(ModelDocuments, FormulaConditionsAreTypesetAndWordedOnesShownAsText) {
+  const std::map<std::string, std::string> typeset = {
+      {"ctrl_pade", "TT"},
+      {"ctrl_bode_point", "-T-"},
+      {"ctrl_first_order_freq", "TTT"},
+      {"ctrl_tustin", "-T"},
+      {"ctrl_forward_euler", "-T"},
+      {"ctrl_backward_euler", "-T"},
+      {"ctrl_c2d_zoh", "-T"},
+      {"ctrl_c2d_foh", "-T"},
+      {"ctrl_discrete_step", "-T"},
+      {"ctrl_discrete_pid", "TT"},
+      {"ctrl_cohen_coon", "T"},
+      {"ctrl_pi_pole_placement", "TT"},
+      {"ctrl_pid_parallel_to_standard", "TTT"},
+      {"ctrl_tf_evaluate", "-"},
+      {"ctrl_initial_value_theorem", "-"},
+  };
+  for (const auto& [key, expected] : typeset) {
+    const Value& entry = member(caps(), key);
+    const Value& cond_math = member(entry, "cond_math");
+    std::string shown;
+    for (std::size_t i = 0; i < member(entry, "conditions").items().size(); ++i) {
+      const bool tree =
+          cond_math.is_array() && i < cond_math.items().size() && !cond_math.items()[i].is_null();
+      shown += tree ? 'T' : '-';
+    }
+    EXPECT_EQ(shown, expected) << key;
+    if (expected.find('T') == std::string::npos) {
+      EXPECT_EQ(entry.find("cond_math"), nullptr) << key;
+    }
+  }
+}
+
+// The model document's topic list agrees with the model index, and the capabilities stand at the
+// places the pages are known by (their titles' order within the topic).
+TEST_F(ModelDocuments, TopicsListTheirCapabilitiesAtTheirKnownPlaces) {
+  std::map<std::string, std::vector<std::string>> keys_of;
+  ASSERT_EQ(index().items().size(), 1u);
+  for (const Value& topic : member(index().items()[0], "topics").items()) {
+    std::vector<std::string>& keys = keys_of[text(topic, "name")];
+    for (const Value& triple : member(topic, "caps").items()) keys.push_back(triple.items()[0].as_string());
+  }
+  for (const Value& topic : member(document(), "topics").items()) {
+    std::vector<std::string> keys;
+    for (const Value& key : member(topic, "caps").items()) keys.push_back(key.as_string());
+    EXPECT_EQ(keys, keys_of[text(topic, "name")]) << text(topic, "name");
+  }
+  struct Position {
+    const char* topic;
+    const char* key;
+    std::size_t place;  // from 1
+  };
+  const Position positions[] = {
+      {"Compensators", "ctrl_lag_design", 1},
+      {"Stability", "ctrl_lyapunov", 1},
+      {"Stability", "ctrl_discrete_lyapunov", 2},
+      {"Stability", "ctrl_stability_margins", 3},
+      {"Stability", "ctrl_jury_test", 4},
+      {"Stability", "ctrl_nyquist", 5},
+      {"Stability", "ctrl_sensitivity_peak", 6},
+      {"Stability", "ctrl_stable_gain_range", 8},
+      {"Stability", "ctrl_routh_hurwitz", 9},
+      {"Frequency response", "ctrl_bandwidth", 1},
+      {"Frequency response", "ctrl_bandwidth_second", 2},
+      {"Frequency response", "ctrl_bode_point", 3},
+      {"Frequency response", "ctrl_first_order_freq", 4},
+      {"Frequency response", "ctrl_second_order_freq", 5},
+      {"Frequency response", "ctrl_hinf_norm", 6},
+      {"Frequency response", "ctrl_h2_norm", 7},
+      {"Frequency response", "ctrl_resonant_peak", 8},
+      {"Root locus", "ctrl_arrival_angle", 1},
+      {"Root locus", "ctrl_departure_angle", 2},
+  };
+  for (const Position& position : positions) {
+    const std::vector<std::string>& keys = keys_of[position.topic];
+    ASSERT_GE(keys.size(), position.place) << position.topic;
+    EXPECT_EQ(keys[position.place - 1], position.key) << position.topic << " #" << position.place;
+  }
+  EXPECT_EQ(keys_of["Stability"].size(), 9u);
+  EXPECT_EQ(keys_of["Frequency response"].size(), 8u);
 }
 
 // A documented form names its own capability and only its declared inputs, and each check

@@ -49,8 +49,9 @@ TEST(BuiltInModelIndex, KeepsTheOwnRecordWithItsSixteenTopics) {
                                                                       {"Transfer functions", 6}}));
   EXPECT_EQ(own.topics[0].caps[0].key, "ctrl_lag_design");
   EXPECT_EQ(own.topics[0].caps[0].kind, "procedure");
-  for (const auto& topic : own.topics) {
-    for (std::size_t i = 1; i < topic.caps.size(); ++i) EXPECT_LT(topic.caps[i - 1].key, topic.caps[i].key);
+  for (const auto& topic : own.topics) {  // the pages list a topic's capabilities by title
+    for (std::size_t i = 1; i < topic.caps.size(); ++i)
+      EXPECT_LT(topic.caps[i - 1].title, topic.caps[i].title);
   }
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -50,6 +53,27 @@ TEST(WorkerThreads, NothingThrownLeavesTheThread) {
 
 TEST(WorkerThreads, TheProcessorCountIsKnownHere) {
   EXPECT_GE(processor_count(), 1u);
+}
+
+// A thread restricted to some of the processors counts only those, whatever the machine has.
+TEST(WorkerThreads, TheProcessorCountFollowsTheAffinityMask) {
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  std::vector<int> cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+  }
+  for (std::size_t wanted = 1; wanted <= std::min<std::size_t>(cpus.size(), 2); ++wanted) {
+    unsigned counted = 0;
+    std::thread restricted([&] {
+      cpu_set_t some;
+      CPU_ZERO(&some);
+      for (std::size_t i = 0; i < wanted; ++i) CPU_SET(cpus[i], &some);
+      if (sched_setaffinity(0, sizeof some, &some) == 0) counted = processor_count();
+    });
+    restricted.join();
+    EXPECT_EQ(counted, wanted);
+  }
 }
 
 struct CommandLineCase {

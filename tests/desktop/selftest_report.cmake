@@ -77,3 +77,9 @@ set(ask_line "\nASK example_questions=${CAPABILITIES} read_as_own_capability=${C
 if(NOT report MATCHES "${ask_line}")
   message(FATAL_ERROR "not every worked-example question is read as its own capability")
 endif()
+
+# Every formula tree and every condition tree of the model document is typeset.
+set(math_line "\nMATH formulas=${CAPABILITIES} typeset=${CAPABILITIES} \\(100\\.00%\\) shown_as_text=0 conditions=167 conditions_with_typeset_math=93 failed=0\n")
+if(NOT report MATCHES "${math_line}")
+  message(FATAL_ERROR "the MATH line does not count every formula and condition tree as typeset")
+endif()

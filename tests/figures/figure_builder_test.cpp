@@ -119,16 +119,21 @@ TEST_F(FigureBuilder, TooLongValuesInTheCaption) {
   struct Case {
     std::vector<double> heavy;
     const char* sentence;
+    std::uint64_t others = 3000;
   };
   const Case cases[] = {
       {{2.5}, " 1 value that would take too long to compute here is left out."},
       {{1.75, 2.5}, " 2 values that would take too long to compute here are left out."},
       {{1}, nullptr},  // below every answered value: outside the plotted range
+      // The user's value is a cheap special case: the allowance runs out on ordinary values that
+      // each stay inside their own limit, and none of them was too long to compute.
+      {{}, nullptr, 120'000},
   };
   for (const Case& c : cases) {
-    test::fixture().charge = [heavy = c.heavy](const core::ProcedureArgs& args) -> std::uint64_t {
+    test::fixture().charge = [&c](const core::ProcedureArgs& args) -> std::uint64_t {
       const double x = test::number_arg(args, "x");
-      return std::find(heavy.begin(), heavy.end(), x) != heavy.end() ? 100'000'000 : 3000;
+      if (x == 9) return 3000;
+      return std::find(c.heavy.begin(), c.heavy.end(), x) != c.heavy.end() ? 100'000'000 : c.others;
     };
     const FigureList& figures = figures_of(line_request("9"));
     ASSERT_FALSE(figures.empty());

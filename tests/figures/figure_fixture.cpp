@@ -76,6 +76,8 @@ const char* const kFixturePack = R"json({
                 {"symbol": "t", "kind": "time", "meaning": "two times", "type": "vector", "required": false},
                 {"symbol": "w", "kind": "number", "meaning": "the normal", "type": "vector", "required": false},
                 {"symbol": "q", "kind": "number", "meaning": "a query", "type": "vector", "required": false},
+                {"symbol": "den", "kind": "number", "meaning": "Denominator coefficients, highest power first",
+                 "type": "vector", "required": false},
                 {"symbol": "b", "kind": "number", "meaning": "the offset", "type": "number", "required": false},
                 {"symbol": "E", "kind": "text", "meaning": "the links", "type": "edges", "required": false}],
      "outputs": [{"symbol": "v", "kind": "length", "meaning": "the result"}]}]})json";

@@ -67,6 +67,38 @@ void expect_well_formed(const FigureDraft& draft) {
   EXPECT_EQ(ob::test::xml_fault(figures.front().svg), "") << figures.front().svg;
 }
 
+// Two poles, two zeros or two polynomial coefficients are lists of numbers: drawn as one vector
+// they would read as a single point (-3, -1), a pole at -3 - 1j. Only the two components of one
+// quantity (a gain row, a state or input vector) are vectors in the plane.
+TEST(PlaneVectors, ListsOfRootsOrCoefficientsAreNoVectors) {
+  const AnswerValue poles{"poles", "", "the closed-loop poles", numbers({-3, -1})};
+  const AnswerValue zeros{"zeros", "", "Zeros", numbers({-2, 0.5})};
+  const AnswerValue eigenvalues{"lambda", "", "eigenvalues of A", numbers({-1, -2})};
+  const AnswerValue roots{"r", "", "roots of the characteristic polynomial", numbers({1, 2})};
+  const AnswerValue gain{"K", "", "state-feedback gain (row)", numbers({4, 4})};
+  const InputValue den = InputValue::text("[1, 3]");
+  const InputValue query = InputValue::text("[1, 2]");
+  struct Case {
+    core::RequestInputs inputs;
+    AnswerValues values;
+    const char* caption;  // nullptr: nothing drawn
+  };
+  const Case cases[] = {
+      {{{"den", den}}, {poles, zeros}, nullptr},
+      {{{"den", den}}, {eigenvalues, roots}, nullptr},
+      {{{"den", den}, {"q", query}}, {poles}, nullptr},
+      {{{"den", den}, {"q", query}}, {poles, gain},
+       "Each vector drawn from the origin: q = (1, 2), K = (4, 4) (answers drawn bold)."},
+      {{}, {gain, poles, {"x", "", "state at time t", numbers({1, -1})}},
+       "Each vector drawn from the origin: K = (4, 4), x = (1, -1) (answers drawn bold)."},
+  };
+  for (const Case& c : cases) {
+    const std::optional<FigureDraft> drawn = fig_draw_plane_points(plane_context(c.inputs, c.values));
+    EXPECT_EQ(drawn.has_value(), c.caption != nullptr) << (drawn ? drawn->caption : "");
+    if (drawn && c.caption != nullptr) EXPECT_EQ(drawn->caption, c.caption);
+  }
+}
+
 TEST(PlaneVectors, InputsFirstThenAnswersOfTheSameUnit) {
   const AnswerValue v{"v", "m", "", numbers({3, 4})};
   const std::optional<FigureDraft> drawn = fig_draw_plane_points(plane_context({{"u", InputValue::text("[1, 0]")}}, {v}));

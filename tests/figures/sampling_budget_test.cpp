@@ -63,6 +63,7 @@ TEST_F(SamplingBudget, PerSampleWorkLimitAndInterruption) {
   };
   EXPECT_FALSE(fig_solve_sample(budget, inputs_));
   EXPECT_TRUE(budget.interrupted);
+  EXPECT_TRUE(budget.too_long) << "it ran past its own limit";
   EXPECT_LE(seen_limit, 150'000u);  // A / 8 = 150,000 (the engine's own steps come first)
   EXPECT_GT(seen_limit, 140'000u);
   EXPECT_EQ(budget.used, 150'001u);  // the step past the limit is counted
@@ -73,7 +74,20 @@ TEST_F(SamplingBudget, PerSampleWorkLimitAndInterruption) {
   test::fixture().charge = nullptr;
   EXPECT_TRUE(fig_solve_sample(budget, inputs_));
   EXPECT_FALSE(budget.interrupted);  // cleared by the next call
+  EXPECT_FALSE(budget.too_long);
   EXPECT_EQ(budget.taken, 2u);
+}
+
+// A sample that only had what was left of the allowance is stopped, but its value was never given
+// its own limit: it must not be called too long to compute.
+TEST_F(SamplingBudget, StopByASpentAllowanceIsNotTooLong) {
+  FigureBudget budget = open();
+  fig_calibrate_from_cache(budget, 2000);
+  budget.used = fig_work_allowance(budget) - 5000;
+  test::fixture().charge = [](const core::ProcedureArgs&) { return 10'000; };  // well inside 150,000
+  EXPECT_FALSE(fig_solve_sample(budget, inputs_));
+  EXPECT_TRUE(budget.interrupted);
+  EXPECT_FALSE(budget.too_long);
 }
 
 TEST_F(SamplingBudget, CalibrationSolveCountsAsOneSample) {
@@ -100,7 +114,8 @@ TEST_F(SamplingBudget, WindowOfTwoHundredFiftyMilliseconds) {
   const std::uint64_t calls = test::fixture().calls;
   EXPECT_FALSE(fig_solve_sample(budget, inputs_));
   EXPECT_EQ(test::fixture().calls, calls);  // refused without solving
-  EXPECT_TRUE(budget.interrupted);          // a cut for time reads as too long, never as no answer
+  EXPECT_TRUE(budget.interrupted);          // stopped, never a sample without an answer
+  EXPECT_FALSE(budget.too_long);            // and never tried, so not too long either
 }
 
 TEST_F(SamplingBudget, SampleCountAndAllowanceRefuse) {

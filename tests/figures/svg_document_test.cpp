@@ -28,9 +28,9 @@ TEST(FigureDocument, StyleSheetBytes) {
       ".obp-k{fill:none;stroke:#8a8794;stroke-width:2}"
       ".obp-vt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px}"
       ".obp-hp{fill:#e0306f}.obp-hn{fill:#7a5cf0}"
-      ".obp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}";
+      ".obp-hu{fill:#ffffff}.obp-ht{fill:#000000;font-family:ui-monospace,Menlo,Consolas,monospace}";
   EXPECT_EQ(fig_style_sheet(), expected);
-  EXPECT_EQ(fig_style_sheet().size(), 1230u);
+  EXPECT_EQ(fig_style_sheet().size(), 1251u);
 }
 
 TEST(FigureDocument, EscapesMarkupOnce) {

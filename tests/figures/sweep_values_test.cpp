@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figures/plot_axes.h"
 #include "figures/sweep_values.h"
+#include "figures/text_width.h"
 
 namespace ob::figures {
 namespace {
@@ -152,9 +154,25 @@ TEST(FigureSweepNames, AxisTitlesDisplayNamesAndSeriesValues) {
   SweepCandidate c = plain(1);
   c.label = "gain";
   c.unit = "1";
-  EXPECT_EQ(fig_input_axis_title(c), "Gain");
+  EXPECT_EQ(fig_input_axis_title(c, kXTitleRoom), "Gain");
   c.unit = "rad/s";
-  EXPECT_EQ(fig_input_axis_title(c), "Gain (rad/s)");
+  EXPECT_EQ(fig_input_axis_title(c, kXTitleRoom), "Gain (rad/s)");
+
+  // A long label is cut by its drawn width, before the part that names the entry: two entries of
+  // one input keep two axis titles and two figure titles.
+  SweepCandidate second = c;
+  c.label = "denominator of G(s) (exactly one complex pole pair), entry 2";
+  c.label_tail = 9;
+  second.label = "denominator of G(s) (exactly one complex pole pair), entry 3";
+  second.label_tail = 9;
+  for (const double room : {kXTitleRoom, kYTitleRoom, 200.0}) {
+    const std::string title = fig_input_axis_title(c, room);
+    EXPECT_TRUE(title.ends_with("\u2026, entry 2 (rad/s)")) << title;
+    EXPECT_LE(fig_text_width(title, TextFace::Bold, kAxisTitleSize), room) << title;
+    EXPECT_NE(title, fig_input_axis_title(second, room));
+  }
+  EXPECT_EQ(fig_candidate_label(c, 30), "denominator of G(s..., entry 2");
+  EXPECT_EQ(fig_candidate_label(second, 80), second.label);
 
   const AnswerValues values = {{"K", "", "gain", json::Value::number("2")},
                                {"p", "", "", json::Value::array({json::Value::number("1"), json::Value()})},

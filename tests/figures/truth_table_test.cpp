@@ -185,11 +185,11 @@ TEST_F(TruthTableFigure, SizesOfTablesAndMaps) {
     std::string cell;  // a cell's box width, or the empty text for a table
   };
   const std::vector<Case> cases = {
-      {"a=1", R"(font-size="14")", ""},
-      {"a=1 b=1 c=0", R"(font-size="14")", ""},
-      {"a=1 b=1 c=0 d=0", R"(font-size="12.705882352941178")", ""},
-      {"a=1 b=1 c=0 d=0 e=1", R"(font-size="14")", R"(width="45.5")"},
-      {"a=1 b=1 c=0 d=0 e=1 f=0", R"(font-size="12")", R"(width="28.0")"},
+      {"a=1", R"(style="font-size:14px")", ""},
+      {"a=1 b=1 c=0", R"(style="font-size:14px")", ""},
+      {"a=1 b=1 c=0 d=0", R"(style="font-size:12.705882352941178px")", ""},
+      {"a=1 b=1 c=0 d=0 e=1", R"(style="font-size:14px")", R"(width="45.5")"},
+      {"a=1 b=1 c=0 d=0 e=1 f=0", R"(style="font-size:12px")", R"(width="28.0")"},
   };
   for (const Case& c : cases) {
     figures_of(xor_request(c.list));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "figures/text_width.h"
 #include "figures/value_readers.h"
 #include "figures/wording.h"
 #include "json/reader.h"
@@ -118,6 +119,31 @@ TEST(FigureWording, LabelsCapitalisationAndTitles) {
 
   EXPECT_EQ(fig_output_ref_text({"K", 0}), "K[1]");
   EXPECT_EQ(fig_output_ref_text({"K", std::nullopt}), "K");
+}
+
+// Texts cut by their drawn width in the figure faces: "i" is narrow and "W" wide in the sans
+// faces, every character is one width in the mono face.
+TEST(FigureTextWidth, CutsByDrawnWidthNotByCharacters) {
+  EXPECT_LT(fig_text_width("iiii", TextFace::Sans, 15), fig_text_width("WWWW", TextFace::Sans, 15));
+  EXPECT_LT(fig_text_width("abc", TextFace::Sans, 15), fig_text_width("abc", TextFace::Bold, 15));
+  EXPECT_DOUBLE_EQ(fig_text_width("iiii", TextFace::Mono, 15), fig_text_width("WWWW", TextFace::Mono, 15));
+  EXPECT_DOUBLE_EQ(fig_text_width("\u03b6", TextFace::Sans, 2048), 1114) << "a Greek letter from the table";
+  EXPECT_DOUBLE_EQ(fig_text_width("\u4e00", TextFace::Sans, 10), 10) << "a glyph the faces lack: one em";
+
+  const double room = fig_text_width("WWWW", TextFace::Sans, 15);
+  EXPECT_EQ(fig_fit_text("iiiiiiii", TextFace::Sans, 15, room), "iiiiiiii") << "eight narrow letters fit";
+  const std::string cut = fig_fit_text("WWWWWW", TextFace::Sans, 15, room);
+  EXPECT_TRUE(cut.ends_with("\u2026")) << cut;
+  EXPECT_LE(fig_text_width(cut, TextFace::Sans, 15), room);
+  EXPECT_EQ(fig_fit_text("ab   cdefghijklmnop", TextFace::Mono, 10, fig_text_width("ab   \u2026", TextFace::Mono, 10)),
+            "ab\u2026")
+      << "white space before the cut is dropped";
+  EXPECT_EQ(fig_fit_text("abc", TextFace::Sans, 15, 1), "") << "not even the ellipsis fits";
+  EXPECT_EQ(fig_fit_text_keeping_end("a long meaning", ", entry 2", TextFace::Bold, 15,
+                                     fig_text_width("a l\u2026, entry 2", TextFace::Bold, 15)),
+            "a l\u2026, entry 2");
+  EXPECT_EQ(fig_fit_number(-5464.54, 3, TextFace::Mono, 10, fig_text_width("-5.5e+03", TextFace::Mono, 10)), "-5.5e+03");
+  EXPECT_EQ(fig_fit_number(-5464.54, 3, TextFace::Mono, 10, 10), "");
 }
 
 }  // namespace

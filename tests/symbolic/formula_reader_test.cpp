@@ -89,7 +89,11 @@ const std::string kSymbols = " (this capability uses x, y, z, t)";
 TEST(FormulaReader, RefusesWithThePlainMessageOfItsStage) {
   expect_refusals({
       {"   ", "the expression is missing or too long"},
-      {" " + std::string(299, 'x') + " ", "the expression is missing or too long"},
+      {" " + std::string(299, 'x') + " ", "the expression is longer than 300 characters"},
+      // A text of up to 300 characters is quoted as every entry quotes a value: 60 characters, then "…".
+      {"sin " + std::string(200, 'x'), "cannot read the expression 'sin " + std::string(56, 'x') + "\u2026'"},
+      {"foo(" + std::string(200, '1') + ")", "unsupported syntax in 'foo(" + std::string(56, '1') + "\u2026'"},
+      {"theta" + std::string(200, 'a'), "unknown name 'theta" + std::string(55, 'a') + "\u2026'" + kSymbols},
       {"sin x", "cannot read the expression 'sin x'"},
       {"π r", "cannot read the expression 'π r'"},
       {"2 e5", "cannot read the expression '2 e5'"},
@@ -141,7 +145,7 @@ TEST(FormulaReader, LengthLimitIsThreeHundredCharacters) {
   std::string text = sum_of_x(40);
   text += std::string(300 - text.size(), ' ');
   EXPECT_TRUE(read_formula(text).ok());
-  EXPECT_EQ(read_formula(text + " ").error(), "the expression is missing or too long");
+  EXPECT_EQ(read_formula(text + " ").error(), "the expression is longer than 300 characters");
 }
 
 

@@ -17,14 +17,6 @@ json::Value text(const std::string& value) {
   return json::Value::string(value);
 }
 
-std::vector<const Capability*> capabilities_of(const AuthoredModel& model, const std::string& topic) {
-  std::vector<const Capability*> found;
-  for (const Capability& capability : model.capabilities) {
-    if (capability.topic == topic) found.push_back(&capability);
-  }
-  return found;
-}
-
 json::Value cap_data(const json::Value& document) {
   json::Value record = json::Value::object();
   for (std::string_view name : kCapDataOrder) {
@@ -42,6 +34,17 @@ std::string title_of(const Capability& capability) {
   std::string title = capability.key;
   std::ranges::replace(title, '_', ' ');
   return title;
+}
+
+// A topic's capabilities in the order of their titles (byte order, so "-3 dB ..." comes before
+// "Bandwidth ..." and "H-infinity ..." before "H2 ..."): the order in which the pages list them.
+std::vector<const Capability*> capabilities_of(const AuthoredModel& model, const std::string& topic) {
+  std::vector<const Capability*> found;
+  for (const Capability& capability : model.capabilities) {
+    if (capability.topic == topic) found.push_back(&capability);
+  }
+  std::ranges::stable_sort(found, {}, [](const Capability* capability) { return title_of(*capability); });
+  return found;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // The desktop's two documents: the model document (per capability its title, formulas, output
 // meanings and worked example) and the model index (the model's topics with their capability
 // keys, titles and kinds). Both list the topics in display order and, within a topic, the
-// capabilities by key.
+// capabilities by title.
 
 #include "authored_model.h"
 #include "json/json_value.h"

@@ -1,10 +1,13 @@
 // ob-engine figures [--pack FILE] [--png DIR] '<solve request>'   solves the request on the pack
-// (the built-in one without --pack), then prints the figure entry's JSON; with --png it also writes each figure rasterised as the window shows it (light
-// theme, twice the nominal size) to DIR/<slug>.png, so that a figure can be looked at.
+// (the built-in one without --pack), then prints the figure entry's JSON; with --png it also
+// writes each figure rasterised as the window shows it (light theme, twice the nominal size) to
+// DIR/<slug>.png, making DIR when it does not exist, so that a figure can be looked at.
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "bridge/figure_bridge.h"
 #include "core/solve_json.h"
@@ -22,6 +25,16 @@ constexpr float kPngScale = 2.0f;
 // The figure entry reaches its pack through a plain function; this one returns the chosen pack.
 const core::Pack* g_chosen_pack = nullptr;
 const core::Pack& chosen_pack() { return *g_chosen_pack; }
+
+// The folder for the pictures, made with its parents when missing; false after saying on
+// standard error why it cannot be made.
+bool make_folder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error) return true;
+  std::cerr << "ob-engine figures: cannot make the folder " << folder << ": " << error.message() << '\n';
+  return false;
+}
 
 // Writes the pictures; false after naming on standard error a figure that could not be written.
 bool write_pngs(const std::string& figure_list, const std::string& folder) {
@@ -52,6 +65,7 @@ int figures_command(Arguments args) {
     args = args.subspan(2);
   }
   if (args.size() != 1) return kUsageStatus;
+  if (png_folder && !make_folder(*png_folder)) return 1;
   const std::string request = args[0];
   // The solve leaves the answer in this thread's cache, as the desktop's compute step does.
   core::engine_solve_json(chosen_pack(), request);

@@ -1,0 +1,182 @@
+// The five frequency-domain searches (H-infinity norm, sensitivity peak, bandwidth, stability
+// margins, stable gain range) against answers computed with mpmath at 80 digits
+// (tests/oracles/frequency_golden.py): a table of systems whose crossings lie far from 1 rad/s,
+// each also solved with its frequency scaled by 1e3 and 1e-3, and a random sweep over frequency
+// scales from 1e-3 to 1e3 rad/s. The answers must not depend on the frequency unit.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstddef>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/model_record.h"
+#include "json/writer.h"
+#include "solve_answers.h"
+
+namespace {
+
+using namespace ob::capability_tests;
+using ob::json::Value;
+
+// The oracle's values are exact to their last digit; the answers carry 12 significant digits.
+bool close_to(double got, double want) {
+  return std::fabs(got - want) <= 1e-9 * std::fabs(want) + 1e-11;
+}
+
+std::string name_of(const std::string& key) {
+  for (const auto& procedure : ob::control::model().procedures) {
+    if (procedure.key == key) return procedure.name;
+  }
+  return "";
+}
+
+const std::set<std::string> kFrequencies = {"w_peak", "w_ms", "wb", "w_pc", "w_gc", "w_cross"};
+
+// The answer to `inputs` must be the oracle's `outputs` (every value, frequencies multiplied by
+// `scale`), or the refusal with `message` when `outputs` is empty.
+void expect_answer(const std::string& key, const std::string& inputs, const std::string& outputs,
+                   const std::string& message, double scale = 1.0) {
+  const Value answer = solve(key, inputs);
+  const std::string context = key + " " + inputs;
+  if (outputs.empty()) {
+    EXPECT_EQ(text_of(answer, "message"), name_of(key) + ": " + message + ".") << context;
+    return;
+  }
+  if (text_of(answer, "outcome") != "SOLVED") {
+    ADD_FAILURE() << context << ": " << ob::json::write(answer);
+    return;
+  }
+  const Value got = values_of(answer);
+  const Value want_values = parse(outputs);
+  for (const auto& [name, value] : want_values.members()) {
+    const Value* member = got.find(name);
+    const double want = *value.to_double() * (kFrequencies.contains(name) ? scale : 1.0);
+    EXPECT_TRUE(member != nullptr && close_to(*member->to_double(), want))
+        << context << "\n  " << name << " got " << (member ? ob::json::write(*member) : "nothing") << " want "
+        << want;
+  }
+}
+
+// The coefficient lists of G(s / scale), brought to the original leading coefficient of den:
+// the same system with every frequency multiplied by scale.
+std::string scaled_inputs(const std::string& inputs, double scale) {
+  const Value system = parse(inputs);
+  const std::size_t n = system.find("den")->items().size() - 1;
+  Value scaled = Value::object();
+  for (const char* part : {"num", "den"}) {
+    const auto& coefficients = system.find(part)->items();
+    Value list = Value::array();
+    for (std::size_t i = 0; i < coefficients.size(); ++i) {
+      const std::size_t power = coefficients.size() - 1 - i;
+      const double c = *coefficients[i].to_double() * std::pow(scale, static_cast<double>(n - power));
+      char text[32];
+      std::snprintf(text, sizeof text, "%.17g", c);
+      list.push_back(Value::number(text));
+    }
+    scaled.set(part, std::move(list));
+  }
+  return ob::json::write(scaled);
+}
+
+struct OracleCase {
+  const char* key;
+  const char* inputs;
+  const char* outputs;
+};
+
+// Systems whose crossing or stationary-point polynomials span 30 to 50 orders of magnitude
+// (the first of each capability; before the search was scaled, each lost its root and answered
+// from w = 0 or refused), and a documented system near 1 rad/s.
+const OracleCase kTable[] = {
+    {"ctrl_hinf_norm",
+     R"({"num":[1.97,2647,7536000,1419000000,84980000000],"den":[1,263.9,107300,21100000,2829000000,389300000000]})",
+     R"({"hinf":43.786833074113964,"hinf_db":32.8268707110252,"w_peak":225.20229779010424})"},
+    {"ctrl_hinf_norm", R"({"num":[1],"den":[1,0.2,1]})",
+     R"({"hinf":5.02518907629606,"hinf_db":14.023048140744876,"w_peak":0.9899494936611666})"},
+    {"ctrl_hinf_norm", R"({"num":[2,1,1],"den":[1,0.4,1]})",
+     R"({"hinf":3.7087785532823205,"hinf_db":11.384618058005708,"w_peak":1.0693335598578193})"},
+    {"ctrl_sensitivity_peak",
+     R"({"num":[42700000000000,3.594e16],"den":[1,8500,33430000,67990000000,57090000000000,1.533e16]})",
+     R"({"Ms":1.8692283687620581,"Ms_db":5.43324727139099,"w_ms":2065.8121799895007,"sm":0.534980110890503})"},
+    {"ctrl_sensitivity_peak", R"({"num":[2],"den":[1,3,2,0]})",
+     R"({"Ms":2.3123140146277734,"Ms_db":7.280936227839544,"w_ms":0.9252900062100639,"sm":0.4324672140868271})"},
+    // 1e24 / (s + 1000)^8: wb = 1000 sqrt(2^(1/8) - 1).
+    {"ctrl_bandwidth",
+     R"({"num":[1e24],"den":[1,8000,28000000,56000000000,70000000000000,5.6e16,2.8e19,8e21,1e24]})",
+     R"({"wb":300.84503097983463,"dc_gain":1.0})"},
+    {"ctrl_bandwidth", R"({"num":[1,1],"den":[1,0.1,1]})", R"({"wb":2.0558689067688745,"dc_gain":1.0})"},
+    {"ctrl_stability_margins",
+     R"({"num":[5.12281,55326.3,174278000,44814300000,-534411000000000,-7.25992e17,-2.72247e20],)"
+     R"("den":[-2.12459,238.992,2389.13,26526.5,-7226190,4144660,-4736360000,-124649000000,-858018000000]})",
+     R"({"gm":154688.98149326217,"gm_db":103.78918759950787,"w_pc":2086.483533242003,)"
+     R"("pm_deg":-149.90137998029013,"w_gc":330.31246070580704})"},
+    {"ctrl_stability_margins", R"({"num":[10],"den":[1,3,2,0]})",
+     R"({"gm":0.6,"gm_db":-4.436974992327127,"w_pc":1.4142135623730951,"pm_deg":-12.997208015488694,)"
+     R"("w_gc":1.8022033046069244})"},
+    // 1 / (s + 100)^8: w_cross = 100 tan(pi / 8), K_max = (100 / cos(pi / 8))^8.
+    {"ctrl_stable_gain_range",
+     R"({"num":[1],"den":[1,800,280000,56000000,7000000000,560000000000,28000000000000,800000000000000,1e16]})",
+     R"({"K_min":0.0,"K_max":1.8839840974630024e16,"w_cross":41.4213562373095})"},
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,3,2,0]})",
+     R"({"K_min":0.0,"K_max":6.0,"w_cross":1.4142135623730951})"},
+};
+
+TEST(FrequencyOracle, AnswersDoNotDependOnTheFrequencyScale) {
+  for (const OracleCase& c : kTable) {
+    for (double scale : {1.0, 1e3, 1e-3}) {
+      SCOPED_TRACE("frequency scale " + std::to_string(scale));
+      expect_answer(c.key, scaled_inputs(c.inputs, scale), c.outputs, "", scale);
+    }
+  }
+}
+
+struct GoldenLine {
+  std::string key;
+  std::string inputs;
+  std::string outputs;  // empty for a refusal
+  std::string message;
+};
+
+std::vector<GoldenLine> read_sweep() {
+  std::ifstream in(std::string(OB_GOLDEN_DIR) + "/control_frequency.txt");
+  std::vector<GoldenLine> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t first = line.find('\t');
+    const std::size_t second = line.find('\t', first + 1);
+    const std::string outcome = line.substr(second + 1);
+    GoldenLine g{line.substr(0, first), line.substr(first + 1, second - first - 1), "", ""};
+    if (outcome.starts_with("ok ")) {
+      g.outputs = outcome.substr(3);
+    } else {
+      g.message = outcome.substr(std::string("refused ").size());
+    }
+    lines.push_back(std::move(g));
+  }
+  return lines;
+}
+
+TEST(FrequencyOracle, RandomSweepAgreesWithTheOracle) {
+  const std::vector<GoldenLine> lines = read_sweep();
+  std::map<std::string, int> answered;
+  std::map<std::string, int> refused;
+  for (const GoldenLine& g : lines) {
+    expect_answer(g.key, g.inputs, g.outputs, g.message);
+    ++(g.outputs.empty() ? refused : answered)[g.key];
+  }
+  // Every capability is swept with at least 200 systems, most of them answered.
+  for (const char* key : {"ctrl_hinf_norm", "ctrl_sensitivity_peak", "ctrl_bandwidth", "ctrl_stability_margins",
+                          "ctrl_stable_gain_range"}) {
+    EXPECT_GE(answered[key] + refused[key], 200) << key;
+    EXPECT_GE(answered[key], 60) << key;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#!/usr/bin/python3
+"""Golden file of the zero- and first-order hold equivalents, tests/golden/control_c2d_holds.txt.
+
+Regenerate with a Python 3 that has mpmath installed:
+
+    python3 tests/oracles/c2d_hold_golden.py
+
+CI never runs this script: tests/capabilities/hold_equivalents_oracle_test.cpp only reads the
+committed file. The output is deterministic (a fixed seed, no clock).
+
+The oracle
+----------
+Every input is taken exactly as the double it is. The controllable canonical form of num/den
+(the realisation the engine uses too) is built in mpmath at 200 significant digits, the
+exponential of the augmented matrix is mpmath's expm at that precision ([[A T, B T], [0, 0]]
+for the zero-order hold, [[A T, B T, 0], [0, 0, 1], [0, 0, 0]] for the first-order hold), and
+the transfer function of the discrete model comes from the Faddeev-LeVerrier recursion, also at
+200 digits. The eigenvalues of e^(A T) span at most e^(-20) ... e^(20) (the capabilities refuse
+|pole| T above 20) and the degree is at most 6 here, so the recursion's worst loss, about
+e^(40 k) for the k-th coefficient, leaves well over 60 correct digits; the values are written
+rounded to doubles, as repr() writes them.
+
+With every coefficient the file gives its scale: the same coefficient of the polynomial whose
+terms are all taken by magnitude (denominator: prod(z + |e^(p_i T)|); numerator: the hold's
+modal sum with every residue, every e^(p_i T) and the feedthrough by magnitude, with the
+poles from mpmath's polyroots at the same precision). A coefficient that is the sum of terms of
+both signs can be much smaller than its terms; no computation in doubles can give it to more
+than about 1e-16 of that scale, so the test measures every error against the larger of the
+coefficient and 1e-4 of its scale. For inputs with a repeated pole the modal sum is not
+defined and the scale is the coefficient itself.
+
+Cases
+-----
+A table of named cases (unstable plants whose small coefficients the floating-point recursion
+loses, stable ones beside them, complex pairs, a pole at the origin, biproper plants), then a
+sweep of 210 random plants for each hold: degree 1 to 6, real poles and complex pairs with real
+parts in [-3, 3] (every pole stable in half the plants, at least one unstable in the other
+half), coefficients rounded to six significant digits, numerators of every degree up to the
+denominator's, and T so that max |pole| T lies between 0.05 and 19.5, more of them above 5.
+
+File format: tab-separated fields, lists as [a, b]:
+    name  key  num  den  T  numz  denz  numz_scale  denz_scale
+"""
+
+import random
+import sys
+from pathlib import Path
+
+import mpmath
+from mpmath import mp, mpf
+
+mp.dps = 200
+
+SEED = 20261214
+SWEEP_PER_KEY = 210
+KEYS = ("ctrl_c2d_zoh", "ctrl_c2d_foh")
+
+
+def trimmed(coefficients):
+    out = list(coefficients)
+    while len(out) > 1 and out[0] == 0:
+        out.pop(0)
+    return out
+
+
+def realisation(num, den):
+    """The controllable canonical form of num/den in mpf: A, B, C, D."""
+    den = [mpf(x) for x in trimmed(den)]
+    num = [mpf(x) for x in trimmed(num)]
+    n = len(den) - 1
+    a0 = den[0]
+    den = [x / a0 for x in den]
+    num = [mpf(0)] * (n + 1 - len(num)) + [x / a0 for x in num]
+    D = num[0]
+    A = mpmath.zeros(n, n)
+    for j in range(n):
+        A[0, j] = -den[j + 1]
+    for i in range(1, n):
+        A[i, i - 1] = 1
+    B = mpmath.zeros(n, 1)
+    B[0] = 1
+    C = mpmath.matrix([[num[j + 1] - D * den[j + 1] for j in range(n)]])
+    return A, B, C, D
+
+
+def char_poly(Phi):
+    n = Phi.rows
+    coefficients = [mpf(1)]
+    matrices = []
+    M = mpmath.zeros(n, n)
+    for k in range(1, n + 1):
+        M = Phi * M + coefficients[-1] * mpmath.eye(n)
+        matrices.append(M)
+        coefficients.append(-sum((Phi * M)[i, i] for i in range(n)) / k)
+    return coefficients, matrices
+
+
+def discrete_tf(Phi, Bd, C, Dd):
+    den, matrices = char_poly(Phi)
+    num = [Dd * den[0]]
+    for k, Mk in enumerate(matrices):
+        num.append((C * Mk * Bd)[0, 0] + Dd * den[k + 1])
+    return num, den
+
+
+def hold(key, num, den, T):
+    A, B, C, D = realisation(num, den)
+    n = A.rows
+    T = mpf(T)
+    size = n + 1 if key == "ctrl_c2d_zoh" else n + 2
+    M = mpmath.zeros(size, size)
+    for i in range(n):
+        for j in range(n):
+            M[i, j] = A[i, j] * T
+        M[i, n] = B[i] * T
+    if key == "ctrl_c2d_foh":
+        M[n, n + 1] = 1
+    E = mpmath.expm(M)
+    Phi = E[0:n, 0:n]
+    if key == "ctrl_c2d_zoh":
+        return discrete_tf(Phi, E[0:n, n], C, D)
+    gamma1, gamma2 = E[0:n, n], E[0:n, n + 1]
+    Bd = gamma1 - gamma2 + Phi * gamma2
+    return discrete_tf(Phi, Bd, C, D + (C * gamma2)[0, 0])
+
+
+def poles_of(den):
+    """The roots of den; a repeated root, which polyroots cannot settle, through the eigenvalues of
+    the companion matrix (then only as accurate as the scale and the pole-size margin need)."""
+    den = [mpf(x) for x in trimmed(den)]
+    try:
+        return mpmath.polyroots(den, maxsteps=400, extraprec=800)
+    except mpmath.libmp.libhyper.NoConvergence:
+        A, _, _, _ = realisation([1], den)
+        return list(mpmath.eig(A, left=False, right=False))
+
+
+def poly_of_roots(values):
+    coefficients = [mpmath.mpc(1)]
+    for v in values:
+        coefficients = [a - v * b for a, b in zip(coefficients + [0], [0] + coefficients)]
+    return coefficients
+
+
+def phi1(x):
+    return mpmath.expm1(x) / x if x != 0 else mpf(1)
+
+
+def phi2(x):
+    return (mpmath.expm1(x) - x) / x**2 if x != 0 else mpf(1) / 2
+
+
+def scales(key, num, den, T, numz, denz):
+    """Each coefficient's terms taken by magnitude; the coefficients themselves when a pole repeats."""
+    den_t = [mpf(x) for x in trimmed(den)]
+    num_t = [mpf(x) for x in trimmed(num)]
+    poles = poles_of(den)
+    n = len(poles)
+    gaps = [abs(poles[i] - poles[j]) for i in range(n) for j in range(i)]
+    if gaps and min(gaps) < mpf(10) ** -20:
+        return [abs(x) for x in numz], [abs(x) for x in denz]
+    T = mpf(T)
+    lam = [mpmath.exp(p * T) for p in poles]
+    denz_scale = [abs(c) for c in poly_of_roots([-abs(v) for v in lam])]
+    a0 = den_t[0]
+    direct = (mpf(0) if len(num_t) < len(den_t) else num_t[0] / a0)
+    terms = [[mpf(0)] * (n + 1)]
+    feedthrough = abs(direct)
+    for i, p in enumerate(poles):
+        residue = mpmath.polyval(num_t, p) / (a0 * mpmath.fprod(p - q for j, q in enumerate(poles) if j != i))
+        x = p * T
+        if key == "ctrl_c2d_zoh":
+            weight = abs(residue * T * phi1(x))
+        else:
+            weight = abs(residue * T) * (abs(phi1(x)) + abs(x * phi1(x) * phi2(x)))
+            feedthrough += abs(residue * T * phi2(x))
+        others = poly_of_roots([-abs(v) for j, v in enumerate(lam) if j != i])
+        terms.append([mpf(0)] + [weight * abs(c) for c in others])
+    numz_scale = [feedthrough * s + sum(t[k] for t in terms) for k, s in enumerate(denz_scale)]
+    return numz_scale, denz_scale
+
+
+def text(values):
+    return "[" + ", ".join(repr(float(v)) for v in values) + "]"
+
+
+def row(name, key, num, den, T):
+    numz, denz = hold(key, num, den, T)
+    numz = [x / denz[0] for x in numz]
+    denz = [x / denz[0] for x in denz]
+    numz_scale, denz_scale = scales(key, num, den, T, numz, denz)
+    return "\t".join([name, key, text(num), text(den), repr(float(T)), text(numz), text(denz),
+                      text(numz_scale), text(denz_scale)])
+
+
+TABLE = [
+    # Unstable plants with max |pole| T from 5 to 20, where the recursion in doubles drowns the
+    # small coefficients: the reported input, more poles, complex pairs, integrators, biproper.
+    ("unstable_cubic", [1], [1, 1, -4, -4], 9),
+    ("unstable_cubic_numerator", [2, -1, 3], [1, 1, -4, -4], 5),
+    ("unstable_one_of_three", [1], [1, 3, -1, -3], 6),
+    ("unstable_pair_and_stable_pole", [1, 2], [1, 2, -2, 12], 5),
+    ("unstable_pole_at_origin_too", [1], [1, -2, 0], 9),
+    ("unstable_biproper", [1, 0, 3], [1, 2, -5, -6], 6),
+    ("unstable_quartic", [1, 1], [1, 0, -5, 0, 4], 8),
+    ("unstable_quintic_limit", [1], [1, 3, -5, -15, 4, 12], 6.6),
+    ("stable_and_unstable_pairs", [1], [1, 0, 1, 0, 4], 7),
+    ("unstable_fast_stable_slow", [1, 1], [1, -9.5, -5], 2),
+    # Repeated and nearly repeated poles beside far ones: no residues to form a sum of modes from.
+    ("unstable_double_pole", [1], [1, 0, -3, -2], 6),
+    ("unstable_double_pole_unstable", [1, -1], [1, 1, -5, 3], 5),
+    ("unstable_nearly_double_pole", [1], [1, 0.001, -2.999, -2.002], 6),
+    ("unstable_triple_pole", [2, 1], [1, 5, 6, -4, -8], 6),
+    ("unstable_double_integrator", [1], [1, -2, 0, 0], 9),
+    ("repeated_pair_and_integrator", [1], [1, 2, 3, 2, 1, 0], 10),
+    # Stable plants with poles spread far apart: their small coefficients are products of tiny
+    # exponentials.
+    ("stable_spread", [1], [1, 21, 20], 1),
+    ("stable_spread_cubic", [1, 2], [1, 16.5, 39, 5], 1.2),
+    ("stable_resonance_and_fast_pole", [1], [1, 19.2, 5, 96], 1),
+    ("stable_documented_first_order", [1], [1, 1], 0.5),
+    ("stable_double_integrator", [1], [1, 0, 0], 1),
+    ("stable_repeated_pole", [1], [1, 3, 3, 1], 2),
+]
+
+
+def random_plant(rng, stable):
+    n = rng.randint(1, 6)
+    groups = []  # (real part, imaginary part or 0), a pair when the imaginary part is not 0
+    count = 0
+    while count < n:
+        re = round(rng.uniform(-3, 3), 2)
+        if stable:
+            re = -abs(re) - 0.05
+        im = round(rng.uniform(0.2, 3), 2) if n - count >= 2 and rng.random() < 0.35 else 0.0
+        groups.append((re, im))
+        count += 2 if im else 1
+    if not stable and all(re <= 0 for re, _ in groups):
+        groups[0] = (abs(groups[0][0]) + 0.05, groups[0][1])
+    poles = []
+    for re, im in groups:
+        poles += [complex(re, im), complex(re, -im)] if im else [complex(re, 0)]
+    coefficients = [complex(1)]
+    for p in poles:
+        coefficients = [a - p * b for a, b in zip(coefficients + [0], [0] + coefficients)]
+    den = [float(f"{c.real:.6g}") for c in coefficients]
+    m = rng.randint(0, n)
+    num = [round(rng.uniform(-2, 2), 2) for _ in range(m + 1)]
+    if num[0] == 0:
+        num[0] = 1.0
+    return num, den
+
+
+def max_pole_magnitude(den):
+    return max(abs(p) for p in poles_of(den))
+
+
+def sweep(rng, key):
+    rows = []
+    while len(rows) < SWEEP_PER_KEY:
+        stable = len(rows) % 2 == 0
+        num, den = random_plant(rng, stable)
+        largest = max_pole_magnitude(den)
+        if largest == 0:
+            continue
+        target = rng.uniform(5, 19.5) if rng.random() < 0.6 else rng.uniform(0.05, 5)
+        T = float(f"{float(target / largest):.4g}")
+        if largest * T > 19.9:
+            continue
+        rows.append(row(f"sweep/{key[9:]}/{'stable' if stable else 'unstable'}/{len(rows)}", key, num, den, T))
+    return rows
+
+
+def main():
+    rng = random.Random(SEED)
+    lines = [
+        "# Written by tests/oracles/c2d_hold_golden.py (mpmath at 200 digits); do not edit by hand.",
+        "# name\tkey\tnum\tden\tT\tnumz\tdenz\tnumz_scale\tdenz_scale",
+    ]
+    for name, num, den, T in TABLE:
+        for key in KEYS:
+            lines.append(row(f"table/{key[9:]}/{name}", key, num, den, T))
+    for key in KEYS:
+        lines += sweep(rng, key)
+    out = Path(__file__).resolve().parents[1] / "golden" / "control_c2d_holds.txt"
+    out.write_text("\n".join(lines) + "\n")
+    print(f"{len(lines) - 2} rows written to {out}", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
