@@ -33,8 +33,10 @@ inline constexpr Int128 kMostNegative = static_cast<Int128>(static_cast<unsigned
 
 // x = a / b when b divides a and the quotient fits.
 inline bool divide_exactly(Int128 a, Int128 b, Int128& x) {
-  if (b == 0 || (b == -1 && a == kMostNegative) || a % b != 0) return false;
-  x = a / b;
+  if (b == 0 || (b == -1 && a == kMostNegative)) return false;
+  const Int128 quotient = a / b;
+  if (quotient * b != a) return false;
+  x = quotient;
   return true;
 }
 
