@@ -57,8 +57,8 @@ void set_gmp(mpz_ptr out, Int128 x) {
   set_gmp_integer(out, x);
 }
 
-// d A on integers with d the least common multiple of the denominators, when A is n x n of
-// Fractions and every integer fits.
+// d A on GMP integers, d the least common multiple of the denominators, when A is n x n of
+// Fractions.
 struct ScaledMatrix {
   std::vector<mpz_class> entries;
   mpz_class denominator = 1;
