@@ -7,6 +7,7 @@
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/riccati_bass_start.h"
+#include "matrix/riccati_fallback.h"
 #include "matrix/riccati_iteration.h"
 #include "matrix/riccati_solution_check.h"
 #include "matrix/value_access.h"
@@ -54,6 +55,18 @@ PyResult newton_solve(const PyValue& A, const PyValue& B, const PyValue& Q, cons
   return iterate_riccati(A, B, Q, R, K, {solve_lyapunov, newton_gain}, {kNewtonSteps, 0}, check_care_solution);
 }
 
+// A huge Ackermann gain (a poorly controllable pair) can lose the stabilising solution to
+// rounding; Bass's smaller stabilising gain is tried before the solve is refused.
+PyResult newton_solve_with_restart(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
+                                   const PyValue& K) {
+  PyResult solution = newton_solve(A, B, Q, R, K);
+  if (solution.ok() || !is_riccati_unsolved(solution.error())) return solution;
+  PyResult bass_gain = bass_start_gain(A, B);
+  if (!bass_gain.ok()) return solution;
+  PyResult retried = newton_solve(A, B, Q, R, bass_gain.value());
+  return retried.ok() ? retried : solution;
+}
+
 }  // namespace
 
 PyResult check_lqr_weights(const PyValue& A_in, const PyValue& B_in, const PyValue& Q_in,
@@ -78,14 +91,8 @@ PyResult solve_care(const PyValue& A, const PyValue& B, const PyValue& Q, const 
   OB_CHECK(require_controllable(A, B));
   OB_TRY(PyValue alpha, target_polynomial(A, n));
   OB_TRY(PyValue K, float_start_gain(A, B, alpha));
-  PyResult solution = newton_solve(A, B, Q, R, K);
-  if (solution.ok() || !is_riccati_unsolved(solution.error())) return solution;
-  // A huge Ackermann gain (a poorly controllable pair) can lose the stabilising solution to
-  // rounding; Bass's smaller stabilising gain is tried before the solve is refused.
-  PyResult bass_gain = bass_start_gain(A, B);
-  if (!bass_gain.ok()) return solution;
-  PyResult retried = newton_solve(A, B, Q, R, bass_gain.value());
-  return retried.ok() ? retried : solution;
+  return with_schur_fallback(newton_solve_with_restart(A, B, Q, R, K), A, B, Q, R, RiccatiForm::Continuous,
+                             check_care_solution);
 }
 
 }  // namespace ob::control

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "matrix/lyapunov.h"
+#include "matrix/riccati_fallback.h"
 #include "matrix/riccati_iteration.h"
 #include "matrix/riccati_solution_check.h"
 #include "matrix/value_access.h"
@@ -55,8 +56,9 @@ PyResult solve_dare(const PyValue& A, const PyValue& B, const PyValue& Q, const 
   OB_TRY(PyValue alpha, deadbeat_polynomial(n));
   OB_TRY(PyValue K, float_start_gain(A, B, alpha));
   // The first step never ends the loop: the deadbeat gain may look settled at once.
-  return iterate_riccati(A, B, Q, R, K, {solve_discrete_lyapunov, hewer_gain}, {kHewerSteps, 1},
-                         check_dare_solution);
+  PyResult solution = iterate_riccati(A, B, Q, R, K, {solve_discrete_lyapunov, hewer_gain}, {kHewerSteps, 1},
+                                      check_dare_solution);
+  return with_schur_fallback(std::move(solution), A, B, Q, R, RiccatiForm::Discrete, check_dare_solution);
 }
 
 }  // namespace ob::control

@@ -19,9 +19,9 @@ std::unordered_map<std::string, PyValue>& pattern_cache() {
 Result<PyValue> compile_pattern(std::string_view text) {
   OB_TRY(std::string translated, re_translate(text));
   OB_TRY(re::Program search_form, re::Program::compile(translated));
-  OB_TRY(re::Program match_form, re::Program::compile("\\A(?:" + translated + ")"));
-  OB_TRY(re::Program full_match_form, re::Program::compile("\\A(?:" + translated + ")\\z"));
-  OB_TRY(re::Program end_anchored_form, re::Program::compile("(?:" + translated + ")\\z"));
+  OB_TRY(re::Program match_form, re::Program::compile(translated, re::Anchoring::Start));
+  OB_TRY(re::Program full_match_form, re::Program::compile(translated, re::Anchoring::Whole));
+  OB_TRY(re::Program end_anchored_form, re::Program::compile(translated, re::Anchoring::End));
   auto* pattern = new PyPattern;
   pattern->group_count = search_form.capture_count();
   pattern->group_names = search_form.group_names();

@@ -48,11 +48,14 @@ void Program::Free::operator()(pcre2_code* code) const {
   pcre2_code_free(code);
 }
 
-Result<Program> Program::compile(std::string_view pattern) {
+Result<Program> Program::compile(std::string_view pattern, Anchoring anchoring) {
+  std::uint32_t options = PCRE2_UTF | PCRE2_UCP;
+  if (anchoring == Anchoring::Start || anchoring == Anchoring::Whole) options |= PCRE2_ANCHORED;
+  if (anchoring == Anchoring::End || anchoring == Anchoring::Whole) options |= PCRE2_ENDANCHORED;
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                   PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr);
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error,
+                                   &offset, nullptr);
   if (code == nullptr) return re_error(engine_message(error));
   Program program;
   program.code_.reset(code);
@@ -90,6 +93,13 @@ Searcher::Searcher(const Program& program)
     : program_(program), data_(pcre2_match_data_create_from_pattern(program.code_.get(), nullptr)) {}
 
 Result<std::optional<Spans>> Searcher::find(std::string_view text, std::size_t start, bool anchored) {
+  Spans spans;
+  OB_TRY(bool matched, find_into(spans, text, start, anchored));
+  if (!matched) return std::optional<Spans>();
+  return std::optional<Spans>(std::move(spans));
+}
+
+Result<bool> Searcher::find_into(Spans& spans, std::string_view text, std::size_t start, bool anchored) {
   if (data_ == nullptr) return re_error("no memory for a match");
   std::uint32_t options = anchored ? PCRE2_ANCHORED : 0;
   // The whole subject is validated on its first search only: later searches of one
@@ -99,18 +109,18 @@ Result<std::optional<Spans>> Searcher::find(std::string_view text, std::size_t s
                                  start, options, data_.get(), limited_context());
   if (result == PCRE2_ERROR_NOMATCH) {
     checked_text_ = text.data();
-    return std::optional<Spans>();
+    return false;
   }
   if (result < 0) return re_error(engine_message(result));
   checked_text_ = text.data();
   const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data_.get());
-  Spans spans(static_cast<std::size_t>(program_.capture_count()) + 1);
+  spans.assign(static_cast<std::size_t>(program_.capture_count()) + 1, GroupSpan{});
   for (std::size_t g = 0; g < spans.size(); ++g) {
     const PCRE2_SIZE begin = offsets[2 * g];
     if (begin == PCRE2_UNSET || g >= static_cast<std::size_t>(result)) continue;
     spans[g] = {true, begin, offsets[2 * g + 1]};
   }
-  return std::optional<Spans>(std::move(spans));
+  return true;
 }
 
 }  // namespace ob::rt::re

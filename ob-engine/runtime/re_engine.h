@@ -38,10 +38,15 @@ struct GroupName {
 // "re.error: " and the text: how every failure of the module reads.
 PyError re_error(std::string_view text);
 
+// Where every match of a program must lie: anywhere, from the start of the searched text, up to
+// its end, or both. Anchoring is an option of the engine rather than text around the pattern,
+// so a verbose pattern's trailing comment cannot swallow it.
+enum class Anchoring { None, Start, End, Whole };
+
 class Program {
  public:
   // The compiled program, or re.error with the engine's message.
-  static Result<Program> compile(std::string_view pattern);
+  static Result<Program> compile(std::string_view pattern, Anchoring anchoring = Anchoring::None);
 
   int capture_count() const;  // groups, the whole match not counted
   std::vector<GroupName> group_names() const;  // ascending group number
@@ -62,6 +67,8 @@ class Searcher {
   // The leftmost match that starts at or after byte start (exactly at start when anchored),
   // nothing when there is none, or re.error when the engine gives up (a limit, a bad subject).
   Result<std::optional<Spans>> find(std::string_view text, std::size_t start, bool anchored = false);
+  // The same search, its spans written into `spans` (whose storage is reused): whether it matched.
+  Result<bool> find_into(Spans& spans, std::string_view text, std::size_t start, bool anchored = false);
 
  private:
   struct Free {

@@ -1,5 +1,6 @@
 // match, search and fullmatch, findall, and the iteration over a whole text.
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/re_module.h"
@@ -10,9 +11,11 @@
 namespace ob::rt {
 namespace {
 
-// The form that answers a mode from byte s, and whether the match must start at s. The forms
-// with "\A" match only at the start of the whole text, so from s > 0 the search form (or the
-// end-anchored one) is run anchored at s instead.
+constexpr std::size_t kReservedFindallItems = std::size_t{1} << 22;
+
+// The form that answers a mode from byte s, and whether the match must start at s. The
+// start-anchored forms serve s = 0; from s > 0 the search form (or the end-anchored one) is run
+// anchored at s instead.
 struct Plan {
   const re::Program& form;
   bool anchored;
@@ -28,19 +31,31 @@ Plan plan_for(const PyPattern& pattern, std::string_view mode, std::size_t s) {
   return {pattern.search_form, mode != "search"};
 }
 
-// A group that took no part gives empty text.
-PyValue group_value(std::string_view subject, const re::GroupSpan& span) {
-  return make_str(re::group_text(subject, span));
-}
+// The texts of findall's items. Empty texts share one str, as CPython's do: a pattern that
+// matches empty text at every position of a long subject would otherwise make a str for each.
+class FindallItems {
+ public:
+  explicit FindallItems(std::string_view text) : text_(text), empty_(make_str("")) {}
 
-// findall's item for one match: the whole text, the one group's, or a tuple of all groups'.
-PyValue findall_item(const PyPattern& pattern, std::string_view text, const re::Spans& spans) {
-  if (pattern.group_count == 0) return group_value(text, spans[0]);
-  if (pattern.group_count == 1) return group_value(text, spans[1]);
-  ValueList groups;
-  for (std::size_t g = 1; g < spans.size(); ++g) groups.push_back(group_value(text, spans[g]));
-  return make_tuple(std::move(groups));
-}
+  // The whole text, the one group's, or a tuple of all groups'.
+  PyValue item(const PyPattern& pattern, const re::Spans& spans) const {
+    if (pattern.group_count == 0) return group_value(spans[0]);
+    if (pattern.group_count == 1) return group_value(spans[1]);
+    ValueList groups;
+    for (std::size_t g = 1; g < spans.size(); ++g) groups.push_back(group_value(spans[g]));
+    return make_tuple(std::move(groups));
+  }
+
+ private:
+  // A group that took no part gives empty text.
+  PyValue group_value(const re::GroupSpan& span) const {
+    const std::string_view group = re::group_text(text_, span);
+    return group.empty() ? empty_ : make_str(group);
+  }
+
+  std::string_view text_;
+  PyValue empty_;
+};
 
 }  // namespace
 
@@ -75,10 +90,15 @@ PyResult re_findall(const PyPattern& pattern, const PyValue& subject, std::int64
   const std::size_t s = re::byte_offset_of_position(text, pos);
   // From the start, the whole-text iteration; from further on, empty matches right after a
   // match are reported as well.
-  OB_TRY(std::vector<re::Spans> matches, re::successive_matches(pattern, text, s, s == 0));
+  const FindallItems made(text);
   ValueList items;
-  items.reserve(matches.size());
-  for (const re::Spans& spans : matches) items.push_back(findall_item(pattern, text, spans));
+  // At most one match per character and one at the end; reserved up to a bound, as the list
+  // of a long text's empty matches would otherwise be copied at every growth.
+  items.reserve(std::min<std::size_t>(text.size() - s + 1, kReservedFindallItems));
+  OB_CHECK(re::for_each_match(pattern, text, s, s == 0, [&](const re::Spans& spans) -> Status {
+    items.push_back(made.item(pattern, spans));
+    return Ok{};
+  }));
   return make_list(std::move(items));
 }
 

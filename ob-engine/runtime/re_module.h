@@ -18,9 +18,9 @@ namespace ob::rt {
 // its groups. Shared and never changed.
 struct PyPattern : Payload {
   re::Program search_form;       // T
-  re::Program match_form;        // \A(?:T)
-  re::Program full_match_form;   // \A(?:T)\z
-  re::Program end_anchored_form; // (?:T)\z
+  re::Program match_form;        // T anchored at the start: \A(?:T)
+  re::Program full_match_form;   // T anchored at both ends: \A(?:T)\z
+  re::Program end_anchored_form; // T anchored at the end: (?:T)\z
   std::string text;              // as the caller wrote it
   std::vector<re::GroupName> group_names;
   int group_count = 0;           // the whole match not counted

@@ -24,6 +24,20 @@ Status append_replacement(const PyPattern& pattern, const PyValue& repl, const P
   return Ok{};
 }
 
+// A template without a backslash is the same text for every match, so the size of the result
+// is known from the matches alone: one beyond the largest str is refused before it is built.
+Status check_literal_result_size(const PyPattern& pattern, const PyValue& repl, std::string_view text) {
+  if (!repl.is(Kind::Str) || repl.as_str().find('\\') != std::string::npos) return Ok{};
+  std::size_t matches = 0;
+  std::size_t matched = 0;
+  OB_CHECK(re::for_each_match(pattern, text, 0, true, [&](const re::Spans& spans) -> Status {
+    ++matches;
+    matched += spans[0].end - spans[0].begin;
+    return Ok{};
+  }));
+  return check_str_size(text.size() - matched, matches, repl.as_str().size());
+}
+
 }  // namespace
 
 PyResult re_split(const PyPattern& pattern, const PyValue& subject, std::int64_t maxsplit) {
@@ -46,15 +60,18 @@ PyResult re_split(const PyPattern& pattern, const PyValue& subject, std::int64_t
 
 PyResult re_sub(const PyPattern& pattern, const PyValue& repl, const PyValue& subject) {
   const std::string& text = subject.as_str();
-  OB_TRY(std::vector<re::Spans> matches, re_collect_captures(pattern, text));
-  if (matches.empty()) return make_str(text);
+  OB_CHECK(check_literal_result_size(pattern, repl, text));
   std::string out;
   std::size_t cut = 0;
-  for (const re::Spans& spans : matches) {
+  bool matched = false;
+  OB_CHECK(re::for_each_match(pattern, text, 0, true, [&](const re::Spans& spans) -> Status {
+    matched = true;
     out.append(text, cut, spans[0].begin - cut);  // at most the subject: the checks bound the total
     OB_CHECK(append_replacement(pattern, repl, subject, spans, out));
     cut = spans[0].end;
-  }
+    return Ok{};
+  }));
+  if (!matched) return make_str(text);
   OB_CHECK(check_str_size(out.size(), text.size() - cut, 1));
   out.append(text, cut);
   return make_str(out);

@@ -34,6 +34,14 @@ std::optional<std::string> repetition_body(std::string_view pattern, std::size_t
   return low.empty() ? "0" + std::string(body) : std::string(body);
 }
 
+// A backslash pair outside a class: "\Z" is the engine's "\z"; "\B" never matches in an empty
+// text, as in Python, where the engine would match it there.
+std::string escape_outside_class(char next) {
+  if (next == 'Z') return "\\z";
+  if (next == 'B') return "(?!\\A\\z)\\B";
+  return std::string{'\\', next};
+}
+
 }  // namespace
 
 // Every character that the rewriting looks at is ASCII, and no byte of a multi-byte UTF-8
@@ -49,7 +57,7 @@ Result<std::string> re_translate(std::string_view pattern) {
     if (c == '\\') {
       if (i + 1 == pattern.size()) return re::re_error("bad escape (end of pattern)");
       const char next = pattern[i + 1];
-      out += (!in_class && next == 'Z') ? "\\z" : std::string{c, next};
+      out += in_class ? std::string{c, next} : escape_outside_class(next);
       i += 2;
       continue;
     }

@@ -1,6 +1,7 @@
 #include "symbolic/canonical.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "symbolic/powers.h"
 
@@ -26,8 +27,22 @@ ExprList flatten(ExprList members, ExprKind kind) {
   return flat;
 }
 
+constexpr std::size_t kFewMembers = 16;
+
+// A stable sort that allocates nothing.
+template <class T, class Less>
+void insertion_sort(std::vector<T>& items, Less less) {
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+  }
+}
+
 void sort_members(ExprList& members) {
-  std::stable_sort(members.begin(), members.end(), ExprLess{});
+  if (members.size() <= kFewMembers) {
+    insertion_sort(members, ExprLess{});
+  } else {
+    std::stable_sort(members.begin(), members.end(), ExprLess{});
+  }
 }
 
 // A one-factor product's coefficient times the sum is distributed: 2*(x + 1) is 2*x + 2.
@@ -46,24 +61,61 @@ std::pair<Expr, Expr> base_and_exponent(const Expr& factor) {
 }
 
 // Members grouped by a key expression in ascending expr_cmp order: sums group terms by their
-// rest, products factors by their base. A sorted vector: groups are few and lookups binary.
+// rest, products factors by their base. The members are collected, then sorted once and equal
+// keys merged, so n members cost n log n comparisons however many groups there are.
 template <class Value>
 class Groups {
  public:
+  using Entry = std::pair<Expr, Value>;
+
   explicit Groups(std::size_t capacity) { entries_.reserve(capacity); }
-  // The key's group, made empty (a zero sum, no exponents) when new.
-  Value& at(Expr key) {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
-                               [](const Entry& e, const Expr& k) { return expr_cmp(e.first, k) < 0; });
-    if (it == entries_.end() || !expr_eq(it->first, key)) it = entries_.insert(it, Entry(std::move(key), Value()));
-    return it->second;
+  void add(Expr key, Value value) { entries_.emplace_back(std::move(key), std::move(value)); }
+  // The groups, each key once (as first met) with its values folded by merge(into, from).
+  template <class Merge>
+  std::vector<Entry>& merged(Merge merge) {
+    if (entries_.size() > kFewMembers) merge_equal_keys(merge);
+    const auto less = [](const Entry& a, const Entry& b) { return expr_cmp(a.first, b.first) < 0; };
+    // Most sums and products have a few members: sorted in place, without the merge buffer.
+    if (entries_.size() <= kFewMembers) {
+      insertion_sort(entries_, less);
+    } else {
+      std::stable_sort(entries_.begin(), entries_.end(), less);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (kept > 0 && expr_eq(entries_[kept - 1].first, entries_[i].first)) {
+        merge(entries_[kept - 1].second, std::move(entries_[i].second));
+      } else if (kept++ != i) {
+        entries_[kept - 1] = std::move(entries_[i]);
+      }
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+    return entries_;
   }
-  std::size_t size() const { return entries_.size(); }
-  auto begin() { return entries_.begin(); }
-  auto end() { return entries_.end(); }
 
  private:
-  using Entry = std::pair<Expr, Value>;
+  // Equal keys merged into the first met, found by their hashes: a long sum of few distinct
+  // terms then sorts only those, and comparisons of whole terms are the costly part.
+  template <class Merge>
+  void merge_equal_keys(Merge merge) {
+    std::unordered_multimap<std::size_t, std::size_t> first_of;  // hash -> index in `kept`
+    first_of.reserve(entries_.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const std::size_t hash = expr_hash(entries_[i].first);
+      const auto [begin, end] = first_of.equal_range(hash);
+      const auto same = std::find_if(begin, end, [&](const auto& at) { return expr_eq(entries_[at.second].first, entries_[i].first); });
+      if (same != end) {
+        merge(entries_[same->second].second, std::move(entries_[i].second));
+        continue;
+      }
+      first_of.emplace(hash, kept);
+      if (kept != i) entries_[kept] = std::move(entries_[i]);
+      ++kept;
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+  }
+
   std::vector<Entry> entries_;
 };
 
@@ -73,12 +125,11 @@ struct Exponents {
   Expr first;
   ExprList more;
 
-  void add(Expr e) {
-    if (count++ == 0) {
-      first = std::move(e);
-    } else {
-      more.push_back(std::move(e));
-    }
+  explicit Exponents(Expr e) : count(1), first(std::move(e)) {}
+  void add(Exponents other) {
+    more.push_back(std::move(other.first));
+    for (Expr& e : other.more) more.push_back(std::move(e));
+    count += other.count;
   }
   Expr sum() {
     if (count == 1) return first;
@@ -140,12 +191,13 @@ Expr make_add(ExprList terms) {
       continue;
     }
     auto [c, rest] = split_coefficient(t);
-    groups.at(std::move(rest)) += c;
+    groups.add(std::move(rest), std::move(c));
   }
+  auto& merged = groups.merged([](Rational& into, Rational from) { into += from; });
   ExprList collected;
-  collected.reserve(groups.size() + 1);
+  collected.reserve(merged.size() + 1);
   if (sgn(constant) != 0) collected.push_back(Expr::number(constant));
-  for (auto& [rest, c] : groups) {
+  for (auto& [rest, c] : merged) {
     if (sgn(c) != 0) collected.push_back(scale_term(c, rest));
   }
   if (collected.empty()) return Expr::integer(0);
@@ -169,11 +221,12 @@ Expr make_mul(ExprList factors) {
       continue;
     }
     auto [base, exponent] = base_and_exponent(f);
-    exponents_of.at(std::move(base)).add(std::move(exponent));
+    exponents_of.add(std::move(base), Exponents(std::move(exponent)));
   }
+  auto& merged = exponents_of.merged([](Exponents& into, Exponents from) { into.add(std::move(from)); });
   ExprList kept;
-  kept.reserve(exponents_of.size());
-  for (auto& [base, exponents] : exponents_of) {
+  kept.reserve(merged.size());
+  for (auto& [base, exponents] : merged) {
     Expr p = make_pow(base, exponents.sum());
     if (p.is_number()) {
       coefficient *= p.number_value();

@@ -46,8 +46,16 @@ std::strong_ordering list_cmp(const ExprList& a, const ExprList& b) {
   return a.size() <=> b.size();
 }
 
+// A denominator of 1, read from its limbs (this runs in every comparison of numbers).
+bool is_integral(const Rational& q) {
+  const mpz_srcptr den = mpq_denref(q.get_mpq_t());
+  return den->_mp_size == 1 && den->_mp_d[0] == 1;
+}
+
 std::strong_ordering rational_cmp(const Rational& a, const Rational& b) {
-  const int c = cmp(a, b);
+  // Integers, the common case, compare without the cross products of fractions.
+  const bool integers = is_integral(a) && is_integral(b);
+  const int c = integers ? mpz_cmp(mpq_numref(a.get_mpq_t()), mpq_numref(b.get_mpq_t())) : cmp(a, b);
   return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
 }
 
@@ -184,6 +192,31 @@ bool expr_eq(const Expr& a, const Expr& b) {
     case ExprKind::Func: return a.func() == b.func() && expr_eq(a.argument(), b.argument());
     default: return true;
   }
+}
+
+std::size_t expr_hash(const Expr& e) {
+  std::uint64_t h = static_cast<std::uint64_t>(e.kind()) + 0x9E3779B97F4A7C15ull;
+  const auto mix = [&h](std::uint64_t v) {
+    h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  };
+  switch (e.kind()) {
+    case ExprKind::Number:
+      for (mpz_srcptr part : {mpq_numref(e.number_value().get_mpq_t()), mpq_denref(e.number_value().get_mpq_t())}) {
+        mix(static_cast<std::uint64_t>(part->_mp_size));
+        for (std::size_t i = 0; i < mpz_size(part); ++i) mix(mpz_getlimbn(part, static_cast<mp_size_t>(i)));
+      }
+      break;
+    case ExprKind::Symbol: mix(std::hash<std::string>{}(e.symbol_name())); break;
+    case ExprKind::Func: mix(static_cast<std::uint64_t>(e.func())); [[fallthrough]];
+    case ExprKind::Add:
+    case ExprKind::Mul:
+    case ExprKind::Pow:
+      for (const Expr& m : e.operands()) mix(expr_hash(m));
+      break;
+    default: break;
+  }
+  return static_cast<std::size_t>(h);
 }
 
 }  // namespace ob::sym

@@ -109,6 +109,8 @@ using ExprList = std::vector<Expr>;
 std::strong_ordering expr_cmp(const Expr& a, const Expr& b);
 // Structural equality, agreeing with expr_cmp.
 bool expr_eq(const Expr& a, const Expr& b);
+// A hash of the structure: equal under expr_eq, equal hashes.
+std::size_t expr_hash(const Expr& e);
 
 struct ExprLess {
   bool operator()(const Expr& a, const Expr& b) const { return expr_cmp(a, b) < 0; }

@@ -30,9 +30,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kCharact
 }};
 
 // A function raised to a power of digits right before its bracket: 'sin**2(' (the longer
-// names first, so that 'sinh' is not read as 'sin').
+// names first, so that 'sinh' is not read as 'sin'). Only a letter or "_" before the name joins
+// it to another word: a digit or ")" before it is a product, as in '2sin^2(x)'.
 constexpr char kFunctionPowerPattern[] =
-    R"(\b(arcsin|arccos|arctan|sinh|cosh|tanh|asin|acos|atan|sqrt|sin|cos|tan|sec|csc|cot|exp|log|ln))"
+    R"((?<![A-Za-z_])(arcsin|arccos|arctan|sinh|cosh|tanh|asin|acos|atan|sqrt|sin|cos|tan|sec|csc|cot|exp|log|ln))"
     R"(\s*\*\*\s*(\d+)\s*\()";
 // More than this many function powers in one formula stay as written.
 constexpr int kMaxFunctionPowers = 4;
@@ -84,7 +85,8 @@ std::optional<std::size_t> after_closing_bracket(std::string_view text, std::siz
   return std::nullopt;
 }
 
-// 'sin**2(x)' becomes '(sin(x))**2', at most kMaxFunctionPowers times.
+// 'sin**2(x)' becomes '(sin(x)**2)', at most kMaxFunctionPowers times. The power stays inside
+// the brackets, so digits after the argument are a factor: 'sin^2(x)3' is 3*sin(x)**2.
 std::string rewrite_function_powers(std::string text) {
   const rt::PyValue pattern = fixed_pattern(kFunctionPowerPattern);
   for (int round = 0; round < kMaxFunctionPowers; ++round) {
@@ -99,8 +101,9 @@ std::string rewrite_function_powers(std::string text) {
     rewritten += '(';
     rewritten += rt::re::group_text(text, spans[1]);
     rewritten.append(text, open, *end - open);
-    rewritten += ")**";
+    rewritten += "**";
     rewritten += rt::re::group_text(text, spans[2]);
+    rewritten += ')';
     rewritten.append(text, *end);
     text = std::move(rewritten);
   }

@@ -1,8 +1,8 @@
 #include "symbolic/printer.h"
 
 #include <algorithm>
+#include <span>
 
-#include "symbolic/canonical.h"
 #include "symbolic/powers.h"
 
 namespace ob::sym {
@@ -13,21 +13,28 @@ std::string number_text(const Rational& q) {
   return q.get_num().get_str() + "/" + q.get_den().get_str();
 }
 
+// The degree of a factor (see term_degree), or nothing when it adds 0.
+const Rational* factor_degree(const Expr& f) {
+  static const Rational kOne(1);
+  if (f.is(ExprKind::Symbol)) return &kOne;
+  if (f.is(ExprKind::Pow) && f.base().is(ExprKind::Symbol) && f.exponent().is_number()) {
+    return &f.exponent().number_value();
+  }
+  return nullptr;
+}
+
 // The degree that orders printed terms: symbols 1, products the sum of their factors',
 // powers of a symbol with a number exponent that exponent, everything else 0.
 Rational term_degree(const Expr& t) {
-  switch (t.kind()) {
-    case ExprKind::Symbol: return Rational(1);
-    case ExprKind::Mul: {
-      Rational sum(0);
-      for (const Expr& f : t.operands()) sum += term_degree(f);
-      return sum;
-    }
-    case ExprKind::Pow:
-      if (t.base().is(ExprKind::Symbol) && t.exponent().is_number()) return t.exponent().number_value();
-      return Rational(0);
-    default: return Rational(0);
+  if (!t.is(ExprKind::Mul)) {
+    const Rational* degree = factor_degree(t);
+    return degree ? *degree : Rational(0);
   }
+  Rational sum(0);
+  for (const Expr& f : t.operands()) {
+    if (const Rational* degree = factor_degree(f)) sum += *degree;
+  }
+  return sum;
 }
 
 void write(const Expr& e, std::string& out);
@@ -54,16 +61,14 @@ void write_sum(const Expr& sum, std::string& out) {
     if (a.degree != b.degree) return a.degree > b.degree;
     return !a.term->is_number() && b.term->is_number();
   });
+  // Each term is written in place after " + "; a term that begins with "-" turns that into " - ".
   for (std::size_t i = 0; i < ranked.size(); ++i) {
-    std::string t = text_of(*ranked[i].term);
-    if (i == 0) {
-      out += t;
-    } else if (t.front() == '-') {
-      out += " - ";
-      out.append(t, 1);
-    } else {
-      out += " + ";
-      out += t;
+    if (i > 0) out += " + ";
+    const std::size_t at = out.size();
+    write(*ranked[i].term, out);
+    if (i > 0 && out[at] == '-') {
+      out[at - 2] = '-';
+      out.erase(at, 1);
     }
   }
 }
@@ -75,23 +80,43 @@ void join(const std::vector<std::string>& texts, std::string& out) {
   }
 }
 
+bool is_negative_power(const Expr& f) {
+  return f.is(ExprKind::Pow) && f.exponent().is_number() && sgn(f.exponent().number_value()) < 0;
+}
+
+// The numerator is written straight into the text: a large sum prints many products, and
+// gathering each one's factors as separate texts first doubled the printing time.
 void write_product(const Expr& product, std::string& out) {
-  auto [c, rest] = split_coefficient(product);
-  const ExprList single{rest};
-  const ExprList& factors = rest.is(ExprKind::Mul) ? rest.operands() : single;
-  std::vector<std::string> numerator, denominator;
+  const ExprList& members = product.operands();
+  const bool has_coefficient = members.front().is_number();
+  static const Rational kOne(1);
+  const Rational& c = has_coefficient ? members.front().number_value() : kOne;
+  const auto factors = std::span(members).subspan(has_coefficient ? 1 : 0);
+  const bool plain_numerator = std::all_of(factors.begin(), factors.end(), is_negative_power);
+  const BigInt p = abs(c.get_num());
+  if (sgn(c) < 0) out += '-';
+  bool first = true;
+  if (p != 1 || plain_numerator) {
+    out += p.get_str();
+    first = false;
+  }
+  std::vector<std::string> denominator;
+  if (c.get_den() != 1) denominator.push_back(c.get_den().get_str());
   for (const Expr& f : factors) {
-    if (f.is(ExprKind::Pow) && f.exponent().is_number() && sgn(f.exponent().number_value()) < 0) {
+    if (is_negative_power(f)) {
       denominator.push_back(paren_text(make_pow(f.base(), Expr::number(-f.exponent().number_value()))));
+      continue;
+    }
+    if (!first) out += '*';
+    first = false;
+    if (f.is(ExprKind::Add)) {
+      out += '(';
+      write(f, out);
+      out += ')';
     } else {
-      numerator.push_back(paren_text(f));
+      write(f, out);
     }
   }
-  const BigInt p = abs(c.get_num());
-  if (p != 1 || numerator.empty()) numerator.insert(numerator.begin(), p.get_str());
-  if (c.get_den() != 1) denominator.insert(denominator.begin(), c.get_den().get_str());
-  if (sgn(c) < 0) out += '-';
-  join(numerator, out);
   if (denominator.empty()) return;
   out += '/';
   if (denominator.size() == 1) {
@@ -113,14 +138,17 @@ void write_power(const Expr& power, std::string& out) {
   const std::string base = plain_base ? base_text : "(" + base_text + ")";
   if (e.is_number()) {
     const Rational& q = e.number_value();
-    if (q == rational_from_ints(1, 2)) {
+    // A whole positive exponent, by far the most common, is told apart first.
+    if (q.get_den() == 1 && sgn(q) > 0) {
+      out += base;
+      out += "**";
+      out += q.get_num().get_str();
+    } else if (q == rational_from_ints(1, 2)) {
       out += "sqrt(" + base_text + ")";
     } else if (q == -1) {
       out += "1/" + base;
     } else if (q == rational_from_ints(-1, 2)) {
       out += "1/sqrt(" + base_text + ")";
-    } else if (q.get_den() == 1 && sgn(q) > 0) {
-      out += base + "**" + number_text(q);
     } else {
       out += base + "**(" + number_text(q) + ")";
     }

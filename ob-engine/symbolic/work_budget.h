@@ -16,6 +16,8 @@ class WorkBudget {
   // One step: the meter's "work limit" past its limit, Unsupported
   // "symbolic work beyond 10000000 steps" past this budget.
   rt::Status step();
+  // n steps, with the outcome of n calls of step(): counted at once when both bounds take them.
+  rt::Status steps(std::uint64_t n);
 
  private:
   std::uint64_t used_ = 0;

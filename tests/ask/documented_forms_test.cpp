@@ -25,7 +25,7 @@ struct DocumentedForm {
 };
 
 std::vector<DocumentedForm> documented_forms() {
-  const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path() / "../../data/capabilities";
+  const std::filesystem::path root = std::filesystem::path(OB_SOURCE_DIR) / "data/capabilities";
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
     if (entry.path().extension() == ".json") files.push_back(entry.path());

@@ -78,13 +78,14 @@ double largest_magnitude(const std::vector<std::complex<double>>& xs) {
 }
 
 // Same shape, and every entry within kRelative of the largest expected entry.
-::testing::AssertionResult agrees(const rt::PyResult& actual, const rt::PyValue& expected) {
+::testing::AssertionResult agrees(const rt::PyResult& actual, const rt::PyValue& expected,
+                                  double relative = kRelative) {
   if (!actual.ok()) return ::testing::AssertionFailure() << actual.error().debug_text();
   std::vector<std::complex<double>> a, e;
   if (!flatten(actual.value(), a) || !flatten(expected, e) || a.size() != e.size())
     return ::testing::AssertionFailure()
            << rt::value_repr(actual.value()) << " is not shaped like " << rt::value_repr(expected);
-  const double limit = kRelative * largest_magnitude(e);
+  const double limit = relative * largest_magnitude(e);
   for (std::size_t k = 0; k < a.size(); ++k)
     if (!(std::abs(a[k] - e[k]) <= limit))
       return ::testing::AssertionFailure() << "entry " << k << ": " << rt::value_repr(actual.value())
@@ -172,46 +173,37 @@ TEST(ControlGolden, DiscreteLyapunovBothModes) {
   compare_lyapunov("control_dlyap.txt", solve_discrete_lyapunov);
 }
 
-// `refused` names the cases our solver refuses where Octave answers, with the refusal.
+// `looser_solution` names the cases where Octave's P is itself less accurate than kRelative,
+// with the bound its P is held to.
 template <class Solver>
-void compare_riccati(const char* file, Solver solve, const std::map<std::string, std::string>& refused) {
+void compare_riccati(const char* file, Solver solve, const std::map<std::string, double>& looser_solution) {
   const std::vector<GoldenCase> cases = read_golden(file);
   ASSERT_GE(cases.size(), 20u);
   for (const GoldenCase& c : cases) {
     rt::PyResult solution = solve(c.fields[0], c.fields[1], c.fields[2], c.fields[3]);
-    if (auto known = refused.find(c.name); known != refused.end()) {
-      EXPECT_EQ(shown(solution), known->second) << c.name;
-      continue;
-    }
     if (!solution.ok()) {
       ADD_FAILURE() << c.name << ": " << shown(solution);
       continue;
     }
-    EXPECT_TRUE(agrees(part(solution, 0), c.fields[4])) << c.name << " P";
+    const auto looser = looser_solution.find(c.name);
+    EXPECT_TRUE(agrees(part(solution, 0), c.fields[4], looser == looser_solution.end() ? kRelative : looser->second))
+        << c.name << " P";
     EXPECT_TRUE(agrees(part(solution, 1), c.fields[5])) << c.name << " K";
   }
 }
 
 TEST(ControlGolden, ContinuousRiccati) {
   // On three of the four systems of order 6, and on poorly_controllable, the Newton iteration
-  // from its Ackermann start (poles left of the norm of A, a gain of large entries) loses the
-  // stabilising solution to rounding and converges to another solution of the equation, whose
-  // closed loop is unstable. The solve then restarts from Bass's gain: system_18 and
-  // poorly_controllable settle and agree with Octave; on system_6 and system_12 the restarted
-  // gain keeps moving by 1e-12 to 7e-12 of its size, so the first refusal stands.
-  const std::string unstable =
-      "Value(\"the Riccati equation could not be solved for these matrices: the closed loop is not stable\")";
-  compare_riccati("control_care.txt", solve_care, {{"system_6", unstable}, {"system_12", unstable}});
+  // from its Ackermann start loses the stabilising solution to rounding; the restart from Bass's
+  // gain answers system_18 and poorly_controllable, the Schur solve system_6 and system_12.
+  compare_riccati("control_care.txt", solve_care, {});
 }
 
 TEST(ControlGolden, DiscreteRiccati) {
   // poorly_controllable: the Lyapunov systems of its closed loops have a condition number near
-  // 1e16, so the Hewer steps keep moving the gain in its fifth digit; the solve refuses rather
-  // than hand out digits it cannot vouch for.
-  compare_riccati("control_dare.txt", solve_dare,
-                  {{"poorly_controllable",
-                    "Value(\"the Riccati equation could not be solved for these matrices: the iteration did not "
-                    "settle\")"}});
+  // 1e16, so the Hewer steps never settle; the Schur solve answers it. Octave's P there is off by
+  // 2.3e-9 of its size from a 60-digit Newton solution of the same equation (ours by 3e-11).
+  compare_riccati("control_dare.txt", solve_dare, {{"poorly_controllable", 1e-8}});
 }
 
 TEST(ControlGolden, AckermannGainInExactFractions) {

@@ -25,7 +25,6 @@ rt::PyResult dare(const Case& c) {
 }
 
 const char* const kIdentity = "[[1.0, 0.0], [0.0, 1.0]]";
-const std::string kUnsolved = "Value(\"the Riccati equation could not be solved for these matrices\")";
 const std::string kResidual =
     "Value(\"the Riccati equation could not be solved for these matrices: the residual is too large\")";
 const std::string kUnstable =
@@ -40,14 +39,27 @@ TEST(SolveCareAndDare, RefuseTheSameInputs) {
       // A NaN gain never meets the stop test: the loop runs to its limit, and the final pass
       // is refused instead of being returned.
       {"[[0.0]]", "[1.0]", "[[1.0]]", "nan", kResidual},
-      // Nearly uncontrollable: the start gain (about 1e7) gives a closed loop whose Lyapunov
-      // system is singular to working precision.
-      {"[[1.0, 0.0], [0.0, 1.000001]]", "[1.0, 1.0]", kIdentity, "1.0", kUnsolved},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shown(care(c)), c.expected) << c.A << ", R = " << c.R;
     EXPECT_EQ(shown(dare(c)), c.expected) << c.A << ", R = " << c.R;
   }
+}
+
+// Nearly uncontrollable: the start gain (about 1e7) gives a closed loop whose Lyapunov system is
+// singular to working precision, so the iteration breaks down and the Schur solve answers. The
+// equation is so ill-conditioned that Octave's care and dare agree with it to only three and
+// five digits; the solution checks still hold.
+TEST(SolveCareAndDare, SchurFallbackWhereTheIterationBreaksDown) {
+  const Case nearly_uncontrollable{"[[1.0, 0.0], [0.0, 1.000001]]", "[1.0, 1.0]", kIdentity, "1.0", ""};
+  EXPECT_TRUE(near_result(care(nearly_uncontrollable),
+                          "([[14897057300941.7, -14897062753641.1], [-14897062753641.1, 14897068206345.3]], "
+                          "[-5452699.46875, 5452704.193359375])",
+                          1e-2));
+  EXPECT_TRUE(near_result(dare(nearly_uncontrollable),
+                          "([[2414157.816396039, -2414159.74816988], [-2414159.74816988, 2414164.411999822]], "
+                          "[-0.517616506670596, 1.249668943913882])",
+                          1e-4));
 }
 
 TEST(SolveCare, KleinmanNewtonFromAnAckermannStart) {
@@ -65,9 +77,6 @@ TEST(SolveCare, KleinmanNewtonFromAnAckermannStart) {
        "([[108.30060663007957, 38.90671125002115, 10.60576905971433], [38.90671125002115, 16.4983752195356, "
        "4.822139635982939], [10.60576905971433, 4.822139635982939, 1.8605379971487308]], "
        "[21.21153811942866, 9.644279271965878, 3.7210759942974616])"},
-      // The iteration drifts to the anti-stabilising solution (P negative definite, A - B K
-      // with both eigenvalues in the right half-plane), which satisfies the equation.
-      {"[[-1.0, 0.05], [0.4, 3.0]]", "[8.0, -0.8]", kIdentity, "1.0", kUnstable},
       // Entries past the n-th are not read, by the solve or by its final check.
       {"[[-1.0]]", "[1.0, 7.0]", "[[3.0, 9.0]]", "1.0", "([[1.0]], [1.0])"},
   };
@@ -80,6 +89,22 @@ TEST(SolveCare, KleinmanNewtonFromAnAckermannStart) {
                           "[0.224744871392, 0.836355033932])",
                           1e-12));
   EXPECT_TRUE(near_result(care(cases[3]), "([[4.2360679775]], [4.2360679775])", 1e-12));
+}
+
+// The iteration ends on a solution of the equation whose closed loop is unstable (the continuous
+// one drifts to the anti-stabilising P, the discrete one keeps a pole near 20.7); the Schur solve
+// then finds the stabilising one, as Octave's care and dare give it.
+TEST(SolveCareAndDare, SchurFallbackWhereTheIterationLosesTheStabilisingSolution) {
+  const Case continuous{"[[-1.0, 0.05], [0.4, 3.0]]", "[8.0, -0.8]", kIdentity, "1.0", ""};
+  EXPECT_TRUE(near_result(care(continuous),
+                          "([[463006.5842752293, 4632149.899701532], [4632149.899701532, 46342360.04687062]], "
+                          "[-1667.2455593911, -16688.83988424391])",
+                          1e-8));
+  const Case discrete{"[[-80.0, 90.0], [5.0, -0.5]]", "[6.0, 6.0]", kIdentity, "1.0", ""};
+  EXPECT_TRUE(near_result(dare(discrete),
+                          "([[4838936.943637656, -5151866.807842132], [-5151866.807842132, 5485036.348887324]], "
+                          "[219.8668190804995, -233.2895751439443])",
+                          1e-8));
 }
 
 TEST(SolveDare, HewerIterationFromTheDeadbeatGain) {
@@ -100,8 +125,6 @@ TEST(SolveDare, HewerIterationFromTheDeadbeatGain) {
        "[0.981561237752556, 0.4552981117187817, -0.39901854307312973])"},
       // Finite inputs whose start gain (1e200) turns the iteration into NaN.
       {"[[1.0]]", "[1e-200]", "[[1.0]]", "1.0", kResidual},
-      // Converges to a solution of the equation whose closed loop has a pole near 20.7.
-      {"[[-80.0, 90.0], [5.0, -0.5]]", "[6.0, 6.0]", kIdentity, "1.0", kUnstable},
       // A closed-loop pole 1e-13 inside the unit circle is stable: the test has no tolerance.
       {"[[1.0]]", "[1.0]", "[[1e-26]]", "1.0", "([[1.0000534474396987e-13]], [1.0000534474395988e-13])"},
   };

@@ -13,6 +13,11 @@
 %   control_care.txt    name  A  B  Q  R  P  K
 %   control_dare.txt    name  A  B  Q  R  P  K
 %   control_acker.txt   name  A  B  alpha  K
+%   control_riccati_sweep.txt  name  key  A  B  Q  R  gain  P
+%                       the four Riccati capabilities on random problems: key is ctrl_lqr,
+%                       ctrl_dlqr, ctrl_kalman_bucy or ctrl_discrete_kalman_gain; for the two
+%                       filters B holds C, Q the noise covariance and R the measurement variance;
+%                       gain is the answer's K (or L), P its P (or P_prior)
 %
 % Fields are separated by tabs; numbers are the shortest decimal text that reads back as the
 % same double, matrices and vectors are written as [[a, b], [c, d]] and [a, b]. The systems
@@ -272,6 +277,91 @@ function write_acker(directory)
   fclose(fid);
 end
 
+% A weight that is symmetric positive definite: N N' + diag with short entries, or a diagonal of
+% small integers.
+function Q = sweep_weight(n)
+  if uniform() < 0.5
+    Q = weight_matrix(n);
+  else
+    Q = diag(1 + floor(uniform() * 3 * ones(n, 1)));
+  end
+end
+
+% A matrix of small integers in [-scale, scale] or of short decimals in [-scale, scale].
+function M = sweep_matrix(rows, cols, scale, integers)
+  if integers
+    M = round(short_matrix(rows, cols, scale));
+  else
+    M = short_matrix(rows, cols, scale);
+  end
+end
+
+% The answer of each capability from Octave's care and dare: the regulators on (A, B), the
+% filters on the dual pair (A', C), the discrete filter's update gain from the prior P.
+function [gain, P] = sweep_answer(key, A, B, Q, R)
+  switch key
+    case "ctrl_lqr"
+      [P, ~, gain] = care(A, B, Q, R);
+    case "ctrl_dlqr"
+      [P, ~, gain] = dare(A, B, Q, R);
+    case "ctrl_kalman_bucy"
+      [P, ~, gain] = care(A', B, Q, R);
+    case "ctrl_discrete_kalman_gain"
+      [P, ~, ~] = dare(A', B, Q, R);
+      gain = (P * B / (R + B' * P * B))';
+  end
+end
+
+% Random well-posed problems for the four Riccati capabilities: orders 2 to 6 (and a few of 1),
+% integer or decimal entries, R (or V) from 0.001 to 10 on a log scale. Octave's residual of
+% each answer is checked; a pair that is not controllable (observable) to Octave's rank test is
+% drawn again.
+function write_riccati_sweep(directory)
+  global lcg_state
+  lcg_state = 20261214;
+  fid = open_golden(directory, "control_riccati_sweep.txt", "name<TAB>key<TAB>A<TAB>B<TAB>Q<TAB>R<TAB>gain<TAB>P");
+  keys = {"ctrl_lqr", "ctrl_dlqr", "ctrl_kalman_bucy", "ctrl_discrete_kalman_gain"};
+  for k = 1:4 * 210
+    key = keys{1 + mod(k - 1, 4)};
+    filter = strcmp(key, "ctrl_kalman_bucy") || strcmp(key, "ctrl_discrete_kalman_gain");
+    do
+      n = 1 + mod(floor(k / 4), 6);
+      integers = uniform() < 0.5;
+      A = sweep_matrix(n, n, ifelse_number(integers, 4, 2), integers);
+      B = sweep_matrix(n, 1, 3, integers);
+      if filter
+        pair = ctrb(A', B);
+      else
+        pair = ctrb(A, B);
+      end
+    until rank(pair) == n && cond(pair) < 1e8
+    Q = sweep_weight(n);
+    R = round(10 ^ (4 * uniform() - 3) * 1000) / 1000;
+    write_sweep_line(fid, sprintf("case_%d", k), key, A, B, Q, R);
+  end
+  % A fast discrete plant for every R from 0.001 to 0.1, and an unstable filter pair: both were
+  % refused while the Hewer and Newton steps alone had to settle.
+  for R = [0.001 0.01 0.1]
+    write_sweep_line(fid, sprintf("fast_plant_r%g", R), "ctrl_dlqr", [-4 2; 1 -2], [2; 3], eye(2), R);
+  end
+  write_sweep_line(fid, "unstable_filter", "ctrl_kalman_bucy", [2 0 -3; 0 4 3; 1 -1 2], [-2; 1; 0], ...
+                   diag([2 3 2]), 1);
+  fclose(fid);
+end
+
+function write_sweep_line(fid, name, key, A, B, Q, R)
+  [gain, P] = sweep_answer(key, A, B, Q, R);
+  write_line(fid, {name, key, mat_text(A), vec_text(B), mat_text(Q), num_text(R), vec_text(gain), mat_text(P)});
+end
+
+function x = ifelse_number(condition, yes, no)
+  if condition
+    x = yes;
+  else
+    x = no;
+  end
+end
+
 pkg load control
 global lcg_state
 lcg_state = 20240614;
@@ -283,3 +373,4 @@ write_expm(directory);
 write_lyapunov(directory);
 write_riccati(directory);
 write_acker(directory);
+write_riccati_sweep(directory);

@@ -9,6 +9,7 @@
 #include "re_test_support.h"
 #include "runtime/str_size_limit.h"
 #include "test_values.h"
+#include "robustness_dice.h"
 #include "thread_cpu_clock.h"
 
 namespace ob::rt {
@@ -61,6 +62,30 @@ TEST(ReLimits, LongTextsIterateInLinearSteps) {
   EXPECT_EQ(all.value().as_list().size(), 20000u);
   PyResult empties = call_pattern("x*", "split", {s(subject)});
   ASSERT_TRUE(empties.ok());
+}
+
+// Long subjects with a match at every position: a result beyond the largest str is refused
+// before it is built, and the matches of a long text are collected in time near CPython's.
+TEST(ReLimits, EmptyMatchesOverLongSubjectsEndQuickly) {
+  const auto within = [](double seconds, const char* what, auto run) {
+    const auto start = ob::testing::ThreadCpuClock::now();
+    run();
+    const std::chrono::duration<double> took = ob::testing::ThreadCpuClock::now() - start;
+    EXPECT_LT(took.count(), seconds * ob::testing::kTimeBoundFactor) << what;
+  };
+  within(1, "sub", [] {
+    EXPECT_EQ(outcome_text(call_pattern("", "sub", {s(std::string(1000, 'x')), s(std::string(1'000'000, 'a'))})),
+              "Unsupported: a str beyond 2**28 bytes");
+  });
+  // Four million items: about 1 s on a busy machine, as CPython's, half of it writing the
+  // list's 96 MB for the first time; the bound leaves room for that.
+  within(2, "findall", [] {
+    std::string subject;
+    for (int i = 0; i < 2'000'000; ++i) subject += "ab";
+    PyResult all = call_pattern("x*", "findall", {s(subject)});
+    ASSERT_TRUE(all.ok());
+    EXPECT_EQ(all.value().as_list().size(), 4'000'001u);
+  });
 }
 
 }  // namespace

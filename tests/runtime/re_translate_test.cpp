@@ -25,6 +25,7 @@ TEST(ReTranslate, RewritesOnlyWhatDiffersFromTheEngine) {
   const Case cases[] = {
       {"a$", "a(?:\\z|(?=\\n\\z))"},
       {"ab\\Z", "ab\\z"},
+      {"a\\B", "a(?!\\A\\z)\\B"},
       {"[\\Z]", "[\\Z]"},  // inside a class \Z is left to the engine
       {"[]a]", "[\\]a]"},
       {"[^]]", "[^\\]]"},
@@ -84,6 +85,33 @@ TEST(ReTranslate, AnchorsMeanWhatPythonMeans) {
   for (const Case& c : cases)
     EXPECT_EQ(outcome_text(call_pattern(c.pattern, "search", {s(c.subject)})), c.expected)
         << c.pattern << " on " << c.subject;
+}
+
+// Anchoring the match forms must not change a verbose pattern, whose comment runs to the end of
+// its text; "\B" finds nothing in an empty text. Expected results are CPython's.
+TEST(ReCompile, VerbosePatternsAndNonBoundariesMatchAsInPython) {
+  struct Case {
+    const char* pattern;
+    const char* mode;
+    const char* subject;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"(?x)a # c", "match", "ab", "<re.Match object; span=(0, 1), match='a'>"},
+      {"(?x)a # c", "fullmatch", "a", "<re.Match object; span=(0, 1), match='a'>"},
+      {"(?x)a # c", "search", "ba", "<re.Match object; span=(1, 2), match='a'>"},
+      {"(?x) a b # c", "fullmatch", "ab", "<re.Match object; span=(0, 2), match='ab'>"},
+      {"\\B", "search", "", "None"},
+      {"\\B", "match", "", "None"},
+      {"x*\\B", "fullmatch", "", "None"},
+      {"\\B", "search", "a", "None"},
+      {"\\B", "search", "ab", "<re.Match object; span=(1, 1), match=''>"},
+      {"a\\B", "search", "ab", "<re.Match object; span=(0, 1), match='a'>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(outcome_text(call_pattern(c.pattern, c.mode, {s(c.subject)})), c.expected)
+        << c.pattern << " " << c.mode << " on '" << c.subject << "'";
+  EXPECT_EQ(outcome_text(call_pattern("\\B", "sub", {s("-"), s("abc")})), "'a-b-c'");
 }
 
 TEST(ReCompile, EngineRejectionsAreReErrors) {

@@ -13,7 +13,7 @@ namespace ob::search::testing {
 
 inline const core::Pack& fixture_pack() {
   static const core::Pack pack = [] {
-    std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "fixture_pack.json");
+    std::ifstream file(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/fixture_pack.json");
     std::ostringstream text;
     text << file.rdbuf();
     core::OrError<core::Pack> loaded = core::load_pack_from_text(text.str());

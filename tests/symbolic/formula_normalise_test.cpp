@@ -23,14 +23,21 @@ TEST(FormulaNormalisation, RewritesEverydayNotationIntoPython) {
       {"[x+1]*{2}", "(x+1)*(2)"},
       {"x^2+2x+1", "x**2+2*x+1"},
       // Function powers.
-      {"sin**2(x)*cos^2(x)", "(sin(x))**2*(cos(x))**2"},
-      {"sin**2(x)+1", "(sin(x))**2+1"},
-      {"cos ** 3 (2*t)", "(cos(2*t))**3"},
-      {"sinh^2(x)", "(sinh(x))**2"},
-      {"sin^2(cos(x)+1)", "(sin(cos(x)+1))**2"},
+      {"sin**2(x)*cos^2(x)", "(sin(x)**2)*(cos(x)**2)"},
+      {"sin**2(x)+1", "(sin(x)**2)+1"},
+      {"cos ** 3 (2*t)", "(cos(2*t)**3)"},
+      {"sinh^2(x)", "(sinh(x)**2)"},
+      {"sin^2(cos(x)+1)", "(sin(cos(x)+1)**2)"},
       {"sin**2(x", "sin**2*(x"},         // unbalanced: left for the tokenizer to refuse
       {"sin^-1(x)", "sin**-1*(x)"},      // not digits: no function power
-      {"sin**٣(x)", "(sin(x))**٣"},      // \d is Unicode-aware, as in Python
+      {"sin**٣(x)", "(sin(x)**٣)"},
+      // The power stays apart from what follows the argument, and only a letter before the
+      // name joins it to another word.
+      {"sin^2(x)3", "(sin(x)**2)*3"},
+      {"sin^2(x).5", "(sin(x)**2).5"},
+      {"2cos^2(t)+1", "2*(cos(t)**2)+1"},
+      {"sin^2(x)cos^2(x)", "(sin(x)**2)*(cos(x)**2)"},
+      {"xsin^2(x)", "xsin**2*(x)"},      // \d is Unicode-aware, as in Python
       // Runs of letters.
       {"xy", "x*y"},
       {"2xy", "2*x*y"},
@@ -69,7 +76,7 @@ TEST(FormulaNormalisation, RewritesEverydayNotationIntoPython) {
 
 TEST(FormulaNormalisation, AFifthFunctionPowerStaysAsWritten) {
   EXPECT_EQ(normalise_formula_text("sin^2(x)+sin^2(x)+sin^2(x)+sin^2(x)+sin^2(x)"),
-            "(sin(x))**2+(sin(x))**2+(sin(x))**2+(sin(x))**2+sin**2*(x)");
+            "(sin(x)**2)+(sin(x)**2)+(sin(x)**2)+(sin(x)**2)+sin**2*(x)");
 }
 
 TEST(FormulaNormalisation, LengthIsCountedInCharactersBeforeTrimming) {

@@ -19,6 +19,7 @@ namespace {
 
 const Expr x = Expr::symbol("x");
 const Expr y = Expr::symbol("y");
+const Expr t = Expr::symbol("t");
 
 Expr n(std::int64_t value) {
   return Expr::integer(value);
@@ -73,6 +74,14 @@ TEST(FormulaReader, ReadsTheFormulaLanguageIntoCanonicalExpressions) {
       {"ln(x)", make_func(FuncKind::Log, x)},
       {"sqrt(x)", sym_sqrt(x)},
       {"sin^2(x)", make_pow(make_func(FuncKind::Sin, x), n(2))},
+      // A function power keeps its exponent apart from a factor after the argument or before
+      // the name.
+      {"sin^2(x)3", make_mul_pair(n(3), make_pow(make_func(FuncKind::Sin, x), n(2)))},
+      {"cos^2(t)4 + 1", expr_add2(make_mul_pair(n(4), make_pow(make_func(FuncKind::Cos, t), n(2))), n(1))},
+      {"2sin^2(x)", make_mul_pair(n(2), make_pow(make_func(FuncKind::Sin, x), n(2)))},
+      {"2cos^2(t)+1", expr_add2(make_mul_pair(n(2), make_pow(make_func(FuncKind::Cos, t), n(2))), n(1))},
+      {"sin^2(x)cos^2(x)",
+       make_mul_pair(make_pow(make_func(FuncKind::Sin, x), n(2)), make_pow(make_func(FuncKind::Cos, x), n(2)))},
       {"-x**2", sym_neg(make_pow(x, n(2)))},
       {"+x", x},
       {"2pi*e^x", make_mul({n(2), Expr::pi(), make_func(FuncKind::Exp, x)})},
@@ -98,6 +107,7 @@ TEST(FormulaReader, RefusesWithThePlainMessageOfItsStage) {
       {"π r", "cannot read the expression 'π r'"},
       {"2 e5", "cannot read the expression '2 e5'"},
       {"sin**2(x", "cannot read the expression 'sin**2(x'"},
+      {"sin^2(x).5", "cannot read the expression 'sin^2(x).5'"},  // as 'sin(x).5' is refused
       {"x\\n y", "cannot read the expression 'x\\\\n y'"},
       {"x\n y", "cannot read the expression 'x\\n y'"},
       {"it's", "cannot read the expression \"it's\""},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/methods.h"
 #include "runtime/work_meter.h"
 #include "symbolic/expand.h"
@@ -48,6 +50,63 @@ TEST(ExprExpand, ProductsAndSmallPowersOfSums) {
   EXPECT_TRUE(expr_eq(expanded((x + 1) * (x - 1)), pw(x, 2) - 1));
   const Expr beyond = Expr::pow_node(x + 1, num(65));
   EXPECT_TRUE(expr_eq(expanded(beyond), beyond));
+}
+
+// Every pair of terms multiplied with make_mul_pair and summed with make_add: the canonical
+// product that the expansion's faster multiplication must give, node for node.
+Expr term_by_term(const Expr& a, const Expr& b) {
+  const ExprList one_a{a}, one_b{b};
+  const ExprList& ta = a.is(ExprKind::Add) ? a.operands() : one_a;
+  const ExprList& tb = b.is(ExprKind::Add) ? b.operands() : one_b;
+  ExprList products;
+  for (const Expr& s : ta)
+    for (const Expr& t : tb) products.push_back(make_mul_pair(s, t));
+  return make_add(std::move(products));
+}
+
+TEST(ExprExpand, FasterProductsAreTheCanonicalTermByTermProducts) {
+  const Expr pi = Expr::pi(), t = sym("t");
+  const Expr big = Expr::number(Rational(BigInt(9)) * Rational(BigInt("1000000000000000000000000000000")));
+  const std::pair<Expr, Expr> cases[] = {
+      {x + 1, x - 1},                                    // the x terms cancel
+      {x + y, x - y},                                    // so do the x*y terms
+      {x + frac(1, 2), 3 * x - frac(2, 3)},               // rational coefficients
+      {big * x + big * y, big * x - 2 * big},            // a common integer factor
+      {pw(x, -1) + x, pw(x, -1) - x},                    // negative powers reach x**0
+      {sin_(x) + pi + 1, sin_(x) * pi - cos_(t)},        // functions and pi as atoms
+      {pw(sin_(x), 2) * y + 2, sin_(x) + pw(y, 3)},      // whole powers of functions
+      {x + exp_(x), x - exp_(x)},                        // exp merges with e: the other path
+      {abs_(x) + 1, abs_(x) - 1},                        // so does Abs, squared
+      {sym_sqrt(x) + 1, sym_sqrt(x) - 1},                // and a root
+      {x + y + t, num(0)},                               // a zero factor
+      {num(2), num(3)},
+  };
+  for (const auto& [a, b] : cases) {
+    WorkBudget work;
+    auto product = sym_expand_product(a, b, work);
+    ASSERT_TRUE(product.ok()) << text(a) << " * " << text(b);
+    const Expr want = term_by_term(a, b);
+    EXPECT_TRUE(expr_eq(product.value(), want)) << text(product.value()) << " != " << text(want);
+  }
+  // Beyond 65,536 pairs the term-by-term products are summed in batches: the same sum.
+  const auto long_sum = [](const char* prefix) {
+    ExprList terms{exp_(x)};
+    for (int i = 0; i < 260; ++i) terms.push_back(sym((prefix + std::to_string(i)).c_str()));
+    return make_add(std::move(terms));
+  };
+  const Expr left = long_sum("a"), right = long_sum("b");
+  WorkBudget work;
+  auto batched = sym_expand_product(left, right, work);
+  ASSERT_TRUE(batched.ok());
+  EXPECT_TRUE(expr_eq(batched.value(), term_by_term(left, right)));
+  // A power checked against sympy: (x + 2*y - z/3)**5 has 21 terms, one of them -160*x*y**3*z/3.
+  const Expr z = sym("z");
+  const Expr power = expanded(pw(x + 2 * y - z / 3, 5));
+  ASSERT_TRUE(power.is(ExprKind::Add));
+  EXPECT_EQ(power.operands().size(), 21u);
+  const Expr term = make_mul({frac(-160, 3), x, pw(y, 3), z});
+  EXPECT_TRUE(std::any_of(power.operands().begin(), power.operands().end(),
+                          [&](const Expr& t) { return expr_eq(t, term); }));
 }
 
 // (a1 + ... + a40)**64 would have about 10**26 terms: the expansion stops at the term bound,

@@ -1,0 +1,59 @@
+// Short formulas whose expansion is huge end within a second of this thread's processor time
+// with the refusal of the bound they reach, or, for a legitimately large answer, within about a
+// second per 100,000 terms.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "robustness_dice.h"
+#include "runtime/methods.h"
+#include "symbolic/read_formula.h"
+#include "symbolic_test_support.h"
+#include "thread_cpu_clock.h"
+
+namespace ob::sym::testing {
+namespace {
+
+// The formula read and expanded.
+PyResult expanded(const std::string& formula) {
+  auto read = read_formula(formula);
+  if (!read.ok()) return rt::PyError::value(read.error());
+  return rt::call_method(ev(read.value()), "expand", {});
+}
+
+// The printed result's first characters, or the refusal's message.
+std::string outcome(const PyResult& result) {
+  if (!result.ok()) return result.error().message;
+  return rt::value_repr(result.value()).substr(0, 40);
+}
+
+TEST(SymbolicTimeBounds, HugeExpansionsEndWithinASecond) {
+  struct Case {
+    const char* formula;
+    const char* expected;
+    double seconds;  // 1, or 1 per 100,000 terms of a legitimately large answer
+  };
+  const Case cases[] = {
+      // 274,625 terms, printed: a legitimate answer, built in time near n log n.
+      {"(x+1)^64*(y+1)^64*(z+1)^64", "x**64*y**64*z**64 + 64*x**63*y**64*z**64", 2.75},
+      {"(x+1)^32*(y+1)^32*(z+1)^32", "x**32*y**32*z**32 + 32*x**31*y**32*z**32", 1},
+      // Both refused at the product whose term count is beyond the limit, before building it.
+      {"(x+y)^64*(y+z)^64*(z+t)^64*(t+x)^64", "an expansion beyond 1000000 terms", 1},
+      {"(x+y+z+t)^64", "an expansion beyond 1000000 terms", 1},
+      // 6,545 terms; the power's 969 x 969 product is formed with little memory.
+      {"(x+y+z+t)^32", "32*t*x**31 + 32*t*y**31 + 32*t*z**31 + 3", 1},
+      {"(9^64*9^64*x+9^64*9^64*y+9^64*9^64*z+9^64*9^64*t)^32", "37784933609751067409041172782167475788", 1},
+  };
+  for (const Case& c : cases) {
+    const auto start = ob::testing::ThreadCpuClock::now();
+    const PyResult result = expanded(c.formula);
+    const std::chrono::duration<double> took = ob::testing::ThreadCpuClock::now() - start;
+    EXPECT_EQ(outcome(result).substr(0, std::string(c.expected).size()), c.expected) << c.formula;
+    EXPECT_LT(took.count(), c.seconds * ob::testing::kTimeBoundFactor) << c.formula;
+  }
+}
+
+}  // namespace
+}  // namespace ob::sym::testing
