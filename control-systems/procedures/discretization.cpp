@@ -92,23 +92,21 @@ PyResult bilinear_discretization(const PyValue& num, const PyValue& den, const P
 }
 
 PyResult proc_tustin(const PyValue& num, const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
-  const rt::ValueList& read = inputs.as_tuple();
-  OB_TRY(PyValue c, eval(2.0 / read[2]));
-  return refuse_out_of_range(bilinear_discretization(read[0], read[1], c));
+  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
+  OB_TRY(PyValue c, eval(2.0 / read.T));
+  return refuse_out_of_range(bilinear_discretization(read.num, read.den, c));
 }
 
 PyResult proc_tustin_prewarp(const PyValue& num, const PyValue& den, const PyValue& T, const PyValue& w) {
-  OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
-  const rt::ValueList& read = inputs.as_tuple();
+  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
   OB_TRY(PyValue frequency, check_positive(w, "w"));
-  OB_CHECK(require(frequency * read[2] < const_pi(),
+  OB_CHECK(require(frequency * read.T < const_pi(),
                    "the prewarping frequency must be below the Nyquist frequency (w T < pi)"));
-  OB_TRY(PyValue tangent, eval(tan(frequency * read[2] / 2)));
+  OB_TRY(PyValue tangent, eval(tan(frequency * read.T / 2)));
   // w T underflowing to 0.0 leaves no tangent to divide by.
   if (tangent.as_float() == 0.0) return out_of_range_refusal();
   OB_TRY(PyValue c, eval(frequency / tangent));
-  return refuse_out_of_range(bilinear_discretization(read[0], read[1], c));
+  return refuse_out_of_range(bilinear_discretization(read.num, read.den, c));
 }
 
 // ---- DC gain of G(z), Euler discretizations, discrete PID, discrete step response, zero- and
@@ -120,10 +118,9 @@ PyResult proc_discrete_dc_gain(const PyValue& num, const PyValue& den, const PyV
 
 // s = (1/T) (z - 1)/r(z).
 PyResult euler_discretization(const PyValue& num, const PyValue& den, const PyValue& T, const PyValue& r) {
-  OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
-  const ValueList& read = inputs.as_tuple();
-  OB_TRY(PyValue g, eval(1.0 / read[2]));
-  return discretization_by_substitution(read[0], read[1], g, r);
+  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
+  OB_TRY(PyValue g, eval(1.0 / read.T));
+  return discretization_by_substitution(read.num, read.den, g, r);
 }
 
 PyResult proc_forward_euler(const PyValue& num, const PyValue& den, const PyValue& T) {
@@ -166,9 +163,9 @@ PyResult step_samples(const ValueList& a, const ValueList& b, const PyValue& A, 
 }
 
 PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyValue& k, const PyValue& A) {
-  OB_TRY(PyValue tf, check_transfer_function(numz, denz, true, false, 9));
-  const PyValue& num = tf.as_tuple()[0];
-  const PyValue& den = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, check_transfer_function(numz, denz, {.properness = Properness::Proper}));
+  const PyValue& num = tf.num;
+  const PyValue& den = tf.den;
   OB_TRY(PyValue sample, eval(to_int(k)));
   OB_CHECK(require(0 <= sample && sample <= 500, "k must be between 0 and 500"));
   OB_TRY(PyValue step, check_finite(A, "A"));
@@ -202,15 +199,15 @@ PyValue float_list(const std::vector<double>& values) {
 
 // The hold equivalent formed from the poles, normalised as every discretization is, where the
 // recursion over e^(A T) would lose the small coefficients; nothing where that recursion is as
-// accurate. `read` is (num, den, T) as read_discretization_inputs gives them.
-rt::Result<std::optional<PyValue>> modal_discretization(const ValueList& read, const PyValue& poles,
+// accurate.
+rt::Result<std::optional<PyValue>> modal_discretization(const DiscretizationInputs& read, const PyValue& poles,
                                                         Hold hold) {
   std::vector<std::complex<double>> p;
   for (const PyValue& pole : poles.as_list()) {
     p.emplace_back(pole.is(Kind::Complex) ? std::complex<double>(pole.real(), pole.imag()) : pole.as_float());
   }
   const std::optional<HoldPolynomials> modal =
-      modal_hold(doubles_of(read[0]), doubles_of(read[1]), p, read[2].as_float(), hold);
+      modal_hold(doubles_of(read.num), doubles_of(read.den), p, read.T.as_float(), hold);
   if (!modal) return std::optional<PyValue>();
   OB_TRY(PyValue answer, discretize_by_substitution(float_list(modal->numz), float_list(modal->denz)));
   return std::optional<PyValue>(std::move(answer));
@@ -230,13 +227,11 @@ PyResult discrete_transfer_function(const PyValue& Phi, const PyValue& Bd, const
 }
 
 PyResult zero_order_hold(const PyValue& num, const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
-  OB_CHECK(require_tuple_of(inputs, 3));
-  const ValueList& read = inputs.as_tuple();
-  OB_TRY(PyValue poles, poles_of_moderate_size(read[1], read[2]));
+  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
+  OB_TRY(PyValue poles, poles_of_moderate_size(read.den, read.T));
   OB_TRY(std::optional<PyValue> modal, modal_discretization(read, poles, Hold::kZeroOrder));
   if (modal) return *modal;
-  OB_TRY(PyValue hold, c2d_zoh_core(read[0], read[1], read[2]));
+  OB_TRY(PyValue hold, c2d_zoh_core(read.num, read.den, read.T));
   OB_CHECK(require_tuple_of(hold, 4));
   const ValueList& model = hold.as_tuple();
   return discrete_transfer_function(model[0], model[1], model[2], model[3]);
@@ -264,19 +259,17 @@ PyResult triangle_hold_matrix(const ValueList& A, const ValueList& B, const PyVa
 }
 
 PyResult first_order_hold(const PyValue& num, const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
-  OB_CHECK(require_tuple_of(inputs, 3));
-  const ValueList& read = inputs.as_tuple();
-  OB_TRY(PyValue poles, poles_of_moderate_size(read[1], read[2]));
+  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
+  OB_TRY(PyValue poles, poles_of_moderate_size(read.den, read.T));
   OB_TRY(std::optional<PyValue> modal, modal_discretization(read, poles, Hold::kFirstOrder));
   if (modal) return *modal;
-  OB_TRY(PyValue model, tf_to_ss(read[0], read[1]));
+  OB_TRY(PyValue model, tf_to_ss(read.num, read.den));
   OB_CHECK(require_tuple_of(model, 4));
   const ValueList& A = model.as_tuple()[0].as_list();
   const PyValue& C = model.as_tuple()[2];
   const PyValue& D = model.as_tuple()[3];
   const std::size_t n = A.size();
-  OB_TRY(PyValue M, triangle_hold_matrix(A, model.as_tuple()[1].as_list(), read[2]));
+  OB_TRY(PyValue M, triangle_hold_matrix(A, model.as_tuple()[1].as_list(), read.T));
   OB_TRY(PyValue E, matrix_exp(M));
   ValueList phi, gamma1, gamma2;
   for (std::size_t i = 0; i < n; ++i) {

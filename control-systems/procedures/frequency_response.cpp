@@ -29,17 +29,18 @@ using namespace formula;
 
 // The transfer function read with the given properness (strictly proper or proper), its
 // denominator required to be stable; the H2 norm reads its input the same way.
-PyResult read_stable_transfer_function(const PyValue& num, const PyValue& den, bool strict) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, strict, 9));
-  OB_TRY(PyValue stable, routh_stable(tf.as_tuple()[1]));
+rt::Result<TransferFunction> read_stable_transfer_function(const PyValue& num, const PyValue& den,
+                                                            Properness properness) {
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = properness}));
+  OB_TRY(PyValue stable, routh_stable(tf.den));
   OB_CHECK(require(stable, "the system must be stable"));
   return tf;
 }
 
 PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, read_stable_transfer_function(num, den, false));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, read_stable_transfer_function(num, den, Properness::Proper));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue f, coef_abs2_jw(N));
   OB_TRY(PyValue g, coef_abs2_jw(D));
   OB_TRY(PyValue peak, peak_of_ratio(f, g));
@@ -60,9 +61,9 @@ PyResult proc_hinf_norm(const PyValue& num, const PyValue& den) {
 }
 
 PyResult bandwidth_result(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, read_stable_transfer_function(num, den, true));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, read_stable_transfer_function(num, den, Properness::StrictlyProper));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue K0, eval(N.as_list().back() / D.as_list().back()));
   OB_CHECK(require(!is_zero(K0), "the DC gain is zero"));
   // 2 |N(jw)|^2 - K0^2 |D(jw)|^2 is positive below the -3 dB level and negative above it.
@@ -92,10 +93,10 @@ PyResult magnitude_and_phase(const PyValue& magnitude, const PyValue& phase_deg)
 }
 
 PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue& w) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
   OB_TRY(PyValue frequency, check_positive(w, "w"));
   OB_TRY(PyValue s, eval(complex(0.0, frequency)));
-  OB_TRY(PyValue G, tf_eval(tf.as_tuple()[0], tf.as_tuple()[1], s));
+  OB_TRY(PyValue G, tf_eval(tf.num, tf.den, s));
   OB_TRY(PyValue magnitude, eval(hypot(real(G), imag(G))));
   OB_CHECK(require(0 < magnitude, "G(jw) is zero at this frequency"));
   OB_TRY(PyValue phase, phase_degrees(G));
@@ -122,9 +123,9 @@ PyResult proc_first_order_freq(const PyValue& K, const PyValue& tau, const PyVal
 // ---- H2 norm from the observability Gramian, in exact fractions.
 
 PyResult h2_norm(const PyValue& num_input, const PyValue& den_input) {
-  OB_TRY(PyValue tf, read_stable_transfer_function(num_input, den_input, true));
-  const PyValue& num = tf.as_tuple()[0];
-  const PyValue& den = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, read_stable_transfer_function(num_input, den_input, Properness::StrictlyProper));
+  const PyValue& num = tf.num;
+  const PyValue& den = tf.den;
   OB_TRY(PyValue realisation, tf_to_ss(num, den));
   const ValueList& ss = realisation.as_tuple();
   OB_TRY(PyValue Af, to_fraction_matrix(ss[0]));

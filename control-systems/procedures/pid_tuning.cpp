@@ -133,9 +133,9 @@ const char* crossing_count_message(std::size_t crossings) {
 }
 
 PyResult proc_zn_from_plant(const PyValue& num, const PyValue& den, const PyValue& controller) {
-  OB_TRY(PyValue plant, check_transfer_function(num, den, true, false, 9));
-  const PyValue& N = plant.as_tuple()[0];
-  const PyValue& D = plant.as_tuple()[1];
+  OB_TRY(TransferFunction plant, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  const PyValue& N = plant.num;
+  const PyValue& D = plant.den;
   OB_CHECK(check_controller(controller));
   // A crossing search that breaks down is the out-of-range refusal, as in the margins capability.
   OB_TRY(PyValue crossings, refuse_out_of_range(stability_margins_core(N, D)));
@@ -190,11 +190,11 @@ PyResult rounded_each(const ValueList& coefficients) {
 
 PyResult proc_pid_closed_loop(const PyValue& num, const PyValue& den, const PyValue& Kp, const PyValue& Ki,
                               const PyValue& Kd) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, true, 9));
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::StrictlyProper}));
   OB_TRY(PyValue kp, check_finite(Kp, "Kp"));
   OB_TRY(PyValue ki, check_finite(Ki, "Ki"));
   OB_TRY(PyValue kd, check_finite(Kd, "Kd"));
-  OB_TRY(PyValue sum, pid_characteristic_polynomial(tf.as_tuple()[0], tf.as_tuple()[1], kp, ki, kd));
+  OB_TRY(PyValue sum, pid_characteristic_polynomial(tf.num, tf.den, kp, ki, kd));
   OB_TRY(PyValue P, coef_trim(sum));
   OB_CHECK(require(P.as_list().size() >= 2, "the closed loop has no poles"));
   // Gains or coefficients near the float limit can overflow the polynomial, whose roots would

@@ -142,9 +142,9 @@ PyResult stable_positions(const PyValue& N, const PyValue& D, const ValueList& t
 }
 
 PyResult stable_gain_range_result(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue kept, critical_gains(N, D));
   ValueList pts{float_value(0.0)};
   for (const PyValue& candidate : kept.as_list()) pts.push_back(candidate.as_tuple()[0]);
@@ -191,9 +191,9 @@ PyResult gain_crossovers(const PyValue& N, const PyValue& D) {
 }
 
 PyResult stability_margins_result(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue wgc, gain_crossovers(N, D));
   OB_TRY(PyValue wpc, stability_margins_core(N, D));
   const std::size_t gain_count = wgc.as_list().size();
@@ -406,9 +406,9 @@ rt::Status require_well_posed(const PyValue& D, const PyValue& Q) {
 }
 
 PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue gain, check_finite(K, "K"));
   OB_CHECK(require(!is_zero(gain), "K must not be zero"));
   OB_TRY(PyValue open_loop, bounded_roots(D));
@@ -430,9 +430,9 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K) 
 // ---- Sensitivity peak and modulus margin of a unity-feedback loop.
 
 PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, true, 9));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::StrictlyProper}));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue closed_loop, coef_add(D, N));
   OB_TRY(PyValue stable, routh_stable(closed_loop));
   OB_CHECK(require(stable, "the closed loop must be stable"));

@@ -66,8 +66,8 @@ rt::Result<Spectrum> exact_spectrum(const PyValue& exact_matrix) {
 // ---- Controllable canonical realisation of a transfer function.
 
 PyResult proc_tf_to_ss(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  OB_TRY(PyValue ss, tf_to_ss(tf.as_tuple()[0], tf.as_tuple()[1]));
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  OB_TRY(PyValue ss, tf_to_ss(tf.num, tf.den));
   const ValueList& m = ss.as_tuple();
   return refuse_out_of_range(tidy_result(output_dict({{"A", m[0]}, {"B", m[1]}, {"C", m[2]}, {"D", m[3]}})));
 }

@@ -59,9 +59,9 @@ PyResult error_quotient(const PyValue& A, const PyValue& divisor) {
 }
 
 PyResult proc_error_constants(const PyValue& num, const PyValue& den, const PyValue& input, const PyValue& A) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue size, check_finite(A, "A"));
   OB_TRY(std::int64_t order, input_order(input));
   OB_CHECK(require_stable_loop(N, D));

@@ -85,9 +85,9 @@ rt::Result<OriginFactors> split_origin_factors(const PyValue& num, const PyValue
 }
 
 PyResult dc_gain_and_final_value(const PyValue& num, const PyValue& den, const PyValue& A, DcPoint point) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue step, check_finite(A, "A"));
   OB_TRY(PyValue d_at_dc, value_at_dc(D, point));
   OB_CHECK(require(!rt::value_eq(d_at_dc, PyValue::from_int(0)), twin_of(point).pole_refusal));

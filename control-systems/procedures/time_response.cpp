@@ -98,8 +98,8 @@ PyResult proc_closed_loop_first_order_p(const PyValue& K, const PyValue& tau, co
 // ---- Final-value theorem: lim s Y(s) at s = 0, after the factors s are cancelled.
 
 PyResult proc_final_value_theorem(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, false, false, 9));
-  OB_TRY(OriginFactors y, split_origin_factors(tf.as_tuple()[0], tf.as_tuple()[1]));
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {}));
+  OB_TRY(OriginFactors y, split_origin_factors(tf.num, tf.den));
   OB_TRY(PyValue poles_at_origin, eval(y.den_zeros - y.num_zeros));
   OB_CHECK(require(poles_at_origin <= 1, "Y(s) has a repeated pole at the origin: y(t) grows without bound"));
   // den = c s^k has no pole besides the origin.
@@ -259,9 +259,9 @@ PyResult proc_true_settling_time(const PyValue& zeta, const PyValue& wn, const P
 
 PyResult step_response(const PyValue& num_in, const PyValue& den_in, const PyValue& t_in,
                        const PyValue& A_in) {
-  OB_TRY(PyValue tf, check_transfer_function(num_in, den_in, true, false, 9));
-  const PyValue& num = tf.as_tuple()[0];
-  const PyValue& den = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, check_transfer_function(num_in, den_in, {.properness = Properness::Proper}));
+  const PyValue& num = tf.num;
+  const PyValue& den = tf.den;
   OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
   OB_TRY(PyValue A, check_finite(A_in, "A"));
   OB_TRY(PyValue r, largest_root_magnitude(den));
@@ -289,10 +289,10 @@ PyResult proc_step_response(const PyValue& num, const PyValue& den, const PyValu
 // The first two coefficients of s Y(s) in powers of 1/s: two steps of long division of num
 // (padded to deg den entries, then two zeros) by den.
 PyResult initial_value_theorem(const PyValue& num_in, const PyValue& den_in) {
-  OB_TRY(PyValue tf, check_transfer_function(num_in, den_in, true, true, 9));
-  const ValueList& den = tf.as_tuple()[1].as_list();
+  OB_TRY(TransferFunction tf, check_transfer_function(num_in, den_in, {.properness = Properness::StrictlyProper}));
+  const ValueList& den = tf.den.as_list();
   const auto n = static_cast<std::int64_t>(den.size()) - 1;
-  OB_TRY(PyValue p, coef_pad_left(tf.as_tuple()[0], n));
+  OB_TRY(PyValue p, coef_pad_left(tf.num, n));
   ValueList r = p.as_list();
   r.push_back(float_value(0.0));
   r.push_back(float_value(0.0));
