@@ -180,9 +180,9 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
 // The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
 // must be at most 20. The poles found for that test, untidied.
 PyResult poles_of_moderate_size(const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue found, raw_roots_and_largest_magnitude(den));
-  OB_CHECK(require(found.as_tuple()[1] * T <= 20, "|pole| T is too large (limit 20)"));
-  return found.as_tuple()[0];
+  OB_TRY(RootsAndLargestMagnitude found, raw_roots_and_largest_magnitude(den));
+  OB_CHECK(require(found.largest_magnitude * T <= 20, "|pole| T is too large (limit 20)"));
+  return found.raw_roots;
 }
 
 std::vector<double> doubles_of(const PyValue& list) {

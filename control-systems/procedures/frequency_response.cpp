@@ -43,8 +43,8 @@ PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
   const PyValue& D = tf.den;
   OB_TRY(PyValue f, coef_abs2_jw(N));
   OB_TRY(PyValue g, coef_abs2_jw(D));
-  OB_TRY(PyValue peak, peak_of_ratio(f, g));
-  const PyValue& best = peak.as_tuple()[0];
+  OB_TRY(RatioPeak peak, peak_of_ratio(f, g));
+  const PyValue& best = peak.value;
   // A biproper G tends to |N[0] / D[0]| as w grows: only a limit clearly above every finite peak
   // is a supremum that no frequency attains. A limit equal to the peak (an all-pass G, a constant
   // gain) is attained already at w_peak.
@@ -53,7 +53,7 @@ PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
                      "the peak gain is approached only as w -> infinity"));
   }
   OB_TRY(PyValue hinf_db, eval(20 * log10(best)));
-  return tidy_result(output_dict({{"hinf", best}, {"hinf_db", hinf_db}, {"w_peak", peak.as_tuple()[1]}}));
+  return tidy_result(output_dict({{"hinf", best}, {"hinf_db", hinf_db}, {"w_peak", peak.w}}));
 }
 
 PyResult proc_hinf_norm(const PyValue& num, const PyValue& den) {

@@ -438,13 +438,13 @@ PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
   OB_CHECK(require(stable, "the closed loop must be stable"));
   OB_TRY(PyValue f, coef_abs2_jw(D));
   OB_TRY(PyValue g, coef_abs2_jw(closed_loop));
-  OB_TRY(PyValue peak, peak_of_ratio(f, g));
-  const PyValue& best = peak.as_tuple()[0];
+  OB_TRY(RatioPeak peak, peak_of_ratio(f, g));
+  const PyValue& best = peak.value;
   OB_CHECK(
       require(1 + 1e-9 < best, "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"));
   OB_TRY(PyValue Ms_db, eval(20 * log10(best)));
   OB_TRY(PyValue sm, eval(1.0 / best));
-  return tidy_result(output_dict({{"Ms", best}, {"Ms_db", Ms_db}, {"w_ms", peak.as_tuple()[1]}, {"sm", sm}}));
+  return tidy_result(output_dict({{"Ms", best}, {"Ms_db", Ms_db}, {"w_ms", peak.w}, {"sm", sm}}));
 }
 
 PyResult proc_sensitivity_peak(const PyValue& num, const PyValue& den) {
