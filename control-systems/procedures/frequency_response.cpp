@@ -92,10 +92,10 @@ PyResult magnitude_and_phase(const PyValue& magnitude, const PyValue& phase_deg)
       output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}}));
 }
 
-PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue& w) {
+PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue& w_in) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
-  OB_TRY(PyValue frequency, check_positive(w, "w"));
-  OB_TRY(PyValue s, eval(complex(0.0, frequency)));
+  OB_TRY(PyValue w, check_positive(w_in, "w"));
+  OB_TRY(PyValue s, eval(complex(0.0, w)));
   OB_TRY(PyValue G, tf_eval(tf.num, tf.den, s));
   OB_TRY(PyValue magnitude, eval(hypot(real(G), imag(G))));
   OB_CHECK(require(0 < magnitude, "G(jw) is zero at this frequency"));
@@ -107,12 +107,12 @@ PyResult proc_bode_point(const PyValue& num, const PyValue& den, const PyValue& 
   return refuse_breakdown(bode_point_result(num, den, w));
 }
 
-PyResult first_order_freq_result(const PyValue& K, const PyValue& tau, const PyValue& w) {
-  OB_TRY(PyValue gain, check_positive(K, "K"));
-  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
-  OB_TRY(PyValue frequency, check_nonnegative(w, "w"));
-  OB_TRY(PyValue magnitude, eval(gain / sqrt(1.0 + pow(frequency * time_constant, 2))));
-  OB_TRY(PyValue phase, eval(-degrees(atan(frequency * time_constant))));
+PyResult first_order_freq_result(const PyValue& K_in, const PyValue& tau_in, const PyValue& w_in) {
+  OB_TRY(PyValue K, check_positive(K_in, "K"));
+  OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
+  OB_TRY(PyValue w, check_nonnegative(w_in, "w"));
+  OB_TRY(PyValue magnitude, eval(K / sqrt(1.0 + pow(w * tau, 2))));
+  OB_TRY(PyValue phase, eval(-degrees(atan(w * tau))));
   return magnitude_and_phase(magnitude, phase);
 }
 

@@ -405,17 +405,17 @@ rt::Status require_well_posed(const PyValue& D, const PyValue& Q) {
                  "the closed loop is not well posed: 1 + K G(s) vanishes as s -> infinity");
 }
 
-PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K) {
+PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K_in) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
   const PyValue& N = tf.num;
   const PyValue& D = tf.den;
-  OB_TRY(PyValue gain, check_finite(K, "K"));
-  OB_CHECK(require(!is_zero(gain), "K must not be zero"));
+  OB_TRY(PyValue K, check_finite(K_in, "K"));
+  OB_CHECK(require(!is_zero(K), "K must not be zero"));
   OB_TRY(PyValue open_loop, bounded_roots(D));
   OB_CHECK(require_off_axis(
       open_loop,
       "the open loop has a pole on the imaginary axis (the contour needs an indentation; not handled here)"));
-  OB_TRY(PyValue scaled, coef_scale(N, gain));
+  OB_TRY(PyValue scaled, coef_scale(N, K));
   OB_TRY(PyValue Q, coef_add(D, scaled));
   OB_CHECK(require_well_posed(D, Q));
   OB_TRY(PyValue closed_loop, bounded_roots(Q));

@@ -41,13 +41,13 @@ PyResult horner_scale(const ValueList& d, const PyValue& s) {
   return rt::builtin_sum(rt::make_list(std::move(terms)), PyValue::from_int(0));
 }
 
-PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re, const PyValue& s_im) {
+PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re_in, const PyValue& s_im_in) {
   OB_TRY(TransferFunction tf, any_transfer_function(num, den));
   const PyValue& n = tf.num;
   const PyValue& d = tf.den;
-  OB_TRY(PyValue re, check_finite(s_re, "s_re"));
-  OB_TRY(PyValue im, check_finite(s_im, "s_im"));
-  OB_TRY(PyValue s, eval(complex(re, im)));
+  OB_TRY(PyValue s_re, check_finite(s_re_in, "s_re"));
+  OB_TRY(PyValue s_im, check_finite(s_im_in, "s_im"));
+  OB_TRY(PyValue s, eval(complex(s_re, s_im)));
   OB_TRY(PyValue D, coef_eval(d, s));
   OB_TRY(PyValue scale, horner_scale(d.as_list(), s));
   OB_CHECK(require(1e-12 * max(scale, 1e-300) < abs(D), "the point is a pole of G(s)"));
