@@ -43,7 +43,7 @@ PyResult stationary_polynomial(const PyValue& f_raw, const PyValue& g_raw) {
   return coef_trim(rt::make_list(std::move(h)));
 }
 
-PyResult peak_of_ratio(const PyValue& f, const PyValue& g) {
+rt::Result<RatioPeak> peak_of_ratio(const PyValue& f, const PyValue& g) {
   OB_TRY(PyValue candidates, candidate_frequencies(f, g));
   PyValue best_w = PyValue::from_float(0.0);
   OB_TRY(PyValue best, eval(-PyValue::from_float(1.0)));
@@ -57,7 +57,7 @@ PyResult peak_of_ratio(const PyValue& f, const PyValue& g) {
       best_w = w;
     }
   }
-  return rt::make_tuple({std::move(best), std::move(best_w)});
+  return RatioPeak{std::move(best), std::move(best_w)};
 }
 
 }  // namespace ob::control

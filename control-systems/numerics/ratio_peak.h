@@ -16,9 +16,13 @@ namespace ob::control {
 // root search would take for roots far out.
 rt::PyResult stationary_polynomial(const rt::PyValue& f, const rt::PyValue& g);
 
-// The tuple (best, w): the largest sqrt(f(w) / g(w)) among w = 0.0 and the positive stationary
-// points of f/g (the crossings of f'g - fg'), examined in ascending order, the earlier one kept
-// on a tie. A supremum approached only as w grows without bound is not among them.
-rt::PyResult peak_of_ratio(const rt::PyValue& f, const rt::PyValue& g);
+struct RatioPeak {
+  rt::PyValue value;  // sqrt(f(w) / g(w))
+  rt::PyValue w;
+};
+// The largest sqrt(f(w) / g(w)) among w = 0.0 and the positive stationary points of f/g (the
+// crossings of f'g - fg'), examined in ascending order, the earlier one kept on a tie. A supremum
+// approached only as w grows without bound is not among them.
+rt::Result<RatioPeak> peak_of_ratio(const rt::PyValue& f, const rt::PyValue& g);
 
 }  // namespace ob::control

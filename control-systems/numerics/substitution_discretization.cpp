@@ -54,11 +54,11 @@ PyResult without_negligible_entries(const ValueList& coefficients) {
 
 }  // namespace
 
-PyResult read_discretization_inputs(const PyValue& num, const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
+rt::Result<DiscretizationInputs> read_discretization_inputs(const PyValue& num, const PyValue& den,
+                                                            const PyValue& T) {
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
   OB_TRY(PyValue period, check_positive(T, "T"));
-  const ValueList& pair = tf.as_tuple();
-  return rt::make_tuple({pair[0], pair[1], std::move(period)});
+  return DiscretizationInputs{std::move(tf.num), std::move(tf.den), std::move(period)};
 }
 
 PyResult bilinear_substitution(const PyValue& P, std::int64_t n, const PyValue& g, const PyValue& q,

@@ -8,9 +8,15 @@
 
 namespace ob::control {
 
-// The tuple (num, den, T): a proper transfer function of at most 9 coefficients per list,
-// trimmed to floats, and T > 0 as a float.
-rt::PyResult read_discretization_inputs(const rt::PyValue& num, const rt::PyValue& den, const rt::PyValue& T);
+// A proper transfer function num/den of at most 9 coefficients per list, trimmed to floats, and
+// the sampling period T > 0 as a float.
+struct DiscretizationInputs {
+  rt::PyValue num;
+  rt::PyValue den;
+  rt::PyValue T;
+};
+rt::Result<DiscretizationInputs> read_discretization_inputs(const rt::PyValue& num, const rt::PyValue& den,
+                                                            const rt::PyValue& T);
 // r(z)^n P(g q(z)/r(z)) for a coefficient list P in s of at most n + 1 entries.
 rt::PyResult bilinear_substitution(const rt::PyValue& P, std::int64_t n, const rt::PyValue& g,
                                    const rt::PyValue& q, const rt::PyValue& r);

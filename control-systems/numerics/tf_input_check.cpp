@@ -23,25 +23,25 @@ bool has_nonzero_entry(const PyValue& coefficients) {
 
 }  // namespace
 
-PyResult check_transfer_function(const PyValue& num, const PyValue& den, bool proper, bool strict,
-                                 std::int64_t max_len) {
-  OB_TRY(PyValue n, read_trimmed(num, "num", max_len));
-  OB_TRY(PyValue d, read_trimmed(den, "den", max_len));
+rt::Result<TransferFunction> check_transfer_function(const PyValue& num, const PyValue& den,
+                                                     const TransferFunctionRules& rules) {
+  OB_TRY(PyValue n, read_trimmed(num, "num", rules.max_coefficients));
+  OB_TRY(PyValue d, read_trimmed(den, "den", rules.max_coefficients));
   OB_CHECK(require(has_nonzero_entry(d), "the denominator must not be zero"));
   OB_CHECK(require(has_nonzero_entry(n), "the numerator must not be zero"));
   OB_TRY(bool has_degree, rt::value_le(PyValue::from_int(2), length_of(d.as_list())));
   OB_CHECK(require(has_degree, "the denominator needs degree 1 or more"));
-  if (strict) {
+  if (rules.properness == Properness::StrictlyProper) {
     OB_TRY(bool strictly_proper, rt::value_lt(length_of(n.as_list()), length_of(d.as_list())));
     OB_CHECK(
         require(strictly_proper,
                 "the transfer function must be strictly proper (numerator degree below the denominator's)"));
-  } else if (proper) {
+  } else if (rules.properness == Properness::Proper) {
     OB_TRY(bool is_proper, rt::value_le(length_of(n.as_list()), length_of(d.as_list())));
     OB_CHECK(require(is_proper,
                      "the transfer function must be proper (numerator degree at most the denominator's)"));
   }
-  return rt::make_tuple({std::move(n), std::move(d)});
+  return TransferFunction{std::move(n), std::move(d)};
 }
 
 }  // namespace ob::control

@@ -8,10 +8,23 @@
 
 namespace ob::control {
 
-// The tuple (num, den) of new float lists without leading zeros. Refuses a zero numerator or
-// denominator, a constant denominator and, when asked, a transfer function that is not
-// strictly proper (strict wins) or not proper. Each list may hold 1 to max_len raw entries.
-rt::PyResult check_transfer_function(const rt::PyValue& num, const rt::PyValue& den, bool proper, bool strict,
-                                     std::int64_t max_len);
+// N/D as two float coefficient lists, highest power first, without leading zeros.
+struct TransferFunction {
+  rt::PyValue num;
+  rt::PyValue den;
+};
+
+// How far the numerator degree may reach: anything, up to the denominator's, or below it.
+enum class Properness { Any, Proper, StrictlyProper };
+
+struct TransferFunctionRules {
+  Properness properness = Properness::Any;
+  std::int64_t max_coefficients = 9;  // raw entries allowed in each list
+};
+
+// Refuses a zero numerator or denominator, a constant denominator, a list of more than
+// rules.max_coefficients entries and a numerator degree beyond rules.properness.
+rt::Result<TransferFunction> check_transfer_function(const rt::PyValue& num, const rt::PyValue& den,
+                                                     const TransferFunctionRules& rules);
 
 }  // namespace ob::control

@@ -47,11 +47,11 @@ rt::PyResult largest_root_magnitude(const rt::PyValue& p) {
   return largest_magnitude(roots_found);
 }
 
-rt::PyResult raw_roots_and_largest_magnitude(const rt::PyValue& p) {
+rt::Result<RootsAndLargestMagnitude> raw_roots_and_largest_magnitude(const rt::PyValue& p) {
   OB_TRY(rt::PyValue raw, bounded_poly_roots(p));
   OB_TRY(rt::PyValue tidy, refuse_breakdown(tidy_roots(raw, rt::PyValue::from_float(1e-9))));
   OB_TRY(rt::PyValue largest, largest_magnitude(tidy));
-  return rt::make_tuple({std::move(raw), std::move(largest)});
+  return RootsAndLargestMagnitude{std::move(raw), std::move(largest)};
 }
 
 }  // namespace ob::control

@@ -16,9 +16,13 @@ rt::PyResult bounded_poly_roots(const rt::PyValue& p);
 // max(abs(complex(r)) for r in bounded_roots(p)): the largest pole magnitude, which bounds the
 // exponent of a matrix exponential over a time span.
 rt::PyResult largest_root_magnitude(const rt::PyValue& p);
-// (bounded_poly_roots(p), largest_root_magnitude(p)) from one root search, with the same work
+// bounded_poly_roots(p) and largest_root_magnitude(p) from one root search, with the same work
 // steps as largest_root_magnitude alone.
-rt::PyResult raw_roots_and_largest_magnitude(const rt::PyValue& p);
+struct RootsAndLargestMagnitude {
+  rt::PyValue raw_roots;
+  rt::PyValue largest_magnitude;
+};
+rt::Result<RootsAndLargestMagnitude> raw_roots_and_largest_magnitude(const rt::PyValue& p);
 
 // `result` itself, or the out-of-range refusal when the computation behind it broke down in
 // floating point (a NaN met an ordering, a division by a zero that underflowed, an overflow) or

@@ -29,24 +29,24 @@ using namespace formula;
 // ---- Pole mapping between s and z, the hold equivalent of a first-order plant, and the Tustin
 // ---- discretizations, plain and prewarped.
 
-PyResult proc_zoh_first_order(const PyValue& K, const PyValue& tau, const PyValue& T) {
-  OB_TRY(PyValue gain, check_finite(K, "K"));
-  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
-  OB_TRY(PyValue period, check_positive(T, "T"));
-  OB_TRY(PyValue a, eval(exp(-period / time_constant)));
+PyResult proc_zoh_first_order(const PyValue& K_in, const PyValue& tau_in, const PyValue& T_in) {
+  OB_TRY(PyValue K, check_finite(K_in, "K"));
+  OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
+  OB_TRY(PyValue T, check_positive(T_in, "T"));
+  OB_TRY(PyValue a, eval(exp(-T / tau)));
   // b = K (1 - a) through expm1, so that b keeps its precision however small T/tau is.
-  OB_TRY(PyValue b, eval(-gain * expm1(-period / time_constant)));
+  OB_TRY(PyValue b, eval(-K * expm1(-T / tau)));
   return tidy_result(output_dict({{"b", b}, {"a", a}}));
 }
 
-PyResult z_to_s_pole(const PyValue& z_re, const PyValue& z_im, const PyValue& T) {
-  OB_TRY(PyValue re, check_finite(z_re, "z_re"));
-  OB_TRY(PyValue im, check_nonnegative(z_im, "z_im"));
-  OB_TRY(PyValue period, check_positive(T, "T"));
-  OB_CHECK(require(0 < im || 0 < re,
+PyResult z_to_s_pole(const PyValue& z_re_in, const PyValue& z_im_in, const PyValue& T_in) {
+  OB_TRY(PyValue z_re, check_finite(z_re_in, "z_re"));
+  OB_TRY(PyValue z_im, check_nonnegative(z_im_in, "z_im"));
+  OB_TRY(PyValue T, check_positive(T_in, "T"));
+  OB_CHECK(require(0 < z_im || 0 < z_re,
                    "a pole on the negative real axis (or at 0) has no unique continuous equivalent"));
-  OB_TRY(PyValue s_re, eval(log(hypot(re, im)) / period));
-  OB_TRY(PyValue s_im, eval(atan2(im, re) / period));
+  OB_TRY(PyValue s_re, eval(log(hypot(z_re, z_im)) / T));
+  OB_TRY(PyValue s_im, eval(atan2(z_im, z_re) / T));
   OB_TRY(PyValue wn, eval(hypot(s_re, s_im)));
   // z = 1 (an integrator) maps to s = 0, where -Re(s)/|s| has no value.
   OB_CHECK(require(wn.as_float() != 0.0, "the pole maps to s = 0, where the damping ratio is undefined"));
@@ -58,14 +58,14 @@ PyResult proc_z_to_s_pole(const PyValue& z_re, const PyValue& z_im, const PyValu
   return refuse_out_of_range(z_to_s_pole(z_re, z_im, T));
 }
 
-PyResult s_to_z_pole(const PyValue& s_re, const PyValue& s_im, const PyValue& T) {
-  OB_TRY(PyValue re, check_finite(s_re, "s_re"));
-  OB_TRY(PyValue im, check_nonnegative(s_im, "s_im"));
-  OB_TRY(PyValue period, check_positive(T, "T"));
-  OB_CHECK(require(im * period < const_pi(),
+PyResult s_to_z_pole(const PyValue& s_re_in, const PyValue& s_im_in, const PyValue& T_in) {
+  OB_TRY(PyValue s_re, check_finite(s_re_in, "s_re"));
+  OB_TRY(PyValue s_im, check_nonnegative(s_im_in, "s_im"));
+  OB_TRY(PyValue T, check_positive(T_in, "T"));
+  OB_CHECK(require(s_im * T < const_pi(),
                    "the pole's frequency is above the Nyquist limit (s_im T must be below pi)"));
-  OB_TRY(PyValue m, eval(exp(re * period)));
-  OB_TRY(PyValue theta, eval(im * period));
+  OB_TRY(PyValue m, eval(exp(s_re * T)));
+  OB_TRY(PyValue theta, eval(s_im * T));
   OB_TRY(PyValue z_re, eval(m * cos(theta)));
   OB_TRY(PyValue z_im, eval(m * sin(theta)));
   return tidy_result(output_dict({{"z_re", z_re}, {"z_im", z_im}, {"z_mag", m}, {"z_angle", theta}}));
@@ -92,23 +92,21 @@ PyResult bilinear_discretization(const PyValue& num, const PyValue& den, const P
 }
 
 PyResult proc_tustin(const PyValue& num, const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
-  const rt::ValueList& read = inputs.as_tuple();
-  OB_TRY(PyValue c, eval(2.0 / read[2]));
-  return refuse_out_of_range(bilinear_discretization(read[0], read[1], c));
+  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
+  OB_TRY(PyValue c, eval(2.0 / read.T));
+  return refuse_out_of_range(bilinear_discretization(read.num, read.den, c));
 }
 
-PyResult proc_tustin_prewarp(const PyValue& num, const PyValue& den, const PyValue& T, const PyValue& w) {
-  OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
-  const rt::ValueList& read = inputs.as_tuple();
-  OB_TRY(PyValue frequency, check_positive(w, "w"));
-  OB_CHECK(require(frequency * read[2] < const_pi(),
+PyResult proc_tustin_prewarp(const PyValue& num, const PyValue& den, const PyValue& T, const PyValue& w_in) {
+  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
+  OB_TRY(PyValue w, check_positive(w_in, "w"));
+  OB_CHECK(require(w * read.T < const_pi(),
                    "the prewarping frequency must be below the Nyquist frequency (w T < pi)"));
-  OB_TRY(PyValue tangent, eval(tan(frequency * read[2] / 2)));
+  OB_TRY(PyValue tangent, eval(tan(w * read.T / 2)));
   // w T underflowing to 0.0 leaves no tangent to divide by.
   if (tangent.as_float() == 0.0) return out_of_range_refusal();
-  OB_TRY(PyValue c, eval(frequency / tangent));
-  return refuse_out_of_range(bilinear_discretization(read[0], read[1], c));
+  OB_TRY(PyValue c, eval(w / tangent));
+  return refuse_out_of_range(bilinear_discretization(read.num, read.den, c));
 }
 
 // ---- DC gain of G(z), Euler discretizations, discrete PID, discrete step response, zero- and
@@ -120,10 +118,9 @@ PyResult proc_discrete_dc_gain(const PyValue& num, const PyValue& den, const PyV
 
 // s = (1/T) (z - 1)/r(z).
 PyResult euler_discretization(const PyValue& num, const PyValue& den, const PyValue& T, const PyValue& r) {
-  OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
-  const ValueList& read = inputs.as_tuple();
-  OB_TRY(PyValue g, eval(1.0 / read[2]));
-  return discretization_by_substitution(read[0], read[1], g, r);
+  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
+  OB_TRY(PyValue g, eval(1.0 / read.T));
+  return discretization_by_substitution(read.num, read.den, g, r);
 }
 
 PyResult proc_forward_euler(const PyValue& num, const PyValue& den, const PyValue& T) {
@@ -135,14 +132,15 @@ PyResult proc_backward_euler(const PyValue& num, const PyValue& den, const PyVal
       euler_discretization(num, den, T, rt::make_list({float_value(1.0), float_value(0.0)})));
 }
 
-PyResult proc_discrete_pid(const PyValue& Kp, const PyValue& Ki, const PyValue& Kd, const PyValue& T) {
-  OB_TRY(PyValue kp, check_finite(Kp, "Kp"));
-  OB_TRY(PyValue ki, check_nonnegative(Ki, "Ki"));
-  OB_TRY(PyValue kd, check_nonnegative(Kd, "Kd"));
-  OB_TRY(PyValue t, check_positive(T, "T"));
-  OB_TRY(PyValue q0, eval(kp + ki * t + kd / t));
-  OB_TRY(PyValue q1, eval(-kp - 2 * kd / t));
-  OB_TRY(PyValue q2, eval(kd / t));
+PyResult proc_discrete_pid(const PyValue& Kp_in, const PyValue& Ki_in, const PyValue& Kd_in,
+                           const PyValue& T_in) {
+  OB_TRY(PyValue Kp, check_finite(Kp_in, "Kp"));
+  OB_TRY(PyValue Ki, check_nonnegative(Ki_in, "Ki"));
+  OB_TRY(PyValue Kd, check_nonnegative(Kd_in, "Kd"));
+  OB_TRY(PyValue T, check_positive(T_in, "T"));
+  OB_TRY(PyValue q0, eval(Kp + Ki * T + Kd / T));
+  OB_TRY(PyValue q1, eval(-Kp - 2 * Kd / T));
+  OB_TRY(PyValue q2, eval(Kd / T));
   return refuse_out_of_range(tidy_result(output_dict({{"q0", q0}, {"q1", q1}, {"q2", q2}})));
 }
 
@@ -165,27 +163,27 @@ PyResult step_samples(const ValueList& a, const ValueList& b, const PyValue& A, 
   return y.back();
 }
 
-PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyValue& k, const PyValue& A) {
-  OB_TRY(PyValue tf, check_transfer_function(numz, denz, true, false, 9));
-  const PyValue& num = tf.as_tuple()[0];
-  const PyValue& den = tf.as_tuple()[1];
+PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyValue& k, const PyValue& A_in) {
+  OB_TRY(TransferFunction tf, check_transfer_function(numz, denz, {.properness = Properness::Proper}));
+  const PyValue& num = tf.num;
+  const PyValue& den = tf.den;
   OB_TRY(PyValue sample, eval(to_int(k)));
   OB_CHECK(require(0 <= sample && sample <= 500, "k must be between 0 and 500"));
-  OB_TRY(PyValue step, check_finite(A, "A"));
+  OB_TRY(PyValue A, check_finite(A_in, "A"));
   const PyValue lead = den.as_list()[0];
   OB_TRY(PyValue a, coef_divide(den, lead));
   OB_TRY(PyValue b_raw, coef_divide(num, lead));
   OB_TRY(PyValue b, coef_pad_left(b_raw, static_cast<std::int64_t>(a.as_list().size())));
-  OB_TRY(PyValue y, step_samples(a.as_list(), b.as_list(), step, sample.as_int()));
+  OB_TRY(PyValue y, step_samples(a.as_list(), b.as_list(), A, sample.as_int()));
   return refuse_out_of_range(tidy_result(output_dict({{"y", y}})));
 }
 
 // The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
 // must be at most 20. The poles found for that test, untidied.
 PyResult poles_of_moderate_size(const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue found, raw_roots_and_largest_magnitude(den));
-  OB_CHECK(require(found.as_tuple()[1] * T <= 20, "|pole| T is too large (limit 20)"));
-  return found.as_tuple()[0];
+  OB_TRY(RootsAndLargestMagnitude found, raw_roots_and_largest_magnitude(den));
+  OB_CHECK(require(found.largest_magnitude * T <= 20, "|pole| T is too large (limit 20)"));
+  return found.raw_roots;
 }
 
 std::vector<double> doubles_of(const PyValue& list) {
@@ -202,15 +200,15 @@ PyValue float_list(const std::vector<double>& values) {
 
 // The hold equivalent formed from the poles, normalised as every discretization is, where the
 // recursion over e^(A T) would lose the small coefficients; nothing where that recursion is as
-// accurate. `read` is (num, den, T) as read_discretization_inputs gives them.
-rt::Result<std::optional<PyValue>> modal_discretization(const ValueList& read, const PyValue& poles,
+// accurate.
+rt::Result<std::optional<PyValue>> modal_discretization(const DiscretizationInputs& read, const PyValue& poles,
                                                         Hold hold) {
   std::vector<std::complex<double>> p;
   for (const PyValue& pole : poles.as_list()) {
     p.emplace_back(pole.is(Kind::Complex) ? std::complex<double>(pole.real(), pole.imag()) : pole.as_float());
   }
   const std::optional<HoldPolynomials> modal =
-      modal_hold(doubles_of(read[0]), doubles_of(read[1]), p, read[2].as_float(), hold);
+      modal_hold(doubles_of(read.num), doubles_of(read.den), p, read.T.as_float(), hold);
   if (!modal) return std::optional<PyValue>();
   OB_TRY(PyValue answer, discretize_by_substitution(float_list(modal->numz), float_list(modal->denz)));
   return std::optional<PyValue>(std::move(answer));
@@ -230,13 +228,11 @@ PyResult discrete_transfer_function(const PyValue& Phi, const PyValue& Bd, const
 }
 
 PyResult zero_order_hold(const PyValue& num, const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
-  OB_CHECK(require_tuple_of(inputs, 3));
-  const ValueList& read = inputs.as_tuple();
-  OB_TRY(PyValue poles, poles_of_moderate_size(read[1], read[2]));
+  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
+  OB_TRY(PyValue poles, poles_of_moderate_size(read.den, read.T));
   OB_TRY(std::optional<PyValue> modal, modal_discretization(read, poles, Hold::kZeroOrder));
   if (modal) return *modal;
-  OB_TRY(PyValue hold, c2d_zoh_core(read[0], read[1], read[2]));
+  OB_TRY(PyValue hold, c2d_zoh_core(read.num, read.den, read.T));
   OB_CHECK(require_tuple_of(hold, 4));
   const ValueList& model = hold.as_tuple();
   return discrete_transfer_function(model[0], model[1], model[2], model[3]);
@@ -264,19 +260,17 @@ PyResult triangle_hold_matrix(const ValueList& A, const ValueList& B, const PyVa
 }
 
 PyResult first_order_hold(const PyValue& num, const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue inputs, read_discretization_inputs(num, den, T));
-  OB_CHECK(require_tuple_of(inputs, 3));
-  const ValueList& read = inputs.as_tuple();
-  OB_TRY(PyValue poles, poles_of_moderate_size(read[1], read[2]));
+  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
+  OB_TRY(PyValue poles, poles_of_moderate_size(read.den, read.T));
   OB_TRY(std::optional<PyValue> modal, modal_discretization(read, poles, Hold::kFirstOrder));
   if (modal) return *modal;
-  OB_TRY(PyValue model, tf_to_ss(read[0], read[1]));
+  OB_TRY(PyValue model, tf_to_ss(read.num, read.den));
   OB_CHECK(require_tuple_of(model, 4));
   const ValueList& A = model.as_tuple()[0].as_list();
   const PyValue& C = model.as_tuple()[2];
   const PyValue& D = model.as_tuple()[3];
   const std::size_t n = A.size();
-  OB_TRY(PyValue M, triangle_hold_matrix(A, model.as_tuple()[1].as_list(), read[2]));
+  OB_TRY(PyValue M, triangle_hold_matrix(A, model.as_tuple()[1].as_list(), read.T));
   OB_TRY(PyValue E, matrix_exp(M));
   ValueList phi, gamma1, gamma2;
   for (std::size_t i = 0; i < n; ++i) {

@@ -88,22 +88,22 @@ PyResult proc_discrete_kalman_gain(const PyValue& A, const PyValue& C, const PyV
 // ---- Scalar Kalman filter of x_k = a x_(k-1) + w (variance q), z_k = c x_k + v (variance r):
 // one predict-and-update step (c = 1), and the steady state.
 
-PyResult proc_kalman_scalar_step(const PyValue& x, const PyValue& P, const PyValue& a, const PyValue& q,
-                                 const PyValue& r, const PyValue& z) {
-  OB_TRY(PyValue estimate, check_finite(x, "x"));
-  OB_TRY(PyValue variance, check_nonnegative(P, "P"));
-  OB_TRY(PyValue transition, check_finite(a, "a"));
-  OB_TRY(PyValue process_noise, check_nonnegative(q, "q"));
-  OB_TRY(PyValue measurement_noise, check_positive(r, "r"));
-  OB_TRY(PyValue measurement, check_finite(z, "z"));
-  OB_TRY(PyValue x_pred, eval(transition * estimate));
-  OB_TRY(PyValue P_pred, eval(transition * transition * variance + process_noise));
+PyResult proc_kalman_scalar_step(const PyValue& x_in, const PyValue& P_in, const PyValue& a_in,
+                                 const PyValue& q_in, const PyValue& r_in, const PyValue& z_in) {
+  OB_TRY(PyValue x, check_finite(x_in, "x"));
+  OB_TRY(PyValue P, check_nonnegative(P_in, "P"));
+  OB_TRY(PyValue a, check_finite(a_in, "a"));
+  OB_TRY(PyValue q, check_nonnegative(q_in, "q"));
+  OB_TRY(PyValue r, check_positive(r_in, "r"));
+  OB_TRY(PyValue z, check_finite(z_in, "z"));
+  OB_TRY(PyValue x_pred, eval(a * x));
+  OB_TRY(PyValue P_pred, eval(a * a * P + q));
   OB_CHECK(require(0 < P_pred, "the predicted variance is zero"));
-  OB_TRY(PyValue gain, eval(P_pred / (P_pred + measurement_noise)));
-  OB_TRY(PyValue x_post, eval(x_pred + gain * (measurement - x_pred)));
+  OB_TRY(PyValue gain, eval(P_pred / (P_pred + r)));
+  OB_TRY(PyValue x_post, eval(x_pred + gain * (z - x_pred)));
   // (1 - gain) P_pred with 1 - gain written as r / (P_pred + r), which does not cancel when r is
   // small against P_pred.
-  OB_TRY(PyValue P_post, eval(measurement_noise / (P_pred + measurement_noise) * P_pred));
+  OB_TRY(PyValue P_post, eval(r / (P_pred + r) * P_pred));
   return refuse_out_of_range(tidy_result(output_dict(
       {{"x_pred", x_pred}, {"P_pred", P_pred}, {"gain", gain}, {"x_post", x_post}, {"P_post", P_post}})));
 }
@@ -120,21 +120,21 @@ PyResult steady_prior_variance(const PyValue& B, const PyValue& s, const PyValue
   return eval((s - B) / divisor);
 }
 
-PyResult proc_kalman_scalar_steady(const PyValue& a, const PyValue& c, const PyValue& q, const PyValue& r) {
-  OB_TRY(PyValue transition, check_finite(a, "a"));
-  OB_TRY(PyValue output, check_finite(c, "c"));
-  OB_TRY(PyValue process_noise, check_positive(q, "q"));
-  OB_TRY(PyValue measurement_noise, check_positive(r, "r"));
-  OB_CHECK(require(!is_zero(output), "c must not be zero"));
-  OB_TRY(PyValue B, eval(measurement_noise - transition * transition * measurement_noise -
-                         process_noise * output * output));
-  OB_TRY(PyValue disc, eval(B * B + 4 * output * output * process_noise * measurement_noise));
+PyResult proc_kalman_scalar_steady(const PyValue& a_in, const PyValue& c_in, const PyValue& q_in,
+                                   const PyValue& r_in) {
+  OB_TRY(PyValue a, check_finite(a_in, "a"));
+  OB_TRY(PyValue c, check_finite(c_in, "c"));
+  OB_TRY(PyValue q, check_positive(q_in, "q"));
+  OB_TRY(PyValue r, check_positive(r_in, "r"));
+  OB_CHECK(require(!is_zero(c), "c must not be zero"));
+  OB_TRY(PyValue B, eval(r - a * a * r - q * c * c));
+  OB_TRY(PyValue disc, eval(B * B + 4 * c * c * q * r));
   OB_TRY(PyValue s, eval(sqrt(disc)));
-  OB_TRY(PyValue P, steady_prior_variance(B, s, output, process_noise, measurement_noise));
-  OB_TRY(PyValue innovation_variance, eval(output * output * P + measurement_noise));
-  OB_TRY(PyValue gain, eval(P * output / innovation_variance));
+  OB_TRY(PyValue P, steady_prior_variance(B, s, c, q, r));
+  OB_TRY(PyValue innovation_variance, eval(c * c * P + r));
+  OB_TRY(PyValue gain, eval(P * c / innovation_variance));
   // (1 - gain c) P with 1 - gain c written as r / (c^2 P + r), free of cancellation.
-  OB_TRY(PyValue P_post, eval(measurement_noise / innovation_variance * P));
+  OB_TRY(PyValue P_post, eval(r / innovation_variance * P));
   return refuse_out_of_range(tidy_result(output_dict({{"P_prior", P}, {"gain", gain}, {"P_post", P_post}})));
 }
 

@@ -29,21 +29,22 @@ using namespace formula;
 
 // The transfer function read with the given properness (strictly proper or proper), its
 // denominator required to be stable; the H2 norm reads its input the same way.
-PyResult read_stable_transfer_function(const PyValue& num, const PyValue& den, bool strict) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, strict, 9));
-  OB_TRY(PyValue stable, routh_stable(tf.as_tuple()[1]));
+rt::Result<TransferFunction> read_stable_transfer_function(const PyValue& num, const PyValue& den,
+                                                            Properness properness) {
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = properness}));
+  OB_TRY(PyValue stable, routh_stable(tf.den));
   OB_CHECK(require(stable, "the system must be stable"));
   return tf;
 }
 
 PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, read_stable_transfer_function(num, den, false));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, read_stable_transfer_function(num, den, Properness::Proper));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue f, coef_abs2_jw(N));
   OB_TRY(PyValue g, coef_abs2_jw(D));
-  OB_TRY(PyValue peak, peak_of_ratio(f, g));
-  const PyValue& best = peak.as_tuple()[0];
+  OB_TRY(RatioPeak peak, peak_of_ratio(f, g));
+  const PyValue& best = peak.value;
   // A biproper G tends to |N[0] / D[0]| as w grows: only a limit clearly above every finite peak
   // is a supremum that no frequency attains. A limit equal to the peak (an all-pass G, a constant
   // gain) is attained already at w_peak.
@@ -52,7 +53,7 @@ PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
                      "the peak gain is approached only as w -> infinity"));
   }
   OB_TRY(PyValue hinf_db, eval(20 * log10(best)));
-  return tidy_result(output_dict({{"hinf", best}, {"hinf_db", hinf_db}, {"w_peak", peak.as_tuple()[1]}}));
+  return tidy_result(output_dict({{"hinf", best}, {"hinf_db", hinf_db}, {"w_peak", peak.w}}));
 }
 
 PyResult proc_hinf_norm(const PyValue& num, const PyValue& den) {
@@ -60,9 +61,9 @@ PyResult proc_hinf_norm(const PyValue& num, const PyValue& den) {
 }
 
 PyResult bandwidth_result(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, read_stable_transfer_function(num, den, true));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, read_stable_transfer_function(num, den, Properness::StrictlyProper));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue K0, eval(N.as_list().back() / D.as_list().back()));
   OB_CHECK(require(!is_zero(K0), "the DC gain is zero"));
   // 2 |N(jw)|^2 - K0^2 |D(jw)|^2 is positive below the -3 dB level and negative above it.
@@ -91,11 +92,11 @@ PyResult magnitude_and_phase(const PyValue& magnitude, const PyValue& phase_deg)
       output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}}));
 }
 
-PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue& w) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  OB_TRY(PyValue frequency, check_positive(w, "w"));
-  OB_TRY(PyValue s, eval(complex(0.0, frequency)));
-  OB_TRY(PyValue G, tf_eval(tf.as_tuple()[0], tf.as_tuple()[1], s));
+PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue& w_in) {
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  OB_TRY(PyValue w, check_positive(w_in, "w"));
+  OB_TRY(PyValue s, eval(complex(0.0, w)));
+  OB_TRY(PyValue G, tf_eval(tf.num, tf.den, s));
   OB_TRY(PyValue magnitude, eval(hypot(real(G), imag(G))));
   OB_CHECK(require(0 < magnitude, "G(jw) is zero at this frequency"));
   OB_TRY(PyValue phase, phase_degrees(G));
@@ -106,12 +107,12 @@ PyResult proc_bode_point(const PyValue& num, const PyValue& den, const PyValue& 
   return refuse_breakdown(bode_point_result(num, den, w));
 }
 
-PyResult first_order_freq_result(const PyValue& K, const PyValue& tau, const PyValue& w) {
-  OB_TRY(PyValue gain, check_positive(K, "K"));
-  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
-  OB_TRY(PyValue frequency, check_nonnegative(w, "w"));
-  OB_TRY(PyValue magnitude, eval(gain / sqrt(1.0 + pow(frequency * time_constant, 2))));
-  OB_TRY(PyValue phase, eval(-degrees(atan(frequency * time_constant))));
+PyResult first_order_freq_result(const PyValue& K_in, const PyValue& tau_in, const PyValue& w_in) {
+  OB_TRY(PyValue K, check_positive(K_in, "K"));
+  OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
+  OB_TRY(PyValue w, check_nonnegative(w_in, "w"));
+  OB_TRY(PyValue magnitude, eval(K / sqrt(1.0 + pow(w * tau, 2))));
+  OB_TRY(PyValue phase, eval(-degrees(atan(w * tau))));
   return magnitude_and_phase(magnitude, phase);
 }
 
@@ -122,9 +123,9 @@ PyResult proc_first_order_freq(const PyValue& K, const PyValue& tau, const PyVal
 // ---- H2 norm from the observability Gramian, in exact fractions.
 
 PyResult h2_norm(const PyValue& num_input, const PyValue& den_input) {
-  OB_TRY(PyValue tf, read_stable_transfer_function(num_input, den_input, true));
-  const PyValue& num = tf.as_tuple()[0];
-  const PyValue& den = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, read_stable_transfer_function(num_input, den_input, Properness::StrictlyProper));
+  const PyValue& num = tf.num;
+  const PyValue& den = tf.den;
   OB_TRY(PyValue realisation, tf_to_ss(num, den));
   const ValueList& ss = realisation.as_tuple();
   OB_TRY(PyValue Af, to_fraction_matrix(ss[0]));

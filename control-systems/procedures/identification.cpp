@@ -16,20 +16,20 @@ using namespace formula;
 
 // ---- Smith's two-point fit of K e^(-theta s)/(tau s + 1) from the 28.3 % and 63.2 % times.
 
-PyResult proc_fopdt_smith(const PyValue& t28, const PyValue& t63, const PyValue& dy, const PyValue& du) {
-  OB_TRY(PyValue early, check_positive(t28, "t28"));
-  OB_TRY(PyValue late, check_positive(t63, "t63"));
-  OB_TRY(PyValue output_change, check_finite(dy, "dy"));
-  OB_TRY(PyValue input_change, check_finite(du, "du"));
-  OB_CHECK(require(early < late, "t63 must be later than t28"));
-  OB_CHECK(require(!is_zero(input_change) && !is_zero(output_change),
-                   "the input and output changes must not be zero"));
-  OB_TRY(PyValue tau, eval(1.5 * (late - early)));
-  OB_TRY(PyValue theta, eval(late - tau));
+PyResult proc_fopdt_smith(const PyValue& t28_in, const PyValue& t63_in, const PyValue& dy_in,
+                          const PyValue& du_in) {
+  OB_TRY(PyValue t28, check_positive(t28_in, "t28"));
+  OB_TRY(PyValue t63, check_positive(t63_in, "t63"));
+  OB_TRY(PyValue dy, check_finite(dy_in, "dy"));
+  OB_TRY(PyValue du, check_finite(du_in, "du"));
+  OB_CHECK(require(t28 < t63, "t63 must be later than t28"));
+  OB_CHECK(require(!is_zero(du) && !is_zero(dy), "the input and output changes must not be zero"));
+  OB_TRY(PyValue tau, eval(1.5 * (t63 - t28)));
+  OB_TRY(PyValue theta, eval(t63 - tau));
   // theta = 1.5 t28 - 0.5 t63: the fit holds up to t63 = 3 t28.
   OB_CHECK(require(0 <= theta,
                    "the times give a negative dead time: the response is not first order plus dead time"));
-  OB_TRY(PyValue K, eval(output_change / input_change));
+  OB_TRY(PyValue K, eval(dy / du));
   return refuse_out_of_range(tidy_result(output_dict({{"K", K}, {"tau", tau}, {"theta", theta}})));
 }
 

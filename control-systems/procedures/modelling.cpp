@@ -26,22 +26,23 @@ bool all_positive_and_finite(const rt::ValueList& coefficients) {
   return true;
 }
 
-PyResult proc_dc_motor(const PyValue& J, const PyValue& b, const PyValue& Kt, const PyValue& R, const PyValue& L) {
-  OB_TRY(PyValue inertia, check_positive(J, "J"));
-  OB_TRY(PyValue friction, check_nonnegative(b, "b"));
-  OB_TRY(PyValue torque_constant, check_positive(Kt, "Kt"));
-  OB_TRY(PyValue resistance, check_positive(R, "R"));
-  OB_TRY(PyValue inductance, check_positive(L, "L"));
-  OB_TRY(PyValue d2, eval(inertia * inductance));
-  OB_TRY(PyValue d1, eval(friction * inductance + inertia * resistance));
-  OB_TRY(PyValue d0, eval(friction * resistance + torque_constant * torque_constant));
+PyResult proc_dc_motor(const PyValue& J_in, const PyValue& b_in, const PyValue& Kt_in, const PyValue& R_in,
+                       const PyValue& L_in) {
+  OB_TRY(PyValue J, check_positive(J_in, "J"));
+  OB_TRY(PyValue b, check_nonnegative(b_in, "b"));
+  OB_TRY(PyValue Kt, check_positive(Kt_in, "Kt"));
+  OB_TRY(PyValue R, check_positive(R_in, "R"));
+  OB_TRY(PyValue L, check_positive(L_in, "L"));
+  OB_TRY(PyValue d2, eval(J * L));
+  OB_TRY(PyValue d1, eval(b * L + J * R));
+  OB_TRY(PyValue d0, eval(b * R + Kt * Kt));
   const PyValue den = rt::make_list({d2, d1, d0});
   if (!all_positive_and_finite(den.as_list())) return out_of_range_refusal();
-  OB_TRY(PyValue dc_gain, eval(torque_constant / d0));
+  OB_TRY(PyValue dc_gain, eval(Kt / d0));
   OB_TRY(PyValue poles, bounded_roots(den));
   // The poles come rounded from the root finder and the other outputs keep 12 digits too.
-  return refuse_out_of_range(tidy_result(output_dict(
-      {{"num", rt::make_list({torque_constant})}, {"den", den}, {"dc_gain", dc_gain}, {"poles", poles}})));
+  return refuse_out_of_range(tidy_result(
+      output_dict({{"num", rt::make_list({Kt})}, {"den", den}, {"dc_gain", dc_gain}, {"poles", poles}})));
 }
 
 }  // namespace

@@ -47,15 +47,15 @@ PyResult riccati_root(const PyValue& a, const PyValue& b, const PyValue& q, cons
   return eval(q / divisor);
 }
 
-PyResult proc_scalar_lqr(const PyValue& a, const PyValue& b, const PyValue& q, const PyValue& r) {
-  OB_TRY(PyValue plant, check_finite(a, "a"));
-  OB_TRY(PyValue input, check_finite(b, "b"));
-  OB_TRY(PyValue state_weight, check_positive(q, "q"));
-  OB_TRY(PyValue input_weight, check_positive(r, "r"));
-  OB_CHECK(require(!is_zero(input), "b must not be zero"));
-  OB_TRY(PyValue s, eval(sqrt(plant * plant + input * input * state_weight / input_weight)));
-  OB_TRY(PyValue P, riccati_root(plant, input, state_weight, input_weight, s));
-  OB_TRY(PyValue K, eval(input * P / input_weight));
+PyResult proc_scalar_lqr(const PyValue& a_in, const PyValue& b_in, const PyValue& q_in, const PyValue& r_in) {
+  OB_TRY(PyValue a, check_finite(a_in, "a"));
+  OB_TRY(PyValue b, check_finite(b_in, "b"));
+  OB_TRY(PyValue q, check_positive(q_in, "q"));
+  OB_TRY(PyValue r, check_positive(r_in, "r"));
+  OB_CHECK(require(!is_zero(b), "b must not be zero"));
+  OB_TRY(PyValue s, eval(sqrt(a * a + b * b * q / r)));
+  OB_TRY(PyValue P, riccati_root(a, b, q, r, s));
+  OB_TRY(PyValue K, eval(b * P / r));
   OB_TRY(PyValue pole, eval(-s));
   return refuse_out_of_range(tidy_result(output_dict({{"P", P}, {"K", K}, {"pole", pole}})));
 }

@@ -52,77 +52,79 @@ PyResult tuned_gains(const PyValue& Kp, const PyValue& Ti, const PyValue& Td, Co
   return refuse_out_of_range(pid_gains_dict(Kp, Ti, Td));
 }
 
-PyResult proc_zn_ultimate(const PyValue& Ku, const PyValue& Pu, const PyValue& controller) {
-  OB_TRY(PyValue ku, check_positive(Ku, "Ku"));
-  OB_TRY(PyValue pu, check_positive(Pu, "Pu"));
+PyResult proc_zn_ultimate(const PyValue& Ku_in, const PyValue& Pu_in, const PyValue& controller) {
+  OB_TRY(PyValue Ku, check_positive(Ku_in, "Ku"));
+  OB_TRY(PyValue Pu, check_positive(Pu_in, "Pu"));
   OB_CHECK(check_controller(controller));
   const ControllerRow row = controller_row(controller);
   switch (row) {
     case ControllerRow::P: {
-      OB_TRY(PyValue Kp, eval(0.5 * ku));
+      OB_TRY(PyValue Kp, eval(0.5 * Ku));
       return tuned_gains(Kp, float_value(0.0), float_value(0.0), row);
     }
     case ControllerRow::PI: {
-      OB_TRY(PyValue Kp, eval(0.45 * ku));
-      OB_TRY(PyValue Ti, eval(pu / 1.2));
+      OB_TRY(PyValue Kp, eval(0.45 * Ku));
+      OB_TRY(PyValue Ti, eval(Pu / 1.2));
       return tuned_gains(Kp, Ti, float_value(0.0), row);
     }
     case ControllerRow::PID: break;
   }
-  OB_TRY(PyValue Kp, eval(0.6 * ku));
-  OB_TRY(PyValue Ti, eval(pu / 2.0));
-  OB_TRY(PyValue Td, eval(pu / 8.0));
+  OB_TRY(PyValue Kp, eval(0.6 * Ku));
+  OB_TRY(PyValue Ti, eval(Pu / 2.0));
+  OB_TRY(PyValue Td, eval(Pu / 8.0));
   return tuned_gains(Kp, Ti, Td, row);
 }
 
-PyResult proc_zn_reaction(const PyValue& K, const PyValue& L, const PyValue& T, const PyValue& controller) {
-  OB_TRY(PyValue k, check_positive(K, "K"));
-  OB_TRY(PyValue l, check_positive(L, "L"));
-  OB_TRY(PyValue t, check_positive(T, "T"));
+PyResult proc_zn_reaction(const PyValue& K_in, const PyValue& L_in, const PyValue& T_in,
+                          const PyValue& controller) {
+  OB_TRY(PyValue K, check_positive(K_in, "K"));
+  OB_TRY(PyValue L, check_positive(L_in, "L"));
+  OB_TRY(PyValue T, check_positive(T_in, "T"));
   OB_CHECK(check_controller(controller));
-  OB_TRY(PyValue KL, eval(k * l));
+  OB_TRY(PyValue KL, eval(K * L));
   // K L underflowing to 0.0 means r = T / (K L) beyond every float.
   if (KL.as_float() == 0.0) return out_of_range_refusal();
-  OB_TRY(PyValue r, eval(t / KL));
+  OB_TRY(PyValue r, eval(T / KL));
   const ControllerRow row = controller_row(controller);
   switch (row) {
     case ControllerRow::P: return tuned_gains(r, float_value(0.0), float_value(0.0), row);
     case ControllerRow::PI: {
       OB_TRY(PyValue Kp, eval(0.9 * r));
-      OB_TRY(PyValue Ti, eval(l / 0.3));
+      OB_TRY(PyValue Ti, eval(L / 0.3));
       return tuned_gains(Kp, Ti, float_value(0.0), row);
     }
     case ControllerRow::PID: break;
   }
   OB_TRY(PyValue Kp, eval(1.2 * r));
-  OB_TRY(PyValue Ti, eval(2.0 * l));
-  OB_TRY(PyValue Td, eval(0.5 * l));
+  OB_TRY(PyValue Ti, eval(2.0 * L));
+  OB_TRY(PyValue Td, eval(0.5 * L));
   return tuned_gains(Kp, Ti, Td, row);
 }
 
-PyResult proc_simc_pi(const PyValue& K, const PyValue& tau, const PyValue& theta, const PyValue& tau_c) {
-  OB_TRY(PyValue k, check_positive(K, "K"));
-  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
-  OB_TRY(PyValue dead_time, check_positive(theta, "theta"));
-  PyValue closed_loop = dead_time;
+PyResult proc_simc_pi(const PyValue& K_in, const PyValue& tau_in, const PyValue& theta_in,
+                      const PyValue& tau_c) {
+  OB_TRY(PyValue K, check_positive(K_in, "K"));
+  OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
+  OB_TRY(PyValue theta, check_positive(theta_in, "theta"));
+  PyValue closed_loop = theta;
   if (!rt::value_is(tau_c, PyValue::none())) {
     OB_TRY(closed_loop, check_positive(tau_c, "tau_c"));
   }
-  OB_TRY(PyValue divisor, eval(k * (closed_loop + dead_time)));
+  OB_TRY(PyValue divisor, eval(K * (closed_loop + theta)));
   // K (tau_c + theta) underflowing to 0.0 means a Kp beyond every float.
   if (divisor.as_float() == 0.0) return out_of_range_refusal();
-  OB_TRY(PyValue Kp, eval(time_constant / divisor));
-  OB_TRY(PyValue Ti, eval(min(time_constant, 4 * (closed_loop + dead_time))));
+  OB_TRY(PyValue Kp, eval(tau / divisor));
+  OB_TRY(PyValue Ti, eval(min(tau, 4 * (closed_loop + theta))));
   OB_TRY(PyValue Ki, eval(Kp / Ti));
   return refuse_out_of_range(tidy_result(output_dict({{"Kp", Kp}, {"Ti", Ti}, {"Ki", Ki}})));
 }
 
-PyResult proc_pid_standard_to_parallel(const PyValue& Kp, const PyValue& Ti, const PyValue& Td) {
-  OB_TRY(PyValue kp, check_finite(Kp, "Kp"));
-  OB_TRY(PyValue ti, check_positive(Ti, "Ti"));
-  OB_TRY(PyValue td, check_nonnegative(Td, "Td"));
-  OB_TRY(PyValue Ki, eval(kp / ti));
-  OB_TRY(PyValue Kd, eval(kp * td));
+PyResult proc_pid_standard_to_parallel(const PyValue& Kp_in, const PyValue& Ti_in, const PyValue& Td_in) {
+  OB_TRY(PyValue Kp, check_finite(Kp_in, "Kp"));
+  OB_TRY(PyValue Ti, check_positive(Ti_in, "Ti"));
+  OB_TRY(PyValue Td, check_nonnegative(Td_in, "Td"));
+  OB_TRY(PyValue Ki, eval(Kp / Ti));
+  OB_TRY(PyValue Kd, eval(Kp * Td));
   return refuse_out_of_range(tidy_result(output_dict({{"Ki", Ki}, {"Kd", Kd}})));
 }
 
@@ -133,9 +135,9 @@ const char* crossing_count_message(std::size_t crossings) {
 }
 
 PyResult proc_zn_from_plant(const PyValue& num, const PyValue& den, const PyValue& controller) {
-  OB_TRY(PyValue plant, check_transfer_function(num, den, true, false, 9));
-  const PyValue& N = plant.as_tuple()[0];
-  const PyValue& D = plant.as_tuple()[1];
+  OB_TRY(TransferFunction plant, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  const PyValue& N = plant.num;
+  const PyValue& D = plant.den;
   OB_CHECK(check_controller(controller));
   // A crossing search that breaks down is the out-of-range refusal, as in the margins capability.
   OB_TRY(PyValue crossings, refuse_out_of_range(stability_margins_core(N, D)));
@@ -188,13 +190,13 @@ PyResult rounded_each(const ValueList& coefficients) {
   return rt::make_list(std::move(out));
 }
 
-PyResult proc_pid_closed_loop(const PyValue& num, const PyValue& den, const PyValue& Kp, const PyValue& Ki,
-                              const PyValue& Kd) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, true, 9));
-  OB_TRY(PyValue kp, check_finite(Kp, "Kp"));
-  OB_TRY(PyValue ki, check_finite(Ki, "Ki"));
-  OB_TRY(PyValue kd, check_finite(Kd, "Kd"));
-  OB_TRY(PyValue sum, pid_characteristic_polynomial(tf.as_tuple()[0], tf.as_tuple()[1], kp, ki, kd));
+PyResult proc_pid_closed_loop(const PyValue& num, const PyValue& den, const PyValue& Kp_in,
+                              const PyValue& Ki_in, const PyValue& Kd_in) {
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::StrictlyProper}));
+  OB_TRY(PyValue Kp, check_finite(Kp_in, "Kp"));
+  OB_TRY(PyValue Ki, check_finite(Ki_in, "Ki"));
+  OB_TRY(PyValue Kd, check_finite(Kd_in, "Kd"));
+  OB_TRY(PyValue sum, pid_characteristic_polynomial(tf.num, tf.den, Kp, Ki, Kd));
   OB_TRY(PyValue P, coef_trim(sum));
   OB_CHECK(require(P.as_list().size() >= 2, "the closed loop has no poles"));
   // Gains or coefficients near the float limit can overflow the polynomial, whose roots would
@@ -217,37 +219,37 @@ PyResult proc_pid_closed_loop(const PyValue& num, const PyValue& den, const PyVa
                                           {"stable", PyValue::from_bool(stable)}}));
 }
 
-PyResult proc_pid_parallel_to_standard(const PyValue& Kp, const PyValue& Ki, const PyValue& Kd) {
-  OB_TRY(PyValue kp, check_positive(Kp, "Kp"));
-  OB_TRY(PyValue ki, check_positive(Ki, "Ki"));
-  OB_TRY(PyValue kd, check_nonnegative(Kd, "Kd"));
-  OB_TRY(PyValue Ti, eval(kp / ki));
-  OB_TRY(PyValue Td, eval(kd / kp));
+PyResult proc_pid_parallel_to_standard(const PyValue& Kp_in, const PyValue& Ki_in, const PyValue& Kd_in) {
+  OB_TRY(PyValue Kp, check_positive(Kp_in, "Kp"));
+  OB_TRY(PyValue Ki, check_positive(Ki_in, "Ki"));
+  OB_TRY(PyValue Kd, check_nonnegative(Kd_in, "Kd"));
+  OB_TRY(PyValue Ti, eval(Kp / Ki));
+  OB_TRY(PyValue Td, eval(Kd / Kp));
   return refuse_out_of_range(tidy_result(output_dict({{"Ti", Ti}, {"Td", Td}})));
 }
 
-PyResult proc_pi_pole_placement(const PyValue& K, const PyValue& tau, const PyValue& zeta,
-                                const PyValue& wn) {
-  OB_TRY(PyValue k, check_finite(K, "K"));
-  OB_TRY(PyValue t, check_positive(tau, "tau"));
-  OB_TRY(PyValue z, check_positive(zeta, "zeta"));
-  OB_TRY(PyValue w, check_positive(wn, "wn"));
-  OB_CHECK(require(!rt::value_eq(k, PyValue::from_int(0)), "K must not be zero"));
-  OB_TRY(PyValue Kp, eval((2 * z * w * t - 1) / k));
-  OB_TRY(PyValue Ki, eval(w * w * t / k));
+PyResult proc_pi_pole_placement(const PyValue& K_in, const PyValue& tau_in, const PyValue& zeta_in,
+                                const PyValue& wn_in) {
+  OB_TRY(PyValue K, check_finite(K_in, "K"));
+  OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
+  OB_TRY(PyValue zeta, check_positive(zeta_in, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
+  OB_CHECK(require(!rt::value_eq(K, PyValue::from_int(0)), "K must not be zero"));
+  OB_TRY(PyValue Kp, eval((2 * zeta * wn * tau - 1) / K));
+  OB_TRY(PyValue Ki, eval(wn * wn * tau / K));
   return refuse_out_of_range(tidy_result(output_dict({{"Kp", Kp}, {"Ki", Ki}})));
 }
 
-PyResult proc_cohen_coon(const PyValue& K, const PyValue& tau, const PyValue& theta,
+PyResult proc_cohen_coon(const PyValue& K_in, const PyValue& tau_in, const PyValue& theta_in,
                          const PyValue& controller) {
-  OB_TRY(PyValue k, check_positive(K, "K"));
-  OB_TRY(PyValue t, check_positive(tau, "tau"));
-  OB_TRY(PyValue dead_time, check_positive(theta, "theta"));
+  OB_TRY(PyValue K, check_positive(K_in, "K"));
+  OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
+  OB_TRY(PyValue theta, check_positive(theta_in, "theta"));
   OB_CHECK(check_controller(controller));
-  OB_TRY(PyValue r, eval(dead_time / t));
+  OB_TRY(PyValue r, eval(theta / tau));
   // theta/tau underflowing to 0.0 leaves no 1/r: the gains would be infinite.
   if (r.as_float() == 0.0) return out_of_range_refusal();
-  OB_TRY(PyValue c, eval((1 / k) * (1 / r)));
+  OB_TRY(PyValue c, eval((1 / K) * (1 / r)));
   const ControllerRow row = controller_row(controller);
   switch (row) {
     case ControllerRow::P: {
@@ -256,14 +258,14 @@ PyResult proc_cohen_coon(const PyValue& K, const PyValue& tau, const PyValue& th
     }
     case ControllerRow::PI: {
       OB_TRY(PyValue Kp, eval(c * (0.9 + r / 12)));
-      OB_TRY(PyValue Ti, eval(dead_time * (30 + 3 * r) / (9 + 20 * r)));
+      OB_TRY(PyValue Ti, eval(theta * (30 + 3 * r) / (9 + 20 * r)));
       return tuned_gains(Kp, Ti, float_value(0.0), row);
     }
     case ControllerRow::PID: break;
   }
   OB_TRY(PyValue Kp, eval(c * (lit(4.0) / 3 + r / 4)));
-  OB_TRY(PyValue Ti, eval(dead_time * (32 + 6 * r) / (13 + 8 * r)));
-  OB_TRY(PyValue Td, eval(4 * dead_time / (11 + 2 * r)));
+  OB_TRY(PyValue Ti, eval(theta * (32 + 6 * r) / (13 + 8 * r)));
+  OB_TRY(PyValue Td, eval(4 * theta / (11 + 2 * r)));
   return tuned_gains(Kp, Ti, Td, row);
 }
 

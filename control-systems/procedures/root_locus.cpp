@@ -71,8 +71,8 @@ PyResult breakaway_pairs(const PyValue& N, const PyValue& D) {
 }
 
 PyResult proc_breakaway_points(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  OB_TRY(PyValue pairs, breakaway_pairs(tf.as_tuple()[0], tf.as_tuple()[1]));
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  OB_TRY(PyValue pairs, breakaway_pairs(tf.num, tf.den));
   ValueList points;
   ValueList gains;
   for (const PyValue& pair : pairs.as_list()) {
@@ -88,12 +88,12 @@ PyResult proc_breakaway_points(const PyValue& num, const PyValue& den) {
 
 PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const PyValue& s_re_input,
                                   const PyValue& s_im_input) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, false, false, 9));
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {}));
   OB_TRY(PyValue s_re, check_finite(s_re_input, "s_re"));
   OB_TRY(PyValue s_im, check_finite(s_im_input, "s_im"));
   OB_TRY(PyValue s0, eval(complex(s_re, s_im)));
-  OB_TRY(PyValue n_s, coef_eval(tf.as_tuple()[0], s0));
-  OB_TRY(PyValue d_s, coef_eval(tf.as_tuple()[1], s0));
+  OB_TRY(PyValue n_s, coef_eval(tf.num, s0));
+  OB_TRY(PyValue d_s, coef_eval(tf.den, s0));
   OB_CHECK(require(0 < abs(n_s), "the point is a zero of G(s)"));
   OB_CHECK(require(0 < abs(d_s), "the point is a pole of G(s): the gain there is 0"));
   OB_TRY(PyValue G, eval(n_s / d_s));
@@ -107,9 +107,9 @@ PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const 
 // ---- Root-locus asymptotes.
 
 PyResult proc_locus_asymptotes(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, false, false, 9));
-  const ValueList& N = tf.as_tuple()[0].as_list();
-  const ValueList& D = tf.as_tuple()[1].as_list();
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {}));
+  const ValueList& N = tf.num.as_list();
+  const ValueList& D = tf.den.as_list();
   const auto n = static_cast<std::int64_t>(D.size()) - 1;
   const auto m = static_cast<std::int64_t>(N.size()) - 1;
   OB_CHECK(require(m < n, "asymptotes need more poles than zeros"));
@@ -133,9 +133,10 @@ enum class LocusEnd { Departure, Arrival };
 // The angle criterion at the one complex pole (departure) or zero (arrival) of the upper half
 // plane: the tidied root and the angle in (-180, 180].
 PyResult locus_end_angle(const PyValue& num, const PyValue& den, LocusEnd end) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, end == LocusEnd::Departure, false, 9));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  const Properness properness = end == LocusEnd::Departure ? Properness::Proper : Properness::Any;
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = properness}));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_CHECK(require(0 < N.as_list()[0] * D.as_list()[0],
                    "the leading coefficients must have the same sign (the K > 0 locus)"));
   OB_TRY(PyValue poles, bounded_poly_roots(D));

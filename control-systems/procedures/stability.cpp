@@ -142,9 +142,9 @@ PyResult stable_positions(const PyValue& N, const PyValue& D, const ValueList& t
 }
 
 PyResult stable_gain_range_result(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue kept, critical_gains(N, D));
   ValueList pts{float_value(0.0)};
   for (const PyValue& candidate : kept.as_list()) pts.push_back(candidate.as_tuple()[0]);
@@ -191,9 +191,9 @@ PyResult gain_crossovers(const PyValue& N, const PyValue& D) {
 }
 
 PyResult stability_margins_result(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue wgc, gain_crossovers(N, D));
   OB_TRY(PyValue wpc, stability_margins_core(N, D));
   const std::size_t gain_count = wgc.as_list().size();
@@ -405,17 +405,17 @@ rt::Status require_well_posed(const PyValue& D, const PyValue& Q) {
                  "the closed loop is not well posed: 1 + K G(s) vanishes as s -> infinity");
 }
 
-PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
-  OB_TRY(PyValue gain, check_finite(K, "K"));
-  OB_CHECK(require(!is_zero(gain), "K must not be zero"));
+PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K_in) {
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
+  OB_TRY(PyValue K, check_finite(K_in, "K"));
+  OB_CHECK(require(!is_zero(K), "K must not be zero"));
   OB_TRY(PyValue open_loop, bounded_roots(D));
   OB_CHECK(require_off_axis(
       open_loop,
       "the open loop has a pole on the imaginary axis (the contour needs an indentation; not handled here)"));
-  OB_TRY(PyValue scaled, coef_scale(N, gain));
+  OB_TRY(PyValue scaled, coef_scale(N, K));
   OB_TRY(PyValue Q, coef_add(D, scaled));
   OB_CHECK(require_well_posed(D, Q));
   OB_TRY(PyValue closed_loop, bounded_roots(Q));
@@ -430,21 +430,21 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K) 
 // ---- Sensitivity peak and modulus margin of a unity-feedback loop.
 
 PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, true, 9));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::StrictlyProper}));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue closed_loop, coef_add(D, N));
   OB_TRY(PyValue stable, routh_stable(closed_loop));
   OB_CHECK(require(stable, "the closed loop must be stable"));
   OB_TRY(PyValue f, coef_abs2_jw(D));
   OB_TRY(PyValue g, coef_abs2_jw(closed_loop));
-  OB_TRY(PyValue peak, peak_of_ratio(f, g));
-  const PyValue& best = peak.as_tuple()[0];
+  OB_TRY(RatioPeak peak, peak_of_ratio(f, g));
+  const PyValue& best = peak.value;
   OB_CHECK(
       require(1 + 1e-9 < best, "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"));
   OB_TRY(PyValue Ms_db, eval(20 * log10(best)));
   OB_TRY(PyValue sm, eval(1.0 / best));
-  return tidy_result(output_dict({{"Ms", best}, {"Ms_db", Ms_db}, {"w_ms", peak.as_tuple()[1]}, {"sm", sm}}));
+  return tidy_result(output_dict({{"Ms", best}, {"Ms_db", Ms_db}, {"w_ms", peak.w}, {"sm", sm}}));
 }
 
 PyResult proc_sensitivity_peak(const PyValue& num, const PyValue& den) {

@@ -66,8 +66,8 @@ rt::Result<Spectrum> exact_spectrum(const PyValue& exact_matrix) {
 // ---- Controllable canonical realisation of a transfer function.
 
 PyResult proc_tf_to_ss(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  OB_TRY(PyValue ss, tf_to_ss(tf.as_tuple()[0], tf.as_tuple()[1]));
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  OB_TRY(PyValue ss, tf_to_ss(tf.num, tf.den));
   const ValueList& m = ss.as_tuple();
   return refuse_out_of_range(tidy_result(output_dict({{"A", m[0]}, {"B", m[1]}, {"C", m[2]}, {"D", m[3]}})));
 }
@@ -115,13 +115,13 @@ PyResult proc_ss_dc_gain(const PyValue& A, const PyValue& B, const PyValue& C, c
 
 constexpr std::string_view kExponentLimit = "|A| t is too large for an accurate matrix exponential here (limit 40)";
 
-PyResult proc_state_transition(const PyValue& A, const PyValue& t) {
+PyResult proc_state_transition(const PyValue& A, const PyValue& t_in) {
   OB_TRY(PyValue read, read_state_space(A, PyValue::none(), PyValue::none(), PyValue::none()));
   const PyValue a = read.as_list()[0];
-  OB_TRY(PyValue time, check_finite(t, "t"));
+  OB_TRY(PyValue t, check_finite(t_in, "t"));
   OB_TRY(PyValue norm, matrix_norm_inf(a));
-  OB_CHECK(require(norm * abs(time) <= 40, kExponentLimit));
-  OB_TRY(PyValue M, mat_scale(a, time));
+  OB_CHECK(require(norm * abs(t) <= 40, kExponentLimit));
+  OB_TRY(PyValue M, mat_scale(a, t));
   OB_TRY(PyValue Phi, matrix_exp(M));
   OB_TRY(PyValue shown, tidy_matrix(Phi));
   return refuse_out_of_range(output_dict({{"Phi", shown}}));
@@ -170,17 +170,17 @@ PyResult state_response(const PyValue& A, const PyValue& B, const PyValue& x0, c
   return tidy_result(output_dict({{"x", cleaned}}));
 }
 
-PyResult proc_ss_response(const PyValue& A, const PyValue& B, const PyValue& x0, const PyValue& u,
-                          const PyValue& t) {
+PyResult proc_ss_response(const PyValue& A, const PyValue& B, const PyValue& x0, const PyValue& u_in,
+                          const PyValue& t_in) {
   OB_TRY(PyValue read, read_state_space(A, B, PyValue::none(), PyValue::none()));
   const PyValue a = read.as_list()[0];
   OB_TRY(std::int64_t n, length(a));
   OB_TRY(PyValue start, read_number_list(x0, "x0", n, n));
-  OB_TRY(PyValue input, check_finite(u, "u"));
-  OB_TRY(PyValue time, check_nonnegative(t, "t"));
+  OB_TRY(PyValue u, check_finite(u_in, "u"));
+  OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
   OB_TRY(PyValue norm, matrix_norm_inf(a));
-  OB_CHECK(require(norm * time <= 40, kExponentLimit));
-  return refuse_out_of_range(state_response(a, read.as_list()[1], start, input, time, n));
+  OB_CHECK(require(norm * t <= 40, kExponentLimit));
+  return refuse_out_of_range(state_response(a, read.as_list()[1], start, u, t, n));
 }
 
 // ---- Eigenvalues of a state matrix.

@@ -58,11 +58,12 @@ PyResult error_quotient(const PyValue& A, const PyValue& divisor) {
   return eval(A / divisor);
 }
 
-PyResult proc_error_constants(const PyValue& num, const PyValue& den, const PyValue& input, const PyValue& A) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
-  OB_TRY(PyValue size, check_finite(A, "A"));
+PyResult proc_error_constants(const PyValue& num, const PyValue& den, const PyValue& input,
+                              const PyValue& A_in) {
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
+  OB_TRY(PyValue A, check_finite(A_in, "A"));
   OB_TRY(std::int64_t order, input_order(input));
   OB_CHECK(require_stable_loop(N, D));
   OB_TRY(OriginFactors g, split_origin_factors(N, D));
@@ -76,9 +77,9 @@ PyResult proc_error_constants(const PyValue& num, const PyValue& den, const PyVa
   if (rt::value_eq(system_type, int_value(order))) {
     if (order == 0) {
       OB_TRY(PyValue divisor, eval(1 + K_static));
-      OB_TRY(ess, error_quotient(size, divisor));
+      OB_TRY(ess, error_quotient(A, divisor));
     } else {
-      OB_TRY(ess, error_quotient(size, K_static));
+      OB_TRY(ess, error_quotient(A, K_static));
     }
   }
   return refuse_out_of_range(

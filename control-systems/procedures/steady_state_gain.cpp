@@ -84,16 +84,16 @@ rt::Result<OriginFactors> split_origin_factors(const PyValue& num, const PyValue
   return OriginFactors{n_parts[0], n_parts[1], d_parts[0], d_parts[1]};
 }
 
-PyResult dc_gain_and_final_value(const PyValue& num, const PyValue& den, const PyValue& A, DcPoint point) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, true, false, 9));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
-  OB_TRY(PyValue step, check_finite(A, "A"));
+PyResult dc_gain_and_final_value(const PyValue& num, const PyValue& den, const PyValue& A_in, DcPoint point) {
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
+  OB_TRY(PyValue A, check_finite(A_in, "A"));
   OB_TRY(PyValue d_at_dc, value_at_dc(D, point));
   OB_CHECK(require(!rt::value_eq(d_at_dc, PyValue::from_int(0)), twin_of(point).pole_refusal));
   OB_CHECK(require_stable(D, point, twin_of(point).stability_refusal));
   OB_TRY(PyValue g, gain_at_dc_point(N, D, point));
-  OB_TRY(PyValue final_value, rt::value_mul(g, step));
+  OB_TRY(PyValue final_value, rt::value_mul(g, A));
   return refuse_out_of_range(tidy_result(output_dict({{"dc_gain", g}, {"final_value", final_value}})));
 }
 

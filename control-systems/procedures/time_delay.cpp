@@ -53,8 +53,8 @@ PyResult divided_by(const ValueList& terms, const PyValue& lead) {
   return rt::make_list(std::move(out));
 }
 
-PyResult proc_pade(const PyValue& theta, const PyValue& n) {
-  OB_TRY(PyValue delay, check_positive(theta, "theta"));
+PyResult proc_pade(const PyValue& theta_in, const PyValue& n) {
+  OB_TRY(PyValue theta, check_positive(theta_in, "theta"));
   OB_TRY(PyValue order, eval(to_int(n)));
   OB_CHECK(require(1 <= order && order <= 6, "the order must be between 1 and 6"));
   const std::int64_t m = order.as_int();
@@ -63,8 +63,8 @@ PyResult proc_pade(const PyValue& theta, const PyValue& n) {
     OB_TRY(PyValue ck, pade_coefficient(order, k));
     c.push_back(std::move(ck));
   }
-  OB_TRY(PyValue den_terms, scaled_powers(c, delay, m));
-  OB_TRY(PyValue negated, eval(-delay));
+  OB_TRY(PyValue den_terms, scaled_powers(c, theta, m));
+  OB_TRY(PyValue negated, eval(-theta));
   OB_TRY(PyValue num_terms, scaled_powers(c, negated, m));
   const PyValue lead = den_terms.as_list()[0];
   if (lead.as_float() == 0.0) return rt::PyError::value(std::string(kDelayTooShort));

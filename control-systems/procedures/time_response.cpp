@@ -32,65 +32,66 @@ rt::Status require_gain_and_step(const PyValue& K, const PyValue& A) {
   return require(!is_zero(K) && !is_zero(A), "K and A must not be zero");
 }
 
-PyResult proc_first_order_step(const PyValue& K, const PyValue& tau, const PyValue& t, const PyValue& A) {
-  OB_TRY(PyValue gain, check_finite(K, "K"));
-  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
-  OB_TRY(PyValue time, check_nonnegative(t, "t"));
-  OB_TRY(PyValue step, check_finite(A, "A"));
-  OB_CHECK(require_gain_and_step(gain, step));
-  OB_TRY(PyValue fraction, eval(-expm1(-time / time_constant)));
-  OB_TRY(PyValue y, eval(gain * step * fraction));
-  OB_TRY(PyValue y_final, eval(gain * step));
+PyResult proc_first_order_step(const PyValue& K_in, const PyValue& tau_in, const PyValue& t_in,
+                               const PyValue& A_in) {
+  OB_TRY(PyValue K, check_finite(K_in, "K"));
+  OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
+  OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
+  OB_TRY(PyValue A, check_finite(A_in, "A"));
+  OB_CHECK(require_gain_and_step(K, A));
+  OB_TRY(PyValue fraction, eval(-expm1(-t / tau)));
+  OB_TRY(PyValue y, eval(K * A * fraction));
+  OB_TRY(PyValue y_final, eval(K * A));
   return refuse_out_of_range(tidy_result(output_dict({{"y", y}, {"fraction", fraction}, {"y_final", y_final}})));
 }
 
-PyResult proc_fopdt_step(const PyValue& K, const PyValue& tau, const PyValue& theta, const PyValue& t,
-                         const PyValue& A) {
-  OB_TRY(PyValue gain, check_finite(K, "K"));
-  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
-  OB_TRY(PyValue delay, check_nonnegative(theta, "theta"));
-  OB_TRY(PyValue time, check_nonnegative(t, "t"));
-  OB_TRY(PyValue step, check_finite(A, "A"));
-  OB_CHECK(require_gain_and_step(gain, step));
+PyResult proc_fopdt_step(const PyValue& K_in, const PyValue& tau_in, const PyValue& theta_in,
+                         const PyValue& t_in, const PyValue& A_in) {
+  OB_TRY(PyValue K, check_finite(K_in, "K"));
+  OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
+  OB_TRY(PyValue theta, check_nonnegative(theta_in, "theta"));
+  OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
+  OB_TRY(PyValue A, check_finite(A_in, "A"));
+  OB_CHECK(require_gain_and_step(K, A));
   // Up to the dead time the output has not moved; at t = theta both branches give zero.
-  OB_TRY(bool waiting, holds(time <= delay));
+  OB_TRY(bool waiting, holds(t <= theta));
   PyValue y = float_value(0.0);
   if (!waiting) {
-    OB_TRY(y, eval(-gain * step * expm1(-(time - delay) / time_constant)));
+    OB_TRY(y, eval(-K * A * expm1(-(t - theta) / tau)));
   }
   return refuse_out_of_range(tidy_result(output_dict({{"y", y}})));
 }
 
 // ---- First-order specifications and the proportionally controlled first-order loop.
 
-PyResult proc_first_order_specs(const PyValue& K, const PyValue& tau) {
-  OB_TRY(PyValue gain, check_finite(K, "K"));
-  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
-  OB_CHECK(require(!is_zero(gain), "K must not be zero"));
+PyResult proc_first_order_specs(const PyValue& K_in, const PyValue& tau_in) {
+  OB_TRY(PyValue K, check_finite(K_in, "K"));
+  OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
+  OB_CHECK(require(!is_zero(K), "K must not be zero"));
   // The exact crossing times of 1 - e^(-t/tau): 10 % to 90 %, and into the 2 % and 5 % bands.
-  OB_TRY(PyValue rise_time, eval(time_constant * log(9.0)));
-  OB_TRY(PyValue settling_time_2, eval(time_constant * log(50.0)));
-  OB_TRY(PyValue settling_time_5, eval(time_constant * log(20.0)));
-  OB_TRY(PyValue bandwidth, eval(1.0 / time_constant));
-  return refuse_out_of_range(tidy_result(output_dict({{"time_constant", time_constant},
+  OB_TRY(PyValue rise_time, eval(tau * log(9.0)));
+  OB_TRY(PyValue settling_time_2, eval(tau * log(50.0)));
+  OB_TRY(PyValue settling_time_5, eval(tau * log(20.0)));
+  OB_TRY(PyValue bandwidth, eval(1.0 / tau));
+  return refuse_out_of_range(tidy_result(output_dict({{"time_constant", tau},
                                                       {"rise_time", rise_time},
                                                       {"settling_time_2", settling_time_2},
                                                       {"settling_time_5", settling_time_5},
                                                       {"bandwidth", bandwidth},
-                                                      {"dc_gain", gain}})));
+                                                      {"dc_gain", K}})));
 }
 
 // T(s) = K Kp / (tau s + 1 + K Kp) under unity feedback.
-PyResult proc_closed_loop_first_order_p(const PyValue& K, const PyValue& tau, const PyValue& Kp) {
-  OB_TRY(PyValue gain, check_finite(K, "K"));
-  OB_TRY(PyValue time_constant, check_positive(tau, "tau"));
-  OB_TRY(PyValue controller_gain, check_finite(Kp, "Kp"));
-  OB_TRY(PyValue L, eval(gain * controller_gain));
+PyResult proc_closed_loop_first_order_p(const PyValue& K_in, const PyValue& tau_in, const PyValue& Kp_in) {
+  OB_TRY(PyValue K, check_finite(K_in, "K"));
+  OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
+  OB_TRY(PyValue Kp, check_finite(Kp_in, "Kp"));
+  OB_TRY(PyValue L, eval(K * Kp));
   OB_CHECK(require(0 < 1 + L, "the closed loop is unstable (1 + K Kp must be positive)"));
   OB_TRY(PyValue dc_gain_cl, eval(L / (1 + L)));
-  OB_TRY(PyValue tau_cl, eval(time_constant / (1 + L)));
+  OB_TRY(PyValue tau_cl, eval(tau / (1 + L)));
   OB_TRY(PyValue ess, eval(1.0 / (1 + L)));
-  OB_TRY(PyValue pole, eval(-(1 + L) / time_constant));
+  OB_TRY(PyValue pole, eval(-(1 + L) / tau));
   return refuse_out_of_range(
       tidy_result(output_dict({{"dc_gain_cl", dc_gain_cl}, {"tau_cl", tau_cl}, {"ess", ess}, {"pole", pole}})));
 }
@@ -98,8 +99,8 @@ PyResult proc_closed_loop_first_order_p(const PyValue& K, const PyValue& tau, co
 // ---- Final-value theorem: lim s Y(s) at s = 0, after the factors s are cancelled.
 
 PyResult proc_final_value_theorem(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, check_transfer_function(num, den, false, false, 9));
-  OB_TRY(OriginFactors y, split_origin_factors(tf.as_tuple()[0], tf.as_tuple()[1]));
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {}));
+  OB_TRY(OriginFactors y, split_origin_factors(tf.num, tf.den));
   OB_TRY(PyValue poles_at_origin, eval(y.den_zeros - y.num_zeros));
   OB_CHECK(require(poles_at_origin <= 1, "Y(s) has a repeated pole at the origin: y(t) grows without bound"));
   // den = c s^k has no pole besides the origin.
@@ -117,11 +118,11 @@ PyResult proc_final_value_theorem(const PyValue& num, const PyValue& den) {
 
 // ---- Damping ratio from overshoot: OS = exp(-zeta pi / sqrt(1 - zeta^2)) inverted.
 
-PyResult proc_damping_from_overshoot(const PyValue& OS) {
-  OB_TRY(PyValue overshoot, check_finite(OS, "OS"));
-  OB_CHECK(require(0 < overshoot && overshoot < 1, "the overshoot must lie strictly between 0 and 100 %"));
+PyResult proc_damping_from_overshoot(const PyValue& OS_in) {
+  OB_TRY(PyValue OS, check_finite(OS_in, "OS"));
+  OB_CHECK(require(0 < OS && OS < 1, "the overshoot must lie strictly between 0 and 100 %"));
   const PyValue pi = const_pi();
-  OB_TRY(PyValue a, eval(log(overshoot)));
+  OB_TRY(PyValue a, eval(log(OS)));
   OB_TRY(PyValue zeta, eval(-a / sqrt(pi * pi + a * a)));
   OB_TRY(PyValue pole_angle_deg, eval(degrees(acos(zeta))));
   return tidy_result(output_dict({{"zeta", zeta}, {"pole_angle_deg", pole_angle_deg}}));
@@ -259,9 +260,9 @@ PyResult proc_true_settling_time(const PyValue& zeta, const PyValue& wn, const P
 
 PyResult step_response(const PyValue& num_in, const PyValue& den_in, const PyValue& t_in,
                        const PyValue& A_in) {
-  OB_TRY(PyValue tf, check_transfer_function(num_in, den_in, true, false, 9));
-  const PyValue& num = tf.as_tuple()[0];
-  const PyValue& den = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, check_transfer_function(num_in, den_in, {.properness = Properness::Proper}));
+  const PyValue& num = tf.num;
+  const PyValue& den = tf.den;
   OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
   OB_TRY(PyValue A, check_finite(A_in, "A"));
   OB_TRY(PyValue r, largest_root_magnitude(den));
@@ -289,10 +290,10 @@ PyResult proc_step_response(const PyValue& num, const PyValue& den, const PyValu
 // The first two coefficients of s Y(s) in powers of 1/s: two steps of long division of num
 // (padded to deg den entries, then two zeros) by den.
 PyResult initial_value_theorem(const PyValue& num_in, const PyValue& den_in) {
-  OB_TRY(PyValue tf, check_transfer_function(num_in, den_in, true, true, 9));
-  const ValueList& den = tf.as_tuple()[1].as_list();
+  OB_TRY(TransferFunction tf, check_transfer_function(num_in, den_in, {.properness = Properness::StrictlyProper}));
+  const ValueList& den = tf.den.as_list();
   const auto n = static_cast<std::int64_t>(den.size()) - 1;
-  OB_TRY(PyValue p, coef_pad_left(tf.as_tuple()[0], n));
+  OB_TRY(PyValue p, coef_pad_left(tf.num, n));
   ValueList r = p.as_list();
   r.push_back(float_value(0.0));
   r.push_back(float_value(0.0));

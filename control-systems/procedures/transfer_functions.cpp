@@ -22,9 +22,9 @@ using namespace formula;
 
 // ---- Evaluation at a complex point, series connection, and poles, zeros and gain.
 
-// The pair (N, D) of a transfer function whose numerator may exceed the denominator's degree.
-PyResult any_transfer_function(const PyValue& num, const PyValue& den) {
-  return check_transfer_function(num, den, false, false, 9);
+// A transfer function whose numerator may exceed the denominator's degree.
+rt::Result<TransferFunction> any_transfer_function(const PyValue& num, const PyValue& den) {
+  return check_transfer_function(num, den, {});
 }
 
 // sum of |a_i| |s|^(m - i): the size of the terms of D(s)'s Horner sum, against which |D(s)| is
@@ -41,13 +41,13 @@ PyResult horner_scale(const ValueList& d, const PyValue& s) {
   return rt::builtin_sum(rt::make_list(std::move(terms)), PyValue::from_int(0));
 }
 
-PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re, const PyValue& s_im) {
-  OB_TRY(PyValue tf, any_transfer_function(num, den));
-  const PyValue& n = tf.as_tuple()[0];
-  const PyValue& d = tf.as_tuple()[1];
-  OB_TRY(PyValue re, check_finite(s_re, "s_re"));
-  OB_TRY(PyValue im, check_finite(s_im, "s_im"));
-  OB_TRY(PyValue s, eval(complex(re, im)));
+PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re_in, const PyValue& s_im_in) {
+  OB_TRY(TransferFunction tf, any_transfer_function(num, den));
+  const PyValue& n = tf.num;
+  const PyValue& d = tf.den;
+  OB_TRY(PyValue s_re, check_finite(s_re_in, "s_re"));
+  OB_TRY(PyValue s_im, check_finite(s_im_in, "s_im"));
+  OB_TRY(PyValue s, eval(complex(s_re, s_im)));
   OB_TRY(PyValue D, coef_eval(d, s));
   OB_TRY(PyValue scale, horner_scale(d.as_list(), s));
   OB_CHECK(require(1e-12 * max(scale, 1e-300) < abs(D), "the point is a pole of G(s)"));
@@ -68,17 +68,17 @@ PyResult proc_tf_evaluate(const PyValue& num, const PyValue& den, const PyValue&
 
 PyResult proc_series_connection(const PyValue& num1, const PyValue& den1, const PyValue& num2,
                                 const PyValue& den2) {
-  OB_TRY(PyValue first, any_transfer_function(num1, den1));
-  OB_TRY(PyValue second, any_transfer_function(num2, den2));
-  OB_TRY(PyValue num, coef_mul(first.as_tuple()[0], second.as_tuple()[0]));
-  OB_TRY(PyValue den, coef_mul(first.as_tuple()[1], second.as_tuple()[1]));
+  OB_TRY(TransferFunction first, any_transfer_function(num1, den1));
+  OB_TRY(TransferFunction second, any_transfer_function(num2, den2));
+  OB_TRY(PyValue num, coef_mul(first.num, second.num));
+  OB_TRY(PyValue den, coef_mul(first.den, second.den));
   return refuse_out_of_range(tidy_result(output_dict({{"num", num}, {"den", den}})));
 }
 
 PyResult poles_zeros(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue tf, any_transfer_function(num, den));
-  const PyValue& N = tf.as_tuple()[0];
-  const PyValue& D = tf.as_tuple()[1];
+  OB_TRY(TransferFunction tf, any_transfer_function(num, den));
+  const PyValue& N = tf.num;
+  const PyValue& D = tf.den;
   OB_TRY(PyValue zeros, bounded_roots(N));
   OB_TRY(PyValue poles, bounded_roots(D));
   OB_TRY(PyValue lead_ratio, eval(N.as_list()[0] / D.as_list()[0]));
@@ -103,12 +103,12 @@ bool has_nonzero_coefficient(const PyValue& p) {
 
 PyResult proc_parallel_connection(const PyValue& num1, const PyValue& den1, const PyValue& num2,
                                   const PyValue& den2) {
-  OB_TRY(PyValue g1, check_transfer_function(num1, den1, false, false, 9));
-  OB_TRY(PyValue g2, check_transfer_function(num2, den2, false, false, 9));
-  const PyValue& N1 = g1.as_tuple()[0];
-  const PyValue& D1 = g1.as_tuple()[1];
-  const PyValue& N2 = g2.as_tuple()[0];
-  const PyValue& D2 = g2.as_tuple()[1];
+  OB_TRY(TransferFunction g1, check_transfer_function(num1, den1, {}));
+  OB_TRY(TransferFunction g2, check_transfer_function(num2, den2, {}));
+  const PyValue& N1 = g1.num;
+  const PyValue& D1 = g1.den;
+  const PyValue& N2 = g2.num;
+  const PyValue& D2 = g2.den;
   OB_TRY(PyValue n1d2, coef_mul(N1, D2));
   OB_TRY(PyValue n2d1, coef_mul(N2, D1));
   OB_TRY(PyValue sum, coef_add(n1d2, n2d1));
@@ -128,9 +128,9 @@ PyResult feedback_polynomial(const PyValue& p, std::string_view name) {
 
 PyResult proc_feedback_connection(const PyValue& num_g, const PyValue& den_g, const PyValue& num_h,
                                   const PyValue& den_h, const PyValue& sign) {
-  OB_TRY(PyValue g, check_transfer_function(num_g, den_g, false, false, 9));
-  const PyValue& NG = g.as_tuple()[0];
-  const PyValue& DG = g.as_tuple()[1];
+  OB_TRY(TransferFunction g, check_transfer_function(num_g, den_g, {}));
+  const PyValue& NG = g.num;
+  const PyValue& DG = g.den;
   OB_TRY(PyValue NH, feedback_polynomial(num_h, "num_h"));
   OB_TRY(PyValue DH, feedback_polynomial(den_h, "den_h"));
   OB_CHECK(require(has_nonzero_coefficient(NH) && has_nonzero_coefficient(DH),

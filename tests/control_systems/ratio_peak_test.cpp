@@ -15,6 +15,13 @@ namespace {
 
 using namespace test_values;
 
+// The peak shown as the tuple (best, w), or the failure.
+std::string shown(const rt::Result<RatioPeak>& peak) {
+  if (!peak) return peak.error().debug_text();
+  return rt::value_repr(rt::make_tuple({peak.value().value, peak.value().w}));
+}
+using test_values::shown;
+
 PyValue floats(std::initializer_list<double> values) {
   ValueList out;
   for (double v : values) out.push_back(f(v));

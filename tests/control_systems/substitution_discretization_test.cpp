@@ -15,6 +15,14 @@ using namespace test_values;
 const std::string kProper =
     "the transfer function must be proper (numerator degree at most the denominator's)";
 
+using test_values::shown;
+
+// The read inputs shown as the tuple (num, den, T), or the refusal.
+std::string shown(const rt::Result<DiscretizationInputs>& read) {
+  if (!read) return read.error().debug_text();
+  return rt::value_repr(rt::make_tuple({read.value().num, read.value().den, read.value().T}));
+}
+
 struct Substitution {
   double g;
   PyValue q;
@@ -23,10 +31,10 @@ struct Substitution {
 
 // The substituted pair of G = num/den, as the substitution methods form it, finished.
 std::string discretized(const PyValue& num, const PyValue& den, const Substitution& by) {
-  rt::PyResult inputs = read_discretization_inputs(num, den, f(0.1));
+  rt::Result<DiscretizationInputs> inputs = read_discretization_inputs(num, den, f(0.1));
   if (!inputs) return shown(inputs);
-  const PyValue n = inputs.value().as_tuple()[0];
-  const PyValue d = inputs.value().as_tuple()[1];
+  const PyValue n = inputs.value().num;
+  const PyValue d = inputs.value().den;
   const auto degree = static_cast<std::int64_t>(d.as_list().size()) - 1;
   rt::PyResult numz = bilinear_substitution(n, degree, f(by.g), by.q, by.r);
   rt::PyResult denz = bilinear_substitution(d, degree, f(by.g), by.q, by.r);

@@ -18,20 +18,22 @@ const std::string kProper =
 const std::string kStrict =
     "the transfer function must be strictly proper (numerator degree below the denominator's)";
 
-struct Setting {
-  bool proper;
-  bool strict;
-};
-const Setting kNone{false, false};
-const Setting kProperOnly{true, false};
-const Setting kStrictlyProper{true, true};
+const TransferFunctionRules kNone{};
+const TransferFunctionRules kProperOnly{.properness = Properness::Proper};
+const TransferFunctionRules kStrictlyProper{.properness = Properness::StrictlyProper};
 
 struct TfCase {
   PyValue num;
   PyValue den;
-  Setting setting;
+  TransferFunctionRules rules;
   std::string expected;
 };
+
+// The checked pair shown as the tuple (num, den), or the refusal.
+std::string shown(const rt::Result<TransferFunction>& r) {
+  if (!r) return r.error().debug_text();
+  return rt::value_repr(rt::make_tuple({r.value().num, r.value().den}));
+}
 
 TEST(CheckTransferFunction, CleansAndRefusesInOrder) {
   std::vector<PyValue> ten_with_zeros(9, i(0));
@@ -50,8 +52,6 @@ TEST(CheckTransferFunction, CleansAndRefusesInOrder) {
       {L({i(0), i(1)}), L({i(1), i(1)}), kStrictlyProper, "([1.0], [1.0, 1.0])"},
       {L({i(1), i(2), i(3)}), L({i(0), i(1), i(1)}), kProperOnly, refused(kProper)},
       {L({i(1), i(2), i(3)}), L({i(0), i(1), i(1)}), kNone, "([1.0, 2.0, 3.0], [1.0, 1.0])"},
-      // strict is tested first and wins over proper.
-      {L({i(1), i(2), i(3)}), L({i(1), i(1)}), Setting{false, true}, refused(kStrict)},
       // The bound counts raw entries, before trimming.
       {L(ten_with_zeros), L({i(1), i(1)}), kNone, refused("num needs between 1 and 9 entries")},
       {L({i(1)}), s("1 2"), kProperOnly, refused("den must be a list of numbers")},
@@ -61,7 +61,7 @@ TEST(CheckTransferFunction, CleansAndRefusesInOrder) {
        refused("den must be a finite number")},
   };
   for (const TfCase& c : cases) {
-    EXPECT_EQ(shown(check_transfer_function(c.num, c.den, c.setting.proper, c.setting.strict, 9)), c.expected)
+    EXPECT_EQ(shown(check_transfer_function(c.num, c.den, c.rules)), c.expected)
         << rt::value_repr(c.num) << " / " << rt::value_repr(c.den);
   }
 }
@@ -69,11 +69,10 @@ TEST(CheckTransferFunction, CleansAndRefusesInOrder) {
 TEST(CheckTransferFunction, ReturnsNewListsAndLeavesTheInputs) {
   const PyValue num = L({i(0), i(1)});
   const PyValue den = L({i(1), i(2)});
-  rt::PyResult r = check_transfer_function(num, den, true, false, 9);
+  rt::Result<TransferFunction> r = check_transfer_function(num, den, kProperOnly);
   ASSERT_TRUE(r);
-  ASSERT_TRUE(r.value().is(rt::Kind::Tuple));
-  EXPECT_NE(r.value().as_tuple()[0].payload(), num.payload());
-  EXPECT_NE(r.value().as_tuple()[1].payload(), den.payload());
+  EXPECT_NE(r.value().num.payload(), num.payload());
+  EXPECT_NE(r.value().den.payload(), den.payload());
   EXPECT_EQ(rt::value_repr(num), "[0, 1]");
   EXPECT_EQ(rt::value_repr(den), "[1, 2]");
 }
