@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "ask/input_json.h"
+#include "forms/input_json.h"
 #include "framework/model_record.h"
 #include "json/writer.h"
 #include "search/index_building.h"
@@ -19,7 +19,7 @@ namespace {
 
 Reading read_as(const core::Pack& pack, const search::ReadingIndex& index, const std::string& key,
                 const std::string& question) {
-  return bind_question(index, pack, *core::find_procedure(pack.procedures, key), search::tokenize_text(question));
+  return bind_question(index, pack, *core::find_procedure(pack.procedures, key), words::tokenize_text(question));
 }
 
 Reading read_as(const std::string& key, const std::string& question) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ask/ask_entry.h"
-#include "ask/form_values.h"
+#include "forms/form_values.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
 #include "json/writer.h"
