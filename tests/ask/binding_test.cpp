@@ -29,7 +29,7 @@ Reading read_as(const std::string& key, const std::string& question) {
 
 std::string inputs(const Reading& r) {
   std::string out;
-  for (const auto& [name, value] : r.inputs) out += (out.empty() ? "" : " ") + name + "=" + json::write(input_value_to_json(value));
+  for (const auto& [name, value] : r.inputs) out += (out.empty() ? "" : " ") + name + "=" + json::write(forms::input_value_to_json(value));
   return out;
 }
 
