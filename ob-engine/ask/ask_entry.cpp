@@ -9,10 +9,10 @@
 #include "ask/ask_trace.h"
 #include "ask/asked_result.h"
 #include "ask/binding.h"
-#include "ask/form_matching.h"
+#include "forms/form_matching.h"
 #include "ask/terms_reading.h"
-#include "ask/input_json.h"
-#include "ask/question_values.h"
+#include "forms/input_json.h"
+#include "forms/question_values.h"
 #include "ask/question_words.h"
 #include "ask/reading.h"
 #include "core/answer.h"
@@ -20,14 +20,14 @@
 #include "json/writer.h"
 #include "search/capability_scoring.h"
 #include "search/reading_index.h"
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 #include "text/utf8.h"
 
 namespace ob::ask {
 namespace {
 
-using search::Token;
-using search::TokenKind;
+using words::Token;
+using words::TokenKind;
 
 constexpr std::size_t kMaxFormMatches = 17;
 constexpr std::size_t kMaxQueryWords = 60;
@@ -46,7 +46,7 @@ constexpr std::string_view kUnansweredForm =
     "This documented question is not answered by the package: see the capability's guide for what it computes.";
 
 struct FormMatch {
-  const search::FormTemplate* form;
+  const forms::FormTemplate* form;
   core::RequestInputs inputs;
 };
 
@@ -58,14 +58,14 @@ std::string form_text(const FormMatch& match) {
 bool same_inputs(const core::RequestInputs& a, const core::RequestInputs& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].first != b[i].first || input_value_to_json(a[i].second) != input_value_to_json(b[i].second)) return false;
+    if (a[i].first != b[i].first || forms::input_value_to_json(a[i].second) != forms::input_value_to_json(b[i].second)) return false;
   return true;
 }
 
 std::vector<FormMatch> form_matches(const search::ReadingIndex& index, std::span<const Token> trimmed) {
   std::vector<FormMatch> matches;
-  for (const search::FormTemplate& form : index.form_templates) {
-    std::optional<core::RequestInputs> inputs = match_form_template(form, trimmed);
+  for (const forms::FormTemplate& form : index.form_templates) {
+    std::optional<core::RequestInputs> inputs = forms::match_form_template(form, trimmed);
     if (!inputs) continue;
     matches.push_back(FormMatch{&form, std::move(*inputs)});
     if (matches.size() == kMaxFormMatches) break;
@@ -126,8 +126,8 @@ search::MatchLists query_words(std::span<const Token> trimmed) {
     if (token.kind != TokenKind::Word) continue;
     std::string word = token.lower;
     std::erase(word, '\'');
-    word = search::normalise_word(word);
-    if (search::is_stop_word(word) || !seen.insert(word).second) continue;
+    word = words::normalise_word(word);
+    if (words::is_stop_word(word) || !seen.insert(word).second) continue;
     lists.push_back(exact_match(std::move(word)));
     if (lists.size() == kMaxQueryWords) break;
   }
@@ -238,7 +238,7 @@ const core::ProcedureSpec* documented_capability(const core::Pack& pack, const s
                                                  std::span<const Token> trimmed) {
   std::size_t longest = 0;
   const std::string* key = nullptr;
-  for (const search::FormTemplate& form : index.form_templates) {
+  for (const forms::FormTemplate& form : index.form_templates) {
     if (form.key.empty()) continue;
     const std::size_t shared = shared_opening(trimmed, form.tokens);
     if (shared > longest) {
@@ -274,11 +274,11 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
   if (text::code_point_count(question) > kMaxQuestionChars)
     return ask_failure(core::kInvalidInput,
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
-  const std::vector<Token> tokens = search::tokenize_text(question);
-  if (tokens.size() >= search::kMaxTokens) return ask_failure(core::kInvalidInput, "The question is too long to read.");
+  const std::vector<Token> tokens = words::tokenize_text(question);
+  if (tokens.size() >= words::kMaxTokens) return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty()) return ask_failure("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
   const search::SharedReadingIndex index = search::reading_index(pack);
-  const auto [start, end] = trim_question_tokens(tokens);
+  const auto [start, end] = forms::trim_question_tokens(tokens);
   const std::span<const Token> trimmed = std::span(tokens).subspan(start, end - start);
   const std::vector<FormMatch> matches = form_matches(*index, trimmed);
   if (!matches.empty()) {

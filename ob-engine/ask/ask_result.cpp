@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "ask/input_json.h"
+#include "forms/input_json.h"
 #include "core/answer.h"
 #include "core/answer_json.h"
 #include "core/request_guard.h"
@@ -31,7 +31,7 @@ std::vector<std::string> reasons(const Reading& reading) {
 
 json::Value inputs_object(const Reading& reading) {
   json::Value inputs = json::Value::object();
-  for (const auto& [symbol, value] : reading.inputs) inputs.set(symbol, input_value_to_json(value));
+  for (const auto& [symbol, value] : reading.inputs) inputs.set(symbol, forms::input_value_to_json(value));
   return inputs;
 }
 

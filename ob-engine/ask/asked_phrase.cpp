@@ -7,14 +7,14 @@
 #include "ask/pack_text_words.h"
 #include "ask/binding_state.h"
 #include "ask/value_context.h"
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::ask {
 namespace {
 
-using search::Token;
+using words::Token;
 
 constexpr float kPrimaryBonus = 1.5F;
 
@@ -54,7 +54,7 @@ float fit_and_input_doubt(Binding& b, const WordSet& asked) {
   const core::OutputSpec* output = target_output(b);
   if (output != nullptr) {
     insert_content_words(target_words, output->meaning);
-    target_words.insert(search::normalise_word(lower_symbol(output->symbol)));
+    target_words.insert(words::normalise_word(lower_symbol(output->symbol)));
   }
   const std::size_t shared = output == nullptr ? 0 : shared_words(asked, target_words);
   const float fit = static_cast<float>(shared) + (*b.reading.target == b.procedure.primary ? kPrimaryBonus : 0.0F);
@@ -74,7 +74,7 @@ WordSet capability_words(const Binding& b) {
   if (const core::OutputSpec* output = target_output(b)) {
     insert_content_words(words, output->meaning);
     insert_symbol_pieces(words, output->symbol);
-    words.insert(search::normalise_word(lower_symbol(output->symbol)));
+    words.insert(words::normalise_word(lower_symbol(output->symbol)));
   }
   return words;
 }
@@ -82,8 +82,8 @@ WordSet capability_words(const Binding& b) {
 bool accepted_head_word(const std::string& word, const std::string& w, const WordSet& words) {
   if (words.contains(w)) return true;
   if (word.find('-') == std::string::npos) return false;
-  for (const std::string_view piece : search::word_pieces(word, "-")) {
-    const std::string p = search::normalise_word(piece);
+  for (const std::string_view piece : words::word_pieces(word, "-")) {
+    const std::string p = words::normalise_word(piece);
     if (text::code_point_count(p) > 2 && is_label_word(p) && words.contains(p)) return true;
   }
   return false;
@@ -92,7 +92,7 @@ bool accepted_head_word(const std::string& word, const std::string& w, const Wor
 void check_head_words(Binding& b, const std::vector<std::string>& head) {
   const WordSet words = capability_words(b);
   for (const std::string& word : head) {
-    const std::string w = search::normalise_word(word);
+    const std::string w = words::normalise_word(word);
     if (!is_label_word(w)) continue;
     if (text::code_point_count(w) < 3) {
       b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));
@@ -110,7 +110,7 @@ WordSet named_words(const Binding& b) {
   insert_content_words(words, b.procedure.name);
   for (const core::OutputSpec& output : b.procedure.outputs) {
     insert_content_words(words, output.meaning);
-    words.insert(search::normalise_word(lower_symbol(output.symbol)));
+    words.insert(words::normalise_word(lower_symbol(output.symbol)));
   }
   for (const core::InputSpec& input : b.procedure.inputs) insert_content_words(words, input.meaning);
   for (const std::string& keyword : b.procedure.keywords) insert_content_words(words, keyword);

@@ -6,20 +6,20 @@
 
 #include "ask/question_words.h"
 #include "ask/value_context.h"
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::ask {
 namespace {
 
-using search::Token;
-using search::TokenKind;
+using words::Token;
+using words::TokenKind;
 
 WordSet meaning_set(const core::OutputSpec& output) {
   const SharedWords words = text_content_words(output.meaning);
   WordSet set(words->begin(), words->end());
-  set.insert(search::normalise_word(text::to_lower_full(output.symbol)));
+  set.insert(words::normalise_word(text::to_lower_full(output.symbol)));
   return set;
 }
 
@@ -39,7 +39,7 @@ std::optional<std::string> key_word(const std::vector<std::string>& asked) {
 std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedure, const std::string& key) {
   const SharedTokens name = text_tokens(procedure.name);
   const NounPhrase phrase = read_noun_phrase(*name, 0, name->size());
-  if (phrase.head.empty() || search::normalise_word(phrase.head.back()) != key || procedure.outputs.empty())
+  if (phrase.head.empty() || words::normalise_word(phrase.head.back()) != key || procedure.outputs.empty())
     return std::nullopt;
   if (core::find_output(procedure, procedure.primary) != nullptr) return procedure.primary;
   if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
@@ -78,8 +78,8 @@ std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure, s
     if (tokens[i].kind != TokenKind::Word) continue;
     std::string w = tokens[i].lower;
     std::erase(w, '\'');
-    w = search::normalise_word(w);
-    if (!search::is_stop_word(w) && !is_list_noun(w)) span_words.insert(std::move(w));
+    w = words::normalise_word(w);
+    if (!words::is_stop_word(w) && !is_list_noun(w)) span_words.insert(std::move(w));
   }
   if (procedure.outputs.empty()) return std::nullopt;
   std::vector<std::size_t> counts;

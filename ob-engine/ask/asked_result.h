@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/pack.h"
-#include "search/tokenizer.h"
+#include "words/tokenizer.h"
 
 namespace ob::ask {
 
 // The symbol of the output the question names, or nothing when its words single out none.
 std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedure,
-                                             std::span<const search::Token> tokens);
+                                             std::span<const words::Token> tokens);
 
 }  // namespace ob::ask

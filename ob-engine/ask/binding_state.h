@@ -11,7 +11,7 @@
 #include "core/pack.h"
 #include "json/json_value.h"
 #include "search/reading_index.h"
-#include "search/tokenizer.h"
+#include "words/tokenizer.h"
 
 namespace ob::ask {
 
@@ -24,7 +24,7 @@ struct Binding {
   const search::ReadingIndex& index;
   const core::Pack& pack;
   const core::ProcedureSpec& procedure;
-  std::span<const search::Token> tokens;
+  std::span<const words::Token> tokens;
   WordSet question_words;  // normal forms of the question's word pieces
   std::vector<bool> used;  // tokens taken for a value, a list or a unit
   std::unordered_map<std::string, core::InputValue> bound;

@@ -8,15 +8,15 @@
 #include "ask/pack_text_words.h"
 #include "ask/value_context.h"
 #include "search/index_building.h"
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::ask {
 namespace {
 
-using search::Token;
-using search::TokenKind;
+using words::Token;
+using words::TokenKind;
 
 constexpr std::size_t kMaxSiblings = 64;
 
@@ -62,7 +62,7 @@ std::string unknown_word_doubt(std::string_view word) {
 bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
   for (const Token& token : b.tokens) {
     if (!written_in_capitals(token)) continue;
-    const std::string w = search::normalise_word(token.lower);
+    const std::string w = words::normalise_word(token.lower);
     if (b.index.word_weights.contains(w) && !capability_has_term(entry, w)) {
       b.doubt(unknown_word_doubt(w));
       return true;
@@ -82,11 +82,11 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
     }
     if (token.kind != TokenKind::Word) continue;
     const bool capitals = written_in_capitals(token);
-    for (const std::string_view piece : search::word_pieces(token.lower, "-")) {
+    for (const std::string_view piece : words::word_pieces(token.lower, "-")) {
       std::string w(piece);
       std::erase(w, '\'');
-      w = search::normalise_word(w);
-      if (search::is_stop_word(w) || text::code_point_count(w) < 2) continue;
+      w = words::normalise_word(w);
+      if (words::is_stop_word(w) || text::code_point_count(w) < 2) continue;
       const bool matters = capitals || is_operation_word(w) || is_distinctive(b.index, w);
       if (matters && !capability_has_term(entry, w)) {
         b.doubt(unknown_word_doubt(w));

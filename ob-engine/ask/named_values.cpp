@@ -8,18 +8,18 @@
 
 #include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
-#include "ask/question_values.h"
+#include "forms/question_values.h"
 #include "ask/value_context.h"
 #include "ask/written_number.h"
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::ask {
 namespace {
 
-using search::Token;
-using search::TokenKind;
+using words::Token;
+using words::TokenKind;
 
 constexpr float kNumberMargin = 1.5F;
 
@@ -30,10 +30,10 @@ bool is_percent(std::span<const Token> tokens, const WrittenNumber& number) {
 
 bool dimensionless(const core::Unit& unit) { return unit.dims == core::Dimension{}; }
 
-std::string quantity_text(const WrittenNumber& number, const UnitReading& unit) { return number.text + " " + unit.unit; }
+std::string quantity_text(const WrittenNumber& number, const forms::UnitReading& unit) { return number.text + " " + unit.unit; }
 
 // The solve entry reads the quantity's whole number, not only the digits before a blank or "/".
-bool quantity_reads_whole(const WrittenNumber& number, const UnitReading& unit) {
+bool quantity_reads_whole(const WrittenNumber& number, const forms::UnitReading& unit) {
   const auto read = core::read_input_quantity(core::InputValue::text(quantity_text(number, unit)), "");
   return read && read->second == unit.unit;
 }
@@ -74,7 +74,7 @@ std::nullopt_t unread_named_number(Binding& b, const core::InputSpec& input, std
 
 std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& input, std::size_t v) {
   const WrittenNumber number = read_written_number(b.tokens, v);
-  const std::optional<UnitReading> unit = read_unit_after(b.tokens, number.end - 1);
+  const std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, number.end - 1);
   if (!number.value) return unread_named_number(b, input, v, number.end, number.text);
   if (has_dimension(b.pack, input)) {
     const core::KindSpec* kind = core::find_kind(b.pack, input.kind);
@@ -108,7 +108,7 @@ std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& i
       return named_number(b, input, v);
     case TokenKind::Group: {
       if (number_input) return std::nullopt;
-      std::optional<json::Value> literal = read_value_literal(token.text);
+      std::optional<json::Value> literal = forms::read_value_literal(token.text);
       if (!literal) return std::nullopt;
       return core::json_to_input_value(*literal);
     }
@@ -125,14 +125,14 @@ std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& i
 struct StatedNumber {
   WrittenNumber number;
   double value;
-  std::optional<UnitReading> unit;
+  std::optional<forms::UnitReading> unit;
   bool percent;
   std::vector<ContextWord> context;
 };
 
 StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number) {
   const double value = *number.value;
-  std::optional<UnitReading> unit = read_unit_after(b.tokens, number.end - 1);
+  std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, number.end - 1);
   StatedNumber n{std::move(number), value, std::move(unit), false, {}};
   n.percent = is_percent(b.tokens, n.number);
   const std::size_t extra = (n.number.end - p - 1) + (n.percent ? 1 : (n.unit ? n.unit->span : 0));

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
@@ -24,12 +24,12 @@ std::shared_ptr<const Result> remembered(std::unordered_map<std::string, std::sh
 
 SharedWords text_content_words(const std::string& text) {
   thread_local std::unordered_map<std::string, SharedWords> memo;
-  return remembered(memo, text, [](const std::string& t) { return search::content_words(t); });
+  return remembered(memo, text, [](const std::string& t) { return words::content_words(t); });
 }
 
 SharedTokens text_tokens(const std::string& text) {
   thread_local std::unordered_map<std::string, SharedTokens> memo;
-  return remembered(memo, text, [](const std::string& t) { return search::tokenize_text(t); });
+  return remembered(memo, text, [](const std::string& t) { return words::tokenize_text(t); });
 }
 
 }  // namespace ob::ask

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "search/tokenizer.h"
+#include "words/tokenizer.h"
 
 namespace ob::ask {
 
 using SharedWords = std::shared_ptr<const std::vector<std::string>>;
-using SharedTokens = std::shared_ptr<const std::vector<search::Token>>;
+using SharedTokens = std::shared_ptr<const std::vector<words::Token>>;
 
 SharedWords text_content_words(const std::string& text);
 SharedTokens text_tokens(const std::string& text);

@@ -5,15 +5,15 @@
 #include <array>
 #include <optional>
 
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::ask {
 namespace {
 
-using search::Token;
-using search::TokenKind;
+using words::Token;
+using words::TokenKind;
 
 constexpr std::size_t kMaxHeadWords = 8;
 constexpr std::size_t kMaxComplementWords = 6;
@@ -102,13 +102,13 @@ std::optional<std::size_t> asked_start(std::span<const Token> tokens, std::size_
 
 bool is_list_noun(std::string_view word) { return in_table(kListNouns, word); }
 bool is_intent_word(std::string_view word) { return in_table(kIntentWords, word); }
-bool is_label_word(std::string_view word) { return !search::is_stop_word(word) && !is_list_noun(word); }
+bool is_label_word(std::string_view word) { return !words::is_stop_word(word) && !is_list_noun(word); }
 
 std::vector<std::string> word_pieces(std::span<const Token> tokens) {
   std::vector<std::string> out;
   for (const Token& token : tokens) {
     if (token.kind != TokenKind::Word) continue;
-    for (const std::string_view piece : search::word_pieces(token.lower, "-"))
+    for (const std::string_view piece : words::word_pieces(token.lower, "-"))
       if (!piece.empty()) out.push_back(without_apostrophes(std::string(piece)));
   }
   return out;
@@ -118,7 +118,7 @@ std::vector<std::string> text_word_pieces(std::string_view text) {
   std::string lower = text::to_lower_full(text);
   std::replace(lower.begin(), lower.end(), '-', ' ');
   std::replace(lower.begin(), lower.end(), '_', ' ');
-  return word_pieces(search::tokenize_text(lower));
+  return word_pieces(words::tokenize_text(lower));
 }
 
 NounPhrase read_noun_phrase(std::span<const Token> tokens, std::size_t start, std::size_t end) {
@@ -168,20 +168,20 @@ WordSet label_word_set(const std::string& text) {
 }
 
 void add_label_word(WordSet& set, std::string_view word) {
-  std::string w = search::normalise_word(word);
+  std::string w = words::normalise_word(word);
   if (is_label_word(w)) set.insert(std::move(w));
 }
 
 std::vector<std::string> label_word_pieces(std::span<const std::string> words) {
   std::vector<std::string> out;
   const auto add = [&](std::string_view word) {
-    std::string w = search::normalise_word(word);
+    std::string w = words::normalise_word(word);
     if (is_label_word(w)) out.push_back(std::move(w));
   };
   for (const std::string& word : words) {
     add(word);
     if (word.find('-') == std::string::npos) continue;
-    for (const std::string_view piece : search::word_pieces(word, "-"))
+    for (const std::string_view piece : words::word_pieces(word, "-"))
       if (!piece.empty()) add(piece);
   }
   return out;
@@ -189,22 +189,22 @@ std::vector<std::string> label_word_pieces(std::span<const std::string> words) {
 
 std::vector<std::string> split_normalise(std::string_view text, char separator) {
   std::vector<std::string> out;
-  for (const std::string_view piece : search::word_pieces(text, std::string_view(&separator, 1)))
-    out.push_back(search::normalise_word(piece));
+  for (const std::string_view piece : words::word_pieces(text, std::string_view(&separator, 1)))
+    out.push_back(words::normalise_word(piece));
   return out;
 }
 
 std::vector<std::string> symbol_piece_words(const std::string& symbol) {
   const std::string lower = text::to_lower_full(symbol);
   std::vector<std::string> words;
-  for (const std::string_view piece : search::word_pieces(lower, "_"))
-    if (!piece.empty()) words.push_back(search::normalise_word(piece));
+  for (const std::string_view piece : words::word_pieces(lower, "_"))
+    if (!piece.empty()) words.push_back(words::normalise_word(piece));
   return words;
 }
 
 WordSet question_word_set(std::span<const Token> tokens) {
   WordSet set;
-  for (const std::string& piece : word_pieces(tokens)) set.insert(search::normalise_word(piece));
+  for (const std::string& piece : word_pieces(tokens)) set.insert(words::normalise_word(piece));
   return set;
 }
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "search/tokenizer.h"
+#include "words/tokenizer.h"
 
 namespace ob::ask {
 
@@ -22,17 +22,17 @@ struct NounPhrase {
 };
 
 // Each word token's lower-case text split at "-", empty pieces dropped, apostrophes removed.
-std::vector<std::string> word_pieces(std::span<const search::Token> tokens);
+std::vector<std::string> word_pieces(std::span<const words::Token> tokens);
 // The same for a free text, with "_" read as a blank too.
 std::vector<std::string> text_word_pieces(std::string_view text);
 
-NounPhrase read_noun_phrase(std::span<const search::Token> tokens, std::size_t start, std::size_t end);
+NounPhrase read_noun_phrase(std::span<const words::Token> tokens, std::size_t start, std::size_t end);
 // From the last intent word ("what", "find", ...) to the first sentence end after it.
-std::pair<std::size_t, std::size_t> find_intent_span(std::span<const search::Token> tokens);
+std::pair<std::size_t, std::size_t> find_intent_span(std::span<const words::Token> tokens);
 // The head words of the phrase the question asks for; empty when it asks for none.
-std::vector<std::string> asked_phrase_words(std::span<const search::Token> tokens);
+std::vector<std::string> asked_phrase_words(std::span<const words::Token> tokens);
 // The asked noun phrase read from the asked span (empty when there is no asked phrase).
-NounPhrase asked_noun_phrase(std::span<const search::Token> tokens);
+NounPhrase asked_noun_phrase(std::span<const words::Token> tokens);
 
 bool is_list_noun(std::string_view word);
 bool is_intent_word(std::string_view word);
@@ -50,6 +50,6 @@ std::vector<std::string> split_normalise(std::string_view text, char separator);
 // deg).
 std::vector<std::string> symbol_piece_words(const std::string& symbol);
 // The normal forms of the question's word pieces.
-WordSet question_word_set(std::span<const search::Token> tokens);
+WordSet question_word_set(std::span<const words::Token> tokens);
 
 }  // namespace ob::ask

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "ask/question_words.h"
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
@@ -35,7 +35,7 @@ std::optional<std::vector<std::string>> target_meaning_words(const core::Pack& p
   const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
   if (phrase.head.empty()) return std::nullopt;
   std::vector<std::string> words;
-  for (const std::string& word : phrase.head) words.push_back(search::normalise_word(word));
+  for (const std::string& word : phrase.head) words.push_back(words::normalise_word(word));
   return words;
 }
 

@@ -5,16 +5,16 @@
 
 #include "ask/formula_reading.h"
 #include "ask/pack_terms.h"
-#include "ask/question_values.h"
+#include "forms/question_values.h"
 #include "ask/question_words.h"
 #include "ask/value_context.h"
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
 
-using search::Token;
-using search::TokenKind;
+using words::Token;
+using words::TokenKind;
 
 constexpr std::size_t kMaxRelationCandidates = 40;
 // A one-word element of at least this many bytes also names the words it begins
@@ -47,7 +47,7 @@ std::vector<StatedValue> stated_values(std::span<const Token> tokens, std::vecto
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind == TokenKind::Group) wordings.emplace_back("a list of values");
     if (tokens[i].kind != TokenKind::Number || (i > 0 && tokens[i - 1].text == "^")) continue;
-    const std::optional<UnitReading> unit = read_unit_after(tokens, i);
+    const std::optional<forms::UnitReading> unit = forms::read_unit_after(tokens, i);
     StatedValue value;
     value.text = tokens[i].text;
     if (unit) {
@@ -77,7 +77,7 @@ std::vector<std::string> asked_words(std::span<const Token> tokens) {
   const std::size_t start = find_intent_span(tokens).first;
   if (start < tokens.size() && tokens[start].lower == "how") words.emplace_back("how");
   for (const std::string& word : asked_phrase_words(tokens))
-    for (const std::string_view piece : search::word_pieces(word, "-"))
+    for (const std::string_view piece : words::word_pieces(word, "-"))
       if (!piece.empty()) words.emplace_back(piece);
   return words;
 }
@@ -85,8 +85,8 @@ std::vector<std::string> asked_words(std::span<const Token> tokens) {
 WordSet asked_word_set(const std::vector<std::string>& words) {
   WordSet set;
   for (const std::string& word : words) {
-    std::string normal = search::normalise_word(word);
-    if (!search::is_stop_word(normal)) set.insert(std::move(normal));
+    std::string normal = words::normalise_word(word);
+    if (!words::is_stop_word(normal)) set.insert(std::move(normal));
   }
   return set;
 }
@@ -119,7 +119,7 @@ std::optional<AskedLabel> asked_label(const core::Pack& pack, const std::vector<
 std::vector<std::string> asked_rest(const WordSet& asked_set, const std::optional<AskedLabel>& label) {
   WordSet covered;
   if (label)
-    for (const std::string& word : label->words) covered.insert(search::normalise_word(word));
+    for (const std::string& word : label->words) covered.insert(words::normalise_word(word));
   std::vector<std::string> rest;
   for (const std::string& word : asked_set)
     if (word != "how" && !covered.contains(word)) rest.push_back(word);

@@ -11,7 +11,7 @@
 #include "core/pack.h"
 #include "search/capability_scoring.h"
 #include "search/reading_index.h"
-#include "search/tokenizer.h"
+#include "words/tokenizer.h"
 
 namespace ob::ask {
 
@@ -21,6 +21,6 @@ struct TermsResult {
 };
 
 TermsResult read_terms(const search::ReadingIndex& index, const core::Pack& pack,
-                       std::span<const search::Token> tokens, std::span<const search::Candidate> candidates);
+                       std::span<const words::Token> tokens, std::span<const search::Candidate> candidates);
 
 }  // namespace ob::ask

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
 
 namespace ob::ask {
 namespace {
 
-using search::Token;
-using search::TokenKind;
+using words::Token;
+using words::TokenKind;
 
 constexpr std::size_t kWordsBefore = 6;
 constexpr std::size_t kWordsAfter = 3;
@@ -28,12 +28,12 @@ void add_token_words(const Token& token, float weight, std::vector<ContextWord>&
   const auto add = [&](std::string_view piece) {
     std::string w(piece);
     std::erase(w, '\'');
-    w = search::normalise_word(w);
-    if (!search::is_stop_word(w)) out.push_back(ContextWord{std::move(w), weight});
+    w = words::normalise_word(w);
+    if (!words::is_stop_word(w)) out.push_back(ContextWord{std::move(w), weight});
   };
   add(token.lower);
   if (token.lower.find('-') == std::string::npos) return;
-  for (const std::string_view piece : search::word_pieces(token.lower, "-")) add(piece);
+  for (const std::string_view piece : words::word_pieces(token.lower, "-")) add(piece);
 }
 
 bool better(float candidate, float best) { return candidate > best; }  // NaN never wins
@@ -150,7 +150,7 @@ std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> o
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     const SharedTokens tokens = text_tokens(outputs[o].meaning);
     const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
-    if (!phrase.head.empty() && search::normalise_word(phrase.head.back()) == word) {
+    if (!phrase.head.empty() && words::normalise_word(phrase.head.back()) == word) {
       found.push_back(o);
       continue;
     }

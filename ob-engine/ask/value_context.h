@@ -13,7 +13,7 @@
 #include "ask/question_words.h"
 #include "core/pack.h"
 #include "search/reading_index.h"
-#include "search/tokenizer.h"
+#include "words/tokenizer.h"
 
 namespace ob::ask {
 
@@ -35,7 +35,7 @@ enum class TypeFamily { List, Number, Choice };
 // The content words of the input's meaning and the normal forms of its symbol's "_" pieces.
 WordSet input_words(const core::InputSpec& input);
 // Up to six words before the value and three after it (after `extra` tokens of its own).
-std::vector<ContextWord> value_context_words(std::span<const search::Token> tokens, std::size_t position,
+std::vector<ContextWord> value_context_words(std::span<const words::Token> tokens, std::size_t position,
                                              std::size_t extra);
 float word_overlap_score(std::span<const ContextWord> context, const WordSet& words,
                          const std::unordered_map<std::string, float>& vocabulary);

@@ -5,21 +5,21 @@
 #include <optional>
 
 #include "ask/binding_state.h"
-#include "ask/form_matching.h"
-#include "ask/question_values.h"
+#include "forms/form_matching.h"
+#include "forms/question_values.h"
 #include "ask/value_context.h"
 #include "ask/written_number.h"
 
 namespace ob::ask {
 namespace {
 
-using search::Token;
-using search::TokenKind;
+using words::Token;
+using words::TokenKind;
 
 constexpr float kListMargin = 1.25F;
 
 bool fits(const core::InputSpec& input, const json::Value& value) {
-  const std::size_t s = literal_depth(value);
+  const std::size_t s = forms::literal_depth(value);
   return input.type == "vector" ? s == 1 : s == 2;
 }
 
@@ -33,7 +33,7 @@ bool is_free_number(const Binding& b, std::size_t p) {
 std::vector<std::size_t> number_run(const Binding& b, std::size_t t) {
   std::vector<std::size_t> run{t};
   const std::span<const Token> tokens = b.tokens;
-  while (run.size() < kMaxLiteralEntries) {
+  while (run.size() < forms::kMaxLiteralEntries) {
     const std::size_t u = run.back();
     const bool comma = u + 1 < tokens.size() && tokens[u + 1].text == ",";
     std::size_t p = u + 1 + (comma ? 1 : 0);
@@ -123,7 +123,7 @@ void read_written_lists(Binding& b) {
     const Token& token = b.tokens[t];
     if (token.kind == TokenKind::Group) {
       if (token.text.starts_with("(") && pairs >= 2) b.doubt("points written as pairs are read only by a documented form");
-      std::optional<json::Value> literal = read_value_literal(token.text);
+      std::optional<json::Value> literal = forms::read_value_literal(token.text);
       if (!literal) b.doubt("a list that is not a list of numbers");
       b.lists.push_back(WrittenList{literal ? std::move(*literal) : json::Value(), t});
       b.used[t] = true;
@@ -132,7 +132,7 @@ void read_written_lists(Binding& b) {
       if (run.size() < 3) continue;
       json::Value numbers = json::Value::array();
       for (const std::size_t p : run) {
-        numbers.push_back(json_number(b.tokens[p].value));
+        numbers.push_back(forms::json_number(b.tokens[p].value));
         b.used[p] = true;
       }
       b.lists.push_back(WrittenList{std::move(numbers), t});

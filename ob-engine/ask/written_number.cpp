@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ask/question_values.h"
+#include "forms/question_values.h"
 #include "core/digit_groups.h"
 
 namespace ob::ask {
 namespace {
 
-using search::Token;
-using search::TokenKind;
+using words::Token;
+using words::TokenKind;
 
 bool is_three_digits(const Token& token) {
   return token.kind == TokenKind::Number && token.text.size() == 3 &&
@@ -55,7 +55,7 @@ WrittenNumber read_written_number(std::span<const Token> tokens, std::size_t sta
     number.end += taken;
   }
   const bool glued_word = number.end < tokens.size() && tokens[number.end].kind == TokenKind::Word &&
-                          !tokens[number.end].space_before && !read_unit_after(tokens, number.end - 1);
+                          !tokens[number.end].space_before && !forms::read_unit_after(tokens, number.end - 1);
   if (glued_word) {
     number.text += tokens[number.end++].text;
     number.value.reset();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/request_inputs.h"
-#include "search/tokenizer.h"
+#include "words/tokenizer.h"
 
 namespace ob::ask {
 
@@ -23,7 +23,7 @@ struct WrittenNumber {
 
 // The number whose first token is the number token at `start`: its thousands groups ("1 000",
 // "1,000"), a ratio ("3/5") and letters written against it that are no unit ("5e").
-WrittenNumber read_written_number(std::span<const search::Token> tokens, std::size_t start);
+WrittenNumber read_written_number(std::span<const words::Token> tokens, std::size_t start);
 
 // The value to bind for a pure number: a finite value as a float; one beyond the double range as
 // its text, so that the solve entry's gate names it as written.

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
 
 namespace ob::search {
@@ -23,7 +23,7 @@ std::string spaced(std::string_view text) {
 void add_term_group(std::vector<TermGroup>& groups, float weight, const Texts& texts) {
   TermGroup group{weight, {}};
   for (const std::string& text : texts)
-    for (std::string& word : content_words(text)) group.words.insert(std::move(word));
+    for (std::string& word : words::content_words(text)) group.words.insert(std::move(word));
   groups.push_back(std::move(group));
 }
 
@@ -123,7 +123,7 @@ void weigh_words(ReadingIndex& index) {
 }
 
 NameWords name_words_of(const ReadingIndex& index, const CapabilityEntry& entry) {
-  NameWords name{content_words(entry.name), 0.0F};
+  NameWords name{words::content_words(entry.name), 0.0F};
   std::sort(name.words.begin(), name.words.end());
   name.words.erase(std::unique(name.words.begin(), name.words.end()), name.words.end());
   for (const std::string& word : name.words) name.name_weight += index.word_weight(word);
@@ -161,11 +161,11 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
   for (const core::RelationSpec& relation : pack.relations) index.entries.push_back(relation_entry(relation));
   for (const core::ProcedureSpec& procedure : pack.procedures) index.entries.push_back(procedure_entry(procedure));
   for (CapabilityEntry& entry : index.entries)
-    for (const std::string& sentence : entry.sentences) entry.sentence_words.push_back(content_words(sentence));
+    for (const std::string& sentence : entry.sentences) entry.sentence_words.push_back(words::content_words(sentence));
   weigh_words(index);
   add_postings(index);
   for (const json::Value& form : pack.forms)
-    if (std::optional<FormTemplate> form_template = read_form_template(pack, form)) index.form_templates.push_back(*form_template);
+    if (std::optional<forms::FormTemplate> form_template = forms::read_form_template(pack, form)) index.form_templates.push_back(*form_template);
   for (const core::RelationSpec& relation : pack.relations)
     for (const core::SymbolSpec& symbol : relation.symbols) index.input_symbols.insert(text::to_lower_full(symbol.name));
   for (const core::ProcedureSpec& procedure : pack.procedures)

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/pack.h"
-#include "search/form_template.h"
+#include "forms/form_template.h"
 
 namespace ob::search {
 
@@ -53,7 +53,7 @@ using InputSignature = std::vector<std::pair<std::string, std::string>>;
 struct ReadingIndex {
   std::vector<CapabilityEntry> entries;  // relations first, then procedures, in pack order
   std::vector<std::string> vocabulary;   // byte order, distinct
-  std::vector<FormTemplate> form_templates;
+  std::vector<forms::FormTemplate> form_templates;
   std::vector<NameWords> name_words;  // same index as entries
   std::unordered_map<std::string, float> word_weights;
   std::unordered_set<std::string> input_symbols;  // lower case

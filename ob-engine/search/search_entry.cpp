@@ -11,8 +11,8 @@
 #include "runtime/text_forms.h"
 #include "search/capability_scoring.h"
 #include "search/reading_index.h"
-#include "search/tokenizer.h"
-#include "search/word_normal_form.h"
+#include "words/tokenizer.h"
+#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
@@ -38,8 +38,8 @@ bool ends_in_white_space(std::string_view q) {
 
 std::vector<QueryWord> query_words(std::string_view q) {
   std::vector<QueryWord> words;
-  for (const Token& token : tokenize_text(q)) {
-    if (token.kind != TokenKind::Word) continue;
+  for (const words::Token& token : words::tokenize_text(q)) {
+    if (token.kind != words::TokenKind::Word) continue;
     std::string word = token.lower;
     std::erase(word, '\'');
     words.push_back(QueryWord{std::move(word), false});
@@ -54,11 +54,11 @@ std::vector<QueryWord> query_words(std::string_view q) {
 MatchLists match_lists(const ReadingIndex& index, const std::vector<QueryWord>& words) {
   MatchLists lists;
   for (const QueryWord& word : words) {
-    if (is_stop_word(word.text) && !word.typing) continue;
-    lists.push_back(fuzzy_match(index.vocabulary, normalise_word(word.text), word.typing));
+    if (words::is_stop_word(word.text) && !word.typing) continue;
+    lists.push_back(fuzzy_match(index.vocabulary, words::normalise_word(word.text), word.typing));
     if (word.text.find_first_of("-_") == std::string::npos) continue;
-    for (const std::string_view piece : word_pieces(word.text, "-_"))
-      if (piece.size() >= 2) lists.push_back(fuzzy_match(index.vocabulary, normalise_word(piece), false));
+    for (const std::string_view piece : words::word_pieces(word.text, "-_"))
+      if (piece.size() >= 2) lists.push_back(fuzzy_match(index.vocabulary, words::normalise_word(piece), false));
   }
   return lists;
 }

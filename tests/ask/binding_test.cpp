@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "ask/input_json.h"
+#include "forms/input_json.h"
 #include "framework/model_record.h"
 #include "json/writer.h"
 #include "search/index_building.h"
@@ -19,7 +19,7 @@ namespace {
 
 Reading read_as(const core::Pack& pack, const search::ReadingIndex& index, const std::string& key,
                 const std::string& question) {
-  return bind_question(index, pack, *core::find_procedure(pack.procedures, key), search::tokenize_text(question));
+  return bind_question(index, pack, *core::find_procedure(pack.procedures, key), words::tokenize_text(question));
 }
 
 Reading read_as(const std::string& key, const std::string& question) {
@@ -29,7 +29,7 @@ Reading read_as(const std::string& key, const std::string& question) {
 
 std::string inputs(const Reading& r) {
   std::string out;
-  for (const auto& [name, value] : r.inputs) out += (out.empty() ? "" : " ") + name + "=" + json::write(input_value_to_json(value));
+  for (const auto& [name, value] : r.inputs) out += (out.empty() ? "" : " ") + name + "=" + json::write(forms::input_value_to_json(value));
   return out;
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ask/ask_entry.h"
-#include "ask/form_values.h"
+#include "forms/form_values.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -67,7 +67,7 @@ TEST(DocumentedForms, EachIsAnsweredAsRecorded) {
     for (const auto& [name, value] : form.find("inputs")->members()) {
       const json::Value* got = read.find(name);
       ASSERT_NE(got, nullptr) << name;
-      EXPECT_TRUE(values_match(*got, value, false)) << name << ": " << json::write(*got);
+      EXPECT_TRUE(forms::values_match(*got, value, false)) << name << ": " << json::write(*got);
     }
   }
 }

@@ -11,7 +11,7 @@
 namespace ob::ask {
 namespace {
 
-using search::tokenize_text;
+using words::tokenize_text;
 
 std::string joined(const std::vector<std::string>& words) {
   std::string out;
@@ -35,7 +35,7 @@ TEST(QuestionWords, AskedPhraseAndComplement) {
       {"find x of a b c d e f g h", "x", "b c d e f g"},
   };
   for (const auto& c : cases) {
-    const std::vector<search::Token> tokens = tokenize_text(c.question);
+    const std::vector<words::Token> tokens = tokenize_text(c.question);
     const NounPhrase phrase = asked_noun_phrase(tokens);
     EXPECT_EQ(joined(phrase.head), c.head) << c.question;
     EXPECT_EQ(joined(phrase.complement), c.complement) << c.question;

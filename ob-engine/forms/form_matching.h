@@ -7,17 +7,17 @@
 
 #include "core/request_inputs.h"
 #include "json/json_value.h"
-#include "search/form_template.h"
-#include "search/tokenizer.h"
+#include "forms/form_template.h"
+#include "words/tokenizer.h"
 
-namespace ob::ask {
+namespace ob::forms {
 
 // The values the question gives for the template's inputs, in the template's order, or
 // nothing when the question is not this form. `tokens` are trimmed like the template's.
-std::optional<core::RequestInputs> match_form_template(const search::FormTemplate& form,
-                                                       std::span<const search::Token> tokens);
+std::optional<core::RequestInputs> match_form_template(const FormTemplate& form,
+                                                       std::span<const words::Token> tokens);
 
 // Levels met by following first entries; an empty list counts one.
 std::size_t literal_depth(const json::Value& literal);
 
-}  // namespace ob::ask
+}  // namespace ob::forms

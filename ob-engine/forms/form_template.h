@@ -11,9 +11,9 @@
 
 #include "core/pack.h"
 #include "json/json_value.h"
-#include "search/tokenizer.h"
+#include "words/tokenizer.h"
 
-namespace ob::search {
+namespace ob::forms {
 
 // How a located value is written in the documented question.
 struct SlotForm {
@@ -37,7 +37,7 @@ struct FormInput {
 };
 
 struct FormTemplate {
-  std::vector<Token> tokens;     // the documented question, trimmed as questions are
+  std::vector<words::Token> tokens;     // the documented question, trimmed as questions are
   std::vector<bool> unit_marks;  // the tokens spelling the unit after a located value
   std::string outcome;           // the documented outcome code
   std::string key;               // empty unless the outcome is "SOLVED"
@@ -48,4 +48,4 @@ struct FormTemplate {
 // The template of one documented form of the pack, or nothing when the form yields none.
 std::optional<FormTemplate> read_form_template(const core::Pack& pack, const json::Value& form);
 
-}  // namespace ob::search
+}  // namespace ob::forms

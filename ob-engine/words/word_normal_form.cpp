@@ -1,12 +1,12 @@
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 
 #include <algorithm>
 #include <array>
 
-#include "search/tokenizer.h"
+#include "words/tokenizer.h"
 #include "text/utf8.h"
 
-namespace ob::search {
+namespace ob::words {
 namespace {
 
 constexpr std::array<std::string_view, 110> kStopWords = {
@@ -81,4 +81,4 @@ std::vector<std::string_view> word_pieces(std::string_view word, std::string_vie
   }
 }
 
-}  // namespace ob::search
+}  // namespace ob::words

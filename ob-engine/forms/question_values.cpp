@@ -1,4 +1,4 @@
-#include "ask/question_values.h"
+#include "forms/question_values.h"
 
 #include <algorithm>
 #include <array>
@@ -11,11 +11,11 @@
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
-namespace ob::ask {
+namespace ob::forms {
 namespace {
 
-using search::Token;
-using search::TokenKind;
+using words::Token;
+using words::TokenKind;
 
 constexpr std::array<std::array<std::string_view, 2>, 19> kPreamblePhrases = {{
     {"please", ""}, {"can", "you"}, {"could", "you"}, {"what", "is"}, {"what", "are"},
@@ -194,4 +194,4 @@ bool literals_close(const json::Value& a, const json::Value& b) {
   return false;
 }
 
-}  // namespace ob::ask
+}  // namespace ob::forms

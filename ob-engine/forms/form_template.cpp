@@ -1,20 +1,23 @@
-#include "search/form_template.h"
+#include "forms/form_template.h"
 
 #include <charconv>
 #include <cmath>
 #include <set>
 #include <unordered_map>
 
-#include "ask/form_matching.h"
-#include "ask/form_values.h"
-#include "ask/input_json.h"
-#include "ask/question_values.h"
+#include "forms/form_matching.h"
+#include "forms/form_values.h"
+#include "forms/input_json.h"
+#include "forms/question_values.h"
 #include "core/request_inputs.h"
 #include "core/unit_text.h"
 #include "text/unicode_text.h"
 
-namespace ob::search {
+namespace ob::forms {
 namespace {
+
+using words::Token;
+using words::TokenKind;
 
 constexpr double kLocateTolerance = 1e-9;
 constexpr std::size_t kMaxChecks = 32;
@@ -52,11 +55,11 @@ SlotForm unit_form(SlotForm::Kind kind, std::string unit, bool negated = false) 
   return form;
 }
 
-bool close(double a, double b) { return ask::numbers_close(a, b, kLocateTolerance); }
+bool close(double a, double b) { return numbers_close(a, b, kLocateTolerance); }
 
 std::vector<Token> trimmed_tokens(const std::string& question) {
-  std::vector<Token> tokens = tokenize_text(question);
-  const auto [start, end] = ask::trim_question_tokens(tokens);
+  std::vector<Token> tokens = words::tokenize_text(question);
+  const auto [start, end] = trim_question_tokens(tokens);
   return {tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.begin() + static_cast<std::ptrdiff_t>(end)};
 }
 
@@ -93,7 +96,7 @@ std::optional<SlotForm> relation_slot(const FormReading& r, std::size_t p, const
   const std::optional<double> si = si_of(v);
   if (kind == nullptr || !si) return std::nullopt;
   const double x = r.tokens[p].value;
-  const std::optional<ask::UnitReading> u = ask::read_unit_after(r.tokens, p);
+  const std::optional<UnitReading> u = read_unit_after(r.tokens, p);
   double y = x;
   std::string unit;
   if (u && u->parsed.dims == kind->dim) {
@@ -113,33 +116,33 @@ std::optional<SlotForm> number_slot(const FormReading& r, std::size_t p, const j
     if (close(x, *documented)) return slot_form(SlotForm::Kind::Plain, integer_text(v.number_text()));
     if (p + 1 < r.tokens.size() && r.tokens[p + 1].text == "%" && close(x / 100, *documented))
       return slot_form(SlotForm::Kind::Percent);
-    const std::optional<ask::UnitReading> u = ask::read_unit_after(r.tokens, p);
+    const std::optional<UnitReading> u = read_unit_after(r.tokens, p);
     if (u && close(x * u->parsed.scale + u->parsed.offset, *documented))
       return unit_form(SlotForm::Kind::WithUnit, u->unit);
     return std::nullopt;
   }
   if (!v.is_string()) return std::nullopt;
-  const std::vector<Token> written = tokenize_text(v.as_string());
+  const std::vector<Token> written = words::tokenize_text(v.as_string());
   if (written.empty() || written[0].kind != TokenKind::Number || !close(written[0].value, x)) return std::nullopt;
   std::string_view rest = text::trim_white_space(v.as_string());
   if (rest.starts_with(written[0].text)) rest.remove_prefix(written[0].text.size());
   rest = text::trim_white_space(rest);
-  const std::optional<ask::UnitReading> u = ask::read_unit_after(r.tokens, p);
+  const std::optional<UnitReading> u = read_unit_after(r.tokens, p);
   if (rest.empty() || !u || u->unit != rest) return std::nullopt;
   return unit_form(SlotForm::Kind::Quantity, std::string(rest));
 }
 
 void add_group_candidates(const FormReading& r, std::size_t p, const std::string& name, const json::Value& v,
                           std::vector<Candidate>& out) {
-  const std::optional<json::Value> written = ask::read_value_literal(r.tokens[p].text);
+  const std::optional<json::Value> written = read_value_literal(r.tokens[p].text);
   if (!written) return;
   if (v.is_array()) {
-    if (ask::literals_close(*written, v)) out.push_back({name, p, std::nullopt, slot_form(SlotForm::Kind::List)});
+    if (literals_close(*written, v)) out.push_back({name, p, std::nullopt, slot_form(SlotForm::Kind::List)});
   } else if (v.is_string()) {
     const std::string s(text::trim_white_space(v.as_string()));
     const bool bracketed = s.starts_with("[");
-    const std::optional<json::Value> documented = ask::read_value_literal(bracketed ? s : "[" + s + "]");
-    if (documented && ask::literals_close(*written, *documented))
+    const std::optional<json::Value> documented = read_value_literal(bracketed ? s : "[" + s + "]");
+    if (documented && literals_close(*written, *documented))
       out.push_back({name, p, std::nullopt, slot_form(SlotForm::Kind::ListText, bracketed)});
   } else if (const std::optional<double> documented = finite_number(v)) {
     for (std::size_t i = 0; i < written->items().size(); ++i) {
@@ -200,7 +203,7 @@ NameSet changed_input_names(const json::Value& form_inputs, const json::Value& c
   NameSet changed;
   for (const auto& [name, v] : form_inputs.members()) {
     const json::Value* w = check_inputs.find(name);
-    if (w == nullptr || !ask::values_match(v, *w, relation)) changed.insert(name);
+    if (w == nullptr || !values_match(v, *w, relation)) changed.insert(name);
   }
   for (const auto& [name, w] : check_inputs.members())
     if (form_inputs.find(name) == nullptr) changed.insert(name);
@@ -208,16 +211,16 @@ NameSet changed_input_names(const json::Value& form_inputs, const json::Value& c
 }
 
 std::optional<json::Value> compared_value(const FormReading& r, const std::string& name, const core::InputValue& w) {
-  if (r.relation == nullptr) return ask::input_value_to_json(w);
+  if (r.relation == nullptr) return input_value_to_json(w);
   const core::SymbolSpec* symbol = relation_symbol(*r.relation, name);
   const core::KindSpec* kind = symbol == nullptr ? nullptr : core::find_kind(r.pack, symbol->kind);
   if (kind == nullptr || w.kind() != core::InputValue::Kind::Text) return std::nullopt;
-  const std::vector<Token> written = tokenize_text(w.as_text());
+  const std::vector<Token> written = words::tokenize_text(w.as_text());
   if (written.empty() || written[0].kind != TokenKind::Number) return std::nullopt;
   double y = written[0].value;
-  if (const std::optional<ask::UnitReading> u = ask::read_unit_after(written, 0))
+  if (const std::optional<UnitReading> u = read_unit_after(written, 0))
     y = core::quantity_to_si(y, u->parsed, kind->difference);
-  return json::Value::object({{"si", ask::json_number(y)}});
+  return json::Value::object({{"si", json_number(y)}});
 }
 
 bool check_confirms_slots(const FormReading& r, const std::vector<const Candidate*>& slots, const NameSet& changed,
@@ -226,11 +229,11 @@ bool check_confirms_slots(const FormReading& r, const std::vector<const Candidat
     if (!changed.contains(slot->name)) return false;
     FormTemplate one{check_tokens, std::vector<bool>(check_tokens.size(), false), "SOLVED", r.key,
                      {FormInput{slot->name, Located{slot->position, slot->form}}}, std::nullopt};
-    const std::optional<core::RequestInputs> read = ask::match_form_template(one, check_tokens);
+    const std::optional<core::RequestInputs> read = match_form_template(one, check_tokens);
     if (!read || read->empty()) return false;
     const std::optional<json::Value> value = compared_value(r, slot->name, read->front().second);
     const json::Value* documented = check_inputs.find(slot->name);
-    if (!value || documented == nullptr || !ask::values_match(*value, *documented, r.relation != nullptr)) return false;
+    if (!value || documented == nullptr || !values_match(*value, *documented, r.relation != nullptr)) return false;
   }
   return true;
 }
@@ -267,7 +270,7 @@ NameSet confirmed_names(const FormReading& r, const std::unordered_map<std::stri
 void mark_unit(FormTemplate& form, const Located& located) {
   if (located.form.kind != SlotForm::Kind::Quantity && located.form.kind != SlotForm::Kind::WithUnit) return;
   if (located.form.unit.empty()) return;
-  const std::optional<ask::UnitReading> u = ask::read_unit_after(form.tokens, located.position);
+  const std::optional<UnitReading> u = read_unit_after(form.tokens, located.position);
   if (!u) return;
   for (std::size_t i = located.position + 1; i <= located.position + u->span && i < form.tokens.size(); ++i)
     form.unit_marks[i] = true;
@@ -288,7 +291,7 @@ std::optional<FormTemplate> solved_template(FormReading& r, FormTemplate form, c
     } else if (r.relation != nullptr) {
       const std::optional<double> si = si_of(v);
       if (!si) return std::nullopt;
-      form.inputs.push_back(FormInput{name, ask::json_number(*si)});
+      form.inputs.push_back(FormInput{name, json_number(*si)});
     } else {
       form.inputs.push_back(FormInput{name, v});
     }
@@ -327,4 +330,4 @@ std::optional<FormTemplate> read_form_template(const core::Pack& pack, const jso
   return solved_template(reading, std::move(result), form);
 }
 
-}  // namespace ob::search
+}  // namespace ob::forms

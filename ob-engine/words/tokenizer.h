@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ob::search {
+namespace ob::words {
 
 inline constexpr std::size_t kMaxTokenizedChars = 2000;
 inline constexpr std::size_t kMaxTokens = 400;
@@ -26,4 +26,4 @@ struct Token {
 // Never fails; any UTF-8 text (malformed sequences are read as far as they go).
 std::vector<Token> tokenize_text(std::string_view text);
 
-}  // namespace ob::search
+}  // namespace ob::words

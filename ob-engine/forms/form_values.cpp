@@ -1,19 +1,19 @@
-#include "ask/form_values.h"
+#include "forms/form_values.h"
 
 #include <cmath>
 #include <optional>
 
-#include "ask/question_values.h"
+#include "forms/question_values.h"
 #include "core/request_inputs.h"
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
-namespace ob::ask {
+namespace ob::forms {
 namespace {
 
-using search::Token;
-using search::TokenKind;
+using words::Token;
+using words::TokenKind;
 
 constexpr double kValueTolerance = 1e-6;
 constexpr double kTokenTolerance = 1e-9;
@@ -40,8 +40,8 @@ bool texts_match(const std::string& a, const std::string& b) {
   const std::optional<json::Value> la = text_as_literal(a);
   const std::optional<json::Value> lb = text_as_literal(b);
   if (la && lb) return values_match(*la, *lb, false);
-  const std::vector<Token> ta = search::tokenize_text(a);
-  const std::vector<Token> tb = search::tokenize_text(b);
+  const std::vector<Token> ta = words::tokenize_text(a);
+  const std::vector<Token> tb = words::tokenize_text(b);
   return ta.size() == tb.size() && tokens_match(ta, tb);
 }
 
@@ -104,7 +104,7 @@ bool tokens_match(std::span<const Token> a, std::span<const Token> b) {
 }
 
 bool looks_like_symbol(const Token& token) {
-  if (token.kind != TokenKind::Word || search::is_stop_word(token.lower)) return false;
+  if (token.kind != TokenKind::Word || words::is_stop_word(token.lower)) return false;
   if (text::code_point_count(token.text) < 3) return true;
   bool first = true;
   bool capital_inside = false;
@@ -123,4 +123,4 @@ std::string remove_white_space(std::string_view text) {
   return out;
 }
 
-}  // namespace ob::ask
+}  // namespace ob::forms

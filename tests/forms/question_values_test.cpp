@@ -1,4 +1,4 @@
-#include "ask/question_values.h"
+#include "forms/question_values.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include "json/reader.h"
 #include "json/writer.h"
 
-namespace ob::ask {
+namespace ob::forms {
 namespace {
 
-using search::tokenize_text;
+using words::tokenize_text;
 
 std::string kept(const std::string& question) {
-  const std::vector<search::Token> tokens = tokenize_text(question);
+  const std::vector<words::Token> tokens = tokenize_text(question);
   const auto [start, end] = trim_question_tokens(tokens);
   std::string out;
   for (std::size_t i = start; i < end; ++i) out += (out.empty() ? "" : " ") + tokens[i].text;
@@ -115,4 +115,4 @@ TEST(LiteralsClose, ComparesListsAndNumbersOnly) {
 }
 
 }  // namespace
-}  // namespace ob::ask
+}  // namespace ob::forms

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ob::search {
+namespace ob::words {
 
 // The normal form of a lower-case word.
 std::string normalise_word(std::string_view word);
@@ -17,4 +17,4 @@ std::vector<std::string> content_words(std::string_view text);
 // The word cut at every separator character, empty pieces included, in order.
 std::vector<std::string_view> word_pieces(std::string_view word, std::string_view separators);
 
-}  // namespace ob::search
+}  // namespace ob::words

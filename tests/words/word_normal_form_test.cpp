@@ -1,11 +1,11 @@
-#include "search/word_normal_form.h"
+#include "words/word_normal_form.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace ob::search {
+namespace ob::words {
 namespace {
 
 TEST(WordNormalForm, NormalisesWords) {
@@ -31,4 +31,4 @@ TEST(WordNormalForm, ContentWordsDropStopWordsAndKeepHyphenPieces) {
 }
 
 }  // namespace
-}  // namespace ob::search
+}  // namespace ob::words

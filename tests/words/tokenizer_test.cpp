@@ -1,4 +1,4 @@
-#include "search/tokenizer.h"
+#include "words/tokenizer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace ob::search {
+namespace ob::words {
 namespace {
 
 // Each token as kind letter and text: W word, N number, G group, S symbol.
@@ -96,4 +96,4 @@ TEST(Tokenizer, BoundsCharactersAndTokens) {
 }
 
 }  // namespace
-}  // namespace ob::search
+}  // namespace ob::words

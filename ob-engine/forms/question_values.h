@@ -12,9 +12,9 @@
 
 #include "core/units.h"
 #include "json/json_value.h"
-#include "search/tokenizer.h"
+#include "words/tokenizer.h"
 
-namespace ob::ask {
+namespace ob::forms {
 
 inline constexpr std::size_t kMaxUnitTokens = 7;
 inline constexpr std::size_t kMaxLiteralEntries = 2000;
@@ -27,11 +27,11 @@ struct UnitReading {
 
 // The range [start, end) of the tokens without the leading preamble ("please", "what is",
 // "the", ...) and the closing ".", "?" and "!".
-std::pair<std::size_t, std::size_t> trim_question_tokens(std::span<const search::Token> tokens);
+std::pair<std::size_t, std::size_t> trim_question_tokens(std::span<const words::Token> tokens);
 
 // The longest run of at most 7 tokens after the number at `position` that the unit reader
 // accepts.
-std::optional<UnitReading> read_unit_after(std::span<const search::Token> tokens, std::size_t position);
+std::optional<UnitReading> read_unit_after(std::span<const words::Token> tokens, std::size_t position);
 
 // A list of numbers or of lists, at most three levels and 2000 entries per list; parentheses
 // around the whole read as brackets. A bare number, a text or a deeper list is not a literal.
@@ -47,4 +47,4 @@ bool numbers_close(double a, double b, double tolerance);
 // double is not finite.
 json::Value json_number(double x);
 
-}  // namespace ob::ask
+}  // namespace ob::forms

@@ -1,4 +1,4 @@
-#include "search/tokenizer.h"
+#include "words/tokenizer.h"
 
 #include <cmath>
 #include <limits>
@@ -9,7 +9,7 @@
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
-namespace ob::search {
+namespace ob::words {
 namespace {
 
 using Chars = std::u32string;
@@ -235,4 +235,4 @@ std::vector<Token> tokenize_text(std::string_view text) {
   return tokens;
 }
 
-}  // namespace ob::search
+}  // namespace ob::words

@@ -1,4 +1,4 @@
-#include "ask/form_values.h"
+#include "forms/form_values.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "json/reader.h"
 
-namespace ob::ask {
+namespace ob::forms {
 namespace {
 
 TEST(ValuesMatch, ComparesByKindWithTolerance) {
@@ -45,7 +45,7 @@ TEST(LooksLikeSymbol, SymbolsAreShortOrInnerCapitalised) {
     bool symbol;
   } cases[] = {{"wn", true}, {"phiMax", true}, {"the", false}, {"damping", false}, {"Zeta", false},
                {"K", true},  {"a", false},     {"5", false},   {"\u00E9T\u03A3", true}};
-  for (const auto& c : cases) EXPECT_EQ(looks_like_symbol(search::tokenize_text(c.word).at(0)), c.symbol) << c.word;
+  for (const auto& c : cases) EXPECT_EQ(looks_like_symbol(words::tokenize_text(c.word).at(0)), c.symbol) << c.word;
 }
 
 TEST(RemoveWhiteSpace, KeepsEverythingElse) {
@@ -54,4 +54,4 @@ TEST(RemoveWhiteSpace, KeepsEverythingElse) {
 }
 
 }  // namespace
-}  // namespace ob::ask
+}  // namespace ob::forms

@@ -1,8 +1,8 @@
-#include "ask/input_json.h"
+#include "forms/input_json.h"
 
-#include "ask/question_values.h"
+#include "forms/question_values.h"
 
-namespace ob::ask {
+namespace ob::forms {
 
 json::Value input_value_to_json(const core::InputValue& value) {
   switch (value.kind()) {
@@ -17,4 +17,4 @@ json::Value input_value_to_json(const core::InputValue& value) {
   return json::Value();
 }
 
-}  // namespace ob::ask
+}  // namespace ob::forms

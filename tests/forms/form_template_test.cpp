@@ -1,29 +1,26 @@
 // Documented forms into templates, and questions matched against them.
 
-#include "search/form_template.h"
+#include "forms/form_template.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "ask/form_matching.h"
-#include "ask/input_json.h"
-#include "ask/question_values.h"
+#include "forms/form_matching.h"
+#include "forms/input_json.h"
+#include "forms/question_values.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "search/reading_index.h"
 
-namespace ob::ask {
+namespace ob::forms {
 namespace {
 
-using search::FormTemplate;
-using search::Located;
-using search::SlotForm;
 
 std::optional<FormTemplate> template_of(const std::string& form) {
-  return search::read_form_template(control::model(), *json::read(form));
+  return read_form_template(control::model(), *json::read(form));
 }
 
 std::string slot_text(const SlotForm& f) {
@@ -42,7 +39,7 @@ std::string slot_text(const SlotForm& f) {
 // Each input as name, then "@position form" or "=fixed JSON".
 std::string inputs_text(const FormTemplate& t) {
   std::string out;
-  for (const search::FormInput& input : t.inputs) {
+  for (const FormInput& input : t.inputs) {
     out += (out.empty() ? "" : " ") + input.name;
     if (const Located* located = std::get_if<Located>(&input.binding))
       out += "@" + std::to_string(located->position) + " " + slot_text(located->form);
@@ -53,7 +50,7 @@ std::string inputs_text(const FormTemplate& t) {
 }
 
 std::string matched(const FormTemplate& t, const std::string& question) {
-  const std::vector<search::Token> tokens = search::tokenize_text(question);
+  const std::vector<words::Token> tokens = words::tokenize_text(question);
   const auto [start, end] = trim_question_tokens(tokens);
   const std::optional<core::RequestInputs> read =
       match_form_template(t, std::span(tokens).subspan(start, end - start));
@@ -66,11 +63,11 @@ std::string matched(const FormTemplate& t, const std::string& question) {
 // The pack's template of a documented question (written without closing punctuation).
 const FormTemplate& pack_template(const std::string& question, const std::string& outcome = "SOLVED") {
   static const search::SharedReadingIndex index = search::reading_index(control::model());
-  const std::vector<search::Token> tokens = search::tokenize_text(question);
+  const std::vector<words::Token> tokens = words::tokenize_text(question);
   for (const FormTemplate& t : index->form_templates) {
     const bool same = t.tokens.size() == tokens.size() &&
                       std::equal(tokens.begin(), tokens.end(), t.tokens.begin(),
-                                 [](const search::Token& a, const search::Token& b) { return a.text == b.text; });
+                                 [](const words::Token& a, const words::Token& b) { return a.text == b.text; });
     if (same && t.outcome == outcome) return t;
   }
   throw std::runtime_error("no template for " + question);
@@ -197,4 +194,4 @@ TEST(FormMatching, PackQuestionReadWithFixedMatrix) {
 }
 
 }  // namespace
-}  // namespace ob::ask
+}  // namespace ob::forms

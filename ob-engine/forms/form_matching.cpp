@@ -1,22 +1,18 @@
-#include "ask/form_matching.h"
+#include "forms/form_matching.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "ask/form_values.h"
-#include "ask/question_values.h"
+#include "forms/form_values.h"
+#include "forms/question_values.h"
 #include "core/unit_text.h"
 #include "text/unicode_text.h"
 
-namespace ob::ask {
+namespace ob::forms {
 namespace {
 
-using search::FormInput;
-using search::FormTemplate;
-using search::Located;
-using search::SlotForm;
-using search::Token;
-using search::TokenKind;
+using words::Token;
+using words::TokenKind;
 
 // Integers above this are not read exactly from a double.
 constexpr double kMaxExactInteger = 9e15;
@@ -153,4 +149,4 @@ std::optional<core::RequestInputs> match_form_template(const FormTemplate& form,
   return values;
 }
 
-}  // namespace ob::ask
+}  // namespace ob::forms
