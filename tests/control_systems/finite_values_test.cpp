@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -18,7 +19,6 @@ using namespace test_values;
 using rt::PyValue;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 PyValue outputs(PyValue value) {
   return output_dict({{"x", std::move(value)}});
@@ -37,10 +37,10 @@ TEST(FiniteValues, FindsANonFiniteValueAtAnyDepth) {
       {"finite scalars", L({i(3), f(0.5), c(1, -2), frac(1, 3), b(true), s("inf"), none()}), false},
       {"int beyond the double range", big(pow2(2000)), false},
       {"infinite float", f(kInf), true},
-      {"NaN float", f(kNaN), true},
+      {"NaN float", f(std::nan("")), true},
       {"complex with an infinite part", c(0, -kInf), true},
       {"fraction beyond the double range", frac(pow2(2000), 3), true},
-      {"inside a tuple", T({f(1), T({f(kNaN)})}), true},
+      {"inside a tuple", T({f(1), T({f(std::nan(""))})}), true},
       {"inside a set", Set({f(2), f(-kInf)}), true},
       {"inside a dict value", outputs(L({T({f(1), f(kInf)})})), true},
   };
@@ -49,7 +49,7 @@ TEST(FiniteValues, FindsANonFiniteValueAtAnyDepth) {
 
 TEST(FiniteValues, ProcedureResultRefusedWhereverTheOverflowSits) {
   const std::string refusal = out_of_range_refusal().message;
-  for (const PyValue& held : {T({f(kInf), f(1)}), Set({f(kNaN)}), frac(pow2(2000), 3)}) {
+  for (const PyValue& held : {T({f(kInf), f(1)}), Set({f(std::nan(""))}), frac(pow2(2000), 3)}) {
     const rt::PyResult result = refuse_out_of_range(outputs(held));
     ASSERT_FALSE(result.ok()) << rt::value_repr(held);
     EXPECT_EQ(result.error().message, refusal);
