@@ -14,9 +14,9 @@ namespace {
 
 constexpr std::size_t kMostFormBytes = 400;
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 using text::is_ascii_digit;
-bool is_name_start(char c) { return is_letter(c) || c == '_'; }
+using text::is_ascii_letter;
+bool is_name_start(char c) { return is_ascii_letter(c) || c == '_'; }
 bool is_name_char(char c) { return is_name_start(c) || is_ascii_digit(c); }
 bool is_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -92,7 +92,7 @@ class FormulaScan {
 
   bool constant() {
     ++i_;
-    return i_ == text_.size() || !(text_[i_] == '.' || is_letter(text_[i_]) || is_ascii_digit(text_[i_]));
+    return i_ == text_.size() || !(text_[i_] == '.' || is_ascii_letter(text_[i_]) || is_ascii_digit(text_[i_]));
   }
 
   bool identifier() {
@@ -130,7 +130,7 @@ std::optional<std::vector<AssignmentItem>> fig_assignment_list(std::string_view 
     if (i == text.size() || (text[i] != '=' && text[i] != ':')) return std::nullopt;
     const std::size_t start = skip_blanks(text, i + 1);
     i = start;
-    while (i < text.size() && (is_letter(text[i]) || is_ascii_digit(text[i]))) ++i;
+    while (i < text.size() && (is_ascii_letter(text[i]) || is_ascii_digit(text[i]))) ++i;
     if (i == start || !is_bool_value(text.substr(start, i - start))) return std::nullopt;
     const bool repeated = std::any_of(items.begin(), items.end(), [&](const AssignmentItem& item) { return item.name == name; });
     if (repeated || items.size() == kMostBooleanVariables) return std::nullopt;
