@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/answer.h"
+#include "framework/finite_values.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
@@ -47,28 +48,6 @@ bool is_sequence(const PyValue& v) {
 }
 const rt::ValueList& sequence_items(const PyValue& v) {
   return v.is(Kind::List) ? v.as_list() : v.as_tuple();
-}
-
-bool holds_non_finite(const PyValue& value) {
-  switch (value.kind()) {
-    case Kind::Float: return !std::isfinite(value.as_float());
-    case Kind::Complex: return !std::isfinite(value.real()) || !std::isfinite(value.imag());
-    case Kind::Fraction: return !std::isfinite(rt::rational_to_double_nearest(value.as_fraction()));
-    case Kind::List:
-    case Kind::Tuple:
-      for (const PyValue& item : sequence_items(value))
-        if (holds_non_finite(item)) return true;
-      return false;
-    case Kind::Set:
-      for (const PyValue& item : value.as_set())
-        if (holds_non_finite(item)) return true;
-      return false;
-    case Kind::Dict:
-      for (const rt::ValuePair& pair : value.as_dict())
-        if (holds_non_finite(pair.second)) return true;
-      return false;
-    default: return false;
-  }
 }
 
 // An infinite or NaN float (or a fraction beyond the double range) would be written as null and, being equal

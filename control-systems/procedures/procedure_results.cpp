@@ -1,32 +1,12 @@
-#include "framework/runtime_values.h"
 #include "procedures/procedure_results.h"
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
+#include "framework/finite_values.h"
+#include "framework/runtime_values.h"
+
 namespace ob::control {
-namespace {
-
-bool all_finite(const PyValue& value) {
-  switch (value.kind()) {
-    case Kind::Float: return std::isfinite(value.as_float());
-    case Kind::Complex: return std::isfinite(value.real()) && std::isfinite(value.imag());
-    case Kind::List:
-      for (const PyValue& item : value.as_list()) {
-        if (!all_finite(item)) return false;
-      }
-      return true;
-    case Kind::Dict:
-      for (const auto& [key, item] : value.as_dict()) {
-        if (!all_finite(item)) return false;
-      }
-      return true;
-    default: return true;
-  }
-}
-
-}  // namespace
 
 PyValue output_dict(std::initializer_list<std::pair<std::string_view, PyValue>> outputs) {
   std::vector<rt::ValuePair> pairs;
@@ -44,7 +24,7 @@ rt::PyResult refuse_out_of_range(rt::PyResult result) {
     if (result.error().kind == rt::ErrorKind::Overflow) return out_of_range_refusal();
     return result;
   }
-  if (!all_finite(result.value())) return out_of_range_refusal();
+  if (holds_non_finite(result.value())) return out_of_range_refusal();
   return result;
 }
 

@@ -19,7 +19,8 @@ rt::PyValue output_dict(std::initializer_list<std::pair<std::string_view, rt::Py
 rt::PyError out_of_range_refusal();
 
 // `result` itself, unless it is an Overflow error or a dict holding an infinite or NaN float
-// (also inside a list or a complex value): then out_of_range_refusal().
+// (also inside a list, tuple, set, dict or complex value) or a fraction beyond the double range:
+// then out_of_range_refusal().
 rt::PyResult refuse_out_of_range(rt::PyResult result);
 
 // refuse_out_of_range, and the same refusal for a ZeroDivision error: once a body's inputs have

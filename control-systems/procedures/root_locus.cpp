@@ -1,3 +1,4 @@
+#include <optional>
 #include <utility>
 
 #include "framework/formula.h"
@@ -27,11 +28,10 @@ using namespace formula;
 
 // x after three Newton steps on p; a step at a zero derivative leaves x as it is.
 PyResult newton_three_steps(const PyValue& p, const PyValue& dp, PyValue x) {
-  for (int step = 0; step < 3; ++step) {
-    OB_TRY(PyValue d, coef_eval(dp, x));
-    if (rt::value_eq(d, int_value(0))) continue;
-    OB_TRY(PyValue value, coef_eval(p, x));
-    OB_TRY(x, eval(x - value / d));
+  for (int count = 0; count < 3; ++count) {
+    OB_TRY(std::optional<PyValue> step, coef_newton_step(p, dp, x));
+    if (!step) continue;
+    OB_TRY(x, eval(x - *step));
   }
   return x;
 }

@@ -10,6 +10,7 @@
 #include "framework/runtime_values.h"
 #include "numerics/tf_input_check.h"
 #include "matrix/exact_elimination.h"
+#include "matrix/exact_spectrum.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
@@ -455,27 +456,10 @@ PyResult proc_sensitivity_peak(const PyValue& num, const PyValue& den) {
 
 enum class LyapunovEquation { Continuous, Discrete };
 
-// The coefficients of A's characteristic polynomial as floats, from its exact value.
-PyResult characteristic_coefficients(const PyValue& A) {
-  OB_TRY(PyValue exact, to_fraction_matrix(A));
-  OB_TRY(PyValue pair, char_poly(exact));
-  return to_float_nested(pair.as_tuple()[0]);
-}
-
-// max(complex(z).real for z in roots).
-PyResult largest_real_part(const PyValue& roots) {
-  ValueList real_parts;
-  for (const PyValue& z : roots.as_list()) {
-    OB_TRY(PyValue point, rt::builtin_complex({z}));
-    OB_TRY(PyValue re, eval(real(point)));
-    real_parts.push_back(std::move(re));
-  }
-  return max_of(std::move(real_parts));
-}
-
 // Every eigenvalue left of the imaginary axis, or inside the unit circle, strictly.
 rt::Status require_stable_matrix(const PyValue& A, LyapunovEquation equation) {
-  OB_TRY(PyValue coefficients, characteristic_coefficients(A));
+  OB_TRY(PyValue exact, to_fraction_matrix(A));
+  OB_TRY(PyValue coefficients, char_poly_floats(exact));
   if (equation == LyapunovEquation::Continuous) {
     OB_TRY(PyValue eigenvalues, bounded_roots(coefficients));
     OB_TRY(PyValue largest, largest_real_part(eigenvalues));

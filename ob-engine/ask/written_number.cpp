@@ -1,10 +1,10 @@
 #include "ask/written_number.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "forms/question_values.h"
 #include "core/digit_groups.h"
+#include "text/ascii.h"
 
 namespace ob::ask {
 namespace {
@@ -13,8 +13,7 @@ using words::Token;
 using words::TokenKind;
 
 bool is_three_digits(const Token& token) {
-  return token.kind == TokenKind::Number && token.text.size() == 3 &&
-         std::all_of(token.text.begin(), token.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return token.kind == TokenKind::Number && token.text.size() == 3 && text::is_ascii_digit_run(token.text);
 }
 
 bool at(std::span<const Token> tokens, std::size_t p, std::string_view text) {

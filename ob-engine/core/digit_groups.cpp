@@ -2,19 +2,18 @@
 
 #include <string>
 
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::core {
 namespace {
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
+using text::is_ascii_digit;
 
 std::size_t digits_from(std::string_view text, std::size_t pos) {
   std::size_t end = pos;
-  while (end < text.size() && is_digit(text[end])) ++end;
+  while (end < text.size() && is_ascii_digit(text[end])) ++end;
   return end - pos;
 }
 
@@ -22,17 +21,17 @@ std::size_t digits_from(std::string_view text, std::size_t pos) {
 bool separates_thousands(std::string_view text, std::size_t at, char separator) {
   if (digits_from(text, at + 1) != 3) return false;
   std::size_t start = at;
-  while (start > 0 && is_digit(text[start - 1])) --start;
+  while (start > 0 && is_ascii_digit(text[start - 1])) --start;
   const std::size_t left = at - start;
   if (start == 0) return left <= 3;
   const char before = text[start - 1];
-  if (before == separator && start >= 2 && is_digit(text[start - 2])) return left == 3;
+  if (before == separator && start >= 2 && is_ascii_digit(text[start - 2])) return left == 3;
   if (before == '.' || before == 'e' || before == 'E') return false;  // fraction or exponent digits
   return left <= 3;
 }
 
 bool between_digits(std::string_view text, std::size_t at) {
-  return at > 0 && at + 1 < text.size() && is_digit(text[at - 1]) && is_digit(text[at + 1]);
+  return at > 0 && at + 1 < text.size() && is_ascii_digit(text[at - 1]) && is_ascii_digit(text[at + 1]);
 }
 
 // `every`: each separator must be a thousands separator; otherwise only those between digits.

@@ -5,6 +5,7 @@
 
 #include "json/writer.h"
 #include "runtime/text_forms.h"
+#include "text/ascii.h"
 
 namespace ob::core {
 namespace {
@@ -15,7 +16,7 @@ bool is_name_start(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 bool is_name_char(char c) {
-  return is_name_start(c) || (c >= '0' && c <= '9');
+  return is_name_start(c) || text::is_ascii_digit(c);
 }
 
 bool is_name(std::string_view name) {

@@ -45,7 +45,7 @@ std::string beyond_range_message(std::string_view member, std::string_view numbe
 std::optional<std::string> beyond_range_refusal(std::string_view name, const InputValue& value, double read) {
   if (!std::isinf(read) || value.kind() != InputValue::Kind::Text) return std::nullopt;
   const std::string_view written = text::trim_white_space(value.as_text());
-  const bool digits = std::any_of(written.begin(), written.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool digits = std::any_of(written.begin(), written.end(), text::is_ascii_digit);
   if (!digits || spells_infinity(written)) return std::nullopt;
   return beyond_range_message(name, written);
 }

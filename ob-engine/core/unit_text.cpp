@@ -5,6 +5,7 @@
 
 #include <unicode/uchar.h>
 
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
@@ -40,8 +41,8 @@ std::string normalize_unit_text(std::string_view raw) {
   return replace_double_stars(out);
 }
 
-bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
-bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+using text::is_ascii_digit;
+using text::is_ascii_letter;
 
 bool is_symbol_char(char32_t c) {
   return is_ascii_letter(c) || c == U'\u00B0' || c == U'\u00B5' || c == U'\u03A9' || c == U'\u03BC';

@@ -8,6 +8,7 @@
 #include "core/request_guard.h"
 #include "runtime/text_forms.h"
 #include "runtime/typed_input.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
@@ -16,9 +17,7 @@ namespace {
 
 constexpr std::string_view kMinusSign = "\u2212";
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
+using text::is_ascii_digit;
 
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
   std::string result;
@@ -138,9 +137,9 @@ bool is_integer_text(std::string_view text) {
   } else if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
     rest.remove_prefix(1);
   }
-  if (rest.empty() || !is_digit(rest.front())) return false;
+  if (rest.empty() || !is_ascii_digit(rest.front())) return false;
   for (char c : rest)
-    if (!is_digit(c) && c != ',' && c != '_') return false;
+    if (!is_ascii_digit(c) && c != ',' && c != '_') return false;
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "figures/wording.h"
 #include "runtime/typed_input.h"
 #include "text/ascii.h"
+#include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::figures {
@@ -13,10 +14,10 @@ namespace {
 
 constexpr std::size_t kMostFormBytes = 400;
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_start(char c) { return is_letter(c) || c == '_'; }
-bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
+using text::is_ascii_digit;
+using text::is_ascii_letter;
+bool is_name_start(char c) { return is_ascii_letter(c) || c == '_'; }
+bool is_name_char(char c) { return is_name_start(c) || is_ascii_digit(c); }
 bool is_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
@@ -40,19 +41,13 @@ bool is_bool_value(std::string_view value) {
 }
 
 std::string written_bit(std::string_view old_value, int bit) {
-  if (is_digit(old_value.front())) return bit ? "1" : "0";
+  if (is_ascii_digit(old_value.front())) return bit ? "1" : "0";
   std::string word = old_value.size() == 1 ? (bit ? "t" : "f") : (bit ? "true" : "false");
   if (std::all_of(old_value.begin(), old_value.end(), is_upper)) {
     std::transform(word.begin(), word.end(), word.begin(), [](char c) { return static_cast<char>(c - 'a' + 'A'); });
     return word;
   }
   return is_upper(old_value.front()) ? fig_capitalize(word) : word;
-}
-
-bool is_white_space(char32_t c) {
-  if ((c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680) return true;
-  if (c >= 0x2000 && c <= 0x200A) return true;
-  return c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 constexpr std::array<char32_t, 13> kOperatorSigns = {U'!',    U'&',    U'^',    U'|',    U'~',    0x00AC, 0x2192,
@@ -82,7 +77,7 @@ class FormulaScan {
     std::size_t next = i_;
     const char32_t point = text::next_code_point(text_, next);
     i_ = next;
-    if (is_white_space(point) || point == U'(' || point == U')') return true;
+    if (text::is_white_space(point) || point == U'(' || point == U')') return true;
     if (std::find(kOperatorSigns.begin(), kOperatorSigns.end(), point) == kOperatorSigns.end()) return false;
     ++operators_;
     return true;
@@ -97,7 +92,7 @@ class FormulaScan {
 
   bool constant() {
     ++i_;
-    return i_ == text_.size() || !(text_[i_] == '.' || is_letter(text_[i_]) || is_digit(text_[i_]));
+    return i_ == text_.size() || !(text_[i_] == '.' || is_ascii_letter(text_[i_]) || is_ascii_digit(text_[i_]));
   }
 
   bool identifier() {
@@ -135,7 +130,7 @@ std::optional<std::vector<AssignmentItem>> fig_assignment_list(std::string_view 
     if (i == text.size() || (text[i] != '=' && text[i] != ':')) return std::nullopt;
     const std::size_t start = skip_blanks(text, i + 1);
     i = start;
-    while (i < text.size() && (is_letter(text[i]) || is_digit(text[i]))) ++i;
+    while (i < text.size() && (is_ascii_letter(text[i]) || is_ascii_digit(text[i]))) ++i;
     if (i == start || !is_bool_value(text.substr(start, i - start))) return std::nullopt;
     const bool repeated = std::any_of(items.begin(), items.end(), [&](const AssignmentItem& item) { return item.name == name; });
     if (repeated || items.size() == kMostBooleanVariables) return std::nullopt;

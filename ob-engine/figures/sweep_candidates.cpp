@@ -6,6 +6,7 @@
 #include "figures/later_figures.h"
 #include "figures/sweep_values.h"
 #include "figures/value_readers.h"
+#include "text/ascii.h"
 
 namespace ob::figures {
 namespace {
@@ -108,7 +109,7 @@ void add_matrix(CandidateLists& lists, const InputDescription& d, const std::str
   }
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using text::is_ascii_digit;
 
 void add_text_numbers(CandidateLists& lists, const std::string& name, const core::InputValue& value) {
   constexpr std::size_t kMostBytes = 400;
@@ -118,14 +119,14 @@ void add_text_numbers(CandidateLists& lists, const std::string& name, const core
   const std::string& t = *text;
   std::size_t found = 0;
   for (std::size_t i = 0; i < t.size() && found < kMostTextNumbers;) {
-    if (!is_digit(t[i])) {
+    if (!is_ascii_digit(t[i])) {
       ++i;
       continue;
     }
     const std::size_t start = i;
-    while (i < t.size() && is_digit(t[i])) ++i;
+    while (i < t.size() && is_ascii_digit(t[i])) ++i;
     const bool after_point = start > 0 && t[start - 1] == '.';
-    const bool before_fraction = i + 1 < t.size() && t[i] == '.' && is_digit(t[i + 1]);
+    const bool before_fraction = i + 1 < t.size() && t[i] == '.' && is_ascii_digit(t[i + 1]);
     if (i - start > kMostDigits || after_point || before_fraction) continue;
     const long long number = std::stoll(t.substr(start, i - start));
     SweepCandidate c;

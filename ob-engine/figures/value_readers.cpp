@@ -4,25 +4,14 @@
 
 #include "runtime/text_forms.h"
 #include "runtime/typed_input.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::figures {
 namespace {
 
-std::string_view trim_end(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0) {
-    std::size_t start = end - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    std::size_t length = 0;
-    if (!text::is_white_space(text::decode_code_point(text, start, &length))) break;
-    end = start;
-  }
-  return text.substr(0, end);
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using text::is_ascii_digit;
 
 // Every U+2212 minus sign written as "-".
 std::string with_ascii_minus(std::string_view text) {
@@ -39,7 +28,7 @@ std::size_t exponent_end(std::string_view text, std::size_t at) {
   std::size_t i = at + 1;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   const std::size_t digits = i;
-  while (i < text.size() && is_digit(text[i])) ++i;
+  while (i < text.size() && is_ascii_digit(text[i])) ++i;
   return i > digits ? i : at;
 }
 
@@ -48,7 +37,7 @@ std::size_t exponent_end(std::string_view text, std::size_t at) {
 std::string fig_truncate_text(std::string_view text, std::size_t n) {
   if (text::code_point_count(text) <= n) return std::string(text);
   const std::string_view head = text.substr(0, text::byte_offset_of_char(text, n - 3));
-  return std::string(trim_end(head)) + "...";
+  return std::string(text::trim_white_space_end(head)) + "...";
 }
 
 std::string fig_tail_text(std::string_view text, std::size_t n) {
@@ -134,7 +123,7 @@ std::optional<std::pair<double, std::string>> fig_number_with_unit(std::string_v
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   bool digit_seen = false;
-  while (i < text.size() && (is_digit(text[i]) || text[i] == '.')) digit_seen |= is_digit(text[i++]);
+  while (i < text.size() && (is_ascii_digit(text[i]) || text[i] == '.')) digit_seen |= is_ascii_digit(text[i++]);
   if (!digit_seen) return std::nullopt;
   i = exponent_end(text, i);
   const std::optional<double> number = rt::parse_float_literal(std::string_view(text).substr(0, i));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/ascii.h"
+#include "text/utf8.h"
 
 namespace ob::json {
 namespace {
@@ -280,8 +281,7 @@ void fill_error(ParseError* error, std::string_view text, std::size_t offset, st
   error->message = std::move(message);
   error->line = 1 + std::count(before.begin(), before.end(), '\n');
   // Characters, not bytes: UTF-8 continuation bytes do not start a character.
-  error->column = 1 + std::count_if(line.begin(), line.end(),
-                                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  error->column = 1 + text::code_point_count(line);
 }
 
 std::string parser_message(rapidjson::ParseErrorCode code) {

@@ -1,5 +1,6 @@
 #include "runtime/compare.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/container_path.h"
@@ -202,6 +203,10 @@ bool double_less(const PyValue& a, const PyValue& b) {
 
 bool value_eq(const PyValue& a, const PyValue& b) {
   return EqualityWalk().equal(a, b);
+}
+
+bool contains_equal(const ValueList& items, const PyValue& item) {
+  return std::any_of(items.begin(), items.end(), [&](const PyValue& each) { return value_eq(each, item); });
 }
 
 bool value_is(const PyValue& a, const PyValue& b) {

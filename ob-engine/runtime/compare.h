@@ -11,6 +11,8 @@ enum class Ordering { Less, Equal, Greater };
 
 bool value_eq(const PyValue& a, const PyValue& b);  // never fails
 bool value_is(const PyValue& a, const PyValue& b);  // never fails
+// Whether some item is value_eq to `item` (Python's `in` over a sequence's items).
+bool contains_equal(const ValueList& items, const PyValue& item);
 Result<Ordering> value_cmp_order(const PyValue& a, const PyValue& b);
 // At least one side a big int or a Fraction; nothing when a NaN takes part.
 Result<std::optional<Ordering>> numeric_cmp(const PyValue& a, const PyValue& b);

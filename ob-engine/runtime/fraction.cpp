@@ -9,6 +9,7 @@
 #include "runtime/convert.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/text_forms.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 
 namespace ob::rt {
@@ -16,12 +17,10 @@ namespace {
 
 constexpr std::int64_t kMaxDecimalExponent = 100000;
 
-bool is_digit_run(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+using text::is_ascii_digit_run;
 
 bool is_digits_or_empty(std::string_view text) {
-  return text.empty() || is_digit_run(text);
+  return text.empty() || is_ascii_digit_run(text);
 }
 
 // A digit string as an integer; the caller has checked that it holds only digits.
@@ -38,7 +37,7 @@ std::optional<std::int64_t> read_exponent(std::string_view text) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (!is_digit_run(text)) return std::nullopt;
+  if (!is_ascii_digit_run(text)) return std::nullopt;
   // Read the magnitude as unsigned so that -9223372036854775808 is accepted.
   std::uint64_t magnitude;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
@@ -111,7 +110,7 @@ Result<Rational> fraction_from_text(std::string_view text) {
   Result<Rational> value = Rational(0);
   if (std::size_t slash = rest.find('/'); slash != std::string_view::npos) {
     std::string_view numerator = rest.substr(0, slash), denominator = rest.substr(slash + 1);
-    if (!is_digit_run(numerator) || !is_digit_run(denominator)) return invalid();
+    if (!is_ascii_digit_run(numerator) || !is_ascii_digit_run(denominator)) return invalid();
     value = ratio_value(numerator, denominator);
   } else {
     auto parts = split_decimal(rest);

@@ -14,7 +14,7 @@ namespace {
 using text::is_ascii_digit;
 
 // Digits with single underscores only between two digits.
-bool is_digit_run(std::string_view body) {
+bool is_underscored_digit_run(std::string_view body) {
   if (body.empty() || body.front() == '_' || body.back() == '_') return false;
   if (body.find("__") != std::string_view::npos) return false;
   return std::all_of(body.begin(), body.end(), [](char c) { return is_ascii_digit(c) || c == '_'; });
@@ -48,7 +48,7 @@ PyResult int_from_text(const PyValue& text) {
     negative = body.front() == '-';
     body.remove_prefix(1);
   }
-  if (!is_digit_run(body))
+  if (!is_underscored_digit_run(body))
     return PyError::value("invalid literal for int() with base 10: " + value_repr(text));
   std::string digits;
   digits.reserve(body.size());

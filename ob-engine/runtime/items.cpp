@@ -52,10 +52,6 @@ PyResult dict_item(std::vector<ValuePair>& pairs, const PyValue& key) {
   return found->second;
 }
 
-bool contains_equal(const ValueList& items, const PyValue& item) {
-  return std::any_of(items.begin(), items.end(), [&](const PyValue& each) { return value_eq(each, item); });
-}
-
 }  // namespace
 
 PyResult value_getitem(const PyValue& container, const PyValue& key) {

@@ -21,10 +21,6 @@ ValueList::iterator find_equal(ValueList& items, const PyValue& x) {
   return std::find_if(items.begin(), items.end(), [&](const PyValue& item) { return value_eq(item, x); });
 }
 
-bool contains_equal(ValueList& items, const PyValue& x) {
-  return find_equal(items, x) != items.end();
-}
-
 // The receiver's items are copied first, so the scan sees the sequence as it was.
 PyResult sequence_index(const MethodCall& call) {
   OB_TRY(PyValue x, call.required(0));

@@ -8,15 +8,7 @@
 namespace ob::rt {
 namespace {
 
-using text::is_ascii_digit;
-
-// Whether the text is one or more ASCII digits.
-bool is_digit_run(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (!is_ascii_digit(c)) return false;
-  return true;
-}
+using text::is_ascii_digit_run;
 
 // The body of a repetition count that starts with the "{" at open, as the engine writes it
 // ("0" before a leading comma), or nothing when the brace is a literal.
@@ -25,11 +17,11 @@ std::optional<std::string> repetition_body(std::string_view pattern, std::size_t
   if (close == std::string_view::npos) return std::nullopt;
   const std::string_view body = pattern.substr(open + 1, close - open - 1);
   const std::size_t comma = body.find(',');
-  if (comma == std::string_view::npos) return is_digit_run(body) ? std::optional<std::string>(body) : std::nullopt;
+  if (comma == std::string_view::npos) return is_ascii_digit_run(body) ? std::optional<std::string>(body) : std::nullopt;
   const std::string_view low = body.substr(0, comma);
   const std::string_view high = body.substr(comma + 1);
-  const bool low_ok = low.empty() || is_digit_run(low);
-  const bool high_ok = high.empty() || is_digit_run(high);
+  const bool low_ok = low.empty() || is_ascii_digit_run(low);
+  const bool high_ok = high.empty() || is_ascii_digit_run(high);
   if (!low_ok || !high_ok || (low.empty() && high.empty())) return std::nullopt;
   return low.empty() ? "0" + std::string(body) : std::string(body);
 }

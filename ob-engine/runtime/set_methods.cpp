@@ -13,10 +13,6 @@
 namespace ob::rt {
 namespace {
 
-bool contains_equal(const ValueList& values, const PyValue& x) {
-  return std::any_of(values.begin(), values.end(), [&](const PyValue& v) { return value_eq(v, x); });
-}
-
 // With in_every, the members that equal an element of every list in `others` (intersection);
 // otherwise the members that equal no element of any of them (difference).
 ValueList filter_members(const ValueList& members, const std::vector<ValueList>& others, bool in_every) {

@@ -7,6 +7,7 @@
 
 #include "runtime/convert.h"
 #include "runtime/str_size_limit.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
@@ -367,8 +368,7 @@ bool alphabetic_without(std::string_view text, Excluded excluded) {
 }
 
 PyResult str_isdigit(std::string_view text, const ValueList&) {
-  return PyValue::from_bool(
-      !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  return PyValue::from_bool(text::is_ascii_digit_run(text));
 }
 
 PyResult str_isascii(std::string_view text, const ValueList&) {

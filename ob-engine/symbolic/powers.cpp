@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "runtime/numeric_operands.h"
 #include "symbolic/canonical.h"
 #include "symbolic/free_symbols.h"
 #include "symbolic/functions.h"
@@ -32,7 +33,7 @@ std::optional<BigInt> bounded_int_pow(const BigInt& x, std::uint64_t n) {
   if (n == 0 || x == 1) return BigInt(1);
   if (x == 0) return BigInt(0);
   if (x == -1) return BigInt(n % 2 == 0 ? 1 : -1);
-  if (log2_magnitude(x) * static_cast<double>(n) > static_cast<double>(kMaxExactPowerBits)) return std::nullopt;
+  if (log2_magnitude(x) * static_cast<double>(n) > static_cast<double>(rt::kMaxExactIntegerBits)) return std::nullopt;
   BigInt result;
   mpz_pow_ui(result.get_mpz_t(), x.get_mpz_t(), n);
   return result;

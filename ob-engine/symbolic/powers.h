@@ -25,7 +25,4 @@ ExprList pow_each(const ExprList& factors, const Expr& n);
 // The reduced number numerator/denominator.
 Rational rational_from_ints(long numerator, unsigned long denominator);
 
-// The largest exact integer, in bits, that a power may produce; larger powers stay nodes.
-inline constexpr std::uint64_t kMaxExactPowerBits = std::uint64_t{1} << 22;
-
 }  // namespace ob::sym

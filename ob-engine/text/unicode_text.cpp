@@ -26,12 +26,16 @@ std::string_view trim_white_space(std::string_view text) {
     if (!is_white_space(decode_code_point(text, begin, &n))) break;
     begin += n;
   }
-  std::size_t end = begin;
-  for (std::size_t pos = begin; pos < text.size();) {
+  return trim_white_space_end(text.substr(begin));
+}
+
+std::string_view trim_white_space_end(std::string_view text) {
+  std::size_t end = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
     const bool white = is_white_space(next_code_point(text, pos));
     if (!white) end = pos;
   }
-  return text.substr(begin, end - begin);
+  return text.substr(0, end);
 }
 
 namespace {

@@ -16,6 +16,8 @@ bool is_numeric(char32_t c);
 
 // The text without White_Space characters at either end.
 std::string_view trim_white_space(std::string_view text);
+// The text without White_Space characters at its end.
+std::string_view trim_white_space_end(std::string_view text);
 
 // Full mappings: one character may become several ('ß' upper is "SS"). to_lower_full applies
 // the final-sigma rule: a capital sigma that ends a word becomes 'ς'. ICU takes 32-bit lengths:
