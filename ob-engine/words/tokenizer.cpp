@@ -44,7 +44,7 @@ Chars normalised_chars(std::string_view text) {
   return out;
 }
 
-bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+using text::is_ascii_digit;
 using text::is_ascii_letter;
 bool is_wide_letter(char32_t c) { return c >= 0xAA && text::is_alphabetic(c); }
 bool is_any_letter(char32_t c) { return is_ascii_letter(c) || is_wide_letter(c); }
@@ -106,8 +106,8 @@ bool number_list_part(const Chars& chars, std::size_t begin, std::size_t end, st
   bool digit = false;
   for (std::size_t i = begin; i < end; ++i) {
     const char32_t c = chars[i];
-    if (!is_digit(c) && c != U'+' && c != U'-' && c != U'.' && c != U'e' && c != U'E') return false;
-    digit = digit || is_digit(c);
+    if (!is_ascii_digit(c) && c != U'+' && c != U'-' && c != U'.' && c != U'e' && c != U'E') return false;
+    digit = digit || is_ascii_digit(c);
     part += static_cast<char>(c);
   }
   return digit && reads_as_decimal(part);
@@ -151,7 +151,7 @@ bool sign_of_number(const Chars& chars, std::size_t k) {
   const char32_t c = chars[k];
   if (c != U'+' && c != U'-') return false;
   const auto at = [&](std::size_t i) { return i < chars.size() ? chars[i] : U'\0'; };
-  const bool digits_follow = is_digit(at(k + 1)) || (at(k + 1) == U'.' && is_digit(at(k + 2)));
+  const bool digits_follow = is_ascii_digit(at(k + 1)) || (at(k + 1) == U'.' && is_ascii_digit(at(k + 2)));
   if (!digits_follow) return false;
   if (k == 0) return true;
   const char32_t before = chars[k - 1];
@@ -160,8 +160,8 @@ bool sign_of_number(const Chars& chars, std::size_t k) {
 
 bool starts_number(const Chars& chars, std::size_t k) {
   const char32_t c = chars[k];
-  if (is_digit(c)) return true;
-  if (c == U'.' && k + 1 < chars.size() && is_digit(chars[k + 1])) return true;
+  if (is_ascii_digit(c)) return true;
+  if (c == U'.' && k + 1 < chars.size() && is_ascii_digit(chars[k + 1])) return true;
   return sign_of_number(chars, k);
 }
 
@@ -169,16 +169,16 @@ std::size_t number_end(const Chars& chars, std::size_t k) {
   const auto at = [&](std::size_t i) { return i < chars.size() ? chars[i] : U'\0'; };
   std::size_t i = k;
   if (chars[i] == U'+' || chars[i] == U'-') ++i;
-  while (is_digit(at(i))) ++i;
-  if (at(i) == U'.' && is_digit(at(i + 1))) {
+  while (is_ascii_digit(at(i))) ++i;
+  if (at(i) == U'.' && is_ascii_digit(at(i + 1))) {
     ++i;
-    while (is_digit(at(i))) ++i;
+    while (is_ascii_digit(at(i))) ++i;
   }
   if (at(i) == U'e' || at(i) == U'E') {
     std::size_t e = i + 1;
     if (at(e) == U'+' || at(e) == U'-') ++e;
-    if (is_digit(at(e))) {
-      while (is_digit(at(e))) ++e;
+    if (is_ascii_digit(at(e))) {
+      while (is_ascii_digit(at(e))) ++e;
       // "1e5kg" is the number 1 and the word "e5kg".
       if (!is_any_letter(at(e))) i = e;
     }
@@ -192,7 +192,7 @@ std::size_t word_end(const Chars& chars, std::size_t k) {
   std::size_t i = k + 1;
   for (; i < chars.size(); ++i) {
     const char32_t c = chars[i];
-    if (is_ascii_letter(c) || is_digit(c) || c == U'_' || is_wide_letter(c) || is_wide_numeric(c)) continue;
+    if (is_ascii_letter(c) || is_ascii_digit(c) || c == U'_' || is_wide_letter(c) || is_wide_numeric(c)) continue;
     // "anti-windup" and "don't" are single words; "x-1" is not.
     const bool joiner = (c == U'-' || c == U'\'') && i + 1 < chars.size() && is_any_letter(chars[i + 1]);
     if (!joiner) break;
