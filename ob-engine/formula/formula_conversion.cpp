@@ -117,8 +117,8 @@ Converted binary(const FormulaBinOp& node, std::string_view text) {
   OB_TRY(Expr left, formula_to_sym(*node.left, text));
   OB_TRY(Expr right, formula_to_sym(*node.right, text));
   switch (node.op) {
-    case '+': return expr_add2(std::move(left), std::move(right));
-    case '-': return expr_sub2(std::move(left), std::move(right));
+    case '+': return sym::expr_add2(std::move(left), std::move(right));
+    case '-': return sym::expr_sub2(std::move(left), std::move(right));
     case '*': return sym::make_mul_pair(std::move(left), std::move(right));
     case '/':
       if (right.is_zero()) return std::string("division by zero in the expression");
