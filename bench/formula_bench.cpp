@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "symbolic/read_formula.h"
+#include "formula/read_formula.h"
 #include "text/utf8.h"
 
 namespace {
@@ -23,9 +23,9 @@ std::string longest_formula() {
 
 void BM_ReadFormula300(benchmark::State& state) {
   const std::string text = longest_formula();
-  if (!ob::sym::read_formula(text).ok()) state.SkipWithError("the formula is refused");
+  if (!ob::formula::read_formula(text).ok()) state.SkipWithError("the formula is refused");
   for (auto _ : state) {
-    auto read = ob::sym::read_formula(text);
+    auto read = ob::formula::read_formula(text);
     benchmark::DoNotOptimize(read.ok());
   }
 }

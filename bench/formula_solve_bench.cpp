@@ -4,8 +4,8 @@
 
 #include "core/pack.h"
 #include "core/solve.h"
+#include "expr_tree/expr_tree_eval.h"
 #include "json/reader.h"
-#include "symbolic/expr_tree_eval.h"
 
 namespace {
 
@@ -41,10 +41,10 @@ void BM_EvaluateTree(benchmark::State& state) {
              {"^": [{"+": [{"^": [{"s": "b"}, {"n": 2}]}, {"*": [{"n": -4}, {"s": "a"}, {"s": "c"}]}]}, {"q": [1, 2]}]}]},
       {"^": [{"*": [{"n": 2}, {"s": "a"}]}, {"n": -1}]},
       {"f": "exp", "a": [{"f": "log1p", "a": [{"s": "c"}]}]}]})json");
-  const ob::sym::ExprTree tree = ob::sym::expr_from_json(node).value();
-  const ob::sym::SymbolValues values{{"a", 1.0}, {"b", -3.0}, {"c", 2.0}};
+  const ob::tree::ExprTree tree = ob::tree::expr_from_json(node).value();
+  const ob::tree::SymbolValues values{{"a", 1.0}, {"b", -3.0}, {"c", 2.0}};
   for (auto _ : state) {
-    auto value = ob::sym::eval_expr(tree, values);
+    auto value = ob::tree::eval_expr(tree, values);
     benchmark::DoNotOptimize(value);
   }
 }

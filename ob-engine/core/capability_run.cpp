@@ -9,8 +9,8 @@
 #include "core/request_guard.h"
 #include "core/unit_text.h"
 #include "core/value_texts.h"
+#include "expr_tree/expr_tree_reliability.h"
 #include "runtime/convert.h"
-#include "symbolic/expr_tree_reliability.h"
 #include "text/utf8.h"
 
 namespace ob::core {
@@ -138,7 +138,7 @@ Answer run_native(Run& run, const SiValues& si) {
 // A tree's value as a real number: the real part when the imaginary part is negligible beside
 // it, otherwise (and when the evaluation fails) NaN.
 double real_value(const ExprTree& tree, const SymbolValues& values) {
-  const sym::TreeOr<sym::Complex> v = sym::eval_expr(tree, values);
+  const tree::TreeOr<tree::Complex> v = tree::eval_expr(tree, values);
   if (!v.ok() || std::fabs(v.value().im) > std::max(std::fabs(v.value().re), 1.0) * 1e-12) return std::nan("");
   return v.value().re;
 }
@@ -165,14 +165,14 @@ std::optional<Answer> failed_condition_answer(const Run& run, const SiValues& si
 std::variant<OutputValue, Answer> output_from_expression(const Run& run, const SiValues& si,
                                                          const OutputSpec& output) {
   if (!output.expr) return internal_error_answer();
-  const sym::TreeOr<sym::Complex> evaluated = sym::eval_expr(*output.expr, run.numbers);
+  const tree::TreeOr<tree::Complex> evaluated = tree::eval_expr(*output.expr, run.numbers);
   if (!evaluated.ok()) return internal_error_answer();
-  const sym::Complex v = evaluated.value();
+  const tree::Complex v = evaluated.value();
   if (!std::isfinite(v.re) || !std::isfinite(v.im)) return internal_error_answer();
   if (std::fabs(v.im) > std::max(std::fabs(v.re), 1.0) * 1e-12)
     return refusal_answer(run.procedure, si, output.symbol + " has no real value for these inputs");
   if (!std::isnormal(v.re)) {
-    const std::optional<double> decades = sym::expr_is_well_conditioned(*output.expr, run.numbers);
+    const std::optional<double> decades = tree::expr_is_well_conditioned(*output.expr, run.numbers);
     if (decades && std::isfinite(*decades) && *decades < -307.0)
       return refusal_answer(run.procedure, si,
                             "with these inputs, " + output.symbol + " comes out at about 1e" +
@@ -193,13 +193,13 @@ double equations_residual(const Run& run, const std::vector<OutputValue>& items)
   }
   double residual = 0.0;
   for (const EquationSpec& equation : run.procedure.equations) {
-    const sym::TreeOr<sym::Complex> lhs = sym::eval_expr(equation.lhs, values);
-    const sym::TreeOr<sym::Complex> rhs = sym::eval_expr(equation.rhs, values);
+    const tree::TreeOr<tree::Complex> lhs = tree::eval_expr(equation.lhs, values);
+    const tree::TreeOr<tree::Complex> rhs = tree::eval_expr(equation.rhs, values);
     if (!lhs.ok() || !rhs.ok()) return std::numeric_limits<double>::infinity();
-    const double l = sym::magnitude(lhs.value());
-    const double r = sym::magnitude(rhs.value());
-    const sym::Complex difference{lhs.value().re - rhs.value().re, lhs.value().im - rhs.value().im};
-    const double error = sym::magnitude(difference) / std::max(l + r, 1.0);
+    const double l = tree::magnitude(lhs.value());
+    const double r = tree::magnitude(rhs.value());
+    const tree::Complex difference{lhs.value().re - rhs.value().re, lhs.value().im - rhs.value().im};
+    const double error = tree::magnitude(difference) / std::max(l + r, 1.0);
     if (error > residual) residual = error;
   }
   return residual;

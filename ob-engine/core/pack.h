@@ -14,12 +14,12 @@
 #include "core/native_dispatch.h"
 #include "core/or_error.h"
 #include "core/units.h"
+#include "expr_tree/expr_tree.h"
 #include "json/json_value.h"
-#include "symbolic/expr_tree.h"
 
 namespace ob::core {
 
-using sym::ExprTree;
+using tree::ExprTree;
 
 struct KindSpec {
   std::string name;

@@ -68,17 +68,17 @@ OrError<std::unordered_map<std::string, KindSpec>> read_kinds(const json::Value&
 
 // A tree reader's refusal fails the load with its message.
 template <class T>
-OrError<T> loaded(sym::TreeOr<T> read) {
+OrError<T> loaded(tree::TreeOr<T> read) {
   if (!read.ok()) return Failure{std::move(read).error()};
   return std::move(read).value();
 }
 
 OrError<ExprTree> read_tree(const json::Value& node) {
-  return loaded(sym::expr_from_json(node));
+  return loaded(tree::expr_from_json(node));
 }
 
 OrError<std::vector<ExprTree>> read_trees(const json::Array& nodes) {
-  return loaded(sym::expr_list_from_json(nodes));
+  return loaded(tree::expr_list_from_json(nodes));
 }
 
 OrError<ExprTree> read_tree(const json::Value& object, std::string_view key) {

@@ -5,14 +5,14 @@
 #include <limits>
 
 #include "core/relation_symbols.h"
-#include "symbolic/expr_tree_error.h"
-#include "symbolic/expr_tree_reliability.h"
+#include "expr_tree/expr_tree_error.h"
+#include "expr_tree/expr_tree_reliability.h"
 
 namespace ob::core {
 namespace {
 
-using sym::BoundedValue;
-using sym::Complex;
+using tree::BoundedValue;
+using tree::Complex;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kSmallestNormal = 2.2250738585072014e-308;
@@ -30,7 +30,7 @@ bool is_finite(Complex z) {
 }
 
 std::optional<Complex> finite_value(const ExprTree& tree, const SymbolValues& values) {
-  const sym::TreeOr<Complex> v = sym::eval_expr(tree, values);
+  const tree::TreeOr<Complex> v = tree::eval_expr(tree, values);
   if (!v.ok() || !is_finite(v.value())) return std::nullopt;
   return v.value();
 }
@@ -56,9 +56,9 @@ struct Current {
 
 // The first of the trees that is reliable at the values (and, when asked, evaluates finite).
 const ExprTree* first_reliable(const FormSpec& form, const Search& search, bool with_form) {
-  if (with_form && sym::expr_is_reliable(form.form, search.values)) return &form.form;
+  if (with_form && tree::expr_is_reliable(form.form, search.values)) return &form.form;
   for (const ExprTree& variant : form.variants)
-    if (sym::expr_is_reliable(variant, search.values)) return &variant;
+    if (tree::expr_is_reliable(variant, search.values)) return &variant;
   return nullptr;
 }
 
@@ -66,12 +66,12 @@ const ExprTree* first_reliable(const FormSpec& form, const Search& search, bool 
 void analyse_magnitude(const FormSpec& form, Search& search) {
   const ExprTree* tree = first_reliable(form, search, true);
   if (tree == nullptr) {
-    if (sym::expr_has_log1p(form.form)) search.unreliable = true;
+    if (tree::expr_has_log1p(form.form)) search.unreliable = true;
     return;
   }
-  const std::optional<double> decades = sym::expr_is_well_conditioned(*tree, search.values);
+  const std::optional<double> decades = tree::expr_is_well_conditioned(*tree, search.values);
   if (!decades || !(*decades > kLargestExponent)) return;
-  const std::optional<double> sign = sym::expr_sign(*tree, search.values);
+  const std::optional<double> sign = tree::expr_sign(*tree, search.values);
   if (!sign)
     search.unreliable = true;
   else if (sign_forbids(search.sign, *sign))
@@ -81,7 +81,7 @@ void analyse_magnitude(const FormSpec& form, Search& search) {
 }
 
 std::optional<Current> starting_expression(const FormSpec& form, Search& search) {
-  const sym::TreeOr<Complex> v = sym::eval_expr(form.form, search.values);
+  const tree::TreeOr<Complex> v = tree::eval_expr(form.form, search.values);
   if (!v.ok()) return std::nullopt;
   if (is_finite(v.value())) return Current{&form.form, v.value()};
   if (form.alt)
@@ -93,27 +93,27 @@ std::optional<Current> starting_expression(const FormSpec& form, Search& search)
 }
 
 double relative_error(double bound, Complex value) {
-  const double size = sym::magnitude(value);
+  const double size = tree::magnitude(value);
   return size == 0.0 ? kInfinity : bound / size;
 }
 
 // Among the equivalent expressions, the one whose rounding error is least against its value.
 void choose_least_error(const FormSpec& form, const Search& search, Current& current) {
   for (const ExprTree& variant : form.variants) {
-    const sym::TreeOr<BoundedValue> candidate = sym::eval_expr_with_error(variant, search.values);
-    const sym::TreeOr<BoundedValue> present = sym::eval_expr_with_error(*current.tree, search.values);
+    const tree::TreeOr<BoundedValue> candidate = tree::eval_expr_with_error(variant, search.values);
+    const tree::TreeOr<BoundedValue> present = tree::eval_expr_with_error(*current.tree, search.values);
     if (!candidate.ok() || !present.ok()) continue;
     const Complex value = candidate.value().value;
-    if (!is_finite(value) || !(sym::magnitude(value) > 0.0)) continue;
+    if (!is_finite(value) || !(tree::magnitude(value) > 0.0)) continue;
     if (relative_error(candidate.value().bound, value) < relative_error(present.value().bound, current.value))
       current = Current{&variant, value};
   }
 }
 
 void prefer_reliable(const FormSpec& form, const Search& search, Current& current) {
-  if (sym::expr_is_reliable(*current.tree, search.values)) return;
+  if (tree::expr_is_reliable(*current.tree, search.values)) return;
   for (const ExprTree& variant : form.variants) {
-    if (!sym::expr_is_reliable(variant, search.values)) continue;
+    if (!tree::expr_is_reliable(variant, search.values)) continue;
     if (const std::optional<Complex> value = finite_value(variant, search.values)) {
       current = Current{&variant, *value};
       return;
@@ -127,14 +127,14 @@ bool below_normal_range(std::optional<double> decades) {
 
 // A value of exactly 0: true when the form may go on with it, false when a flag was set.
 bool zero_may_stand(const FormSpec& form, Search& search, const Current& current) {
-  if (!sym::expr_is_reliable(*current.tree, search.values) && sym::expr_has_log1p(*current.tree)) {
+  if (!tree::expr_is_reliable(*current.tree, search.values) && tree::expr_has_log1p(*current.tree)) {
     const ExprTree* reliable = first_reliable(form, search, true);
     if (reliable == nullptr) {
       search.unreliable = true;
       return false;
     }
     if (search.sign == "positive") {
-      const std::optional<double> decades = sym::expr_is_well_conditioned(*reliable, search.values);
+      const std::optional<double> decades = tree::expr_is_well_conditioned(*reliable, search.values);
       if (below_normal_range(decades))
         search.out_of_range = *decades;
       else
@@ -142,7 +142,7 @@ bool zero_may_stand(const FormSpec& form, Search& search, const Current& current
       return false;
     }
   }
-  const std::optional<double> decades = sym::expr_is_well_conditioned(*current.tree, search.values);
+  const std::optional<double> decades = tree::expr_is_well_conditioned(*current.tree, search.values);
   if (search.sign == "positive" && below_normal_range(decades)) {
     search.out_of_range = *decades;
     return false;
@@ -158,23 +158,23 @@ struct Polished {
 // A few Newton steps on the relation's residual with the target as the unknown.
 Polished polish(const Search& search, double start) {
   const auto residual = [&](double t) {
-    return sym::eval_terms_at(search.relation.residual_terms, search.values, search.target, t);
+    return tree::eval_terms_at(search.relation.residual_terms, search.values, search.target, t);
   };
   const Polished discarded{start, kInfinity};
-  std::optional<sym::RealSum> r = start == 0.0 ? std::nullopt : residual(start);
+  std::optional<tree::RealSum> r = start == 0.0 ? std::nullopt : residual(start);
   if (!r) return discarded;
   double x = start;
   double slope = std::nan("");
   for (int step = 0; step < kMaxNewtonSteps; ++step) {
     const double h = std::max(std::fabs(x), 1e-300) * 1e-7;
-    const std::optional<sym::RealSum> above = residual(x + h);
-    const std::optional<sym::RealSum> below = residual(x - h);
+    const std::optional<tree::RealSum> above = residual(x + h);
+    const std::optional<tree::RealSum> below = residual(x - h);
     if (!above || !below) return discarded;
     slope = (above->sum - below->sum) / (2.0 * h);
     if (r->sum == 0.0 || 2.0 * r->bound >= std::fabs(r->sum) || slope == 0.0 || !std::isfinite(slope)) break;
     const double next = x - r->sum / slope;
     if (!std::isfinite(next) || std::fabs(next - x) > std::max(std::fabs(x), 1e-300) * 1e-3) break;
-    const std::optional<sym::RealSum> at_next = residual(next);
+    const std::optional<tree::RealSum> at_next = residual(next);
     if (!at_next) return discarded;
     if (std::fabs(at_next->sum) >= std::fabs(r->sum)) break;
     x = next;
@@ -185,7 +185,7 @@ Polished polish(const Search& search, double start) {
 }
 
 double rounding_bound(const Current& current, const Search& search) {
-  const sym::TreeOr<BoundedValue> v = sym::eval_expr_with_error(*current.tree, search.values);
+  const tree::TreeOr<BoundedValue> v = tree::eval_expr_with_error(*current.tree, search.values);
   return v.ok() ? v.value().bound : kInfinity;
 }
 
@@ -217,7 +217,7 @@ void try_form(const FormSpec& form, Search& search) {
   if (x == 0.0 && y == 0.0 && !zero_may_stand(form, search, current)) return;
   if (std::fabs(y) > std::max(std::fabs(x), 1.0) * 1e-9) return;
   double newton_bound = kInfinity;
-  const sym::TreeOr<BoundedValue> digits = sym::eval_expr_with_error(*current.tree, search.values);
+  const tree::TreeOr<BoundedValue> digits = tree::eval_expr_with_error(*current.tree, search.values);
   if (digits.ok() && x != 0.0 && digits.value().bound >= std::fabs(x)) {
     x = 0.0;  // no digit survives
   } else {
@@ -291,21 +291,21 @@ std::optional<RelativeResidual> relation_residual(const RelationSpec& relation, 
   double magnitudes = 0.0;
   double bounds = 0.0;
   for (const ExprTree& term : relation.residual_terms) {
-    const sym::TreeOr<BoundedValue> t = sym::eval_expr_with_error(term, values);
+    const tree::TreeOr<BoundedValue> t = tree::eval_expr_with_error(term, values);
     if (!t.ok() || !is_finite(t.value().value)) return std::nullopt;
     sum = Complex{sum.re + t.value().value.re, sum.im + t.value().value.im};
-    magnitudes += sym::magnitude(t.value().value);
+    magnitudes += tree::magnitude(t.value().value);
     bounds += t.value().bound;
   }
   double bounded = 0.0;
   for (const ExprTree& term : relation.residual_bounded) {
     const std::optional<Complex> v = finite_value(term, values);
     if (!v) return std::nullopt;
-    bounded += sym::magnitude(*v);
+    bounded += tree::magnitude(*v);
   }
   const double scale = std::fmax(magnitudes, bounded);
   if (!(scale > 0.0)) return RelativeResidual{0.0, 0.0};
-  return RelativeResidual{sym::magnitude(sum) / scale, bounds / scale};
+  return RelativeResidual{tree::magnitude(sum) / scale, bounds / scale};
 }
 
 bool passes_residual_test(const RelativeResidual& residual) {

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "runtime/convert.h"
+#include "symbolic/derivative_values.h"
 #include "symbolic/expand.h"
 #include "symbolic/expr_value.h"
 #include "symbolic/integrate.h"
+#include "symbolic/numeric_value.h"
 #include "symbolic/poly.h"
 #include "symbolic/substitute.h"
 #include "symbolic/sympy_args.h"
-#include "symbolic/sympy_module.h"
 
 namespace ob::sym {
 namespace {
@@ -107,8 +108,8 @@ PyResult expr_method(const PyValue& receiver, std::string_view name, const Value
   const Expr& e = value_as_expr(receiver);
   if (name == "has") return has(e, args);
   if (name == "subs") return substitute(e, args);
-  if (name == "diff") return sympy_call("diff", with_receiver(receiver, args));
-  if (name == "evalf") return sympy_call("N", {receiver});
+  if (name == "diff") return derivative_of_values(with_receiver(receiver, args));
+  if (name == "evalf") return numeric_value(receiver);
   if (name == "expand") return expand(e);
   if (name == "as_expr") return receiver;
   if (name == "integrate") return sym_integrate(e, args);

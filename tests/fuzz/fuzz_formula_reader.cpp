@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "formula/read_formula.h"
 #include "symbolic/printer.h"
-#include "symbolic/read_formula.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool is_reader_message(std::string_view message) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  auto read = ob::sym::read_formula(text);
+  auto read = ob::formula::read_formula(text);
   if (read.ok()) {
     (void)ob::sym::expr_to_text(read.value());
   } else if (!is_reader_message(read.error())) {

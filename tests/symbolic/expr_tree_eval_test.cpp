@@ -4,12 +4,12 @@
 #include <complex>
 #include <limits>
 
-#include "symbolic/expr_tree_error.h"
-#include "symbolic/expr_tree_eval.h"
-#include "symbolic/expr_tree_reliability.h"
+#include "expr_tree/expr_tree_error.h"
+#include "expr_tree/expr_tree_eval.h"
+#include "expr_tree/expr_tree_reliability.h"
 #include "tree_text.h"
 
-namespace ob::sym {
+namespace ob::tree {
 namespace {
 
 using test::tree;
@@ -216,4 +216,4 @@ TEST(ExprTreeTermsAt, SumsRealPartsAndBoundsAtATrialValue) {
 }
 
 }  // namespace
-}  // namespace ob::sym
+}  // namespace ob::tree

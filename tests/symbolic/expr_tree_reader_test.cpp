@@ -5,7 +5,7 @@
 
 #include "tree_text.h"
 
-namespace ob::sym {
+namespace ob::tree {
 namespace {
 
 using test::read_tree;
@@ -148,4 +148,4 @@ TEST(ExprTreeReader, KeyIndexIsTheFirstExactKey) {
 }
 
 }  // namespace
-}  // namespace ob::sym
+}  // namespace ob::tree

@@ -1,11 +1,11 @@
-#include "symbolic/formula_normalise.h"
+#include "formula/formula_normalise.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace ob::sym {
+namespace ob::formula {
 namespace {
 
 struct NormalCase {
@@ -101,4 +101,4 @@ TEST(FormulaNormalisation, PatternRewriteIsPythonsSubOrTheTextUnchanged) {
 }
 
 }  // namespace
-}  // namespace ob::sym
+}  // namespace ob::formula

@@ -1,14 +1,14 @@
-#include "symbolic/formula_parser.h"
+#include "formula/formula_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "formula/formula_tokens.h"
 #include "runtime/text_forms.h"
-#include "symbolic/formula_tokens.h"
 
-namespace ob::sym {
+namespace ob::formula {
 namespace {
 
 // A tree as a short text: numbers, names, (op left right), (u- operand),
@@ -179,4 +179,4 @@ TEST(FormulaParser, TheNestingLimitLiesBeyondAnyFormulaOfThreeHundredCharacters)
 }
 
 }  // namespace
-}  // namespace ob::sym
+}  // namespace ob::formula

@@ -1,4 +1,4 @@
-#include "symbolic/read_formula.h"
+#include "formula/read_formula.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "formula/formula_conversion.h"
 #include "robustness_dice.h"
 #include "symbolic/canonical.h"
-#include "symbolic/formula_conversion.h"
 #include "symbolic/functions.h"
 #include "symbolic/powers.h"
 #include "symbolic/printer.h"
@@ -16,6 +16,8 @@
 
 namespace ob::sym {
 namespace {
+
+using formula::read_formula;
 
 const Expr x = Expr::symbol("x");
 const Expr y = Expr::symbol("y");

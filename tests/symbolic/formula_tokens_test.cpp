@@ -1,4 +1,4 @@
-#include "symbolic/formula_tokens.h"
+#include "formula/formula_tokens.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "symbolic/formula_number.h"
+#include "formula/formula_number.h"
 
-namespace ob::sym {
+namespace ob::formula {
 namespace {
 
 FormulaToken num(const char* text) {
@@ -130,4 +130,4 @@ TEST(FormulaNumberLiteral, RefusesInvalidLiterals) {
 }
 
 }  // namespace
-}  // namespace ob::sym
+}  // namespace ob::formula

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "symbolic/lambert_w.h"
+#include "expr_tree/lambert_w.h"
 
-namespace ob::sym {
+namespace ob::tree {
 namespace {
 
 TEST(LambertW, EdgeValuesAndRefusals) {
@@ -83,4 +83,4 @@ TEST(LambertW, AgreesWithTheMultiplePrecisionOracle) {
 }
 
 }  // namespace
-}  // namespace ob::sym
+}  // namespace ob::tree

@@ -7,8 +7,8 @@
 
 #include "expr_builders.h"
 #include "runtime/text_forms.h"
+#include "sym_module/sympy_module.h"
 #include "symbolic/expr_value.h"
-#include "symbolic/sympy_module.h"
 
 namespace ob::sym::testing {
 

@@ -7,14 +7,16 @@
 #include <chrono>
 #include <string>
 
+#include "formula/read_formula.h"
 #include "robustness_dice.h"
 #include "runtime/methods.h"
-#include "symbolic/read_formula.h"
 #include "symbolic_test_support.h"
 #include "thread_cpu_clock.h"
 
 namespace ob::sym::testing {
 namespace {
+
+using formula::read_formula;
 
 // The formula read and expanded.
 PyResult expanded(const std::string& formula) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "expr_tree/expr_tree.h"
 #include "json/reader.h"
-#include "symbolic/expr_tree.h"
 
-namespace ob::sym::test {
+namespace ob::tree::test {
 
 inline TreeOr<ExprTree> read_tree(std::string_view text) {
   json::ParseError error;
@@ -25,4 +25,4 @@ inline ExprTree tree(std::string_view text) {
   return read.ok() ? std::move(read).value() : ExprTree{};
 }
 
-}  // namespace ob::sym::test
+}  // namespace ob::tree::test

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "formula/read_formula.h"
 #include "runtime/methods.h"
 #include "runtime/text_forms.h"
 #include "subcommand.h"
 #include "symbolic/expr_value.h"
-#include "symbolic/read_formula.h"
 
 namespace ob::tool {
 namespace {
@@ -57,14 +57,14 @@ int formula_command(Arguments args) {
     steps.push_back(std::move(*step));
   }
   if (args.size() != 1) return kUsageStatus;
-  auto read = sym::read_formula(args[0]);
+  auto read = formula::read_formula(args[0]);
   if (!read.ok()) return refuse(read.error());
   rt::PyValue value = sym::make_expr_value(std::move(read).value());
   for (const Step& step : steps) {
     rt::ValueList method_args;
     if (!step.symbol.empty()) method_args.push_back(rt::make_str(step.symbol));
     if (step.value) {
-      auto replacement = sym::read_formula(*step.value);
+      auto replacement = formula::read_formula(*step.value);
       if (!replacement.ok()) return refuse(replacement.error());
       method_args.push_back(sym::make_expr_value(std::move(replacement).value()));
     }

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "symbolic/expr_tree_eval.h"
+#include "expr_tree/expr_tree_eval.h"
 
-namespace ob::sym {
+namespace ob::tree {
 
 struct BoundedValue {
   Complex value;
@@ -27,4 +27,4 @@ struct RealSum {
 std::optional<RealSum> eval_terms_at(const std::vector<ExprTree>& terms, const SymbolValues& values,
                                      std::string_view symbol, double x);
 
-}  // namespace ob::sym
+}  // namespace ob::tree

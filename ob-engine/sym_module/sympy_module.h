@@ -11,8 +11,4 @@ namespace ob::sym {
 // Unsupported "sympy.{}" for a name not in the table.
 rt::PyResult sympy_call(std::string_view name, const rt::ValueList& args);
 
-// The largest derivative count that is carried out; a count beyond it is refused unless the
-// derivatives reach zero or stop changing first.
-inline constexpr std::uint64_t kMaxDerivativeCount = 10000;
-
 }  // namespace ob::sym

@@ -5,10 +5,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "symbolic/expr_tree.h"
-#include "symbolic/tree_complex.h"
+#include "expr_tree/expr_tree.h"
+#include "expr_tree/tree_complex.h"
 
-namespace ob::sym {
+namespace ob::tree {
 
 // Symbol name (compared exactly) to its value in SI units.
 using SymbolValues = std::unordered_map<std::string, double>;
@@ -19,4 +19,4 @@ TreeOr<Complex> eval_expr(const ExprTree& tree, const SymbolValues& values);
 // The message of a Call without arguments, which has no value.
 inline constexpr const char* kCallWithoutArguments = "a function call needs an argument";
 
-}  // namespace ob::sym
+}  // namespace ob::tree

@@ -1,4 +1,4 @@
-#include "symbolic/formula_normalise.h"
+#include "formula/formula_normalise.h"
 
 #include <array>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
-namespace ob::sym {
+namespace ob::formula {
 namespace {
 
 // Typographic characters and their formula spellings, applied in this order.
@@ -168,4 +168,4 @@ std::optional<std::string> normalise_formula_text(std::string_view text) {
   return pattern_rewrite(kBracketJuxtaposition, R"()*\1)", normal);
 }
 
-}  // namespace ob::sym
+}  // namespace ob::formula

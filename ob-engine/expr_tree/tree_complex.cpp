@@ -1,9 +1,9 @@
-#include "symbolic/tree_complex.h"
+#include "expr_tree/tree_complex.h"
 
 #include <cmath>
 #include <limits>
 
-namespace ob::sym {
+namespace ob::tree {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -91,4 +91,4 @@ Complex tree_acos(Complex z) {
   return {kHalfPi - l.im, l.re};
 }
 
-}  // namespace ob::sym
+}  // namespace ob::tree

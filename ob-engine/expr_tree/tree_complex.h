@@ -2,7 +2,7 @@
 // The complex functions in which expression trees are evaluated. Each takes its real path
 // when the imaginary part is exactly 0, so a real value stays real with an imaginary part of 0.
 
-namespace ob::sym {
+namespace ob::tree {
 
 struct Complex {
   double re = 0.0;
@@ -21,4 +21,4 @@ Complex tree_pow(Complex z, Complex w);
 Complex tree_asin(Complex z);
 Complex tree_acos(Complex z);
 
-}  // namespace ob::sym
+}  // namespace ob::tree

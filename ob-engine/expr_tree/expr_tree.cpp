@@ -1,11 +1,11 @@
-#include "symbolic/expr_tree.h"
+#include "expr_tree/expr_tree.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <utility>
 
-namespace ob::sym {
+namespace ob::tree {
 namespace {
 
 using Node = TreeOr<ExprTree>;
@@ -157,4 +157,4 @@ TreeOr<std::vector<ExprTree>> expr_list_from_json(const json::Array& elements) {
   return trees;
 }
 
-}  // namespace ob::sym
+}  // namespace ob::tree

@@ -1,4 +1,4 @@
-#include "symbolic/formula_tokens.h"
+#include "formula/formula_tokens.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
-namespace ob::sym {
+namespace ob::formula {
 namespace {
 
 constexpr std::array<std::u32string_view, 5> kThreeCharOps = {U"**=", U"//=", U">>=", U"<<=", U"..."};
@@ -188,4 +188,4 @@ std::optional<std::vector<FormulaToken>> tokenize_formula(std::string_view text)
   return Tokenizer(text).run();
 }
 
-}  // namespace ob::sym
+}  // namespace ob::formula

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ob::sym {
+namespace ob::formula {
 
 enum class TokenKind : std::uint8_t { Number, Name, String, Op, End };
 
@@ -25,4 +25,4 @@ struct FormulaToken {
 // second line that is not blank or a comment).
 std::optional<std::vector<FormulaToken>> tokenize_formula(std::string_view text);
 
-}  // namespace ob::sym
+}  // namespace ob::formula

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace ob::sym {
+namespace ob::formula {
 
 inline constexpr std::size_t kMaxFormulaChars = 300;
 // Why normalise_formula_text gives nothing: an empty text or one over kMaxFormulaChars.
@@ -20,4 +20,4 @@ std::optional<std::string> normalise_formula_text(std::string_view text);
 // unchanged when the substitution fails. The pattern is one of the reader's constants.
 std::string pattern_rewrite(std::string_view pattern, std::string_view replacement, std::string_view text);
 
-}  // namespace ob::sym
+}  // namespace ob::formula

@@ -10,11 +10,11 @@
 #include <variant>
 #include <vector>
 
+#include "formula/formula_tokens.h"
 #include "runtime/expected.h"
 #include "runtime/value.h"
-#include "symbolic/formula_tokens.h"
 
-namespace ob::sym {
+namespace ob::formula {
 
 struct FormulaNode;
 using FormulaNodePtr = std::unique_ptr<FormulaNode>;
@@ -70,4 +70,4 @@ enum class ParseFailure : std::uint8_t {
 // The parse tree of the tokens (which end with the End token).
 rt::Expected<FormulaNode, ParseFailure> parse_formula(const std::vector<FormulaToken>& tokens);
 
-}  // namespace ob::sym
+}  // namespace ob::formula

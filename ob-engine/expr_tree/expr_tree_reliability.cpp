@@ -1,12 +1,12 @@
-#include "symbolic/expr_tree_reliability.h"
+#include "expr_tree/expr_tree_reliability.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "symbolic/expr_tree_error.h"
+#include "expr_tree/expr_tree_error.h"
 
-namespace ob::sym {
+namespace ob::tree {
 namespace {
 
 constexpr double kLn10 = 2.302585092994046;
@@ -187,4 +187,4 @@ bool expr_has_log1p(const ExprTree& tree) {
                      [](const ExprTree& child) { return expr_has_log1p(child); });
 }
 
-}  // namespace ob::sym
+}  // namespace ob::tree

@@ -13,7 +13,7 @@
 #include "json/json_value.h"
 #include "runtime/expected.h"
 
-namespace ob::sym {
+namespace ob::tree {
 
 enum class NodeKind : std::uint8_t { Num, Ratio, Complex, Sym, Sum, Product, Power, Call };
 
@@ -60,4 +60,4 @@ TreeOr<std::vector<ExprTree>> expr_list_from_json(const json::Array& elements);
 // The position of the first member with this exact key, or nothing (also for a non-object).
 std::optional<std::size_t> json_key_index(const json::Value& object, std::string_view key);
 
-}  // namespace ob::sym
+}  // namespace ob::tree

@@ -1,12 +1,12 @@
-#include "symbolic/expr_tree_eval.h"
+#include "expr_tree/expr_tree_eval.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "symbolic/lambert_w.h"
+#include "expr_tree/lambert_w.h"
 
-namespace ob::sym {
+namespace ob::tree {
 namespace {
 
 using Value = TreeOr<Complex>;
@@ -127,4 +127,4 @@ TreeOr<Complex> eval_expr(const ExprTree& tree, const SymbolValues& values) {
   return std::string("unknown expression node");
 }
 
-}  // namespace ob::sym
+}  // namespace ob::tree

@@ -1,4 +1,4 @@
-#include "symbolic/formula_number.h"
+#include "formula/formula_number.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include "runtime/typed_input.h"
 #include "text/ascii.h"
 
-namespace ob::sym {
+namespace ob::formula {
 namespace {
 
 struct IntegerPrefix {
@@ -95,4 +95,4 @@ std::optional<NumberLiteral> read_number_literal(std::string_view written) {
   return read_decimal(text);
 }
 
-}  // namespace ob::sym
+}  // namespace ob::formula

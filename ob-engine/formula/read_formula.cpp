@@ -1,16 +1,16 @@
-#include "symbolic/read_formula.h"
+#include "formula/read_formula.h"
 
 #include <optional>
 #include <vector>
 
+#include "formula/formula_conversion.h"
+#include "formula/formula_normalise.h"
+#include "formula/formula_parser.h"
+#include "formula/formula_tokens.h"
 #include "runtime/text_forms.h"
-#include "symbolic/formula_conversion.h"
-#include "symbolic/formula_normalise.h"
-#include "symbolic/formula_parser.h"
-#include "symbolic/formula_tokens.h"
 #include "text/utf8.h"
 
-namespace ob::sym {
+namespace ob::formula {
 namespace {
 
 // Trees this large are refused before any symbolic work (a sum of 40 x's is 158).
@@ -26,7 +26,7 @@ std::string too_long() {
 
 }  // namespace
 
-rt::Expected<Expr, std::string> read_formula(std::string_view text) {
+rt::Expected<sym::Expr, std::string> read_formula(std::string_view text) {
   if (ob::text::code_point_count(text) > kMaxFormulaChars) return too_long();
   const std::optional<std::string> normal = normalise_formula_text(text);
   if (!normal) return std::string(kMissingOrTooLong);
@@ -36,9 +36,9 @@ rt::Expected<Expr, std::string> read_formula(std::string_view text) {
   rt::Expected<FormulaNode, ParseFailure> tree = parse_formula(*tokens);
   if (!tree.ok()) return tree.error() == ParseFailure::TooComplex ? too_complex() : unreadable;
   if (node_size(tree.value()) >= kMaxFormulaTreeSize) return too_complex();
-  OB_TRY(Expr expr, formula_to_sym(tree.value(), text));
+  OB_TRY(sym::Expr expr, formula_to_sym(tree.value(), text));
   if (expr_has_undefined(expr)) return std::string("the expression is undefined");
   return expr;
 }
 
-}  // namespace ob::sym
+}  // namespace ob::formula

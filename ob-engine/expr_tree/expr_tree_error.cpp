@@ -1,11 +1,11 @@
-#include "symbolic/expr_tree_error.h"
+#include "expr_tree/expr_tree_error.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
-namespace ob::sym {
+namespace ob::tree {
 namespace {
 
 using Bounded = TreeOr<BoundedValue>;
@@ -150,4 +150,4 @@ std::optional<RealSum> eval_terms_at(const std::vector<ExprTree>& terms, const S
   return total;
 }
 
-}  // namespace ob::sym
+}  // namespace ob::tree

@@ -1,4 +1,4 @@
-#include "symbolic/formula_parser.h"
+#include "formula/formula_parser.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "symbolic/formula_number.h"
+#include "formula/formula_number.h"
 
-namespace ob::sym {
+namespace ob::formula {
 namespace {
 
 using NodeResult = rt::Expected<FormulaNode, ParseFailure>;
@@ -393,4 +393,4 @@ rt::Expected<FormulaNode, ParseFailure> parse_formula(const std::vector<FormulaT
   return Parser(tokens).parse_all();
 }
 
-}  // namespace ob::sym
+}  // namespace ob::formula

@@ -6,21 +6,21 @@
 #include <string>
 #include <string_view>
 
+#include "formula/formula_parser.h"
 #include "runtime/expected.h"
 #include "symbolic/expr.h"
-#include "symbolic/formula_parser.h"
 
-namespace ob::sym {
+namespace ob::formula {
 
 // The expression of the tree, or the message that refuses it. `text` is the formula as the
 // user gave it, quoted in the messages.
-rt::Expected<Expr, std::string> formula_to_sym(const FormulaNode& node, std::string_view text);
+rt::Expected<sym::Expr, std::string> formula_to_sym(const FormulaNode& node, std::string_view text);
 
 // The expression is, or holds anywhere, complex infinity or nan.
-bool expr_has_undefined(const Expr& e);
+bool expr_has_undefined(const sym::Expr& e);
 
 // |value| of a symbol-free expression (infinite when it lies beyond the double range); nothing
 // when it has symbols or no real value.
-std::optional<double> exponent_magnitude(const Expr& e);
+std::optional<double> exponent_magnitude(const sym::Expr& e);
 
-}  // namespace ob::sym
+}  // namespace ob::formula

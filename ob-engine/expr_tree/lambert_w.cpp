@@ -1,10 +1,10 @@
-#include "symbolic/lambert_w.h"
+#include "expr_tree/lambert_w.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace ob::sym {
+namespace ob::tree {
 namespace {
 
 constexpr double kE = 2.718281828459045;
@@ -80,4 +80,4 @@ rt::Expected<double, std::string> lambert_w(double x, bool lower) {
   return w;
 }
 
-}  // namespace ob::sym
+}  // namespace ob::tree

@@ -8,8 +8,8 @@
 #include "runtime/expected.h"
 #include "symbolic/expr.h"
 
-namespace ob::sym {
+namespace ob::formula {
 
-rt::Expected<Expr, std::string> read_formula(std::string_view text);
+rt::Expected<sym::Expr, std::string> read_formula(std::string_view text);
 
-}  // namespace ob::sym
+}  // namespace ob::formula

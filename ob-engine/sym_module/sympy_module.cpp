@@ -1,40 +1,25 @@
-#include "symbolic/sympy_module.h"
+#include "sym_module/sympy_module.h"
 
-#include <cmath>
-#include <limits>
-
+#include "formula/read_formula.h"
 #include "runtime/arithmetic.h"
 #include "runtime/convert.h"
 #include "symbolic/canonical.h"
-#include "symbolic/differentiate.h"
+#include "symbolic/derivative_values.h"
 #include "symbolic/evaluate.h"
 #include "symbolic/expr_value.h"
 #include "symbolic/functions.h"
+#include "symbolic/numeric_value.h"
 #include "symbolic/poly_terms.h"
 #include "symbolic/powers.h"
-#include "symbolic/read_formula.h"
 #include "symbolic/sympy_args.h"
 
 namespace ob::sym {
 namespace {
 
-PyResult numeric_value(const PyValue& x) {
-  if (x.is_integer() || x.is(Kind::Float)) {
-    OB_TRY(double value, rt::value_to_float(x));
-    return PyValue::from_float(value);
-  }
-  OB_TRY(Expr e, value_to_expr(x));
-  auto value = expr_eval_numeric(e, no_symbol_lookup);
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  if (value) return PyValue::from_float(value.value());
-  if (value.error() == FloatEvalError::NotReal) return PyValue::from_complex(nan, nan);
-  return PyValue::from_float(nan);
-}
-
 PyResult sympify(const PyValue& x) {
   if (x.is(Kind::Poly)) return x;
   if (x.is(Kind::Str)) {
-    auto read = read_formula(x.as_str());
+    auto read = formula::read_formula(x.as_str());
     if (!read) return PyError::value(std::move(read).error());
     return make_expr_value(std::move(read).value());
   }
@@ -77,41 +62,6 @@ PyResult polynomial(const ValueList& args) {
   return poly_to_value(Poly{{}, std::move(gen), std::move(coeffs)});
 }
 
-// A count argument: truncated toward zero; negative and NaN give 0, beyond 64 bits the largest.
-rt::Result<std::uint64_t> derivative_count(const PyValue& count) {
-  OB_TRY(double n, rt::value_to_float(count));
-  if (std::isnan(n) || n <= 0) return std::uint64_t{0};
-  if (n >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();
-  return static_cast<std::uint64_t>(std::trunc(n));
-}
-
-// n derivatives by x. Once a derivative is zero or equals its predecessor, the rest are known.
-rt::Result<Expr> repeated_derivative(Expr e, const std::string& x, std::uint64_t n, WorkBudget& work) {
-  for (std::uint64_t i = 0; i < n; ++i) {
-    if (i == kMaxDerivativeCount) return PyError::unsupported("a derivative count beyond 10000");
-    OB_TRY(Expr d, sym_diff(e, x, work));
-    const bool settled = d.is_zero() || expr_eq(d, e);
-    e = std::move(d);
-    if (settled) break;
-  }
-  return e;
-}
-
-PyResult derivative(const ValueList& args) {
-  OB_TRY(Expr e, value_to_expr(args[0]));
-  if (args.size() < 2) return type_error("diff() needs a variable");
-  WorkBudget work;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    OB_TRY(std::string name, arg_symbol_name(args[i]));
-    std::uint64_t n = 1;
-    if (i + 1 < args.size() && (args[i + 1].is_small_int() || args[i + 1].is(Kind::BigInt) || args[i + 1].is(Kind::Float))) {
-      OB_TRY(n, derivative_count(args[++i]));
-    }
-    OB_TRY(e, repeated_derivative(std::move(e), name, n, work));
-  }
-  return make_expr_value(std::move(e));
-}
-
 PyResult elementary(FuncKind kind, const PyValue& x) {
   OB_TRY(Expr e, value_to_expr(x));
   return make_expr_value(make_func(kind, std::move(e)));
@@ -137,7 +87,7 @@ PyResult sympy_call(std::string_view name, const ValueList& args) {
   if (name == "sign") return sign(first);
   if (name == "prod") return product(first);
   if (name == "Poly") return polynomial(args);
-  return derivative(args);
+  return derivative_of_values(args);
 }
 
 }  // namespace ob::sym

@@ -1,4 +1,4 @@
-#include "symbolic/formula_conversion.h"
+#include "formula/formula_conversion.h"
 
 #include <gmp.h>
 
@@ -17,8 +17,12 @@
 #include "symbolic/powers.h"
 #include "text/utf8.h"
 
-namespace ob::sym {
+namespace ob::formula {
 namespace {
+
+using sym::Expr;
+using sym::ExprKind;
+using sym::FuncKind;
 
 using Converted = rt::Expected<Expr, std::string>;
 
@@ -55,7 +59,7 @@ std::string symbol_list() {
   return list;
 }
 
-double log2_magnitude(const BigInt& n) {
+double log2_magnitude(const rt::BigInt& n) {
   if (n == 0) return 0;
   long exponent = 0;
   const double mantissa = mpz_get_d_2exp(&exponent, n.get_mpz_t());
@@ -68,7 +72,7 @@ double log2_magnitude(const BigInt& n) {
 double raised_bits(const Expr& base, double m) {
   switch (base.kind()) {
     case ExprKind::Number: {
-      const Rational& q = base.number_value();
+      const rt::Rational& q = base.number_value();
       return std::max(log2_magnitude(q.get_num()), log2_magnitude(q.get_den())) * std::max(m, 1.0);
     }
     case ExprKind::Mul: {
@@ -90,12 +94,12 @@ Converted power(Expr base, Expr exponent) {
     const double m = std::fabs(rt::rational_to_double_nearest(exponent.number_value()));
     if (raised_bits(base, m) > kMaxFormulaPowerBits) return std::string("the expression is too complex");
   }
-  return make_pow(std::move(base), std::move(exponent));
+  return sym::make_pow(std::move(base), std::move(exponent));
 }
 
 Converted number(const FormulaFloat& literal, std::string_view text) {
   if (!std::isfinite(literal.value)) return unsupported_syntax(text);
-  rt::Result<Rational> exact = rt::fraction_from_text(rt::float_repr(literal.value));
+  rt::Result<rt::Rational> exact = rt::fraction_from_text(rt::float_repr(literal.value));
   if (!exact.ok()) return unsupported_syntax(text);
   return Expr::number(std::move(exact).value());
 }
@@ -113,12 +117,12 @@ Converted binary(const FormulaBinOp& node, std::string_view text) {
   OB_TRY(Expr left, formula_to_sym(*node.left, text));
   OB_TRY(Expr right, formula_to_sym(*node.right, text));
   switch (node.op) {
-    case '+': return expr_add2(std::move(left), std::move(right));
-    case '-': return expr_sub2(std::move(left), std::move(right));
-    case '*': return make_mul_pair(std::move(left), std::move(right));
+    case '+': return sym::expr_add2(std::move(left), std::move(right));
+    case '-': return sym::expr_sub2(std::move(left), std::move(right));
+    case '*': return sym::make_mul_pair(std::move(left), std::move(right));
     case '/':
       if (right.is_zero()) return std::string("division by zero in the expression");
-      return sym_div(std::move(left), std::move(right));
+      return sym::sym_div(std::move(left), std::move(right));
     default: return power(std::move(left), std::move(right));
   }
 }
@@ -130,8 +134,8 @@ Converted call(const FormulaCall& node, std::string_view text) {
     return unsupported_syntax(text);
   }
   OB_TRY(Expr argument, formula_to_sym(node.args.front(), text));
-  if (!function->kind) return sym_sqrt(std::move(argument));
-  return make_func(*function->kind, std::move(argument));
+  if (!function->kind) return sym::sym_sqrt(std::move(argument));
+  return sym::make_func(*function->kind, std::move(argument));
 }
 
 }  // namespace
@@ -139,14 +143,14 @@ Converted call(const FormulaCall& node, std::string_view text) {
 Converted formula_to_sym(const FormulaNode& node, std::string_view text) {
   struct Converter {
     std::string_view text;
-    Converted operator()(const FormulaInt& n) const { return Expr::number(Rational(n.value)); }
+    Converted operator()(const FormulaInt& n) const { return Expr::number(rt::Rational(n.value)); }
     Converted operator()(const FormulaFloat& n) const { return number(n, text); }
     Converted operator()(const FormulaOtherLiteral&) const { return unsupported_syntax(text); }
     Converted operator()(const FormulaName& n) const { return name(n); }
     Converted operator()(const FormulaBinOp& n) const { return binary(n, text); }
     Converted operator()(const FormulaUnaryOp& n) const {
       OB_TRY(Expr operand, formula_to_sym(*n.operand, text));
-      if (n.op == '-') return sym_neg(std::move(operand));
+      if (n.op == '-') return sym::sym_neg(std::move(operand));
       return operand;
     }
     Converted operator()(const FormulaCall& n) const { return call(n, text); }
@@ -171,9 +175,9 @@ std::optional<double> exponent_magnitude(const Expr& e) {
   if (!is_constant(e)) return std::nullopt;
   // The numeric evaluation keeps infinite results: an exponent beyond the double range is
   // beyond the limit too.
-  EvalResult<double> value = expr_eval_numeric(e, no_symbol_lookup);
+  sym::EvalResult<double> value = sym::expr_eval_numeric(e, sym::no_symbol_lookup);
   if (!value.ok()) return std::nullopt;
   return std::fabs(value.value());
 }
 
-}  // namespace ob::sym
+}  // namespace ob::formula

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "symbolic/expr_tree_eval.h"
+#include "expr_tree/expr_tree_eval.h"
 
-namespace ob::sym {
+namespace ob::tree {
 
 // The decimal logarithm of the value's magnitude when eval_expr gives a finite, non-zero value.
 std::optional<double> expr_log10_magnitude(const ExprTree& tree, const SymbolValues& values);
@@ -22,4 +22,4 @@ bool expr_is_reliable(const ExprTree& tree, const SymbolValues& values);
 std::optional<double> expr_sign(const ExprTree& tree, const SymbolValues& values);
 bool expr_has_log1p(const ExprTree& tree);
 
-}  // namespace ob::sym
+}  // namespace ob::tree

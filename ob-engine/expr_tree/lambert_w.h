@@ -6,10 +6,10 @@
 
 #include "runtime/expected.h"
 
-namespace ob::sym {
+namespace ob::tree {
 
 // The value, or why there is none ("LambertW of NaN", "LambertW below -1/e has no real value",
 // the lower branch's range, "LambertW did not converge").
 rt::Expected<double, std::string> lambert_w(double x, bool lower);
 
-}  // namespace ob::sym
+}  // namespace ob::tree

@@ -7,7 +7,7 @@
 
 #include "runtime/value.h"
 
-namespace ob::sym {
+namespace ob::formula {
 
 // A literal with the suffix "j"; its value is never used.
 struct ImaginaryLiteral {
@@ -21,4 +21,4 @@ using NumberLiteral = std::variant<rt::BigInt, double, ImaginaryLiteral>;
 // Nothing when the text is not a valid literal ("0123", "1__0", "0b102", "1e").
 std::optional<NumberLiteral> read_number_literal(std::string_view text);
 
-}  // namespace ob::sym
+}  // namespace ob::formula
