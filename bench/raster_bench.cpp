@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "bridge/figure_bridge.h"
-#include "bridge/svg_raster.h"
 #include "core/solve_json.h"
 #include "figures/figure_entry.h"
 #include "framework/model_record.h"
+#include "raster/figure_items.h"
+#include "raster/svg_raster.h"
 
 namespace {
 

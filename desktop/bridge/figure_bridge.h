@@ -5,12 +5,11 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "bridge/figure_item.h"
 #include "bridge/model_table.h"
 #include "bridge/workers.h"
+#include "raster/figure_item.h"
 
 namespace ob::desktop {
 
@@ -19,10 +18,6 @@ namespace ob::desktop {
 // failed. Never fails: a request without figures gives none.
 std::vector<FigureItem> compute_figures(const ModelEntry& entry, const std::string& request_text, bool dark,
                                         float scale);
-
-// The engine's figure list text read into items: a text that is not one JSON array gives none;
-// a member that is not a string reads as the empty text.
-std::vector<FigureItem> figure_items(std::string_view figure_list, bool dark, float scale);
 
 // The program's figure services: the figures above and the rasteriser, as the workers use them.
 std::shared_ptr<const FigureServices> program_figure_services();

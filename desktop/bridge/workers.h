@@ -14,10 +14,10 @@
 #include "bridge/ask_flow.h"
 #include "bridge/capability_form.h"
 #include "bridge/compute_result.h"
-#include "bridge/figure_item.h"
 #include "bridge/model_table.h"
 #include "bridge/result_channel.h"
 #include "platform/repaint_signal.h"
+#include "raster/figure_item.h"
 
 namespace ob::desktop {
 

@@ -13,11 +13,11 @@
 
 #include "app/theme.h"
 #include "bridge/figure_bridge.h"
-#include "bridge/svg_raster.h"
 #include "core/solve_json.h"
 #include "figure_document.h"
 #include "figures/figure_clock.h"
 #include "figures/text_width.h"
+#include "raster/svg_raster.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "figure_document.h"
 #include "figures/figure_clock.h"
 #include "figures/figure_entry.h"
+#include "raster/figure_items.h"
 #include "synthetic_pack.h"
 #include "window_fixtures.h"
 

@@ -1,7 +1,7 @@
 // Figures rasterised from SVG: pixel sizes, straight alpha, the dark theme, and the private
 // figure font set that sees the embedded faces and nothing of the system's.
 
-#include "bridge/svg_raster.h"
+#include "raster/svg_raster.h"
 
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "bridge/figure_fonts.h"
 #include "figure_document.h"
+#include "raster/figure_fonts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The rasteriser's text rewriting: runaway numbers limited, far-off straight-line paths clipped,
 // and the dark theme's greys.
 
-#include "bridge/svg_rewrite.h"
+#include "raster/svg_rewrite.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "bridge/svg_numbers.h"
-#include "bridge/svg_path_clip.h"
+#include "raster/svg_numbers.h"
+#include "raster/svg_path_clip.h"
 
 namespace {
 

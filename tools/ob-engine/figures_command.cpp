@@ -9,11 +9,11 @@
 #include <string>
 #include <system_error>
 
-#include "bridge/figure_bridge.h"
 #include "core/solve_json.h"
 #include "figures/figure_entry.h"
 #include "framework/model_record.h"
 #include "pack_option.h"
+#include "raster/figure_items.h"
 #include "stb_image_write.h"
 #include "subcommand.h"
 

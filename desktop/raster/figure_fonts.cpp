@@ -1,4 +1,4 @@
-#include "bridge/figure_fonts.h"
+#include "raster/figure_fonts.h"
 
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>

@@ -1,10 +1,10 @@
-#include "bridge/svg_path_clip.h"
+#include "raster/svg_path_clip.h"
 
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "bridge/svg_numbers.h"
+#include "raster/svg_numbers.h"
 
 namespace ob::desktop {
 namespace {

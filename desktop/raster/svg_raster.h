@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "bridge/figure_item.h"
+#include "raster/figure_item.h"
 
 namespace ob::desktop {
 

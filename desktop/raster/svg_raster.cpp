@@ -1,4 +1,4 @@
-#include "bridge/svg_raster.h"
+#include "raster/svg_raster.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "bridge/figure_fonts.h"
-#include "bridge/svg_rewrite.h"
+#include "raster/figure_fonts.h"
+#include "raster/svg_rewrite.h"
 
 namespace ob::desktop {
 namespace {

@@ -1,10 +1,10 @@
-#include "bridge/svg_rewrite.h"
+#include "raster/svg_rewrite.h"
 
 #include <algorithm>
 #include <array>
 
-#include "bridge/svg_numbers.h"
-#include "bridge/svg_path_clip.h"
+#include "raster/svg_numbers.h"
+#include "raster/svg_path_clip.h"
 
 namespace ob::desktop {
 namespace {

@@ -1,4 +1,4 @@
-#include "bridge/svg_numbers.h"
+#include "raster/svg_numbers.h"
 
 #include <cmath>
 #include <cstdio>
