@@ -17,7 +17,7 @@
 #include "bridge/ask_flow.h"
 #include "bridge/capability_form.h"
 #include "bridge/compute_result.h"
-#include "bridge/figure_item.h"
+#include "raster/figure_item.h"
 #include "bridge/model_document.h"
 #include "bridge/model_table.h"
 #include "bridge/workers.h"

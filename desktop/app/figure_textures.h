@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "bridge/figure_item.h"
+#include "raster/figure_item.h"
 #include "imgui.h"
 
 namespace ob::desktop {
