@@ -1,8 +1,8 @@
 #include "symbolic/sympy_module.h"
 
 #include <cmath>
-#include <optional>
 #include <limits>
+#include <optional>
 
 #include "runtime/arithmetic.h"
 #include "runtime/convert.h"

@@ -61,10 +61,10 @@ bool TanPolynomial::add_term(const Expr& term, std::map<Exponents, Rational>& co
     const Expr& f = factors[i];
     if (i == 0 && f.is_number() && factors.size() > 1) {
       c = f.number_value();
-    } else if (b == 0 && power_of(f, square_plus_one_) != 0) {
-      b = power_of(f, square_plus_one_);
-    } else if (a == 0 && power_of(f, tan_) != 0) {
-      a = power_of(f, tan_);
+    } else if (const std::uint64_t n = power_of(f, square_plus_one_); b == 0 && n != 0) {
+      b = n;
+    } else if (const std::uint64_t m = power_of(f, tan_); a == 0 && m != 0) {
+      a = m;
     } else {
       return false;
     }
@@ -74,8 +74,8 @@ bool TanPolynomial::add_term(const Expr& term, std::map<Exponents, Rational>& co
 }
 
 void TanPolynomial::add(Exponents exponents, const BigInt& numerator, std::uint64_t factor) {
-  auto [at, inserted] = numerators_.try_emplace(exponents);
-  mpz_addmul_ui(at->second.get_mpz_t(), numerator.get_mpz_t(), factor);
+  BigInt& sum = numerators_.try_emplace(exponents).first->second;
+  mpz_addmul_ui(sum.get_mpz_t(), numerator.get_mpz_t(), factor);
 }
 
 TanPolynomial TanPolynomial::derivative() const {
