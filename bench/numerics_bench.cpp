@@ -1,5 +1,6 @@
 // The polynomial and matrix numerics at the sizes the procedures pass: roots of degree 2 to 8, a
-// 4 x 4 matrix exponential, a 4 x 4 continuous Riccati solve and a 6 x 6 exact Lyapunov solve.
+// 4 x 4 matrix exponential, a 4 x 4 continuous Riccati solve, a 6 x 6 exact Lyapunov solve and
+// 6 x 6 exact characteristic polynomials.
 // Every operation goes through the runtime, so these are also the costs on the work meter.
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_exponential.h"
 #include "matrix/matrix_ops.h"
+#include "matrix/realisations.h"
 #include "matrix/riccati_continuous.h"
 #include "numerics/roots.h"
 #include "runtime/value.h"
@@ -91,5 +93,25 @@ void BM_ExactLyapunov6x6(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ob::control::solve_lyapunov(A, Q, exact));
 }
 BENCHMARK(BM_ExactLyapunov6x6)->Unit(benchmark::kMillisecond);
+
+// The characteristic polynomial of a 6 x 6 Fraction matrix: integer entries (the recursion fits
+// in machine integers), and the decimal entries above (their powers of two near 2^52 do not).
+void BM_ExactCharPoly6x6(benchmark::State& state) {
+  const PyValue integers = float_matrix({{-2, 1, 0, 0, 0, 0},
+                                         {1, -2, 1, 0, 0, 0},
+                                         {0, 1, -2, 1, 0, 0},
+                                         {0, 0, 1, -2, 1, 0},
+                                         {0, 0, 0, 1, -2, 1},
+                                         {0, 0, 0, 0, 1, -2}});
+  const PyValue decimals = float_matrix({{-3.21, -0.81, -0.43, 1.3, -0.91, -0.64},
+                                         {-1.63, -4.49, 1.45, 0.29, 0.69, 0.57},
+                                         {-0.44, 0.6, -2.21, 1.85, 0.04, -1.09},
+                                         {0.92, 1.21, -1.53, -2.62, -1.14, -1.95},
+                                         {0.22, -0.93, 0.32, -0.15, -2.77, -1.86},
+                                         {0.52, -1.56, -1.07, 0.3, 0.98, -4.23}});
+  const PyValue A = ob::control::to_fraction_matrix(state.range(0) == 0 ? integers : decimals).value();
+  for (auto _ : state) benchmark::DoNotOptimize(ob::control::char_poly(A));
+}
+BENCHMARK(BM_ExactCharPoly6x6)->Arg(0)->Arg(1);
 
 }  // namespace

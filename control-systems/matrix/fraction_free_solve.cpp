@@ -6,69 +6,158 @@
 #include <cstddef>
 #include <utility>
 
+#include "matrix/machine_integers.h"
 #include "runtime/numeric_operands.h"
 
 namespace ob::control {
 namespace {
 
 using rt::Rational;
-using Integers = std::vector<mpz_class>;
 
-// An upper bound of the bit length of |x|, cheaper than the exact length and as good for the
-// proof, which only needs the minors to be at most this long.
-std::uint64_t bit_length(const mpz_class& x) {
-  return std::max<std::uint64_t>(mpz_size(x.get_mpz_t()) * GMP_NUMB_BITS, 1);
-}
+// GMP integers, with the bit lengths that the size proof needs.
+class GmpIntegers {
+ public:
+  using Integer = mpz_class;
 
+  bool take_scale(const mpz_class& x, Integer& out) {
+    longest_scale_ = std::max(longest_scale_, bit_length(x));
+    out = x;
+    return within_bound();
+  }
+  bool take_entry(mpz_class&& x, Integer& out) {
+    longest_minor_ = std::max(longest_minor_, bit_length(x));
+    out = std::move(x);
+    return within_bound();
+  }
+  bool within_bound() const { return 3 * longest_minor_ + longest_scale_ <= rt::kMaxExactIntegerBits; }
+
+  // |a| / s_a < |b| / s_b.
+  bool magnitude_below(const Integer& a, const Integer& s_a, const Integer& b, const Integer& s_b) {
+    if (s_a == s_b) return mpz_cmpabs(a.get_mpz_t(), b.get_mpz_t()) < 0;
+    left_ = a * s_b;
+    right_ = b * s_a;
+    return mpz_cmpabs(left_.get_mpz_t(), right_.get_mpz_t()) < 0;
+  }
+
+  // x = (x pivot - y z) / divisor, the subtraction only when `operated`, the division only when
+  // `divided` (the divisor is then not 1).
+  void update(Integer& x, const Integer& pivot, const Integer& y, const Integer& z, bool operated, bool divided,
+              const Integer& divisor) {
+    mpz_mul(product_.get_mpz_t(), x.get_mpz_t(), pivot.get_mpz_t());
+    if (operated) mpz_submul(product_.get_mpz_t(), y.get_mpz_t(), z.get_mpz_t());
+    if (divided) {
+      mpz_divexact(x.get_mpz_t(), product_.get_mpz_t(), divisor.get_mpz_t());
+    } else {
+      mpz_swap(x.get_mpz_t(), product_.get_mpz_t());
+    }
+    longest_minor_ = std::max(longest_minor_, bit_length(x));
+  }
+
+  static const mpz_class& gmp(const Integer& x) { return x; }
+
+ private:
+  // An upper bound of the bit length of |x|, cheaper than the exact length and as good for the
+  // proof, which only needs the minors to be at most this long.
+  static std::uint64_t bit_length(const mpz_class& x) {
+    return std::max<std::uint64_t>(mpz_size(x.get_mpz_t()) * GMP_NUMB_BITS, 1);
+  }
+
+  mpz_class left_, right_, product_;
+  std::uint64_t longest_minor_ = 1;
+  std::uint64_t longest_scale_ = 1;
+};
+
+// 128-bit machine integers: minors and scales this short are far within the proof's bound, so
+// the one thing to watch is that every value fits; the first that does not ends the elimination
+// as undecided, and the GMP one takes the system from the start.
+class MachineIntegers {
+ public:
+  using Integer = Int128;
+
+  bool take_scale(const mpz_class& x, Integer& out) { return take(x, out); }
+  bool take_entry(const mpz_class& x, Integer& out) { return take(x, out); }
+  bool within_bound() const { return fits_; }
+
+  bool magnitude_below(Integer a, Integer s_a, Integer b, Integer s_b) {
+    if (s_a == s_b) return magnitude(a) < magnitude(b);
+    Integer left, right;
+    fits_ = fits_ && multiply(a, s_b, left) && multiply(b, s_a, right);
+    return fits_ && magnitude(left) < magnitude(right);
+  }
+
+  void update(Integer& x, Integer pivot, Integer y, Integer z, bool operated, bool divided, Integer divisor) {
+    Integer product;
+    fits_ = fits_ && multiply(x, pivot, product) && (!operated || subtract_product(product, y, z)) &&
+            (!divided || divide_exactly(product, divisor, product));
+    x = product;
+  }
+
+  static mpz_class gmp(Integer x) { return gmp_integer(x); }
+
+ private:
+  bool take(const mpz_class& x, Integer& out) {
+    const std::optional<Int128> value = machine_integer(x);
+    fits_ = fits_ && value.has_value();
+    out = value.value_or(0);
+    return fits_;
+  }
+
+  bool fits_ = true;
+};
+
+template <class Arithmetic>
 class FractionFreeElimination {
+  using Integer = typename Arithmetic::Integer;
+  using Integers = std::vector<Integer>;
+
  public:
   // Takes each row scaled to integers; false, and the elimination unusable, as soon as a scale
   // or an entry is too long for the bound to hold.
   bool load(const std::vector<std::vector<Rational>>& rows) {
     n_ = rows.size();
     width_ = rows[0].size();
+    mpz_class scale, integer;
     for (const std::vector<Rational>& row : rows) {
-      mpz_class scale = 1;
-      for (const Rational& x : row) {
-        mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), x.get_den_mpz_t());
-        longest_scale_ = std::max(longest_scale_, bit_length(scale));
-        if (!within_bound()) return false;
-      }
+      scale = 1;
+      for (const Rational& x : row) mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), x.get_den_mpz_t());
+      Integer row_scale;
+      if (!arithmetic_.take_scale(scale, row_scale)) return false;
       Integers integers(width_);
       for (std::size_t j = 0; j < width_; ++j) {
-        mpz_divexact(integers[j].get_mpz_t(), scale.get_mpz_t(), row[j].get_den_mpz_t());
-        integers[j] *= row[j].get_num();
-        longest_minor_ = std::max(longest_minor_, bit_length(integers[j]));
-        if (!within_bound()) return false;
+        mpz_divexact(integer.get_mpz_t(), scale.get_mpz_t(), row[j].get_den_mpz_t());
+        integer *= row[j].get_num();
+        if (!arithmetic_.take_entry(std::move(integer), integers[j])) return false;
       }
       B_.push_back(std::move(integers));
-      scale_.push_back(std::move(scale));
+      scale_.push_back(std::move(row_scale));
     }
-    return within_bound();
+    return arithmetic_.within_bound();
   }
 
   FractionFreeOutcome::Status eliminate() {
     using Status = FractionFreeOutcome::Status;
     for (std::size_t c = 0; c < n_; ++c) {
       const std::size_t p = pivot_row(c);
-      if (sgn(B_[p][c]) == 0) return Status::Singular;
+      if (!arithmetic_.within_bound()) return Status::Undecided;
+      if (B_[p][c] == 0) return Status::Singular;
       std::swap(B_[c], B_[p]);
       std::swap(scale_[c], scale_[p]);
       for (std::size_t r = 0; r < n_; ++r) {
         if (r != c) update_row(r, c);
       }
       previous_pivot_ = B_[c][c];
-      if (!within_bound()) return Status::Undecided;
+      if (!arithmetic_.within_bound()) return Status::Undecided;
     }
     return Status::Solved;
   }
 
   // Each unknown: its right-hand side over the determinant, the common diagonal.
   std::vector<std::vector<Rational>> solution() {
+    const mpz_class determinant = Arithmetic::gmp(previous_pivot_);
     std::vector<std::vector<Rational>> x(n_);
     for (std::size_t i = 0; i < n_; ++i) {
       for (std::size_t j = n_; j < width_; ++j) {
-        Rational q(B_[i][j], previous_pivot_);
+        Rational q(Arithmetic::gmp(B_[i][j]), determinant);
         q.canonicalize();
         x[i].push_back(std::move(q));
         ++steps_;
@@ -80,14 +169,9 @@ class FractionFreeElimination {
   std::uint64_t steps() const { return steps_; }
 
  private:
-  bool within_bound() const { return 3 * longest_minor_ + longest_scale_ <= rt::kMaxExactIntegerBits; }
-
   // |B[p][c]| / s_p < |B[r][c]| / s_r, the runtime path's comparison of its entries.
   bool magnitude_below(std::size_t p, std::size_t r, std::size_t c) {
-    if (scale_[p] == scale_[r]) return mpz_cmpabs(B_[p][c].get_mpz_t(), B_[r][c].get_mpz_t()) < 0;
-    left_ = B_[p][c] * scale_[r];
-    right_ = B_[r][c] * scale_[p];
-    return mpz_cmpabs(left_.get_mpz_t(), right_.get_mpz_t()) < 0;
+    return arithmetic_.magnitude_below(B_[p][c], scale_[p], B_[r][c], scale_[r]);
   }
 
   std::size_t pivot_row(std::size_t c) {
@@ -105,41 +189,30 @@ class FractionFreeElimination {
   void update_row(std::size_t r, std::size_t c) {
     Integers& row = B_[r];
     const Integers& pivot_row = B_[c];
-    const mpz_class& pivot = pivot_row[c];
-    const bool operated = sgn(row[c]) != 0;
+    const Integer& pivot = pivot_row[c];
+    const bool operated = row[c] != 0;
     if (operated) steps_ += 1 + 2 * width_;
     const bool divided = previous_pivot_ != 1;
     for (std::size_t j = c + 1; j < width_; ++j) {
-      if (!operated && sgn(row[j]) == 0) continue;
-      mpz_ptr x = row[j].get_mpz_t();
-      mpz_mul(product_.get_mpz_t(), x, pivot.get_mpz_t());
-      if (operated) mpz_submul(product_.get_mpz_t(), row[c].get_mpz_t(), pivot_row[j].get_mpz_t());
-      if (divided) {
-        mpz_divexact(x, product_.get_mpz_t(), previous_pivot_.get_mpz_t());
-      } else {
-        mpz_swap(x, product_.get_mpz_t());
-      }
-      longest_minor_ = std::max(longest_minor_, bit_length(row[j]));
+      if (!operated && row[j] == 0) continue;
+      arithmetic_.update(row[j], pivot, row[c], pivot_row[j], operated, divided, previous_pivot_);
     }
     row[c] = 0;
     if (r < c) row[r] = pivot;
   }
 
+  Arithmetic arithmetic_;
   std::size_t n_ = 0;
   std::size_t width_ = 0;
   std::vector<Integers> B_;
   Integers scale_;
-  mpz_class previous_pivot_ = 1;
-  mpz_class left_, right_, product_;
-  std::uint64_t longest_minor_ = 1;
-  std::uint64_t longest_scale_ = 1;
+  Integer previous_pivot_ = 1;
   std::uint64_t steps_ = 0;
 };
 
-}  // namespace
-
-FractionFreeOutcome fraction_free_solve(const std::vector<std::vector<Rational>>& rows) {
-  FractionFreeElimination elimination;
+template <class Arithmetic>
+FractionFreeOutcome solved_on(const std::vector<std::vector<Rational>>& rows) {
+  FractionFreeElimination<Arithmetic> elimination;
   FractionFreeOutcome outcome;
   if (!elimination.load(rows)) return outcome;
   outcome.status = elimination.eliminate();
@@ -147,6 +220,14 @@ FractionFreeOutcome fraction_free_solve(const std::vector<std::vector<Rational>>
   outcome.x = elimination.solution();
   outcome.steps = elimination.steps();
   return outcome;
+}
+
+}  // namespace
+
+FractionFreeOutcome fraction_free_solve(const std::vector<std::vector<Rational>>& rows) {
+  FractionFreeOutcome outcome = solved_on<MachineIntegers>(rows);
+  if (outcome.status != FractionFreeOutcome::Status::Undecided) return outcome;
+  return solved_on<GmpIntegers>(rows);
 }
 
 }  // namespace ob::control

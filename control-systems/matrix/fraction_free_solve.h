@@ -18,6 +18,9 @@
 // - Work steps. The runtime path's steps depend only on the pivot rows and on which entries are
 //   zero: one comparison per candidate row of a pivot search, 1 + 2 m per row operation (m the
 //   augmented width) and one per solution entry.
+// - Integers. The elimination runs on 128-bit machine integers first (minors and scales that short
+//   satisfy the size proof at once), every operation checked for overflow, and on GMP integers
+//   from the start where a value does not fit; both give the same outcome.
 
 #include <cstdint>
 #include <vector>

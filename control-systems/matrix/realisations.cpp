@@ -1,7 +1,10 @@
 #include "matrix/realisations.h"
 
+#include <optional>
 #include <utility>
 
+#include "framework/fast_paths.h"
+#include "matrix/exact_char_poly.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/value_access.h"
 #include "numerics/coefficients.h"
@@ -46,6 +49,9 @@ PyResult companion_matrix(const ValueList& den, std::size_t n) {
 }  // namespace
 
 PyResult char_poly(const PyValue& A) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> exact = char_poly_on_integers(A)) return std::move(*exact);
+  }
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(PyValue a00, entry(A, 0, 0));
   OB_TRY(PyValue zero, rt::value_mul(int_value(0), a00));

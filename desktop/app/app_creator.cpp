@@ -33,6 +33,8 @@ class AppClient final : public WindowClient {
     return ob::desktop::take_key_press(*app_, key, command);
   }
 
+  bool update_fonts() override { return bake_wanted_glyphs(*ImGui::GetIO().Fonts); }
+
  private:
   std::unique_ptr<App> app_;
 };
@@ -66,7 +68,7 @@ void apply_open_value(App& app, const std::string& value) {
 
 std::unique_ptr<WindowClient> app_creator(const WindowContext& context, const CommandLine& line) {
   ImGui::SetCurrentContext(context.gui);
-  install_fonts(ImGui::GetIO());
+  use_fonts(ImGui::GetIO());  // registered and baked while the window was being made
   const bool dark = start_dark(line.theme);
   apply_theme(dark);
   std::unique_ptr<App> app = make_app(dark, context.repaint, start_detached);

@@ -90,6 +90,9 @@ struct App {
   bool dark = false;
   bool about_open = false;
   bool page_changed = false;
+  // Frames in which the central page is held at its top after a page opened: an input that takes
+  // the focus on the new page would otherwise scroll it.
+  int page_top_frames = 0;
   float side_panel_width = kSidePanelWidth;  // as the user dragged it, for the rest of the run
   unsigned command_enter_presses = 0;        // Ctrl+Enter presses taken out of the GUI's input
   unsigned compute_threads = 0;              // started and not yet reported

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/answer_card.h"
 #include "app/figures_section.h"
@@ -31,7 +32,7 @@ CapabilityLink reading_section(const App& app, const CapabilityPage& page, const
   CapabilityLink clicked;
   {
     Frame frame(card_frame(palette));
-    clicked = reading_card(page, own, app.ask_text, prefill, palette);
+    clicked = reading_card(page, own, prefill, palette);
   }
   add_space(10.0f);
   return clicked;
@@ -77,7 +78,7 @@ void ask_notice(App& app, const Palette& palette) {
   CapabilityLink clicked;
   {
     Frame frame(card_frame(palette));
-    clicked = ask_notice_card(app.ask_text, *app.ask_message, palette);
+    clicked = ask_notice_card(*app.ask_message, palette);
   }
   add_space(10.0f);
   if (!clicked) return;
@@ -107,11 +108,9 @@ ColumnLayout column_layout(float available) {
 }
 
 void central_page(App& app, const Palette& palette) {
+  constexpr int kTopFrames = 3;  // the focus is taken a frame or two after the page is first drawn
   ImGui::BeginChild("##page_scroll", ImVec2(0.0f, 0.0f), false);
-  if (app.page_changed) {
-    ImGui::SetScrollY(0.0f);
-    app.page_changed = false;
-  }
+  if (std::exchange(app.page_changed, false)) app.page_top_frames = kTopFrames;
   const ColumnLayout layout = column_layout(ImGui::GetContentRegionAvail().x);
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + layout.indent);
   ImGui::BeginGroup();
@@ -120,6 +119,11 @@ void central_page(App& app, const Palette& palette) {
     column_contents(app, palette);
   }
   ImGui::EndGroup();
+  // After the contents, so that it overrides the scrolling a focused input asks for.
+  if (app.page_top_frames > 0) {
+    --app.page_top_frames;
+    ImGui::SetScrollY(0.0f);
+  }
   ImGui::EndChild();
 }
 

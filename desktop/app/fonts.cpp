@@ -16,14 +16,15 @@
 #include "embedded/model_document_json.h"
 #include "embedded/model_index_json.h"
 #include "imgui.h"
+#include "imgui_internal.h"
 #include "stb_truetype.h"
 
 namespace ob::desktop {
 namespace {
 
-// Baking every glyph of the faces would take a large part of a second at start-up, so the faces
-// are baked for Latin-1, Greek, the symbols engineers type and the pages show, and every
-// character of the built-in documents.
+// Baking every glyph of the faces at every size would take most of a second at start-up, so the
+// atlas starts with Latin-1, Greek, the symbols engineers type and the pages show, and every
+// character of the built-in documents; characters typed later are added when they are first seen.
 constexpr ImWchar kBaseRanges[] = {0x0020, 0x00FF, 0x0391, 0x03C9, 0x2070, 0x209F, 0};
 constexpr const char* kBaseSymbols =
     "\u2013\u2014\u2018\u2019\u201C\u201D\u2022\u2026\u2032\u2033"  // dashes, quotes, bullet, ellipsis,
@@ -32,19 +33,12 @@ constexpr const char* kBaseSymbols =
     "\u2202\u2206\u2207\u2211\u2212\u221A\u221E\u222B\u2248\u2260\u2264\u2265"  // operators
     "\u00B7\u00D7\u00F7\u2600\u263E";                                           // dots, times, sun and moon
 
-const ImVector<ImWchar>& glyph_ranges() {
-  static const ImVector<ImWchar>& ranges = *[] {
-    ImFontGlyphRangesBuilder builder;
-    builder.AddRanges(kBaseRanges);
-    builder.AddText(kBaseSymbols);
-    for (std::string_view text : {engine_pack_json(), model_document_json(), model_index_json()}) {
-      builder.AddText(text.data(), text.data() + text.size());
-    }
-    auto* built = new ImVector<ImWchar>();  // never freed: every context's atlas refers to it
-    builder.BuildRanges(built);
-    return built;
-  }();
-  return ranges;
+void add_base_characters(ImFontGlyphRangesBuilder& builder) {
+  builder.AddRanges(kBaseRanges);
+  builder.AddText(kBaseSymbols);
+  for (std::string_view text : {engine_pack_json(), model_document_json(), model_index_json()}) {
+    builder.AddText(text.data(), text.data() + text.size());
+  }
 }
 
 enum class Face { Sans, Bold, Mono, Serif, SerifItalic, SerifBold };
@@ -107,22 +101,40 @@ constexpr Baked kBakedSizes[] = {
     {FontFamily::MathBold, 15.5f},
 };
 
-ImFont* add_family(ImFontAtlas& atlas, FontFamily family, float em) {
+ImFont* add_family(ImFontAtlas& atlas, FontFamily family, float em, const ImWchar* ranges) {
   ImFont* font = nullptr;
   bool merge = false;
   for (Face face : family_faces(family)) {
     std::string_view data = face_data(face);
     ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;  // the faces live in the program's read-only data
+    // The atlas copies data it does not own, some 25 MB for all sizes; handed over, it is used
+    // in place, and taken back at once so that the atlas never frees the program's read-only data.
+    config.FontDataOwnedByAtlas = true;
     config.MergeMode = merge;
     config.OversampleH = 2;
     config.OversampleV = 1;
     ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(data.data()), static_cast<int>(data.size()),
-                                               line_height_for_em(data, em), &config, glyph_ranges().Data);
+                                               line_height_for_em(data, em), &config, ranges);
+    atlas.ConfigData.back().FontDataOwnedByAtlas = false;
     if (!merge) font = added;
     merge = true;
   }
   return font;
+}
+
+// Whether any of the faces draws the character.
+bool faces_have(ImWchar character) {
+  static const std::vector<stbtt_fontinfo> faces = [] {
+    std::vector<stbtt_fontinfo> infos;
+    for (Face face : {Face::Sans, Face::Bold, Face::Mono, Face::Serif, Face::SerifItalic, Face::SerifBold}) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(face_data(face).data());
+      stbtt_fontinfo info;
+      if (stbtt_InitFont(&info, bytes, stbtt_GetFontOffsetForIndex(bytes, 0)) != 0) infos.push_back(info);
+    }
+    return infos;
+  }();
+  return std::any_of(faces.begin(), faces.end(),
+                     [character](const stbtt_fontinfo& face) { return stbtt_FindGlyphIndex(&face, character) != 0; });
 }
 
 // The sets of the live contexts, by atlas; kept reachable until the process ends.
@@ -130,6 +142,16 @@ std::mutex sets_mutex;
 std::map<const ImFontAtlas*, std::unique_ptr<FontSet>>& font_sets() {
   static std::map<const ImFontAtlas*, std::unique_ptr<FontSet>> sets;
   return sets;
+}
+
+FontSet* set_of(const ImFontAtlas* atlas) {
+  std::lock_guard<std::mutex> lock(sets_mutex);
+  const auto found = font_sets().find(atlas);
+  return found != font_sets().end() ? found->second.get() : nullptr;
+}
+
+FontSet* current_set() {
+  return static_cast<FontSet*>(ImGui::GetIO().UserData);
 }
 
 }  // namespace
@@ -166,16 +188,64 @@ float line_height_for_em(std::string_view ttf, float em) {
   return em * static_cast<float>(ascent - descent) * stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
 }
 
-void install_fonts(ImGuiIO& io) {
+void add_fonts(ImFontAtlas& atlas) {
   auto set = std::make_unique<FontSet>();
-  io.Fonts->Clear();
-  for (const Baked& baked : kBakedSizes) {
-    set->entries.push_back({baked.family, baked.em, add_family(*io.Fonts, baked.family, baked.em)});
+  ImFontGlyphRangesBuilder builder;
+  add_base_characters(builder);
+  builder.BuildRanges(&set->ranges);
+  set->seen.assign(IM_UNICODE_CODEPOINT_MAX + 1, false);
+  for (const ImWchar* range = set->ranges.Data; range[0] != 0; range += 2) {
+    for (unsigned character = range[0]; character <= range[1]; ++character) set->seen[character] = true;
   }
-  io.FontDefault = set->entries.front().font;
-  io.UserData = set.get();
+  atlas.Clear();
+  for (const Baked& baked : kBakedSizes) {
+    set->entries.push_back({baked.family, baked.em, add_family(atlas, baked.family, baked.em, set->ranges.Data)});
+  }
   std::lock_guard<std::mutex> lock(sets_mutex);
-  font_sets()[io.Fonts] = std::move(set);
+  font_sets()[&atlas] = std::move(set);
+}
+
+void use_fonts(ImGuiIO& io) {
+  FontSet* set = set_of(io.Fonts);
+  if (set == nullptr) return;
+  io.FontDefault = set->entries.front().font;
+  io.UserData = set;
+}
+
+void install_fonts(ImGuiIO& io) {
+  add_fonts(*io.Fonts);
+  use_fonts(io);
+}
+
+void want_glyphs(std::string_view text) {
+  FontSet* set = current_set();
+  if (set == nullptr) return;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at < end) {
+    unsigned character = 0;
+    at += ImTextCharFromUtf8(&character, at, end);
+    if (character > IM_UNICODE_CODEPOINT_MAX || set->seen[character]) continue;
+    set->seen[character] = true;  // baked next, or in no face: either way looked at once
+    if (faces_have(static_cast<ImWchar>(character))) set->wanted.push_back(static_cast<ImWchar>(character));
+  }
+}
+
+bool bake_wanted_glyphs(ImFontAtlas& atlas) {
+  FontSet* set = set_of(&atlas);
+  if (set == nullptr || set->wanted.empty()) return false;
+  ImFontGlyphRangesBuilder builder;
+  builder.AddRanges(set->ranges.Data);
+  for (ImWchar character : set->wanted) builder.AddChar(character);
+  set->wanted.clear();
+  ImVector<ImWchar> ranges;
+  builder.BuildRanges(&ranges);
+  for (ImFontConfig& config : atlas.ConfigData) config.GlyphRanges = ranges.Data;
+  set->ranges.swap(ranges);
+  // Built again in place: the fonts keep their addresses, so every holder of one stays valid.
+  atlas.ClearTexData();
+  atlas.Build();
+  return true;
 }
 
 const FontSet* installed_fonts() {

@@ -1,13 +1,13 @@
 #pragma once
 // The built-in DejaVu faces and the font families the interface and the formula typesetter
 // draw with. A family is a list of faces tried in order for every glyph; each family is baked at
-// the em sizes the pages use.
+// the em sizes the pages use, for the characters the pages show. A character typed later that a
+// face has is baked when it is first seen.
 
 #include <string_view>
 #include <vector>
 
-struct ImFont;
-struct ImGuiIO;
+#include "imgui.h"
 
 namespace ob::desktop {
 
@@ -37,6 +37,12 @@ struct FontSet {
     ImFont* font;
   };
   std::vector<Entry> entries;
+  // The characters baked, as the toolkit's glyph ranges shared by every font of the set.
+  ImVector<ImWchar> ranges;
+  // By code point: baked, or looked for and found in no face.
+  std::vector<bool> seen;
+  // Characters the faces have, seen in a text since the last bake.
+  std::vector<ImWchar> wanted;
 
   // The family at that em size; a size that was not baked gets the family's nearest.
   ImFont* find(FontFamily family, float em) const;
@@ -48,9 +54,24 @@ struct FontSet {
 // em sizes. The line height of `em` for the face in `ttf`; 0 when the face does not read.
 float line_height_for_em(std::string_view ttf, float em);
 
-// Registers the faces and families in the context's font atlas (the body text becomes the
-// default font) and keeps the set with the context, where `font` finds it.
+// Registers the faces and families in the atlas (the toolkit bakes them at its next build) and
+// keeps the set with the atlas. Needs no GUI context, so it may run on a thread of its own while
+// the window is being made.
+void add_fonts(ImFontAtlas& atlas);
+
+// Makes the set registered with the context's atlas the context's fonts, where `font` finds
+// them; the body text becomes the default font.
+void use_fonts(ImGuiIO& io);
+
+// `add_fonts` to the context's atlas, then `use_fonts`.
 void install_fonts(ImGuiIO& io);
+
+// Notes the characters of a text on screen that the faces have and the atlas lacks.
+void want_glyphs(std::string_view text);
+
+// Between frames: bakes the atlas again with the characters noted since the last bake; true when
+// it did, and its texture must be made again.
+bool bake_wanted_glyphs(ImFontAtlas& atlas);
 
 // The set installed in the current GUI context, or null before `install_fonts`.
 const FontSet* installed_fonts();

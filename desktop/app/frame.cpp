@@ -94,6 +94,19 @@ void about_window(App& app, const Palette& palette) {
   app.about_open = open;
 }
 
+// The texts the user types (or pastes) are drawn in the faces whatever their characters: those
+// the atlas lacks are baked after this frame.
+void want_typed_glyphs(const App& app) {
+  want_glyphs(app.ask_text);
+  want_glyphs(app.search_text);
+  if (const auto* page = std::get_if<CapabilityPage>(&app.page)) {
+    for (const InputField& field : page->form.fields) {
+      want_glyphs(field.value);
+      want_glyphs(field.unit);
+    }
+  }
+}
+
 }  // namespace
 
 void frame_update(App& app) {
@@ -127,6 +140,7 @@ void frame_update(App& app) {
   }
   ImGui::End();
   about_window(app, palette);
+  want_typed_glyphs(app);
 }
 
 bool take_key_press(App& app, int key, bool command) {

@@ -7,6 +7,7 @@
 #include "app/widgets.h"
 #include "imgui.h"
 #include "text/unicode_text.h"
+#include "text/utf8.h"
 
 namespace ob::desktop {
 namespace {
@@ -37,9 +38,8 @@ std::string titled_with_model(const SearchHit& hit) {
   return hit.title + " (" + hit.model_display + ")";
 }
 
-void question_line(std::string_view ask_text, ImU32 muted) {
-  wrapped_label("Your question: " + std::string(text::trim_white_space(ask_text)),
-                font(FontFamily::MathItalic, kBodyEm), muted);
+void question_line(std::string_view question, ImU32 muted) {
+  wrapped_label("Your question: " + quoted_question(question), font(FontFamily::MathItalic, kBodyEm), muted);
 }
 
 void read_as_row(std::string_view title, bool own, const Palette& palette) {
@@ -55,18 +55,17 @@ void read_as_row(std::string_view title, bool own, const Palette& palette) {
 
 }  // namespace
 
-CapabilityLink ask_notice_card(std::string_view ask_text, const AskNotice& notice, const Palette& palette) {
+CapabilityLink ask_notice_card(const AskNotice& notice, const Palette& palette) {
   label("Not read", font(FontFamily::Bold, kBodyEm));
-  question_line(ask_text, palette.muted);
+  question_line(notice.question, palette.muted);
   wrapped_label(notice.message, font(FontFamily::Proportional, kBodyEm), palette.bad);
   if (notice.hits.empty()) return std::nullopt;
   return links_row("Closest capabilities:", notice.hits, palette, titled_with_model);
 }
 
-CapabilityLink reading_card(const CapabilityPage& page, bool own, std::string_view ask_text,
-                            const AskPrefill& prefill, const Palette& palette) {
+CapabilityLink reading_card(const CapabilityPage& page, bool own, const AskPrefill& prefill, const Palette& palette) {
   read_as_row(page.title, own, palette);
-  question_line(ask_text, palette.muted);
+  question_line(prefill.question, palette.muted);
   if (own && !prefill.answered && !prefill.message.empty()) {
     wrapped_label(prefill.message, font(FontFamily::Proportional, kBodyEm), palette.bad);
   }
@@ -79,6 +78,16 @@ CapabilityLink reading_card(const CapabilityPage& page, bool own, std::string_vi
   return links_row("Or read as:", others, palette, [model_id](const SearchHit& hit) {
     return hit.model_id == model_id ? hit.title : titled_with_model(hit);
   });
+}
+
+std::string quoted_question(std::string_view question) {
+  constexpr std::size_t kMostCharacters = 200;
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < question.size() && characters < kMostCharacters; ++characters) {
+    end += text::utf8_sequence_length(static_cast<unsigned char>(question[end]));
+  }
+  if (end >= question.size()) return std::string(question);
+  return std::string(text::trim_white_space(question.substr(0, end))) + "\u2026";
 }
 
 std::string read_from_question_line(const std::vector<PrefillInput>& inputs) {

@@ -16,11 +16,14 @@ namespace ob::desktop {
 
 using CapabilityLink = std::optional<std::pair<std::string, std::string>>;  // (model id, key)
 
-CapabilityLink ask_notice_card(std::string_view ask_text, const AskNotice& notice, const Palette& palette);
+// Both cards quote the question that was read, not the ask box's text of the moment.
+CapabilityLink ask_notice_card(const AskNotice& notice, const Palette& palette);
 
 // `own`: the page is the capability the question was read as (not one of its other readings).
-CapabilityLink reading_card(const CapabilityPage& page, bool own, std::string_view ask_text,
-                            const AskPrefill& prefill, const Palette& palette);
+CapabilityLink reading_card(const CapabilityPage& page, bool own, const AskPrefill& prefill, const Palette& palette);
+
+// The question as the cards quote it: whole, or its first characters, a few lines' worth, and "…".
+std::string quoted_question(std::string_view question);
 
 // "Read from the question: m = 3 kg, n = 5."
 std::string read_from_question_line(const std::vector<PrefillInput>& inputs);

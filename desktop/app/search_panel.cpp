@@ -53,7 +53,7 @@ void hit_row(const SearchHit& hit, const Palette& palette) {
 bool framed_hit(const SearchHit& hit, std::size_t index, bool selected, bool scroll_to, const App& app,
                 const Palette& palette) {
   FrameStyle style;
-  style.fill = selected ? highlight_fill(palette.accent, app.dark) : IM_COL32(0, 0, 0, 0);
+  style.fill = selected ? straight_alpha(highlight_fill(palette.accent, app.dark)) : IM_COL32(0, 0, 0, 0);
   style.margin_left = style.margin_right = 8.0f;
   style.margin_top = style.margin_bottom = 5.0f;
   style.rounding = 6.0f;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <vector>
 
 #include "imgui_internal.h"
 
@@ -28,18 +27,35 @@ std::size_t utf8_length(unsigned char lead) {
   return 1;
 }
 
-// Words with the blanks after them, so that a line may end in blanks that overhang it.
+// Words with the blanks after them, so that a line may end in blanks that overhang it; a line
+// break ends its word. Lines break only there: never after a full stop or comma inside a word, as
+// in a number (0.75) or an address (support@ombrix.example).
 std::vector<std::string_view> words(std::string_view text) {
   std::vector<std::string_view> out;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    end = end == std::string_view::npos ? text.size() : text.find_first_not_of(' ', end);
-    if (end == std::string_view::npos) end = text.size();
+    std::size_t end = text.find_first_of(" \n", start);
+    if (end == std::string_view::npos) {
+      end = text.size();
+    } else if (text[end] == '\n') {
+      ++end;
+    } else {
+      end = text.find_first_not_of(' ', end);
+      if (end != std::string_view::npos && text[end] == '\n') ++end;
+      if (end == std::string_view::npos) end = text.size();
+    }
     out.push_back(text.substr(start, end - start));
     start = end;
   }
   return out;
+}
+
+bool ends_line(std::string_view word) {
+  return !word.empty() && word.back() == '\n';
+}
+
+std::string_view without_line_break(std::string_view word) {
+  return ends_line(word) ? word.substr(0, word.size() - 1) : word;
 }
 
 class Placer {
@@ -47,15 +63,18 @@ class Placer {
   explicit Placer(float wrap_width) : wrap_(std::max(wrap_width, 1.0f)) {}
 
   void place(const TextRun& run, std::string_view word) {
+    const bool breaks = ends_line(word);
+    word = without_line_break(word);
     std::string_view visible = word.substr(0, word.find_last_not_of(' ') + 1);
     const float width = text_width(run.font, visible);
     if (x_ > 0.0f && x_ + width > wrap_) new_line();
     if (width <= wrap_ - x_) {
       pieces_.push_back({&run, word, x_, line_});
       x_ += text_width(run.font, word);
-      return;
+    } else {
+      place_characters(run, word);
     }
-    place_characters(run, word);
+    if (breaks) new_line();
   }
 
   const std::vector<Piece>& pieces() const { return pieces_; }
@@ -96,6 +115,21 @@ class Placer {
 };
 
 }  // namespace
+
+std::vector<std::string_view> wrapped_lines(std::string_view text, ImFont* font, float wrap_width) {
+  const TextRun run{text, font, 0};
+  Placer placer(wrap_width);
+  for (std::string_view word : words(text)) placer.place(run, word);
+  std::vector<std::string_view> lines(static_cast<std::size_t>(placer.lines()));
+  for (const Piece& piece : placer.pieces()) {
+    std::string_view& line = lines[static_cast<std::size_t>(piece.line)];
+    // The pieces of a line follow each other in the text.
+    const char* begin = line.empty() ? piece.text.data() : line.data();
+    line = std::string_view(begin, static_cast<std::size_t>(piece.text.data() + piece.text.size() - begin));
+  }
+  for (std::string_view& line : lines) line = line.substr(0, line.find_last_not_of(' ') + 1);
+  return lines;
+}
 
 void styled_label(std::span<const TextRun> runs, float wrap_width) {
   Placer placer(wrap_width);

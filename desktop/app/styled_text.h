@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "imgui.h"
 
@@ -24,5 +25,10 @@ struct TextRun {
 // breaks between characters), and reserves their rectangle as one item, so hover texts attach.
 // A line is as high as its baseline runs' ascent and descent, or its tallest placed run.
 void styled_label(std::span<const TextRun> runs, float wrap_width);
+
+// The lines of one text in one font, each no wider than `wrap_width`, without the blanks at
+// their ends. Lines break at blanks and line breaks only; a word wider than a line breaks between
+// characters.
+std::vector<std::string_view> wrapped_lines(std::string_view text, ImFont* font, float wrap_width);
 
 }  // namespace ob::desktop

@@ -1,5 +1,7 @@
 #include "app/theme.h"
 
+#include <algorithm>
+
 namespace ob::desktop {
 namespace {
 
@@ -25,6 +27,17 @@ ImVec4 with_alpha(ImU32 packed, float alpha) {
 }
 
 }  // namespace
+
+ImU32 straight_alpha(ImU32 premultiplied) {
+  const ImU32 alpha = (premultiplied >> IM_COL32_A_SHIFT) & 0xFFu;
+  if (alpha == 0) return 0;
+  const auto channel = [&](int shift) {
+    const ImU32 value = (premultiplied >> shift) & 0xFFu;
+    return std::min<ImU32>((value * 255u + alpha / 2u) / alpha, 255u) << shift;
+  };
+  return channel(IM_COL32_R_SHIFT) | channel(IM_COL32_G_SHIFT) | channel(IM_COL32_B_SHIFT) |
+         (alpha << IM_COL32_A_SHIFT);
+}
 
 const Palette& palette(bool dark) {
   return dark ? kDark : kLight;

@@ -24,6 +24,10 @@ const Palette& palette(bool dark);
 // The Compute button's fill, the same in both themes.
 inline constexpr ImU32 kComputeFill = IM_COL32(224, 48, 111, 255);
 
+// The toolkit blends straight colours (the colour, then its opacity): a premultiplied colour
+// drawn as it is comes out darker by its opacity. Its straight form; transparent stays transparent.
+ImU32 straight_alpha(ImU32 premultiplied);
+
 // Widgets shorter than this are made this tall.
 inline constexpr float kInteractiveHeight = 26.0f;
 

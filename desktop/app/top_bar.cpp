@@ -46,8 +46,6 @@ void product_name(App& app, const Palette& palette, float row_top) {
   hover_text("Home");
 }
 
-constexpr const char* kAskHint = "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?";
-
 // The ask box and its button; Enter in the box or the button submits the question.
 void ask_box(App& app, float row_top) {
   ImGui::SameLine(0.0f, 10.0f);

@@ -11,6 +11,11 @@
 
 namespace ob::desktop {
 
+// The ask box's hint. Its example is one of the model's documented questions, which the reader
+// answers: a hint the model cannot answer would open the wrong page.
+inline constexpr const char* kAskExample = "settling time: zeta = 0.5, wn = 4";
+inline constexpr const char* kAskHint = "Ask in words, e.g. settling time: zeta = 0.5, wn = 4";
+
 // The bar's height for its contents: the tallest of its row plus 9 points above and below.
 float top_bar_height();
 

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "app/fonts.h"
+#include "app/styled_text.h"
 #include "text/utf8.h"
 #include "imgui_internal.h"
 
@@ -96,10 +98,42 @@ void label(std::string_view text, ImFont* font, ImU32 colour) {
   ImGui::PopFont();
 }
 
+namespace {
+
+// Text wrapped at the region's end, placed as one item: its lines and their box.
+struct WrappedText {
+  std::vector<std::string_view> lines;
+  ImRect box;
+};
+
+WrappedText place_wrapped(std::string_view text, ImFont* font) {
+  WrappedText placed;
+  placed.lines = wrapped_lines(text, font, std::max(ImGui::GetContentRegionAvail().x, 1.0f));
+  float width = 0.0f;
+  for (std::string_view line : placed.lines) {
+    width = std::max(width, font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x);
+  }
+  const ImVec2 pos = ImGui::GetCurrentWindow()->DC.CursorPos;
+  const ImVec2 size(width, font->FontSize * static_cast<float>(placed.lines.size()));
+  placed.box = ImRect(pos, ImVec2(pos.x + size.x, pos.y + size.y));
+  ImGui::ItemSize(size);
+  return placed;
+}
+
+void draw_lines(const WrappedText& placed, ImFont* font, ImU32 colour) {
+  ImDrawList* draw_list = ImGui::GetWindowDrawList();
+  ImVec2 at = placed.box.Min;
+  for (std::string_view line : placed.lines) {
+    draw_list->AddText(font, font->FontSize, at, colour, line.data(), line.data() + line.size());
+    at.y += font->FontSize;
+  }
+}
+
+}  // namespace
+
 void wrapped_label(std::string_view text, ImFont* font, ImU32 colour) {
-  ImGui::PushTextWrapPos(0.0f);
-  label(text, font, colour);
-  ImGui::PopTextWrapPos();
+  const WrappedText placed = place_wrapped(text, font);
+  if (ImGui::ItemAdd(placed.box, 0)) draw_lines(placed, font, colour);
 }
 
 void label(std::string_view text, ImFont* font) {
@@ -118,29 +152,22 @@ bool link(std::string_view text, ImFont* font, ImU32 colour, std::string_view id
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const std::string_view id_text = id.empty() ? text : id;
   const ImGuiID item_id = window->GetID(id_text.data(), id_text.data() + id_text.size());
-  const char* const end = text.data() + text.size();
   // A link longer than the region wraps at its end, word by word.
-  const float wrap_width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
-  const ImVec2 size = font->CalcTextSizeA(font->FontSize, FLT_MAX, wrap_width, text.data(), end);
-  const ImVec2 pos = window->DC.CursorPos;
-  const ImRect box(pos, ImVec2(pos.x + size.x, pos.y + size.y));
-  ImGui::ItemSize(size);
-  if (!ImGui::ItemAdd(box, item_id)) return false;
+  const WrappedText placed = place_wrapped(text, font);
+  if (!ImGui::ItemAdd(placed.box, item_id)) return false;
   bool hovered = false;
   bool held = false;
-  const bool clicked = ImGui::ButtonBehavior(box, item_id, &hovered, &held);
-  window->DrawList->AddText(font, font->FontSize, pos, colour, text.data(), end, wrap_width);
+  const bool clicked = ImGui::ButtonBehavior(placed.box, item_id, &hovered, &held);
+  draw_lines(placed, font, colour);
   if (hovered) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    float line_top = pos.y;
-    for (const char* line = text.data(); line < end; line_top += font->FontSize) {
-      const char* line_end = font->CalcWordWrapPositionA(1.0f, line, end, wrap_width);
-      if (line_end == line) ++line_end;  // a character wider than the region still moves on
-      const float width = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, line, line_end).x;
+    float line_top = placed.box.Min.y;
+    for (std::string_view line : placed.lines) {
+      const float width = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x;
       const float underline = std::floor(line_top + font->Ascent + 2.0f) + 0.5f;
-      window->DrawList->AddLine(ImVec2(pos.x, underline), ImVec2(pos.x + width, underline), colour, 1.0f);
-      line = line_end;
-      while (line < end && (*line == ' ' || *line == '\n')) ++line;
+      window->DrawList->AddLine(ImVec2(placed.box.Min.x, underline), ImVec2(placed.box.Min.x + width, underline),
+                                colour, 1.0f);
+      line_top += font->FontSize;
     }
   }
   return clicked;

@@ -6,6 +6,7 @@
 
 #include "app/app_creator.h"
 #include "app/console_texts.h"
+#include "app/fonts.h"
 #include "app/program_names.h"
 #include "embedded/window_icon_png.h"
 #include "platform/png_image.h"
@@ -21,6 +22,7 @@ WindowOptions window_options() {
   options.min_width = kWindowMinWidth;
   options.min_height = kWindowMinHeight;
   options.icon = decode_png(window_icon_png());
+  options.fonts = add_fonts;
   return options;
 }
 

@@ -143,8 +143,11 @@ AskNotice not_read(std::string_view question, const json::Value& result, const A
   if (notice.hits.empty()) notice.hits = services.search(question, kMaxAskHits);
   if (notice.hits.size() > kMaxAskHits) notice.hits.resize(kMaxAskHits);
   const std::string message = string_of(result, "message");
-  const bool ambiguous = string_of(result, "outcome") == "AMBIGUOUS";
-  notice.message = ambiguous && !message.empty() ? message : kNotReadMessage;
+  // An ambiguous question, or one the reader refuses as given (too long, say), is best answered by
+  // the reader's own reason; for the others, the notice says what to try.
+  const std::string outcome = string_of(result, "outcome");
+  const bool own_reason = outcome == "AMBIGUOUS" || outcome == "INVALID_INPUT";
+  notice.message = own_reason && !message.empty() ? message : kNotReadMessage;
   return notice;
 }
 
@@ -176,11 +179,13 @@ PrefillInput prefill_input(std::string symbol, const json::Value& value) {
 
 AskOutcome ask(std::string_view question, const AskServices& services) {
   const std::string_view trimmed = text::trim_white_space(question);
-  if (trimmed.empty()) return AskNotice{kEmptyQuestionMessage, {}};
+  if (trimmed.empty()) return AskNotice{kEmptyQuestionMessage, {}, {}};
   const json::Value result = services.read(trimmed);
   const json::Value* key = member_of_kind(&result, "capability", json::Type::String);
-  if (key != nullptr) return reading(trimmed, result, key->as_string(), services);
-  return not_read(trimmed, result, services);
+  AskOutcome outcome = key != nullptr ? AskOutcome(reading(trimmed, result, key->as_string(), services))
+                                      : AskOutcome(not_read(trimmed, result, services));
+  std::visit([trimmed](auto& read) { read.question = std::string(trimmed); }, outcome);
+  return outcome;
 }
 
 AskOutcome ask(std::string_view question) {

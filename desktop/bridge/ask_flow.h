@@ -41,12 +41,14 @@ struct AskPrefill {
   std::vector<std::string> needs;
   std::optional<std::string> target;  // the quantity asked for
   bool answered = false;              // solved as asked, and not ambiguous
+  std::string question;               // as it was read, trimmed
 };
 
 // A question that was not read: the message to show and the closest capabilities.
 struct AskNotice {
   std::string message;
   std::vector<SearchHit> hits;
+  std::string question;  // as it was read, trimmed
 };
 
 using AskOutcome = std::variant<AskPrefill, AskNotice>;

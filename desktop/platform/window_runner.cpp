@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "imgui.h"
 #include "imgui_impl_glfw.h"
 #include "imgui_impl_opengl3.h"
+#include "platform/font_texture.h"
+#include "platform/frame_digest.h"
 
 namespace ob::desktop {
 namespace {
@@ -145,13 +148,21 @@ void draw_frame(GLFWwindow* window, WindowClient& client) {
 }
 
 // Frames follow input: the loop sleeps until an event (a worker's repaint request included),
-// then draws a few frames so that the GUI settles (hover, focus changes).
-void run_frames(GLFWwindow* window, WindowClient& client) {
+// then draws a few frames so that the GUI settles (hover, focus changes), and goes on while one
+// frame differs from the one before: the toolkit sizes auto-sized windows and scroll bars a frame
+// or two after their contents change, and an idle loop would leave the screen half laid out.
+void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, FontTexture& font_texture) {
   constexpr int kFramesAfterEvent = 3;
+  constexpr int kMostChangingFrames = 30;  // something that changes every frame is an animation's business
   constexpr double kAnimationPeriod = 1.0 / 60;
   constexpr double kCursorBlinkPeriod = 0.5;  // a text field's cursor keeps blinking
-  constexpr double kIdlePeriod = 10.0;
+  // An event can sit unseen in the display connection's queue while the loop waits on its socket
+  // (another thread's call into the display library read it in): a close request or a click
+  // would then wait out the whole period. The period bounds that wait.
+  constexpr double kIdlePeriod = 1.0;
   int settle_frames = kFramesAfterEvent;
+  int changing_frames = 0;
+  std::uint64_t last_digest = 0;
   while (!glfwWindowShouldClose(window)) {
     if (client.animating()) {
       glfwWaitEventsTimeout(kAnimationPeriod);
@@ -163,13 +174,29 @@ void run_frames(GLFWwindow* window, WindowClient& client) {
       settle_frames = kFramesAfterEvent;
     }
     draw_frame(window, client);
-    if (release_held_keys(window)) settle_frames = std::max(settle_frames, 1);
+    const std::uint64_t digest = frame_digest(*ImGui::GetDrawData());
+    changing_frames = digest != last_digest ? changing_frames + 1 : 0;
+    last_digest = digest;
+    bool another = changing_frames > 0 && changing_frames <= kMostChangingFrames;
+    if (release_held_keys(window)) another = true;
+    if (client.update_fonts()) {
+      font_texture.upload(atlas);
+      another = true;
+    }
+    if (another) settle_frames = std::max(settle_frames, 1);
   }
 }
 
 }  // namespace
 
 std::optional<std::string> run_window(const WindowOptions& options, const ClientCreator& create_client) {
+  // The GUI context's atlas for the rest of the process. Baking it is the largest part of
+  // start-up and needs no window: it runs while the window and its graphics context are made.
+  auto* atlas = new ImFontAtlas();
+  std::jthread baker([&options, atlas] {
+    if (options.fonts) options.fonts(*atlas);
+    atlas->Build();
+  });
   glfwSetErrorCallback(record_glfw_error);
   if (glfwInit() != GLFW_TRUE) return last_glfw_error;
   GLFWwindow* window = nullptr;
@@ -187,7 +214,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const Client
   glfwMakeContextCurrent(window);
   glfwSwapInterval(1);
 
-  ImGuiContext* gui = ImGui::CreateContext();
+  ImGuiContext* gui = ImGui::CreateContext(atlas);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the program writes no files
   io.LogFilename = nullptr;
@@ -196,11 +223,15 @@ std::optional<std::string> run_window(const WindowOptions& options, const Client
   ImGui_ImplGlfw_InitForOpenGL(window, /*install_callbacks=*/false);
   install_callbacks(window);
   if (!ImGui_ImplOpenGL3_Init(version->glsl)) return std::string("the OpenGL 3 renderer could not start");
+  prepare_renderer();
+  baker.join();
+  FontTexture font_texture(/*one_channel=*/version->core);
+  font_texture.upload(*atlas);
 
   auto repaint = std::make_shared<GlfwRepaint>();
   std::unique_ptr<WindowClient> client = create_client(WindowContext{gui, repaint});
   state.client = client.get();
-  run_frames(window, *client);
+  run_frames(window, *client, *atlas, font_texture);
   // Workers that finish later must not wake an event loop that is gone.
   repaint->close();
   state.client = nullptr;

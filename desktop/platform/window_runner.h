@@ -12,6 +12,7 @@
 #include "platform/repaint_signal.h"
 
 struct ImGuiContext;
+struct ImFontAtlas;
 
 namespace ob::desktop {
 
@@ -23,6 +24,9 @@ struct WindowOptions {
   int min_width = 0;
   int min_height = 0;
   std::optional<RgbaImage> icon;
+  // Registers the GUI's fonts in its atlas, which the runner then bakes: on a thread of its own
+  // while the window and its graphics context are being made.
+  std::function<void(ImFontAtlas&)> fonts;
 };
 
 class WindowClient {
@@ -36,6 +40,9 @@ class WindowClient {
   // key index, `command` whether the command modifier (Ctrl) is held. True takes the press out
   // of the GUI's input.
   virtual bool take_key_press(int key, bool command) = 0;
+  // After a frame: true when the client baked the font atlas again (the frame asked for glyphs
+  // it lacked); the runner then uploads its texture again and draws another frame.
+  virtual bool update_fonts() = 0;
 };
 
 struct WindowContext {

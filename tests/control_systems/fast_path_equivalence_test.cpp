@@ -327,6 +327,55 @@ TEST(FastPathEquivalence, ExactMatrixProductsAndCharacteristicPolynomials) {
   for (const PyValue& M : determinants) expect_same_on_both_paths([&] { return matrix_det(M); }, shown(M), random);
 }
 
+// Fraction matrices whose integer recursion (or fraction-free minors) cross 128 bits at
+// different steps: entries of 2^bits with small numerators, over denominators up to 2^bits as
+// well, so the machine-integer paths run out of room early, late or never and hand the work to
+// GMP, which must give the same answer.
+PyValue fraction_matrix_near_128_bits(std::mt19937_64& random, std::size_t n, unsigned long bits) {
+  std::uniform_int_distribution<int> small(-3, 3), kind(0, 2);
+  ValueList rows;
+  for (std::size_t r = 0; r < n; ++r) {
+    ValueList row;
+    for (std::size_t c = 0; c < n; ++c) {
+      const int k = kind(random);
+      if (k == 0) row.push_back(frac(small(random) * pow2(bits) + 1));
+      else if (k == 1) row.push_back(frac(small(random), pow2(bits) + 3));
+      else row.push_back(frac(small(random), 2 * r + 1));
+    }
+    rows.push_back(L(row));
+  }
+  return L(rows);
+}
+
+TEST(FastPathEquivalence, ExactCharacteristicPolynomialsAndSolvesAcrossTheMachineIntegerLimit) {
+  std::mt19937_64 random(128);
+  for (int trial = 0; trial < 120; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 7)(random);
+    const unsigned long bits = std::uniform_int_distribution<unsigned long>(1, 70)(random);
+    const PyValue M = fraction_matrix_near_128_bits(random, n, bits);
+    const PyValue rhs = random_fraction_matrix(random, n, 2);
+    const std::string label = "trial " + std::to_string(trial) + " " + std::to_string(bits) + " bits";
+    expect_same_on_both_paths([&] { return char_poly(M); }, label + " char_poly", random);
+    expect_same_on_both_paths([&] { return matrix_solve(M, rhs, b(true)); }, label + " solve", random);
+  }
+  // At the edges of the 128-bit range: the most negative value, its neighbour, entries whose first
+  // product just fits or just does not, and a single entry (degree one).
+  const PyValue most_negative = frac(-pow2(127));
+  const std::vector<PyValue> edges = {
+      L({L({most_negative})}),
+      L({L({frac(-pow2(127) + 1)})}),
+      L({L({frac(pow2(63)), frac(1)}), L({frac(1), frac(pow2(63))})}),
+      L({L({frac(pow2(63) + 1), frac(1)}), L({frac(1), frac(pow2(63) + 1)})}),
+      L({L({frac(1, pow2(42)), frac(1)}), L({frac(1), frac(1, pow2(42) + 1)})}),
+      L({L({frac(-pow2(126)), frac(pow2(126))}), L({frac(pow2(126)), frac(-pow2(126))})}),
+  };
+  for (const PyValue& M : edges) {
+    expect_same_on_both_paths([&] { return char_poly(M); }, shown(M) + " char_poly", random);
+    const PyValue rhs = M.as_list().size() == 1 ? L({frac(1)}) : L({frac(1), frac(-1)});
+    expect_same_on_both_paths([&] { return matrix_solve(M, rhs, b(true)); }, shown(M) + " solve", random);
+  }
+}
+
 // Rows whose scaling to integers differs (the fraction-free solve compares |entry| / scale), rows
 // of very different sizes, and fill-in that grows the minors.
 TEST(FastPathEquivalence, ExactSolvesWhosePivotsDependOnTheRowScales) {

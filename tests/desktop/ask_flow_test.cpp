@@ -101,7 +101,7 @@ TEST(AskFlow, ABlankQuestionIsNotReadAndCallsNothing) {
   EXPECT_EQ(engine.calls, 0);
 }
 
-TEST(AskFlow, RefusalsBecomeNoticesWithTheFixedMessageUnlessAmbiguous) {
+TEST(AskFlow, RefusalsBecomeNoticesWithTheFixedMessageUnlessAmbiguousOrInvalid) {
   const std::string eight_alternatives =
       R"([{"capability":"a"},{"capability":"b"},{"capability":"a"},{"name":"no key"},{"capability":"c"},)"
       R"({"capability":"d"},{"capability":"e"},{"capability":"f"},{"capability":"g"}])";
@@ -124,14 +124,18 @@ TEST(AskFlow, RefusalsBecomeNoticesWithTheFixedMessageUnlessAmbiguous) {
       {R"({"capability":null,"outcome":"AMBIGUOUS","message":""})", kNotReadMessage,
        {"s1", "s2", "s3", "s4", "s5", "s6"}},
       {R"({"capability":7,"outcome":"AMBIGUOUS"})", kNotReadMessage, {"s1", "s2", "s3", "s4", "s5", "s6"}},
+      // A question refused as given (too long): the reader's reason, not "No model reads this question".
+      {R"({"capability":null,"outcome":"INVALID_INPUT","message":"The question is longer than 2000 characters."})",
+       "The question is longer than 2000 characters.", {"s1", "s2", "s3", "s4", "s5", "s6"}},
   };
   for (const Case& c : cases) {
     FakeEngine engine;
     engine.reader_json = c.reader;
     for (int i = 1; i <= 8; ++i) engine.search_hits.push_back(hit_of("s" + std::to_string(i)));
-    const AskOutcome outcome = ask("what now", engine.services());
+    const AskOutcome outcome = ask("  what now ", engine.services());
     const auto* notice = std::get_if<AskNotice>(&outcome);
     ASSERT_NE(notice, nullptr) << c.reader;
+    EXPECT_EQ(notice->question, "what now");  // the question as read, for the card to quote
     EXPECT_EQ(notice->message, c.message) << c.reader;
     EXPECT_EQ(keys_of(notice->hits), c.hits) << c.reader;
   }
@@ -147,6 +151,7 @@ TEST(AskFlow, AReadingKeepsInputsTargetNeedsAndDistinctAlternatives) {
   const AskOutcome outcome = ask("  peak time: wn = 5 ", engine.services());
   const auto* prefill = std::get_if<AskPrefill>(&outcome);
   ASSERT_NE(prefill, nullptr);
+  EXPECT_EQ(prefill->question, "peak time: wn = 5");
   EXPECT_EQ(prefill->hit.key, "ctrl_peak_time");
   EXPECT_EQ(prefill->hit.model_id, "control_systems");
   EXPECT_EQ(prefill->hit.score, 2.5f);

@@ -170,6 +170,18 @@ TEST_F(QuestionFlow, AnUnreadableQuestionLeavesItsNoticeWithClosestCapabilities)
   EXPECT_LE(app->ask_message->hits.size(), kMaxAskHits);
 }
 
+TEST_F(QuestionFlow, ATooLongQuestionGetsTheReadersReasonAndKeepsTheQuestionRead) {
+  const std::string long_question(3000, 'a');
+  app->ask_text = long_question;
+  submit_question(*app);
+  workers.run(0);
+  take_results(*app);
+  app->ask_text = "something else";  // the box moves on; the notice is about the question read
+  ASSERT_TRUE(app->ask_message);
+  EXPECT_EQ(app->ask_message->message, "The question is longer than 2000 characters.");
+  EXPECT_EQ(app->ask_message->question, long_question);
+}
+
 TEST_F(QuestionFlow, WithoutAThreadTheQuestionIsStillRead) {
   workers.refuse = true;
   app->ask_text = "peak time: zeta = 0.6, wn = 5";
@@ -191,6 +203,27 @@ TEST(QuestionNotices, TextsOfTheReadingCard) {
   };
   EXPECT_EQ(keys(other_readings(prefill, kOwnModelId, "a")), (std::vector<std::string>{"b", "c"}));
   EXPECT_EQ(keys(other_readings(prefill, kOwnModelId, "b")), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST(QuestionNotices, ALongQuestionIsQuotedCutToAFewLines) {
+  const std::string greek_200 = [] {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "\u03c9";
+    return text;
+  }();
+  struct Case {
+    std::string question;
+    std::string quoted;
+  };
+  const std::vector<Case> cases = {
+      {"peak time: wn = 5", "peak time: wn = 5"},
+      {std::string(200, 'a'), std::string(200, 'a')},
+      {std::string(3000, 'a'), std::string(200, 'a') + "\u2026"},
+      {std::string(199, 'a') + "  b", std::string(199, 'a') + "\u2026"},  // no blank before the ellipsis
+      {greek_200, greek_200},                              // 200 characters of two bytes each
+      {greek_200 + "\u03c9", greek_200 + "\u2026"},        // cut between characters, never inside one
+  };
+  for (const Case& c : cases) EXPECT_EQ(quoted_question(c.question), c.quoted) << c.question.size();
 }
 
 TEST(QuestionNotices, CardsDrawOnEveryKindOfPage) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 
@@ -112,6 +114,29 @@ TEST(SearchHighlight, TheDarkThemeIsStrongerThanTheLight) {
   const ImU32 accent = IM_COL32(224, 48, 111, 255);
   EXPECT_EQ(highlight_fill(accent, true), IM_COL32(49, 11, 24, 56));
   EXPECT_EQ(highlight_fill(accent, false), IM_COL32(22, 5, 11, 26));
+}
+
+// The toolkit blends straight colours: what the screen shows of `fill` over `under`.
+int blended(ImU32 fill, ImU32 under, int shift) {
+  const float alpha = static_cast<float>((fill >> IM_COL32_A_SHIFT) & 0xFFu) / 255.0f;
+  return static_cast<int>(std::lround(static_cast<float>((fill >> shift) & 0xFFu) * alpha +
+                                      static_cast<float>((under >> shift) & 0xFFu) * (1.0f - alpha)));
+}
+
+TEST(SearchHighlight, ShowsAsTheScaledAccentOverThePanelInBothThemes) {
+  struct Case {
+    bool dark;
+    int red, green, blue;  // the accent over the panel at the theme's share
+  };
+  for (const Case& c : {Case{true, 74, 37, 55}, Case{false, 237, 217, 230}}) {
+    const Palette& colours = palette(c.dark);
+    const ImU32 drawn = straight_alpha(highlight_fill(colours.accent, c.dark));
+    SCOPED_TRACE(c.dark ? "dark" : "light");
+    EXPECT_NEAR(blended(drawn, colours.panel, IM_COL32_R_SHIFT), c.red, 1);
+    EXPECT_NEAR(blended(drawn, colours.panel, IM_COL32_G_SHIFT), c.green, 1);
+    EXPECT_NEAR(blended(drawn, colours.panel, IM_COL32_B_SHIFT), c.blue, 1);
+  }
+  EXPECT_EQ(straight_alpha(IM_COL32(0, 0, 0, 0)), IM_COL32(0, 0, 0, 0));
 }
 
 }  // namespace

@@ -3,15 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "app/answer_card.h"
 #include "app/central_column.h"
 #include "app/input_card.h"
 #include "app/overview_page.h"
+#include "app/styled_text.h"
 #include "app/top_bar.h"
 #include "app/widgets.h"
 #include "app/window_start.h"
@@ -156,6 +159,65 @@ TEST(Fonts, FamiliesCoverTheTextsOfThePages) {
   }
   // A size that was not baked gets the family's nearest.
   EXPECT_EQ(font(FontFamily::Bold, 23.9f), font(FontFamily::Bold, 24.0f));
+}
+
+TEST(Fonts, TypedCharactersTheFacesHaveAreBakedWhenFirstSeen) {
+  HeadlessGui gui;
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  ImFont* body = font(FontFamily::Proportional, kBodyEm);
+  const ImFont* heading = font(FontFamily::Bold, kHeadingEm);
+  // Cyrillic, the euro sign and a Georgian letter (in DejaVu Sans only); U+4E2D is in no face.
+  const ImWchar typed[] = {0x0416, 0x20AC, 0x10D0};
+  for (ImWchar c : typed) ASSERT_EQ(body->FindGlyphNoFallback(c), nullptr) << std::hex << c;
+  EXPECT_FALSE(bake_wanted_glyphs(atlas));  // nothing wanted: no bake
+  want_glyphs("Ж€ ა 中 abc");
+  ASSERT_TRUE(bake_wanted_glyphs(atlas));
+  EXPECT_TRUE(atlas.IsBuilt());
+  // Baked in place: the fonts keep their addresses, and every family and size has the glyphs.
+  EXPECT_EQ(font(FontFamily::Proportional, kBodyEm), body);
+  EXPECT_EQ(font(FontFamily::Bold, kHeadingEm), heading);
+  for (ImWchar c : typed) {
+    EXPECT_NE(body->FindGlyphNoFallback(c), nullptr) << std::hex << c;
+    EXPECT_NE(heading->FindGlyphNoFallback(c), nullptr) << std::hex << c;
+  }
+  EXPECT_NE(body->FindGlyphNoFallback(0x2600), nullptr);  // what was baked before stays
+  EXPECT_EQ(body->FindGlyphNoFallback(0x4E2D), nullptr);
+  // Seen once: the same text again, or a character in no face, bakes nothing.
+  want_glyphs("Ж€ ა 中 abc");
+  EXPECT_FALSE(bake_wanted_glyphs(atlas));
+}
+
+TEST(AskBox, TheHintsExampleIsAnsweredByTheModel) {
+  EXPECT_NE(std::string(kAskHint).find(kAskExample), std::string::npos);
+  const AskOutcome outcome = ask(kAskExample);
+  const auto* prefill = std::get_if<AskPrefill>(&outcome);
+  ASSERT_NE(prefill, nullptr);
+  EXPECT_TRUE(prefill->answered);
+  EXPECT_EQ(prefill->hit.key, "ctrl_settling_time");
+}
+
+TEST(Widgets, WrappedLinesBreakAtBlanksNeverInsideANumberOrAnAddress) {
+  HeadlessGui gui;
+  ImFont* body = font(FontFamily::Proportional, kBodyEm);
+  const auto width_of = [body](std::string_view text) {
+    return body->CalcTextSizeA(body->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+  };
+  struct Case {
+    std::string text;
+    std::string fits;  // the region is as wide as this text and a little of the next word
+    std::vector<std::string_view> lines;
+  };
+  const std::vector<Case> cases = {
+      {"runs from 0.25 to 1.75 seconds", "runs from 0.25 to 1.", {"runs from 0.25 to", "1.75 seconds"}},
+      {"mail support@ombrix.example today", "support@ombrix.example to",
+       {"mail", "support@ombrix.example", "today"}},
+      {"one\ntwo three", "one two three", {"one", "two three"}},
+      {"a,b;c!d?e", "a,b;c", {"a,b;c", "!d?e"}},  // a word wider than the line breaks between characters
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wrapped_lines(c.text, body, width_of(c.fits) + 1.0f), c.lines) << c.text;
+  }
+  EXPECT_EQ(wrapped_lines("", body, 100.0f), std::vector<std::string_view>{""});
 }
 
 TEST(Widgets, UpperCasesWithTheFullMappings) {

@@ -10,11 +10,6 @@ bool same(Rgb a, Rgb b) {
   return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
-// Text is anti-aliased: a glyph's inside has the text colour, give or take the rounding.
-bool near(Rgb a, Rgb b) {
-  return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
-}
-
 // Ink of a drawn stroke: anti-aliasing leaves thin strokes near the text colour, not on it.
 bool ink(Rgb a, Rgb text) {
   return std::abs(a.r - text.r) <= 48 && std::abs(a.g - text.g) <= 48 && std::abs(a.b - text.b) <= 48;
@@ -30,6 +25,10 @@ constexpr int kButtonRun = 100;  // the button is at least 110 points wide
 constexpr int kCentralLeft = 330;
 
 }  // namespace
+
+bool near(Rgb a, Rgb b) {
+  return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+}
 
 Findings inspect(const Shot& screen, const Theme& theme) {
   Findings found;

@@ -15,16 +15,19 @@ struct Rgb {
 struct Theme {
   const char* name;
   Rgb background, panel, card, good, bad, inset, text;
-  Rgb highlight;  // the selected search result's row: the scaled accent over the panel
+  Rgb highlight;  // the selected search result's row: the accent over the panel, 0.1 of it light and 0.22 dark
 };
 
 inline constexpr Rgb kComputeFill{224, 48, 111};
 inline constexpr Theme kLight{"light",         {245, 244, 248}, {238, 236, 243}, {255, 255, 255},
                               {18, 138, 94},   {180, 58, 42},   {250, 249, 252}, {29, 27, 38},
-                              {216, 212, 219}};
+                              {236, 217, 229}};
 inline constexpr Theme kDark{"dark",         {18, 17, 23},     {23, 22, 29},  {29, 28, 37},
                              {61, 214, 155}, {255, 138, 122}, {20, 19, 26}, {232, 230, 239},
-                             {30, 22, 30}};
+                             {74, 37, 55}};
+
+// Text is anti-aliased: a glyph's inside has the text colour, give or take the rounding.
+bool near(Rgb a, Rgb b);
 
 // An RGB screenshot, rows from the top.
 struct Shot {

@@ -16,6 +16,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -160,6 +161,28 @@ class VirtualServer {
     return screen;
   }
 
+  // A key of the keyboard without symbols, given `symbol` (as a layout with that letter would).
+  KeyCode spare_key(KeySym symbol) const {
+    int low = 0;
+    int high = 0;
+    XDisplayKeycodes(display_, &low, &high);
+    int per_key = 0;
+    KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(low), high - low + 1, &per_key);
+    KeyCode spare = 0;
+    for (int code = high; code >= low && spare == 0; --code) {
+      bool empty = true;
+      for (int i = 0; i < per_key; ++i) empty = empty && map[(code - low) * per_key + i] == NoSymbol;
+      if (empty) spare = static_cast<KeyCode>(code);
+    }
+    XFree(map);
+    if (spare == 0) return 0;
+    KeySym symbols[] = {symbol};
+    XChangeKeyboardMapping(display_, spare, 1, symbols, 1);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the program reads the new mapping
+    return spare;
+  }
+
   std::optional<Rgb> pixel(int x, int y) const {
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr) return std::nullopt;
@@ -173,6 +196,10 @@ class VirtualServer {
   // modifiers held (ControlMask). The program draws a frame per event, so a press and its
   // release are apart in time: the GUI must see the key down in one frame.
   void key(Window window, KeySym symbol, unsigned state, bool down) const {
+    key_code(window, XKeysymToKeycode(display_, symbol), state, down);
+  }
+
+  void key_code(Window window, KeyCode code, unsigned state, bool down) const {
     XEvent event{};
     event.xkey.type = down ? KeyPress : KeyRelease;
     event.xkey.display = display_;
@@ -181,7 +208,7 @@ class VirtualServer {
     event.xkey.time = ++key_time_;
     event.xkey.same_screen = True;
     event.xkey.state = state;
-    event.xkey.keycode = XKeysymToKeycode(display_, symbol);
+    event.xkey.keycode = code;
     XSendEvent(display_, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
     XFlush(display_);
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
@@ -198,8 +225,49 @@ class VirtualServer {
     key(window, XK_Control_L, ControlMask, false);
   }
 
-  void type(Window window, const std::string& letters) const {
-    for (char letter : letters) tap(window, XStringToKeysym(std::string(1, letter).c_str()));
+  // A symbol typed as the keyboard would: with Shift when the key gives it shifted (":" on the
+  // key of ";"). A symbol the keyboard lacks is given a spare key first.
+  void type_symbol(Window window, KeySym symbol) const {
+    KeyCode code = XKeysymToKeycode(display_, symbol);
+    if (code == 0) code = spare_key(symbol);
+    const unsigned state = XKeysymToKeycode(display_, symbol) == 0 ||
+                                   XkbKeycodeToKeysym(display_, code, 0, 0) == symbol
+                               ? 0
+                               : ShiftMask;
+    if (state != 0) key(window, XK_Shift_L, 0, true);
+    key_code(window, code, state, true);
+    key_code(window, code, state, false);
+    if (state != 0) key(window, XK_Shift_L, ShiftMask, false);
+  }
+
+  void type(Window window, const std::string& text) const {
+    static const std::pair<char, const char*> kNamed[] = {
+        {' ', "space"}, {':', "colon"}, {'=', "equal"}, {',', "comma"}, {'.', "period"}};
+    for (char letter : text) {
+      std::string name(1, letter);
+      for (const auto& [character, symbol_name] : kNamed) {
+        if (character == letter) name = symbol_name;
+      }
+      type_symbol(window, XStringToKeysym(name.c_str()));
+    }
+  }
+
+  // Presses and releases the first button where the pointer is, without moving it.
+  void click_in_place() const {
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XFlush(display_);
+  }
+
+  void move_pointer(int x, int y) const {
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XFlush(display_);
+  }
+
+  void click(int x, int y) const {
+    move_pointer(x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    click_in_place();
   }
 
   // The top-level window whose class is the program's application id.
@@ -314,6 +382,13 @@ bool figures_at_the_end(const VirtualServer& server, const std::string& import, 
   return true;
 }
 
+// Enough failure-coloured pixels for a line of text (its glyphs' cores; the home page has none).
+constexpr int kNoticeTextPixels = 40;
+
+struct Visit;
+using AfterAnswer = bool (*)(const VirtualServer& server, const std::string& import, const std::string& folder,
+                             const Theme& theme, const Visit& visit);
+
 // What one start of the program opens and checks.
 struct Visit {
   const char* capability;
@@ -323,10 +398,106 @@ struct Visit {
   bool figures;      // scrolled to its end, the page must show the answer's figures
   const char* search = nullptr;  // started on the home page, the capability is opened by searching this
   const char* ask = nullptr;     // started with --ask this question; no capability: it is not read
+  AfterAnswer after = nullptr;   // further checks once the page shows its answer
 };
 
-// Enough failure-coloured pixels for a line of text (its glyphs' cores; the home page has none).
-constexpr int kNoticeTextPixels = 40;
+bool saved_shot(const VirtualServer& server, const std::string& import, const std::string& path) {
+  if (screenshot(server, import, path)) return true;
+  std::printf("FAIL: no screenshot at %s\n", path.c_str());
+  return false;
+}
+
+constexpr int kAskBoxY = 22;
+
+// Scrolled down, a question read incompletely opens its page, which takes the focus in the input
+// the question lacks: the page must still start at its top, its scroll bar's grab at the top of
+// its track (the grab's place differs from the track's end only there).
+bool new_page_starts_at_its_top(const VirtualServer& server, const std::string& import, const std::string& folder,
+                                const Theme& theme, const Visit& visit) {
+  const Window window = server.find_window("ombrix-control-systems");
+  server.scroll_down(visit.width / 2 + 150, 500, 15);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  server.click(250, kAskBoxY);
+  server.type(window, "peak time with zeta = 0.6");
+  server.tap(window, XK_Return);
+  int pixels = 0;
+  if (!wait_until(20000, [&] {
+        pixels = failure_text_pixels(server.grab(), theme);
+        return pixels >= kNoticeTextPixels;
+      })) {
+    std::printf("FAIL: no reading card with its message after the typed question\n");
+    return false;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string shot = folder + "/reading_top_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  const int bar_x = visit.width - 27;
+  const std::optional<Rgb> grab_top = server.pixel(bar_x, 66);
+  const std::optional<Rgb> track_end = server.pixel(bar_x, 840);
+  const bool at_top = grab_top && track_end && !near(*grab_top, *track_end);
+  std::printf("screenshot %s: the new page %s at its top\n", shot.c_str(), at_top ? "starts" : "does NOT start");
+  return at_top;
+}
+
+// Pixels that differ between two screenshots inside a rectangle.
+int differing_pixels(const Shot& a, const Shot& b, int left, int top, int right, int bottom) {
+  int count = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) count += near(a.at(x, y), b.at(x, y)) ? 0 : 1;
+  }
+  return count;
+}
+
+// "Ж€" typed into the ask box is drawn in the faces: it looks different from "??", which is what
+// characters missing from the font atlas are drawn as.
+bool typed_characters_drawn(const VirtualServer& server, const std::string& import, const std::string& folder,
+                            const Theme& theme) {
+  const Window window = server.find_window("ombrix-control-systems");
+  server.click(400, kAskBoxY);
+  server.type_symbol(window, XK_Cyrillic_ZHE);
+  server.type_symbol(window, XK_EuroSign);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  const Shot typed = server.grab();
+  if (!saved_shot(server, import, folder + "/typed_glyphs_" + theme.name + ".png")) return false;
+  server.ctrl_tap(window, XK_a);
+  server.tap(window, XK_BackSpace);
+  server.type_symbol(window, XK_question);
+  server.type_symbol(window, XK_question);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  const int differing = differing_pixels(typed, server.grab(), 110, 8, 300, 38);
+  std::printf("typed characters: %d pixels differ from \"??\"\n", differing);
+  if (differing < 30) std::printf("FAIL: the typed characters are drawn as \"?\"\n");
+  server.ctrl_tap(window, XK_a);
+  server.tap(window, XK_BackSpace);
+  return differing >= 30;
+}
+
+// A click on About with the pointer kept still, after the window went idle, shows the About
+// window at once: a large change over the central page (the click's own hover is in the top bar).
+bool about_shown_after_still_click(const VirtualServer& server, const std::string& import,
+                                   const std::string& folder, const Theme& theme) {
+  constexpr int kWindowPixels = 20000;
+  server.move_pointer(kScreenWidth - 45, kAskBoxY);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const Shot before = server.grab();
+  server.click_in_place();
+  int changed = 0;
+  const bool shown = wait_until(1500, [&] {
+    changed = differing_pixels(before, server.grab(), kCentralMarginX, 60, kScreenWidth, kScreenHeight);
+    return changed >= kWindowPixels;
+  });
+  const std::string shot = folder + "/about_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: %d pixels changed over the page\n", shot.c_str(), changed);
+  if (!shown) std::printf("FAIL: no About window within 1.5 s of a click without pointer movement\n");
+  return shown;
+}
+
+bool typed_characters_and_about(const VirtualServer& server, const std::string& import, const std::string& folder,
+                                const Theme& theme, const Visit& /*visit*/) {
+  const bool typed = typed_characters_drawn(server, import, folder, theme);
+  return about_shown_after_still_click(server, import, folder, theme) && typed;
+}
 
 // The unread question's notice above the home page: its message, and no page with a Compute button.
 bool notice_shown(const VirtualServer& server, const std::string& import, const std::string& folder,
@@ -471,6 +642,7 @@ bool run_in_theme(const VirtualServer& server, const std::string& program, const
     ok = check_shot(server, import, shot, theme, visit);
   }
   if (ok && visit.figures) ok = figures_at_the_end(server, import, folder, theme);
+  if (ok && visit.after != nullptr) ok = visit.after(server, import, folder, theme, visit);
   const Window window = server.find_window("ombrix-control-systems");
   if (window == 0) {
     std::printf("FAIL: no window of class ombrix-control-systems\n");
@@ -519,7 +691,13 @@ int main(int argc, char** argv) {
                           {"ctrl_stable_gain_range", "search", kScreenWidth, false, false, "routh"},
                           {"ctrl_stable_gain_range", "search_760", 760, false, false, "routh"},
                           {"ctrl_peak_time", "ask", kScreenWidth, false, false, nullptr, "peak time: zeta = 0.6, wn = 5"},
-                          {nullptr, "ask_not_read", kScreenWidth, false, false, nullptr, "xyzzy plugh frobnicate"}};
+                          {nullptr, "ask_not_read", kScreenWidth, false, false, nullptr, "xyzzy plugh frobnicate"},
+                          // The ask box's example question is answered.
+                          {"ctrl_settling_time", "ask_hint", kScreenWidth, false, false, nullptr,
+                           "settling time: zeta = 0.5, wn = 4"},
+                          {"ctrl_pade", "reading", 760, false, false, nullptr, nullptr, new_page_starts_at_its_top},
+                          {"ctrl_pade", "typing", kScreenWidth, false, false, nullptr, nullptr,
+                           typed_characters_and_about}};
   bool ok = true;
   for (const Visit& visit : visits) {
     ok = run_in_theme(server, argv[1], *import, argv[2], kLight, {}, visit) && ok;

@@ -1,0 +1,199 @@
+#include "matrix/exact_char_poly.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "matrix/machine_integers.h"
+#include "runtime/numeric_operands.h"
+#include "runtime/work_meter.h"
+
+namespace ob::control {
+namespace {
+
+using rt::Kind;
+using rt::PyValue;
+using rt::Rational;
+template <class Integer>
+using Square = std::vector<Integer>;  // n x n, row by row
+
+// The checked operations on GMP integers: each value held within the exact-size bound (a product
+// by the sum of its factors' lengths), so nothing the runtime path forms can pass it.
+bool fits(const mpz_class& x) {
+  return !rt::exceeds_exact_bits(x.get_mpz_t());
+}
+bool add_product(mpz_class& x, const mpz_class& a, const mpz_class& b) {
+  if (mpz_sizeinbase(a.get_mpz_t(), 2) + mpz_sizeinbase(b.get_mpz_t(), 2) > rt::kMaxExactIntegerBits) return false;
+  mpz_addmul(x.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+  return fits(x);
+}
+bool add(mpz_class& x, const mpz_class& y) {
+  x += y;
+  return fits(x);
+}
+bool divide_exactly(const mpz_class& a, const mpz_class& b, mpz_class& x) {
+  if (!mpz_divisible_p(a.get_mpz_t(), b.get_mpz_t())) return false;
+  mpz_divexact(x.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+  return true;
+}
+std::optional<mpz_class> integer_of(const mpz_class& x, mpz_class*) {
+  return x;
+}
+
+// The same on machine integers.
+using ob::control::add_product;
+using ob::control::divide_exactly;
+bool add(Int128& x, Int128 y) {
+  return !__builtin_add_overflow(x, y, &x);
+}
+std::optional<Int128> integer_of(const mpz_class& x, Int128*) {
+  return machine_integer(x);
+}
+void set_gmp(mpz_ptr out, const mpz_class& x) {
+  mpz_set(out, x.get_mpz_t());
+}
+void set_gmp(mpz_ptr out, Int128 x) {
+  set_gmp_integer(out, x);
+}
+
+// d A on GMP integers, d the least common multiple of the denominators, when A is n x n of
+// Fractions.
+struct ScaledMatrix {
+  std::vector<mpz_class> entries;
+  mpz_class denominator = 1;
+};
+
+std::optional<ScaledMatrix> scaled_to_integers(const PyValue& A, std::size_t n) {
+  std::vector<const Rational*> fractions;
+  for (const PyValue& row : A.as_list()) {
+    if (!row.is(Kind::List) || row.as_list().size() != n) return std::nullopt;
+    for (const PyValue& x : row.as_list()) {
+      if (!x.is(Kind::Fraction)) return std::nullopt;
+      fractions.push_back(&x.as_fraction());
+    }
+  }
+  ScaledMatrix scaled;
+  for (const Rational* x : fractions) mpz_lcm(scaled.denominator.get_mpz_t(), scaled.denominator.get_mpz_t(), x->get_den_mpz_t());
+  for (const Rational* x : fractions) {
+    mpz_class& integer = scaled.entries.emplace_back();
+    mpz_divexact(integer.get_mpz_t(), scaled.denominator.get_mpz_t(), x->get_den_mpz_t());
+    integer *= x->get_num();
+  }
+  return scaled;
+}
+
+// The integer recursion: cb_0 ... cb_n and Mb_1 ... Mb_n.
+template <class Integer>
+struct IntegerRecursion {
+  std::vector<Integer> coefficients;
+  std::vector<Square<Integer>> matrices;
+};
+
+// Ab M, each entry's sum formed term by term as the runtime path forms it.
+template <class Integer>
+bool product(const Square<Integer>& Ab, const Square<Integer>& M, std::size_t n, Square<Integer>& out) {
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      Integer total = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (!add_product(total, Ab[i * n + k], M[k * n + j])) return false;
+      }
+      out[i * n + j] = total;
+    }
+  }
+  return true;
+}
+
+template <class Integer>
+std::optional<IntegerRecursion<Integer>> integer_recursion(const std::vector<mpz_class>& scaled, std::size_t n) {
+  Square<Integer> Ab;
+  for (const mpz_class& x : scaled) {
+    std::optional<Integer> entry = integer_of(x, static_cast<Integer*>(nullptr));
+    if (!entry) return std::nullopt;
+    Ab.push_back(std::move(*entry));
+  }
+  IntegerRecursion<Integer> recursion;
+  recursion.coefficients.push_back(1);
+  Square<Integer> AM(n * n, 0);  // Ab Mb_0, Mb_0 being zero
+  for (std::size_t k = 1; k <= n; ++k) {
+    Square<Integer> M = AM;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!add(M[i * n + i], recursion.coefficients.back())) return std::nullopt;
+    }
+    if (!product(Ab, M, n, AM)) return std::nullopt;
+    Integer trace = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!add(trace, AM[i * n + i])) return std::nullopt;
+    }
+    Integer coefficient;
+    if (!divide_exactly(trace, Integer(-static_cast<long>(k)), coefficient)) return std::nullopt;
+    recursion.coefficients.push_back(coefficient);
+    recursion.matrices.push_back(std::move(M));
+  }
+  return recursion;
+}
+
+// x / d^power as a Fraction.
+template <class Integer>
+PyValue fraction_over(const Integer& x, const mpz_class& power) {
+  Rational q;
+  set_gmp(q.get_num_mpz_t(), x);
+  if (power != 1) {
+    mpz_set(q.get_den_mpz_t(), power.get_mpz_t());
+    q.canonicalize();
+  }
+  return rt::fraction_value(std::move(q));
+}
+
+template <class Integer>
+PyValue matrix_over_power(const Square<Integer>& M, std::size_t n, const mpz_class& power) {
+  rt::ValueList rows;
+  rows.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    rt::ValueList row;
+    row.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) row.push_back(fraction_over(M[i * n + j], power));
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(rows));
+}
+
+// The runtime path's steps: 0 * A[0][0] and 1 + it; the identity's n^2 - n off-diagonal products
+// and the zero matrix's n^2; then per coefficient two products of n^2 (1 + 2 n) steps, the
+// scaling and the sum of n^2 each, the trace's n additions and the division.
+std::uint64_t runtime_steps(std::uint64_t n) {
+  const std::uint64_t per_coefficient = 2 * n * n * (1 + 2 * n) + 2 * n * n + n + 1;
+  return 2 + (n * n - n) + n * n + n * per_coefficient;
+}
+
+template <class Integer>
+PyValue recursion_value(const IntegerRecursion<Integer>& recursion, const std::vector<mpz_class>& powers,
+                        std::size_t n) {
+  rt::ValueList coefficients, matrices;
+  for (std::size_t k = 0; k <= n; ++k) coefficients.push_back(fraction_over(recursion.coefficients[k], powers[k]));
+  for (std::size_t k = 0; k < n; ++k) matrices.push_back(matrix_over_power(recursion.matrices[k], n, powers[k]));
+  return rt::make_tuple({rt::make_list(std::move(coefficients)), rt::make_list(std::move(matrices))});
+}
+
+}  // namespace
+
+std::optional<PyValue> char_poly_on_integers(const PyValue& A) {
+  if (!A.is(Kind::List) || A.as_list().empty()) return std::nullopt;
+  const std::size_t n = A.as_list().size();
+  const std::optional<ScaledMatrix> scaled = scaled_to_integers(A, n);
+  if (!scaled) return std::nullopt;
+  std::vector<mpz_class> powers{1};  // d^0 ... d^n
+  for (std::size_t k = 1; k <= n; ++k) powers.push_back(powers.back() * scaled->denominator);
+  if (!fits(powers.back())) return std::nullopt;
+  std::optional<PyValue> value;
+  if (const auto recursion = integer_recursion<Int128>(scaled->entries, n)) {
+    value = recursion_value(*recursion, powers, n);
+  } else if (const auto long_recursion = integer_recursion<mpz_class>(scaled->entries, n)) {
+    value = recursion_value(*long_recursion, powers, n);
+  }
+  if (!value || !rt::charge_steps_within_limit(runtime_steps(n))) return std::nullopt;
+  return value;
+}
+
+}  // namespace ob::control

@@ -1,0 +1,53 @@
+#pragma once
+// Exact integer arithmetic on 128-bit machine integers, every step checked: an operation whose
+// true result does not fit answers false and leaves the caller to redo its work on GMP integers,
+// which then gives the identical answer. Exact values of this size are far below the runtime's
+// exact-size bound, so a computation that fits here is one the runtime would refuse nowhere.
+
+#include <gmpxx.h>
+
+#include <optional>
+
+namespace ob::control {
+
+using Int128 = __int128;
+
+// x = a * b, or false when the product does not fit.
+inline bool multiply(Int128 a, Int128 b, Int128& x) {
+  return !__builtin_mul_overflow(a, b, &x);
+}
+
+// x += a * b, or false (x then unspecified) when the product or the sum does not fit.
+inline bool add_product(Int128& x, Int128 a, Int128 b) {
+  Int128 product;
+  return multiply(a, b, product) && !__builtin_add_overflow(x, product, &x);
+}
+
+// x -= a * b, or false (x then unspecified) when the product or the difference does not fit.
+inline bool subtract_product(Int128& x, Int128 a, Int128 b) {
+  Int128 product;
+  return multiply(a, b, product) && !__builtin_sub_overflow(x, product, &x);
+}
+
+inline constexpr Int128 kMostNegative = static_cast<Int128>(static_cast<unsigned __int128>(1) << 127);
+
+// x = a / b when b divides a and the quotient fits.
+inline bool divide_exactly(Int128 a, Int128 b, Int128& x) {
+  if (b == 0 || (b == -1 && a == kMostNegative)) return false;
+  const Int128 quotient = a / b;
+  if (quotient * b != a) return false;
+  x = quotient;
+  return true;
+}
+
+// |x|, for every x (the magnitude of the most negative value included).
+inline unsigned __int128 magnitude(Int128 x) {
+  return x < 0 ? -static_cast<unsigned __int128>(x) : static_cast<unsigned __int128>(x);
+}
+
+// The integer when it fits in 128 bits.
+std::optional<Int128> machine_integer(const mpz_class& x);
+mpz_class gmp_integer(Int128 x);
+void set_gmp_integer(mpz_ptr out, Int128 x);
+
+}  // namespace ob::control
