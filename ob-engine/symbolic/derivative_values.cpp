@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "runtime/convert.h"
 #include "symbolic/differentiate.h"
 #include "symbolic/expr_value.h"
 #include "symbolic/sympy_args.h"
+#include "symbolic/tan_polynomial.h"
 
 namespace ob::sym {
 namespace {
@@ -20,16 +22,34 @@ rt::Result<std::uint64_t> derivative_count(const PyValue& count) {
   return static_cast<std::uint64_t>(std::trunc(n));
 }
 
+// One derivative by x of e, or of its form as a polynomial in tan(x) when it has one (the same
+// steps and result, without forming the expression); whether the derivatives have settled:
+// zero, or equal to their predecessor.
+rt::Result<bool> next_derivative(Expr& e, std::optional<TanPolynomial>& tan_form, const std::string& x,
+                                 WorkBudget& work) {
+  if (!tan_form) tan_form = TanPolynomial::of(e, x);
+  if (tan_form) {
+    OB_CHECK(work.steps(tan_form->node_count()));
+    TanPolynomial d = tan_form->derivative();
+    const bool settled = d.is_zero() || d == *tan_form;
+    *tan_form = std::move(d);
+    return settled;
+  }
+  OB_TRY(Expr d, sym_diff(e, x, work));
+  const bool settled = d.is_zero() || expr_eq(d, e);
+  e = std::move(d);
+  return settled;
+}
+
 // n derivatives by x. Once a derivative is zero or equals its predecessor, the rest are known.
 rt::Result<Expr> repeated_derivative(Expr e, const std::string& x, std::uint64_t n, WorkBudget& work) {
+  std::optional<TanPolynomial> tan_form;
   for (std::uint64_t i = 0; i < n; ++i) {
     if (i == kMaxDerivativeCount) return PyError::unsupported("a derivative count beyond 10000");
-    OB_TRY(Expr d, sym_diff(e, x, work));
-    const bool settled = d.is_zero() || expr_eq(d, e);
-    e = std::move(d);
+    OB_TRY(bool settled, next_derivative(e, tan_form, x, work));
     if (settled) break;
   }
-  return e;
+  return tan_form ? tan_form->to_expr() : e;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Short formulas whose expansion is huge end within a second of this thread's processor time
-// with the refusal of the bound they reach, or, for a legitimately large answer, within about a
-// second per 100,000 terms.
+// Short formulas whose expansion or repeated derivative is huge end within a second of this
+// thread's processor time with the refusal of the bound they reach, or, for a legitimately large
+// answer, within about a second per 100,000 terms.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +55,16 @@ TEST(SymbolicTimeBounds, HugeExpansionsEndWithinASecond) {
     EXPECT_EQ(outcome(result).substr(0, std::string(c.expected).size()), c.expected) << c.formula;
     EXPECT_LT(took.count(), c.seconds * ob::testing::kTimeBoundFactor) << c.formula;
   }
+}
+
+// Each derivative of tan(x) is a sum of about n/2 products, so the symbolic budget is passed in
+// the 1,691st derivative: before reaching it took about 20 s.
+TEST(SymbolicTimeBounds, RepeatedDerivativesReachTheirBudgetWithinASecond) {
+  const auto start = ob::testing::ThreadCpuClock::now();
+  const PyResult result = sympy_call("diff", {ev(read_formula("tan(x)").value()), str("x"), rt::PyValue::from_int(2000)});
+  const std::chrono::duration<double> took = ob::testing::ThreadCpuClock::now() - start;
+  EXPECT_EQ(outcome(result), "symbolic work beyond 10000000 steps");
+  EXPECT_LT(took.count(), ob::testing::kTimeBoundFactor);
 }
 
 }  // namespace
