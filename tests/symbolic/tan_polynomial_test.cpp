@@ -9,7 +9,7 @@
 #include "runtime/work_meter.h"
 #include "symbolic/differentiate.h"
 #include "symbolic/printer.h"
-#include "symbolic/read_formula.h"
+#include "formula/read_formula.h"
 #include "symbolic_test_support.h"
 
 namespace ob::sym::testing {
@@ -77,7 +77,7 @@ TEST(TanPolynomial, RepeatedDerivativesAreThoseOfSymDiff) {
       {"tan(x)", 60, 20},
   };
   for (const Case& c : cases) {
-    const Expr e = read_formula(c.formula).value();
+    const Expr e = formula::read_formula(c.formula).value();
     const Outcome fast = metered(c.limit, [&] { return through_diff(e, c.count); });
     const Outcome slow = metered(c.limit, [&] { return one_by_one(e, c.count); });
     const std::string label = std::string(c.formula) + " " + std::to_string(c.count);
