@@ -8,16 +8,13 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "search/search_entry.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 
 namespace ob::desktop {
 namespace {
 
 constexpr std::size_t kScoreSearchLimit = 20;
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -28,13 +25,13 @@ bool is_blank(char c) {
 std::pair<std::size_t, bool> leading_number(std::string_view t) {
   const std::size_t start = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
   std::size_t i = start;
-  while (i < t.size() && (is_digit(t[i]) || t[i] == '.')) ++i;
-  const bool has_digit = std::any_of(t.begin() + start, t.begin() + i, is_digit);
+  while (i < t.size() && (text::is_ascii_digit(t[i]) || t[i] == '.')) ++i;
+  const bool has_digit = std::any_of(t.begin() + start, t.begin() + i, text::is_ascii_digit);
   if (i > start && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     std::size_t j = i + 1;
     if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-    if (j < t.size() && is_digit(t[j])) {
-      while (j < t.size() && is_digit(t[j])) ++j;
+    if (j < t.size() && text::is_ascii_digit(t[j])) {
+      while (j < t.size() && text::is_ascii_digit(t[j])) ++j;
       i = j;
     }
   }

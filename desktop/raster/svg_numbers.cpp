@@ -4,16 +4,13 @@
 #include <cstdio>
 
 #include "runtime/typed_input.h"
+#include "text/ascii.h"
 
 namespace ob::desktop {
 namespace {
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 bool is_number_character(char c) {
-  return is_digit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
+  return text::is_ascii_digit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
 }
 
 void flush_number_token(std::string& token, std::string& out) {
@@ -58,7 +55,7 @@ std::string clamp_svg_numbers(std::string_view value) {
   out.reserve(value.size());
   std::string token;
   for (char c : value) {
-    if (is_digit(c) || c == '.') {
+    if (text::is_ascii_digit(c) || c == '.') {
       token += c;
     } else if (c == '+' || c == '-') {
       if (token.empty() || token.back() == 'e' || token.back() == 'E') {
