@@ -48,9 +48,9 @@ PyResult companion_matrix(const ValueList& den, std::size_t n) {
 
 }  // namespace
 
-PyResult char_poly(const PyValue& A) {
+rt::Result<CharacteristicPolynomial> char_poly(const PyValue& A) {
   if (fast_paths_enabled()) {
-    if (std::optional<PyValue> exact = char_poly_on_integers(A)) return std::move(*exact);
+    if (std::optional<CharacteristicPolynomial> exact = char_poly_on_integers(A)) return std::move(*exact);
   }
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(PyValue a00, entry(A, 0, 0));
@@ -71,10 +71,10 @@ PyResult char_poly(const PyValue& A) {
     OB_TRY(PyValue c, rt::value_truediv(minus_t, int_value(k)));
     coefficients.push_back(std::move(c));
   }
-  return rt::make_tuple({rt::make_list(std::move(coefficients)), rt::make_list(std::move(matrices))});
+  return CharacteristicPolynomial{rt::make_list(std::move(coefficients)), rt::make_list(std::move(matrices))};
 }
 
-PyResult tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
+rt::Result<StateSpace> tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
   OB_TRY(PyValue den_trimmed, coef_trim(den_in));
   OB_TRY(PyValue num_trimmed, coef_trim(num_in));
   const ValueList& den_raw = den_trimmed.as_list();
@@ -101,27 +101,26 @@ PyResult tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
   ValueList B(n, float_value(0.0));
   if (n > 0) B[0] = float_value(1.0);
   ValueList C(r.begin() + 1, r.end());
-  return rt::make_tuple({A, rt::make_list(std::move(B)), rt::make_list(std::move(C)), D});
+  return StateSpace{A, rt::make_list(std::move(B)), rt::make_list(std::move(C)), D};
 }
 
-PyResult ss_to_tf(const PyValue& A, const PyValue& B, const PyValue& C, const PyValue& D) {
+rt::Result<TransferFunction> ss_to_tf(const StateSpace& model) {
+  const auto& [A, B, C, D] = model;
   OB_TRY(std::int64_t n, length(A));
-  OB_TRY(PyValue pair, char_poly(A));
-  const PyValue den = pair.as_tuple()[0];
-  const PyValue matrices = pair.as_tuple()[1];
-  OB_TRY(PyValue lead, item(den, 0));
+  OB_TRY(CharacteristicPolynomial den, char_poly(A));
+  OB_TRY(PyValue lead, item(den.coefficients, 0));
   OB_TRY(PyValue first, rt::value_mul(D, lead));
   ValueList num{first};
   for (std::int64_t k = 0; k < n; ++k) {
-    OB_TRY(PyValue Mk, item(matrices, k));
+    OB_TRY(PyValue Mk, item(den.matrices, k));
     OB_TRY(PyValue v, mat_vec_mul(Mk, B));
     OB_TRY(PyValue s, vec_dot(C, v));
-    OB_TRY(PyValue next, item(den, k + 1));
+    OB_TRY(PyValue next, item(den.coefficients, k + 1));
     OB_TRY(PyValue Dd, rt::value_mul(D, next));
     OB_TRY(PyValue coefficient, rt::value_add(s, Dd));
     num.push_back(std::move(coefficient));
   }
-  return rt::make_tuple({rt::make_list(std::move(num)), den});
+  return TransferFunction{rt::make_list(std::move(num)), den.coefficients};
 }
 
 }  // namespace ob::control

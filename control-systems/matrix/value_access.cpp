@@ -2,16 +2,11 @@
 
 #include <utility>
 
-#include "runtime/compare.h"
 #include "runtime/convert.h"
 #include "runtime/items.h"
 #include "runtime/iteration_builtins.h"
 
 namespace ob::control {
-
-bool is_zero(const rt::PyValue& x) {
-  return rt::value_eq(x, int_value(0));
-}
 
 rt::PyResult item(const rt::PyValue& seq, std::int64_t index) {
   return rt::value_getitem(seq, int_value(index));

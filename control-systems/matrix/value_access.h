@@ -12,9 +12,6 @@
 
 namespace ob::control {
 
-// x == 0 under the runtime's equality: every zero of every kind, never a NaN.
-bool is_zero(const rt::PyValue& x);
-
 // seq[index] with an int index.
 rt::PyResult item(const rt::PyValue& seq, std::int64_t index);
 // m[i][j].

@@ -38,9 +38,20 @@ PyResult coef_trim(const PyValue& p) {
 
 bool coef_has_nonzero(const PyValue& p) {
   for (const PyValue& c : p.as_list()) {
-    if (!rt::value_eq(c, int_value(0))) return true;
+    if (!is_zero(c)) return true;
   }
   return false;
+}
+
+rt::Result<OriginRoots> coef_split_origin(ValueList p) {
+  PyValue count = int_value(0);
+  for (;;) {
+    OB_TRY(bool longer, rt::value_lt(int_value(1), length_of(p)));
+    if (!longer || !is_zero(p.back())) break;
+    p.pop_back();
+    OB_TRY(count, rt::value_add(count, int_value(1)));
+  }
+  return OriginRoots{std::move(p), std::move(count)};
 }
 
 PyResult coef_derivative(const PyValue& p) {
@@ -116,7 +127,7 @@ PyResult coef_divide(const PyValue& p, const PyValue& d) {
 
 rt::Result<std::optional<PyValue>> coef_newton_step(const PyValue& p, const PyValue& dp, const PyValue& x) {
   OB_TRY(PyValue slope, coef_eval(dp, x));
-  if (rt::value_eq(slope, int_value(0))) return std::optional<PyValue>{};
+  if (is_zero(slope)) return std::optional<PyValue>{};
   OB_TRY(PyValue value, coef_eval(p, x));
   OB_TRY(PyValue step, rt::value_truediv(value, slope));
   return std::optional<PyValue>{std::move(step)};

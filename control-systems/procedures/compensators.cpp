@@ -5,7 +5,6 @@
 #include "numerics/angles.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
-#include "runtime/compare.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -37,7 +36,7 @@ PyResult proc_lead_design(const PyValue& phi_input, const PyValue& w_m_input) {
   OB_CHECK(require(0 < alpha, "the phase lead is too close to 90 degrees (alpha rounds to 0)"));
   OB_TRY(PyValue scale, eval(w_m * sqrt(alpha)));
   // A frequency so small that w_m sqrt(alpha) underflows leaves T beyond the float range.
-  if (rt::value_eq(scale, int_value(0))) return out_of_range_refusal();
+  if (is_zero(scale)) return out_of_range_refusal();
   OB_TRY(PyValue T, eval(1.0 / scale));
   OB_TRY(PyValue zero, eval(1.0 / T));
   OB_TRY(PyValue pole, eval(1.0 / (alpha * T)));

@@ -26,10 +26,18 @@ using namespace formula;
 
 // ---- Steady-state Kalman gains: the regulator's Riccati solvers on the dual pair (A^T, C).
 
+// The dual regulator's data: the pair (A^T, C) with the noise covariance as its state weight
+// and the measurement variance as its input weight.
+struct DualRegulator {
+  PyValue A;
+  PyValue B;
+  PyValue Q;
+  PyValue R;
+};
+
 // The filter's inputs checked in order (A and C, the noise covariance, the measurement
-// variance, then the observability of (A, C)) and handed back as the dual regulator's data:
-// the tuple (A^T, C, covariance, variance).
-PyResult read_filter(const PyValue& A, const PyValue& C, const PyValue& covariance, const PyValue& variance,
+// variance, then the observability of (A, C)) and handed back as the dual regulator's data.
+rt::Result<DualRegulator> read_filter(const PyValue& A, const PyValue& C, const PyValue& covariance, const PyValue& variance,
                      std::string_view covariance_name, std::string_view variance_name) {
   OB_TRY(PyValue read, read_state_space(A, PyValue::none(), C, PyValue::none()));
   const PyValue a = read.as_list()[0];
@@ -50,14 +58,13 @@ PyResult read_filter(const PyValue& A, const PyValue& C, const PyValue& covarian
   OB_TRY(PyValue observability, ctrb_matrix(exact_At, exact_C));
   OB_TRY(PyValue rank, matrix_rank(observability));
   OB_CHECK(require(rt::value_eq(rank, int_value(n)), "(A, C) must be observable"));
-  return rt::make_tuple({At, c, M, v});
+  return DualRegulator{At, c, M, v};
 }
 
 // L = P C^T / V and the estimator poles, the eigenvalues of A^T - C^T L^T (those of A - L C).
 PyResult proc_kalman_bucy(const PyValue& A, const PyValue& C, const PyValue& W, const PyValue& V) {
-  OB_TRY(PyValue dual, read_filter(A, C, W, V, "W", "V"));
-  const ValueList& d = dual.as_tuple();
-  OB_TRY(PyValue answer, regulator_answer(solve_care, d[0], d[1], d[2], d[3]));
+  OB_TRY(DualRegulator dual, read_filter(A, C, W, V, "W", "V"));
+  OB_TRY(PyValue answer, regulator_answer(solve_care, dual.A, dual.B, dual.Q, dual.R));
   const ValueList& a = answer.as_tuple();
   return refuse_out_of_range(output_dict({{"L", a[0]}, {"P", a[1]}, {"poles", a[2]}}));
 }
@@ -77,11 +84,10 @@ PyResult update_gain(const PyValue& P, const PyValue& C, const PyValue& R) {
 
 // The discrete solver's own gain is the predictor's; the filter answers the update gain.
 PyResult proc_discrete_kalman_gain(const PyValue& A, const PyValue& C, const PyValue& Q, const PyValue& R) {
-  OB_TRY(PyValue dual, read_filter(A, C, Q, R, "Q", "R"));
-  const ValueList& d = dual.as_tuple();
-  OB_TRY(PyValue solution, solve_dare(d[0], d[1], d[2], d[3]));
+  OB_TRY(DualRegulator dual, read_filter(A, C, Q, R, "Q", "R"));
+  OB_TRY(PyValue solution, solve_dare(dual.A, dual.B, dual.Q, dual.R));
   const PyValue P = solution.as_tuple()[0];
-  OB_TRY(PyValue K, update_gain(P, d[1], d[3]));
+  OB_TRY(PyValue K, update_gain(P, dual.B, dual.R));
   return refuse_out_of_range(tidy_result(output_dict({{"K", K}, {"P_prior", P}})));
 }
 

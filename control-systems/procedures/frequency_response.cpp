@@ -126,11 +126,10 @@ PyResult h2_norm(const PyValue& num_input, const PyValue& den_input) {
   OB_TRY(TransferFunction tf, read_stable_transfer_function(num_input, den_input, Properness::StrictlyProper));
   const PyValue& num = tf.num;
   const PyValue& den = tf.den;
-  OB_TRY(PyValue realisation, tf_to_ss(num, den));
-  const ValueList& ss = realisation.as_tuple();
-  OB_TRY(PyValue Af, to_fraction_matrix(ss[0]));
-  OB_TRY(PyValue Bf, to_fraction_matrix(ss[1]));
-  OB_TRY(PyValue Cf, to_fraction_matrix(ss[2]));
+  OB_TRY(StateSpace ss, tf_to_ss(num, den));
+  OB_TRY(PyValue Af, to_fraction_matrix(ss.A));
+  OB_TRY(PyValue Bf, to_fraction_matrix(ss.B));
+  OB_TRY(PyValue Cf, to_fraction_matrix(ss.C));
   OB_TRY(std::int64_t n, length(Af));
   const ValueList& C = Cf.as_list();
   OB_TRY(PyValue Q, matrix_over(n, n, [&](std::int64_t i, std::int64_t j) {

@@ -13,7 +13,6 @@
 #include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
-#include "runtime/compare.h"
 #include "runtime/iteration_builtins.h"
 #include "runtime/methods.h"
 #include "runtime/number_builtins.h"
@@ -57,7 +56,7 @@ PyResult breakaway_pairs(const PyValue& N, const PyValue& D) {
     OB_TRY(PyValue re, eval(real(r)));
     OB_TRY(PyValue x, newton_three_steps(P, dP, re));
     OB_TRY(PyValue n_x, coef_eval(N, x));
-    if (rt::value_eq(n_x, int_value(0))) continue;
+    if (is_zero(n_x)) continue;
     OB_TRY(PyValue d_x, coef_eval(D, x));
     OB_TRY(PyValue K, eval(-d_x / n_x));
     OB_TRY(PyValue d_size, eval(abs(d_x)));

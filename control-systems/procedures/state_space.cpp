@@ -67,18 +67,17 @@ rt::Result<Spectrum> exact_spectrum(const PyValue& exact_matrix) {
 
 PyResult proc_tf_to_ss(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
-  OB_TRY(PyValue ss, tf_to_ss(tf.num, tf.den));
-  const ValueList& m = ss.as_tuple();
-  return refuse_out_of_range(tidy_result(output_dict({{"A", m[0]}, {"B", m[1]}, {"C", m[2]}, {"D", m[3]}})));
+  OB_TRY(StateSpace ss, tf_to_ss(tf.num, tf.den));
+  return refuse_out_of_range(tidy_result(output_dict({{"A", ss.A}, {"B", ss.B}, {"C", ss.C}, {"D", ss.D}})));
 }
 
 // ---- Transfer function of a state-space model, in exact fractions.
 
 PyResult proc_ss_to_tf(const PyValue& A, const PyValue& B, const PyValue& C, const PyValue& D) {
   OB_TRY(ValueList q, read_exact(A, B, C, D));
-  OB_TRY(PyValue tf, ss_to_tf(q[0], q[1], q[2], q[3]));
-  OB_TRY(PyValue num, rounded_entries(tf.as_tuple()[0]));
-  OB_TRY(PyValue den, rounded_entries(tf.as_tuple()[1]));
+  OB_TRY(TransferFunction tf, ss_to_tf({q[0], q[1], q[2], q[3]}));
+  OB_TRY(PyValue num, rounded_entries(tf.num));
+  OB_TRY(PyValue den, rounded_entries(tf.den));
   return refuse_out_of_range(output_dict({{"num", num}, {"den", den}}));
 }
 
