@@ -141,18 +141,15 @@ PyResult augmented_input_matrix(const PyValue& A, const PyValue& B, const PyValu
   });
 }
 
-// x[i] = sum(E[i][j] * x0[j] for j below n) + E[i][n].
+// x[i] = sum(E[i][j] * x0[j] for j below n) + E[i][n]: the first n rows of E times x0 (the
+// product stops each row at x0's n entries), then each row's last entry added.
 PyResult state_from_exponential(const PyValue& E, const PyValue& x0, std::int64_t n) {
+  const ValueList& rows = E.as_list();
+  OB_TRY(PyValue free, mat_vec_mul(rt::make_list(ValueList(rows.begin(), rows.begin() + n)), x0));
   ValueList x;
   for (std::int64_t i = 0; i < n; ++i) {
-    OB_TRY(PyValue row, item(E, i));
-    OB_TRY(PyValue free, sum_over(n, [&](std::int64_t j) -> PyResult {
-             OB_TRY(PyValue e, item(row, j));
-             OB_TRY(PyValue start, item(x0, j));
-             return eval(e * start);
-           }));
-    OB_TRY(PyValue forced, item(row, n));
-    OB_TRY(PyValue xi, eval(free + forced));
+    OB_TRY(PyValue forced, entry(E, i, n));
+    OB_TRY(PyValue xi, eval(free.as_list()[static_cast<std::size_t>(i)] + forced));
     x.push_back(std::move(xi));
   }
   return rt::make_list(std::move(x));
