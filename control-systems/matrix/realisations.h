@@ -3,19 +3,11 @@
 // model: the characteristic polynomial by Faddeev-LeVerrier, the controllable canonical form,
 // and the transfer function of a state-space model from the recursion matrices.
 
+#include "framework/state_space_model.h"
 #include "numerics/tf_input_check.h"
 #include "runtime/value.h"
 
 namespace ob::control {
-
-// x' = A x + B u, y = C x + D u (or its sampled form x_(k+1) = A x_k + B u_k): A a matrix, B and
-// C vectors, D a number.
-struct StateSpace {
-  rt::PyValue A;
-  rt::PyValue B;
-  rt::PyValue C;
-  rt::PyValue D;
-};
 
 // det(sI - A) by Faddeev-LeVerrier: its coefficients, highest power first and leading 1 in the
 // entries' kind, and the recursion matrices M_1 ... M_n.

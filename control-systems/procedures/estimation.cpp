@@ -37,28 +37,27 @@ struct DualRegulator {
 
 // The filter's inputs checked in order (A and C, the noise covariance, the measurement
 // variance, then the observability of (A, C)) and handed back as the dual regulator's data.
-rt::Result<DualRegulator> read_filter(const PyValue& A, const PyValue& C, const PyValue& covariance, const PyValue& variance,
-                     std::string_view covariance_name, std::string_view variance_name) {
-  OB_TRY(PyValue read, read_state_space(A, PyValue::none(), C, PyValue::none()));
-  const PyValue a = read.as_list()[0];
-  const PyValue c = read.as_list()[1];
-  OB_TRY(std::int64_t n, length(a));
-  OB_TRY(PyValue M, read_matrix(covariance, covariance_name, 6));
-  OB_TRY(std::int64_t rows, length(M));
+rt::Result<DualRegulator> read_filter(const PyValue& A_in, const PyValue& C_in, const PyValue& covariance_in,
+                                      const PyValue& variance_in, std::string_view covariance_name,
+                                      std::string_view variance_name) {
+  OB_TRY(StateSpace read, read_state_space(A_in, PyValue::none(), C_in, PyValue::none()));
+  OB_TRY(std::int64_t n, length(read.A));
+  OB_TRY(PyValue covariance, read_matrix(covariance_in, covariance_name, 6));
+  OB_TRY(std::int64_t rows, length(covariance));
   OB_CHECK(require(rows == n, std::string(covariance_name) + " must be n x n"));
-  OB_CHECK(check_symmetric(M, covariance_name));
-  OB_TRY(PyValue exact_M, to_fraction_matrix(M));
-  OB_TRY(PyValue definite, is_positive_definite(exact_M));
+  OB_CHECK(check_symmetric(covariance, covariance_name));
+  OB_TRY(PyValue exact_covariance, to_fraction_matrix(covariance));
+  OB_TRY(PyValue definite, is_positive_definite(exact_covariance));
   OB_CHECK(require(definite, std::string(covariance_name) + " must be positive definite"));
-  OB_TRY(PyValue v, check_positive(variance, variance_name));
-  OB_TRY(PyValue At, mat_transpose(a));
+  OB_TRY(PyValue variance, check_positive(variance_in, variance_name));
+  OB_TRY(PyValue At, mat_transpose(read.A));
   OB_TRY(PyValue exact_At, to_fraction_matrix(At));
-  OB_TRY(PyValue exact_C, to_fraction_matrix(c));
+  OB_TRY(PyValue exact_C, to_fraction_matrix(read.C));
   // The controllability matrix of (A^T, C) is the observability matrix of (A, C), transposed.
   OB_TRY(PyValue observability, ctrb_matrix(exact_At, exact_C));
   OB_TRY(PyValue rank, matrix_rank(observability));
   OB_CHECK(require(rt::value_eq(rank, int_value(n)), "(A, C) must be observable"));
-  return DualRegulator{At, c, M, v};
+  return DualRegulator{At, read.C, covariance, variance};
 }
 
 // L = P C^T / V and the estimator poles, the eigenvalues of A^T - C^T L^T (those of A - L C).

@@ -122,8 +122,8 @@ PyResult proc_first_order_freq(const PyValue& K, const PyValue& tau, const PyVal
 
 // ---- H2 norm from the observability Gramian, in exact fractions.
 
-PyResult h2_norm(const PyValue& num_input, const PyValue& den_input) {
-  OB_TRY(TransferFunction tf, read_stable_transfer_function(num_input, den_input, Properness::StrictlyProper));
+PyResult h2_norm(const PyValue& num_in, const PyValue& den_in) {
+  OB_TRY(TransferFunction tf, read_stable_transfer_function(num_in, den_in, Properness::StrictlyProper));
   const PyValue& num = tf.num;
   const PyValue& den = tf.den;
   OB_TRY(StateSpace ss, tf_to_ss(num, den));
@@ -158,10 +158,10 @@ PyResult proc_h2_norm(const PyValue& num, const PyValue& den) {
 
 // ---- Second-order frequency response, resonant peak and bandwidth.
 
-PyResult proc_second_order_freq(const PyValue& zeta_input, const PyValue& wn_input, const PyValue& w_input) {
-  OB_TRY(PyValue zeta, check_nonnegative(zeta_input, "zeta"));
-  OB_TRY(PyValue wn, check_positive(wn_input, "wn"));
-  OB_TRY(PyValue w, check_positive(w_input, "w"));
+PyResult proc_second_order_freq(const PyValue& zeta_in, const PyValue& wn_in, const PyValue& w_in) {
+  OB_TRY(PyValue zeta, check_nonnegative(zeta_in, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
+  OB_TRY(PyValue w, check_positive(w_in, "w"));
   OB_TRY(PyValue re, eval(wn * wn - w * w));
   OB_TRY(PyValue im, eval(2 * zeta * wn * w));
   const PyValue zero = int_value(0);
@@ -174,9 +174,9 @@ PyResult proc_second_order_freq(const PyValue& zeta_input, const PyValue& wn_inp
       output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}})));
 }
 
-PyResult proc_resonant_peak(const PyValue& zeta_input, const PyValue& wn_input) {
-  OB_TRY(PyValue zeta, check_positive(zeta_input, "zeta"));
-  OB_TRY(PyValue wn, check_positive(wn_input, "wn"));
+PyResult proc_resonant_peak(const PyValue& zeta_in, const PyValue& wn_in) {
+  OB_TRY(PyValue zeta, check_positive(zeta_in, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_TRY(PyValue limit, eval(1 / sqrt(int_value(2))));
   OB_CHECK(require(zeta < limit, "there is no resonant peak unless zeta < 0.7071"));
   OB_TRY(PyValue Mr, eval(1 / (2 * zeta * sqrt(1 - zeta * zeta))));
@@ -198,9 +198,9 @@ PyResult second_order_bandwidth(const PyValue& zeta, const PyValue& wn) {
   return eval(wn / (zeta * sqrt(c + hypot(c, inverse_square))));
 }
 
-PyResult proc_bandwidth_second(const PyValue& zeta_input, const PyValue& wn_input) {
-  OB_TRY(PyValue zeta, check_positive(zeta_input, "zeta"));
-  OB_TRY(PyValue wn, check_positive(wn_input, "wn"));
+PyResult proc_bandwidth_second(const PyValue& zeta_in, const PyValue& wn_in) {
+  OB_TRY(PyValue zeta, check_positive(zeta_in, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_TRY(PyValue wb, second_order_bandwidth(zeta, wn));
   return refuse_out_of_range(tidy_result(output_dict({{"wb", wb}})));
 }

@@ -85,11 +85,11 @@ PyResult proc_breakaway_points(const PyValue& num, const PyValue& den) {
 
 // ---- Root-locus gain and angle at a test point.
 
-PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const PyValue& s_re_input,
-                                  const PyValue& s_im_input) {
+PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const PyValue& s_re_in,
+                                  const PyValue& s_im_in) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {}));
-  OB_TRY(PyValue s_re, check_finite(s_re_input, "s_re"));
-  OB_TRY(PyValue s_im, check_finite(s_im_input, "s_im"));
+  OB_TRY(PyValue s_re, check_finite(s_re_in, "s_re"));
+  OB_TRY(PyValue s_im, check_finite(s_im_in, "s_im"));
   OB_TRY(PyValue s0, eval(complex(s_re, s_im)));
   OB_TRY(PyValue n_s, coef_eval(tf.num, s0));
   OB_TRY(PyValue d_s, coef_eval(tf.den, s0));

@@ -469,11 +469,11 @@ rt::Status require_stable_matrix(const PyValue& A, LyapunovEquation equation) {
   return require(largest < 1, "A must be stable (every eigenvalue inside the unit circle)");
 }
 
-PyResult lyapunov(const PyValue& A_input, const PyValue& Q_input, LyapunovEquation equation) {
+PyResult lyapunov(const PyValue& A_in, const PyValue& Q_in, LyapunovEquation equation) {
   const PyValue none;
-  OB_TRY(PyValue read, read_state_space(A_input, none, none, none));
-  const PyValue A = read.as_list()[0];
-  OB_TRY(PyValue Q, read_matrix(Q_input, "Q", 6));
+  OB_TRY(StateSpace read, read_state_space(A_in, none, none, none));
+  const PyValue& A = read.A;
+  OB_TRY(PyValue Q, read_matrix(Q_in, "Q", 6));
   OB_CHECK(require(A.as_list().size() == Q.as_list().size(), "Q must be n x n"));
   OB_CHECK(check_symmetric(Q, "Q"));
   OB_CHECK(require_stable_matrix(A, equation));
