@@ -168,17 +168,17 @@ std::uint64_t runtime_steps(std::uint64_t n) {
 }
 
 template <class Integer>
-CharacteristicPolynomial recursion_value(const IntegerRecursion<Integer>& recursion, const std::vector<mpz_class>& powers,
+PyValue recursion_value(const IntegerRecursion<Integer>& recursion, const std::vector<mpz_class>& powers,
                         std::size_t n) {
   rt::ValueList coefficients, matrices;
   for (std::size_t k = 0; k <= n; ++k) coefficients.push_back(fraction_over(recursion.coefficients[k], powers[k]));
   for (std::size_t k = 0; k < n; ++k) matrices.push_back(matrix_over_power(recursion.matrices[k], n, powers[k]));
-  return CharacteristicPolynomial{rt::make_list(std::move(coefficients)), rt::make_list(std::move(matrices))};
+  return rt::make_tuple({rt::make_list(std::move(coefficients)), rt::make_list(std::move(matrices))});
 }
 
 }  // namespace
 
-std::optional<CharacteristicPolynomial> char_poly_on_integers(const PyValue& A) {
+std::optional<PyValue> char_poly_on_integers(const PyValue& A) {
   if (!A.is(Kind::List) || A.as_list().empty()) return std::nullopt;
   const std::size_t n = A.as_list().size();
   const std::optional<ScaledMatrix> scaled = scaled_to_integers(A, n);
@@ -186,7 +186,7 @@ std::optional<CharacteristicPolynomial> char_poly_on_integers(const PyValue& A) 
   std::vector<mpz_class> powers{1};  // d^0 ... d^n
   for (std::size_t k = 1; k <= n; ++k) powers.push_back(powers.back() * scaled->denominator);
   if (!fits(powers.back())) return std::nullopt;
-  std::optional<CharacteristicPolynomial> value;
+  std::optional<PyValue> value;
   if (const auto recursion = integer_recursion<Int128>(scaled->entries, n)) {
     value = recursion_value(*recursion, powers, n);
   } else if (const auto long_recursion = integer_recursion<mpz_class>(scaled->entries, n)) {

@@ -9,12 +9,11 @@
 // Every product and partial sum the runtime path forms is one of these integers over a power of
 // d (its reduced numerator no longer), so when each of them and d^n stay within the exact-size
 // bound (checked at every operation; 128 bits are far within it), the runtime path refuses
-// nothing and its values are these. The result is then the same answer, and the work meter is
+// nothing and its values are these. The result is then the same tuple, and the work meter is
 // charged the runtime path's steps in one go.
 
 #include <optional>
 
-#include "matrix/realisations.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -23,6 +22,6 @@ namespace ob::control {
 // any other operand, for a value past the bound, or when the work limit would be passed:
 // the runtime path (on GMP rationals) then runs and gives the same answer or fails where it
 // should.
-std::optional<CharacteristicPolynomial> char_poly_on_integers(const rt::PyValue& A);
+std::optional<rt::PyValue> char_poly_on_integers(const rt::PyValue& A);
 
 }  // namespace ob::control

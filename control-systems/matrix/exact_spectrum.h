@@ -7,7 +7,7 @@
 
 namespace ob::control {
 
-// [float(c) for c in char_poly(M).coefficients]: det(sI - M), highest power first, leading 1.0.
+// [float(c) for c in char_poly(M)[0]]: det(sI - M), highest power first, leading 1.0.
 rt::PyResult char_poly_floats(const rt::PyValue& M);
 // max(complex(z).real for z in roots): the stability margin of a non-empty root list.
 rt::PyResult largest_real_part(const rt::PyValue& roots);

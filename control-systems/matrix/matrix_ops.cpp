@@ -28,12 +28,6 @@ PyResult fraction_list(const PyValue& row) {
   return rt::make_list(std::move(entries));
 }
 
-// x, y = pair, for a pair that zip made.
-std::pair<const PyValue&, const PyValue&> unpacked(const PyValue& pair) {
-  const ValueList& items = pair.as_tuple();
-  return {items[0], items[1]};
-}
-
 PyResult float_nested(const PyValue& x, int depth) {
   if (!x.is(Kind::List)) return rt::builtin_float(x);
   if (depth >= kMaxNesting) return rt::PyError::value("maximum recursion depth exceeded");
@@ -111,11 +105,11 @@ PyResult mat_add(const PyValue& X, const PyValue& Y) {
   OB_TRY(PyValue row_pairs, rt::builtin_zip(X, Y));
   ValueList rows;
   for (const PyValue& rows_xy : row_pairs.as_list()) {
-    const auto [x_row, y_row] = unpacked(rows_xy);
+    const auto [x_row, y_row] = unpack_pair(rows_xy);
     OB_TRY(PyValue entry_pairs, rt::builtin_zip(x_row, y_row));
     ValueList row;
     for (const PyValue& xy : entry_pairs.as_list()) {
-      const auto [x, y] = unpacked(xy);
+      const auto [x, y] = unpack_pair(xy);
       OB_TRY(PyValue s, rt::value_add(x, y));
       row.push_back(std::move(s));
     }
@@ -135,7 +129,7 @@ PyResult vec_dot(const PyValue& x, const PyValue& y) {
   }
   OB_TRY(PyValue pairs, rt::builtin_zip(x, y));
   OB_TRY(ValueList products, map_items(pairs, [](const PyValue& ab) {
-           const auto [a, b] = unpacked(ab);
+           const auto [a, b] = unpack_pair(ab);
            return rt::value_mul(a, b);
          }));
   return sum_of(std::move(products));

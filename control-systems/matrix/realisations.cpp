@@ -48,9 +48,9 @@ PyResult companion_matrix(const ValueList& den, std::size_t n) {
 
 }  // namespace
 
-rt::Result<CharacteristicPolynomial> char_poly(const PyValue& A) {
+PyResult char_poly(const PyValue& A) {
   if (fast_paths_enabled()) {
-    if (std::optional<CharacteristicPolynomial> exact = char_poly_on_integers(A)) return std::move(*exact);
+    if (std::optional<PyValue> exact = char_poly_on_integers(A)) return std::move(*exact);
   }
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(PyValue a00, entry(A, 0, 0));
@@ -71,7 +71,7 @@ rt::Result<CharacteristicPolynomial> char_poly(const PyValue& A) {
     OB_TRY(PyValue c, rt::value_truediv(minus_t, int_value(k)));
     coefficients.push_back(std::move(c));
   }
-  return CharacteristicPolynomial{rt::make_list(std::move(coefficients)), rt::make_list(std::move(matrices))};
+  return rt::make_tuple({rt::make_list(std::move(coefficients)), rt::make_list(std::move(matrices))});
 }
 
 rt::Result<StateSpace> tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
@@ -107,20 +107,21 @@ rt::Result<StateSpace> tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
 rt::Result<TransferFunction> ss_to_tf(const StateSpace& model) {
   const auto& [A, B, C, D] = model;
   OB_TRY(std::int64_t n, length(A));
-  OB_TRY(CharacteristicPolynomial den, char_poly(A));
-  OB_TRY(PyValue lead, item(den.coefficients, 0));
+  OB_TRY(PyValue recursion, char_poly(A));
+  const auto [den, matrices] = unpack_pair(recursion);
+  OB_TRY(PyValue lead, item(den, 0));
   OB_TRY(PyValue first, rt::value_mul(D, lead));
   ValueList num{first};
   for (std::int64_t k = 0; k < n; ++k) {
-    OB_TRY(PyValue Mk, item(den.matrices, k));
+    OB_TRY(PyValue Mk, item(matrices, k));
     OB_TRY(PyValue v, mat_vec_mul(Mk, B));
     OB_TRY(PyValue s, vec_dot(C, v));
-    OB_TRY(PyValue next, item(den.coefficients, k + 1));
+    OB_TRY(PyValue next, item(den, k + 1));
     OB_TRY(PyValue Dd, rt::value_mul(D, next));
     OB_TRY(PyValue coefficient, rt::value_add(s, Dd));
     num.push_back(std::move(coefficient));
   }
-  return TransferFunction{rt::make_list(std::move(num)), den.coefficients};
+  return TransferFunction{rt::make_list(std::move(num)), den};
 }
 
 }  // namespace ob::control

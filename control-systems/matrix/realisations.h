@@ -9,14 +9,10 @@
 
 namespace ob::control {
 
-// det(sI - A) by Faddeev-LeVerrier: its coefficients, highest power first and leading 1 in the
-// entries' kind, and the recursion matrices M_1 ... M_n.
-struct CharacteristicPolynomial {
-  rt::PyValue coefficients;
-  rt::PyValue matrices;
-};
-
-rt::Result<CharacteristicPolynomial> char_poly(const rt::PyValue& A);
+// (coefficients of det(sI - A), highest power first and leading 1 in the entries' kind;
+//  the recursion matrices M_1 ... M_n). It stays a runtime tuple: its typed fast paths form the
+// same value, and the comparisons of both paths read it as one.
+rt::PyResult char_poly(const rt::PyValue& A);
 // The controllable canonical form of num / den, in floats.
 rt::Result<StateSpace> tf_to_ss(const rt::PyValue& num, const rt::PyValue& den);
 // num = C adj(sI - A) B + D det(sI - A) with all n + 1 coefficients, den monic.

@@ -8,6 +8,11 @@
 
 namespace ob::control {
 
+std::pair<const rt::PyValue&, const rt::PyValue&> unpack_pair(const rt::PyValue& pair) {
+  const rt::ValueList& items = pair.as_tuple();
+  return {items[0], items[1]};
+}
+
 rt::PyResult item(const rt::PyValue& seq, std::int64_t index) {
   return rt::value_getitem(seq, int_value(index));
 }

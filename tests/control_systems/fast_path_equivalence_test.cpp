@@ -23,7 +23,6 @@
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 #include "shown_result.h"
-#include "named_results.h"
 
 namespace ob::control {
 namespace {
@@ -297,8 +296,7 @@ TEST(FastPathEquivalence, ExactMatrixProductsAndCharacteristicPolynomials) {
     expect_same_on_both_paths([&] { return mat_mul(A, B); }, label, random);
     expect_same_on_both_paths([&] { return mat_add(A, other); }, label + " add", random);
     expect_same_on_both_paths([&] { return mat_scale(A, frac(trial - 50, 7)); }, label + " scale", random);
-    expect_same_on_both_paths([&] { return testing::as_tuple_result(char_poly(square)); }, label + " char_poly",
-                              random);
+    expect_same_on_both_paths([&] { return char_poly(square); }, label + " char_poly", random);
     expect_same_on_both_paths([&] { return matrix_det(square); }, label + " det", random);
     expect_same_on_both_paths([&] { return is_positive_definite(square); }, label + " definite", random);
   }
@@ -357,7 +355,7 @@ TEST(FastPathEquivalence, ExactCharacteristicPolynomialsAndSolvesAcrossTheMachin
     const PyValue M = fraction_matrix_near_128_bits(random, n, bits);
     const PyValue rhs = random_fraction_matrix(random, n, 2);
     const std::string label = "trial " + std::to_string(trial) + " " + std::to_string(bits) + " bits";
-    expect_same_on_both_paths([&] { return testing::as_tuple_result(char_poly(M)); }, label + " char_poly", random);
+    expect_same_on_both_paths([&] { return char_poly(M); }, label + " char_poly", random);
     expect_same_on_both_paths([&] { return matrix_solve(M, rhs, b(true)); }, label + " solve", random);
   }
   // At the edges of the 128-bit range: the most negative value, its neighbour, entries whose first
@@ -372,7 +370,7 @@ TEST(FastPathEquivalence, ExactCharacteristicPolynomialsAndSolvesAcrossTheMachin
       L({L({frac(-pow2(126)), frac(pow2(126))}), L({frac(pow2(126)), frac(-pow2(126))})}),
   };
   for (const PyValue& M : edges) {
-    expect_same_on_both_paths([&] { return testing::as_tuple_result(char_poly(M)); }, shown(M) + " char_poly", random);
+    expect_same_on_both_paths([&] { return char_poly(M); }, shown(M) + " char_poly", random);
     const PyValue rhs = M.as_list().size() == 1 ? L({frac(1)}) : L({frac(1), frac(-1)});
     expect_same_on_both_paths([&] { return matrix_solve(M, rhs, b(true)); }, shown(M) + " solve", random);
   }

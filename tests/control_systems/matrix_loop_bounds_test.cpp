@@ -85,7 +85,7 @@ TEST(MatrixLoopBounds, EveryRoutineStopsAtTheWorkLimit) {
       {"matrix_det", [&] { return matrix_det(exact_A); }},
       {"is_positive_definite", [&] { return is_positive_definite(exact_Q); }},
       {"matrix_solve", [&] { return matrix_solve(exact_A, lit("[1, 2, 3]"), yes); }},
-      {"char_poly", [&] { return as_tuple_result(char_poly(exact_A)); }},
+      {"char_poly", [&] { return char_poly(exact_A); }},
       {"matrix_exp", [&] { return matrix_exp(lit(A)); }},
       {"c2d_zoh_core",
        [&] { return as_tuple_result(c2d_zoh_core(lit("[1.0]"), lit("[1.0, 3.0, 2.0, 1.0]"), lit("0.1"))); }},

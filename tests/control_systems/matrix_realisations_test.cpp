@@ -65,11 +65,10 @@ TEST(CharPoly, FaddeevLeVerrierInTheEntriesKind) {
        "-0.09999999999999998]]])"},
       {"[]", "Index"},
   };
-  for (const Case& c : cases) EXPECT_EQ(shown_named(char_poly(lit(c.A))), c.expected) << c.A;
-  rt::Result<CharacteristicPolynomial> third =
-      char_poly(lit("[[Q(1), Q(2), Q(0)], [Q(0), Q(3), Q(1)], [Q(1), Q(0), Q(2)]]"));
+  for (const Case& c : cases) EXPECT_EQ(shown(char_poly(lit(c.A))), c.expected) << c.A;
+  rt::PyResult third = char_poly(lit("[[Q(1), Q(2), Q(0)], [Q(0), Q(3), Q(1)], [Q(1), Q(0), Q(2)]]"));
   ASSERT_TRUE(third.ok());
-  EXPECT_EQ(shown(third.value().coefficients),
+  EXPECT_EQ(shown(third.value().as_tuple()[0]),
             "[Fraction(1, 1), Fraction(-6, 1), Fraction(11, 1), Fraction(-8, 1)]");
 }
 

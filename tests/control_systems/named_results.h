@@ -19,9 +19,6 @@ inline rt::PyValue tuple_of(const StateSpace& m) {
 inline rt::PyValue tuple_of(const TransferFunction& tf) {
   return rt::make_tuple({tf.num, tf.den});
 }
-inline rt::PyValue tuple_of(const CharacteristicPolynomial& p) {
-  return rt::make_tuple({p.coefficients, p.matrices});
-}
 inline rt::PyValue tuple_of(const JwParts& parts) {
   return rt::make_tuple({parts.real, parts.imaginary});
 }
