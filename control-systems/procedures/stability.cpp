@@ -224,9 +224,9 @@ PyResult proc_stability_margins(const PyValue& num, const PyValue& den) {
 
 // The coefficients read as 2 to 12 finite numbers, leading zeros removed, each the exact
 // Fraction of its double.
-PyResult read_exact_polynomial(const PyValue& coefficients) {
-  OB_TRY(PyValue read, read_number_list(coefficients, "coefficients", 2, 12));
-  OB_TRY(PyValue p, coef_trim(read));
+PyResult read_exact_polynomial(const PyValue& coefficients_in) {
+  OB_TRY(PyValue coefficients, read_number_list(coefficients_in, "coefficients", 2, 12));
+  OB_TRY(PyValue p, coef_trim(coefficients));
   OB_CHECK(require(p.as_list().size() >= 2, "give a polynomial of degree 1 or more"));
   ValueList exact;
   for (const PyValue& x : p.as_list()) {
@@ -281,8 +281,8 @@ PyResult sign_changes(const ValueList& first) {
   return count;
 }
 
-PyResult routh_hurwitz_result(const PyValue& coefficients) {
-  OB_TRY(PyValue p, read_exact_polynomial(coefficients));
+PyResult routh_hurwitz_result(const PyValue& coefficients_in) {
+  OB_TRY(PyValue p, read_exact_polynomial(coefficients_in));
   OB_TRY(PyValue first, routh_first_column(p));
   for (const PyValue& head : first.as_list()) OB_CHECK(require(!is_zero(head), kZeroHeadLast));
   OB_TRY(PyValue count, sign_changes(first.as_list()));
@@ -355,9 +355,9 @@ PyResult schur_cohn_inside(const PyValue& a) {
   return PyValue::from_bool(true);
 }
 
-PyResult jury_test_result(const PyValue& coefficients) {
-  OB_TRY(PyValue read, read_exact_polynomial(coefficients));
-  OB_TRY(PyValue a, positive_leading(read));
+PyResult jury_test_result(const PyValue& coefficients_in) {
+  OB_TRY(PyValue p, read_exact_polynomial(coefficients_in));
+  OB_TRY(PyValue a, positive_leading(p));
   OB_TRY(PyValue P1, rt::builtin_sum(a, std::nullopt));
   OB_TRY(PyValue Pm1, signed_value_at_minus_one(a.as_list()));
   OB_TRY(PyValue stable, schur_cohn_inside(a));
@@ -499,9 +499,9 @@ PyResult proc_discrete_lyapunov(const PyValue& A, const PyValue& Q) {
 
 // ---- Poles and stability of a characteristic polynomial.
 
-PyResult proc_pole_stability(const PyValue& den) {
-  OB_TRY(PyValue read, read_number_list(den, "den", 2, 10));
-  OB_TRY(PyValue q, coef_trim(read));
+PyResult proc_pole_stability(const PyValue& den_in) {
+  OB_TRY(PyValue den, read_number_list(den_in, "den", 2, 10));
+  OB_TRY(PyValue q, coef_trim(den));
   OB_CHECK(require(2 <= length_of(q.as_list()), "the polynomial needs degree 1 or more"));
   OB_TRY(PyValue poles, bounded_roots(q));
   OB_TRY(PyValue largest, largest_real_part(poles));

@@ -112,10 +112,10 @@ PyResult proc_parallel_connection(const PyValue& num1, const PyValue& den1, cons
 
 // H's numerator or denominator: the polynomial 1 when the request leaves it out; H may be a
 // constant or improper.
-PyResult feedback_polynomial(const PyValue& p, std::string_view name) {
-  if (p.is_none()) return rt::make_list({PyValue::from_float(1.0)});
-  OB_TRY(PyValue read, read_number_list(p, name, 1, 9));
-  return coef_trim(read);
+PyResult feedback_polynomial(const PyValue& p_in, std::string_view name) {
+  if (p_in.is_none()) return rt::make_list({PyValue::from_float(1.0)});
+  OB_TRY(PyValue p, read_number_list(p_in, name, 1, 9));
+  return coef_trim(p);
 }
 
 PyResult proc_feedback_connection(const PyValue& num_g, const PyValue& den_g, const PyValue& num_h,
