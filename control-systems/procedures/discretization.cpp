@@ -271,14 +271,12 @@ PyResult first_order_hold(const PyValue& num, const PyValue& den, const PyValue&
   }
   const PyValue Phi = rt::make_list(std::move(phi));
   OB_TRY(PyValue phi_gamma2, mat_vec_mul(Phi, rt::make_list(gamma2)));
-  ValueList bd, c_gamma2;
+  ValueList bd;
   for (std::size_t i = 0; i < n; ++i) {
     OB_TRY(PyValue entry, eval(gamma1[i] - gamma2[i] + phi_gamma2.as_list()[i]));
     bd.push_back(std::move(entry));
-    OB_TRY(PyValue product, eval(C.as_list()[i] * gamma2[i]));
-    c_gamma2.push_back(std::move(product));
   }
-  OB_TRY(PyValue s, rt::builtin_sum(rt::make_list(std::move(c_gamma2)), std::nullopt));
+  OB_TRY(PyValue s, vec_dot(C, rt::make_list(std::move(gamma2))));
   OB_TRY(PyValue Dd, eval(D + s));
   return discrete_transfer_function({Phi, rt::make_list(std::move(bd)), C, Dd});
 }
