@@ -25,12 +25,11 @@ PyResult pad_with_float_zeros(const ValueList& p, const PyValue& n) {
 
 PyResult coef_trim(const PyValue& p) {
   OB_TRY(ValueList floats, map_items(p, rt::builtin_float));
-  const PyValue zero = int_value(0);
   std::size_t start = 0;
   for (;;) {
     OB_TRY(bool more,
            rt::value_lt(int_value(1), int_value(static_cast<std::int64_t>(floats.size() - start))));
-    if (!more || !rt::value_eq(floats[start], zero)) break;
+    if (!more || !is_zero(floats[start])) break;
     ++start;
   }
   return rt::make_list(ValueList(floats.begin() + static_cast<std::ptrdiff_t>(start), floats.end()));

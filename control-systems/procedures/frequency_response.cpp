@@ -164,8 +164,7 @@ PyResult proc_second_order_freq(const PyValue& zeta_in, const PyValue& wn_in, co
   OB_TRY(PyValue w, check_positive(w_in, "w"));
   OB_TRY(PyValue re, eval(wn * wn - w * w));
   OB_TRY(PyValue im, eval(2 * zeta * wn * w));
-  const PyValue zero = int_value(0);
-  OB_CHECK(require(!rt::value_eq(re, zero) || !rt::value_eq(im, zero),
+  OB_CHECK(require(!is_zero(re) || !is_zero(im),
                    "the frequency is at an undamped resonance"));
   OB_TRY(PyValue magnitude, eval(wn * wn / hypot(re, im)));
   OB_TRY(PyValue magnitude_db, eval(20 * log10(magnitude)));
