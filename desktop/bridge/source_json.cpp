@@ -107,10 +107,8 @@ std::string describe(const ReadFault& fault) {
 }
 
 ReadFault fault_at(std::string_view text, std::size_t offset, std::string message) {
-  std::string_view before = text.substr(0, std::min(offset, text.size()));
-  std::string_view last_line = before.substr(before.find_last_of('\n') + 1);  // npos + 1 is 0
-  return {std::move(message), 1 + static_cast<std::size_t>(std::ranges::count(before, '\n')),
-          1 + text::code_point_count(last_line)};
+  const text::LineColumn place = text::line_column_at(text, offset);
+  return {std::move(message), place.line, place.column};
 }
 
 std::variant<SourceValue, ReadFault> read_source(std::string_view text) {
