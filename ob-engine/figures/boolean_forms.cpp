@@ -155,6 +155,10 @@ std::optional<FormulaReading> fig_formula_variables(std::string_view text) {
   return reading;
 }
 
+bool fig_text_is_boolean_form(std::string_view text) {
+  return fig_assignment_list(text).has_value() || fig_formula_variables(text).has_value();
+}
+
 std::size_t fig_assignment_index(std::string_view text, const std::vector<AssignmentItem>& items) {
   std::size_t index = 0;
   for (const AssignmentItem& item : items) {

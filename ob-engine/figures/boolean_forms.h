@@ -34,6 +34,8 @@ using Bits = std::vector<int>;
 
 std::optional<std::vector<AssignmentItem>> fig_assignment_list(std::string_view text);
 std::optional<FormulaReading> fig_formula_variables(std::string_view text);
+// Whether a text input holds an assignment list or a boolean formula (then it is no number).
+bool fig_text_is_boolean_form(std::string_view text);
 
 // The first item holds the most significant bit.
 std::size_t fig_assignment_index(std::string_view text, const std::vector<AssignmentItem>& items);

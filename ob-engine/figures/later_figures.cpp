@@ -1,6 +1,5 @@
 #include "figures/later_figures.h"
 
-#include "figures/boolean_forms.h"
 #include "figures/genotype_figures.h"
 #include "figures/letter_shift.h"
 #include "figures/prefix_figures.h"
@@ -17,10 +16,6 @@ std::vector<FigureDraft> fig_draw_later(LaterFigure figure, FigureBudget& budget
   std::vector<FigureDraft> drafts;
   if (draft) drafts.push_back(std::move(*draft));
   return drafts;
-}
-
-bool fig_text_is_boolean_form(std::string_view text) {
-  return fig_assignment_list(text).has_value() || fig_formula_variables(text).has_value();
 }
 
 }  // namespace ob::figures

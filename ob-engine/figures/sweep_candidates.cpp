@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "figures/later_figures.h"
+#include "figures/boolean_forms.h"
 #include "figures/sweep_values.h"
 #include "figures/value_readers.h"
 #include "text/ascii.h"
