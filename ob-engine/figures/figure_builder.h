@@ -10,7 +10,7 @@
 #include "core/answer.h"
 #include "core/pack.h"
 #include "core/request_inputs.h"
-#include "figures/svg_document.h"
+#include "figures/document/svg_document.h"
 
 namespace ob::figures {
 
