@@ -23,10 +23,43 @@
 namespace ob::figures {
 namespace {
 
-constexpr std::size_t kFirstSweepMost = 41;
-constexpr std::size_t kLaterSweepMost = 29;
+// The builder's budget, in the order it spends the samples; L is the count of samples left when
+// a step starts. The sweeps take shares of L so that the steps after them still get samples.
+// The first sweep takes 0.4 L: the choice, truth-table, genotype, shape and later sweeps follow.
+constexpr std::uint64_t kFirstSweepTenths = 4;
+// ... at most 41 values: odd, so a range centred on the user's value samples it exactly, and
+// close enough for a smooth curve across the plot.
+constexpr std::uint64_t kFirstSweepMost = 41;
+// A later sweep takes 0.6 L: only one more sweep and the prefix figures come after it.
+constexpr std::uint64_t kLaterSweepTenths = 6;
+// ... at most 29 values: odd as well, and fewer than the first sweep's, so that a third sweep
+// still finds samples when the second draws nothing.
+constexpr std::uint64_t kLaterSweepMost = 29;
+// Any sweep takes at least 9 samples (all of L when fewer are left): a smaller share would
+// draw a curve too coarse to read.
+constexpr std::uint64_t kSweepLeast = 9;
+// A later sweep is not tried with fewer than 5 samples: so few points show no shape.
+constexpr std::uint64_t kLaterSweepLeast = 5;
+// A choice input with more than 12 choices is not drawn: its bars would crowd the figure and
+// each choice but the user's costs one solve.
 constexpr std::size_t kMostChoices = 12;
+// Two choice values differ when they are further apart than this share of the larger one, so
+// rounding noise draws no figure.
+constexpr double kChoiceValuesTolerance = 1e-12;
+// Of the seven shape figures only the first two that draw are kept: the four places of the list
+// stay open to the sweeps.
 constexpr std::size_t kShapeFiguresKept = 2;
+// With 3 figures the builder ends before the later sweeps: a sweep would spend most of the
+// samples left on the one place that remains.
+constexpr std::size_t kFiguresEndingSweeps = 3;
+// 2 figures are enough: the prefix figures and the bars of the last resort only fill a list
+// with fewer.
+constexpr std::size_t kFiguresEnough = 2;
+// A figure of the answer's own values asks for 2 values to compare; the very last resort takes 1.
+constexpr std::size_t kValuesCompared = 2;
+constexpr std::size_t kValuesLastResort = 1;
+// The characters of a matrix's name in its heat-cell title, before " (rows x columns)".
+constexpr std::size_t kMatrixTitleMost = 60;
 
 struct Builder {
   FigureBudget& budget;
@@ -77,7 +110,7 @@ bool values_differ(const std::vector<std::optional<double>>& values) {
     low = low ? std::min(*low, *v) : *v;
     high = high ? std::max(*high, *v) : *v;
   }
-  return present >= 2 && *high - *low > 1e-12 * std::max(std::fabs(*high), std::fabs(*low));
+  return present >= 2 && *high - *low > kChoiceValuesTolerance * std::max(std::fabs(*high), std::fabs(*low));
 }
 
 void choice_figure(Builder& b) {
@@ -106,7 +139,7 @@ std::optional<FigureDraft> matrix_heat_cells(const FigureContext& context) {
     FigureDraft figure;
     figure.body = fig_draw_heat_cells(*rows, row_labels, column_labels, context.summary);
     const std::string name = value.meaning.empty() ? value.symbol : value.meaning;
-    figure.title = fig_truncate_text(fig_computed_title(name), 60) + " (" + std::to_string(rows->size()) + " x " +
+    figure.title = fig_truncate_text(fig_computed_title(name), kMatrixTitleMost) + " (" + std::to_string(rows->size()) + " x " +
                    std::to_string(rows->front().size()) + ")";
     figure.caption = "Each cell is one entry of " + value.symbol + " for your inputs (row by row; shade by size and sign).";
     return figure;
@@ -127,7 +160,7 @@ void shape_figures(Builder& b) {
   shapes.push_back(fig_draw_roots(b.budget, b.context, top));
   shapes.push_back(fig_draw_curves(b.context));
   shapes.push_back(matrix_heat_cells(b.context));
-  shapes.push_back(fig_draw_object_values(b.context, 2));
+  shapes.push_back(fig_draw_object_values(b.context, kValuesCompared));
   shapes.push_back(first_of(fig_draw_later(LaterFigure::LetterShift, b.budget, b.context)));
   std::size_t kept = 0;
   for (std::optional<FigureDraft>& shape : shapes) {
@@ -137,24 +170,30 @@ void shape_figures(Builder& b) {
   }
 }
 
+// A sweep's share of the samples left: the tenths of them, but at least kSweepLeast (or all).
+std::uint64_t sweep_share(std::uint64_t left, std::uint64_t tenths) {
+  return std::max(std::min(left, kSweepLeast), left * tenths / 10);
+}
+
+// The size of a later sweep, or nothing when too few samples are left.
+std::optional<std::size_t> later_sweep_size(const Builder& b) {
+  const std::uint64_t n = sweep_share(b.left(), kLaterSweepTenths);
+  if (n < kLaterSweepLeast) return std::nullopt;
+  return std::min(n, kLaterSweepMost);
+}
+
 // The later sweeps; false when the builder ends here.
 bool further_sweeps(Builder& b, bool first_drew) {
   if (b.ranked.size() <= (first_drew ? 1u : 0u)) return true;
-  if (b.figures.size() >= 3) return false;
-  const auto sweep_size = [&]() -> std::optional<std::size_t> {
-    const std::uint64_t l = b.left();
-    const std::uint64_t n = std::max<std::uint64_t>(std::min<std::uint64_t>(l, 9), l * 6 / 10);
-    if (n < 5) return std::nullopt;
-    return std::min<std::uint64_t>(n, kLaterSweepMost);
-  };
+  if (b.figures.size() >= kFiguresEndingSweeps) return false;
   const std::size_t second = first_drew ? 1 : 0;
-  const std::optional<std::size_t> n = sweep_size();
+  const std::optional<std::size_t> n = later_sweep_size(b);
   if (!n) return true;
   std::optional<FigureDraft> drawn = fig_draw_input_sweep(b.budget, b.context, b.ranked[second], *n);
   const bool second_drew = drawn.has_value();
   b.push(std::move(drawn));
-  if (!second_drew && second + 1 < b.ranked.size() && b.figures.size() <= 2) {
-    if (const std::optional<std::size_t> third = sweep_size()) {
+  if (!second_drew && second + 1 < b.ranked.size() && b.figures.size() < kFiguresEndingSweeps) {
+    if (const std::optional<std::size_t> third = later_sweep_size(b)) {
       b.push(fig_draw_input_sweep(b.budget, b.context, b.ranked[second + 1], *third));
     }
   }
@@ -162,17 +201,16 @@ bool further_sweeps(Builder& b, bool first_drew) {
 }
 
 void last_resort(Builder& b) {
-  if (b.figures.size() >= 2) return;
-  b.push(fig_draw_values_side_by_side(b.context, 2));
-  if (b.figures.empty()) b.push(fig_draw_object_values(b.context, 1));
-  if (b.figures.empty()) b.push(fig_draw_values_side_by_side(b.context, 1));
+  if (b.figures.size() >= kFiguresEnough) return;
+  b.push(fig_draw_values_side_by_side(b.context, kValuesCompared));
+  if (b.figures.empty()) b.push(fig_draw_object_values(b.context, kValuesLastResort));
+  if (b.figures.empty()) b.push(fig_draw_values_side_by_side(b.context, kValuesLastResort));
 }
 
 void draw_in_order(Builder& b) {
   bool first_drew = false;
   if (!b.ranked.empty()) {
-    const std::uint64_t l = b.left();
-    const std::size_t size = std::min<std::uint64_t>(std::max<std::uint64_t>(std::min<std::uint64_t>(l, 9), l * 4 / 10), kFirstSweepMost);
+    const std::size_t size = std::min(sweep_share(b.left(), kFirstSweepTenths), kFirstSweepMost);
     std::optional<FigureDraft> first = fig_draw_input_sweep(b.budget, b.context, b.ranked.front(), size);
     first_drew = first.has_value();
     b.push(std::move(first));
@@ -185,7 +223,7 @@ void draw_in_order(Builder& b) {
     b.push(fig_draw_grid_sweep(b.budget, b.context, b.ranked[0], b.ranked[1]));
   }
   if (!further_sweeps(b, first_drew)) return;
-  if (b.figures.size() >= 2) return;
+  if (b.figures.size() >= kFiguresEnough) return;
   if (!b.context.tracked.empty()) b.push(first_of(fig_draw_later(LaterFigure::Prefixes, b.budget, b.context)));
   last_resort(b);
 }
