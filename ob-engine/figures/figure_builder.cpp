@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "figures/sampling/candidate_probe.h"
 #include "figures/drawers/curves_figure.h"
-#include "figures/sampling/figure_budget.h"
-#include "figures/reading/figure_context.h"
 #include "figures/drawers/grid_sweep.h"
-#include "figures/plot/heat_cells.h"
 #include "figures/drawers/input_sweep.h"
 #include "figures/drawers/later_figures.h"
 #include "figures/drawers/network_figure.h"
 #include "figures/drawers/plane_points.h"
 #include "figures/drawers/roots_figure.h"
+#include "figures/drawers/value_bars.h"
+#include "figures/plot/heat_cells.h"
+#include "figures/reading/figure_context.h"
+#include "figures/reading/value_readers.h"
+#include "figures/sampling/candidate_probe.h"
+#include "figures/sampling/figure_budget.h"
 #include "figures/sampling/sweep_candidates.h"
 #include "figures/sampling/sweep_values.h"
-#include "figures/drawers/value_bars.h"
-#include "figures/reading/value_readers.h"
 #include "text/unicode_text.h"
 
 namespace ob::figures {
@@ -69,7 +69,9 @@ struct Builder {
   std::string figure_key;
   FigureList figures;
 
-  void push(std::optional<FigureDraft> draft) { fig_push_figure(inputs_sentence, figure_key, figures, std::move(draft)); }
+  void push(std::optional<FigureDraft> draft) {
+    fig_push_figure(inputs_sentence, figure_key, figures, std::move(draft));
+  }
   std::uint64_t left() const { return fig_samples_left(budget); }
 };
 
@@ -79,7 +81,9 @@ std::string figure_key_of(std::string_view key) {
   return figure_key;
 }
 
-std::string lowered_trimmed(std::string_view text) { return text::to_lower_full(text::trim_white_space(text)); }
+std::string lowered_trimmed(std::string_view text) {
+  return text::to_lower_full(text::trim_white_space(text));
+}
 
 // The values of one choice input over its choices; the user's own choice from the answer.
 ChoiceValues choice_values(Builder& b, const InputDescription& input, const core::InputValue& value) {
@@ -94,8 +98,9 @@ ChoiceValues choice_values(Builder& b, const InputDescription& input, const core
     }
     const std::optional<core::Answer> answer =
         fig_solve_sample(b.budget, fig_inputs_with_text(b.context.inputs, input.symbol, c));
-    choice.values.push_back(answer ? fig_series_value(fig_answer_values(*b.budget.engine, b.budget.key, *answer), choice.tracked)
-                                   : std::nullopt);
+    choice.values.push_back(
+        answer ? fig_series_value(fig_answer_values(*b.budget.engine, b.budget.key, *answer), choice.tracked)
+               : std::nullopt);
   }
   return choice;
 }
@@ -139,9 +144,10 @@ std::optional<FigureDraft> matrix_heat_cells(const FigureContext& context) {
     FigureDraft figure;
     figure.body = fig_draw_heat_cells(*rows, row_labels, column_labels, context.summary);
     const std::string name = value.meaning.empty() ? value.symbol : value.meaning;
-    figure.title = fig_truncate_text(fig_computed_title(name), kMatrixTitleMost) + " (" + std::to_string(rows->size()) + " x " +
-                   std::to_string(rows->front().size()) + ")";
-    figure.caption = "Each cell is one entry of " + value.symbol + " for your inputs (row by row; shade by size and sign).";
+    figure.title = fig_truncate_text(fig_computed_title(name), kMatrixTitleMost) + " (" +
+                   std::to_string(rows->size()) + " x " + std::to_string(rows->front().size()) + ")";
+    figure.caption = "Each cell is one entry of " + value.symbol +
+                     " for your inputs (row by row; shade by size and sign).";
     return figure;
   }
   return std::nullopt;
@@ -217,20 +223,24 @@ void draw_in_order(Builder& b) {
   }
   choice_figure(b);
   b.push(first_of(fig_draw_later(LaterFigure::TruthTable, b.budget, b.context)));
-  for (FigureDraft& draft : fig_draw_later(LaterFigure::Genotypes, b.budget, b.context)) b.push(std::move(draft));
+  for (FigureDraft& draft : fig_draw_later(LaterFigure::Genotypes, b.budget, b.context))
+    b.push(std::move(draft));
   shape_figures(b);
-  if (b.ranked.size() >= 2 && b.ranked[0].label_output && fig_is_plain(b.ranked[0]) && fig_is_plain(b.ranked[1])) {
+  if (b.ranked.size() >= 2 && b.ranked[0].label_output && fig_is_plain(b.ranked[0]) &&
+      fig_is_plain(b.ranked[1])) {
     b.push(fig_draw_grid_sweep(b.budget, b.context, b.ranked[0], b.ranked[1]));
   }
   if (!further_sweeps(b, first_drew)) return;
   if (b.figures.size() >= kFiguresEnough) return;
-  if (!b.context.tracked.empty()) b.push(first_of(fig_draw_later(LaterFigure::Prefixes, b.budget, b.context)));
+  if (!b.context.tracked.empty())
+    b.push(first_of(fig_draw_later(LaterFigure::Prefixes, b.budget, b.context)));
   last_resort(b);
 }
 
 }  // namespace
 
-FigureList fig_build_figures(const core::Pack& pack, FigureRequestParts request, std::optional<CachedSolve> cached) {
+FigureList fig_build_figures(const core::Pack& pack, FigureRequestParts request,
+                             std::optional<CachedSolve> cached) {
   FigureBudget budget = fig_open_budget(pack, request.key, request.target, request.budget, request.ms);
   std::optional<core::Answer> answer;
   if (cached && cached->answer.outcome == core::kSolved) {

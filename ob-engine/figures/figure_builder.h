@@ -27,6 +27,7 @@ struct FigureRequestParts {
   std::optional<double> ms;
 };
 
-FigureList fig_build_figures(const core::Pack& pack, FigureRequestParts request, std::optional<CachedSolve> cached);
+FigureList fig_build_figures(const core::Pack& pack, FigureRequestParts request,
+                             std::optional<CachedSolve> cached);
 
 }  // namespace ob::figures

@@ -53,13 +53,16 @@ std::string attribute(std::string_view name, std::string_view value) {
 std::string opening_tag(const std::string& figure_id) {
   return "<svg" + attribute("class", "obp") + attribute("viewBox", "0 0 520 340") + attribute("role", "img") +
          attribute("aria-labelledby", figure_id + "-t") + attribute("aria-describedby", figure_id + "-d") +
-         attribute("xmlns", "http://www.w3.org/2000/svg") + attribute("font-family", "system-ui, sans-serif") +
-         attribute("font-size", "12") + attribute("width", "520") + attribute("height", "340") + ">";
+         attribute("xmlns", "http://www.w3.org/2000/svg") +
+         attribute("font-family", "system-ui, sans-serif") + attribute("font-size", "12") +
+         attribute("width", "520") + attribute("height", "340") + ">";
 }
 
 }  // namespace
 
-std::string_view fig_style_sheet() { return kStyleSheet; }
+std::string_view fig_style_sheet() {
+  return kStyleSheet;
+}
 
 std::string svg_escape(std::string_view text) {
   std::string out;
@@ -91,9 +94,11 @@ void fig_push_figure(std::string_view inputs_sentence, std::string_view key, Fig
   const std::string figure_id = "obr-" + std::string(key) + "-" + n;
   std::string caption = draft->caption + std::string(inputs_sentence);
   std::string svg = opening_tag(figure_id) + "<style>" + std::string(kStyleSheet) + "</style><title id=\"" +
-                    figure_id + "-t\">" + svg_escape(draft->title) + "</title><desc id=\"" + figure_id + "-d\">" +
-                    svg_escape(caption) + "</desc>" + replaced_all(draft->body, "CLIPID", figure_id + "-k") + "</svg>";
-  figures.push_back({std::string(key) + "-live-" + n, std::move(draft->title), std::move(svg), std::move(caption)});
+                    figure_id + "-t\">" + svg_escape(draft->title) + "</title><desc id=\"" + figure_id +
+                    "-d\">" + svg_escape(caption) + "</desc>" +
+                    replaced_all(draft->body, "CLIPID", figure_id + "-k") + "</svg>";
+  figures.push_back(
+      {std::string(key) + "-live-" + n, std::move(draft->title), std::move(svg), std::move(caption)});
 }
 
 }  // namespace ob::figures

@@ -44,6 +44,8 @@ inline constexpr ClassFamily kDotClasses = {"obp-d", "obp-d2", "obp-d3", "obp-d4
 inline constexpr ClassFamily kBarClasses = {"obp-b", "obp-b2", "obp-b3", "obp-b4"};
 inline constexpr ClassFamily kShadeClasses = {"obp-s", "obp-s2", "obp-s3", "obp-s4"};
 
-inline std::string_view class_of(const ClassFamily& family, std::size_t index) { return family[index % 4]; }
+inline std::string_view class_of(const ClassFamily& family, std::size_t index) {
+  return family[index % 4];
+}
 
 }  // namespace ob::figures

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "figures/document/svg_numbers.h"
 #include "figures/plot/bar_chart.h"
 #include "figures/plot/plot_axes.h"
 #include "figures/plot/series_plot.h"
-#include "figures/document/svg_numbers.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
 #include "runtime/text_forms.h"
@@ -28,7 +28,8 @@ std::vector<ComputedVector> computed_vectors(const AnswerValues& values) {
     if (!value.value.is_array()) continue;
     const std::size_t n = value.value.items().size();
     if (n < 2 || n > kMostEntries) continue;
-    if (auto numbers = fig_json_numbers(value.value.items())) vectors.push_back({&value, std::move(*numbers)});
+    if (auto numbers = fig_json_numbers(value.value.items()))
+      vectors.push_back({&value, std::move(*numbers)});
   }
   return vectors;
 }
@@ -44,10 +45,12 @@ bool increasing(const ComputedVector& v) {
   return true;
 }
 
-std::vector<const ComputedVector*> partners(const std::vector<ComputedVector>& vectors, const ComputedVector& d) {
+std::vector<const ComputedVector*> partners(const std::vector<ComputedVector>& vectors,
+                                            const ComputedVector& d) {
   std::vector<const ComputedVector*> found;
   for (const ComputedVector& v : vectors) {
-    if (v.value->symbol != d.value->symbol && v.entries.size() == d.entries.size() && !is_whole(v)) found.push_back(&v);
+    if (v.value->symbol != d.value->symbol && v.entries.size() == d.entries.size() && !is_whole(v))
+      found.push_back(&v);
   }
   return found;
 }
@@ -68,8 +71,8 @@ bool similar_symbols(std::string_view a, std::string_view b) {
 }
 
 bool alike(const ComputedVector& c, const ComputedVector& r) {
-  return c.entries.size() == r.entries.size() && c.value->unit == r.value->unit && is_whole(c) == is_whole(r) &&
-         similar_symbols(c.value->symbol, r.value->symbol);
+  return c.entries.size() == r.entries.size() && c.value->unit == r.value->unit &&
+         is_whole(c) == is_whole(r) && similar_symbols(c.value->symbol, r.value->symbol);
 }
 
 std::string symbols_of(const std::vector<const ComputedVector*>& vectors, std::string_view separator) {
@@ -93,22 +96,27 @@ FigureDraft curves_against(const FigureContext& context, const ComputedVector& x
   const AxisScale xs = fig_x_axis(xlo, xhi);
   const AxisScale ys_scale = fig_y_axis(ylo, yhi);
   const std::string x_title = fig_output_label(context.values, {x.value->symbol, std::nullopt});
-  const std::string y_title = ys.size() == 1 ? fig_output_label(context.values, {ys.front()->value->symbol, std::nullopt}) : "Value";
+  const std::string y_title =
+      ys.size() == 1 ? fig_output_label(context.values, {ys.front()->value->symbol, std::nullopt}) : "Value";
   std::string body;
   svg_axes(body, xs, ys_scale, x_title, y_title, context.summary);
   const double zero = fig_axis_pixel(ys_scale, 0);
   std::vector<LegendEntry> legend;
   for (std::size_t i = 0; i < ys.size(); ++i) {
     std::vector<PlotPoint> points;
-    for (std::size_t j = 0; j < x.entries.size(); ++j) points.push_back({true, x.entries[j], ys[i]->entries[j]});
-    body += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" + svg_path_data(points, xs, ys_scale) + "\"/>";
+    for (std::size_t j = 0; j < x.entries.size(); ++j)
+      points.push_back({true, x.entries[j], ys[i]->entries[j]});
+    body += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" +
+            svg_path_data(points, xs, ys_scale) + "\"/>";
     for (std::size_t j = 0; j < std::min(points.size(), kMostDots); ++j) {
       const std::string px = svg_fixed1(fig_axis_pixel(xs, points[j].x));
       const std::string py = svg_fixed1(fig_axis_pixel(ys_scale, points[j].y));
       if (points.size() <= kStemsUpTo) {
-        body += "<line class=\"obp-g\" x1=\"" + px + "\" y1=\"" + svg_fixed1(zero) + "\" x2=\"" + px + "\" y2=\"" + py + "\"/>";
+        body += "<line class=\"obp-g\" x1=\"" + px + "\" y1=\"" + svg_fixed1(zero) + "\" x2=\"" + px +
+                "\" y2=\"" + py + "\"/>";
       }
-      body += "<circle class=\"" + std::string(class_of(kDotClasses, i)) + "\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"3.5\"/>";
+      body += "<circle class=\"" + std::string(class_of(kDotClasses, i)) + "\" cx=\"" + px + "\" cy=\"" + py +
+              "\" r=\"3.5\"/>";
     }
     legend.push_back({ys[i]->value->symbol, class_of(kBarClasses, i)});
   }
@@ -127,7 +135,8 @@ std::vector<std::string> entry_labels(const AnswerValues& values, std::size_t n)
   for (const AnswerValue& value : values) {
     if (!value.value.is_array() || value.value.items().size() != n) continue;
     const json::Array& items = value.value.items();
-    if (!std::all_of(items.begin(), items.end(), [](const json::Value& v) { return v.is_string(); })) continue;
+    if (!std::all_of(items.begin(), items.end(), [](const json::Value& v) { return v.is_string(); }))
+      continue;
     for (const json::Value& item : items) labels.push_back(fig_truncate_text(item.as_string(), 10));
     return labels;
   }
@@ -139,18 +148,22 @@ FigureDraft every_entry(const FigureContext& context, const std::vector<Computed
   const ComputedVector& first = vectors.front();
   const std::vector<const ComputedVector*> shown = fig_similar_vectors(vectors, first, 3);
   const std::size_t n = first.entries.size();
-  const std::string y_title = shown.size() == 1 ? fig_output_label(context.values, {first.value->symbol, std::nullopt})
-                                                : "Value" + fig_unit_part(first.value->unit);
+  const std::string y_title = shown.size() == 1
+                                  ? fig_output_label(context.values, {first.value->symbol, std::nullopt})
+                                  : "Value" + fig_unit_part(first.value->unit);
   FigureDraft figure;
   if (n <= kBarsUpTo) {
     std::vector<BarSeries> series;
-    for (const ComputedVector* v : shown) series.push_back({v->value->symbol, {v->entries.begin(), v->entries.end()}});
-    figure.body = fig_draw_bars(entry_labels(context.values, n), series, {}, "Entry", y_title, context.summary);
+    for (const ComputedVector* v : shown)
+      series.push_back({v->value->symbol, {v->entries.begin(), v->entries.end()}});
+    figure.body =
+        fig_draw_bars(entry_labels(context.values, n), series, {}, "Entry", y_title, context.summary);
   } else {
     SeriesPlot plot;
     for (const ComputedVector* v : shown) {
       PlotSeries line{v->value->symbol, {}};
-      for (std::size_t j = 0; j < n; ++j) line.points.push_back({true, static_cast<double>(j + 1), v->entries[j]});
+      for (std::size_t j = 0; j < n; ++j)
+        line.points.push_back({true, static_cast<double>(j + 1), v->entries[j]});
       plot.series.push_back(std::move(line));
     }
     plot.x_low = 1;
@@ -161,12 +174,15 @@ FigureDraft every_entry(const FigureContext& context, const std::vector<Computed
     plot.scatter = true;
     figure.body = fig_draw_series(plot);
   }
-  figure.title = shown.size() == 1 ? fig_computed_title(fig_strip_parenthetical(y_title)) : "The computed " + symbols_of(shown, ", ");
+  figure.title = shown.size() == 1 ? fig_computed_title(fig_strip_parenthetical(y_title))
+                                   : "The computed " + symbols_of(shown, ", ");
   std::vector<std::string> listed;
-  for (std::size_t j = 0; j < std::min<std::size_t>(n, 8); ++j) listed.push_back(rt::format_sig_digits(first.entries[j], 4));
-  figure.caption = "Every entry of " + symbols_of(shown, ", ") + " as computed for your inputs (" + std::to_string(n) +
-                   " entries" + (shown.size() > 1 ? ", " + first.value->symbol + " first" : std::string()) + ": " + fig_joined(listed, ", ") +
-                   (n >= 9 ? ", ..." : "") + ").";
+  for (std::size_t j = 0; j < std::min<std::size_t>(n, 8); ++j)
+    listed.push_back(rt::format_sig_digits(first.entries[j], 4));
+  figure.caption = "Every entry of " + symbols_of(shown, ", ") + " as computed for your inputs (" +
+                   std::to_string(n) + " entries" +
+                   (shown.size() > 1 ? ", " + first.value->symbol + " first" : std::string()) + ": " +
+                   fig_joined(listed, ", ") + (n >= 9 ? ", ..." : "") + ").";
   return figure;
 }
 

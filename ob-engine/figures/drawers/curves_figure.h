@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "figures/reading/figure_context.h"
 #include "figures/document/svg_document.h"
+#include "figures/reading/figure_context.h"
 
 namespace ob::figures {
 

@@ -4,13 +4,13 @@
 #include <limits>
 #include <optional>
 
+#include "figures/drawers/truth_table.h"
 #include "figures/plot/bar_chart.h"
 #include "figures/plot/heat_cells.h"
-#include "figures/sampling/sample_value.h"
-#include "figures/sampling/sweep_values.h"
-#include "figures/drawers/truth_table.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
+#include "figures/sampling/sample_value.h"
+#include "figures/sampling/sweep_values.h"
 #include "runtime/text_forms.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
@@ -61,8 +61,8 @@ Tracked tracked_of(const FigureContext& context) {
   return t;
 }
 
-std::optional<FigureDraft> gene_bars(FigureBudget& budget, const FigureContext& context, const Tracked& tracked,
-                                     const GenotypeInput& parent) {
+std::optional<FigureDraft> gene_bars(FigureBudget& budget, const FigureContext& context,
+                                     const Tracked& tracked, const GenotypeInput& parent) {
   const std::size_t g = parent.genes.size();
   if (fig_samples_left(budget) < 2 * g) return std::nullopt;
   std::vector<std::string> labels;
@@ -76,25 +76,30 @@ std::optional<FigureDraft> gene_bars(FigureBudget& budget, const FigureContext& 
         bars.values.push_back(tracked.user);
         continue;
       }
-      const core::RequestInputs inputs =
-          fig_inputs_with_text(context.inputs, parent.name, fig_genotype_with_gene(parent.genes, k, genotype));
+      const core::RequestInputs inputs = fig_inputs_with_text(
+          context.inputs, parent.name, fig_genotype_with_gene(parent.genes, k, genotype));
       bars.values.push_back(fig_solved_series_value(budget, inputs, tracked.ref));
     }
   }
-  const auto present = std::count_if(bars.values.begin(), bars.values.end(), [](const auto& v) { return v.has_value(); });
+  const auto present =
+      std::count_if(bars.values.begin(), bars.values.end(), [](const auto& v) { return v.has_value(); });
   if (static_cast<std::size_t>(present) < kLeastBars) return std::nullopt;
   FigureDraft draft;
-  draft.title = fig_truncate_text(fig_capitalize(tracked.stripped), 50) + " for each genotype of each gene of " + parent.name;
-  draft.body = fig_draw_bars(labels, {bars}, highlighted, "Genotype of one gene of " + parent.name, tracked.label,
-                             context.summary);
+  draft.title = fig_truncate_text(fig_capitalize(tracked.stripped), 50) +
+                " for each genotype of each gene of " + parent.name;
+  draft.body = fig_draw_bars(labels, {bars}, highlighted, "Genotype of one gene of " + parent.name,
+                             tracked.label, context.summary);
   draft.caption = "Each bar: " + fig_decapitalize(tracked.stripped) + " with one gene of " + parent.name +
-                  " changed to the genotype under it, every other gene and input as you entered them. Highlighted: your " +
-                  parent.name + " = " + parent.text + ", which gives " + tracked.ref_text + " = " + tracked.user_text + ".";
+                  " changed to the genotype under it, every other gene and input as you entered them. "
+                  "Highlighted: your " +
+                  parent.name + " = " + parent.text + ", which gives " + tracked.ref_text + " = " +
+                  tracked.user_text + ".";
   return draft;
 }
 
-std::optional<FigureDraft> first_gene_grid(FigureBudget& budget, const FigureContext& context, const Tracked& tracked,
-                                           const GenotypeInput& a, const GenotypeInput& b) {
+std::optional<FigureDraft> first_gene_grid(FigureBudget& budget, const FigureContext& context,
+                                           const Tracked& tracked, const GenotypeInput& a,
+                                           const GenotypeInput& b) {
   if (fig_samples_left(budget) < kGridSolves) return std::nullopt;
   const std::array<std::string, 3> rows = fig_gene_genotypes(a.genes.front());
   const std::array<std::string, 3> columns = fig_gene_genotypes(b.genes.front());
@@ -106,8 +111,10 @@ std::optional<FigureDraft> first_gene_grid(FigureBudget& budget, const FigureCon
       if (rows[i] == a.genes.front() && columns[j] == b.genes.front()) {
         value = tracked.user;
       } else {
-        const core::RequestInputs with_a = fig_inputs_with_text(context.inputs, a.name, fig_genotype_with_gene(a.genes, 0, rows[i]));
-        const core::RequestInputs with_both = fig_inputs_with_text(with_a, b.name, fig_genotype_with_gene(b.genes, 0, columns[j]));
+        const core::RequestInputs with_a =
+            fig_inputs_with_text(context.inputs, a.name, fig_genotype_with_gene(a.genes, 0, rows[i]));
+        const core::RequestInputs with_both =
+            fig_inputs_with_text(with_a, b.name, fig_genotype_with_gene(b.genes, 0, columns[j]));
         value = fig_solved_series_value(budget, with_both, tracked.ref);
       }
       if (!value) continue;
@@ -121,12 +128,13 @@ std::optional<FigureDraft> first_gene_grid(FigureBudget& budget, const FigureCon
   for (const std::string& r : rows) row_labels.push_back(a.name + " " + r);
   for (const std::string& c : columns) column_labels.push_back(b.name + " " + c);
   FigureDraft draft;
-  draft.title = fig_truncate_text(fig_capitalize(tracked.stripped), 40) + " for every genotype of the first gene of " +
-                a.name + " and " + b.name;
+  draft.title = fig_truncate_text(fig_capitalize(tracked.stripped), 40) +
+                " for every genotype of the first gene of " + a.name + " and " + b.name;
   draft.body = fig_draw_heat_cells(cells, row_labels, column_labels, context.summary);
   draft.caption = "Each cell: " + fig_decapitalize(tracked.stripped) + " with the first gene of " + a.name +
-                  " (row) and of " + b.name + " (column) as labelled, every other gene and input as you entered them (your " +
-                  a.name + " = " + a.text + ", " + b.name + " = " + b.text + "; " + tracked.ref_text + " = " +
+                  " (row) and of " + b.name +
+                  " (column) as labelled, every other gene and input as you entered them (your " + a.name +
+                  " = " + a.text + ", " + b.name + " = " + b.text + "; " + tracked.ref_text + " = " +
                   tracked.user_text + ").";
   return draft;
 }
@@ -157,7 +165,8 @@ std::array<std::string, 3> fig_gene_genotypes(std::string_view pair) {
   return {std::string(2, capital), mixed, std::string(2, small)};
 }
 
-std::string fig_genotype_with_gene(const std::vector<std::string>& genes, std::size_t k, std::string_view replacement) {
+std::string fig_genotype_with_gene(const std::vector<std::string>& genes, std::size_t k,
+                                   std::string_view replacement) {
   std::string text;
   for (std::size_t i = 0; i < genes.size(); ++i) text += i == k ? std::string(replacement) : genes[i];
   return text;
@@ -169,11 +178,13 @@ std::vector<FigureDraft> fig_draw_genotypes(FigureBudget& budget, const FigureCo
   const std::vector<GenotypeInput> parents = fig_genotype_inputs(context);
   if (parents.size() < 2) return drafts;
   const std::string letters = fig_gene_letters(parents.front().genes);
-  const bool one_species = std::all_of(parents.begin(), parents.end(),
-                                       [&](const GenotypeInput& p) { return fig_gene_letters(p.genes) == letters; });
+  const bool one_species = std::all_of(parents.begin(), parents.end(), [&](const GenotypeInput& p) {
+    return fig_gene_letters(p.genes) == letters;
+  });
   if (!one_species) return drafts;
   const Tracked tracked = tracked_of(context);
-  if (std::optional<FigureDraft> bars = gene_bars(budget, context, tracked, parents.back())) drafts.push_back(std::move(*bars));
+  if (std::optional<FigureDraft> bars = gene_bars(budget, context, tracked, parents.back()))
+    drafts.push_back(std::move(*bars));
   if (std::optional<FigureDraft> grid = first_gene_grid(budget, context, tracked, parents[0], parents[1])) {
     drafts.push_back(std::move(*grid));
   }

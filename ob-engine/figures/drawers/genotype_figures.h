@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "figures/sampling/figure_budget.h"
-#include "figures/reading/figure_context.h"
 #include "figures/document/svg_document.h"
+#include "figures/reading/figure_context.h"
+#include "figures/sampling/figure_budget.h"
 
 namespace ob::figures {
 
@@ -32,6 +32,7 @@ std::string fig_gene_letters(const std::vector<std::string>& genes);
 // Capital twice, mixed, small twice: "AA", "Aa", "aa"; a mixed pair keeps its written order.
 std::array<std::string, 3> fig_gene_genotypes(std::string_view pair);
 // The genotype text with gene k written as the replacement.
-std::string fig_genotype_with_gene(const std::vector<std::string>& genes, std::size_t k, std::string_view replacement);
+std::string fig_genotype_with_gene(const std::vector<std::string>& genes, std::size_t k,
+                                   std::string_view replacement);
 
 }  // namespace ob::figures

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "figures/plot/plot_axes.h"
 #include "figures/document/svg_numbers.h"
-#include "figures/sampling/sweep_values.h"
+#include "figures/plot/plot_axes.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
+#include "figures/sampling/sweep_values.h"
 
 namespace ob::figures {
 namespace {
@@ -46,7 +46,8 @@ std::vector<double> fig_pick_evenly(const std::vector<double>& values, std::size
   return picked;
 }
 
-std::optional<std::string> fig_grid_value_text(const AnswerValues& values, const std::optional<std::string>& symbol) {
+std::optional<std::string> fig_grid_value_text(const AnswerValues& values,
+                                               const std::optional<std::string>& symbol) {
   if (!symbol) return std::nullopt;
   const AnswerValue* found = fig_find_value(values, *symbol);
   return found != nullptr ? fig_input_value_text(found->value) : std::nullopt;
@@ -96,28 +97,34 @@ std::optional<FigureDraft> fig_draw_grid_sweep(FigureBudget& budget, const Figur
     const double upper = std::max(fig_axis_pixel(y, high_value), kPlotTop);
     const double lower = std::min(fig_axis_pixel(y, low_value), kPlotBottom);
     if (right - left > 0 && lower - upper > 0) {
-      body += "<rect class=\"" + std::string(class_of(kBarClasses, cell.category)) + "\" x=\"" + svg_fixed1(left) +
-              "\" y=\"" + svg_fixed1(upper) + "\" width=\"" + svg_fixed1(right - left) + "\" height=\"" +
-              svg_fixed1(lower - upper) + "\"/>";
+      body += "<rect class=\"" + std::string(class_of(kBarClasses, cell.category)) + "\" x=\"" +
+              svg_fixed1(left) + "\" y=\"" + svg_fixed1(upper) + "\" width=\"" + svg_fixed1(right - left) +
+              "\" height=\"" + svg_fixed1(lower - upper) + "\"/>";
     }
   }
-  svg_axes(body, x, y, fig_input_axis_title(first, kXTitleRoom), fig_input_axis_title(second, kYTitleRoom), context.summary);
+  svg_axes(body, x, y, fig_input_axis_title(first, kXTitleRoom), fig_input_axis_title(second, kYTitleRoom),
+           context.summary);
   const std::string px = svg_fixed1(fig_axis_pixel(x, first.value));
   const std::string py = svg_fixed1(fig_axis_pixel(y, second.value));
-  body += "<circle class=\"obp-k\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"8\"/><circle class=\"obp-m\" cx=\"" + px +
-          "\" cy=\"" + py + "\" r=\"4\"/>";
+  body += "<circle class=\"obp-k\" cx=\"" + px + "\" cy=\"" + py +
+          "\" r=\"8\"/><circle class=\"obp-m\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"4\"/>";
   std::vector<LegendEntry> legend;
-  for (std::size_t c = 0; c < categories.size(); ++c) legend.push_back({categories[c], class_of(kBarClasses, c)});
+  for (std::size_t c = 0; c < categories.size(); ++c)
+    legend.push_back({categories[c], class_of(kBarClasses, c)});
   svg_legend(body, legend);
 
-  const std::string name = fig_output_display_name(context.values, first.label_output.value_or(std::string()));
+  const std::string name =
+      fig_output_display_name(context.values, first.label_output.value_or(std::string()));
   FigureDraft figure;
-  figure.title = fig_truncate_text(fig_capitalize(name), 50) + " over " + fig_entry_label(first) + " and " + fig_entry_label(second);
-  figure.caption = fig_capitalize(name) + " for " + std::to_string(cells.size()) + " " + std::to_string(xs.size()) + " x " +
-                   std::to_string(ys.size()) + " combinations of " + fig_entry_label(first) + " and " +
-                   fig_entry_label(second) + " around your inputs (the other inputs as entered); the ring marks your inputs, which give " +
-                   fig_grid_value_text(context.values, first.label_output).value_or(std::string()) +
-                   ". Blank cells admit no answer.";
+  figure.title = fig_truncate_text(fig_capitalize(name), 50) + " over " + fig_entry_label(first) + " and " +
+                 fig_entry_label(second);
+  figure.caption =
+      fig_capitalize(name) + " for " + std::to_string(cells.size()) + " " + std::to_string(xs.size()) +
+      " x " + std::to_string(ys.size()) + " combinations of " + fig_entry_label(first) + " and " +
+      fig_entry_label(second) +
+      " around your inputs (the other inputs as entered); the ring marks your inputs, which give " +
+      fig_grid_value_text(context.values, first.label_output).value_or(std::string()) +
+      ". Blank cells admit no answer.";
   figure.body = std::move(body);
   return figure;
 }

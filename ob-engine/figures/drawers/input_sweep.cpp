@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "figures/plot/series_plot.h"
-#include "figures/sampling/sweep_values.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
+#include "figures/sampling/sweep_values.h"
 #include "runtime/text_forms.h"
 #include "text/utf8.h"
 
@@ -25,11 +25,14 @@ struct SweepSample {
   double x = 0;
   std::optional<std::string> label;
   bool answered() const {
-    return label.has_value() || std::any_of(series.begin(), series.end(), [](const auto& y) { return y.has_value(); });
+    return label.has_value() ||
+           std::any_of(series.begin(), series.end(), [](const auto& y) { return y.has_value(); });
   }
 };
 
-std::string sig4(double x) { return rt::format_sig_digits(x, 4); }
+std::string sig4(double x) {
+  return rt::format_sig_digits(x, 4);
+}
 
 class Sweep {
  public:
@@ -42,7 +45,8 @@ class Sweep {
     std::size_t attempts = 0;
     for (int k = 1; k <= kProbingReach; ++k) {
       for (double x : {c_.value - k, c_.value + k}) {
-        if (answered_count() > kProbingAnswers || !fig_one_more_sample(budget_) || attempts >= most_attempts) {
+        if (answered_count() > kProbingAnswers || !fig_one_more_sample(budget_) ||
+            attempts >= most_attempts) {
           return sort_samples();
         }
         if ((c_.has_lower && x < c_.lower) || (c_.has_upper && x > c_.upper)) continue;
@@ -77,7 +81,8 @@ class Sweep {
     const double lo = samples_[first == 0 ? 0 : first - 1].x;
     const double hi = samples_[last + 1 == samples_.size() ? last : last + 1].x;
     const std::uint64_t left = fig_samples_left(budget_);
-    const std::uint64_t n = std::min<std::uint64_t>(std::max<std::uint64_t>(std::min<std::uint64_t>(left, 8), left / 2), 25);
+    const std::uint64_t n =
+        std::min<std::uint64_t>(std::max<std::uint64_t>(std::min<std::uint64_t>(left, 8), left / 2), 25);
     std::vector<double> inner;
     for (std::uint64_t i = 1; i < n; ++i) {
       inner.push_back(lo + (hi - lo) * static_cast<double>(i) / static_cast<double>(n));
@@ -93,13 +98,15 @@ class Sweep {
     sample.x = x;
     for (const OutputRef& ref : c_.series) sample.series.push_back(fig_series_value(values, ref));
     if (c_.label_output && !values.empty()) {
-      if (const AnswerValue* found = fig_find_value(values, *c_.label_output)) sample.label = fig_input_value_text(found->value);
+      if (const AnswerValue* found = fig_find_value(values, *c_.label_output))
+        sample.label = fig_input_value_text(found->value);
     }
     return sample;
   }
 
   void solve_at(double x) {
-    const std::optional<core::Answer> answer = fig_solve_sample(budget_, fig_inputs_with_value(context_.inputs, c_, x));
+    const std::optional<core::Answer> answer =
+        fig_solve_sample(budget_, fig_inputs_with_value(context_.inputs, c_, x));
     if (!answer && budget_.too_long) {
       too_long_.push_back(x);
     } else if (!answer && budget_.interrupted) {
@@ -120,11 +127,13 @@ class Sweep {
   }
 
   std::size_t answered_count() const {
-    return static_cast<std::size_t>(std::count_if(samples_.begin(), samples_.end(), [](const SweepSample& s) { return s.answered(); }));
+    return static_cast<std::size_t>(
+        std::count_if(samples_.begin(), samples_.end(), [](const SweepSample& s) { return s.answered(); }));
   }
 
   void sort_samples() {
-    std::stable_sort(samples_.begin(), samples_.end(), [](const SweepSample& a, const SweepSample& b) { return a.x < b.x; });
+    std::stable_sort(samples_.begin(), samples_.end(),
+                     [](const SweepSample& a, const SweepSample& b) { return a.x < b.x; });
   }
 
   FigureBudget& budget_;
@@ -138,7 +147,8 @@ class Sweep {
 std::vector<std::string> distinct_labels(const std::vector<SweepSample>& samples) {
   std::vector<std::string> labels;
   for (const SweepSample& s : samples) {
-    if (s.label && std::find(labels.begin(), labels.end(), *s.label) == labels.end()) labels.push_back(*s.label);
+    if (s.label && std::find(labels.begin(), labels.end(), *s.label) == labels.end())
+      labels.push_back(*s.label);
   }
   return labels;
 }
@@ -171,7 +181,8 @@ std::string y_axis_title(const FigureContext& context, const SweepCandidate& c, 
     if (text::code_point_count(label) < 35) return label;
     return fig_output_ref_text(first) + (found != nullptr ? fig_unit_part(found->unit) : std::string());
   }
-  if (!first.entry && found != nullptr && !found->unit.empty() && found->unit != "1") return "Value (" + found->unit + ")";
+  if (!first.entry && found != nullptr && !found->unit.empty() && found->unit != "1")
+    return "Value (" + found->unit + ")";
   return "Value";
 }
 
@@ -237,17 +248,22 @@ std::optional<FigureDraft> Sweep::draft() const {
   plot.log_x = c_.range_kind == RangeKind::Decades;
 
   std::string quantity;
-  if (!c_.series.empty() && !constant) quantity = fig_output_label(context_.values, c_.series.front());
-  else if (c_.label_output) quantity = fig_output_display_name(context_.values, *c_.label_output);
+  if (!c_.series.empty() && !constant)
+    quantity = fig_output_label(context_.values, c_.series.front());
+  else if (c_.label_output)
+    quantity = fig_output_display_name(context_.values, *c_.label_output);
   const std::string stripped = fig_strip_parenthetical(quantity);
   FigureDraft figure;
-  figure.title = fig_capitalize(fig_truncate_text(stripped, 60)) + " as " + fig_decapitalize(fig_candidate_label(c_, 50)) + " varies";
+  figure.title = fig_capitalize(fig_truncate_text(stripped, 60)) + " as " +
+                 fig_decapitalize(fig_candidate_label(c_, 50)) + " varies";
   figure.body = fig_draw_series(plot);
 
   const std::string unit = unit_suffix(c_.unit);
-  std::string caption = fig_capitalize(stripped) + " as " + entry + " runs from " + sig4(xmin) + " to " + sig4(xmax) +
-                        unit + ", every other input as you entered it (" + std::to_string(answered) + " solutions).";
-  const auto gaps = static_cast<std::size_t>(std::count_if(kept.begin(), kept.end(), [](const SweepSample* s) { return !s->answered(); }));
+  std::string caption = fig_capitalize(stripped) + " as " + entry + " runs from " + sig4(xmin) + " to " +
+                        sig4(xmax) + unit + ", every other input as you entered it (" +
+                        std::to_string(answered) + " solutions).";
+  const auto gaps = static_cast<std::size_t>(
+      std::count_if(kept.begin(), kept.end(), [](const SweepSample* s) { return !s->answered(); }));
   if (gaps > 0) {
     caption += " Values in this range where the inputs admit no answer (" + std::to_string(gaps) + " of " +
                std::to_string(kept.size()) + ") are left out.";
@@ -255,13 +271,16 @@ std::optional<FigureDraft> Sweep::draft() const {
   const auto too_long = static_cast<std::size_t>(
       std::count_if(too_long_.begin(), too_long_.end(), [&](double x) { return x >= lo && x <= hi; }));
   if (too_long > 0) {
-    caption += " " + std::to_string(too_long) + (too_long == 1 ? " value that would take too long to compute here is left out."
-                                                               : " values that would take too long to compute here are left out.");
+    caption += " " + std::to_string(too_long) +
+               (too_long == 1 ? " value that would take too long to compute here is left out."
+                              : " values that would take too long to compute here are left out.");
   }
-  if (marked) caption += " Marked: your " + entry + " = " + sig4(v) + unit + " gives " + first_text + " = " + sig4(y_mark) + ".";
+  if (marked)
+    caption += " Marked: your " + entry + " = " + sig4(v) + unit + " gives " + first_text + " = " +
+               sig4(y_mark) + ".";
   if (useful_labels) {
-    caption += " Shaded by " + fig_decapitalize(fig_output_display_name(context_.values, *c_.label_output)) + ": " +
-               fig_joined(labels, ", ") + ".";
+    caption += " Shaded by " + fig_decapitalize(fig_output_display_name(context_.values, *c_.label_output)) +
+               ": " + fig_joined(labels, ", ") + ".";
   }
   figure.caption = std::move(caption);
   return figure;

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "figures/sampling/figure_budget.h"
-#include "figures/reading/figure_context.h"
 #include "figures/document/svg_document.h"
+#include "figures/reading/figure_context.h"
+#include "figures/sampling/figure_budget.h"
 
 namespace ob::figures {
 

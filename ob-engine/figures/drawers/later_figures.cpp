@@ -7,7 +7,8 @@
 
 namespace ob::figures {
 
-std::vector<FigureDraft> fig_draw_later(LaterFigure figure, FigureBudget& budget, const FigureContext& context) {
+std::vector<FigureDraft> fig_draw_later(LaterFigure figure, FigureBudget& budget,
+                                        const FigureContext& context) {
   if (figure == LaterFigure::Genotypes) return fig_draw_genotypes(budget, context);
   std::optional<FigureDraft> draft;
   if (figure == LaterFigure::TruthTable) draft = fig_draw_truth_table(budget, context);

@@ -4,14 +4,15 @@
 
 #include <vector>
 
-#include "figures/sampling/figure_budget.h"
-#include "figures/reading/figure_context.h"
 #include "figures/document/svg_document.h"
+#include "figures/reading/figure_context.h"
+#include "figures/sampling/figure_budget.h"
 
 namespace ob::figures {
 
 enum class LaterFigure { TruthTable, Genotypes, LetterShift, Prefixes };
 
-std::vector<FigureDraft> fig_draw_later(LaterFigure figure, FigureBudget& budget, const FigureContext& context);
+std::vector<FigureDraft> fig_draw_later(LaterFigure figure, FigureBudget& budget,
+                                        const FigureContext& context);
 
 }  // namespace ob::figures

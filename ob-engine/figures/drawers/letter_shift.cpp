@@ -15,7 +15,9 @@ constexpr std::size_t kMostLetters = 400;
 constexpr std::size_t kMostBars = 40;
 
 using text::is_ascii_letter;
-int alphabet_position(char c) { return c >= 'a' ? c - 'a' : c - 'A'; }
+int alphabet_position(char c) {
+  return c >= 'a' ? c - 'a' : c - 'A';
+}
 
 // The ASCII letters of a text in order; counting stops once there are more than the figure takes.
 std::string ascii_letters(std::string_view text) {
@@ -35,19 +37,21 @@ const AnswerValue* same_length_text(const AnswerValues& values, std::size_t lett
   return nullptr;
 }
 
-FigureDraft shift_figure(const FigureContext& context, const std::string& input_name, const std::string& input_letters,
-                         const AnswerValue& output) {
+FigureDraft shift_figure(const FigureContext& context, const std::string& input_name,
+                         const std::string& input_letters, const AnswerValue& output) {
   const std::string output_letters = ascii_letters(output.value.as_string());
   std::vector<std::string> labels;
   BarSeries shifts;
   for (std::size_t i = 0; i < input_letters.size() && i < kMostBars; ++i) {
     labels.push_back(std::string{input_letters[i], output_letters[i]});
-    const int shift = ((alphabet_position(output_letters[i]) - alphabet_position(input_letters[i])) % 26 + 26) % 26;
+    const int shift =
+        ((alphabet_position(output_letters[i]) - alphabet_position(input_letters[i])) % 26 + 26) % 26;
     shifts.values.push_back(static_cast<double>(shift));
   }
   FigureDraft draft;
   draft.title = "How far each letter of " + input_name + " moves";
-  draft.body = fig_draw_bars(labels, {shifts}, {}, "Letter (in, out)", "Shift in the alphabet", context.summary);
+  draft.body =
+      fig_draw_bars(labels, {shifts}, {}, "Letter (in, out)", "Shift in the alphabet", context.summary);
   draft.caption = "For each letter of " + input_name + " and the same position of " + output.symbol +
                   ": how many places along the alphabet (A to Z, wrapping round) it moved" +
                   (input_letters.size() > kMostBars ? " (first 40 letters)" : "") + ".";

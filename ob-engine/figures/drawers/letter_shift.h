@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "figures/reading/figure_context.h"
 #include "figures/document/svg_document.h"
+#include "figures/reading/figure_context.h"
 
 namespace ob::figures {
 

@@ -6,9 +6,9 @@
 #include <numbers>
 #include <utility>
 
+#include "figures/document/svg_numbers.h"
 #include "figures/plot/equal_scale.h"
 #include "figures/plot/plot_axes.h"
-#include "figures/document/svg_numbers.h"
 #include "figures/reading/value_readers.h"
 #include "json/writer.h"
 #include "runtime/text_forms.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "figures/reading/figure_context.h"
 #include "figures/document/svg_document.h"
+#include "figures/reading/figure_context.h"
 
 namespace ob::figures {
 

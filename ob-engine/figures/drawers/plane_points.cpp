@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "figures/document/svg_numbers.h"
 #include "figures/plot/equal_scale.h"
 #include "figures/plot/plot_axes.h"
-#include "figures/document/svg_numbers.h"
 #include "figures/reading/value_readers.h"
 #include "runtime/text_forms.h"
 #include "text/ascii.h"
@@ -40,16 +40,19 @@ struct TypedInputs {
   bool has_edges = false;
 };
 
-std::string sig4(double x) { return rt::format_sig_digits(x, 4); }
+std::string sig4(double x) {
+  return rt::format_sig_digits(x, 4);
+}
 
 // A value whose meaning names roots or polynomial coefficients is a list of numbers, not the two
 // components of one quantity: two poles drawn as one point would read as one complex pole.
 bool lists_roots_or_coefficients(std::string_view meaning) {
-  static constexpr std::string_view kListWords[] = {"root",        "pole",        "zero",       "eigenvalue",
-                                                    "coefficient", "numerator",   "denominator", "polynomial"};
+  static constexpr std::string_view kListWords[] = {"root",        "pole",      "zero",        "eigenvalue",
+                                                    "coefficient", "numerator", "denominator", "polynomial"};
   std::string word;
   const auto is_list_word = [&] {
-    return std::any_of(std::begin(kListWords), std::end(kListWords), [&](std::string_view w) { return word.starts_with(w); });
+    return std::any_of(std::begin(kListWords), std::end(kListWords),
+                       [&](std::string_view w) { return word.starts_with(w); });
   };
   for (const char c : meaning) {
     if (text::is_ascii_letter(static_cast<unsigned char>(c))) {
@@ -62,7 +65,8 @@ bool lists_roots_or_coefficients(std::string_view meaning) {
   return is_list_word();
 }
 
-std::optional<rt::TypedInput> typed(const FigureContext& context, const std::string& name, const core::InputValue& value) {
+std::optional<rt::TypedInput> typed(const FigureContext& context, const std::string& name,
+                                    const core::InputValue& value) {
   return fig_typed_input(fig_find_description(context.descriptions, name), value);
 }
 
@@ -72,7 +76,9 @@ std::vector<Point> as_points(const rt::Matrix& rows) {
   return points;
 }
 
-bool two_columns(const rt::Matrix& rows) { return !rows.empty() && rows.front().size() == 2; }
+bool two_columns(const rt::Matrix& rows) {
+  return !rows.empty() && rows.front().size() == 2;
+}
 
 TypedInputs typed_inputs(const FigureContext& context) {
   TypedInputs found;
@@ -83,11 +89,13 @@ TypedInputs typed_inputs(const FigureContext& context) {
     const std::optional<rt::TypedInput> input = typed(context, name, value);
     if (!input) continue;
     if (const auto* rows = std::get_if<rt::Matrix>(&*input)) {
-      if (!found.matrix && two_columns(*rows) && rows->size() >= kLeastPoints && rows->size() <= kMostPoints) {
+      if (!found.matrix && two_columns(*rows) && rows->size() >= kLeastPoints &&
+          rows->size() <= kMostPoints) {
         found.matrix = PointSet{name, as_points(*rows)};
       }
     } else if (const auto* numbers = std::get_if<rt::Vector>(&*input);
-               numbers != nullptr && numbers->size() == 2 && !(d != nullptr && lists_roots_or_coefficients(d->meaning))) {
+               numbers != nullptr && numbers->size() == 2 &&
+               !(d != nullptr && lists_roots_or_coefficients(d->meaning))) {
       found.vectors.push_back({name, (*numbers)[0], (*numbers)[1], false});
     }
   }
@@ -104,8 +112,9 @@ std::string vector_unit(const FigureContext& context, const PlaneVector& v) {
 }
 
 // Equal-scale axes around the points, drawn with their titles and the summary.
-std::pair<AxisScale, AxisScale> plane_axes(std::string& body, const std::vector<Point>& points, std::string_view x_title,
-                                           std::string_view y_title, const std::string& summary) {
+std::pair<AxisScale, AxisScale> plane_axes(std::string& body, const std::vector<Point>& points,
+                                           std::string_view x_title, std::string_view y_title,
+                                           const std::string& summary) {
   std::vector<double> xs;
   std::vector<double> ys;
   for (const Point& p : points) {
@@ -117,24 +126,28 @@ std::pair<AxisScale, AxisScale> plane_axes(std::string& body, const std::vector<
   return axes;
 }
 
-std::string pixel_pair(const AxisScale& x, const AxisScale& y, double px_value, double py_value, std::string_view xn,
-                       std::string_view yn) {
-  return " " + std::string(xn) + "=\"" + svg_fixed1(fig_axis_pixel(x, px_value)) + "\" " + std::string(yn) + "=\"" +
-         svg_fixed1(fig_axis_pixel(y, py_value)) + "\"";
+std::string pixel_pair(const AxisScale& x, const AxisScale& y, double px_value, double py_value,
+                       std::string_view xn, std::string_view yn) {
+  return " " + std::string(xn) + "=\"" + svg_fixed1(fig_axis_pixel(x, px_value)) + "\" " + std::string(yn) +
+         "=\"" + svg_fixed1(fig_axis_pixel(y, py_value)) + "\"";
 }
 
 std::optional<FigureDraft> vectors_mode(const FigureContext& context, std::vector<PlaneVector> vectors) {
   for (const AnswerValue& value : context.values) {
-    if (!value.value.is_array() || value.value.items().size() != 2 || lists_roots_or_coefficients(value.meaning)) continue;
+    if (!value.value.is_array() || value.value.items().size() != 2 ||
+        lists_roots_or_coefficients(value.meaning))
+      continue;
     if (const auto numbers = fig_json_numbers(value.value.items())) {
       vectors.push_back({value.symbol, (*numbers)[0], (*numbers)[1], true});
     }
   }
-  const auto first_answer = std::find_if(vectors.begin(), vectors.end(), [](const PlaneVector& v) { return v.from_answer; });
+  const auto first_answer =
+      std::find_if(vectors.begin(), vectors.end(), [](const PlaneVector& v) { return v.from_answer; });
   if (first_answer != vectors.end()) {
     const AnswerValue* found = fig_find_value(context.values, first_answer->name);
     const std::string reference = found != nullptr ? found->unit : std::string();
-    std::erase_if(vectors, [&](const PlaneVector& v) { return !fig_same_unit(vector_unit(context, v), reference); });
+    std::erase_if(vectors,
+                  [&](const PlaneVector& v) { return !fig_same_unit(vector_unit(context, v), reference); });
   }
   std::vector<std::string> zeros;
   std::erase_if(vectors, [&](const PlaneVector& v) {
@@ -142,7 +155,8 @@ std::optional<FigureDraft> vectors_mode(const FigureContext& context, std::vecto
     zeros.push_back(v.name);
     return true;
   });
-  if (vectors.size() < 2 || std::none_of(vectors.begin(), vectors.end(), [](const PlaneVector& v) { return v.from_answer; })) {
+  if (vectors.size() < 2 ||
+      std::none_of(vectors.begin(), vectors.end(), [](const PlaneVector& v) { return v.from_answer; })) {
     return std::nullopt;
   }
   if (vectors.size() > kMostVectors) vectors.resize(kMostVectors);
@@ -156,25 +170,29 @@ std::optional<FigureDraft> vectors_mode(const FigureContext& context, std::vecto
     const std::string line = v.from_answer ? std::string(kLineClasses[i % 3]) : "obp-c4";
     const std::string dot = v.from_answer ? std::string(kDotClasses[i % 3]) : "obp-d4";
     const std::string tip = pixel_pair(x, y, v.x, v.y, "x2", "y2");
-    body += "<line class=\"" + line + "\"" + pixel_pair(x, y, 0, 0, "x1", "y1") + tip + "/><circle class=\"" + dot + "\"" +
-            pixel_pair(x, y, v.x, v.y, "cx", "cy") + " r=\"4.5\"/><text class=\"obp-bt\" x=\"" +
-            svg_fixed1(fig_axis_pixel(x, v.x) + 7) + "\" y=\"" + svg_fixed1(fig_axis_pixel(y, v.y) - 7) + "\">" +
-            svg_escape(v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")") + "</text>";
+    body += "<line class=\"" + line + "\"" + pixel_pair(x, y, 0, 0, "x1", "y1") + tip + "/><circle class=\"" +
+            dot + "\"" + pixel_pair(x, y, v.x, v.y, "cx", "cy") + " r=\"4.5\"/><text class=\"obp-bt\" x=\"" +
+            svg_fixed1(fig_axis_pixel(x, v.x) + 7) + "\" y=\"" + svg_fixed1(fig_axis_pixel(y, v.y) - 7) +
+            "\">" + svg_escape(v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")") + "</text>";
     listed.push_back(v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")");
   }
   FigureDraft figure;
   figure.title = "The vectors in the plane";
-  figure.caption = "Each vector drawn from the origin: " + fig_joined(listed, ", ") + " (answers drawn bold).";
+  figure.caption =
+      "Each vector drawn from the origin: " + fig_joined(listed, ", ") + " (answers drawn bold).";
   if (!zeros.empty()) figure.caption += " Zero (not drawn): " + fig_joined(zeros, ", ") + ".";
   figure.body = std::move(body);
   return figure;
 }
 
-std::optional<std::pair<std::string, std::vector<std::string>>> class_labels(const FigureContext& context, std::size_t rows) {
+std::optional<std::pair<std::string, std::vector<std::string>>> class_labels(const FigureContext& context,
+                                                                             std::size_t rows) {
   for (const AnswerValue& value : context.values) {
     if (!value.value.is_array() || value.value.items().size() != rows) continue;
     const json::Array& items = value.value.items();
-    if (!std::all_of(items.begin(), items.end(), [](const json::Value& v) { return v.is_string() || v.is_number(); })) continue;
+    if (!std::all_of(items.begin(), items.end(),
+                     [](const json::Value& v) { return v.is_string() || v.is_number(); }))
+      continue;
     std::vector<std::string> texts;
     for (const json::Value& item : items) {
       texts.push_back(item.is_string() ? item.as_string() : sig4(fig_finite_number(item).value_or(0.0)));
@@ -184,7 +202,8 @@ std::optional<std::pair<std::string, std::vector<std::string>>> class_labels(con
   for (const auto& [name, value] : context.inputs) {
     const std::optional<rt::TypedInput> input = typed(context, name, value);
     if (!input) continue;
-    if (const auto* numbers = std::get_if<rt::Vector>(&*input); numbers != nullptr && numbers->size() == rows) {
+    if (const auto* numbers = std::get_if<rt::Vector>(&*input);
+        numbers != nullptr && numbers->size() == rows) {
       return std::pair{name, fig_sig4_texts(*numbers)};
     }
   }
@@ -202,7 +221,8 @@ std::vector<PointSet> extra_sets(const FigureContext& context, const std::string
     if (name == matrix_name) continue;
     const std::optional<rt::TypedInput> input = typed(context, name, value);
     if (!input) continue;
-    if (const auto* rows = std::get_if<rt::Matrix>(&*input); rows != nullptr && two_columns(*rows) && rows->size() <= kMostInputSetRows) {
+    if (const auto* rows = std::get_if<rt::Matrix>(&*input);
+        rows != nullptr && two_columns(*rows) && rows->size() <= kMostInputSetRows) {
       sets.push_back({name, as_points(*rows)});
     }
   }
@@ -238,11 +258,13 @@ std::string separating_line(const PlaneVector& w, double b, const AxisScale& x, 
          pixel_pair(x, y, x2, y2, "x2", "y2") + "/>";
 }
 
-FigureDraft points_mode(const FigureContext& context, const PointSet& matrix, const std::vector<PlaneVector>& input_vectors) {
+FigureDraft points_mode(const FigureContext& context, const PointSet& matrix,
+                        const std::vector<PlaneVector>& input_vectors) {
   const std::size_t rows = matrix.points.size();
   const auto labels = class_labels(context, rows);
   const std::vector<PointSet> sets = extra_sets(context, matrix.name);
-  const auto w = std::find_if(input_vectors.begin(), input_vectors.end(), [](const PlaneVector& v) { return v.name == "w"; });
+  const auto w = std::find_if(input_vectors.begin(), input_vectors.end(),
+                              [](const PlaneVector& v) { return v.name == "w"; });
   const std::optional<double> b = offset_b(context);
   std::vector<PlaneVector> stars;
   for (const PlaneVector& v : input_vectors) {
@@ -273,30 +295,35 @@ FigureDraft points_mode(const FigureContext& context, const PointSet& matrix, co
   }
   for (const PointSet& set : sets) {
     for (std::size_t i = 0; i < std::min(set.points.size(), kMostSquares); ++i) {
-      body += "<rect class=\"obp-k\" x=\"" + svg_fixed1(fig_axis_pixel(x, set.points[i].first) - 6) + "\" y=\"" +
-              svg_fixed1(fig_axis_pixel(y, set.points[i].second) - 6) + "\" width=\"12\" height=\"12\"/>";
+      body += "<rect class=\"obp-k\" x=\"" + svg_fixed1(fig_axis_pixel(x, set.points[i].first) - 6) +
+              "\" y=\"" + svg_fixed1(fig_axis_pixel(y, set.points[i].second) - 6) +
+              "\" width=\"12\" height=\"12\"/>";
     }
   }
   for (const PlaneVector& s : stars) {
     const double px = fig_axis_pixel(x, s.x);
     const double py = fig_axis_pixel(y, s.y);
     auto at = [](double a, double b) { return svg_fixed1(a) + "," + svg_fixed1(b); };
-    body += "<path class=\"obp-m\" d=\"M" + at(px, py - 9) + " L" + at(px + 8, py + 6) + " L" + at(px - 8, py - 3) + " L" +
-            at(px + 8, py - 3) + " L" + at(px - 8, py + 6) + " Z\"/>";
+    body += "<path class=\"obp-m\" d=\"M" + at(px, py - 9) + " L" + at(px + 8, py + 6) + " L" +
+            at(px - 8, py - 3) + " L" + at(px + 8, py - 3) + " L" + at(px - 8, py + 6) + " Z\"/>";
   }
   body += "</g>";
   if (labels && !distinct.empty() && distinct.size() <= 4) {
     std::vector<LegendEntry> legend;
-    for (std::size_t k = 0; k < distinct.size(); ++k) legend.push_back({labels->first + " " + distinct[k], kDotClasses[k]});
+    for (std::size_t k = 0; k < distinct.size(); ++k)
+      legend.push_back({labels->first + " " + distinct[k], kDotClasses[k]});
     svg_legend(body, legend);
   }
   FigureDraft figure;
   figure.title = "The points of " + matrix.name + " in the plane";
-  std::string caption = "The " + std::to_string(rows) + " rows of " + matrix.name + " as points (first column across, second up)";
+  std::string caption = "The " + std::to_string(rows) + " rows of " + matrix.name +
+                        " as points (first column across, second up)";
   if (labels) caption += ", coloured by " + labels->first;
   caption += ".";
-  for (const PointSet& set : sets) caption += " Squares: " + set.name + " (" + std::to_string(set.points.size()) + " points).";
-  for (const PlaneVector& s : stars) caption += " Star: " + s.name + " = (" + sig4(s.x) + ", " + sig4(s.y) + ").";
+  for (const PointSet& set : sets)
+    caption += " Squares: " + set.name + " (" + std::to_string(set.points.size()) + " points).";
+  for (const PlaneVector& s : stars)
+    caption += " Star: " + s.name + " = (" + sig4(s.x) + ", " + sig4(s.y) + ").";
   if (!line.empty()) caption += " Line: where w.x + b = 0.";
   figure.caption = std::move(caption);
   figure.body = std::move(body);
@@ -305,7 +332,9 @@ FigureDraft points_mode(const FigureContext& context, const PointSet& matrix, co
 
 }  // namespace
 
-bool fig_same_unit(std::string_view unit, std::string_view reference) { return unit == reference; }
+bool fig_same_unit(std::string_view unit, std::string_view reference) {
+  return unit == reference;
+}
 
 std::vector<std::string> fig_sig4_texts(const std::vector<double>& values) {
   std::vector<std::string> texts;

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "figures/plot/heat_cells.h"
-#include "figures/sampling/sample_value.h"
-#include "figures/plot/series_plot.h"
-#include "figures/sampling/sweep_values.h"
 #include "figures/drawers/truth_table.h"
+#include "figures/plot/heat_cells.h"
+#include "figures/plot/series_plot.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
+#include "figures/sampling/sample_value.h"
+#include "figures/sampling/sweep_values.h"
 #include "runtime/text_forms.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -48,8 +48,9 @@ struct Word {
   std::size_t length = 0;  // in characters
 };
 
-std::optional<FigureDraft> growing_prefix_plot(FigureBudget& budget, const FigureContext& context, const OutputRef& ref,
-                                               const std::string& label, const Word& word) {
+std::optional<FigureDraft> growing_prefix_plot(FigureBudget& budget, const FigureContext& context,
+                                               const OutputRef& ref, const std::string& label,
+                                               const Word& word) {
   // Without the user's own value there is no mark and no figure: nothing is solved then.
   const std::optional<double> user = fig_series_value(context.values, ref);
   if (!user) return std::nullopt;
@@ -58,8 +59,10 @@ std::optional<FigureDraft> growing_prefix_plot(FigureBudget& budget, const Figur
   std::vector<double> present;
   for (const std::size_t l : fig_prefix_lengths(word.length, static_cast<std::size_t>(n))) {
     const std::optional<double> y =
-        l == word.length ? user
-                         : fig_solved_series_value(budget, fig_inputs_with_text(context.inputs, word.name, prefix(word.text, l)), ref);
+        l == word.length
+            ? user
+            : fig_solved_series_value(
+                  budget, fig_inputs_with_text(context.inputs, word.name, prefix(word.text, l)), ref);
     series.points.push_back({y.has_value(), static_cast<double>(l), y.value_or(0.0)});
     if (y) present.push_back(*y);
   }
@@ -86,9 +89,11 @@ std::optional<FigureDraft> growing_prefix_plot(FigureBudget& budget, const Figur
   return draft;
 }
 
-std::optional<FigureDraft> prefix_grid(FigureBudget& budget, const FigureContext& context, const OutputRef& ref,
-                                       const std::string& label, const Word& a, const Word& b) {
-  const std::uint64_t k = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(fig_samples_left(budget))));
+std::optional<FigureDraft> prefix_grid(FigureBudget& budget, const FigureContext& context,
+                                       const OutputRef& ref, const std::string& label, const Word& a,
+                                       const Word& b) {
+  const std::uint64_t k =
+      static_cast<std::uint64_t>(std::sqrt(static_cast<double>(fig_samples_left(budget))));
   if (k < kLeastGridSide) return std::nullopt;
   const std::size_t n = static_cast<std::size_t>(std::min(k, kMostGridSide));
   const std::vector<std::size_t> rows = fig_prefix_lengths(a.length, n);
@@ -101,8 +106,10 @@ std::optional<FigureDraft> prefix_grid(FigureBudget& budget, const FigureContext
       if (rows[i] == a.length && columns[j] == b.length) {
         y = fig_series_value(context.values, ref);
       } else {
-        const core::RequestInputs with_a = fig_inputs_with_text(context.inputs, a.name, prefix(a.text, rows[i]));
-        y = fig_solved_series_value(budget, fig_inputs_with_text(with_a, b.name, prefix(b.text, columns[j])), ref);
+        const core::RequestInputs with_a =
+            fig_inputs_with_text(context.inputs, a.name, prefix(a.text, rows[i]));
+        y = fig_solved_series_value(budget, fig_inputs_with_text(with_a, b.name, prefix(b.text, columns[j])),
+                                    ref);
       }
       if (!y) continue;
       cells[i][j] = *y;
@@ -113,16 +120,19 @@ std::optional<FigureDraft> prefix_grid(FigureBudget& budget, const FigureContext
   const std::string stripped = fig_strip_parenthetical(label);
   FigureDraft draft;
   draft.title = fig_truncate_text(stripped, 50) + " for the prefixes of " + a.name + " and " + b.name;
-  draft.body = fig_draw_heat_cells(cells, fig_prefix_labels(rows, a.text), fig_prefix_labels(columns, b.text), context.summary);
+  draft.body = fig_draw_heat_cells(cells, fig_prefix_labels(rows, a.text), fig_prefix_labels(columns, b.text),
+                                   context.summary);
   draft.caption = "Each cell: " + fig_decapitalize(stripped) + " for the first letters of " + a.name +
-                  " (row, its last letters shown) and of " + b.name + " (column); the bottom-right cell is your full input.";
+                  " (row, its last letters shown) and of " + b.name +
+                  " (column); the bottom-right cell is your full input.";
   return draft;
 }
 
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> fig_letter_inputs(const FigureContext& context) {
-  std::vector<std::pair<std::string, std::string>> words = fig_text_inputs(context.inputs, context.descriptions);
+  std::vector<std::pair<std::string, std::string>> words =
+      fig_text_inputs(context.inputs, context.descriptions);
   std::erase_if(words, [](const auto& word) { return !is_word(word.second); });
   return words;
 }

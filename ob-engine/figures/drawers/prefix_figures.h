@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "figures/sampling/figure_budget.h"
-#include "figures/reading/figure_context.h"
 #include "figures/document/svg_document.h"
+#include "figures/reading/figure_context.h"
+#include "figures/sampling/figure_budget.h"
 
 namespace ob::figures {
 

@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "figures/document/svg_numbers.h"
+#include "figures/document/text_width.h"
 #include "figures/plot/equal_scale.h"
 #include "figures/plot/mark_label.h"
 #include "figures/plot/plot_axes.h"
-#include "figures/document/svg_numbers.h"
-#include "figures/sampling/sweep_values.h"
-#include "figures/document/text_width.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
+#include "figures/sampling/sweep_values.h"
 #include "runtime/text_forms.h"
 
 namespace ob::figures {
@@ -50,7 +50,8 @@ std::optional<Complex> root_of(const AnswerValues& values, const std::string& sy
 }
 
 std::vector<std::vector<Complex>> traces(FigureBudget& budget, const FigureContext& context,
-                                         const SweepCandidate& candidate, const std::vector<std::string>& symbols) {
+                                         const SweepCandidate& candidate,
+                                         const std::vector<std::string>& symbols) {
   const std::uint64_t left = fig_samples_left(budget);
   const std::uint64_t m = std::max<std::uint64_t>(std::min<std::uint64_t>(left, 9), left * 3 / 10);
   const std::size_t count = std::min<std::uint64_t>(std::max<std::uint64_t>(m, 2), 31);
@@ -66,7 +67,8 @@ std::vector<std::vector<Complex>> traces(FigureBudget& budget, const FigureConte
     for (const std::string& symbol : symbols) sample.values.push_back(root_of(answer_values, symbol));
     samples.push_back(std::move(sample));
   }
-  std::stable_sort(samples.begin(), samples.end(), [](const RootSample& a, const RootSample& b) { return a.x < b.x; });
+  std::stable_sort(samples.begin(), samples.end(),
+                   [](const RootSample& a, const RootSample& b) { return a.x < b.x; });
   std::vector<std::vector<Complex>> lines(symbols.size());
   for (const RootSample& sample : samples) {
     for (std::size_t j = 0; j < symbols.size(); ++j) {
@@ -92,8 +94,9 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
   for (const std::string& symbol : symbols) {
     if (const auto z = root_of(context.values, symbol)) roots.push_back({symbol, z->first, z->second});
   }
-  const std::vector<std::vector<Complex>> lines =
-      candidate != nullptr ? traces(budget, context, *candidate, symbols) : std::vector<std::vector<Complex>>(symbols.size());
+  const std::vector<std::vector<Complex>> lines = candidate != nullptr
+                                                      ? traces(budget, context, *candidate, symbols)
+                                                      : std::vector<std::vector<Complex>>(symbols.size());
   const bool circle = shows_unit_circle(context.values);
 
   std::vector<double> res;
@@ -122,13 +125,15 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
   if (circle) {
     const double ox = fig_axis_pixel(re_axis, 0);
     body += "<circle class=\"obp-c4\" stroke-dasharray=\"5 4\" cx=\"" + svg_fixed1(ox) + "\" cy=\"" +
-            svg_fixed1(fig_axis_pixel(im_axis, 0)) + "\" r=\"" + svg_fixed1(std::fabs(fig_axis_pixel(re_axis, 1) - ox)) + "\"/>";
+            svg_fixed1(fig_axis_pixel(im_axis, 0)) + "\" r=\"" +
+            svg_fixed1(std::fabs(fig_axis_pixel(re_axis, 1) - ox)) + "\"/>";
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::vector<PlotPoint> points;
     for (const Complex& z : lines[i]) points.push_back({true, z.first, z.second});
     const std::string d = svg_path_data(points, re_axis, im_axis);
-    if (!d.empty()) body += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" + d + "\"/>";
+    if (!d.empty())
+      body += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" + d + "\"/>";
   }
   body += "</g>";
   std::vector<std::vector<PlotPoint>> curves;
@@ -145,8 +150,9 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
     const std::string drawn = fig_fit_text(text, TextFace::Mono, kMarkTextSize, kPlotWidth - 8);
     const MarkLabel label = fig_place_mark_label(curves, re_axis, im_axis, px, py,
                                                  fig_text_width(drawn, TextFace::Mono, kMarkTextSize), taken);
-    body += "<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) + "\" r=\"6\"/><text class=\"obp-mt\" x=\"" +
-            svg_fixed1(label.x) + "\" y=\"" + svg_fixed1(label.y) + "\" text-anchor=\"" + std::string(label.anchor) + "\">" +
+    body += "<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) +
+            "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(label.x) + "\" y=\"" +
+            svg_fixed1(label.y) + "\" text-anchor=\"" + std::string(label.anchor) + "\">" +
             svg_escape(drawn) + "</text>";
     listed.push_back(text);
   }
@@ -154,13 +160,15 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
   FigureDraft figure;
   figure.title = "The roots in the complex plane";
   // Every complex output may lack a finite value; the sentence then says so instead of listing none.
-  figure.caption = listed.empty() ? "Your inputs give no finite root." : "Your inputs give " + fig_joined(listed, ", ") + ".";
+  figure.caption = listed.empty() ? "Your inputs give no finite root."
+                                  : "Your inputs give " + fig_joined(listed, ", ") + ".";
   if (candidate != nullptr) {
     const std::string entry = fig_entry_label(*candidate);
     const auto [lo, hi] = fig_sweep_range(*candidate);
     figure.title += " as " + entry + " varies";
-    figure.caption += " The lines trace each root as " + entry + " runs from " + rt::format_sig_digits(lo, 4) + " to " +
-                      rt::format_sig_digits(hi, 4) + " (the other inputs as entered).";
+    figure.caption += " The lines trace each root as " + entry + " runs from " +
+                      rt::format_sig_digits(lo, 4) + " to " + rt::format_sig_digits(hi, 4) +
+                      " (the other inputs as entered).";
   }
   if (circle) figure.caption += " Dashed: the unit circle.";
   figure.body = std::move(body);

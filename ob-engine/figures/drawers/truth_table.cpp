@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "figures/reading/boolean_forms.h"
-#include "figures/sampling/sweep_values.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
+#include "figures/sampling/sweep_values.h"
 #include "runtime/text_forms.h"
 
 namespace ob::figures {
@@ -34,7 +34,8 @@ std::optional<double> output_value(const AnswerValues& values, std::string_view 
   return value ? truth_value(value->value) : std::nullopt;
 }
 
-std::optional<double> solved_value(FigureBudget& budget, const core::RequestInputs& inputs, std::string_view symbol) {
+std::optional<double> solved_value(FigureBudget& budget, const core::RequestInputs& inputs,
+                                   std::string_view symbol) {
   const std::optional<core::Answer> answer = fig_solve_sample(budget, inputs);
   if (!answer) return std::nullopt;
   return output_value(fig_answer_values(*budget.engine, budget.key, *answer), symbol);
@@ -49,20 +50,27 @@ const AnswerValue* tabulated_output(const FigureContext& context, bool (*passes)
   return found == context.values.end() ? nullptr : &*found;
 }
 
-bool reads_as_number(const json::Value& value) { return truth_value(value).has_value(); }
-bool is_bool(const json::Value& value) { return value.is_bool(); }
+bool reads_as_number(const json::Value& value) {
+  return truth_value(value).has_value();
+}
+bool is_bool(const json::Value& value) {
+  return value.is_bool();
+}
 
 std::size_t nonzero_count(const Values& values) {
-  return static_cast<std::size_t>(std::count_if(values.begin(), values.end(), [](const auto& v) { return v && *v != 0; }));
+  return static_cast<std::size_t>(
+      std::count_if(values.begin(), values.end(), [](const auto& v) { return v && *v != 0; }));
 }
 
 std::size_t present_count(const Values& values) {
-  return static_cast<std::size_t>(std::count_if(values.begin(), values.end(), [](const auto& v) { return v.has_value(); }));
+  return static_cast<std::size_t>(
+      std::count_if(values.begin(), values.end(), [](const auto& v) { return v.has_value(); }));
 }
 
 std::string body_of(const std::vector<std::string>& variables, const std::vector<TruthColumn>& columns,
                     std::optional<std::size_t> ringed, std::string_view summary) {
-  if (variables.size() <= kMostTableVariables) return fig_draw_truth_rows(variables, columns, ringed, summary);
+  if (variables.size() <= kMostTableVariables)
+    return fig_draw_truth_rows(variables, columns, ringed, summary);
   return fig_draw_karnaugh_map(variables, columns.back().values, ringed, summary);
 }
 
@@ -74,7 +82,8 @@ std::string label_of(const FigureContext& context, const AnswerValue& output) {
 
 std::optional<FigureDraft> assignment_table(FigureBudget& budget, const FigureContext& context,
                                             const AnswerValue& output, const std::string& input_name,
-                                            const std::string& list, const std::vector<AssignmentItem>& items) {
+                                            const std::string& list,
+                                            const std::vector<AssignmentItem>& items) {
   const std::size_t n = items.size();
   const std::size_t rows = std::size_t{1} << n;
   if (fig_samples_left(budget) + 1 < rows) return std::nullopt;
@@ -87,7 +96,8 @@ std::optional<FigureDraft> assignment_table(FigureBudget& budget, const FigureCo
       continue;
     }
     const std::string written = fig_rewrite_assignment_values(list, items, fig_assignment_bits(i, n));
-    values[i] = solved_value(budget, fig_inputs_with_text(context.inputs, input_name, written), output.symbol);
+    values[i] =
+        solved_value(budget, fig_inputs_with_text(context.inputs, input_name, written), output.symbol);
   }
   if (present_count(values) < 2) return std::nullopt;
   std::vector<std::string> names;
@@ -97,12 +107,14 @@ std::optional<FigureDraft> assignment_table(FigureBudget& budget, const FigureCo
   FigureDraft draft;
   draft.title = "Truth table: " + output.symbol + " for every value of " + fig_truncate_text(joined, 40);
   draft.body = body_of(names, {TruthColumn{output.symbol, values}}, user_row, context.summary);
-  draft.caption = fig_capitalize(fig_strip_parenthetical(label_of(context, output))) + " for each of the " + count +
-                  " assignments of 0 and 1 to " + joined + (n > kMostTableVariables ? " (cells ordered as a Karnaugh map)" : "") +
+  draft.caption = fig_capitalize(fig_strip_parenthetical(label_of(context, output))) + " for each of the " +
+                  count + " assignments of 0 and 1 to " + joined +
+                  (n > kMostTableVariables ? " (cells ordered as a Karnaugh map)" : "") +
                   ", each computed with that assignment as " + input_name +
-                  " and your other inputs as entered; " + std::to_string(nonzero_count(values)) + " of " + count +
-                  " give a nonzero value. " + (n > kMostTableVariables ? "Ringed cell" : "Ringed row") + ": your " +
-                  input_name + " (" + fig_truncate_text(list, 40) + ") gives " + output.symbol + " = " +
+                  " and your other inputs as entered; " + std::to_string(nonzero_count(values)) + " of " +
+                  count + " give a nonzero value. " +
+                  (n > kMostTableVariables ? "Ringed cell" : "Ringed row") + ": your " + input_name + " (" +
+                  fig_truncate_text(list, 40) + ") gives " + output.symbol + " = " +
                   (user_value ? rt::format_sig_digits(*user_value, 4) : "") + ".";
   return draft;
 }
@@ -113,31 +125,34 @@ std::vector<FormulaInput> formula_inputs(const std::vector<std::pair<std::string
   std::vector<FormulaInput> found;
   for (const auto& [name, text] : texts) {
     if (found.size() == kMostFormulaInputs) break;
-    if (std::optional<FormulaReading> reading = fig_formula_variables(text)) found.push_back({name, text, *reading});
+    if (std::optional<FormulaReading> reading = fig_formula_variables(text))
+      found.push_back({name, text, *reading});
   }
   return found;
 }
 
 core::RequestInputs with_texts(core::RequestInputs inputs, const std::vector<FormulaInput>& formulas,
                                const std::vector<std::string>& texts) {
-  for (std::size_t k = 0; k < formulas.size(); ++k) inputs = fig_inputs_with_text(inputs, formulas[k].name, texts[k]);
+  for (std::size_t k = 0; k < formulas.size(); ++k)
+    inputs = fig_inputs_with_text(inputs, formulas[k].name, texts[k]);
   return inputs;
 }
 
 core::RequestInputs fig_replace_formula_inputs(const core::RequestInputs& inputs,
-                                               const std::vector<FormulaInput>& formulas, std::string_view text) {
+                                               const std::vector<FormulaInput>& formulas,
+                                               std::string_view text) {
   return with_texts(inputs, formulas, std::vector<std::string>(formulas.size(), std::string(text)));
 }
 
 std::optional<double> fig_solve_with_formulas(FigureBudget& budget, const core::RequestInputs& inputs,
-                                              const std::vector<FormulaInput>& formulas, std::string_view symbol,
-                                              std::string_view text) {
+                                              const std::vector<FormulaInput>& formulas,
+                                              std::string_view symbol, std::string_view text) {
   return solved_value(budget, fig_replace_formula_inputs(inputs, formulas, text), symbol);
 }
 
 // The first answer value that is an object of the variables' truth values: its name and index.
-std::optional<std::pair<std::string, std::size_t>> ringed_assignment(const AnswerValues& values,
-                                                                     const std::vector<std::string>& variables) {
+std::optional<std::pair<std::string, std::size_t>> ringed_assignment(
+    const AnswerValues& values, const std::vector<std::string>& variables) {
   const std::size_t n = variables.size();
   for (const AnswerValue& value : values) {
     if (!value.value.is_object()) continue;
@@ -171,12 +186,14 @@ struct FormulaTable {
   double all_true = 0;
 
   std::string substituted(const FormulaInput& formula, const Bits& bits) const {
-    return fig_substitute_variables(formula.text, formula.reading.occurrences, variables, bits, true_text, false_text);
+    return fig_substitute_variables(formula.text, formula.reading.occurrences, variables, bits, true_text,
+                                    false_text);
   }
 
   bool find_constants() {
     for (const auto& [t, f] : {std::pair{"1", "0"}, std::pair{"true", "false"}}) {
-      if (const std::optional<double> value = fig_solve_with_formulas(budget, context.inputs, formulas, output.symbol, t)) {
+      if (const std::optional<double> value =
+              fig_solve_with_formulas(budget, context.inputs, formulas, output.symbol, t)) {
         true_text = t;
         false_text = f;
         all_true = *value;
@@ -189,7 +206,8 @@ struct FormulaTable {
   bool relevant(const core::RequestInputs& base, const FormulaInput& formula, std::size_t relevant_so_far) {
     const std::uint64_t left = fig_samples_left(budget);
     if ((left == 0 ? 0 : left - 1) < (relevant_so_far + 2) * rows) return false;
-    const std::optional<double> value = solved_value(budget, fig_inputs_with_text(base, formula.name, false_text), output.symbol);
+    const std::optional<double> value =
+        solved_value(budget, fig_inputs_with_text(base, formula.name, false_text), output.symbol);
     return value && *value != all_true;
   }
 
@@ -197,7 +215,8 @@ struct FormulaTable {
     TruthColumn column{formula.name, Values(rows)};
     for (std::size_t i = 0; i < rows; ++i) {
       const std::string text = substituted(formula, fig_assignment_bits(i, variables.size()));
-      const std::optional<double> value = solved_value(budget, fig_inputs_with_text(base, formula.name, text), output.symbol);
+      const std::optional<double> value =
+          solved_value(budget, fig_inputs_with_text(base, formula.name, text), output.symbol);
       if (value) column.values[i] = *value == all_true ? 1.0 : 0.0;
     }
     return column;
@@ -230,7 +249,8 @@ struct FormulaTable {
     std::vector<std::string> formula_names;
     for (const FormulaInput& formula : formulas) formula_names.push_back(formula.name);
     const std::string count = std::to_string(rows);
-    std::string caption = "Every assignment of true (1) and false (0) to " + fig_joined(variables, ", ") + " (" + count +
+    std::string caption = "Every assignment of true (1) and false (0) to " + fig_joined(variables, ", ") +
+                          " (" + count +
                           (n <= kMostTableVariables ? " rows" : " cells, ordered as a Karnaugh map") +
                           "), each computed with the variables of " + fig_joined(formula_names, " and ") +
                           " replaced by those values. ";
@@ -240,18 +260,20 @@ struct FormulaTable {
     }
     const std::string nonzero = std::to_string(nonzero_count(columns.back().values));
     if (column_names.size() == 1 && columns.back().name != output.symbol) {
-      caption += "Column " + column_names.front() + ": the formula's value in that row; " + nonzero + " of " + count +
-                 " rows make it true.";
+      caption += "Column " + column_names.front() + ": the formula's value in that row; " + nonzero + " of " +
+                 count + " rows make it true.";
     } else {
       if (n <= kMostTableVariables && !column_names.empty()) {
         caption += "Columns " + fig_joined(column_names, ", ") + ": each formula's value in that row; ";
       }
       caption += "column " + output.symbol + " (" + fig_decapitalize(label_of(context, output)) +
-                 "): the answer for that row's values alone; " + nonzero + " of " + count + " rows give true.";
+                 "): the answer for that row's values alone; " + nonzero + " of " + count +
+                 " rows give true.";
     }
     if (ring) {
       caption += " Ringed: " + ring->first + " (" +
-                 fig_joined(fig_assignment_pairs(variables, fig_assignment_bits(ring->second, n)), ", ") + ").";
+                 fig_joined(fig_assignment_pairs(variables, fig_assignment_bits(ring->second, n)), ", ") +
+                 ").";
     }
     return caption;
   }
@@ -264,7 +286,8 @@ std::optional<FigureDraft> formula_table(FigureBudget& budget, const FigureConte
   FormulaTable table{budget, context, *output, formula_inputs(texts), {}, 0, "", "", 0};
   if (table.formulas.empty()) return std::nullopt;
   for (const FormulaInput& formula : table.formulas) {
-    table.variables.insert(table.variables.end(), formula.reading.variables.begin(), formula.reading.variables.end());
+    table.variables.insert(table.variables.end(), formula.reading.variables.begin(),
+                           formula.reading.variables.end());
   }
   std::sort(table.variables.begin(), table.variables.end());
   table.variables.erase(std::unique(table.variables.begin(), table.variables.end()), table.variables.end());
@@ -272,7 +295,8 @@ std::optional<FigureDraft> formula_table(FigureBudget& budget, const FigureConte
   table.rows = std::size_t{1} << table.variables.size();
   if (fig_samples_left(budget) < table.rows + 1 || !table.find_constants()) return std::nullopt;
   const std::vector<TruthColumn> columns = table.columns();
-  const bool drawable = std::any_of(columns.begin(), columns.end(), [](const TruthColumn& c) { return present_count(c.values) >= 2; });
+  const bool drawable = std::any_of(columns.begin(), columns.end(),
+                                    [](const TruthColumn& c) { return present_count(c.values) >= 2; });
   if (!drawable) return std::nullopt;
   const auto ring = ringed_assignment(context.values, table.variables);
   std::vector<std::string> formula_names;
@@ -280,20 +304,22 @@ std::optional<FigureDraft> formula_table(FigureBudget& budget, const FigureConte
   FigureDraft draft;
   draft.title = "Truth table of " + fig_truncate_text(fig_joined(formula_names, " and "), 30) + " over " +
                 fig_truncate_text(fig_joined(table.variables, ", "), 30);
-  draft.body = body_of(table.variables, columns, ring ? std::optional(ring->second) : std::nullopt, context.summary);
+  draft.body =
+      body_of(table.variables, columns, ring ? std::optional(ring->second) : std::nullopt, context.summary);
   draft.caption = table.caption(columns, ring);
   return draft;
 }
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> fig_text_inputs(const core::RequestInputs& inputs,
-                                                                 const std::vector<InputDescription>& descriptions) {
+std::vector<std::pair<std::string, std::string>> fig_text_inputs(
+    const core::RequestInputs& inputs, const std::vector<InputDescription>& descriptions) {
   std::vector<std::pair<std::string, std::string>> texts;
   for (const auto& [name, value] : inputs) {
     const InputDescription* description = fig_find_description(descriptions, name);
     if (!description || description->type != "text") continue;
-    if (std::optional<std::string> text = fig_json_scalar_text(value)) texts.emplace_back(name, std::move(*text));
+    if (std::optional<std::string> text = fig_json_scalar_text(value))
+      texts.emplace_back(name, std::move(*text));
   }
   return texts;
 }
@@ -302,7 +328,8 @@ std::optional<FigureDraft> fig_draw_truth_table(FigureBudget& budget, const Figu
   if (context.values.empty()) return std::nullopt;
   const AnswerValue* output = tabulated_output(context, reads_as_number);
   if (!output) return std::nullopt;
-  const std::vector<std::pair<std::string, std::string>> texts = fig_text_inputs(context.inputs, context.descriptions);
+  const std::vector<std::pair<std::string, std::string>> texts =
+      fig_text_inputs(context.inputs, context.descriptions);
   for (const auto& [name, text] : texts) {
     if (std::optional<std::vector<AssignmentItem>> items = fig_assignment_list(text)) {
       return assignment_table(budget, context, *output, name, text, *items);

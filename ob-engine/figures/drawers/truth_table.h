@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "figures/sampling/figure_budget.h"
-#include "figures/reading/figure_context.h"
 #include "figures/document/svg_document.h"
+#include "figures/reading/figure_context.h"
+#include "figures/sampling/figure_budget.h"
 
 namespace ob::figures {
 
@@ -23,14 +23,15 @@ struct TruthColumn {
 std::optional<FigureDraft> fig_draw_truth_table(FigureBudget& budget, const FigureContext& context);
 
 // (name, value text) of the inputs declared "text", in request order.
-std::vector<std::pair<std::string, std::string>> fig_text_inputs(const core::RequestInputs& inputs,
-                                                                 const std::vector<InputDescription>& descriptions);
+std::vector<std::pair<std::string, std::string>> fig_text_inputs(
+    const core::RequestInputs& inputs, const std::vector<InputDescription>& descriptions);
 
-std::string fig_draw_truth_rows(const std::vector<std::string>& variables, const std::vector<TruthColumn>& columns,
-                                std::optional<std::size_t> ringed, std::string_view top_text);
+std::string fig_draw_truth_rows(const std::vector<std::string>& variables,
+                                const std::vector<TruthColumn>& columns, std::optional<std::size_t> ringed,
+                                std::string_view top_text);
 std::string fig_draw_karnaugh_map(const std::vector<std::string>& variables,
-                                  const std::vector<std::optional<double>>& values, std::optional<std::size_t> ringed,
-                                  std::string_view top_text);
+                                  const std::vector<std::optional<double>>& values,
+                                  std::optional<std::size_t> ringed, std::string_view top_text);
 // The digits of bit positions to - 1 down to from.
 std::string fig_bit_digits(std::size_t number, std::size_t from, std::size_t to);
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "figures/plot/plot_axes.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/drawers/truth_table.h"
+#include "figures/plot/plot_axes.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
 #include "runtime/text_forms.h"
@@ -14,11 +14,13 @@
 namespace ob::figures {
 namespace {
 
-double font_size(double x) { return std::clamp(x, 8.0, 14.0); }
+double font_size(double x) {
+  return std::clamp(x, 8.0, 14.0);
+}
 
 std::string rect(std::string_view cls, double x, double y, double w, double h) {
-  return "<rect class=\"" + std::string(cls) + "\" x=\"" + svg_fixed1(x) + "\" y=\"" + svg_fixed1(y) + "\" width=\"" +
-         svg_fixed1(w) + "\" height=\"" + svg_fixed1(h) + "\"/>";
+  return "<rect class=\"" + std::string(cls) + "\" x=\"" + svg_fixed1(x) + "\" y=\"" + svg_fixed1(y) +
+         "\" width=\"" + svg_fixed1(w) + "\" height=\"" + svg_fixed1(h) + "\"/>";
 }
 
 std::string centred_text(std::string_view cls, double x, double y, double f, std::string_view escaped) {
@@ -47,8 +49,9 @@ std::string fig_bit_digits(std::size_t number, std::size_t from, std::size_t to)
   return digits;
 }
 
-std::string fig_draw_truth_rows(const std::vector<std::string>& variables, const std::vector<TruthColumn>& columns,
-                                std::optional<std::size_t> ringed, std::string_view top_text) {
+std::string fig_draw_truth_rows(const std::vector<std::string>& variables,
+                                const std::vector<TruthColumn>& columns, std::optional<std::size_t> ringed,
+                                std::string_view top_text) {
   const std::size_t n = variables.size();
   const std::size_t rows = std::size_t{1} << n;
   const std::size_t c = n + columns.size();
@@ -91,8 +94,8 @@ std::string fig_draw_truth_rows(const std::vector<std::string>& variables, const
 }
 
 std::string fig_draw_karnaugh_map(const std::vector<std::string>& variables,
-                                  const std::vector<std::optional<double>>& values, std::optional<std::size_t> ringed,
-                                  std::string_view top_text) {
+                                  const std::vector<std::optional<double>>& values,
+                                  std::optional<std::size_t> ringed, std::string_view top_text) {
   const std::size_t n = variables.size();
   const std::size_t row_bits = n / 2;
   const std::size_t column_bits = n - row_bits;
@@ -103,8 +106,10 @@ std::string fig_draw_karnaugh_map(const std::vector<std::string>& variables,
   const double grid_left = (380 - static_cast<double>(across) * s) / 2 + 120;
   std::string body;
   svg_mark_label(body, top_text);
-  const std::vector<std::string> row_names(variables.begin(), variables.begin() + static_cast<std::ptrdiff_t>(row_bits));
-  const std::vector<std::string> column_names(variables.begin() + static_cast<std::ptrdiff_t>(row_bits), variables.end());
+  const std::vector<std::string> row_names(variables.begin(),
+                                           variables.begin() + static_cast<std::ptrdiff_t>(row_bits));
+  const std::vector<std::string> column_names(variables.begin() + static_cast<std::ptrdiff_t>(row_bits),
+                                              variables.end());
   body += "<text class=\"obp-l\" x=\"" + svg_fixed1(grid_left + static_cast<double>(across) * s / 2) +
           "\" y=\"48\" text-anchor=\"middle\">" + svg_escape(fig_joined(column_names, " ")) + "</text>";
   body += "<text class=\"obp-l\" x=\"" + svg_fixed1(grid_left - 40) + "\" y=\"" + svg_fixed1(68) +

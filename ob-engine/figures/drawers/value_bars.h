@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "figures/reading/figure_context.h"
 #include "figures/document/svg_document.h"
+#include "figures/reading/figure_context.h"
 
 namespace ob::figures {
 
@@ -26,7 +26,7 @@ FigureDraft fig_draw_choice_figure(const FigureContext& context, const ChoiceVal
 
 // "choice: value" (or "choice: no answer") for the choices from start up to end.
 std::vector<std::string> fig_choice_value_pairs(const std::vector<std::string>& choices,
-                                                const std::vector<std::optional<double>>& values, std::size_t start,
-                                                std::size_t end);
+                                                const std::vector<std::optional<double>>& values,
+                                                std::size_t start, std::size_t end);
 
 }  // namespace ob::figures

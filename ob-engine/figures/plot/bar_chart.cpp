@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "figures/plot/plot_axes.h"
 #include "figures/document/svg_document.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/document/text_width.h"
+#include "figures/plot/plot_axes.h"
 #include "figures/reading/value_readers.h"
 #include "runtime/text_forms.h"
 
@@ -17,9 +17,8 @@ constexpr std::size_t kMostValueLabels = 16;
 constexpr double kValueSize = 13;     // value labels: bold
 constexpr double kCategorySize = 14;  // category labels: mono, like the ticks
 
-
-std::string_view bar_class(std::size_t series_count, const std::vector<std::size_t>& highlighted, std::size_t i,
-                           std::size_t j) {
+std::string_view bar_class(std::size_t series_count, const std::vector<std::size_t>& highlighted,
+                           std::size_t i, std::size_t j) {
   if (series_count >= 2 || highlighted.empty()) return class_of(kBarClasses, j);
   return std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end() ? "obp-b" : "obp-b4";
 }
@@ -55,7 +54,8 @@ std::string fig_draw_bars(const std::vector<std::string>& labels, const std::vec
   const std::size_t k = std::max<std::size_t>(series.size(), 1);
   const double slot = kPlotWidth / static_cast<double>(n);
   const double w = std::min(0.78 * slot / static_cast<double>(k), 60.0);
-  const double y0 = scale->log ? kPlotBottom : kPlotBottom - kPlotHeight * (0 - scale->low) / (scale->high - scale->low);
+  const double y0 =
+      scale->log ? kPlotBottom : kPlotBottom - kPlotHeight * (0 - scale->low) / (scale->high - scale->low);
   const bool value_labels = k * n <= kMostValueLabels;
   const std::size_t label_step = std::max<std::size_t>((n + 13) / 14, 1);
   for (std::size_t i = 0; i < n; ++i) {
@@ -67,12 +67,13 @@ std::string fig_draw_bars(const std::vector<std::string>& labels, const std::vec
       const double left = xc - static_cast<double>(k) * w / 2 + static_cast<double>(j) * w;
       const double top = std::min(y, y0);
       const double h = std::fabs(y - y0);
-      body += "<rect class=\"" + std::string(bar_class(series.size(), highlighted, i, j)) + "\" x=\"" + svg_fixed1(left) +
-              "\" y=\"" + svg_fixed1(top) + "\" width=\"" + svg_fixed1(std::max(w - 1, 1.0)) + "\" height=\"" +
-              svg_fixed1(std::max(h, 0.5)) + "\"/>";
+      body += "<rect class=\"" + std::string(bar_class(series.size(), highlighted, i, j)) + "\" x=\"" +
+              svg_fixed1(left) + "\" y=\"" + svg_fixed1(top) + "\" width=\"" +
+              svg_fixed1(std::max(w - 1, 1.0)) + "\" height=\"" + svg_fixed1(std::max(h, 0.5)) + "\"/>";
       // A value label keeps to its own bar (its slot when it is alone), with fewer digits when it must.
       const double room = (k == 1 ? slot : w) - 2;
-      const std::string value = value_labels ? fig_fit_number(v, 4, TextFace::Bold, kValueSize, room) : std::string();
+      const std::string value =
+          value_labels ? fig_fit_number(v, 4, TextFace::Bold, kValueSize, room) : std::string();
       if (!value.empty()) {
         const double ly = std::max(scale->log || v >= 0 ? top - 4 : top + h + 13, 55.0);
         body += "<text class=\"obp-bt\" x=\"" + svg_fixed1(left + w / 2) + "\" y=\"" + svg_fixed1(ly) +
@@ -81,13 +82,15 @@ std::string fig_draw_bars(const std::vector<std::string>& labels, const std::vec
     }
     if (i % label_step == 0) {
       body += "<text class=\"obp-t\" x=\"" + svg_fixed1(xc) + "\" y=\"298\" text-anchor=\"middle\">" +
-              svg_escape(fig_fit_text(labels[i], TextFace::Mono, kCategorySize, slot * static_cast<double>(label_step) - 4)) +
+              svg_escape(fig_fit_text(labels[i], TextFace::Mono, kCategorySize,
+                                      slot * static_cast<double>(label_step) - 4)) +
               "</text>";
     }
   }
   if (series.size() >= 2) {
     std::vector<LegendEntry> entries;
-    for (std::size_t j = 0; j < series.size(); ++j) entries.push_back({series[j].name, class_of(kBarClasses, j)});
+    for (std::size_t j = 0; j < series.size(); ++j)
+      entries.push_back({series[j].name, class_of(kBarClasses, j)});
     svg_legend(body, entries);
   }
   return body;

@@ -4,7 +4,8 @@
 #include <cmath>
 
 namespace ob::figures {
-std::pair<AxisScale, AxisScale> fig_equal_scale_axes(const std::vector<double>& xs, const std::vector<double>& ys) {
+std::pair<AxisScale, AxisScale> fig_equal_scale_axes(const std::vector<double>& xs,
+                                                     const std::vector<double>& ys) {
   const auto [xmin, xmax] = fig_extent(xs);
   const auto [ymin, ymax] = fig_extent(ys);
   const double span = std::max({xmax - xmin, ymax - ymin, 1e-300});

@@ -24,8 +24,8 @@ bool overlap(const PixelBox& a, const PixelBox& b) {
 }
 
 // How many steps of the curves pass through the box (each step looked at in eight parts).
-std::size_t curve_crossings(const std::vector<std::vector<PlotPoint>>& curves, const AxisScale& x, const AxisScale& y,
-                            const PixelBox& box) {
+std::size_t curve_crossings(const std::vector<std::vector<PlotPoint>>& curves, const AxisScale& x,
+                            const AxisScale& y, const PixelBox& box) {
   constexpr int kParts = 8;
   std::size_t crossings = 0;
   for (const std::vector<PlotPoint>& points : curves) {
@@ -54,26 +54,32 @@ std::size_t curve_crossings(const std::vector<std::vector<PlotPoint>>& curves, c
 }  // namespace
 
 MarkLabel fig_place_mark_label(const std::vector<std::vector<PlotPoint>>& curves, const AxisScale& x,
-                               const AxisScale& y, double px, double py, double width, std::vector<PixelBox>& taken) {
+                               const AxisScale& y, double px, double py, double width,
+                               std::vector<PixelBox>& taken) {
   MarkLabel chosen{"middle", (kPlotLeft + kPlotRight) / 2, py < kPlotTop + 30 ? py + 22 : py - 10};
   std::size_t fewest = std::numeric_limits<std::size_t>::max();
-  const double centred = std::clamp(px, kPlotLeft + width / 2, std::max(kPlotRight - width / 2, kPlotLeft + width / 2));
+  const double centred =
+      std::clamp(px, kPlotLeft + width / 2, std::max(kPlotRight - width / 2, kPlotLeft + width / 2));
   for (int row = 0; row < 2 * kRows && fewest > 0; ++row) {
     const double dy = row % 2 == 0 ? -10 - kRowStep * (row / 2) : 22 + kRowStep * (row / 2);
     for (const std::string_view side : {"start", "end", "middle"}) {
       const double at = side == "start" ? px + 10 : side == "end" ? px - 10 : centred;
       const double left = side == "start" ? at : side == "end" ? at - width : at - width / 2;
       const PixelBox box{left, py + dy - 0.76 * kMarkTextSize, left + width, py + dy + 0.24 * kMarkTextSize};
-      if (box.left < kPlotLeft || box.right > kPlotRight || box.top < kPlotTop || box.bottom > kPlotBottom) continue;
+      if (box.left < kPlotLeft || box.right > kPlotRight || box.top < kPlotTop || box.bottom > kPlotBottom)
+        continue;
       std::size_t crossings = curve_crossings(
-          curves, x, y, {box.left - kClearance, box.top - kClearance, box.right + kClearance, box.bottom + kClearance});
+          curves, x, y,
+          {box.left - kClearance, box.top - kClearance, box.right + kClearance, box.bottom + kClearance});
       for (const PixelBox& other : taken) crossings += overlap(box, other) ? kOnALabel : 0;
       if (crossings >= fewest) continue;
       fewest = crossings;
       chosen = {side, at, py + dy};
     }
   }
-  const double left = chosen.anchor == "start" ? chosen.x : chosen.anchor == "end" ? chosen.x - width : chosen.x - width / 2;
+  const double left = chosen.anchor == "start" ? chosen.x
+                      : chosen.anchor == "end" ? chosen.x - width
+                                               : chosen.x - width / 2;
   taken.push_back({left, chosen.y - 0.76 * kMarkTextSize, left + width, chosen.y + 0.24 * kMarkTextSize});
   return chosen;
 }

@@ -28,6 +28,7 @@ struct MarkLabel {
 // left of and centred over the point; takes the first that nothing crosses, else the one that
 // the fewest curve steps cross. The chosen box is added to `taken`.
 MarkLabel fig_place_mark_label(const std::vector<std::vector<PlotPoint>>& curves, const AxisScale& x,
-                               const AxisScale& y, double px, double py, double width, std::vector<PixelBox>& taken);
+                               const AxisScale& y, double px, double py, double width,
+                               std::vector<PixelBox>& taken);
 
 }  // namespace ob::figures

@@ -18,8 +18,10 @@ constexpr std::size_t kMostTicks = 12;
 
 std::int32_t saturating_int32(double x) {
   if (std::isnan(x)) return 0;
-  if (x >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-  if (x <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  if (x >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::max();
+  if (x <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(x);
 }
 
@@ -56,7 +58,9 @@ constexpr double kTickSize = 14;  // tick labels: DejaVu Sans Mono at 14 px
 constexpr double kTickGap = 6;    // the least room between two x tick labels
 constexpr double kLegendSize = 13;
 
-std::string tick_label(double v) { return rt::format_sig_digits(v, 4); }
+std::string tick_label(double v) {
+  return rt::format_sig_digits(v, 4);
+}
 
 // The x tick labels, each centred under its tick unless that would leave the canvas; a label that
 // would come closer than kTickGap to the one before it is left out (its grid line stays).
@@ -71,19 +75,24 @@ void x_ticks(std::string& body, const AxisScale& x) {
     const double centre = std::clamp(px, kCanvasMargin + half, kCanvasWidth - kCanvasMargin - half);
     if (centre - half < last_right + kTickGap) continue;
     last_right = centre + half;
-    body += "<text class=\"obp-t\" x=\"" + svg_fixed1(centre) + "\" y=\"298\" text-anchor=\"middle\">" + svg_escape(label) +
-            "</text>";
+    body += "<text class=\"obp-t\" x=\"" + svg_fixed1(centre) + "\" y=\"298\" text-anchor=\"middle\">" +
+            svg_escape(label) + "</text>";
   }
 }
 
 }  // namespace
 
-AxisScale fig_x_axis(double low, double high, bool log) { return {low, high, kPlotLeft, kPlotRight, log}; }
-AxisScale fig_y_axis(double low, double high, bool log) { return {low, high, kPlotBottom, kPlotTop, log}; }
+AxisScale fig_x_axis(double low, double high, bool log) {
+  return {low, high, kPlotLeft, kPlotRight, log};
+}
+AxisScale fig_y_axis(double low, double high, bool log) {
+  return {low, high, kPlotBottom, kPlotTop, log};
+}
 
 double fig_axis_pixel(const AxisScale& scale, double v) {
-  const double t = scale.log ? (std::log10(v) - std::log10(scale.low)) / (std::log10(scale.high) - std::log10(scale.low))
-                             : (v - scale.low) / (scale.high - scale.low);
+  const double t =
+      scale.log ? (std::log10(v) - std::log10(scale.low)) / (std::log10(scale.high) - std::log10(scale.low))
+                : (v - scale.low) / (scale.high - scale.low);
   return scale.pixel_low + t * (scale.pixel_high - scale.pixel_low);
 }
 
@@ -122,9 +131,9 @@ void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::o
   if (y) {
     for (double v : fig_nice_ticks(*y)) {
       const double py = fig_axis_pixel(*y, v);
-      body += "<line class=\"obp-g\" x1=\"96\" y1=\"" + svg_fixed1(py) + "\" x2=\"504\" y2=\"" + svg_fixed1(py) +
-              "\"/><text class=\"obp-t\" x=\"90\" y=\"" + svg_fixed1(py + 5) + "\" text-anchor=\"end\">" +
-              svg_escape(tick_label(v)) + "</text>";
+      body += "<line class=\"obp-g\" x1=\"96\" y1=\"" + svg_fixed1(py) + "\" x2=\"504\" y2=\"" +
+              svg_fixed1(py) + "\"/><text class=\"obp-t\" x=\"90\" y=\"" + svg_fixed1(py + 5) +
+              "\" text-anchor=\"end\">" + svg_escape(tick_label(v)) + "</text>";
     }
   }
   body += "<rect class=\"obp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
@@ -180,8 +189,8 @@ void svg_legend(std::string& body, const std::vector<LegendEntry>& entries) {
     if (x - width < kPlotLeft) break;  // no room left on the legend row
     x -= width;
     body += "<rect class=\"" + std::string(entry->css_class) + "\" x=\"" + svg_fixed1(x) +
-            "\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"obp-lt\" x=\"" + svg_fixed1(x + 16) + "\" y=\"37\">" +
-            svg_escape(label) + "</text>";
+            "\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"obp-lt\" x=\"" + svg_fixed1(x + 16) +
+            "\" y=\"37\">" + svg_escape(label) + "</text>";
     ++drawn;
   }
 }
@@ -189,13 +198,15 @@ void svg_legend(std::string& body, const std::vector<LegendEntry>& entries) {
 void svg_mark_label(std::string& body, std::string_view text) {
   if (text.empty()) return;
   constexpr double kTopLabelSize = 15;
-  const std::string fitted = fig_fit_text(text, TextFace::Mono, kTopLabelSize, kCanvasWidth - kCanvasMargin - kPlotLeft);
+  const std::string fitted =
+      fig_fit_text(text, TextFace::Mono, kTopLabelSize, kCanvasWidth - kCanvasMargin - kPlotLeft);
   body += "<text class=\"obp-mt\" x=\"96\" y=\"20\">" + svg_escape(fitted) + "</text>";
 }
 
 void svg_open_plot_clip(std::string& body) {
-  body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
-          "<g clip-path=\"url(#CLIPID)\">";
+  body +=
+      "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+      "<g clip-path=\"url(#CLIPID)\">";
 }
 
 }  // namespace ob::figures

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <limits>
 
-#include "figures/plot/mark_label.h"
 #include "figures/document/svg_document.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/document/text_width.h"
+#include "figures/plot/mark_label.h"
 #include "figures/reading/value_readers.h"
 
 namespace ob::figures {
@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::size_t kMostDots = 64;
 constexpr std::size_t kLineDotsUpTo = 12;
-
 
 std::vector<double> y_values(const SeriesPlot& plot) {
   std::vector<double> values;
@@ -45,9 +44,9 @@ void trim_outliers(std::vector<double> values, const SeriesPlot& plot, double& y
   }
 }
 
-
 // The bands, and their labels in order of first appearance.
-std::vector<std::string> draw_shading(std::string& body, const std::vector<ShadingSample>& shading, const AxisScale& x) {
+std::vector<std::string> draw_shading(std::string& body, const std::vector<ShadingSample>& shading,
+                                      const AxisScale& x) {
   std::vector<std::string> labels;
   for (std::size_t i = 0; i < shading.size();) {
     if (!shading[i].label) {
@@ -60,7 +59,8 @@ std::vector<std::string> draw_shading(std::string& body, const std::vector<Shadi
     const std::size_t k = static_cast<std::size_t>(known - labels.begin());
     if (known == labels.end()) labels.push_back(*shading[i].label);
     const double left = i == 0 ? shading[i].x : (shading[i].x + shading[i - 1].x) / 2;
-    const double right = end == shading.size() ? shading[end - 1].x : (shading[end - 1].x + shading[end].x) / 2;
+    const double right =
+        end == shading.size() ? shading[end - 1].x : (shading[end - 1].x + shading[end].x) / 2;
     const double pl = std::max(fig_axis_pixel(x, left), kPlotLeft);
     const double pr = std::min(fig_axis_pixel(x, right), kPlotRight);
     if (pr > pl) {
@@ -76,7 +76,8 @@ void draw_series_lines(std::string& body, const SeriesPlot& plot, const AxisScal
   for (std::size_t i = 0; i < plot.series.size(); ++i) {
     const std::vector<PlotPoint>& points = plot.series[i].points;
     const std::string d = svg_path_data(points, x, y);
-    if (!d.empty()) body += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" + d + "\"/>";
+    if (!d.empty())
+      body += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" + d + "\"/>";
     const auto present = static_cast<std::size_t>(
         std::count_if(points.begin(), points.end(), [](const PlotPoint& p) { return p.present; }));
     if (!plot.scatter && present > kLineDotsUpTo) continue;
@@ -101,7 +102,8 @@ void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, co
   std::vector<std::vector<PlotPoint>> curves;
   for (const PlotSeries& series : plot.series) curves.push_back(series.points);
   std::vector<PixelBox> taken;
-  const MarkLabel label = fig_place_mark_label(curves, x, y, px, py, fig_text_width(text, TextFace::Mono, kMarkTextSize), taken);
+  const MarkLabel label =
+      fig_place_mark_label(curves, x, y, px, py, fig_text_width(text, TextFace::Mono, kMarkTextSize), taken);
   body += "<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) +
           "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(label.x) + "\" y=\"" + svg_fixed1(label.y) +
           "\" text-anchor=\"" + std::string(label.anchor) + "\">" + svg_escape(text) + "</text>";
@@ -111,7 +113,8 @@ void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, co
 
 AxisScale fig_series_x_scale(const SeriesPlot& plot) {
   if (plot.log_x && 0 < plot.x_low && plot.x_low < plot.x_high) {
-    return plot.scatter ? fig_x_axis(plot.x_low / 1.3, plot.x_high * 1.3, true) : fig_x_axis(plot.x_low, plot.x_high, true);
+    return plot.scatter ? fig_x_axis(plot.x_low / 1.3, plot.x_high * 1.3, true)
+                        : fig_x_axis(plot.x_low, plot.x_high, true);
   }
   double low = plot.x_low;
   double high = plot.x_high;
@@ -138,14 +141,17 @@ std::string fig_draw_series(const SeriesPlot& plot) {
   std::string body;
   const AxisScale x = fig_series_x_scale(plot);
   const std::optional<AxisScale> y = fig_series_y_scale(plot);
-  const std::vector<std::string> bands = plot.shading.empty() ? std::vector<std::string>() : draw_shading(body, plot.shading, x);
+  const std::vector<std::string> bands =
+      plot.shading.empty() ? std::vector<std::string>() : draw_shading(body, plot.shading, x);
   svg_axes(body, x, y, plot.x_title, plot.y_title, plot.top_label);
   // One legend row above the plot, where no band lies under a swatch: the bands' labels, then
   // the series, which the row keeps first when it runs out of room.
   std::vector<LegendEntry> legend;
-  for (std::size_t k = 0; k < std::min<std::size_t>(bands.size(), 4); ++k) legend.push_back({bands[k], class_of(kShadeClasses, k)});
+  for (std::size_t k = 0; k < std::min<std::size_t>(bands.size(), 4); ++k)
+    legend.push_back({bands[k], class_of(kShadeClasses, k)});
   if (y && plot.series.size() > 1) {
-    for (std::size_t i = 0; i < plot.series.size(); ++i) legend.push_back({plot.series[i].label, class_of(kBarClasses, i)});
+    for (std::size_t i = 0; i < plot.series.size(); ++i)
+      legend.push_back({plot.series[i].label, class_of(kBarClasses, i)});
   }
   if (y) {
     svg_open_plot_clip(body);

@@ -16,10 +16,18 @@ constexpr std::size_t kMostFormBytes = 400;
 
 using text::is_ascii_digit;
 using text::is_ascii_letter;
-bool is_name_start(char c) { return is_ascii_letter(c) || c == '_'; }
-bool is_name_char(char c) { return is_name_start(c) || is_ascii_digit(c); }
-bool is_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_name_start(char c) {
+  return is_ascii_letter(c) || c == '_';
+}
+bool is_name_char(char c) {
+  return is_name_start(c) || is_ascii_digit(c);
+}
+bool is_blank(char c) {
+  return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+bool is_upper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
 
 std::size_t skip_blanks(std::string_view text, std::size_t i) {
   while (i < text.size() && is_blank(text[i])) ++i;
@@ -32,10 +40,13 @@ std::size_t name_end(std::string_view text, std::size_t i) {
 }
 
 bool any_of_ignoring_case(std::string_view text, std::initializer_list<std::string_view> words) {
-  return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return text::equals_ignoring_ascii_case(text, w); });
+  return std::any_of(words.begin(), words.end(),
+                     [&](std::string_view w) { return text::equals_ignoring_ascii_case(text, w); });
 }
 
-bool is_true_value(std::string_view value) { return any_of_ignoring_case(value, {"true", "t", "1"}); }
+bool is_true_value(std::string_view value) {
+  return any_of_ignoring_case(value, {"true", "t", "1"});
+}
 bool is_bool_value(std::string_view value) {
   return is_true_value(value) || any_of_ignoring_case(value, {"false", "f", "0"});
 }
@@ -44,13 +55,14 @@ std::string written_bit(std::string_view old_value, int bit) {
   if (is_ascii_digit(old_value.front())) return bit ? "1" : "0";
   std::string word = old_value.size() == 1 ? (bit ? "t" : "f") : (bit ? "true" : "false");
   if (std::all_of(old_value.begin(), old_value.end(), is_upper)) {
-    std::transform(word.begin(), word.end(), word.begin(), [](char c) { return static_cast<char>(c - 'a' + 'A'); });
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](char c) { return static_cast<char>(c - 'a' + 'A'); });
     return word;
   }
   return is_upper(old_value.front()) ? fig_capitalize(word) : word;
 }
 
-constexpr std::array<char32_t, 13> kOperatorSigns = {U'!',    U'&',    U'^',    U'|',    U'~',    0x00AC, 0x2192,
+constexpr std::array<char32_t, 13> kOperatorSigns = {U'!',   U'&',   U'^',   U'|',   U'~',   0x00AC, 0x2192,
                                                      0x2194, 0x21D2, 0x21D4, 0x2227, 0x2228, 0x2295};
 
 // Reads the formula's tokens; false at a character no formula holds.
@@ -92,7 +104,8 @@ class FormulaScan {
 
   bool constant() {
     ++i_;
-    return i_ == text_.size() || !(text_[i_] == '.' || is_ascii_letter(text_[i_]) || is_ascii_digit(text_[i_]));
+    return i_ == text_.size() ||
+           !(text_[i_] == '.' || is_ascii_letter(text_[i_]) || is_ascii_digit(text_[i_]));
   }
 
   bool identifier() {
@@ -132,7 +145,8 @@ std::optional<std::vector<AssignmentItem>> fig_assignment_list(std::string_view 
     i = start;
     while (i < text.size() && (is_ascii_letter(text[i]) || is_ascii_digit(text[i]))) ++i;
     if (i == start || !is_bool_value(text.substr(start, i - start))) return std::nullopt;
-    const bool repeated = std::any_of(items.begin(), items.end(), [&](const AssignmentItem& item) { return item.name == name; });
+    const bool repeated = std::any_of(items.begin(), items.end(),
+                                      [&](const AssignmentItem& item) { return item.name == name; });
     if (repeated || items.size() == kMostBooleanVariables) return std::nullopt;
     items.push_back({std::move(name), start, i});
     if (i < text.size() && !is_blank(text[i]) && text[i] != ',' && text[i] != ';') return std::nullopt;
@@ -147,9 +161,11 @@ std::optional<FormulaReading> fig_formula_variables(std::string_view text) {
   if (!scan.run()) return std::nullopt;
   FormulaReading reading;
   reading.occurrences = std::move(scan.occurrences());
-  for (const VariableOccurrence& occurrence : reading.occurrences) reading.variables.push_back(occurrence.name);
+  for (const VariableOccurrence& occurrence : reading.occurrences)
+    reading.variables.push_back(occurrence.name);
   std::sort(reading.variables.begin(), reading.variables.end());
-  reading.variables.erase(std::unique(reading.variables.begin(), reading.variables.end()), reading.variables.end());
+  reading.variables.erase(std::unique(reading.variables.begin(), reading.variables.end()),
+                          reading.variables.end());
   const std::size_t n = reading.variables.size();
   if (scan.operators() == 0 || n == 0 || n > kMostBooleanVariables) return std::nullopt;
   return reading;
@@ -186,7 +202,8 @@ int fig_variable_bit(const std::vector<std::string>& variables, const Bits& bits
   return found != variables.end() && k < bits.size() ? bits[k] : 0;
 }
 
-std::string fig_substitute_variables(std::string_view text, const std::vector<VariableOccurrence>& occurrences,
+std::string fig_substitute_variables(std::string_view text,
+                                     const std::vector<VariableOccurrence>& occurrences,
                                      const std::vector<std::string>& variables, const Bits& bits,
                                      std::string_view true_text, std::string_view false_text) {
   std::string out;

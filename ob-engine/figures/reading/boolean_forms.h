@@ -42,7 +42,8 @@ std::size_t fig_assignment_index(std::string_view text, const std::vector<Assign
 // Each value written again for its new bit, in the way the old value was written.
 std::string fig_rewrite_assignment_values(std::string_view text, const std::vector<AssignmentItem>& items,
                                           const Bits& bits);
-std::string fig_substitute_variables(std::string_view text, const std::vector<VariableOccurrence>& occurrences,
+std::string fig_substitute_variables(std::string_view text,
+                                     const std::vector<VariableOccurrence>& occurrences,
                                      const std::vector<std::string>& variables, const Bits& bits,
                                      std::string_view true_text, std::string_view false_text);
 int fig_variable_bit(const std::vector<std::string>& variables, const Bits& bits, std::string_view name);

@@ -15,11 +15,16 @@ constexpr std::size_t kMostTracked = 3;
 constexpr std::size_t kMostEntriesTracked = 4;
 constexpr std::size_t kSummaryCharacters = 64;
 
-std::size_t characters(std::string_view text) { return text::code_point_count(text); }
+std::size_t characters(std::string_view text) {
+  return text::code_point_count(text);
+}
 
-std::string sig4(double x) { return rt::format_sig_digits(x, 4); }
+std::string sig4(double x) {
+  return rt::format_sig_digits(x, 4);
+}
 
-std::string primary_symbol(const core::Pack& pack, std::string_view key, const std::optional<std::string>& target) {
+std::string primary_symbol(const core::Pack& pack, std::string_view key,
+                           const std::optional<std::string>& target) {
   for (const core::ProcedureSpec& procedure : pack.procedures) {
     if (procedure.key == key) return procedure.primary;
   }
@@ -77,8 +82,9 @@ std::vector<OutputRef> tracked_entries(const AnswerValues& values, std::string_v
 }
 
 std::vector<OutputRef> tracked_outputs(const AnswerValues& values, std::string_view primary) {
-  const bool any_number = std::any_of(values.begin(), values.end(),
-                                      [](const AnswerValue& v) { return fig_finite_number(v.value).has_value(); });
+  const bool any_number = std::any_of(values.begin(), values.end(), [](const AnswerValue& v) {
+    return fig_finite_number(v.value).has_value();
+  });
   return any_number ? tracked_numbers(values, primary) : tracked_entries(values, primary);
 }
 
@@ -118,12 +124,14 @@ std::optional<std::string> summary_with_number(const AnswerValues& values, const
     if (value.symbol == main.symbol || !fig_finite_number(value.value)) continue;
     const std::optional<std::string> t2 = fig_value_list_text(value);
     if (!t2) return std::nullopt;
-    return characters(t1) + characters(*t2) <= kPairCharacters ? joined_summary(t1, *t2) : joined_summary(*t2, t1);
+    return characters(t1) + characters(*t2) <= kPairCharacters ? joined_summary(t1, *t2)
+                                                               : joined_summary(*t2, t1);
   }
   return std::nullopt;
 }
 
-std::string summary_text(const AnswerValues& values, std::string_view primary, const std::vector<OutputRef>& tracked) {
+std::string summary_text(const AnswerValues& values, std::string_view primary,
+                         const std::vector<OutputRef>& tracked) {
   constexpr std::size_t kFullEnough = 34;
   constexpr std::size_t kAppendedCharacters = 55;
   const AnswerValue& main = summary_main(values, primary, tracked);
@@ -137,7 +145,8 @@ std::string summary_text(const AnswerValues& values, std::string_view primary, c
     if (&value == &main) continue;
     if (characters(summary) > kFullEnough) break;
     if (const std::optional<std::string> t2 = fig_value_list_text(value)) {
-      if (characters(summary) + characters(*t2) <= kAppendedCharacters) summary = joined_summary(summary, *t2);
+      if (characters(summary) + characters(*t2) <= kAppendedCharacters)
+        summary = joined_summary(summary, *t2);
       break;
     }
   }
@@ -169,7 +178,8 @@ std::vector<InputDescription> input_descriptions(const core::Pack& pack, std::st
   std::vector<InputDescription> descriptions;
   for (const core::ProcedureSpec& procedure : pack.procedures) {
     if (procedure.key != key) continue;
-    for (const core::InputSpec& spec : procedure.inputs) descriptions.push_back(declared_description(pack, spec));
+    for (const core::InputSpec& spec : procedure.inputs)
+      descriptions.push_back(declared_description(pack, spec));
     return descriptions;
   }
   for (const core::RelationSpec& relation : pack.relations) {
@@ -198,7 +208,8 @@ const InputDescription* fig_find_description(const std::vector<InputDescription>
   return nullptr;
 }
 
-std::optional<rt::TypedInput> fig_typed_input(const InputDescription* description, const core::InputValue& value) {
+std::optional<rt::TypedInput> fig_typed_input(const InputDescription* description,
+                                              const core::InputValue& value) {
   if (description == nullptr || !description->spec) return std::nullopt;
   auto typed = core::coerce_input(*description->spec, value);
   if (!typed) return std::nullopt;
@@ -209,8 +220,10 @@ std::optional<std::string> fig_value_list_text(const AnswerValue& value) {
   constexpr std::size_t kMostListed = 4;
   constexpr std::size_t kMostArray = 400;
   const std::string unit = value.unit.empty() || value.unit == "1" ? std::string() : " " + value.unit;
-  if (const std::optional<double> x = fig_finite_number(value.value)) return value.symbol + " = " + sig4(*x) + unit;
-  if (const auto z = fig_json_complex(value.value)) return value.symbol + " = " + fig_complex_text(z->first, z->second);
+  if (const std::optional<double> x = fig_finite_number(value.value))
+    return value.symbol + " = " + sig4(*x) + unit;
+  if (const auto z = fig_json_complex(value.value))
+    return value.symbol + " = " + fig_complex_text(z->first, z->second);
   if (value.value.is_array() && !value.value.items().empty() && value.value.items().size() <= kMostArray) {
     if (const auto numbers = fig_json_numbers(value.value.items())) {
       std::string text = value.symbol + " = [";
@@ -220,12 +233,14 @@ std::optional<std::string> fig_value_list_text(const AnswerValue& value) {
       return text + (numbers->size() > kMostListed ? ", ..." : "") + "]" + unit;
     }
   }
-  if (const std::optional<std::string> text = fig_input_value_text(value.value)) return value.symbol + " = " + *text;
+  if (const std::optional<std::string> text = fig_input_value_text(value.value))
+    return value.symbol + " = " + *text;
   return std::nullopt;
 }
 
-FigureContext fig_make_context(const core::Pack& pack, std::string_view key, const std::optional<std::string>& target,
-                               AnswerValues values, core::RequestInputs inputs) {
+FigureContext fig_make_context(const core::Pack& pack, std::string_view key,
+                               const std::optional<std::string>& target, AnswerValues values,
+                               core::RequestInputs inputs) {
   FigureContext context;
   context.primary = primary_symbol(pack, key, target);
   context.values = std::move(values);

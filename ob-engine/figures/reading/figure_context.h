@@ -71,10 +71,13 @@ struct FigureContext {
 };
 
 // A number or integer input itself: no entry of a list, no number inside a text.
-inline bool fig_is_plain(const SweepCandidate& c) { return c.kind == CandidateKind::Whole && !c.text; }
+inline bool fig_is_plain(const SweepCandidate& c) {
+  return c.kind == CandidateKind::Whole && !c.text;
+}
 
 // An input typed by its declaration; nothing without a declaration or when typing refuses it.
-std::optional<rt::TypedInput> fig_typed_input(const InputDescription* description, const core::InputValue& value);
+std::optional<rt::TypedInput> fig_typed_input(const InputDescription* description,
+                                              const core::InputValue& value);
 
 // The first description of this symbol, or none.
 const InputDescription* fig_find_description(const std::vector<InputDescription>& descriptions,
@@ -88,8 +91,9 @@ namespace ob::figures {
 std::optional<std::string> fig_value_list_text(const AnswerValue& value);
 
 // The context of one request from its solved answer's values (not empty).
-FigureContext fig_make_context(const core::Pack& pack, std::string_view key, const std::optional<std::string>& target,
-                               AnswerValues values, core::RequestInputs inputs);
+FigureContext fig_make_context(const core::Pack& pack, std::string_view key,
+                               const std::optional<std::string>& target, AnswerValues values,
+                               core::RequestInputs inputs);
 
 // " Your inputs: a = 1, b = 2." for the first eight inputs; empty without inputs.
 std::string fig_inputs_sentence(const core::RequestInputs& inputs);

@@ -95,7 +95,8 @@ std::optional<std::pair<double, double>> fig_json_complex(const json::Value& val
 
 std::string fig_complex_text(double re, double im) {
   if (im == 0.0) return rt::format_sig_digits(re, 4);
-  return rt::format_sig_digits(re, 4) + (im < 0 ? " - " : " + ") + rt::format_sig_digits(std::fabs(im), 4) + "i";
+  return rt::format_sig_digits(re, 4) + (im < 0 ? " - " : " + ") + rt::format_sig_digits(std::fabs(im), 4) +
+         "i";
 }
 
 std::optional<std::string> fig_input_value_text(const json::Value& value) {
@@ -123,13 +124,15 @@ std::optional<std::pair<double, std::string>> fig_number_with_unit(std::string_v
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   bool digit_seen = false;
-  while (i < text.size() && (is_ascii_digit(text[i]) || text[i] == '.')) digit_seen |= is_ascii_digit(text[i++]);
+  while (i < text.size() && (is_ascii_digit(text[i]) || text[i] == '.'))
+    digit_seen |= is_ascii_digit(text[i++]);
   if (!digit_seen) return std::nullopt;
   i = exponent_end(text, i);
   const std::optional<double> number = rt::parse_float_literal(std::string_view(text).substr(0, i));
   if (!number || !std::isfinite(*number)) return std::nullopt;
   const std::string unit(text::trim_white_space(std::string_view(text).substr(i)));
-  if (!unit.empty() && std::string_view("(*+-/^").find(unit.front()) != std::string_view::npos) return std::nullopt;
+  if (!unit.empty() && std::string_view("(*+-/^").find(unit.front()) != std::string_view::npos)
+    return std::nullopt;
   return std::pair{*number, unit};
 }
 

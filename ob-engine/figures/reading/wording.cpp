@@ -16,7 +16,9 @@ std::string with_first_mapped(std::string_view text, Map map) {
   return map(text.substr(0, length)) + std::string(text.substr(length));
 }
 
-std::string fig_lower_first_char(std::string_view text) { return with_first_mapped(text, text::to_lower_full); }
+std::string fig_lower_first_char(std::string_view text) {
+  return with_first_mapped(text, text::to_lower_full);
+}
 
 // The first word (after leading white space) is one capital followed by lower-case letters only.
 bool first_word_is_capitalized(std::string_view text) {
@@ -51,7 +53,9 @@ std::string fig_output_label(const AnswerValues& values, const OutputRef& ref) {
   return label;
 }
 
-std::string fig_capitalize(std::string_view text) { return with_first_mapped(text, text::to_upper_full); }
+std::string fig_capitalize(std::string_view text) {
+  return with_first_mapped(text, text::to_upper_full);
+}
 
 std::string fig_strip_parenthetical(std::string_view text) {
   const std::size_t open = text.rfind(" (");

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <optional>
 
+#include "figures/reading/value_readers.h"
 #include "figures/sampling/sweep_candidates.h"
 #include "figures/sampling/sweep_values.h"
-#include "figures/reading/value_readers.h"
 
 namespace ob::figures {
 namespace {
@@ -61,8 +61,10 @@ ProbeTargets probe_targets(const FigureContext& context) {
       targets.labels.push_back(value.symbol);
     }
   }
-  for (const OutputRef& ref : targets.outputs) targets.output_baselines.push_back(fig_series_value(context.values, ref));
-  for (const std::string& symbol : targets.labels) targets.label_baselines.push_back(label_text(context.values, symbol));
+  for (const OutputRef& ref : targets.outputs)
+    targets.output_baselines.push_back(fig_series_value(context.values, ref));
+  for (const std::string& symbol : targets.labels)
+    targets.label_baselines.push_back(label_text(context.values, symbol));
   return targets;
 }
 
@@ -85,7 +87,8 @@ void complete_unprobed(SweepCandidate& c, const FigureContext& context, std::uin
     std::vector<double> values;
     for (double f : {0.5, 0.25, 0.75, 0.125, 0.375, 0.0625, 0.875, 0.03125}) {
       const double x = static_cast<double>(fig_round_half_away(f * v));
-      if (floor <= x && x < v && std::find(values.begin(), values.end(), x) == values.end()) values.push_back(x);
+      if (floor <= x && x < v && std::find(values.begin(), values.end(), x) == values.end())
+        values.push_back(x);
     }
     c.explicit_values = values;
     c.range_kind = RangeKind::Decades;
@@ -98,7 +101,8 @@ std::vector<ProbeRing> integer_rings(const SweepCandidate& c) {
   const double v = c.value;
   const double h = std::max(static_cast<double>(fig_round_half_away(0.4 * std::fabs(v))), 1.0);
   std::vector<ProbeRing> rings;
-  for (double d : {h, 1.0, 2.0, 3.0, 4.0, 6.0}) rings.push_back({std::nullopt, {v - d, v + d}, RangeKind::Standard});
+  for (double d : {h, 1.0, 2.0, 3.0, 4.0, 6.0})
+    rings.push_back({std::nullopt, {v - d, v + d}, RangeKind::Standard});
   if (std::fabs(v) >= 10 && fig_is_plain(c)) {
     ProbeRing probing{std::nullopt, {}, RangeKind::IntegerProbing};
     for (int k = 1; k <= 40; ++k) {
@@ -148,7 +152,8 @@ std::vector<double> output_changes(const ProbeTargets& targets, const std::vecto
   return changes;
 }
 
-std::optional<std::string> changed_label(const ProbeTargets& targets, const std::vector<ProbeSample>& samples) {
+std::optional<std::string> changed_label(const ProbeTargets& targets,
+                                         const std::vector<ProbeSample>& samples) {
   for (std::size_t l = 0; l < targets.labels.size(); ++l) {
     for (const ProbeSample& sample : samples) {
       if (sample.labels[l] != targets.label_baselines[l]) return targets.labels[l];
@@ -157,7 +162,9 @@ std::optional<std::string> changed_label(const ProbeTargets& targets, const std:
   return std::nullopt;
 }
 
-std::string ref_name(const OutputRef& ref) { return fig_output_ref_text(ref); }
+std::string ref_name(const OutputRef& ref) {
+  return fig_output_ref_text(ref);
+}
 
 void complete_from_ring(SweepCandidate& c, const ProbeRing& ring, const ProbeTargets& targets,
                         const std::vector<double>& changes, const std::optional<std::string>& label,
@@ -187,14 +194,15 @@ void complete_from_ring(SweepCandidate& c, const ProbeRing& ring, const ProbeTar
 }
 
 // Probes one candidate ring by ring; its score when a ring moved the answer.
-std::optional<double> probe_candidate(FigureBudget& budget, const FigureContext& context, const ProbeTargets& targets,
-                                      SweepCandidate& c) {
+std::optional<double> probe_candidate(FigureBudget& budget, const FigureContext& context,
+                                      const ProbeTargets& targets, SweepCandidate& c) {
   const auto [lo, hi] = fig_sweep_range(c);
   const std::vector<ProbeRing> rings = c.integer ? integer_rings(c) : continuous_rings(c);
   std::size_t solves = 0;
   for (const ProbeRing& ring : rings) {
     const bool probing = ring.range_kind == RangeKind::IntegerProbing;
-    if (fig_samples_left(budget) < kLeastProbeSamples || (solves >= kMostRingSolves && !probing)) return std::nullopt;
+    if (fig_samples_left(budget) < kLeastProbeSamples || (solves >= kMostRingSolves && !probing))
+      return std::nullopt;
     std::vector<ProbeSample> samples;
     for (double x : ring.values) {
       if (probing) {
@@ -204,8 +212,10 @@ std::optional<double> probe_candidate(FigureBudget& budget, const FigureContext&
         continue;
       }
       ++solves;
-      const std::optional<core::Answer> answer = fig_solve_sample(budget, fig_inputs_with_value(context.inputs, c, x));
-      if (answer) samples.push_back(probe_sample(targets, fig_answer_values(*budget.engine, budget.key, *answer)));
+      const std::optional<core::Answer> answer =
+          fig_solve_sample(budget, fig_inputs_with_value(context.inputs, c, x));
+      if (answer)
+        samples.push_back(probe_sample(targets, fig_answer_values(*budget.engine, budget.key, *answer)));
     }
     if (samples.empty()) continue;
     const std::vector<double> changes = output_changes(targets, samples);
@@ -246,7 +256,8 @@ std::vector<SweepCandidate> fig_rank_candidates(FigureBudget& budget, const Figu
       ranked.emplace_back(*score, std::move(c));
     }
   }
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<SweepCandidate> order;
   for (auto& [score, c] : ranked) order.push_back(std::move(c));
   return order;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "figures/sampling/figure_budget.h"
 #include "figures/reading/figure_context.h"
+#include "figures/sampling/figure_budget.h"
 
 namespace ob::figures {
 

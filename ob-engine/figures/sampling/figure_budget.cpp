@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a > kNoLimit - b ? kNoLimit : a + b; }
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+  return a > kNoLimit - b ? kNoLimit : a + b;
+}
 
 std::uint64_t saturating_multiply(std::uint64_t a, std::uint64_t b) {
   if (a != 0 && b > kNoLimit / a) return kNoLimit;

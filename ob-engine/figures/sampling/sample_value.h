@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "core/request_inputs.h"
-#include "figures/sampling/figure_budget.h"
 #include "figures/reading/wording.h"
+#include "figures/sampling/figure_budget.h"
 
 namespace ob::figures {
 

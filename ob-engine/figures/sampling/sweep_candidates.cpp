@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "figures/reading/boolean_forms.h"
-#include "figures/sampling/sweep_values.h"
 #include "figures/reading/value_readers.h"
+#include "figures/sampling/sweep_values.h"
 #include "text/ascii.h"
 
 namespace ob::figures {
@@ -39,8 +39,8 @@ std::optional<std::pair<double, std::string>> typed_number(const core::InputValu
   return text ? fig_number_with_unit(*text) : std::nullopt;
 }
 
-void add_number(CandidateLists& lists, const InputDescription& d, const std::string& name, const std::string& label,
-                const core::InputValue& value) {
+void add_number(CandidateLists& lists, const InputDescription& d, const std::string& name,
+                const std::string& label, const core::InputValue& value) {
   const auto number = typed_number(value);
   if (!number) return;
   SweepCandidate c = whole_candidate(d, name, label, number->first);
@@ -49,8 +49,8 @@ void add_number(CandidateLists& lists, const InputDescription& d, const std::str
   lists.scalars.push_back(std::move(c));
 }
 
-void add_integer(CandidateLists& lists, const InputDescription& d, const std::string& name, const std::string& label,
-                 const core::InputValue& value) {
+void add_integer(CandidateLists& lists, const InputDescription& d, const std::string& name,
+                 const std::string& label, const core::InputValue& value) {
   const auto number = typed_number(value);
   if (!number || !number->second.empty() || std::fabs(number->first) > 1e15 ||
       number->first != std::trunc(number->first)) {
@@ -75,8 +75,8 @@ SweepCandidate entry_candidate(const InputDescription& d, const std::string& nam
   return c;
 }
 
-void add_vector(CandidateLists& lists, const InputDescription& d, const std::string& name, const std::string& label,
-                const core::InputValue& value) {
+void add_vector(CandidateLists& lists, const InputDescription& d, const std::string& name,
+                const std::string& label, const core::InputValue& value) {
   constexpr std::size_t kMostLength = 64;
   const std::optional<rt::TypedInput> typed = fig_typed_input(&d, value);
   const auto* found = typed ? std::get_if<rt::Vector>(&*typed) : nullptr;
@@ -88,8 +88,8 @@ void add_vector(CandidateLists& lists, const InputDescription& d, const std::str
   }
 }
 
-void add_matrix(CandidateLists& lists, const InputDescription& d, const std::string& name, const std::string& label,
-                const core::InputValue& value) {
+void add_matrix(CandidateLists& lists, const InputDescription& d, const std::string& name,
+                const std::string& label, const core::InputValue& value) {
   constexpr std::size_t kMostCells = 400;
   const std::optional<rt::TypedInput> typed = fig_typed_input(&d, value);
   const auto* found = typed ? std::get_if<rt::Matrix>(&*typed) : nullptr;
@@ -102,7 +102,8 @@ void add_matrix(CandidateLists& lists, const InputDescription& d, const std::str
   for (const std::vector<double>& row : rows) numbers.insert(numbers.end(), row.begin(), row.end());
   for (std::size_t k = 0; k < std::min(numbers.size(), kMostMatrixEntries); ++k) {
     SweepCandidate c = entry_candidate(
-        d, name, label, ", row " + std::to_string(k / w + 1) + " column " + std::to_string(k % w + 1), numbers, k);
+        d, name, label, ", row " + std::to_string(k / w + 1) + " column " + std::to_string(k % w + 1),
+        numbers, k);
     c.matrix = true;
     c.column_count = w;
     lists.matrix.push_back(std::move(c));
@@ -152,16 +153,23 @@ std::vector<SweepCandidate> fig_make_candidates(const FigureContext& context) {
     const InputDescription* d = fig_find_description(context.descriptions, name);
     if (d == nullptr) continue;
     const std::string label = d->meaning.empty() ? d->symbol : d->meaning;
-    if (d->type == "number") add_number(lists, *d, name, label, value);
-    else if (d->type == "integer") add_integer(lists, *d, name, label, value);
-    else if (d->type == "vector") add_vector(lists, *d, name, label, value);
-    else if (d->type == "matrix") add_matrix(lists, *d, name, label, value);
-    else if (d->type == "text") add_text_numbers(lists, name, value);
+    if (d->type == "number")
+      add_number(lists, *d, name, label, value);
+    else if (d->type == "integer")
+      add_integer(lists, *d, name, label, value);
+    else if (d->type == "vector")
+      add_vector(lists, *d, name, label, value);
+    else if (d->type == "matrix")
+      add_matrix(lists, *d, name, label, value);
+    else if (d->type == "text")
+      add_text_numbers(lists, name, value);
   }
   std::vector<SweepCandidate> candidates = std::move(lists.scalars);
   if (candidates.size() < kMostCandidates) {
-    const std::size_t room = std::min({kMostCandidates - candidates.size(), std::size_t{8}, lists.entries.size()});
-    candidates.insert(candidates.end(), lists.entries.begin(), lists.entries.begin() + static_cast<long>(room));
+    const std::size_t room =
+        std::min({kMostCandidates - candidates.size(), std::size_t{8}, lists.entries.size()});
+    candidates.insert(candidates.end(), lists.entries.begin(),
+                      lists.entries.begin() + static_cast<long>(room));
   }
   if (candidates.size() > kMostCandidates) candidates.resize(kMostCandidates);
   if (candidates.empty()) {
@@ -193,7 +201,8 @@ std::vector<std::string> fig_node_names(const FigureContext& context) {
 }
 
 bool fig_candidate_allowed(const std::vector<std::string>& node_names,
-                           const std::vector<InputDescription>& descriptions, const SweepCandidate& candidate) {
+                           const std::vector<InputDescription>& descriptions,
+                           const SweepCandidate& candidate) {
   const double v = candidate.value;
   if (!(v == std::trunc(v))) return true;
   const long long whole = fig_round_half_away(v);

@@ -14,6 +14,7 @@ std::vector<SweepCandidate> fig_make_candidates(const FigureContext& context);
 std::vector<std::string> fig_node_names(const FigureContext& context);
 // False for a whole number that names a node of a number or vector input: a node, not a size.
 bool fig_candidate_allowed(const std::vector<std::string>& node_names,
-                           const std::vector<InputDescription>& descriptions, const SweepCandidate& candidate);
+                           const std::vector<InputDescription>& descriptions,
+                           const SweepCandidate& candidate);
 
 }  // namespace ob::figures

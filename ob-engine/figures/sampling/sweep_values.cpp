@@ -5,8 +5,8 @@
 #include <deque>
 #include <limits>
 
-#include "figures/plot/plot_axes.h"
 #include "figures/document/text_width.h"
+#include "figures/plot/plot_axes.h"
 #include "figures/reading/value_readers.h"
 #include "runtime/text_forms.h"
 #include "text/utf8.h"
@@ -62,7 +62,9 @@ std::vector<double> raw_sample_values(const SweepCandidate& c, std::size_t count
   return values;
 }
 
-std::string whole_text(double x) { return std::to_string(fig_round_half_away(x)); }
+std::string whole_text(double x) {
+  return std::to_string(fig_round_half_away(x));
+}
 
 std::string entries_text(const SweepCandidate& c, double x) {
   std::vector<double> entries = c.entries;
@@ -123,7 +125,8 @@ std::vector<std::size_t> fig_sample_order(std::size_t n) {
   return order;
 }
 
-core::RequestInputs fig_inputs_with_value(const core::RequestInputs& inputs, const SweepCandidate& c, double x) {
+core::RequestInputs fig_inputs_with_value(const core::RequestInputs& inputs, const SweepCandidate& c,
+                                          double x) {
   core::RequestInputs copy = inputs;
   const std::string text = rewritten_text(c, x);
   for (auto& [name, value] : copy) {
@@ -157,13 +160,14 @@ std::string fig_candidate_label(const SweepCandidate& c, std::size_t most) {
   const auto [head, tail] = label_parts(c);
   const std::size_t tail_count = text::code_point_count(tail);
   if (text::code_point_count(c.label) <= most) return c.label;
-  return fig_truncate_text(head, std::max<std::size_t>(most, tail_count + 3) - tail_count) + std::string(tail);
+  return fig_truncate_text(head, std::max<std::size_t>(most, tail_count + 3) - tail_count) +
+         std::string(tail);
 }
 
 std::string fig_input_axis_title(const SweepCandidate& c, double room) {
   const auto [head, tail] = label_parts(c);
-  return fig_fit_text_keeping_end(fig_capitalize(head), std::string(tail) + fig_unit_part(c.unit), TextFace::Bold,
-                                  kAxisTitleSize, room);
+  return fig_fit_text_keeping_end(fig_capitalize(head), std::string(tail) + fig_unit_part(c.unit),
+                                  TextFace::Bold, kAxisTitleSize, room);
 }
 
 std::string fig_output_display_name(const AnswerValues& values, std::string_view symbol) {
@@ -192,6 +196,8 @@ long long fig_round_half_away(double x) {
   return static_cast<long long>(rounded);
 }
 
-void fig_sort_ascending(std::vector<double>& values) { std::stable_sort(values.begin(), values.end()); }
+void fig_sort_ascending(std::vector<double>& values) {
+  std::stable_sort(values.begin(), values.end());
+}
 
 }  // namespace ob::figures
