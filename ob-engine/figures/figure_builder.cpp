@@ -46,8 +46,8 @@ constexpr std::size_t kMostChoices = 12;
 // Two choice values differ when they are further apart than this share of the larger one, so
 // rounding noise draws no figure.
 constexpr double kChoiceValuesTolerance = 1e-12;
-// Of the seven shape figures only the first two that draw are kept: the four places of the list
-// stay open to the sweeps.
+// Of the seven shape figures only the first two that draw are kept, so that two of the list's
+// four places stay open to the sweeps.
 constexpr std::size_t kShapeFiguresKept = 2;
 // With 3 figures the builder ends before the later sweeps: a sweep would spend most of the
 // samples left on the one place that remains.
