@@ -1,16 +1,16 @@
-#include "typeset/window/formula_widgets.h"
+#include "app/formula_widgets.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "app/atlas_fonts.h"
+#include "app/draw_list_painter.h"
 #include "app/fonts.h"
 #include "app/styled_text.h"
 #include "app/widgets.h"
 #include "typeset/formula_lines.h"
 #include "typeset/layout_cache.h"
 #include "typeset/math_tree.h"
-#include "typeset/window/atlas_fonts.h"
-#include "typeset/window/draw_list_painter.h"
 
 namespace ob::desktop {
 namespace {

@@ -1,4 +1,4 @@
-#include "typeset/window/font_context.h"
+#include "app/font_context.h"
 
 #include "imgui.h"
 

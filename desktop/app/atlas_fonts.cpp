@@ -1,4 +1,4 @@
-#include "typeset/window/atlas_fonts.h"
+#include "app/atlas_fonts.h"
 
 #include <cfloat>
 

@@ -1,6 +1,6 @@
-#include "typeset/window/draw_list_painter.h"
+#include "app/draw_list_painter.h"
 
-#include "typeset/window/atlas_fonts.h"
+#include "app/atlas_fonts.h"
 
 namespace ob::desktop {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "typeset/window/atlas_fonts.h"
+#include "app/atlas_fonts.h"
 
 struct ImGuiContext;
 
