@@ -2,8 +2,8 @@
 // Shorthands the numeric routines repeat: the runtime's value types named without their
 // namespace, runtime values made from machine numbers, the one test for zero, len() of a list as
 // a runtime int, a mapping over the items of an iterable, one-argument runtime functions and the
-// tolerance scaled by a size. Each is the runtime's own value or operation, so results, errors and work
-// steps are exactly those of the written-out expression.
+// tolerance scaled by a size. Each is the runtime's own value or operation, so results, errors
+// and work steps are exactly those of the written-out expression.
 
 #include <cmath>
 #include <cstdint>
