@@ -71,8 +71,8 @@ PyResult proc_kalman_bucy(const PyValue& A, const PyValue& C, const PyValue& W, 
 // The measurement-update gain K = P C^T / (R + C P C^T) from the prior covariance P.
 PyResult update_gain(const PyValue& P, const PyValue& C, const PyValue& R) {
   OB_TRY(PyValue PCt, mat_vec_mul(P, C));
-  OB_TRY(PyValue CPCt, mat_vec_mul(rt::make_list({C}), PCt));
-  OB_TRY(PyValue s, eval(R + CPCt.as_list()[0]));
+  OB_TRY(PyValue CPCt, vec_dot(C, PCt));
+  OB_TRY(PyValue s, eval(R + CPCt));
   ValueList K;
   for (const PyValue& x : PCt.as_list()) {
     OB_TRY(PyValue k, eval(x / s));

@@ -108,9 +108,8 @@ PyResult proc_ss_dc_gain(const PyValue& A_in, const PyValue& B_in, const PyValue
   OB_TRY(PyValue x, exact_equilibrium(read.A, read.B));
   OB_TRY(PyValue d, rt::builtin_fraction({read.D}));
   OB_TRY(PyValue c, to_fraction_matrix(read.C));
-  // C x as sum(C[i] * x[i] for each i): the single row of [C] times x.
-  OB_TRY(PyValue cx_list, mat_vec_mul(rt::make_list({c}), x));
-  OB_TRY(PyValue g, eval(to_float(d - cx_list.as_list()[0])));
+  OB_TRY(PyValue cx, vec_dot(c, x));
+  OB_TRY(PyValue g, eval(to_float(d - cx)));
   OB_TRY(PyValue gain, round12(g));
   return refuse_out_of_range(output_dict({{"dc_gain", gain}}));
 }
