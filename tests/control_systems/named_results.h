@@ -1,7 +1,7 @@
 #pragma once
 // The helpers' named results as the tuple of their parts in declaration order, so a table of
-// cases states one as a single text and a step that takes runtime results (the work-limit and
-// fast-path comparisons) takes it as well.
+// cases states one as a single text and a check that takes runtime results (the work-limit
+// bounds, the golden comparisons) takes it as well.
 
 #include <string>
 
