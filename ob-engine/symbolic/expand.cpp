@@ -80,8 +80,8 @@ rt::Result<Expr> product_of_terms(const Expr& a, const Expr& b, WorkBudget& work
 rt::Result<Expanded> multiply(Expanded& a, Expanded& b, WorkBudget& work) {
   OB_CHECK(check_product_size(a.term_count(), b.term_count()));
   if (a.monomials() && b.monomials()) {
-    OB_TRY(MonomialSum product, MonomialSum::product(*a.monomials(), *b.monomials(), work));
-    return Expanded(std::move(product));
+    OB_TRY(std::optional<MonomialSum> product, MonomialSum::product(*a.monomials(), *b.monomials(), work));
+    if (product) return Expanded(std::move(*product));
   }
   OB_TRY(Expr product, product_of_terms(a.expr(), b.expr(), work));
   return Expanded(std::move(product));
