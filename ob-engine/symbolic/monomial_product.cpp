@@ -258,11 +258,8 @@ MonomialSum::BasePower MonomialSum::power_in(const std::int64_t* row, std::size_
   return power;
 }
 
-Expr MonomialSum::power_expr(const BasePower& power) const {
-  ExprList terms;
-  terms.reserve(power.exponent.size());
-  for (const auto& [k, value] : power.exponent) terms.push_back(scale_term(value, coordinates_[k].rest));
-  return make_pow(bases_[power.base], sum_of_distinct(std::move(terms)));
+Expr MonomialSum::power_expr(std::size_t base, ExprList exponent_terms) const {
+  return make_pow(bases_[base], sum_of_distinct(std::move(exponent_terms)));
 }
 
 bool MonomialSum::keeps_power(const std::int64_t* row, std::size_t base, const std::vector<std::size_t>& coordinates) const {
@@ -278,7 +275,9 @@ bool MonomialSum::keeps_power(const std::int64_t* row, std::size_t base, const s
 
 MonomialSum::PowerReading MonomialSum::read_power(const BasePower& power) {
   PowerReading reading;
-  std::optional<SparseTerm> term = read_term(power_expr(power));
+  ExprList exponent_terms;
+  for (const auto& [k, value] : power.exponent) exponent_terms.push_back(scale_term(value, coordinates_[k].rest));
+  std::optional<SparseTerm> term = read_term(power_expr(power.base, std::move(exponent_terms)));
   if (!term) return reading;
   reading.readable = true;
   reading.same = term->coefficient == 1 && term->powers.size() == 1 && term->powers[0].base == power.base &&
@@ -485,6 +484,12 @@ Expr MonomialSum::to_expr() const {
   // its nodes.
   const auto by_base = coordinates_by_base();
   std::vector<std::unordered_map<std::vector<std::int64_t>, Expr, ExponentsHash>> powers(bases_.size());
+  std::vector<std::unordered_map<std::int64_t, Expr>> exponent_terms(coordinates_.size());
+  const auto exponent_term = [&](std::size_t k, std::int64_t value) -> const Expr& {
+    auto [at, is_new] = exponent_terms[k].try_emplace(value);
+    if (is_new) at->second = scale_term(rational_from_ints(value, coordinates_[k].denominator), coordinates_[k].rest);
+    return at->second;
+  };
   std::vector<std::int64_t> key;
   const auto power = [&](const std::int64_t* row, std::size_t base) -> const Expr* {
     key.clear();
@@ -495,7 +500,13 @@ Expr MonomialSum::to_expr() const {
     }
     if (!any) return nullptr;
     auto [at, is_new] = powers[base].try_emplace(key);
-    if (is_new) at->second = power_expr(power_in(row, base, by_base[base]));
+    if (is_new) {
+      ExprList terms;
+      for (std::size_t k : by_base[base]) {
+        if (row[k] != 0) terms.push_back(exponent_term(k, row[k]));
+      }
+      at->second = power_expr(base, std::move(terms));
+    }
     return &at->second;
   };
   std::unordered_map<Rational, Expr, RationalHash> numbers;

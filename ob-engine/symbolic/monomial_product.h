@@ -78,9 +78,10 @@ class MonomialSum {
   // The table made from sparse terms, like terms added; false when a term holds a base twice or
   // an exponent beyond the table's range.
   bool lay_out(std::vector<SparseTerm> terms);
-  // A table row's power of one base, and make_pow of the base to it.
+  // A table row's power of one base.
   BasePower power_in(const std::int64_t* row, std::size_t base, const std::vector<std::size_t>& coordinates) const;
-  Expr power_expr(const BasePower& power) const;
+  // make_pow of the base to the sum of its exponent's terms.
+  Expr power_expr(std::size_t base, ExprList exponent_terms) const;
   // Whether make_pow leaves this power of the base as it is, whatever the values: a plain
   // atom's always; exp's unless its argument holds a logarithm; another base's when the
   // exponent is not a number.
