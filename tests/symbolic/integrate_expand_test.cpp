@@ -101,10 +101,10 @@ TEST(ExprExpand, FasterProductsAreTheCanonicalTermByTermProducts) {
     const Expr want = term_by_term(a, b);
     EXPECT_TRUE(expr_eq(product.value(), want)) << text(product.value()) << " != " << text(want);
   }
-  // Beyond 65,536 pairs the term-by-term products are summed in batches: the same sum. The
-  // square of sqrt(x + 1) is a sum, which keeps the product off the exponent lists.
+  // Beyond 65,536 pairs the term-by-term products are summed in batches: the same sum. A term
+  // with a sum among its factors is no monomial, which keeps the product off the exponent lists.
   const auto long_sum = [](const char* prefix) {
-    ExprList terms{sym_sqrt(x + 1)};
+    ExprList terms{y * (x + 1)};
     for (int i = 0; i < 260; ++i) terms.push_back(sym((prefix + std::to_string(i)).c_str()));
     return make_add(std::move(terms));
   };
