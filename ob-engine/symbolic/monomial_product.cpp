@@ -13,10 +13,10 @@
 namespace ob::sym {
 namespace {
 
-// Exponents read beyond this stay on the expression path, and so do products whose operands'
-// exponents are beyond kMaxOperandExponent, so that sums of exponents cannot overflow.
-constexpr std::int64_t kMaxReadExponent = std::int64_t{1} << 40;
-constexpr std::int64_t kMaxOperandExponent = std::int64_t{1} << 61;
+// Products with an exponent beyond this (as a whole number over its coordinate's denominator)
+// stay on the expression path, so that sums of two exponents cannot overflow; so do exponents
+// whose denominators need more than kMaxDenominator.
+constexpr std::int64_t kMaxExponent = std::int64_t{1} << 61;
 constexpr std::int64_t kMaxDenominator = std::int64_t{1} << 20;
 
 // Bases whose every power make_pow leaves as that power: symbols, pi and functions other than
@@ -193,7 +193,8 @@ std::optional<MonomialSum::SparseTerm> MonomialSum::read_term(const Expr& t) {
       term.coefficient *= f.number_value();
       continue;
     }
-    // A sum to the power 1 is distributed by a coefficient, so it is no monomial's factor.
+    // A sum as a factor (its power 1) is distributed by a coefficient, so it is no monomial's
+    // factor; nor is a product or an undefined value.
     if (f.is(ExprKind::Add) || f.is(ExprKind::Mul) || f.is(ExprKind::NaN) || f.is(ExprKind::ComplexInfinity)) {
       return std::nullopt;
     }
@@ -233,7 +234,7 @@ bool MonomialSum::lay_out(std::vector<SparseTerm> terms) {
     for (const BasePower& power : term.powers) {
       for (const auto& [k, value] : power.exponent) {
         const Rational whole = value * coordinates_[k].denominator;
-        if (!whole.get_num().fits_slong_p() || std::abs(whole.get_num().get_si()) > kMaxReadExponent) return false;
+        if (!whole.get_num().fits_slong_p() || std::abs(whole.get_num().get_si()) > kMaxExponent) return false;
         row[k] = whole.get_num().get_si();
       }
     }
@@ -286,6 +287,12 @@ MonomialSum::PowerReading MonomialSum::read_power(const BasePower& power) {
   return reading;
 }
 
+void MonomialSum::reading_key(std::vector<std::int64_t>& key, const std::int64_t* row, std::size_t base,
+                              const std::vector<std::size_t>& coordinates) {
+  key.assign(1, static_cast<std::int64_t>(base));
+  for (std::size_t k : coordinates) key.push_back(row[k]);
+}
+
 std::optional<bool> MonomialSum::read_changed_powers(PowerReadings& readings) {
   const std::size_t width = coordinates_.size();
   const auto by_base = coordinates_by_base();
@@ -296,8 +303,7 @@ std::optional<bool> MonomialSum::read_changed_powers(PowerReadings& readings) {
     for (std::size_t base = 0; base < by_base.size(); ++base) {
       const auto& coordinates = by_base[base];
       if (keeps_power(row, base, coordinates)) continue;
-      key.assign(1, static_cast<std::int64_t>(base));
-      for (std::size_t k : coordinates) key.push_back(row[k]);
+      reading_key(key, row, base, coordinates);
       if (std::all_of(key.begin() + 1, key.end(), [](std::int64_t e) { return e == 0; })) continue;
       auto at = readings.find(key);
       if (at == readings.end()) at = readings.emplace(key, read_power(power_in(row, base, coordinates))).first;
@@ -325,8 +331,7 @@ bool MonomialSum::normalise() {
     for (std::size_t base = 0; base < by_base.size(); ++base) {
       BasePower power = power_in(row, base, by_base[base]);
       if (power.exponent.empty()) continue;
-      key.assign(1, static_cast<std::int64_t>(base));
-      for (std::size_t k : by_base[base]) key.push_back(row[k]);
+      reading_key(key, row, base, by_base[base]);
       const auto at = readings.find(key);
       if (at == readings.end() || at->second.same) {
         term.powers.push_back(std::move(power));
@@ -369,7 +374,7 @@ std::optional<std::vector<std::int64_t>> MonomialSum::exponents_in(const Monomia
     const std::int64_t scale = layout.coordinates_[to].denominator / coordinates_[k].denominator;
     for (std::size_t i = 0; i < size(); ++i) {
       const std::int64_t e = exponents_of(i)[k];
-      if (std::abs(e) > kMaxOperandExponent / scale) return std::nullopt;
+      if (std::abs(e) > kMaxExponent / scale) return std::nullopt;
       out[i * width + to] = e * scale;
     }
   }

@@ -87,6 +87,9 @@ class MonomialSum {
   // exponent is not a number.
   bool keeps_power(const std::int64_t* row, std::size_t base, const std::vector<std::size_t>& coordinates) const;
   PowerReading read_power(const BasePower& power);
+  // The readings' key of a row's power of a base: the base, then its coordinates' values.
+  static void reading_key(std::vector<std::int64_t>& key, const std::int64_t* row, std::size_t base,
+                          const std::vector<std::size_t>& coordinates);
   // Every power that make_pow may change, read (once per base and exponent): whether any
   // changes, or nothing when one is no monomial.
   std::optional<bool> read_changed_powers(PowerReadings& readings);

@@ -155,6 +155,26 @@ TEST(ExprExpand, PowersWithExpRootsAndAbsAreTheTermByTermPowers) {
   }
 }
 
+// Each pair of terms is one step whichever way it is multiplied: a product that leaves the
+// exponent lists takes its steps on the term-by-term path, not twice.
+TEST(ExprExpand, EveryPairOfTermsIsOneStep) {
+  struct Case {
+    Expr e;
+    std::uint64_t steps;
+  };
+  const Case cases[] = {
+      {pw(exp_(x) + y + 1, 4), 9 + 36 + 15},            // squarings of 3 and 6 terms, then 1 x 15
+      {(abs_(x) * x + 1) * (abs_(x) + x), 2 + 2 + 4},  // x*Abs(x) is two, x*Abs(x)**2 leaves the lists
+      {pw(sym_sqrt(x + 1) + x, 2), 4 + 4},              // so does sqrt(x + 1)**2, a sum
+  };
+  rt::WorkMeter& meter = rt::work_meter();
+  for (const Case& c : cases) {
+    const std::uint64_t before = meter.steps;
+    expanded(c.e);
+    EXPECT_EQ(meter.steps - before, c.steps) << text(c.e);
+  }
+}
+
 // (a1 + ... + a40)**64 would have about 10**26 terms: the expansion stops at the term bound,
 // and a smaller one is stopped by the work meter's limit.
 TEST(ExprExpand, HugeExpansionsEndWithAnError) {
