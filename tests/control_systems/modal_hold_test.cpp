@@ -33,14 +33,16 @@ TEST(ModalHold, GivesTheClosedFormOfDistinctPoles) {
 }
 
 // The recursion over e^(A T) is kept where it is as accurate (a small spread of the poles' real
-// parts times T) and where the poles do not reproduce the denominator (an estimate that strayed
-// from a multiple root), since the hold is a symmetric function of the poles.
+// parts times T) and where the poles cannot be made to reproduce the denominator: the two
+// estimates of the double pole -3 lie too far apart to be taken as one group, and each alone
+// settles on no root. A lone estimate that is merely inexact is settled on its root from den.
 TEST(ModalHold, DeclinesWhereTheRecursionIsAsGoodOrThePolesAreUnreliable) {
   const std::vector<double> num{1.0};
   EXPECT_FALSE(modal_hold(num, {1.0, 3.0, 2.0}, Poles{-1.0, -2.0}, 0.5, Hold::kZeroOrder).has_value());
   EXPECT_FALSE(modal_hold(num, {1.0, 1.0, -2.0}, Poles{-2.0, 1.0}, 0.1, Hold::kFirstOrder).has_value());
   EXPECT_FALSE(
-      modal_hold(num, {1.0, 3.0, 0.0}, Poles{{0.0, 0.0}, {-3.0, 1e-4}}, 5.0, Hold::kZeroOrder).has_value());
+      modal_hold(num, {1.0, 6.0, 9.0, 0.0}, Poles{0.0, -3.01, -2.99}, 5.0, Hold::kZeroOrder).has_value());
+  EXPECT_TRUE(modal_hold(num, {1.0, 3.0, 0.0}, Poles{{0.0, 0.0}, {-3.0, 1e-4}}, 5.0, Hold::kZeroOrder).has_value());
   EXPECT_TRUE(modal_hold(num, {1.0, 3.0, 0.0}, Poles{0.0, -3.0}, 5.0, Hold::kZeroOrder).has_value());
 }
 
