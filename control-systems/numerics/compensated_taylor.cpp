@@ -49,7 +49,8 @@ WideComplex plus_product(const WideComplex& a, std::complex<double> z, const Wid
 
 }  // namespace
 
-std::vector<std::complex<double>> compensated_taylor(const std::vector<double>& c, std::complex<double> centre) {
+std::vector<std::complex<double>> compensated_taylor(const std::vector<double>& c,
+                                                     std::complex<double> centre) {
   std::vector<WideComplex> a;
   for (double x : c) a.push_back({{x, 0.0}, {}});
   const std::size_t n = a.size() - 1;

@@ -12,6 +12,7 @@ namespace ob::control {
 
 // c(centre + v) = sum over j of out[j] v^j, for c given highest power first; out has c.size()
 // entries.
-std::vector<std::complex<double>> compensated_taylor(const std::vector<double>& c, std::complex<double> centre);
+std::vector<std::complex<double>> compensated_taylor(const std::vector<double>& c,
+                                                     std::complex<double> centre);
 
 }  // namespace ob::control

@@ -12,14 +12,6 @@ namespace {
 
 using ComplexPolynomial = std::vector<Complex>;  // highest power first
 
-ComplexPolynomial times(const ComplexPolynomial& a, const ComplexPolynomial& b) {
-  ComplexPolynomial c(a.size() + b.size() - 1, 0.0);
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    for (std::size_t j = 0; j < b.size(); ++j) c[i + j] += a[i] * b[j];
-  }
-  return c;
-}
-
 std::vector<double> real_parts(const ComplexPolynomial& p) {
   std::vector<double> out;
   out.reserve(p.size());
@@ -141,7 +133,7 @@ std::optional<ComplexPolynomial> cluster_share(const Plant& plant, std::size_t a
     const PoleCluster& other = plant.clusters[b];
     if (!(2.0 * cluster.radius + other.radius <= std::abs(centre - other.centre) * T)) return std::nullopt;
     h = product(h, reciprocal(distance_series(other, centre, T)));
-    others = times(others, plant.exponential_factors[b]);
+    others = polynomial_product(others, plant.exponential_factors[b]);
   }
   // A divided difference over the nodes in p is T^(m - 1) times the one over the nodes in u.
   h = scaled(h, std::pow(T, static_cast<double>(m - 1)));
@@ -160,14 +152,15 @@ std::optional<ComplexPolynomial> cluster_share(const Plant& plant, std::size_t a
     own[l] += divided_difference(product(of_z, q), cluster);
     own[l + 1] += divided_difference(product(constant, q), cluster);
   }
-  return times(others, own);
+  return polynomial_product(others, own);
 }
 
 // The recursion over e^(A T) loses digits where the poles' exponents x = p T spread widely in
 // their real parts, and where a multiple pole's exponent is large: e^(A T) is then far from a
 // normal matrix, its entries by powers of x beyond e^x, and the characteristic polynomial's
 // k-th coefficient keeps only about those powers' k-th power of rounding.
-bool recursion_loses_digits(const std::vector<Complex>& poles, const std::vector<PoleCluster>& clusters, double T) {
+bool recursion_loses_digits(const std::vector<Complex>& poles, const std::vector<PoleCluster>& clusters,
+                            double T) {
   const auto [low, high] = std::minmax_element(
       poles.begin(), poles.end(), [T](Complex a, Complex b) { return a.real() * T < b.real() * T; });
   return high->real() * T - low->real() * T > kModalSpread ||
@@ -193,7 +186,7 @@ std::optional<HoldPolynomials> modal_hold(const std::vector<double>& num, const 
   ComplexPolynomial denz{1.0};
   for (const PoleCluster& cluster : *clusters) {
     exponential_factors.push_back(exponential_factor(cluster, T));
-    denz = times(denz, exponential_factors.back());
+    denz = polynomial_product(denz, exponential_factors.back());
   }
   const Plant plant{num, den, *clusters, exponential_factors, T, hold};
   const Complex feedthrough = num.size() == den.size() ? num[0] / den[0] : 0.0;

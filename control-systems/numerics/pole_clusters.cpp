@@ -26,14 +26,6 @@ Polynomial with_roots(const std::vector<Complex>& roots) {
   return p;
 }
 
-Polynomial times(const Polynomial& a, const Polynomial& b) {
-  Polynomial c(a.size() + b.size() - 1, 0.0);
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    for (std::size_t j = 0; j < b.size(); ++j) c[i + j] += a[i] * b[j];
-  }
-  return c;
-}
-
 // Poles whose exponents lie within kClusterLink of each other, linked in chains.
 std::vector<std::vector<std::size_t>> chains_of(const std::vector<Complex>& poles, double T) {
   const std::size_t n = poles.size();
@@ -74,7 +66,8 @@ bool lies_across_the_real_axis(const std::vector<Complex>& poles, const std::vec
 PoleCluster cluster_of(const std::vector<Complex>& poles, const std::vector<std::size_t>& members, double T) {
   PoleCluster cluster;
   for (std::size_t i : members) cluster.centre += poles[i] / static_cast<double>(members.size());
-  if (members.size() > 1 && lies_across_the_real_axis(poles, members, T)) cluster.centre = cluster.centre.real();
+  if (members.size() > 1 && lies_across_the_real_axis(poles, members, T))
+    cluster.centre = cluster.centre.real();
   std::vector<Complex> nodes;
   for (std::size_t i : members) {
     nodes.push_back((poles[i] - cluster.centre) * T);
@@ -126,7 +119,8 @@ bool factors_reproduce(const std::vector<double>& den, const std::vector<PoleClu
                        const std::vector<Complex>& poles, double T) {
   Polynomial product_of_factors{1.0};
   for (const PoleCluster& cluster : clusters) {
-    product_of_factors = times(product_of_factors, taylor_shift(factor_in_p(cluster, T), -cluster.centre));
+    product_of_factors =
+        polynomial_product(product_of_factors, taylor_shift(factor_in_p(cluster, T), -cluster.centre));
   }
   std::vector<Complex> magnitudes;
   for (Complex p : poles) magnitudes.push_back(-std::abs(p));
@@ -141,7 +135,8 @@ bool factors_reproduce(const std::vector<double>& den, const std::vector<PoleClu
 
 double binomial(std::size_t n, std::size_t k) {
   double value = 1.0;
-  for (std::size_t i = 1; i <= k; ++i) value = value * static_cast<double>(n - k + i) / static_cast<double>(i);
+  for (std::size_t i = 1; i <= k; ++i)
+    value = value * static_cast<double>(n - k + i) / static_cast<double>(i);
   return value;
 }
 
@@ -164,7 +159,8 @@ Series power_sums(const Polynomial& factor) {
 std::optional<std::vector<PoleCluster>> pole_clusters(const std::vector<double>& den,
                                                       const std::vector<Complex>& poles, double T) {
   std::vector<PoleCluster> clusters;
-  for (const std::vector<std::size_t>& members : chains_of(poles, T)) clusters.push_back(cluster_of(poles, members, T));
+  for (const std::vector<std::size_t>& members : chains_of(poles, T))
+    clusters.push_back(cluster_of(poles, members, T));
   for (int pass = 0; pass < kFactorPasses; ++pass) {
     for (std::size_t a = 0; a < clusters.size(); ++a) {
       take_factor_from_den(clusters, a, den, T);

@@ -51,6 +51,14 @@ Series series_about(const std::vector<Complex>& coefficients, Complex centre, do
   return out;
 }
 
+std::vector<Complex> polynomial_product(const std::vector<Complex>& a, const std::vector<Complex>& b) {
+  std::vector<Complex> c(a.size() + b.size() - 1, 0.0);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (std::size_t j = 0; j < b.size(); ++j) c[i + j] += a[i] * b[j];
+  }
+  return c;
+}
+
 std::vector<Complex> taylor_shift(std::vector<Complex> p, Complex shift) {
   const std::size_t degree = p.size() - 1;
   for (std::size_t k = 0; k < degree; ++k) {

@@ -25,6 +25,9 @@ Series reciprocal(const Series& a, std::size_t terms = kSeriesTerms);
 // c(centre + u / T) as a series in u, c a polynomial given highest power first.
 Series series_about(const std::vector<Complex>& c, Complex centre, double T);
 
+// The product of two polynomials, both with their coefficients in the same order.
+std::vector<Complex> polynomial_product(const std::vector<Complex>& a, const std::vector<Complex>& b);
+
 // p(v + shift), both polynomials lowest power first.
 std::vector<Complex> taylor_shift(std::vector<Complex> p, Complex shift);
 

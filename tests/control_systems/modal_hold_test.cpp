@@ -47,14 +47,26 @@ TEST(ModalHold, HoldsAQuadruplePoleBesideAQuadrupleIntegrator) {
                         0.0,
                         0.0,
                         0.0};
-  const std::vector<double> denz{1.0, -4.00134185051161, 6.005368077257488, -4.008053804064859,
-                                 1.0053714539167642, -0.0013445522618862568, 6.758151458276327e-07,
-                                 -1.5105603843336028e-10, 1.2664165549094176e-14};
-  const std::vector<double> zoh{0.0, 0.09452748617693892, 3.413953775040487, 9.018822250758358,
-                                3.3212581982025107, 0.12963599737032752, 0.00034339513606731,
-                                9.008886540024856e-08, 1.5746223994573951e-12};
-  const std::vector<double> foh{0.013623785122455302, 1.1809995261012494, 6.846521429257507,
-                                6.724066645162248, 1.1880326884880228, 0.02525082197764743,
+  const std::vector<double> denz{1.0,
+                                 -4.00134185051161,
+                                 6.005368077257488,
+                                 -4.008053804064859,
+                                 1.0053714539167642,
+                                 -0.0013445522618862568,
+                                 6.758151458276327e-07,
+                                 -1.5105603843336028e-10,
+                                 1.2664165549094176e-14};
+  const std::vector<double> zoh{0.0,
+                                0.09452748617693892,
+                                3.413953775040487,
+                                9.018822250758358,
+                                3.3212581982025107,
+                                0.12963599737032752,
+                                0.00034339513606731,
+                                9.008886540024856e-08,
+                                1.5746223994573951e-12};
+  const std::vector<double> foh{0.013623785122455302,  1.1809995261012494,    6.846521429257507,
+                                6.724066645162248,     1.1880326884880228,    0.02525082197764743,
                                 4.628734728319353e-05, 9.318600045315707e-09, 1.1553274138679155e-13};
   for (const auto& [hold, numz] : {std::pair{Hold::kZeroOrder, zoh}, std::pair{Hold::kFirstOrder, foh}}) {
     const auto got = modal_hold(num, den, estimates, 4.0, hold);
@@ -76,7 +88,8 @@ TEST(ModalHold, DeclinesWhereTheRecursionIsAsGoodOrThePolesAreUnreliable) {
   EXPECT_FALSE(modal_hold(num, {1.0, 1.0, -2.0}, Poles{-2.0, 1.0}, 0.1, Hold::kFirstOrder).has_value());
   EXPECT_FALSE(
       modal_hold(num, {1.0, 6.0, 9.0, 0.0}, Poles{0.0, -3.01, -2.99}, 5.0, Hold::kZeroOrder).has_value());
-  EXPECT_TRUE(modal_hold(num, {1.0, 3.0, 0.0}, Poles{{0.0, 0.0}, {-3.0, 1e-4}}, 5.0, Hold::kZeroOrder).has_value());
+  EXPECT_TRUE(
+      modal_hold(num, {1.0, 3.0, 0.0}, Poles{{0.0, 0.0}, {-3.0, 1e-4}}, 5.0, Hold::kZeroOrder).has_value());
   EXPECT_TRUE(modal_hold(num, {1.0, 3.0, 0.0}, Poles{0.0, -3.0}, 5.0, Hold::kZeroOrder).has_value());
 }
 

@@ -52,11 +52,7 @@ TEST(PoleClusters, TakeMultiplePolesAsGroupsWithTheirFactorFromTheDenominator) {
        4.0,
        {{{-1.0, 2.0}, 2}, {{-1.0, -2.0}, 2}, {3.0, 1}}},
       // A lone estimate off by 1e-6 is settled on its root as well.
-      {"inexact simple poles",
-       {1, 1, -2},
-       {-2.000001, 1.000001},
-       5.0,
-       {{-2.0, 1}, {1.0, 1}}},
+      {"inexact simple poles", {1, 1, -2}, {-2.000001, 1.000001}, 5.0, {{-2.0, 1}, {1.0, 1}}},
   };
   for (const GroupingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,7 +64,8 @@ TEST(PoleClusters, TakeMultiplePolesAsGroupsWithTheirFactorFromTheDenominator) {
       EXPECT_NEAR(std::abs(got.centre - c.groups[g].centre), 0.0, 1e-15 * std::max(1.0, std::abs(got.centre)))
           << g;
       ASSERT_EQ(got.size(), c.groups[g].size) << g;
-      for (std::size_t j = 0; j < got.size(); ++j) EXPECT_NEAR(std::abs(got.factor[j]), 0.0, 1e-13) << g << " " << j;
+      for (std::size_t j = 0; j < got.size(); ++j)
+        EXPECT_NEAR(std::abs(got.factor[j]), 0.0, 1e-13) << g << " " << j;
       EXPECT_EQ(got.factor.back(), Complex(1.0)) << g;
     }
   }
