@@ -26,14 +26,14 @@ Polynomial with_roots(const std::vector<Complex>& roots) {
   return p;
 }
 
-// Poles whose exponents lie within kClusterLink of each other, linked in chains.
-std::vector<std::vector<std::size_t>> chains_of(const std::vector<Complex>& poles, double T) {
+// Poles whose exponents lie within `link` of each other, linked in chains.
+std::vector<std::vector<std::size_t>> chains_of(const std::vector<Complex>& poles, double T, double link) {
   const std::size_t n = poles.size();
   std::vector<std::size_t> label(n);
   for (std::size_t i = 0; i < n; ++i) label[i] = i;
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (std::abs(poles[i] * T - poles[j] * T) >= kClusterLink) continue;
+      if (std::abs(poles[i] * T - poles[j] * T) >= link) continue;
       const std::size_t from = label[i], to = label[j];
       for (std::size_t& l : label) {
         if (l == from) l = to;
@@ -51,22 +51,23 @@ std::vector<std::vector<std::size_t>> chains_of(const std::vector<Complex>& pole
   return chains;
 }
 
-// Whether the mirror image of every member lies within kClusterLink of a member: the group is
+// Whether the mirror image of every member lies within `link` of a member: the group is
 // then its own conjugate, its factor real about a real centre.
 bool lies_across_the_real_axis(const std::vector<Complex>& poles, const std::vector<std::size_t>& members,
-                               double T) {
+                               double T, double link) {
   return std::all_of(members.begin(), members.end(), [&](std::size_t i) {
     return std::any_of(members.begin(), members.end(), [&](std::size_t j) {
-      return std::abs(std::conj(poles[i]) * T - poles[j] * T) < kClusterLink;
+      return std::abs(std::conj(poles[i]) * T - poles[j] * T) < link;
     });
   });
 }
 
 // The group as the estimates give it.
-PoleCluster cluster_of(const std::vector<Complex>& poles, const std::vector<std::size_t>& members, double T) {
+PoleCluster cluster_of(const std::vector<Complex>& poles, const std::vector<std::size_t>& members, double T,
+                       double link) {
   PoleCluster cluster;
   for (std::size_t i : members) cluster.centre += poles[i] / static_cast<double>(members.size());
-  if (members.size() > 1 && lies_across_the_real_axis(poles, members, T))
+  if (members.size() > 1 && lies_across_the_real_axis(poles, members, T, link))
     cluster.centre = cluster.centre.real();
   std::vector<Complex> nodes;
   for (std::size_t i : members) {
@@ -154,20 +155,30 @@ Series power_sums(const Polynomial& factor) {
   return sums;
 }
 
+// The groups of poles linked within `link`, each with its factor from den; nothing when the
+// factors do not reproduce den.
+std::optional<std::vector<PoleCluster>> clusters_linked_within(const std::vector<double>& den,
+                                                               const std::vector<Complex>& poles, double T,
+                                                               double link) {
+  std::vector<PoleCluster> clusters;
+  for (const std::vector<std::size_t>& members : chains_of(poles, T, link))
+    clusters.push_back(cluster_of(poles, members, T, link));
+  for (int pass = 0; pass < kFactorPasses; ++pass) {
+    for (std::size_t a = 0; a < clusters.size(); ++a) take_factor_from_den(clusters, a, den, T);
+  }
+  if (!factors_reproduce(den, clusters, poles, T)) return std::nullopt;
+  return clusters;
+}
+
 }  // namespace
 
 std::optional<std::vector<PoleCluster>> pole_clusters(const std::vector<double>& den,
                                                       const std::vector<Complex>& poles, double T) {
-  std::vector<PoleCluster> clusters;
-  for (const std::vector<std::size_t>& members : chains_of(poles, T))
-    clusters.push_back(cluster_of(poles, members, T));
-  for (int pass = 0; pass < kFactorPasses; ++pass) {
-    for (std::size_t a = 0; a < clusters.size(); ++a) {
-      take_factor_from_den(clusters, a, den, T);
-    }
+  for (double link : kClusterLinks) {
+    std::optional<std::vector<PoleCluster>> clusters = clusters_linked_within(den, poles, T, link);
+    if (clusters) return clusters;
   }
-  if (!factors_reproduce(den, clusters, poles, T)) return std::nullopt;
-  return clusters;
+  return std::nullopt;
 }
 
 Series distance_series(const PoleCluster& cluster, Complex at, double T) {

@@ -25,10 +25,11 @@ struct PoleCluster {
   std::size_t size() const { return factor.size() - 1; }
 };
 
-// The poles grouped (exponents p T within kClusterLink of each other, in chains). A lone pole is
-// its own centre; a group of two or more has its factor taken from den, divided by the other
-// groups' factors about its centre. Nothing when the product of the factors does not reproduce
-// den within kPoleAgreement of its coefficients' terms (a group missed an estimate that strayed).
+// The poles grouped (exponents p T within a link of kClusterLinks of each other, in chains, the
+// first link whose groups serve). Every group has its factor taken from den, divided by the other
+// groups' factors about its centre (for a lone pole a Newton step). Nothing when for no link the
+// product of the factors reproduces den within kPoleAgreement of its coefficients' terms (a
+// multiple pole's estimates lie too far apart to be grouped).
 // den is trimmed with den[0] != 0, poles are its roots as the root search gave them.
 std::optional<std::vector<PoleCluster>> pole_clusters(const std::vector<double>& den,
                                                       const std::vector<Complex>& poles, double T);
@@ -39,7 +40,10 @@ Series distance_series(const PoleCluster& cluster, Complex at, double T);
 // prod over the group's poles of (z - e^(p_i T)), highest power first.
 std::vector<Complex> exponential_factor(const PoleCluster& cluster, double T);
 
-inline constexpr double kClusterLink = 1e-2;
+// The estimates of a pole of multiplicity five or more can lie further apart than 0.01 (in p T);
+// the wider link is tried where the narrower one left such a pole split, so that the factors
+// did not reproduce den.
+inline constexpr double kClusterLinks[] = {1e-2, 1e-1};
 inline constexpr double kPoleAgreement = 1e-10;
 
 }  // namespace ob::control

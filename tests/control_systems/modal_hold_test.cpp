@@ -87,7 +87,7 @@ TEST(ModalHold, DeclinesWhereTheRecursionIsAsGoodOrThePolesAreUnreliable) {
   EXPECT_FALSE(modal_hold(num, {1.0, 3.0, 2.0}, Poles{-1.0, -2.0}, 0.5, Hold::kZeroOrder).has_value());
   EXPECT_FALSE(modal_hold(num, {1.0, 1.0, -2.0}, Poles{-2.0, 1.0}, 0.1, Hold::kFirstOrder).has_value());
   EXPECT_FALSE(
-      modal_hold(num, {1.0, 6.0, 9.0, 0.0}, Poles{0.0, -3.01, -2.99}, 5.0, Hold::kZeroOrder).has_value());
+      modal_hold(num, {1.0, 6.0, 9.0, 0.0}, Poles{0.0, -3.1, -2.9}, 5.0, Hold::kZeroOrder).has_value());
   EXPECT_TRUE(
       modal_hold(num, {1.0, 3.0, 0.0}, Poles{{0.0, 0.0}, {-3.0, 1e-4}}, 5.0, Hold::kZeroOrder).has_value());
   EXPECT_TRUE(modal_hold(num, {1.0, 3.0, 0.0}, Poles{0.0, -3.0}, 5.0, Hold::kZeroOrder).has_value());

@@ -51,6 +51,16 @@ TEST(PoleClusters, TakeMultiplePolesAsGroupsWithTheirFactorFromTheDenominator) {
        {{-1.0 + 1e-5, 2.0}, {-1.0 - 1e-5, 2.0}, {-1.0, -2.0 + 1e-5}, {-1.0, -2.0 - 1e-5}, 3.0},
        4.0,
        {{{-1.0, 2.0}, 2}, {{-1.0, -2.0}, 2}, {3.0, 1}}},
+      // (s + 2)^5 (s - 1), its quintuple pole's estimates on a circle 0.025 apart in p T: the
+      // narrow link leaves them split, the wide one joins them.
+      {"quintuple pole whose estimates lie apart",
+       {1, 9, 30, 40, 0, -48, -32},
+       {-2.0 + 0.007 * std::polar(1.0, 0.0), -2.0 + 0.007 * std::polar(1.0, 1.2566370614359172),
+        -2.0 + 0.007 * std::polar(1.0, 2.5132741228718345),
+        -2.0 + 0.007 * std::polar(1.0, 3.7699111843077517), -2.0 + 0.007 * std::polar(1.0, 5.026548245743669),
+        1.0},
+       3.0,
+       {{-2.0, 5}, {1.0, 1}}},
       // A lone estimate off by 1e-6 is settled on its root as well.
       {"inexact simple poles", {1, 1, -2}, {-2.000001, 1.000001}, 5.0, {{-2.0, 1}, {1.0, 1}}},
   };
