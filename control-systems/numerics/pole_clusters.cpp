@@ -97,9 +97,7 @@ void take_factor_from_den(std::vector<PoleCluster>& clusters, std::size_t a, con
   for (std::size_t b = 0; b < clusters.size(); ++b) {
     if (b != a) others = product(others, distance_series(clusters[b], cluster.centre, T), m + 1);
   }
-  Series at_centre = series_of(compensated_taylor(den, cluster.centre));
-  double scale = 1.0;
-  for (std::size_t j = 0; j < den.size(); ++j, scale /= T) at_centre[j] *= scale;
+  const Series at_centre = series_in_u(compensated_taylor(den, cluster.centre), T);
   const Series quotient = product(at_centre, reciprocal(others, m + 1), m + 1);
   const bool real = cluster.centre.imag() == 0.0;
   Polynomial factor(quotient.begin(), quotient.begin() + static_cast<std::ptrdiff_t>(m) + 1);
@@ -182,10 +180,7 @@ std::optional<std::vector<PoleCluster>> pole_clusters(const std::vector<double>&
 }
 
 Series distance_series(const PoleCluster& cluster, Complex at, double T) {
-  Series out = series_of(taylor_shift(factor_in_p(cluster, T), at - cluster.centre));
-  double scale = 1.0;
-  for (std::size_t j = 0; j <= cluster.size(); ++j, scale /= T) out[j] *= scale;
-  return out;
+  return series_in_u(taylor_shift(factor_in_p(cluster, T), at - cluster.centre), T);
 }
 
 // With w_i = e^(u_i) - 1 and lambda0 = e^(centre T), prod (z - lambda0 (1 + w_i)) has the

@@ -40,15 +40,21 @@ Series reciprocal(const Series& a, std::size_t terms) {
   return r;
 }
 
+Series series_in_u(const std::vector<Complex>& in_v, double T) {
+  Series out = series_of(in_v);
+  double scale = 1.0;
+  for (std::size_t j = 0; j < in_v.size() && j < kSeriesTerms; ++j, scale /= T) out[j] *= scale;
+  return out;
+}
+
 Series series_about(const std::vector<Complex>& coefficients, Complex centre, double T) {
   std::vector<Complex> c = coefficients;
-  Series out(kSeriesTerms, 0.0);
-  double scale = 1.0;
-  for (std::size_t j = 0; j < c.size() && j < kSeriesTerms; ++j, scale /= T) {
+  std::vector<Complex> taylor(c.size());
+  for (std::size_t j = 0; j < c.size(); ++j) {
     for (std::size_t i = 1; i < c.size() - j; ++i) c[i] += centre * c[i - 1];
-    out[j] = c[c.size() - 1 - j] * scale;
+    taylor[j] = c[c.size() - 1 - j];
   }
-  return out;
+  return series_in_u(taylor, T);
 }
 
 std::vector<Complex> polynomial_product(const std::vector<Complex>& a, const std::vector<Complex>& b) {

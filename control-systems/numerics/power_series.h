@@ -22,6 +22,8 @@ Series sum(Series a, const Series& b);
 Series scaled(Series a, Complex factor);
 // The first `terms` coefficients of 1 / a, for a[0] != 0, the others 0.
 Series reciprocal(const Series& a, std::size_t terms = kSeriesTerms);
+// The series in u of a polynomial given lowest power first in v = u / T.
+Series series_in_u(const std::vector<Complex>& in_v, double T);
 // c(centre + u / T) as a series in u, c a polynomial given highest power first.
 Series series_about(const std::vector<Complex>& c, Complex centre, double T);
 
