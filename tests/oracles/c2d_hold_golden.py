@@ -351,7 +351,7 @@ def random_cluster_plant(rng, stable):
         pairs = [(place(-2, 2), rng.randint(1, 8) / 4)] * 2
     else:
         real_roots = [place(-3, 3)] * rng.randint(2, 4)
-    taken = [r for r in real_roots] + [re for re, _ in pairs]
+    taken = list(real_roots) + [re for re, _ in pairs]
     if rng.random() < 2 / 3:
         for _ in range(rng.randint(1, 8 - len(real_roots) - 2 * len(pairs))):
             far = place(-5, 5)
