@@ -163,6 +163,7 @@ void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, Fo
   int settle_frames = kFramesAfterEvent;
   int changing_frames = 0;
   std::uint64_t last_digest = 0;
+  bool first = true;
   while (!glfwWindowShouldClose(window)) {
     if (client.animating()) {
       glfwWaitEventsTimeout(kAnimationPeriod);
@@ -174,6 +175,7 @@ void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, Fo
       settle_frames = kFramesAfterEvent;
     }
     draw_frame(window, client);
+    if (std::exchange(first, false)) client.first_frame_shown();
     const std::uint64_t digest = frame_digest(*ImGui::GetDrawData());
     changing_frames = digest != last_digest ? changing_frames + 1 : 0;
     last_digest = digest;
