@@ -175,7 +175,6 @@ void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, Fo
       settle_frames = kFramesAfterEvent;
     }
     draw_frame(window, client);
-    if (std::exchange(first, false)) client.first_frame_shown();
     const std::uint64_t digest = frame_digest(*ImGui::GetDrawData());
     changing_frames = digest != last_digest ? changing_frames + 1 : 0;
     last_digest = digest;
@@ -185,6 +184,9 @@ void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, Fo
       font_texture.upload(atlas);
       another = true;
     }
+    // After the fonts the first frame left out: their bake's scratch memory is freed before the
+    // deferred work takes its own.
+    if (std::exchange(first, false)) client.first_frame_shown();
     if (another) settle_frames = std::max(settle_frames, 1);
   }
 }
