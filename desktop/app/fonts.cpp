@@ -192,6 +192,9 @@ void register_fonts(ImFontAtlas& atlas, bool home_only) {
     for (unsigned character = range[0]; character <= range[1]; ++character) set->seen[character] = true;
   }
   atlas.Clear();
+  // The texture as high as the glyphs need: rounding the height up to a power of two left up to
+  // half of it empty. The renderer's OpenGL 3 takes any size.
+  atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   add_sizes(atlas, *set, home_only);
   std::lock_guard<std::mutex> lock(sets_mutex);
   font_sets()[&atlas] = std::move(set);

@@ -45,7 +45,8 @@ class WindowClient {
   // first frame, or glyphs the frame asked for); the runner then uploads its texture again and
   // draws another frame.
   virtual bool update_fonts() = 0;
-  // Once, as soon as the first frame is on screen: work that start-up leaves until then.
+  // Once, after the first frame is on screen and `update_fonts` has run after it: work that
+  // start-up leaves until then.
   virtual void first_frame_shown() = 0;
 };
 
