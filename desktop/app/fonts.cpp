@@ -276,7 +276,6 @@ void want_glyphs(std::string_view text) {
 bool bake_pending_fonts(ImFontAtlas& atlas) {
   FontSet* set = set_of(&atlas);
   if (set == nullptr) return false;
-  // The sizes first: the wanted glyphs then widen their ranges too.
   const bool sizes = add_sizes(atlas, *set, /*home_only=*/false);
   const bool glyphs = add_wanted_glyphs(atlas, *set);
   if (!sizes && !glyphs) return false;

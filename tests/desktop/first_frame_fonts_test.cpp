@@ -81,6 +81,7 @@ TEST(FirstFrameFonts, ThePendingSizesAreBakedInPlaceAndThenEveryPageDrawsTheSame
   ImFont* body = font(FontFamily::Proportional, kBodyEm);
   ImFont* title = font(FontFamily::Bold, 26.0f);
   EXPECT_FALSE(installed_fonts()->has(FontFamily::Math, 21.0f));
+  want_glyphs("Ж");  // typed before the bake: one bake brings the sizes and the character
   ASSERT_TRUE(bake_pending_fonts(atlas));
   for (const auto& [family, em] : every_size) EXPECT_TRUE(installed_fonts()->has(family, em)) << em;
   EXPECT_EQ(installed_fonts()->entries.size(), every_size.size());
@@ -88,7 +89,10 @@ TEST(FirstFrameFonts, ThePendingSizesAreBakedInPlaceAndThenEveryPageDrawsTheSame
   EXPECT_EQ(font(FontFamily::Proportional, kBodyEm), body);
   EXPECT_EQ(font(FontFamily::Bold, 26.0f), title);
   EXPECT_EQ(ImGui::GetIO().FontDefault, body);
-  EXPECT_NE(body->FindGlyphNoFallback(0x03C9), nullptr);
+  for (ImFont* f : {body, font(FontFamily::Bold, 24.0f), font(FontFamily::MathItalic, 21.0f)}) {
+    EXPECT_NE(f->FindGlyphNoFallback(0x03C9), nullptr);
+    EXPECT_NE(f->FindGlyphNoFallback(0x0416), nullptr);
+  }
   // Nothing is left to bake.
   EXPECT_FALSE(bake_pending_fonts(atlas));
 }
