@@ -1,6 +1,8 @@
 #include "symbolic/printer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <span>
 
 #include "symbolic/powers.h"
@@ -8,9 +10,20 @@
 namespace ob::sym {
 namespace {
 
-std::string number_text(const Rational& q) {
-  if (q.get_den() == 1) return q.get_num().get_str();
-  return q.get_num().get_str() + "/" + q.get_den().get_str();
+// The integer's decimal digits appended in place: a large sum prints hundreds of thousands of
+// coefficients and exponents, and a text made for each doubled the allocations.
+void append_integer(mpz_srcptr z, std::string& out) {
+  const std::size_t at = out.size();
+  out.resize(at + mpz_sizeinbase(z, 10) + 2);
+  mpz_get_str(out.data() + at, 10, z);
+  out.resize(at + std::strlen(out.data() + at));
+}
+
+void append_number(const Rational& q, std::string& out) {
+  append_integer(q.get_num_mpz_t(), out);
+  if (q.get_den() == 1) return;
+  out += '/';
+  append_integer(q.get_den_mpz_t(), out);
 }
 
 // The degree of a factor (see term_degree), or nothing when it adds 0.
@@ -23,16 +36,31 @@ const Rational* factor_degree(const Expr& f) {
   return nullptr;
 }
 
+std::span<const Expr> factors_of(const Expr& t) {
+  return t.is(ExprKind::Mul) ? std::span(t.operands()) : std::span(&t, 1);
+}
+
 // The degree that orders printed terms: symbols 1, products the sum of their factors',
 // powers of a symbol with a number exponent that exponent, everything else 0.
 Rational term_degree(const Expr& t) {
-  if (!t.is(ExprKind::Mul)) {
-    const Rational* degree = factor_degree(t);
-    return degree ? *degree : Rational(0);
-  }
   Rational sum(0);
-  for (const Expr& f : t.operands()) {
+  for (const Expr& f : factors_of(t)) {
     if (const Rational* degree = factor_degree(f)) sum += *degree;
+  }
+  return sum;
+}
+
+// The term degree when it is a machine integer, as it nearly always is: sorting a large sum
+// then compares integers instead of fractions.
+std::optional<std::int64_t> whole_term_degree(const Expr& t) {
+  std::int64_t sum = 0;
+  for (const Expr& f : factors_of(t)) {
+    const Rational* degree = factor_degree(f);
+    if (degree == nullptr) continue;
+    if (degree->get_den() != 1 || !degree->get_num().fits_slong_p() ||
+        __builtin_add_overflow(sum, degree->get_num().get_si(), &sum)) {
+      return std::nullopt;
+    }
   }
   return sum;
 }
@@ -50,22 +78,41 @@ std::string paren_text(const Expr& e) {
 }
 
 void write_sum(const Expr& sum, std::string& out) {
+  // Terms by falling degree, numbers last among equals, otherwise as they stand in the sum.
+  // A degree that is no machine integer is kept aside as a fraction and compared as one.
   struct Ranked {
-    Rational degree;
-    const Expr* term;
+    std::int64_t degree;
+    std::int32_t fraction;  // its index in fractions, or -1 when degree holds it
+    bool is_number;
+    std::uint32_t position;
   };
+  const ExprList& terms = sum.operands();
+  std::vector<Rational> fractions;
   std::vector<Ranked> ranked;
-  ranked.reserve(sum.operands().size());
-  for (const Expr& t : sum.operands()) ranked.push_back({term_degree(t), &t});
-  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-    if (a.degree != b.degree) return a.degree > b.degree;
-    return !a.term->is_number() && b.term->is_number();
+  ranked.reserve(terms.size());
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    const auto whole = whole_term_degree(terms[i]);
+    if (!whole) fractions.push_back(term_degree(terms[i]));
+    ranked.push_back({whole.value_or(0), whole ? -1 : static_cast<std::int32_t>(fractions.size() - 1),
+                      terms[i].is_number(), static_cast<std::uint32_t>(i)});
+  }
+  const auto exact = [&fractions](const Ranked& r) {
+    return r.fraction < 0 ? Rational(r.degree) : fractions[static_cast<std::size_t>(r.fraction)];
+  };
+  std::sort(ranked.begin(), ranked.end(), [&exact](const Ranked& a, const Ranked& b) {
+    if (a.fraction < 0 && b.fraction < 0) {
+      if (a.degree != b.degree) return a.degree > b.degree;
+    } else if (const int order = cmp(exact(a), exact(b)); order != 0) {
+      return order > 0;
+    }
+    if (a.is_number != b.is_number) return b.is_number;
+    return a.position < b.position;
   });
   // Each term is written in place after " + "; a term that begins with "-" turns that into " - ".
   for (std::size_t i = 0; i < ranked.size(); ++i) {
     if (i > 0) out += " + ";
     const std::size_t at = out.size();
-    write(*ranked[i].term, out);
+    write(terms[ranked[i].position], out);
     if (i > 0 && out[at] == '-') {
       out[at - 2] = '-';
       out.erase(at, 1);
@@ -93,11 +140,11 @@ void write_product(const Expr& product, std::string& out) {
   const Rational& c = has_coefficient ? members.front().number_value() : kOne;
   const auto factors = std::span(members).subspan(has_coefficient ? 1 : 0);
   const bool plain_numerator = std::all_of(factors.begin(), factors.end(), is_negative_power);
-  const BigInt p = abs(c.get_num());
   if (sgn(c) < 0) out += '-';
   bool first = true;
-  if (p != 1 || plain_numerator) {
-    out += p.get_str();
+  if (mpz_cmpabs_ui(c.get_num_mpz_t(), 1) != 0 || plain_numerator) {
+    mpz_t magnitude;
+    append_integer(mpz_roinit_n(magnitude, c.get_num_mpz_t()->_mp_d, mpz_size(c.get_num_mpz_t())), out);
     first = false;
   }
   std::vector<std::string> denominator;
@@ -128,39 +175,55 @@ void write_product(const Expr& product, std::string& out) {
   out += ')';
 }
 
+// The base, bracketed unless it is an atom or a whole number that is not negative.
+void write_base(const Expr& b, std::string& out) {
+  const bool plain = !(b.is(ExprKind::Add) || b.is(ExprKind::Mul) || b.is(ExprKind::Pow) ||
+                       (b.is_number() && (b.number_value().get_den() != 1 || sgn(b.number_value()) < 0)));
+  if (!plain) out += '(';
+  write(b, out);
+  if (!plain) out += ')';
+}
+
 void write_power(const Expr& power, std::string& out) {
   const Expr& b = power.base();
   const Expr& e = power.exponent();
-  const bool plain_base = !(b.is(ExprKind::Add) || b.is(ExprKind::Mul) || b.is(ExprKind::Pow) ||
-                            (b.is_number() && (b.number_value().get_den() != 1 || sgn(b.number_value()) < 0)));
-  // The base is written once: writing it again per form doubles the work at every nesting.
-  const std::string base_text = text_of(b);
-  const std::string base = plain_base ? base_text : "(" + base_text + ")";
   if (e.is_number()) {
     const Rational& q = e.number_value();
     // A whole positive exponent, by far the most common, is told apart first.
     if (q.get_den() == 1 && sgn(q) > 0) {
-      out += base;
+      write_base(b, out);
       out += "**";
-      out += q.get_num().get_str();
+      append_integer(q.get_num_mpz_t(), out);
     } else if (q == rational_from_ints(1, 2)) {
-      out += "sqrt(" + base_text + ")";
+      out += "sqrt(";
+      write(b, out);
+      out += ')';
     } else if (q == -1) {
-      out += "1/" + base;
+      out += "1/";
+      write_base(b, out);
     } else if (q == rational_from_ints(-1, 2)) {
-      out += "1/sqrt(" + base_text + ")";
+      out += "1/sqrt(";
+      write(b, out);
+      out += ')';
     } else {
-      out += base + "**(" + number_text(q) + ")";
+      write_base(b, out);
+      out += "**(";
+      append_number(q, out);
+      out += ')';
     }
     return;
   }
+  write_base(b, out);
+  out += "**";
   const bool plain_exponent = e.is(ExprKind::Pi) || e.is(ExprKind::E) || e.is(ExprKind::Symbol);
-  out += base + "**" + (plain_exponent ? text_of(e) : "(" + text_of(e) + ")");
+  if (!plain_exponent) out += '(';
+  write(e, out);
+  if (!plain_exponent) out += ')';
 }
 
 void write(const Expr& e, std::string& out) {
   switch (e.kind()) {
-    case ExprKind::Number: out += number_text(e.number_value()); break;
+    case ExprKind::Number: append_number(e.number_value(), out); break;
     case ExprKind::Pi: out += "pi"; break;
     case ExprKind::E: out += "E"; break;
     case ExprKind::Symbol: out += e.symbol_name(); break;
