@@ -507,6 +507,7 @@ Expr MonomialSum::to_expr() const {
     auto [at, is_new] = powers[base].try_emplace(key);
     if (is_new) {
       ExprList terms;
+      terms.reserve(by_base[base].size());
       for (std::size_t k : by_base[base]) {
         if (row[k] != 0) terms.push_back(exponent_term(k, row[k]));
       }

@@ -1,6 +1,8 @@
 #include "symbolic/printer.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -13,6 +15,12 @@ namespace {
 // The integer's decimal digits appended in place: a large sum prints hundreds of thousands of
 // coefficients and exponents, and a text made for each doubled the allocations.
 void append_integer(mpz_srcptr z, std::string& out) {
+  if (mpz_fits_slong_p(z)) {
+    std::array<char, 24> digits;
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), mpz_get_si(z)).ptr;
+    out.append(digits.data(), end);
+    return;
+  }
   const std::size_t at = out.size();
   out.resize(at + mpz_sizeinbase(z, 10) + 2);
   mpz_get_str(out.data() + at, 10, z);
