@@ -9,6 +9,7 @@
 
 #include "symbolic/canonical.h"
 #include "symbolic/powers.h"
+#include "symbolic/sum_of_products.h"
 
 namespace ob::sym {
 namespace {
@@ -487,23 +488,28 @@ Expr MonomialSum::to_expr() const {
   // Each base's power and each coefficient is made once and shared by every term that holds
   // it: the coefficients of an expanded power repeat, and a large result's memory is mostly
   // its nodes.
+  FactorTable table;
   const auto by_base = coordinates_by_base();
-  std::vector<std::unordered_map<std::vector<std::int64_t>, Expr, ExponentsHash>> powers(bases_.size());
+  std::vector<std::unordered_map<std::vector<std::int64_t>, std::uint32_t, ExponentsHash>> powers(bases_.size());
   std::vector<std::unordered_map<std::int64_t, Expr>> exponent_terms(coordinates_.size());
   const auto exponent_term = [&](std::size_t k, std::int64_t value) -> const Expr& {
     auto [at, is_new] = exponent_terms[k].try_emplace(value);
     if (is_new) at->second = scale_term(rational_from_ints(value, coordinates_[k].denominator), coordinates_[k].rest);
     return at->second;
   };
+  const auto add_factor = [&table](Expr factor) {
+    table.factors.push_back(std::move(factor));
+    return static_cast<std::uint32_t>(table.factors.size() - 1);
+  };
   std::vector<std::int64_t> key;
-  const auto power = [&](const std::int64_t* row, std::size_t base) -> const Expr* {
+  const auto power = [&](const std::int64_t* row, std::size_t base) -> std::optional<std::uint32_t> {
     key.clear();
     bool any = false;
     for (std::size_t k : by_base[base]) {
       key.push_back(row[k]);
       any = any || row[k] != 0;
     }
-    if (!any) return nullptr;
+    if (!any) return std::nullopt;
     auto [at, is_new] = powers[base].try_emplace(key);
     if (is_new) {
       ExprList terms;
@@ -511,38 +517,30 @@ Expr MonomialSum::to_expr() const {
       for (std::size_t k : by_base[base]) {
         if (row[k] != 0) terms.push_back(exponent_term(k, row[k]));
       }
-      at->second = power_expr(base, std::move(terms));
+      at->second = add_factor(power_expr(base, std::move(terms)));
     }
-    return &at->second;
-  };
-  std::unordered_map<Rational, Expr, RationalHash> numbers;
-  const auto number = [&](const Rational& c) -> const Expr& {
-    auto [at, is_new] = numbers.try_emplace(c);
-    if (is_new) at->second = Expr::number(c);
     return at->second;
   };
-  ExprList terms;
-  terms.reserve(size());
+  std::unordered_map<Rational, std::uint32_t, RationalHash> numbers;
+  const auto number = [&](const Rational& c) {
+    auto [at, is_new] = numbers.try_emplace(c);
+    if (is_new) at->second = add_factor(Expr::number(c));
+    return at->second;
+  };
+  table.factor_indices.reserve(size() * (bases_.size() + 1));
+  table.starts.reserve(size() + 1);
   for (std::size_t i = 0; i < size(); ++i) {
     const Rational& c = coefficients_[i];
     if (sgn(c) == 0) continue;
-    ExprList factors;
-    factors.reserve(bases_.size() + 1);
-    if (c != 1) factors.push_back(number(c));
+    const std::size_t start = table.factor_indices.size();
     for (std::size_t base = 0; base < bases_.size(); ++base) {
-      if (const Expr* p = power(exponents_of(i), base)) factors.push_back(*p);
+      if (const auto p = power(exponents_of(i), base)) table.factor_indices.push_back(*p);
     }
-    // The coefficient, a number, stays first: numbers come first in the order.
-    std::sort(factors.begin(), factors.end(), ExprLess{});
-    if (factors.size() == 1) {
-      terms.push_back(factors.front());
-    } else if (factors.empty()) {
-      terms.push_back(Expr::integer(1));
-    } else {
-      terms.push_back(Expr::mul_node(std::move(factors)));
-    }
+    // A coefficient of 1 is written only when it is the whole term.
+    if (c != 1 || table.factor_indices.size() == start) table.factor_indices.push_back(number(c));
+    table.starts.push_back(table.factor_indices.size());
   }
-  return sum_of_distinct(std::move(terms));
+  return sum_of_distinct_products(std::move(table));
 }
 
 }  // namespace ob::sym
