@@ -7,16 +7,20 @@
 namespace ob::sym {
 namespace {
 
-// Each factor's place in expr_cmp's order; equal factors share one.
-std::vector<std::uint32_t> factor_ranks(const ExprList& factors) {
+// The factors in expr_cmp's order, equal ones once, and each factor's place among them.
+struct FactorRanks {
+  std::vector<std::uint32_t> of_factor;
+  std::vector<std::uint32_t> factor_of_rank;
+};
+
+FactorRanks rank_factors(const ExprList& factors) {
   std::vector<std::uint32_t> order(factors.size());
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return expr_cmp(factors[a], factors[b]) < 0; });
-  std::vector<std::uint32_t> ranks(factors.size());
-  std::uint32_t rank = 0;
+  FactorRanks ranks{std::vector<std::uint32_t>(factors.size()), {}};
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i > 0 && expr_cmp(factors[order[i - 1]], factors[order[i]]) != 0) ++rank;
-    ranks[order[i]] = rank;
+    if (i == 0 || expr_cmp(factors[order[i - 1]], factors[order[i]]) != 0) ranks.factor_of_rank.push_back(order[i]);
+    ranks.of_factor[order[i]] = static_cast<std::uint32_t>(ranks.factor_of_rank.size() - 1);
   }
   return ranks;
 }
@@ -24,41 +28,42 @@ std::vector<std::uint32_t> factor_ranks(const ExprList& factors) {
 }  // namespace
 
 Expr sum_of_distinct_products(FactorTable table) {
-  const std::vector<std::uint32_t> ranks = factor_ranks(table.factors);
+  const FactorRanks ranks = rank_factors(table.factors);
   const std::size_t count = table.starts.size() - 1;
-  // Each product's factors by rank, then its key: its kind (a single factor is a product of its
-  // own kind), then its factors' ranks, compared as expr_cmp compares products' factor lists.
-  std::vector<std::uint32_t>& indices = table.factor_indices;
-  std::vector<std::uint32_t> keys(indices.size());
-  std::vector<ExprKind> kinds(count);
-  const auto factors_of = [&](std::vector<std::uint32_t>& list, std::size_t i) {
-    return std::span(list).subspan(table.starts[i], table.starts[i + 1] - table.starts[i]);
+  const auto factor = [&](std::uint32_t rank) -> const Expr& { return table.factors[ranks.factor_of_rank[rank]]; };
+  // Each product becomes its factors' ranks, ascending as make_mul sorts them, and its kind (a
+  // single factor is a product of its own kind): products then compare as expr_cmp compares
+  // them, by kind and then by their factor lists.
+  std::vector<std::uint32_t>& product_ranks = table.factor_indices;
+  for (std::uint32_t& f : product_ranks) f = ranks.of_factor[f];
+  const auto ranks_of = [&](std::size_t i) {
+    return std::span(product_ranks).subspan(table.starts[i], table.starts[i + 1] - table.starts[i]);
   };
+  std::vector<ExprKind> kinds(count);
   for (std::size_t i = 0; i < count; ++i) {
-    auto own = factors_of(indices, i);
-    std::sort(own.begin(), own.end(), [&](std::uint32_t a, std::uint32_t b) { return ranks[a] < ranks[b]; });
-    std::transform(own.begin(), own.end(), factors_of(keys, i).begin(), [&](std::uint32_t f) { return ranks[f]; });
-    kinds[i] = own.size() == 1 ? table.factors[own.front()].kind() : ExprKind::Mul;
+    const auto own = ranks_of(i);
+    std::sort(own.begin(), own.end());
+    kinds[i] = own.size() == 1 ? factor(own.front()).kind() : ExprKind::Mul;
   }
-  std::vector<std::size_t> order(count);
+  std::vector<std::uint32_t> order(count);
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
     if (kinds[a] != kinds[b]) return kinds[a] < kinds[b];
-    const auto x = factors_of(keys, a);
-    const auto y = factors_of(keys, b);
+    const auto x = ranks_of(a);
+    const auto y = ranks_of(b);
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
   });
   ExprList terms;
   terms.reserve(count);
-  for (std::size_t i : order) {
-    const auto own = factors_of(indices, i);
+  for (std::uint32_t i : order) {
+    const auto own = ranks_of(i);
     if (own.size() == 1) {
-      terms.push_back(table.factors[own.front()]);
+      terms.push_back(factor(own.front()));
       continue;
     }
     ExprList factors;
     factors.reserve(own.size());
-    for (std::uint32_t f : own) factors.push_back(table.factors[f]);
+    for (std::uint32_t rank : own) factors.push_back(factor(rank));
     terms.push_back(Expr::mul_node(std::move(factors)));
   }
   if (terms.empty()) return Expr::integer(0);
