@@ -73,6 +73,18 @@ TEST(ExprToText, TableOfCanonicalExpressions) {
   for (const Case& c : cases) EXPECT_EQ(text(c.built), c.text);
 }
 
+// Terms print by falling degree; degrees that are fractions, beyond 64 bits, or whose sum is
+// beyond 64 bits take the same places as small whole ones would.
+TEST(ExprToText, TermsByDegreeWhateverTheirSize) {
+  const auto big = [](const char* digits) { return Expr::number(Rational(BigInt(digits))); };
+  const Expr two_62 = big("4611686018427387904");
+  const Expr sum = make_add({num(5), x, pw(y, 2), pw(x, frac(1, 2)) * y, pw(x, two_62), pw(x, two_62) * pw(y, two_62),
+                             pw(x, big("1180591620717411303424")), pw(x, -two_62) * pw(y, big("-4611686018427387905"))});
+  EXPECT_EQ(text(sum), "x**1180591620717411303424 + x**4611686018427387904*y**4611686018427387904 + "
+                       "x**4611686018427387904 + y**2 + y*sqrt(x) + x + 5 + "
+                       "1/(x**4611686018427387904*y**4611686018427387905)");
+}
+
 TEST(FreeSymbols, InOrderOfFirstAppearance) {
   std::vector<std::string> names;
   free_symbols(sin_(y) + x * y, names);
