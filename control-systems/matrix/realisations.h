@@ -10,6 +10,8 @@ namespace ob::control {
 // (coefficients of det(sI - A), highest power first and leading 1 in the entries' kind;
 //  the recursion matrices M_1 ... M_n).
 rt::PyResult char_poly(const rt::PyValue& A);
+// char_poly(A)[0], the coefficients alone (the same steps and errors).
+rt::PyResult char_poly_coefficients(const rt::PyValue& A);
 // (A, B, C, D) in floats, the controllable canonical form of num / den.
 rt::PyResult tf_to_ss(const rt::PyValue& num, const rt::PyValue& den);
 // (num, den): num = C adj(sI - A) B + D det(sI - A) with all n + 1 coefficients, den monic.

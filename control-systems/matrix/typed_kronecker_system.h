@@ -5,6 +5,8 @@
 // (lyapunov.cpp) write them, each exact value held to the size bound, and the system goes to the
 // typed linear solve (typed_linear_solve.h) with the steps of its writing.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "runtime/value.h"
@@ -22,5 +24,8 @@ enum class LyapunovForm {
 // size bound or the work limit: the runtime-value solver then runs and fails where it should.
 std::optional<rt::PyValue> kronecker_solution_on_typed(const rt::PyValue& A, const rt::PyValue& Q, bool exact,
                                                        LyapunovForm form);
+
+// The work steps of writing the n^2 equations, as the runtime-value writers take them.
+std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form);
 
 }  // namespace ob::control
