@@ -34,6 +34,7 @@ class BareissDeterminant {
       }
       previous_pivot_ = at(c, c);
     }
+    if (negative_ && previous_pivot_ == kMostNegative) return false;
     det_ = negative_ ? -previous_pivot_ : previous_pivot_;
     return true;
   }
