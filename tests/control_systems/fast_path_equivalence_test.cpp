@@ -392,7 +392,7 @@ TEST(FastPathEquivalence, ExactDeterminantsAcrossTheMachineIntegerLimit) {
   }
   const std::vector<PyValue> cases = {
       L({L({frac(-pow2(127))})}),                                                      // the most negative value
-      L({L({frac(0), frac(1)}), L({frac(-pow2(127)), frac(5)})}),                      // its negation, after an exchange
+      L({L({frac(0), frac(pow2(63))}), L({frac(-pow2(64)), frac(5)})}),                // 2^127 after an exchange
       L({L({frac(pow2(64)), frac(1)}), L({frac(1), frac(pow2(64))})}),                 // the product does not fit
       L({L({frac(0), frac(2), frac(1)}), L({frac(0), frac(1, 3), frac(5)}), L({frac(4), frac(1), frac(1)})}),
       L({L({frac(1), frac(2), frac(3)}), L({frac(2), frac(4), frac(7)}), L({frac(1), frac(2), frac(5)})}),  // zero column
