@@ -90,4 +90,19 @@ std::optional<ExactDeterminantValue> determinant_on_machine_integers(const std::
   return value;
 }
 
+std::optional<ExactDefiniteness> leading_minors_on_machine_integers(const std::vector<const rt::Rational*>& entries,
+                                                                    std::size_t n) {
+  ExactDefiniteness definiteness{true, 0};
+  std::vector<const rt::Rational*> block;
+  for (std::size_t k = 1; k <= n; ++k) {
+    block.clear();
+    for (std::size_t i = 0; i < k; ++i) block.insert(block.end(), &entries[i * n], &entries[i * n] + k);
+    const std::optional<ExactDeterminantValue> minor = determinant_on_machine_integers(block, k);
+    if (!minor) return std::nullopt;
+    definiteness.positive_definite = definiteness.positive_definite && sgn(minor->det) > 0;
+    definiteness.steps += minor->steps + 1;
+  }
+  return definiteness;
+}
+
 }  // namespace ob::control

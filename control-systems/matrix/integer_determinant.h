@@ -26,4 +26,14 @@ struct ExactDeterminantValue {
 std::optional<ExactDeterminantValue> determinant_on_machine_integers(const std::vector<const rt::Rational*>& entries,
                                                                       std::size_t n);
 
+// Whether every leading principal minor of the n x n matrix of these Fractions is positive, each
+// minor's determinant as above, with the runtime path's steps: each determinant's and one
+// comparison with 0 a minor. Nothing when a value does not fit.
+struct ExactDefiniteness {
+  bool positive_definite = false;
+  std::uint64_t steps = 0;
+};
+std::optional<ExactDefiniteness> leading_minors_on_machine_integers(const std::vector<const rt::Rational*>& entries,
+                                                                    std::size_t n);
+
 }  // namespace ob::control
