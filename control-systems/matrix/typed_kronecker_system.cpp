@@ -8,6 +8,7 @@
 #include "matrix/integer_kronecker_system.h"
 #include "matrix/typed_linear_solve.h"
 #include "matrix/typed_numbers.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace {
@@ -136,6 +137,28 @@ std::optional<PyValue> exact_solution(const PyValue& A, const PyValue& Q, Lyapun
 std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form) {
   const std::uint64_t per_row = form == LyapunovForm::Continuous ? 2 + 2 * n : 2 + 1 + 2 * n * n;
   return n * n * per_row;
+}
+
+std::optional<PyValue> symmetric_solution_on_machine_integers(const PyValue& A, const PyValue& Q, LyapunovForm form) {
+  const FractionFreeOutcome outcome = kronecker_outcome_on_machine_integers(A, Q, form);
+  if (outcome.status != FractionFreeOutcome::Status::Solved) return std::nullopt;
+  const std::size_t n = A.as_list().size();
+  rt::ValueList P;
+  P.reserve(n);
+  rt::Rational sum;
+  for (std::size_t i = 0; i < n; ++i) {
+    rt::ValueList row;
+    row.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      sum = outcome.x[i * n + j][0] + outcome.x[j * n + i][0];
+      mpq_div_2exp(sum.get_mpq_t(), sum.get_mpq_t(), 1);
+      row.push_back(rt::fraction_value(sum));
+    }
+    P.push_back(rt::make_list(std::move(row)));
+  }
+  const std::uint64_t steps = kronecker_writing_steps(n, form) + outcome.steps + 2 * n * n;
+  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
+  return rt::make_list(std::move(P));
 }
 
 std::optional<PyValue> kronecker_solution_on_typed(const PyValue& A, const PyValue& Q, bool exact, LyapunovForm form) {

@@ -26,6 +26,14 @@ enum class LyapunovForm {
 std::optional<rt::PyValue> kronecker_solution_on_typed(const rt::PyValue& A, const rt::PyValue& Q, bool exact,
                                                        LyapunovForm form);
 
+// (X + X^T) / 2 for the solution X of the exact system, as the runtime-value solvers return it,
+// when A and Q are Fractions whose system is written and solved on machine integers
+// (integer_kronecker_system.h): the solution's entries are symmetrised on GMP rationals and never
+// become runtime values; its 2 n^2 steps (a sum and a halving an entry) are charged with the
+// system's. Nothing, and the meter untouched, otherwise and at the work limit.
+std::optional<rt::PyValue> symmetric_solution_on_machine_integers(const rt::PyValue& A, const rt::PyValue& Q,
+                                                                   LyapunovForm form);
+
 // The work steps of writing the n^2 equations, as the runtime-value writers take them.
 std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form);
 
