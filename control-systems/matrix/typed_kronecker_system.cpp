@@ -116,20 +116,6 @@ std::optional<PyValue> typed_solution(const PyValue& A_value, const PyValue& Q_v
   return Numbers::solve(std::move(rows), kronecker_writing_steps(n, form));
 }
 
-// On machine integers first where A and Q hold Fractions that fit there.
-std::optional<PyValue> exact_solution(const PyValue& A, const PyValue& Q, LyapunovForm form) {
-  FractionFreeOutcome outcome = kronecker_outcome_on_machine_integers(A, Q, form);
-  switch (outcome.status) {
-    case FractionFreeOutcome::Status::Solved:
-      return fraction_free_solution(std::move(outcome), false, kronecker_writing_steps(A.as_list().size(), form));
-    case FractionFreeOutcome::Status::Singular:
-      return std::nullopt;
-    case FractionFreeOutcome::Status::Undecided:
-      break;
-  }
-  return typed_solution<ExactNumbers>(A, Q, form);
-}
-
 }  // namespace
 
 // Every equation starts from [zero] * (n * n): the product n * n and the repetition, two steps;
@@ -162,7 +148,7 @@ std::optional<PyValue> symmetric_solution_on_machine_integers(const PyValue& A, 
 }
 
 std::optional<PyValue> kronecker_solution_on_typed(const PyValue& A, const PyValue& Q, bool exact, LyapunovForm form) {
-  return exact ? exact_solution(A, Q, form) : typed_solution<FloatNumbers>(A, Q, form);
+  return exact ? typed_solution<ExactNumbers>(A, Q, form) : typed_solution<FloatNumbers>(A, Q, form);
 }
 
 }  // namespace ob::control

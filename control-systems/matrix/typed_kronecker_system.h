@@ -3,8 +3,8 @@
 // rationals when A and Q hold Fractions only, doubles when they hold floats only. Each equation's
 // coefficients are summed from the same zero in the same order as the runtime-value solvers
 // (lyapunov.cpp) write them, each exact value held to the size bound, and the system goes to the
-// typed linear solve (typed_linear_solve.h) with the steps of its writing. Exact systems are
-// written and solved on machine integers first (integer_kronecker_system.h).
+// typed linear solve (typed_linear_solve.h) with the steps of its writing. The exact solvers try
+// the system on machine integers before these (symmetric_solution_on_machine_integers below).
 
 #include <cstddef>
 #include <cstdint>

@@ -195,16 +195,11 @@ std::optional<bool> right_hand_side_form(const PyValue& b) {
 
 }  // namespace
 
-std::optional<PyValue> fraction_free_solution(FractionFreeOutcome outcome, bool matrix_form,
-                                              std::uint64_t building_steps) {
-  return solution_value<RationalEntries>(std::move(outcome.x), matrix_form, building_steps + outcome.steps);
-}
-
 std::optional<PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form, std::uint64_t building_steps) {
   FractionFreeOutcome outcome = fraction_free_solve(rows);
   switch (outcome.status) {
     case FractionFreeOutcome::Status::Solved:
-      return fraction_free_solution(std::move(outcome), matrix_form, building_steps);
+      return solution_value<RationalEntries>(std::move(outcome.x), matrix_form, building_steps + outcome.steps);
     case FractionFreeOutcome::Status::Singular:
       return std::nullopt;
     case FractionFreeOutcome::Status::Undecided:

@@ -13,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-#include "matrix/fraction_free_solve.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -34,10 +33,5 @@ using RationalRows = std::vector<std::vector<rt::Rational>>;
 using FloatRows = std::vector<std::vector<double>>;
 std::optional<rt::PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form, std::uint64_t building_steps);
 std::optional<rt::PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form, std::uint64_t building_steps);
-
-// The solution of a solved fraction-free outcome as the exact solve gives it, its steps and the
-// `building_steps` charged at once; nothing at the work limit.
-std::optional<rt::PyValue> fraction_free_solution(FractionFreeOutcome outcome, bool matrix_form,
-                                                  std::uint64_t building_steps);
 
 }  // namespace ob::control
