@@ -6,6 +6,7 @@
 // algorithm is the model's; the numbers are machine numbers instead of runtime Fractions. A value
 // that does not fit ends the computation with nothing (the comparison cases all fit).
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -43,7 +44,11 @@ inline std::optional<IntegerMatrix> exact_matrix(const std::vector<std::vector<d
   if (fractional_bits > 60) return std::nullopt;
   exact.denominator = Int128{1} << fractional_bits;
   for (const auto& row : M) {
-    for (double x : row) exact.entries.push_back(static_cast<Int128>(std::ldexp(x, fractional_bits)));
+    for (double x : row) {
+      const double scaled = std::ldexp(x, fractional_bits);
+      if (std::fabs(scaled) >= std::ldexp(1.0, 126)) return std::nullopt;
+      exact.entries.push_back(static_cast<Int128>(scaled));
+    }
   }
   return exact;
 }
