@@ -18,7 +18,8 @@ std::optional<rt::PyValue> mat_mul_on_rationals(const rt::PyValue& A, const rt::
 std::optional<rt::PyValue> mat_add_on_rationals(const rt::PyValue& X, const rt::PyValue& Y);
 // c * x for every entry, c a Fraction.
 std::optional<rt::PyValue> mat_scale_on_rationals(const rt::PyValue& M, const rt::PyValue& c);
-// The determinant of a non-empty square matrix by elimination below the first non-zero pivot.
+// The determinant of a non-empty square matrix by elimination below the first non-zero pivot
+// (fraction-free on machine integers where its values fit, integer_determinant.h).
 std::optional<rt::PyValue> mat_det_on_rationals(const rt::PyValue& M);
 
 }  // namespace ob::control

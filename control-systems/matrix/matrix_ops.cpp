@@ -38,6 +38,9 @@ PyResult float_nested(const PyValue& x, int depth) {
 }  // namespace
 
 PyResult to_fraction_matrix(const PyValue& M) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> exact = to_fractions_on_doubles(M)) return std::move(*exact);
+  }
   OB_TRY(PyValue first, item(M, 0));
   if (!first.is(Kind::List)) return fraction_list(M);
   OB_TRY(ValueList rows, map_items(M, fraction_list));

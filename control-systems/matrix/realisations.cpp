@@ -74,6 +74,14 @@ PyResult char_poly(const PyValue& A) {
   return rt::make_tuple({rt::make_list(std::move(coefficients)), rt::make_list(std::move(matrices))});
 }
 
+PyResult char_poly_coefficients(const PyValue& A) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> exact = char_poly_coefficients_on_integers(A)) return std::move(*exact);
+  }
+  OB_TRY(PyValue pair, char_poly(A));
+  return pair.as_tuple()[0];
+}
+
 rt::Result<StateSpace> tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
   OB_TRY(PyValue den_trimmed, coef_trim(den_in));
   OB_TRY(PyValue num_trimmed, coef_trim(num_in));

@@ -13,6 +13,8 @@ namespace ob::control {
 //  the recursion matrices M_1 ... M_n). It stays a runtime tuple: its typed fast paths form the
 // same value, and the comparisons of both paths read it as one.
 rt::PyResult char_poly(const rt::PyValue& A);
+// char_poly(A)[0], the coefficients alone (the same steps and errors).
+rt::PyResult char_poly_coefficients(const rt::PyValue& A);
 // The controllable canonical form of num / den, in floats.
 rt::Result<StateSpace> tf_to_ss(const rt::PyValue& num, const rt::PyValue& den);
 // num = C adj(sI - A) B + D det(sI - A) with all n + 1 coefficients, den monic.
