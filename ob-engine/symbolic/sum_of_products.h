@@ -13,7 +13,7 @@ namespace ob::sym {
 
 // Products as lists of indices into a table of factors: the factors of product i are
 // factor_indices[starts[i] .. starts[i + 1]), starts holding one more entry than there are
-// products. A product of one factor is that factor.
+// products. Every product has a factor; a product of one factor is that factor.
 struct FactorTable {
   ExprList factors;
   std::vector<std::uint32_t> factor_indices;
