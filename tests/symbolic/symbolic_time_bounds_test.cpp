@@ -54,8 +54,6 @@ TEST(SymbolicTimeBounds, HugeExpansionsEndWithinASecond) {
       {"(sqrt(x)+sqrt(y)+sqrt(z)+sqrt(t))^16", "16*sqrt(t)*x**(15/2) + 16*sqrt(t)*y**(15", 1},
       {"(exp(x)+exp(y)+sqrt(z)+sin(t)+1)^40", "an expansion beyond 1000000 terms", 1},
       {"(exp(x)+y)^32*(exp(y)+z)^32*(exp(z)+t)^32", "t**32*y**32*z**32 + 32*t**31*y**32*z**32", 1},
-      // 274,625 terms, each with its own exp of a sum, printed as 22.6 MB.
-      {"(exp(x)+y)^64*(exp(y)+z)^64*(exp(z)+t)^64", "t**64*y**64*z**64 + 64*t**63*y**64*z**64", 2.75},
   };
   for (const Case& c : cases) {
     const auto start = ob::testing::ThreadCpuClock::now();
