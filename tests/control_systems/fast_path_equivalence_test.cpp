@@ -17,6 +17,7 @@
 #include "matrix/exact_elimination.h"
 #include "matrix/linear_solve.h"
 #include "matrix/lyapunov.h"
+#include "matrix/matrix_exponential.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "numerics/roots.h"
@@ -542,6 +543,45 @@ TEST(FastPathEquivalence, ExactSolvesThatTheFastPathLeavesToTheRuntime) {
   };
   for (const auto& [A, rhs] : cases) {
     expect_same_on_both_paths([&] { return matrix_solve(A, rhs, b(true)); }, shown(A) + " " + shown(rhs), random);
+  }
+}
+
+
+// The chains kept on doubles from start to end (the matrix exponential with its halvings and
+// squarings, the characteristic polynomial's recursion) on random matrices of every size up to
+// the zero-order hold's 9 x 9, scaled so that some need many halvings, special values included.
+TEST(FastPathEquivalence, MatrixExponentialsAndFloatCharacteristicPolynomials) {
+  std::mt19937_64 random(1215);
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 9)(random);
+    const double scale = std::pow(10.0, std::uniform_int_distribution<int>(-12, 3)(random));
+    const PyValue M = random_matrix(random, n, n);
+    const PyValue scaled = mat_scale(M, f(scale)).value();
+    const std::string label = "trial " + std::to_string(trial);
+    expect_same_on_both_paths([&] { return matrix_exp(scaled); }, label + " exp", random);
+    expect_same_on_both_paths([&] { return char_poly(scaled); }, label + " char_poly", random);
+  }
+}
+
+// Matrices the double chains leave to the runtime path: another kind of entry, a ragged or
+// empty matrix, a norm beyond the double range, and a norm whose power of two overflows.
+TEST(FastPathEquivalence, MatrixExponentialsAndCharacteristicPolynomialsLeftToTheRuntime) {
+  std::mt19937_64 random(1216);
+  const std::vector<PyValue> cases = {
+      L({L({f(0.5), f(-2.0)}), L({f(0.25), f(0.0)})}),
+      L({L({i(1), f(2.0)}), L({f(3.0), f(4.0)})}),
+      L({L({frac(1, 3), f(2.0)}), L({f(3.0), f(4.0)})}),
+      L({L({f(1.0)}), L({f(3.0), f(4.0)})}),
+      L({L({f(kInf), f(0.0)}), L({f(0.0), f(1.0)})}),
+      L({L({f(kNaN), f(1.0)}), L({f(0.0), f(1.0)})}),
+      L({L({f(1e308), f(1e308)}), L({f(0.0), f(1.0)})}),
+      L({L({f(1e308), f(-1e308)}), L({f(1e308), f(1e308)})}),
+      L({L({f(-0.0)})}),
+      L({}),
+  };
+  for (const PyValue& M : cases) {
+    expect_same_on_both_paths([&] { return matrix_exp(M); }, "exp " + shown(M), random);
+    expect_same_on_both_paths([&] { return char_poly(M); }, "char_poly " + shown(M), random);
   }
 }
 
