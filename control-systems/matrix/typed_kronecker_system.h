@@ -5,7 +5,11 @@
 // (lyapunov.cpp) write them, each exact value held to the size bound, and the system goes to the
 // typed linear solve (typed_linear_solve.h) with the steps of its writing.
 
+#include <cstdint>
 #include <optional>
+#include <vector>
+
+#include "matrix/typed_linear_solve.h"
 
 #include "runtime/value.h"
 
@@ -22,5 +26,11 @@ enum class LyapunovForm {
 // size bound or the work limit: the runtime-value solver then runs and fails where it should.
 std::optional<rt::PyValue> kronecker_solution_on_typed(const rt::PyValue& A, const rt::PyValue& Q, bool exact,
                                                        LyapunovForm form);
+
+// The solution vector of the Kronecker system of float A and Q, both n x n with n > 0, written and
+// solved on doubles as above, with the steps of both added to `steps` and the meter untouched, for
+// a caller that keeps a longer computation on doubles. Nothing for a singular system.
+std::optional<std::vector<double>> float_kronecker_solution(const FloatRows& A, const FloatRows& Q, LyapunovForm form,
+                                                            std::uint64_t& steps);
 
 }  // namespace ob::control

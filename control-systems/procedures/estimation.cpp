@@ -79,10 +79,9 @@ PyResult update_gain(const PyValue& P, const PyValue& C, const PyValue& R) {
 PyResult proc_discrete_kalman_gain(const PyValue& A, const PyValue& C, const PyValue& Q, const PyValue& R) {
   OB_TRY(PyValue dual, read_filter(A, C, Q, R, "Q", "R"));
   const ValueList& d = dual.as_tuple();
-  OB_TRY(PyValue solution, solve_dare(d[0], d[1], d[2], d[3]));
-  const PyValue P = solution.as_tuple()[0];
-  OB_TRY(PyValue K, update_gain(P, d[1], d[3]));
-  return refuse_out_of_range(tidy_result(output_dict({{"K", K}, {"P_prior", P}})));
+  OB_TRY(RiccatiSolution solution, solve_dare(d[0], d[1], d[2], d[3]));
+  OB_TRY(PyValue K, update_gain(solution.P, d[1], d[3]));
+  return refuse_out_of_range(tidy_result(output_dict({{"K", K}, {"P_prior", solution.P}})));
 }
 
 // ---- Scalar Kalman filter of x_k = a x_(k-1) + w (variance q), z_k = c x_k + v (variance r):

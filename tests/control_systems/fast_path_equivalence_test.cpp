@@ -18,11 +18,14 @@
 #include "matrix/linear_solve.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_exponential.h"
+#include "matrix/riccati_continuous.h"
+#include "matrix/riccati_discrete.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "numerics/roots.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
+#include "matrix_test_support.h"
 #include "shown_result.h"
 
 namespace ob::control {
@@ -582,6 +585,50 @@ TEST(FastPathEquivalence, MatrixExponentialsAndCharacteristicPolynomialsLeftToTh
   for (const PyValue& M : cases) {
     expect_same_on_both_paths([&] { return matrix_exp(M); }, "exp " + shown(M), random);
     expect_same_on_both_paths([&] { return char_poly(M); }, "char_poly " + shown(M), random);
+  }
+}
+
+// A Riccati problem of order 1 to 4: A and B of ordinary floats (sometimes ints, sometimes a
+// special value), Q symmetric with a positive diagonal, R positive or, rarely, zero or NaN.
+struct RiccatiProblem {
+  PyValue A, B, Q, R;
+};
+
+RiccatiProblem random_riccati_problem(std::mt19937_64& random) {
+  const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 4)(random);
+  std::uniform_int_distribution<int> kind(0, 24);
+  std::uniform_real_distribution<double> ordinary(-3.0, 3.0);
+  const auto entry = [&]() -> PyValue {
+    const int k = kind(random);
+    if (k == 0) return f(random_coefficient(random));
+    if (k <= 3) return i(std::uniform_int_distribution<int>(-3, 3)(random));
+    return f(ordinary(random));
+  };
+  ValueList A, B, Q;
+  for (std::size_t r = 0; r < n; ++r) {
+    ValueList row;
+    for (std::size_t c = 0; c < n; ++c) row.push_back(entry());
+    A.push_back(L(row));
+    B.push_back(entry());
+    Q.push_back(L(ValueList(n, f(0.0))));
+  }
+  for (std::size_t r = 0; r < n; ++r) Q[r].as_list()[r] = f(std::uniform_real_distribution<double>(0.1, 5.0)(random));
+  static const double kWeights[] = {1.0, 0.5, 3.0, 1e-6, 0.0, kNaN};
+  const double weight = kWeights[std::uniform_int_distribution<std::size_t>(0, std::size(kWeights) - 1)(random)];
+  return {L(A), L(B), L(Q), kind(random) == 0 ? i(2) : f(weight)};
+}
+
+// The Newton and Hewer steps kept on doubles, through the whole solve: start gain, iteration,
+// final pass and checks give the same answers, refusals and steps on both paths.
+TEST(FastPathEquivalence, RiccatiSolvesStepOnDoubles) {
+  std::mt19937_64 random(1217);
+  for (int trial = 0; trial < 60; ++trial) {
+    const RiccatiProblem p = random_riccati_problem(random);
+    const std::string label = "trial " + std::to_string(trial) + " " + shown(p.A) + " " + shown(p.B) + " R " + shown(p.R);
+    expect_same_on_both_paths([&] { return testing::riccati_pair(solve_care(p.A, p.B, p.Q, p.R)); }, label + " care",
+                              random);
+    expect_same_on_both_paths([&] { return testing::riccati_pair(solve_dare(p.A, p.B, p.Q, p.R)); }, label + " dare",
+                              random);
   }
 }
 
