@@ -72,15 +72,33 @@ std::optional<bool> blocks_settling(ComplexPair step, ComplexPair z) {
   return step_size.value() / larger(1.0, size.value()) >= kSettled;
 }
 
-// Horner's rule from 0 * z at every estimate at once: the estimates' chains are independent,
-// so the processor overlaps them. Each estimate takes the runtime's operations in its order.
+// Horner's rule from 0 * z at every estimate at once, two estimates per instruction: each lane
+// takes the runtime's operations in its order (the product's four multiplications and two sums,
+// then c and 0.0 added), so the same bits as one estimate at a time.
 std::vector<ComplexPair> evaluate_at_each(const std::vector<double>& p, const std::vector<ComplexPair>& z) {
+  using Pair = double __attribute__((vector_size(16)));
   std::vector<ComplexPair> acc;
   acc.reserve(z.size());
   for (ComplexPair x : z) acc.push_back(rt::complex_product({0.0, 0.0}, x));
-  for (double c : p) {
-    for (std::size_t i = 0; i < z.size(); ++i)
-      acc[i] = rt::complex_sum(rt::complex_product(acc[i], z[i]), {c, 0.0});
+  std::size_t i = 0;
+  for (; i + 2 <= z.size(); i += 2) {
+    const Pair zr = {z[i].first, z[i + 1].first};
+    const Pair zi = {z[i].second, z[i + 1].second};
+    Pair ar = {acc[i].first, acc[i + 1].first};
+    Pair ai = {acc[i].second, acc[i + 1].second};
+    const Pair zero = {0.0, 0.0};
+    for (double c : p) {
+      const Pair coefficient = {c, c};
+      const Pair re = ar * zr - ai * zi;
+      const Pair im = ai * zr + ar * zi;
+      ar = re + coefficient;
+      ai = im + zero;
+    }
+    acc[i] = {ar[0], ai[0]};
+    acc[i + 1] = {ar[1], ai[1]};
+  }
+  for (; i < z.size(); ++i) {
+    for (double c : p) acc[i] = rt::complex_sum(rt::complex_product(acc[i], z[i]), {c, 0.0});
   }
   return acc;
 }
