@@ -202,4 +202,22 @@ std::optional<PyValue> mat_mul_on_rationals(const PyValue& A, const PyValue& B) 
   return rt::make_list(std::move(rows));
 }
 
+std::optional<PyValue> vec_dot_on_rationals(const PyValue& x, const PyValue& y) {
+  const auto a = fraction_items(x);
+  const auto b = fraction_items(y);
+  if (!a || !b) return std::nullopt;
+  const std::size_t count = std::min(a->size(), b->size());
+  // sum() of no products is the int 0; of Fractions, the int 0 plus each in turn.
+  if (count == 0) return std::nullopt;
+  Rational total, term;
+  for (std::size_t k = 0; k < count; ++k) {
+    mpq_mul(term.get_mpq_t(), (*a)[k]->get_mpq_t(), (*b)[k]->get_mpq_t());
+    if (!within_exact_bound(term)) return std::nullopt;
+    total += term;
+    if (!within_exact_bound(total)) return std::nullopt;
+  }
+  if (!rt::charge_steps_within_limit(2 * static_cast<std::uint64_t>(count))) return std::nullopt;
+  return rt::fraction_value(std::move(total));
+}
+
 }  // namespace ob::control

@@ -588,6 +588,32 @@ TEST(FastPathEquivalence, MatrixExponentialsAndCharacteristicPolynomialsLeftToTh
   }
 }
 
+// Exact dot products and matrix-vector products (the controllability matrices), and the ones
+// left to the runtime: another kind of entry, no common entries, a product or sum past the size
+// bound.
+TEST(FastPathEquivalence, ExactDotProducts) {
+  std::mt19937_64 random(1218);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::uniform_int_distribution<std::size_t> size(1, 6);
+    const std::size_t n = size(random);
+    const PyValue M = random_fraction_matrix(random, size(random), n);
+    const PyValue v = L(random_fraction_matrix(random, 1, size(random)).as_list()[0].as_list());
+    const std::string label = "trial " + std::to_string(trial);
+    expect_same_on_both_paths([&] { return vec_dot(M.as_list()[0], v); }, label + " dot", random);
+    expect_same_on_both_paths([&] { return mat_vec_mul(M, v); }, label + " matrix-vector", random);
+  }
+  const PyValue longest = frac(pow2(rt::kMaxExactIntegerBits - 1));
+  const std::vector<std::pair<PyValue, PyValue>> cases = {
+      {L({frac(1, 3), frac(-2)}), L({frac(3), frac(1, 2)})},
+      {L({frac(1, 3), i(2)}), L({frac(3), frac(1, 2)})},
+      {L({frac(1, 3), f(2.0)}), L({frac(3), frac(1, 2)})},
+      {L({}), L({frac(3)})},
+      {L({longest}), L({frac(2)})},
+      {L({longest, longest}), L({frac(1), frac(1)})},
+  };
+  for (const auto& [x, y] : cases) expect_same_on_both_paths([&] { return vec_dot(x, y); }, shown(x), random);
+}
+
 // A Riccati problem of order 1 to 4: A and B of ordinary floats (sometimes ints, sometimes a
 // special value), Q symmetric with a positive diagonal, R positive or, rarely, zero or NaN.
 struct RiccatiProblem {
