@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/fast_paths.h"
+#include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/linear_solve.h"
 #include "matrix/lyapunov.h"
@@ -612,6 +613,29 @@ TEST(FastPathEquivalence, ExactDotProducts) {
       {L({longest, longest}), L({frac(1), frac(1)})},
   };
   for (const auto& [x, y] : cases) expect_same_on_both_paths([&] { return vec_dot(x, y); }, shown(x), random);
+}
+
+// Ackermann's formula, whose alpha(A) is kept on rationals from start to end: random exact and
+// float systems, and entries so long that alpha(A) passes the size bound on the way.
+TEST(FastPathEquivalence, AckermannGainsWithTheirMatrixPolynomial) {
+  std::mt19937_64 random(1219);
+  for (int trial = 0; trial < 60; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+    const PyValue A = trial % 3 == 0 ? random_matrix(random, n, n) : random_fraction_matrix(random, n, n);
+    const PyValue B = L(random_fraction_matrix(random, 1, n).as_list()[0].as_list());
+    const PyValue alpha = L(random_fraction_matrix(random, 1, n + 1).as_list()[0].as_list());
+    expect_same_on_both_paths([&] { return place_poles_ackermann(A, B, alpha); }, "trial " + std::to_string(trial),
+                              random);
+  }
+  // A third of the bound fits in every product; past half of it, a square does not.
+  for (const unsigned long bits : {rt::kMaxExactIntegerBits / 3, rt::kMaxExactIntegerBits / 2 + 8}) {
+    const PyValue huge = frac(pow2(bits), 7);
+    const PyValue A = L({L({frac(0), frac(1)}), L({huge, frac(-2)})});
+    for (const PyValue& alpha : {L({frac(1), frac(3), frac(2)}), L({frac(1), huge, huge})}) {
+      expect_same_on_both_paths([&] { return place_poles_ackermann(A, L({frac(0), frac(1)}), alpha); },
+                                std::to_string(bits) + " bits", random);
+    }
+  }
 }
 
 // A Riccati problem of order 1 to 4: A and B of ordinary floats (sometimes ints, sometimes a
