@@ -7,10 +7,10 @@
 
 #include <vector>
 
+#include "app/font_context.h"
 #include "bridge/model_table.h"
 #include "typeset/formula_lines.h"
 #include "typeset/layout.h"
-#include "typeset/window/font_context.h"
 
 namespace {
 

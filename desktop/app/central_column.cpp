@@ -7,6 +7,7 @@
 #include "app/answer_card.h"
 #include "app/figures_section.h"
 #include "app/fonts.h"
+#include "app/formula_widgets.h"
 #include "app/input_card.h"
 #include "app/navigation.h"
 #include "app/overview_page.h"
@@ -15,7 +16,6 @@
 #include "app/widgets.h"
 #include "bridge/model_index.h"
 #include "imgui.h"
-#include "typeset/window/formula_widgets.h"
 
 namespace ob::desktop {
 namespace {

@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "imgui_internal.h"
+#include "text/utf8.h"
 
 namespace ob::desktop {
 namespace {
@@ -17,14 +18,6 @@ struct Piece {
 
 float text_width(ImFont* font, std::string_view text) {
   return font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
-}
-
-std::size_t utf8_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
 }
 
 // Words with the blanks after them, so that a line may end in blanks that overhang it; a line
@@ -92,8 +85,8 @@ class Placer {
     std::size_t at = 0;
     float x = x_;
     while (at < word.size()) {
-      const std::size_t length =
-          std::min(utf8_length(static_cast<unsigned char>(word[at])), word.size() - at);
+      std::size_t length = 1;
+      text::decode_code_point(word, at, &length);
       const float width = text_width(run.font, word.substr(at, length));
       if (x + width > wrap_ && at > start) {
         pieces_.push_back({&run, word.substr(start, at - start), x_, line_});

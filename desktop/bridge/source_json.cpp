@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "text/utf8.h"
+
 namespace ob::desktop {
 namespace {
 
@@ -105,17 +107,8 @@ std::string describe(const ReadFault& fault) {
 }
 
 ReadFault fault_at(std::string_view text, std::size_t offset, std::string message) {
-  ReadFault fault{std::move(message), 1, 1};
-  std::string_view before = text.substr(0, std::min(offset, text.size()));
-  for (char c : before) {
-    if (c == '\n') {
-      ++fault.line;
-      fault.column = 1;
-    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      ++fault.column;  // UTF-8 continuation bytes belong to the character before
-    }
-  }
-  return fault;
+  const text::LineColumn place = text::line_column_at(text, offset);
+  return {std::move(message), place.line, place.column};
 }
 
 std::variant<SourceValue, ReadFault> read_source(std::string_view text) {

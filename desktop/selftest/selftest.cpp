@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/font_context.h"
 #include "app/program_names.h"
 #include "bridge/capability_form.h"
 #include "bridge/compute_bridge.h"
@@ -13,7 +14,6 @@
 #include "typeset/formula_lines.h"
 #include "typeset/layout.h"
 #include "typeset/math_tree.h"
-#include "typeset/window/font_context.h"
 
 namespace ob::desktop {
 namespace {

@@ -3,30 +3,63 @@
 #include <algorithm>
 #include <cmath>
 
-#include "figures/candidate_probe.h"
-#include "figures/curves_figure.h"
-#include "figures/figure_budget.h"
-#include "figures/figure_context.h"
-#include "figures/grid_sweep.h"
-#include "figures/heat_cells.h"
-#include "figures/input_sweep.h"
-#include "figures/later_figures.h"
-#include "figures/network_figure.h"
-#include "figures/plane_points.h"
-#include "figures/roots_figure.h"
-#include "figures/sweep_candidates.h"
-#include "figures/sweep_values.h"
-#include "figures/value_bars.h"
-#include "figures/value_readers.h"
+#include "figures/drawers/curves_figure.h"
+#include "figures/drawers/grid_sweep.h"
+#include "figures/drawers/input_sweep.h"
+#include "figures/drawers/later_figures.h"
+#include "figures/drawers/network_figure.h"
+#include "figures/drawers/plane_points.h"
+#include "figures/drawers/roots_figure.h"
+#include "figures/drawers/value_bars.h"
+#include "figures/plot/heat_cells.h"
+#include "figures/reading/figure_context.h"
+#include "figures/reading/value_readers.h"
+#include "figures/sampling/candidate_probe.h"
+#include "figures/sampling/figure_budget.h"
+#include "figures/sampling/sweep_candidates.h"
+#include "figures/sampling/sweep_values.h"
 #include "text/unicode_text.h"
 
 namespace ob::figures {
 namespace {
 
-constexpr std::size_t kFirstSweepMost = 41;
-constexpr std::size_t kLaterSweepMost = 29;
+// The builder's budget, in the order it spends the samples; L is the count of samples left when
+// a step starts. The sweeps take shares of L so that the steps after them still get samples.
+// The first sweep takes 0.4 L: the choice, truth-table, genotype, shape and later sweeps follow.
+constexpr std::uint64_t kFirstSweepTenths = 4;
+// ... at most 41 values: odd, so a range centred on the user's value samples it exactly, and
+// close enough for a smooth curve across the plot.
+constexpr std::uint64_t kFirstSweepMost = 41;
+// A later sweep takes 0.6 L: only one more sweep and the prefix figures come after it.
+constexpr std::uint64_t kLaterSweepTenths = 6;
+// ... at most 29 values: odd as well, and fewer than the first sweep's, so that a third sweep
+// still finds samples when the second draws nothing.
+constexpr std::uint64_t kLaterSweepMost = 29;
+// Any sweep takes at least 9 samples (all of L when fewer are left): a smaller share would
+// draw a curve too coarse to read.
+constexpr std::uint64_t kSweepLeast = 9;
+// A later sweep is not tried with fewer than 5 samples: so few points show no shape.
+constexpr std::uint64_t kLaterSweepLeast = 5;
+// A choice input with more than 12 choices is not drawn: its bars would crowd the figure and
+// each choice but the user's costs one solve.
 constexpr std::size_t kMostChoices = 12;
+// Two choice values differ when they are further apart than this share of the larger one, so
+// rounding noise draws no figure.
+constexpr double kChoiceValuesTolerance = 1e-12;
+// Of the seven shape figures only the first two that draw are kept, so that two of the list's
+// four places stay open to the sweeps.
 constexpr std::size_t kShapeFiguresKept = 2;
+// With 3 figures the builder ends before the later sweeps: a sweep would spend most of the
+// samples left on the one place that remains.
+constexpr std::size_t kFiguresEndingSweeps = 3;
+// 2 figures are enough: the prefix figures and the bars of the last resort only fill a list
+// with fewer.
+constexpr std::size_t kFiguresEnough = 2;
+// A figure of the answer's own values asks for 2 values to compare; the very last resort takes 1.
+constexpr std::size_t kValuesCompared = 2;
+constexpr std::size_t kValuesLastResort = 1;
+// The characters of a matrix's name in its heat-cell title, before " (rows x columns)".
+constexpr std::size_t kMatrixTitleMost = 60;
 
 struct Builder {
   FigureBudget& budget;
@@ -36,7 +69,9 @@ struct Builder {
   std::string figure_key;
   FigureList figures;
 
-  void push(std::optional<FigureDraft> draft) { fig_push_figure(inputs_sentence, figure_key, figures, std::move(draft)); }
+  void push(std::optional<FigureDraft> draft) {
+    fig_push_figure(inputs_sentence, figure_key, figures, std::move(draft));
+  }
   std::uint64_t left() const { return fig_samples_left(budget); }
 };
 
@@ -46,7 +81,9 @@ std::string figure_key_of(std::string_view key) {
   return figure_key;
 }
 
-std::string lowered_trimmed(std::string_view text) { return text::to_lower_full(text::trim_white_space(text)); }
+std::string lowered_trimmed(std::string_view text) {
+  return text::to_lower_full(text::trim_white_space(text));
+}
 
 // The values of one choice input over its choices; the user's own choice from the answer.
 ChoiceValues choice_values(Builder& b, const InputDescription& input, const core::InputValue& value) {
@@ -61,8 +98,9 @@ ChoiceValues choice_values(Builder& b, const InputDescription& input, const core
     }
     const std::optional<core::Answer> answer =
         fig_solve_sample(b.budget, fig_inputs_with_text(b.context.inputs, input.symbol, c));
-    choice.values.push_back(answer ? fig_series_value(fig_answer_values(*b.budget.engine, b.budget.key, *answer), choice.tracked)
-                                   : std::nullopt);
+    choice.values.push_back(
+        answer ? fig_series_value(fig_answer_values(*b.budget.engine, b.budget.key, *answer), choice.tracked)
+               : std::nullopt);
   }
   return choice;
 }
@@ -77,7 +115,7 @@ bool values_differ(const std::vector<std::optional<double>>& values) {
     low = low ? std::min(*low, *v) : *v;
     high = high ? std::max(*high, *v) : *v;
   }
-  return present >= 2 && *high - *low > 1e-12 * std::max(std::fabs(*high), std::fabs(*low));
+  return present >= 2 && *high - *low > kChoiceValuesTolerance * std::max(std::fabs(*high), std::fabs(*low));
 }
 
 void choice_figure(Builder& b) {
@@ -106,9 +144,10 @@ std::optional<FigureDraft> matrix_heat_cells(const FigureContext& context) {
     FigureDraft figure;
     figure.body = fig_draw_heat_cells(*rows, row_labels, column_labels, context.summary);
     const std::string name = value.meaning.empty() ? value.symbol : value.meaning;
-    figure.title = fig_truncate_text(fig_computed_title(name), 60) + " (" + std::to_string(rows->size()) + " x " +
-                   std::to_string(rows->front().size()) + ")";
-    figure.caption = "Each cell is one entry of " + value.symbol + " for your inputs (row by row; shade by size and sign).";
+    figure.title = fig_truncate_text(fig_computed_title(name), kMatrixTitleMost) + " (" +
+                   std::to_string(rows->size()) + " x " + std::to_string(rows->front().size()) + ")";
+    figure.caption = "Each cell is one entry of " + value.symbol +
+                     " for your inputs (row by row; shade by size and sign).";
     return figure;
   }
   return std::nullopt;
@@ -127,7 +166,7 @@ void shape_figures(Builder& b) {
   shapes.push_back(fig_draw_roots(b.budget, b.context, top));
   shapes.push_back(fig_draw_curves(b.context));
   shapes.push_back(matrix_heat_cells(b.context));
-  shapes.push_back(fig_draw_object_values(b.context, 2));
+  shapes.push_back(fig_draw_object_values(b.context, kValuesCompared));
   shapes.push_back(first_of(fig_draw_later(LaterFigure::LetterShift, b.budget, b.context)));
   std::size_t kept = 0;
   for (std::optional<FigureDraft>& shape : shapes) {
@@ -137,24 +176,30 @@ void shape_figures(Builder& b) {
   }
 }
 
+// A sweep's share of the samples left: the tenths of them, but at least kSweepLeast (or all).
+std::uint64_t sweep_share(std::uint64_t left, std::uint64_t tenths) {
+  return std::max(std::min(left, kSweepLeast), left * tenths / 10);
+}
+
+// The size of a later sweep, or nothing when too few samples are left.
+std::optional<std::size_t> later_sweep_size(const Builder& b) {
+  const std::uint64_t n = sweep_share(b.left(), kLaterSweepTenths);
+  if (n < kLaterSweepLeast) return std::nullopt;
+  return std::min(n, kLaterSweepMost);
+}
+
 // The later sweeps; false when the builder ends here.
 bool further_sweeps(Builder& b, bool first_drew) {
   if (b.ranked.size() <= (first_drew ? 1u : 0u)) return true;
-  if (b.figures.size() >= 3) return false;
-  const auto sweep_size = [&]() -> std::optional<std::size_t> {
-    const std::uint64_t l = b.left();
-    const std::uint64_t n = std::max<std::uint64_t>(std::min<std::uint64_t>(l, 9), l * 6 / 10);
-    if (n < 5) return std::nullopt;
-    return std::min<std::uint64_t>(n, kLaterSweepMost);
-  };
+  if (b.figures.size() >= kFiguresEndingSweeps) return false;
   const std::size_t second = first_drew ? 1 : 0;
-  const std::optional<std::size_t> n = sweep_size();
+  const std::optional<std::size_t> n = later_sweep_size(b);
   if (!n) return true;
   std::optional<FigureDraft> drawn = fig_draw_input_sweep(b.budget, b.context, b.ranked[second], *n);
   const bool second_drew = drawn.has_value();
   b.push(std::move(drawn));
-  if (!second_drew && second + 1 < b.ranked.size() && b.figures.size() <= 2) {
-    if (const std::optional<std::size_t> third = sweep_size()) {
+  if (!second_drew && second + 1 < b.ranked.size() && b.figures.size() < kFiguresEndingSweeps) {
+    if (const std::optional<std::size_t> third = later_sweep_size(b)) {
       b.push(fig_draw_input_sweep(b.budget, b.context, b.ranked[second + 1], *third));
     }
   }
@@ -162,37 +207,40 @@ bool further_sweeps(Builder& b, bool first_drew) {
 }
 
 void last_resort(Builder& b) {
-  if (b.figures.size() >= 2) return;
-  b.push(fig_draw_values_side_by_side(b.context, 2));
-  if (b.figures.empty()) b.push(fig_draw_object_values(b.context, 1));
-  if (b.figures.empty()) b.push(fig_draw_values_side_by_side(b.context, 1));
+  if (b.figures.size() >= kFiguresEnough) return;
+  b.push(fig_draw_values_side_by_side(b.context, kValuesCompared));
+  if (b.figures.empty()) b.push(fig_draw_object_values(b.context, kValuesLastResort));
+  if (b.figures.empty()) b.push(fig_draw_values_side_by_side(b.context, kValuesLastResort));
 }
 
 void draw_in_order(Builder& b) {
   bool first_drew = false;
   if (!b.ranked.empty()) {
-    const std::uint64_t l = b.left();
-    const std::size_t size = std::min<std::uint64_t>(std::max<std::uint64_t>(std::min<std::uint64_t>(l, 9), l * 4 / 10), kFirstSweepMost);
+    const std::size_t size = std::min(sweep_share(b.left(), kFirstSweepTenths), kFirstSweepMost);
     std::optional<FigureDraft> first = fig_draw_input_sweep(b.budget, b.context, b.ranked.front(), size);
     first_drew = first.has_value();
     b.push(std::move(first));
   }
   choice_figure(b);
   b.push(first_of(fig_draw_later(LaterFigure::TruthTable, b.budget, b.context)));
-  for (FigureDraft& draft : fig_draw_later(LaterFigure::Genotypes, b.budget, b.context)) b.push(std::move(draft));
+  for (FigureDraft& draft : fig_draw_later(LaterFigure::Genotypes, b.budget, b.context))
+    b.push(std::move(draft));
   shape_figures(b);
-  if (b.ranked.size() >= 2 && b.ranked[0].label_output && fig_is_plain(b.ranked[0]) && fig_is_plain(b.ranked[1])) {
+  if (b.ranked.size() >= 2 && b.ranked[0].label_output && fig_is_plain(b.ranked[0]) &&
+      fig_is_plain(b.ranked[1])) {
     b.push(fig_draw_grid_sweep(b.budget, b.context, b.ranked[0], b.ranked[1]));
   }
   if (!further_sweeps(b, first_drew)) return;
-  if (b.figures.size() >= 2) return;
-  if (!b.context.tracked.empty()) b.push(first_of(fig_draw_later(LaterFigure::Prefixes, b.budget, b.context)));
+  if (b.figures.size() >= kFiguresEnough) return;
+  if (!b.context.tracked.empty())
+    b.push(first_of(fig_draw_later(LaterFigure::Prefixes, b.budget, b.context)));
   last_resort(b);
 }
 
 }  // namespace
 
-FigureList fig_build_figures(const core::Pack& pack, FigureRequestParts request, std::optional<CachedSolve> cached) {
+FigureList fig_build_figures(const core::Pack& pack, FigureRequestParts request,
+                             std::optional<CachedSolve> cached) {
   FigureBudget budget = fig_open_budget(pack, request.key, request.target, request.budget, request.ms);
   std::optional<core::Answer> answer;
   if (cached && cached->answer.outcome == core::kSolved) {

@@ -10,7 +10,7 @@
 #include "core/answer.h"
 #include "core/pack.h"
 #include "core/request_inputs.h"
-#include "figures/svg_document.h"
+#include "figures/document/svg_document.h"
 
 namespace ob::figures {
 
@@ -27,6 +27,7 @@ struct FigureRequestParts {
   std::optional<double> ms;
 };
 
-FigureList fig_build_figures(const core::Pack& pack, FigureRequestParts request, std::optional<CachedSolve> cached);
+FigureList fig_build_figures(const core::Pack& pack, FigureRequestParts request,
+                             std::optional<CachedSolve> cached);
 
 }  // namespace ob::figures

@@ -8,7 +8,7 @@
 #include "core/answer_cache.h"
 #include "core/request_guard.h"
 #include "figures/figure_builder.h"
-#include "figures/value_readers.h"
+#include "figures/reading/value_readers.h"
 #include "json/writer.h"
 #include "runtime/typed_input.h"
 

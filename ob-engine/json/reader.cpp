@@ -274,14 +274,10 @@ std::size_t lone_surrogate_offset(std::string_view text, std::size_t string_star
 
 void fill_error(ParseError* error, std::string_view text, std::size_t offset, std::string message) {
   if (error == nullptr) return;
-  std::string_view before = text.substr(0, offset);
-  std::size_t line_start = before.rfind('\n');
-  line_start = line_start == std::string_view::npos ? 0 : line_start + 1;
-  std::string_view line = before.substr(line_start);
+  const text::LineColumn place = text::line_column_at(text, offset);
   error->message = std::move(message);
-  error->line = 1 + std::count(before.begin(), before.end(), '\n');
-  // Characters, not bytes: UTF-8 continuation bytes do not start a character.
-  error->column = 1 + text::code_point_count(line);
+  error->line = place.line;
+  error->column = place.column;
 }
 
 std::string parser_message(rapidjson::ParseErrorCode code) {

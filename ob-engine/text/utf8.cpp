@@ -47,4 +47,10 @@ std::string echo(std::string_view text, std::size_t max_chars) {
   return std::string(text.substr(0, end)) + "\u2026";
 }
 
+LineColumn line_column_at(std::string_view text, std::size_t offset) {
+  const std::string_view before = text.substr(0, std::min(offset, text.size()));
+  const std::string_view last_line = before.substr(before.find_last_of('\n') + 1);  // npos + 1 is 0
+  return {1 + static_cast<std::size_t>(std::ranges::count(before, '\n')), 1 + code_point_count(last_line)};
+}
+
 }  // namespace ob::text

@@ -57,6 +57,14 @@ inline std::size_t code_point_count(std::string_view text) {
   return count;
 }
 
+// Where a byte offset falls in a text, as an editor counts: lines and columns from 1, columns
+// in code points.
+struct LineColumn {
+  std::size_t line = 1;
+  std::size_t column = 1;
+};
+LineColumn line_column_at(std::string_view text, std::size_t offset);
+
 // The byte position of character number k (the text's size when k is past its end).
 std::size_t byte_offset_of_char(std::string_view text, std::size_t k);
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "figures/svg_document.h"
+#include "figures/document/svg_document.h"
 
 namespace figure_test {
 

@@ -15,8 +15,8 @@
 #include "bridge/figure_bridge.h"
 #include "core/solve_json.h"
 #include "figure_document.h"
-#include "figures/figure_clock.h"
-#include "figures/text_width.h"
+#include "figures/document/text_width.h"
+#include "figures/sampling/figure_clock.h"
 #include "raster/svg_raster.h"
 
 namespace {

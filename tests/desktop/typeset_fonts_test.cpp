@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/font_context.h"
 #include "bridge/model_table.h"
 #include "imgui.h"
 #include "typeset/formula_lines.h"
 #include "typeset/layout.h"
 #include "typeset/math_tree.h"
-#include "typeset/window/font_context.h"
 
 namespace {
 

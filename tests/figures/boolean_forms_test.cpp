@@ -1,6 +1,6 @@
 // Reading and rewriting the boolean forms of text inputs: assignment lists and formulas.
 
-#include "figures/boolean_forms.h"
+#include "figures/reading/boolean_forms.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "core/solve_json.h"
 #include "figure_fixture.h"
-#include "figures/figure_clock.h"
 #include "figures/figure_entry.h"
+#include "figures/sampling/figure_clock.h"
 #include "xml_check.h"
 
 namespace ob::figures {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "figure_fixture.h"
-#include "figures/grid_sweep.h"
-#include "figures/sweep_candidates.h"
+#include "figures/drawers/grid_sweep.h"
+#include "figures/sampling/sweep_candidates.h"
 
 namespace ob::figures {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "core/native_dispatch.h"
 #include "core/pack.h"
-#include "figures/svg_document.h"
+#include "figures/document/svg_document.h"
 
 namespace ob::figures::test {
 

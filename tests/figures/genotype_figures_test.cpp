@@ -1,7 +1,7 @@
 // Genotype figures over the synthetic pack: parents written as letter pairs, one bar per genotype
 // of each gene of the last parent and a 3 x 3 grid over the first genes, each a re-solve.
 
-#include "figures/genotype_figures.h"
+#include "figures/drawers/genotype_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <set>
 
 #include "figure_fixture.h"
-#include "figures/figure_clock.h"
+#include "figures/sampling/figure_clock.h"
 #include "xml_check.h"
 
 namespace ob::figures {

@@ -1,12 +1,12 @@
 // The letter-shift figure: the bars of how far each letter of a text input moved along the
 // alphabet to give the answer text, read from the answer alone.
 
-#include "figures/letter_shift.h"
+#include "figures/drawers/letter_shift.h"
 
 #include <gtest/gtest.h>
 
 #include "figure_fixture.h"
-#include "figures/figure_clock.h"
+#include "figures/sampling/figure_clock.h"
 #include "xml_check.h"
 
 namespace ob::figures {

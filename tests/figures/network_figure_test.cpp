@@ -2,7 +2,7 @@
 // the circle and the coordinates layouts, filled, ringed and labelled nodes, weights, texts;
 // then end to end over the synthetic pack's shortest path.
 
-#include "figures/network_figure.h"
+#include "figures/drawers/network_figure.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "core/solve_json.h"
 #include "figure_fixture.h"
-#include "figures/figure_clock.h"
 #include "figures/figure_entry.h"
+#include "figures/sampling/figure_clock.h"
 #include "json/reader.h"
 #include "synthetic_pack.h"
 #include "xml_check.h"

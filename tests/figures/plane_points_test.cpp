@@ -1,12 +1,12 @@
 // Points and vectors in the plane, and the object-valued answers drawn as bars: read from the
 // answer and the typed inputs alone, without a solve.
 
-#include "figures/plane_points.h"
+#include "figures/drawers/plane_points.h"
 
 #include <gtest/gtest.h>
 
 #include "figure_fixture.h"
-#include "figures/value_bars.h"
+#include "figures/drawers/value_bars.h"
 #include "xml_check.h"
 
 namespace ob::figures {

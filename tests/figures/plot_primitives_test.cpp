@@ -6,12 +6,12 @@
 #include <regex>
 #include <tuple>
 
-#include "figures/bar_chart.h"
-#include "figures/heat_cells.h"
-#include "figures/plot_axes.h"
-#include "figures/svg_document.h"
-#include "figures/series_plot.h"
-#include "figures/text_width.h"
+#include "figures/document/svg_document.h"
+#include "figures/document/text_width.h"
+#include "figures/plot/bar_chart.h"
+#include "figures/plot/heat_cells.h"
+#include "figures/plot/plot_axes.h"
+#include "figures/plot/series_plot.h"
 #include "text_layout.h"
 #include "xml_check.h"
 

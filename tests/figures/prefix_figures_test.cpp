@@ -1,14 +1,14 @@
 // Prefix figures over the synthetic pack: a word's score for its growing prefixes, and a grid over
 // the prefixes of two words; each prefix other than the full input is one re-solve.
 
-#include "figures/prefix_figures.h"
+#include "figures/drawers/prefix_figures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "figure_fixture.h"
-#include "figures/figure_clock.h"
+#include "figures/sampling/figure_clock.h"
 #include "xml_check.h"
 
 namespace ob::figures {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "figure_fixture.h"
-#include "figures/figure_budget.h"
-#include "figures/figure_clock.h"
+#include "figures/sampling/figure_budget.h"
+#include "figures/sampling/figure_clock.h"
 #include "runtime/work_meter.h"
 
 namespace ob::figures {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "figures/svg_document.h"
+#include "figures/document/svg_document.h"
 #include "xml_check.h"
 
 namespace ob::figures {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "figures/plot_axes.h"
-#include "figures/sweep_values.h"
-#include "figures/text_width.h"
+#include "figures/document/text_width.h"
+#include "figures/plot/plot_axes.h"
+#include "figures/sampling/sweep_values.h"
 
 namespace ob::figures {
 namespace {

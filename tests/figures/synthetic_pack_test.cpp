@@ -10,8 +10,8 @@
 
 #include "core/solve_json.h"
 #include "figure_fixture.h"
-#include "figures/figure_clock.h"
 #include "figures/figure_entry.h"
+#include "figures/sampling/figure_clock.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "xml_check.h"

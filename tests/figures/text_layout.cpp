@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "figures/text_width.h"
+#include "figures/document/text_width.h"
 
 namespace ob::figures::test {
 namespace {

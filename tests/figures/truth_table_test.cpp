@@ -1,7 +1,7 @@
 // Truth tables and Karnaugh maps end to end over the synthetic pack: a parity over an assignment
 // list and the truth of boolean formulas, each assignment one re-solve.
 
-#include "figures/truth_table.h"
+#include "figures/drawers/truth_table.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "core/solve_json.h"
 #include "figure_fixture.h"
-#include "figures/figure_clock.h"
 #include "figures/figure_entry.h"
+#include "figures/sampling/figure_clock.h"
 #include "xml_check.h"
 
 namespace ob::figures {

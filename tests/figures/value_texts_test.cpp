@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "figures/text_width.h"
-#include "figures/value_readers.h"
-#include "figures/wording.h"
+#include "figures/document/text_width.h"
+#include "figures/reading/value_readers.h"
+#include "figures/reading/wording.h"
 #include "json/reader.h"
 
 namespace ob::figures {

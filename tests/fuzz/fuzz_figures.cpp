@@ -20,9 +20,9 @@
 #include <string_view>
 
 #include "core/solve_json.h"
-#include "figures/figure_clock.h"
+#include "figures/document/svg_document.h"
 #include "figures/figure_entry.h"
-#include "figures/svg_document.h"
+#include "figures/sampling/figure_clock.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
 #include "json/writer.h"

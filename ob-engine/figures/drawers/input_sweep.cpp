@@ -1,0 +1,304 @@
+#include "figures/drawers/input_sweep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "figures/plot/series_plot.h"
+#include "figures/reading/value_readers.h"
+#include "figures/reading/wording.h"
+#include "figures/sampling/sweep_values.h"
+#include "runtime/text_forms.h"
+#include "text/utf8.h"
+
+namespace ob::figures {
+namespace {
+
+constexpr std::size_t kProbingAnswers = 15;
+constexpr int kProbingReach = 400;
+constexpr std::uint64_t kRefineFrom = 8;
+constexpr std::size_t kMostShadeLabels = 4;
+
+struct SweepSample {
+  std::vector<std::optional<double>> series;
+  double x = 0;
+  std::optional<std::string> label;
+  bool answered() const {
+    return label.has_value() ||
+           std::any_of(series.begin(), series.end(), [](const auto& y) { return y.has_value(); });
+  }
+};
+
+std::string sig4(double x) {
+  return rt::format_sig_digits(x, 4);
+}
+
+class Sweep {
+ public:
+  Sweep(FigureBudget& budget, const FigureContext& context, const SweepCandidate& candidate)
+      : budget_(budget), context_(context), c_(candidate) {}
+
+  void probe_integers(std::size_t sweep_size) {
+    samples_.push_back(read_sample(context_.values, c_.value));
+    const std::size_t most_attempts = 4 * std::max<std::size_t>(sweep_size, 24);
+    std::size_t attempts = 0;
+    for (int k = 1; k <= kProbingReach; ++k) {
+      for (double x : {c_.value - k, c_.value + k}) {
+        if (answered_count() > kProbingAnswers || !fig_one_more_sample(budget_) ||
+            attempts >= most_attempts) {
+          return sort_samples();
+        }
+        if ((c_.has_lower && x < c_.lower) || (c_.has_upper && x > c_.upper)) continue;
+        ++attempts;
+        solve_at(x);
+      }
+    }
+    sort_samples();
+  }
+
+  void sample_pass(const std::vector<double>& values) {
+    for (std::size_t p : fig_sample_order(values.size())) {
+      const double x = values[p];
+      if (recorded(x)) continue;
+      if (fig_is_users_value(x, c_.value)) {
+        samples_.push_back(read_sample(context_.values, c_.value));
+      } else if (fig_one_more_sample(budget_)) {
+        solve_at(x);
+      }
+    }
+    sort_samples();
+  }
+
+  // Inner points across the stretch where answers were found, when most samples had none.
+  void refine() {
+    const std::size_t answered = answered_count();
+    if (answered == 0 || 2 * answered >= samples_.size() || fig_samples_left(budget_) < kRefineFrom) return;
+    std::size_t first = 0;
+    while (!samples_[first].answered()) ++first;
+    std::size_t last = samples_.size() - 1;
+    while (!samples_[last].answered()) --last;
+    const double lo = samples_[first == 0 ? 0 : first - 1].x;
+    const double hi = samples_[last + 1 == samples_.size() ? last : last + 1].x;
+    const std::uint64_t left = fig_samples_left(budget_);
+    const std::uint64_t n =
+        std::min<std::uint64_t>(std::max<std::uint64_t>(std::min<std::uint64_t>(left, 8), left / 2), 25);
+    std::vector<double> inner;
+    for (std::uint64_t i = 1; i < n; ++i) {
+      inner.push_back(lo + (hi - lo) * static_cast<double>(i) / static_cast<double>(n));
+    }
+    sample_pass(inner);
+  }
+
+  std::optional<FigureDraft> draft() const;
+
+ private:
+  SweepSample read_sample(const AnswerValues& values, double x) const {
+    SweepSample sample;
+    sample.x = x;
+    for (const OutputRef& ref : c_.series) sample.series.push_back(fig_series_value(values, ref));
+    if (c_.label_output && !values.empty()) {
+      if (const AnswerValue* found = fig_find_value(values, *c_.label_output))
+        sample.label = fig_input_value_text(found->value);
+    }
+    return sample;
+  }
+
+  void solve_at(double x) {
+    const std::optional<core::Answer> answer =
+        fig_solve_sample(budget_, fig_inputs_with_value(context_.inputs, c_, x));
+    if (!answer && budget_.too_long) {
+      too_long_.push_back(x);
+    } else if (!answer && budget_.interrupted) {
+      return;  // stopped when the request's allowance or window ran out: not computed, not too long
+    } else if (!answer) {
+      SweepSample gap;
+      gap.x = x;
+      gap.series.resize(c_.series.size());
+      samples_.push_back(std::move(gap));
+    } else {
+      samples_.push_back(read_sample(fig_answer_values(*budget_.engine, budget_.key, *answer), x));
+    }
+  }
+
+  bool recorded(double x) const {
+    return std::any_of(samples_.begin(), samples_.end(), [&](const SweepSample& s) { return s.x == x; }) ||
+           std::find(too_long_.begin(), too_long_.end(), x) != too_long_.end();
+  }
+
+  std::size_t answered_count() const {
+    return static_cast<std::size_t>(
+        std::count_if(samples_.begin(), samples_.end(), [](const SweepSample& s) { return s.answered(); }));
+  }
+
+  void sort_samples() {
+    std::stable_sort(samples_.begin(), samples_.end(),
+                     [](const SweepSample& a, const SweepSample& b) { return a.x < b.x; });
+  }
+
+  FigureBudget& budget_;
+  const FigureContext& context_;
+  const SweepCandidate& c_;
+  std::vector<SweepSample> samples_;
+  std::vector<double> too_long_;
+};
+
+// The distinct label texts of the answered samples in order along x.
+std::vector<std::string> distinct_labels(const std::vector<SweepSample>& samples) {
+  std::vector<std::string> labels;
+  for (const SweepSample& s : samples) {
+    if (s.label && std::find(labels.begin(), labels.end(), *s.label) == labels.end())
+      labels.push_back(*s.label);
+  }
+  return labels;
+}
+
+bool series_constant(const std::vector<SweepSample>& samples) {
+  bool any = false;
+  double ymin = 0;
+  double ymax = 0;
+  for (const SweepSample& s : samples) {
+    for (const std::optional<double>& y : s.series) {
+      if (!y) continue;
+      ymin = any ? std::min(ymin, *y) : *y;
+      ymax = any ? std::max(ymax, *y) : *y;
+      any = true;
+    }
+  }
+  return !any || std::max(std::fabs(ymin), std::fabs(ymax)) * 1e-12 >= ymax - ymin;
+}
+
+std::string unit_suffix(std::string_view unit) {
+  return unit.empty() || unit == "1" ? std::string() : " " + std::string(unit);
+}
+
+std::string y_axis_title(const FigureContext& context, const SweepCandidate& c, std::size_t plotted) {
+  if (plotted == 0) return {};
+  const OutputRef& first = c.series.front();
+  const AnswerValue* found = fig_find_value(context.values, first.symbol);
+  if (c.series.size() == 1 || plotted == 1) {
+    const std::string label = fig_output_label(context.values, first);
+    if (text::code_point_count(label) < 35) return label;
+    return fig_output_ref_text(first) + (found != nullptr ? fig_unit_part(found->unit) : std::string());
+  }
+  if (!first.entry && found != nullptr && !found->unit.empty() && found->unit != "1")
+    return "Value (" + found->unit + ")";
+  return "Value";
+}
+
+std::optional<FigureDraft> Sweep::draft() const {
+  const std::size_t answered = answered_count();
+  const bool discrete = c_.integer || c_.stepped;
+  if (answered < (discrete ? 2u : 3u)) return std::nullopt;
+  std::vector<SweepSample> answered_samples;
+  for (const SweepSample& s : samples_) {
+    if (s.answered()) answered_samples.push_back(s);
+  }
+  const std::vector<std::string> labels = distinct_labels(answered_samples);
+  const bool useful_labels = labels.size() >= 2 && labels.size() <= kMostShadeLabels;
+  const bool constant = series_constant(answered_samples);
+  if (constant && !useful_labels) return std::nullopt;
+
+  double xmin = answered_samples.front().x;
+  double xmax = xmin;
+  for (const SweepSample& s : answered_samples) {
+    xmin = std::min(xmin, s.x);
+    xmax = std::max(xmax, s.x);
+  }
+  const double v = c_.value;
+  const double lo = std::min(xmin, v);
+  const double hi = std::max(xmax, v);
+  std::vector<const SweepSample*> kept;
+  for (const SweepSample& s : samples_) {
+    if (s.x >= lo && s.x <= hi) kept.push_back(&s);
+  }
+
+  SeriesPlot plot;
+  if (!constant) {
+    for (std::size_t i = 0; i < c_.series.size(); ++i) {
+      PlotSeries line{fig_output_ref_text(c_.series[i]), {}};
+      std::size_t present = 0;
+      for (const SweepSample* s : kept) {
+        const std::optional<double>& y = s->series[i];
+        line.points.push_back({y.has_value(), s->x, y.value_or(0.0)});
+        present += y.has_value();
+      }
+      if (present > 1) plot.series.push_back(std::move(line));
+    }
+  }
+  if (useful_labels) {
+    for (const SweepSample* s : kept) plot.shading.push_back({s->x, s->label});
+  }
+  const std::optional<double> y_user =
+      c_.series.empty() ? std::nullopt : fig_series_value(context_.values, c_.series.front());
+  const bool marked = !c_.series.empty() && !constant && y_user.has_value();
+  const double y_mark = y_user.value_or(0.0);
+  if (marked) plot.mark = {true, v, y_mark};
+
+  const std::string entry = fig_entry_label(c_);
+  const std::string first_text = c_.series.empty() ? std::string() : fig_output_ref_text(c_.series.front());
+  plot.x_low = lo;
+  plot.x_high = hi;
+  plot.x_title = fig_input_axis_title(c_, kXTitleRoom);
+  plot.y_title = y_axis_title(context_, c_, plot.series.size());
+  plot.mark_text = marked ? first_text + " = " + sig4(y_mark) + " at " + entry + " = " + sig4(v)
+                          : "your " + entry + " = " + sig4(v);
+  plot.top_label = context_.summary;
+  plot.scatter = discrete;
+  plot.log_x = c_.range_kind == RangeKind::Decades;
+
+  std::string quantity;
+  if (!c_.series.empty() && !constant)
+    quantity = fig_output_label(context_.values, c_.series.front());
+  else if (c_.label_output)
+    quantity = fig_output_display_name(context_.values, *c_.label_output);
+  const std::string stripped = fig_strip_parenthetical(quantity);
+  FigureDraft figure;
+  figure.title = fig_capitalize(fig_truncate_text(stripped, 60)) + " as " +
+                 fig_decapitalize(fig_candidate_label(c_, 50)) + " varies";
+  figure.body = fig_draw_series(plot);
+
+  const std::string unit = unit_suffix(c_.unit);
+  std::string caption = fig_capitalize(stripped) + " as " + entry + " runs from " + sig4(xmin) + " to " +
+                        sig4(xmax) + unit + ", every other input as you entered it (" +
+                        std::to_string(answered) + " solutions).";
+  const auto gaps = static_cast<std::size_t>(
+      std::count_if(kept.begin(), kept.end(), [](const SweepSample* s) { return !s->answered(); }));
+  if (gaps > 0) {
+    caption += " Values in this range where the inputs admit no answer (" + std::to_string(gaps) + " of " +
+               std::to_string(kept.size()) + ") are left out.";
+  }
+  const auto too_long = static_cast<std::size_t>(
+      std::count_if(too_long_.begin(), too_long_.end(), [&](double x) { return x >= lo && x <= hi; }));
+  if (too_long > 0) {
+    caption += " " + std::to_string(too_long) +
+               (too_long == 1 ? " value that would take too long to compute here is left out."
+                              : " values that would take too long to compute here are left out.");
+  }
+  if (marked)
+    caption += " Marked: your " + entry + " = " + sig4(v) + unit + " gives " + first_text + " = " +
+               sig4(y_mark) + ".";
+  if (useful_labels) {
+    caption += " Shaded by " + fig_decapitalize(fig_output_display_name(context_.values, *c_.label_output)) +
+               ": " + fig_joined(labels, ", ") + ".";
+  }
+  figure.caption = std::move(caption);
+  return figure;
+}
+
+}  // namespace
+
+std::optional<FigureDraft> fig_draw_input_sweep(FigureBudget& budget, const FigureContext& context,
+                                                const SweepCandidate& candidate, std::size_t sweep_size) {
+  if (candidate.series.empty() && !candidate.label_output) return std::nullopt;
+  Sweep sweep(budget, context, candidate);
+  if (candidate.range_kind == RangeKind::IntegerProbing) {
+    sweep.probe_integers(sweep_size);
+  } else {
+    sweep.sample_pass(fig_sample_values(candidate, std::max<std::size_t>(sweep_size, 3)));
+    if (!candidate.integer && !candidate.stepped && !candidate.explicit_values) sweep.refine();
+  }
+  return sweep.draft();
+}
+
+}  // namespace ob::figures

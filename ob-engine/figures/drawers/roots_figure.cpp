@@ -1,0 +1,178 @@
+#include "figures/drawers/roots_figure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "figures/document/svg_numbers.h"
+#include "figures/document/text_width.h"
+#include "figures/plot/equal_scale.h"
+#include "figures/plot/mark_label.h"
+#include "figures/plot/plot_axes.h"
+#include "figures/reading/value_readers.h"
+#include "figures/reading/wording.h"
+#include "figures/sampling/sweep_values.h"
+#include "runtime/text_forms.h"
+
+namespace ob::figures {
+namespace {
+
+constexpr std::size_t kMostRoots = 4;
+using Complex = std::pair<double, double>;
+
+struct RootValue {
+  std::string symbol;
+  double re = 0;
+  double im = 0;
+};
+
+struct RootSample {
+  double x = 0;
+  std::vector<std::optional<Complex>> values;
+};
+
+std::vector<std::string> root_symbols(const AnswerValues& values) {
+  std::vector<std::string> symbols;
+  for (const AnswerValue& value : values) {
+    if (symbols.size() >= kMostRoots) break;
+    if (value.value.is_object() && value.value.find("re") != nullptr && value.value.find("im") != nullptr) {
+      symbols.push_back(value.symbol);
+    }
+  }
+  return symbols;
+}
+
+std::optional<Complex> root_of(const AnswerValues& values, const std::string& symbol) {
+  const AnswerValue* found = fig_find_value(values, symbol);
+  return found != nullptr ? fig_json_complex(found->value) : std::nullopt;
+}
+
+std::vector<std::vector<Complex>> traces(FigureBudget& budget, const FigureContext& context,
+                                         const SweepCandidate& candidate,
+                                         const std::vector<std::string>& symbols) {
+  const std::uint64_t left = fig_samples_left(budget);
+  const std::uint64_t m = std::max<std::uint64_t>(std::min<std::uint64_t>(left, 9), left * 3 / 10);
+  const std::size_t count = std::min<std::uint64_t>(std::max<std::uint64_t>(m, 2), 31);
+  const std::vector<double> values = fig_sample_values(candidate, count);
+  std::vector<RootSample> samples;
+  for (std::size_t p : fig_sample_order(values.size())) {
+    if (!fig_one_more_sample(budget)) break;
+    const std::optional<core::Answer> answer =
+        fig_solve_sample(budget, fig_inputs_with_value(context.inputs, candidate, values[p]));
+    if (!answer) continue;
+    const AnswerValues answer_values = fig_answer_values(*budget.engine, budget.key, *answer);
+    RootSample sample{values[p], {}};
+    for (const std::string& symbol : symbols) sample.values.push_back(root_of(answer_values, symbol));
+    samples.push_back(std::move(sample));
+  }
+  std::stable_sort(samples.begin(), samples.end(),
+                   [](const RootSample& a, const RootSample& b) { return a.x < b.x; });
+  std::vector<std::vector<Complex>> lines(symbols.size());
+  for (const RootSample& sample : samples) {
+    for (std::size_t j = 0; j < symbols.size(); ++j) {
+      if (sample.values[j]) lines[j].push_back(*sample.values[j]);
+    }
+  }
+  return lines;
+}
+
+bool shows_unit_circle(const AnswerValues& values) {
+  return std::any_of(values.begin(), values.end(), [](const AnswerValue& v) {
+    return v.meaning.find("radius") != std::string::npos || v.symbol == "radius";
+  });
+}
+
+}  // namespace
+
+std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureContext& context,
+                                          const SweepCandidate* candidate) {
+  const std::vector<std::string> symbols = root_symbols(context.values);
+  if (symbols.empty()) return std::nullopt;
+  std::vector<RootValue> roots;
+  for (const std::string& symbol : symbols) {
+    if (const auto z = root_of(context.values, symbol)) roots.push_back({symbol, z->first, z->second});
+  }
+  const std::vector<std::vector<Complex>> lines = candidate != nullptr
+                                                      ? traces(budget, context, *candidate, symbols)
+                                                      : std::vector<std::vector<Complex>>(symbols.size());
+  const bool circle = shows_unit_circle(context.values);
+
+  std::vector<double> res;
+  std::vector<double> ims;
+  for (const auto& line : lines) {
+    for (const Complex& z : line) {
+      res.push_back(z.first);
+      ims.push_back(z.second);
+    }
+  }
+  for (const RootValue& root : roots) {
+    res.push_back(root.re);
+    ims.push_back(root.im);
+  }
+  res.push_back(0);
+  ims.push_back(0);
+  if (circle) {
+    res.insert(res.end(), {-1, 1});
+    ims.insert(ims.end(), {-1, 1});
+  }
+  const auto [re_axis, im_axis] = fig_equal_scale_axes(res, ims);
+
+  std::string body;
+  svg_axes(body, re_axis, im_axis, "Real part", "Imaginary part", context.summary);
+  svg_open_plot_clip(body);
+  if (circle) {
+    const double ox = fig_axis_pixel(re_axis, 0);
+    body += "<circle class=\"obp-c4\" stroke-dasharray=\"5 4\" cx=\"" + svg_fixed1(ox) + "\" cy=\"" +
+            svg_fixed1(fig_axis_pixel(im_axis, 0)) + "\" r=\"" +
+            svg_fixed1(std::fabs(fig_axis_pixel(re_axis, 1) - ox)) + "\"/>";
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::vector<PlotPoint> points;
+    for (const Complex& z : lines[i]) points.push_back({true, z.first, z.second});
+    const std::string d = svg_path_data(points, re_axis, im_axis);
+    if (!d.empty())
+      body += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" + d + "\"/>";
+  }
+  body += "</g>";
+  std::vector<std::vector<PlotPoint>> curves;
+  for (const auto& line : lines) {
+    curves.emplace_back();
+    for (const Complex& z : line) curves.back().push_back({true, z.first, z.second});
+  }
+  std::vector<std::string> listed;
+  std::vector<PixelBox> taken;
+  for (const RootValue& root : roots) {
+    const std::string text = root.symbol + " = " + fig_complex_text(root.re, root.im);
+    const double px = fig_axis_pixel(re_axis, root.re);
+    const double py = fig_axis_pixel(im_axis, root.im);
+    const std::string drawn = fig_fit_text(text, TextFace::Mono, kMarkTextSize, kPlotWidth - 8);
+    const MarkLabel label = fig_place_mark_label(curves, re_axis, im_axis, px, py,
+                                                 fig_text_width(drawn, TextFace::Mono, kMarkTextSize), taken);
+    body += "<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) +
+            "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(label.x) + "\" y=\"" +
+            svg_fixed1(label.y) + "\" text-anchor=\"" + std::string(label.anchor) + "\">" +
+            svg_escape(drawn) + "</text>";
+    listed.push_back(text);
+  }
+
+  FigureDraft figure;
+  figure.title = "The roots in the complex plane";
+  // Every complex output may lack a finite value; the sentence then says so instead of listing none.
+  figure.caption = listed.empty() ? "Your inputs give no finite root."
+                                  : "Your inputs give " + fig_joined(listed, ", ") + ".";
+  if (candidate != nullptr) {
+    const std::string entry = fig_entry_label(*candidate);
+    const auto [lo, hi] = fig_sweep_range(*candidate);
+    figure.title += " as " + entry + " varies";
+    figure.caption += " The lines trace each root as " + entry + " runs from " +
+                      rt::format_sig_digits(lo, 4) + " to " + rt::format_sig_digits(hi, 4) +
+                      " (the other inputs as entered).";
+  }
+  if (circle) figure.caption += " Dashed: the unit circle.";
+  figure.body = std::move(body);
+  return figure;
+}
+
+}  // namespace ob::figures

@@ -1,0 +1,107 @@
+#include "figures/plot/bar_chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "figures/document/svg_document.h"
+#include "figures/document/svg_numbers.h"
+#include "figures/document/text_width.h"
+#include "figures/plot/plot_axes.h"
+#include "figures/reading/value_readers.h"
+#include "runtime/text_forms.h"
+
+namespace ob::figures {
+namespace {
+
+constexpr std::size_t kMostValueLabels = 16;
+constexpr double kValueSize = 13;     // value labels: bold
+constexpr double kCategorySize = 14;  // category labels: mono, like the ticks
+
+std::string_view bar_class(std::size_t series_count, const std::vector<std::size_t>& highlighted,
+                           std::size_t i, std::size_t j) {
+  if (series_count >= 2 || highlighted.empty()) return class_of(kBarClasses, j);
+  return std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end() ? "obp-b" : "obp-b4";
+}
+
+}  // namespace
+
+std::optional<AxisScale> fig_bar_value_scale(const std::vector<BarSeries>& series) {
+  std::optional<double> f;
+  std::optional<double> g;
+  for (const BarSeries& s : series) {
+    for (const std::optional<double>& v : s.values) {
+      if (!v || std::isnan(*v)) continue;
+      f = f ? std::min(*f, *v) : *v;
+      g = g ? std::max(*g, *v) : *v;
+    }
+  }
+  if (!f) return std::nullopt;
+  if (*f > 0 && *g / *f > 10000) return fig_y_axis(*f / 1.3, *g * 1.3, true);
+  double a = std::min(*f, 0.0);
+  double b = std::max(*g, 0.0);
+  fig_pad_range(a, b);
+  return fig_y_axis(a, b);
+}
+
+std::string fig_draw_bars(const std::vector<std::string>& labels, const std::vector<BarSeries>& series,
+                          const std::vector<std::size_t>& highlighted, std::string_view x_title,
+                          std::string_view y_title, std::string_view mark) {
+  const std::optional<AxisScale> scale = labels.empty() ? std::nullopt : fig_bar_value_scale(series);
+  if (!scale) return {};
+  std::string body;
+  svg_axes(body, std::nullopt, scale, x_title, y_title, mark);
+  const std::size_t n = labels.size();
+  const std::size_t k = std::max<std::size_t>(series.size(), 1);
+  const double slot = kPlotWidth / static_cast<double>(n);
+  const double w = std::min(0.78 * slot / static_cast<double>(k), 60.0);
+  const double y0 =
+      scale->log ? kPlotBottom : kPlotBottom - kPlotHeight * (0 - scale->low) / (scale->high - scale->low);
+  const bool value_labels = k * n <= kMostValueLabels;
+  const std::size_t label_step = std::max<std::size_t>((n + 13) / 14, 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double xc = kPlotLeft + (static_cast<double>(i) + 0.5) * slot;
+    for (std::size_t j = 0; j < series.size(); ++j) {
+      if (i >= series[j].values.size() || !series[j].values[i]) continue;
+      const double v = *series[j].values[i];
+      const double y = fig_axis_pixel(*scale, v);
+      const double left = xc - static_cast<double>(k) * w / 2 + static_cast<double>(j) * w;
+      const double top = std::min(y, y0);
+      const double h = std::fabs(y - y0);
+      body += "<rect class=\"" + std::string(bar_class(series.size(), highlighted, i, j)) + "\" x=\"" +
+              svg_fixed1(left) + "\" y=\"" + svg_fixed1(top) + "\" width=\"" +
+              svg_fixed1(std::max(w - 1, 1.0)) + "\" height=\"" + svg_fixed1(std::max(h, 0.5)) + "\"/>";
+      // A value label keeps to its own bar (its slot when it is alone), with fewer digits when it must.
+      const double room = (k == 1 ? slot : w) - 2;
+      const std::string value =
+          value_labels ? fig_fit_number(v, 4, TextFace::Bold, kValueSize, room) : std::string();
+      if (!value.empty()) {
+        const double ly = std::max(scale->log || v >= 0 ? top - 4 : top + h + 13, 55.0);
+        body += "<text class=\"obp-bt\" x=\"" + svg_fixed1(left + w / 2) + "\" y=\"" + svg_fixed1(ly) +
+                "\" text-anchor=\"middle\">" + svg_escape(value) + "</text>";
+      }
+    }
+    if (i % label_step == 0) {
+      body += "<text class=\"obp-t\" x=\"" + svg_fixed1(xc) + "\" y=\"298\" text-anchor=\"middle\">" +
+              svg_escape(fig_fit_text(labels[i], TextFace::Mono, kCategorySize,
+                                      slot * static_cast<double>(label_step) - 4)) +
+              "</text>";
+    }
+  }
+  if (series.size() >= 2) {
+    std::vector<LegendEntry> entries;
+    for (std::size_t j = 0; j < series.size(); ++j)
+      entries.push_back({series[j].name, class_of(kBarClasses, j)});
+    svg_legend(body, entries);
+  }
+  return body;
+}
+
+std::string fig_draw_bars_one_series(const std::vector<std::string>& labels, const BarSeries& series,
+                                     std::optional<std::size_t> highlighted, std::string_view x_title,
+                                     std::string_view y_title, std::string_view mark) {
+  std::vector<std::size_t> marked;
+  if (highlighted) marked.push_back(*highlighted);
+  return fig_draw_bars(labels, {series}, marked, x_title, y_title, mark);
+}
+
+}  // namespace ob::figures

@@ -1,0 +1,212 @@
+#include "figures/plot/plot_axes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "figures/document/svg_document.h"
+#include "figures/document/svg_numbers.h"
+#include "figures/document/text_width.h"
+#include "figures/reading/value_readers.h"
+#include "runtime/text_forms.h"
+
+namespace ob::figures {
+namespace {
+
+constexpr std::size_t kMostTicks = 12;
+
+std::int32_t saturating_int32(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::max();
+  if (x <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(x);
+}
+
+std::vector<double> linear_ticks(double low, double high) {
+  const double span = high - low;
+  if (!(span > 0 && std::isfinite(span))) return {low};
+  const double raw = span / 5;
+  const double p = std::pow(10.0, std::floor(std::log10(raw)));
+  const double m = raw / p;
+  const double step = p * (m < 1.5 ? 1 : m < 3 ? 2 : m < 7 ? 5 : 10);
+  const double eps = 1e-9 * step;
+  const double limit = high + eps;
+  std::vector<double> ticks;
+  for (double t = std::ceil(low / step) * step; t <= limit && ticks.size() < kMostTicks; t += step) {
+    ticks.push_back(std::fabs(t) < eps ? 0.0 : t);
+  }
+  return ticks;
+}
+
+std::vector<double> log_ticks(double low, double high) {
+  const std::int32_t a = saturating_int32(std::ceil(std::log10(low)));
+  const std::int32_t b = saturating_int32(std::floor(std::log10(high)));
+  if (b < a) return {low * std::sqrt(high / low)};
+  const std::int64_t count = std::max<std::int64_t>(std::int64_t{b} - a + 1, 1);
+  const std::int64_t step = std::max<std::int64_t>((count + 5) / 6, 1);
+  std::vector<double> ticks;
+  for (std::int64_t k = a; k <= b; k += step) ticks.push_back(std::pow(10.0, static_cast<double>(k)));
+  return ticks;
+}
+
+constexpr double kCanvasWidth = 520;
+constexpr double kCanvasMargin = 4;
+constexpr double kTickSize = 14;  // tick labels: DejaVu Sans Mono at 14 px
+constexpr double kTickGap = 6;    // the least room between two x tick labels
+constexpr double kLegendSize = 13;
+
+std::string tick_label(double v) {
+  return rt::format_sig_digits(v, 4);
+}
+
+// The x tick labels, each centred under its tick unless that would leave the canvas; a label that
+// would come closer than kTickGap to the one before it is left out (its grid line stays).
+void x_ticks(std::string& body, const AxisScale& x) {
+  double last_right = -std::numeric_limits<double>::infinity();
+  for (double v : fig_nice_ticks(x)) {
+    const double px = fig_axis_pixel(x, v);
+    const std::string at = svg_fixed1(px);
+    body += "<line class=\"obp-g\" x1=\"" + at + "\" y1=\"44\" x2=\"" + at + "\" y2=\"278\"/>";
+    const std::string label = tick_label(v);
+    const double half = fig_text_width(label, TextFace::Mono, kTickSize) / 2;
+    const double centre = std::clamp(px, kCanvasMargin + half, kCanvasWidth - kCanvasMargin - half);
+    if (centre - half < last_right + kTickGap) continue;
+    last_right = centre + half;
+    body += "<text class=\"obp-t\" x=\"" + svg_fixed1(centre) + "\" y=\"298\" text-anchor=\"middle\">" +
+            svg_escape(label) + "</text>";
+  }
+}
+
+}  // namespace
+
+AxisScale fig_x_axis(double low, double high, bool log) {
+  return {low, high, kPlotLeft, kPlotRight, log};
+}
+AxisScale fig_y_axis(double low, double high, bool log) {
+  return {low, high, kPlotBottom, kPlotTop, log};
+}
+
+double fig_axis_pixel(const AxisScale& scale, double v) {
+  const double t =
+      scale.log ? (std::log10(v) - std::log10(scale.low)) / (std::log10(scale.high) - std::log10(scale.low))
+                : (v - scale.low) / (scale.high - scale.low);
+  return scale.pixel_low + t * (scale.pixel_high - scale.pixel_low);
+}
+
+std::pair<double, double> fig_extent(const std::vector<double>& values) {
+  double low = std::numeric_limits<double>::quiet_NaN();
+  double high = low;
+  for (double v : values) {
+    if (std::isnan(v)) continue;
+    low = std::isnan(low) ? v : std::min(low, v);
+    high = std::isnan(high) ? v : std::max(high, v);
+  }
+  return {low, high};
+}
+
+void fig_pad_empty_range(double& low, double& high) {
+  if (low < high && std::isfinite(high - low)) return;
+  const double pad = low == 0 ? 1 : 0.1 * std::fabs(low);
+  low -= pad;
+  high += pad;
+}
+
+void fig_pad_range(double& low, double& high) {
+  fig_pad_empty_range(low, high);
+  const double d = 0.06 * (high - low);
+  low -= d;
+  high += d;
+}
+
+std::vector<double> fig_nice_ticks(const AxisScale& scale) {
+  return scale.log ? log_ticks(scale.low, scale.high) : linear_ticks(scale.low, scale.high);
+}
+
+void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
+              std::string_view x_title, std::string_view y_title, std::string_view top_label) {
+  if (x) x_ticks(body, *x);
+  if (y) {
+    for (double v : fig_nice_ticks(*y)) {
+      const double py = fig_axis_pixel(*y, v);
+      body += "<line class=\"obp-g\" x1=\"96\" y1=\"" + svg_fixed1(py) + "\" x2=\"504\" y2=\"" +
+              svg_fixed1(py) + "\"/><text class=\"obp-t\" x=\"90\" y=\"" + svg_fixed1(py + 5) +
+              "\" text-anchor=\"end\">" + svg_escape(tick_label(v)) + "</text>";
+    }
+  }
+  body += "<rect class=\"obp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
+  if (!x_title.empty()) {
+    body += "<text class=\"obp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
+            svg_escape(fig_fit_text(x_title, TextFace::Bold, kAxisTitleSize, kXTitleRoom)) + "</text>";
+  }
+  if (!y_title.empty()) {
+    body += "<text class=\"obp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
+            svg_escape(fig_fit_text(y_title, TextFace::Bold, kAxisTitleSize, kYTitleRoom)) + "</text>";
+  }
+  svg_mark_label(body, top_label);
+}
+
+std::string svg_path_data(const std::vector<PlotPoint>& points, const AxisScale& x, const AxisScale& y) {
+  constexpr double kPoleBreak = 140.4;  // 0.6 of the plot height
+  std::string d;
+  bool pen_down = false;
+  bool drawn = false;
+  double last_y = 0;
+  double last_py = 0;
+  for (const PlotPoint& point : points) {
+    if (!point.present || (x.log && !(point.x > 0)) || (y.log && !(point.y > 0))) {
+      pen_down = false;
+      continue;
+    }
+    const double px = fig_axis_pixel(x, point.x);
+    const double py = fig_axis_pixel(y, point.y);
+    if (!std::isfinite(px) || !std::isfinite(py)) {
+      pen_down = false;
+      continue;
+    }
+    const bool pole_break = drawn && last_y * point.y < 0 && std::fabs(py - last_py) > kPoleBreak;
+    d += (!pen_down || pole_break) ? "M" : "L";
+    d += svg_fixed1(px) + "," + svg_fixed1(py) + " ";
+    pen_down = drawn = true;
+    last_y = point.y;
+    last_py = py;
+  }
+  if (!d.empty()) d.pop_back();
+  return d;
+}
+
+void svg_legend(std::string& body, const std::vector<LegendEntry>& entries) {
+  constexpr int kMostEntries = 4;
+  constexpr double kSwatchAndGaps = 22;  // swatch 12, 4 to its label, 6 to the next entry
+  double x = kPlotRight;
+  int drawn = 0;
+  for (auto entry = entries.rbegin(); entry != entries.rend() && drawn < kMostEntries; ++entry) {
+    if (entry->label.empty()) continue;
+    const std::string label = fig_truncate_text(entry->label, 22);
+    const double width = fig_text_width(label, TextFace::Sans, kLegendSize) + kSwatchAndGaps;
+    if (x - width < kPlotLeft) break;  // no room left on the legend row
+    x -= width;
+    body += "<rect class=\"" + std::string(entry->css_class) + "\" x=\"" + svg_fixed1(x) +
+            "\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"obp-lt\" x=\"" + svg_fixed1(x + 16) +
+            "\" y=\"37\">" + svg_escape(label) + "</text>";
+    ++drawn;
+  }
+}
+
+void svg_mark_label(std::string& body, std::string_view text) {
+  if (text.empty()) return;
+  constexpr double kTopLabelSize = 15;
+  const std::string fitted =
+      fig_fit_text(text, TextFace::Mono, kTopLabelSize, kCanvasWidth - kCanvasMargin - kPlotLeft);
+  body += "<text class=\"obp-mt\" x=\"96\" y=\"20\">" + svg_escape(fitted) + "</text>";
+}
+
+void svg_open_plot_clip(std::string& body) {
+  body +=
+      "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+      "<g clip-path=\"url(#CLIPID)\">";
+}
+
+}  // namespace ob::figures

@@ -1,0 +1,166 @@
+#include "figures/plot/series_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "figures/document/svg_document.h"
+#include "figures/document/svg_numbers.h"
+#include "figures/document/text_width.h"
+#include "figures/plot/mark_label.h"
+#include "figures/reading/value_readers.h"
+
+namespace ob::figures {
+namespace {
+
+constexpr std::size_t kMostDots = 64;
+constexpr std::size_t kLineDotsUpTo = 12;
+
+std::vector<double> y_values(const SeriesPlot& plot) {
+  std::vector<double> values;
+  for (const PlotSeries& series : plot.series) {
+    for (const PlotPoint& point : series.points) {
+      if (point.present) values.push_back(point.y);
+    }
+  }
+  if (plot.mark.present) values.push_back(plot.mark.y);
+  return values;
+}
+
+// Outliers beyond eight interdecile spans are cut off (the clip path hides them).
+void trim_outliers(std::vector<double> values, const SeriesPlot& plot, double& ymin, double& ymax) {
+  std::stable_sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  const double q1 = values[n / 10];
+  const double q9 = values[9 * n / 10];
+  if (!(q9 > q1 && ymax - ymin > 8 * (q9 - q1))) return;
+  const double d = q9 - q1;
+  ymin = std::max(ymin, q1 - d);
+  ymax = std::min(ymax, q9 + d);
+  if (plot.mark.present) {
+    ymin = std::min(ymin, plot.mark.y);
+    ymax = std::max(ymax, plot.mark.y);
+  }
+}
+
+// The bands, and their labels in order of first appearance.
+std::vector<std::string> draw_shading(std::string& body, const std::vector<ShadingSample>& shading,
+                                      const AxisScale& x) {
+  std::vector<std::string> labels;
+  for (std::size_t i = 0; i < shading.size();) {
+    if (!shading[i].label) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < shading.size() && shading[end].label == shading[i].label) ++end;
+    const auto known = std::find(labels.begin(), labels.end(), *shading[i].label);
+    const std::size_t k = static_cast<std::size_t>(known - labels.begin());
+    if (known == labels.end()) labels.push_back(*shading[i].label);
+    const double left = i == 0 ? shading[i].x : (shading[i].x + shading[i - 1].x) / 2;
+    const double right =
+        end == shading.size() ? shading[end - 1].x : (shading[end - 1].x + shading[end].x) / 2;
+    const double pl = std::max(fig_axis_pixel(x, left), kPlotLeft);
+    const double pr = std::min(fig_axis_pixel(x, right), kPlotRight);
+    if (pr > pl) {
+      body += "<rect class=\"" + std::string(class_of(kShadeClasses, k)) + "\" x=\"" + svg_fixed1(pl) +
+              "\" y=\"44\" width=\"" + svg_fixed1(pr - pl) + "\" height=\"234\"/>";
+    }
+    i = end;
+  }
+  return labels;
+}
+
+void draw_series_lines(std::string& body, const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
+  for (std::size_t i = 0; i < plot.series.size(); ++i) {
+    const std::vector<PlotPoint>& points = plot.series[i].points;
+    const std::string d = svg_path_data(points, x, y);
+    if (!d.empty())
+      body += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" + d + "\"/>";
+    const auto present = static_cast<std::size_t>(
+        std::count_if(points.begin(), points.end(), [](const PlotPoint& p) { return p.present; }));
+    if (!plot.scatter && present > kLineDotsUpTo) continue;
+    std::size_t counted = 0;
+    for (const PlotPoint& point : points) {
+      if (!point.present) continue;
+      if (counted++ >= kMostDots) break;
+      if (y.log && point.y <= 0) continue;
+      body += "<circle class=\"" + std::string(class_of(kDotClasses, i)) + "\" cx=\"" +
+              svg_fixed1(fig_axis_pixel(x, point.x)) + "\" cy=\"" + svg_fixed1(fig_axis_pixel(y, point.y)) +
+              "\" r=\"3\"/>";
+    }
+  }
+}
+
+void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
+  if (!plot.mark.present || (y.log && !(plot.mark.y > 0))) return;
+  const double px = fig_axis_pixel(x, plot.mark.x);
+  const double py = fig_axis_pixel(y, plot.mark.y);
+  const std::string text =
+      fig_fit_text(fig_truncate_text(plot.mark_text, 40), TextFace::Mono, kMarkTextSize, kPlotWidth - 8);
+  std::vector<std::vector<PlotPoint>> curves;
+  for (const PlotSeries& series : plot.series) curves.push_back(series.points);
+  std::vector<PixelBox> taken;
+  const MarkLabel label =
+      fig_place_mark_label(curves, x, y, px, py, fig_text_width(text, TextFace::Mono, kMarkTextSize), taken);
+  body += "<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) +
+          "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(label.x) + "\" y=\"" + svg_fixed1(label.y) +
+          "\" text-anchor=\"" + std::string(label.anchor) + "\">" + svg_escape(text) + "</text>";
+}
+
+}  // namespace
+
+AxisScale fig_series_x_scale(const SeriesPlot& plot) {
+  if (plot.log_x && 0 < plot.x_low && plot.x_low < plot.x_high) {
+    return plot.scatter ? fig_x_axis(plot.x_low / 1.3, plot.x_high * 1.3, true)
+                        : fig_x_axis(plot.x_low, plot.x_high, true);
+  }
+  double low = plot.x_low;
+  double high = plot.x_high;
+  fig_pad_empty_range(low, high);
+  if (plot.x_low == plot.x_high || plot.scatter) {
+    const double d = 0.06 * (high - low);
+    low -= d;
+    high += d;
+  }
+  return fig_x_axis(low, high);
+}
+
+std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
+  const std::vector<double> values = y_values(plot);
+  if (values.empty()) return std::nullopt;
+  auto [ymin, ymax] = fig_extent(values);
+  if (ymin > 0 && ymax / ymin > 1000) return fig_y_axis(ymin / 1.3, ymax * 1.3, true);
+  if (values.size() > 9) trim_outliers(values, plot, ymin, ymax);
+  fig_pad_range(ymin, ymax);
+  return fig_y_axis(ymin, ymax);
+}
+
+std::string fig_draw_series(const SeriesPlot& plot) {
+  std::string body;
+  const AxisScale x = fig_series_x_scale(plot);
+  const std::optional<AxisScale> y = fig_series_y_scale(plot);
+  const std::vector<std::string> bands =
+      plot.shading.empty() ? std::vector<std::string>() : draw_shading(body, plot.shading, x);
+  svg_axes(body, x, y, plot.x_title, plot.y_title, plot.top_label);
+  // One legend row above the plot, where no band lies under a swatch: the bands' labels, then
+  // the series, which the row keeps first when it runs out of room.
+  std::vector<LegendEntry> legend;
+  for (std::size_t k = 0; k < std::min<std::size_t>(bands.size(), 4); ++k)
+    legend.push_back({bands[k], class_of(kShadeClasses, k)});
+  if (y && plot.series.size() > 1) {
+    for (std::size_t i = 0; i < plot.series.size(); ++i)
+      legend.push_back({plot.series[i].label, class_of(kBarClasses, i)});
+  }
+  if (y) {
+    svg_open_plot_clip(body);
+    draw_series_lines(body, plot, x, *y);
+    body += "</g>";
+  }
+  svg_legend(body, legend);
+  if (y) draw_mark(body, plot, x, *y);
+  return body;
+}
+
+}  // namespace ob::figures

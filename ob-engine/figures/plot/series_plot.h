@@ -1,0 +1,43 @@
+#pragma once
+// The body of every line and scatter figure: up to four series against one x range, an automatic
+// y range, optional shading of the x axis by a category, a legend and the user's marked point.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "figures/plot/plot_axes.h"
+
+namespace ob::figures {
+
+struct PlotSeries {
+  std::string label;
+  std::vector<PlotPoint> points;
+};
+
+struct ShadingSample {
+  double x = 0;
+  std::optional<std::string> label;
+};
+
+struct SeriesPlot {
+  std::vector<PlotSeries> series;
+  std::vector<ShadingSample> shading;
+  double x_low = 0;
+  double x_high = 0;
+  std::string x_title;
+  std::string y_title;
+  PlotPoint mark;
+  std::string mark_text;
+  std::string top_label;
+  bool scatter = false;
+  bool log_x = false;
+};
+
+std::string fig_draw_series(const SeriesPlot& plot);
+// The axes the plot is drawn on: no y axis without a y value.
+AxisScale fig_series_x_scale(const SeriesPlot& plot);
+std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot);
+
+}  // namespace ob::figures

@@ -1,0 +1,91 @@
+#include "figures/reading/wording.h"
+
+#include "figures/reading/value_readers.h"
+#include "text/unicode_text.h"
+#include "text/utf8.h"
+
+namespace ob::figures {
+namespace {
+
+// The first character mapped by `map`, the rest unchanged.
+template <class Map>
+std::string with_first_mapped(std::string_view text, Map map) {
+  if (text.empty()) return {};
+  std::size_t length = 0;
+  text::decode_code_point(text, 0, &length);
+  return map(text.substr(0, length)) + std::string(text.substr(length));
+}
+
+std::string fig_lower_first_char(std::string_view text) {
+  return with_first_mapped(text, text::to_lower_full);
+}
+
+// The first word (after leading white space) is one capital followed by lower-case letters only.
+bool first_word_is_capitalized(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t at = i;
+    if (!text::is_white_space(text::next_code_point(text, i))) {
+      i = at;
+      break;
+    }
+  }
+  std::size_t letters = 0;
+  bool ok = true;
+  while (i < text.size()) {
+    const char32_t c = text::next_code_point(text, i);
+    if (text::is_white_space(c)) break;
+    ok = ok && (letters == 0 ? text::is_uppercase(c) : text::is_lowercase(c));
+    ++letters;
+  }
+  return ok && letters >= 2;
+}
+
+}  // namespace
+
+std::string fig_output_label(const AnswerValues& values, const OutputRef& ref) {
+  constexpr std::size_t kMostCharacters = 48;
+  const AnswerValue* found = fig_find_value(values, ref.symbol);
+  const std::string& display = found != nullptr && !found->meaning.empty() ? found->meaning : ref.symbol;
+  std::string label = fig_truncate_text(fig_capitalize(display), kMostCharacters);
+  if (ref.entry) label += ", entry " + std::to_string(*ref.entry + 1);
+  if (found != nullptr) label += fig_unit_part(found->unit);
+  return label;
+}
+
+std::string fig_capitalize(std::string_view text) {
+  return with_first_mapped(text, text::to_upper_full);
+}
+
+std::string fig_strip_parenthetical(std::string_view text) {
+  const std::size_t open = text.rfind(" (");
+  if (!text.ends_with(")") || open == std::string_view::npos) return std::string(text);
+  return std::string(text.substr(0, open));
+}
+
+std::string fig_decapitalize(std::string_view text) {
+  return first_word_is_capitalized(text) ? fig_lower_first_char(text) : std::string(text);
+}
+
+std::string fig_computed_title(std::string_view text) {
+  constexpr std::size_t kMostCharacters = 70;
+  const std::string cut = fig_truncate_text(text, kMostCharacters);
+  if (text::to_lower_full(cut).starts_with("the ")) return fig_capitalize(cut) + ", as computed";
+  return "The computed " + fig_decapitalize(cut);
+}
+
+std::string fig_joined(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += separator;
+    text += parts[i];
+  }
+  return text;
+}
+
+std::string fig_output_ref_text(const OutputRef& ref) {
+  if (!ref.entry) return ref.symbol;
+  return ref.symbol + "[" + std::to_string(*ref.entry + 1) + "]";
+}
+
+}  // namespace ob::figures

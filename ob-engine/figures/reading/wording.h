@@ -1,0 +1,34 @@
+#pragma once
+// How figures name the values they show: an output by its meaning with its unit, titles such as
+// "The computed natural frequency", captions that start with a capital. Characters are Unicode
+// scalar values; case changes use the full mappings (one character may become several).
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "figures/reading/answer_values.h"
+
+namespace ob::figures {
+
+// A whole answer output by its symbol, or entry k (from 0) of an array-valued output.
+struct OutputRef {
+  std::string symbol;
+  std::optional<std::size_t> entry;
+  bool operator==(const OutputRef&) const = default;
+};
+
+std::string fig_output_label(const AnswerValues& values, const OutputRef& ref);
+std::string fig_capitalize(std::string_view text);
+std::string fig_strip_parenthetical(std::string_view text);
+std::string fig_decapitalize(std::string_view text);
+std::string fig_computed_title(std::string_view text);
+// The texts one after another with the separator between them.
+std::string fig_joined(const std::vector<std::string>& parts, std::string_view separator);
+
+// "K" for a whole output, "K[1]" for its first entry.
+std::string fig_output_ref_text(const OutputRef& ref);
+
+}  // namespace ob::figures

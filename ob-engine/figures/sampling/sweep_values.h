@@ -1,0 +1,40 @@
+#pragma once
+// What every figure that varies one quantity shares: its range around the user's value, the
+// sample values and the coarse-to-fine order of visiting them, the request's inputs rewritten
+// with a sampled value, and the names and read-backs of titles and captions.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/request_inputs.h"
+#include "figures/reading/answer_values.h"
+#include "figures/reading/figure_context.h"
+#include "figures/reading/wording.h"
+
+namespace ob::figures {
+
+std::pair<double, double> fig_sweep_range(const SweepCandidate& candidate);
+std::vector<double> fig_sample_values(const SweepCandidate& candidate, std::size_t count);
+std::vector<std::size_t> fig_sample_order(std::size_t n);
+core::RequestInputs fig_inputs_with_value(const core::RequestInputs& inputs, const SweepCandidate& candidate,
+                                          double x);
+std::string fig_entry_label(const SweepCandidate& candidate);
+// The candidate's label cut to `most` characters, or fitted to an axis title's `room`: the cut
+// never reaches the part that names its entry, so two entries of one input keep two names.
+std::string fig_candidate_label(const SweepCandidate& candidate, std::size_t most);
+std::string fig_input_axis_title(const SweepCandidate& candidate, double room);
+std::string fig_output_display_name(const AnswerValues& values, std::string_view symbol);
+std::optional<double> fig_series_value(const AnswerValues& values, const OutputRef& ref);
+
+// Whether a sample value stands for the user's own: within max(|v|, 1e-300) x 1e-12 of it.
+bool fig_is_users_value(double x, double v);
+// Half away from zero, saturating to 64 bits; NaN gives 0.
+long long fig_round_half_away(double x);
+// Ascending, keeping the order of equal values.
+void fig_sort_ascending(std::vector<double>& values);
+
+}  // namespace ob::figures
