@@ -615,6 +615,35 @@ TEST(FastPathEquivalence, ExactDotProducts) {
   for (const auto& [x, y] : cases) expect_same_on_both_paths([&] { return vec_dot(x, y); }, shown(x), random);
 }
 
+// Exact ranks of random rectangular and rank-deficient matrices (repeated and combined rows), and
+// of matrices left to the runtime or whose elimination passes the size bound.
+TEST(FastPathEquivalence, ExactRanks) {
+  std::mt19937_64 random(1220);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::uniform_int_distribution<std::size_t> size(1, 6);
+    const std::size_t rows = size(random), cols = size(random);
+    PyValue M = random_fraction_matrix(random, rows, cols);
+    if (trial % 2 == 0 && rows > 1) {
+      ValueList copied = M.as_list();
+      copied.back() = mat_add(L({copied[0]}), L({copied[rows / 2]})).value().as_list()[0];
+      M = L(copied);
+    }
+    expect_same_on_both_paths([&] { return matrix_rank(M); }, "trial " + std::to_string(trial) + " " + shown(M),
+                              random);
+  }
+  const PyValue huge = frac(pow2(rt::kMaxExactIntegerBits / 2 + 8), 7);
+  const std::vector<PyValue> cases = {
+      L({L({frac(0), frac(0)}), L({frac(0), frac(0)})}),
+      L({L({frac(1), frac(2)}), L({frac(1)})}),
+      L({L({i(1), frac(2)}), L({frac(3), frac(4)})}),
+      L({L({f(1.0), f(2.0)}), L({f(3.0), f(4.0)})}),
+      L({L({frac(1), huge}), L({huge, frac(1)})}),
+      L({L({})}),
+      L({}),
+  };
+  for (const PyValue& M : cases) expect_same_on_both_paths([&] { return matrix_rank(M); }, shown(M), random);
+}
+
 // Ackermann's formula, whose alpha(A) is kept on rationals from start to end: random exact and
 // float systems, and entries so long that alpha(A) passes the size bound on the way.
 TEST(FastPathEquivalence, AckermannGainsWithTheirMatrixPolynomial) {
