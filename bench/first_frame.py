@@ -5,7 +5,8 @@ Starts Xvfb, then the program several times; for each start it reads one pixel o
 page's margin through Xlib until it shows the theme's background (the first frame with content),
 and reports that time, the processor time the program had used by then (user and system, which
 a loaded machine disturbs less than the wall-clock time) and its peak memory (VmHWM) two seconds
-later.
+later. The machine's load average before and after the runs goes with the figures: on a machine
+with other work, the wall-clock times mostly measure that work.
 
 usage: bench/first_frame.py <program> [--runs N] [--dark]
 The program's own options (a page to open, a question) may follow a "--".
@@ -86,6 +87,12 @@ def cpu_seconds(pid):
         return float("nan")
 
 
+def load_average():
+    """The 1, 5 and 15 minute load averages, and the processors the machine has."""
+    one, five, fifteen = os.getloadavg()
+    return f"{one:.1f} {five:.1f} {fifteen:.1f} on {os.cpu_count()} processors"
+
+
 def one_start(x, display_name, program, dark, extra):
     args = [program] + (["--theme", "dark"] if dark else []) + extra
     environment = dict(os.environ, DISPLAY=display_name)
@@ -117,6 +124,7 @@ def main():
     parser.add_argument("--dark", action="store_true")
     parser.add_argument("extra", nargs="*")
     options = parser.parse_args()
+    print(f"load average before: {load_average()}", flush=True)
     server, display_name = start_server()
     try:
         x = Xlib(display_name)
@@ -136,6 +144,7 @@ def main():
                   f"min {min(times):.0f} ms, max {max(times):.0f} ms over {len(times)} runs; "
                   f"processor time by then: median {statistics.median(cpus):.0f} ms")
         print(f"peak memory: median {statistics.median(memories):.0f} MB, max {max(memories):.0f} MB")
+        print(f"load average after: {load_average()}")
         return 0 if len(times) == options.runs else 1
     finally:
         server.terminate()

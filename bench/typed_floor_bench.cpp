@@ -1,412 +1,134 @@
-// The typed floor of two comparison cases: the algorithm the engine is prescribed (the same
-// iterations, tolerances and stopping rules) written on plain doubles, with no runtime values,
-// no work meter and no exact arithmetic (the exact rank and stability tests on doubles instead),
-// run twice as the check harness runs a procedure twice, and its answer written as text. The
-// distance from the engine's octave_comparison/<case> to this is what the runtime values, the
-// exact checks and the work meter cost; the distance from this to Octave is the algorithm's own.
-// Benchmarks are named "typed_floor/<case>".
+// The typed floor of three exact cases of the comparison with GNU Octave: the model's own
+// algorithm (exact characteristic polynomial and Aberth sweeps until they settle or repeat;
+// Kronecker system, fraction-free elimination and the exact checks) on plain doubles and 128-bit
+// machine integers, run twice as the check harness runs a procedure twice. The inputs start as
+// the doubles the request reader gives and the answers end as rounded doubles; reading the JSON
+// request and writing the answer are left out. Benchmarks are named "typed_floor/<case>", beside
+// "octave_comparison/<case>" of the engine.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
-#include <complex>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <set>
-#include <string>
-#include <utility>
+#include <optional>
 #include <vector>
+
+#include "typed_floor_exact.h"
+#include "typed_floor_roots.h"
 
 namespace {
 
-using Vector = std::vector<double>;
-using Matrix = std::vector<Vector>;
-using Complex = std::complex<double>;
+using typed_floor::Complex;
+using typed_floor::IntegerMatrix;
+using Matrix = std::vector<std::vector<double>>;
+
+const Matrix kA = {{-2, 1, 0, 0, 0, 0}, {1, -2, 1, 0, 0, 0}, {0, 1, -2, 1, 0, 0},
+                   {0, 0, 1, -2, 1, 0}, {0, 0, 0, 1, -2, 1}, {0, 0, 0, 0, 1, -2}};
 
 Matrix identity(std::size_t n) {
-  Matrix I(n, Vector(n, 0.0));
+  Matrix I(n, std::vector<double>(n, 0.0));
   for (std::size_t i = 0; i < n; ++i) I[i][i] = 1.0;
   return I;
 }
 
-Matrix product(const Matrix& X, const Matrix& Y) {
-  const std::size_t n = X.size(), m = Y.size(), p = Y[0].size();
-  Matrix P(n, Vector(p, 0.0));
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < p; ++j) {
-      double total = 0.0;
-      for (std::size_t k = 0; k < m; ++k) total += X[i][k] * Y[k][j];
-      P[i][j] = total;
+// The eigenvalues, their polynomial rounded, the largest real part and whether it is below 0.
+struct Spectrum {
+  std::vector<double> coefficients;
+  std::vector<Complex> roots;
+  double largest_real = 0.0;
+  bool stable = false;
+};
+
+std::optional<Spectrum> spectrum(const IntegerMatrix& A) {
+  std::optional<std::vector<double>> p = typed_floor::char_poly(A);
+  if (!p) return std::nullopt;
+  Spectrum s{*p, typed_floor::roots(*p), 0.0, false};
+  s.largest_real = s.roots[0].real();
+  for (Complex z : s.roots) s.largest_real = std::max(s.largest_real, z.real());
+  s.stable = s.largest_real < 0.0;
+  for (double& c : s.coefficients) c = typed_floor::round12(c);
+  return s;
+}
+
+// N / D as rounded doubles.
+Matrix shown(const IntegerMatrix& N) {
+  Matrix P(N.n, std::vector<double>(N.n));
+  for (std::size_t i = 0; i < N.n; ++i) {
+    for (std::size_t j = 0; j < N.n; ++j) {
+      P[i][j] = typed_floor::round12(static_cast<double>(N.at(i, j)) / static_cast<double>(N.denominator));
     }
+  }
   return P;
 }
 
-Vector times_vector(const Matrix& X, const Vector& v) {
-  Vector out(X.size(), 0.0);
-  for (std::size_t i = 0; i < X.size(); ++i)
-    for (std::size_t j = 0; j < v.size(); ++j) out[i] += X[i][j] * v[j];
-  return out;
-}
-
-double norm_inf(const Matrix& M) {
-  double largest = 0.0;
-  for (const Vector& row : M) {
-    double total = 0.0;
-    for (double x : row) total += std::fabs(x);
-    largest = std::max(largest, total);
-  }
-  return largest;
-}
-
-// Gauss-Jordan elimination with partial pivoting on augmented rows [M | b], the engine's
-// singularity test (|pivot| <= 1e-13 times the largest entry); nothing when singular.
-bool solve_in_place(Matrix& rows, Vector& x) {
-  const std::size_t n = rows.size();
-  double scale = 0.0;
-  for (const Vector& row : rows)
-    for (std::size_t j = 0; j < n; ++j) scale = std::max(scale, std::fabs(row[j]));
-  for (std::size_t c = 0; c < n; ++c) {
-    std::size_t p = c;
-    for (std::size_t r = c + 1; r < n; ++r)
-      if (std::fabs(rows[r][c]) > std::fabs(rows[p][c])) p = r;
-    if (std::fabs(rows[p][c]) <= 1e-13 * std::max(scale, 1e-300)) return false;
-    std::swap(rows[c], rows[p]);
-    for (std::size_t r = 0; r < n; ++r) {
-      if (r == c || rows[r][c] == 0.0) continue;
-      const double f = rows[r][c] / rows[c][c];
-      for (std::size_t j = 0; j <= n; ++j) rows[r][j] -= f * rows[c][j];
-    }
-  }
-  x.resize(n);
-  for (std::size_t i = 0; i < n; ++i) x[i] = rows[i][n] / rows[i][i];
-  return true;
-}
-
-std::size_t rank(Matrix M) {
-  const std::size_t n = M.size();
-  std::size_t r = 0;
-  for (std::size_t c = 0; c < n && r < n; ++c) {
-    std::size_t p = r;
-    for (std::size_t i = r + 1; i < n; ++i)
-      if (std::fabs(M[i][c]) > std::fabs(M[p][c])) p = i;
-    if (M[p][c] == 0.0) continue;
-    std::swap(M[r], M[p]);
-    for (std::size_t i = r + 1; i < n; ++i) {
-      const double f = M[i][c] / M[r][c];
-      for (std::size_t j = c; j < n; ++j) M[i][j] -= f * M[r][j];
-    }
-    ++r;
-  }
-  return r;
-}
-
-// Faddeev-LeVerrier: the coefficients, highest power first, and the recursion's matrices.
-std::pair<Vector, std::vector<Matrix>> char_poly(const Matrix& A) {
-  const std::size_t n = A.size();
-  Vector c{1.0};
-  std::vector<Matrix> matrices;
-  Matrix M(n, Vector(n, 0.0));
-  for (std::size_t k = 1; k <= n; ++k) {
-    M = product(A, M);
-    for (std::size_t i = 0; i < n; ++i) M[i][i] += c.back();
-    matrices.push_back(M);
-    const Matrix AM = product(A, M);
-    double trace = 0.0;
-    for (std::size_t i = 0; i < n; ++i) trace += AM[i][i];
-    c.push_back(-trace / static_cast<double>(k));
-  }
-  return {c, matrices};
-}
-
-// Complex arithmetic as the engine's values compute it (Smith's quotient, Python's modulus).
-Complex quotient(Complex x, Complex y) {
-  const double c = y.real(), d = y.imag();
-  if (std::fabs(c) >= std::fabs(d)) {
-    const double r = d / c, den = c + d * r;
-    return {(x.real() + x.imag() * r) / den, (x.imag() - x.real() * r) / den};
-  }
-  const double r = c / d, den = c * r + d;
-  return {(x.real() * r + x.imag()) / den, (x.imag() * r - x.real()) / den};
-}
-
-Complex times(Complex x, Complex y) {
-  return {x.real() * y.real() - x.imag() * y.imag(), x.imag() * y.real() + x.real() * y.imag()};
-}
-
-Complex horner(const Vector& p, Complex z) {
-  Complex acc = 0.0;
-  for (double c : p) acc = times(acc, z) + c;
-  return acc;
-}
-
-// The engine's most sweeps of one root finding.
-constexpr int kMaxSweeps = 600;
-
-struct BitsLess {
-  bool operator()(const std::vector<Complex>& x, const std::vector<Complex>& y) const {
-    return std::memcmp(x.data(), y.data(), x.size() * sizeof(Complex)) < 0;
-  }
+struct LyapunovAnswer {
+  Matrix P;
+  bool definite = false;
 };
 
-// The engine's Aberth iteration: the same start, sweeps until the largest relative step is below
-// 1e-17 or the estimates repeat an earlier sweep's, then three guarded Newton steps each.
-std::vector<Complex> roots(Vector p) {
-  const std::size_t n = p.size() - 1;
-  for (double& c : p) c /= p[0];
-  Vector dp;
-  for (std::size_t k = 0; k < n; ++k) dp.push_back(p[k] * static_cast<double>(n - k));
-  double radius = std::pow(std::fabs(p.back()), 1.0 / static_cast<double>(n));
-  for (std::size_t k = 1; k <= n; ++k) radius = std::max(radius, std::sqrt(std::fabs(p[k])) * 0.5);
-  std::vector<Complex> z;
-  for (std::size_t k = 0; k < n; ++k)
-    z.push_back(radius * std::exp(Complex(0.0, 2 * 3.141592653589793 * static_cast<double>(k) / n + 0.4)));
-  std::set<std::vector<Complex>, BitsLess> seen;
-  for (int sweep = 0; sweep < kMaxSweeps && seen.insert(z).second; ++sweep) {
-    double largest = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const Complex pz = horner(p, z[i]);
-      if (pz == 0.0) continue;
-      const Complex dpz = horner(dp, z[i]);
-      const Complex w = dpz == 0.0 ? pz * 0.001 : quotient(pz, dpz);
-      Complex s = 0.0;
-      for (std::size_t j = 0; j < n; ++j)
-        if (j != i && z[j] != z[i]) s += quotient(1.0, z[i] - z[j]);
-      const Complex step = quotient(w, 1.0 - times(w, s));
-      z[i] -= step;
-      largest = std::max(largest, std::hypot(step.real(), step.imag()) / std::max(1.0, std::hypot(z[i].real(), z[i].imag())));
-    }
-    if (largest < 1e-17) break;
-  }
-  for (Complex& x : z) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const Complex slope = horner(dp, x);
-      if (slope == 0.0) continue;
-      const Complex step = quotient(horner(p, x), slope);
-      if (std::hypot(step.real(), step.imag()) < 0.001 * std::max(1.0, std::hypot(x.real(), x.imag()))) x -= step;
-    }
-  }
-  return z;
+// ctrl_lyapunov: A stable, then A^T P + P A + Q = 0 and whether P is positive definite.
+std::optional<LyapunovAnswer> lyapunov(const Matrix& A_floats, const Matrix& Q_floats) {
+  const auto A = typed_floor::exact_matrix(A_floats);
+  const auto Q = typed_floor::exact_matrix(Q_floats);
+  if (!A || !Q) return std::nullopt;
+  const std::optional<Spectrum> s = spectrum(*A);
+  if (!s || !s->stable) return std::nullopt;
+  const auto solution = typed_floor::solve_lyapunov(*A, *Q);
+  if (!solution) return std::nullopt;
+  const std::optional<bool> definite = typed_floor::positive_definite(solution->N);
+  if (!definite) return std::nullopt;
+  return LyapunovAnswer{shown(solution->N), *definite};
 }
 
-void write_numbers(std::string& out, const Vector& values) {
-  char text[32];
-  for (double x : values) {
-    std::snprintf(text, sizeof text, "%.12g,", x);
-    out += text;
+// ctrl_ctrb_gramian: A stable, then A W + W A^T + B B^T = 0 and whether det W is not zero.
+std::optional<LyapunovAnswer> gramian(const Matrix& A_floats, const std::vector<double>& B) {
+  const auto A = typed_floor::exact_matrix(A_floats);
+  Matrix outer(B.size(), std::vector<double>(B.size()));
+  for (std::size_t i = 0; i < B.size(); ++i) {
+    for (std::size_t j = 0; j < B.size(); ++j) outer[i][j] = B[i] * B[j];
   }
+  const auto weight = typed_floor::exact_matrix(outer);
+  if (!A || !weight) return std::nullopt;
+  const std::optional<Spectrum> s = spectrum(*A);
+  if (!s || !s->stable) return std::nullopt;
+  IntegerMatrix M = *A;
+  for (std::size_t i = 0; i < M.n; ++i) {
+    for (std::size_t j = 0; j < M.n; ++j) M.at(i, j) = A->at(j, i);
+  }
+  const auto solution = typed_floor::solve_lyapunov(M, *weight);
+  if (!solution) return std::nullopt;
+  const std::optional<typed_floor::Int128> det = typed_floor::determinant(solution->N);
+  if (!det) return std::nullopt;
+  return LyapunovAnswer{shown(solution->N), *det != 0};
 }
 
-void write_roots(std::string& out, const std::vector<Complex>& z) {
-  for (Complex x : z) write_numbers(out, {x.real(), x.imag()});
-}
-
-// ---- zoh_deg8: the zero-order hold of num / den by the exponential of the augmented matrix.
-
-Matrix matrix_exp(const Matrix& M) {
-  const std::size_t n = M.size();
-  double norm = norm_inf(M);
-  int s = 0;
-  while (norm > 0.5) {
-    norm /= 2.0;
-    ++s;
+// Each case is computed twice, as the check harness re-runs the procedure.
+template <class Compute>
+void run_twice(benchmark::State& state, Compute compute) {
+  if (!compute()) {
+    state.SkipWithError("the typed computation did not fit");
+    return;
   }
-  Matrix Ms = M;
-  for (Vector& row : Ms)
-    for (double& x : row) x /= std::pow(2.0, s);
-  Matrix E = identity(n), T = identity(n);
-  for (int k = 1; k <= 29; ++k) {
-    T = product(T, Ms);
-    for (Vector& row : T)
-      for (double& x : row) x *= 1.0 / k;
-    for (std::size_t i = 0; i < n; ++i)
-      for (std::size_t j = 0; j < n; ++j) E[i][j] += T[i][j];
-    if (norm_inf(T) <= 1e-18 * norm_inf(E)) break;
-  }
-  for (int k = 0; k < s; ++k) E = product(E, E);
-  return E;
-}
-
-std::string zero_order_hold(const Vector& num, const Vector& den, double T) {
-  const std::size_t n = den.size() - 1;
-  std::string out;
-  write_roots(out, roots(den));  // the poles' sizes decide the method
-  Vector a(den.size()), b(n + 1, 0.0);
-  for (std::size_t k = 0; k <= n; ++k) a[k] = den[k] / den[0];
-  for (std::size_t k = 0; k < num.size(); ++k) b[n + 1 - num.size() + k] = num[k] / den[0];
-  Matrix aug(n + 1, Vector(n + 1, 0.0));
-  for (std::size_t j = 0; j < n; ++j) aug[0][j] = -a[j + 1] * T;
-  for (std::size_t i = 1; i < n; ++i) aug[i][i - 1] = T;
-  aug[0][n] = T;
-  const Matrix E = matrix_exp(aug);
-  Matrix Phi(n, Vector(n));
-  Vector gamma(n), C(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) Phi[i][j] = E[i][j];
-    gamma[i] = E[i][n];
-    C[i] = b[i + 1] - b[0] * a[i + 1];
-  }
-  const auto [dz, matrices] = char_poly(Phi);
-  Vector nz{b[0] * dz[0]};
-  for (std::size_t k = 0; k < n; ++k) {
-    const Vector v = times_vector(matrices[k], gamma);
-    double s = 0.0;
-    for (std::size_t i = 0; i < n; ++i) s += C[i] * v[i];
-    nz.push_back(s + b[0] * dz[k + 1]);
-  }
-  write_numbers(out, nz);
-  write_numbers(out, dz);
-  return out;
-}
-
-// ---- lqr_6x6: Kleinman's Newton iteration from the Ackermann gain, checked, and the poles.
-
-Matrix ctrb(const Matrix& A, const Vector& B) {
-  const std::size_t n = A.size();
-  std::vector<Vector> cols{B};
-  while (cols.size() < n) cols.push_back(times_vector(A, cols.back()));
-  Matrix W(n, Vector(n));
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) W[i][j] = cols[j][i];
-  return W;
-}
-
-Vector ackermann_gain(const Matrix& A, const Vector& B) {
-  const std::size_t n = A.size();
-  const double c0 = std::ceil(1.0 + norm_inf(A));
-  Vector alpha{1.0};
-  for (std::size_t i = 0; i < n; ++i) {
-    alpha.push_back(0.0);
-    for (std::size_t k = alpha.size() - 1; k > 0; --k) alpha[k] += (c0 + static_cast<double>(i)) * alpha[k - 1];
-  }
-  Matrix M = identity(n);
-  for (std::size_t k = 1; k <= n; ++k) {
-    M = product(A, M);
-    for (std::size_t i = 0; i < n; ++i) M[i][i] += alpha[k];
-  }
-  const Matrix W = ctrb(A, B);
-  Matrix rows(n, Vector(n + 1, 0.0));
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) rows[i][j] = W[j][i];
-    rows[i][n] = i + 1 == n ? 1.0 : 0.0;
-  }
-  Vector q;
-  solve_in_place(rows, q);
-  Vector K(n, 0.0);
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) K[i] += q[j] * M[j][i];
-  return K;
-}
-
-Matrix closed_loop(const Matrix& A, const Vector& B, const Vector& K) {
-  Matrix Acl = A;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    for (std::size_t j = 0; j < A.size(); ++j) Acl[i][j] -= B[i] * K[j];
-  return Acl;
-}
-
-// P of Acl^T P + P Acl + M = 0 through its Kronecker system, and K = B^T P / R.
-std::pair<Matrix, Vector> newton_step(const Matrix& A, const Vector& B, const Matrix& Q, double R, const Vector& K) {
-  const std::size_t n = A.size();
-  const Matrix Acl = closed_loop(A, B, K);
-  Matrix rows(n * n, Vector(n * n + 1, 0.0));
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) {
-      Vector& row = rows[i * n + j];
-      for (std::size_t k = 0; k < n; ++k) {
-        row[k * n + j] += Acl[k][i];
-        row[i * n + k] += Acl[k][j];
-      }
-      row[n * n] = -(Q[i][j] + R * K[i] * K[j]);
-    }
-  Vector x;
-  solve_in_place(rows, x);
-  Matrix P(n, Vector(n));
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) P[i][j] = (x[i * n + j] + x[j * n + i]) / 2.0;
-  Vector gain(n, 0.0);
-  for (std::size_t j = 0; j < n; ++j) {
-    for (std::size_t i = 0; i < n; ++i) gain[j] += B[i] * P[i][j];
-    gain[j] /= R;
-  }
-  return {P, gain};
-}
-
-// Routh's test on doubles, standing in for the exact one.
-bool hurwitz(const Vector& p) {
-  Vector upper, lower;
-  for (std::size_t k = 0; k < p.size(); ++k) (k % 2 == 0 ? upper : lower).push_back(p[k]);
-  for (std::size_t row = 0; row + 1 < p.size(); ++row) {
-    if (upper[0] <= 0.0 || lower.empty() || lower[0] <= 0.0) return lower.empty() && upper[0] > 0.0;
-    Vector next;
-    for (std::size_t k = 0; k + 1 < upper.size(); ++k)
-      next.push_back(upper[k + 1] - upper[0] * (k + 1 < lower.size() ? lower[k + 1] : 0.0) / lower[0]);
-    upper = lower;
-    lower = next;
-  }
-  return true;
-}
-
-// The largest entry of A^T P + P A - P B B^T P / R + Q.
-double residual_size(const Matrix& A, const Vector& B, const Matrix& Q, double R, const Matrix& P) {
-  const std::size_t n = A.size();
-  const Matrix PA = product(P, A);
-  const Vector PB = times_vector(P, B);
-  double largest = 0.0;
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j)
-      largest = std::max(largest, std::fabs(PA[j][i] + PA[i][j] - PB[i] * PB[j] / R + Q[i][j]));
-  return largest;
-}
-
-std::string lqr(const Matrix& A, const Vector& B, const Matrix& Q, double R) {
-  const std::size_t n = A.size();
-  if (rank(ctrb(A, B)) != n) return "uncontrollable";
-  Vector K = ackermann_gain(A, B);
-  for (int it = 0; it < 200; ++it) {
-    const Vector next = newton_step(A, B, Q, R, K).second;
-    double change = 0.0, largest = 1.0;
-    for (std::size_t j = 0; j < n; ++j) {
-      change = std::max(change, std::fabs(next[j] - K[j]));
-      largest = std::max(largest, std::fabs(next[j]));
-    }
-    K = next;
-    if (change <= 1e-15 * largest) break;
-  }
-  const auto [P, gain] = newton_step(A, B, Q, R, K);
-  const Matrix Acl = closed_loop(A, B, gain);
-  if (residual_size(A, B, Q, R, P) > 1e-8 * (norm_inf(Q) + 2.0 * norm_inf(product(P, A))) ||
-      !hurwitz(char_poly(Acl).first))
-    return "refused";
-  std::string out;
-  write_numbers(out, gain);
-  for (const Vector& row : P) write_numbers(out, row);
-  write_roots(out, roots(char_poly(Acl).first));
-  return out;
-}
-
-void BM_TypedFloorZohDeg8(benchmark::State& state) {
-  const Vector num{1, 2, 3, 4, 5, 6, 7, 8};
-  const Vector den{1, 36, 546, 4536, 22449, 67284, 118124, 109584, 40320};
   for (auto _ : state) {
-    for (int run = 0; run < 2; ++run) benchmark::DoNotOptimize(zero_order_hold(num, den, 0.1));
+    for (int run = 0; run < 2; ++run) benchmark::DoNotOptimize(compute());
   }
 }
-BENCHMARK(BM_TypedFloorZohDeg8)->Name("typed_floor/zoh_deg8")->Unit(benchmark::kMicrosecond);
 
-void BM_TypedFloorLqr6x6(benchmark::State& state) {
-  Matrix A(6, Vector(6, 0.0));
-  for (std::size_t i = 0; i < 6; ++i) {
-    A[i][i] = -2.0;
-    if (i > 0) A[i][i - 1] = 1.0;
-    if (i + 1 < 6) A[i][i + 1] = 1.0;
-  }
-  const Vector B{0, 0, 0, 0, 0, 1};
-  for (auto _ : state) {
-    for (int run = 0; run < 2; ++run) benchmark::DoNotOptimize(lqr(A, B, identity(6), 1.0));
-  }
+void BM_Eigenvalues6x6(benchmark::State& state) {
+  run_twice(state, [] {
+    const auto A = typed_floor::exact_matrix(kA);
+    return A ? spectrum(*A) : std::nullopt;
+  });
 }
-BENCHMARK(BM_TypedFloorLqr6x6)->Name("typed_floor/lqr_6x6")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Eigenvalues6x6)->Name("typed_floor/eigenvalues_6x6")->Unit(benchmark::kMicrosecond);
+
+void BM_Lyapunov6x6(benchmark::State& state) {
+  run_twice(state, [] { return lyapunov(kA, identity(6)); });
+}
+BENCHMARK(BM_Lyapunov6x6)->Name("typed_floor/lyapunov_6x6")->Unit(benchmark::kMicrosecond);
+
+void BM_CtrbGramian6x6(benchmark::State& state) {
+  run_twice(state, [] { return gramian(kA, {0, 0, 0, 0, 0, 1}); });
+}
+BENCHMARK(BM_CtrbGramian6x6)->Name("typed_floor/ctrb_gramian_6x6")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -131,23 +131,21 @@ PyResult read_matrix(const PyValue& x, std::string_view name, std::int64_t limit
   return rt::make_list(std::move(rows));
 }
 
-PyResult read_state_space(const PyValue& A, const PyValue& B, const PyValue& C, const PyValue& D) {
-  OB_TRY(PyValue a, read_matrix(A, "A", 6));
-  const auto n = static_cast<std::int64_t>(a.as_list().size());
-  rt::ValueList result{a};
-  if (!B.is_none()) {
-    OB_TRY(PyValue b, read_number_list(B, "B", n, n));
-    result.push_back(std::move(b));
+rt::Result<StateSpace> read_state_space(const PyValue& A_in, const PyValue& B_in, const PyValue& C_in,
+                                        const PyValue& D_in) {
+  StateSpace read;
+  OB_TRY(read.A, read_matrix(A_in, "A", 6));
+  const auto n = static_cast<std::int64_t>(read.A.as_list().size());
+  if (!B_in.is_none()) {
+    OB_TRY(read.B, read_number_list(B_in, "B", n, n));
   }
-  if (!C.is_none()) {
-    OB_TRY(PyValue c, read_number_list(C, "C", n, n));
-    result.push_back(std::move(c));
+  if (!C_in.is_none()) {
+    OB_TRY(read.C, read_number_list(C_in, "C", n, n));
   }
-  if (!D.is_none()) {
-    OB_TRY(PyValue d, check_finite(D, "D"));
-    result.push_back(std::move(d));
+  if (!D_in.is_none()) {
+    OB_TRY(read.D, check_finite(D_in, "D"));
   }
-  return rt::make_list(std::move(result));
+  return read;
 }
 
 }  // namespace ob::control

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "framework/state_space_model.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -30,9 +31,9 @@ rt::PyResult check_symmetric(const rt::PyValue& M, std::string_view name);
 rt::PyResult read_number_list(const rt::PyValue& x, std::string_view name, std::int64_t lo, std::int64_t hi);
 // A new square matrix of floats (new row lists), at most limit x limit.
 rt::PyResult read_matrix(const rt::PyValue& x, std::string_view name, std::int64_t limit);
-// The list [A, B, C, D] as read, holding only the inputs that are not None: A a matrix of at
-// most 6 x 6 under "A", B and C vectors of len(A) entries, D a finite number.
-rt::PyResult read_state_space(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& C,
-                              const rt::PyValue& D);
+// The model as read, each input that is None left None: A a matrix of at most 6 x 6 under "A",
+// B and C vectors of len(A) entries, D a finite number.
+rt::Result<StateSpace> read_state_space(const rt::PyValue& A_in, const rt::PyValue& B_in, const rt::PyValue& C_in,
+                                        const rt::PyValue& D_in);
 
 }  // namespace ob::control

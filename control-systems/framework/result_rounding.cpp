@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "framework/runtime_values.h"
 #include "runtime/arithmetic.h"
-#include "runtime/compare.h"
 #include "runtime/format_spec.h"
 #include "runtime/items.h"
 #include "runtime/number_builtins.h"
@@ -20,7 +20,7 @@ PyResult tidy_complex(const PyValue& z) {
   OB_TRY(PyValue im, round12(imag));
   OB_TRY(PyValue real, rt::value_real(z));
   OB_TRY(PyValue re, round12(real));
-  if (rt::value_eq(im, PyValue::from_int(0))) return re;
+  if (is_zero(im)) return re;
   return rt::builtin_complex({std::move(re), std::move(im)});
 }
 

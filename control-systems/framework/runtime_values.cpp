@@ -5,6 +5,10 @@
 
 namespace ob::control {
 
+bool is_zero(const PyValue& x) {
+  return rt::value_eq(x, int_value(0));
+}
+
 PyValue unary_function(UnaryBody body, const char* wrong_arity) {
   return rt::make_function([body = std::move(body), wrong_arity](const ValueList& args) -> PyResult {
     if (args.size() != 1) return rt::PyError::type(wrong_arity);

@@ -1,9 +1,9 @@
 #pragma once
 // Shorthands the numeric routines repeat: the runtime's value types named without their
-// namespace, runtime values made from machine numbers, len() of a list as a runtime int, a
-// mapping over the items of an iterable, one-argument runtime functions and the tolerance
-// scaled by a size. Each is the runtime's own value or operation, so results, errors and work
-// steps are exactly those of the written-out expression.
+// namespace, runtime values made from machine numbers, the one test for zero, len() of a list as
+// a runtime int, a mapping over the items of an iterable, one-argument runtime functions and the
+// tolerance scaled by a size. Each is the runtime's own value or operation, so results, errors
+// and work steps are exactly those of the written-out expression.
 
 #include <cmath>
 #include <cstdint>
@@ -29,6 +29,10 @@ inline PyValue int_value(std::int64_t i) {
 inline PyValue float_value(double x) {
   return PyValue::from_float(x);
 }
+
+// x == 0 under the runtime's equality: every zero of every kind, never a NaN. It takes no work
+// step, as the runtime's equality takes none.
+bool is_zero(const PyValue& x);
 
 // Whether x is a float infinity or NaN: what an overflow leaves behind.
 inline bool is_nonfinite_float(const PyValue& x) {

@@ -13,8 +13,8 @@ namespace ob::control {
 rt::PyResult closed_loop_poles(const rt::PyValue &A, const rt::PyValue &B,
                                const rt::PyValue &K) {
   OB_TRY(rt::PyValue Acl, closed_loop_matrix(A, B, K));
-  OB_TRY(rt::PyValue pair, char_poly(Acl));
-  OB_TRY(rt::ValueList coefficients, items_of(pair.as_tuple()[0]));
+  OB_TRY(rt::PyValue polynomial, char_poly_coefficients(Acl));
+  OB_TRY(rt::ValueList coefficients, items_of(polynomial));
   rt::ValueList floats;
   for (const rt::PyValue &c : coefficients) {
     OB_TRY(rt::PyValue x, rt::builtin_float(c));

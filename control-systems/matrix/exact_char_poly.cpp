@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "matrix/machine_integers.h"
+#include "matrix/scaled_integers.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace {
 
-using rt::Kind;
 using rt::PyValue;
 using rt::Rational;
 template <class Integer>
@@ -37,9 +37,6 @@ bool divide_exactly(const mpz_class& a, const mpz_class& b, mpz_class& x) {
   mpz_divexact(x.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
   return true;
 }
-std::optional<mpz_class> integer_of(const mpz_class& x, mpz_class*) {
-  return x;
-}
 
 // The same on machine integers.
 using ob::control::add_product;
@@ -47,40 +44,11 @@ using ob::control::divide_exactly;
 bool add(Int128& x, Int128 y) {
   return !__builtin_add_overflow(x, y, &x);
 }
-std::optional<Int128> integer_of(const mpz_class& x, Int128*) {
-  return machine_integer(x);
-}
 void set_gmp(mpz_ptr out, const mpz_class& x) {
   mpz_set(out, x.get_mpz_t());
 }
 void set_gmp(mpz_ptr out, Int128 x) {
   set_gmp_integer(out, x);
-}
-
-// d A on GMP integers, d the least common multiple of the denominators, when A is n x n of
-// Fractions.
-struct ScaledMatrix {
-  std::vector<mpz_class> entries;
-  mpz_class denominator = 1;
-};
-
-std::optional<ScaledMatrix> scaled_to_integers(const PyValue& A, std::size_t n) {
-  std::vector<const Rational*> fractions;
-  for (const PyValue& row : A.as_list()) {
-    if (!row.is(Kind::List) || row.as_list().size() != n) return std::nullopt;
-    for (const PyValue& x : row.as_list()) {
-      if (!x.is(Kind::Fraction)) return std::nullopt;
-      fractions.push_back(&x.as_fraction());
-    }
-  }
-  ScaledMatrix scaled;
-  for (const Rational* x : fractions) mpz_lcm(scaled.denominator.get_mpz_t(), scaled.denominator.get_mpz_t(), x->get_den_mpz_t());
-  for (const Rational* x : fractions) {
-    mpz_class& integer = scaled.entries.emplace_back();
-    mpz_divexact(integer.get_mpz_t(), scaled.denominator.get_mpz_t(), x->get_den_mpz_t());
-    integer *= x->get_num();
-  }
-  return scaled;
 }
 
 // The integer recursion: cb_0 ... cb_n and Mb_1 ... Mb_n.
@@ -105,14 +73,10 @@ bool product(const Square<Integer>& Ab, const Square<Integer>& M, std::size_t n,
   return true;
 }
 
+// The recursion on Ab = d A; the matrices are kept only when `keep_matrices`.
 template <class Integer>
-std::optional<IntegerRecursion<Integer>> integer_recursion(const std::vector<mpz_class>& scaled, std::size_t n) {
-  Square<Integer> Ab;
-  for (const mpz_class& x : scaled) {
-    std::optional<Integer> entry = integer_of(x, static_cast<Integer*>(nullptr));
-    if (!entry) return std::nullopt;
-    Ab.push_back(std::move(*entry));
-  }
+std::optional<IntegerRecursion<Integer>> integer_recursion(const Square<Integer>& Ab, std::size_t n,
+                                                           bool keep_matrices) {
   IntegerRecursion<Integer> recursion;
   recursion.coefficients.push_back(1);
   Square<Integer> AM(n * n, 0);  // Ab Mb_0, Mb_0 being zero
@@ -129,7 +93,7 @@ std::optional<IntegerRecursion<Integer>> integer_recursion(const std::vector<mpz
     Integer coefficient;
     if (!divide_exactly(trace, Integer(-static_cast<long>(k)), coefficient)) return std::nullopt;
     recursion.coefficients.push_back(coefficient);
-    recursion.matrices.push_back(std::move(M));
+    if (keep_matrices) recursion.matrices.push_back(std::move(M));
   }
   return recursion;
 }
@@ -167,33 +131,45 @@ std::uint64_t runtime_steps(std::uint64_t n) {
   return 2 + (n * n - n) + n * n + n * per_coefficient;
 }
 
+// The coefficients as Fractions cb_k / d^k, and with `with_matrices` the tuple of them and the
+// matrices Mb_k / d^(k-1).
 template <class Integer>
 PyValue recursion_value(const IntegerRecursion<Integer>& recursion, const std::vector<mpz_class>& powers,
-                        std::size_t n) {
+                        std::size_t n, bool with_matrices) {
   rt::ValueList coefficients, matrices;
   for (std::size_t k = 0; k <= n; ++k) coefficients.push_back(fraction_over(recursion.coefficients[k], powers[k]));
+  if (!with_matrices) return rt::make_list(std::move(coefficients));
   for (std::size_t k = 0; k < n; ++k) matrices.push_back(matrix_over_power(recursion.matrices[k], n, powers[k]));
   return rt::make_tuple({rt::make_list(std::move(coefficients)), rt::make_list(std::move(matrices))});
+}
+
+std::optional<PyValue> recursion_on_integers(const PyValue& A, bool with_matrices) {
+  const auto fractions = square_fractions(A);
+  if (!fractions) return std::nullopt;
+  const std::size_t n = A.as_list().size();
+  const ScaledIntegers scaled = scaled_to_integers(*fractions);
+  std::vector<mpz_class> powers{1};  // d^0 ... d^n
+  for (std::size_t k = 1; k <= n; ++k) powers.push_back(powers.back() * scaled.denominator);
+  if (!fits(powers.back())) return std::nullopt;
+  std::optional<PyValue> value;
+  const std::optional<MachineScaledIntegers> machine = on_machine_integers(scaled);
+  if (const auto recursion = machine ? integer_recursion(machine->entries, n, with_matrices) : std::nullopt) {
+    value = recursion_value(*recursion, powers, n, with_matrices);
+  } else if (const auto long_recursion = integer_recursion(scaled.entries, n, with_matrices)) {
+    value = recursion_value(*long_recursion, powers, n, with_matrices);
+  }
+  if (!value || !rt::charge_steps_within_limit(runtime_steps(n))) return std::nullopt;
+  return value;
 }
 
 }  // namespace
 
 std::optional<PyValue> char_poly_on_integers(const PyValue& A) {
-  if (!A.is(Kind::List) || A.as_list().empty()) return std::nullopt;
-  const std::size_t n = A.as_list().size();
-  const std::optional<ScaledMatrix> scaled = scaled_to_integers(A, n);
-  if (!scaled) return std::nullopt;
-  std::vector<mpz_class> powers{1};  // d^0 ... d^n
-  for (std::size_t k = 1; k <= n; ++k) powers.push_back(powers.back() * scaled->denominator);
-  if (!fits(powers.back())) return std::nullopt;
-  std::optional<PyValue> value;
-  if (const auto recursion = integer_recursion<Int128>(scaled->entries, n)) {
-    value = recursion_value(*recursion, powers, n);
-  } else if (const auto long_recursion = integer_recursion<mpz_class>(scaled->entries, n)) {
-    value = recursion_value(*long_recursion, powers, n);
-  }
-  if (!value || !rt::charge_steps_within_limit(runtime_steps(n))) return std::nullopt;
-  return value;
+  return recursion_on_integers(A, true);
+}
+
+std::optional<PyValue> char_poly_coefficients_on_integers(const PyValue& A) {
+  return recursion_on_integers(A, false);
 }
 
 }  // namespace ob::control

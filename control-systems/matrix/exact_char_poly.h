@@ -23,5 +23,8 @@ namespace ob::control {
 // the runtime path (on GMP rationals) then runs and gives the same answer or fails where it
 // should.
 std::optional<rt::PyValue> char_poly_on_integers(const rt::PyValue& A);
+// The same for char_poly(A)[0], the coefficient list alone, with the same steps charged: the
+// recursion matrices are not made into Fractions.
+std::optional<rt::PyValue> char_poly_coefficients_on_integers(const rt::PyValue& A);
 
 }  // namespace ob::control

@@ -5,11 +5,14 @@
 
 #include "framework/fast_paths.h"
 #include "matrix/exact_matrix_ops.h"
+#include "matrix/integer_determinant.h"
 #include "matrix/row_operations.h"
+#include "matrix/scaled_integers.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/items.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace {
@@ -75,6 +78,15 @@ PyResult matrix_det(const PyValue& M) {
 }
 
 PyResult is_positive_definite(const PyValue& M) {
+  if (fast_paths_enabled()) {
+    if (const auto fractions = square_fractions(M)) {
+      const std::optional<ExactDefiniteness> definiteness =
+          leading_minors_on_machine_integers(*fractions, M.as_list().size());
+      if (definiteness && rt::charge_steps_within_limit(definiteness->steps)) {
+        return rt::PyValue::from_bool(definiteness->positive_definite);
+      }
+    }
+  }
   OB_TRY(std::int64_t n, length(M));
   bool all_positive = true;
   for (std::int64_t k = 1; k <= n; ++k) {

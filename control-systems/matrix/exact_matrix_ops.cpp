@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "matrix/exact_size_bound.h"
+#include "matrix/integer_determinant.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 
@@ -188,6 +189,10 @@ std::optional<PyValue> mat_det_on_rationals(const PyValue& M) {
   const std::size_t n = M.as_list().size();
   const auto entries = fraction_rows_of_width(M, n);
   if (!entries) return std::nullopt;
+  if (std::optional<ExactDeterminantValue> value = determinant_on_machine_integers(*entries, n)) {
+    if (!rt::charge_steps_within_limit(value->steps)) return std::nullopt;
+    return rt::fraction_value(std::move(value->det));
+  }
   ExactDeterminant determinant(*entries, n);
   if (!determinant.compute() || !rt::charge_steps_within_limit(determinant.steps())) return std::nullopt;
   return rt::fraction_value(std::move(determinant.det()));

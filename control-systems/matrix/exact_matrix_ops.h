@@ -23,7 +23,8 @@ std::optional<rt::PyValue> vec_dot_on_rationals(const rt::PyValue& x, const rt::
 // The rank of a non-empty list of rows of one width by Gauss-Jordan elimination, each column's
 // pivot the first non-zero entry from the rows not yet used.
 std::optional<rt::PyValue> mat_rank_on_rationals(const rt::PyValue& M);
-// The determinant of a non-empty square matrix by elimination below the first non-zero pivot.
+// The determinant of a non-empty square matrix by elimination below the first non-zero pivot
+// (fraction-free on machine integers where its values fit, integer_determinant.h).
 std::optional<rt::PyValue> mat_det_on_rationals(const rt::PyValue& M);
 
 }  // namespace ob::control

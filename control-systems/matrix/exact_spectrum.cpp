@@ -11,8 +11,8 @@
 namespace ob::control {
 
 rt::PyResult char_poly_floats(const rt::PyValue& M) {
-  OB_TRY(rt::PyValue pair, char_poly(M));
-  return to_float_nested(pair.as_tuple()[0]);
+  OB_TRY(rt::PyValue coefficients, char_poly_coefficients(M));
+  return to_float_nested(coefficients);
 }
 
 rt::PyResult largest_real_part(const rt::PyValue& roots) {

@@ -1,6 +1,7 @@
 #include "matrix/float_matrix_ops.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,20 @@ std::optional<std::vector<double>> float_items(const PyValue& list) {
     values.push_back(item.as_float());
   }
   return values;
+}
+
+// The exact value of every float of a list, as Fraction(x) gives it.
+std::optional<PyValue> exact_values(const PyValue& list) {
+  if (!list.is(Kind::List)) return std::nullopt;
+  ValueList fractions;
+  fractions.reserve(list.as_list().size());
+  for (const PyValue& x : list.as_list()) {
+    if (!x.is(Kind::Float) || !std::isfinite(x.as_float())) return std::nullopt;
+    rt::Rational q;
+    mpq_set_d(q.get_mpq_t(), x.as_float());
+    fractions.push_back(PyValue::from_rational(std::move(q)));
+  }
+  return rt::make_list(std::move(fractions));
 }
 
 // The rows of a list of lists of floats.
@@ -139,6 +154,19 @@ std::optional<PyValue> vec_dot_on_doubles(const PyValue& x, const PyValue& y) {
   rt::CompensatedSum sum(0.0);
   for (std::size_t k = 0; k < count; ++k) sum.add((*a)[k] * (*b)[k]);
   return PyValue::from_float(sum.total());
+}
+
+std::optional<PyValue> to_fractions_on_doubles(const PyValue& M) {
+  if (!M.is(Kind::List) || M.as_list().empty()) return std::nullopt;
+  if (!M.as_list()[0].is(Kind::List)) return exact_values(M);
+  ValueList rows;
+  rows.reserve(M.as_list().size());
+  for (const PyValue& row : M.as_list()) {
+    std::optional<PyValue> fractions = exact_values(row);
+    if (!fractions) return std::nullopt;
+    rows.push_back(std::move(*fractions));
+  }
+  return rt::make_list(std::move(rows));
 }
 
 }  // namespace ob::control

@@ -20,4 +20,8 @@ std::optional<rt::PyValue> mat_scale_on_doubles(const rt::PyValue& M, const rt::
 // sum(a * b for a, b in zip(x, y)) of two lists of floats.
 std::optional<rt::PyValue> vec_dot_on_doubles(const rt::PyValue& x, const rt::PyValue& y);
 
+// Fraction(x) of every entry of a non-empty list of rows of floats (its first item a list), or of
+// a list of floats: each float's exact value. Nothing when an entry is not a finite float.
+std::optional<rt::PyValue> to_fractions_on_doubles(const rt::PyValue& M);
+
 }  // namespace ob::control

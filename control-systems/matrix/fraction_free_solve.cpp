@@ -86,7 +86,7 @@ class MachineIntegers {
   }
 
   void update(Integer& x, Integer pivot, Integer y, Integer z, bool operated, bool divided, Integer divisor) {
-    Integer product;
+    Integer product = 0;
     fits_ = fits_ && multiply(x, pivot, product) && (!operated || subtract_product(product, y, z)) &&
             (!divided || divide_exactly(product, divisor, product));
     x = product;
@@ -111,6 +111,14 @@ class FractionFreeElimination {
   using Integers = std::vector<Integer>;
 
  public:
+  // Takes rows already on the arithmetic's integers, each with its scale.
+  void load(std::vector<Integers> rows, Integers scales) {
+    n_ = rows.size();
+    width_ = rows[0].size();
+    B_ = std::move(rows);
+    scale_ = std::move(scales);
+  }
+
   // Takes each row scaled to integers; false, and the elimination unusable, as soon as a scale
   // or an entry is too long for the bound to hold.
   bool load(const std::vector<std::vector<Rational>>& rows) {
@@ -211,15 +219,20 @@ class FractionFreeElimination {
 };
 
 template <class Arithmetic>
-FractionFreeOutcome solved_on(const std::vector<std::vector<Rational>>& rows) {
-  FractionFreeElimination<Arithmetic> elimination;
+FractionFreeOutcome solved(FractionFreeElimination<Arithmetic>& elimination) {
   FractionFreeOutcome outcome;
-  if (!elimination.load(rows)) return outcome;
   outcome.status = elimination.eliminate();
   if (outcome.status != FractionFreeOutcome::Status::Solved) return outcome;
   outcome.x = elimination.solution();
   outcome.steps = elimination.steps();
   return outcome;
+}
+
+template <class Arithmetic>
+FractionFreeOutcome solved_on(const std::vector<std::vector<Rational>>& rows) {
+  FractionFreeElimination<Arithmetic> elimination;
+  if (!elimination.load(rows)) return FractionFreeOutcome{};
+  return solved(elimination);
 }
 
 }  // namespace
@@ -228,6 +241,12 @@ FractionFreeOutcome fraction_free_solve(const std::vector<std::vector<Rational>>
   FractionFreeOutcome outcome = solved_on<MachineIntegers>(rows);
   if (outcome.status != FractionFreeOutcome::Status::Undecided) return outcome;
   return solved_on<GmpIntegers>(rows);
+}
+
+FractionFreeOutcome fraction_free_solve_on_machine_integers(MachineIntegerRows system) {
+  FractionFreeElimination<MachineIntegers> elimination;
+  elimination.load(std::move(system.rows), std::move(system.scales));
+  return solved(elimination);
 }
 
 }  // namespace ob::control

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "matrix/machine_integers.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -43,5 +44,14 @@ struct FractionFreeOutcome {
 
 // Solves the augmented rows [M | b] (n rows of n + k Fractions, k >= 0).
 FractionFreeOutcome fraction_free_solve(const std::vector<std::vector<rt::Rational>>& rows);
+
+// The same rows already scaled to machine integers by a caller that wrote them there: row r is
+// s_r times the Fractions' row, s_r > 0 any scale that makes it integer. Undecided when a value
+// of the elimination does not fit in 128 bits (the caller then solves the Fractions' rows).
+struct MachineIntegerRows {
+  std::vector<std::vector<Int128>> rows;  // n rows of n + k entries
+  std::vector<Int128> scales;             // s_r, one a row
+};
+FractionFreeOutcome fraction_free_solve_on_machine_integers(MachineIntegerRows system);
 
 }  // namespace ob::control

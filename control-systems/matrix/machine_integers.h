@@ -6,6 +6,7 @@
 
 #include <gmpxx.h>
 
+#include <cstdint>
 #include <optional>
 
 namespace ob::control {
@@ -31,9 +32,21 @@ inline bool subtract_product(Int128& x, Int128 a, Int128 b) {
 
 inline constexpr Int128 kMostNegative = static_cast<Int128>(static_cast<unsigned __int128>(1) << 127);
 
-// x = a / b when b divides a and the quotient fits.
+// Whether x fits in 64 bits.
+inline bool is_short(Int128 x) {
+  return static_cast<std::int64_t>(x) == x;
+}
+
+// x = a / b when b divides a and the quotient fits. Operands that fit in 64 bits (most of them in
+// the exact paths) take the processor's division instead of the much slower 128-bit one.
 inline bool divide_exactly(Int128 a, Int128 b, Int128& x) {
   if (b == 0 || (b == -1 && a == kMostNegative)) return false;
+  if (is_short(a) && is_short(b) && b != -1) {
+    const auto a64 = static_cast<std::int64_t>(a), b64 = static_cast<std::int64_t>(b);
+    if (a64 % b64 != 0) return false;
+    x = a64 / b64;
+    return true;
+  }
   const Int128 quotient = a / b;
   if (quotient * b != a) return false;
   x = quotient;

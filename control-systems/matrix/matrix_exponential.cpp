@@ -69,10 +69,10 @@ PyResult matrix_exp(const PyValue& M) {
   return E;
 }
 
-PyResult c2d_zoh_core(const PyValue& num, const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue model, tf_to_ss(num, den));
-  const PyValue A = model.as_tuple()[0];
-  const PyValue B = model.as_tuple()[1];
+rt::Result<StateSpace> c2d_zoh_core(const PyValue& num, const PyValue& den, const PyValue& T) {
+  OB_TRY(StateSpace model, tf_to_ss(num, den));
+  const PyValue& A = model.A;
+  const PyValue& B = model.B;
   const ValueList& a_rows = A.as_list();
   const std::size_t n = a_rows.size();
   ValueList augmented;
@@ -95,8 +95,7 @@ PyResult c2d_zoh_core(const PyValue& num, const PyValue& den, const PyValue& T) 
     phi.push_back(rt::make_list(ValueList(e_row.begin(), e_row.begin() + static_cast<std::ptrdiff_t>(n))));
     gamma.push_back(e_row[n]);
   }
-  return rt::make_tuple({rt::make_list(std::move(phi)), rt::make_list(std::move(gamma)), model.as_tuple()[2],
-                         model.as_tuple()[3]});
+  return StateSpace{rt::make_list(std::move(phi)), rt::make_list(std::move(gamma)), model.C, model.D};
 }
 
 }  // namespace ob::control

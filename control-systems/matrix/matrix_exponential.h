@@ -2,6 +2,7 @@
 // The matrix exponential by scaling and squaring, and the zero-order-hold core built on it.
 // Both return floats whatever the entries' kind.
 
+#include "matrix/realisations.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -9,8 +10,8 @@ namespace ob::control {
 // e^M of a non-empty square matrix; a matrix whose infinity norm is not finite fails with the
 // Overflow error instead of halving forever.
 rt::PyResult matrix_exp(const rt::PyValue& M);
-// (Phi, Gamma, C, D): the step-invariant discrete model of num / den sampled every T seconds,
+// The step-invariant discrete model (Phi, Gamma, C, D) of num / den sampled every T seconds,
 // Phi = e^(A T) and Gamma = (integral of e^(A t) over [0, T]) B of the canonical realisation.
-rt::PyResult c2d_zoh_core(const rt::PyValue& num, const rt::PyValue& den, const rt::PyValue& T);
+rt::Result<StateSpace> c2d_zoh_core(const rt::PyValue& num, const rt::PyValue& den, const rt::PyValue& T);
 
 }  // namespace ob::control

@@ -38,6 +38,9 @@ PyResult float_nested(const PyValue& x, int depth) {
 }  // namespace
 
 PyResult to_fraction_matrix(const PyValue& M) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> exact = to_fractions_on_doubles(M)) return std::move(*exact);
+  }
   OB_TRY(PyValue first, item(M, 0));
   if (!first.is(Kind::List)) return fraction_list(M);
   OB_TRY(ValueList rows, map_items(M, fraction_list));
@@ -104,11 +107,13 @@ PyResult mat_add(const PyValue& X, const PyValue& Y) {
   }
   OB_TRY(PyValue row_pairs, rt::builtin_zip(X, Y));
   ValueList rows;
-  for (const PyValue& pair : row_pairs.as_list()) {
-    OB_TRY(PyValue entry_pairs, rt::builtin_zip(pair.as_tuple()[0], pair.as_tuple()[1]));
+  for (const PyValue& rows_xy : row_pairs.as_list()) {
+    const auto [x_row, y_row] = unpack_pair(rows_xy);
+    OB_TRY(PyValue entry_pairs, rt::builtin_zip(x_row, y_row));
     ValueList row;
     for (const PyValue& xy : entry_pairs.as_list()) {
-      OB_TRY(PyValue s, rt::value_add(xy.as_tuple()[0], xy.as_tuple()[1]));
+      const auto [x, y] = unpack_pair(xy);
+      OB_TRY(PyValue s, rt::value_add(x, y));
       row.push_back(std::move(s));
     }
     rows.push_back(rt::make_list(std::move(row)));
@@ -128,7 +133,8 @@ PyResult vec_dot(const PyValue& x, const PyValue& y) {
   }
   OB_TRY(PyValue pairs, rt::builtin_zip(x, y));
   OB_TRY(ValueList products, map_items(pairs, [](const PyValue& ab) {
-           return rt::value_mul(ab.as_tuple()[0], ab.as_tuple()[1]);
+           const auto [a, b] = unpack_pair(ab);
+           return rt::value_mul(a, b);
          }));
   return sum_of(std::move(products));
 }

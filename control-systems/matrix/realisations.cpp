@@ -76,7 +76,15 @@ PyResult char_poly(const PyValue& A) {
   return rt::make_tuple({rt::make_list(std::move(coefficients)), rt::make_list(std::move(matrices))});
 }
 
-PyResult tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
+PyResult char_poly_coefficients(const PyValue& A) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> exact = char_poly_coefficients_on_integers(A)) return std::move(*exact);
+  }
+  OB_TRY(PyValue pair, char_poly(A));
+  return pair.as_tuple()[0];
+}
+
+rt::Result<StateSpace> tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
   OB_TRY(PyValue den_trimmed, coef_trim(den_in));
   OB_TRY(PyValue num_trimmed, coef_trim(num_in));
   const ValueList& den_raw = den_trimmed.as_list();
@@ -103,14 +111,14 @@ PyResult tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
   ValueList B(n, float_value(0.0));
   if (n > 0) B[0] = float_value(1.0);
   ValueList C(r.begin() + 1, r.end());
-  return rt::make_tuple({A, rt::make_list(std::move(B)), rt::make_list(std::move(C)), D});
+  return StateSpace{A, rt::make_list(std::move(B)), rt::make_list(std::move(C)), D};
 }
 
-PyResult ss_to_tf(const PyValue& A, const PyValue& B, const PyValue& C, const PyValue& D) {
+rt::Result<TransferFunction> ss_to_tf(const StateSpace& model) {
+  const auto& [A, B, C, D] = model;
   OB_TRY(std::int64_t n, length(A));
-  OB_TRY(PyValue pair, char_poly(A));
-  const PyValue den = pair.as_tuple()[0];
-  const PyValue matrices = pair.as_tuple()[1];
+  OB_TRY(PyValue recursion, char_poly(A));
+  const auto [den, matrices] = unpack_pair(recursion);
   OB_TRY(PyValue lead, item(den, 0));
   OB_TRY(PyValue first, rt::value_mul(D, lead));
   ValueList num{first};
@@ -123,7 +131,7 @@ PyResult ss_to_tf(const PyValue& A, const PyValue& B, const PyValue& C, const Py
     OB_TRY(PyValue coefficient, rt::value_add(s, Dd));
     num.push_back(std::move(coefficient));
   }
-  return rt::make_tuple({rt::make_list(std::move(num)), den});
+  return TransferFunction{rt::make_list(std::move(num)), den};
 }
 
 }  // namespace ob::control

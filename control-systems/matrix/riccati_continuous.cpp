@@ -73,9 +73,9 @@ rt::Result<RiccatiSolution> newton_solve_with_restart(const PyValue& A, const Py
 
 PyResult check_lqr_weights(const PyValue& A_in, const PyValue& B_in, const PyValue& Q_in,
                            const PyValue& R_in) {
-  OB_TRY(PyValue read, read_state_space(A_in, B_in, PyValue::none(), PyValue::none()));
-  const PyValue A = read.as_list()[0];
-  const PyValue B = read.as_list()[1];
+  OB_TRY(StateSpace read, read_state_space(A_in, B_in, PyValue::none(), PyValue::none()));
+  const PyValue A = read.A;
+  const PyValue B = read.B;
   OB_TRY(PyValue Q, read_matrix(Q_in, "Q", 6));
   OB_TRY(std::int64_t q_rows, length(Q));
   OB_TRY(std::int64_t n, length(A));

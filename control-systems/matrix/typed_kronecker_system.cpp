@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "matrix/integer_kronecker_system.h"
 #include "matrix/typed_linear_solve.h"
 #include "matrix/typed_numbers.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace {
@@ -64,20 +66,16 @@ std::optional<Square<Numbers>> square_entries(const PyValue& M, std::size_t n) {
   return entries;
 }
 
-// Every equation starts from [zero] * (n * n): the product n * n and the repetition, two steps.
-constexpr std::uint64_t kZeroRowSteps = 2;
-
 // Equation (i, j): X[k][j] gains A[k][i] and X[i][k] gains A[k][j], k in order; the right-hand
 // side -Q[i][j] (negation takes no step).
 template <class Numbers>
 bool write_continuous(const Square<Numbers>& A, const Square<Numbers>& Q, std::size_t i, std::size_t j,
-                      std::vector<typename Numbers::Number>& row, std::uint64_t& steps) {
+                      std::vector<typename Numbers::Number>& row) {
   const std::size_t n = A.size();
   for (std::size_t k = 0; k < n; ++k) {
     if (!Numbers::add(row[k * n + j], A[k][i]) || !Numbers::add(row[i * n + k], A[k][j])) return false;
   }
   row[n * n] = -Q[i][j];
-  steps += kZeroRowSteps + 2 * n;
   return true;
 }
 
@@ -85,7 +83,7 @@ bool write_continuous(const Square<Numbers>& A, const Square<Numbers>& Q, std::s
 // the right-hand side Q[i][j].
 template <class Numbers>
 bool write_discrete(const Square<Numbers>& A, const Square<Numbers>& Q, std::size_t i, std::size_t j,
-                    std::vector<typename Numbers::Number>& row, std::uint64_t& steps) {
+                    std::vector<typename Numbers::Number>& row) {
   const std::size_t n = A.size();
   if (!Numbers::add(row[i * n + j], typename Numbers::Number(1))) return false;
   for (std::size_t k = 0; k < n; ++k) {
@@ -94,7 +92,6 @@ bool write_discrete(const Square<Numbers>& A, const Square<Numbers>& Q, std::siz
     }
   }
   row[n * n] = Q[i][j];
-  steps += kZeroRowSteps + 1 + 2 * n * n;
   return true;
 }
 
@@ -103,16 +100,15 @@ bool write_discrete(const Square<Numbers>& A, const Square<Numbers>& Q, std::siz
 template <class Numbers>
 std::optional<std::vector<std::vector<typename Numbers::Number>>> kronecker_rows(const Square<Numbers>& A,
                                                                                  const Square<Numbers>& Q,
-                                                                                 LyapunovForm form,
-                                                                                 std::uint64_t& steps) {
+                                                                                 LyapunovForm form) {
   const std::size_t n = A.size();
   std::vector<std::vector<typename Numbers::Number>> rows;
   rows.reserve(n * n);
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
       std::vector<typename Numbers::Number> row(n * n + 1, typename Numbers::Number(0));
-      const bool written = form == LyapunovForm::Continuous ? write_continuous<Numbers>(A, Q, i, j, row, steps)
-                                                            : write_discrete<Numbers>(A, Q, i, j, row, steps);
+      const bool written = form == LyapunovForm::Continuous ? write_continuous<Numbers>(A, Q, i, j, row)
+                                                            : write_discrete<Numbers>(A, Q, i, j, row);
       if (!written) return std::nullopt;
       rows.push_back(std::move(row));
     }
@@ -127,13 +123,41 @@ std::optional<PyValue> typed_solution(const PyValue& A_value, const PyValue& Q_v
   const auto A = square_entries<Numbers>(A_value, n);
   const auto Q = square_entries<Numbers>(Q_value, n);
   if (!A || !Q || n == 0) return std::nullopt;
-  std::uint64_t steps = 0;
-  auto rows = kronecker_rows<Numbers>(*A, *Q, form, steps);
+  auto rows = kronecker_rows<Numbers>(*A, *Q, form);
   if (!rows) return std::nullopt;
-  return Numbers::solve(std::move(*rows), steps);
+  return Numbers::solve(std::move(*rows), kronecker_writing_steps(n, form));
 }
 
 }  // namespace
+
+// Every equation starts from [zero] * (n * n): the product n * n and the repetition, two steps;
+// then 2 n additions (continuous), or the 1 and n^2 products and differences (discrete).
+std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form) {
+  const std::uint64_t per_row = form == LyapunovForm::Continuous ? 2 + 2 * n : 2 + 1 + 2 * n * n;
+  return n * n * per_row;
+}
+
+std::optional<PyValue> symmetric_solution_on_machine_integers(const PyValue& A, const PyValue& Q, LyapunovForm form) {
+  const FractionFreeOutcome outcome = kronecker_outcome_on_machine_integers(A, Q, form);
+  if (outcome.status != FractionFreeOutcome::Status::Solved) return std::nullopt;
+  const std::size_t n = A.as_list().size();
+  rt::ValueList P;
+  P.reserve(n);
+  rt::Rational sum;
+  for (std::size_t i = 0; i < n; ++i) {
+    rt::ValueList row;
+    row.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      sum = outcome.x[i * n + j][0] + outcome.x[j * n + i][0];
+      mpq_div_2exp(sum.get_mpq_t(), sum.get_mpq_t(), 1);
+      row.push_back(rt::fraction_value(sum));
+    }
+    P.push_back(rt::make_list(std::move(row)));
+  }
+  const std::uint64_t steps = kronecker_writing_steps(n, form) + outcome.steps + 2 * n * n;
+  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
+  return rt::make_list(std::move(P));
+}
 
 std::optional<PyValue> kronecker_solution_on_typed(const PyValue& A, const PyValue& Q, bool exact, LyapunovForm form) {
   return exact ? typed_solution<ExactNumbers>(A, Q, form) : typed_solution<FloatNumbers>(A, Q, form);
@@ -141,7 +165,8 @@ std::optional<PyValue> kronecker_solution_on_typed(const PyValue& A, const PyVal
 
 std::optional<std::vector<double>> float_kronecker_solution(const FloatRows& A, const FloatRows& Q, LyapunovForm form,
                                                             std::uint64_t& steps) {
-  std::optional<FloatRows> rows = kronecker_rows<FloatNumbers>(A, Q, form, steps);
+  std::optional<FloatRows> rows = kronecker_rows<FloatNumbers>(A, Q, form);
+  steps += kronecker_writing_steps(A.size(), form);
   return float_solution_of_rows(std::move(*rows), steps);
 }
 

@@ -3,8 +3,10 @@
 // rationals when A and Q hold Fractions only, doubles when they hold floats only. Each equation's
 // coefficients are summed from the same zero in the same order as the runtime-value solvers
 // (lyapunov.cpp) write them, each exact value held to the size bound, and the system goes to the
-// typed linear solve (typed_linear_solve.h) with the steps of its writing.
+// typed linear solve (typed_linear_solve.h) with the steps of its writing. The exact solvers try
+// the system on machine integers before these (symmetric_solution_on_machine_integers below).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,6 +28,17 @@ enum class LyapunovForm {
 // size bound or the work limit: the runtime-value solver then runs and fails where it should.
 std::optional<rt::PyValue> kronecker_solution_on_typed(const rt::PyValue& A, const rt::PyValue& Q, bool exact,
                                                        LyapunovForm form);
+
+// (X + X^T) / 2 for the solution X of the exact system, as the runtime-value solvers return it,
+// when A and Q are Fractions whose system is written and solved on machine integers
+// (integer_kronecker_system.h): the solution's entries are symmetrised on GMP rationals and never
+// become runtime values; its 2 n^2 steps (a sum and a halving an entry) are charged with the
+// system's. Nothing, and the meter untouched, otherwise and at the work limit.
+std::optional<rt::PyValue> symmetric_solution_on_machine_integers(const rt::PyValue& A, const rt::PyValue& Q,
+                                                                   LyapunovForm form);
+
+// The work steps of writing the n^2 equations, as the runtime-value writers take them.
+std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form);
 
 // The solution vector of the Kronecker system of float A and Q, both n x n with n > 0, written and
 // solved on doubles as above, with the steps of both added to `steps` and the meter untouched, for

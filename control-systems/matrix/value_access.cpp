@@ -2,15 +2,15 @@
 
 #include <utility>
 
-#include "runtime/compare.h"
 #include "runtime/convert.h"
 #include "runtime/items.h"
 #include "runtime/iteration_builtins.h"
 
 namespace ob::control {
 
-bool is_zero(const rt::PyValue& x) {
-  return rt::value_eq(x, int_value(0));
+std::pair<const rt::PyValue&, const rt::PyValue&> unpack_pair(const rt::PyValue& pair) {
+  const rt::ValueList& items = pair.as_tuple();
+  return {items[0], items[1]};
 }
 
 rt::PyResult item(const rt::PyValue& seq, std::int64_t index) {

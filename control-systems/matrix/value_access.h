@@ -12,9 +12,9 @@
 
 namespace ob::control {
 
-// x == 0 under the runtime's equality: every zero of every kind, never a NaN.
-bool is_zero(const rt::PyValue& x);
-
+// a, b = pair: the two items of a 2-tuple (a pair that zip made, or a routine's two-part answer
+// that stays a runtime value), named where they are read.
+std::pair<const rt::PyValue&, const rt::PyValue&> unpack_pair(const rt::PyValue& pair);
 // seq[index] with an int index.
 rt::PyResult item(const rt::PyValue& seq, std::int64_t index);
 // m[i][j].

@@ -25,12 +25,11 @@ PyResult pad_with_float_zeros(const ValueList& p, const PyValue& n) {
 
 PyResult coef_trim(const PyValue& p) {
   OB_TRY(ValueList floats, map_items(p, rt::builtin_float));
-  const PyValue zero = int_value(0);
   std::size_t start = 0;
   for (;;) {
     OB_TRY(bool more,
            rt::value_lt(int_value(1), int_value(static_cast<std::int64_t>(floats.size() - start))));
-    if (!more || !rt::value_eq(floats[start], zero)) break;
+    if (!more || !is_zero(floats[start])) break;
     ++start;
   }
   return rt::make_list(ValueList(floats.begin() + static_cast<std::ptrdiff_t>(start), floats.end()));
@@ -38,9 +37,20 @@ PyResult coef_trim(const PyValue& p) {
 
 bool coef_has_nonzero(const PyValue& p) {
   for (const PyValue& c : p.as_list()) {
-    if (!rt::value_eq(c, int_value(0))) return true;
+    if (!is_zero(c)) return true;
   }
   return false;
+}
+
+rt::Result<OriginRoots> coef_split_origin(ValueList p) {
+  PyValue count = int_value(0);
+  for (;;) {
+    OB_TRY(bool longer, rt::value_lt(int_value(1), length_of(p)));
+    if (!longer || !is_zero(p.back())) break;
+    p.pop_back();
+    OB_TRY(count, rt::value_add(count, int_value(1)));
+  }
+  return OriginRoots{std::move(p), std::move(count)};
 }
 
 PyResult coef_derivative(const PyValue& p) {
@@ -116,7 +126,7 @@ PyResult coef_divide(const PyValue& p, const PyValue& d) {
 
 rt::Result<std::optional<PyValue>> coef_newton_step(const PyValue& p, const PyValue& dp, const PyValue& x) {
   OB_TRY(PyValue slope, coef_eval(dp, x));
-  if (rt::value_eq(slope, int_value(0))) return std::optional<PyValue>{};
+  if (is_zero(slope)) return std::optional<PyValue>{};
   OB_TRY(PyValue value, coef_eval(p, x));
   OB_TRY(PyValue step, rt::value_truediv(value, slope));
   return std::optional<PyValue>{std::move(step)};

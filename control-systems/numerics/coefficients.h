@@ -14,6 +14,13 @@ namespace ob::control {
 rt::PyResult coef_trim(const rt::PyValue& p);
 // Whether some coefficient differs from the int 0.
 bool coef_has_nonzero(const rt::PyValue& p);
+// The roots of p at 0: the coefficients without their trailing zeros (the last one always stays)
+// and how many were dropped, a runtime int.
+struct OriginRoots {
+  rt::ValueList rest;
+  rt::PyValue count;
+};
+rt::Result<OriginRoots> coef_split_origin(rt::ValueList p);
 // The derivative's coefficients, untrimmed; [0.0] for a constant or empty list.
 rt::PyResult coef_derivative(const rt::PyValue& p);
 // The value at z by Horner's scheme, starting from 0 * z.

@@ -8,6 +8,7 @@
 #include "framework/input_checks.h"
 #include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
+#include "numerics/conjugate_product.h"
 #include "numerics/scaled_roots.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
@@ -72,21 +73,9 @@ PyResult distinct_crossings(const ValueList& sorted) {
   return rt::make_list(std::move(res));
 }
 
-// Im(N(jw) conj D(jw)) as a trimmed coefficient list in w.
-PyResult phase_polynomial(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue n_parts, coef_jw_parts(num));
-  OB_TRY(PyValue d_parts, coef_jw_parts(den));
-  const ValueList& n = n_parts.as_tuple();
-  const ValueList& d = d_parts.as_tuple();
-  OB_TRY(PyValue imaginary_by_real, coef_mul(n[1], d[0]));
-  OB_TRY(PyValue real_by_imaginary, coef_mul(n[0], d[1]));
-  OB_TRY(PyValue difference, coef_sub(imaginary_by_real, real_by_imaginary));
-  return coef_trim(difference);
-}
-
 }  // namespace
 
-PyResult coef_jw_parts(const PyValue& p) {
+rt::Result<JwParts> coef_jw_parts(const PyValue& p) {
   OB_TRY(ValueList coefficients, rt::value_to_list(p));
   OB_TRY(PyValue n, rt::value_sub(int_value(static_cast<std::int64_t>(coefficients.size())), int_value(1)));
   OB_TRY(PyValue size, rt::value_add(n, int_value(1)));
@@ -106,14 +95,13 @@ PyResult coef_jw_parts(const PyValue& p) {
   }
   OB_TRY(PyValue real_trimmed, coef_trim(real));
   OB_TRY(PyValue imaginary_trimmed, coef_trim(imaginary));
-  return rt::make_tuple({std::move(real_trimmed), std::move(imaginary_trimmed)});
+  return JwParts{std::move(real_trimmed), std::move(imaginary_trimmed)};
 }
 
 PyResult coef_abs2_jw(const PyValue& p) {
-  OB_TRY(PyValue parts, coef_jw_parts(p));
-  const ValueList& ri = parts.as_tuple();
-  OB_TRY(PyValue real_squared, coef_mul(ri[0], ri[0]));
-  OB_TRY(PyValue imaginary_squared, coef_mul(ri[1], ri[1]));
+  OB_TRY(JwParts parts, coef_jw_parts(p));
+  OB_TRY(PyValue real_squared, coef_mul(parts.real, parts.real));
+  OB_TRY(PyValue imaginary_squared, coef_mul(parts.imaginary, parts.imaginary));
   return coef_add(real_squared, imaginary_squared);
 }
 
@@ -154,13 +142,9 @@ PyResult tf_eval(const PyValue& num, const PyValue& den, const PyValue& s) {
 }
 
 PyResult phase_crossings(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue p, phase_polynomial(num, den));
-  const ValueList& coefficients = p.as_list();
-  bool all_zero = true;
-  for (const PyValue& e : coefficients) all_zero = all_zero && rt::value_eq(e, int_value(0));
-  OB_TRY(bool constant,
-         rt::value_lt(int_value(static_cast<std::int64_t>(coefficients.size())), int_value(2)));
-  if (constant || all_zero) return rt::make_list({});
+  OB_TRY(PyValue p, im_conj_product(num, den));
+  OB_TRY(bool constant, rt::value_lt(length_of(p.as_list()), int_value(2)));
+  if (constant || !coef_has_nonzero(p)) return rt::make_list({});
   OB_TRY(PyValue crossings, find_crossing(p, float_value(1e-7)));
   ValueList result;
   for (const PyValue& w : crossings.as_list()) {

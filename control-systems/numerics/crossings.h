@@ -7,8 +7,12 @@
 
 namespace ob::control {
 
-// The tuple (R, I) of trimmed coefficient lists in w with P(jw) = R(w) + j I(w).
-rt::PyResult coef_jw_parts(const rt::PyValue& p);
+// P(jw) = R(w) + j I(w): R and I as trimmed coefficient lists in w.
+struct JwParts {
+  rt::PyValue real;
+  rt::PyValue imaginary;
+};
+rt::Result<JwParts> coef_jw_parts(const rt::PyValue& p);
 // |P(jw)|^2 = R(w)^2 + I(w)^2 as a coefficient list in w (not trimmed again).
 rt::PyResult coef_abs2_jw(const rt::PyValue& p);
 // a - b aligned at the constant term.

@@ -4,22 +4,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "numerics/pole_clusters.h"
+#include "numerics/power_series.h"
+
 namespace ob::control {
 namespace {
 
-using Complex = std::complex<double>;
 using ComplexPolynomial = std::vector<Complex>;  // highest power first
-
-// prod (z - roots[j]) over every j but `left_out`, highest power first.
-ComplexPolynomial with_roots(const std::vector<Complex>& roots, std::size_t left_out) {
-  ComplexPolynomial p{1.0};
-  for (std::size_t j = 0; j < roots.size(); ++j) {
-    if (j == left_out) continue;
-    p.push_back(0.0);
-    for (std::size_t k = p.size() - 1; k > 0; --k) p[k] -= roots[j] * p[k - 1];
-  }
-  return p;
-}
 
 std::vector<double> real_parts(const ComplexPolynomial& p) {
   std::vector<double> out;
@@ -28,54 +19,11 @@ std::vector<double> real_parts(const ComplexPolynomial& p) {
   return out;
 }
 
-// Taylor coefficients in u = (p - centre) T, lowest order first, kTerms of them.
-using Series = std::vector<Complex>;
-constexpr std::size_t kTerms = 72;
-
-Series product(const Series& a, const Series& b) {
-  Series c(kTerms, 0.0);
-  for (std::size_t i = 0; i < kTerms; ++i) {
-    if (a[i] == 0.0) continue;
-    for (std::size_t j = 0; i + j < kTerms; ++j) c[i + j] += a[i] * b[j];
-  }
-  return c;
-}
-
-Series sum(Series a, const Series& b) {
-  for (std::size_t i = 0; i < kTerms; ++i) a[i] += b[i];
-  return a;
-}
-
-Series scaled(Series a, Complex factor) {
-  for (Complex& c : a) c *= factor;
-  return a;
-}
-
-// The polynomial (highest power first) of p = centre + u / T.
-Series shifted(const std::vector<double>& coefficients, Complex centre, double T) {
-  std::vector<Complex> c(coefficients.begin(), coefficients.end());
-  Series out(kTerms, 0.0);
-  double scale = 1.0;
-  for (std::size_t j = 0; j < c.size() && j < kTerms; ++j, scale /= T) {
-    for (std::size_t i = 1; i < c.size() - j; ++i) c[i] += centre * c[i - 1];
-    out[j] = c[c.size() - 1 - j] * scale;
-  }
-  return out;
-}
-
-// 1 / (d + u / T).
-Series reciprocal_of_linear(Complex d, double T) {
-  Series out(kTerms);
-  out[0] = 1.0 / d;
-  for (std::size_t j = 1; j < kTerms; ++j) out[j] = -out[j - 1] / (d * T);
-  return out;
-}
-
 // (lambda0 e^u)^k.
 Series exp_power(Complex lambda0, std::size_t k) {
-  Series out(kTerms);
+  Series out(kSeriesTerms);
   out[0] = std::pow(lambda0, static_cast<double>(k));
-  for (std::size_t j = 1; j < kTerms; ++j)
+  for (std::size_t j = 1; j < kSeriesTerms; ++j)
     out[j] = out[j - 1] * (static_cast<double>(k) / static_cast<double>(j));
   return out;
 }
@@ -84,9 +32,9 @@ Series exp_power(Complex lambda0, std::size_t k) {
 // the series' own sums; elsewhere (e^x minus its first k terms) divided k times by x, a
 // recurrence that divides by |x0| >= 1 at every step and so never grows an error.
 Series phi_series(int k, Complex x0) {
-  Series out(kTerms);
+  Series out(kSeriesTerms);
   if (std::abs(x0) < 1.0) {
-    for (std::size_t j = 0; j < kTerms; ++j) {
+    for (std::size_t j = 0; j < kSeriesTerms; ++j) {
       Complex term = 1.0;  // C(j + r, j) x0^r / (j + r + k)!, from r = 0
       for (std::size_t i = 2; i <= j + static_cast<std::size_t>(k); ++i) term /= static_cast<double>(i);
       Complex total = 0.0;
@@ -101,9 +49,9 @@ Series phi_series(int k, Complex x0) {
     // e^(x0 + u) - 1 (- (x0 + u) for k = 2): the first k coefficients carry the subtracted
     // terms, the others are e^x0 / j!.
     const Complex e = std::exp(x0);
-    Series numerator(kTerms);
+    Series numerator(kSeriesTerms);
     Complex tail = e;
-    for (std::size_t j = 0; j < kTerms; ++j) {
+    for (std::size_t j = 0; j < kSeriesTerms; ++j) {
       if (j > 0) tail /= static_cast<double>(j);
       numerator[j] = tail;
     }
@@ -114,7 +62,7 @@ Series phi_series(int k, Complex x0) {
     }
     for (int pass = 0; pass < k; ++pass) {
       Complex previous = 0.0;
-      for (std::size_t j = 0; j < kTerms; ++j) {
+      for (std::size_t j = 0; j < kSeriesTerms; ++j) {
         numerator[j] = (numerator[j] - previous) / x0;
         previous = numerator[j];
       }
@@ -124,162 +72,131 @@ Series phi_series(int k, Complex x0) {
   return out;
 }
 
-// The divided difference over the nodes u_i of the function whose series is f: the sum of
-// f_k h_(k - m + 1)(u), h the complete homogeneous symmetric polynomials. It is the sum over the
-// nodes of f(u_i) / prod (u_i - u_j) when the nodes differ, and stays accurate however close
-// they lie.
-Complex divided_difference(const Series& f, const std::vector<Complex>& u) {
-  const std::size_t m = u.size();
-  Series h(kTerms, 0.0);
+// The divided difference over the cluster's nodes u_i of the function whose series is f: the sum
+// of f_k h_(k - m + 1)(u), h the complete homogeneous symmetric polynomials of the nodes, which
+// the factor prod (u - u_i) gives by h_d = -sum over j of factor[m - j] h_(d - j). It is the sum
+// over the nodes of f(u_i) / prod (u_i - u_j) when the nodes differ, and stays accurate however
+// close they lie.
+Complex divided_difference(const Series& f, const PoleCluster& cluster) {
+  const std::size_t m = cluster.size();
+  Series h(kSeriesTerms, 0.0);
   h[0] = 1.0;
-  for (Complex node : u) {
-    for (std::size_t d = 1; d < kTerms; ++d) h[d] += node * h[d - 1];
+  for (std::size_t d = 1; d < kSeriesTerms; ++d) {
+    for (std::size_t j = 1; j <= d && j <= m; ++j) h[d] -= cluster.factor[m - j] * h[d - j];
   }
   Complex total = 0.0;
-  for (std::size_t k = m - 1; k < kTerms; ++k) total += f[k] * h[k - m + 1];
+  for (std::size_t k = m - 1; k < kSeriesTerms; ++k) total += f[k] * h[k - m + 1];
   return total;
-}
-
-// Poles whose exponents lie within kClusterLink of each other, linked in chains.
-std::vector<std::vector<std::size_t>> clusters_of(const std::vector<Complex>& x) {
-  std::vector<std::size_t> label(x.size());
-  for (std::size_t i = 0; i < x.size(); ++i) label[i] = i;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (std::abs(x[i] - x[j]) >= kClusterLink) continue;
-      const std::size_t from = label[i], to = label[j];
-      for (std::size_t& l : label) {
-        if (l == from) l = to;
-      }
-    }
-  }
-  std::vector<std::vector<std::size_t>> clusters;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    if (label[i] != i) continue;
-    clusters.emplace_back();
-    for (std::size_t j = 0; j < x.size(); ++j) {
-      if (label[j] == i) clusters.back().push_back(j);
-    }
-  }
-  return clusters;
-}
-
-// Whether the poles are the roots of a polynomial within rounding of den: every coefficient of
-// den[0] prod (s - p_i) within kPoleAgreement of the same coefficient of den[0] prod (s + |p_i|).
-// The hold is a symmetric function of the poles, so poles that a root search split unevenly
-// about a multiple root (one estimate strayed) would carry their error into every coefficient.
-bool poles_reproduce(const std::vector<double>& den, const std::vector<Complex>& poles) {
-  std::vector<Complex> magnitudes;
-  for (Complex p : poles) magnitudes.push_back(-std::abs(p));
-  const ComplexPolynomial product_of_poles = with_roots(poles, poles.size());
-  const ComplexPolynomial scale = with_roots(magnitudes, poles.size());
-  for (std::size_t k = 0; k < den.size(); ++k) {
-    const double error = std::abs(den[0] * product_of_poles[k] - den[k]);
-    if (!(error <= kPoleAgreement * std::abs(den[0] * scale[k]))) return false;
-  }
-  return true;
 }
 
 struct Plant {
   const std::vector<double>& num;
   const std::vector<double>& den;
-  const std::vector<Complex>& poles;
-  const std::vector<Complex>& lambda;
+  const std::vector<PoleCluster>& clusters;
+  // Each cluster's prod (z - e^(p_i T)).
+  const std::vector<ComplexPolynomial>& exponential_factors;
   double T;
   Hold hold;
 };
 
-// One cluster's share of the numerator (n + 1 coefficients) and of the feedthrough, or nothing
-// when the cluster is too wide against its distance from the other poles for the series.
-struct Share {
-  ComplexPolynomial numz;
-  Complex feedthrough;
+// A mode's numerator over (z - lambda) in the hold, as series about the cluster's centre x0:
+// T phi1(x) for the zero-order hold; T (phi2(x) z + phi1(x) - phi2(x)) for the first-order hold,
+// whose (Gamma1 - Gamma2 + Phi Gamma2) and feedthrough C Gamma2 combine so. Both parts are
+// positive for every real x, so no part cancels another, however unstable the mode.
+struct ModeNumerator {
+  Series of_z;
+  Series constant;
 };
 
-std::optional<Share> cluster_share(const Plant& plant, const std::vector<std::size_t>& members) {
-  const std::size_t n = plant.poles.size();
-  const std::size_t m = members.size();
+ModeNumerator mode_numerator(Hold hold, Complex x0, double T) {
+  const Series phi1 = phi_series(1, x0);
+  if (hold == Hold::kZeroOrder) return {Series(kSeriesTerms, 0.0), scaled(phi1, T)};
+  const Series phi2 = phi_series(2, x0);
+  return {scaled(phi2, T), scaled(sum(phi1, scaled(phi2, -1.0)), T)};
+}
+
+// One cluster's share of the numerator, n + 1 coefficients: the sum over its poles of residue
+// times mode numerator times the other factors prod (z - lambda_j). Nothing when the cluster is
+// too wide against its distance from the others for the series.
+std::optional<ComplexPolynomial> cluster_share(const Plant& plant, std::size_t a) {
+  const PoleCluster& cluster = plant.clusters[a];
+  const std::size_t m = cluster.size();
   const double T = plant.T;
-  Complex centre = 0.0;
-  for (std::size_t i : members) centre += plant.poles[i] / static_cast<double>(m);
-  std::vector<Complex> nodes, inside;
-  double radius = 0.0;
-  for (std::size_t i : members) {
-    radius = std::max(radius, std::abs(plant.poles[i] - centre));
-    nodes.push_back((plant.poles[i] - centre) * T);
-    inside.push_back(plant.lambda[i]);
-  }
-  // h(p) = num(p) / (den[0] prod over the other poles (p - p_j)), smooth about the cluster.
-  Series h = scaled(shifted(plant.num, centre, T), 1.0 / plant.den[0]);
-  std::vector<Complex> outside;
-  for (std::size_t j = 0; j < n; ++j) {
-    if (std::find(members.begin(), members.end(), j) != members.end()) continue;
-    if (!(2.0 * radius <= std::abs(centre - plant.poles[j]))) return std::nullopt;
-    h = product(h, reciprocal_of_linear(centre - plant.poles[j], T));
-    outside.push_back(plant.lambda[j]);
+  const Complex centre = cluster.centre;
+  // h(p) = num(p) / (den[0] prod over the other poles (p - p_j)), smooth about the cluster: the
+  // residues' function.
+  const std::vector<Complex> num(plant.num.begin(), plant.num.end());
+  Series h = scaled(series_about(num, centre, T), 1.0 / plant.den[0]);
+  ComplexPolynomial others{1.0};
+  for (std::size_t b = 0; b < plant.clusters.size(); ++b) {
+    if (b == a) continue;
+    const PoleCluster& other = plant.clusters[b];
+    if (!(2.0 * cluster.radius + other.radius <= std::abs(centre - other.centre) * T)) return std::nullopt;
+    h = product(h, reciprocal(distance_series(other, centre, T)));
+    others = polynomial_product(others, plant.exponential_factors[b]);
   }
   // A divided difference over the nodes in p is T^(m - 1) times the one over the nodes in u.
-  const double node_scale = std::pow(T, static_cast<double>(m - 1));
+  h = scaled(h, std::pow(T, static_cast<double>(m - 1)));
   const Complex x0 = centre * T;
-  const Series phi1 = phi_series(1, x0);
-  Series weight = phi1;
-  Share share{ComplexPolynomial(n + 1, 0.0), 0.0};
-  if (plant.hold == Hold::kFirstOrder) {
-    Series x(kTerms, 0.0);
-    x[0] = x0;
-    x[1] = 1.0;
-    const Series phi2 = phi_series(2, x0);
-    weight = sum(weight, product(product(x, phi1), phi2));
-    share.feedthrough = T * node_scale * divided_difference(product(h, phi2), nodes);
-  }
-  const Series hw = scaled(product(h, weight), T * node_scale);
-  // Over the cluster's factors prod (z - lambda_i), the member i's numerator prod over the other
-  // members is sum over l of z^(m - 1 - l) q_l(lambda_i), q_l(y) = sum over t <= l of c_t y^(l - t).
-  const ComplexPolynomial c = with_roots(inside, m);
+  const ModeNumerator mode = mode_numerator(plant.hold, x0, T);
+  const Series of_z = product(h, mode.of_z), constant = product(h, mode.constant);
+  // Over the cluster's factor prod (z - lambda_i) = sum c_t z^(m - t), the member i's product over
+  // the other members is sum over l of z^(m - 1 - l) q_l(lambda_i), q_l(y) = sum over t <= l of
+  // c_t y^(l - t), and lambda_i = lambda0 e^(u_i).
+  const ComplexPolynomial& c = plant.exponential_factors[a];
   const Complex lambda0 = std::exp(x0);
-  ComplexPolynomial inner(m, 0.0);
+  ComplexPolynomial own(m + 1, 0.0);
   for (std::size_t l = 0; l < m; ++l) {
-    Series q(kTerms, 0.0);
+    Series q(kSeriesTerms, 0.0);
     for (std::size_t t = 0; t <= l; ++t) q = sum(q, scaled(exp_power(lambda0, l - t), c[t]));
-    inner[l] = divided_difference(product(hw, q), nodes);
+    own[l] += divided_difference(product(of_z, q), cluster);
+    own[l + 1] += divided_difference(product(constant, q), cluster);
   }
-  const ComplexPolynomial others = with_roots(outside, outside.size());
-  for (std::size_t a = 0; a < others.size(); ++a) {
-    for (std::size_t b = 0; b < m; ++b) share.numz[1 + a + b] += others[a] * inner[b];
-  }
-  return share;
+  return polynomial_product(others, own);
+}
+
+// The recursion over e^(A T) loses digits where the poles' exponents x = p T spread widely in
+// their real parts, and where a multiple pole's exponent is large: e^(A T) is then far from a
+// normal matrix, its entries by powers of x beyond e^x, and the characteristic polynomial's
+// k-th coefficient keeps only about those powers' k-th power of rounding.
+bool recursion_loses_digits(const std::vector<Complex>& poles, const std::vector<PoleCluster>& clusters,
+                            double T) {
+  const auto [low, high] = std::minmax_element(
+      poles.begin(), poles.end(), [T](Complex a, Complex b) { return a.real() * T < b.real() * T; });
+  return high->real() * T - low->real() * T > kModalSpread ||
+         std::any_of(clusters.begin(), clusters.end(), [T](const PoleCluster& cluster) {
+           return cluster.size() > 1 && std::abs(cluster.centre * T) > kModalSpread;
+         });
 }
 
 }  // namespace
 
-// With x_i = p_i T and lambda_i = e^(x_i), for simple poles with residues r_i: the zero-order
-// hold is sum r_i T phi1(x_i) / (z - lambda_i); the first-order hold adds r_i T phi2(x_i) to the
-// feedthrough and has r_i T (phi1(x_i) + x_i phi1(x_i) phi2(x_i)) over (z - lambda_i). Each sum
-// over the poles of a cluster is a divided difference, taken from Taylor series about the
-// cluster's centre, so that close or repeated poles need no residues.
+// With x_i = p_i T and lambda_i = e^(x_i), for simple poles with residues r_i, the hold is the
+// feedthrough plus the sum over the modes of r_i times the mode's numerator over (z - lambda_i).
+// Each sum over the poles of a cluster is a divided difference, taken from Taylor series about
+// the cluster's centre and the cluster's factor, so that close or repeated poles need neither
+// residues nor their own values.
 std::optional<HoldPolynomials> modal_hold(const std::vector<double>& num, const std::vector<double>& den,
                                           const std::vector<Complex>& poles, double T, Hold hold) {
   const std::size_t n = poles.size();
   if (n == 0 || n + 1 != den.size()) return std::nullopt;
-  std::vector<Complex> x, lambda;
-  for (Complex p : poles) {
-    x.push_back(p * T);
-    lambda.push_back(std::exp(p * T));
+  const std::optional<std::vector<PoleCluster>> clusters = pole_clusters(den, poles, T);
+  if (!clusters || !recursion_loses_digits(poles, *clusters, T)) return std::nullopt;
+  std::vector<ComplexPolynomial> exponential_factors;
+  ComplexPolynomial denz{1.0};
+  for (const PoleCluster& cluster : *clusters) {
+    exponential_factors.push_back(exponential_factor(cluster, T));
+    denz = polynomial_product(denz, exponential_factors.back());
   }
-  const auto [low, high] =
-      std::minmax_element(x.begin(), x.end(), [](Complex a, Complex b) { return a.real() < b.real(); });
-  if (high->real() - low->real() <= kModalSpread || !poles_reproduce(den, poles)) return std::nullopt;
-  const Plant plant{num, den, poles, lambda, T, hold};
-  Complex feedthrough = num.size() == den.size() ? num[0] / den[0] : 0.0;
+  const Plant plant{num, den, *clusters, exponential_factors, T, hold};
+  const Complex feedthrough = num.size() == den.size() ? num[0] / den[0] : 0.0;
   ComplexPolynomial numz(n + 1, 0.0);
-  for (const std::vector<std::size_t>& members : clusters_of(x)) {
-    const std::optional<Share> share = cluster_share(plant, members);
+  for (std::size_t k = 0; k <= n; ++k) numz[k] = feedthrough * denz[k];
+  for (std::size_t a = 0; a < clusters->size(); ++a) {
+    const std::optional<ComplexPolynomial> share = cluster_share(plant, a);
     if (!share) return std::nullopt;
-    for (std::size_t k = 0; k <= n; ++k) numz[k] += share->numz[k];
-    feedthrough += share->feedthrough;
+    for (std::size_t k = 0; k <= n; ++k) numz[k] += (*share)[k];
   }
-  const ComplexPolynomial denz = with_roots(lambda, n);
-  for (std::size_t k = 0; k <= n; ++k) numz[k] += feedthrough * denz[k];
   HoldPolynomials result{real_parts(numz), real_parts(denz)};
   // Series of extreme sampling periods can overflow; the recursion then decides.
   for (const std::vector<double>* list : {&result.numz, &result.denz}) {

@@ -32,23 +32,6 @@ PyResult origin_roots(const PyValue& count) {
   return rt::value_mul(rt::make_list({float_value(0.0)}), count);
 }
 
-// The trimmed coefficients without their trailing zeros, and how many were dropped.
-struct SplitOrigin {
-  ValueList p;
-  PyValue count;
-};
-
-rt::Result<SplitOrigin> split_origin_roots(ValueList p) {
-  PyValue count = int_value(0);
-  for (;;) {
-    OB_TRY(bool longer, rt::value_lt(int_value(1), length_of(p)));
-    if (!longer || !rt::value_eq(p.back(), int_value(0))) break;
-    p.pop_back();
-    OB_TRY(count, rt::value_add(count, int_value(1)));
-  }
-  return SplitOrigin{std::move(p), std::move(count)};
-}
-
 // R = abs(a[n]) ** (1.0 / n), raised to abs(e) ** 0.5 * 0.5 for each later entry; 1.0 if zero.
 PyResult starting_radius(const ValueList& a, const PyValue& n) {
   OB_TRY(PyValue last, rt::builtin_abs(a.back()));
@@ -60,7 +43,7 @@ PyResult starting_radius(const ValueList& a, const PyValue& n) {
     OB_TRY(PyValue candidate, rt::value_mul(root, float_value(0.5)));
     OB_TRY(radius, max_of(radius, candidate));
   }
-  if (rt::value_eq(radius, int_value(0))) radius = float_value(1.0);
+  if (is_zero(radius)) radius = float_value(1.0);
   return radius;
 }
 
@@ -83,7 +66,7 @@ rt::Result<ValueList> starting_points(const PyValue& radius, const PyValue& n) {
 // The Newton quotient p(z) / p'(z), or p(z) * 0.001 where the derivative vanishes.
 PyResult newton_quotient(const PyValue& pz, const PyValue& a_derivative, const PyValue& z) {
   OB_TRY(PyValue dpz, coef_eval(a_derivative, z));
-  if (!rt::value_eq(dpz, int_value(0))) return rt::value_truediv(pz, dpz);
+  if (!is_zero(dpz)) return rt::value_truediv(pz, dpz);
   return rt::value_mul(pz, float_value(0.001));
 }
 
@@ -109,7 +92,7 @@ rt::Result<bool> aberth_sweep(const PyValue& a, const PyValue& da,
   PyValue largest = float_value(0.0);
   for (std::size_t i = 0; i < z.size(); ++i) {
     OB_TRY(PyValue pz, coef_eval(a, z[i]));
-    if (rt::value_eq(pz, int_value(0))) continue;
+    if (is_zero(pz)) continue;
     OB_TRY(PyValue w, newton_quotient(pz, da, z[i]));
     OB_TRY(PyValue s, reciprocal_distances(z, i));
     OB_TRY(PyValue ws, rt::value_mul(w, s));
@@ -294,10 +277,10 @@ PyResult poly_roots(const PyValue& coefficients, RepeatedSweeps repeated) {
   OB_TRY(PyValue trimmed, coef_trim(coefficients));
   OB_TRY(bool too_short, rt::value_lt(length_of(trimmed.as_list()), int_value(2)));
   if (too_short) return rt::make_list({});
-  OB_TRY(SplitOrigin split, split_origin_roots(trimmed.as_list()));
-  const ValueList& p = split.p;
+  OB_TRY(OriginRoots split, coef_split_origin(trimmed.as_list()));
+  const ValueList& p = split.rest;
   OB_TRY(PyValue n, rt::value_sub(length_of(p), int_value(1)));
-  if (rt::value_eq(n, int_value(0))) return origin_roots(split.count);
+  if (is_zero(n)) return origin_roots(split.count);
   ValueList a;
   for (const PyValue& e : p) {
     OB_TRY(PyValue scaled, rt::value_truediv(e, p[0]));

@@ -76,7 +76,7 @@ PyResult routh_stable(const PyValue& p) {
   for (std::int64_t step = 0; step < repeats.as_int(); ++step) {
     const ValueList& a = array[array.size() - 2].as_list();
     const ValueList& b = array.back().as_list();
-    if (rt::value_eq(b[0], int_value(0))) return PyValue::from_bool(false);
+    if (is_zero(b[0])) return PyValue::from_bool(false);
     OB_TRY(PyValue row, routh_next_row(a, b, m));
     array.push_back(std::move(row));
   }

@@ -86,7 +86,7 @@ PyValue time_function(UnaryBody body) {
 }  // namespace
 
 PyResult second_order_step_value(const PyValue& zeta, const PyValue& wn, const PyValue& t) {
-  if (rt::value_eq(t, int_value(0))) return float_value(0.0);
+  if (is_zero(t)) return float_value(0.0);
   OB_TRY(bool below_one, rt::value_lt(zeta, int_value(1)));
   if (below_one) return underdamped(zeta, wn, t);
   if (rt::value_eq(zeta, int_value(1))) return critically_damped(wn, t);

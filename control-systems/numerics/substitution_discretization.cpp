@@ -70,7 +70,7 @@ PyResult bilinear_substitution(const PyValue& P, std::int64_t n, const PyValue& 
   const ValueList& coefficients = padded.as_list();
   for (std::size_t i = 0; i < coefficients.size(); ++i) {
     OB_TRY(PyValue k, rt::value_sub(degree, int_value(static_cast<std::int64_t>(i))));
-    if (rt::value_eq(coefficients[i], int_value(0))) continue;
+    if (is_zero(coefficients[i])) continue;
     OB_TRY(PyValue term, substituted_term(coefficients[i], k, degree, g, q, r));
     OB_TRY(result, coef_add(result, term));
   }
@@ -80,7 +80,7 @@ PyResult bilinear_substitution(const PyValue& P, std::int64_t n, const PyValue& 
 PyResult discretize_by_substitution(const PyValue& numz, const PyValue& denz) {
   OB_TRY(PyValue den, coef_trim(denz));
   OB_TRY(PyValue lead, rt::value_getitem(den, int_value(0)));
-  OB_CHECK(require(!rt::value_eq(lead, int_value(0)), "the discrete denominator vanishes"));
+  OB_CHECK(require(!is_zero(lead), "the discrete denominator vanishes"));
   OB_TRY(PyValue num_trimmed, coef_trim(numz));
   OB_TRY(PyValue num_padded, coef_pad_left(num_trimmed, static_cast<std::int64_t>(den.as_list().size())));
   OB_TRY(PyValue num, coef_divide(num_padded, lead));

@@ -8,7 +8,7 @@
 
 namespace ob::control {
 
-// N/D as two float coefficient lists, highest power first, without leading zeros.
+// N/D as two coefficient lists, highest power first.
 struct TransferFunction {
   rt::PyValue num;
   rt::PyValue den;
@@ -22,9 +22,10 @@ struct TransferFunctionRules {
   std::int64_t max_coefficients = 9;  // raw entries allowed in each list
 };
 
-// Refuses a zero numerator or denominator, a constant denominator, a list of more than
-// rules.max_coefficients entries and a numerator degree beyond rules.properness.
-rt::Result<TransferFunction> check_transfer_function(const rt::PyValue& num, const rt::PyValue& den,
+// N/D in floats without leading zeros. Refuses a zero numerator or denominator, a constant
+// denominator, a list of more than rules.max_coefficients entries and a numerator degree beyond
+// rules.properness.
+rt::Result<TransferFunction> check_transfer_function(const rt::PyValue& num_in, const rt::PyValue& den_in,
                                                      const TransferFunctionRules& rules);
 
 }  // namespace ob::control

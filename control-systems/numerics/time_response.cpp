@@ -72,7 +72,7 @@ rt::Result<bool> is_negative(const PyValue& x) {
 }  // namespace
 
 PyResult damping_label(const PyValue& zeta) {
-  if (rt::value_eq(zeta, int_value(0))) return rt::make_str("undamped");
+  if (is_zero(zeta)) return rt::make_str("undamped");
   OB_TRY(bool below_one, rt::value_lt(zeta, int_value(1)));
   if (below_one) return rt::make_str("underdamped");
   if (rt::value_eq(zeta, int_value(1))) return rt::make_str("critically damped");
@@ -90,17 +90,9 @@ PyResult classify_stability(const PyValue& poles) {
   return rt::make_str(repeated ? "unstable" : "marginally stable");
 }
 
-PyResult count_zero_roots(const PyValue& p) {
+rt::Result<OriginRoots> count_zero_roots(const PyValue& p) {
   OB_TRY(PyValue trimmed, coef_trim(p));
-  ValueList q = trimmed.as_list();
-  PyValue k = int_value(0);
-  for (;;) {
-    OB_TRY(bool longer, rt::value_lt(int_value(1), int_value(static_cast<std::int64_t>(q.size()))));
-    if (!longer || !rt::value_eq(q.back(), int_value(0))) break;
-    q.pop_back();
-    OB_TRY(k, rt::value_add(k, int_value(1)));
-  }
-  return rt::make_tuple({rt::make_list(std::move(q)), std::move(k)});
+  return coef_split_origin(trimmed.as_list());
 }
 
 PyResult find_time_crossing(const PyValue& f, const PyValue& lo_start, const PyValue& hi_start) {

@@ -3,6 +3,7 @@
 // a second-order system, the stability class of a continuous system's poles, the system type
 // (roots at s = 0) and the bisection that finds when a function of time changes sign.
 
+#include "numerics/coefficients.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -14,9 +15,8 @@ rt::PyResult damping_label(const rt::PyValue& zeta);
 // stable" for simple poles on the axis, "asymptotically stable" otherwise. A pole within
 // 1e-9 * max(1, |p|) of the axis lies on it; two axis poles within 1e-7 repeat.
 rt::PyResult classify_stability(const rt::PyValue& poles);
-// The tuple (q, k): the trimmed p without its k trailing zero coefficients. The last
-// coefficient always stays.
-rt::PyResult count_zero_roots(const rt::PyValue& p);
+// The roots at 0 of the trimmed p: its coefficients without the trailing zeros, and their count.
+rt::Result<OriginRoots> count_zero_roots(const rt::PyValue& p);
 // Bisection of [lo, hi] for a sign change of the callable f, at most 300 halvings, f never
 // evaluated at hi: the midpoint of the last bracket. f(t) == 0 counts as non-negative.
 rt::PyResult find_time_crossing(const rt::PyValue& f, const rt::PyValue& lo, const rt::PyValue& hi);

@@ -5,7 +5,6 @@
 #include "numerics/angles.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
-#include "runtime/compare.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -15,9 +14,9 @@ using namespace formula;
 
 // ---- Lead compensator: its largest phase lead, and its design for a required lead.
 
-PyResult proc_lead_max_phase(const PyValue& z_input, const PyValue& p_input) {
-  OB_TRY(PyValue z, check_positive(z_input, "z"));
-  OB_TRY(PyValue p, check_positive(p_input, "p"));
+PyResult proc_lead_max_phase(const PyValue& z_in, const PyValue& p_in) {
+  OB_TRY(PyValue z, check_positive(z_in, "z"));
+  OB_TRY(PyValue p, check_positive(p_in, "p"));
   OB_CHECK(require(z < p, "a lead compensator has its zero below its pole (z < p)"));
   OB_TRY(PyValue w_max, eval(sqrt(z * p)));
   OB_TRY(PyValue phi_max_deg, eval(degrees(asin((p - z) / (p + z)))));
@@ -27,9 +26,9 @@ PyResult proc_lead_max_phase(const PyValue& z_input, const PyValue& p_input) {
       {{"phi_max_deg", phi_max_deg}, {"w_max", w_max}, {"alpha", alpha}, {"magnitude_db", magnitude_db}})));
 }
 
-PyResult proc_lead_design(const PyValue& phi_input, const PyValue& w_m_input) {
-  OB_TRY(PyValue phi, check_finite(phi_input, "phi_max_deg"));
-  OB_TRY(PyValue w_m, check_positive(w_m_input, "w_m"));
+PyResult proc_lead_design(const PyValue& phi_in, const PyValue& w_m_in) {
+  OB_TRY(PyValue phi, check_finite(phi_in, "phi_max_deg"));
+  OB_TRY(PyValue w_m, check_positive(w_m_in, "w_m"));
   OB_CHECK(require(0 < phi && phi < 90, "the phase lead must lie between 0 and 90 degrees"));
   OB_TRY(PyValue s, eval(sin(radians(phi))));
   OB_TRY(PyValue alpha, eval((1 - s) / (1 + s)));
@@ -37,7 +36,7 @@ PyResult proc_lead_design(const PyValue& phi_input, const PyValue& w_m_input) {
   OB_CHECK(require(0 < alpha, "the phase lead is too close to 90 degrees (alpha rounds to 0)"));
   OB_TRY(PyValue scale, eval(w_m * sqrt(alpha)));
   // A frequency so small that w_m sqrt(alpha) underflows leaves T beyond the float range.
-  if (rt::value_eq(scale, int_value(0))) return out_of_range_refusal();
+  if (is_zero(scale)) return out_of_range_refusal();
   OB_TRY(PyValue T, eval(1.0 / scale));
   OB_TRY(PyValue zero, eval(1.0 / T));
   OB_TRY(PyValue pole, eval(1.0 / (alpha * T)));
@@ -48,10 +47,10 @@ PyResult proc_lead_design(const PyValue& phi_input, const PyValue& w_m_input) {
 
 // ---- Lag compensator placed below the crossover.
 
-PyResult proc_lag_design(const PyValue& beta_input, const PyValue& w_c_input, const PyValue& ratio_input) {
-  OB_TRY(PyValue beta, check_finite(beta_input, "beta"));
-  OB_TRY(PyValue w_c, check_positive(w_c_input, "w_c"));
-  OB_TRY(PyValue ratio, check_finite(ratio_input, "ratio"));
+PyResult proc_lag_design(const PyValue& beta_in, const PyValue& w_c_in, const PyValue& ratio_in) {
+  OB_TRY(PyValue beta, check_finite(beta_in, "beta"));
+  OB_TRY(PyValue w_c, check_positive(w_c_in, "w_c"));
+  OB_TRY(PyValue ratio, check_finite(ratio_in, "ratio"));
   OB_CHECK(require(1 < beta, "beta must exceed 1 (the factor by which the low-frequency gain is raised)"));
   OB_CHECK(require(2 <= ratio, "the zero should be at least a factor 2 below the crossover (ratio >= 2)"));
   OB_TRY(PyValue zero, eval(w_c / ratio));

@@ -104,7 +104,7 @@ PyResult proc_tustin_prewarp(const PyValue& num, const PyValue& den, const PyVal
                    "the prewarping frequency must be below the Nyquist frequency (w T < pi)"));
   OB_TRY(PyValue tangent, eval(tan(w * read.T / 2)));
   // w T underflowing to 0.0 leaves no tangent to divide by.
-  if (tangent.as_float() == 0.0) return out_of_range_refusal();
+  if (is_zero(tangent)) return out_of_range_refusal();
   OB_TRY(PyValue c, eval(w / tangent));
   return refuse_out_of_range(bilinear_discretization(read.num, read.den, c));
 }
@@ -214,17 +214,10 @@ rt::Result<std::optional<PyValue>> modal_discretization(const DiscretizationInpu
   return std::optional<PyValue>(std::move(answer));
 }
 
-rt::Status require_tuple_of(const PyValue& value, std::size_t size) {
-  return require(value.is(rt::Kind::Tuple) && value.as_tuple().size() == size, "unpack");
-}
-
-// The transfer function of the discrete model (Phi, Bd, C, Dd), normalised as every
-// discretization is.
-PyResult discrete_transfer_function(const PyValue& Phi, const PyValue& Bd, const PyValue& C,
-                                    const PyValue& Dd) {
-  OB_TRY(PyValue tf, ss_to_tf(Phi, Bd, C, Dd));
-  OB_CHECK(require_tuple_of(tf, 2));
-  return discretize_by_substitution(tf.as_tuple()[0], tf.as_tuple()[1]);
+// The transfer function of a discrete model, normalised as every discretization is.
+PyResult discrete_transfer_function(const StateSpace& model) {
+  OB_TRY(TransferFunction tf, ss_to_tf(model));
+  return discretize_by_substitution(tf.num, tf.den);
 }
 
 PyResult zero_order_hold(const PyValue& num, const PyValue& den, const PyValue& T) {
@@ -232,10 +225,8 @@ PyResult zero_order_hold(const PyValue& num, const PyValue& den, const PyValue& 
   OB_TRY(PyValue poles, poles_of_moderate_size(read.den, read.T));
   OB_TRY(std::optional<PyValue> modal, modal_discretization(read, poles, Hold::kZeroOrder));
   if (modal) return *modal;
-  OB_TRY(PyValue hold, c2d_zoh_core(read.num, read.den, read.T));
-  OB_CHECK(require_tuple_of(hold, 4));
-  const ValueList& model = hold.as_tuple();
-  return discrete_transfer_function(model[0], model[1], model[2], model[3]);
+  OB_TRY(StateSpace hold, c2d_zoh_core(read.num, read.den, read.T));
+  return discrete_transfer_function(hold);
 }
 
 PyResult proc_c2d_zoh(const PyValue& num, const PyValue& den, const PyValue& T) {
@@ -264,13 +255,12 @@ PyResult first_order_hold(const PyValue& num, const PyValue& den, const PyValue&
   OB_TRY(PyValue poles, poles_of_moderate_size(read.den, read.T));
   OB_TRY(std::optional<PyValue> modal, modal_discretization(read, poles, Hold::kFirstOrder));
   if (modal) return *modal;
-  OB_TRY(PyValue model, tf_to_ss(read.num, read.den));
-  OB_CHECK(require_tuple_of(model, 4));
-  const ValueList& A = model.as_tuple()[0].as_list();
-  const PyValue& C = model.as_tuple()[2];
-  const PyValue& D = model.as_tuple()[3];
+  OB_TRY(StateSpace model, tf_to_ss(read.num, read.den));
+  const ValueList& A = model.A.as_list();
+  const PyValue& C = model.C;
+  const PyValue& D = model.D;
   const std::size_t n = A.size();
-  OB_TRY(PyValue M, triangle_hold_matrix(A, model.as_tuple()[1].as_list(), read.T));
+  OB_TRY(PyValue M, triangle_hold_matrix(A, model.B.as_list(), read.T));
   OB_TRY(PyValue E, matrix_exp(M));
   ValueList phi, gamma1, gamma2;
   for (std::size_t i = 0; i < n; ++i) {
@@ -281,16 +271,14 @@ PyResult first_order_hold(const PyValue& num, const PyValue& den, const PyValue&
   }
   const PyValue Phi = rt::make_list(std::move(phi));
   OB_TRY(PyValue phi_gamma2, mat_vec_mul(Phi, rt::make_list(gamma2)));
-  ValueList bd, c_gamma2;
+  ValueList bd;
   for (std::size_t i = 0; i < n; ++i) {
     OB_TRY(PyValue entry, eval(gamma1[i] - gamma2[i] + phi_gamma2.as_list()[i]));
     bd.push_back(std::move(entry));
-    OB_TRY(PyValue product, eval(C.as_list()[i] * gamma2[i]));
-    c_gamma2.push_back(std::move(product));
   }
-  OB_TRY(PyValue s, rt::builtin_sum(rt::make_list(std::move(c_gamma2)), std::nullopt));
+  OB_TRY(PyValue s, vec_dot(C, rt::make_list(std::move(gamma2))));
   OB_TRY(PyValue Dd, eval(D + s));
-  return discrete_transfer_function(Phi, rt::make_list(std::move(bd)), C, Dd);
+  return discrete_transfer_function({Phi, rt::make_list(std::move(bd)), C, Dd});
 }
 
 PyResult proc_c2d_foh(const PyValue& num, const PyValue& den, const PyValue& T) {

@@ -26,38 +26,44 @@ using namespace formula;
 
 // ---- Steady-state Kalman gains: the regulator's Riccati solvers on the dual pair (A^T, C).
 
+// The dual regulator's data: the pair (A^T, C) with the noise covariance as its state weight
+// and the measurement variance as its input weight.
+struct DualRegulator {
+  PyValue A;
+  PyValue B;
+  PyValue Q;
+  PyValue R;
+};
+
 // The filter's inputs checked in order (A and C, the noise covariance, the measurement
-// variance, then the observability of (A, C)) and handed back as the dual regulator's data:
-// the tuple (A^T, C, covariance, variance).
-PyResult read_filter(const PyValue& A, const PyValue& C, const PyValue& covariance, const PyValue& variance,
-                     std::string_view covariance_name, std::string_view variance_name) {
-  OB_TRY(PyValue read, read_state_space(A, PyValue::none(), C, PyValue::none()));
-  const PyValue a = read.as_list()[0];
-  const PyValue c = read.as_list()[1];
-  OB_TRY(std::int64_t n, length(a));
-  OB_TRY(PyValue M, read_matrix(covariance, covariance_name, 6));
-  OB_TRY(std::int64_t rows, length(M));
+// variance, then the observability of (A, C)) and handed back as the dual regulator's data.
+rt::Result<DualRegulator> read_filter(const PyValue& A_in, const PyValue& C_in, const PyValue& covariance_in,
+                                      const PyValue& variance_in, std::string_view covariance_name,
+                                      std::string_view variance_name) {
+  OB_TRY(StateSpace read, read_state_space(A_in, PyValue::none(), C_in, PyValue::none()));
+  OB_TRY(std::int64_t n, length(read.A));
+  OB_TRY(PyValue covariance, read_matrix(covariance_in, covariance_name, 6));
+  OB_TRY(std::int64_t rows, length(covariance));
   OB_CHECK(require(rows == n, std::string(covariance_name) + " must be n x n"));
-  OB_CHECK(check_symmetric(M, covariance_name));
-  OB_TRY(PyValue exact_M, to_fraction_matrix(M));
-  OB_TRY(PyValue definite, is_positive_definite(exact_M));
+  OB_CHECK(check_symmetric(covariance, covariance_name));
+  OB_TRY(PyValue exact_covariance, to_fraction_matrix(covariance));
+  OB_TRY(PyValue definite, is_positive_definite(exact_covariance));
   OB_CHECK(require(definite, std::string(covariance_name) + " must be positive definite"));
-  OB_TRY(PyValue v, check_positive(variance, variance_name));
-  OB_TRY(PyValue At, mat_transpose(a));
+  OB_TRY(PyValue variance, check_positive(variance_in, variance_name));
+  OB_TRY(PyValue At, mat_transpose(read.A));
   OB_TRY(PyValue exact_At, to_fraction_matrix(At));
-  OB_TRY(PyValue exact_C, to_fraction_matrix(c));
+  OB_TRY(PyValue exact_C, to_fraction_matrix(read.C));
   // The controllability matrix of (A^T, C) is the observability matrix of (A, C), transposed.
   OB_TRY(PyValue observability, ctrb_matrix(exact_At, exact_C));
   OB_TRY(PyValue rank, matrix_rank(observability));
   OB_CHECK(require(rt::value_eq(rank, int_value(n)), "(A, C) must be observable"));
-  return rt::make_tuple({At, c, M, v});
+  return DualRegulator{At, read.C, covariance, variance};
 }
 
 // L = P C^T / V and the estimator poles, the eigenvalues of A^T - C^T L^T (those of A - L C).
 PyResult proc_kalman_bucy(const PyValue& A, const PyValue& C, const PyValue& W, const PyValue& V) {
-  OB_TRY(PyValue dual, read_filter(A, C, W, V, "W", "V"));
-  const ValueList& d = dual.as_tuple();
-  OB_TRY(PyValue answer, regulator_answer(solve_care, d[0], d[1], d[2], d[3]));
+  OB_TRY(DualRegulator dual, read_filter(A, C, W, V, "W", "V"));
+  OB_TRY(PyValue answer, regulator_answer(solve_care, dual.A, dual.B, dual.Q, dual.R));
   const ValueList& a = answer.as_tuple();
   return refuse_out_of_range(output_dict({{"L", a[0]}, {"P", a[1]}, {"poles", a[2]}}));
 }
@@ -65,8 +71,8 @@ PyResult proc_kalman_bucy(const PyValue& A, const PyValue& C, const PyValue& W, 
 // The measurement-update gain K = P C^T / (R + C P C^T) from the prior covariance P.
 PyResult update_gain(const PyValue& P, const PyValue& C, const PyValue& R) {
   OB_TRY(PyValue PCt, mat_vec_mul(P, C));
-  OB_TRY(PyValue CPCt, mat_vec_mul(rt::make_list({C}), PCt));
-  OB_TRY(PyValue s, eval(R + CPCt.as_list()[0]));
+  OB_TRY(PyValue CPCt, vec_dot(C, PCt));
+  OB_TRY(PyValue s, eval(R + CPCt));
   ValueList K;
   for (const PyValue& x : PCt.as_list()) {
     OB_TRY(PyValue k, eval(x / s));
@@ -77,10 +83,9 @@ PyResult update_gain(const PyValue& P, const PyValue& C, const PyValue& R) {
 
 // The discrete solver's own gain is the predictor's; the filter answers the update gain.
 PyResult proc_discrete_kalman_gain(const PyValue& A, const PyValue& C, const PyValue& Q, const PyValue& R) {
-  OB_TRY(PyValue dual, read_filter(A, C, Q, R, "Q", "R"));
-  const ValueList& d = dual.as_tuple();
-  OB_TRY(RiccatiSolution solution, solve_dare(d[0], d[1], d[2], d[3]));
-  OB_TRY(PyValue K, update_gain(solution.P, d[1], d[3]));
+  OB_TRY(DualRegulator dual, read_filter(A, C, Q, R, "Q", "R"));
+  OB_TRY(RiccatiSolution solution, solve_dare(dual.A, dual.B, dual.Q, dual.R));
+  OB_TRY(PyValue K, update_gain(solution.P, dual.B, dual.R));
   return refuse_out_of_range(tidy_result(output_dict({{"K", K}, {"P_prior", solution.P}})));
 }
 

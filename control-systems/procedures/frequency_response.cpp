@@ -122,15 +122,14 @@ PyResult proc_first_order_freq(const PyValue& K, const PyValue& tau, const PyVal
 
 // ---- H2 norm from the observability Gramian, in exact fractions.
 
-PyResult h2_norm(const PyValue& num_input, const PyValue& den_input) {
-  OB_TRY(TransferFunction tf, read_stable_transfer_function(num_input, den_input, Properness::StrictlyProper));
+PyResult h2_norm(const PyValue& num_in, const PyValue& den_in) {
+  OB_TRY(TransferFunction tf, read_stable_transfer_function(num_in, den_in, Properness::StrictlyProper));
   const PyValue& num = tf.num;
   const PyValue& den = tf.den;
-  OB_TRY(PyValue realisation, tf_to_ss(num, den));
-  const ValueList& ss = realisation.as_tuple();
-  OB_TRY(PyValue Af, to_fraction_matrix(ss[0]));
-  OB_TRY(PyValue Bf, to_fraction_matrix(ss[1]));
-  OB_TRY(PyValue Cf, to_fraction_matrix(ss[2]));
+  OB_TRY(StateSpace ss, tf_to_ss(num, den));
+  OB_TRY(PyValue Af, to_fraction_matrix(ss.A));
+  OB_TRY(PyValue Bf, to_fraction_matrix(ss.B));
+  OB_TRY(PyValue Cf, to_fraction_matrix(ss.C));
   OB_TRY(std::int64_t n, length(Af));
   const ValueList& C = Cf.as_list();
   OB_TRY(PyValue Q, matrix_over(n, n, [&](std::int64_t i, std::int64_t j) {
@@ -159,14 +158,13 @@ PyResult proc_h2_norm(const PyValue& num, const PyValue& den) {
 
 // ---- Second-order frequency response, resonant peak and bandwidth.
 
-PyResult proc_second_order_freq(const PyValue& zeta_input, const PyValue& wn_input, const PyValue& w_input) {
-  OB_TRY(PyValue zeta, check_nonnegative(zeta_input, "zeta"));
-  OB_TRY(PyValue wn, check_positive(wn_input, "wn"));
-  OB_TRY(PyValue w, check_positive(w_input, "w"));
+PyResult proc_second_order_freq(const PyValue& zeta_in, const PyValue& wn_in, const PyValue& w_in) {
+  OB_TRY(PyValue zeta, check_nonnegative(zeta_in, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
+  OB_TRY(PyValue w, check_positive(w_in, "w"));
   OB_TRY(PyValue re, eval(wn * wn - w * w));
   OB_TRY(PyValue im, eval(2 * zeta * wn * w));
-  const PyValue zero = int_value(0);
-  OB_CHECK(require(!rt::value_eq(re, zero) || !rt::value_eq(im, zero),
+  OB_CHECK(require(!is_zero(re) || !is_zero(im),
                    "the frequency is at an undamped resonance"));
   OB_TRY(PyValue magnitude, eval(wn * wn / hypot(re, im)));
   OB_TRY(PyValue magnitude_db, eval(20 * log10(magnitude)));
@@ -175,9 +173,9 @@ PyResult proc_second_order_freq(const PyValue& zeta_input, const PyValue& wn_inp
       output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}})));
 }
 
-PyResult proc_resonant_peak(const PyValue& zeta_input, const PyValue& wn_input) {
-  OB_TRY(PyValue zeta, check_positive(zeta_input, "zeta"));
-  OB_TRY(PyValue wn, check_positive(wn_input, "wn"));
+PyResult proc_resonant_peak(const PyValue& zeta_in, const PyValue& wn_in) {
+  OB_TRY(PyValue zeta, check_positive(zeta_in, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_TRY(PyValue limit, eval(1 / sqrt(int_value(2))));
   OB_CHECK(require(zeta < limit, "there is no resonant peak unless zeta < 0.7071"));
   OB_TRY(PyValue Mr, eval(1 / (2 * zeta * sqrt(1 - zeta * zeta))));
@@ -199,9 +197,9 @@ PyResult second_order_bandwidth(const PyValue& zeta, const PyValue& wn) {
   return eval(wn / (zeta * sqrt(c + hypot(c, inverse_square))));
 }
 
-PyResult proc_bandwidth_second(const PyValue& zeta_input, const PyValue& wn_input) {
-  OB_TRY(PyValue zeta, check_positive(zeta_input, "zeta"));
-  OB_TRY(PyValue wn, check_positive(wn_input, "wn"));
+PyResult proc_bandwidth_second(const PyValue& zeta_in, const PyValue& wn_in) {
+  OB_TRY(PyValue zeta, check_positive(zeta_in, "zeta"));
+  OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_TRY(PyValue wb, second_order_bandwidth(zeta, wn));
   return refuse_out_of_range(tidy_result(output_dict({{"wb", wb}})));
 }

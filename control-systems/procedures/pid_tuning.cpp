@@ -48,7 +48,7 @@ ControllerRow controller_row(const PyValue& controller) {
 // A row with integral action whose Ti came out as 0.0 has underflowed: pid_gains_dict would
 // report it as a row without integral action (Ki 0.0), so it is refused instead.
 PyResult tuned_gains(const PyValue& Kp, const PyValue& Ti, const PyValue& Td, ControllerRow row) {
-  if (row != ControllerRow::P && Ti.as_float() == 0.0) return out_of_range_refusal();
+  if (row != ControllerRow::P && is_zero(Ti)) return out_of_range_refusal();
   return refuse_out_of_range(pid_gains_dict(Kp, Ti, Td));
 }
 
@@ -83,7 +83,7 @@ PyResult proc_zn_reaction(const PyValue& K_in, const PyValue& L_in, const PyValu
   OB_CHECK(check_controller(controller));
   OB_TRY(PyValue KL, eval(K * L));
   // K L underflowing to 0.0 means r = T / (K L) beyond every float.
-  if (KL.as_float() == 0.0) return out_of_range_refusal();
+  if (is_zero(KL)) return out_of_range_refusal();
   OB_TRY(PyValue r, eval(T / KL));
   const ControllerRow row = controller_row(controller);
   switch (row) {
@@ -112,7 +112,7 @@ PyResult proc_simc_pi(const PyValue& K_in, const PyValue& tau_in, const PyValue&
   }
   OB_TRY(PyValue divisor, eval(K * (closed_loop + theta)));
   // K (tau_c + theta) underflowing to 0.0 means a Kp beyond every float.
-  if (divisor.as_float() == 0.0) return out_of_range_refusal();
+  if (is_zero(divisor)) return out_of_range_refusal();
   OB_TRY(PyValue Kp, eval(tau / divisor));
   OB_TRY(PyValue Ti, eval(min(tau, 4 * (closed_loop + theta))));
   OB_TRY(PyValue Ki, eval(Kp / Ti));
@@ -164,7 +164,7 @@ PyResult proc_zn_from_plant(const PyValue& num, const PyValue& den, const PyValu
 // pole at the origin drops out: D(s) + (Kd s + Kp) N(s).
 PyResult pid_characteristic_polynomial(const PyValue& N, const PyValue& D, const PyValue& Kp,
                                        const PyValue& Ki, const PyValue& Kd) {
-  if (rt::value_eq(Ki, PyValue::from_int(0))) {
+  if (is_zero(Ki)) {
     OB_TRY(PyValue controlled, coef_mul(rt::make_list({Kd, Kp}), N));
     return coef_add(D, controlled);
   }
@@ -234,7 +234,7 @@ PyResult proc_pi_pole_placement(const PyValue& K_in, const PyValue& tau_in, cons
   OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
   OB_TRY(PyValue zeta, check_positive(zeta_in, "zeta"));
   OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
-  OB_CHECK(require(!rt::value_eq(K, PyValue::from_int(0)), "K must not be zero"));
+  OB_CHECK(require(!is_zero(K), "K must not be zero"));
   OB_TRY(PyValue Kp, eval((2 * zeta * wn * tau - 1) / K));
   OB_TRY(PyValue Ki, eval(wn * wn * tau / K));
   return refuse_out_of_range(tidy_result(output_dict({{"Kp", Kp}, {"Ki", Ki}})));
@@ -248,7 +248,7 @@ PyResult proc_cohen_coon(const PyValue& K_in, const PyValue& tau_in, const PyVal
   OB_CHECK(check_controller(controller));
   OB_TRY(PyValue r, eval(theta / tau));
   // theta/tau underflowing to 0.0 leaves no 1/r: the gains would be infinite.
-  if (r.as_float() == 0.0) return out_of_range_refusal();
+  if (is_zero(r)) return out_of_range_refusal();
   OB_TRY(PyValue c, eval((1 / K) * (1 / r)));
   const ControllerRow row = controller_row(controller);
   switch (row) {

@@ -13,7 +13,6 @@
 #include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
-#include "runtime/compare.h"
 #include "runtime/iteration_builtins.h"
 #include "runtime/methods.h"
 #include "runtime/number_builtins.h"
@@ -57,7 +56,7 @@ PyResult breakaway_pairs(const PyValue& N, const PyValue& D) {
     OB_TRY(PyValue re, eval(real(r)));
     OB_TRY(PyValue x, newton_three_steps(P, dP, re));
     OB_TRY(PyValue n_x, coef_eval(N, x));
-    if (rt::value_eq(n_x, int_value(0))) continue;
+    if (is_zero(n_x)) continue;
     OB_TRY(PyValue d_x, coef_eval(D, x));
     OB_TRY(PyValue K, eval(-d_x / n_x));
     OB_TRY(PyValue d_size, eval(abs(d_x)));
@@ -86,11 +85,11 @@ PyResult proc_breakaway_points(const PyValue& num, const PyValue& den) {
 
 // ---- Root-locus gain and angle at a test point.
 
-PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const PyValue& s_re_input,
-                                  const PyValue& s_im_input) {
+PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const PyValue& s_re_in,
+                                  const PyValue& s_im_in) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {}));
-  OB_TRY(PyValue s_re, check_finite(s_re_input, "s_re"));
-  OB_TRY(PyValue s_im, check_finite(s_im_input, "s_im"));
+  OB_TRY(PyValue s_re, check_finite(s_re_in, "s_re"));
+  OB_TRY(PyValue s_im, check_finite(s_im_in, "s_im"));
   OB_TRY(PyValue s0, eval(complex(s_re, s_im)));
   OB_TRY(PyValue n_s, coef_eval(tf.num, s0));
   OB_TRY(PyValue d_s, coef_eval(tf.den, s0));

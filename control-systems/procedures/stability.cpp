@@ -224,9 +224,9 @@ PyResult proc_stability_margins(const PyValue& num, const PyValue& den) {
 
 // The coefficients read as 2 to 12 finite numbers, leading zeros removed, each the exact
 // Fraction of its double.
-PyResult read_exact_polynomial(const PyValue& coefficients) {
-  OB_TRY(PyValue read, read_number_list(coefficients, "coefficients", 2, 12));
-  OB_TRY(PyValue p, coef_trim(read));
+PyResult read_exact_polynomial(const PyValue& coefficients_in) {
+  OB_TRY(PyValue coefficients, read_number_list(coefficients_in, "coefficients", 2, 12));
+  OB_TRY(PyValue p, coef_trim(coefficients));
   OB_CHECK(require(p.as_list().size() >= 2, "give a polynomial of degree 1 or more"));
   ValueList exact;
   for (const PyValue& x : p.as_list()) {
@@ -281,8 +281,8 @@ PyResult sign_changes(const ValueList& first) {
   return count;
 }
 
-PyResult routh_hurwitz_result(const PyValue& coefficients) {
-  OB_TRY(PyValue p, read_exact_polynomial(coefficients));
+PyResult routh_hurwitz_result(const PyValue& coefficients_in) {
+  OB_TRY(PyValue p, read_exact_polynomial(coefficients_in));
   OB_TRY(PyValue first, routh_first_column(p));
   for (const PyValue& head : first.as_list()) OB_CHECK(require(!is_zero(head), kZeroHeadLast));
   OB_TRY(PyValue count, sign_changes(first.as_list()));
@@ -355,9 +355,9 @@ PyResult schur_cohn_inside(const PyValue& a) {
   return PyValue::from_bool(true);
 }
 
-PyResult jury_test_result(const PyValue& coefficients) {
-  OB_TRY(PyValue read, read_exact_polynomial(coefficients));
-  OB_TRY(PyValue a, positive_leading(read));
+PyResult jury_test_result(const PyValue& coefficients_in) {
+  OB_TRY(PyValue p, read_exact_polynomial(coefficients_in));
+  OB_TRY(PyValue a, positive_leading(p));
   OB_TRY(PyValue P1, rt::builtin_sum(a, std::nullopt));
   OB_TRY(PyValue Pm1, signed_value_at_minus_one(a.as_list()));
   OB_TRY(PyValue stable, schur_cohn_inside(a));
@@ -469,11 +469,11 @@ rt::Status require_stable_matrix(const PyValue& A, LyapunovEquation equation) {
   return require(largest < 1, "A must be stable (every eigenvalue inside the unit circle)");
 }
 
-PyResult lyapunov(const PyValue& A_input, const PyValue& Q_input, LyapunovEquation equation) {
+PyResult lyapunov(const PyValue& A_in, const PyValue& Q_in, LyapunovEquation equation) {
   const PyValue none;
-  OB_TRY(PyValue read, read_state_space(A_input, none, none, none));
-  const PyValue A = read.as_list()[0];
-  OB_TRY(PyValue Q, read_matrix(Q_input, "Q", 6));
+  OB_TRY(StateSpace read, read_state_space(A_in, none, none, none));
+  const PyValue& A = read.A;
+  OB_TRY(PyValue Q, read_matrix(Q_in, "Q", 6));
   OB_CHECK(require(A.as_list().size() == Q.as_list().size(), "Q must be n x n"));
   OB_CHECK(check_symmetric(Q, "Q"));
   OB_CHECK(require_stable_matrix(A, equation));
@@ -499,9 +499,9 @@ PyResult proc_discrete_lyapunov(const PyValue& A, const PyValue& Q) {
 
 // ---- Poles and stability of a characteristic polynomial.
 
-PyResult proc_pole_stability(const PyValue& den) {
-  OB_TRY(PyValue read, read_number_list(den, "den", 2, 10));
-  OB_TRY(PyValue q, coef_trim(read));
+PyResult proc_pole_stability(const PyValue& den_in) {
+  OB_TRY(PyValue den, read_number_list(den_in, "den", 2, 10));
+  OB_TRY(PyValue q, coef_trim(den));
   OB_CHECK(require(2 <= length_of(q.as_list()), "the polynomial needs degree 1 or more"));
   OB_TRY(PyValue poles, bounded_roots(q));
   OB_TRY(PyValue largest, largest_real_part(poles));

@@ -30,19 +30,25 @@ namespace {
 
 using namespace formula;
 
-// The inputs as read_state_space returned them, each made an exact Fraction of the double's own
-// value: matrices and vectors entry by entry, a number by itself.
-rt::Result<ValueList> exact_inputs(const PyValue& read) {
-  ValueList exact;
-  for (const PyValue& x : read.as_list()) {
-    OB_TRY(PyValue q, x.is(rt::Kind::List) ? to_fraction_matrix(x) : rt::builtin_fraction({x}));
-    exact.push_back(std::move(q));
-  }
+// A part as read_state_space returned it made an exact Fraction of the double's own value: a
+// matrix or vector entry by entry, a number by itself; None stays None.
+PyResult exact_part(const PyValue& x) {
+  if (x.is_none()) return x;
+  return x.is(rt::Kind::List) ? to_fraction_matrix(x) : rt::builtin_fraction({x});
+}
+
+rt::Result<StateSpace> exact_inputs(const StateSpace& read) {
+  StateSpace exact;
+  OB_TRY(exact.A, exact_part(read.A));
+  OB_TRY(exact.B, exact_part(read.B));
+  OB_TRY(exact.C, exact_part(read.C));
+  OB_TRY(exact.D, exact_part(read.D));
   return exact;
 }
 
-rt::Result<ValueList> read_exact(const PyValue& A, const PyValue& B, const PyValue& C, const PyValue& D) {
-  OB_TRY(PyValue read, read_state_space(A, B, C, D));
+rt::Result<StateSpace> read_exact(const PyValue& A_in, const PyValue& B_in, const PyValue& C_in,
+                                  const PyValue& D_in) {
+  OB_TRY(StateSpace read, read_state_space(A_in, B_in, C_in, D_in));
   return exact_inputs(read);
 }
 
@@ -67,18 +73,17 @@ rt::Result<Spectrum> exact_spectrum(const PyValue& exact_matrix) {
 
 PyResult proc_tf_to_ss(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
-  OB_TRY(PyValue ss, tf_to_ss(tf.num, tf.den));
-  const ValueList& m = ss.as_tuple();
-  return refuse_out_of_range(tidy_result(output_dict({{"A", m[0]}, {"B", m[1]}, {"C", m[2]}, {"D", m[3]}})));
+  OB_TRY(StateSpace ss, tf_to_ss(tf.num, tf.den));
+  return refuse_out_of_range(tidy_result(output_dict({{"A", ss.A}, {"B", ss.B}, {"C", ss.C}, {"D", ss.D}})));
 }
 
 // ---- Transfer function of a state-space model, in exact fractions.
 
-PyResult proc_ss_to_tf(const PyValue& A, const PyValue& B, const PyValue& C, const PyValue& D) {
-  OB_TRY(ValueList q, read_exact(A, B, C, D));
-  OB_TRY(PyValue tf, ss_to_tf(q[0], q[1], q[2], q[3]));
-  OB_TRY(PyValue num, rounded_entries(tf.as_tuple()[0]));
-  OB_TRY(PyValue den, rounded_entries(tf.as_tuple()[1]));
+PyResult proc_ss_to_tf(const PyValue& A_in, const PyValue& B_in, const PyValue& C_in, const PyValue& D_in) {
+  OB_TRY(StateSpace exact, read_exact(A_in, B_in, C_in, D_in));
+  OB_TRY(TransferFunction tf, ss_to_tf(exact));
+  OB_TRY(PyValue num, rounded_entries(tf.num));
+  OB_TRY(PyValue den, rounded_entries(tf.den));
   return refuse_out_of_range(output_dict({{"num", num}, {"den", den}}));
 }
 
@@ -98,15 +103,13 @@ PyResult exact_equilibrium(const PyValue& A, const PyValue& B) {
   return x;
 }
 
-PyResult proc_ss_dc_gain(const PyValue& A, const PyValue& B, const PyValue& C, const PyValue& D) {
-  OB_TRY(PyValue read, read_state_space(A, B, C, D));
-  const ValueList& m = read.as_list();
-  OB_TRY(PyValue x, exact_equilibrium(m[0], m[1]));
-  OB_TRY(PyValue d, rt::builtin_fraction({m[3]}));
-  OB_TRY(PyValue c, to_fraction_matrix(m[2]));
-  // C x as sum(C[i] * x[i] for each i): the single row of [C] times x.
-  OB_TRY(PyValue cx_list, mat_vec_mul(rt::make_list({c}), x));
-  OB_TRY(PyValue g, eval(to_float(d - cx_list.as_list()[0])));
+PyResult proc_ss_dc_gain(const PyValue& A_in, const PyValue& B_in, const PyValue& C_in, const PyValue& D_in) {
+  OB_TRY(StateSpace read, read_state_space(A_in, B_in, C_in, D_in));
+  OB_TRY(PyValue x, exact_equilibrium(read.A, read.B));
+  OB_TRY(PyValue d, rt::builtin_fraction({read.D}));
+  OB_TRY(PyValue c, to_fraction_matrix(read.C));
+  OB_TRY(PyValue cx, vec_dot(c, x));
+  OB_TRY(PyValue g, eval(to_float(d - cx)));
   OB_TRY(PyValue gain, round12(g));
   return refuse_out_of_range(output_dict({{"dc_gain", gain}}));
 }
@@ -115,13 +118,13 @@ PyResult proc_ss_dc_gain(const PyValue& A, const PyValue& B, const PyValue& C, c
 
 constexpr std::string_view kExponentLimit = "|A| t is too large for an accurate matrix exponential here (limit 40)";
 
-PyResult proc_state_transition(const PyValue& A, const PyValue& t_in) {
-  OB_TRY(PyValue read, read_state_space(A, PyValue::none(), PyValue::none(), PyValue::none()));
-  const PyValue a = read.as_list()[0];
+PyResult proc_state_transition(const PyValue& A_in, const PyValue& t_in) {
+  OB_TRY(StateSpace read, read_state_space(A_in, PyValue::none(), PyValue::none(), PyValue::none()));
+  const PyValue& A = read.A;
   OB_TRY(PyValue t, check_finite(t_in, "t"));
-  OB_TRY(PyValue norm, matrix_norm_inf(a));
+  OB_TRY(PyValue norm, matrix_norm_inf(A));
   OB_CHECK(require(norm * abs(t) <= 40, kExponentLimit));
-  OB_TRY(PyValue M, mat_scale(a, t));
+  OB_TRY(PyValue M, mat_scale(A, t));
   OB_TRY(PyValue Phi, matrix_exp(M));
   OB_TRY(PyValue shown, tidy_matrix(Phi));
   return refuse_out_of_range(output_dict({{"Phi", shown}}));
@@ -142,18 +145,15 @@ PyResult augmented_input_matrix(const PyValue& A, const PyValue& B, const PyValu
   });
 }
 
-// x[i] = sum(E[i][j] * x0[j] for j below n) + E[i][n].
+// x[i] = sum(E[i][j] * x0[j] for j below n) + E[i][n]: the first n rows of E times x0 (the
+// product stops each row at x0's n entries), then each row's last entry added.
 PyResult state_from_exponential(const PyValue& E, const PyValue& x0, std::int64_t n) {
+  const ValueList& rows = E.as_list();
+  OB_TRY(PyValue free, mat_vec_mul(rt::make_list(ValueList(rows.begin(), rows.begin() + n)), x0));
   ValueList x;
   for (std::int64_t i = 0; i < n; ++i) {
-    OB_TRY(PyValue row, item(E, i));
-    OB_TRY(PyValue free, sum_over(n, [&](std::int64_t j) -> PyResult {
-             OB_TRY(PyValue e, item(row, j));
-             OB_TRY(PyValue start, item(x0, j));
-             return eval(e * start);
-           }));
-    OB_TRY(PyValue forced, item(row, n));
-    OB_TRY(PyValue xi, eval(free + forced));
+    OB_TRY(PyValue forced, entry(E, i, n));
+    OB_TRY(PyValue xi, eval(free.as_list()[static_cast<std::size_t>(i)] + forced));
     x.push_back(std::move(xi));
   }
   return rt::make_list(std::move(x));
@@ -170,24 +170,23 @@ PyResult state_response(const PyValue& A, const PyValue& B, const PyValue& x0, c
   return tidy_result(output_dict({{"x", cleaned}}));
 }
 
-PyResult proc_ss_response(const PyValue& A, const PyValue& B, const PyValue& x0, const PyValue& u_in,
+PyResult proc_ss_response(const PyValue& A_in, const PyValue& B_in, const PyValue& x0_in, const PyValue& u_in,
                           const PyValue& t_in) {
-  OB_TRY(PyValue read, read_state_space(A, B, PyValue::none(), PyValue::none()));
-  const PyValue a = read.as_list()[0];
-  OB_TRY(std::int64_t n, length(a));
-  OB_TRY(PyValue start, read_number_list(x0, "x0", n, n));
+  OB_TRY(StateSpace read, read_state_space(A_in, B_in, PyValue::none(), PyValue::none()));
+  OB_TRY(std::int64_t n, length(read.A));
+  OB_TRY(PyValue x0, read_number_list(x0_in, "x0", n, n));
   OB_TRY(PyValue u, check_finite(u_in, "u"));
   OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
-  OB_TRY(PyValue norm, matrix_norm_inf(a));
+  OB_TRY(PyValue norm, matrix_norm_inf(read.A));
   OB_CHECK(require(norm * t <= 40, kExponentLimit));
-  return refuse_out_of_range(state_response(a, read.as_list()[1], start, u, t, n));
+  return refuse_out_of_range(state_response(read.A, read.B, x0, u, t, n));
 }
 
 // ---- Eigenvalues of a state matrix.
 
-PyResult proc_ss_eigenvalues(const PyValue& A) {
-  OB_TRY(ValueList q, read_exact(A, PyValue::none(), PyValue::none(), PyValue::none()));
-  OB_TRY(Spectrum s, exact_spectrum(q[0]));
+PyResult proc_ss_eigenvalues(const PyValue& A_in) {
+  OB_TRY(StateSpace exact, read_exact(A_in, PyValue::none(), PyValue::none(), PyValue::none()));
+  OB_TRY(Spectrum s, exact_spectrum(exact.A));
   OB_TRY(PyValue poly, rounded_entries(s.coefficients));
   OB_TRY(PyValue largest, round12(s.largest_real));
   return refuse_out_of_range(
@@ -209,20 +208,20 @@ PyResult rank_test(const PyValue& W, std::int64_t n, std::string_view matrix_nam
       output_dict({{matrix_name, shown}, {"rank", rank}, {verdict_name, full}, {det_name, det_shown}}));
 }
 
-PyResult proc_controllability(const PyValue& A, const PyValue& B) {
-  OB_TRY(ValueList q, read_exact(A, B, PyValue::none(), PyValue::none()));
-  OB_TRY(std::int64_t n, length(q[0]));
-  OB_TRY(PyValue Wc, ctrb_matrix(q[0], q[1]));
+PyResult proc_controllability(const PyValue& A_in, const PyValue& B_in) {
+  OB_TRY(StateSpace exact, read_exact(A_in, B_in, PyValue::none(), PyValue::none()));
+  OB_TRY(std::int64_t n, length(exact.A));
+  OB_TRY(PyValue Wc, ctrb_matrix(exact.A, exact.B));
   return rank_test(Wc, n, "Wc", "controllable", "det_Wc");
 }
 
 // The rows C, C A, ..., C A^(n-1) are the columns C, A^T C, ... of the controllability matrix
 // of (A^T, C).
-PyResult proc_observability(const PyValue& A, const PyValue& C) {
-  OB_TRY(ValueList q, read_exact(A, PyValue::none(), C, PyValue::none()));
-  OB_TRY(std::int64_t n, length(q[0]));
-  OB_TRY(PyValue At, mat_transpose(q[0]));
-  OB_TRY(PyValue columns, ctrb_matrix(At, q[1]));
+PyResult proc_observability(const PyValue& A_in, const PyValue& C_in) {
+  OB_TRY(StateSpace exact, read_exact(A_in, PyValue::none(), C_in, PyValue::none()));
+  OB_TRY(std::int64_t n, length(exact.A));
+  OB_TRY(PyValue At, mat_transpose(exact.A));
+  OB_TRY(PyValue columns, ctrb_matrix(At, exact.C));
   OB_TRY(PyValue Wo, mat_transpose(columns));
   return rank_test(Wo, n, "Wo", "observable", "det_Wo");
 }
@@ -242,40 +241,42 @@ PyResult outer_square(const PyValue& v, std::int64_t n) {
 
 enum class GramianOf { Controllability, Observability };
 
-// The Gramian W of a stable A (read[0]) and its vector (read[1]) from M^T W + W M + v v^T = 0
-// in Fractions: M = A^T gives A Wc + Wc A^T + B B^T = 0, M = A gives A^T Wo + Wo A + C^T C = 0.
-PyResult gramian(const PyValue& read, GramianOf kind, std::string_view matrix_name, std::string_view verdict_name) {
-  OB_TRY(ValueList q, exact_inputs(read));
-  OB_TRY(Spectrum s, exact_spectrum(q[0]));
+// The Gramian W of a stable A and its vector v (B or C) from M^T W + W M + v v^T = 0 in
+// Fractions: M = A^T gives A Wc + Wc A^T + B B^T = 0, M = A gives A^T Wo + Wo A + C^T C = 0.
+PyResult gramian(const StateSpace& read, GramianOf kind, std::string_view matrix_name,
+                 std::string_view verdict_name) {
+  OB_TRY(StateSpace exact, exact_inputs(read));
+  OB_TRY(Spectrum s, exact_spectrum(exact.A));
   OB_CHECK(require(s.stable, kUnstableForGramian));
-  OB_TRY(std::int64_t n, length(q[0]));
-  OB_TRY(PyValue M, kind == GramianOf::Controllability ? mat_transpose(q[0]) : PyResult(q[0]));
-  OB_TRY(PyValue weight, outer_square(q[1], n));
+  OB_TRY(std::int64_t n, length(exact.A));
+  const bool controllability = kind == GramianOf::Controllability;
+  OB_TRY(PyValue M, controllability ? mat_transpose(exact.A) : PyResult(exact.A));
+  OB_TRY(PyValue weight, outer_square(controllability ? exact.B : exact.C, n));
   OB_TRY(PyValue W, solve_lyapunov(M, weight, PyValue::from_bool(true)));
   OB_TRY(PyValue det, matrix_det(W));
   OB_TRY(PyValue shown, rounded_entries(W));
   return refuse_out_of_range(output_dict({{matrix_name, shown}, {verdict_name, PyValue::from_bool(!is_zero(det))}}));
 }
 
-PyResult proc_ctrb_gramian(const PyValue& A, const PyValue& B) {
-  OB_TRY(PyValue read, read_state_space(A, B, PyValue::none(), PyValue::none()));
+PyResult proc_ctrb_gramian(const PyValue& A_in, const PyValue& B_in) {
+  OB_TRY(StateSpace read, read_state_space(A_in, B_in, PyValue::none(), PyValue::none()));
   return gramian(read, GramianOf::Controllability, "Wc", "controllable");
 }
 
-PyResult proc_obsv_gramian(const PyValue& A, const PyValue& C) {
-  OB_TRY(PyValue read, read_state_space(A, PyValue::none(), C, PyValue::none()));
+PyResult proc_obsv_gramian(const PyValue& A_in, const PyValue& C_in) {
+  OB_TRY(StateSpace read, read_state_space(A_in, PyValue::none(), C_in, PyValue::none()));
   return gramian(read, GramianOf::Observability, "Wo", "observable");
 }
 
 // ---- Closed-loop poles under state feedback u = -K x.
 
-PyResult proc_state_feedback_poles(const PyValue& A, const PyValue& B, const PyValue& K) {
-  OB_TRY(PyValue read, read_state_space(A, B, PyValue::none(), PyValue::none()));
-  OB_TRY(std::int64_t n, length(read.as_list()[0]));
-  OB_TRY(PyValue gain, read_number_list(K, "K", n, n));
-  OB_TRY(ValueList q, exact_inputs(read));
-  OB_TRY(PyValue exact_gain, to_fraction_matrix(gain));
-  OB_TRY(PyValue closed_loop, closed_loop_matrix(q[0], q[1], exact_gain));
+PyResult proc_state_feedback_poles(const PyValue& A_in, const PyValue& B_in, const PyValue& K_in) {
+  OB_TRY(StateSpace read, read_state_space(A_in, B_in, PyValue::none(), PyValue::none()));
+  OB_TRY(std::int64_t n, length(read.A));
+  OB_TRY(PyValue K, read_number_list(K_in, "K", n, n));
+  OB_TRY(StateSpace exact, exact_inputs(read));
+  OB_TRY(PyValue exact_K, to_fraction_matrix(K));
+  OB_TRY(PyValue closed_loop, closed_loop_matrix(exact.A, exact.B, exact_K));
   OB_TRY(Spectrum s, exact_spectrum(closed_loop));
   OB_TRY(PyValue poly, rounded_entries(s.coefficients));
   return refuse_out_of_range(output_dict({{"char_poly", poly}, {"poles", s.roots}, {"stable", s.stable}}));
@@ -290,26 +291,26 @@ PyResult placed_gain(std::string_view name, const PyValue& A, const PyValue& B, 
   return refuse_out_of_range(output_dict({{name, shown}}));
 }
 
-PyResult proc_ackermann(const PyValue& A, const PyValue& B, const PyValue& alpha) {
-  OB_TRY(PyValue read, read_state_space(A, B, PyValue::none(), PyValue::none()));
-  OB_TRY(PyValue poly, read_number_list(alpha, "alpha", 2, 7));
-  return placed_gain("K", read.as_list()[0], read.as_list()[1], poly);
+PyResult proc_ackermann(const PyValue& A_in, const PyValue& B_in, const PyValue& alpha_in) {
+  OB_TRY(StateSpace read, read_state_space(A_in, B_in, PyValue::none(), PyValue::none()));
+  OB_TRY(PyValue alpha, read_number_list(alpha_in, "alpha", 2, 7));
+  return placed_gain("K", read.A, read.B, alpha);
 }
 
 // L^T is the state-feedback gain of the dual pair (A^T, C^T).
-PyResult proc_observer_gain(const PyValue& A, const PyValue& C, const PyValue& alpha) {
-  OB_TRY(PyValue read, read_state_space(A, PyValue::none(), C, PyValue::none()));
-  OB_TRY(PyValue poly, read_number_list(alpha, "alpha", 2, 7));
-  OB_TRY(PyValue At, mat_transpose(read.as_list()[0]));
-  return placed_gain("L", At, read.as_list()[1], poly);
+PyResult proc_observer_gain(const PyValue& A_in, const PyValue& C_in, const PyValue& alpha_in) {
+  OB_TRY(StateSpace read, read_state_space(A_in, PyValue::none(), C_in, PyValue::none()));
+  OB_TRY(PyValue alpha, read_number_list(alpha_in, "alpha", 2, 7));
+  OB_TRY(PyValue At, mat_transpose(read.A));
+  return placed_gain("L", At, read.C, alpha);
 }
 
 // Every pole at z = 0: alpha(z) = z^n, written [1.0] + [0.0] * n.
-PyResult proc_deadbeat_gain(const PyValue& A, const PyValue& B) {
-  OB_TRY(PyValue read, read_state_space(A, B, PyValue::none(), PyValue::none()));
-  OB_TRY(std::int64_t n, length(read.as_list()[0]));
+PyResult proc_deadbeat_gain(const PyValue& A_in, const PyValue& B_in) {
+  OB_TRY(StateSpace read, read_state_space(A_in, B_in, PyValue::none(), PyValue::none()));
+  OB_TRY(std::int64_t n, length(read.A));
   OB_TRY(PyValue alpha, eval(rt::make_list({float_value(1.0)}) + rt::make_list({float_value(0.0)}) * n));
-  return placed_gain("K", read.as_list()[0], read.as_list()[1], alpha);
+  return placed_gain("K", read.A, read.B, alpha);
 }
 
 }  // namespace

@@ -77,11 +77,9 @@ PyResult gain_at_dc_point(const PyValue& num, const PyValue& den, DcPoint point)
 }
 
 rt::Result<OriginFactors> split_origin_factors(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue n, count_zero_roots(num));
-  OB_TRY(PyValue d, count_zero_roots(den));
-  const rt::ValueList& n_parts = n.as_tuple();
-  const rt::ValueList& d_parts = d.as_tuple();
-  return OriginFactors{n_parts[0], n_parts[1], d_parts[0], d_parts[1]};
+  OB_TRY(OriginRoots n, count_zero_roots(num));
+  OB_TRY(OriginRoots d, count_zero_roots(den));
+  return OriginFactors{rt::make_list(std::move(n.rest)), n.count, rt::make_list(std::move(d.rest)), d.count};
 }
 
 PyResult dc_gain_and_final_value(const PyValue& num, const PyValue& den, const PyValue& A_in, DcPoint point) {
@@ -90,7 +88,7 @@ PyResult dc_gain_and_final_value(const PyValue& num, const PyValue& den, const P
   const PyValue& D = tf.den;
   OB_TRY(PyValue A, check_finite(A_in, "A"));
   OB_TRY(PyValue d_at_dc, value_at_dc(D, point));
-  OB_CHECK(require(!rt::value_eq(d_at_dc, PyValue::from_int(0)), twin_of(point).pole_refusal));
+  OB_CHECK(require(!is_zero(d_at_dc), twin_of(point).pole_refusal));
   OB_CHECK(require_stable(D, point, twin_of(point).stability_refusal));
   OB_TRY(PyValue g, gain_at_dc_point(N, D, point));
   OB_TRY(PyValue final_value, rt::value_mul(g, A));

@@ -67,7 +67,7 @@ PyResult proc_pade(const PyValue& theta_in, const PyValue& n) {
   OB_TRY(PyValue negated, eval(-theta));
   OB_TRY(PyValue num_terms, scaled_powers(c, negated, m));
   const PyValue lead = den_terms.as_list()[0];
-  if (lead.as_float() == 0.0) return rt::PyError::value(std::string(kDelayTooShort));
+  if (is_zero(lead)) return rt::PyError::value(std::string(kDelayTooShort));
   OB_TRY(PyValue num_out, divided_by(num_terms.as_list(), lead));
   OB_TRY(PyValue den_out, divided_by(den_terms.as_list(), lead));
   return tidy_result(output_dict({{"num", num_out}, {"den", den_out}}));

@@ -8,6 +8,7 @@
 #include "framework/runtime_values.h"
 #include "numerics/tf_input_check.h"
 #include "matrix/matrix_exponential.h"
+#include "matrix/realisations.h"
 #include "matrix/value_access.h"
 #include "numerics/coefficients.h"
 #include "numerics/second_order_step.h"
@@ -194,7 +195,7 @@ rt::Result<PyValue> last_outside_near(const ExtremumDeviation& d, const PyValue&
   for (PyValue stride = int_value(1);;) {
     OB_TRY(PyValue candidate, origin_inside ? eval(max(origin - stride, 0)) : eval(origin + stride));
     bool candidate_inside = false;  // index 0 (the start, deviation 1) always counts as outside
-    if (!rt::value_eq(candidate, int_value(0))) {
+    if (!is_zero(candidate)) {
       OB_TRY(candidate_inside, d.inside(candidate));
     }
     const bool crossed = candidate_inside != origin_inside;
@@ -269,10 +270,10 @@ PyResult step_response(const PyValue& num_in, const PyValue& den_in, const PyVal
   OB_CHECK(require(r * t <= 40, "|pole| t is too large (limit 40)"));
   // The exponential of [[F t, b t], [0, 0]] holds (integral of e^(F tau) over [0, t]) b in its
   // last column: the state reached under a unit step.
-  OB_TRY(PyValue hold, c2d_zoh_core(num, den, t));
-  const ValueList& state = hold.as_tuple()[1].as_list();
-  const ValueList& c = hold.as_tuple()[2].as_list();
-  const PyValue& d = hold.as_tuple()[3];
+  OB_TRY(StateSpace hold, c2d_zoh_core(num, den, t));
+  const ValueList& state = hold.B.as_list();
+  const ValueList& c = hold.C.as_list();
+  const PyValue& d = hold.D;
   PyValue s = int_value(0);
   for (std::size_t i = 0; i < c.size(); ++i) {
     OB_TRY(s, eval(s + c[i] * state[i]));
@@ -320,7 +321,7 @@ PyResult second_order_step(const PyValue& zeta_in, const PyValue& wn_in, const P
   OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
   OB_TRY(PyValue K, check_finite(K_in, "K"));
-  OB_CHECK(require(!rt::value_eq(K, int_value(0)), "K must not be zero"));
+  OB_CHECK(require(!is_zero(K), "K must not be zero"));
   OB_TRY(PyValue u, second_order_step_value(zeta, wn, t));
   OB_TRY(PyValue y, eval(K * u));
   // The error is formed from u, not as K - y.
@@ -403,7 +404,7 @@ PyResult second_order_params(const PyValue& den_in, const PyValue& K_in) {
   const PyValue& a2 = den.as_list()[0];
   const PyValue& a1 = den.as_list()[1];
   const PyValue& a0 = den.as_list()[2];
-  OB_CHECK(require(!rt::value_eq(a2, int_value(0)), "the s^2 coefficient must not be zero"));
+  OB_CHECK(require(!is_zero(a2), "the s^2 coefficient must not be zero"));
   OB_TRY(PyValue b1, eval(a1 / a2));
   OB_TRY(PyValue b0, eval(a0 / a2));
   OB_CHECK(require(0 < b0 && 0 <= b1,

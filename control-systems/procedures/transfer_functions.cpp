@@ -93,14 +93,6 @@ PyResult proc_poles_zeros(const PyValue& num, const PyValue& den) {
 
 // ---- Parallel and feedback connection; DC gain and final value.
 
-// Some coefficient compares unequal to 0 (exactly: no tolerance).
-bool has_nonzero_coefficient(const PyValue& p) {
-  for (const PyValue& c : p.as_list()) {
-    if (!rt::value_eq(c, PyValue::from_int(0))) return true;
-  }
-  return false;
-}
-
 PyResult proc_parallel_connection(const PyValue& num1, const PyValue& den1, const PyValue& num2,
                                   const PyValue& den2) {
   OB_TRY(TransferFunction g1, check_transfer_function(num1, den1, {}));
@@ -113,17 +105,17 @@ PyResult proc_parallel_connection(const PyValue& num1, const PyValue& den1, cons
   OB_TRY(PyValue n2d1, coef_mul(N2, D1));
   OB_TRY(PyValue sum, coef_add(n1d2, n2d1));
   OB_TRY(PyValue N, coef_trim(sum));
-  OB_CHECK(require(has_nonzero_coefficient(N), "the two blocks cancel: the sum is zero"));
+  OB_CHECK(require(coef_has_nonzero(N), "the two blocks cancel: the sum is zero"));
   OB_TRY(PyValue D, coef_mul(D1, D2));
   return refuse_out_of_range(tidy_result(output_dict({{"num", N}, {"den", D}})));
 }
 
 // H's numerator or denominator: the polynomial 1 when the request leaves it out; H may be a
 // constant or improper.
-PyResult feedback_polynomial(const PyValue& p, std::string_view name) {
-  if (p.is_none()) return rt::make_list({PyValue::from_float(1.0)});
-  OB_TRY(PyValue read, read_number_list(p, name, 1, 9));
-  return coef_trim(read);
+PyResult feedback_polynomial(const PyValue& p_in, std::string_view name) {
+  if (p_in.is_none()) return rt::make_list({PyValue::from_float(1.0)});
+  OB_TRY(PyValue p, read_number_list(p_in, name, 1, 9));
+  return coef_trim(p);
 }
 
 PyResult proc_feedback_connection(const PyValue& num_g, const PyValue& den_g, const PyValue& num_h,
@@ -133,7 +125,7 @@ PyResult proc_feedback_connection(const PyValue& num_g, const PyValue& den_g, co
   const PyValue& DG = g.den;
   OB_TRY(PyValue NH, feedback_polynomial(num_h, "num_h"));
   OB_TRY(PyValue DH, feedback_polynomial(den_h, "den_h"));
-  OB_CHECK(require(has_nonzero_coefficient(NH) && has_nonzero_coefficient(DH),
+  OB_CHECK(require(coef_has_nonzero(NH) && coef_has_nonzero(DH),
                    "H(s) must have a nonzero numerator and denominator"));
   const PyValue negative = rt::make_str("negative");
   OB_TRY(bool known_sign, rt::value_contains(rt::make_tuple({negative, rt::make_str("positive")}), sign));
@@ -142,7 +134,7 @@ PyResult proc_feedback_connection(const PyValue& num_g, const PyValue& den_g, co
   OB_TRY(PyValue Q, coef_mul(DG, DH));
   OB_TRY(PyValue closed, rt::value_eq(sign, negative) ? coef_add(Q, P) : coef_sub(Q, P));
   OB_TRY(PyValue D, coef_trim(closed));
-  OB_CHECK(require(has_nonzero_coefficient(D), "the closed loop is singular (1 + G H = 0)"));
+  OB_CHECK(require(coef_has_nonzero(D), "the closed loop is singular (1 + G H = 0)"));
   OB_TRY(PyValue N, coef_mul(NG, DH));
   return refuse_out_of_range(tidy_result(output_dict({{"num", N}, {"den", D}})));
 }

@@ -33,7 +33,10 @@ class AppClient final : public WindowClient {
     return ob::desktop::take_key_press(*app_, key, command);
   }
 
-  bool update_fonts() override { return bake_wanted_glyphs(*ImGui::GetIO().Fonts); }
+  bool update_fonts() override { return bake_pending_fonts(*ImGui::GetIO().Fonts); }
+
+  // Nothing depends on the warm-up: a failed start is ignored.
+  void first_frame_shown() override { start_detached(warm_up); }
 
  private:
   std::unique_ptr<App> app_;
@@ -52,6 +55,10 @@ std::unique_ptr<App> make_app(bool dark, std::shared_ptr<RepaintSignal> repaint,
   app->repaint = std::move(repaint);
   app->start_worker = std::move(start_worker);
   return app;
+}
+
+bool starts_at_home(const CommandLine& line) {
+  return !line.ask && !line.open;
 }
 
 void apply_open_value(App& app, const std::string& value) {
@@ -74,7 +81,6 @@ std::unique_ptr<WindowClient> app_creator(const WindowContext& context, const Co
   std::unique_ptr<App> app = make_app(dark, context.repaint, start_detached);
   app->figure_services = program_figure_services();
   app->make_texture = make_gl_texture;
-  start_detached(warm_up);  // nothing depends on it: a failed start is ignored
   if (line.ask) {
     app->ask_text = *line.ask;  // a question replaces --open, even one of only blanks
     submit_question(*app);

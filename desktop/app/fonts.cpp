@@ -71,34 +71,35 @@ std::vector<Face> family_faces(FontFamily family) {
 struct Baked {
   FontFamily family;
   float em;
+  bool home;  // the Home page draws it
 };
 
 // Every size a page draws; the body text comes first, so it is the toolkit's default font.
 constexpr Baked kBakedSizes[] = {
-    {FontFamily::Proportional, kBodyEm},
-    {FontFamily::Proportional, kButtonEm},
-    {FontFamily::Proportional, kSmallEm},
-    {FontFamily::Proportional, 13.5f},  // model browser
-    {FontFamily::Proportional, 16.0f},  // output units
-    {FontFamily::Proportional, kFormulaTextEm},  // formulas as text, prose inside formulas
-    {FontFamily::Proportional, kFormulaScriptEm},
-    {FontFamily::Monospace, kMonospaceEm},
-    {FontFamily::Monospace, 17.0f},  // output names
-    {FontFamily::Bold, 11.5f},       // section headings, overlines
-    {FontFamily::Bold, kButtonEm},   // the Compute button
-    {FontFamily::Bold, kBodyEm},
-    {FontFamily::Bold, 15.0f},  // topic and figure titles
-    {FontFamily::Bold, 17.0f},  // card headings, answer headline
-    {FontFamily::Bold, 19.0f},  // product name, output values
-    {FontFamily::Bold, kHeadingEm},
-    {FontFamily::Bold, 24.0f},  // page title
-    {FontFamily::Bold, 26.0f},  // overview title
-    {FontFamily::Math, 21.0f},  // formulas
-    {FontFamily::Math, 15.5f},  // conditions
-    {FontFamily::MathItalic, 21.0f},
-    {FontFamily::MathItalic, 15.5f},
-    {FontFamily::MathBold, 21.0f},
-    {FontFamily::MathBold, 15.5f},
+    {FontFamily::Proportional, kBodyEm, true},
+    {FontFamily::Proportional, kButtonEm, true},
+    {FontFamily::Proportional, kSmallEm, true},
+    {FontFamily::Proportional, 13.5f, true},   // model browser
+    {FontFamily::Proportional, 16.0f, false},  // output units
+    {FontFamily::Proportional, kFormulaTextEm, false},  // formulas as text, prose inside formulas
+    {FontFamily::Proportional, kFormulaScriptEm, false},
+    {FontFamily::Monospace, kMonospaceEm, false},
+    {FontFamily::Monospace, 17.0f, false},  // output names
+    {FontFamily::Bold, 11.5f, true},        // section headings, overlines
+    {FontFamily::Bold, kButtonEm, false},   // the Compute button
+    {FontFamily::Bold, kBodyEm, false},
+    {FontFamily::Bold, 15.0f, true},   // topic and figure titles
+    {FontFamily::Bold, 17.0f, false},  // card headings, answer headline
+    {FontFamily::Bold, 19.0f, true},   // product name, output values
+    {FontFamily::Bold, kHeadingEm, false},
+    {FontFamily::Bold, 24.0f, false},  // page title
+    {FontFamily::Bold, 26.0f, true},   // overview title
+    {FontFamily::Math, 21.0f, false},  // formulas
+    {FontFamily::Math, 15.5f, false},  // conditions
+    {FontFamily::MathItalic, 21.0f, false},
+    {FontFamily::MathItalic, 15.5f, false},
+    {FontFamily::MathBold, 21.0f, false},
+    {FontFamily::MathBold, 15.5f, false},
 };
 
 ImFont* add_family(ImFontAtlas& atlas, FontFamily family, float em, const ImWchar* ranges) {
@@ -154,11 +155,61 @@ FontSet* current_set() {
   return static_cast<FontSet*>(ImGui::GetIO().UserData);
 }
 
+// Registers the sizes of kBakedSizes the set lacks (all of them, or those the Home page draws);
+// true when there were any.
+bool add_sizes(ImFontAtlas& atlas, FontSet& set, bool home_only) {
+  bool added = false;
+  for (const Baked& baked : kBakedSizes) {
+    if ((home_only && !baked.home) || set.has(baked.family, baked.em)) continue;
+    set.entries.push_back({baked.family, baked.em, add_family(atlas, baked.family, baked.em, set.ranges.Data)});
+    added = true;
+  }
+  return added;
+}
+
+// Widens every font's glyph ranges by the characters wanted since the last bake; true when there
+// were any.
+bool add_wanted_glyphs(ImFontAtlas& atlas, FontSet& set) {
+  if (set.wanted.empty()) return false;
+  ImFontGlyphRangesBuilder builder;
+  builder.AddRanges(set.ranges.Data);
+  for (ImWchar character : set.wanted) builder.AddChar(character);
+  set.wanted.clear();
+  ImVector<ImWchar> ranges;
+  builder.BuildRanges(&ranges);
+  for (ImFontConfig& config : atlas.ConfigData) config.GlyphRanges = ranges.Data;
+  set.ranges.swap(ranges);
+  return true;
+}
+
+void register_fonts(ImFontAtlas& atlas, bool home_only) {
+  auto set = std::make_unique<FontSet>();
+  ImFontGlyphRangesBuilder builder;
+  add_base_characters(builder);
+  builder.BuildRanges(&set->ranges);
+  set->seen.assign(IM_UNICODE_CODEPOINT_MAX + 1, false);
+  for (const ImWchar* range = set->ranges.Data; range[0] != 0; range += 2) {
+    for (unsigned character = range[0]; character <= range[1]; ++character) set->seen[character] = true;
+  }
+  atlas.Clear();
+  // The texture as high as the glyphs need: rounding the height up to a power of two left up to
+  // half of it empty. The renderer's OpenGL 3 takes any size.
+  atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+  add_sizes(atlas, *set, home_only);
+  std::lock_guard<std::mutex> lock(sets_mutex);
+  font_sets()[&atlas] = std::move(set);
+}
+
 }  // namespace
 
 ImFont* FontSet::find(FontFamily family, float em) const {
   const Entry* entry = nearest(family, em);
   return entry != nullptr ? entry->font : nullptr;
+}
+
+bool FontSet::has(FontFamily family, float em) const {
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const Entry& entry) { return entry.family == family && entry.em == em; });
 }
 
 const FontSet::Entry* FontSet::nearest(FontFamily family, float em) const {
@@ -189,20 +240,11 @@ float line_height_for_em(std::string_view ttf, float em) {
 }
 
 void add_fonts(ImFontAtlas& atlas) {
-  auto set = std::make_unique<FontSet>();
-  ImFontGlyphRangesBuilder builder;
-  add_base_characters(builder);
-  builder.BuildRanges(&set->ranges);
-  set->seen.assign(IM_UNICODE_CODEPOINT_MAX + 1, false);
-  for (const ImWchar* range = set->ranges.Data; range[0] != 0; range += 2) {
-    for (unsigned character = range[0]; character <= range[1]; ++character) set->seen[character] = true;
-  }
-  atlas.Clear();
-  for (const Baked& baked : kBakedSizes) {
-    set->entries.push_back({baked.family, baked.em, add_family(atlas, baked.family, baked.em, set->ranges.Data)});
-  }
-  std::lock_guard<std::mutex> lock(sets_mutex);
-  font_sets()[&atlas] = std::move(set);
+  register_fonts(atlas, /*home_only=*/false);
+}
+
+void add_home_fonts(ImFontAtlas& atlas) {
+  register_fonts(atlas, /*home_only=*/true);
 }
 
 void use_fonts(ImGuiIO& io) {
@@ -231,17 +273,12 @@ void want_glyphs(std::string_view text) {
   }
 }
 
-bool bake_wanted_glyphs(ImFontAtlas& atlas) {
+bool bake_pending_fonts(ImFontAtlas& atlas) {
   FontSet* set = set_of(&atlas);
-  if (set == nullptr || set->wanted.empty()) return false;
-  ImFontGlyphRangesBuilder builder;
-  builder.AddRanges(set->ranges.Data);
-  for (ImWchar character : set->wanted) builder.AddChar(character);
-  set->wanted.clear();
-  ImVector<ImWchar> ranges;
-  builder.BuildRanges(&ranges);
-  for (ImFontConfig& config : atlas.ConfigData) config.GlyphRanges = ranges.Data;
-  set->ranges.swap(ranges);
+  if (set == nullptr) return false;
+  const bool sizes = add_sizes(atlas, *set, /*home_only=*/false);
+  const bool glyphs = add_wanted_glyphs(atlas, *set);
+  if (!sizes && !glyphs) return false;
   // Built again in place: the fonts keep their addresses, so every holder of one stays valid.
   atlas.ClearTexData();
   atlas.Build();

@@ -46,6 +46,8 @@ struct FontSet {
 
   // The family at that em size; a size that was not baked gets the family's nearest.
   ImFont* find(FontFamily family, float em) const;
+  // Whether the family is baked at exactly that em size.
+  bool has(FontFamily family, float em) const;
   // The baked entry of the family nearest to that em size, or null when the family has none.
   const Entry* nearest(FontFamily family, float em) const;
 };
@@ -54,10 +56,14 @@ struct FontSet {
 // em sizes. The line height of `em` for the face in `ttf`; 0 when the face does not read.
 float line_height_for_em(std::string_view ttf, float em);
 
-// Registers the faces and families in the atlas (the toolkit bakes them at its next build) and
-// keeps the set with the atlas. Needs no GUI context, so it may run on a thread of its own while
-// the window is being made.
+// Registers the faces and families at every size in the atlas (the toolkit bakes them at its next
+// build) and keeps the set with the atlas. Needs no GUI context, so it may run on a thread of its
+// own while the window is being made.
 void add_fonts(ImFontAtlas& atlas);
+
+// The same with only the sizes the Home page draws: a start on the Home page shows its first frame
+// sooner, and `bake_pending_fonts` adds the other sizes after it.
+void add_home_fonts(ImFontAtlas& atlas);
 
 // Makes the set registered with the context's atlas the context's fonts, where `font` finds
 // them; the body text becomes the default font.
@@ -69,9 +75,9 @@ void install_fonts(ImGuiIO& io);
 // Notes the characters of a text on screen that the faces have and the atlas lacks.
 void want_glyphs(std::string_view text);
 
-// Between frames: bakes the atlas again with the characters noted since the last bake; true when
-// it did, and its texture must be made again.
-bool bake_wanted_glyphs(ImFontAtlas& atlas);
+// Between frames: bakes the atlas again with the sizes left out by `add_home_fonts` and the
+// characters noted since the last bake; true when it did, and its texture must be made again.
+bool bake_pending_fonts(ImFontAtlas& atlas);
 
 // The set installed in the current GUI context, or null before `install_fonts`.
 const FontSet* installed_fonts();

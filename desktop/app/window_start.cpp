@@ -27,8 +27,10 @@ WindowOptions window_options() {
 }
 
 int run_window_face(const CommandLine& line) {
-  std::optional<std::string> failure = run_window(
-      window_options(), [&line](const WindowContext& context) { return app_creator(context, line); });
+  WindowOptions options = window_options();
+  if (starts_at_home(line)) options.fonts = add_home_fonts;
+  std::optional<std::string> failure =
+      run_window(options, [&line](const WindowContext& context) { return app_creator(context, line); });
   if (!failure) return 0;
   const std::string text = window_failure_line(*failure);
   std::fwrite(text.data(), 1, text.size(), stderr);

@@ -163,6 +163,7 @@ void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, Fo
   int settle_frames = kFramesAfterEvent;
   int changing_frames = 0;
   std::uint64_t last_digest = 0;
+  bool first = true;
   while (!glfwWindowShouldClose(window)) {
     if (client.animating()) {
       glfwWaitEventsTimeout(kAnimationPeriod);
@@ -183,6 +184,9 @@ void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, Fo
       font_texture.upload(atlas);
       another = true;
     }
+    // After the fonts the first frame left out: their bake's scratch memory is freed before the
+    // deferred work takes its own.
+    if (std::exchange(first, false)) client.first_frame_shown();
     if (another) settle_frames = std::max(settle_frames, 1);
   }
 }

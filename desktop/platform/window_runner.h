@@ -25,7 +25,8 @@ struct WindowOptions {
   int min_height = 0;
   std::optional<RgbaImage> icon;
   // Registers the GUI's fonts in its atlas, which the runner then bakes: on a thread of its own
-  // while the window and its graphics context are being made.
+  // while the window and its graphics context are being made. Only what the first frame draws
+  // need be registered: the client's `update_fonts` may add the rest after it.
   std::function<void(ImFontAtlas&)> fonts;
 };
 
@@ -40,9 +41,13 @@ class WindowClient {
   // key index, `command` whether the command modifier (Ctrl) is held. True takes the press out
   // of the GUI's input.
   virtual bool take_key_press(int key, bool command) = 0;
-  // After a frame: true when the client baked the font atlas again (the frame asked for glyphs
-  // it lacked); the runner then uploads its texture again and draws another frame.
+  // After a frame: true when the client baked the font atlas again (sizes left for after the
+  // first frame, or glyphs the frame asked for); the runner then uploads its texture again and
+  // draws another frame.
   virtual bool update_fonts() = 0;
+  // Once, after the first frame is on screen and `update_fonts` has run after it: work that
+  // start-up leaves until then.
+  virtual void first_frame_shown() = 0;
 };
 
 struct WindowContext {

@@ -53,13 +53,6 @@ Expr distribute(const Rational& c, const Expr& sum) {
   return make_add(std::move(terms));
 }
 
-// The (base, exponent) of a product factor: exp(a) and powers of e share the base E.
-std::pair<Expr, Expr> base_and_exponent(const Expr& factor) {
-  if (factor.is_func(FuncKind::Exp)) return {Expr::e(), factor.argument()};
-  if (factor.is(ExprKind::Pow)) return {factor.base(), factor.exponent()};
-  return {factor, Expr::integer(1)};
-}
-
 // Members grouped by a key expression in ascending expr_cmp order: sums group terms by their
 // rest, products factors by their base. The members are collected, then sorted once and equal
 // keys merged, so n members cost n log n comparisons however many groups there are.
@@ -143,6 +136,12 @@ bool all_numbers(const ExprList& members) {
 }
 
 }  // namespace
+
+std::pair<Expr, Expr> base_and_exponent(const Expr& factor) {
+  if (factor.is_func(FuncKind::Exp)) return {Expr::e(), factor.argument()};
+  if (factor.is(ExprKind::Pow)) return {factor.base(), factor.exponent()};
+  return {factor, Expr::integer(1)};
+}
 
 std::pair<Rational, Expr> split_coefficient(const Expr& t) {
   if (t.is_number()) return {t.number_value(), Expr::integer(1)};

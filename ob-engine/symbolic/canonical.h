@@ -22,6 +22,8 @@ Expr sym_neg(Expr a);
 // a * b**-1; a zero b gives complex infinity through make_pow.
 Expr sym_div(Expr a, Expr b);
 
+// The (base, exponent) a product groups a factor by: exp(a) and powers of e share the base E.
+std::pair<Expr, Expr> base_and_exponent(const Expr& factor);
 // t = c * r: a number n gives (n, 1); a product with a leading number c gives c and the
 // rest; anything else (1, t).
 std::pair<Rational, Expr> split_coefficient(const Expr& t);

@@ -30,11 +30,13 @@ rt::Status check_product_size(std::size_t a_terms, std::size_t b_terms) {
 }
 
 // A part of an expansion: kept as monomials while it is a sum of them, so that products and
-// powers multiply on exponent lists, and made an expression only when something needs one.
+// powers multiply on exponent lists, and made an expression only when something needs one. An
+// expression is read as monomials only when it is multiplied: a large result that is not never
+// has its table made.
 class Expanded {
  public:
-  explicit Expanded(Expr e) : monomials_(MonomialSum::read(e)), expr_(std::move(e)) {}
-  explicit Expanded(MonomialSum m) : monomials_(std::move(m)) {}
+  explicit Expanded(Expr e) : expr_(std::move(e)) {}
+  explicit Expanded(MonomialSum m) : monomials_(std::move(m)), read_(true) {}
 
   std::size_t term_count() const { return monomials_ ? monomials_->size() : sym::term_count(*expr_); }
   bool is_sum() const { return term_count() > 1; }
@@ -42,11 +44,16 @@ class Expanded {
     if (!expr_) expr_ = monomials_->to_expr();
     return *expr_;
   }
-  const std::optional<MonomialSum>& monomials() const { return monomials_; }
+  const std::optional<MonomialSum>& monomials() {
+    if (!read_) monomials_ = MonomialSum::read(*expr_);
+    read_ = true;
+    return monomials_;
+  }
 
  private:
   std::optional<MonomialSum> monomials_;
   std::optional<Expr> expr_;
+  bool read_ = false;
 };
 
 // Products waiting to be summed: at least this many, or as many as the sum so far has terms.
@@ -80,8 +87,8 @@ rt::Result<Expr> product_of_terms(const Expr& a, const Expr& b, WorkBudget& work
 rt::Result<Expanded> multiply(Expanded& a, Expanded& b, WorkBudget& work) {
   OB_CHECK(check_product_size(a.term_count(), b.term_count()));
   if (a.monomials() && b.monomials()) {
-    OB_TRY(MonomialSum product, MonomialSum::product(*a.monomials(), *b.monomials(), work));
-    return Expanded(std::move(product));
+    OB_TRY(std::optional<MonomialSum> product, MonomialSum::product(*a.monomials(), *b.monomials(), work));
+    if (product) return Expanded(std::move(*product));
   }
   OB_TRY(Expr product, product_of_terms(a.expr(), b.expr(), work));
   return Expanded(std::move(product));

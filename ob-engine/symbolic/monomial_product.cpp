@@ -2,64 +2,55 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <numeric>
 #include <unordered_map>
 #include <utility>
+
+#include "symbolic/canonical.h"
+#include "symbolic/powers.h"
 
 namespace ob::sym {
 namespace {
 
-// Exponents beyond this stay on the expression path, so that sums of them cannot overflow.
-constexpr std::int64_t kMaxAtomExponent = std::int64_t{1} << 40;
+// Products with an exponent beyond this (as a whole number over its coordinate's denominator)
+// stay on the expression path, so that sums of two exponents cannot overflow; so do exponents
+// whose denominators need more than kMaxDenominator.
+constexpr std::int64_t kMaxExponent = std::int64_t{1} << 61;
+constexpr std::int64_t kMaxDenominator = std::int64_t{1} << 20;
 
-// Expressions that the canonical product keeps apart: their whole powers are plain power
-// nodes, and no two of them share a base (exp shares e's, Abs of an even power drops out).
-bool is_atom(const Expr& e) {
+// Bases whose every power make_pow leaves as that power: symbols, pi and functions other than
+// exp and Abs.
+bool is_plain_atom(const Expr& e) {
   if (e.is(ExprKind::Symbol) || e.is(ExprKind::Pi)) return true;
   return e.is(ExprKind::Func) && !e.is_func(FuncKind::Exp) && !e.is_func(FuncKind::Abs);
 }
 
-// The atom's index in the list, appended when new.
-std::size_t index_of(ExprList& atoms, const Expr& atom) {
-  for (std::size_t i = 0; i < atoms.size(); ++i) {
-    if (expr_eq(atoms[i], atom)) return i;
-  }
-  atoms.push_back(atom);
-  return atoms.size() - 1;
-}
-
-struct AtomPower {
-  std::size_t atom = 0;
-  std::int64_t exponent = 0;
-};
-
-struct SparseTerm {
-  Rational coefficient{1};
-  std::vector<AtomPower> powers;
-};
-
-// A product factor as an atom's whole power, or nothing.
-std::optional<AtomPower> read_factor(const Expr& f, ExprList& atoms) {
-  if (is_atom(f)) return AtomPower{index_of(atoms, f), 1};
-  if (!f.is(ExprKind::Pow) || !is_atom(f.base()) || !f.exponent().is_integer()) return std::nullopt;
-  const BigInt& n = f.exponent().number_value().get_num();
-  if (!n.fits_slong_p() || std::abs(n.get_si()) > kMaxAtomExponent) return std::nullopt;
-  return AtomPower{index_of(atoms, f.base()), n.get_si()};
-}
-
-std::optional<SparseTerm> read_term(const Expr& t, ExprList& atoms) {
-  SparseTerm term;
-  const ExprList single{t};
-  const ExprList& factors = t.is(ExprKind::Mul) ? t.operands() : single;
-  for (const Expr& f : factors) {
-    if (f.is_number()) {
-      term.coefficient *= f.number_value();
+// An exponent's terms as (rest, rational), the number's rest being 1; nothing when a term's
+// rest is not one a canonical sum keeps apart.
+std::optional<std::vector<std::pair<Expr, Rational>>> exponent_terms(const Expr& c) {
+  const ExprList single{c};
+  const ExprList& terms = c.is(ExprKind::Add) ? c.operands() : single;
+  std::vector<std::pair<Expr, Rational>> out;
+  out.reserve(terms.size());
+  for (const Expr& t : terms) {
+    if (t.is_number()) {
+      out.emplace_back(Expr::integer(1), t.number_value());
       continue;
     }
-    const std::optional<AtomPower> power = read_factor(f, atoms);
-    if (!power) return std::nullopt;
-    term.powers.push_back(*power);
+    auto [value, rest] = split_coefficient(t);
+    if (rest.is(ExprKind::Add) || rest.is(ExprKind::NaN) || rest.is(ExprKind::ComplexInfinity)) return std::nullopt;
+    out.emplace_back(std::move(rest), std::move(value));
   }
-  return term;
+  return out;
+}
+
+// The canonical sum of terms with distinct rests: make_add would only sort them.
+Expr sum_of_distinct(ExprList terms) {
+  if (terms.empty()) return Expr::integer(0);
+  if (terms.size() == 1) return terms.front();
+  std::sort(terms.begin(), terms.end(), ExprLess{});
+  return Expr::add_node(std::move(terms));
 }
 
 std::uint64_t hash_of(const std::int64_t* exponents, std::size_t width) {
@@ -71,6 +62,12 @@ std::uint64_t hash_of(const std::int64_t* exponents, std::size_t width) {
   }
   return h;
 }
+
+struct ExponentsHash {
+  std::size_t operator()(const std::vector<std::int64_t>& exponents) const {
+    return static_cast<std::size_t>(hash_of(exponents.data(), exponents.size()));
+  }
+};
 
 // Where each distinct exponent list of a product's terms is: open addressing over the term
 // indices, the lists themselves staying in the product's one flat table.
@@ -165,6 +162,192 @@ bool MonomialSum::integer_coefficients(const MonomialSum& m) {
                      [](const Rational& c) { return c.get_den() == 1; });
 }
 
+std::size_t MonomialSum::base_index(const Expr& base) {
+  for (std::size_t i = 0; i < bases_.size(); ++i) {
+    if (expr_eq(bases_[i], base)) return i;
+  }
+  bases_.push_back(base);
+  return bases_.size() - 1;
+}
+
+std::size_t MonomialSum::coordinate_index(std::size_t base, const Expr& rest) {
+  for (std::size_t i = 0; i < coordinates_.size(); ++i) {
+    if (coordinates_[i].base == base && expr_eq(coordinates_[i].rest, rest)) return i;
+  }
+  coordinates_.push_back(Coordinate{base, rest, 1});
+  return coordinates_.size() - 1;
+}
+
+std::vector<std::vector<std::size_t>> MonomialSum::coordinates_by_base() const {
+  std::vector<std::vector<std::size_t>> by_base(bases_.size());
+  for (std::size_t k = 0; k < coordinates_.size(); ++k) by_base[coordinates_[k].base].push_back(k);
+  return by_base;
+}
+
+std::optional<MonomialSum::SparseTerm> MonomialSum::read_term(const Expr& t) {
+  SparseTerm term;
+  const ExprList single{t};
+  const ExprList& factors = t.is(ExprKind::Mul) ? t.operands() : single;
+  for (const Expr& f : factors) {
+    if (f.is_number()) {
+      term.coefficient *= f.number_value();
+      continue;
+    }
+    // A sum as a factor (its power 1) is distributed by a coefficient, so it is no monomial's
+    // factor; nor is a product or an undefined value.
+    if (f.is(ExprKind::Add) || f.is(ExprKind::Mul) || f.is(ExprKind::NaN) || f.is(ExprKind::ComplexInfinity)) {
+      return std::nullopt;
+    }
+    const auto [base, exponent] = base_and_exponent(f);
+    const auto terms = exponent_terms(exponent);
+    if (!terms) return std::nullopt;
+    BasePower power{base_index(base), {}};
+    for (const auto& [rest, value] : *terms) power.exponent.emplace_back(coordinate_index(power.base, rest), value);
+    std::sort(power.exponent.begin(), power.exponent.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+    term.powers.push_back(std::move(power));
+  }
+  return term;
+}
+
+bool MonomialSum::lay_out(std::vector<SparseTerm> terms) {
+  for (Coordinate& c : coordinates_) c.denominator = 1;
+  for (const SparseTerm& term : terms) {
+    for (std::size_t p = 0; p < term.powers.size(); ++p) {
+      for (std::size_t q = 0; q < p; ++q) {
+        if (term.powers[q].base == term.powers[p].base) return false;
+      }
+      for (const auto& [k, value] : term.powers[p].exponent) {
+        BigInt d;
+        mpz_lcm(d.get_mpz_t(), BigInt(coordinates_[k].denominator).get_mpz_t(), value.get_den_mpz_t());
+        if (d > kMaxDenominator) return false;
+        coordinates_[k].denominator = d.get_si();
+      }
+    }
+  }
+  const std::size_t width = coordinates_.size();
+  coefficients_.clear();
+  exponents_.clear();
+  TermIndex index(terms.size());
+  std::vector<std::int64_t> row(width);
+  for (SparseTerm& term : terms) {
+    std::fill(row.begin(), row.end(), 0);
+    for (const BasePower& power : term.powers) {
+      for (const auto& [k, value] : power.exponent) {
+        const Rational whole = value * coordinates_[k].denominator;
+        if (!whole.get_num().fits_slong_p() || std::abs(whole.get_num().get_si()) > kMaxExponent) return false;
+        row[k] = whole.get_num().get_si();
+      }
+    }
+    const std::size_t at = index.find_or_add(row.data(), width, exponents_, size());
+    if (at == size()) {
+      coefficients_.push_back(std::move(term.coefficient));
+      exponents_.insert(exponents_.end(), row.begin(), row.end());
+    } else {
+      coefficients_[at] += term.coefficient;
+    }
+  }
+  drop_zero_terms();
+  return true;
+}
+
+MonomialSum::BasePower MonomialSum::power_in(const std::int64_t* row, std::size_t base,
+                                             const std::vector<std::size_t>& coordinates) const {
+  BasePower power{base, {}};
+  for (std::size_t k : coordinates) {
+    if (row[k] != 0) power.exponent.emplace_back(k, rational_from_ints(row[k], coordinates_[k].denominator));
+  }
+  return power;
+}
+
+Expr MonomialSum::power_expr(std::size_t base, ExprList exponent_terms) const {
+  return make_pow(bases_[base], sum_of_distinct(std::move(exponent_terms)));
+}
+
+bool MonomialSum::keeps_power(const std::int64_t* row, std::size_t base, const std::vector<std::size_t>& coordinates) const {
+  if (is_plain_atom(bases_[base])) return true;
+  const bool exp = bases_[base].is(ExprKind::E);
+  for (std::size_t k : coordinates) {
+    if (row[k] == 0) continue;
+    if (exp && coordinates_[k].rest.is_func(FuncKind::Log)) return false;
+    if (!exp && !coordinates_[k].rest.is_one()) return true;
+  }
+  return exp;
+}
+
+MonomialSum::PowerReading MonomialSum::read_power(const BasePower& power) {
+  PowerReading reading;
+  ExprList exponent_terms;
+  for (const auto& [k, value] : power.exponent) exponent_terms.push_back(scale_term(value, coordinates_[k].rest));
+  std::optional<SparseTerm> term = read_term(power_expr(power.base, std::move(exponent_terms)));
+  if (!term) return reading;
+  reading.readable = true;
+  reading.same = term->coefficient == 1 && term->powers.size() == 1 && term->powers[0].base == power.base &&
+                 term->powers[0].exponent == power.exponent;
+  reading.term = std::move(*term);
+  return reading;
+}
+
+void MonomialSum::reading_key(std::vector<std::int64_t>& key, const std::int64_t* row, std::size_t base,
+                              const std::vector<std::size_t>& coordinates) {
+  key.assign(1, static_cast<std::int64_t>(base));
+  for (std::size_t k : coordinates) key.push_back(row[k]);
+}
+
+std::optional<bool> MonomialSum::read_changed_powers(PowerReadings& readings) {
+  const std::size_t width = coordinates_.size();
+  const auto by_base = coordinates_by_base();
+  bool changed = false;
+  std::vector<std::int64_t> key;
+  for (std::size_t i = 0; i < size(); ++i) {
+    const std::int64_t* row = exponents_.data() + i * width;
+    for (std::size_t base = 0; base < by_base.size(); ++base) {
+      const auto& coordinates = by_base[base];
+      if (keeps_power(row, base, coordinates)) continue;
+      reading_key(key, row, base, coordinates);
+      if (std::all_of(key.begin() + 1, key.end(), [](std::int64_t e) { return e == 0; })) continue;
+      auto at = readings.find(key);
+      if (at == readings.end()) at = readings.emplace(key, read_power(power_in(row, base, coordinates))).first;
+      if (!at->second.readable) return std::nullopt;
+      changed = changed || !at->second.same;
+    }
+  }
+  // A reading that added a base or coordinate changed a power.
+  return changed || coordinates_.size() != width || bases_.size() != by_base.size();
+}
+
+bool MonomialSum::normalise() {
+  PowerReadings readings;
+  const std::size_t width = coordinates_.size();
+  const auto by_base = coordinates_by_base();
+  const std::optional<bool> changed = read_changed_powers(readings);
+  if (!changed) return false;
+  if (!*changed) return true;
+  std::vector<SparseTerm> terms;
+  terms.reserve(size());
+  std::vector<std::int64_t> key;
+  for (std::size_t i = 0; i < size(); ++i) {
+    const std::int64_t* row = exponents_.data() + i * width;
+    SparseTerm term{coefficients_[i], {}};
+    for (std::size_t base = 0; base < by_base.size(); ++base) {
+      BasePower power = power_in(row, base, by_base[base]);
+      if (power.exponent.empty()) continue;
+      reading_key(key, row, base, by_base[base]);
+      const auto at = readings.find(key);
+      if (at == readings.end() || at->second.same) {
+        term.powers.push_back(std::move(power));
+        continue;
+      }
+      term.coefficient *= at->second.term.coefficient;
+      term.powers.insert(term.powers.end(), at->second.term.powers.begin(), at->second.term.powers.end());
+    }
+    terms.push_back(std::move(term));
+  }
+  if (!lay_out(std::move(terms))) return false;
+  // What make_pow gives is its own canonical power: read again, nothing changes.
+  readings.clear();
+  return read_changed_powers(readings) == std::optional<bool>(false);
+}
+
 std::optional<MonomialSum> MonomialSum::read(const Expr& e) {
   const ExprList single{e};
   const ExprList& terms = e.is(ExprKind::Add) ? e.operands() : single;
@@ -172,26 +355,49 @@ std::optional<MonomialSum> MonomialSum::read(const Expr& e) {
   std::vector<SparseTerm> read;
   read.reserve(terms.size());
   for (const Expr& t : terms) {
-    std::optional<SparseTerm> term = read_term(t, sum.atoms_);
+    std::optional<SparseTerm> term = sum.read_term(t);
     if (!term) return std::nullopt;
     read.push_back(std::move(*term));
   }
-  const std::size_t width = sum.atoms_.size();
-  sum.coefficients_.reserve(read.size());
-  sum.exponents_.assign(read.size() * width, 0);
-  for (std::size_t i = 0; i < read.size(); ++i) {
-    sum.coefficients_.push_back(std::move(read[i].coefficient));
-    for (const AtomPower& p : read[i].powers) sum.exponents_[i * width + p.atom] += p.exponent;
-  }
+  // A canonical expression's powers are make_pow's own: one that is not was not built by it.
+  PowerReadings readings;
+  if (!sum.lay_out(std::move(read)) || sum.read_changed_powers(readings) != std::optional<bool>(false)) return std::nullopt;
   return sum;
 }
 
-rt::Result<MonomialSum> MonomialSum::product(const MonomialSum& a, const MonomialSum& b, WorkBudget& work) {
+std::optional<std::vector<std::int64_t>> MonomialSum::exponents_in(const MonomialSum& layout,
+                                                                   const std::vector<std::size_t>& coordinate_in_layout) const {
+  const std::size_t width = layout.coordinates_.size();
+  std::vector<std::int64_t> out(size() * width, 0);
+  for (std::size_t k = 0; k < coordinates_.size(); ++k) {
+    const std::size_t to = coordinate_in_layout[k];
+    const std::int64_t scale = layout.coordinates_[to].denominator / coordinates_[k].denominator;
+    for (std::size_t i = 0; i < size(); ++i) {
+      const std::int64_t e = exponents_of(i)[k];
+      if (std::abs(e) > kMaxExponent / scale) return std::nullopt;
+      out[i * width + to] = e * scale;
+    }
+  }
+  return out;
+}
+
+rt::Result<std::optional<MonomialSum>> MonomialSum::product(const MonomialSum& a, const MonomialSum& b, WorkBudget& work) {
   MonomialSum out;
-  out.atoms_ = a.atoms_;
-  std::vector<std::size_t> b_atom;  // b's atom k is out's atom b_atom[k]
-  for (const Expr& atom : b.atoms_) b_atom.push_back(index_of(out.atoms_, atom));
-  const std::size_t width = out.atoms_.size();
+  out.bases_ = a.bases_;
+  out.coordinates_ = a.coordinates_;
+  std::vector<std::size_t> a_coordinate(a.coordinates_.size());
+  for (std::size_t k = 0; k < a_coordinate.size(); ++k) a_coordinate[k] = k;
+  std::vector<std::size_t> b_coordinate;  // b's coordinate k is out's b_coordinate[k]
+  for (const Coordinate& c : b.coordinates_) {
+    const std::size_t k = out.coordinate_index(out.base_index(b.bases_[c.base]), c.rest);
+    out.coordinates_[k].denominator = std::lcm(out.coordinates_[k].denominator, c.denominator);
+    if (out.coordinates_[k].denominator > kMaxDenominator) return std::optional<MonomialSum>();
+    b_coordinate.push_back(k);
+  }
+  const auto a_exponents = a.exponents_in(out, a_coordinate);
+  const auto b_exponents = b.exponents_in(out, b_coordinate);
+  if (!a_exponents || !b_exponents) return std::optional<MonomialSum>();
+  const std::size_t width = out.coordinates_.size();
   // Reserved for the largest result, so that no coefficient is copied while the table grows.
   out.coefficients_.reserve(a.size() * b.size());
   TermIndex index(a.size() * b.size());
@@ -207,12 +413,10 @@ rt::Result<MonomialSum> MonomialSum::product(const MonomialSum& a, const Monomia
   const std::vector<Rational>& a_coefficients = a_content == 1 ? a.coefficients_ : a_reduced;
   const std::vector<Rational>& b_coefficients = b_content == 1 ? b.coefficients_ : b_reduced;
   for (std::size_t i = 0; i < a.size(); ++i) {
+    const std::int64_t* ea = a_exponents->data() + i * width;
     for (std::size_t j = 0; j < b.size(); ++j) {
-      OB_CHECK(work.step());
-      std::fill(key.begin(), key.end(), 0);
-      std::copy_n(a.exponents_of(i), a.atoms_.size(), key.begin());
-      const std::int64_t* eb = b.exponents_of(j);
-      for (std::size_t k = 0; k < b_atom.size(); ++k) key[b_atom[k]] += eb[k];
+      const std::int64_t* eb = b_exponents->data() + j * width;
+      for (std::size_t k = 0; k < width; ++k) key[k] = ea[k] + eb[k];
       multiply_coefficients(pair_coefficient, a_coefficients[i], b_coefficients[j], integers);
       const std::size_t at = index.find_or_add(key.data(), width, out.exponents_, out.size());
       if (at == out.size()) {
@@ -228,11 +432,15 @@ rt::Result<MonomialSum> MonomialSum::product(const MonomialSum& a, const Monomia
     for (Rational& c : out.coefficients_) c.get_num() *= common;
   }
   out.drop_zero_terms();
-  return out;
+  if (!out.normalise()) return std::optional<MonomialSum>();
+  // Charged once the product is known to stay here: the pairs multiplied as expressions instead
+  // take their steps there. The outcome is that of a step per pair.
+  OB_CHECK(work.steps(static_cast<std::uint64_t>(a.size()) * b.size()));
+  return std::optional<MonomialSum>(std::move(out));
 }
 
 bool MonomialSum::is_linear_in_distinct_atoms() const {
-  const std::size_t width = atoms_.size();
+  const std::size_t width = coordinates_.size();
   std::vector<bool> seen(width + 1, false);  // entry width: the constant term
   for (std::size_t i = 0; i < size(); ++i) {
     if (sgn(coefficients_[i]) == 0) return false;
@@ -240,7 +448,7 @@ bool MonomialSum::is_linear_in_distinct_atoms() const {
     std::size_t which = width;
     for (std::size_t k = 0; k < width; ++k) {
       if (e[k] == 0) continue;
-      if (e[k] != 1 || which != width) return false;
+      if (e[k] != coordinates_[k].denominator || which != width || !is_independent(coordinates_[k])) return false;
       which = k;
     }
     if (seen[which]) return false;
@@ -249,8 +457,14 @@ bool MonomialSum::is_linear_in_distinct_atoms() const {
   return true;
 }
 
+bool MonomialSum::is_independent(const Coordinate& c) const {
+  const Expr& base = bases_[c.base];
+  if (base.is(ExprKind::E)) return !c.rest.is_func(FuncKind::Log);
+  return is_plain_atom(base) && c.rest.is_one();
+}
+
 void MonomialSum::drop_zero_terms() {
-  const std::size_t width = atoms_.size();
+  const std::size_t width = coordinates_.size();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < size(); ++i) {
     if (sgn(coefficients_[i]) == 0) continue;
@@ -270,14 +484,35 @@ void MonomialSum::drop_zero_terms() {
 }
 
 Expr MonomialSum::to_expr() const {
-  // Each atom's power and each coefficient is made once and shared by every term that holds
+  // Each base's power and each coefficient is made once and shared by every term that holds
   // it: the coefficients of an expanded power repeat, and a large result's memory is mostly
   // its nodes.
-  std::vector<std::unordered_map<std::int64_t, Expr>> powers(atoms_.size());
-  const auto power = [&](std::size_t k, std::int64_t e) -> const Expr& {
-    auto [at, is_new] = powers[k].try_emplace(e);
-    if (is_new) at->second = e == 1 ? atoms_[k] : Expr::pow_node(atoms_[k], Expr::integer(e));
+  const auto by_base = coordinates_by_base();
+  std::vector<std::unordered_map<std::vector<std::int64_t>, Expr, ExponentsHash>> powers(bases_.size());
+  std::vector<std::unordered_map<std::int64_t, Expr>> exponent_terms(coordinates_.size());
+  const auto exponent_term = [&](std::size_t k, std::int64_t value) -> const Expr& {
+    auto [at, is_new] = exponent_terms[k].try_emplace(value);
+    if (is_new) at->second = scale_term(rational_from_ints(value, coordinates_[k].denominator), coordinates_[k].rest);
     return at->second;
+  };
+  std::vector<std::int64_t> key;
+  const auto power = [&](const std::int64_t* row, std::size_t base) -> const Expr* {
+    key.clear();
+    bool any = false;
+    for (std::size_t k : by_base[base]) {
+      key.push_back(row[k]);
+      any = any || row[k] != 0;
+    }
+    if (!any) return nullptr;
+    auto [at, is_new] = powers[base].try_emplace(key);
+    if (is_new) {
+      ExprList terms;
+      for (std::size_t k : by_base[base]) {
+        if (row[k] != 0) terms.push_back(exponent_term(k, row[k]));
+      }
+      at->second = power_expr(base, std::move(terms));
+    }
+    return &at->second;
   };
   std::unordered_map<Rational, Expr, RationalHash> numbers;
   const auto number = [&](const Rational& c) -> const Expr& {
@@ -291,11 +526,10 @@ Expr MonomialSum::to_expr() const {
     const Rational& c = coefficients_[i];
     if (sgn(c) == 0) continue;
     ExprList factors;
-    factors.reserve(atoms_.size() + 1);
+    factors.reserve(bases_.size() + 1);
     if (c != 1) factors.push_back(number(c));
-    const std::int64_t* e = exponents_of(i);
-    for (std::size_t k = 0; k < atoms_.size(); ++k) {
-      if (e[k] != 0) factors.push_back(power(k, e[k]));
+    for (std::size_t base = 0; base < bases_.size(); ++base) {
+      if (const Expr* p = power(exponents_of(i), base)) factors.push_back(*p);
     }
     // The coefficient, a number, stays first: numbers come first in the order.
     std::sort(factors.begin(), factors.end(), ExprLess{});
@@ -307,10 +541,7 @@ Expr MonomialSum::to_expr() const {
       terms.push_back(Expr::mul_node(std::move(factors)));
     }
   }
-  if (terms.empty()) return Expr::integer(0);
-  if (terms.size() == 1) return terms.front();
-  std::sort(terms.begin(), terms.end(), ExprLess{});
-  return Expr::add_node(std::move(terms));
+  return sum_of_distinct(std::move(terms));
 }
 
 }  // namespace ob::sym

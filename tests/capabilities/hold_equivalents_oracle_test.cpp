@@ -1,13 +1,15 @@
 // The zero- and first-order hold equivalents end to end against an oracle computed at 200 digits
 // (tests/oracles/c2d_hold_golden.py writes tests/golden/control_c2d_holds.txt): named plants,
 // unstable ones above all, whose small coefficients the recursion over e^(A T) in doubles once
-// lost, and a random sweep of stable and unstable plants for each hold.
+// lost, a random sweep of stable and unstable plants for each hold, and a random sweep of plants
+// with a pole of multiplicity two to four, whose single estimates the root search gives inexactly.
 //
 // Tolerance: every coefficient within 1e-9 of the larger of its true value and 1e-4 of its scale
-// (the same coefficient with every term taken by magnitude, which the file gives with it): a
-// coefficient whose terms cancel cannot be had in doubles to better than about 1e-16 of them. A
-// numerator coefficient at most 1e-13 of the largest one may come back as 0.0, the cleaning of
-// negligible entries that every discretization applies.
+// (the same coefficient with every term taken by magnitude, which the file gives with it; for a
+// repeated pole, every group of equal poles' share): a coefficient whose terms cancel cannot be
+// had in doubles to better than about 1e-16 of them. A numerator coefficient at most 1e-13 of
+// the largest one may come back as 0.0, the cleaning of negligible entries that every
+// discretization applies.
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,10 @@ TEST(HoldEquivalentsOracle, NamedPlantsAgree) {
 
 TEST(HoldEquivalentsOracle, RandomSweepAgrees) {
   expect_oracle_agreement("sweep/");
+}
+
+TEST(HoldEquivalentsOracle, RandomSweepOfMultiplePolesAgrees) {
+  expect_oracle_agreement("clusters/");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "numerics/roots.h"
 #include "runtime/convert.h"
 #include "runtime/text_forms.h"
+#include "named_results.h"
 
 namespace ob::control {
 namespace {
@@ -130,7 +131,7 @@ TEST(ControlGolden, ZeroOrderHoldOfTheCanonicalRealisation) {
   const std::vector<GoldenCase> cases = read_golden("control_c2d_zoh.txt");
   ASSERT_GE(cases.size(), 20u);
   for (const GoldenCase& c : cases) {
-    rt::PyResult zoh = c2d_zoh_core(c.fields[0], c.fields[1], c.fields[2]);
+    rt::PyResult zoh = as_tuple_result(c2d_zoh_core(c.fields[0], c.fields[1], c.fields[2]));
     ASSERT_TRUE(zoh.ok()) << c.name << ": " << shown(zoh);
     EXPECT_TRUE(agrees(part(zoh, 0), c.fields[3])) << c.name << " Phi";
     EXPECT_TRUE(agrees(part(zoh, 1), c.fields[4])) << c.name << " Gamma";

@@ -10,6 +10,7 @@
 
 #include "numerics/coefficients.h"
 #include "shown_result.h"
+#include "named_results.h"
 
 namespace ob::control {
 namespace {
@@ -41,7 +42,7 @@ TEST(CoefJwParts, RealAndImaginaryPolynomialsInW) {
       {L({}), "([], [])"},
       {L({s("a")}), "Type(\"unsupported operand for +\")"},
   };
-  for (const OneList& c : cases) EXPECT_EQ(shown(coef_jw_parts(c.p)), c.expected) << rt::value_repr(c.p);
+  for (const OneList& c : cases) EXPECT_EQ(testing::shown_named(coef_jw_parts(c.p)), c.expected) << rt::value_repr(c.p);
 }
 
 TEST(CoefAbs2Jw, SquaredMagnitudeOnTheAxis) {

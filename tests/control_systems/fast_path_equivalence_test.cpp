@@ -302,6 +302,7 @@ TEST(FastPathEquivalence, ExactMatrixProductsAndCharacteristicPolynomials) {
     expect_same_on_both_paths([&] { return mat_add(A, other); }, label + " add", random);
     expect_same_on_both_paths([&] { return mat_scale(A, frac(trial - 50, 7)); }, label + " scale", random);
     expect_same_on_both_paths([&] { return char_poly(square); }, label + " char_poly", random);
+    expect_same_on_both_paths([&] { return char_poly_coefficients(square); }, label + " coefficients", random);
     expect_same_on_both_paths([&] { return matrix_det(square); }, label + " det", random);
     expect_same_on_both_paths([&] { return is_positive_definite(square); }, label + " definite", random);
   }
@@ -361,6 +362,7 @@ TEST(FastPathEquivalence, ExactCharacteristicPolynomialsAndSolvesAcrossTheMachin
     const PyValue rhs = random_fraction_matrix(random, n, 2);
     const std::string label = "trial " + std::to_string(trial) + " " + std::to_string(bits) + " bits";
     expect_same_on_both_paths([&] { return char_poly(M); }, label + " char_poly", random);
+    expect_same_on_both_paths([&] { return char_poly_coefficients(M); }, label + " coefficients", random);
     expect_same_on_both_paths([&] { return matrix_solve(M, rhs, b(true)); }, label + " solve", random);
   }
   // At the edges of the 128-bit range: the most negative value, its neighbour, entries whose first
@@ -378,6 +380,33 @@ TEST(FastPathEquivalence, ExactCharacteristicPolynomialsAndSolvesAcrossTheMachin
     expect_same_on_both_paths([&] { return char_poly(M); }, shown(M) + " char_poly", random);
     const PyValue rhs = M.as_list().size() == 1 ? L({frac(1)}) : L({frac(1), frac(-1)});
     expect_same_on_both_paths([&] { return matrix_solve(M, rhs, b(true)); }, shown(M) + " solve", random);
+  }
+}
+
+// Determinants and leading minors whose fraction-free elimination crosses 128 bits early, late or
+// never, and small matrices that need a row exchange or end at a zero column.
+TEST(FastPathEquivalence, ExactDeterminantsAcrossTheMachineIntegerLimit) {
+  std::mt19937_64 random(64);
+  for (int trial = 0; trial < 120; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 7)(random);
+    const unsigned long bits = std::uniform_int_distribution<unsigned long>(1, 70)(random);
+    const PyValue M = fraction_matrix_near_128_bits(random, n, bits);
+    const std::string label = "trial " + std::to_string(trial) + " " + std::to_string(bits) + " bits";
+    expect_same_on_both_paths([&] { return matrix_det(M); }, label + " det", random);
+    expect_same_on_both_paths([&] { return is_positive_definite(M); }, label + " definite", random);
+  }
+  const std::vector<PyValue> cases = {
+      L({L({frac(-pow2(127))})}),                                                      // the most negative value
+      L({L({frac(0), frac(pow2(63))}), L({frac(-pow2(64)), frac(5)})}),                // 2^127 after an exchange
+      L({L({frac(pow2(64)), frac(1)}), L({frac(1), frac(pow2(64))})}),                 // the product does not fit
+      L({L({frac(0), frac(2), frac(1)}), L({frac(0), frac(1, 3), frac(5)}), L({frac(4), frac(1), frac(1)})}),
+      L({L({frac(1), frac(2), frac(3)}), L({frac(2), frac(4), frac(7)}), L({frac(1), frac(2), frac(5)})}),  // zero column
+      L({L({frac(1, 3), frac(1, 5)}), L({frac(1, 7), frac(1, pow2(100))})}),           // d^n past 128 bits
+      L({L({frac(2), frac(-1), frac(0)}), L({frac(-1), frac(2), frac(-1)}), L({frac(0), frac(-1), frac(2)})}),
+  };
+  for (const PyValue& M : cases) {
+    expect_same_on_both_paths([&] { return matrix_det(M); }, shown(M) + " det", random);
+    expect_same_on_both_paths([&] { return is_positive_definite(M); }, shown(M) + " definite", random);
   }
 }
 
@@ -464,6 +493,48 @@ TEST(FastPathEquivalence, ExactLyapunovSystems) {
     expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A), random);
     expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A), random);
   }
+}
+
+// Kronecker systems written on machine integers whose writing or elimination leaves 128 bits (A and
+// Q with long numerators or denominators, so the common scales d e and d^2 e grow too): the
+// Fractions' system is then solved as before, with the same answer, refusal and steps.
+TEST(FastPathEquivalence, ExactLyapunovSystemsAcrossTheMachineIntegerLimit) {
+  std::mt19937_64 random(4096);
+  for (int trial = 0; trial < 60; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 4)(random);
+    const PyValue A = fraction_matrix_near_128_bits(random, n, std::uniform_int_distribution<unsigned long>(1, 40)(random));
+    const PyValue Q = fraction_matrix_near_128_bits(random, n, std::uniform_int_distribution<unsigned long>(1, 70)(random));
+    const std::string label = "trial " + std::to_string(trial) + " " + shown(A) + " " + shown(Q);
+    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + label, random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + label, random);
+  }
+  const PyValue Q = L({L({frac(1), frac(0)}), L({frac(0), frac(1, pow2(64) + 1)})});
+  const std::vector<PyValue> edges = {
+      L({L({frac(-pow2(126)), frac(0)}), L({frac(1), frac(-1)})}),    // 2 A[0][0] does not fit
+      L({L({frac(-pow2(63)), frac(1)}), L({frac(0), frac(-1)})}),     // its discrete square does not
+      L({L({frac(-1, pow2(64) + 1), frac(0)}), L({frac(0), frac(-1, 3)})}),  // d^2 e past 128 bits
+  };
+  for (const PyValue& A : edges) {
+    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A), random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A), random);
+  }
+}
+
+// Float matrices and vectors made exact in one pass, special values and other kinds included.
+TEST(FastPathEquivalence, FloatMatricesToFractions) {
+  std::mt19937_64 random(52);
+  for (int trial = 0; trial < 100; ++trial) {
+    std::uniform_int_distribution<std::size_t> size(1, 6);
+    const PyValue M = random_matrix(random, size(random), size(random));
+    const PyValue v = M.as_list()[0];
+    expect_same_on_both_paths([&] { return to_fraction_matrix(M); }, "trial " + std::to_string(trial), random);
+    expect_same_on_both_paths([&] { return to_fraction_matrix(v); }, "vector " + std::to_string(trial), random);
+  }
+  const std::vector<PyValue> others = {
+      L({}), L({L({})}), L({L({f(1.0), i(2)})}), L({f(0.5), L({f(1.0)})}), L({L({f(1.0)}), f(2.0)}),
+      L({L({f(-0.0), f(5e-324), f(1.7976931348623157e308)})}), L({frac(1, 3), f(0.1)}), L({L({c(1.0, 0.0)})}),
+  };
+  for (const PyValue& M : others) expect_same_on_both_paths([&] { return to_fraction_matrix(M); }, shown(M), random);
 }
 
 // The Riccati solvers' float systems, special values included.

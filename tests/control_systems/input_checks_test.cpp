@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "named_results.h"
 #include "shown_result.h"
 
 namespace ob::control {
@@ -147,18 +148,18 @@ TEST(CheckSymmetric, ExactEqualityWithoutTolerance) {
   EXPECT_EQ(shown(check_symmetric(L({L({f(kNaN)})}), "W")), refused("W must be symmetric"));
 }
 
-TEST(ReadStateSpace, KeepsOnlyTheGivenInputs) {
+TEST(ReadStateSpace, ReadsTheGivenInputsAndLeavesTheOthersNone) {
   const PyValue A = L({L({i(0), i(1)}), L({i(-2), i(-3)})});
-  EXPECT_EQ(shown(read_state_space(A, none(), L({i(1), i(0)}), none())),
-            "[[[0.0, 1.0], [-2.0, -3.0]], [1.0, 0.0]]");
-  EXPECT_EQ(shown(read_state_space(A, L({i(0), i(1)}), L({i(1), i(0)}), i(0))),
-            "[[[0.0, 1.0], [-2.0, -3.0]], [0.0, 1.0], [1.0, 0.0], 0.0]");
-  EXPECT_EQ(shown(read_state_space(A, L({i(0), i(1), i(2)}), none(), none())),
+  EXPECT_EQ(testing::shown_named(read_state_space(A, none(), L({i(1), i(0)}), none())),
+            "([[0.0, 1.0], [-2.0, -3.0]], None, [1.0, 0.0], None)");
+  EXPECT_EQ(testing::shown_named(read_state_space(A, L({i(0), i(1)}), L({i(1), i(0)}), i(0))),
+            "([[0.0, 1.0], [-2.0, -3.0]], [0.0, 1.0], [1.0, 0.0], 0.0)");
+  EXPECT_EQ(testing::shown_named(read_state_space(A, L({i(0), i(1), i(2)}), none(), none())),
             refused("B needs between 2 and 2 entries"));
-  EXPECT_EQ(shown(read_state_space(A, none(), L({i(1)}), none())),
+  EXPECT_EQ(testing::shown_named(read_state_space(A, none(), L({i(1)}), none())),
             refused("C needs between 2 and 2 entries"));
-  EXPECT_EQ(shown(read_state_space(A, none(), none(), b(true))), refused("D must be a finite number"));
-  EXPECT_EQ(shown(read_state_space(L({L({i(1), i(2)})}), none(), none(), none())),
+  EXPECT_EQ(testing::shown_named(read_state_space(A, none(), none(), b(true))), refused("D must be a finite number"));
+  EXPECT_EQ(testing::shown_named(read_state_space(L({L({i(1), i(2)})}), none(), none(), none())),
             refused("A must be square"));
 }
 

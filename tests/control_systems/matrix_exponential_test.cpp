@@ -9,6 +9,7 @@
 #include "matrix/realisations.h"
 #include "matrix_test_support.h"
 #include "runtime/work_meter.h"
+#include "named_results.h"
 
 namespace ob::control {
 namespace {
@@ -97,18 +98,18 @@ TEST(C2dZohCore, HoldEquivalentOfTheCanonicalRealisation) {
       {"[1]", "[0]", "0.5", "ZeroDivision"},
   };
   for (const Zoh& c : cases)
-    EXPECT_EQ(shown(c2d_zoh_core(lit(c.num), lit(c.den), lit(c.T))), c.expected) << c.num << " / " << c.den;
+    EXPECT_EQ(shown_named(c2d_zoh_core(lit(c.num), lit(c.den), lit(c.T))), c.expected) << c.num << " / " << c.den;
 
-  rt::PyResult first_order = c2d_zoh_core(lit("[1]"), lit("[1, 1]"), lit("0.5"));
-  EXPECT_TRUE(near_result(first_order, "([[0.6065306597126334]], [0.3934693402873666], [1.0], 0.0)", 1e-15));
+  rt::Result<StateSpace> first_order = c2d_zoh_core(lit("[1]"), lit("[1, 1]"), lit("0.5"));
   EXPECT_TRUE(
-      near_result(c2d_zoh_core(lit("[1]"), lit("[1, 3, 2]"), lit("0.1")),
+      near_result(as_tuple_result(first_order), "([[0.6065306597126334]], [0.3934693402873666], [1.0], 0.0)", 1e-15));
+  EXPECT_TRUE(
+      near_result(as_tuple_result(c2d_zoh_core(lit("[1]"), lit("[1, 3, 2]"), lit("0.1"))),
                   "([[0.7326240881200041, -0.17221332991595542], [0.08610666495797771, 0.9909440829939373]], "
                   "[0.08610666495797771, 0.0045279585030313565], [0.0, 1.0], 0.0)",
                   1e-15));
   // Passed on to ss_to_tf: the hold equivalent (1 - e^-T) / (z - e^-T).
-  const rt::ValueList& parts = first_order.value().as_tuple();
-  EXPECT_EQ(shown(ss_to_tf(parts[0], parts[1], parts[2], parts[3])),
+  EXPECT_EQ(shown_named(ss_to_tf(first_order.value())),
             "([0.0, 0.3934693402873666], [1.0, -0.6065306597126333])");
 }
 

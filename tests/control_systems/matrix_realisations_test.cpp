@@ -4,6 +4,7 @@
 
 #include "matrix/realisations.h"
 #include "matrix_test_support.h"
+#include "named_results.h"
 
 namespace ob::control {
 namespace {
@@ -29,7 +30,7 @@ TEST(TfToSs, ControllableCanonicalFormInFloats) {
       {"[Q(1/2)]", "[Q(1), Q(2)]", "([[-2.0]], [1.0], [0.5], 0.0)"},
   };
   for (const Pair& c : cases)
-    EXPECT_EQ(shown(tf_to_ss(lit(c.num), lit(c.den))), c.expected) << c.num << " / " << c.den;
+    EXPECT_EQ(shown_named(tf_to_ss(lit(c.num), lit(c.den))), c.expected) << c.num << " / " << c.den;
 }
 
 TEST(TfToSs, InputsThatCallersRefuseFirst) {
@@ -42,7 +43,7 @@ TEST(TfToSs, InputsThatCallersRefuseFirst) {
        "Value(\"the transfer function must be proper (numerator degree at most the denominator's)\")"},
   };
   for (const Pair& c : cases)
-    EXPECT_EQ(shown(tf_to_ss(lit(c.num), lit(c.den))), c.expected) << c.num << " / " << c.den;
+    EXPECT_EQ(shown_named(tf_to_ss(lit(c.num), lit(c.den))), c.expected) << c.num << " / " << c.den;
 }
 
 TEST(CharPoly, FaddeevLeVerrierInTheEntriesKind) {
@@ -86,7 +87,7 @@ TEST(SsToTf, NumeratorFromTheRecursionMatrices) {
        "([0.5, 1.5, 2.0], [Fraction(1, 1), Fraction(3, 1), Fraction(2, 1)])"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(shown(ss_to_tf(lit(c.A), lit(c.B), lit(c.C), lit(c.D))), c.expected) << c.A;
+    EXPECT_EQ(shown_named(ss_to_tf({lit(c.A), lit(c.B), lit(c.C), lit(c.D)})), c.expected) << c.A;
 }
 
 TEST(SsToTf, InvertsTfToSs) {
@@ -101,10 +102,9 @@ TEST(SsToTf, InvertsTfToSs) {
        "1.6666666666666667])"},
   };
   for (const Case& c : cases) {
-    rt::PyResult model = tf_to_ss(lit(c.num), lit(c.den));
-    ASSERT_TRUE(model.ok()) << shown(model);
-    const rt::ValueList& abcd = model.value().as_tuple();
-    EXPECT_EQ(shown(ss_to_tf(abcd[0], abcd[1], abcd[2], abcd[3])), c.expected) << c.num << " / " << c.den;
+    rt::Result<StateSpace> model = tf_to_ss(lit(c.num), lit(c.den));
+    ASSERT_TRUE(model.ok()) << shown_named(model);
+    EXPECT_EQ(shown_named(ss_to_tf(model.value())), c.expected) << c.num << " / " << c.den;
   }
 }
 

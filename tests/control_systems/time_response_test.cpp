@@ -9,6 +9,7 @@
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "shown_result.h"
+#include "named_results.h"
 
 namespace ob::control {
 namespace {
@@ -69,7 +70,8 @@ TEST(CountZeroRoots, TrailingZerosCounted) {
       {L({}), "([], 0)"},
       {L({i(1), s("x")}), "Value(\"could not convert string to float: 'x'\")"},
   };
-  for (const OneValue& c : cases) EXPECT_EQ(shown(count_zero_roots(c.x)), c.expected) << rt::value_repr(c.x);
+  for (const OneValue& c : cases)
+    EXPECT_EQ(testing::shown_named(count_zero_roots(c.x)), c.expected) << rt::value_repr(c.x);
 }
 
 // A callable that counts its calls and returns t - level.

@@ -38,19 +38,21 @@ struct CountingRepaint final : RepaintSignal {
   int requests = 0;
 };
 
-// A GUI context without a window: fonts installed, the window's size, the GLFW key indices.
+// A GUI context without a window: fonts installed (by default every size), the window's size,
+// the GLFW key indices.
 class HeadlessGui {
  public:
   static constexpr int kEnterKey = 257;
 
-  HeadlessGui() : context_(ImGui::CreateContext()) {
+  explicit HeadlessGui(void (*add)(ImFontAtlas&) = add_fonts) : context_(ImGui::CreateContext()) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(1320.0f, 860.0f);
     io.DeltaTime = 1.0f / 60.0f;
     io.KeyMap[ImGuiKey_Enter] = kEnterKey;
     io.KeyMap[ImGuiKey_KeyPadEnter] = 335;
-    install_fonts(io);
+    add(*io.Fonts);
+    use_fonts(io);
     io.Fonts->Build();
     apply_theme(false);
   }

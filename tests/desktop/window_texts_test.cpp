@@ -169,9 +169,9 @@ TEST(Fonts, TypedCharactersTheFacesHaveAreBakedWhenFirstSeen) {
   // Cyrillic, the euro sign and a Georgian letter (in DejaVu Sans only); U+4E2D is in no face.
   const ImWchar typed[] = {0x0416, 0x20AC, 0x10D0};
   for (ImWchar c : typed) ASSERT_EQ(body->FindGlyphNoFallback(c), nullptr) << std::hex << c;
-  EXPECT_FALSE(bake_wanted_glyphs(atlas));  // nothing wanted: no bake
+  EXPECT_FALSE(bake_pending_fonts(atlas));  // nothing wanted: no bake
   want_glyphs("Ж€ ა 中 abc");
-  ASSERT_TRUE(bake_wanted_glyphs(atlas));
+  ASSERT_TRUE(bake_pending_fonts(atlas));
   EXPECT_TRUE(atlas.IsBuilt());
   // Baked in place: the fonts keep their addresses, and every family and size has the glyphs.
   EXPECT_EQ(font(FontFamily::Proportional, kBodyEm), body);
@@ -184,7 +184,7 @@ TEST(Fonts, TypedCharactersTheFacesHaveAreBakedWhenFirstSeen) {
   EXPECT_EQ(body->FindGlyphNoFallback(0x4E2D), nullptr);
   // Seen once: the same text again, or a character in no face, bakes nothing.
   want_glyphs("Ж€ ა 中 abc");
-  EXPECT_FALSE(bake_wanted_glyphs(atlas));
+  EXPECT_FALSE(bake_pending_fonts(atlas));
 }
 
 TEST(AskBox, TheHintsExampleIsAnsweredByTheModel) {

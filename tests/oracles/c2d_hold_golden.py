@@ -27,16 +27,22 @@ poles from mpmath's polyroots at the same precision). A coefficient that is the 
 both signs can be much smaller than its terms; no computation in doubles can give it to more
 than about 1e-16 of that scale, so the test measures every error against the larger of the
 coefficient and 1e-4 of its scale. For inputs with a repeated pole the modal sum is not
-defined and the scale is the coefficient itself.
+defined: the denominator's scale is then its coefficients themselves, and the numerator's the
+feedthrough's part and each group of equal poles' share of the modal sum taken by magnitude
+(computed with the group's poles moved apart by 1e-25 steps, which changes it by about as much).
 
 Cases
 -----
 A table of named cases (unstable plants whose small coefficients the floating-point recursion
-loses, stable ones beside them, complex pairs, a pole at the origin, biproper plants), then a
-sweep of 210 random plants for each hold: degree 1 to 6, real poles and complex pairs with real
-parts in [-3, 3] (every pole stable in half the plants, at least one unstable in the other
-half), coefficients rounded to six significant digits, numerators of every degree up to the
-denominator's, and T so that max |pole| T lies between 0.05 and 19.5, more of them above 5.
+loses, stable ones beside them, complex pairs, a pole at the origin, biproper plants, poles of
+multiplicity up to four alone and beside far ones), then a sweep of 210 random plants for each
+hold: degree 1 to 6, real poles and complex pairs with real parts in [-3, 3] (every pole stable
+in half the plants, at least one unstable in the other half), coefficients rounded to six
+significant digits, numerators of every degree up to the denominator's, and T so that
+max |pole| T lies between 0.05 and 19.5, more of them above 5. Last, from a seed of its own, a
+sweep of 40 random plants for each hold with a pole of multiplicity 2 to 4 (or a complex pair
+repeated twice) on a grid of quarters, in two plants of three beside up to three far poles,
+stable and unstable by turns, with max |pole| T between 2 and 19.5.
 
 File format: tab-separated fields, lists as [a, b]:
     name  key  num  den  T  numz  denz  numz_scale  denz_scale
@@ -44,6 +50,7 @@ File format: tab-separated fields, lists as [a, b]:
 
 import random
 import sys
+from fractions import Fraction
 from pathlib import Path
 
 import mpmath
@@ -52,7 +59,11 @@ from mpmath import mp, mpf
 mp.dps = 200
 
 SEED = 20261214
+REPEATED = mpf(10) ** -20
+SPREAD = mpf(10) ** -25
 SWEEP_PER_KEY = 210
+CLUSTER_SEED = 20261215
+CLUSTER_SWEEP_PER_KEY = 40
 KEYS = ("ctrl_c2d_zoh", "ctrl_c2d_foh")
 
 
@@ -151,14 +162,15 @@ def phi2(x):
 
 
 def scales(key, num, den, T, numz, denz):
-    """Each coefficient's terms taken by magnitude; the coefficients themselves when a pole repeats."""
+    """Each coefficient's terms taken by magnitude; for an input with a repeated pole, the shares of
+    the groups of equal poles by magnitude."""
     den_t = [mpf(x) for x in trimmed(den)]
     num_t = [mpf(x) for x in trimmed(num)]
     poles = poles_of(den)
     n = len(poles)
     gaps = [abs(poles[i] - poles[j]) for i in range(n) for j in range(i)]
-    if gaps and min(gaps) < mpf(10) ** -20:
-        return [abs(x) for x in numz], [abs(x) for x in denz]
+    if gaps and min(gaps) < REPEATED:
+        return group_scales(key, num_t, den_t, T, poles, denz)
     T = mpf(T)
     lam = [mpmath.exp(p * T) for p in poles]
     denz_scale = [abs(c) for c in poly_of_roots([-abs(v) for v in lam])]
@@ -180,6 +192,54 @@ def scales(key, num, den, T, numz, denz):
     return numz_scale, denz_scale
 
 
+def groups_of(poles):
+    """The poles as groups of equal ones (within REPEATED), each a list of indices."""
+    groups = []
+    for i, p in enumerate(poles):
+        for group in groups:
+            if abs(poles[group[0]] - p) < REPEATED:
+                group.append(i)
+                break
+        else:
+            groups.append([i])
+    return groups
+
+
+def group_scales(key, num_t, den_t, T, poles, denz):
+    """A repeated pole has no residue, but a group of equal poles has a share of the numerator: the
+    sum over its poles of residue times the mode's numerator times the other factors, which the
+    poles moved apart by SPREAD steps give to about SPREAD. The numerator's scale is the
+    feedthrough's part and every group's share taken by magnitude (terms that cancel across
+    groups cannot be had in doubles to better than their own rounding); the denominator's is its
+    coefficients. The mode's numerator is T phi1(x) for the zero-order hold and
+    T (phi2(x) z + phi1(x) - phi2(x)) for the first-order hold."""
+    T = mpf(T)
+    groups = groups_of(poles)
+    moved = list(poles)
+    for group in groups:
+        for k, i in enumerate(group):
+            moved[i] = poles[group[0]] + k * SPREAD
+    lam = [mpmath.exp(p * T) for p in moved]
+    n = len(moved)
+    a0 = den_t[0]
+    direct = mpf(0) if len(num_t) < len(den_t) else num_t[0] / a0
+    numz_scale = [abs(direct * c) for c in denz]
+    for group in groups:
+        share = [mpmath.mpc(0)] * (n + 1)
+        for i in group:
+            p = moved[i]
+            residue = mpmath.polyval(num_t, p) / (a0 * mpmath.fprod(p - q for j, q in enumerate(moved) if j != i))
+            x = p * T
+            mode = [mpf(0), phi1(x)] if key == "ctrl_c2d_zoh" else [phi2(x), phi1(x) - phi2(x)]
+            others = poly_of_roots([v for j, v in enumerate(lam) if j != i])
+            for k in range(n + 1):
+                of_z = others[k] if k < n else 0
+                constant = others[k - 1] if k > 0 else 0
+                share[k] += residue * T * (mode[0] * of_z + mode[1] * constant)
+        numz_scale = [s + abs(c) for s, c in zip(numz_scale, share)]
+    return numz_scale, [abs(x) for x in denz]
+
+
 def text(values):
     return "[" + ", ".join(repr(float(v)) for v in values) + "]"
 
@@ -191,6 +251,23 @@ def row(name, key, num, den, T):
     numz_scale, denz_scale = scales(key, num, den, T, numz, denz)
     return "\t".join([name, key, text(num), text(den), repr(float(T)), text(numz), text(denz),
                       text(numz_scale), text(denz_scale)])
+
+
+def expanded(real_roots, pairs=()):
+    """The monic polynomial with these real roots and complex pairs re +- j im, its coefficients
+    exact (as decimals written) until the final rounding to doubles."""
+    coefficients = [Fraction(1)]
+    factors = [[Fraction(1), -Fraction(str(r))] for r in real_roots]
+    for re, im in pairs:
+        re, im = Fraction(str(re)), Fraction(str(im))
+        factors.append([Fraction(1), -2 * re, re * re + im * im])
+    for factor in factors:
+        product = [Fraction(0)] * (len(coefficients) + len(factor) - 1)
+        for i, a in enumerate(coefficients):
+            for j, b in enumerate(factor):
+                product[i + j] += a * b
+        coefficients = product
+    return [float(c) for c in coefficients]
 
 
 TABLE = [
@@ -221,6 +298,18 @@ TABLE = [
     ("stable_documented_first_order", [1], [1, 1], 0.5),
     ("stable_double_integrator", [1], [1, 0, 0], 1),
     ("stable_repeated_pole", [1], [1, 3, 3, 1], 2),
+    # Poles of multiplicity up to four, alone and beside far ones, whose single estimates a root
+    # search leaves about eps^(1/m) apart (and polishing may leave one astray off the real axis).
+    ("quadruple_pole_beside_quadruple_integrator", [1], expanded([-2] * 4 + [0] * 4), 4),
+    ("unstable_quadruple_pole_stable_far_pole", [1, 2], expanded([1] * 4 + [-4]), 4),
+    ("stable_quadruple_pole_fast_pole", [1, -1], expanded([-0.5] * 4 + [-6]), 3),
+    ("stable_quadruple_pole_alone", [1], expanded([-3] * 4), 2),
+    ("unstable_triple_pole_stable_double", [1, 0, -2], expanded([2] * 3 + [-1] * 2), 5),
+    ("two_triple_poles", [3, 1], expanded([-1] * 3 + [2] * 3), 4),
+    ("unstable_quadruple_pole_biproper", [1, 0, 0, 0, 0, 1], expanded([1.5] * 4 + [-2]), 5),
+    ("repeated_complex_pair_unstable_pole", [1], expanded([3], [(-1, 2)] * 2), 4),
+    ("stable_double_pole_fast_pole", [2, 1], expanded([-1] * 2 + [-10]), 1.5),
+    ("nearly_quadruple_pole_unstable_far", [1], expanded([-2, -2.001, -1.999, -2.0005, 3]), 3),
 ]
 
 
@@ -249,6 +338,50 @@ def random_plant(rng, stable):
     if num[0] == 0:
         num[0] = 1.0
     return num, den
+
+
+def random_cluster_plant(rng, stable):
+    """A pole of multiplicity 2 to 4 (or a complex pair repeated twice) on a grid of quarters, and
+    in two plants of three up to three far poles, all stable or at least one unstable."""
+    def place(low, high):
+        value = rng.randint(low * 4, high * 4) / 4
+        return -abs(value) - 0.25 if stable else value
+    real_roots, pairs = [], []
+    if rng.random() < 0.25:
+        pairs = [(place(-2, 2), rng.randint(1, 8) / 4)] * 2
+    else:
+        real_roots = [place(-3, 3)] * rng.randint(2, 4)
+    taken = list(real_roots) + [re for re, _ in pairs]
+    if rng.random() < 2 / 3:
+        for _ in range(rng.randint(1, 8 - len(real_roots) - 2 * len(pairs))):
+            far = place(-5, 5)
+            if all(abs(far - t) >= 1 for t in taken):
+                real_roots.append(far)
+                taken.append(far)
+    if not stable and all(t <= 0 for t in taken):
+        if pairs:
+            pairs = [(abs(pairs[0][0]) + 0.25, pairs[0][1])] * 2
+        else:
+            real_roots = [abs(r) + 0.25 for r in real_roots]
+    den = expanded(real_roots, pairs)
+    num = [round(rng.uniform(-2, 2), 2) for _ in range(rng.randint(1, len(den)))]
+    if num[0] == 0:
+        num[0] = 1.0
+    return num, den
+
+
+def cluster_sweep(rng, key):
+    rows = []
+    while len(rows) < CLUSTER_SWEEP_PER_KEY:
+        stable = len(rows) % 2 == 0
+        num, den = random_cluster_plant(rng, stable)
+        largest = max_pole_magnitude(den)
+        if largest == 0:
+            continue
+        T = float(f"{float(rng.uniform(2, 19.5) / largest):.4g}")
+        name = f"clusters/{key[9:]}/{'stable' if stable else 'unstable'}/{len(rows)}"
+        rows.append(row(name, key, num, den, T))
+    return rows
 
 
 def max_pole_magnitude(den):
@@ -282,6 +415,9 @@ def main():
             lines.append(row(f"table/{key[9:]}/{name}", key, num, den, T))
     for key in KEYS:
         lines += sweep(rng, key)
+    cluster_rng = random.Random(CLUSTER_SEED)
+    for key in KEYS:
+        lines += cluster_sweep(cluster_rng, key)
     out = Path(__file__).resolve().parents[1] / "golden" / "control_c2d_holds.txt"
     out.write_text("\n".join(lines) + "\n")
     print(f"{len(lines) - 2} rows written to {out}", file=sys.stderr)

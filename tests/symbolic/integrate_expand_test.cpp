@@ -80,6 +80,19 @@ TEST(ExprExpand, FasterProductsAreTheCanonicalTermByTermProducts) {
       {sym_sqrt(x) + 1, sym_sqrt(x) - 1},                // and a root
       {x + y + t, num(0)},                               // a zero factor
       {num(2), num(3)},
+      // Bases other than plain atoms, multiplied on exponent lists as well.
+      {exp_(x) + exp_(y) + Expr::e(), exp_(-x) + exp_(1 - y)},  // exp(x)*exp(-x) is 1, e*exp(1-y) exp(2-y)
+      {exp_(x / 2) + y, exp_(x / 3) - exp_(x / 2) * y},          // rational multiples of one argument
+      {exp_(log_(y) - x) + 1, exp_(x) + y},                      // exp(log(y)) is y: beside y, the other path
+      {sym_sqrt(num(2)) + x, sym_sqrt(num(2)) * x - sym_sqrt(num(3))},  // sqrt(2)**2 is the number 2
+      {pw(num(2), frac(1, 3)) + x, pw(num(4), frac(1, 3)) + pw(num(2), frac(2, 3))},
+      {abs_(x) + y, abs_(x) - y},                                // Abs(x)**2 is x**2, without x
+      {abs_(x) * x + 1, abs_(x) + x},                            // x*Abs(x)**2 holds x twice: the other path
+      {pw(x, frac(1, 3)) + pw(x, frac(1, 2)), pw(x, frac(2, 3)) - pw(x, frac(-1, 2))},
+      {sym_sqrt(x + 1) + x, sym_sqrt(x + 1) - 1},                // sqrt(x + 1)**2 is a sum: the other path
+      {pw(x + 1, -1) + y, pw(x + 1, -2) * y + 1},                // negative powers of a sum stay powers
+      {pw(num(2), x) + 2, pw(num(2), 1 - x) + pw(x, y)},          // symbolic exponents
+      {sym_sqrt(exp_(x)) + exp_(x), sym_sqrt(exp_(x)) - 1},      // sqrt(exp(x))**2 is exp(x): the other path
   };
   for (const auto& [a, b] : cases) {
     WorkBudget work;
@@ -88,9 +101,10 @@ TEST(ExprExpand, FasterProductsAreTheCanonicalTermByTermProducts) {
     const Expr want = term_by_term(a, b);
     EXPECT_TRUE(expr_eq(product.value(), want)) << text(product.value()) << " != " << text(want);
   }
-  // Beyond 65,536 pairs the term-by-term products are summed in batches: the same sum.
+  // Beyond 65,536 pairs the term-by-term products are summed in batches: the same sum. A term
+  // with a sum among its factors is no monomial, which keeps the product off the exponent lists.
   const auto long_sum = [](const char* prefix) {
-    ExprList terms{exp_(x)};
+    ExprList terms{y * (x + 1)};
     for (int i = 0; i < 260; ++i) terms.push_back(sym((prefix + std::to_string(i)).c_str()));
     return make_add(std::move(terms));
   };
@@ -107,6 +121,58 @@ TEST(ExprExpand, FasterProductsAreTheCanonicalTermByTermProducts) {
   const Expr term = make_mul({frac(-160, 3), x, pw(y, 3), z});
   EXPECT_TRUE(std::any_of(power.operands().begin(), power.operands().end(),
                           [&](const Expr& t) { return expr_eq(t, term); }));
+}
+
+// A power multiplied out by squaring, each product term by term: the expansion's own order.
+Expr power_term_by_term(Expr base, long n) {
+  Expr acc = num(1);
+  for (long m = n; m > 0; m >>= 1) {
+    if (m & 1) acc = term_by_term(acc, base);
+    if (m > 1) base = term_by_term(base, base);
+  }
+  return acc;
+}
+
+// Powers whose terms' products meet e, roots of numbers, Abs or logarithms several squarings
+// deep, where a term may leave the exponent lists halfway.
+TEST(ExprExpand, PowersWithExpRootsAndAbsAreTheTermByTermPowers) {
+  const Expr z = sym("z");
+  const std::pair<Expr, long> cases[] = {
+      {exp_(x) + exp_(-x) + 1, 5},
+      {exp_(x + 1) + exp_(-x) + y, 4},
+      {sym_sqrt(num(2)) + sym_sqrt(num(3)) + x, 6},
+      {sym_sqrt(x) + x + 1, 7},
+      {abs_(x) + y + 1, 5},
+      {abs_(x) + x, 4},
+      {exp_(log_(y) + x) + exp_(-x) + y, 3},
+      {sym_sqrt(x * x + 1) + x, 5},
+      {pw(sin_(x), frac(1, 2)) + cos_(x) + exp_(z), 6},
+  };
+  for (const auto& [base, n] : cases) {
+    const Expr got = expanded(pw(base, n));
+    const Expr want = power_term_by_term(base, n);
+    EXPECT_TRUE(expr_eq(got, want)) << text(base) << " ** " << n << ": " << text(got) << " != " << text(want);
+  }
+}
+
+// Each pair of terms is one step whichever way it is multiplied: a product that leaves the
+// exponent lists takes its steps on the term-by-term path, not twice.
+TEST(ExprExpand, EveryPairOfTermsIsOneStep) {
+  struct Case {
+    Expr e;
+    std::uint64_t steps;
+  };
+  const Case cases[] = {
+      {pw(exp_(x) + y + 1, 4), 9 + 36 + 15},            // squarings of 3 and 6 terms, then 1 x 15
+      {(abs_(x) * x + 1) * (abs_(x) + x), 2 + 2 + 4},  // x*Abs(x) is two, x*Abs(x)**2 leaves the lists
+      {pw(sym_sqrt(x + 1) + x, 2), 4 + 4},              // so does sqrt(x + 1)**2, a sum
+  };
+  rt::WorkMeter& meter = rt::work_meter();
+  for (const Case& c : cases) {
+    const std::uint64_t before = meter.steps;
+    expanded(c.e);
+    EXPECT_EQ(meter.steps - before, c.steps) << text(c.e);
+  }
 }
 
 // (a1 + ... + a40)**64 would have about 10**26 terms: the expansion stops at the term bound,

@@ -47,6 +47,13 @@ TEST(SymbolicTimeBounds, HugeExpansionsEndWithinASecond) {
       // 6,545 terms; the power's 969 x 969 product is formed with little memory.
       {"(x+y+z+t)^32", "32*t*x**31 + 32*t*y**31 + 32*t*z**31 + 3", 1},
       {"(9^64*9^64*x+9^64*9^64*y+9^64*9^64*z+9^64*9^64*t)^32", "37784933609751067409041172782167475788", 1},
+      // exp, roots and functions are bases on the exponent lists too: 6,545 terms, then refused
+      // before multiplying; 969 terms; refused at the product beyond the limit; 35,937 terms.
+      {"(exp(x)+y+z+t)^32", "32*t*y**31 + 32*t*z**31 + 32*y*t**31 + 3", 1},
+      {"(exp(x)+y+z+t)^64", "an expansion beyond 1000000 terms", 1},
+      {"(sqrt(x)+sqrt(y)+sqrt(z)+sqrt(t))^16", "16*sqrt(t)*x**(15/2) + 16*sqrt(t)*y**(15", 1},
+      {"(exp(x)+exp(y)+sqrt(z)+sin(t)+1)^40", "an expansion beyond 1000000 terms", 1},
+      {"(exp(x)+y)^32*(exp(y)+z)^32*(exp(z)+t)^32", "t**32*y**32*z**32 + 32*t**31*y**32*z**32", 1},
   };
   for (const Case& c : cases) {
     const auto start = ob::testing::ThreadCpuClock::now();

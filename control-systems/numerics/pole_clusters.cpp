@@ -1,0 +1,220 @@
+#include "numerics/pole_clusters.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numerics/compensated_taylor.h"
+
+namespace ob::control {
+namespace {
+
+using Polynomial = std::vector<Complex>;  // lowest power first
+
+// Passes that take each group's factor from den with the other groups' factors as they stand.
+// The first pass divides by factors formed from the estimates; what their error leaves in a
+// group's factor is of second order in the group's radius against its distance from the others,
+// so two passes settle every factor and the third confirms it.
+constexpr int kFactorPasses = 3;
+
+// prod (v - roots[j]).
+Polynomial with_roots(const std::vector<Complex>& roots) {
+  Polynomial p{1.0};
+  for (Complex root : roots) {
+    p.insert(p.begin(), 0.0);
+    for (std::size_t k = 0; k + 1 < p.size(); ++k) p[k] -= root * p[k + 1];
+  }
+  return p;
+}
+
+// Poles whose exponents lie within `link` of each other, linked in chains.
+std::vector<std::vector<std::size_t>> chains_of(const std::vector<Complex>& poles, double T, double link) {
+  const std::size_t n = poles.size();
+  std::vector<std::size_t> label(n);
+  for (std::size_t i = 0; i < n; ++i) label[i] = i;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (std::abs(poles[i] * T - poles[j] * T) >= link) continue;
+      const std::size_t from = label[i], to = label[j];
+      for (std::size_t& l : label) {
+        if (l == from) l = to;
+      }
+    }
+  }
+  std::vector<std::vector<std::size_t>> chains;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (label[i] != i) continue;
+    chains.emplace_back();
+    for (std::size_t j = 0; j < n; ++j) {
+      if (label[j] == i) chains.back().push_back(j);
+    }
+  }
+  return chains;
+}
+
+// Whether the mirror image of every member lies within `link` of a member: the group is
+// then its own conjugate, its factor real about a real centre.
+bool lies_across_the_real_axis(const std::vector<Complex>& poles, const std::vector<std::size_t>& members,
+                               double T, double link) {
+  return std::all_of(members.begin(), members.end(), [&](std::size_t i) {
+    return std::any_of(members.begin(), members.end(), [&](std::size_t j) {
+      return std::abs(std::conj(poles[i]) * T - poles[j] * T) < link;
+    });
+  });
+}
+
+// The group as the estimates give it.
+PoleCluster cluster_of(const std::vector<Complex>& poles, const std::vector<std::size_t>& members, double T,
+                       double link) {
+  PoleCluster cluster;
+  for (std::size_t i : members) cluster.centre += poles[i] / static_cast<double>(members.size());
+  if (members.size() > 1 && lies_across_the_real_axis(poles, members, T, link))
+    cluster.centre = cluster.centre.real();
+  std::vector<Complex> nodes;
+  for (std::size_t i : members) {
+    nodes.push_back((poles[i] - cluster.centre) * T);
+    cluster.radius = std::max(cluster.radius, std::abs(nodes.back()));
+  }
+  cluster.factor = with_roots(nodes);
+  return cluster;
+}
+
+// prod (v - v_i) over the group's poles, v_i = p_i - centre.
+Polynomial factor_in_p(const PoleCluster& cluster, double T) {
+  const std::size_t m = cluster.size();
+  Polynomial p = cluster.factor;
+  for (std::size_t j = 0; j < m; ++j) p[j] *= std::pow(T, static_cast<double>(j) - static_cast<double>(m));
+  return p;
+}
+
+// den(centre + u / T) / den[0] is T^(-m) factor(u) times the other groups' distance series, so
+// the factor is the first m + 1 terms of the quotient, made monic. It is then moved to the
+// centre of its poles, which their mean gives to the accuracy of den.
+void take_factor_from_den(std::vector<PoleCluster>& clusters, std::size_t a, const std::vector<double>& den,
+                          double T) {
+  PoleCluster& cluster = clusters[a];
+  const std::size_t m = cluster.size();
+  Series others = series_of({1.0});
+  for (std::size_t b = 0; b < clusters.size(); ++b) {
+    if (b != a) others = product(others, distance_series(clusters[b], cluster.centre, T), m + 1);
+  }
+  const Series at_centre = series_in_u(compensated_taylor(den, cluster.centre), T);
+  const Series quotient = product(at_centre, reciprocal(others, m + 1), m + 1);
+  const bool real = cluster.centre.imag() == 0.0;
+  Polynomial factor(quotient.begin(), quotient.begin() + static_cast<std::ptrdiff_t>(m) + 1);
+  for (Complex& c : factor) {
+    c /= quotient[m];
+    if (real) c = c.real();
+  }
+  factor[m] = 1.0;
+  const Complex offset = -factor[m - 1] / static_cast<double>(m);
+  cluster.centre += offset / T;
+  cluster.factor = taylor_shift(factor, offset);
+  cluster.radius += std::abs(offset);
+}
+
+// Whether den[0] times the product of the factors is den within kPoleAgreement of each
+// coefficient's terms, taken as those of den[0] prod (s + |p_i|).
+bool factors_reproduce(const std::vector<double>& den, const std::vector<PoleCluster>& clusters,
+                       const std::vector<Complex>& poles, double T) {
+  Polynomial product_of_factors{1.0};
+  for (const PoleCluster& cluster : clusters) {
+    product_of_factors =
+        polynomial_product(product_of_factors, taylor_shift(factor_in_p(cluster, T), -cluster.centre));
+  }
+  std::vector<Complex> magnitudes;
+  for (Complex p : poles) magnitudes.push_back(-std::abs(p));
+  const Polynomial scale = with_roots(magnitudes);
+  const std::size_t n = den.size() - 1;
+  for (std::size_t k = 0; k <= n; ++k) {
+    const double error = std::abs(den[0] * product_of_factors[k] - den[n - k]);
+    if (!(error <= kPoleAgreement * std::abs(den[0] * scale[k]))) return false;
+  }
+  return true;
+}
+
+double binomial(std::size_t n, std::size_t k) {
+  double value = 1.0;
+  for (std::size_t i = 1; i <= k; ++i)
+    value = value * static_cast<double>(n - k + i) / static_cast<double>(i);
+  return value;
+}
+
+// sum over the group's nodes of u_i^l for l = 0 ... kSeriesTerms - 1, by Newton's identities
+// from the factor's coefficients.
+Series power_sums(const Polynomial& factor) {
+  const std::size_t m = factor.size() - 1;
+  Series sums(kSeriesTerms, 0.0);
+  sums[0] = static_cast<double>(m);
+  for (std::size_t l = 1; l < kSeriesTerms; ++l) {
+    Complex total = l <= m ? -static_cast<double>(l) * factor[m - l] : 0.0;
+    for (std::size_t j = 1; j < l && j <= m; ++j) total -= factor[m - j] * sums[l - j];
+    sums[l] = total;
+  }
+  return sums;
+}
+
+// The groups of poles linked within `link`, each with its factor from den; nothing when the
+// factors do not reproduce den.
+std::optional<std::vector<PoleCluster>> clusters_linked_within(const std::vector<double>& den,
+                                                               const std::vector<Complex>& poles, double T,
+                                                               double link) {
+  std::vector<PoleCluster> clusters;
+  for (const std::vector<std::size_t>& members : chains_of(poles, T, link))
+    clusters.push_back(cluster_of(poles, members, T, link));
+  for (int pass = 0; pass < kFactorPasses; ++pass) {
+    for (std::size_t a = 0; a < clusters.size(); ++a) take_factor_from_den(clusters, a, den, T);
+  }
+  if (!factors_reproduce(den, clusters, poles, T)) return std::nullopt;
+  return clusters;
+}
+
+}  // namespace
+
+std::optional<std::vector<PoleCluster>> pole_clusters(const std::vector<double>& den,
+                                                      const std::vector<Complex>& poles, double T) {
+  for (double link : kClusterLinks) {
+    std::optional<std::vector<PoleCluster>> clusters = clusters_linked_within(den, poles, T, link);
+    if (clusters) return clusters;
+  }
+  return std::nullopt;
+}
+
+Series distance_series(const PoleCluster& cluster, Complex at, double T) {
+  return series_in_u(taylor_shift(factor_in_p(cluster, T), at - cluster.centre), T);
+}
+
+// With w_i = e^(u_i) - 1 and lambda0 = e^(centre T), prod (z - lambda0 (1 + w_i)) has the
+// coefficient (-lambda0)^t sum over k <= t of e_k(w) C(m - k, t - k) at z^(m - t): binomials plus
+// small corrections, so every coefficient keeps its relative accuracy however close the poles.
+// The power sums of the w_i are those of the u_i through the series of (e^u - 1)^k, and Newton's
+// identities give the e_k(w).
+std::vector<Complex> exponential_factor(const PoleCluster& cluster, double T) {
+  const std::size_t m = cluster.size();
+  const Series node_sums = power_sums(cluster.factor);
+  Series expm1(kSeriesTerms, 0.0);
+  Complex term = 1.0;
+  for (std::size_t j = 1; j < kSeriesTerms; ++j) expm1[j] = term /= static_cast<double>(j);
+  std::vector<Complex> w_sums(m + 1, 0.0);
+  Series power = series_of({1.0});
+  for (std::size_t k = 1; k <= m; ++k) {
+    power = product(power, expm1);
+    for (std::size_t l = k; l < kSeriesTerms; ++l) w_sums[k] += power[l] * node_sums[l];
+  }
+  std::vector<Complex> e(m + 1, 0.0);
+  e[0] = 1.0;
+  for (std::size_t k = 1; k <= m; ++k) {
+    for (std::size_t i = 1; i <= k; ++i) e[k] += (i % 2 == 1 ? 1.0 : -1.0) * e[k - i] * w_sums[i];
+    e[k] /= static_cast<double>(k);
+  }
+  const Complex lambda0 = std::exp(cluster.centre * T);
+  std::vector<Complex> out(m + 1, 0.0);
+  Complex lambda_power = 1.0;
+  for (std::size_t t = 0; t <= m; ++t, lambda_power *= -lambda0) {
+    Complex total = 0.0;
+    for (std::size_t k = 0; k <= t; ++k) total += e[k] * binomial(m - k, t - k);
+    out[t] = lambda_power * total;
+  }
+  return out;
+}
+
+}  // namespace ob::control

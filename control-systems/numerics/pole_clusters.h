@@ -1,0 +1,49 @@
+#pragma once
+// The poles of a plant in groups where they lie close together (a multiple pole, or poles nearly
+// so), each group carried by the polynomial whose roots are its poles. A root search places the
+// estimates of an m-fold root about eps^(1/m) apart, and the polishing of multiple roots may merge
+// some of them and leave one astray off the real axis, so the single estimates, and sums over
+// them, are inexact; the group's factor (its poles' symmetric functions) is well determined by
+// the denominator, and is taken from it.
+
+#include <complex>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "numerics/power_series.h"
+
+namespace ob::control {
+
+struct PoleCluster {
+  // The poles' mean; on the real axis when the group lies across it.
+  Complex centre;
+  // prod (u - u_i) over the group's poles, u_i = (p_i - centre) T: lowest power first, monic.
+  std::vector<Complex> factor;
+  // max |u_i| over the root search's estimates.
+  double radius = 0.0;
+  std::size_t size() const { return factor.size() - 1; }
+};
+
+// The poles grouped (exponents p T within a link of kClusterLinks of each other, in chains, the
+// first link whose groups serve). Every group has its factor taken from den, divided by the other
+// groups' factors about its centre (for a lone pole a Newton step). Nothing when for no link the
+// product of the factors reproduces den within kPoleAgreement of its coefficients' terms (a
+// multiple pole's estimates lie too far apart to be grouped).
+// den is trimmed with den[0] != 0, poles are its roots as the root search gave them.
+std::optional<std::vector<PoleCluster>> pole_clusters(const std::vector<double>& den,
+                                                      const std::vector<Complex>& poles, double T);
+
+// prod over the group's poles of (at - p_i + u / T), as a series in u.
+Series distance_series(const PoleCluster& cluster, Complex at, double T);
+
+// prod over the group's poles of (z - e^(p_i T)), highest power first.
+std::vector<Complex> exponential_factor(const PoleCluster& cluster, double T);
+
+// The estimates of a pole of multiplicity five or more can lie further apart than 0.01 (in p T);
+// the wider link is tried where the narrower one left such a pole split, so that the factors
+// did not reproduce den.
+inline constexpr double kClusterLinks[] = {1e-2, 1e-1};
+inline constexpr double kPoleAgreement = 1e-10;
+
+}  // namespace ob::control

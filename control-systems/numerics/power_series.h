@@ -1,0 +1,36 @@
+#pragma once
+// Truncated power series with complex coefficients: the Taylor expansions about the centre of a
+// group of poles from which the hold equivalents take their divided differences, and the groups
+// their factors.
+
+#include <complex>
+#include <cstddef>
+#include <vector>
+
+namespace ob::control {
+
+using Complex = std::complex<double>;
+// kSeriesTerms coefficients, lowest order first.
+using Series = std::vector<Complex>;
+inline constexpr std::size_t kSeriesTerms = 72;
+
+// The series of a polynomial given lowest power first.
+Series series_of(const std::vector<Complex>& lowest_first);
+// The first `terms` coefficients of a b, the others 0.
+Series product(const Series& a, const Series& b, std::size_t terms = kSeriesTerms);
+Series sum(Series a, const Series& b);
+Series scaled(Series a, Complex factor);
+// The first `terms` coefficients of 1 / a, for a[0] != 0, the others 0.
+Series reciprocal(const Series& a, std::size_t terms = kSeriesTerms);
+// The series in u of a polynomial given lowest power first in v = u / T.
+Series series_in_u(const std::vector<Complex>& in_v, double T);
+// c(centre + u / T) as a series in u, c a polynomial given highest power first.
+Series series_about(const std::vector<Complex>& c, Complex centre, double T);
+
+// The product of two polynomials, both with their coefficients in the same order.
+std::vector<Complex> polynomial_product(const std::vector<Complex>& a, const std::vector<Complex>& b);
+
+// p(v + shift), both polynomials lowest power first.
+std::vector<Complex> taylor_shift(std::vector<Complex> p, Complex shift);
+
+}  // namespace ob::control
