@@ -5,13 +5,13 @@
 
 namespace ob::control {
 
-rt::PyResult regulator_answer(RiccatiSolver solve, const rt::PyValue& A, const rt::PyValue& B,
-                              const rt::PyValue& Q, const rt::PyValue& R) {
+rt::Result<RegulatorAnswer> regulator_answer(RiccatiSolver solve, const rt::PyValue& A, const rt::PyValue& B,
+                                             const rt::PyValue& Q, const rt::PyValue& R) {
   OB_TRY(RiccatiSolution solution, solve(A, B, Q, R));
   OB_TRY(rt::PyValue gain, tidy_result(solution.K));
   OB_TRY(rt::PyValue riccati, tidy_result(solution.P));
   OB_TRY(rt::PyValue poles, closed_loop_poles(A, B, solution.K));
-  return rt::make_tuple({gain, riccati, poles});
+  return RegulatorAnswer{gain, riccati, poles};
 }
 
 }  // namespace ob::control

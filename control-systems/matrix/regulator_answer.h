@@ -11,9 +11,15 @@ namespace ob::control {
 using RiccatiSolver = rt::Result<RiccatiSolution> (*)(const rt::PyValue& A, const rt::PyValue& B,
                                                       const rt::PyValue& Q, const rt::PyValue& R);
 
-// The tuple (K, P, poles): the solver's gain and solution with every float kept to 12 significant
-// digits, and the eigenvalues of A - B K taken from the unrounded gain.
-rt::PyResult regulator_answer(RiccatiSolver solve, const rt::PyValue& A, const rt::PyValue& B,
-                              const rt::PyValue& Q, const rt::PyValue& R);
+// The solver's gain and solution with every float kept to 12 significant digits, and the
+// eigenvalues of A - B K taken from the unrounded gain.
+struct RegulatorAnswer {
+  rt::PyValue K;
+  rt::PyValue P;
+  rt::PyValue poles;
+};
+
+rt::Result<RegulatorAnswer> regulator_answer(RiccatiSolver solve, const rt::PyValue& A, const rt::PyValue& B,
+                                             const rt::PyValue& Q, const rt::PyValue& R);
 
 }  // namespace ob::control
