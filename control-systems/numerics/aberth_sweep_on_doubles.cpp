@@ -74,25 +74,28 @@ std::optional<bool> blocks_settling(ComplexPair step, ComplexPair z) {
   return step_size.value() / larger(1.0, size.value()) >= kSettled;
 }
 
+// Two doubles (or two 64-bit masks) per SSE2 instruction.
+using Lanes = double __attribute__((vector_size(16)));
+using LaneMask = long long __attribute__((vector_size(16)));
+
 // Horner's rule from 0 * z at every estimate at once, two estimates per instruction: each lane
 // takes the runtime's operations in its order (the product's four multiplications and two sums,
 // then c and 0.0 added), so the same bits as one estimate at a time.
 std::vector<ComplexPair> evaluate_at_each(const std::vector<double>& p, const std::vector<ComplexPair>& z) {
-  using Pair = double __attribute__((vector_size(16)));
   std::vector<ComplexPair> acc;
   acc.reserve(z.size());
   for (ComplexPair x : z) acc.push_back(rt::complex_product({0.0, 0.0}, x));
   std::size_t i = 0;
   for (; i + 2 <= z.size(); i += 2) {
-    const Pair zr = {z[i].first, z[i + 1].first};
-    const Pair zi = {z[i].second, z[i + 1].second};
-    Pair ar = {acc[i].first, acc[i + 1].first};
-    Pair ai = {acc[i].second, acc[i + 1].second};
-    const Pair zero = {0.0, 0.0};
+    const Lanes zr = {z[i].first, z[i + 1].first};
+    const Lanes zi = {z[i].second, z[i + 1].second};
+    Lanes ar = {acc[i].first, acc[i + 1].first};
+    Lanes ai = {acc[i].second, acc[i + 1].second};
+    const Lanes zero = {0.0, 0.0};
     for (double c : p) {
-      const Pair coefficient = {c, c};
-      const Pair re = ar * zr - ai * zi;
-      const Pair im = ai * zr + ar * zi;
+      const Lanes coefficient = {c, c};
+      const Lanes re = ar * zr - ai * zi;
+      const Lanes im = ai * zr + ar * zi;
       ar = re + coefficient;
       ai = im + zero;
     }
@@ -104,9 +107,6 @@ std::vector<ComplexPair> evaluate_at_each(const std::vector<double>& p, const st
   }
   return acc;
 }
-
-using Lanes = double __attribute__((vector_size(16)));
-using LaneMask = long long __attribute__((vector_size(16)));
 
 // Both lanes' divisors have a larger part that is not zero and no NaN part: Smith's quotient
 // takes one of its two branches in each, with a quotient.
