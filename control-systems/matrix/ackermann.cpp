@@ -1,9 +1,12 @@
 #include "matrix/ackermann.h"
 
+#include <optional>
 #include <utility>
 
+#include "framework/fast_paths.h"
 #include "framework/input_checks.h"
 #include "matrix/exact_elimination.h"
+#include "matrix/exact_matrix_polynomial.h"
 #include "matrix/linear_solve.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/value_access.h"
@@ -21,6 +24,9 @@ PyValue fraction_value(long numerator) {
 
 // alpha(A) = A^n + a1 A^(n-1) + ... + an I by Horner's scheme, a monic.
 PyResult polynomial_of_matrix(const PyValue& A, const ValueList& a, std::int64_t n) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> M = polynomial_of_matrix_on_rationals(A, a, n)) return std::move(*M);
+  }
   OB_TRY(PyValue M, scaled_identity(int_value(n), fraction_value(1)));
   OB_TRY(PyValue I, scaled_identity(int_value(n), fraction_value(1)));
   for (std::int64_t k = 1; k <= n; ++k) {

@@ -29,6 +29,9 @@ rt::Result<std::optional<std::size_t>> first_nonzero_row(const WorkRows& A, std:
 }  // namespace
 
 PyResult matrix_rank(const PyValue& M) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> rank = mat_rank_on_rationals(M)) return std::move(*rank);
+  }
   OB_TRY(WorkRows A, copy_rows(M));
   if (A.empty()) return rt::PyError::index();
   const std::size_t n = A.size();

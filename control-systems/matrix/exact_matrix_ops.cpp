@@ -138,7 +138,51 @@ class ExactDeterminant {
   std::uint64_t steps_ = 0;
 };
 
+// row r -= (A[r][c] / A[p][c]) * row p over the width, a zero entry of row p leaving its entry
+// as it is; false where a value passes the size bound.
+bool eliminate_entry(std::vector<std::vector<Rational>>& A, std::size_t r, std::size_t p, std::size_t c) {
+  const Rational f = A[r][c] / A[p][c];
+  if (!within_exact_bound(f)) return false;
+  Rational product;
+  for (std::size_t k = 0; k < A[r].size(); ++k) {
+    if (sgn(A[p][k]) == 0) continue;
+    product = f * A[p][k];
+    if (!within_exact_bound(product)) return false;
+    A[r][k] -= product;
+    if (!within_exact_bound(A[r][k])) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::optional<PyValue> mat_rank_on_rationals(const PyValue& M) {
+  if (!M.is(Kind::List) || M.as_list().empty() || !M.as_list()[0].is(Kind::List)) return std::nullopt;
+  const std::size_t n = M.as_list().size();
+  const std::size_t m = M.as_list()[0].as_list().size();
+  const auto entries = fraction_rows_of_width(M, m);
+  if (!entries) return std::nullopt;
+  std::vector<std::vector<Rational>> A(n);
+  for (std::size_t r = 0; r < n; ++r) {
+    for (std::size_t c = 0; c < m; ++c) A[r].push_back(*(*entries)[r * m + c]);
+  }
+  std::uint64_t steps = 0;
+  std::size_t rank = 0;
+  for (std::size_t c = 0; c < m && rank < n; ++c) {
+    std::size_t p = rank;
+    while (p < n && sgn(A[p][c]) == 0) ++p;
+    if (p == n) continue;
+    std::swap(A[rank], A[p]);
+    for (std::size_t r = 0; r < n; ++r) {
+      if (r == rank || sgn(A[r][c]) == 0) continue;
+      if (!eliminate_entry(A, r, rank, c)) return std::nullopt;
+      steps += 1 + 2 * m;
+    }
+    ++rank;
+  }
+  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
+  return PyValue::from_int(static_cast<std::int64_t>(rank));
+}
 
 std::optional<PyValue> mat_det_on_rationals(const PyValue& M) {
   if (!M.is(Kind::List) || M.as_list().empty()) return std::nullopt;
@@ -205,6 +249,24 @@ std::optional<PyValue> mat_mul_on_rationals(const PyValue& A, const PyValue& B) 
   }
   if (!rt::charge_steps_within_limit(n * p * (1 + 2 * static_cast<std::uint64_t>(m)))) return std::nullopt;
   return rt::make_list(std::move(rows));
+}
+
+std::optional<PyValue> vec_dot_on_rationals(const PyValue& x, const PyValue& y) {
+  const auto a = fraction_items(x);
+  const auto b = fraction_items(y);
+  if (!a || !b) return std::nullopt;
+  const std::size_t count = std::min(a->size(), b->size());
+  // sum() of no products is the int 0; of Fractions, the int 0 plus each in turn.
+  if (count == 0) return std::nullopt;
+  Rational total, term;
+  for (std::size_t k = 0; k < count; ++k) {
+    mpq_mul(term.get_mpq_t(), (*a)[k]->get_mpq_t(), (*b)[k]->get_mpq_t());
+    if (!within_exact_bound(term)) return std::nullopt;
+    total += term;
+    if (!within_exact_bound(total)) return std::nullopt;
+  }
+  if (!rt::charge_steps_within_limit(2 * static_cast<std::uint64_t>(count))) return std::nullopt;
+  return rt::fraction_value(std::move(total));
 }
 
 }  // namespace ob::control

@@ -18,6 +18,11 @@ std::optional<rt::PyValue> mat_mul_on_rationals(const rt::PyValue& A, const rt::
 std::optional<rt::PyValue> mat_add_on_rationals(const rt::PyValue& X, const rt::PyValue& Y);
 // c * x for every entry, c a Fraction.
 std::optional<rt::PyValue> mat_scale_on_rationals(const rt::PyValue& M, const rt::PyValue& c);
+// sum(a * b for a, b in zip(x, y)) of two non-empty lists of Fractions.
+std::optional<rt::PyValue> vec_dot_on_rationals(const rt::PyValue& x, const rt::PyValue& y);
+// The rank of a non-empty list of rows of one width by Gauss-Jordan elimination, each column's
+// pivot the first non-zero entry from the rows not yet used.
+std::optional<rt::PyValue> mat_rank_on_rationals(const rt::PyValue& M);
 // The determinant of a non-empty square matrix by elimination below the first non-zero pivot
 // (fraction-free on machine integers where its values fit, integer_determinant.h).
 std::optional<rt::PyValue> mat_det_on_rationals(const rt::PyValue& M);

@@ -1,8 +1,11 @@
 #include "matrix/matrix_exponential.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
+#include "framework/fast_paths.h"
+#include "matrix/matrix_exponential_on_doubles.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "matrix/value_access.h"
@@ -50,6 +53,9 @@ PyResult taylor_sum(const PyValue& Ms, std::int64_t n) {
 }  // namespace
 
 PyResult matrix_exp(const PyValue& M) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> E = matrix_exp_on_doubles(M)) return std::move(*E);
+  }
   OB_TRY(std::int64_t n, length(M));
   OB_TRY(PyValue norm, matrix_norm_inf(M));
   OB_TRY(std::int64_t s, halvings(norm));

@@ -129,6 +129,7 @@ PyResult mat_vec_mul(const PyValue& M, const PyValue& v) {
 PyResult vec_dot(const PyValue& x, const PyValue& y) {
   if (fast_paths_enabled()) {
     if (std::optional<PyValue> dot = vec_dot_on_doubles(x, y)) return std::move(*dot);
+    if (std::optional<PyValue> dot = vec_dot_on_rationals(x, y)) return std::move(*dot);
   }
   OB_TRY(PyValue pairs, rt::builtin_zip(x, y));
   OB_TRY(ValueList products, map_items(pairs, [](const PyValue& ab) {

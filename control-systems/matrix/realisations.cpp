@@ -5,6 +5,7 @@
 
 #include "framework/fast_paths.h"
 #include "matrix/exact_char_poly.h"
+#include "matrix/float_char_poly.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/value_access.h"
 #include "numerics/coefficients.h"
@@ -51,6 +52,7 @@ PyResult companion_matrix(const ValueList& den, std::size_t n) {
 PyResult char_poly(const PyValue& A) {
   if (fast_paths_enabled()) {
     if (std::optional<PyValue> exact = char_poly_on_integers(A)) return std::move(*exact);
+    if (std::optional<PyValue> floats = char_poly_on_doubles(A)) return std::move(*floats);
   }
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(PyValue a00, entry(A, 0, 0));

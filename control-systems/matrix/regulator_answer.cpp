@@ -5,15 +5,13 @@
 
 namespace ob::control {
 
-rt::PyResult regulator_answer(RiccatiSolver solve, const rt::PyValue& A, const rt::PyValue& B,
-                              const rt::PyValue& Q, const rt::PyValue& R) {
-  OB_TRY(rt::PyValue solution, solve(A, B, Q, R));
-  const rt::PyValue P = solution.as_tuple()[0];
-  const rt::PyValue K = solution.as_tuple()[1];
-  OB_TRY(rt::PyValue gain, tidy_result(K));
-  OB_TRY(rt::PyValue riccati, tidy_result(P));
-  OB_TRY(rt::PyValue poles, closed_loop_poles(A, B, K));
-  return rt::make_tuple({gain, riccati, poles});
+rt::Result<RegulatorAnswer> regulator_answer(RiccatiSolver solve, const rt::PyValue& A, const rt::PyValue& B,
+                                             const rt::PyValue& Q, const rt::PyValue& R) {
+  OB_TRY(RiccatiSolution solution, solve(A, B, Q, R));
+  OB_TRY(rt::PyValue gain, tidy_result(solution.K));
+  OB_TRY(rt::PyValue riccati, tidy_result(solution.P));
+  OB_TRY(rt::PyValue poles, closed_loop_poles(A, B, solution.K));
+  return RegulatorAnswer{gain, riccati, poles};
 }
 
 }  // namespace ob::control

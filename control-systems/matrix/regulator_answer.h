@@ -2,17 +2,24 @@
 // The answer of a single-input regulator from a Riccati solver, shared by the LQR and by the
 // steady-state Kalman-Bucy filter, which is the regulator of the dual pair (A^T, C).
 
+#include "matrix/riccati_solution.h"
 #include "runtime/value.h"
 
 namespace ob::control {
 
 // solve_care or solve_dare: (P, K) of A, B, Q, R.
-using RiccatiSolver = rt::PyResult (*)(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
-                                       const rt::PyValue& R);
+using RiccatiSolver = rt::Result<RiccatiSolution> (*)(const rt::PyValue& A, const rt::PyValue& B,
+                                                      const rt::PyValue& Q, const rt::PyValue& R);
 
-// The tuple (K, P, poles): the solver's gain and solution with every float kept to 12 significant
-// digits, and the eigenvalues of A - B K taken from the unrounded gain.
-rt::PyResult regulator_answer(RiccatiSolver solve, const rt::PyValue& A, const rt::PyValue& B,
-                              const rt::PyValue& Q, const rt::PyValue& R);
+// The solver's gain and solution with every float kept to 12 significant digits, and the
+// eigenvalues of A - B K taken from the unrounded gain.
+struct RegulatorAnswer {
+  rt::PyValue K;
+  rt::PyValue P;
+  rt::PyValue poles;
+};
+
+rt::Result<RegulatorAnswer> regulator_answer(RiccatiSolver solve, const rt::PyValue& A, const rt::PyValue& B,
+                                             const rt::PyValue& Q, const rt::PyValue& R);
 
 }  // namespace ob::control

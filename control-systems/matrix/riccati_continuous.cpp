@@ -51,19 +51,21 @@ PyResult newton_gain(const PyValue&, const PyValue& B, const PyValue& R, const P
   return rt::make_list(std::move(gain));
 }
 
-PyResult newton_solve(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R, const PyValue& K) {
-  return iterate_riccati(A, B, Q, R, K, {solve_lyapunov, newton_gain}, {kNewtonSteps, 0}, check_care_solution);
+rt::Result<RiccatiSolution> newton_solve(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
+                                         const PyValue& K) {
+  return iterate_riccati(A, B, Q, R, K, {RiccatiForm::Continuous, solve_lyapunov, newton_gain}, {kNewtonSteps, 0},
+                         check_care_solution);
 }
 
 // A huge Ackermann gain (a poorly controllable pair) can lose the stabilising solution to
 // rounding; Bass's smaller stabilising gain is tried before the solve is refused.
-PyResult newton_solve_with_restart(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                                   const PyValue& K) {
-  PyResult solution = newton_solve(A, B, Q, R, K);
+rt::Result<RiccatiSolution> newton_solve_with_restart(const PyValue& A, const PyValue& B, const PyValue& Q,
+                                                      const PyValue& R, const PyValue& K) {
+  rt::Result<RiccatiSolution> solution = newton_solve(A, B, Q, R, K);
   if (solution.ok() || !is_riccati_unsolved(solution.error())) return solution;
   PyResult bass_gain = bass_start_gain(A, B);
   if (!bass_gain.ok()) return solution;
-  PyResult retried = newton_solve(A, B, Q, R, bass_gain.value());
+  rt::Result<RiccatiSolution> retried = newton_solve(A, B, Q, R, bass_gain.value());
   return retried.ok() ? retried : solution;
 }
 
@@ -86,7 +88,7 @@ PyResult check_lqr_weights(const PyValue& A_in, const PyValue& B_in, const PyVal
   return rt::make_tuple({A, B, Q, R});
 }
 
-PyResult solve_care(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
+rt::Result<RiccatiSolution> solve_care(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
   OB_TRY(std::int64_t n, length(A));
   OB_CHECK(require_controllable(A, B));
   OB_TRY(PyValue alpha, target_polynomial(A, n));

@@ -2,6 +2,7 @@
 // The continuous algebraic Riccati equation A^T P + P A - P B R^-1 B^T P + Q = 0 of a
 // single-input system by Kleinman's Newton iteration, and the checks of the LQR inputs.
 
+#include "matrix/riccati_solution.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -11,7 +12,7 @@ namespace ob::control {
 rt::PyResult check_lqr_weights(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
                                const rt::PyValue& R);
 // (P, K): the stabilising solution and the gain K = R^-1 B^T P.
-rt::PyResult solve_care(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
-                        const rt::PyValue& R);
+rt::Result<RiccatiSolution> solve_care(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
+                                       const rt::PyValue& R);
 
 }  // namespace ob::control

@@ -2,12 +2,13 @@
 // The discrete algebraic Riccati equation P = A^T P A - A^T P B (R + B^T P B)^-1 B^T P A + Q of a
 // single-input system by Hewer's iteration from the deadbeat gain.
 
+#include "matrix/riccati_solution.h"
 #include "runtime/value.h"
 
 namespace ob::control {
 
 // (P, K): the stabilising solution and the gain K = (R + B^T P B)^-1 B^T P A.
-rt::PyResult solve_dare(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
-                        const rt::PyValue& R);
+rt::Result<RiccatiSolution> solve_dare(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
+                                       const rt::PyValue& R);
 
 }  // namespace ob::control

@@ -16,25 +16,27 @@ PyValue float_list(const Vector& v) {
   return rt::make_list(std::move(items));
 }
 
-// The tuple (P, K) of the Schur solution, or nothing when the pencil gives none.
-rt::Result<std::optional<PyValue>> schur_solution(const PyValue& A, const PyValue& B, const PyValue& Q,
+// (P, K) of the Schur solution, or nothing when the pencil gives none.
+rt::Result<std::optional<RiccatiSolution>> schur_solution(const PyValue& A, const PyValue& B, const PyValue& Q,
                                                   const PyValue& R, RiccatiForm form) {
   OB_TRY(RiccatiOperands o, read_riccati_operands(A, B, Q, R));
   std::optional<Matrix> P = schur_riccati_solution(o, form);
-  if (!P) return std::optional<PyValue>();
+  if (!P) return std::optional<RiccatiSolution>();
   o.P = std::move(*P);
   o.P = refine_riccati_solution(o, form);
   ValueList rows;
   for (const Vector& row : o.P) rows.push_back(float_list(row));
-  return std::optional<PyValue>(rt::make_tuple({rt::make_list(std::move(rows)), float_list(riccati_gain(o, form))}));
+  return std::optional<RiccatiSolution>(
+      RiccatiSolution{rt::make_list(std::move(rows)), float_list(riccati_gain(o, form))});
 }
 
 }  // namespace
 
-PyResult with_schur_fallback(PyResult solution, const PyValue& A, const PyValue& B, const PyValue& Q,
-                             const PyValue& R, RiccatiForm form, SolutionCheck check) {
+rt::Result<RiccatiSolution> with_schur_fallback(rt::Result<RiccatiSolution> solution, const PyValue& A,
+                                                const PyValue& B, const PyValue& Q, const PyValue& R,
+                                                RiccatiForm form, SolutionCheck check) {
   if (solution.ok() || !is_riccati_unsolved(solution.error())) return solution;
-  OB_TRY(std::optional<PyValue> fallback, schur_solution(A, B, Q, R, form));
+  OB_TRY(std::optional<RiccatiSolution> fallback, schur_solution(A, B, Q, R, form));
   if (!fallback || !check(A, B, Q, R, *fallback).ok()) return solution;
   return std::move(*fallback);
 }

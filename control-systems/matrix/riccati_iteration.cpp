@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "framework/fast_paths.h"
 #include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
+#include "matrix/riccati_step_on_doubles.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
@@ -53,21 +56,26 @@ PyResult step_weight(const PyValue& Q, const PyValue& R, const PyValue& K, std::
   });
 }
 
-// The tuple (P, new K) of one step.
-PyResult step_from(RiccatiStep step, const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                   const PyValue& K) {
+// (P, new K) of one step, on doubles where they cover the operands.
+rt::Result<RiccatiSolution> step_from(RiccatiStep step, const PyValue& A, const PyValue& B, const PyValue& Q,
+                                      const PyValue& R, const PyValue& K) {
+  if (fast_paths_enabled()) {
+    if (std::optional<RiccatiSolution> solution = riccati_step_on_doubles(A, B, Q, R, K, step.form)) {
+      return std::move(*solution);
+    }
+  }
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(PyValue Acl, closed_loop_matrix(A, B, K));
   OB_TRY(PyValue M, step_weight(Q, R, K, n));
   OB_TRY(PyValue P, step.lyapunov(Acl, M, PyValue::from_bool(false)));
   OB_TRY(PyValue gain, step.gain(A, B, R, P, n));
-  return rt::make_tuple({P, gain});
+  return RiccatiSolution{P, gain};
 }
 
 // One step; a singular Lyapunov system inside it is the Riccati solve's own breakdown.
-PyResult run_step(RiccatiStep step, const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                  const PyValue& K) {
-  PyResult result = step_from(step, A, B, Q, R, K);
+rt::Result<RiccatiSolution> run_step(RiccatiStep step, const PyValue& A, const PyValue& B, const PyValue& Q,
+                                     const PyValue& R, const PyValue& K) {
+  rt::Result<RiccatiSolution> result = step_from(step, A, B, Q, R, K);
   if (!result.ok() && is_lyapunov_breakdown(result.error())) return riccati_unsolved();
   return result;
 }
@@ -120,19 +128,20 @@ PyResult float_start_gain(const PyValue& A, const PyValue& B, const PyValue& alp
   return rt::make_list(std::move(gain));
 }
 
-PyResult iterate_riccati(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R, PyValue K,
-                         RiccatiStep step, IterationLimits limits, SolutionCheck check) {
+rt::Result<RiccatiSolution> iterate_riccati(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
+                                            PyValue K, RiccatiStep step, IterationLimits limits,
+                                            SolutionCheck check) {
   for (std::int64_t it = 0; it < limits.steps; ++it) {
-    OB_TRY(PyValue result, run_step(step, A, B, Q, R, K));
-    const PyValue Kn = result.as_tuple()[1];
+    OB_TRY(RiccatiSolution result, run_step(step, A, B, Q, R, K));
+    const PyValue Kn = result.K;
     OB_TRY(PyValue d, gain_change(Kn, K));
     K = Kn;
     OB_TRY(bool settled, gain_settled(d, K));
     if (settled && it >= limits.first_stop) break;
   }
-  OB_TRY(PyValue solution, run_step(step, A, B, Q, R, K));
+  OB_TRY(RiccatiSolution solution, run_step(step, A, B, Q, R, K));
   OB_CHECK(check(A, B, Q, R, solution));
-  OB_TRY(bool settled, final_pass_agrees(solution.as_tuple()[1], K));
+  OB_TRY(bool settled, final_pass_agrees(solution.K, K));
   if (!settled) return riccati_unsolved("the iteration did not settle");
   return solution;
 }

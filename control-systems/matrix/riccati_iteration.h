@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "matrix/riccati_doubles.h"
+#include "matrix/riccati_solution.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -19,8 +21,9 @@ rt::PyResult float_start_gain(const rt::PyValue& A, const rt::PyValue& B, const 
 
 // How a solver steps from the gain K. P solves `lyapunov` for the closed loop A - B K with the
 // weight M[i][j] = Q[i][j] + (R * K[i]) * K[j] (in floats); `gain` then gives the new K from P,
-// n = len(A).
+// n = len(A). Both are those of the equation's `form`, which the step on doubles takes.
 struct RiccatiStep {
+  RiccatiForm form;
   rt::PyResult (*lyapunov)(const rt::PyValue& A, const rt::PyValue& Q, const rt::PyValue& exact);
   rt::PyResult (*gain)(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& R, const rt::PyValue& P,
                        std::int64_t n);
@@ -39,14 +42,14 @@ bool is_riccati_unsolved(const rt::PyError& error);
 
 // The final gate of a solver: the residual and closed-loop tests of its equation.
 using SolutionCheck = rt::Status (*)(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
-                                     const rt::PyValue& R, const rt::PyValue& solution);
+                                     const rt::PyValue& R, const RiccatiSolution& solution);
 
 // Steps from K until max |Kn - K| <= 1e-15 * max(1.0, max |Kn|) (or the step limit), then one
-// final step from the last gain; its (P, K), a tuple, is the result once `check` accepts it and
+// final step from the last gain; its (P, K) is the result once `check` accepts it and
 // the final step moved no gain entry by more than 1e-12 * max(1.0, max |K|). A step whose
 // Lyapunov equation breaks down ends the solve with riccati_unsolved().
-rt::PyResult iterate_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
-                             const rt::PyValue& R, rt::PyValue K, RiccatiStep step, IterationLimits limits,
-                             SolutionCheck check);
+rt::Result<RiccatiSolution> iterate_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
+                                            const rt::PyValue& R, rt::PyValue K, RiccatiStep step,
+                                            IterationLimits limits, SolutionCheck check);
 
 }  // namespace ob::control

@@ -35,9 +35,9 @@ RiccatiOperands magnitudes(RiccatiOperands o) {
 // look inexact). Any entry that is not finite fails. The residual is a plain float check of a
 // result already computed, so it runs on doubles.
 rt::Result<bool> residual_is_small(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                                   const PyValue& solution, RiccatiForm form) {
+                                   const RiccatiSolution& solution, RiccatiForm form) {
   OB_TRY(RiccatiOperands o, read_riccati_operands(A, B, Q, R));
-  OB_TRY(Matrix P, float_matrix(solution.as_tuple()[0]));
+  OB_TRY(Matrix P, float_matrix(solution.P));
   for (std::size_t i = 0; i < o.n; ++i)
     for (std::size_t j = 0; j < o.n; ++j) o.P[i][j] = P[i][j];
   const double divisor = quadratic_divisor(o, form);
@@ -123,10 +123,10 @@ rt::Result<bool> is_schur_polynomial(const ValueList& p) {
 using StabilityTest = rt::Result<bool> (*)(const ValueList& p);
 
 rt::Status check_solution(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                          const PyValue& solution, RiccatiForm form, StabilityTest is_stable) {
+                          const RiccatiSolution& solution, RiccatiForm form, StabilityTest is_stable) {
   OB_TRY(bool small, residual_is_small(A, B, Q, R, solution, form));
   if (!small) return riccati_unsolved("the residual is too large");
-  OB_TRY(PyValue p, exact_closed_loop_polynomial(A, B, solution.as_tuple()[1]));
+  OB_TRY(PyValue p, exact_closed_loop_polynomial(A, B, solution.K));
   OB_TRY(bool stable, is_stable(p.as_list()));
   if (!stable) return riccati_unsolved("the closed loop is not stable");
   return rt::Ok{};
@@ -135,12 +135,12 @@ rt::Status check_solution(const PyValue& A, const PyValue& B, const PyValue& Q, 
 }  // namespace
 
 rt::Status check_care_solution(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                               const PyValue& solution) {
+                               const RiccatiSolution& solution) {
   return check_solution(A, B, Q, R, solution, RiccatiForm::Continuous, is_hurwitz_polynomial);
 }
 
 rt::Status check_dare_solution(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                               const PyValue& solution) {
+                               const RiccatiSolution& solution) {
   return check_solution(A, B, Q, R, solution, RiccatiForm::Discrete, is_schur_polynomial);
 }
 

@@ -3,6 +3,7 @@
 // limit ended it, so before (P, K) is handed out it must satisfy its equation and stabilise the
 // closed loop; otherwise the solve is refused, saying which test failed.
 
+#include "matrix/riccati_solution.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -16,10 +17,10 @@ inline constexpr double kRiccatiResidualTolerance = 1e-8;
 // then A - B K Hurwitz. Refusals: "the Riccati equation could not be solved for these
 // matrices: the residual is too large" and "...: the closed loop is not stable".
 rt::Status check_care_solution(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
-                               const rt::PyValue& R, const rt::PyValue& solution);
+                               const rt::PyValue& R, const RiccatiSolution& solution);
 // (P, K) of the discrete equation A^T P A - P - A^T P B (R + B^T P B)^-1 B^T P A + Q = 0: the
 // residual test, then every eigenvalue of A - B K inside the unit circle; the same refusals.
 rt::Status check_dare_solution(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
-                               const rt::PyValue& R, const rt::PyValue& solution);
+                               const rt::PyValue& R, const RiccatiSolution& solution);
 
 }  // namespace ob::control

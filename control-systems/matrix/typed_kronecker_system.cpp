@@ -95,6 +95,27 @@ bool write_discrete(const Square<Numbers>& A, const Square<Numbers>& Q, std::siz
   return true;
 }
 
+// The n * n equations of square A and Q, each row followed by its right-hand side; nothing where
+// an exact value passes the size bound.
+template <class Numbers>
+std::optional<std::vector<std::vector<typename Numbers::Number>>> kronecker_rows(const Square<Numbers>& A,
+                                                                                 const Square<Numbers>& Q,
+                                                                                 LyapunovForm form) {
+  const std::size_t n = A.size();
+  std::vector<std::vector<typename Numbers::Number>> rows;
+  rows.reserve(n * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      std::vector<typename Numbers::Number> row(n * n + 1, typename Numbers::Number(0));
+      const bool written = form == LyapunovForm::Continuous ? write_continuous<Numbers>(A, Q, i, j, row)
+                                                            : write_discrete<Numbers>(A, Q, i, j, row);
+      if (!written) return std::nullopt;
+      rows.push_back(std::move(row));
+    }
+  }
+  return rows;
+}
+
 template <class Numbers>
 std::optional<PyValue> typed_solution(const PyValue& A_value, const PyValue& Q_value, LyapunovForm form) {
   if (!A_value.is(Kind::List)) return std::nullopt;
@@ -102,18 +123,9 @@ std::optional<PyValue> typed_solution(const PyValue& A_value, const PyValue& Q_v
   const auto A = square_entries<Numbers>(A_value, n);
   const auto Q = square_entries<Numbers>(Q_value, n);
   if (!A || !Q || n == 0) return std::nullopt;
-  std::vector<std::vector<typename Numbers::Number>> rows;
-  rows.reserve(n * n);
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) {
-      std::vector<typename Numbers::Number> row(n * n + 1, typename Numbers::Number(0));
-      const bool written = form == LyapunovForm::Continuous ? write_continuous<Numbers>(*A, *Q, i, j, row)
-                                                            : write_discrete<Numbers>(*A, *Q, i, j, row);
-      if (!written) return std::nullopt;
-      rows.push_back(std::move(row));
-    }
-  }
-  return Numbers::solve(std::move(rows), kronecker_writing_steps(n, form));
+  auto rows = kronecker_rows<Numbers>(*A, *Q, form);
+  if (!rows) return std::nullopt;
+  return Numbers::solve(std::move(*rows), kronecker_writing_steps(n, form));
 }
 
 }  // namespace
@@ -149,6 +161,13 @@ std::optional<PyValue> symmetric_solution_on_machine_integers(const PyValue& A, 
 
 std::optional<PyValue> kronecker_solution_on_typed(const PyValue& A, const PyValue& Q, bool exact, LyapunovForm form) {
   return exact ? typed_solution<ExactNumbers>(A, Q, form) : typed_solution<FloatNumbers>(A, Q, form);
+}
+
+std::optional<std::vector<double>> float_kronecker_solution(const FloatRows& A, const FloatRows& Q, LyapunovForm form,
+                                                            std::uint64_t& steps) {
+  std::optional<FloatRows> rows = kronecker_rows<FloatNumbers>(A, Q, form);
+  steps += kronecker_writing_steps(A.size(), form);
+  return float_solution_of_rows(std::move(*rows), steps);
 }
 
 }  // namespace ob::control

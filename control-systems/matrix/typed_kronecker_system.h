@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+#include "matrix/typed_linear_solve.h"
 
 #include "runtime/value.h"
 
@@ -36,5 +39,11 @@ std::optional<rt::PyValue> symmetric_solution_on_machine_integers(const rt::PyVa
 
 // The work steps of writing the n^2 equations, as the runtime-value writers take them.
 std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form);
+
+// The solution vector of the Kronecker system of float A and Q, both n x n with n > 0, written and
+// solved on doubles as above, with the steps of both added to `steps` and the meter untouched, for
+// a caller that keeps a longer computation on doubles. Nothing for a singular system.
+std::optional<std::vector<double>> float_kronecker_solution(const FloatRows& A, const FloatRows& Q, LyapunovForm form,
+                                                            std::uint64_t& steps);
 
 }  // namespace ob::control

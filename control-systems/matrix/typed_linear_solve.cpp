@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,18 @@ struct RationalEntries : FractionNumbers {
   // The exact solve takes no scale and no steps for its zero test.
   std::uint64_t scale_steps(const std::vector<std::vector<Number>>&, std::size_t) { return 0; }
   std::pair<bool, std::uint64_t> singular(const Number& pivot) const { return {sgn(pivot) == 0, 0}; }
+
+  // row[j] = row[j] - f * pivot[j] for every j; false at the first value past the size bound.
+  static bool subtract_multiple(std::vector<Number>& row, const Number& f, const std::vector<Number>& pivot) {
+    Number product;
+    for (std::size_t j = 0; j < row.size(); ++j) {
+      product = f * pivot[j];
+      if (!fits(product)) return false;
+      row[j] = row[j] - product;
+      if (!fits(row[j])) return false;
+    }
+    return true;
+  }
 };
 
 // Floats as doubles; the pivot is singular when |pivot| <= 1e-13 * max(scale, 1e-300), the
@@ -46,6 +59,24 @@ struct FloatEntries : DoubleNumbers {
   std::pair<bool, std::uint64_t> singular(Number pivot) const {
     const double floor = scale < 1e-300 ? 1e-300 : scale;
     return {std::fabs(pivot) <= 1e-13 * floor, 3};
+  }
+
+  // The same on doubles, two entries per instruction: each lane's product and difference round
+  // exactly as one entry at a time (no fused multiply-add in this build).
+  static bool subtract_multiple(std::vector<Number>& row, Number f, const std::vector<Number>& pivot) {
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair factor = {f, f};
+    const std::size_t width = row.size();
+    std::size_t j = 0;
+    for (; j + 2 <= width; j += 2) {
+      Pair x, y;
+      std::memcpy(&x, &row[j], sizeof x);
+      std::memcpy(&y, &pivot[j], sizeof y);
+      x = x - factor * y;
+      std::memcpy(&row[j], &x, sizeof x);
+    }
+    for (; j < width; ++j) row[j] = row[j] - f * pivot[j];
+    return true;
   }
 
   double scale = 0.0;
@@ -141,16 +172,8 @@ class TypedElimination {
   bool subtract_pivot_multiple(std::size_t r, std::size_t c) {
     const Number f = A_[r][c] / A_[c][c];
     if (!Entries::fits(f)) return false;
-    Row& row = A_[r];
-    const Row& pivot = A_[c];
-    Number product;
-    for (std::size_t j = 0; j < row.size(); ++j) {
-      product = f * pivot[j];
-      if (!Entries::fits(product)) return false;
-      row[j] = row[j] - product;
-      if (!Entries::fits(row[j])) return false;
-    }
-    steps_ += 1 + 2 * row.size();
+    if (!Entries::subtract_multiple(A_[r], f, A_[c])) return false;
+    steps_ += 1 + 2 * A_[r].size();
     return true;
   }
 
@@ -210,6 +233,15 @@ std::optional<PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form, 
 
 std::optional<PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form, std::uint64_t building_steps) {
   return eliminated_solution<FloatEntries>(std::move(rows), matrix_form, building_steps);
+}
+
+std::optional<std::vector<double>> float_solution_of_rows(FloatRows rows, std::uint64_t& steps) {
+  TypedElimination<FloatEntries> elimination(std::move(rows));
+  if (!elimination.eliminate()) return std::nullopt;
+  std::vector<double> x;
+  for (const std::vector<double>& row : elimination.solution()) x.push_back(row.at(0));
+  steps += elimination.steps();
+  return x;
 }
 
 std::optional<PyValue> exact_solve_on_rationals(const PyValue& M, const PyValue& b) {

@@ -33,5 +33,9 @@ using RationalRows = std::vector<std::vector<rt::Rational>>;
 using FloatRows = std::vector<std::vector<double>>;
 std::optional<rt::PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form, std::uint64_t building_steps);
 std::optional<rt::PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form, std::uint64_t building_steps);
+// The float solve of augmented rows in the vector form with its steps added to `steps` and the
+// meter untouched, for a caller that keeps a longer computation on doubles; nothing for a
+// singular matrix.
+std::optional<std::vector<double>> float_solution_of_rows(FloatRows rows, std::uint64_t& steps);
 
 }  // namespace ob::control

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "runtime/numeric_operands.h"
@@ -72,17 +74,81 @@ std::optional<bool> blocks_settling(ComplexPair step, ComplexPair z) {
   return step_size.value() / larger(1.0, size.value()) >= kSettled;
 }
 
-// Horner's rule from 0 * z at every estimate at once: the estimates' chains are independent,
-// so the processor overlaps them. Each estimate takes the runtime's operations in its order.
+// Two doubles (or two 64-bit masks) per SSE2 instruction.
+using Lanes = double __attribute__((vector_size(16)));
+using LaneMask = long long __attribute__((vector_size(16)));
+
+// Horner's rule from 0 * z at every estimate at once, two estimates per instruction: each lane
+// takes the runtime's operations in its order (the product's four multiplications and two sums,
+// then c and 0.0 added), so the same bits as one estimate at a time.
 std::vector<ComplexPair> evaluate_at_each(const std::vector<double>& p, const std::vector<ComplexPair>& z) {
   std::vector<ComplexPair> acc;
   acc.reserve(z.size());
   for (ComplexPair x : z) acc.push_back(rt::complex_product({0.0, 0.0}, x));
-  for (double c : p) {
-    for (std::size_t i = 0; i < z.size(); ++i)
-      acc[i] = rt::complex_sum(rt::complex_product(acc[i], z[i]), {c, 0.0});
+  std::size_t i = 0;
+  for (; i + 2 <= z.size(); i += 2) {
+    const Lanes zr = {z[i].first, z[i + 1].first};
+    const Lanes zi = {z[i].second, z[i + 1].second};
+    Lanes ar = {acc[i].first, acc[i + 1].first};
+    Lanes ai = {acc[i].second, acc[i + 1].second};
+    const Lanes zero = {0.0, 0.0};
+    for (double c : p) {
+      const Lanes coefficient = {c, c};
+      const Lanes re = ar * zr - ai * zi;
+      const Lanes im = ai * zr + ar * zi;
+      ar = re + coefficient;
+      ai = im + zero;
+    }
+    acc[i] = {ar[0], ai[0]};
+    acc[i + 1] = {ar[1], ai[1]};
+  }
+  for (; i < z.size(); ++i) {
+    for (double c : p) acc[i] = rt::complex_sum(rt::complex_product(acc[i], z[i]), {c, 0.0});
   }
   return acc;
+}
+
+// Both lanes' divisors have a larger part that is not zero and no NaN part: Smith's quotient
+// takes one of its two branches in each, with a quotient.
+bool regular_divisors(ComplexPair x, ComplexPair y) {
+  for (ComplexPair d : {x, y}) {
+    const double c = std::fabs(d.first), e = std::fabs(d.second);
+    if (!(c >= e || e >= c) || (c >= e && c == 0.0)) return false;
+  }
+  return true;
+}
+
+// 1 / y for two divisors at once, each lane taking its own branch of Smith's quotient
+// (complex_quotient_if_defined with x = 1) with the same operations in the same order.
+std::pair<ComplexPair, ComplexPair> two_reciprocals(ComplexPair y0, ComplexPair y1) {
+  const Lanes c = {y0.first, y1.first};
+  const Lanes d = {y0.second, y1.second};
+  const LaneMask sign_off = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+  const LaneMask real_larger = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(c) & sign_off) >=
+                               reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(d) & sign_off);
+  const Lanes one = {1.0, 1.0};
+  const Lanes zero = {0.0, 0.0};
+  const Lanes r = real_larger ? d / c : c / d;
+  const Lanes den = real_larger ? c + d * r : c * r + d;
+  const Lanes re = (real_larger ? one + zero * r : one * r + zero) / den;
+  const Lanes im = (real_larger ? zero - one * r : zero * r - one) / den;
+  return {{re[0], im[0]}, {re[1], im[1]}};
+}
+
+// Each y replaced by 1 / y, two at a time where both divisors are regular; false where one has
+// no quotient.
+bool reciprocals_in_place(std::vector<ComplexPair>& y) {
+  std::size_t k = 0;
+  for (; k + 2 <= y.size(); k += 2) {
+    if (!regular_divisors(y[k], y[k + 1])) break;
+    std::tie(y[k], y[k + 1]) = two_reciprocals(y[k], y[k + 1]);
+  }
+  for (; k < y.size(); ++k) {
+    const std::optional<ComplexPair> reciprocal = rt::complex_quotient_if_defined({1.0, 0.0}, y[k]);
+    if (!reciprocal) return false;
+    y[k] = *reciprocal;
+  }
+  return true;
 }
 
 // The sweep's arithmetic, counting the work steps the runtime's operations would take. An
@@ -126,17 +192,19 @@ class DoubleSweep {
   }
 
   std::optional<ComplexPair> reciprocal_distances(std::size_t i) {
-    ComplexPair s{0.0, 0.0};
+    distances_.clear();
     for (std::size_t j = 0; j < z_.size(); ++j) {
       if (j == i || z_[j] == z_[i]) continue;
-      const std::optional<ComplexPair> reciprocal =
-          rt::complex_quotient_if_defined({1.0, 0.0}, rt::complex_difference(z_[i], z_[j]));
-      if (!reciprocal) return std::nullopt;
-      s = rt::complex_sum(s, *reciprocal);
-      steps_ += 3;
+      distances_.push_back(rt::complex_difference(z_[i], z_[j]));
     }
+    if (!reciprocals_in_place(distances_)) return std::nullopt;
+    ComplexPair s{0.0, 0.0};
+    for (ComplexPair reciprocal : distances_) s = rt::complex_sum(s, reciprocal);
+    steps_ += 3 * distances_.size();
     return s;
   }
+
+  std::vector<ComplexPair> distances_;
 
   std::vector<ComplexPair>& z_;
   const std::vector<ComplexPair> pz_;

@@ -63,9 +63,8 @@ rt::Result<DualRegulator> read_filter(const PyValue& A_in, const PyValue& C_in, 
 // L = P C^T / V and the estimator poles, the eigenvalues of A^T - C^T L^T (those of A - L C).
 PyResult proc_kalman_bucy(const PyValue& A, const PyValue& C, const PyValue& W, const PyValue& V) {
   OB_TRY(DualRegulator dual, read_filter(A, C, W, V, "W", "V"));
-  OB_TRY(PyValue answer, regulator_answer(solve_care, dual.A, dual.B, dual.Q, dual.R));
-  const ValueList& a = answer.as_tuple();
-  return refuse_out_of_range(output_dict({{"L", a[0]}, {"P", a[1]}, {"poles", a[2]}}));
+  OB_TRY(RegulatorAnswer answer, regulator_answer(solve_care, dual.A, dual.B, dual.Q, dual.R));
+  return refuse_out_of_range(output_dict({{"L", answer.K}, {"P", answer.P}, {"poles", answer.poles}}));
 }
 
 // The measurement-update gain K = P C^T / (R + C P C^T) from the prior covariance P.
@@ -84,10 +83,9 @@ PyResult update_gain(const PyValue& P, const PyValue& C, const PyValue& R) {
 // The discrete solver's own gain is the predictor's; the filter answers the update gain.
 PyResult proc_discrete_kalman_gain(const PyValue& A, const PyValue& C, const PyValue& Q, const PyValue& R) {
   OB_TRY(DualRegulator dual, read_filter(A, C, Q, R, "Q", "R"));
-  OB_TRY(PyValue solution, solve_dare(dual.A, dual.B, dual.Q, dual.R));
-  const PyValue P = solution.as_tuple()[0];
-  OB_TRY(PyValue K, update_gain(P, dual.B, dual.R));
-  return refuse_out_of_range(tidy_result(output_dict({{"K", K}, {"P_prior", P}})));
+  OB_TRY(RiccatiSolution solution, solve_dare(dual.A, dual.B, dual.Q, dual.R));
+  OB_TRY(PyValue K, update_gain(solution.P, dual.B, dual.R));
+  return refuse_out_of_range(tidy_result(output_dict({{"K", K}, {"P_prior", solution.P}})));
 }
 
 // ---- Scalar Kalman filter of x_k = a x_(k-1) + w (variance q), z_k = c x_k + v (variance r):

@@ -20,9 +20,8 @@ using namespace formula;
 PyResult regulator(RiccatiSolver solve, const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
   OB_TRY(PyValue read, check_lqr_weights(A, B, Q, R));
   const rt::ValueList& w = read.as_tuple();
-  OB_TRY(PyValue answer, regulator_answer(solve, w[0], w[1], w[2], w[3]));
-  const rt::ValueList& a = answer.as_tuple();
-  return refuse_out_of_range(output_dict({{"K", a[0]}, {"P", a[1]}, {"poles", a[2]}}));
+  OB_TRY(RegulatorAnswer answer, regulator_answer(solve, w[0], w[1], w[2], w[3]));
+  return refuse_out_of_range(output_dict({{"K", answer.K}, {"P", answer.P}, {"poles", answer.poles}}));
 }
 
 PyResult proc_lqr(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {

@@ -14,14 +14,19 @@
 #include <vector>
 
 #include "framework/fast_paths.h"
+#include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/linear_solve.h"
 #include "matrix/lyapunov.h"
+#include "matrix/matrix_exponential.h"
+#include "matrix/riccati_continuous.h"
+#include "matrix/riccati_discrete.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "numerics/roots.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
+#include "matrix_test_support.h"
 #include "shown_result.h"
 
 namespace ob::control {
@@ -613,6 +618,167 @@ TEST(FastPathEquivalence, ExactSolvesThatTheFastPathLeavesToTheRuntime) {
   };
   for (const auto& [A, rhs] : cases) {
     expect_same_on_both_paths([&] { return matrix_solve(A, rhs, b(true)); }, shown(A) + " " + shown(rhs), random);
+  }
+}
+
+
+// The chains kept on doubles from start to end (the matrix exponential with its halvings and
+// squarings, the characteristic polynomial's recursion) on random matrices of every size up to
+// the zero-order hold's 9 x 9, scaled so that some need many halvings, special values included.
+TEST(FastPathEquivalence, MatrixExponentialsAndFloatCharacteristicPolynomials) {
+  std::mt19937_64 random(1215);
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 9)(random);
+    const double scale = std::pow(10.0, std::uniform_int_distribution<int>(-12, 3)(random));
+    const PyValue M = random_matrix(random, n, n);
+    const PyValue scaled = mat_scale(M, f(scale)).value();
+    const std::string label = "trial " + std::to_string(trial);
+    expect_same_on_both_paths([&] { return matrix_exp(scaled); }, label + " exp", random);
+    expect_same_on_both_paths([&] { return char_poly(scaled); }, label + " char_poly", random);
+  }
+}
+
+// Matrices the double chains leave to the runtime path: another kind of entry, a ragged or
+// empty matrix, a norm beyond the double range, and a norm whose power of two overflows.
+TEST(FastPathEquivalence, MatrixExponentialsAndCharacteristicPolynomialsLeftToTheRuntime) {
+  std::mt19937_64 random(1216);
+  const std::vector<PyValue> cases = {
+      L({L({f(0.5), f(-2.0)}), L({f(0.25), f(0.0)})}),
+      L({L({i(1), f(2.0)}), L({f(3.0), f(4.0)})}),
+      L({L({frac(1, 3), f(2.0)}), L({f(3.0), f(4.0)})}),
+      L({L({f(1.0)}), L({f(3.0), f(4.0)})}),
+      L({L({f(kInf), f(0.0)}), L({f(0.0), f(1.0)})}),
+      L({L({f(kNaN), f(1.0)}), L({f(0.0), f(1.0)})}),
+      L({L({f(1e308), f(1e308)}), L({f(0.0), f(1.0)})}),
+      L({L({f(1e308), f(-1e308)}), L({f(1e308), f(1e308)})}),
+      L({L({f(-0.0)})}),
+      L({}),
+  };
+  for (const PyValue& M : cases) {
+    expect_same_on_both_paths([&] { return matrix_exp(M); }, "exp " + shown(M), random);
+    expect_same_on_both_paths([&] { return char_poly(M); }, "char_poly " + shown(M), random);
+  }
+}
+
+// Exact dot products and matrix-vector products (the controllability matrices), and the ones
+// left to the runtime: another kind of entry, no common entries, a product or sum past the size
+// bound.
+TEST(FastPathEquivalence, ExactDotProducts) {
+  std::mt19937_64 random(1218);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::uniform_int_distribution<std::size_t> size(1, 6);
+    const std::size_t n = size(random);
+    const PyValue M = random_fraction_matrix(random, size(random), n);
+    const PyValue v = L(random_fraction_matrix(random, 1, size(random)).as_list()[0].as_list());
+    const std::string label = "trial " + std::to_string(trial);
+    expect_same_on_both_paths([&] { return vec_dot(M.as_list()[0], v); }, label + " dot", random);
+    expect_same_on_both_paths([&] { return mat_vec_mul(M, v); }, label + " matrix-vector", random);
+  }
+  const PyValue longest = frac(pow2(rt::kMaxExactIntegerBits - 1));
+  const std::vector<std::pair<PyValue, PyValue>> cases = {
+      {L({frac(1, 3), frac(-2)}), L({frac(3), frac(1, 2)})},
+      {L({frac(1, 3), i(2)}), L({frac(3), frac(1, 2)})},
+      {L({frac(1, 3), f(2.0)}), L({frac(3), frac(1, 2)})},
+      {L({}), L({frac(3)})},
+      {L({longest}), L({frac(2)})},
+      {L({longest, longest}), L({frac(1), frac(1)})},
+  };
+  for (const auto& [x, y] : cases) expect_same_on_both_paths([&] { return vec_dot(x, y); }, shown(x), random);
+}
+
+// Exact ranks of random rectangular and rank-deficient matrices (repeated and combined rows), and
+// of matrices left to the runtime or whose elimination passes the size bound.
+TEST(FastPathEquivalence, ExactRanks) {
+  std::mt19937_64 random(1220);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::uniform_int_distribution<std::size_t> size(1, 6);
+    const std::size_t rows = size(random), cols = size(random);
+    PyValue M = random_fraction_matrix(random, rows, cols);
+    if (trial % 2 == 0 && rows > 1) {
+      ValueList copied = M.as_list();
+      copied.back() = mat_add(L({copied[0]}), L({copied[rows / 2]})).value().as_list()[0];
+      M = L(copied);
+    }
+    expect_same_on_both_paths([&] { return matrix_rank(M); }, "trial " + std::to_string(trial) + " " + shown(M),
+                              random);
+  }
+  const PyValue huge = frac(pow2(rt::kMaxExactIntegerBits / 2 + 8), 7);
+  const std::vector<PyValue> cases = {
+      L({L({frac(0), frac(0)}), L({frac(0), frac(0)})}),
+      L({L({frac(1), frac(2)}), L({frac(1)})}),
+      L({L({i(1), frac(2)}), L({frac(3), frac(4)})}),
+      L({L({f(1.0), f(2.0)}), L({f(3.0), f(4.0)})}),
+      L({L({frac(1), huge}), L({huge, frac(1)})}),
+      L({L({})}),
+      L({}),
+  };
+  for (const PyValue& M : cases) expect_same_on_both_paths([&] { return matrix_rank(M); }, shown(M), random);
+}
+
+// Ackermann's formula, whose alpha(A) is kept on rationals from start to end: random exact and
+// float systems, and entries so long that alpha(A) passes the size bound on the way.
+TEST(FastPathEquivalence, AckermannGainsWithTheirMatrixPolynomial) {
+  std::mt19937_64 random(1219);
+  for (int trial = 0; trial < 60; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+    const PyValue A = trial % 3 == 0 ? random_matrix(random, n, n) : random_fraction_matrix(random, n, n);
+    const PyValue B = L(random_fraction_matrix(random, 1, n).as_list()[0].as_list());
+    const PyValue alpha = L(random_fraction_matrix(random, 1, n + 1).as_list()[0].as_list());
+    expect_same_on_both_paths([&] { return place_poles_ackermann(A, B, alpha); }, "trial " + std::to_string(trial),
+                              random);
+  }
+  // A third of the bound fits in every product; past half of it, a square does not.
+  for (const unsigned long bits : {rt::kMaxExactIntegerBits / 3, rt::kMaxExactIntegerBits / 2 + 8}) {
+    const PyValue huge = frac(pow2(bits), 7);
+    const PyValue A = L({L({frac(0), frac(1)}), L({huge, frac(-2)})});
+    for (const PyValue& alpha : {L({frac(1), frac(3), frac(2)}), L({frac(1), huge, huge})}) {
+      expect_same_on_both_paths([&] { return place_poles_ackermann(A, L({frac(0), frac(1)}), alpha); },
+                                std::to_string(bits) + " bits", random);
+    }
+  }
+}
+
+// A Riccati problem of order 1 to 4: A and B of ordinary floats (sometimes ints, sometimes a
+// special value), Q symmetric with a positive diagonal, R positive or, rarely, zero or NaN.
+struct RiccatiProblem {
+  PyValue A, B, Q, R;
+};
+
+RiccatiProblem random_riccati_problem(std::mt19937_64& random) {
+  const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 4)(random);
+  std::uniform_int_distribution<int> kind(0, 24);
+  std::uniform_real_distribution<double> ordinary(-3.0, 3.0);
+  const auto entry = [&]() -> PyValue {
+    const int k = kind(random);
+    if (k == 0) return f(random_coefficient(random));
+    if (k <= 3) return i(std::uniform_int_distribution<int>(-3, 3)(random));
+    return f(ordinary(random));
+  };
+  ValueList A, B, Q;
+  for (std::size_t r = 0; r < n; ++r) {
+    ValueList row;
+    for (std::size_t c = 0; c < n; ++c) row.push_back(entry());
+    A.push_back(L(row));
+    B.push_back(entry());
+    Q.push_back(L(ValueList(n, f(0.0))));
+  }
+  for (std::size_t r = 0; r < n; ++r) Q[r].as_list()[r] = f(std::uniform_real_distribution<double>(0.1, 5.0)(random));
+  static const double kWeights[] = {1.0, 0.5, 3.0, 1e-6, 0.0, kNaN};
+  const double weight = kWeights[std::uniform_int_distribution<std::size_t>(0, std::size(kWeights) - 1)(random)];
+  return {L(A), L(B), L(Q), kind(random) == 0 ? i(2) : f(weight)};
+}
+
+// The Newton and Hewer steps kept on doubles, through the whole solve: start gain, iteration,
+// final pass and checks give the same answers, refusals and steps on both paths.
+TEST(FastPathEquivalence, RiccatiSolvesStepOnDoubles) {
+  std::mt19937_64 random(1217);
+  for (int trial = 0; trial < 60; ++trial) {
+    const RiccatiProblem p = random_riccati_problem(random);
+    const std::string label = "trial " + std::to_string(trial) + " " + shown(p.A) + " " + shown(p.B) + " R " + shown(p.R);
+    expect_same_on_both_paths([&] { return testing::riccati_pair(solve_care(p.A, p.B, p.Q, p.R)); }, label + " care",
+                              random);
+    expect_same_on_both_paths([&] { return testing::riccati_pair(solve_dare(p.A, p.B, p.Q, p.R)); }, label + " dare",
+                              random);
   }
 }
 

@@ -66,16 +66,22 @@ TEST(ExactSpectrum, LargestRealPartOverRealAndComplexRoots) {
   for (const Case& c : cases) EXPECT_EQ(shown(largest_real_part(lit(c.roots))), c.expected) << c.roots;
 }
 
+// The answer as the tuple text (K, P, poles), or the error.
+std::string shown_answer(const rt::Result<RegulatorAnswer>& answer) {
+  if (!answer.ok()) return shown(rt::PyResult(answer.error()));
+  return shown(rt::make_tuple({answer.value().K, answer.value().P, answer.value().poles}));
+}
+
 // K and P keep 12 digits; the poles come from the unrounded gain.
 TEST(RegulatorAnswer, TidiedGainAndSolutionWithTheClosedLoopPoles) {
-  EXPECT_EQ(shown(regulator_answer(solve_care, lit("[[0.0, 1.0], [0.0, 0.0]]"), lit("[0.0, 1.0]"),
+  EXPECT_EQ(shown_answer(regulator_answer(solve_care, lit("[[0.0, 1.0], [0.0, 0.0]]"), lit("[0.0, 1.0]"),
                                    lit("[[1.0, 0.0], [0.0, 1.0]]"), lit("1.0"))),
             "([1.0, 1.73205080757], [[1.73205080757, 1.0], [1.0, 1.73205080757]], "
             "[(-0.866025403784-0.5j), (-0.866025403784+0.5j)])");
-  EXPECT_EQ(shown(regulator_answer(solve_dare, lit("[[1.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("1.0"))),
+  EXPECT_EQ(shown_answer(regulator_answer(solve_dare, lit("[[1.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("1.0"))),
             "([0.61803398875], [[1.61803398875]], [0.38196601125])");
   // The solver's refusal passes through.
-  EXPECT_EQ(shown(regulator_answer(solve_care, lit("[[0.0, 1.0], [0.0, 0.0]]"), lit("[0.0, 0.0]"),
+  EXPECT_EQ(shown_answer(regulator_answer(solve_care, lit("[[0.0, 1.0], [0.0, 0.0]]"), lit("[0.0, 0.0]"),
                                    lit("[[1.0, 0.0], [0.0, 1.0]]"), lit("1.0"))),
             "Value(\"(A, B) must be controllable\")");
 }

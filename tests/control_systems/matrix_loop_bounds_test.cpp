@@ -63,9 +63,9 @@ TEST(MatrixLoopBounds, RiccatiIterationsEndAtTheirStepLimits) {
   const std::uint64_t solve =
       steps_of([] { return solve_lyapunov(lit("[[-1.0]]"), lit("[[2.0]]"), rt::PyValue::from_bool(false)); });
   const std::uint64_t care =
-      steps_of([] { return solve_care(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan")); });
+      steps_of([] { return riccati_pair(solve_care(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan"))); });
   const std::uint64_t dare =
-      steps_of([] { return solve_dare(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan")); });
+      steps_of([] { return riccati_pair(solve_dare(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan"))); });
   EXPECT_GT(care, 2 * 3 * 201 * solve / 2);
   EXPECT_LT(care, 2 * 4 * 201 * solve);
   EXPECT_GT(dare, 3 * 202 * solve / 2);
@@ -94,8 +94,8 @@ TEST(MatrixLoopBounds, EveryRoutineStopsAtTheWorkLimit) {
       {"is_hurwitz_matrix", [&] { return is_hurwitz_matrix(lit(A)); }},
       {"solve_lyapunov exact", [&] { return solve_lyapunov(exact_A, exact_Q, yes); }},
       {"solve_discrete_lyapunov", [&] { return solve_discrete_lyapunov(lit(A), lit(Q), no); }},
-      {"solve_care", [&] { return solve_care(lit(A), lit(B), lit(Q), lit("1.0")); }},
-      {"solve_dare", [&] { return solve_dare(lit(A), lit(B), lit(Q), lit("1.0")); }},
+      {"solve_care", [&] { return riccati_pair(solve_care(lit(A), lit(B), lit(Q), lit("1.0"))); }},
+      {"solve_dare", [&] { return riccati_pair(solve_dare(lit(A), lit(B), lit(Q), lit("1.0"))); }},
   };
   for (const auto& [name, call] : calls) {
     ASSERT_TRUE(call().ok()) << name;

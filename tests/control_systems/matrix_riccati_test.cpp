@@ -18,10 +18,16 @@ struct Case {
 };
 
 rt::PyResult care(const Case& c) {
-  return solve_care(lit(c.A), lit(c.B), lit(c.Q), lit(c.R));
+  return riccati_pair(solve_care(lit(c.A), lit(c.B), lit(c.Q), lit(c.R)));
 }
 rt::PyResult dare(const Case& c) {
-  return solve_dare(lit(c.A), lit(c.B), lit(c.Q), lit(c.R));
+  return riccati_pair(solve_dare(lit(c.A), lit(c.B), lit(c.Q), lit(c.R)));
+}
+
+// The solution written as the tuple literal (P, K).
+RiccatiSolution solution_of(const char* pair) {
+  const rt::PyValue read = lit(pair);
+  return {read.as_tuple()[0], read.as_tuple()[1]};
 }
 
 const char* const kIdentity = "[[1.0, 0.0], [0.0, 1.0]]";
@@ -164,7 +170,7 @@ TEST(RiccatiSolutionCheck, ResidualThenStabilityWithoutTolerance) {
        "([[1e-15, 0.0], [0.0, 1.0]], [1e-15, 0.0])", "ok"},
   };
   for (const Check& c : continuous)
-    EXPECT_EQ(shown(check_care_solution(lit(c.A), lit(c.B), lit(c.Q), lit(c.R), lit(c.solution))), c.expected)
+    EXPECT_EQ(shown(check_care_solution(lit(c.A), lit(c.B), lit(c.Q), lit(c.R), solution_of(c.solution))), c.expected)
         << c.A << ", " << c.solution;
 
   const Check discrete[] = {
@@ -177,7 +183,7 @@ TEST(RiccatiSolutionCheck, ResidualThenStabilityWithoutTolerance) {
       {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[nan]], [nan])", kResidual},
   };
   for (const Check& c : discrete)
-    EXPECT_EQ(shown(check_dare_solution(lit(c.A), lit(c.B), lit(c.Q), lit(c.R), lit(c.solution))), c.expected)
+    EXPECT_EQ(shown(check_dare_solution(lit(c.A), lit(c.B), lit(c.Q), lit(c.R), solution_of(c.solution))), c.expected)
         << c.A << ", " << c.solution;
 }
 

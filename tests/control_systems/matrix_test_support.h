@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "matrix/riccati_solution.h"
 #include "runtime/convert.h"
 #include "runtime/text_forms.h"
 #include "runtime/value.h"
@@ -169,6 +170,12 @@ inline ::testing::AssertionResult near_result(const rt::PyResult& actual, std::s
                                               double tol) {
   if (!actual.ok()) return ::testing::AssertionFailure() << actual.error().debug_text();
   return near_values(actual.value(), lit(expected), tol);
+}
+
+// A Riccati solver's answer as the tuple (P, K) that the tables show, or its error.
+inline rt::PyResult riccati_pair(const rt::Result<RiccatiSolution>& solution) {
+  if (!solution.ok()) return solution.error();
+  return rt::make_tuple({solution.value().P, solution.value().K});
 }
 
 }  // namespace ob::control::testing

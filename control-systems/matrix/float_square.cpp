@@ -1,0 +1,94 @@
+#include "matrix/float_square.h"
+
+#include <cmath>
+#include <utility>
+
+#include "runtime/compensated_sum.h"
+
+namespace ob::control {
+
+using rt::Kind;
+using rt::PyValue;
+using rt::ValueList;
+
+std::optional<FloatSquare> read_float_square(const PyValue& M) {
+  if (!M.is(Kind::List) || M.as_list().empty()) return std::nullopt;
+  FloatSquare square{M.as_list().size(), {}};
+  square.entries.reserve(square.n * square.n);
+  for (const PyValue& row : M.as_list()) {
+    if (!row.is(Kind::List) || row.as_list().size() != square.n) return std::nullopt;
+    for (const PyValue& x : row.as_list()) {
+      if (!x.is(Kind::Float)) return std::nullopt;
+      square.entries.push_back(x.as_float());
+    }
+  }
+  return square;
+}
+
+PyValue float_square_value(const FloatSquare& M) {
+  ValueList rows;
+  rows.reserve(M.n);
+  for (std::size_t i = 0; i < M.n; ++i) {
+    ValueList row;
+    row.reserve(M.n);
+    for (std::size_t j = 0; j < M.n; ++j) row.push_back(PyValue::from_float(M.at(i, j)));
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(rows));
+}
+
+FloatSquare float_scaled_identity(std::size_t n, double c, std::uint64_t& steps) {
+  FloatSquare I{n, std::vector<double>(n * n, 0.0 * c)};
+  for (std::size_t i = 0; i < n; ++i) I.at(i, i) = c;
+  steps += n * n - n;
+  return I;
+}
+
+FloatSquare float_product(const FloatSquare& X, const FloatSquare& Y, std::uint64_t& steps) {
+  const std::size_t n = X.n;
+  const double start = 0.0 * X.entries[0];
+  FloatSquare P{n, std::vector<double>(n * n)};
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      double total = start;
+      for (std::size_t k = 0; k < n; ++k) total = total + X.at(i, k) * Y.at(k, j);
+      P.at(i, j) = total;
+    }
+  }
+  steps += n * n * (1 + 2 * n);
+  return P;
+}
+
+FloatSquare float_scaled(const FloatSquare& M, double c, std::uint64_t& steps) {
+  FloatSquare S = M;
+  for (double& x : S.entries) x = c * x;
+  steps += S.entries.size();
+  return S;
+}
+
+FloatSquare float_sum(const FloatSquare& X, const FloatSquare& Y, std::uint64_t& steps) {
+  FloatSquare S = X;
+  for (std::size_t k = 0; k < S.entries.size(); ++k) S.entries[k] = X.entries[k] + Y.entries[k];
+  steps += S.entries.size();
+  return S;
+}
+
+double float_trace(const FloatSquare& M) {
+  rt::CompensatedSum sum(0.0);
+  for (std::size_t i = 0; i < M.n; ++i) sum.add(M.at(i, i));
+  return sum.total();
+}
+
+double float_norm_inf(const FloatSquare& M, std::uint64_t& steps) {
+  double largest = 0.0;
+  for (std::size_t i = 0; i < M.n; ++i) {
+    rt::CompensatedSum sum(0.0);
+    for (std::size_t j = 0; j < M.n; ++j) sum.add(std::fabs(M.at(i, j)));
+    const double total = sum.total();
+    if (i == 0 || largest < total) largest = total;
+  }
+  steps += M.n - 1;
+  return largest;
+}
+
+}  // namespace ob::control
