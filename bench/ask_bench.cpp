@@ -18,11 +18,14 @@ void ask_repeatedly(benchmark::State& state, const std::string& question) {
   }
 }
 
-void BM_AskDocumentedForm(benchmark::State& state) { ask_repeatedly(state, "peak time: zeta = 0.6, wn = 5"); }
+void BM_AskDocumentedForm(benchmark::State& state) {
+  ask_repeatedly(state, "peak time: zeta = 0.6, wn = 5");
+}
 BENCHMARK(BM_AskDocumentedForm)->Unit(benchmark::kMicrosecond);
 
 void BM_AskFreeQuestion(benchmark::State& state) {
-  ask_repeatedly(state, "What is the peak time of a system with damping ratio 0.6 and natural frequency 5 rad/s?");
+  ask_repeatedly(state,
+                 "What is the peak time of a system with damping ratio 0.6 and natural frequency 5 rad/s?");
 }
 BENCHMARK(BM_AskFreeQuestion)->Unit(benchmark::kMicrosecond);
 

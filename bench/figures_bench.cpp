@@ -24,19 +24,22 @@ void figures_after_solve(benchmark::State& state, const std::string& request) {
 
 // Input sweeps of a second-order step response.
 void BM_FiguresInputSweep(benchmark::State& state) {
-  figures_after_solve(state, R"({"key":"ctrl_second_order_step","inputs":{"zeta":"0.5","wn":"2","t":"1"},"target":null})");
+  figures_after_solve(
+      state, R"({"key":"ctrl_second_order_step","inputs":{"zeta":"0.5","wn":"2","t":"1"},"target":null})");
 }
 BENCHMARK(BM_FiguresInputSweep)->Unit(benchmark::kMillisecond);
 
 // Roots in the complex plane, traced as a denominator entry varies.
 void BM_FiguresRoots(benchmark::State& state) {
-  figures_after_solve(state, R"({"key":"ctrl_departure_angle","inputs":{"num":"1","den":"1, 2, 2, 0"},"target":null})");
+  figures_after_solve(
+      state, R"({"key":"ctrl_departure_angle","inputs":{"num":"1","den":"1, 2, 2, 0"},"target":null})");
 }
 BENCHMARK(BM_FiguresRoots)->Unit(benchmark::kMillisecond);
 
 // The heat cells of a Lyapunov solution, beside the sweeps of its matrix entries.
 void BM_FiguresHeatCells(benchmark::State& state) {
-  figures_after_solve(state, R"({"key":"ctrl_lyapunov","inputs":{"A":"-1 0; 0 -2","Q":"2 0; 0 4"},"target":null})");
+  figures_after_solve(state,
+                      R"({"key":"ctrl_lyapunov","inputs":{"A":"-1 0; 0 -2","Q":"2 0; 0 4"},"target":null})");
 }
 BENCHMARK(BM_FiguresHeatCells)->Unit(benchmark::kMillisecond);
 

@@ -14,8 +14,10 @@ namespace {
 // with blanks to the reader's limit.
 std::string longest_formula() {
   std::string text =
-      "3.5 x\u00b2\u00b7y    \u2212  2.25 (x + 1)(t \u2212 1)\u00b3    +  sin^2(\u03c0\u00b7t) \u00b7 cos(2 t)    +  "
-      "exp(\u2212x / 4) \u00b7 sqrt(y^2 + 1)    \u2212  ln(z + 1) / (t^2 + 1)    +  [arctan(x) \u2212 tanh(y / 3)]^2    "
+      "3.5 x\u00b2\u00b7y    \u2212  2.25 (x + 1)(t \u2212 1)\u00b3    +  sin^2(\u03c0\u00b7t) \u00b7 cos(2 "
+      "t)    +  "
+      "exp(\u2212x / 4) \u00b7 sqrt(y^2 + 1)    \u2212  ln(z + 1) / (t^2 + 1)    +  [arctan(x) \u2212 tanh(y "
+      "/ 3)]^2    "
       "+  0.125e-2 xyz    +  1_000 / (x + y + z)";
   text.append(300 - ob::text::code_point_count(text), ' ');
   return text;

@@ -1,7 +1,7 @@
 // The window's frame on the CPU, drawn by a headless GUI context: a capability page with its
-// answer, and a frame in which a search text was typed, must take well under its 2 ms budget, and the fonts (the largest part of start-up before
-// the first frame) well under the 300 ms start-up budget. `of_budget` is the time as a share of
-// the budget.
+// answer, and a frame in which a search text was typed, must take well under its 2 ms budget, and the fonts
+// (the largest part of start-up before the first frame) well under the 300 ms start-up budget. `of_budget` is
+// the time as a share of the budget.
 
 #include <benchmark/benchmark.h>
 

@@ -51,9 +51,10 @@ void solve_case(benchmark::State& state, const std::string& request) {
 
 const bool kRegistered = [] {
   for (const ComparisonCase& c : read_cases()) {
-    benchmark::RegisterBenchmark(("octave_comparison/" + c.name).c_str(),
-                                 [request = c.request](benchmark::State& state) { solve_case(state, request); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("octave_comparison/" + c.name).c_str(), [request = c.request](
+                                                                              benchmark::State& state) {
+      solve_case(state, request);
+    })->Unit(benchmark::kMicrosecond);
   }
   return true;
 }();

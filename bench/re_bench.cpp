@@ -20,7 +20,8 @@ PyValue ten_kb_text() {
   return ob::rt::make_str(text);
 }
 
-void run_pattern_method(benchmark::State& state, const char* pattern, const char* method, ob::rt::ValueList args) {
+void run_pattern_method(benchmark::State& state, const char* pattern, const char* method,
+                        ob::rt::ValueList args) {
   for (auto _ : state) {
     ob::rt::PyResult compiled = ob::rt::re_compile(pattern);
     ob::rt::PyResult result = ob::rt::call_method(compiled.value(), method, args);
@@ -40,7 +41,8 @@ void BM_ReFindall10kB(benchmark::State& state) {
 BENCHMARK(BM_ReFindall10kB);
 
 void BM_ReSub10kB(benchmark::State& state) {
-  run_pattern_method(state, R"((\d)\s*(?![eE][-+]?\d)([A-Za-z(]))", "sub", {ob::rt::make_str(R"(\1*\2)"), ten_kb_text()});
+  run_pattern_method(state, R"((\d)\s*(?![eE][-+]?\d)([A-Za-z(]))", "sub",
+                     {ob::rt::make_str(R"(\1*\2)"), ten_kb_text()});
 }
 BENCHMARK(BM_ReSub10kB);
 

@@ -23,7 +23,8 @@ BENCHMARK(BM_BuildReadingIndex)->Unit(benchmark::kMillisecond);
 // 200 us.
 void BM_SearchPerKeystroke(benchmark::State& state) {
   const ob::core::Pack& pack = ob::control::model();
-  const std::string typed = std::string("stability margin").substr(0, static_cast<std::size_t>(state.range(0)));
+  const std::string typed =
+      std::string("stability margin").substr(0, static_cast<std::size_t>(state.range(0)));
   ob::search::search_capabilities(pack, "energy", 1);  // builds the index, as the warm-up does
   for (auto _ : state) {
     std::string hits = ob::search::search_capabilities(pack, typed, 60);

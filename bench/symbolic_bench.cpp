@@ -23,7 +23,8 @@ ExprList two_hundred_terms() {
   ExprList terms;
   for (int i = 0; i < 200; ++i) {
     const Expr s = Expr::symbol("a" + std::to_string(i % 50));
-    terms.push_back(ob::sym::make_mul({Expr::rational(i % 7 - 3, 1 + i % 5), s, ob::sym::make_pow(x, Expr::integer(i % 4))}));
+    terms.push_back(ob::sym::make_mul(
+        {Expr::rational(i % 7 - 3, 1 + i % 5), s, ob::sym::make_pow(x, Expr::integer(i % 4))}));
   }
   return terms;
 }
@@ -32,7 +33,8 @@ ExprList two_hundred_terms() {
 Expr degree_20_polynomial() {
   ExprList terms;
   for (int k = 0; k <= 20; ++k) {
-    terms.push_back(ob::sym::make_mul_pair(Expr::rational(k + 1, k + 2), ob::sym::make_pow(x, Expr::integer(k))));
+    terms.push_back(
+        ob::sym::make_mul_pair(Expr::rational(k + 1, k + 2), ob::sym::make_pow(x, Expr::integer(k))));
   }
   return ob::sym::make_add(std::move(terms));
 }
@@ -53,7 +55,8 @@ void run_metered(benchmark::State& state, const Expr& e, Operation operation) {
 }
 
 void BM_DiffDegree20(benchmark::State& state) {
-  run_metered(state, degree_20_polynomial(), [](const Expr& e, auto& work) { return ob::sym::sym_diff(e, "x", work); });
+  run_metered(state, degree_20_polynomial(),
+              [](const Expr& e, auto& work) { return ob::sym::sym_diff(e, "x", work); });
 }
 BENCHMARK(BM_DiffDegree20);
 
@@ -65,7 +68,8 @@ void BM_ExpandDegree20(benchmark::State& state) {
 BENCHMARK(BM_ExpandDegree20);
 
 void BM_IntegrateDegree20(benchmark::State& state) {
-  run_metered(state, degree_20_polynomial(), [](const Expr& e, auto& work) { return ob::sym::integrate_expr(e, "x", work); });
+  run_metered(state, degree_20_polynomial(),
+              [](const Expr& e, auto& work) { return ob::sym::integrate_expr(e, "x", work); });
 }
 BENCHMARK(BM_IntegrateDegree20);
 

@@ -208,7 +208,8 @@ Vector ackermann_gain(const Matrix& A, const Vector& B) {
   Vector alpha{1.0};
   for (std::size_t i = 0; i < n; ++i) {
     alpha.push_back(0.0);
-    for (std::size_t k = alpha.size() - 1; k > 0; --k) alpha[k] += (c0 + static_cast<double>(i)) * alpha[k - 1];
+    for (std::size_t k = alpha.size() - 1; k > 0; --k)
+      alpha[k] += (c0 + static_cast<double>(i)) * alpha[k - 1];
   }
   Matrix M = identity(n);
   for (std::size_t k = 1; k <= n; ++k) {
@@ -237,7 +238,8 @@ Matrix closed_loop(const Matrix& A, const Vector& B, const Vector& K) {
 }
 
 // P of Acl^T P + P Acl + M = 0 through its Kronecker system, and K = B^T P / R.
-std::pair<Matrix, Vector> newton_step(const Matrix& A, const Vector& B, const Matrix& Q, double R, const Vector& K) {
+std::pair<Matrix, Vector> newton_step(const Matrix& A, const Vector& B, const Matrix& Q, double R,
+                                      const Vector& K) {
   const std::size_t n = A.size();
   const Matrix Acl = closed_loop(A, B, K);
   Matrix rows(n * n, Vector(n * n + 1, 0.0));

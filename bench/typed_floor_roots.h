@@ -40,7 +40,8 @@ inline Complex horner(const std::vector<double>& p, Complex z) {
 inline std::uint64_t bits_hash(const std::vector<Complex>& z) {
   std::uint64_t hash = 0xcbf29ce484222325u;
   for (Complex x : z) {
-    for (double part : {x.real(), x.imag()}) hash = (hash ^ std::bit_cast<std::uint64_t>(part)) * 0x100000001b3u;
+    for (double part : {x.real(), x.imag()})
+      hash = (hash ^ std::bit_cast<std::uint64_t>(part)) * 0x100000001b3u;
   }
   return hash;
 }
@@ -53,7 +54,8 @@ inline bool same_bits(const std::vector<Complex>& x, const std::vector<Complex>&
 }
 
 // One Gauss-Seidel sweep; whether its largest relative step is below 1e-17.
-inline bool aberth_sweep(const std::vector<double>& a, const std::vector<double>& da, std::vector<Complex>& z) {
+inline bool aberth_sweep(const std::vector<double>& a, const std::vector<double>& da,
+                         std::vector<Complex>& z) {
   double largest = 0.0;
   for (std::size_t i = 0; i < z.size(); ++i) {
     const Complex pz = horner(a, z[i]);
@@ -72,7 +74,8 @@ inline bool aberth_sweep(const std::vector<double>& a, const std::vector<double>
 }
 
 // The estimates after at most 600 sweeps, a repeated start ending them early.
-inline std::vector<Complex> swept(const std::vector<double>& a, const std::vector<double>& da, std::vector<Complex> z) {
+inline std::vector<Complex> swept(const std::vector<double>& a, const std::vector<double>& da,
+                                  std::vector<Complex> z) {
   constexpr std::size_t kMaxSweeps = 600;
   std::vector<std::vector<Complex>> starts;
   std::unordered_multimap<std::uint64_t, std::size_t> seen;

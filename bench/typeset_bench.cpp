@@ -43,8 +43,9 @@ void BM_LayOutEveryBuiltInTree(benchmark::State& state) {
   }
   state.counters["trees"] = static_cast<double>(trees.size());
   // Seconds per tree (printed with its unit prefix: 6u is 6 µs).
-  state.counters["s_per_tree"] = benchmark::Counter(static_cast<double>(trees.size()) * state.iterations(),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["s_per_tree"] =
+      benchmark::Counter(static_cast<double>(trees.size()) * state.iterations(),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LayOutEveryBuiltInTree)->Unit(benchmark::kMillisecond);
 
@@ -65,8 +66,9 @@ void BM_LayOutEveryPage(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& [key, cap] : caps) lay_out_page(context, cap, column);
   }
-  state.counters["s_per_page"] = benchmark::Counter(static_cast<double>(caps.size()) * state.iterations(),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["s_per_page"] =
+      benchmark::Counter(static_cast<double>(caps.size()) * state.iterations(),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LayOutEveryPage)->Arg(1120)->Arg(290)->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "framework/procedure_body.h"
 #include "framework/declared_procedures.h"
+#include "framework/procedure_body.h"
 
 namespace ob::control {
 

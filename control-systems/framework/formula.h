@@ -105,7 +105,7 @@ template <class T>
 concept Operand = Formula<T> || Value<T> || Number<T>;
 // At least one side must be a runtime value or a formula, so plain C++ arithmetic stays as it is.
 template <class A, class B>
-concept Operands = Operand<A> && Operand<B> && (Formula<A> || Formula<B> || Value<A> || Value<B>);
+concept Operands = Operand<A> && Operand<B> &&(Formula<A> || Formula<B> || Value<A> || Value<B>);
 
 template <class T>
 auto leaf(T&& x) {
@@ -139,7 +139,7 @@ Binary<Op, LeafOf<A>, LeafOf<B>> make_node(A&& a, B&& b) {
 // `4.0 / 3` itself, without the runtime's work step, and `1 / 2` as 0 where Python gives 0.5.
 // A constant part of a formula is therefore written `lit(4.0) / 3`.
 template <class T>
-  requires Number<T>
+requires Number<T>
 auto lit(T number) {
   return leaf(number);
 }
@@ -153,12 +153,12 @@ inline rt::PyResult as_bool_value(rt::Result<bool> r) {
   return rt::PyValue::from_bool(r.value());
 }
 
-#define OB_FORMULA_UNARY(Name, call) \
-  struct Name {                      \
+#define OB_FORMULA_UNARY(Name, call)                                 \
+  struct Name {                                                      \
     static rt::PyResult apply(const rt::PyValue& a) { return call; } \
   };
-#define OB_FORMULA_BINARY(Name, call) \
-  struct Name {                       \
+#define OB_FORMULA_BINARY(Name, call)                                                      \
+  struct Name {                                                                            \
     static rt::PyResult apply(const rt::PyValue& a, const rt::PyValue& b) { return call; } \
   };
 
@@ -233,101 +233,101 @@ template <class A, class B>
 struct IsComparison<Binary<op::GreaterEqual, A, B>> : std::true_type {};
 // C++ reads a < b < c as (a < b) < c, Python as a < b and b < c.
 template <class A, class B>
-concept NotChained = !IsComparison<std::remove_cvref_t<A>>::value && !IsComparison<std::remove_cvref_t<B>>::value;
+concept NotChained =
+    !IsComparison<std::remove_cvref_t<A>>::value && !IsComparison<std::remove_cvref_t<B>>::value;
 
 // ---- Operators and functions.
 
 template <class A, class B>
-  requires Operands<A, B>
+requires Operands<A, B>
 auto operator+(A&& a, B&& b) {
   return make_node<op::Add>(std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
-  requires Operands<A, B>
+requires Operands<A, B>
 auto operator-(A&& a, B&& b) {
   return make_node<op::Sub>(std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
-  requires Operands<A, B>
+requires Operands<A, B>
 auto operator*(A&& a, B&& b) {
   return make_node<op::Mul>(std::forward<A>(a), std::forward<B>(b));
 }
 // Python's / (true division).
 template <class A, class B>
-  requires Operands<A, B>
+requires Operands<A, B>
 auto operator/(A&& a, B&& b) {
   return make_node<op::TrueDiv>(std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
-  requires Operands<A, B>
+requires Operands<A, B>
 auto operator%(A&& a, B&& b) {
   return make_node<op::Mod>(std::forward<A>(a), std::forward<B>(b));
 }
 template <class A>
-  requires(Formula<A> || Value<A>)
-auto operator-(A&& a) {
+requires(Formula<A> || Value<A>) auto operator-(A&& a) {
   return make_node<op::Neg>(std::forward<A>(a));
 }
 template <class A, class B>
-  requires Operands<A, B> && NotChained<A, B>
+requires Operands<A, B> && NotChained<A, B>
 auto operator<(A&& a, B&& b) {
   return make_node<op::Less>(std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
-  requires Operands<A, B> && NotChained<A, B>
+requires Operands<A, B> && NotChained<A, B>
 auto operator<=(A&& a, B&& b) {
   return make_node<op::LessEqual>(std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
-  requires Operands<A, B> && NotChained<A, B>
+requires Operands<A, B> && NotChained<A, B>
 auto operator>(A&& a, B&& b) {
   return make_node<op::Greater>(std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
-  requires Operands<A, B> && NotChained<A, B>
+requires Operands<A, B> && NotChained<A, B>
 auto operator>=(A&& a, B&& b) {
   return make_node<op::GreaterEqual>(std::forward<A>(a), std::forward<B>(b));
 }
 // Python's `and` / `or` / `not`.
 template <class A, class B>
-  requires Formula<A> && Formula<B>
+requires Formula<A> && Formula<B>
 auto operator&&(A&& a, B&& b) {
   return ShortCircuit<LeafOf<A>, LeafOf<B>, false>{leaf(std::forward<A>(a)), leaf(std::forward<B>(b))};
 }
 template <class A, class B>
-  requires Formula<A> && Formula<B>
+requires Formula<A> && Formula<B>
 auto operator||(A&& a, B&& b) {
   return ShortCircuit<LeafOf<A>, LeafOf<B>, true>{leaf(std::forward<A>(a)), leaf(std::forward<B>(b))};
 }
 template <class A>
-  requires Formula<A>
+requires Formula<A>
 auto operator!(A&& a) {
   return make_node<op::Not>(std::forward<A>(a));
 }
 
 // a ** b, a // b.
 template <class A, class B>
-  requires Operands<A, B>
+requires Operands<A, B>
 auto pow(A&& a, B&& b) {
   return make_node<op::Pow>(std::forward<A>(a), std::forward<B>(b));
 }
 template <class A, class B>
-  requires Operands<A, B>
+requires Operands<A, B>
 auto floordiv(A&& a, B&& b) {
   return make_node<op::FloorDiv>(std::forward<A>(a), std::forward<B>(b));
 }
 
-#define OB_FORMULA_FUNCTION_1(name, Op)        \
-  template <class A>                           \
-    requires Operand<A>                        \
-  auto name(A&& a) {                           \
-    return make_node<Op>(std::forward<A>(a));  \
+#define OB_FORMULA_FUNCTION_1(name, Op)       \
+  template <class A>                          \
+  requires Operand<A>                         \
+  auto name(A&& a) {                          \
+    return make_node<Op>(std::forward<A>(a)); \
   }
-#define OB_FORMULA_FUNCTION_2(name, Op)                                     \
-  template <class A, class B>                                               \
-    requires Operand<A> && Operand<B>                                       \
-  auto name(A&& a, B&& b) {                                                 \
-    return make_node<Op>(std::forward<A>(a), std::forward<B>(b));           \
+#define OB_FORMULA_FUNCTION_2(name, Op)                           \
+  template <class A, class B>                                     \
+  requires Operand<A> && Operand<B>                               \
+  auto name(A&& a, B&& b) {                                       \
+    return make_node<Op>(std::forward<A>(a), std::forward<B>(b)); \
   }
 
 // abs(), float(), int(), math.factorial().
@@ -386,23 +386,20 @@ OB_FORMULA_FUNCTION_1(csqrt, op::CmathCall<names::sqrt>)
 
 // The formula's value, or the first error.
 template <class E>
-  requires Operand<E>
-rt::PyResult eval(E&& formula) {
+requires Operand<E> rt::PyResult eval(E&& formula) {
   return leaf(std::forward<E>(formula)).eval();
 }
 
 // The formula's truth as Python's `if` takes it.
 template <class E>
-  requires Formula<E>
-rt::Result<bool> holds(E&& formula) {
+requires Formula<E> rt::Result<bool> holds(E&& formula) {
   OB_TRY(rt::PyValue value, eval(std::forward<E>(formula)));
   return rt::value_truthy(value);
 }
 
 // require() of a formula: the Value error with the message unless the formula holds.
 template <class E>
-  requires Formula<E>
-rt::Status require(E&& condition, std::string_view message) {
+requires Formula<E> rt::Status require(E&& condition, std::string_view message) {
   OB_TRY(rt::PyValue value, eval(std::forward<E>(condition)));
   return control::require(value, message);
 }

@@ -33,7 +33,7 @@ rt::PyResult read_number_list(const rt::PyValue& x, std::string_view name, std::
 rt::PyResult read_matrix(const rt::PyValue& x, std::string_view name, std::int64_t limit);
 // The model as read, each input that is None left None: A a matrix of at most 6 x 6 under "A",
 // B and C vectors of len(A) entries, D a finite number.
-rt::Result<StateSpace> read_state_space(const rt::PyValue& A_in, const rt::PyValue& B_in, const rt::PyValue& C_in,
-                                        const rt::PyValue& D_in);
+rt::Result<StateSpace> read_state_space(const rt::PyValue& A_in, const rt::PyValue& B_in,
+                                        const rt::PyValue& C_in, const rt::PyValue& D_in);
 
 }  // namespace ob::control

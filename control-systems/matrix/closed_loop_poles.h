@@ -7,7 +7,6 @@ namespace ob::control {
 
 // The eigenvalues of A - B K as `roots` gives them: tidied to 12 digits and
 // sorted.
-rt::PyResult closed_loop_poles(const rt::PyValue &A, const rt::PyValue &B,
-                               const rt::PyValue &K);
+rt::PyResult closed_loop_poles(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& K);
 
-} // namespace ob::control
+}  // namespace ob::control

@@ -24,7 +24,8 @@ bool fits(const mpz_class& x) {
   return !rt::exceeds_exact_bits(x.get_mpz_t());
 }
 bool add_product(mpz_class& x, const mpz_class& a, const mpz_class& b) {
-  if (mpz_sizeinbase(a.get_mpz_t(), 2) + mpz_sizeinbase(b.get_mpz_t(), 2) > rt::kMaxExactIntegerBits) return false;
+  if (mpz_sizeinbase(a.get_mpz_t(), 2) + mpz_sizeinbase(b.get_mpz_t(), 2) > rt::kMaxExactIntegerBits)
+    return false;
   mpz_addmul(x.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
   return fits(x);
 }
@@ -137,9 +138,11 @@ template <class Integer>
 PyValue recursion_value(const IntegerRecursion<Integer>& recursion, const std::vector<mpz_class>& powers,
                         std::size_t n, bool with_matrices) {
   rt::ValueList coefficients, matrices;
-  for (std::size_t k = 0; k <= n; ++k) coefficients.push_back(fraction_over(recursion.coefficients[k], powers[k]));
+  for (std::size_t k = 0; k <= n; ++k)
+    coefficients.push_back(fraction_over(recursion.coefficients[k], powers[k]));
   if (!with_matrices) return rt::make_list(std::move(coefficients));
-  for (std::size_t k = 0; k < n; ++k) matrices.push_back(matrix_over_power(recursion.matrices[k], n, powers[k]));
+  for (std::size_t k = 0; k < n; ++k)
+    matrices.push_back(matrix_over_power(recursion.matrices[k], n, powers[k]));
   return rt::make_tuple({rt::make_list(std::move(coefficients)), rt::make_list(std::move(matrices))});
 }
 

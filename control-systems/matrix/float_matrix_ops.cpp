@@ -99,7 +99,8 @@ std::optional<PyValue> mat_mul_on_doubles(const PyValue& A, const PyValue& B) {
   const std::optional<FlatRows> b = flat_rows_of_width(B, p);
   if (!a || a->count == 0 || !b) return std::nullopt;
   // Each entry: 0 * A[0][0] to start, then a product and a sum per term.
-  if (!rt::charge_steps_within_limit(a->count * p * (1 + 2 * static_cast<std::uint64_t>(m)))) return std::nullopt;
+  if (!rt::charge_steps_within_limit(a->count * p * (1 + 2 * static_cast<std::uint64_t>(m))))
+    return std::nullopt;
   const double start = 0.0 * a->entries[0];
   ValueList rows;
   rows.reserve(a->count);

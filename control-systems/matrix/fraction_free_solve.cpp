@@ -41,8 +41,8 @@ class GmpIntegers {
 
   // x = (x pivot - y z) / divisor, the subtraction only when `operated`, the division only when
   // `divided` (the divisor is then not 1).
-  void update(Integer& x, const Integer& pivot, const Integer& y, const Integer& z, bool operated, bool divided,
-              const Integer& divisor) {
+  void update(Integer& x, const Integer& pivot, const Integer& y, const Integer& z, bool operated,
+              bool divided, const Integer& divisor) {
     mpz_mul(product_.get_mpz_t(), x.get_mpz_t(), pivot.get_mpz_t());
     if (operated) mpz_submul(product_.get_mpz_t(), y.get_mpz_t(), z.get_mpz_t());
     if (divided) {

@@ -8,7 +8,7 @@
 
 namespace ob::control {
 
-rt::PyResult is_hurwitz_matrix(const rt::PyValue &A) {
+rt::PyResult is_hurwitz_matrix(const rt::PyValue& A) {
   OB_TRY(rt::PyValue exact_A, to_fraction_matrix(A));
   OB_TRY(rt::PyValue coefficients, char_poly_floats(exact_A));
   OB_TRY(rt::PyValue eigenvalues, roots(coefficients));
@@ -17,4 +17,4 @@ rt::PyResult is_hurwitz_matrix(const rt::PyValue &A) {
   return rt::PyValue::from_bool(negative);
 }
 
-} // namespace ob::control
+}  // namespace ob::control

@@ -8,6 +8,6 @@ namespace ob::control {
 
 // True when the largest real part of A's eigenvalues (the tidied `roots`) is
 // below 0.
-rt::PyResult is_hurwitz_matrix(const rt::PyValue &A);
+rt::PyResult is_hurwitz_matrix(const rt::PyValue& A);
 
-} // namespace ob::control
+}  // namespace ob::control

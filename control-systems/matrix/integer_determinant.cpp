@@ -73,8 +73,8 @@ class BareissDeterminant {
 
 }  // namespace
 
-std::optional<ExactDeterminantValue> determinant_on_machine_integers(const std::vector<const rt::Rational*>& entries,
-                                                                      std::size_t n) {
+std::optional<ExactDeterminantValue> determinant_on_machine_integers(
+    const std::vector<const rt::Rational*>& entries, std::size_t n) {
   const ScaledIntegers scaled = scaled_to_integers(entries);
   std::optional<MachineScaledIntegers> machine = on_machine_integers(scaled);
   if (!machine) return std::nullopt;
@@ -90,8 +90,8 @@ std::optional<ExactDeterminantValue> determinant_on_machine_integers(const std::
   return value;
 }
 
-std::optional<ExactDefiniteness> leading_minors_on_machine_integers(const std::vector<const rt::Rational*>& entries,
-                                                                    std::size_t n) {
+std::optional<ExactDefiniteness> leading_minors_on_machine_integers(
+    const std::vector<const rt::Rational*>& entries, std::size_t n) {
   ExactDefiniteness definiteness{true, 0};
   std::vector<const rt::Rational*> block;
   for (std::size_t k = 1; k <= n; ++k) {

@@ -23,8 +23,8 @@ struct ExactDeterminantValue {
 
 // det of the n x n matrix of these Fractions (row by row, n >= 1); nothing when a value does not
 // fit in 128 bits.
-std::optional<ExactDeterminantValue> determinant_on_machine_integers(const std::vector<const rt::Rational*>& entries,
-                                                                      std::size_t n);
+std::optional<ExactDeterminantValue> determinant_on_machine_integers(
+    const std::vector<const rt::Rational*>& entries, std::size_t n);
 
 // Whether every leading principal minor of the n x n matrix of these Fractions is positive, each
 // minor's determinant as above, with the runtime path's steps: each determinant's and one
@@ -33,7 +33,7 @@ struct ExactDefiniteness {
   bool positive_definite = false;
   std::uint64_t steps = 0;
 };
-std::optional<ExactDefiniteness> leading_minors_on_machine_integers(const std::vector<const rt::Rational*>& entries,
-                                                                    std::size_t n);
+std::optional<ExactDefiniteness> leading_minors_on_machine_integers(
+    const std::vector<const rt::Rational*>& entries, std::size_t n);
 
 }  // namespace ob::control

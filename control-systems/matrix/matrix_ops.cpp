@@ -31,7 +31,8 @@ PyResult fraction_list(const PyValue& row) {
 PyResult float_nested(const PyValue& x, int depth) {
   if (!x.is(Kind::List)) return rt::builtin_float(x);
   if (depth >= kMaxNesting) return rt::PyError::value("maximum recursion depth exceeded");
-  OB_TRY(ValueList converted, map_items(x, [depth](const PyValue& leaf) { return float_nested(leaf, depth + 1); }));
+  OB_TRY(ValueList converted,
+         map_items(x, [depth](const PyValue& leaf) { return float_nested(leaf, depth + 1); }));
   return rt::make_list(std::move(converted));
 }
 

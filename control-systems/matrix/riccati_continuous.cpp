@@ -51,10 +51,10 @@ PyResult newton_gain(const PyValue&, const PyValue& B, const PyValue& R, const P
   return rt::make_list(std::move(gain));
 }
 
-rt::Result<RiccatiSolution> newton_solve(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                                         const PyValue& K) {
-  return iterate_riccati(A, B, Q, R, K, {RiccatiForm::Continuous, solve_lyapunov, newton_gain}, {kNewtonSteps, 0},
-                         check_care_solution);
+rt::Result<RiccatiSolution> newton_solve(const PyValue& A, const PyValue& B, const PyValue& Q,
+                                         const PyValue& R, const PyValue& K) {
+  return iterate_riccati(A, B, Q, R, K, {RiccatiForm::Continuous, solve_lyapunov, newton_gain},
+                         {kNewtonSteps, 0}, check_care_solution);
 }
 
 // A huge Ackermann gain (a poorly controllable pair) can lose the stabilising solution to
@@ -88,7 +88,8 @@ PyResult check_lqr_weights(const PyValue& A_in, const PyValue& B_in, const PyVal
   return rt::make_tuple({A, B, Q, R});
 }
 
-rt::Result<RiccatiSolution> solve_care(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
+rt::Result<RiccatiSolution> solve_care(const PyValue& A, const PyValue& B, const PyValue& Q,
+                                       const PyValue& R) {
   OB_TRY(std::int64_t n, length(A));
   OB_CHECK(require_controllable(A, B));
   OB_TRY(PyValue alpha, target_polynomial(A, n));

@@ -50,15 +50,16 @@ PyResult hewer_gain(const PyValue& A, const PyValue& B, const PyValue& R, const 
 
 }  // namespace
 
-rt::Result<RiccatiSolution> solve_dare(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
+rt::Result<RiccatiSolution> solve_dare(const PyValue& A, const PyValue& B, const PyValue& Q,
+                                       const PyValue& R) {
   OB_TRY(std::int64_t n, length(A));
   OB_CHECK(require_controllable(A, B));
   OB_TRY(PyValue alpha, deadbeat_polynomial(n));
   OB_TRY(PyValue K, float_start_gain(A, B, alpha));
   // The first step never ends the loop: the deadbeat gain may look settled at once.
   rt::Result<RiccatiSolution> solution =
-      iterate_riccati(A, B, Q, R, K, {RiccatiForm::Discrete, solve_discrete_lyapunov, hewer_gain}, {kHewerSteps, 1},
-                      check_dare_solution);
+      iterate_riccati(A, B, Q, R, K, {RiccatiForm::Discrete, solve_discrete_lyapunov, hewer_gain},
+                      {kHewerSteps, 1}, check_dare_solution);
   return with_schur_fallback(std::move(solution), A, B, Q, R, RiccatiForm::Discrete, check_dare_solution);
 }
 

@@ -92,7 +92,8 @@ std::optional<Matrix> solve_rows(const Matrix& rows) {
   const auto columns = static_cast<lapack_int>(k);
   std::vector<lapack_int> pivots(m);
   if (LAPACKE_dgetrf(LAPACK_COL_MAJOR, size, size, M.data(), size, pivots.data()) != 0 ||
-      LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'N', size, columns, M.data(), size, pivots.data(), Y.data(), size) != 0)
+      LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'N', size, columns, M.data(), size, pivots.data(), Y.data(), size) !=
+          0)
     return std::nullopt;
   Matrix X(m, Vector(k));
   for (std::size_t i = 0; i < m; ++i)
@@ -132,7 +133,8 @@ Matrix riccati_residual(const RiccatiOperands& o, RiccatiForm form) {
 }
 
 Vector riccati_gain(const RiccatiOperands& o, RiccatiForm form) {
-  Vector gain = form == RiccatiForm::Continuous ? apply(o.P, o.B, true) : apply(o.A, apply(o.P, o.B, false), true);
+  Vector gain =
+      form == RiccatiForm::Continuous ? apply(o.P, o.B, true) : apply(o.A, apply(o.P, o.B, false), true);
   const double divisor = quadratic_divisor(o, form);
   for (double& k : gain) k /= divisor;
   return gain;

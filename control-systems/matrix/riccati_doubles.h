@@ -30,8 +30,8 @@ struct RiccatiOperands {
 
 rt::Result<Matrix> float_matrix(const rt::PyValue& M);
 // P is left n x n of zeros.
-rt::Result<RiccatiOperands> read_riccati_operands(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
-                                                  const rt::PyValue& R);
+rt::Result<RiccatiOperands> read_riccati_operands(const rt::PyValue& A, const rt::PyValue& B,
+                                                  const rt::PyValue& Q, const rt::PyValue& R);
 
 Matrix zeros(std::size_t n);
 // X Y, or X^T Y when the first factor is to be transposed.

@@ -17,8 +17,9 @@ PyValue float_list(const Vector& v) {
 }
 
 // (P, K) of the Schur solution, or nothing when the pencil gives none.
-rt::Result<std::optional<RiccatiSolution>> schur_solution(const PyValue& A, const PyValue& B, const PyValue& Q,
-                                                  const PyValue& R, RiccatiForm form) {
+rt::Result<std::optional<RiccatiSolution>> schur_solution(const PyValue& A, const PyValue& B,
+                                                          const PyValue& Q, const PyValue& R,
+                                                          RiccatiForm form) {
   OB_TRY(RiccatiOperands o, read_riccati_operands(A, B, Q, R));
   std::optional<Matrix> P = schur_riccati_solution(o, form);
   if (!P) return std::optional<RiccatiSolution>();

@@ -14,7 +14,7 @@ namespace ob::control {
 // `solution` unless it is a Riccati refusal; then the Schur solve's (P, K) when `check` accepts
 // it, K the gain of P; otherwise `solution` stands.
 rt::Result<RiccatiSolution> with_schur_fallback(rt::Result<RiccatiSolution> solution, const rt::PyValue& A,
-                                                const rt::PyValue& B, const rt::PyValue& Q, const rt::PyValue& R,
-                                                RiccatiForm form, SolutionCheck check);
+                                                const rt::PyValue& B, const rt::PyValue& Q,
+                                                const rt::PyValue& R, RiccatiForm form, SolutionCheck check);
 
 }  // namespace ob::control

@@ -128,9 +128,9 @@ PyResult float_start_gain(const PyValue& A, const PyValue& B, const PyValue& alp
   return rt::make_list(std::move(gain));
 }
 
-rt::Result<RiccatiSolution> iterate_riccati(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                                            PyValue K, RiccatiStep step, IterationLimits limits,
-                                            SolutionCheck check) {
+rt::Result<RiccatiSolution> iterate_riccati(const PyValue& A, const PyValue& B, const PyValue& Q,
+                                            const PyValue& R, PyValue K, RiccatiStep step,
+                                            IterationLimits limits, SolutionCheck check) {
   for (std::int64_t it = 0; it < limits.steps; ++it) {
     OB_TRY(RiccatiSolution result, run_step(step, A, B, Q, R, K));
     const PyValue Kn = result.K;

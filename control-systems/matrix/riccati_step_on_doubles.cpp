@@ -53,8 +53,8 @@ struct StepOperands {
   double R;
 };
 
-std::optional<StepOperands> step_operands(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
-                                          const PyValue& K) {
+std::optional<StepOperands> step_operands(const PyValue& A, const PyValue& B, const PyValue& Q,
+                                          const PyValue& R, const PyValue& K) {
   if (!A.is(Kind::List) || A.as_list().empty()) return std::nullopt;
   const std::size_t n = A.as_list().size();
   std::optional<Matrix> a = square(A, n);
@@ -110,7 +110,9 @@ std::optional<Vector> newton_gain(const StepOperands& o, const Matrix& P, std::u
   if (o.R == 0.0) return std::nullopt;
   Vector K(n);
   for (std::size_t j = 0; j < n; ++j) {
-    K[j] = sum_of_products(n, [&](std::size_t i) { return o.B[i] * P[i][j]; }, steps) / o.R;
+    K[j] = sum_of_products(
+               n, [&](std::size_t i) { return o.B[i] * P[i][j]; }, steps) /
+           o.R;
     steps += 1;
   }
   return K;
@@ -120,13 +122,18 @@ std::optional<Vector> newton_gain(const StepOperands& o, const Matrix& P, std::u
 std::optional<Vector> hewer_gain(const StepOperands& o, const Matrix& P, std::uint64_t& steps) {
   const std::size_t n = P.size();
   Vector v(n);
-  for (std::size_t i = 0; i < n; ++i) v[i] = sum_of_products(n, [&](std::size_t j) { return P[i][j] * o.B[j]; }, steps);
-  const double s = o.R + sum_of_products(n, [&](std::size_t j) { return o.B[j] * v[j]; }, steps);
+  for (std::size_t i = 0; i < n; ++i)
+    v[i] = sum_of_products(
+        n, [&](std::size_t j) { return P[i][j] * o.B[j]; }, steps);
+  const double s = o.R + sum_of_products(
+                             n, [&](std::size_t j) { return o.B[j] * v[j]; }, steps);
   steps += 1;
   if (s == 0.0) return std::nullopt;
   Vector K(n);
   for (std::size_t i = 0; i < n; ++i) {
-    K[i] = sum_of_products(n, [&](std::size_t j) { return v[j] * o.A[j][i]; }, steps) / s;
+    K[i] = sum_of_products(
+               n, [&](std::size_t j) { return v[j] * o.A[j][i]; }, steps) /
+           s;
     steps += 1;
   }
   return K;
@@ -156,7 +163,8 @@ std::optional<RiccatiSolution> riccati_step_on_doubles(const PyValue& A, const P
   std::uint64_t steps = 0;
   const Matrix Acl = closed_loop(*o, steps);
   const Matrix M = step_weight(*o, steps);
-  const LyapunovForm lyapunov = form == RiccatiForm::Continuous ? LyapunovForm::Continuous : LyapunovForm::Discrete;
+  const LyapunovForm lyapunov =
+      form == RiccatiForm::Continuous ? LyapunovForm::Continuous : LyapunovForm::Discrete;
   const std::optional<Vector> x = float_kronecker_solution(Acl, M, lyapunov, steps);
   if (!x) return std::nullopt;
   const Matrix P = symmetric_part(*x, n, steps);

@@ -137,7 +137,8 @@ std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form) {
   return n * n * per_row;
 }
 
-std::optional<PyValue> symmetric_solution_on_machine_integers(const PyValue& A, const PyValue& Q, LyapunovForm form) {
+std::optional<PyValue> symmetric_solution_on_machine_integers(const PyValue& A, const PyValue& Q,
+                                                              LyapunovForm form) {
   const FractionFreeOutcome outcome = kronecker_outcome_on_machine_integers(A, Q, form);
   if (outcome.status != FractionFreeOutcome::Status::Solved) return std::nullopt;
   const std::size_t n = A.as_list().size();
@@ -159,12 +160,13 @@ std::optional<PyValue> symmetric_solution_on_machine_integers(const PyValue& A, 
   return rt::make_list(std::move(P));
 }
 
-std::optional<PyValue> kronecker_solution_on_typed(const PyValue& A, const PyValue& Q, bool exact, LyapunovForm form) {
+std::optional<PyValue> kronecker_solution_on_typed(const PyValue& A, const PyValue& Q, bool exact,
+                                                   LyapunovForm form) {
   return exact ? typed_solution<ExactNumbers>(A, Q, form) : typed_solution<FloatNumbers>(A, Q, form);
 }
 
-std::optional<std::vector<double>> float_kronecker_solution(const FloatRows& A, const FloatRows& Q, LyapunovForm form,
-                                                            std::uint64_t& steps) {
+std::optional<std::vector<double>> float_kronecker_solution(const FloatRows& A, const FloatRows& Q,
+                                                            LyapunovForm form, std::uint64_t& steps) {
   std::optional<FloatRows> rows = kronecker_rows<FloatNumbers>(A, Q, form);
   steps += kronecker_writing_steps(A.size(), form);
   return float_solution_of_rows(std::move(*rows), steps);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "matrix/typed_linear_solve.h"
-
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -35,7 +34,7 @@ std::optional<rt::PyValue> kronecker_solution_on_typed(const rt::PyValue& A, con
 // become runtime values; its 2 n^2 steps (a sum and a halving an entry) are charged with the
 // system's. Nothing, and the meter untouched, otherwise and at the work limit.
 std::optional<rt::PyValue> symmetric_solution_on_machine_integers(const rt::PyValue& A, const rt::PyValue& Q,
-                                                                   LyapunovForm form);
+                                                                  LyapunovForm form);
 
 // The work steps of writing the n^2 equations, as the runtime-value writers take them.
 std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form);
@@ -43,7 +42,7 @@ std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form);
 // The solution vector of the Kronecker system of float A and Q, both n x n with n > 0, written and
 // solved on doubles as above, with the steps of both added to `steps` and the meter untouched, for
 // a caller that keeps a longer computation on doubles. Nothing for a singular system.
-std::optional<std::vector<double>> float_kronecker_solution(const FloatRows& A, const FloatRows& Q, LyapunovForm form,
-                                                            std::uint64_t& steps);
+std::optional<std::vector<double>> float_kronecker_solution(const FloatRows& A, const FloatRows& Q,
+                                                            LyapunovForm form, std::uint64_t& steps);
 
 }  // namespace ob::control

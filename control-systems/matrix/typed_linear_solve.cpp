@@ -85,7 +85,8 @@ struct FloatEntries : DoubleNumbers {
 // The rows of M, each followed by its right-hand side entry or row, when every row of M has n
 // entries of the kind and every augmented row the same width.
 template <class Entries>
-std::optional<std::vector<std::vector<typename Entries::Number>>> augmented_rows(const PyValue& M, const PyValue& b,
+std::optional<std::vector<std::vector<typename Entries::Number>>> augmented_rows(const PyValue& M,
+                                                                                 const PyValue& b,
                                                                                  bool matrix_form) {
   using Row = std::vector<typename Entries::Number>;
   const auto append = [](const PyValue& list, Row& row) {
@@ -96,7 +97,8 @@ std::optional<std::vector<std::vector<typename Entries::Number>>> augmented_rows
     }
     return true;
   };
-  if (!M.is(Kind::List) || M.as_list().empty() || b.as_list().size() != M.as_list().size()) return std::nullopt;
+  if (!M.is(Kind::List) || M.as_list().empty() || b.as_list().size() != M.as_list().size())
+    return std::nullopt;
   const std::size_t n = M.as_list().size();
   std::vector<Row> rows;
   rows.reserve(n);
@@ -218,15 +220,15 @@ std::optional<bool> right_hand_side_form(const PyValue& b) {
 
 }  // namespace
 
-std::optional<PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form, std::uint64_t building_steps) {
+std::optional<PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form,
+                                           std::uint64_t building_steps) {
   FractionFreeOutcome outcome = fraction_free_solve(rows);
   switch (outcome.status) {
     case FractionFreeOutcome::Status::Solved:
-      return solution_value<RationalEntries>(std::move(outcome.x), matrix_form, building_steps + outcome.steps);
-    case FractionFreeOutcome::Status::Singular:
-      return std::nullopt;
-    case FractionFreeOutcome::Status::Undecided:
-      break;
+      return solution_value<RationalEntries>(std::move(outcome.x), matrix_form,
+                                             building_steps + outcome.steps);
+    case FractionFreeOutcome::Status::Singular: return std::nullopt;
+    case FractionFreeOutcome::Status::Undecided: break;
   }
   return eliminated_solution<RationalEntries>(std::move(rows), matrix_form, building_steps);
 }

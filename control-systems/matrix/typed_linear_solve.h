@@ -31,8 +31,10 @@ std::optional<rt::PyValue> float_solve_on_doubles(const rt::PyValue& M, const rt
 // `building_steps` are charged with the solve's, all or nothing.
 using RationalRows = std::vector<std::vector<rt::Rational>>;
 using FloatRows = std::vector<std::vector<double>>;
-std::optional<rt::PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form, std::uint64_t building_steps);
-std::optional<rt::PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form, std::uint64_t building_steps);
+std::optional<rt::PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form,
+                                               std::uint64_t building_steps);
+std::optional<rt::PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form,
+                                               std::uint64_t building_steps);
 // The float solve of augmented rows in the vector form with its steps added to `steps` and the
 // meter untouched, for a caller that keeps a longer computation on doubles; nothing for a
 // singular matrix.

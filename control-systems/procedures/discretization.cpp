@@ -201,8 +201,8 @@ PyValue float_list(const std::vector<double>& values) {
 // The hold equivalent formed from the poles, normalised as every discretization is, where the
 // recursion over e^(A T) would lose the small coefficients; nothing where that recursion is as
 // accurate.
-rt::Result<std::optional<PyValue>> modal_discretization(const DiscretizationInputs& read, const PyValue& poles,
-                                                        Hold hold) {
+rt::Result<std::optional<PyValue>> modal_discretization(const DiscretizationInputs& read,
+                                                        const PyValue& poles, Hold hold) {
   std::vector<std::complex<double>> p;
   for (const PyValue& pole : poles.as_list()) {
     p.emplace_back(pole.is(Kind::Complex) ? std::complex<double>(pole.real(), pole.imag()) : pole.as_float());

@@ -4,7 +4,6 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "numerics/tf_input_check.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
@@ -14,6 +13,7 @@
 #include "numerics/crossings.h"
 #include "numerics/ratio_peak.h"
 #include "numerics/routh.h"
+#include "numerics/tf_input_check.h"
 #include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
@@ -30,7 +30,7 @@ using namespace formula;
 // The transfer function read with the given properness (strictly proper or proper), its
 // denominator required to be stable; the H2 norm reads its input the same way.
 rt::Result<TransferFunction> read_stable_transfer_function(const PyValue& num, const PyValue& den,
-                                                            Properness properness) {
+                                                           Properness properness) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = properness}));
   OB_TRY(PyValue stable, routh_stable(tf.den));
   OB_CHECK(require(stable, "the system must be stable"));
@@ -164,8 +164,7 @@ PyResult proc_second_order_freq(const PyValue& zeta_in, const PyValue& wn_in, co
   OB_TRY(PyValue w, check_positive(w_in, "w"));
   OB_TRY(PyValue re, eval(wn * wn - w * w));
   OB_TRY(PyValue im, eval(2 * zeta * wn * w));
-  OB_CHECK(require(!is_zero(re) || !is_zero(im),
-                   "the frequency is at an undamped resonance"));
+  OB_CHECK(require(!is_zero(re) || !is_zero(im), "the frequency is at an undamped resonance"));
   OB_TRY(PyValue magnitude, eval(wn * wn / hypot(re, im)));
   OB_TRY(PyValue magnitude_db, eval(20 * log10(magnitude)));
   OB_TRY(PyValue phase_deg, eval(-degrees(atan2(im, re))));

@@ -58,8 +58,7 @@ PyResult identify_second_order(const PyValue& y_peak_in, const PyValue& y_final_
   OB_TRY(PyValue y_final, check_finite(y_final_in, "y_final"));
   OB_TRY(PyValue t_peak, check_positive(t_peak_in, "t_peak"));
   OB_TRY(PyValue A, check_finite(A_in, "A"));
-  OB_CHECK(require(!is_zero(A) && !is_zero(y_final),
-                   "the step size and the final value must not be zero"));
+  OB_CHECK(require(!is_zero(A) && !is_zero(y_final), "the step size and the final value must not be zero"));
   // The overshoot as a fraction of the final value; a response settling below zero passes when
   // its peak lies further from zero on the same side.
   OB_TRY(PyValue mp, eval((y_peak - y_final) / y_final));

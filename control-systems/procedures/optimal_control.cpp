@@ -17,7 +17,8 @@ using namespace formula;
 
 // ---- Matrix LQR: the Riccati solution, the optimal gain of u = -K x and the closed-loop poles.
 
-PyResult regulator(RiccatiSolver solve, const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
+PyResult regulator(RiccatiSolver solve, const PyValue& A, const PyValue& B, const PyValue& Q,
+                   const PyValue& R) {
   OB_TRY(PyValue read, check_lqr_weights(A, B, Q, R));
   const rt::ValueList& w = read.as_tuple();
   OB_TRY(RegulatorAnswer answer, regulator_answer(solve, w[0], w[1], w[2], w[3]));
@@ -37,7 +38,8 @@ PyResult proc_dlqr(const PyValue& A, const PyValue& B, const PyValue& Q, const P
 
 // P = r (a + s) / b^2 = q / (s - a), s = sqrt(a^2 + b^2 q / r), in the form that adds two terms
 // of one sign: s - a cancels for a > 0, a + s for a < 0.
-PyResult riccati_root(const PyValue& a, const PyValue& b, const PyValue& q, const PyValue& r, const PyValue& s) {
+PyResult riccati_root(const PyValue& a, const PyValue& b, const PyValue& q, const PyValue& r,
+                      const PyValue& s) {
   OB_TRY(bool unstable_plant, holds(0 < a));
   OB_TRY(PyValue divisor, unstable_plant ? eval(b * b) : eval(s - a));
   // b^2 (or b^2 q / r against a^2) below the float range: P is beyond it.

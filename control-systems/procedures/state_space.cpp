@@ -7,7 +7,6 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "numerics/tf_input_check.h"
 #include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/exact_spectrum.h"
@@ -19,6 +18,7 @@
 #include "matrix/realisations.h"
 #include "matrix/rounded_entries.h"
 #include "matrix/value_access.h"
+#include "numerics/tf_input_check.h"
 #include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
@@ -116,7 +116,8 @@ PyResult proc_ss_dc_gain(const PyValue& A_in, const PyValue& B_in, const PyValue
 
 // ---- State-transition matrix and state response, by the matrix exponential.
 
-constexpr std::string_view kExponentLimit = "|A| t is too large for an accurate matrix exponential here (limit 40)";
+constexpr std::string_view kExponentLimit =
+    "|A| t is too large for an accurate matrix exponential here (limit 40)";
 
 PyResult proc_state_transition(const PyValue& A_in, const PyValue& t_in) {
   OB_TRY(StateSpace read, read_state_space(A_in, PyValue::none(), PyValue::none(), PyValue::none()));
@@ -189,16 +190,16 @@ PyResult proc_ss_eigenvalues(const PyValue& A_in) {
   OB_TRY(Spectrum s, exact_spectrum(exact.A));
   OB_TRY(PyValue poly, rounded_entries(s.coefficients));
   OB_TRY(PyValue largest, round12(s.largest_real));
-  return refuse_out_of_range(
-      output_dict({{"eigenvalues", s.roots}, {"char_poly", poly}, {"max_real_part", largest}, {"stable", s.stable}}));
+  return refuse_out_of_range(output_dict(
+      {{"eigenvalues", s.roots}, {"char_poly", poly}, {"max_real_part", largest}, {"stable", s.stable}}));
 }
 
 // ---- Controllability and observability matrices and their exact rank.
 
 // The rank test of an exact n x n matrix W: W shown rounded, its rank, whether the rank is n,
 // and its determinant.
-PyResult rank_test(const PyValue& W, std::int64_t n, std::string_view matrix_name, std::string_view verdict_name,
-                   std::string_view det_name) {
+PyResult rank_test(const PyValue& W, std::int64_t n, std::string_view matrix_name,
+                   std::string_view verdict_name, std::string_view det_name) {
   OB_TRY(PyValue rank, matrix_rank(W));
   OB_TRY(PyValue det, matrix_det(W));
   OB_TRY(PyValue shown, rounded_entries(W));
@@ -255,7 +256,8 @@ PyResult gramian(const StateSpace& read, GramianOf kind, std::string_view matrix
   OB_TRY(PyValue W, solve_lyapunov(M, weight, PyValue::from_bool(true)));
   OB_TRY(PyValue det, matrix_det(W));
   OB_TRY(PyValue shown, rounded_entries(W));
-  return refuse_out_of_range(output_dict({{matrix_name, shown}, {verdict_name, PyValue::from_bool(!is_zero(det))}}));
+  return refuse_out_of_range(
+      output_dict({{matrix_name, shown}, {verdict_name, PyValue::from_bool(!is_zero(det))}}));
 }
 
 PyResult proc_ctrb_gramian(const PyValue& A_in, const PyValue& B_in) {

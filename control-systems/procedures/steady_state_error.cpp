@@ -6,10 +6,10 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "numerics/tf_input_check.h"
 #include "matrix/value_access.h"
 #include "numerics/coefficients.h"
 #include "numerics/routh.h"
+#include "numerics/tf_input_check.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
@@ -71,8 +71,9 @@ PyResult proc_error_constants(const PyValue& num, const PyValue& den, const PyVa
   const PyValue& system_type = g.den_zeros;
   // lim s^N G(s): Kp, Kv or Ka for the types 0, 1 and 2.
   OB_TRY(PyValue K_static, gain_at_dc_point(g.num_r, g.den_r, DcPoint::Continuous));
-  OB_CHECK(require(order <= system_type,
-                   "the steady-state error grows without bound (the system type is below the input's order)"));
+  OB_CHECK(
+      require(order <= system_type,
+              "the steady-state error grows without bound (the system type is below the input's order)"));
   PyValue ess = float_value(0.0);
   if (rt::value_eq(system_type, int_value(order))) {
     if (order == 0) {

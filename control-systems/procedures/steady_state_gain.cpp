@@ -1,4 +1,3 @@
-#include "framework/runtime_values.h"
 #include "procedures/steady_state_gain.h"
 
 #include <cmath>
@@ -6,6 +5,7 @@
 
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
+#include "framework/runtime_values.h"
 #include "numerics/tf_input_check.h"
 #include "numerics/time_response.h"
 #include "procedures/bounded_roots.h"

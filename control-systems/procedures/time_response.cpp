@@ -1,3 +1,5 @@
+#include "numerics/time_response.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -6,13 +8,12 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "numerics/tf_input_check.h"
 #include "matrix/matrix_exponential.h"
 #include "matrix/realisations.h"
 #include "matrix/value_access.h"
 #include "numerics/coefficients.h"
 #include "numerics/second_order_step.h"
-#include "numerics/time_response.h"
+#include "numerics/tf_input_check.h"
 #include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
@@ -43,7 +44,8 @@ PyResult proc_first_order_step(const PyValue& K_in, const PyValue& tau_in, const
   OB_TRY(PyValue fraction, eval(-expm1(-t / tau)));
   OB_TRY(PyValue y, eval(K * A * fraction));
   OB_TRY(PyValue y_final, eval(K * A));
-  return refuse_out_of_range(tidy_result(output_dict({{"y", y}, {"fraction", fraction}, {"y_final", y_final}})));
+  return refuse_out_of_range(
+      tidy_result(output_dict({{"y", y}, {"fraction", fraction}, {"y_final", y_final}})));
 }
 
 PyResult proc_fopdt_step(const PyValue& K_in, const PyValue& tau_in, const PyValue& theta_in,
@@ -93,8 +95,8 @@ PyResult proc_closed_loop_first_order_p(const PyValue& K_in, const PyValue& tau_
   OB_TRY(PyValue tau_cl, eval(tau / (1 + L)));
   OB_TRY(PyValue ess, eval(1.0 / (1 + L)));
   OB_TRY(PyValue pole, eval(-(1 + L) / tau));
-  return refuse_out_of_range(
-      tidy_result(output_dict({{"dc_gain_cl", dc_gain_cl}, {"tau_cl", tau_cl}, {"ess", ess}, {"pole", pole}})));
+  return refuse_out_of_range(tidy_result(
+      output_dict({{"dc_gain_cl", dc_gain_cl}, {"tau_cl", tau_cl}, {"ess", ess}, {"pole", pole}})));
 }
 
 // ---- Final-value theorem: lim s Y(s) at s = 0, after the factors s are cancelled.
@@ -106,9 +108,10 @@ PyResult proc_final_value_theorem(const PyValue& num, const PyValue& den) {
   OB_CHECK(require(poles_at_origin <= 1, "Y(s) has a repeated pole at the origin: y(t) grows without bound"));
   // den = c s^k has no pole besides the origin.
   if (y.den_r.as_list().size() >= 2) {
-    OB_CHECK(require_stable(y.den_r, DcPoint::Continuous,
-                            "s Y(s) has a pole in the right half plane or on the imaginary axis: the final value "
-                            "theorem does not apply"));
+    OB_CHECK(
+        require_stable(y.den_r, DcPoint::Continuous,
+                       "s Y(s) has a pole in the right half plane or on the imaginary axis: the final value "
+                       "theorem does not apply"));
   }
   PyValue final_value = float_value(0.0);
   if (rt::value_eq(poles_at_origin, int_value(1))) {
@@ -291,7 +294,8 @@ PyResult proc_step_response(const PyValue& num, const PyValue& den, const PyValu
 // The first two coefficients of s Y(s) in powers of 1/s: two steps of long division of num
 // (padded to deg den entries, then two zeros) by den.
 PyResult initial_value_theorem(const PyValue& num_in, const PyValue& den_in) {
-  OB_TRY(TransferFunction tf, check_transfer_function(num_in, den_in, {.properness = Properness::StrictlyProper}));
+  OB_TRY(TransferFunction tf,
+         check_transfer_function(num_in, den_in, {.properness = Properness::StrictlyProper}));
   const ValueList& den = tf.den.as_list();
   const auto n = static_cast<std::int64_t>(den.size()) - 1;
   OB_TRY(PyValue p, coef_pad_left(tf.num, n));

@@ -49,7 +49,8 @@ void output_row(const ResultRow& row, const Palette& palette) {
   copy_button(row);
   const float bottom = std::max(line_bottom, ImGui::GetItemRectMax().y);
   ImGui::SetCursorScreenPos(ImVec2(start.x, bottom + ImGui::GetStyle().ItemSpacing.y));
-  if (!row.meaning.empty()) wrapped_label(row.meaning, font(FontFamily::Proportional, kSmallEm), palette.muted);
+  if (!row.meaning.empty())
+    wrapped_label(row.meaning, font(FontFamily::Proportional, kSmallEm), palette.muted);
 }
 
 }  // namespace
@@ -79,7 +80,8 @@ std::string copy_text(const ResultRow& row) {
 
 std::string displayed_value(std::string_view value_text) {
   if (text::code_point_count(value_text) <= kDisplayedValueLimit) return std::string(value_text);
-  return std::string(value_text.substr(0, text::byte_offset_of_char(value_text, kDisplayedValueLimit))) + " \u2026";
+  return std::string(value_text.substr(0, text::byte_offset_of_char(value_text, kDisplayedValueLimit))) +
+         " \u2026";
 }
 
 void answer_card(const ComputeResult& result, const Palette& palette) {

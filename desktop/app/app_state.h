@@ -17,11 +17,11 @@
 #include "bridge/ask_flow.h"
 #include "bridge/capability_form.h"
 #include "bridge/compute_result.h"
-#include "raster/figure_item.h"
 #include "bridge/model_document.h"
 #include "bridge/model_table.h"
 #include "bridge/workers.h"
 #include "platform/repaint_signal.h"
+#include "raster/figure_item.h"
 
 namespace ob::desktop {
 
@@ -75,12 +75,12 @@ struct App {
   ResultReceiver result_receiver;
   std::optional<std::string> focus_input;  // the input that takes keyboard focus on the next frame
   std::optional<std::pair<std::string, std::string>> reveal_capability;  // (model id, key)
-  std::string search_text;        // the side panel's search box
-  std::size_t selected_hit = 0;   // the highlighted row of the search results
-  bool focus_search = false;      // Ctrl+K: the search box takes the keyboard focus
-  std::string ask_text;                                 // the ask box, or the --ask question
-  std::optional<AskPrefill> ask_prefill;                // the last question that was read
-  std::optional<AskNotice> ask_message;                 // the last question that was not read
+  std::string search_text;                                               // the side panel's search box
+  std::size_t selected_hit = 0;           // the highlighted row of the search results
+  bool focus_search = false;              // Ctrl+K: the search box takes the keyboard focus
+  std::string ask_text;                   // the ask box, or the --ask question
+  std::optional<AskPrefill> ask_prefill;  // the last question that was read
+  std::optional<AskNotice> ask_message;   // the last question that was not read
   std::optional<std::pair<std::string, std::string>> asked_capability;  // (model id, key) it opened
   std::uint64_t ask_id = 0;  // the newest question; an outcome of an older one is dropped
   bool asking = false;       // the newest question is being read

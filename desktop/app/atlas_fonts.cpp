@@ -29,7 +29,9 @@ ScaledFont scaled_font(const FontSet& fonts, typeset::MathFamily family, float s
 float AtlasFontService::width(typeset::MathFamily family, float size, std::string_view text) const {
   const ScaledFont scaled = scaled_font(fonts_, family, size);
   if (scaled.font == nullptr) return 0.0f;
-  return scaled.font->CalcTextSizeA(scaled.toolkit_size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+  return scaled.font
+      ->CalcTextSizeA(scaled.toolkit_size, FLT_MAX, 0.0f, text.data(), text.data() + text.size())
+      .x;
 }
 
 float AtlasFontService::baseline(typeset::MathFamily family, float size, std::string_view) const {

@@ -26,9 +26,12 @@ CapabilityLink reading_section(const App& app, const CapabilityPage& page, const
     return std::nullopt;
   }
   const AskPrefill& prefill = *app.ask_prefill;
-  const auto is_page = [&page](const SearchHit& hit) { return hit.model_id == page.model_entry->id && hit.key == page.key; };
+  const auto is_page = [&page](const SearchHit& hit) {
+    return hit.model_id == page.model_entry->id && hit.key == page.key;
+  };
   const bool own = is_page(prefill.hit);
-  if (!own && std::none_of(prefill.alternatives.begin(), prefill.alternatives.end(), is_page)) return std::nullopt;
+  if (!own && std::none_of(prefill.alternatives.begin(), prefill.alternatives.end(), is_page))
+    return std::nullopt;
   CapabilityLink clicked;
   {
     Frame frame(card_frame(palette));

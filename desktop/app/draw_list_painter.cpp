@@ -31,7 +31,8 @@ void DrawListPainter::filled_rect(typeset::Point min, typeset::Point max, typese
   list_.AddRectFilled(vec(min), vec(max), colour);
 }
 
-void DrawListPainter::polyline(const std::vector<typeset::Point>& points, float stroke, typeset::Colour colour) {
+void DrawListPainter::polyline(const std::vector<typeset::Point>& points, float stroke,
+                               typeset::Colour colour) {
   ImVector<ImVec2> path;
   for (typeset::Point p : points) path.push_back(vec(p));
   list_.AddPolyline(path.Data, path.Size, colour, ImDrawFlags_None, stroke);
@@ -41,7 +42,8 @@ void DrawListPainter::filled_circle(typeset::Point centre, float radius, typeset
   list_.AddCircleFilled(vec(centre), radius, colour);
 }
 
-void DrawListPainter::stroked_circle(typeset::Point centre, float radius, float stroke, typeset::Colour colour) {
+void DrawListPainter::stroked_circle(typeset::Point centre, float radius, float stroke,
+                                     typeset::Colour colour) {
   list_.AddCircle(vec(centre), radius, colour, 0, stroke);
 }
 

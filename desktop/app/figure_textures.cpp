@@ -10,7 +10,8 @@ namespace {
 class GlTexture final : public FigureTexture {
  public:
   GlTexture(GLuint name, std::uint32_t width, std::uint32_t height)
-      : FigureTexture(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(name)), width, height), name_(name) {}
+      : FigureTexture(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(name)), width, height),
+        name_(name) {}
   ~GlTexture() override { glDeleteTextures(1, &name_); }
 
  private:
@@ -31,8 +32,8 @@ std::unique_ptr<FigureTexture> make_gl_texture(const RasterImage& image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
-               GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width),
+               static_cast<GLsizei>(image.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
   return std::make_unique<GlTexture>(name, image.width, image.height);
 }

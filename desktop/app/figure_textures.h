@@ -7,15 +7,16 @@
 #include <memory>
 #include <vector>
 
-#include "raster/figure_item.h"
 #include "imgui.h"
+#include "raster/figure_item.h"
 
 namespace ob::desktop {
 
 // A texture that lives as long as this object.
 class FigureTexture {
  public:
-  FigureTexture(ImTextureID id, std::uint32_t width, std::uint32_t height) : id_(id), width_(width), height_(height) {}
+  FigureTexture(ImTextureID id, std::uint32_t width, std::uint32_t height)
+      : id_(id), width_(width), height_(height) {}
   virtual ~FigureTexture() = default;
   FigureTexture(const FigureTexture&) = delete;
   FigureTexture& operator=(const FigureTexture&) = delete;

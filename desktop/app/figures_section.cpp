@@ -21,8 +21,8 @@ void figure_card(const PageFigure& figure, const Palette& palette) {
   if (!figure.texture) {
     label("This figure could not be drawn.", font(FontFamily::Proportional, kBodyEm), palette.bad);
   } else {
-    const ImVec2 size =
-        figure_display_size(ImGui::GetContentRegionAvail().x, figure.texture->width(), figure.texture->height());
+    const ImVec2 size = figure_display_size(ImGui::GetContentRegionAvail().x, figure.texture->width(),
+                                            figure.texture->height());
     figure_image(*figure.texture, size);
   }
   if (!figure.item.caption.empty()) {
@@ -68,7 +68,8 @@ void figures_section(const CapabilityPage& page, const Palette& palette) {
   const int columns = figure_columns(ImGui::GetContentRegionAvail().x);
   const std::span<const PageFigure> figures(page.figures);
   for (std::size_t start = 0; start < figures.size(); start += static_cast<std::size_t>(columns)) {
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(columns), figures.size() - start);
+    const std::size_t count =
+        std::min<std::size_t>(static_cast<std::size_t>(columns), figures.size() - start);
     figure_row(figures.subspan(start, count), columns, static_cast<int>(start), palette);
     add_space(8.0f);
   }

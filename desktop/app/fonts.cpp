@@ -79,8 +79,8 @@ constexpr Baked kBakedSizes[] = {
     {FontFamily::Proportional, kBodyEm, true},
     {FontFamily::Proportional, kButtonEm, true},
     {FontFamily::Proportional, kSmallEm, true},
-    {FontFamily::Proportional, 13.5f, true},   // model browser
-    {FontFamily::Proportional, 16.0f, false},  // output units
+    {FontFamily::Proportional, 13.5f, true},            // model browser
+    {FontFamily::Proportional, 16.0f, false},           // output units
     {FontFamily::Proportional, kFormulaTextEm, false},  // formulas as text, prose inside formulas
     {FontFamily::Proportional, kFormulaScriptEm, false},
     {FontFamily::Monospace, kMonospaceEm, false},
@@ -134,8 +134,9 @@ bool faces_have(ImWchar character) {
     }
     return infos;
   }();
-  return std::any_of(faces.begin(), faces.end(),
-                     [character](const stbtt_fontinfo& face) { return stbtt_FindGlyphIndex(&face, character) != 0; });
+  return std::any_of(faces.begin(), faces.end(), [character](const stbtt_fontinfo& face) {
+    return stbtt_FindGlyphIndex(&face, character) != 0;
+  });
 }
 
 // The sets of the live contexts, by atlas; kept reachable until the process ends.
@@ -161,7 +162,8 @@ bool add_sizes(ImFontAtlas& atlas, FontSet& set, bool home_only) {
   bool added = false;
   for (const Baked& baked : kBakedSizes) {
     if ((home_only && !baked.home) || set.has(baked.family, baked.em)) continue;
-    set.entries.push_back({baked.family, baked.em, add_family(atlas, baked.family, baked.em, set.ranges.Data)});
+    set.entries.push_back(
+        {baked.family, baked.em, add_family(atlas, baked.family, baked.em, set.ranges.Data)});
     added = true;
   }
   return added;

@@ -67,7 +67,8 @@ void formula_text(const CapData& capability, const Palette& palette) {
       const RunPlace place = run.style == 1 ? RunPlace::Top : RunPlace::Bottom;
       runs.push_back({run.text, font(FontFamily::Proportional, kFormulaScriptEm), palette.text, place});
     } else {
-      runs.push_back({run.text, font(FontFamily::Proportional, kFormulaTextEm), palette.text, RunPlace::Centre});
+      runs.push_back(
+          {run.text, font(FontFamily::Proportional, kFormulaTextEm), palette.text, RunPlace::Centre});
     }
   }
   styled_label(runs, ImGui::GetContentRegionAvail().x);
@@ -78,7 +79,8 @@ void formula_text(const CapData& capability, const Palette& palette) {
 void formula_widget(const CapData& capability, const Palette& palette) {
   const float available = ImGui::GetContentRegionAvail().x;
   const std::vector<MathBox>* lines = nullptr;
-  if (capability.math) lines = &cached_lines(formula_cache(), *capability.math, available, palette.text, false);
+  if (capability.math)
+    lines = &cached_lines(formula_cache(), *capability.math, available, palette.text, false);
   if (lines == nullptr || lines->empty()) {
     formula_text(capability, palette);
     return;
@@ -87,7 +89,8 @@ void formula_widget(const CapData& capability, const Palette& palette) {
   for (const MathBox& line : *lines) formula_line(line, max_width, 2.0f, palette.text);
 }
 
-void condition_row(ImU32 text_colour, ImU32 accent_colour, const json::Value* tree, std::string_view condition) {
+void condition_row(ImU32 text_colour, ImU32 accent_colour, const json::Value* tree,
+                   std::string_view condition) {
   ImFont* body = font(FontFamily::Proportional, kBodyEm);
   label("\u2022", body, accent_colour);
   ImGui::SameLine();

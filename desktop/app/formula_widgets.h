@@ -14,6 +14,7 @@ namespace ob::desktop {
 void formula_widget(const CapData& capability, const Palette& palette);
 
 // One condition after its bullet; `tree` may be null.
-void condition_row(ImU32 text_colour, ImU32 accent_colour, const json::Value* tree, std::string_view condition);
+void condition_row(ImU32 text_colour, ImU32 accent_colour, const json::Value* tree,
+                   std::string_view condition);
 
 }  // namespace ob::desktop

@@ -125,7 +125,8 @@ void compute_row(bool busy, const Palette& palette, InputCardRequests& requests)
   ImGui::PopFont();
   hover_text("Enter", ImGuiHoveredFlags_AllowWhenDisabled);
   ImGui::PushFont(font(FontFamily::Proportional, kButtonEm));
-  const float reset_width = std::max(80.0f, ImGui::CalcTextSize("Reset").x + 2.0f * ImGui::GetStyle().FramePadding.x);
+  const float reset_width =
+      std::max(80.0f, ImGui::CalcTextSize("Reset").x + 2.0f * ImGui::GetStyle().FramePadding.x);
   same_line_if_room(reset_width);
   float row_top = ImGui::GetCursorPosY();  // the line's top, whether Reset stays on it or starts one
   if (button("Reset", 80.0f, kRowHeight)) requests.back_to_example = true;
@@ -138,8 +139,9 @@ void compute_row(bool busy, const Palette& palette, InputCardRequests& requests)
   }
   ImFont* small = font(FontFamily::Proportional, kSmallEm);
   constexpr std::string_view kOffline = "Runs on this computer, offline.";
-  const float note_width = small->CalcTextSizeA(small->FontSize, FLT_MAX, 0.0f, kOffline.data(),
-                                                kOffline.data() + kOffline.size()).x;
+  const float note_width =
+      small->CalcTextSizeA(small->FontSize, FLT_MAX, 0.0f, kOffline.data(), kOffline.data() + kOffline.size())
+          .x;
   if (same_line_if_room(note_width)) {  // centred on the buttons' line, not on their baseline
     ImGui::SetCursorPosY(row_top + (kRowHeight - small->FontSize) * 0.5f);
     ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;

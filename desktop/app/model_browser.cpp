@@ -38,7 +38,8 @@ void topic_rows(const IndexTopic& topic, const std::string& model_id,
     ImGui::PushID(cap.key.c_str());
     // A row cannot wrap: a title too long for the panel ends with an ellipsis and shows whole on hover.
     const std::string shown = elided(cap.title, row_font, ImGui::GetContentRegionAvail().x);
-    if (ImGui::Selectable((shown + "##row").c_str(), selected)) clicks.capability = CapabilityRef{model_id, cap.key};
+    if (ImGui::Selectable((shown + "##row").c_str(), selected))
+      clicks.capability = CapabilityRef{model_id, cap.key};
     if (shown != cap.title) hover_text(cap.title);
     ImGui::PopID();
     if (selected && reveal) ImGui::SetScrollHereY(0.5f);

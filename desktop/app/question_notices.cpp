@@ -63,14 +63,16 @@ CapabilityLink ask_notice_card(const AskNotice& notice, const Palette& palette) 
   return links_row("Closest capabilities:", notice.hits, palette, titled_with_model);
 }
 
-CapabilityLink reading_card(const CapabilityPage& page, bool own, const AskPrefill& prefill, const Palette& palette) {
+CapabilityLink reading_card(const CapabilityPage& page, bool own, const AskPrefill& prefill,
+                            const Palette& palette) {
   read_as_row(page.title, own, palette);
   question_line(prefill.question, palette.muted);
   if (own && !prefill.answered && !prefill.message.empty()) {
     wrapped_label(prefill.message, font(FontFamily::Proportional, kBodyEm), palette.bad);
   }
   if (own && !prefill.inputs.empty()) {
-    wrapped_label(read_from_question_line(prefill.inputs), font(FontFamily::Proportional, kSmallEm), palette.muted);
+    wrapped_label(read_from_question_line(prefill.inputs), font(FontFamily::Proportional, kSmallEm),
+                  palette.muted);
   }
   const std::string_view model_id = page.model_entry->id;
   const std::vector<SearchHit> others = other_readings(prefill, model_id, page.key);
@@ -100,7 +102,8 @@ std::string read_from_question_line(const std::vector<PrefillInput>& inputs) {
   return line + ".";
 }
 
-std::vector<SearchHit> other_readings(const AskPrefill& prefill, std::string_view model_id, std::string_view key) {
+std::vector<SearchHit> other_readings(const AskPrefill& prefill, std::string_view model_id,
+                                      std::string_view key) {
   std::vector<SearchHit> others;
   const auto keep = [&](const SearchHit& hit) {
     if (hit.model_id != model_id || hit.key != key) others.push_back(hit);

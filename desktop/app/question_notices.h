@@ -20,7 +20,8 @@ using CapabilityLink = std::optional<std::pair<std::string, std::string>>;  // (
 CapabilityLink ask_notice_card(const AskNotice& notice, const Palette& palette);
 
 // `own`: the page is the capability the question was read as (not one of its other readings).
-CapabilityLink reading_card(const CapabilityPage& page, bool own, const AskPrefill& prefill, const Palette& palette);
+CapabilityLink reading_card(const CapabilityPage& page, bool own, const AskPrefill& prefill,
+                            const Palette& palette);
 
 // The question as the cards quote it: whole, or its first characters, a few lines' worth, and "…".
 std::string quoted_question(std::string_view question);
@@ -29,6 +30,7 @@ std::string quoted_question(std::string_view question);
 std::string read_from_question_line(const std::vector<PrefillInput>& inputs);
 
 // The reading's capability first, then its alternatives, without the page's own.
-std::vector<SearchHit> other_readings(const AskPrefill& prefill, std::string_view model_id, std::string_view key);
+std::vector<SearchHit> other_readings(const AskPrefill& prefill, std::string_view model_id,
+                                      std::string_view key);
 
 }  // namespace ob::desktop

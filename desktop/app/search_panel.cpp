@@ -110,7 +110,8 @@ void search_panel(App& app, const Palette& palette) {
   const std::vector<SearchHit> hits = search(app.search_text, kSearchListLimit);
   if (focused) selection_keys(app, hits.size());
   if (entered && app.selected_hit < hits.size())
-    open_capability(app, hits[app.selected_hit].model_id, hits[app.selected_hit].key, /*compute_at_once=*/true);
+    open_capability(app, hits[app.selected_hit].model_id, hits[app.selected_hit].key,
+                    /*compute_at_once=*/true);
   add_space(6.0f);
   ImGui::BeginChild("##side_scroll", ImVec2(0.0f, 0.0f));
   results_list(app, palette, hits);

@@ -10,8 +10,8 @@
 
 #include "app/fonts.h"
 #include "app/styled_text.h"
-#include "text/utf8.h"
 #include "imgui_internal.h"
+#include "text/utf8.h"
 
 namespace ob::desktop {
 
@@ -111,7 +111,8 @@ WrappedText place_wrapped(std::string_view text, ImFont* font) {
   placed.lines = wrapped_lines(text, font, std::max(ImGui::GetContentRegionAvail().x, 1.0f));
   float width = 0.0f;
   for (std::string_view line : placed.lines) {
-    width = std::max(width, font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x);
+    width = std::max(
+        width, font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x);
   }
   const ImVec2 pos = ImGui::GetCurrentWindow()->DC.CursorPos;
   const ImVec2 size(width, font->FontSize * static_cast<float>(placed.lines.size()));
@@ -163,10 +164,11 @@ bool link(std::string_view text, ImFont* font, ImU32 colour, std::string_view id
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     float line_top = placed.box.Min.y;
     for (std::string_view line : placed.lines) {
-      const float width = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x;
+      const float width =
+          font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x;
       const float underline = std::floor(line_top + font->Ascent + 2.0f) + 0.5f;
-      window->DrawList->AddLine(ImVec2(placed.box.Min.x, underline), ImVec2(placed.box.Min.x + width, underline),
-                                colour, 1.0f);
+      window->DrawList->AddLine(ImVec2(placed.box.Min.x, underline),
+                                ImVec2(placed.box.Min.x + width, underline), colour, 1.0f);
       line_top += font->FontSize;
     }
   }

@@ -91,8 +91,8 @@ std::vector<SearchHit> alternative_hits(const json::Value& result) {
 }
 
 float reading_score(std::string_view question, std::string_view key, const AskServices& services) {
-  const std::vector<SearchHit> ranked = hits_from_results(services.engine_search(question, kScoreSearchLimit),
-                                                          kScoreSearchLimit);
+  const std::vector<SearchHit> ranked =
+      hits_from_results(services.engine_search(question, kScoreSearchLimit), kScoreSearchLimit);
   for (const SearchHit& hit : ranked) {
     if (hit.key == key) return hit.score;
   }
@@ -102,7 +102,8 @@ float reading_score(std::string_view question, std::string_view key, const AskSe
 AskPrefill reading(std::string_view question, const json::Value& result, const std::string& key,
                    const AskServices& services) {
   AskPrefill prefill;
-  prefill.hit = make_hit(kOwnModelId, key, string_of(result, "name"), "", reading_score(question, key, services));
+  prefill.hit =
+      make_hit(kOwnModelId, key, string_of(result, "name"), "", reading_score(question, key, services));
   const json::Value* request = member_of_kind(&result, "request", json::Type::Object);
   const json::Value* inputs = member_of_kind(request, "inputs", json::Type::Object);
   if (inputs == nullptr) inputs = member_of_kind(&result, "inputs", json::Type::Object);
@@ -116,7 +117,8 @@ AskPrefill reading(std::string_view question, const json::Value& result, const s
   }
   for (SearchHit& hit : alternative_hits(result)) {
     const auto repeats = [&hit](const SearchHit& other) { return same_capability(hit, other); };
-    if (same_capability(hit, prefill.hit) || std::any_of(prefill.alternatives.begin(), prefill.alternatives.end(), repeats)) {
+    if (same_capability(hit, prefill.hit) ||
+        std::any_of(prefill.alternatives.begin(), prefill.alternatives.end(), repeats)) {
       continue;
     }
     prefill.alternatives.push_back(std::move(hit));
@@ -153,23 +155,14 @@ AskNotice not_read(std::string_view question, const json::Value& result, const A
 PrefillInput prefill_input(std::string symbol, const json::Value& value) {
   PrefillInput input{std::move(symbol), {}, {}};
   switch (value.type()) {
-    case json::Type::Null:
-      break;
-    case json::Type::Bool:
-      input.value = value.as_bool() ? "true" : "false";
-      break;
-    case json::Type::Number:
-      input.value = value.number_text();
-      break;
-    case json::Type::String:
-      std::tie(input.value, input.unit) = split_value_unit(value.as_string());
-      break;
+    case json::Type::Null: break;
+    case json::Type::Bool: input.value = value.as_bool() ? "true" : "false"; break;
+    case json::Type::Number: input.value = value.number_text(); break;
+    case json::Type::String: std::tie(input.value, input.unit) = split_value_unit(value.as_string()); break;
     case json::Type::Array:
       input.value = is_flat(value.items()) ? joined_items(value.items()) : json::write(value);
       break;
-    case json::Type::Object:
-      input.value = json::write(value);
-      break;
+    case json::Type::Object: input.value = json::write(value); break;
   }
   return input;
 }

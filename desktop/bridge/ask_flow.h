@@ -33,10 +33,10 @@ struct PrefillInput {
 
 // One reading of a question.
 struct AskPrefill {
-  SearchHit hit;                       // the capability read
-  std::vector<PrefillInput> inputs;    // in the reader's order
-  std::vector<SearchHit> alternatives; // at most six, without the chosen one and without repeats
-  std::string outcome;                 // "SOLVED", "NEEDS_INPUT", ...; empty when none was given
+  SearchHit hit;                        // the capability read
+  std::vector<PrefillInput> inputs;     // in the reader's order
+  std::vector<SearchHit> alternatives;  // at most six, without the chosen one and without repeats
+  std::string outcome;                  // "SOLVED", "NEEDS_INPUT", ...; empty when none was given
   std::string message;
   std::vector<std::string> needs;
   std::optional<std::string> target;  // the quantity asked for

@@ -12,9 +12,8 @@ std::vector<FigureItem> compute_figures(const ModelEntry& entry, const std::stri
 
 std::shared_ptr<const FigureServices> program_figure_services() {
   auto services = std::make_shared<FigureServices>();
-  services->make_figures = [](const ModelEntry& entry, const std::string& request_text, bool dark, float scale) {
-    return compute_figures(entry, request_text, dark, scale);
-  };
+  services->make_figures = [](const ModelEntry& entry, const std::string& request_text, bool dark,
+                              float scale) { return compute_figures(entry, request_text, dark, scale); };
   services->rasterize = [](const std::string& svg, bool dark, float scale) {
     return shared_raster(svg, dark, scale);
   };

@@ -55,7 +55,8 @@ void sort_hits(std::vector<SearchHit>& hits) {
 
 SearchHit make_hit(std::string_view model_id, std::string key, std::string_view engine_name,
                    std::string_view engine_topic, float score) {
-  SearchHit hit{std::move(key), std::string(), std::string(engine_topic), std::string(model_id), model_id, score};
+  SearchHit hit{std::move(key),        std::string(), std::string(engine_topic),
+                std::string(model_id), model_id,      score};
   const IndexModel* model = find_index_model(model_index(), model_id);
   if (model != nullptr) hit.model_display = model->display;
   if (model != nullptr) {

@@ -1,8 +1,8 @@
 #pragma once
 // The bodies of the window's worker threads. A compute thread computes one capability form and
 // reports the result; a re-render thread rasterises a page's figures again for another theme.
-// An ask thread reads one question. Each sends exactly one message on the window's channel and then asks for a repaint. They own
-// everything they read, so the page that started them may change or close meanwhile.
+// An ask thread reads one question. Each sends exactly one message on the window's channel and then asks for
+// a repaint. They own everything they read, so the page that started them may change or close meanwhile.
 
 #include <cstdint>
 #include <functional>
@@ -55,8 +55,7 @@ struct FigureServices {
   std::function<std::vector<FigureItem>(const ModelEntry& entry, const std::string& request_text, bool dark,
                                         float scale)>
       make_figures;
-  std::function<std::shared_ptr<const RasterImage>(const std::string& svg, bool dark, float scale)>
-      rasterize;
+  std::function<std::shared_ptr<const RasterImage>(const std::string& svg, bool dark, float scale)> rasterize;
 };
 
 inline constexpr float kWindowFigureScale = 2.0f;

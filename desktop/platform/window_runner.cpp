@@ -54,14 +54,15 @@ struct RunnerState {
   std::vector<HeldRelease> held_releases;
 };
 
-RunnerState& state_of(GLFWwindow* window) { return *static_cast<RunnerState*>(glfwGetWindowUserPointer(window)); }
+RunnerState& state_of(GLFWwindow* window) {
+  return *static_cast<RunnerState*>(glfwGetWindowUserPointer(window));
+}
 
 bool is_modifier(int key) {
   return key == GLFW_KEY_LEFT_CONTROL || key == GLFW_KEY_RIGHT_CONTROL || key == GLFW_KEY_LEFT_SHIFT ||
          key == GLFW_KEY_RIGHT_SHIFT || key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT ||
          key == GLFW_KEY_LEFT_SUPER || key == GLFW_KEY_RIGHT_SUPER;
 }
-
 
 // The GUI backend's callbacks are installed by hand so that the client sees key presses first.
 void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {

@@ -38,7 +38,8 @@ using Context = std::unique_ptr<cairo_t, ContextDestroy>;
 
 Handle parse(std::string_view svg) {
   GError* error = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+  RsvgHandle* handle =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
   if (error != nullptr) g_error_free(error);
   if (handle == nullptr) return nullptr;
   rsvg_handle_set_dpi(handle, kDotsPerInch);
@@ -83,10 +84,9 @@ void make_straight_rgba(std::vector<std::uint8_t>& pixels) {
 // The document drawn at `scale` about the origin into the image's transparent buffer, which
 // cairo uses in place: a 32-bit row is exactly width x 4 bytes.
 bool render_into(RsvgHandle* handle, RasterImage& image, std::pair<double, double> size, float scale) {
-  const Surface surface(cairo_image_surface_create_for_data(image.pixels.data(), CAIRO_FORMAT_ARGB32,
-                                                            static_cast<int>(image.width),
-                                                            static_cast<int>(image.height),
-                                                            static_cast<int>(image.width) * 4));
+  const Surface surface(cairo_image_surface_create_for_data(
+      image.pixels.data(), CAIRO_FORMAT_ARGB32, static_cast<int>(image.width), static_cast<int>(image.height),
+      static_cast<int>(image.width) * 4));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
   const Context context(cairo_create(surface.get()));
   cairo_scale(context.get(), scale, scale);

@@ -30,7 +30,8 @@ std::string_view rewritable_name(std::string_view svg, std::size_t equals) {
 
 std::string rewritten_value(std::string_view name, std::string_view value) {
   if (name == "d") return rewrite_path_data(value);
-  if (std::ranges::find(kGeometryAttributes, name) != kGeometryAttributes.end()) return clamp_svg_numbers(value);
+  if (std::ranges::find(kGeometryAttributes, name) != kGeometryAttributes.end())
+    return clamp_svg_numbers(value);
   return std::string(value);
 }
 

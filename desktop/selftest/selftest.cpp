@@ -50,7 +50,8 @@ MathCounts typeset_formulas(const ModelDocument& document) {
   const typeset::MathContext context{fonts.fonts(), kBlack, kBlack};
   return check_formulas(document, kOwnModelId,
                         [&](const json::Value& tree, float size) -> std::variant<FormulaBox, std::string> {
-                          if (std::optional<std::string> problem = typeset::validate_math(tree)) return *problem;
+                          if (std::optional<std::string> problem = typeset::validate_math(tree))
+                            return *problem;
                           const bool display = size == typeset::kFormulaSize;
                           const typeset::MathBox box =
                               typeset::layout_node(context, tree, typeset::MathStyle{size, size, display});

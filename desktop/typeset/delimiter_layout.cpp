@@ -73,7 +73,7 @@ std::vector<Point> paren_points(float top_y, float bottom_y, float width, bool c
 }
 
 MathBox stretchy_delimiter(const MathContext& context, std::string_view text, float top, float bottom,
-                          float size) {
+                           float size) {
   const float w = 0.45f * size;
   const float stroke = max_of(0.075f * size, 1.3f);
   const float yt = -top;
@@ -89,13 +89,14 @@ MathBox stretchy_delimiter(const MathContext& context, std::string_view text, fl
   } else {
     const std::vector<std::vector<Corner>> shape = straight_shape(text);
     if (shape.empty()) return layout_text(context.fonts, text, MathFamily::Math, size, context.colour);
-    for (const std::vector<Corner>& line : shape) box.items.emplace_back(Polyline{place(line, yt, yb, w), stroke});
+    for (const std::vector<Corner>& line : shape)
+      box.items.emplace_back(Polyline{place(line, yt, yb, w), stroke});
   }
   return box;
 }
 
-MathBox layout_delimited(const MathContext& context, std::string_view open, std::string_view close, MathBox body,
-                         float size) {
+MathBox layout_delimited(const MathContext& context, std::string_view open, std::string_view close,
+                         MathBox body, float size) {
   const float s = size;
   const bool tall = body.ascent + body.descent > 1.15f * s;
   const float top = max_of(body.ascent, 0.74f * s) + 0.08f * s;

@@ -4,8 +4,8 @@
 
 namespace ob::typeset {
 
-MathBox layout_fraction(const MathContext& context, const json::Value& numerator, const json::Value& denominator,
-                        bool rule, const MathStyle& style) {
+MathBox layout_fraction(const MathContext& context, const json::Value& numerator,
+                        const json::Value& denominator, bool rule, const MathStyle& style) {
   const float s = style.size;
   const MathStyle part_style{style.display ? s : script_size(style), style.base_size, false};
   MathBox n = layout_node(context, numerator, part_style);

@@ -17,8 +17,8 @@ MathBox layout_node(const MathContext& context, const json::Value& node, const M
 // The children of a row side by side, with operator, word and punctuation spacing.
 MathBox layout_row(const MathContext& context, const json::Array& children, const MathStyle& style);
 
-MathBox layout_fraction(const MathContext& context, const json::Value& numerator, const json::Value& denominator,
-                        bool rule, const MathStyle& style);
+MathBox layout_fraction(const MathContext& context, const json::Value& numerator,
+                        const json::Value& denominator, bool rule, const MathStyle& style);
 
 // A root over the radicand; `index` may be null.
 MathBox layout_radical(const MathContext& context, const json::Value& radicand, const json::Value* index,
@@ -35,11 +35,12 @@ MathBox layout_big_operator(const MathContext& context, std::string_view op, con
 MathBox layout_accent(const MathContext& context, std::string_view kind, const json::Value& body,
                       const MathStyle& style);
 
-MathBox layout_delimited(const MathContext& context, std::string_view open, std::string_view close, MathBox body,
-                         float size);
+MathBox layout_delimited(const MathContext& context, std::string_view open, std::string_view close,
+                         MathBox body, float size);
 
 // A drawn delimiter from `top` above the baseline to `bottom` below it.
-MathBox stretchy_delimiter(const MathContext& context, std::string_view text, float top, float bottom, float size);
+MathBox stretchy_delimiter(const MathContext& context, std::string_view text, float top, float bottom,
+                           float size);
 
 // The 17 points of a round parenthesis between the two heights (y downward).
 std::vector<Point> paren_points(float top_y, float bottom_y, float width, bool closing);

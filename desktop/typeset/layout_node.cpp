@@ -1,7 +1,7 @@
+#include "text/utf8.h"
 #include "typeset/layout.h"
 #include "typeset/math_tree.h"
 #include "typeset/text_run.h"
-#include "text/utf8.h"
 
 namespace ob::typeset {
 namespace {
@@ -30,14 +30,16 @@ MathBox space(const Value& node, float size) {
   return box;
 }
 
-MathBox text_leaf(const MathContext& context, const Value& node, MathFamily family, float size, Colour colour) {
+MathBox text_leaf(const MathContext& context, const Value& node, MathFamily family, float size,
+                  Colour colour) {
   return layout_text(context.fonts, text_at(node, 1), family, size, colour);
 }
 
 MathBox identifier(const MathContext& context, const Value& node, const MathStyle& style) {
   MathBox box = text_leaf(context, node, MathFamily::MathItalic, style.size, context.colour);
   const std::string_view text = text_at(node, 1);
-  box.single_letter = !text.empty() && text::utf8_sequence_length(static_cast<unsigned char>(text[0])) == text.size();
+  box.single_letter =
+      !text.empty() && text::utf8_sequence_length(static_cast<unsigned char>(text[0])) == text.size();
   return box;
 }
 
@@ -47,7 +49,8 @@ MathBox layout_node(const MathContext& context, const Value& node, const MathSty
   const std::optional<std::string_view> found = node_tag(node);
   if (!found) return {};
   const std::string_view tag = *found;
-  if (tag == "^_") return layout_scripts(context, argument(node, 1), element(node, 2), element(node, 3), style);
+  if (tag == "^_")
+    return layout_scripts(context, argument(node, 1), element(node, 2), element(node, 3), style);
   if (tag.size() != 1) return {};
   switch (tag[0]) {
     case 'g': {
@@ -66,7 +69,8 @@ MathBox layout_node(const MathContext& context, const Value& node, const MathSty
     case 'q': return layout_radical(context, argument(node, 1), element(node, 2), style);
     case '_': return layout_scripts(context, argument(node, 1), element(node, 2), nullptr, style);
     case '^': return layout_scripts(context, argument(node, 1), nullptr, element(node, 2), style);
-    case 'L': return layout_big_operator(context, text_at(node, 1), element(node, 2), element(node, 3), style);
+    case 'L':
+      return layout_big_operator(context, text_at(node, 1), element(node, 2), element(node, 3), style);
     case 'a': return layout_accent(context, text_at(node, 1), argument(node, 2), style);
     case 'd':
       return layout_delimited(context, text_at(node, 1), text_at(node, 2),

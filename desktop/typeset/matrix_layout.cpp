@@ -85,8 +85,8 @@ MathBox matrix_block(Cells cells, std::string_view alignment, float s) {
 
 }  // namespace
 
-MathBox layout_matrix(const MathContext& context, const Value& rows, std::string_view open, std::string_view close,
-                      std::string_view alignment, float size, float base_size) {
+MathBox layout_matrix(const MathContext& context, const Value& rows, std::string_view open,
+                      std::string_view close, std::string_view alignment, float size, float base_size) {
   const float s = size;
   MathBox block = matrix_block(lay_out_cells(context, rows, MathStyle{s, base_size, false}), alignment, s);
   if (open.empty() && close.empty()) return block;

@@ -13,7 +13,8 @@ namespace {
 using json::Value;
 
 constexpr std::u32string_view kBinaryOperators =
-    U"+\u2212\u00B7\u00D7\u00F7\u00B1\u2213\u2229\u222A\u2216\u2227\u2228\u2295\u2297\u2299\u2218\u2217\u2219\u2294";
+    U"+\u2212\u00B7\u00D7\u00F7\u00B1\u2213\u2229\u222A\u2216\u2227\u2228\u2295\u2297\u2299\u2218\u2217\u2219"
+    U"\u2294";
 
 bool is_word_neighbour(std::string_view kind) {
   return kind == "close" || kind == "^_" ||

@@ -1,10 +1,10 @@
 // Subscripts, superscripts and primes, and big operators with their limits. Scripts attached to a
 // big operator become its limits; a superscript that starts with a prime sets the prime beside the
 // base instead of raising it.
+#include "text/utf8.h"
 #include "typeset/layout.h"
 #include "typeset/math_tree.h"
 #include "typeset/text_run.h"
-#include "text/utf8.h"
 
 namespace ob::typeset {
 namespace {
@@ -27,7 +27,8 @@ struct PrimeSplit {
 
 std::optional<PrimeSplit> split_prime(const Value& superscript) {
   const std::optional<std::string_view> tag = node_tag(superscript);
-  if (tag == "r" && is_prime(text_at(superscript, 1))) return PrimeSplit{text_at(superscript, 1), std::nullopt};
+  if (tag == "r" && is_prime(text_at(superscript, 1)))
+    return PrimeSplit{text_at(superscript, 1), std::nullopt};
   if (tag != "g") return std::nullopt;
   const Value* children = element(superscript, 1);
   if (children == nullptr || !children->is_array() || children->items().empty()) return std::nullopt;

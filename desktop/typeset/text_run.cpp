@@ -1,14 +1,15 @@
 #include "typeset/text_run.h"
 
-
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::typeset {
 namespace {
 
-constexpr std::u32string_view kTallSymbols = U"0123456789bdfhklt()[]{}|/\u2211\u220F\u222B\u221A\u2016\u230A\u230B\u2308\u2309\u2113\u2202";
-constexpr std::u32string_view kDeepSymbols = U"gjpqy\u03B2\u03B3\u03B6\u03B7\u03BC\u03BE\u03C1\u03C6\u03C7\u03C8()[]{}|/,;\u222B\u230A\u230B";
+constexpr std::u32string_view kTallSymbols =
+    U"0123456789bdfhklt()[]{}|/\u2211\u220F\u222B\u221A\u2016\u230A\u230B\u2308\u2309\u2113\u2202";
+constexpr std::u32string_view kDeepSymbols =
+    U"gjpqy\u03B2\u03B3\u03B6\u03B7\u03BC\u03BE\u03C1\u03C6\u03C7\u03C8()[]{}|/,;\u222B\u230A\u230B";
 
 bool is_tall(char32_t c) {
   return text::is_uppercase(c) || kTallSymbols.find(c) != std::u32string_view::npos;

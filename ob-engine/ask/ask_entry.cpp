@@ -9,19 +9,19 @@
 #include "ask/ask_trace.h"
 #include "ask/asked_result.h"
 #include "ask/binding.h"
-#include "forms/form_matching.h"
-#include "ask/terms_reading.h"
-#include "forms/input_json.h"
-#include "forms/question_values.h"
 #include "ask/question_words.h"
 #include "ask/reading.h"
+#include "ask/terms_reading.h"
 #include "core/answer.h"
 #include "core/request_guard.h"
+#include "forms/form_matching.h"
+#include "forms/input_json.h"
+#include "forms/question_values.h"
 #include "json/writer.h"
 #include "search/capability_scoring.h"
 #include "search/reading_index.h"
-#include "words/word_normal_form.h"
 #include "text/utf8.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
@@ -38,12 +38,19 @@ constexpr std::size_t kMaxAlternatives = 4;
 constexpr std::size_t kMinWordingLength = 11;
 
 constexpr std::array<std::string_view, 27> kMeaningChangingWords = {
-    "no", "not", "nor", "cant", "dont", "isnt", "wont", "omit", "never", "arent", "except", "ignore",
-    "rather", "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring", "shouldnt",
-    "omitting", "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
+    "no",         "not",           "nor",
+    "cant",       "dont",          "isnt",
+    "wont",       "omit",          "never",
+    "arent",      "except",        "ignore",
+    "rather",     "cannot",        "doesnt",
+    "without",    "neither",       "instead",
+    "neglect",    "ignoring",      "shouldnt",
+    "omitting",   "excluding",     "clockwise",
+    "neglecting", "anticlockwise", "counterclockwise"};
 
 constexpr std::string_view kUnansweredForm =
-    "This documented question is not answered by the package: see the capability's guide for what it computes.";
+    "This documented question is not answered by the package: see the capability's guide for what it "
+    "computes.";
 
 struct FormMatch {
   const forms::FormTemplate* form;
@@ -58,7 +65,9 @@ std::string form_text(const FormMatch& match) {
 bool same_inputs(const core::RequestInputs& a, const core::RequestInputs& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].first != b[i].first || forms::input_value_to_json(a[i].second) != forms::input_value_to_json(b[i].second)) return false;
+    if (a[i].first != b[i].first ||
+        forms::input_value_to_json(a[i].second) != forms::input_value_to_json(b[i].second))
+      return false;
   return true;
 }
 
@@ -98,7 +107,8 @@ json::Value with_member(json::Value result, std::string name, json::Value value)
   return result;
 }
 
-json::Value keyed_form_reading(const core::Pack& pack, const FormMatch& match, std::span<const Token> tokens) {
+json::Value keyed_form_reading(const core::Pack& pack, const FormMatch& match,
+                               std::span<const Token> tokens) {
   Reading reading;
   reading.key = match.form->key;
   reading.inputs = match.inputs;
@@ -110,14 +120,17 @@ json::Value keyed_form_reading(const core::Pack& pack, const FormMatch& match, s
 
 json::Value disagreeing_forms(const core::Pack& pack, std::vector<std::string> texts) {
   std::erase_if(texts, [](const std::string& text) { return text.starts_with("!"); });
-  json::Value result = ask_failure(kAmbiguous,
-                                   "This question matches documented questions of different capabilities, or reads "
-                                   "its values differently: choose one.");
+  json::Value result =
+      ask_failure(kAmbiguous,
+                  "This question matches documented questions of different capabilities, or reads "
+                  "its values differently: choose one.");
   result.set("alternatives", json::Value::array(alternative_entries(pack, texts)));
   return with_member(std::move(result), "reading", json::Value::string("form"));
 }
 
-std::vector<search::WordMatch> exact_match(std::string word) { return {search::WordMatch{std::move(word), 1.0F}}; }
+std::vector<search::WordMatch> exact_match(std::string word) {
+  return {search::WordMatch{std::move(word), 1.0F}};
+}
 
 search::MatchLists query_words(std::span<const Token> trimmed) {
   search::MatchLists lists;
@@ -135,18 +148,21 @@ search::MatchLists query_words(std::span<const Token> trimmed) {
 }
 
 std::vector<Reading> procedure_readings(const search::ReadingIndex& index, const core::Pack& pack,
-                                        std::span<const Token> tokens, std::span<const search::Candidate> candidates,
+                                        std::span<const Token> tokens,
+                                        std::span<const search::Candidate> candidates,
                                         const std::vector<std::string>& wordings) {
   std::vector<Reading> readings;
   const float best = candidates.front().score;
   for (std::size_t c = 0; c < candidates.size() && c < kMaxCandidates; ++c) {
     if (candidates[c].score < kCandidateThreshold * best) break;
-    const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, index.entries[candidates[c].entry].key);
+    const core::ProcedureSpec* procedure =
+        core::find_procedure(pack.procedures, index.entries[candidates[c].entry].key);
     if (procedure == nullptr) continue;
     Reading reading = bind_question(index, pack, *procedure, tokens);
     reading.score = candidates[c].score + reading.fit;
     for (const std::string& wording : wordings)
-      if (wording.size() >= kMinWordingLength && wording.starts_with("the wording")) reading.doubts.push_back(wording);
+      if (wording.size() >= kMinWordingLength && wording.starts_with("the wording"))
+        reading.doubts.push_back(wording);
     readings.push_back(std::move(reading));
   }
   return readings;
@@ -154,15 +170,18 @@ std::vector<Reading> procedure_readings(const search::ReadingIndex& index, const
 
 void add_meaning_changing_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
   for (const std::string& word : word_pieces(tokens)) {
-    if (std::find(kMeaningChangingWords.begin(), kMeaningChangingWords.end(), word) == kMeaningChangingWords.end())
+    if (std::find(kMeaningChangingWords.begin(), kMeaningChangingWords.end(), word) ==
+        kMeaningChangingWords.end())
       continue;
-    const std::string doubt = "the word '" + word + "' changes the meaning in a way this reader does not read";
+    const std::string doubt =
+        "the word '" + word + "' changes the meaning in a way this reader does not read";
     for (Reading& reading : readings) reading.doubts.push_back(doubt);
     return;
   }
 }
 
-json::Value complete_reading_result(const core::Pack& pack, const std::vector<Reading>& ranked, std::size_t chosen) {
+json::Value complete_reading_result(const core::Pack& pack, const std::vector<Reading>& ranked,
+                                    std::size_t chosen) {
   const Reading& s = ranked[chosen];
   std::vector<std::string> contenders;
   for (std::size_t r = chosen + 1; r < ranked.size(); ++r)
@@ -179,7 +198,8 @@ json::Value complete_reading_result(const core::Pack& pack, const std::vector<Re
   json::Value record = answer_record(pack, s, "reader", alternative_entries(pack, contenders));
   std::vector<std::string> keys{s.key};
   keys.insert(keys.end(), contenders.begin(), contenders.end());
-  make_ambiguous(record, "This question can be read by several capabilities (" + joined(keys, ", ") + "): choose one.");
+  make_ambiguous(
+      record, "This question can be read by several capabilities (" + joined(keys, ", ") + "): choose one.");
   return record;
 }
 
@@ -192,22 +212,25 @@ json::Value incomplete_reading_result(const core::Pack& pack, const std::vector<
 }
 
 json::Value out_of_scope(const core::Pack& pack, const search::ReadingIndex& index,
-                         std::span<const search::Candidate> candidates, const std::vector<std::string>& wordings) {
+                         std::span<const search::Candidate> candidates,
+                         const std::vector<std::string>& wordings) {
   const std::string detail = wordings.empty() ? "" : " (" + joined(wordings, "; ") + ")";
-  json::Value result = ask_failure("OUT_OF_SCOPE", "No capability of this model reads this question" + detail +
-                                                       ". Search the capabilities, or use a documented example.");
+  json::Value result =
+      ask_failure("OUT_OF_SCOPE", "No capability of this model reads this question" + detail +
+                                      ". Search the capabilities, or use a documented example.");
   const std::vector<std::string> keys = candidate_keys(index, candidates, kMaxAlternatives);
   return with_member(std::move(result), "alternatives", json::Value::array(alternative_entries(pack, keys)));
 }
 
 // Steps 5 on: the word reader over the base-score candidates.
-json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& index, std::span<const Token> tokens,
-                          std::span<const Token> trimmed) {
+json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& index,
+                          std::span<const Token> tokens, std::span<const Token> trimmed) {
   const std::vector<search::Candidate> candidates = search::score_capabilities(index, query_words(trimmed));
   if (candidates.empty())
-    return ask_failure("UNRECOGNIZED_FORMAT",
-                       "No capability of this model matches these words. Search the capabilities or use one of the "
-                       "documented examples.");
+    return ask_failure(
+        "UNRECOGNIZED_FORMAT",
+        "No capability of this model matches these words. Search the capabilities or use one of the "
+        "documented examples.");
   TermsResult terms;
   if (!pack.relations.empty()) terms = read_terms(index, pack, tokens, candidates);
   std::vector<Reading> readings = std::move(terms.readings);
@@ -260,7 +283,8 @@ json::Value unanswered_form(const core::Pack& pack, const search::ReadingIndex& 
   if (outcome == core::kNeedsInput)
     if (const core::ProcedureSpec* procedure = documented_capability(pack, index, trimmed))
       return answer_record(pack, bind_question(index, pack, *procedure, tokens), "form", {});
-  json::Value result = ask_failure(outcome.empty() ? "UNRECOGNIZED_FORMAT" : outcome, std::string(kUnansweredForm));
+  json::Value result =
+      ask_failure(outcome.empty() ? "UNRECOGNIZED_FORMAT" : outcome, std::string(kUnansweredForm));
   return with_member(std::move(result), "reading", json::Value::string("form"));
 }
 
@@ -275,8 +299,10 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     return ask_failure(core::kInvalidInput,
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
   const std::vector<Token> tokens = words::tokenize_text(question);
-  if (tokens.size() >= words::kMaxTokens) return ask_failure(core::kInvalidInput, "The question is too long to read.");
-  if (tokens.empty()) return ask_failure("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+  if (tokens.size() >= words::kMaxTokens)
+    return ask_failure(core::kInvalidInput, "The question is too long to read.");
+  if (tokens.empty())
+    return ask_failure("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
   const search::SharedReadingIndex index = search::reading_index(pack);
   const auto [start, end] = forms::trim_question_tokens(tokens);
   const std::span<const Token> trimmed = std::span(tokens).subspan(start, end - start);
@@ -284,7 +310,8 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
   if (!matches.empty()) {
     const std::vector<std::string> texts = distinct_texts(matches);
     if (!matches_agree(matches, texts)) return disagreeing_forms(pack, texts);
-    if (matches.front().form->key.empty()) return unanswered_form(pack, *index, matches.front(), tokens, trimmed);
+    if (matches.front().form->key.empty())
+      return unanswered_form(pack, *index, matches.front(), tokens, trimmed);
     return keyed_form_reading(pack, matches.front(), tokens);
   }
   return read_by_words(pack, *index, tokens, trimmed);

@@ -2,11 +2,11 @@
 
 #include <variant>
 
-#include "forms/input_json.h"
 #include "core/answer.h"
 #include "core/answer_json.h"
 #include "core/request_guard.h"
 #include "core/solve.h"
+#include "forms/input_json.h"
 #include "json/writer.h"
 
 namespace ob::ask {
@@ -24,7 +24,8 @@ namespace {
 std::vector<std::string> reasons(const Reading& reading) {
   std::vector<std::string> out;
   if (!reading.needs.empty()) out.push_back("it needs: " + joined(reading.needs, ", "));
-  if (reading.unread > 0) out.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
+  if (reading.unread > 0)
+    out.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
   out.insert(out.end(), reading.doubts.begin(), reading.doubts.end());
   return out;
 }
@@ -63,8 +64,9 @@ json::Value ask_failure(std::string_view outcome, std::string message) {
 json::Array alternative_entries(const core::Pack& pack, std::span<const std::string> keys) {
   json::Array entries;
   for (const std::string& key : keys)
-    entries.push_back(json::Value::object({{"capability", json::Value::string(key)},
-                                           {"name", json::Value::string(capability_name_kind(pack, key).name)}}));
+    entries.push_back(
+        json::Value::object({{"capability", json::Value::string(key)},
+                             {"name", json::Value::string(capability_name_kind(pack, key).name)}}));
   return entries;
 }
 
@@ -98,7 +100,8 @@ json::Value answer_record(const core::Pack& pack, const Reading& reading, std::s
   }
   const core::Answer answer = solved_at_gate(pack, reading, request, request_target);
   record.set("outcome", json::Value::string(answer.outcome));
-  record.set("message", json::Value::string(answer.outcome == core::kSolved ? capability.name + "." : answer.message));
+  record.set("message",
+             json::Value::string(answer.outcome == core::kSolved ? capability.name + "." : answer.message));
   record.set("answer", core::answer_to_json(answer));
   return record;
 }

@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "ask/asked_result.h"
-#include "ask/pack_text_words.h"
 #include "ask/binding_state.h"
+#include "ask/pack_text_words.h"
 #include "ask/value_context.h"
-#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
@@ -23,7 +23,9 @@ void insert_content_words(WordSet& set, const std::string& text) {
   set.insert(words->begin(), words->end());
 }
 
-std::string lower_symbol(const std::string& symbol) { return text::to_lower_full(symbol); }
+std::string lower_symbol(const std::string& symbol) {
+  return text::to_lower_full(symbol);
+}
 
 void insert_symbol_pieces(WordSet& set, const std::string& symbol) {
   for (std::string& word : symbol_piece_words(symbol)) set.insert(std::move(word));
@@ -34,7 +36,8 @@ const core::OutputSpec* target_output(const Binding& b) {
 }
 
 std::size_t shared_words(const WordSet& a, const WordSet& b) {
-  return static_cast<std::size_t>(std::count_if(a.begin(), a.end(), [&](const std::string& w) { return b.contains(w); }));
+  return static_cast<std::size_t>(
+      std::count_if(a.begin(), a.end(), [&](const std::string& w) { return b.contains(w); }));
 }
 
 void check_unsaid_qualifier(Binding& b, const core::OutputSpec& output) {
@@ -57,7 +60,8 @@ float fit_and_input_doubt(Binding& b, const WordSet& asked) {
     target_words.insert(words::normalise_word(lower_symbol(output->symbol)));
   }
   const std::size_t shared = output == nullptr ? 0 : shared_words(asked, target_words);
-  const float fit = static_cast<float>(shared) + (*b.reading.target == b.procedure.primary ? kPrimaryBonus : 0.0F);
+  const float fit =
+      static_cast<float>(shared) + (*b.reading.target == b.procedure.primary ? kPrimaryBonus : 0.0F);
   for (const core::InputSpec& input : b.procedure.inputs)
     if (shared_words(asked, input_words(input)) > shared) {
       b.doubt(fill("the asked quantity is the input {}", {input.symbol}));

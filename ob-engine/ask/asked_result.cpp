@@ -1,14 +1,14 @@
 #include "ask/asked_result.h"
-#include "ask/pack_text_words.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/value_context.h"
-#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
@@ -46,8 +46,8 @@ std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedu
   return std::nullopt;
 }
 
-std::optional<std::string> by_key_word(const core::ProcedureSpec& procedure, const std::vector<std::string>& asked,
-                                       const std::string& key) {
+std::optional<std::string> by_key_word(const core::ProcedureSpec& procedure,
+                                       const std::vector<std::string>& asked, const std::string& key) {
   std::vector<std::size_t> named = outputs_naming_word(procedure.outputs, key);
   if (named.empty())
     for (std::size_t o = 0; o < procedure.outputs.size(); ++o) named.push_back(o);
@@ -71,7 +71,8 @@ std::optional<std::string> by_key_word(const core::ProcedureSpec& procedure, con
   return *found;
 }
 
-std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure, std::span<const Token> tokens) {
+std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure,
+                                         std::span<const Token> tokens) {
   const auto [start, end] = find_intent_span(tokens);
   WordSet span_words;
   for (std::size_t i = start; i < end; ++i) {
@@ -85,20 +86,22 @@ std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure, s
   std::vector<std::size_t> counts;
   for (const core::OutputSpec& output : procedure.outputs) {
     const WordSet meaning = meaning_set(output);
-    counts.push_back(static_cast<std::size_t>(
-        std::count_if(span_words.begin(), span_words.end(), [&](const std::string& w) { return meaning.contains(w); })));
+    counts.push_back(static_cast<std::size_t>(std::count_if(
+        span_words.begin(), span_words.end(), [&](const std::string& w) { return meaning.contains(w); })));
   }
   if (counts.size() == 1) return counts[0] > 0 ? std::optional(procedure.outputs[0].symbol) : std::nullopt;
   std::vector<std::size_t> order(counts.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
   if (counts[order[0]] > 0 && counts[order[0]] > counts[order[1]]) return procedure.outputs[order[0]].symbol;
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedure, std::span<const Token> tokens) {
+std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedure,
+                                             std::span<const Token> tokens) {
   const std::vector<std::string> head = asked_phrase_words(tokens);
   const std::vector<std::string> asked = label_word_pieces(head);
   if (const std::optional<std::string> key = key_word(asked)) return by_key_word(procedure, asked, *key);

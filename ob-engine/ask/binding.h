@@ -13,7 +13,7 @@ namespace ob::ask {
 
 // Never fails: what cannot be placed becomes a need, an unread value or a doubt. The score is
 // left at 0 for the caller; `fit` is the asked phrase's contribution.
-Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack, const core::ProcedureSpec& procedure,
-                      std::span<const words::Token> tokens);
+Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
+                      const core::ProcedureSpec& procedure, std::span<const words::Token> tokens);
 
 }  // namespace ob::ask

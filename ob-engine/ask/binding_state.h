@@ -31,7 +31,9 @@ struct Binding {
   std::vector<WrittenList> lists;
   Reading reading;
 
-  void bind(const std::string& symbol, core::InputValue value) { bound.insert_or_assign(symbol, std::move(value)); }
+  void bind(const std::string& symbol, core::InputValue value) {
+    bound.insert_or_assign(symbol, std::move(value));
+  }
   void doubt(std::string text) { reading.doubts.push_back(std::move(text)); }
 };
 

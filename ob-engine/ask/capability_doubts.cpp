@@ -8,9 +8,9 @@
 #include "ask/pack_text_words.h"
 #include "ask/value_context.h"
 #include "search/index_building.h"
-#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
@@ -21,10 +21,10 @@ using words::TokenKind;
 constexpr std::size_t kMaxSiblings = 64;
 
 constexpr std::array<std::string_view, 30> kOperationWords = {
-    "divided", "divide", "ratio", "times", "plus", "minus", "multiplied", "multiply", "product", "squared",
-    "square", "root", "twice", "double", "triple", "half", "adding", "add", "subtract", "subtracting",
-    "difference", "quotient", "reciprocal", "inverse", "percent", "percentage", "fraction", "proportion",
-    "total", "combined"};
+    "divided", "divide",     "ratio",    "times",       "plus",       "minus",    "multiplied", "multiply",
+    "product", "squared",    "square",   "root",        "twice",      "double",   "triple",     "half",
+    "adding",  "add",        "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
+    "percent", "percentage", "fraction", "proportion",  "total",      "combined"};
 
 bool is_operation_word(std::string_view w) {
   return std::find(kOperationWords.begin(), kOperationWords.end(), w) != kOperationWords.end();
@@ -125,7 +125,8 @@ void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
   for (const std::string& w : *words) {
     if (is_list_noun(w)) continue;
     if (b.question_words.contains(w) && is_distinctive(b.index, w)) {
-      b.doubt(fill("the question mentions '{}' of the optional input {}, which is not read", {w, input.symbol}));
+      b.doubt(
+          fill("the question mentions '{}' of the optional input {}, which is not read", {w, input.symbol}));
       return;
     }
   }
@@ -149,9 +150,11 @@ void check_sibling_capabilities(Binding& b) {
     if (sibling == nullptr) continue;
     const std::vector<std::string> telling = telling_words(own, *sibling);
     if (telling.empty()) continue;
-    const bool said = std::any_of(telling.begin(), telling.end(), [&](const std::string& w) { return b.question_words.contains(w); });
+    const bool said = std::any_of(telling.begin(), telling.end(),
+                                  [&](const std::string& w) { return b.question_words.contains(w); });
     if (!said) {
-      b.doubt(fill("the question does not say '{}', which tells this capability from {}", {telling[0], sibling->name}));
+      b.doubt(fill("the question does not say '{}', which tells this capability from {}",
+                   {telling[0], sibling->name}));
       return;
     }
   }

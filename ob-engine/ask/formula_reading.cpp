@@ -24,7 +24,8 @@ WordSet words_of(const std::string& text) {
 }
 
 std::size_t shared_count(const WordSet& a, const WordSet& b) {
-  return static_cast<std::size_t>(std::count_if(a.begin(), a.end(), [&](const std::string& w) { return b.contains(w); }));
+  return static_cast<std::size_t>(
+      std::count_if(a.begin(), a.end(), [&](const std::string& w) { return b.contains(w); }));
 }
 
 // The symbol the asked label names: the only one of its kind and role ("plain" takes every
@@ -34,7 +35,8 @@ std::optional<std::size_t> target_symbol(const core::RelationSpec& relation, con
   std::vector<std::size_t> matching;
   for (std::size_t s = 0; s < relation.symbols.size(); ++s) {
     const core::SymbolSpec& symbol = relation.symbols[s];
-    if (symbol.kind == label.kind && (label.role == "plain" || symbol.role == label.role)) matching.push_back(s);
+    if (symbol.kind == label.kind && (label.role == "plain" || symbol.role == label.role))
+      matching.push_back(s);
   }
   if (matching.size() <= 1) return matching.empty() ? std::nullopt : std::optional(matching.front());
   std::optional<std::size_t> best;
@@ -54,7 +56,8 @@ std::optional<std::size_t> target_symbol(const core::RelationSpec& relation, con
 }
 
 bool any_tag_in(const std::vector<std::string>& tags, const WordSet& context_tags) {
-  return std::any_of(tags.begin(), tags.end(), [&](const std::string& tag) { return context_tags.contains(tag); });
+  return std::any_of(tags.begin(), tags.end(),
+                     [&](const std::string& tag) { return context_tags.contains(tag); });
 }
 
 std::string spaced(std::string tag) {
@@ -80,7 +83,8 @@ const core::Dimension* kind_dimension(const core::Pack& pack, const std::string&
 // One row per stated value, one column per other symbol; a value scores only on a symbol of
 // its dimension, by the words around it, and a symbol alone with that dimension gets a bonus.
 ScoreMatrix placing_scores(const search::ReadingIndex& index, const core::Pack& pack,
-                           const std::vector<StatedValue>& values, const std::vector<const core::SymbolSpec*>& others) {
+                           const std::vector<StatedValue>& values,
+                           const std::vector<const core::SymbolSpec*>& others) {
   ScoreMatrix scores(values.size(), std::vector<float>(others.size(), 0.0F));
   if (values.empty() || others.empty() || pack.kinds.empty()) return scores;
   std::vector<WordSet> words;
@@ -109,14 +113,16 @@ bool place_stated_values(const search::ReadingIndex& index, const core::Pack& pa
                          const core::RelationSpec& relation, SymbolValues& placed) {
   std::vector<const core::SymbolSpec*> symbols;
   for (const std::size_t s : others) symbols.push_back(&relation.symbols[s]);
-  const Assignment assignment = assign_unambiguous(placing_scores(index, pack, values, symbols), kPlacingMargin);
+  const Assignment assignment =
+      assign_unambiguous(placing_scores(index, pack, values, symbols), kPlacingMargin);
   if (!assignment.rows_left.empty()) return false;
   for (const auto& [row, column] : assignment.pairs) placed[others[column]] = values[row].text;
   return true;
 }
 
-void add_implied_values(const PackTerms& terms, const QuestionTerms& question, const std::vector<std::size_t>& others,
-                        const core::RelationSpec& relation, SymbolValues& placed) {
+void add_implied_values(const PackTerms& terms, const QuestionTerms& question,
+                        const std::vector<std::size_t>& others, const core::RelationSpec& relation,
+                        SymbolValues& placed) {
   for (const ImpliedValue& implied : terms.implied) {
     if (!phrase_occurs(question.question_words, text_word_pieces(implied.phrase))) continue;
     const auto open = std::find_if(others.begin(), others.end(), [&](std::size_t s) {
@@ -154,7 +160,8 @@ std::optional<Reading> formula_reading(const search::ReadingIndex& index, const 
                                        const search::Candidate& candidate) {
   const core::RelationSpec* relation = find_relation(pack, index.entries[candidate.entry].key);
   if (relation == nullptr || !question.asked_label || relation->symbols.empty()) return std::nullopt;
-  const std::optional<std::size_t> target = target_symbol(*relation, *question.asked_label, question.asked_set);
+  const std::optional<std::size_t> target =
+      target_symbol(*relation, *question.asked_label, question.asked_set);
   if (!target || any_tag_in(relation->excludes, question.context_tags)) return std::nullopt;
   const core::SymbolSpec& solved_for = relation->symbols[*target];
 
@@ -162,7 +169,8 @@ std::optional<Reading> formula_reading(const search::ReadingIndex& index, const 
   for (std::size_t s = 0; s < relation->symbols.size(); ++s)
     if (relation->symbols[s].name != solved_for.name) others.push_back(s);
   SymbolValues placed(relation->symbols.size());
-  if (!place_stated_values(index, pack, question.stated_values, others, *relation, placed)) return std::nullopt;
+  if (!place_stated_values(index, pack, question.stated_values, others, *relation, placed))
+    return std::nullopt;
   add_implied_values(terms, question, others, *relation, placed);
 
   Reading reading;
@@ -170,9 +178,11 @@ std::optional<Reading> formula_reading(const search::ReadingIndex& index, const 
   reading.target = solved_for.name;
   reading.score = candidate.score;
   for (const std::string& tag : relation->requirements)
-    if (!question.context_tags.contains(tag)) reading.doubts.push_back("the situation '" + spaced(tag) + "' is not stated");
+    if (!question.context_tags.contains(tag))
+      reading.doubts.push_back("the situation '" + spaced(tag) + "' is not stated");
   for (const std::size_t s : others)
-    if (!placed[s] && needed(relation->symbols[s], question.context_tags)) reading.needs.push_back(relation->symbols[s].name);
+    if (!placed[s] && needed(relation->symbols[s], question.context_tags))
+      reading.needs.push_back(relation->symbols[s].name);
   for (std::size_t s = 0; s < relation->symbols.size(); ++s)
     if (placed[s]) reading.inputs.emplace_back(relation->symbols[s].name, core::InputValue::text(*placed[s]));
   reading.doubts.insert(reading.doubts.end(), question.wordings.begin(), question.wordings.end());

@@ -8,12 +8,12 @@
 
 #include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
-#include "forms/question_values.h"
 #include "ask/value_context.h"
 #include "ask/written_number.h"
-#include "words/word_normal_form.h"
+#include "forms/question_values.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
@@ -28,9 +28,13 @@ bool is_percent(std::span<const Token> tokens, const WrittenNumber& number) {
   return number.end < tokens.size() && tokens[number.end].text == "%";
 }
 
-bool dimensionless(const core::Unit& unit) { return unit.dims == core::Dimension{}; }
+bool dimensionless(const core::Unit& unit) {
+  return unit.dims == core::Dimension{};
+}
 
-std::string quantity_text(const WrittenNumber& number, const forms::UnitReading& unit) { return number.text + " " + unit.unit; }
+std::string quantity_text(const WrittenNumber& number, const forms::UnitReading& unit) {
+  return number.text + " " + unit.unit;
+}
 
 // The solve entry reads the quantity's whole number, not only the digits before a blank or "/".
 bool quantity_reads_whole(const WrittenNumber& number, const forms::UnitReading& unit) {
@@ -60,7 +64,8 @@ const core::InputSpec* input_named(const core::ProcedureSpec& procedure, const s
 bool ends_choice_word(std::span<const Token> tokens, std::size_t v) {
   if (v + 1 >= tokens.size()) return true;
   const std::string& next = tokens[v + 1].text;
-  return next == "!" || next == "," || next == "." || next == ";" || next == "?" || tokens[v + 1].lower == "and";
+  return next == "!" || next == "," || next == "." || next == ";" || next == "?" ||
+         tokens[v + 1].lower == "and";
 }
 
 // A named number the solve entry would not read as written is not cut to a prefix: it is left
@@ -80,7 +85,8 @@ std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& 
     const core::KindSpec* kind = core::find_kind(b.pack, input.kind);
     if (unit && unit->parsed.dims == kind->dim) {
       const std::size_t end = number.end + unit->span;
-      if (!quantity_reads_whole(number, *unit)) return unread_named_number(b, input, v, end, quantity_text(number, *unit));
+      if (!quantity_reads_whole(number, *unit))
+        return unread_named_number(b, input, v, end, quantity_text(number, *unit));
       mark_used(b, v + 1, end);
       return core::InputValue::text(quantity_text(number, *unit));
     }
@@ -145,7 +151,9 @@ bool unit_fits(const Binding& b, const StatedNumber& n, const core::InputSpec& i
   return n.unit && n.unit->parsed.dims == core::find_kind(b.pack, input.kind)->dim;
 }
 
-bool is_whole(double x) { return x == std::trunc(x); }
+bool is_whole(double x) {
+  return x == std::trunc(x);
+}
 
 float number_score(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   if (!unit_fits(b, n, input)) return 0.0F;
@@ -168,7 +176,8 @@ bool meaning_names_nothing(const core::InputSpec& input) {
 
 bool context_names_an_output(const Binding& b, const StatedNumber& n) {
   for (const core::OutputSpec& output : b.procedure.outputs)
-    if (word_overlap_score(n.context, meaning_words(output.meaning), b.index.word_weights) != 0.0F) return true;
+    if (word_overlap_score(n.context, meaning_words(output.meaning), b.index.word_weights) != 0.0F)
+      return true;
   return false;
 }
 
@@ -215,7 +224,8 @@ core::InputValue number_value(const Binding& b, const StatedNumber& n, const cor
   if (has_dimension(b.pack, input)) return core::InputValue::text(quantity_text(n.number, *n.unit));
   if (n.percent && text::to_lower_full(input.meaning).find("percent") == std::string::npos)
     return plain_number_value(n.number, n.value / 100.0);
-  if (input.type == "integer" && std::isfinite(n.value)) return core::InputValue::integer(saturating_integer(n.value));
+  if (input.type == "integer" && std::isfinite(n.value))
+    return core::InputValue::integer(saturating_integer(n.value));
   return plain_number_value(n.number, n.value);
 }
 
@@ -245,7 +255,8 @@ void bind_named_values(Binding& b) {
 void bind_numbers(Binding& b) {
   std::vector<StatedNumber> numbers;
   for (std::size_t p = 0; p < b.tokens.size(); ++p) {
-    if (b.tokens[p].kind != TokenKind::Number || b.used[p] || (p > 0 && b.tokens[p - 1].text == "^")) continue;
+    if (b.tokens[p].kind != TokenKind::Number || b.used[p] || (p > 0 && b.tokens[p - 1].text == "^"))
+      continue;
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;
     mark_used(b, p + 1, end);  // a thousands group or a divisor is part of this number, not a value

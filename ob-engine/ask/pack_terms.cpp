@@ -17,7 +17,9 @@ std::string text_member(const json::Value& entry, std::string_view name, std::st
   return member != nullptr && member->is_string() ? member->as_string() : std::string(absent);
 }
 
-std::string text_or_empty(const json::Value& value) { return value.is_string() ? value.as_string() : std::string(); }
+std::string text_or_empty(const json::Value& value) {
+  return value.is_string() ? value.as_string() : std::string();
+}
 
 // Elements that are not texts are skipped.
 std::vector<std::string> text_list(const json::Value& terms, std::string_view name) {

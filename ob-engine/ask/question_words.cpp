@@ -1,13 +1,13 @@
 #include "ask/question_words.h"
-#include "ask/pack_text_words.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
-#include "words/word_normal_form.h"
+#include "ask/pack_text_words.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
@@ -24,31 +24,34 @@ bool in_table(const std::array<std::string_view, N>& table, std::string_view wor
 }
 
 constexpr std::array<std::string_view, 55> kBoundaryWords = {
-    "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming", "for",
-    "from", "of", "in", "at", "to", "by", "on", "after", "before", "under", "between", "while",
-    "as", "than", "and", "or", "is", "are", "was", "were", "be", "will", "does", "do", "would",
-    "should", "can", "could", "must", "has", "have", "had", "about", "around", "over", "across",
-    "among", "within", "per", "versus", "vs", "into", "onto", "through"};
+    "given",  "with",    "when",  "if",    "where",  "using", "that",   "which", "whose",  "assuming",
+    "for",    "from",    "of",    "in",    "at",     "to",    "by",     "on",    "after",  "before",
+    "under",  "between", "while", "as",    "than",   "and",   "or",     "is",    "are",    "was",
+    "were",   "be",      "will",  "does",  "do",     "would", "should", "can",   "could",  "must",
+    "has",    "have",    "had",   "about", "around", "over",  "across", "among", "within", "per",
+    "versus", "vs",      "into",  "onto",  "through"};
 constexpr std::array<std::string_view, 29> kFillerWords = {
-    "a", "is", "an", "be", "are", "was", "the", "its", "new", "were", "this", "that", "will", "much", "many",
-    "their", "these", "would", "value", "exact", "total", "values", "needed", "required", "expected",
-    "resulting", "numerical", "approximate", "corresponding"};
+    "a",        "is",        "an",        "be",          "are",          "was",    "the",    "its",
+    "new",      "were",      "this",      "that",        "will",         "much",   "many",   "their",
+    "these",    "would",     "value",     "exact",       "total",        "values", "needed", "required",
+    "expected", "resulting", "numerical", "approximate", "corresponding"};
 constexpr std::array<std::string_view, 5> kComplementWords = {"of", "in", "for", "about", "around"};
-constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   "of",    "the",   "its",
-                                                                  "for", "this", "each", "these", "their"};
+constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   "of",   "the",   "its",
+                                                                 "for", "this", "each", "these", "their"};
 constexpr std::array<std::string_view, 14> kIntentWords = {
-    "how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict", "estimate",
-    "evaluate", "calculate", "determine"};
+    "how",     "what",    "find",    "give",     "which",    "state",     "obtain",
+    "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine"};
 constexpr std::array<std::string_view, 50> kOpenerWords = {
-    "verify", "check", "show", "prove", "decide", "test", "confirm", "is", "are", "does", "do", "can",
-    "will", "would", "should", "could", "if", "given", "suppose", "assume", "consider", "let", "use",
-    "using", "with", "for", "in", "a", "an", "there", "we", "i", "you", "they", "it", "here", "this",
-    "that", "these", "those", "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two",
-    "three"};
+    "verify",   "check",  "show", "prove", "decide", "test",  "confirm", "is",    "are",     "does",
+    "do",       "can",    "will", "would", "should", "could", "if",      "given", "suppose", "assume",
+    "consider", "let",    "use",  "using", "with",   "for",   "in",      "a",     "an",      "there",
+    "we",       "i",      "you",  "they",  "it",     "here",  "this",    "that",  "these",   "those",
+    "imagine",  "assess", "tell", "say",   "on",     "at",    "after",   "when",  "two",     "three"};
 constexpr std::array<std::string_view, 26> kListNouns = {
-    "set", "data", "list", "item", "value", "given", "score", "point", "these", "those", "above", "below",
-    "entry", "group", "sample", "number", "series", "result", "figure", "record", "dataset", "reading",
-    "following", "collection", "observation", "measurement"};
+    "set",     "data",      "list",       "item",        "value",      "given",  "score",
+    "point",   "these",     "those",      "above",       "below",      "entry",  "group",
+    "sample",  "number",    "series",     "result",      "figure",     "record", "dataset",
+    "reading", "following", "collection", "observation", "measurement"};
 
 std::string without_apostrophes(std::string word) {
   std::erase(word, '\'');
@@ -61,7 +64,8 @@ bool is_sentence_end(const Token& token) {
 }
 
 // The head; returns the index where it ended.
-std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t end, std::vector<std::string>& head) {
+std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t end,
+                      std::vector<std::string>& head) {
   for (; i < end; ++i) {
     const Token& token = tokens[i];
     if (token.kind != TokenKind::Word) {
@@ -78,7 +82,8 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
   return i;
 }
 
-void read_complement(std::span<const Token> tokens, std::size_t i, std::size_t end, std::vector<std::string>& out) {
+void read_complement(std::span<const Token> tokens, std::size_t i, std::size_t end,
+                     std::vector<std::string>& out) {
   if (i >= end || !in_table(kComplementWords, tokens[i].lower)) return;
   for (++i; i < end; ++i) {
     if (tokens[i].kind != TokenKind::Word) return;
@@ -100,9 +105,15 @@ std::optional<std::size_t> asked_start(std::span<const Token> tokens, std::size_
 
 }  // namespace
 
-bool is_list_noun(std::string_view word) { return in_table(kListNouns, word); }
-bool is_intent_word(std::string_view word) { return in_table(kIntentWords, word); }
-bool is_label_word(std::string_view word) { return !words::is_stop_word(word) && !is_list_noun(word); }
+bool is_list_noun(std::string_view word) {
+  return in_table(kListNouns, word);
+}
+bool is_intent_word(std::string_view word) {
+  return in_table(kIntentWords, word);
+}
+bool is_label_word(std::string_view word) {
+  return !words::is_stop_word(word) && !is_list_noun(word);
+}
 
 std::vector<std::string> word_pieces(std::span<const Token> tokens) {
   std::vector<std::string> out;
@@ -156,7 +167,9 @@ NounPhrase asked_noun_phrase(std::span<const Token> tokens) {
   return phrase;
 }
 
-std::vector<std::string> asked_phrase_words(std::span<const Token> tokens) { return asked_noun_phrase(tokens).head; }
+std::vector<std::string> asked_phrase_words(std::span<const Token> tokens) {
+  return asked_noun_phrase(tokens).head;
+}
 
 WordSet label_word_set(const std::string& text) {
   WordSet set;

@@ -1,8 +1,8 @@
 #include "ask/reading.h"
-#include "ask/pack_text_words.h"
 
 #include <algorithm>
 
+#include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "words/word_normal_form.h"
 
@@ -61,10 +61,11 @@ void keep_relation_readings(std::vector<Reading>& readings, const core::Pack& pa
   std::erase_if(readings, [&](const Reading& r) { return !is_relation(pack, r.key); });
 }
 
-std::vector<std::string> candidate_keys(const search::ReadingIndex& index, std::span<const search::Candidate> candidates,
-                                        std::size_t count) {
+std::vector<std::string> candidate_keys(const search::ReadingIndex& index,
+                                        std::span<const search::Candidate> candidates, std::size_t count) {
   std::vector<std::string> keys;
-  for (std::size_t i = 0; i < candidates.size() && i < count; ++i) keys.push_back(index.entries[candidates[i].entry].key);
+  for (std::size_t i = 0; i < candidates.size() && i < count; ++i)
+    keys.push_back(index.entries[candidates[i].entry].key);
   return keys;
 }
 

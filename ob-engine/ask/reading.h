@@ -48,7 +48,7 @@ NameKind capability_name_kind(const core::Pack& pack, std::string_view key);
 void keep_relation_readings(std::vector<Reading>& readings, const core::Pack& pack);
 
 // The keys of the first `count` base-score candidates.
-std::vector<std::string> candidate_keys(const search::ReadingIndex& index, std::span<const search::Candidate> candidates,
-                                        std::size_t count);
+std::vector<std::string> candidate_keys(const search::ReadingIndex& index,
+                                        std::span<const search::Candidate> candidates, std::size_t count);
 
 }  // namespace ob::ask

@@ -5,9 +5,9 @@
 
 #include "ask/formula_reading.h"
 #include "ask/pack_terms.h"
-#include "forms/question_values.h"
 #include "ask/question_words.h"
 #include "ask/value_context.h"
+#include "forms/question_values.h"
 #include "words/word_normal_form.h"
 
 namespace ob::ask {
@@ -25,13 +25,15 @@ bool wording_occurs(const std::vector<std::string>& words, const std::string& el
   const std::vector<std::string> phrase = text_word_pieces(element);
   if (phrase_occurs(words, phrase)) return true;
   if (!stems || phrase.size() != 1 || phrase.front().size() < kMinStemBytes) return false;
-  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(phrase.front()); });
+  return std::any_of(words.begin(), words.end(),
+                     [&](const std::string& w) { return w.starts_with(phrase.front()); });
 }
 
-void add_unread_wordings(const std::vector<std::string>& words, const std::vector<std::string>& elements, bool stems,
-                         std::vector<std::string>& wordings) {
+void add_unread_wordings(const std::vector<std::string>& words, const std::vector<std::string>& elements,
+                         bool stems, std::vector<std::string>& wordings) {
   for (const std::string& element : elements)
-    if (wording_occurs(words, element, stems)) wordings.push_back("the wording '" + element + "' is not read by this reader");
+    if (wording_occurs(words, element, stems))
+      wordings.push_back("the wording '" + element + "' is not read by this reader");
 }
 
 WordSet stated_context_tags(const PackTerms& terms, const std::vector<std::string>& words) {
@@ -67,7 +69,8 @@ void add_kind_tags(const core::Pack& pack, const PackTerms& terms, const std::ve
   for (const auto& [kind, tag] : terms.kind_tags) {
     const core::KindSpec* spec = core::find_kind(pack, kind);
     if (spec == nullptr || spec->dim == core::Dimension{}) continue;
-    if (std::any_of(values.begin(), values.end(), [&](const StatedValue& v) { return v.dimension == spec->dim; }))
+    if (std::any_of(values.begin(), values.end(),
+                    [&](const StatedValue& v) { return v.dimension == spec->dim; }))
       tags.insert(tag);
   }
 }
@@ -137,7 +140,8 @@ QuestionTerms read_question(const core::Pack& pack, const PackTerms& terms, std:
   q.stated_values = stated_values(tokens, q.wordings);
   add_kind_tags(pack, terms, q.stated_values, q.context_tags);
   for (const std::string& tag : terms.role_default_tags)
-    if (q.context_tags.contains(tag)) q.wordings.emplace_back("the wording sets which state a stated quantity belongs to");
+    if (q.context_tags.contains(tag))
+      q.wordings.emplace_back("the wording sets which state a stated quantity belongs to");
   const std::vector<std::string> asked = asked_words(tokens);
   q.asked_set = asked_word_set(asked);
   q.asked_label = asked_label(pack, asked);
@@ -147,8 +151,8 @@ QuestionTerms read_question(const core::Pack& pack, const PackTerms& terms, std:
 
 }  // namespace
 
-TermsResult read_terms(const search::ReadingIndex& index, const core::Pack& pack, std::span<const Token> tokens,
-                       std::span<const search::Candidate> candidates) {
+TermsResult read_terms(const search::ReadingIndex& index, const core::Pack& pack,
+                       std::span<const Token> tokens, std::span<const search::Candidate> candidates) {
   const PackTerms terms = read_pack_terms(pack.terms);
   QuestionTerms question = read_question(pack, terms, tokens);
   TermsResult result;

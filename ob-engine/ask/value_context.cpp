@@ -1,12 +1,12 @@
 #include "ask/value_context.h"
-#include "ask/pack_text_words.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
-#include "words/word_normal_form.h"
+#include "ask/pack_text_words.h"
 #include "text/unicode_text.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
@@ -20,7 +20,8 @@ constexpr std::size_t kWordsAfter = 3;
 bool ends_walk(const Token& token) {
   if (token.kind == TokenKind::Number || token.kind == TokenKind::Group) return true;
   if (token.kind == TokenKind::Symbol)
-    return token.text == "." || token.text == "?" || token.text == "!" || token.text == ";" || token.text == ",";
+    return token.text == "." || token.text == "?" || token.text == "!" || token.text == ";" ||
+           token.text == ",";
   return token.lower == "and";
 }
 
@@ -36,7 +37,9 @@ void add_token_words(const Token& token, float weight, std::vector<ContextWord>&
   for (const std::string_view piece : words::word_pieces(token.lower, "-")) add(piece);
 }
 
-bool better(float candidate, float best) { return candidate > best; }  // NaN never wins
+bool better(float candidate, float best) {
+  return candidate > best;
+}  // NaN never wins
 
 float largest_other(const ScoreMatrix& scores, std::size_t row, std::size_t column, bool along_row) {
   float largest = 0.0F;
@@ -58,7 +61,8 @@ WordSet input_words(const core::InputSpec& input) {
   return words;
 }
 
-std::vector<ContextWord> value_context_words(std::span<const Token> tokens, std::size_t position, std::size_t extra) {
+std::vector<ContextWord> value_context_words(std::span<const Token> tokens, std::size_t position,
+                                             std::size_t extra) {
   std::vector<ContextWord> out;
   std::size_t counted = 0;
   for (std::size_t i = std::min(position, tokens.size()); i-- > 0 && counted < kWordsBefore;) {
@@ -145,7 +149,8 @@ bool capability_has_term(const search::CapabilityEntry& entry, const std::string
   return false;
 }
 
-std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> outputs, const std::string& word) {
+std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> outputs,
+                                             const std::string& word) {
   std::vector<std::size_t> found;
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     const SharedTokens tokens = text_tokens(outputs[o].meaning);

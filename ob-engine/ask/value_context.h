@@ -44,6 +44,7 @@ Assignment assign_unambiguous(const ScoreMatrix& scores, float margin);
 bool in_family(const core::InputSpec& input, TypeFamily family);
 bool capability_has_term(const search::CapabilityEntry& entry, const std::string& word);
 // The outputs whose meaning's last head word or one of whose symbol pieces is the word.
-std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> outputs, const std::string& word);
+std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> outputs,
+                                             const std::string& word);
 
 }  // namespace ob::ask

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "ask/binding_state.h"
-#include "forms/form_matching.h"
-#include "forms/question_values.h"
 #include "ask/value_context.h"
 #include "ask/written_number.h"
+#include "forms/form_matching.h"
+#include "forms/question_values.h"
 
 namespace ob::ask {
 namespace {
@@ -97,7 +97,9 @@ bool pair_by_words(Binding& b, const std::vector<const core::InputSpec*>& inputs
     std::vector<float>& row = scores.emplace_back();
     const std::vector<ContextWord> context = value_context_words(b.tokens, list.start, 0);
     for (const core::InputSpec* input : inputs) {
-      const float score = fits(*input, list.value) ? word_overlap_score(context, input_words(*input), b.index.word_weights) : 0.0F;
+      const float score = fits(*input, list.value)
+                              ? word_overlap_score(context, input_words(*input), b.index.word_weights)
+                              : 0.0F;
       any = any || score > 0.0F;
       row.push_back(score);
     }
@@ -115,14 +117,16 @@ bool pair_by_words(Binding& b, const std::vector<const core::InputSpec*>& inputs
 }  // namespace
 
 void read_written_lists(Binding& b) {
-  const bool list_input = std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
-                                      [](const core::InputSpec& input) { return in_family(input, TypeFamily::List); });
+  const bool list_input =
+      std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                  [](const core::InputSpec& input) { return in_family(input, TypeFamily::List); });
   const std::size_t pairs = parenthesised_groups(b.tokens);
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
     if (b.used[t]) continue;
     const Token& token = b.tokens[t];
     if (token.kind == TokenKind::Group) {
-      if (token.text.starts_with("(") && pairs >= 2) b.doubt("points written as pairs are read only by a documented form");
+      if (token.text.starts_with("(") && pairs >= 2)
+        b.doubt("points written as pairs are read only by a documented form");
       std::optional<json::Value> literal = forms::read_value_literal(token.text);
       if (!literal) b.doubt("a list that is not a list of numbers");
       b.lists.push_back(WrittenList{literal ? std::move(*literal) : json::Value(), t});

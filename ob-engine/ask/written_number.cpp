@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "forms/question_values.h"
 #include "core/digit_groups.h"
+#include "forms/question_values.h"
 #include "text/ascii.h"
 
 namespace ob::ask {
@@ -22,7 +22,8 @@ bool at(std::span<const Token> tokens, std::size_t p, std::string_view text) {
 
 // How many tokens after `last` continue the number: a thousands group written after a blank or a
 // comma (where the core's digit groups accept it) or the divisor of a ratio; 0 when none does.
-std::size_t continuation(std::span<const Token> tokens, std::size_t last, const std::string& text, bool& ratio) {
+std::size_t continuation(std::span<const Token> tokens, std::size_t last, const std::string& text,
+                         bool& ratio) {
   const std::size_t next = last + 1;
   if (next < tokens.size() && tokens[next].space_before && is_three_digits(tokens[next]) &&
       core::blanks_group_thousands(text + " " + tokens[next].text))

@@ -139,7 +139,8 @@ Answer run_native(Run& run, const SiValues& si) {
 // it, otherwise (and when the evaluation fails) NaN.
 double real_value(const ExprTree& tree, const SymbolValues& values) {
   const tree::TreeOr<tree::Complex> v = tree::eval_expr(tree, values);
-  if (!v.ok() || std::fabs(v.value().im) > std::max(std::fabs(v.value().re), 1.0) * 1e-12) return std::nan("");
+  if (!v.ok() || std::fabs(v.value().im) > std::max(std::fabs(v.value().re), 1.0) * 1e-12)
+    return std::nan("");
   return v.value().re;
 }
 

@@ -14,7 +14,7 @@ namespace ob::core {
 using InputTexts = std::unordered_map<std::string, std::string>;
 
 // Empty when the failure names no symbol of the relation, or carries no value it needs.
-std::string explain_domain_failure(const DomainFailure& failure, const RelationSpec& relation, const Pack& pack,
-                                   const InputTexts& input_texts);
+std::string explain_domain_failure(const DomainFailure& failure, const RelationSpec& relation,
+                                   const Pack& pack, const InputTexts& input_texts);
 
 }  // namespace ob::core

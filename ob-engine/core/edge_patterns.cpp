@@ -18,7 +18,8 @@ constexpr char kBlankForm[] = R"(\s*(\S+)\s+(\S+)(?:\s+([-+)"
 EdgePieceMatch full_match(const char* form, std::string_view piece) {
   rt::PyResult pattern = rt::re_compile(form);
   if (!pattern.ok()) return {EdgePieceMatch::Status::Failed, {}};
-  rt::PyResult found = rt::re_match(pattern.value().payload_as<rt::PyPattern>(), "fullmatch", rt::make_str(piece), 0);
+  rt::PyResult found =
+      rt::re_match(pattern.value().payload_as<rt::PyPattern>(), "fullmatch", rt::make_str(piece), 0);
   if (!found.ok()) return {EdgePieceMatch::Status::Failed, {}};
   if (found.value().is_none()) return {EdgePieceMatch::Status::NoMatch, {}};
   const rt::PyMatch& match = found.value().payload_as<rt::PyMatch>();

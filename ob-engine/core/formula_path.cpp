@@ -39,7 +39,8 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 
 std::string symbol_list_text(const Request& request) {
   std::vector<std::string> labels;
-  for (const SymbolSpec& symbol : request.relation.symbols) labels.push_back(symbol_label(symbol, request.pack));
+  for (const SymbolSpec& symbol : request.relation.symbols)
+    labels.push_back(symbol_label(symbol, request.pack));
   return joined(labels, ", ");
 }
 
@@ -50,7 +51,8 @@ void set_value(Request& request, const std::string& name, double si, std::string
 }
 
 std::optional<Answer> take_input(Request& request, const std::string& name, const InputValue& value) {
-  const std::optional<std::string> symbol = resolve_relation_symbol(request.relation.symbols, request.pack, name);
+  const std::optional<std::string> symbol =
+      resolve_relation_symbol(request.relation.symbols, request.pack, name);
   if (!symbol)
     return answer_with_status(kInvalidInput, "'" + name + "' is not an input of " + std::string(request.key) +
                                                  ". It takes: " + symbol_list_text(request) + ".");
@@ -63,8 +65,9 @@ std::optional<Answer> take_input(Request& request, const std::string& name, cons
   if (std::optional<std::string> beyond = beyond_range_refusal(name, value, quantity->first))
     return answer_with_status(kInvalidInput, std::move(*beyond));
   if (unit->dims != kind->dim)
-    return answer_with_status(kInvalidInput, name + " is a " + kind_words(kind->name) + ": its unit must be like " +
-                                                 kind->unit + ", not '" + quantity->second + "'.");
+    return answer_with_status(kInvalidInput, name + " is a " + kind_words(kind->name) +
+                                                 ": its unit must be like " + kind->unit + ", not '" +
+                                                 quantity->second + "'.");
   const std::string text =
       std::string(text::trim_white_space(rt::format_sig_digits(quantity->first, 6) + " " + quantity->second));
   set_value(request, *symbol, quantity_to_si(quantity->first, *unit, kind->difference), text);
@@ -85,7 +88,8 @@ void apply_defaults(Request& request, const std::optional<std::string>& target) 
 
 std::optional<std::string> chosen_target(const Request& request, const std::vector<std::string>& missing) {
   if (missing.size() == 1) return missing.front();
-  if (std::find(missing.begin(), missing.end(), request.relation.lhs) != missing.end()) return request.relation.lhs;
+  if (std::find(missing.begin(), missing.end(), request.relation.lhs) != missing.end())
+    return request.relation.lhs;
   return std::nullopt;
 }
 
@@ -144,9 +148,10 @@ Answer cancellation_answer(const Request& request, const SymbolSpec& target, dou
               ". Give the inputs with more significant digits, or check that they are not almost equal by "
               "mistake.";
   else
-    message = request.relation.name + ": with these inputs " + quantity +
-              " cannot be computed reliably: nearly equal quantities cancel in the formula. Give the inputs with "
-              "more significant digits, or check that they are not almost equal by mistake.";
+    message =
+        request.relation.name + ": with these inputs " + quantity +
+        " cannot be computed reliably: nearly equal quantities cancel in the formula. Give the inputs with "
+        "more significant digits, or check that they are not almost equal by mistake.";
   Answer answer = answer_with_status(kOutOfScope, std::move(message));
   answer.solved_for = target.name;
   answer.si = si_list(request);
@@ -173,7 +178,8 @@ Answer checked_answer(Request& request, const SymbolSpec& target, const SolvedVa
   if (consistent && dimensions && error > kCancellationLimit)
     return cancellation_answer(request, target, solved.value, error);
   const bool solved_ok = consistent && dimensions;
-  if (!request.relation.requirements.empty()) request.assumptions.push_back(situation_text(request.relation.requirements));
+  if (!request.relation.requirements.empty())
+    request.assumptions.push_back(situation_text(request.relation.requirements));
   Answer answer = answer_with_status(solved_ok ? kSolved : kInternalError, "");
   if (solved_ok) answer.value = solved.value;
   answer.unit = kind_unit(request.pack, target.kind);
@@ -186,7 +192,8 @@ Answer checked_answer(Request& request, const SymbolSpec& target, const SolvedVa
   answer.equation = request.relation.equation;
   for (const std::string& name : request.given) {
     const SymbolSpec* symbol = find_symbol(request.relation, name);
-    answer.input_echo.push_back(InputEcho{name, symbol != nullptr ? kind_unit(request.pack, symbol->kind) : "",
+    answer.input_echo.push_back(InputEcho{name,
+                                          symbol != nullptr ? kind_unit(request.pack, symbol->kind) : "",
                                           request.values.at(name), request.texts[name]});
   }
   return answer;
@@ -204,9 +211,11 @@ Answer solve_relation(const Pack& pack, const RelationSpec& relation, std::strin
     target = resolve_relation_symbol(relation.symbols, pack, *target_text);
     if (!target)
       return answer_with_status(kInvalidInput, "target '" + *target_text + "' is not a quantity of " +
-                                                   std::string(key) + ". It has: " + symbol_list_text(request) + ".");
+                                                   std::string(key) +
+                                                   ". It has: " + symbol_list_text(request) + ".");
     if (request.values.count(*target) > 0)
-      return answer_with_status(kInvalidInput, *target + " is given as an input and asked for as the target.");
+      return answer_with_status(kInvalidInput,
+                                *target + " is given as an input and asked for as the target.");
   }
   request.assumptions = relation.assumptions;
   apply_defaults(request, target);
@@ -215,8 +224,9 @@ Answer solve_relation(const Pack& pack, const RelationSpec& relation, std::strin
     if (request.values.count(symbol.name) == 0) missing.push_back(symbol.name);
   if (!target) target = chosen_target(request, missing);
   if (missing.empty())
-    return answer_with_status(kInvalidInput, "every quantity of " + std::string(key) +
-                                                 " is given; leave out the one to compute (or pass target=).");
+    return answer_with_status(kInvalidInput,
+                              "every quantity of " + std::string(key) +
+                                  " is given; leave out the one to compute (or pass target=).");
   std::vector<std::string> still_missing;
   for (const std::string& name : missing)
     if (name != target) still_missing.push_back(name);

@@ -68,7 +68,8 @@ Items text_items(const std::vector<std::string>& pieces) {
 Typed type_text(const InputSpec& spec, const InputValue& value) {
   if (value.kind() != InputValue::Kind::Text)
     return refusal(spec, "expected text, got " + text::echo(input_plain_text(value)));
-  if (std::optional<TypingRefusal> bad = check_length(spec, text::code_point_count(value.as_text()))) return *bad;
+  if (std::optional<TypingRefusal> bad = check_length(spec, text::code_point_count(value.as_text())))
+    return *bad;
   return rt::TypedInput(value.as_text());
 }
 
@@ -176,7 +177,8 @@ std::optional<Items> row_items(const InputValue& row) {
   if (row.kind() != InputValue::Kind::Text) return input_items(row);
   Items characters;
   const std::string& text = row.as_text();
-  text::for_each_code_point_text(text, [&](std::string_view ch) { characters.push_back(InputValue::text(std::string(ch))); });
+  text::for_each_code_point_text(
+      text, [&](std::string_view ch) { characters.push_back(InputValue::text(std::string(ch))); });
   return characters;
 }
 

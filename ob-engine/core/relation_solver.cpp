@@ -43,7 +43,7 @@ struct Search {
   const SymbolValues& values;
   std::vector<SolvedValue> accepted;
   std::vector<double> rejected;
-  std::optional<double> out_of_range;  // the last decimal exponent recorded
+  std::optional<double> out_of_range;                             // the last decimal exponent recorded
   std::optional<std::pair<double, double>> impossible_magnitude;  // sign, exponent
   bool unreliable = false;
 };
@@ -85,9 +85,11 @@ std::optional<Current> starting_expression(const FormSpec& form, Search& search)
   if (!v.ok()) return std::nullopt;
   if (is_finite(v.value())) return Current{&form.form, v.value()};
   if (form.alt)
-    if (const std::optional<Complex> alt = finite_value(*form.alt, search.values)) return Current{&*form.alt, *alt};
+    if (const std::optional<Complex> alt = finite_value(*form.alt, search.values))
+      return Current{&*form.alt, *alt};
   for (const ExprTree& variant : form.variants)
-    if (const std::optional<Complex> value = finite_value(variant, search.values)) return Current{&variant, *value};
+    if (const std::optional<Complex> value = finite_value(variant, search.values))
+      return Current{&variant, *value};
   analyse_magnitude(form, search);
   return std::nullopt;
 }
@@ -180,7 +182,8 @@ Polished polish(const Search& search, double start) {
     x = next;
     r = at_next;
   }
-  const double bound = slope == 0.0 || !std::isfinite(slope) ? kInfinity : (r->bound + std::fabs(r->sum)) / std::fabs(slope);
+  const double bound =
+      slope == 0.0 || !std::isfinite(slope) ? kInfinity : (r->bound + std::fabs(r->sum)) / std::fabs(slope);
   return Polished{x, bound};
 }
 
@@ -262,7 +265,8 @@ rt::Expected<SolvedValue, DomainFailure> outcome(const Search& search) {
     return out;
   }
   if (search.unreliable) return failure(DomainFailureKind::Unreliable, search.target);
-  if (!search.rejected.empty()) return failure(DomainFailureKind::ImpossibleValues, search.target, search.rejected);
+  if (!search.rejected.empty())
+    return failure(DomainFailureKind::ImpossibleValues, search.target, search.rejected);
   return failure(DomainFailureKind::NoRealValue, search.target);
 }
 
@@ -280,8 +284,10 @@ rt::Expected<SolvedValue, DomainFailure> solve_form_for_target(const RelationSpe
   if (forms == relation.forms.end() || forms->second.empty())
     return failure(DomainFailureKind::NoRealValue, target);
   const SymbolSpec* target_symbol = find_symbol(relation, target);
-  Search search{relation, target, target_symbol != nullptr ? std::string_view(target_symbol->sign) : "any",
-                values, {}, {}, std::nullopt, std::nullopt, false};
+  Search search{
+      relation,     target,       target_symbol != nullptr ? std::string_view(target_symbol->sign) : "any",
+      values,       {},           {},
+      std::nullopt, std::nullopt, false};
   for (const FormSpec& form : forms->second) try_form(form, search);
   return outcome(search);
 }

@@ -39,7 +39,8 @@ std::optional<std::string> by_label(const std::vector<SymbolSpec>& symbols, cons
     return s.kind == label.kind && s.role == label.role;
   });
   if (any_with_role)
-    return unique_symbol(symbols, [&](const SymbolSpec& s) { return s.kind == label.kind && s.role == label.role; });
+    return unique_symbol(symbols,
+                         [&](const SymbolSpec& s) { return s.kind == label.kind && s.role == label.role; });
   return unique_symbol(symbols, [&](const SymbolSpec& s) { return s.kind == label.kind; });
 }
 
@@ -55,9 +56,10 @@ std::optional<std::string> resolve_relation_symbol(const std::vector<SymbolSpec>
   const std::size_t of_kind =
       std::count_if(symbols.begin(), symbols.end(), [&](const SymbolSpec& s) { return s.kind == kind; });
   if (of_kind == 1) return unique_symbol(symbols, [&](const SymbolSpec& s) { return s.kind == kind; });
-  if (const auto label = pack.labels.find(key); label != pack.labels.end()) return by_label(symbols, label->second);
-  return unique_symbol(symbols,
-                       [&](const SymbolSpec& s) { return !s.desc.empty() && text::to_lower_full(s.desc) == key; });
+  if (const auto label = pack.labels.find(key); label != pack.labels.end())
+    return by_label(symbols, label->second);
+  return unique_symbol(
+      symbols, [&](const SymbolSpec& s) { return !s.desc.empty() && text::to_lower_full(s.desc) == key; });
 }
 
 const SymbolSpec* find_symbol(const RelationSpec& relation, std::string_view name) {
@@ -73,7 +75,8 @@ std::string kind_unit(const Pack& pack, std::string_view kind) {
 
 std::string symbol_label(const SymbolSpec& symbol, const Pack& pack) {
   const std::string role = symbol.role == "plain" ? std::string() : "/" + symbol.role;
-  return symbol.name + " (" + replaced(symbol.kind, '_', ' ') + role + ", " + kind_unit(pack, symbol.kind) + ")";
+  return symbol.name + " (" + replaced(symbol.kind, '_', ' ') + role + ", " + kind_unit(pack, symbol.kind) +
+         ")";
 }
 
 std::string symbol_phrase(const SymbolSpec& symbol) {

@@ -16,14 +16,16 @@ namespace {
 constexpr std::string_view kUnrecognizedFormat = "UNRECOGNIZED_FORMAT";
 
 RequestRefusal too_long(std::size_t bytes, std::size_t max_bytes) {
-  return {kInvalidInput, "the request is " + std::to_string(bytes) + " bytes long; a request may have at most " +
-                             std::to_string(max_bytes) + " bytes"};
+  return {kInvalidInput, "the request is " + std::to_string(bytes) +
+                             " bytes long; a request may have at most " + std::to_string(max_bytes) +
+                             " bytes"};
 }
 
 RequestRefusal unreadable(const json::ParseError& error) {
   switch (error.passed) {
     case json::PassedLimit::ArrayItems: return {kInvalidInput, error.message};
-    case json::PassedLimit::NumberRange: return {kInvalidInput, beyond_range_message(error.member, error.number)};
+    case json::PassedLimit::NumberRange:
+      return {kInvalidInput, beyond_range_message(error.member, error.number)};
     case json::PassedLimit::None: break;
   }
   return {kUnrecognizedFormat, "not a JSON request: " + json::describe(error)};
@@ -54,13 +56,14 @@ RequestLimits request_limits(const Pack& pack) {
   RequestLimits limits;
   for (const ProcedureSpec& procedure : pack.procedures)
     for (const InputSpec& input : procedure.inputs)
-      if (input.max_length) limits.max_list_entries = std::max<std::size_t>(limits.max_list_entries, *input.max_length);
+      if (input.max_length)
+        limits.max_list_entries = std::max<std::size_t>(limits.max_list_entries, *input.max_length);
   if (limits.max_list_entries == 0) limits.max_list_entries = std::numeric_limits<std::size_t>::max();
   return limits;
 }
 
 std::variant<json::Value, RequestRefusal> guard_request(const Pack& pack, std::string_view text,
-                                                         RequestSyntax syntax) {
+                                                        RequestSyntax syntax) {
   const RequestLimits limits = request_limits(pack);
   if (text.size() > limits.max_bytes) return too_long(text.size(), limits.max_bytes);
   if (syntax == RequestSyntax::Text) return json::Value::string(std::string(text));

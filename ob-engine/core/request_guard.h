@@ -39,7 +39,7 @@ enum class RequestSyntax { Json, Text };
 // The request as a value (a JSON document, or for a plain-text request the text as a JSON
 // string), or why it is refused.
 std::variant<json::Value, RequestRefusal> guard_request(const Pack& pack, std::string_view text,
-                                                         RequestSyntax syntax);
+                                                        RequestSyntax syntax);
 
 // "{member}: {number} is beyond the floating-point range", both echoed: the gate's words for a
 // number no double holds.

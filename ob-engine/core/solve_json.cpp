@@ -13,7 +13,8 @@ namespace {
 // A refused request: an unreadable text has only its outcome and message; a passed limit is an
 // answer like every other refusal.
 std::string refused_request(const RequestRefusal& refusal) {
-  if (refusal.outcome == kInvalidInput) return answer_json_text(answer_with_status(kInvalidInput, refusal.message));
+  if (refusal.outcome == kInvalidInput)
+    return answer_json_text(answer_with_status(kInvalidInput, refusal.message));
   json::Object members;
   members.emplace_back("outcome", json::Value::string(std::string(refusal.outcome)));
   members.emplace_back("message", json::Value::string(refusal.message));

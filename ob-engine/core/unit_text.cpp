@@ -1,9 +1,9 @@
 #include "core/unit_text.h"
 
+#include <unicode/uchar.h>
+
 #include <string>
 #include <vector>
-
-#include <unicode/uchar.h>
 
 #include "text/ascii.h"
 #include "text/unicode_text.h"
@@ -51,8 +51,8 @@ bool is_symbol_char(char32_t c) {
 bool is_letter_or_digit(char32_t c) {
   if (is_ascii_letter(c) || is_ascii_digit(c)) return true;
   auto category = u_charType(static_cast<UChar32>(c));
-  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) || category == U_DECIMAL_DIGIT_NUMBER ||
-         category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) ||
+         category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
 }
 
 // Splits unit text into tokens; nothing when a character or a power is malformed.

@@ -75,10 +75,8 @@ constexpr int kTemperature = 4;
 constexpr int kAngle = 7;
 
 constexpr SpecialName kSpecialNames[] = {
-    {"\u00B0", 0.017453292519943295, kAngle, 0},
-    {"deg", 0.017453292519943295, kAngle, 0},
-    {"rev", 6.283185307179586, kAngle, 0},
-    {"\u00B0C", 1, kTemperature, 273.15},
+    {"\u00B0", 0.017453292519943295, kAngle, 0}, {"deg", 0.017453292519943295, kAngle, 0},
+    {"rev", 6.283185307179586, kAngle, 0},       {"\u00B0C", 1, kTemperature, 273.15},
     {"degC", 1, kTemperature, 273.15},
 };
 
@@ -88,7 +86,7 @@ struct Prefix {
 };
 
 constexpr Prefix kPrefixes[] = {
-    {"G", 1e9}, {"M", 1e6}, {"k", 1e3}, {"c", 1e-2}, {"m", 1e-3}, {"u", 1e-6},
+    {"G", 1e9},       {"M", 1e6},       {"k", 1e3},  {"c", 1e-2},  {"m", 1e-3},  {"u", 1e-6},
     {"\u00B5", 1e-6}, {"\u03BC", 1e-6}, {"n", 1e-9}, {"p", 1e-12}, {"f", 1e-15},
 };
 
@@ -173,7 +171,8 @@ std::optional<DimExponent> parse_ratio_text(std::string_view text, std::size_t s
 std::optional<DimExponent> parse_decimal_text(std::string_view text, std::size_t point) {
   bool negative = text[0] == '-';
   std::string_view integer_part = text.substr(0, point);
-  while (!integer_part.empty() && (integer_part[0] == '+' || integer_part[0] == '-')) integer_part.remove_prefix(1);
+  while (!integer_part.empty() && (integer_part[0] == '+' || integer_part[0] == '-'))
+    integer_part.remove_prefix(1);
   std::string_view fraction_part = text.substr(point + 1);
   if (fraction_part.size() > 18) return std::nullopt;
   auto n = parse_signed_decimal(std::string(integer_part) + std::string(fraction_part));
@@ -215,9 +214,13 @@ std::optional<Unit> resolve_unit_symbol(std::string_view symbol) {
   return std::nullopt;
 }
 
-std::optional<Unit> unit_product(const Unit& a, const Unit& b) { return combine(a, b, false); }
+std::optional<Unit> unit_product(const Unit& a, const Unit& b) {
+  return combine(a, b, false);
+}
 
-std::optional<Unit> unit_quotient(const Unit& a, const Unit& b) { return combine(a, b, true); }
+std::optional<Unit> unit_quotient(const Unit& a, const Unit& b) {
+  return combine(a, b, true);
+}
 
 std::optional<Unit> unit_power(const Unit& unit, DimExponent p) {
   if (unit.offset != 0.0) return std::nullopt;

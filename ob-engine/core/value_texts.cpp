@@ -125,7 +125,8 @@ OrError<double> input_to_float(std::string_view symbol, const InputValue& value)
     }
     default: return Failure{prefix + input_value_repr(value) + " is not a number"};
   }
-  if (std::optional<std::string> beyond = beyond_range_refusal(symbol, value, x)) return Failure{std::move(*beyond)};
+  if (std::optional<std::string> beyond = beyond_range_refusal(symbol, value, x))
+    return Failure{std::move(*beyond)};
   if (!std::isfinite(x)) return Failure{prefix + input_value_repr(value) + " is not a finite number"};
   return x;
 }
@@ -211,7 +212,8 @@ std::string input_plain_text(const InputValue& value) {
 }
 
 std::string input_value_repr(const InputValue& value) {
-  return text::echo(value.kind() == InputValue::Kind::Text ? rt::str_repr(value.as_text()) : input_plain_text(value));
+  return text::echo(value.kind() == InputValue::Kind::Text ? rt::str_repr(value.as_text())
+                                                           : input_plain_text(value));
 }
 
 std::string input_list_text(const std::vector<InputValue>& items) {

@@ -11,8 +11,9 @@ namespace {
 using Node = TreeOr<ExprTree>;
 
 // Codes 0 to 13 by name; LambertW (14 and 15) takes its code from its branch argument.
-constexpr std::array<std::string_view, 14> kFunctionNames = {
-    "sin", "cos", "tan", "asin", "acos", "atan", "exp", "expm1", "log", "log1p", "Abs", "sinh", "cosh", "tanh"};
+constexpr std::array<std::string_view, 14> kFunctionNames = {"sin",  "cos",  "tan",   "asin", "acos",
+                                                             "atan", "exp",  "expm1", "log",  "log1p",
+                                                             "Abs",  "sinh", "cosh",  "tanh"};
 
 const json::Value* member(const json::Value& object, std::string_view key) {
   const std::optional<std::size_t> at = json_key_index(object, key);
@@ -36,8 +37,8 @@ double number_or(const json::Array& items, std::size_t i, double fallback) {
 // A number in plain decimal notation, shortest round trip: 2 for 2.0, 0.5, 100000000000000000000.
 std::string plain_decimal(double x) {
   std::array<char, 400> buffer{};
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
-                                          std::chars_format::fixed);
+  const auto [end, error] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed);
   return error == std::errc() ? std::string(buffer.data(), end) : std::string("nan");
 }
 

@@ -42,7 +42,7 @@ struct ExprTree {
   // Num: first. Ratio: first / second. Complex: first + i second.
   double first = 0.0;
   double second = 0.0;
-  std::string name;  // Sym
+  std::string name;               // Sym
   TreeFunc func = TreeFunc::Sin;  // Call
   // Sum: terms. Product: factors. Power: base, exponent. Call: arguments (evaluation uses the
   // first; a LambertW call with a branch keeps the branch node second).

@@ -10,7 +10,7 @@ namespace {
 
 using Bounded = TreeOr<BoundedValue>;
 
-constexpr double kEps = 2.220446049250313e-16;        // 2^-52
+constexpr double kEps = 2.220446049250313e-16;           // 2^-52
 constexpr double kCallRounding = 4.440892098500626e-16;  // 2^-51
 constexpr double kSmallestNormal = 2.2250738585072014e-308;
 constexpr double kTwoE = 5.43656365691809;

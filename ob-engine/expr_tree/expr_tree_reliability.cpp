@@ -39,7 +39,8 @@ std::optional<double> dominant_term_magnitude(const ExprTree& sum, const SymbolV
   double next = -std::numeric_limits<double>::infinity();
   for (double l : logs)
     if (l < largest && l > next) next = l;
-  if (std::count(logs.begin(), logs.end(), largest) == 1 && largest - next > kDominanceDecades) return largest;
+  if (std::count(logs.begin(), logs.end(), largest) == 1 && largest - next > kDominanceDecades)
+    return largest;
   return std::nullopt;
 }
 

@@ -8,9 +8,9 @@ namespace ob::tree {
 namespace {
 
 constexpr double kE = 2.718281828459045;
-constexpr double kERemainder = 1.4456468917292502e-16;  // e minus its double
+constexpr double kERemainder = 1.4456468917292502e-16;         // e minus its double
 constexpr double kBranchPointSlack = -1.7763568394002505e-15;  // -2^-49
-constexpr double kStepTolerance = 8.881784197001252e-16;  // 2^-50
+constexpr double kStepTolerance = 8.881784197001252e-16;       // 2^-50
 constexpr int kMaxHalleySteps = 64;
 
 // The series about the branch point in u = +-sqrt(2 (1 + e x)):

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/unit_text.h"
 #include "forms/form_values.h"
 #include "forms/question_values.h"
-#include "core/unit_text.h"
 #include "text/unicode_text.h"
 
 namespace ob::forms {
@@ -20,7 +20,8 @@ constexpr double kMaxExactInteger = 9e15;
 std::vector<const Located*> located_at(const FormTemplate& form, std::size_t position) {
   std::vector<const Located*> found;
   for (const FormInput& input : form.inputs)
-    if (const Located* located = std::get_if<Located>(&input.binding); located && located->position == position)
+    if (const Located* located = std::get_if<Located>(&input.binding);
+        located && located->position == position)
       found.push_back(located);
   return found;
 }
@@ -32,7 +33,8 @@ bool list_entries_agree(const Token& t, const Token& q, const std::vector<const 
   for (std::size_t i = 0; i < a->items().size(); ++i) {
     if (!b->items()[i].is_number()) return false;
     bool named = false;
-    for (const Located* slot : slots) named = named || (slot->form.kind == SlotForm::Kind::ListEntry && slot->form.index == i);
+    for (const Located* slot : slots)
+      named = named || (slot->form.kind == SlotForm::Kind::ListEntry && slot->form.index == i);
     if (!named && !literals_close(a->items()[i], b->items()[i])) return false;
   }
   return true;
@@ -69,13 +71,15 @@ std::string quantity_text(std::string number, const SlotForm& form) {
     const std::size_t signs = number.find_first_not_of('+');
     number = "-" + number.substr(signs == std::string::npos ? number.size() : signs);
   }
-  for (std::size_t at = number.find("--"); at != std::string::npos; at = number.find("--")) number.erase(at, 2);
+  for (std::size_t at = number.find("--"); at != std::string::npos; at = number.find("--"))
+    number.erase(at, 2);
   return form.unit.empty() ? number : number + " " + form.unit;
 }
 
 std::optional<core::InputValue> list_entry(const Token& q, const SlotForm& form) {
   const std::optional<json::Value> literal = read_value_literal(q.text);
-  if (!literal || form.index >= literal->items().size() || !literal->items()[form.index].is_number()) return std::nullopt;
+  if (!literal || form.index >= literal->items().size() || !literal->items()[form.index].is_number())
+    return std::nullopt;
   const std::optional<double> y = core::read_decimal(literal->items()[form.index].number_text());
   if (!y) return std::nullopt;
   return whole_number(*y, form.integer);
@@ -131,7 +135,8 @@ std::size_t literal_depth(const json::Value& literal) {
   return depth;
 }
 
-std::optional<core::RequestInputs> match_form_template(const FormTemplate& form, std::span<const Token> tokens) {
+std::optional<core::RequestInputs> match_form_template(const FormTemplate& form,
+                                                       std::span<const Token> tokens) {
   if (tokens.size() != form.tokens.size()) return std::nullopt;
   for (std::size_t i = 0; i < tokens.size(); ++i)
     if (!position_agrees(form, tokens, i)) return std::nullopt;
@@ -142,7 +147,8 @@ std::optional<core::RequestInputs> match_form_template(const FormTemplate& form,
       continue;
     }
     const Located& located = std::get<Located>(input.binding);
-    std::optional<core::InputValue> value = located_value(form.tokens[located.position], tokens[located.position], located.form);
+    std::optional<core::InputValue> value =
+        located_value(form.tokens[located.position], tokens[located.position], located.form);
     if (!value) return std::nullopt;
     values.emplace_back(input.name, std::move(*value));
   }

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "core/request_inputs.h"
-#include "json/json_value.h"
 #include "forms/form_template.h"
+#include "json/json_value.h"
 #include "words/tokenizer.h"
 
 namespace ob::forms {

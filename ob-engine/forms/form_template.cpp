@@ -5,12 +5,12 @@
 #include <set>
 #include <unordered_map>
 
+#include "core/request_inputs.h"
+#include "core/unit_text.h"
 #include "forms/form_matching.h"
 #include "forms/form_values.h"
 #include "forms/input_json.h"
 #include "forms/question_values.h"
-#include "core/request_inputs.h"
-#include "core/unit_text.h"
 #include "text/unicode_text.h"
 
 namespace ob::forms {
@@ -55,12 +55,15 @@ SlotForm unit_form(SlotForm::Kind kind, std::string unit, bool negated = false) 
   return form;
 }
 
-bool close(double a, double b) { return numbers_close(a, b, kLocateTolerance); }
+bool close(double a, double b) {
+  return numbers_close(a, b, kLocateTolerance);
+}
 
 std::vector<Token> trimmed_tokens(const std::string& question) {
   std::vector<Token> tokens = words::tokenize_text(question);
   const auto [start, end] = trim_question_tokens(tokens);
-  return {tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.begin() + static_cast<std::ptrdiff_t>(end)};
+  return {tokens.begin() + static_cast<std::ptrdiff_t>(start),
+          tokens.begin() + static_cast<std::ptrdiff_t>(end)};
 }
 
 bool integer_text(const std::string& text) {
@@ -76,7 +79,9 @@ const core::SymbolSpec* relation_symbol(const core::RelationSpec& relation, std:
   return nullptr;
 }
 
-bool is_dimensionless(const core::Dimension& dim) { return dim == core::Dimension{}; }
+bool is_dimensionless(const core::Dimension& dim) {
+  return dim == core::Dimension{};
+}
 
 std::optional<double> finite_number(const json::Value& v) {
   if (!v.is_number()) return std::nullopt;
@@ -90,7 +95,8 @@ std::optional<double> si_of(const json::Value& v) {
   return si == nullptr ? std::nullopt : finite_number(*si);
 }
 
-std::optional<SlotForm> relation_slot(const FormReading& r, std::size_t p, const std::string& name, const json::Value& v) {
+std::optional<SlotForm> relation_slot(const FormReading& r, std::size_t p, const std::string& name,
+                                      const json::Value& v) {
   const core::SymbolSpec* symbol = relation_symbol(*r.relation, name);
   const core::KindSpec* kind = symbol == nullptr ? nullptr : core::find_kind(r.pack, symbol->kind);
   const std::optional<double> si = si_of(v);
@@ -123,7 +129,8 @@ std::optional<SlotForm> number_slot(const FormReading& r, std::size_t p, const j
   }
   if (!v.is_string()) return std::nullopt;
   const std::vector<Token> written = words::tokenize_text(v.as_string());
-  if (written.empty() || written[0].kind != TokenKind::Number || !close(written[0].value, x)) return std::nullopt;
+  if (written.empty() || written[0].kind != TokenKind::Number || !close(written[0].value, x))
+    return std::nullopt;
   std::string_view rest = text::trim_white_space(v.as_string());
   if (rest.starts_with(written[0].text)) rest.remove_prefix(written[0].text.size());
   rest = text::trim_white_space(rest);
@@ -148,8 +155,7 @@ void add_group_candidates(const FormReading& r, std::size_t p, const std::string
     for (std::size_t i = 0; i < written->items().size(); ++i) {
       const json::Value& entry = written->items()[i];
       const std::optional<double> y = finite_number(entry);
-      if (y && close(*y, *documented))
-        {
+      if (y && close(*y, *documented)) {
         SlotForm form = slot_form(SlotForm::Kind::ListEntry, integer_text(v.number_text()));
         form.index = i;
         out.push_back({name, p, i, form});
@@ -210,7 +216,8 @@ NameSet changed_input_names(const json::Value& form_inputs, const json::Value& c
   return changed;
 }
 
-std::optional<json::Value> compared_value(const FormReading& r, const std::string& name, const core::InputValue& w) {
+std::optional<json::Value> compared_value(const FormReading& r, const std::string& name,
+                                          const core::InputValue& w) {
   if (r.relation == nullptr) return input_value_to_json(w);
   const core::SymbolSpec* symbol = relation_symbol(*r.relation, name);
   const core::KindSpec* kind = symbol == nullptr ? nullptr : core::find_kind(r.pack, symbol->kind);
@@ -223,17 +230,23 @@ std::optional<json::Value> compared_value(const FormReading& r, const std::strin
   return json::Value::object({{"si", json_number(y)}});
 }
 
-bool check_confirms_slots(const FormReading& r, const std::vector<const Candidate*>& slots, const NameSet& changed,
-                          const std::vector<Token>& check_tokens, const json::Value& check_inputs) {
+bool check_confirms_slots(const FormReading& r, const std::vector<const Candidate*>& slots,
+                          const NameSet& changed, const std::vector<Token>& check_tokens,
+                          const json::Value& check_inputs) {
   for (const Candidate* slot : slots) {
     if (!changed.contains(slot->name)) return false;
-    FormTemplate one{check_tokens, std::vector<bool>(check_tokens.size(), false), "SOLVED", r.key,
-                     {FormInput{slot->name, Located{slot->position, slot->form}}}, std::nullopt};
+    FormTemplate one{check_tokens,
+                     std::vector<bool>(check_tokens.size(), false),
+                     "SOLVED",
+                     r.key,
+                     {FormInput{slot->name, Located{slot->position, slot->form}}},
+                     std::nullopt};
     const std::optional<core::RequestInputs> read = match_form_template(one, check_tokens);
     if (!read || read->empty()) return false;
     const std::optional<json::Value> value = compared_value(r, slot->name, read->front().second);
     const json::Value* documented = check_inputs.find(slot->name);
-    if (!value || documented == nullptr || !values_match(*value, *documented, r.relation != nullptr)) return false;
+    if (!value || documented == nullptr || !values_match(*value, *documented, r.relation != nullptr))
+      return false;
   }
   return true;
 }
@@ -260,7 +273,8 @@ NameSet confirmed_names(const FormReading& r, const std::unordered_map<std::stri
       if (slot.position == differing[0]) at.push_back(&slot);
     if (at.empty()) continue;
     const NameSet changed = changed_input_names(r.inputs, *inputs, r.relation != nullptr);
-    const bool holds = at.size() == changed.size() && check_confirms_slots(r, at, changed, check_tokens, *inputs);
+    const bool holds =
+        at.size() == changed.size() && check_confirms_slots(r, at, changed, check_tokens, *inputs);
     for (const Candidate* slot : at) (holds ? confirmed : refuted).insert(slot->name);
   }
   std::erase_if(confirmed, [&](const std::string& name) { return refuted.contains(name); });

@@ -37,10 +37,10 @@ struct FormInput {
 };
 
 struct FormTemplate {
-  std::vector<words::Token> tokens;     // the documented question, trimmed as questions are
-  std::vector<bool> unit_marks;  // the tokens spelling the unit after a located value
-  std::string outcome;           // the documented outcome code
-  std::string key;               // empty unless the outcome is "SOLVED"
+  std::vector<words::Token> tokens;  // the documented question, trimmed as questions are
+  std::vector<bool> unit_marks;      // the tokens spelling the unit after a located value
+  std::string outcome;               // the documented outcome code
+  std::string key;                   // empty unless the outcome is "SOLVED"
   std::vector<FormInput> inputs;
   std::optional<std::string> target;
 };

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <optional>
 
-#include "forms/question_values.h"
 #include "core/request_inputs.h"
-#include "words/word_normal_form.h"
+#include "forms/question_values.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
+#include "words/word_normal_form.h"
 
 namespace ob::forms {
 namespace {
@@ -80,7 +80,8 @@ bool values_match(const json::Value& a, const json::Value& b, bool by_si) {
     const std::optional<double> y = si_member(b);
     return x && y && numbers_close(*x, *y, kValueTolerance);
   }
-  if (a.is_number() && b.is_number()) return numbers_close(number_or_nan(a), number_or_nan(b), kValueTolerance);
+  if (a.is_number() && b.is_number())
+    return numbers_close(number_or_nan(a), number_or_nan(b), kValueTolerance);
   if (a.is_string() && b.is_string()) return texts_match(a.as_string(), b.as_string());
   if (a.is_string() && b.is_array()) {
     const std::optional<json::Value> read = text_as_literal(a.as_string());
@@ -98,7 +99,8 @@ bool tokens_match(std::span<const Token> a, std::span<const Token> b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const bool numbers = a[i].kind == TokenKind::Number && b[i].kind == TokenKind::Number;
-    if (numbers ? !numbers_close(a[i].value, b[i].value, kTokenTolerance) : a[i].text != b[i].text) return false;
+    if (numbers ? !numbers_close(a[i].value, b[i].value, kTokenTolerance) : a[i].text != b[i].text)
+      return false;
   }
   return true;
 }

@@ -18,18 +18,21 @@ using words::Token;
 using words::TokenKind;
 
 constexpr std::array<std::array<std::string_view, 2>, 19> kPreamblePhrases = {{
-    {"please", ""}, {"can", "you"}, {"could", "you"}, {"what", "is"}, {"what", "are"},
-    {"what's", ""}, {"whats", ""},  {"find", ""},     {"compute", ""}, {"calculate", ""},
-    {"determine", ""}, {"evaluate", ""}, {"give", ""}, {"get", ""},    {"obtain", ""},
-    {"tell", "me"}, {"work", "out"}, {"me", ""},      {"the", ""},
+    {"please", ""},    {"can", "you"},   {"could", "you"}, {"what", "is"},  {"what", "are"},
+    {"what's", ""},    {"whats", ""},    {"find", ""},     {"compute", ""}, {"calculate", ""},
+    {"determine", ""}, {"evaluate", ""}, {"give", ""},     {"get", ""},     {"obtain", ""},
+    {"tell", "me"},    {"work", "out"},  {"me", ""},       {"the", ""},
 }};
 constexpr std::size_t kMaxListDepth = 3;
 // Literal levels below the outer list: «[[[1]]]» is a literal, «[[[[1]]]]» is not.
 constexpr std::size_t kMaxNestedLevels = 2;
 
-std::size_t phrase_length(const std::array<std::string_view, 2>& phrase) { return phrase[1].empty() ? 1 : 2; }
+std::size_t phrase_length(const std::array<std::string_view, 2>& phrase) {
+  return phrase[1].empty() ? 1 : 2;
+}
 
-bool phrase_at(std::span<const Token> tokens, std::size_t start, const std::array<std::string_view, 2>& phrase) {
+bool phrase_at(std::span<const Token> tokens, std::size_t start,
+               const std::array<std::string_view, 2>& phrase) {
   const std::size_t k = phrase_length(phrase);
   if (k >= tokens.size() - start) return false;
   for (std::size_t i = 0; i < k; ++i)
@@ -72,7 +75,8 @@ class ListReader {
 
   std::optional<json::Value> read_number() {
     std::string run;
-    while (pos_ < c_.size() && (std::u32string_view(U"0123456789+-.eE").find(c_[pos_]) != std::u32string_view::npos))
+    while (pos_ < c_.size() &&
+           (std::u32string_view(U"0123456789+-.eE").find(c_[pos_]) != std::u32string_view::npos))
       run += static_cast<char>(c_[pos_++]);
     if (run.empty()) return std::nullopt;
     const std::optional<double> x = core::read_decimal(run);
@@ -118,7 +122,8 @@ std::u32string code_points(std::string_view text) {
 
 bool entry_passes(const json::Value& entry, std::size_t level) {
   if (entry.is_number()) return true;
-  if (!entry.is_array() || entry.items().size() > kMaxLiteralEntries || level + 1 > kMaxNestedLevels) return false;
+  if (!entry.is_array() || entry.items().size() > kMaxLiteralEntries || level + 1 > kMaxNestedLevels)
+    return false;
   return std::all_of(entry.items().begin(), entry.items().end(),
                      [&](const json::Value& inner) { return entry_passes(inner, level + 1); });
 }

@@ -40,12 +40,12 @@ struct FormulaFunction {
   std::optional<FuncKind> kind;
 };
 constexpr std::array<FormulaFunction, 19> kFormulaFunctions = {{
-    {"sin", FuncKind::Sin},     {"cos", FuncKind::Cos},       {"tan", FuncKind::Tan},
-    {"sec", FuncKind::Sec},     {"csc", FuncKind::Csc},       {"cot", FuncKind::Cot},
-    {"asin", FuncKind::Asin},   {"acos", FuncKind::Acos},     {"atan", FuncKind::Atan},
-    {"arcsin", FuncKind::Asin}, {"arccos", FuncKind::Acos},   {"arctan", FuncKind::Atan},
-    {"sinh", FuncKind::Sinh},   {"cosh", FuncKind::Cosh},     {"tanh", FuncKind::Tanh},
-    {"exp", FuncKind::Exp},     {"log", FuncKind::Log},       {"ln", FuncKind::Log},
+    {"sin", FuncKind::Sin},     {"cos", FuncKind::Cos},     {"tan", FuncKind::Tan},
+    {"sec", FuncKind::Sec},     {"csc", FuncKind::Csc},     {"cot", FuncKind::Cot},
+    {"asin", FuncKind::Asin},   {"acos", FuncKind::Acos},   {"atan", FuncKind::Atan},
+    {"arcsin", FuncKind::Asin}, {"arccos", FuncKind::Acos}, {"arctan", FuncKind::Atan},
+    {"sinh", FuncKind::Sinh},   {"cosh", FuncKind::Cosh},   {"tanh", FuncKind::Tanh},
+    {"exp", FuncKind::Exp},     {"log", FuncKind::Log},     {"ln", FuncKind::Log},
     {"sqrt", std::nullopt},
 }};
 
@@ -82,14 +82,16 @@ double raised_bits(const Expr& base, double m) {
     }
     case ExprKind::Pow:
       if (!base.exponent().is_number()) return 0;
-      return raised_bits(base.base(), m * std::fabs(rt::rational_to_double_nearest(base.exponent().number_value())));
+      return raised_bits(base.base(),
+                         m * std::fabs(rt::rational_to_double_nearest(base.exponent().number_value())));
     default: return 0;
   }
 }
 
 Converted power(Expr base, Expr exponent) {
   const std::optional<double> magnitude = exponent_magnitude(exponent);
-  if (magnitude && *magnitude > kMaxExponentMagnitude) return std::string("exponents are limited to 64 in size");
+  if (magnitude && *magnitude > kMaxExponentMagnitude)
+    return std::string("exponents are limited to 64 in size");
   if (exponent.is_number()) {
     const double m = std::fabs(rt::rational_to_double_nearest(exponent.number_value()));
     if (raised_bits(base, m) > kMaxFormulaPowerBits) return std::string("the expression is too complex");
@@ -110,7 +112,8 @@ Converted name(const FormulaName& node) {
   if (std::find(kSymbolNames.begin(), kSymbolNames.end(), node.text) != kSymbolNames.end()) {
     return Expr::symbol(node.text);
   }
-  return "unknown name " + rt::str_repr(ob::text::echo(node.text)) + " (this capability uses " + symbol_list() + ")";
+  return "unknown name " + rt::str_repr(ob::text::echo(node.text)) + " (this capability uses " +
+         symbol_list() + ")";
 }
 
 Converted binary(const FormulaBinOp& node, std::string_view text) {

@@ -39,7 +39,7 @@ constexpr char kFunctionPowerPattern[] =
 constexpr int kMaxFunctionPowers = 4;
 
 constexpr std::array<std::string_view, 19> kFunctionNames = {
-    "ln",   "sin",  "cos",  "tan",  "sec",  "csc",  "cot",    "exp",    "log",   "sinh",
+    "ln",   "sin",  "cos",  "tan",  "sec",  "csc",  "cot",    "exp",    "log",    "sinh",
     "cosh", "tanh", "asin", "acos", "atan", "sqrt", "arcsin", "arccos", "arctan",
 };
 constexpr std::array<std::string_view, 6> kSingleNames = {"x", "y", "z", "t", "e", "pi"};

@@ -14,10 +14,10 @@ namespace {
 using NodeResult = rt::Expected<FormulaNode, ParseFailure>;
 
 constexpr std::array<std::string_view, 35> kKeywords = {
-    "False", "None",     "True",  "and",  "as",     "assert",   "async", "await", "break",
-    "class", "continue", "def",   "del",  "elif",   "else",     "except", "finally", "for",
-    "from",  "global",   "if",    "import", "in",   "is",       "lambda", "nonlocal", "not",
-    "or",    "pass",     "raise", "return", "try",  "while",    "with",  "yield",
+    "False", "None",     "True",  "and",    "as",   "assert", "async",  "await",    "break",
+    "class", "continue", "def",   "del",    "elif", "else",   "except", "finally",  "for",
+    "from",  "global",   "if",    "import", "in",   "is",     "lambda", "nonlocal", "not",
+    "or",    "pass",     "raise", "return", "try",  "while",  "with",   "yield",
 };
 constexpr std::array<std::string_view, 6> kComparisonOps = {"==", "!=", "<=", ">=", "<", ">"};
 
@@ -76,8 +76,12 @@ class Parser {
 
   const FormulaToken& current() const { return tokens_[pos_]; }
   const FormulaToken& peek() const { return tokens_[std::min(pos_ + 1, tokens_.size() - 1)]; }
-  bool is_op(std::string_view text) const { return current().kind == TokenKind::Op && current().text == text; }
-  bool is_name(std::string_view text) const { return current().kind == TokenKind::Name && current().text == text; }
+  bool is_op(std::string_view text) const {
+    return current().kind == TokenKind::Op && current().text == text;
+  }
+  bool is_name(std::string_view text) const {
+    return current().kind == TokenKind::Name && current().text == text;
+  }
   bool take_op(std::string_view text) {
     if (!is_op(text)) return false;
     ++pos_;
@@ -169,7 +173,8 @@ class Parser {
   rt::Expected<bool, ParseFailure> take_comparison_operator() {
     const FormulaToken& token = current();
     if (token.kind == TokenKind::Op) {
-      const bool found = std::find(kComparisonOps.begin(), kComparisonOps.end(), token.text) != kComparisonOps.end();
+      const bool found =
+          std::find(kComparisonOps.begin(), kComparisonOps.end(), token.text) != kComparisonOps.end();
       if (found) ++pos_;
       return found;
     }
@@ -202,7 +207,8 @@ class Parser {
   // operands; the other operators of the level are measured.
   NodeResult parse_binary_level(std::initializer_list<std::string_view> ops, Level next_level) {
     OB_TRY(FormulaNode left, (this->*next_level)());
-    while (current().kind == TokenKind::Op && std::find(ops.begin(), ops.end(), current().text) != ops.end()) {
+    while (current().kind == TokenKind::Op &&
+           std::find(ops.begin(), ops.end(), current().text) != ops.end()) {
       const std::string op = current().text;
       ++pos_;
       OB_TRY(FormulaNode right, (this->*next_level)());
@@ -293,7 +299,8 @@ class Parser {
     std::optional<NumberLiteral> literal = read_number_literal(current().text);
     if (!literal) return ParseFailure::Unreadable;
     ++pos_;
-    if (auto* integer = std::get_if<rt::BigInt>(&*literal)) return FormulaNode{FormulaInt{std::move(*integer)}, 1};
+    if (auto* integer = std::get_if<rt::BigInt>(&*literal))
+      return FormulaNode{FormulaInt{std::move(*integer)}, 1};
     if (const auto* real = std::get_if<double>(&*literal)) return FormulaNode{FormulaFloat{*real}, 1};
     return FormulaNode{FormulaOtherLiteral{}, 1};
   }

@@ -51,8 +51,8 @@ struct FormulaCall {
 struct FormulaUnsupported {};
 
 struct FormulaNode {
-  std::variant<FormulaInt, FormulaFloat, FormulaOtherLiteral, FormulaName, FormulaBinOp, FormulaUnaryOp, FormulaCall,
-               FormulaUnsupported>
+  std::variant<FormulaInt, FormulaFloat, FormulaOtherLiteral, FormulaName, FormulaBinOp, FormulaUnaryOp,
+               FormulaCall, FormulaUnsupported>
       form;
   // The measure of the tree ("x" is 2, '2*x+1' is 8): fixed when the node is built.
   std::size_t size = 1;

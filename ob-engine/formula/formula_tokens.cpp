@@ -112,7 +112,8 @@ class Tokenizer {
       const char32_t c = chars_[p_];
       if (is_ascii_letter(c) || is_ascii_digit(c) || c == '.' || c == '_') {
         ++p_;
-      } else if ((c == '+' || c == '-') && (chars_[p_ - 1] == 'e' || chars_[p_ - 1] == 'E') && !is_hex_prefixed(start)) {
+      } else if ((c == '+' || c == '-') && (chars_[p_ - 1] == 'e' || chars_[p_ - 1] == 'E') &&
+                 !is_hex_prefixed(start)) {
         ++p_;
       } else {
         break;

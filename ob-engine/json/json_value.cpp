@@ -36,22 +36,50 @@ bool beyond_largest_double(std::string_view text) {
 
 }  // namespace
 
-Value Value::boolean(bool b) { return Value(Storage(b)); }
-Value Value::number(std::string text) { return Value(Storage(NumberText{std::move(text)})); }
-Value Value::number(std::int64_t i) { return number(std::to_string(i)); }
-Value Value::string(std::string text) { return Value(Storage(std::in_place_type<std::string>, std::move(text))); }
-Value Value::array(Array items) { return Value(Storage(std::move(items))); }
-Value Value::object(Object members) { return Value(Storage(std::move(members))); }
+Value Value::boolean(bool b) {
+  return Value(Storage(b));
+}
+Value Value::number(std::string text) {
+  return Value(Storage(NumberText{std::move(text)}));
+}
+Value Value::number(std::int64_t i) {
+  return number(std::to_string(i));
+}
+Value Value::string(std::string text) {
+  return Value(Storage(std::in_place_type<std::string>, std::move(text)));
+}
+Value Value::array(Array items) {
+  return Value(Storage(std::move(items)));
+}
+Value Value::object(Object members) {
+  return Value(Storage(std::move(members)));
+}
 
-Type Value::type() const { return static_cast<Type>(storage_.index()); }
+Type Value::type() const {
+  return static_cast<Type>(storage_.index());
+}
 
-bool Value::as_bool() const { return std::get<bool>(storage_); }
-const std::string& Value::number_text() const { return std::get<NumberText>(storage_).text; }
-const std::string& Value::as_string() const { return std::get<std::string>(storage_); }
-Array& Value::items() { return std::get<Array>(storage_); }
-const Array& Value::items() const { return std::get<Array>(storage_); }
-Object& Value::members() { return std::get<Object>(storage_); }
-const Object& Value::members() const { return std::get<Object>(storage_); }
+bool Value::as_bool() const {
+  return std::get<bool>(storage_);
+}
+const std::string& Value::number_text() const {
+  return std::get<NumberText>(storage_).text;
+}
+const std::string& Value::as_string() const {
+  return std::get<std::string>(storage_);
+}
+Array& Value::items() {
+  return std::get<Array>(storage_);
+}
+const Array& Value::items() const {
+  return std::get<Array>(storage_);
+}
+Object& Value::members() {
+  return std::get<Object>(storage_);
+}
+const Object& Value::members() const {
+  return std::get<Object>(storage_);
+}
 
 std::optional<double> Value::to_double() const {
   if (!is_number()) return std::nullopt;
@@ -83,7 +111,9 @@ const Value* Value::find(std::string_view key) const {
   return nullptr;
 }
 
-Value* Value::find(std::string_view key) { return const_cast<Value*>(std::as_const(*this).find(key)); }
+Value* Value::find(std::string_view key) {
+  return const_cast<Value*>(std::as_const(*this).find(key));
+}
 
 void Value::set(std::string key, Value value) {
   if (Value* existing = find(key)) {
@@ -93,6 +123,8 @@ void Value::set(std::string key, Value value) {
   members().emplace_back(std::move(key), std::move(value));
 }
 
-void Value::push_back(Value value) { items().push_back(std::move(value)); }
+void Value::push_back(Value value) {
+  items().push_back(std::move(value));
+}
 
 }  // namespace ob::json

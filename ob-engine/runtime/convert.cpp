@@ -144,7 +144,8 @@ Result<ValueList> value_to_list(const PyValue& value) {
   switch (value.kind()) {
     case Kind::Str: {
       ValueList chars;
-      text::for_each_code_point_text(value.as_str(), [&](std::string_view ch) { chars.push_back(make_str(ch)); });
+      text::for_each_code_point_text(value.as_str(),
+                                     [&](std::string_view ch) { chars.push_back(make_str(ch)); });
       return chars;
     }
     case Kind::List: return ValueList(value.as_list());

@@ -151,7 +151,8 @@ std::string insert_thousands_commas(std::string_view text) {
 
 std::string pad_and_align(const FormatSpec& spec, std::string_view sign, std::string_view prefix,
                           std::string_view body, char default_align) {
-  const std::size_t used = text::code_point_count(sign) + text::code_point_count(prefix) + text::code_point_count(body);
+  const std::size_t used =
+      text::code_point_count(sign) + text::code_point_count(prefix) + text::code_point_count(body);
   std::string out;
   if (used >= spec.width) {
     out.reserve(sign.size() + prefix.size() + body.size());

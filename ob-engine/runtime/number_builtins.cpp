@@ -6,9 +6,9 @@
 
 #include "runtime/convert.h"
 #include "runtime/extension_slots.h"
-#include "runtime/numeric_operands.h"
 #include "runtime/int_text.h"
 #include "runtime/mpf.h"
+#include "runtime/numeric_operands.h"
 #include "runtime/text_forms.h"
 #include "runtime/typed_input.h"
 

@@ -54,8 +54,8 @@ Result<Program> Program::compile(std::string_view pattern, Anchoring anchoring) 
   if (anchoring == Anchoring::End || anchoring == Anchoring::Whole) options |= PCRE2_ENDANCHORED;
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error,
-                                   &offset, nullptr);
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
+                                   &error, &offset, nullptr);
   if (code == nullptr) return re_error(engine_message(error));
   Program program;
   program.code_.reset(code);
@@ -81,7 +81,8 @@ std::vector<GroupName> Program::group_names() const {
     const PCRE2_SPTR entry = table + i * entry_size;
     names.push_back({reinterpret_cast<const char*>(entry + 2), (entry[0] << 8) | entry[1]});
   }
-  std::sort(names.begin(), names.end(), [](const GroupName& a, const GroupName& b) { return a.number < b.number; });
+  std::sort(names.begin(), names.end(),
+            [](const GroupName& a, const GroupName& b) { return a.number < b.number; });
   return names;
 }
 

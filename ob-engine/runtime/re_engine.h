@@ -48,7 +48,7 @@ class Program {
   // The compiled program, or re.error with the engine's message.
   static Result<Program> compile(std::string_view pattern, Anchoring anchoring = Anchoring::None);
 
-  int capture_count() const;  // groups, the whole match not counted
+  int capture_count() const;                   // groups, the whole match not counted
   std::vector<GroupName> group_names() const;  // ascending group number
 
  private:

@@ -106,7 +106,8 @@ std::string match_repr(const PyMatch& match) {
   const std::string& text = match.subject_text();
   const re::GroupSpan& whole = match.spans[0];
   return "<re.Match object; span=(" + std::to_string(char_offset(text, whole.begin)) + ", " +
-         std::to_string(char_offset(text, whole.end)) + "), match=" + str_repr(re::group_text(text, whole)) + ">";
+         std::to_string(char_offset(text, whole.end)) + "), match=" + str_repr(re::group_text(text, whole)) +
+         ">";
 }
 
 }  // namespace ob::rt

@@ -17,13 +17,13 @@ namespace ob::rt {
 // A compiled pattern: the engine's four forms of the translated text T, the caller's text and
 // its groups. Shared and never changed.
 struct PyPattern : Payload {
-  re::Program search_form;       // T
-  re::Program match_form;        // T anchored at the start: \A(?:T)
-  re::Program full_match_form;   // T anchored at both ends: \A(?:T)\z
-  re::Program end_anchored_form; // T anchored at the end: (?:T)\z
-  std::string text;              // as the caller wrote it
+  re::Program search_form;        // T
+  re::Program match_form;         // T anchored at the start: \A(?:T)
+  re::Program full_match_form;    // T anchored at both ends: \A(?:T)\z
+  re::Program end_anchored_form;  // T anchored at the end: (?:T)\z
+  std::string text;               // as the caller wrote it
   std::vector<re::GroupName> group_names;
-  int group_count = 0;           // the whole match not counted
+  int group_count = 0;  // the whole match not counted
 };
 
 // A match: the byte spans of every group (entry 0 the whole match) in the subject str it holds.

@@ -17,8 +17,8 @@ std::size_t after_empty_match(std::string_view text, std::size_t at) {
   return at < text.size() ? at + text::utf8_sequence_length(text[at]) : at + 1;
 }
 
-Result<std::vector<Spans>> successive_matches(const PyPattern& pattern, std::string_view text, std::size_t start,
-                                              bool skip_touching_empty) {
+Result<std::vector<Spans>> successive_matches(const PyPattern& pattern, std::string_view text,
+                                              std::size_t start, bool skip_touching_empty) {
   std::vector<Spans> found;
   OB_CHECK(for_each_match(pattern, text, start, skip_touching_empty, [&](const Spans& spans) -> Status {
     found.push_back(spans);

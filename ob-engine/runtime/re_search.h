@@ -20,14 +20,14 @@ std::string_view group_text(std::string_view subject, const GroupSpan& span);
 // The byte after an empty match at byte at: one character further.
 std::size_t after_empty_match(std::string_view text, std::size_t at);
 
-// Calls visit(spans) (the spans valid during the call) for each successive match of the search form from byte start, until a
-// search or a visit fails: after a non-empty match the next search starts at its end, after an
+// Calls visit(spans) (the spans valid during the call) for each successive match of the search form from byte
+// start, until a search or a visit fails: after a non-empty match the next search starts at its end, after an
 // empty one a character further. With skip_touching_empty, an empty match that ends where the
 // previous reported match ended is not reported. Matches are handed over as they are found, so
 // a long text's matches are never all held at once.
 template <class Visit>
-Status for_each_match(const PyPattern& pattern, std::string_view text, std::size_t start, bool skip_touching_empty,
-                      Visit&& visit) {
+Status for_each_match(const PyPattern& pattern, std::string_view text, std::size_t start,
+                      bool skip_touching_empty, Visit&& visit) {
   Searcher searcher(pattern.search_form);
   Spans spans;
   std::optional<std::size_t> previous_end;
@@ -49,7 +49,7 @@ Status for_each_match(const PyPattern& pattern, std::string_view text, std::size
 }
 
 // The matches of for_each_match, collected.
-Result<std::vector<Spans>> successive_matches(const PyPattern& pattern, std::string_view text, std::size_t start,
-                                              bool skip_touching_empty);
+Result<std::vector<Spans>> successive_matches(const PyPattern& pattern, std::string_view text,
+                                              std::size_t start, bool skip_touching_empty);
 
 }  // namespace ob::rt::re

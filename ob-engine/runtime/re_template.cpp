@@ -35,8 +35,8 @@ Status append_bounded(std::string& out, std::string_view piece) {
 
 // The group's text; a number beyond the pattern's groups is an invalid reference. number is
 // the reference's digits (no sign), so that a number of any length is refused, not wrapped.
-Result<std::string_view> numbered_group(std::string_view number, const PyPattern& pattern, std::string_view subject,
-                                        const Spans& spans) {
+Result<std::string_view> numbered_group(std::string_view number, const PyPattern& pattern,
+                                        std::string_view subject, const Spans& spans) {
   const std::size_t first = std::min(number.find_first_not_of('0'), number.size() - 1);
   const std::string_view digits = number.substr(first);
   const std::string count = std::to_string(pattern.group_count);
@@ -51,8 +51,8 @@ bool is_group_number(std::string_view name) {
 }
 
 // The group of "\g<name>": a number (optionally after one "+") or one of the group names.
-Result<std::string_view> named_group(std::string_view name, const PyPattern& pattern, std::string_view subject,
-                                     const Spans& spans) {
+Result<std::string_view> named_group(std::string_view name, const PyPattern& pattern,
+                                     std::string_view subject, const Spans& spans) {
   if (is_group_number(name)) return numbered_group(name.substr(name.front() == '+'), pattern, subject, spans);
   for (const GroupName& group : pattern.group_names)
     if (group.name == name) return group_text(subject, spans[static_cast<std::size_t>(group.number)]);
@@ -79,7 +79,8 @@ Status expand_template(std::string_view templ, const PyPattern& pattern, std::st
     const char32_t c = text::next_code_point(templ, i);
     if (is_ascii_digit(c)) {
       if (i < templ.size() && is_ascii_digit(static_cast<unsigned char>(templ[i]))) ++i;
-      OB_TRY(std::string_view group, numbered_group(templ.substr(escape_at, i - escape_at), pattern, subject, spans));
+      OB_TRY(std::string_view group,
+             numbered_group(templ.substr(escape_at, i - escape_at), pattern, subject, spans));
       OB_CHECK(append_bounded(out, group));
     } else if (c == 'g') {
       // The character after "g" stands for the "<"; a ">" there leaves no room for a name.

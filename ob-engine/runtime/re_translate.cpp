@@ -17,7 +17,8 @@ std::optional<std::string> repetition_body(std::string_view pattern, std::size_t
   if (close == std::string_view::npos) return std::nullopt;
   const std::string_view body = pattern.substr(open + 1, close - open - 1);
   const std::size_t comma = body.find(',');
-  if (comma == std::string_view::npos) return is_ascii_digit_run(body) ? std::optional<std::string>(body) : std::nullopt;
+  if (comma == std::string_view::npos)
+    return is_ascii_digit_run(body) ? std::optional<std::string>(body) : std::nullopt;
   const std::string_view low = body.substr(0, comma);
   const std::string_view high = body.substr(comma + 1);
   const bool low_ok = low.empty() || is_ascii_digit_run(low);
@@ -64,8 +65,14 @@ Result<std::string> re_translate(std::string_view pattern) {
       continue;
     }
     switch (c) {
-      case '$': out += "(?:\\z|(?=\\n\\z))"; ++i; break;
-      case '}': out += "\\}"; ++i; break;
+      case '$':
+        out += "(?:\\z|(?=\\n\\z))";
+        ++i;
+        break;
+      case '}':
+        out += "\\}";
+        ++i;
+        break;
       case '[':
         out += '[';
         ++i;

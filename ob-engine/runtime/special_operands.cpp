@@ -1,7 +1,7 @@
 #include "runtime/special_operands.h"
 
-#include "runtime/mpf.h"
 #include "runtime/extension_slots.h"
+#include "runtime/mpf.h"
 
 namespace ob::rt {
 

@@ -8,7 +8,7 @@ namespace ob::rt {
 
 std::string_view type_name(Kind kind) {
   static constexpr std::string_view names[kKindCount] = {
-      "NoneType", "bool", "int", "int",       "float",      "complex",  "Fraction", "str",  "list",
+      "NoneType", "bool", "int", "int",      "float",      "complex",  "Fraction", "str",  "list",
       "tuple",    "dict", "set", "function", "re.Pattern", "re.Match", "Expr",     "Poly", "mpf"};
   return names[static_cast<int>(kind)];
 }
@@ -34,13 +34,27 @@ PyValue PyValue::from_rational(Rational value) {
   return from_payload(Kind::Fraction, payload);
 }
 
-const BigInt& PyValue::as_bigint() const { return payload_as<BigIntPayload>().value; }
-const Rational& PyValue::as_fraction() const { return payload_as<FractionPayload>().value; }
-const std::string& PyValue::as_str() const { return payload_as<StrPayload>().text; }
-ValueList& PyValue::as_list() const { return payload_as<ListPayload>().items; }
-const ValueList& PyValue::as_tuple() const { return payload_as<TuplePayload>().items; }
-std::vector<ValuePair>& PyValue::as_dict() const { return payload_as<DictPayload>().pairs; }
-ValueList& PyValue::as_set() const { return payload_as<SetPayload>().items; }
+const BigInt& PyValue::as_bigint() const {
+  return payload_as<BigIntPayload>().value;
+}
+const Rational& PyValue::as_fraction() const {
+  return payload_as<FractionPayload>().value;
+}
+const std::string& PyValue::as_str() const {
+  return payload_as<StrPayload>().text;
+}
+ValueList& PyValue::as_list() const {
+  return payload_as<ListPayload>().items;
+}
+const ValueList& PyValue::as_tuple() const {
+  return payload_as<TuplePayload>().items;
+}
+std::vector<ValuePair>& PyValue::as_dict() const {
+  return payload_as<DictPayload>().pairs;
+}
+ValueList& PyValue::as_set() const {
+  return payload_as<SetPayload>().items;
+}
 
 PyValue make_str(std::string_view utf8) {
   auto* payload = new StrPayload;

@@ -23,7 +23,8 @@ struct Prefix {
 
 Prefix first_chars(std::string_view word) {
   Prefix prefix;
-  for (std::size_t i = 0; i < word.size() && prefix.size < kCompared;) prefix.chars[prefix.size++] = text::next_code_point(word, i);
+  for (std::size_t i = 0; i < word.size() && prefix.size < kCompared;)
+    prefix.chars[prefix.size++] = text::next_code_point(word, i);
   return prefix;
 }
 
@@ -49,7 +50,8 @@ std::size_t bounded_distance(const Prefix& a, const Prefix& b, std::size_t limit
 
 float near_miss_weight(const Prefix& word, std::string_view candidate, std::size_t limit) {
   const std::size_t candidate_size = std::min(text::code_point_count(candidate), kCompared);
-  const std::size_t gap = word.size > candidate_size ? word.size - candidate_size : candidate_size - word.size;
+  const std::size_t gap =
+      word.size > candidate_size ? word.size - candidate_size : candidate_size - word.size;
   if (gap > limit) return 0.0F;
   const std::size_t distance = bounded_distance(word, first_chars(candidate), limit);
   if (distance > limit) return 0.0F;
@@ -58,7 +60,8 @@ float near_miss_weight(const Prefix& word, std::string_view candidate, std::size
 
 }  // namespace
 
-std::vector<WordMatch> fuzzy_match(std::span<const std::string> vocabulary, std::string_view word, bool typing) {
+std::vector<WordMatch> fuzzy_match(std::span<const std::string> vocabulary, std::string_view word,
+                                   bool typing) {
   std::vector<WordMatch> matches;
   const std::size_t n = text::code_point_count(word);
   const float prefix_weight = typing ? kTypedPrefix : kFinishedPrefix;

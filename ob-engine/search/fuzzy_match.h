@@ -18,6 +18,7 @@ struct WordMatch {
 
 // `word` is normalised; `typing` marks the word the user is still typing. At most 40 matches,
 // by weight (larger first), then by text in byte order.
-std::vector<WordMatch> fuzzy_match(std::span<const std::string> vocabulary, std::string_view word, bool typing);
+std::vector<WordMatch> fuzzy_match(std::span<const std::string> vocabulary, std::string_view word,
+                                   bool typing);
 
 }  // namespace ob::search

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
+#include "words/word_normal_form.h"
 
 namespace ob::search {
 namespace {
@@ -62,7 +62,8 @@ CapabilityEntry make_entry(EntryTexts texts) {
 
 CapabilityEntry relation_entry(const core::RelationSpec& relation) {
   Texts symbols;
-  for (const core::SymbolSpec& symbol : relation.symbols) symbols.push_back(symbol.desc + " " + spaced(symbol.kind));
+  for (const core::SymbolSpec& symbol : relation.symbols)
+    symbols.push_back(symbol.desc + " " + spaced(symbol.kind));
   const Texts equation = {relation.equation};
   return make_entry({.key = relation.key,
                      .name = relation.name,
@@ -151,7 +152,8 @@ void add_signature(ReadingIndex& index, InputSignature signature, const std::str
 InputSignature input_signature(std::span<const core::InputSpec> inputs, bool required_only) {
   InputSignature signature;
   for (const core::InputSpec& input : inputs)
-    if (input.required || !required_only) signature.emplace_back(input.type.empty() ? "number" : input.type, input.kind);
+    if (input.required || !required_only)
+      signature.emplace_back(input.type.empty() ? "number" : input.type, input.kind);
   std::stable_sort(signature.begin(), signature.end());
   return signature;
 }
@@ -159,17 +161,22 @@ InputSignature input_signature(std::span<const core::InputSpec> inputs, bool req
 ReadingIndex build_reading_index(const core::Pack& pack) {
   ReadingIndex index;
   for (const core::RelationSpec& relation : pack.relations) index.entries.push_back(relation_entry(relation));
-  for (const core::ProcedureSpec& procedure : pack.procedures) index.entries.push_back(procedure_entry(procedure));
+  for (const core::ProcedureSpec& procedure : pack.procedures)
+    index.entries.push_back(procedure_entry(procedure));
   for (CapabilityEntry& entry : index.entries)
-    for (const std::string& sentence : entry.sentences) entry.sentence_words.push_back(words::content_words(sentence));
+    for (const std::string& sentence : entry.sentences)
+      entry.sentence_words.push_back(words::content_words(sentence));
   weigh_words(index);
   add_postings(index);
   for (const json::Value& form : pack.forms)
-    if (std::optional<forms::FormTemplate> form_template = forms::read_form_template(pack, form)) index.form_templates.push_back(*form_template);
+    if (std::optional<forms::FormTemplate> form_template = forms::read_form_template(pack, form))
+      index.form_templates.push_back(*form_template);
   for (const core::RelationSpec& relation : pack.relations)
-    for (const core::SymbolSpec& symbol : relation.symbols) index.input_symbols.insert(text::to_lower_full(symbol.name));
+    for (const core::SymbolSpec& symbol : relation.symbols)
+      index.input_symbols.insert(text::to_lower_full(symbol.name));
   for (const core::ProcedureSpec& procedure : pack.procedures)
-    for (const core::InputSpec& input : procedure.inputs) index.input_symbols.insert(text::to_lower_full(input.symbol));
+    for (const core::InputSpec& input : procedure.inputs)
+      index.input_symbols.insert(text::to_lower_full(input.symbol));
   for (const CapabilityEntry& entry : index.entries) index.name_words.push_back(name_words_of(index, entry));
   for (const core::ProcedureSpec& procedure : pack.procedures) {
     add_signature(index, input_signature(procedure.inputs, true), procedure.key);

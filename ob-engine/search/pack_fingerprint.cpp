@@ -42,7 +42,8 @@ struct SipState {
 
 std::uint64_t little_endian_word(std::string_view bytes) {
   std::uint64_t m = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) m |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    m |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
   return m;
 }
 
@@ -57,15 +58,18 @@ void add_count(std::string& bytes, std::uint64_t count) {
 
 }  // namespace
 
-std::uint64_t siphash(std::string_view bytes, std::uint64_t k0, std::uint64_t k1, int compression, int finalisation) {
+std::uint64_t siphash(std::string_view bytes, std::uint64_t k0, std::uint64_t k1, int compression,
+                      int finalisation) {
   SipState state;
   state.v0 ^= k0;
   state.v1 ^= k1;
   state.v2 ^= k0;
   state.v3 ^= k1;
   const std::size_t whole = bytes.size() - bytes.size() % 8;
-  for (std::size_t i = 0; i < whole; i += 8) state.absorb(little_endian_word(bytes.substr(i, 8)), compression);
-  state.absorb(little_endian_word(bytes.substr(whole)) | (std::uint64_t{bytes.size() & 0xFF} << 56), compression);
+  for (std::size_t i = 0; i < whole; i += 8)
+    state.absorb(little_endian_word(bytes.substr(i, 8)), compression);
+  state.absorb(little_endian_word(bytes.substr(whole)) | (std::uint64_t{bytes.size() & 0xFF} << 56),
+               compression);
   state.v2 ^= 0xFF;
   state.rounds(finalisation);
   return state.v0 ^ state.v1 ^ state.v2 ^ state.v3;

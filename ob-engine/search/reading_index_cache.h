@@ -19,7 +19,8 @@ class ReadingIndexCache {
 
   // The stored index of (identity, fingerprint), or a new one from `build`, stored unless the
   // lock is broken (then nothing is looked up or stored any more).
-  SharedReadingIndex get(const void* identity, std::uint64_t fingerprint, const std::function<ReadingIndex()>& build);
+  SharedReadingIndex get(const void* identity, std::uint64_t fingerprint,
+                         const std::function<ReadingIndex()>& build);
 
   std::size_t size();
   BreakableMutex& mutex() { return mutex_; }

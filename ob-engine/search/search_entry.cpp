@@ -11,10 +11,10 @@
 #include "runtime/text_forms.h"
 #include "search/capability_scoring.h"
 #include "search/reading_index.h"
-#include "words/tokenizer.h"
-#include "words/word_normal_form.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
+#include "words/tokenizer.h"
+#include "words/word_normal_form.h"
 
 namespace ob::search {
 namespace {
@@ -32,7 +32,8 @@ struct QueryWord {
 
 bool ends_in_white_space(std::string_view q) {
   bool white = false;
-  text::for_each_code_point(q, [&](char32_t c, std::size_t, std::size_t) { white = text::is_white_space(c); });
+  text::for_each_code_point(q,
+                            [&](char32_t c, std::size_t, std::size_t) { white = text::is_white_space(c); });
   return white;
 }
 
@@ -58,7 +59,8 @@ MatchLists match_lists(const ReadingIndex& index, const std::vector<QueryWord>& 
     lists.push_back(fuzzy_match(index.vocabulary, words::normalise_word(word.text), word.typing));
     if (word.text.find_first_of("-_") == std::string::npos) continue;
     for (const std::string_view piece : words::word_pieces(word.text, "-_"))
-      if (piece.size() >= 2) lists.push_back(fuzzy_match(index.vocabulary, words::normalise_word(piece), false));
+      if (piece.size() >= 2)
+        lists.push_back(fuzzy_match(index.vocabulary, words::normalise_word(piece), false));
   }
   return lists;
 }
@@ -85,13 +87,14 @@ float key_or_name_bonus(const CapabilityEntry& entry, const std::string& lq) {
   std::string typed_key = lq;
   std::replace(typed_key.begin(), typed_key.end(), ' ', '_');
   if (text::to_lower_full(entry.key) == typed_key) return kExactKeyBonus;
-  if (text::code_point_count(lq) >= kMinNameQueryChars && text::to_lower_full(entry.name).find(lq) != std::string::npos)
+  if (text::code_point_count(lq) >= kMinNameQueryChars &&
+      text::to_lower_full(entry.name).find(lq) != std::string::npos)
     return kNameContainsBonus;
   return 0.0F;
 }
 
-void add_bonuses(const ReadingIndex& index, std::string_view q, const std::unordered_map<std::string, float>& best,
-                 std::vector<Candidate>& candidates) {
+void add_bonuses(const ReadingIndex& index, std::string_view q,
+                 const std::unordered_map<std::string, float>& best, std::vector<Candidate>& candidates) {
   const std::string lq = text::to_lower_full(text::trim_white_space(q));
   for (Candidate& candidate : candidates) {
     const NameWords& name = index.name_words[candidate.entry];
@@ -132,7 +135,8 @@ json::Value search_result(const CapabilityEntry& entry, float score,
 }  // namespace
 
 std::string search_capabilities(const core::Pack& pack, std::string_view query, std::size_t limit) {
-  if (std::holds_alternative<core::RequestRefusal>(core::guard_request(pack, query, core::RequestSyntax::Text)))
+  if (std::holds_alternative<core::RequestRefusal>(
+          core::guard_request(pack, query, core::RequestSyntax::Text)))
     return "[]";
   const SharedReadingIndex index = reading_index(pack);
   const std::string_view q = query.substr(0, text::byte_offset_of_char(query, kMaxQueryChars));

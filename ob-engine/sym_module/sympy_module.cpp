@@ -76,8 +76,8 @@ PyResult square_root(const PyValue& x) {
 
 PyResult sympy_call(std::string_view name, const ValueList& args) {
   auto kind = func_kind_named(name);
-  const bool known = kind || name == "N" || name == "S" || name == "sqrt" || name == "sign" || name == "prod" ||
-                     name == "Poly" || name == "diff";
+  const bool known = kind || name == "N" || name == "S" || name == "sqrt" || name == "sign" ||
+                     name == "prod" || name == "Poly" || name == "diff";
   if (!known) return PyError::unsupported("sympy." + std::string(name));
   OB_TRY(PyValue first, sympy_first_arg(name, args));
   if (kind) return elementary(*kind, first);

@@ -97,7 +97,8 @@ class Groups {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const std::size_t hash = expr_hash(entries_[i].first);
       const auto [begin, end] = first_of.equal_range(hash);
-      const auto same = std::find_if(begin, end, [&](const auto& at) { return expr_eq(entries_[at.second].first, entries_[i].first); });
+      const auto same = std::find_if(
+          begin, end, [&](const auto& at) { return expr_eq(entries_[at.second].first, entries_[i].first); });
       if (same != end) {
         merge(entries_[same->second].second, std::move(entries_[i].second));
         continue;
@@ -172,9 +173,8 @@ Expr scale_term(const Rational& c, Expr t) {
 Expr make_add(ExprList terms) {
   terms = flatten(std::move(terms), ExprKind::Add);
   if (any_is(terms, ExprKind::NaN)) return Expr::nan();
-  const auto infinities = std::count_if(terms.begin(), terms.end(), [](const Expr& t) {
-    return t.is(ExprKind::ComplexInfinity);
-  });
+  const auto infinities = std::count_if(terms.begin(), terms.end(),
+                                        [](const Expr& t) { return t.is(ExprKind::ComplexInfinity); });
   if (infinities >= 2) return Expr::nan();
   if (infinities == 1) return Expr::complex_infinity();
 
@@ -208,7 +208,8 @@ Expr make_add(ExprList terms) {
 Expr make_mul(ExprList factors) {
   factors = flatten(std::move(factors), ExprKind::Mul);
   if (any_is(factors, ExprKind::NaN)) return Expr::nan();
-  const bool has_zero = std::any_of(factors.begin(), factors.end(), [](const Expr& f) { return f.is_zero(); });
+  const bool has_zero =
+      std::any_of(factors.begin(), factors.end(), [](const Expr& f) { return f.is_zero(); });
   if (any_is(factors, ExprKind::ComplexInfinity)) return has_zero ? Expr::nan() : Expr::complex_infinity();
   if (has_zero) return Expr::integer(0);
 

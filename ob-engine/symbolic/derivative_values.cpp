@@ -61,7 +61,8 @@ PyResult derivative_of_values(const ValueList& args) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     OB_TRY(std::string name, arg_symbol_name(args[i]));
     std::uint64_t n = 1;
-    if (i + 1 < args.size() && (args[i + 1].is_small_int() || args[i + 1].is(Kind::BigInt) || args[i + 1].is(Kind::Float))) {
+    if (i + 1 < args.size() &&
+        (args[i + 1].is_small_int() || args[i + 1].is(Kind::BigInt) || args[i + 1].is(Kind::Float))) {
       OB_TRY(n, derivative_count(args[++i]));
     }
     OB_TRY(e, repeated_derivative(std::move(e), name, n, work));

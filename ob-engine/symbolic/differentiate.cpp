@@ -26,7 +26,8 @@ Expr outer_derivative(FuncKind kind, const Expr& u) {
     case FuncKind::Cos: return sym_neg(make_func(FuncKind::Sin, u));
     case FuncKind::Tan: return expr_add2(one(), square(FuncKind::Tan, u));
     case FuncKind::Sec: return make_mul_pair(make_func(FuncKind::Sec, u), make_func(FuncKind::Tan, u));
-    case FuncKind::Csc: return sym_neg(make_mul_pair(make_func(FuncKind::Cot, u), make_func(FuncKind::Csc, u)));
+    case FuncKind::Csc:
+      return sym_neg(make_mul_pair(make_func(FuncKind::Cot, u), make_func(FuncKind::Csc, u)));
     case FuncKind::Cot: return sym_neg(expr_add2(one(), square(FuncKind::Cot, u)));
     case FuncKind::Asin: return inverse_root_of_one_minus_square(u);
     case FuncKind::Acos: return sym_neg(inverse_root_of_one_minus_square(u));

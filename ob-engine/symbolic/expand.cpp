@@ -101,7 +101,8 @@ rt::Result<Expanded> expand(const Expr& e, WorkBudget& work);
 double power_term_count(std::size_t k, long m) {
   if (m == 0) return 1;
   double count = 1;
-  for (std::size_t i = 1; i < k; ++i) count = count * static_cast<double>(m + static_cast<long>(i)) / static_cast<double>(i);
+  for (std::size_t i = 1; i < k; ++i)
+    count = count * static_cast<double>(m + static_cast<long>(i)) / static_cast<double>(i);
   return count;
 }
 

@@ -23,8 +23,9 @@ struct CompoundNode : ExprNode {
   ExprList members;
 };
 
-constexpr std::array<std::string_view, kFuncKindCount> kFuncNames = {
-    "sin", "cos", "tan", "sec", "csc", "cot", "asin", "acos", "atan", "sinh", "cosh", "tanh", "exp", "log", "Abs"};
+constexpr std::array<std::string_view, kFuncKindCount> kFuncNames = {"sin",  "cos",  "tan",  "sec",  "csc",
+                                                                     "cot",  "asin", "acos", "atan", "sinh",
+                                                                     "cosh", "tanh", "exp",  "log",  "Abs"};
 
 template <class T>
 const T& node_as(ExprNode* node) {
@@ -56,7 +57,9 @@ std::strong_ordering rational_cmp(const Rational& a, const Rational& b) {
   // Integers, the common case, compare without the cross products of fractions.
   const bool integers = is_integral(a) && is_integral(b);
   const int c = integers ? mpz_cmp(mpq_numref(a.get_mpq_t()), mpq_numref(b.get_mpq_t())) : cmp(a, b);
-  return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+  return c < 0   ? std::strong_ordering::less
+         : c > 0 ? std::strong_ordering::greater
+                 : std::strong_ordering::equal;
 }
 
 }  // namespace
@@ -87,7 +90,8 @@ Expr Expr::integer(std::int64_t value) {
 }
 
 Expr Expr::rational(std::int64_t numerator, std::uint64_t denominator) {
-  return number(Rational(BigInt(static_cast<long>(numerator)), BigInt(static_cast<unsigned long>(denominator))));
+  return number(
+      Rational(BigInt(static_cast<long>(numerator)), BigInt(static_cast<unsigned long>(denominator))));
 }
 
 Expr Expr::symbol(std::string name) {
@@ -202,7 +206,8 @@ std::size_t expr_hash(const Expr& e) {
   };
   switch (e.kind()) {
     case ExprKind::Number:
-      for (mpz_srcptr part : {mpq_numref(e.number_value().get_mpq_t()), mpq_denref(e.number_value().get_mpq_t())}) {
+      for (mpz_srcptr part :
+           {mpq_numref(e.number_value().get_mpq_t()), mpq_denref(e.number_value().get_mpq_t())}) {
         mix(static_cast<std::uint64_t>(part->_mp_size));
         for (std::size_t i = 0; i < mpz_size(part); ++i) mix(mpz_getlimbn(part, static_cast<mp_size_t>(i)));
       }

@@ -23,7 +23,21 @@ using rt::Rational;
 enum class ExprKind : std::uint8_t { Number, Pi, E, Symbol, Add, Mul, Pow, Func, ComplexInfinity, NaN };
 
 enum class FuncKind : std::uint8_t {
-  Sin, Cos, Tan, Sec, Csc, Cot, Asin, Acos, Atan, Sinh, Cosh, Tanh, Exp, Log, Abs,
+  Sin,
+  Cos,
+  Tan,
+  Sec,
+  Csc,
+  Cot,
+  Asin,
+  Acos,
+  Atan,
+  Sinh,
+  Cosh,
+  Tanh,
+  Exp,
+  Log,
+  Abs,
 };
 inline constexpr int kFuncKindCount = 15;
 
@@ -79,13 +93,13 @@ class Expr {
   // A number whose denominator is 1.
   bool is_integer() const;
 
-  const Rational& number_value() const;        // Number
-  const std::string& symbol_name() const;      // Symbol
-  const std::vector<Expr>& operands() const;   // Add terms, Mul factors
-  const Expr& base() const;                    // Pow
-  const Expr& exponent() const;                // Pow
-  FuncKind func() const;                       // Func
-  const Expr& argument() const;                // Func
+  const Rational& number_value() const;       // Number
+  const std::string& symbol_name() const;     // Symbol
+  const std::vector<Expr>& operands() const;  // Add terms, Mul factors
+  const Expr& base() const;                   // Pow
+  const Expr& exponent() const;               // Pow
+  FuncKind func() const;                      // Func
+  const Expr& argument() const;               // Func
   bool is_func(FuncKind kind) const { return kind_ == ExprKind::Func && func() == kind; }
 
   // The same node object (so equal without looking inside).

@@ -27,7 +27,8 @@ Expr pi_over(long n) {
 std::optional<Rational> pi_multiple(const Expr& a) {
   if (a.is(ExprKind::Pi)) return Rational(1);
   if (a.is_zero()) return Rational(0);
-  if (a.is(ExprKind::Mul) && a.operands().size() == 2 && a.operands()[0].is_number() && a.operands()[1].is(ExprKind::Pi))
+  if (a.is(ExprKind::Mul) && a.operands().size() == 2 && a.operands()[0].is_number() &&
+      a.operands()[1].is(ExprKind::Pi))
     return a.operands()[0].number_value();
   return std::nullopt;
 }
@@ -105,7 +106,8 @@ std::optional<Expr> special_value(FuncKind kind, const Expr& a) {
       if (a.is_number()) return Expr::number(abs(a.number_value()));
       if (auto v = by_symmetry(kind, a)) return v;
       if (a.is_func(FuncKind::Abs)) return a;
-      if (a.is(ExprKind::Pow) && a.exponent().is_integer() && mpz_even_p(a.exponent().number_value().get_num_mpz_t()))
+      if (a.is(ExprKind::Pow) && a.exponent().is_integer() &&
+          mpz_even_p(a.exponent().number_value().get_num_mpz_t()))
         return a;
       return std::nullopt;
     default:

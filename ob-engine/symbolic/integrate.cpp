@@ -71,8 +71,9 @@ Expr integrate_coeffs(const ExprList& coeffs, const std::string& x) {
   terms.reserve(coeffs.size());
   for (std::size_t i = 0; i < coeffs.size(); ++i) {
     const auto power = static_cast<std::int64_t>(i + 1);
-    terms.push_back(make_mul_pair(make_mul_pair(coeffs[i], Expr::rational(1, static_cast<std::uint64_t>(power))),
-                                  make_pow(variable, Expr::integer(power))));
+    terms.push_back(
+        make_mul_pair(make_mul_pair(coeffs[i], Expr::rational(1, static_cast<std::uint64_t>(power))),
+                      make_pow(variable, Expr::integer(power))));
   }
   return make_add(std::move(terms));
 }

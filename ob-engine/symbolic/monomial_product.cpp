@@ -40,7 +40,8 @@ std::optional<std::vector<std::pair<Expr, Rational>>> exponent_terms(const Expr&
       continue;
     }
     auto [value, rest] = split_coefficient(t);
-    if (rest.is(ExprKind::Add) || rest.is(ExprKind::NaN) || rest.is(ExprKind::ComplexInfinity)) return std::nullopt;
+    if (rest.is(ExprKind::Add) || rest.is(ExprKind::NaN) || rest.is(ExprKind::ComplexInfinity))
+      return std::nullopt;
     out.emplace_back(std::move(rest), std::move(value));
   }
   return out;
@@ -81,8 +82,8 @@ class TermIndex {
   }
   // The index of the term with these exponents among `exponents` (width per term), or
   // `next` entered as its index when there is none yet.
-  std::size_t find_or_add(const std::int64_t* key, std::size_t width, const std::vector<std::int64_t>& exponents,
-                          std::size_t next) {
+  std::size_t find_or_add(const std::int64_t* key, std::size_t width,
+                          const std::vector<std::int64_t>& exponents, std::size_t next) {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash_of(key, width) & mask;; at = (at + 1) & mask) {
       if (slots_[at] == kEmpty) {
@@ -107,7 +108,8 @@ struct RationalHash {
     for (mpz_srcptr part : parts) {
       h = (h ^ static_cast<std::uint64_t>(mpz_sgn(part) + 1)) * 0xBF58476D1CE4E5B9ull;
       for (std::size_t i = 0; i < mpz_size(part); ++i) {
-        h = (h ^ static_cast<std::uint64_t>(mpz_getlimbn(part, static_cast<mp_size_t>(i)))) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ static_cast<std::uint64_t>(mpz_getlimbn(part, static_cast<mp_size_t>(i)))) *
+            0xBF58476D1CE4E5B9ull;
         h ^= h >> 31;
       }
     }
@@ -196,15 +198,18 @@ std::optional<MonomialSum::SparseTerm> MonomialSum::read_term(const Expr& t) {
     }
     // A sum as a factor (its power 1) is distributed by a coefficient, so it is no monomial's
     // factor; nor is a product or an undefined value.
-    if (f.is(ExprKind::Add) || f.is(ExprKind::Mul) || f.is(ExprKind::NaN) || f.is(ExprKind::ComplexInfinity)) {
+    if (f.is(ExprKind::Add) || f.is(ExprKind::Mul) || f.is(ExprKind::NaN) ||
+        f.is(ExprKind::ComplexInfinity)) {
       return std::nullopt;
     }
     const auto [base, exponent] = base_and_exponent(f);
     const auto terms = exponent_terms(exponent);
     if (!terms) return std::nullopt;
     BasePower power{base_index(base), {}};
-    for (const auto& [rest, value] : *terms) power.exponent.emplace_back(coordinate_index(power.base, rest), value);
-    std::sort(power.exponent.begin(), power.exponent.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+    for (const auto& [rest, value] : *terms)
+      power.exponent.emplace_back(coordinate_index(power.base, rest), value);
+    std::sort(power.exponent.begin(), power.exponent.end(),
+              [](const auto& p, const auto& q) { return p.first < q.first; });
     term.powers.push_back(std::move(power));
   }
   return term;
@@ -235,7 +240,8 @@ bool MonomialSum::lay_out(std::vector<SparseTerm> terms) {
     for (const BasePower& power : term.powers) {
       for (const auto& [k, value] : power.exponent) {
         const Rational whole = value * coordinates_[k].denominator;
-        if (!whole.get_num().fits_slong_p() || std::abs(whole.get_num().get_si()) > kMaxExponent) return false;
+        if (!whole.get_num().fits_slong_p() || std::abs(whole.get_num().get_si()) > kMaxExponent)
+          return false;
         row[k] = whole.get_num().get_si();
       }
     }
@@ -264,7 +270,8 @@ Expr MonomialSum::power_expr(std::size_t base, ExprList exponent_terms) const {
   return make_pow(bases_[base], sum_of_distinct(std::move(exponent_terms)));
 }
 
-bool MonomialSum::keeps_power(const std::int64_t* row, std::size_t base, const std::vector<std::size_t>& coordinates) const {
+bool MonomialSum::keeps_power(const std::int64_t* row, std::size_t base,
+                              const std::vector<std::size_t>& coordinates) const {
   if (is_plain_atom(bases_[base])) return true;
   const bool exp = bases_[base].is(ExprKind::E);
   for (std::size_t k : coordinates) {
@@ -278,7 +285,8 @@ bool MonomialSum::keeps_power(const std::int64_t* row, std::size_t base, const s
 MonomialSum::PowerReading MonomialSum::read_power(const BasePower& power) {
   PowerReading reading;
   ExprList exponent_terms;
-  for (const auto& [k, value] : power.exponent) exponent_terms.push_back(scale_term(value, coordinates_[k].rest));
+  for (const auto& [k, value] : power.exponent)
+    exponent_terms.push_back(scale_term(value, coordinates_[k].rest));
   std::optional<SparseTerm> term = read_term(power_expr(power.base, std::move(exponent_terms)));
   if (!term) return reading;
   reading.readable = true;
@@ -307,7 +315,8 @@ std::optional<bool> MonomialSum::read_changed_powers(PowerReadings& readings) {
       reading_key(key, row, base, coordinates);
       if (std::all_of(key.begin() + 1, key.end(), [](std::int64_t e) { return e == 0; })) continue;
       auto at = readings.find(key);
-      if (at == readings.end()) at = readings.emplace(key, read_power(power_in(row, base, coordinates))).first;
+      if (at == readings.end())
+        at = readings.emplace(key, read_power(power_in(row, base, coordinates))).first;
       if (!at->second.readable) return std::nullopt;
       changed = changed || !at->second.same;
     }
@@ -362,12 +371,13 @@ std::optional<MonomialSum> MonomialSum::read(const Expr& e) {
   }
   // A canonical expression's powers are make_pow's own: one that is not was not built by it.
   PowerReadings readings;
-  if (!sum.lay_out(std::move(read)) || sum.read_changed_powers(readings) != std::optional<bool>(false)) return std::nullopt;
+  if (!sum.lay_out(std::move(read)) || sum.read_changed_powers(readings) != std::optional<bool>(false))
+    return std::nullopt;
   return sum;
 }
 
-std::optional<std::vector<std::int64_t>> MonomialSum::exponents_in(const MonomialSum& layout,
-                                                                   const std::vector<std::size_t>& coordinate_in_layout) const {
+std::optional<std::vector<std::int64_t>> MonomialSum::exponents_in(
+    const MonomialSum& layout, const std::vector<std::size_t>& coordinate_in_layout) const {
   const std::size_t width = layout.coordinates_.size();
   std::vector<std::int64_t> out(size() * width, 0);
   for (std::size_t k = 0; k < coordinates_.size(); ++k) {
@@ -382,7 +392,8 @@ std::optional<std::vector<std::int64_t>> MonomialSum::exponents_in(const Monomia
   return out;
 }
 
-rt::Result<std::optional<MonomialSum>> MonomialSum::product(const MonomialSum& a, const MonomialSum& b, WorkBudget& work) {
+rt::Result<std::optional<MonomialSum>> MonomialSum::product(const MonomialSum& a, const MonomialSum& b,
+                                                            WorkBudget& work) {
   MonomialSum out;
   out.bases_ = a.bases_;
   out.coordinates_ = a.coordinates_;
@@ -449,7 +460,8 @@ bool MonomialSum::is_linear_in_distinct_atoms() const {
     std::size_t which = width;
     for (std::size_t k = 0; k < width; ++k) {
       if (e[k] == 0) continue;
-      if (e[k] != coordinates_[k].denominator || which != width || !is_independent(coordinates_[k])) return false;
+      if (e[k] != coordinates_[k].denominator || which != width || !is_independent(coordinates_[k]))
+        return false;
       which = k;
     }
     if (seen[which]) return false;
@@ -490,11 +502,13 @@ Expr MonomialSum::to_expr() const {
   // its nodes.
   FactorTable table;
   const auto by_base = coordinates_by_base();
-  std::vector<std::unordered_map<std::vector<std::int64_t>, std::uint32_t, ExponentsHash>> powers(bases_.size());
+  std::vector<std::unordered_map<std::vector<std::int64_t>, std::uint32_t, ExponentsHash>> powers(
+      bases_.size());
   std::vector<std::unordered_map<std::int64_t, Expr>> exponent_terms(coordinates_.size());
   const auto exponent_term = [&](std::size_t k, std::int64_t value) -> const Expr& {
     auto [at, is_new] = exponent_terms[k].try_emplace(value);
-    if (is_new) at->second = scale_term(rational_from_ints(value, coordinates_[k].denominator), coordinates_[k].rest);
+    if (is_new)
+      at->second = scale_term(rational_from_ints(value, coordinates_[k].denominator), coordinates_[k].rest);
     return at->second;
   };
   const auto add_factor = [&table](Expr factor) {

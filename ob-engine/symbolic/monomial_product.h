@@ -30,7 +30,8 @@ class MonomialSum {
 
   // Every pair of terms multiplied, like terms added, one budget step per pair; nothing
   // (and no step taken) when the product is not a sum of such monomials.
-  static rt::Result<std::optional<MonomialSum>> product(const MonomialSum& a, const MonomialSum& b, WorkBudget& work);
+  static rt::Result<std::optional<MonomialSum>> product(const MonomialSum& a, const MonomialSum& b,
+                                                        WorkBudget& work);
 
   std::size_t size() const { return coefficients_.size(); }
   // Whether every term is a distinct base's power 1 (a symbol, pi, a function, or exp of one
@@ -67,7 +68,9 @@ class MonomialSum {
   using PowerReadings = std::map<std::vector<std::int64_t>, PowerReading>;
 
   // The exponents of term i: exponents_[i * coordinates_.size() ...], one per coordinate.
-  const std::int64_t* exponents_of(std::size_t i) const { return exponents_.data() + i * coordinates_.size(); }
+  const std::int64_t* exponents_of(std::size_t i) const {
+    return exponents_.data() + i * coordinates_.size();
+  }
   // The index of a base or coordinate, appended when new.
   std::size_t base_index(const Expr& base);
   std::size_t coordinate_index(std::size_t base, const Expr& rest);
@@ -79,13 +82,15 @@ class MonomialSum {
   // an exponent beyond the table's range.
   bool lay_out(std::vector<SparseTerm> terms);
   // A table row's power of one base.
-  BasePower power_in(const std::int64_t* row, std::size_t base, const std::vector<std::size_t>& coordinates) const;
+  BasePower power_in(const std::int64_t* row, std::size_t base,
+                     const std::vector<std::size_t>& coordinates) const;
   // make_pow of the base to the sum of its exponent's terms.
   Expr power_expr(std::size_t base, ExprList exponent_terms) const;
   // Whether make_pow leaves this power of the base as it is, whatever the values: a plain
   // atom's always; exp's unless its argument holds a logarithm; another base's when the
   // exponent is not a number.
-  bool keeps_power(const std::int64_t* row, std::size_t base, const std::vector<std::size_t>& coordinates) const;
+  bool keeps_power(const std::int64_t* row, std::size_t base,
+                   const std::vector<std::size_t>& coordinates) const;
   PowerReading read_power(const BasePower& power);
   // The readings' key of a row's power of a base: the base, then its coordinates' values.
   static void reading_key(std::vector<std::int64_t>& key, const std::int64_t* row, std::size_t base,
@@ -99,8 +104,8 @@ class MonomialSum {
   bool normalise();
   // The table in another layout's coordinates (which hold all of these), or nothing beyond the
   // range that sums of two entries keep.
-  std::optional<std::vector<std::int64_t>> exponents_in(const MonomialSum& layout,
-                                                         const std::vector<std::size_t>& coordinate_in_layout) const;
+  std::optional<std::vector<std::int64_t>> exponents_in(
+      const MonomialSum& layout, const std::vector<std::size_t>& coordinate_in_layout) const;
   // Powers of this coordinate never meet another's: a plain atom's, or exp of one argument term.
   bool is_independent(const Coordinate& c) const;
   static bool integer_coefficients(const MonomialSum& m);

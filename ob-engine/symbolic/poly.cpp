@@ -140,12 +140,14 @@ Expr poly_as_expr(const Poly& p) {
   ExprList terms;
   if (p.expr_coeffs) {
     for (std::size_t i = 0; i < p.expr_coeffs->size(); ++i) {
-      terms.push_back(make_mul_pair((*p.expr_coeffs)[i], make_pow(x, Expr::integer(static_cast<std::int64_t>(i)))));
+      terms.push_back(
+          make_mul_pair((*p.expr_coeffs)[i], make_pow(x, Expr::integer(static_cast<std::int64_t>(i)))));
     }
   } else {
     for (std::size_t i = 0; i < p.coeffs.size(); ++i) {
       if (sgn(p.coeffs[i]) == 0) continue;
-      terms.push_back(make_mul_pair(Expr::number(p.coeffs[i]), make_pow(x, Expr::integer(static_cast<std::int64_t>(i)))));
+      terms.push_back(
+          make_mul_pair(Expr::number(p.coeffs[i]), make_pow(x, Expr::integer(static_cast<std::int64_t>(i)))));
     }
   }
   return make_add(std::move(terms));

@@ -33,7 +33,8 @@ std::optional<BigInt> bounded_int_pow(const BigInt& x, std::uint64_t n) {
   if (n == 0 || x == 1) return BigInt(1);
   if (x == 0) return BigInt(0);
   if (x == -1) return BigInt(n % 2 == 0 ? 1 : -1);
-  if (log2_magnitude(x) * static_cast<double>(n) > static_cast<double>(rt::kMaxExactIntegerBits)) return std::nullopt;
+  if (log2_magnitude(x) * static_cast<double>(n) > static_cast<double>(rt::kMaxExactIntegerBits))
+    return std::nullopt;
   BigInt result;
   mpz_pow_ui(result.get_mpz_t(), x.get_mpz_t(), n);
   return result;
@@ -90,7 +91,8 @@ std::optional<Expr> root_power(const Rational& b, const Rational& c) {
   if (nin == 1 && din == 1) return Expr::number(std::move(*whole));
   ExprList radicals;
   if (nin != 1) radicals.push_back(Expr::pow_node(Expr::number(Rational(nin)), Expr::number(Rational(r, q))));
-  if (din != 1) radicals.push_back(Expr::pow_node(Expr::number(Rational(din)), Expr::number(Rational(q - r, q))));
+  if (din != 1)
+    radicals.push_back(Expr::pow_node(Expr::number(Rational(din)), Expr::number(Rational(q - r, q))));
   std::stable_sort(radicals.begin(), radicals.end(), ExprLess{});
   Expr radical = radicals.size() == 1 ? radicals.front() : Expr::mul_node(std::move(radicals));
   return scale_term(*whole, std::move(radical));
@@ -114,7 +116,9 @@ std::pair<BigInt, BigInt> split_perfect_power(const BigInt& n, const BigInt& q_b
   for (unsigned long d = 2; d < kTrialDivisorLimit && BigInt(d) * d <= rest; ++d) {
     if (!mpz_divisible_ui_p(rest.get_mpz_t(), d)) continue;
     // d**q is only formed when it can still divide the rest.
-    if (std::log2(static_cast<double>(d)) * static_cast<double>(q) > static_cast<double>(mpz_sizeinbase(rest.get_mpz_t(), 2))) break;
+    if (std::log2(static_cast<double>(d)) * static_cast<double>(q) >
+        static_cast<double>(mpz_sizeinbase(rest.get_mpz_t(), 2)))
+      break;
     mpz_ui_pow_ui(power.get_mpz_t(), d, q);
     while (mpz_divisible_p(rest.get_mpz_t(), power.get_mpz_t())) {
       rest /= power;
@@ -159,8 +163,8 @@ Expr make_pow(Expr b, Expr c) {
   if (b.is_one()) return Expr::integer(1);
   if (!c.is_number()) return Expr::pow_node(std::move(b), std::move(c));
   if (b.is_func(FuncKind::Abs) && is_even_integer(c)) return make_pow(b.argument(), std::move(c));
-  if (b.is(ExprKind::Pow) && c.number_value() == rational_from_ints(1, 2) && is_positive_even_integer(b.exponent()) &&
-      !is_constant(b.base())) {
+  if (b.is(ExprKind::Pow) && c.number_value() == rational_from_ints(1, 2) &&
+      is_positive_even_integer(b.exponent()) && !is_constant(b.base())) {
     return make_pow(make_func(FuncKind::Abs, b.base()), Expr::number(b.exponent().number_value() / 2));
   }
   if (b.is_number()) {

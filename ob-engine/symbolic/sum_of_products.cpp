@@ -16,10 +16,12 @@ struct FactorRanks {
 FactorRanks rank_factors(const ExprList& factors) {
   std::vector<std::uint32_t> order(factors.size());
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return expr_cmp(factors[a], factors[b]) < 0; });
+  std::sort(order.begin(), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return expr_cmp(factors[a], factors[b]) < 0; });
   FactorRanks ranks{std::vector<std::uint32_t>(factors.size()), {}};
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i == 0 || expr_cmp(factors[order[i - 1]], factors[order[i]]) != 0) ranks.factor_of_rank.push_back(order[i]);
+    if (i == 0 || expr_cmp(factors[order[i - 1]], factors[order[i]]) != 0)
+      ranks.factor_of_rank.push_back(order[i]);
     ranks.of_factor[order[i]] = static_cast<std::uint32_t>(ranks.factor_of_rank.size() - 1);
   }
   return ranks;
@@ -30,7 +32,9 @@ FactorRanks rank_factors(const ExprList& factors) {
 Expr sum_of_distinct_products(FactorTable table) {
   const FactorRanks ranks = rank_factors(table.factors);
   const std::size_t count = table.starts.size() - 1;
-  const auto factor = [&](std::uint32_t rank) -> const Expr& { return table.factors[ranks.factor_of_rank[rank]]; };
+  const auto factor = [&](std::uint32_t rank) -> const Expr& {
+    return table.factors[ranks.factor_of_rank[rank]];
+  };
   // Each product becomes its factors' ranks, ascending as make_mul sorts them, and its kind (a
   // single factor is a product of its own kind): products then compare as expr_cmp compares
   // them, by kind and then by their factor lists.

@@ -76,7 +76,8 @@ PyResult evaluate_at(const Poly& p, const ValueList& args) {
   }
   OB_TRY(double point, rt::value_to_float(x));
   double acc = 0.0;
-  for (std::size_t i = p.coeffs.size(); i-- > 0;) acc = acc * point + rt::rational_to_double_nearest(p.coeffs[i]);
+  for (std::size_t i = p.coeffs.size(); i-- > 0;)
+    acc = acc * point + rt::rational_to_double_nearest(p.coeffs[i]);
   return PyValue::from_float(acc);
 }
 
@@ -99,7 +100,8 @@ bool expr_has(const Expr& e, const Expr& target) {
     case ExprKind::Mul:
     case ExprKind::Pow:
     case ExprKind::Func:
-      return std::any_of(e.operands().begin(), e.operands().end(), [&](const Expr& m) { return expr_has(m, target); });
+      return std::any_of(e.operands().begin(), e.operands().end(),
+                         [&](const Expr& m) { return expr_has(m, target); });
     default: return false;
   }
 }
@@ -121,7 +123,8 @@ PyResult poly_method(const PyValue& receiver, std::string_view name, const Value
   if (name == "degree") return degree(p);
   if (name == "as_expr") return make_expr_value(poly_as_expr(p));
   if (p.has_expr_coeffs()) {
-    return PyError::unsupported("method ." + std::string(name) + " of a polynomial with irrational coefficients");
+    return PyError::unsupported("method ." + std::string(name) +
+                                " of a polynomial with irrational coefficients");
   }
   return rational_poly_method(p, name, args);
 }

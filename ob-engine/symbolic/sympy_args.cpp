@@ -11,7 +11,8 @@ rt::PyResult sympy_first_arg(std::string_view function, const rt::ValueList& arg
 
 rt::Result<std::string> arg_symbol_name(const rt::PyValue& value) {
   if (value.is(rt::Kind::Str)) return value.as_str();
-  if (value.is(rt::Kind::Expr) && value_as_expr(value).is(ExprKind::Symbol)) return value_as_expr(value).symbol_name();
+  if (value.is(rt::Kind::Expr) && value_as_expr(value).is(ExprKind::Symbol))
+    return value_as_expr(value).symbol_name();
   return type_error("a variable is expected");
 }
 

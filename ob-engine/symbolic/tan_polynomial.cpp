@@ -44,8 +44,10 @@ std::optional<TanPolynomial> TanPolynomial::of(const Expr& e, const std::string&
   for (const Expr& term : e.is(ExprKind::Add) ? e.operands() : alone) {
     if (!p.add_term(term, coefficients)) return std::nullopt;
   }
-  for (const auto& [exponents, c] : coefficients) mpz_lcm(p.denominator_.get_mpz_t(), p.denominator_.get_mpz_t(), c.get_den_mpz_t());
-  for (const auto& [exponents, c] : coefficients) p.numerators_.emplace(exponents, c.get_num() * (p.denominator_ / c.get_den()));
+  for (const auto& [exponents, c] : coefficients)
+    mpz_lcm(p.denominator_.get_mpz_t(), p.denominator_.get_mpz_t(), c.get_den_mpz_t());
+  for (const auto& [exponents, c] : coefficients)
+    p.numerators_.emplace(exponents, c.get_num() * (p.denominator_ / c.get_den()));
   return p;
 }
 
@@ -97,7 +99,8 @@ std::uint64_t TanPolynomial::node_count() const {
     const auto [b, a] = exponents;
     const bool coefficient = numerator != denominator_;
     const bool product = coefficient || a > 0;
-    nodes += (product ? 1 : 0) + (coefficient ? 1 : 0) + power_nodes(kSquarePlusOneNodes, b) + power_nodes(kTanNodes, a);
+    nodes += (product ? 1 : 0) + (coefficient ? 1 : 0) + power_nodes(kSquarePlusOneNodes, b) +
+             power_nodes(kTanNodes, a);
   }
   return nodes;
 }
@@ -107,7 +110,8 @@ Expr TanPolynomial::to_expr() const {
   terms.reserve(numerators_.size());
   for (const auto& [exponents, numerator] : numerators_) {
     const auto [b, a] = exponents;
-    terms.push_back(make_mul({Expr::number(Rational(numerator, denominator_)), power(square_plus_one_, b), power(tan_, a)}));
+    terms.push_back(make_mul(
+        {Expr::number(Rational(numerator, denominator_)), power(square_plus_one_, b), power(tan_, a)}));
   }
   return make_add(std::move(terms));
 }

@@ -5,8 +5,8 @@
 // 2*c*b * S**b * T**(a+1) (T = tan(x), S = its derivative tan(x)**2 + 1). Differentiating the
 // expression instead costs a dozen canonical sums and products a term, so that a thousand
 // derivatives took seconds before the symbolic budget refused them. Here a derivative costs a
-// few integer products a term (on numerators over one common denominator), its steps are the nodes of the expression it stands for (what
-// sym_diff counts), and only the last one becomes an expression.
+// few integer products a term (on numerators over one common denominator), its steps are the nodes of the
+// expression it stands for (what sym_diff counts), and only the last one becomes an expression.
 
 #include <cstdint>
 #include <map>
@@ -36,7 +36,8 @@ class TanPolynomial {
  private:
   using Exponents = std::pair<std::uint64_t, std::uint64_t>;  // (b, a)
 
-  TanPolynomial(Expr tan, Expr square_plus_one) : tan_(std::move(tan)), square_plus_one_(std::move(square_plus_one)) {}
+  TanPolynomial(Expr tan, Expr square_plus_one)
+      : tan_(std::move(tan)), square_plus_one_(std::move(square_plus_one)) {}
   bool add_term(const Expr& term, std::map<Exponents, Rational>& coefficients) const;
   void add(Exponents exponents, const BigInt& numerator, std::uint64_t factor);
 

@@ -47,7 +47,8 @@ void for_each_code_point(std::string_view text, F&& f) {
 // Calls f with the bytes of each code point, in order.
 template <class F>
 void for_each_code_point_text(std::string_view text, F&& f) {
-  for_each_code_point(text, [&](char32_t, std::size_t at, std::size_t length) { f(text.substr(at, length)); });
+  for_each_code_point(text,
+                      [&](char32_t, std::size_t at, std::size_t length) { f(text.substr(at, length)); });
 }
 
 // The number of code points.

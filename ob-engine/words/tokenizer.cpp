@@ -24,10 +24,16 @@ constexpr std::size_t kMaxListParts = 2000;
 void append_normalised(Chars& out, char32_t c) {
   switch (c) {
     case U'\u00A0': out += U' '; return;
-    case U'\u00B7': case U'\u00D7': case U'\u22C5': out += U'*'; return;
-    case U'\u2013': case U'\u2014': case U'\u2212': out += U'-'; return;
-    case U'\u2018': case U'\u2019': out += U'\''; return;
-    case U'\u201C': case U'\u201D': out += U'"'; return;
+    case U'\u00B7':
+    case U'\u00D7':
+    case U'\u22C5': out += U'*'; return;
+    case U'\u2013':
+    case U'\u2014':
+    case U'\u2212': out += U'-'; return;
+    case U'\u2018':
+    case U'\u2019': out += U'\''; return;
+    case U'\u201C':
+    case U'\u201D': out += U'"'; return;
     case U'\u2264': out += U"<="; return;
     case U'\u2265': out += U">="; return;
     default: break;
@@ -46,9 +52,15 @@ Chars normalised_chars(std::string_view text) {
 
 using text::is_ascii_digit;
 using text::is_ascii_letter;
-bool is_wide_letter(char32_t c) { return c >= 0xAA && text::is_alphabetic(c); }
-bool is_any_letter(char32_t c) { return is_ascii_letter(c) || is_wide_letter(c); }
-bool is_wide_numeric(char32_t c) { return c >= 0xB2 && text::is_numeric(c); }
+bool is_wide_letter(char32_t c) {
+  return c >= 0xAA && text::is_alphabetic(c);
+}
+bool is_any_letter(char32_t c) {
+  return is_ascii_letter(c) || is_wide_letter(c);
+}
+bool is_wide_numeric(char32_t c) {
+  return c >= 0xB2 && text::is_numeric(c);
+}
 
 std::string to_utf8(const Chars& chars, std::size_t begin, std::size_t end) {
   std::string out;
@@ -91,7 +103,9 @@ bool reads_as_decimal(std::string_view s) {
 }
 
 // Read as Python's float() does: beyond the range of doubles infinity, below it zero.
-double decimal_value(std::string_view s) { return core::read_decimal(s).value_or(kNaN); }
+double decimal_value(std::string_view s) {
+  return core::read_decimal(s).value_or(kNaN);
+}
 
 Token make_token(TokenKind kind, std::string text, bool space_before) {
   std::string lower = lower_case(text);
@@ -155,7 +169,8 @@ bool sign_of_number(const Chars& chars, std::size_t k) {
   if (!digits_follow) return false;
   if (k == 0) return true;
   const char32_t before = chars[k - 1];
-  return text::is_white_space(before) || std::u32string_view(U"([{,=:;<>").find(before) != std::u32string_view::npos;
+  return text::is_white_space(before) ||
+         std::u32string_view(U"([{,=:;<>").find(before) != std::u32string_view::npos;
 }
 
 bool starts_number(const Chars& chars, std::size_t k) {
@@ -186,13 +201,16 @@ std::size_t number_end(const Chars& chars, std::size_t k) {
   return i;
 }
 
-bool starts_word(char32_t c) { return is_ascii_letter(c) || c == U'_' || is_wide_letter(c); }
+bool starts_word(char32_t c) {
+  return is_ascii_letter(c) || c == U'_' || is_wide_letter(c);
+}
 
 std::size_t word_end(const Chars& chars, std::size_t k) {
   std::size_t i = k + 1;
   for (; i < chars.size(); ++i) {
     const char32_t c = chars[i];
-    if (is_ascii_letter(c) || is_ascii_digit(c) || c == U'_' || is_wide_letter(c) || is_wide_numeric(c)) continue;
+    if (is_ascii_letter(c) || is_ascii_digit(c) || c == U'_' || is_wide_letter(c) || is_wide_numeric(c))
+      continue;
     // "anti-windup" and "don't" are single words; "x-1" is not.
     const bool joiner = (c == U'-' || c == U'\'') && i + 1 < chars.size() && is_any_letter(chars[i + 1]);
     if (!joiner) break;

@@ -3,31 +3,35 @@
 #include <algorithm>
 #include <array>
 
-#include "words/tokenizer.h"
 #include "text/utf8.h"
+#include "words/tokenizer.h"
 
 namespace ob::words {
 namespace {
 
 constexpr std::array<std::string_view, 110> kStopWords = {
-    "a", "an", "the", "of", "in", "on", "at", "to", "for", "and", "or", "is", "are", "was", "were",
-    "be", "been", "by", "with", "from", "as", "that", "this", "these", "those", "it", "its", "what",
-    "which", "who", "whom", "find", "compute", "calculate", "determine", "given", "give", "using",
-    "use", "how", "does", "do", "if", "when", "where", "there", "then", "than", "into", "per", "has",
-    "have", "had", "will", "would", "can", "could", "should", "must", "we", "you", "your", "our", "i",
-    "me", "my", "they", "their", "he", "she", "his", "her", "them", "so", "such", "each", "any", "all",
-    "some", "about", "after", "before", "over", "under", "between", "through", "during", "out", "up",
-    "down", "off", "not", "no", "only", "also", "very", "just", "please", "evaluate", "obtain", "get",
-    "whats", "what's", "let", "suppose", "assume", "consider", "value", "result", "answer"};
+    "a",      "an",    "the",   "of",      "in",      "on",      "at",        "to",        "for",
+    "and",    "or",    "is",    "are",     "was",     "were",    "be",        "been",      "by",
+    "with",   "from",  "as",    "that",    "this",    "these",   "those",     "it",        "its",
+    "what",   "which", "who",   "whom",    "find",    "compute", "calculate", "determine", "given",
+    "give",   "using", "use",   "how",     "does",    "do",      "if",        "when",      "where",
+    "there",  "then",  "than",  "into",    "per",     "has",     "have",      "had",       "will",
+    "would",  "can",   "could", "should",  "must",    "we",      "you",       "your",      "our",
+    "i",      "me",    "my",    "they",    "their",   "he",      "she",       "his",       "her",
+    "them",   "so",    "such",  "each",    "any",     "all",     "some",      "about",     "after",
+    "before", "over",  "under", "between", "through", "during",  "out",       "up",        "down",
+    "off",    "not",   "no",    "only",    "also",    "very",    "just",      "please",    "evaluate",
+    "obtain", "get",   "whats", "what's",  "let",     "suppose", "assume",    "consider",  "value",
+    "result", "answer"};
 
 struct GreekName {
   std::string_view letter;
   std::string_view name;
 };
 
-constexpr GreekName kGreekNames[] = {
-    {"σ", "sigma"}, {"μ", "mu"},  {"µ", "mu"},    {"λ", "lambda"}, {"α", "alpha"}, {"β", "beta"},
-    {"ρ", "rho"},   {"θ", "theta"}, {"ω", "omega"}, {"δ", "delta"},  {"Δ", "delta"}, {"π", "pi"}};
+constexpr GreekName kGreekNames[] = {{"σ", "sigma"}, {"μ", "mu"},    {"µ", "mu"},    {"λ", "lambda"},
+                                     {"α", "alpha"}, {"β", "beta"},  {"ρ", "rho"},   {"θ", "theta"},
+                                     {"ω", "omega"}, {"δ", "delta"}, {"Δ", "delta"}, {"π", "pi"}};
 
 std::string without_apostrophes(std::string_view word) {
   std::string out(word);

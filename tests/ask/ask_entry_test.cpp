@@ -15,7 +15,9 @@
 namespace ob::ask {
 namespace {
 
-json::Value ask(const std::string& question) { return ask_question(control::model(), question); }
+json::Value ask(const std::string& question) {
+  return ask_question(control::model(), question);
+}
 
 // The result without its answer, whose outcome is given after "|".
 std::string brief(const std::string& question) {
@@ -27,14 +29,15 @@ std::string brief(const std::string& question) {
 }
 
 std::string refusal(const std::string& outcome, const std::string& message) {
-  return R"({"outcome":")" + outcome + R"(","capability":null,"inputs":{},"target":null,"message":")" + message + "\"}";
+  return R"({"outcome":")" + outcome + R"(","capability":null,"inputs":{},"target":null,"message":")" +
+         message + "\"}";
 }
 
 TEST(AskEntry, LimitsAndEmptyQuestions) {
-  const std::string no_words =
-      refusal("UNRECOGNIZED_FORMAT",
-              "No capability of this model matches these words. Search the capabilities or use one of the documented "
-              "examples.");
+  const std::string no_words = refusal(
+      "UNRECOGNIZED_FORMAT",
+      "No capability of this model matches these words. Search the capabilities or use one of the documented "
+      "examples.");
   const std::string padded = "percent overshoot: zeta = 0.5" + std::string(2000 - 29, ' ');
   std::string tokens_399 = "peak time";
   for (int i = 0; i < 397; ++i) tokens_399 += " x";
@@ -148,11 +151,12 @@ TEST(AskEntry, ValuesBeyondTheDoubleRangeAreNamedAsWritten) {
   } cases[] = {
       {"eigenvalues A = [[1e309]]", "INVALID_INPUT", "A: 1e309 is beyond the floating-point range"},
       {"peak time: zeta = 1e309, wn = 5", "INVALID_INPUT", "zeta: 1e309 is beyond the floating-point range"},
-      {"Ziegler-Nichols tuning from a plant: num = [1], den = [1, 1e309, 2, 0], controller = PID", "INVALID_INPUT",
-       "den: 1e309 is beyond the floating-point range."},
+      {"Ziegler-Nichols tuning from a plant: num = [1], den = [1, 1e309, 2, 0], controller = PID",
+       "INVALID_INPUT", "den: 1e309 is beyond the floating-point range."},
       // Not solved with wn = 5: the stray letter leaves the value unread.
       {"peak time: zeta = 0.6, wn = 5e", "NEEDS_INPUT",
-       "This looks like Peak time of a second-order step response, but the question could not be read completely "
+       "This looks like Peak time of a second-order step response, but the question could not be read "
+       "completely "
        "(it needs: wn; '5e' is not read as a value of wn). Check the inputs and solve it from the form."},
   };
   for (const auto& c : cases) {
@@ -174,7 +178,8 @@ TEST(AskEntry, MeaningChangingWordsLeaveEveryReadingIncomplete) {
     const json::Value result = ask(c.question);
     EXPECT_EQ(result.find("outcome")->as_string(), "NEEDS_INPUT") << c.question;
     const std::string message = result.find("message")->as_string();
-    const std::string doubt = "the word '" + c.word + "' changes the meaning in a way this reader does not read). ";
+    const std::string doubt =
+        "the word '" + c.word + "' changes the meaning in a way this reader does not read). ";
     EXPECT_NE(message.find(doubt), std::string::npos) << message;
   }
 }
@@ -182,7 +187,8 @@ TEST(AskEntry, MeaningChangingWordsLeaveEveryReadingIncomplete) {
 TEST(AskEntry, ListEndingEarlyIsReadAsEnded) {
   const json::Value result = ask("poles of 1, 2,");
   EXPECT_EQ(result.find("outcome")->as_string(), "NEEDS_INPUT");
-  EXPECT_NE(result.find("message")->as_string().find("2 stated value(s) could not be placed"), std::string::npos);
+  EXPECT_NE(result.find("message")->as_string().find("2 stated value(s) could not be placed"),
+            std::string::npos);
 }
 
 TEST(AskTrace, WritesTheFirstEightReadingsWhenAsked) {
@@ -195,12 +201,14 @@ TEST(AskTrace, WritesTheFirstEightReadingsWhenAsked) {
   readings[1].score = -1.0F;
   const std::string lines = trace_lines(readings);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 8);
-  EXPECT_EQ(lines.substr(0, lines.find('\n')),
-            "ctrl_0                                   score  12.346 complete false needs [\"zeta\"] unread 0 doubt "
-            "[\"say \\\"x\\\"\"] target Some(\"PO\")");
-  EXPECT_NE(lines.find("ctrl_1                                   score  -1.000 complete true needs [] unread 0 "
-                       "doubt [] target None\n"),
-            std::string::npos);
+  EXPECT_EQ(
+      lines.substr(0, lines.find('\n')),
+      "ctrl_0                                   score  12.346 complete false needs [\"zeta\"] unread 0 doubt "
+      "[\"say \\\"x\\\"\"] target Some(\"PO\")");
+  EXPECT_NE(
+      lines.find("ctrl_1                                   score  -1.000 complete true needs [] unread 0 "
+                 "doubt [] target None\n"),
+      std::string::npos);
 
   const auto traced = [&](const char* flag) {
     setenv("OB_ASK_DEBUG", flag, 1);

@@ -19,7 +19,8 @@ namespace {
 
 Reading read_as(const core::Pack& pack, const search::ReadingIndex& index, const std::string& key,
                 const std::string& question) {
-  return bind_question(index, pack, *core::find_procedure(pack.procedures, key), words::tokenize_text(question));
+  return bind_question(index, pack, *core::find_procedure(pack.procedures, key),
+                       words::tokenize_text(question));
 }
 
 Reading read_as(const std::string& key, const std::string& question) {
@@ -29,7 +30,8 @@ Reading read_as(const std::string& key, const std::string& question) {
 
 std::string inputs(const Reading& r) {
   std::string out;
-  for (const auto& [name, value] : r.inputs) out += (out.empty() ? "" : " ") + name + "=" + json::write(forms::input_value_to_json(value));
+  for (const auto& [name, value] : r.inputs)
+    out += (out.empty() ? "" : " ") + name + "=" + json::write(forms::input_value_to_json(value));
   return out;
 }
 
@@ -52,7 +54,8 @@ const core::Pack& delay_pack() {
     delay.primary = "phase";
     delay.inputs.push_back(core::InputSpec{.symbol = "T", .kind = "time", .meaning = "dead time"});
     delay.inputs.push_back(core::InputSpec{.symbol = "w", .kind = "", .meaning = "frequency in rad/s"});
-    delay.outputs.push_back(core::OutputSpec{.symbol = "phase", .kind = "", .meaning = "phase lag", .expr = {}});
+    delay.outputs.push_back(
+        core::OutputSpec{.symbol = "phase", .kind = "", .meaning = "phase lag", .expr = {}});
     p.procedures.push_back(delay);
     return p;
   }();
@@ -68,7 +71,8 @@ TEST(Binding, NamedValuesFollowTheInputsKind) {
   } cases[] = {
       {"phase lag for T = 2 s and w = 3", "T=\"2 s\" w=3.0", ""},
       {"phase lag for T = 2 and w = 3", "w=3.0", "T needs a unit of its kind"},
-      {"phase lag for T = 2 s and w = 3 s", "T=\"2 s\"", "w is a pure number, but a unit is written after it"},
+      {"phase lag for T = 2 s and w = 3 s", "T=\"2 s\"",
+       "w is a pure number, but a unit is written after it"},
       {"phase lag for T = 20 ms, w = 50 %", "T=\"20 ms\" w=0.5", ""},
       // The solve entry reads no blank inside a quantity's number: not cut down to "1 s".
       {"phase lag for T = 1 000 s and w = 3", "w=3.0", "'1 000 s' is not read as a value of T"},
@@ -116,7 +120,8 @@ TEST(Binding, NumbersAreReadWholeOrNamedInADoubt) {
       {"peak time: zeta = 0.6, wn = 1 2", "zeta=0.6 wn=1.0", ""},  // "1 2" groups no thousands: two numbers
       {"peak time: zeta = 1e309, wn = 4", "zeta=\"1e309\" wn=4.0", ""},  // left for the gate to name
       {"peak time with damping ratio 1/2 and natural frequency 1 000", "zeta=0.5 wn=1000.0", ""},
-      {"peak time with damping ratio 0.6 and natural frequency 5e", "zeta=0.6", "'5e' is not read as a number"},
+      {"peak time with damping ratio 0.6 and natural frequency 5e", "zeta=0.6",
+       "'5e' is not read as a number"},
   };
   for (const auto& c : cases) {
     const Reading r = read_as("ctrl_peak_time", c.question);
@@ -128,12 +133,15 @@ TEST(Binding, NumbersAreReadWholeOrNamedInADoubt) {
 TEST(Binding, IntegerInputsSaturate) {
   const Reading r = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over 1e20 cycles");
   EXPECT_EQ(inputs(r), "x1=1.0 xn=0.5 n=" + std::to_string(std::numeric_limits<std::int64_t>::max()));
-  const Reading negative = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over -1e20 cycles");
+  const Reading negative =
+      read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over -1e20 cycles");
   EXPECT_EQ(inputs(negative), "x1=1.0 xn=0.5 n=" + std::to_string(std::numeric_limits<std::int64_t>::min()));
   // Beyond the double range there is no integer to saturate: the text goes on as written.
-  const Reading beyond = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over -1e999 cycles");
+  const Reading beyond =
+      read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over -1e999 cycles");
   EXPECT_EQ(inputs(beyond), "x1=1.0 xn=0.5 n=\"-1e999\"");
-  const Reading fraction = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over 2.5 cycles");
+  const Reading fraction =
+      read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over 2.5 cycles");
   EXPECT_EQ(inputs(fraction), "x1=1.0 xn=0.5");
   EXPECT_EQ(fraction.unread, 1U);
 }
@@ -148,7 +156,8 @@ TEST(Binding, WrittenListsByShapeWordsAndOrder) {
       {"ctrl_poles_zeros", "poles of num = [1], den = [1, 3, 2]", "num=[1] den=[1,3,2]", 0},
       {"ctrl_poles_zeros", "poles of the transfer function with numerator [1] and denominator [1, 3, 2]",
        "num=[1] den=[1,3,2]", 0},
-      {"ctrl_poles_zeros", "poles of the denominator [1, 3, 2] over the numerator [1]", "num=[1] den=[1,3,2]", 0},
+      {"ctrl_poles_zeros", "poles of the denominator [1, 3, 2] over the numerator [1]", "num=[1] den=[1,3,2]",
+       0},
       {"ctrl_poles_zeros", "poles of 1, 3 and 2", "num=[1.0,3.0,2.0]", 0},
       {"ctrl_poles_zeros", "poles of 1, 3", "", 2},
       {"ctrl_poles_zeros", "poles of 1, 2,", "", 2},  // a run that ends early is read as ended
@@ -172,12 +181,14 @@ TEST(Binding, WrittenListsByShapeWordsAndOrder) {
   EXPECT_EQ(std::count(pairs.doubts.begin(), pairs.doubts.end(),
                        "points written as pairs are read only by a documented form"),
             3);
-  const Reading nested = read_as("ctrl_poles_zeros", "poles of " + std::string(1000, '[') + std::string(1000, ']'));
+  const Reading nested =
+      read_as("ctrl_poles_zeros", "poles of " + std::string(1000, '[') + std::string(1000, ']'));
   EXPECT_EQ(nested.doubts.front(), "a list that is not a list of numbers");
 }
 
 TEST(Binding, ChoicesAndAskedResult) {
-  const Reading r = read_as("ctrl_zn_ultimate", "Ziegler-Nichols tuning of a PID controller with Ku = 10 and Pu = 4: find Kp");
+  const Reading r = read_as("ctrl_zn_ultimate",
+                            "Ziegler-Nichols tuning of a PID controller with Ku = 10 and Pu = 4: find Kp");
   EXPECT_EQ(inputs(r), "Ku=10.0 Pu=4.0 controller=\"PID\"");
   const Reading both = read_as("ctrl_zn_ultimate", "Ziegler-Nichols PI or PID with Ku = 10 and Pu = 4");
   EXPECT_NE(doubts(both).find("several values of controller are written"), std::string::npos);

@@ -40,21 +40,23 @@ std::string text_of(const json::Value* value) {
 std::string summary(const std::string& question) {
   const json::Value result = ask_question(relation_pack(), question);
   const std::string outcome = text_of(result.find("outcome"));
-  std::string line = outcome + " " + text_of(result.find("capability")) + " " + text_of(result.find("inputs")) +
-                     " -> " + text_of(result.find("target"));
+  std::string line = outcome + " " + text_of(result.find("capability")) + " " +
+                     text_of(result.find("inputs")) + " -> " + text_of(result.find("target"));
   if (outcome != "SOLVED") return line + ": " + text_of(result.find("message"));
   const json::Value* answer = result.find("answer");
   return line + " = " + text_of(answer->find("value")) + " " + text_of(answer->find("unit"));
 }
 
 std::string incomplete(const std::string& reading, const std::string& name, const std::string& reasons) {
-  return "NEEDS_INPUT " + reading + ": This looks like " + name + ", but the question could not be read completely (" +
-         reasons + "). Check the inputs and solve it from the form.";
+  return "NEEDS_INPUT " + reading + ": This looks like " + name +
+         ", but the question could not be read completely (" + reasons +
+         "). Check the inputs and solve it from the form.";
 }
 
 std::string out_of_scope(const std::string& wordings) {
   return "OUT_OF_SCOPE null {} -> null: No capability of this model reads this question" +
-         (wordings.empty() ? "" : " (" + wordings + ")") + ". Search the capabilities, or use a documented example.";
+         (wordings.empty() ? "" : " (" + wordings + ")") +
+         ". Search the capabilities, or use a documented example.";
 }
 
 struct Case {
@@ -78,7 +80,8 @@ TEST(RelationReading, AskedQuantityChoosesTheSymbolToSolveFor) {
        R"(SOLVED final_speed {"v":"20 m/s","a":"2 m/s^2","t":"4 s"} -> u = 12.0 m/s)"},
       // Several dimensionless symbols: the one described as the root.
       {"what is the root for [1, 2] and [3]",
-       incomplete(R"(quadratic {} -> x)", "Quadratic equation", "it needs: a, b, c; a list of values; a list of values")},
+       incomplete(R"(quadratic {} -> x)", "Quadratic equation",
+                  "it needs: a, b, c; a list of values; a list of values")},
       // An asked word outside the target's description.
       {"What is the mean velocity if 100 m is covered in 9.58 s?",
        incomplete(R"(velocity {"d":"100 m","t":"9.58 s"} -> v)", "Average velocity",
@@ -122,11 +125,13 @@ TEST(RelationReading, SituationImpliedValuesAndDefaults) {
        incomplete(R"(final_speed {"a":"2 m/s^2","t":"3 s"} -> v)", "Final speed under constant acceleration",
                   "it needs: u")},
       // An excluded situation gives no reading at all.
-      {"A car drives around a circle, gaining speed at 2 m/s^2 for 3 s. What is its final speed?", out_of_scope("")},
+      {"A car drives around a circle, gaining speed at 2 m/s^2 for 3 s. What is its final speed?",
+       out_of_scope("")},
       // A required situation: stated in words, or by a value of a kind that states it.
       {"What is the kinetic energy of a body moving at 3 m/s?",
        R"(SOLVED kinetic_energy {"v":"3 m/s"} -> E = 9.0 J)"},
-      {"What is the kinetic energy at a speed of 3 m/s?", R"(SOLVED kinetic_energy {"v":"3 m/s"} -> E = 9.0 J)"},
+      {"What is the kinetic energy at a speed of 3 m/s?",
+       R"(SOLVED kinetic_energy {"v":"3 m/s"} -> E = 9.0 J)"},
       {"What is the kinetic energy of a 4 kg mass?",
        incomplete(R"(kinetic_energy {"m":"4 kg"} -> E)", "Kinetic energy",
                   "it needs: v; the situation 'moving body' is not stated")},
@@ -168,13 +173,15 @@ TEST(PackTerms, MembersOfAnotherFormCountAsAbsent) {
     "kind_tags": {"velocity": "moving_body", "force": 1},
     "role_default_tags": ["accelerated", false],
     "implied": [{"phrase": "dropped", "kind": "acceleration", "role": 2, "unit": "m/s^2", "value": "9.8"}]
-  })").value());
+  })")
+                                              .value());
   EXPECT_TRUE(terms.unsupported.empty());
   EXPECT_EQ(terms.sign, std::vector<std::string>{"decelerat"});
   ASSERT_EQ(terms.context.size(), 2u);
   EXPECT_EQ(terms.context[0].phrase + "|" + terms.context[0].tag, "from rest|");
   EXPECT_EQ(terms.context[1].phrase + "|" + terms.context[1].tag, "|t");
-  const std::vector<std::pair<std::string, std::string>> kind_tags{{"velocity", "moving_body"}, {"force", ""}};
+  const std::vector<std::pair<std::string, std::string>> kind_tags{{"velocity", "moving_body"},
+                                                                   {"force", ""}};
   EXPECT_EQ(terms.kind_tags, kind_tags);
   EXPECT_EQ(terms.role_default_tags, (std::vector<std::string>{"accelerated", ""}));
   ASSERT_EQ(terms.implied.size(), 1u);
@@ -188,8 +195,11 @@ TEST(PackTerms, PhraseOccursAsARunOfWords) {
   const struct {
     std::vector<std::string> phrase;
     bool occurs;
-  } cases[] = {{{"from", "rest"}, true}, {{"dropped", "rest"}, false}, {{}, false},
-               {{"dropped", "from", "rest", "now"}, false}, {{"res"}, false}};
+  } cases[] = {{{"from", "rest"}, true},
+               {{"dropped", "rest"}, false},
+               {{}, false},
+               {{"dropped", "from", "rest", "now"}, false},
+               {{"res"}, false}};
   for (const auto& c : cases) EXPECT_EQ(phrase_occurs(words, c.phrase), c.occurs) << c.phrase.size();
 }
 

@@ -420,7 +420,9 @@ TEST(CapabilityAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
       // An infinite A, which the engine refuses as beyond the floating-point range however it is
       // written: the list checks still come first.
       {"ctrl_dc_gain",
-       {{"num", TypedInput(Vector{1, 2, 3, 4})}, {"den", TypedInput(Vector{1, 3, 2})}, {"A", TypedInput(kInfinity)}},
+       {{"num", TypedInput(Vector{1, 2, 3, 4})},
+        {"den", TypedInput(Vector{1, 3, 2})},
+        {"A", TypedInput(kInfinity)}},
        kProper},
       {"ctrl_dc_gain",
        {{"num", TypedInput(Vector{10})}, {"den", TypedInput(Vector{1, 3, 2})}, {"A", TypedInput(kInfinity)}},

@@ -101,9 +101,12 @@ const Solved kSolved[] = {
     {"ctrl_dc_motor", R"({"J":1,"b":0,"Kt":1,"R":2,"L":1})",
      R"({"num":[1.0],"den":[1.0,2.0,1.0],"dc_gain":1.0,"poles":[-1.0,-1.0]})"},
     // Damping ratio from overshoot, a percentage read as its fraction; finite near both bounds.
-    {"ctrl_damping_from_overshoot", R"({"OS":0.2})", R"({"zeta":0.455949810769,"pole_angle_deg":62.8739366084})"},
-    {"ctrl_damping_from_overshoot", R"({"OS":0.05})", R"({"zeta":0.69010673056,"pole_angle_deg":46.3614418901})"},
-    {"ctrl_damping_from_overshoot", R"({"OS":0.5})", R"({"zeta":0.215453761966,"pole_angle_deg":77.5578501247})"},
+    {"ctrl_damping_from_overshoot", R"({"OS":0.2})",
+     R"({"zeta":0.455949810769,"pole_angle_deg":62.8739366084})"},
+    {"ctrl_damping_from_overshoot", R"({"OS":0.05})",
+     R"({"zeta":0.69010673056,"pole_angle_deg":46.3614418901})"},
+    {"ctrl_damping_from_overshoot", R"({"OS":0.5})",
+     R"({"zeta":0.215453761966,"pole_angle_deg":77.5578501247})"},
     {"ctrl_damping_from_overshoot", R"({"OS":1e-300})",
      R"({"zeta":0.999989658367,"pole_angle_deg":0.260574892611})"},
     {"ctrl_damping_from_overshoot", R"({"OS":0.999999})",
@@ -140,8 +143,10 @@ const Solved kSolved[] = {
     // c reach only the gain.
     {"ctrl_kalman_scalar_steady", R"({"a":1,"c":1,"q":1,"r":1})",
      R"({"P_prior":1.61803398875,"gain":0.61803398875,"P_post":0.61803398875})"},
-    {"ctrl_kalman_scalar_steady", R"({"a":0,"c":1,"q":2,"r":2})", R"({"P_prior":2.0,"gain":0.5,"P_post":1.0})"},
-    {"ctrl_kalman_scalar_steady", R"({"a":0,"c":1,"q":1,"r":3})", R"({"P_prior":1.0,"gain":0.25,"P_post":0.75})"},
+    {"ctrl_kalman_scalar_steady", R"({"a":0,"c":1,"q":2,"r":2})",
+     R"({"P_prior":2.0,"gain":0.5,"P_post":1.0})"},
+    {"ctrl_kalman_scalar_steady", R"({"a":0,"c":1,"q":1,"r":3})",
+     R"({"P_prior":1.0,"gain":0.25,"P_post":0.75})"},
     {"ctrl_kalman_scalar_steady", R"({"a":0.5,"c":2,"q":1,"r":1})",
      R"({"P_prior":1.050485254,"gain":0.403882032022,"P_post":0.201941016011})"},
     {"ctrl_kalman_scalar_steady", R"({"a":-0.5,"c":2,"q":1,"r":1})",
@@ -178,25 +183,33 @@ const Refused kRefused[] = {
      "the times give a negative dead time: the response is not first order plus dead time"},
     {"ctrl_fopdt_smith", R"({"t28":4,"t63":4,"dy":6,"du":2})", "t63 must be later than t28"},
     {"ctrl_fopdt_smith", R"({"t28":5,"t63":4,"dy":0,"du":1})", "t63 must be later than t28"},
-    {"ctrl_fopdt_smith", R"({"t28":4,"t63":10,"dy":0,"du":2})", "the input and output changes must not be zero"},
-    {"ctrl_fopdt_smith", R"({"t28":4,"t63":10,"dy":6,"du":0})", "the input and output changes must not be zero"},
+    {"ctrl_fopdt_smith", R"({"t28":4,"t63":10,"dy":0,"du":2})",
+     "the input and output changes must not be zero"},
+    {"ctrl_fopdt_smith", R"({"t28":4,"t63":10,"dy":6,"du":0})",
+     "the input and output changes must not be zero"},
     {"ctrl_fopdt_smith", R"({"t28":0,"t63":10,"dy":6,"du":2})", "t28 must be positive"},
     {"ctrl_final_value_theorem", R"({"num":[1],"den":[1,-1,0]})",
-     "s Y(s) has a pole in the right half plane or on the imaginary axis: the final value theorem does not apply"},
+     "s Y(s) has a pole in the right half plane or on the imaginary axis: the final value theorem does not "
+     "apply"},
     {"ctrl_final_value_theorem", R"({"num":[1],"den":[1,0,0]})",
      "Y(s) has a repeated pole at the origin: y(t) grows without bound"},
     {"ctrl_final_value_theorem", R"({"num":[1],"den":[1,0,1,0]})",
-     "s Y(s) has a pole in the right half plane or on the imaginary axis: the final value theorem does not apply"},
+     "s Y(s) has a pole in the right half plane or on the imaginary axis: the final value theorem does not "
+     "apply"},
     // Only factors s are cancelled: the zero at 1 does not remove the pole there.
     {"ctrl_final_value_theorem", R"({"num":[1,-1],"den":[1,0,-1,0]})",
-     "s Y(s) has a pole in the right half plane or on the imaginary axis: the final value theorem does not apply"},
-    {"ctrl_final_value_theorem", R"({"num":[1,1,1,1,1,1,1,1,1,1],"den":[1,1]})", "num needs between 1 and 9 entries"},
-    {"ctrl_final_value_theorem", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})", "den needs between 1 and 9 entries"},
+     "s Y(s) has a pole in the right half plane or on the imaginary axis: the final value theorem does not "
+     "apply"},
+    {"ctrl_final_value_theorem", R"({"num":[1,1,1,1,1,1,1,1,1,1],"den":[1,1]})",
+     "num needs between 1 and 9 entries"},
+    {"ctrl_final_value_theorem", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})",
+     "den needs between 1 and 9 entries"},
     {"ctrl_error_constants", R"({"num":[10],"den":[1,3,2],"input":"ramp"})",
      "the steady-state error grows without bound (the system type is below the input's order)"},
     {"ctrl_error_constants", R"({"num":[10],"den":[1,1,0,0],"input":"step"})",
      "the closed loop is not stable: there is no steady-state error"},
-    {"ctrl_error_constants", R"({"num":[1,0],"den":[1,3,2],"input":"step"})", "G(s) has a zero at the origin"},
+    {"ctrl_error_constants", R"({"num":[1,0],"den":[1,3,2],"input":"step"})",
+     "G(s) has a zero at the origin"},
     {"ctrl_error_constants", R"({"num":[1,0],"den":[1,1,0],"input":"step"})",
      "the closed loop is not stable: there is no steady-state error"},
     {"ctrl_error_constants", R"({"num":[1,2,3],"den":[1,1],"input":"step"})",
@@ -263,10 +276,14 @@ TEST(FirstOrderAndScalarAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
       {"ctrl_error_constants",
        {{"num", num}, {"den", den}, {"input", TypedInput(std::string("impulse"))}, {"A", TypedInput(true)}},
        "A must be a finite number"},
-      {"ctrl_first_order_step", {{"K", TypedInput(true)}, {"tau", TypedInput(5.0)}, {"t", TypedInput(5.0)}},
+      {"ctrl_first_order_step",
+       {{"K", TypedInput(true)}, {"tau", TypedInput(5.0)}, {"t", TypedInput(5.0)}},
        "K must be a finite number"},
       {"ctrl_scalar_lqr",
-       {{"a", TypedInput(1.0)}, {"b", TypedInput(std::string("1"))}, {"q", TypedInput(3.0)}, {"r", TypedInput(1.0)}},
+       {{"a", TypedInput(1.0)},
+        {"b", TypedInput(std::string("1"))},
+        {"q", TypedInput(3.0)},
+        {"r", TypedInput(1.0)}},
        "b must be a finite number"},
   };
   for (const RefusedDirectly& c : cases) expect_refused_directly(c);
@@ -276,18 +293,26 @@ TEST(FirstOrderAndScalarAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
 // checks change one input each and may leave the capability's domain (den [2, 5, 4, 0] puts the
 // loop's poles on the imaginary axis), but they are answered or refused, never declined.
 TEST(FirstOrderAndScalarAnswers, DocumentedSolvedFormsAnswer) {
-  const std::set<std::string> keys = {
-      "ctrl_first_order_step",   "ctrl_fopdt_step",        "ctrl_first_order_specs",
-      "ctrl_closed_loop_first_order_p", "ctrl_fopdt_smith", "ctrl_final_value_theorem",
-      "ctrl_error_constants",    "ctrl_dc_motor",          "ctrl_damping_from_overshoot",
-      "ctrl_scalar_lqr",         "ctrl_kalman_scalar_step", "ctrl_kalman_scalar_steady"};
+  const std::set<std::string> keys = {"ctrl_first_order_step",
+                                      "ctrl_fopdt_step",
+                                      "ctrl_first_order_specs",
+                                      "ctrl_closed_loop_first_order_p",
+                                      "ctrl_fopdt_smith",
+                                      "ctrl_final_value_theorem",
+                                      "ctrl_error_constants",
+                                      "ctrl_dc_motor",
+                                      "ctrl_damping_from_overshoot",
+                                      "ctrl_scalar_lqr",
+                                      "ctrl_kalman_scalar_step",
+                                      "ctrl_kalman_scalar_steady"};
   std::set<std::string> covered;
   for (const Value& form : ob::control::model().forms) {
     const Value* key = form.find("key");
     if (key == nullptr || !keys.contains(key->as_string())) continue;
     covered.insert(key->as_string());
     const std::string inputs = ob::json::write(*form.find("inputs"));
-    EXPECT_EQ(text_of(solve(key->as_string(), inputs), "outcome"), "SOLVED") << key->as_string() << " " << inputs;
+    EXPECT_EQ(text_of(solve(key->as_string(), inputs), "outcome"), "SOLVED")
+        << key->as_string() << " " << inputs;
     for (const Value& check : form.find("checks")->items()) {
       const std::string changed = ob::json::write(*check.find("inputs"));
       const std::string outcome = text_of(solve(key->as_string(), changed), "outcome");

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -172,8 +172,8 @@ TEST(FrequencyOracle, RandomSweepAgreesWithTheOracle) {
     ++(g.outputs.empty() ? refused : answered)[g.key];
   }
   // Every capability is swept with at least 200 systems, most of them answered.
-  for (const char* key : {"ctrl_hinf_norm", "ctrl_sensitivity_peak", "ctrl_bandwidth", "ctrl_stability_margins",
-                          "ctrl_stable_gain_range"}) {
+  for (const char* key : {"ctrl_hinf_norm", "ctrl_sensitivity_peak", "ctrl_bandwidth",
+                          "ctrl_stability_margins", "ctrl_stable_gain_range"}) {
     EXPECT_GE(answered[key] + refused[key], 200) << key;
     EXPECT_GE(answered[key], 60) << key;
   }

@@ -55,8 +55,8 @@ std::string inputs_of(const SweepCase& c) {
   const char* b = filter ? "C" : "B";
   const char* q = c.key == "ctrl_kalman_bucy" ? "W" : "Q";
   const char* r = c.key == "ctrl_kalman_bucy" ? "V" : "R";
-  return std::string(R"({"A":)") + c.A + R"(,")" + b + R"(":)" + c.B + R"(,")" + q + R"(":)" + c.Q + R"(,")" + r +
-         R"(":)" + c.R + "}";
+  return std::string(R"({"A":)") + c.A + R"(,")" + b + R"(":)" + c.B + R"(,")" + q + R"(":)" + c.Q + R"(,")" +
+         r + R"(":)" + c.R + "}";
 }
 
 void flatten(const Value& v, std::vector<double>& out) {
@@ -91,7 +91,8 @@ std::string disagreement(const SweepCase& c) {
   const double gain_bound = looser == kLooserGain.end() ? kGainRelative : looser->second;
   const Value& gain = *values.find(c.key == "ctrl_kalman_bucy" ? "L" : "K");
   const Value& P = *values.find(c.key == "ctrl_discrete_kalman_gain" ? "P_prior" : "P");
-  if (!agrees(gain, c.gain, gain_bound)) return which + "\n  gain " + ob::json::write(gain) + "\n  want " + c.gain;
+  if (!agrees(gain, c.gain, gain_bound))
+    return which + "\n  gain " + ob::json::write(gain) + "\n  want " + c.gain;
   if (!agrees(P, c.P, kSolutionRelative)) return which + "\n  P " + ob::json::write(P) + "\n  want " + c.P;
   return "";
 }

@@ -212,7 +212,8 @@ const Solved kSolved[] = {
     {"ctrl_hinf_norm", R"({"num":[1,2],"den":[1,1]})",
      R"({"hinf":2.0,"hinf_db":6.02059991328,"w_peak":0.0})"},
     // A gain equal at every frequency (an all-pass G, a constant) peaks at w = 0 already.
-    {"ctrl_hinf_norm", R"({"num":[-2,6],"den":[1,3]})", R"({"hinf":2.0,"hinf_db":6.02059991328,"w_peak":0.0})"},
+    {"ctrl_hinf_norm", R"({"num":[-2,6],"den":[1,3]})",
+     R"({"hinf":2.0,"hinf_db":6.02059991328,"w_peak":0.0})"},
     {"ctrl_hinf_norm", R"({"num":[1,-1,2],"den":[1,1,2]})", R"({"hinf":1.0,"hinf_db":0.0,"w_peak":0.0})"},
     {"ctrl_hinf_norm", R"({"num":[1,1],"den":[1,1]})", R"({"hinf":1.0,"hinf_db":0.0,"w_peak":0.0})"},
 
@@ -305,7 +306,8 @@ constexpr const char* kEndsAtInfinity =
     "the stable range ends where a closed-loop pole leaves through infinity (the leading coefficients of D "
     "and K "
     "N cancel): there is no crossing frequency";
-constexpr const char* kNotWellPosed = "the closed loop is not well posed: 1 + K G(s) vanishes as s -> infinity";
+constexpr const char* kNotWellPosed =
+    "the closed loop is not well posed: 1 + K G(s) vanishes as s -> infinity";
 constexpr const char* kClosedLoopAxis =
     "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1";
 
@@ -403,7 +405,8 @@ const Refused kRefused[] = {
     {"ctrl_hinf_norm", R"({"num":[1],"den":[1,-1]})", "the system must be stable"},
     {"ctrl_hinf_norm", R"({"num":[1],"den":[1,0]})", "the system must be stable"},
     {"ctrl_hinf_norm", R"({"num":[1,0],"den":[1,1]})", "the peak gain is approached only as w -> infinity"},
-    {"ctrl_hinf_norm", R"({"num":[1.000001,1],"den":[1,1]})", "the peak gain is approached only as w -> infinity"},
+    {"ctrl_hinf_norm", R"({"num":[1.000001,1],"den":[1,1]})",
+     "the peak gain is approached only as w -> infinity"},
     {"ctrl_hinf_norm", R"({"num":[0,1,0],"den":[1,1]})", "the peak gain is approached only as w -> infinity"},
     {"ctrl_hinf_norm", R"({"num":[1,0,0],"den":[1,1]})", kImproper},
     {"ctrl_hinf_norm", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})", "den needs between 1 and 9 entries"},

@@ -61,7 +61,8 @@ std::vector<std::string> documented_inputs(const std::string& key) {
   for (const Value& form : ob::control::model().forms) {
     const Value* form_key = form.find("key");
     const Value* form_inputs = form.find("inputs");
-    if (form_key == nullptr || !form_key->is_string() || form_key->as_string() != key || form_inputs == nullptr) {
+    if (form_key == nullptr || !form_key->is_string() || form_key->as_string() != key ||
+        form_inputs == nullptr) {
       continue;
     }
     inputs.push_back(ob::json::write(*form_inputs));

@@ -146,8 +146,9 @@ TEST(CoefNewtonStep, QuotientUnlessTheDerivativeVanishes) {
   };
   for (const Step& c : cases) {
     rt::Result<std::optional<PyValue>> step = coef_newton_step(c.p, c.dp, c.x);
-    const std::string shown_step =
-        !step ? step.error().debug_text() : step.value() ? rt::value_repr(*step.value()) : "nothing";
+    const std::string shown_step = !step          ? step.error().debug_text()
+                                   : step.value() ? rt::value_repr(*step.value())
+                                                  : "nothing";
     EXPECT_EQ(shown_step, c.expected) << rt::value_repr(c.p) << " at " << rt::value_repr(c.x);
   }
 }

@@ -23,10 +23,10 @@
 #include "matrix/riccati_continuous.h"
 #include "matrix/riccati_discrete.h"
 #include "matrix_test_support.h"
+#include "named_results.h"
 #include "numerics/roots.h"
 #include "runtime/convert.h"
 #include "runtime/text_forms.h"
-#include "named_results.h"
 
 namespace ob::control {
 namespace {
@@ -187,7 +187,8 @@ void compare_riccati(const char* file, Solver solve, const std::map<std::string,
       continue;
     }
     const auto looser = looser_solution.find(c.name);
-    EXPECT_TRUE(agrees(part(solution, 0), c.fields[4], looser == looser_solution.end() ? kRelative : looser->second))
+    EXPECT_TRUE(
+        agrees(part(solution, 0), c.fields[4], looser == looser_solution.end() ? kRelative : looser->second))
         << c.name << " P";
     EXPECT_TRUE(agrees(part(solution, 1), c.fields[5])) << c.name << " K";
   }

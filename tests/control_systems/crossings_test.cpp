@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "named_results.h"
 #include "numerics/coefficients.h"
 #include "shown_result.h"
-#include "named_results.h"
 
 namespace ob::control {
 namespace {
@@ -42,7 +42,8 @@ TEST(CoefJwParts, RealAndImaginaryPolynomialsInW) {
       {L({}), "([], [])"},
       {L({s("a")}), "Type(\"unsupported operand for +\")"},
   };
-  for (const OneList& c : cases) EXPECT_EQ(testing::shown_named(coef_jw_parts(c.p)), c.expected) << rt::value_repr(c.p);
+  for (const OneList& c : cases)
+    EXPECT_EQ(testing::shown_named(coef_jw_parts(c.p)), c.expected) << rt::value_repr(c.p);
 }
 
 TEST(CoefAbs2Jw, SquaredMagnitudeOnTheAxis) {
@@ -105,7 +106,7 @@ std::vector<double> product(const std::vector<std::vector<double>>& factors) {
 // back as NaN and the crossings were lost.
 TEST(FindCrossing, SameCrossingsAtEveryFrequencyScale) {
   const std::vector<double> quarter = {1.0, 0.0, 4.0, 0.0, 6.0, 0.0, 4.0, 0.0, 1.0};  // (w^2 + 1)^4
-  std::vector<double> bandwidth = product({quarter, quarter});                         // (w^2 + 1)^8
+  std::vector<double> bandwidth = product({quarter, quarter});                        // (w^2 + 1)^8
   for (double& c : bandwidth) c = -c;
   bandwidth.back() += 2.0;  // 2 - (w^2 + 1)^8: the -3 dB point of 1 / (s + 1)^8
   struct Scaled {
@@ -116,7 +117,13 @@ TEST(FindCrossing, SameCrossingsAtEveryFrequencyScale) {
   const std::vector<Scaled> cases = {
       {"degree 16, one crossing", bandwidth, {std::sqrt(std::pow(2.0, 0.125) - 1.0)}},
       {"degree 11, real and complex roots",
-       product({{1.0, -0.5}, {1.0, -2.0}, {1.0, 3.0}, {1.0, 0.4, 1.0}, {1.0, 0.4, 1.0}, {1.0, 0.4, 1.0}, {1.0, 0.1, 9.0}}),
+       product({{1.0, -0.5},
+                {1.0, -2.0},
+                {1.0, 3.0},
+                {1.0, 0.4, 1.0},
+                {1.0, 0.4, 1.0},
+                {1.0, 0.4, 1.0},
+                {1.0, 0.1, 9.0}}),
        {0.5, 2.0}},
   };
   for (const Scaled& c : cases) {

@@ -19,14 +19,14 @@
 #include "matrix/linear_solve.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_exponential.h"
-#include "matrix/riccati_continuous.h"
-#include "matrix/riccati_discrete.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
+#include "matrix/riccati_continuous.h"
+#include "matrix/riccati_discrete.h"
+#include "matrix_test_support.h"
 #include "numerics/roots.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
-#include "matrix_test_support.h"
 #include "shown_result.h"
 
 namespace ob::control {
@@ -115,17 +115,23 @@ TEST(FastPathEquivalence, PolynomialRootsOnRandomAndSpecialCoefficients) {
     std::vector<double> coefficients;
     for (int k = 0; k <= degree; ++k) coefficients.push_back(random_coefficient(random));
     const PyValue p = float_list(coefficients);
-    expect_same_on_both_paths([&] { return poly_roots(p); }, "trial " + std::to_string(trial) + " " + shown(p),
-                              random);
+    expect_same_on_both_paths([&] { return poly_roots(p); },
+                              "trial " + std::to_string(trial) + " " + shown(p), random);
   }
 }
 
 TEST(FastPathEquivalence, PolynomialRootsOnRepeatedRootsAndExactCoefficients) {
   std::mt19937_64 random(7);
   const std::vector<PyValue> cases = {
-      float_list(repeated_root(1.0, 4)),    float_list(repeated_root(-0.5, 6)), float_list(repeated_root(3.0, 9)),
-      float_list(repeated_root(1e-5, 3)),   L({i(1), i(3), i(3), i(1)}),        L({i(1), i(0), i(0), i(0), i(-1)}),
-      L({frac(1, 3), i(1), frac(2, 7)}),    L({i(1), f(0.0), f(0.0), f(1.0)}),  float_list({1.0, 45, 870, 9450, 63273, 269325, 723680, 1172700, 1026576, 362880}),
+      float_list(repeated_root(1.0, 4)),
+      float_list(repeated_root(-0.5, 6)),
+      float_list(repeated_root(3.0, 9)),
+      float_list(repeated_root(1e-5, 3)),
+      L({i(1), i(3), i(3), i(1)}),
+      L({i(1), i(0), i(0), i(0), i(-1)}),
+      L({frac(1, 3), i(1), frac(2, 7)}),
+      L({i(1), f(0.0), f(0.0), f(1.0)}),
+      float_list({1.0, 45, 870, 9450, 63273, 269325, 723680, 1172700, 1026576, 362880}),
   };
   for (const PyValue& p : cases) expect_same_on_both_paths([&] { return poly_roots(p); }, shown(p), random);
 }
@@ -151,8 +157,8 @@ TEST(FastPathEquivalence, PolynomialRootsWithUnevenComplexPairs) {
       c = next;
     }
     const PyValue p = float_list(c);
-    expect_same_on_both_paths([&] { return poly_roots(p); }, "trial " + std::to_string(trial) + " " + shown(p),
-                              random);
+    expect_same_on_both_paths([&] { return poly_roots(p); },
+                              "trial " + std::to_string(trial) + " " + shown(p), random);
   }
 }
 
@@ -161,11 +167,20 @@ TEST(FastPathEquivalence, PolynomialRootsWithUnevenComplexPairs) {
 TEST(FastPathEquivalence, PolynomialRootsAtTheEndsOfTheDoubleRange) {
   std::mt19937_64 random(308);
   const std::vector<std::vector<double>> cases = {
-      {1.0, -1.5e308, 1.0},          {1.0, -1e308, -1e308, 1.0},    {1.0, 1e154, 1e308},
-      {1.0, 0.0, -1.7e308},          {1.0, 5e-324, 1.0},            {1.0, -5e-324, 5e-324},
-      {1.0, 0.0, 0.0, 4.9e-324},     {1.0, -0.0, 1.0},              {1.0, 1e-300, 1e-300, 1e-300},
-      {1e-308, 1.0, 1.0},            {1.0, kInf, 1.0, 1.0},         {1.0, 1.0, kNaN, 1.0},
-      {1.0, 1e200, 1e200, 1e200, 1.0}, {1.0, 2.0, 1.0, 1e-17, 1e-34},
+      {1.0, -1.5e308, 1.0},
+      {1.0, -1e308, -1e308, 1.0},
+      {1.0, 1e154, 1e308},
+      {1.0, 0.0, -1.7e308},
+      {1.0, 5e-324, 1.0},
+      {1.0, -5e-324, 5e-324},
+      {1.0, 0.0, 0.0, 4.9e-324},
+      {1.0, -0.0, 1.0},
+      {1.0, 1e-300, 1e-300, 1e-300},
+      {1e-308, 1.0, 1.0},
+      {1.0, kInf, 1.0, 1.0},
+      {1.0, 1.0, kNaN, 1.0},
+      {1.0, 1e200, 1e200, 1e200, 1.0},
+      {1.0, 2.0, 1.0, 1e-17, 1e-34},
   };
   for (const std::vector<double>& c : cases) {
     const PyValue p = float_list(c);
@@ -208,14 +223,14 @@ TEST(FastPathEquivalence, MatrixProductsThatTheFastPathLeavesToTheRuntime) {
   const PyValue square = L({L({f(1.5), f(-2.0)}), L({f(0.25), f(4.0)})});
   const std::vector<std::pair<PyValue, PyValue>> cases = {
       {square, square},
-      {L({L({i(1), f(2.0)}), L({f(3.0), f(4.0)})}), square},                 // an int entry
-      {L({L({frac(1, 3), f(2.0)}), L({f(3.0), f(4.0)})}), square},           // a Fraction entry
-      {L({L({f(1.0)}), L({f(3.0), f(4.0)})}), square},                       // a short row: IndexError
-      {square, L({L({f(1.0), f(2.0)}), L({f(3.0)})})},                       // a short row of B
-      {square, L({})},                                                        // no rows: IndexError
-      {L({}), square},                                                        // an empty product
-      {L({L({f(1.0), f(2.0), f(9.0)})}), square},                            // a longer row of A
-      {L({L({c(1.0, 2.0), f(2.0)}), L({f(3.0), f(4.0)})}), square},          // a complex entry
+      {L({L({i(1), f(2.0)}), L({f(3.0), f(4.0)})}), square},         // an int entry
+      {L({L({frac(1, 3), f(2.0)}), L({f(3.0), f(4.0)})}), square},   // a Fraction entry
+      {L({L({f(1.0)}), L({f(3.0), f(4.0)})}), square},               // a short row: IndexError
+      {square, L({L({f(1.0), f(2.0)}), L({f(3.0)})})},               // a short row of B
+      {square, L({})},                                               // no rows: IndexError
+      {L({}), square},                                               // an empty product
+      {L({L({f(1.0), f(2.0), f(9.0)})}), square},                    // a longer row of A
+      {L({L({c(1.0, 2.0), f(2.0)}), L({f(3.0), f(4.0)})}), square},  // a complex entry
       {L({L({f(-1.0), f(0.0)}), L({f(0.0), f(-1.0)})}), L({L({f(0.0)}), L({f(-0.0)})})},  // signed zeros
   };
   for (const auto& [A, B] : cases) expect_same_on_both_paths([&] { return mat_mul(A, B); }, shown(A), random);
@@ -253,8 +268,8 @@ TEST(FastPathEquivalence, SumsScalingsAndDotProductsThatTheFastPathLeavesToTheRu
     expect_same_on_both_paths([&] { return mat_scale(mixed, scale); }, "scale mixed " + shown(scale), random);
   }
   const std::vector<std::pair<PyValue, PyValue>> dots = {
-      {L({}), L({f(1.0)})},                        // no terms: the int 0
-      {L({i(1), i(2)}), L({i(3), i(4)})},          // exact terms
+      {L({}), L({f(1.0)})},                // no terms: the int 0
+      {L({i(1), i(2)}), L({i(3), i(4)})},  // exact terms
       {L({f(0.1), f(0.2)}), L({frac(1, 3), f(1.0)})},
       {L({f(1e308), f(1e308)}), L({f(10.0), f(-10.0)})},
       {L({f(0.1), f(0.1), f(0.1)}), L({f(1.0), f(1.0), f(1.0), f(9.0)})},
@@ -267,7 +282,8 @@ PyValue random_fraction_matrix(std::mt19937_64& random, std::size_t rows, std::s
   ValueList matrix;
   for (std::size_t r = 0; r < rows; ++r) {
     ValueList row;
-    for (std::size_t c = 0; c < cols; ++c) row.push_back(zero(random) == 0 ? frac(0) : frac(numerator(random), denominator(random)));
+    for (std::size_t c = 0; c < cols; ++c)
+      row.push_back(zero(random) == 0 ? frac(0) : frac(numerator(random), denominator(random)));
     matrix.push_back(L(row));
   }
   return L(matrix);
@@ -278,12 +294,14 @@ TEST(FastPathEquivalence, ExactSolvesOnRandomFractionSystems) {
   for (int trial = 0; trial < 200; ++trial) {
     const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 7)(random);
     const PyValue M = random_fraction_matrix(random, n, n);  // sparse enough to be singular at times
-    const PyValue rhs_rows = random_fraction_matrix(random, n, std::uniform_int_distribution<std::size_t>(1, 3)(random));
+    const PyValue rhs_rows =
+        random_fraction_matrix(random, n, std::uniform_int_distribution<std::size_t>(1, 3)(random));
     ValueList rhs_vector;
     for (const PyValue& row : rhs_rows.as_list()) rhs_vector.push_back(row.as_list()[0]);
     const std::string label = "trial " + std::to_string(trial);
     expect_same_on_both_paths([&] { return matrix_solve(M, rhs_rows, b(true)); }, label + " matrix", random);
-    expect_same_on_both_paths([&] { return matrix_solve(M, L(rhs_vector), b(true)); }, label + " vector", random);
+    expect_same_on_both_paths([&] { return matrix_solve(M, L(rhs_vector), b(true)); }, label + " vector",
+                              random);
   }
 }
 
@@ -297,12 +315,14 @@ TEST(FastPathEquivalence, ExactMatrixProductsAndCharacteristicPolynomials) {
     const std::size_t n = A.as_list().size();
     const PyValue square = random_fraction_matrix(random, n, n);
     const std::string label = "trial " + std::to_string(trial);
-    const PyValue other = random_fraction_matrix(random, size(random), size(random));  // the common block is summed
+    const PyValue other =
+        random_fraction_matrix(random, size(random), size(random));  // the common block is summed
     expect_same_on_both_paths([&] { return mat_mul(A, B); }, label, random);
     expect_same_on_both_paths([&] { return mat_add(A, other); }, label + " add", random);
     expect_same_on_both_paths([&] { return mat_scale(A, frac(trial - 50, 7)); }, label + " scale", random);
     expect_same_on_both_paths([&] { return char_poly(square); }, label + " char_poly", random);
-    expect_same_on_both_paths([&] { return char_poly_coefficients(square); }, label + " coefficients", random);
+    expect_same_on_both_paths([&] { return char_poly_coefficients(square); }, label + " coefficients",
+                              random);
     expect_same_on_both_paths([&] { return matrix_det(square); }, label + " det", random);
     expect_same_on_both_paths([&] { return is_positive_definite(square); }, label + " definite", random);
   }
@@ -313,24 +333,31 @@ TEST(FastPathEquivalence, ExactMatrixProductsAndCharacteristicPolynomials) {
       {L({L({frac(pow2(3000000), 7)})}), L({L({frac(pow2(3000000))})})},
       {L({L({longest, longest})}), L({L({frac(1)}), L({frac(1)})})},
       {L({L({longest, longest})}), L({L({frac(1)}), L({frac(-1)})})},
-      {L({L({frac(1, 2), i(1)})}), L({L({frac(1)}), L({frac(1)})})},  // an int entry
+      {L({L({frac(1, 2), i(1)})}), L({L({frac(1)}), L({frac(1)})})},     // an int entry
       {L({L({frac(1, 2)})}), L({L({frac(1), frac(2)}), L({frac(1)})})},  // B's rows differ
   };
   for (const auto& [A, B] : cases) expect_same_on_both_paths([&] { return mat_mul(A, B); }, shown(B), random);
   const PyValue row_of_longest = L({L({frac(1, 3), longest})});
-  expect_same_on_both_paths([&] { return mat_add(row_of_longest, row_of_longest); }, "sum past the bound", random);
-  expect_same_on_both_paths([&] { return mat_scale(row_of_longest, frac(3)); }, "scale past the bound", random);
+  expect_same_on_both_paths([&] { return mat_add(row_of_longest, row_of_longest); }, "sum past the bound",
+                            random);
+  expect_same_on_both_paths([&] { return mat_scale(row_of_longest, frac(3)); }, "scale past the bound",
+                            random);
   expect_same_on_both_paths([&] { return mat_scale(row_of_longest, i(1)); }, "an int scale", random);
-  expect_same_on_both_paths([&] { return mat_add(row_of_longest, L({L({frac(1), f(1.0)})})); }, "a float", random);
+  expect_same_on_both_paths(
+      [&] {
+        return mat_add(row_of_longest, L({L({frac(1), f(1.0)})}));
+      },
+      "a float", random);
   const std::vector<PyValue> determinants = {
-      L({L({longest, frac(0)}), L({frac(0), longest})}),                    // the pivots' product
-      L({L({frac(1, 3), longest}), L({frac(1), frac(1)})}),                  // an elimination product
-      L({L({frac(0), frac(1)}), L({frac(2), frac(3)})}),                     // an exchange
-      L({L({frac(1), frac(2)}), L({frac(2), frac(4)})}),                     // no second pivot
-      L({L({frac(1), frac(2)}), L({frac(2)})}),                              // a short row
-      L({L({i(1), frac(2)}), L({frac(2), frac(5)})}),                        // an int entry
+      L({L({longest, frac(0)}), L({frac(0), longest})}),     // the pivots' product
+      L({L({frac(1, 3), longest}), L({frac(1), frac(1)})}),  // an elimination product
+      L({L({frac(0), frac(1)}), L({frac(2), frac(3)})}),     // an exchange
+      L({L({frac(1), frac(2)}), L({frac(2), frac(4)})}),     // no second pivot
+      L({L({frac(1), frac(2)}), L({frac(2)})}),              // a short row
+      L({L({i(1), frac(2)}), L({frac(2), frac(5)})}),        // an int entry
   };
-  for (const PyValue& M : determinants) expect_same_on_both_paths([&] { return matrix_det(M); }, shown(M), random);
+  for (const PyValue& M : determinants)
+    expect_same_on_both_paths([&] { return matrix_det(M); }, shown(M), random);
 }
 
 // Fraction matrices whose integer recursion (or fraction-free minors) cross 128 bits at
@@ -344,9 +371,12 @@ PyValue fraction_matrix_near_128_bits(std::mt19937_64& random, std::size_t n, un
     ValueList row;
     for (std::size_t c = 0; c < n; ++c) {
       const int k = kind(random);
-      if (k == 0) row.push_back(frac(small(random) * pow2(bits) + 1));
-      else if (k == 1) row.push_back(frac(small(random), pow2(bits) + 3));
-      else row.push_back(frac(small(random), 2 * r + 1));
+      if (k == 0)
+        row.push_back(frac(small(random) * pow2(bits) + 1));
+      else if (k == 1)
+        row.push_back(frac(small(random), pow2(bits) + 3));
+      else
+        row.push_back(frac(small(random), 2 * r + 1));
     }
     rows.push_back(L(row));
   }
@@ -396,12 +426,13 @@ TEST(FastPathEquivalence, ExactDeterminantsAcrossTheMachineIntegerLimit) {
     expect_same_on_both_paths([&] { return is_positive_definite(M); }, label + " definite", random);
   }
   const std::vector<PyValue> cases = {
-      L({L({frac(-pow2(127))})}),                                                      // the most negative value
-      L({L({frac(0), frac(pow2(63))}), L({frac(-pow2(64)), frac(5)})}),                // 2^127 after an exchange
-      L({L({frac(pow2(64)), frac(1)}), L({frac(1), frac(pow2(64))})}),                 // the product does not fit
+      L({L({frac(-pow2(127))})}),                                        // the most negative value
+      L({L({frac(0), frac(pow2(63))}), L({frac(-pow2(64)), frac(5)})}),  // 2^127 after an exchange
+      L({L({frac(pow2(64)), frac(1)}), L({frac(1), frac(pow2(64))})}),   // the product does not fit
       L({L({frac(0), frac(2), frac(1)}), L({frac(0), frac(1, 3), frac(5)}), L({frac(4), frac(1), frac(1)})}),
-      L({L({frac(1), frac(2), frac(3)}), L({frac(2), frac(4), frac(7)}), L({frac(1), frac(2), frac(5)})}),  // zero column
-      L({L({frac(1, 3), frac(1, 5)}), L({frac(1, 7), frac(1, pow2(100))})}),           // d^n past 128 bits
+      L({L({frac(1), frac(2), frac(3)}), L({frac(2), frac(4), frac(7)}),
+         L({frac(1), frac(2), frac(5)})}),                                    // zero column
+      L({L({frac(1, 3), frac(1, 5)}), L({frac(1, 7), frac(1, pow2(100))})}),  // d^n past 128 bits
       L({L({frac(2), frac(-1), frac(0)}), L({frac(-1), frac(2), frac(-1)}), L({frac(0), frac(-1), frac(2)})}),
   };
   for (const PyValue& M : cases) {
@@ -419,10 +450,12 @@ TEST(FastPathEquivalence, ExactSolvesWhosePivotsDependOnTheRowScales) {
       {L({L({frac(1, 2), frac(1, 7)}), L({frac(1), frac(1)})}), L({frac(1), frac(2)})},
       // Equal magnitudes under different scales: the first of them stays the pivot.
       {L({L({frac(1, 2), frac(1, 3)}), L({frac(-1, 2), frac(1)})}), L({frac(1), frac(2)})},
-      {L({L({frac(0), frac(1, 3), frac(2)}), L({frac(1, 1000), frac(0), frac(1)}), L({frac(-1, 999), frac(5), frac(0)})}),
+      {L({L({frac(0), frac(1, 3), frac(2)}), L({frac(1, 1000), frac(0), frac(1)}),
+          L({frac(-1, 999), frac(5), frac(0)})}),
        L({frac(1), frac(0), frac(-1)})},
       // Singular only in the last column, after every other pivot.
-      {L({L({frac(1, 2), frac(1, 3), frac(5, 6)}), L({frac(2), frac(-1), frac(1)}), L({frac(5, 2), frac(-2, 3), frac(11, 6)})}),
+      {L({L({frac(1, 2), frac(1, 3), frac(5, 6)}), L({frac(2), frac(-1), frac(1)}),
+          L({frac(5, 2), frac(-2, 3), frac(11, 6)})}),
        L({frac(1), frac(1), frac(1)})},
   };
   for (const auto& [A, rhs] : cases) {
@@ -439,8 +472,8 @@ TEST(FastPathEquivalence, ExactSolvesWhosePivotsDependOnTheRowScales) {
       rows.push_back(L(row));
       rhs.push_back(frac(small(random), denominator(random)));
     }
-    expect_same_on_both_paths([&] { return matrix_solve(L(rows), L(rhs), b(true)); }, "trial " + std::to_string(trial),
-                              random);
+    expect_same_on_both_paths([&] { return matrix_solve(L(rows), L(rhs), b(true)); },
+                              "trial " + std::to_string(trial), random);
   }
 }
 
@@ -452,10 +485,14 @@ TEST(FastPathEquivalence, ExactSolvesWithEntriesNearTheSizeBound) {
   for (unsigned long bits : lengths) {
     const BigInt big_value = pow2(bits) + 1;
     const PyValue M = L({L({frac(big_value, 3), frac(1)}), L({frac(1), frac(5, big_value)})});
-    const PyValue M_long_denominators = L({L({frac(1, big_value), frac(2)}), L({frac(1, 3), frac(1, big_value - 2)})});
+    const PyValue M_long_denominators =
+        L({L({frac(1, big_value), frac(2)}), L({frac(1, 3), frac(1, big_value - 2)})});
     for (const PyValue& A : {M, M_long_denominators}) {
-      expect_same_on_both_paths([&] { return matrix_solve(A, L({frac(1), frac(1)}), b(true)); },
-                                std::to_string(bits) + " bits", random);
+      expect_same_on_both_paths(
+          [&] {
+            return matrix_solve(A, L({frac(1), frac(1)}), b(true));
+          },
+          std::to_string(bits) + " bits", random);
     }
   }
 }
@@ -476,11 +513,15 @@ PyValue fraction_matrix_of(const std::vector<std::vector<int>>& entries) {
 TEST(FastPathEquivalence, ExactLyapunovSystems) {
   std::mt19937_64 random(31);
   const std::vector<PyValue> fixed = {
-      fraction_matrix_of({{-2, 1, 0, 0, 0, 0}, {1, -2, 1, 0, 0, 0}, {0, 1, -2, 1, 0, 0},
-                          {0, 0, 1, -2, 1, 0}, {0, 0, 0, 1, -2, 1}, {0, 0, 0, 0, 1, -2}}),
-      fraction_matrix_of({{1, 0}, {0, -1}}),   // continuous: singular
-      fraction_matrix_of({{2, 0}, {0, 1}}),    // discrete: an eigenvalue at 1
-      fraction_matrix_of({{0, 1}, {-1, 0}}),   // both singular
+      fraction_matrix_of({{-2, 1, 0, 0, 0, 0},
+                          {1, -2, 1, 0, 0, 0},
+                          {0, 1, -2, 1, 0, 0},
+                          {0, 0, 1, -2, 1, 0},
+                          {0, 0, 0, 1, -2, 1},
+                          {0, 0, 0, 0, 1, -2}}),
+      fraction_matrix_of({{1, 0}, {0, -1}}),  // continuous: singular
+      fraction_matrix_of({{2, 0}, {0, 1}}),   // discrete: an eigenvalue at 1
+      fraction_matrix_of({{0, 1}, {-1, 0}}),  // both singular
   };
   std::vector<PyValue> matrices = fixed;
   for (int trial = 0; trial < 24; ++trial) {
@@ -490,8 +531,10 @@ TEST(FastPathEquivalence, ExactLyapunovSystems) {
   for (const PyValue& A : matrices) {
     const std::size_t n = A.as_list().size();
     const PyValue Q = random_fraction_matrix(random, n, n);
-    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A), random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A), random);
+    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A),
+                              random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A),
+                              random);
   }
 }
 
@@ -502,21 +545,26 @@ TEST(FastPathEquivalence, ExactLyapunovSystemsAcrossTheMachineIntegerLimit) {
   std::mt19937_64 random(4096);
   for (int trial = 0; trial < 60; ++trial) {
     const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 4)(random);
-    const PyValue A = fraction_matrix_near_128_bits(random, n, std::uniform_int_distribution<unsigned long>(1, 40)(random));
-    const PyValue Q = fraction_matrix_near_128_bits(random, n, std::uniform_int_distribution<unsigned long>(1, 70)(random));
+    const PyValue A =
+        fraction_matrix_near_128_bits(random, n, std::uniform_int_distribution<unsigned long>(1, 40)(random));
+    const PyValue Q =
+        fraction_matrix_near_128_bits(random, n, std::uniform_int_distribution<unsigned long>(1, 70)(random));
     const std::string label = "trial " + std::to_string(trial) + " " + shown(A) + " " + shown(Q);
     expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + label, random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + label, random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + label,
+                              random);
   }
   const PyValue Q = L({L({frac(1), frac(0)}), L({frac(0), frac(1, pow2(64) + 1)})});
   const std::vector<PyValue> edges = {
-      L({L({frac(-pow2(126)), frac(0)}), L({frac(1), frac(-1)})}),    // 2 A[0][0] does not fit
-      L({L({frac(-pow2(63)), frac(1)}), L({frac(0), frac(-1)})}),     // its discrete square does not
+      L({L({frac(-pow2(126)), frac(0)}), L({frac(1), frac(-1)})}),           // 2 A[0][0] does not fit
+      L({L({frac(-pow2(63)), frac(1)}), L({frac(0), frac(-1)})}),            // its discrete square does not
       L({L({frac(-1, pow2(64) + 1), frac(0)}), L({frac(0), frac(-1, 3)})}),  // d^2 e past 128 bits
   };
   for (const PyValue& A : edges) {
-    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A), random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A), random);
+    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A),
+                              random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A),
+                              random);
   }
 }
 
@@ -527,14 +575,23 @@ TEST(FastPathEquivalence, FloatMatricesToFractions) {
     std::uniform_int_distribution<std::size_t> size(1, 6);
     const PyValue M = random_matrix(random, size(random), size(random));
     const PyValue v = M.as_list()[0];
-    expect_same_on_both_paths([&] { return to_fraction_matrix(M); }, "trial " + std::to_string(trial), random);
-    expect_same_on_both_paths([&] { return to_fraction_matrix(v); }, "vector " + std::to_string(trial), random);
+    expect_same_on_both_paths([&] { return to_fraction_matrix(M); }, "trial " + std::to_string(trial),
+                              random);
+    expect_same_on_both_paths([&] { return to_fraction_matrix(v); }, "vector " + std::to_string(trial),
+                              random);
   }
   const std::vector<PyValue> others = {
-      L({}), L({L({})}), L({L({f(1.0), i(2)})}), L({f(0.5), L({f(1.0)})}), L({L({f(1.0)}), f(2.0)}),
-      L({L({f(-0.0), f(5e-324), f(1.7976931348623157e308)})}), L({frac(1, 3), f(0.1)}), L({L({c(1.0, 0.0)})}),
+      L({}),
+      L({L({})}),
+      L({L({f(1.0), i(2)})}),
+      L({f(0.5), L({f(1.0)})}),
+      L({L({f(1.0)}), f(2.0)}),
+      L({L({f(-0.0), f(5e-324), f(1.7976931348623157e308)})}),
+      L({frac(1, 3), f(0.1)}),
+      L({L({c(1.0, 0.0)})}),
   };
-  for (const PyValue& M : others) expect_same_on_both_paths([&] { return to_fraction_matrix(M); }, shown(M), random);
+  for (const PyValue& M : others)
+    expect_same_on_both_paths([&] { return to_fraction_matrix(M); }, shown(M), random);
 }
 
 // The Riccati solvers' float systems, special values included.
@@ -546,7 +603,8 @@ TEST(FastPathEquivalence, FloatLyapunovSystems) {
     const PyValue Q = random_matrix(random, n, n);
     const std::string label = "trial " + std::to_string(trial);
     expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(false)); }, label + " continuous", random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(false)); }, label + " discrete", random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(false)); }, label + " discrete",
+                              random);
   }
 }
 
@@ -566,13 +624,15 @@ TEST(FastPathEquivalence, LyapunovSystemsThatTheFastPathLeavesToTheRuntime) {
       {L({L({i(-1), frac(1, 2)}), L({frac(0), frac(-3)})}), Q, b(true)},  // an int entry
       {A, L({L({frac(1), frac(0)}), L({frac(0)})}), b(true)},             // a short row of Q
       {A, L({L({frac(1), frac(0), frac(5)}), L({frac(0), frac(2), frac(5)})}), b(true)},  // a longer one
-      {L({L({f(-1.0), f(0.5)}), L({f(0.0), f(-3.0)})}), L({L({f(1.0), f(0.0)}), L({f(0.0), f(2.0)})}), b(true)},
-      {A, Q, b(false)},                                                    // Fractions in tolerance mode
+      {L({L({f(-1.0), f(0.5)}), L({f(0.0), f(-3.0)})}), L({L({f(1.0), f(0.0)}), L({f(0.0), f(2.0)})}),
+       b(true)},
+      {A, Q, b(false)},  // Fractions in tolerance mode
       {L({}), L({}), b(true)},
   };
   for (const Case& t : cases) {
     const std::string label = shown(t.A) + " " + shown(t.Q) + " " + shown(t.exact);
-    expect_same_on_both_paths([&] { return solve_lyapunov(t.A, t.Q, t.exact); }, "continuous " + label, random);
+    expect_same_on_both_paths([&] { return solve_lyapunov(t.A, t.Q, t.exact); }, "continuous " + label,
+                              random);
     expect_same_on_both_paths([&] { return solve_discrete_lyapunov(t.A, t.Q, t.exact); }, "discrete " + label,
                               random);
   }
@@ -583,12 +643,14 @@ TEST(FastPathEquivalence, FloatSolvesOnRandomAndSpecialSystems) {
   for (int trial = 0; trial < 300; ++trial) {
     const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 7)(random);
     const PyValue M = random_matrix(random, n, n);
-    const PyValue rhs_rows = random_matrix(random, n, std::uniform_int_distribution<std::size_t>(1, 3)(random));
+    const PyValue rhs_rows =
+        random_matrix(random, n, std::uniform_int_distribution<std::size_t>(1, 3)(random));
     ValueList rhs_vector;
     for (const PyValue& row : rhs_rows.as_list()) rhs_vector.push_back(row.as_list()[0]);
     const std::string label = "trial " + std::to_string(trial);
     expect_same_on_both_paths([&] { return matrix_solve(M, rhs_rows, b(false)); }, label + " matrix", random);
-    expect_same_on_both_paths([&] { return matrix_solve(M, L(rhs_vector), b(false)); }, label + " vector", random);
+    expect_same_on_both_paths([&] { return matrix_solve(M, L(rhs_vector), b(false)); }, label + " vector",
+                              random);
   }
   const std::vector<PyValue> nearly_singular = {
       L({L({f(1.0), f(2.0)}), L({f(2.0), f(4.0)})}),
@@ -597,7 +659,11 @@ TEST(FastPathEquivalence, FloatSolvesOnRandomAndSpecialSystems) {
       L({L({f(1e-310), f(0.0)}), L({f(0.0), f(1e-310)})}),
   };
   for (const PyValue& M : nearly_singular) {
-    expect_same_on_both_paths([&] { return matrix_solve(M, L({f(1.0), f(1.0)}), b(false)); }, shown(M), random);
+    expect_same_on_both_paths(
+        [&] {
+          return matrix_solve(M, L({f(1.0), f(1.0)}), b(false));
+        },
+        shown(M), random);
   }
 }
 
@@ -606,21 +672,22 @@ TEST(FastPathEquivalence, ExactSolvesThatTheFastPathLeavesToTheRuntime) {
   const PyValue M = L({L({frac(2), frac(1, 3)}), L({frac(-1, 2), frac(4)})});
   const std::vector<std::pair<PyValue, PyValue>> cases = {
       {M, L({frac(1), frac(2)})},
-      {L({L({frac(1), frac(2)}), L({frac(2), frac(4)})}), L({frac(1), frac(2)})},  // singular
-      {L({L({i(2), frac(1, 3)}), L({frac(-1, 2), frac(4)})}), L({frac(1), frac(2)})},  // an int entry
+      {L({L({frac(1), frac(2)}), L({frac(2), frac(4)})}), L({frac(1), frac(2)})},        // singular
+      {L({L({i(2), frac(1, 3)}), L({frac(-1, 2), frac(4)})}), L({frac(1), frac(2)})},    // an int entry
       {L({L({f(2.0), frac(1, 3)}), L({frac(-1, 2), frac(4)})}), L({frac(1), frac(2)})},  // a float entry
-      {M, L({frac(1)})},                                                            // b too short
-      {M, L({L({frac(1)}), L({frac(2), frac(3)})})},                                // ragged right-hand side
-      {L({L({frac(2)}), L({frac(-1, 2), frac(4)})}), L({frac(1), frac(2)})},        // a short row
+      {M, L({frac(1)})},                                                                 // b too short
+      {M, L({L({frac(1)}), L({frac(2), frac(3)})})},                          // ragged right-hand side
+      {L({L({frac(2)}), L({frac(-1, 2), frac(4)})}), L({frac(1), frac(2)})},  // a short row
       {L({}), L({})},
       // Entries near the exact-size bound: an elimination product passes it.
-      {L({L({frac(1, pow2(2100000) + 1), frac(1)}), L({frac(pow2(2100000) - 1, 3), frac(3)})}), L({frac(1), frac(1)})},
+      {L({L({frac(1, pow2(2100000) + 1), frac(1)}), L({frac(pow2(2100000) - 1, 3), frac(3)})}),
+       L({frac(1), frac(1)})},
   };
   for (const auto& [A, rhs] : cases) {
-    expect_same_on_both_paths([&] { return matrix_solve(A, rhs, b(true)); }, shown(A) + " " + shown(rhs), random);
+    expect_same_on_both_paths([&] { return matrix_solve(A, rhs, b(true)); }, shown(A) + " " + shown(rhs),
+                              random);
   }
 }
-
 
 // The chains kept on doubles from start to end (the matrix exponential with its halvings and
 // squarings, the characteristic polynomial's recursion) on random matrices of every size up to
@@ -699,8 +766,8 @@ TEST(FastPathEquivalence, ExactRanks) {
       copied.back() = mat_add(L({copied[0]}), L({copied[rows / 2]})).value().as_list()[0];
       M = L(copied);
     }
-    expect_same_on_both_paths([&] { return matrix_rank(M); }, "trial " + std::to_string(trial) + " " + shown(M),
-                              random);
+    expect_same_on_both_paths([&] { return matrix_rank(M); },
+                              "trial " + std::to_string(trial) + " " + shown(M), random);
   }
   const PyValue huge = frac(pow2(rt::kMaxExactIntegerBits / 2 + 8), 7);
   const std::vector<PyValue> cases = {
@@ -724,16 +791,19 @@ TEST(FastPathEquivalence, AckermannGainsWithTheirMatrixPolynomial) {
     const PyValue A = trial % 3 == 0 ? random_matrix(random, n, n) : random_fraction_matrix(random, n, n);
     const PyValue B = L(random_fraction_matrix(random, 1, n).as_list()[0].as_list());
     const PyValue alpha = L(random_fraction_matrix(random, 1, n + 1).as_list()[0].as_list());
-    expect_same_on_both_paths([&] { return place_poles_ackermann(A, B, alpha); }, "trial " + std::to_string(trial),
-                              random);
+    expect_same_on_both_paths([&] { return place_poles_ackermann(A, B, alpha); },
+                              "trial " + std::to_string(trial), random);
   }
   // A third of the bound fits in every product; past half of it, a square does not.
   for (const unsigned long bits : {rt::kMaxExactIntegerBits / 3, rt::kMaxExactIntegerBits / 2 + 8}) {
     const PyValue huge = frac(pow2(bits), 7);
     const PyValue A = L({L({frac(0), frac(1)}), L({huge, frac(-2)})});
     for (const PyValue& alpha : {L({frac(1), frac(3), frac(2)}), L({frac(1), huge, huge})}) {
-      expect_same_on_both_paths([&] { return place_poles_ackermann(A, L({frac(0), frac(1)}), alpha); },
-                                std::to_string(bits) + " bits", random);
+      expect_same_on_both_paths(
+          [&] {
+            return place_poles_ackermann(A, L({frac(0), frac(1)}), alpha);
+          },
+          std::to_string(bits) + " bits", random);
     }
   }
 }
@@ -762,9 +832,11 @@ RiccatiProblem random_riccati_problem(std::mt19937_64& random) {
     B.push_back(entry());
     Q.push_back(L(ValueList(n, f(0.0))));
   }
-  for (std::size_t r = 0; r < n; ++r) Q[r].as_list()[r] = f(std::uniform_real_distribution<double>(0.1, 5.0)(random));
+  for (std::size_t r = 0; r < n; ++r)
+    Q[r].as_list()[r] = f(std::uniform_real_distribution<double>(0.1, 5.0)(random));
   static const double kWeights[] = {1.0, 0.5, 3.0, 1e-6, 0.0, kNaN};
-  const double weight = kWeights[std::uniform_int_distribution<std::size_t>(0, std::size(kWeights) - 1)(random)];
+  const double weight =
+      kWeights[std::uniform_int_distribution<std::size_t>(0, std::size(kWeights) - 1)(random)];
   return {L(A), L(B), L(Q), kind(random) == 0 ? i(2) : f(weight)};
 }
 
@@ -774,11 +846,12 @@ TEST(FastPathEquivalence, RiccatiSolvesStepOnDoubles) {
   std::mt19937_64 random(1217);
   for (int trial = 0; trial < 60; ++trial) {
     const RiccatiProblem p = random_riccati_problem(random);
-    const std::string label = "trial " + std::to_string(trial) + " " + shown(p.A) + " " + shown(p.B) + " R " + shown(p.R);
-    expect_same_on_both_paths([&] { return testing::riccati_pair(solve_care(p.A, p.B, p.Q, p.R)); }, label + " care",
-                              random);
-    expect_same_on_both_paths([&] { return testing::riccati_pair(solve_dare(p.A, p.B, p.Q, p.R)); }, label + " dare",
-                              random);
+    const std::string label =
+        "trial " + std::to_string(trial) + " " + shown(p.A) + " " + shown(p.B) + " R " + shown(p.R);
+    expect_same_on_both_paths([&] { return testing::riccati_pair(solve_care(p.A, p.B, p.Q, p.R)); },
+                              label + " care", random);
+    expect_same_on_both_paths([&] { return testing::riccati_pair(solve_dare(p.A, p.B, p.Q, p.R)); },
+                              label + " dare", random);
   }
 }
 

@@ -128,13 +128,15 @@ PyResult reflected_explicit(const ValueList& v) {
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> kCases = {
-      {"fact(2*n - k) * fact(n) / (fact(2*n) * fact(k) * fact(n - k))", pade_explicit,
+      {"fact(2*n - k) * fact(n) / (fact(2*n) * fact(k) * fact(n - k))",
+       pade_explicit,
        [](const ValueList& v) {
          const PyValue &n = v[0], &k = v[1];
          return eval(fact(2 * n - k) * fact(n) / (fact(2 * n) * fact(k) * fact(n - k)));
        },
        {{i(2), i(1)}, {i(6), i(0)}, {i(30), i(12)}, {i(2), i(3)}, {f(2.5), i(1)}, {i(0), i(0)}}},
-      {"(-log(band * sqrt(1 - zeta*zeta))) / (zeta*wn)", envelope_explicit,
+      {"(-log(band * sqrt(1 - zeta*zeta))) / (zeta*wn)",
+       envelope_explicit,
        [](const ValueList& v) {
          const PyValue &zeta = v[0], &wn = v[1], &band = v[2];
          return eval(-log(band * sqrt(1 - zeta * zeta)) / (zeta * wn));
@@ -147,28 +149,33 @@ const std::vector<Case>& cases() {
         {f(0.5), f(0.0), f(0.02)},
         {i(0), f(1.0), f(0.05)},
         {s("0.5"), f(1.0), f(0.02)}}},
-      {"exp((-sigma * k) * T)", decay_explicit,
+      {"exp((-sigma * k) * T)",
+       decay_explicit,
        [](const ValueList& v) {
          const PyValue &sigma = v[0], &k = v[1], &T = v[2];
          return eval(exp(-sigma * k * T));
        },
        {{f(0.5), i(2), f(3.6275987284684357)}, {f(-10.0), i(1000), f(1.0)}, {f(1.0), c(0.0, 1.0), f(1.0)}}},
-      {"0 < x and x < 1", open_unit_interval_explicit,
+      {"0 < x and x < 1",
+       open_unit_interval_explicit,
        [](const ValueList& v) { return eval(0 < v[0] && v[0] < 1); },
        {{f(0.5)}, {f(-1.0)}, {f(1.0)}, {f(std::nan(""))}, {c(0.5, 0.0)}}},
-      {"abs(complex(x, y) / (x - y)) + degrees(phase(complex(x, y)))", gain_explicit,
+      {"abs(complex(x, y) / (x - y)) + degrees(phase(complex(x, y)))",
+       gain_explicit,
        [](const ValueList& v) {
          const PyValue &x = v[0], &y = v[1];
          return eval(abs(complex(x, y) / (x - y)) + degrees(phase(complex(x, y))));
        },
        {{f(1.0), f(-2.0)}, {i(3), i(4)}, {f(1.0), f(1.0)}}},
-      {"y <= int(max((x**3) // (2.0*y), (x**3) % 7))", mixed_kinds_explicit,
+      {"y <= int(max((x**3) // (2.0*y), (x**3) % 7))",
+       mixed_kinds_explicit,
        [](const ValueList& v) {
          const PyValue &x = v[0], &y = v[1];
          return eval(y <= to_int(max(floordiv(pow(x, 3), 2.0 * y), pow(x, 3) % 7)));
        },
        {{i(5), i(2)}, {test_values::frac(7, 2), f(0.25)}, {i(123456789), i(3)}, {i(5), i(0)}}},
-      {"x > y or not (x >= y)", reflected_explicit,
+      {"x > y or not (x >= y)",
+       reflected_explicit,
        [](const ValueList& v) { return eval(v[0] > v[1] || !(v[0] >= v[1])); },
        {{i(2), f(1.5)}, {i(1), i(1)}, {f(std::nan("")), i(0)}, {c(1.0, 0.0), i(0)}}},
   };
@@ -236,11 +243,17 @@ TEST(Formula, LiteralsKeepTheirKinds) {
 }
 
 template <class A, class B>
-concept Compares = requires(A a, B b) { a < b; };
+concept Compares = requires(A a, B b) {
+  a < b;
+};
 template <class A, class B, class C>
-concept ChainsComparisons = requires(A a, B b, C c) { a < b < c; };
+concept ChainsComparisons = requires(A a, B b, C c) {
+  a < b < c;
+};
 template <class A, class B>
-concept MixesBools = requires(A a, B b) { a + b; };
+concept MixesBools = requires(A a, B b) {
+  a + b;
+};
 
 // Python's a < b < c is not C++'s (a < b) < c: the layer refuses to build it, and it takes no
 // bool operand, whose kind differs from an int's.

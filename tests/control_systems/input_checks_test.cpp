@@ -158,7 +158,8 @@ TEST(ReadStateSpace, ReadsTheGivenInputsAndLeavesTheOthersNone) {
             refused("B needs between 2 and 2 entries"));
   EXPECT_EQ(testing::shown_named(read_state_space(A, none(), L({i(1)}), none())),
             refused("C needs between 2 and 2 entries"));
-  EXPECT_EQ(testing::shown_named(read_state_space(A, none(), none(), b(true))), refused("D must be a finite number"));
+  EXPECT_EQ(testing::shown_named(read_state_space(A, none(), none(), b(true))),
+            refused("D must be a finite number"));
   EXPECT_EQ(testing::shown_named(read_state_space(L({L({i(1), i(2)})}), none(), none(), none())),
             refused("A must be square"));
 }

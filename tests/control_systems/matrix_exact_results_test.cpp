@@ -75,14 +75,15 @@ std::string shown_answer(const rt::Result<RegulatorAnswer>& answer) {
 // K and P keep 12 digits; the poles come from the unrounded gain.
 TEST(RegulatorAnswer, TidiedGainAndSolutionWithTheClosedLoopPoles) {
   EXPECT_EQ(shown_answer(regulator_answer(solve_care, lit("[[0.0, 1.0], [0.0, 0.0]]"), lit("[0.0, 1.0]"),
-                                   lit("[[1.0, 0.0], [0.0, 1.0]]"), lit("1.0"))),
+                                          lit("[[1.0, 0.0], [0.0, 1.0]]"), lit("1.0"))),
             "([1.0, 1.73205080757], [[1.73205080757, 1.0], [1.0, 1.73205080757]], "
             "[(-0.866025403784-0.5j), (-0.866025403784+0.5j)])");
-  EXPECT_EQ(shown_answer(regulator_answer(solve_dare, lit("[[1.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("1.0"))),
-            "([0.61803398875], [[1.61803398875]], [0.38196601125])");
+  EXPECT_EQ(
+      shown_answer(regulator_answer(solve_dare, lit("[[1.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("1.0"))),
+      "([0.61803398875], [[1.61803398875]], [0.38196601125])");
   // The solver's refusal passes through.
   EXPECT_EQ(shown_answer(regulator_answer(solve_care, lit("[[0.0, 1.0], [0.0, 0.0]]"), lit("[0.0, 0.0]"),
-                                   lit("[[1.0, 0.0], [0.0, 1.0]]"), lit("1.0"))),
+                                          lit("[[1.0, 0.0], [0.0, 1.0]]"), lit("1.0"))),
             "Value(\"(A, B) must be controllable\")");
 }
 

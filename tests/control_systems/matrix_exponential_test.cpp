@@ -8,8 +8,8 @@
 
 #include "matrix/realisations.h"
 #include "matrix_test_support.h"
-#include "runtime/work_meter.h"
 #include "named_results.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace {
@@ -98,11 +98,12 @@ TEST(C2dZohCore, HoldEquivalentOfTheCanonicalRealisation) {
       {"[1]", "[0]", "0.5", "ZeroDivision"},
   };
   for (const Zoh& c : cases)
-    EXPECT_EQ(shown_named(c2d_zoh_core(lit(c.num), lit(c.den), lit(c.T))), c.expected) << c.num << " / " << c.den;
+    EXPECT_EQ(shown_named(c2d_zoh_core(lit(c.num), lit(c.den), lit(c.T))), c.expected)
+        << c.num << " / " << c.den;
 
   rt::Result<StateSpace> first_order = c2d_zoh_core(lit("[1]"), lit("[1, 1]"), lit("0.5"));
-  EXPECT_TRUE(
-      near_result(as_tuple_result(first_order), "([[0.6065306597126334]], [0.3934693402873666], [1.0], 0.0)", 1e-15));
+  EXPECT_TRUE(near_result(as_tuple_result(first_order),
+                          "([[0.6065306597126334]], [0.3934693402873666], [1.0], 0.0)", 1e-15));
   EXPECT_TRUE(
       near_result(as_tuple_result(c2d_zoh_core(lit("[1]"), lit("[1, 3, 2]"), lit("0.1"))),
                   "([[0.7326240881200041, -0.17221332991595542], [0.08610666495797771, 0.9909440829939373]], "

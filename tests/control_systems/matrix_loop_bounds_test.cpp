@@ -21,8 +21,8 @@
 #include "matrix/riccati_continuous.h"
 #include "matrix/riccati_discrete.h"
 #include "matrix_test_support.h"
-#include "runtime/work_meter.h"
 #include "named_results.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace {
@@ -62,10 +62,10 @@ TEST(MatrixLoopBounds, RiccatiIterationsEndAtTheirStepLimits) {
   // from Bass's gain.
   const std::uint64_t solve =
       steps_of([] { return solve_lyapunov(lit("[[-1.0]]"), lit("[[2.0]]"), rt::PyValue::from_bool(false)); });
-  const std::uint64_t care =
-      steps_of([] { return riccati_pair(solve_care(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan"))); });
-  const std::uint64_t dare =
-      steps_of([] { return riccati_pair(solve_dare(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan"))); });
+  const std::uint64_t care = steps_of(
+      [] { return riccati_pair(solve_care(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan"))); });
+  const std::uint64_t dare = steps_of(
+      [] { return riccati_pair(solve_dare(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan"))); });
   EXPECT_GT(care, 2 * 3 * 201 * solve / 2);
   EXPECT_LT(care, 2 * 4 * 201 * solve);
   EXPECT_GT(dare, 3 * 202 * solve / 2);

@@ -62,10 +62,11 @@ TEST(SolveCareAndDare, SchurFallbackWhereTheIterationBreaksDown) {
                           "([[14897057300941.7, -14897062753641.1], [-14897062753641.1, 14897068206345.3]], "
                           "[-5452699.46875, 5452704.193359375])",
                           1e-2));
-  EXPECT_TRUE(near_result(dare(nearly_uncontrollable),
-                          "([[2414157.816396039, -2414159.74816988], [-2414159.74816988, 2414164.411999822]], "
-                          "[-0.517616506670596, 1.249668943913882])",
-                          1e-4));
+  EXPECT_TRUE(
+      near_result(dare(nearly_uncontrollable),
+                  "([[2414157.816396039, -2414159.74816988], [-2414159.74816988, 2414164.411999822]], "
+                  "[-0.517616506670596, 1.249668943913882])",
+                  1e-4));
 }
 
 TEST(SolveCare, KleinmanNewtonFromAnAckermannStart) {
@@ -102,15 +103,17 @@ TEST(SolveCare, KleinmanNewtonFromAnAckermannStart) {
 // then finds the stabilising one, as Octave's care and dare give it.
 TEST(SolveCareAndDare, SchurFallbackWhereTheIterationLosesTheStabilisingSolution) {
   const Case continuous{"[[-1.0, 0.05], [0.4, 3.0]]", "[8.0, -0.8]", kIdentity, "1.0", ""};
-  EXPECT_TRUE(near_result(care(continuous),
-                          "([[463006.5842752293, 4632149.899701532], [4632149.899701532, 46342360.04687062]], "
-                          "[-1667.2455593911, -16688.83988424391])",
-                          1e-8));
+  EXPECT_TRUE(
+      near_result(care(continuous),
+                  "([[463006.5842752293, 4632149.899701532], [4632149.899701532, 46342360.04687062]], "
+                  "[-1667.2455593911, -16688.83988424391])",
+                  1e-8));
   const Case discrete{"[[-80.0, 90.0], [5.0, -0.5]]", "[6.0, 6.0]", kIdentity, "1.0", ""};
-  EXPECT_TRUE(near_result(dare(discrete),
-                          "([[4838936.943637656, -5151866.807842132], [-5151866.807842132, 5485036.348887324]], "
-                          "[219.8668190804995, -233.2895751439443])",
-                          1e-8));
+  EXPECT_TRUE(
+      near_result(dare(discrete),
+                  "([[4838936.943637656, -5151866.807842132], [-5151866.807842132, 5485036.348887324]], "
+                  "[219.8668190804995, -233.2895751439443])",
+                  1e-8));
 }
 
 TEST(SolveDare, HewerIterationFromTheDeadbeatGain) {
@@ -170,7 +173,8 @@ TEST(RiccatiSolutionCheck, ResidualThenStabilityWithoutTolerance) {
        "([[1e-15, 0.0], [0.0, 1.0]], [1e-15, 0.0])", "ok"},
   };
   for (const Check& c : continuous)
-    EXPECT_EQ(shown(check_care_solution(lit(c.A), lit(c.B), lit(c.Q), lit(c.R), solution_of(c.solution))), c.expected)
+    EXPECT_EQ(shown(check_care_solution(lit(c.A), lit(c.B), lit(c.Q), lit(c.R), solution_of(c.solution))),
+              c.expected)
         << c.A << ", " << c.solution;
 
   const Check discrete[] = {
@@ -183,7 +187,8 @@ TEST(RiccatiSolutionCheck, ResidualThenStabilityWithoutTolerance) {
       {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[nan]], [nan])", kResidual},
   };
   for (const Check& c : discrete)
-    EXPECT_EQ(shown(check_dare_solution(lit(c.A), lit(c.B), lit(c.Q), lit(c.R), solution_of(c.solution))), c.expected)
+    EXPECT_EQ(shown(check_dare_solution(lit(c.A), lit(c.B), lit(c.Q), lit(c.R), solution_of(c.solution))),
+              c.expected)
         << c.A << ", " << c.solution;
 }
 

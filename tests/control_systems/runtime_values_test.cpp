@@ -17,7 +17,7 @@ TEST(IsZero, EveryZeroOfEveryKindAndNothingElse) {
     bool zero;
   };
   const Case cases[] = {
-      {"0", true},     {"0.0", true},   {"-0.0", true},   {"Q(0)", true},  {"C(0.0, 0.0)", true},
+      {"0", true},     {"0.0", true},   {"-0.0", true},    {"Q(0)", true},    {"C(0.0, 0.0)", true},
       {"False", true}, {"nan", false},  {"1e-300", false}, {"Q(1/3)", false}, {"C(0.0, 1.0)", false},
       {"'0'", false},  {"None", false}, {"[]", false},
   };

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "named_results.h"
 #include "numerics/roots.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "shown_result.h"
-#include "named_results.h"
 
 namespace ob::control {
 namespace {

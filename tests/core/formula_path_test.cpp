@@ -105,10 +105,11 @@ TEST(FormulaPath, AnswerCarriesTheRelationAndItsInputs) {
   EXPECT_EQ(answer.input_echo[0].text, "3 m/s");
   EXPECT_EQ(answer.input_echo[0].unit, "m/s");
   EXPECT_EQ(answer.input_echo[1].text, "default: a 2 kg test mass");
-  EXPECT_EQ(answer_json_text(answer),
-            R"({"outcome":"SOLVED","message":"","value":9.0,"unit":"J","solved_for":"E","si":[["v",3.0],["m",2.0]],)"
-            R"("target":"E","phrase":"kinetic energy","assumptions":["a 2 kg test mass","the situation is: moving body"],)"
-            R"("name":"Kinetic energy","equation":"E = m v^2 / 2"})");
+  EXPECT_EQ(
+      answer_json_text(answer),
+      R"({"outcome":"SOLVED","message":"","value":9.0,"unit":"J","solved_for":"E","si":[["v",3.0],["m",2.0]],)"
+      R"("target":"E","phrase":"kinetic energy","assumptions":["a 2 kg test mass","the situation is: moving body"],)"
+      R"("name":"Kinetic energy","equation":"E = m v^2 / 2"})");
   // A number without a unit is read in the kind's unit; a symbol with a default can be the target.
   const Answer mass = solve_relation_key("kinetic_energy", R"({"E": 9, "v": 3})", "m");
   EXPECT_EQ(mass.value, 2.0);
@@ -141,7 +142,8 @@ TEST(FormulaPath, RequestsItCannotSolve) {
        "'mass' is not an input of velocity. It takes: " + velocity_symbols + "."},
       {"velocity", R"({"d": 3})", "mass", "INVALID_INPUT",
        "target 'mass' is not a quantity of velocity. It has: " + velocity_symbols + "."},
-      {"velocity", R"({"d": 3})", "d", "INVALID_INPUT", "d is given as an input and asked for as the target."},
+      {"velocity", R"({"d": 3})", "d", "INVALID_INPUT",
+       "d is given as an input and asked for as the target."},
       {"velocity", R"({"d": "3 s"})", nullptr, "INVALID_INPUT",
        "d is a length: its unit must be like m, not 's'."},
       {"velocity", R"({"d": "three"})", nullptr, "INVALID_INPUT",
@@ -155,26 +157,32 @@ TEST(FormulaPath, RequestsItCannotSolve) {
       {"velocity", R"({"d": "-1e400 m", "t": "2 s"})", nullptr, "INVALID_INPUT",
        "d: -1e400 m is beyond the floating-point range"},
       {"velocity", R"({"d": "100 m", "t": "0 s"})", nullptr, "INVALID_INPUT",
-       "Average velocity: travel time (t) must be greater than zero, but it was given as 0 s. Check this input."},
+       "Average velocity: travel time (t) must be greater than zero, but it was given as 0 s. Check this "
+       "input."},
       {"velocity", R"({"d": "-5 m", "t": "1 s"})", nullptr, "INVALID_INPUT",
-       "Average velocity: distance travelled (d) must be zero or more, but it was given as -5 m. Check this input."},
+       "Average velocity: distance travelled (d) must be zero or more, but it was given as -5 m. Check this "
+       "input."},
       {"velocity", R"({"v": "-2 m/s", "t": "1 s"})", nullptr, "INVALID_INPUT",
-       "Average velocity: with these inputs, distance travelled (d) would come out as -2 m, which is impossible: "
+       "Average velocity: with these inputs, distance travelled (d) would come out as -2 m, which is "
+       "impossible: "
        "it must be zero or more. These inputs cannot all hold at once: check each value and its unit."},
       {"quadratic", R"({"a": 1, "b": -3, "c": 2})", nullptr, "AMBIGUOUS",
        "Quadratic equation: these inputs allow 2 values of root (x): 2, 1. The formula alone cannot choose "
        "between them; use a capability or a condition that tells them apart."},
       {"quadratic", R"({"a": 1, "b": 1, "c": 2})", nullptr, "INVALID_INPUT",
-       "Quadratic equation: with these inputs, no real value of root (x) satisfies the formula (it would need, "
+       "Quadratic equation: with these inputs, no real value of root (x) satisfies the formula (it would "
+       "need, "
        "for example, the square root or logarithm of a negative number, or a division by zero). These inputs "
        "cannot all hold at once: check each value and its unit."},
       {"quadratic", R"({"a": 1, "b": 2})", nullptr, "NEEDS_INPUT",
        "quadratic needs c (dimensionless, 1). Example: solve('quadratic', a='... 1', b='... 1', c='... 1')."},
       {"lambert", R"({"y": -0.2})", nullptr, "AMBIGUOUS",
-       "Product with its exponential: these inputs allow 2 values of exponent (x): -0.2592, -2.543. The formula "
+       "Product with its exponential: these inputs allow 2 values of exponent (x): -0.2592, -2.543. The "
+       "formula "
        "alone cannot choose between them; use a capability or a condition that tells them apart."},
       {"lambert", R"({"x": 800})", nullptr, "OUT_OF_SCOPE",
-       "Product with its exponential: with these inputs, product (y) comes out at about 1e350, larger than the "
+       "Product with its exponential: with these inputs, product (y) comes out at about 1e350, larger than "
+       "the "
        "largest number this program can represent (about 1e308)."},
       {"rate_gap", R"({"p": 0.001, "q": 0.001})", nullptr, "OUT_OF_SCOPE",
        "Gap of continuous rates: with these inputs rate gap (g) cannot be computed reliably: nearly equal "
@@ -193,19 +201,22 @@ TEST(FormulaPath, RequestsItCannotSolve) {
 TEST(FormulaPath, CancellationIsReportedWithTheDigitsThatSurvive) {
   const Answer detailed = solve_relation_key("difference", R"({"r1": "1.000000000001 K", "r2": "1 K"})");
   EXPECT_EQ(detailed.outcome, "OUT_OF_SCOPE");
-  EXPECT_EQ(detailed.message,
-            "Difference of two readings: with these inputs only about 2 significant digits of gap between the "
-            "readings (g) are certain (nearly equal quantities cancel in the formula): gap between the readings "
-            "\u2248 1e-12 K. Give the inputs with more significant digits, or check that they are not almost equal "
-            "by mistake.");
+  EXPECT_EQ(
+      detailed.message,
+      "Difference of two readings: with these inputs only about 2 significant digits of gap between the "
+      "readings (g) are certain (nearly equal quantities cancel in the formula): gap between the readings "
+      "\u2248 1e-12 K. Give the inputs with more significant digits, or check that they are not almost equal "
+      "by mistake.");
   EXPECT_EQ(detailed.solved_for, "g");
   EXPECT_EQ(detailed.si.size(), 2u);
   EXPECT_FALSE(detailed.unit);
   // A dimensionless target ("1") carries no unit in the message.
-  EXPECT_EQ(solve_relation_key("rate_gap", R"({"p": 0.001, "q": 0.00100000000001})").message,
-            "Gap of continuous rates: with these inputs only about 3 significant digits of rate gap (g) are certain "
-            "(nearly equal quantities cancel in the formula): rate gap \u2248 -9.99e-15. Give the inputs with more "
-            "significant digits, or check that they are not almost equal by mistake.");
+  EXPECT_EQ(
+      solve_relation_key("rate_gap", R"({"p": 0.001, "q": 0.00100000000001})").message,
+      "Gap of continuous rates: with these inputs only about 3 significant digits of rate gap (g) are "
+      "certain "
+      "(nearly equal quantities cancel in the formula): rate gap \u2248 -9.99e-15. Give the inputs with more "
+      "significant digits, or check that they are not almost equal by mistake.");
   // Less than two digits survive: the short message.
   const Answer lost = solve_relation_key("difference", R"({"r1": "1.0000000000000018 K", "r2": "1 K"})");
   EXPECT_EQ(lost.message,

@@ -75,15 +75,18 @@ TEST(ProcedureExpressions, RefusalsAndDefects) {
       {"odd_op", "{}", "INVALID_INPUT", "Odd: the condition always does not hold for these inputs."},
       {"root", R"({"x": -4})", "INVALID_INPUT", "Square root: y has no real value for these inputs."},
       {"tiny", R"({"x": 400})", "INVALID_INPUT",
-       "Tiny: with these inputs, y comes out at about 1e-400, smaller than the smallest number this program can "
+       "Tiny: with these inputs, y comes out at about 1e-400, smaller than the smallest number this program "
+       "can "
        "represent (about 1e-308): it is effectively zero."},
       {"wrong_check", R"({"x": 3})", "INTERNAL_ERROR",
        "I computed a value but it did not pass the checks, so I am not showing it."},
       {"broken", "{}", "INTERNAL_ERROR",
-       "Internal error: this is a defect in the engine, not a property of your question. Please report it with "
+       "Internal error: this is a defect in the engine, not a property of your question. Please report it "
+       "with "
        "the question."},
       {"overflow", "{}", "INTERNAL_ERROR",
-       "Internal error: this is a defect in the engine, not a property of your question. Please report it with "
+       "Internal error: this is a defect in the engine, not a property of your question. Please report it "
+       "with "
        "the question."},
   };
   for (const auto& c : cases) {
@@ -114,7 +117,8 @@ TEST(ProcedureExpressions, ConditionComparisons) {
   for (const auto& c : cases) {
     const std::string document = R"({"kinds": {}, "relations": [], "procedures": [{"key": "p", "name": "P",
         "primary": "y", "outputs": [{"symbol": "y", "kind": "number", "expr": {"n": 1}}],
-        "conditions": [{"text": "c", "op": ")" + std::string(c.op) + R"(", "diff": )" + c.diff + "}]}]}";
+        "conditions": [{"text": "c", "op": ")" +
+                                 std::string(c.op) + R"(", "diff": )" + c.diff + "}]}]}";
     const Pack pack = load_pack_from_text(document).value();
     const Answer answer = solve(pack, "p", {}, std::nullopt);
     EXPECT_EQ(answer.outcome, c.holds ? "SOLVED" : "INVALID_INPUT") << c.op << " " << c.diff;

@@ -1,9 +1,9 @@
+#include "core/relation_solver.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "core/relation_solver.h"
 
 namespace ob::core {
 namespace {
@@ -12,8 +12,10 @@ namespace {
 RelationSpec relation(const std::string& forms, const std::string& sign = "any",
                       const std::string& residual = "[]") {
   const std::string document = R"({"kinds": {}, "relations": [{"key": "r", "order": ["x", "y"],
-      "symbols": {"x": {"sign": ")" + sign + R"("}, "y": {"sign": "positive"}},
-      "forms": {"x": [)" + forms + R"(]}, "residual_terms": )" + residual + R"(, "residual_bounded": []}]})";
+      "symbols": {"x": {"sign": ")" +
+                               sign + R"("}, "y": {"sign": "positive"}},
+      "forms": {"x": [)" + forms +
+                               R"(]}, "residual_terms": )" + residual + R"(, "residual_bounded": []}]})";
   OrError<Pack> pack = load_pack_from_text(document);
   EXPECT_TRUE(pack.ok()) << (pack.ok() ? "" : pack.error().message);
   return pack.ok() ? pack.value().relations[0] : RelationSpec();
@@ -23,7 +25,8 @@ std::string form(const std::string& tree) {
   return R"({"form": )" + tree + R"(, "terms": [], "bounded_terms": []})";
 }
 
-rt::Expected<SolvedValue, DomainFailure> solve(const RelationSpec& r, const SymbolValues& values = {{"y", 1.0}}) {
+rt::Expected<SolvedValue, DomainFailure> solve(const RelationSpec& r,
+                                               const SymbolValues& values = {{"y", 1.0}}) {
   return solve_form_for_target(r, "x", values);
 }
 
@@ -59,25 +62,50 @@ TEST(RelationSolver, ValuesAcceptedRejectedAndMerged) {
   } cases[] = {
       {"one value", form(R"({"n": 2})"), "any", 2.0, {}, {}},
       {"duplicate within 1e-6", form(R"({"n": 2})") + "," + form(R"({"n": 2.000001})"), "any", 2.0, {}, {}},
-      {"two values", form(R"({"n": 2})") + "," + form(R"({"n": 2.01})"), "any", std::nullopt,
-       DomainFailureKind::SeveralValues, {2.0, 2.01}},
+      {"two values",
+       form(R"({"n": 2})") + "," + form(R"({"n": 2.01})"),
+       "any",
+       std::nullopt,
+       DomainFailureKind::SeveralValues,
+       {2.0, 2.01}},
       {"imaginary part within 1e-9", form(R"({"c": [3, 1e-12]})"), "any", 3.0, {}, {}},
       {"not real", form(R"({"c": [3, 1e-8]})"), "any", std::nullopt, DomainFailureKind::NoRealValue, {}},
       {"failing form", form(R"({"s": "z"})"), "any", std::nullopt, DomainFailureKind::NoRealValue, {}},
-      {"sign", form(R"({"n": -2})"), "nonnegative", std::nullopt, DomainFailureKind::ImpossibleValues, {-2.0}},
+      {"sign",
+       form(R"({"n": -2})"),
+       "nonnegative",
+       std::nullopt,
+       DomainFailureKind::ImpossibleValues,
+       {-2.0}},
       {"sign, then a good form", form(R"({"n": -2})") + "," + form(R"({"n": 5})"), "positive", 5.0, {}, {}},
-      {"zero is not positive", form(R"({"n": 0})"), "positive", std::nullopt, DomainFailureKind::ImpossibleValues,
+      {"zero is not positive",
+       form(R"({"n": 0})"),
+       "positive",
+       std::nullopt,
+       DomainFailureKind::ImpossibleValues,
        {0.0}},
       {"zero is nonnegative", form(R"({"n": 0})"), "nonnegative", 0.0, {}, {}},
       {"subnormal", form(R"({"n": 1e-320})"), "any", std::nullopt, DomainFailureKind::OutOfRange, {}},
-      {"beyond the doubles", form(R"({"^": [{"n": 10}, {"n": 400}]})"), "any", std::nullopt,
-       DomainFailureKind::OutOfRange, {}},
-      {"beyond the doubles with a forbidden sign", form(R"({"*": [{"n": -1}, {"^": [{"n": 10}, {"n": 400}]}]})"),
-       "positive", std::nullopt, DomainFailureKind::ImpossibleMagnitude, {}},
+      {"beyond the doubles",
+       form(R"({"^": [{"n": 10}, {"n": 400}]})"),
+       "any",
+       std::nullopt,
+       DomainFailureKind::OutOfRange,
+       {}},
+      {"beyond the doubles with a forbidden sign",
+       form(R"({"*": [{"n": -1}, {"^": [{"n": 10}, {"n": 400}]}]})"),
+       "positive",
+       std::nullopt,
+       DomainFailureKind::ImpossibleMagnitude,
+       {}},
       // The value is lost in its own rounding error: 0, or impossible for a positive target.
       {"no digit survives", form(R"({"+": [{"n": 1}, {"n": -1}, {"n": 1e-16}]})"), "any", 0.0, {}, {}},
-      {"no digit survives, positive", form(R"({"+": [{"n": 1}, {"n": -1}, {"n": 1e-16}]})"), "positive",
-       std::nullopt, DomainFailureKind::ImpossibleValues, {0.0}},
+      {"no digit survives, positive",
+       form(R"({"+": [{"n": 1}, {"n": -1}, {"n": 1e-16}]})"),
+       "positive",
+       std::nullopt,
+       DomainFailureKind::ImpossibleValues,
+       {0.0}},
   };
   for (const auto& c : cases) {
     const auto solved = solve(relation(c.forms, c.sign));
@@ -93,7 +121,8 @@ TEST(RelationSolver, ValuesAcceptedRejectedAndMerged) {
   }
   EXPECT_NEAR(failure(relation(form(R"({"n": 1e-320})"))).exponent, -320.0, 0.01);
   EXPECT_EQ(failure(relation(form(R"({"^": [{"n": 10}, {"n": 400}]})"))).exponent, 400.0);
-  const DomainFailure magnitude = failure(relation(form(R"({"*": [{"n": -1}, {"^": [{"n": 10}, {"n": 400}]}]})"), "positive"));
+  const DomainFailure magnitude =
+      failure(relation(form(R"({"*": [{"n": -1}, {"^": [{"n": 10}, {"n": 400}]}]})"), "positive"));
   EXPECT_EQ(magnitude.sign, -1.0);
   EXPECT_EQ(magnitude.exponent, 400.0);
 }
@@ -107,11 +136,13 @@ TEST(RelationSolver, NoFormsForTheTarget) {
 TEST(RelationSolver, AlternativesWhenTheFormIsNotFinite) {
   // 1/y at y = 0 is infinite; the alt and then the first finite variant stand in.
   const std::string inverse = R"({"^": [{"s": "y"}, {"n": -1}]})";
-  const RelationSpec with_alt = relation(R"({"form": )" + inverse +
-                                         R"(, "alt": {"n": 7}, "variants": [{"n": 8}], "terms": [], "bounded_terms": []})");
+  const RelationSpec with_alt =
+      relation(R"({"form": )" + inverse +
+               R"(, "alt": {"n": 7}, "variants": [{"n": 8}], "terms": [], "bounded_terms": []})");
   EXPECT_EQ(solve_form_for_target(with_alt, "x", {{"y", std::nan("")}}).value().value, 7.0);
-  const RelationSpec with_variant = relation(R"({"form": )" + inverse +
-                                             R"(, "variants": [{"s": "none"}, {"n": 8}], "terms": [], "bounded_terms": []})");
+  const RelationSpec with_variant =
+      relation(R"({"form": )" + inverse +
+               R"(, "variants": [{"s": "none"}, {"n": 8}], "terms": [], "bounded_terms": []})");
   EXPECT_EQ(solve_form_for_target(with_variant, "x", {{"y", std::nan("")}}).value().value, 8.0);
 }
 
@@ -127,26 +158,30 @@ TEST(RelationSolver, TheVariantThatLosesFewestDigitsIsChosen) {
 
 TEST(RelationSolver, NewtonStepsPolishAnApproximateForm) {
   // x e^x = y: a form that is only close to W(1) is polished on the residual.
-  const RelationSpec r = relation(form(R"({"n": 0.56714})"), "any",
-                                  R"([{"*": [{"s": "x"}, {"f": "exp", "a": [{"s": "x"}]}]}, {"*": [{"n": -1}, {"s": "y"}]}])");
+  const RelationSpec r =
+      relation(form(R"({"n": 0.56714})"), "any",
+               R"([{"*": [{"s": "x"}, {"f": "exp", "a": [{"s": "x"}]}]}, {"*": [{"n": -1}, {"s": "y"}]}])");
   const auto solved = solve(r, {{"y", 1.0}});
   ASSERT_TRUE(solved.ok());
   EXPECT_NEAR(solved.value().value, 0.5671432904097838, 4e-16);
   EXPECT_LT(solved.value().bound, 1e-14);
   // A form too far off fails the consistency test instead.
-  const RelationSpec far = relation(form(R"({"n": 0.5})"), "any",
-                                    R"([{"*": [{"s": "x"}, {"f": "exp", "a": [{"s": "x"}]}]}, {"*": [{"n": -1}, {"s": "y"}]}])");
+  const RelationSpec far =
+      relation(form(R"({"n": 0.5})"), "any",
+               R"([{"*": [{"s": "x"}, {"f": "exp", "a": [{"s": "x"}]}]}, {"*": [{"n": -1}, {"s": "y"}]}])");
   EXPECT_EQ(failure(far).kind, DomainFailureKind::NoRealValue);
 }
 
 TEST(RelationSolver, ResidualIsRelativeToTheTermsMagnitudes) {
-  const RelationSpec zero = relation(form(R"({"n": 1})"), "any", R"([{"n": 0}, {"*": [{"n": 0}, {"s": "x"}]}])");
+  const RelationSpec zero =
+      relation(form(R"({"n": 1})"), "any", R"([{"n": 0}, {"*": [{"n": 0}, {"s": "x"}]}])");
   const std::optional<RelativeResidual> nothing = relation_residual(zero, {{"x", 1.0}, {"y", 1.0}});
   ASSERT_TRUE(nothing);
   EXPECT_EQ(nothing->residual, 0.0);
   EXPECT_EQ(nothing->bound, 0.0);
   EXPECT_TRUE(passes_residual_test(*nothing));
-  const RelationSpec sum = relation(form(R"({"n": 1})"), "any", R"([{"s": "x"}, {"*": [{"n": -1}, {"s": "y"}]}])");
+  const RelationSpec sum =
+      relation(form(R"({"n": 1})"), "any", R"([{"s": "x"}, {"*": [{"n": -1}, {"s": "y"}]}])");
   const std::optional<RelativeResidual> off = relation_residual(sum, {{"x", 3.0}, {"y", 1.0}});
   EXPECT_EQ(off->residual, 0.5);
   EXPECT_FALSE(passes_residual_test(*off));

@@ -1,8 +1,9 @@
+#include "core/relation_symbols.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/relation_symbols.h"
 #include "symbol_fixture.h"
 
 namespace ob::core {
@@ -40,23 +41,23 @@ TEST_F(RelationSymbols, ResolvesByNameKindRoleLabelAndDescription) {
     const char* text;
     std::optional<std::string> expected;
   } cases[] = {
-      {"time", "time"},                 // the exact name wins over the kind
+      {"time", "time"},  // the exact name wins over the kind
       {"t_r", "t_r"},
-      {"  MASS FLOW ", "q"},            // the kind, trimmed, lower-cased, blanks for underscores
-      {" t_r", std::nullopt},           // the exact-name rule does not trim
+      {"  MASS FLOW ", "q"},   // the kind, trimmed, lower-cased, blanks for underscores
+      {" t_r", std::nullopt},  // the exact-name rule does not trim
       {"time/rise", "t_r"},
       {"time/settling", "t_s"},
-      {"mass_flow/", "q"},              // nothing after the slash is the plain role
-      {"MASS_FLOW/", std::nullopt},     // kind and role compare exactly, and no later rule runs
+      {"mass_flow/", "q"},           // nothing after the slash is the plain role
+      {"MASS_FLOW/", std::nullopt},  // kind and role compare exactly, and no later rule runs
       {"time/", std::nullopt},
-      {"length/plain", std::nullopt},   // two symbols of that kind and role
-      {"rise time", "t_r"},             // a label with its kind and role
+      {"length/plain", std::nullopt},  // two symbols of that kind and role
+      {"rise time", "t_r"},            // a label with its kind and role
       {"settling", "t_s"},
-      {"temperature", std::nullopt},    // a label whose kind no symbol has
-      {"settling time", "t_s"},         // the description, compared in lower case
+      {"temperature", std::nullopt},  // a label whose kind no symbol has
+      {"settling time", "t_s"},       // the description, compared in lower case
       {"FLOW", "q"},
       {"nothing", std::nullopt},
-      {"length", std::nullopt},         // two symbols of kind length, no label, no description
+      {"length", std::nullopt},  // two symbols of kind length, no label, no description
   };
   for (const auto& c : cases) EXPECT_EQ(resolve(symbols, c.text), c.expected) << c.text;
 }
@@ -64,7 +65,8 @@ TEST_F(RelationSymbols, ResolvesByNameKindRoleLabelAndDescription) {
 TEST_F(RelationSymbols, LabelFallsBackToTheKindAlone) {
   // "distance" names length/plain; neither symbol has role plain, so the only length one counts.
   EXPECT_EQ(resolve({symbol("d", "length", "path"), symbol("t", "time")}, "distance"), "d");
-  EXPECT_EQ(resolve({symbol("d1", "length", "path"), symbol("d2", "length", "gap")}, "distance"), std::nullopt);
+  EXPECT_EQ(resolve({symbol("d1", "length", "path"), symbol("d2", "length", "gap")}, "distance"),
+            std::nullopt);
   // One of the two times has the label's role.
   EXPECT_EQ(resolve({symbol("a", "time", "rise"), symbol("b", "time", "delay")}, "rise time"), "a");
   EXPECT_EQ(resolve({symbol("a", "time", "peak"), symbol("b", "time", "delay")}, "rise time"), std::nullopt);

@@ -62,10 +62,14 @@ TEST(RequestGuard, RefusesWhatPassesALimitBeforeBuildingIt) {
                           " bytes long; a request may have at most 65536 bytes"},
       {R"({"key":"ctrl_poles_zeros","inputs":{"num":)" + list_of(13) + R"(,"den":[1,1]}})",
        "a list holds more than 12 entries"},
-      {R"({"key":"ctrl_poles_zeros","inputs":{"num":)" + list_of(20000) + "}}", "a list holds more than 12 entries"},
-      {R"({"key":"ctrl_lyapunov","inputs":{"A":[)" + repeated("[1]", 13) + "]}}", "a list holds more than 12 entries"},
-      {R"({"key":"ctrl_lyapunov","inputs":{"A":[[1],)" + list_of(13) + "]}}", "a list holds more than 12 entries"},
-      {R"({"key":"ctrl_pade","inputs":[)" + repeated(R"(["n",1])", 13) + "]}", "a list holds more than 12 entries"},
+      {R"({"key":"ctrl_poles_zeros","inputs":{"num":)" + list_of(20000) + "}}",
+       "a list holds more than 12 entries"},
+      {R"({"key":"ctrl_lyapunov","inputs":{"A":[)" + repeated("[1]", 13) + "]}}",
+       "a list holds more than 12 entries"},
+      {R"({"key":"ctrl_lyapunov","inputs":{"A":[[1],)" + list_of(13) + "]}}",
+       "a list holds more than 12 entries"},
+      {R"({"key":"ctrl_pade","inputs":[)" + repeated(R"(["n",1])", 13) + "]}",
+       "a list holds more than 12 entries"},
       {pade_request("1e309"), "theta: 1e309 is beyond the floating-point range"},
       {pade_request("-2.5E+400"), "theta: -2.5E+400 is beyond the floating-point range"},
       {pade_request("[1, 1e999]"), "theta: 1e999 is beyond the floating-point range"},
@@ -96,7 +100,8 @@ TEST(RequestGuard, WhatStaysWithinTheLimitsGoesOn) {
       {pade_request("1e-400"), "INVALID_INPUT",  // underflows to 0, as in Python
        "Pade approximation of a time delay: theta must be positive."},
       {pade_request("1.7976931348623157e308"), "SOLVED", ""},
-      {R"({"key":"ctrl_pade","inputs":{"theta":2,"n":1}, "note":")" + std::string(65000, 'x') + "\"}", "SOLVED", ""},
+      {R"({"key":"ctrl_pade","inputs":{"theta":2,"n":1}, "note":")" + std::string(65000, 'x') + "\"}",
+       "SOLVED", ""},
   };
   for (const Case& c : cases) {
     const json::Value answer = answer_of(c.request);
@@ -120,7 +125,8 @@ TEST(RequestGuard, NumbersWrittenAsTextBeyondTheRangeAreNamedAlike) {
       {R"({"key":"ctrl_poles_zeros","inputs":{"num":"[1]","den":"[1, 1e309]"}})",
        "den: 1e309 is beyond the floating-point range."},
       // An infinity spelled out is no number beyond the range.
-      {R"({"key":"ctrl_poles_zeros","inputs":{"num":"[1]","den":"[1, inf]"}})", "den: 'inf' is not a finite number."},
+      {R"({"key":"ctrl_poles_zeros","inputs":{"num":"[1]","den":"[1, inf]"}})",
+       "den: 'inf' is not a finite number."},
   };
   for (const auto& c : cases) {
     const json::Value answer = answer_of(c.request);
@@ -140,7 +146,8 @@ TEST(RequestGuard, PlainTextRequestsAreCheckedForTheirSizeOnly) {
   const json::Value asked = ask::ask_question(built_in_pack(), at_limit + "[");
   EXPECT_EQ(asked.find("outcome")->as_string(), "INVALID_INPUT");
   EXPECT_EQ(asked.find("message")->as_string(), std::get<RequestRefusal>(refused).message);
-  EXPECT_EQ(search::search_capabilities(built_in_pack(), "routh" + std::string(kMaxRequestBytes, ' '), 5), "[]");
+  EXPECT_EQ(search::search_capabilities(built_in_pack(), "routh" + std::string(kMaxRequestBytes, ' '), 5),
+            "[]");
   EXPECT_NE(search::search_capabilities(built_in_pack(), "routh" + std::string(60000, ' '), 5), "[]");
 }
 

@@ -7,8 +7,8 @@
 
 namespace ob::core::test {
 
-inline SymbolSpec symbol(std::string name, std::string kind, std::string role = "plain", std::string desc = "",
-                         std::string sign = "any") {
+inline SymbolSpec symbol(std::string name, std::string kind, std::string role = "plain",
+                         std::string desc = "", std::string sign = "any") {
   SymbolSpec spec;
   spec.name = std::move(name);
   spec.kind = std::move(kind);

@@ -1,10 +1,11 @@
+#include "core/units.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "core/unit_text.h"
-#include "core/units.h"
 
 namespace ob::core {
 namespace {
@@ -69,7 +70,13 @@ TEST(UnitText, ReadsUnits) {
       {"(\u00B0C)", kTemperature, 1, 273.15},
       {"  N*m  ", kEnergy, 1, 0},
       {"%^2", kNone, 0.0001, 0},
-      {"m^( -3 / 2 )", [] { Dimension d{}; d[1] = {-3, 2}; return d; }(), 1, 0},
+      {"m^( -3 / 2 )",
+       [] {
+         Dimension d{};
+         d[1] = {-3, 2};
+         return d;
+       }(),
+       1, 0},
   };
   for (const UnitCase& c : cases) {
     auto unit = parse_unit(c.text);
@@ -91,9 +98,11 @@ TEST(UnitText, HalfPowers) {
 
 TEST(UnitText, RefusesMalformedText) {
   const char* refused[] = {
-      "mkg", "kkg", "kCal", "\u00B0F", "Gy", "TW", "mdeg", "krev", "\u2126", "10", "1m", "1.5", "m2",
-      "J/(mol*K", "m)", "\u00B0C/s", "\u00B0C*m", "\u00B0C^2", "m^(1.5)", "m^(1/0)", "N m", "kg*xyz",
-      "m^2^3", "m^", "m^ 2", "m^+2", "", "   ", "m/", "*m", "m\u00B9", "m\u207B\u00B9", "k",
+      "mkg",       "kkg",       "kCal",    "\u00B0F", "Gy",  "TW",       "mdeg",    "krev",
+      "\u2126",    "10",        "1m",      "1.5",     "m2",  "J/(mol*K", "m)",      "\u00B0C/s",
+      "\u00B0C*m", "\u00B0C^2", "m^(1.5)", "m^(1/0)", "N m", "kg*xyz",   "m^2^3",   "m^",
+      "m^ 2",      "m^+2",      "",        "   ",     "m/",  "*m",       "m\u00B9", "m\u207B\u00B9",
+      "k",
   };
   for (const char* text : refused) EXPECT_FALSE(parse_unit(text)) << text;
   EXPECT_TRUE(parse_unit("m"));
@@ -153,8 +162,9 @@ TEST(Units, ExponentOverflowFailsWithoutCrashing) {
   EXPECT_FALSE(unit_product(*big, *big));
   // An exponent of exactly -2**63 has no magnitude in 64 bits, however it is reached.
   EXPECT_FALSE(unit_power(metre, {INT64_MIN, 1}));
-  for (const char* text : {"m^-9223372036854775808", "m^(-9223372036854775808/1)", "m^(1/-9223372036854775808)",
-                           "(m^-4611686018427387904)^2", "m^-4611686018427387904/m^4611686018427387904"})
+  for (const char* text :
+       {"m^-9223372036854775808", "m^(-9223372036854775808/1)", "m^(1/-9223372036854775808)",
+        "(m^-4611686018427387904)^2", "m^-4611686018427387904/m^4611686018427387904"})
     EXPECT_FALSE(parse_unit(text)) << text;
   EXPECT_TRUE(parse_unit("1^-9223372036854775808"));
 }

@@ -1,12 +1,13 @@
 // The ask flow's bridge: the question reader's JSON answer to a prefill or a notice, and a
 // reader's input values as the input editor's value and unit texts.
 
+#include "bridge/ask_flow.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bridge/ask_flow.h"
 #include "json/reader.h"
 
 namespace {
@@ -112,21 +113,25 @@ TEST(AskFlow, RefusalsBecomeNoticesWithTheFixedMessageUnlessAmbiguousOrInvalid) 
   };
   const std::vector<Case> cases = {
       // The reader's alternatives in its order, repeats kept, at most six.
-      {R"({"capability":null,"outcome":"OUT_OF_SCOPE","message":"not mine","alternatives":)" + eight_alternatives +
-           "}",
+      {R"({"capability":null,"outcome":"OUT_OF_SCOPE","message":"not mine","alternatives":)" +
+           eight_alternatives + "}",
        kNotReadMessage,
        {"a", "b", "a", "c", "d", "e"}},
       // No alternatives: the desktop search's first six.
-      {R"({"capability":null,"outcome":"UNRECOGNIZED_FORMAT","message":"x"})", kNotReadMessage,
+      {R"({"capability":null,"outcome":"UNRECOGNIZED_FORMAT","message":"x"})",
+       kNotReadMessage,
        {"s1", "s2", "s3", "s4", "s5", "s6"}},
-      {R"({"capability":null,"outcome":"AMBIGUOUS","message":"Two readings fit."})", "Two readings fit.",
+      {R"({"capability":null,"outcome":"AMBIGUOUS","message":"Two readings fit."})",
+       "Two readings fit.",
        {"s1", "s2", "s3", "s4", "s5", "s6"}},
-      {R"({"capability":null,"outcome":"AMBIGUOUS","message":""})", kNotReadMessage,
+      {R"({"capability":null,"outcome":"AMBIGUOUS","message":""})",
+       kNotReadMessage,
        {"s1", "s2", "s3", "s4", "s5", "s6"}},
       {R"({"capability":7,"outcome":"AMBIGUOUS"})", kNotReadMessage, {"s1", "s2", "s3", "s4", "s5", "s6"}},
       // A question refused as given (too long): the reader's reason, not "No model reads this question".
       {R"({"capability":null,"outcome":"INVALID_INPUT","message":"The question is longer than 2000 characters."})",
-       "The question is longer than 2000 characters.", {"s1", "s2", "s3", "s4", "s5", "s6"}},
+       "The question is longer than 2000 characters.",
+       {"s1", "s2", "s3", "s4", "s5", "s6"}},
   };
   for (const Case& c : cases) {
     FakeEngine engine;
@@ -155,7 +160,8 @@ TEST(AskFlow, AReadingKeepsInputsTargetNeedsAndDistinctAlternatives) {
   EXPECT_EQ(prefill->hit.key, "ctrl_peak_time");
   EXPECT_EQ(prefill->hit.model_id, "control_systems");
   EXPECT_EQ(prefill->hit.score, 2.5f);
-  EXPECT_EQ(prefill->inputs, (std::vector<PrefillInput>{{"wn", "5", ""}, {"m", "3", "kg"}, {"poles", "1, 2.5, x", ""}}));
+  EXPECT_EQ(prefill->inputs,
+            (std::vector<PrefillInput>{{"wn", "5", ""}, {"m", "3", "kg"}, {"poles", "1, 2.5, x", ""}}));
   EXPECT_EQ(prefill->target, "Tp");
   EXPECT_EQ(prefill->needs, (std::vector<std::string>{"zeta", "wn"}));
   EXPECT_EQ(keys_of(prefill->alternatives), (std::vector<std::string>{"b", "c"}));

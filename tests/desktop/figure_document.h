@@ -11,7 +11,8 @@ namespace figure_test {
 
 inline std::string figure_document(std::string_view body) {
   ob::figures::FigureList figures;
-  ob::figures::fig_push_figure("", "ctrl-x", figures, ob::figures::FigureDraft{"A figure", std::string(body), "A caption."});
+  ob::figures::fig_push_figure("", "ctrl-x", figures,
+                               ob::figures::FigureDraft{"A figure", std::string(body), "A caption."});
   return figures.front().svg;
 }
 

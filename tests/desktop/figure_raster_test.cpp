@@ -35,7 +35,9 @@ double linear(double channel) {
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-double luminance(const Rgb& c) { return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b); }
+double luminance(const Rgb& c) {
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
 
 double contrast(const Rgb& a, const Rgb& b) {
   const double la = luminance(a);
@@ -46,9 +48,12 @@ double contrast(const Rgb& a, const Rgb& b) {
 // The pixel as seen on the figure card of the theme.
 Rgb seen(const RasterImage& image, int x, int y, bool dark) {
   const ImU32 card = palette(dark).card;
-  const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4];
+  const std::uint8_t* p =
+      &image.pixels[(static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4];
   const double a = p[3] / 255.0;
-  const auto mix = [&](double channel, int shift) { return channel * a + static_cast<double>((card >> shift) & 0xFF) * (1 - a); };
+  const auto mix = [&](double channel, int shift) {
+    return channel * a + static_cast<double>((card >> shift) & 0xFF) * (1 - a);
+  };
   return {mix(p[0], IM_COL32_R_SHIFT), mix(p[1], IM_COL32_G_SHIFT), mix(p[2], IM_COL32_B_SHIFT)};
 }
 
@@ -64,7 +69,8 @@ std::vector<FigureItem> figures_of(const std::string& request, bool dark) {
 
 // The lowest contrast of a cell's number against its cell: the cell's colour read at its corner,
 // the number's at the pixel inside the cell that stands out most.
-double weakest_cell_number(const std::string& svg, const RasterImage& image, bool dark, std::size_t& numbers) {
+double weakest_cell_number(const std::string& svg, const RasterImage& image, bool dark,
+                           std::size_t& numbers) {
   const std::regex cell(
       R"re(<rect class="obp-h[pn]" x="([0-9.]+)" y="([0-9.]+)" width="([0-9.]+)"[^>]*/><text class="obp-ht")re");
   double weakest = 1e9;
@@ -75,7 +81,8 @@ double weakest_cell_number(const std::string& svg, const RasterImage& image, boo
     const Rgb background = seen(image, left + 1, top + 1, dark);
     double strongest = 1;
     for (int y = top + 1; y < top + side - 1; ++y) {
-      for (int x = left + 1; x < left + side - 1; ++x) strongest = std::max(strongest, contrast(seen(image, x, y, dark), background));
+      for (int x = left + 1; x < left + side - 1; ++x)
+        strongest = std::max(strongest, contrast(seen(image, x, y, dark), background));
     }
     weakest = std::min(weakest, strongest);
     ++numbers;
@@ -90,7 +97,8 @@ TEST(FigureRaster, HeatCellNumbersKeepTheirContrastInBothThemes) {
       // P = I: the strongest shade on every diagonal cell.
       R"({"key":"ctrl_lyapunov","inputs":{"A":"-1 0; 0 -2","Q":"2 0; 0 4"},"target":null})",
       R"({"key":"ctrl_tf_to_ss","inputs":{"num":"1","den":"1, 5464.5, 22400, 1.5e5, 3e5, 1e4, 2.5e5, 7e3, 3e2"},"target":null})",
-      std::string(R"({"key":"ctrl_lyapunov","inputs":{"A":"-1 1 0 0 0 0; 0 -2 1 0 0 0; 0 0 -3 1 0 0; 0 0 0 -4 1 0; )") +
+      std::string(
+          R"({"key":"ctrl_lyapunov","inputs":{"A":"-1 1 0 0 0 0; 0 -2 1 0 0 0; 0 0 -3 1 0 0; 0 0 0 -4 1 0; )") +
           R"(0 0 0 0 -5 1; 0 0 0 0 0 -6","Q":")" + kIdentity6 + R"("},"target":null})",
   };
   for (const std::string& request : requests) {
@@ -111,7 +119,9 @@ double ink_right(const RasterImage& image, double top, double bottom) {
   int right = -1;
   for (int y = static_cast<int>(top * kScale); y < static_cast<int>(bottom * kScale); ++y) {
     for (int x = 0; x < static_cast<int>(image.width); ++x) {
-      if (image.pixels[(static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4 + 3] > 40) right = std::max(right, x);
+      if (image.pixels[(static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4 + 3] >
+          40)
+        right = std::max(right, x);
     }
   }
   return (right + 1) / kScale;
@@ -137,8 +147,8 @@ TEST(FigureRaster, InkStaysInsideTheMeasuredWidth) {
       {"obp-lt", " style=\"font-size:12px\"", TextFace::Sans, 12, "\u03b6 \u03c9n \u00b0 \u2212 \u00b5"},
   };
   for (const Case& c : cases) {
-    const std::string svg =
-        figure_test::figure_document(std::string("<text class=\"") + c.cls + "\" x=\"10\" y=\"40\"" + c.size + ">" + c.text + "</text>");
+    const std::string svg = figure_test::figure_document(
+        std::string("<text class=\"") + c.cls + "\" x=\"10\" y=\"40\"" + c.size + ">" + c.text + "</text>");
     const std::optional<RasterImage> image = rasterize_svg(svg, false, kScale);
     ASSERT_TRUE(image) << c.text;
     const double measured = 10 + ob::figures::fig_text_width(c.text, c.face, c.px);

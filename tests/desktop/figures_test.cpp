@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <set>
 #include <string>
@@ -53,7 +53,8 @@ TEST(FigureItems, ReadTheEngineListInOrderWithAPictureEach) {
   EXPECT_EQ(items[2].slug, "") << "members that are not strings read as empty texts";
   EXPECT_EQ(items[2].caption, "only a caption");
   EXPECT_FALSE(items[2].image) << "an empty SVG text has no picture";
-  EXPECT_EQ(items[3].slug + items[3].title + items[3].caption + items[3].svg, "") << "an element that is no object";
+  EXPECT_EQ(items[3].slug + items[3].title + items[3].caption + items[3].svg, "")
+      << "an element that is no object";
 }
 
 TEST(FigureItems, TextThatIsNotOneArrayGivesNone) {
@@ -95,8 +96,9 @@ TEST(ComputeFigures, GivesEveryFigureOfASolvedAnswerDrawnInTheTheme) {
 }
 
 TEST(ComputeFigures, ARequestThatIsNotSolvedGivesNone) {
-  EXPECT_TRUE(compute_figures(model_table()[0], R"({"key":"ctrl_pade","inputs":{},"target":null})", false, 1.0f)
-                  .empty());
+  EXPECT_TRUE(
+      compute_figures(model_table()[0], R"({"key":"ctrl_pade","inputs":{},"target":null})", false, 1.0f)
+          .empty());
   EXPECT_TRUE(compute_figures(model_table()[0], "not json", false, 1.0f).empty());
 }
 
@@ -105,7 +107,8 @@ TEST(ComputeFigures, ARequestThatIsNotSolvedGivesNone) {
 TEST(FigureItems, TruthTableAndNetworkFiguresRasterise) {
   const ob::figures::ScopedFigureClock frozen([]() -> std::uint64_t { return 5'000'000; });
   const std::vector<std::pair<std::string, std::string>> requests = {
-      {R"({"key": "syn_xor_list", "inputs": {"bits": "a = 1, b = 0, c = 1"}, "target": null})", "Truth table"},
+      {R"({"key": "syn_xor_list", "inputs": {"bits": "a = 1, b = 0, c = 1"}, "target": null})",
+       "Truth table"},
       {R"({"key": "syn_shortest_path", "inputs": {"graph": "A-B 4, A-C 2, C-B 1, B-D 5", "start": "A",
            "goal": "D"}, "target": null})",
        "The network of graph"},
@@ -136,7 +139,8 @@ class NamedTexture final : public FigureTexture {
 };
 
 TextureMaker naming_maker(std::intptr_t& next_name) {
-  return [&next_name](const RasterImage& image) { return std::make_unique<NamedTexture>(next_name++, image); };
+  return
+      [&next_name](const RasterImage& image) { return std::make_unique<NamedTexture>(next_name++, image); };
 }
 
 std::shared_ptr<const RasterImage> picture(std::uint32_t width, std::uint32_t height) {
@@ -155,7 +159,8 @@ std::vector<FigureItem> three_figures_second_undrawn() {
 
 TEST(UploadFigures, MakesATextureForEachFigureWithAPicture) {
   std::intptr_t next_name = 100;
-  const std::vector<PageFigure> page = upload_figures(naming_maker(next_name), three_figures_second_undrawn());
+  const std::vector<PageFigure> page =
+      upload_figures(naming_maker(next_name), three_figures_second_undrawn());
   ASSERT_EQ(page.size(), 3u);
   EXPECT_EQ(page[0].item.slug, "a-live-1");
   ASSERT_TRUE(page[0].texture);

@@ -70,11 +70,13 @@ TEST(FirstFrameFonts, TheHomePageDrawsTheSameWithItsOwnSizesAlone) {
 }
 
 TEST(FirstFrameFonts, ThePendingSizesAreBakedInPlaceAndThenEveryPageDrawsTheSame) {
-  EXPECT_EQ(first_frames(add_home_fonts, open_pade, /*bake_pending=*/true), first_frames(add_fonts, open_pade));
+  EXPECT_EQ(first_frames(add_home_fonts, open_pade, /*bake_pending=*/true),
+            first_frames(add_fonts, open_pade));
 
   HeadlessGui full;
   std::vector<std::pair<FontFamily, float>> every_size;
-  for (const FontSet::Entry& entry : installed_fonts()->entries) every_size.emplace_back(entry.family, entry.em);
+  for (const FontSet::Entry& entry : installed_fonts()->entries)
+    every_size.emplace_back(entry.family, entry.em);
 
   HeadlessGui home(add_home_fonts);
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;

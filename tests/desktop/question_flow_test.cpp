@@ -1,6 +1,8 @@
 // The ask flow in the window: a question read on a worker, its outcome opening a prefilled page
 // (computed or waiting for an input) or leaving a notice, and the notice cards drawn.
 
+#include "app/question_flow.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "app/navigation.h"
-#include "app/question_flow.h"
 #include "app/question_notices.h"
 #include "app/result_intake.h"
 #include "window_fixtures.h"
@@ -25,7 +26,8 @@ SearchHit hit_of(std::string key) {
   return hit;
 }
 
-AskPrefill peak_time_reading(std::vector<PrefillInput> inputs, bool answered, std::vector<std::string> needs) {
+AskPrefill peak_time_reading(std::vector<PrefillInput> inputs, bool answered,
+                             std::vector<std::string> needs) {
   AskPrefill prefill;
   prefill.hit = hit_of("ctrl_peak_time");
   prefill.inputs = std::move(inputs);
@@ -63,14 +65,15 @@ TEST_F(QuestionFlow, AReadingOpensItsPagePrefilledAndComputesOnlyWhenAnswered) {
     const char* wn;
   };
   const std::vector<Case> cases = {
-      {"solved", peak_time_reading({{"zeta", "0.6", ""}, {"wn", "5", ""}}, true, {}), true, std::nullopt, "0.6", "5"},
+      {"solved", peak_time_reading({{"zeta", "0.6", ""}, {"wn", "5", ""}}, true, {}), true, std::nullopt,
+       "0.6", "5"},
       // Unmentioned inputs are emptied, not left at the worked example's values.
       {"needs zeta", peak_time_reading({{"wn", "7", ""}}, false, {"zeta"}), false, "zeta", "", "7"},
       // Without the reader's needs, the first required input without a value.
       {"no needs", peak_time_reading({{"zeta", "0.3", ""}}, false, {}), false, "wn", "0.3", ""},
       // Not answered although complete (an out-of-range value): no computation, nothing focused.
-      {"refused value", peak_time_reading({{"zeta", "1", ""}, {"wn", "5", ""}}, false, {}), false, std::nullopt, "1",
-       "5"},
+      {"refused value", peak_time_reading({{"zeta", "1", ""}, {"wn", "5", ""}}, false, {}), false,
+       std::nullopt, "1", "5"},
   };
   for (const Case& c : cases) {
     app = make_app(false, std::make_shared<CountingRepaint>(), workers.starter());
@@ -84,7 +87,8 @@ TEST_F(QuestionFlow, AReadingOpensItsPagePrefilledAndComputesOnlyWhenAnswered) {
     EXPECT_EQ(app->focus_input, c.focus) << c.name;
     EXPECT_EQ(value_of("zeta"), c.zeta) << c.name;
     EXPECT_EQ(value_of("wn"), c.wn) << c.name;
-    EXPECT_EQ(app->asked_capability, (std::pair<std::string, std::string>{"control_systems", "ctrl_peak_time"}));
+    EXPECT_EQ(app->asked_capability,
+              (std::pair<std::string, std::string>{"control_systems", "ctrl_peak_time"}));
     EXPECT_TRUE(app->ask_prefill) << c.name;
   }
 }
@@ -150,7 +154,7 @@ TEST_F(QuestionFlow, QuestionsAreReadOnAWorkerAndOnlyTheNewestCounts) {
   ASSERT_NE(app->capability_page(), nullptr);
   EXPECT_EQ(app->capability_page()->key, "ctrl_peak_time");
   EXPECT_EQ(value_of("zeta"), "0.6");
-  EXPECT_EQ(value_of("wn"), "5.0");  // the reader's own number text
+  EXPECT_EQ(value_of("wn"), "5.0");      // the reader's own number text
   ASSERT_EQ(workers.bodies.size(), 3u);  // the page's computation
   workers.run(2);
   take_results(*app);
@@ -192,7 +196,8 @@ TEST_F(QuestionFlow, WithoutAThreadTheQuestionIsStillRead) {
 }
 
 TEST(QuestionNotices, TextsOfTheReadingCard) {
-  EXPECT_EQ(read_from_question_line({{"m", "3", "kg"}, {"n", "5", ""}}), "Read from the question: m = 3 kg, n = 5.");
+  EXPECT_EQ(read_from_question_line({{"m", "3", "kg"}, {"n", "5", ""}}),
+            "Read from the question: m = 3 kg, n = 5.");
   AskPrefill prefill;
   prefill.hit = hit_of("a");
   prefill.alternatives = {hit_of("b"), hit_of("c")};
@@ -220,8 +225,8 @@ TEST(QuestionNotices, ALongQuestionIsQuotedCutToAFewLines) {
       {std::string(200, 'a'), std::string(200, 'a')},
       {std::string(3000, 'a'), std::string(200, 'a') + "\u2026"},
       {std::string(199, 'a') + "  b", std::string(199, 'a') + "\u2026"},  // no blank before the ellipsis
-      {greek_200, greek_200},                              // 200 characters of two bytes each
-      {greek_200 + "\u03c9", greek_200 + "\u2026"},        // cut between characters, never inside one
+      {greek_200, greek_200},                                             // 200 characters of two bytes each
+      {greek_200 + "\u03c9", greek_200 + "\u2026"},  // cut between characters, never inside one
   };
   for (const Case& c : cases) EXPECT_EQ(quoted_question(c.question), c.quoted) << c.question.size();
 }

@@ -1,6 +1,8 @@
 // The desktop search: the engine's results as hits in the desktop's order, and the one-entry
 // cache that answers the search box's per-frame calls without the engine.
 
+#include "bridge/search_hits.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "bridge/model_table.h"
-#include "bridge/search_hits.h"
 #include "framework/model_record.h"
 #include "search/search_entry.h"
 
@@ -54,7 +55,8 @@ TEST(DesktopSearch, BlankQueriesNeitherAskTheEngineNorTouchTheCache) {
   RecordingEngine engine;
   DesktopSearch search(engine.function());
   search.search("routh", 60);
-  for (const char* blank : {"", " ", "  \t\n", "\u00A0"}) EXPECT_TRUE(search.search(blank, 60).empty()) << blank;
+  for (const char* blank : {"", " ", "  \t\n", "\u00A0"})
+    EXPECT_TRUE(search.search(blank, 60).empty()) << blank;
   search.search("routh", 60);
   EXPECT_EQ(engine.queries, std::vector<std::string>{"routh"});
 }

@@ -1,14 +1,14 @@
 // The side panel's search box and results list on a headless GUI: Ctrl+K, typing, the arrow
 // keys, Enter and Escape, and the highlight of the selected row.
 
+#include "app/search_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <memory>
 #include <string>
 
-#include "app/search_panel.h"
 #include "bridge/search_hits.h"
 #include "window_fixtures.h"
 

@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SourceJson, InvalidUtf8InAStringIsAFaultNamedAtItsCharacter) {
   auto read = ob::desktop::read_source("{\"a\":\n \"é\xFF\"}");
   ASSERT_TRUE(std::holds_alternative<ReadFault>(read));
-  EXPECT_EQ(ob::desktop::describe(std::get<ReadFault>(read)), "Invalid encoding in string. at line 2 column 4");
+  EXPECT_EQ(ob::desktop::describe(std::get<ReadFault>(read)),
+            "Invalid encoding in string. at line 2 column 4");
 }
 
 }  // namespace

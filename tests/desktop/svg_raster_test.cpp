@@ -54,7 +54,7 @@ TEST(RasterSize, FollowsTheDocumentAndTheScaleWithinOneTo4096Pixels) {
       {sized_document("3000", "10"), 2.0f, 4096, 20},
       {sized_document("0.2", "10.1"), 1.0f, 1, 11},
       {"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 30 40\"/>", 1.0f, 30, 40},  // the view box
-      {"<svg xmlns=\"http://www.w3.org/2000/svg\"/>", 1.5f, 150, 150},                       // no size at all
+      {"<svg xmlns=\"http://www.w3.org/2000/svg\"/>", 1.5f, 150, 150},                      // no size at all
   };
   for (const Case& c : cases) {
     const std::optional<RasterImage> image = rasterize_svg(c.svg, false, c.scale);
@@ -80,17 +80,16 @@ TEST(StraightAlpha, DividesEachChannelByAlpha) {
     int channel, alpha, straight;
   };
   const Case cases[] = {
-      {64, 128, 128},   // 64 / (128/255) + 0.5 = 128.0
-      {200, 255, 200},  // opaque: kept
-      {77, 0, 0},       // transparent: black, whatever the bytes say
-      {128, 128, 255},  // 255.5 cut to 255
-      {100, 50, 255},   // beyond 255: cut
-      {1, 2, 128},
-      {0, 7, 0},
-      {3, 9, 85},       // 85.5 truncated
+      {64, 128, 128},                          // 64 / (128/255) + 0.5 = 128.0
+      {200, 255, 200},                         // opaque: kept
+      {77, 0, 0},                              // transparent: black, whatever the bytes say
+      {128, 128, 255},                         // 255.5 cut to 255
+      {100, 50, 255},                          // beyond 255: cut
+      {1, 2, 128},     {0, 7, 0}, {3, 9, 85},  // 85.5 truncated
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(unpremultiplied(static_cast<std::uint8_t>(c.channel), static_cast<std::uint8_t>(c.alpha)), c.straight)
+    EXPECT_EQ(unpremultiplied(static_cast<std::uint8_t>(c.channel), static_cast<std::uint8_t>(c.alpha)),
+              c.straight)
         << c.channel << " at alpha " << c.alpha;
   }
 }
@@ -131,7 +130,8 @@ TEST(Rasterize, RunawayGeometryStillRenders) {
   const std::optional<RasterImage> image = rasterize_svg(svg, false, 1.0f);
   ASSERT_TRUE(image);
   EXPECT_GT(pixel(*image, 96, 110).a, 0) << "the line towards the far point";
-  expect_near(pixel(*image, 500, 310), {0x7a, 0x5c, 0xf0, 255}, "the huge bar, limited, still covers the frame");
+  expect_near(pixel(*image, 500, 310), {0x7a, 0x5c, 0xf0, 255},
+              "the huge bar, limited, still covers the frame");
 }
 
 // The faces a pattern resolves to in the figure font set.
@@ -171,10 +171,10 @@ TEST(FigureFonts, HoldOnlyTheThreeEmbeddedFaces) {
 
 TEST(FigureFonts, EveryFamilyResolvesToAnEmbeddedFace) {
   const std::pair<const char*, const char*> cases[] = {
-      {"sans-serif", "DejaVu Sans"},      {"serif", "DejaVu Sans"},
-      {"monospace", "DejaVu Sans Mono"},  {"DejaVu Serif", "DejaVu Sans"},  // installed on the system
-      {"system-ui", "DejaVu Sans"},       {"Liberation Mono", "DejaVu Sans"},
-      {"ui-monospace", "DejaVu Sans"},    {"cursive", "DejaVu Sans"},
+      {"sans-serif", "DejaVu Sans"},     {"serif", "DejaVu Sans"},
+      {"monospace", "DejaVu Sans Mono"}, {"DejaVu Serif", "DejaVu Sans"},  // installed on the system
+      {"system-ui", "DejaVu Sans"},      {"Liberation Mono", "DejaVu Sans"},
+      {"ui-monospace", "DejaVu Sans"},   {"cursive", "DejaVu Sans"},
   };
   for (const auto& [family, face] : cases) EXPECT_EQ(resolved_family(family), face) << family;
   EXPECT_EQ(resolved_family("sans-serif", FC_WEIGHT_SEMIBOLD), "DejaVu Sans Bold") << "font-weight 600";
@@ -196,9 +196,10 @@ TEST(FigureFonts, TheTextShaperOfARasterisingThreadListsOnlyTheEmbeddedFamilies)
 }
 
 std::optional<RasterImage> text_in(const char* family) {
-  return rasterize_svg(figure_document(std::string("<text x=\"20\" y=\"100\" font-size=\"40\" font-family=\"") +
-                                       family + "\">Hg 0.125 ms</text>"),
-                       false, 1.0f);
+  return rasterize_svg(
+      figure_document(std::string("<text x=\"20\" y=\"100\" font-size=\"40\" font-family=\"") + family +
+                      "\">Hg 0.125 ms</text>"),
+      false, 1.0f);
 }
 
 int inked_pixels(const RasterImage& image) {

@@ -41,7 +41,8 @@ class RealFonts : public ::testing::Test {
 ob::desktop::FontContext* RealFonts::fonts_ = nullptr;
 
 bool finite_and_drawable(const MathBox& box) {
-  return std::isfinite(box.width) && box.width > 0.0f && std::isfinite(box.ascent) && std::isfinite(box.descent);
+  return std::isfinite(box.width) && box.width > 0.0f && std::isfinite(box.ascent) &&
+         std::isfinite(box.descent);
 }
 
 TEST_F(RealFonts, EveryBuiltInTreeValidatesAndHasAFinitePositiveBox) {
@@ -68,21 +69,23 @@ TEST_F(RealFonts, GlyphsMissingFromTheSerifFacesComeFromSans) {
   // "⋮" is not in DejaVu Serif: the math family's merged sans face supplies it.
   const ob::desktop::FontSet* set = ob::desktop::installed_fonts();
   ASSERT_NE(set, nullptr);
-  for (ob::desktop::FontFamily family : {ob::desktop::FontFamily::Math, ob::desktop::FontFamily::MathItalic}) {
+  for (ob::desktop::FontFamily family :
+       {ob::desktop::FontFamily::Math, ob::desktop::FontFamily::MathItalic}) {
     const ImFont* font = set->find(family, 21.0f);
     ASSERT_NE(font, nullptr);
     EXPECT_NE(font->FindGlyphNoFallback(0x22EE), nullptr);
     EXPECT_NE(font->FindGlyphNoFallback(0x03C9), nullptr);  // ω from the serif face itself
   }
-  const MathBox dots = layout_node(context(), ob::json::Value::array({ob::json::Value::string("r"),
-                                                                      ob::json::Value::string("\u22EE")}),
-                                   MathStyle{21.0f, 21.0f, true});
+  const MathBox dots = layout_node(
+      context(), ob::json::Value::array({ob::json::Value::string("r"), ob::json::Value::string("\u22EE")}),
+      MathStyle{21.0f, 21.0f, true});
   EXPECT_GT(dots.width, 0.0f);
 }
 
 TEST_F(RealFonts, WidthsGrowWithSizeAndTextLikeAFont) {
   const FontService& fonts = context().fonts;
-  EXPECT_NEAR(fonts.width(MathFamily::Math, 42.0f, "x+1"), 2.0f * fonts.width(MathFamily::Math, 21.0f, "x+1"), 0.01f);
+  EXPECT_NEAR(fonts.width(MathFamily::Math, 42.0f, "x+1"), 2.0f * fonts.width(MathFamily::Math, 21.0f, "x+1"),
+              0.01f);
   EXPECT_GT(fonts.width(MathFamily::Math, 21.0f, "mm"), fonts.width(MathFamily::Math, 21.0f, "m"));
   EXPECT_GT(fonts.width(MathFamily::Math, 21.0f, "m"), fonts.width(MathFamily::Math, 21.0f, "i"));
   const float baseline = fonts.baseline(MathFamily::MathItalic, 21.0f, "x");

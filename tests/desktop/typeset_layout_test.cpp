@@ -28,11 +28,12 @@ TEST(TextRuns, AscentAndDescentComeFromGlyphClasses) {
     float ascent_em, descent_em;
     bool single_letter;
   };
-  for (const Case& c : {Case{R"j(["i", "x"])j", 0.54f, 0.02f, true}, Case{R"j(["i", "ratio"])j", 0.74f, 0.02f, false},
-                        Case{R"j(["i", ""])j", 0.54f, 0.02f, false}, Case{R"j(["n", "10"])j", 0.74f, 0.02f, false},
-                        Case{R"j(["i", "y"])j", 0.54f, 0.22f, true}, Case{R"j(["r", "("])j", 0.74f, 0.22f, false},
-                        Case{R"j(["i", "Ω"])j", 0.74f, 0.02f, true}, Case{R"j(["i", "ρ"])j", 0.54f, 0.22f, true},
-                        Case{R"j(["k", "x"])j", 0.54f, 0.02f, false}}) {
+  for (const Case& c :
+       {Case{R"j(["i", "x"])j", 0.54f, 0.02f, true}, Case{R"j(["i", "ratio"])j", 0.74f, 0.02f, false},
+        Case{R"j(["i", ""])j", 0.54f, 0.02f, false}, Case{R"j(["n", "10"])j", 0.74f, 0.02f, false},
+        Case{R"j(["i", "y"])j", 0.54f, 0.22f, true}, Case{R"j(["r", "("])j", 0.74f, 0.22f, false},
+        Case{R"j(["i", "Ω"])j", 0.74f, 0.02f, true}, Case{R"j(["i", "ρ"])j", 0.54f, 0.22f, true},
+        Case{R"j(["k", "x"])j", 0.54f, 0.02f, false}}) {
     const MathBox box = lay_out(c.node, 20.0f);
     EXPECT_NEAR(box.ascent, c.ascent_em * 20.0f, kTolerance) << c.node;
     EXPECT_NEAR(box.descent, c.descent_em * 20.0f, kTolerance) << c.node;
@@ -74,14 +75,16 @@ TEST(Rows, SpaceOperatorsByTheirPosition) {
            Case{R"j(["g", [["o", "−"], ["n", "1"]]])j", 21.0f},                       // unary: no space
            Case{R"j(["g", [["n", "1"], ["o", "−"], ["n", "2"]]])j", 31.5f + 9.24f},   // binary
            Case{R"j(["g", [["n", "1"], ["o", "="], ["n", "2"]]])j", 31.5f + 11.76f},  // relation
-           Case{R"j(["g", [["o", "="], ["n", "0"]]])j", 21.0f + 11.76f},              // a relation is never unary
+           Case{R"j(["g", [["o", "="], ["n", "0"]]])j", 21.0f + 11.76f},  // a relation is never unary
            Case{R"j(["g", [["r", "("], ["o", "−"], ["n", "1"]]])j", 31.5f},
-           Case{R"j(["g", [["p", ","], ["o", "−"], ["n", "1"]]])j", 31.5f + 3.57f},  // 0.17 em after punctuation
+           Case{R"j(["g", [["p", ","], ["o", "−"], ["n", "1"]]])j",
+                31.5f + 3.57f},  // 0.17 em after punctuation
            Case{R"j(["g", [["s", 1.0], ["o", "−"], ["n", "1"]]])j", 21.0f + 21.0f},
            Case{R"j(["g", [["o", "="], ["o", "−"], ["n", "1"]]])j", 31.5f + 11.76f},
            Case{R"j(["g", [["r", ")"], ["o", "−"], ["n", "1"]]])j", 31.5f + 9.24f},  // after "close": binary
            Case{R"j(["g", [["t", "%"], ["o", "−"], ["n", "1"]]])j", 9.87f + 21.0f + 9.24f},
-           Case{R"j(["g", [["n", "1"], 5, ["o", "−"], ["n", "2"]]])j", 31.5f + 9.24f},  // a non-node changes nothing
+           Case{R"j(["g", [["n", "1"], 5, ["o", "−"], ["n", "2"]]])j",
+                31.5f + 9.24f},  // a non-node changes nothing
        }) {
     EXPECT_NEAR(lay_out(c.row, 21.0f, true).width, c.width, kTolerance) << c.row;
   }
@@ -110,7 +113,8 @@ TEST(Rows, OperatorSpacingNarrowsInsideScriptsInTextStyle) {
   const float script_row = 3 * 7.1f + 2 * 0.6f * 0.22f * 14.2f;
   EXPECT_NEAR(box.width, 10.0f + 1.2f + script_row + 0.8f, kTolerance);
   // In display style the numerator is full size: full spacing.
-  const MathBox fraction = lay_out(R"j(["f", ["g", [["n", "1"], ["o", "−"], ["n", "2"]]], ["n", "3"]])j", 20.0f, true);
+  const MathBox fraction =
+      lay_out(R"j(["f", ["g", [["n", "1"], ["o", "−"], ["n", "2"]]], ["n", "3"]])j", 20.0f, true);
   EXPECT_NEAR(fraction.width, 2 * 2.4f + 30.0f + 2 * 4.4f, kTolerance);
 }
 
@@ -211,10 +215,12 @@ TEST(Scripts, RaiseAndLowerByTheirShifts) {
   expect_extent(both, 10.0f + 8.3f + 0.8f, 8.4f + 10.508f, 5.0f + 0.284f);
 
   // A fraction as subscript pushes it down until the gap between the scripts is exactly 0.12 em.
-  const MathBox crowded = lay_out(R"j(["^_", ["i", "x"], ["f", ["n", "1"], ["n", "2"]], ["n", "2"]])j", 20.0f);
+  const MathBox crowded =
+      lay_out(R"j(["^_", ["i", "x"], ["f", ["n", "1"], ["n", "2"]], ["n", "2"]])j", 20.0f);
   const float fraction_ascent = lay_out(R"j(["f", ["n", "1"], ["n", "2"]])j", 14.2f, false, 20.0f).ascent;
   const FilledRect rule = items_of<FilledRect>(crowded).at(0);
-  const float v = rule.min.y + (0.3f * 14.2f + 0.5f);  // the rule's top is a + t/2 above the subscript's baseline
+  const float v =
+      rule.min.y + (0.3f * 14.2f + 0.5f);  // the rule's top is a + t/2 above the subscript's baseline
   EXPECT_NEAR((8.4f - 0.284f) - (fraction_ascent - v), 2.4f, kTolerance);
 }
 
@@ -277,7 +283,8 @@ TEST(Accents, CentreOnTheBodyAndLeanWithAnItalicLetter) {
   expect_point(hat[0].points[2], 5.0f + 4.5f, -12.8f);
   EXPECT_NEAR(row.ascent, 12.8f + 4.4f, kTolerance);
   // Over a single italic letter the hat moves 0.08 em right.
-  EXPECT_NEAR(items_of<Polyline>(lay_out(R"j(["a", "hat", ["i", "x"]])j", 20.0f))[0].points[1].x, 6.6f, kTolerance);
+  EXPECT_NEAR(items_of<Polyline>(lay_out(R"j(["a", "hat", ["i", "x"]])j", 20.0f))[0].points[1].x, 6.6f,
+              kTolerance);
   // Narrow and wide bodies: at least 0.36 em and at most 4 em wide.
   const auto span = [](const char* node) {
     const std::vector<Point> p = items_of<Polyline>(lay_out(node, 20.0f))[0].points;
@@ -285,14 +292,16 @@ TEST(Accents, CentreOnTheBodyAndLeanWithAnItalicLetter) {
   };
   EXPECT_NEAR(span(R"j(["a", "hat", ["g", [["s", 0.2]]]])j"), 7.2f, kTolerance);
   EXPECT_NEAR(span(R"j(["a", "hat", ["g", [["n", "1234567890"]]]])j"), 80.0f, kTolerance);
-  EXPECT_EQ(items_of<Polyline>(lay_out(R"j(["a", "tilde", ["g", [["n", "1"]]]])j", 20.0f))[0].points.size(), 13u);
+  EXPECT_EQ(items_of<Polyline>(lay_out(R"j(["a", "tilde", ["g", [["n", "1"]]]])j", 20.0f))[0].points.size(),
+            13u);
   EXPECT_EQ(items_of<Polyline>(lay_out(R"j(["a", "", ["g", [["n", "1"]]]])j", 20.0f))[0].points.size(), 13u);
   EXPECT_EQ(items_of<FilledCircle>(lay_out(R"j(["a", "ddot", ["i", "x"]])j", 20.0f)).size(), 2u);
 }
 
 TEST(Delimiters, StayTextAroundShortBodiesAndAreDrawnAroundTallOnes) {
   // Body 1 − 2: 0.76 em high, not tall: parentheses as runs, 0.04 em inside each.
-  const MathBox shortBody = lay_out(R"j(["d", "(", ")", ["g", [["n", "1"], ["o", "−"], ["n", "2"]]]])j", 20.0f);
+  const MathBox shortBody =
+      lay_out(R"j(["d", "(", ")", ["g", [["n", "1"], ["o", "−"], ["n", "2"]]]])j", 20.0f);
   EXPECT_TRUE(items_of<Polyline>(shortBody).empty());
   EXPECT_NEAR(shortBody.width, 10.0f + 0.8f + 38.8f + 0.8f + 10.0f, kTolerance);
   // Around a display fraction: drawn 17-point parentheses reaching 0.08 em beyond the body.
@@ -305,7 +314,8 @@ TEST(Delimiters, StayTextAroundShortBodiesAndAreDrawnAroundTallOnes) {
   EXPECT_NEAR(parens[0].points.back().y, body.descent + 1.6f, kTolerance);
   EXPECT_NEAR(tall.width, 9.0f + 2.0f + body.width + 2.0f + 9.0f, kTolerance);
   // An empty opening delimiter is a 0.05 em blank.
-  EXPECT_NEAR(lay_out(R"j(["d", "", ")", ["n", "1"]])j", 20.0f).width, 1.0f + 0.8f + 10.0f + 0.8f + 10.0f, kTolerance);
+  EXPECT_NEAR(lay_out(R"j(["d", "", ")", ["n", "1"]])j", 20.0f).width, 1.0f + 0.8f + 10.0f + 0.8f + 10.0f,
+              kTolerance);
 }
 
 TEST(Delimiters, ParenthesisAndBracePointsFollowTheirCurves) {
@@ -316,7 +326,8 @@ TEST(Delimiters, ParenthesisAndBracePointsFollowTheirCurves) {
   expect_point(paren_points(-10.0f, 10.0f, 9.0f, true)[8], 6.75f, 0.0f);
   static const HalfEmFonts fonts;
   const MathContext context{fonts, kInk, kProse};
-  const std::vector<Point> brace = items_of<Polyline>(stretchy_delimiter(context, "{", 20.0f, 20.0f, 20.0f))[0].points;
+  const std::vector<Point> brace =
+      items_of<Polyline>(stretchy_delimiter(context, "{", 20.0f, 20.0f, 20.0f))[0].points;
   ASSERT_EQ(brace.size(), 49u);
   EXPECT_NEAR(brace.front().x, 0.82f * 9.0f, kTolerance);
   EXPECT_NEAR(brace[24].x, 0.08f * 9.0f, kTolerance);
@@ -348,7 +359,8 @@ TEST(Matrices, CentreTheBlockOnTheAxisBetweenDrawnBrackets) {
   EXPECT_NEAR(bare.width, 30.0f + 16.0f + 20.0f, kTolerance);
   EXPECT_TRUE(items_of<Polyline>(bare).empty());
   // Left-aligned columns sit at their column's start, a column gap of 1 em.
-  const MathBox left = lay_out(R"j(["m", [[["n", "1"], ["n", "2"]], [["n", "333"], ["n", "4"]]], "", "", "l"])j", 20.0f);
+  const MathBox left =
+      lay_out(R"j(["m", [[["n", "1"], ["n", "2"]], [["n", "333"], ["n", "4"]]], "", "", "l"])j", 20.0f);
   EXPECT_NEAR(items_of<TextItem>(left)[1].top_left.x, 30.0f + 20.0f, kTolerance);
 }
 

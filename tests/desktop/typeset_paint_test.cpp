@@ -25,7 +25,8 @@ class RecordingPainter final : public Painter {
     calls.push_back("rect " + xy(min) + " " + xy(max) + " " + std::to_string(colour));
   }
   void polyline(const std::vector<Point>& points, float stroke, Colour) override {
-    calls.push_back("polyline " + std::to_string(points.size()) + " " + xy(points.front()) + " " + num(stroke));
+    calls.push_back("polyline " + std::to_string(points.size()) + " " + xy(points.front()) + " " +
+                    num(stroke));
   }
   void filled_circle(Point centre, float radius, Colour) override {
     calls.push_back("disc " + xy(centre) + " " + num(radius));
@@ -50,7 +51,8 @@ TEST(PaintFormula, DrawsEveryItemInOrderAtTheOrigin) {
   paint_formula(painter, {100.0f, 50.0f}, fraction.items, 7u);
   ASSERT_EQ(painter.calls.size(), 3u);
   EXPECT_EQ(painter.calls[0].rfind("text 1 102.400,", 0), 0u) << painter.calls[0];
-  EXPECT_EQ(painter.calls[0].substr(painter.calls[0].rfind(' ') + 1), std::to_string(kInk));  // its own colour
+  EXPECT_EQ(painter.calls[0].substr(painter.calls[0].rfind(' ') + 1),
+            std::to_string(kInk));  // its own colour
   EXPECT_EQ(painter.calls[2], "rect 101.200,43.450 110.700,44.550 7");
 }
 
@@ -64,9 +66,10 @@ TEST(PaintFormula, DrawsShapesInTheGivenColourAndSkipsStrokesOfNoWidth) {
   items.emplace_back(TextItem{"x", MathFamily::Math, 10.0f, 0u, {0, 0}});
   RecordingPainter painter;
   paint_formula(painter, {10.0f, 20.0f}, items, 9u);
-  EXPECT_EQ(painter.calls, (std::vector<std::string>{"polyline 2 12.000,23.000 1.500", "disc 11.000,22.000 0.500",
-                                                     "circle 13.000,24.000 2.000 0.250",
-                                                     "text x 10.000,20.000 9"}));  // no colour of its own: the given one
+  EXPECT_EQ(painter.calls,
+            (std::vector<std::string>{"polyline 2 12.000,23.000 1.500", "disc 11.000,22.000 0.500",
+                                      "circle 13.000,24.000 2.000 0.250",
+                                      "text x 10.000,20.000 9"}));  // no colour of its own: the given one
 }
 
 TEST(LayoutCache, LaysOutAgainOnlyWhenWidthOrColourChange) {
@@ -108,7 +111,7 @@ TEST(FormulaLines, OnlyWideSpacesBreakALine) {
   const char* wide = R"j(["g", [["i", "xxxxxxxxxx"], ["s", 1.0], ["i", "xxxxxxxxxx"]]])j";
   EXPECT_EQ(line_count(thin, 150.0f), 1u);  // shrunk instead
   EXPECT_EQ(line_count(wide, 150.0f), 2u);
-  EXPECT_EQ(line_count(wide, 231.0f), 1u);  // 105 + 21 + 105 fits exactly
+  EXPECT_EQ(line_count(wide, 231.0f), 1u);                                   // 105 + 21 + 105 fits exactly
   EXPECT_EQ(line_count(R"j(["g", [["s", 1.0], ["i", "x"]]])j", 10.0f), 1u);  // a leading space starts no line
   // A segment wider than the column sits alone on its line, shrunk to fit but no further than 0.7;
   // a column narrower than 80 counts as 80.

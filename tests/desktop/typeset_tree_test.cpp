@@ -11,9 +11,12 @@ namespace {
 using namespace typeset_test;
 
 TEST(MathTreeCheck, ReportsTheFirstProblemOfAMalformedTree) {
-  const auto problem = [](std::string_view text) { return validate_math(tree(text)).value_or("well formed"); };
-  EXPECT_EQ(problem(R"j(["g", [["i", "x"], ["f", ["n", "1"], ["n", "2"], 0], ["L", "∑", null, ["i", "k"]]]])j"),
-            "well formed");
+  const auto problem = [](std::string_view text) {
+    return validate_math(tree(text)).value_or("well formed");
+  };
+  EXPECT_EQ(
+      problem(R"j(["g", [["i", "x"], ["f", ["n", "1"], ["n", "2"], 0], ["L", "∑", null, ["i", "k"]]]])j"),
+      "well formed");
   EXPECT_EQ(problem(R"j(["x", 1])j"), "unknown node x with 1 arguments");
   EXPECT_EQ(problem(R"j(["^", ["i", "e"]])j"), "unknown node ^ with 1 arguments");
   EXPECT_EQ(problem(R"j(["^_", ["i", "e"], ["i", "k"]])j"), "unknown node ^_ with 2 arguments");
@@ -55,9 +58,9 @@ TEST(MathTreeCheck, RefusesTreesNestedBeyondTheBound) {
 
 TEST(MathLayout, MalformedNodesGiveFiniteBoxesWithoutFailing) {
   for (std::string_view text :
-       {"5", "[]", R"j(["zz", 1])j", R"j(["f"])j", R"j(["q"])j", R"j(["^_", 1])j", R"j(["L"])j", R"j(["a"])j", R"j(["d"])j",
-        R"j(["m", 5])j", R"j(["m", [5, [1]], 2, 3])j", R"j(["g", 7])j", R"j(["g", [1, null, ["o"]]])j", R"j(["s"])j",
-        R"j(["_", ["L", 1, 2, 3], 4])j"}) {
+       {"5", "[]", R"j(["zz", 1])j", R"j(["f"])j", R"j(["q"])j", R"j(["^_", 1])j", R"j(["L"])j", R"j(["a"])j",
+        R"j(["d"])j", R"j(["m", 5])j", R"j(["m", [5, [1]], 2, 3])j", R"j(["g", 7])j",
+        R"j(["g", [1, null, ["o"]]])j", R"j(["s"])j", R"j(["_", ["L", 1, 2, 3], 4])j"}) {
     const MathBox box = lay_out(text, 21.0f, true);
     EXPECT_TRUE(std::isfinite(box.width) && std::isfinite(box.ascent) && std::isfinite(box.descent)) << text;
     EXPECT_GE(box.ascent, 0.0f) << text;

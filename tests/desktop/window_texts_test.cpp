@@ -209,7 +209,8 @@ TEST(Widgets, WrappedLinesBreakAtBlanksNeverInsideANumberOrAnAddress) {
   };
   const std::vector<Case> cases = {
       {"runs from 0.25 to 1.75 seconds", "runs from 0.25 to 1.", {"runs from 0.25 to", "1.75 seconds"}},
-      {"mail support@ombrix.example today", "support@ombrix.example to",
+      {"mail support@ombrix.example today",
+       "support@ombrix.example to",
        {"mail", "support@ombrix.example", "today"}},
       {"one\ntwo three", "one two three", {"one", "two three"}},
       {"a,b;c!d?e", "a,b;c", {"a,b;c", "!d?e"}},  // a word wider than the line breaks between characters

@@ -62,7 +62,8 @@ TEST(AssignmentList, IndexAndRewriting) {
     const auto items = fig_assignment_list(c.text);
     ASSERT_TRUE(items) << c.text;
     EXPECT_EQ(fig_assignment_index(c.text, *items), c.index) << c.text;
-    EXPECT_EQ(fig_rewrite_assignment_values(c.text, *items, fig_assignment_bits(c.new_index, items->size())), c.written);
+    EXPECT_EQ(fig_rewrite_assignment_values(c.text, *items, fig_assignment_bits(c.new_index, items->size())),
+              c.written);
   }
 }
 
@@ -77,7 +78,9 @@ TEST(Formula, WhichTextsAreFormulas) {
       {"not a", {"a"}},
       {"A AND b", {"A", "b"}},
       {"B & a", {"B", "a"}},
-      {"\xC2\xAC" "p \xE2\x88\xA8 q", {"p", "q"}},
+      {"\xC2\xAC"
+       "p \xE2\x88\xA8 q",
+       {"p", "q"}},
       {"(t | f)\xE3\x80\x80", {"f", "t"}},
       {"a & 1 | true", {"a"}},
       {"((a ^ b", {"a", "b"}},
@@ -110,7 +113,8 @@ TEST(Formula, OccurrencesAndSubstitution) {
   const auto reading = fig_formula_variables(text);
   ASSERT_TRUE(reading);
   const Bits bits = {1, 0};
-  EXPECT_EQ(fig_substitute_variables(text, reading->occurrences, reading->variables, bits, "1", "0"), "(1 and not 0)");
+  EXPECT_EQ(fig_substitute_variables(text, reading->occurrences, reading->variables, bits, "1", "0"),
+            "(1 and not 0)");
   EXPECT_EQ(fig_substitute_variables(text, reading->occurrences, reading->variables, bits, "true", "false"),
             "(true and not false)");
   EXPECT_EQ(fig_variable_bit(reading->variables, bits, "z"), 0);
@@ -118,7 +122,8 @@ TEST(Formula, OccurrencesAndSubstitution) {
 
 TEST(Assignment, BitsAndPairs) {
   EXPECT_EQ(fig_assignment_bits(5, 3), (Bits{1, 0, 1}));
-  EXPECT_EQ(fig_assignment_pairs({"a", "b", "c"}, {1, 0, 1}), (std::vector<std::string>{"a = 1", "b = 0", "c = 1"}));
+  EXPECT_EQ(fig_assignment_pairs({"a", "b", "c"}, {1, 0, 1}),
+            (std::vector<std::string>{"a = 1", "b = 0", "c = 1"}));
   EXPECT_EQ(fig_assignment_pairs({"a", "b"}, {1}), (std::vector<std::string>{"a = 1"}));
 }
 

@@ -14,11 +14,15 @@
 namespace ob::figures {
 namespace {
 
-std::uint64_t frozen_clock() { return 5'000'000; }
+std::uint64_t frozen_clock() {
+  return 5'000'000;
+}
 
 // Every reading is a millisecond later: the window closes in the middle of the figures.
 std::uint64_t g_ticks = 0;
-std::uint64_t ticking_clock() { return g_ticks += 1000; }
+std::uint64_t ticking_clock() {
+  return g_ticks += 1000;
+}
 
 class FigureBuilder : public testing::Test {
  protected:
@@ -43,7 +47,8 @@ class FigureBuilder : public testing::Test {
   const FigureList& figures_of(const std::string& solve_request, const std::string& figure_request = "") {
     core::engine_solve_json(test::fixture_pack(), solve_request);
     test::fixture().calls = 0;
-    figures_ = test::parsed_figures(figure_entry(test::fixture_pack, figure_request.empty() ? solve_request : figure_request));
+    figures_ = test::parsed_figures(
+        figure_entry(test::fixture_pack, figure_request.empty() ? solve_request : figure_request));
     return figures_;
   }
   std::uint64_t calls() const { return test::fixture().calls; }
@@ -65,11 +70,11 @@ TEST_F(FigureBuilder, BudgetsThroughTheEntry) {
     const char* solutions;  // the first sweep's count, or none
   };
   const Case cases[] = {
-      {"0", 1, nullptr},     // the one sample leaves two answers: no sweep, the value alone
-      {"5", 2, "(3 solutions)"},   // no probe; 0.7 v and 1.3 v beside v
-      {"9", 8, "(9 solutions)"},   // no probe; nine values from 1 to 7
-      {"10", 10, "(9 solutions)"}, // a probe of two, then eight
-      {"25", 10, "(9 solutions)"}, // a probe of two, then a sweep of nine
+      {"0", 1, nullptr},            // the one sample leaves two answers: no sweep, the value alone
+      {"5", 2, "(3 solutions)"},    // no probe; 0.7 v and 1.3 v beside v
+      {"9", 8, "(9 solutions)"},    // no probe; nine values from 1 to 7
+      {"10", 10, "(9 solutions)"},  // a probe of two, then eight
+      {"25", 10, "(9 solutions)"},  // a probe of two, then a sweep of nine
   };
   for (const Case& c : cases) {
     const FigureList& figures = figures_of(line_request(c.budget));
@@ -83,7 +88,8 @@ TEST_F(FigureBuilder, BudgetsThroughTheEntry) {
     EXPECT_NE(figures[0].caption.find(c.solutions), std::string::npos) << figures[0].caption;
   }
   EXPECT_EQ(figures_of(line_request("5"))[0].caption,
-            "The output as x runs from 2.8 to 5.2, every other input as you entered it (3 solutions). Marked: your x "
+            "The output as x runs from 2.8 to 5.2, every other input as you entered it (3 solutions). "
+            "Marked: your x "
             "= 4 gives y = 9. Your inputs: x = 4.");
 }
 
@@ -100,7 +106,8 @@ TEST_F(FigureBuilder, BudgetMemberForms) {
 
 TEST_F(FigureBuilder, AnswerCacheHitsOnlyTheSameRequest) {
   const std::string object_form = line_request("5");
-  figures_of(object_form, R"({"key": "fig_line", "inputs": {"x": "4"}, "target": null, "budget": 5, "ms": 3})");
+  figures_of(object_form,
+             R"({"key": "fig_line", "inputs": {"x": "4"}, "target": null, "budget": 5, "ms": 3})");
   EXPECT_EQ(calls(), 2u);  // budget and ms do not change the key: no solve of the user's request
   figures_of(object_form, R"({"key": "fig_line", "inputs": [["x", "4"]], "target": null, "budget": 5})");
   EXPECT_EQ(calls(), 3u);  // the array form is another key: the builder solves it first
@@ -150,14 +157,17 @@ TEST_F(FigureBuilder, GapsAndRefinement) {
   line([](double x) { return x == 2.5 ? NAN : 2 * x; });
   const FigureList& gap = figures_of(line_request("9"));
   ASSERT_EQ(gap.size(), 1u);
-  EXPECT_NE(gap[0].caption.find("(8 solutions). Values in this range where the inputs admit no answer (1 of 9) are left out."),
-            std::string::npos)
+  EXPECT_NE(
+      gap[0].caption.find(
+          "(8 solutions). Values in this range where the inputs admit no answer (1 of 9) are left out."),
+      std::string::npos)
       << gap[0].caption;
 
   line([](double x) { return x >= 3.95 && x <= 4.5 ? x * x : NAN; });
   const FigureList& narrow = figures_of(line_request());
   ASSERT_FALSE(narrow.empty());
-  // Probe: 2.4 and 5.6 give nothing, 3.6 and 4.4 move y. Sweep: 40 solves, 4 answers. Then up to 24 inner points.
+  // Probe: 2.4 and 5.6 give nothing, 3.6 and 4.4 move y. Sweep: 40 solves, 4 answers. Then up to 24 inner
+  // points.
   EXPECT_GE(calls(), 4u + 40u + 20u);
   EXPECT_LE(calls(), 4u + 40u + 24u);
   EXPECT_EQ(narrow[0].caption.find("(4 solutions)"), std::string::npos) << narrow[0].caption;
@@ -171,7 +181,8 @@ TEST_F(FigureBuilder, WindowCutIsNeverAnInadmissibleInput) {
   ScopedFigureClock ticking(ticking_clock);
   const FigureList& figures = figures_of(line_request());
   ASSERT_FALSE(figures.empty());
-  for (const FigureRecord& figure : figures) EXPECT_EQ(figure.caption.find("admit no answer"), std::string::npos) << figure.caption;
+  for (const FigureRecord& figure : figures)
+    EXPECT_EQ(figure.caption.find("admit no answer"), std::string::npos) << figure.caption;
   EXPECT_LT(calls(), 250u);  // no sample starts after 250 readings
 }
 
@@ -185,8 +196,10 @@ TEST_F(FigureBuilder, IntegerProbing) {
   ASSERT_EQ(figures.size(), 1u);
   EXPECT_EQ(figures[0].title, "The flag as the count varies");
   EXPECT_EQ(figures[0].caption,
-            "The flag as n runs from 7 to 32, every other input as you entered it (16 solutions). Values in this range "
-            "where the inputs admit no answer (10 of 26) are left out. Marked: your n = 20 gives y = 0. Your inputs: n "
+            "The flag as n runs from 7 to 32, every other input as you entered it (16 solutions). Values in "
+            "this range "
+            "where the inputs admit no answer (10 of 26) are left out. Marked: your n = 20 gives y = 0. Your "
+            "inputs: n "
             "= 20.");
   // Rings 12/28, ±1 to ±4, ±6 (12 solves), the probing ring (18 tries for 8 answers), the sweep (25 tries).
   EXPECT_EQ(calls(), 12u + 18u + 25u);
@@ -201,9 +214,10 @@ TEST_F(FigureBuilder, ChoiceFigureTakesTheUsersChoiceFromTheAnswer) {
   EXPECT_EQ(calls(), 2u);  // P and PI; PID is the user's own answer
   ASSERT_EQ(figures.size(), 1u);
   EXPECT_EQ(figures[0].title, "Proportional gain for each choice of controller type");
-  EXPECT_EQ(figures[0].caption,
-            "Proportional gain for every choice of mode, every other input as you entered it (highlighted: your "
-            "choice). P: 1; PI: 2; PID: 3. Your inputs: mode =  pid.");
+  EXPECT_EQ(
+      figures[0].caption,
+      "Proportional gain for every choice of mode, every other input as you entered it (highlighted: your "
+      "choice). P: 1; PI: 2; PID: 3. Your inputs: mode =  pid.");
   EXPECT_NE(figures[0].svg.find("class=\"obp-b4\""), std::string::npos);
 }
 
@@ -213,7 +227,8 @@ TEST_F(FigureBuilder, RootsTracedOverTheTopCandidate) {
     json::Object pole;
     pole.emplace_back("re", test::number_json(-k));
     pole.emplace_back("im", test::number_json(1));
-    return test::done({{"p", json::Value::object(std::move(pole))}, {"rho", test::number_json(std::hypot(k, 1.0))}});
+    return test::done(
+        {{"p", json::Value::object(std::move(pole))}, {"rho", test::number_json(std::hypot(k, 1.0))}});
   };
   const FigureList& figures = figures_of(R"({"key": "fig_root", "inputs": {"k": "2"}})");
   const auto roots = std::find_if(figures.begin(), figures.end(),
@@ -221,7 +236,8 @@ TEST_F(FigureBuilder, RootsTracedOverTheTopCandidate) {
   ASSERT_NE(roots, figures.end());
   EXPECT_EQ(roots->title, "The roots in the complex plane as k varies");
   EXPECT_EQ(roots->caption,
-            "Your inputs give p = -2 + 1i. The lines trace each root as k runs from 0.5 to 3.5 (the other inputs as "
+            "Your inputs give p = -2 + 1i. The lines trace each root as k runs from 0.5 to 3.5 (the other "
+            "inputs as "
             "entered). Dashed: the unit circle. Your inputs: k = 2.");
   EXPECT_NE(roots->svg.find("stroke-dasharray=\"5 4\""), std::string::npos);
   EXPECT_NE(roots->svg.find("<path class=\"obp-c\" d=\"M"), std::string::npos);
@@ -237,30 +253,36 @@ TEST_F(FigureBuilder, GridSweepOfAVerdictOverTwoInputs) {
                                  [](const FigureRecord& f) { return f.title == "The verdict over a and b"; });
   ASSERT_NE(grid, figures.end());
   EXPECT_TRUE(grid->caption.starts_with("The verdict for ")) << grid->caption;
-  EXPECT_NE(grid->caption.find("combinations of a and b around your inputs (the other inputs as entered); the ring marks "
-                               "your inputs, which give stable. Blank cells admit no answer."),
+  EXPECT_NE(grid->caption.find(
+                "combinations of a and b around your inputs (the other inputs as entered); the ring marks "
+                "your inputs, which give stable. Blank cells admit no answer."),
             std::string::npos)
       << grid->caption;
   EXPECT_NE(grid->svg.find("<circle class=\"obp-k\""), std::string::npos);
   EXPECT_NE(grid->svg.find(">unstable</text>"), std::string::npos);  // the legend
   // The first sweep shades by the verdict alone.
-  EXPECT_NE(figures[0].caption.find("Shaded by the verdict: stable, unstable."), std::string::npos) << figures[0].caption;
+  EXPECT_NE(figures[0].caption.find("Shaded by the verdict: stable, unstable."), std::string::npos)
+      << figures[0].caption;
 }
 
 TEST_F(FigureBuilder, MatrixAnswerSummaryHasNoStraySeparator) {
   test::fixture().body = [](std::string_view, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
     const double x = test::number_arg(args, "x");
-    const json::Value p = json::Value::array({json::Value::array({test::number_json(x), test::number_json(0)}),
-                                              json::Value::array({test::number_json(0), test::number_json(1)})});
+    const json::Value p =
+        json::Value::array({json::Value::array({test::number_json(x), test::number_json(0)}),
+                            json::Value::array({test::number_json(0), test::number_json(1)})});
     return test::done({{"P", p}, {"positive_definite", json::Value::boolean(x > 0)}});
   };
   const FigureList& figures = figures_of(R"({"key": "fig_matrix", "inputs": {"x": "2"}})");
-  const auto heat = std::find_if(figures.begin(), figures.end(),
-                                 [](const FigureRecord& f) { return f.title == "The computed solution P (2 x 2)"; });
+  const auto heat = std::find_if(figures.begin(), figures.end(), [](const FigureRecord& f) {
+    return f.title == "The computed solution P (2 x 2)";
+  });
   ASSERT_NE(heat, figures.end());
-  EXPECT_NE(heat->svg.find("<text class=\"obp-mt\" x=\"96\" y=\"20\">positive_definite = yes</text>"), std::string::npos);
+  EXPECT_NE(heat->svg.find("<text class=\"obp-mt\" x=\"96\" y=\"20\">positive_definite = yes</text>"),
+            std::string::npos);
   EXPECT_EQ(heat->caption,
-            "Each cell is one entry of P for your inputs (row by row; shade by size and sign). Your inputs: x = 2.");
+            "Each cell is one entry of P for your inputs (row by row; shade by size and sign). Your inputs: "
+            "x = 2.");
 }
 
 }  // namespace

@@ -18,25 +18,32 @@ AnswerValue text(std::string symbol, std::string value) {
 }
 
 FigureContext context_of(AnswerValues values, core::RequestInputs inputs = {}) {
-  return fig_make_context(test::fixture_pack(), "fig_line", std::nullopt, std::move(values), std::move(inputs));
+  return fig_make_context(test::fixture_pack(), "fig_line", std::nullopt, std::move(values),
+                          std::move(inputs));
 }
 
 TEST(FigureContextTest, TrackedOutputsShareTheUnitWithinAFactorOfThirty) {
-  const FigureContext thirty = context_of({number("y", "s", "30"), number("a", "s", "1"), number("b", "m", "2")});
+  const FigureContext thirty =
+      context_of({number("y", "s", "30"), number("a", "s", "1"), number("b", "m", "2")});
   EXPECT_EQ(thirty.tracked, (std::vector<OutputRef>{{"y", std::nullopt}, {"a", std::nullopt}}));
   const FigureContext beyond = context_of({number("y", "s", "31"), number("a", "s", "1")});
   EXPECT_EQ(beyond.tracked, (std::vector<OutputRef>{{"y", std::nullopt}}));
-  const AnswerValue array{"poles", "", "", json::Value::array({json::Value::number("1"), json::Value::number("2")})};
-  EXPECT_EQ(context_of({text("kind", "stable"), array}).tracked, (std::vector<OutputRef>{{"poles", 0}, {"poles", 1}}));
+  const AnswerValue array{"poles", "", "",
+                          json::Value::array({json::Value::number("1"), json::Value::number("2")})};
+  EXPECT_EQ(context_of({text("kind", "stable"), array}).tracked,
+            (std::vector<OutputRef>{{"poles", 0}, {"poles", 1}}));
 }
 
 TEST(FigureContextTest, LabelOutputAndSummary) {
-  EXPECT_EQ(context_of({number("y", "s", "1"), text("x_exact", "1/3"), text("form_text", "a"), text("kind", "b")}).label_output,
-            "kind");
+  EXPECT_EQ(
+      context_of({number("y", "s", "1"), text("x_exact", "1/3"), text("form_text", "a"), text("kind", "b")})
+          .label_output,
+      "kind");
   EXPECT_EQ(context_of({number("y", "s", "2.5"), number("z", "", "3")}).summary, "y = 2.5 s;  z = 3");
   // A first text of 35 characters gets nothing appended.
   const std::string long_symbol(28, 'q');
-  EXPECT_EQ(context_of({number("y", "", "1"), number(long_symbol, "", "1234567")}).summary, "y = 1;  " + long_symbol + " = 1.235e+06");
+  EXPECT_EQ(context_of({number("y", "", "1"), number(long_symbol, "", "1234567")}).summary,
+            "y = 1;  " + long_symbol + " = 1.235e+06");
   const std::string long_unit(31, 'u');
   EXPECT_EQ(context_of({number("y", long_unit, "1"), number("z", "", "1")}).summary, "y = 1 " + long_unit);
   const AnswerValue matrix{"P", "", "", json::Value::array({json::Value::array({json::Value::number("1")})})};
@@ -47,7 +54,8 @@ TEST(FigureContextTest, InputsSentence) {
   const core::RequestInputs inputs = {{"x", core::InputValue::text(std::string(30, 'a') + "   ")},
                                       {"v", core::InputValue::array({})},
                                       {"n", core::InputValue::integer(3)}};
-  EXPECT_EQ(fig_inputs_sentence(inputs), " Your inputs: x = " + std::string(25, 'a') + "..., v = (list), n = 3.");
+  EXPECT_EQ(fig_inputs_sentence(inputs),
+            " Your inputs: x = " + std::string(25, 'a') + "..., v = (list), n = 3.");
   EXPECT_EQ(fig_inputs_sentence({}), "");
 }
 
@@ -62,7 +70,8 @@ InputDescription described(std::string symbol, std::string type) {
 TEST(FigureCandidates, IntegersTextsAndTheCap) {
   FigureContext context;
   context.descriptions = {described("n", "integer"), described("s", "text")};
-  const std::pair<const char*, bool> integers[] = {{"12", true}, {"3.5", false}, {"4 s", false}, {"2e16", false}};
+  const std::pair<const char*, bool> integers[] = {
+      {"12", true}, {"3.5", false}, {"4 s", false}, {"2e16", false}};
   for (const auto& [written, taken] : integers) {
     context.inputs = {{"n", core::InputValue::text(written)}};
     const std::vector<SweepCandidate> candidates = fig_make_candidates(context);

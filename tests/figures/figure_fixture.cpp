@@ -116,7 +116,9 @@ double number_arg(const core::ProcedureArgs& args, const std::string& name) {
   return static_cast<double>(std::get<std::int64_t>(input));
 }
 
-json::Value number_json(double x) { return json::Value::number(rt::float_repr(x)); }
+json::Value number_json(double x) {
+  return json::Value::number(rt::float_repr(x));
+}
 
 core::ProcedureOutcome done(std::vector<std::pair<std::string, json::Value>> items) {
   return core::ProcedureDone{std::move(items), 0.0};
@@ -137,8 +139,8 @@ FigureList parsed_figures(std::string_view figures_json) {
   FigureList figures;
   const json::Value list = json::read(figures_json).value();
   for (const json::Value& item : list.items()) {
-    figures.push_back({item.find("slug")->as_string(), item.find("title")->as_string(), item.find("svg")->as_string(),
-                       item.find("caption")->as_string()});
+    figures.push_back({item.find("slug")->as_string(), item.find("title")->as_string(),
+                       item.find("svg")->as_string(), item.find("caption")->as_string()});
   }
   return figures;
 }

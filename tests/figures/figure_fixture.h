@@ -15,7 +15,8 @@
 namespace ob::figures::test {
 
 // What the synthetic procedure of a capability answers, given its typed inputs.
-using FixtureBody = std::function<core::ProcedureOutcome(std::string_view key, const core::ProcedureArgs& args)>;
+using FixtureBody =
+    std::function<core::ProcedureOutcome(std::string_view key, const core::ProcedureArgs& args)>;
 
 struct FixtureState {
   FixtureBody body;

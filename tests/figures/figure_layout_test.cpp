@@ -21,7 +21,8 @@
 namespace ob::figures {
 namespace {
 
-std::string request_of(const std::string& key, const std::vector<std::pair<std::string, std::string>>& inputs) {
+std::string request_of(const std::string& key,
+                       const std::vector<std::pair<std::string, std::string>>& inputs) {
   json::Object members;
   for (const auto& [name, value] : inputs) members.emplace_back(name, json::Value::string(value));
   json::Object request;
@@ -36,7 +37,8 @@ std::vector<std::string> worked_example_requests() {
   const json::Value document = json::read(model_document_json()).value();
   for (const auto& [key, cap] : document.find("caps")->members()) {
     std::vector<std::pair<std::string, std::string>> inputs;
-    for (const auto& [name, pair] : cap.find("example")->members()) inputs.emplace_back(name, pair.items()[0].as_string());
+    for (const auto& [name, pair] : cap.find("example")->members())
+      inputs.emplace_back(name, pair.items()[0].as_string());
     requests.push_back(request_of(key, inputs));
   }
   return requests;
@@ -44,7 +46,8 @@ std::vector<std::string> worked_example_requests() {
 
 const char* const kIdentity6 = "1 0 0 0 0 0; 0 1 0 0 0 0; 0 0 1 0 0 0; 0 0 0 1 0 0; 0 0 0 0 1 0; 0 0 0 0 0 1";
 const char* const kChain6 = "0 1 0 0 0 0; 0 0 1 0 0 0; 0 0 0 1 0 0; 0 0 0 0 1 0; 0 0 0 0 0 1; 0 0 0 0 0 0";
-const char* const kStable6 = "-1 1 0 0 0 0; 0 -2 1 0 0 0; 0 0 -3 1 0 0; 0 0 0 -4 1 0; 0 0 0 0 -5 1; 0 0 0 0 0 -6";
+const char* const kStable6 =
+    "-1 1 0 0 0 0; 0 -2 1 0 0 0; 0 0 -3 1 0 0; 0 0 0 -4 1 0; 0 0 0 0 -5 1; 0 0 0 0 0 -6";
 const char* const kDegree8 = "1, 5464.5, 22400, 1.5e5, 3e5, 1e4, 2.5e5, 7e3, 3e2";
 const char* const kStableDegree8 = "1, 8, 28, 56, 70, 56, 28, 8, 1";
 
@@ -75,7 +78,8 @@ std::vector<std::string> largest_input_requests() {
 std::vector<std::string> plane_vector_names(const std::string& caption) {
   std::vector<std::string> names;
   const std::regex listed(R"(([A-Za-z_][A-Za-z_0-9]*) = \()");
-  for (auto it = std::sregex_iterator(caption.begin(), caption.end(), listed); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(caption.begin(), caption.end(), listed); it != std::sregex_iterator();
+       ++it) {
     names.push_back((*it)[1]);
   }
   return names;
@@ -92,16 +96,19 @@ TEST_F(FigureLayout, EveryFigureKeepsItsTextsApartAndOnTheCanvas) {
   ASSERT_EQ(requests.size(), 97u);
   for (const std::string& request : largest_input_requests()) requests.push_back(request);
   // The lists of roots and polynomial coefficients of this model, by the symbols it gives them.
-  const std::set<std::string> lists = {"num", "den", "numz", "denz", "poles", "zeros", "char_poly", "coefficients",
-                                       "alpha", "num_g", "den_g", "num1", "den1", "num2", "den2", "eigenvalues",
-                                       "points", "gains", "angles_deg", "first_column"};
+  const std::set<std::string> lists = {
+      "num",          "den",         "numz",   "denz",  "poles",      "zeros",       "char_poly",
+      "coefficients", "alpha",       "num_g",  "den_g", "num1",       "den1",        "num2",
+      "den2",         "eigenvalues", "points", "gains", "angles_deg", "first_column"};
   for (const std::string& request : requests) {
     core::engine_solve_json(control::model(), request);
     const FigureList figures = test::parsed_figures(figure_entry(control::model, request));
     std::set<std::string> titles;
     for (const FigureRecord& figure : figures) {
-      for (const std::string& fault : test::text_layout_faults(figure.svg)) ADD_FAILURE() << figure.slug << ": " << fault;
-      EXPECT_TRUE(titles.insert(figure.title).second) << figure.slug << " repeats the title \"" << figure.title << "\"";
+      for (const std::string& fault : test::text_layout_faults(figure.svg))
+        ADD_FAILURE() << figure.slug << ": " << fault;
+      EXPECT_TRUE(titles.insert(figure.title).second)
+          << figure.slug << " repeats the title \"" << figure.title << "\"";
       if (figure.title != "The vectors in the plane") continue;
       for (const std::string& name : plane_vector_names(figure.caption)) {
         EXPECT_FALSE(lists.count(name)) << figure.slug << " draws the list " << name << " as a vector";

@@ -15,7 +15,9 @@
 namespace ob::figures {
 namespace {
 
-std::uint64_t frozen_clock() { return 5'000'000; }
+std::uint64_t frozen_clock() {
+  return 5'000'000;
+}
 
 constexpr std::string_view kCategory = R"(y="298" text-anchor="middle">)";
 
@@ -37,7 +39,8 @@ class GenotypeFigures : public testing::Test {
  protected:
   void SetUp() override {
     test::fixture() = {};
-    test::fixture().body = [this](std::string_view, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
+    test::fixture().body = [this](std::string_view,
+                                  const core::ProcedureArgs& args) -> core::ProcedureOutcome {
       std::vector<std::string> parents;
       for (const char* name : {"P1", "P2", "P3"}) {
         if (args.count(name)) parents.push_back(test::text_arg(args, name));
@@ -57,7 +60,8 @@ class GenotypeFigures : public testing::Test {
   const FigureList& figures_of(const std::vector<std::string>& parents, std::string_view budget = "null") {
     std::string inputs;
     for (std::size_t i = 0; i < parents.size(); ++i) {
-      inputs += (i ? ", " : "") + std::string(R"("P)") + std::to_string(i + 1) + R"(": ")" + parents[i] + "\"";
+      inputs +=
+          (i ? ", " : "") + std::string(R"("P)") + std::to_string(i + 1) + R"(": ")" + parents[i] + "\"";
     }
     users_ = parents;
     solved_.clear();
@@ -66,8 +70,9 @@ class GenotypeFigures : public testing::Test {
     return figures_;
   }
   const FigureRecord* titled(std::string_view part) const {
-    const auto found = std::find_if(figures_.begin(), figures_.end(),
-                                    [&](const FigureRecord& f) { return f.title.find(part) != std::string::npos; });
+    const auto found = std::find_if(figures_.begin(), figures_.end(), [&](const FigureRecord& f) {
+      return f.title.find(part) != std::string::npos;
+    });
     return found == figures_.end() ? nullptr : &*found;
   }
   const FigureRecord* bars() const { return titled("for each genotype of each gene"); }
@@ -102,9 +107,12 @@ TEST_F(GenotypeFigures, TwoParentsGiveBarsOverEveryGeneAndTheFirstGeneGrid) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->title, "Dominant share for each genotype of each gene of P2");
   EXPECT_EQ(b->caption,
-            "Each bar: dominant share with one gene of P2 changed to the genotype under it, every other gene and input "
-            "as you entered them. Highlighted: your P2 = AaBb, which gives share = 0.5. Your inputs: P1 = AaBb, P2 = AaBb.");
-  EXPECT_EQ(test::svg_texts_after(b->svg, kCategory), (std::vector<std::string>{"AA", "Aa", "aa", "BB", "Bb", "bb"}));
+            "Each bar: dominant share with one gene of P2 changed to the genotype under it, every other gene "
+            "and input "
+            "as you entered them. Highlighted: your P2 = AaBb, which gives share = 0.5. Your inputs: P1 = "
+            "AaBb, P2 = AaBb.");
+  EXPECT_EQ(test::svg_texts_after(b->svg, kCategory),
+            (std::vector<std::string>{"AA", "Aa", "aa", "BB", "Bb", "bb"}));
   EXPECT_EQ(test::bar_classes(b->svg),
             (std::vector<std::string>{"obp-b4", "obp-b", "obp-b4", "obp-b4", "obp-b", "obp-b4"}));
   // AA and aa of either gene move one letter of eight.
@@ -115,8 +123,10 @@ TEST_F(GenotypeFigures, TwoParentsGiveBarsOverEveryGeneAndTheFirstGeneGrid) {
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->title, "Dominant share for every genotype of the first gene of P1 and P2");
   EXPECT_EQ(g->caption,
-            "Each cell: dominant share with the first gene of P1 (row) and of P2 (column) as labelled, every other gene "
-            "and input as you entered them (your P1 = AaBb, P2 = AaBb; share = 0.5). Your inputs: P1 = AaBb, P2 = AaBb.");
+            "Each cell: dominant share with the first gene of P1 (row) and of P2 (column) as labelled, every "
+            "other gene "
+            "and input as you entered them (your P1 = AaBb, P2 = AaBb; share = 0.5). Your inputs: P1 = AaBb, "
+            "P2 = AaBb.");
   for (const char* label : {">P1 AA<", ">P1 Aa<", ">P1 aa<", ">P2 AA<", ">P2 Aa<", ">P2 aa<"}) {
     EXPECT_NE(g->svg.find(label), std::string::npos) << label;
   }
@@ -133,17 +143,18 @@ TEST_F(GenotypeFigures, WhoQualifiesAsAParent) {
     std::size_t figures;  // genotype figures drawn
   };
   const std::vector<Case> cases = {
-      {{"AaBb", "AaCc"}, 0},             // different genes
-      {{"AaB", "AaBb"}, 0},              // odd length
-      {{"Ab", "Aa"}, 0},                 // a pair of two letters
+      {{"AaBb", "AaCc"}, 0},              // different genes
+      {{"AaB", "AaBb"}, 0},               // odd length
+      {{"Ab", "Aa"}, 0},                  // a pair of two letters
       {{"AaBbCcDdEeFfGgHhIi", "Aa"}, 0},  // 18 letters
-      {{"  Aa ", "aa"}, 2},              // trimmed
+      {{"  Aa ", "aa"}, 2},               // trimmed
       {{"Aa", "aa", "AA"}, 2},
-      {{"Aa", "Aa1"}, 0},                // one parent only
+      {{"Aa", "Aa1"}, 0},  // one parent only
   };
   for (const Case& c : cases) {
     figures_of(c.parents);
-    EXPECT_EQ((bars() != nullptr) + (grid() != nullptr), static_cast<int>(c.figures)) << c.parents[0] << " " << c.parents[1];
+    EXPECT_EQ((bars() != nullptr) + (grid() != nullptr), static_cast<int>(c.figures))
+        << c.parents[0] << " " << c.parents[1];
   }
 }
 

@@ -20,13 +20,14 @@ AnswerValue text_value(std::string symbol, std::string text) {
 }
 
 std::optional<FigureDraft> shift_of(core::RequestInputs inputs, AnswerValues values) {
-  return fig_draw_letter_shift(
-      fig_make_context(test::fixture_pack(), "fig_cipher", std::nullopt, std::move(values), std::move(inputs)));
+  return fig_draw_letter_shift(fig_make_context(test::fixture_pack(), "fig_cipher", std::nullopt,
+                                                std::move(values), std::move(inputs)));
 }
 
 std::vector<std::string> value_labels(const std::string& body) {
   std::vector<std::string> labels;
-  for (std::size_t at = body.find(kValueLabel); at != std::string::npos; at = body.find(kValueLabel, at + 1)) {
+  for (std::size_t at = body.find(kValueLabel); at != std::string::npos;
+       at = body.find(kValueLabel, at + 1)) {
     const std::size_t start = body.find('>', at) + 1;
     labels.push_back(body.substr(start, body.find('<', start) - start));
   }
@@ -58,7 +59,8 @@ TEST(LetterShift, PairsShiftsAndCaption) {
     ASSERT_TRUE(draft) << c.plain;
     EXPECT_EQ(draft->title, "How far each letter of plain moves");
     EXPECT_EQ(draft->caption,
-              "For each letter of plain and the same position of cipher: how many places along the alphabet (A to Z, "
+              "For each letter of plain and the same position of cipher: how many places along the alphabet "
+              "(A to Z, "
               "wrapping round) it moved.");
     EXPECT_EQ(test::svg_texts_after(draft->body, kCategory), c.labels) << c.plain;
     EXPECT_EQ(value_labels(draft->body), c.shifts) << c.plain;
@@ -73,9 +75,11 @@ TEST(LetterShift, LengthLimits) {
     bool drawn;
     std::size_t bars;
   };
-  for (const Case& c : std::vector<Case>{{1, false, 0}, {2, true, 2}, {40, true, 40}, {60, true, 40}, {400, true, 40}, {401, false, 0}}) {
+  for (const Case& c : std::vector<Case>{
+           {1, false, 0}, {2, true, 2}, {40, true, 40}, {60, true, 40}, {400, true, 40}, {401, false, 0}}) {
     const std::optional<FigureDraft> draft =
-        shift_of({{"plain", core::InputValue::text(letters(c.letters, 'a'))}}, {text_value("cipher", letters(c.letters, 'c'))});
+        shift_of({{"plain", core::InputValue::text(letters(c.letters, 'a'))}},
+                 {text_value("cipher", letters(c.letters, 'c'))});
     ASSERT_EQ(draft.has_value(), c.drawn) << c.letters;
     if (!draft) continue;
     EXPECT_EQ(test::bar_classes(draft->body).size(), c.bars) << c.letters;
@@ -101,7 +105,9 @@ TEST(LetterShift, WhichInputAndWhichAnswer) {
        {text_value("note", "ab")},
        std::nullopt},
       {"an undeclared and a non-text input passed over",
-       {{"other", InputValue::text("xy")}, {"rounds", InputValue::integer(12)}, {"key", InputValue::text("KEY")}},
+       {{"other", InputValue::text("xy")},
+        {"rounds", InputValue::integer(12)},
+        {"key", InputValue::text("KEY")}},
        {text_value("cipher", "LFZ")},
        "each letter of key and"},
       {"the next text input tried when the first finds no answer",
@@ -132,12 +138,14 @@ TEST(LetterShift, DrawnForAnAnswerAndWellFormed) {
     for (const char c : test::text_arg(args, "plain")) {
       cipher += c >= 'a' && c <= 'z' ? static_cast<char>('a' + (c - 'a' + 3) % 26) : c;
     }
-    return test::done({{"note", json::Value::string("shift by three\x01")}, {"cipher", json::Value::string(cipher + "\x01")}});
+    return test::done({{"note", json::Value::string("shift by three\x01")},
+                       {"cipher", json::Value::string(cipher + "\x01")}});
   };
   const FigureList figures =
       test::figures_after_solve(R"({"key": "fig_cipher", "inputs": {"plain": "xyz <&>"}, "target": null})");
-  const auto shift = std::find_if(figures.begin(), figures.end(),
-                                  [](const FigureRecord& f) { return f.title == "How far each letter of plain moves"; });
+  const auto shift = std::find_if(figures.begin(), figures.end(), [](const FigureRecord& f) {
+    return f.title == "How far each letter of plain moves";
+  });
   ASSERT_NE(shift, figures.end());
   EXPECT_EQ(test::fixture().calls, 0u);
   for (const FigureRecord& figure : figures) {

@@ -40,7 +40,8 @@ InputValue matrix_text(std::size_t rows, std::size_t columns) {
 const AnswerValue kPlain{"n", "", "", test::number_json(1)};
 
 FigureContext plane_context(core::RequestInputs inputs, AnswerValues values = {kPlain}) {
-  return fig_make_context(test::fixture_pack(), "fig_plane", std::nullopt, std::move(values), std::move(inputs));
+  return fig_make_context(test::fixture_pack(), "fig_plane", std::nullopt, std::move(values),
+                          std::move(inputs));
 }
 
 std::size_t occurrences(const std::string& text, std::string_view part) {
@@ -87,9 +88,11 @@ TEST(PlaneVectors, ListsOfRootsOrCoefficientsAreNoVectors) {
       {{{"den", den}}, {poles, zeros}, nullptr},
       {{{"den", den}}, {eigenvalues, roots}, nullptr},
       {{{"den", den}, {"q", query}}, {poles}, nullptr},
-      {{{"den", den}, {"q", query}}, {poles, gain},
+      {{{"den", den}, {"q", query}},
+       {poles, gain},
        "Each vector drawn from the origin: q = (1, 2), K = (4, 4) (answers drawn bold)."},
-      {{}, {gain, poles, {"x", "", "state at time t", numbers({1, -1})}},
+      {{},
+       {gain, poles, {"x", "", "state at time t", numbers({1, -1})}},
        "Each vector drawn from the origin: K = (4, 4), x = (1, -1) (answers drawn bold)."},
   };
   for (const Case& c : cases) {
@@ -101,10 +104,12 @@ TEST(PlaneVectors, ListsOfRootsOrCoefficientsAreNoVectors) {
 
 TEST(PlaneVectors, InputsFirstThenAnswersOfTheSameUnit) {
   const AnswerValue v{"v", "m", "", numbers({3, 4})};
-  const std::optional<FigureDraft> drawn = fig_draw_plane_points(plane_context({{"u", InputValue::text("[1, 0]")}}, {v}));
+  const std::optional<FigureDraft> drawn =
+      fig_draw_plane_points(plane_context({{"u", InputValue::text("[1, 0]")}}, {v}));
   ASSERT_TRUE(drawn);
   EXPECT_EQ(drawn->title, "The vectors in the plane");
-  EXPECT_EQ(drawn->caption, "Each vector drawn from the origin: u = (1, 0), v = (3, 4) (answers drawn bold).");
+  EXPECT_EQ(drawn->caption,
+            "Each vector drawn from the origin: u = (1, 0), v = (3, 4) (answers drawn bold).");
   const std::size_t u_line = drawn->body.find(R"(<line class="obp-c4")");
   const std::size_t v_line = drawn->body.find(R"(<line class="obp-c2")");
   ASSERT_NE(u_line, std::string::npos);
@@ -123,8 +128,9 @@ TEST(PlaneVectors, ZeroVectorsAreNamedNotDrawn) {
   EXPECT_FALSE(fig_draw_plane_points(plane_context({}, {p, q})));
   const std::optional<FigureDraft> drawn = fig_draw_plane_points(plane_context({}, {p, q, r}));
   ASSERT_TRUE(drawn);
-  EXPECT_EQ(drawn->caption,
-            "Each vector drawn from the origin: q = (1, 2), r = (2, 1) (answers drawn bold). Zero (not drawn): p.");
+  EXPECT_EQ(
+      drawn->caption,
+      "Each vector drawn from the origin: q = (1, 2), r = (2, 1) (answers drawn bold). Zero (not drawn): p.");
 }
 
 TEST(PlanePoints, WhichMatrixGivesThePoints) {
@@ -133,15 +139,18 @@ TEST(PlanePoints, WhichMatrixGivesThePoints) {
     std::size_t columns;
     bool drawn;
   };
-  for (const Case& c : std::vector<Case>{{3, 2, true}, {400, 2, true}, {2, 2, false}, {401, 2, false}, {3, 3, false}}) {
-    const std::optional<FigureDraft> drawn = fig_draw_plane_points(plane_context({{"X", matrix_text(c.rows, c.columns)}}));
+  for (const Case& c :
+       std::vector<Case>{{3, 2, true}, {400, 2, true}, {2, 2, false}, {401, 2, false}, {3, 3, false}}) {
+    const std::optional<FigureDraft> drawn =
+        fig_draw_plane_points(plane_context({{"X", matrix_text(c.rows, c.columns)}}));
     ASSERT_EQ(drawn.has_value(), c.drawn) << c.rows << " x " << c.columns;
     if (!drawn) continue;
     EXPECT_EQ(drawn->title, "The points of X in the plane");
     EXPECT_EQ(occurrences(drawn->body, R"(<circle class="obp-d")"), c.rows);
   }
   // An edges input belongs to the network figure.
-  EXPECT_FALSE(fig_draw_plane_points(plane_context({{"X", matrix_text(3, 2)}, {"E", InputValue::text("a b")}})));
+  EXPECT_FALSE(
+      fig_draw_plane_points(plane_context({{"X", matrix_text(3, 2)}, {"E", InputValue::text("a b")}})));
 }
 
 TEST(PlanePoints, ClassesColourTheDotsWithALegendForFourAtMost) {
@@ -188,20 +197,22 @@ TEST(PlanePoints, SeparatingLineStarsAndSquares) {
     EXPECT_EQ(line[0] == line[2], c.vertical) << c.w;
   }
 
-  const std::optional<FigureDraft> starred = fig_draw_plane_points(
-      plane_context({{"X", matrix_text(3, 2)}, {"q", InputValue::text("[0.5, 0.25]")}, {"S", matrix_text(20, 2)}},
-                    {kPlain, {"C", "", "", rows_json({{1, 2}, {3, 4}})}}));
+  const std::optional<FigureDraft> starred = fig_draw_plane_points(plane_context(
+      {{"X", matrix_text(3, 2)}, {"q", InputValue::text("[0.5, 0.25]")}, {"S", matrix_text(20, 2)}},
+      {kPlain, {"C", "", "", rows_json({{1, 2}, {3, 4}})}}));
   ASSERT_TRUE(starred);
   EXPECT_EQ(starred->caption,
-            "The 3 rows of X as points (first column across, second up). Squares: C (2 points). Squares: S (20 points). "
+            "The 3 rows of X as points (first column across, second up). Squares: C (2 points). Squares: S "
+            "(20 points). "
             "Star: q = (0.5, 0.25).");
   EXPECT_EQ(occurrences(starred->body, R"(<rect class="obp-k")"), 22u);
   EXPECT_EQ(occurrences(starred->body, R"(<path class="obp-m")"), 1u);
   expect_well_formed(*starred);
 
   json::Array ragged{numbers({1, 2}), numbers({3})};
-  const std::optional<FigureDraft> plain = fig_draw_plane_points(
-      plane_context({{"X", matrix_text(3, 2)}, {"S", matrix_text(21, 2)}}, {kPlain, {"C", "", "", json::Value::array(ragged)}}));
+  const std::optional<FigureDraft> plain =
+      fig_draw_plane_points(plane_context({{"X", matrix_text(3, 2)}, {"S", matrix_text(21, 2)}},
+                                          {kPlain, {"C", "", "", json::Value::array(ragged)}}));
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->caption, "The 3 rows of X as points (first column across, second up).");
 }
@@ -212,10 +223,13 @@ TEST(ObjectValues, NumericMembersOfAnObjectAnswer) {
     for (auto& [key, value] : members) o.emplace_back(key, std::move(value));
     return json::Value::object(std::move(o));
   };
-  const AnswerValue complex{"z", "", "", object({{"re", test::number_json(1)}, {"im", test::number_json(2)}})};
-  const AnswerValue mixed{"m", "", "", object({{"a", test::number_json(1)}, {"b", json::Value::string("x")}})};
+  const AnswerValue complex{"z", "", "",
+                            object({{"re", test::number_json(1)}, {"im", test::number_json(2)}})};
+  const AnswerValue mixed{"m", "", "",
+                          object({{"a", test::number_json(1)}, {"b", json::Value::string("x")}})};
   const AnswerValue gains{"gains", "", "PID gains (per unit)",
-                          object({{"Kp", test::number_json(1)}, {"Ki", test::number_json(0.5)},
+                          object({{"Kp", test::number_json(1)},
+                                  {"Ki", test::number_json(0.5)},
                                   {"derivative_time", test::number_json(0.25)}})};
   for (const std::size_t least : {1u, 2u}) {
     EXPECT_FALSE(fig_draw_object_values(plane_context({}, {complex}), least)) << least;

@@ -31,8 +31,9 @@ TEST(FigureTicks, LinearAndLogarithmicEdgeTable) {
   };
   const Case cases[] = {
       {fig_x_axis(0, 1), {0, 0.2, 0.4, 0.6000000000000001, 0.8, 1}},
-      {fig_x_axis(-0.7, 0.7), {-0.6000000000000001, -0.4000000000000001, -0.20000000000000007, 0, 0.19999999999999996,
-                               0.39999999999999997, 0.6}},
+      {fig_x_axis(-0.7, 0.7),
+       {-0.6000000000000001, -0.4000000000000001, -0.20000000000000007, 0, 0.19999999999999996,
+        0.39999999999999997, 0.6}},
       {fig_x_axis(-0.3, 0.3), {-0.2, -0.1, 0, 0.1, 0.2, 0.30000000000000004}},
       {fig_x_axis(5, 5), {5}},
       {fig_x_axis(7, 3), {7}},
@@ -55,7 +56,8 @@ TEST(FigureAxes, FrameTitlesAndTopLabel) {
   std::string body;
   svg_axes(body, std::nullopt, fig_y_axis(0, 1), std::string(70, 'x'), std::string(40, 'y'), "K = 2 & <b>");
   EXPECT_EQ(count_of(body, "x1=\"96\""), 6u);  // horizontal grid lines only
-  EXPECT_NE(body.find("<rect class=\"obp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"), std::string::npos);
+  EXPECT_NE(body.find("<rect class=\"obp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"),
+            std::string::npos);
   // Titles are cut by their drawn width in the bold face, with "…" at the cut.
   const auto title = [&](std::string_view opening) {
     const std::size_t start = body.find(opening) + opening.size();
@@ -63,13 +65,15 @@ TEST(FigureAxes, FrameTitlesAndTopLabel) {
   };
   const std::string x_title = title("y=\"326\" text-anchor=\"middle\">");
   const std::string y_title = title("rotate(-90)\" text-anchor=\"middle\">");
-  for (const auto& [text, letter, room] : {std::tuple{x_title, 'x', kXTitleRoom}, std::tuple{y_title, 'y', kYTitleRoom}}) {
+  for (const auto& [text, letter, room] :
+       {std::tuple{x_title, 'x', kXTitleRoom}, std::tuple{y_title, 'y', kYTitleRoom}}) {
     EXPECT_TRUE(text.ends_with("\u2026")) << text;
     const double width = fig_text_width(text, TextFace::Bold, kAxisTitleSize);
     EXPECT_LE(width, room) << text;
     EXPECT_GT(width + fig_text_width(std::string(1, letter), TextFace::Bold, kAxisTitleSize), room) << text;
   }
-  EXPECT_NE(body.find("<text class=\"obp-mt\" x=\"96\" y=\"20\">K = 2 &amp; &lt;b&gt;</text>"), std::string::npos);
+  EXPECT_NE(body.find("<text class=\"obp-mt\" x=\"96\" y=\"20\">K = 2 &amp; &lt;b&gt;</text>"),
+            std::string::npos);
 }
 
 std::vector<std::string> layout_faults(const std::string& body) {
@@ -81,13 +85,15 @@ std::vector<std::string> layout_faults(const std::string& body) {
 // Tick labels in exponent form are wide: the ones that would touch are left out, and the last
 // one stays on the canvas instead of being cut at its edge.
 TEST(FigureAxes, TickLabelsNeverTouchNorLeaveTheCanvas) {
-  const std::vector<AxisScale> scales = {fig_x_axis(0, 35000), fig_x_axis(10000, 70000), fig_x_axis(-1e300, 1.2e300),
-                                         fig_x_axis(1e-300, 1e300, true), fig_x_axis(0.0001, 0.0035)};
+  const std::vector<AxisScale> scales = {fig_x_axis(0, 35000), fig_x_axis(10000, 70000),
+                                         fig_x_axis(-1e300, 1.2e300), fig_x_axis(1e-300, 1e300, true),
+                                         fig_x_axis(0.0001, 0.0035)};
   for (const AxisScale& x : scales) {
     std::string body;
     svg_axes(body, x, fig_y_axis(-2e4, 3e4), "", "", "");
     EXPECT_EQ(layout_faults(body), std::vector<std::string>()) << x.low << " .. " << x.high;
-    EXPECT_EQ(count_of(body, "<line"), fig_nice_ticks(x).size() + fig_nice_ticks(fig_y_axis(-2e4, 3e4)).size())
+    EXPECT_EQ(count_of(body, "<line"),
+              fig_nice_ticks(x).size() + fig_nice_ticks(fig_y_axis(-2e4, 3e4)).size())
         << "every tick keeps its grid line";
     EXPECT_GE(count_of(body, "y=\"298\""), 2u) << "at least the first labels are drawn";
   }
@@ -103,7 +109,8 @@ TEST(FigurePaths, GapsLogAxesAndPoleBreaks) {
   EXPECT_EQ(svg_path_data({{true, 0, 5}, {true, 1, -5}}, x, wide), "M96.0,63.5 M300.0,258.5");
   EXPECT_EQ(svg_path_data({{true, 0, 5}, {true, 1, 0}}, x, wide), "M96.0,63.5 L300.0,161.0");
   // A point that a log axis cannot show lifts the pen like a gap.
-  EXPECT_EQ(svg_path_data({{true, 1, 1}, {true, 2, -1}, {true, 3, 10}}, fig_x_axis(0, 4), fig_y_axis(0.1, 100, true)),
+  EXPECT_EQ(svg_path_data({{true, 1, 1}, {true, 2, -1}, {true, 3, 10}}, fig_x_axis(0, 4),
+                          fig_y_axis(0.1, 100, true)),
             "M198.0,200.0 M402.0,122.0");
 }
 
@@ -111,24 +118,30 @@ TEST(FigureLegend, RightAlignedLastFourNonEmpty) {
   std::string body;
   svg_legend(body, {{"a", "obp-b"}, {"", "obp-b2"}, {"b", "obp-b3"}});
   EXPECT_EQ(body,
-            "<rect class=\"obp-b3\" x=\"473.7\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"obp-lt\" x=\"489.7\" "
+            "<rect class=\"obp-b3\" x=\"473.7\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"obp-lt\" "
+            "x=\"489.7\" "
             "y=\"37\">b</text><rect class=\"obp-b\" x=\"443.8\" y=\"28\" width=\"12\" height=\"10\"/><text "
             "class=\"obp-lt\" x=\"459.8\" y=\"37\">a</text>")
       << "each entry takes its label's drawn width and 22 for the swatch and gaps";
   body.clear();
-  svg_legend(body, {{"1", "obp-b"}, {"2", "obp-b"}, {"3", "obp-b"}, {"4", "obp-b"}, {"5", "obp-b"}, {"6", "obp-b"}});
+  svg_legend(
+      body, {{"1", "obp-b"}, {"2", "obp-b"}, {"3", "obp-b"}, {"4", "obp-b"}, {"5", "obp-b"}, {"6", "obp-b"}});
   EXPECT_EQ(count_of(body, "<rect"), 4u);
   EXPECT_EQ(body.find(">2<"), std::string::npos);
 
   // Long labels: each label ends before the next swatch, and entries that would not fit beside
   // the plot are left out rather than drawn past its left edge.
   body.clear();
-  svg_legend(body, {{"underdamped", "obp-s"}, {"critically damped", "obp-s2"}, {"overdamped", "obp-s3"},
+  svg_legend(body, {{"underdamped", "obp-s"},
+                    {"critically damped", "obp-s2"},
+                    {"overdamped", "obp-s3"},
                     {"undamped and unstable too", "obp-s4"}});
-  const std::regex entry(R"re(<rect class="[^"]+" x="([0-9.]+)"[^>]*/><text class="obp-lt" x="([0-9.]+)" y="37">([^<]*)</text>)re");
+  const std::regex entry(
+      R"re(<rect class="[^"]+" x="([0-9.]+)"[^>]*/><text class="obp-lt" x="([0-9.]+)" y="37">([^<]*)</text>)re");
   double next_swatch = kPlotRight;
   std::size_t entries = 0;
-  for (auto it = std::sregex_iterator(body.begin(), body.end(), entry); it != std::sregex_iterator(); ++it, ++entries) {
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), entry); it != std::sregex_iterator();
+       ++it, ++entries) {
     const double swatch = std::stod((*it)[1]);
     const double right = std::stod((*it)[2]) + fig_text_width((*it)[3].str(), TextFace::Sans, 13);
     EXPECT_LE(right, next_swatch) << (*it)[3];
@@ -196,11 +209,16 @@ TEST(FigureSeriesPlot, DotsLegendShadingAndMark) {
   shaded.x_high = 4;
   shaded.shading = {{0, "A"}, {1, "A"}, {2, "B"}, {3, std::nullopt}, {4, "B"}};
   const std::string bands = fig_draw_series(shaded);
-  EXPECT_NE(bands.find("<rect class=\"obp-s\" x=\"96.0\" y=\"44\" width=\"153.0\" height=\"234\"/>"), std::string::npos);
-  EXPECT_NE(bands.find("<rect class=\"obp-s2\" x=\"249.0\" y=\"44\" width=\"102.0\" height=\"234\"/>"), std::string::npos);
-  EXPECT_NE(bands.find("<rect class=\"obp-s2\" x=\"453.0\" y=\"44\" width=\"51.0\" height=\"234\"/>"), std::string::npos);
+  EXPECT_NE(bands.find("<rect class=\"obp-s\" x=\"96.0\" y=\"44\" width=\"153.0\" height=\"234\"/>"),
+            std::string::npos);
+  EXPECT_NE(bands.find("<rect class=\"obp-s2\" x=\"249.0\" y=\"44\" width=\"102.0\" height=\"234\"/>"),
+            std::string::npos);
+  EXPECT_NE(bands.find("<rect class=\"obp-s2\" x=\"453.0\" y=\"44\" width=\"51.0\" height=\"234\"/>"),
+            std::string::npos);
   // The bands' legend sits in the row above the plot, where no band lies under its swatches.
-  EXPECT_NE(bands.find("<rect class=\"obp-s\" x=\"442.2\" y=\"28\" width=\"12\" height=\"10\"/>"), std::string::npos) << bands;
+  EXPECT_NE(bands.find("<rect class=\"obp-s\" x=\"442.2\" y=\"28\" width=\"12\" height=\"10\"/>"),
+            std::string::npos)
+      << bands;
   EXPECT_NE(bands.find("y=\"37\">A</text>"), std::string::npos);
   EXPECT_NE(bands.find("y=\"37\">B</text>"), std::string::npos);
 
@@ -215,14 +233,17 @@ TEST(FigureSeriesPlot, DotsLegendShadingAndMark) {
   // goes to another side.
   marked.mark = {true, 2, 20};
   const std::string moved = fig_draw_series(marked);
-  const std::regex placed(R"re(cy="([0-9.]+)" r="6"/><text class="obp-mt" x="[0-9.]+" y="([0-9.]+)" text-anchor="(\w+)">abcde<)re");
+  const std::regex placed(
+      R"re(cy="([0-9.]+)" r="6"/><text class="obp-mt" x="[0-9.]+" y="([0-9.]+)" text-anchor="(\w+)">abcde<)re");
   std::smatch found;
   ASSERT_TRUE(std::regex_search(moved, found, placed)) << moved;
   EXPECT_FALSE(found[3] == "start" && std::stod(found[2]) < std::stod(found[1])) << found[0];
 }
 
 TEST(FigureBars, ScalesLabelsAndHighlights) {
-  auto scale_of = [](std::vector<std::optional<double>> values) { return *fig_bar_value_scale({{"", values}}); };
+  auto scale_of = [](std::vector<std::optional<double>> values) {
+    return *fig_bar_value_scale({{"", values}});
+  };
   auto expect_axis = [](const AxisScale& a, double low, double high, bool log) {
     EXPECT_NEAR(a.low, low, 1e-12);
     EXPECT_NEAR(a.high, high, 1e-12);
@@ -242,20 +263,26 @@ TEST(FigureBars, ScalesLabelsAndHighlights) {
   };
   auto ones = [](std::size_t n) { return std::vector<std::optional<double>>(n, 1.0); };
   EXPECT_EQ(count_of(fig_draw_bars(labels(17), {{"", ones(17)}}, {}, "", "", ""), "obp-bt"), 0u);
-  EXPECT_EQ(count_of(fig_draw_bars(labels(8), {{"a", ones(8)}, {"b", ones(8)}}, {}, "", "", ""), "obp-bt"), 16u);
-  EXPECT_EQ(count_of(fig_draw_bars(labels(9), {{"a", ones(9)}, {"b", ones(9)}}, {}, "", "", ""), "obp-bt"), 0u);
+  EXPECT_EQ(count_of(fig_draw_bars(labels(8), {{"a", ones(8)}, {"b", ones(8)}}, {}, "", "", ""), "obp-bt"),
+            16u);
+  EXPECT_EQ(count_of(fig_draw_bars(labels(9), {{"a", ones(9)}, {"b", ones(9)}}, {}, "", "", ""), "obp-bt"),
+            0u);
   const std::string fifteen = fig_draw_bars(labels(15), {{"", ones(15)}}, {}, "", "", "");
   EXPECT_EQ(count_of(fifteen, "y=\"298\""), 8u);
   // Category labels are cut by width to their slots, value labels lose digits to fit their bars.
   EXPECT_NE(fifteen.find(">cate\u2026<"), std::string::npos);
-  EXPECT_NE(fig_draw_bars(labels(3), {{"", ones(3)}}, {}, "", "", "").find(">category0xyzw<"), std::string::npos);
-  const std::vector<std::optional<double>> wide = {22371.4, -111548.2, 6979.3, 314912.7, 267311.9, 76733.1, 1, 300};
+  EXPECT_NE(fig_draw_bars(labels(3), {{"", ones(3)}}, {}, "", "", "").find(">category0xyzw<"),
+            std::string::npos);
+  const std::vector<std::optional<double>> wide = {22371.4,  -111548.2, 6979.3, 314912.7,
+                                                   267311.9, 76733.1,   1,      300};
   for (const std::size_t n : {3u, 8u, 15u}) {
-    EXPECT_EQ(layout_faults(fig_draw_bars(labels(n), {{"", wide}, {"b", wide}}, {}, "", "", "")), std::vector<std::string>())
+    EXPECT_EQ(layout_faults(fig_draw_bars(labels(n), {{"", wide}, {"b", wide}}, {}, "", "", "")),
+              std::vector<std::string>())
         << n;
   }
 
-  const std::string one = fig_draw_bars_one_series({"P", "PI", "PID"}, {"", {1.0, 2.0, std::nullopt}}, 1, "", "", "");
+  const std::string one =
+      fig_draw_bars_one_series({"P", "PI", "PID"}, {"", {1.0, 2.0, std::nullopt}}, 1, "", "", "");
   EXPECT_EQ(count_of(one, "class=\"obp-b\""), 1u);
   EXPECT_EQ(count_of(one, "class=\"obp-b4\""), 1u);
   const std::string negative = fig_draw_bars({"a"}, {{"", {-3.0}}}, {}, "", "", "");
@@ -265,16 +292,21 @@ TEST(FigureBars, ScalesLabelsAndHighlights) {
 
 TEST(FigureHeatCells, SizesFontsAndOpacity) {
   const std::string two = fig_draw_heat_cells({{1, -2}, {0, NAN}}, {"1", "2"}, {"1", "2"}, "");
-  EXPECT_NE(two.find("<rect class=\"obp-hp\" x=\"237.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.51\"/>"),
+  EXPECT_NE(two.find("<rect class=\"obp-hp\" x=\"237.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" "
+                     "fill-opacity=\"0.51\"/>"),
             std::string::npos);
-  EXPECT_NE(two.find("class=\"obp-hn\" x=\"307.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.90\""),
-            std::string::npos);
+  EXPECT_NE(
+      two.find(
+          "class=\"obp-hn\" x=\"307.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.90\""),
+      std::string::npos);
   EXPECT_NE(two.find("fill-opacity=\"0.12\""), std::string::npos);
-  EXPECT_NE(two.find("<rect class=\"obp-f\" x=\"307.0\" y=\"122.0\" width=\"70.0\" height=\"70.0\"/>"), std::string::npos);
+  EXPECT_NE(two.find("<rect class=\"obp-f\" x=\"307.0\" y=\"122.0\" width=\"70.0\" height=\"70.0\"/>"),
+            std::string::npos);
   EXPECT_NE(two.find("style=\"font-size:14px\">1</text>"), std::string::npos);
   EXPECT_NE(two.find("style=\"font-size:12px\">1</text>"), std::string::npos);
   // Every shaded cell lies on a white tile of its own size, so it looks the same on both themes.
-  EXPECT_NE(two.find("<rect class=\"obp-hu\" x=\"237.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\"/><rect class=\"obp-hp\""),
+  EXPECT_NE(two.find("<rect class=\"obp-hu\" x=\"237.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\"/><rect "
+                     "class=\"obp-hp\""),
             std::string::npos);
   EXPECT_EQ(count_of(two, "obp-hu"), 3u);
 
@@ -288,8 +320,8 @@ TEST(FigureHeatCells, SizesFontsAndOpacity) {
   for (int i = 1; i <= 20; ++i) twenty.push_back(std::to_string(i));
   const std::vector<std::string> seventeen(twenty.begin(), twenty.begin() + 17);
   const std::string rows = fig_draw_heat_cells(Rows(20, std::vector<double>(17, 1.0)), twenty, seventeen, "");
-  EXPECT_EQ(count_of(rows, "text-anchor=\"end\""), 10u);      // rows 0, 2, 4, ...
-  EXPECT_EQ(count_of(rows, "text-anchor=\"middle\""), 9u);    // columns 0, 2, ..., 16
+  EXPECT_EQ(count_of(rows, "text-anchor=\"end\""), 10u);    // rows 0, 2, 4, ...
+  EXPECT_EQ(count_of(rows, "text-anchor=\"middle\""), 9u);  // columns 0, 2, ..., 16
 }
 
 // Numbers fit their cells: fewer digits, then none, and never over a neighbour or a row label.
@@ -302,7 +334,8 @@ TEST(FigureHeatCells, NumbersFitTheirCells) {
   riccati[5][5] = -1.23456e-300;
   const std::vector<std::string> labels = {"1", "2", "3", "4", "5", "6", "7", "8"};
   const std::string eight = fig_draw_heat_cells(companion, labels, labels, "");
-  const std::string six = fig_draw_heat_cells(riccati, {"1", "2", "3", "4", "5", "6"}, {"1", "2", "3", "4", "5", "6"}, "");
+  const std::string six =
+      fig_draw_heat_cells(riccati, {"1", "2", "3", "4", "5", "6"}, {"1", "2", "3", "4", "5", "6"}, "");
   for (const std::string& body : {eight, six}) EXPECT_EQ(layout_faults(body), std::vector<std::string>());
   EXPECT_EQ(count_of(eight, ">1</text>"), 7u + 2u) << "the ones, and the first row and column labels";
   EXPECT_EQ(eight.find("e+0"), std::string::npos) << "no digit of the first row fits a 31-pixel cell";
@@ -312,7 +345,8 @@ TEST(FigureHeatCells, NumbersFitTheirCells) {
   const std::string one_digit = fig_draw_heat_cells({{-5464.5, 1, 0}, {1, 0, 0}, {0, 1, 0}}, {}, {}, "");
   EXPECT_NE(one_digit.find(">-5e+03</text>"), std::string::npos) << "seven characters fit a 70-pixel cell";
   // Twelve columns of wide numbers: some cells keep no number rather than crowd the next one.
-  const std::string crowded = fig_draw_heat_cells(Rows(12, std::vector<double>(12, -1.23456e-300)), {}, {}, "");
+  const std::string crowded =
+      fig_draw_heat_cells(Rows(12, std::vector<double>(12, -1.23456e-300)), {}, {}, "");
   EXPECT_EQ(layout_faults(crowded), std::vector<std::string>());
   EXPECT_EQ(count_of(crowded, "obp-ht"), 0u);
 }

@@ -14,7 +14,9 @@
 namespace ob::figures {
 namespace {
 
-std::uint64_t frozen_clock() { return 5'000'000; }
+std::uint64_t frozen_clock() {
+  return 5'000'000;
+}
 
 // The sum of the letters' places in the alphabet: every letter typed adds to it.
 double letter_sum(const std::string& word) {
@@ -26,15 +28,17 @@ double letter_sum(const std::string& word) {
 }
 
 std::string word_request(std::string_view word, std::string_view budget = "null") {
-  return R"({"key": "fig_word", "inputs": {"word": ")" + std::string(word) + R"("}, "target": null, "budget": )" +
-         std::string(budget) + "}";
+  return R"({"key": "fig_word", "inputs": {"word": ")" + std::string(word) +
+         R"("}, "target": null, "budget": )" + std::string(budget) + "}";
 }
 
 std::string words_request(std::string_view first, std::string_view second, std::string_view budget = "null",
                           std::string_view third = "") {
-  std::string inputs = R"("first": ")" + std::string(first) + R"(", "second": ")" + std::string(second) + "\"";
+  std::string inputs =
+      R"("first": ")" + std::string(first) + R"(", "second": ")" + std::string(second) + "\"";
   if (!third.empty()) inputs += R"(, "third": ")" + std::string(third) + "\"";
-  return R"({"key": "fig_words", "inputs": {)" + inputs + R"(}, "target": null, "budget": )" + std::string(budget) + "}";
+  return R"({"key": "fig_words", "inputs": {)" + inputs + R"(}, "target": null, "budget": )" +
+         std::string(budget) + "}";
 }
 
 std::size_t occurrences(const std::string& text, std::string_view part) {
@@ -47,7 +51,8 @@ class PrefixFigures : public testing::Test {
  protected:
   void SetUp() override {
     test::fixture() = {};
-    test::fixture().body = [this](std::string_view, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
+    test::fixture().body = [this](std::string_view,
+                                  const core::ProcedureArgs& args) -> core::ProcedureOutcome {
       double score = 0;
       for (const char* name : {"word", "first", "second", "third"}) {
         if (!args.count(name)) continue;
@@ -65,8 +70,9 @@ class PrefixFigures : public testing::Test {
     }
   }
   const FigureRecord* titled(std::string_view part) {
-    const auto found = std::find_if(figures_.begin(), figures_.end(),
-                                    [&](const FigureRecord& f) { return f.title.find(part) != std::string::npos; });
+    const auto found = std::find_if(figures_.begin(), figures_.end(), [&](const FigureRecord& f) {
+      return f.title.find(part) != std::string::npos;
+    });
     return found == figures_.end() ? nullptr : &*found;
   }
 
@@ -83,9 +89,11 @@ TEST(PrefixLengths, SpreadEvenlyFromOneToTheLength) {
     std::vector<std::size_t> lengths;
   };
   const std::vector<Case> cases = {
-      {5, 3, {1, 3, 5}}, {10, 4, {1, 4, 7, 10}}, {5, 9, {1, 2, 3, 4, 5}}, {8, 1, {8}}, {8, 0, {8}}, {10, 2, {1, 10}},
+      {5, 3, {1, 3, 5}}, {10, 4, {1, 4, 7, 10}}, {5, 9, {1, 2, 3, 4, 5}}, {8, 1, {8}},
+      {8, 0, {8}},       {10, 2, {1, 10}},
   };
-  for (const Case& c : cases) EXPECT_EQ(fig_prefix_lengths(c.length, c.n), c.lengths) << c.length << " " << c.n;
+  for (const Case& c : cases)
+    EXPECT_EQ(fig_prefix_lengths(c.length, c.n), c.lengths) << c.length << " " << c.n;
   // Characters, not bytes: the u with diaeresis stays whole.
   EXPECT_EQ(fig_prefix_labels({2, 6, 9}, "Zürichsee"), (std::vector<std::string>{"Zü", "Zürich", "..hsee"}));
 }
@@ -96,11 +104,19 @@ TEST(PrefixWords, LettersAndSpacesOnlyFromThreeCharacters) {
     bool word;
   };
   const std::vector<Case> cases = {
-      {"ab", false}, {"a2c", false}, {"x-ray", false}, {"New York", true}, {"Zürich", true},
-      {"abc", true}, {std::string(400, 'a'), true}, {std::string(401, 'a'), false}, {"tab\tstop", false},
+      {"ab", false},
+      {"a2c", false},
+      {"x-ray", false},
+      {"New York", true},
+      {"Zürich", true},
+      {"abc", true},
+      {std::string(400, 'a'), true},
+      {std::string(401, 'a'), false},
+      {"tab\tstop", false},
   };
   for (const Case& c : cases) {
-    const core::RequestInputs inputs = {{"first", core::InputValue::text(c.text)}, {"fourth", core::InputValue::text("abc")}};
+    const core::RequestInputs inputs = {{"first", core::InputValue::text(c.text)},
+                                        {"fourth", core::InputValue::text("abc")}};
     const FigureContext context = fig_make_context(test::fixture_pack(), "fig_words", std::nullopt,
                                                    {{"score", "s", "", test::number_json(1)}}, inputs);
     // "fourth" is declared nowhere and never a word.
@@ -114,9 +130,10 @@ TEST_F(PrefixFigures, OneWordGivesItsGrowingPrefixes) {
   const FigureRecord* plot = titled("for growing prefixes");
   ASSERT_NE(plot, nullptr);
   EXPECT_EQ(plot->title, "Typing time for growing prefixes of word");
-  EXPECT_EQ(plot->caption,
-            "Typing time for the first 1, 2, ... letters of word; the last point is your full input (score = 97). "
-            "Your inputs: word = control.");
+  EXPECT_EQ(
+      plot->caption,
+      "Typing time for the first 1, 2, ... letters of word; the last point is your full input (score = 97). "
+      "Your inputs: word = control.");
   EXPECT_EQ(test::fixture().calls, 6u);
   EXPECT_EQ(occurrences(plot->svg, R"(class="obp-d")"), 7u);
   EXPECT_NE(plot->svg.find(">Length of the prefix of word<"), std::string::npos);
@@ -163,9 +180,10 @@ TEST_F(PrefixFigures, TwoWordsGiveTheGridOfTheirPrefixes) {
   const FigureRecord* grid = titled("for the prefixes of");
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->title, "Typing time for the prefixes of first and second");
-  EXPECT_EQ(grid->caption,
-            "Each cell: typing time for the first letters of first (row, its last letters shown) and of second "
-            "(column); the bottom-right cell is your full input. Your inputs: first = control, second = systems.");
+  EXPECT_EQ(
+      grid->caption,
+      "Each cell: typing time for the first letters of first (row, its last letters shown) and of second "
+      "(column); the bottom-right cell is your full input. Your inputs: first = control, second = systems.");
   EXPECT_EQ(test::fixture().calls, 8u);
   // Lengths 1, 4 and 7 of each word, labelled by their last characters.
   for (const char* label : {">c<", ">cont<", ">..trol<", ">s<", ">syst<", ">..tems<"}) {
@@ -184,12 +202,11 @@ TEST_F(PrefixFigures, GridGates) {
     std::uint64_t calls;
   };
   const std::vector<Case> cases = {
-      {"9", 0, "", true, 8},
-      {"8", 0, "", false, 0},      // a side of 2 only
-      {"null", 0, "", true, 15},   // 4 letters each: 4 x 4 cells
-      {"null", 0, "abc", true, 15},  // a third word is ignored
-      {"null", 3, "", true, 15},   // lengths 3 and 4 of each: four cells
-      {"null", 4, "", false, 15},  // only the user's own cell
+      {"9", 0, "", true, 8},        {"8", 0, "", false, 0},  // a side of 2 only
+      {"null", 0, "", true, 15},                             // 4 letters each: 4 x 4 cells
+      {"null", 0, "abc", true, 15},                          // a third word is ignored
+      {"null", 3, "", true, 15},                             // lengths 3 and 4 of each: four cells
+      {"null", 4, "", false, 15},                            // only the user's own cell
   };
   for (const Case& c : cases) {
     shortest_ = c.shortest;

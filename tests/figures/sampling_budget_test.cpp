@@ -12,7 +12,9 @@ namespace ob::figures {
 namespace {
 
 std::uint64_t g_now = 1'000'000;
-std::uint64_t frozen_clock() { return g_now; }
+std::uint64_t frozen_clock() {
+  return g_now;
+}
 
 class SamplingBudget : public testing::Test {
  protected:
@@ -23,7 +25,8 @@ class SamplingBudget : public testing::Test {
       return test::done({{"y", test::number_json(2 * test::number_arg(args, "x"))}});
     };
   }
-  FigureBudget open(std::optional<std::uint64_t> most = std::nullopt, std::optional<double> ms = std::nullopt) {
+  FigureBudget open(std::optional<std::uint64_t> most = std::nullopt,
+                    std::optional<double> ms = std::nullopt) {
     return fig_open_budget(test::fixture_pack(), "fig_line", std::nullopt, most, ms);
   }
   const core::RequestInputs inputs_{{"x", core::InputValue::text("2")}};
@@ -134,7 +137,8 @@ TEST_F(SamplingBudget, SampleCountAndAllowanceRefuse) {
 }
 
 TEST_F(SamplingBudget, InputsWithText) {
-  const core::RequestInputs inputs = {{"a", core::InputValue::integer(1)}, {"b", core::InputValue::text("x")},
+  const core::RequestInputs inputs = {{"a", core::InputValue::integer(1)},
+                                      {"b", core::InputValue::text("x")},
                                       {"a", core::InputValue::floating(2)}};
   const core::RequestInputs rewritten = fig_inputs_with_text(inputs, "a", "PI");
   EXPECT_EQ(rewritten[0].second.as_text(), "PI");

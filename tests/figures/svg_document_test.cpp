@@ -1,11 +1,12 @@
 // The figure document: its frame, ids, slugs, escaping and the style sheet byte for byte.
 
+#include "figures/document/svg_document.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "figures/document/svg_document.h"
 #include "xml_check.h"
 
 namespace ob::figures {
@@ -38,7 +39,11 @@ TEST(FigureDocument, EscapesMarkupOnce) {
   EXPECT_EQ(svg_escape("\"x\" > 'y' &amp;"), "&quot;x&quot; &gt; 'y' &amp;amp;");
   // Characters that XML 1.0 forbids are dropped; tab, line feed and carriage return stay.
   const std::vector<std::pair<std::string, std::string>> forbidden = {
-      {std::string("a\x01" "b\x00" "c", 5), "abc"},
+      {std::string("a\x01"
+                   "b\x00"
+                   "c",
+                   5),
+       "abc"},
       {"\x1F\x0B\x0C<", "&lt;"},
       {"t\tl\nr\r", "t\tl\nr\r"},
       {"x\xEF\xBF\xBEy\xEF\xBF\xBFz\xEF\xBF\xBD", "xyz\xEF\xBF\xBD"},
@@ -66,10 +71,12 @@ TEST(FigureDocument, FramesAtMostFourWithIdsSlugsAndCaptions) {
             "aria-describedby=\"obr-ctrl-lqr-1-d\" xmlns=\"http://www.w3.org/2000/svg\" "
             "font-family=\"system-ui, sans-serif\" font-size=\"12\" width=\"520\" height=\"340\"><style>" +
                 std::string(fig_style_sheet()) +
-                "</style><title id=\"obr-ctrl-lqr-1-t\">a&lt;b &amp; c</title><desc id=\"obr-ctrl-lqr-1-d\">It's one. "
+                "</style><title id=\"obr-ctrl-lqr-1-t\">a&lt;b &amp; c</title><desc "
+                "id=\"obr-ctrl-lqr-1-d\">It's one. "
                 "Your inputs: Q = 1.</desc><g/></svg>");
-  EXPECT_NE(figures[1].svg.find("<clipPath id=\"obr-ctrl-lqr-2-k\"/><g clip-path=\"url(#obr-ctrl-lqr-2-k)\"/>"),
-            std::string::npos);
+  EXPECT_NE(
+      figures[1].svg.find("<clipPath id=\"obr-ctrl-lqr-2-k\"/><g clip-path=\"url(#obr-ctrl-lqr-2-k)\"/>"),
+      std::string::npos);
   for (const FigureRecord& figure : figures) EXPECT_EQ(test::xml_fault(figure.svg), "") << figure.svg;
 }
 

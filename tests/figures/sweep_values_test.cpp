@@ -1,5 +1,7 @@
 // Sweep ranges, sample values, their visiting order and the inputs rewritten with a sample.
 
+#include "figures/sampling/sweep_values.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "figures/document/text_width.h"
 #include "figures/plot/plot_axes.h"
-#include "figures/sampling/sweep_values.h"
 
 namespace ob::figures {
 namespace {
@@ -43,9 +44,9 @@ TEST(FigureSweepRange, RulesAndBounds) {
   SweepCandidate symmetric = plain(0);
   symmetric.range_kind = RangeKind::Symmetric;
   const Case cases[] = {
-      {plain(0), -1, 1},       {plain(4), 1, 7},        {plain(-4), -7, -1},    {bounded, 1.25, 2.25},
-      {integer(3), 0, 7},      {integer(12), -8, 32},   {integer(-3), -7, 1},   {stepped, -3, 5},
-      {decades, 0.2, 20},      {symmetric, -3, 3},
+      {plain(0), -1, 1},  {plain(4), 1, 7},      {plain(-4), -7, -1},  {bounded, 1.25, 2.25},
+      {integer(3), 0, 7}, {integer(12), -8, 32}, {integer(-3), -7, 1}, {stepped, -3, 5},
+      {decades, 0.2, 20}, {symmetric, -3, 3},
   };
   for (const Case& c : cases) {
     const auto [lo, hi] = fig_sweep_range(c.c);
@@ -99,8 +100,10 @@ TEST(FigureSampleOrder, CoarseToFine) {
 }
 
 TEST(FigureRewrittenInputs, TextsOfEveryKindOfQuantity) {
-  const core::RequestInputs inputs = {{"A", core::InputValue::text("1 2; 3 4")}, {"b", core::InputValue::text("1, 2")},
-                                      {"t", core::InputValue::text("5 ms")},     {"n", core::InputValue::integer(2)},
+  const core::RequestInputs inputs = {{"A", core::InputValue::text("1 2; 3 4")},
+                                      {"b", core::InputValue::text("1, 2")},
+                                      {"t", core::InputValue::text("5 ms")},
+                                      {"n", core::InputValue::integer(2)},
                                       {"s", core::InputValue::text("order 2 filter")}};
   auto text_of = [&](const SweepCandidate& c, double x) {
     for (const auto& [name, value] : fig_inputs_with_value(inputs, c, x)) {

@@ -51,8 +51,10 @@ TextStyle class_style(std::string_view svg, const std::optional<std::string>& cl
   const std::size_t at = svg.find("." + *cls + "{");
   if (at == std::string_view::npos) return style;
   const std::string_view rule = svg.substr(at, svg.find('}', at) - at);
-  if (rule.find("monospace") != std::string_view::npos) style.face = TextFace::Mono;
-  else if (rule.find("font-weight:600") != std::string_view::npos) style.face = TextFace::Bold;
+  if (rule.find("monospace") != std::string_view::npos)
+    style.face = TextFace::Mono;
+  else if (rule.find("font-weight:600") != std::string_view::npos)
+    style.face = TextFace::Bold;
   if (const std::size_t size = rule.find("font-size:"); size != std::string_view::npos) {
     style.size = std::strtod(std::string(rule.substr(size + 10)).c_str(), nullptr);
   }
@@ -64,7 +66,8 @@ TextBox box_of(std::string_view svg, std::string_view tag, std::string text) {
   TextStyle style;
   if (const auto size = attribute(tag, "font-size")) style.size = std::strtod(size->c_str(), nullptr);
   style = class_style(svg, attribute(tag, "class"), style);
-  if (const auto inline_style = attribute(tag, "style"); inline_style && inline_style->starts_with("font-size:")) {
+  if (const auto inline_style = attribute(tag, "style");
+      inline_style && inline_style->starts_with("font-size:")) {
     style.size = std::strtod(inline_style->c_str() + 10, nullptr);
   }
   const double width = fig_text_width(text, style.face, style.size);

@@ -17,7 +17,9 @@
 namespace ob::figures {
 namespace {
 
-std::uint64_t frozen_clock() { return 5'000'000; }
+std::uint64_t frozen_clock() {
+  return 5'000'000;
+}
 
 const std::string& text_arg(const core::ProcedureArgs& args, const std::string& name) {
   return std::get<std::string>(args.at(name));
@@ -48,7 +50,9 @@ class ConstantFormula {
   }
 
  private:
-  void skip() { while (i_ < text_.size() && text_[i_] == ' ') ++i_; }
+  void skip() {
+    while (i_ < text_.size() && text_[i_] == ' ') ++i_;
+  }
   bool take(std::string_view word) {
     skip();
     if (text_.compare(i_, word.size(), word) != 0) return false;
@@ -91,7 +95,8 @@ class TruthTableFigure : public testing::Test {
  protected:
   void SetUp() override {
     test::fixture() = {};
-    test::fixture().body = [this](std::string_view key, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
+    test::fixture().body = [this](std::string_view key,
+                                  const core::ProcedureArgs& args) -> core::ProcedureOutcome {
       return answer(key, args);
     };
   }
@@ -110,7 +115,8 @@ class TruthTableFigure : public testing::Test {
       if (!args.count(name) || (ignored_ && *ignored_ == name)) continue;
       const std::string& text = text_arg(args, name);
       seen_.push_back(text);
-      if (digits_refused_ && std::any_of(text.begin(), text.end(), [](char c) { return c == '0' || c == '1'; })) {
+      if (digits_refused_ &&
+          std::any_of(text.begin(), text.end(), [](char c) { return c == '0' || c == '1'; })) {
         return core::ProcedureRefused{"write true or false"};
       }
       truths.push_back(ConstantFormula(text).value());
@@ -130,8 +136,9 @@ class TruthTableFigure : public testing::Test {
     return figures_;
   }
   const FigureRecord* truth_table() const {
-    const auto found = std::find_if(figures_.begin(), figures_.end(),
-                                    [](const FigureRecord& f) { return f.title.rfind("Truth table", 0) == 0; });
+    const auto found = std::find_if(figures_.begin(), figures_.end(), [](const FigureRecord& f) {
+      return f.title.rfind("Truth table", 0) == 0;
+    });
     return found == figures_.end() ? nullptr : &*found;
   }
   std::uint64_t calls() const { return test::fixture().calls; }
@@ -146,8 +153,8 @@ class TruthTableFigure : public testing::Test {
 };
 
 std::string xor_request(std::string_view list, std::string_view budget = "null") {
-  return R"({"key": "fig_xor", "inputs": {"bits": ")" + std::string(list) + R"("}, "target": null, "budget": )" +
-         std::string(budget) + "}";
+  return R"({"key": "fig_xor", "inputs": {"bits": ")" + std::string(list) +
+         R"("}, "target": null, "budget": )" + std::string(budget) + "}";
 }
 
 std::string holds_request(std::string_view f, std::optional<std::string_view> g = std::nullopt) {
@@ -169,13 +176,16 @@ TEST_F(TruthTableFigure, AssignmentListTableRingsTheUsersRowAndSolvesTheOthers) 
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(calls(), 3u);
   EXPECT_EQ(table->title, "Truth table: y for every value of a, b");
-  EXPECT_EQ(table->caption,
-            "Odd parity for each of the 4 assignments of 0 and 1 to a, b, each computed with that assignment as bits "
-            "and your other inputs as entered; 2 of 4 give a nonzero value. Ringed row: your bits (a = 1, b = 0) "
-            "gives y = 1. Your inputs: bits = a = 1, b = 0.");
+  EXPECT_EQ(
+      table->caption,
+      "Odd parity for each of the 4 assignments of 0 and 1 to a, b, each computed with that assignment as "
+      "bits "
+      "and your other inputs as entered; 2 of 4 give a nonzero value. Ringed row: your bits (a = 1, b = 0) "
+      "gives y = 1. Your inputs: bits = a = 1, b = 0.");
   // Rows 0..3 at height 24 below a header; the ring sits on row 2 (a = 1, b = 0).
   EXPECT_NE(table->svg.find(R"(<rect class="obp-k" x="150.0" y="196.0" width="220.0" height="24.0"/>)"),
-            std::string::npos) << table->svg;
+            std::string::npos)
+      << table->svg;
 }
 
 TEST_F(TruthTableFigure, SizesOfTablesAndMaps) {
@@ -234,8 +244,8 @@ TEST_F(TruthTableFigure, AssignmentGates) {
     bool drawn;
   };
   const std::vector<Case> cases = {
-      {"a=1 b=0", "3", false, true},   // 3 solves for 4 rows
-      {"a=1 b=0", "2", false, false},  // too few samples left
+      {"a=1 b=0", "3", false, true},     // 3 solves for 4 rows
+      {"a=1 b=0", "2", false, false},    // too few samples left
       {"a=1 b=0", "null", true, false},  // only the user's own row comes back
       {"a=1 b=0 c=1 d=0 e=1 f=1", "63", false, true},
       {"a=1 b=0 c=1 d=0 e=1 f=1", "62", false, false},
@@ -254,10 +264,12 @@ TEST_F(TruthTableFigure, TwoFormulasGiveAColumnEachAndTheAnswer) {
   const FigureRecord* table = truth_table();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->title, "Truth table of f and g over a, b, c");
-  EXPECT_EQ(table->caption,
-            "Every assignment of true (1) and false (0) to a, b, c (8 rows), each computed with the variables of f "
-            "and g replaced by those values. Columns f, g: each formula's value in that row; column holds (whether "
-            "both hold): the answer for that row's values alone; 2 of 8 rows give true. Your inputs: f = a & b, g = b | c.");
+  EXPECT_EQ(
+      table->caption,
+      "Every assignment of true (1) and false (0) to a, b, c (8 rows), each computed with the variables of f "
+      "and g replaced by those values. Columns f, g: each formula's value in that row; column holds (whether "
+      "both hold): the answer for that row's values alone; 2 of 8 rows give true. Your inputs: f = a & b, g "
+      "= b | c.");
   for (const char* header : {">f</text>", ">g</text>", ">holds</text>"}) {
     EXPECT_NE(table->svg.find(header), std::string::npos) << header;
   }
@@ -271,12 +283,15 @@ TEST_F(TruthTableFigure, FormulaColumnsAndCaptions) {
     std::string caption_end;
   };
   const std::vector<Case> cases = {
-      {"a & b", std::nullopt, std::nullopt, "Column f: the formula's value in that row; 1 of 4 rows make it true."},
+      {"a & b", std::nullopt, std::nullopt,
+       "Column f: the formula's value in that row; 1 of 4 rows make it true."},
       {"a & b", std::nullopt, "f",
-       "replaced by those values. column holds (whether it holds): the answer for that row's values alone; 4 of 4 rows "
+       "replaced by those values. column holds (whether it holds): the answer for that row's values alone; 4 "
+       "of 4 rows "
        "give true."},
       {"a & b", "b | c", "g",
-       "Columns f: each formula's value in that row; column holds (whether both hold): the answer for that row's "
+       "Columns f: each formula's value in that row; column holds (whether both hold): the answer for that "
+       "row's "
        "values alone; 2 of 8 rows give true."},
   };
   for (const Case& c : cases) {

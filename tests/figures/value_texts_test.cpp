@@ -12,14 +12,16 @@
 namespace ob::figures {
 namespace {
 
-json::Value parsed(std::string_view text) { return json::read(text).value(); }
+json::Value parsed(std::string_view text) {
+  return json::read(text).value();
+}
 
 TEST(FigureTexts, CutsByCharactersNotBytes) {
   const std::string seventy(70, 'a');
   EXPECT_EQ(fig_truncate_text(seventy, 62), std::string(59, 'a') + "...");
   EXPECT_EQ(fig_truncate_text(std::string(62, 'a'), 62), std::string(62, 'a'));
   EXPECT_EQ(fig_truncate_text("abcd    efghijkl", 10), "abcd...");  // blanks before the dots go
-  EXPECT_EQ(fig_truncate_text("ωωωωωωωωωωωω", 10), "ωωωωωωω...");    // two-byte characters count once
+  EXPECT_EQ(fig_truncate_text("ωωωωωωωωωωωω", 10), "ωωωωωωω...");   // two-byte characters count once
   EXPECT_EQ(fig_tail_text("orange", 6), "orange");
   EXPECT_EQ(fig_tail_text("oranges", 6), "..nges");
 }
@@ -32,7 +34,8 @@ TEST(FigureTexts, ReadsNumbersMatricesAndComplexValues) {
   EXPECT_FALSE(fig_json_numbers(parsed("[1e999]").items()));
 
   EXPECT_EQ(fig_json_matrix(parsed("[[1]]")), (Rows{{1}}));
-  for (const char* bad : {"[]", "[[\"1\"]]", "[[1,2],[3]]", "[[]]", "3"}) EXPECT_FALSE(fig_json_matrix(parsed(bad))) << bad;
+  for (const char* bad : {"[]", "[[\"1\"]]", "[[1,2],[3]]", "[[]]", "3"})
+    EXPECT_FALSE(fig_json_matrix(parsed(bad))) << bad;
   std::string forty = "[";
   std::string row = "[";
   for (int c = 0; c < 40; ++c) row += (c ? ",1" : "1");
@@ -73,11 +76,20 @@ TEST(FigureTexts, NumberWithUnit) {
     const char* unit;
   };
   const Case cases[] = {
-      {"2.5 m", true, 2.5, "m"},         {"\u22123", true, -3, ""},      {"1e3kg", true, 1000, "kg"},
-      {"1e", true, 1, "e"},              {" \t−2.5e-3 rad ", true, -0.0025, "rad"},
-      {"+.5", true, 0.5, ""},            {"2/x", false, 0, ""},          {".", false, 0, ""},
-      {"1.2.3", false, 0, ""},           {"5 (m)", false, 0, ""},        {"inf", false, 0, ""},
-      {"-", false, 0, ""},               {"1e999", false, 0, ""},        {"3 ^2", false, 0, ""},
+      {"2.5 m", true, 2.5, "m"},
+      {"\u22123", true, -3, ""},
+      {"1e3kg", true, 1000, "kg"},
+      {"1e", true, 1, "e"},
+      {" \t−2.5e-3 rad ", true, -0.0025, "rad"},
+      {"+.5", true, 0.5, ""},
+      {"2/x", false, 0, ""},
+      {".", false, 0, ""},
+      {"1.2.3", false, 0, ""},
+      {"5 (m)", false, 0, ""},
+      {"inf", false, 0, ""},
+      {"-", false, 0, ""},
+      {"1e999", false, 0, ""},
+      {"3 ^2", false, 0, ""},
   };
   for (const Case& c : cases) {
     const auto got = fig_number_with_unit(c.text);
@@ -102,8 +114,9 @@ TEST(FigureWording, LabelsCapitalisationAndTitles) {
   EXPECT_EQ(fig_capitalize("ßeta"), "SSeta");
   EXPECT_EQ(fig_capitalize(""), "");
   const std::pair<const char*, const char*> decapitalized[] = {
-      {"Gain margin", "gain margin"}, {"Kp value", "kp value"}, {"DC gain", "DC gain"}, {"KP value", "KP value"},
-      {"K value", "K value"},         {"Z2 value", "Z2 value"}, {"1st pole", "1st pole"}};
+      {"Gain margin", "gain margin"}, {"Kp value", "kp value"}, {"DC gain", "DC gain"},
+      {"KP value", "KP value"},       {"K value", "K value"},   {"Z2 value", "Z2 value"},
+      {"1st pole", "1st pole"}};
   for (const auto& [text, expected] : decapitalized) EXPECT_EQ(fig_decapitalize(text), expected) << text;
 
   EXPECT_EQ(fig_strip_parenthetical("Gain margin (dB)"), "Gain margin");
@@ -135,14 +148,16 @@ TEST(FigureTextWidth, CutsByDrawnWidthNotByCharacters) {
   const std::string cut = fig_fit_text("WWWWWW", TextFace::Sans, 15, room);
   EXPECT_TRUE(cut.ends_with("\u2026")) << cut;
   EXPECT_LE(fig_text_width(cut, TextFace::Sans, 15), room);
-  EXPECT_EQ(fig_fit_text("ab   cdefghijklmnop", TextFace::Mono, 10, fig_text_width("ab   \u2026", TextFace::Mono, 10)),
+  EXPECT_EQ(fig_fit_text("ab   cdefghijklmnop", TextFace::Mono, 10,
+                         fig_text_width("ab   \u2026", TextFace::Mono, 10)),
             "ab\u2026")
       << "white space before the cut is dropped";
   EXPECT_EQ(fig_fit_text("abc", TextFace::Sans, 15, 1), "") << "not even the ellipsis fits";
   EXPECT_EQ(fig_fit_text_keeping_end("a long meaning", ", entry 2", TextFace::Bold, 15,
                                      fig_text_width("a l\u2026, entry 2", TextFace::Bold, 15)),
             "a l\u2026, entry 2");
-  EXPECT_EQ(fig_fit_number(-5464.54, 3, TextFace::Mono, 10, fig_text_width("-5.5e+03", TextFace::Mono, 10)), "-5.5e+03");
+  EXPECT_EQ(fig_fit_number(-5464.54, 3, TextFace::Mono, 10, fig_text_width("-5.5e+03", TextFace::Mono, 10)),
+            "-5.5e+03");
   EXPECT_EQ(fig_fit_number(-5464.54, 3, TextFace::Mono, 10, 10), "");
 }
 

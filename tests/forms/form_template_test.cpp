@@ -18,7 +18,6 @@
 namespace ob::forms {
 namespace {
 
-
 std::optional<FormTemplate> template_of(const std::string& form) {
   return read_form_template(control::model(), *json::read(form));
 }
@@ -29,7 +28,8 @@ std::string slot_text(const SlotForm& f) {
     case SlotForm::Kind::Percent: return "Percent";
     case SlotForm::Kind::Quantity: return std::string(f.negated ? "-" : "") + "Quantity(" + f.unit + ")";
     case SlotForm::Kind::WithUnit: return "WithUnit(" + f.unit + ")";
-    case SlotForm::Kind::ListEntry: return "ListEntry(" + std::to_string(f.index) + (f.integer ? ",int)" : ")");
+    case SlotForm::Kind::ListEntry:
+      return "ListEntry(" + std::to_string(f.index) + (f.integer ? ",int)" : ")");
     case SlotForm::Kind::List: return "List";
     case SlotForm::Kind::ListText: return f.bracketed ? "ListText([)" : "ListText";
   }
@@ -56,7 +56,8 @@ std::string matched(const FormTemplate& t, const std::string& question) {
       match_form_template(t, std::span(tokens).subspan(start, end - start));
   if (!read) return "none";
   std::string out;
-  for (const auto& [name, value] : *read) out += (out.empty() ? "" : " ") + name + "=" + json::write(input_value_to_json(value));
+  for (const auto& [name, value] : *read)
+    out += (out.empty() ? "" : " ") + name + "=" + json::write(input_value_to_json(value));
   return out;
 }
 
@@ -65,16 +66,18 @@ const FormTemplate& pack_template(const std::string& question, const std::string
   static const search::SharedReadingIndex index = search::reading_index(control::model());
   const std::vector<words::Token> tokens = words::tokenize_text(question);
   for (const FormTemplate& t : index->form_templates) {
-    const bool same = t.tokens.size() == tokens.size() &&
-                      std::equal(tokens.begin(), tokens.end(), t.tokens.begin(),
-                                 [](const words::Token& a, const words::Token& b) { return a.text == b.text; });
+    const bool same =
+        t.tokens.size() == tokens.size() &&
+        std::equal(tokens.begin(), tokens.end(), t.tokens.begin(),
+                   [](const words::Token& a, const words::Token& b) { return a.text == b.text; });
     if (same && t.outcome == outcome) return t;
   }
   throw std::runtime_error("no template for " + question);
 }
 
 TEST(FormTemplates, PackFormsLocateTheirInputs) {
-  const FormTemplate& needs = pack_template("Ackermann pole placement: B = [0, 1], alpha = [1, 4, 4]", "NEEDS_INPUT");
+  const FormTemplate& needs =
+      pack_template("Ackermann pole placement: B = [0, 1], alpha = [1, 4, 4]", "NEEDS_INPUT");
   EXPECT_EQ(needs.outcome, "NEEDS_INPUT");
   EXPECT_EQ(needs.key, "");
   EXPECT_TRUE(needs.inputs.empty());
@@ -112,7 +115,8 @@ TEST(FormTemplates, AcceptOnlyUnmistakablePlaces) {
 }
 
 TEST(FormTemplates, ChecksConfirmOrRefuteSlots) {
-  const std::string head = R"({"q": "gain: K = 2", "outcome": "SOLVED", "key": "k", "inputs": {"K": 2}, "checks": )";
+  const std::string head =
+      R"({"q": "gain: K = 2", "outcome": "SOLVED", "key": "k", "inputs": {"K": 2}, "checks": )";
   const struct {
     std::string checks;
     std::string inputs;
@@ -120,12 +124,13 @@ TEST(FormTemplates, ChecksConfirmOrRefuteSlots) {
       {R"([{"q": "gain: K = 3", "inputs": {"K": 3}}])", "K@4 Plain(int)"},
       {R"([])", "K=2"},  // an empty list confirms nothing
       {R"([{"q": "gain: K = 3", "inputs": {"K": 3}}, {"q": "gain: K = 4", "inputs": {"K": 5}}])", "K=2"},
-      {R"([{"q": "gain: K = 3 s", "inputs": {"K": 3}}])", "K=2"},       // another number of tokens
-      {R"([{"q": "gains: K = 3", "inputs": {"K": 3}}])", "K=2"},        // two places differ
+      {R"([{"q": "gain: K = 3 s", "inputs": {"K": 3}}])", "K=2"},        // another number of tokens
+      {R"([{"q": "gains: K = 3", "inputs": {"K": 3}}])", "K=2"},         // two places differ
       {R"([{"q": "gain: K = 3", "inputs": {"K": 3, "L": 1}}])", "K=2"},  // two inputs change
-      {R"(7)", "K@4 Plain(int)"},                                      // not a list: every slot stays
+      {R"(7)", "K@4 Plain(int)"},                                        // not a list: every slot stays
   };
-  for (const auto& c : cases) EXPECT_EQ(inputs_text(*template_of(head + c.checks + "}")), c.inputs) << c.checks;
+  for (const auto& c : cases)
+    EXPECT_EQ(inputs_text(*template_of(head + c.checks + "}")), c.inputs) << c.checks;
 
   std::string late = "[";
   for (int i = 0; i < 32; ++i) late += R"({"q": "gain: K = 3 s", "inputs": {"K": 3}},)";
@@ -143,14 +148,16 @@ TEST(FormTemplates, UnitsAfterLocatedValuesAreMarked) {
 }
 
 TEST(FormMatching, ReadsValuesInTheirDocumentedShape) {
-  const FormTemplate plain = *template_of(R"({"q": "order: n = 2", "outcome": "SOLVED", "key": "k", "inputs": {"n": 2}})");
-  const FormTemplate percent = *template_of(R"({"q": "os: p = 20 %", "outcome": "SOLVED", "key": "k", "inputs": {"p": 0.2}})");
+  const FormTemplate plain =
+      *template_of(R"({"q": "order: n = 2", "outcome": "SOLVED", "key": "k", "inputs": {"n": 2}})");
+  const FormTemplate percent =
+      *template_of(R"({"q": "os: p = 20 %", "outcome": "SOLVED", "key": "k", "inputs": {"p": 0.2}})");
   const FormTemplate quantity =
       *template_of(R"({"q": "time: T = 2 s", "outcome": "SOLVED", "key": "k", "inputs": {"T": "2 s"}})");
   const FormTemplate list = *template_of(
       R"({"q": "matrix: A = [[1, 2], [3, 4]]", "outcome": "SOLVED", "key": "k", "inputs": {"A": [[1, 2], [3, 4]]}})");
-  const FormTemplate text =
-      *template_of(R"j({"q": "points: x = (1, 2)", "outcome": "SOLVED", "key": "k", "inputs": {"x": "1, 2"}})j");
+  const FormTemplate text = *template_of(
+      R"j({"q": "points: x = (1, 2)", "outcome": "SOLVED", "key": "k", "inputs": {"x": "1, 2"}})j");
   const FormTemplate entry =
       *template_of(R"({"q": "poles: p = [1, 7]", "outcome": "SOLVED", "key": "k", "inputs": {"n": 7}})");
   const struct {
@@ -179,7 +186,8 @@ TEST(FormMatching, ReadsValuesInTheirDocumentedShape) {
 }
 
 TEST(FormMatching, NegatedQuantityFlipsTheWrittenSign) {
-  FormTemplate t = *template_of(R"({"q": "speed 5 m/s", "outcome": "SOLVED", "key": "k", "inputs": {"v": "5 m/s"}})");
+  FormTemplate t =
+      *template_of(R"({"q": "speed 5 m/s", "outcome": "SOLVED", "key": "k", "inputs": {"v": "5 m/s"}})");
   std::get<Located>(t.inputs[0].binding).form.negated = true;
   EXPECT_EQ(matched(t, "speed 5 m/s"), "v=\"-5 m/s\"");
   EXPECT_EQ(matched(t, "speed +5 m/s"), "v=\"-5 m/s\"");
@@ -187,10 +195,12 @@ TEST(FormMatching, NegatedQuantityFlipsTheWrittenSign) {
 }
 
 TEST(FormMatching, PackQuestionReadWithFixedMatrix) {
-  const FormTemplate& t = pack_template("Ackermann pole placement: A = [[0, 1], [0, 0]], B = [0, 1], alpha = [1, 4, 4]");
+  const FormTemplate& t =
+      pack_template("Ackermann pole placement: A = [[0, 1], [0, 0]], B = [0, 1], alpha = [1, 4, 4]");
   EXPECT_EQ(matched(t, "Ackermann pole placement: A = [[0, 1], [0, 0]], B = [1,0], alpha = [1, 2, 3]"),
             "A=\"0, 1; 0, 0\" B=\"[1,0]\" alpha=\"[1, 2, 3]\"");
-  EXPECT_EQ(matched(t, "Ackermann pole placement: A = [[0, 1], [0, 1]], B = [1,0], alpha = [1, 2, 3]"), "none");
+  EXPECT_EQ(matched(t, "Ackermann pole placement: A = [[0, 1], [0, 1]], B = [1,0], alpha = [1, 2, 3]"),
+            "none");
 }
 
 }  // namespace

@@ -43,9 +43,10 @@ TEST(LooksLikeSymbol, SymbolsAreShortOrInnerCapitalised) {
   const struct {
     std::string word;
     bool symbol;
-  } cases[] = {{"wn", true}, {"phiMax", true}, {"the", false}, {"damping", false}, {"Zeta", false},
+  } cases[] = {{"wn", true}, {"phiMax", true}, {"the", false}, {"damping", false},     {"Zeta", false},
                {"K", true},  {"a", false},     {"5", false},   {"\u00E9T\u03A3", true}};
-  for (const auto& c : cases) EXPECT_EQ(looks_like_symbol(words::tokenize_text(c.word).at(0)), c.symbol) << c.word;
+  for (const auto& c : cases)
+    EXPECT_EQ(looks_like_symbol(words::tokenize_text(c.word).at(0)), c.symbol) << c.word;
 }
 
 TEST(RemoveWhiteSpace, KeepsEverythingElse) {

@@ -47,10 +47,22 @@ std::uint64_t ticking_clock() {
 }
 
 // Sample counts around the entry's clamp to 1..400 and past 64 bits; none is a JSON error.
-constexpr const char* kBudgetTexts[] = {"0", "1", "2", "7", "40", "399", "400", "401", "-1", "1.5", "1e2",
-                                        "18446744073709551615", "18446744073709551616"};
+constexpr const char* kBudgetTexts[] = {"0",
+                                        "1",
+                                        "2",
+                                        "7",
+                                        "40",
+                                        "399",
+                                        "400",
+                                        "401",
+                                        "-1",
+                                        "1.5",
+                                        "1e2",
+                                        "18446744073709551615",
+                                        "18446744073709551616"};
 // Milliseconds per solve: tiny, ordinary, huge, subnormal, zero and negative.
-constexpr const char* kMsTexts[] = {"0.001", "0.5", "1", "16", "450", "1e308", "5e-324", "0", "-0", "-3", "1e-310"};
+constexpr const char* kMsTexts[] = {"0.001",  "0.5", "1",  "16", "450",   "1e308",
+                                    "5e-324", "0",   "-0", "-3", "1e-310"};
 
 Value target_value(Random& random, const ProcedureSpec& procedure) {
   if (!procedure.outputs.empty() && !one_in(random, 4)) {
@@ -83,7 +95,8 @@ const ProcedureSpec* figure_procedure(const Value& request) {
   const ProcedureSpec* procedure = ob::fuzz::declared_procedure(request);
   if (procedure == nullptr) return nullptr;
   for (const auto& [name, value] : request.members()) {
-    if (name != "key" && name != "inputs" && std::find(kFigureMembers.begin(), kFigureMembers.end(), name) == kFigureMembers.end()) {
+    if (name != "key" && name != "inputs" &&
+        std::find(kFigureMembers.begin(), kFigureMembers.end(), name) == kFigureMembers.end()) {
       return nullptr;
     }
   }
@@ -91,8 +104,8 @@ const ProcedureSpec* figure_procedure(const Value& request) {
 }
 
 [[noreturn]] void fail(const char* what, std::string_view figures) {
-  std::fprintf(stderr, "figure entry: %s: %.*s\n", what, static_cast<int>(figures.size() > 4000 ? 4000 : figures.size()),
-               figures.data());
+  std::fprintf(stderr, "figure entry: %s: %.*s\n", what,
+               static_cast<int>(figures.size() > 4000 ? 4000 : figures.size()), figures.data());
   std::abort();
 }
 
@@ -103,7 +116,8 @@ void check_figures(std::string_view figures) {
   for (const Value& figure : list->items()) {
     for (const char* member : {"slug", "title", "svg", "caption"}) {
       const Value* found = figure.is_object() ? figure.find(member) : nullptr;
-      if (found == nullptr || !found->is_string() || found->as_string().empty()) fail("a member missing or empty", figures);
+      if (found == nullptr || !found->is_string() || found->as_string().empty())
+        fail("a member missing or empty", figures);
     }
     const std::string fault = ob::test::xml_fault(figure.find("svg")->as_string());
     if (!fault.empty()) fail(fault.c_str(), figures);

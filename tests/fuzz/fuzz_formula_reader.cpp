@@ -13,8 +13,9 @@ namespace {
 
 // The reader's messages: exact texts, and the start of those that quote the formula or a name.
 constexpr std::string_view kExactMessages[] = {
-    "the expression is missing or too long", "the expression is too complex", "division by zero in the expression",
-    "exponents are limited to 64 in size",   "the expression is undefined",
+    "the expression is missing or too long", "the expression is too complex",
+    "division by zero in the expression",    "exponents are limited to 64 in size",
+    "the expression is undefined",
 };
 constexpr std::string_view kQuotingMessages[] = {"cannot read the expression ", "unsupported syntax in ",
                                                  "unknown name "};

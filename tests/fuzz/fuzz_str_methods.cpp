@@ -21,9 +21,9 @@ using ob::rt::ValueList;
 
 // Every str method, and names next to them that must be refused cleanly.
 constexpr std::string_view kMethodNames[] = {
-    "join",    "find",    "upper",   "lower",   "title",   "strip",   "split",     "index",   "count",
-    "zfill",   "ljust",   "rjust",   "lstrip",  "rstrip",  "center",  "replace",   "isdigit", "isascii",
-    "isalpha", "isupper", "islower", "isspace", "endswith", "translate", "format", "startswith", "",
+    "join",    "find",    "upper",   "lower",   "title",    "strip",     "split",   "index",      "count",
+    "zfill",   "ljust",   "rjust",   "lstrip",  "rstrip",   "center",    "replace", "isdigit",    "isascii",
+    "isalpha", "isupper", "islower", "isspace", "endswith", "translate", "format",  "startswith", "",
 };
 
 // Texts stay short so each run stays fast; widths may still ask for large results.
@@ -95,7 +95,8 @@ PyValue formatted_value(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange(0, 5)) {
     case 0: return integer(in);
     case 1: return PyValue::from_float(in.ConsumeFloatingPoint<double>());
-    case 2: return PyValue::from_complex(in.ConsumeFloatingPoint<double>(), in.ConsumeFloatingPoint<double>());
+    case 2:
+      return PyValue::from_complex(in.ConsumeFloatingPoint<double>(), in.ConsumeFloatingPoint<double>());
     case 3: {
       const ob::rt::BigInt num(in.ConsumeIntegral<std::int64_t>());
       const std::int64_t den = in.ConsumeIntegral<std::int64_t>();

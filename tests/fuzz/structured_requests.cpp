@@ -24,14 +24,30 @@ const core::Pack& pack() {
 
 // Edges of the double range, signed zeros, integers past 64 bits and past the double range.
 constexpr const char* kNumberTexts[] = {
-    "0",     "-0",    "1",         "-1",      "0.5",       "2",       "1e-300",    "5e-324",
-    "1e308", "-1e308", "1.7976931348623157e308", "2.2250738585072014e-308", "123456789012345678901234567890",
-    "1e400", "-1e400", "1e-400",   "9007199254740993", "-9223372036854775808", "18446744073709551616",
+    "0",
+    "-0",
+    "1",
+    "-1",
+    "0.5",
+    "2",
+    "1e-300",
+    "5e-324",
+    "1e308",
+    "-1e308",
+    "1.7976931348623157e308",
+    "2.2250738585072014e-308",
+    "123456789012345678901234567890",
+    "1e400",
+    "-1e400",
+    "1e-400",
+    "9007199254740993",
+    "-9223372036854775808",
+    "18446744073709551616",
 };
 // Texts a user may type in a number field: units, special words, grouping, garbage.
 constexpr const char* kNumberStrings[] = {
-    "nan", "inf", "-inf", "1e3 rad/s", "2 ms", "3 km/h", "", " ", "abc", "1,000", "1 000", "0x10", "1/2", "\u221e",
-    "5 \u00b0", "1e999", "--1", "1..2", "[1, 2]", "\xff\xfe",
+    "nan",   "inf",  "-inf", "1e3 rad/s", "2 ms",     "3 km/h", "",    " ",    "abc",    "1,000",
+    "1 000", "0x10", "1/2",  "\u221e",    "5 \u00b0", "1e999",  "--1", "1..2", "[1, 2]", "\xff\xfe",
 };
 
 // Lengths around the declared bounds, and a little past them.
@@ -62,7 +78,8 @@ Value matrix(Random& random, const InputSpec& spec) {
 }
 
 Value choice(Random& random, const InputSpec& spec) {
-  if (!spec.choices.empty() && !one_in(random, 4)) return Value::string(spec.choices[below(random, spec.choices.size())]);
+  if (!spec.choices.empty() && !one_in(random, 4))
+    return Value::string(spec.choices[below(random, spec.choices.size())]);
   return one_in(random, 2) ? Value::string("pid") : any_number(random);
 }
 
@@ -70,7 +87,8 @@ Value typed_value(Random& random, const InputSpec& spec) {
   if (spec.type == "vector") return vector(random, spec);
   if (spec.type == "matrix") return matrix(random, spec);
   if (spec.type == "choice") return choice(random, spec);
-  if (spec.type == "integer" && !one_in(random, 3)) return Value::number(static_cast<std::int64_t>(below(random, 24)) - 3);
+  if (spec.type == "integer" && !one_in(random, 3))
+    return Value::number(static_cast<std::int64_t>(below(random, 24)) - 3);
   return any_number(random);
 }
 
@@ -101,7 +119,8 @@ Value any_number(Random& random) {
     }
     case 3: return Value::number(static_cast<std::int64_t>(below(random, 41)) - 20);
     case 4: return one_in(random, 2) ? Value() : Value::boolean(one_in(random, 2));
-    default: return Value::number(std::to_string(below(random, 2000)) + "." + std::to_string(below(random, 1000)));
+    default:
+      return Value::number(std::to_string(below(random, 2000)) + "." + std::to_string(below(random, 1000)));
   }
 }
 

@@ -44,11 +44,13 @@ TEST(CpythonDifferences, IntAboveTwoToThe53ComparesWithAFloatAfterRounding) {
 TEST(CpythonDifferences, OrderingNanAgainstBigIntOrFractionFails) {
   const PyValue nan = f(std::nan(""));
   expect_error(PyResult(value_lt(nan, big("100000000000000000000")).error()), PyError::unsupported("nan"));
-  expect_error(PyResult(value_lt(PyValue::from_rational(Rational(1, 2)), nan).error()), PyError::unsupported("nan"));
+  expect_error(PyResult(value_lt(PyValue::from_rational(Rational(1, 2)), nan).error()),
+               PyError::unsupported("nan"));
 }
 
 TEST(CpythonDifferences, NonAsciiDigitsAndComplexTextsAreRefused) {
-  expect_error(builtin_int(s("\u0661\u0662")), PyError::value("invalid literal for int() with base 10: '\u0661\u0662'"));
+  expect_error(builtin_int(s("\u0661\u0662")),
+               PyError::value("invalid literal for int() with base 10: '\u0661\u0662'"));
   expect_error(builtin_complex({s("1+2j")}), unsupported_operand("complex"));
 }
 
@@ -62,7 +64,8 @@ TEST(HugeWorkBounds, RepetitionJustificationAndFormatPrecision) {
   const PyError too_long = PyError::unsupported("a sequence beyond 2**31 bytes");
   expect_error(value_mul(s("ab"), i(1000000000000000000)), too_long);
   expect_error(value_mul(make_list({f(0.0)}), i(1000000000000)), too_long);
-  expect_error(call_method(s("a"), "ljust", {i(std::int64_t{1} << 62)}), PyError::unsupported("a str beyond 2**28 bytes"));
+  expect_error(call_method(s("a"), "ljust", {i(std::int64_t{1} << 62)}),
+               PyError::unsupported("a str beyond 2**28 bytes"));
   expect_error(format_value(PyValue::from_rational(Rational(1, 3)), ".10000000000000000f"),
                PyError::value("precision too big"));
 }

@@ -9,13 +9,16 @@ std::optional<Mpf> mpf_from_exact_text(std::string_view text) {
   if (text == "nan") return value;
   if (text == "inf" || text == "-inf" || text == "0" || text == "-0") {
     const int sign = text.starts_with("-") ? -1 : 1;
-    if (text.ends_with("inf")) mpfr_set_inf(value.get(), sign);
-    else mpfr_set_zero(value.get(), sign);
+    if (text.ends_with("inf"))
+      mpfr_set_inf(value.get(), sign);
+    else
+      mpfr_set_zero(value.get(), sign);
     return value;
   }
   const std::size_t hex_start = text.find("0x");
   const std::size_t p = text.find('p');
-  if (hex_start == std::string_view::npos || p == std::string_view::npos || p <= hex_start + 2) return std::nullopt;
+  if (hex_start == std::string_view::npos || p == std::string_view::npos || p <= hex_start + 2)
+    return std::nullopt;
   const std::string terminated(text);
   Mpf exact(static_cast<mpfr_prec_t>(4 * (p - hex_start)));
   char* end = nullptr;

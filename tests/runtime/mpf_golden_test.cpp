@@ -60,39 +60,49 @@ golden::Function at_precision(const char* operands, std::function<PyResult(const
 golden::Function comparison(Result<bool> (*compare)(const PyValue&, const PyValue&)) {
   return {"vv", [compare](const Operands& in) -> std::optional<Outcome> {
             Result<bool> answer = compare(in.values[0], in.values[1]);
-            return answer.ok() ? Outcome::of_text(answer.value() ? "True" : "False") : Outcome::of_error(answer.error());
+            return answer.ok() ? Outcome::of_text(answer.value() ? "True" : "False")
+                               : Outcome::of_error(answer.error());
           }};
 }
 
 const golden::Functions& functions() {
   static const golden::Functions table = {
-      {"op", {"ttvv",
-              [](const Operands& in) -> std::optional<Outcome> {
-                std::optional<Binary> op = operator_named(in.texts[1]);
-                if (!op) return std::nullopt;
-                return at_precision("ttvv", [op](const Operands& args) {
-                  return (*op)(args.values[0], args.values[1]);
-                }).run(in);
-              }}},
+      {"op",
+       {"ttvv",
+        [](const Operands& in) -> std::optional<Outcome> {
+          std::optional<Binary> op = operator_named(in.texts[1]);
+          if (!op) return std::nullopt;
+          return at_precision("ttvv",
+                              [op](const Operands& args) { return (*op)(args.values[0], args.values[1]); })
+              .run(in);
+        }}},
       {"neg", at_precision("tv", [](const Operands& in) { return value_neg(in.values[0]); })},
       {"abs", at_precision("tv", [](const Operands& in) { return builtin_abs(in.values[0]); })},
-      {"repr", {"v", [](const Operands& in) -> std::optional<Outcome> {
-                  return Outcome::of_text(value_repr(in.values[0]));
-                }}},
-      {"int", {"v", [](const Operands& in) -> std::optional<Outcome> {
-                 return Outcome::of_result(builtin_int(in.values[0]));
-               }}},
-      {"==", {"vv", [](const Operands& in) -> std::optional<Outcome> {
-                return Outcome::of_text(value_eq(in.values[0], in.values[1]) ? "True" : "False");
-              }}},
+      {"repr",
+       {"v",
+        [](const Operands& in) -> std::optional<Outcome> {
+          return Outcome::of_text(value_repr(in.values[0]));
+        }}},
+      {"int",
+       {"v",
+        [](const Operands& in) -> std::optional<Outcome> {
+          return Outcome::of_result(builtin_int(in.values[0]));
+        }}},
+      {"==",
+       {"vv",
+        [](const Operands& in) -> std::optional<Outcome> {
+          return Outcome::of_text(value_eq(in.values[0], in.values[1]) ? "True" : "False");
+        }}},
       {"<", comparison(value_lt)},
       {"<=", comparison(value_le)},
-      {"order", {"vv", [](const Operands& in) -> std::optional<Outcome> {
-                   Result<Ordering> order = value_cmp_order(in.values[0], in.values[1]);
-                   if (!order.ok()) return Outcome::of_error(order.error());
-                   static constexpr const char* names[] = {"less", "equal", "greater"};
-                   return Outcome::of_text(names[static_cast<int>(order.value())]);
-                 }}},
+      {"order",
+       {"vv",
+        [](const Operands& in) -> std::optional<Outcome> {
+          Result<Ordering> order = value_cmp_order(in.values[0], in.values[1]);
+          if (!order.ok()) return Outcome::of_error(order.error());
+          static constexpr const char* names[] = {"less", "equal", "greater"};
+          return Outcome::of_text(names[static_cast<int>(order.value())]);
+        }}},
   };
   return table;
 }

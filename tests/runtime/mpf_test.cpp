@@ -1,6 +1,8 @@
 // Arbitrary-precision floats: the folding at the standard precision, the failures of the
 // arithmetic, a raised precision, and the kind's rows in conversions, comparisons and texts.
 
+#include "runtime/mpf.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
-#include "runtime/mpf.h"
 #include "runtime/number_builtins.h"
 #include "runtime/power.h"
 #include "runtime/text_forms.h"
@@ -67,7 +68,8 @@ TEST(Mpf, StandardPrecisionFoldsEveryResultToAFloat) {
       {"+", i(1), Mp("0x3p-1"), "2.5"},
       {"-", Mp("0x3p-1"), f(0.25), "1.25"},
       // The product of two 53-bit mantissas is exact in 117 bits: one rounding, as a float product.
-      {"*", Mp("0x1fffffffffffffp-52"), Mp("0x1fffffffffffffp-53"), outcome(f(0x1fffffffffffffp-52 * 0x1fffffffffffffp-53))},
+      {"*", Mp("0x1fffffffffffffp-52"), Mp("0x1fffffffffffffp-53"),
+       outcome(f(0x1fffffffffffffp-52 * 0x1fffffffffffffp-53))},
       {"*", third, i(3), "1.0"},
       {"/", i(1), Mp("0x3p0"), "0.3333333333333333"},
       {"-", i(0), Mp("0x1p0"), "-1.0"},
@@ -226,7 +228,8 @@ TEST(Mpf, Comparisons) {
   EXPECT_FALSE(value_lt(Mp("nan"), i(1)).value());
   EXPECT_FALSE(value_lt(Mp("0x1p0"), s("a")).value());
   EXPECT_EQ(value_cmp_order(Mp("nan"), i(1)).error().debug_text(), "Unsupported(\"nan or not a number\")");
-  EXPECT_EQ(value_cmp_order(s("a"), Mp("0x1p0")).error().debug_text(), "Unsupported(\"nan or not a number\")");
+  EXPECT_EQ(value_cmp_order(s("a"), Mp("0x1p0")).error().debug_text(),
+            "Unsupported(\"nan or not a number\")");
   EXPECT_EQ(value_cmp_order(Mp("-inf"), big(pow2(5000))).value(), Ordering::Less);
   // <= with small numbers goes through the doubles: 1/3 to 101 bits equals its double here.
   const PyValue third = Mp("0x15555555555555555555555555p-102");

@@ -18,7 +18,6 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "robustness_dice.h"
-#include "thread_cpu_clock.h"
 #include "runtime/arithmetic.h"
 #include "runtime/cmath_module.h"
 #include "runtime/compare.h"
@@ -38,6 +37,7 @@
 #include "symbolic/functions.h"
 #include "symbolic/powers.h"
 #include "test_values.h"
+#include "thread_cpu_clock.h"
 
 namespace ob::rt {
 namespace {

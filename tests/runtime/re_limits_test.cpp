@@ -7,9 +7,9 @@
 #include <string>
 
 #include "re_test_support.h"
+#include "robustness_dice.h"
 #include "runtime/str_size_limit.h"
 #include "test_values.h"
-#include "robustness_dice.h"
 #include "thread_cpu_clock.h"
 
 namespace ob::rt {
@@ -23,7 +23,8 @@ TEST(ReLimits, CatastrophicBacktrackingEndsWithReError) {
   const std::string subject = std::string(40, 'a') + "!";
   const auto began = ob::testing::ThreadCpuClock::now();
   for (const char* method : {"search", "match", "fullmatch", "findall", "split", "sub"}) {
-    ValueList args = std::string_view(method) == "sub" ? ValueList{s("x"), s(subject)} : ValueList{s(subject)};
+    ValueList args =
+        std::string_view(method) == "sub" ? ValueList{s("x"), s(subject)} : ValueList{s(subject)};
     PyResult result = call_pattern("(a+)+$", method, args);
     ASSERT_FALSE(result.ok()) << method;
     EXPECT_EQ(result.error().kind, ErrorKind::Other) << method;
@@ -34,9 +35,8 @@ TEST(ReLimits, CatastrophicBacktrackingEndsWithReError) {
 
 TEST(ReLimits, HugeRepetitionsAndNestingAreCompileErrors) {
   const std::string deep = std::string(5000, '(') + "a" + std::string(5000, ')');
-  for (const std::string& pattern :
-       {std::string("x{4294967296}"), std::string("(x{60000}){60000}"), std::string("((a{1000}){1000}){1000}"),
-        deep}) {
+  for (const std::string& pattern : {std::string("x{4294967296}"), std::string("(x{60000}){60000}"),
+                                     std::string("((a{1000}){1000}){1000}"), deep}) {
     PyResult compiled = re_compile(pattern);
     ASSERT_FALSE(compiled.ok()) << pattern.substr(0, 30);
     EXPECT_EQ(compiled.error().message.rfind("re.error: ", 0), 0u) << compiled.error().message;
@@ -47,7 +47,8 @@ TEST(ReLimits, HugeRepetitionsAndNestingAreCompileErrors) {
 TEST(ReLimits, HugeSubResultIsRefused) {
   const std::string templ(1 << 20, 'y');
   const std::string subject(1 << 10, 'a');
-  EXPECT_EQ(outcome_text(call_pattern("a", "sub", {s(templ), s(subject)})), "Unsupported: a str beyond 2**28 bytes");
+  EXPECT_EQ(outcome_text(call_pattern("a", "sub", {s(templ), s(subject)})),
+            "Unsupported: a str beyond 2**28 bytes");
   const std::string grown(std::size_t{1} << 15, 'z');
   PyValue repl = make_function([&](const ValueList&) -> PyResult { return s(grown); });
   EXPECT_EQ(outcome_text(call_pattern("a", "sub", {repl, s(std::string(1 << 14, 'a'))})),
@@ -74,8 +75,9 @@ TEST(ReLimits, EmptyMatchesOverLongSubjectsEndQuickly) {
     EXPECT_LT(took.count(), seconds * ob::testing::kTimeBoundFactor) << what;
   };
   within(1, "sub", [] {
-    EXPECT_EQ(outcome_text(call_pattern("", "sub", {s(std::string(1000, 'x')), s(std::string(1'000'000, 'a'))})),
-              "Unsupported: a str beyond 2**28 bytes");
+    EXPECT_EQ(
+        outcome_text(call_pattern("", "sub", {s(std::string(1000, 'x')), s(std::string(1'000'000, 'a'))})),
+        "Unsupported: a str beyond 2**28 bytes");
   });
   // Four million items: about 1 s on a busy machine, as CPython's, half of it writing the
   // list's 96 MB for the first time; the bound leaves room for that.

@@ -15,9 +15,9 @@ namespace {
 using re_testing::call_pattern;
 using re_testing::outcome_text;
 using test_values::b;
+using test_values::big;
 using test_values::f;
 using test_values::i;
-using test_values::big;
 using test_values::pow2;
 using test_values::s;
 
@@ -35,7 +35,8 @@ void run_cases(const std::vector<Case>& cases) {
 }
 
 std::string span(int start, int end, const char* text) {
-  return "<re.Match object; span=(" + std::to_string(start) + ", " + std::to_string(end) + "), match='" + text + "'>";
+  return "<re.Match object; span=(" + std::to_string(start) + ", " + std::to_string(end) + "), match='" +
+         text + "'>";
 }
 
 TEST(ReMatch, ModesAndStartPositions) {
@@ -49,14 +50,17 @@ TEST(ReMatch, ModesAndStartPositions) {
       {"c", "search", {s("abcc"), i(3)}, span(3, 4, "c")},
       {"bc", "fullmatch", {s("abc"), i(1)}, span(1, 3, "bc")},
       {"b", "fullmatch", {s("abc"), i(1)}, "None"},
-      {"$", "search", {s("abc"), i(99)}, span(3, 3, "")},  // past the length: the length
-      {"a", "match", {s("abc"), i(-5)}, span(0, 1, "a")},  // negative: 0
-      {"a", "match", {s("abc"), b(true)}, "None"},         // a bool counts as 0 or 1
-      {"\\Aa", "search", {s("aa"), i(1)}, "None"},         // \A stays the start of the text
+      {"$", "search", {s("abc"), i(99)}, span(3, 3, "")},      // past the length: the length
+      {"a", "match", {s("abc"), i(-5)}, span(0, 1, "a")},      // negative: 0
+      {"a", "match", {s("abc"), b(true)}, "None"},             // a bool counts as 0 or 1
+      {"\\Aa", "search", {s("aa"), i(1)}, "None"},             // \A stays the start of the text
       {"(?<=a)b", "match", {s("ab"), i(1)}, span(1, 2, "b")},  // look-behind sees before pos
-      {"y", "search", {s("x\xc3\xa9y")}, span(2, 3, "y")},  // offsets count characters
+      {"y", "search", {s("x\xc3\xa9y")}, span(2, 3, "y")},     // offsets count characters
       {"\xc3\xa9", "search", {s("x\xc3\xa9y"), i(1)}, "<re.Match object; span=(1, 2), match='\xc3\xa9'>"},
-      {"\\d+", "search", {s("x\xd9\xa3\xd9\xa4")}, "<re.Match object; span=(1, 3), match='\xd9\xa3\xd9\xa4'>"},
+      {"\\d+",
+       "search",
+       {s("x\xd9\xa3\xd9\xa4")},
+       "<re.Match object; span=(1, 3), match='\xd9\xa3\xd9\xa4'>"},
   });
 }
 
@@ -143,7 +147,9 @@ TEST(ReMatch, SubWithFunctionCallsItPerMatchInOrder) {
 
 // The methods of a match of "(?P<first>a)(?P<second>x)?(b)" on "zab": group 2 took no part.
 TEST(ReMatchObject, MethodsAndDesignators) {
-  PyResult found = call_pattern("(?P<first>a)(?P<second>x)?(b)", "search", {s("z\xc3\xa9" "ab")});
+  PyResult found = call_pattern("(?P<first>a)(?P<second>x)?(b)", "search",
+                                {s("z\xc3\xa9"
+                                   "ab")});
   ASSERT_TRUE(found.ok() && found.value().is(Kind::Match));
   const PyValue& m = found.value();
   struct MethodCase {

@@ -1,12 +1,13 @@
 // Python pattern syntax rewritten for the engine, compiling, and the per-thread cache.
 
+#include "runtime/re_translate.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 
 #include "re_test_support.h"
-#include "runtime/re_translate.h"
 #include "test_values.h"
 
 namespace ob::rt {
@@ -46,7 +47,7 @@ TEST(ReTranslate, RewritesOnlyWhatDiffersFromTheEngine) {
       {"a\\\\", "a\\\\"},
       {"(?P<n>\\d+)|(?:x)", "(?P<n>\\d+)|(?:x)"},
       {"\xe2\x80\x93[\xe2\x88\x92x]", "\xe2\x80\x93[\xe2\x88\x92x]"},  // en dash, minus sign
-      {"\\\xe2\x80\x93$", "\\\xe2\x80\x93(?:\\z|(?=\\n\\z))"},        // an escaped non-ASCII character
+      {"\\\xe2\x80\x93$", "\\\xe2\x80\x93(?:\\z|(?=\\n\\z))"},         // an escaped non-ASCII character
   };
   for (const Case& c : cases) {
     Result<std::string> translated = re_translate(c.pattern);

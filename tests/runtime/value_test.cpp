@@ -1,9 +1,9 @@
+#include "runtime/value.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "runtime/value.h"
 
 namespace ob::rt {
 namespace {

@@ -10,13 +10,14 @@ namespace {
 
 std::string listed(const std::vector<WordMatch>& matches) {
   std::string out;
-  for (const WordMatch& match : matches) out += match.text + "=" + std::to_string(match.weight).substr(0, 4) + " ";
+  for (const WordMatch& match : matches)
+    out += match.text + "=" + std::to_string(match.weight).substr(0, 4) + " ";
   return out;
 }
 
 TEST(FuzzyMatch, WeighsExactPrefixAndNearMisses) {
-  const std::vector<std::string> vocabulary = {"bandwidth", "bandwidths", "gain", "lqr", "lqrs", "phi", "pi",
-                                               "pid", "pilot", "theta"};
+  const std::vector<std::string> vocabulary = {"bandwidth", "bandwidths", "gain", "lqr",   "lqrs",
+                                               "phi",       "pi",         "pid",  "pilot", "theta"};
   struct Case {
     const char* word;
     bool typing;
@@ -33,7 +34,8 @@ TEST(FuzzyMatch, WeighsExactPrefixAndNearMisses) {
       {"bandwith", false, "bandwidth=0.65 bandwidths=0.50 "},
       {"the", true, "theta=0.85 "},
   };
-  for (const Case& c : cases) EXPECT_EQ(listed(fuzzy_match(vocabulary, c.word, c.typing)), c.matches) << c.word;
+  for (const Case& c : cases)
+    EXPECT_EQ(listed(fuzzy_match(vocabulary, c.word, c.typing)), c.matches) << c.word;
   EXPECT_TRUE(fuzzy_match({}, "gain", true).empty());
 }
 

@@ -151,7 +151,7 @@ TEST(ReadingIndexCache, SharesOneInstanceAndDropsTheOldest) {
     cache.get(&cache, fingerprint, build);
   EXPECT_EQ(cache.size(), ReadingIndexCache::kCapacity);
   EXPECT_NE(cache.get(&cache, 0, build), first);  // dropped, so built again
-  EXPECT_EQ(first->entries.size(), 1U);            // the dropped index lives on with its holder
+  EXPECT_EQ(first->entries.size(), 1U);           // the dropped index lives on with its holder
 
   EXPECT_EQ(reading_index(testing::fixture_pack()), reading_index(testing::fixture_pack()));
 }

@@ -64,10 +64,16 @@ TEST(SearchEntry, RanksTheFixturePack) {
       {"", ""},
       {"   ", ""},
       {"3 + 4", ""},
-      {"ctrl lqr", "ctrl_lqr 17.221 ctrl_scalar_lqr 7.465 ctrl_dlqr 7.221 ctrl_routh_hurwitz 2.426 ctrl_stable_gain_range 2.426"},
-      {"ctrl_lqr", "ctrl_lqr 17.221 ctrl_scalar_lqr 7.465 ctrl_dlqr 7.221 ctrl_routh_hurwitz 2.426 ctrl_stable_gain_range 2.426"},
+      {"ctrl lqr",
+       "ctrl_lqr 17.221 ctrl_scalar_lqr 7.465 ctrl_dlqr 7.221 ctrl_routh_hurwitz 2.426 "
+       "ctrl_stable_gain_range 2.426"},
+      {"ctrl_lqr",
+       "ctrl_lqr 17.221 ctrl_scalar_lqr 7.465 ctrl_dlqr 7.221 ctrl_routh_hurwitz 2.426 "
+       "ctrl_stable_gain_range 2.426"},
       {"discrete lqr", "ctrl_dlqr 13.499 ctrl_scalar_lqr 5.039 ctrl_lqr 4.795"},
-      {"gain stability", "ctrl_stable_gain_range 9.361 ctrl_routh_hurwitz 6.348 ctrl_dlqr 4.038 ctrl_lqr 4.038 ctrl_scalar_lqr 1.216"},
+      {"gain stability",
+       "ctrl_stable_gain_range 9.361 ctrl_routh_hurwitz 6.348 ctrl_dlqr 4.038 ctrl_lqr 4.038 ctrl_scalar_lqr "
+       "1.216"},
       {"kleinman", "ctrl_lqr 1.254"},
       {"Routh-Hurwitz stability test", "ctrl_routh_hurwitz 37.211 ctrl_stable_gain_range 17.326"},
   };
@@ -75,14 +81,16 @@ TEST(SearchEntry, RanksTheFixturePack) {
 }
 
 TEST(SearchEntry, WritesMembersInOrderWithSnippet) {
-  EXPECT_EQ(search_capabilities(fixture_pack(), "routh", 1),
-            R"j([{"key":"ctrl_routh_hurwitz","name":"Routh-Hurwitz stability test","kind":"procedure",)j"
-            R"j("topic":"stability / Routh-Hurwitz","score":9.858,"snippet":"Routh-Hurwitz: coefficients = [1, 6, 11, 6]"}])j");
+  EXPECT_EQ(
+      search_capabilities(fixture_pack(), "routh", 1),
+      R"j([{"key":"ctrl_routh_hurwitz","name":"Routh-Hurwitz stability test","kind":"procedure",)j"
+      R"j("topic":"stability / Routh-Hurwitz","score":9.858,"snippet":"Routh-Hurwitz: coefficients = [1, 6, 11, 6]"}])j");
   // A word found only in the method text: the snippet is the method, the summary.
-  EXPECT_EQ(search_capabilities(fixture_pack(), "kleinman", 1),
-            R"j([{"key":"ctrl_lqr","name":"Continuous-time LQR gain (Riccati equation)","kind":"procedure",)j"
-            R"j("topic":"optimal control / LQR","score":1.254,"snippet":"Newton-Kleinman iteration (a Lyapunov )j"
-            R"j(equation per step) from a stabilising Ackermann gain"}])j");
+  EXPECT_EQ(
+      search_capabilities(fixture_pack(), "kleinman", 1),
+      R"j([{"key":"ctrl_lqr","name":"Continuous-time LQR gain (Riccati equation)","kind":"procedure",)j"
+      R"j("topic":"optimal control / LQR","score":1.254,"snippet":"Newton-Kleinman iteration (a Lyapunov )j"
+      R"j(equation per step) from a stabilising Ackermann gain"}])j");
   EXPECT_EQ(search_capabilities(fixture_pack(), "lqr", 0), "[]");
   EXPECT_EQ(ranking(fixture_pack(), "lqr", 2), "ctrl_scalar_lqr 8.039 ctrl_dlqr 7.795");
 }
@@ -108,16 +116,21 @@ TEST(SearchEntry, ReadsTwelveWordsAndTwoHundredCharacters) {
   for (int i = 0; i < 11; ++i) eleven_stop_words += "the ";
   const std::string typed = ranking(fixture_pack(), eleven_stop_words + "routh");
   EXPECT_EQ(ranking(fixture_pack(), eleven_stop_words + "routh lqr"), typed);  // the 13th word is not read
-  EXPECT_NE(ranking(fixture_pack(), eleven_stop_words + "routh "), typed);    // a finished word weighs less
+  EXPECT_NE(ranking(fixture_pack(), eleven_stop_words + "routh "), typed);     // a finished word weighs less
   const std::string padded = "routh" + std::string(195, ' ');
-  EXPECT_EQ(search_capabilities(fixture_pack(), padded + "lqr", 60), search_capabilities(fixture_pack(), "routh ", 60));
+  EXPECT_EQ(search_capabilities(fixture_pack(), padded + "lqr", 60),
+            search_capabilities(fixture_pack(), "routh ", 60));
 }
 
 TEST(SearchEntry, SurvivesHostileInput) {
   std::mt19937 random(12345);
-  std::vector<std::string> inputs = {std::string(100000, 'a'), std::string(100000, '['),
-                                     std::string(100000, '(') + "1,2", std::string("\0\x01\x07\x1B[2J\x7F", 7),
-                                     "[[[[((((lqr", "]]]))) routh", "\xF0\x9F\x98\x80 r\xC3\xA9gulateur \xE2\x80\x94 \xCE\xA3",
+  std::vector<std::string> inputs = {std::string(100000, 'a'),
+                                     std::string(100000, '['),
+                                     std::string(100000, '(') + "1,2",
+                                     std::string("\0\x01\x07\x1B[2J\x7F", 7),
+                                     "[[[[((((lqr",
+                                     "]]]))) routh",
+                                     "\xF0\x9F\x98\x80 r\xC3\xA9gulateur \xE2\x80\x94 \xCE\xA3",
                                      "\xFF\xFE\xC0\xAF\xED\xA0\x80 lqr"};
   for (int i = 0; i < 200; ++i) {
     std::string text;
@@ -144,7 +157,8 @@ std::vector<std::string> leading_keys(std::string_view query, std::size_t count)
 TEST(SearchEntry, RanksTheBuiltInPack) {
   EXPECT_EQ(leading_keys("ctrl lqr", 1), std::vector<std::string>{"ctrl_lqr"});
   EXPECT_EQ(leading_keys("ctrl_lqr", 1), std::vector<std::string>{"ctrl_lqr"});
-  EXPECT_EQ(leading_keys("routh", 2), (std::vector<std::string>{"ctrl_routh_hurwitz", "ctrl_stable_gain_range"}));
+  EXPECT_EQ(leading_keys("routh", 2),
+            (std::vector<std::string>{"ctrl_routh_hurwitz", "ctrl_stable_gain_range"}));
   std::vector<std::string> lqr = leading_keys("lqr", 3);
   std::sort(lqr.begin(), lqr.end());
   EXPECT_EQ(lqr, (std::vector<std::string>{"ctrl_dlqr", "ctrl_lqr", "ctrl_scalar_lqr"}));

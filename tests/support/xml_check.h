@@ -15,13 +15,16 @@ inline std::string xml_fault(std::string_view doc) {
   std::vector<std::string> open;
   bool root_seen = false;
   std::size_t i = 0;
-  auto name_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.'; };
+  auto name_char = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.';
+  };
   auto entity_ok = [&](std::size_t at) {  // doc[at] == '&'
     const std::size_t end = doc.find(';', at);
     if (end == std::string_view::npos) return false;
     const std::string_view name = doc.substr(at + 1, end - at - 1);
     if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") return true;
-    if (name.size() >= 2 && name[0] == '#') return name.find_first_not_of("0123456789", 1) == std::string_view::npos;
+    if (name.size() >= 2 && name[0] == '#')
+      return name.find_first_not_of("0123456789", 1) == std::string_view::npos;
     return false;
   };
   while (i < doc.size()) {
@@ -32,7 +35,8 @@ inline std::string xml_fault(std::string_view doc) {
       continue;
     }
     if (c != '<') {
-      if (open.empty() && !std::isspace(static_cast<unsigned char>(c))) return "text outside the root at " + std::to_string(i);
+      if (open.empty() && !std::isspace(static_cast<unsigned char>(c)))
+        return "text outside the root at " + std::to_string(i);
       ++i;
       continue;
     }
@@ -72,7 +76,8 @@ inline std::string xml_fault(std::string_view doc) {
         if (doc[k] == '&' && !entity_ok(k)) return "bad entity in an attribute at " + std::to_string(k);
       }
       j = value_end + 1;
-      if (j < doc.size() && !std::isspace(static_cast<unsigned char>(doc[j])) && doc[j] != '>' && doc[j] != '/') {
+      if (j < doc.size() && !std::isspace(static_cast<unsigned char>(doc[j])) && doc[j] != '>' &&
+          doc[j] != '/') {
         return "no blank between attributes at " + std::to_string(j);
       }
     }

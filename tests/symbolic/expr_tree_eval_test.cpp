@@ -1,3 +1,5 @@
+#include "expr_tree/expr_tree_eval.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <limits>
 
 #include "expr_tree/expr_tree_error.h"
-#include "expr_tree/expr_tree_eval.h"
 #include "expr_tree/expr_tree_reliability.h"
 #include "tree_text.h"
 
@@ -81,9 +82,9 @@ TEST(ExprTreeEval, PrincipalValuesOffTheRealLine) {
     const char* name;
     std::complex<double> expected;
   } cases[] = {
-      {"sin", std::sin(z)},   {"cos", std::cos(z)},   {"tan", std::tan(z)},   {"exp", std::exp(z)},
-      {"log", std::log(z)},   {"asin", std::asin(z)}, {"acos", std::acos(z)}, {"expm1", std::exp(z) - 1.0},
-      {"log1p", std::log(1.0 + z)},
+      {"sin", std::sin(z)},   {"cos", std::cos(z)},         {"tan", std::tan(z)},
+      {"exp", std::exp(z)},   {"log", std::log(z)},         {"asin", std::asin(z)},
+      {"acos", std::acos(z)}, {"expm1", std::exp(z) - 1.0}, {"log1p", std::log(1.0 + z)},
   };
   for (const auto& c : cases) {
     const std::string json = std::string(R"({"f": ")") + c.name + R"(", "a": [{"c": [0.7, -1.3]}]})";
@@ -156,13 +157,17 @@ TEST(ExprTreeReliability, CancellationAndDominance) {
   EXPECT_TRUE(expr_is_reliable(tree(R"({"+": [{"n": 1}, {"n": 1e-20}]})"), values));
   EXPECT_EQ(expr_is_well_conditioned(tree(huge_plus_one), values), 400.0);
   EXPECT_TRUE(expr_is_reliable(tree(huge_plus_one), values));
-  EXPECT_FALSE(expr_is_well_conditioned(tree(R"({"+": [{"^": [{"n": 10}, {"n": 400}]}, {"^": [{"n": 10}, {"n": 400}]}]})"), values));
-  EXPECT_FALSE(expr_is_well_conditioned(tree(R"({"+": [{"^": [{"n": 10}, {"n": 400}]}, {"^": [{"n": 10}, {"n": 390}]}]})"), values));
+  EXPECT_FALSE(expr_is_well_conditioned(
+      tree(R"({"+": [{"^": [{"n": 10}, {"n": 400}]}, {"^": [{"n": 10}, {"n": 400}]}]})"), values));
+  EXPECT_FALSE(expr_is_well_conditioned(
+      tree(R"({"+": [{"^": [{"n": 10}, {"n": 400}]}, {"^": [{"n": 10}, {"n": 390}]}]})"), values));
   EXPECT_EQ(expr_is_well_conditioned(tree(R"({"*": [{"n": 100}, {"n": 1000}]})"), values), 5.0);
-  EXPECT_EQ(expr_is_well_conditioned(tree(R"({"f": "exp", "a": [{"n": 800}]})"), values), 800.0 / 2.302585092994046);
+  EXPECT_EQ(expr_is_well_conditioned(tree(R"({"f": "exp", "a": [{"n": 800}]})"), values),
+            800.0 / 2.302585092994046);
   EXPECT_FALSE(expr_is_well_conditioned(tree(R"({"f": "sin", "a": [{"c": [1e308, 1e308]}]})"), values));
   // An exponent that carries a large error moves the decimal exponent of a power too far.
-  EXPECT_FALSE(expr_is_reliable(tree(R"({"^": [{"n": 10}, {"+": [{"s": "big"}, {"*": [{"n": -1}, {"s": "near"}]}]}]})"), values));
+  EXPECT_FALSE(expr_is_reliable(
+      tree(R"({"^": [{"n": 10}, {"+": [{"s": "big"}, {"*": [{"n": -1}, {"s": "near"}]}]}]})"), values));
   EXPECT_TRUE(expr_is_reliable(tree(R"({"^": [{"n": 10}, {"n": 400}]})"), values));
   EXPECT_TRUE(expr_is_reliable(tree(R"({"f": "exp", "a": [{"s": "x"}]})"), values));
   EXPECT_FALSE(expr_is_reliable(tree(R"({"f": "exp", "a": [{"c": [1, 1]}]})"), values));

@@ -31,7 +31,8 @@ std::string shape(const ExprTree& t) {
     case NodeKind::Sum: return "Sum[" + list(t.children) + "]";
     case NodeKind::Product: return "Product[" + list(t.children) + "]";
     case NodeKind::Power: return "Power(" + list(t.children) + ")";
-    case NodeKind::Call: return "Call(" + std::to_string(static_cast<int>(t.func)) + ", [" + list(t.children) + "])";
+    case NodeKind::Call:
+      return "Call(" + std::to_string(static_cast<int>(t.func)) + ", [" + list(t.children) + "])";
   }
   return "?";
 }
@@ -71,8 +72,8 @@ TEST(ExprTreeReader, ReadsEveryNodeKind) {
 }
 
 TEST(ExprTreeReader, FunctionNamesHaveTheirCodes) {
-  const char* names[] = {"sin", "cos", "tan", "asin", "acos", "atan", "exp",
-                         "expm1", "log", "log1p", "Abs", "sinh", "cosh", "tanh"};
+  const char* names[] = {"sin",   "cos", "tan",   "asin", "acos", "atan", "exp",
+                         "expm1", "log", "log1p", "Abs",  "sinh", "cosh", "tanh"};
   for (int code = 0; code < 14; ++code) {
     const ExprTree call = tree(std::string(R"({"f": ")") + names[code] + R"(", "a": [{"n": 1}]})");
     EXPECT_EQ(static_cast<int>(call.func), code) << names[code];

@@ -28,8 +28,8 @@ TEST(FormulaNormalisation, RewritesEverydayNotationIntoPython) {
       {"cos ** 3 (2*t)", "(cos(2*t)**3)"},
       {"sinh^2(x)", "(sinh(x)**2)"},
       {"sin^2(cos(x)+1)", "(sin(cos(x)+1)**2)"},
-      {"sin**2(x", "sin**2*(x"},         // unbalanced: left for the tokenizer to refuse
-      {"sin^-1(x)", "sin**-1*(x)"},      // not digits: no function power
+      {"sin**2(x", "sin**2*(x"},     // unbalanced: left for the tokenizer to refuse
+      {"sin^-1(x)", "sin**-1*(x)"},  // not digits: no function power
       {"sin**٣(x)", "(sin(x)**٣)"},
       // The power stays apart from what follows the argument, and only a letter before the
       // name joins it to another word.
@@ -37,7 +37,7 @@ TEST(FormulaNormalisation, RewritesEverydayNotationIntoPython) {
       {"sin^2(x).5", "(sin(x)**2).5"},
       {"2cos^2(t)+1", "2*(cos(t)**2)+1"},
       {"sin^2(x)cos^2(x)", "(sin(x)**2)*(cos(x)**2)"},
-      {"xsin^2(x)", "xsin**2*(x)"},      // \d is Unicode-aware, as in Python
+      {"xsin^2(x)", "xsin**2*(x)"},  // \d is Unicode-aware, as in Python
       // Runs of letters.
       {"xy", "x*y"},
       {"2xy", "2*x*y"},
@@ -88,7 +88,8 @@ TEST(FormulaNormalisation, LengthIsCountedInCharactersBeforeTrimming) {
   for (int i = 0; i < 300; ++i) pis += "π";
   EXPECT_TRUE(normalise_formula_text(pis).has_value());
   EXPECT_FALSE(normalise_formula_text(pis + "π").has_value());
-  for (const char* empty : {"", "   ", "\t\n", "\u3000"}) EXPECT_FALSE(normalise_formula_text(empty).has_value());
+  for (const char* empty : {"", "   ", "\t\n", "\u3000"})
+    EXPECT_FALSE(normalise_formula_text(empty).has_value());
 }
 
 TEST(FormulaNormalisation, PatternRewriteIsPythonsSubOrTheTextUnchanged) {

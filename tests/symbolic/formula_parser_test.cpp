@@ -22,7 +22,9 @@ std::string describe(const FormulaNode& node) {
     std::string operator()(const FormulaBinOp& n) const {
       return std::string("(") + n.op + " " + describe(*n.left) + " " + describe(*n.right) + ")";
     }
-    std::string operator()(const FormulaUnaryOp& n) const { return std::string("(u") + n.op + " " + describe(*n.operand) + ")"; }
+    std::string operator()(const FormulaUnaryOp& n) const {
+      return std::string("(u") + n.op + " " + describe(*n.operand) + ")";
+    }
     std::string operator()(const FormulaCall& n) const {
       std::string text = n.name + "[";
       for (std::size_t i = 0; i < n.args.size(); ++i) text += (i > 0 ? " " : "") + describe(n.args[i]);
@@ -131,10 +133,36 @@ TEST(FormulaParser, MeasuresEveryOtherConstruct) {
 }
 
 TEST(FormulaParser, RefusesWhatIsNotOneExpression) {
-  for (const char* text : {"x if y", "x not y", "await x", "x y", "1 2", "sin x", "", "  # comment", "sin(k=1, x)",
-                           "f(**a, x)", "f(x y)", "f(,)", "(x y)", "(x for x y)", "lambda x=1: x", "lambda if: 1",
-                           "a.if", "a.1", "x +", "if", "+", ")", "0123", "1__0", "x = 1", "f(x, *)", "x;",
-                           "(x,,)", "x,,", "lambda x"}) {
+  for (const char* text : {"x if y",
+                           "x not y",
+                           "await x",
+                           "x y",
+                           "1 2",
+                           "sin x",
+                           "",
+                           "  # comment",
+                           "sin(k=1, x)",
+                           "f(**a, x)",
+                           "f(x y)",
+                           "f(,)",
+                           "(x y)",
+                           "(x for x y)",
+                           "lambda x=1: x",
+                           "lambda if: 1",
+                           "a.if",
+                           "a.1",
+                           "x +",
+                           "if",
+                           "+",
+                           ")",
+                           "0123",
+                           "1__0",
+                           "x = 1",
+                           "f(x, *)",
+                           "x;",
+                           "(x,,)",
+                           "x,,",
+                           "lambda x"}) {
     auto parsed = parse_text(text);
     ASSERT_FALSE(parsed.ok()) << text;
     EXPECT_EQ(parsed.error(), ParseFailure::Unreadable) << text;
@@ -143,23 +171,23 @@ TEST(FormulaParser, RefusesWhatIsNotOneExpression) {
 
 TEST(FormulaParser, DeepNestingStopsWithoutExhaustingTheStack) {
   constexpr std::size_t kDepth = 100'000;
-  for (const std::string& text : {std::string(kDepth, '(') + "x" + std::string(kDepth, ')'),
-                                  std::string(kDepth, '-') + "x",
-                                  [] {
-                                    std::string chain;
-                                    for (std::size_t i = 0; i < kDepth; ++i) chain += "not ";
-                                    return chain + "x";
-                                  }(),
-                                  [] {
-                                    std::string chain;
-                                    for (std::size_t i = 0; i < kDepth; ++i) chain += "x**";
-                                    return chain + "x";
-                                  }(),
-                                  [] {
-                                    std::string chain;
-                                    for (std::size_t i = 0; i < kDepth; ++i) chain += "x+";
-                                    return chain + "x";
-                                  }()}) {
+  for (const std::string& text :
+       {std::string(kDepth, '(') + "x" + std::string(kDepth, ')'), std::string(kDepth, '-') + "x",
+        [] {
+          std::string chain;
+          for (std::size_t i = 0; i < kDepth; ++i) chain += "not ";
+          return chain + "x";
+        }(),
+        [] {
+          std::string chain;
+          for (std::size_t i = 0; i < kDepth; ++i) chain += "x**";
+          return chain + "x";
+        }(),
+        [] {
+          std::string chain;
+          for (std::size_t i = 0; i < kDepth; ++i) chain += "x+";
+          return chain + "x";
+        }()}) {
     auto parsed = parse_text(text);
     ASSERT_FALSE(parsed.ok()) << text.substr(0, 20);
     EXPECT_EQ(parsed.error(), ParseFailure::TooComplex) << text.substr(0, 20);

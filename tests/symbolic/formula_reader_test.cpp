@@ -1,5 +1,3 @@
-#include "formula/read_formula.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "formula/formula_conversion.h"
+#include "formula/read_formula.h"
 #include "robustness_dice.h"
 #include "symbolic/canonical.h"
 #include "symbolic/functions.h"
@@ -82,8 +81,8 @@ TEST(FormulaReader, ReadsTheFormulaLanguageIntoCanonicalExpressions) {
       {"cos^2(t)4 + 1", expr_add2(make_mul_pair(n(4), make_pow(make_func(FuncKind::Cos, t), n(2))), n(1))},
       {"2sin^2(x)", make_mul_pair(n(2), make_pow(make_func(FuncKind::Sin, x), n(2)))},
       {"2cos^2(t)+1", expr_add2(make_mul_pair(n(2), make_pow(make_func(FuncKind::Cos, t), n(2))), n(1))},
-      {"sin^2(x)cos^2(x)",
-       make_mul_pair(make_pow(make_func(FuncKind::Sin, x), n(2)), make_pow(make_func(FuncKind::Cos, x), n(2)))},
+      {"sin^2(x)cos^2(x)", make_mul_pair(make_pow(make_func(FuncKind::Sin, x), n(2)),
+                                         make_pow(make_func(FuncKind::Cos, x), n(2)))},
       {"-x**2", sym_neg(make_pow(x, n(2)))},
       {"+x", x},
       {"2pi*e^x", make_mul({n(2), Expr::pi(), make_func(FuncKind::Exp, x)})},
@@ -103,7 +102,8 @@ TEST(FormulaReader, RefusesWithThePlainMessageOfItsStage) {
       {" " + std::string(299, 'x') + " ", "the expression is longer than 300 characters"},
       // A text of up to 300 characters is quoted as every entry quotes a value: 60 characters, then "…".
       {"sin " + std::string(200, 'x'), "cannot read the expression 'sin " + std::string(56, 'x') + "\u2026'"},
-      {"foo(" + std::string(200, '1') + ")", "unsupported syntax in 'foo(" + std::string(56, '1') + "\u2026'"},
+      {"foo(" + std::string(200, '1') + ")",
+       "unsupported syntax in 'foo(" + std::string(56, '1') + "\u2026'"},
       {"theta" + std::string(200, 'a'), "unknown name 'theta" + std::string(55, 'a') + "\u2026'" + kSymbols},
       {"sin x", "cannot read the expression 'sin x'"},
       {"π r", "cannot read the expression 'π r'"},
@@ -160,7 +160,6 @@ TEST(FormulaReader, LengthLimitIsThreeHundredCharacters) {
   EXPECT_EQ(read_formula(text + " ").error(), "the expression is longer than 300 characters");
 }
 
-
 TEST(FormulaReader, ExactPowersStayWithinTheirBitBudget) {
   auto largest = read_formula("(2**64)**64");
   ASSERT_TRUE(largest.ok());
@@ -206,7 +205,6 @@ TEST(FormulaReader, AnyTextAnswersWithinASecond) {
     EXPECT_LT(took.count(), 1.0 * ob::testing::kTimeBoundFactor) << text.substr(0, 60);
   }
 }
-
 
 TEST(FormulaReader, DeeplyNestedRootsPrintInLinearTime) {
   std::string text;

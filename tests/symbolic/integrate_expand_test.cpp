@@ -68,31 +68,31 @@ TEST(ExprExpand, FasterProductsAreTheCanonicalTermByTermProducts) {
   const Expr pi = Expr::pi(), t = sym("t");
   const Expr big = Expr::number(Rational(BigInt(9)) * Rational(BigInt("1000000000000000000000000000000")));
   const std::pair<Expr, Expr> cases[] = {
-      {x + 1, x - 1},                                    // the x terms cancel
-      {x + y, x - y},                                    // so do the x*y terms
-      {x + frac(1, 2), 3 * x - frac(2, 3)},               // rational coefficients
-      {big * x + big * y, big * x - 2 * big},            // a common integer factor
-      {pw(x, -1) + x, pw(x, -1) - x},                    // negative powers reach x**0
-      {sin_(x) + pi + 1, sin_(x) * pi - cos_(t)},        // functions and pi as atoms
-      {pw(sin_(x), 2) * y + 2, sin_(x) + pw(y, 3)},      // whole powers of functions
-      {x + exp_(x), x - exp_(x)},                        // exp merges with e: the other path
-      {abs_(x) + 1, abs_(x) - 1},                        // so does Abs, squared
-      {sym_sqrt(x) + 1, sym_sqrt(x) - 1},                // and a root
-      {x + y + t, num(0)},                               // a zero factor
+      {x + 1, x - 1},                                // the x terms cancel
+      {x + y, x - y},                                // so do the x*y terms
+      {x + frac(1, 2), 3 * x - frac(2, 3)},          // rational coefficients
+      {big * x + big * y, big * x - 2 * big},        // a common integer factor
+      {pw(x, -1) + x, pw(x, -1) - x},                // negative powers reach x**0
+      {sin_(x) + pi + 1, sin_(x) * pi - cos_(t)},    // functions and pi as atoms
+      {pw(sin_(x), 2) * y + 2, sin_(x) + pw(y, 3)},  // whole powers of functions
+      {x + exp_(x), x - exp_(x)},                    // exp merges with e: the other path
+      {abs_(x) + 1, abs_(x) - 1},                    // so does Abs, squared
+      {sym_sqrt(x) + 1, sym_sqrt(x) - 1},            // and a root
+      {x + y + t, num(0)},                           // a zero factor
       {num(2), num(3)},
       // Bases other than plain atoms, multiplied on exponent lists as well.
       {exp_(x) + exp_(y) + Expr::e(), exp_(-x) + exp_(1 - y)},  // exp(x)*exp(-x) is 1, e*exp(1-y) exp(2-y)
-      {exp_(x / 2) + y, exp_(x / 3) - exp_(x / 2) * y},          // rational multiples of one argument
-      {exp_(log_(y) - x) + 1, exp_(x) + y},                      // exp(log(y)) is y: beside y, the other path
+      {exp_(x / 2) + y, exp_(x / 3) - exp_(x / 2) * y},         // rational multiples of one argument
+      {exp_(log_(y) - x) + 1, exp_(x) + y},                     // exp(log(y)) is y: beside y, the other path
       {sym_sqrt(num(2)) + x, sym_sqrt(num(2)) * x - sym_sqrt(num(3))},  // sqrt(2)**2 is the number 2
       {pw(num(2), frac(1, 3)) + x, pw(num(4), frac(1, 3)) + pw(num(2), frac(2, 3))},
-      {abs_(x) + y, abs_(x) - y},                                // Abs(x)**2 is x**2, without x
-      {abs_(x) * x + 1, abs_(x) + x},                            // x*Abs(x)**2 holds x twice: the other path
+      {abs_(x) + y, abs_(x) - y},      // Abs(x)**2 is x**2, without x
+      {abs_(x) * x + 1, abs_(x) + x},  // x*Abs(x)**2 holds x twice: the other path
       {pw(x, frac(1, 3)) + pw(x, frac(1, 2)), pw(x, frac(2, 3)) - pw(x, frac(-1, 2))},
-      {sym_sqrt(x + 1) + x, sym_sqrt(x + 1) - 1},                // sqrt(x + 1)**2 is a sum: the other path
-      {pw(x + 1, -1) + y, pw(x + 1, -2) * y + 1},                // negative powers of a sum stay powers
-      {pw(num(2), x) + 2, pw(num(2), 1 - x) + pw(x, y)},          // symbolic exponents
-      {sym_sqrt(exp_(x)) + exp_(x), sym_sqrt(exp_(x)) - 1},      // sqrt(exp(x))**2 is exp(x): the other path
+      {sym_sqrt(x + 1) + x, sym_sqrt(x + 1) - 1},            // sqrt(x + 1)**2 is a sum: the other path
+      {pw(x + 1, -1) + y, pw(x + 1, -2) * y + 1},            // negative powers of a sum stay powers
+      {pw(num(2), x) + 2, pw(num(2), 1 - x) + pw(x, y)},     // symbolic exponents
+      {sym_sqrt(exp_(x)) + exp_(x), sym_sqrt(exp_(x)) - 1},  // sqrt(exp(x))**2 is exp(x): the other path
   };
   for (const auto& [a, b] : cases) {
     WorkBudget work;
@@ -163,9 +163,9 @@ TEST(ExprExpand, EveryPairOfTermsIsOneStep) {
     std::uint64_t steps;
   };
   const Case cases[] = {
-      {pw(exp_(x) + y + 1, 4), 9 + 36 + 15},            // squarings of 3 and 6 terms, then 1 x 15
+      {pw(exp_(x) + y + 1, 4), 9 + 36 + 15},           // squarings of 3 and 6 terms, then 1 x 15
       {(abs_(x) * x + 1) * (abs_(x) + x), 2 + 2 + 4},  // x*Abs(x) is two, x*Abs(x)**2 leaves the lists
-      {pw(sym_sqrt(x + 1) + x, 2), 4 + 4},              // so does sqrt(x + 1)**2, a sum
+      {pw(sym_sqrt(x + 1) + x, 2), 4 + 4},             // so does sqrt(x + 1)**2, a sum
   };
   rt::WorkMeter& meter = rt::work_meter();
   for (const Case& c : cases) {

@@ -1,11 +1,11 @@
+#include "expr_tree/lambert_w.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "expr_tree/lambert_w.h"
 
 namespace ob::tree {
 namespace {

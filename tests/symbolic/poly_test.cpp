@@ -1,8 +1,8 @@
 // Polynomial arithmetic, division, gcd and square-free decomposition over the rationals.
 
-#include <gtest/gtest.h>
-
 #include "symbolic/poly.h"
+
+#include <gtest/gtest.h>
 
 namespace ob::sym {
 namespace {

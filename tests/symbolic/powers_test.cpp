@@ -22,11 +22,23 @@ void expect_texts(std::initializer_list<TextCase> cases) {
 
 TEST(MakePow, TrivialExponentsAndUndefinedBases) {
   expect_texts({
-      {pw(x, 0), "1"},          {pw(num(0), 0), "1"},      {pw(zoo, 0), "1"},     {pw(nan, 0), "nan"},
-      {pw(x, 1), "x"},          {pw(num(1), x), "1"},      {pw(E, x), "exp(x)"},  {pw(E, 0), "1"},
-      {pw(E, 1), "E"},          {pw(num(0), 2), "0"},      {pw(num(0), -1), "zoo"},
-      {pw(num(0), frac(1, 2)), "0"}, {pw(num(0), frac(-1, 2)), "zoo"}, {pw(num(0), x), "0**x"},
-      {pw(zoo, 2), "zoo"},      {pw(zoo, -1), "0"},        {pw(zoo, x), "nan"},
+      {pw(x, 0), "1"},
+      {pw(num(0), 0), "1"},
+      {pw(zoo, 0), "1"},
+      {pw(nan, 0), "nan"},
+      {pw(x, 1), "x"},
+      {pw(num(1), x), "1"},
+      {pw(E, x), "exp(x)"},
+      {pw(E, 0), "1"},
+      {pw(E, 1), "E"},
+      {pw(num(0), 2), "0"},
+      {pw(num(0), -1), "zoo"},
+      {pw(num(0), frac(1, 2)), "0"},
+      {pw(num(0), frac(-1, 2)), "zoo"},
+      {pw(num(0), x), "0**x"},
+      {pw(zoo, 2), "zoo"},
+      {pw(zoo, -1), "0"},
+      {pw(zoo, x), "nan"},
   });
 }
 
@@ -85,7 +97,8 @@ TEST(SplitPerfectPower, ExtractsSmallPrimesAndWholeRoots) {
   struct Case {
     long n, q, outside, inside;
   };
-  const Case cases[] = {{72, 2, 6, 2}, {1, 2, 1, 1}, {64, 3, 4, 1}, {7, 2, 1, 7}, {1000000, 4294967295, 1, 1000000}};
+  const Case cases[] = {
+      {72, 2, 6, 2}, {1, 2, 1, 1}, {64, 3, 4, 1}, {7, 2, 1, 7}, {1000000, 4294967295, 1, 1000000}};
   for (const Case& c : cases) {
     auto [outside, inside] = split_perfect_power(BigInt(c.n), BigInt(c.q));
     EXPECT_EQ(outside, c.outside) << c.n << " " << c.q;
@@ -167,13 +180,26 @@ TEST(MakeFunc, SymmetryAndInverseValues) {
 
 TEST(MakeFunc, ExpLogAbsAndUndefinedArguments) {
   expect_texts({
-      {exp_(num(0)), "1"},      {exp_(num(1)), "E"},       {exp_(log_(x)), "x"},
-      {log_(num(1)), "0"},      {log_(num(0)), "zoo"},     {log_(E), "1"},
-      {log_(exp_(x)), "x"},     {log_(num(-1)), "log(-1)"}, {abs_(frac(-3, 2)), "3/2"},
-      {abs_(-x), "Abs(x)"},     {abs_(abs_(x)), "Abs(x)"}, {abs_(pw(x, 2)), "x**2"},
-      {abs_(pw(x, 3)), "Abs(x**3)"}, {sin_(zoo), "nan"},   {exp_(zoo), "nan"},
-      {log_(zoo), "zoo"},       {abs_(zoo), "zoo"},        {fn(FuncKind::Atan, nan), "nan"},
-      {fn(FuncKind::Asin, frac(1, 2)), "asin(1/2)"},       {exp_(num(2)), "exp(2)"},
+      {exp_(num(0)), "1"},
+      {exp_(num(1)), "E"},
+      {exp_(log_(x)), "x"},
+      {log_(num(1)), "0"},
+      {log_(num(0)), "zoo"},
+      {log_(E), "1"},
+      {log_(exp_(x)), "x"},
+      {log_(num(-1)), "log(-1)"},
+      {abs_(frac(-3, 2)), "3/2"},
+      {abs_(-x), "Abs(x)"},
+      {abs_(abs_(x)), "Abs(x)"},
+      {abs_(pw(x, 2)), "x**2"},
+      {abs_(pw(x, 3)), "Abs(x**3)"},
+      {sin_(zoo), "nan"},
+      {exp_(zoo), "nan"},
+      {log_(zoo), "zoo"},
+      {abs_(zoo), "zoo"},
+      {fn(FuncKind::Atan, nan), "nan"},
+      {fn(FuncKind::Asin, frac(1, 2)), "asin(1/2)"},
+      {exp_(num(2)), "exp(2)"},
   });
 }
 

@@ -68,7 +68,8 @@ TEST(ExprToText, TableOfCanonicalExpressions) {
       {pw(x, pi), "x**pi"},
       {pw(Expr::e(), 2), "exp(2)"},
       {2 * x + x, "3*x"},
-      {Expr::number(Rational(BigInt("-1000000000000000000000000000000"))), "-1000000000000000000000000000000"},
+      {Expr::number(Rational(BigInt("-1000000000000000000000000000000"))),
+       "-1000000000000000000000000000000"},
   };
   for (const Case& c : cases) EXPECT_EQ(text(c.built), c.text);
 }
@@ -78,11 +79,13 @@ TEST(ExprToText, TableOfCanonicalExpressions) {
 TEST(ExprToText, TermsByDegreeWhateverTheirSize) {
   const auto big = [](const char* digits) { return Expr::number(Rational(BigInt(digits))); };
   const Expr two_62 = big("4611686018427387904");
-  const Expr sum = make_add({num(5), x, pw(y, 2), pw(x, frac(1, 2)) * y, pw(x, two_62), pw(x, two_62) * pw(y, two_62),
-                             pw(x, big("1180591620717411303424")), pw(x, -two_62) * pw(y, big("-4611686018427387905"))});
-  EXPECT_EQ(text(sum), "x**1180591620717411303424 + x**4611686018427387904*y**4611686018427387904 + "
-                       "x**4611686018427387904 + y**2 + y*sqrt(x) + x + 5 + "
-                       "1/(x**4611686018427387904*y**4611686018427387905)");
+  const Expr sum =
+      make_add({num(5), x, pw(y, 2), pw(x, frac(1, 2)) * y, pw(x, two_62), pw(x, two_62) * pw(y, two_62),
+                pw(x, big("1180591620717411303424")), pw(x, -two_62) * pw(y, big("-4611686018427387905"))});
+  EXPECT_EQ(text(sum),
+            "x**1180591620717411303424 + x**4611686018427387904*y**4611686018427387904 + "
+            "x**4611686018427387904 + y**2 + y*sqrt(x) + x + 5 + "
+            "1/(x**4611686018427387904*y**4611686018427387905)");
 }
 
 TEST(FreeSymbols, InOrderOfFirstAppearance) {
@@ -118,10 +121,8 @@ TEST(ExprEvalFloat, ValuesAndFailures) {
     double want;
   };
   const Value values[] = {
-      {frac(1, 3), 0.3333333333333333},
-      {pi, 3.141592653589793},
-      {sin_(num(1)), 0.8414709848078965},
-      {pw(pi, 1000), inf},
+      {frac(1, 3), 0.3333333333333333},       {pi, 3.141592653589793},
+      {sin_(num(1)), 0.8414709848078965},     {pw(pi, 1000), inf},
       {sym_sqrt(num(2)), 1.4142135623730951},
   };
   for (const Value& v : values) {
@@ -166,8 +167,14 @@ TEST(ExprEvalNumeric, DiffersFromTheFloatConversionAtPolesAndInfinities) {
   EXPECT_EQ(expr_eval_float(Expr::func_node(FuncKind::Csc, num(0)), no_symbol_lookup).error(),
             FloatEvalError::Undefined);
   // An integer exponent beyond 32 bits saturates: 2**(2**40) is inf, 2**(-2**40) is 0.
-  EXPECT_EQ(expr_eval_numeric(Expr::pow_node(num(2), Expr::number(Rational(BigInt(1) << 40))), no_symbol_lookup).value(), inf);
-  EXPECT_EQ(expr_eval_numeric(Expr::pow_node(num(2), Expr::number(-Rational(BigInt(1) << 40))), no_symbol_lookup).value(), 0.0);
+  EXPECT_EQ(
+      expr_eval_numeric(Expr::pow_node(num(2), Expr::number(Rational(BigInt(1) << 40))), no_symbol_lookup)
+          .value(),
+      inf);
+  EXPECT_EQ(
+      expr_eval_numeric(Expr::pow_node(num(2), Expr::number(-Rational(BigInt(1) << 40))), no_symbol_lookup)
+          .value(),
+      0.0);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST(SymbolicKinds, Equality) {
 
 TEST(SymbolicKinds, OrderingThroughFloats) {
   EXPECT_TRUE(rt::value_lt(ev(Expr::pi()), PyValue::from_int(4)).value());
-  EXPECT_EQ(rt::value_lt(ev(x), PyValue::from_int(1)).error(), PyError::type("Cannot convert expression to float"));
+  EXPECT_EQ(rt::value_lt(ev(x), PyValue::from_int(1)).error(),
+            PyError::type("Cannot convert expression to float"));
 }
 
 TEST(SymbolicKinds, NumberConversions) {

@@ -45,7 +45,8 @@ TEST(SymbolicOperands, OtherCasesBecomeExpressions) {
   expect_value(rt::value_truediv(ev(x), i(0)), Kind::Expr, "zoo");
   expect_value(rt::value_truediv(ev(x), PyValue::from_float(0.0)), Kind::Expr, "zoo");
   expect_value(rt::value_add(ev(x), PyValue::from_float(0.5)), Kind::Expr, "x + 1/2");
-  expect_value(rt::value_add(ev(x), PyValue::from_float(0.1)), Kind::Expr, "x + 3602879701896397/36028797018963968");
+  expect_value(rt::value_add(ev(x), PyValue::from_float(0.1)), Kind::Expr,
+               "x + 3602879701896397/36028797018963968");
   expect_value(rt::value_mul(i(2), ev(x + 1)), Kind::Expr, "2*x + 2");
   expect_value(rt::value_neg(ev(x - 1)), Kind::Expr, "-x + 1");
   expect_value(rt::value_pow(ev(x), ev(y)), Kind::Expr, "x**y");
@@ -55,7 +56,8 @@ TEST(SymbolicOperands, RefusedOperands) {
   expect_error(rt::value_add(ev(x), PyValue::from_float(std::nan(""))), rt::unsupported_operand("+"));
   expect_error(rt::value_add(ev(x), rt::make_str("a")), rt::unsupported_operand("+"));
   expect_error(rt::value_mul(ev(x), PyValue::from_complex(1, 1)), rt::unsupported_operand("*"));
-  expect_error(rt::value_add(poly(x, "x"), rt::make_str("a")), PyError::type("cannot use str as an expression"));
+  expect_error(rt::value_add(poly(x, "x"), rt::make_str("a")),
+               PyError::type("cannot use str as an expression"));
   // Two ints never reach the symbolic layer.
   expect_value(rt::value_add(i(2), i(3)), Kind::Int, "5");
 }
@@ -102,9 +104,11 @@ TEST(ValueToExpr, ExactFormsOfNumbers) {
   EXPECT_EQ(text(value_to_expr(PyValue::from_bigint(BigInt(1) << 70)).value()), "1180591620717411303424");
   EXPECT_EQ(text(value_to_expr(half()).value()), "1/2");
   EXPECT_EQ(text(value_to_expr(PyValue::from_float(-0.25)).value()), "-1/4");
-  EXPECT_EQ(value_to_expr(PyValue::from_float(INFINITY)).error(), PyError::type("cannot use float as an expression"));
+  EXPECT_EQ(value_to_expr(PyValue::from_float(INFINITY)).error(),
+            PyError::type("cannot use float as an expression"));
   EXPECT_EQ(value_to_expr(PyValue::none()).error(), PyError::type("cannot use NoneType as an expression"));
-  EXPECT_EQ(value_to_expr(PyValue::from_complex(1, 0)).error(), PyError::type("cannot use complex as an expression"));
+  EXPECT_EQ(value_to_expr(PyValue::from_complex(1, 0)).error(),
+            PyError::type("cannot use complex as an expression"));
 }
 
 }  // namespace

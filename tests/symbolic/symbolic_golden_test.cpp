@@ -125,7 +125,8 @@ void check_line(const std::vector<std::string>& f, const std::string& line) {
   const std::string& op = f[0];
   const Expr e = expr_field(f[1]);
   if (op == "diff" && f.size() == 6) {
-    const Expr d = expr_result(sympy_call("diff", {ev(e), str(f[2].c_str()), rt::PyValue::from_int(std::stoi(f[3]))}));
+    const Expr d =
+        expr_result(sympy_call("diff", {ev(e), str(f[2].c_str()), rt::PyValue::from_int(std::stoi(f[3]))}));
     expect_values(d, f[4], f[5], line);
   } else if (op == "expand" && f.size() == 5) {
     const Expr expanded = expr_result(rt::call_method(ev(e), "expand", {}));
@@ -134,7 +135,8 @@ void check_line(const std::vector<std::string>& f, const std::string& line) {
   } else if (op == "integrate" && f.size() == 5) {
     expect_differences(expr_result(sym_integrate(e, {str(f[2].c_str())})), f[3], f[4], line);
   } else if (op == "definite" && f.size() == 6) {
-    const rt::PyValue limits = rt::make_tuple({str(f[2].c_str()), ev(expr_field(f[3])), ev(expr_field(f[4]))});
+    const rt::PyValue limits =
+        rt::make_tuple({str(f[2].c_str()), ev(expr_field(f[3])), ev(expr_field(f[4]))});
     EXPECT_EQ(text(expr_result(sym_integrate(e, {limits}))), f[5]) << line;
   } else if (op == "subs" && f.size() == 5) {
     expect_values(sym_subs(e, read_substitution(f[2])), f[3], f[4], line);

@@ -35,7 +35,8 @@ inline void expect_value(const rt::PyResult& got, rt::Kind kind, const std::stri
 inline void expect_expr(const rt::PyResult& got, const Expr& want) {
   ASSERT_TRUE(got.ok()) << got.error().debug_text();
   ASSERT_TRUE(got.value().is(rt::Kind::Expr)) << rt::value_repr(got.value());
-  EXPECT_TRUE(expr_eq(value_as_expr(got.value()), want)) << text(value_as_expr(got.value())) << " vs " << text(want);
+  EXPECT_TRUE(expr_eq(value_as_expr(got.value()), want))
+      << text(value_as_expr(got.value())) << " vs " << text(want);
 }
 
 inline void expect_error(const rt::PyResult& got, const rt::PyError& want) {

@@ -68,7 +68,8 @@ TEST(SymbolicTimeBounds, HugeExpansionsEndWithinASecond) {
 // the 1,691st derivative: before reaching it took about 20 s.
 TEST(SymbolicTimeBounds, RepeatedDerivativesReachTheirBudgetWithinASecond) {
   const auto start = ob::testing::ThreadCpuClock::now();
-  const PyResult result = sympy_call("diff", {ev(read_formula("tan(x)").value()), str("x"), rt::PyValue::from_int(2000)});
+  const PyResult result =
+      sympy_call("diff", {ev(read_formula("tan(x)").value()), str("x"), rt::PyValue::from_int(2000)});
   const std::chrono::duration<double> took = ob::testing::ThreadCpuClock::now() - start;
   EXPECT_EQ(outcome(result), "symbolic work beyond 10000000 steps");
   EXPECT_LT(took.count(), ob::testing::kTimeBoundFactor);

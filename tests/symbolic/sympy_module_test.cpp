@@ -41,7 +41,8 @@ TEST(SympyS, ValuesPolysAndFormulaTexts) {
   expect_value(call("S", {poly(x + 1, "x")}), Kind::Poly, "Poly(x + 1, x, domain='QQ')");
   expect_error(call("S", {PyValue::none()}), PyError::type("cannot use NoneType as an expression"));
   expect_expr(call("S", {str("x^2 + 2x")}), x * x + 2 * x);
-  expect_error(call("S", {str("theta")}), PyError::value("unknown name 'theta' (this capability uses x, y, z, t)"));
+  expect_error(call("S", {str("theta")}),
+               PyError::value("unknown name 'theta' (this capability uses x, y, z, t)"));
 }
 
 TEST(SympySign, NumbersConstantsAndRefusals) {
@@ -125,7 +126,8 @@ TEST(SympyDiff, HugeCountsEndQuickly) {
   expect_expr(call("diff", {ev(exp_(x)), ev(x), huge}), exp_(x));
   expect_expr(call("diff", {ev(pw(x, 3)), ev(x), huge}), num(0));
   expect_expr(call("diff", {ev(pw(x, 3)), ev(x), PyValue::from_float(1e300)}), num(0));
-  expect_error(call("diff", {ev(sin_(x)), ev(x), huge}), PyError::unsupported("a derivative count beyond 10000"));
+  expect_error(call("diff", {ev(sin_(x)), ev(x), huge}),
+               PyError::unsupported("a derivative count beyond 10000"));
   expect_expr(call("diff", {ev(sin_(x)), ev(x), i(10000)}), sin_(x));
 }
 
@@ -172,7 +174,8 @@ TEST(ExprMethods, SubsHasExpandEvalf) {
 TEST(PolyMethods, RationalPolynomials) {
   const PyValue p = poly(2 * pw(x, 2) + 4 * x + 2, "x");
   expect_value(rt::call_method(p, "diff", {}), Kind::Poly, "Poly(4*x + 4, x, domain='QQ')");
-  expect_value(rt::call_method(p, "integrate", {}), Kind::Poly, "Poly(2*x**3/3 + 2*x**2 + 2*x, x, domain='QQ')");
+  expect_value(rt::call_method(p, "integrate", {}), Kind::Poly,
+               "Poly(2*x**3/3 + 2*x**2 + 2*x, x, domain='QQ')");
   expect_value(rt::call_method(p, "monic", {}), Kind::Poly, "Poly(x**2 + 2*x + 1, x, domain='QQ')");
   expect_value(rt::call_method(p, "sqf_part", {}), Kind::Poly, "Poly(x + 1, x, domain='QQ')");
   expect_value(rt::call_method(p, "sqf_list", {}), Kind::Tuple, "(2, [(Poly(x + 1, x, domain='QQ'), 2)])");

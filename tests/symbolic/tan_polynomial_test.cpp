@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "formula/read_formula.h"
 #include "runtime/work_meter.h"
 #include "symbolic/differentiate.h"
 #include "symbolic/printer.h"
-#include "formula/read_formula.h"
 #include "symbolic_test_support.h"
 
 namespace ob::sym::testing {
@@ -87,7 +87,8 @@ TEST(TanPolynomial, RepeatedDerivativesAreThoseOfSymDiff) {
       EXPECT_EQ(fast.result.error(), slow.result.error()) << label;
       continue;
     }
-    EXPECT_TRUE(expr_eq(fast.result.value(), slow.result.value())) << label << ": " << text(fast.result.value());
+    EXPECT_TRUE(expr_eq(fast.result.value(), slow.result.value()))
+        << label << ": " << text(fast.result.value());
   }
 }
 

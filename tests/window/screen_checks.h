@@ -15,16 +15,15 @@ struct Rgb {
 struct Theme {
   const char* name;
   Rgb background, panel, card, good, bad, inset, text;
-  Rgb highlight;  // the selected search result's row: the accent over the panel, 0.1 of it light and 0.22 dark
+  Rgb highlight;  // the selected search result's row: the accent over the panel, 0.1 of it light and 0.22
+                  // dark
 };
 
 inline constexpr Rgb kComputeFill{224, 48, 111};
-inline constexpr Theme kLight{"light",         {245, 244, 248}, {238, 236, 243}, {255, 255, 255},
-                              {18, 138, 94},   {180, 58, 42},   {250, 249, 252}, {29, 27, 38},
-                              {236, 217, 229}};
-inline constexpr Theme kDark{"dark",         {18, 17, 23},     {23, 22, 29},  {29, 28, 37},
-                             {61, 214, 155}, {255, 138, 122}, {20, 19, 26}, {232, 230, 239},
-                             {74, 37, 55}};
+inline constexpr Theme kLight{"light",       {245, 244, 248}, {238, 236, 243}, {255, 255, 255}, {18, 138, 94},
+                              {180, 58, 42}, {250, 249, 252}, {29, 27, 38},    {236, 217, 229}};
+inline constexpr Theme kDark{"dark",          {18, 17, 23}, {23, 22, 29},    {29, 28, 37}, {61, 214, 155},
+                             {255, 138, 122}, {20, 19, 26}, {232, 230, 239}, {74, 37, 55}};
 
 // Text is anti-aliased: a glyph's inside has the text colour, give or take the rounding.
 bool near(Rgb a, Rgb b);
@@ -70,8 +69,8 @@ int failure_text_pixels(const Shot& screen, const Theme& theme);
 int highlight_row(const Shot& screen, const Theme& theme);
 
 // The typeset formula above the Compute button, left of `right` (the window's edge): the inset
-// box's fill, and the tallest vertical stroke in the text colour. Drawn matrix brackets span several lines of text; no glyph of a
-// formula shown as text does.
+// box's fill, and the tallest vertical stroke in the text colour. Drawn matrix brackets span several lines of
+// text; no glyph of a formula shown as text does.
 struct FormulaFindings {
   int inset_pixels = 0;
   int tallest_stroke = 0;

@@ -7,17 +7,18 @@
 // second search result and open a capability page with its answer, at full width and at 760.
 // Started with --ask, a question the reader answers must open its page prefilled and computed,
 // and one it cannot read must leave its notice, in the failure colour, above the home page.
-// The log tells how long start-up took to the first drawn frame. Closing the window must end the program promptly with exit code 0.
+// The log tells how long start-up took to the first drawn frame. Closing the window must end the program
+// promptly with exit code 0.
 //
 // usage: window_test <program> <folder for the screenshots>
 // Exit code 77 (a skipped test) when no virtual X server is installed.
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
-#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -230,10 +231,10 @@ class VirtualServer {
   void type_symbol(Window window, KeySym symbol) const {
     KeyCode code = XKeysymToKeycode(display_, symbol);
     if (code == 0) code = spare_key(symbol);
-    const unsigned state = XKeysymToKeycode(display_, symbol) == 0 ||
-                                   XkbKeycodeToKeysym(display_, code, 0, 0) == symbol
-                               ? 0
-                               : ShiftMask;
+    const unsigned state =
+        XKeysymToKeycode(display_, symbol) == 0 || XkbKeycodeToKeysym(display_, code, 0, 0) == symbol
+            ? 0
+            : ShiftMask;
     if (state != 0) key(window, XK_Shift_L, 0, true);
     key_code(window, code, state, true);
     key_code(window, code, state, false);
@@ -346,7 +347,8 @@ std::optional<Shot> load_png(const std::string& path) {
 }
 
 // The whole screen through ImageMagick's import into `path`, read back.
-std::optional<Shot> screenshot(const VirtualServer& server, const std::string& import, const std::string& path) {
+std::optional<Shot> screenshot(const VirtualServer& server, const std::string& import,
+                               const std::string& path) {
   const pid_t grabber = spawn({import, "-display", server.name(), "-window", "root", path});
   std::optional<int> grabbed = grabber > 0 ? wait_exit(grabber, 20000) : std::nullopt;
   return grabbed == 0 ? load_png(path) : std::nullopt;
@@ -386,16 +388,16 @@ bool figures_at_the_end(const VirtualServer& server, const std::string& import, 
 constexpr int kNoticeTextPixels = 40;
 
 struct Visit;
-using AfterAnswer = bool (*)(const VirtualServer& server, const std::string& import, const std::string& folder,
-                             const Theme& theme, const Visit& visit);
+using AfterAnswer = bool (*)(const VirtualServer& server, const std::string& import,
+                             const std::string& folder, const Theme& theme, const Visit& visit);
 
 // What one start of the program opens and checks.
 struct Visit {
   const char* capability;
-  const char* shot;  // the screenshot's name, before the theme's
-  int width;         // of the window, after it opened at the screen's size
-  bool formula;      // the formula must be typeset with drawn brackets
-  bool figures;      // scrolled to its end, the page must show the answer's figures
+  const char* shot;              // the screenshot's name, before the theme's
+  int width;                     // of the window, after it opened at the screen's size
+  bool formula;                  // the formula must be typeset with drawn brackets
+  bool figures;                  // scrolled to its end, the page must show the answer's figures
   const char* search = nullptr;  // started on the home page, the capability is opened by searching this
   const char* ask = nullptr;     // started with --ask this question; no capability: it is not read
   AfterAnswer after = nullptr;   // further checks once the page shows its answer
@@ -412,8 +414,8 @@ constexpr int kAskBoxY = 22;
 // Scrolled down, a question read incompletely opens its page, which takes the focus in the input
 // the question lacks: the page must still start at its top, its scroll bar's grab at the top of
 // its track (the grab's place differs from the track's end only there).
-bool new_page_starts_at_its_top(const VirtualServer& server, const std::string& import, const std::string& folder,
-                                const Theme& theme, const Visit& visit) {
+bool new_page_starts_at_its_top(const VirtualServer& server, const std::string& import,
+                                const std::string& folder, const Theme& theme, const Visit& visit) {
   const Window window = server.find_window("ombrix-control-systems");
   server.scroll_down(visit.width / 2 + 150, 500, 15);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -435,7 +437,8 @@ bool new_page_starts_at_its_top(const VirtualServer& server, const std::string& 
   const std::optional<Rgb> grab_top = server.pixel(bar_x, 66);
   const std::optional<Rgb> track_end = server.pixel(bar_x, 840);
   const bool at_top = grab_top && track_end && !near(*grab_top, *track_end);
-  std::printf("screenshot %s: the new page %s at its top\n", shot.c_str(), at_top ? "starts" : "does NOT start");
+  std::printf("screenshot %s: the new page %s at its top\n", shot.c_str(),
+              at_top ? "starts" : "does NOT start");
   return at_top;
 }
 
@@ -493,8 +496,8 @@ bool about_shown_after_still_click(const VirtualServer& server, const std::strin
   return shown;
 }
 
-bool typed_characters_and_about(const VirtualServer& server, const std::string& import, const std::string& folder,
-                                const Theme& theme, const Visit& /*visit*/) {
+bool typed_characters_and_about(const VirtualServer& server, const std::string& import,
+                                const std::string& folder, const Theme& theme, const Visit& /*visit*/) {
   const bool typed = typed_characters_drawn(server, import, folder, theme);
   return about_shown_after_still_click(server, import, folder, theme) && typed;
 }
@@ -557,8 +560,8 @@ bool search_and_open(const VirtualServer& server, const std::string& import, con
 }
 
 // The screenshot taken into `path` shows the page with its answer card (and its typeset formula).
-bool check_shot(const VirtualServer& server, const std::string& import, const std::string& path, const Theme& theme,
-                const Visit& visit) {
+bool check_shot(const VirtualServer& server, const std::string& import, const std::string& path,
+                const Theme& theme, const Visit& visit) {
   const std::optional<Shot> screen = screenshot(server, import, path);
   if (!screen) {
     std::printf("FAIL: no screenshot at %s\n", path.c_str());
@@ -685,19 +688,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("virtual X server on display %s\n", server.name().c_str());
-  const Visit visits[] = {{"ctrl_pade", "window", kScreenWidth, false, true},
-                          {"ctrl_observability", "formula", kScreenWidth, true, false},
-                          {"ctrl_observability", "formula_760", 760, true, false},
-                          {"ctrl_stable_gain_range", "search", kScreenWidth, false, false, "routh"},
-                          {"ctrl_stable_gain_range", "search_760", 760, false, false, "routh"},
-                          {"ctrl_peak_time", "ask", kScreenWidth, false, false, nullptr, "peak time: zeta = 0.6, wn = 5"},
-                          {nullptr, "ask_not_read", kScreenWidth, false, false, nullptr, "xyzzy plugh frobnicate"},
-                          // The ask box's example question is answered.
-                          {"ctrl_settling_time", "ask_hint", kScreenWidth, false, false, nullptr,
-                           "settling time: zeta = 0.5, wn = 4"},
-                          {"ctrl_pade", "reading", 760, false, false, nullptr, nullptr, new_page_starts_at_its_top},
-                          {"ctrl_pade", "typing", kScreenWidth, false, false, nullptr, nullptr,
-                           typed_characters_and_about}};
+  const Visit visits[] = {
+      {"ctrl_pade", "window", kScreenWidth, false, true},
+      {"ctrl_observability", "formula", kScreenWidth, true, false},
+      {"ctrl_observability", "formula_760", 760, true, false},
+      {"ctrl_stable_gain_range", "search", kScreenWidth, false, false, "routh"},
+      {"ctrl_stable_gain_range", "search_760", 760, false, false, "routh"},
+      {"ctrl_peak_time", "ask", kScreenWidth, false, false, nullptr, "peak time: zeta = 0.6, wn = 5"},
+      {nullptr, "ask_not_read", kScreenWidth, false, false, nullptr, "xyzzy plugh frobnicate"},
+      // The ask box's example question is answered.
+      {"ctrl_settling_time", "ask_hint", kScreenWidth, false, false, nullptr,
+       "settling time: zeta = 0.5, wn = 4"},
+      {"ctrl_pade", "reading", 760, false, false, nullptr, nullptr, new_page_starts_at_its_top},
+      {"ctrl_pade", "typing", kScreenWidth, false, false, nullptr, nullptr, typed_characters_and_about}};
   bool ok = true;
   for (const Visit& visit : visits) {
     ok = run_in_theme(server, argv[1], *import, argv[2], kLight, {}, visit) && ok;

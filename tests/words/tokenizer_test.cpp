@@ -91,7 +91,8 @@ TEST(Tokenizer, BoundsCharactersAndTokens) {
 
   // Hostile inputs end quickly and never fail.
   const std::string hostile[] = {std::string(100000, '['), std::string(100000, '('), std::string(5000, ','),
-                                 "\xFF\xFE\xC0\x80\xED\xA0\x80\xF7\xBF\xBF\xBF", std::string("\0\x01\x1B[2J", 6)};
+                                 "\xFF\xFE\xC0\x80\xED\xA0\x80\xF7\xBF\xBF\xBF",
+                                 std::string("\0\x01\x1B[2J", 6)};
   for (const std::string& text : hostile) EXPECT_LE(tokenize_text(text).size(), kMaxTokens);
 }
 

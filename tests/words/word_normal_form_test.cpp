@@ -9,12 +9,26 @@ namespace ob::words {
 namespace {
 
 TEST(WordNormalForm, NormalisesWords) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"\u03BC", "mu"},  {"\u00B5", "mu"},      {"\u0394", "delta"}, {"\u03B4", "delta"}, {"\u03C9", "omega"},
-      {"\u03C9n", "\u03C9n"}, {"\u03A3", "\u03A3"}, {"x", "x"},  {"bus", "bus"},         {"ties", "tie"},
-      {"times", "times"}, {"series", "sery"},   {"frequencies", "frequency"}, {"pass", "pass"},
-      {"zeros", "zero"}, {"axes", "axe"},       {"poles", "pole"},   {"modulus", "modulus"}, {"analysis", "analysis"},
-      {"", ""}};
+  const std::pair<const char*, const char*> cases[] = {{"\u03BC", "mu"},
+                                                       {"\u00B5", "mu"},
+                                                       {"\u0394", "delta"},
+                                                       {"\u03B4", "delta"},
+                                                       {"\u03C9", "omega"},
+                                                       {"\u03C9n", "\u03C9n"},
+                                                       {"\u03A3", "\u03A3"},
+                                                       {"x", "x"},
+                                                       {"bus", "bus"},
+                                                       {"ties", "tie"},
+                                                       {"times", "times"},
+                                                       {"series", "sery"},
+                                                       {"frequencies", "frequency"},
+                                                       {"pass", "pass"},
+                                                       {"zeros", "zero"},
+                                                       {"axes", "axe"},
+                                                       {"poles", "pole"},
+                                                       {"modulus", "modulus"},
+                                                       {"analysis", "analysis"},
+                                                       {"", ""}};
   for (const auto& [word, normal] : cases) EXPECT_EQ(normalise_word(word), normal) << word;
 }
 

@@ -62,12 +62,15 @@ bool is_optional(const json::Value& input) {
 
 // A default the dispatcher passes as written: null, a string or a finite float. An integer is
 // refused, so a default meant as the float 0.0 is never the int 0.
-void check_default_type(const std::filesystem::path& file, const std::string& symbol, const json::Value& value) {
+void check_default_type(const std::filesystem::path& file, const std::string& symbol,
+                        const json::Value& value) {
   if (value.is_null() || value.is_string()) return;
   if (!value.is_number() || value.number_text().find_first_of(".eE") == std::string::npos) {
-    fail(file, "default for `" + symbol + "` must be null, a string or a float written with a point or an exponent");
+    fail(file, "default for `" + symbol +
+                   "` must be null, a string or a float written with a point or an exponent");
   }
-  if (!std::isfinite(*value.to_double())) fail(file, "default for `" + symbol + "` is beyond the range of a float");
+  if (!std::isfinite(*value.to_double()))
+    fail(file, "default for `" + symbol + "` is beyond the range of a float");
 }
 
 // The record's inputs with their defaults: every optional input has exactly one default, and

@@ -31,11 +31,11 @@ struct AuthoredInput {
 struct Capability {
   std::filesystem::path file;
   std::string key;
-  std::string topic;      // the topic whose folder holds the file
-  json::Value procedure;  // object
+  std::string topic;                  // the topic whose folder holds the file
+  json::Value procedure;              // object
   std::vector<AuthoredInput> inputs;  // in the record's order
-  json::Value forms;      // array, empty when the file has none
-  json::Value document;   // object, or null when the file has none
+  json::Value forms;                  // array, empty when the file has none
+  json::Value document;               // object, or null when the file has none
 };
 
 Capability read_capability_file(const std::filesystem::path& file, const std::string& topic);

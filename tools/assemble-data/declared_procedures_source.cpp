@@ -48,14 +48,16 @@ std::string input_record(const AuthoredInput& input) {
   } else if (input.when_absent) {
     when_absent = "None";
   }
-  return "{" + string_literal(input.symbol) + ", WhenAbsent::" + when_absent + ", " + number + ", " + text + "}";
+  return "{" + string_literal(input.symbol) + ", WhenAbsent::" + when_absent + ", " + number + ", " + text +
+         "}";
 }
 
 // std::array, unlike a built-in array, may have no elements: a capability without inputs, a
 // model without capabilities.
-std::string array_definition(std::string_view type, std::string_view name, const std::vector<std::string>& records) {
-  std::string text = "\nconstexpr std::array<" + std::string(type) + ", " + std::to_string(records.size()) + "> " +
-                     std::string(name) + "{{\n";
+std::string array_definition(std::string_view type, std::string_view name,
+                             const std::vector<std::string>& records) {
+  std::string text = "\nconstexpr std::array<" + std::string(type) + ", " + std::to_string(records.size()) +
+                     "> " + std::string(name) + "{{\n";
   for (const std::string& record : records) text += "    " + record + ",\n";
   return text + "}};\n";
 }

@@ -29,9 +29,10 @@ void write_file(const std::filesystem::path& file, const std::string& text) {
 
 int main(int argc, char** argv) {
   if (argc != 6) {
-    std::fprintf(stderr,
-                 "usage: assemble-data <data folder> <engine pack file> <model document file> <model index file> "
-                 "<declared procedures source file>\n");
+    std::fprintf(
+        stderr,
+        "usage: assemble-data <data folder> <engine pack file> <model document file> <model index file> "
+        "<declared procedures source file>\n");
     return 2;
   }
   try {

@@ -24,7 +24,9 @@ constexpr float kPngScale = 2.0f;
 
 // The figure entry reaches its pack through a plain function; this one returns the chosen pack.
 const core::Pack* g_chosen_pack = nullptr;
-const core::Pack& chosen_pack() { return *g_chosen_pack; }
+const core::Pack& chosen_pack() {
+  return *g_chosen_pack;
+}
 
 // The folder for the pictures, made with its parents when missing; false after saying on
 // standard error why it cannot be made.
@@ -42,9 +44,10 @@ bool write_pngs(const std::string& figure_list, const std::string& folder) {
   for (const desktop::FigureItem& figure : desktop::figure_items(figure_list, false, kPngScale)) {
     const std::string path = folder + "/" + figure.slug + ".png";
     const desktop::RasterImage* image = figure.image.get();
-    const bool written = image != nullptr &&
-                         stbi_write_png(path.c_str(), static_cast<int>(image->width), static_cast<int>(image->height),
-                                        4, image->pixels.data(), static_cast<int>(image->width) * 4) != 0;
+    const bool written =
+        image != nullptr &&
+        stbi_write_png(path.c_str(), static_cast<int>(image->width), static_cast<int>(image->height), 4,
+                       image->pixels.data(), static_cast<int>(image->width) * 4) != 0;
     if (!written) {
       std::cerr << "ob-engine figures: " << path << (image == nullptr ? ": not drawn\n" : ": not written\n");
       all_written = false;

@@ -27,7 +27,8 @@ struct Step {
 
 std::optional<Step> read_step(std::string_view option, Arguments& args) {
   if (option == "--expand") return Step{"expand", {}, {}};
-  if (args.empty() || (option != "--diff" && option != "--integrate" && option != "--subs")) return std::nullopt;
+  if (args.empty() || (option != "--diff" && option != "--integrate" && option != "--subs"))
+    return std::nullopt;
   std::string argument = args[0];
   args = args.subspan(1);
   if (option != "--subs") return Step{std::string(option.substr(2)), argument, {}};

@@ -12,10 +12,10 @@ using ob::tool::Subcommand;
 constexpr Subcommand kSubcommands[] = {
     {"solve", "solve [--pack FILE] ['<request JSON>']  (without a request: one request per line on stdin)",
      ob::tool::solve_command},
-    {"search", "search [--pack FILE] '<query>' [LIMIT]  (LIMIT defaults to 60)",
-     ob::tool::search_command},
-    {"figures", "figures [--pack FILE] [--png DIR] '<request JSON>'  (solves the request, prints its figures as "
-                "JSON, with --png also writes them as DIR/<slug>.png, making DIR when missing)",
+    {"search", "search [--pack FILE] '<query>' [LIMIT]  (LIMIT defaults to 60)", ob::tool::search_command},
+    {"figures",
+     "figures [--pack FILE] [--png DIR] '<request JSON>'  (solves the request, prints its figures as "
+     "JSON, with --png also writes them as DIR/<slug>.png, making DIR when missing)",
      ob::tool::figures_command},
     {"ask", "ask [--pack FILE] '<question>'", ob::tool::ask_command},
     {"formula", "formula [--diff X | --expand | --integrate X | --subs X=VALUE]... '<text>'",
