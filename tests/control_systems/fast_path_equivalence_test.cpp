@@ -808,6 +808,32 @@ TEST(FastPathEquivalence, AckermannGainsWithTheirMatrixPolynomial) {
   }
 }
 
+// Integer plants and targets, as the Riccati solvers' start gains have them: alpha(A) on machine
+// integers, its entries passing 128 bits early, late or never (then redone on rationals), and now
+// and then a fraction that keeps the whole scheme on rationals.
+TEST(FastPathEquivalence, AckermannGainsOfIntegerPlantsAcrossTheMachineIntegerLimit) {
+  std::mt19937_64 random(1220);
+  std::uniform_int_distribution<int> small(-3, 3), kind(0, 19);
+  for (int trial = 0; trial < 80; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+    const unsigned long bits = std::uniform_int_distribution<unsigned long>(0, 45)(random);
+    const auto integer = [&] { return frac(small(random) * pow2(bits) + small(random)); };
+    ValueList rows, b, alpha{frac(1)};
+    for (std::size_t r = 0; r < n; ++r) {
+      ValueList row;
+      for (std::size_t c = 0; c < n; ++c)
+        row.push_back(kind(random) == 0 ? frac(small(random), 3) : integer());
+      rows.push_back(L(row));
+      b.push_back(frac(small(random)));
+      alpha.push_back(integer());
+    }
+    const PyValue A = L(rows);
+    expect_same_on_both_paths([&] { return place_poles_ackermann(A, L(b), L(alpha)); },
+                              "trial " + std::to_string(trial) + " " + std::to_string(bits) + " bits",
+                              random);
+  }
+}
+
 // A Riccati problem of order 1 to 4: A and B of ordinary floats (sometimes ints, sometimes a
 // special value), Q symmetric with a positive diagonal, R positive or, rarely, zero or NaN.
 struct RiccatiProblem {
