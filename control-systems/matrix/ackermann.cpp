@@ -6,6 +6,7 @@
 #include "framework/fast_paths.h"
 #include "framework/input_checks.h"
 #include "matrix/exact_elimination.h"
+#include "matrix/exact_matrix_ops.h"
 #include "matrix/exact_matrix_polynomial.h"
 #include "matrix/linear_solve.h"
 #include "matrix/matrix_ops.h"
@@ -46,6 +47,9 @@ PyResult last_unit_vector(std::int64_t n) {
 }  // namespace
 
 PyResult ctrb_matrix(const PyValue& A, const PyValue& B) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> Wc = ctrb_matrix_on_rationals(A, B)) return std::move(*Wc);
+  }
   OB_TRY(PyValue n_value, rt::builtin_len(A));
   OB_TRY(ValueList b, items_of(B));
   ValueList cols{rt::make_list(std::move(b))};

@@ -30,6 +30,21 @@ std::optional<std::vector<const Rational*>> fraction_items(const PyValue& list) 
   return entries;
 }
 
+// total = sum of x[k] y[k] for k < count, each product and partial sum held to the size bound in
+// the runtime's order; false at a value past it.
+bool dot_within_bound(const Rational* const* x, const Rational* const* y, std::size_t count,
+                      Rational& total) {
+  Rational term;
+  total = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    mpq_mul(term.get_mpq_t(), x[k]->get_mpq_t(), y[k]->get_mpq_t());
+    if (!within_exact_bound(term)) return false;
+    total += term;
+    if (!within_exact_bound(total)) return false;
+  }
+  return true;
+}
+
 // The Fractions of a list of rows of any widths.
 std::optional<std::vector<std::vector<const Rational*>>> fraction_rows(const PyValue& M) {
   if (!M.is(Kind::List)) return std::nullopt;
@@ -258,15 +273,40 @@ std::optional<PyValue> vec_dot_on_rationals(const PyValue& x, const PyValue& y) 
   const std::size_t count = std::min(a->size(), b->size());
   // sum() of no products is the int 0; of Fractions, the int 0 plus each in turn.
   if (count == 0) return std::nullopt;
-  Rational total, term;
-  for (std::size_t k = 0; k < count; ++k) {
-    mpq_mul(term.get_mpq_t(), (*a)[k]->get_mpq_t(), (*b)[k]->get_mpq_t());
-    if (!within_exact_bound(term)) return std::nullopt;
-    total += term;
-    if (!within_exact_bound(total)) return std::nullopt;
-  }
+  Rational total;
+  if (!dot_within_bound(a->data(), b->data(), count, total)) return std::nullopt;
   if (!rt::charge_steps_within_limit(2 * static_cast<std::uint64_t>(count))) return std::nullopt;
   return rt::fraction_value(std::move(total));
+}
+
+std::optional<PyValue> ctrb_matrix_on_rationals(const PyValue& A, const PyValue& B) {
+  if (!A.is(Kind::List) || A.as_list().empty()) return std::nullopt;
+  const std::size_t n = A.as_list().size();
+  const auto a = fraction_rows_of_width(A, n);
+  const auto b = fraction_items(B);
+  if (!a || !b || b->size() != n) return std::nullopt;
+  // columns[j] = A^j b, each entry a row of A dotted with the column before.
+  std::vector<std::vector<Rational>> columns(n, std::vector<Rational>(n));
+  for (std::size_t i = 0; i < n; ++i) columns[0][i] = *(*b)[i];
+  std::vector<const Rational*> previous(n);
+  for (std::size_t j = 1; j < n; ++j) {
+    for (std::size_t k = 0; k < n; ++k) previous[k] = &columns[j - 1][k];
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!dot_within_bound(a->data() + i * n, previous.data(), n, columns[j][i])) return std::nullopt;
+    }
+  }
+  // len(A) - 1, then n dot products of n terms (a product and a sum each) per column after b.
+  const std::uint64_t steps = 1 + 2 * static_cast<std::uint64_t>(n) * n * (n - 1);
+  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
+  rt::ValueList rows;
+  rows.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    rt::ValueList row;
+    row.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) row.push_back(rt::fraction_value(columns[j][i]));
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(rows));
 }
 
 }  // namespace ob::control
