@@ -107,6 +107,9 @@ PyResult place_poles_ackermann(const PyValue& A_in, const PyValue& B_in, const P
 }
 
 PyResult closed_loop_matrix(const PyValue& A, const PyValue& B, const PyValue& K) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> Acl = closed_loop_matrix_on_rationals(A, B, K)) return std::move(*Acl);
+  }
   OB_TRY(std::int64_t n, length(A));
   return matrix_over(n, n, [&](std::int64_t i, std::int64_t j) -> PyResult {
     OB_TRY(PyValue a, entry(A, i, j));

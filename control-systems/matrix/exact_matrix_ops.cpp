@@ -279,6 +279,33 @@ std::optional<PyValue> vec_dot_on_rationals(const PyValue& x, const PyValue& y) 
   return rt::fraction_value(std::move(total));
 }
 
+std::optional<PyValue> closed_loop_matrix_on_rationals(const PyValue& A, const PyValue& B, const PyValue& K) {
+  if (!A.is(Kind::List)) return std::nullopt;
+  const std::size_t n = A.as_list().size();
+  const auto a = fraction_rows_of_width(A, n);
+  const auto b = fraction_items(B);
+  const auto k = fraction_items(K);
+  if (!a || !b || !k || b->size() < n || k->size() < n) return std::nullopt;
+  rt::ValueList rows;
+  rows.reserve(n);
+  Rational product, difference;
+  for (std::size_t i = 0; i < n; ++i) {
+    rt::ValueList row;
+    row.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      mpq_mul(product.get_mpq_t(), (*b)[i]->get_mpq_t(), (*k)[j]->get_mpq_t());
+      if (!within_exact_bound(product)) return std::nullopt;
+      mpq_sub(difference.get_mpq_t(), (*a)[i * n + j]->get_mpq_t(), product.get_mpq_t());
+      if (!within_exact_bound(difference)) return std::nullopt;
+      row.push_back(rt::fraction_value(difference));
+    }
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  // A product and a difference per entry.
+  if (!rt::charge_steps_within_limit(2 * static_cast<std::uint64_t>(n) * n)) return std::nullopt;
+  return rt::make_list(std::move(rows));
+}
+
 std::optional<PyValue> ctrb_matrix_on_rationals(const PyValue& A, const PyValue& B) {
   if (!A.is(Kind::List) || A.as_list().empty()) return std::nullopt;
   const std::size_t n = A.as_list().size();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -782,30 +783,38 @@ TEST(FastPathEquivalence, ExactRanks) {
   for (const PyValue& M : cases) expect_same_on_both_paths([&] { return matrix_rank(M); }, shown(M), random);
 }
 
-// Controllability matrices of random exact pairs, of pairs left to the runtime (a short row, b
-// too short or too long, a float, no rows) and of entries whose powers pass the size bound.
-TEST(FastPathEquivalence, ExactControllabilityMatrices) {
+// Controllability and closed-loop matrices of random exact systems, of systems left to the
+// runtime (a short row, b or K too short or too long, a float, no rows) and of entries whose
+// products pass the size bound.
+TEST(FastPathEquivalence, ExactControllabilityAndClosedLoopMatrices) {
   std::mt19937_64 random(1221);
+  const auto check = [&](const PyValue& A, const PyValue& B, const PyValue& K, const std::string& label) {
+    expect_same_on_both_paths([&] { return ctrb_matrix(A, B); }, label + " ctrb", random);
+    expect_same_on_both_paths([&] { return closed_loop_matrix(A, B, K); }, label + " closed loop", random);
+  };
+  const auto row = [&](std::size_t n) {
+    return L(random_fraction_matrix(random, 1, n).as_list()[0].as_list());
+  };
   for (int trial = 0; trial < 100; ++trial) {
     const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
-    const PyValue A = random_fraction_matrix(random, n, n);
-    const PyValue B = L(random_fraction_matrix(random, 1, n).as_list()[0].as_list());
-    expect_same_on_both_paths([&] { return ctrb_matrix(A, B); }, "trial " + std::to_string(trial), random);
+    check(random_fraction_matrix(random, n, n), row(n), row(n), "trial " + std::to_string(trial));
   }
   const PyValue huge = frac(pow2(rt::kMaxExactIntegerBits / 3), 7);
+  const PyValue larger = frac(pow2(rt::kMaxExactIntegerBits / 2 + 8), 7);
   const PyValue square = L({L({frac(0), frac(1)}), L({frac(-2), frac(-3)})});
-  const std::vector<std::pair<PyValue, PyValue>> cases = {
-      {square, L({frac(0)})},
-      {square, L({frac(0), frac(1), frac(2)})},
-      {square, L({frac(0), f(1.0)})},
-      {L({L({frac(0), frac(1)}), L({frac(-2)})}), L({frac(0), frac(1)})},
-      {L({L({huge, frac(1)}), L({frac(1), huge})}), L({huge, frac(1)})},
+  const PyValue pair = L({frac(0), frac(1)});
+  const std::vector<std::array<PyValue, 3>> cases = {
+      {square, L({frac(0)}), pair},
+      {square, pair, L({frac(2)})},
+      {square, L({frac(0), frac(1), frac(2)}), L({frac(1), frac(2), frac(3)})},
+      {square, L({frac(0), f(1.0)}), L({frac(1), f(2.0)})},
+      {L({L({frac(0), frac(1)}), L({frac(-2)})}), pair, pair},
+      {L({L({huge, frac(1)}), L({frac(1), huge})}), L({larger, frac(1)}), L({larger, frac(1)})},
       {L({L({huge, frac(1), frac(0)}), L({frac(0), huge, frac(1)}), L({frac(1), frac(0), huge})}),
-       L({huge, frac(0), frac(1)})},
-      {L({}), L({})},
+       L({huge, frac(0), frac(1)}), L({frac(1), frac(-1), frac(1)})},
+      {L({}), L({}), L({})},
   };
-  for (const auto& [A, B] : cases)
-    expect_same_on_both_paths([&] { return ctrb_matrix(A, B); }, shown(A) + " " + shown(B), random);
+  for (const auto& [A, B, K] : cases) check(A, B, K, shown(A) + " " + shown(B) + " " + shown(K));
 }
 
 // Ackermann's formula, whose alpha(A) is kept on rationals from start to end: random exact and
