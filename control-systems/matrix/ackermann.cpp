@@ -91,18 +91,9 @@ PyResult place_poles_ackermann(const PyValue& A_in, const PyValue& B_in, const P
   OB_TRY(PyValue e, last_unit_vector(n));
   OB_TRY(PyValue Wt, mat_transpose(Wc));
   OB_TRY(PyValue q, matrix_solve(Wt, e, PyValue::from_bool(true)));
-  ValueList K;
-  for (std::int64_t i = 0; i < n; ++i) {
-    ValueList terms;
-    for (std::int64_t j = 0; j < n; ++j) {
-      OB_TRY(PyValue qj, item(q, j));
-      OB_TRY(PyValue mji, entry(M, j, i));
-      OB_TRY(PyValue t, rt::value_mul(qj, mji));
-      terms.push_back(std::move(t));
-    }
-    OB_TRY(PyValue k, sum_of(std::move(terms)));
-    K.push_back(std::move(k));
-  }
+  // K[i] = sum(q[j] * M[j][i] for j in range(n)): q against each column of M.
+  OB_TRY(PyValue columns, mat_transpose(M));
+  OB_TRY(ValueList K, map_items(columns, [&](const PyValue& column) { return vec_dot(q, column); }));
   return rt::make_list(std::move(K));
 }
 
