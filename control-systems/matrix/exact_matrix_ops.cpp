@@ -8,6 +8,7 @@
 
 #include "matrix/exact_size_bound.h"
 #include "matrix/integer_determinant.h"
+#include "matrix/machine_integers.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 
@@ -169,6 +170,55 @@ bool eliminate_entry(std::vector<std::vector<Rational>>& A, std::size_t r, std::
   return true;
 }
 
+// The columns b, A b, ..., A^(n-1) b, each entry a row of A dotted with the column before.
+using Columns = std::vector<std::vector<Rational>>;
+
+// On GMP rationals, each value held to the size bound; nothing at a value past it.
+std::optional<Columns> controllability_columns(const std::vector<const Rational*>& a,
+                                               const std::vector<const Rational*>& b, std::size_t n) {
+  Columns columns(n, std::vector<Rational>(n));
+  for (std::size_t i = 0; i < n; ++i) columns[0][i] = *b[i];
+  std::vector<const Rational*> previous(n);
+  for (std::size_t j = 1; j < n; ++j) {
+    for (std::size_t k = 0; k < n; ++k) previous[k] = &columns[j - 1][k];
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!dot_within_bound(a.data() + i * n, previous.data(), n, columns[j][i])) return std::nullopt;
+    }
+  }
+  return columns;
+}
+
+// On machine integers when A and b are integers (far within the size bound); nothing when one is
+// not or a value does not fit.
+std::optional<Columns> controllability_columns_on_integers(const std::vector<const Rational*>& a,
+                                                           const std::vector<const Rational*>& b,
+                                                           std::size_t n) {
+  std::vector<Int128> A(n * n), column(n), next(n);
+  for (std::size_t e = 0; e < n * n; ++e) {
+    const std::optional<Int128> x = machine_integer(*a[e]);
+    if (!x) return std::nullopt;
+    A[e] = *x;
+  }
+  Columns columns(n, std::vector<Rational>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::optional<Int128> x = machine_integer(*b[i]);
+    if (!x) return std::nullopt;
+    column[i] = *x;
+    columns[0][i] = *b[i];
+  }
+  for (std::size_t j = 1; j < n; ++j) {
+    for (std::size_t i = 0; i < n; ++i) {
+      next[i] = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (!add_product(next[i], A[i * n + k], column[k])) return std::nullopt;
+      }
+      set_gmp_integer(columns[j][i].get_num_mpz_t(), next[i]);
+    }
+    std::swap(column, next);
+  }
+  return columns;
+}
+
 }  // namespace
 
 std::optional<PyValue> mat_rank_on_rationals(const PyValue& M) {
@@ -312,25 +362,17 @@ std::optional<PyValue> ctrb_matrix_on_rationals(const PyValue& A, const PyValue&
   const auto a = fraction_rows_of_width(A, n);
   const auto b = fraction_items(B);
   if (!a || !b || b->size() != n) return std::nullopt;
-  // columns[j] = A^j b, each entry a row of A dotted with the column before.
-  std::vector<std::vector<Rational>> columns(n, std::vector<Rational>(n));
-  for (std::size_t i = 0; i < n; ++i) columns[0][i] = *(*b)[i];
-  std::vector<const Rational*> previous(n);
-  for (std::size_t j = 1; j < n; ++j) {
-    for (std::size_t k = 0; k < n; ++k) previous[k] = &columns[j - 1][k];
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!dot_within_bound(a->data() + i * n, previous.data(), n, columns[j][i])) return std::nullopt;
-    }
-  }
+  std::optional<Columns> columns = controllability_columns_on_integers(*a, *b, n);
+  if (!columns) columns = controllability_columns(*a, *b, n);
   // len(A) - 1, then n dot products of n terms (a product and a sum each) per column after b.
   const std::uint64_t steps = 1 + 2 * static_cast<std::uint64_t>(n) * n * (n - 1);
-  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
+  if (!columns || !rt::charge_steps_within_limit(steps)) return std::nullopt;
   rt::ValueList rows;
   rows.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     rt::ValueList row;
     row.reserve(n);
-    for (std::size_t j = 0; j < n; ++j) row.push_back(rt::fraction_value(columns[j][i]));
+    for (std::size_t j = 0; j < n; ++j) row.push_back(rt::fraction_value((*columns)[j][i]));
     rows.push_back(rt::make_list(std::move(row)));
   }
   return rt::make_list(std::move(rows));

@@ -64,8 +64,7 @@ std::optional<IntegerSquare> integer_entries(const Square& entries) {
   IntegerSquare integers;
   integers.reserve(entries.size());
   for (const Rational& x : entries) {
-    if (x.get_den() != 1) return std::nullopt;
-    const std::optional<Int128> value = machine_integer(x.get_num());
+    const std::optional<Int128> value = machine_integer(x);
     if (!value) return std::nullopt;
     integers.push_back(*value);
   }

@@ -290,6 +290,20 @@ PyValue random_fraction_matrix(std::mt19937_64& random, std::size_t rows, std::s
   return L(matrix);
 }
 
+// Integer Fractions of about `bits` bits (small multiples of 2^bits, give or take a little), so
+// that powers and products pass 128 bits early, late or never.
+PyValue random_integer_matrix(std::mt19937_64& random, std::size_t rows, std::size_t cols,
+                              unsigned long bits) {
+  std::uniform_int_distribution<int> small(-3, 3);
+  ValueList matrix;
+  for (std::size_t r = 0; r < rows; ++r) {
+    ValueList row;
+    for (std::size_t c = 0; c < cols; ++c) row.push_back(frac(small(random) * pow2(bits) + small(random)));
+    matrix.push_back(L(row));
+  }
+  return L(matrix);
+}
+
 TEST(FastPathEquivalence, ExactSolvesOnRandomFractionSystems) {
   std::mt19937_64 random(99);
   for (int trial = 0; trial < 200; ++trial) {
@@ -798,6 +812,10 @@ TEST(FastPathEquivalence, ExactControllabilityAndClosedLoopMatrices) {
   for (int trial = 0; trial < 100; ++trial) {
     const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
     check(random_fraction_matrix(random, n, n), row(n), row(n), "trial " + std::to_string(trial));
+    // Integer systems, whose columns are formed on machine integers until a value does not fit.
+    const unsigned long bits = std::uniform_int_distribution<unsigned long>(0, 45)(random);
+    const PyValue b = L(random_integer_matrix(random, 1, n, bits % 4).as_list()[0].as_list());
+    check(random_integer_matrix(random, n, n, bits), b, row(n), "integer trial " + std::to_string(trial));
   }
   const PyValue huge = frac(pow2(rt::kMaxExactIntegerBits / 3), 7);
   const PyValue larger = frac(pow2(rt::kMaxExactIntegerBits / 2 + 8), 7);
@@ -852,18 +870,13 @@ TEST(FastPathEquivalence, AckermannGainsOfIntegerPlantsAcrossTheMachineIntegerLi
   for (int trial = 0; trial < 80; ++trial) {
     const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
     const unsigned long bits = std::uniform_int_distribution<unsigned long>(0, 45)(random);
-    const auto integer = [&] { return frac(small(random) * pow2(bits) + small(random)); };
-    ValueList rows, b, alpha{frac(1)};
-    for (std::size_t r = 0; r < n; ++r) {
-      ValueList row;
-      for (std::size_t c = 0; c < n; ++c)
-        row.push_back(kind(random) == 0 ? frac(small(random), 3) : integer());
-      rows.push_back(L(row));
-      b.push_back(frac(small(random)));
-      alpha.push_back(integer());
-    }
-    const PyValue A = L(rows);
-    expect_same_on_both_paths([&] { return place_poles_ackermann(A, L(b), L(alpha)); },
+    ValueList rows = random_integer_matrix(random, n, n, bits).as_list();
+    if (kind(random) == 0) rows[0].as_list()[0] = frac(small(random), 3);
+    const PyValue b = L(random_integer_matrix(random, 1, n, 0).as_list()[0].as_list());
+    const PyValue coefficients = random_integer_matrix(random, 1, n, bits);
+    ValueList alpha{frac(1)};
+    for (const PyValue& c : coefficients.as_list()[0].as_list()) alpha.push_back(c);
+    expect_same_on_both_paths([&] { return place_poles_ackermann(L(rows), b, L(alpha)); },
                               "trial " + std::to_string(trial) + " " + std::to_string(bits) + " bits",
                               random);
   }
