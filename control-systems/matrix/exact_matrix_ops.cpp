@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -170,6 +171,78 @@ bool eliminate_entry(std::vector<std::vector<Rational>>& A, std::size_t r, std::
   return true;
 }
 
+// The greatest common divisor of two magnitudes, on 64 bits while they fit there.
+unsigned __int128 common_divisor(unsigned __int128 a, unsigned __int128 b) {
+  while (b != 0) {
+    if (a <= UINT64_MAX && b <= UINT64_MAX)
+      return std::gcd(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b));
+    const unsigned __int128 r = a % b;
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
+using IntegerRow = std::vector<Int128>;
+
+// row = pivot_row[c] row - row[c] pivot_row, then divided by the common divisor of its entries:
+// a non-zero multiple of the rational elimination's row, so the same entries are zero. False
+// when a value does not fit.
+bool eliminate_on_integers(IntegerRow& row, const IntegerRow& pivot_row, std::size_t c) {
+  const Int128 a = pivot_row[c], b = row[c];
+  unsigned __int128 divisor = 0;
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    Int128 x;
+    if (!multiply(a, row[k], x) || !subtract_product(x, b, pivot_row[k])) return false;
+    row[k] = x;
+    divisor = common_divisor(divisor, magnitude(x));
+  }
+  // A row of zeros stays as it is; a divisor of 2^127 would not fit, and dividing is not needed.
+  if (divisor > 1 && divisor <= static_cast<unsigned __int128>(~kMostNegative)) {
+    for (Int128& x : row) x /= static_cast<Int128>(divisor);
+  }
+  return true;
+}
+
+struct RankAndSteps {
+  std::size_t rank;
+  std::uint64_t steps;
+};
+
+// The rank's Gauss-Jordan elimination on machine integers for a matrix of integers, each row a
+// non-zero multiple of the rational elimination's: the same entries are zero, so the same pivots
+// are taken and the same steps counted. Every value the rational elimination forms is then a
+// quotient of minors of the matrix, far within the size bound for the sizes taken here (at most
+// 64 rows and columns of 128-bit integers). Nothing for other matrices or a value that does not
+// fit.
+std::optional<RankAndSteps> rank_on_integers(const std::vector<const Rational*>& entries, std::size_t n,
+                                             std::size_t m) {
+  constexpr std::size_t kLargest = 64;
+  if (n > kLargest || m > kLargest) return std::nullopt;
+  std::vector<IntegerRow> A(n, IntegerRow(m));
+  for (std::size_t r = 0; r < n; ++r) {
+    for (std::size_t c = 0; c < m; ++c) {
+      const std::optional<Int128> x = machine_integer(*entries[r * m + c]);
+      if (!x) return std::nullopt;
+      A[r][c] = *x;
+    }
+  }
+  RankAndSteps count{0, 0};
+  for (std::size_t c = 0; c < m && count.rank < n; ++c) {
+    std::size_t p = count.rank;
+    while (p < n && A[p][c] == 0) ++p;
+    if (p == n) continue;
+    std::swap(A[count.rank], A[p]);
+    for (std::size_t r = 0; r < n; ++r) {
+      if (r == count.rank || A[r][c] == 0) continue;
+      if (!eliminate_on_integers(A[r], A[count.rank], c)) return std::nullopt;
+      count.steps += 1 + 2 * m;
+    }
+    ++count.rank;
+  }
+  return count;
+}
+
 // The columns b, A b, ..., A^(n-1) b, each entry a row of A dotted with the column before.
 using Columns = std::vector<std::vector<Rational>>;
 
@@ -227,6 +300,10 @@ std::optional<PyValue> mat_rank_on_rationals(const PyValue& M) {
   const std::size_t m = M.as_list()[0].as_list().size();
   const auto entries = fraction_rows_of_width(M, m);
   if (!entries) return std::nullopt;
+  if (const std::optional<RankAndSteps> count = rank_on_integers(*entries, n, m)) {
+    if (!rt::charge_steps_within_limit(count->steps)) return std::nullopt;
+    return PyValue::from_int(static_cast<std::int64_t>(count->rank));
+  }
   std::vector<std::vector<Rational>> A(n);
   for (std::size_t r = 0; r < n; ++r) {
     for (std::size_t c = 0; c < m; ++c) A[r].push_back(*(*entries)[r * m + c]);

@@ -783,6 +783,15 @@ TEST(FastPathEquivalence, ExactRanks) {
     }
     expect_same_on_both_paths([&] { return matrix_rank(M); },
                               "trial " + std::to_string(trial) + " " + shown(M), random);
+    // Integer matrices, eliminated on machine integers until a value does not fit; every other one
+    // with its last row a sum of two others.
+    const unsigned long bits = std::uniform_int_distribution<unsigned long>(0, 70)(random);
+    ValueList integers = random_integer_matrix(random, rows, cols, bits).as_list();
+    if (trial % 2 == 0 && rows > 2)
+      integers.back() = mat_add(L({integers[0]}), L({integers[1]})).value().as_list()[0];
+    const PyValue N = L(integers);
+    expect_same_on_both_paths([&] { return matrix_rank(N); },
+                              "integer trial " + std::to_string(trial) + " " + shown(N), random);
   }
   const PyValue huge = frac(pow2(rt::kMaxExactIntegerBits / 2 + 8), 7);
   const std::vector<PyValue> cases = {
