@@ -209,12 +209,39 @@ struct RankAndSteps {
   std::uint64_t steps;
 };
 
-// The rank's Gauss-Jordan elimination on machine integers for a matrix of integers, each row a
-// non-zero multiple of the rational elimination's: the same entries are zero, so the same pivots
-// are taken and the same steps counted. Every value the rational elimination forms is then a
-// quotient of minors of the matrix, far within the size bound for the sizes taken here (at most
-// 64 rows and columns of 128-bit integers). Nothing for other matrices or a value that does not
-// fit.
+bool is_zero_entry(const Rational& x) {
+  return sgn(x) == 0;
+}
+bool is_zero_entry(Int128 x) {
+  return x == 0;
+}
+
+// The rank's Gauss-Jordan elimination, each column's pivot the first non-zero entry from the rows
+// not yet used, with `eliminate(r, p, c)` clearing A[r][c] by row p; nothing when it fails.
+template <class Row, class Eliminate>
+std::optional<RankAndSteps> gauss_jordan_rank(std::vector<Row>& A, std::size_t m, Eliminate eliminate) {
+  const std::size_t n = A.size();
+  RankAndSteps count{0, 0};
+  for (std::size_t c = 0; c < m && count.rank < n; ++c) {
+    std::size_t p = count.rank;
+    while (p < n && is_zero_entry(A[p][c])) ++p;
+    if (p == n) continue;
+    std::swap(A[count.rank], A[p]);
+    for (std::size_t r = 0; r < n; ++r) {
+      if (r == count.rank || is_zero_entry(A[r][c])) continue;
+      if (!eliminate(r, count.rank, c)) return std::nullopt;
+      count.steps += 1 + 2 * m;
+    }
+    ++count.rank;
+  }
+  return count;
+}
+
+// The elimination on machine integers for a matrix of integers, each row a non-zero multiple of
+// the rational elimination's: the same entries are zero, so the same pivots are taken and the
+// same steps counted. Every value the rational elimination forms is then a quotient of minors of
+// the matrix, far within the size bound for the sizes taken here (at most 64 rows and columns of
+// 128-bit integers). Nothing for other matrices or a value that does not fit.
 std::optional<RankAndSteps> rank_on_integers(const std::vector<const Rational*>& entries, std::size_t n,
                                              std::size_t m) {
   constexpr std::size_t kLargest = 64;
@@ -227,20 +254,9 @@ std::optional<RankAndSteps> rank_on_integers(const std::vector<const Rational*>&
       A[r][c] = *x;
     }
   }
-  RankAndSteps count{0, 0};
-  for (std::size_t c = 0; c < m && count.rank < n; ++c) {
-    std::size_t p = count.rank;
-    while (p < n && A[p][c] == 0) ++p;
-    if (p == n) continue;
-    std::swap(A[count.rank], A[p]);
-    for (std::size_t r = 0; r < n; ++r) {
-      if (r == count.rank || A[r][c] == 0) continue;
-      if (!eliminate_on_integers(A[r], A[count.rank], c)) return std::nullopt;
-      count.steps += 1 + 2 * m;
-    }
-    ++count.rank;
-  }
-  return count;
+  return gauss_jordan_rank(A, m, [&](std::size_t r, std::size_t p, std::size_t c) {
+    return eliminate_on_integers(A[r], A[p], c);
+  });
 }
 
 // The columns b, A b, ..., A^(n-1) b, each entry a row of A dotted with the column before.
@@ -300,30 +316,17 @@ std::optional<PyValue> mat_rank_on_rationals(const PyValue& M) {
   const std::size_t m = M.as_list()[0].as_list().size();
   const auto entries = fraction_rows_of_width(M, m);
   if (!entries) return std::nullopt;
-  if (const std::optional<RankAndSteps> count = rank_on_integers(*entries, n, m)) {
-    if (!rt::charge_steps_within_limit(count->steps)) return std::nullopt;
-    return PyValue::from_int(static_cast<std::int64_t>(count->rank));
-  }
-  std::vector<std::vector<Rational>> A(n);
-  for (std::size_t r = 0; r < n; ++r) {
-    for (std::size_t c = 0; c < m; ++c) A[r].push_back(*(*entries)[r * m + c]);
-  }
-  std::uint64_t steps = 0;
-  std::size_t rank = 0;
-  for (std::size_t c = 0; c < m && rank < n; ++c) {
-    std::size_t p = rank;
-    while (p < n && sgn(A[p][c]) == 0) ++p;
-    if (p == n) continue;
-    std::swap(A[rank], A[p]);
+  std::optional<RankAndSteps> count = rank_on_integers(*entries, n, m);
+  if (!count) {
+    std::vector<std::vector<Rational>> A(n);
     for (std::size_t r = 0; r < n; ++r) {
-      if (r == rank || sgn(A[r][c]) == 0) continue;
-      if (!eliminate_entry(A, r, rank, c)) return std::nullopt;
-      steps += 1 + 2 * m;
+      for (std::size_t c = 0; c < m; ++c) A[r].push_back(*(*entries)[r * m + c]);
     }
-    ++rank;
+    count = gauss_jordan_rank(
+        A, m, [&](std::size_t r, std::size_t p, std::size_t c) { return eliminate_entry(A, r, p, c); });
   }
-  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
-  return PyValue::from_int(static_cast<std::int64_t>(rank));
+  if (!count || !rt::charge_steps_within_limit(count->steps)) return std::nullopt;
+  return PyValue::from_int(static_cast<std::int64_t>(count->rank));
 }
 
 std::optional<PyValue> mat_det_on_rationals(const PyValue& M) {
