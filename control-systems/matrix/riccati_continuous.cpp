@@ -71,8 +71,8 @@ rt::Result<RiccatiSolution> newton_solve_with_restart(const PyValue& A, const Py
 
 }  // namespace
 
-PyResult check_lqr_weights(const PyValue& A_in, const PyValue& B_in, const PyValue& Q_in,
-                           const PyValue& R_in) {
+rt::Result<LqrProblem> check_lqr_weights(const PyValue& A_in, const PyValue& B_in, const PyValue& Q_in,
+                                         const PyValue& R_in) {
   OB_TRY(StateSpace read, read_state_space(A_in, B_in, PyValue::none(), PyValue::none()));
   const PyValue A = read.A;
   const PyValue B = read.B;
@@ -85,7 +85,7 @@ PyResult check_lqr_weights(const PyValue& A_in, const PyValue& B_in, const PyVal
   OB_TRY(PyValue definite, is_positive_definite(exact_Q));
   OB_CHECK(require(definite, "Q must be positive definite"));
   OB_TRY(PyValue R, check_positive(R_in, "R"));
-  return rt::make_tuple({A, B, Q, R});
+  return LqrProblem{A, B, Q, R};
 }
 
 rt::Result<RiccatiSolution> solve_care(const PyValue& A, const PyValue& B, const PyValue& Q,

@@ -7,10 +7,18 @@
 
 namespace ob::control {
 
+// An LQR problem's inputs as read and checked (floats).
+struct LqrProblem {
+  rt::PyValue A;
+  rt::PyValue B;
+  rt::PyValue Q;
+  rt::PyValue R;
+};
+
 // (A, B, Q, R) read and checked: A at most 6 x 6, B of len(A) entries, Q n x n, symmetric and
 // positive definite, R positive. The first refusal is a Value error with its message.
-rt::PyResult check_lqr_weights(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
-                               const rt::PyValue& R);
+rt::Result<LqrProblem> check_lqr_weights(const rt::PyValue& A_in, const rt::PyValue& B_in,
+                                         const rt::PyValue& Q_in, const rt::PyValue& R_in);
 // (P, K): the stabilising solution and the gain K = R^-1 B^T P.
 rt::Result<RiccatiSolution> solve_care(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
                                        const rt::PyValue& R);

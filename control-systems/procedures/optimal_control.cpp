@@ -17,20 +17,19 @@ using namespace formula;
 
 // ---- Matrix LQR: the Riccati solution, the optimal gain of u = -K x and the closed-loop poles.
 
-PyResult regulator(RiccatiSolver solve, const PyValue& A, const PyValue& B, const PyValue& Q,
-                   const PyValue& R) {
-  OB_TRY(PyValue read, check_lqr_weights(A, B, Q, R));
-  const rt::ValueList& w = read.as_tuple();
-  OB_TRY(RegulatorAnswer answer, regulator_answer(solve, w[0], w[1], w[2], w[3]));
+PyResult regulator(RiccatiSolver solve, const PyValue& A_in, const PyValue& B_in, const PyValue& Q_in,
+                   const PyValue& R_in) {
+  OB_TRY(LqrProblem problem, check_lqr_weights(A_in, B_in, Q_in, R_in));
+  OB_TRY(RegulatorAnswer answer, regulator_answer(solve, problem.A, problem.B, problem.Q, problem.R));
   return refuse_out_of_range(output_dict({{"K", answer.K}, {"P", answer.P}, {"poles", answer.poles}}));
 }
 
-PyResult proc_lqr(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
-  return regulator(solve_care, A, B, Q, R);
+PyResult proc_lqr(const PyValue& A_in, const PyValue& B_in, const PyValue& Q_in, const PyValue& R_in) {
+  return regulator(solve_care, A_in, B_in, Q_in, R_in);
 }
 
-PyResult proc_dlqr(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R) {
-  return regulator(solve_dare, A, B, Q, R);
+PyResult proc_dlqr(const PyValue& A_in, const PyValue& B_in, const PyValue& Q_in, const PyValue& R_in) {
+  return regulator(solve_dare, A_in, B_in, Q_in, R_in);
 }
 
 // ---- LQR of the first-order plant x' = a x + b u in closed form: the positive root P of

@@ -6,6 +6,7 @@
 #include "matrix/riccati_discrete.h"
 #include "matrix/riccati_solution_check.h"
 #include "matrix_test_support.h"
+#include "named_results.h"
 
 namespace ob::control {
 namespace {
@@ -210,7 +211,7 @@ TEST(CheckLqrWeights, RefusesInOrderAndReturnsFloats) {
       {A, "[0, 1, 2]", "[[1, 0], [0, -1]]", "0", "Value(\"B needs between 2 and 2 entries\")"},  // B before Q
   };
   for (const Case& c : cases)
-    EXPECT_EQ(shown(check_lqr_weights(lit(c.A), lit(c.B), lit(c.Q), lit(c.R))), c.expected)
+    EXPECT_EQ(shown_named(check_lqr_weights(lit(c.A), lit(c.B), lit(c.Q), lit(c.R))), c.expected)
         << c.A << ", " << c.B << ", " << c.Q << ", " << c.R;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "matrix/realisations.h"
+#include "matrix/riccati_continuous.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
 #include "runtime/text_forms.h"
@@ -21,6 +22,9 @@ inline rt::PyValue tuple_of(const TransferFunction& tf) {
 }
 inline rt::PyValue tuple_of(const JwParts& parts) {
   return rt::make_tuple({parts.real, parts.imaginary});
+}
+inline rt::PyValue tuple_of(const LqrProblem& problem) {
+  return rt::make_tuple({problem.A, problem.B, problem.Q, problem.R});
 }
 inline rt::PyValue tuple_of(const OriginRoots& roots) {
   return rt::make_tuple({rt::make_list(roots.rest), roots.count});
