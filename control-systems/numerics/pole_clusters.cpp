@@ -1,7 +1,10 @@
 #include "numerics/pole_clusters.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "numerics/compensated_taylor.h"
 
@@ -16,6 +19,8 @@ using Polynomial = std::vector<Complex>;  // lowest power first
 // so two passes settle every factor and the third confirms it.
 constexpr int kFactorPasses = 3;
 
+constexpr double kWidestLink = std::ranges::max(kClusterLinks);
+
 // prod (v - roots[j]).
 Polynomial with_roots(const std::vector<Complex>& roots) {
   Polynomial p{1.0};
@@ -26,6 +31,10 @@ Polynomial with_roots(const std::vector<Complex>& roots) {
   return p;
 }
 
+bool linked(Complex p, Complex q, double T, double link) {
+  return std::abs(p * T - q * T) < link;
+}
+
 // Poles whose exponents lie within `link` of each other, linked in chains.
 std::vector<std::vector<std::size_t>> chains_of(const std::vector<Complex>& poles, double T, double link) {
   const std::size_t n = poles.size();
@@ -33,7 +42,7 @@ std::vector<std::vector<std::size_t>> chains_of(const std::vector<Complex>& pole
   for (std::size_t i = 0; i < n; ++i) label[i] = i;
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (std::abs(poles[i] * T - poles[j] * T) >= link) continue;
+      if (!linked(poles[i], poles[j], T, link)) continue;
       const std::size_t from = label[i], to = label[j];
       for (std::size_t& l : label) {
         if (l == from) l = to;
@@ -86,30 +95,68 @@ Polynomial factor_in_p(const PoleCluster& cluster, double T) {
   return p;
 }
 
+bool same_bits(Complex x, Complex y) {
+  return std::bit_cast<std::uint64_t>(x.real()) == std::bit_cast<std::uint64_t>(y.real()) &&
+         std::bit_cast<std::uint64_t>(x.imag()) == std::bit_cast<std::uint64_t>(y.imag());
+}
+
+bool same_bits(const Polynomial& x, const Polynomial& y) {
+  return std::ranges::equal(x, y, [](Complex u, Complex v) { return same_bits(u, v); });
+}
+
+// What taking a group's factor did: whether its centre or factor changed in any bit, and the
+// size of the move its radius grew by.
+struct FactorStep {
+  bool changed = false;
+  double move = 0.0;
+};
+
 // den(centre + u / T) / den[0] is T^(-m) factor(u) times the other groups' distance series, so
 // the factor is the first m + 1 terms of the quotient, made monic. It is then moved to the
 // centre of its poles, which their mean gives to the accuracy of den.
-void take_factor_from_den(std::vector<PoleCluster>& clusters, std::size_t a, const std::vector<double>& den,
-                          double T) {
+FactorStep take_factor_from_den(std::vector<PoleCluster>& clusters, std::size_t a,
+                                const std::vector<double>& den, double T) {
   PoleCluster& cluster = clusters[a];
   const std::size_t m = cluster.size();
-  Series others = series_of({1.0});
+  const std::size_t terms = m + 1;
+  Series others = series_of({1.0}, terms);
   for (std::size_t b = 0; b < clusters.size(); ++b) {
-    if (b != a) others = product(others, distance_series(clusters[b], cluster.centre, T), m + 1);
+    if (b != a) others = product(others, distance_series(clusters[b], cluster.centre, T, terms), terms);
   }
-  const Series at_centre = series_in_u(compensated_taylor(den, cluster.centre), T);
-  const Series quotient = product(at_centre, reciprocal(others, m + 1), m + 1);
+  const Series at_centre = series_in_u(compensated_taylor(den, cluster.centre, terms), T, terms);
+  const Series quotient = product(at_centre, reciprocal(others, terms), terms);
   const bool real = cluster.centre.imag() == 0.0;
-  Polynomial factor(quotient.begin(), quotient.begin() + static_cast<std::ptrdiff_t>(m) + 1);
+  Polynomial factor = quotient;
   for (Complex& c : factor) {
     c /= quotient[m];
     if (real) c = c.real();
   }
   factor[m] = 1.0;
   const Complex offset = -factor[m - 1] / static_cast<double>(m);
-  cluster.centre += offset / T;
-  cluster.factor = taylor_shift(factor, offset);
-  cluster.radius += std::abs(offset);
+  const Complex centre = cluster.centre + offset / T;
+  factor = taylor_shift(std::move(factor), offset);
+  const FactorStep step{!same_bits(centre, cluster.centre) || !same_bits(factor, cluster.factor),
+                        std::abs(offset)};
+  cluster.centre = centre;
+  cluster.factor = std::move(factor);
+  cluster.radius += step.move;
+  return step;
+}
+
+// The passes of take_factor_from_den over every group. A pass that changes no group's centre or
+// factor in any bit is repeated exactly by every later one (a pass reads nothing else), so
+// those only add its moves to the radii again.
+void take_factors_from_den(std::vector<PoleCluster>& clusters, const std::vector<double>& den, double T) {
+  std::vector<FactorStep> steps(clusters.size());
+  for (int pass = 0; pass < kFactorPasses; ++pass) {
+    for (std::size_t a = 0; a < clusters.size(); ++a) steps[a] = take_factor_from_den(clusters, a, den, T);
+    if (std::ranges::none_of(steps, &FactorStep::changed)) {
+      for (int repeat = pass + 1; repeat < kFactorPasses; ++repeat) {
+        for (std::size_t a = 0; a < clusters.size(); ++a) clusters[a].radius += steps[a].move;
+      }
+      return;
+    }
+  }
 }
 
 // Whether den[0] times the product of the factors is den within kPoleAgreement of each
@@ -161,9 +208,7 @@ std::optional<std::vector<PoleCluster>> clusters_linked_within(const std::vector
   std::vector<PoleCluster> clusters;
   for (const std::vector<std::size_t>& members : chains_of(poles, T, link))
     clusters.push_back(cluster_of(poles, members, T, link));
-  for (int pass = 0; pass < kFactorPasses; ++pass) {
-    for (std::size_t a = 0; a < clusters.size(); ++a) take_factor_from_den(clusters, a, den, T);
-  }
+  take_factors_from_den(clusters, den, T);
   if (!factors_reproduce(den, clusters, poles, T)) return std::nullopt;
   return clusters;
 }
@@ -179,8 +224,17 @@ std::optional<std::vector<PoleCluster>> pole_clusters(const std::vector<double>&
   return std::nullopt;
 }
 
-Series distance_series(const PoleCluster& cluster, Complex at, double T) {
-  return series_in_u(taylor_shift(factor_in_p(cluster, T), at - cluster.centre), T);
+bool poles_lie_apart(const std::vector<Complex>& poles, double T) {
+  for (std::size_t i = 0; i < poles.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (linked(poles[i], poles[j], T, kWidestLink)) return false;
+    }
+  }
+  return true;
+}
+
+Series distance_series(const PoleCluster& cluster, Complex at, double T, std::size_t terms) {
+  return series_in_u(taylor_shift(factor_in_p(cluster, T), at - cluster.centre), T, terms);
 }
 
 // With w_i = e^(u_i) - 1 and lambda0 = e^(centre T), prod (z - lambda0 (1 + w_i)) has the

@@ -2,14 +2,14 @@
 
 namespace ob::control {
 
-Series series_of(const std::vector<Complex>& lowest_first) {
-  Series out(kSeriesTerms, 0.0);
-  for (std::size_t j = 0; j < lowest_first.size() && j < kSeriesTerms; ++j) out[j] = lowest_first[j];
+Series series_of(const std::vector<Complex>& lowest_first, std::size_t terms) {
+  Series out(terms, 0.0);
+  for (std::size_t j = 0; j < lowest_first.size() && j < terms; ++j) out[j] = lowest_first[j];
   return out;
 }
 
 Series product(const Series& a, const Series& b, std::size_t terms) {
-  Series c(kSeriesTerms, 0.0);
+  Series c(terms, 0.0);
   for (std::size_t i = 0; i < terms; ++i) {
     if (a[i] == 0.0) continue;
     for (std::size_t j = 0; i + j < terms; ++j) c[i + j] += a[i] * b[j];
@@ -28,7 +28,7 @@ Series scaled(Series a, Complex factor) {
 }
 
 Series reciprocal(const Series& a, std::size_t terms) {
-  Series r(kSeriesTerms, 0.0);
+  Series r(terms, 0.0);
   r[0] = 1.0 / a[0];
   for (std::size_t j = 1; j < terms; ++j) {
     Complex total = 0.0;
@@ -40,10 +40,10 @@ Series reciprocal(const Series& a, std::size_t terms) {
   return r;
 }
 
-Series series_in_u(const std::vector<Complex>& in_v, double T) {
-  Series out = series_of(in_v);
+Series series_in_u(const std::vector<Complex>& in_v, double T, std::size_t terms) {
+  Series out = series_of(in_v, terms);
   double scale = 1.0;
-  for (std::size_t j = 0; j < in_v.size() && j < kSeriesTerms; ++j, scale /= T) out[j] *= scale;
+  for (std::size_t j = 0; j < in_v.size() && j < terms; ++j, scale /= T) out[j] *= scale;
   return out;
 }
 

@@ -10,20 +10,21 @@
 namespace ob::control {
 
 using Complex = std::complex<double>;
-// kSeriesTerms coefficients, lowest order first.
+// Coefficients lowest order first: kSeriesTerms of them, or the first `terms` where a function
+// is asked for fewer (its operands then need at least that many).
 using Series = std::vector<Complex>;
 inline constexpr std::size_t kSeriesTerms = 72;
 
 // The series of a polynomial given lowest power first.
-Series series_of(const std::vector<Complex>& lowest_first);
-// The first `terms` coefficients of a b, the others 0.
+Series series_of(const std::vector<Complex>& lowest_first, std::size_t terms = kSeriesTerms);
+// The first `terms` coefficients of a b.
 Series product(const Series& a, const Series& b, std::size_t terms = kSeriesTerms);
 Series sum(Series a, const Series& b);
 Series scaled(Series a, Complex factor);
-// The first `terms` coefficients of 1 / a, for a[0] != 0, the others 0.
+// The first `terms` coefficients of 1 / a, for a[0] != 0.
 Series reciprocal(const Series& a, std::size_t terms = kSeriesTerms);
 // The series in u of a polynomial given lowest power first in v = u / T.
-Series series_in_u(const std::vector<Complex>& in_v, double T);
+Series series_in_u(const std::vector<Complex>& in_v, double T, std::size_t terms = kSeriesTerms);
 // c(centre + u / T) as a series in u, c a polynomial given highest power first.
 Series series_about(const std::vector<Complex>& c, Complex centre, double T);
 
