@@ -26,16 +26,6 @@ std::optional<std::vector<double>> float_items(const rt::PyValue& list) {
   return values;
 }
 
-std::optional<std::vector<ComplexPair>> complex_items(const rt::ValueList& items) {
-  std::vector<ComplexPair> values;
-  values.reserve(items.size());
-  for (const rt::PyValue& item : items) {
-    if (!item.is(rt::Kind::Complex)) return std::nullopt;
-    values.emplace_back(item.real(), item.imag());
-  }
-  return values;
-}
-
 // max(x, y) of two floats as the builtin decides it: y only when x < y.
 double larger(double x, double y) {
   return x < y ? y : x;
@@ -161,7 +151,9 @@ class DoubleSweep {
         pz_(evaluate_at_each(a, z)),
         dpz_(evaluate_at_each(da, z)),
         a_steps_(1 + 2 * a.size()),
-        da_steps_(1 + 2 * da.size()) {}
+        da_steps_(1 + 2 * da.size()) {
+    distances_.reserve(z.size());
+  }
 
   // Corrects z[i], skipped when p(z[i]) is already zero. Nothing where the runtime would fail;
   // otherwise whether its relative step keeps the sweep from settling.
@@ -227,19 +219,17 @@ std::optional<AberthOnDoubles> AberthOnDoubles::of(const rt::PyValue& a, const r
   return AberthOnDoubles(std::move(*a_values), std::move(*da_values));
 }
 
-std::optional<bool> AberthOnDoubles::sweep(rt::ValueList& z) const {
-  std::optional<std::vector<ComplexPair>> estimates = complex_items(z);
-  if (!estimates) return std::nullopt;
-  DoubleSweep sweep(a_, da_, *estimates);
+std::optional<bool> AberthOnDoubles::sweep(std::vector<ComplexPair>& z) const {
+  std::vector<ComplexPair> estimates = z;
+  DoubleSweep sweep(a_, da_, estimates);
   bool settled = true;
-  for (std::size_t i = 0; i < estimates->size(); ++i) {
+  for (std::size_t i = 0; i < estimates.size(); ++i) {
     const std::optional<bool> blocks = sweep.correct(i);
     if (!blocks) return std::nullopt;
     if (*blocks) settled = false;
   }
   if (!rt::charge_steps_within_limit(sweep.steps())) return std::nullopt;
-  for (std::size_t i = 0; i < z.size(); ++i)
-    z[i] = rt::PyValue::from_complex((*estimates)[i].first, (*estimates)[i].second);
+  z = std::move(estimates);
   return settled;
 }
 
