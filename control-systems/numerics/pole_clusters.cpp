@@ -13,10 +13,9 @@ namespace {
 
 using Polynomial = std::vector<Complex>;  // lowest power first
 
-// Passes that take each group's factor from den with the other groups' factors as they stand.
-// The first pass divides by factors formed from the estimates; what their error leaves in a
-// group's factor is of second order in the group's radius against its distance from the others,
-// so two passes settle every factor and the third confirms it.
+// Passes over the groups' factors. The first divides by factors formed from the estimates; what
+// their error leaves in a group's factor is of second order in the group's radius against its
+// distance from the others, so two passes settle every factor and the third confirms it.
 constexpr int kFactorPasses = 3;
 
 constexpr double kWidestLink = std::ranges::max(kClusterLinks);
@@ -111,53 +110,84 @@ struct FactorStep {
   double move = 0.0;
 };
 
-// den(centre + u / T) / den[0] is T^(-m) factor(u) times the other groups' distance series, so
-// the factor is the first m + 1 terms of the quotient, made monic. It is then moved to the
-// centre of its poles, which their mean gives to the accuracy of den.
-FactorStep take_factor_from_den(std::vector<PoleCluster>& clusters, std::size_t a,
-                                const std::vector<double>& den, double T) {
-  PoleCluster& cluster = clusters[a];
-  const std::size_t m = cluster.size();
-  const std::size_t terms = m + 1;
-  Series others = series_of({1.0}, terms);
-  for (std::size_t b = 0; b < clusters.size(); ++b) {
-    if (b != a) others = product(others, distance_series(clusters[b], cluster.centre, T, terms), terms);
+// The passes that take each group's factor from den with the other groups' factors as they
+// stand. Each group's factor in p is kept beside it, formed again only when the group changes,
+// and the series of the other groups' distances are formed in buffers kept from group to group.
+class FactorPasses {
+ public:
+  FactorPasses(std::vector<PoleCluster>& clusters, const std::vector<double>& den, double T)
+      : clusters_(clusters), den_(den), T_(T) {
+    for (const PoleCluster& cluster : clusters_) in_p_.push_back(factor_in_p(cluster, T_));
   }
-  const Series at_centre = series_in_u(compensated_taylor(den, cluster.centre, terms), T, terms);
-  const Series quotient = product(at_centre, reciprocal(others, terms), terms);
-  const bool real = cluster.centre.imag() == 0.0;
-  Polynomial factor = quotient;
-  for (Complex& c : factor) {
-    c /= quotient[m];
-    if (real) c = c.real();
-  }
-  factor[m] = 1.0;
-  const Complex offset = -factor[m - 1] / static_cast<double>(m);
-  const Complex centre = cluster.centre + offset / T;
-  factor = taylor_shift(std::move(factor), offset);
-  const FactorStep step{!same_bits(centre, cluster.centre) || !same_bits(factor, cluster.factor),
-                        std::abs(offset)};
-  cluster.centre = centre;
-  cluster.factor = std::move(factor);
-  cluster.radius += step.move;
-  return step;
-}
 
-// The passes of take_factor_from_den over every group. A pass that changes no group's centre or
-// factor in any bit is repeated exactly by every later one (a pass reads nothing else), so
-// those only add its moves to the radii again.
-void take_factors_from_den(std::vector<PoleCluster>& clusters, const std::vector<double>& den, double T) {
-  std::vector<FactorStep> steps(clusters.size());
-  for (int pass = 0; pass < kFactorPasses; ++pass) {
-    for (std::size_t a = 0; a < clusters.size(); ++a) steps[a] = take_factor_from_den(clusters, a, den, T);
-    if (std::ranges::none_of(steps, &FactorStep::changed)) {
-      for (int repeat = pass + 1; repeat < kFactorPasses; ++repeat) {
-        for (std::size_t a = 0; a < clusters.size(); ++a) clusters[a].radius += steps[a].move;
+  // kFactorPasses passes over every group. A pass that changes no group's centre or factor in
+  // any bit is repeated exactly by every later one (a pass reads nothing else), so those only
+  // add its moves to the radii again.
+  void run() {
+    std::vector<FactorStep> steps(clusters_.size());
+    for (int pass = 0; pass < kFactorPasses; ++pass) {
+      for (std::size_t a = 0; a < clusters_.size(); ++a) steps[a] = take_factor(a);
+      if (std::ranges::none_of(steps, &FactorStep::changed)) {
+        for (int repeat = pass + 1; repeat < kFactorPasses; ++repeat) {
+          for (std::size_t a = 0; a < clusters_.size(); ++a) clusters_[a].radius += steps[a].move;
+        }
+        return;
       }
-      return;
     }
   }
-}
+
+ private:
+  // den(centre + u / T) / den[0] is T^(-m) factor(u) times the other groups' distance series,
+  // so the factor is the first m + 1 terms of the quotient, made monic. It is then moved to the
+  // centre of its poles, which their mean gives to the accuracy of den.
+  FactorStep take_factor(std::size_t a) {
+    PoleCluster& cluster = clusters_[a];
+    const std::size_t m = cluster.size();
+    const std::size_t terms = m + 1;
+    const Series at_centre = series_in_u(compensated_taylor(den_, cluster.centre, terms), T_, terms);
+    const Series quotient = product(at_centre, reciprocal(others_about(a, terms), terms), terms);
+    const bool real = cluster.centre.imag() == 0.0;
+    Polynomial factor = quotient;
+    for (Complex& c : factor) {
+      c /= quotient[m];
+      if (real) c = c.real();
+    }
+    factor[m] = 1.0;
+    const Complex offset = -factor[m - 1] / static_cast<double>(m);
+    const Complex centre = cluster.centre + offset / T_;
+    taylor_shift_in_place(factor, offset);
+    const FactorStep step{!same_bits(centre, cluster.centre) || !same_bits(factor, cluster.factor),
+                          std::abs(offset)};
+    cluster.centre = centre;
+    cluster.factor = std::move(factor);
+    cluster.radius += step.move;
+    if (step.changed) in_p_[a] = factor_in_p(cluster, T_);
+    return step;
+  }
+
+  // The product of the other groups' distance series about group a's centre, as
+  // distance_series gives each.
+  const Series& others_about(std::size_t a, std::size_t terms) {
+    others_.assign(terms, 0.0);
+    others_[0] = 1.0;
+    for (std::size_t b = 0; b < clusters_.size(); ++b) {
+      if (b == a) continue;
+      shifted_ = in_p_[b];
+      taylor_shift_in_place(shifted_, clusters_[a].centre - clusters_[b].centre);
+      series_in_u_into(shifted_, T_, terms, distance_);
+      product_into(others_, distance_, terms, next_);
+      std::swap(others_, next_);
+    }
+    return others_;
+  }
+
+  std::vector<PoleCluster>& clusters_;
+  const std::vector<double>& den_;
+  const double T_;
+  std::vector<Polynomial> in_p_;
+  Polynomial shifted_;
+  Series distance_, others_, next_;
+};
 
 // Whether den[0] times the product of the factors is den within kPoleAgreement of each
 // coefficient's terms, taken as those of den[0] prod (s + |p_i|).
@@ -208,7 +238,7 @@ std::optional<std::vector<PoleCluster>> clusters_linked_within(const std::vector
   std::vector<PoleCluster> clusters;
   for (const std::vector<std::size_t>& members : chains_of(poles, T, link))
     clusters.push_back(cluster_of(poles, members, T, link));
-  take_factors_from_den(clusters, den, T);
+  FactorPasses(clusters, den, T).run();
   if (!factors_reproduce(den, clusters, poles, T)) return std::nullopt;
   return clusters;
 }

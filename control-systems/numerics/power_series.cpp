@@ -9,12 +9,17 @@ Series series_of(const std::vector<Complex>& lowest_first, std::size_t terms) {
 }
 
 Series product(const Series& a, const Series& b, std::size_t terms) {
-  Series c(terms, 0.0);
+  Series c;
+  product_into(a, b, terms, c);
+  return c;
+}
+
+void product_into(const Series& a, const Series& b, std::size_t terms, Series& c) {
+  c.assign(terms, 0.0);
   for (std::size_t i = 0; i < terms; ++i) {
     if (a[i] == 0.0) continue;
     for (std::size_t j = 0; i + j < terms; ++j) c[i + j] += a[i] * b[j];
   }
-  return c;
 }
 
 Series sum(Series a, const Series& b) {
@@ -41,10 +46,15 @@ Series reciprocal(const Series& a, std::size_t terms) {
 }
 
 Series series_in_u(const std::vector<Complex>& in_v, double T, std::size_t terms) {
-  Series out = series_of(in_v, terms);
-  double scale = 1.0;
-  for (std::size_t j = 0; j < in_v.size() && j < terms; ++j, scale /= T) out[j] *= scale;
+  Series out;
+  series_in_u_into(in_v, T, terms, out);
   return out;
+}
+
+void series_in_u_into(const std::vector<Complex>& in_v, double T, std::size_t terms, Series& out) {
+  out.assign(terms, 0.0);
+  double scale = 1.0;
+  for (std::size_t j = 0; j < in_v.size() && j < terms; ++j, scale /= T) out[j] = in_v[j] * scale;
 }
 
 Series series_about(const std::vector<Complex>& coefficients, Complex centre, double T) {
@@ -66,11 +76,15 @@ std::vector<Complex> polynomial_product(const std::vector<Complex>& a, const std
 }
 
 std::vector<Complex> taylor_shift(std::vector<Complex> p, Complex shift) {
+  taylor_shift_in_place(p, shift);
+  return p;
+}
+
+void taylor_shift_in_place(std::vector<Complex>& p, Complex shift) {
   const std::size_t degree = p.size() - 1;
   for (std::size_t k = 0; k < degree; ++k) {
     for (std::size_t j = degree; j-- > k;) p[j] += shift * p[j + 1];
   }
-  return p;
 }
 
 }  // namespace ob::control
