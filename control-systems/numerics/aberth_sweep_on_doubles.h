@@ -24,7 +24,7 @@ class AberthOnDoubles {
   // settling test's step counted. Nothing, and z and the meter untouched, when a step of the
   // sweep would fail (a zero divisor, an overflowing modulus, the work limit): the runtime's sweep
   // then runs and fails where it should.
-  std::optional<bool> sweep(std::vector<rt::ComplexPair>& z) const;
+  std::optional<bool> sweep(std::vector<rt::ComplexPair>& z);
 
   // The clean-up's guarded Newton steps on the estimate x, `attempts` of them, each taken only
   // when abs(step) < 0.001 * max(1.0, abs(x)); the meter charged their steps. Nothing, and the
@@ -36,6 +36,9 @@ class AberthOnDoubles {
 
   std::vector<double> a_;
   std::vector<double> da_;
+  // The sweeps' working values, kept from sweep to sweep: the estimates being corrected, p and
+  // p' at each, and one estimate's distances to the others.
+  std::vector<rt::ComplexPair> next_, pz_, dpz_, distances_;
 };
 
 }  // namespace ob::control

@@ -135,8 +135,8 @@ class Estimates {
 
 // One Gauss-Seidel sweep of the Aberth correction over every estimate; whether its largest
 // relative step is below 1e-17.
-rt::Result<bool> aberth_sweep(const PyValue& a, const PyValue& da,
-                              const std::optional<AberthOnDoubles>& on_doubles, Estimates& estimates) {
+rt::Result<bool> aberth_sweep(const PyValue& a, const PyValue& da, std::optional<AberthOnDoubles>& on_doubles,
+                              Estimates& estimates) {
   if (std::vector<rt::ComplexPair>* pairs = estimates.pairs()) {
     if (std::optional<bool> settled = on_doubles->sweep(*pairs)) return *settled;
   }
@@ -244,7 +244,7 @@ rt::Status charge_steps(std::uint64_t steps) {
 // The estimates after the Aberth sweeps: at most kMaxSweeps, stopping once a sweep's largest
 // relative step is below 1e-17.
 rt::Result<ValueList> swept_estimates(const PyValue& a, const PyValue& da,
-                                      const std::optional<AberthOnDoubles>& on_doubles, ValueList z,
+                                      std::optional<AberthOnDoubles>& on_doubles, ValueList z,
                                       RepeatedSweeps repeated) {
   SweepHistory history;
   Estimates estimates(std::move(z), on_doubles.has_value());
@@ -294,7 +294,7 @@ PyResult iterated_roots(const ValueList& monic, const PyValue& n, RepeatedSweeps
   OB_TRY(PyValue da, coef_derivative(a));
   OB_TRY(PyValue radius, starting_radius(monic, n));
   OB_TRY(ValueList z, starting_points(radius, n));
-  const std::optional<AberthOnDoubles> on_doubles =
+  std::optional<AberthOnDoubles> on_doubles =
       fast_paths_enabled() ? AberthOnDoubles::of(a, da) : std::optional<AberthOnDoubles>();
   OB_TRY(z, swept_estimates(a, da, on_doubles, std::move(z), repeated));
   ValueList cleaned;
