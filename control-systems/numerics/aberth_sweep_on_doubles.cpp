@@ -68,6 +68,11 @@ std::optional<bool> blocks_settling(ComplexPair step, ComplexPair z) {
 using Lanes = double __attribute__((vector_size(16)));
 using LaneMask = long long __attribute__((vector_size(16)));
 
+// Lane k of the parts as one complex number (a lane is read as a value: no reference binds to it).
+ComplexPair lane(const Lanes& re, const Lanes& im, int k) {
+  return {static_cast<double>(re[k]), static_cast<double>(im[k])};
+}
+
 // Horner's rule from 0 * z at every estimate at once, into acc, two estimates per instruction:
 // each lane takes the runtime's operations in its order (the product's four multiplications and
 // two sums, then c and 0.0 added), so the same bits as one estimate at a time.
@@ -89,8 +94,8 @@ void evaluate_at_each(const std::vector<double>& p, const std::vector<ComplexPai
       ar = re + coefficient;
       ai = im + zero;
     }
-    acc[i] = {ar[0], ai[0]};
-    acc[i + 1] = {ar[1], ai[1]};
+    acc[i] = lane(ar, ai, 0);
+    acc[i + 1] = lane(ar, ai, 1);
   }
   for (; i < z.size(); ++i) {
     for (double c : p) acc[i] = rt::complex_sum(rt::complex_product(acc[i], z[i]), {c, 0.0});
@@ -121,7 +126,7 @@ std::pair<ComplexPair, ComplexPair> two_reciprocals(ComplexPair y0, ComplexPair 
   const Lanes den = real_larger ? c + d * r : c * r + d;
   const Lanes re = (real_larger ? one + zero * r : one * r + zero) / den;
   const Lanes im = (real_larger ? zero - one * r : zero * r - one) / den;
-  return {{re[0], im[0]}, {re[1], im[1]}};
+  return {lane(re, im, 0), lane(re, im, 1)};
 }
 
 // Each y replaced by 1 / y, two at a time where both divisors are regular; false where one has

@@ -61,8 +61,9 @@ rt::Result<DualRegulator> read_filter(const PyValue& A_in, const PyValue& C_in, 
 }
 
 // L = P C^T / V and the estimator poles, the eigenvalues of A^T - C^T L^T (those of A - L C).
-PyResult proc_kalman_bucy(const PyValue& A, const PyValue& C, const PyValue& W, const PyValue& V) {
-  OB_TRY(DualRegulator dual, read_filter(A, C, W, V, "W", "V"));
+PyResult proc_kalman_bucy(const PyValue& A_in, const PyValue& C_in, const PyValue& W_in,
+                          const PyValue& V_in) {
+  OB_TRY(DualRegulator dual, read_filter(A_in, C_in, W_in, V_in, "W", "V"));
   OB_TRY(RegulatorAnswer answer, regulator_answer(solve_care, dual.A, dual.B, dual.Q, dual.R));
   return refuse_out_of_range(output_dict({{"L", answer.K}, {"P", answer.P}, {"poles", answer.poles}}));
 }
@@ -81,8 +82,9 @@ PyResult update_gain(const PyValue& P, const PyValue& C, const PyValue& R) {
 }
 
 // The discrete solver's own gain is the predictor's; the filter answers the update gain.
-PyResult proc_discrete_kalman_gain(const PyValue& A, const PyValue& C, const PyValue& Q, const PyValue& R) {
-  OB_TRY(DualRegulator dual, read_filter(A, C, Q, R, "Q", "R"));
+PyResult proc_discrete_kalman_gain(const PyValue& A_in, const PyValue& C_in, const PyValue& Q_in,
+                                   const PyValue& R_in) {
+  OB_TRY(DualRegulator dual, read_filter(A_in, C_in, Q_in, R_in, "Q", "R"));
   OB_TRY(RiccatiSolution solution, solve_dare(dual.A, dual.B, dual.Q, dual.R));
   OB_TRY(PyValue K, update_gain(solution.P, dual.B, dual.R));
   return refuse_out_of_range(tidy_result(output_dict({{"K", K}, {"P_prior", solution.P}})));
