@@ -6,6 +6,7 @@
 #include "framework/fast_paths.h"
 #include "framework/input_checks.h"
 #include "matrix/exact_elimination.h"
+#include "matrix/exact_matrix_ops.h"
 #include "matrix/exact_matrix_polynomial.h"
 #include "matrix/linear_solve.h"
 #include "matrix/matrix_ops.h"
@@ -46,6 +47,9 @@ PyResult last_unit_vector(std::int64_t n) {
 }  // namespace
 
 PyResult ctrb_matrix(const PyValue& A, const PyValue& B) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> Wc = ctrb_matrix_on_rationals(A, B)) return std::move(*Wc);
+  }
   OB_TRY(PyValue n_value, rt::builtin_len(A));
   OB_TRY(ValueList b, items_of(B));
   ValueList cols{rt::make_list(std::move(b))};
@@ -87,22 +91,16 @@ PyResult place_poles_ackermann(const PyValue& A_in, const PyValue& B_in, const P
   OB_TRY(PyValue e, last_unit_vector(n));
   OB_TRY(PyValue Wt, mat_transpose(Wc));
   OB_TRY(PyValue q, matrix_solve(Wt, e, PyValue::from_bool(true)));
-  ValueList K;
-  for (std::int64_t i = 0; i < n; ++i) {
-    ValueList terms;
-    for (std::int64_t j = 0; j < n; ++j) {
-      OB_TRY(PyValue qj, item(q, j));
-      OB_TRY(PyValue mji, entry(M, j, i));
-      OB_TRY(PyValue t, rt::value_mul(qj, mji));
-      terms.push_back(std::move(t));
-    }
-    OB_TRY(PyValue k, sum_of(std::move(terms)));
-    K.push_back(std::move(k));
-  }
+  // K[i] = sum(q[j] * M[j][i] for j in range(n)): q against each column of M.
+  OB_TRY(PyValue columns, mat_transpose(M));
+  OB_TRY(ValueList K, map_items(columns, [&](const PyValue& column) { return vec_dot(q, column); }));
   return rt::make_list(std::move(K));
 }
 
 PyResult closed_loop_matrix(const PyValue& A, const PyValue& B, const PyValue& K) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyValue> Acl = closed_loop_matrix_on_rationals(A, B, K)) return std::move(*Acl);
+  }
   OB_TRY(std::int64_t n, length(A));
   return matrix_over(n, n, [&](std::int64_t i, std::int64_t j) -> PyResult {
     OB_TRY(PyValue a, entry(A, i, j));

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "matrix/exact_size_bound.h"
 #include "matrix/machine_integers.h"
 #include "matrix/scaled_integers.h"
 #include "runtime/numeric_operands.h"
@@ -21,10 +22,13 @@ using Square = std::vector<Integer>;  // n x n, row by row
 // The checked operations on GMP integers: each value held within the exact-size bound (a product
 // by the sum of its factors' lengths), so nothing the runtime path forms can pass it.
 bool fits(const mpz_class& x) {
-  return !rt::exceeds_exact_bits(x.get_mpz_t());
+  return within_exact_bits(x.get_mpz_t());
 }
 bool add_product(mpz_class& x, const mpz_class& a, const mpz_class& b) {
-  if (mpz_sizeinbase(a.get_mpz_t(), 2) + mpz_sizeinbase(b.get_mpz_t(), 2) > rt::kMaxExactIntegerBits)
+  const bool short_factors =
+      (mpz_size(a.get_mpz_t()) + mpz_size(b.get_mpz_t())) * GMP_NUMB_BITS <= rt::kMaxExactIntegerBits;
+  if (!short_factors &&
+      mpz_sizeinbase(a.get_mpz_t(), 2) + mpz_sizeinbase(b.get_mpz_t(), 2) > rt::kMaxExactIntegerBits)
     return false;
   mpz_addmul(x.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
   return fits(x);

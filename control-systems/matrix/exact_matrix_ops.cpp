@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 #include <vector>
 
 #include "matrix/exact_size_bound.h"
 #include "matrix/integer_determinant.h"
+#include "matrix/machine_integers.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 
@@ -28,6 +30,21 @@ std::optional<std::vector<const Rational*>> fraction_items(const PyValue& list) 
     entries.push_back(&x.as_fraction());
   }
   return entries;
+}
+
+// total = sum of x[k] y[k] for k < count, each product and partial sum held to the size bound in
+// the runtime's order; false at a value past it.
+bool dot_within_bound(const Rational* const* x, const Rational* const* y, std::size_t count,
+                      Rational& total) {
+  Rational term;
+  total = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    mpq_mul(term.get_mpq_t(), x[k]->get_mpq_t(), y[k]->get_mpq_t());
+    if (!within_exact_bound(term)) return false;
+    total += term;
+    if (!within_exact_bound(total)) return false;
+  }
+  return true;
 }
 
 // The Fractions of a list of rows of any widths.
@@ -154,6 +171,143 @@ bool eliminate_entry(std::vector<std::vector<Rational>>& A, std::size_t r, std::
   return true;
 }
 
+// The greatest common divisor of two magnitudes, on 64 bits while they fit there.
+unsigned __int128 common_divisor(unsigned __int128 a, unsigned __int128 b) {
+  while (b != 0) {
+    if (a <= UINT64_MAX && b <= UINT64_MAX)
+      return std::gcd(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b));
+    const unsigned __int128 r = a % b;
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
+using IntegerRow = std::vector<Int128>;
+
+// row = pivot_row[c] row - row[c] pivot_row, then divided by the common divisor of its entries:
+// a non-zero multiple of the rational elimination's row, so the same entries are zero. False
+// when a value does not fit.
+bool eliminate_on_integers(IntegerRow& row, const IntegerRow& pivot_row, std::size_t c) {
+  const Int128 a = pivot_row[c], b = row[c];
+  unsigned __int128 divisor = 0;
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    Int128 x;
+    if (!multiply(a, row[k], x) || !subtract_product(x, b, pivot_row[k])) return false;
+    row[k] = x;
+    divisor = common_divisor(divisor, magnitude(x));
+  }
+  // A row of zeros stays as it is; a divisor of 2^127 would not fit, and dividing is not needed.
+  if (divisor > 1 && divisor <= static_cast<unsigned __int128>(~kMostNegative)) {
+    for (Int128& x : row) x /= static_cast<Int128>(divisor);
+  }
+  return true;
+}
+
+struct RankAndSteps {
+  std::size_t rank;
+  std::uint64_t steps;
+};
+
+bool is_zero_entry(const Rational& x) {
+  return sgn(x) == 0;
+}
+bool is_zero_entry(Int128 x) {
+  return x == 0;
+}
+
+// The rank's Gauss-Jordan elimination, each column's pivot the first non-zero entry from the rows
+// not yet used, with `eliminate(r, p, c)` clearing A[r][c] by row p; nothing when it fails.
+template <class Row, class Eliminate>
+std::optional<RankAndSteps> gauss_jordan_rank(std::vector<Row>& A, std::size_t m, Eliminate eliminate) {
+  const std::size_t n = A.size();
+  RankAndSteps count{0, 0};
+  for (std::size_t c = 0; c < m && count.rank < n; ++c) {
+    std::size_t p = count.rank;
+    while (p < n && is_zero_entry(A[p][c])) ++p;
+    if (p == n) continue;
+    std::swap(A[count.rank], A[p]);
+    for (std::size_t r = 0; r < n; ++r) {
+      if (r == count.rank || is_zero_entry(A[r][c])) continue;
+      if (!eliminate(r, count.rank, c)) return std::nullopt;
+      count.steps += 1 + 2 * m;
+    }
+    ++count.rank;
+  }
+  return count;
+}
+
+// The elimination on machine integers for a matrix of integers, each row a non-zero multiple of
+// the rational elimination's: the same entries are zero, so the same pivots are taken and the
+// same steps counted. Every value the rational elimination forms is then a quotient of minors of
+// the matrix, far within the size bound for the sizes taken here (at most 64 rows and columns of
+// 128-bit integers). Nothing for other matrices or a value that does not fit.
+std::optional<RankAndSteps> rank_on_integers(const std::vector<const Rational*>& entries, std::size_t n,
+                                             std::size_t m) {
+  constexpr std::size_t kLargest = 64;
+  if (n > kLargest || m > kLargest) return std::nullopt;
+  std::vector<IntegerRow> A(n, IntegerRow(m));
+  for (std::size_t r = 0; r < n; ++r) {
+    for (std::size_t c = 0; c < m; ++c) {
+      const std::optional<Int128> x = machine_integer(*entries[r * m + c]);
+      if (!x) return std::nullopt;
+      A[r][c] = *x;
+    }
+  }
+  return gauss_jordan_rank(A, m, [&](std::size_t r, std::size_t p, std::size_t c) {
+    return eliminate_on_integers(A[r], A[p], c);
+  });
+}
+
+// The columns b, A b, ..., A^(n-1) b, each entry a row of A dotted with the column before.
+using Columns = std::vector<std::vector<Rational>>;
+
+// On GMP rationals, each value held to the size bound; nothing at a value past it.
+std::optional<Columns> controllability_columns(const std::vector<const Rational*>& a,
+                                               const std::vector<const Rational*>& b, std::size_t n) {
+  Columns columns(n, std::vector<Rational>(n));
+  for (std::size_t i = 0; i < n; ++i) columns[0][i] = *b[i];
+  std::vector<const Rational*> previous(n);
+  for (std::size_t j = 1; j < n; ++j) {
+    for (std::size_t k = 0; k < n; ++k) previous[k] = &columns[j - 1][k];
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!dot_within_bound(a.data() + i * n, previous.data(), n, columns[j][i])) return std::nullopt;
+    }
+  }
+  return columns;
+}
+
+// On machine integers when A and b are integers (far within the size bound); nothing when one is
+// not or a value does not fit.
+std::optional<Columns> controllability_columns_on_integers(const std::vector<const Rational*>& a,
+                                                           const std::vector<const Rational*>& b,
+                                                           std::size_t n) {
+  std::vector<Int128> A(n * n), column(n), next(n);
+  for (std::size_t e = 0; e < n * n; ++e) {
+    const std::optional<Int128> x = machine_integer(*a[e]);
+    if (!x) return std::nullopt;
+    A[e] = *x;
+  }
+  Columns columns(n, std::vector<Rational>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::optional<Int128> x = machine_integer(*b[i]);
+    if (!x) return std::nullopt;
+    column[i] = *x;
+    columns[0][i] = *b[i];
+  }
+  for (std::size_t j = 1; j < n; ++j) {
+    for (std::size_t i = 0; i < n; ++i) {
+      next[i] = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (!add_product(next[i], A[i * n + k], column[k])) return std::nullopt;
+      }
+      set_gmp_integer(columns[j][i].get_num_mpz_t(), next[i]);
+    }
+    std::swap(column, next);
+  }
+  return columns;
+}
+
 }  // namespace
 
 std::optional<PyValue> mat_rank_on_rationals(const PyValue& M) {
@@ -162,26 +316,17 @@ std::optional<PyValue> mat_rank_on_rationals(const PyValue& M) {
   const std::size_t m = M.as_list()[0].as_list().size();
   const auto entries = fraction_rows_of_width(M, m);
   if (!entries) return std::nullopt;
-  std::vector<std::vector<Rational>> A(n);
-  for (std::size_t r = 0; r < n; ++r) {
-    for (std::size_t c = 0; c < m; ++c) A[r].push_back(*(*entries)[r * m + c]);
-  }
-  std::uint64_t steps = 0;
-  std::size_t rank = 0;
-  for (std::size_t c = 0; c < m && rank < n; ++c) {
-    std::size_t p = rank;
-    while (p < n && sgn(A[p][c]) == 0) ++p;
-    if (p == n) continue;
-    std::swap(A[rank], A[p]);
+  std::optional<RankAndSteps> count = rank_on_integers(*entries, n, m);
+  if (!count) {
+    std::vector<std::vector<Rational>> A(n);
     for (std::size_t r = 0; r < n; ++r) {
-      if (r == rank || sgn(A[r][c]) == 0) continue;
-      if (!eliminate_entry(A, r, rank, c)) return std::nullopt;
-      steps += 1 + 2 * m;
+      for (std::size_t c = 0; c < m; ++c) A[r].push_back(*(*entries)[r * m + c]);
     }
-    ++rank;
+    count = gauss_jordan_rank(
+        A, m, [&](std::size_t r, std::size_t p, std::size_t c) { return eliminate_entry(A, r, p, c); });
   }
-  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
-  return PyValue::from_int(static_cast<std::int64_t>(rank));
+  if (!count || !rt::charge_steps_within_limit(count->steps)) return std::nullopt;
+  return PyValue::from_int(static_cast<std::int64_t>(count->rank));
 }
 
 std::optional<PyValue> mat_det_on_rationals(const PyValue& M) {
@@ -258,15 +403,59 @@ std::optional<PyValue> vec_dot_on_rationals(const PyValue& x, const PyValue& y) 
   const std::size_t count = std::min(a->size(), b->size());
   // sum() of no products is the int 0; of Fractions, the int 0 plus each in turn.
   if (count == 0) return std::nullopt;
-  Rational total, term;
-  for (std::size_t k = 0; k < count; ++k) {
-    mpq_mul(term.get_mpq_t(), (*a)[k]->get_mpq_t(), (*b)[k]->get_mpq_t());
-    if (!within_exact_bound(term)) return std::nullopt;
-    total += term;
-    if (!within_exact_bound(total)) return std::nullopt;
-  }
+  Rational total;
+  if (!dot_within_bound(a->data(), b->data(), count, total)) return std::nullopt;
   if (!rt::charge_steps_within_limit(2 * static_cast<std::uint64_t>(count))) return std::nullopt;
   return rt::fraction_value(std::move(total));
+}
+
+std::optional<PyValue> closed_loop_matrix_on_rationals(const PyValue& A, const PyValue& B, const PyValue& K) {
+  if (!A.is(Kind::List)) return std::nullopt;
+  const std::size_t n = A.as_list().size();
+  const auto a = fraction_rows_of_width(A, n);
+  const auto b = fraction_items(B);
+  const auto k = fraction_items(K);
+  if (!a || !b || !k || b->size() < n || k->size() < n) return std::nullopt;
+  rt::ValueList rows;
+  rows.reserve(n);
+  Rational product, difference;
+  for (std::size_t i = 0; i < n; ++i) {
+    rt::ValueList row;
+    row.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      mpq_mul(product.get_mpq_t(), (*b)[i]->get_mpq_t(), (*k)[j]->get_mpq_t());
+      if (!within_exact_bound(product)) return std::nullopt;
+      mpq_sub(difference.get_mpq_t(), (*a)[i * n + j]->get_mpq_t(), product.get_mpq_t());
+      if (!within_exact_bound(difference)) return std::nullopt;
+      row.push_back(rt::fraction_value(difference));
+    }
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  // A product and a difference per entry.
+  if (!rt::charge_steps_within_limit(2 * static_cast<std::uint64_t>(n) * n)) return std::nullopt;
+  return rt::make_list(std::move(rows));
+}
+
+std::optional<PyValue> ctrb_matrix_on_rationals(const PyValue& A, const PyValue& B) {
+  if (!A.is(Kind::List) || A.as_list().empty()) return std::nullopt;
+  const std::size_t n = A.as_list().size();
+  const auto a = fraction_rows_of_width(A, n);
+  const auto b = fraction_items(B);
+  if (!a || !b || b->size() != n) return std::nullopt;
+  std::optional<Columns> columns = controllability_columns_on_integers(*a, *b, n);
+  if (!columns) columns = controllability_columns(*a, *b, n);
+  // len(A) - 1, then n dot products of n terms (a product and a sum each) per column after b.
+  const std::uint64_t steps = 1 + 2 * static_cast<std::uint64_t>(n) * n * (n - 1);
+  if (!columns || !rt::charge_steps_within_limit(steps)) return std::nullopt;
+  rt::ValueList rows;
+  rows.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    rt::ValueList row;
+    row.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) row.push_back(rt::fraction_value((*columns)[j][i]));
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(rows));
 }
 
 }  // namespace ob::control

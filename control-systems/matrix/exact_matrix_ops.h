@@ -20,6 +20,13 @@ std::optional<rt::PyValue> mat_add_on_rationals(const rt::PyValue& X, const rt::
 std::optional<rt::PyValue> mat_scale_on_rationals(const rt::PyValue& M, const rt::PyValue& c);
 // sum(a * b for a, b in zip(x, y)) of two non-empty lists of Fractions.
 std::optional<rt::PyValue> vec_dot_on_rationals(const rt::PyValue& x, const rt::PyValue& y);
+// closed_loop_matrix(A, B, K) (ackermann.h): A[i][j] - B[i] * K[j] for a square A, B and K holding
+// at least as many Fractions.
+std::optional<rt::PyValue> closed_loop_matrix_on_rationals(const rt::PyValue& A, const rt::PyValue& B,
+                                                           const rt::PyValue& K);
+// ctrb_matrix(A, B) (ackermann.h): the columns A^j b of a non-empty square A and a list b of as many
+// Fractions, each entry a dot product as mat_vec_mul forms it.
+std::optional<rt::PyValue> ctrb_matrix_on_rationals(const rt::PyValue& A, const rt::PyValue& B);
 // The rank of a non-empty list of rows of one width by Gauss-Jordan elimination, each column's
 // pivot the first non-zero entry from the rows not yet used.
 std::optional<rt::PyValue> mat_rank_on_rationals(const rt::PyValue& M);

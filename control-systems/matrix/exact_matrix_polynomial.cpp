@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "matrix/exact_size_bound.h"
+#include "matrix/machine_integers.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 
@@ -56,6 +57,63 @@ bool horner_step(const Square& A, Square& M, const Rational& c, std::size_t n) {
   return true;
 }
 
+using IntegerSquare = std::vector<Int128>;  // row by row
+
+// The entries as machine integers when every one is an integer that fits.
+std::optional<IntegerSquare> integer_entries(const Square& entries) {
+  IntegerSquare integers;
+  integers.reserve(entries.size());
+  for (const Rational& x : entries) {
+    const std::optional<Int128> value = machine_integer(x);
+    if (!value) return std::nullopt;
+    integers.push_back(*value);
+  }
+  return integers;
+}
+
+// The Horner step on machine integers; false at a value that does not fit. Every product and
+// partial sum the runtime path forms is then one of these integers, far within the size bound.
+bool horner_step(const IntegerSquare& A, IntegerSquare& M, Int128 c, std::size_t n) {
+  IntegerSquare next(n * n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      for (std::size_t k = 0; k < n; ++k) {
+        if (!add_product(next[i * n + j], A[i * n + k], M[k * n + j])) return false;
+      }
+    }
+    if (__builtin_add_overflow(next[i * n + i], c, &next[i * n + i])) return false;
+  }
+  M = std::move(next);
+  return true;
+}
+
+// alpha(A) into M by Horner's scheme on either kind of number; false at a value that does not fit.
+template <class Number>
+bool horner_scheme(const std::vector<Number>& A, const std::vector<Number>& a, std::size_t n,
+                   std::vector<Number>& M) {
+  M.assign(n * n, Number(0));
+  for (std::size_t i = 0; i < n; ++i) M[i * n + i] = 1;
+  for (std::size_t k = 1; k <= n; ++k) {
+    if (!horner_step(A, M, a[k], n)) return false;
+  }
+  return true;
+}
+
+// alpha(A) on machine integers when A and the coefficients are integers (integer plants, and
+// targets with integer roots), else on GMP rationals; nothing at a value past the size bound.
+std::optional<Square> matrix_polynomial(const Square& A, const Square& a, std::size_t n) {
+  const std::optional<IntegerSquare> A_integers = integer_entries(A);
+  const std::optional<IntegerSquare> a_integers = integer_entries(a);
+  IntegerSquare integer_result;
+  Square result(n * n);
+  if (A_integers && a_integers && horner_scheme(*A_integers, *a_integers, n, integer_result)) {
+    for (std::size_t i = 0; i < n * n; ++i) set_gmp_integer(result[i].get_num_mpz_t(), integer_result[i]);
+    return result;
+  }
+  if (!horner_scheme(A, a, n, result)) return std::nullopt;
+  return result;
+}
+
 PyValue fraction_rows(const Square& M, std::size_t n) {
   rt::ValueList rows;
   rows.reserve(n);
@@ -76,20 +134,17 @@ std::optional<PyValue> polynomial_of_matrix_on_rationals(const PyValue& A_value,
   const std::size_t n = static_cast<std::size_t>(n_value);
   const std::optional<Square> A = fraction_square(A_value, n);
   if (!A) return std::nullopt;
+  Square coefficients;
   for (const PyValue& c : a) {
     if (!c.is(Kind::Fraction)) return std::nullopt;
+    coefficients.push_back(c.as_fraction());
   }
-  Square M(n * n);
-  for (std::size_t i = 0; i < n; ++i) M[i * n + i] = 1;
+  const std::optional<Square> M = matrix_polynomial(*A, coefficients, n);
   // Two identities (each 0 * 1 off the diagonal), then per step the product, the scaled
   // identity and the sum.
-  std::uint64_t steps = 2 * (n * n - n);
-  for (std::size_t k = 1; k <= n; ++k) {
-    if (!horner_step(*A, M, a[k].as_fraction(), n)) return std::nullopt;
-    steps += n * n * (1 + 2 * n) + 2 * n * n;
-  }
-  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
-  return fraction_rows(M, n);
+  const std::uint64_t steps = 2 * (n * n - n) + n * (n * n * (1 + 2 * n) + 2 * n * n);
+  if (!M || !rt::charge_steps_within_limit(steps)) return std::nullopt;
+  return fraction_rows(*M, n);
 }
 
 }  // namespace ob::control

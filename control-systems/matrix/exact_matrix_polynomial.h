@@ -1,8 +1,9 @@
 #pragma once
-// A monic polynomial of an exact matrix by Horner's scheme (Ackermann's alpha(A)) kept on GMP
-// rationals from start to end: the identity, then A M + a[k] I for k = 1 .. n, each value held to
-// the runtime's exact-size bound in the runtime path's order, and the work meter charged the
-// runtime path's steps at once.
+// A monic polynomial of an exact matrix by Horner's scheme (Ackermann's alpha(A)) kept typed from
+// start to end: the identity, then A M + a[k] I for k = 1 .. n, on 128-bit machine integers when A
+// and the coefficients are integers and every value fits (far within the exact-size bound), and
+// otherwise on GMP rationals, each value held to the size bound in the runtime path's order. The
+// work meter is charged the runtime path's steps at once.
 
 #include <cstdint>
 #include <optional>

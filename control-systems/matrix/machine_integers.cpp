@@ -18,6 +18,11 @@ std::optional<Int128> machine_integer(const mpz_class& x) {
   return sgn(x) < 0 ? -value : value;
 }
 
+std::optional<Int128> machine_integer(const mpq_class& x) {
+  if (x.get_den() != 1) return std::nullopt;
+  return machine_integer(x.get_num());
+}
+
 void set_gmp_integer(mpz_ptr out, Int128 x) {
   if (x >= std::numeric_limits<long>::min() && x <= std::numeric_limits<long>::max()) {
     mpz_set_si(out, static_cast<long>(x));

@@ -60,6 +60,8 @@ inline unsigned __int128 magnitude(Int128 x) {
 
 // The integer when it fits in 128 bits.
 std::optional<Int128> machine_integer(const mpz_class& x);
+// The same for a rational that is an integer; nothing for any other.
+std::optional<Int128> machine_integer(const mpq_class& x);
 mpz_class gmp_integer(Int128 x);
 void set_gmp_integer(mpz_ptr out, Int128 x);
 

@@ -56,8 +56,7 @@ PyResult exact_closed_loop_polynomial(const PyValue& A, const PyValue& B, const 
   OB_TRY(PyValue exact_B, to_fraction_matrix(B));
   OB_TRY(PyValue exact_K, to_fraction_matrix(K));
   OB_TRY(PyValue Acl, closed_loop_matrix(exact_A, exact_B, exact_K));
-  OB_TRY(PyValue pair, char_poly(Acl));
-  return pair.as_tuple()[0];
+  return char_poly_coefficients(Acl);
 }
 
 // Whether every root of the exact polynomial p lies in the open left half-plane, by the Routh

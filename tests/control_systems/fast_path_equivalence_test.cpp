@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -284,6 +285,20 @@ PyValue random_fraction_matrix(std::mt19937_64& random, std::size_t rows, std::s
     ValueList row;
     for (std::size_t c = 0; c < cols; ++c)
       row.push_back(zero(random) == 0 ? frac(0) : frac(numerator(random), denominator(random)));
+    matrix.push_back(L(row));
+  }
+  return L(matrix);
+}
+
+// Integer Fractions of about `bits` bits (small multiples of 2^bits, give or take a little), so
+// that powers and products pass 128 bits early, late or never.
+PyValue random_integer_matrix(std::mt19937_64& random, std::size_t rows, std::size_t cols,
+                              unsigned long bits) {
+  std::uniform_int_distribution<int> small(-3, 3);
+  ValueList matrix;
+  for (std::size_t r = 0; r < rows; ++r) {
+    ValueList row;
+    for (std::size_t c = 0; c < cols; ++c) row.push_back(frac(small(random) * pow2(bits) + small(random)));
     matrix.push_back(L(row));
   }
   return L(matrix);
@@ -768,6 +783,15 @@ TEST(FastPathEquivalence, ExactRanks) {
     }
     expect_same_on_both_paths([&] { return matrix_rank(M); },
                               "trial " + std::to_string(trial) + " " + shown(M), random);
+    // Integer matrices, eliminated on machine integers until a value does not fit; every other one
+    // with its last row a sum of two others.
+    const unsigned long bits = std::uniform_int_distribution<unsigned long>(0, 70)(random);
+    ValueList integers = random_integer_matrix(random, rows, cols, bits).as_list();
+    if (trial % 2 == 0 && rows > 2)
+      integers.back() = mat_add(L({integers[0]}), L({integers[1]})).value().as_list()[0];
+    const PyValue N = L(integers);
+    expect_same_on_both_paths([&] { return matrix_rank(N); },
+                              "integer trial " + std::to_string(trial) + " " + shown(N), random);
   }
   const PyValue huge = frac(pow2(rt::kMaxExactIntegerBits / 2 + 8), 7);
   const std::vector<PyValue> cases = {
@@ -780,6 +804,44 @@ TEST(FastPathEquivalence, ExactRanks) {
       L({}),
   };
   for (const PyValue& M : cases) expect_same_on_both_paths([&] { return matrix_rank(M); }, shown(M), random);
+}
+
+// Controllability and closed-loop matrices of random exact systems, of systems left to the
+// runtime (a short row, b or K too short or too long, a float, no rows) and of entries whose
+// products pass the size bound.
+TEST(FastPathEquivalence, ExactControllabilityAndClosedLoopMatrices) {
+  std::mt19937_64 random(1221);
+  const auto check = [&](const PyValue& A, const PyValue& B, const PyValue& K, const std::string& label) {
+    expect_same_on_both_paths([&] { return ctrb_matrix(A, B); }, label + " ctrb", random);
+    expect_same_on_both_paths([&] { return closed_loop_matrix(A, B, K); }, label + " closed loop", random);
+  };
+  const auto row = [&](std::size_t n) {
+    return L(random_fraction_matrix(random, 1, n).as_list()[0].as_list());
+  };
+  for (int trial = 0; trial < 100; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+    check(random_fraction_matrix(random, n, n), row(n), row(n), "trial " + std::to_string(trial));
+    // Integer systems, whose columns are formed on machine integers until a value does not fit.
+    const unsigned long bits = std::uniform_int_distribution<unsigned long>(0, 45)(random);
+    const PyValue b = L(random_integer_matrix(random, 1, n, bits % 4).as_list()[0].as_list());
+    check(random_integer_matrix(random, n, n, bits), b, row(n), "integer trial " + std::to_string(trial));
+  }
+  const PyValue huge = frac(pow2(rt::kMaxExactIntegerBits / 3), 7);
+  const PyValue larger = frac(pow2(rt::kMaxExactIntegerBits / 2 + 8), 7);
+  const PyValue square = L({L({frac(0), frac(1)}), L({frac(-2), frac(-3)})});
+  const PyValue pair = L({frac(0), frac(1)});
+  const std::vector<std::array<PyValue, 3>> cases = {
+      {square, L({frac(0)}), pair},
+      {square, pair, L({frac(2)})},
+      {square, L({frac(0), frac(1), frac(2)}), L({frac(1), frac(2), frac(3)})},
+      {square, L({frac(0), f(1.0)}), L({frac(1), f(2.0)})},
+      {L({L({frac(0), frac(1)}), L({frac(-2)})}), pair, pair},
+      {L({L({huge, frac(1)}), L({frac(1), huge})}), L({larger, frac(1)}), L({larger, frac(1)})},
+      {L({L({huge, frac(1), frac(0)}), L({frac(0), huge, frac(1)}), L({frac(1), frac(0), huge})}),
+       L({huge, frac(0), frac(1)}), L({frac(1), frac(-1), frac(1)})},
+      {L({}), L({}), L({})},
+  };
+  for (const auto& [A, B, K] : cases) check(A, B, K, shown(A) + " " + shown(B) + " " + shown(K));
 }
 
 // Ackermann's formula, whose alpha(A) is kept on rationals from start to end: random exact and
@@ -805,6 +867,27 @@ TEST(FastPathEquivalence, AckermannGainsWithTheirMatrixPolynomial) {
           },
           std::to_string(bits) + " bits", random);
     }
+  }
+}
+
+// Integer plants and targets, as the Riccati solvers' start gains have them: alpha(A) on machine
+// integers, its entries passing 128 bits early, late or never (then redone on rationals), and now
+// and then a fraction that keeps the whole scheme on rationals.
+TEST(FastPathEquivalence, AckermannGainsOfIntegerPlantsAcrossTheMachineIntegerLimit) {
+  std::mt19937_64 random(1220);
+  std::uniform_int_distribution<int> small(-3, 3), kind(0, 19);
+  for (int trial = 0; trial < 80; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+    const unsigned long bits = std::uniform_int_distribution<unsigned long>(0, 45)(random);
+    ValueList rows = random_integer_matrix(random, n, n, bits).as_list();
+    if (kind(random) == 0) rows[0].as_list()[0] = frac(small(random), 3);
+    const PyValue b = L(random_integer_matrix(random, 1, n, 0).as_list()[0].as_list());
+    const PyValue coefficients = random_integer_matrix(random, 1, n, bits);
+    ValueList alpha{frac(1)};
+    for (const PyValue& c : coefficients.as_list()[0].as_list()) alpha.push_back(c);
+    expect_same_on_both_paths([&] { return place_poles_ackermann(L(rows), b, L(alpha)); },
+                              "trial " + std::to_string(trial) + " " + std::to_string(bits) + " bits",
+                              random);
   }
 }
 
