@@ -26,16 +26,6 @@ std::optional<std::vector<double>> float_items(const rt::PyValue& list) {
   return values;
 }
 
-std::optional<std::vector<ComplexPair>> complex_items(const rt::ValueList& items) {
-  std::vector<ComplexPair> values;
-  values.reserve(items.size());
-  for (const rt::PyValue& item : items) {
-    if (!item.is(rt::Kind::Complex)) return std::nullopt;
-    values.emplace_back(item.real(), item.imag());
-  }
-  return values;
-}
-
 // max(x, y) of two floats as the builtin decides it: y only when x < y.
 double larger(double x, double y) {
   return x < y ? y : x;
@@ -83,12 +73,12 @@ ComplexPair lane(const Lanes& re, const Lanes& im, int k) {
   return {static_cast<double>(re[k]), static_cast<double>(im[k])};
 }
 
-// Horner's rule from 0 * z at every estimate at once, two estimates per instruction: each lane
-// takes the runtime's operations in its order (the product's four multiplications and two sums,
-// then c and 0.0 added), so the same bits as one estimate at a time.
-std::vector<ComplexPair> evaluate_at_each(const std::vector<double>& p, const std::vector<ComplexPair>& z) {
-  std::vector<ComplexPair> acc;
-  acc.reserve(z.size());
+// Horner's rule from 0 * z at every estimate at once, into acc, two estimates per instruction:
+// each lane takes the runtime's operations in its order (the product's four multiplications and
+// two sums, then c and 0.0 added), so the same bits as one estimate at a time.
+void evaluate_at_each(const std::vector<double>& p, const std::vector<ComplexPair>& z,
+                      std::vector<ComplexPair>& acc) {
+  acc.clear();
   for (ComplexPair x : z) acc.push_back(rt::complex_product({0.0, 0.0}, x));
   std::size_t i = 0;
   for (; i + 2 <= z.size(); i += 2) {
@@ -110,7 +100,6 @@ std::vector<ComplexPair> evaluate_at_each(const std::vector<double>& p, const st
   for (; i < z.size(); ++i) {
     for (double c : p) acc[i] = rt::complex_sum(rt::complex_product(acc[i], z[i]), {c, 0.0});
   }
-  return acc;
 }
 
 // Both lanes' divisors have a larger part that is not zero and no NaN part: Smith's quotient
@@ -158,15 +147,21 @@ bool reciprocals_in_place(std::vector<ComplexPair>& y) {
 
 // The sweep's arithmetic, counting the work steps the runtime's operations would take. An
 // estimate's values of p and p' depend on that estimate alone, which no earlier correction of
-// the sweep changes, so they are all taken first.
+// the sweep changes, so they are all taken first. pz, dpz and distances are storage for them.
 class DoubleSweep {
  public:
-  DoubleSweep(const std::vector<double>& a, const std::vector<double>& da, std::vector<ComplexPair>& z)
+  DoubleSweep(const std::vector<double>& a, const std::vector<double>& da, std::vector<ComplexPair>& z,
+              std::vector<ComplexPair>& pz, std::vector<ComplexPair>& dpz,
+              std::vector<ComplexPair>& distances)
       : z_(z),
-        pz_(evaluate_at_each(a, z)),
-        dpz_(evaluate_at_each(da, z)),
+        pz_(pz),
+        dpz_(dpz),
+        distances_(distances),
         a_steps_(1 + 2 * a.size()),
-        da_steps_(1 + 2 * da.size()) {}
+        da_steps_(1 + 2 * da.size()) {
+    evaluate_at_each(a, z, pz);
+    evaluate_at_each(da, z, dpz);
+  }
 
   // Corrects z[i], skipped when p(z[i]) is already zero. Nothing where the runtime would fail;
   // otherwise whether its relative step keeps the sweep from settling.
@@ -209,18 +204,19 @@ class DoubleSweep {
     return s;
   }
 
-  std::vector<ComplexPair> distances_;
-
   std::vector<ComplexPair>& z_;
-  const std::vector<ComplexPair> pz_;
-  const std::vector<ComplexPair> dpz_;
+  const std::vector<ComplexPair>& pz_;
+  const std::vector<ComplexPair>& dpz_;
+  std::vector<ComplexPair>& distances_;
   const std::uint64_t a_steps_;
   const std::uint64_t da_steps_;
   std::uint64_t steps_ = 0;
 };
 
 ComplexPair evaluate(const std::vector<double>& p, ComplexPair z) {
-  return evaluate_at_each(p, {z}).front();
+  std::vector<ComplexPair> value;
+  evaluate_at_each(p, {z}, value);
+  return value.front();
 }
 
 }  // namespace
@@ -232,19 +228,17 @@ std::optional<AberthOnDoubles> AberthOnDoubles::of(const rt::PyValue& a, const r
   return AberthOnDoubles(std::move(*a_values), std::move(*da_values));
 }
 
-std::optional<bool> AberthOnDoubles::sweep(rt::ValueList& z) const {
-  std::optional<std::vector<ComplexPair>> estimates = complex_items(z);
-  if (!estimates) return std::nullopt;
-  DoubleSweep sweep(a_, da_, *estimates);
+std::optional<bool> AberthOnDoubles::sweep(std::vector<ComplexPair>& z) {
+  next_ = z;
+  DoubleSweep sweep(a_, da_, next_, pz_, dpz_, distances_);
   bool settled = true;
-  for (std::size_t i = 0; i < estimates->size(); ++i) {
+  for (std::size_t i = 0; i < next_.size(); ++i) {
     const std::optional<bool> blocks = sweep.correct(i);
     if (!blocks) return std::nullopt;
     if (*blocks) settled = false;
   }
   if (!rt::charge_steps_within_limit(sweep.steps())) return std::nullopt;
-  for (std::size_t i = 0; i < z.size(); ++i)
-    z[i] = rt::PyValue::from_complex((*estimates)[i].first, (*estimates)[i].second);
+  std::swap(z, next_);
   return settled;
 }
 

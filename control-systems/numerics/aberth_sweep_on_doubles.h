@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/numeric_operands.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -18,12 +19,12 @@ class AberthOnDoubles {
   // Nothing when a coefficient of a or of da is not a float.
   static std::optional<AberthOnDoubles> of(const rt::PyValue& a, const rt::PyValue& da);
 
-  // One Gauss-Seidel sweep over the estimates z, updated in place, and whether it settled (its
-  // largest relative step is below 1e-17), the settling test's step counted. Nothing, and z and
-  // the meter untouched, when an estimate is not complex or a step of the sweep would fail (a
-  // zero divisor, an overflowing modulus, the work limit): the runtime's sweep then runs and
-  // fails where it should.
-  std::optional<bool> sweep(rt::ValueList& z) const;
+  // One Gauss-Seidel sweep over the estimates z (complex values as real and imaginary parts),
+  // updated in place, and whether it settled (its largest relative step is below 1e-17), the
+  // settling test's step counted. Nothing, and z and the meter untouched, when a step of the
+  // sweep would fail (a zero divisor, an overflowing modulus, the work limit): the runtime's sweep
+  // then runs and fails where it should.
+  std::optional<bool> sweep(std::vector<rt::ComplexPair>& z);
 
   // The clean-up's guarded Newton steps on the estimate x, `attempts` of them, each taken only
   // when abs(step) < 0.001 * max(1.0, abs(x)); the meter charged their steps. Nothing, and the
@@ -35,6 +36,9 @@ class AberthOnDoubles {
 
   std::vector<double> a_;
   std::vector<double> da_;
+  // The sweeps' working values, kept from sweep to sweep: the estimates being corrected, p and
+  // p' at each, and one estimate's distances to the others.
+  std::vector<rt::ComplexPair> next_, pz_, dpz_, distances_;
 };
 
 }  // namespace ob::control

@@ -50,12 +50,13 @@ WideComplex plus_product(const WideComplex& a, std::complex<double> z, const Wid
 }  // namespace
 
 std::vector<std::complex<double>> compensated_taylor(const std::vector<double>& c,
-                                                     std::complex<double> centre) {
+                                                     std::complex<double> centre, std::size_t terms) {
   std::vector<WideComplex> a;
+  a.reserve(c.size());
   for (double x : c) a.push_back({{x, 0.0}, {}});
   const std::size_t n = a.size() - 1;
-  std::vector<std::complex<double>> out(a.size());
-  for (std::size_t j = 0; j <= n; ++j) {
+  std::vector<std::complex<double>> out(terms);
+  for (std::size_t j = 0; j < terms; ++j) {
     for (std::size_t i = 1; i <= n - j; ++i) a[i] = plus_product(a[i], centre, a[i - 1]);
     out[j] = {a[n - j].re.hi + a[n - j].re.lo, a[n - j].im.hi + a[n - j].im.lo};
   }

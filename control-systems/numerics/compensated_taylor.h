@@ -6,13 +6,14 @@
 // so that they lose nothing until the final rounding.
 
 #include <complex>
+#include <cstddef>
 #include <vector>
 
 namespace ob::control {
 
-// c(centre + v) = sum over j of out[j] v^j, for c given highest power first; out has c.size()
-// entries.
+// c(centre + v) = sum over j of out[j] v^j, for c given highest power first: the first `terms`
+// coefficients, at most c.size(); each is the same whatever `terms`.
 std::vector<std::complex<double>> compensated_taylor(const std::vector<double>& c,
-                                                     std::complex<double> centre);
+                                                     std::complex<double> centre, std::size_t terms);
 
 }  // namespace ob::control

@@ -155,15 +155,20 @@ std::optional<ComplexPolynomial> cluster_share(const Plant& plant, std::size_t a
   return polynomial_product(others, own);
 }
 
+// Whether the poles' exponents p T spread over more than kModalSpread in their real parts.
+bool real_parts_spread_widely(const std::vector<Complex>& poles, double T) {
+  const auto [low, high] = std::minmax_element(
+      poles.begin(), poles.end(), [T](Complex a, Complex b) { return a.real() * T < b.real() * T; });
+  return high->real() * T - low->real() * T > kModalSpread;
+}
+
 // The recursion over e^(A T) loses digits where the poles' exponents x = p T spread widely in
 // their real parts, and where a multiple pole's exponent is large: e^(A T) is then far from a
 // normal matrix, its entries by powers of x beyond e^x, and the characteristic polynomial's
 // k-th coefficient keeps only about those powers' k-th power of rounding.
 bool recursion_loses_digits(const std::vector<Complex>& poles, const std::vector<PoleCluster>& clusters,
                             double T) {
-  const auto [low, high] = std::minmax_element(
-      poles.begin(), poles.end(), [T](Complex a, Complex b) { return a.real() * T < b.real() * T; });
-  return high->real() * T - low->real() * T > kModalSpread ||
+  return real_parts_spread_widely(poles, T) ||
          std::any_of(clusters.begin(), clusters.end(), [T](const PoleCluster& cluster) {
            return cluster.size() > 1 && std::abs(cluster.centre * T) > kModalSpread;
          });
@@ -180,6 +185,9 @@ std::optional<HoldPolynomials> modal_hold(const std::vector<double>& num, const 
                                           const std::vector<Complex>& poles, double T, Hold hold) {
   const std::size_t n = poles.size();
   if (n == 0 || n + 1 != den.size()) return std::nullopt;
+  // Lone poles whose real parts spread little leave the recursion as accurate whatever their
+  // groups' factors: decided without forming them.
+  if (!real_parts_spread_widely(poles, T) && poles_lie_apart(poles, T)) return std::nullopt;
   const std::optional<std::vector<PoleCluster>> clusters = pole_clusters(den, poles, T);
   if (!clusters || !recursion_loses_digits(poles, *clusters, T)) return std::nullopt;
   std::vector<ComplexPolynomial> exponential_factors;

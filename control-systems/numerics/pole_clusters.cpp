@@ -1,7 +1,10 @@
 #include "numerics/pole_clusters.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "numerics/compensated_taylor.h"
 
@@ -10,11 +13,12 @@ namespace {
 
 using Polynomial = std::vector<Complex>;  // lowest power first
 
-// Passes that take each group's factor from den with the other groups' factors as they stand.
-// The first pass divides by factors formed from the estimates; what their error leaves in a
-// group's factor is of second order in the group's radius against its distance from the others,
-// so two passes settle every factor and the third confirms it.
+// Passes over the groups' factors. The first divides by factors formed from the estimates; what
+// their error leaves in a group's factor is of second order in the group's radius against its
+// distance from the others, so two passes settle every factor and the third confirms it.
 constexpr int kFactorPasses = 3;
+
+constexpr double kWidestLink = std::ranges::max(kClusterLinks);
 
 // prod (v - roots[j]).
 Polynomial with_roots(const std::vector<Complex>& roots) {
@@ -26,6 +30,10 @@ Polynomial with_roots(const std::vector<Complex>& roots) {
   return p;
 }
 
+bool linked(Complex p, Complex q, double T, double link) {
+  return std::abs(p * T - q * T) < link;
+}
+
 // Poles whose exponents lie within `link` of each other, linked in chains.
 std::vector<std::vector<std::size_t>> chains_of(const std::vector<Complex>& poles, double T, double link) {
   const std::size_t n = poles.size();
@@ -33,7 +41,7 @@ std::vector<std::vector<std::size_t>> chains_of(const std::vector<Complex>& pole
   for (std::size_t i = 0; i < n; ++i) label[i] = i;
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (std::abs(poles[i] * T - poles[j] * T) >= link) continue;
+      if (!linked(poles[i], poles[j], T, link)) continue;
       const std::size_t from = label[i], to = label[j];
       for (std::size_t& l : label) {
         if (l == from) l = to;
@@ -86,31 +94,100 @@ Polynomial factor_in_p(const PoleCluster& cluster, double T) {
   return p;
 }
 
-// den(centre + u / T) / den[0] is T^(-m) factor(u) times the other groups' distance series, so
-// the factor is the first m + 1 terms of the quotient, made monic. It is then moved to the
-// centre of its poles, which their mean gives to the accuracy of den.
-void take_factor_from_den(std::vector<PoleCluster>& clusters, std::size_t a, const std::vector<double>& den,
-                          double T) {
-  PoleCluster& cluster = clusters[a];
-  const std::size_t m = cluster.size();
-  Series others = series_of({1.0});
-  for (std::size_t b = 0; b < clusters.size(); ++b) {
-    if (b != a) others = product(others, distance_series(clusters[b], cluster.centre, T), m + 1);
-  }
-  const Series at_centre = series_in_u(compensated_taylor(den, cluster.centre), T);
-  const Series quotient = product(at_centre, reciprocal(others, m + 1), m + 1);
-  const bool real = cluster.centre.imag() == 0.0;
-  Polynomial factor(quotient.begin(), quotient.begin() + static_cast<std::ptrdiff_t>(m) + 1);
-  for (Complex& c : factor) {
-    c /= quotient[m];
-    if (real) c = c.real();
-  }
-  factor[m] = 1.0;
-  const Complex offset = -factor[m - 1] / static_cast<double>(m);
-  cluster.centre += offset / T;
-  cluster.factor = taylor_shift(factor, offset);
-  cluster.radius += std::abs(offset);
+bool same_bits(Complex x, Complex y) {
+  return std::bit_cast<std::uint64_t>(x.real()) == std::bit_cast<std::uint64_t>(y.real()) &&
+         std::bit_cast<std::uint64_t>(x.imag()) == std::bit_cast<std::uint64_t>(y.imag());
 }
+
+bool same_bits(const Polynomial& x, const Polynomial& y) {
+  return std::ranges::equal(x, y, [](Complex u, Complex v) { return same_bits(u, v); });
+}
+
+// What taking a group's factor did: whether its centre or factor changed in any bit, and the
+// size of the move its radius grew by.
+struct FactorStep {
+  bool changed = false;
+  double move = 0.0;
+};
+
+// The passes that take each group's factor from den with the other groups' factors as they
+// stand. Each group's factor in p is kept beside it, formed again only when the group changes,
+// and the series of the other groups' distances are formed in buffers kept from group to group.
+class FactorPasses {
+ public:
+  FactorPasses(std::vector<PoleCluster>& clusters, const std::vector<double>& den, double T)
+      : clusters_(clusters), den_(den), T_(T) {
+    for (const PoleCluster& cluster : clusters_) in_p_.push_back(factor_in_p(cluster, T_));
+  }
+
+  // kFactorPasses passes over every group. A pass that changes no group's centre or factor in
+  // any bit is repeated exactly by every later one (a pass reads nothing else), so those only
+  // add its moves to the radii again.
+  void run() {
+    std::vector<FactorStep> steps(clusters_.size());
+    for (int pass = 0; pass < kFactorPasses; ++pass) {
+      for (std::size_t a = 0; a < clusters_.size(); ++a) steps[a] = take_factor(a);
+      if (std::ranges::none_of(steps, &FactorStep::changed)) {
+        for (int repeat = pass + 1; repeat < kFactorPasses; ++repeat) {
+          for (std::size_t a = 0; a < clusters_.size(); ++a) clusters_[a].radius += steps[a].move;
+        }
+        return;
+      }
+    }
+  }
+
+ private:
+  // den(centre + u / T) / den[0] is T^(-m) factor(u) times the other groups' distance series,
+  // so the factor is the first m + 1 terms of the quotient, made monic. It is then moved to the
+  // centre of its poles, which their mean gives to the accuracy of den.
+  FactorStep take_factor(std::size_t a) {
+    PoleCluster& cluster = clusters_[a];
+    const std::size_t m = cluster.size();
+    const std::size_t terms = m + 1;
+    const Series at_centre = series_in_u(compensated_taylor(den_, cluster.centre, terms), T_, terms);
+    const Series quotient = product(at_centre, reciprocal(others_about(a, terms), terms), terms);
+    const bool real = cluster.centre.imag() == 0.0;
+    Polynomial factor = quotient;
+    for (Complex& c : factor) {
+      c /= quotient[m];
+      if (real) c = c.real();
+    }
+    factor[m] = 1.0;
+    const Complex offset = -factor[m - 1] / static_cast<double>(m);
+    const Complex centre = cluster.centre + offset / T_;
+    taylor_shift_in_place(factor, offset);
+    const FactorStep step{!same_bits(centre, cluster.centre) || !same_bits(factor, cluster.factor),
+                          std::abs(offset)};
+    cluster.centre = centre;
+    cluster.factor = std::move(factor);
+    cluster.radius += step.move;
+    if (step.changed) in_p_[a] = factor_in_p(cluster, T_);
+    return step;
+  }
+
+  // The product of the other groups' distance series about group a's centre, as
+  // distance_series gives each.
+  const Series& others_about(std::size_t a, std::size_t terms) {
+    others_.assign(terms, 0.0);
+    others_[0] = 1.0;
+    for (std::size_t b = 0; b < clusters_.size(); ++b) {
+      if (b == a) continue;
+      shifted_ = in_p_[b];
+      taylor_shift_in_place(shifted_, clusters_[a].centre - clusters_[b].centre);
+      series_in_u_into(shifted_, T_, terms, distance_);
+      product_into(others_, distance_, terms, next_);
+      std::swap(others_, next_);
+    }
+    return others_;
+  }
+
+  std::vector<PoleCluster>& clusters_;
+  const std::vector<double>& den_;
+  const double T_;
+  std::vector<Polynomial> in_p_;
+  Polynomial shifted_;
+  Series distance_, others_, next_;
+};
 
 // Whether den[0] times the product of the factors is den within kPoleAgreement of each
 // coefficient's terms, taken as those of den[0] prod (s + |p_i|).
@@ -161,9 +238,7 @@ std::optional<std::vector<PoleCluster>> clusters_linked_within(const std::vector
   std::vector<PoleCluster> clusters;
   for (const std::vector<std::size_t>& members : chains_of(poles, T, link))
     clusters.push_back(cluster_of(poles, members, T, link));
-  for (int pass = 0; pass < kFactorPasses; ++pass) {
-    for (std::size_t a = 0; a < clusters.size(); ++a) take_factor_from_den(clusters, a, den, T);
-  }
+  FactorPasses(clusters, den, T).run();
   if (!factors_reproduce(den, clusters, poles, T)) return std::nullopt;
   return clusters;
 }
@@ -179,8 +254,17 @@ std::optional<std::vector<PoleCluster>> pole_clusters(const std::vector<double>&
   return std::nullopt;
 }
 
-Series distance_series(const PoleCluster& cluster, Complex at, double T) {
-  return series_in_u(taylor_shift(factor_in_p(cluster, T), at - cluster.centre), T);
+bool poles_lie_apart(const std::vector<Complex>& poles, double T) {
+  for (std::size_t i = 0; i < poles.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (linked(poles[i], poles[j], T, kWidestLink)) return false;
+    }
+  }
+  return true;
+}
+
+Series distance_series(const PoleCluster& cluster, Complex at, double T, std::size_t terms) {
+  return series_in_u(taylor_shift(factor_in_p(cluster, T), at - cluster.centre), T, terms);
 }
 
 // With w_i = e^(u_i) - 1 and lambda0 = e^(centre T), prod (z - lambda0 (1 + w_i)) has the

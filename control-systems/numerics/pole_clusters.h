@@ -34,8 +34,13 @@ struct PoleCluster {
 std::optional<std::vector<PoleCluster>> pole_clusters(const std::vector<double>& den,
                                                       const std::vector<Complex>& poles, double T);
 
-// prod over the group's poles of (at - p_i + u / T), as a series in u.
-Series distance_series(const PoleCluster& cluster, Complex at, double T);
+// Whether no two exponents p T lie within the widest link: every group, for every link, is then
+// a lone pole.
+bool poles_lie_apart(const std::vector<Complex>& poles, double T);
+
+// prod over the group's poles of (at - p_i + u / T), as a series in u (its first `terms`
+// coefficients).
+Series distance_series(const PoleCluster& cluster, Complex at, double T, std::size_t terms = kSeriesTerms);
 
 // prod over the group's poles of (z - e^(p_i T)), highest power first.
 std::vector<Complex> exponential_factor(const PoleCluster& cluster, double T);

@@ -2,19 +2,24 @@
 
 namespace ob::control {
 
-Series series_of(const std::vector<Complex>& lowest_first) {
-  Series out(kSeriesTerms, 0.0);
-  for (std::size_t j = 0; j < lowest_first.size() && j < kSeriesTerms; ++j) out[j] = lowest_first[j];
+Series series_of(const std::vector<Complex>& lowest_first, std::size_t terms) {
+  Series out(terms, 0.0);
+  for (std::size_t j = 0; j < lowest_first.size() && j < terms; ++j) out[j] = lowest_first[j];
   return out;
 }
 
 Series product(const Series& a, const Series& b, std::size_t terms) {
-  Series c(kSeriesTerms, 0.0);
+  Series c;
+  product_into(a, b, terms, c);
+  return c;
+}
+
+void product_into(const Series& a, const Series& b, std::size_t terms, Series& c) {
+  c.assign(terms, 0.0);
   for (std::size_t i = 0; i < terms; ++i) {
     if (a[i] == 0.0) continue;
     for (std::size_t j = 0; i + j < terms; ++j) c[i + j] += a[i] * b[j];
   }
-  return c;
 }
 
 Series sum(Series a, const Series& b) {
@@ -28,7 +33,7 @@ Series scaled(Series a, Complex factor) {
 }
 
 Series reciprocal(const Series& a, std::size_t terms) {
-  Series r(kSeriesTerms, 0.0);
+  Series r(terms, 0.0);
   r[0] = 1.0 / a[0];
   for (std::size_t j = 1; j < terms; ++j) {
     Complex total = 0.0;
@@ -40,11 +45,16 @@ Series reciprocal(const Series& a, std::size_t terms) {
   return r;
 }
 
-Series series_in_u(const std::vector<Complex>& in_v, double T) {
-  Series out = series_of(in_v);
-  double scale = 1.0;
-  for (std::size_t j = 0; j < in_v.size() && j < kSeriesTerms; ++j, scale /= T) out[j] *= scale;
+Series series_in_u(const std::vector<Complex>& in_v, double T, std::size_t terms) {
+  Series out;
+  series_in_u_into(in_v, T, terms, out);
   return out;
+}
+
+void series_in_u_into(const std::vector<Complex>& in_v, double T, std::size_t terms, Series& out) {
+  out.assign(terms, 0.0);
+  double scale = 1.0;
+  for (std::size_t j = 0; j < in_v.size() && j < terms; ++j, scale /= T) out[j] = in_v[j] * scale;
 }
 
 Series series_about(const std::vector<Complex>& coefficients, Complex centre, double T) {
@@ -66,11 +76,15 @@ std::vector<Complex> polynomial_product(const std::vector<Complex>& a, const std
 }
 
 std::vector<Complex> taylor_shift(std::vector<Complex> p, Complex shift) {
+  taylor_shift_in_place(p, shift);
+  return p;
+}
+
+void taylor_shift_in_place(std::vector<Complex>& p, Complex shift) {
   const std::size_t degree = p.size() - 1;
   for (std::size_t k = 0; k < degree; ++k) {
     for (std::size_t j = degree; j-- > k;) p[j] += shift * p[j + 1];
   }
-  return p;
 }
 
 }  // namespace ob::control

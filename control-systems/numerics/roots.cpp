@@ -82,13 +82,65 @@ PyResult reciprocal_distances(const ValueList& z, std::size_t i) {
   return s;
 }
 
+// Every estimate's real and imaginary part; nothing when an estimate is not complex.
+std::optional<std::vector<rt::ComplexPair>> estimate_pairs(const ValueList& z) {
+  std::vector<rt::ComplexPair> pairs;
+  pairs.reserve(z.size());
+  for (const PyValue& estimate : z) {
+    if (!estimate.is(rt::Kind::Complex)) return std::nullopt;
+    pairs.emplace_back(estimate.real(), estimate.imag());
+  }
+  return pairs;
+}
+
+ValueList complex_values(const std::vector<rt::ComplexPair>& pairs) {
+  ValueList z;
+  z.reserve(pairs.size());
+  for (const auto& [re, im] : pairs) z.push_back(PyValue::from_complex(re, im));
+  return z;
+}
+
+// The estimates between the sweeps: as doubles while the sweeps on doubles serve (the runtime
+// values are then made only at the end), as runtime values otherwise.
+class Estimates {
+ public:
+  Estimates(ValueList z, bool on_doubles) : values_(std::move(z)), on_doubles_(on_doubles) {}
+
+  // The doubles, taken from the runtime values where these are every one complex; nothing for
+  // the runtime path.
+  std::vector<rt::ComplexPair>* pairs() {
+    if (!pairs_ && on_doubles_) pairs_ = estimate_pairs(values_);
+    return pairs_ ? &*pairs_ : nullptr;
+  }
+
+  // A copy of the doubles, or nothing when an estimate is not complex.
+  std::optional<std::vector<rt::ComplexPair>> as_pairs() const {
+    return pairs_ ? pairs_ : estimate_pairs(values_);
+  }
+
+  // The runtime values, made from the doubles where those are current.
+  ValueList& values() {
+    if (pairs_) {
+      values_ = complex_values(*pairs_);
+      pairs_.reset();
+    }
+    return values_;
+  }
+
+ private:
+  ValueList values_;
+  bool on_doubles_;
+  std::optional<std::vector<rt::ComplexPair>> pairs_;
+};
+
 // One Gauss-Seidel sweep of the Aberth correction over every estimate; whether its largest
 // relative step is below 1e-17.
-rt::Result<bool> aberth_sweep(const PyValue& a, const PyValue& da,
-                              const std::optional<AberthOnDoubles>& on_doubles, ValueList& z) {
-  if (on_doubles) {
-    if (std::optional<bool> settled = on_doubles->sweep(z)) return *settled;
+rt::Result<bool> aberth_sweep(const PyValue& a, const PyValue& da, std::optional<AberthOnDoubles>& on_doubles,
+                              Estimates& estimates) {
+  if (std::vector<rt::ComplexPair>* pairs = estimates.pairs()) {
+    if (std::optional<bool> settled = on_doubles->sweep(*pairs)) return *settled;
   }
+  ValueList& z = estimates.values();
   PyValue largest = float_value(0.0);
   for (std::size_t i = 0; i < z.size(); ++i) {
     OB_TRY(PyValue pz, coef_eval(a, z[i]));
@@ -106,17 +158,6 @@ rt::Result<bool> aberth_sweep(const PyValue& a, const PyValue& da,
     OB_TRY(largest, max_of(largest, relative));
   }
   return rt::value_lt(largest, float_value(1e-17));
-}
-
-// Every estimate's real and imaginary part; nothing when an estimate is not complex.
-std::optional<std::vector<rt::ComplexPair>> estimate_pairs(const ValueList& z) {
-  std::vector<rt::ComplexPair> pairs;
-  pairs.reserve(z.size());
-  for (const PyValue& estimate : z) {
-    if (!estimate.is(rt::Kind::Complex)) return std::nullopt;
-    pairs.emplace_back(estimate.real(), estimate.imag());
-  }
-  return pairs;
 }
 
 bool same_bits(double x, double y) {
@@ -149,8 +190,7 @@ class SweepHistory {
   // The earlier sweep that started from z; otherwise z is recorded as the next sweep's start.
   // A start with an estimate that is not complex is recorded empty: it matches no later one,
   // and no cycle passes through it, since a corrected estimate is always complex.
-  std::optional<std::size_t> earlier_start(const ValueList& z) {
-    std::optional<std::vector<rt::ComplexPair>> pairs = estimate_pairs(z);
+  std::optional<std::size_t> earlier_start(std::optional<std::vector<rt::ComplexPair>> pairs) {
     if (pairs) {
       const std::uint64_t hash = bits_hash(*pairs);
       for (auto [place, last] = first_sweep_.equal_range(hash); place != last; ++place) {
@@ -174,10 +214,7 @@ class SweepHistory {
 
   // The estimates the last sweep would leave: the start of the sweep after it.
   ValueList final_estimates(std::size_t first) const {
-    ValueList z;
-    for (const auto& [re, im] : starts_[in_cycle(first, kMaxSweeps)])
-      z.push_back(PyValue::from_complex(re, im));
-    return z;
+    return complex_values(starts_[in_cycle(first, kMaxSweeps)]);
   }
 
  private:
@@ -207,23 +244,24 @@ rt::Status charge_steps(std::uint64_t steps) {
 // The estimates after the Aberth sweeps: at most kMaxSweeps, stopping once a sweep's largest
 // relative step is below 1e-17.
 rt::Result<ValueList> swept_estimates(const PyValue& a, const PyValue& da,
-                                      const std::optional<AberthOnDoubles>& on_doubles, ValueList z,
+                                      std::optional<AberthOnDoubles>& on_doubles, ValueList z,
                                       RepeatedSweeps repeated) {
   SweepHistory history;
+  Estimates estimates(std::move(z), on_doubles.has_value());
   const rt::WorkMeter& meter = rt::work_meter();
   for (std::size_t sweep = 0; sweep < kMaxSweeps; ++sweep) {
     if (repeated == RepeatedSweeps::kSkipped) {
-      if (auto first = history.earlier_start(z)) {
+      if (auto first = history.earlier_start(estimates.as_pairs())) {
         OB_CHECK(charge_steps(history.remaining_steps(*first)));
         return history.final_estimates(*first);
       }
     }
     const std::uint64_t before = meter.steps;
-    OB_TRY(bool settled, aberth_sweep(a, da, on_doubles, z));
+    OB_TRY(bool settled, aberth_sweep(a, da, on_doubles, estimates));
     if (settled) break;
     history.record_steps(meter.steps - before);
   }
-  return z;
+  return std::move(estimates.values());
 }
 
 // Three Newton steps on one estimate, each taken only when it is small beside the estimate.
@@ -256,7 +294,7 @@ PyResult iterated_roots(const ValueList& monic, const PyValue& n, RepeatedSweeps
   OB_TRY(PyValue da, coef_derivative(a));
   OB_TRY(PyValue radius, starting_radius(monic, n));
   OB_TRY(ValueList z, starting_points(radius, n));
-  const std::optional<AberthOnDoubles> on_doubles =
+  std::optional<AberthOnDoubles> on_doubles =
       fast_paths_enabled() ? AberthOnDoubles::of(a, da) : std::optional<AberthOnDoubles>();
   OB_TRY(z, swept_estimates(a, da, on_doubles, std::move(z), repeated));
   ValueList cleaned;
