@@ -65,10 +65,12 @@ TEST(FigureItems, TextThatIsNotOneArrayGivesNone) {
 }
 
 // The worked example of a capability through the compute step and then the figure step, on
-// one thread, as a compute worker runs them.
+// one thread, as a compute worker runs them. The figures' clock stands still, so that two runs
+// sample alike however slowly the machine (or a sanitized build) runs them.
 std::vector<FigureItem> worked_example_figures(const std::string& key, bool dark) {
   std::vector<FigureItem> figures;
   std::thread([&] {
+    const ob::figures::ScopedFigureClock frozen([]() -> std::uint64_t { return 5'000'000; });
     const std::optional<CapabilityForm> form = capability_form(key);
     ASSERT_TRUE(form);
     auto [result, request_text] = compute_request(model_table()[0], *form);

@@ -27,10 +27,11 @@ class Dice {
   std::mt19937_64 engine_;
 };
 
-// The address and undefined-behaviour sanitizers slow every step several times over; the time
-// bounds allow for that rather than fail a sanitized run for being slow.
+// The address and undefined-behaviour sanitizers slow every step several times over, and
+// allocation-heavy work (the symbolic layer's) up to twenty times; the time bounds allow for
+// that rather than fail a sanitized run for being slow.
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr int kTimeBoundFactor = 10;
+inline constexpr int kTimeBoundFactor = 25;
 #else
 inline constexpr int kTimeBoundFactor = 1;
 #endif
