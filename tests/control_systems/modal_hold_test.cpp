@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "quadruple_pole_estimates.h"
+
 namespace ob::control {
 namespace {
 
@@ -38,15 +40,8 @@ TEST(ModalHold, GivesTheClosedFormOfDistinctPoles) {
 // carried the stray's error into every coefficient, 2e-2 of the smallest numerator one.
 TEST(ModalHold, HoldsAQuadruplePoleBesideAQuadrupleIntegrator) {
   const std::vector<double> num{1.0};
-  const std::vector<double> den{1, 8, 24, 32, 16, 0, 0, 0, 0};
-  const Poles estimates{{-1.9999999897221894, -4.6386993198702614e-30},
-                        {-1.9999999897221894, -4.6386993198702614e-30},
-                        {-1.9999999897221894, -4.6386993198702614e-30},
-                        {-1.9998518829775007, 0.00014811065665849807},
-                        0.0,
-                        0.0,
-                        0.0,
-                        0.0};
+  const std::vector<double>& den = testing::kQuadruplePoleDen;
+  const Poles& estimates = testing::kQuadruplePoleEstimates;
   const std::vector<double> denz{1.0,
                                  -4.00134185051161,
                                  6.005368077257488,

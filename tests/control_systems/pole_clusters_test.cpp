@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "quadruple_pole_estimates.h"
+
 namespace ob::control {
 namespace {
 
@@ -34,15 +36,8 @@ TEST(PoleClusters, TakeMultiplePolesAsGroupsWithTheirFactorFromTheDenominator) {
   const std::vector<GroupingCase> cases = {
       // The root search's estimates for (s + 2)^4 s^4: three merged, one astray off the real axis.
       {"quadruple pole beside a quadruple integrator",
-       {1, 8, 24, 32, 16, 0, 0, 0, 0},
-       {{-1.9999999897221894, -4.6386993198702614e-30},
-        {-1.9999999897221894, -4.6386993198702614e-30},
-        {-1.9999999897221894, -4.6386993198702614e-30},
-        {-1.9998518829775007, 0.00014811065665849807},
-        0.0,
-        0.0,
-        0.0,
-        0.0},
+       testing::kQuadruplePoleDen,
+       testing::kQuadruplePoleEstimates,
        4.0,
        {{-2.0, 4}, {0.0, 4}}},
       // (s^2 + 2 s + 5)^2 (s - 3), each estimate of the double pair 1e-5 astray.
