@@ -48,10 +48,27 @@ struct HeldRelease {
   int mods;
 };
 
+// A shortcut the client takes (Ctrl+K focuses the search box) moves the typing focus only in
+// the frames after it: the next frame asks for the focus and the one after gives it, and the
+// field drops the characters of the frame that gives it. Keys and characters that came in the
+// same batch (typed ahead while the program was busy) wait those frames out.
+constexpr int kFramesInputWaits = 2;
+
+struct WaitingInput {
+  bool character;
+  int key;
+  int scancode;
+  int action;
+  int mods;
+  unsigned int code_point;
+};
+
 struct RunnerState {
   WindowClient* client = nullptr;
   std::vector<int> pressed_since_frame;
   std::vector<HeldRelease> held_releases;
+  int frames_input_waits = 0;
+  std::vector<WaitingInput> waiting_input;
 };
 
 RunnerState& state_of(GLFWwindow* window) {
@@ -67,8 +84,13 @@ bool is_modifier(int key) {
 // The GUI backend's callbacks are installed by hand so that the client sees key presses first.
 void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
   RunnerState& state = state_of(window);
+  if (state.frames_input_waits > 0) {
+    state.waiting_input.push_back({false, key, scancode, action, mods, 0});
+    return;
+  }
   if (action != GLFW_RELEASE && state.client != nullptr &&
       state.client->take_key_press(key, (mods & GLFW_MOD_CONTROL) != 0)) {
+    state.frames_input_waits = kFramesInputWaits;
     return;
   }
   // Modifiers are released at once: a held Ctrl would swallow the characters typed after it.
@@ -81,15 +103,34 @@ void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
   ImGui_ImplGlfw_KeyCallback(window, key, scancode, action, mods);
 }
 
-// After a frame: the held releases reach the GUI; true when there were any, so that another
-// frame shows the keys up.
+void on_character(GLFWwindow* window, unsigned int code_point) {
+  RunnerState& state = state_of(window);
+  if (state.frames_input_waits > 0) {
+    state.waiting_input.push_back({true, 0, 0, 0, 0, code_point});
+    return;
+  }
+  ImGui_ImplGlfw_CharCallback(window, code_point);
+}
+
+// After a frame: the held releases reach the GUI, then the input that waited out a shortcut's
+// frames (which may take another shortcut and wait again); true while there is any, so that
+// further frames follow.
 bool release_held_keys(GLFWwindow* window) {
   RunnerState& state = state_of(window);
   state.pressed_since_frame.clear();
   const std::vector<HeldRelease> held = std::exchange(state.held_releases, {});
   for (const HeldRelease& release : held)
     ImGui_ImplGlfw_KeyCallback(window, release.key, release.scancode, GLFW_RELEASE, release.mods);
-  return !held.empty();
+  if (state.frames_input_waits == 0) return !held.empty();
+  if (--state.frames_input_waits > 0) return true;
+  for (const WaitingInput& input : std::exchange(state.waiting_input, {})) {
+    if (input.character) {
+      on_character(window, input.code_point);
+    } else {
+      on_key(window, input.key, input.scancode, input.action, input.mods);
+    }
+  }
+  return true;
 }
 
 void install_callbacks(GLFWwindow* window) {
@@ -98,7 +139,7 @@ void install_callbacks(GLFWwindow* window) {
   glfwSetMouseButtonCallback(window, ImGui_ImplGlfw_MouseButtonCallback);
   glfwSetScrollCallback(window, ImGui_ImplGlfw_ScrollCallback);
   glfwSetKeyCallback(window, on_key);
-  glfwSetCharCallback(window, ImGui_ImplGlfw_CharCallback);
+  glfwSetCharCallback(window, on_character);
   glfwSetMonitorCallback(ImGui_ImplGlfw_MonitorCallback);
 }
 

@@ -4,7 +4,8 @@
 // ctrl_observability, whose formula must be typeset with its matrix brackets drawn, at full
 // width and at the narrowest width of 760. Started on its home page and driven by key events
 // sent to its window, Ctrl+K, «routh», Down and Enter must highlight the first and then the
-// second search result and open a capability page with its answer, at full width and at 760.
+// second search result and open a capability page with its answer, at full width and at 760,
+// also when Ctrl+K and the search text reach it in one batch, typed ahead of its frames.
 // Started with --ask, a question the reader answers must open its page prefilled and computed,
 // and one it cannot read must leave its notice, in the failure colour, above the home page.
 // The log tells how long start-up took to the first drawn frame. Closing the window must end the program
@@ -212,7 +213,15 @@ class VirtualServer {
     event.xkey.keycode = code;
     XSendEvent(display_, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
     XFlush(display_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    if (!typing_ahead_) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
+
+  // The keys `send` sends go out at once, as from a user typing ahead of a busy program: the
+  // program reads them in one batch, without a frame between them.
+  void type_ahead(const std::function<void()>& send) const {
+    typing_ahead_ = true;
+    send();
+    typing_ahead_ = false;
   }
 
   void tap(Window window, KeySym symbol, unsigned state = 0) const {
@@ -320,6 +329,7 @@ class VirtualServer {
   std::string name_;
   Display* display_ = nullptr;
   mutable Time key_time_ = 0;
+  mutable bool typing_ahead_ = false;
 };
 
 // The program under test runs several times slower when built with the sanitizers.
@@ -531,13 +541,15 @@ int wait_for_highlight(const VirtualServer& server, const Theme& theme, int belo
   return row > below ? row : -1;
 }
 
-// Ctrl+K and the visit's search text must highlight the first result, Down the second, and Enter
-// opens it; the results are screenshot before Down.
+// Ctrl+K and the visit's search text, typed ahead in one batch, must highlight the first result,
+// Down the second, and Enter opens it; the results are screenshot before Down.
 bool search_and_open(const VirtualServer& server, const std::string& import, const std::string& folder,
                      const Theme& theme, const Visit& visit) {
   const Window window = server.find_window("ombrix-control-systems");
-  server.ctrl_tap(window, XK_k);
-  server.type(window, visit.search);
+  server.type_ahead([&] {
+    server.ctrl_tap(window, XK_k);
+    server.type(window, visit.search);
+  });
   const int first = wait_for_highlight(server, theme, -1);
   if (first < 0) {
     std::printf("FAIL: no highlighted search result after Ctrl+K and \"%s\"\n", visit.search);
