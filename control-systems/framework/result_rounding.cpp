@@ -1,5 +1,7 @@
 #include "framework/result_rounding.h"
 
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 #include "framework/runtime_values.h"
@@ -44,9 +46,24 @@ PyResult tidy_dict(const std::vector<rt::ValuePair>& pairs) {
   return rt::make_dict(std::move(out));
 }
 
+// A finite double's 12 significant digits, correctly rounded as format(x, ".12g") rounds them,
+// read back correctly rounded as float() reads them: the value the text path makes, without
+// making the text a runtime value.
+double twelve_digits(double x) {
+  char text[32];
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, x, std::chars_format::general, 12);
+  double read = x;
+  std::from_chars(text, written.ptr, read);
+  return read;
+}
+
 }  // namespace
 
 PyResult round12(const PyValue& x) {
+  if (x.is(Kind::Float) && std::isfinite(x.as_float())) {
+    return rt::value_add(PyValue::from_float(twelve_digits(x.as_float())), PyValue::from_float(0.0));
+  }
   OB_TRY(PyValue text, rt::format_value(x, ".12g"));
   OB_TRY(PyValue f, rt::builtin_float(text));
   return rt::value_add(f, PyValue::from_float(0.0));

@@ -44,16 +44,29 @@ FloatSquare float_scaled_identity(std::size_t n, double c, std::uint64_t& steps)
   return I;
 }
 
+// Entries (i, j) to (i, j + width - 1) of X Y, each sum in increasing k: the sums are
+// independent, so the processor adds them side by side instead of waiting on one at a time.
+template <std::size_t width>
+void product_entries(const FloatSquare& X, const FloatSquare& Y, std::size_t i, std::size_t j, double start,
+                     FloatSquare& P) {
+  double total[width];
+  for (double& t : total) t = start;
+  for (std::size_t k = 0; k < X.n; ++k) {
+    const double x = X.at(i, k);
+    for (std::size_t w = 0; w < width; ++w) total[w] = total[w] + x * Y.at(k, j + w);
+  }
+  for (std::size_t w = 0; w < width; ++w) P.at(i, j + w) = total[w];
+}
+
 FloatSquare float_product(const FloatSquare& X, const FloatSquare& Y, std::uint64_t& steps) {
+  constexpr std::size_t kWidth = 4;
   const std::size_t n = X.n;
   const double start = 0.0 * X.entries[0];
   FloatSquare P{n, std::vector<double>(n * n)};
   for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) {
-      double total = start;
-      for (std::size_t k = 0; k < n; ++k) total = total + X.at(i, k) * Y.at(k, j);
-      P.at(i, j) = total;
-    }
+    std::size_t j = 0;
+    for (; j + kWidth <= n; j += kWidth) product_entries<kWidth>(X, Y, i, j, start, P);
+    for (; j < n; ++j) product_entries<1>(X, Y, i, j, start, P);
   }
   steps += n * n * (1 + 2 * n);
   return P;

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "runtime/arithmetic.h"
+#include "runtime/format_spec.h"
+#include "runtime/number_builtins.h"
+#include "runtime/work_meter.h"
 #include "shown_result.h"
 
 namespace ob::control {
@@ -46,6 +54,45 @@ TEST(Round12, TwelveSignificantDigitsAsAFloat) {
       {c(1.0, 2.0), refused("could not convert string to float: '1+2j'")},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(round12(c.x)), c.expected) << rt::value_repr(c.x);
+}
+
+// round12 of a float as the runtime spells it out: its ".12g" text, read back, plus 0.0.
+rt::PyResult round12_by_text(const PyValue& x) {
+  OB_TRY(PyValue text, rt::format_value(x, ".12g"));
+  OB_TRY(PyValue read, rt::builtin_float(text));
+  return rt::value_add(read, f(0.0));
+}
+
+// Doubles of every exponent, integers past 12 digits, and exact ties at the twelfth digit.
+std::vector<double> doubles_to_round(std::size_t count) {
+  std::mt19937_64 dice(12);
+  std::vector<double> out;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint64_t bits = dice();
+    double x = 0.0;
+    switch (k % 3) {
+      case 0: std::memcpy(&x, &bits, sizeof x); break;
+      case 1: x = static_cast<double>(static_cast<std::int64_t>(bits % 100000000000000000ULL)); break;
+      default:
+        x = static_cast<double>((bits % 1000000000000ULL) * 10 + 5) / static_cast<double>(1 << (k % 8));
+    }
+    out.push_back(k % 2 == 0 ? x : -x);
+  }
+  return out;
+}
+
+TEST(Round12, FloatsRoundAsTheirTextWithTheSameSteps) {
+  for (double x : doubles_to_round(200000)) {
+    if (std::isnan(x)) continue;
+    const std::uint64_t start = rt::work_meter().steps;
+    rt::PyResult direct = round12(f(x));
+    const std::uint64_t direct_steps = rt::work_meter().steps - start;
+    rt::PyResult by_text = round12_by_text(f(x));
+    const std::uint64_t text_steps = rt::work_meter().steps - start - direct_steps;
+    ASSERT_TRUE(direct && by_text) << x;
+    ASSERT_EQ(rt::value_repr(direct.value()), rt::value_repr(by_text.value())) << x;
+    ASSERT_EQ(direct_steps, text_steps) << x;
+  }
 }
 
 TEST(TidyResult, RoundsEveryFloatAndKeepsTheShape) {
