@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/compensated_sum.h"
+#include "matrix/float_square.h"
 #include "runtime/work_meter.h"
 
 namespace ob::control {
@@ -15,18 +15,6 @@ namespace {
 using rt::Kind;
 using rt::PyValue;
 using rt::ValueList;
-
-// The floats of a list; nothing when it is no list or an item is of another kind.
-std::optional<std::vector<double>> float_items(const PyValue& list) {
-  if (!list.is(Kind::List)) return std::nullopt;
-  std::vector<double> values;
-  values.reserve(list.as_list().size());
-  for (const PyValue& item : list.as_list()) {
-    if (!item.is(Kind::Float)) return std::nullopt;
-    values.push_back(item.as_float());
-  }
-  return values;
-}
 
 // The exact value of every float of a list, as Fraction(x) gives it.
 std::optional<PyValue> exact_values(const PyValue& list) {
@@ -48,7 +36,7 @@ std::optional<std::vector<std::vector<double>>> float_rows(const PyValue& M) {
   std::vector<std::vector<double>> rows;
   rows.reserve(M.as_list().size());
   for (const PyValue& row : M.as_list()) {
-    std::optional<std::vector<double>> values = float_items(row);
+    std::optional<std::vector<double>> values = read_float_list(row);
     if (!values) return std::nullopt;
     rows.push_back(std::move(*values));
   }
@@ -146,15 +134,16 @@ std::optional<PyValue> mat_scale_on_doubles(const PyValue& M, const PyValue& c) 
 }
 
 std::optional<PyValue> vec_dot_on_doubles(const PyValue& x, const PyValue& y) {
-  const std::optional<std::vector<double>> a = float_items(x);
-  const std::optional<std::vector<double>> b = float_items(y);
+  const std::optional<std::vector<double>> a = read_float_list(x);
+  const std::optional<std::vector<double>> b = read_float_list(y);
   if (!a || !b) return std::nullopt;
   const std::size_t count = std::min(a->size(), b->size());
   // sum() of no terms is the int 0; of floats, the compensated sum from 0.0.
-  if (count == 0 || !rt::charge_steps_within_limit(count)) return std::nullopt;
-  rt::CompensatedSum sum(0.0);
-  for (std::size_t k = 0; k < count; ++k) sum.add((*a)[k] * (*b)[k]);
-  return PyValue::from_float(sum.total());
+  if (count == 0) return std::nullopt;
+  std::uint64_t steps = 0;
+  const double dot = float_dot(a->data(), b->data(), count, steps);
+  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
+  return PyValue::from_float(dot);
 }
 
 std::optional<PyValue> to_fractions_on_doubles(const PyValue& M) {

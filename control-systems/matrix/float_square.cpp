@@ -11,6 +11,17 @@ using rt::Kind;
 using rt::PyValue;
 using rt::ValueList;
 
+std::optional<std::vector<double>> read_float_list(const PyValue& list) {
+  if (!list.is(Kind::List)) return std::nullopt;
+  std::vector<double> values;
+  values.reserve(list.as_list().size());
+  for (const PyValue& item : list.as_list()) {
+    if (!item.is(Kind::Float)) return std::nullopt;
+    values.push_back(item.as_float());
+  }
+  return values;
+}
+
 std::optional<FloatSquare> read_float_square(const PyValue& M) {
   if (!M.is(Kind::List) || M.as_list().empty()) return std::nullopt;
   FloatSquare square{M.as_list().size(), {}};
@@ -84,6 +95,13 @@ FloatSquare float_sum(const FloatSquare& X, const FloatSquare& Y, std::uint64_t&
   for (std::size_t k = 0; k < S.entries.size(); ++k) S.entries[k] = X.entries[k] + Y.entries[k];
   steps += S.entries.size();
   return S;
+}
+
+double float_dot(const double* x, const double* y, std::size_t count, std::uint64_t& steps) {
+  rt::CompensatedSum sum(0.0);
+  for (std::size_t k = 0; k < count; ++k) sum.add(x[k] * y[k]);
+  steps += count;
+  return sum.total();
 }
 
 double float_trace(const FloatSquare& M) {

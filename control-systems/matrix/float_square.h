@@ -21,6 +21,8 @@ struct FloatSquare {
   double at(std::size_t i, std::size_t j) const { return entries[i * n + j]; }
 };
 
+// The floats of a list; nothing when it is no list or an item is of another kind.
+std::optional<std::vector<double>> read_float_list(const rt::PyValue& list);
 // The entries of M when it is a non-empty list of n lists of n floats.
 std::optional<FloatSquare> read_float_square(const rt::PyValue& M);
 rt::PyValue float_square_value(const FloatSquare& M);
@@ -33,6 +35,9 @@ FloatSquare float_product(const FloatSquare& X, const FloatSquare& Y, std::uint6
 FloatSquare float_scaled(const FloatSquare& M, double c, std::uint64_t& steps);
 // mat_add(X, Y): x + y.
 FloatSquare float_sum(const FloatSquare& X, const FloatSquare& Y, std::uint64_t& steps);
+// vec_dot(x, y) of count >= 1 floats: the compensated sum of the products from 0.0, as sum()
+// takes floats (count steps, one per product, as the runtime's vec_dot charges).
+double float_dot(const double* x, const double* y, std::size_t count, std::uint64_t& steps);
 // mat_trace(M): the compensated sum of the diagonal from 0.0, as sum() takes floats.
 double float_trace(const FloatSquare& M);
 // matrix_norm_inf(M): max() of the rows' sums of magnitudes, a tie keeping the first row.

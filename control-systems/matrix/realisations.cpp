@@ -6,6 +6,7 @@
 #include "framework/fast_paths.h"
 #include "matrix/exact_char_poly.h"
 #include "matrix/float_char_poly.h"
+#include "matrix/float_transfer_function.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/value_access.h"
 #include "numerics/coefficients.h"
@@ -115,6 +116,10 @@ rt::Result<StateSpace> tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
 }
 
 rt::Result<TransferFunction> ss_to_tf(const StateSpace& model) {
+  if (fast_paths_enabled()) {
+    if (std::optional<TransferFunction> on_doubles = ss_to_tf_on_doubles(model))
+      return std::move(*on_doubles);
+  }
   const auto& [A, B, C, D] = model;
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(PyValue recursion, char_poly(A));

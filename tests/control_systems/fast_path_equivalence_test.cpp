@@ -720,6 +720,38 @@ TEST(FastPathEquivalence, MatrixExponentialsAndFloatCharacteristicPolynomials) {
   }
 }
 
+// The transfer function of a float model kept on doubles (the holds' conversion back to num and
+// den) on random models up to 9 states with D a float or an int, and the models it leaves to the
+// runtime path: an entry of another kind, B or C of another length, an int D a double cannot hold.
+TEST(FastPathEquivalence, TransferFunctionsOfFloatModels) {
+  std::mt19937_64 random(1219);
+  const auto num_and_den = [](const StateSpace& model) -> rt::PyResult {
+    OB_TRY(TransferFunction tf, ss_to_tf(model));
+    return T({tf.num, tf.den});
+  };
+  const auto row = [&random](std::size_t n) { return random_matrix(random, 1, n).as_list()[0]; };
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 9)(random);
+    const PyValue D = trial % 3 == 0 ? i(trial % 5 - 2) : f(random_coefficient(random));
+    const StateSpace model{random_matrix(random, n, n), row(n), row(n), D};
+    expect_same_on_both_paths([&] { return num_and_den(model); }, "trial " + std::to_string(trial), random);
+  }
+  const PyValue A = L({L({f(-1.0), f(0.5)}), L({f(2.0), f(-3.0)})});
+  const std::vector<StateSpace> left_to_the_runtime = {
+      {L({L({i(-1), f(0.5)}), L({f(2.0), f(-3.0)})}), row(2), row(2), f(0.0)},
+      {A, L({i(1), f(0.0)}), row(2), f(0.0)},
+      {A, row(3), row(2), f(0.0)},
+      {A, row(2), row(1), f(0.0)},
+      {A, row(2), row(2), i((std::int64_t{1} << 60) + 1)},
+      {A, row(2), row(2), frac(1, 3)},
+  };
+  for (const StateSpace& model : left_to_the_runtime) {
+    expect_same_on_both_paths(
+        [&] { return num_and_den(model); },
+        shown(model.A) + " " + shown(model.B) + " " + shown(model.C) + " " + shown(model.D), random);
+  }
+}
+
 // Matrices the double chains leave to the runtime path: another kind of entry, a ragged or
 // empty matrix, a norm beyond the double range, and a norm whose power of two overflows.
 TEST(FastPathEquivalence, MatrixExponentialsAndCharacteristicPolynomialsLeftToTheRuntime) {
