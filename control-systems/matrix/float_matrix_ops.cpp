@@ -89,17 +89,15 @@ std::optional<PyValue> mat_mul_on_doubles(const PyValue& A, const PyValue& B) {
   // Each entry: 0 * A[0][0] to start, then a product and a sum per term.
   if (!rt::charge_steps_within_limit(a->count * p * (1 + 2 * static_cast<std::uint64_t>(m))))
     return std::nullopt;
-  const double start = 0.0 * a->entries[0];
+  std::vector<double> product(a->count * p);
+  product_into({a->entries.data(), a->count, m}, {b->entries.data(), m, p}, 0.0 * a->entries[0],
+               product.data());
   ValueList rows;
   rows.reserve(a->count);
   for (std::size_t i = 0; i < a->count; ++i) {
     ValueList row;
     row.reserve(p);
-    for (std::size_t j = 0; j < p; ++j) {
-      double total = start;
-      for (std::size_t k = 0; k < m; ++k) total = total + a->entries[i * m + k] * b->entries[k * p + j];
-      row.push_back(PyValue::from_float(total));
-    }
+    for (std::size_t j = 0; j < p; ++j) row.push_back(PyValue::from_float(product[i * p + j]));
     rows.push_back(rt::make_list(std::move(row)));
   }
   return rt::make_list(std::move(rows));

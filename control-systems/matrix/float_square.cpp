@@ -55,30 +55,37 @@ FloatSquare float_scaled_identity(std::size_t n, double c, std::uint64_t& steps)
   return I;
 }
 
-// Entries (i, j) to (i, j + width - 1) of X Y, each sum in increasing k: the sums are
+namespace {
+
+// Entries (i, j) to (i, j + width - 1) of the product, each sum in increasing k: the sums are
 // independent, so the processor adds them side by side instead of waiting on one at a time.
 template <std::size_t width>
-void product_entries(const FloatSquare& X, const FloatSquare& Y, std::size_t i, std::size_t j, double start,
-                     FloatSquare& P) {
+void product_entries(const RowMajor& X, const RowMajor& Y, std::size_t i, std::size_t j, double start,
+                     double* out) {
   double total[width];
   for (double& t : total) t = start;
-  for (std::size_t k = 0; k < X.n; ++k) {
-    const double x = X.at(i, k);
-    for (std::size_t w = 0; w < width; ++w) total[w] = total[w] + x * Y.at(k, j + w);
+  for (std::size_t k = 0; k < X.cols; ++k) {
+    const double x = X.entries[i * X.cols + k];
+    for (std::size_t w = 0; w < width; ++w) total[w] = total[w] + x * Y.entries[k * Y.cols + j + w];
   }
-  for (std::size_t w = 0; w < width; ++w) P.at(i, j + w) = total[w];
+  for (std::size_t w = 0; w < width; ++w) out[i * Y.cols + j + w] = total[w];
+}
+
+}  // namespace
+
+void product_into(const RowMajor& X, const RowMajor& Y, double start, double* out) {
+  constexpr std::size_t kWidth = 4;
+  for (std::size_t i = 0; i < X.rows; ++i) {
+    std::size_t j = 0;
+    for (; j + kWidth <= Y.cols; j += kWidth) product_entries<kWidth>(X, Y, i, j, start, out);
+    for (; j < Y.cols; ++j) product_entries<1>(X, Y, i, j, start, out);
+  }
 }
 
 FloatSquare float_product(const FloatSquare& X, const FloatSquare& Y, std::uint64_t& steps) {
-  constexpr std::size_t kWidth = 4;
   const std::size_t n = X.n;
-  const double start = 0.0 * X.entries[0];
   FloatSquare P{n, std::vector<double>(n * n)};
-  for (std::size_t i = 0; i < n; ++i) {
-    std::size_t j = 0;
-    for (; j + kWidth <= n; j += kWidth) product_entries<kWidth>(X, Y, i, j, start, P);
-    for (; j < n; ++j) product_entries<1>(X, Y, i, j, start, P);
-  }
+  product_into({X.entries.data(), n, n}, {Y.entries.data(), n, n}, 0.0 * X.entries[0], P.entries.data());
   steps += n * n * (1 + 2 * n);
   return P;
 }

@@ -29,6 +29,16 @@ rt::PyValue float_square_value(const FloatSquare& M);
 
 // scaled_identity(n, c): c on the diagonal, 0 * c elsewhere.
 FloatSquare float_scaled_identity(std::size_t n, double c, std::uint64_t& steps);
+// A matrix of doubles row by row, seen in place.
+struct RowMajor {
+  const double* entries;
+  std::size_t rows;
+  std::size_t cols;
+};
+
+// X Y into out (X.rows x Y.cols, row by row; X.cols == Y.rows): each entry from start, then a
+// product and a sum per term in increasing k, as mat_mul forms it.
+void product_into(const RowMajor& X, const RowMajor& Y, double start, double* out);
 // mat_mul(X, Y): each entry from 0 * X[0][0], a product and a sum per term.
 FloatSquare float_product(const FloatSquare& X, const FloatSquare& Y, std::uint64_t& steps);
 // mat_scale(M, c): c * x.
