@@ -5,6 +5,20 @@
 
 namespace ob::control {
 
+PyValue float_list(const std::vector<double>& values) {
+  ValueList items;
+  items.reserve(values.size());
+  for (double x : values) items.push_back(PyValue::from_float(x));
+  return rt::make_list(std::move(items));
+}
+
+PyValue float_rows(const std::vector<std::vector<double>>& rows) {
+  ValueList items;
+  items.reserve(rows.size());
+  for (const std::vector<double>& row : rows) items.push_back(float_list(row));
+  return rt::make_list(std::move(items));
+}
+
 bool is_zero(const PyValue& x) {
   return rt::value_eq(x, int_value(0));
 }

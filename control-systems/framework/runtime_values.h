@@ -1,7 +1,7 @@
 #pragma once
 // Shorthands the numeric routines repeat: the runtime's value types named without their
-// namespace, runtime values made from machine numbers, the one test for zero, len() of a list as
-// a runtime int, a mapping over the items of an iterable, one-argument runtime functions and the
+// namespace, runtime values (and lists of them) made from machine numbers, the one test for zero, len() of a
+// list as a runtime int, a mapping over the items of an iterable, one-argument runtime functions and the
 // tolerance scaled by a size. Each is the runtime's own value or operation, so results, errors
 // and work steps are exactly those of the written-out expression.
 
@@ -29,6 +29,9 @@ inline PyValue int_value(std::int64_t i) {
 inline PyValue float_value(double x) {
   return PyValue::from_float(x);
 }
+// A list of floats, and a list of rows of floats, as runtime lists.
+PyValue float_list(const std::vector<double>& values);
+PyValue float_rows(const std::vector<std::vector<double>>& rows);
 
 // x == 0 under the runtime's equality: every zero of every kind, never a NaN. It takes no work
 // step, as the runtime's equality takes none.

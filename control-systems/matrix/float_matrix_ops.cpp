@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/runtime_values.h"
 #include "matrix/float_square.h"
 #include "runtime/work_meter.h"
 
@@ -31,7 +32,7 @@ std::optional<PyValue> exact_values(const PyValue& list) {
 }
 
 // The rows of a list of lists of floats.
-std::optional<std::vector<std::vector<double>>> float_rows(const PyValue& M) {
+std::optional<std::vector<std::vector<double>>> read_float_rows(const PyValue& M) {
   if (!M.is(Kind::List)) return std::nullopt;
   std::vector<std::vector<double>> rows;
   rows.reserve(M.as_list().size());
@@ -63,20 +64,6 @@ std::optional<FlatRows> flat_rows_of_width(const PyValue& M, std::size_t width) 
   return rows;
 }
 
-PyValue float_list(const std::vector<double>& values) {
-  ValueList items;
-  items.reserve(values.size());
-  for (double x : values) items.push_back(PyValue::from_float(x));
-  return rt::make_list(std::move(items));
-}
-
-PyValue float_matrix(const std::vector<std::vector<double>>& rows) {
-  ValueList items;
-  items.reserve(rows.size());
-  for (const std::vector<double>& row : rows) items.push_back(float_list(row));
-  return rt::make_list(std::move(items));
-}
-
 }  // namespace
 
 std::optional<PyValue> mat_mul_on_doubles(const PyValue& A, const PyValue& B) {
@@ -104,8 +91,8 @@ std::optional<PyValue> mat_mul_on_doubles(const PyValue& A, const PyValue& B) {
 }
 
 std::optional<PyValue> mat_add_on_doubles(const PyValue& X, const PyValue& Y) {
-  const std::optional<std::vector<std::vector<double>>> x = float_rows(X);
-  const std::optional<std::vector<std::vector<double>>> y = float_rows(Y);
+  const std::optional<std::vector<std::vector<double>>> x = read_float_rows(X);
+  const std::optional<std::vector<std::vector<double>>> y = read_float_rows(Y);
   if (!x || !y) return std::nullopt;
   std::vector<std::vector<double>> sum(std::min(x->size(), y->size()));
   std::uint64_t steps = 0;
@@ -116,11 +103,11 @@ std::optional<PyValue> mat_add_on_doubles(const PyValue& X, const PyValue& Y) {
     steps += width;
   }
   if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
-  return float_matrix(sum);
+  return float_rows(sum);
 }
 
 std::optional<PyValue> mat_scale_on_doubles(const PyValue& M, const PyValue& c) {
-  std::optional<std::vector<std::vector<double>>> rows = float_rows(M);
+  std::optional<std::vector<std::vector<double>>> rows = read_float_rows(M);
   if (!rows || !c.is(Kind::Float)) return std::nullopt;
   std::uint64_t steps = 0;
   for (std::vector<double>& row : *rows) {
@@ -128,7 +115,7 @@ std::optional<PyValue> mat_scale_on_doubles(const PyValue& M, const PyValue& c) 
     steps += row.size();
   }
   if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
-  return float_matrix(*rows);
+  return float_rows(*rows);
 }
 
 std::optional<PyValue> vec_dot_on_doubles(const PyValue& x, const PyValue& y) {

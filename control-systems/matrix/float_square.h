@@ -21,6 +21,13 @@ struct FloatSquare {
   double at(std::size_t i, std::size_t j) const { return entries[i * n + j]; }
 };
 
+// A matrix of doubles row by row, seen in place.
+struct RowMajor {
+  const double* entries;
+  std::size_t rows;
+  std::size_t cols;
+};
+
 // The floats of a list; nothing when it is no list or an item is of another kind.
 std::optional<std::vector<double>> read_float_list(const rt::PyValue& list);
 // The entries of M when it is a non-empty list of n lists of n floats.
@@ -29,13 +36,6 @@ rt::PyValue float_square_value(const FloatSquare& M);
 
 // scaled_identity(n, c): c on the diagonal, 0 * c elsewhere.
 FloatSquare float_scaled_identity(std::size_t n, double c, std::uint64_t& steps);
-// A matrix of doubles row by row, seen in place.
-struct RowMajor {
-  const double* entries;
-  std::size_t rows;
-  std::size_t cols;
-};
-
 // X Y into out (X.rows x Y.cols, row by row; X.cols == Y.rows): each entry from start, then a
 // product and a sum per term in increasing k, as mat_mul forms it.
 void product_into(const RowMajor& X, const RowMajor& Y, double start, double* out);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "framework/runtime_values.h"
 #include "matrix/float_char_poly.h"
 #include "matrix/float_square.h"
 #include "runtime/work_meter.h"
@@ -20,13 +21,6 @@ std::optional<double> feedthrough(const PyValue& D) {
   if (D.is(Kind::Float)) return D.as_float();
   if (D.is(Kind::Int) && std::llabs(D.as_int()) <= kExactInDouble) return static_cast<double>(D.as_int());
   return std::nullopt;
-}
-
-PyValue float_list_value(const std::vector<double>& values) {
-  rt::ValueList items;
-  items.reserve(values.size());
-  for (double x : values) items.push_back(PyValue::from_float(x));
-  return rt::make_list(std::move(items));
 }
 
 }  // namespace
@@ -54,7 +48,7 @@ std::optional<TransferFunction> ss_to_tf_on_doubles(const StateSpace& model) {
     steps += 2;
   }
   if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
-  return TransferFunction{float_list_value(num), float_list_value(den)};
+  return TransferFunction{float_list(num), float_list(den)};
 }
 
 }  // namespace ob::control

@@ -3,18 +3,13 @@
 #include <optional>
 #include <utility>
 
+#include "framework/runtime_values.h"
 #include "matrix/riccati_refinement.h"
 #include "matrix/riccati_schur.h"
 #include "matrix/value_access.h"
 
 namespace ob::control {
 namespace {
-
-PyValue float_list(const Vector& v) {
-  ValueList items;
-  for (double x : v) items.push_back(float_value(x));
-  return rt::make_list(std::move(items));
-}
 
 // (P, K) of the Schur solution, or nothing when the pencil gives none.
 rt::Result<std::optional<RiccatiSolution>> schur_solution(const PyValue& A, const PyValue& B,
@@ -25,10 +20,7 @@ rt::Result<std::optional<RiccatiSolution>> schur_solution(const PyValue& A, cons
   if (!P) return std::optional<RiccatiSolution>();
   o.P = std::move(*P);
   o.P = refine_riccati_solution(o, form);
-  ValueList rows;
-  for (const Vector& row : o.P) rows.push_back(float_list(row));
-  return std::optional<RiccatiSolution>(
-      RiccatiSolution{rt::make_list(std::move(rows)), float_list(riccati_gain(o, form))});
+  return std::optional<RiccatiSolution>(RiccatiSolution{float_rows(o.P), float_list(riccati_gain(o, form))});
 }
 
 }  // namespace

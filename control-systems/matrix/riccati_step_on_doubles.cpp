@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/runtime_values.h"
 #include "matrix/typed_kronecker_system.h"
 #include "runtime/compensated_sum.h"
 #include "runtime/work_meter.h"
@@ -137,20 +138,6 @@ std::optional<Vector> hewer_gain(const StepOperands& o, const Matrix& P, std::ui
     steps += 1;
   }
   return K;
-}
-
-PyValue float_list(const Vector& v) {
-  ValueList items;
-  items.reserve(v.size());
-  for (double x : v) items.push_back(PyValue::from_float(x));
-  return rt::make_list(std::move(items));
-}
-
-PyValue float_rows(const Matrix& M) {
-  ValueList rows;
-  rows.reserve(M.size());
-  for (const Vector& row : M) rows.push_back(float_list(row));
-  return rt::make_list(std::move(rows));
 }
 
 }  // namespace

@@ -192,12 +192,6 @@ std::vector<double> doubles_of(const PyValue& list) {
   return out;
 }
 
-PyValue float_list(const std::vector<double>& values) {
-  ValueList out;
-  for (double x : values) out.push_back(float_value(x));
-  return rt::make_list(std::move(out));
-}
-
 // The hold equivalent formed from the poles, normalised as every discretization is, where the
 // recursion over e^(A T) would lose the small coefficients; nothing where that recursion is as
 // accurate.
