@@ -3,6 +3,9 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "raster/halved_levels.h"
 
 namespace ob::desktop {
 namespace {
@@ -18,6 +21,11 @@ class GlTexture final : public FigureTexture {
   GLuint name_;
 };
 
+void upload_level(GLint level, const RasterImage& picture) {
+  glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, static_cast<GLsizei>(picture.width),
+               static_cast<GLsizei>(picture.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+}
+
 }  // namespace
 
 std::unique_ptr<FigureTexture> make_gl_texture(const RasterImage& image) {
@@ -27,13 +35,16 @@ std::unique_ptr<FigureTexture> make_gl_texture(const RasterImage& image) {
   GLint previous = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
   glBindTexture(GL_TEXTURE_2D, name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  const std::vector<RasterImage> halves = halved_levels(image);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(halves.size()));
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width),
-               static_cast<GLsizei>(image.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  upload_level(0, image);
+  for (std::size_t level = 0; level < halves.size(); ++level)
+    upload_level(static_cast<GLint>(level + 1), halves[level]);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
   return std::make_unique<GlTexture>(name, image.width, image.height);
 }

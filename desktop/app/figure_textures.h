@@ -35,8 +35,8 @@ class FigureTexture {
 using TextureMaker = std::function<std::unique_ptr<FigureTexture>(const RasterImage& image)>;
 
 // An OpenGL texture of the straight-alpha pixels (the renderer blends with straight alpha),
-// filtered linearly both ways, clamped at the edges, without mipmaps. Needs the window's
-// current context.
+// filtered linearly both ways, clamped at the edges, with the picture's halved levels for
+// drawing it smaller (raster/halved_levels.h). Needs the window's current context.
 std::unique_ptr<FigureTexture> make_gl_texture(const RasterImage& image);
 
 }  // namespace ob::desktop
