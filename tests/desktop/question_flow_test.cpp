@@ -122,7 +122,7 @@ TEST_F(QuestionFlow, AnotherReadingComputesWhenCompleteOrGivenNothing) {
 
 TEST_F(QuestionFlow, ANoticeKeepsThePageAndReplacesTheReading) {
   apply_ask_outcome(*app, peak_time_reading({{"zeta", "0.6", ""}, {"wn", "5", ""}}, true, {}));
-  apply_ask_outcome(*app, AskNotice{kNotReadMessage, {hit_of("ctrl_lqr")}});
+  apply_ask_outcome(*app, AskNotice{kNotReadMessage, {hit_of("ctrl_lqr")}, ""});
   ASSERT_NE(app->capability_page(), nullptr);
   EXPECT_EQ(app->capability_page()->key, "ctrl_peak_time");
   EXPECT_FALSE(app->ask_prefill);
@@ -236,7 +236,7 @@ TEST(QuestionNotices, CardsDrawOnEveryKindOfPage) {
   HeldWorkers workers;
   std::unique_ptr<App> app = make_app(false, std::make_shared<CountingRepaint>(), workers.starter());
   app->ask_text = "peak time: wn = 5";
-  app->ask_message = AskNotice{kNotReadMessage, {hit_of("ctrl_lqr")}};
+  app->ask_message = AskNotice{kNotReadMessage, {hit_of("ctrl_lqr")}, ""};
   gui.frame(*app);  // the notice above the home page
   apply_ask_outcome(*app, peak_time_reading({{"wn", "5", ""}}, false, {"zeta"}));
   gui.frame(*app);  // the reading card on its own page, which takes the focus request
