@@ -14,7 +14,8 @@ void mean_of_four(const std::uint8_t* a, const std::uint8_t* b, const std::uint8
                   std::uint8_t* out) {
   const std::uint32_t alpha = std::uint32_t{a[3]} + b[3] + c[3] + d[3];
   if (alpha == 4 * 255) {
-    for (std::size_t k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2u) / 4);
+    for (std::size_t k = 0; k < 4; ++k)
+      out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2u) / 4);
     return;
   }
   for (std::size_t k = 0; k < 3; ++k) {

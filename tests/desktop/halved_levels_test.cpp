@@ -12,7 +12,8 @@ using Pixel = std::vector<std::uint8_t>;
 
 RasterImage filled(std::uint32_t width, std::uint32_t height, const Pixel& pixel) {
   RasterImage image{{}, width, height};
-  for (std::uint32_t k = 0; k < width * height; ++k) image.pixels.insert(image.pixels.end(), pixel.begin(), pixel.end());
+  for (std::uint32_t k = 0; k < width * height; ++k)
+    image.pixels.insert(image.pixels.end(), pixel.begin(), pixel.end());
   return image;
 }
 
@@ -22,7 +23,8 @@ Pixel pixel_at(const RasterImage& image, std::uint32_t x, std::uint32_t y) {
 }
 
 void paint(RasterImage& image, std::uint32_t x, std::uint32_t y, const Pixel& pixel) {
-  std::copy(pixel.begin(), pixel.end(), image.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * image.width + x) * 4);
+  std::copy(pixel.begin(), pixel.end(),
+            image.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * image.width + x) * 4);
 }
 
 TEST(HalvedLevels, EachLevelHalvesTheOneBeforeUntilASideIsOdd) {
