@@ -115,7 +115,7 @@ void on_character(GLFWwindow* window, unsigned int code_point) {
 // After a frame: the held releases reach the GUI, then the input that waited out a shortcut's
 // frames (which may take another shortcut and wait again); true while there is any, so that
 // further frames follow.
-bool release_held_keys(GLFWwindow* window) {
+bool deliver_deferred_input(GLFWwindow* window) {
   RunnerState& state = state_of(window);
   state.pressed_since_frame.clear();
   const std::vector<HeldRelease> held = std::exchange(state.held_releases, {});
@@ -221,7 +221,7 @@ void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, Fo
     changing_frames = digest != last_digest ? changing_frames + 1 : 0;
     last_digest = digest;
     bool another = changing_frames > 0 && changing_frames <= kMostChangingFrames;
-    if (release_held_keys(window)) another = true;
+    if (deliver_deferred_input(window)) another = true;
     if (client.update_fonts()) {
       font_texture.upload(atlas);
       another = true;
