@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kExactMessages[] = {
     "the expression is missing or too long", "the expression is too complex",
     "division by zero in the expression",    "exponents are limited to 64 in size",
-    "the expression is undefined",
+    "the expression is undefined",           "the expression is longer than 300 characters",
 };
 constexpr std::string_view kQuotingMessages[] = {"cannot read the expression ", "unsupported syntax in ",
                                                  "unknown name "};

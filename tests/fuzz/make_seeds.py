@@ -132,6 +132,7 @@ def formula_texts():
         ("exponent-limit", "x**2**7"),
         ("undefined", "0**-1+tan(pi/2)"),
         ("deep-brackets", "(" * 140 + "x" + ")" * 140),
+        ("over-long", "x+" * 150 + "1"),
         ("comment-and-lines", "(x\n+1) # note\n\n"),
         ("invalid-utf8", b"x+\xc3"),
     ]
