@@ -104,6 +104,41 @@ TEST(RerenderWorker, RasterisesEveryFigureForTheNewTheme) {
   EXPECT_EQ(repaint->requests, 1);
 }
 
+TEST(RerenderWorker, AFaultSendsNoFiguresButThatTheRedrawFailed) {
+  auto [sender, receiver] = make_channel<WorkerMessage>();
+  auto repaint = std::make_shared<CountingRepaint>();
+  auto services = std::make_shared<FigureServices>();
+  services->rasterize = [](const std::string&, bool, double) -> std::shared_ptr<const RasterImage> {
+    throw std::runtime_error("the rasteriser broke");
+  };
+  rerender_worker(RerenderJob{sender, {{"a", "A", "", "<svg/>", nullptr}}, repaint, 5, true, services});
+  std::optional<WorkerMessage> message = receiver.try_receive();
+  ASSERT_TRUE(message);
+  const auto& redrawn = std::get<FiguresMessage>(*message);
+  EXPECT_TRUE(redrawn.failed);
+  EXPECT_TRUE(redrawn.figures.empty());
+  EXPECT_EQ(redrawn.compute_id, 5u);
+  EXPECT_TRUE(redrawn.dark);
+  EXPECT_EQ(repaint->requests, 1);
+}
+
+TEST(AskWorker, AFaultOfTheReaderLeavesTheQuestionNotReadAndQuotesIt) {
+  auto [sender, receiver] = make_channel<WorkerMessage>();
+  auto repaint = std::make_shared<CountingRepaint>();
+  ask_worker(AskJob{sender, "peak time: zeta = 0.6", repaint, 3},
+             [](std::string_view) -> AskOutcome { throw std::runtime_error("the reader broke"); });
+  std::optional<WorkerMessage> message = receiver.try_receive();
+  ASSERT_TRUE(message);
+  const auto& asked = std::get<AskedMessage>(*message);
+  EXPECT_EQ(asked.ask_id, 3u);
+  const auto* notice = std::get_if<AskNotice>(&asked.outcome);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->message, kNotReadMessage);
+  EXPECT_TRUE(notice->hits.empty());
+  EXPECT_EQ(notice->question, "peak time: zeta = 0.6");
+  EXPECT_EQ(repaint->requests, 1);
+}
+
 TEST(ResultChannel, ManySendersOneReceiverInOrderOfArrival) {
   auto [sender, receiver] = make_channel<int>();
   std::vector<std::thread> threads;
