@@ -114,26 +114,33 @@ void on_character(GLFWwindow* window, unsigned int code_point) {
 
 // Before a frame: the queued input it can take, in order. It takes characters and key changes
 // up to and with the first press the GUI acts on, and stops before a modifier change that would
-// apply to the characters it took. The client sees each press first; one it takes holds the rest.
+// apply to the characters it took, and before the press of a key it acts on that follows that
+// key's release (the GUI would see the key held, not pressed again). The client sees each press first; one it
+// takes holds the rest.
 void feed_input(GLFWwindow* window) {
   RunnerState& state = state_of(window);
   if (state.frames_input_waits > 0 && --state.frames_input_waits > 0) return;
   bool characters = false;
+  std::vector<int> released;
   while (!state.input.empty()) {
     const QueuedInput input = state.input.front();
-    if (!input.character && is_modifier(input.key) && characters) return;
-    state.input.pop_front();
     if (input.character) {
+      state.input.pop_front();
       ImGui_ImplGlfw_CharCallback(window, input.code_point);
       characters = true;
       continue;
     }
+    if (is_modifier(input.key) && characters) return;
+    const bool pressed_again = std::find(released.begin(), released.end(), input.key) != released.end();
+    if (input.action == GLFW_PRESS && pressed_again && read_by_gui(input)) return;
+    state.input.pop_front();
     if (input.action != GLFW_RELEASE && state.client != nullptr &&
         state.client->take_key_press(input.key, (input.mods & GLFW_MOD_CONTROL) != 0)) {
       state.frames_input_waits = kFramesInputWaits;
       return;
     }
     ImGui_ImplGlfw_KeyCallback(window, input.key, input.scancode, input.action, input.mods);
+    if (input.action == GLFW_RELEASE) released.push_back(input.key);
     if (input.action == GLFW_PRESS && read_by_gui(input)) return;
   }
 }
@@ -274,6 +281,9 @@ void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, Fo
       blink_only = wake == Wake::Blink;
       if (!blink_only) settle_frames = kFramesAfterEvent;
     }
+    // This frame shows what woke the loop so far; only what comes later wakes it again.
+    state_of(window).woken = false;
+    repaint.take_request();
     feed_input(window);
     draw_frame(window, client);
     blink_at = next_caret_blink();

@@ -683,6 +683,28 @@ bool search_and_open(const VirtualServer& server, const std::string& import, con
   return true;
 }
 
+// At 760 wide, the Smith fit's title starts with a word wider than the line
+// ("First-order-plus-dead-time"): opened from the search, its page is screenshot to show the
+// title broken after a hyphen (the breaking itself is held by the desktop tests).
+bool long_title_opened_by_search(const VirtualServer& server, const std::string& import,
+                                 const std::string& folder, const Theme& theme, const Visit& /*visit*/) {
+  const Window window = server.find_window("ombrix-control-systems");
+  server.type_ahead([&] {
+    server.ctrl_tap(window, XK_k);
+    server.type(window, "smith two point");
+  });
+  if (wait_for_highlight(server, theme, -1) < 0) {
+    std::printf("FAIL: no search result for \"smith two point\"\n");
+    return false;
+  }
+  server.tap(window, XK_Return);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const std::string shot = folder + "/title_760_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: the Smith fit's page\n", shot.c_str());
+  return true;
+}
+
 // The screenshot taken into `path` shows the page with its answer card (and its typeset formula).
 bool check_shot(const VirtualServer& server, const std::string& import, const std::string& path,
                 const Theme& theme, const Visit& visit) {
@@ -815,9 +837,7 @@ int main(int argc, char** argv) {
   const Visit visits[] = {
       {"ctrl_pade", "window", kScreenWidth, false, true, nullptr, nullptr, idle_window_draws_nothing},
       {"ctrl_observability", "formula", kScreenWidth, true, false},
-      {"ctrl_observability", "formula_760", 760, true, false},
-      // Its title's first word is wider than the line: it breaks after a hyphen.
-      {"ctrl_fopdt_smith", "title_760", 760, false, false},
+      {"ctrl_observability", "formula_760", 760, true, false, nullptr, nullptr, long_title_opened_by_search},
       {"ctrl_stable_gain_range", "search", kScreenWidth, false, false, "routh"},
       {"ctrl_stable_gain_range", "search_760", 760, false, false, "routh"},
       {"ctrl_peak_time", "ask", kScreenWidth, false, false, nullptr, "peak time: zeta = 0.6, wn = 5",
