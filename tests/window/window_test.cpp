@@ -500,31 +500,49 @@ std::optional<double> processor_seconds(pid_t pid) {
   return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The write calls a process has made (its "syscw" count); nothing when unknown. A drawn frame
+// writes to the display connection (its swap, some seven calls under the virtual server).
+std::optional<long> write_calls(pid_t pid) {
+  FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/io").c_str(), "r");
+  if (file == nullptr) return std::nullopt;
+  char line[256] = {};
+  std::optional<long> calls;
+  long value = 0;
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    if (std::sscanf(line, "syscw: %ld", &value) == 1) calls = value;
+  }
+  std::fclose(file);
+  return calls;
+}
+
 // Left alone, with nothing computing and no text field in use, the window draws nothing: over
-// 10 s its processor time stays near nothing (a frame drawn 4 times a second costs 8-10 % of a
-// core under the virtual server's software GL).
+// 10 s it writes nothing to the display (each frame would) and its processor time stays near
+// nothing (drawing 4 frames a second cost 11 % of a core under the virtual server's software GL).
 bool idle_window_draws_nothing(const VirtualServer& server, const std::string& /*import*/,
                                const std::string& /*folder*/, const Theme& /*theme*/,
                                const Visit& /*visit*/) {
   constexpr double kIdleSeconds = 10.0;
   constexpr double kMostIdleShare = 0.02;
+  constexpr long kMostWriteCalls = 7;  // a frame's worth
   const pid_t pid = server.window_pid(server.find_window("ombrix-control-systems"));
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // hover and settle frames end
-  const std::optional<double> before = processor_seconds(pid);
+  const std::optional<double> time_before = processor_seconds(pid);
+  const std::optional<long> writes_before = write_calls(pid);
   std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
-  const std::optional<double> after = processor_seconds(pid);
-  if (!before || !after) {
-    std::printf("FAIL: the program's processor time cannot be read (pid %d)\n", static_cast<int>(pid));
+  const std::optional<double> time_after = processor_seconds(pid);
+  const std::optional<long> writes_after = write_calls(pid);
+  if (!time_before || !time_after || !writes_before || !writes_after) {
+    std::printf("FAIL: the program's processor time or writes cannot be read (pid %d)\n",
+                static_cast<int>(pid));
     return false;
   }
-  const double share = (*after - *before) / kIdleSeconds;
-  std::printf("idle window: %.2f s of processor time in %.0f s (%.1f %% of a core)\n", *after - *before,
-              kIdleSeconds, share * 100.0);
-  if (share > kMostIdleShare * ob::testing::kTimeBoundFactor) {
-    std::printf("FAIL: the idle window keeps drawing\n");
-    return false;
-  }
-  return true;
+  const double share = (*time_after - *time_before) / kIdleSeconds;
+  const long writes = *writes_after - *writes_before;
+  std::printf("idle window: %.2f s of processor time in %.0f s (%.1f %% of a core), %ld write calls\n",
+              *time_after - *time_before, kIdleSeconds, share * 100.0, writes);
+  const bool idle = share <= kMostIdleShare * ob::testing::kTimeBoundFactor && writes <= kMostWriteCalls;
+  if (!idle) std::printf("FAIL: the idle window keeps drawing\n");
+  return idle;
 }
 
 // From a page scrolled to its figures, keys typed ahead in one batch into the ask box: Ctrl+A
