@@ -112,27 +112,31 @@ void on_character(GLFWwindow* window, unsigned int code_point) {
   state.input.push_back({true, 0, 0, 0, 0, code_point});
 }
 
-// Before a frame: the queued input it can take, in order. It takes characters and key changes
-// up to and with the first press the GUI acts on, and stops before a modifier change that would
-// apply to the characters it took, and before the press of a key it acts on that follows that
-// key's release (the GUI would see the key held, not pressed again). The client sees each press first; one it
-// takes holds the rest.
+// Whether a key change must wait for the next frame: a modifier change after characters this
+// frame took (it would apply to them), or the press of a key the GUI acts on after that key's
+// release this frame (the GUI would see the key held, not pressed again).
+bool waits_a_frame(const QueuedInput& input, bool characters_taken, const std::vector<int>& released) {
+  if (is_modifier(input.key)) return characters_taken;
+  return input.action == GLFW_PRESS && read_by_gui(input) &&
+         std::find(released.begin(), released.end(), input.key) != released.end();
+}
+
+// Before a frame: the queued input it can take, in order, up to and with the first press the
+// GUI acts on. The client sees each press first; one it takes holds the rest.
 void feed_input(GLFWwindow* window) {
   RunnerState& state = state_of(window);
   if (state.frames_input_waits > 0 && --state.frames_input_waits > 0) return;
-  bool characters = false;
+  bool characters_taken = false;
   std::vector<int> released;
   while (!state.input.empty()) {
     const QueuedInput input = state.input.front();
     if (input.character) {
       state.input.pop_front();
       ImGui_ImplGlfw_CharCallback(window, input.code_point);
-      characters = true;
+      characters_taken = true;
       continue;
     }
-    if (is_modifier(input.key) && characters) return;
-    const bool pressed_again = std::find(released.begin(), released.end(), input.key) != released.end();
-    if (input.action == GLFW_PRESS && pressed_again && read_by_gui(input)) return;
+    if (waits_a_frame(input, characters_taken, released)) return;
     state.input.pop_front();
     if (input.action != GLFW_RELEASE && state.client != nullptr &&
         state.client->take_key_press(input.key, (input.mods & GLFW_MOD_CONTROL) != 0)) {
