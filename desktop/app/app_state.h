@@ -42,6 +42,7 @@ struct CapabilityPage {
   const ModelEntry* model_entry = nullptr;
   const CapData* capability_data = nullptr;
   bool figures_dark = false;
+  bool figures_not_redrawn = false;  // the re-render for the theme on show failed
   bool busy = false;
   // At most one computation of a page runs at a time: the id of the one running, and the newest
   // Compute pressed meanwhile, which starts when the running one reports.

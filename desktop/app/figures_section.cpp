@@ -65,6 +65,10 @@ void figures_section(const CapabilityPage& page, const Palette& palette) {
     return;
   }
   section_heading(palette.muted, "Figures for these inputs");
+  if (page.figures_not_redrawn) {
+    wrapped_label("The figures could not be drawn again in this theme; they are shown as they were drawn.",
+                  font(FontFamily::Proportional, kSmallEm), palette.bad);
+  }
   const int columns = figure_columns(ImGui::GetContentRegionAvail().x);
   const std::span<const PageFigure> figures(page.figures);
   for (std::size_t start = 0; start < figures.size(); start += static_cast<std::size_t>(columns)) {

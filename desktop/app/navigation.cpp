@@ -117,6 +117,7 @@ void start_compute(App& app) {
 
 void rerender_figures(App& app) {
   CapabilityPage* page = app.capability_page();
+  if (page != nullptr) page->figures_not_redrawn = false;  // back in their theme, or tried again
   if (page == nullptr || page->busy || page->figures.empty() || page->figures_dark == app.dark ||
       !app.figure_services || !app.figure_services->rasterize) {
     return;

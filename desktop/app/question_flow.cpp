@@ -37,6 +37,16 @@ std::size_t inputs_given(const CapabilityForm& form, const AskPrefill& prefill) 
   });
 }
 
+// The drop-down's own entry for a choice the reader gives in its own case ("pid" for "PID"), as
+// the engine matches it; a value that is no entry stays as read.
+std::string listed_choice(const InputField& field, const std::string& value) {
+  const std::string wanted = text::to_lower_full(text::trim_white_space(value));
+  for (const std::string& choice : field.choices) {
+    if (text::to_lower_full(choice) == wanted) return choice;
+  }
+  return value;
+}
+
 // Inputs the question does not mention are emptied: a worked example's value would pass for
 // one the user gave.
 void apply_inputs(CapabilityForm& form, const AskPrefill& prefill) {
@@ -47,7 +57,7 @@ void apply_inputs(CapabilityForm& form, const AskPrefill& prefill) {
       field.value.clear();
       continue;
     }
-    field.value = given->value;
+    field.value = field.type == "choice" ? listed_choice(field, given->value) : given->value;
     if (has_physical_unit(field)) field.unit = given->unit;
   }
 }
@@ -89,6 +99,9 @@ void apply_ask_outcome(App& app, AskOutcome outcome) {
   if (auto* notice = std::get_if<AskNotice>(&outcome)) {
     app.ask_prefill.reset();
     app.ask_message = std::move(*notice);
+    // The notice stands above the page, which may be scrolled far below it: the page goes back
+    // to its top, as a newly opened one does, so that the reply is in view.
+    app.page_changed = true;
     return;
   }
   app.ask_message.reset();

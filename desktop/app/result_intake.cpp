@@ -18,6 +18,7 @@ void take_computed(App& app, ComputedMessage message) {
   page->request_text = std::move(message.request_text);
   page->figures = upload_figures(app.make_texture, std::move(message.figures));
   page->figures_dark = message.dark;
+  page->figures_not_redrawn = false;
   // The theme changed while this was computed: its figures follow the theme on show.
   rerender_figures(app);
 }
@@ -25,6 +26,10 @@ void take_computed(App& app, ComputedMessage message) {
 void take_figures(App& app, FiguresMessage message) {
   CapabilityPage* page = app.capability_page();
   if (page == nullptr || message.compute_id != app.compute_id || message.dark != app.dark) return;
+  if (message.failed) {
+    page->figures_not_redrawn = true;
+    return;
+  }
   page->figures = upload_figures(app.make_texture, std::move(message.figures));
   page->figures_dark = message.dark;
 }

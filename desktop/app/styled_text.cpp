@@ -43,6 +43,30 @@ std::vector<std::string_view> words(std::string_view text) {
   return out;
 }
 
+bool is_hyphen(char32_t c) {
+  return c == U'-' || c == U'\u2010' || c == U'\u2013' || c == U'\u2014';
+}
+
+// A word cut after each hyphen or dash that stands between two of its characters: where a word
+// wider than a line may break ("first-order-" / "plus-dead-time").
+std::vector<std::string_view> after_hyphens(std::string_view word) {
+  const std::size_t visible_end = word.find_last_not_of(' ') + 1;
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  std::size_t at = 0;
+  while (at < visible_end) {
+    std::size_t length = 1;
+    const char32_t c = text::decode_code_point(word, at, &length);
+    at += length;
+    if (is_hyphen(c) && at - length > start && at < visible_end) {
+      parts.push_back(word.substr(start, at - start));
+      start = at;
+    }
+  }
+  parts.push_back(word.substr(start));
+  return parts;
+}
+
 bool ends_line(std::string_view word) {
   return !word.empty() && word.back() == '\n';
 }
@@ -58,14 +82,10 @@ class Placer {
   void place(const TextRun& run, std::string_view word) {
     const bool breaks = ends_line(word);
     word = without_line_break(word);
-    std::string_view visible = word.substr(0, word.find_last_not_of(' ') + 1);
-    const float width = text_width(run.font, visible);
-    if (x_ > 0.0f && x_ + width > wrap_) new_line();
-    if (width <= wrap_ - x_) {
-      pieces_.push_back({&run, word, x_, line_});
-      x_ += text_width(run.font, word);
+    if (visible_width(run, word) > wrap_) {
+      for (std::string_view part : after_hyphens(word)) place_part(run, part);
     } else {
-      place_characters(run, word);
+      place_part(run, word);
     }
     if (breaks) new_line();
   }
@@ -79,7 +99,23 @@ class Placer {
     x_ = 0.0f;
   }
 
-  // A word wider than a whole line, cut between characters.
+  static float visible_width(const TextRun& run, std::string_view text) {
+    return text_width(run.font, text.substr(0, text.find_last_not_of(' ') + 1));
+  }
+
+  // A word, or a piece of a word wider than a line, on this line when it fits, else on the next.
+  void place_part(const TextRun& run, std::string_view part) {
+    const float width = visible_width(run, part);
+    if (x_ > 0.0f && x_ + width > wrap_) new_line();
+    if (width <= wrap_ - x_) {
+      pieces_.push_back({&run, part, x_, line_});
+      x_ += text_width(run.font, part);
+    } else {
+      place_characters(run, part);
+    }
+  }
+
+  // A piece wider than a whole line, cut after the last character that fits.
   void place_characters(const TextRun& run, std::string_view word) {
     std::size_t start = 0;
     std::size_t at = 0;

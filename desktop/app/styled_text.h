@@ -22,13 +22,14 @@ struct TextRun {
 };
 
 // Places the runs from the cursor, lines no wider than `wrap_width` (a word wider than a line
-// breaks between characters), and reserves their rectangle as one item, so hover texts attach.
-// A line is as high as its baseline runs' ascent and descent, or its tallest placed run.
+// breaks after a hyphen, or when it has none that helps, after the last character that fits), and reserves
+// their rectangle as one item, so hover texts attach. A line is as high as its baseline runs' ascent and
+// descent, or its tallest placed run.
 void styled_label(std::span<const TextRun> runs, float wrap_width);
 
 // The lines of one text in one font, each no wider than `wrap_width`, without the blanks at
-// their ends. Lines break at blanks and line breaks only; a word wider than a line breaks between
-// characters.
+// their ends. Lines break at blanks and line breaks only; a word wider than a line breaks after
+// its hyphens, and a piece of it that is still wider, after the last character that fits.
 std::vector<std::string_view> wrapped_lines(std::string_view text, ImFont* font, float wrap_width);
 
 }  // namespace ob::desktop

@@ -37,23 +37,33 @@ void compute_worker(ComputeJob job) {
 }
 
 void rerender_worker(RerenderJob job) {
-  for (FigureItem& figure : job.figures) {
-    figure.image = job.services->rasterize(figure.svg, job.dark, kWindowFigureScale);
+  FiguresMessage message{{}, job.compute_id, job.dark, false};
+  try {
+    for (FigureItem& figure : job.figures) {
+      figure.image = job.services->rasterize(figure.svg, job.dark, kWindowFigureScale);
+    }
+    message.figures = std::move(job.figures);
+  } catch (...) {
+    message.failed = true;
   }
-  job.sender.send(FiguresMessage{std::move(job.figures), job.compute_id, job.dark});
+  job.sender.send(std::move(message));
+  job.repaint->request();
+}
+
+void ask_worker(AskJob job, const QuestionReader& read) {
+  AskedMessage message;
+  message.ask_id = job.ask_id;
+  try {
+    message.outcome = read(job.question);
+  } catch (...) {
+    message.outcome = AskNotice{kNotReadMessage, {}, job.question};
+  }
+  job.sender.send(std::move(message));
   job.repaint->request();
 }
 
 void ask_worker(AskJob job) {
-  AskedMessage message;
-  message.ask_id = job.ask_id;
-  try {
-    message.outcome = ask(job.question);
-  } catch (...) {
-    message.outcome = AskNotice{kNotReadMessage, {}};
-  }
-  job.sender.send(std::move(message));
-  job.repaint->request();
+  ask_worker(std::move(job), [](std::string_view question) { return ask(question); });
 }
 
 }  // namespace ob::desktop

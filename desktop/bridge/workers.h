@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -33,9 +34,10 @@ struct ComputedMessage {
 };
 
 struct FiguresMessage {
-  std::vector<FigureItem> figures;
+  std::vector<FigureItem> figures;  // empty when the re-render failed
   std::uint64_t compute_id = 0;
   bool dark = false;
+  bool failed = false;  // a fault stopped the re-render: the page keeps the figures it has
 };
 
 // The outcome of one question; `ask_id` tells a superseded question's from the newest's.
@@ -90,10 +92,16 @@ struct AskJob {
 // "INTERNAL_ERROR" result with the unexpected-stop message, an empty request and no figures.
 void compute_worker(ComputeJob job);
 
+// A fault that escapes the rasteriser sends no figures, only that the re-render failed.
 void rerender_worker(RerenderJob job);
 
-// Reads the question through the ask flow. A fault that escapes the reader leaves the question
-// not read, with the not-read message and no capabilities.
+using QuestionReader = std::function<AskOutcome(std::string_view question)>;
+
+// Reads the question with `read`. A fault that escapes the reader leaves the question not read,
+// with the not-read message, no capabilities and the question quoted.
+void ask_worker(AskJob job, const QuestionReader& read);
+
+// The same through the ask flow of the built-in model.
 void ask_worker(AskJob job);
 
 }  // namespace ob::desktop

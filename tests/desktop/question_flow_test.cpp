@@ -120,9 +120,26 @@ TEST_F(QuestionFlow, AnotherReadingComputesWhenCompleteOrGivenNothing) {
   EXPECT_FALSE(app->asked_capability);
 }
 
+TEST_F(QuestionFlow, AChoiceReadFromTheQuestionTakesTheDropDownsOwnEntry) {
+  struct Case {
+    const char* read;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"pi", "PI"}, Case{" Pid ", "PID"}, Case{"P", "P"}, Case{"pd", "pd"}}) {
+    AskPrefill prefill;
+    prefill.hit = hit_of("ctrl_zn_ultimate");
+    prefill.inputs = {{"Ku", "8", ""}, {"Pu", "3", ""}, {"controller", c.read, ""}};
+    prefill.answered = true;
+    apply_ask_outcome(*app, prefill);
+    EXPECT_EQ(value_of("controller"), c.shown) << c.read;
+  }
+}
+
 TEST_F(QuestionFlow, ANoticeKeepsThePageAndReplacesTheReading) {
   apply_ask_outcome(*app, peak_time_reading({{"zeta", "0.6", ""}, {"wn", "5", ""}}, true, {}));
+  app->page_changed = false;  // the page was drawn and scrolled since
   apply_ask_outcome(*app, AskNotice{kNotReadMessage, {hit_of("ctrl_lqr")}, ""});
+  EXPECT_TRUE(app->page_changed) << "the page scrolls back to its top, where the notice stands";
   ASSERT_NE(app->capability_page(), nullptr);
   EXPECT_EQ(app->capability_page()->key, "ctrl_peak_time");
   EXPECT_FALSE(app->ask_prefill);

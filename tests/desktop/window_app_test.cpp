@@ -244,6 +244,18 @@ TEST_F(ThemeSwitch, ARedrawOvertakenByACompute) {
   EXPECT_EQ(page().figures[0].item.svg, "<svg>second</svg>");
 }
 
+TEST_F(ThemeSwitch, AFailedRedrawKeepsTheFiguresAndSaysSoUntilTheirThemeIsBack) {
+  switch_theme(*app);
+  app->result_sender.send(FiguresMessage{{}, app->compute_id, true, true});
+  take_results(*app);
+  ASSERT_EQ(page().figures.size(), 1u);
+  EXPECT_EQ(page().figures[0].item.svg, "<svg>first</svg>");
+  EXPECT_FALSE(page().figures_dark);
+  EXPECT_TRUE(page().figures_not_redrawn);
+  switch_theme(*app);  // light again: the figures are in the theme on show
+  EXPECT_FALSE(page().figures_not_redrawn);
+}
+
 TEST_F(ThemeSwitch, ARedrawForAThemeNoLongerShownIsDropped) {
   switch_theme(*app);  // dark: a redraw starts
   switch_theme(*app);  // light again: the figures are light already

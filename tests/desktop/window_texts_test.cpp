@@ -214,6 +214,16 @@ TEST(Widgets, WrappedLinesBreakAtBlanksNeverInsideANumberOrAnAddress) {
        {"mail", "support@ombrix.example", "today"}},
       {"one\ntwo three", "one two three", {"one", "two three"}},
       {"a,b;c!d?e", "a,b;c", {"a,b;c", "!d?e"}},  // a word wider than the line breaks between characters
+      // A word wider than the line breaks after a hyphen or dash, its pieces filling the lines.
+      {"First-order-plus-dead-time fit", "First-order-plus-dead-", {"First-order-plus-dead-", "time fit"}},
+      {"fit first-order-plus-dead-time", "fit first-order-plus-", {"fit first-order-plus-", "dead-time"}},
+      {"Cohen\u2013Coon\u2013tuning rules",
+       "Cohen\u2013Coon\u2013tu",
+       {"Cohen\u2013Coon\u2013", "tuning rules"}},
+      // A leading minus is no break point: the word is cut at the last character that fits.
+      {"-1234567890", "-12345", {"-12345", "67890"}},
+      // A word that fits on a line of its own moves there whole, hyphens and all.
+      {"a pole-zero map", "a pole-zer", {"a", "pole-zero", "map"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(wrapped_lines(c.text, body, width_of(c.fits) + 1.0f), c.lines) << c.text;

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "embedded/model_document_json.h"
@@ -27,6 +28,16 @@ const ob::core::Pack& failing_model() {
 }
 
 constexpr ModelEntry kFailingEntry{kOwnModelId, failing_model, model_document_json};
+
+// The one message a worker sent, of the kind expected.
+template <class Message>
+Message only_message(ResultReceiver& receiver) {
+  std::optional<WorkerMessage> message = receiver.try_receive();
+  EXPECT_FALSE(receiver.try_receive());
+  const Message* sent = message ? std::get_if<Message>(&*message) : nullptr;
+  EXPECT_NE(sent, nullptr);
+  return sent != nullptr ? *sent : Message{};
+}
 
 TEST(ComputeWorker, SendsOneResultWithTheJobsIdAndThemeThenAsksForARepaint) {
   auto [sender, receiver] = make_channel<WorkerMessage>();
@@ -101,6 +112,41 @@ TEST(RerenderWorker, RasterisesEveryFigureForTheNewTheme) {
   EXPECT_EQ(redrawn.figures[2].slug, "c");
   EXPECT_EQ(redrawn.compute_id, 9u);
   EXPECT_TRUE(redrawn.dark);
+  EXPECT_EQ(repaint->requests, 1);
+}
+
+// A fault inside a worker's work is reported on the channel, never thrown out of the thread.
+class WorkerFault : public ::testing::Test {
+ protected:
+  std::pair<ResultSender, ResultReceiver> channel = make_channel<WorkerMessage>();
+  std::shared_ptr<CountingRepaint> repaint = std::make_shared<CountingRepaint>();
+};
+
+TEST_F(WorkerFault, AFailedRedrawSendsNoFiguresButThatItFailed) {
+  auto services = std::make_shared<FigureServices>();
+  services->rasterize = [](const std::string&, bool, double) -> std::shared_ptr<const RasterImage> {
+    throw std::runtime_error("the rasteriser broke");
+  };
+  rerender_worker(
+      RerenderJob{channel.first, {{"a", "A", "", "<svg/>", nullptr}}, repaint, 5, true, services});
+  const FiguresMessage redrawn = only_message<FiguresMessage>(channel.second);
+  EXPECT_TRUE(redrawn.failed);
+  EXPECT_TRUE(redrawn.figures.empty());
+  EXPECT_EQ(redrawn.compute_id, 5u);
+  EXPECT_TRUE(redrawn.dark);
+  EXPECT_EQ(repaint->requests, 1);
+}
+
+TEST_F(WorkerFault, AFailedReadingLeavesTheQuestionNotReadAndQuotesIt) {
+  ask_worker(AskJob{channel.first, "peak time: zeta = 0.6", repaint, 3},
+             [](std::string_view) -> AskOutcome { throw std::runtime_error("the reader broke"); });
+  const AskedMessage asked = only_message<AskedMessage>(channel.second);
+  EXPECT_EQ(asked.ask_id, 3u);
+  const auto* notice = std::get_if<AskNotice>(&asked.outcome);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->message, kNotReadMessage);
+  EXPECT_TRUE(notice->hits.empty());
+  EXPECT_EQ(notice->question, "peak time: zeta = 0.6");
   EXPECT_EQ(repaint->requests, 1);
 }
 

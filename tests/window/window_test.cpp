@@ -8,6 +8,9 @@
 // also when Ctrl+K and the search text reach it in one batch, typed ahead of its frames.
 // Started with --ask, a question the reader answers must open its page prefilled and computed,
 // and one it cannot read must leave its notice, in the failure colour, above the home page.
+// Keys typed ahead in one batch (Ctrl+A, BackSpace then Enter) must all act, and a question
+// asked from a page scrolled to its figures must have its reply in view. Left alone, the window
+// must draw nothing (its processor time over 10 s idle).
 // The log tells how long start-up took to the first drawn frame. Closing the window must end the program
 // promptly with exit code 0.
 //
@@ -311,6 +314,23 @@ class VirtualServer {
     return found;
   }
 
+  // The process that made the window, from the _NET_WM_PID property its toolkit sets; -1 when unknown.
+  pid_t window_pid(Window window) const {
+    const Atom property = XInternAtom(display_, "_NET_WM_PID", True);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (property == None || XGetWindowProperty(display_, window, property, 0, 1, False, XA_CARDINAL, &type,
+                                               &format, &count, &after, &data) != Success) {
+      return -1;
+    }
+    const pid_t pid = data != nullptr && count == 1 ? static_cast<pid_t>(*reinterpret_cast<long*>(data)) : -1;
+    if (data != nullptr) XFree(data);
+    return pid;
+  }
+
   // What a window manager sends when the user closes the window.
   void ask_to_close(Window window) const {
     XEvent event{};
@@ -461,6 +481,116 @@ int differing_pixels(const Shot& a, const Shot& b, int left, int top, int right,
   return count;
 }
 
+// The processor time a process has used (user and system), in seconds; nothing when unknown.
+std::optional<double> processor_seconds(pid_t pid) {
+  FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (file == nullptr) return std::nullopt;
+  char line[1024] = {};
+  const bool read = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  const char* after_name = read ? std::strrchr(line, ')') : nullptr;
+  unsigned long user = 0;
+  unsigned long system = 0;
+  // After the name: state, then fields 4 to 13, then utime and stime (fields 14 and 15).
+  if (after_name == nullptr ||
+      std::sscanf(after_name + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) !=
+          2) {
+    return std::nullopt;
+  }
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The write calls a process has made (its "syscw" count); nothing when unknown. A drawn frame
+// writes to the display connection (its swap, some seven calls under the virtual server).
+std::optional<long> write_calls(pid_t pid) {
+  FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/io").c_str(), "r");
+  if (file == nullptr) return std::nullopt;
+  char line[256] = {};
+  std::optional<long> calls;
+  long value = 0;
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    if (std::sscanf(line, "syscw: %ld", &value) == 1) calls = value;
+  }
+  std::fclose(file);
+  return calls;
+}
+
+// Left alone, with nothing computing and no text field in use, the window draws nothing: over
+// 10 s it writes nothing to the display (each frame would) and its processor time stays near
+// nothing (drawing 4 frames a second cost 11 % of a core under the virtual server's software GL).
+bool idle_window_draws_nothing(const VirtualServer& server, const std::string& /*import*/,
+                               const std::string& /*folder*/, const Theme& /*theme*/,
+                               const Visit& /*visit*/) {
+  constexpr double kIdleSeconds = 10.0;
+  constexpr double kMostIdleShare = 0.02;
+  constexpr long kMostWriteCalls = 7;  // a frame's worth
+  const pid_t pid = server.window_pid(server.find_window("ombrix-control-systems"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // hover and settle frames end
+  const std::optional<double> time_before = processor_seconds(pid);
+  const std::optional<long> writes_before = write_calls(pid);
+  std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
+  const std::optional<double> time_after = processor_seconds(pid);
+  const std::optional<long> writes_after = write_calls(pid);
+  if (!time_before || !time_after || !writes_before || !writes_after) {
+    std::printf("FAIL: the program's processor time or writes cannot be read (pid %d)\n",
+                static_cast<int>(pid));
+    return false;
+  }
+  const double share = (*time_after - *time_before) / kIdleSeconds;
+  const long writes = *writes_after - *writes_before;
+  std::printf("idle window: %.2f s of processor time in %.0f s (%.1f %% of a core), %ld write calls\n",
+              *time_after - *time_before, kIdleSeconds, share * 100.0, writes);
+  const bool idle = share <= kMostIdleShare * ob::testing::kTimeBoundFactor && writes <= kMostWriteCalls;
+  if (!idle) std::printf("FAIL: the idle window keeps drawing\n");
+  return idle;
+}
+
+// From a page scrolled to its figures, keys typed ahead in one batch into the ask box: Ctrl+A
+// must select what is there (typed over, the box shows what slower typing gives), and a
+// BackSpace and an Enter arriving together must both act: the question is asked, and the reply
+// to it, a notice that it was not read, must be in view although it stands above the page.
+bool batched_keys_and_the_reply_in_view(const VirtualServer& server, const std::string& import,
+                                        const std::string& folder, const Theme& theme, const Visit& visit) {
+  constexpr int kAskBoxLeft = 110;
+  constexpr int kAskBoxRight = 600;
+  const Window window = server.find_window("ombrix-control-systems");
+  server.scroll_down(visit.width / 2 + 150, 500, 40);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  server.click(400, kAskBoxY);
+  server.ctrl_tap(window, XK_a);
+  server.tap(window, XK_BackSpace);
+  server.type(window, "hello");
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  const Shot typed_slowly = server.grab();
+  server.type_ahead([&] {
+    server.ctrl_tap(window, XK_a);
+    server.type(window, "hello");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  const int differing = differing_pixels(typed_slowly, server.grab(), kAskBoxLeft, 8, kAskBoxRight, 38);
+  std::printf("Ctrl+A and \"hello\" typed ahead: %d pixels of the ask box differ from typing slowly\n",
+              differing);
+  bool ok = differing < 30;
+  if (!ok) std::printf("FAIL: Ctrl+A typed ahead was lost\n");
+  const int failure_before = failure_text_pixels(server.grab(), theme);
+  server.type_ahead([&] {
+    server.type(window, "x");
+    server.tap(window, XK_BackSpace);
+    server.tap(window, XK_Return);
+  });
+  int pixels = 0;
+  const bool shown = wait_until(20000, [&] {
+    pixels = failure_text_pixels(server.grab(), theme) - failure_before;
+    return pixels >= kNoticeTextPixels;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string shot = folder + "/reply_in_view_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: %d more pixels in the failure colour\n", shot.c_str(), pixels);
+  if (!shown) std::printf("FAIL: no notice in view after BackSpace and Enter typed ahead\n");
+  return ok && shown;
+}
+
 // "Ж€" typed into the ask box is drawn in the faces: it looks different from "??", which is what
 // characters missing from the font atlas are drawn as.
 bool typed_characters_drawn(const VirtualServer& server, const std::string& import, const std::string& folder,
@@ -568,6 +698,28 @@ bool search_and_open(const VirtualServer& server, const std::string& import, con
   }
   std::printf("search results: first row highlighted at y %d, after Down at y %d\n", first, second);
   server.tap(window, XK_Return);
+  return true;
+}
+
+// At 760 wide, the Smith fit's title starts with a word wider than the line
+// ("First-order-plus-dead-time"): opened from the search, its page is screenshot to show the
+// title broken after a hyphen (the breaking itself is held by the desktop tests).
+bool long_title_opened_by_search(const VirtualServer& server, const std::string& import,
+                                 const std::string& folder, const Theme& theme, const Visit& /*visit*/) {
+  const Window window = server.find_window("ombrix-control-systems");
+  server.type_ahead([&] {
+    server.ctrl_tap(window, XK_k);
+    server.type(window, "smith two point");
+  });
+  if (wait_for_highlight(server, theme, -1) < 0) {
+    std::printf("FAIL: no search result for \"smith two point\"\n");
+    return false;
+  }
+  server.tap(window, XK_Return);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const std::string shot = folder + "/title_760_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: the Smith fit's page\n", shot.c_str());
   return true;
 }
 
@@ -701,12 +853,16 @@ int main(int argc, char** argv) {
   }
   std::printf("virtual X server on display %s\n", server.name().c_str());
   const Visit visits[] = {
-      {"ctrl_pade", "window", kScreenWidth, false, true},
+      {"ctrl_pade", "window", kScreenWidth, false, true, nullptr, nullptr, idle_window_draws_nothing},
       {"ctrl_observability", "formula", kScreenWidth, true, false},
-      {"ctrl_observability", "formula_760", 760, true, false},
+      {"ctrl_observability", "formula_760", 760, true, false, nullptr, nullptr, long_title_opened_by_search},
       {"ctrl_stable_gain_range", "search", kScreenWidth, false, false, "routh"},
       {"ctrl_stable_gain_range", "search_760", 760, false, false, "routh"},
-      {"ctrl_peak_time", "ask", kScreenWidth, false, false, nullptr, "peak time: zeta = 0.6, wn = 5"},
+      {"ctrl_peak_time", "ask", kScreenWidth, false, false, nullptr, "peak time: zeta = 0.6, wn = 5",
+       batched_keys_and_the_reply_in_view},
+      // The reader gives the controller as "pi": the drop-down shows its own "PI".
+      {"ctrl_zn_ultimate", "ask_choice", kScreenWidth, false, false, nullptr,
+       "Ziegler-Nichols ultimate tuning: Ku = 8, Pu = 3, controller = PI"},
       {nullptr, "ask_not_read", kScreenWidth, false, false, nullptr, "xyzzy plugh frobnicate"},
       // The ask box's example question is answered.
       {"ctrl_settling_time", "ask_hint", kScreenWidth, false, false, nullptr,
