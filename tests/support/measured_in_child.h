@@ -58,7 +58,8 @@ inline ChildMeasure measured_in_child(const std::function<std::string()>& comput
   close(channel[1]);
   std::string report;
   char buffer[4096];
-  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<std::size_t>(n));
   close(channel[0]);
   int status = 0;
   rusage usage{};
@@ -66,7 +67,9 @@ inline ChildMeasure measured_in_child(const std::function<std::string()>& comput
   const std::size_t line_end = report.find('\n');
   if (line_end == std::string::npos) return {};
   const long start_kilobytes = std::stol(report.substr(0, line_end));
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+  };
   return {report.substr(line_end + 1), seconds(usage.ru_utime) + seconds(usage.ru_stime),
           static_cast<double>(usage.ru_maxrss - start_kilobytes) / 1024.0};
 }
