@@ -65,14 +65,8 @@ std::uint64_t hash_of(const std::int64_t* exponents, std::size_t width) {
   return h;
 }
 
-struct ExponentsHash {
-  std::size_t operator()(const std::vector<std::int64_t>& exponents) const {
-    return static_cast<std::size_t>(hash_of(exponents.data(), exponents.size()));
-  }
-};
-
-// Where each distinct exponent list of a product's terms is: open addressing over the term
-// indices, the lists themselves staying in the product's one flat table.
+// Where each distinct exponent list of a product's terms (or of a base's powers) is: open
+// addressing over the term indices, the lists themselves staying in one flat table.
 class TermIndex {
  public:
   explicit TermIndex(std::size_t most_terms) {

@@ -135,8 +135,8 @@ void write_sum(const Expr& sum, std::string& out) {
     if (a.is_number != b.is_number) return b.is_number;
     return a.position < b.position;
   });
-  // Each term is written in place after " + "; a term that begins with "-" turns that into " - ".
   reserve_for_terms(terms, out);
+  // Each term is written in place after " + "; a term that begins with "-" turns that into " - ".
   for (std::size_t i = 0; i < ranked.size(); ++i) {
     if (i > 0) out += " + ";
     const std::size_t at = out.size();
