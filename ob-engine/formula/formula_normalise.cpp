@@ -7,6 +7,7 @@
 
 #include "runtime/re_module.h"
 #include "runtime/re_search.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
@@ -14,20 +15,22 @@ namespace ob::formula {
 namespace {
 
 // Typographic characters and their formula spellings, applied in this order.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kCharacterRewrites = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kCharacterRewrites = {{
     {"^", "**"},
     {"\u2212", "-"},
     {"\u00B7", "*"},
     {"\u00D7", "*"},
     {"\u03C0", "pi"},
-    {"\u00B2", "**2"},
-    {"\u00B3", "**3"},
     {"\u03B8", "theta"},
     {"{", "("},
     {"}", ")"},
     {"[", "("},
     {"]", ")"},
 }};
+
+// The superscript digits and the digits they stand for.
+constexpr std::array<std::pair<std::string_view, char>, 2> kSuperscriptDigits = {
+    {{"\u00B2", '2'}, {"\u00B3", '3'}}};
 
 // A function raised to a power of digits right before its bracket: 'sin**2(' (the longer
 // names first, so that 'sinh' is not read as 'sin'). Only a letter or "_" before the name joins
@@ -73,6 +76,34 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
   }
   out.append(text, start);
   text = std::move(out);
+}
+
+// The superscript digit at text[at], or nothing.
+const std::pair<std::string_view, char>* superscript_digit_at(std::string_view text, std::size_t at) {
+  for (const auto& superscript : kSuperscriptDigits)
+    if (text.substr(at, superscript.first.size()) == superscript.first) return &superscript;
+  return nullptr;
+}
+
+// A run of superscript digits is one exponent ('x²³' is x**23). Digits or a point right after
+// the run stay apart from it: the exponent is bracketed, so digits are a factor ('x²3' is
+// x**(2)*3) and a point is refused as after any bracket ('x².5' as 'sin(x).5').
+std::string rewrite_superscript_powers(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::string exponent;
+    while (const auto* superscript = superscript_digit_at(text, i)) {
+      exponent += superscript->second;
+      i += superscript->first.size();
+    }
+    if (exponent.empty()) {
+      out += text[i++];
+      continue;
+    }
+    const bool number_follows = i < text.size() && (text::is_ascii_digit(text[i]) || text[i] == '.');
+    out += number_follows ? "**(" + exponent + ")" : "**" + exponent;
+  }
+  return out;
 }
 
 // The byte just after the ")" that closes the "(" at open, or nothing when the text ends first.
@@ -163,7 +194,7 @@ std::optional<std::string> normalise_formula_text(std::string_view text) {
   if (trimmed.empty() || text::code_point_count(text) > kMaxFormulaChars) return std::nullopt;
   std::string normal(trimmed);
   for (const auto& [from, to] : kCharacterRewrites) replace_all(normal, from, to);
-  normal = split_identifiers(rewrite_function_powers(std::move(normal)));
+  normal = split_identifiers(rewrite_function_powers(rewrite_superscript_powers(normal)));
   normal = pattern_rewrite(kDigitJuxtaposition, R"(\1*\2)", normal);
   return pattern_rewrite(kBracketJuxtaposition, R"()*\1)", normal);
 }

@@ -106,11 +106,20 @@ class ReprWriter {
       case Kind::Match: text += match_repr(value.payload_as<PyMatch>()); break;
       case Kind::Mpf: text += "mpf('" + float_repr(mpf_to_float(value_as_mpf(value))) + "')"; break;
       case Kind::Expr:
-      case Kind::Poly: text += extension_slots(value.kind())->repr(value); break;
+      case Kind::Poly: append(extension_slots(value.kind())->repr(value)); break;
     }
   }
 
  private:
+  // A whole repr is taken over rather than copied: an expansion's may be tens of megabytes.
+  void append(std::string part) {
+    if (text.empty()) {
+      text = std::move(part);
+    } else {
+      text += part;
+    }
+  }
+
   void write_bigint(const BigInt& value) {
     auto digits = int_to_decimal(value);
     text += digits ? digits.value() : "<int of " + std::to_string(magnitude_bit_length(value)) + " bits>";

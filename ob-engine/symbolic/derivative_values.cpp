@@ -29,7 +29,7 @@ rt::Result<bool> next_derivative(Expr& e, std::optional<TanPolynomial>& tan_form
                                  WorkBudget& work) {
   if (!tan_form) tan_form = TanPolynomial::of(e, x);
   if (tan_form) {
-    OB_CHECK(work.steps(tan_form->node_count()));
+    OB_CHECK(work.steps(tan_form->node_count() * kStepsPerNodeDifferentiated));
     TanPolynomial d = tan_form->derivative();
     const bool settled = d.is_zero() || d == *tan_form;
     *tan_form = std::move(d);

@@ -47,7 +47,7 @@ class Differentiator {
   Differentiator(const std::string& x, WorkBudget& work) : x_(x), work_(work) {}
 
   rt::Result<Expr> diff(const Expr& e) {
-    OB_CHECK(work_.step());
+    OB_CHECK(work_.steps(kStepsPerNodeDifferentiated));
     switch (e.kind()) {
       case ExprKind::Number:
       case ExprKind::Pi:

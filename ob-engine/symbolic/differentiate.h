@@ -10,7 +10,7 @@
 namespace ob::sym {
 
 // The derivative of e by the symbol named x, built with the canonical constructors. Each
-// node visited is a step of the budget.
+// node visited is kStepsPerNodeDifferentiated steps of the budget.
 rt::Result<Expr> sym_diff(const Expr& e, const std::string& x, WorkBudget& work);
 
 }  // namespace ob::sym

@@ -44,6 +44,12 @@ class Expanded {
     if (!expr_) expr_ = monomials_->to_expr();
     return *expr_;
   }
+  // The expression, this part given up for it: the monomials are freed before their terms are
+  // sorted into the result.
+  Expr into_expr() && {
+    if (expr_) return std::move(*expr_);
+    return std::move(*monomials_).into_expr();
+  }
   const std::optional<MonomialSum>& monomials() {
     if (!read_) monomials_ = MonomialSum::read(*expr_);
     read_ = true;
@@ -191,12 +197,12 @@ rt::Result<Expanded> expand(const Expr& e, WorkBudget& work) {
 rt::Result<Expr> sym_expand_product(const Expr& a, const Expr& b, WorkBudget& work) {
   Expanded ea(a), eb(b);
   OB_TRY(Expanded product, multiply(ea, eb, work));
-  return product.expr();
+  return std::move(product).into_expr();
 }
 
 rt::Result<Expr> expr_expand(const Expr& e, WorkBudget& work) {
   OB_TRY(Expanded expanded, expand(e, work));
-  return expanded.expr();
+  return std::move(expanded).into_expr();
 }
 
 }  // namespace ob::sym

@@ -80,9 +80,11 @@ Expr integrate_coeffs(const ExprList& coeffs, const std::string& x) {
 
 rt::Result<Expr> integrate_expr(const Expr& f, const std::string& x, WorkBudget& work) {
   OB_TRY(Expr e, expr_expand(f, work));
-  if (auto coeffs = expr_poly_terms(e, x)) return integrate_coeffs(*coeffs, x);
   const ExprList single{e};
   const ExprList& terms = e.is(ExprKind::Add) ? e.operands() : single;
+  // Each term integrated is a step, as each term an expansion forms is.
+  OB_CHECK(work.steps(terms.size()));
+  if (auto coeffs = expr_poly_terms(e, x)) return integrate_coeffs(*coeffs, x);
   ExprList integrals, polynomial_terms;
   for (const Expr& term : terms) {
     if (expr_poly_terms(term, x)) {

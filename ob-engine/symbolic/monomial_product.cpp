@@ -65,14 +65,8 @@ std::uint64_t hash_of(const std::int64_t* exponents, std::size_t width) {
   return h;
 }
 
-struct ExponentsHash {
-  std::size_t operator()(const std::vector<std::int64_t>& exponents) const {
-    return static_cast<std::size_t>(hash_of(exponents.data(), exponents.size()));
-  }
-};
-
-// Where each distinct exponent list of a product's terms is: open addressing over the term
-// indices, the lists themselves staying in the product's one flat table.
+// Where each distinct exponent list of a product's terms (or of a base's powers) is: open
+// addressing over the term indices, the lists themselves staying in one flat table.
 class TermIndex {
  public:
   explicit TermIndex(std::size_t most_terms) {
@@ -100,6 +94,9 @@ class TermIndex {
   static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
   std::vector<std::size_t> slots_;
 };
+
+// No power of a base in a term.
+constexpr std::uint32_t kNoFactor = static_cast<std::uint32_t>(-1);
 
 struct RationalHash {
   std::size_t operator()(const Rational& q) const {
@@ -410,8 +407,10 @@ rt::Result<std::optional<MonomialSum>> MonomialSum::product(const MonomialSum& a
   const auto b_exponents = b.exponents_in(out, b_coordinate);
   if (!a_exponents || !b_exponents) return std::optional<MonomialSum>();
   const std::size_t width = out.coordinates_.size();
-  // Reserved for the largest result, so that no coefficient is copied while the table grows.
+  // Reserved for the largest result, so that no coefficient or exponent is copied while the
+  // table grows (what is reserved and never written is never touched).
   out.coefficients_.reserve(a.size() * b.size());
+  out.exponents_.reserve(a.size() * b.size() * width);
   TermIndex index(a.size() * b.size());
   std::vector<std::int64_t> key(width);
   Rational pair_coefficient;
@@ -496,64 +495,89 @@ void MonomialSum::drop_zero_terms() {
   exponents_.resize(kept * width);
 }
 
-Expr MonomialSum::to_expr() const {
+std::vector<std::uint32_t> MonomialSum::power_factors(FactorTable& table) const {
+  const auto by_base = coordinates_by_base();
+  const std::size_t bases = bases_.size();
+  std::vector<std::uint32_t> factor_of(size() * bases, kNoFactor);
+  std::vector<std::int64_t> key;
+  // Base by base, so that only one base's index of distinct exponents is held at a time.
+  for (std::size_t base = 0; base < bases; ++base) {
+    const std::vector<std::size_t>& coordinates = by_base[base];
+    std::vector<std::unordered_map<std::int64_t, Expr>> exponent_terms(coordinates.size());
+    std::vector<std::int64_t> distinct_keys;
+    distinct_keys.reserve(size() * coordinates.size());
+    std::vector<std::uint32_t> factor_of_key;
+    TermIndex index(size());
+    for (std::size_t i = 0; i < size(); ++i) {
+      if (sgn(coefficients_[i]) == 0) continue;
+      const std::int64_t* row = exponents_of(i);
+      key.clear();
+      for (std::size_t k : coordinates) key.push_back(row[k]);
+      if (std::all_of(key.begin(), key.end(), [](std::int64_t v) { return v == 0; })) continue;
+      const std::size_t at = index.find_or_add(key.data(), key.size(), distinct_keys, factor_of_key.size());
+      if (at == factor_of_key.size()) {
+        distinct_keys.insert(distinct_keys.end(), key.begin(), key.end());
+        ExprList terms;
+        terms.reserve(coordinates.size());
+        for (std::size_t j = 0; j < coordinates.size(); ++j) {
+          if (key[j] == 0) continue;
+          auto [term, is_new] = exponent_terms[j].try_emplace(key[j]);
+          if (is_new) {
+            const Coordinate& c = coordinates_[coordinates[j]];
+            term->second = scale_term(rational_from_ints(key[j], c.denominator), c.rest);
+          }
+          terms.push_back(term->second);
+        }
+        table.factors.push_back(power_expr(base, std::move(terms)));
+        factor_of_key.push_back(static_cast<std::uint32_t>(table.factors.size() - 1));
+      }
+      factor_of[i * bases + base] = factor_of_key[at];
+    }
+  }
+  return factor_of;
+}
+
+FactorTable MonomialSum::factor_table() const {
   // Each base's power and each coefficient is made once and shared by every term that holds
   // it: the coefficients of an expanded power repeat, and a large result's memory is mostly
   // its nodes.
   FactorTable table;
-  const auto by_base = coordinates_by_base();
-  std::vector<std::unordered_map<std::vector<std::int64_t>, std::uint32_t, ExponentsHash>> powers(
-      bases_.size());
-  std::vector<std::unordered_map<std::int64_t, Expr>> exponent_terms(coordinates_.size());
-  const auto exponent_term = [&](std::size_t k, std::int64_t value) -> const Expr& {
-    auto [at, is_new] = exponent_terms[k].try_emplace(value);
-    if (is_new)
-      at->second = scale_term(rational_from_ints(value, coordinates_[k].denominator), coordinates_[k].rest);
-    return at->second;
-  };
-  const auto add_factor = [&table](Expr factor) {
-    table.factors.push_back(std::move(factor));
-    return static_cast<std::uint32_t>(table.factors.size() - 1);
-  };
-  std::vector<std::int64_t> key;
-  const auto power = [&](const std::int64_t* row, std::size_t base) -> std::optional<std::uint32_t> {
-    key.clear();
-    bool any = false;
-    for (std::size_t k : by_base[base]) {
-      key.push_back(row[k]);
-      any = any || row[k] != 0;
-    }
-    if (!any) return std::nullopt;
-    auto [at, is_new] = powers[base].try_emplace(key);
-    if (is_new) {
-      ExprList terms;
-      terms.reserve(by_base[base].size());
-      for (std::size_t k : by_base[base]) {
-        if (row[k] != 0) terms.push_back(exponent_term(k, row[k]));
-      }
-      at->second = add_factor(power_expr(base, std::move(terms)));
-    }
-    return at->second;
-  };
+  const std::vector<std::uint32_t> factor_of = power_factors(table);
   std::unordered_map<Rational, std::uint32_t, RationalHash> numbers;
   const auto number = [&](const Rational& c) {
     auto [at, is_new] = numbers.try_emplace(c);
-    if (is_new) at->second = add_factor(Expr::number(c));
+    if (is_new) {
+      table.factors.push_back(Expr::number(c));
+      at->second = static_cast<std::uint32_t>(table.factors.size() - 1);
+    }
     return at->second;
   };
-  table.factor_indices.reserve(size() * (bases_.size() + 1));
+  const std::size_t bases = bases_.size();
+  table.factor_indices.reserve(size() * (bases + 1));
   table.starts.reserve(size() + 1);
   for (std::size_t i = 0; i < size(); ++i) {
     const Rational& c = coefficients_[i];
     if (sgn(c) == 0) continue;
     const std::size_t start = table.factor_indices.size();
-    for (std::size_t base = 0; base < bases_.size(); ++base) {
-      if (const auto p = power(exponents_of(i), base)) table.factor_indices.push_back(*p);
+    for (std::size_t base = 0; base < bases; ++base) {
+      if (const std::uint32_t f = factor_of[i * bases + base]; f != kNoFactor)
+        table.factor_indices.push_back(f);
     }
     // A coefficient of 1 is written only when it is the whole term.
     if (c != 1 || table.factor_indices.size() == start) table.factor_indices.push_back(number(c));
     table.starts.push_back(table.factor_indices.size());
   }
+  return table;
+}
+
+Expr MonomialSum::to_expr() const {
+  return sum_of_distinct_products(factor_table());
+}
+
+Expr MonomialSum::into_expr() && {
+  FactorTable table = factor_table();
+  // The table of exponents and coefficients is not needed while the terms are sorted.
+  *this = MonomialSum();
   return sum_of_distinct_products(std::move(table));
 }
 

@@ -19,6 +19,7 @@
 
 #include "runtime/error.h"
 #include "symbolic/expr.h"
+#include "symbolic/sum_of_products.h"
 #include "symbolic/work_budget.h"
 
 namespace ob::sym {
@@ -40,6 +41,9 @@ class MonomialSum {
   bool is_linear_in_distinct_atoms() const;
   // The canonical expression: what make_mul makes of each term and make_add of them all.
   Expr to_expr() const;
+  // The same, the sum given up on the way so that its table is freed before the terms are
+  // sorted.
+  Expr into_expr() &&;
 
  private:
   // One term of a base's exponent: the base, the term's rest (1 for the number) and the
@@ -84,6 +88,11 @@ class MonomialSum {
   // A table row's power of one base.
   BasePower power_in(const std::int64_t* row, std::size_t base,
                      const std::vector<std::size_t>& coordinates) const;
+  // The result's factors and each term's list of them.
+  FactorTable factor_table() const;
+  // Each base's distinct powers made once into the table's factors; for term i and base b, at
+  // i * bases + b, the factor of that power, or kNoFactor where the term has none.
+  std::vector<std::uint32_t> power_factors(FactorTable& table) const;
   // make_pow of the base to the sum of its exponent's terms.
   Expr power_expr(std::size_t base, ExprList exponent_terms) const;
   // Whether make_pow leaves this power of the base as it is, whatever the values: a plain

@@ -1,5 +1,7 @@
 #include "symbolic/poly_terms.h"
 
+#include <algorithm>
+
 #include "symbolic/canonical.h"
 #include "symbolic/expr_value.h"
 #include "symbolic/free_symbols.h"
@@ -8,11 +10,6 @@ namespace ob::sym {
 namespace {
 
 // Numbers are combined directly, which is what the constructors would give.
-Expr add_entries(const Expr& a, const Expr& b) {
-  if (a.is_number() && b.is_number()) return Expr::number(a.number_value() + b.number_value());
-  return expr_add2(a, b);
-}
-
 Expr add_product(const Expr& entry, const Expr& a, const Expr& b) {
   if (entry.is_number() && a.is_number() && b.is_number()) {
     return Expr::number(entry.number_value() + a.number_value() * b.number_value());
@@ -20,18 +17,43 @@ Expr add_product(const Expr& entry, const Expr& a, const Expr& b) {
   return expr_add2(entry, make_mul_pair(a, b));
 }
 
+// Each degree's terms are gathered and summed once: adding them one by one re-sorted a growing
+// sum for every term.
 std::optional<ExprList> sum_terms(const Expr& sum, const std::string& gen) {
-  ExprList acc{Expr::integer(0)};
+  std::vector<ExprList> by_degree(1);
   for (const Expr& term : sum.operands()) {
     auto t = expr_poly_terms(term, gen);
     if (!t) return std::nullopt;
-    if (t->size() > acc.size()) acc.resize(t->size(), Expr::integer(0));
-    for (std::size_t k = 0; k < t->size(); ++k) acc[k] = add_entries(acc[k], (*t)[k]);
+    if (t->size() > by_degree.size()) by_degree.resize(t->size());
+    for (std::size_t k = 0; k < t->size(); ++k) by_degree[k].push_back(std::move((*t)[k]));
   }
+  ExprList acc;
+  acc.reserve(by_degree.size());
+  for (ExprList& terms : by_degree) acc.push_back(make_add(std::move(terms)));
   return acc;
 }
 
+// A product with one factor in gen (as every term of an expansion is): that factor's
+// coefficients each times the product of the others, made once instead of factor by factor.
+std::optional<ExprList> one_varying_factor_terms(const Expr& product, const Expr& varying,
+                                                 const std::string& gen) {
+  auto terms = expr_poly_terms(varying, gen);
+  if (!terms) return std::nullopt;
+  ExprList constants;
+  constants.reserve(product.operands().size() - 1);
+  for (const Expr& f : product.operands()) {
+    if (!f.same_node(varying)) constants.push_back(f);
+  }
+  const Expr coefficient = make_mul(std::move(constants));
+  for (Expr& t : *terms) t = make_mul_pair(coefficient, std::move(t));
+  return terms;
+}
+
 std::optional<ExprList> product_terms(const Expr& product, const std::string& gen) {
+  const ExprList& factors = product.operands();
+  const auto in_gen = [&gen](const Expr& f) { return expr_has_symbol(f, gen); };
+  if (std::count_if(factors.begin(), factors.end(), in_gen) == 1)
+    return one_varying_factor_terms(product, *std::find_if(factors.begin(), factors.end(), in_gen), gen);
   ExprList acc{Expr::integer(1)};
   for (const Expr& factor : product.operands()) {
     auto t = expr_poly_terms(factor, gen);

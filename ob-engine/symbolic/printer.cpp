@@ -85,6 +85,25 @@ std::string paren_text(const Expr& e) {
   return e.is(ExprKind::Add) ? "(" + text_of(e) + ")" : text_of(e);
 }
 
+// A long sum's text is reserved from the length of an even sample of its terms, so that it
+// does not grow by doubling: each doubling holds the old text and one twice its size at once,
+// which for an expansion of hundreds of thousands of terms is tens of megabytes.
+constexpr std::size_t kSampledTerms = 1024;
+
+void reserve_for_terms(const ExprList& terms, std::string& out) {
+  if (terms.size() < 4 * kSampledTerms) return;
+  const std::size_t stride = terms.size() / kSampledTerms;
+  std::size_t sampled = 0, length = 0;
+  std::string text;
+  for (std::size_t i = 0; i < terms.size(); i += stride, ++sampled) {
+    text.clear();
+    write(terms[i], text);
+    length += text.size() + 3;  // and its " + "
+  }
+  const std::size_t estimate = length / sampled * terms.size();
+  out.reserve(out.size() + estimate + estimate / 32);
+}
+
 void write_sum(const Expr& sum, std::string& out) {
   // Terms by falling degree, numbers last among equals, otherwise as they stand in the sum.
   // A degree that is no machine integer is kept aside as a fraction and compared as one.
@@ -116,6 +135,7 @@ void write_sum(const Expr& sum, std::string& out) {
     if (a.is_number != b.is_number) return b.is_number;
     return a.position < b.position;
   });
+  reserve_for_terms(terms, out);
   // Each term is written in place after " + "; a term that begins with "-" turns that into " - ".
   for (std::size_t i = 0; i < ranked.size(); ++i) {
     if (i > 0) out += " + ";

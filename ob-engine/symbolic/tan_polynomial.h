@@ -5,8 +5,8 @@
 // 2*c*b * S**b * T**(a+1) (T = tan(x), S = its derivative tan(x)**2 + 1). Differentiating the
 // expression instead costs a dozen canonical sums and products a term, so that a thousand
 // derivatives took seconds before the symbolic budget refused them. Here a derivative costs a
-// few integer products a term (on numerators over one common denominator), its steps are the nodes of the
-// expression it stands for (what sym_diff counts), and only the last one becomes an expression.
+// few integer products a term (on numerators over one common denominator), its steps are those of the nodes
+// of the expression it stands for (what sym_diff counts), and only the last one becomes an expression.
 
 #include <cstdint>
 #include <map>
@@ -25,7 +25,7 @@ class TanPolynomial {
   static std::optional<TanPolynomial> of(const Expr& e, const std::string& x);
 
   TanPolynomial derivative() const;
-  // The nodes of the expression this stands for: the steps sym_diff takes on it.
+  // The nodes of the expression this stands for: the nodes sym_diff visits in it.
   std::uint64_t node_count() const;
   bool is_zero() const { return numerators_.empty(); }
   // Only derivatives of one polynomial are compared, so their denominators are the same.

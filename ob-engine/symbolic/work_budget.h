@@ -11,8 +11,18 @@ namespace ob::sym {
 
 inline constexpr std::uint64_t kSymbolicWorkBudget = 10'000'000;
 
+// A node differentiated costs what this many steps of an expansion (products of two terms on
+// exponent lists) cost: it builds canonical sums and products around it. Counted so, a chain of
+// derivatives reaches the budget within a fraction of a second, as an expansion does.
+inline constexpr std::uint64_t kStepsPerNodeDifferentiated = 128;
+
 class WorkBudget {
  public:
+  // A budget of its own, or the open request's (SymbolicRequest).
+  WorkBudget();
+  WorkBudget(const WorkBudget&) = delete;
+  WorkBudget& operator=(const WorkBudget&) = delete;
+
   // One step: the meter's "work limit" past its limit, Unsupported
   // "symbolic work beyond 10000000 steps" past this budget.
   rt::Status step();
@@ -20,7 +30,24 @@ class WorkBudget {
   rt::Status steps(std::uint64_t n);
 
  private:
+  std::uint64_t own_ = 0;
+  std::uint64_t& used_;
+};
+
+// One request's symbolic work: while one is open on a thread, every budget made on that thread
+// counts into the same steps, so that a request of several calls (a chain of derivatives,
+// integrals and expansions) is bounded as one call is. A request opened inside another one is
+// part of it.
+class SymbolicRequest {
+ public:
+  SymbolicRequest();
+  ~SymbolicRequest();
+  SymbolicRequest(const SymbolicRequest&) = delete;
+  SymbolicRequest& operator=(const SymbolicRequest&) = delete;
+
+ private:
   std::uint64_t used_ = 0;
+  bool outermost_ = false;
 };
 
 }  // namespace ob::sym

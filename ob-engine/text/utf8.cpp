@@ -1,6 +1,9 @@
 #include "text/utf8.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace ob::text {
 
@@ -42,9 +45,16 @@ std::size_t byte_offset_of_char(std::string_view text, std::size_t k) {
 }
 
 std::string echo(std::string_view text, std::size_t max_chars) {
-  const std::size_t end = byte_offset_of_char(text, max_chars);
-  if (end >= text.size()) return std::string(text);
-  return std::string(text.substr(0, end)) + "\u2026";
+  // Characters counted as a quoted text shows them: a malformed sequence is one character, one
+  // U+FFFD, however its lead byte reads. No character is longer than 4 bytes, so the cut lies
+  // within the first 4 * max_chars.
+  const std::string_view head = text.substr(0, std::min(text.size(), 4 * max_chars + 4));
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(head.data());
+  const auto length = static_cast<std::int32_t>(head.size());
+  std::int32_t end = 0;
+  for (std::size_t chars = 0; chars < max_chars && end < length; ++chars) U8_FWD_1(bytes, end, length);
+  if (static_cast<std::size_t>(end) >= text.size()) return std::string(text);
+  return std::string(text.substr(0, static_cast<std::size_t>(end))) + "\u2026";
 }
 
 LineColumn line_column_at(std::string_view text, std::size_t offset) {

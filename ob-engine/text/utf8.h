@@ -70,7 +70,8 @@ LineColumn line_column_at(std::string_view text, std::size_t offset);
 std::size_t byte_offset_of_char(std::string_view text, std::size_t k);
 
 // How a message quotes a value of any length: its first `max_chars` characters, and "…" when
-// the value was longer, so that a 15 MB value never comes back as a 15 MB message.
+// the value was longer, so that a 15 MB value never comes back as a 15 MB message. A malformed
+// byte sequence counts as the one character that quoting shows for it.
 inline constexpr std::size_t kEchoChars = 60;
 std::string echo(std::string_view text, std::size_t max_chars = kEchoChars);
 

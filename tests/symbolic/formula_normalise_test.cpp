@@ -20,6 +20,10 @@ TEST(FormulaNormalisation, RewritesEverydayNotationIntoPython) {
       {"x²+2·x−1", "x**2+2*x-1"},
       {"π r", "pi r"},
       {"θ×x³", "theta*x**3"},
+      // A superscript run is one exponent, bracketed where a number follows it.
+      {"x²³+1", "x**23+1"},
+      {"x²3", "x**(2)*3"},
+      {"x³.5", "x**(3).5"},
       {"[x+1]*{2}", "(x+1)*(2)"},
       {"x^2+2x+1", "x**2+2*x+1"},
       // Function powers.

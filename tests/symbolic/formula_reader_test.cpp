@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formula/formula_conversion.h"
@@ -53,6 +54,12 @@ void expect_refusals(const std::vector<RefusalCase>& cases) {
   }
 }
 
+std::string repeated(std::string_view piece, int copies) {
+  std::string text;
+  for (int i = 0; i < copies; ++i) text += piece;
+  return text;
+}
+
 std::string sum_of_x(int copies) {
   std::string text = "x";
   for (int i = 1; i < copies; ++i) text += "+x";
@@ -88,6 +95,13 @@ TEST(FormulaReader, ReadsTheFormulaLanguageIntoCanonicalExpressions) {
       {"2pi*e^x", make_mul({n(2), Expr::pi(), make_func(FuncKind::Exp, x)})},
       {"2xy - t/z", expr_sub2(make_mul({n(2), x, y}), sym_div(Expr::symbol("t"), Expr::symbol("z")))},
       {"x² − 4·x", expr_sub2(make_pow(x, n(2)), make_mul_pair(n(4), x))},
+      // A superscript exponent ends where its superscript characters end.
+      {"x²3", make_mul_pair(n(3), make_pow(x, n(2)))},
+      {"(x+1)²2", make_mul_pair(n(2), make_pow(expr_add2(x, n(1)), n(2)))},
+      {"sin(x)²3", make_mul_pair(n(3), make_pow(make_func(FuncKind::Sin, x), n(2)))},
+      {"2²3", n(12)},
+      {"x³2y", make_mul({n(2), make_pow(x, n(3)), y})},
+      {"x²³", make_pow(x, n(23))},
       {"[x+1]*{2}", make_mul_pair(expr_add2(x, n(1)), n(2))},
       {"sin(pi/6) + cos(0)", Expr::rational(3, 2)},
       {"e^(ln(x))", x},
@@ -105,11 +119,15 @@ TEST(FormulaReader, RefusesWithThePlainMessageOfItsStage) {
       {"foo(" + std::string(200, '1') + ")",
        "unsupported syntax in 'foo(" + std::string(56, '1') + "\u2026'"},
       {"theta" + std::string(200, 'a'), "unknown name 'theta" + std::string(55, 'a') + "\u2026'" + kSymbols},
+      // Malformed bytes are characters too, one U+FFFD each, whatever their lead bits announce.
+      {std::string(100, '\xFF'), "cannot read the expression '" + repeated("\uFFFD", 60) + "\u2026'"},
+      {repeated("\xF0x", 50), "cannot read the expression '" + repeated("\uFFFDx", 30) + "\u2026'"},
       {"sin x", "cannot read the expression 'sin x'"},
       {"π r", "cannot read the expression 'π r'"},
       {"2 e5", "cannot read the expression '2 e5'"},
       {"sin**2(x", "cannot read the expression 'sin**2(x'"},
       {"sin^2(x).5", "cannot read the expression 'sin^2(x).5'"},  // as 'sin(x).5' is refused
+      {"x².5", "cannot read the expression 'x².5'"},
       {"x\\n y", "cannot read the expression 'x\\\\n y'"},
       {"x\n y", "cannot read the expression 'x\\n y'"},
       {"it's", "cannot read the expression \"it's\""},

@@ -6,10 +6,13 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "formula/read_formula.h"
+#include "measured_in_child.h"
 #include "robustness_dice.h"
 #include "runtime/methods.h"
+#include "symbolic/work_budget.h"
 #include "symbolic_test_support.h"
 #include "thread_cpu_clock.h"
 
@@ -73,6 +76,77 @@ TEST(SymbolicTimeBounds, RepeatedDerivativesReachTheirBudgetWithinASecond) {
   const std::chrono::duration<double> took = ob::testing::ThreadCpuClock::now() - start;
   EXPECT_EQ(outcome(result), "symbolic work beyond 10000000 steps");
   EXPECT_LT(took.count(), ob::testing::kTimeBoundFactor);
+}
+
+// One method of an expression and its arguments, as the formula command applies them.
+struct MethodCall {
+  const char* name;
+  rt::ValueList args;
+};
+
+// The formula read, then each call applied to the last result, all in one symbolic request.
+PyResult requested(const std::string& formula, const std::vector<MethodCall>& calls) {
+  const SymbolicRequest request;
+  auto read = read_formula(formula);
+  if (!read.ok()) return rt::PyError::value(read.error());
+  PyResult value = ev(read.value());
+  for (const MethodCall& call : calls) {
+    if (!value.ok()) break;
+    value = rt::call_method(value.value(), call.name, call.args);
+  }
+  return value;
+}
+
+std::vector<MethodCall> repeated(const MethodCall& call, int times) {
+  return std::vector<MethodCall>(static_cast<std::size_t>(times), call);
+}
+
+// Requests whose derivatives, integrals or expansions grow without end are refused by the work
+// budget, which counts that growth, within a second and 150 MB; a large legitimate answer takes
+// about a second per 100,000 terms. Each runs in a child process, so that its processor time and
+// peak memory are its own.
+TEST(SymbolicTimeBounds, FormulaRequestsEndWithinASecondAnd150MB) {
+  struct Case {
+    const char* formula;
+    std::vector<MethodCall> calls;
+    const char* expected;
+    double seconds;
+  };
+  const MethodCall diff_x{"diff", {str("x")}};
+  const MethodCall diff_x_2000{"diff", {str("x"), rt::PyValue::from_int(2000)}};
+  const char* const refused = "symbolic work beyond 10000000 steps";
+  const Case cases[] = {
+      // Each derivative of x**x is about twice the size of the one before.
+      {"x^x", repeated(diff_x, 20), refused, 1},
+      {"x^x", repeated(diff_x, 200), refused, 1},
+      {"sec(x)", {diff_x_2000}, refused, 1},
+      {"tan(2x)", {diff_x_2000}, refused, 1},
+      {"atan(x)", {diff_x_2000}, refused, 1},
+      {"sqrt(x^2+1)", {diff_x_2000}, refused, 1},
+      {"exp(x^2)", {diff_x_2000}, refused, 1},
+      {"tanh(x)", {diff_x_2000}, refused, 1},
+      {"cot(x)", {diff_x_2000}, refused, 1},
+      {"tan(x)", {diff_x_2000}, refused, 1},
+      // 6,545 terms, read into coefficients of x once.
+      {"(x+y+z+t)^32", {{"integrate", {str("x")}}}, "x**33/33 + 16*t**2*x**31 + 16*t**31*x**2", 1},
+      // 274,625 terms, each with its own exp: within the memory bound, but beyond a second per
+      // 100,000 terms (about 3 s of processor time on a busy machine).
+      {"(exp(x)+y)^64*(exp(y)+z)^64*(exp(z)+t)^64",
+       {{"expand", {}}},
+       "t**64*y**64*z**64 + 64*t**63*y**64*z**64",
+       4},
+  };
+  for (const Case& c : cases) {
+    const double seconds = c.seconds * ob::testing::kTimeBoundFactor;
+    const ob::testing::ChildMeasure measure =
+        ob::testing::fastest_in_child([&] { return outcome(requested(c.formula, c.calls)); }, seconds);
+    const std::string label = std::string(c.formula) + ", " + std::to_string(c.calls.size()) + " call(s)";
+    EXPECT_EQ(measure.outcome.substr(0, std::string(c.expected).size()), c.expected) << label;
+    EXPECT_LT(measure.seconds, seconds) << label;
+    if (ob::testing::kMemoryIsMeasured) {
+      EXPECT_LT(measure.megabytes, 150) << label;
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "runtime/text_forms.h"
 #include "subcommand.h"
 #include "symbolic/expr_value.h"
+#include "symbolic/work_budget.h"
 
 namespace ob::tool {
 namespace {
@@ -58,6 +59,8 @@ int formula_command(Arguments args) {
     steps.push_back(std::move(*step));
   }
   if (args.size() != 1) return kUsageStatus;
+  // The steps are one request: their symbolic work is bounded together.
+  const sym::SymbolicRequest request;
   auto read = formula::read_formula(args[0]);
   if (!read.ok()) return refuse(read.error());
   rt::PyValue value = sym::make_expr_value(std::move(read).value());
