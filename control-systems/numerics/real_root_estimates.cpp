@@ -13,8 +13,8 @@ namespace {
 constexpr double kAxisBand = 1e-7;
 
 // The open candidate nearest to candidate k along the axis within `reach`, if any.
-std::optional<std::size_t> partner_of(const std::vector<std::complex<double>>& z, const std::vector<bool>& open,
-                                      std::size_t k, double reach) {
+std::optional<std::size_t> partner_of(const std::vector<std::complex<double>>& z,
+                                      const std::vector<bool>& open, std::size_t k, double reach) {
   std::optional<std::size_t> best;
   for (std::size_t j = 0; j < z.size(); ++j) {
     if (j == k || !open[j]) continue;
@@ -63,7 +63,8 @@ std::vector<RealRoot> real_root_estimates(const std::vector<double>& c,
       continue;
     }
     open[*partner] = false;
-    for (const RealRoot& r : cluster_roots(c, estimates[k].real(), estimates[*partner].real())) roots.push_back(r);
+    for (const RealRoot& r : cluster_roots(c, estimates[k].real(), estimates[*partner].real()))
+      roots.push_back(r);
   }
   return roots;
 }
