@@ -25,15 +25,16 @@ std::optional<std::size_t> partner_of(const std::vector<std::complex<double>>& z
 }
 
 // The real roots of a cluster of two about `centre`, from c's quadratic Taylor form there. A
-// vanishing quadratic coefficient (a root of higher multiplicity) leaves the estimates as they are.
+// vanishing quadratic coefficient (a root of higher multiplicity) or a form beyond the float
+// range leaves the estimates as they are.
 std::vector<RealRoot> cluster_roots(const std::vector<double>& c, double first, double second) {
   const double centre = (first + second) / 2.0;
   if (c.size() < 3) return {{first, false}, {second, false}};
   const std::vector<std::complex<double>> t = compensated_taylor(c, centre, 3);
   const double t0 = t[0].real(), t1 = t[1].real(), t2 = t[2].real();
   if (t0 == 0.0) return {{centre, true}, {centre, true}};
-  if (t2 == 0.0) return {{first, false}, {second, false}};
   const double discriminant = t1 * t1 - 4.0 * t0 * t2;
+  if (t2 == 0.0 || !std::isfinite(discriminant)) return {{first, false}, {second, false}};
   if (discriminant < 0.0) return {};
   // The two offsets without cancellation: q = -(t1 + sign(t1) sqrt(D)) / 2, u = q / t2, t0 / q.
   const double q = -(t1 + std::copysign(std::sqrt(discriminant), t1)) / 2.0;
