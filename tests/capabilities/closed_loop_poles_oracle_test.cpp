@@ -54,8 +54,8 @@ std::vector<PoleCase> read_cases() {
 
 std::string inputs_of(const PoleCase& c) {
   const bool filter = c.key == "ctrl_kalman_bucy";
-  return std::string(R"({"A":)") + c.A + (filter ? R"(,"C":)" : R"(,"B":)") + c.B + (filter ? R"(,"W":)" : R"(,"Q":)") +
-         c.Q + (filter ? R"(,"V":)" : R"(,"R":)") + c.R + "}";
+  return std::string(R"({"A":)") + c.A + (filter ? R"(,"C":)" : R"(,"B":)") + c.B +
+         (filter ? R"(,"W":)" : R"(,"Q":)") + c.Q + (filter ? R"(,"V":)" : R"(,"R":)") + c.R + "}";
 }
 
 double number(const Value& v) {
@@ -71,7 +71,8 @@ std::complex<double> answer_pole(const Value& v) {
 std::vector<std::complex<double>> golden_poles(const std::string& text) {
   const Value pairs = parse(text);
   std::vector<std::complex<double>> poles;
-  for (const Value& pair : pairs.items()) poles.emplace_back(number(pair.items()[0]), number(pair.items()[1]));
+  for (const Value& pair : pairs.items())
+    poles.emplace_back(number(pair.items()[0]), number(pair.items()[1]));
   return poles;
 }
 
@@ -89,7 +90,8 @@ std::string gain_fault(const Value& gain, const std::string& expected_text) {
 
 // What is wrong with the reported poles, or nothing: each golden pole must have its own reported
 // pole within `tolerance` of the largest modulus.
-std::string pole_fault(const Value& poles, const std::vector<std::complex<double>>& expected, double tolerance) {
+std::string pole_fault(const Value& poles, const std::vector<std::complex<double>>& expected,
+                       double tolerance) {
   std::vector<std::complex<double>> reported;
   for (const Value& p : poles.items()) reported.push_back(answer_pole(p));
   if (reported.size() != expected.size()) return "pole count";
@@ -99,7 +101,8 @@ std::string pole_fault(const Value& poles, const std::vector<std::complex<double
   for (const std::complex<double>& want : expected) {
     std::size_t best = reported.size();
     for (std::size_t j = 0; j < reported.size(); ++j)
-      if (!taken[j] && (best == reported.size() || std::abs(reported[j] - want) < std::abs(reported[best] - want)))
+      if (!taken[j] &&
+          (best == reported.size() || std::abs(reported[j] - want) < std::abs(reported[best] - want)))
         best = j;
     const double error = std::abs(reported[best] - want);
     if (!(error <= tolerance * scale)) {
@@ -123,8 +126,8 @@ std::string disagreement(const PoleCase& c) {
   std::string fault = gain_fault(gain, c.gain);
   if (fault.empty()) fault = pole_fault(poles, golden_poles(c.poles), c.tolerance);
   if (fault.empty()) return "";
-  return which + "\n  " + fault + "\n  gain  " + ob::json::write(gain) + "\n  want  " + c.gain + "\n  poles " +
-         ob::json::write(poles) + "\n  want  " + c.poles;
+  return which + "\n  " + fault + "\n  gain  " + ob::json::write(gain) + "\n  want  " + c.gain +
+         "\n  poles " + ob::json::write(poles) + "\n  want  " + c.poles;
 }
 
 TEST(ClosedLoopPoles, EveryRiccatiCapabilityReportsTheEigenvaluesOfItsOwnClosedLoop) {
