@@ -11,7 +11,6 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -37,17 +36,10 @@ struct PoleCase {
 };
 
 std::vector<PoleCase> read_cases() {
-  std::ifstream in(std::string(OB_GOLDEN_DIR) + "/control_closed_loop_poles.txt");
   std::vector<PoleCase> cases;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    PoleCase c;
-    for (std::string* field : {&c.name, &c.key, &c.A, &c.B, &c.Q, &c.R, &c.gain, &c.poles})
-      std::getline(fields, *field, '\t');
-    fields >> c.tolerance;
-    cases.push_back(std::move(c));
+  for (std::vector<std::string>& f : golden_rows("control_closed_loop_poles.txt")) {
+    f.resize(9, "nan");
+    cases.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], std::stod(f[8])});
   }
   return cases;
 }
