@@ -32,7 +32,6 @@ std::vector<RealRoot> cluster_roots(const std::vector<double>& c, double first, 
   if (c.size() < 3) return {{first, false}, {second, false}};
   const std::vector<std::complex<double>> t = compensated_taylor(c, centre, 3);
   const double t0 = t[0].real(), t1 = t[1].real(), t2 = t[2].real();
-  if (t0 == 0.0) return {{centre, true}, {centre, true}};
   const double discriminant = t1 * t1 - 4.0 * t0 * t2;
   if (t2 == 0.0 || !std::isfinite(discriminant)) return {{first, false}, {second, false}};
   if (discriminant < 0.0) return {};

@@ -21,9 +21,9 @@ struct RealRoot {
 // the estimates whose imaginary part is at most 1e-7 of the largest estimate's modulus. Two
 // candidates whose real parts lie within that distance of each other are one cluster of two
 // roots, decided on the Taylor coefficients t0 + t1 u + t2 u^2 of c about their mean (evaluated
-// to double-double accuracy): two real roots where t1^2 - 4 t0 t2 >= 0 (at the mean itself when
-// t0 = 0), a complex pair otherwise. A candidate left alone is a real root: the complex roots of
-// a real polynomial come in pairs.
+// to double-double accuracy): the two real roots of that quadratic where t1^2 - 4 t0 t2 >= 0 (a
+// double root at the mean where t0 = t1 = 0), a complex pair otherwise. A candidate left alone is
+// a real root: the complex roots of a real polynomial come in pairs.
 std::vector<RealRoot> real_root_estimates(const std::vector<double>& c,
                                           const std::vector<std::complex<double>>& estimates);
 
