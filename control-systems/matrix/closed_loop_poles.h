@@ -5,8 +5,8 @@
 
 namespace ob::control {
 
-// The eigenvalues of A - B K as `roots` gives them: tidied to 12 digits and
-// sorted.
+// The eigenvalues of A - B K in the form and order of `roots` (tidied to 12 digits, sorted),
+// computed from the matrix itself (float_eigenvalues), not from its characteristic polynomial.
 rt::PyResult closed_loop_poles(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& K);
 
 }  // namespace ob::control

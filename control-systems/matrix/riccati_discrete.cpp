@@ -60,7 +60,9 @@ rt::Result<RiccatiSolution> solve_dare(const PyValue& A, const PyValue& B, const
   rt::Result<RiccatiSolution> solution =
       iterate_riccati(A, B, Q, R, K, {RiccatiForm::Discrete, solve_discrete_lyapunov, hewer_gain},
                       {kHewerSteps, 1}, check_dare_solution);
-  return with_schur_fallback(std::move(solution), A, B, Q, R, RiccatiForm::Discrete, check_dare_solution);
+  rt::Result<RiccatiSolution> refined =
+      with_refinement(std::move(solution), A, B, Q, R, RiccatiForm::Discrete, check_dare_solution);
+  return with_schur_fallback(std::move(refined), A, B, Q, R, RiccatiForm::Discrete, check_dare_solution);
 }
 
 }  // namespace ob::control

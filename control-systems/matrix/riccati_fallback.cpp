@@ -1,5 +1,6 @@
 #include "matrix/riccati_fallback.h"
 
+#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -11,6 +12,12 @@
 namespace ob::control {
 namespace {
 
+// (P, K) of o.P once corrected by Newton steps on its residual, K the gain of the corrected P.
+RiccatiSolution refined(const RiccatiOperands& o, RiccatiForm form) {
+  const RefinedRiccati solution = refine_riccati_solution(o, form);
+  return RiccatiSolution{float_rows(solution.P), float_list(solution.K)};
+}
+
 // (P, K) of the Schur solution, or nothing when the pencil gives none.
 rt::Result<std::optional<RiccatiSolution>> schur_solution(const PyValue& A, const PyValue& B,
                                                           const PyValue& Q, const PyValue& R,
@@ -19,8 +26,7 @@ rt::Result<std::optional<RiccatiSolution>> schur_solution(const PyValue& A, cons
   std::optional<Matrix> P = schur_riccati_solution(o, form);
   if (!P) return std::optional<RiccatiSolution>();
   o.P = std::move(*P);
-  o.P = refine_riccati_solution(o, form);
-  return std::optional<RiccatiSolution>(RiccatiSolution{float_rows(o.P), float_list(riccati_gain(o, form))});
+  return std::optional<RiccatiSolution>(refined(o, form));
 }
 
 }  // namespace
@@ -32,6 +38,19 @@ rt::Result<RiccatiSolution> with_schur_fallback(rt::Result<RiccatiSolution> solu
   OB_TRY(std::optional<RiccatiSolution> fallback, schur_solution(A, B, Q, R, form));
   if (!fallback || !check(A, B, Q, R, *fallback).ok()) return solution;
   return std::move(*fallback);
+}
+
+rt::Result<RiccatiSolution> with_refinement(rt::Result<RiccatiSolution> solution, const PyValue& A,
+                                            const PyValue& B, const PyValue& Q, const PyValue& R,
+                                            RiccatiForm form, SolutionCheck check) {
+  if (!solution.ok()) return solution;
+  OB_TRY(RiccatiOperands o, read_riccati_operands(A, B, Q, R));
+  OB_TRY(Matrix P, float_matrix(solution.value().P));
+  for (std::size_t i = 0; i < o.n; ++i)
+    for (std::size_t j = 0; j < o.n; ++j) o.P[i][j] = P[i][j];
+  RiccatiSolution corrected = refined(o, form);
+  if (!check(A, B, Q, R, corrected).ok()) return solution;
+  return corrected;
 }
 
 }  // namespace ob::control

@@ -10,7 +10,14 @@
 
 namespace ob::control {
 
-// The P of the smallest residual (largest entry) among o.P and at most 20 corrections from it.
-Matrix refine_riccati_solution(const RiccatiOperands& o, RiccatiForm form);
+// The P of the smallest residual (largest entry) among o.P and at most 20 corrections from it,
+// and its gain, each rounded once from quad precision: a gain formed from the rounded P would
+// add the rounding of P times the cancellation in B^T P, and the poles of a closed loop far from
+// normal move by a thousand times the gain's error.
+struct RefinedRiccati {
+  Matrix P;
+  Vector K;
+};
+RefinedRiccati refine_riccati_solution(const RiccatiOperands& o, RiccatiForm form);
 
 }  // namespace ob::control

@@ -105,10 +105,12 @@ PyResult proc_kalman_scalar_step(const PyValue& x_in, const PyValue& P_in, const
   OB_TRY(PyValue P_pred, eval(a * a * P + q));
   OB_CHECK(require(0 < P_pred, "the predicted variance is zero"));
   OB_TRY(PyValue gain, eval(P_pred / (P_pred + r)));
-  OB_TRY(PyValue x_post, eval(x_pred + gain * (z - x_pred)));
-  // (1 - gain) P_pred with 1 - gain written as r / (P_pred + r), which does not cancel when r is
-  // small against P_pred.
-  OB_TRY(PyValue P_post, eval(r / (P_pred + r) * P_pred));
+  // 1 - gain written as r / (P_pred + r), which does not cancel when r is small against P_pred:
+  // x_post as the weighted mean (1 - gain) x_pred + gain z, and P_post = (1 - gain) P_pred. The
+  // form x_pred + gain (z - x_pred) loses z entirely when x_pred is far larger.
+  OB_TRY(PyValue complement, eval(r / (P_pred + r)));
+  OB_TRY(PyValue x_post, eval(complement * x_pred + gain * z));
+  OB_TRY(PyValue P_post, eval(complement * P_pred));
   return refuse_out_of_range(tidy_result(output_dict(
       {{"x_pred", x_pred}, {"P_pred", P_pred}, {"gain", gain}, {"x_post", x_post}, {"P_post", P_post}})));
 }

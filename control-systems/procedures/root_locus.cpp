@@ -1,5 +1,7 @@
+#include <complex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "framework/formula.h"
 #include "framework/input_checks.h"
@@ -8,6 +10,7 @@
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/real_root_estimates.h"
 #include "numerics/roots.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/bounded_roots.h"
@@ -35,7 +38,32 @@ PyResult newton_three_steps(const PyValue& p, const PyValue& dp, PyValue x) {
   return x;
 }
 
-// The real roots of N D' - N' D, each with the gain K = -D/N there, where that gain is positive.
+// The real roots of P among the root finder's estimates (real_root_estimates tells a double
+// root from a complex pair beside the axis), each refined by three Newton steps unless it came
+// from P's local quadratic form already.
+rt::Result<ValueList> real_roots(const PyValue& P) {
+  OB_TRY(PyValue dP, coef_derivative(P));
+  OB_TRY(PyValue estimates, bounded_poly_roots(P));
+  OB_TRY(std::vector<double> coefficients, map_items(P, rt::value_to_float));
+  OB_TRY(std::vector<std::complex<double>> points,
+         map_items(estimates, [](const PyValue& r) -> rt::Result<std::complex<double>> {
+           OB_TRY(PyValue z, rt::builtin_complex({r}));
+           return std::complex<double>(z.real(), z.imag());
+         }));
+  ValueList roots;
+  for (const RealRoot& root : real_root_estimates(coefficients, points)) {
+    PyValue x = float_value(root.point);
+    if (!root.settled) {
+      OB_TRY(x, newton_three_steps(P, dP, x));
+    }
+    roots.push_back(std::move(x));
+  }
+  return roots;
+}
+
+// The real roots of N D' - N' D, each with the gain K = -D/N there, where that gain is positive
+// beyond the rounding of D at the point: K |N| > 1e-9 sum |d_i| |x|^i, a test that a
+// frequency-scaled copy of the plant passes or fails alike.
 PyResult breakaway_pairs(const PyValue& N, const PyValue& D) {
   OB_TRY(PyValue dD, coef_derivative(D));
   OB_TRY(PyValue dN, coef_derivative(N));
@@ -45,23 +73,17 @@ PyResult breakaway_pairs(const PyValue& N, const PyValue& D) {
   OB_TRY(PyValue P, coef_trim(difference));
   ValueList pairs;
   if (P.as_list().size() < 2) return rt::make_list(std::move(pairs));
-  OB_TRY(PyValue dP, coef_derivative(P));
-  OB_TRY(PyValue candidates, bounded_poly_roots(P));
-  for (const PyValue& root : candidates.as_list()) {
-    OB_TRY(PyValue r, rt::builtin_complex({root}));
-    OB_TRY(PyValue magnitude, eval(abs(r)));
-    OB_TRY(PyValue bound, scaled_tolerance(float_value(1e-7), magnitude));
-    OB_TRY(bool off_axis, holds(abs(imag(r)) > bound));
-    if (off_axis) continue;
-    OB_TRY(PyValue re, eval(real(r)));
-    OB_TRY(PyValue x, newton_three_steps(P, dP, re));
+  OB_TRY(ValueList D_sizes, map_items(D, rt::builtin_abs));
+  const PyValue D_magnitudes = rt::make_list(std::move(D_sizes));
+  OB_TRY(ValueList candidates, real_roots(P));
+  for (const PyValue& x : candidates) {
     OB_TRY(PyValue n_x, coef_eval(N, x));
     if (is_zero(n_x)) continue;
     OB_TRY(PyValue d_x, coef_eval(D, x));
     OB_TRY(PyValue K, eval(-d_x / n_x));
-    OB_TRY(PyValue d_size, eval(abs(d_x)));
-    OB_TRY(PyValue threshold, scaled_tolerance(float_value(1e-9), d_size));
-    OB_TRY(bool on_locus, holds(K > threshold));
+    OB_TRY(PyValue distance, eval(abs(x)));
+    OB_TRY(PyValue d_scale, coef_eval(D_magnitudes, distance));
+    OB_TRY(bool on_locus, holds(K * abs(n_x) > 1e-9 * d_scale));
     if (on_locus) pairs.push_back(rt::make_tuple({x, K}));
   }
   PyValue sorted = rt::make_list(std::move(pairs));

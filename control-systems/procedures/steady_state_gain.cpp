@@ -6,6 +6,7 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
+#include "numerics/routh.h"
 #include "numerics/tf_input_check.h"
 #include "numerics/time_response.h"
 #include "procedures/bounded_roots.h"
@@ -56,7 +57,15 @@ bool is_finite_float(const PyValue& x) {
 }  // namespace
 
 rt::Status require_stable(const PyValue& den, DcPoint point, std::string_view refusal) {
-  OB_TRY(PyValue poles, bounded_roots(den));
+  PyResult found = bounded_roots(den);
+  // Coefficients spanning hundreds of orders of magnitude can defeat the root search in floating
+  // point; a continuous denominator's stability needs no roots: the exact Routh test decides it.
+  if (!found.ok() && point == DcPoint::Continuous &&
+      found.error().message == out_of_range_refusal().message) {
+    OB_TRY(PyValue stable, routh_stable(den));
+    return require(rt::value_truthy(stable), refusal);
+  }
+  OB_TRY(PyValue poles, std::move(found));
   rt::ValueList measures;
   for (const PyValue& pole : poles.as_list()) {
     OB_TRY(PyValue measure, pole_measure(pole, point));

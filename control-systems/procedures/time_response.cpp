@@ -243,7 +243,11 @@ PyResult true_settling_time(const PyValue& zeta_in, const PyValue& wn_in, const 
   OB_TRY(PyValue wd, eval(wn * sqrt(1 - zeta * zeta)));
   OB_TRY(PyValue T, eval(pi / wd));
   const ExtremumDeviation deviation{sigma, T, band};
-  OB_TRY(PyValue estimate, eval(to_int(floor(log(1.0 / band) / (sigma * T)))));
+  // The number of periods to the band; a band or a decay beyond the float range leaves no
+  // finite count (inf / inf for a tiny band beside a period that overflowed).
+  OB_TRY(PyValue periods, eval(log(1.0 / band) / (sigma * T)));
+  if (is_nonfinite_float(periods)) return out_of_range_refusal();
+  OB_TRY(PyValue estimate, eval(to_int(floor(periods))));
   // k: 0, or the last extremum strictly outside the band.
   OB_TRY(PyValue k, last_extremum_outside(deviation, estimate));
   // After extremum k the response crosses 1 within one period, and |y - 1| falls monotonically

@@ -139,6 +139,9 @@ const Solved kSolved[] = {
     // A precise measurement: (1 - gain) P_pred would cancel to 1.00008890058e-12.
     {"ctrl_kalman_scalar_step", R"({"x":0,"P":1,"a":1,"q":1,"r":1e-12,"z":4})",
      R"({"x_pred":0.0,"P_pred":2.0,"gain":0.999999999999,"x_post":4.0,"P_post":9.99999999999e-13})"},
+    // The gain rounds to 1: x_pred + gain (z - x_pred) lost z in -1e16 + 1e16 and answered 0.
+    {"ctrl_kalman_scalar_step", R"({"x":1e10,"P":1,"a":-1e6,"q":0,"r":1e-30,"z":-1})",
+     R"({"x_pred":-1e16,"P_pred":1e12,"gain":1.0,"x_post":-1.0,"P_post":1e-30})"},
     // Steady-state Kalman filter: both forms of the root (B < 0, B = 0, B > 0); the signs of a and
     // c reach only the gain.
     {"ctrl_kalman_scalar_steady", R"({"a":1,"c":1,"q":1,"r":1})",

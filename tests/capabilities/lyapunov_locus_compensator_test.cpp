@@ -124,6 +124,17 @@ const Solved kSolved[] = {
      R"({"points":[-1.0,-1.0],"gains":[1.0,1.0],"count":2})"},
     {"ctrl_breakaway_points", R"({"num":[0,1],"den":[1,3,2,0]})",
      R"({"points":[-0.42264973081],"gains":[0.38490017946],"count":1})"},
+    // A complex pair 7e-8 off the axis at -0.125926 is no double point (the polynomial keeps its
+    // sign there); the one real root, -0.1389086196 with K = 0.0042135, as exact real-root
+    // isolation of the same polynomial gives it.
+    {"ctrl_breakaway_points",
+     R"({"num":[-60.170150564273875,-9.100530795051908,-104.5343785621321,-29.163547069012985,-2.035986613422405],)"
+     R"("den":[1.0,1.0199272218329374,0.3932510149482411,0.07149005125544838,0.006186449061202515,)"
+     R"(0.00020585440964493884]})",
+     R"({"points":[-0.138908619564],"gains":[0.00421349211486],"count":1})"},
+    // 1 / (s (s + 1) (s + 2)) with s scaled by 1000: the point scales, the gain does not.
+    {"ctrl_breakaway_points", R"({"num":[1000000000],"den":[1,3000,2000000,0]})",
+     R"({"points":[-422.64973081],"gains":[0.38490017946],"count":1})"},
     // Gain and angle at a test point; a negative real G(s0) has the angle 180, not -180.
     {"ctrl_locus_gain_at_point", R"({"num":"1","den":"1, 2, 0","s_re":"-1","s_im":"1"})",
      R"({"K":2.0,"angle_deg":180.0,"angle_error_deg":0.0})"},

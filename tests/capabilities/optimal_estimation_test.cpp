@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "json/writer.h"
 #include "solve_answers.h"
@@ -74,6 +77,36 @@ TEST(OptimalEstimationAnswers, KalmanBucyIsTheRegulatorOfTheDualPair) {
     EXPECT_EQ(*L.find("L"), *K.find("K")) << c.filter;
     EXPECT_EQ(*L.find("P"), *K.find("P")) << c.filter;
     EXPECT_EQ(*L.find("poles"), *K.find("poles")) << c.filter;
+  }
+}
+
+// Ill-conditioned filters against the 60-digit solution of the same Riccati equation (the
+// stable subspace refined by Newton steps in mpmath). Here the discrete P reaches 4e12 and the
+// Hewer iteration alone settled with K[0] = -16.8921112512.
+TEST(OptimalEstimationAnswers, IllConditionedGainsAgreeWithTheSixtyDigitSolution) {
+  struct Conditioned {
+    const char* key;
+    const char* inputs;
+    const char* gain_name;
+    std::vector<double> gain;
+  };
+  const Conditioned cases[] = {
+      {"ctrl_discrete_kalman_gain",
+       R"({"A":[[3,3,0,-4,0,1],[-3,-4,1,5,-4,4],[-5,5,-5,-1,-4,4],[-4,2,-4,2,3,-2],[-4,-3,2,4,-4,4],)"
+       R"([1,-4,-5,-3,0,5]],"C":[-2,-1,1,2,0,3],"Q":[[19,3,1,-3,-3,-11],[3,11,-4,-6,3,-3],[1,-4,5,1,1,-1],)"
+       R"([-3,-6,1,13,-6,4],[-3,3,1,-6,13,-2],[-11,-3,-1,4,-2,9]],"R":10})",
+       "K",
+       {-16.8921985795499, 3.56441099972261, -1.63042974478109, 21.045581185425, 3.33266501943884,
+        -23.2269062622816}},
+  };
+  for (const Conditioned& c : cases) {
+    const Value answer = solve(c.key, c.inputs);
+    ASSERT_EQ(text_of(answer, "outcome"), "SOLVED") << c.inputs << ob::json::write(answer);
+    const Value gain = *values_of(answer).find(c.gain_name);
+    ASSERT_EQ(gain.items().size(), c.gain.size()) << c.inputs;
+    for (std::size_t i = 0; i < c.gain.size(); ++i)
+      EXPECT_NEAR(gain.items()[i].to_double().value_or(NAN), c.gain[i], 1e-9 * std::fabs(c.gain[i]))
+          << c.key << " entry " << i;
   }
 }
 

@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,16 +33,10 @@ struct SweepCase {
 };
 
 std::vector<SweepCase> read_sweep() {
-  std::ifstream in(std::string(OB_GOLDEN_DIR) + "/control_riccati_sweep.txt");
   std::vector<SweepCase> cases;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    SweepCase c;
-    for (std::string* field : {&c.name, &c.key, &c.A, &c.B, &c.Q, &c.R, &c.gain, &c.P})
-      std::getline(fields, *field, '\t');
-    cases.push_back(std::move(c));
+  for (std::vector<std::string>& f : golden_rows("control_riccati_sweep.txt")) {
+    f.resize(8);
+    cases.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
   }
   return cases;
 }

@@ -173,6 +173,8 @@ const Refused kRefused[] = {
     {"ctrl_rise_time_second", R"({"zeta":0.5,"wn":5e-324})", kOutOfRange},
     {"ctrl_true_settling_time", R"({"zeta":1e-320,"wn":1})", kOutOfRange},
     {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1e-320})", kOutOfRange},
+    // The period overflows and 1 / band too: the count of periods to the band is inf / inf.
+    {"ctrl_true_settling_time", R"({"zeta":0.9999999999999999,"wn":1e-300,"band":5e-324})", kOutOfRange},
     {"ctrl_step_response", R"({"num":[1],"den":[1e-200,2,1e200],"t":1e-199})", kOutOfRange},
     {"ctrl_step_response", R"({"num":[1e300],"den":[1e-300,1],"t":0})", kOutOfRange},
     {"ctrl_initial_value_theorem", R"({"num":[1e300],"den":[1e-300,1]})", kOutOfRange},

@@ -1,0 +1,339 @@
+#!/usr/bin/python3
+"""Golden file of the Riccati capabilities' closed-loop poles, tests/golden/control_closed_loop_poles.txt.
+
+Regenerate with a Python 3 that has mpmath installed:
+
+    python3 tests/oracles/closed_loop_poles_golden.py
+
+CI never runs this script: tests/capabilities/closed_loop_poles_oracle_test.cpp only reads the
+committed file. The output is deterministic (a fixed seed, no clock).
+
+The oracle
+----------
+Every input is taken exactly as the double it is. The stabilising solution of the regulator
+equation (for ctrl_kalman_bucy the dual one, of A^T and C) comes from the stable invariant
+subspace of the Hamiltonian (continuous) or symplectic (discrete) matrix, found with mpmath's
+eig at 20 significant digits, then corrected by Kleinman (Hewer) steps at 60 digits until a
+step changes it by less than 1e-45 of its size. The poles are the eigenvalues of A - B K
+(A^T - C L for the filter) built from that gain, by mpmath's eig at 60 digits; the gain is
+written rounded to 12 significant digits, as the capabilities report it. The poles are those of
+the solution's gain, not of its 12-digit print: a closed loop far from normal (the discrete
+ones with a pole near the origin beside a large gain) moves its poles by up to 1e-6 of their
+size with the last printed digit of the gain.
+
+Cases
+-----
+Named cases first (an estimator with one pole far beside five slow ones), then for each of
+ctrl_lqr, ctrl_kalman_bucy and ctrl_dlqr 210 random problems of order 1 to 6. In two of three
+the plant's poles are widely spread: for the continuous capabilities one or two fast real poles
+between -2000 and -50 beside slow real poles and complex pairs with real parts in [-3, 3]; for
+the discrete one, one or two poles near the origin (|z| below 0.05) beside poles of modulus 0.3
+to 1.6 and, in some, one of modulus 5 to 40. Such a plant is T J T^-1 with J its real Jordan
+form and T a random well-conditioned matrix, its entries rounded to six significant digits. In
+the other third A has random entries in [-2, 2] with two decimals. B (or C) has entries in
+[-3, 3] with two decimals, Q (or W) is symmetric and diagonally dominant with two decimals, and
+R (or V) is 10^u, u uniform in [-3, 2], to three significant digits.
+
+With every case the file gives the tolerance of its poles against the largest modulus: 1e-9, or,
+where the poles are so ill-conditioned that rounding the exact gain and the closed-loop matrix to
+doubles moves them further (closed loops far from normal: a gain of 1e3 whose poles all lie
+within the unit circle), ten times that move.
+
+File format: tab-separated fields, lists as [a, b]:
+    name  key  A  B  Q  R  gain  poles  tolerance
+where poles is a list of [re, im] pairs ascending by real part, then imaginary part.
+"""
+
+import multiprocessing
+import random
+import sys
+from pathlib import Path
+
+import mpmath
+from mpmath import mp, mpf
+
+mp.dps = 60
+
+SEED = 3917
+CASES_PER_KEY = 210
+GOLDEN = Path(__file__).resolve().parent.parent / "golden" / "control_closed_loop_poles.txt"
+
+
+def rounded(x, digits):
+    return float(f"{float(x):.{digits}g}")
+
+
+def matrix(rows):
+    return mpmath.matrix([[mpf(v) for v in row] for row in rows])
+
+
+def column(values):
+    return mpmath.matrix([mpf(v) for v in values])
+
+
+def real_part(M):
+    return mpmath.matrix([[mpmath.re(M[i, j]) for j in range(M.cols)] for i in range(M.rows)])
+
+
+def symmetrised(P):
+    return (P + P.T) / 2
+
+
+def gain_of(A, B, Q, R, P, discrete):
+    if discrete:
+        PB = P * B
+        return (PB.T * A) / (R + (B.T * PB)[0])
+    return (B.T * P) / R
+
+
+def kronecker_lyapunov(Acl, M, discrete):
+    """X with Acl^T X + X Acl + M = 0, or Acl^T X Acl - X + M = 0."""
+    n = Acl.rows
+    K = mpmath.zeros(n * n, n * n)
+    rhs = mpmath.zeros(n * n, 1)
+    for i in range(n):
+        for j in range(n):
+            row = i * n + j
+            rhs[row] = -M[i, j]
+            for k in range(n):
+                for l in range(n):
+                    if discrete:
+                        K[row, k * n + l] = Acl[k, i] * Acl[l, j] - (1 if (k == i and l == j) else 0)
+                    else:
+                        K[row, k * n + l] = (Acl[k, i] if l == j else 0) + (Acl[l, j] if k == i else 0)
+    x = mpmath.lu_solve(K, rhs)
+    X = mpmath.zeros(n, n)
+    for i in range(n):
+        for j in range(n):
+            X[i, j] = x[i * n + j]
+    return symmetrised(X)
+
+
+def kleinman_step(A, B, Q, R, P, discrete):
+    K = gain_of(A, B, Q, R, P, discrete)
+    Acl = A - B * K
+    return kronecker_lyapunov(Acl, Q + R * (K.T * K), discrete)
+
+
+def subspace_solution(A, B, Q, R, discrete):
+    n = A.rows
+    G = (B * B.T) / R
+    if discrete:
+        Ait = mpmath.inverse(A).T
+        H = mpmath.zeros(2 * n, 2 * n)
+        top_left = A + G * Ait * Q
+        top_right = -G * Ait
+        bottom_left = -Ait * Q
+        for i in range(n):
+            for j in range(n):
+                H[i, j], H[i, n + j] = top_left[i, j], top_right[i, j]
+                H[n + i, j], H[n + i, n + j] = bottom_left[i, j], Ait[i, j]
+        stable = lambda e: abs(e) < 1
+    else:
+        H = mpmath.zeros(2 * n, 2 * n)
+        for i in range(n):
+            for j in range(n):
+                H[i, j], H[i, n + j] = A[i, j], -G[i, j]
+                H[n + i, j], H[n + i, n + j] = -Q[i, j], -A[j, i]
+        stable = lambda e: mpmath.re(e) < 0
+    E, V = mpmath.eig(H)
+    chosen = [k for k in range(2 * n) if stable(E[k])]
+    assert len(chosen) == n, "no stable subspace of the right size"
+    X1 = mpmath.matrix(n, n)
+    X2 = mpmath.matrix(n, n)
+    for c, k in enumerate(chosen):
+        for i in range(n):
+            X1[i, c], X2[i, c] = V[i, k], V[n + i, k]
+    return symmetrised(real_part(X2 * mpmath.inverse(X1)))
+
+
+def stabilising_solution(A, B, Q, R, discrete):
+    # The subspace at 20 digits is a start that the Newton steps bring to full precision,
+    # doubling the correct digits with each step.
+    with mp.workdps(20):
+        P = subspace_solution(A, B, Q, R, discrete)
+    for _ in range(8):
+        P_next = kleinman_step(A, B, Q, R, P, discrete)
+        change = mpmath.mnorm(P_next - P, 1) / mpmath.mnorm(P_next, 1)
+        P = P_next
+        if change < mpf("1e-45"):
+            return P
+    raise AssertionError(f"the solution did not settle: {change}")
+
+
+def eigenvalues(M):
+    # mpmath's eig answers a 1 x 1 matrix with its eigenvectors whatever it is asked.
+    E = [M[0, 0]] if M.rows == 1 else mpmath.eig(M, left=False, right=False)
+    return sorted(E, key=lambda e: (float(mpmath.re(e)), float(mpmath.im(e))))
+
+
+def answer(key, A_rows, B_values, Q_rows, R_value):
+    discrete = key == "ctrl_dlqr"
+    A = matrix(A_rows)
+    if key == "ctrl_kalman_bucy":
+        A = A.T
+    B, Q, R = column(B_values), matrix(Q_rows), mpf(R_value)
+    P = stabilising_solution(A, B, Q, R, discrete)
+    K = gain_of(A, B, Q, R, P, discrete)
+    poles = eigenvalues(A - B * K)
+    gain = [rounded(float(k), 12) for k in K]
+    for p in poles:
+        assert (abs(p) < 1) if discrete else (mpmath.re(p) < 0), "the closed loop is not stable"
+    return (gain, [[float(mpmath.re(p)), float(mpmath.im(p)) if abs(mpmath.im(p)) > abs(p) * mpf("1e-40") else 0.0]
+                   for p in poles], tolerance(A, B, K, poles))
+
+
+def tolerance(A, B, K, poles):
+    """1e-9, or ten times the largest move of a pole (against the largest modulus) when the
+    closed-loop matrix is built in doubles from the gain rounded to doubles, if that is more: no
+    computation in doubles can hold a pole closer than its conditioning allows."""
+    K_double = mpmath.matrix([[mpf(float(k)) for k in K]])
+    closed = A - B * K_double
+    rounded_loop = mpmath.matrix([[mpf(float(closed[i, j])) for j in range(closed.cols)] for i in range(closed.rows)])
+    moved = eigenvalues(rounded_loop)
+    largest = max(abs(p) for p in poles)
+    shift = max(min(abs(q - p) for q in moved) for p in poles) / largest
+    return max(1e-9, rounded(10 * float(shift), 2))
+
+
+# ---- Random problems.
+
+
+def two_decimals(rng, low, high):
+    return round(rng.uniform(low, high), 2)
+
+
+def nonzero_vector(rng, n):
+    while True:
+        v = [two_decimals(rng, -3, 3) for _ in range(n)]
+        if any(v):
+            return v
+
+
+def dominant_weight(rng, n):
+    W = [[0.0] * n for _ in range(n)]
+    for i in range(n):
+        for j in range(i + 1, n):
+            W[i][j] = W[j][i] = two_decimals(rng, -0.4, 0.4)
+    for i in range(n):
+        W[i][i] = round(sum(abs(W[i][j]) for j in range(n) if j != i) + rng.uniform(0.5, 3), 2)
+    return W
+
+
+def scalar_weight(rng):
+    return rounded(10 ** rng.uniform(-3, 2), 3)
+
+
+def jordan_form(blocks, n):
+    """The real Jordan form of the given poles: a float for a real pole, (re, im) for a pair."""
+    J = mpmath.zeros(n, n)
+    k = 0
+    for b in blocks:
+        if isinstance(b, tuple):
+            J[k, k] = J[k + 1, k + 1] = b[0]
+            J[k, k + 1], J[k + 1, k] = b[1], -b[1]
+            k += 2
+        else:
+            J[k, k] = b
+            k += 1
+    return J
+
+
+def slow_blocks(rng, count, real_pole, complex_pair):
+    blocks = []
+    while count > 0:
+        if count >= 2 and rng.random() < 0.4:
+            blocks.append(complex_pair(rng))
+            count -= 2
+        else:
+            blocks.append(real_pole(rng))
+            count -= 1
+    return blocks
+
+
+def continuous_spread_poles(rng, n):
+    fast = [-rounded(rng.uniform(50, 2000), 4) for _ in range(min(n, rng.choice([1, 2])))]
+    slow = slow_blocks(rng, n - len(fast), lambda r: rounded(r.uniform(-3, 3), 3),
+                       lambda r: (rounded(r.uniform(-3, 3), 3), rounded(r.uniform(0.2, 3), 3)))
+    return fast + slow
+
+
+def discrete_spread_poles(rng, n):
+    fast = [rounded(rng.choice([-1, 1]) * rng.uniform(0.0005, 0.05), 3) for _ in range(min(n, rng.choice([1, 2])))]
+    far = [rounded(rng.choice([-1, 1]) * rng.uniform(5, 40), 3)] if n - len(fast) >= 1 and rng.random() < 0.3 else []
+
+    def pair(r):
+        modulus, angle = r.uniform(0.3, 1.6), r.uniform(0.1, 3.0)
+        return (rounded(modulus * mpmath.cos(angle), 3), rounded(modulus * mpmath.sin(angle), 3))
+
+    slow = slow_blocks(rng, n - len(fast) - len(far), lambda r: rounded(r.choice([-1, 1]) * r.uniform(0.3, 1.6), 3), pair)
+    return fast + far + slow
+
+
+def spread_matrix(rng, n, discrete):
+    blocks = (discrete_spread_poles if discrete else continuous_spread_poles)(rng, n)
+    rng.shuffle(blocks)
+    J = jordan_form(blocks, n)
+    T = mpmath.matrix([[(1 if i == j else 0) + rng.uniform(-0.5, 0.5) for j in range(n)] for i in range(n)])
+    A = T * J * mpmath.inverse(T)
+    return [[rounded(float(A[i, j]), 6) for j in range(n)] for i in range(n)]
+
+
+def random_problem(rng, key):
+    n = rng.choice([1, 2, 3, 4, 4, 5, 5, 6, 6, 6])
+    spread = n >= 2 and rng.random() < 2 / 3
+    if spread:
+        A = spread_matrix(rng, n, key == "ctrl_dlqr")
+    else:
+        A = [[two_decimals(rng, -2, 2) for _ in range(n)] for _ in range(n)]
+    return A, nonzero_vector(rng, n), dominant_weight(rng, n), scalar_weight(rng)
+
+
+# ---- Output.
+
+
+def text(x):
+    if isinstance(x, list):
+        return "[" + ", ".join(text(v) for v in x) + "]"
+    return repr(float(x))
+
+
+NAMED = [
+    ("far_estimator_pole", "ctrl_kalman_bucy",
+     [[4, 5, -1, 1, 3, 2], [4, 2, -1, 3, 6, -3], [-3, 3, 1, 4, 5, 5], [2, 5, 5, 4, -4, -6],
+      [6, 5, 0, -2, 3, -6], [-1, -2, -6, -6, -4, -2]],
+     [3, -4, 4, -1, -1, -2],
+     [[1, 0, 0, 0, 0, 0], [0, 2, 0, 0, 0, 0], [0, 0, 5, 0, 0, 0], [0, 0, 0, 4, 0, 0], [0, 0, 0, 0, 5, 0],
+      [0, 0, 0, 0, 0, 7]],
+     0.001),
+]
+
+
+def case_line(problem):
+    name, key, A, B, Q, R = problem
+    A = [[float(v) for v in row] for row in A]
+    B = [float(v) for v in B]
+    Q = [[float(v) for v in row] for row in Q]
+    gain, poles, bound = answer(key, A, B, Q, float(R))
+    return "\t".join([name, key, text(A), text(B), text(Q), text(R), text(gain), text(poles), text(bound)])
+
+
+def main():
+    rng = random.Random(SEED)
+    problems = [(name, key, A, B, Q, R) for name, key, A, B, Q, R in NAMED]
+    for key in ("ctrl_lqr", "ctrl_kalman_bucy", "ctrl_dlqr"):
+        for k in range(CASES_PER_KEY):
+            problems.append((f"{key[5:]}_{k + 1}", key) + random_problem(rng, key))
+    lines = [
+        "# Written by tests/oracles/closed_loop_poles_golden.py with mpmath at 60 digits; do not edit by hand.",
+        "# name<TAB>key<TAB>A<TAB>B<TAB>Q<TAB>R<TAB>gain<TAB>poles<TAB>tolerance",
+    ]
+    with multiprocessing.Pool(3) as pool:
+        for line in pool.imap(case_line, problems):
+            lines.append(line)
+            print(line.split("\t")[0], file=sys.stderr)
+    GOLDEN.write_text("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
