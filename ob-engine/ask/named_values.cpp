@@ -2,7 +2,6 @@
 // written anywhere with or without a unit, and choice words.
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +9,7 @@
 
 #include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
+#include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "ask/written_number.h"
 #include "forms/question_values.h"
@@ -66,50 +66,6 @@ std::int64_t saturating_integer(double x) {
   return static_cast<std::int64_t>(std::trunc(x));
 }
 
-struct GreekSpelling {
-  std::string_view letter;
-  std::string_view latin;
-};
-
-// The letters the pages' formulas show for the inputs' symbols: "ζ" is zeta, "ωn" is wn.
-constexpr std::array<GreekSpelling, 8> kGreekSpellings = {{{"\u03B1", "alpha"},
-                                                           {"\u03B2", "beta"},
-                                                           {"\u03B6", "zeta"},
-                                                           {"\u03B8", "theta"},
-                                                           {"\u03C3", "sigma"},
-                                                           {"\u03C4", "tau"},
-                                                           {"\u03C6", "phi"},
-                                                           {"\u03C9", "w"}}};
-
-// A lower-case word with its Greek letters spelt as the symbols spell them.
-std::string latin_spelling(std::string_view lower) {
-  std::string out;
-  text::for_each_code_point_text(lower, [&](std::string_view ch) {
-    const auto greek = std::find_if(kGreekSpellings.begin(), kGreekSpellings.end(),
-                                    [&](const GreekSpelling& g) { return g.letter == ch; });
-    out += greek != kGreekSpellings.end() ? greek->latin : ch;
-  });
-  return out;
-}
-
-bool has_greek_letter(std::string_view lower) {
-  return std::any_of(kGreekSpellings.begin(), kGreekSpellings.end(),
-                     [&](const GreekSpelling& g) { return lower.find(g.letter) != std::string_view::npos; });
-}
-
-// The word names the symbol: the same text, or written with the pages' Greek letters ("ω_c"
-// and "ωc" for w_c).
-bool names_symbol(const std::string& symbol, const std::string& lower) {
-  const std::string symbol_lower = text::to_lower_full(symbol);
-  if (symbol_lower == lower) return true;
-  if (!has_greek_letter(lower)) return false;
-  std::string latin = latin_spelling(lower);
-  std::string plain = symbol_lower;
-  std::erase(latin, '_');
-  std::erase(plain, '_');
-  return latin == plain;
-}
-
 const core::InputSpec* input_named(const core::ProcedureSpec& procedure, const std::string& lower) {
   for (const core::InputSpec& input : procedure.inputs)
     if (names_symbol(input.symbol, lower)) return &input;
@@ -118,8 +74,7 @@ const core::InputSpec* input_named(const core::ProcedureSpec& procedure, const s
 
 // The word is an input symbol of some capability of the pack.
 bool is_known_symbol(const Binding& b, const std::string& lower) {
-  return b.index.input_symbols.contains(lower) ||
-         (has_greek_letter(lower) && b.index.input_symbols.contains(latin_spelling(lower)));
+  return b.index.input_symbols.contains(lower) || b.index.input_symbols.contains(latin_spelling(lower));
 }
 
 bool ends_choice_word(std::span<const Token> tokens, std::size_t v) {
@@ -376,7 +331,7 @@ void bind_numbers(Binding& b) {
     if (b.tokens[p].kind != TokenKind::Number && !starts_numeric_expression(b.tokens, p)) continue;
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;
-    mark_used(b, p + 1, end);  // a thousands group or a divisor is part of this number, not a value
+    mark_used(b, p + 1, end);  // what is written with the number is part of it, not a value
     if (number.value) {
       numbers.push_back(stated_number(b, p, std::move(number)));
     } else {

@@ -167,6 +167,7 @@ TEST(Binding, NamesWrittenWithoutEqualsOrInGreek) {
       {"ctrl_pade", "Pade approximation theta 2 n 1", "theta=2.0 n=1.0", 0, ""},
       {"ctrl_scalar_lqr", "scalar LQR a 1 b 1 q 3 r 1", "a=1.0 b=1.0 q=3.0 r=1.0", 0, ""},
       {"ctrl_true_settling_time", "settling time: \u03B6 = 0.5, \u03C9n = 4", "zeta=0.5 wn=4.0", 0, ""},
+      {"ctrl_lag_design", "lag compensator design: \u03B2 = 10, \u03C9c = 1", "beta=10.0 w_c=1.0", 0, ""},
       {"ctrl_settling_time", "settling time for zeta 0.5 and wn 4 within a 5 % band",
        "zeta=0.5 wn=4.0 band=0.05", 0, ""},
       {"ctrl_pade", "Pade approximation theta 2 3 n 1", "n=1.0", 1,
