@@ -76,11 +76,14 @@ std::size_t continuation(std::span<const Token> tokens, std::size_t last, std::s
       return 1;
     }
     const bool joins = is_operator(token) || token.text == "," || token.text == "'";
-    if (joins && glued(tokens, next + 1) && is_operand(tokens[next + 1])) {
-      open += tokens[next + 1].text == "(";
-      return 2;
-    }
-    return 0;
+    // The operand may carry its own sign ("10^-3").
+    std::size_t operand = next + 1;
+    if (operand + 1 < tokens.size() && (tokens[operand].text == "-" || tokens[operand].text == "+"))
+      ++operand;
+    if (!joins || !glued(tokens, next + 1) || !glued(tokens, operand) || !is_operand(tokens[operand]))
+      return 0;
+    open += tokens[operand].text == "(";
+    return operand - last;
   }
   if (spaced_operator(token) && next + 1 < tokens.size() && tokens[next + 1].space_before &&
       (tokens[next + 1].kind == TokenKind::Number || tokens[next + 1].kind == TokenKind::Word))

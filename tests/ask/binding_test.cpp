@@ -135,6 +135,7 @@ TEST(Binding, NumbersAreReadWholeOrNamedInADoubt) {
       {"peak time for zeta = 5,5 and wn = 5", "wn=5.0", "'5,5' is not read as a value of zeta"},
       {"peak time for zeta = 0.5 and wn = 5 x 10^3", "zeta=0.5", "'5 x 10^3' is not read as a value of wn"},
       {"peak time for zeta = 0.5 and wn = 1'000", "zeta=0.5", "'1'000' is not read as a value of wn"},
+      {"peak time for zeta = 0.5 and wn = 10^-3", "zeta=0.5", "'10^-3' is not read as a value of wn"},
       {"peak time for zeta = sqrt(2) and wn = 5", "wn=5.0", "'sqrt(2)' is not read as a value of zeta"},
       {"peak time for zeta = 0.5 and wn = 2*pi*50", "zeta=0.5", "'2*pi*50' is not read as a value of wn"},
       {"peak time for zeta = 1/sqrt(2) and wn = 5", "wn=5.0", "'1/sqrt(2)' is not read as a value of zeta"},
