@@ -110,10 +110,9 @@ bool starts_written_expression(std::span<const Token> tokens, std::size_t p) {
 }
 
 WrittenNumber read_number_entry(std::span<const Token> tokens, std::size_t start) {
-  WrittenNumber number{start + 1, tokens[start].text, tokens[start].value, start + 1};
+  WrittenNumber number{start + 1, tokens[start].text, tokens[start].value};
   for (std::size_t taken; (taken = thousands_group(tokens, number.end - 1, number.text)) != 0;)
     take(number, tokens, taken);
-  number.entry_end = number.end;
   if (!number.single_token(start))
     number.value = core::read_plain_number(core::InputValue::text(number.text));
   return number;

@@ -17,7 +17,6 @@ struct WrittenNumber {
   std::size_t end;              // one past its last token
   std::string text;             // as written, a blank where blanks were
   std::optional<double> value;  // nothing when the solve entry does not read the whole text
-  std::size_t entry_end;        // one past the number alone with its thousands groups
 
   bool single_token(std::size_t start) const { return end == start + 1; }
 };
