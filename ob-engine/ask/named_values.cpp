@@ -255,14 +255,34 @@ bool is_times_sign(std::span<const Token> tokens, std::size_t i) {
   return tokens[i].lower == "x" && i > 0 && tokens[i - 1].kind == TokenKind::Number;
 }
 
-// A name written without "=" that another capability takes as its input ("zeta 0.5" asked of a
-// capability that takes the overshoot): its number belongs to no input here. Stop words ("a")
-// and the words of this capability's own inputs ("ratio" of a damping ratio) are no such names.
-bool names_another_input(const Binding& b, const std::string& lower) {
-  if (words::is_stop_word(lower) || !is_known_symbol(b, lower)) return false;
+// The word is one of the words of this capability's inputs ("ratio" of a damping ratio).
+bool is_own_input_word(const Binding& b, const std::string& lower) {
   const std::string w = words::normalise_word(lower);
-  return std::none_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
-                      [&](const core::InputSpec& input) { return input_words(input).contains(w); });
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                     [&](const core::InputSpec& input) { return input_words(input).contains(w); });
+}
+
+// The one input whose words hold the word ("damping ratio = 0.5" for zeta); none when no input
+// or several do.
+const core::InputSpec* input_with_word(const Binding& b, const std::string& lower) {
+  if (words::is_stop_word(lower)) return nullptr;
+  const std::string w = words::normalise_word(lower);
+  const core::InputSpec* found = nullptr;
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    if (!input_words(input).contains(w)) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+// A name that is no input of this capability and whose value therefore goes to none of them:
+// another capability's input ("zeta 0.5" asked of a capability that takes the overshoot), or,
+// before "=", any name that is none of this capability's input words ("xi = 0.5"). Stop words
+// ("a") are no names.
+bool names_no_input_here(const Binding& b, const std::string& lower, bool equals) {
+  if (words::is_stop_word(lower) || is_own_input_word(b, lower)) return false;
+  return equals || is_known_symbol(b, lower);
 }
 
 // One past the number at `v` with its unit or percent sign.
@@ -295,10 +315,12 @@ bool ambiguous_name_value(Binding& b, const core::InputSpec& input, std::size_t 
 void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const std::span<const Token> t = b.tokens;
   const bool marked = v == i + 2;
+  const bool equals = marked && t[i + 1].text == "=";
   const core::InputSpec* input = input_named(b.procedure, t[i].lower);
+  if (input == nullptr && equals) input = input_with_word(b, t[i].lower);
   if (input == nullptr) {
     const bool value_token = t[v].kind == TokenKind::Number || t[v].kind == TokenKind::Group;
-    if (marked ? is_known_symbol(b, t[i].lower) && value_token : names_another_input(b, t[i].lower))
+    if ((!marked || value_token) && names_no_input_here(b, t[i].lower, equals))
       leave_unread(b, v, t[v].kind == TokenKind::Number ? read_written_number(t, v).end : v + 1);
     return;
   }

@@ -153,9 +153,10 @@ TEST(Binding, NumbersAreReadWholeOrNamedInADoubt) {
   }
 }
 
-// "name value" binds as "name = value" does, the pages' Greek letters name their inputs, and a
-// name that is not this capability's input passes its number to no other input.
-TEST(Binding, NamesWrittenWithoutEqualsOrInGreek) {
+// "name value" binds as "name = value" does, the pages' Greek letters name their inputs, a word
+// of one input's meaning before "=" names that input, and a name that is not this capability's
+// input passes its number to no other input.
+TEST(Binding, ValuesGoToTheNameWrittenBeforeThem) {
   const struct {
     std::string key;
     std::string question;
@@ -171,6 +172,9 @@ TEST(Binding, NamesWrittenWithoutEqualsOrInGreek) {
       {"ctrl_lag_design", "lag compensator design: \u03B2 = 10, \u03C9c = 1", "beta=10.0 w_c=1.0", 0, ""},
       {"ctrl_settling_time", "settling time for zeta 0.5 and wn 4 within a 5 % band",
        "zeta=0.5 wn=4.0 band=0.05", 0, ""},
+      {"ctrl_peak_time", "peak time with damping ratio = 0.5 and natural frequency = 4", "zeta=0.5 wn=4.0", 0,
+       ""},
+      {"ctrl_settling_time", "settling time: xi = 0.5, wn = 4", "wn=4.0", 1, ""},
       {"ctrl_pade", "Pade approximation theta 2 3 n 1", "n=1.0", 1,
        "'theta 2 3' does not say which number is theta"},
       {"ctrl_damping_from_overshoot", "percent overshoot zeta 0.5", "", 1, ""},
