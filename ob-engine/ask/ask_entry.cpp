@@ -128,8 +128,14 @@ json::Value disagreeing_forms(const core::Pack& pack, std::vector<std::string> t
   return with_member(std::move(result), "reading", json::Value::string("form"));
 }
 
-std::vector<search::WordMatch> exact_match(std::string word) {
-  return {search::WordMatch{std::move(word), 1.0F}};
+// The word itself; an adjective in "-ble" also finds its noun in "-bility", so that "is it
+// stable?" reaches the stability tests as "stability" does.
+std::vector<search::WordMatch> word_matches(std::string word) {
+  std::vector<search::WordMatch> matches;
+  if (word.size() > 4 && word.ends_with("ble"))
+    matches.push_back(search::WordMatch{word.substr(0, word.size() - 2) + "ility", 1.0F});
+  matches.insert(matches.begin(), search::WordMatch{std::move(word), 1.0F});
+  return matches;
 }
 
 search::MatchLists query_words(std::span<const Token> trimmed) {
@@ -141,7 +147,7 @@ search::MatchLists query_words(std::span<const Token> trimmed) {
     std::erase(word, '\'');
     word = words::normalise_word(word);
     if (words::is_stop_word(word) || !seen.insert(word).second) continue;
-    lists.push_back(exact_match(std::move(word)));
+    lists.push_back(word_matches(std::move(word)));
     if (lists.size() == kMaxQueryWords) break;
   }
   return lists;

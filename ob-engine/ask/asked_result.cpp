@@ -62,12 +62,17 @@ std::optional<std::string> by_key_word(const core::ProcedureSpec& procedure,
   if (counts.empty()) return by_capability_name(procedure, key);
   std::size_t most = 0;
   for (const auto& entry : counts) most = std::max(most, entry.first);
+  // Outputs that the asked words fit equally well: the capability's primary result is the one
+  // asked for ("the overshoot" of percent overshoot and overshoot as a fraction); else none.
   const std::string* found = nullptr;
+  bool tied = false;
   for (const auto& [count, symbol] : counts) {
     if (count != most) continue;
-    if (found != nullptr) return std::nullopt;
+    if (*symbol == procedure.primary) return *symbol;
+    tied = found != nullptr;
     found = symbol;
   }
+  if (tied) return std::nullopt;
   return *found;
 }
 

@@ -118,6 +118,15 @@ std::vector<std::string> telling_words(const WordSet& own, const core::Procedure
   return words;
 }
 
+// The capability's documented questions write one of the words: they are how it is asked for
+// ("discrete" of a discrete-time design), not words its questions go without ("continuous").
+bool documented_questions_say(const core::ProcedureSpec& procedure, const std::vector<std::string>& words) {
+  return std::any_of(procedure.questions.begin(), procedure.questions.end(), [&](const std::string& q) {
+    const WordSet said = question_word_set(*text_tokens(q));
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return said.contains(w); });
+  });
+}
+
 }  // namespace
 
 void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
@@ -143,6 +152,7 @@ void check_sibling_capabilities(Binding& b) {
   if (keys.size() <= 1) return;
   const WordSet own = label_word_set(b.procedure.name);
   std::size_t examined = 0;
+  bool doubted = false;
   for (const std::string& key : keys) {
     if (key == b.procedure.key) continue;
     if (++examined > kMaxSiblings) return;
@@ -152,11 +162,12 @@ void check_sibling_capabilities(Binding& b) {
     if (telling.empty()) continue;
     const bool said = std::any_of(telling.begin(), telling.end(),
                                   [&](const std::string& w) { return b.question_words.contains(w); });
-    if (!said) {
+    if (said) continue;
+    if (!doubted)
       b.doubt(fill("the question does not say '{}', which tells this capability from {}",
                    {telling[0], sibling->name}));
-      return;
-    }
+    doubted = true;
+    if (documented_questions_say(b.procedure, telling)) b.reading.untold_siblings.push_back(key);
   }
 }
 

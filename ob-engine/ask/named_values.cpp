@@ -1,6 +1,7 @@
 // Single values placed on inputs: values the question names ("zeta = 0.5", "T: 2 s"), numbers
 // written anywhere with or without a unit, and choice words.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -8,6 +9,7 @@
 
 #include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
+#include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "ask/written_number.h"
 #include "forms/question_values.h"
@@ -46,6 +48,15 @@ void mark_used(Binding& b, std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to && i < b.tokens.size(); ++i) b.used[i] = true;
 }
 
+// A word that opens an expression holding a number ("sqrt(2)"): the expression is one value.
+bool starts_numeric_expression(std::span<const Token> tokens, std::size_t p) {
+  if (!starts_written_expression(tokens, p)) return false;
+  const std::size_t end = read_written_number(tokens, p).end;
+  for (std::size_t k = p + 1; k < end; ++k)
+    if (tokens[k].kind == TokenKind::Number) return true;
+  return false;
+}
+
 // The whole number toward zero, clamped to the 64-bit range; NaN gives 0.
 std::int64_t saturating_integer(double x) {
   if (std::isnan(x)) return 0;
@@ -57,8 +68,13 @@ std::int64_t saturating_integer(double x) {
 
 const core::InputSpec* input_named(const core::ProcedureSpec& procedure, const std::string& lower) {
   for (const core::InputSpec& input : procedure.inputs)
-    if (text::to_lower_full(input.symbol) == lower) return &input;
+    if (names_symbol(input.symbol, lower)) return &input;
   return nullptr;
+}
+
+// The word is an input symbol of some capability of the pack.
+bool is_known_symbol(const Binding& b, const std::string& lower) {
+  return b.index.input_symbols.contains(lower) || b.index.input_symbols.contains(latin_spelling(lower));
 }
 
 bool ends_choice_word(std::span<const Token> tokens, std::size_t v) {
@@ -119,6 +135,10 @@ std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& i
       return core::json_to_input_value(*literal);
     }
     case TokenKind::Word:
+      if (number_input && starts_numeric_expression(b.tokens, v)) {
+        const WrittenNumber expression = read_written_number(b.tokens, v);
+        return unread_named_number(b, input, v, expression.end, expression.text);
+      }
       if (input.type != "choice" && input.type != "text") return std::nullopt;
       if (ends_choice_word(b.tokens, v)) return core::InputValue::text(token.text);
       b.doubt(fill("{} is written as an expression this reader does not read", {input.symbol}));
@@ -211,13 +231,14 @@ WordSet output_words(const core::OutputSpec& output) {
   return words;
 }
 
-void check_result_named(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
   for (const core::OutputSpec& output : b.procedure.outputs)
     if (word_overlap_score(n.context, output_words(output), b.index.word_weights) > for_input) {
       b.doubt(fill("the words before {} describe a result, not {}", {n.number.text, input.symbol}));
-      return;
+      return true;
     }
+  return false;
 }
 
 core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
@@ -229,37 +250,110 @@ core::InputValue number_value(const Binding& b, const StatedNumber& n, const cor
   return plain_number_value(n.number, n.value);
 }
 
+// The "x" of "5 x 10^3" multiplies; it names no input.
+bool is_times_sign(std::span<const Token> tokens, std::size_t i) {
+  return tokens[i].lower == "x" && i > 0 && tokens[i - 1].kind == TokenKind::Number;
+}
+
+// The word is one of the words of this capability's inputs ("ratio" of a damping ratio).
+bool is_own_input_word(const Binding& b, const std::string& lower) {
+  const std::string w = words::normalise_word(lower);
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                     [&](const core::InputSpec& input) { return input_words(input).contains(w); });
+}
+
+// The one input whose words hold the word ("damping ratio = 0.5" for zeta); none when no input
+// or several do.
+const core::InputSpec* input_with_word(const Binding& b, const std::string& lower) {
+  if (words::is_stop_word(lower)) return nullptr;
+  const std::string w = words::normalise_word(lower);
+  const core::InputSpec* found = nullptr;
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    if (!input_words(input).contains(w)) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+// A name that is no input of this capability and whose value therefore goes to none of them:
+// another capability's input ("zeta 0.5" asked of a capability that takes the overshoot), or,
+// before "=", any name that is none of this capability's input words ("xi = 0.5"). Stop words
+// ("a") are no names.
+bool names_no_input_here(const Binding& b, const std::string& lower, bool equals) {
+  if (words::is_stop_word(lower) || is_own_input_word(b, lower)) return false;
+  return equals || is_known_symbol(b, lower);
+}
+
+// One past the number at `v` with its unit or percent sign.
+std::size_t value_end(std::span<const Token> tokens, std::size_t v) {
+  const WrittenNumber number = read_written_number(tokens, v);
+  if (is_percent(tokens, number)) return number.end + 1;
+  const std::optional<forms::UnitReading> unit = forms::read_unit_after(tokens, number.end - 1);
+  return number.end + (unit ? unit->span : 0);
+}
+
+void leave_unread(Binding& b, std::size_t from, std::size_t to) {
+  mark_used(b, from, to);
+  ++b.reading.unread;
+}
+
+// "name value" followed by another number: which number the name takes is not written.
+bool ambiguous_name_value(Binding& b, const core::InputSpec& input, std::size_t i) {
+  const std::span<const Token> t = b.tokens;
+  const std::size_t end = value_end(t, i + 1);
+  if (end >= t.size() || t[end].kind != TokenKind::Number) return false;
+  const std::size_t after = value_end(t, end);
+  std::string written = t[i].text;
+  for (std::size_t k = i + 1; k < after; ++k) written += (t[k].space_before ? " " : "") + t[k].text;
+  b.doubt(fill("'{}' does not say which number is {}", {written, input.symbol}));
+  leave_unread(b, i + 1, after);
+  return true;
+}
+
+// The value written after the name at `i`, at `v`: after "=" or ":", or right after the name.
+void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
+  const std::span<const Token> t = b.tokens;
+  const bool marked = v == i + 2;
+  const bool equals = marked && t[i + 1].text == "=";
+  const core::InputSpec* input = input_named(b.procedure, t[i].lower);
+  if (input == nullptr && equals) input = input_with_word(b, t[i].lower);
+  if (input == nullptr) {
+    const bool value_token = t[v].kind == TokenKind::Number || t[v].kind == TokenKind::Group;
+    if ((!marked || value_token) && names_no_input_here(b, t[i].lower, equals))
+      leave_unread(b, v, t[v].kind == TokenKind::Number ? read_written_number(t, v).end : v + 1);
+    return;
+  }
+  if (!marked && (!in_family(*input, TypeFamily::Number) || ambiguous_name_value(b, *input, i))) return;
+  std::optional<core::InputValue> value = named_value(b, *input, v);
+  if (!value) return;
+  if (b.bound.contains(input->symbol)) b.doubt(fill("{} is given twice", {input->symbol}));
+  b.bind(input->symbol, std::move(*value));
+  mark_used(b, i, v + 1);
+}
+
 }  // namespace
 
 void bind_named_values(Binding& b) {
   const std::span<const Token> t = b.tokens;
-  for (std::size_t i = 0; i + 2 < t.size(); ++i) {
-    if (t[i].kind != TokenKind::Word || (t[i + 1].text != "=" && t[i + 1].text != ":")) continue;
-    const core::InputSpec* input = input_named(b.procedure, t[i].lower);
-    if (input == nullptr) {
-      const bool value_token = t[i + 2].kind == TokenKind::Number || t[i + 2].kind == TokenKind::Group;
-      if (b.index.input_symbols.contains(t[i].lower) && value_token) {
-        mark_used(b, i + 2, t[i + 2].kind == TokenKind::Number ? read_written_number(t, i + 2).end : i + 3);
-        ++b.reading.unread;
-      }
-      continue;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != TokenKind::Word || b.used[i]) continue;
+    if (t[i + 1].text == "=" || t[i + 1].text == ":") {
+      if (i + 2 < t.size()) bind_named_value(b, i, i + 2);
+    } else if (t[i + 1].kind == TokenKind::Number && !b.used[i + 1] && !is_times_sign(t, i)) {
+      bind_named_value(b, i, i + 1);
     }
-    std::optional<core::InputValue> value = named_value(b, *input, i + 2);
-    if (!value) continue;
-    if (b.bound.contains(input->symbol)) b.doubt(fill("{} is given twice", {input->symbol}));
-    b.bind(input->symbol, std::move(*value));
-    b.used[i] = b.used[i + 1] = b.used[i + 2] = true;
   }
 }
 
 void bind_numbers(Binding& b) {
   std::vector<StatedNumber> numbers;
   for (std::size_t p = 0; p < b.tokens.size(); ++p) {
-    if (b.tokens[p].kind != TokenKind::Number || b.used[p] || (p > 0 && b.tokens[p - 1].text == "^"))
-      continue;
+    if (b.used[p] || (p > 0 && b.tokens[p - 1].text == "^")) continue;
+    if (b.tokens[p].kind != TokenKind::Number && !starts_numeric_expression(b.tokens, p)) continue;
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;
-    mark_used(b, p + 1, end);  // a thousands group or a divisor is part of this number, not a value
+    mark_used(b, p + 1, end);  // what is written with the number is part of it, not a value
     if (number.value) {
       numbers.push_back(stated_number(b, p, std::move(number)));
     } else {
@@ -278,10 +372,13 @@ void bind_numbers(Binding& b) {
   }
   Assignment assignment = assign_unambiguous(scores, kNumberMargin);
   place_single_leftover(b, numbers, columns, scores, assignment);
-  for (const auto& [row, column] : assignment.pairs) check_result_named(b, numbers[row], *columns[column]);
+  // A number whose words name a result is not the input's value: it is left unread.
+  std::erase_if(assignment.pairs, [&](const std::pair<std::size_t, std::size_t>& pair) {
+    return names_a_result(b, numbers[pair.first], *columns[pair.second]);
+  });
   for (const auto& [row, column] : assignment.pairs)
     b.bind(columns[column]->symbol, number_value(b, numbers[row], *columns[column]));
-  b.reading.unread += assignment.rows_left.size();
+  b.reading.unread += numbers.size() - assignment.pairs.size();
 }
 
 void bind_choices(Binding& b) {

@@ -63,6 +63,11 @@ bool is_sentence_end(const Token& token) {
          (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";");
 }
 
+// The word is the name of a value written after it ("zeta = 0.5"), not a word of the phrase.
+bool names_a_value(std::span<const Token> tokens, std::size_t i, std::size_t end) {
+  return i + 1 < end && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":");
+}
+
 // The head; returns the index where it ended.
 std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t end,
                       std::vector<std::string>& head) {
@@ -75,7 +80,7 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     }
     std::string w = without_apostrophes(token.lower);
     if (head.empty() && in_table(kFillerWords, w)) continue;
-    if (!head.empty() && in_table(kBoundaryWords, w)) return i;
+    if (!head.empty() && (in_table(kBoundaryWords, w) || names_a_value(tokens, i, end))) return i;
     head.push_back(std::move(w));
     if (head.size() == kMaxHeadWords) return i + 1;
   }

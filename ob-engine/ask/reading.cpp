@@ -17,6 +17,36 @@ bool is_relation(const core::Pack& pack, std::string_view key) {
                      [&](const core::RelationSpec& r) { return r.key == key; });
 }
 
+bool untold_from(const Reading& reading, const std::string& key) {
+  return std::find(reading.untold_siblings.begin(), reading.untold_siblings.end(), key) !=
+         reading.untold_siblings.end();
+}
+
+std::size_t values_missing(const Reading& reading) {
+  return reading.needs.size() + reading.unread;
+}
+
+// The question writes the words of `later` that `earlier` lacks: the words that tell `later`
+// from a sibling `earlier`; or, between close scores, the names of the values that `later`
+// places every one of while `earlier` misses one, or a result that only `later` gives while it
+// reads the question's values as well.
+bool better_said(const Reading& earlier, const Reading& later) {
+  const bool earlier_untold = untold_from(earlier, later.key);
+  const bool later_untold = untold_from(later, earlier.key);
+  if (earlier_untold != later_untold) return earlier_untold;
+  if (later.score * kRivalFactor < earlier.score) return false;
+  if (values_missing(later) == 0 && values_missing(earlier) > 0) return true;
+  return !earlier.target && later.target && values_missing(later) <= values_missing(earlier);
+}
+
+// The last later reading that the question says better than the reading at `i`.
+std::optional<std::size_t> later_better_said(const std::vector<Reading>& readings, std::size_t i) {
+  std::optional<std::size_t> found;
+  for (std::size_t j = i + 1; j < readings.size(); ++j)
+    if (better_said(readings[i], readings[j])) found = j;
+  return found;
+}
+
 }  // namespace
 
 void sort_readings(std::vector<Reading>& readings) {
@@ -24,6 +54,18 @@ void sort_readings(std::vector<Reading>& readings) {
     if (a.score != b.score) return a.score > b.score;
     return a.key < b.key;
   });
+  // Each move sends a reading further down; the bound ends a cycle.
+  const std::size_t bound = readings.size() * readings.size();
+  for (std::size_t i = 0, moves = 0; i < readings.size() && moves < bound;) {
+    const std::optional<std::size_t> told = later_better_said(readings, i);
+    if (!told) {
+      ++i;
+      continue;
+    }
+    const auto at = readings.begin() + static_cast<std::ptrdiff_t>(i);
+    std::rotate(at, at + 1, readings.begin() + static_cast<std::ptrdiff_t>(*told) + 1);
+    ++moves;
+  }
 }
 
 std::optional<std::vector<std::string>> target_meaning_words(const core::Pack& pack, const Reading& reading) {

@@ -25,11 +25,19 @@ struct Reading {
   std::size_t unread = 0;  // stated values no input takes
   float score = 0.0F;
   float fit = 0.0F;  // the binding's own part of the score
+  // Siblings (the same inputs) from which the question does not tell this capability: it
+  // writes none of the words that this capability's name has and theirs lacks.
+  std::vector<std::string> untold_siblings;
 
   bool complete() const { return needs.empty() && unread == 0 && doubts.empty(); }
 };
 
-// Stable: larger score first, then key in byte order.
+// Stable: larger score first, then key in byte order. Then a reading goes after one whose words
+// the question writes and its own lacks: a sibling's reading that the question tells from it
+// (unless it does not tell the sibling from it either); or, at a score within the rival factor,
+// a reading that places every value the question gives while this one misses one, or a reading
+// of a result the question names, with no more values missing, when the question names none of
+// this one's.
 void sort_readings(std::vector<Reading>& readings);
 
 // Whether a later reading competes with the chosen one: nearly its score, or the same asked

@@ -23,18 +23,31 @@ bool fits(const core::InputSpec& input, const json::Value& value) {
   return input.type == "vector" ? s == 1 : s == 2;
 }
 
-// A number that joins a run: free, and one token on its own ("1 000" or "5e" is no run entry).
-bool is_free_number(const Binding& b, std::size_t p) {
-  return p < b.tokens.size() && b.tokens[p].kind == TokenKind::Number && !b.used[p] &&
-         read_written_number(b.tokens, p).single_token(p);
+// One entry of a run: a free number with its thousands groups ("1 000"), read, and not the
+// start of a longer value ("0.4-0.6"); the run's own comma may follow it.
+std::optional<WrittenNumber> run_entry(const Binding& b, std::size_t p) {
+  if (p >= b.tokens.size() || b.tokens[p].kind != TokenKind::Number || b.used[p]) return std::nullopt;
+  WrittenNumber entry = read_number_entry(b.tokens, p);
+  const std::size_t end = read_written_number(b.tokens, p).end;
+  const bool whole = end == entry.end || b.tokens[entry.end].text == ",";
+  if (!entry.value || !whole) return std::nullopt;
+  return entry;
 }
 
-// The numbers of a run "1, 2, 3 and 4" from `t`; ends at the question's end.
-std::vector<std::size_t> number_run(const Binding& b, std::size_t t) {
-  std::vector<std::size_t> run{t};
+struct RunEntry {
+  std::size_t start;
+  WrittenNumber number;
+};
+
+// The entries of a run "1, 2, 3 and 4" from `t`; ends at the question's end.
+std::vector<RunEntry> number_run(const Binding& b, std::size_t t) {
+  std::vector<RunEntry> run;
   const std::span<const Token> tokens = b.tokens;
+  std::optional<WrittenNumber> entry = run_entry(b, t);
+  if (!entry) return run;
+  run.push_back(RunEntry{t, std::move(*entry)});
   while (run.size() < forms::kMaxLiteralEntries) {
-    const std::size_t u = run.back();
+    const std::size_t u = run.back().number.end - 1;
     const bool comma = u + 1 < tokens.size() && tokens[u + 1].text == ",";
     std::size_t p = u + 1 + (comma ? 1 : 0);
     bool last = false;
@@ -45,8 +58,9 @@ std::vector<std::size_t> number_run(const Binding& b, std::size_t t) {
     } else if (!comma) {
       break;
     }
-    if (!is_free_number(b, p)) break;
-    run.push_back(p);
+    entry = run_entry(b, p);
+    if (!entry) break;
+    run.push_back(RunEntry{p, std::move(*entry)});
     if (last) break;
   }
   return run;
@@ -127,20 +141,23 @@ void read_written_lists(Binding& b) {
     if (token.kind == TokenKind::Group) {
       if (token.text.starts_with("(") && pairs >= 2)
         b.doubt("points written as pairs are read only by a documented form");
-      std::optional<json::Value> literal = forms::read_value_literal(token.text);
-      if (!literal) b.doubt("a list that is not a list of numbers");
+      std::string unread_entry;
+      std::optional<json::Value> literal = forms::read_value_literal(token.text, &unread_entry);
+      if (!literal)
+        b.doubt(unread_entry.empty() ? std::string("a list that is not a list of numbers")
+                                     : fill("'{}' is not read as a number", {unread_entry}));
       b.lists.push_back(WrittenList{literal ? std::move(*literal) : json::Value(), t});
       b.used[t] = true;
     } else if (token.kind == TokenKind::Number && list_input) {
-      const std::vector<std::size_t> run = number_run(b, t);
+      const std::vector<RunEntry> run = number_run(b, t);
       if (run.size() < 3) continue;
       json::Value numbers = json::Value::array();
-      for (const std::size_t p : run) {
-        numbers.push_back(forms::json_number(b.tokens[p].value));
-        b.used[p] = true;
+      for (const RunEntry& entry : run) {
+        numbers.push_back(forms::json_number(*entry.number.value));
+        for (std::size_t p = entry.start; p < entry.number.end; ++p) b.used[p] = true;
       }
       b.lists.push_back(WrittenList{std::move(numbers), t});
-      t = run.back();
+      t = run.back().number.end - 1;
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "ask/written_number.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/digit_groups.h"
@@ -20,23 +22,72 @@ bool at(std::span<const Token> tokens, std::size_t p, std::string_view text) {
   return p < tokens.size() && tokens[p].text == text;
 }
 
-// How many tokens after `last` continue the number: a thousands group written after a blank or a
-// comma (where the core's digit groups accept it) or the divisor of a ratio; 0 when none does.
-std::size_t continuation(std::span<const Token> tokens, std::size_t last, const std::string& text,
-                         bool& ratio) {
+bool glued(std::span<const Token> tokens, std::size_t p) {
+  return p < tokens.size() && !tokens[p].space_before;
+}
+
+// How many tokens after `last` continue the number as a thousands group written after a blank or
+// a comma (where the core's digit groups accept it); 0 when none does.
+std::size_t thousands_group(std::span<const Token> tokens, std::size_t last, const std::string& text) {
   const std::size_t next = last + 1;
   if (next < tokens.size() && tokens[next].space_before && is_three_digits(tokens[next]) &&
       core::blanks_group_thousands(text + " " + tokens[next].text))
     return 1;
-  if (next + 1 >= tokens.size()) return 0;
-  const Token& after = tokens[next + 1];
-  if (at(tokens, next, ",") && !tokens[next].space_before && !after.space_before && is_three_digits(after) &&
-      core::commas_group_thousands(text + "," + after.text))
+  if (at(tokens, next, ",") && glued(tokens, next) && glued(tokens, next + 1) &&
+      is_three_digits(tokens[next + 1]) && core::commas_group_thousands(text + "," + tokens[next + 1].text))
     return 2;
-  if (!ratio && at(tokens, next, "/") && after.kind == TokenKind::Number) {
-    ratio = true;
-    return 2;
+  return 0;
+}
+
+bool is_operator(const Token& token) {
+  static constexpr std::array<std::string_view, 5> kOperators = {"*", "/", "^", "-", "+"};
+  return token.kind == TokenKind::Symbol &&
+         std::find(kOperators.begin(), kOperators.end(), token.text) != kOperators.end();
+}
+
+// An operand after an operator: a number, a word ("pi", "sqrt") or an opening parenthesis.
+bool is_operand(const Token& token) {
+  return token.kind == TokenKind::Number || token.kind == TokenKind::Word || token.text == "(";
+}
+
+// Written with blanks around it between two operands: "3 / 5", "5 x 10^3", "2 * pi".
+bool spaced_operator(const Token& token) {
+  return token.text == "*" || token.text == "/" || token.text == "^" || token.lower == "x";
+}
+
+// How many tokens after `last` the written value goes on over: what is written against it
+// ("5e", "0,6", "1'000", "2*pi*50", "0.4-0.6", "sqrt(2)") or an operator between blanks
+// followed by its operand ("5 x 10^3"). A unit after the number ends it; `open` counts the
+// parentheses the value has opened, so that a closing one it did not open is not its own.
+std::size_t continuation(std::span<const Token> tokens, std::size_t last, std::size_t& open) {
+  const std::size_t next = last + 1;
+  if (next >= tokens.size()) return 0;
+  const Token& token = tokens[next];
+  if (open == 0 && tokens[last].kind == TokenKind::Number && token.kind != TokenKind::Symbol &&
+      forms::read_unit_after(tokens, last))
+    return 0;
+  if (!token.space_before) {
+    if (token.kind == TokenKind::Word || token.kind == TokenKind::Number || token.text == "(") {
+      open += token.text == "(";
+      return 1;
+    }
+    if (token.text == ")" && open > 0) {
+      --open;
+      return 1;
+    }
+    const bool joins = is_operator(token) || token.text == "," || token.text == "'";
+    // The operand may carry its own sign ("10^-3").
+    std::size_t operand = next + 1;
+    if (operand + 1 < tokens.size() && (tokens[operand].text == "-" || tokens[operand].text == "+"))
+      ++operand;
+    if (!joins || !glued(tokens, next + 1) || !glued(tokens, operand) || !is_operand(tokens[operand]))
+      return 0;
+    open += tokens[operand].text == "(";
+    return operand - last;
   }
+  if (spaced_operator(token) && next + 1 < tokens.size() && tokens[next + 1].space_before &&
+      (tokens[next + 1].kind == TokenKind::Number || tokens[next + 1].kind == TokenKind::Word))
+    return 2;
   return 0;
 }
 
@@ -45,23 +96,39 @@ void append_token(std::string& text, const Token& token) {
   text += token.text;
 }
 
+void take(WrittenNumber& number, std::span<const Token> tokens, std::size_t count) {
+  for (std::size_t i = number.end; i < number.end + count; ++i) append_token(number.text, tokens[i]);
+  number.end += count;
+}
+
 }  // namespace
 
-WrittenNumber read_written_number(std::span<const Token> tokens, std::size_t start) {
+bool starts_written_expression(std::span<const Token> tokens, std::size_t p) {
+  if (tokens[p].kind != TokenKind::Word || !glued(tokens, p + 1)) return false;
+  if (tokens[p + 1].text == "(") return true;
+  return (tokens[p].lower == "pi" || tokens[p].lower == "\u03C0") && is_operator(tokens[p + 1]);
+}
+
+WrittenNumber read_number_entry(std::span<const Token> tokens, std::size_t start) {
   WrittenNumber number{start + 1, tokens[start].text, tokens[start].value};
-  bool ratio = false;
-  for (std::size_t taken; (taken = continuation(tokens, number.end - 1, number.text, ratio)) != 0;) {
-    for (std::size_t i = number.end; i < number.end + taken; ++i) append_token(number.text, tokens[i]);
-    number.end += taken;
-  }
-  const bool glued_word = number.end < tokens.size() && tokens[number.end].kind == TokenKind::Word &&
-                          !tokens[number.end].space_before && !forms::read_unit_after(tokens, number.end - 1);
-  if (glued_word) {
-    number.text += tokens[number.end++].text;
-    number.value.reset();
-  } else if (!number.single_token(start)) {
+  for (std::size_t taken; (taken = thousands_group(tokens, number.end - 1, number.text)) != 0;)
+    take(number, tokens, taken);
+  if (!number.single_token(start))
     number.value = core::read_plain_number(core::InputValue::text(number.text));
-  }
+  return number;
+}
+
+WrittenNumber read_written_number(std::span<const Token> tokens, std::size_t start) {
+  WrittenNumber number = read_number_entry(tokens, start);
+  std::size_t open = 0;
+  const std::size_t entry_end = number.end;
+  for (std::size_t taken; (taken = continuation(tokens, number.end - 1, open)) != 0;)
+    take(number, tokens, taken);
+  if (number.end == entry_end) return number;
+  // Only a number reads: a word first ("sqrt(2)") or against it ("5e") makes no number.
+  number.value = tokens[start].kind == TokenKind::Number
+                     ? core::read_plain_number(core::InputValue::text(number.text))
+                     : std::nullopt;
   return number;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// One number of a question read whole, as it is written: "1 000", "1,000", "3/5" and "5e" are
-// each one value, read by the solve entry's own number reading or not at all, never cut down to
-// the digits before the break.
+// One number of a question read whole, as it is written: "1 000", "1,000", "3/5", "5e", "0,6",
+// "2*pi*50" and "5 x 10^3" are each one value, read by the solve entry's own number reading or
+// not at all, never cut down to the digits before the break.
 
 #include <cstddef>
 #include <optional>
@@ -21,9 +21,17 @@ struct WrittenNumber {
   bool single_token(std::size_t start) const { return end == start + 1; }
 };
 
-// The number whose first token is the number token at `start`: its thousands groups ("1 000",
-// "1,000"), a ratio ("3/5") and letters written against it that are no unit ("5e").
+// The number alone with its thousands groups ("1 000", "1,000"), as one entry of a run of
+// numbers reads it.
+WrittenNumber read_number_entry(std::span<const words::Token> tokens, std::size_t start);
+
+// The value whose first token is the one at `start` (a number, or a word that opens an
+// expression): the number with its thousands groups, and whatever is written against it or
+// joined to it by an operator ("3/5", "5e", "0,6", "sqrt(2)", "5 x 10^3"). A unit ends it.
 WrittenNumber read_written_number(std::span<const words::Token> tokens, std::size_t start);
+
+// A word that opens an expression written against it: a call "sqrt(2)" or "pi/4".
+bool starts_written_expression(std::span<const words::Token> tokens, std::size_t p);
 
 // The value to bind for a pure number: a finite value as a float; one beyond the double range as
 // its text, so that the solve entry's gate names it as written.

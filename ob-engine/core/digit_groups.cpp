@@ -47,9 +47,8 @@ bool groups_thousands(std::string_view text, char separator, bool every) {
   return true;
 }
 
-}  // namespace
-
-bool blanks_group_thousands(std::string_view text) {
+// Each run of white space written as one ' '.
+std::string single_blanks(std::string_view text) {
   std::string compact;
   compact.reserve(text.size());
   bool in_blanks = false;
@@ -65,7 +64,20 @@ bool blanks_group_thousands(std::string_view text) {
     }
     pos += length;
   }
-  return groups_thousands(compact, ' ', false);
+  return compact;
+}
+
+}  // namespace
+
+bool blanks_group_thousands(std::string_view text) {
+  return groups_thousands(single_blanks(text), ' ', false);
+}
+
+std::optional<std::string> without_thousands_blanks(std::string_view text) {
+  std::string compact = single_blanks(text::trim_white_space(text));
+  if (!groups_thousands(compact, ' ', true)) return std::nullopt;
+  std::erase(compact, ' ');
+  return compact;
 }
 
 bool commas_group_thousands(std::string_view text) {

@@ -4,6 +4,8 @@
 // "1 000" and "1,000,000" are numbers, while "1 2", "0.5 2" and "1,5" are not silently run
 // together into 12, 0.52 and 15.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace ob::core {
@@ -12,5 +14,8 @@ namespace ob::core {
 bool blanks_group_thousands(std::string_view text);
 // Every ',' of `text` must separate thousands groups.
 bool commas_group_thousands(std::string_view text);
+// `text` (trimmed) with its blanks removed when every run of blanks in it stands between digits
+// and separates thousands ("1 000" gives "1000"); nothing when one does not ("1 2", "5 e3").
+std::optional<std::string> without_thousands_blanks(std::string_view text);
 
 }  // namespace ob::core

@@ -40,10 +40,11 @@ std::string without_commas(std::string_view text) {
 }
 
 std::optional<double> text_to_float(std::string_view text) {
-  const std::string with_ascii_minus = replace_all(text, kMinusSign, "-");
+  // Blanks inside the number group thousands as in a plain number ("1 000"); "1 2" is no number.
+  const std::optional<std::string> compact = without_thousands_blanks(replace_all(text, kMinusSign, "-"));
   // Commas read as thousands separators, and only where they stand as such: "1,5" is no number.
-  if (!commas_group_thousands(text::trim_white_space(with_ascii_minus))) return std::nullopt;
-  return rt::parse_float_literal(without_commas(with_ascii_minus));
+  if (!compact || !commas_group_thousands(*compact)) return std::nullopt;
+  return rt::parse_float_literal(without_commas(*compact));
 }
 
 std::string array_text(const json::Array& items) {
@@ -147,7 +148,15 @@ bool is_integer_text(std::string_view text) {
 std::vector<std::string> split_list_text(std::string_view text) {
   std::string_view body = text::trim_white_space(text);
   if (body.size() >= 2 && body.front() == '[' && body.back() == ']') body = body.substr(1, body.size() - 2);
-  return split_at(body, [](char32_t c) { return c == ',' || c == ';' || text::is_white_space(c); });
+  if (body.find(',') == std::string_view::npos)
+    return split_at(body, [](char32_t c) { return c == ';' || text::is_white_space(c); });
+  // Entries separated by commas keep their blanks: "1 000" is one entry, never 1 and 0.
+  std::vector<std::string> entries;
+  for (const std::string& piece : split_at(body, [](char32_t c) { return c == ',' || c == ';'; })) {
+    const std::string_view entry = text::trim_white_space(piece);
+    if (!entry.empty()) entries.emplace_back(entry);
+  }
+  return entries;
 }
 
 std::vector<std::string> split_matrix_rows(std::string_view text) {

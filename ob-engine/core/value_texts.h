@@ -17,7 +17,9 @@ namespace ob::core {
 OrError<double> input_to_float(std::string_view symbol, const InputValue& value);
 // A whole number written with digits, "," and "_" after an optional sign (+, - or U+2212).
 bool is_integer_text(std::string_view text);
-// One pair of surrounding brackets dropped, then split at white space, "," and ";".
+// One pair of surrounding brackets dropped, then split at "," and ";" into trimmed entries
+// when the text holds a comma ("1 000, 2": a blank inside an entry belongs to it), else at
+// white space and ";" ("1 2 3").
 std::vector<std::string> split_list_text(std::string_view text);
 // The row texts of a matrix written "[[1, 2], [3, 4]]".
 std::vector<std::string> split_matrix_rows(std::string_view text);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/digit_groups.h"
 #include "core/request_inputs.h"
 #include "core/unit_text.h"
 #include "json/reader.h"
@@ -68,9 +69,17 @@ class ListReader {
     return list;
   }
 
+  const std::string& unread_entry() const { return unread_entry_; }
+
  private:
   void skip_space() {
     while (pos_ < c_.size() && text::is_white_space(c_[pos_])) ++pos_;
+  }
+
+  static std::optional<json::Value> number_of(std::string_view run) {
+    const std::optional<double> x = core::read_decimal(run);
+    if (!x || !std::isfinite(*x)) return std::nullopt;
+    return json_number(*x);
   }
 
   std::optional<json::Value> read_number() {
@@ -79,14 +88,37 @@ class ListReader {
            (std::u32string_view(U"0123456789+-.eE").find(c_[pos_]) != std::u32string_view::npos))
       run += static_cast<char>(c_[pos_++]);
     if (run.empty()) return std::nullopt;
-    const std::optional<double> x = core::read_decimal(run);
-    if (!x || !std::isfinite(*x)) return std::nullopt;
-    return json_number(*x);
+    return number_of(run);
+  }
+
+  // A list whose entries this level separates by commas: the text up to its closing "]" holds
+  // a comma outside the inner lists.
+  bool separated_by_commas() const {
+    std::size_t depth = 0;
+    for (std::size_t at = pos_; at < c_.size(); ++at) {
+      if (c_[at] == U'[') ++depth;
+      if (c_[at] == U']' && depth-- == 0) return false;
+      if (c_[at] == U',' && depth == 0) return true;
+    }
+    return false;
+  }
+
+  // One entry of a comma list, read whole: blanks inside it group thousands ("1 000") or the
+  // entry is not read and is kept to be named.
+  std::optional<json::Value> read_comma_entry() {
+    std::string entry;
+    while (pos_ < c_.size() && c_[pos_] != U',' && c_[pos_] != U']' && c_[pos_] != U'[')
+      text::append_utf8(entry, c_[pos_++]);
+    const std::optional<std::string> compact = core::without_thousands_blanks(entry);
+    std::optional<json::Value> number = compact ? number_of(*compact) : std::nullopt;
+    if (!number && unread_entry_.empty()) unread_entry_ = text::trim_white_space(entry);
+    return number;
   }
 
   std::optional<json::Value> read_list(std::size_t depth) {
     if (depth > kMaxListDepth || pos_ >= c_.size() || c_[pos_] != U'[') return std::nullopt;
     ++pos_;
+    const bool commas = separated_by_commas();
     json::Value list = json::Value::array();
     while (true) {
       skip_space();
@@ -95,7 +127,9 @@ class ListReader {
         ++pos_;
         return list;
       }
-      std::optional<json::Value> entry = c_[pos_] == U'[' ? read_list(depth + 1) : read_number();
+      std::optional<json::Value> entry = c_[pos_] == U'[' ? read_list(depth + 1)
+                                         : commas         ? read_comma_entry()
+                                                          : read_number();
       if (!entry || list.items().size() == kMaxLiteralEntries) return std::nullopt;
       list.push_back(std::move(*entry));
       const std::size_t entry_end = pos_;
@@ -112,6 +146,7 @@ class ListReader {
 
   std::u32string c_;
   std::size_t pos_ = 0;
+  std::string unread_entry_;
 };
 
 std::u32string code_points(std::string_view text) {
@@ -172,12 +207,16 @@ std::optional<UnitReading> read_unit_after(std::span<const Token> tokens, std::s
   return best;
 }
 
-std::optional<json::Value> read_value_literal(std::string_view text) {
+std::optional<json::Value> read_value_literal(std::string_view text, std::string* unread_entry) {
   std::string trimmed(text::trim_white_space(text));
   if (trimmed.size() >= 2 && trimmed.front() == '(' && trimmed.back() == ')')
     trimmed = "[" + trimmed.substr(1, trimmed.size() - 2) + "]";
   std::optional<json::Value> value = json::read(trimmed);
-  if (!value) value = ListReader(code_points(text::trim_white_space(trimmed))).read_all();
+  if (!value) {
+    ListReader reader(code_points(text::trim_white_space(trimmed)));
+    value = reader.read_all();
+    if (unread_entry != nullptr) *unread_entry = reader.unread_entry();
+  }
   if (!value || !value->is_array() || value->items().size() > kMaxLiteralEntries) return std::nullopt;
   for (const json::Value& entry : value->items())
     if (!entry_passes(entry, 0)) return std::nullopt;

@@ -35,7 +35,9 @@ std::optional<UnitReading> read_unit_after(std::span<const words::Token> tokens,
 
 // A list of numbers or of lists, at most three levels and 2000 entries per list; parentheses
 // around the whole read as brackets. A bare number, a text or a deeper list is not a literal.
-std::optional<json::Value> read_value_literal(std::string_view text);
+// Where commas separate a list's entries, blanks inside an entry group thousands ("1 000");
+// an entry they do not group is not split: the literal fails and `unread_entry` names it.
+std::optional<json::Value> read_value_literal(std::string_view text, std::string* unread_entry = nullptr);
 
 // Two literals (lists entry by entry, numbers within a relative 1e-9) are the same value.
 bool literals_close(const json::Value& a, const json::Value& b);

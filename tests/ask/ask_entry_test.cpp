@@ -184,6 +184,41 @@ TEST(AskEntry, MeaningChangingWordsLeaveEveryReadingIncomplete) {
   }
 }
 
+// The capability whose words the question writes is read, not a neighbour that needs a word the
+// question lacks, and no number goes to an input the question does not tie it to.
+TEST(AskEntry, TheCapabilityAskedForOutranksItsNeighbours) {
+  const struct {
+    std::string question;
+    std::string capability;
+    std::string inputs;
+  } cases[] = {
+      {"LQR gain: A = [[1, 1], [0, 0]], B = [0, 1], Q = [[1, 0], [0, 1]], R = 1", "ctrl_lqr",
+       R"({"A":[[1,1],[0,0]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1.0})"},
+      {"discrete LQR gain: A = [[1, 1], [0, 2]], B = [0, 1], Q = [[1, 0], [0, 1]], R = 1", "ctrl_dlqr",
+       R"({"A":[[1,1],[0,2]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1.0})"},
+      {"Lyapunov equation: A = [[-1, 0], [0, -3]], Q = [[2, 0], [0, 4]]", "ctrl_lyapunov",
+       R"({"A":[[-1,0],[0,-3]],"Q":[[2,0],[0,4]]})"},
+      {"controllability: A = [[0, 1], [-2, -4]], B = [0, 1]", "ctrl_controllability",
+       R"({"A":[[0,1],[-2,-4]],"B":[0,1]})"},
+      {"controllability Gramian: A = [[-1, 0], [0, -3]], B = [1, 1]", "ctrl_ctrb_gramian",
+       R"({"A":[[-1,0],[0,-3]],"B":[1,1]})"},
+      {"observability: A = [[0, 1], [-2, -4]], C = [1, 0]", "ctrl_observability",
+       R"({"A":[[0,1],[-2,-4]],"C":[1,0]})"},
+      {"percent overshoot zeta = 0.5.", "ctrl_percent_overshoot", R"({"zeta":0.5})"},
+      {"percent overshoot zeta 0.5", "ctrl_percent_overshoot", R"({"zeta":0.5})"},
+      {"what is the overshoot for a damping ratio of 0.3", "ctrl_percent_overshoot", R"({"zeta":0.3})"},
+      {"is s^4 + 2s^3 + 3s^2 + 4s + 5 stable?", "ctrl_routh_hurwitz", "{}"},
+      {"what is the final value of the step response of 10/(s^2+3s+2)", "ctrl_dc_gain", "{}"},
+      {"settling time: \u03B6 = 0.5, \u03C9n = 4", "ctrl_settling_time", R"({"zeta":0.5,"wn":4.0})"},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    const json::Value* capability = result.find("capability");
+    EXPECT_EQ(capability->is_string() ? capability->as_string() : "null", c.capability) << c.question;
+    EXPECT_EQ(json::write(*result.find("inputs")), c.inputs) << c.question;
+  }
+}
+
 TEST(AskEntry, ListEndingEarlyIsReadAsEnded) {
   const json::Value result = ask("poles of 1, 2,");
   EXPECT_EQ(result.find("outcome")->as_string(), "NEEDS_INPUT");

@@ -52,8 +52,15 @@ const core::Pack& delay_pack() {
     delay.key = "ctrl_delay";
     delay.name = "Dead time of a plant";
     delay.primary = "phase";
-    delay.inputs.push_back(core::InputSpec{.symbol = "T", .kind = "time", .meaning = "dead time"});
-    delay.inputs.push_back(core::InputSpec{.symbol = "w", .kind = "", .meaning = "frequency in rad/s"});
+    const auto input = [](std::string symbol, std::string kind, std::string meaning) {
+      core::InputSpec spec;
+      spec.symbol = std::move(symbol);
+      spec.kind = std::move(kind);
+      spec.meaning = std::move(meaning);
+      return spec;
+    };
+    delay.inputs.push_back(input("T", "time", "dead time"));
+    delay.inputs.push_back(input("w", "", "frequency in rad/s"));
     delay.outputs.push_back(
         core::OutputSpec{.symbol = "phase", .kind = "", .meaning = "phase lag", .expr = {}});
     p.procedures.push_back(delay);
@@ -122,10 +129,65 @@ TEST(Binding, NumbersAreReadWholeOrNamedInADoubt) {
       {"peak time with damping ratio 1/2 and natural frequency 1 000", "zeta=0.5 wn=1000.0", ""},
       {"peak time with damping ratio 0.6 and natural frequency 5e", "zeta=0.6",
        "'5e' is not read as a number"},
+      // A decimal comma, an apostrophe group, a product, a call, a chain of ratios or a range:
+      // none is cut down to its first number.
+      {"peak time for zeta = 0,6 and wn = 5", "wn=5.0", "'0,6' is not read as a value of zeta"},
+      {"peak time for zeta = 5,5 and wn = 5", "wn=5.0", "'5,5' is not read as a value of zeta"},
+      {"peak time for zeta = 0.5 and wn = 5 x 10^3", "zeta=0.5", "'5 x 10^3' is not read as a value of wn"},
+      {"peak time for zeta = 0.5 and wn = 1'000", "zeta=0.5", "'1'000' is not read as a value of wn"},
+      {"peak time for zeta = 0.5 and wn = 10^-3", "zeta=0.5", "'10^-3' is not read as a value of wn"},
+      {"peak time for zeta = sqrt(2) and wn = 5", "wn=5.0", "'sqrt(2)' is not read as a value of zeta"},
+      {"peak time for zeta = 0.5 and wn = 2*pi*50", "zeta=0.5", "'2*pi*50' is not read as a value of wn"},
+      {"peak time for zeta = 1/sqrt(2) and wn = 5", "wn=5.0", "'1/sqrt(2)' is not read as a value of zeta"},
+      {"peak time for zeta = 3/4/5 and wn = 5", "wn=5.0", "'3/4/5' is not read as a value of zeta"},
+      {"peak time for zeta = 0.4-0.6 and wn = 5", "wn=5.0", "'0.4-0.6' is not read as a value of zeta"},
+      {"peak time with damping ratio 0,6 and natural frequency 5", "wn=5.0", "'0,6' is not read as a number"},
+      {"peak time with damping ratio sqrt(2) and natural frequency 5", "wn=5.0",
+       "'sqrt(2)' is not read as a number"},
+      {"peak time (zeta = 0.5, wn = 4)", "zeta=0.5 wn=4.0", ""},  // a closing mark the value did not open
   };
   for (const auto& c : cases) {
     const Reading r = read_as("ctrl_peak_time", c.question);
     EXPECT_EQ(inputs(r), c.inputs) << c.question;
+    EXPECT_EQ(doubts(r).substr(0, c.doubts.size()), c.doubts) << c.question << ": " << doubts(r);
+  }
+}
+
+// "name value" binds as "name = value" does, the pages' Greek letters name their inputs, a word
+// of one input's meaning before "=" names that input, and a name that is not this capability's
+// input passes its number to no other input.
+TEST(Binding, ValuesGoToTheNameWrittenBeforeThem) {
+  const struct {
+    std::string key;
+    std::string question;
+    std::string inputs;
+    std::size_t unread;
+    std::string doubts;
+  } cases[] = {
+      {"ctrl_fopdt_step", "FOPDT step response K 2 tau 5 theta 1 at t = 0.5", "K=2.0 tau=5.0 theta=1.0 t=0.5",
+       0, ""},
+      {"ctrl_pade", "Pade approximation theta 2 n 1", "theta=2.0 n=1.0", 0, ""},
+      {"ctrl_scalar_lqr", "scalar LQR a 1 b 1 q 3 r 1", "a=1.0 b=1.0 q=3.0 r=1.0", 0, ""},
+      {"ctrl_true_settling_time", "settling time: \u03B6 = 0.5, \u03C9n = 4", "zeta=0.5 wn=4.0", 0, ""},
+      {"ctrl_lag_design", "lag compensator design: \u03B2 = 10, \u03C9c = 1", "beta=10.0 w_c=1.0", 0, ""},
+      {"ctrl_settling_time", "settling time for zeta 0.5 and wn 4 within a 5 % band",
+       "zeta=0.5 wn=4.0 band=0.05", 0, ""},
+      {"ctrl_peak_time", "peak time with damping ratio = 0.5 and natural frequency = 4", "zeta=0.5 wn=4.0", 0,
+       ""},
+      {"ctrl_settling_time", "settling time: xi = 0.5, wn = 4", "wn=4.0", 1, ""},
+      {"ctrl_pade", "Pade approximation theta 2 3 n 1", "n=1.0", 1,
+       "'theta 2 3' does not say which number is theta"},
+      {"ctrl_damping_from_overshoot", "percent overshoot zeta 0.5", "", 1, ""},
+      {"ctrl_damping_from_overshoot", "percent overshoot \u03B6 = 0.5", "", 1, ""},
+      {"ctrl_damping_from_overshoot", "what is the overshoot for a damping ratio of 0.3", "", 1,
+       "the words before 0.3 describe a result, not OS"},
+      {"ctrl_dc_gain", "final value of the step response of 10/(s^2+3s+2)", "", 1,
+       "'10/(s^2+3s+2)' is not read as a number"},
+  };
+  for (const auto& c : cases) {
+    const Reading r = read_as(c.key, c.question);
+    EXPECT_EQ(inputs(r), c.inputs) << c.question;
+    EXPECT_EQ(r.unread, c.unread) << c.question;
     EXPECT_EQ(doubts(r).substr(0, c.doubts.size()), c.doubts) << c.question << ": " << doubts(r);
   }
 }
@@ -170,13 +232,19 @@ TEST(Binding, WrittenListsByShapeWordsAndOrder) {
       // A list that does not read keeps its input: the next list does not move up onto it.
       {"ctrl_series_connection", "cascade G1 with num [1] den [1 x] and G2 with num [3] den [1 4]",
        "num1=[1] num2=[3] den2=[1.0,4.0]", 0},
-      {"ctrl_poles_zeros", "poles of 1, 3, 1 000", "", 3},  // no run ends on "1" of "1 000"
+      // A run or a bracket with commas reads "1 000" as one entry, never as 1 and 0.
+      {"ctrl_poles_zeros", "poles of 1, 3, 1 000", "num=[1.0,3.0,1000.0]", 0},
+      {"ctrl_routh_hurwitz", "Routh-Hurwitz test of [1, 1 000, 2]", "coefficients=[1.0,1000.0,2.0]", 0},
+      {"ctrl_routh_hurwitz", "Routh-Hurwitz test of [1 2 3]", "coefficients=[1.0,2.0,3.0]", 0},
+      {"ctrl_routh_hurwitz", "Routh-Hurwitz test of [1, 1 2, 2]", "", 0},
   };
   for (const auto& c : cases) {
     const Reading r = read_as(c.key, c.question);
     EXPECT_EQ(inputs(r), c.inputs) << c.question;
     EXPECT_EQ(r.unread, c.unread) << c.question;
   }
+  EXPECT_EQ(doubts(read_as("ctrl_routh_hurwitz", "Routh-Hurwitz test of [1, 1 2, 2]")),
+            "'1 2' is not read as a number");
   const Reading pairs = read_as("ctrl_poles_zeros", "poles through (0, 0) (1, 1) (2, 4)");
   EXPECT_EQ(std::count(pairs.doubts.begin(), pairs.doubts.end(),
                        "points written as pairs are read only by a documented form"),

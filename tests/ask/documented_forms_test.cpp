@@ -72,5 +72,26 @@ TEST(DocumentedForms, EachIsAnsweredAsRecorded) {
   }
 }
 
+// The check questions: each documented question with one value changed, as the capability files
+// list them under "checks". Each reads as the capability that documents it, whether the reader
+// takes it by a form or by its words; the exceptions are listed in docs/decisions.md.
+TEST(DocumentedForms, EachCheckQuestionReadsAsItsOwnCapability) {
+  std::size_t asked = 0;
+  for (const DocumentedForm& documented : documented_forms()) {
+    const json::Value* checks = documented.form.find("checks");
+    if (checks == nullptr) continue;
+    for (const json::Value& check : checks->items()) {
+      const std::string& q = check.find("q")->as_string();
+      const json::Value result = ask_question(control::model(), q);
+      const json::Value* capability = result.find("capability");
+      ++asked;
+      ASSERT_NE(capability, nullptr) << q;
+      EXPECT_EQ(capability->is_string() ? capability->as_string() : "null", documented.capability)
+          << q << " -> " << json::write(result);
+    }
+  }
+  EXPECT_EQ(asked, 823U);
+}
+
 }  // namespace
 }  // namespace ob::ask

@@ -28,6 +28,8 @@ TEST(QuestionWords, AskedPhraseAndComplement) {
       {"what is the settling time of the closed loop?", "settling time", "closed loop"},
       {"find what the damping is, then compute the overshoot", "overshoot", ""},
       {"settling time for K = 2", "settling time", "k"},
+      {"percent overshoot zeta = 0.5.", "percent overshoot", ""},  // a value's name ends the phrase
+      {"peak time wn: 4", "peak time", ""},
       {"Is the system stable?", "", ""},
       {"compute 3 dB bandwidth", "db bandwidth", ""},
       {"compute the value", "", ""},

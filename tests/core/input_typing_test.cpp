@@ -66,6 +66,37 @@ TEST(CoerceVector, Refusals) {
     EXPECT_EQ(refusal(spec, raw(json)), "(no message)") << json;
 }
 
+// Entries separated by commas are read whole: their blanks group thousands as in a plain number,
+// or the entry is refused by name; lists written with blanks alone keep their entries.
+TEST(CoerceVector, CommaEntriesAreReadWhole) {
+  const InputSpec spec = spec_of("vector");
+  const struct {
+    const char* text;
+    rt::Vector typed;
+    const char* refusal;
+  } cases[] = {
+      {"[1, 1 000, 2]", {1.0, 1000.0, 2.0}, ""},
+      {"1 000 000; -2", {1.0, 0.0, 0.0, -2.0}, ""},  // no comma: blanks separate
+      {"1 000 000, -2", {1000000.0, -2.0}, ""},
+      {"[\u22121 000, 2]", {-1000.0, 2.0}, ""},
+      {"1 2 3", {1.0, 2.0, 3.0}, ""},
+      {"[1, 1 2, 2]", {}, "x: '1 2' is not a number"},
+      {"[1, 0.5 2]", {}, "x: '0.5 2' is not a number"},
+      {"[1, 1 0000]", {}, "x: '1 0000' is not a number"},
+  };
+  for (const auto& c : cases) {
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(as<rt::Vector>(typed(spec, InputValue::text(c.text))), c.typed) << c.text;
+    } else {
+      EXPECT_EQ(refusal(spec, InputValue::text(c.text)), c.refusal) << c.text;
+    }
+  }
+  EXPECT_EQ(as<rt::Matrix>(typed(spec_of("matrix"), InputValue::text("[[1 000, 2], [3, 4]]"))),
+            (rt::Matrix{{1000, 2}, {3, 4}}));
+  EXPECT_EQ(as<rt::Matrix>(typed(spec_of("matrix"), InputValue::text("1 2; 3 4"))),
+            (rt::Matrix{{1, 2}, {3, 4}}));
+}
+
 TEST(CoerceMatrix, ReadsRowsFromTextsAndArrays) {
   InputSpec spec = spec_of("matrix");
   const rt::Matrix two_by_two{{0, 1}, {0, 0}};
@@ -135,6 +166,7 @@ TEST(CoerceInteger, ReadsWholeNumbers) {
   const Case cases[] = {
       {InputValue::text("1,000"), 1000},
       {InputValue::text("1_000"), 1000},
+      {InputValue::text("1 000"), 1000},  // blanks group thousands as in a plain number
       {InputValue::text("\u22125"), -5},
       {InputValue::text(" +5 "), 5},
       {InputValue::text("3.0"), 3},
@@ -158,6 +190,7 @@ TEST(CoerceInteger, Refusals) {
   // A comma stands only before exactly three digits: "1,5" is not read as 15.
   EXPECT_EQ(refusal(spec, InputValue::text("1,5")), "x: '1,5' is not a number");
   EXPECT_EQ(refusal(spec, InputValue::text("5,")), "x: '5,' is not a number");
+  EXPECT_EQ(refusal(spec, InputValue::text("1 2")), "x: '1 2' is not a number");
   spec.min = BoundValue{1.0, "1"};
   spec.max = BoundValue{10.5, "10.5"};
   EXPECT_EQ(refusal(spec, InputValue::integer(0)), "x: must be at least 1, got 0");

@@ -67,6 +67,9 @@ TEST(SplitListText, SplitsAtBlanksCommasAndSemicolons) {
   EXPECT_EQ(split_list_text("[[1, 2]]"), (Strings{"[1", "2]"}));
   EXPECT_EQ(split_list_text("1\u00A02"), (Strings{"1", "2"}));
   EXPECT_EQ(split_list_text("[]"), Strings{});
+  // With commas, a blank belongs to its entry: never split into more entries.
+  EXPECT_EQ(split_list_text("[1, 1 000, 2]"), (Strings{"1", "1 000", "2"}));
+  EXPECT_EQ(split_list_text(" 1 2 ,3;4 "), (Strings{"1 2", "3", "4"}));
 }
 
 TEST(SplitMatrixRows, SplitsBetweenBracketedRows) {

@@ -76,6 +76,10 @@ TEST(ReadValueLiteral, ReadsListsOfNumbersOnly) {
       {"[[[[1]]]]", "none"},
       {"[1 2]", "[1.0,2.0]"},  // blanks separate entries, as the solve entry splits a list text
       {"[[0 1] [-2 -3]]", "[[0.0,1.0],[-2.0,-3.0]]"},
+      // Where commas separate the entries, an entry's blanks group thousands or it is not read.
+      {"[1, 1 000, 2]", "[1.0,1000.0,2.0]"},
+      {"[[1 000, 2], [3 4]]", "[[1000.0,2.0],[3.0,4.0]]"},
+      {"[1, 1 2, 2]", "none"},
       {"[1 x]", "none"},
       {"[12]", "[12]"},
       {"[1,,2]", "none"},
@@ -88,6 +92,12 @@ TEST(ReadValueLiteral, ReadsListsOfNumbersOnly) {
       {"[{}]", "none"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(literal(text), expected) << text;
+}
+
+TEST(ReadValueLiteral, NamesTheEntryItDoesNotRead) {
+  std::string entry;
+  EXPECT_FALSE(read_value_literal("[1, 0.5 2, 1 2]", &entry));
+  EXPECT_EQ(entry, "0.5 2");
 }
 
 TEST(ReadValueLiteral, BoundsEntriesAndNesting) {

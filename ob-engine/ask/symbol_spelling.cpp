@@ -1,0 +1,55 @@
+#include "ask/symbol_spelling.h"
+
+#include <algorithm>
+#include <array>
+
+#include "text/unicode_text.h"
+#include "text/utf8.h"
+
+namespace ob::ask {
+namespace {
+
+struct GreekSpelling {
+  std::string_view letter;
+  std::string_view latin;
+};
+
+// The letters the pages' formulas show for the inputs' symbols: "ζ" is zeta, "ωn" is wn.
+constexpr std::array<GreekSpelling, 8> kGreekSpellings = {{{"\u03B1", "alpha"},
+                                                           {"\u03B2", "beta"},
+                                                           {"\u03B6", "zeta"},
+                                                           {"\u03B8", "theta"},
+                                                           {"\u03C3", "sigma"},
+                                                           {"\u03C4", "tau"},
+                                                           {"\u03C6", "phi"},
+                                                           {"\u03C9", "w"}}};
+
+bool has_greek_letter(std::string_view lower) {
+  return std::any_of(kGreekSpellings.begin(), kGreekSpellings.end(),
+                     [&](const GreekSpelling& g) { return lower.find(g.letter) != std::string_view::npos; });
+}
+
+}  // namespace
+
+std::string latin_spelling(std::string_view lower) {
+  std::string out;
+  text::for_each_code_point_text(lower, [&](std::string_view ch) {
+    const auto greek = std::find_if(kGreekSpellings.begin(), kGreekSpellings.end(),
+                                    [&](const GreekSpelling& g) { return g.letter == ch; });
+    out += greek != kGreekSpellings.end() ? greek->latin : ch;
+  });
+  return out;
+}
+
+bool names_symbol(const std::string& symbol, const std::string& lower) {
+  const std::string symbol_lower = text::to_lower_full(symbol);
+  if (symbol_lower == lower) return true;
+  if (!has_greek_letter(lower)) return false;
+  std::string latin = latin_spelling(lower);
+  std::string plain = symbol_lower;
+  std::erase(latin, '_');
+  std::erase(plain, '_');
+  return latin == plain;
+}
+
+}  // namespace ob::ask
