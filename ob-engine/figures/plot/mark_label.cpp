@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "figures/plot/text_plates.h"
+
 namespace ob::figures {
 namespace {
 
@@ -17,10 +19,6 @@ constexpr std::size_t kOnALabel = 1000;
 
 bool holds(const PixelBox& box, double px, double py) {
   return px >= box.left && px <= box.right && py >= box.top && py <= box.bottom;
-}
-
-bool overlap(const PixelBox& a, const PixelBox& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 // How many steps of the curves pass through the box (each step looked at in eight parts).
@@ -65,13 +63,13 @@ MarkLabel fig_place_mark_label(const std::vector<std::vector<PlotPoint>>& curves
     for (const std::string_view side : {"start", "end", "middle"}) {
       const double at = side == "start" ? px + 10 : side == "end" ? px - 10 : centred;
       const double left = side == "start" ? at : side == "end" ? at - width : at - width / 2;
-      const PixelBox box{left, py + dy - 0.76 * kMarkTextSize, left + width, py + dy + 0.24 * kMarkTextSize};
+      const PixelBox box = fig_text_box(left, width, py + dy, kMarkTextSize);
       if (box.left < kPlotLeft || box.right > kPlotRight || box.top < kPlotTop || box.bottom > kPlotBottom)
         continue;
       std::size_t crossings = curve_crossings(
           curves, x, y,
           {box.left - kClearance, box.top - kClearance, box.right + kClearance, box.bottom + kClearance});
-      for (const PixelBox& other : taken) crossings += overlap(box, other) ? kOnALabel : 0;
+      for (const PixelBox& other : taken) crossings += fig_boxes_meet(box, other) ? kOnALabel : 0;
       if (crossings >= fewest) continue;
       fewest = crossings;
       chosen = {side, at, py + dy};
@@ -80,7 +78,7 @@ MarkLabel fig_place_mark_label(const std::vector<std::vector<PlotPoint>>& curves
   const double left = chosen.anchor == "start" ? chosen.x
                       : chosen.anchor == "end" ? chosen.x - width
                                                : chosen.x - width / 2;
-  taken.push_back({left, chosen.y - 0.76 * kMarkTextSize, left + width, chosen.y + 0.24 * kMarkTextSize});
+  taken.push_back(fig_text_box(left, width, chosen.y, kMarkTextSize));
   return chosen;
 }
 

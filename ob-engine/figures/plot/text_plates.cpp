@@ -1,0 +1,66 @@
+#include "figures/plot/text_plates.h"
+
+#include <algorithm>
+
+#include "figures/document/svg_numbers.h"
+
+namespace ob::figures {
+namespace {
+
+constexpr double kAscent = 0.76;  // above the baseline, in ems: capitals and digits
+constexpr double kDescent = 0.24;
+
+PixelBox widened(const PixelBox& box, double by) {
+  return {box.left - by, box.top - by, box.right + by, box.bottom + by};
+}
+
+PixelBox joined(const PixelBox& a, const PixelBox& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+// Boxes that meet are joined until none do: the even-odd rule would fill their overlap again.
+std::vector<PixelBox> apart(std::vector<PixelBox> boxes) {
+  for (bool joined_any = true; joined_any;) {
+    joined_any = false;
+    for (std::size_t i = 0; i < boxes.size() && !joined_any; ++i) {
+      for (std::size_t j = i + 1; j < boxes.size() && !joined_any; ++j) {
+        if (!fig_boxes_meet(boxes[i], boxes[j])) continue;
+        boxes[i] = joined(boxes[i], boxes[j]);
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+        joined_any = true;
+      }
+    }
+  }
+  return boxes;
+}
+
+std::string rectangle_path(const PixelBox& box) {
+  const std::string l = svg_fixed1(box.left);
+  const std::string t = svg_fixed1(box.top);
+  const std::string r = svg_fixed1(box.right);
+  const std::string b = svg_fixed1(box.bottom);
+  return "M" + l + "," + t + " L" + r + "," + t + " L" + r + "," + b + " L" + l + "," + b + " Z";
+}
+
+}  // namespace
+
+PixelBox fig_text_box(double left, double width, double baseline, double size) {
+  return {left, baseline - kAscent * size, left + width, baseline + kDescent * size};
+}
+
+bool fig_boxes_meet(const PixelBox& a, const PixelBox& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string svg_cut_around(std::string_view marks, std::vector<PixelBox> boxes, std::string_view name) {
+  if (boxes.empty()) return std::string(marks);
+  for (PixelBox& box : boxes) box = widened(box, kPlateMargin);
+  std::string d = "M0,0 L520,0 L520,340 L0,340 Z";
+  for (const PixelBox& box : apart(std::move(boxes))) d += " " + rectangle_path(box);
+  const std::string id = "CLIPID-" + std::string(name);
+  return "<clipPath id=\"" + id + "\"><path clip-rule=\"evenodd\" d=\"" + d + "\"/></clipPath><g clip-path=\"url(#" +
+         id + ")\">" + std::string(marks) + "</g>";
+}
+
+}  // namespace ob::figures
