@@ -108,12 +108,22 @@ TEST(FigureWording, LabelsCapitalisationAndTitles) {
                                {"long", "s", std::string(60, 'm'), parsed("1")}};
   EXPECT_EQ(fig_output_label(values, {"y", 2}), "Output samples, entry 3 (V)");
   EXPECT_EQ(fig_output_label(values, {"wn", std::nullopt}), "Natural frequency (rad/s)");
-  EXPECT_EQ(fig_output_label(values, {"n", std::nullopt}), "N");
-  EXPECT_EQ(fig_output_label(values, {"missing", std::nullopt}), "Missing");
+  EXPECT_EQ(fig_output_label(values, {"n", std::nullopt}), "n") << "a symbol keeps its case";
+  EXPECT_EQ(fig_output_label(values, {"missing", std::nullopt}), "missing");
   EXPECT_EQ(fig_output_label(values, {"long", std::nullopt}), "M" + std::string(44, 'm') + "... (s)");
 
-  EXPECT_EQ(fig_capitalize("ßeta"), "SSeta");
-  EXPECT_EQ(fig_capitalize(""), "");
+  // A text that starts with a formula or a symbol keeps its case.
+  const std::pair<const char*, const char*> capitalized[] = {
+      {"ßeta", "SSeta"},
+      {"", ""},
+      {"natural frequency", "Natural frequency"},
+      {"gain, entry 1", "Gain, entry 1"},
+      {"s^2 + 2 sigma s + wn^2", "s^2 + 2 sigma s + wn^2"},
+      {"w_n of the loop", "w_n of the loop"},
+      {"x1 at the end", "x1 at the end"},
+      {"p(1) must be positive", "p(1) must be positive"},
+  };
+  for (const auto& [text, expected] : capitalized) EXPECT_EQ(fig_capitalize(text), expected) << text;
   const std::pair<const char*, const char*> decapitalized[] = {
       {"Gain margin", "gain margin"}, {"Kp value", "kp value"}, {"DC gain", "DC gain"},
       {"KP value", "KP value"},       {"K value", "K value"},   {"Z2 value", "Z2 value"},

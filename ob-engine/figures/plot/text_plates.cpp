@@ -59,8 +59,8 @@ std::string svg_cut_around(std::string_view marks, std::vector<PixelBox> boxes, 
   std::string d = "M0,0 L520,0 L520,340 L0,340 Z";
   for (const PixelBox& box : apart(std::move(boxes))) d += " " + rectangle_path(box);
   const std::string id = "CLIPID-" + std::string(name);
-  return "<clipPath id=\"" + id + "\"><path clip-rule=\"evenodd\" d=\"" + d + "\"/></clipPath><g clip-path=\"url(#" +
-         id + ")\">" + std::string(marks) + "</g>";
+  return "<clipPath id=\"" + id + "\"><path clip-rule=\"evenodd\" d=\"" + d +
+         "\"/></clipPath><g clip-path=\"url(#" + id + ")\">" + std::string(marks) + "</g>";
 }
 
 }  // namespace ob::figures
