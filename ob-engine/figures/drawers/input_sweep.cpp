@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -153,12 +154,15 @@ std::vector<std::string> distinct_labels(const std::vector<SweepSample>& samples
   return labels;
 }
 
-bool series_constant(const std::vector<SweepSample>& samples) {
+// Whether the series from `from` up to (not including) `to` hold one value throughout, together.
+bool series_constant(const std::vector<SweepSample>& samples, std::size_t from = 0,
+                     std::size_t to = std::numeric_limits<std::size_t>::max()) {
   bool any = false;
   double ymin = 0;
   double ymax = 0;
   for (const SweepSample& s : samples) {
-    for (const std::optional<double>& y : s.series) {
+    for (std::size_t i = from; i < std::min(to, s.series.size()); ++i) {
+      const std::optional<double>& y = s.series[i];
       if (!y) continue;
       ymin = any ? std::min(ymin, *y) : *y;
       ymax = any ? std::max(ymax, *y) : *y;
@@ -168,15 +172,25 @@ bool series_constant(const std::vector<SweepSample>& samples) {
   return !any || std::max(std::fabs(ymin), std::fabs(ymax)) * 1e-12 >= ymax - ymin;
 }
 
+// The first series whose values change along the sweep (a monic polynomial's leading 1 never
+// does); the first series when none does.
+std::size_t first_varying(const std::vector<SweepSample>& samples, std::size_t series) {
+  for (std::size_t i = 0; i < series; ++i) {
+    if (!series_constant(samples, i, i + 1)) return i;
+  }
+  return 0;
+}
+
 std::string unit_suffix(std::string_view unit) {
   return unit.empty() || unit == "1" ? std::string() : " " + std::string(unit);
 }
 
-std::string y_axis_title(const FigureContext& context, const SweepCandidate& c, std::size_t plotted) {
+std::string y_axis_title(const FigureContext& context, const std::vector<OutputRef>& followed,
+                         std::size_t plotted) {
   if (plotted == 0) return {};
-  const OutputRef& first = c.series.front();
+  const OutputRef& first = followed.front();
   const AnswerValue* found = fig_find_value(context.values, first.symbol);
-  if (c.series.size() == 1 || plotted == 1) {
+  if (followed.size() == 1 || plotted == 1) {
     const std::string label = fig_output_label(context.values, first);
     if (text::code_point_count(label) < 35) return label;
     return fig_output_ref_text(first) + (found != nullptr ? fig_unit_part(found->unit) : std::string());
@@ -213,9 +227,13 @@ std::optional<FigureDraft> Sweep::draft() const {
     if (s.x >= lo && s.x <= hi) kept.push_back(&s);
   }
 
+  // The sweep follows the first output that moves, from there on.
+  const std::size_t first = first_varying(answered_samples, c_.series.size());
+  const std::vector<OutputRef> followed(c_.series.begin() + static_cast<std::ptrdiff_t>(first),
+                                        c_.series.end());
   SeriesPlot plot;
   if (!constant) {
-    for (std::size_t i = 0; i < c_.series.size(); ++i) {
+    for (std::size_t i = first; i < c_.series.size(); ++i) {
       PlotSeries line{fig_output_ref_text(c_.series[i]), {}};
       std::size_t present = 0;
       for (const SweepSample* s : kept) {
@@ -230,17 +248,17 @@ std::optional<FigureDraft> Sweep::draft() const {
     for (const SweepSample* s : kept) plot.shading.push_back({s->x, s->label});
   }
   const std::optional<double> y_user =
-      c_.series.empty() ? std::nullopt : fig_series_value(context_.values, c_.series.front());
-  const bool marked = !c_.series.empty() && !constant && y_user.has_value();
+      followed.empty() ? std::nullopt : fig_series_value(context_.values, followed.front());
+  const bool marked = !followed.empty() && !constant && y_user.has_value();
   const double y_mark = y_user.value_or(0.0);
   if (marked) plot.mark = {true, v, y_mark};
 
   const std::string entry = fig_entry_label(c_);
-  const std::string first_text = c_.series.empty() ? std::string() : fig_output_ref_text(c_.series.front());
+  const std::string first_text = followed.empty() ? std::string() : fig_output_ref_text(followed.front());
   plot.x_low = lo;
   plot.x_high = hi;
   plot.x_title = fig_input_axis_title(c_, kXTitleRoom);
-  plot.y_title = y_axis_title(context_, c_, plot.series.size());
+  plot.y_title = y_axis_title(context_, followed, plot.series.size());
   plot.mark_text = marked ? first_text + " = " + sig4(y_mark) + " at " + entry + " = " + sig4(v)
                           : "your " + entry + " = " + sig4(v);
   plot.top_label = context_.summary;
@@ -248,8 +266,8 @@ std::optional<FigureDraft> Sweep::draft() const {
   plot.log_x = c_.range_kind == RangeKind::Decades;
 
   std::string quantity;
-  if (!c_.series.empty() && !constant)
-    quantity = fig_output_label(context_.values, c_.series.front());
+  if (!followed.empty() && !constant)
+    quantity = fig_output_label(context_.values, followed.front());
   else if (c_.label_output)
     quantity = fig_output_display_name(context_.values, *c_.label_output);
   const std::string stripped = fig_strip_parenthetical(quantity);
