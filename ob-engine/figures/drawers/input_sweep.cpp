@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "figures/plot/series_plot.h"
@@ -154,31 +154,36 @@ std::vector<std::string> distinct_labels(const std::vector<SweepSample>& samples
   return labels;
 }
 
-// Whether the series from `from` up to (not including) `to` hold one value throughout, together.
-bool series_constant(const std::vector<SweepSample>& samples, std::size_t from = 0,
-                     std::size_t to = std::numeric_limits<std::size_t>::max()) {
-  bool any = false;
-  double ymin = 0;
-  double ymax = 0;
+// The least and greatest value of the series from `from` up to (not including) `to`; none when
+// they hold no value.
+std::optional<std::pair<double, double>> series_extent(const std::vector<SweepSample>& samples,
+                                                       std::size_t from, std::size_t to) {
+  std::optional<std::pair<double, double>> extent;
   for (const SweepSample& s : samples) {
     for (std::size_t i = from; i < std::min(to, s.series.size()); ++i) {
       const std::optional<double>& y = s.series[i];
       if (!y) continue;
-      ymin = any ? std::min(ymin, *y) : *y;
-      ymax = any ? std::max(ymax, *y) : *y;
-      any = true;
+      extent =
+          extent ? std::pair{std::min(extent->first, *y), std::max(extent->second, *y)} : std::pair{*y, *y};
     }
   }
-  return !any || std::max(std::fabs(ymin), std::fabs(ymax)) * 1e-12 >= ymax - ymin;
+  return extent;
 }
 
-// The first series whose values change along the sweep (a monic polynomial's leading 1 never
-// does); the first series when none does.
-std::size_t first_varying(const std::vector<SweepSample>& samples, std::size_t series) {
+// The first series that moves along the sweep: by more than rounding, and by a pixel of the plot
+// that all series share (a monic polynomial's leading 1 never moves, a gain entry may move by a
+// solver's last digits only); none when no series moves, and the sweep has no line worth drawing.
+std::optional<std::size_t> first_varying(const std::vector<SweepSample>& samples, std::size_t series) {
+  const auto all = series_extent(samples, 0, series);
+  if (!all) return std::nullopt;
+  const double pixel = (all->second - all->first) / kPlotHeight;
   for (std::size_t i = 0; i < series; ++i) {
-    if (!series_constant(samples, i, i + 1)) return i;
+    const auto own = series_extent(samples, i, i + 1);
+    if (!own) continue;
+    const double rounding = std::max(std::fabs(own->first), std::fabs(own->second)) * 1e-12;
+    if (own->second - own->first > std::max(rounding, pixel)) return i;
   }
-  return 0;
+  return std::nullopt;
 }
 
 std::string unit_suffix(std::string_view unit) {
@@ -210,7 +215,9 @@ std::optional<FigureDraft> Sweep::draft() const {
   }
   const std::vector<std::string> labels = distinct_labels(answered_samples);
   const bool useful_labels = labels.size() >= 2 && labels.size() <= kMostShadeLabels;
-  const bool constant = series_constant(answered_samples);
+  // The sweep follows the first output that moves, from there on.
+  const std::optional<std::size_t> varying = first_varying(answered_samples, c_.series.size());
+  const bool constant = !varying;
   if (constant && !useful_labels) return std::nullopt;
 
   double xmin = answered_samples.front().x;
@@ -227,8 +234,7 @@ std::optional<FigureDraft> Sweep::draft() const {
     if (s.x >= lo && s.x <= hi) kept.push_back(&s);
   }
 
-  // The sweep follows the first output that moves, from there on.
-  const std::size_t first = first_varying(answered_samples, c_.series.size());
+  const std::size_t first = varying.value_or(0);
   const std::vector<OutputRef> followed(c_.series.begin() + static_cast<std::ptrdiff_t>(first),
                                         c_.series.end());
   SeriesPlot plot;
