@@ -62,8 +62,8 @@ TEST(FigureNumbers, BarLabelsKeepTheirLeadingDigits) {
     const char* label;
   };
   const Case cases[] = {
-      {13132, 8, "13132"}, {13068, 8, "13068"}, {0.09091, 4, "0.09091"}, {-0.05926, 3, "-0.05926"},
-      {1.5e100, 6, "1.5e100"}, {123456.7, 16, ""},
+      {13132, 8, "13132"},       {13068, 8, "13068"},     {0.09091, 4, "0.09091"},
+      {-0.05926, 3, "-0.05926"}, {1.5e100, 6, "1.5e100"}, {123456.7, 16, ""},
   };
   for (const Case& c : cases) {
     std::vector<std::string> labels;
@@ -95,9 +95,8 @@ TEST(FigureNumbers, HeatCellsShowOrCountEveryNumber) {
     if (cells == 0 || cells > 144) continue;
     ++grids;
     EXPECT_EQ(numbers.size(), cells) << figure.slug << ": a cell without its number or mark";
-    const auto marks = static_cast<std::size_t>(std::count_if(numbers.begin(), numbers.end(), [](const std::string& n) {
-      return n.ends_with(">\u2026");
-    }));
+    const auto marks = static_cast<std::size_t>(std::count_if(
+        numbers.begin(), numbers.end(), [](const std::string& n) { return n.ends_with(">\u2026"); }));
     std::smatch said;
     const bool counted = std::regex_search(figure.caption, said, count_sentence);
     EXPECT_EQ(counted ? (said[1] == "One" ? 1u : std::stoul(said[1])) : 0u, marks) << figure.slug;
@@ -146,8 +145,9 @@ TEST(FigureNumbers, SweepsFollowAnOutputThatMoves) {
     const auto [low, high] = std::minmax_element(rows.begin(), rows.end());
     EXPECT_GT(*high - *low, 1.0) << figure.slug << " follows a flat line: " << figure.title;
   }
-  for (const char* slug : {"ctrl-tustin-live-1", "ctrl-tustin-live-3", "ctrl-backward-euler-live-1",
-                           "ctrl-forward-euler-live-1", "ctrl-c2d-zoh-live-1", "ctrl-tustin-prewarp-live-1"}) {
+  for (const char* slug :
+       {"ctrl-tustin-live-1", "ctrl-tustin-live-3", "ctrl-backward-euler-live-1", "ctrl-forward-euler-live-1",
+        "ctrl-c2d-zoh-live-1", "ctrl-tustin-prewarp-live-1"}) {
     const FigureRecord* figure = figure_of(slug);
     ASSERT_NE(figure, nullptr) << slug;
     EXPECT_NE(figure->title.find("(leading coefficient 1), entry 2 as"), std::string::npos) << figure->title;

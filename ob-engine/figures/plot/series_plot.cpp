@@ -103,6 +103,7 @@ void draw_series_lines(std::string& body, const SeriesPlot& plot, const AxisScal
 struct Mark {
   std::string svg;
   PixelBox label;
+  bool on_a_curve = false;
 };
 
 // The marked point and its label, placed off the curves; nothing when the mark is not drawn.
@@ -121,7 +122,7 @@ std::optional<Mark> placed_mark(const SeriesPlot& plot, const AxisScale& x, cons
                   "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(label.x) + "\" y=\"" +
                   svg_fixed1(label.y) + "\" text-anchor=\"" + std::string(label.anchor) + "\">" +
                   svg_escape(text) + "</text>",
-              taken.back()};
+              taken.back(), label.on_a_curve};
 }
 
 // The bands, cut away around the mark's label where it lies on one.
@@ -178,9 +179,11 @@ std::string fig_draw_series(const SeriesPlot& plot) {
       legend.push_back({plot.series[i].label, class_of(kBarClasses, i)});
   }
   if (y) {
-    svg_open_plot_clip(body);
-    draw_series_lines(body, plot, x, *y);
-    body += "</g>";
+    std::string lines;
+    svg_open_plot_clip(lines);
+    draw_series_lines(lines, plot, x, *y);
+    lines += "</g>";
+    body += mark && mark->on_a_curve ? svg_cut_around(lines, {mark->label}, "c") : lines;
   }
   svg_legend(body, legend);
   if (mark) body += mark->svg;

@@ -53,6 +53,25 @@ bool fig_boxes_meet(const PixelBox& a, const PixelBox& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Liang-Barsky: the part of the step inside each pair of the box's sides must overlap.
+bool fig_step_meets(const PixelBox& box, double x0, double y0, double x1, double y1) {
+  double enter = 0;
+  double leave = 1;
+  const auto clip = [&](double towards, double room) {
+    if (towards == 0) return room >= 0;
+    const double t = room / towards;
+    if (towards < 0)
+      enter = std::max(enter, t);
+    else
+      leave = std::min(leave, t);
+    return enter <= leave;
+  };
+  const double dx = x1 - x0;
+  const double dy = y1 - y0;
+  return clip(-dx, x0 - box.left) && clip(dx, box.right - x0) && clip(-dy, y0 - box.top) &&
+         clip(dy, box.bottom - y0);
+}
+
 std::string svg_cut_around(std::string_view marks, std::vector<PixelBox> boxes, std::string_view name) {
   if (boxes.empty()) return std::string(marks);
   for (PixelBox& box : boxes) box = widened(box, kPlateMargin);
