@@ -341,13 +341,15 @@ TEST(FigureHeatCells, NumbersFitTheirCells) {
       fig_draw_heat_cells(riccati, {"1", "2", "3", "4", "5", "6"}, {"1", "2", "3", "4", "5", "6"}, "").body;
   for (const std::string& body : {eight, six}) EXPECT_EQ(layout_faults(body), std::vector<std::string>());
   EXPECT_EQ(count_of(eight, ">1</text>"), 7u + 2u) << "the ones, and the first row and column labels";
-  // Four characters fit a 31-pixel cell: -300000 as -3e5, -5464.5 in no form of two digits or more.
-  EXPECT_EQ(count_of(eight, ">\u2026</text>"), 4u);
-  EXPECT_NE(eight.find(">-3e5</text>"), std::string::npos);
-  EXPECT_NE(eight.find(">-7e3</text>"), std::string::npos);
+  // Four characters fit a 31-pixel cell: the first row shortened to one digit and the short
+  // exponent, every number shown.
+  const std::vector<std::string> first_row = {"-5e3", "-2e4", "-2e5", "-3e5", "-1e4", "-2e5", "-7e3", "-300"};
+  for (const std::string& number : first_row)
+    EXPECT_NE(eight.find(">" + number + "</text>"), std::string::npos) << number;
+  EXPECT_EQ(count_of(eight, ">\u2026</text>"), 0u);
   EXPECT_NE(six.find(">23.8</text>"), std::string::npos);
-  EXPECT_EQ(six.find(">0.0"), std::string::npos) << "0.000694 does not fit, and 0.0007 would drop a digit";
-  EXPECT_EQ(count_of(six, ">\u2026</text>"), 35u);
+  EXPECT_EQ(count_of(six, ">7e-4</text>"), 34u) << "0.000694 in four characters";
+  EXPECT_EQ(count_of(six, ">\u2026</text>"), 1u) << "-1.23456e-300 in none";
   const std::string plain = fig_draw_heat_cells({{-5464.5, 1, 0}, {1, 0, 0}, {0, 1, 0}}, {}, {}, "").body;
   EXPECT_NE(plain.find(">-5464</text>"), std::string::npos) << "the whole number where -5.46e+03 is too long";
   // Twelve columns of wide numbers: each cell is marked rather than crowd the next one, and the

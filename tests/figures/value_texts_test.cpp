@@ -169,8 +169,8 @@ TEST(FigureTextWidth, CutsByDrawnWidthNotByCharacters) {
             "a l\u2026, entry 2");
 }
 
-// A number shortened to fit keeps its leading digits: fewer characters come from the plain form
-// and the short exponent first, then from fewer digits, never below the floor.
+// A number shortened to fit is a correct rounding of it: fewer characters come from the plain form
+// and the short exponent first, then from fewer digits, never below the caller's floor.
 TEST(FigureValueTexts, NumbersShortenWithoutLosingTheirLeadingDigits) {
   struct Case {
     double value;
@@ -180,13 +180,11 @@ TEST(FigureValueTexts, NumbersShortenWithoutLosingTheirLeadingDigits) {
     const char* fitted;
   };
   const Case cases[] = {
-      {13132, 4, 2, 9, "1.313e+04"},  {13132, 4, 2, 5, "13132"},
-      {13132, 4, 2, 4, ""},           {-5464.54, 3, 2, 8, "-5465"},
-      {-5464.54, 3, 2, 1, ""},        {-1311.6, 3, 2, 6, "-1312"},
-      {1.5e100, 4, 2, 7, "1.5e100"},  {-2.5e-100, 4, 2, 9, "-2.5e-100"},
-      {0.000694, 3, 2, 7, "0.00069"}, {0.000694, 3, 2, 6, ""},
-      {19999.9, 4, 2, 5, "2e+04"},    {123456.7, 3, 2, 6, "123457"},
-      {123456.7, 3, 2, 5, "1.2e5"},   {-0.03, 3, 2, 4, ""},
+      {13132, 4, 2, 9, "1.313e+04"}, {13132, 4, 2, 5, "13132"},         {13132, 4, 2, 4, ""},
+      {-5464.54, 3, 2, 8, "-5465"},  {-5464.54, 3, 2, 1, ""},           {-1311.6, 3, 2, 6, "-1312"},
+      {1.5e100, 4, 2, 7, "1.5e100"}, {-2.5e-100, 4, 2, 9, "-2.5e-100"}, {0.000694, 3, 2, 7, "6.94e-4"},
+      {0.000694, 3, 2, 6, "6.9e-4"}, {0.000694, 3, 1, 4, "7e-4"},       {19999.9, 4, 2, 5, "2e+04"},
+      {123456.7, 3, 2, 6, "123457"}, {123456.7, 3, 2, 5, "1.2e5"},      {-0.03, 3, 1, 4, ""},
       {0.01, 3, 2, 4, "0.01"},
   };
   for (const Case& c : cases) {

@@ -25,6 +25,19 @@ std::string plain_form(double value, int digits) {
   return {};
 }
 
+// A number below 1 written plainly ("0.000694") in the scientific form with the short exponent
+// ("6.94e-4"), which is shorter once leading zeros pile up; empty for any other number.
+std::string scientific_form(double value, int digits) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude > 0 && magnitude < 1)) return {};
+  const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  std::string mantissa =
+      rt::format_sig_digits(value / std::pow(10.0, exponent), static_cast<std::uint64_t>(digits));
+  if (mantissa.find('e') != std::string::npos || mantissa.starts_with("10") || mantissa.starts_with("-10"))
+    return {};  // rounding carried into the next power: the plain form says it already
+  return mantissa + "e" + std::to_string(exponent);
+}
+
 }  // namespace
 
 std::string fig_short_exponent(std::string_view text) {
@@ -45,7 +58,11 @@ std::vector<std::string> fig_number_forms(double value, int most, int fewest) {
   for (int digits = most; digits >= std::max(fewest, 1); --digits) {
     const std::string standard = rt::format_sig_digits(value, static_cast<std::uint64_t>(digits));
     add_form(forms, standard);
-    if (standard.find('e') == std::string::npos) continue;
+    if (standard.find('e') == std::string::npos) {
+      if (std::string scientific = scientific_form(value, digits); !scientific.empty())
+        add_form(forms, std::move(scientific));
+      continue;
+    }
     if (digits == most) {
       if (std::string plain = plain_form(value, digits); !plain.empty()) add_form(forms, std::move(plain));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The texts a number may be written as where room is short. Every form is a correct rounding
-// of the number; a form with fewer digits is offered only down to a floor, so that a short
-// label never trades the leading digits for its length (13132 is never "1e+04").
+// of the number, and the forms as precise as the figure's own come before any with fewer digits,
+// which a caller offers only down to its floor: a bar's label never trades its leading digits for
+// its length (13132 is "13132", never "1e+04").
 
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ namespace ob::figures {
 std::string fig_short_exponent(std::string_view text);
 
 // Best first: `most` significant digits, the number without an exponent when that is no less
-// precise, the short exponent; then the same for each count of digits below `most` down to `fewest`.
+// precise, the short exponent (or, below 1, the scientific form with it: "6.94e-4"); then the
+// same for each count of digits below `most` down to `fewest`.
 // Repeated texts are given once.
 std::vector<std::string> fig_number_forms(double value, int most, int fewest);
 
