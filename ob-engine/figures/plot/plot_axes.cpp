@@ -10,6 +10,7 @@
 #include "figures/document/svg_document.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/document/text_width.h"
+#include "figures/plot/text_plates.h"
 #include "figures/reading/value_readers.h"
 #include "runtime/text_forms.h"
 
@@ -60,9 +61,6 @@ constexpr double kTickSize = 14;  // tick labels: DejaVu Sans Mono at 14 px
 constexpr double kTickGap = 6;    // the least room between two x tick labels
 constexpr double kLegendSize = 13;
 constexpr double kYTickRight = 90;
-// Above and below the baseline, in ems.
-constexpr double kAscent = 0.76;
-constexpr double kDescent = 0.24;
 
 // The tick values drawn: a value that repeats the one before it (additions that did not advance)
 // would only repeat its line and label.
@@ -123,6 +121,46 @@ void x_ticks(std::string& body, const AxisScale& x) {
   }
 }
 
+// What the y axis writes: one label per tick, as many digits as tell them apart, the end the
+// title takes and the turned title's x. Labels too wide for the room the title leaves take the
+// short exponent and push the title out towards the canvas's edge; still too wide, they count
+// from the first tick, which the title's end then names (" − 24.8").
+struct YAxisTexts {
+  std::vector<std::string> labels;
+  std::string title_end;
+  double title_x = 16;
+};
+
+YAxisTexts y_axis_texts(const std::vector<double>& ticks, std::string_view title) {
+  constexpr double kTitleX = 16;
+  constexpr double kTitleGap = 3;
+  const double title_right = kTextDescent * kAxisTitleSize;  // the turned title's descent faces the ticks
+  const double nearest_title = kTextAscent * kAxisTitleSize + 1;
+  YAxisTexts texts{tick_labels(ticks), {}, kTitleX};
+  if (title.empty() || ticks.empty()) return texts;
+  const auto title_x_for = [&](const std::vector<std::string>& labels) {
+    return std::min(kTitleX, std::floor(10 * (kYTickRight - widest(labels) - kTitleGap - title_right)) / 10);
+  };
+  if (title_x_for(texts.labels) >= kTitleX) return texts;
+  std::string first = texts.labels.front();
+  texts.labels = tick_labels(ticks, true);
+  if (title_x_for(texts.labels) < nearest_title) {
+    // Still too wide: the labels count from the first tick as its label reads, and the title
+    // names it.
+    const double base = std::strtod(first.c_str(), nullptr);
+    std::vector<double> offsets;
+    for (double v : ticks) offsets.push_back(v - base);
+    texts.labels = tick_labels(offsets, true);
+    first = fig_short_exponent(first);
+    for (std::string& label : texts.labels) {
+      if (!label.starts_with('-')) label.insert(0, "+");
+    }
+    texts.title_end = first.starts_with('-') ? " + " + first.substr(1) : " \u2212 " + first;
+  }
+  texts.title_x = std::max(title_x_for(texts.labels), nearest_title);
+  return texts;
+}
+
 }  // namespace
 
 AxisScale fig_x_axis(double low, double high, bool log) {
@@ -168,41 +206,11 @@ std::vector<double> fig_nice_ticks(const AxisScale& scale) {
   return scale.log ? log_ticks(scale.low, scale.high) : linear_ticks(scale.low, scale.high);
 }
 
-YAxisTexts fig_y_axis_texts(const std::vector<double>& ticks, std::string_view title) {
-  constexpr double kTitleX = 16;
-  constexpr double kTitleGap = 3;
-  const double title_right = kDescent * kAxisTitleSize;  // the turned title's descent faces the ticks
-  const double nearest_title = kAscent * kAxisTitleSize + 1;
-  YAxisTexts texts{tick_labels(ticks), std::string(title), kTitleX};
-  if (title.empty() || ticks.empty()) return texts;
-  const auto title_x_for = [&](const std::vector<std::string>& labels) {
-    return std::min(kTitleX, std::floor(10 * (kYTickRight - widest(labels) - kTitleGap - title_right)) / 10);
-  };
-  if (title_x_for(texts.labels) >= kTitleX) return texts;
-  std::string first = texts.labels.front();
-  texts.labels = tick_labels(ticks, true);
-  if (title_x_for(texts.labels) < nearest_title) {
-    // Still too wide: the labels count from the first tick as its label reads, and the title
-    // names it.
-    const double base = std::strtod(first.c_str(), nullptr);
-    std::vector<double> offsets;
-    for (double v : ticks) offsets.push_back(v - base);
-    texts.labels = tick_labels(offsets, true);
-    first = fig_short_exponent(first);
-    for (std::string& label : texts.labels) {
-      if (!label.starts_with('-')) label.insert(0, "+");
-    }
-    texts.title += (first.starts_with('-') ? " + " + first.substr(1) : " \u2212 " + first);
-  }
-  texts.title_x = std::max(title_x_for(texts.labels), nearest_title);
-  return texts;
-}
-
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
               std::string_view x_title, std::string_view y_title, std::string_view top_label) {
   if (x) x_ticks(body, *x);
   const std::vector<double> y_ticks = y ? drawn_ticks(*y) : std::vector<double>();
-  const YAxisTexts y_texts = fig_y_axis_texts(y_ticks, y_title);
+  const YAxisTexts y_texts = y_axis_texts(y_ticks, y_title);
   for (std::size_t i = 0; i < y_ticks.size(); ++i) {
     const double py = fig_axis_pixel(*y, y_ticks[i]);
     body += "<line class=\"obp-g\" x1=\"96\" y1=\"" + svg_fixed1(py) + "\" x2=\"504\" y2=\"" +
@@ -214,11 +222,11 @@ void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::o
     body += "<text class=\"obp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
             svg_escape(fig_fit_text(x_title, TextFace::Bold, kAxisTitleSize, kXTitleRoom)) + "</text>";
   }
-  if (!y_texts.title.empty()) {
+  if (!y_title.empty()) {
     body += "<text class=\"obp-l\" transform=\"translate(" + svg_number(y_texts.title_x) +
             ",161.0) rotate(-90)\" text-anchor=\"middle\">" +
-            svg_escape(fig_fit_text_keeping_end(y_title, y_texts.title.substr(y_title.size()), TextFace::Bold,
-                                                kAxisTitleSize, kYTitleRoom)) +
+            svg_escape(fig_fit_text_keeping_end(y_title, y_texts.title_end, TextFace::Bold, kAxisTitleSize,
+                                                kYTitleRoom)) +
             "</text>";
   }
   svg_mark_label(body, top_label);

@@ -57,16 +57,6 @@ void fig_pad_range(double& low, double& high);
 
 std::vector<double> fig_nice_ticks(const AxisScale& scale);
 
-// What the y axis writes: one label per tick, as many digits as tell them apart, and the title
-// with the turned title's x. Labels too wide for the room the title leaves take the short
-// exponent and push the title out to the canvas's edge; still too wide, they count from the
-// first tick, which the title then names (" − 24.8").
-struct YAxisTexts {
-  std::vector<std::string> labels;
-  std::string title;
-  double title_x = 16;
-};
-YAxisTexts fig_y_axis_texts(const std::vector<double>& ticks, std::string_view title);
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
               std::string_view x_title, std::string_view y_title, std::string_view top_label);
 std::string svg_path_data(const std::vector<PlotPoint>& points, const AxisScale& x, const AxisScale& y);

@@ -7,9 +7,6 @@
 namespace ob::figures {
 namespace {
 
-constexpr double kAscent = 0.76;  // above the baseline, in ems: capitals and digits
-constexpr double kDescent = 0.24;
-
 PixelBox widened(const PixelBox& box, double by) {
   return {box.left - by, box.top - by, box.right + by, box.bottom + by};
 }
@@ -46,7 +43,7 @@ std::string rectangle_path(const PixelBox& box) {
 }  // namespace
 
 PixelBox fig_text_box(double left, double width, double baseline, double size) {
-  return {left, baseline - kAscent * size, left + width, baseline + kDescent * size};
+  return {left, baseline - kTextAscent * size, left + width, baseline + kTextDescent * size};
 }
 
 bool fig_boxes_meet(const PixelBox& a, const PixelBox& b) {

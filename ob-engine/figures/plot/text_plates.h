@@ -13,6 +13,9 @@ namespace ob::figures {
 
 // The margin a cut leaves around a text's box.
 inline constexpr double kPlateMargin = 2;
+// A line of text above and below its baseline, in ems: capitals and digits, and the descenders.
+inline constexpr double kTextAscent = 0.76;
+inline constexpr double kTextDescent = 0.24;
 
 // The box of a text of one line: its width, the baseline y and the font size.
 PixelBox fig_text_box(double left, double width, double baseline, double size);
