@@ -72,6 +72,9 @@ inline std::vector<std::string> hard_input_requests() {
       figure_request("ctrl_damping_from_overshoot", {{"OS", "1e-300"}}),
       figure_request("ctrl_lag_design", {{"beta", "1e6"}, {"w_c", "1"}}),
       figure_request("ctrl_tustin", {{"num", "1, 2"}, {"den", "1, 3, 5"}, {"T", "0.2"}}),
+      figure_request("ctrl_bode_point", {{"num", "1"}, {"den", kDegree8}, {"w", "1e-3"}}),
+      figure_request("ctrl_lqr",
+                     {{"A", kChain6}, {"B", "0, 0, 0, 0, 0, 1"}, {"Q", kIdentity6}, {"R", "0.001"}}),
   };
 }
 
