@@ -142,12 +142,14 @@ std::optional<FigureDraft> matrix_heat_cells(const FigureContext& context) {
     for (std::size_t i = 1; i <= rows->size(); ++i) row_labels.push_back(std::to_string(i));
     for (std::size_t j = 1; j <= rows->front().size(); ++j) column_labels.push_back(std::to_string(j));
     FigureDraft figure;
-    figure.body = fig_draw_heat_cells(*rows, row_labels, column_labels, context.summary);
+    HeatCells cells = fig_draw_heat_cells(*rows, row_labels, column_labels, context.summary);
+    figure.body = std::move(cells.body);
     const std::string name = value.meaning.empty() ? value.symbol : value.meaning;
     figure.title = fig_truncate_text(fig_computed_title(name), kMatrixTitleMost) + " (" +
                    std::to_string(rows->size()) + " x " + std::to_string(rows->front().size()) + ")";
     figure.caption = "Each cell is one entry of " + value.symbol +
-                     " for your inputs (row by row; shade by size and sign).";
+                     " for your inputs (row by row; shade by size and sign)." +
+                     fig_unshown_cells_sentence(cells.unshown);
     return figure;
   }
   return std::nullopt;

@@ -1,11 +1,13 @@
 // Figures as the window shows them, rasterised in both themes: every number in a heat cell keeps
-// a contrast of 4.5 : 1 against its cell, and a text's ink stays inside the width that the
-// engine's layout gives it, so texts that the layout keeps apart do not touch on screen.
+// a contrast of 4.5 : 1 against its cell, every text the figure places keeps it against whatever
+// lies behind it, and a text's ink stays inside the width that the engine's layout gives it, so
+// texts that the layout keeps apart do not touch on screen.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "bridge/figure_bridge.h"
 #include "core/solve_json.h"
 #include "figure_document.h"
+#include "figure_requests.h"
 #include "figures/document/text_width.h"
 #include "figures/sampling/figure_clock.h"
 #include "raster/svg_raster.h"
@@ -112,6 +115,76 @@ TEST(FigureRaster, HeatCellNumbersKeepTheirContrastInBothThemes) {
       EXPECT_GT(numbers, 0u) << request;
     }
   }
+}
+
+// The document with only the elements `keep` accepts of its body (the style sheet stays).
+std::string with_body_of(const std::string& svg, const std::function<bool(std::string_view)>& keep) {
+  const std::size_t body = svg.find("</desc>") + 7;
+  std::string out = svg.substr(0, body);
+  const std::regex element(R"(<text[^>]*>[^<]*</text>|<[^>]*>)");
+  const std::string rest = svg.substr(body, svg.size() - body - 6);
+  for (auto it = std::sregex_iterator(rest.begin(), rest.end(), element); it != std::sregex_iterator();
+       ++it) {
+    if (keep(it->str())) out += it->str();
+  }
+  return out + "</svg>";
+}
+
+struct Reading {
+  double weakest = 1e9;  // the lowest contrast of a text's ink against a marked background
+  int x = 0, y = 0;
+};
+
+// Each text's ink against the figure drawn without its texts: where the background is the card
+// itself, the palette's own colour stands as given; anywhere else the ink must keep 4.5 : 1. Grid
+// lines are left out of the background: a hairline at a third of its colour is not what a text
+// is read against.
+Reading weakest_text(const std::string& svg, bool dark) {
+  const std::optional<RasterImage> texts = rasterize_svg(
+      with_body_of(svg, [](std::string_view e) { return e.starts_with("<text"); }), dark, kScale);
+  const std::optional<RasterImage> marks =
+      rasterize_svg(with_body_of(svg,
+                                 [](std::string_view e) {
+                                   return !e.starts_with("<text") && !e.starts_with("<line class=\"obp-g\"");
+                                 }),
+                    dark, kScale);
+  Reading reading;
+  if (!texts || !marks) return reading;
+  const ImU32 card = palette(dark).card;
+  const Rgb plain{static_cast<double>((card >> IM_COL32_R_SHIFT) & 0xFF),
+                  static_cast<double>((card >> IM_COL32_G_SHIFT) & 0xFF),
+                  static_cast<double>((card >> IM_COL32_B_SHIFT) & 0xFF)};
+  for (int y = 0; y < static_cast<int>(texts->height); ++y) {
+    for (int x = 0; x < static_cast<int>(texts->width); ++x) {
+      const std::uint8_t* ink =
+          &texts->pixels[(static_cast<std::size_t>(y) * texts->width + static_cast<std::size_t>(x)) * 4];
+      if (ink[3] < 200) continue;
+      const Rgb behind = seen(*marks, x, y, dark);
+      if (std::fabs(behind.r - plain.r) + std::fabs(behind.g - plain.g) + std::fabs(behind.b - plain.b) <= 6)
+        continue;
+      const double c = contrast(
+          Rgb{static_cast<double>(ink[0]), static_cast<double>(ink[1]), static_cast<double>(ink[2])}, behind);
+      if (c < reading.weakest) reading = {c, x, y};
+    }
+  }
+  return reading;
+}
+
+TEST(FigureRaster, EveryPlacedTextKeepsItsContrastInBothThemes) {
+  std::vector<std::string> requests = ob::test::worked_example_requests();
+  for (const std::string& request : ob::test::hard_input_requests()) requests.push_back(request);
+  std::size_t figures = 0;
+  for (const std::string& request : requests) {
+    for (const FigureItem& figure : figures_of(request, false)) {
+      ++figures;
+      for (const bool dark : {false, true}) {
+        const Reading reading = weakest_text(figure.svg, dark);
+        EXPECT_GE(reading.weakest, 4.5) << figure.slug << (dark ? " dark" : " light") << " at ("
+                                        << reading.x / kScale << ", " << reading.y / kScale << ")";
+      }
+    }
+  }
+  EXPECT_GT(figures, 200u);
 }
 
 // The right edge of the ink in the band of rows, in document units.

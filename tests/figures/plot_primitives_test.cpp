@@ -291,7 +291,7 @@ TEST(FigureBars, ScalesLabelsAndHighlights) {
 }
 
 TEST(FigureHeatCells, SizesFontsAndOpacity) {
-  const std::string two = fig_draw_heat_cells({{1, -2}, {0, NAN}}, {"1", "2"}, {"1", "2"}, "");
+  const std::string two = fig_draw_heat_cells({{1, -2}, {0, NAN}}, {"1", "2"}, {"1", "2"}, "").body;
   EXPECT_NE(two.find("<rect class=\"obp-hp\" x=\"237.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" "
                      "fill-opacity=\"0.51\"/>"),
             std::string::npos);
@@ -311,20 +311,23 @@ TEST(FigureHeatCells, SizesFontsAndOpacity) {
   EXPECT_EQ(count_of(two, "obp-hu"), 3u);
 
   const Rows twelve(12, std::vector<double>(12, 1.0));
-  const std::string written = fig_draw_heat_cells(twelve, {}, {}, "");
+  const std::string written = fig_draw_heat_cells(twelve, {}, {}, "").body;
   EXPECT_EQ(count_of(written, "obp-ht"), 144u);
   EXPECT_NE(written.find("style=\"font-size:8px\""), std::string::npos);
-  EXPECT_EQ(count_of(fig_draw_heat_cells(Rows(13, std::vector<double>(12, 1.0)), {}, {}, ""), "obp-ht"), 0u);
+  EXPECT_EQ(count_of(fig_draw_heat_cells(Rows(13, std::vector<double>(12, 1.0)), {}, {}, "").body, "obp-ht"),
+            0u);
 
   std::vector<std::string> twenty;
   for (int i = 1; i <= 20; ++i) twenty.push_back(std::to_string(i));
   const std::vector<std::string> seventeen(twenty.begin(), twenty.begin() + 17);
-  const std::string rows = fig_draw_heat_cells(Rows(20, std::vector<double>(17, 1.0)), twenty, seventeen, "");
+  const std::string rows =
+      fig_draw_heat_cells(Rows(20, std::vector<double>(17, 1.0)), twenty, seventeen, "").body;
   EXPECT_EQ(count_of(rows, "text-anchor=\"end\""), 10u);    // rows 0, 2, 4, ...
   EXPECT_EQ(count_of(rows, "text-anchor=\"middle\""), 9u);  // columns 0, 2, ..., 16
 }
 
-// Numbers fit their cells: fewer digits, then none, and never over a neighbour or a row label.
+// Numbers fit their cells: shorter forms, then a marked cell, and never over a neighbour or a row
+// label.
 TEST(FigureHeatCells, NumbersFitTheirCells) {
   Rows companion(8, std::vector<double>(8, 0.0));
   companion[0] = {-5464.5, -22400, -150000, -300000, -10000, -250000, -7000, -300};
@@ -333,22 +336,31 @@ TEST(FigureHeatCells, NumbersFitTheirCells) {
   riccati[0][0] = 23.8;
   riccati[5][5] = -1.23456e-300;
   const std::vector<std::string> labels = {"1", "2", "3", "4", "5", "6", "7", "8"};
-  const std::string eight = fig_draw_heat_cells(companion, labels, labels, "");
+  const std::string eight = fig_draw_heat_cells(companion, labels, labels, "").body;
   const std::string six =
-      fig_draw_heat_cells(riccati, {"1", "2", "3", "4", "5", "6"}, {"1", "2", "3", "4", "5", "6"}, "");
+      fig_draw_heat_cells(riccati, {"1", "2", "3", "4", "5", "6"}, {"1", "2", "3", "4", "5", "6"}, "").body;
   for (const std::string& body : {eight, six}) EXPECT_EQ(layout_faults(body), std::vector<std::string>());
   EXPECT_EQ(count_of(eight, ">1</text>"), 7u + 2u) << "the ones, and the first row and column labels";
-  EXPECT_EQ(eight.find("e+0"), std::string::npos) << "no digit of the first row fits a 31-pixel cell";
+  // Four characters fit a 31-pixel cell: the first row shortened to one digit and the short
+  // exponent, every number shown.
+  const std::vector<std::string> first_row = {"-5e3", "-2e4", "-2e5", "-3e5", "-1e4", "-2e5", "-7e3", "-300"};
+  for (const std::string& number : first_row)
+    EXPECT_NE(eight.find(">" + number + "</text>"), std::string::npos) << number;
+  EXPECT_EQ(count_of(eight, ">\u2026</text>"), 0u);
   EXPECT_NE(six.find(">23.8</text>"), std::string::npos);
-  EXPECT_EQ(six.find(">0.0"), std::string::npos) << "0.000694 does not fit, even as 0.0007";
-  EXPECT_EQ(count_of(six, "obp-ht"), 1u);
-  const std::string one_digit = fig_draw_heat_cells({{-5464.5, 1, 0}, {1, 0, 0}, {0, 1, 0}}, {}, {}, "");
-  EXPECT_NE(one_digit.find(">-5e+03</text>"), std::string::npos) << "seven characters fit a 70-pixel cell";
-  // Twelve columns of wide numbers: some cells keep no number rather than crowd the next one.
-  const std::string crowded =
-      fig_draw_heat_cells(Rows(12, std::vector<double>(12, -1.23456e-300)), {}, {}, "");
-  EXPECT_EQ(layout_faults(crowded), std::vector<std::string>());
-  EXPECT_EQ(count_of(crowded, "obp-ht"), 0u);
+  EXPECT_EQ(count_of(six, ">7e-4</text>"), 34u) << "0.000694 in four characters";
+  EXPECT_EQ(count_of(six, ">\u2026</text>"), 1u) << "-1.23456e-300 in none";
+  const std::string plain = fig_draw_heat_cells({{-5464.5, 1, 0}, {1, 0, 0}, {0, 1, 0}}, {}, {}, "").body;
+  EXPECT_NE(plain.find(">-5464</text>"), std::string::npos) << "the whole number where -5.46e+03 is too long";
+  // Twelve columns of wide numbers: each cell is marked rather than crowd the next one, and the
+  // caption counts them.
+  const HeatCells crowded = fig_draw_heat_cells(Rows(12, std::vector<double>(12, -1.23456e-300)), {}, {}, "");
+  EXPECT_EQ(layout_faults(crowded.body), std::vector<std::string>());
+  EXPECT_EQ(count_of(crowded.body, ">\u2026</text>"), 144u);
+  EXPECT_EQ(crowded.unshown, 144u);
+  EXPECT_EQ(fig_unshown_cells_sentence(144),
+            " 144 values are too long for their cells and are marked \u2026.");
+  EXPECT_EQ(fig_unshown_cells_sentence(0), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "figures/document/number_forms.h"
 #include "figures/document/text_width.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
@@ -107,12 +108,22 @@ TEST(FigureWording, LabelsCapitalisationAndTitles) {
                                {"long", "s", std::string(60, 'm'), parsed("1")}};
   EXPECT_EQ(fig_output_label(values, {"y", 2}), "Output samples, entry 3 (V)");
   EXPECT_EQ(fig_output_label(values, {"wn", std::nullopt}), "Natural frequency (rad/s)");
-  EXPECT_EQ(fig_output_label(values, {"n", std::nullopt}), "N");
-  EXPECT_EQ(fig_output_label(values, {"missing", std::nullopt}), "Missing");
+  EXPECT_EQ(fig_output_label(values, {"n", std::nullopt}), "n") << "a symbol keeps its case";
+  EXPECT_EQ(fig_output_label(values, {"missing", std::nullopt}), "missing");
   EXPECT_EQ(fig_output_label(values, {"long", std::nullopt}), "M" + std::string(44, 'm') + "... (s)");
 
-  EXPECT_EQ(fig_capitalize("ßeta"), "SSeta");
-  EXPECT_EQ(fig_capitalize(""), "");
+  // A text that starts with a formula or a symbol keeps its case.
+  const std::pair<const char*, const char*> capitalized[] = {
+      {"ßeta", "SSeta"},
+      {"", ""},
+      {"natural frequency", "Natural frequency"},
+      {"gain, entry 1", "Gain, entry 1"},
+      {"s^2 + 2 sigma s + wn^2", "s^2 + 2 sigma s + wn^2"},
+      {"w_n of the loop", "w_n of the loop"},
+      {"x1 at the end", "x1 at the end"},
+      {"p(1) must be positive", "p(1) must be positive"},
+  };
+  for (const auto& [text, expected] : capitalized) EXPECT_EQ(fig_capitalize(text), expected) << text;
   const std::pair<const char*, const char*> decapitalized[] = {
       {"Gain margin", "gain margin"}, {"Kp value", "kp value"}, {"DC gain", "DC gain"},
       {"KP value", "KP value"},       {"K value", "K value"},   {"Z2 value", "Z2 value"},
@@ -156,9 +167,35 @@ TEST(FigureTextWidth, CutsByDrawnWidthNotByCharacters) {
   EXPECT_EQ(fig_fit_text_keeping_end("a long meaning", ", entry 2", TextFace::Bold, 15,
                                      fig_text_width("a l\u2026, entry 2", TextFace::Bold, 15)),
             "a l\u2026, entry 2");
-  EXPECT_EQ(fig_fit_number(-5464.54, 3, TextFace::Mono, 10, fig_text_width("-5.5e+03", TextFace::Mono, 10)),
-            "-5.5e+03");
-  EXPECT_EQ(fig_fit_number(-5464.54, 3, TextFace::Mono, 10, 10), "");
+}
+
+// A number shortened to fit is a correct rounding of it: fewer characters come from the plain form
+// and the short exponent first, then from fewer digits, never below the caller's floor.
+TEST(FigureValueTexts, NumbersShortenWithoutLosingTheirLeadingDigits) {
+  struct Case {
+    double value;
+    int most;
+    int fewest;
+    std::size_t characters;  // room, in DejaVu Sans Mono characters
+    const char* fitted;
+  };
+  const Case cases[] = {
+      {13132, 4, 2, 9, "1.313e+04"}, {13132, 4, 2, 5, "13132"},         {13132, 4, 2, 4, ""},
+      {-5464.54, 3, 2, 8, "-5465"},  {-5464.54, 3, 2, 1, ""},           {-1311.6, 3, 2, 6, "-1312"},
+      {1.5e100, 4, 2, 7, "1.5e100"}, {-2.5e-100, 4, 2, 9, "-2.5e-100"}, {0.000694, 3, 2, 7, "6.94e-4"},
+      {0.000694, 3, 2, 6, "6.9e-4"}, {0.000694, 3, 1, 4, "7e-4"},       {19999.9, 4, 2, 5, "2e+04"},
+      {123456.7, 3, 2, 6, "123457"}, {123456.7, 3, 2, 5, "1.2e5"},      {-0.03, 3, 1, 4, ""},
+      {0.01, 3, 2, 4, "0.01"},
+  };
+  for (const Case& c : cases) {
+    const double room = fig_text_width(std::string(c.characters, '0'), TextFace::Mono, 10);
+    EXPECT_EQ(fig_fit_number(c.value, c.most, c.fewest, TextFace::Mono, 10, room), c.fitted)
+        << c.value << " in " << c.characters << " characters";
+  }
+  EXPECT_EQ(fig_short_exponent("1.313e+04"), "1.313e4");
+  EXPECT_EQ(fig_short_exponent("-2e-05"), "-2e-5");
+  EXPECT_EQ(fig_short_exponent("1e+00"), "1e0");
+  EXPECT_EQ(fig_short_exponent("24.8"), "24.8");
 }
 
 }  // namespace

@@ -130,7 +130,10 @@ FigureFindings inspect_figures(const Shot& screen) {
 
 bool figures_shown(const FigureFindings& found) {
   constexpr int kSeriesPixels = 100;
-  return found.first_series_pixels >= kSeriesPixels && found.second_series_pixels >= kSeriesPixels;
+  // The sweeps draw their line in the first colour; the second is that of the marks, their texts
+  // and the summary line above each figure.
+  constexpr int kMarkPixels = 50;
+  return found.first_series_pixels >= kSeriesPixels && found.second_series_pixels >= kMarkPixels;
 }
 
 std::string describe(const FigureFindings& found) {

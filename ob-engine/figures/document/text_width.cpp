@@ -1,7 +1,7 @@
 #include "figures/document/text_width.h"
 
+#include "figures/document/number_forms.h"
 #include "figures/document/text_width_table.h"
-#include "runtime/text_forms.h"
 #include "text/utf8.h"
 
 namespace ob::figures {
@@ -47,10 +47,9 @@ std::string fig_fit_text(std::string_view text, TextFace face, double size, doub
   return std::string(head) + std::string(kEllipsis);
 }
 
-std::string fig_fit_number(double value, int most, TextFace face, double size, double width) {
-  for (int digits = most; digits >= 1; --digits) {
-    std::string text = rt::format_sig_digits(value, digits);
-    if (fig_text_width(text, face, size) <= width) return text;
+std::string fig_fit_number(double value, int most, int fewest, TextFace face, double size, double width) {
+  for (std::string& text : fig_number_forms(value, most, fewest)) {
+    if (fig_text_width(text, face, size) <= width) return std::move(text);
   }
   return {};
 }

@@ -16,9 +16,9 @@ double fig_text_width(std::string_view text, TextFace face, double size);
 // The text when it is at most `width` wide; else its longest start that fits with "…" after it
 // (trailing white space removed); the empty text when not even "…" fits.
 std::string fig_fit_text(std::string_view text, TextFace face, double size, double width);
-// The number with as many significant digits as fit in the width, from `most` down to 1; the
-// empty text when even one digit does not fit.
-std::string fig_fit_number(double value, int most, TextFace face, double size, double width);
+// The first of the number's forms (fig_number_forms, `most` down to `fewest` digits) that fits in
+// the width; the empty text when none does.
+std::string fig_fit_number(double value, int most, int fewest, TextFace face, double size, double width);
 // `head` fitted into the width that `end` leaves, then `end` whole: a cut never reaches the part
 // that tells this text from its neighbours.
 std::string fig_fit_text_keeping_end(std::string_view head, std::string_view end, TextFace face, double size,

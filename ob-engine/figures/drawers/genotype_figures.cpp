@@ -130,12 +130,13 @@ std::optional<FigureDraft> first_gene_grid(FigureBudget& budget, const FigureCon
   FigureDraft draft;
   draft.title = fig_truncate_text(fig_capitalize(tracked.stripped), 40) +
                 " for every genotype of the first gene of " + a.name + " and " + b.name;
-  draft.body = fig_draw_heat_cells(cells, row_labels, column_labels, context.summary);
+  HeatCells drawn = fig_draw_heat_cells(cells, row_labels, column_labels, context.summary);
+  draft.body = std::move(drawn.body);
   draft.caption = "Each cell: " + fig_decapitalize(tracked.stripped) + " with the first gene of " + a.name +
                   " (row) and of " + b.name +
                   " (column) as labelled, every other gene and input as you entered them (your " + a.name +
                   " = " + a.text + ", " + b.name + " = " + b.text + "; " + tracked.ref_text + " = " +
-                  tracked.user_text + ").";
+                  tracked.user_text + ")." + fig_unshown_cells_sentence(drawn.unshown);
   return draft;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "figures/plot/series_plot.h"
@@ -153,30 +154,48 @@ std::vector<std::string> distinct_labels(const std::vector<SweepSample>& samples
   return labels;
 }
 
-bool series_constant(const std::vector<SweepSample>& samples) {
-  bool any = false;
-  double ymin = 0;
-  double ymax = 0;
+// The least and greatest value of the series from `from` up to (not including) `to`; none when
+// they hold no value.
+std::optional<std::pair<double, double>> series_extent(const std::vector<SweepSample>& samples,
+                                                       std::size_t from, std::size_t to) {
+  std::optional<std::pair<double, double>> extent;
   for (const SweepSample& s : samples) {
-    for (const std::optional<double>& y : s.series) {
+    for (std::size_t i = from; i < std::min(to, s.series.size()); ++i) {
+      const std::optional<double>& y = s.series[i];
       if (!y) continue;
-      ymin = any ? std::min(ymin, *y) : *y;
-      ymax = any ? std::max(ymax, *y) : *y;
-      any = true;
+      extent =
+          extent ? std::pair{std::min(extent->first, *y), std::max(extent->second, *y)} : std::pair{*y, *y};
     }
   }
-  return !any || std::max(std::fabs(ymin), std::fabs(ymax)) * 1e-12 >= ymax - ymin;
+  return extent;
+}
+
+// The first series that moves along the sweep: by more than rounding, and by a pixel of the plot
+// that all series share (a monic polynomial's leading 1 never moves, a gain entry may move by a
+// solver's last digits only); none when no series moves, and the sweep has no line worth drawing.
+std::optional<std::size_t> first_varying(const std::vector<SweepSample>& samples, std::size_t series) {
+  const auto all = series_extent(samples, 0, series);
+  if (!all) return std::nullopt;
+  const double pixel = (all->second - all->first) / kPlotHeight;
+  for (std::size_t i = 0; i < series; ++i) {
+    const auto own = series_extent(samples, i, i + 1);
+    if (!own) continue;
+    const double rounding = std::max(std::fabs(own->first), std::fabs(own->second)) * 1e-12;
+    if (own->second - own->first > std::max(rounding, pixel)) return i;
+  }
+  return std::nullopt;
 }
 
 std::string unit_suffix(std::string_view unit) {
   return unit.empty() || unit == "1" ? std::string() : " " + std::string(unit);
 }
 
-std::string y_axis_title(const FigureContext& context, const SweepCandidate& c, std::size_t plotted) {
+std::string y_axis_title(const FigureContext& context, const std::vector<OutputRef>& followed,
+                         std::size_t plotted) {
   if (plotted == 0) return {};
-  const OutputRef& first = c.series.front();
+  const OutputRef& first = followed.front();
   const AnswerValue* found = fig_find_value(context.values, first.symbol);
-  if (c.series.size() == 1 || plotted == 1) {
+  if (followed.size() == 1 || plotted == 1) {
     const std::string label = fig_output_label(context.values, first);
     if (text::code_point_count(label) < 35) return label;
     return fig_output_ref_text(first) + (found != nullptr ? fig_unit_part(found->unit) : std::string());
@@ -196,7 +215,9 @@ std::optional<FigureDraft> Sweep::draft() const {
   }
   const std::vector<std::string> labels = distinct_labels(answered_samples);
   const bool useful_labels = labels.size() >= 2 && labels.size() <= kMostShadeLabels;
-  const bool constant = series_constant(answered_samples);
+  // The sweep follows the first output that moves, from there on.
+  const std::optional<std::size_t> varying = first_varying(answered_samples, c_.series.size());
+  const bool constant = !varying;
   if (constant && !useful_labels) return std::nullopt;
 
   double xmin = answered_samples.front().x;
@@ -213,9 +234,12 @@ std::optional<FigureDraft> Sweep::draft() const {
     if (s.x >= lo && s.x <= hi) kept.push_back(&s);
   }
 
+  const std::size_t first = varying.value_or(0);
+  const std::vector<OutputRef> followed(c_.series.begin() + static_cast<std::ptrdiff_t>(first),
+                                        c_.series.end());
   SeriesPlot plot;
   if (!constant) {
-    for (std::size_t i = 0; i < c_.series.size(); ++i) {
+    for (std::size_t i = first; i < c_.series.size(); ++i) {
       PlotSeries line{fig_output_ref_text(c_.series[i]), {}};
       std::size_t present = 0;
       for (const SweepSample* s : kept) {
@@ -230,17 +254,17 @@ std::optional<FigureDraft> Sweep::draft() const {
     for (const SweepSample* s : kept) plot.shading.push_back({s->x, s->label});
   }
   const std::optional<double> y_user =
-      c_.series.empty() ? std::nullopt : fig_series_value(context_.values, c_.series.front());
-  const bool marked = !c_.series.empty() && !constant && y_user.has_value();
+      followed.empty() ? std::nullopt : fig_series_value(context_.values, followed.front());
+  const bool marked = !followed.empty() && !constant && y_user.has_value();
   const double y_mark = y_user.value_or(0.0);
   if (marked) plot.mark = {true, v, y_mark};
 
   const std::string entry = fig_entry_label(c_);
-  const std::string first_text = c_.series.empty() ? std::string() : fig_output_ref_text(c_.series.front());
+  const std::string first_text = followed.empty() ? std::string() : fig_output_ref_text(followed.front());
   plot.x_low = lo;
   plot.x_high = hi;
   plot.x_title = fig_input_axis_title(c_, kXTitleRoom);
-  plot.y_title = y_axis_title(context_, c_, plot.series.size());
+  plot.y_title = y_axis_title(context_, followed, plot.series.size());
   plot.mark_text = marked ? first_text + " = " + sig4(y_mark) + " at " + entry + " = " + sig4(v)
                           : "your " + entry + " = " + sig4(v);
   plot.top_label = context_.summary;
@@ -248,8 +272,8 @@ std::optional<FigureDraft> Sweep::draft() const {
   plot.log_x = c_.range_kind == RangeKind::Decades;
 
   std::string quantity;
-  if (!c_.series.empty() && !constant)
-    quantity = fig_output_label(context_.values, c_.series.front());
+  if (!followed.empty() && !constant)
+    quantity = fig_output_label(context_.values, followed.front());
   else if (c_.label_output)
     quantity = fig_output_display_name(context_.values, *c_.label_output);
   const std::string stripped = fig_strip_parenthetical(quantity);

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "figures/document/svg_document.h"
 #include "figures/document/svg_numbers.h"
+#include "figures/document/text_width.h"
 #include "figures/plot/equal_scale.h"
 #include "figures/plot/plot_axes.h"
+#include "figures/plot/text_plates.h"
 #include "figures/reading/value_readers.h"
 #include "runtime/text_forms.h"
 #include "text/ascii.h"
@@ -42,6 +45,29 @@ struct TypedInputs {
 
 std::string sig4(double x) {
   return rt::format_sig_digits(x, 4);
+}
+
+struct PointLabel {
+  std::string svg;
+  PixelBox box;
+};
+
+// A point's label up and to the right of it; below it where the plot's top frame would cross the
+// label, and to its left where the right frame would.
+PointLabel point_label(double px, double py, const std::string& text) {
+  constexpr double kLabelSize = 13;  // .obp-bt
+  constexpr double kOffset = 7;
+  constexpr double kFrameClear = 2;
+  const double width = fig_text_width(text, TextFace::Bold, kLabelSize);
+  const PixelBox above = fig_text_box(px + kOffset, width, py - kOffset, kLabelSize);
+  const bool right = above.right <= kPlotRight - kFrameClear;
+  const double baseline =
+      above.top >= kPlotTop + kFrameClear ? py - kOffset : py + kOffset + (py - kOffset - above.top);
+  const double left = right ? px + kOffset : px - kOffset - width;
+  return {"<text class=\"obp-bt\" x=\"" + svg_fixed1(right ? px + kOffset : px - kOffset) + "\" y=\"" +
+              svg_fixed1(baseline) + "\"" + (right ? "" : " text-anchor=\"end\"") + ">" + svg_escape(text) +
+              "</text>",
+          fig_text_box(left, width, baseline, kLabelSize)};
 }
 
 // A value whose meaning names roots or polynomial coefficients is a list of numbers, not the two
@@ -164,16 +190,28 @@ std::optional<FigureDraft> vectors_mode(const FigureContext& context, std::vecto
   for (const PlaneVector& v : vectors) points.emplace_back(v.x, v.y);
   std::string body;
   const auto [x, y] = plane_axes(body, points, "First entry", "Second entry", context.summary);
+  std::vector<PointLabel> labels;
+  for (const PlaneVector& v : vectors) {
+    labels.push_back(point_label(fig_axis_pixel(x, v.x), fig_axis_pixel(y, v.y),
+                                 v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")"));
+  }
   std::vector<std::string> listed;
   for (std::size_t i = 0; i < vectors.size(); ++i) {
     const PlaneVector& v = vectors[i];
     const std::string line = v.from_answer ? std::string(kLineClasses[i % 3]) : "obp-c4";
     const std::string dot = v.from_answer ? std::string(kDotClasses[i % 3]) : "obp-d4";
     const std::string tip = pixel_pair(x, y, v.x, v.y, "x2", "y2");
-    body += "<line class=\"" + line + "\"" + pixel_pair(x, y, 0, 0, "x1", "y1") + tip + "/><circle class=\"" +
-            dot + "\"" + pixel_pair(x, y, v.x, v.y, "cx", "cy") + " r=\"4.5\"/><text class=\"obp-bt\" x=\"" +
-            svg_fixed1(fig_axis_pixel(x, v.x) + 7) + "\" y=\"" + svg_fixed1(fig_axis_pixel(y, v.y) - 7) +
-            "\">" + svg_escape(v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")") + "</text>";
+    // A vector's line is cut away around the labels it runs through.
+    std::vector<PixelBox> crossed;
+    for (const PointLabel& label : labels) {
+      if (fig_step_meets(label.box, fig_axis_pixel(x, 0), fig_axis_pixel(y, 0), fig_axis_pixel(x, v.x),
+                         fig_axis_pixel(y, v.y)))
+        crossed.push_back(label.box);
+    }
+    body += svg_cut_around("<line class=\"" + line + "\"" + pixel_pair(x, y, 0, 0, "x1", "y1") + tip + "/>",
+                           std::move(crossed), "l" + std::to_string(i)) +
+            "<circle class=\"" + dot + "\"" + pixel_pair(x, y, v.x, v.y, "cx", "cy") + " r=\"4.5\"/>" +
+            labels[i].svg;
     listed.push_back(v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")");
   }
   FigureDraft figure;

@@ -120,11 +120,13 @@ std::optional<FigureDraft> prefix_grid(FigureBudget& budget, const FigureContext
   const std::string stripped = fig_strip_parenthetical(label);
   FigureDraft draft;
   draft.title = fig_truncate_text(stripped, 50) + " for the prefixes of " + a.name + " and " + b.name;
-  draft.body = fig_draw_heat_cells(cells, fig_prefix_labels(rows, a.text), fig_prefix_labels(columns, b.text),
-                                   context.summary);
+  HeatCells drawn = fig_draw_heat_cells(cells, fig_prefix_labels(rows, a.text),
+                                        fig_prefix_labels(columns, b.text), context.summary);
+  draft.body = std::move(drawn.body);
   draft.caption = "Each cell: " + fig_decapitalize(stripped) + " for the first letters of " + a.name +
                   " (row, its last letters shown) and of " + b.name +
-                  " (column); the bottom-right cell is your full input.";
+                  " (column); the bottom-right cell is your full input." +
+                  fig_unshown_cells_sentence(drawn.unshown);
   return draft;
 }
 

@@ -11,6 +11,7 @@
 #include "figures/plot/equal_scale.h"
 #include "figures/plot/mark_label.h"
 #include "figures/plot/plot_axes.h"
+#include "figures/plot/text_plates.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
 #include "figures/sampling/sweep_values.h"
@@ -121,21 +122,22 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
 
   std::string body;
   svg_axes(body, re_axis, im_axis, "Real part", "Imaginary part", context.summary);
-  svg_open_plot_clip(body);
+  std::string traces;
+  svg_open_plot_clip(traces);
   if (circle) {
     const double ox = fig_axis_pixel(re_axis, 0);
-    body += "<circle class=\"obp-c4\" stroke-dasharray=\"5 4\" cx=\"" + svg_fixed1(ox) + "\" cy=\"" +
-            svg_fixed1(fig_axis_pixel(im_axis, 0)) + "\" r=\"" +
-            svg_fixed1(std::fabs(fig_axis_pixel(re_axis, 1) - ox)) + "\"/>";
+    traces += "<circle class=\"obp-c4\" stroke-dasharray=\"5 4\" cx=\"" + svg_fixed1(ox) + "\" cy=\"" +
+              svg_fixed1(fig_axis_pixel(im_axis, 0)) + "\" r=\"" +
+              svg_fixed1(std::fabs(fig_axis_pixel(re_axis, 1) - ox)) + "\"/>";
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::vector<PlotPoint> points;
     for (const Complex& z : lines[i]) points.push_back({true, z.first, z.second});
     const std::string d = svg_path_data(points, re_axis, im_axis);
     if (!d.empty())
-      body += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" + d + "\"/>";
+      traces += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" + d + "\"/>";
   }
-  body += "</g>";
+  traces += "</g>";
   std::vector<std::vector<PlotPoint>> curves;
   for (const auto& line : lines) {
     curves.emplace_back();
@@ -143,6 +145,8 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
   }
   std::vector<std::string> listed;
   std::vector<PixelBox> taken;
+  std::vector<PixelBox> on_traces;  // labels that no free place was found for
+  std::string marks;
   for (const RootValue& root : roots) {
     const std::string text = root.symbol + " = " + fig_complex_text(root.re, root.im);
     const double px = fig_axis_pixel(re_axis, root.re);
@@ -150,12 +154,14 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
     const std::string drawn = fig_fit_text(text, TextFace::Mono, kMarkTextSize, kPlotWidth - 8);
     const MarkLabel label = fig_place_mark_label(curves, re_axis, im_axis, px, py,
                                                  fig_text_width(drawn, TextFace::Mono, kMarkTextSize), taken);
-    body += "<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) +
-            "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(label.x) + "\" y=\"" +
-            svg_fixed1(label.y) + "\" text-anchor=\"" + std::string(label.anchor) + "\">" +
-            svg_escape(drawn) + "</text>";
+    if (label.on_a_curve) on_traces.push_back(taken.back());
+    marks += "<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) +
+             "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(label.x) + "\" y=\"" +
+             svg_fixed1(label.y) + "\" text-anchor=\"" + std::string(label.anchor) + "\">" +
+             svg_escape(drawn) + "</text>";
     listed.push_back(text);
   }
+  body += svg_cut_around(traces, std::move(on_traces), "c") + marks;
 
   FigureDraft figure;
   figure.title = "The roots in the complex plane";

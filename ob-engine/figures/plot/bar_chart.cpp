@@ -7,8 +7,8 @@
 #include "figures/document/svg_numbers.h"
 #include "figures/document/text_width.h"
 #include "figures/plot/plot_axes.h"
+#include "figures/plot/text_plates.h"
 #include "figures/reading/value_readers.h"
-#include "runtime/text_forms.h"
 
 namespace ob::figures {
 namespace {
@@ -16,11 +16,39 @@ namespace {
 constexpr std::size_t kMostValueLabels = 16;
 constexpr double kValueSize = 13;     // value labels: bold
 constexpr double kCategorySize = 14;  // category labels: mono, like the ticks
+constexpr int kFewestValueDigits = 2;
+constexpr double kDigitHeight = 0.73;  // DejaVu Sans Bold's digits, in ems above the baseline
 
 std::string_view bar_class(std::size_t series_count, const std::vector<std::size_t>& highlighted,
                            std::size_t i, std::size_t j) {
   if (series_count >= 2 || highlighted.empty()) return class_of(kBarClasses, j);
   return std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end() ? "obp-b" : "obp-b4";
+}
+
+struct ValueLabel {
+  double baseline = 0;
+  PixelBox box;
+  bool inside = false;  // within the bar, which is cut away around it
+};
+
+// Beyond the bar's end (above a bar that rises, below one that hangs), kept inside the plot and
+// clear of its frame, where the digits then stay off the bar; else just inside that end. A value
+// label is digits and signs only: its ink ends on the baseline.
+ValueLabel value_label(bool up, double bar_top, double bar_bottom, double left, double width) {
+  constexpr double kGap = 4;
+  constexpr double kClear = 1;
+  constexpr double kHighestBaseline = kPlotTop + 11;
+  constexpr double kBelowBar = 13;  // the baseline under a hanging bar's end
+  const double height = kDigitHeight * kValueSize;
+  const auto label = [&](double baseline, bool inside) {
+    return ValueLabel{baseline, {left, baseline - height, left + width, baseline}, inside};
+  };
+  if (up) {
+    const double beyond = std::max(bar_top - kGap, kHighestBaseline);
+    return beyond <= bar_top - kClear ? label(beyond, false) : label(bar_top + kGap + height, true);
+  }
+  const double beyond = std::min(bar_bottom + kBelowBar, kPlotBottom - kClear);
+  return beyond - height >= bar_bottom + kClear ? label(beyond, false) : label(bar_bottom - kGap, true);
 }
 
 }  // namespace
@@ -67,18 +95,26 @@ std::string fig_draw_bars(const std::vector<std::string>& labels, const std::vec
       const double left = xc - static_cast<double>(k) * w / 2 + static_cast<double>(j) * w;
       const double top = std::min(y, y0);
       const double h = std::fabs(y - y0);
-      body += "<rect class=\"" + std::string(bar_class(series.size(), highlighted, i, j)) + "\" x=\"" +
-              svg_fixed1(left) + "\" y=\"" + svg_fixed1(top) + "\" width=\"" +
-              svg_fixed1(std::max(w - 1, 1.0)) + "\" height=\"" + svg_fixed1(std::max(h, 0.5)) + "\"/>";
-      // A value label keeps to its own bar (its slot when it is alone), with fewer digits when it must.
+      const std::string bar = "<rect class=\"" + std::string(bar_class(series.size(), highlighted, i, j)) +
+                              "\" x=\"" + svg_fixed1(left) + "\" y=\"" + svg_fixed1(top) + "\" width=\"" +
+                              svg_fixed1(std::max(w - 1, 1.0)) + "\" height=\"" +
+                              svg_fixed1(std::max(h, 0.5)) + "\"/>";
+      // A value label keeps to its own bar (its slot when it is alone), with a shorter form when it
+      // must, beyond the bar's end where the plot has room for it, else inside that end.
       const double room = (k == 1 ? slot : w) - 2;
       const std::string value =
-          value_labels ? fig_fit_number(v, 4, TextFace::Bold, kValueSize, room) : std::string();
-      if (!value.empty()) {
-        const double ly = std::max(scale->log || v >= 0 ? top - 4 : top + h + 13, 55.0);
-        body += "<text class=\"obp-bt\" x=\"" + svg_fixed1(left + w / 2) + "\" y=\"" + svg_fixed1(ly) +
-                "\" text-anchor=\"middle\">" + svg_escape(value) + "</text>";
+          value_labels ? fig_fit_number(v, 4, kFewestValueDigits, TextFace::Bold, kValueSize, room)
+                       : std::string();
+      if (value.empty()) {
+        body += bar;
+        continue;
       }
+      const double width = fig_text_width(value, TextFace::Bold, kValueSize);
+      const bool up = scale->log || v >= 0;
+      const ValueLabel label = value_label(up, top, top + h, left + w / 2 - width / 2, width);
+      body += label.inside ? svg_cut_around(bar, {label.box}, "v" + std::to_string(i * k + j)) : bar;
+      body += "<text class=\"obp-bt\" x=\"" + svg_fixed1(left + w / 2) + "\" y=\"" +
+              svg_fixed1(label.baseline) + "\" text-anchor=\"middle\">" + svg_escape(value) + "</text>";
     }
     if (i % label_step == 0) {
       body += "<text class=\"obp-t\" x=\"" + svg_fixed1(xc) + "\" y=\"298\" text-anchor=\"middle\">" +

@@ -20,6 +20,8 @@ constexpr std::size_t kMostWrittenCells = 144;
 constexpr std::size_t kMostLabels = 16;
 constexpr double kNumberPadding = 2;
 constexpr double kCanvasMargin = 4;
+constexpr int kFewestCellDigits = 1;
+constexpr std::string_view kUnshownMark = "\xE2\x80\xA6";
 
 std::string cell_rect(std::string_view cls, double x, double y, double side) {
   return "<rect class=\"" + std::string(cls) + "\" x=\"" + svg_fixed1(x) + "\" y=\"" + svg_fixed1(y) +
@@ -48,13 +50,14 @@ double largest_magnitude(const Rows& rows) {
 
 }  // namespace
 
-std::string fig_draw_heat_cells(const Rows& rows, const std::vector<std::string>& row_labels,
-                                const std::vector<std::string>& column_labels, std::string_view mark) {
-  std::string body;
+HeatCells fig_draw_heat_cells(const Rows& rows, const std::vector<std::string>& row_labels,
+                              const std::vector<std::string>& column_labels, std::string_view mark) {
+  HeatCells cells;
+  std::string& body = cells.body;
   svg_mark_label(body, mark);
   const std::size_t c = rows.empty() ? 0 : rows.front().size();
   const std::size_t r = rows.size();
-  if (c == 0 || r == 0) return body;
+  if (c == 0 || r == 0) return cells;
   const double s =
       std::min({kGridWidth / static_cast<double>(c), kGridHeight / static_cast<double>(r), 70.0});
   const double x0 = (kGridWidth - s * static_cast<double>(c)) / 2 + kGridLeft;
@@ -76,14 +79,16 @@ std::string fig_draw_heat_cells(const Rows& rows, const std::vector<std::string>
       const double opacity = g > 0 ? std::fabs(v) * 0.78 / g + 0.12 : 0.12;
       body += cell_rect("obp-hu", x, y, s - 1) + "/>" + cell_rect(v < 0 ? "obp-hn" : "obp-hp", x, y, s - 1) +
               " fill-opacity=\"" + svg_fixed2(opacity) + "\"/>";
-      const std::string number =
-          written ? fig_fit_number(v, 3, TextFace::Mono, number_font, s - 1 - 2 * kNumberPadding)
-                  : std::string();
-      if (!number.empty()) {
-        body += "<text class=\"obp-ht\" x=\"" + svg_fixed1(x + s / 2) + "\" y=\"" +
-                svg_fixed1(y + s / 2 + 0.35 * number_font) + "\" text-anchor=\"middle\"" +
-                svg_font_size(number_font) + ">" + svg_escape(number) + "</text>";
+      if (!written) continue;
+      std::string number =
+          fig_fit_number(v, 3, kFewestCellDigits, TextFace::Mono, number_font, s - 1 - 2 * kNumberPadding);
+      if (number.empty()) {
+        number = kUnshownMark;
+        ++cells.unshown;
       }
+      body += "<text class=\"obp-ht\" x=\"" + svg_fixed1(x + s / 2) + "\" y=\"" +
+              svg_fixed1(y + s / 2 + 0.35 * number_font) + "\" text-anchor=\"middle\"" +
+              svg_font_size(number_font) + ">" + svg_escape(number) + "</text>";
     }
   }
   const std::size_t p = std::max<std::size_t>((r + kMostLabels - 1) / kMostLabels, 1);
@@ -106,7 +111,13 @@ std::string fig_draw_heat_cells(const Rows& rows, const std::vector<std::string>
             svg_escape(column_label(column_labels[k], width, label_font, s * static_cast<double>(q) - 2)) +
             "</text>";
   }
-  return body;
+  return cells;
+}
+
+std::string fig_unshown_cells_sentence(std::size_t unshown) {
+  if (unshown == 0) return {};
+  if (unshown == 1) return " One value is too long for its cell and is marked \u2026.";
+  return " " + std::to_string(unshown) + " values are too long for their cells and are marked \u2026.";
 }
 
 }  // namespace ob::figures

@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "figures/plot/text_plates.h"
+
 namespace ob::figures {
 namespace {
 
@@ -15,18 +17,9 @@ constexpr double kRowStep = 20;
 constexpr double kClearance = 4;  // half a curve's stroke and a little air
 constexpr std::size_t kOnALabel = 1000;
 
-bool holds(const PixelBox& box, double px, double py) {
-  return px >= box.left && px <= box.right && py >= box.top && py <= box.bottom;
-}
-
-bool overlap(const PixelBox& a, const PixelBox& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// How many steps of the curves pass through the box (each step looked at in eight parts).
+// How many steps of the curves pass through the box.
 std::size_t curve_crossings(const std::vector<std::vector<PlotPoint>>& curves, const AxisScale& x,
                             const AxisScale& y, const PixelBox& box) {
-  constexpr int kParts = 8;
   std::size_t crossings = 0;
   for (const std::vector<PlotPoint>& points : curves) {
     std::optional<std::pair<double, double>> last;
@@ -38,13 +31,7 @@ std::size_t curve_crossings(const std::vector<std::vector<PlotPoint>>& curves, c
         continue;
       }
       const auto [lx, ly] = last.value_or(std::pair{px, py});
-      for (int k = 0; k <= kParts; ++k) {
-        const double t = static_cast<double>(k) / kParts;
-        if (holds(box, lx + (px - lx) * t, ly + (py - ly) * t)) {
-          ++crossings;
-          break;
-        }
-      }
+      crossings += fig_step_meets(box, lx, ly, px, py) ? 1 : 0;
       last = {px, py};
     }
   }
@@ -58,20 +45,25 @@ MarkLabel fig_place_mark_label(const std::vector<std::vector<PlotPoint>>& curves
                                std::vector<PixelBox>& taken) {
   MarkLabel chosen{"middle", (kPlotLeft + kPlotRight) / 2, py < kPlotTop + 30 ? py + 22 : py - 10};
   std::size_t fewest = std::numeric_limits<std::size_t>::max();
+  // Inside the plot and clear of its frame, whose line would cross the text.
+  constexpr double kFrameClear = 2;
+  const double inner_left = kPlotLeft + kFrameClear;
+  const double inner_right = kPlotRight - kFrameClear;
   const double centred =
-      std::clamp(px, kPlotLeft + width / 2, std::max(kPlotRight - width / 2, kPlotLeft + width / 2));
+      std::clamp(px, inner_left + width / 2, std::max(inner_right - width / 2, inner_left + width / 2));
   for (int row = 0; row < 2 * kRows && fewest > 0; ++row) {
     const double dy = row % 2 == 0 ? -10 - kRowStep * (row / 2) : 22 + kRowStep * (row / 2);
     for (const std::string_view side : {"start", "end", "middle"}) {
       const double at = side == "start" ? px + 10 : side == "end" ? px - 10 : centred;
       const double left = side == "start" ? at : side == "end" ? at - width : at - width / 2;
-      const PixelBox box{left, py + dy - 0.76 * kMarkTextSize, left + width, py + dy + 0.24 * kMarkTextSize};
-      if (box.left < kPlotLeft || box.right > kPlotRight || box.top < kPlotTop || box.bottom > kPlotBottom)
+      const PixelBox box = fig_text_box(left, width, py + dy, kMarkTextSize);
+      if (box.left < inner_left || box.right > inner_right || box.top < kPlotTop + kFrameClear ||
+          box.bottom > kPlotBottom - kFrameClear)
         continue;
       std::size_t crossings = curve_crossings(
           curves, x, y,
           {box.left - kClearance, box.top - kClearance, box.right + kClearance, box.bottom + kClearance});
-      for (const PixelBox& other : taken) crossings += overlap(box, other) ? kOnALabel : 0;
+      for (const PixelBox& other : taken) crossings += fig_boxes_meet(box, other) ? kOnALabel : 0;
       if (crossings >= fewest) continue;
       fewest = crossings;
       chosen = {side, at, py + dy};
@@ -80,7 +72,8 @@ MarkLabel fig_place_mark_label(const std::vector<std::vector<PlotPoint>>& curves
   const double left = chosen.anchor == "start" ? chosen.x
                       : chosen.anchor == "end" ? chosen.x - width
                                                : chosen.x - width / 2;
-  taken.push_back({left, chosen.y - 0.76 * kMarkTextSize, left + width, chosen.y + 0.24 * kMarkTextSize});
+  taken.push_back(fig_text_box(left, width, chosen.y, kMarkTextSize));
+  chosen.on_a_curve = fewest > 0;
   return chosen;
 }
 

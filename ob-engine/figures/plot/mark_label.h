@@ -22,6 +22,7 @@ struct MarkLabel {
   std::string_view anchor;  // "start", "end" or "middle"
   double x = 0;
   double y = 0;
+  bool on_a_curve = false;  // no place was free: the curves under it are to be cut away around it
 };
 
 // Tries the places just above and below the point, then a row further away each time, right of,

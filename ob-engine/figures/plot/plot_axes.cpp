@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
+#include "figures/document/number_forms.h"
 #include "figures/document/svg_document.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/document/text_width.h"
+#include "figures/plot/text_plates.h"
 #include "figures/reading/value_readers.h"
 #include "runtime/text_forms.h"
 
@@ -57,20 +60,58 @@ constexpr double kCanvasMargin = 4;
 constexpr double kTickSize = 14;  // tick labels: DejaVu Sans Mono at 14 px
 constexpr double kTickGap = 6;    // the least room between two x tick labels
 constexpr double kLegendSize = 13;
+constexpr double kYTickRight = 90;
 
-std::string tick_label(double v) {
-  return rt::format_sig_digits(v, 4);
+// The tick values drawn: a value that repeats the one before it (additions that did not advance)
+// would only repeat its line and label.
+std::vector<double> drawn_ticks(const AxisScale& scale) {
+  std::vector<double> ticks = fig_nice_ticks(scale);
+  ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
+  return ticks;
+}
+
+std::vector<std::string> labels_with_digits(const std::vector<double>& ticks, int digits,
+                                            bool short_exponent) {
+  std::vector<std::string> labels;
+  for (double v : ticks) {
+    std::string label = rt::format_sig_digits(v, static_cast<std::uint64_t>(digits));
+    labels.push_back(short_exponent ? fig_short_exponent(label) : std::move(label));
+  }
+  return labels;
+}
+
+bool all_differ(std::vector<std::string> labels) {
+  std::sort(labels.begin(), labels.end());
+  return std::adjacent_find(labels.begin(), labels.end()) == labels.end();
+}
+
+// Four significant digits, or as many more as it takes for no two labels to read the same.
+std::vector<std::string> tick_labels(const std::vector<double>& ticks, bool short_exponent = false) {
+  constexpr int kMostDigits = 17;
+  std::vector<std::string> labels = labels_with_digits(ticks, 4, short_exponent);
+  for (int digits = 5; digits <= kMostDigits && !all_differ(labels); ++digits)
+    labels = labels_with_digits(ticks, digits, short_exponent);
+  return labels;
+}
+
+double widest(const std::vector<std::string>& labels) {
+  double width = 0;
+  for (const std::string& label : labels)
+    width = std::max(width, fig_text_width(label, TextFace::Mono, kTickSize));
+  return width;
 }
 
 // The x tick labels, each centred under its tick unless that would leave the canvas; a label that
 // would come closer than kTickGap to the one before it is left out (its grid line stays).
 void x_ticks(std::string& body, const AxisScale& x) {
   double last_right = -std::numeric_limits<double>::infinity();
-  for (double v : fig_nice_ticks(x)) {
-    const double px = fig_axis_pixel(x, v);
+  const std::vector<double> ticks = drawn_ticks(x);
+  const std::vector<std::string> labels = tick_labels(ticks);
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    const double px = fig_axis_pixel(x, ticks[i]);
     const std::string at = svg_fixed1(px);
     body += "<line class=\"obp-g\" x1=\"" + at + "\" y1=\"44\" x2=\"" + at + "\" y2=\"278\"/>";
-    const std::string label = tick_label(v);
+    const std::string& label = labels[i];
     const double half = fig_text_width(label, TextFace::Mono, kTickSize) / 2;
     const double centre = std::clamp(px, kCanvasMargin + half, kCanvasWidth - kCanvasMargin - half);
     if (centre - half < last_right + kTickGap) continue;
@@ -78,6 +119,46 @@ void x_ticks(std::string& body, const AxisScale& x) {
     body += "<text class=\"obp-t\" x=\"" + svg_fixed1(centre) + "\" y=\"298\" text-anchor=\"middle\">" +
             svg_escape(label) + "</text>";
   }
+}
+
+// What the y axis writes: one label per tick, as many digits as tell them apart, the end the
+// title takes and the turned title's x. Labels too wide for the room the title leaves take the
+// short exponent and push the title out towards the canvas's edge; still too wide, they count
+// from the first tick, which the title's end then names (" − 24.8").
+struct YAxisTexts {
+  std::vector<std::string> labels;
+  std::string title_end;
+  double title_x = 16;
+};
+
+YAxisTexts y_axis_texts(const std::vector<double>& ticks, std::string_view title) {
+  constexpr double kTitleX = 16;
+  constexpr double kTitleGap = 3;
+  const double title_right = kTextDescent * kAxisTitleSize;  // the turned title's descent faces the ticks
+  const double nearest_title = kTextAscent * kAxisTitleSize + 1;
+  YAxisTexts texts{tick_labels(ticks), {}, kTitleX};
+  if (title.empty() || ticks.empty()) return texts;
+  const auto title_x_for = [&](const std::vector<std::string>& labels) {
+    return std::min(kTitleX, std::floor(10 * (kYTickRight - widest(labels) - kTitleGap - title_right)) / 10);
+  };
+  if (title_x_for(texts.labels) >= kTitleX) return texts;
+  std::string first = texts.labels.front();
+  texts.labels = tick_labels(ticks, true);
+  if (title_x_for(texts.labels) < nearest_title) {
+    // Still too wide: the labels count from the first tick as its label reads, and the title
+    // names it.
+    const double base = std::strtod(first.c_str(), nullptr);
+    std::vector<double> offsets;
+    for (double v : ticks) offsets.push_back(v - base);
+    texts.labels = tick_labels(offsets, true);
+    first = fig_short_exponent(first);
+    for (std::string& label : texts.labels) {
+      if (!label.starts_with('-')) label.insert(0, "+");
+    }
+    texts.title_end = first.starts_with('-') ? " + " + first.substr(1) : " \u2212 " + first;
+  }
+  texts.title_x = std::max(title_x_for(texts.labels), nearest_title);
+  return texts;
 }
 
 }  // namespace
@@ -128,13 +209,13 @@ std::vector<double> fig_nice_ticks(const AxisScale& scale) {
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
               std::string_view x_title, std::string_view y_title, std::string_view top_label) {
   if (x) x_ticks(body, *x);
-  if (y) {
-    for (double v : fig_nice_ticks(*y)) {
-      const double py = fig_axis_pixel(*y, v);
-      body += "<line class=\"obp-g\" x1=\"96\" y1=\"" + svg_fixed1(py) + "\" x2=\"504\" y2=\"" +
-              svg_fixed1(py) + "\"/><text class=\"obp-t\" x=\"90\" y=\"" + svg_fixed1(py + 5) +
-              "\" text-anchor=\"end\">" + svg_escape(tick_label(v)) + "</text>";
-    }
+  const std::vector<double> y_ticks = y ? drawn_ticks(*y) : std::vector<double>();
+  const YAxisTexts y_texts = y_axis_texts(y_ticks, y_title);
+  for (std::size_t i = 0; i < y_ticks.size(); ++i) {
+    const double py = fig_axis_pixel(*y, y_ticks[i]);
+    body += "<line class=\"obp-g\" x1=\"96\" y1=\"" + svg_fixed1(py) + "\" x2=\"504\" y2=\"" +
+            svg_fixed1(py) + "\"/><text class=\"obp-t\" x=\"90\" y=\"" + svg_fixed1(py + 5) +
+            "\" text-anchor=\"end\">" + svg_escape(y_texts.labels[i]) + "</text>";
   }
   body += "<rect class=\"obp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
   if (!x_title.empty()) {
@@ -142,8 +223,11 @@ void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::o
             svg_escape(fig_fit_text(x_title, TextFace::Bold, kAxisTitleSize, kXTitleRoom)) + "</text>";
   }
   if (!y_title.empty()) {
-    body += "<text class=\"obp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-            svg_escape(fig_fit_text(y_title, TextFace::Bold, kAxisTitleSize, kYTitleRoom)) + "</text>";
+    body += "<text class=\"obp-l\" transform=\"translate(" + svg_number(y_texts.title_x) +
+            ",161.0) rotate(-90)\" text-anchor=\"middle\">" +
+            svg_escape(fig_fit_text_keeping_end(y_title, y_texts.title_end, TextFace::Bold, kAxisTitleSize,
+                                                kYTitleRoom)) +
+            "</text>";
   }
   svg_mark_label(body, top_label);
 }

@@ -56,6 +56,7 @@ void fig_pad_empty_range(double& low, double& high);
 void fig_pad_range(double& low, double& high);
 
 std::vector<double> fig_nice_ticks(const AxisScale& scale);
+
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
               std::string_view x_title, std::string_view y_title, std::string_view top_label);
 std::string svg_path_data(const std::vector<PlotPoint>& points, const AxisScale& x, const AxisScale& y);

@@ -9,6 +9,7 @@
 #include "figures/document/svg_numbers.h"
 #include "figures/document/text_width.h"
 #include "figures/plot/mark_label.h"
+#include "figures/plot/text_plates.h"
 #include "figures/reading/value_readers.h"
 
 namespace ob::figures {
@@ -44,10 +45,15 @@ void trim_outliers(std::vector<double> values, const SeriesPlot& plot, double& y
   }
 }
 
-// The bands, and their labels in order of first appearance.
-std::vector<std::string> draw_shading(std::string& body, const std::vector<ShadingSample>& shading,
-                                      const AxisScale& x) {
-  std::vector<std::string> labels;
+struct Shading {
+  std::string bands;
+  std::vector<PixelBox> boxes;
+  std::vector<std::string> labels;  // in order of first appearance
+};
+
+Shading draw_shading(const std::vector<ShadingSample>& shading, const AxisScale& x) {
+  Shading drawn;
+  std::vector<std::string>& labels = drawn.labels;
   for (std::size_t i = 0; i < shading.size();) {
     if (!shading[i].label) {
       ++i;
@@ -64,12 +70,13 @@ std::vector<std::string> draw_shading(std::string& body, const std::vector<Shadi
     const double pl = std::max(fig_axis_pixel(x, left), kPlotLeft);
     const double pr = std::min(fig_axis_pixel(x, right), kPlotRight);
     if (pr > pl) {
-      body += "<rect class=\"" + std::string(class_of(kShadeClasses, k)) + "\" x=\"" + svg_fixed1(pl) +
-              "\" y=\"44\" width=\"" + svg_fixed1(pr - pl) + "\" height=\"234\"/>";
+      drawn.bands += "<rect class=\"" + std::string(class_of(kShadeClasses, k)) + "\" x=\"" + svg_fixed1(pl) +
+                     "\" y=\"44\" width=\"" + svg_fixed1(pr - pl) + "\" height=\"234\"/>";
+      drawn.boxes.push_back({pl, kPlotTop, pr, kPlotBottom});
     }
     i = end;
   }
-  return labels;
+  return drawn;
 }
 
 void draw_series_lines(std::string& body, const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
@@ -93,8 +100,15 @@ void draw_series_lines(std::string& body, const SeriesPlot& plot, const AxisScal
   }
 }
 
-void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
-  if (!plot.mark.present || (y.log && !(plot.mark.y > 0))) return;
+struct Mark {
+  std::string svg;
+  PixelBox label;
+  bool on_a_curve = false;
+};
+
+// The marked point and its label, placed off the curves; nothing when the mark is not drawn.
+std::optional<Mark> placed_mark(const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
+  if (!plot.mark.present || (y.log && !(plot.mark.y > 0))) return std::nullopt;
   const double px = fig_axis_pixel(x, plot.mark.x);
   const double py = fig_axis_pixel(y, plot.mark.y);
   const std::string text =
@@ -104,9 +118,19 @@ void draw_mark(std::string& body, const SeriesPlot& plot, const AxisScale& x, co
   std::vector<PixelBox> taken;
   const MarkLabel label =
       fig_place_mark_label(curves, x, y, px, py, fig_text_width(text, TextFace::Mono, kMarkTextSize), taken);
-  body += "<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) +
-          "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(label.x) + "\" y=\"" + svg_fixed1(label.y) +
-          "\" text-anchor=\"" + std::string(label.anchor) + "\">" + svg_escape(text) + "</text>";
+  return Mark{"<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) +
+                  "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(label.x) + "\" y=\"" +
+                  svg_fixed1(label.y) + "\" text-anchor=\"" + std::string(label.anchor) + "\">" +
+                  svg_escape(text) + "</text>",
+              taken.back(), label.on_a_curve};
+}
+
+// The bands, cut away around the mark's label where it lies on one.
+std::string bands_under(const Shading& shading, const std::optional<Mark>& mark) {
+  const bool on_a_band =
+      mark && std::any_of(shading.boxes.begin(), shading.boxes.end(),
+                          [&](const PixelBox& band) { return fig_boxes_meet(band, mark->label); });
+  return on_a_band ? svg_cut_around(shading.bands, {mark->label}, "m") : shading.bands;
 }
 
 }  // namespace
@@ -141,25 +165,28 @@ std::string fig_draw_series(const SeriesPlot& plot) {
   std::string body;
   const AxisScale x = fig_series_x_scale(plot);
   const std::optional<AxisScale> y = fig_series_y_scale(plot);
-  const std::vector<std::string> bands =
-      plot.shading.empty() ? std::vector<std::string>() : draw_shading(body, plot.shading, x);
+  const std::optional<Mark> mark = y ? placed_mark(plot, x, *y) : std::nullopt;
+  const Shading shading = plot.shading.empty() ? Shading() : draw_shading(plot.shading, x);
+  body += bands_under(shading, mark);
   svg_axes(body, x, y, plot.x_title, plot.y_title, plot.top_label);
   // One legend row above the plot, where no band lies under a swatch: the bands' labels, then
   // the series, which the row keeps first when it runs out of room.
   std::vector<LegendEntry> legend;
-  for (std::size_t k = 0; k < std::min<std::size_t>(bands.size(), 4); ++k)
-    legend.push_back({bands[k], class_of(kShadeClasses, k)});
+  for (std::size_t k = 0; k < std::min<std::size_t>(shading.labels.size(), 4); ++k)
+    legend.push_back({shading.labels[k], class_of(kShadeClasses, k)});
   if (y && plot.series.size() > 1) {
     for (std::size_t i = 0; i < plot.series.size(); ++i)
       legend.push_back({plot.series[i].label, class_of(kBarClasses, i)});
   }
   if (y) {
-    svg_open_plot_clip(body);
-    draw_series_lines(body, plot, x, *y);
-    body += "</g>";
+    std::string lines;
+    svg_open_plot_clip(lines);
+    draw_series_lines(lines, plot, x, *y);
+    lines += "</g>";
+    body += mark && mark->on_a_curve ? svg_cut_around(lines, {mark->label}, "c") : lines;
   }
   svg_legend(body, legend);
-  if (y) draw_mark(body, plot, x, *y);
+  if (mark) body += mark->svg;
   return body;
 }
 

@@ -41,20 +41,34 @@ bool first_word_is_capitalized(std::string_view text) {
   return ok && letters >= 2;
 }
 
+// The first word holds a sign or a digit that no word of prose holds ("s^2", "w_n", "G(s)", "x1"):
+// it is a formula or a symbol, whose case is part of what it says.
+bool starts_with_formula(std::string_view text) {
+  constexpr std::u32string_view kFormulaSigns = U"^_=+*/<>()[]{}|0123456789";
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = text::next_code_point(text, i);
+    if (text::is_white_space(c) || c == U',' || c == U';' || c == U':' || c == U'.') return false;
+    if (kFormulaSigns.find(c) != std::u32string_view::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string fig_output_label(const AnswerValues& values, const OutputRef& ref) {
   constexpr std::size_t kMostCharacters = 48;
   const AnswerValue* found = fig_find_value(values, ref.symbol);
-  const std::string& display = found != nullptr && !found->meaning.empty() ? found->meaning : ref.symbol;
-  std::string label = fig_truncate_text(fig_capitalize(display), kMostCharacters);
+  // A symbol named by itself keeps its case, as a meaning that starts with a formula does.
+  const bool meaning = found != nullptr && !found->meaning.empty();
+  std::string label =
+      fig_truncate_text(meaning ? fig_capitalize(found->meaning) : ref.symbol, kMostCharacters);
   if (ref.entry) label += ", entry " + std::to_string(*ref.entry + 1);
   if (found != nullptr) label += fig_unit_part(found->unit);
   return label;
 }
 
 std::string fig_capitalize(std::string_view text) {
-  return with_first_mapped(text, text::to_upper_full);
+  return starts_with_formula(text) ? std::string(text) : with_first_mapped(text, text::to_upper_full);
 }
 
 std::string fig_strip_parenthetical(std::string_view text) {

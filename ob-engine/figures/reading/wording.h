@@ -21,6 +21,7 @@ struct OutputRef {
 };
 
 std::string fig_output_label(const AnswerValues& values, const OutputRef& ref);
+// The first letter in upper case, unless the first word is a formula or a symbol ("s^2 + 1").
 std::string fig_capitalize(std::string_view text);
 std::string fig_strip_parenthetical(std::string_view text);
 std::string fig_decapitalize(std::string_view text);

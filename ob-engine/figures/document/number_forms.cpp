@@ -1,0 +1,74 @@
+#include "figures/document/number_forms.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/text_forms.h"
+
+namespace ob::figures {
+namespace {
+
+constexpr int kMostWholeDigits = 15;  // beyond, a double's whole digits are not all its own
+
+void add_form(std::vector<std::string>& forms, std::string text) {
+  if (std::find(forms.begin(), forms.end(), text) == forms.end()) forms.push_back(std::move(text));
+}
+
+// The number written without an exponent with more than `digits` digits (13132 for 1.313e+04),
+// when at most kMostWholeDigits do it.
+std::string plain_form(double value, int digits) {
+  if (!(std::fabs(value) >= 1)) return {};
+  for (int n = digits + 1; n <= kMostWholeDigits; ++n) {
+    std::string text = rt::format_sig_digits(value, static_cast<std::uint64_t>(n));
+    if (text.find('e') == std::string::npos) return text;
+  }
+  return {};
+}
+
+// A number below 1 written plainly ("0.000694") in the scientific form with the short exponent
+// ("6.94e-4"), which is shorter once leading zeros pile up; empty for any other number.
+std::string scientific_form(double value, int digits) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude > 0 && magnitude < 1)) return {};
+  const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  std::string mantissa =
+      rt::format_sig_digits(value / std::pow(10.0, exponent), static_cast<std::uint64_t>(digits));
+  if (mantissa.find('e') != std::string::npos || mantissa.starts_with("10") || mantissa.starts_with("-10"))
+    return {};  // rounding carried into the next power: the plain form says it already
+  return mantissa + "e" + std::to_string(exponent);
+}
+
+}  // namespace
+
+std::string fig_short_exponent(std::string_view text) {
+  const std::size_t e = text.find('e');
+  if (e == std::string_view::npos) return std::string(text);
+  std::string out(text.substr(0, e + 1));
+  std::size_t at = e + 1;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    if (text[at] == '-') out += '-';
+    ++at;
+  }
+  while (at + 1 < text.size() && text[at] == '0') ++at;
+  return out + std::string(text.substr(at));
+}
+
+std::vector<std::string> fig_number_forms(double value, int most, int fewest) {
+  std::vector<std::string> forms;
+  for (int digits = most; digits >= std::max(fewest, 1); --digits) {
+    const std::string standard = rt::format_sig_digits(value, static_cast<std::uint64_t>(digits));
+    add_form(forms, standard);
+    if (standard.find('e') == std::string::npos) {
+      if (std::string scientific = scientific_form(value, digits); !scientific.empty())
+        add_form(forms, std::move(scientific));
+      continue;
+    }
+    if (digits == most) {
+      if (std::string plain = plain_form(value, digits); !plain.empty()) add_form(forms, std::move(plain));
+    }
+    add_form(forms, fig_short_exponent(standard));
+  }
+  return forms;
+}
+
+}  // namespace ob::figures

@@ -1,0 +1,23 @@
+#pragma once
+// The texts a number may be written as where room is short. Every form is a correct rounding
+// of the number, and the forms as precise as the figure's own come before any with fewer digits,
+// which a caller offers only down to its floor: a bar's label never trades its leading digits for
+// its length (13132 is "13132", never "1e+04").
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ob::figures {
+
+// The exponent of a number's text without "+" and leading zeros: "1.313e+04" gives "1.313e4",
+// "2e-05" gives "2e-5"; a text without an exponent is returned as it is.
+std::string fig_short_exponent(std::string_view text);
+
+// Best first: `most` significant digits, the number without an exponent when that is no less
+// precise, the short exponent (or, below 1, the scientific form with it: "6.94e-4"); then the
+// same for each count of digits below `most` down to `fewest`.
+// Repeated texts are given once.
+std::vector<std::string> fig_number_forms(double value, int most, int fewest);
+
+}  // namespace ob::figures

@@ -1,0 +1,164 @@
+// Every figure tells its numbers right, over the worked examples and the hardest inputs: a short
+// label keeps the leading digits, a heat cell that has no room for its number is marked and
+// counted, no two tick labels of one axis read the same, a sweep follows an output that moves,
+// and a title that starts with a formula keeps its case.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "core/solve_json.h"
+#include "figure_fixture.h"
+#include "figure_requests.h"
+#include "figures/figure_entry.h"
+#include "figures/plot/bar_chart.h"
+#include "figures/sampling/figure_clock.h"
+#include "framework/model_record.h"
+
+namespace ob::figures {
+namespace {
+
+// The figures of every request, drawn once for all the cases here, on a frozen clock.
+const std::vector<FigureRecord>& all_figures() {
+  static const std::vector<FigureRecord> figures = [] {
+    const ScopedFigureClock clock([]() -> std::uint64_t { return 5'000'000; });
+    std::vector<std::string> requests = ob::test::worked_example_requests();
+    for (const std::string& request : ob::test::hard_input_requests()) requests.push_back(request);
+    std::vector<FigureRecord> all;
+    for (const std::string& request : requests) {
+      core::engine_solve_json(control::model(), request);
+      for (FigureRecord& figure : test::parsed_figures(figure_entry(control::model, request)))
+        all.push_back(std::move(figure));
+    }
+    return all;
+  }();
+  return figures;
+}
+
+// The figure of this slug, the hard input's where a worked example has one too.
+const FigureRecord* figure_of(std::string_view slug) {
+  const std::vector<FigureRecord>& figures = all_figures();
+  const auto found = std::find_if(figures.rbegin(), figures.rend(),
+                                  [&](const FigureRecord& figure) { return figure.slug == slug; });
+  return found == figures.rend() ? nullptr : &*found;
+}
+
+std::vector<std::string> matches(const std::string& text, const std::regex& pattern) {
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+    found.push_back((*it)[1]);
+  return found;
+}
+
+// A bar's value label either keeps four significant digits or is as precise ("13132"), or keeps at
+// least its two leading digits; it never trades them for length.
+TEST(FigureNumbers, BarLabelsKeepTheirLeadingDigits) {
+  struct Case {
+    double value;
+    std::size_t bars;  // the bar's share of the 408-pixel plot
+    const char* label;
+  };
+  const Case cases[] = {
+      {13132, 8, "13132"},       {13068, 8, "13068"},     {0.09091, 4, "0.09091"},
+      {-0.05926, 3, "-0.05926"}, {1.5e100, 6, "1.5e100"}, {123456.7, 16, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> labels;
+    BarSeries series;
+    for (std::size_t i = 0; i < c.bars; ++i) {
+      labels.push_back(std::to_string(i + 1));
+      series.values.push_back(i == 0 ? c.value : c.value / 2);
+    }
+    const std::string body = fig_draw_bars(labels, {series}, {}, "", "", "");
+    const std::vector<std::string> written = matches(body, std::regex(R"(class="obp-bt"[^>]*>([^<]*)<)"));
+    EXPECT_EQ(written.empty() ? std::string() : written.front(), c.label) << c.value << " in " << c.bars;
+  }
+  const FigureRecord* series = figure_of("ctrl-series-connection-live-1");
+  ASSERT_NE(series, nullptr);
+  const std::vector<std::string> written =
+      matches(series->svg, std::regex(R"(class="obp-bt"[^>]*>([^<]*)<)"));
+  EXPECT_EQ(written, (std::vector<std::string>{"1", "28", "322", "1960", "6769", "13132", "13068", "5040"}));
+}
+
+// Every cell of a numbered grid shows its number or the mark, and the caption counts the marks.
+TEST(FigureNumbers, HeatCellsShowOrCountEveryNumber) {
+  const std::regex count_sentence(R"((One|\d+) values? (?:is|are) too long for (?:its|their) cells?)");
+  std::size_t grids = 0;
+  for (const FigureRecord& figure : all_figures()) {
+    const std::size_t cells = test::svg_texts_after(figure.svg, "class=\"obp-hp\"").size() +
+                              test::svg_texts_after(figure.svg, "class=\"obp-hn\"").size();
+    const std::vector<std::string> numbers = test::svg_texts_after(figure.svg, "<text class=\"obp-ht\"");
+    if (cells == 0 || cells > 144) continue;
+    ++grids;
+    EXPECT_EQ(numbers.size(), cells) << figure.slug << ": a cell without its number or mark";
+    const auto marks = static_cast<std::size_t>(std::count_if(
+        numbers.begin(), numbers.end(), [](const std::string& n) { return n.ends_with(">\u2026"); }));
+    std::smatch said;
+    const bool counted = std::regex_search(figure.caption, said, count_sentence);
+    EXPECT_EQ(counted ? (said[1] == "One" ? 1u : std::stoul(said[1])) : 0u, marks) << figure.slug;
+  }
+  EXPECT_GT(grids, 5u);
+}
+
+// The labels of one axis never repeat: as many digits as tell them apart, or a common offset.
+TEST(FigureNumbers, NoTwoTickLabelsOfOneAxisReadTheSame) {
+  const std::regex y_tick(R"(<text class="obp-t" x="90" y="[^"]*" text-anchor="end">([^<]*)</text>)");
+  const std::regex x_tick(
+      R"(<line class="obp-g" x1="[^"]*" y1="44" x2="[^"]*" y2="278"/><text class="obp-t" x="[^"]*" y="298" text-anchor="middle">([^<]*)</text>)");
+  for (const FigureRecord& figure : all_figures()) {
+    for (const std::regex* axis : {&y_tick, &x_tick}) {
+      std::set<std::string> seen;
+      for (const std::string& label : matches(figure.svg, *axis))
+        EXPECT_TRUE(seen.insert(label).second) << figure.slug << " repeats the tick label " << label;
+    }
+  }
+  const FigureRecord* damping = figure_of("ctrl-damping-from-overshoot-live-1");
+  ASSERT_NE(damping, nullptr);
+  EXPECT_TRUE(std::regex_search(damping->svg, std::regex("Damping ratio \u2212 0\\.99998[0-9]*</text>")))
+      << "the labels count from the first tick, which the title names";
+}
+
+// The y values of a path's points, in pixels.
+std::vector<double> path_rows(const std::string& d) {
+  std::vector<double> rows;
+  const std::regex point(R"([ML][-0-9.]+,([-0-9.]+))");
+  for (const std::string& row : matches(d, point)) rows.push_back(std::stod(row));
+  return rows;
+}
+
+// An input sweep follows an output that moves: its first line is never flat, and the discretised
+// denominators (leading coefficient 1) are followed from their second entry.
+TEST(FigureNumbers, SweepsFollowAnOutputThatMoves) {
+  const std::regex first_line(R"(<path class="obp-c" d="([^"]*)\")");
+  for (const FigureRecord& figure : all_figures()) {
+    if (!figure.title.ends_with(" varies")) continue;
+    const std::vector<std::string> lines = matches(figure.svg, first_line);
+    if (lines.empty()) continue;
+    const std::vector<double> rows = path_rows(lines.front());
+    ASSERT_FALSE(rows.empty()) << figure.slug;
+    const auto [low, high] = std::minmax_element(rows.begin(), rows.end());
+    EXPECT_GT(*high - *low, 1.0) << figure.slug << " follows a flat line: " << figure.title;
+  }
+  for (const char* slug :
+       {"ctrl-tustin-live-1", "ctrl-tustin-live-3", "ctrl-backward-euler-live-1", "ctrl-forward-euler-live-1",
+        "ctrl-c2d-zoh-live-1", "ctrl-tustin-prewarp-live-1"}) {
+    const FigureRecord* figure = figure_of(slug);
+    ASSERT_NE(figure, nullptr) << slug;
+    EXPECT_NE(figure->title.find("(leading coefficient 1), entry 2 as"), std::string::npos) << figure->title;
+    EXPECT_EQ(figure->caption.find("denz[1]"), std::string::npos) << figure->caption;
+  }
+}
+
+TEST(FigureNumbers, ATitleThatStartsWithAFormulaKeepsItsCase) {
+  const FigureRecord* poly = figure_of("ctrl-specs-to-poles-live-2");
+  ASSERT_NE(poly, nullptr);
+  EXPECT_EQ(poly->title, "The computed s^2 + 2 sigma s + wn^2");
+  for (const FigureRecord& figure : all_figures())
+    EXPECT_EQ(figure.title.find("S^2"), std::string::npos) << figure.slug << ": " << figure.title;
+}
+
+}  // namespace
+}  // namespace ob::figures
