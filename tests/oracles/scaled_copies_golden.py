@@ -47,7 +47,8 @@ magnitude 0.1 to 10 (distinct real ones, complex pairs, one pole repeated 2 to 8
 clusters, poles spread over three decades, an integrator, an unstable pole in one plant of
 nine), coefficients exact until the final rounding, numerators of every degree up to the
 denominator's; t with max |pole| t between 0.5 and 38, T with max |pole| T between 0.05 and 19.
-With each plant a first-order, a dead-time and a second-order form drawn from the same seed.
+The state rows take the plant's canonical A (alpha A, alpha B) up to six states, the capabilities'
+limit. With each plant a first-order, a dead-time and a second-order form drawn from the same seed.
 
 File format: tab-separated fields, JSON texts:
     name  key  inputs  expected  scale
@@ -193,11 +194,6 @@ def true_settling(zeta, wn, band):
     return {"Ts": f(edge), "last_extremum": k}
 
 
-def expanded(real_roots, pairs=()):
-    """The monic polynomial with these real roots and complex pairs, exact until rounding."""
-    return holds.expanded(real_roots, pairs)
-
-
 def decimal(x, digits=3):
     return float(f"{x:.{digits}g}")
 
@@ -251,7 +247,7 @@ def random_poles(rng, index):
 
 def random_plant(rng, index):
     real, pairs = random_poles(rng, index)
-    den = expanded(real, pairs)
+    den = holds.expanded(real, pairs)
     n = len(den) - 1
     m = rng.randint(0, n)
     num = [decimal(rng.uniform(-3, 3)) for _ in range(m + 1)]
