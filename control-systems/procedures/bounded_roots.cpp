@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "numerics/roots.h"
-#include "numerics/scaled_roots.h"
 #include "procedures/procedure_results.h"
 #include "runtime/iteration_builtins.h"
 #include "runtime/number_builtins.h"
@@ -49,7 +48,7 @@ rt::PyResult largest_root_magnitude(const rt::PyValue& p) {
 }
 
 rt::Result<RootsAndLargestMagnitude> raw_roots_and_largest_magnitude(const rt::PyValue& p) {
-  OB_TRY(rt::PyValue raw, refuse_breakdown(roots_near_unit_scale(p)));
+  OB_TRY(rt::PyValue raw, bounded_poly_roots(p));
   OB_TRY(rt::PyValue tidy, refuse_breakdown(tidy_roots(raw, rt::PyValue::from_float(1e-9))));
   OB_TRY(rt::PyValue largest, largest_magnitude(tidy));
   return RootsAndLargestMagnitude{std::move(raw), std::move(largest)};

@@ -16,10 +16,8 @@ rt::PyResult bounded_poly_roots(const rt::PyValue& p);
 // max(abs(complex(r)) for r in bounded_roots(p)): the largest pole magnitude, which bounds the
 // exponent of a matrix exponential over a time span.
 rt::PyResult largest_root_magnitude(const rt::PyValue& p);
-// The roots of p of floats as the search gives them on a copy scaled near 1 rad/s (scaled_roots.h,
-// so that a plant and its frequency-scaled copies meet the same search), untidied, and the
-// largest magnitude of the tidied ones, from one root search; where the roots lie near 1 these
-// are bounded_poly_roots(p) and largest_root_magnitude(p) with the same work steps.
+// bounded_poly_roots(p) and largest_root_magnitude(p) from one root search, with the same work
+// steps as largest_root_magnitude alone.
 struct RootsAndLargestMagnitude {
   rt::PyValue raw_roots;
   rt::PyValue largest_magnitude;
