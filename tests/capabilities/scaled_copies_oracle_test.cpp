@@ -7,13 +7,11 @@
 //
 // Tolerance: 1e-9 of the larger of the value and 1e-4 of its scale (the value with every term
 // taken by magnitude, where the file gives one). An entry may come back as 0.0 where it is at most
-// the capability's cleaning tolerance times the largest entry of its output. The holds of four
+// the capability's cleaning tolerance times the largest entry of its output. The holds of three
 // plants are held to 1e-9 of their output's largest coefficient only, the accuracy they reach
-// today: a pole of multiplicity seven or eight whose exponent |p| T lies above 1, and four close
-// poles at |p| T near 16. Close poles that the groups take one by one (at some scales the root
-// search leaves a sevenfold pole's estimates so that they pass as single poles) and whose real
-// parts spread less than 1 go to the recursion over e^(A T), whose smallest coefficients (1e-20
-// beside 1) then lose up to 1 % of their value.
+// today: a pole of multiplicity seven or eight whose exponent |p| T lies above 1. At some scales
+// the root search leaves its estimates so that the groups do not serve, and the smallest
+// coefficients (1e-20 beside 1) lose up to 1 % of their value.
 
 #include <gtest/gtest.h>
 
@@ -37,7 +35,6 @@ constexpr double kScaleShare = 1e-4;
 
 // The plants whose holds are held to kRelative of their largest coefficient.
 const std::vector<std::string> kHoldLimitPlants = {
-    "plant/5/",    // four poles 1.5 % apart at |p| T near 16, taken by the recursion (4e-8)
     "plant/40/",   // (s + 0.875)^8 at |p| T = 1.25 (2e-9 in the numerator's last coefficient)
     "plant/76/",   // (s + 3.875)^7 at |p| T = 12.2
     "plant/112/",  // (s + 2.75)^7 at |p| T = 12.6
