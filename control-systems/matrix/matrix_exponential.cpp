@@ -3,14 +3,18 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "framework/fast_paths.h"
+#include "matrix/float_square.h"
+#include "matrix/matrix_balancing.h"
 #include "matrix/matrix_exponential_on_doubles.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
+#include "runtime/convert.h"
 #include "runtime/power.h"
 
 namespace ob::control {
@@ -50,9 +54,8 @@ PyResult taylor_sum(const PyValue& Ms, std::int64_t n) {
   return E;
 }
 
-}  // namespace
-
-PyResult matrix_exp(const PyValue& M) {
+// e^M by scaling and squaring, the halvings set by M's own norm.
+PyResult unbalanced_exp(const PyValue& M) {
   if (fast_paths_enabled()) {
     if (std::optional<PyValue> E = matrix_exp_on_doubles(M)) return std::move(*E);
   }
@@ -67,6 +70,49 @@ PyResult matrix_exp(const PyValue& M) {
     OB_TRY(E, mat_mul(E, E));
   }
   return E;
+}
+
+// The entries of a square list of lists of numbers that each convert to a double, row by row.
+std::optional<std::vector<double>> square_entries(const PyValue& M) {
+  if (!M.is(Kind::List)) return std::nullopt;
+  const std::size_t n = M.as_list().size();
+  std::vector<double> entries;
+  for (const PyValue& row : M.as_list()) {
+    if (!row.is(Kind::List) || row.as_list().size() != n) return std::nullopt;
+    for (const PyValue& x : row.as_list()) {
+      const rt::Result<double> value = rt::value_to_float(x);
+      if (!value.ok()) return std::nullopt;
+      entries.push_back(value.value());
+    }
+  }
+  return entries;
+}
+
+// [[x_ij 2^(sign (e_i - e_j))]] of a square matrix of doubles.
+PyValue similarity_scaled(const std::vector<double>& entries, const std::vector<int>& e, int sign) {
+  const std::size_t n = e.size();
+  ValueList rows;
+  for (std::size_t i = 0; i < n; ++i) {
+    ValueList row;
+    for (std::size_t j = 0; j < n; ++j)
+      row.push_back(float_value(std::ldexp(entries[i * n + j], sign * (e[i] - e[j]))));
+    rows.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(rows));
+}
+
+}  // namespace
+
+PyResult matrix_exp(const PyValue& M) {
+  const std::optional<std::vector<double>> entries = square_entries(M);
+  const std::optional<std::vector<int>> e =
+      entries && !entries->empty() ? balancing_exponents(*entries, M.as_list().size()) : std::nullopt;
+  if (!e) return unbalanced_exp(M);
+  OB_TRY(PyValue E, unbalanced_exp(similarity_scaled(*entries, *e, -1)));
+  // The series and squarings of floats give floats.
+  const std::optional<FloatSquare> exponential = read_float_square(E);
+  if (!exponential) return unbalanced_exp(M);
+  return similarity_scaled(exponential->entries, *e, 1);
 }
 
 rt::Result<StateSpace> c2d_zoh_core(const PyValue& num, const PyValue& den, const PyValue& T) {

@@ -8,7 +8,8 @@
 namespace ob::control {
 
 // e^M of a non-empty square matrix; a matrix whose infinity norm is not finite fails with the
-// Overflow error instead of halving forever.
+// Overflow error instead of halving forever. A badly balanced matrix is first balanced by a
+// diagonal similarity of powers of two (matrix_balancing.h) and the exponential scaled back.
 rt::PyResult matrix_exp(const rt::PyValue& M);
 // The step-invariant discrete model (Phi, Gamma, C, D) of num / den sampled every T seconds,
 // Phi = e^(A T) and Gamma = (integral of e^(A t) over [0, T]) B of the canonical realisation.

@@ -12,6 +12,9 @@ namespace {
 
 using ComplexPolynomial = std::vector<Complex>;  // highest power first
 
+// Poles closer than this in p T have residues too large to sum one by one.
+constexpr double kSummableGap = 0.1;
+
 std::vector<double> real_parts(const ComplexPolynomial& p) {
   std::vector<double> out;
   out.reserve(p.size());
@@ -155,6 +158,23 @@ std::optional<ComplexPolynomial> cluster_share(const Plant& plant, std::size_t a
   return polynomial_product(others, own);
 }
 
+// Whether two exponents, one of them beyond kModalSpread, lie within kModalSpread of each other
+// but no two within kSummableGap: such close poles make e^(A T) far from normal, as a multiple
+// pole does, while their residues stay moderate enough to be summed one by one. Closer ones are
+// left to the groups' own test.
+bool close_poles_far_out(const std::vector<Complex>& poles, double T) {
+  bool close = false;
+  for (std::size_t i = 0; i < poles.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      const double distance = std::abs(poles[i] * T - poles[j] * T);
+      if (distance < kSummableGap) return false;
+      const bool far_out = std::max(std::abs(poles[i] * T), std::abs(poles[j] * T)) > kModalSpread;
+      close = close || (far_out && distance < kModalSpread);
+    }
+  }
+  return close;
+}
+
 // Whether the poles' exponents p T spread over more than kModalSpread in their real parts.
 bool real_parts_spread_widely(const std::vector<Complex>& poles, double T) {
   const auto [low, high] = std::minmax_element(
@@ -168,7 +188,7 @@ bool real_parts_spread_widely(const std::vector<Complex>& poles, double T) {
 // k-th coefficient keeps only about those powers' k-th power of rounding.
 bool recursion_loses_digits(const std::vector<Complex>& poles, const std::vector<PoleCluster>& clusters,
                             double T) {
-  return real_parts_spread_widely(poles, T) ||
+  return real_parts_spread_widely(poles, T) || close_poles_far_out(poles, T) ||
          std::any_of(clusters.begin(), clusters.end(), [T](const PoleCluster& cluster) {
            return cluster.size() > 1 && std::abs(cluster.centre * T) > kModalSpread;
          });

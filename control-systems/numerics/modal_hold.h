@@ -21,13 +21,14 @@ struct HoldPolynomials {
 };
 
 // The hold equivalent from the poles, when the recursion over e^(A T) would lose accuracy (the
-// real parts of the poles times T spread over more than kModalSpread, or a multiple pole times T
-// is larger than that); otherwise nothing, and the caller takes the recursion, which is then as
-// accurate. Close or repeated poles are taken as groups (pole_clusters), each by its factor from
-// den, so that the estimates of a multiple pole need not be exact. Nothing too when the groups'
-// factors do not reproduce den, or when a group is wide against its distance from the others.
-// num and den are trimmed, with den[0] != 0 and num no longer than den; poles are the roots of
-// den, every one finite.
+// real parts of the poles times T spread over more than kModalSpread, or a multiple pole, or two
+// poles within kModalSpread but no closer than 0.1 of each other, times T are larger than that);
+// otherwise nothing, and the caller
+// takes the recursion, which is then as accurate. Close or repeated poles are taken as groups
+// (pole_clusters), each by its factor from den, so that the estimates of a multiple pole need not be exact.
+// Nothing too when the groups' factors do not reproduce den, or when a group is wide against its distance
+// from the others. num and den are trimmed, with den[0] != 0 and num no longer than den; poles are the roots
+// of den, every one finite.
 std::optional<HoldPolynomials> modal_hold(const std::vector<double>& num, const std::vector<double>& den,
                                           const std::vector<std::complex<double>>& poles, double T,
                                           Hold hold);

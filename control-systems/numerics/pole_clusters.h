@@ -45,10 +45,10 @@ Series distance_series(const PoleCluster& cluster, Complex at, double T, std::si
 // prod over the group's poles of (z - e^(p_i T)), highest power first.
 std::vector<Complex> exponential_factor(const PoleCluster& cluster, double T);
 
-// The estimates of a pole of multiplicity five or more can lie further apart than 0.01 (in p T);
-// the wider link is tried where the narrower one left such a pole split, so that the factors
-// did not reproduce den.
-inline constexpr double kClusterLinks[] = {1e-2, 1e-1};
+// The estimates of a pole of multiplicity five or more can lie further apart than 0.01 (in p T),
+// and those of a seven- or eightfold pole at |p| T above 10 further than 0.5; a wider link is
+// tried where the narrower one left such a pole split, so that the factors did not reproduce den.
+inline constexpr double kClusterLinks[] = {1e-2, 1e-1, 0.5, 1.0};
 inline constexpr double kPoleAgreement = 1e-10;
 
 }  // namespace ob::control

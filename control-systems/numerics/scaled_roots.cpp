@@ -69,23 +69,26 @@ PyResult scaled_back(const PyValue& root, int m) {
 
 }  // namespace
 
-PyResult roots_near_unit_scale(const PyValue& q) {
+rt::Result<std::optional<PyValue>> roots_of_scaled_copy(const PyValue& q) {
   std::vector<double> c;
   for (const PyValue& e : q.as_list()) c.push_back(e.as_float());
   if (!all_finite(c)) return rt::PyError::overflow();
   const int m = scale_exponent(c);
-  PyValue searched = q;
-  if (m != 0) {
-    OB_TRY(ValueList scaled, scaled_coefficients(c, m));
-    searched = rt::make_list(std::move(scaled));
-  }
-  OB_TRY(PyValue found, poly_roots(searched));
+  if (m == 0) return std::optional<PyValue>();
+  OB_TRY(ValueList scaled, scaled_coefficients(c, m));
+  OB_TRY(PyValue found, poly_roots(rt::make_list(std::move(scaled))));
   ValueList roots;
   for (const PyValue& root : found.as_list()) {
     OB_TRY(PyValue back, scaled_back(root, m));
     roots.push_back(std::move(back));
   }
-  return rt::make_list(std::move(roots));
+  return std::optional<PyValue>(rt::make_list(std::move(roots)));
+}
+
+PyResult roots_near_unit_scale(const PyValue& q) {
+  OB_TRY(std::optional<PyValue> scaled, roots_of_scaled_copy(q));
+  if (scaled) return std::move(*scaled);
+  return poly_roots(q);
 }
 
 }  // namespace ob::control

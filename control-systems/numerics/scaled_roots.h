@@ -6,6 +6,8 @@
 // a copy in the variable x = w / 2^m, with 2^m near the size of the roots, keeps every value in
 // range and makes the search independent of the frequency unit.
 
+#include <optional>
+
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -16,5 +18,8 @@ namespace ob::control {
 // is. The search has broken down, and the result is the Overflow error, when a coefficient is
 // not finite, when scaling loses one, or when a root comes back non-finite.
 rt::PyResult roots_near_unit_scale(const rt::PyValue& q);
+// The roots found on the scaled copy, multiplied back, with the same breakdowns; nothing when q's
+// roots already lie near 1 and no copy is made.
+rt::Result<std::optional<rt::PyValue>> roots_of_scaled_copy(const rt::PyValue& q);
 
 }  // namespace ob::control

@@ -12,6 +12,7 @@
 #include "matrix/realisations.h"
 #include "numerics/coefficients.h"
 #include "numerics/modal_hold.h"
+#include "numerics/scaled_roots.h"
 #include "numerics/substitution_discretization.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/bounded_roots.h"
@@ -179,10 +180,15 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
 }
 
 // The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
-// must be at most 20. The poles found for that test, untidied.
+// must be at most 20. The poles, untidied: those found for that test, or where they lie far from
+// 1 rad/s those of the search on a copy scaled near 1 (so that a plant and its frequency-scaled
+// copies meet the same search, whose tolerances have a floor of 1), unless that search breaks
+// down.
 PyResult poles_of_moderate_size(const PyValue& den, const PyValue& T) {
   OB_TRY(RootsAndLargestMagnitude found, raw_roots_and_largest_magnitude(den));
   OB_CHECK(require(found.largest_magnitude * T <= 20, "|pole| T is too large (limit 20)"));
+  const rt::Result<std::optional<PyValue>> scaled = roots_of_scaled_copy(den);
+  if (scaled.ok() && scaled.value()) return *scaled.value();
   return found.raw_roots;
 }
 

@@ -15,11 +15,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "golden_rows.h"
 #include "solve_answers.h"
 
 namespace {
@@ -44,18 +44,8 @@ std::vector<double> numbers(const std::string& list) {
 }
 
 std::vector<OracleRow> oracle_rows() {
-  std::ifstream in(std::string(OB_GOLDEN_DIR) + "/control_c2d_holds.txt");
   std::vector<OracleRow> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f;
-    std::stringstream fields(line);
-    for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
-    if (f.size() != 9) {
-      ADD_FAILURE() << "malformed row: " << line;
-      continue;
-    }
+  for (const std::vector<std::string>& f : golden_rows("control_c2d_holds.txt", 9)) {
     rows.push_back(
         {f[0], f[1], f[2], f[3], f[4], numbers(f[5]), numbers(f[6]), numbers(f[7]), numbers(f[8])});
   }

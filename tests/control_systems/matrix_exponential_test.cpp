@@ -73,6 +73,34 @@ TEST(MatrixExp, KeepsTheShapeAndTheArgument) {
   EXPECT_EQ(shown(M), before);
 }
 
+// Entries far apart in size: the exponential is taken of the balanced matrix, so every entry,
+// the smallest too, keeps its relative accuracy (values from mpmath at 50 digits). Halvings set by
+// the largest entry once rounded e^(-1 / 2^57) to 1 and lost the first case's decay altogether.
+TEST(MatrixExp, BadlyBalancedMatricesKeepEveryEntry) {
+  const Case cases[] = {
+      // A large input column beside a slow mode, as the step response of 1 / (s + 1e-17) at 1e17 s.
+      {"[[-1.0, 1e17], [0.0, 0.0]]", "[[0.36787944117144233, 6.321205588285577e+16], [0.0, 1.0]]"},
+      // The companion matrix of (s + 1000)^3 times 0.001 s: (s + 1)^3 at 1 s seen through a diagonal
+      // similarity.
+      {"[[-3.0, -3000.0, -1000000.0], [0.001, 0.0, 0.0], [0.0, 0.001, 0.0]]",
+       "[[-0.18393972058572117, -735.7588823428846, -183939.72058572117], "
+       "[0.00018393972058572115, 0.36787944117144233, -183.93972058572118], "
+       "[1.8393972058572117e-07, 0.0007357588823428846, 0.9196986029286058]]"},
+  };
+  for (const Case& c : cases) {
+    rt::PyResult E = matrix_exp(lit(c.M));
+    ASSERT_TRUE(E.ok()) << c.M;
+    const rt::PyValue expected = lit(c.expected);
+    for (std::size_t i = 0; i < expected.as_list().size(); ++i) {
+      for (std::size_t j = 0; j < expected.as_list().size(); ++j) {
+        const double want = expected.as_list()[i].as_list()[j].as_float();
+        const double got = E.value().as_list()[i].as_list()[j].as_float();
+        EXPECT_LE(std::fabs(got - want), 1e-13 * std::fabs(want)) << c.M << " [" << i << "][" << j << "]";
+      }
+    }
+  }
+}
+
 TEST(MatrixExp, StopsAtTheWorkLimit) {
   rt::WorkMeter& meter = rt::work_meter();
   meter.limit = meter.steps + 50;

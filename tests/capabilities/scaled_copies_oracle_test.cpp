@@ -1,0 +1,152 @@
+// Every capability that evaluates a time response, and both holds, for plants and their
+// frequency-scaled copies (s -> s / alpha, times divided by alpha, alpha = 10^k for k = -4 ... 4)
+// against an oracle at 200 digits (tests/oracles/scaled_copies_golden.py writes
+// tests/golden/control_scaled_copies.txt). Each scaled copy is its own exact problem, so agreeing
+// with the oracle at every scale is answering the same at every scale: poles at 1e-4 or 1e4 rad/s
+// must be grouped, balanced and bounded as poles near 1 are.
+//
+// Tolerance: 1e-9 of the larger of the value and 1e-4 of its scale (the value with every term
+// taken by magnitude, where the file gives one). An entry may come back as 0.0 where it is at most
+// the capability's cleaning tolerance times the largest entry of its output. The holds of three
+// plants are held to 1e-9 of their output's largest coefficient only, the accuracy they reach
+// today: a pole of multiplicity seven or eight whose exponent |p| T lies above 1. At some scales
+// the root search leaves its estimates so that the groups do not serve, and the smallest
+// coefficients (1e-20 beside 1) lose up to 1 % of their value.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "golden_rows.h"
+#include "solve_answers.h"
+
+namespace {
+
+using namespace ob::capability_tests;
+using ob::json::Value;
+
+constexpr double kRelative = 1e-9;
+constexpr double kScaleShare = 1e-4;
+
+// The plants whose holds are held to kRelative of their largest coefficient.
+const std::vector<std::string> kHoldLimitPlants = {
+    "plant/40/",   // (s + 0.875)^8 at |p| T = 1.25 (2e-9 in the numerator's last coefficient)
+    "plant/76/",   // (s + 3.875)^7 at |p| T = 12.2
+    "plant/112/",  // (s + 2.75)^7 at |p| T = 12.6
+};
+
+bool held_to_largest(const std::string& name, const std::string& key) {
+  const bool hold = key == "ctrl_c2d_zoh" || key == "ctrl_c2d_foh";
+  return hold && std::ranges::any_of(kHoldLimitPlants,
+                                     [&](const std::string& plant) { return name.rfind(plant, 0) == 0; });
+}
+
+// The outputs whose negligible entries the capability writes as 0.0, and the tolerance it cleans
+// them with (relative to the output's largest entry).
+const std::map<std::string, double> kCleaning = {{"numz", 1e-13}, {"x", 1e-11}, {"Phi", 1e-11}};
+
+struct OracleRow {
+  std::string name, key, inputs;
+  Value expected, scale;
+};
+
+const std::vector<OracleRow>& oracle_rows() {
+  static const std::vector<OracleRow> rows = [] {
+    std::vector<OracleRow> read;
+    for (const std::vector<std::string>& f : golden_rows("control_scaled_copies.txt", 5))
+      read.push_back({f[0], f[1], f[2], parse(f[3]), parse(f[4])});
+    return read;
+  }();
+  return rows;
+}
+
+// The numbers of a number, a list or a list of lists, in reading order.
+void flatten(const Value& v, std::vector<double>& out) {
+  if (v.is_array()) {
+    for (const Value& item : v.items()) flatten(item, out);
+    return;
+  }
+  out.push_back(*v.to_double());
+}
+
+std::vector<double> flat(const Value& v) {
+  std::vector<double> out;
+  flatten(v, out);
+  return out;
+}
+
+// The first entry of one output outside the tolerance, described; empty when all agree.
+std::string disagreement(const std::string& output, const Value& got, const Value& want, const Value* scale,
+                         bool to_largest) {
+  const std::vector<double> g = flat(got), w = flat(want);
+  if (g.size() != w.size()) return output + " has the wrong shape";
+  std::vector<double> s = scale == nullptr ? std::vector<double>(w.size(), 0.0) : flat(*scale);
+  double largest = 0.0;
+  for (double x : w) largest = std::max(largest, std::fabs(x));
+  if (s.size() == 1 || to_largest) s.assign(w.size(), to_largest ? largest / kScaleShare : s[0]);
+  const auto cleaning = kCleaning.find(output);
+  for (std::size_t k = 0; k < w.size(); ++k) {
+    if (cleaning != kCleaning.end() && g[k] == 0.0 &&
+        std::fabs(w[k]) <= cleaning->second * largest * (1 + 1e-9))
+      continue;
+    const double allowed = kRelative * std::max(std::fabs(w[k]), kScaleShare * s[k]);
+    if (!(std::fabs(g[k] - w[k]) <= allowed)) {
+      std::ostringstream text;
+      text.precision(17);
+      text << output << "[" << k << "] is " << g[k] << ", the oracle's " << w[k];
+      return text.str();
+    }
+  }
+  return "";
+}
+
+// Every row of these keys whose name starts with `prefix` solved and within the tolerance.
+void expect_oracle_agreement(const std::string& prefix, const std::vector<std::string>& keys) {
+  std::size_t checked = 0;
+  for (const OracleRow& row : oracle_rows()) {
+    if (row.name.rfind(prefix, 0) != 0 || std::ranges::find(keys, row.key) == keys.end()) continue;
+    ++checked;
+    const Value answer = solve(row.key, row.inputs);
+    if (text_of(answer, "outcome") != "SOLVED") {
+      ADD_FAILURE() << row.name << " " << row.key << " " << row.inputs << ": " << text_of(answer, "message");
+      continue;
+    }
+    const Value values = values_of(answer);
+    for (const auto& [output, want] : row.expected.members()) {
+      const Value* got = values.find(output);
+      ASSERT_NE(got, nullptr) << row.key << " has no " << output;
+      const std::string wrong =
+          disagreement(output, *got, want, row.scale.find(output), held_to_largest(row.name, row.key));
+      EXPECT_TRUE(wrong.empty()) << row.name << " " << row.key << " " << row.inputs << ": " << wrong;
+    }
+  }
+  EXPECT_GT(checked, 0u) << prefix;
+}
+
+TEST(ScaledCopiesOracle, ReportedFastAndSlowPlantsAgree) {
+  expect_oracle_agreement("named/", {"ctrl_step_response", "ctrl_c2d_zoh", "ctrl_c2d_foh"});
+}
+
+TEST(ScaledCopiesOracle, StepResponsesAgreeAtEveryScale) {
+  expect_oracle_agreement("plant/", {"ctrl_step_response", "ctrl_discrete_step"});
+}
+
+TEST(ScaledCopiesOracle, HoldsAgreeAtEveryScale) {
+  expect_oracle_agreement("plant/", {"ctrl_c2d_zoh", "ctrl_c2d_foh"});
+}
+
+TEST(ScaledCopiesOracle, StateResponsesAgreeAtEveryScale) {
+  expect_oracle_agreement("plant/", {"ctrl_ss_response", "ctrl_state_transition"});
+}
+
+TEST(ScaledCopiesOracle, FirstAndSecondOrderFormsAgreeAtEveryScale) {
+  expect_oracle_agreement("plant/", {"ctrl_first_order_step", "ctrl_fopdt_step", "ctrl_second_order_step",
+                                     "ctrl_rise_time_second", "ctrl_true_settling_time"});
+}
+
+}  // namespace
