@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_rows.h"
 #include "json/writer.h"
 #include "solve_answers.h"
 
@@ -37,8 +38,7 @@ struct PoleCase {
 
 std::vector<PoleCase> read_cases() {
   std::vector<PoleCase> cases;
-  for (std::vector<std::string>& f : golden_rows("control_closed_loop_poles.txt")) {
-    f.resize(9, "nan");
+  for (std::vector<std::string>& f : golden_rows("control_closed_loop_poles.txt", 9)) {
     cases.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], std::stod(f[8])});
   }
   return cases;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_rows.h"
 #include "json/writer.h"
 #include "solve_answers.h"
 
@@ -34,8 +35,7 @@ struct SweepCase {
 
 std::vector<SweepCase> read_sweep() {
   std::vector<SweepCase> cases;
-  for (std::vector<std::string>& f : golden_rows("control_riccati_sweep.txt")) {
-    f.resize(8);
+  for (std::vector<std::string>& f : golden_rows("control_riccati_sweep.txt", 8)) {
     cases.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
   }
   return cases;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <variant>
 #include <vector>
 
@@ -58,20 +56,6 @@ std::string name_of(std::string_view key) {
 }
 
 }  // namespace
-
-std::vector<std::vector<std::string>> golden_rows(std::string_view name) {
-  std::ifstream in(std::string(OB_GOLDEN_DIR) + "/" + std::string(name));
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::vector<std::string> row;
-    for (std::string field; std::getline(fields, field, '\t');) row.push_back(std::move(field));
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
 
 Value parse(std::string_view text) {
   std::optional<Value> value = json::read(text);

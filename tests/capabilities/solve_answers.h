@@ -18,10 +18,6 @@ std::string text_of(const json::Value& object, std::string_view name);
 // The answer's values as one object, output name to value, in the answer's order.
 json::Value values_of(const json::Value& answer);
 
-// The lines of the golden file tests/golden/<name> other than blanks and '#' comments, each cut at
-// its tabs into fields.
-std::vector<std::vector<std::string>> golden_rows(std::string_view name);
-
 // One answered case: the values of every output, in output order.
 struct Solved {
   const char* key;
