@@ -334,7 +334,7 @@ std::optional<PyValue> mat_det_on_rationals(const PyValue& M) {
   const std::size_t n = M.as_list().size();
   const auto entries = fraction_rows_of_width(M, n);
   if (!entries) return std::nullopt;
-  if (std::optional<ExactDeterminantValue> value = determinant_on_machine_integers(*entries, n)) {
+  if (std::optional<ExactDeterminantValue> value = exact_determinant_on_integers(*entries, n)) {
     if (!rt::charge_steps_within_limit(value->steps)) return std::nullopt;
     return rt::fraction_value(std::move(value->det));
   }

@@ -583,6 +583,102 @@ TEST(FastPathEquivalence, ExactLyapunovSystemsAcrossTheMachineIntegerLimit) {
   }
 }
 
+// The exact value of the double nearest to `tenths` / 10: a decimal entry as the request reader
+// types it and the exact procedures make it exact (its denominator a power of two near 2^52).
+PyValue exact_decimal(int tenths) {
+  return PyValue::from_rational(rt::Rational(static_cast<double>(tenths) / 10.0));
+}
+
+// A stable-looking n x n matrix of one-decimal entries: diagonal -7.x .. -5.x, others -1.x .. 2.x.
+PyValue decimal_matrix(std::mt19937_64& random, std::size_t n, bool small) {
+  std::uniform_int_distribution<int> diagonal(-75, -50), other(-14, 22), zero(0, 4);
+  ValueList rows;
+  for (std::size_t r = 0; r < n; ++r) {
+    ValueList row;
+    for (std::size_t c = 0; c < n; ++c) {
+      const int tenths = r == c ? diagonal(random) : (zero(random) == 0 ? 0 : other(random));
+      row.push_back(exact_decimal(small ? tenths / 10 : tenths));
+    }
+    rows.push_back(L(row));
+  }
+  return L(rows);
+}
+
+// Decimal entries made exact have numerators of about 53 bits over one power of two, so their
+// Kronecker systems, determinants and leading minors pass 128 bits at once and run on GMP
+// integers: the same solutions, refusals and steps as the Fractions' elimination, also under a
+// work limit. Q of decimals too (its own powers of two), of integers, and of long Fractions.
+TEST(FastPathEquivalence, ExactLyapunovSystemsOfDecimalEntries) {
+  std::mt19937_64 random(1010);
+  const auto decimal_q = [&](std::size_t n) {
+    ValueList rows;
+    std::uniform_int_distribution<int> tenths(-25, 25);
+    std::vector<int> v(n);
+    for (int& x : v) x = tenths(random);
+    for (std::size_t r = 0; r < n; ++r) {
+      ValueList row;
+      for (std::size_t c = 0; c < n; ++c) {
+        row.push_back(PyValue::from_rational(rt::Rational(v[r] / 10.0) * rt::Rational(v[c] / 10.0)));
+      }
+      rows.push_back(L(row));
+    }
+    return L(rows);
+  };
+  for (int trial = 0; trial < 24; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 4)(random);
+    const PyValue A = decimal_matrix(random, n, trial % 6 == 5);
+    const PyValue Q = trial % 3 == 0   ? decimal_q(n)
+                      : trial % 3 == 1 ? random_fraction_matrix(random, n, n)
+                                       : fraction_matrix_near_128_bits(random, n, 90);
+    const std::string label = "trial " + std::to_string(trial) + " " + shown(A) + " " + shown(Q);
+    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + label, random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + label,
+                              random);
+    ASSERT_FALSE(HasFailure());
+    const PyValue P = solve_lyapunov(A, Q, b(true)).value();
+    expect_same_on_both_paths([&] { return matrix_det(P); }, "det " + label, random);
+    expect_same_on_both_paths([&] { return is_positive_definite(P); }, "definite " + label, random);
+  }
+  // A 6 x 6 decimal plant, and systems singular in exact arithmetic: eigenvalues 0.5 and -0.5
+  // (continuous), 0.5 and 2 (discrete).
+  const PyValue six = decimal_matrix(random, 6, false);
+  const PyValue singular =
+      L({L({exact_decimal(5), exact_decimal(0)}), L({exact_decimal(3), exact_decimal(-5)})});
+  const PyValue unit_product =
+      L({L({exact_decimal(5), exact_decimal(1)}), L({exact_decimal(0), exact_decimal(20)})});
+  for (const PyValue& A : {six, singular, unit_product}) {
+    const PyValue Q = decimal_q(A.as_list().size());
+    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A),
+                              random);
+    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A),
+                              random);
+  }
+}
+
+// Determinants and leading minors whose minors run on GMP integers: within the size proof, and
+// past it (entries of 1.5 million bits), where the elimination on rationals decides.
+TEST(FastPathEquivalence, ExactDeterminantsOnLongIntegers) {
+  std::mt19937_64 random(2020);
+  for (int trial = 0; trial < 40; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+    const unsigned long bits = std::uniform_int_distribution<unsigned long>(100, 400)(random);
+    const PyValue M = fraction_matrix_near_128_bits(random, n, bits);
+    const std::string label = "trial " + std::to_string(trial) + " " + std::to_string(bits) + " bits";
+    expect_same_on_both_paths([&] { return matrix_det(M); }, label + " det", random);
+    expect_same_on_both_paths([&] { return is_positive_definite(M); }, label + " definite", random);
+  }
+  const BigInt long_value = pow2(1500000) + 1;
+  const std::vector<PyValue> cases = {
+      L({L({frac(long_value), frac(1)}), L({frac(1), frac(long_value)})}),
+      L({L({frac(1, long_value), frac(2)}), L({frac(1, 3), frac(5)})}),
+      L({L({frac(0), frac(pow2(300))}), L({frac(pow2(200) + 1), frac(0)})}),  // an exchange
+  };
+  for (const PyValue& M : cases) {
+    expect_same_on_both_paths([&] { return matrix_det(M); }, "long det", random);
+    expect_same_on_both_paths([&] { return is_positive_definite(M); }, "long definite", random);
+  }
+}
+
 // Float matrices and vectors made exact in one pass, special values and other kinds included.
 TEST(FastPathEquivalence, FloatMatricesToFractions) {
   std::mt19937_64 random(52);
