@@ -1,6 +1,68 @@
 #include "numerics/power_series.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace ob::control {
+namespace {
+
+// A complex number's real and imaginary part in one SSE2 register.
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = long long __attribute__((vector_size(16)));
+
+Pair load(const Complex& z) {
+  Pair p;
+  std::memcpy(&p, reinterpret_cast<const double*>(&z), sizeof p);
+  return p;
+}
+
+void store(Pair p, Complex& z) {
+  std::memcpy(reinterpret_cast<double*>(&z), &p, sizeof p);
+}
+
+// x y as the compiler's complex product forms it where that is not NaN in both parts: real part
+// xr yr - xi yi, imaginary part xr yi + xi yr (a subtraction is the sum with the negation, and a
+// sum's order does not change its bits). Where both parts would be NaN the compiler's product
+// takes another route; the callers find that case by the NaN it leaves and redo the series.
+Pair product_lanes(Pair x, Pair y) {
+  const Pair real_part = {x[0], x[0]};
+  const Pair imaginary_part = {x[1], x[1]};
+  const Pair swapped = __builtin_shuffle(y, PairMask{1, 0});
+  const PairMask negate_first = {static_cast<long long>(0x8000000000000000ULL), 0};
+  const Pair cross =
+      reinterpret_cast<Pair>(reinterpret_cast<PairMask>(imaginary_part * swapped) ^ negate_first);
+  return real_part * y + cross;
+}
+
+bool has_nan(const Series& a) {
+  return std::any_of(a.begin(), a.end(),
+                     [](Complex z) { return std::isnan(z.real()) || std::isnan(z.imag()); });
+}
+
+// The products' sums one complex number at a time, through the compiler's complex arithmetic.
+void scalar_product_into(const Series& a, const Series& b, std::size_t terms, Series& c) {
+  c.assign(terms, 0.0);
+  for (std::size_t i = 0; i < terms; ++i) {
+    if (a[i] == 0.0) continue;
+    for (std::size_t j = 0; i + j < terms; ++j) c[i + j] += a[i] * b[j];
+  }
+}
+
+Series scalar_reciprocal(const Series& a, std::size_t terms) {
+  Series r(terms, 0.0);
+  r[0] = 1.0 / a[0];
+  for (std::size_t j = 1; j < terms; ++j) {
+    Complex total = 0.0;
+    for (std::size_t i = 1; i <= j; ++i) {
+      if (a[i] != 0.0) total += a[i] * r[j - i];
+    }
+    r[j] = -total * r[0];
+  }
+  return r;
+}
+
+}  // namespace
 
 Series series_of(const std::vector<Complex>& lowest_first, std::size_t terms) {
   Series out(terms, 0.0);
@@ -14,12 +76,18 @@ Series product(const Series& a, const Series& b, std::size_t terms) {
   return c;
 }
 
+// Each sum formed in the order of the scalar loop, every product with both parts in one register.
+// A product that the compiler's arithmetic would have taken another way is NaN in both parts and
+// leaves a NaN in its sum: the scalar loop then forms the series again.
 void product_into(const Series& a, const Series& b, std::size_t terms, Series& c) {
   c.assign(terms, 0.0);
   for (std::size_t i = 0; i < terms; ++i) {
     if (a[i] == 0.0) continue;
-    for (std::size_t j = 0; i + j < terms; ++j) c[i + j] += a[i] * b[j];
+    const Pair x = load(a[i]);
+    for (std::size_t j = 0; i + j < terms; ++j)
+      store(load(c[i + j]) + product_lanes(x, load(b[j])), c[i + j]);
   }
+  if (has_nan(c)) scalar_product_into(a, b, terms, c);
 }
 
 Series sum(Series a, const Series& b) {
@@ -32,16 +100,20 @@ Series scaled(Series a, Complex factor) {
   return a;
 }
 
+// The same recurrence with its products' sums formed as in product_into.
 Series reciprocal(const Series& a, std::size_t terms) {
   Series r(terms, 0.0);
   r[0] = 1.0 / a[0];
   for (std::size_t j = 1; j < terms; ++j) {
-    Complex total = 0.0;
+    Pair total = {0.0, 0.0};
     for (std::size_t i = 1; i <= j; ++i) {
-      if (a[i] != 0.0) total += a[i] * r[j - i];
+      if (a[i] != 0.0) total = total + product_lanes(load(a[i]), load(r[j - i]));
     }
-    r[j] = -total * r[0];
+    Complex sum;
+    store(total, sum);
+    r[j] = -sum * r[0];
   }
+  if (has_nan(r)) return scalar_reciprocal(a, terms);
   return r;
 }
 
