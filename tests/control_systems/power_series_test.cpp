@@ -40,7 +40,8 @@ Series compiler_reciprocal(const Series& a, std::size_t terms) {
 void expect_same_bits(const Series& got, const Series& expected, const std::string& label) {
   ASSERT_EQ(got.size(), expected.size()) << label;
   for (std::size_t k = 0; k < got.size(); ++k) {
-    for (auto [x, y] : {std::pair(got[k].real(), expected[k].real()), std::pair(got[k].imag(), expected[k].imag())}) {
+    for (auto [x, y] :
+         {std::pair(got[k].real(), expected[k].real()), std::pair(got[k].imag(), expected[k].imag())}) {
       if (std::isnan(y)) {
         EXPECT_TRUE(std::isnan(x)) << label << " term " << k;
       } else {
@@ -52,8 +53,8 @@ void expect_same_bits(const Series& got, const Series& expected, const std::stri
 
 Complex random_coefficient(std::mt19937_64& random) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  static const double kSpecial[] = {0.0, -0.0, 1e300, -1e300, 1e-300, kInf, -kInf,
-                                    std::numeric_limits<double>::quiet_NaN()};
+  static const double kSpecial[] = {0.0,    -0.0, 1e300, -1e300,
+                                    1e-300, kInf, -kInf, std::numeric_limits<double>::quiet_NaN()};
   std::uniform_int_distribution<int> kind(0, 30);
   const auto part = [&] {
     const int k = kind(random);
