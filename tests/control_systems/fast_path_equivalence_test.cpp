@@ -920,6 +920,15 @@ TEST(FastPathEquivalence, ExactRanks) {
     const PyValue N = L(integers);
     expect_same_on_both_paths([&] { return matrix_rank(N); },
                               "integer trial " + std::to_string(trial) + " " + shown(N), random);
+    // Decimal entries made exact (rows on GMP integers), every other one with a dependent row.
+    ValueList decimals = decimal_matrix(random, std::max(rows, cols), false).as_list();
+    decimals.resize(rows);
+    for (PyValue& row : decimals) row = L(ValueList(row.as_list().begin(), row.as_list().begin() + cols));
+    if (trial % 2 == 0 && rows > 2)
+      decimals.back() = mat_add(L({decimals[0]}), L({decimals[1]})).value().as_list()[0];
+    const PyValue D = L(decimals);
+    expect_same_on_both_paths([&] { return matrix_rank(D); },
+                              "decimal trial " + std::to_string(trial) + " " + shown(D), random);
   }
   const PyValue huge = frac(pow2(rt::kMaxExactIntegerBits / 2 + 8), 7);
   const std::vector<PyValue> cases = {
@@ -928,6 +937,8 @@ TEST(FastPathEquivalence, ExactRanks) {
       L({L({i(1), frac(2)}), L({frac(3), frac(4)})}),
       L({L({f(1.0), f(2.0)}), L({f(3.0), f(4.0)})}),
       L({L({frac(1), huge}), L({huge, frac(1)})}),
+      L({L({frac(1, pow2(1000)), frac(3)}), L({frac(1, 3), frac(pow2(1000) + 1, 7)})}),  // within 1024 bits
+      L({L({frac(1, pow2(1100)), frac(3)}), L({frac(1, 3), frac(1)})}),                  // past them
       L({L({})}),
       L({}),
   };
@@ -953,6 +964,10 @@ TEST(FastPathEquivalence, ExactControllabilityAndClosedLoopMatrices) {
     const unsigned long bits = std::uniform_int_distribution<unsigned long>(0, 45)(random);
     const PyValue b = L(random_integer_matrix(random, 1, n, bits % 4).as_list()[0].as_list());
     check(random_integer_matrix(random, n, n, bits), b, row(n), "integer trial " + std::to_string(trial));
+    // Decimal systems, whose columns are formed on GMP integers over powers of d.
+    const PyValue decimal_b = L(decimal_matrix(random, n, false).as_list()[0].as_list());
+    check(decimal_matrix(random, n, trial % 3 == 0), decimal_b, row(n),
+          "decimal trial " + std::to_string(trial));
   }
   const PyValue huge = frac(pow2(rt::kMaxExactIntegerBits / 3), 7);
   const PyValue larger = frac(pow2(rt::kMaxExactIntegerBits / 2 + 8), 7);
