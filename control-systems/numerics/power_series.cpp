@@ -1,6 +1,5 @@
 #include "numerics/power_series.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -21,45 +20,21 @@ void store(Pair p, Complex& z) {
   std::memcpy(reinterpret_cast<double*>(&z), &p, sizeof p);
 }
 
-// x y as the compiler's complex product forms it where that is not NaN in both parts: real part
-// xr yr - xi yi, imaginary part xr yi + xi yr (a subtraction is the sum with the negation, and a
-// sum's order does not change its bits). Where both parts would be NaN the compiler's product
-// takes another route; the callers find that case by the NaN it leaves and redo the series.
-Pair product_lanes(Pair x, Pair y) {
-  const Pair real_part = {x[0], x[0]};
-  const Pair imaginary_part = {x[1], x[1]};
-  const Pair swapped = __builtin_shuffle(y, PairMask{1, 0});
+// x y as the compiler's complex product forms it: real part xr yr - xi yi, imaginary part
+// xr yi + xi yr (a subtraction is the sum with the negation, and a sum's order does not change its
+// bits), both in one register. Where both parts would be NaN the compiler's product takes another
+// route (it recovers infinities), and so does this one.
+Pair product_lanes(const Complex& x, const Complex& y) {
+  const Pair real_part = {x.real(), x.real()};
+  const Pair imaginary_part = {x.imag(), x.imag()};
+  const Pair y_lanes = load(y);
+  const Pair swapped = __builtin_shuffle(y_lanes, PairMask{1, 0});
   const PairMask negate_first = {static_cast<long long>(0x8000000000000000ULL), 0};
   const Pair cross =
       reinterpret_cast<Pair>(reinterpret_cast<PairMask>(imaginary_part * swapped) ^ negate_first);
-  return real_part * y + cross;
-}
-
-bool has_nan(const Series& a) {
-  return std::any_of(a.begin(), a.end(),
-                     [](Complex z) { return std::isnan(z.real()) || std::isnan(z.imag()); });
-}
-
-// The products' sums one complex number at a time, through the compiler's complex arithmetic.
-void scalar_product_into(const Series& a, const Series& b, std::size_t terms, Series& c) {
-  c.assign(terms, 0.0);
-  for (std::size_t i = 0; i < terms; ++i) {
-    if (a[i] == 0.0) continue;
-    for (std::size_t j = 0; i + j < terms; ++j) c[i + j] += a[i] * b[j];
-  }
-}
-
-Series scalar_reciprocal(const Series& a, std::size_t terms) {
-  Series r(terms, 0.0);
-  r[0] = 1.0 / a[0];
-  for (std::size_t j = 1; j < terms; ++j) {
-    Complex total = 0.0;
-    for (std::size_t i = 1; i <= j; ++i) {
-      if (a[i] != 0.0) total += a[i] * r[j - i];
-    }
-    r[j] = -total * r[0];
-  }
-  return r;
+  const Pair product = real_part * y_lanes + cross;
+  if (std::isnan(product[0]) && std::isnan(product[1])) return load(x * y);
+  return product;
 }
 
 }  // namespace
@@ -77,17 +52,12 @@ Series product(const Series& a, const Series& b, std::size_t terms) {
 }
 
 // Each sum formed in the order of the scalar loop, every product with both parts in one register.
-// A product that the compiler's arithmetic would have taken another way is NaN in both parts and
-// leaves a NaN in its sum: the scalar loop then forms the series again.
 void product_into(const Series& a, const Series& b, std::size_t terms, Series& c) {
   c.assign(terms, 0.0);
   for (std::size_t i = 0; i < terms; ++i) {
     if (a[i] == 0.0) continue;
-    const Pair x = load(a[i]);
-    for (std::size_t j = 0; i + j < terms; ++j)
-      store(load(c[i + j]) + product_lanes(x, load(b[j])), c[i + j]);
+    for (std::size_t j = 0; i + j < terms; ++j) store(load(c[i + j]) + product_lanes(a[i], b[j]), c[i + j]);
   }
-  if (has_nan(c)) scalar_product_into(a, b, terms, c);
 }
 
 Series sum(Series a, const Series& b) {
@@ -107,13 +77,12 @@ Series reciprocal(const Series& a, std::size_t terms) {
   for (std::size_t j = 1; j < terms; ++j) {
     Pair total = {0.0, 0.0};
     for (std::size_t i = 1; i <= j; ++i) {
-      if (a[i] != 0.0) total = total + product_lanes(load(a[i]), load(r[j - i]));
+      if (a[i] != 0.0) total = total + product_lanes(a[i], r[j - i]);
     }
     Complex sum;
     store(total, sum);
     r[j] = -sum * r[0];
   }
-  if (has_nan(r)) return scalar_reciprocal(a, terms);
   return r;
 }
 
