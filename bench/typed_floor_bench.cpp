@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "typed_floor_exact.h"
@@ -152,40 +153,28 @@ struct Gramian {
   }
 };
 
-void BM_Eigenvalues(benchmark::State& state, const Matrix& A) {
-  run_twice(state, [&] { return on_integers<Eigenvalues>(A); });
-}
-void BM_Lyapunov(benchmark::State& state, const Matrix& A) {
-  run_twice(state, [&] { return on_integers<Lyapunov>(A); });
-}
-void BM_CtrbGramian(benchmark::State& state, const Matrix& A, const std::vector<double>& B) {
-  run_twice(state, [&] { return on_integers<Gramian>(A, B); });
-}
+// Each plant's three cases, named "typed_floor/<case><suffix>".
+struct Plant {
+  const char* suffix;
+  const Matrix& A;
+  const std::vector<double>& B;
+};
 
-BENCHMARK_CAPTURE(BM_Eigenvalues, 6x6, kA)
-    ->Name("typed_floor/eigenvalues_6x6")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Lyapunov, 6x6, kA)->Name("typed_floor/lyapunov_6x6")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CtrbGramian, 6x6, kA, kB)
-    ->Name("typed_floor/ctrb_gramian_6x6")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Eigenvalues, dense, kDense)
-    ->Name("typed_floor/eigenvalues_6x6_dense")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Lyapunov, dense, kDense)
-    ->Name("typed_floor/lyapunov_6x6_dense")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CtrbGramian, dense, kDense, kDenseB)
-    ->Name("typed_floor/ctrb_gramian_6x6_dense")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Eigenvalues, decimal, kDecimal)
-    ->Name("typed_floor/eigenvalues_6x6_decimal")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Lyapunov, decimal, kDecimal)
-    ->Name("typed_floor/lyapunov_6x6_decimal")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CtrbGramian, decimal, kDecimal, kDecimalB)
-    ->Name("typed_floor/ctrb_gramian_6x6_decimal")
-    ->Unit(benchmark::kMicrosecond);
+const bool kRegistered = [] {
+  for (const Plant& plant :
+       {Plant{"", kA, kB}, Plant{"_dense", kDense, kDenseB}, Plant{"_decimal", kDecimal, kDecimalB}}) {
+    const auto add = [&](const char* name, auto compute) {
+      benchmark::RegisterBenchmark((std::string("typed_floor/") + name + plant.suffix).c_str(),
+                                   [compute](benchmark::State& state) { run_twice(state, compute); })
+          ->Unit(benchmark::kMicrosecond);
+    };
+    const Matrix* A = &plant.A;
+    const std::vector<double>* B = &plant.B;
+    add("eigenvalues_6x6", [A] { return on_integers<Eigenvalues>(*A); });
+    add("lyapunov_6x6", [A] { return on_integers<Lyapunov>(*A); });
+    add("ctrb_gramian_6x6", [A, B] { return on_integers<Gramian>(*A, *B); });
+  }
+  return true;
+}();
 
 }  // namespace

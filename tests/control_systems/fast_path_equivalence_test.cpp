@@ -429,17 +429,23 @@ TEST(FastPathEquivalence, ExactCharacteristicPolynomialsAndSolvesAcrossTheMachin
 }
 
 // Determinants and leading minors whose fraction-free elimination crosses 128 bits early, late or
-// never, and small matrices that need a row exchange or end at a zero column.
+// never, small matrices that need a row exchange or end at a zero column, and long integers.
 TEST(FastPathEquivalence, ExactDeterminantsAcrossTheMachineIntegerLimit) {
   std::mt19937_64 random(64);
-  for (int trial = 0; trial < 120; ++trial) {
-    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 7)(random);
-    const unsigned long bits = std::uniform_int_distribution<unsigned long>(1, 70)(random);
-    const PyValue M = fraction_matrix_near_128_bits(random, n, bits);
-    const std::string label = "trial " + std::to_string(trial) + " " + std::to_string(bits) + " bits";
+  const auto check = [&](const PyValue& M, const std::string& label) {
     expect_same_on_both_paths([&] { return matrix_det(M); }, label + " det", random);
     expect_same_on_both_paths([&] { return is_positive_definite(M); }, label + " definite", random);
-  }
+  };
+  const auto random_trials = [&](int trials, std::size_t largest, unsigned long fewest_bits,
+                                 unsigned long most_bits) {
+    for (int trial = 0; trial < trials; ++trial) {
+      const std::size_t n = std::uniform_int_distribution<std::size_t>(1, largest)(random);
+      const unsigned long bits = std::uniform_int_distribution<unsigned long>(fewest_bits, most_bits)(random);
+      const PyValue M = fraction_matrix_near_128_bits(random, n, bits);
+      check(M, "trial " + std::to_string(trial) + " " + std::to_string(bits) + " bits");
+    }
+  };
+  random_trials(120, 7, 1, 70);
   const std::vector<PyValue> cases = {
       L({L({frac(-pow2(127))})}),                                        // the most negative value
       L({L({frac(0), frac(pow2(63))}), L({frac(-pow2(64)), frac(5)})}),  // 2^127 after an exchange
@@ -450,10 +456,17 @@ TEST(FastPathEquivalence, ExactDeterminantsAcrossTheMachineIntegerLimit) {
       L({L({frac(1, 3), frac(1, 5)}), L({frac(1, 7), frac(1, pow2(100))})}),  // d^n past 128 bits
       L({L({frac(2), frac(-1), frac(0)}), L({frac(-1), frac(2), frac(-1)}), L({frac(0), frac(-1), frac(2)})}),
   };
-  for (const PyValue& M : cases) {
-    expect_same_on_both_paths([&] { return matrix_det(M); }, shown(M) + " det", random);
-    expect_same_on_both_paths([&] { return is_positive_definite(M); }, shown(M) + " definite", random);
-  }
+  for (const PyValue& M : cases) check(M, shown(M));
+  // Minors on GMP integers within the size proof, and past it (entries of 1.5 million bits), where
+  // the elimination on rationals decides.
+  random_trials(40, 6, 100, 400);
+  const BigInt long_value = pow2(1500000) + 1;
+  const std::vector<PyValue> long_cases = {
+      L({L({frac(long_value), frac(1)}), L({frac(1), frac(long_value)})}),
+      L({L({frac(1, long_value), frac(2)}), L({frac(1, 3), frac(5)})}),
+      L({L({frac(0), frac(pow2(300))}), L({frac(pow2(200) + 1), frac(0)})}),  // an exchange
+  };
+  for (const PyValue& M : long_cases) check(M, "long");
 }
 
 // Rows whose scaling to integers differs (the fraction-free solve compares |entry| / scale), rows
@@ -523,6 +536,14 @@ PyValue fraction_matrix_of(const std::vector<std::vector<int>>& entries) {
   return L(rows);
 }
 
+// Both exact Lyapunov equations of A and Q on both paths.
+void expect_both_lyapunov_forms_same(const PyValue& A, const PyValue& Q, const std::string& label,
+                                     std::mt19937_64& random) {
+  expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + label, random);
+  expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + label,
+                            random);
+}
+
 // The Kronecker systems of both Lyapunov equations, solvable and singular (eigenvalues of A that
 // sum to zero, or multiply to one), up to the 6 x 6 limit of state matrices.
 TEST(FastPathEquivalence, ExactLyapunovSystems) {
@@ -546,10 +567,7 @@ TEST(FastPathEquivalence, ExactLyapunovSystems) {
   for (const PyValue& A : matrices) {
     const std::size_t n = A.as_list().size();
     const PyValue Q = random_fraction_matrix(random, n, n);
-    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A),
-                              random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A),
-                              random);
+    expect_both_lyapunov_forms_same(A, Q, shown(A), random);
   }
 }
 
@@ -565,9 +583,7 @@ TEST(FastPathEquivalence, ExactLyapunovSystemsAcrossTheMachineIntegerLimit) {
     const PyValue Q =
         fraction_matrix_near_128_bits(random, n, std::uniform_int_distribution<unsigned long>(1, 70)(random));
     const std::string label = "trial " + std::to_string(trial) + " " + shown(A) + " " + shown(Q);
-    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + label, random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + label,
-                              random);
+    expect_both_lyapunov_forms_same(A, Q, label, random);
   }
   const PyValue Q = L({L({frac(1), frac(0)}), L({frac(0), frac(1, pow2(64) + 1)})});
   const std::vector<PyValue> edges = {
@@ -576,10 +592,7 @@ TEST(FastPathEquivalence, ExactLyapunovSystemsAcrossTheMachineIntegerLimit) {
       L({L({frac(-1, pow2(64) + 1), frac(0)}), L({frac(0), frac(-1, 3)})}),  // d^2 e past 128 bits
   };
   for (const PyValue& A : edges) {
-    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A),
-                              random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A),
-                              random);
+    expect_both_lyapunov_forms_same(A, Q, shown(A), random);
   }
 }
 
@@ -631,9 +644,7 @@ TEST(FastPathEquivalence, ExactLyapunovSystemsOfDecimalEntries) {
                       : trial % 3 == 1 ? random_fraction_matrix(random, n, n)
                                        : fraction_matrix_near_128_bits(random, n, 90);
     const std::string label = "trial " + std::to_string(trial) + " " + shown(A) + " " + shown(Q);
-    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + label, random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + label,
-                              random);
+    expect_both_lyapunov_forms_same(A, Q, label, random);
     ASSERT_FALSE(HasFailure());
     const PyValue P = solve_lyapunov(A, Q, b(true)).value();
     expect_same_on_both_paths([&] { return matrix_det(P); }, "det " + label, random);
@@ -648,34 +659,7 @@ TEST(FastPathEquivalence, ExactLyapunovSystemsOfDecimalEntries) {
       L({L({exact_decimal(5), exact_decimal(1)}), L({exact_decimal(0), exact_decimal(20)})});
   for (const PyValue& A : {six, singular, unit_product}) {
     const PyValue Q = decimal_q(A.as_list().size());
-    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A),
-                              random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A),
-                              random);
-  }
-}
-
-// Determinants and leading minors whose minors run on GMP integers: within the size proof, and
-// past it (entries of 1.5 million bits), where the elimination on rationals decides.
-TEST(FastPathEquivalence, ExactDeterminantsOnLongIntegers) {
-  std::mt19937_64 random(2020);
-  for (int trial = 0; trial < 40; ++trial) {
-    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
-    const unsigned long bits = std::uniform_int_distribution<unsigned long>(100, 400)(random);
-    const PyValue M = fraction_matrix_near_128_bits(random, n, bits);
-    const std::string label = "trial " + std::to_string(trial) + " " + std::to_string(bits) + " bits";
-    expect_same_on_both_paths([&] { return matrix_det(M); }, label + " det", random);
-    expect_same_on_both_paths([&] { return is_positive_definite(M); }, label + " definite", random);
-  }
-  const BigInt long_value = pow2(1500000) + 1;
-  const std::vector<PyValue> cases = {
-      L({L({frac(long_value), frac(1)}), L({frac(1), frac(long_value)})}),
-      L({L({frac(1, long_value), frac(2)}), L({frac(1, 3), frac(5)})}),
-      L({L({frac(0), frac(pow2(300))}), L({frac(pow2(200) + 1), frac(0)})}),  // an exchange
-  };
-  for (const PyValue& M : cases) {
-    expect_same_on_both_paths([&] { return matrix_det(M); }, "long det", random);
-    expect_same_on_both_paths([&] { return is_positive_definite(M); }, "long definite", random);
+    expect_both_lyapunov_forms_same(A, Q, shown(A), random);
   }
 }
 
