@@ -1,7 +1,8 @@
-// The typed floor of three exact cases of the comparison with GNU Octave: the model's own
+// The typed floor of the exact cases of the comparison with GNU Octave: the model's own
 // algorithm (exact characteristic polynomial and Aberth sweeps until they settle or repeat;
 // Kronecker system, fraction-free elimination and the exact checks) on plain doubles and 128-bit
-// machine integers, run twice as the check harness runs a procedure twice. The inputs start as
+// machine integers, or GMP integers where those do not fit (the dense integer and decimal
+// versions), run twice as the check harness runs a procedure twice. The inputs start as
 // the doubles the request reader gives and the answers end as rounded doubles; reading the JSON
 // request and writing the answer are left out. Benchmarks are named "typed_floor/<case>", beside
 // "octave_comparison/<case>" of the engine.
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "typed_floor_exact.h"
@@ -23,6 +25,15 @@ using Matrix = std::vector<std::vector<double>>;
 
 const Matrix kA = {{-2, 1, 0, 0, 0, 0}, {1, -2, 1, 0, 0, 0}, {0, 1, -2, 1, 0, 0},
                    {0, 0, 1, -2, 1, 0}, {0, 0, 0, 1, -2, 1}, {0, 0, 0, 0, 1, -2}};
+const std::vector<double> kB = {0, 0, 0, 0, 0, 1};
+// The dense integer and decimal versions (bench/octave_comparison_cases.tsv).
+const Matrix kDense = {{-7, 1, 2, -1, 1, 1},  {1, -6, 1, -1, 1, 1}, {2, 1, -7, 1, -1, 1},
+                       {-1, 1, 1, -5, 1, -1}, {1, -1, 1, 1, -6, 1}, {1, 2, -1, 1, 1, -7}};
+const std::vector<double> kDenseB = {1, 0, 2, -1, 1, 1};
+const Matrix kDecimal = {{-7.2, 1.3, 2.1, -0.6, 1.4, 0.8}, {0.9, -6.4, 1.2, -1.1, 0.7, 1.3},
+                         {2.2, 1.1, -6.8, 0.6, -1.3, 1.2}, {-0.8, 1.2, 0.9, -5.3, 1.1, -0.7},
+                         {1.3, -0.9, 1.4, 0.8, -6.1, 1.2}, {0.7, 1.8, -1.2, 1.3, 0.9, -7.4}};
+const std::vector<double> kDecimalB = {1.2, 0.5, 2.1, -0.7, 1.3, 0.9};
 
 Matrix identity(std::size_t n) {
   Matrix I(n, std::vector<double>(n, 0.0));
@@ -38,7 +49,8 @@ struct Spectrum {
   bool stable = false;
 };
 
-std::optional<Spectrum> spectrum(const IntegerMatrix& A) {
+template <class Integer>
+std::optional<Spectrum> spectrum(const IntegerMatrix<Integer>& A) {
   std::optional<std::vector<double>> p = typed_floor::char_poly(A);
   if (!p) return std::nullopt;
   Spectrum s{*p, typed_floor::roots(*p), 0.0, false};
@@ -50,11 +62,12 @@ std::optional<Spectrum> spectrum(const IntegerMatrix& A) {
 }
 
 // N / D as rounded doubles.
-Matrix shown(const IntegerMatrix& N) {
+template <class Integer>
+Matrix shown(const IntegerMatrix<Integer>& N) {
   Matrix P(N.n, std::vector<double>(N.n));
   for (std::size_t i = 0; i < N.n; ++i) {
     for (std::size_t j = 0; j < N.n; ++j) {
-      P[i][j] = typed_floor::round12(static_cast<double>(N.at(i, j)) / static_cast<double>(N.denominator));
+      P[i][j] = typed_floor::round12(typed_floor::quotient(N.at(i, j), N.denominator));
     }
   }
   return P;
@@ -66,9 +79,10 @@ struct LyapunovAnswer {
 };
 
 // ctrl_lyapunov: A stable, then A^T P + P A + Q = 0 and whether P is positive definite.
+template <class Integer>
 std::optional<LyapunovAnswer> lyapunov(const Matrix& A_floats, const Matrix& Q_floats) {
-  const auto A = typed_floor::exact_matrix(A_floats);
-  const auto Q = typed_floor::exact_matrix(Q_floats);
+  const auto A = typed_floor::exact_matrix<Integer>(A_floats);
+  const auto Q = typed_floor::exact_matrix<Integer>(Q_floats);
   if (!A || !Q) return std::nullopt;
   const std::optional<Spectrum> s = spectrum(*A);
   if (!s || !s->stable) return std::nullopt;
@@ -80,23 +94,24 @@ std::optional<LyapunovAnswer> lyapunov(const Matrix& A_floats, const Matrix& Q_f
 }
 
 // ctrl_ctrb_gramian: A stable, then A W + W A^T + B B^T = 0 and whether det W is not zero.
+template <class Integer>
 std::optional<LyapunovAnswer> gramian(const Matrix& A_floats, const std::vector<double>& B) {
-  const auto A = typed_floor::exact_matrix(A_floats);
+  const auto A = typed_floor::exact_matrix<Integer>(A_floats);
   Matrix outer(B.size(), std::vector<double>(B.size()));
   for (std::size_t i = 0; i < B.size(); ++i) {
     for (std::size_t j = 0; j < B.size(); ++j) outer[i][j] = B[i] * B[j];
   }
-  const auto weight = typed_floor::exact_matrix(outer);
+  const auto weight = typed_floor::exact_matrix<Integer>(outer);
   if (!A || !weight) return std::nullopt;
   const std::optional<Spectrum> s = spectrum(*A);
   if (!s || !s->stable) return std::nullopt;
-  IntegerMatrix M = *A;
+  IntegerMatrix<Integer> M = *A;
   for (std::size_t i = 0; i < M.n; ++i) {
     for (std::size_t j = 0; j < M.n; ++j) M.at(i, j) = A->at(j, i);
   }
   const auto solution = typed_floor::solve_lyapunov(M, *weight);
   if (!solution) return std::nullopt;
-  const std::optional<typed_floor::Int128> det = typed_floor::determinant(solution->N);
+  const std::optional<Integer> det = typed_floor::determinant(solution->N);
   if (!det) return std::nullopt;
   return LyapunovAnswer{shown(solution->N), *det != 0};
 }
@@ -113,22 +128,53 @@ void run_twice(benchmark::State& state, Compute compute) {
   }
 }
 
-void BM_Eigenvalues6x6(benchmark::State& state) {
-  run_twice(state, [] {
-    const auto A = typed_floor::exact_matrix(kA);
+// On machine integers where every value fits, on GMP integers otherwise, as the engine.
+template <template <class> class Compute, class... Inputs>
+auto on_integers(const Inputs&... inputs) {
+  auto result = Compute<typed_floor::Int128>::of(inputs...);
+  return result ? result : Compute<mpz_class>::of(inputs...);
+}
+
+template <class Integer>
+struct Eigenvalues {
+  static std::optional<Spectrum> of(const Matrix& A_floats) {
+    const auto A = typed_floor::exact_matrix<Integer>(A_floats);
     return A ? spectrum(*A) : std::nullopt;
-  });
-}
-BENCHMARK(BM_Eigenvalues6x6)->Name("typed_floor/eigenvalues_6x6")->Unit(benchmark::kMicrosecond);
+  }
+};
+template <class Integer>
+struct Lyapunov {
+  static std::optional<LyapunovAnswer> of(const Matrix& A) { return lyapunov<Integer>(A, identity(6)); }
+};
+template <class Integer>
+struct Gramian {
+  static std::optional<LyapunovAnswer> of(const Matrix& A, const std::vector<double>& B) {
+    return gramian<Integer>(A, B);
+  }
+};
 
-void BM_Lyapunov6x6(benchmark::State& state) {
-  run_twice(state, [] { return lyapunov(kA, identity(6)); });
-}
-BENCHMARK(BM_Lyapunov6x6)->Name("typed_floor/lyapunov_6x6")->Unit(benchmark::kMicrosecond);
+// Each plant's three cases, named "typed_floor/<case><suffix>".
+struct Plant {
+  const char* suffix;
+  const Matrix& A;
+  const std::vector<double>& B;
+};
 
-void BM_CtrbGramian6x6(benchmark::State& state) {
-  run_twice(state, [] { return gramian(kA, {0, 0, 0, 0, 0, 1}); });
-}
-BENCHMARK(BM_CtrbGramian6x6)->Name("typed_floor/ctrb_gramian_6x6")->Unit(benchmark::kMicrosecond);
+const bool kRegistered = [] {
+  for (const Plant& plant :
+       {Plant{"", kA, kB}, Plant{"_dense", kDense, kDenseB}, Plant{"_decimal", kDecimal, kDecimalB}}) {
+    const auto add = [&](const char* name, auto compute) {
+      benchmark::RegisterBenchmark((std::string("typed_floor/") + name + plant.suffix).c_str(),
+                                   [compute](benchmark::State& state) { run_twice(state, compute); })
+          ->Unit(benchmark::kMicrosecond);
+    };
+    const Matrix* A = &plant.A;
+    const std::vector<double>* B = &plant.B;
+    add("eigenvalues_6x6", [A] { return on_integers<Eigenvalues>(*A); });
+    add("lyapunov_6x6", [A] { return on_integers<Lyapunov>(*A); });
+    add("ctrb_gramian_6x6", [A, B] { return on_integers<Gramian>(*A, *B); });
+  }
+  return true;
+}();
 
 }  // namespace

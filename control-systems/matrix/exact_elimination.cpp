@@ -81,7 +81,7 @@ PyResult is_positive_definite(const PyValue& M) {
   if (fast_paths_enabled()) {
     if (const auto fractions = square_fractions(M)) {
       const std::optional<ExactDefiniteness> definiteness =
-          leading_minors_on_machine_integers(*fractions, M.as_list().size());
+          leading_minors_on_integers(*fractions, M.as_list().size());
       if (definiteness && rt::charge_steps_within_limit(definiteness->steps)) {
         return rt::PyValue::from_bool(definiteness->positive_definite);
       }

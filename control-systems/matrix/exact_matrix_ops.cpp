@@ -10,6 +10,7 @@
 #include "matrix/exact_size_bound.h"
 #include "matrix/integer_determinant.h"
 #include "matrix/machine_integers.h"
+#include "matrix/scaled_integers.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 
@@ -215,6 +216,9 @@ bool is_zero_entry(const Rational& x) {
 bool is_zero_entry(Int128 x) {
   return x == 0;
 }
+bool is_zero_entry(const mpz_class& x) {
+  return sgn(x) == 0;
+}
 
 // The rank's Gauss-Jordan elimination, each column's pivot the first non-zero entry from the rows
 // not yet used, with `eliminate(r, p, c)` clearing A[r][c] by row p; nothing when it fails.
@@ -256,6 +260,46 @@ std::optional<RankAndSteps> rank_on_integers(const std::vector<const Rational*>&
   }
   return gauss_jordan_rank(A, m, [&](std::size_t r, std::size_t p, std::size_t c) {
     return eliminate_on_integers(A[r], A[p], c);
+  });
+}
+
+// The same elimination on GMP integers, each row scaled to integers by the least common multiple
+// of its denominators (the rows of decimal entries made exact, whose denominators are powers of
+// two). Scaled entries of at most kShortBits bits keep every minor of at most 64 rows, and every
+// quotient of three of them, far within the size bound. Nothing for longer entries.
+std::optional<RankAndSteps> rank_on_gmp_integers(const std::vector<const Rational*>& entries, std::size_t n,
+                                                 std::size_t m) {
+  constexpr std::size_t kLargest = 64;
+  constexpr std::size_t kShortBits = 1024;
+  if (n > kLargest || m > kLargest) return std::nullopt;
+  std::vector<std::vector<mpz_class>> A(n, std::vector<mpz_class>(m));
+  mpz_class scale;
+  for (std::size_t r = 0; r < n; ++r) {
+    scale = 1;
+    for (std::size_t c = 0; c < m; ++c)
+      mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), entries[r * m + c]->get_den_mpz_t());
+    if (mpz_sizeinbase(scale.get_mpz_t(), 2) > kShortBits) return std::nullopt;
+    for (std::size_t c = 0; c < m; ++c) {
+      mpz_class& x = A[r][c];
+      mpz_divexact(x.get_mpz_t(), scale.get_mpz_t(), entries[r * m + c]->get_den_mpz_t());
+      x *= entries[r * m + c]->get_num();
+      if (mpz_sizeinbase(x.get_mpz_t(), 2) > kShortBits) return std::nullopt;
+    }
+  }
+  mpz_class divisor;
+  return gauss_jordan_rank(A, m, [&](std::size_t r, std::size_t p, std::size_t c) {
+    std::vector<mpz_class>& row = A[r];
+    const mpz_class a = A[p][c], b = row[c];
+    divisor = 0;
+    for (std::size_t k = 0; k < m; ++k) {
+      row[k] *= a;
+      mpz_submul(row[k].get_mpz_t(), b.get_mpz_t(), A[p][k].get_mpz_t());
+      mpz_gcd(divisor.get_mpz_t(), divisor.get_mpz_t(), row[k].get_mpz_t());
+    }
+    if (divisor > 1) {
+      for (mpz_class& x : row) mpz_divexact(x.get_mpz_t(), x.get_mpz_t(), divisor.get_mpz_t());
+    }
+    return true;
   });
 }
 
@@ -308,6 +352,40 @@ std::optional<Columns> controllability_columns_on_integers(const std::vector<con
   return columns;
 }
 
+// On GMP integers for the other short entries (decimals made exact): with A = Ab / d and
+// b = bb / e, the column A^j b is Ab^j bb / (d^j e), each entry reduced once. Every partial sum
+// the rational dot products form is then far within the size bound. Nothing for longer entries.
+std::optional<Columns> controllability_columns_on_gmp_integers(const std::vector<const Rational*>& a,
+                                                               const std::vector<const Rational*>& b,
+                                                               std::size_t n) {
+  constexpr std::size_t kShortBits = 1024;
+  const ScaledIntegers A = scaled_to_integers(a);
+  const ScaledIntegers column_zero = scaled_to_integers(b);
+  for (const ScaledIntegers* scaled : {&A, &column_zero}) {
+    if (mpz_sizeinbase(scaled->denominator.get_mpz_t(), 2) > kShortBits) return std::nullopt;
+    for (const mpz_class& x : scaled->entries) {
+      if (mpz_sizeinbase(x.get_mpz_t(), 2) > kShortBits) return std::nullopt;
+    }
+  }
+  Columns columns(n, std::vector<Rational>(n));
+  for (std::size_t i = 0; i < n; ++i) columns[0][i] = *b[i];
+  std::vector<mpz_class> column = column_zero.entries, next(n);
+  mpz_class denominator = column_zero.denominator;
+  for (std::size_t j = 1; j < n; ++j) {
+    denominator *= A.denominator;
+    for (std::size_t i = 0; i < n; ++i) {
+      next[i] = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        mpz_addmul(next[i].get_mpz_t(), A.entries[i * n + k].get_mpz_t(), column[k].get_mpz_t());
+      }
+      columns[j][i] = Rational(next[i], denominator);
+      columns[j][i].canonicalize();
+    }
+    std::swap(column, next);
+  }
+  return columns;
+}
+
 }  // namespace
 
 std::optional<PyValue> mat_rank_on_rationals(const PyValue& M) {
@@ -317,6 +395,7 @@ std::optional<PyValue> mat_rank_on_rationals(const PyValue& M) {
   const auto entries = fraction_rows_of_width(M, m);
   if (!entries) return std::nullopt;
   std::optional<RankAndSteps> count = rank_on_integers(*entries, n, m);
+  if (!count) count = rank_on_gmp_integers(*entries, n, m);
   if (!count) {
     std::vector<std::vector<Rational>> A(n);
     for (std::size_t r = 0; r < n; ++r) {
@@ -334,7 +413,7 @@ std::optional<PyValue> mat_det_on_rationals(const PyValue& M) {
   const std::size_t n = M.as_list().size();
   const auto entries = fraction_rows_of_width(M, n);
   if (!entries) return std::nullopt;
-  if (std::optional<ExactDeterminantValue> value = determinant_on_machine_integers(*entries, n)) {
+  if (std::optional<ExactDeterminantValue> value = exact_determinant_on_integers(*entries, n)) {
     if (!rt::charge_steps_within_limit(value->steps)) return std::nullopt;
     return rt::fraction_value(std::move(value->det));
   }
@@ -443,6 +522,7 @@ std::optional<PyValue> ctrb_matrix_on_rationals(const PyValue& A, const PyValue&
   const auto b = fraction_items(B);
   if (!a || !b || b->size() != n) return std::nullopt;
   std::optional<Columns> columns = controllability_columns_on_integers(*a, *b, n);
+  if (!columns) columns = controllability_columns_on_gmp_integers(*a, *b, n);
   if (!columns) columns = controllability_columns(*a, *b, n);
   // len(A) - 1, then n dot products of n terms (a product and a sum each) per column after b.
   const std::uint64_t steps = 1 + 2 * static_cast<std::uint64_t>(n) * n * (n - 1);

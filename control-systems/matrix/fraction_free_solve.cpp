@@ -29,6 +29,9 @@ class GmpIntegers {
     out = std::move(x);
     return within_bound();
   }
+  // Rows written on these integers by the caller: their scales and entries only measured.
+  void admit_scale(const Integer& x) { longest_scale_ = std::max(longest_scale_, bit_length(x)); }
+  void admit_entry(const Integer& x) { longest_minor_ = std::max(longest_minor_, bit_length(x)); }
   bool within_bound() const { return 3 * longest_minor_ + longest_scale_ <= rt::kMaxExactIntegerBits; }
 
   // |a| / s_a < |b| / s_b.
@@ -76,6 +79,9 @@ class MachineIntegers {
 
   bool take_scale(const mpz_class& x, Integer& out) { return take(x, out); }
   bool take_entry(const mpz_class& x, Integer& out) { return take(x, out); }
+  // Rows written on machine integers fit by construction.
+  static void admit_scale(Integer) {}
+  static void admit_entry(Integer) {}
   bool within_bound() const { return fits_; }
 
   bool magnitude_below(Integer a, Integer s_a, Integer b, Integer s_b) {
@@ -111,12 +117,18 @@ class FractionFreeElimination {
   using Integers = std::vector<Integer>;
 
  public:
-  // Takes rows already on the arithmetic's integers, each with its scale.
-  void load(std::vector<Integers> rows, Integers scales) {
+  // Takes rows already on the arithmetic's integers, each with its scale; false when they are too
+  // long for the bound to hold.
+  bool load(std::vector<Integers> rows, Integers scales) {
     n_ = rows.size();
     width_ = rows[0].size();
     B_ = std::move(rows);
     scale_ = std::move(scales);
+    for (std::size_t r = 0; r < n_; ++r) {
+      arithmetic_.admit_scale(scale_[r]);
+      for (const Integer& x : B_[r]) arithmetic_.admit_entry(x);
+    }
+    return arithmetic_.within_bound();
   }
 
   // Takes each row scaled to integers; false, and the elimination unusable, as soon as a scale
@@ -172,6 +184,18 @@ class FractionFreeElimination {
       }
     }
     return x;
+  }
+
+  // The same before the division: each unknown's right-hand sides, and the determinant.
+  FractionFreeNumerators numerators() {
+    FractionFreeNumerators result;
+    result.determinant = Arithmetic::gmp(previous_pivot_);
+    result.numerators.reserve(n_ * (width_ - n_));
+    for (std::size_t i = 0; i < n_; ++i) {
+      for (std::size_t j = n_; j < width_; ++j) result.numerators.push_back(Arithmetic::gmp(B_[i][j]));
+    }
+    steps_ += n_ * (width_ - n_);
+    return result;
   }
 
   std::uint64_t steps() const { return steps_; }
@@ -243,10 +267,24 @@ FractionFreeOutcome fraction_free_solve(const std::vector<std::vector<Rational>>
   return solved_on<GmpIntegers>(rows);
 }
 
-FractionFreeOutcome fraction_free_solve_on_machine_integers(MachineIntegerRows system) {
-  FractionFreeElimination<MachineIntegers> elimination;
-  elimination.load(std::move(system.rows), std::move(system.scales));
-  return solved(elimination);
+template <class Arithmetic, class Rows>
+FractionFreeNumerators numerators_on(Rows system) {
+  FractionFreeElimination<Arithmetic> elimination;
+  FractionFreeNumerators result;
+  if (!elimination.load(std::move(system.rows), std::move(system.scales))) return result;
+  const FractionFreeOutcome::Status status = elimination.eliminate();
+  if (status == FractionFreeOutcome::Status::Solved) result = elimination.numerators();
+  result.status = status;
+  result.steps = elimination.steps();
+  return result;
+}
+
+FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system) {
+  return numerators_on<MachineIntegers>(std::move(system));
+}
+
+FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system) {
+  return numerators_on<GmpIntegers>(std::move(system));
 }
 
 }  // namespace ob::control

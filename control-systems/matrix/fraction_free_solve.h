@@ -22,6 +22,8 @@
 //   satisfy the size proof at once), every operation checked for overflow, and on GMP integers
 //   from the start where a value does not fit; both give the same outcome.
 
+#include <gmpxx.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -45,13 +47,28 @@ struct FractionFreeOutcome {
 // Solves the augmented rows [M | b] (n rows of n + k Fractions, k >= 0).
 FractionFreeOutcome fraction_free_solve(const std::vector<std::vector<rt::Rational>>& rows);
 
-// The same rows already scaled to machine integers by a caller that wrote them there: row r is
-// s_r times the Fractions' row, s_r > 0 any scale that makes it integer. Undecided when a value
-// of the elimination does not fit in 128 bits (the caller then solves the Fractions' rows).
+// The same rows already scaled to integers by a caller that wrote them there: row r is s_r times
+// the Fractions' row, s_r > 0 any scale that makes it integer, and the right-hand sides may carry
+// one more factor t > 0 common to all rows (the pivots see only the coefficients; the solution is
+// then t times the Fractions'). The solution is left undivided: t times unknown i's right-hand
+// side j is numerators[i * k + j] / determinant (not reduced), and the steps include the runtime
+// path's divisions. On machine integers Undecided when a value of the
+// elimination does not fit in 128 bits; on GMP integers when the size proof does not hold.
+struct FractionFreeNumerators {
+  FractionFreeOutcome::Status status = FractionFreeOutcome::Status::Undecided;
+  std::vector<mpz_class> numerators;
+  mpz_class determinant;
+  std::uint64_t steps = 0;
+};
 struct MachineIntegerRows {
   std::vector<std::vector<Int128>> rows;  // n rows of n + k entries
   std::vector<Int128> scales;             // s_r, one a row
 };
-FractionFreeOutcome fraction_free_solve_on_machine_integers(MachineIntegerRows system);
+struct GmpIntegerRows {
+  std::vector<std::vector<mpz_class>> rows;
+  std::vector<mpz_class> scales;
+};
+FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system);
+FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system);
 
 }  // namespace ob::control

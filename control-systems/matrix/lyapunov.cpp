@@ -99,7 +99,7 @@ PyResult kronecker_solution(const PyValue& A, const PyValue& Q, const PyValue& e
 PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exact, EquationWriter write,
                          LyapunovForm form) {
   if (fast_paths_enabled() && rt::value_truthy(exact)) {
-    if (std::optional<PyValue> P = symmetric_solution_on_machine_integers(A, Q, form)) return std::move(*P);
+    if (std::optional<PyValue> P = symmetric_solution_on_integers(A, Q, form)) return std::move(*P);
   }
   OB_TRY(PyValue x, kronecker_solution(A, Q, exact, write, form));
   OB_TRY(std::int64_t n, length(A));

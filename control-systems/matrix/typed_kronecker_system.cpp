@@ -137,25 +137,31 @@ std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form) {
   return n * n * per_row;
 }
 
-std::optional<PyValue> symmetric_solution_on_machine_integers(const PyValue& A, const PyValue& Q,
-                                                              LyapunovForm form) {
-  const FractionFreeOutcome outcome = kronecker_outcome_on_machine_integers(A, Q, form);
-  if (outcome.status != FractionFreeOutcome::Status::Solved) return std::nullopt;
+std::optional<PyValue> symmetric_solution_on_integers(const PyValue& A, const PyValue& Q, LyapunovForm form) {
+  const FractionFreeNumerators solved = kronecker_numerators_on_integers(A, Q, form);
+  if (solved.status != FractionFreeOutcome::Status::Solved) return std::nullopt;
   const std::size_t n = A.as_list().size();
+  // X[i][j] = x_ij / det, so (X[i][j] + X[j][i]) / 2 = (x_ij + x_ji) / (2 det), reduced once.
+  std::vector<PyValue> entries(n * n);
+  rt::Rational half_sum;
+  mpz_class twice_determinant = solved.determinant;
+  mpz_mul_2exp(twice_determinant.get_mpz_t(), twice_determinant.get_mpz_t(), 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i; j < n; ++j) {
+      mpz_add(half_sum.get_num_mpz_t(), solved.numerators[i * n + j].get_mpz_t(),
+              solved.numerators[j * n + i].get_mpz_t());
+      half_sum.get_den() = twice_determinant;
+      half_sum.canonicalize();
+      entries[i * n + j] = rt::fraction_value(half_sum);
+      entries[j * n + i] = entries[i * n + j];
+    }
+  }
   rt::ValueList P;
   P.reserve(n);
-  rt::Rational sum;
   for (std::size_t i = 0; i < n; ++i) {
-    rt::ValueList row;
-    row.reserve(n);
-    for (std::size_t j = 0; j < n; ++j) {
-      sum = outcome.x[i * n + j][0] + outcome.x[j * n + i][0];
-      mpq_div_2exp(sum.get_mpq_t(), sum.get_mpq_t(), 1);
-      row.push_back(rt::fraction_value(sum));
-    }
-    P.push_back(rt::make_list(std::move(row)));
+    P.push_back(rt::make_list(rt::ValueList(entries.begin() + i * n, entries.begin() + (i + 1) * n)));
   }
-  const std::uint64_t steps = kronecker_writing_steps(n, form) + outcome.steps + 2 * n * n;
+  const std::uint64_t steps = kronecker_writing_steps(n, form) + solved.steps + 2 * n * n;
   if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
   return rt::make_list(std::move(P));
 }

@@ -4,7 +4,7 @@
 // coefficients are summed from the same zero in the same order as the runtime-value solvers
 // (lyapunov.cpp) write them, each exact value held to the size bound, and the system goes to the
 // typed linear solve (typed_linear_solve.h) with the steps of its writing. The exact solvers try
-// the system on machine integers before these (symmetric_solution_on_machine_integers below).
+// the system on integers before these (symmetric_solution_on_integers below).
 
 #include <cstddef>
 #include <cstdint>
@@ -29,12 +29,13 @@ std::optional<rt::PyValue> kronecker_solution_on_typed(const rt::PyValue& A, con
                                                        LyapunovForm form);
 
 // (X + X^T) / 2 for the solution X of the exact system, as the runtime-value solvers return it,
-// when A and Q are Fractions whose system is written and solved on machine integers
-// (integer_kronecker_system.h): the solution's entries are symmetrised on GMP rationals and never
-// become runtime values; its 2 n^2 steps (a sum and a halving an entry) are charged with the
-// system's. Nothing, and the meter untouched, otherwise and at the work limit.
-std::optional<rt::PyValue> symmetric_solution_on_machine_integers(const rt::PyValue& A, const rt::PyValue& Q,
-                                                                  LyapunovForm form);
+// when A and Q are Fractions whose system is written and solved on integers
+// (integer_kronecker_system.h): each entry is formed from the solution's undivided numerators and
+// reduced once, the solution's entries never becoming runtime values; its 2 n^2 steps (a sum and
+// a halving an entry) are charged with the system's. Nothing, and the meter untouched, otherwise
+// and at the work limit.
+std::optional<rt::PyValue> symmetric_solution_on_integers(const rt::PyValue& A, const rt::PyValue& Q,
+                                                          LyapunovForm form);
 
 // The work steps of writing the n^2 equations, as the runtime-value writers take them.
 std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form);

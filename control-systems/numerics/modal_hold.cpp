@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "framework/fast_paths.h"
 #include "numerics/pole_clusters.h"
 #include "numerics/power_series.h"
 
@@ -118,10 +119,109 @@ ModeNumerator mode_numerator(Hold hold, Complex x0, double T) {
   return {scaled(phi2, T), scaled(sum(phi1, scaled(phi2, -1.0)), T)};
 }
 
+// A bound M rho^k on |re| + |im| of a series' k-th coefficient for every k < kSeriesTerms, with
+// room for the rounding of the products that form it: |re| + |im| of a product is at most the
+// factors' own, and a sum of at most kSeriesTerms terms is at most kSeriesTerms times the largest.
+struct Majorant {
+  double M = 0.0;
+  double rho = 1.0;
+};
+
+double size1(Complex z) {
+  return std::abs(z.real()) + std::abs(z.imag());
+}
+
+// Of a series already formed (rho 1: its largest coefficient); infinite for a NaN or infinity.
+Majorant majorant_of(const Series& s) {
+  Majorant bound;
+  for (Complex z : s) {
+    const double size = size1(z);
+    if (!(size <= bound.M)) bound.M = std::isnan(size) ? HUGE_VAL : size;
+  }
+  return bound;
+}
+
+Majorant majorant_of_product(Majorant a, Majorant b) {
+  return {1.01 * static_cast<double>(kSeriesTerms) * a.M * b.M, std::max(a.rho, b.rho)};
+}
+
+// Of the reciprocal of D = [D0, D1] (its other terms zero): r_k = -(D1 r_(k-1)) r_0.
+Majorant majorant_of_reciprocal(Complex D0, Complex D1) {
+  const double r0 = 1.01 * size1(1.0 / D0);
+  return {r0, 1.01 * size1(D1) * r0};
+}
+
+// Every coefficient below kSeriesTerms far from overflow.
+bool bounded(Majorant m) {
+  return m.M * std::pow(std::max(m.rho, 1.0), static_cast<double>(kSeriesTerms - 1)) < 1e290;
+}
+
+// The first coefficient of the product a b, as product() forms it.
+Complex first_of_product(Complex a, Complex b) {
+  Complex c = 0.0;
+  if (a != 0.0) c += a * b;
+  return c;
+}
+
+// cluster_share for a lone pole whose node is exactly its centre (its factor u + 0) among lone
+// poles, from the series' first coefficients only, when every coefficient of every series that
+// cluster_share forms is provably finite. Its divided differences are then f[0] plus f[k] times
+// signed zeros, which leave a sum begun at +0 as it is, and a product's first coefficient depends
+// on the factors' first ones alone: the same bits as the whole series. The bound of the series
+// comes from majorants of the factors (the other poles' reciprocal distances are geometric).
+// Nothing where that is not so, or where cluster_share refuses (at the same test): the whole
+// series then decide.
+std::optional<std::optional<ComplexPolynomial>> lone_pole_share(const Plant& plant, std::size_t a) {
+  const PoleCluster& cluster = plant.clusters[a];
+  if (cluster.size() != 1 || cluster.factor[0] != 0.0) return std::nullopt;
+  const double T = plant.T;
+  const Complex centre = cluster.centre;
+  const std::vector<Complex> num(plant.num.begin(), plant.num.end());
+  const Series h_start = scaled(series_about(num, centre, T), 1.0 / plant.den[0]);
+  Majorant h_bound = majorant_of(h_start);
+  if (!bounded(h_bound)) return std::nullopt;
+  Complex h = h_start[0];
+  ComplexPolynomial others{1.0};
+  for (std::size_t b = 0; b < plant.clusters.size(); ++b) {
+    if (b == a) continue;
+    const PoleCluster& other = plant.clusters[b];
+    if (!(2.0 * cluster.radius + other.radius <= std::abs(centre - other.centre) * T))
+      return std::optional<ComplexPolynomial>();
+    if (other.size() != 1) return std::nullopt;
+    const Series D = distance_series(other, centre, T);
+    if (std::any_of(D.begin() + 2, D.end(), [](Complex z) { return z != 0.0; })) return std::nullopt;
+    const Majorant reciprocal_bound = majorant_of_reciprocal(D[0], D[1]);
+    if (!bounded(reciprocal_bound)) return std::nullopt;
+    h_bound = majorant_of_product(h_bound, reciprocal_bound);
+    h = first_of_product(h, 1.0 / D[0]);
+    others = polynomial_product(others, plant.exponential_factors[b]);
+  }
+  h *= Complex(std::pow(T, 0.0));
+  const Complex x0 = centre * T;
+  const ModeNumerator mode = mode_numerator(plant.hold, x0, T);
+  const ComplexPolynomial& c = plant.exponential_factors[a];
+  const Series q = sum(Series(kSeriesTerms, 0.0), scaled(exp_power(std::exp(x0), 0), c[0]));
+  const Majorant q_bound = majorant_of(q);
+  for (const Series* part : {&mode.of_z, &mode.constant}) {
+    const Majorant part_bound = majorant_of(*part);
+    if (!bounded(q_bound) || !bounded(part_bound) ||
+        !bounded(majorant_of_product(majorant_of_product(h_bound, part_bound), q_bound)))
+      return std::nullopt;
+  }
+  ComplexPolynomial own(2, 0.0);
+  const Complex one = 1.0;
+  own[0] += Complex(0.0) + first_of_product(first_of_product(h, mode.of_z[0]), q[0]) * one;
+  own[1] += Complex(0.0) + first_of_product(first_of_product(h, mode.constant[0]), q[0]) * one;
+  return polynomial_product(others, own);
+}
+
 // One cluster's share of the numerator, n + 1 coefficients: the sum over its poles of residue
 // times mode numerator times the other factors prod (z - lambda_j). Nothing when the cluster is
 // too wide against its distance from the others for the series.
 std::optional<ComplexPolynomial> cluster_share(const Plant& plant, std::size_t a) {
+  if (fast_paths_enabled()) {
+    if (std::optional<std::optional<ComplexPolynomial>> share = lone_pole_share(plant, a)) return *share;
+  }
   const PoleCluster& cluster = plant.clusters[a];
   const std::size_t m = cluster.size();
   const double T = plant.T;

@@ -1,6 +1,43 @@
 #include "numerics/power_series.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace ob::control {
+namespace {
+
+// A complex number's real and imaginary part in one SSE2 register.
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = long long __attribute__((vector_size(16)));
+
+Pair load(const Complex& z) {
+  Pair p;
+  std::memcpy(&p, reinterpret_cast<const double*>(&z), sizeof p);
+  return p;
+}
+
+void store(Pair p, Complex& z) {
+  std::memcpy(reinterpret_cast<double*>(&z), &p, sizeof p);
+}
+
+// x y as the compiler's complex product forms it: real part xr yr - xi yi, imaginary part
+// xr yi + xi yr (a subtraction is the sum with the negation, and a sum's order does not change its
+// bits), both in one register. Where both parts would be NaN the compiler's product takes another
+// route (it recovers infinities), and so does this one.
+Pair product_lanes(const Complex& x, const Complex& y) {
+  const Pair real_part = {x.real(), x.real()};
+  const Pair imaginary_part = {x.imag(), x.imag()};
+  const Pair y_lanes = load(y);
+  const Pair swapped = __builtin_shuffle(y_lanes, PairMask{1, 0});
+  const PairMask negate_first = {static_cast<long long>(0x8000000000000000ULL), 0};
+  const Pair cross =
+      reinterpret_cast<Pair>(reinterpret_cast<PairMask>(imaginary_part * swapped) ^ negate_first);
+  const Pair product = real_part * y_lanes + cross;
+  if (std::isnan(product[0]) && std::isnan(product[1])) return load(x * y);
+  return product;
+}
+
+}  // namespace
 
 Series series_of(const std::vector<Complex>& lowest_first, std::size_t terms) {
   Series out(terms, 0.0);
@@ -14,11 +51,12 @@ Series product(const Series& a, const Series& b, std::size_t terms) {
   return c;
 }
 
+// Each sum formed in the order of the scalar loop, every product with both parts in one register.
 void product_into(const Series& a, const Series& b, std::size_t terms, Series& c) {
   c.assign(terms, 0.0);
   for (std::size_t i = 0; i < terms; ++i) {
     if (a[i] == 0.0) continue;
-    for (std::size_t j = 0; i + j < terms; ++j) c[i + j] += a[i] * b[j];
+    for (std::size_t j = 0; i + j < terms; ++j) store(load(c[i + j]) + product_lanes(a[i], b[j]), c[i + j]);
   }
 }
 
@@ -32,15 +70,18 @@ Series scaled(Series a, Complex factor) {
   return a;
 }
 
+// The same recurrence with its products' sums formed as in product_into.
 Series reciprocal(const Series& a, std::size_t terms) {
   Series r(terms, 0.0);
   r[0] = 1.0 / a[0];
   for (std::size_t j = 1; j < terms; ++j) {
-    Complex total = 0.0;
+    Pair total = {0.0, 0.0};
     for (std::size_t i = 1; i <= j; ++i) {
-      if (a[i] != 0.0) total += a[i] * r[j - i];
+      if (a[i] != 0.0) total = total + product_lanes(a[i], r[j - i]);
     }
-    r[j] = -total * r[0];
+    Complex sum;
+    store(total, sum);
+    r[j] = -sum * r[0];
   }
   return r;
 }

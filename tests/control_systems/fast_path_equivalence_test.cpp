@@ -429,17 +429,23 @@ TEST(FastPathEquivalence, ExactCharacteristicPolynomialsAndSolvesAcrossTheMachin
 }
 
 // Determinants and leading minors whose fraction-free elimination crosses 128 bits early, late or
-// never, and small matrices that need a row exchange or end at a zero column.
+// never, small matrices that need a row exchange or end at a zero column, and long integers.
 TEST(FastPathEquivalence, ExactDeterminantsAcrossTheMachineIntegerLimit) {
   std::mt19937_64 random(64);
-  for (int trial = 0; trial < 120; ++trial) {
-    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 7)(random);
-    const unsigned long bits = std::uniform_int_distribution<unsigned long>(1, 70)(random);
-    const PyValue M = fraction_matrix_near_128_bits(random, n, bits);
-    const std::string label = "trial " + std::to_string(trial) + " " + std::to_string(bits) + " bits";
+  const auto check = [&](const PyValue& M, const std::string& label) {
     expect_same_on_both_paths([&] { return matrix_det(M); }, label + " det", random);
     expect_same_on_both_paths([&] { return is_positive_definite(M); }, label + " definite", random);
-  }
+  };
+  const auto random_trials = [&](int trials, std::size_t largest, unsigned long fewest_bits,
+                                 unsigned long most_bits) {
+    for (int trial = 0; trial < trials; ++trial) {
+      const std::size_t n = std::uniform_int_distribution<std::size_t>(1, largest)(random);
+      const unsigned long bits = std::uniform_int_distribution<unsigned long>(fewest_bits, most_bits)(random);
+      const PyValue M = fraction_matrix_near_128_bits(random, n, bits);
+      check(M, "trial " + std::to_string(trial) + " " + std::to_string(bits) + " bits");
+    }
+  };
+  random_trials(120, 7, 1, 70);
   const std::vector<PyValue> cases = {
       L({L({frac(-pow2(127))})}),                                        // the most negative value
       L({L({frac(0), frac(pow2(63))}), L({frac(-pow2(64)), frac(5)})}),  // 2^127 after an exchange
@@ -450,10 +456,17 @@ TEST(FastPathEquivalence, ExactDeterminantsAcrossTheMachineIntegerLimit) {
       L({L({frac(1, 3), frac(1, 5)}), L({frac(1, 7), frac(1, pow2(100))})}),  // d^n past 128 bits
       L({L({frac(2), frac(-1), frac(0)}), L({frac(-1), frac(2), frac(-1)}), L({frac(0), frac(-1), frac(2)})}),
   };
-  for (const PyValue& M : cases) {
-    expect_same_on_both_paths([&] { return matrix_det(M); }, shown(M) + " det", random);
-    expect_same_on_both_paths([&] { return is_positive_definite(M); }, shown(M) + " definite", random);
-  }
+  for (const PyValue& M : cases) check(M, shown(M));
+  // Minors on GMP integers within the size proof, and past it (entries of 1.5 million bits), where
+  // the elimination on rationals decides.
+  random_trials(40, 6, 100, 400);
+  const BigInt long_value = pow2(1500000) + 1;
+  const std::vector<PyValue> long_cases = {
+      L({L({frac(long_value), frac(1)}), L({frac(1), frac(long_value)})}),
+      L({L({frac(1, long_value), frac(2)}), L({frac(1, 3), frac(5)})}),
+      L({L({frac(0), frac(pow2(300))}), L({frac(pow2(200) + 1), frac(0)})}),  // an exchange
+  };
+  for (const PyValue& M : long_cases) check(M, "long");
 }
 
 // Rows whose scaling to integers differs (the fraction-free solve compares |entry| / scale), rows
@@ -523,6 +536,14 @@ PyValue fraction_matrix_of(const std::vector<std::vector<int>>& entries) {
   return L(rows);
 }
 
+// Both exact Lyapunov equations of A and Q on both paths.
+void expect_both_lyapunov_forms_same(const PyValue& A, const PyValue& Q, const std::string& label,
+                                     std::mt19937_64& random) {
+  expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + label, random);
+  expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + label,
+                            random);
+}
+
 // The Kronecker systems of both Lyapunov equations, solvable and singular (eigenvalues of A that
 // sum to zero, or multiply to one), up to the 6 x 6 limit of state matrices.
 TEST(FastPathEquivalence, ExactLyapunovSystems) {
@@ -546,10 +567,7 @@ TEST(FastPathEquivalence, ExactLyapunovSystems) {
   for (const PyValue& A : matrices) {
     const std::size_t n = A.as_list().size();
     const PyValue Q = random_fraction_matrix(random, n, n);
-    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A),
-                              random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A),
-                              random);
+    expect_both_lyapunov_forms_same(A, Q, shown(A), random);
   }
 }
 
@@ -565,9 +583,7 @@ TEST(FastPathEquivalence, ExactLyapunovSystemsAcrossTheMachineIntegerLimit) {
     const PyValue Q =
         fraction_matrix_near_128_bits(random, n, std::uniform_int_distribution<unsigned long>(1, 70)(random));
     const std::string label = "trial " + std::to_string(trial) + " " + shown(A) + " " + shown(Q);
-    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + label, random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + label,
-                              random);
+    expect_both_lyapunov_forms_same(A, Q, label, random);
   }
   const PyValue Q = L({L({frac(1), frac(0)}), L({frac(0), frac(1, pow2(64) + 1)})});
   const std::vector<PyValue> edges = {
@@ -576,10 +592,74 @@ TEST(FastPathEquivalence, ExactLyapunovSystemsAcrossTheMachineIntegerLimit) {
       L({L({frac(-1, pow2(64) + 1), frac(0)}), L({frac(0), frac(-1, 3)})}),  // d^2 e past 128 bits
   };
   for (const PyValue& A : edges) {
-    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + shown(A),
-                              random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + shown(A),
-                              random);
+    expect_both_lyapunov_forms_same(A, Q, shown(A), random);
+  }
+}
+
+// The exact value of the double nearest to `tenths` / 10: a decimal entry as the request reader
+// types it and the exact procedures make it exact (its denominator a power of two near 2^52).
+PyValue exact_decimal(int tenths) {
+  return PyValue::from_rational(rt::Rational(static_cast<double>(tenths) / 10.0));
+}
+
+// A stable-looking n x n matrix of one-decimal entries: diagonal -7.x .. -5.x, others -1.x .. 2.x.
+PyValue decimal_matrix(std::mt19937_64& random, std::size_t n, bool small) {
+  std::uniform_int_distribution<int> diagonal(-75, -50), other(-14, 22), zero(0, 4);
+  ValueList rows;
+  for (std::size_t r = 0; r < n; ++r) {
+    ValueList row;
+    for (std::size_t c = 0; c < n; ++c) {
+      const int tenths = r == c ? diagonal(random) : (zero(random) == 0 ? 0 : other(random));
+      row.push_back(exact_decimal(small ? tenths / 10 : tenths));
+    }
+    rows.push_back(L(row));
+  }
+  return L(rows);
+}
+
+// Decimal entries made exact have numerators of about 53 bits over one power of two, so their
+// Kronecker systems, determinants and leading minors pass 128 bits at once and run on GMP
+// integers: the same solutions, refusals and steps as the Fractions' elimination, also under a
+// work limit. Q of decimals too (its own powers of two), of integers, and of long Fractions.
+TEST(FastPathEquivalence, ExactLyapunovSystemsOfDecimalEntries) {
+  std::mt19937_64 random(1010);
+  const auto decimal_q = [&](std::size_t n) {
+    ValueList rows;
+    std::uniform_int_distribution<int> tenths(-25, 25);
+    std::vector<int> v(n);
+    for (int& x : v) x = tenths(random);
+    for (std::size_t r = 0; r < n; ++r) {
+      ValueList row;
+      for (std::size_t c = 0; c < n; ++c) {
+        row.push_back(PyValue::from_rational(rt::Rational(v[r] / 10.0) * rt::Rational(v[c] / 10.0)));
+      }
+      rows.push_back(L(row));
+    }
+    return L(rows);
+  };
+  for (int trial = 0; trial < 24; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 4)(random);
+    const PyValue A = decimal_matrix(random, n, trial % 6 == 5);
+    const PyValue Q = trial % 3 == 0   ? decimal_q(n)
+                      : trial % 3 == 1 ? random_fraction_matrix(random, n, n)
+                                       : fraction_matrix_near_128_bits(random, n, 90);
+    const std::string label = "trial " + std::to_string(trial) + " " + shown(A) + " " + shown(Q);
+    expect_both_lyapunov_forms_same(A, Q, label, random);
+    ASSERT_FALSE(HasFailure());
+    const PyValue P = solve_lyapunov(A, Q, b(true)).value();
+    expect_same_on_both_paths([&] { return matrix_det(P); }, "det " + label, random);
+    expect_same_on_both_paths([&] { return is_positive_definite(P); }, "definite " + label, random);
+  }
+  // A 6 x 6 decimal plant, and systems singular in exact arithmetic: eigenvalues 0.5 and -0.5
+  // (continuous), 0.5 and 2 (discrete).
+  const PyValue six = decimal_matrix(random, 6, false);
+  const PyValue singular =
+      L({L({exact_decimal(5), exact_decimal(0)}), L({exact_decimal(3), exact_decimal(-5)})});
+  const PyValue unit_product =
+      L({L({exact_decimal(5), exact_decimal(1)}), L({exact_decimal(0), exact_decimal(20)})});
+  for (const PyValue& A : {six, singular, unit_product}) {
+    const PyValue Q = decimal_q(A.as_list().size());
+    expect_both_lyapunov_forms_same(A, Q, shown(A), random);
   }
 }
 
@@ -824,6 +904,15 @@ TEST(FastPathEquivalence, ExactRanks) {
     const PyValue N = L(integers);
     expect_same_on_both_paths([&] { return matrix_rank(N); },
                               "integer trial " + std::to_string(trial) + " " + shown(N), random);
+    // Decimal entries made exact (rows on GMP integers), every other one with a dependent row.
+    ValueList decimals = decimal_matrix(random, std::max(rows, cols), false).as_list();
+    decimals.resize(rows);
+    for (PyValue& row : decimals) row = L(ValueList(row.as_list().begin(), row.as_list().begin() + cols));
+    if (trial % 2 == 0 && rows > 2)
+      decimals.back() = mat_add(L({decimals[0]}), L({decimals[1]})).value().as_list()[0];
+    const PyValue D = L(decimals);
+    expect_same_on_both_paths([&] { return matrix_rank(D); },
+                              "decimal trial " + std::to_string(trial) + " " + shown(D), random);
   }
   const PyValue huge = frac(pow2(rt::kMaxExactIntegerBits / 2 + 8), 7);
   const std::vector<PyValue> cases = {
@@ -832,6 +921,8 @@ TEST(FastPathEquivalence, ExactRanks) {
       L({L({i(1), frac(2)}), L({frac(3), frac(4)})}),
       L({L({f(1.0), f(2.0)}), L({f(3.0), f(4.0)})}),
       L({L({frac(1), huge}), L({huge, frac(1)})}),
+      L({L({frac(1, pow2(1000)), frac(3)}), L({frac(1, 3), frac(pow2(1000) + 1, 7)})}),  // within 1024 bits
+      L({L({frac(1, pow2(1100)), frac(3)}), L({frac(1, 3), frac(1)})}),                  // past them
       L({L({})}),
       L({}),
   };
@@ -857,6 +948,10 @@ TEST(FastPathEquivalence, ExactControllabilityAndClosedLoopMatrices) {
     const unsigned long bits = std::uniform_int_distribution<unsigned long>(0, 45)(random);
     const PyValue b = L(random_integer_matrix(random, 1, n, bits % 4).as_list()[0].as_list());
     check(random_integer_matrix(random, n, n, bits), b, row(n), "integer trial " + std::to_string(trial));
+    // Decimal systems, whose columns are formed on GMP integers over powers of d.
+    const PyValue decimal_b = L(decimal_matrix(random, n, false).as_list()[0].as_list());
+    check(decimal_matrix(random, n, trial % 3 == 0), decimal_b, row(n),
+          "decimal trial " + std::to_string(trial));
   }
   const PyValue huge = frac(pow2(rt::kMaxExactIntegerBits / 3), 7);
   const PyValue larger = frac(pow2(rt::kMaxExactIntegerBits / 2 + 8), 7);

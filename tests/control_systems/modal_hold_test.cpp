@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "framework/fast_paths.h"
 #include "quadruple_pole_estimates.h"
 
 namespace ob::control {
@@ -86,6 +92,85 @@ TEST(ModalHold, DeclinesWhereTheRecursionIsAsGoodOrThePolesAreUnreliable) {
   EXPECT_TRUE(
       modal_hold(num, {1.0, 3.0, 0.0}, Poles{{0.0, 0.0}, {-3.0, 1e-4}}, 5.0, Hold::kZeroOrder).has_value());
   EXPECT_TRUE(modal_hold(num, {1.0, 3.0, 0.0}, Poles{0.0, -3.0}, 5.0, Hold::kZeroOrder).has_value());
+}
+
+// den with these roots, highest power first.
+std::vector<double> polynomial_with_roots(const Poles& poles) {
+  std::vector<std::complex<double>> c{1.0};
+  for (std::complex<double> p : poles) {
+    c.push_back(0.0);
+    for (std::size_t k = c.size() - 1; k > 0; --k) c[k] -= p * c[k - 1];
+  }
+  std::vector<double> real;
+  for (std::complex<double> x : c) real.push_back(x.real());
+  return real;
+}
+
+std::string bits_of(const std::optional<HoldPolynomials>& hold) {
+  if (!hold) return "declined";
+  std::string text;
+  for (const std::vector<double>* list : {&hold->numz, &hold->denz}) {
+    for (double x : *list) text += std::to_string(std::bit_cast<std::uint64_t>(x)) + " ";
+    text += "| ";
+  }
+  return text;
+}
+
+// Lone poles take their shares from the series' first coefficients where every coefficient is
+// provably finite: the same bits as the whole series, for both holds, stable and unstable poles,
+// complex pairs, sampling periods up to where e^(p T) leaves the float range (the whole series
+// then decide), and a numerator of any degree below den's.
+TEST(ModalHold, LonePolesGiveTheBitsOfTheWholeSeries) {
+  std::mt19937_64 random(8);
+  std::uniform_real_distribution<double> real_part(-12.0, 3.0), imaginary_part(0.2, 4.0),
+      coefficient(-9.0, 9.0);
+  const double periods[] = {0.5, 1.0, 2.0, 7.0, 60.0, 400.0};
+  int modal = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    Poles poles;
+    const int n = std::uniform_int_distribution<int>(2, 8)(random);
+    while (static_cast<int>(poles.size()) < n) {
+      const double re = real_part(random);
+      if (static_cast<int>(poles.size()) + 2 <= n && trial % 3 == 0) {
+        const double im = imaginary_part(random);
+        poles.insert(poles.end(), {{re, im}, {re, -im}});
+      } else {
+        poles.push_back(re);
+      }
+    }
+    const std::vector<double> den = polynomial_with_roots(poles);
+    std::vector<double> num(std::uniform_int_distribution<std::size_t>(1, den.size() - 1)(random));
+    for (double& x : num) x = coefficient(random);
+    const double T = periods[trial % std::size(periods)];
+    for (Hold hold : {Hold::kZeroOrder, Hold::kFirstOrder}) {
+      const std::optional<HoldPolynomials> fast = modal_hold(num, den, poles, T, hold);
+      std::optional<HoldPolynomials> whole;
+      {
+        ReferencePathOnly reference_only;
+        whole = modal_hold(num, den, poles, T, hold);
+      }
+      modal += whole.has_value();
+      ASSERT_EQ(bits_of(fast), bits_of(whole)) << "trial " << trial << " T " << T;
+    }
+  }
+  EXPECT_GT(modal, 100);
+  // Poles 0.02 apart in p T and a numerator near the float range: the later coefficients of the
+  // series overflow, so the whole series leave NaN and decline; the first coefficients alone
+  // would not.
+  const Poles close{-1.0, -1.02, -6.0};
+  for (double size : {1e200, 1e250, 1e290}) {
+    const std::vector<double> num{size, size};
+    const std::vector<double> den = polynomial_with_roots(close);
+    for (Hold hold : {Hold::kZeroOrder, Hold::kFirstOrder}) {
+      const std::optional<HoldPolynomials> fast = modal_hold(num, den, close, 1.0, hold);
+      std::optional<HoldPolynomials> whole;
+      {
+        ReferencePathOnly reference_only;
+        whole = modal_hold(num, den, close, 1.0, hold);
+      }
+      ASSERT_EQ(bits_of(fast), bits_of(whole)) << "numerator " << size;
+    }
+  }
 }
 
 }  // namespace
