@@ -50,7 +50,7 @@ void ask_worker(AskJob job) {
   try {
     message.outcome = ask(job.question);
   } catch (...) {
-    message.outcome = AskNotice{kNotReadMessage, {}};
+    message.outcome = AskNotice{kNotReadMessage, {}, {}};
   }
   job.sender.send(std::move(message));
   job.repaint->request();

@@ -52,8 +52,8 @@ const core::Pack& delay_pack() {
     delay.key = "ctrl_delay";
     delay.name = "Dead time of a plant";
     delay.primary = "phase";
-    delay.inputs.push_back(core::InputSpec{.symbol = "T", .kind = "time", .meaning = "dead time"});
-    delay.inputs.push_back(core::InputSpec{.symbol = "w", .kind = "", .meaning = "frequency in rad/s"});
+    delay.inputs.push_back(core::InputSpec{.symbol = "T", .kind = "time", .meaning = "dead time", .required = true, .type = "", .choices = {}, .min = {}, .max = {}, .min_length = {}, .max_length = {}});
+    delay.inputs.push_back(core::InputSpec{.symbol = "w", .kind = "", .meaning = "frequency in rad/s", .required = true, .type = "", .choices = {}, .min = {}, .max = {}, .min_length = {}, .max_length = {}});
     delay.outputs.push_back(
         core::OutputSpec{.symbol = "phase", .kind = "", .meaning = "phase lag", .expr = {}});
     p.procedures.push_back(delay);
