@@ -4,10 +4,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/float_literal.h"
 #include "core/digit_groups.h"
 #include "core/request_guard.h"
 #include "runtime/text_forms.h"
-#include "runtime/typed_input.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -43,7 +43,7 @@ std::optional<double> text_to_float(std::string_view text) {
   const std::string with_ascii_minus = replace_all(text, kMinusSign, "-");
   // Commas read as thousands separators, and only where they stand as such: "1,5" is no number.
   if (!commas_group_thousands(text::trim_white_space(with_ascii_minus))) return std::nullopt;
-  return rt::parse_float_literal(without_commas(with_ascii_minus));
+  return base::parse_float_literal(without_commas(with_ascii_minus));
 }
 
 std::string array_text(const json::Array& items) {

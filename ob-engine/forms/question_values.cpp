@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/request_inputs.h"
+#include "base/decimal_number.h"
 #include "core/unit_text.h"
 #include "json/reader.h"
 #include "runtime/text_forms.h"
@@ -79,7 +79,7 @@ class ListReader {
            (std::u32string_view(U"0123456789+-.eE").find(c_[pos_]) != std::u32string_view::npos))
       run += static_cast<char>(c_[pos_++]);
     if (run.empty()) return std::nullopt;
-    const std::optional<double> x = core::read_decimal(run);
+    const std::optional<double> x = base::read_decimal(run);
     if (!x || !std::isfinite(*x)) return std::nullopt;
     return json_number(*x);
   }
@@ -192,8 +192,8 @@ bool literals_close(const json::Value& a, const json::Value& b) {
     return true;
   }
   if (a.is_number() && b.is_number()) {
-    const std::optional<double> x = core::read_decimal(a.number_text());
-    const std::optional<double> y = core::read_decimal(b.number_text());
+    const std::optional<double> x = base::read_decimal(a.number_text());
+    const std::optional<double> y = base::read_decimal(b.number_text());
     return x && y && numbers_close(*x, *y, 1e-9);
   }
   return false;
