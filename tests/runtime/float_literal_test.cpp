@@ -103,8 +103,8 @@ TEST(ParseFloatLiteral, RefusesOtherTexts) {
       "in f",
       "nan1",
       "1e5.5",
-      "\x1c"
-      "1",
+      ("\x1c"
+       "1"),
       "12\x01",
       "\xc3\xa9",
       "1\xff",
