@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "framework/fast_paths.h"
-#include "matrix/matrix_exponential_on_doubles.h"
+#include "matrix/fast_paths/matrix_exponential_on_doubles.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "matrix/value_access.h"

@@ -9,8 +9,8 @@
 // solve of these rows (any positive row scale serves it, fraction_free_solve.h) is the one of
 // the Fractions' rows: the same solution, pivots, refusals and steps.
 
-#include "matrix/fraction_free_solve.h"
-#include "matrix/typed_kronecker_system.h"
+#include "matrix/fast_paths/fraction_free_solve.h"
+#include "matrix/fast_paths/typed_kronecker_system.h"
 #include "runtime/value.h"
 
 namespace ob::control {
