@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "matrix/machine_integers.h"
+#include "matrix/fast_paths/machine_integers.h"
 
 namespace typed_floor {
 

@@ -1,5 +1,6 @@
 # One static library per layer folder. A layer's headers are reachable only through an include
-# root of its own (a folder in the build tree holding one link to the layer's source folder), and
+# root of its own (a folder in the build tree holding one link to the layer's source folder, at
+# the folder's path: figures/plot for "figures/plot/..." includes), and
 # a library sees only its own root and those of the layers it links. So a file includes its own
 # layer's headers and those of the layers below it; an include that runs up a layer, or sideways
 # to a layer not linked, fails to compile.
@@ -12,10 +13,10 @@ function(ob_add_layer target folder)
   cmake_parse_arguments(PARSE_ARGV 2 LAYER "" "" "PUBLIC;PRIVATE")
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
   add_library(${target} STATIC ${sources})
-  get_filename_component(name "${folder}" NAME)
   set(root "${CMAKE_BINARY_DIR}/include_roots/${target}")
-  file(MAKE_DIRECTORY "${root}")
-  file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}/${folder}" "${root}/${name}" SYMBOLIC)
+  get_filename_component(parent "${root}/${folder}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
   target_include_directories(${target} PUBLIC "${root}")
   target_link_libraries(${target} PUBLIC ${LAYER_PUBLIC} PRIVATE ${LAYER_PRIVATE})
 endfunction()

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "framework/fast_paths.h"
-#include "matrix/exact_matrix_ops.h"
-#include "matrix/integer_determinant.h"
+#include "matrix/fast_paths/exact_matrix_ops.h"
+#include "matrix/fast_paths/integer_determinant.h"
+#include "matrix/fast_paths/scaled_integers.h"
 #include "matrix/row_operations.h"
-#include "matrix/scaled_integers.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "framework/fast_paths.h"
+#include "matrix/fast_paths/typed_linear_solve.h"
 #include "matrix/row_operations.h"
-#include "matrix/typed_linear_solve.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "framework/fast_paths.h"
+#include "matrix/fast_paths/typed_kronecker_system.h"
 #include "matrix/linear_solve.h"
-#include "matrix/typed_kronecker_system.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/items.h"

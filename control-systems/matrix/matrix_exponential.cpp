@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "framework/fast_paths.h"
-#include "matrix/float_square.h"
+#include "matrix/fast_paths/float_square.h"
 #include "matrix/matrix_balancing.h"
-#include "matrix/matrix_exponential_on_doubles.h"
+#include "matrix/fast_paths/matrix_exponential_on_doubles.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "matrix/value_access.h"

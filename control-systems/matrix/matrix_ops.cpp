@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "framework/fast_paths.h"
-#include "matrix/exact_matrix_ops.h"
-#include "matrix/float_matrix_ops.h"
+#include "matrix/fast_paths/exact_matrix_ops.h"
+#include "matrix/fast_paths/float_matrix_ops.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/convert.h"

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "framework/fast_paths.h"
-#include "matrix/exact_char_poly.h"
-#include "matrix/float_char_poly.h"
-#include "matrix/float_transfer_function.h"
+#include "matrix/fast_paths/exact_char_poly.h"
+#include "matrix/fast_paths/float_char_poly.h"
+#include "matrix/fast_paths/float_transfer_function.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/value_access.h"
 #include "numerics/coefficients.h"

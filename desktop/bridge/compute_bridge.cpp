@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "base/decimal_number.h"
 #include "core/explain_template.h"
-#include "core/request_inputs.h"
 #include "core/solve_json.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -134,7 +134,7 @@ json::Value typed_input_value(std::string_view value, std::string_view type) {
   });
   if (number_characters && !unsigned_part.empty() &&
       (unsigned_part[0] == '.' || is_ascii_digit(unsigned_part[0]))) {
-    std::optional<double> number = core::read_decimal(value);
+    std::optional<double> number = base::read_decimal(value);
     if (number && std::isfinite(*number)) return json::Value::number(shortest_text(*number));
   }
   return json::Value::string(std::string(value));

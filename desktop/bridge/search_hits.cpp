@@ -35,11 +35,6 @@ bool hit_before(const SearchHit& a, const SearchHit& b) {
   return a.key < b.key;
 }
 
-std::string string_member(const json::Value& element, std::string_view name) {
-  const json::Value* found = element.find(name);
-  return found != nullptr && found->is_string() ? found->as_string() : std::string();
-}
-
 float score_member(const json::Value& element) {
   const json::Value* found = element.find("score");
   if (found == nullptr || !found->is_number()) return 0.0f;
@@ -80,8 +75,8 @@ std::vector<SearchHit> hits_from_results(std::string_view results_json, std::siz
   for (const json::Value& element : results->items()) {
     const json::Value* key = element.find("key");
     if (key == nullptr || !key->is_string()) continue;
-    hits.push_back(make_hit(kOwnModelId, key->as_string(), string_member(element, "name"),
-                            string_member(element, "topic"), score_member(element)));
+    hits.push_back(make_hit(kOwnModelId, key->as_string(), json::string_member(element, "name").value_or(""),
+                            json::string_member(element, "topic").value_or(""), score_member(element)));
   }
   sort_hits(hits);
   if (hits.size() > limit) hits.resize(limit);
@@ -92,11 +87,11 @@ std::vector<SearchHit> DesktopSearch::search(std::string_view query, std::size_t
   const std::string_view q = without_leading_white_space(query);
   if (text::trim_white_space(q).empty()) return {};
   {
-    search::BreakableMutex::Guard guard(mutex_);
+    base::BreakableMutex::Guard guard(mutex_);
     if (!guard.broken() && last_ && last_->query == q && last_->limit == limit) return last_->hits;
   }
   std::vector<SearchHit> hits = hits_from_results(engine_(q, limit), limit);
-  search::BreakableMutex::Guard guard(mutex_);
+  base::BreakableMutex::Guard guard(mutex_);
   if (!guard.broken()) last_ = Entry{std::string(q), limit, hits};
   return hits;
 }

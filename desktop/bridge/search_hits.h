@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "search/breakable_mutex.h"
+#include "base/breakable_mutex.h"
 
 namespace ob::desktop {
 
@@ -46,7 +46,7 @@ class DesktopSearch {
   // At most `limit` hits, best first; empty for a blank query or no match. Never fails.
   std::vector<SearchHit> search(std::string_view query, std::size_t limit);
 
-  search::BreakableMutex& mutex() { return mutex_; }
+  base::BreakableMutex& mutex() { return mutex_; }
 
  private:
   struct Entry {
@@ -56,7 +56,7 @@ class DesktopSearch {
   };
 
   EngineSearch engine_;
-  search::BreakableMutex mutex_;
+  base::BreakableMutex mutex_;
   std::optional<Entry> last_;
 };
 

@@ -5,6 +5,7 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "text/utf8.h"
 
@@ -84,7 +85,7 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
     } else if (SourceValue& parent = open_.back(); parent.kind == SourceKind::Array) {
       parent.items.push_back(std::move(value));
     } else {
-      parent.members.emplace_back(std::move(keys_.back()), std::move(value));
+      parent.members.push_back(SourceMember{std::move(keys_.back()), std::move(value)});
     }
     return true;
   }

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -15,13 +14,22 @@ namespace ob::desktop {
 
 enum class SourceKind { Null, Bool, Number, String, Array, Object };
 
+struct SourceMember;
+
 struct SourceValue {
   SourceKind kind = SourceKind::Null;
   bool boolean = false;
   std::string text;  // a string's decoded text, or a number's written text
   std::vector<SourceValue> items;
-  std::vector<std::pair<std::string, SourceValue>> members;
+  std::vector<SourceMember> members;
   std::size_t end = 0;  // offset just past the value in the text
+};
+
+// A struct, not a std::pair: a pair of a type still being defined is refused by some standard
+// libraries' completeness checks, while a vector of a declared struct is allowed.
+struct SourceMember {
+  std::string name;
+  SourceValue value;
 };
 
 // A fault in a document text: what is wrong and where (1-based; the column counts characters).

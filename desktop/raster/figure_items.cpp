@@ -7,14 +7,6 @@
 #include "raster/svg_raster.h"
 
 namespace ob::desktop {
-namespace {
-
-std::string string_member(const json::Value& record, std::string_view name) {
-  const json::Value* member = record.find(name);
-  return member != nullptr && member->is_string() ? member->as_string() : std::string();
-}
-
-}  // namespace
 
 std::vector<FigureItem> figure_items(std::string_view figure_list, bool dark, float scale) {
   const std::optional<json::Value> list = json::read(figure_list);
@@ -22,10 +14,10 @@ std::vector<FigureItem> figure_items(std::string_view figure_list, bool dark, fl
   if (!list || !list->is_array()) return items;
   for (const json::Value& record : list->items()) {
     FigureItem item;
-    item.svg = string_member(record, "svg");
-    item.slug = string_member(record, "slug");
-    item.title = string_member(record, "title");
-    item.caption = string_member(record, "caption");
+    item.svg = json::string_member(record, "svg").value_or("");
+    item.slug = json::string_member(record, "slug").value_or("");
+    item.title = json::string_member(record, "title").value_or("");
+    item.caption = json::string_member(record, "caption").value_or("");
     item.image = shared_raster(item.svg, dark, scale);
     items.push_back(std::move(item));
   }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "runtime/typed_input.h"
+#include "base/float_literal.h"
 #include "text/ascii.h"
 
 namespace ob::desktop {
@@ -35,7 +35,7 @@ std::optional<double> read_svg_number(std::string_view token) {
   }
   // Within this alphabet a float literal reads exactly as a decimal number should: one optional
   // sign, digits with an optional point, an optional exponent.
-  return rt::parse_float_literal(token);
+  return base::parse_float_literal(token);
 }
 
 std::string svg_number_text(double value) {

@@ -47,7 +47,16 @@ class PathReader {
         finish_number();
       } else if (c == '-' && !number_.empty() && number_.back() != 'e' && number_.back() != 'E') {
         finish_number();
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// GCC 12 at -O2 sees the string's copy of the one-character literal as overlapping itself: a
+// false positive of its inlined string assignment.
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         number_ = "-";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
       } else {
         number_ += c;  // digits, the point, signs, e and E, and anything else, which will not read
       }
@@ -64,7 +73,16 @@ class PathReader {
     if (!value || commands_.empty()) {
       clippable_ = false;
     } else {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// GCC 12 takes the copy of the optional's value into the vector for a pointer kept to the local
+// optional: a false positive of its inlined push_back.
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
       commands_.back().numbers.push_back(*value);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     }
     number_.clear();
   }

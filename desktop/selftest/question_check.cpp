@@ -26,7 +26,9 @@ AskCounts check_questions(const ModelDocument& document, std::string_view model_
     if (!read) continue;
     std::optional<QuestionReading> reading = read(cap.question);
     if (!reading) continue;
-    auto is_own = [&](const CapabilityRef& ref) { return ref.model_id == model_id && ref.key == key; };
+    auto is_own = [&, &key = key](const CapabilityRef& ref) {
+      return ref.model_id == model_id && ref.key == key;
+    };
     if (is_own(reading->capability)) {
       ++counts.read_as_own_capability;
       ++counts.own_in_top6;

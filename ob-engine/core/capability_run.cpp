@@ -6,8 +6,8 @@
 #include <variant>
 
 #include "core/input_typing.h"
+#include "core/kind_quantity.h"
 #include "core/request_guard.h"
-#include "core/unit_text.h"
 #include "core/value_texts.h"
 #include "expr_tree/expr_tree_reliability.h"
 #include "runtime/convert.h"
@@ -48,16 +48,9 @@ std::variant<double, Answer> read_number_input(const Pack& pack, const InputSpec
       return answer_with_status(kInvalidInput, std::move(*beyond));
     return *number;
   }
-  const auto quantity = read_input_quantity(value, kind->unit);
-  const std::optional<Unit> unit = quantity ? parse_unit(quantity->second) : std::nullopt;
-  if (!unit) return unreadable_quantity_answer(value, kind->name, kind->unit, name);
-  if (std::optional<std::string> beyond = beyond_range_refusal(name, value, quantity->first))
-    return answer_with_status(kInvalidInput, std::move(*beyond));
-  if (unit->dims != kind->dim)
-    return answer_with_status(kInvalidInput, name + " is a " + kind_words(kind->name) +
-                                                 ": its unit must be like " + kind->unit + ", not '" +
-                                                 text::echo(quantity->second) + "'.");
-  return quantity_to_si(quantity->first, *unit, kind->difference);
+  std::variant<KindQuantity, Answer> quantity = read_kind_quantity(value, *kind, name);
+  if (Answer* refused = std::get_if<Answer>(&quantity)) return std::move(*refused);
+  return std::get<KindQuantity>(quantity).si;
 }
 
 std::optional<Answer> take_number(Run& run, const InputSpec& spec, const std::string& name,

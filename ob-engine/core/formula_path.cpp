@@ -7,9 +7,9 @@
 #include <variant>
 
 #include "core/domain_failure_text.h"
+#include "core/kind_quantity.h"
 #include "core/relation_solver.h"
 #include "core/relation_symbols.h"
-#include "core/request_guard.h"
 #include "core/unit_text.h"
 #include "runtime/text_forms.h"
 #include "text/unicode_text.h"
@@ -59,18 +59,12 @@ std::optional<Answer> take_input(Request& request, const std::string& name, cons
   // Every relation symbol's kind is in the pack; a pack that breaks this is at fault.
   const KindSpec* kind = find_kind(request.pack, find_symbol(request.relation, *symbol)->kind);
   if (kind == nullptr) return internal_error_answer();
-  const auto quantity = read_input_quantity(value, kind->unit);
-  const std::optional<Unit> unit = quantity ? parse_unit(quantity->second) : std::nullopt;
-  if (!unit) return unreadable_quantity_answer(value, kind->name, kind->unit, name);
-  if (std::optional<std::string> beyond = beyond_range_refusal(name, value, quantity->first))
-    return answer_with_status(kInvalidInput, std::move(*beyond));
-  if (unit->dims != kind->dim)
-    return answer_with_status(kInvalidInput, name + " is a " + kind_words(kind->name) +
-                                                 ": its unit must be like " + kind->unit + ", not '" +
-                                                 quantity->second + "'.");
+  std::variant<KindQuantity, Answer> read = read_kind_quantity(value, *kind, name);
+  if (Answer* refused = std::get_if<Answer>(&read)) return std::move(*refused);
+  const KindQuantity& quantity = std::get<KindQuantity>(read);
   const std::string text =
-      std::string(text::trim_white_space(rt::format_sig_digits(quantity->first, 6) + " " + quantity->second));
-  set_value(request, *symbol, quantity_to_si(quantity->first, *unit, kind->difference), text);
+      std::string(text::trim_white_space(rt::format_sig_digits(quantity.number, 6) + " " + quantity.unit));
+  set_value(request, *symbol, quantity.si, text);
   return std::nullopt;
 }
 
@@ -233,7 +227,8 @@ Answer solve_relation(const Pack& pack, const RelationSpec& relation, std::strin
   if (!target || !still_missing.empty())
     return needs_input_answer(request, still_missing, target.value_or(relation.lhs));
   const SymbolSpec& target_symbol = *find_symbol(relation, *target);
-  rt::Expected<SolvedValue, DomainFailure> solved = solve_form_for_target(relation, *target, request.values);
+  base::Expected<SolvedValue, DomainFailure> solved =
+      solve_form_for_target(relation, *target, request.values);
   if (!solved.ok()) return failure_answer(request, solved.error(), *target);
   return checked_answer(request, target_symbol, solved.value());
 }

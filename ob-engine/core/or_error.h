@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/expected.h"
+#include "base/expected.h"
 
 namespace ob::core {
 
@@ -14,6 +14,6 @@ struct Failure {
 };
 
 template <class T, class E = Failure>
-using OrError = rt::Expected<T, E>;
+using OrError = base::Expected<T, E>;
 
 }  // namespace ob::core

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/decimal_number.h"
 #include "core/pack.h"
-#include "core/request_inputs.h"
 #include "json/reader.h"
 #include "runtime/text_forms.h"
 #include "text/unicode_text.h"
@@ -190,7 +190,7 @@ OrError<double> read_default_number(const json::Value& value, const std::string&
   if (!value.is_string()) return Failure{relation_key + ": bad default"};
   const std::string_view text = text::trim_white_space(value.as_string());
   if (text.empty()) return Failure{"cannot parse float from empty string"};
-  const std::optional<double> x = read_decimal(text);
+  const std::optional<double> x = base::read_decimal(text);
   if (!x) return Failure{"invalid float literal"};
   return *x;
 }

@@ -240,7 +240,7 @@ DomainFailure failure(DomainFailureKind kind, std::string_view symbol, std::vect
   return DomainFailure{kind, std::string(symbol), std::move(values), 0.0, 0.0};
 }
 
-rt::Expected<SolvedValue, DomainFailure> outcome(const Search& search) {
+base::Expected<SolvedValue, DomainFailure> outcome(const Search& search) {
   if (search.accepted.size() == 1) {
     const SolvedValue& only = search.accepted.front();
     if (only.bound < std::fabs(only.value) || !std::isfinite(only.bound)) return only;
@@ -272,9 +272,9 @@ rt::Expected<SolvedValue, DomainFailure> outcome(const Search& search) {
 
 }  // namespace
 
-rt::Expected<SolvedValue, DomainFailure> solve_form_for_target(const RelationSpec& relation,
-                                                               std::string_view target,
-                                                               const SymbolValues& values) {
+base::Expected<SolvedValue, DomainFailure> solve_form_for_target(const RelationSpec& relation,
+                                                                 std::string_view target,
+                                                                 const SymbolValues& values) {
   for (const SymbolSpec& symbol : relation.symbols) {
     const auto given = values.find(symbol.name);
     if (given != values.end() && sign_forbids(symbol.sign, given->second))

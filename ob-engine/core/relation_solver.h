@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/expected.h"
 #include "core/pack.h"
 #include "core/symbol_values.h"
-#include "runtime/expected.h"
 
 namespace ob::core {
 
@@ -38,9 +38,9 @@ struct SolvedValue {
   double bound = 0.0;  // on its absolute error; may be +infinity
 };
 
-rt::Expected<SolvedValue, DomainFailure> solve_form_for_target(const RelationSpec& relation,
-                                                               std::string_view target,
-                                                               const SymbolValues& values);
+base::Expected<SolvedValue, DomainFailure> solve_form_for_target(const RelationSpec& relation,
+                                                                 std::string_view target,
+                                                                 const SymbolValues& values);
 
 struct RelativeResidual {
   double residual = 0.0;

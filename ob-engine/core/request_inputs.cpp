@@ -3,47 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "base/decimal_number.h"
 #include "core/digit_groups.h"
-#include "runtime/typed_input.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::core {
 namespace {
-
-using text::is_ascii_digit;
-
-std::size_t skip_digits(std::string_view text, std::size_t pos) {
-  while (pos < text.size() && is_ascii_digit(text[pos])) ++pos;
-  return pos;
-}
-
-// Where an exponent ("e", optional sign, at least one digit) starting at `pos` ends, or `pos`
-// when there is none.
-std::size_t exponent_end(std::string_view text, std::size_t pos) {
-  if (pos >= text.size() || (text[pos] != 'e' && text[pos] != 'E')) return pos;
-  std::size_t at = pos + 1;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  const std::size_t digits_end = skip_digits(text, at);
-  return digits_end > at ? digits_end : pos;
-}
-
-// Where the mantissa (digits with an optional point, at least one digit) starting at `pos`
-// ends, or `pos` when there is none.
-std::size_t mantissa_end(std::string_view text, std::size_t pos) {
-  std::size_t at = skip_digits(text, pos);
-  const bool whole_digits = at > pos;
-  if (at < text.size() && text[at] == '.') {
-    const std::size_t fraction_end = skip_digits(text, at + 1);
-    if (whole_digits || fraction_end > at + 1) return fraction_end;
-  }
-  return whole_digits ? at : pos;
-}
-
-std::size_t sign_end(std::string_view text, std::size_t pos) {
-  return pos < text.size() && (text[pos] == '+' || text[pos] == '-') ? pos + 1 : pos;
-}
 
 std::string without_white_space(std::string_view text) {
   std::string kept;
@@ -66,8 +33,8 @@ bool has_letter_other_than_e(std::string_view text) {
 }
 
 std::optional<double> read_ratio(std::string_view text, std::size_t slash) {
-  const std::optional<double> left = read_decimal(text.substr(0, slash));
-  const std::optional<double> right = read_decimal(text.substr(slash + 1));
+  const std::optional<double> left = base::read_decimal(text.substr(0, slash));
+  const std::optional<double> right = base::read_decimal(text.substr(slash + 1));
   if (!left || !right || *right == 0.0) return std::nullopt;
   return *left / *right;
 }
@@ -78,7 +45,7 @@ std::optional<double> read_plain_number_text(std::string_view text) {
   const std::size_t slash = compact.find('/');
   if (slash != std::string::npos) return read_ratio(compact, slash);
   if (compact.empty() || has_letter_other_than_e(compact)) return std::nullopt;
-  return read_decimal(compact);
+  return base::read_decimal(compact);
 }
 
 }  // namespace
@@ -99,19 +66,6 @@ InputValue json_to_input_value(const json::Value& value) {
   return InputValue();
 }
 
-std::optional<double> read_decimal(std::string_view text) {
-  const std::size_t body = sign_end(text, 0);
-  const std::string_view word = text.substr(body);
-  const bool special = text::equals_ignoring_ascii_case(word, "inf") ||
-                       text::equals_ignoring_ascii_case(word, "infinity") ||
-                       text::equals_ignoring_ascii_case(word, "nan");
-  if (!special) {
-    const std::size_t mantissa = mantissa_end(text, body);
-    if (mantissa == body || exponent_end(text, mantissa) != text.size()) return std::nullopt;
-  }
-  return rt::parse_float_literal(text);
-}
-
 std::optional<std::pair<double, std::string>> read_input_quantity(const InputValue& value,
                                                                   std::string_view default_unit) {
   switch (value.kind()) {
@@ -128,11 +82,9 @@ std::optional<std::pair<double, std::string>> read_input_quantity(const InputVal
     if (!text::is_white_space(text::decode_code_point(text, start, &length))) break;
     start += length;
   }
-  const std::size_t body = sign_end(text, start);
-  const std::size_t mantissa = mantissa_end(text, body);
-  if (mantissa == body) return std::nullopt;
-  const std::size_t end = exponent_end(text, mantissa);
-  const std::optional<double> number = read_decimal(text.substr(start, end - start));
+  const std::size_t end = base::decimal_number_end(text, start);
+  if (end == start) return std::nullopt;
+  const std::optional<double> number = base::read_decimal(text.substr(start, end - start));
   if (!number) return std::nullopt;
   const std::string_view unit = text::trim_white_space(text.substr(end));
   return std::pair{*number, std::string(unit.empty() ? default_unit : unit)};

@@ -61,9 +61,4 @@ std::optional<std::pair<double, std::string>> read_input_quantity(const InputVal
 // or a ratio "a/b". Blanks may group thousands ("1 000"), nothing else.
 std::optional<double> read_plain_number(const InputValue& value);
 
-// The strict decimal reading: optional sign, digits with an optional point and exponent, or
-// inf/infinity/nan in any case; nothing else, blanks included. Correctly rounded; beyond the
-// range of doubles infinity, below it zero.
-std::optional<double> read_decimal(std::string_view text);
-
 }  // namespace ob::core

@@ -42,12 +42,6 @@ RequestInputs request_inputs(const json::Value* inputs) {
   return pairs;
 }
 
-std::optional<std::string> string_member(const json::Value& request, std::string_view key) {
-  const json::Value* found = request.find(key);
-  if (found == nullptr || !found->is_string()) return std::nullopt;
-  return found->as_string();
-}
-
 }  // namespace
 
 std::string engine_solve_json(const Pack& model, std::string_view request_text) {
@@ -56,8 +50,8 @@ std::string engine_solve_json(const Pack& model, std::string_view request_text) 
   const json::Value* request = &std::get<json::Value>(guarded);
   const RequestInputs inputs = request_inputs(request->find("inputs"));
   const std::uint64_t work_before = rt::work_meter().steps;
-  const std::string key = string_member(*request, "key").value_or(std::string());
-  Answer answer = solve(model, key, inputs, string_member(*request, "target"));
+  const std::string key = json::string_member(*request, "key").value_or(std::string());
+  Answer answer = solve(model, key, inputs, json::string_member(*request, "target"));
   const std::uint64_t work = rt::work_meter().steps - work_before;
   std::string text = answer_json_text(answer);
   if (answer.outcome == kSolved) {

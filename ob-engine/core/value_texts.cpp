@@ -4,10 +4,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/float_literal.h"
 #include "core/digit_groups.h"
 #include "core/request_guard.h"
 #include "runtime/text_forms.h"
-#include "runtime/typed_input.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -44,7 +44,7 @@ std::optional<double> text_to_float(std::string_view text) {
   const std::optional<std::string> compact = without_thousands_blanks(replace_all(text, kMinusSign, "-"));
   // Commas read as thousands separators, and only where they stand as such: "1,5" is no number.
   if (!compact || !commas_group_thousands(*compact)) return std::nullopt;
-  return rt::parse_float_literal(without_commas(*compact));
+  return base::parse_float_literal(without_commas(*compact));
 }
 
 std::string array_text(const json::Array& items) {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/expected.h"
 #include "json/json_value.h"
-#include "runtime/expected.h"
 
 namespace ob::tree {
 
@@ -51,7 +51,7 @@ struct ExprTree {
 
 // The reader's refusals are plain texts.
 template <class T>
-using TreeOr = rt::Expected<T, std::string>;
+using TreeOr = base::Expected<T, std::string>;
 
 TreeOr<ExprTree> expr_from_json(const json::Value& node);
 // The trees of the elements in order, or the first element's refusal.

@@ -38,7 +38,7 @@ double scaled_halley_step(double w, double x) {
 
 }  // namespace
 
-rt::Expected<double, std::string> lambert_w(double x, bool lower) {
+base::Expected<double, std::string> lambert_w(double x, bool lower) {
   if (std::isnan(x)) return std::string("LambertW of NaN");
   // 1 + e x with e split into its double and the remainder, accurate near x = -1/e.
   const double t = kERemainder * x + (kE * x + 1.0);

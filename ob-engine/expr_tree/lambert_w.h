@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "runtime/expected.h"
+#include "base/expected.h"
 
 namespace ob::tree {
 
 // The value, or why there is none ("LambertW of NaN", "LambertW below -1/e has no real value",
 // the lower branch's range, "LambertW did not converge").
-rt::Expected<double, std::string> lambert_w(double x, bool lower);
+base::Expected<double, std::string> lambert_w(double x, bool lower);
 
 }  // namespace ob::tree

@@ -5,12 +5,12 @@
 #include <optional>
 #include <variant>
 
+#include "base/float_literal.h"
 #include "core/answer_cache.h"
 #include "core/request_guard.h"
 #include "figures/figure_builder.h"
 #include "figures/reading/value_readers.h"
 #include "json/writer.h"
-#include "runtime/typed_input.h"
 
 namespace ob::figures {
 namespace {
@@ -52,15 +52,9 @@ std::optional<std::uint64_t> budget_member(const json::Value& request) {
 std::optional<double> ms_member(const json::Value& request) {
   const json::Value* found = request.find("ms");
   if (found == nullptr || !found->is_number()) return std::nullopt;
-  const std::optional<double> ms = rt::parse_float_literal(found->number_text());
+  const std::optional<double> ms = base::parse_float_literal(found->number_text());
   if (!ms || !(*ms > 0) || !std::isfinite(*ms)) return std::nullopt;
   return ms;
-}
-
-std::optional<std::string> string_member(const json::Value& request, std::string_view key) {
-  const json::Value* found = request.find(key);
-  if (found == nullptr || !found->is_string()) return std::nullopt;
-  return found->as_string();
 }
 
 std::optional<CachedSolve> cached_solve(const std::string& key_text) {
@@ -94,8 +88,8 @@ std::string figure_entry(ModelAccessor model, std::string_view request_text) {
   parts.budget = budget_member(*request);
   parts.ms = ms_member(*request);
   std::optional<CachedSolve> cached = cached_solve(core::figure_request_key(*request));
-  parts.key = string_member(*request, "key").value_or(std::string());
-  parts.target = string_member(*request, "target");
+  parts.key = json::string_member(*request, "key").value_or(std::string());
+  parts.target = json::string_member(*request, "target");
   return figures_json(fig_build_figures(model(), std::move(parts), std::move(cached)));
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/decimal_number.h"
 #include "core/unit_text.h"
 #include "forms/form_values.h"
 #include "forms/question_values.h"
@@ -80,7 +81,7 @@ std::optional<core::InputValue> list_entry(const Token& q, const SlotForm& form)
   const std::optional<json::Value> literal = read_value_literal(q.text);
   if (!literal || form.index >= literal->items().size() || !literal->items()[form.index].is_number())
     return std::nullopt;
-  const std::optional<double> y = core::read_decimal(literal->items()[form.index].number_text());
+  const std::optional<double> y = base::read_decimal(literal->items()[form.index].number_text());
   if (!y) return std::nullopt;
   return whole_number(*y, form.integer);
 }

@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "base/decimal_number.h"
 #include "core/request_inputs.h"
 #include "core/unit_text.h"
 #include "forms/form_matching.h"
@@ -85,7 +86,7 @@ bool is_dimensionless(const core::Dimension& dim) {
 
 std::optional<double> finite_number(const json::Value& v) {
   if (!v.is_number()) return std::nullopt;
-  const std::optional<double> x = core::read_decimal(v.number_text());
+  const std::optional<double> x = base::read_decimal(v.number_text());
   if (!x || !std::isfinite(*x)) return std::nullopt;
   return x;
 }

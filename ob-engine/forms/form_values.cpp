@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/request_inputs.h"
+#include "base/decimal_number.h"
 #include "forms/question_values.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -19,7 +19,7 @@ constexpr double kValueTolerance = 1e-6;
 constexpr double kTokenTolerance = 1e-9;
 
 double number_or_nan(const json::Value& v) {
-  const std::optional<double> x = core::read_decimal(v.number_text());
+  const std::optional<double> x = base::read_decimal(v.number_text());
   return x ? *x : std::nan("");
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/decimal_number.h"
 #include "core/digit_groups.h"
 #include "core/request_inputs.h"
 #include "core/unit_text.h"
@@ -77,7 +78,7 @@ class ListReader {
   }
 
   static std::optional<json::Value> number_of(std::string_view run) {
-    const std::optional<double> x = core::read_decimal(run);
+    const std::optional<double> x = base::read_decimal(run);
     if (!x || !std::isfinite(*x)) return std::nullopt;
     return json_number(*x);
   }
@@ -231,8 +232,8 @@ bool literals_close(const json::Value& a, const json::Value& b) {
     return true;
   }
   if (a.is_number() && b.is_number()) {
-    const std::optional<double> x = core::read_decimal(a.number_text());
-    const std::optional<double> y = core::read_decimal(b.number_text());
+    const std::optional<double> x = base::read_decimal(a.number_text());
+    const std::optional<double> y = base::read_decimal(b.number_text());
     return x && y && numbers_close(*x, *y, 1e-9);
   }
   return false;

@@ -24,7 +24,7 @@ using sym::Expr;
 using sym::ExprKind;
 using sym::FuncKind;
 
-using Converted = rt::Expected<Expr, std::string>;
+using Converted = base::Expected<Expr, std::string>;
 
 constexpr double kMaxExponentMagnitude = 64;
 // The largest exact number, in bits, that a power in a formula may make. A formula has no use

@@ -6,15 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/expected.h"
 #include "formula/formula_parser.h"
-#include "runtime/expected.h"
 #include "symbolic/expr.h"
 
 namespace ob::formula {
 
 // The expression of the tree, or the message that refuses it. `text` is the formula as the
 // user gave it, quoted in the messages.
-rt::Expected<sym::Expr, std::string> formula_to_sym(const FormulaNode& node, std::string_view text);
+base::Expected<sym::Expr, std::string> formula_to_sym(const FormulaNode& node, std::string_view text);
 
 // The expression is, or holds anywhere, complex infinity or nan.
 bool expr_has_undefined(const sym::Expr& e);

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "runtime/typed_input.h"
+#include "base/float_literal.h"
 #include "text/ascii.h"
 
 namespace ob::formula {
@@ -76,7 +76,7 @@ std::optional<NumberLiteral> read_decimal(std::string_view text) {
     return NumberLiteral(rt::BigInt(*plain, 10));
   }
   if (!is_float_text(*plain)) return std::nullopt;
-  const std::optional<double> value = rt::parse_float_literal(*plain);
+  const std::optional<double> value = base::parse_float_literal(*plain);
   if (!value) return std::nullopt;
   return NumberLiteral(*value);
 }

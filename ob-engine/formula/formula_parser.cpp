@@ -11,7 +11,7 @@
 namespace ob::formula {
 namespace {
 
-using NodeResult = rt::Expected<FormulaNode, ParseFailure>;
+using NodeResult = base::Expected<FormulaNode, ParseFailure>;
 
 constexpr std::array<std::string_view, 35> kKeywords = {
     "False", "None",     "True",  "and",    "as",   "assert", "async",  "await",    "break",
@@ -170,7 +170,7 @@ class Parser {
   }
 
   // Consumes one comparison operator; false when there is none here. "not" must be "not in".
-  rt::Expected<bool, ParseFailure> take_comparison_operator() {
+  base::Expected<bool, ParseFailure> take_comparison_operator() {
     const FormulaToken& token = current();
     if (token.kind == TokenKind::Op) {
       const bool found =
@@ -395,7 +395,7 @@ std::size_t node_size(const FormulaNode& node) {
   return node.size;
 }
 
-rt::Expected<FormulaNode, ParseFailure> parse_formula(const std::vector<FormulaToken>& tokens) {
+base::Expected<FormulaNode, ParseFailure> parse_formula(const std::vector<FormulaToken>& tokens) {
   if (tokens.empty() || tokens.back().kind != TokenKind::End) return ParseFailure::Unreadable;
   return Parser(tokens).parse_all();
 }

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/expected.h"
 #include "formula/formula_tokens.h"
-#include "runtime/expected.h"
 #include "runtime/value.h"
 
 namespace ob::formula {
@@ -68,6 +68,6 @@ enum class ParseFailure : std::uint8_t {
 };
 
 // The parse tree of the tokens (which end with the End token).
-rt::Expected<FormulaNode, ParseFailure> parse_formula(const std::vector<FormulaToken>& tokens);
+base::Expected<FormulaNode, ParseFailure> parse_formula(const std::vector<FormulaToken>& tokens);
 
 }  // namespace ob::formula

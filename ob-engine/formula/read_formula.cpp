@@ -26,14 +26,14 @@ std::string too_long() {
 
 }  // namespace
 
-rt::Expected<sym::Expr, std::string> read_formula(std::string_view text) {
+base::Expected<sym::Expr, std::string> read_formula(std::string_view text) {
   if (ob::text::code_point_count(text) > kMaxFormulaChars) return too_long();
   const std::optional<std::string> normal = normalise_formula_text(text);
   if (!normal) return std::string(kMissingOrTooLong);
   const std::string unreadable = "cannot read the expression " + rt::str_repr(ob::text::echo(text));
   const std::optional<std::vector<FormulaToken>> tokens = tokenize_formula(*normal);
   if (!tokens) return unreadable;
-  rt::Expected<FormulaNode, ParseFailure> tree = parse_formula(*tokens);
+  base::Expected<FormulaNode, ParseFailure> tree = parse_formula(*tokens);
   if (!tree.ok()) return tree.error() == ParseFailure::TooComplex ? too_complex() : unreadable;
   if (node_size(tree.value()) >= kMaxFormulaTreeSize) return too_complex();
   OB_TRY(sym::Expr expr, formula_to_sym(tree.value(), text));

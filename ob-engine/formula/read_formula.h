@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/expected.h"
+#include "base/expected.h"
 #include "symbolic/expr.h"
 
 namespace ob::formula {
 
-rt::Expected<sym::Expr, std::string> read_formula(std::string_view text);
+base::Expected<sym::Expr, std::string> read_formula(std::string_view text);
 
 }  // namespace ob::formula

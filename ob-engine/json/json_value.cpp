@@ -127,4 +127,10 @@ void Value::push_back(Value value) {
   items().push_back(std::move(value));
 }
 
+std::optional<std::string> string_member(const Value& object, std::string_view key) {
+  const Value* found = object.find(key);
+  if (found == nullptr || !found->is_string()) return std::nullopt;
+  return found->as_string();
+}
+
 }  // namespace ob::json

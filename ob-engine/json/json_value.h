@@ -70,4 +70,8 @@ class Value {
   Storage storage_;
 };
 
+// The text of the object's member `key` when it is a string; nothing when it is absent, not a
+// string, or `object` is no object.
+std::optional<std::string> string_member(const Value& object, std::string_view key);
+
 }  // namespace ob::json

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "runtime/expected.h"
+#include "base/expected.h"
 
 namespace ob::rt {
 
@@ -41,7 +41,7 @@ PyError unsupported_operand(const char* op);
 
 // Either a T or a PyError: what every runtime operation returns.
 template <class T>
-using Result = Expected<T, PyError>;
+using Result = base::Expected<T, PyError>;
 
 struct Ok {
   bool operator==(const Ok&) const = default;

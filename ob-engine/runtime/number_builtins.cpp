@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "base/float_literal.h"
 #include "runtime/convert.h"
 #include "runtime/extension_slots.h"
 #include "runtime/int_text.h"
 #include "runtime/mpf.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/text_forms.h"
-#include "runtime/typed_input.h"
 
 namespace ob::rt {
 
@@ -92,7 +92,7 @@ PyResult builtin_int(const PyValue& value) {
 
 PyResult builtin_float(const PyValue& value) {
   if (value.is(Kind::Str)) {
-    std::optional<double> x = parse_float_literal(value.as_str());
+    std::optional<double> x = base::parse_float_literal(value.as_str());
     if (!x) return PyError::value("could not convert string to float: " + value_repr(value));
     return PyValue::from_float(*x);
   }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,7 +131,12 @@ class PyValue {
   bool as_bool() const { return data_.b; }
   // The 64-bit value of a bool or an int.
   std::int64_t as_int() const { return kind_ == Kind::Bool ? std::int64_t{data_.b} : data_.i; }
-  double as_float() const { return data_.f; }
+  // The double of a float, or of a bool or an int (rounded as float() rounds it); NaN for a kind
+  // that has no machine float to give (a big int, a Fraction, a container).
+  double as_float() const {
+    if (kind_ == Kind::Float) return data_.f;
+    return is_small_int() ? static_cast<double>(as_int()) : std::numeric_limits<double>::quiet_NaN();
+  }
   double real() const { return data_.c.re; }
   double imag() const { return data_.c.im; }
 

@@ -5,13 +5,13 @@ namespace ob::search {
 SharedReadingIndex ReadingIndexCache::get(const void* identity, std::uint64_t fingerprint,
                                           const std::function<ReadingIndex()>& build) {
   {
-    BreakableMutex::Guard guard(mutex_);
+    base::BreakableMutex::Guard guard(mutex_);
     if (!guard.broken())
       for (const Slot& slot : slots_)
         if (slot.identity == identity && slot.fingerprint == fingerprint) return slot.index;
   }
   SharedReadingIndex built = std::make_shared<const ReadingIndex>(build());
-  BreakableMutex::Guard guard(mutex_);
+  base::BreakableMutex::Guard guard(mutex_);
   if (guard.broken()) return built;
   if (slots_.size() >= kCapacity) slots_.erase(slots_.begin());
   slots_.push_back(Slot{identity, fingerprint, built});
@@ -19,7 +19,7 @@ SharedReadingIndex ReadingIndexCache::get(const void* identity, std::uint64_t fi
 }
 
 std::size_t ReadingIndexCache::size() {
-  BreakableMutex::Guard guard(mutex_);
+  base::BreakableMutex::Guard guard(mutex_);
   return slots_.size();
 }
 

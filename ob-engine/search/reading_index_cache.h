@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "search/breakable_mutex.h"
+#include "base/breakable_mutex.h"
 #include "search/reading_index.h"
 
 namespace ob::search {
@@ -23,7 +23,7 @@ class ReadingIndexCache {
                          const std::function<ReadingIndex()>& build);
 
   std::size_t size();
-  BreakableMutex& mutex() { return mutex_; }
+  base::BreakableMutex& mutex() { return mutex_; }
 
  private:
   struct Slot {
@@ -31,7 +31,7 @@ class ReadingIndexCache {
     std::uint64_t fingerprint;
     SharedReadingIndex index;
   };
-  BreakableMutex mutex_;
+  base::BreakableMutex mutex_;
   std::vector<Slot> slots_;  // oldest first
 };
 

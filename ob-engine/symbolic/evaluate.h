@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/expected.h"
+#include "base/expected.h"
 #include "symbolic/expr.h"
 
 namespace ob::sym {
@@ -17,7 +17,7 @@ std::optional<double> no_symbol_lookup(const std::string& name);
 
 enum class FloatEvalError : std::uint8_t { Undefined = 0, NotReal = 1 };
 template <class T>
-using EvalResult = rt::Expected<T, FloatEvalError>;
+using EvalResult = base::Expected<T, FloatEvalError>;
 
 // The value as a finite double (an integer or square-root power may be returned infinite),
 // undefined for a symbol without value, complex infinity, nan, poles and non-finite results,

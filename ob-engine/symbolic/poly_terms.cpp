@@ -101,7 +101,7 @@ ExprList coeff_list_mul(const ExprList& a, const ExprList& b) {
   return product;
 }
 
-rt::Expected<Poly, PolyFailure> poly_from_expr(const Expr& e, const std::string& gen) {
+base::Expected<Poly, PolyFailure> poly_from_expr(const Expr& e, const std::string& gen) {
   auto terms = expr_poly_terms(e, gen);
   if (!terms) return PolyFailure::NotPolynomial;
   Coeffs coeffs;

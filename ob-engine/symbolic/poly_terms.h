@@ -18,7 +18,7 @@ std::optional<ExprList> expr_poly_terms(const Expr& e, const std::string& gen);
 ExprList coeff_list_mul(const ExprList& a, const ExprList& b);
 
 enum class PolyFailure : std::uint8_t { NotPolynomial, IrrationalCoefficient };
-rt::Expected<Poly, PolyFailure> poly_from_expr(const Expr& e, const std::string& gen);
+base::Expected<Poly, PolyFailure> poly_from_expr(const Expr& e, const std::string& gen);
 
 // The value as a polynomial in gen with rational coefficients: a Poly in gen itself, or a
 // number or expression that reads as one. Nothing otherwise, and nothing for a Poly in

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string_view>
 
-#include "core/request_inputs.h"
+#include "base/decimal_number.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -104,7 +104,7 @@ bool reads_as_decimal(std::string_view s) {
 
 // Read as Python's float() does: beyond the range of doubles infinity, below it zero.
 double decimal_value(std::string_view s) {
-  return core::read_decimal(s).value_or(kNaN);
+  return base::read_decimal(s).value_or(kNaN);
 }
 
 Token make_token(TokenKind kind, std::string text, bool space_before) {

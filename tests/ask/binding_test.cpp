@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "forms/input_json.h"
 #include "framework/model_record.h"
@@ -41,6 +42,15 @@ std::string doubts(const Reading& r) {
   return out;
 }
 
+// A required input that only names its symbol, kind and meaning.
+core::InputSpec described_input(std::string symbol, std::string kind, std::string meaning) {
+  core::InputSpec input;
+  input.symbol = std::move(symbol);
+  input.kind = std::move(kind);
+  input.meaning = std::move(meaning);
+  return input;
+}
+
 // A pack with one input of a kind with a dimension, which the built-in pack does not have.
 const core::Pack& delay_pack() {
   static const core::Pack pack = [] {
@@ -52,15 +62,8 @@ const core::Pack& delay_pack() {
     delay.key = "ctrl_delay";
     delay.name = "Dead time of a plant";
     delay.primary = "phase";
-    const auto input = [](std::string symbol, std::string kind, std::string meaning) {
-      core::InputSpec spec;
-      spec.symbol = std::move(symbol);
-      spec.kind = std::move(kind);
-      spec.meaning = std::move(meaning);
-      return spec;
-    };
-    delay.inputs.push_back(input("T", "time", "dead time"));
-    delay.inputs.push_back(input("w", "", "frequency in rad/s"));
+    delay.inputs.push_back(described_input("T", "time", "dead time"));
+    delay.inputs.push_back(described_input("w", "", "frequency in rad/s"));
     delay.outputs.push_back(
         core::OutputSpec{.symbol = "phase", .kind = "", .meaning = "phase lag", .expr = {}});
     p.procedures.push_back(delay);

@@ -111,7 +111,9 @@ TEST(Dispatcher, EveryPackProcedureHasItsDeclaredInputs) {
       const DeclaredInput& entry = declared.inputs[i];
       EXPECT_EQ(input.symbol, entry.name) << declared.key;
       EXPECT_EQ(input.required, entry.when_absent == WhenAbsent::Required) << declared.key;
-      if (entry.when_absent == WhenAbsent::Float) EXPECT_EQ(input.type, "number") << declared.key;
+      if (entry.when_absent == WhenAbsent::Float) {
+        EXPECT_EQ(input.type, "number") << declared.key;
+      }
       if (entry.when_absent == WhenAbsent::Str) {
         EXPECT_EQ(input.type, "choice") << declared.key;
         EXPECT_NE(std::ranges::find(input.choices, entry.text), input.choices.end()) << declared.key;

@@ -234,7 +234,8 @@ TEST(FastPathEquivalence, MatrixProductsThatTheFastPathLeavesToTheRuntime) {
       {L({L({c(1.0, 2.0), f(2.0)}), L({f(3.0), f(4.0)})}), square},  // a complex entry
       {L({L({f(-1.0), f(0.0)}), L({f(0.0), f(-1.0)})}), L({L({f(0.0)}), L({f(-0.0)})})},  // signed zeros
   };
-  for (const auto& [A, B] : cases) expect_same_on_both_paths([&] { return mat_mul(A, B); }, shown(A), random);
+  for (const auto& [A, B] : cases)
+    expect_same_on_both_paths([&A = A, &B = B] { return mat_mul(A, B); }, shown(A), random);
 }
 
 TEST(FastPathEquivalence, SumsScalingsAndDotProductsOnRandomAndSpecialEntries) {
@@ -275,7 +276,8 @@ TEST(FastPathEquivalence, SumsScalingsAndDotProductsThatTheFastPathLeavesToTheRu
       {L({f(1e308), f(1e308)}), L({f(10.0), f(-10.0)})},
       {L({f(0.1), f(0.1), f(0.1)}), L({f(1.0), f(1.0), f(1.0), f(9.0)})},
   };
-  for (const auto& [v, w] : dots) expect_same_on_both_paths([&] { return vec_dot(v, w); }, shown(v), random);
+  for (const auto& [v, w] : dots)
+    expect_same_on_both_paths([&v = v, &w = w] { return vec_dot(v, w); }, shown(v), random);
 }
 
 PyValue random_fraction_matrix(std::mt19937_64& random, std::size_t rows, std::size_t cols) {
@@ -351,7 +353,8 @@ TEST(FastPathEquivalence, ExactMatrixProductsAndCharacteristicPolynomials) {
       {L({L({frac(1, 2), i(1)})}), L({L({frac(1)}), L({frac(1)})})},     // an int entry
       {L({L({frac(1, 2)})}), L({L({frac(1), frac(2)}), L({frac(1)})})},  // B's rows differ
   };
-  for (const auto& [A, B] : cases) expect_same_on_both_paths([&] { return mat_mul(A, B); }, shown(B), random);
+  for (const auto& [A, B] : cases)
+    expect_same_on_both_paths([&A = A, &B = B] { return mat_mul(A, B); }, shown(B), random);
   const PyValue row_of_longest = L({L({frac(1, 3), longest})});
   expect_same_on_both_paths([&] { return mat_add(row_of_longest, row_of_longest); }, "sum past the bound",
                             random);
@@ -487,7 +490,8 @@ TEST(FastPathEquivalence, ExactSolvesWhosePivotsDependOnTheRowScales) {
        L({frac(1), frac(1), frac(1)})},
   };
   for (const auto& [A, rhs] : cases) {
-    expect_same_on_both_paths([&] { return matrix_solve(A, rhs, b(true)); }, shown(A), random);
+    expect_same_on_both_paths([&, &A = A, &rhs = rhs] { return matrix_solve(A, rhs, b(true)); }, shown(A),
+                              random);
   }
   std::uniform_int_distribution<int> small(-3, 3), exponent(0, 60), denominator(1, 12);
   for (int trial = 0; trial < 60; ++trial) {
@@ -779,8 +783,8 @@ TEST(FastPathEquivalence, ExactSolvesThatTheFastPathLeavesToTheRuntime) {
        L({frac(1), frac(1)})},
   };
   for (const auto& [A, rhs] : cases) {
-    expect_same_on_both_paths([&] { return matrix_solve(A, rhs, b(true)); }, shown(A) + " " + shown(rhs),
-                              random);
+    expect_same_on_both_paths([&, &A = A, &rhs = rhs] { return matrix_solve(A, rhs, b(true)); },
+                              shown(A) + " " + shown(rhs), random);
   }
 }
 
@@ -877,7 +881,8 @@ TEST(FastPathEquivalence, ExactDotProducts) {
       {L({longest}), L({frac(2)})},
       {L({longest, longest}), L({frac(1), frac(1)})},
   };
-  for (const auto& [x, y] : cases) expect_same_on_both_paths([&] { return vec_dot(x, y); }, shown(x), random);
+  for (const auto& [x, y] : cases)
+    expect_same_on_both_paths([&x = x, &y = y] { return vec_dot(x, y); }, shown(x), random);
 }
 
 // Exact ranks of random rectangular and rank-deficient matrices (repeated and combined rows), and

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "matrix/closed_loop_poles.h"
-#include "matrix/hurwitz_test.h"
+#include "matrix/hurwitz_matrix.h"
 #include "matrix_test_support.h"
 
 namespace ob::control {

@@ -12,7 +12,7 @@
 #include "matrix/ackermann.h"
 #include "matrix/closed_loop_poles.h"
 #include "matrix/exact_elimination.h"
-#include "matrix/hurwitz_test.h"
+#include "matrix/hurwitz_matrix.h"
 #include "matrix/linear_solve.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_exponential.h"

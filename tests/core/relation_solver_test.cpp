@@ -25,8 +25,8 @@ std::string form(const std::string& tree) {
   return R"({"form": )" + tree + R"(, "terms": [], "bounded_terms": []})";
 }
 
-rt::Expected<SolvedValue, DomainFailure> solve(const RelationSpec& r,
-                                               const SymbolValues& values = {{"y", 1.0}}) {
+base::Expected<SolvedValue, DomainFailure> solve(const RelationSpec& r,
+                                                 const SymbolValues& values = {{"y", 1.0}}) {
   return solve_form_for_target(r, "x", values);
 }
 

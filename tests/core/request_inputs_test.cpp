@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "base/decimal_number.h"
 #include "json/reader.h"
 
 namespace ob::core {
@@ -129,13 +130,13 @@ TEST(ReadPlainNumber, RefusesBlanksThatDoNotGroupThousands) {
 }
 
 TEST(ReadDecimal, AcceptsOnlyTheStrictForm) {
-  EXPECT_EQ(read_decimal("-1.5E+2"), -150.0);
-  EXPECT_EQ(read_decimal("1e999"), std::numeric_limits<double>::infinity());
-  EXPECT_EQ(read_decimal("1e-999"), 0.0);
-  EXPECT_EQ(read_decimal("-Infinity"), -std::numeric_limits<double>::infinity());
-  EXPECT_TRUE(std::isnan(*read_decimal("NaN")));
+  EXPECT_EQ(base::read_decimal("-1.5E+2"), -150.0);
+  EXPECT_EQ(base::read_decimal("1e999"), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(base::read_decimal("1e-999"), 0.0);
+  EXPECT_EQ(base::read_decimal("-Infinity"), -std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(*base::read_decimal("NaN")));
   for (const char* text : {"", "+", ".", "1_0", " 1", "1 ", "1e", "1e+", "--1", "0x1", "infinit"})
-    EXPECT_FALSE(read_decimal(text).has_value()) << text;
+    EXPECT_FALSE(base::read_decimal(text).has_value()) << text;
 }
 
 }  // namespace

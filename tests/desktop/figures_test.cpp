@@ -119,8 +119,9 @@ TEST(FigureItems, TruthTableAndNetworkFiguresRasterise) {
     ob::core::engine_solve_json(ob::synthetic::synthetic_pack(), request);
     const std::vector<FigureItem> items =
         figure_items(ob::figures::figure_entry(ob::synthetic::synthetic_pack, request), false, 1.0f);
-    const auto found = std::find_if(items.begin(), items.end(),
-                                    [&](const FigureItem& item) { return item.title.rfind(title, 0) == 0; });
+    const auto found = std::find_if(items.begin(), items.end(), [&title = title](const FigureItem& item) {
+      return item.title.rfind(title, 0) == 0;
+    });
     ASSERT_NE(found, items.end()) << title;
     for (const FigureItem& item : items) {
       ASSERT_TRUE(item.image) << item.slug << " not drawn";

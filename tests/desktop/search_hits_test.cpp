@@ -65,7 +65,7 @@ TEST(DesktopSearch, ABrokenLockSendsEveryCallToTheEngine) {
   RecordingEngine engine;
   DesktopSearch search(engine.function());
   try {
-    ob::search::BreakableMutex::Guard guard(search.mutex());
+    ob::base::BreakableMutex::Guard guard(search.mutex());
     throw std::runtime_error("a holder fails");
   } catch (const std::runtime_error&) {
   }

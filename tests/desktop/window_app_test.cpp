@@ -20,8 +20,8 @@ using namespace window_test;
 
 class WindowApp : public ::testing::Test {
  protected:
+  HeldWorkers workers;  // before the app, whose making takes its starter
   std::unique_ptr<App> app = make_app(false, std::make_shared<CountingRepaint>(), workers.starter());
-  HeldWorkers workers;
 
   CapabilityPage& page() {
     CapabilityPage* open = app->capability_page();

@@ -1,6 +1,7 @@
-// The figures' folders are one library, so no include root stops a wrong-way include between
-// them: this test reads every include of the folders' files and holds them to the order document
-// and reading, plot, sampling, drawers, with the builder and the entry above all of them.
+// The figures' folders are libraries of their own, whose include roots stop a wrong-way include
+// between them at build time. This test holds the same order in one readable table (document and
+// reading, plot, sampling, drawers, with the builder and the entry above all of them), reading
+// every include of the folders' files, and finds a new folder that has no place in it yet.
 
 #include <gtest/gtest.h>
 

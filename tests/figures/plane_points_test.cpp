@@ -98,7 +98,9 @@ TEST(PlaneVectors, ListsOfRootsOrCoefficientsAreNoVectors) {
   for (const Case& c : cases) {
     const std::optional<FigureDraft> drawn = fig_draw_plane_points(plane_context(c.inputs, c.values));
     EXPECT_EQ(drawn.has_value(), c.caption != nullptr) << (drawn ? drawn->caption : "");
-    if (drawn && c.caption != nullptr) EXPECT_EQ(drawn->caption, c.caption);
+    if (drawn && c.caption != nullptr) {
+      EXPECT_EQ(drawn->caption, c.caption);
+    }
   }
 }
 

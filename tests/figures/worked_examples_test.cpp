@@ -34,7 +34,16 @@ std::string example_request(const std::string& key, const json::Value& example) 
   json::Object request;
   request.emplace_back("key", json::Value::string(key));
   request.emplace_back("inputs", json::Value::object(std::move(inputs)));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// GCC 12 reads the moved null value's variant storage as uninitialised, though a null holds
+// nothing to read: a false positive of its inlined variant move.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   request.emplace_back("target", json::Value());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   return json::write(json::Value::object(std::move(request)));
 }
 
@@ -60,7 +69,7 @@ TEST(FigureWorkedExamples, EveryCapabilityDrawsWellFormedFigures) {
       std::replace(slug.begin(), slug.end(), '_', '-');
       EXPECT_EQ(figures[i].slug, slug + "-live-" + std::to_string(i + 1));
       EXPECT_EQ(ob::test::xml_fault(figures[i].svg), "") << key << ": " << figures[i].svg;
-      EXPECT_NE(figures[i].svg.find(std::string(fig_style_sheet())), std::string::npos) << key;
+      EXPECT_NE(figures[i].svg.find("<style>.obp-g{"), std::string::npos) << key;  // the frame's style sheet
       EXPECT_FALSE(figures[i].title.empty()) << key;
     }
   }

@@ -85,6 +85,14 @@ TEST(JsonValue, SetKeepsTheFirstPositionOfAKey) {
   EXPECT_EQ(Value::array().find("a"), nullptr);
 }
 
+TEST(JsonValue, StringMemberReadsOnlyAStringOfAnObject) {
+  const Value object = Value::object({{"key", Value::string("ctrl_pade")}, {"n", Value::number("2")}});
+  EXPECT_EQ(string_member(object, "key"), "ctrl_pade");
+  EXPECT_EQ(string_member(object, "n"), std::nullopt);  // a number is no text, though it keeps one
+  EXPECT_EQ(string_member(object, "target"), std::nullopt);
+  EXPECT_EQ(string_member(Value::string("key"), "key"), std::nullopt);
+}
+
 TEST(JsonValue, NumbersCompareByTheirText) {
   EXPECT_EQ(Value::number("1.50"), Value::number("1.50"));
   EXPECT_NE(Value::number("1.5"), Value::number("1.50"));

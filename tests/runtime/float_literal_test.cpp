@@ -1,10 +1,10 @@
+#include "base/float_literal.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <limits>
-
-#include "runtime/typed_input.h"
 
 namespace ob::rt {
 namespace {
@@ -43,7 +43,7 @@ TEST(ParseFloatLiteral, AcceptsWhatFloatAccepts) {
       {"\xef\xbc\x91\xef\xbc\x92.5", 12.5},  // full-width digits
   };
   for (const Case& c : cases) {
-    auto value = parse_float_literal(c.text);
+    auto value = base::parse_float_literal(c.text);
     ASSERT_TRUE(value.has_value()) << c.text;
     EXPECT_EQ(*value, c.value) << c.text;
   }
@@ -51,7 +51,7 @@ TEST(ParseFloatLiteral, AcceptsWhatFloatAccepts) {
 
 TEST(ParseFloatLiteral, UnderflowKeepsTheSignOfZero) {
   for (const char* text : {"1e-400", "2.4703282292062327e-324", "-1e-400", "-0", "0e99999999999"}) {
-    auto value = parse_float_literal(text);
+    auto value = base::parse_float_literal(text);
     ASSERT_TRUE(value.has_value()) << text;
     EXPECT_EQ(*value, 0.0) << text;
     EXPECT_EQ(std::signbit(*value), text[0] == '-') << text;
@@ -60,17 +60,17 @@ TEST(ParseFloatLiteral, UnderflowKeepsTheSignOfZero) {
 
 TEST(ParseFloatLiteral, LongMantissasRoundCorrectly) {
   // 0.000...0001 * 10**5000 with 5000 zeros is 0.1; a 5000-digit integer scaled down is 1.11...
-  auto tiny_digits = parse_float_literal("0." + std::string(5000, '0') + "1e5000");
+  auto tiny_digits = base::parse_float_literal("0." + std::string(5000, '0') + "1e5000");
   ASSERT_TRUE(tiny_digits.has_value());
   EXPECT_EQ(*tiny_digits, 0.1);
-  auto many_digits = parse_float_literal(std::string(5000, '1') + "e-4999");
+  auto many_digits = base::parse_float_literal(std::string(5000, '1') + "e-4999");
   ASSERT_TRUE(many_digits.has_value());
   EXPECT_EQ(*many_digits, 1.1111111111111112);
 }
 
 TEST(ParseFloatLiteral, NanInAnyCaseAndSign) {
   for (const char* text : {"nan", "  NaN ", "-nan", "+nAN"}) {
-    auto value = parse_float_literal(text);
+    auto value = base::parse_float_literal(text);
     ASSERT_TRUE(value.has_value()) << text;
     EXPECT_TRUE(std::isnan(*value)) << text;
   }
@@ -103,14 +103,14 @@ TEST(ParseFloatLiteral, RefusesOtherTexts) {
       "in f",
       "nan1",
       "1e5.5",
-      "\x1c"
-      "1",
+      ("\x1c"
+       "1"),
       "12\x01",
       "\xc3\xa9",
       "1\xff",
   };
-  for (const char* text : refused) EXPECT_FALSE(parse_float_literal(text).has_value()) << text;
-  EXPECT_FALSE(parse_float_literal(std::string_view("1\0", 2)).has_value());
+  for (const char* text : refused) EXPECT_FALSE(base::parse_float_literal(text).has_value()) << text;
+  EXPECT_FALSE(base::parse_float_literal(std::string_view("1\0", 2)).has_value());
 }
 
 }  // namespace

@@ -34,6 +34,32 @@ TEST(ValueTruth, ByKind) {
   for (const Case& c : cases) EXPECT_EQ(value_truthy(c.value), c.truthy) << static_cast<int>(c.value.kind());
 }
 
+TEST(ValueFloat, ReadsOnlyKindsWithAMachineFloat) {
+  struct Case {
+    PyValue value;
+    double expected;  // NaN: no float to give
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {PyValue::from_float(-2.5), -2.5},
+      {PyValue::from_int(3), 3.0},
+      {PyValue::from_int(std::numeric_limits<std::int64_t>::max()), 9223372036854775808.0},
+      {PyValue::from_bool(true), 1.0},
+      {PyValue::from_bigint(BigInt(1) << 64), nan},
+      {PyValue::from_rational(Rational(1, 2)), nan},
+      {make_str("1.5"), nan},
+      {PyValue::none(), nan},
+  };
+  for (const Case& c : cases) {
+    const double got = c.value.as_float();
+    if (std::isnan(c.expected)) {
+      EXPECT_TRUE(std::isnan(got)) << static_cast<int>(c.value.kind());
+    } else {
+      EXPECT_EQ(got, c.expected) << static_cast<int>(c.value.kind());
+    }
+  }
+}
+
 TEST(ValueIntegers, SmallestInt64IsAnInt) {
   BigInt smallest(std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(PyValue::from_bigint(smallest).kind(), Kind::Int);

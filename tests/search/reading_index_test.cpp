@@ -162,7 +162,7 @@ TEST(ReadingIndexCache, BrokenLockBuildsEveryTimeAndStoresNothing) {
   cache.get(&cache, 1, build);
   EXPECT_THROW(
       {
-        BreakableMutex::Guard guard(cache.mutex());
+        base::BreakableMutex::Guard guard(cache.mutex());
         throw std::runtime_error("holder failed");
       },
       std::runtime_error);

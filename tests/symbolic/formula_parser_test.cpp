@@ -37,7 +37,7 @@ std::string describe(const FormulaNode& node) {
   return text;
 }
 
-rt::Expected<FormulaNode, ParseFailure> parse_text(const std::string& text) {
+base::Expected<FormulaNode, ParseFailure> parse_text(const std::string& text) {
   const std::optional<std::vector<FormulaToken>> tokens = tokenize_formula(text);
   if (!tokens) return ParseFailure::Unreadable;
   return parse_formula(*tokens);

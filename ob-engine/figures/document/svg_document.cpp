@@ -60,10 +60,6 @@ std::string opening_tag(const std::string& figure_id) {
 
 }  // namespace
 
-std::string_view fig_style_sheet() {
-  return kStyleSheet;
-}
-
 std::string svg_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -28,9 +28,6 @@ using FigureList = std::vector<FigureRecord>;
 
 inline constexpr std::size_t kMostFigures = 4;
 
-// The 1,251-byte style sheet that gives every class its colour.
-std::string_view fig_style_sheet();
-
 std::string svg_escape(std::string_view text);
 
 // Frames the draft as the list's next figure; nothing without a draft or with four figures.

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "base/float_literal.h"
 #include "runtime/text_forms.h"
-#include "runtime/typed_input.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -128,7 +128,7 @@ std::optional<std::pair<double, std::string>> fig_number_with_unit(std::string_v
     digit_seen |= is_ascii_digit(text[i++]);
   if (!digit_seen) return std::nullopt;
   i = exponent_end(text, i);
-  const std::optional<double> number = rt::parse_float_literal(std::string_view(text).substr(0, i));
+  const std::optional<double> number = base::parse_float_literal(std::string_view(text).substr(0, i));
   if (!number || !std::isfinite(*number)) return std::nullopt;
   const std::string unit(text::trim_white_space(std::string_view(text).substr(i)));
   if (!unit.empty() && std::string_view("(*+-/^").find(unit.front()) != std::string_view::npos)

@@ -1,4 +1,4 @@
-#include "matrix/float_square.h"
+#include "matrix/fast_paths/float_square.h"
 
 #include <cmath>
 #include <utility>

@@ -1,12 +1,12 @@
-#include "matrix/float_transfer_function.h"
+#include "matrix/fast_paths/float_transfer_function.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "framework/runtime_values.h"
-#include "matrix/float_char_poly.h"
-#include "matrix/float_square.h"
+#include "matrix/fast_paths/float_char_poly.h"
+#include "matrix/fast_paths/float_square.h"
 #include "runtime/work_meter.h"
 
 namespace ob::control {

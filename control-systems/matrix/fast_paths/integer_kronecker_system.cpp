@@ -1,11 +1,11 @@
-#include "matrix/integer_kronecker_system.h"
+#include "matrix/fast_paths/integer_kronecker_system.h"
 
 #include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "matrix/scaled_integers.h"
+#include "matrix/fast_paths/scaled_integers.h"
 #include "runtime/numeric_operands.h"
 
 namespace ob::control {

@@ -1,4 +1,4 @@
-#include "matrix/scaled_integers.h"
+#include "matrix/fast_paths/scaled_integers.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "matrix/hurwitz_test.h"
+#include "matrix/hurwitz_matrix.h"
 
 #include "framework/runtime_values.h"
 #include "matrix/exact_spectrum.h"

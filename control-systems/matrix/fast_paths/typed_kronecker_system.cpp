@@ -1,13 +1,13 @@
-#include "matrix/typed_kronecker_system.h"
+#include "matrix/fast_paths/typed_kronecker_system.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "matrix/integer_kronecker_system.h"
-#include "matrix/typed_linear_solve.h"
-#include "matrix/typed_numbers.h"
+#include "matrix/fast_paths/integer_kronecker_system.h"
+#include "matrix/fast_paths/typed_linear_solve.h"
+#include "matrix/fast_paths/typed_numbers.h"
 #include "runtime/work_meter.h"
 
 namespace ob::control {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-namespace ob::rt {
+namespace ob::base {
 
 // Either a T or an E. Construct from either implicitly, so `return failure;` and
 // `return value;` both work in a function returning Expected<T, E>.
@@ -30,7 +30,7 @@ class [[nodiscard]] Expected {
   std::variant<T, E> state_;
 };
 
-}  // namespace ob::rt
+}  // namespace ob::base
 
 #define OB_CONCAT_INNER(a, b) a##b
 #define OB_CONCAT(a, b) OB_CONCAT_INNER(a, b)

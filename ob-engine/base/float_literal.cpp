@@ -1,3 +1,5 @@
+#include "base/float_literal.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -5,11 +7,11 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <string>
 
-#include "runtime/typed_input.h"
 #include "text/ascii.h"
 
-namespace ob::rt {
+namespace ob::base {
 namespace {
 
 // Exponents are read saturated here: any magnitude beyond it is out of range for every
@@ -152,4 +154,4 @@ std::optional<double> parse_float_literal(std::string_view text) {
   return negative ? -*magnitude : *magnitude;
 }
 
-}  // namespace ob::rt
+}  // namespace ob::base

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "matrix/typed_linear_solve.h"
+#include "matrix/fast_paths/typed_linear_solve.h"
 #include "runtime/value.h"
 
 namespace ob::control {

@@ -1,9 +1,9 @@
-#include "matrix/integer_determinant.h"
+#include "matrix/fast_paths/integer_determinant.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "matrix/scaled_integers.h"
+#include "matrix/fast_paths/scaled_integers.h"
 #include "runtime/numeric_operands.h"
 
 namespace ob::control {

@@ -1,4 +1,4 @@
-#include "matrix/riccati_step_on_doubles.h"
+#include "matrix/fast_paths/riccati_step_on_doubles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/runtime_values.h"
-#include "matrix/typed_kronecker_system.h"
+#include "matrix/fast_paths/typed_kronecker_system.h"
 #include "runtime/compensated_sum.h"
 #include "runtime/work_meter.h"
 

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "matrix/exact_size_bound.h"
+#include "matrix/fast_paths/exact_size_bound.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/value.h"
 

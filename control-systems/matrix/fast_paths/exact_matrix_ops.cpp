@@ -1,4 +1,4 @@
-#include "matrix/exact_matrix_ops.h"
+#include "matrix/fast_paths/exact_matrix_ops.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "matrix/exact_size_bound.h"
-#include "matrix/integer_determinant.h"
-#include "matrix/machine_integers.h"
-#include "matrix/scaled_integers.h"
+#include "matrix/fast_paths/exact_size_bound.h"
+#include "matrix/fast_paths/integer_determinant.h"
+#include "matrix/fast_paths/machine_integers.h"
+#include "matrix/fast_paths/scaled_integers.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 

@@ -6,7 +6,7 @@
 #include <exception>
 #include <mutex>
 
-namespace ob::search {
+namespace ob::base {
 
 class BreakableMutex {
  public:
@@ -35,4 +35,4 @@ class BreakableMutex {
   std::atomic<bool> broken_{false};
 };
 
-}  // namespace ob::search
+}  // namespace ob::base

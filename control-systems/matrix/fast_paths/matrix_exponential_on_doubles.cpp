@@ -1,9 +1,9 @@
-#include "matrix/matrix_exponential_on_doubles.h"
+#include "matrix/fast_paths/matrix_exponential_on_doubles.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "matrix/float_square.h"
+#include "matrix/fast_paths/float_square.h"
 #include "runtime/power.h"
 #include "runtime/work_meter.h"
 

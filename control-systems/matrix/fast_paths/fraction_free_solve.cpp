@@ -1,4 +1,4 @@
-#include "matrix/fraction_free_solve.h"
+#include "matrix/fast_paths/fraction_free_solve.h"
 
 #include <gmpxx.h>
 
@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "matrix/machine_integers.h"
+#include "matrix/fast_paths/machine_integers.h"
 #include "runtime/numeric_operands.h"
 
 namespace ob::control {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "matrix/float_square.h"
+#include "matrix/fast_paths/float_square.h"
 #include "runtime/value.h"
 
 namespace ob::control {

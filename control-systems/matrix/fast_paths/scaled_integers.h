@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "matrix/machine_integers.h"
+#include "matrix/fast_paths/machine_integers.h"
 #include "runtime/value.h"
 
 namespace ob::control {

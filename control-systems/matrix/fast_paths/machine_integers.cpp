@@ -1,4 +1,4 @@
-#include "matrix/machine_integers.h"
+#include "matrix/fast_paths/machine_integers.h"
 
 #include <limits>
 

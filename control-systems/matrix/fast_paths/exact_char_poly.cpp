@@ -1,13 +1,13 @@
-#include "matrix/exact_char_poly.h"
+#include "matrix/fast_paths/exact_char_poly.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "matrix/exact_size_bound.h"
-#include "matrix/machine_integers.h"
-#include "matrix/scaled_integers.h"
+#include "matrix/fast_paths/exact_size_bound.h"
+#include "matrix/fast_paths/machine_integers.h"
+#include "matrix/fast_paths/scaled_integers.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 

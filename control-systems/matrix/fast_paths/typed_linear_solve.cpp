@@ -1,4 +1,4 @@
-#include "matrix/typed_linear_solve.h"
+#include "matrix/fast_paths/typed_linear_solve.h"
 
 #include <cmath>
 #include <cstddef>
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "matrix/fraction_free_solve.h"
-#include "matrix/typed_numbers.h"
+#include "matrix/fast_paths/fraction_free_solve.h"
+#include "matrix/fast_paths/typed_numbers.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 

@@ -1,11 +1,11 @@
-#include "matrix/exact_matrix_polynomial.h"
+#include "matrix/fast_paths/exact_matrix_polynomial.h"
 
 #include <cstddef>
 #include <utility>
 #include <vector>
 
-#include "matrix/exact_size_bound.h"
-#include "matrix/machine_integers.h"
+#include "matrix/fast_paths/exact_size_bound.h"
+#include "matrix/fast_paths/machine_integers.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 

@@ -1,4 +1,4 @@
-#include "matrix/float_matrix_ops.h"
+#include "matrix/fast_paths/float_matrix_ops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/runtime_values.h"
-#include "matrix/float_square.h"
+#include "matrix/fast_paths/float_square.h"
 #include "runtime/work_meter.h"
 
 namespace ob::control {

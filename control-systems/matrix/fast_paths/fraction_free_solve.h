@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "matrix/machine_integers.h"
+#include "matrix/fast_paths/machine_integers.h"
 #include "runtime/value.h"
 
 namespace ob::control {

@@ -11,8 +11,8 @@
 // nothing, and the fraction-free solve of these rows is the one of the Fractions' rows: the same
 // solution, pivots, refusals and steps.
 
-#include "matrix/fraction_free_solve.h"
-#include "matrix/typed_kronecker_system.h"
+#include "matrix/fast_paths/fraction_free_solve.h"
+#include "matrix/fast_paths/typed_kronecker_system.h"
 #include "runtime/value.h"
 
 namespace ob::control {

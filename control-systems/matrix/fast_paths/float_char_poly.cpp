@@ -1,4 +1,4 @@
-#include "matrix/float_char_poly.h"
+#include "matrix/fast_paths/float_char_poly.h"
 
 #include <cstdint>
 #include <utility>
