@@ -129,12 +129,11 @@ TEST(SymbolicTimeBounds, FormulaRequestsEndWithinASecondAnd150MB) {
       {"tan(x)", {diff_x_2000}, refused, 1},
       // 6,545 terms, read into coefficients of x once.
       {"(x+y+z+t)^32", {{"integrate", {str("x")}}}, "x**33/33 + 16*t**2*x**31 + 16*t**31*x**2", 1},
-      // 274,625 terms, each with its own exp: within the memory bound, but beyond a second per
-      // 100,000 terms (about 3 s of processor time on a busy machine).
+      // 274,625 terms, each with its own exp: a second per 100,000 terms.
       {"(exp(x)+y)^64*(exp(y)+z)^64*(exp(z)+t)^64",
        {{"expand", {}}},
        "t**64*y**64*z**64 + 64*t**63*y**64*z**64",
-       4},
+       2.75},
   };
   for (const Case& c : cases) {
     const double seconds = c.seconds * ob::testing::kTimeBoundFactor;
