@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "symbolic/digit_sort.h"
+
 namespace ob::sym {
-namespace {
-
-// The kinds of expression: NaN is the last.
-constexpr std::uint32_t kKinds = static_cast<std::uint32_t>(ExprKind::NaN) + 1;
-
-}  // namespace
 
 PowerOrder::PowerOrder(std::size_t most_powers, std::size_t most_terms) {
   powers_.reserve(most_powers);
@@ -28,7 +24,8 @@ void PowerOrder::add_power(std::uint32_t factor, const Expr& power, const Expr& 
   std::uint32_t group = 0;
   if (power.is_func(FuncKind::Exp) && power.argument().same_node(exponent)) {
     group = 1;
-  } else if (power.is(ExprKind::Pow) && power.base().same_node(base) && power.exponent().same_node(exponent)) {
+  } else if (power.is(ExprKind::Pow) && power.base().same_node(base) &&
+             power.exponent().same_node(exponent)) {
     group = 2;
   } else {
     return;
@@ -60,29 +57,19 @@ bool PowerOrder::same(const Power& a, const Power& b) const {
          std::equal(x, x + a.count, ranks_.begin() + b.start);
 }
 
-template <class Digit>
-void PowerOrder::sort_by(std::vector<std::uint32_t>& order, std::uint32_t range, Digit digit) const {
-  std::vector<std::uint32_t> starts(range + 1, 0);
-  for (const std::uint32_t i : order) ++starts[digit(powers_[i]) + 1];
-  std::partial_sum(starts.begin(), starts.end(), starts.begin());
-  std::vector<std::uint32_t> sorted(order.size());
-  for (const std::uint32_t i : order) sorted[starts[digit(powers_[i])]++] = i;
-  order.swap(sorted);
-}
-
 void PowerOrder::place(std::vector<KnownOrder>& known, std::uint32_t first_group) {
   const std::uint32_t ranks = rank_terms();
   std::uint32_t longest = 0;
   for (const Power& p : powers_) longest = std::max(longest, p.count);
-  // A radix sort, each pass stable, from the last key to the first: the term ranks from the
-  // last (a shorter list, lacking one, first), then the exponent's kind, then the form.
+  // By the term ranks, then (each pass stable) the exponent's kind, then the form.
   std::vector<std::uint32_t> order(powers_.size());
   std::iota(order.begin(), order.end(), 0);
-  for (std::uint32_t j = longest; j-- > 0;) {
-    sort_by(order, ranks + 1, [&](const Power& p) { return j < p.count ? ranks_[p.start + j] + 1 : 0; });
-  }
-  sort_by(order, kKinds, [](const Power& p) { return static_cast<std::uint32_t>(p.exponent_kind); });
-  sort_by(order, 3, [](const Power& p) { return p.group; });
+  sort_by_digit_lists(
+      order, ranks, longest, [&](std::uint32_t i) { return powers_[i].count; },
+      [&](std::uint32_t i, std::uint32_t j) { return ranks_[powers_[i].start + j]; });
+  sort_by_digit(order, kExprKinds,
+                [&](std::uint32_t i) { return static_cast<std::uint32_t>(powers_[i].exponent_kind); });
+  sort_by_digit(order, 3, [&](std::uint32_t i) { return powers_[i].group; });
   // The powers were added in the order of their factors.
   if (!powers_.empty() && known.size() <= powers_.back().factor) known.resize(powers_.back().factor + 1);
   std::uint32_t place = 0;

@@ -43,9 +43,6 @@ class PowerOrder {
   std::uint32_t rank_terms();
   // Whether two powers' exponents are the same sum of the same form.
   bool same(const Power& a, const Power& b) const;
-  // The powers in `order` sorted, stably, by a digit below `range` of each.
-  template <class Digit>
-  void sort_by(std::vector<std::uint32_t>& order, std::uint32_t range, Digit digit) const;
 
   ExprList terms_;
   std::vector<Power> powers_;

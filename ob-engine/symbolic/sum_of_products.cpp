@@ -4,6 +4,8 @@
 #include <numeric>
 #include <span>
 
+#include "symbolic/digit_sort.h"
+
 namespace ob::sym {
 namespace {
 
@@ -51,19 +53,20 @@ Expr sum_of_distinct_products(FactorTable table) {
     return std::span(product_ranks).subspan(table.starts[i], table.starts[i + 1] - table.starts[i]);
   };
   std::vector<ExprKind> kinds(count);
+  std::uint32_t longest = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const auto own = ranks_of(i);
     std::sort(own.begin(), own.end());
     kinds[i] = own.size() == 1 ? factor(own.front()).kind() : ExprKind::Mul;
+    longest = std::max(longest, static_cast<std::uint32_t>(own.size()));
   }
   std::vector<std::uint32_t> order(count);
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    if (kinds[a] != kinds[b]) return kinds[a] < kinds[b];
-    const auto x = ranks_of(a);
-    const auto y = ranks_of(b);
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
-  });
+  sort_by_digit_lists(
+      order, static_cast<std::uint32_t>(ranks.factor_of_rank.size()), longest,
+      [&](std::uint32_t i) { return static_cast<std::uint32_t>(table.starts[i + 1] - table.starts[i]); },
+      [&](std::uint32_t i, std::uint32_t j) { return product_ranks[table.starts[i] + j]; });
+  sort_by_digit(order, kExprKinds, [&](std::uint32_t i) { return static_cast<std::uint32_t>(kinds[i]); });
   ExprList terms;
   terms.reserve(count);
   for (std::uint32_t i : order) {
