@@ -68,7 +68,7 @@ TEST(SymbolicTimeBounds, HugeExpansionsEndWithinASecond) {
 }
 
 // Each derivative of tan(x) is a sum of about n/2 products, so the symbolic budget is passed in
-// the 1,691st derivative: before reaching it took about 20 s.
+// the 212th derivative, counted as the same derivatives taken node by node would be.
 TEST(SymbolicTimeBounds, RepeatedDerivativesReachTheirBudgetWithinASecond) {
   const auto start = ob::testing::ThreadCpuClock::now();
   const PyResult result =
