@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "symbolic/canonical.h"
+#include "symbolic/power_order.h"
 #include "symbolic/powers.h"
 #include "symbolic/sum_of_products.h"
 
@@ -66,22 +67,26 @@ std::uint64_t hash_of(const std::int64_t* exponents, std::size_t width) {
 }
 
 // Where each distinct exponent list of a product's terms (or of a base's powers) is: open
-// addressing over the term indices, the lists themselves staying in one flat table.
+// addressing over the term indices, the lists themselves staying in one flat table. The slots
+// are laid out for the terms expected and double as they fill beyond, so that a base with few
+// distinct powers among many terms keeps a small index.
 class TermIndex {
  public:
-  explicit TermIndex(std::size_t most_terms) {
+  explicit TermIndex(std::size_t expected_terms = 0) {
     std::size_t capacity = 16;
-    while (capacity < 2 * most_terms) capacity *= 2;
+    while (capacity < 2 * expected_terms) capacity *= 2;
     slots_.assign(capacity, kEmpty);
   }
   // The index of the term with these exponents among `exponents` (width per term), or
   // `next` entered as its index when there is none yet.
   std::size_t find_or_add(const std::int64_t* key, std::size_t width,
                           const std::vector<std::int64_t>& exponents, std::size_t next) {
+    if (2 * (count_ + 1) > slots_.size()) grow(width, exponents);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash_of(key, width) & mask;; at = (at + 1) & mask) {
       if (slots_[at] == kEmpty) {
-        slots_[at] = next;
+        slots_[at] = static_cast<std::uint32_t>(next);
+        ++count_;
         return next;
       }
       if (std::equal(key, key + width, exponents.begin() + static_cast<std::ptrdiff_t>(slots_[at] * width))) {
@@ -91,8 +96,22 @@ class TermIndex {
   }
 
  private:
-  static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
-  std::vector<std::size_t> slots_;
+  static constexpr std::uint32_t kEmpty = static_cast<std::uint32_t>(-1);
+
+  void grow(std::size_t width, const std::vector<std::int64_t>& exponents) {
+    std::vector<std::uint32_t> old(2 * slots_.size(), kEmpty);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const std::uint32_t term : old) {
+      if (term == kEmpty) continue;
+      std::size_t at = hash_of(exponents.data() + static_cast<std::size_t>(term) * width, width) & mask;
+      while (slots_[at] != kEmpty) at = (at + 1) & mask;
+      slots_[at] = term;
+    }
+  }
+
+  std::vector<std::uint32_t> slots_;
+  std::size_t count_ = 0;
 };
 
 // No power of a base in a term.
@@ -500,14 +519,17 @@ std::vector<std::uint32_t> MonomialSum::power_factors(FactorTable& table) const 
   const std::size_t bases = bases_.size();
   std::vector<std::uint32_t> factor_of(size() * bases, kNoFactor);
   std::vector<std::int64_t> key;
+  std::vector<std::uint32_t> term_ids;
   // Base by base, so that only one base's index of distinct exponents is held at a time.
   for (std::size_t base = 0; base < bases; ++base) {
     const std::vector<std::size_t>& coordinates = by_base[base];
-    std::vector<std::unordered_map<std::int64_t, Expr>> exponent_terms(coordinates.size());
+    // Each coordinate's terms by value, as ids in the base's order of powers.
+    std::vector<std::unordered_map<std::int64_t, std::uint32_t>> exponent_terms(coordinates.size());
+    PowerOrder order(size(), coordinates.size());
     std::vector<std::int64_t> distinct_keys;
     distinct_keys.reserve(size() * coordinates.size());
     std::vector<std::uint32_t> factor_of_key;
-    TermIndex index(size());
+    TermIndex index;
     for (std::size_t i = 0; i < size(); ++i) {
       if (sgn(coefficients_[i]) == 0) continue;
       const std::int64_t* row = exponents_of(i);
@@ -519,20 +541,27 @@ std::vector<std::uint32_t> MonomialSum::power_factors(FactorTable& table) const 
         distinct_keys.insert(distinct_keys.end(), key.begin(), key.end());
         ExprList terms;
         terms.reserve(coordinates.size());
+        term_ids.clear();
         for (std::size_t j = 0; j < coordinates.size(); ++j) {
           if (key[j] == 0) continue;
-          auto [term, is_new] = exponent_terms[j].try_emplace(key[j]);
+          auto [id, is_new] = exponent_terms[j].try_emplace(key[j]);
           if (is_new) {
             const Coordinate& c = coordinates_[coordinates[j]];
-            term->second = scale_term(rational_from_ints(key[j], c.denominator), c.rest);
+            id->second = order.add_term(scale_term(rational_from_ints(key[j], c.denominator), c.rest));
           }
-          terms.push_back(term->second);
+          term_ids.push_back(id->second);
+          terms.push_back(order.term(id->second));
         }
-        table.factors.push_back(power_expr(base, std::move(terms)));
-        factor_of_key.push_back(static_cast<std::uint32_t>(table.factors.size() - 1));
+        const Expr exponent = sum_of_distinct(std::move(terms));
+        Expr power = make_pow(bases_[base], exponent);
+        const auto factor = static_cast<std::uint32_t>(table.factors.size());
+        order.add_power(factor, power, bases_[base], exponent, term_ids);
+        table.factors.push_back(std::move(power));
+        factor_of_key.push_back(factor);
       }
       factor_of[i * bases + base] = factor_of_key[at];
     }
+    order.place(table.known_order, static_cast<std::uint32_t>(2 * base));
   }
   return factor_of;
 }
@@ -542,6 +571,8 @@ FactorTable MonomialSum::factor_table() const {
   // it: the coefficients of an expanded power repeat, and a large result's memory is mostly
   // its nodes.
   FactorTable table;
+  // Room for one base with a distinct power in every term, and as many coefficients.
+  table.factors.reserve(2 * size());
   const std::vector<std::uint32_t> factor_of = power_factors(table);
   std::unordered_map<Rational, std::uint32_t, RationalHash> numbers;
   const auto number = [&](const Rational& c) {

@@ -18,7 +18,7 @@ void append_integer(mpz_srcptr z, std::string& out) {
   if (mpz_fits_slong_p(z)) {
     std::array<char, 24> digits;
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), mpz_get_si(z)).ptr;
-    out.append(digits.data(), end);
+    out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
     return;
   }
   const std::size_t at = out.size();

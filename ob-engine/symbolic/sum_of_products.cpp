@@ -4,6 +4,8 @@
 #include <numeric>
 #include <span>
 
+#include "symbolic/digit_sort.h"
+
 namespace ob::sym {
 namespace {
 
@@ -13,15 +15,22 @@ struct FactorRanks {
   std::vector<std::uint32_t> factor_of_rank;
 };
 
-FactorRanks rank_factors(const ExprList& factors) {
+FactorRanks rank_factors(const FactorTable& table) {
+  const ExprList& factors = table.factors;
+  const std::vector<KnownOrder>& known = table.known_order;
+  // expr_cmp's order, read from the known places where two factors share a group: hundreds of
+  // thousands of an expansion's powers of e then compare as integers, not as nested sums.
+  const auto compare = [&](std::uint32_t a, std::uint32_t b) {
+    if (a < known.size() && b < known.size() && known[a].group != 0 && known[a].group == known[b].group)
+      return known[a].place <=> known[b].place;
+    return expr_cmp(factors[a], factors[b]);
+  };
   std::vector<std::uint32_t> order(factors.size());
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return expr_cmp(factors[a], factors[b]) < 0; });
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
   FactorRanks ranks{std::vector<std::uint32_t>(factors.size()), {}};
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i == 0 || expr_cmp(factors[order[i - 1]], factors[order[i]]) != 0)
-      ranks.factor_of_rank.push_back(order[i]);
+    if (i == 0 || compare(order[i - 1], order[i]) != 0) ranks.factor_of_rank.push_back(order[i]);
     ranks.of_factor[order[i]] = static_cast<std::uint32_t>(ranks.factor_of_rank.size() - 1);
   }
   return ranks;
@@ -30,7 +39,7 @@ FactorRanks rank_factors(const ExprList& factors) {
 }  // namespace
 
 Expr sum_of_distinct_products(FactorTable table) {
-  const FactorRanks ranks = rank_factors(table.factors);
+  const FactorRanks ranks = rank_factors(table);
   const std::size_t count = table.starts.size() - 1;
   const auto factor = [&](std::uint32_t rank) -> const Expr& {
     return table.factors[ranks.factor_of_rank[rank]];
@@ -44,19 +53,20 @@ Expr sum_of_distinct_products(FactorTable table) {
     return std::span(product_ranks).subspan(table.starts[i], table.starts[i + 1] - table.starts[i]);
   };
   std::vector<ExprKind> kinds(count);
+  std::uint32_t longest = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const auto own = ranks_of(i);
     std::sort(own.begin(), own.end());
     kinds[i] = own.size() == 1 ? factor(own.front()).kind() : ExprKind::Mul;
+    longest = std::max(longest, static_cast<std::uint32_t>(own.size()));
   }
   std::vector<std::uint32_t> order(count);
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    if (kinds[a] != kinds[b]) return kinds[a] < kinds[b];
-    const auto x = ranks_of(a);
-    const auto y = ranks_of(b);
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
-  });
+  sort_by_digit_lists(
+      order, static_cast<std::uint32_t>(ranks.factor_of_rank.size()), longest,
+      [&](std::uint32_t i) { return static_cast<std::uint32_t>(table.starts[i + 1] - table.starts[i]); },
+      [&](std::uint32_t i, std::uint32_t j) { return product_ranks[table.starts[i] + j]; });
+  sort_by_digit(order, kExprKinds, [&](std::uint32_t i) { return static_cast<std::uint32_t>(kinds[i]); });
   ExprList terms;
   terms.reserve(count);
   for (std::uint32_t i : order) {

@@ -11,10 +11,12 @@ namespace ob::sym {
 
 inline constexpr std::uint64_t kSymbolicWorkBudget = 10'000'000;
 
-// A node differentiated costs what this many steps of an expansion (products of two terms on
-// exponent lists) cost: it builds canonical sums and products around it. Counted so, a chain of
-// derivatives reaches the budget within a fraction of a second, as an expansion does.
-inline constexpr std::uint64_t kStepsPerNodeDifferentiated = 128;
+// A node differentiated costs about what this many steps of an expansion (products of two
+// terms on exponent lists) cost: it builds canonical sums and products around it, dearer per node
+// the faster the sums grow. Counted so, the fastest-growing chains (x**x, each derivative about
+// twice the one before) reach the budget within a fifth of a second, and half as many steps per
+// node would let them run for most of one.
+inline constexpr std::uint64_t kStepsPerNodeDifferentiated = 64;
 
 class WorkBudget {
  public:

@@ -84,6 +84,9 @@ TEST(ExprExpand, FasterProductsAreTheCanonicalTermByTermProducts) {
       {exp_(x) + exp_(y) + Expr::e(), exp_(-x) + exp_(1 - y)},  // exp(x)*exp(-x) is 1, e*exp(1-y) exp(2-y)
       {exp_(x / 2) + y, exp_(x / 3) - exp_(x / 2) * y},         // rational multiples of one argument
       {exp_(log_(y) - x) + 1, exp_(x) + y},                     // exp(log(y)) is y: beside y, the other path
+      {exp_(x) + 1, exp_(t) + exp_(t - y)},                     // exponents that begin longer ones
+      // Few products of many factors, one of them beginning another.
+      {x * y * t * pi * sin_(x) * cos_(x) * sin_(y) * cos_(y) * sin_(t) + 1, fn(FuncKind::Tan, t) + 1},
       {sym_sqrt(num(2)) + x, sym_sqrt(num(2)) * x - sym_sqrt(num(3))},  // sqrt(2)**2 is the number 2
       {pw(num(2), frac(1, 3)) + x, pw(num(4), frac(1, 3)) + pw(num(2), frac(2, 3))},
       {abs_(x) + y, abs_(x) - y},      // Abs(x)**2 is x**2, without x
@@ -147,6 +150,9 @@ TEST(ExprExpand, PowersWithExpRootsAndAbsAreTheTermByTermPowers) {
       {exp_(log_(y) + x) + exp_(-x) + y, 3},
       {sym_sqrt(x * x + 1) + x, 5},
       {pw(sin_(x), frac(1, 2)) + cos_(x) + exp_(z), 6},
+      // Powers of e and of x whose exponents are numbers, symbols, products and sums of each
+      // other: the result's factors are ordered from their exponents, as make_add orders them.
+      {exp_(x) + 2 * exp_(-y) + exp_(z) + pw(x, y) + x + Expr::e(), 3},
   };
   for (const auto& [base, n] : cases) {
     const Expr got = expanded(pw(base, n));

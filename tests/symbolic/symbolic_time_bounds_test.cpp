@@ -68,7 +68,7 @@ TEST(SymbolicTimeBounds, HugeExpansionsEndWithinASecond) {
 }
 
 // Each derivative of tan(x) is a sum of about n/2 products, so the symbolic budget is passed in
-// the 1,691st derivative: before reaching it took about 20 s.
+// the 212th derivative, counted as the same derivatives taken node by node would be.
 TEST(SymbolicTimeBounds, RepeatedDerivativesReachTheirBudgetWithinASecond) {
   const auto start = ob::testing::ThreadCpuClock::now();
   const PyResult result =
@@ -129,12 +129,11 @@ TEST(SymbolicTimeBounds, FormulaRequestsEndWithinASecondAnd150MB) {
       {"tan(x)", {diff_x_2000}, refused, 1},
       // 6,545 terms, read into coefficients of x once.
       {"(x+y+z+t)^32", {{"integrate", {str("x")}}}, "x**33/33 + 16*t**2*x**31 + 16*t**31*x**2", 1},
-      // 274,625 terms, each with its own exp: within the memory bound, but beyond a second per
-      // 100,000 terms (about 3 s of processor time on a busy machine).
+      // 274,625 terms, each with its own exp: a second per 100,000 terms.
       {"(exp(x)+y)^64*(exp(y)+z)^64*(exp(z)+t)^64",
        {{"expand", {}}},
        "t**64*y**64*z**64 + 64*t**63*y**64*z**64",
-       4},
+       2.75},
   };
   for (const Case& c : cases) {
     const double seconds = c.seconds * ob::testing::kTimeBoundFactor;
