@@ -68,8 +68,9 @@ bool names_a_value(std::span<const Token> tokens, std::size_t i, std::size_t end
   return i + 1 < end && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":");
 }
 
-// The head; returns the index where it ended.
-std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t end,
+// The head; returns the index where it ended. A word marked in `taken` was read as a value or
+// as the name of one ("K 2"), so it is no word of the phrase.
+std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t end, const TakenTokens& taken,
                       std::vector<std::string>& head) {
   for (; i < end; ++i) {
     const Token& token = tokens[i];
@@ -80,7 +81,9 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     }
     std::string w = without_apostrophes(token.lower);
     if (head.empty() && in_table(kFillerWords, w)) continue;
-    if (!head.empty() && (in_table(kBoundaryWords, w) || names_a_value(tokens, i, end))) return i;
+    const bool was_taken = i < taken.size() && taken[i];
+    if (!head.empty() && (in_table(kBoundaryWords, w) || names_a_value(tokens, i, end) || was_taken))
+      return i;
     head.push_back(std::move(w));
     if (head.size() == kMaxHeadWords) return i + 1;
   }
@@ -98,6 +101,15 @@ void read_complement(std::span<const Token> tokens, std::size_t i, std::size_t e
     out.push_back(std::move(w));
     if (out.size() == kMaxComplementWords) return;
   }
+}
+
+NounPhrase read_phrase(std::span<const Token> tokens, std::size_t start, std::size_t end,
+                       const TakenTokens& taken) {
+  end = std::min(end, tokens.size());
+  NounPhrase phrase;
+  const std::size_t ended = read_head(tokens, start, end, taken, phrase.head);
+  read_complement(tokens, ended, end, phrase.complement);
+  return phrase;
 }
 
 // Where the asked phrase starts, or nothing when the question asks for no phrase.
@@ -138,11 +150,7 @@ std::vector<std::string> text_word_pieces(std::string_view text) {
 }
 
 NounPhrase read_noun_phrase(std::span<const Token> tokens, std::size_t start, std::size_t end) {
-  end = std::min(end, tokens.size());
-  NounPhrase phrase;
-  const std::size_t ended = read_head(tokens, start, end, phrase.head);
-  read_complement(tokens, ended, end, phrase.complement);
-  return phrase;
+  return read_phrase(tokens, start, end, {});
 }
 
 std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> tokens) {
@@ -163,17 +171,17 @@ std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> toke
   return {start, end};
 }
 
-NounPhrase asked_noun_phrase(std::span<const Token> tokens) {
+NounPhrase asked_noun_phrase(std::span<const Token> tokens, const TakenTokens& taken) {
   const auto [start, end] = find_intent_span(tokens);
   const std::optional<std::size_t> from = asked_start(tokens, start);
   if (!from) return {};
-  NounPhrase phrase = read_noun_phrase(tokens, *from, end);
+  NounPhrase phrase = read_phrase(tokens, *from, end, taken);
   if (phrase.head.empty()) return {};
   return phrase;
 }
 
-std::vector<std::string> asked_phrase_words(std::span<const Token> tokens) {
-  return asked_noun_phrase(tokens).head;
+std::vector<std::string> asked_phrase_words(std::span<const Token> tokens, const TakenTokens& taken) {
+  return asked_noun_phrase(tokens, taken).head;
 }
 
 WordSet label_word_set(const std::string& text) {
