@@ -68,8 +68,13 @@ bool names_a_value(std::span<const Token> tokens, std::size_t i, std::size_t end
   return i + 1 < end && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":");
 }
 
-// The head; returns the index where it ended. A word marked in `taken` was read as a value or
-// as the name of one ("K 2"), so it is no word of the phrase.
+// A word marked in `taken` was read as a value or as the name of one ("K 2"): no word of the
+// phrase, it ends the head or the complement as a boundary word does.
+bool is_taken(const TakenTokens& taken, std::size_t i) {
+  return i < taken.size() && taken[i];
+}
+
+// The head; returns the index where it ended.
 std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t end, const TakenTokens& taken,
                       std::vector<std::string>& head) {
   for (; i < end; ++i) {
@@ -81,8 +86,7 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     }
     std::string w = without_apostrophes(token.lower);
     if (head.empty() && in_table(kFillerWords, w)) continue;
-    const bool was_taken = i < taken.size() && taken[i];
-    if (!head.empty() && (in_table(kBoundaryWords, w) || names_a_value(tokens, i, end) || was_taken))
+    if (!head.empty() && (in_table(kBoundaryWords, w) || names_a_value(tokens, i, end) || is_taken(taken, i)))
       return i;
     head.push_back(std::move(w));
     if (head.size() == kMaxHeadWords) return i + 1;
@@ -90,14 +94,14 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
   return i;
 }
 
-void read_complement(std::span<const Token> tokens, std::size_t i, std::size_t end,
+void read_complement(std::span<const Token> tokens, std::size_t i, std::size_t end, const TakenTokens& taken,
                      std::vector<std::string>& out) {
   if (i >= end || !in_table(kComplementWords, tokens[i].lower)) return;
   for (++i; i < end; ++i) {
     if (tokens[i].kind != TokenKind::Word) return;
     std::string w = without_apostrophes(tokens[i].lower);
     if (in_table(kComplementFillers, w)) continue;
-    if (in_table(kBoundaryWords, w)) return;
+    if (in_table(kBoundaryWords, w) || is_taken(taken, i)) return;
     out.push_back(std::move(w));
     if (out.size() == kMaxComplementWords) return;
   }
@@ -108,7 +112,7 @@ NounPhrase read_phrase(std::span<const Token> tokens, std::size_t start, std::si
   end = std::min(end, tokens.size());
   NounPhrase phrase;
   const std::size_t ended = read_head(tokens, start, end, taken, phrase.head);
-  read_complement(tokens, ended, end, phrase.complement);
+  read_complement(tokens, ended, end, taken, phrase.complement);
   return phrase;
 }
 

@@ -245,6 +245,7 @@ TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
       {"scalar LQR a 1 b 1 q 3 r 1", "SOLVED", "3.0"},
       {"settling time: \u03B6 = 0.5, \u03C9n = 4", "SOLVED", "2.0"},
       {"percent overshoot zeta = 0.5.", "SOLVED", "16.3033534822"},
+      {"second-order frequency response for zeta 0.5 wn 2 at w = 1", "SOLVED", "1.10940039245"},
       {"peak time for zeta = 0,6 and wn = 5", "NEEDS_INPUT", "'0,6' is not read as a value of zeta"},
   };
   for (const auto& c : cases) {

@@ -192,9 +192,9 @@ TEST(Binding, ValuesGoToTheNameWrittenBeforeThem) {
   }
 }
 
-// The asked phrase doubts only what the question leaves open: a name that takes a value ("K 2")
-// is no asked word, a word of the capability's name or key asks for what it computes, a result
-// the question does not write the noun of is asked by the capability's name, "percent" is how the
+// The asked phrase doubts only what the question leaves open: a name that takes a value ("K 2",
+// "for zeta 0.5") is no asked word, a word of the capability's name or key asks for what it computes, a
+// result the question does not write the noun of is asked by the capability's name, "percent" is how the
 // overshoot is written, and a word the capability's documented questions go without tells it
 // from no sibling. A question that does leave the result open keeps its doubt.
 TEST(Binding, AskedPhraseDoubtsNameOnlyWhatTheQuestionLeavesOpen) {
@@ -209,6 +209,7 @@ TEST(Binding, AskedPhraseDoubtsNameOnlyWhatTheQuestionLeavesOpen) {
       {"ctrl_scalar_lqr", "scalar LQR a 1 b 1 q 3 r 1", ""},
       {"ctrl_settling_time", "settling time: \u03B6 = 0.5, \u03C9n = 4", ""},
       {"ctrl_settling_time", "what is the settling time for zeta = 0.5 and wn = 4", ""},
+      {"ctrl_second_order_freq", "second-order frequency response for zeta 0.5 wn 2 at w = 1", ""},
       {"ctrl_true_settling_time", "settling time for zeta 0.5 and wn 4",
        "the question does not say 'exact', which tells this capability from Settling time of a second-order "
        "system (rule and envelope)"},
