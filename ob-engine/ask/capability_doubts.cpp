@@ -167,13 +167,14 @@ void check_sibling_capabilities(Binding& b) {
                                   [&](const std::string& w) { return b.question_words.contains(w); });
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.
-    const bool asked_with = b.procedure.questions.empty() || documented_questions_say(b.procedure, telling);
-    if (said || !asked_with) continue;
+    // A capability without documented questions keeps every telling word.
+    const bool documented = documented_questions_say(b.procedure, telling);
+    if (said || (!documented && !b.procedure.questions.empty())) continue;
     if (!doubted)
       b.doubt(fill("the question does not say '{}', which tells this capability from {}",
                    {telling[0], sibling->name}));
     doubted = true;
-    b.reading.untold_siblings.push_back(key);
+    if (documented) b.reading.untold_siblings.push_back(key);
   }
 }
 
