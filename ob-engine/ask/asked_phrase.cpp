@@ -40,16 +40,35 @@ std::size_t shared_words(const WordSet& a, const WordSet& b) {
       std::count_if(a.begin(), a.end(), [&](const std::string& w) { return b.contains(w); }));
 }
 
+// "Percent" says how a result is written, not which result it is.
+bool names_a_notation(const std::string& w) {
+  return w == "percent" || w == "percentage";
+}
+
+// The question writes the result's noun ("frequency" of an upper cutoff frequency). One that does
+// not asks for the capability by its name, and the primary result's qualifiers are not asked.
+bool writes_noun(const Binding& b, const std::string& noun) {
+  const std::vector<std::string> pieces = split_normalise(noun, '-');
+  return std::any_of(pieces.begin(), pieces.end(),
+                     [&](const std::string& p) { return b.question_words.contains(p); });
+}
+
 void check_unsaid_qualifier(Binding& b, const core::OutputSpec& output) {
   const SharedTokens tokens = text_tokens(output.meaning);
   const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
+  if (phrase.head.empty() || (!b.question_words.empty() && !writes_noun(b, phrase.head.back()))) return;
   for (std::size_t q = 0; q + 1 < phrase.head.size(); ++q)
     for (const std::string& piece : split_normalise(phrase.head[q], '-')) {
-      if (text::code_point_count(piece) < 3 || !is_label_word(piece)) continue;
+      if (text::code_point_count(piece) < 3 || !is_label_word(piece) || names_a_notation(piece)) continue;
       if (!b.question_words.empty() && b.question_words.contains(piece)) continue;
       b.doubt(fill("the result is the '{}' one, which the question does not say", {piece}));
       return;
     }
+}
+
+bool is_given(const Binding& b, const core::InputSpec& input) {
+  return std::any_of(b.reading.inputs.begin(), b.reading.inputs.end(),
+                     [&](const auto& given) { return given.first == input.symbol; });
 }
 
 float fit_and_input_doubt(Binding& b, const WordSet& asked) {
@@ -62,8 +81,14 @@ float fit_and_input_doubt(Binding& b, const WordSet& asked) {
   const std::size_t shared = output == nullptr ? 0 : shared_words(asked, target_words);
   const float fit =
       static_cast<float>(shared) + (*b.reading.target == b.procedure.primary ? kPrimaryBonus : 0.0F);
+  // Asked words that the capability's name holds ask for what it computes ("step response" of a
+  // step response, although "step" is also a word of the step size), and an input the question
+  // gives a value to is not what it asks for.
+  WordSet name_words;
+  insert_content_words(name_words, b.procedure.name);
+  const std::size_t named = std::max(shared, shared_words(asked, name_words));
   for (const core::InputSpec& input : b.procedure.inputs)
-    if (shared_words(asked, input_words(input)) > shared) {
+    if (!is_given(b, input) && shared_words(asked, input_words(input)) > named) {
       b.doubt(fill("the asked quantity is the input {}", {input.symbol}));
       break;
     }
@@ -73,6 +98,7 @@ float fit_and_input_doubt(Binding& b, const WordSet& asked) {
 WordSet capability_words(const Binding& b) {
   WordSet words;
   insert_content_words(words, b.procedure.name);
+  insert_symbol_pieces(words, b.procedure.key);  // "FOPDT" of ctrl_fopdt_step
   insert_content_words(words, b.procedure.topic);
   for (const std::string& keyword : b.procedure.keywords) insert_content_words(words, keyword);
   if (const core::OutputSpec* output = target_output(b)) {
@@ -135,7 +161,7 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
 }  // namespace
 
 void read_target(Binding& b) {
-  b.reading.target = read_asked_result(b.procedure, b.tokens);
+  b.reading.target = read_asked_result(b.procedure, b.tokens, b.used);
   if (!b.reading.target) {
     b.doubt("the question does not name a result this capability gives");
     return;
@@ -144,7 +170,7 @@ void read_target(Binding& b) {
 }
 
 void read_asked_phrase(Binding& b) {
-  const NounPhrase phrase = asked_noun_phrase(b.tokens);
+  const NounPhrase phrase = asked_noun_phrase(b.tokens, b.used);
   if (phrase.head.empty()) b.doubt("the question does not say which quantity it asks for");
   WordSet asked;
   for (const std::string& word : phrase.head) add_label_word(asked, word);

@@ -106,8 +106,8 @@ std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure,
 }  // namespace
 
 std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedure,
-                                             std::span<const Token> tokens) {
-  const std::vector<std::string> head = asked_phrase_words(tokens);
+                                             std::span<const Token> tokens, const TakenTokens& taken) {
+  const std::vector<std::string> head = asked_phrase_words(tokens, taken);
   const std::vector<std::string> asked = label_word_pieces(head);
   if (const std::optional<std::string> key = key_word(asked)) return by_key_word(procedure, asked, *key);
   return by_asked_span(procedure, tokens);

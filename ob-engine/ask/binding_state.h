@@ -26,7 +26,7 @@ struct Binding {
   const core::ProcedureSpec& procedure;
   std::span<const words::Token> tokens;
   WordSet question_words;  // normal forms of the question's word pieces
-  std::vector<bool> used;  // tokens taken for a value, a list or a unit
+  TakenTokens used;        // tokens taken for a value, a list, a unit or a value's name
   std::unordered_map<std::string, core::InputValue> bound;
   std::vector<WrittenList> lists;
   Reading reading;

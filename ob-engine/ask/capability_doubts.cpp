@@ -131,8 +131,11 @@ bool documented_questions_say(const core::ProcedureSpec& procedure, const std::v
 
 void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
   const SharedWords words = text_content_words(input.meaning);
+  // A word of the capability's own name says which capability is asked for, not the input
+  // ("settling" of a settling band, asked as "settling time").
+  const SharedWords name = text_content_words(b.procedure.name);
   for (const std::string& w : *words) {
-    if (is_list_noun(w)) continue;
+    if (is_list_noun(w) || std::find(name->begin(), name->end(), w) != name->end()) continue;
     if (b.question_words.contains(w) && is_distinctive(b.index, w)) {
       b.doubt(
           fill("the question mentions '{}' of the optional input {}, which is not read", {w, input.symbol}));
@@ -162,12 +165,16 @@ void check_sibling_capabilities(Binding& b) {
     if (telling.empty()) continue;
     const bool said = std::any_of(telling.begin(), telling.end(),
                                   [&](const std::string& w) { return b.question_words.contains(w); });
-    if (said) continue;
+    // Words the capability's documented questions go without ("envelope" of the settling time
+    // by the rule and envelope) are not how it is asked for: a question need not say them.
+    // A capability without documented questions keeps every telling word.
+    const bool documented = documented_questions_say(b.procedure, telling);
+    if (said || (!documented && !b.procedure.questions.empty())) continue;
     if (!doubted)
       b.doubt(fill("the question does not say '{}', which tells this capability from {}",
                    {telling[0], sibling->name}));
     doubted = true;
-    if (documented_questions_say(b.procedure, telling)) b.reading.untold_siblings.push_back(key);
+    if (documented) b.reading.untold_siblings.push_back(key);
   }
 }
 

@@ -68,8 +68,14 @@ bool names_a_value(std::span<const Token> tokens, std::size_t i, std::size_t end
   return i + 1 < end && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":");
 }
 
+// A word marked in `taken` was read as a value or as the name of one ("K 2"): no word of the
+// phrase, it ends the head or the complement as a boundary word does.
+bool is_taken(const TakenTokens& taken, std::size_t i) {
+  return i < taken.size() && taken[i];
+}
+
 // The head; returns the index where it ended.
-std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t end,
+std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t end, const TakenTokens& taken,
                       std::vector<std::string>& head) {
   for (; i < end; ++i) {
     const Token& token = tokens[i];
@@ -80,24 +86,34 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     }
     std::string w = without_apostrophes(token.lower);
     if (head.empty() && in_table(kFillerWords, w)) continue;
-    if (!head.empty() && (in_table(kBoundaryWords, w) || names_a_value(tokens, i, end))) return i;
+    if (!head.empty() && (in_table(kBoundaryWords, w) || names_a_value(tokens, i, end) || is_taken(taken, i)))
+      return i;
     head.push_back(std::move(w));
     if (head.size() == kMaxHeadWords) return i + 1;
   }
   return i;
 }
 
-void read_complement(std::span<const Token> tokens, std::size_t i, std::size_t end,
+void read_complement(std::span<const Token> tokens, std::size_t i, std::size_t end, const TakenTokens& taken,
                      std::vector<std::string>& out) {
   if (i >= end || !in_table(kComplementWords, tokens[i].lower)) return;
   for (++i; i < end; ++i) {
     if (tokens[i].kind != TokenKind::Word) return;
     std::string w = without_apostrophes(tokens[i].lower);
     if (in_table(kComplementFillers, w)) continue;
-    if (in_table(kBoundaryWords, w)) return;
+    if (in_table(kBoundaryWords, w) || is_taken(taken, i)) return;
     out.push_back(std::move(w));
     if (out.size() == kMaxComplementWords) return;
   }
+}
+
+NounPhrase read_phrase(std::span<const Token> tokens, std::size_t start, std::size_t end,
+                       const TakenTokens& taken) {
+  end = std::min(end, tokens.size());
+  NounPhrase phrase;
+  const std::size_t ended = read_head(tokens, start, end, taken, phrase.head);
+  read_complement(tokens, ended, end, taken, phrase.complement);
+  return phrase;
 }
 
 // Where the asked phrase starts, or nothing when the question asks for no phrase.
@@ -138,11 +154,7 @@ std::vector<std::string> text_word_pieces(std::string_view text) {
 }
 
 NounPhrase read_noun_phrase(std::span<const Token> tokens, std::size_t start, std::size_t end) {
-  end = std::min(end, tokens.size());
-  NounPhrase phrase;
-  const std::size_t ended = read_head(tokens, start, end, phrase.head);
-  read_complement(tokens, ended, end, phrase.complement);
-  return phrase;
+  return read_phrase(tokens, start, end, {});
 }
 
 std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> tokens) {
@@ -163,17 +175,17 @@ std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> toke
   return {start, end};
 }
 
-NounPhrase asked_noun_phrase(std::span<const Token> tokens) {
+NounPhrase asked_noun_phrase(std::span<const Token> tokens, const TakenTokens& taken) {
   const auto [start, end] = find_intent_span(tokens);
   const std::optional<std::size_t> from = asked_start(tokens, start);
   if (!from) return {};
-  NounPhrase phrase = read_noun_phrase(tokens, *from, end);
+  NounPhrase phrase = read_phrase(tokens, *from, end, taken);
   if (phrase.head.empty()) return {};
   return phrase;
 }
 
-std::vector<std::string> asked_phrase_words(std::span<const Token> tokens) {
-  return asked_noun_phrase(tokens).head;
+std::vector<std::string> asked_phrase_words(std::span<const Token> tokens, const TakenTokens& taken) {
+  return asked_noun_phrase(tokens, taken).head;
 }
 
 WordSet label_word_set(const std::string& text) {

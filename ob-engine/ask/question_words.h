@@ -15,6 +15,8 @@
 namespace ob::ask {
 
 using WordSet = std::unordered_set<std::string>;
+// One flag per token: read as a value, a list, a unit or the name of a value.
+using TakenTokens = std::vector<bool>;
 
 struct NounPhrase {
   std::vector<std::string> head;        // at most 8 words, apostrophes removed, not normalised
@@ -29,10 +31,12 @@ std::vector<std::string> text_word_pieces(std::string_view text);
 NounPhrase read_noun_phrase(std::span<const words::Token> tokens, std::size_t start, std::size_t end);
 // From the last intent word ("what", "find", ...) to the first sentence end after it.
 std::pair<std::size_t, std::size_t> find_intent_span(std::span<const words::Token> tokens);
-// The head words of the phrase the question asks for; empty when it asks for none.
-std::vector<std::string> asked_phrase_words(std::span<const words::Token> tokens);
+// The head words of the phrase the question asks for; empty when it asks for none. A word that
+// `taken` marks (a value or its name) ends the head as a boundary word does.
+std::vector<std::string> asked_phrase_words(std::span<const words::Token> tokens,
+                                            const TakenTokens& taken = {});
 // The asked noun phrase read from the asked span (empty when there is no asked phrase).
-NounPhrase asked_noun_phrase(std::span<const words::Token> tokens);
+NounPhrase asked_noun_phrase(std::span<const words::Token> tokens, const TakenTokens& taken = {});
 
 bool is_list_noun(std::string_view word);
 bool is_intent_word(std::string_view word);

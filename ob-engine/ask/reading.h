@@ -26,7 +26,8 @@ struct Reading {
   float score = 0.0F;
   float fit = 0.0F;  // the binding's own part of the score
   // Siblings (the same inputs) from which the question does not tell this capability: it
-  // writes none of the words that this capability's name has and theirs lacks.
+  // writes none of the words that this capability's name has and theirs lacks (of those its
+  // documented questions write).
   std::vector<std::string> untold_siblings;
 
   bool complete() const { return needs.empty() && unread == 0 && doubts.empty(); }

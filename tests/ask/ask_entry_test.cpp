@@ -219,6 +219,45 @@ TEST(AskEntry, TheCapabilityAskedForOutranksItsNeighbours) {
   }
 }
 
+// The value of the result the answer was solved for, as JSON text.
+std::string solved_value(const json::Value& result) {
+  const json::Value& answer = *result.find("answer");
+  const std::string& target = answer.find("solved_for")->as_string();
+  for (const json::Value& entry : answer.find("values")->items())
+    if (entry.items()[0].as_string() == target) return json::write(entry.items()[1]);
+  return "no value for " + target;
+}
+
+// A question that gives every value of the capability it names is answered: the asked phrase no
+// longer doubts an input it gives a value to, a word of the capability's key, a qualifier of a
+// result it asks for by the capability's name, or a sibling's word its capability goes without.
+// A value that is not read still leaves the question open, named.
+TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
+  const struct {
+    std::string question;
+    std::string outcome;
+    std::string value_or_doubt;
+  } cases[] = {
+      {"FOPDT step response K 2 tau 5 theta 1 at t = 0.5", "SOLVED", "0.0"},  // still inside the dead time
+      {"FOPDT step response K 2 tau 5 theta 1 at t = 6", "SOLVED", "1.26424111766"},
+      {"what is the overshoot for a damping ratio of 0.3", "SOLVED", "37.2326104927"},
+      {"Pade approximation theta 2 n 1", "SOLVED", "[1.0,1.0]"},
+      {"scalar LQR a 1 b 1 q 3 r 1", "SOLVED", "3.0"},
+      {"settling time: \u03B6 = 0.5, \u03C9n = 4", "SOLVED", "2.0"},
+      {"percent overshoot zeta = 0.5.", "SOLVED", "16.3033534822"},
+      {"second-order frequency response for zeta 0.5 wn 2 at w = 1", "SOLVED", "1.10940039245"},
+      {"peak time for zeta = 0,6 and wn = 5", "NEEDS_INPUT", "'0,6' is not read as a value of zeta"},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    EXPECT_EQ(result.find("outcome")->as_string(), c.outcome) << c.question;
+    if (c.outcome == "SOLVED")
+      EXPECT_EQ(solved_value(result), c.value_or_doubt) << c.question;
+    else
+      EXPECT_NE(result.find("message")->as_string().find(c.value_or_doubt), std::string::npos) << c.question;
+  }
+}
+
 TEST(AskEntry, ListEndingEarlyIsReadAsEnded) {
   const json::Value result = ask("poles of 1, 2,");
   EXPECT_EQ(result.find("outcome")->as_string(), "NEEDS_INPUT");

@@ -195,6 +195,40 @@ TEST(Binding, ValuesGoToTheNameWrittenBeforeThem) {
   }
 }
 
+// The asked phrase doubts only what the question leaves open: a name that takes a value ("K 2",
+// "for zeta 0.5") is no asked word, a word of the capability's name or key asks for what it computes, a
+// result the question does not write the noun of is asked by the capability's name, "percent" is how the
+// overshoot is written, and a word the capability's documented questions go without tells it
+// from no sibling. A question that does leave the result open keeps its doubt.
+TEST(Binding, AskedPhraseDoubtsNameOnlyWhatTheQuestionLeavesOpen) {
+  const struct {
+    std::string key;
+    std::string question;
+    std::string doubts;
+  } cases[] = {
+      {"ctrl_fopdt_step", "FOPDT step response K 2 tau 5 theta 1 at t = 0.5", ""},
+      {"ctrl_percent_overshoot", "what is the overshoot for a damping ratio of 0.3", ""},
+      {"ctrl_pade", "Pade approximation theta 2 n 1", ""},
+      {"ctrl_scalar_lqr", "scalar LQR a 1 b 1 q 3 r 1", ""},
+      {"ctrl_settling_time", "settling time: \u03B6 = 0.5, \u03C9n = 4", ""},
+      {"ctrl_settling_time", "what is the settling time for zeta = 0.5 and wn = 4", ""},
+      {"ctrl_second_order_freq", "second-order frequency response for zeta 0.5 wn 2 at w = 1", ""},
+      {"ctrl_true_settling_time", "settling time for zeta 0.5 and wn 4",
+       "the question does not say 'exact', which tells this capability from Settling time of a second-order "
+       "system (rule and envelope)"},
+      {"ctrl_settling_time", "settling time for zeta 0.5 and wn 4 with a tighter band",
+       "the question mentions 'band' of the optional input band, which is not read"},
+      {"ctrl_peak_time", "what is the frequency for zeta 0.5 and wn 5",
+       "the result is the 'damped' one, which the question does not say | the question does not say 'peak', "
+       "which tells this capability from Bandwidth of a standard second-order system"},
+      {"ctrl_peak_time", "find the natural frequency for zeta = 0.5",
+       "the result is the 'damped' one, which the question does not say | the question does not say 'peak', "
+       "which tells this capability from Bandwidth of a standard second-order system | the asked quantity is "
+       "the input wn | the asked 'natural' is not a word of this capability"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(doubts(read_as(c.key, c.question)), c.doubts) << c.question;
+}
+
 TEST(Binding, IntegerInputsSaturate) {
   const Reading r = read_as("ctrl_log_decrement", "damping ratio from x1 = 1, xn = 0.5 over 1e20 cycles");
   EXPECT_EQ(inputs(r), "x1=1.0 xn=0.5 n=" + std::to_string(std::numeric_limits<std::int64_t>::max()));
