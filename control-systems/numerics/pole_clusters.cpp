@@ -230,8 +230,22 @@ Series power_sums(const Polynomial& factor) {
   return sums;
 }
 
+// Whether every two groups' centres lie at least kSummableGap apart in p T, and each group's
+// series reach past the other.
+bool groups_lie_apart(const std::vector<PoleCluster>& clusters, double T) {
+  for (std::size_t a = 0; a < clusters.size(); ++a) {
+    for (std::size_t b = 0; b < a; ++b) {
+      const PoleCluster &one = clusters[a], &other = clusters[b];
+      if (linked(one.centre, other.centre, T, kSummableGap) || !series_reach_past(one, other, T) ||
+          !series_reach_past(other, one, T))
+        return false;
+    }
+  }
+  return true;
+}
+
 // The groups of poles linked within `link`, each with its factor from den; nothing when the
-// factors do not reproduce den.
+// factors do not reproduce den or two groups lie too close to be summed apart.
 std::optional<std::vector<PoleCluster>> clusters_linked_within(const std::vector<double>& den,
                                                                const std::vector<Complex>& poles, double T,
                                                                double link) {
@@ -239,7 +253,7 @@ std::optional<std::vector<PoleCluster>> clusters_linked_within(const std::vector
   for (const std::vector<std::size_t>& members : chains_of(poles, T, link))
     clusters.push_back(cluster_of(poles, members, T, link));
   FactorPasses(clusters, den, T).run();
-  if (!factors_reproduce(den, clusters, poles, T)) return std::nullopt;
+  if (!factors_reproduce(den, clusters, poles, T) || !groups_lie_apart(clusters, T)) return std::nullopt;
   return clusters;
 }
 
@@ -252,6 +266,10 @@ std::optional<std::vector<PoleCluster>> pole_clusters(const std::vector<double>&
     if (clusters) return clusters;
   }
   return std::nullopt;
+}
+
+bool series_reach_past(const PoleCluster& a, const PoleCluster& b, double T) {
+  return 2.0 * a.radius + b.radius <= std::abs(a.centre - b.centre) * T;
 }
 
 bool poles_lie_apart(const std::vector<Complex>& poles, double T) {
