@@ -236,17 +236,13 @@ ComplexPolynomial cluster_share(const Plant& plant, std::size_t a) {
   const Complex x0 = centre * T;
   const ModeNumerator mode = mode_numerator(plant.hold, x0, T);
   const Series of_z = product(h, mode.of_z), constant = product(h, mode.constant);
-  // Over the cluster's factor prod (z - lambda_i) = sum c_t z^(m - t), the member i's product over
-  // the other members is sum over l of z^(m - 1 - l) q_l(lambda_i), q_l(y) = sum over t <= l of
-  // c_t y^(l - t), and lambda_i = lambda0 e^(u_i).
-  const ComplexPolynomial& c = plant.exponential_factors[a];
-  const Complex lambda0 = std::exp(x0);
+  // Over the cluster's factor prod (z - lambda_i), the member i's product over the other members
+  // is sum over l of z^(m - 1 - l) q_l(lambda_i), and lambda_i = lambda0 e^(u_i).
+  const std::vector<Series> quotients = exponential_factor_quotients(cluster, T);
   ComplexPolynomial own(m + 1, 0.0);
   for (std::size_t l = 0; l < m; ++l) {
-    Series q(kSeriesTerms, 0.0);
-    for (std::size_t t = 0; t <= l; ++t) q = sum(q, scaled(exp_power(lambda0, l - t), c[t]));
-    own[l] += divided_difference(product(of_z, q), cluster);
-    own[l + 1] += divided_difference(product(constant, q), cluster);
+    own[l] += divided_difference(product(of_z, quotients[l]), cluster);
+    own[l + 1] += divided_difference(product(constant, quotients[l]), cluster);
   }
   return polynomial_product(others, own);
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "numerics/compensated_taylor.h"
+#include "numerics/wide_double.h"
 
 namespace ob::control {
 namespace {
@@ -257,6 +258,30 @@ std::optional<std::vector<PoleCluster>> clusters_linked_within(const std::vector
   return clusters;
 }
 
+// The elementary symmetric functions e_0 ... e_m of w_i = e^(u_i) - 1 over the group's nodes:
+// the power sums of the w_i are those of the u_i through the series of (e^u - 1)^k, and Newton's
+// identities give the e_k.
+std::vector<Complex> offsets_symmetric_functions(const PoleCluster& cluster) {
+  const std::size_t m = cluster.size();
+  const Series node_sums = power_sums(cluster.factor);
+  Series expm1(kSeriesTerms, 0.0);
+  Complex term = 1.0;
+  for (std::size_t j = 1; j < kSeriesTerms; ++j) expm1[j] = term /= static_cast<double>(j);
+  std::vector<Complex> w_sums(m + 1, 0.0);
+  Series power = series_of({1.0});
+  for (std::size_t k = 1; k <= m; ++k) {
+    power = product(power, expm1);
+    for (std::size_t l = k; l < kSeriesTerms; ++l) w_sums[k] += power[l] * node_sums[l];
+  }
+  std::vector<Complex> e(m + 1, 0.0);
+  e[0] = 1.0;
+  for (std::size_t k = 1; k <= m; ++k) {
+    for (std::size_t i = 1; i <= k; ++i) e[k] += (i % 2 == 1 ? 1.0 : -1.0) * e[k - i] * w_sums[i];
+    e[k] /= static_cast<double>(k);
+  }
+  return e;
+}
+
 }  // namespace
 
 std::optional<std::vector<PoleCluster>> pole_clusters(const std::vector<double>& den,
@@ -285,29 +310,12 @@ Series distance_series(const PoleCluster& cluster, Complex at, double T, std::si
   return series_in_u(taylor_shift(factor_in_p(cluster, T), at - cluster.centre), T, terms);
 }
 
-// With w_i = e^(u_i) - 1 and lambda0 = e^(centre T), prod (z - lambda0 (1 + w_i)) has the
-// coefficient (-lambda0)^t sum over k <= t of e_k(w) C(m - k, t - k) at z^(m - t): binomials plus
-// small corrections, so every coefficient keeps its relative accuracy however close the poles.
-// The power sums of the w_i are those of the u_i through the series of (e^u - 1)^k, and Newton's
-// identities give the e_k(w).
+// With lambda0 = e^(centre T), prod (z - lambda0 (1 + w_i)) has the coefficient
+// (-lambda0)^t sum over k <= t of e_k(w) C(m - k, t - k) at z^(m - t): binomials plus small
+// corrections, so every coefficient keeps its relative accuracy however close the poles.
 std::vector<Complex> exponential_factor(const PoleCluster& cluster, double T) {
   const std::size_t m = cluster.size();
-  const Series node_sums = power_sums(cluster.factor);
-  Series expm1(kSeriesTerms, 0.0);
-  Complex term = 1.0;
-  for (std::size_t j = 1; j < kSeriesTerms; ++j) expm1[j] = term /= static_cast<double>(j);
-  std::vector<Complex> w_sums(m + 1, 0.0);
-  Series power = series_of({1.0});
-  for (std::size_t k = 1; k <= m; ++k) {
-    power = product(power, expm1);
-    for (std::size_t l = k; l < kSeriesTerms; ++l) w_sums[k] += power[l] * node_sums[l];
-  }
-  std::vector<Complex> e(m + 1, 0.0);
-  e[0] = 1.0;
-  for (std::size_t k = 1; k <= m; ++k) {
-    for (std::size_t i = 1; i <= k; ++i) e[k] += (i % 2 == 1 ? 1.0 : -1.0) * e[k - i] * w_sums[i];
-    e[k] /= static_cast<double>(k);
-  }
+  const std::vector<Complex> e = offsets_symmetric_functions(cluster);
   const Complex lambda0 = std::exp(cluster.centre * T);
   std::vector<Complex> out(m + 1, 0.0);
   Complex lambda_power = 1.0;
@@ -317,6 +325,49 @@ std::vector<Complex> exponential_factor(const PoleCluster& cluster, double T) {
     out[t] = lambda_power * total;
   }
   return out;
+}
+
+// With the factor's coefficients c_t = (-lambda0)^t S_t, S_t = sum over k <= t of e_k C(m - k,
+// t - k), q_l(lambda0 e^u) = lambda0^l sum over t <= l of (-1)^t S_t e^((l - t) u), whose j-th
+// coefficient is lambda0^l / j! times sum over t of (-1)^t S_t (l - t)^j. For a multiple pole
+// those sums cancel to a small part of their terms (a 7.5e6th for the last of an eightfold pole),
+// so they are formed in double-double from the exact binomials and e_k, not from the rounded c_t.
+std::vector<Series> exponential_factor_quotients(const PoleCluster& cluster, double T) {
+  const std::size_t m = cluster.size();
+  const std::vector<Complex> e = offsets_symmetric_functions(cluster);
+  std::vector<Wide> s_re(m), s_im(m);
+  for (std::size_t t = 0; t < m; ++t) {
+    for (std::size_t k = 0; k <= t; ++k) {
+      const double count = (t % 2 == 1 ? -1.0 : 1.0) * binomial(m - k, t - k);
+      s_re[t] = s_re[t] + Wide{e[k].real()} * count;
+      s_im[t] = s_im[t] + Wide{e[k].imag()} * count;
+    }
+  }
+  const Complex lambda0 = std::exp(cluster.centre * T);
+  std::vector<Series> quotients;
+  for (std::size_t l = 0; l < m; ++l) {
+    // (-1)^t S_t (l - t)^j for the current j.
+    std::vector<Wide> re(s_re.begin(), s_re.begin() + static_cast<std::ptrdiff_t>(l) + 1);
+    std::vector<Wide> im(s_im.begin(), s_im.begin() + static_cast<std::ptrdiff_t>(l) + 1);
+    const Complex lambda_power = std::pow(lambda0, static_cast<double>(l));
+    Series q(kSeriesTerms);
+    double factorial = 1.0;
+    for (std::size_t j = 0; j < kSeriesTerms; ++j) {
+      if (j > 0) factorial *= static_cast<double>(j);
+      Wide total_re, total_im;
+      for (std::size_t t = 0; t <= l; ++t) {
+        if (j > 0) {
+          re[t] = re[t] * static_cast<double>(l - t);
+          im[t] = im[t] * static_cast<double>(l - t);
+        }
+        total_re = total_re + re[t];
+        total_im = total_im + im[t];
+      }
+      q[j] = lambda_power * (Complex(rounded(total_re), rounded(total_im)) / factorial);
+    }
+    quotients.push_back(std::move(q));
+  }
+  return quotients;
 }
 
 }  // namespace ob::control

@@ -51,6 +51,12 @@ Series distance_series(const PoleCluster& cluster, Complex at, double T, std::si
 // prod over the group's poles of (z - e^(p_i T)), highest power first.
 std::vector<Complex> exponential_factor(const PoleCluster& cluster, double T);
 
+// The group's exponential factor c_0 z^m + ... + c_m over (z - y) is the sum over l < m of
+// z^(m - 1 - l) q_l(y) when y is one of its roots, q_l(y) = sum over t <= l of c_t y^(l - t): the
+// q_l(e^(centre T + u)) as series in u, l = 0 ... m - 1, to the relative accuracy of each
+// coefficient.
+std::vector<Series> exponential_factor_quotients(const PoleCluster& cluster, double T);
+
 // The estimates of a pole of multiplicity five or more can lie further apart than 0.01 (in p T),
 // and those of a seven- or eightfold pole at |p| T above 10 further than 0.5; a wider link is
 // tried where the narrower one left such a pole split, so that the factors did not reproduce den.
