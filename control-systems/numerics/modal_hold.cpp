@@ -13,9 +13,6 @@ namespace {
 
 using ComplexPolynomial = std::vector<Complex>;  // highest power first
 
-// Poles closer than this in p T have residues too large to sum one by one.
-constexpr double kSummableGap = 0.1;
-
 std::vector<double> real_parts(const ComplexPolynomial& p) {
   std::vector<double> out;
   out.reserve(p.size());
@@ -169,9 +166,8 @@ Complex first_of_product(Complex a, Complex b) {
 // signed zeros, which leave a sum begun at +0 as it is, and a product's first coefficient depends
 // on the factors' first ones alone: the same bits as the whole series. The bound of the series
 // comes from majorants of the factors (the other poles' reciprocal distances are geometric).
-// Nothing where that is not so, or where cluster_share refuses (at the same test): the whole
-// series then decide.
-std::optional<std::optional<ComplexPolynomial>> lone_pole_share(const Plant& plant, std::size_t a) {
+// Nothing where that is not so: the whole series then decide.
+std::optional<ComplexPolynomial> lone_pole_share(const Plant& plant, std::size_t a) {
   const PoleCluster& cluster = plant.clusters[a];
   if (cluster.size() != 1 || cluster.factor[0] != 0.0) return std::nullopt;
   const double T = plant.T;
@@ -185,8 +181,6 @@ std::optional<std::optional<ComplexPolynomial>> lone_pole_share(const Plant& pla
   for (std::size_t b = 0; b < plant.clusters.size(); ++b) {
     if (b == a) continue;
     const PoleCluster& other = plant.clusters[b];
-    if (!(2.0 * cluster.radius + other.radius <= std::abs(centre - other.centre) * T))
-      return std::optional<ComplexPolynomial>();
     if (other.size() != 1) return std::nullopt;
     const Series D = distance_series(other, centre, T);
     if (std::any_of(D.begin() + 2, D.end(), [](Complex z) { return z != 0.0; })) return std::nullopt;
@@ -216,11 +210,11 @@ std::optional<std::optional<ComplexPolynomial>> lone_pole_share(const Plant& pla
 }
 
 // One cluster's share of the numerator, n + 1 coefficients: the sum over its poles of residue
-// times mode numerator times the other factors prod (z - lambda_j). Nothing when the cluster is
-// too wide against its distance from the others for the series.
-std::optional<ComplexPolynomial> cluster_share(const Plant& plant, std::size_t a) {
+// times mode numerator times the other factors prod (z - lambda_j). The groups lie apart, so the
+// series about the cluster's centre reach over every other group.
+ComplexPolynomial cluster_share(const Plant& plant, std::size_t a) {
   if (fast_paths_enabled()) {
-    if (std::optional<std::optional<ComplexPolynomial>> share = lone_pole_share(plant, a)) return *share;
+    if (std::optional<ComplexPolynomial> share = lone_pole_share(plant, a)) return *share;
   }
   const PoleCluster& cluster = plant.clusters[a];
   const std::size_t m = cluster.size();
@@ -234,7 +228,6 @@ std::optional<ComplexPolynomial> cluster_share(const Plant& plant, std::size_t a
   for (std::size_t b = 0; b < plant.clusters.size(); ++b) {
     if (b == a) continue;
     const PoleCluster& other = plant.clusters[b];
-    if (!(2.0 * cluster.radius + other.radius <= std::abs(centre - other.centre) * T)) return std::nullopt;
     h = product(h, reciprocal(distance_series(other, centre, T)));
     others = polynomial_product(others, plant.exponential_factors[b]);
   }
@@ -243,17 +236,13 @@ std::optional<ComplexPolynomial> cluster_share(const Plant& plant, std::size_t a
   const Complex x0 = centre * T;
   const ModeNumerator mode = mode_numerator(plant.hold, x0, T);
   const Series of_z = product(h, mode.of_z), constant = product(h, mode.constant);
-  // Over the cluster's factor prod (z - lambda_i) = sum c_t z^(m - t), the member i's product over
-  // the other members is sum over l of z^(m - 1 - l) q_l(lambda_i), q_l(y) = sum over t <= l of
-  // c_t y^(l - t), and lambda_i = lambda0 e^(u_i).
-  const ComplexPolynomial& c = plant.exponential_factors[a];
-  const Complex lambda0 = std::exp(x0);
+  // Over the cluster's factor prod (z - lambda_i), the member i's product over the other members
+  // is sum over l of z^(m - 1 - l) q_l(lambda_i), and lambda_i = lambda0 e^(u_i).
+  const std::vector<Series> quotients = exponential_factor_quotients(cluster, T);
   ComplexPolynomial own(m + 1, 0.0);
   for (std::size_t l = 0; l < m; ++l) {
-    Series q(kSeriesTerms, 0.0);
-    for (std::size_t t = 0; t <= l; ++t) q = sum(q, scaled(exp_power(lambda0, l - t), c[t]));
-    own[l] += divided_difference(product(of_z, q), cluster);
-    own[l + 1] += divided_difference(product(constant, q), cluster);
+    own[l] += divided_difference(product(of_z, quotients[l]), cluster);
+    own[l + 1] += divided_difference(product(constant, quotients[l]), cluster);
   }
   return polynomial_product(others, own);
 }
@@ -321,9 +310,8 @@ std::optional<HoldPolynomials> modal_hold(const std::vector<double>& num, const 
   ComplexPolynomial numz(n + 1, 0.0);
   for (std::size_t k = 0; k <= n; ++k) numz[k] = feedthrough * denz[k];
   for (std::size_t a = 0; a < clusters->size(); ++a) {
-    const std::optional<ComplexPolynomial> share = cluster_share(plant, a);
-    if (!share) return std::nullopt;
-    for (std::size_t k = 0; k <= n; ++k) numz[k] += (*share)[k];
+    const ComplexPolynomial share = cluster_share(plant, a);
+    for (std::size_t k = 0; k <= n; ++k) numz[k] += share[k];
   }
   HoldPolynomials result{real_parts(numz), real_parts(denz)};
   // Series of extreme sampling periods can overflow; the recursion then decides.

@@ -26,9 +26,9 @@ struct HoldPolynomials {
 // otherwise nothing, and the caller
 // takes the recursion, which is then as accurate. Close or repeated poles are taken as groups
 // (pole_clusters), each by its factor from den, so that the estimates of a multiple pole need not be exact.
-// Nothing too when the groups' factors do not reproduce den, or when a group is wide against its distance
-// from the others. num and den are trimmed, with den[0] != 0 and num no longer than den; poles are the roots
-// of den, every one finite.
+// Nothing too when no grouping serves: the groups' factors do not reproduce den, or groups lie too close
+// to be summed apart. num and den are trimmed, with den[0] != 0 and num no longer than den; poles are the
+// roots of den, every one finite.
 std::optional<HoldPolynomials> modal_hold(const std::vector<double>& num, const std::vector<double>& den,
                                           const std::vector<std::complex<double>>& poles, double T,
                                           Hold hold);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "numerics/compensated_taylor.h"
+#include "numerics/wide_double.h"
 
 namespace ob::control {
 namespace {
@@ -230,8 +231,22 @@ Series power_sums(const Polynomial& factor) {
   return sums;
 }
 
+// Whether every two groups' centres lie at least kSummableGap apart in p T, and each group's
+// series reach past the other.
+bool groups_lie_apart(const std::vector<PoleCluster>& clusters, double T) {
+  for (std::size_t a = 0; a < clusters.size(); ++a) {
+    for (std::size_t b = 0; b < a; ++b) {
+      const PoleCluster &one = clusters[a], &other = clusters[b];
+      if (linked(one.centre, other.centre, T, kSummableGap) || !series_reach_past(one, other, T) ||
+          !series_reach_past(other, one, T))
+        return false;
+    }
+  }
+  return true;
+}
+
 // The groups of poles linked within `link`, each with its factor from den; nothing when the
-// factors do not reproduce den.
+// factors do not reproduce den or two groups lie too close to be summed apart.
 std::optional<std::vector<PoleCluster>> clusters_linked_within(const std::vector<double>& den,
                                                                const std::vector<Complex>& poles, double T,
                                                                double link) {
@@ -239,40 +254,14 @@ std::optional<std::vector<PoleCluster>> clusters_linked_within(const std::vector
   for (const std::vector<std::size_t>& members : chains_of(poles, T, link))
     clusters.push_back(cluster_of(poles, members, T, link));
   FactorPasses(clusters, den, T).run();
-  if (!factors_reproduce(den, clusters, poles, T)) return std::nullopt;
+  if (!factors_reproduce(den, clusters, poles, T) || !groups_lie_apart(clusters, T)) return std::nullopt;
   return clusters;
 }
 
-}  // namespace
-
-std::optional<std::vector<PoleCluster>> pole_clusters(const std::vector<double>& den,
-                                                      const std::vector<Complex>& poles, double T) {
-  for (double link : kClusterLinks) {
-    std::optional<std::vector<PoleCluster>> clusters = clusters_linked_within(den, poles, T, link);
-    if (clusters) return clusters;
-  }
-  return std::nullopt;
-}
-
-bool poles_lie_apart(const std::vector<Complex>& poles, double T) {
-  for (std::size_t i = 0; i < poles.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (linked(poles[i], poles[j], T, kWidestLink)) return false;
-    }
-  }
-  return true;
-}
-
-Series distance_series(const PoleCluster& cluster, Complex at, double T, std::size_t terms) {
-  return series_in_u(taylor_shift(factor_in_p(cluster, T), at - cluster.centre), T, terms);
-}
-
-// With w_i = e^(u_i) - 1 and lambda0 = e^(centre T), prod (z - lambda0 (1 + w_i)) has the
-// coefficient (-lambda0)^t sum over k <= t of e_k(w) C(m - k, t - k) at z^(m - t): binomials plus
-// small corrections, so every coefficient keeps its relative accuracy however close the poles.
-// The power sums of the w_i are those of the u_i through the series of (e^u - 1)^k, and Newton's
-// identities give the e_k(w).
-std::vector<Complex> exponential_factor(const PoleCluster& cluster, double T) {
+// The elementary symmetric functions e_0 ... e_m of w_i = e^(u_i) - 1 over the group's nodes:
+// the power sums of the w_i are those of the u_i through the series of (e^u - 1)^k, and Newton's
+// identities give the e_k.
+std::vector<Complex> offsets_symmetric_functions(const PoleCluster& cluster) {
   const std::size_t m = cluster.size();
   const Series node_sums = power_sums(cluster.factor);
   Series expm1(kSeriesTerms, 0.0);
@@ -290,6 +279,43 @@ std::vector<Complex> exponential_factor(const PoleCluster& cluster, double T) {
     for (std::size_t i = 1; i <= k; ++i) e[k] += (i % 2 == 1 ? 1.0 : -1.0) * e[k - i] * w_sums[i];
     e[k] /= static_cast<double>(k);
   }
+  return e;
+}
+
+}  // namespace
+
+std::optional<std::vector<PoleCluster>> pole_clusters(const std::vector<double>& den,
+                                                      const std::vector<Complex>& poles, double T) {
+  for (double link : kClusterLinks) {
+    std::optional<std::vector<PoleCluster>> clusters = clusters_linked_within(den, poles, T, link);
+    if (clusters) return clusters;
+  }
+  return std::nullopt;
+}
+
+bool series_reach_past(const PoleCluster& a, const PoleCluster& b, double T) {
+  return 2.0 * a.radius + b.radius <= std::abs(a.centre - b.centre) * T;
+}
+
+bool poles_lie_apart(const std::vector<Complex>& poles, double T) {
+  for (std::size_t i = 0; i < poles.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (linked(poles[i], poles[j], T, kWidestLink)) return false;
+    }
+  }
+  return true;
+}
+
+Series distance_series(const PoleCluster& cluster, Complex at, double T, std::size_t terms) {
+  return series_in_u(taylor_shift(factor_in_p(cluster, T), at - cluster.centre), T, terms);
+}
+
+// With lambda0 = e^(centre T), prod (z - lambda0 (1 + w_i)) has the coefficient
+// (-lambda0)^t sum over k <= t of e_k(w) C(m - k, t - k) at z^(m - t): binomials plus small
+// corrections, so every coefficient keeps its relative accuracy however close the poles.
+std::vector<Complex> exponential_factor(const PoleCluster& cluster, double T) {
+  const std::size_t m = cluster.size();
+  const std::vector<Complex> e = offsets_symmetric_functions(cluster);
   const Complex lambda0 = std::exp(cluster.centre * T);
   std::vector<Complex> out(m + 1, 0.0);
   Complex lambda_power = 1.0;
@@ -299,6 +325,49 @@ std::vector<Complex> exponential_factor(const PoleCluster& cluster, double T) {
     out[t] = lambda_power * total;
   }
   return out;
+}
+
+// With the factor's coefficients c_t = (-lambda0)^t S_t, S_t = sum over k <= t of e_k C(m - k,
+// t - k), q_l(lambda0 e^u) = lambda0^l sum over t <= l of (-1)^t S_t e^((l - t) u), whose j-th
+// coefficient is lambda0^l / j! times sum over t of (-1)^t S_t (l - t)^j. For a multiple pole
+// those sums cancel to a small part of their terms (a 7.5e6th for the last of an eightfold pole),
+// so they are formed in double-double from the exact binomials and e_k, not from the rounded c_t.
+std::vector<Series> exponential_factor_quotients(const PoleCluster& cluster, double T) {
+  const std::size_t m = cluster.size();
+  const std::vector<Complex> e = offsets_symmetric_functions(cluster);
+  std::vector<Wide> s_re(m), s_im(m);
+  for (std::size_t t = 0; t < m; ++t) {
+    for (std::size_t k = 0; k <= t; ++k) {
+      const double count = (t % 2 == 1 ? -1.0 : 1.0) * binomial(m - k, t - k);
+      s_re[t] = s_re[t] + Wide{e[k].real()} * count;
+      s_im[t] = s_im[t] + Wide{e[k].imag()} * count;
+    }
+  }
+  const Complex lambda0 = std::exp(cluster.centre * T);
+  std::vector<Series> quotients;
+  for (std::size_t l = 0; l < m; ++l) {
+    // (-1)^t S_t (l - t)^j for the current j.
+    std::vector<Wide> re(s_re.begin(), s_re.begin() + static_cast<std::ptrdiff_t>(l) + 1);
+    std::vector<Wide> im(s_im.begin(), s_im.begin() + static_cast<std::ptrdiff_t>(l) + 1);
+    const Complex lambda_power = std::pow(lambda0, static_cast<double>(l));
+    Series q(kSeriesTerms);
+    double factorial = 1.0;
+    for (std::size_t j = 0; j < kSeriesTerms; ++j) {
+      if (j > 0) factorial *= static_cast<double>(j);
+      Wide total_re, total_im;
+      for (std::size_t t = 0; t <= l; ++t) {
+        if (j > 0) {
+          re[t] = re[t] * static_cast<double>(l - t);
+          im[t] = im[t] * static_cast<double>(l - t);
+        }
+        total_re = total_re + re[t];
+        total_im = total_im + im[t];
+      }
+      q[j] = lambda_power * (Complex(rounded(total_re), rounded(total_im)) / factorial);
+    }
+    quotients.push_back(std::move(q));
+  }
+  return quotients;
 }
 
 }  // namespace ob::control

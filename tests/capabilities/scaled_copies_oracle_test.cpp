@@ -7,11 +7,7 @@
 //
 // Tolerance: 1e-9 of the larger of the value and 1e-4 of its scale (the value with every term
 // taken by magnitude, where the file gives one). An entry may come back as 0.0 where it is at most
-// the capability's cleaning tolerance times the largest entry of its output. The holds of three
-// plants are held to 1e-9 of their output's largest coefficient only, the accuracy they reach
-// today: a pole of multiplicity seven or eight whose exponent |p| T lies above 1. At some scales
-// the root search leaves its estimates so that the groups do not serve, and the smallest
-// coefficients (1e-20 beside 1) lose up to 1 % of their value.
+// the capability's cleaning tolerance times the largest entry of its output.
 
 #include <gtest/gtest.h>
 
@@ -32,19 +28,6 @@ using ob::json::Value;
 
 constexpr double kRelative = 1e-9;
 constexpr double kScaleShare = 1e-4;
-
-// The plants whose holds are held to kRelative of their largest coefficient.
-const std::vector<std::string> kHoldLimitPlants = {
-    "plant/40/",   // (s + 0.875)^8 at |p| T = 1.25 (2e-9 in the numerator's last coefficient)
-    "plant/76/",   // (s + 3.875)^7 at |p| T = 12.2
-    "plant/112/",  // (s + 2.75)^7 at |p| T = 12.6
-};
-
-bool held_to_largest(const std::string& name, const std::string& key) {
-  const bool hold = key == "ctrl_c2d_zoh" || key == "ctrl_c2d_foh";
-  return hold && std::ranges::any_of(kHoldLimitPlants,
-                                     [&](const std::string& plant) { return name.rfind(plant, 0) == 0; });
-}
 
 // The outputs whose negligible entries the capability writes as 0.0, and the tolerance it cleans
 // them with (relative to the output's largest entry).
@@ -81,14 +64,13 @@ std::vector<double> flat(const Value& v) {
 }
 
 // The first entry of one output outside the tolerance, described; empty when all agree.
-std::string disagreement(const std::string& output, const Value& got, const Value& want, const Value* scale,
-                         bool to_largest) {
+std::string disagreement(const std::string& output, const Value& got, const Value& want, const Value* scale) {
   const std::vector<double> g = flat(got), w = flat(want);
   if (g.size() != w.size()) return output + " has the wrong shape";
   std::vector<double> s = scale == nullptr ? std::vector<double>(w.size(), 0.0) : flat(*scale);
   double largest = 0.0;
   for (double x : w) largest = std::max(largest, std::fabs(x));
-  if (s.size() == 1 || to_largest) s.assign(w.size(), to_largest ? largest / kScaleShare : s[0]);
+  if (s.size() == 1) s.assign(w.size(), s[0]);
   const auto cleaning = kCleaning.find(output);
   for (std::size_t k = 0; k < w.size(); ++k) {
     if (cleaning != kCleaning.end() && g[k] == 0.0 &&
@@ -120,8 +102,7 @@ void expect_oracle_agreement(const std::string& prefix, const std::vector<std::s
     for (const auto& [output, want] : row.expected.members()) {
       const Value* got = values.find(output);
       ASSERT_NE(got, nullptr) << row.key << " has no " << output;
-      const std::string wrong =
-          disagreement(output, *got, want, row.scale.find(output), held_to_largest(row.name, row.key));
+      const std::string wrong = disagreement(output, *got, want, row.scale.find(output));
       EXPECT_TRUE(wrong.empty()) << row.name << " " << row.key << " " << row.inputs << ": " << wrong;
     }
   }

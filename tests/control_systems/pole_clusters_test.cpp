@@ -76,6 +76,54 @@ TEST(PoleClusters, TakeMultiplePolesAsGroupsWithTheirFactorFromTheDenominator) {
   }
 }
 
+// (s + 0.003875)^7 with T = 3138 (|p| T = 12.2): the rounding of den's coefficients splits the
+// sevenfold pole into seven simple roots about 0.07 apart in p T, the root search's estimates
+// below. The narrowest link leaves them as lone groups that reproduce den but lie too close to
+// be summed one by one; they are one group of seven.
+TEST(PoleClusters, TakeTheCloseRootsOfARoundedMultiplePoleAsOneGroup) {
+  const std::vector<double> den{1.0,
+                                0.027125,
+                                0.000315328125,
+                                2.036494140625e-06,
+                                7.891414794921875e-09,
+                                1.8347539398193358e-11,
+                                2.3698905055999757e-14,
+                                1.3119036727428436e-17};
+  const Poles estimates{
+      {-0.0038635478543667698, 1.4339875605213812e-05}, {-0.0038992096425272179, -1.1711274401663013e-05},
+      {-0.0038555361622610732, -2.422897876418721e-05}, {-0.0038715046062366529, -3.5805073960340558e-05},
+      {-0.0039051716722685939, 1.4602247025553104e-05}, {-0.0038790594248434822, 2.073034568598368e-05},
+      {-0.0038548284737432207, 3.9334150086006316e-06}};
+  const auto groups = pole_clusters(den, estimates, 3138.0);
+  ASSERT_TRUE(groups.has_value());
+  ASSERT_EQ(groups->size(), 1u);
+  EXPECT_EQ((*groups)[0].size(), 7u);
+  EXPECT_NEAR((*groups)[0].centre.real(), -0.003875, 1e-15 * 0.003875);
+}
+
+// The quotients of an m-fold pole's exponential factor (z - lambda)^m: q_(m-1)(lambda e^u) is
+// lambda^(m-1) e^(-u) ((e^u - 1)^m - (-1)^m), whose coefficients below u^m are
+// -(-1)^(m + j) lambda^(m-1) / j!. Formed from the rounded binomial coefficients of the factor, the last of
+// them kept only 1e-9 for m = 8 (the sums cancel to a 7.5e6th of their terms).
+TEST(PoleClusters, ExponentialFactorQuotientsOfAMultiplePoleKeepTheirRelativeAccuracy) {
+  const double T = 1.431, pole = -0.875;
+  for (std::size_t m : {2u, 5u, 8u, 12u}) {
+    SCOPED_TRACE(m);
+    PoleCluster multiple{pole, std::vector<Complex>(m + 1, 0.0), 0.0};
+    multiple.factor[m] = 1.0;
+    const std::vector<Series> q = exponential_factor_quotients(multiple, T);
+    ASSERT_EQ(q.size(), m);
+    const double lead = std::pow(std::exp(pole * T), static_cast<double>(m - 1));
+    double inverse_factorial = 1.0;
+    for (std::size_t j = 0; j < m; ++j) {
+      if (j > 0) inverse_factorial /= static_cast<double>(j);
+      const double want = ((m + j) % 2 == 0 ? -1.0 : 1.0) * lead * inverse_factorial;
+      EXPECT_NEAR(q[m - 1][j].real(), want, 1e-14 * std::abs(want)) << j;
+      EXPECT_EQ(q[m - 1][j].imag(), 0.0) << j;
+    }
+  }
+}
+
 // prod (z - e^(p_i T)) of a group: for m equal poles the binomial coefficients C(m, t) (-lambda)^t
 // to full relative accuracy; for poles 0.003 apart (in p T) the product of the two factors.
 TEST(PoleClusters, ExponentialFactorKeepsEveryCoefficientsRelativeAccuracy) {

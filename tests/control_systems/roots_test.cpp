@@ -193,6 +193,11 @@ TEST(Roots, OfKnownPolynomials) {
         0.0, 0.0},
        "[-3.0, -2.0, (-1-1j), -1.0, (-1+1j), (-0.5-0.866025403784j), -0.5, (-0.5+0.866025403784j), -2j, 0.0, "
        "0.0, 2j, 0.25, 3.0]"},
+      // Below 1 the cluster radius 1e-4 max(1, |z|) is wider than a fourfold root's spread, so
+      // it is confirmed and shown exactly; a radius of 1e-4 |z| would leave it spread as at 2.
+      {"(s+0.05)^4: a fourfold root below 1",
+       {1.0, 0.2, 0.015, 0.0005, 6.25e-06},
+       "[-0.05, -0.05, -0.05, -0.05]"},
       // The estimates of a fourfold root stay visible as a spread.
       {"a fourfold root",
        {1.0, -8.0, 24.0, -32.0, 16.0},

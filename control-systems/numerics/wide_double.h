@@ -1,0 +1,46 @@
+#pragma once
+// Numbers carried as an unevaluated sum of two doubles (error-free sums, and products by fused
+// multiply-add), for sums whose terms nearly cancel: they keep about twice the digits of a double
+// until the final rounding.
+
+#include <cmath>
+
+namespace ob::control {
+
+// hi + lo, with |lo| at most half an ulp of hi.
+struct Wide {
+  double hi = 0.0;
+  double lo = 0.0;
+};
+
+inline Wide two_sum(double a, double b) {
+  const double s = a + b;
+  const double b_part = s - a;
+  return {s, (a - (s - b_part)) + (b - b_part)};
+}
+
+// For |a| >= |b| or a == 0.
+inline Wide fast_two_sum(double a, double b) {
+  const double s = a + b;
+  return {s, b - (s - a)};
+}
+
+inline Wide operator+(Wide x, Wide y) {
+  const Wide s = two_sum(x.hi, y.hi);
+  return fast_two_sum(s.hi, s.lo + x.lo + y.lo);
+}
+
+inline Wide operator-(Wide x) {
+  return {-x.hi, -x.lo};
+}
+
+inline Wide operator*(Wide x, double y) {
+  const double p = x.hi * y;
+  return fast_two_sum(p, std::fma(x.hi, y, -p) + x.lo * y);
+}
+
+inline double rounded(Wide x) {
+  return x.hi + x.lo;
+}
+
+}  // namespace ob::control
