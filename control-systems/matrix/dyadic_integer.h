@@ -28,7 +28,9 @@ class DyadicInteger {
   friend bool operator==(const DyadicInteger& a, const DyadicInteger& b) {
     return a.shift_ == b.shift_ && a.odd_ == b.odd_;
   }
-  friend bool operator==(const DyadicInteger& a, long b) { return b == 0 ? a.is_zero() : a == DyadicInteger(b); }
+  friend bool operator==(const DyadicInteger& a, long b) {
+    return b == 0 ? a.is_zero() : a == DyadicInteger(b);
+  }
 
   // |a| < |b|.
   friend bool magnitude_below(const DyadicInteger& a, const DyadicInteger& b);
@@ -44,7 +46,7 @@ class DyadicInteger {
   // Takes the factors of two out of odd_ into shift_.
   void normalise();
 
-  mpz_class odd_;            // odd, or zero
+  mpz_class odd_;           // odd, or zero
   std::int64_t shift_ = 0;  // the value is odd_ * 2^shift_; 0 for zero
 };
 
