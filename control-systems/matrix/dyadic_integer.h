@@ -13,6 +13,12 @@
 
 namespace ob::control {
 
+// The working values of fraction_free_update, kept from call to call with their limbs.
+struct FractionFreeScratch {
+  mpz_class sum;
+  mpz_class product;
+};
+
 class DyadicInteger {
  public:
   DyadicInteger() = default;
@@ -37,10 +43,10 @@ class DyadicInteger {
   // a * b.
   friend DyadicInteger product(const DyadicInteger& a, const DyadicInteger& b);
   // x = (x pivot - y z) / divisor, the subtraction only when `operated`, the division (exact, by
-  // a non-zero divisor) only when `divided`; `scratch` keeps its limbs from call to call.
+  // a non-zero divisor) only when `divided`.
   friend void fraction_free_update(DyadicInteger& x, const DyadicInteger& pivot, const DyadicInteger& y,
                                    const DyadicInteger& z, bool operated, bool divided,
-                                   const DyadicInteger& divisor, mpz_class& scratch);
+                                   const DyadicInteger& divisor, FractionFreeScratch& scratch);
 
  private:
   // Takes the factors of two out of odd_ into shift_.
@@ -54,6 +60,6 @@ bool magnitude_below(const DyadicInteger& a, const DyadicInteger& b);
 DyadicInteger product(const DyadicInteger& a, const DyadicInteger& b);
 void fraction_free_update(DyadicInteger& x, const DyadicInteger& pivot, const DyadicInteger& y,
                           const DyadicInteger& z, bool operated, bool divided, const DyadicInteger& divisor,
-                          mpz_class& scratch);
+                          FractionFreeScratch& scratch);
 
 }  // namespace ob::control

@@ -16,32 +16,68 @@ namespace {
 
 using rt::Rational;
 
-// GMP integers, their factors of two kept apart (dyadic_integer.h), with the bit lengths that the
-// size proof needs.
+// The operations of the elimination on plain GMP integers, as dyadic_integer.h has them for
+// integers with their factors of two apart.
+std::uint64_t bit_length(const mpz_class& x) {
+  return mpz_sgn(x.get_mpz_t()) == 0 ? 0 : mpz_sizeinbase(x.get_mpz_t(), 2);
+}
+std::uint64_t bit_length(const DyadicInteger& x) {
+  return x.bit_length();
+}
+bool smaller_magnitude(const mpz_class& a, const mpz_class& b) {
+  return mpz_cmpabs(a.get_mpz_t(), b.get_mpz_t()) < 0;
+}
+bool smaller_magnitude(const DyadicInteger& a, const DyadicInteger& b) {
+  return magnitude_below(a, b);
+}
+mpz_class product(const mpz_class& a, const mpz_class& b) {
+  return a * b;
+}
+void fraction_free_update(mpz_class& x, const mpz_class& pivot, const mpz_class& y, const mpz_class& z,
+                          bool operated, bool divided, const mpz_class& divisor,
+                          FractionFreeScratch& scratch) {
+  mpz_mul(scratch.sum.get_mpz_t(), x.get_mpz_t(), pivot.get_mpz_t());
+  if (operated) mpz_submul(scratch.sum.get_mpz_t(), y.get_mpz_t(), z.get_mpz_t());
+  if (divided) {
+    mpz_divexact(x.get_mpz_t(), scratch.sum.get_mpz_t(), divisor.get_mpz_t());
+  } else {
+    mpz_swap(x.get_mpz_t(), scratch.sum.get_mpz_t());
+  }
+}
+const mpz_class& value(const mpz_class& x) {
+  return x;
+}
+mpz_class value(const DyadicInteger& x) {
+  return x.value();
+}
+
+// GMP integers, plain or with their factors of two apart, with the bit lengths that the size
+// proof needs.
+template <class GmpInteger>
 class GmpIntegers {
  public:
-  using Integer = DyadicInteger;
+  using Integer = GmpInteger;
   static constexpr bool kDefersRowScaling = true;
 
   bool take_scale(const mpz_class& x, Integer& out) {
     out = Integer(x);
-    longest_scale_ = std::max(longest_scale_, bit_length(out));
+    longest_scale_ = std::max(longest_scale_, measured(out));
     return within_bound();
   }
   bool take_entry(mpz_class&& x, Integer& out) {
     out = Integer(std::move(x));
-    longest_minor_ = std::max(longest_minor_, bit_length(out));
+    longest_minor_ = std::max(longest_minor_, measured(out));
     return within_bound();
   }
   // Rows written on these integers by the caller: their scales and entries only measured.
-  void admit_scale(const Integer& x) { longest_scale_ = std::max(longest_scale_, bit_length(x)); }
-  void admit_entry(const Integer& x) { longest_minor_ = std::max(longest_minor_, bit_length(x)); }
+  void admit_scale(const Integer& x) { longest_scale_ = std::max(longest_scale_, measured(x)); }
+  void admit_entry(const Integer& x) { longest_minor_ = std::max(longest_minor_, measured(x)); }
   bool within_bound() const { return 3 * longest_minor_ + longest_scale_ <= rt::kMaxExactIntegerBits; }
 
   // |a| / s_a < |b| / s_b.
   static bool magnitude_below(const Integer& a, const Integer& s_a, const Integer& b, const Integer& s_b) {
-    if (s_a == s_b) return control::magnitude_below(a, b);
-    return control::magnitude_below(product(a, s_b), product(b, s_a));
+    if (s_a == s_b) return smaller_magnitude(a, b);
+    return smaller_magnitude(product(a, s_b), product(b, s_a));
   }
 
   // x = (x pivot - y z) / divisor, the subtraction only when `operated`, the division only when
@@ -49,36 +85,37 @@ class GmpIntegers {
   void update(Integer& x, const Integer& pivot, const Integer& y, const Integer& z, bool operated,
               bool divided, const Integer& divisor) {
     fraction_free_update(x, pivot, y, z, operated, divided, divisor, scratch_);
-    longest_minor_ = std::max(longest_minor_, bit_length(x));
+    if (!proven_) longest_minor_ = std::max(longest_minor_, measured(x));
   }
 
-  static mpz_class gmp(const Integer& x) { return x.value(); }
+  static mpz_class gmp(const Integer& x) { return value(x); }
 
   // Whether every minor of the rows loaded, and so every value of the elimination, is short
   // enough that the size proof holds whatever is measured: 3 (H + one limb) + S within the bound,
   // H the bits of Hadamard's bound, the product of the rows' Euclidean lengths (at most sqrt(m)
   // times their longest entry, m the width) that are not zero.
-  bool every_minor_within_bound(const std::vector<std::vector<Integer>>& rows) const {
+  bool every_minor_within_bound(const std::vector<std::vector<Integer>>& rows) {
     const std::uint64_t width = rows[0].size();
     const std::uint64_t half_log_width = (std::bit_width(width) + 1) / 2;
     std::uint64_t hadamard = 0;
     for (const std::vector<Integer>& row : rows) {
       std::uint64_t longest = 0;
-      for (const Integer& x : row) longest = std::max(longest, x.bit_length());
+      for (const Integer& x : row) longest = std::max(longest, bit_length(x));
       if (longest > 0) hadamard += longest + half_log_width;
     }
-    return 3 * (hadamard + GMP_NUMB_BITS) + longest_scale_ <= rt::kMaxExactIntegerBits;
+    proven_ = 3 * (hadamard + GMP_NUMB_BITS) + longest_scale_ <= rt::kMaxExactIntegerBits;
+    return proven_;
   }
 
  private:
   // The bit length of |x| rounded up to whole limbs, at least 1: an upper bound, as good for the
   // proof, which only needs the minors to be at most this long.
-  static std::uint64_t bit_length(const Integer& x) {
-    const std::uint64_t bits = x.bit_length();
-    return std::max<std::uint64_t>((bits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS * GMP_NUMB_BITS, 1);
+  static std::uint64_t measured(const Integer& x) {
+    return std::max<std::uint64_t>((bit_length(x) + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS * GMP_NUMB_BITS, 1);
   }
 
-  mpz_class scratch_;
+  FractionFreeScratch scratch_;
+  bool proven_ = false;  // every minor proven short: nothing left to measure
   std::uint64_t longest_minor_ = 1;
   std::uint64_t longest_scale_ = 1;
 };
@@ -322,7 +359,7 @@ FractionFreeOutcome solved_on(const std::vector<std::vector<Rational>>& rows) {
 FractionFreeOutcome fraction_free_solve(const std::vector<std::vector<Rational>>& rows) {
   FractionFreeOutcome outcome = solved_on<MachineIntegers>(rows);
   if (outcome.status != FractionFreeOutcome::Status::Undecided) return outcome;
-  return solved_on<GmpIntegers>(rows);
+  return solved_on<GmpIntegers<mpz_class>>(rows);
 }
 
 namespace {
@@ -340,7 +377,21 @@ FractionFreeNumerators numerators_on(std::vector<std::vector<typename Arithmetic
   return result;
 }
 
-// The GMP integers with their factors of two taken apart.
+// Whether the rows' integers are mostly factors of two, as those of floats made exact over one
+// power of two are (a double's numerator of 53 bits over a scale of 2^50 or so): at least a
+// quarter of their bits trailing zeros.
+bool mostly_factors_of_two(const std::vector<std::vector<mpz_class>>& rows) {
+  std::uint64_t bits = 0, zeros = 0;
+  for (const std::vector<mpz_class>& row : rows) {
+    for (const mpz_class& x : row) {
+      if (mpz_sgn(x.get_mpz_t()) == 0) continue;
+      bits += mpz_sizeinbase(x.get_mpz_t(), 2);
+      zeros += mpz_scan1(x.get_mpz_t(), 0);
+    }
+  }
+  return 4 * zeros >= bits;
+}
+
 std::vector<DyadicInteger> dyadic(const std::vector<mpz_class>& integers) {
   return std::vector<DyadicInteger>(integers.begin(), integers.end());
 }
@@ -352,10 +403,13 @@ FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system) {
 }
 
 FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system) {
+  if (!mostly_factors_of_two(system.rows)) {
+    return numerators_on<GmpIntegers<mpz_class>>(std::move(system.rows), std::move(system.scales));
+  }
   std::vector<std::vector<DyadicInteger>> rows;
   rows.reserve(system.rows.size());
   for (const std::vector<mpz_class>& row : system.rows) rows.push_back(dyadic(row));
-  return numerators_on<GmpIntegers>(std::move(rows), dyadic(system.scales));
+  return numerators_on<GmpIntegers<DyadicInteger>>(std::move(rows), dyadic(system.scales));
 }
 
 }  // namespace ob::control

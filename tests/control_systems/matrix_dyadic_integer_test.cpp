@@ -2,8 +2,8 @@
 // magnitudes and fraction-free updates, for operands of every sign with few or many trailing
 // zeros (the alignment of two products with different powers of two is where a slip would show).
 
-#include <gtest/gtest.h>
 #include <gmpxx.h>
+#include <gtest/gtest.h>
 
 #include <random>
 #include <string>
@@ -28,7 +28,7 @@ TEST(DyadicInteger, AgreesWithGmpIntegers) {
   std::mt19937_64 random(64);
   gmp_randclass bits(gmp_randinit_default);
   bits.seed(64);
-  mpz_class scratch;
+  FractionFreeScratch scratch;
   for (int trial = 0; trial < 4000; ++trial) {
     const mpz_class x = random_integer(random, bits), y = random_integer(random, bits),
                     z = random_integer(random, bits), pivot = random_integer(random, bits),
@@ -46,8 +46,8 @@ TEST(DyadicInteger, AgreesWithGmpIntegers) {
       const mpz_class difference = x * pivot - (operated ? mpz_class(y * z) : mpz_class(0));
       const mpz_class divisor = divisor_factor == 0 ? mpz_class(1) : divisor_factor;
       DyadicInteger updated(x * divisor);
-      fraction_free_update(updated, DyadicInteger(pivot), DyadicInteger(y * divisor), DyadicInteger(z), operated,
-                           true, DyadicInteger(divisor), scratch);
+      fraction_free_update(updated, DyadicInteger(pivot), DyadicInteger(y * divisor), DyadicInteger(z),
+                           operated, true, DyadicInteger(divisor), scratch);
       ASSERT_EQ(updated.value(), difference) << label << " operated " << operated;
       DyadicInteger undivided(x);
       fraction_free_update(undivided, DyadicInteger(pivot), dy, DyadicInteger(z), operated, false,
