@@ -7,8 +7,8 @@
 
 #include "framework/fast_paths.h"
 #include "matrix/fast_paths/float_square.h"
-#include "matrix/matrix_balancing.h"
 #include "matrix/fast_paths/matrix_exponential_on_doubles.h"
+#include "matrix/matrix_balancing.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "matrix/value_access.h"

@@ -26,6 +26,7 @@
 #include "matrix/riccati_discrete.h"
 #include "matrix_test_support.h"
 #include "numerics/roots.h"
+#include "runtime/arithmetic.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
 #include "shown_result.h"
@@ -664,6 +665,68 @@ TEST(FastPathEquivalence, ExactLyapunovSystemsOfDecimalEntries) {
   for (const PyValue& A : {six, singular, unit_product}) {
     const PyValue Q = decimal_q(A.as_list().size());
     expect_both_lyapunov_forms_same(A, Q, shown(A), random);
+  }
+}
+
+// The denominator of degree n with these real poles and complex pairs, its coefficients rounded to
+// `decimals` places as an engineer types them (0: integers); the numerator of degree n - 1.
+struct TypedTransferFunction {
+  std::vector<double> num;
+  std::vector<double> den;
+};
+TypedTransferFunction typed_transfer_function(std::mt19937_64& random, std::size_t n, int decimals) {
+  const double unit = std::pow(10.0, decimals);
+  std::uniform_int_distribution<int> tenths(1, 99);
+  std::vector<double> den{1.0};
+  const auto times = [&](const std::vector<double>& factor) {
+    std::vector<double> product(den.size() + factor.size() - 1, 0.0);
+    for (std::size_t i = 0; i < den.size(); ++i) {
+      for (std::size_t j = 0; j < factor.size(); ++j) product[i + j] += den[i] * factor[j];
+    }
+    den = product;
+  };
+  while (den.size() <= n) {
+    const double a = tenths(random) / 10.0, b = tenths(random) / 10.0;
+    if (den.size() + 1 <= n && tenths(random) % 3 == 0) {
+      times({1.0, a, a * a / 4 + b});  // a pair at -a/2 +- j sqrt(b)
+    } else {
+      times({1.0, decimals == 0 ? std::ceil(a) : a});
+    }
+  }
+  TypedTransferFunction tf;
+  for (double c : den) tf.den.push_back(std::round(c * unit) / unit);
+  for (std::size_t i = 0; i < n; ++i) tf.num.push_back(tenths(random) / (decimals == 0 ? 1.0 : 10.0));
+  return tf;
+}
+
+// The observability Gramian of the controllable canonical realisation, as the H2 norm solves it
+// (its degree-8 Kronecker system is 64 x 64, its minors thousands of bits long): typed decimal and
+// integer coefficients of degree 1 to 8, the same Gramian, refusals and steps on both paths, also
+// under a work limit.
+TEST(FastPathEquivalence, ExactGramiansOfCompanionRealisations) {
+  std::mt19937_64 random(8080);
+  std::vector<TypedTransferFunction> cases = {
+      {{1.1, 2.2, 3.3, 4.4, 5.5, 6.6, 7.7, 8.8},
+       {1, 22.9, 221.08, 1170.806, 3702.6485, 7117.45781, 8058.117262, 4861.9193584, 1179.74400544}},
+      {{1, 2, 3, 4, 5, 6, 7, 8}, {1, 36, 546, 4536, 22449, 67284, 118124, 109584, 40320}},
+  };
+  for (int trial = 0; trial < 12; ++trial) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, trial < 8 ? 5 : 8)(random);
+    cases.push_back(typed_transfer_function(random, n, trial % 4));
+  }
+  for (const TypedTransferFunction& tf : cases) {
+    const StateSpace ss = tf_to_ss(float_list(tf.num), float_list(tf.den)).value();
+    const PyValue A = to_fraction_matrix(ss.A).value();
+    const PyValue C = to_fraction_matrix(ss.C).value();
+    const std::size_t n = C.as_list().size();
+    ValueList Q;
+    for (std::size_t i = 0; i < n; ++i) {
+      ValueList row;
+      for (std::size_t j = 0; j < n; ++j)
+        row.push_back(rt::value_mul(C.as_list()[i], C.as_list()[j]).value());
+      Q.push_back(L(row));
+    }
+    expect_same_on_both_paths([&] { return solve_lyapunov(A, L(Q), b(true)); }, shown(ss.A), random);
   }
 }
 

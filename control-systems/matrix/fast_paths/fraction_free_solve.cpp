@@ -3,9 +3,11 @@
 #include <gmpxx.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <utility>
 
+#include "matrix/fast_paths/dyadic_integer.h"
 #include "matrix/fast_paths/machine_integers.h"
 #include "runtime/numeric_operands.h"
 
@@ -14,58 +16,106 @@ namespace {
 
 using rt::Rational;
 
-// GMP integers, with the bit lengths that the size proof needs.
+// The operations of the elimination on plain GMP integers, as dyadic_integer.h has them for
+// integers with their factors of two apart.
+std::uint64_t bit_length(const mpz_class& x) {
+  return mpz_sgn(x.get_mpz_t()) == 0 ? 0 : mpz_sizeinbase(x.get_mpz_t(), 2);
+}
+std::uint64_t bit_length(const DyadicInteger& x) {
+  return x.bit_length();
+}
+bool smaller_magnitude(const mpz_class& a, const mpz_class& b) {
+  return mpz_cmpabs(a.get_mpz_t(), b.get_mpz_t()) < 0;
+}
+bool smaller_magnitude(const DyadicInteger& a, const DyadicInteger& b) {
+  return magnitude_below(a, b);
+}
+mpz_class product(const mpz_class& a, const mpz_class& b) {
+  return a * b;
+}
+void fraction_free_update(mpz_class& x, const mpz_class& pivot, const mpz_class& y, const mpz_class& z,
+                          bool operated, bool divided, const mpz_class& divisor,
+                          FractionFreeScratch& scratch) {
+  mpz_mul(scratch.sum.get_mpz_t(), x.get_mpz_t(), pivot.get_mpz_t());
+  if (operated) mpz_submul(scratch.sum.get_mpz_t(), y.get_mpz_t(), z.get_mpz_t());
+  if (divided) {
+    mpz_divexact(x.get_mpz_t(), scratch.sum.get_mpz_t(), divisor.get_mpz_t());
+  } else {
+    mpz_swap(x.get_mpz_t(), scratch.sum.get_mpz_t());
+  }
+}
+const mpz_class& value(const mpz_class& x) {
+  return x;
+}
+mpz_class value(const DyadicInteger& x) {
+  return x.value();
+}
+
+// GMP integers, plain or with their factors of two apart, with the bit lengths that the size
+// proof needs.
+template <class GmpInteger>
 class GmpIntegers {
  public:
-  using Integer = mpz_class;
+  using Integer = GmpInteger;
+  static constexpr bool kDefersRowScaling = true;
 
   bool take_scale(const mpz_class& x, Integer& out) {
-    longest_scale_ = std::max(longest_scale_, bit_length(x));
-    out = x;
+    out = Integer(x);
+    longest_scale_ = std::max(longest_scale_, measured(out));
     return within_bound();
   }
   bool take_entry(mpz_class&& x, Integer& out) {
-    longest_minor_ = std::max(longest_minor_, bit_length(x));
-    out = std::move(x);
+    out = Integer(std::move(x));
+    longest_minor_ = std::max(longest_minor_, measured(out));
     return within_bound();
   }
   // Rows written on these integers by the caller: their scales and entries only measured.
-  void admit_scale(const Integer& x) { longest_scale_ = std::max(longest_scale_, bit_length(x)); }
-  void admit_entry(const Integer& x) { longest_minor_ = std::max(longest_minor_, bit_length(x)); }
+  void admit_scale(const Integer& x) { longest_scale_ = std::max(longest_scale_, measured(x)); }
+  void admit_entry(const Integer& x) { longest_minor_ = std::max(longest_minor_, measured(x)); }
   bool within_bound() const { return 3 * longest_minor_ + longest_scale_ <= rt::kMaxExactIntegerBits; }
 
   // |a| / s_a < |b| / s_b.
-  bool magnitude_below(const Integer& a, const Integer& s_a, const Integer& b, const Integer& s_b) {
-    if (s_a == s_b) return mpz_cmpabs(a.get_mpz_t(), b.get_mpz_t()) < 0;
-    left_ = a * s_b;
-    right_ = b * s_a;
-    return mpz_cmpabs(left_.get_mpz_t(), right_.get_mpz_t()) < 0;
+  static bool magnitude_below(const Integer& a, const Integer& s_a, const Integer& b, const Integer& s_b) {
+    if (s_a == s_b) return smaller_magnitude(a, b);
+    return smaller_magnitude(product(a, s_b), product(b, s_a));
   }
 
   // x = (x pivot - y z) / divisor, the subtraction only when `operated`, the division only when
   // `divided` (the divisor is then not 1).
   void update(Integer& x, const Integer& pivot, const Integer& y, const Integer& z, bool operated,
               bool divided, const Integer& divisor) {
-    mpz_mul(product_.get_mpz_t(), x.get_mpz_t(), pivot.get_mpz_t());
-    if (operated) mpz_submul(product_.get_mpz_t(), y.get_mpz_t(), z.get_mpz_t());
-    if (divided) {
-      mpz_divexact(x.get_mpz_t(), product_.get_mpz_t(), divisor.get_mpz_t());
-    } else {
-      mpz_swap(x.get_mpz_t(), product_.get_mpz_t());
-    }
-    longest_minor_ = std::max(longest_minor_, bit_length(x));
+    fraction_free_update(x, pivot, y, z, operated, divided, divisor, scratch_);
+    if (!proven_) longest_minor_ = std::max(longest_minor_, measured(x));
   }
 
-  static const mpz_class& gmp(const Integer& x) { return x; }
+  static mpz_class gmp(const Integer& x) { return value(x); }
+
+  // Whether every minor of the rows loaded, and so every value of the elimination, is short
+  // enough that the size proof holds whatever is measured: 3 (H + one limb) + S within the bound,
+  // H the bits of Hadamard's bound, the product of the rows' Euclidean lengths (at most sqrt(m)
+  // times their longest entry, m the width) that are not zero.
+  bool every_minor_within_bound(const std::vector<std::vector<Integer>>& rows) {
+    const std::uint64_t width = rows[0].size();
+    const std::uint64_t half_log_width = (std::bit_width(width) + 1) / 2;
+    std::uint64_t hadamard = 0;
+    for (const std::vector<Integer>& row : rows) {
+      std::uint64_t longest = 0;
+      for (const Integer& x : row) longest = std::max(longest, bit_length(x));
+      if (longest > 0) hadamard += longest + half_log_width;
+    }
+    proven_ = 3 * (hadamard + GMP_NUMB_BITS) + longest_scale_ <= rt::kMaxExactIntegerBits;
+    return proven_;
+  }
 
  private:
-  // An upper bound of the bit length of |x|, cheaper than the exact length and as good for the
+  // The bit length of |x| rounded up to whole limbs, at least 1: an upper bound, as good for the
   // proof, which only needs the minors to be at most this long.
-  static std::uint64_t bit_length(const mpz_class& x) {
-    return std::max<std::uint64_t>(mpz_size(x.get_mpz_t()) * GMP_NUMB_BITS, 1);
+  static std::uint64_t measured(const Integer& x) {
+    return std::max<std::uint64_t>((bit_length(x) + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS * GMP_NUMB_BITS, 1);
   }
 
-  mpz_class left_, right_, product_;
+  FractionFreeScratch scratch_;
+  bool proven_ = false;  // every minor proven short: nothing left to measure
   std::uint64_t longest_minor_ = 1;
   std::uint64_t longest_scale_ = 1;
 };
@@ -76,6 +126,7 @@ class GmpIntegers {
 class MachineIntegers {
  public:
   using Integer = Int128;
+  static constexpr bool kDefersRowScaling = false;
 
   bool take_scale(const mpz_class& x, Integer& out) { return take(x, out); }
   bool take_entry(const mpz_class& x, Integer& out) { return take(x, out); }
@@ -128,6 +179,7 @@ class FractionFreeElimination {
       arithmetic_.admit_scale(scale_[r]);
       for (const Integer& x : B_[r]) arithmetic_.admit_entry(x);
     }
+    decide_deferral();
     return arithmetic_.within_bound();
   }
 
@@ -151,23 +203,33 @@ class FractionFreeElimination {
       B_.push_back(std::move(integers));
       scale_.push_back(std::move(row_scale));
     }
+    decide_deferral();
     return arithmetic_.within_bound();
   }
 
   FractionFreeOutcome::Status eliminate() {
     using Status = FractionFreeOutcome::Status;
     for (std::size_t c = 0; c < n_; ++c) {
+      if (defers_scaling_) {
+        for (std::size_t r = 0; r < n_; ++r) {
+          if (B_[r][c] != 0) catch_up(r, c);
+        }
+      }
       const std::size_t p = pivot_row(c);
       if (!arithmetic_.within_bound()) return Status::Undecided;
       if (B_[p][c] == 0) return Status::Singular;
       std::swap(B_[c], B_[p]);
       std::swap(scale_[c], scale_[p]);
+      std::swap(scaled_from_[c], scaled_from_[p]);
       for (std::size_t r = 0; r < n_; ++r) {
         if (r != c) update_row(r, c);
       }
+      scaled_from_[c] = c + 1;
       previous_pivot_ = B_[c][c];
+      pivots_.push_back(previous_pivot_);
       if (!arithmetic_.within_bound()) return Status::Undecided;
     }
+    for (std::size_t r = 0; r < n_; ++r) catch_up(r, n_);
     return Status::Solved;
   }
 
@@ -215,14 +277,43 @@ class FractionFreeElimination {
     return p;
   }
 
+  // Deferring is for long integers whose every value is proven short enough for the size bound
+  // (otherwise the values skipped would have to be measured).
+  void decide_deferral() {
+    if constexpr (Arithmetic::kDefersRowScaling) {
+      defers_scaling_ = arithmetic_.every_minor_within_bound(B_);
+    }
+    scaled_from_.assign(n_, 0);
+    pivots_.assign(1, Integer(1));
+  }
+
+  // A row that the step does not operate on is only scaled by pivot / previous pivot, and over
+  // the steps from s to c those factors telescope to P_(c-1) / P_(s-1) (P the pivots, P_(-1) = 1):
+  // when deferred, the row is scaled once when a step next needs it, or at the end. The result is
+  // the integer the step-by-step scaling gives, so the division is exact.
+  void catch_up(std::size_t r, std::size_t c) {
+    const std::size_t from = scaled_from_[r];
+    if (from >= c) return;
+    const Integer& to = pivots_[c];
+    const Integer& divisor = pivots_[from];
+    const bool divided = divisor != 1;
+    for (Integer& x : B_[r]) {
+      if (x != 0) arithmetic_.update(x, to, x, x, false, divided, divisor);
+    }
+    scaled_from_[r] = c;
+  }
+
   // B[r][j] = (pivot B[r][j] - B[r][c] B[c][j]) / previous pivot for the columns after c; the
   // runtime path operates on the row only when B[r][c] is not zero. Columns before c stay as
-  // they are, apart from the diagonal of an earlier pivot row, which becomes the new pivot.
+  // they are, apart from the diagonal of an earlier pivot row, which becomes the new pivot. A row
+  // not operated on keeps its deferred scaling when the elimination defers.
   void update_row(std::size_t r, std::size_t c) {
     Integers& row = B_[r];
     const Integers& pivot_row = B_[c];
     const Integer& pivot = pivot_row[c];
     const bool operated = row[c] != 0;
+    if (!operated && defers_scaling_) return;
+    scaled_from_[r] = c + 1;
     if (operated) steps_ += 1 + 2 * width_;
     const bool divided = previous_pivot_ != 1;
     for (std::size_t j = c + 1; j < width_; ++j) {
@@ -240,6 +331,10 @@ class FractionFreeElimination {
   Integers scale_;
   Integer previous_pivot_ = 1;
   std::uint64_t steps_ = 0;
+  bool defers_scaling_ = false;
+  // Row r holds its entries scaled up to the step scaled_from_[r]; pivots_[s] is P_(s-1).
+  std::vector<std::size_t> scaled_from_;
+  Integers pivots_;
 };
 
 template <class Arithmetic>
@@ -264,14 +359,17 @@ FractionFreeOutcome solved_on(const std::vector<std::vector<Rational>>& rows) {
 FractionFreeOutcome fraction_free_solve(const std::vector<std::vector<Rational>>& rows) {
   FractionFreeOutcome outcome = solved_on<MachineIntegers>(rows);
   if (outcome.status != FractionFreeOutcome::Status::Undecided) return outcome;
-  return solved_on<GmpIntegers>(rows);
+  return solved_on<GmpIntegers<mpz_class>>(rows);
 }
 
-template <class Arithmetic, class Rows>
-FractionFreeNumerators numerators_on(Rows system) {
+namespace {
+
+template <class Arithmetic>
+FractionFreeNumerators numerators_on(std::vector<std::vector<typename Arithmetic::Integer>> rows,
+                                     std::vector<typename Arithmetic::Integer> scales) {
   FractionFreeElimination<Arithmetic> elimination;
   FractionFreeNumerators result;
-  if (!elimination.load(std::move(system.rows), std::move(system.scales))) return result;
+  if (!elimination.load(std::move(rows), std::move(scales))) return result;
   const FractionFreeOutcome::Status status = elimination.eliminate();
   if (status == FractionFreeOutcome::Status::Solved) result = elimination.numerators();
   result.status = status;
@@ -279,12 +377,39 @@ FractionFreeNumerators numerators_on(Rows system) {
   return result;
 }
 
+// Whether the rows' integers are mostly factors of two, as those of floats made exact over one
+// power of two are (a double's numerator of 53 bits over a scale of 2^50 or so): at least a
+// quarter of their bits trailing zeros.
+bool mostly_factors_of_two(const std::vector<std::vector<mpz_class>>& rows) {
+  std::uint64_t bits = 0, zeros = 0;
+  for (const std::vector<mpz_class>& row : rows) {
+    for (const mpz_class& x : row) {
+      if (mpz_sgn(x.get_mpz_t()) == 0) continue;
+      bits += mpz_sizeinbase(x.get_mpz_t(), 2);
+      zeros += mpz_scan1(x.get_mpz_t(), 0);
+    }
+  }
+  return 4 * zeros >= bits;
+}
+
+std::vector<DyadicInteger> dyadic(const std::vector<mpz_class>& integers) {
+  return std::vector<DyadicInteger>(integers.begin(), integers.end());
+}
+
+}  // namespace
+
 FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system) {
-  return numerators_on<MachineIntegers>(std::move(system));
+  return numerators_on<MachineIntegers>(std::move(system.rows), std::move(system.scales));
 }
 
 FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system) {
-  return numerators_on<GmpIntegers>(std::move(system));
+  if (!mostly_factors_of_two(system.rows)) {
+    return numerators_on<GmpIntegers<mpz_class>>(std::move(system.rows), std::move(system.scales));
+  }
+  std::vector<std::vector<DyadicInteger>> rows;
+  rows.reserve(system.rows.size());
+  for (const std::vector<mpz_class>& row : system.rows) rows.push_back(dyadic(row));
+  return numerators_on<GmpIntegers<DyadicInteger>>(std::move(rows), dyadic(system.scales));
 }
 
 }  // namespace ob::control

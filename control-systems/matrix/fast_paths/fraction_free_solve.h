@@ -20,7 +20,11 @@
 //   augmented width) and one per solution entry.
 // - Integers. The elimination runs on 128-bit machine integers first (minors and scales that short
 //   satisfy the size proof at once), every operation checked for overflow, and on GMP integers
-//   from the start where a value does not fit; both give the same outcome.
+//   from the start where a value does not fit; both give the same outcome. On GMP, rows whose
+//   integers are mostly factors of two (floats made exact) keep those factors apart, and where
+//   Hadamard's bound proves every minor short, a row that a step does not operate on is scaled
+//   only when a later step needs it: the same integers wherever they are read, so the same
+//   outcome again.
 
 #include <gmpxx.h>
 
