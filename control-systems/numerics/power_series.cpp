@@ -28,7 +28,7 @@ Pair product_lanes(const Complex& x, const Complex& y) {
   const Pair real_part = {x.real(), x.real()};
   const Pair imaginary_part = {x.imag(), x.imag()};
   const Pair y_lanes = load(y);
-  const Pair swapped = __builtin_shuffle(y_lanes, PairMask{1, 0});
+  const Pair swapped = {y.imag(), y.real()};
   const PairMask negate_first = {static_cast<long long>(0x8000000000000000ULL), 0};
   const Pair cross =
       reinterpret_cast<Pair>(reinterpret_cast<PairMask>(imaginary_part * swapped) ^ negate_first);
