@@ -6,7 +6,6 @@
 namespace ob::tree {
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kHalfPi = 1.5707963267948966;
 
 // The logarithm that asin and acos share: log(sqrt(1 - z^2) + i z).
@@ -68,7 +67,7 @@ Complex tree_pow(Complex z, Complex w) {
     if (d == 0.0 && (a > 0.0 || std::trunc(c) == c)) return {std::pow(a, c), 0.0};
     if (a == 0.0) {
       if (c > 0.0) return {0.0, 0.0};
-      return {d == 0.0 ? kInfinity : std::nan(""), 0.0};
+      return {d == 0.0 ? std::numeric_limits<double>::infinity() : std::nan(""), 0.0};
     }
   }
   const Complex log_z = tree_log(z);

@@ -15,8 +15,6 @@
 namespace ob::rt {
 namespace {
 
-using Complex = ComplexPair;
-
 // A sequence result of more bytes than this is refused before it is allocated.
 constexpr std::uint64_t kMaxSequenceBytes = std::uint64_t{1} << 31;
 
@@ -40,7 +38,7 @@ bool plain_doubles(const PyValue& a, const PyValue& b, double& x, double& y) {
 }
 
 // A complex value, float, bool or 64-bit integer as the (re, im) pair value_to_complex gives.
-bool plain_complex(const PyValue& v, Complex& z) {
+bool plain_complex(const PyValue& v, ComplexPair& z) {
   switch (v.kind()) {
     case Kind::Complex: z = {v.real(), v.imag()}; return true;
     case Kind::Float: z = {v.as_float(), 0.0}; return true;
@@ -52,7 +50,7 @@ bool plain_complex(const PyValue& v, Complex& z) {
 
 // A complex value with a complex value, float, bool or 64-bit integer: no hand-over and no
 // earlier rule applies to these pairs, so the complex rule is taken at once.
-bool plain_complexes(const PyValue& a, const PyValue& b, Complex& x, Complex& y) {
+bool plain_complexes(const PyValue& a, const PyValue& b, ComplexPair& x, ComplexPair& y) {
   return (a.is(Kind::Complex) || b.is(Kind::Complex)) && plain_complex(a, x) && plain_complex(b, y);
 }
 
@@ -81,7 +79,7 @@ struct Add {
   static void big(mpz_ptr r, mpz_srcptr x, mpz_srcptr y) { mpz_add(r, x, y); }
   static void exact(mpq_ptr r, mpq_srcptr x, mpq_srcptr y) { mpq_add(r, x, y); }
   static double real(double x, double y) { return x + y; }
-  static Complex complex(Complex x, Complex y) { return complex_sum(x, y); }
+  static ComplexPair complex(ComplexPair x, ComplexPair y) { return complex_sum(x, y); }
 };
 
 struct Sub {
@@ -93,7 +91,7 @@ struct Sub {
   static void big(mpz_ptr r, mpz_srcptr x, mpz_srcptr y) { mpz_sub(r, x, y); }
   static void exact(mpq_ptr r, mpq_srcptr x, mpq_srcptr y) { mpq_sub(r, x, y); }
   static double real(double x, double y) { return x - y; }
-  static Complex complex(Complex x, Complex y) { return complex_difference(x, y); }
+  static ComplexPair complex(ComplexPair x, ComplexPair y) { return complex_difference(x, y); }
 };
 
 struct Mul {
@@ -105,7 +103,7 @@ struct Mul {
   static void big(mpz_ptr r, mpz_srcptr x, mpz_srcptr y) { mpz_mul(r, x, y); }
   static void exact(mpq_ptr r, mpq_srcptr x, mpq_srcptr y) { mpq_mul(r, x, y); }
   static double real(double x, double y) { return x * y; }
-  static Complex complex(Complex x, Complex y) { return complex_product(x, y); }
+  static ComplexPair complex(ComplexPair x, ComplexPair y) { return complex_product(x, y); }
 };
 
 template <class Op>
@@ -147,7 +145,7 @@ std::optional<PyResult> numeric_tower(const PyValue& a, const PyValue& b,
                                       PyResult (*op)(const PyValue&, const PyValue&)) {
   if (is_bigint_pair(a, b)) return bigint_result<Op>(a, b);
   if (auto c = complex_operands(a, b)) {
-    Complex r = Op::complex(c->first, c->second);
+    ComplexPair r = Op::complex(c->first, c->second);
     return PyValue::from_complex(r.first, r.second);
   }
   if (is_fraction_pair(a, b)) return fraction_result<Op>(a, b);
@@ -171,9 +169,9 @@ PyResult ring_operator(const PyValue& a, const PyValue& b,
   if (a.is_small_int() && b.is_small_int()) return small_int_result<Op>(a.as_int(), b.as_int());
   double x, y;
   if (plain_doubles(a, b, x, y)) return PyValue::from_float(Op::real(x, y));
-  Complex zx, zy;
+  ComplexPair zx, zy;
   if (plain_complexes(a, b, zx, zy)) {
-    Complex r = Op::complex(zx, zy);
+    ComplexPair r = Op::complex(zx, zy);
     return PyValue::from_complex(r.first, r.second);
   }
   if (auto handed = hand_over_special_operands(a, b, Op::text)) return std::move(*handed);
@@ -351,14 +349,14 @@ PyResult value_truediv(const PyValue& a, const PyValue& b) {
     if (y == 0.0) return PyError::zero_division();
     return PyValue::from_float(x / y);
   }
-  Complex zx, zy;
+  ComplexPair zx, zy;
   if (plain_complexes(a, b, zx, zy)) {
-    OB_TRY(Complex q, complex_quotient(zx, zy));
+    OB_TRY(ComplexPair q, complex_quotient(zx, zy));
     return PyValue::from_complex(q.first, q.second);
   }
   if (auto handed = hand_over_special_operands(a, b, "/")) return std::move(*handed);
   if (auto c = complex_operands(a, b)) {
-    OB_TRY(Complex q, complex_quotient(c->first, c->second));
+    OB_TRY(ComplexPair q, complex_quotient(c->first, c->second));
     return PyValue::from_complex(q.first, q.second);
   }
   if (is_fraction_pair(a, b)) return fraction_quotient(a, b);

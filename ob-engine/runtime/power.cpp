@@ -11,19 +11,13 @@
 namespace ob::rt {
 namespace {
 
-using Complex = ComplexPair;
-
 constexpr std::int64_t kMaxFractionExponent = 100000;
 constexpr std::int64_t kMaxSmallIntExponent = std::int64_t{1} << 32;
 
-Complex complex_product(Complex x, Complex y) {
-  return {x.first * y.first - x.second * y.second, x.first * y.second + x.second * y.first};
-}
-
 // Square-and-multiply from the lowest bit of a positive exponent.
-Complex complex_power_by_squaring(Complex base, std::int64_t n) {
-  Complex r{1.0, 0.0};
-  Complex p = base;
+ComplexPair complex_power_by_squaring(ComplexPair base, std::int64_t n) {
+  ComplexPair r{1.0, 0.0};
+  ComplexPair p = base;
   for (std::int64_t mask = 1; mask <= n; mask <<= 1) {
     if (n & mask) r = complex_product(r, p);
     p = complex_product(p, p);
@@ -31,17 +25,17 @@ Complex complex_power_by_squaring(Complex base, std::int64_t n) {
   return r;
 }
 
-Result<Complex> complex_integral_power(Complex base, std::int64_t n) {
-  if (n == 0) return Complex{1.0, 0.0};
+Result<ComplexPair> complex_integral_power(ComplexPair base, std::int64_t n) {
+  if (n == 0) return ComplexPair{1.0, 0.0};
   if (n > 0) return complex_power_by_squaring(base, n);
   return complex_quotient({1.0, 0.0}, complex_power_by_squaring(base, -n));
 }
 
-Result<Complex> complex_general_power(double a, double b, double c, double d) {
-  if (c == 0.0 && d == 0.0) return Complex{1.0, 0.0};
+Result<ComplexPair> complex_general_power(double a, double b, double c, double d) {
+  if (c == 0.0 && d == 0.0) return ComplexPair{1.0, 0.0};
   if (a == 0.0 && b == 0.0) {
     if (d != 0.0 || c < 0.0) return PyError::zero_division();  // a NaN d counts as not 0
-    return Complex{0.0, 0.0};
+    return ComplexPair{0.0, 0.0};
   }
   double modulus = std::hypot(a, b);
   double length = std::pow(modulus, c);
@@ -51,7 +45,7 @@ Result<Complex> complex_general_power(double a, double b, double c, double d) {
     length /= std::exp(angle * d);
     phase += d * std::log(modulus);
   }
-  return Complex{length * std::cos(phase), length * std::sin(phase)};
+  return ComplexPair{length * std::cos(phase), length * std::sin(phase)};
 }
 
 // Both operands as doubles and their float power.
@@ -220,8 +214,8 @@ PyResult float_pow(double x, double y) {
 
 PyResult complex_pow(double a, double b, double c, double d) {
   bool small_integral = d == 0.0 && c == std::trunc(c) && std::fabs(c) <= 100.0;
-  Result<Complex> power = small_integral ? complex_integral_power({a, b}, static_cast<std::int64_t>(c))
-                                         : complex_general_power(a, b, c, d);
+  Result<ComplexPair> power = small_integral ? complex_integral_power({a, b}, static_cast<std::int64_t>(c))
+                                             : complex_general_power(a, b, c, d);
   if (!power.ok()) return std::move(power).error();
   auto [re, im] = power.value();
   bool operands_finite = std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);

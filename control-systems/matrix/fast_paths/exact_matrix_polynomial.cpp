@@ -16,11 +16,11 @@ using rt::Kind;
 using rt::PyValue;
 using rt::Rational;
 
-using Square = std::vector<Rational>;  // row by row
+using RationalSquare = std::vector<Rational>;  // row by row
 
-std::optional<Square> fraction_square(const PyValue& A, std::size_t n) {
+std::optional<RationalSquare> fraction_square(const PyValue& A, std::size_t n) {
   if (!A.is(Kind::List) || A.as_list().size() != n) return std::nullopt;
-  Square entries;
+  RationalSquare entries;
   entries.reserve(n * n);
   for (const PyValue& row : A.as_list()) {
     if (!row.is(Kind::List) || row.as_list().size() != n) return std::nullopt;
@@ -34,8 +34,8 @@ std::optional<Square> fraction_square(const PyValue& A, std::size_t n) {
 
 // A M + c I: each product entry from 0 and its terms in order (a zero term leaves the sum, which
 // fits), then c added on the diagonal; false at a value past the size bound.
-bool horner_step(const Square& A, Square& M, const Rational& c, std::size_t n) {
-  Square next(n * n);
+bool horner_step(const RationalSquare& A, RationalSquare& M, const Rational& c, std::size_t n) {
+  RationalSquare next(n * n);
   Rational term;
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
@@ -60,7 +60,7 @@ bool horner_step(const Square& A, Square& M, const Rational& c, std::size_t n) {
 using IntegerSquare = std::vector<Int128>;  // row by row
 
 // The entries as machine integers when every one is an integer that fits.
-std::optional<IntegerSquare> integer_entries(const Square& entries) {
+std::optional<IntegerSquare> integer_entries(const RationalSquare& entries) {
   IntegerSquare integers;
   integers.reserve(entries.size());
   for (const Rational& x : entries) {
@@ -101,11 +101,12 @@ bool horner_scheme(const std::vector<Number>& A, const std::vector<Number>& a, s
 
 // alpha(A) on machine integers when A and the coefficients are integers (integer plants, and
 // targets with integer roots), else on GMP rationals; nothing at a value past the size bound.
-std::optional<Square> matrix_polynomial(const Square& A, const Square& a, std::size_t n) {
+std::optional<RationalSquare> matrix_polynomial(const RationalSquare& A, const RationalSquare& a,
+                                                std::size_t n) {
   const std::optional<IntegerSquare> A_integers = integer_entries(A);
   const std::optional<IntegerSquare> a_integers = integer_entries(a);
   IntegerSquare integer_result;
-  Square result(n * n);
+  RationalSquare result(n * n);
   if (A_integers && a_integers && horner_scheme(*A_integers, *a_integers, n, integer_result)) {
     for (std::size_t i = 0; i < n * n; ++i) set_gmp_integer(result[i].get_num_mpz_t(), integer_result[i]);
     return result;
@@ -114,7 +115,7 @@ std::optional<Square> matrix_polynomial(const Square& A, const Square& a, std::s
   return result;
 }
 
-PyValue fraction_rows(const Square& M, std::size_t n) {
+PyValue fraction_rows(const RationalSquare& M, std::size_t n) {
   rt::ValueList rows;
   rows.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -132,14 +133,14 @@ std::optional<PyValue> polynomial_of_matrix_on_rationals(const PyValue& A_value,
                                                          std::int64_t n_value) {
   if (n_value <= 0 || a.size() != static_cast<std::size_t>(n_value) + 1) return std::nullopt;
   const std::size_t n = static_cast<std::size_t>(n_value);
-  const std::optional<Square> A = fraction_square(A_value, n);
+  const std::optional<RationalSquare> A = fraction_square(A_value, n);
   if (!A) return std::nullopt;
-  Square coefficients;
+  RationalSquare coefficients;
   for (const PyValue& c : a) {
     if (!c.is(Kind::Fraction)) return std::nullopt;
     coefficients.push_back(c.as_fraction());
   }
-  const std::optional<Square> M = matrix_polynomial(*A, coefficients, n);
+  const std::optional<RationalSquare> M = matrix_polynomial(*A, coefficients, n);
   // Two identities (each 0 * 1 off the diagonal), then per step the product, the scaled
   // identity and the sum.
   const std::uint64_t steps = 2 * (n * n - n) + n * (n * n * (1 + 2 * n) + 2 * n * n);

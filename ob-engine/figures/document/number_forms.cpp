@@ -40,6 +40,10 @@ std::string scientific_form(double value, int digits) {
 
 }  // namespace
 
+std::string fig_four_digits(double value) {
+  return rt::format_sig_digits(value, 4);
+}
+
 std::string fig_short_exponent(std::string_view text) {
   const std::size_t e = text.find('e');
   if (e == std::string_view::npos) return std::string(text);

@@ -10,6 +10,9 @@
 
 namespace ob::figures {
 
+// A value as a caption, a list or a mark's label writes it: four significant digits.
+std::string fig_four_digits(double value);
+
 // The exponent of a number's text without "+" and leading zeros: "1.313e+04" gives "1.313e4",
 // "2e-05" gives "2e-5"; a text without an exponent is returned as it is.
 std::string fig_short_exponent(std::string_view text);

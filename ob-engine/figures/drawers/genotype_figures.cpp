@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kMostGenotypeLetters = 16;
 constexpr std::uint64_t kGridSolves = 8;
 constexpr std::size_t kLeastBars = 2;
-constexpr std::size_t kLeastCells = 4;
+constexpr std::size_t kLeastGenotypeCells = 4;
 
 using text::ascii_lower;
 using text::ascii_upper;
@@ -122,7 +122,7 @@ std::optional<FigureDraft> first_gene_grid(FigureBudget& budget, const FigureCon
       ++finite;
     }
   }
-  if (finite < kLeastCells) return std::nullopt;
+  if (finite < kLeastGenotypeCells) return std::nullopt;
   std::vector<std::string> row_labels;
   std::vector<std::string> column_labels;
   for (const std::string& r : rows) row_labels.push_back(a.name + " " + r);

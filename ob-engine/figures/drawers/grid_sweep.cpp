@@ -13,7 +13,7 @@ namespace ob::figures {
 namespace {
 
 constexpr std::size_t kMostCategories = 4;
-constexpr std::size_t kLeastCells = 8;
+constexpr std::size_t kLeastSweepCells = 8;
 
 struct GridCell {
   std::size_t column = 0;
@@ -84,7 +84,7 @@ std::optional<FigureDraft> fig_draw_grid_sweep(FigureBudget& budget, const Figur
       cells.push_back({i, j, static_cast<std::size_t>(known - categories.begin())});
     }
   }
-  if (categories.size() < 2 || cells.size() < kLeastCells) return std::nullopt;
+  if (categories.size() < 2 || cells.size() < kLeastSweepCells) return std::nullopt;
 
   const AxisScale x = grid_axis(xs, true);
   const AxisScale y = grid_axis(ys, false);

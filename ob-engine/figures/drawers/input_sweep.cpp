@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "figures/document/number_forms.h"
 #include "figures/plot/series_plot.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
 #include "figures/sampling/sweep_values.h"
-#include "runtime/text_forms.h"
 #include "text/utf8.h"
 
 namespace ob::figures {
@@ -30,10 +30,6 @@ struct SweepSample {
            std::any_of(series.begin(), series.end(), [](const auto& y) { return y.has_value(); });
   }
 };
-
-std::string sig4(double x) {
-  return rt::format_sig_digits(x, 4);
-}
 
 class Sweep {
  public:
@@ -265,8 +261,9 @@ std::optional<FigureDraft> Sweep::draft() const {
   plot.x_high = hi;
   plot.x_title = fig_input_axis_title(c_, kXTitleRoom);
   plot.y_title = y_axis_title(context_, followed, plot.series.size());
-  plot.mark_text = marked ? first_text + " = " + sig4(y_mark) + " at " + entry + " = " + sig4(v)
-                          : "your " + entry + " = " + sig4(v);
+  plot.mark_text =
+      marked ? first_text + " = " + fig_four_digits(y_mark) + " at " + entry + " = " + fig_four_digits(v)
+             : "your " + entry + " = " + fig_four_digits(v);
   plot.top_label = context_.summary;
   plot.scatter = discrete;
   plot.log_x = c_.range_kind == RangeKind::Decades;
@@ -283,8 +280,8 @@ std::optional<FigureDraft> Sweep::draft() const {
   figure.body = fig_draw_series(plot);
 
   const std::string unit = unit_suffix(c_.unit);
-  std::string caption = fig_capitalize(stripped) + " as " + entry + " runs from " + sig4(xmin) + " to " +
-                        sig4(xmax) + unit + ", every other input as you entered it (" +
+  std::string caption = fig_capitalize(stripped) + " as " + entry + " runs from " + fig_four_digits(xmin) +
+                        " to " + fig_four_digits(xmax) + unit + ", every other input as you entered it (" +
                         std::to_string(answered) + " solutions).";
   const auto gaps = static_cast<std::size_t>(
       std::count_if(kept.begin(), kept.end(), [](const SweepSample* s) { return !s->answered(); }));
@@ -300,8 +297,8 @@ std::optional<FigureDraft> Sweep::draft() const {
                               : " values that would take too long to compute here are left out.");
   }
   if (marked)
-    caption += " Marked: your " + entry + " = " + sig4(v) + unit + " gives " + first_text + " = " +
-               sig4(y_mark) + ".";
+    caption += " Marked: your " + entry + " = " + fig_four_digits(v) + unit + " gives " + first_text + " = " +
+               fig_four_digits(y_mark) + ".";
   if (useful_labels) {
     caption += " Shaded by " + fig_decapitalize(fig_output_display_name(context_.values, *c_.label_output)) +
                ": " + fig_joined(labels, ", ") + ".";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "figures/document/number_forms.h"
 #include "figures/document/svg_document.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/document/text_width.h"
@@ -11,7 +12,6 @@
 #include "figures/plot/plot_axes.h"
 #include "figures/plot/text_plates.h"
 #include "figures/reading/value_readers.h"
-#include "runtime/text_forms.h"
 #include "text/ascii.h"
 
 namespace ob::figures {
@@ -42,10 +42,6 @@ struct TypedInputs {
   std::vector<PlaneVector> vectors;  // two-entry vector inputs, in request order
   bool has_edges = false;
 };
-
-std::string sig4(double x) {
-  return rt::format_sig_digits(x, 4);
-}
 
 struct PointLabel {
   std::string svg;
@@ -193,7 +189,7 @@ std::optional<FigureDraft> vectors_mode(const FigureContext& context, std::vecto
   std::vector<PointLabel> labels;
   for (const PlaneVector& v : vectors) {
     labels.push_back(point_label(fig_axis_pixel(x, v.x), fig_axis_pixel(y, v.y),
-                                 v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")"));
+                                 v.name + " (" + fig_four_digits(v.x) + ", " + fig_four_digits(v.y) + ")"));
   }
   std::vector<std::string> listed;
   for (std::size_t i = 0; i < vectors.size(); ++i) {
@@ -212,7 +208,7 @@ std::optional<FigureDraft> vectors_mode(const FigureContext& context, std::vecto
                            std::move(crossed), "l" + std::to_string(i)) +
             "<circle class=\"" + dot + "\"" + pixel_pair(x, y, v.x, v.y, "cx", "cy") + " r=\"4.5\"/>" +
             labels[i].svg;
-    listed.push_back(v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")");
+    listed.push_back(v.name + " = (" + fig_four_digits(v.x) + ", " + fig_four_digits(v.y) + ")");
   }
   FigureDraft figure;
   figure.title = "The vectors in the plane";
@@ -233,7 +229,8 @@ std::optional<std::pair<std::string, std::vector<std::string>>> class_labels(con
       continue;
     std::vector<std::string> texts;
     for (const json::Value& item : items) {
-      texts.push_back(item.is_string() ? item.as_string() : sig4(fig_finite_number(item).value_or(0.0)));
+      texts.push_back(item.is_string() ? item.as_string()
+                                       : fig_four_digits(fig_finite_number(item).value_or(0.0)));
     }
     return std::pair{value.symbol, texts};
   }
@@ -361,7 +358,7 @@ FigureDraft points_mode(const FigureContext& context, const PointSet& matrix,
   for (const PointSet& set : sets)
     caption += " Squares: " + set.name + " (" + std::to_string(set.points.size()) + " points).";
   for (const PlaneVector& s : stars)
-    caption += " Star: " + s.name + " = (" + sig4(s.x) + ", " + sig4(s.y) + ").";
+    caption += " Star: " + s.name + " = (" + fig_four_digits(s.x) + ", " + fig_four_digits(s.y) + ").";
   if (!line.empty()) caption += " Line: where w.x + b = 0.";
   figure.caption = std::move(caption);
   figure.body = std::move(body);
@@ -376,7 +373,7 @@ bool fig_same_unit(std::string_view unit, std::string_view reference) {
 
 std::vector<std::string> fig_sig4_texts(const std::vector<double>& values) {
   std::vector<std::string> texts;
-  for (double v : values) texts.push_back(sig4(v));
+  for (double v : values) texts.push_back(fig_four_digits(v));
   return texts;
 }
 

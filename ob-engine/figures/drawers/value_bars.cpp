@@ -2,20 +2,16 @@
 
 #include <algorithm>
 
+#include "figures/document/number_forms.h"
 #include "figures/plot/bar_chart.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
-#include "runtime/text_forms.h"
 
 namespace ob::figures {
 namespace {
 
 constexpr std::size_t kMostSideBySide = 12;
 constexpr std::size_t kMostMembers = 30;
-
-std::string sig4(double x) {
-  return rt::format_sig_digits(x, 4);
-}
 
 // The largest group of finite values sharing one unit; the earliest among equals.
 std::vector<const AnswerValue*> largest_unit_group(const AnswerValues& values) {
@@ -50,7 +46,7 @@ std::optional<FigureDraft> fig_draw_values_side_by_side(const FigureContext& con
     labels.push_back(fig_truncate_text(value.symbol, 12));
     bars.values.push_back(x);
     listed.push_back(value.symbol + " (" + (value.meaning.empty() ? value.symbol : value.meaning) +
-                     ") = " + sig4(x));
+                     ") = " + fig_four_digits(x));
   }
   const std::string& unit = group.front()->unit;
   const std::string y_title = unit.empty() || unit == "1" ? "Value" : "Value (" + unit + ")";
@@ -78,7 +74,7 @@ std::optional<FigureDraft> fig_draw_object_values(const FigureContext& context, 
       if (!x) continue;
       labels.push_back(fig_truncate_text(key, 10));
       bars.values.push_back(*x);
-      listed.push_back(key + " " + sig4(*x));
+      listed.push_back(key + " " + fig_four_digits(*x));
     }
     if (labels.size() < least) continue;
     const std::string label = fig_output_label(context.values, {value.symbol, std::nullopt});
@@ -115,7 +111,7 @@ std::vector<std::string> fig_choice_value_pairs(const std::vector<std::string>& 
   std::vector<std::string> pairs;
   for (std::size_t i = start; i < end && i < choices.size(); ++i) {
     const bool present = i < values.size() && values[i].has_value();
-    pairs.push_back(choices[i] + ": " + (present ? sig4(*values[i]) : std::string("no answer")));
+    pairs.push_back(choices[i] + ": " + (present ? fig_four_digits(*values[i]) : std::string("no answer")));
   }
   return pairs;
 }

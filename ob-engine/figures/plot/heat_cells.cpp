@@ -19,7 +19,6 @@ constexpr double kGridHeight = 254;
 constexpr std::size_t kMostWrittenCells = 144;
 constexpr std::size_t kMostLabels = 16;
 constexpr double kNumberPadding = 2;
-constexpr double kCanvasMargin = 4;
 constexpr int kFewestCellDigits = 1;
 constexpr std::string_view kUnshownMark = "\xE2\x80\xA6";
 

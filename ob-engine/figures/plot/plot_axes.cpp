@@ -56,7 +56,6 @@ std::vector<double> log_ticks(double low, double high) {
 }
 
 constexpr double kCanvasWidth = 520;
-constexpr double kCanvasMargin = 4;
 constexpr double kTickSize = 14;  // tick labels: DejaVu Sans Mono at 14 px
 constexpr double kTickGap = 6;    // the least room between two x tick labels
 constexpr double kLegendSize = 13;

@@ -18,6 +18,9 @@ inline constexpr double kPlotBottom = 278;
 inline constexpr double kPlotWidth = 408;
 inline constexpr double kPlotHeight = 234;
 
+// The room a label keeps from the canvas's left and right edges.
+inline constexpr double kCanvasMargin = 4;
+
 // Axis titles, bold at 15 px, and the width each has on the canvas: the x title is centred at
 // x = 300, the y title runs upwards centred at y = 161.
 inline constexpr double kAxisTitleSize = 15;
