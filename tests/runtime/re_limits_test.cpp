@@ -79,9 +79,10 @@ TEST(ReLimits, EmptyMatchesOverLongSubjectsEndQuickly) {
         outcome_text(call_pattern("", "sub", {s(std::string(1000, 'x')), s(std::string(1'000'000, 'a'))})),
         "Unsupported: a str beyond 2**28 bytes");
   });
-  // Four million items: about 1 s on a busy machine, as CPython's, half of it writing the
-  // list's 96 MB for the first time; the bound leaves room for that.
-  within(2, "findall", [] {
+  // Four million items: 0.6 s alone, about 1 s on a busy machine, as CPython's, half of it
+  // writing the list's 96 MB for the first time. Two cores shared with other tests took 2.2 s of
+  // this thread's time; a quadratic collection would take hours, so the bound leaves room.
+  within(5, "findall", [] {
     std::string subject;
     for (int i = 0; i < 2'000'000; ++i) subject += "ab";
     PyResult all = call_pattern("x*", "findall", {s(subject)});
