@@ -9,8 +9,8 @@
 #
 # With OB_UNITY_BUILD (on unless the cache says otherwise) a layer compiles its sources in
 # batches of eight, each batch one translation unit: the layers' headers are parsed a few times
-# instead of once per file, which takes about two thirds off a whole build. File-local names must
-# then differ within a layer; turn it off to rebuild a single edited file alone.
+# instead of once per file, which takes about two thirds off the layers' compile time. File-local
+# names must then differ within a layer; turn it off to rebuild a single edited file alone.
 #
 # PUBLIC are the layers (and packages) the layer's headers include; PRIVATE those only its
 # sources include.
