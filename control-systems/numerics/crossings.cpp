@@ -9,6 +9,7 @@
 #include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
 #include "numerics/conjugate_product.h"
+#include "numerics/roots.h"
 #include "numerics/scaled_roots.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
@@ -57,6 +58,25 @@ PyResult polished(const PyValue& q, const PyValue& dq, PyValue x) {
   return x;
 }
 
+// The roots of q near the positive real axis, Newton-polished, kept above 1e-12, ascending.
+rt::Result<ValueList> positive_real_roots(const PyValue& q, const PyValue& roots, const PyValue& tol) {
+  OB_TRY(PyValue dq, coef_derivative(q));
+  ValueList out;
+  for (const PyValue& root : roots.as_list()) {
+    OB_TRY(PyValue r, rt::builtin_complex({root}));
+    OB_TRY(bool crossing, near_positive_axis(r, tol));
+    if (!crossing) continue;
+    OB_TRY(PyValue x, polished(q, dq, float_value(r.real())));
+    // A value that left the float range is a breakdown of the search, not a missing root.
+    if (!std::isfinite(x.as_float())) return rt::PyError::overflow();
+    OB_TRY(bool positive, rt::value_lt(float_value(1e-12), x));
+    if (positive) out.push_back(std::move(x));
+  }
+  PyValue sorted = rt::make_list(std::move(out));
+  OB_CHECK(rt::list_sort(sorted, std::nullopt));
+  return sorted.as_list();
+}
+
 // The sorted crossings, refused when two of them coincide within 1e-7 * max(1, w).
 PyResult distinct_crossings(const ValueList& sorted) {
   ValueList res;
@@ -71,6 +91,20 @@ PyResult distinct_crossings(const ValueList& sorted) {
     res.push_back(w);
   }
   return rt::make_list(std::move(res));
+}
+
+// Below 1 rad/s the tolerances' floor of 1 is an absolute distance: every root of a loop slow
+// enough lies within it, so distinct roots read as one and complex ones as real. The crossings
+// as the same rules read them on the copy scaled near 1, multiplied back (or their refusal);
+// nothing when q's roots are not below 1.
+rt::Result<std::optional<PyValue>> slow_loop_crossings(const PyValue& q, const PyValue& tol) {
+  OB_TRY(std::optional<ScaledCopy> copy, scaled_copy(q));
+  if (!copy || copy->exponent > 0) return std::optional<PyValue>();
+  OB_TRY(PyValue roots, poly_roots(copy->coefficients));
+  OB_TRY(ValueList crossings, positive_real_roots(copy->coefficients, roots, tol));
+  OB_CHECK(distinct_crossings(crossings));
+  for (PyValue& x : crossings) x = float_value(std::ldexp(x.as_float(), copy->exponent));
+  return std::optional<PyValue>(rt::make_list(std::move(crossings)));
 }
 
 }  // namespace
@@ -114,22 +148,13 @@ PyResult find_crossing(const PyValue& q_raw, const PyValue& tol) {
   OB_TRY(PyValue q, coef_trim(q_raw));
   OB_TRY(bool constant, rt::value_lt(int_value(static_cast<std::int64_t>(q.as_list().size())), int_value(2)));
   if (constant) return rt::make_list({});
-  OB_TRY(PyValue dq, coef_derivative(q));
   OB_TRY(PyValue found, roots_near_unit_scale(q));
-  ValueList out;
-  for (const PyValue& root : found.as_list()) {
-    OB_TRY(PyValue r, rt::builtin_complex({root}));
-    OB_TRY(bool crossing, near_positive_axis(r, tol));
-    if (!crossing) continue;
-    OB_TRY(PyValue x, polished(q, dq, float_value(r.real())));
-    // A value that left the float range is a breakdown of the search, not a missing root.
-    if (!std::isfinite(x.as_float())) return rt::PyError::overflow();
-    OB_TRY(bool positive, rt::value_lt(float_value(1e-12), x));
-    if (positive) out.push_back(std::move(x));
-  }
-  PyValue sorted = rt::make_list(std::move(out));
-  OB_CHECK(rt::list_sort(sorted, std::nullopt));
-  return distinct_crossings(sorted.as_list());
+  OB_TRY(ValueList crossings, positive_real_roots(q, found, tol));
+  PyResult distinct = distinct_crossings(crossings);
+  if (distinct.ok()) return distinct;
+  const rt::Result<std::optional<PyValue>> slow = slow_loop_crossings(q, tol);
+  if (!slow.ok() || !slow.value()) return distinct;
+  return *slow.value();
 }
 
 PyResult tf_eval(const PyValue& num, const PyValue& den, const PyValue& s) {

@@ -21,7 +21,9 @@ rt::PyResult coef_sub(const rt::PyValue& a, const rt::PyValue& b);
 // exceeds tol * max(1, |r|) is not real. Two crossings within 1e-7 * max(1, w) of each other
 // are refused with "a repeated (tangential) crossing: the result is not well defined". The
 // roots are searched at a frequency scale near 1 (roots_near_unit_scale); a search whose values
-// left the float range ends with the Overflow error rather than with fewer crossings.
+// left the float range ends with the Overflow error rather than with fewer crossings. When the
+// roots all lie below 1 and the rules find two crossings coincident, the rules decide again on
+// the copy of q scaled near 1: with their floor of 1 they would refuse every loop slow enough.
 rt::PyResult find_crossing(const rt::PyValue& q, const rt::PyValue& tol);
 // num(s) / den(s); "the transfer function has a pole at this point" unless 1e-300 < |den(s)|.
 rt::PyResult tf_eval(const rt::PyValue& num, const rt::PyValue& den, const rt::PyValue& s);

@@ -69,17 +69,23 @@ PyResult scaled_back(const PyValue& root, int m) {
 
 }  // namespace
 
-rt::Result<std::optional<PyValue>> roots_of_scaled_copy(const PyValue& q) {
+rt::Result<std::optional<ScaledCopy>> scaled_copy(const PyValue& q) {
   std::vector<double> c;
   for (const PyValue& e : q.as_list()) c.push_back(e.as_float());
   if (!all_finite(c)) return rt::PyError::overflow();
   const int m = scale_exponent(c);
-  if (m == 0) return std::optional<PyValue>();
+  if (m == 0) return std::optional<ScaledCopy>();
   OB_TRY(ValueList scaled, scaled_coefficients(c, m));
-  OB_TRY(PyValue found, poly_roots(rt::make_list(std::move(scaled))));
+  return std::optional<ScaledCopy>(ScaledCopy{rt::make_list(std::move(scaled)), m});
+}
+
+rt::Result<std::optional<PyValue>> roots_of_scaled_copy(const PyValue& q) {
+  OB_TRY(std::optional<ScaledCopy> copy, scaled_copy(q));
+  if (!copy) return std::optional<PyValue>();
+  OB_TRY(PyValue found, poly_roots(copy->coefficients));
   ValueList roots;
   for (const PyValue& root : found.as_list()) {
-    OB_TRY(PyValue back, scaled_back(root, m));
+    OB_TRY(PyValue back, scaled_back(root, copy->exponent));
     roots.push_back(std::move(back));
   }
   return std::optional<PyValue>(rt::make_list(std::move(roots)));

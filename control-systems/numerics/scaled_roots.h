@@ -22,4 +22,12 @@ rt::PyResult roots_near_unit_scale(const rt::PyValue& q);
 // roots already lie near 1 and no copy is made.
 rt::Result<std::optional<rt::PyValue>> roots_of_scaled_copy(const rt::PyValue& q);
 
+// The copy itself: q(2^m x) divided by a power of two, as a coefficient list in x, and m.
+// Nothing when q's roots already lie near 1; the same breakdowns.
+struct ScaledCopy {
+  rt::PyValue coefficients;
+  int exponent = 0;
+};
+rt::Result<std::optional<ScaledCopy>> scaled_copy(const rt::PyValue& q);
+
 }  // namespace ob::control

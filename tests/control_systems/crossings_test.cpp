@@ -127,7 +127,7 @@ TEST(FindCrossing, SameCrossingsAtEveryFrequencyScale) {
        {0.5, 2.0}},
   };
   for (const Scaled& c : cases) {
-    for (double scale : {1.0, 1e3, 1e-3, 1e6}) {
+    for (double scale : {1.0, 1e3, 1e-3, 1e6, 1e-8, 1e-10}) {
       const rt::PyResult found = find_crossing(at_scale(c.q, scale), f(1e-7));
       ASSERT_TRUE(found.ok()) << c.what << " at " << scale;
       const ValueList& ws = found.value().as_list();
@@ -136,6 +136,26 @@ TEST(FindCrossing, SameCrossingsAtEveryFrequencyScale) {
         EXPECT_NEAR(ws[k].as_float(), c.crossings[k] * scale, 1e-12 * c.crossings[k] * scale) << c.what;
     }
   }
+}
+
+// Below 1 rad/s the tolerances' floor of 1 is absolute: distinct roots of a slow loop read as
+// one, and a complex pair as two equal crossings. The scaled copy tells them apart, and a true
+// double root stays refused at every scale.
+TEST(FindCrossing, SlowLoopsKeepTheirDistinctCrossings) {
+  const std::vector<OneList> cases = {
+      // (w - 1e-8)(w - 1.5e-8)
+      {floats({1.0, -2.5e-8, 1.5e-16}), "[1.0000000000000004e-08, 1.5e-08]"},
+      // w (w - 1e-8)^2: a tangential crossing, as at w = 1.
+      {floats({1.0, -2e-8, 1e-16, 0.0}), kTangential},
+  };
+  for (const OneList& c : cases)
+    EXPECT_EQ(shown(find_crossing(c.p, f(1e-7))), c.expected) << rt::value_repr(c.p);
+  // (w - 3e-8)(w^2 - 2e-8 w + 1.25e-16): the roots 1e-8 +- 0.5e-8j are not crossings.
+  const PyValue pair_and_root = floats(product({{1.0, -3e-8}, {1.0, -2e-8, 1.25e-16}}));
+  const rt::PyResult found = find_crossing(pair_and_root, f(1e-7));
+  ASSERT_TRUE(found.ok()) << shown(found);
+  ASSERT_EQ(found.value().as_list().size(), 1u) << shown(found);
+  EXPECT_NEAR(found.value().as_list()[0].as_float(), 3e-8, 1e-20);
 }
 
 // A search whose values leave the float range has failed; it must not answer with the roots that
