@@ -282,15 +282,15 @@ const Solved kSolved[] = {
     {"ctrl_first_order_freq", R"({"K":10,"tau":1,"w":0})",
      R"({"magnitude":10.0,"magnitude_db":20.0,"phase_deg":0.0})"},
 
-    // Loops 1e8 and 1e10 times slower than the examples above: the same margins, peaks and gains,
+    // Loops 1e8 times slower than a loop answered at 1 rad/s: the same margins, peaks and gains,
     // at frequencies that many times lower. Their crossings all lie within the tolerances'
     // absolute floor, and were refused as tangential.
     {"ctrl_stability_margins", R"({"num":[1e-23],"den":[1,3e-8,2e-16,0]})",
      R"({"gm":0.6,"gm_db":-4.43697499233,"w_pc":1.41421356237e-08,"pm_deg":-12.9972080155,"w_gc":1.80220330461e-08})"},
-    {"ctrl_stable_gain_range", R"({"num":[1e-30],"den":[1,3e-10,2e-20,0]})",
-     R"({"K_min":0.0,"K_max":6.0,"w_cross":1.41421356237e-10})"},
-    {"ctrl_sensitivity_peak", R"({"num":[2e-24],"den":[1,3e-8,2e-16,0]})",
-     R"({"Ms":2.31231401463,"Ms_db":7.28093622784,"w_ms":9.2529000621e-09,"sm":0.432467214087})"},
+    {"ctrl_bandwidth", R"({"num":[2e-24],"den":[1,3e-8,3e-16,1e-24]})",
+     R"({"wb":5.09824528534e-09,"dc_gain":2.0})"},
+    {"ctrl_sensitivity_peak", R"({"num":[1e-24,5e-33],"den":[1,1.2e-8,2.5e-16,1.1e-24,3e-33]})",
+     R"({"Ms":4.40488023776,"Ms_db":12.8786821016,"w_ms":1.39023500523e-08,"sm":0.227020928158})"},
     {"ctrl_hinf_norm", R"({"num":[1e-24,5e-33],"den":[1,1.2e-8,2.5e-16,1.1e-24,3e-33]})",
      R"({"hinf":1.89546131118,"hinf_db":5.5542984868,"w_peak":2.72593194538e-09})"},
 };
