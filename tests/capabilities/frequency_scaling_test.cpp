@@ -24,13 +24,8 @@ struct Loop {
 // Real and complex poles, a zero, an integrator; the slow copies of the first four were refused
 // as tangential crossings.
 const Loop kLoops[] = {
-    {{10}, {1, 3, 2, 0}},
-    {{2}, {1, 3, 3, 1}},
-    {{1, 0.5}, {1, 1.2, 2.5, 1.1, 0.3}},
-    {{2}, {1, 3, 2, 0}},
-    {{3}, {1, 2, 2}},
-    {{4, 4}, {1, 2, 3, 4, 0}},
-    {{5}, {1, 0.8, 4.16, 1.6, 3.2}},
+    {{10}, {1, 3, 2, 0}}, {{2}, {1, 3, 3, 1}},       {{1, 0.5}, {1, 1.2, 2.5, 1.1, 0.3}}, {{2}, {1, 3, 2, 0}},
+    {{3}, {1, 2, 2}},     {{4, 4}, {1, 2, 3, 4, 0}}, {{5}, {1, 0.8, 4.16, 1.6, 3.2}},
 };
 
 struct Measure {
@@ -61,7 +56,8 @@ std::string scaled_inputs(const Loop& loop, double scale) {
   std::vector<double> den;
   for (std::size_t i = 0; i < loop.num.size(); ++i)
     num.push_back(loop.num[i] * std::pow(scale, degree - static_cast<int>(loop.num.size() - 1 - i)));
-  for (std::size_t i = 0; i < loop.den.size(); ++i) den.push_back(loop.den[i] * std::pow(scale, static_cast<int>(i)));
+  for (std::size_t i = 0; i < loop.den.size(); ++i)
+    den.push_back(loop.den[i] * std::pow(scale, static_cast<int>(i)));
   return R"({"num":)" + number_list(num) + R"(,"den":)" + number_list(den) + "}";
 }
 
@@ -80,8 +76,8 @@ TEST(FrequencyScaling, SlowAndFastCopiesAnswerAsTheLoop) {
       for (double scale : {1e-8, 1e-10, 1e6}) {
         const std::string inputs = scaled_inputs(loop, scale);
         const Value answer = solve(measure.key, inputs);
-        EXPECT_EQ(text_of(answer, "outcome"), outcome) << measure.key << " " << inputs << ": "
-                                                       << text_of(answer, "message");
+        EXPECT_EQ(text_of(answer, "outcome"), outcome)
+            << measure.key << " " << inputs << ": " << text_of(answer, "message");
         EXPECT_EQ(text_of(answer, "message"), text_of(unit, "message")) << measure.key << " " << inputs;
         if (outcome != "SOLVED" || text_of(answer, "outcome") != outcome) continue;
         ++solved;
@@ -92,7 +88,8 @@ TEST(FrequencyScaling, SlowAndFastCopiesAnswerAsTheLoop) {
           const auto& [name, value] = want.members()[k];
           const double expected = *value.to_double() * (scales_with_the_loop(measure, name) ? scale : 1.0);
           const double found = *got.members()[k].second.to_double();
-          EXPECT_NEAR(found, expected, 1e-9 * std::fabs(expected)) << measure.key << " " << inputs << " " << name;
+          EXPECT_NEAR(found, expected, 1e-9 * std::fabs(expected))
+              << measure.key << " " << inputs << " " << name;
         }
       }
     }
