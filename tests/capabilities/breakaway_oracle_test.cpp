@@ -44,7 +44,8 @@ TEST(BreakawayOracle, EveryCertainPointAndNothingElse) {
     const std::vector<double> reported = numbers(*values_of(answer).find("points"));
     const std::vector<double> certain = numbers(parse(f[3]));
     const std::vector<double> optional = numbers(parse(f[4]));
-    for (const double x : certain) EXPECT_LT(match_of(x, reported), reported.size()) << f[0] << " misses " << x;
+    for (const double x : certain)
+      EXPECT_LT(match_of(x, reported), reported.size()) << f[0] << " misses " << x;
     for (const double x : reported) {
       const bool known = match_of(x, certain) < certain.size() || match_of(x, optional) < optional.size();
       EXPECT_TRUE(known) << f[0] << " reports " << x;
