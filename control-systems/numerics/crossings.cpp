@@ -22,6 +22,9 @@
 namespace ob::control {
 namespace {
 
+// A root below this, at a scale where the roots lie near 1, is a root at w = 0 blurred by rounding.
+constexpr double kZeroFloor = 1e-12;
+
 constexpr int kMaxPolishSteps = 4;
 
 // list[i] = list[i] + a (add) or list[i] - a, read and stored back.
@@ -58,8 +61,9 @@ PyResult polished(const PyValue& q, const PyValue& dq, PyValue x) {
   return x;
 }
 
-// The roots of q near the positive real axis, Newton-polished, kept above 1e-12, ascending.
-rt::Result<ValueList> positive_real_roots(const PyValue& q, const PyValue& roots, const PyValue& tol) {
+// The roots of q near the positive real axis, Newton-polished, kept above `floor`, ascending.
+rt::Result<ValueList> positive_real_roots(const PyValue& q, const PyValue& roots, const PyValue& tol,
+                                          const PyValue& floor) {
   OB_TRY(PyValue dq, coef_derivative(q));
   ValueList out;
   for (const PyValue& root : roots.as_list()) {
@@ -69,7 +73,7 @@ rt::Result<ValueList> positive_real_roots(const PyValue& q, const PyValue& roots
     OB_TRY(PyValue x, polished(q, dq, float_value(r.real())));
     // A value that left the float range is a breakdown of the search, not a missing root.
     if (!std::isfinite(x.as_float())) return rt::PyError::overflow();
-    OB_TRY(bool positive, rt::value_lt(float_value(1e-12), x));
+    OB_TRY(bool positive, rt::value_lt(floor, x));
     if (positive) out.push_back(std::move(x));
   }
   PyValue sorted = rt::make_list(std::move(out));
@@ -101,7 +105,7 @@ rt::Result<std::optional<PyValue>> slow_loop_crossings(const PyValue& q, const P
   OB_TRY(std::optional<ScaledCopy> copy, scaled_copy(q));
   if (!copy || copy->exponent > 0) return std::optional<PyValue>();
   OB_TRY(PyValue roots, poly_roots(copy->coefficients));
-  OB_TRY(ValueList crossings, positive_real_roots(copy->coefficients, roots, tol));
+  OB_TRY(ValueList crossings, positive_real_roots(copy->coefficients, roots, tol, float_value(kZeroFloor)));
   OB_CHECK(distinct_crossings(crossings));
   for (PyValue& x : crossings) x = float_value(std::ldexp(x.as_float(), copy->exponent));
   return std::optional<PyValue>(rt::make_list(std::move(crossings)));
@@ -148,8 +152,12 @@ PyResult find_crossing(const PyValue& q_raw, const PyValue& tol) {
   OB_TRY(PyValue q, coef_trim(q_raw));
   OB_TRY(bool constant, rt::value_lt(int_value(static_cast<std::int64_t>(q.as_list().size())), int_value(2)));
   if (constant) return rt::make_list({});
+  OB_TRY(std::optional<ScaledCopy> copy, scaled_copy(q));
   OB_TRY(PyValue found, roots_near_unit_scale(q));
-  OB_TRY(ValueList crossings, positive_real_roots(q, found, tol));
+  // The floor below which a root counts as w = 0 is taken at the roots' own scale, so a loop
+  // and its frequency-scaled copies keep the same crossings however slow they are.
+  const PyValue floor = float_value(std::ldexp(kZeroFloor, copy ? copy->exponent : 0));
+  OB_TRY(ValueList crossings, positive_real_roots(q, found, tol, floor));
   PyResult distinct = distinct_crossings(crossings);
   if (distinct.ok()) return distinct;
   const rt::Result<std::optional<PyValue>> slow = slow_loop_crossings(q, tol);

@@ -1,6 +1,7 @@
 #include "numerics/ratio_peak.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -8,6 +9,8 @@
 #include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "runtime/convert.h"
+#include "runtime/number_builtins.h"
 
 namespace ob::control {
 namespace {
@@ -23,6 +26,27 @@ PyResult candidate_frequencies(const PyValue& f, const PyValue& g) {
     for (const PyValue& w : crossings.as_list()) candidates.push_back(w);
   }
   return rt::make_list(std::move(candidates));
+}
+
+// p times the power of two that brings its largest coefficient into [1, 2): the stationary
+// points of |A| / |B| do not depend on either list's scale, and the squares of coefficients
+// near 1e-200 or 1e200 would leave the float range. Multiplying by a power of two is exact.
+PyResult near_unit_scale(const PyValue& p) {
+  double largest = 0.0;
+  for (const PyValue& c : p.as_list()) {
+    OB_TRY(double x, rt::value_to_float(c));
+    largest = std::max(largest, std::fabs(x));
+  }
+  if (largest == 0.0 || !std::isfinite(largest)) return p;
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  const PyValue factor = PyValue::from_float(std::ldexp(1.0, 1 - exponent));
+  ValueList scaled;
+  for (const PyValue& c : p.as_list()) {
+    OB_TRY(PyValue product, rt::value_mul(c, factor));
+    scaled.push_back(std::move(product));
+  }
+  return rt::make_list(std::move(scaled));
 }
 
 }  // namespace
@@ -43,14 +67,19 @@ PyResult stationary_polynomial(const PyValue& f_raw, const PyValue& g_raw) {
   return coef_trim(rt::make_list(std::move(h)));
 }
 
-rt::Result<RatioPeak> peak_of_ratio(const PyValue& f, const PyValue& g) {
+rt::Result<RatioPeak> peak_of_ratio(const PyValue& A, const PyValue& B) {
+  OB_TRY(PyValue A_near_one, near_unit_scale(A));
+  OB_TRY(PyValue B_near_one, near_unit_scale(B));
+  OB_TRY(PyValue f, coef_abs2_jw(A_near_one));
+  OB_TRY(PyValue g, coef_abs2_jw(B_near_one));
   OB_TRY(PyValue candidates, candidate_frequencies(f, g));
   PyValue best_w = PyValue::from_float(0.0);
   OB_TRY(PyValue best, eval(-PyValue::from_float(1.0)));
   for (const PyValue& w : candidates.as_list()) {
-    OB_TRY(PyValue fw, coef_eval(f, w));
-    OB_TRY(PyValue gw, coef_eval(g, w));
-    OB_TRY(PyValue value, eval(sqrt(fw / gw)));
+    OB_TRY(PyValue jw, rt::builtin_complex({PyValue::from_float(0.0), w}));
+    OB_TRY(PyValue a_jw, coef_eval(A, jw));
+    OB_TRY(PyValue b_jw, coef_eval(B, jw));
+    OB_TRY(PyValue value, eval(abs(a_jw) / abs(b_jw)));
     OB_TRY(bool higher, holds(best < value));
     if (higher) {
       best = value;

@@ -1,7 +1,8 @@
 #pragma once
-// The peak over frequency of a ratio of two squared magnitudes, |A(jw)|^2 / |B(jw)|^2, given as
-// polynomials f and g in w: the peak gain of a transfer function and the peak of a loop's
-// sensitivity both reduce to it.
+// The peak over frequency of a ratio of two magnitudes, |A(jw)| / |B(jw)|: the peak gain of a
+// transfer function and the peak of a loop's sensitivity both reduce to it. The stationary points
+// come from the squared magnitudes as polynomials in w; the value at each is the ratio of the two
+// magnitudes themselves, which does not square the cancellation inside A(jw) and B(jw).
 
 #include "runtime/value.h"
 
@@ -17,12 +18,13 @@ namespace ob::control {
 rt::PyResult stationary_polynomial(const rt::PyValue& f, const rt::PyValue& g);
 
 struct RatioPeak {
-  rt::PyValue value;  // sqrt(f(w) / g(w))
+  rt::PyValue value;  // abs(A(jw)) / abs(B(jw))
   rt::PyValue w;
 };
-// The largest sqrt(f(w) / g(w)) among w = 0.0 and the positive stationary points of f/g (the
-// crossings of f'g - fg'), examined in ascending order, the earlier one kept on a tie. A supremum
-// approached only as w grows without bound is not among them.
-rt::Result<RatioPeak> peak_of_ratio(const rt::PyValue& f, const rt::PyValue& g);
+// The largest abs(A(jw)) / abs(B(jw)) among w = 0.0 and the positive stationary points of f/g,
+// f = |A(jw)|^2 and g = |B(jw)|^2 (the crossings of f'g - fg'), examined in ascending order, the
+// earlier one kept on a tie. A supremum approached only as w grows without bound is not among
+// them. A and B are coefficient lists in s, highest power first.
+rt::Result<RatioPeak> peak_of_ratio(const rt::PyValue& A, const rt::PyValue& B);
 
 }  // namespace ob::control

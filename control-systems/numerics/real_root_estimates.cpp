@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 
 #include "numerics/compensated_taylor.h"
@@ -10,7 +11,29 @@
 namespace ob::control {
 namespace {
 
-constexpr double kAxisBand = 1e-7;
+// The relative rounding of one evaluation of a coefficient list of n terms: n roundings of a
+// Horner step, each at most the unit roundoff.
+double evaluation_rounding(std::size_t terms) {
+  return static_cast<double>(terms) * std::numeric_limits<double>::epsilon();
+}
+
+// How far rounding of c can move a root at x: the smallest radius r at which a Taylor term
+// |t_k| r^k of c about x outweighs the rounding of c's value there, min over k >= 1 of
+// (e / |t_k|)^(1/k) with e the rounding of sum |c_i| |x|^i. A simple root gets the usual
+// e / |c'(x)|; two estimates of a double root lie within the k = 2 radius sqrt(e / |t_2|) of
+// each other. The radius scales with the root, so a frequency-scaled copy gets the same answer.
+double rounding_radius(const std::vector<double>& c, double x) {
+  double magnitude = 0.0;
+  for (const double coefficient : c) magnitude = magnitude * std::fabs(x) + std::fabs(coefficient);
+  const double rounding = evaluation_rounding(c.size()) * magnitude;
+  const std::vector<std::complex<double>> t = compensated_taylor(c, x, c.size());
+  double radius = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 1; k < t.size(); ++k) {
+    const double size = std::abs(t[k]);
+    if (size > 0.0) radius = std::min(radius, std::pow(rounding / size, 1.0 / static_cast<double>(k)));
+  }
+  return radius;
+}
 
 // The open candidate nearest to candidate k along the axis within `reach`, if any.
 std::optional<std::size_t> partner_of(const std::vector<std::complex<double>>& z,
@@ -46,18 +69,19 @@ std::vector<RealRoot> cluster_roots(const std::vector<double>& c, double first, 
 
 std::vector<RealRoot> real_root_estimates(const std::vector<double>& c,
                                           const std::vector<std::complex<double>>& estimates) {
-  double largest = 0.0;
-  for (const std::complex<double>& z : estimates) largest = std::max(largest, std::abs(z));
-  const double band = kAxisBand * largest;
   const std::size_t count = estimates.size();
+  std::vector<double> reach(count);
   // open: a candidate not yet taken into a cluster.
   std::vector<bool> open(count);
-  for (std::size_t k = 0; k < count; ++k) open[k] = std::fabs(estimates[k].imag()) <= band;
+  for (std::size_t k = 0; k < count; ++k) {
+    reach[k] = rounding_radius(c, estimates[k].real());
+    open[k] = std::fabs(estimates[k].imag()) <= reach[k];
+  }
   std::vector<RealRoot> roots;
   for (std::size_t k = 0; k < count; ++k) {
     if (!open[k]) continue;
     open[k] = false;
-    const std::optional<std::size_t> partner = partner_of(estimates, open, k, band);
+    const std::optional<std::size_t> partner = partner_of(estimates, open, k, reach[k]);
     if (!partner) {
       roots.push_back({estimates[k].real(), false});
       continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -305,6 +306,57 @@ PyResult iterated_roots(const ValueList& monic, const PyValue& n, RepeatedSweeps
   return coef_polish(a, rt::make_list(std::move(cleaned)));
 }
 
+// One way to mirror an estimate across the real axis: onto another estimate (a conjugate
+// pair) or onto itself (a real root), and how far the mirror image lands from its match.
+struct Mirroring {
+  double distance;
+  std::size_t first;
+  std::size_t second;
+};
+
+// Every candidate mirroring of the estimates: each estimate onto itself, at twice its imaginary
+// part, and each onto an estimate of the opposite half-plane, at the distance between that
+// estimate and its conjugate.
+std::vector<Mirroring> candidate_mirrorings(const std::vector<rt::ComplexPair>& z) {
+  std::vector<Mirroring> candidates;
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    candidates.push_back({2.0 * std::abs(z[i].second), i, i});
+    for (std::size_t j = i + 1; j < z.size(); ++j) {
+      if ((z[i].second > 0.0) == (z[j].second > 0.0) || z[i].second == 0.0 || z[j].second == 0.0) continue;
+      candidates.push_back({std::hypot(z[i].first - z[j].first, z[i].second + z[j].second), i, j});
+    }
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Mirroring& x, const Mirroring& y) { return x.distance < y.distance; });
+  return candidates;
+}
+
+// The roots of a real polynomial are closed under conjugation, but estimates of a tight cluster
+// can land off the axis with no mirror image, which would be reported as a lone complex pole.
+// Each estimate is matched, nearest first, with its own mirror image or an opposite estimate's;
+// a matched pair becomes an exact conjugate pair through the two estimates' mean, and an
+// estimate matched with itself a real root.
+ValueList closed_under_conjugation(const ValueList& found) {
+  std::vector<rt::ComplexPair> z;
+  for (const PyValue& estimate : found) {
+    if (!estimate.is(rt::Kind::Complex) || !std::isfinite(estimate.real()) || !std::isfinite(estimate.imag()))
+      return found;
+    z.emplace_back(estimate.real(), estimate.imag());
+  }
+  std::vector<bool> matched(z.size(), false);
+  ValueList closed = found;
+  for (const Mirroring& m : candidate_mirrorings(z)) {
+    if (matched[m.first] || matched[m.second]) continue;
+    matched[m.first] = matched[m.second] = true;
+    const double re = (z[m.first].first + z[m.second].first) / 2.0;
+    const double im = std::abs(z[m.first].second - z[m.second].second) / 2.0;
+    const bool first_above = z[m.first].second > 0.0;
+    closed[m.first] = PyValue::from_complex(re, m.first == m.second ? 0.0 : (first_above ? im : -im));
+    closed[m.second] = PyValue::from_complex(re, m.first == m.second ? 0.0 : (first_above ? -im : im));
+  }
+  return closed;
+}
+
 }  // namespace
 
 PyResult poly_roots(const PyValue& coefficients) {
@@ -330,7 +382,8 @@ PyResult poly_roots(const PyValue& coefficients, RepeatedSweeps repeated) {
     OB_TRY(PyValue root, rt::builtin_complex({negated, float_value(0.0)}));
     found = rt::make_list({std::move(root)});
   } else {
-    OB_TRY(found, iterated_roots(a, n, repeated));
+    OB_TRY(PyValue iterated, iterated_roots(a, n, repeated));
+    found = rt::make_list(closed_under_conjugation(iterated.as_list()));
   }
   OB_TRY(PyValue origin, origin_roots(split.count));
   return rt::value_add(found, origin);

@@ -41,9 +41,7 @@ PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, read_stable_transfer_function(num, den, Properness::Proper));
   const PyValue& N = tf.num;
   const PyValue& D = tf.den;
-  OB_TRY(PyValue f, coef_abs2_jw(N));
-  OB_TRY(PyValue g, coef_abs2_jw(D));
-  OB_TRY(RatioPeak peak, peak_of_ratio(f, g));
+  OB_TRY(RatioPeak peak, peak_of_ratio(N, D));
   const PyValue& best = peak.value;
   // A biproper G tends to |N[0] / D[0]| as w grows: only a limit clearly above every finite peak
   // is a supremum that no frequency attains. A limit equal to the peak (an all-pass G, a constant

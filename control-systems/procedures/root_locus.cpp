@@ -1,4 +1,5 @@
 #include <complex>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -62,8 +63,9 @@ rt::Result<ValueList> real_roots(const PyValue& P) {
 }
 
 // The real roots of N D' - N' D, each with the gain K = -D/N there, where that gain is positive
-// beyond the rounding of D at the point: K |N| > 1e-9 sum |d_i| |x|^i, a test that a
-// frequency-scaled copy of the plant passes or fails alike.
+// beyond the rounding of D's evaluation at the point: K |N| > n eps sum |d_i| |x|^i for D of n
+// coefficients, a test that a frequency-scaled copy of the plant passes or fails alike. Between
+// two close poles the gain is tiny beside D's coefficients and still certain.
 PyResult breakaway_pairs(const PyValue& N, const PyValue& D) {
   OB_TRY(PyValue dD, coef_derivative(D));
   OB_TRY(PyValue dN, coef_derivative(N));
@@ -75,6 +77,8 @@ PyResult breakaway_pairs(const PyValue& N, const PyValue& D) {
   if (P.as_list().size() < 2) return rt::make_list(std::move(pairs));
   OB_TRY(ValueList D_sizes, map_items(D, rt::builtin_abs));
   const PyValue D_magnitudes = rt::make_list(std::move(D_sizes));
+  const PyValue rounding =
+      float_value(static_cast<double>(D.as_list().size()) * std::numeric_limits<double>::epsilon());
   OB_TRY(ValueList candidates, real_roots(P));
   for (const PyValue& x : candidates) {
     OB_TRY(PyValue n_x, coef_eval(N, x));
@@ -83,7 +87,7 @@ PyResult breakaway_pairs(const PyValue& N, const PyValue& D) {
     OB_TRY(PyValue K, eval(-d_x / n_x));
     OB_TRY(PyValue distance, eval(abs(x)));
     OB_TRY(PyValue d_scale, coef_eval(D_magnitudes, distance));
-    OB_TRY(bool on_locus, holds(K * abs(n_x) > 1e-9 * d_scale));
+    OB_TRY(bool on_locus, holds(K * abs(n_x) > rounding * d_scale));
     if (on_locus) pairs.push_back(rt::make_tuple({x, K}));
   }
   PyValue sorted = rt::make_list(std::move(pairs));

@@ -437,9 +437,7 @@ PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue closed_loop, coef_add(D, N));
   OB_TRY(PyValue stable, routh_stable(closed_loop));
   OB_CHECK(require(stable, "the closed loop must be stable"));
-  OB_TRY(PyValue f, coef_abs2_jw(D));
-  OB_TRY(PyValue g, coef_abs2_jw(closed_loop));
-  OB_TRY(RatioPeak peak, peak_of_ratio(f, g));
+  OB_TRY(RatioPeak peak, peak_of_ratio(D, closed_loop));
   const PyValue& best = peak.value;
   OB_CHECK(
       require(1 + 1e-9 < best, "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"));

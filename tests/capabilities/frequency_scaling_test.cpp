@@ -1,4 +1,4 @@
-// The frequency searches answer a loop and its copies made 1e8 and 1e10 times slower or 1e6
+// The frequency searches answer a loop and its copies made 1e8 to 1e14 times slower or 1e6
 // times faster alike: the same margins, peaks and gains, and the crossing frequencies times the
 // scale, or the same refusal. The loops' answers at 1 rad/s are held by the frequency oracle.
 
@@ -73,7 +73,7 @@ TEST(FrequencyScaling, SlowAndFastCopiesAnswerAsTheLoop) {
     for (const Loop& loop : kLoops) {
       const Value unit = solve(measure.key, scaled_inputs(loop, 1.0));
       const std::string outcome = text_of(unit, "outcome");
-      for (double scale : {1e-8, 1e-10, 1e6}) {
+      for (double scale : {1e-8, 1e-10, 1e-12, 1e-14, 1e6}) {
         const std::string inputs = scaled_inputs(loop, scale);
         const Value answer = solve(measure.key, inputs);
         EXPECT_EQ(text_of(answer, "outcome"), outcome)

@@ -198,6 +198,10 @@ const Solved kSolved[] = {
     {"ctrl_hinf_norm", R"({"num":[2],"den":[1,1]})", R"({"hinf":2.0,"hinf_db":6.02059991328,"w_peak":0.0})"},
     {"ctrl_hinf_norm", R"({"num":[1],"den":[2,1]})", R"({"hinf":1.0,"hinf_db":0.0,"w_peak":0.0})"},
     {"ctrl_hinf_norm", R"({"num":[1],"den":[1,2]})", R"({"hinf":0.5,"hinf_db":-6.02059991328,"w_peak":0.0})"},
+    // Coefficients whose squares leave the float range: the peak is found on copies scaled by
+    // powers of two, and the gain itself, 1e300 at w = 0, is in range.
+    {"ctrl_hinf_norm", R"({"num":[1e300],"den":[1e-300,1]})",
+     R"({"hinf":1e+300,"hinf_db":6000.0,"w_peak":0.0})"},
     {"ctrl_hinf_norm", R"({"num":[2],"den":[1,0.2,1]})",
      R"({"hinf":10.0503781526,"hinf_db":20.043648054,"w_peak":0.989949493661})"},
     {"ctrl_hinf_norm", R"({"num":[1],"den":[2,0.2,1]})",
@@ -452,8 +456,11 @@ const Refused kRefused[] = {
     {"ctrl_first_order_freq", R"({"K":2,"tau":4,"w":1e200})", kOutOfRange},
     {"ctrl_stable_gain_range", R"({"num":[5e-324],"den":[4,5e-324,1e154,-5]})", kOutOfRange},
     {"ctrl_stable_gain_range", R"({"num":[1e300,0],"den":[-5.472129,4.51,8.6,1.49,1.53,0,0]})", kOutOfRange},
-    {"ctrl_hinf_norm", R"({"num":[1e300],"den":[1e-300,1]})", kOutOfRange},
-    {"ctrl_sensitivity_peak", R"({"num":[1e-200],"den":[1e-200,1e-200]})", kOutOfRange},
+    // 1 / (s + 1) written with coefficients of 1e-200, whose squares leave the float range: the
+    // stationary points are searched on copies scaled by powers of two, and |S| = |s + 1| / |s + 2|
+    // stays below 1.
+    {"ctrl_sensitivity_peak", R"({"num":[1e-200],"den":[1e-200,1e-200]})",
+     "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"},
 };
 
 TEST(StabilityFrequencyAnswers, RefusalsCarryTheirMessages) {

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numerics/coefficients.h"
@@ -30,28 +31,36 @@ PyValue floats(std::initializer_list<double> values) {
 
 struct Case {
   const char* what;
-  PyValue f;
-  PyValue g;
+  PyValue A;
+  PyValue B;
   std::string expected;  // (best, w)
 };
 
-// The expected values come from the same search run in plain Python floats with the stationary
-// points found by an independent root finder.
+// The expected values: the stationary points from an independent root finder, the ratio of the
+// two magnitudes evaluated in Python's complex floats.
 TEST(PeakOfRatio, LargestValueAmongZeroAndTheStationaryPoints) {
-  // |1/(s^2 + 0.2 s + 1)|^2 = 1 / (w^4 - 1.96 w^2 + 1), the resonance at sqrt(0.98).
-  const PyValue resonance = floats({1.0, 0.0, -1.96, 0.0, 1.0});
-  // 20 - ((w^2 - 1)(w^2 - 4))^2: two equal maxima, at w = 1 and w = 2, and 4 at w = 0.
-  const PyValue two_maxima = floats({-1.0, 0.0, 10.0, 0.0, -33.0, 0.0, 40.0, 0.0, 4.0});
   const std::vector<Case> cases = {
-      {"a peak above w = 0", floats({1.0}), resonance, "(5.025189076296056, 0.9899494936611666)"},
-      {"the gain at w = 0 is the largest", floats({1.0}), floats({1.0, 0.0, 1.0}), "(1.0, 0.0)"},
-      {"of equal peaks the lower frequency wins", two_maxima, floats({1.0}), "(4.47213595499958, 1.0)"},
-      {"a ratio rising towards infinity has no candidate there", floats({1.0, 0.0, 0.0}),
-       floats({1.0, 0.0, 1.0}), "(0.0, 0.0)"},
-      {"a constant ratio is examined at w = 0 only", floats({2.0, 0.0, 2.0}), floats({1.0, 0.0, 1.0}),
-       "(1.4142135623730951, 0.0)"},
+      {"a peak above w = 0", floats({1.0}), floats({1.0, 0.2, 1.0}),
+       "(5.02518907629606, 0.9899494936611666)"},
+      {"the gain at w = 0 is the largest", floats({1.0}), floats({1.0, 1.0}), "(1.0, 0.0)"},
+      {"a ratio rising towards infinity has no candidate there", floats({1.0, 0.0}), floats({1.0, 1.0}),
+       "(0.0, 0.0)"},
+      {"a constant ratio is examined at w = 0 only", floats({1.4142135623730951, 1.4142135623730951}),
+       floats({1.0, 1.0}), "(1.4142135623730951, 0.0)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(shown(peak_of_ratio(c.f, c.g)), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(shown(peak_of_ratio(c.A, c.B)), c.expected) << c.what;
+}
+
+// The stationary points do not depend on either list's scale: lists near 1e-200 or 1e200, whose
+// squared magnitudes would leave the float range, find the same peak frequency.
+TEST(PeakOfRatio, ScaleOfEitherListDoesNotMoveThePeak) {
+  const std::vector<std::pair<double, double>> scales = {{1e-200, 1e-200}, {1e200, 1e200}, {1e-200, 1.0}};
+  for (const auto& [a_scale, b_scale] : scales) {
+    const rt::Result<RatioPeak> peak =
+        peak_of_ratio(floats({a_scale}), floats({b_scale, 0.2 * b_scale, b_scale}));
+    ASSERT_TRUE(peak) << a_scale;
+    EXPECT_EQ(shown(peak.value().w), "0.9899494936611666") << a_scale << " " << b_scale;
+  }
 }
 
 // |S|^2 = |D|^2 / |D + N|^2 with N = 0.5: f and g share their leading coefficients, and
@@ -77,10 +86,8 @@ TEST(StationaryPolynomial, CancelledLeadingCoefficientsVanishExactly) {
 }
 
 TEST(PeakOfRatio, RuntimeErrorsPassThrough) {
-  // g vanishes at the candidate w = 0.
-  EXPECT_EQ(shown(peak_of_ratio(floats({1.0}), floats({1.0, 0.0, 0.0}))), "ZeroDivision");
-  // A negative ratio has no square root.
-  EXPECT_EQ(shown(peak_of_ratio(floats({-1.0}), floats({1.0}))), refused("math domain error"));
+  // B vanishes at the candidate w = 0.
+  EXPECT_EQ(shown(peak_of_ratio(floats({1.0}), floats({1.0, 0.0}))), "ZeroDivision");
 }
 
 }  // namespace

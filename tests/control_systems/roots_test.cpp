@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <complex>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,10 +52,11 @@ TEST(PolyRoots, DirectAnswersAndTheIteration) {
       {"a quadratic goes through the iteration", L({i(1), i(0), i(1)}), "[1j, -1j]"},
       {"a double root is refined to one value", L({i(1), i(-2), i(1)}), "[(1+0j), (1+0j)]"},
       {"a triple root", L({i(1), i(-3), i(3), i(-1)}), "[(1+0j), (1+0j), (1+0j)]"},
-      // The estimates of a fourfold root spread beyond the cluster radius and stay apart.
+      // The estimates of a fourfold root spread beyond the cluster radius and stay apart, each
+      // matched with its mirror image: a conjugate pair through the mean of two, and two reals.
       {"a fourfold root", L({i(1), i(-8), i(24), i(-32), i(16)}),
-       "[(1.9999947901125108+1.159777455422711e-05j), (1.9999944378732144+0.0002523431774025028j), "
-       "(2.0002352561591+1.88087251574e-313j), (1.999803685455934-0.0001963094326819025j)]"},
+       "[(1.9999947901125108+0j), (1.9998990616645742+0.00022432630504220266j), (2.0002352561591+0j), "
+       "(1.9998990616645742-0.00022432630504220266j)]"},
       {"a complex coefficient", L({i(1), c(0.0, 1.0)}), "Type(\"a number is required\")"},
       {"not a list", i(5), "Type(\"object is not iterable\")"},
   };
@@ -198,13 +203,70 @@ TEST(Roots, OfKnownPolynomials) {
       {"(s+0.05)^4: a fourfold root below 1",
        {1.0, 0.2, 0.015, 0.0005, 6.25e-06},
        "[-0.05, -0.05, -0.05, -0.05]"},
-      // The estimates of a fourfold root stay visible as a spread.
+      // The estimates of a fourfold root stay visible as a spread, closed under conjugation.
       {"a fourfold root",
        {1.0, -8.0, 24.0, -32.0, 16.0},
-       "[(1.99989906166-0.000224326305042j), (1.99989906166+0.000224326305042j), "
-       "(1.99999479011+1.15977745542e-05j), 2.00023525616]"},
+       "[(1.99989906166-0.000224326305042j), (1.99989906166+0.000224326305042j), 1.99999479011, "
+       "2.00023525616]"},
+      // A near-triple cluster at -1403 leaves one estimate off the axis with no mirror image;
+      // the real polynomial's list still pairs every complex root.
+      {"a lone estimate of a cluster is a real root",
+       {1.0, 11884.139963867914, 59896861.11004603, 166192123005.0085, 274463457959403.62,
+        2.700285655076172e+17, 1.4664847460189145e+20, 3.39349299623894e+22},
+       "[-2673.56550751, -1845.18972916, -1577.86868923, -1577.86868923, (-1403.29680289-0.0936790917206j), "
+       "(-1403.29680289+0.0936790917206j), -1403.06406682]"},
   };
   for (const KnownRoots& c : cases) EXPECT_EQ(shown(roots(floats(c.coefficients))), c.expected) << c.name;
+}
+
+// (s - r) multiplied into c, highest power first.
+std::vector<double> times_linear(const std::vector<double>& c, double r) {
+  std::vector<double> out(c.size() + 1, 0.0);
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    out[k] += c[k];
+    out[k + 1] -= r * c[k];
+  }
+  return out;
+}
+
+// Real polynomials of degree up to 10 whose roots sit in tight clusters (a root of multiplicity
+// up to 4, or a pair within 1e-4 of the axis), at sizes from 1e-3 to 1e4: their estimates land
+// off the axis in every way, and still every complex root comes with its conjugate.
+TEST(Roots, ListsOfRealPolynomialsAreClosedUnderConjugation) {
+  std::mt19937_64 bits(20261215);
+  // Uniform in [-1, 1) from the generator's bits, the same on every standard library.
+  const auto unit = [&bits] { return -1.0 + 2.0 * static_cast<double>(bits() >> 11) * 0x1.0p-53; };
+  for (int trial = 0; trial < 300; ++trial) {
+    const double size = std::pow(10.0, 3.5 * unit() + 0.5);
+    std::vector<double> c = {1.0};
+    while (c.size() < 9) {
+      const double centre = -size * (1.5 + unit());
+      if (unit() < 0.0) {
+        for (int m = 1 + static_cast<int>(bits() % 4); m > 0; --m) c = times_linear(c, centre);
+      } else {
+        const double offset = 1e-4 * size * std::fabs(unit());
+        const std::vector<double> pair = {1.0, -2.0 * centre, centre * centre + offset * offset};
+        std::vector<double> product(c.size() + 2, 0.0);
+        for (std::size_t i = 0; i < c.size(); ++i)
+          for (std::size_t j = 0; j < 3; ++j) product[i + j] += c[i] * pair[j];
+        c = product;
+      }
+    }
+    const PyValue found = roots(floats(c)).value();
+    std::vector<std::complex<double>> unmatched;
+    for (const PyValue& r : found.as_list()) {
+      if (!r.is(rt::Kind::Complex)) continue;
+      const std::complex<double> z(r.real(), r.imag());
+      const auto mirror = std::find(unmatched.begin(), unmatched.end(), std::conj(z));
+      if (mirror == unmatched.end()) {
+        unmatched.push_back(z);
+      } else {
+        unmatched.erase(mirror);
+      }
+    }
+    EXPECT_EQ(found.as_list().size() + 1, c.size()) << shown(found);
+    EXPECT_TRUE(unmatched.empty()) << "trial " << trial << ": " << shown(found);
+  }
 }
 
 TEST(Roots, PassesTheRootFindersErrorOn) {
