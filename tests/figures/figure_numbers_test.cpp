@@ -13,6 +13,7 @@
 #include "core/solve_json.h"
 #include "figure_fixture.h"
 #include "figure_requests.h"
+#include "figures/document/figure_label.h"
 #include "figures/figure_entry.h"
 #include "figures/plot/bar_chart.h"
 #include "figures/sampling/figure_clock.h"
@@ -21,11 +22,29 @@
 namespace ob::figures {
 namespace {
 
+// Answers whose labels, bars and axes once misled: long first columns and lists, numbers near
+// 1e300, stiff plants, offset axes, pairs of points and gains, and integer counts.
+std::vector<std::string> misleading_requests() {
+  using ob::test::figure_request;
+  return {
+      figure_request("ctrl_routh_hurwitz", {{"coefficients", "1, 0.9042169856929884, 0.25, 0.001"}}),
+      figure_request("ctrl_first_order_specs", {{"K", "-3620.09"}, {"tau", "150000"}}),
+      figure_request("ctrl_rise_time_second", {{"zeta", "0.5"}, {"wn", "1e-300"}}),
+      figure_request("ctrl_routh_hurwitz",
+                     {{"coefficients", "1, 2, 3e5, 4, 5e10, 6, 7, 8, 9, 1e11, 11, 12"}}),
+      figure_request("ctrl_tustin",
+                     {{"num", "1"}, {"den", "1, 1e6, 1e9, 1e11, 1e12, 1e12, 1e11, 1e9"}, {"T", "0.001"}}),
+      figure_request("ctrl_breakaway_points", {{"num", "1, 3"}, {"den", "1, 1, 0"}}),
+      figure_request("ctrl_damping_from_overshoot", {{"OS", "2.2e-302"}}),
+  };
+}
+
 // The figures of every request, drawn once for all the cases here, on a frozen clock.
 const std::vector<FigureRecord>& all_figures() {
   static const std::vector<FigureRecord> figures = [] {
     const ScopedFigureClock clock([]() -> std::uint64_t { return 5'000'000; });
     std::vector<std::string> requests = ob::test::worked_example_requests();
+    for (const std::string& request : misleading_requests()) requests.push_back(request);
     for (const std::string& request : ob::test::hard_input_requests()) requests.push_back(request);
     std::vector<FigureRecord> all;
     for (const std::string& request : requests) {
@@ -81,6 +100,57 @@ TEST(FigureNumbers, BarLabelsKeepTheirLeadingDigits) {
   const std::vector<std::string> written =
       matches(series->svg, std::regex(R"(class="obp-bt"[^>]*>([^<]*)<)"));
   EXPECT_EQ(written, (std::vector<std::string>{"1", "28", "322", "1960", "6769", "13132", "13068", "5040"}));
+}
+
+// A label with too little room shows fewer whole entries of its lists, leaves its later parts
+// out, then takes shorter correct roundings; the value after "=" always stands.
+TEST(FigureNumbers, ShortLabelsDropEntriesPartsAndDigitsNeverCutANumber) {
+  const LabelPart column{
+      "first_column", LabelPart::Kind::List, {1, 0.9042169856929884, 0.2489, 0.001}, {}, {}};
+  const LabelPart mark = fig_number_part("rhp_roots", 0);
+  const LabelPart huge = fig_number_part("Tr_0_100", 5.5813e300, "s");
+  struct Case {
+    FigureLabel label;
+    double characters;  // the room, in characters of the mono face
+    const char* text;
+  };
+  const Case cases[] = {
+      {{{mark, column}, ";  "}, 60, "rhp_roots = 0;  first_column = [1, 0.9042, 0.2489, 0.001]"},
+      {{{mark, column}, ";  "}, 46, "rhp_roots = 0;  first_column = [1, 0.9042, …]"},
+      {{{mark, column}, ";  "}, 37, "rhp_roots = 0;  first_column = [1, …]"},
+      {{{mark, column}, ";  "}, 36, "rhp_roots = 0"},
+      {{{mark, fig_number_part("coefficients[2]", 0.9042169856929884)}, " at "},
+       44,
+       "rhp_roots = 0 at coefficients[2] = 0.9042"},
+      {{{fig_number_part("time_constant", 150000, "s")}, {}}, 23, "time_constant = 1.5e5 s"},
+      {{{huge}, {}}, 22, "Tr_0_100 = 5.581e300 s"},
+      {{{huge}, {}}, 21, "Tr_0_100 = 5.58e300 s"},
+      {{{huge}, {}}, 20, "Tr_0_100 = 5.6e300 s"},
+      {{{huge}, {}}, 16, "Tr_… = 5.6e300 s"},
+  };
+  const double character = fig_text_width("0", TextFace::Mono, 15);
+  for (const Case& c : cases) {
+    EXPECT_EQ(fig_fit_label(c.label, TextFace::Mono, 15, c.characters * character), c.text) << c.characters;
+  }
+}
+
+// Over every figure, a label ends no number early: the only "…" of a mark or top label stands for
+// list entries left out ("[1, …]") or, at the last, for the end of a name before its value.
+TEST(FigureNumbers, NoLabelEndsInsideANumber) {
+  const std::regex mark_text(R"(<text class="obp-mt"[^>]*>([^<]*)</text>)");
+  std::size_t labels = 0;
+  for (const FigureRecord& figure : all_figures()) {
+    for (const std::string& label : matches(figure.svg, mark_text)) {
+      ++labels;
+      EXPECT_EQ(label.find("..."), std::string::npos) << figure.slug << ": " << label;
+      for (std::size_t at = label.find("\u2026"); at != std::string::npos;
+           at = label.find("\u2026", at + 1)) {
+        const std::string after = label.substr(at + 3);
+        EXPECT_TRUE(after.starts_with("]") || after.starts_with(" = ")) << figure.slug << ": " << label;
+      }
+    }
+  }
+  EXPECT_GT(labels, 200u);
 }
 
 // Every cell of a numbered grid shows its number or the mark, and the caption counts the marks.

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "figures/document/figure_label.h"
 #include "figures/document/number_forms.h"
+#include "figures/plot/mark_label.h"
 #include "figures/plot/series_plot.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
@@ -261,9 +263,10 @@ std::optional<FigureDraft> Sweep::draft() const {
   plot.x_high = hi;
   plot.x_title = fig_input_axis_title(c_, kXTitleRoom);
   plot.y_title = y_axis_title(context_, followed, plot.series.size());
-  plot.mark_text =
-      marked ? first_text + " = " + fig_four_digits(y_mark) + " at " + entry + " = " + fig_four_digits(v)
-             : "your " + entry + " = " + fig_four_digits(v);
+  const FigureLabel mark_label =
+      marked ? FigureLabel{{fig_number_part(first_text, y_mark), fig_number_part(entry, v)}, " at "}
+             : FigureLabel{{fig_number_part("your " + entry, v)}, {}};
+  plot.mark_text = fig_fit_label(mark_label, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
   plot.top_label = context_.summary;
   plot.scatter = discrete;
   plot.log_x = c_.range_kind == RangeKind::Decades;

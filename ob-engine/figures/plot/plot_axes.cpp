@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "figures/document/figure_label.h"
 #include "figures/document/number_forms.h"
 #include "figures/document/svg_document.h"
 #include "figures/document/svg_numbers.h"
@@ -280,9 +281,7 @@ void svg_legend(std::string& body, const std::vector<LegendEntry>& entries) {
 
 void svg_mark_label(std::string& body, std::string_view text) {
   if (text.empty()) return;
-  constexpr double kTopLabelSize = 15;
-  const std::string fitted =
-      fig_fit_text(text, TextFace::Mono, kTopLabelSize, kCanvasWidth - kCanvasMargin - kPlotLeft);
+  const std::string fitted = fig_fit_text(text, TextFace::Mono, kTopLabelSize, kTopLabelRoom);
   body += "<text class=\"obp-mt\" x=\"96\" y=\"20\">" + svg_escape(fitted) + "</text>";
 }
 

@@ -10,7 +10,6 @@
 #include "figures/document/text_width.h"
 #include "figures/plot/mark_label.h"
 #include "figures/plot/text_plates.h"
-#include "figures/reading/value_readers.h"
 
 namespace ob::figures {
 namespace {
@@ -111,8 +110,7 @@ std::optional<Mark> placed_mark(const SeriesPlot& plot, const AxisScale& x, cons
   if (!plot.mark.present || (y.log && !(plot.mark.y > 0))) return std::nullopt;
   const double px = fig_axis_pixel(x, plot.mark.x);
   const double py = fig_axis_pixel(y, plot.mark.y);
-  const std::string text =
-      fig_fit_text(fig_truncate_text(plot.mark_text, 40), TextFace::Mono, kMarkTextSize, kPlotWidth - 8);
+  const std::string text = fig_fit_text(plot.mark_text, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
   std::vector<std::vector<PlotPoint>> curves;
   for (const PlotSeries& series : plot.series) curves.push_back(series.points);
   std::vector<PixelBox> taken;
