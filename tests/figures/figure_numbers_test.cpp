@@ -18,33 +18,17 @@
 #include "figures/plot/bar_chart.h"
 #include "figures/sampling/figure_clock.h"
 #include "framework/model_record.h"
+#include "misleading_requests.h"
 
 namespace ob::figures {
 namespace {
-
-// Answers whose labels, bars and axes once misled: long first columns and lists, numbers near
-// 1e300, stiff plants, offset axes, pairs of points and gains, and integer counts.
-std::vector<std::string> misleading_requests() {
-  using ob::test::figure_request;
-  return {
-      figure_request("ctrl_routh_hurwitz", {{"coefficients", "1, 0.9042169856929884, 0.25, 0.001"}}),
-      figure_request("ctrl_first_order_specs", {{"K", "-3620.09"}, {"tau", "150000"}}),
-      figure_request("ctrl_rise_time_second", {{"zeta", "0.5"}, {"wn", "1e-300"}}),
-      figure_request("ctrl_routh_hurwitz",
-                     {{"coefficients", "1, 2, 3e5, 4, 5e10, 6, 7, 8, 9, 1e11, 11, 12"}}),
-      figure_request("ctrl_tustin",
-                     {{"num", "1"}, {"den", "1, 1e6, 1e9, 1e11, 1e12, 1e12, 1e11, 1e9"}, {"T", "0.001"}}),
-      figure_request("ctrl_breakaway_points", {{"num", "1, 3"}, {"den", "1, 1, 0"}}),
-      figure_request("ctrl_damping_from_overshoot", {{"OS", "2.2e-302"}}),
-  };
-}
 
 // The figures of every request, drawn once for all the cases here, on a frozen clock.
 const std::vector<FigureRecord>& all_figures() {
   static const std::vector<FigureRecord> figures = [] {
     const ScopedFigureClock clock([]() -> std::uint64_t { return 5'000'000; });
     std::vector<std::string> requests = ob::test::worked_example_requests();
-    for (const std::string& request : misleading_requests()) requests.push_back(request);
+    for (const std::string& request : test::misleading_requests()) requests.push_back(request);
     for (const std::string& request : ob::test::hard_input_requests()) requests.push_back(request);
     std::vector<FigureRecord> all;
     for (const std::string& request : requests) {
@@ -153,6 +137,13 @@ TEST(FigureNumbers, NoLabelEndsInsideANumber) {
   EXPECT_GT(labels, 200u);
 }
 
+// A curve of one output against another pictures a relation: only values of one sweep are drawn
+// so, never a gain over poles nor a numerator over a denominator.
+TEST(FigureNumbers, NoCurveOfUnrelatedLists) {
+  for (const FigureRecord& figure : all_figures())
+    EXPECT_EQ(figure.title.find(" against "), std::string::npos) << figure.slug << ": " << figure.title;
+}
+
 // Every cell of a numbered grid shows its number or the mark, and the caption counts the marks.
 TEST(FigureNumbers, HeatCellsShowOrCountEveryNumber) {
   const std::regex count_sentence(R"((One|\d+) values? (?:is|are) too long for (?:its|their) cells?)");
@@ -183,6 +174,13 @@ TEST(FigureNumbers, NoTwoTickLabelsOfOneAxisReadTheSame) {
       std::set<std::string> seen;
       for (const std::string& label : matches(figure.svg, *axis))
         EXPECT_TRUE(seen.insert(label).second) << figure.slug << " repeats the tick label " << label;
+    }
+  }
+  // Labels that count from the first tick start from "+0", never from a rounding's residue.
+  for (const FigureRecord& figure : all_figures()) {
+    const std::vector<std::string> labels = matches(figure.svg, y_tick);
+    if (std::any_of(labels.begin(), labels.end(), [](const std::string& l) { return l.starts_with('+'); })) {
+      EXPECT_EQ(labels.front(), "+0") << figure.slug;
     }
   }
   const FigureRecord* damping = figure_of("ctrl-damping-from-overshoot-live-1");

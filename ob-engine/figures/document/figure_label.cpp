@@ -41,8 +41,7 @@ std::string value_text(const LabelPart& part, std::size_t entries, int precision
       const double re = part.numbers[0];
       const double im = part.numbers[1];
       text = number_text(re, precision, face);
-      if (im != 0.0)
-        text += (im < 0 ? " - " : " + ") + number_text(std::fabs(im), precision, face) + "i";
+      if (im != 0.0) text += (im < 0 ? " - " : " + ") + number_text(std::fabs(im), precision, face) + "i";
       break;
     }
     case Kind::List: {

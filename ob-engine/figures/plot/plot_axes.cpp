@@ -145,11 +145,11 @@ YAxisTexts y_axis_texts(const std::vector<double>& ticks, std::string_view title
   std::string first = texts.labels.front();
   texts.labels = tick_labels(ticks, true);
   if (title_x_for(texts.labels) < nearest_title) {
-    // Still too wide: the labels count from the first tick as its label reads, and the title
-    // names it.
-    const double base = std::strtod(first.c_str(), nullptr);
+    // Still too wide: the labels count from the first tick, which the title names as its label
+    // reads. The first tick itself is the count's zero: its label reads "+0", not the rounding
+    // of its own label's text.
     std::vector<double> offsets;
-    for (double v : ticks) offsets.push_back(v - base);
+    for (double v : ticks) offsets.push_back(v - ticks.front());
     texts.labels = tick_labels(offsets, true);
     first = fig_short_exponent(first);
     for (std::string& label : texts.labels) {
