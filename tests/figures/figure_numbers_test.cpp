@@ -18,6 +18,7 @@
 #include "figures/plot/bar_chart.h"
 #include "figures/sampling/figure_clock.h"
 #include "framework/model_record.h"
+#include "json/reader.h"
 #include "misleading_requests.h"
 
 namespace ob::figures {
@@ -66,7 +67,7 @@ TEST(FigureNumbers, BarLabelsKeepTheirLeadingDigits) {
   };
   const Case cases[] = {
       {13132, 8, "13132"},       {13068, 8, "13068"},     {0.09091, 4, "0.09091"},
-      {-0.05926, 3, "-0.05926"}, {1.5e100, 6, "1.5e100"}, {123456.7, 16, ""},
+      {-0.05926, 3, "-0.05926"}, {1.5e100, 6, "1.5e100"}, {123456.7, 16, "123457"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> labels;
@@ -142,6 +143,46 @@ TEST(FigureNumbers, NoLabelEndsInsideANumber) {
 TEST(FigureNumbers, NoCurveOfUnrelatedLists) {
   for (const FigureRecord& figure : all_figures())
     EXPECT_EQ(figure.title.find(" against "), std::string::npos) << figure.slug << ": " << figure.title;
+}
+
+// Every bar carries its value, across the bar or turned along it, so a bar too short to see still
+// tells its size and sign.
+TEST(FigureNumbers, EveryBarCarriesItsValue) {
+  const std::regex bar(R"re(<rect class="obp-b[0-9]?" x="[^"]*" y="([^"]*)")re");
+  const std::regex value(R"(<text class="obp-bt"[^>]*>([^<]*)</text>)");
+  std::size_t charts = 0;
+  for (const FigureRecord& figure : all_figures()) {
+    // A bar chart has no horizontal scale: a grid sweep's shaded cells, under vertical grid
+    // lines, are no bars.
+    if (figure.svg.find("y1=\"44\" x2=") != std::string::npos) continue;
+    std::vector<std::string> bars = matches(figure.svg, bar);
+    std::erase(bars, "28");  // the legend's swatches
+    if (bars.empty()) continue;
+    ++charts;
+    const std::vector<std::string> values = matches(figure.svg, value);
+    EXPECT_EQ(values.size(), bars.size()) << figure.slug;
+    for (const std::string& text : values) EXPECT_FALSE(text.empty()) << figure.slug;
+  }
+  EXPECT_GT(charts, 20u);
+  // The first column of a Routh array: its signs are the point, on bars from -3.75e15 to 5e10,
+  // and every bar's label shows its sign.
+  const std::string request = test::misleading_requests()[3];
+  const json::Value answer = json::read(core::engine_solve_json(control::model(), request)).value();
+  std::size_t negative = 0;
+  for (const json::Value& entry : answer.find("values")->items()) {
+    if (entry.items()[0].as_string() != "first_column") continue;
+    for (const json::Value& x : entry.items()[1].items()) negative += x.to_double().value_or(0) < 0 ? 1 : 0;
+  }
+  EXPECT_GE(negative, 3u);
+  const auto routh = std::find_if(all_figures().begin(), all_figures().end(), [](const FigureRecord& figure) {
+    return figure.caption.starts_with("Every entry of first_column as computed for your inputs (12 entries");
+  });
+  ASSERT_NE(routh, all_figures().end());
+  const std::vector<std::string> values = matches(routh->svg, value);
+  EXPECT_EQ(values.size(), 12u);
+  EXPECT_EQ(static_cast<std::size_t>(std::count_if(values.begin(), values.end(),
+                                                   [](const std::string& v) { return v.starts_with('-'); })),
+            negative);
 }
 
 // Every cell of a numbered grid shows its number or the mark, and the caption counts the marks.

@@ -23,9 +23,10 @@ inline std::vector<std::string> misleading_requests() {
                      {{"num", "1"}, {"den", "1, 1e6, 1e9, 1e11, 1e12, 1e12, 1e11, 1e9"}, {"T", "0.001"}}),
       figure_request("ctrl_breakaway_points", {{"num", "1, 3"}, {"den", "1, 1, 0"}}),
       figure_request("ctrl_damping_from_overshoot", {{"OS", "2.2e-302"}}),
-      figure_request("ctrl_stability_margins",
-                     {{"num", "-0.06541"},
-                      {"den", "1.0, 4.38e-05, 0.1015, 5.639e-06, 0.09182, 11860.0, 4.734e-05, 0.0005742, 3.539e-05"}}),
+      figure_request(
+          "ctrl_stability_margins",
+          {{"num", "-0.06541"},
+           {"den", "1.0, 4.38e-05, 0.1015, 5.639e-06, 0.09182, 11860.0, 4.734e-05, 0.0005742, 3.539e-05"}}),
       figure_request("ctrl_lqr", {{"A", "0 1 0 0; 0 0 1 0; 0 0 0 1; -24 -50 -35 -10"},
                                   {"B", "0, 0, 0, 1"},
                                   {"Q", "1 0 0 0; 0 1 0 0; 0 0 1 0; 0 0 0 1"},
