@@ -29,13 +29,14 @@ std::int32_t saturating_int32(double x) {
   return static_cast<std::int32_t>(x);
 }
 
-std::vector<double> linear_ticks(double low, double high) {
+std::vector<double> linear_ticks(double low, double high, bool whole) {
   const double span = high - low;
   if (!(span > 0 && std::isfinite(span))) return {low};
   const double raw = span / 5;
   const double p = std::pow(10.0, std::floor(std::log10(raw)));
   const double m = raw / p;
-  const double step = p * (m < 1.5 ? 1 : m < 3 ? 2 : m < 7 ? 5 : 10);
+  const double nice = p * (m < 1.5 ? 1 : m < 3 ? 2 : m < 7 ? 5 : 10);
+  const double step = whole ? std::max(nice, 1.0) : nice;
   const double eps = 1e-9 * step;
   const double limit = high + eps;
   std::vector<double> ticks;
@@ -203,7 +204,7 @@ void fig_pad_range(double& low, double& high) {
 }
 
 std::vector<double> fig_nice_ticks(const AxisScale& scale) {
-  return scale.log ? log_ticks(scale.low, scale.high) : linear_ticks(scale.low, scale.high);
+  return scale.log ? log_ticks(scale.low, scale.high) : linear_ticks(scale.low, scale.high, scale.whole);
 }
 
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
