@@ -58,6 +58,14 @@ TEST(FigureContextTest, InputsSentence) {
   EXPECT_EQ(fig_inputs_sentence(inputs),
             " Your inputs: x = " + std::string(25, 'a') + "..., v = (list), n = 3.");
   EXPECT_EQ(fig_inputs_sentence({}), "");
+  // A list is cut after a whole entry, never inside a number.
+  EXPECT_EQ(
+      fig_inputs_sentence({{"coefficients", core::InputValue::text("1, 0.9042169856929884, 0.25, 0.001")}}),
+      " Your inputs: coefficients = 1, 0.9042169856929884, ....");
+  EXPECT_EQ(fig_inputs_sentence({{"A", core::InputValue::text("0 1 0 0 0 0; 0 0 1 0 0 0; 0 0 0 1 0 0")}}),
+            " Your inputs: A = 0 1 0 0 0 0; ....");
+  EXPECT_EQ(fig_inputs_sentence({{"s", core::InputValue::text("a short text of many words to cut")}}),
+            " Your inputs: s = a short text of many....");
 }
 
 InputDescription described(std::string symbol, std::string type) {

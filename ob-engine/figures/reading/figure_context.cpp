@@ -6,6 +6,7 @@
 #include "core/input_typing.h"
 #include "figures/document/figure_label.h"
 #include "figures/reading/value_readers.h"
+#include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::figures {
@@ -212,6 +213,19 @@ std::vector<InputDescription> input_descriptions(const core::Pack& pack, std::st
   return descriptions;
 }
 
+// The user's text of one input in at most n characters: cut after a whole entry of a list or a
+// matrix row ("1, 0.9042169856929884, ..."), else after a whole word, never inside a number; by
+// characters only when the start is one long word.
+std::string input_text_within(std::string_view text, std::size_t n) {
+  if (text::code_point_count(text) <= n) return std::string(text);
+  const std::string_view head = text.substr(0, text::byte_offset_of_char(text, n - 4));
+  if (const std::size_t entry_end = head.find_last_of(",;"); entry_end != std::string_view::npos)
+    return std::string(head.substr(0, entry_end + 1)) + " ...";
+  if (const std::size_t word_end = head.find_last_of(' '); word_end != std::string_view::npos)
+    return std::string(text::trim_white_space_end(head.substr(0, word_end))) + "...";
+  return fig_truncate_text(text, n);
+}
+
 }  // namespace
 
 const InputDescription* fig_find_description(const std::vector<InputDescription>& descriptions,
@@ -252,7 +266,7 @@ std::string fig_inputs_sentence(const core::RequestInputs& inputs) {
   std::string sentence = " Your inputs: ";
   for (std::size_t i = 0; i < std::min(inputs.size(), kMostListed); ++i) {
     const std::string text = fig_json_scalar_text(inputs[i].second).value_or("(list)");
-    sentence += (i > 0 ? ", " : "") + inputs[i].first + " = " + fig_truncate_text(text, 28);
+    sentence += (i > 0 ? ", " : "") + inputs[i].first + " = " + input_text_within(text, 28);
   }
   return sentence + ".";
 }
