@@ -57,7 +57,7 @@ std::string value_text(const LabelPart& part, std::size_t entries, int precision
   return part.unit.empty() ? text : text + " " + part.unit;
 }
 
-std::string written(const FigureLabel& label, const Detail& detail, TextFace face) {
+std::string label_written(const FigureLabel& label, const Detail& detail, TextFace face) {
   std::string text;
   for (std::size_t i = 0; i < std::min(detail.parts, label.parts.size()); ++i) {
     const LabelPart& part = label.parts[i];
@@ -96,7 +96,7 @@ LabelPart fig_text_part(std::string name, std::string text) {
 }
 
 std::string fig_label_text(const FigureLabel& label) {
-  return written(label, {label.parts.size(), full_lists(label), 0}, TextFace::Mono);
+  return label_written(label, {label.parts.size(), full_lists(label), 0}, TextFace::Mono);
 }
 
 std::string fig_fit_label(const FigureLabel& label, TextFace face, double size, double width) {
@@ -109,19 +109,19 @@ std::string fig_fit_label(const FigureLabel& label, TextFace face, double size, 
     entries = full_lists(label);
     do {
       for (int precision : {0, 1}) {
-        std::string text = written(label, {parts, entries, precision}, face);
+        std::string text = label_written(label, {parts, entries, precision}, face);
         if (fits(text)) return text;
       }
     } while (one_entry_fewer(label, parts, entries));
   }
   // The first part alone with its first entry: fewer digits, then a shorter name.
   for (int precision = 2; precision <= kFewestDigitsPrecision; ++precision) {
-    std::string text = written(label, {1, entries, precision}, face);
+    std::string text = label_written(label, {1, entries, precision}, face);
     if (fits(text)) return text;
   }
   FigureLabel value_alone{{label.parts.front()}, {}};
   value_alone.parts.front().name.clear();
-  const std::string value = written(value_alone, {1, entries, kFewestDigitsPrecision}, face);
+  const std::string value = label_written(value_alone, {1, entries, kFewestDigitsPrecision}, face);
   const std::string name =
       fig_fit_text(label.parts.front().name, face, size, width - fig_text_width(" = " + value, face, size));
   return name.empty() ? value : name + " = " + value;
