@@ -70,30 +70,47 @@ TurnedLabel turned_label(bool up, double bar_top, double bar_bottom, double leng
   return {bar_top - kGap, false};
 }
 
+// One drawn bar: its markup, value, box in pixels and whether it rises from the baseline (a
+// logarithmic scale's bars all do), and the name its cut takes.
+struct DrawnBar {
+  std::string markup;
+  double value = 0;
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+  bool up = true;
+  std::string name;
+};
+
+std::string with_cut(const DrawnBar& bar, bool cut, const PixelBox& box) {
+  return cut ? svg_cut_around(bar.markup, {box}, bar.name) : bar.markup;
+}
+
 // The bar and its value across it: a shorter form when it must, beyond the bar's end where the
 // plot has room for it, else inside that end, where the bar is cut away around it.
-std::string across_label(const std::string& bar, double v, bool log, double top, double h, double left,
-                         double w, double room, const std::string& name) {
-  const std::string value = fig_fit_number(v, 4, kFewestValueDigits, TextFace::Bold, kValueSize, room);
+std::string across_label(const DrawnBar& bar, double room) {
+  const std::string value =
+      fig_fit_number(bar.value, 4, kFewestValueDigits, TextFace::Bold, kValueSize, room);
   const double width = fig_text_width(value, TextFace::Bold, kValueSize);
-  const ValueLabel label = value_label(log || v >= 0, top, top + h, left + w / 2 - width / 2, width);
-  return (label.inside ? svg_cut_around(bar, {label.box}, name) : bar) + "<text class=\"obp-bt\" x=\"" +
-         svg_fixed1(left + w / 2) + "\" y=\"" + svg_fixed1(label.baseline) + "\" text-anchor=\"middle\">" +
-         svg_escape(value) + "</text>";
+  const double middle = bar.left + bar.width / 2;
+  const ValueLabel label = value_label(bar.up, bar.top, bar.top + bar.height, middle - width / 2, width);
+  return with_cut(bar, label.inside, label.box) + "<text class=\"obp-bt\" x=\"" + svg_fixed1(middle) +
+         "\" y=\"" + svg_fixed1(label.baseline) + "\" text-anchor=\"middle\">" + svg_escape(value) +
+         "</text>";
 }
 
 // The bar and its value turned along it, its digits centred on the bar's middle.
-std::string turned_value_label(const std::string& bar, double v, bool log, double top, double h,
-                               double middle, double size, const std::string& name) {
+std::string turned_value_label(const DrawnBar& bar, double size) {
   constexpr double kMostLength = 72;
-  const std::string value = fig_fit_number(v, 4, kFewestValueDigits, TextFace::Bold, size, kMostLength);
+  const std::string value =
+      fig_fit_number(bar.value, 4, kFewestValueDigits, TextFace::Bold, size, kMostLength);
   const double length = fig_text_width(value, TextFace::Bold, size);
-  const TurnedLabel label = turned_label(log || v >= 0, top, top + h, length);
-  const double baseline = middle + kDigitHeight * size / 2;
+  const TurnedLabel label = turned_label(bar.up, bar.top, bar.top + bar.height, length);
+  const double baseline = bar.left + bar.width / 2 + kDigitHeight * size / 2;
   const PixelBox box{baseline - kDigitHeight * size, label.start - length, baseline, label.start};
-  return (label.inside ? svg_cut_around(bar, {box}, name) : bar) +
-         "<text class=\"obp-bt\" transform=\"translate(" + svg_fixed1(baseline) + "," +
-         svg_fixed1(label.start) + ") rotate(-90)\"" +
+  return with_cut(bar, label.inside, box) + "<text class=\"obp-bt\" transform=\"translate(" +
+         svg_fixed1(baseline) + "," + svg_fixed1(label.start) + ") rotate(-90)\"" +
          (size == kValueSize ? std::string() : svg_font_size(size)) + ">" + svg_escape(value) + "</text>";
 }
 
@@ -156,13 +173,18 @@ std::string fig_draw_bars(const std::vector<std::string>& labels, const std::vec
       const double left = xc - static_cast<double>(k) * w / 2 + static_cast<double>(j) * w;
       const double top = std::min(y, y0);
       const double h = std::fabs(y - y0);
-      const std::string bar = "<rect class=\"" + std::string(bar_class(series.size(), highlighted, i, j)) +
-                              "\" x=\"" + svg_fixed1(left) + "\" y=\"" + svg_fixed1(top) + "\" width=\"" +
-                              svg_fixed1(std::max(w - 1, 1.0)) + "\" height=\"" +
-                              svg_fixed1(std::max(h, 0.5)) + "\"/>";
-      const std::string name = "v" + std::to_string(i * k + j);
-      body += across ? across_label(bar, v, scale->log, top, h, left, w, pitch - 2, name)
-                     : turned_value_label(bar, v, scale->log, top, h, left + w / 2, turned_size, name);
+      const DrawnBar bar{"<rect class=\"" + std::string(bar_class(series.size(), highlighted, i, j)) +
+                             "\" x=\"" + svg_fixed1(left) + "\" y=\"" + svg_fixed1(top) + "\" width=\"" +
+                             svg_fixed1(std::max(w - 1, 1.0)) + "\" height=\"" +
+                             svg_fixed1(std::max(h, 0.5)) + "\"/>",
+                         v,
+                         left,
+                         top,
+                         w,
+                         h,
+                         scale->log || v >= 0,
+                         "v" + std::to_string(i * k + j)};
+      body += across ? across_label(bar, pitch - 2) : turned_value_label(bar, turned_size);
     }
     if (i % label_step == 0) {
       body += "<text class=\"obp-t\" x=\"" + svg_fixed1(xc) + "\" y=\"298\" text-anchor=\"middle\">" +
