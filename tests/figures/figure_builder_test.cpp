@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "core/solve_json.h"
 #include "figure_fixture.h"
 #include "figures/figure_entry.h"
+#include "figures/plot/plot_axes.h"
 #include "figures/sampling/figure_clock.h"
 #include "xml_check.h"
 
@@ -175,6 +177,59 @@ TEST_F(FigureBuilder, GapsAndRefinement) {
   EXPECT_EQ(narrow[0].caption.find("admit no answer"), std::string::npos) << narrow[0].caption;
   // The inner points 3.85 + 0.03 i reach into the band from both sides.
   EXPECT_TRUE(narrow[0].caption.starts_with("The output as x runs from 3.97 to 4.48,")) << narrow[0].caption;
+}
+
+// The pixel columns of a sweep's first line where it rises by more than half the plot's height
+// from one point to the next, with how far apart the two points are.
+std::vector<double> widths_of_steps(const std::string& svg) {
+  const std::size_t at = svg.find("<path class=\"obp-c\" d=\"");
+  if (at == std::string::npos) return {};
+  const std::size_t start = svg.find("d=\"", at) + 3;
+  std::istringstream points(svg.substr(start, svg.find('"', start) - start));
+  std::vector<double> widths;
+  double last_x = NAN;
+  double last_y = NAN;
+  for (std::string point; points >> point;) {
+    const std::size_t comma = point.find(',');
+    const double x = std::stod(point.substr(1, comma - 1));
+    const double y = std::stod(point.substr(comma + 1));
+    if (std::fabs(y - last_y) > kPlotHeight / 2) widths.push_back(x - last_x);
+    last_x = x;
+    last_y = y;
+  }
+  return widths;
+}
+
+// A jump faster than the samples is bisected until the line crosses it within two pixels, not
+// drawn as a ramp between two samples; a smooth line takes no extra samples.
+TEST_F(FigureBuilder, FastStepsAreResolved) {
+  const FigureList& smooth = figures_of(line_request());
+  ASSERT_FALSE(smooth.empty());
+  const std::uint64_t smooth_calls = calls();
+  line([](double x) { return x < 3.3 ? 0.0 : 1.0; });
+  const FigureList& step = figures_of(line_request());
+  ASSERT_FALSE(step.empty());
+  const std::vector<double> widths = widths_of_steps(step[0].svg);
+  ASSERT_EQ(widths.size(), 1u) << step[0].svg;
+  EXPECT_LE(widths.front(), 2.0);
+  EXPECT_GT(calls(), smooth_calls);
+  EXPECT_LE(calls(), smooth_calls + 8);
+}
+
+// A whole-number output (a count) takes no value between two samples: points over whole-number
+// ticks, no line.
+TEST_F(FigureBuilder, CountsAreDrawnAsPointsOverWholeTicks) {
+  test::fixture().body = [](std::string_view, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
+    return test::done({{"y", json::Value::number(test::number_arg(args, "x") < 4.5 ? std::int64_t{3} : 4)}});
+  };
+  const FigureList& figures = figures_of(line_request());
+  ASSERT_FALSE(figures.empty());
+  const std::string& svg = figures[0].svg;
+  EXPECT_EQ(svg.find("<path class=\"obp-c\""), std::string::npos);
+  EXPECT_NE(svg.find("<circle class=\"obp-d\""), std::string::npos);
+  const std::vector<std::string> ticks = test::svg_texts_after(svg, "x=\"90\" ");
+  ASSERT_FALSE(ticks.empty());
+  for (const std::string& tick : ticks) EXPECT_TRUE(tick.ends_with(">3") || tick.ends_with(">4")) << tick;
 }
 
 TEST_F(FigureBuilder, WindowCutIsNeverAnInadmissibleInput) {

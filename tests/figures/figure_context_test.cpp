@@ -40,10 +40,11 @@ TEST(FigureContextTest, LabelOutputAndSummary) {
           .label_output,
       "kind");
   EXPECT_EQ(context_of({number("y", "s", "2.5"), number("z", "", "3")}).summary, "y = 2.5 s;  z = 3");
-  // A first text of 35 characters gets nothing appended.
+  // Where the line is short, a number takes its shortest text as precise as the answer's four
+  // digits ("1234567", not "1.235e+06"), and a list its first entries.
   const std::string long_symbol(28, 'q');
   EXPECT_EQ(context_of({number("y", "", "1"), number(long_symbol, "", "1234567")}).summary,
-            "y = 1;  " + long_symbol + " = 1.235e+06");
+            "y = 1;  " + long_symbol + " = 1234567");
   const std::string long_unit(31, 'u');
   EXPECT_EQ(context_of({number("y", long_unit, "1"), number("z", "", "1")}).summary, "y = 1 " + long_unit);
   const AnswerValue matrix{"P", "", "", json::Value::array({json::Value::array({json::Value::number("1")})})};
@@ -57,6 +58,14 @@ TEST(FigureContextTest, InputsSentence) {
   EXPECT_EQ(fig_inputs_sentence(inputs),
             " Your inputs: x = " + std::string(25, 'a') + "..., v = (list), n = 3.");
   EXPECT_EQ(fig_inputs_sentence({}), "");
+  // A list is cut after a whole entry, never inside a number.
+  EXPECT_EQ(
+      fig_inputs_sentence({{"coefficients", core::InputValue::text("1, 0.9042169856929884, 0.25, 0.001")}}),
+      " Your inputs: coefficients = 1, 0.9042169856929884, ....");
+  EXPECT_EQ(fig_inputs_sentence({{"A", core::InputValue::text("0 1 0 0 0 0; 0 0 1 0 0 0; 0 0 0 1 0 0")}}),
+            " Your inputs: A = 0 1 0 0 0 0; ....");
+  EXPECT_EQ(fig_inputs_sentence({{"s", core::InputValue::text("a short text of many words to cut")}}),
+            " Your inputs: s = a short text of many....");
 }
 
 InputDescription described(std::string symbol, std::string type) {

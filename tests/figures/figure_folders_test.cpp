@@ -1,5 +1,5 @@
 // The figures' folders are libraries of their own, whose include roots stop a wrong-way include
-// between them at build time. This test holds the same order in one readable table (document and
+// between them at build time. This test holds the same order in one readable table (document,
 // reading, plot, sampling, drawers, with the builder and the entry above all of them), reading
 // every include of the folders' files, and finds a new folder that has no place in it yet.
 
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::set<std::string>>& folders_below() {
   static const std::map<std::string, std::set<std::string>> below = {
       {"document", {}},
-      {"reading", {}},
+      {"reading", {"document"}},
       {"plot", {"document", "reading"}},
       {"sampling", {"document", "reading", "plot"}},
       {"drawers", {"document", "reading", "plot", "sampling"}},

@@ -14,6 +14,7 @@
 #include "figures/figure_entry.h"
 #include "figures/sampling/figure_clock.h"
 #include "framework/model_record.h"
+#include "misleading_requests.h"
 #include "text_layout.h"
 
 namespace ob::figures {
@@ -40,6 +41,7 @@ TEST_F(FigureLayout, EveryFigureKeepsItsTextsApartAndOnTheCanvas) {
   std::vector<std::string> requests = ob::test::worked_example_requests();
   ASSERT_EQ(requests.size(), 97u);
   for (const std::string& request : ob::test::hard_input_requests()) requests.push_back(request);
+  for (const std::string& request : test::misleading_requests()) requests.push_back(request);
   // The lists of roots and polynomial coefficients of this model, by the symbols it gives them.
   const std::set<std::string> lists = {
       "num",          "den",         "numz",   "denz",  "poles",      "zeros",       "char_poly",

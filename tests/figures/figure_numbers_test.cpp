@@ -13,10 +13,13 @@
 #include "core/solve_json.h"
 #include "figure_fixture.h"
 #include "figure_requests.h"
+#include "figures/document/figure_label.h"
 #include "figures/figure_entry.h"
 #include "figures/plot/bar_chart.h"
 #include "figures/sampling/figure_clock.h"
 #include "framework/model_record.h"
+#include "json/reader.h"
+#include "misleading_requests.h"
 
 namespace ob::figures {
 namespace {
@@ -26,6 +29,7 @@ const std::vector<FigureRecord>& all_figures() {
   static const std::vector<FigureRecord> figures = [] {
     const ScopedFigureClock clock([]() -> std::uint64_t { return 5'000'000; });
     std::vector<std::string> requests = ob::test::worked_example_requests();
+    for (const std::string& request : test::misleading_requests()) requests.push_back(request);
     for (const std::string& request : ob::test::hard_input_requests()) requests.push_back(request);
     std::vector<FigureRecord> all;
     for (const std::string& request : requests) {
@@ -63,7 +67,7 @@ TEST(FigureNumbers, BarLabelsKeepTheirLeadingDigits) {
   };
   const Case cases[] = {
       {13132, 8, "13132"},       {13068, 8, "13068"},     {0.09091, 4, "0.09091"},
-      {-0.05926, 3, "-0.05926"}, {1.5e100, 6, "1.5e100"}, {123456.7, 16, ""},
+      {-0.05926, 3, "-0.05926"}, {1.5e100, 6, "1.5e100"}, {123456.7, 16, "123457"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> labels;
@@ -81,6 +85,104 @@ TEST(FigureNumbers, BarLabelsKeepTheirLeadingDigits) {
   const std::vector<std::string> written =
       matches(series->svg, std::regex(R"(class="obp-bt"[^>]*>([^<]*)<)"));
   EXPECT_EQ(written, (std::vector<std::string>{"1", "28", "322", "1960", "6769", "13132", "13068", "5040"}));
+}
+
+// A label with too little room shows fewer whole entries of its lists, leaves its later parts
+// out, then takes shorter correct roundings; the value after "=" always stands.
+TEST(FigureNumbers, ShortLabelsDropEntriesPartsAndDigitsNeverCutANumber) {
+  const LabelPart column{
+      "first_column", LabelPart::Kind::List, {1, 0.9042169856929884, 0.2489, 0.001}, {}, {}};
+  const LabelPart mark = fig_number_part("rhp_roots", 0);
+  const LabelPart huge = fig_number_part("Tr_0_100", 5.5813e300, "s");
+  struct Case {
+    FigureLabel label;
+    double characters;  // the room, in characters of the mono face
+    const char* text;
+  };
+  const Case cases[] = {
+      {{{mark, column}, ";  "}, 60, "rhp_roots = 0;  first_column = [1, 0.9042, 0.2489, 0.001]"},
+      {{{mark, column}, ";  "}, 46, "rhp_roots = 0;  first_column = [1, 0.9042, …]"},
+      {{{mark, column}, ";  "}, 37, "rhp_roots = 0;  first_column = [1, …]"},
+      {{{mark, column}, ";  "}, 36, "rhp_roots = 0"},
+      {{{mark, fig_number_part("coefficients[2]", 0.9042169856929884)}, " at "},
+       44,
+       "rhp_roots = 0 at coefficients[2] = 0.9042"},
+      {{{fig_number_part("time_constant", 150000, "s")}, {}}, 23, "time_constant = 1.5e5 s"},
+      {{{huge}, {}}, 22, "Tr_0_100 = 5.581e300 s"},
+      {{{huge}, {}}, 21, "Tr_0_100 = 5.58e300 s"},
+      {{{huge}, {}}, 20, "Tr_0_100 = 5.6e300 s"},
+      {{{huge}, {}}, 16, "Tr_… = 5.6e300 s"},
+  };
+  const double character = fig_text_width("0", TextFace::Mono, 15);
+  for (const Case& c : cases) {
+    EXPECT_EQ(fig_fit_label(c.label, TextFace::Mono, 15, c.characters * character), c.text) << c.characters;
+  }
+}
+
+// Over every figure, a label ends no number early: the only "…" of a mark or top label stands for
+// list entries left out ("[1, …]") or, at the last, for the end of a name before its value.
+TEST(FigureNumbers, NoLabelEndsInsideANumber) {
+  const std::regex mark_text(R"(<text class="obp-mt"[^>]*>([^<]*)</text>)");
+  std::size_t labels = 0;
+  for (const FigureRecord& figure : all_figures()) {
+    for (const std::string& label : matches(figure.svg, mark_text)) {
+      ++labels;
+      EXPECT_EQ(label.find("..."), std::string::npos) << figure.slug << ": " << label;
+      for (std::size_t at = label.find("\u2026"); at != std::string::npos;
+           at = label.find("\u2026", at + 1)) {
+        const std::string after = label.substr(at + 3);
+        EXPECT_TRUE(after.starts_with("]") || after.starts_with(" = ")) << figure.slug << ": " << label;
+      }
+    }
+  }
+  EXPECT_GT(labels, 200u);
+}
+
+// A curve of one output against another pictures a relation: only values of one sweep are drawn
+// so, never a gain over poles nor a numerator over a denominator.
+TEST(FigureNumbers, NoCurveOfUnrelatedLists) {
+  for (const FigureRecord& figure : all_figures())
+    EXPECT_EQ(figure.title.find(" against "), std::string::npos) << figure.slug << ": " << figure.title;
+}
+
+// Every bar carries its value, across the bar or turned along it, so a bar too short to see still
+// tells its size and sign.
+TEST(FigureNumbers, EveryBarCarriesItsValue) {
+  const std::regex bar(R"re(<rect class="obp-b[0-9]?" x="[^"]*" y="([^"]*)")re");
+  const std::regex value(R"(<text class="obp-bt"[^>]*>([^<]*)</text>)");
+  std::size_t charts = 0;
+  for (const FigureRecord& figure : all_figures()) {
+    // A bar chart has no horizontal scale: a grid sweep's shaded cells, under vertical grid
+    // lines, are no bars.
+    if (figure.svg.find("y1=\"44\" x2=") != std::string::npos) continue;
+    std::vector<std::string> bars = matches(figure.svg, bar);
+    std::erase(bars, "28");  // the legend's swatches
+    if (bars.empty()) continue;
+    ++charts;
+    const std::vector<std::string> values = matches(figure.svg, value);
+    EXPECT_EQ(values.size(), bars.size()) << figure.slug;
+    for (const std::string& text : values) EXPECT_FALSE(text.empty()) << figure.slug;
+  }
+  EXPECT_GT(charts, 20u);
+  // The first column of a Routh array: its signs are the point, on bars from -3.75e15 to 5e10,
+  // and every bar's label shows its sign.
+  const std::string request = test::misleading_requests()[3];
+  const json::Value answer = json::read(core::engine_solve_json(control::model(), request)).value();
+  std::size_t negative = 0;
+  for (const json::Value& entry : answer.find("values")->items()) {
+    if (entry.items()[0].as_string() != "first_column") continue;
+    for (const json::Value& x : entry.items()[1].items()) negative += x.to_double().value_or(0) < 0 ? 1 : 0;
+  }
+  EXPECT_GE(negative, 3u);
+  const auto routh = std::find_if(all_figures().begin(), all_figures().end(), [](const FigureRecord& figure) {
+    return figure.caption.starts_with("Every entry of first_column as computed for your inputs (12 entries");
+  });
+  ASSERT_NE(routh, all_figures().end());
+  const std::vector<std::string> values = matches(routh->svg, value);
+  EXPECT_EQ(values.size(), 12u);
+  EXPECT_EQ(static_cast<std::size_t>(std::count_if(values.begin(), values.end(),
+                                                   [](const std::string& v) { return v.starts_with('-'); })),
+            negative);
 }
 
 // Every cell of a numbered grid shows its number or the mark, and the caption counts the marks.
@@ -113,6 +215,13 @@ TEST(FigureNumbers, NoTwoTickLabelsOfOneAxisReadTheSame) {
       std::set<std::string> seen;
       for (const std::string& label : matches(figure.svg, *axis))
         EXPECT_TRUE(seen.insert(label).second) << figure.slug << " repeats the tick label " << label;
+    }
+  }
+  // Labels that count from the first tick start from "+0", never from a rounding's residue.
+  for (const FigureRecord& figure : all_figures()) {
+    const std::vector<std::string> labels = matches(figure.svg, y_tick);
+    if (std::any_of(labels.begin(), labels.end(), [](const std::string& l) { return l.starts_with('+'); })) {
+      EXPECT_EQ(labels.front(), "+0") << figure.slug;
     }
   }
   const FigureRecord* damping = figure_of("ctrl-damping-from-overshoot-live-1");

@@ -419,7 +419,7 @@ TEST(NetworkFigureEndToEnd, ShortestPathDrawsItsGraphFirst) {
       "The 7 edges as given (weights written on them), drawn with the nodes on a circle. Filled: nodes named "
       "by "
       "the answer (A, C, B, D, E). Ringed: nodes named in the inputs (A, E). Under each node: its dist. Your "
-      "inputs: graph = A-B 4, A-C 2, C-B 1, B-D..., start = A, goal = E.");
+      "inputs: graph = A-B 4, A-C 2, C-B 1, ..., start = A, goal = E.");
   EXPECT_NE(network.svg.find(">11</text>"), std::string::npos) << "E is 11 from A";
 }
 

@@ -68,8 +68,9 @@ void expect_well_formed(const FigureDraft& draft) {
   EXPECT_EQ(ob::test::xml_fault(figures.front().svg), "") << figures.front().svg;
 }
 
-// Two poles, two zeros or two polynomial coefficients are lists of numbers: drawn as one vector
-// they would read as a single point (-3, -1), a pole at -3 - 1j. Only the two components of one
+// Two poles, two zeros, two polynomial coefficients, two breakaway points with their gains or two
+// angles are lists of numbers: drawn as one vector they would read as a single point (-3, -1), a
+// pole at -3 - 1j. Only the two components of one
 // quantity (a gain row, a state or input vector) are vectors in the plane.
 TEST(PlaneVectors, ListsOfRootsOrCoefficientsAreNoVectors) {
   const AnswerValue poles{"poles", "", "the closed-loop poles", numbers({-3, -1})};
@@ -77,6 +78,9 @@ TEST(PlaneVectors, ListsOfRootsOrCoefficientsAreNoVectors) {
   const AnswerValue eigenvalues{"lambda", "", "eigenvalues of A", numbers({-1, -2})};
   const AnswerValue roots{"r", "", "roots of the characteristic polynomial", numbers({1, 2})};
   const AnswerValue gain{"K", "", "state-feedback gain (row)", numbers({4, 4})};
+  const AnswerValue points{"points", "", "breakaway/break-in points, ascending", numbers({-5.449, -0.5505})};
+  const AnswerValue gains{"gains", "", "gain K at each point", numbers({9.899, 0.101})};
+  const AnswerValue angles{"angles_deg", "", "asymptote angles in degrees", numbers({90, 270})};
   const InputValue den = InputValue::text("[1, 3]");
   const InputValue query = InputValue::text("[1, 2]");
   struct Case {
@@ -87,6 +91,7 @@ TEST(PlaneVectors, ListsOfRootsOrCoefficientsAreNoVectors) {
   const Case cases[] = {
       {{{"den", den}}, {poles, zeros}, nullptr},
       {{{"den", den}}, {eigenvalues, roots}, nullptr},
+      {{{"den", den}}, {points, gains, angles}, nullptr},
       {{{"den", den}, {"q", query}}, {poles}, nullptr},
       {{{"den", den}, {"q", query}},
        {poles, gain},

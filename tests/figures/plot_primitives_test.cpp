@@ -262,11 +262,17 @@ TEST(FigureBars, ScalesLabelsAndHighlights) {
     return texts;
   };
   auto ones = [](std::size_t n) { return std::vector<std::optional<double>>(n, 1.0); };
-  EXPECT_EQ(count_of(fig_draw_bars(labels(17), {{"", ones(17)}}, {}, "", "", ""), "obp-bt"), 0u);
+  // Every bar is labelled: across the bars where every value fits so, else turned along them.
+  EXPECT_EQ(count_of(fig_draw_bars(labels(17), {{"", ones(17)}}, {}, "", "", ""), "obp-bt"), 17u);
+  const std::string turned = fig_draw_bars(
+      labels(8), {{"", {1.07e-13, -3.75e-12, 1.2e-12, 2e-13, 5e-13, 6e-13, 7e-13, 8e-13}}}, {}, "", "", "");
+  EXPECT_EQ(count_of(turned, "rotate(-90)"), 8u);
+  EXPECT_NE(turned.find(">-3.75e-12<"), std::string::npos);
+  EXPECT_EQ(layout_faults(turned), std::vector<std::string>());
   EXPECT_EQ(count_of(fig_draw_bars(labels(8), {{"a", ones(8)}, {"b", ones(8)}}, {}, "", "", ""), "obp-bt"),
             16u);
   EXPECT_EQ(count_of(fig_draw_bars(labels(9), {{"a", ones(9)}, {"b", ones(9)}}, {}, "", "", ""), "obp-bt"),
-            0u);
+            18u);
   const std::string fifteen = fig_draw_bars(labels(15), {{"", ones(15)}}, {}, "", "", "");
   EXPECT_EQ(count_of(fifteen, "y=\"298\""), 8u);
   // Category labels are cut by width to their slots, value labels lose digits to fit their bars.

@@ -45,11 +45,20 @@ bool increasing(const ComputedVector& v) {
   return true;
 }
 
+// Times or frequencies, increasing, that a curve may run over.
+bool is_sweep(const ComputedVector& v) {
+  return v.entries.size() >= 4 && increasing(v) && fig_names_a_sweep(v.value->meaning);
+}
+
+// The values that follow the sweep entry by entry. A list of its own items (poles, coefficients)
+// shares no index with it: a gain drawn over poles or a numerator over a denominator would picture
+// a relation that does not exist.
 std::vector<const ComputedVector*> partners(const std::vector<ComputedVector>& vectors,
                                             const ComputedVector& d) {
   std::vector<const ComputedVector*> found;
   for (const ComputedVector& v : vectors) {
-    if (v.value->symbol != d.value->symbol && v.entries.size() == d.entries.size() && !is_whole(v))
+    if (v.value->symbol != d.value->symbol && v.entries.size() == d.entries.size() && !is_whole(v) &&
+        !fig_names_a_list(v.value->meaning))
       found.push_back(&v);
   }
   return found;
@@ -202,7 +211,7 @@ std::optional<FigureDraft> fig_draw_curves(const FigureContext& context) {
   const std::vector<ComputedVector> vectors = computed_vectors(context.values);
   if (vectors.empty()) return std::nullopt;
   for (const ComputedVector& x : vectors) {
-    if (x.entries.size() < 4 || !increasing(x)) continue;
+    if (!is_sweep(x)) continue;
     std::vector<const ComputedVector*> ys = partners(vectors, x);
     if (ys.empty()) continue;
     if (ys.size() > kMostPartners) ys.resize(kMostPartners);

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "figures/document/figure_label.h"
 #include "figures/document/number_forms.h"
+#include "figures/plot/mark_label.h"
 #include "figures/plot/series_plot.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
@@ -20,6 +22,10 @@ constexpr std::size_t kProbingAnswers = 15;
 constexpr int kProbingReach = 400;
 constexpr std::uint64_t kRefineFrom = 8;
 constexpr std::size_t kMostShadeLabels = 4;
+// A step of the curve this many times the steps beside it is a feature the samples missed.
+constexpr double kFastStep = 4;
+// Samples that resolving fast steps may take: as many as refining the gaps.
+constexpr std::uint64_t kMostResolving = 25;
 
 struct SweepSample {
   std::vector<std::optional<double>> series;
@@ -87,9 +93,58 @@ class Sweep {
     sample_pass(inner);
   }
 
+  // A step between two neighbouring samples many times larger than the steps beside it is a
+  // feature faster than the samples (a dead time's jump): it is bisected until it spans at most
+  // two pixels, so that the curve shows it where it is and not as a ramp between two samples.
+  void resolve_fast_steps() {
+    const std::uint64_t most = std::min<std::uint64_t>(fig_samples_left(budget_) / 2, kMostResolving);
+    std::uint64_t used = 0;
+    for (std::vector<double> middles = fast_step_middles(); !middles.empty(); middles = fast_step_middles()) {
+      for (const double x : middles) {
+        if (used >= most || !fig_one_more_sample(budget_)) return sort_samples();
+        solve_at(x);
+        ++used;
+      }
+      sort_samples();
+    }
+  }
+
   std::optional<FigureDraft> draft() const;
 
  private:
+  // The middles of the steps between answered neighbours that are unresolved: wider than two
+  // pixels, taller than a tenth of the series' extent and kFastStep times the steps beside them.
+  std::vector<double> fast_step_middles() const {
+    std::vector<const SweepSample*> answered;
+    for (const SweepSample& s : samples_) {
+      if (s.answered()) answered.push_back(&s);
+    }
+    if (answered.size() < 3) return {};
+    const double pixel = (answered.back()->x - answered.front()->x) / kPlotWidth;
+    std::vector<double> middles;
+    for (std::size_t i = 0; i < c_.series.size(); ++i) {
+      std::vector<double> rises(answered.size() - 1, 0.0);
+      double low = 0;
+      double high = 0;
+      for (std::size_t k = 0; k < answered.size(); ++k) {
+        const double y = answered[k]->series[i].value_or(NAN);
+        low = k == 0 ? y : std::min(low, y);
+        high = k == 0 ? y : std::max(high, y);
+        if (k > 0) rises[k - 1] = std::fabs(y - answered[k - 1]->series[i].value_or(NAN));
+      }
+      for (std::size_t k = 0; k < rises.size(); ++k) {
+        const double beside = std::max(k > 0 ? rises[k - 1] : 0.0, k + 1 < rises.size() ? rises[k + 1] : 0.0);
+        const double x0 = answered[k]->x;
+        const double x1 = answered[k + 1]->x;
+        const double middle = (x0 + x1) / 2;
+        if (x1 - x0 > 2 * pixel && rises[k] > 0.1 * (high - low) && rises[k] > kFastStep * beside &&
+            !recorded(middle) && std::find(middles.begin(), middles.end(), middle) == middles.end())
+          middles.push_back(middle);
+      }
+    }
+    return middles;
+  }
+
   SweepSample read_sample(const AnswerValues& values, double x) const {
     SweepSample sample;
     sample.x = x;
@@ -261,11 +316,15 @@ std::optional<FigureDraft> Sweep::draft() const {
   plot.x_high = hi;
   plot.x_title = fig_input_axis_title(c_, kXTitleRoom);
   plot.y_title = y_axis_title(context_, followed, plot.series.size());
-  plot.mark_text =
-      marked ? first_text + " = " + fig_four_digits(y_mark) + " at " + entry + " = " + fig_four_digits(v)
-             : "your " + entry + " = " + fig_four_digits(v);
+  const FigureLabel mark_label =
+      marked ? FigureLabel{{fig_number_part(first_text, y_mark), fig_number_part(entry, v)}, " at "}
+             : FigureLabel{{fig_number_part("your " + entry, v)}, {}};
+  plot.mark_text = fig_fit_label(mark_label, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
   plot.top_label = context_.summary;
   plot.scatter = discrete;
+  plot.whole_y = !constant && std::all_of(followed.begin(), followed.end(), [&](const OutputRef& ref) {
+    return fig_series_is_whole(context_.values, ref);
+  });
   plot.log_x = c_.range_kind == RangeKind::Decades;
 
   std::string quantity;
@@ -317,7 +376,10 @@ std::optional<FigureDraft> fig_draw_input_sweep(FigureBudget& budget, const Figu
     sweep.probe_integers(sweep_size);
   } else {
     sweep.sample_pass(fig_sample_values(candidate, std::max<std::size_t>(sweep_size, 3)));
-    if (!candidate.integer && !candidate.stepped && !candidate.explicit_values) sweep.refine();
+    if (!candidate.integer && !candidate.stepped && !candidate.explicit_values) {
+      sweep.refine();
+      if (candidate.range_kind != RangeKind::Decades) sweep.resolve_fast_steps();
+    }
   }
   return sweep.draft();
 }

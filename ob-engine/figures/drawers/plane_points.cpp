@@ -12,7 +12,7 @@
 #include "figures/plot/plot_axes.h"
 #include "figures/plot/text_plates.h"
 #include "figures/reading/value_readers.h"
-#include "text/ascii.h"
+#include "figures/reading/wording.h"
 
 namespace ob::figures {
 namespace {
@@ -66,27 +66,6 @@ PointLabel point_label(double px, double py, const std::string& text) {
           fig_text_box(left, width, baseline, kLabelSize)};
 }
 
-// A value whose meaning names roots or polynomial coefficients is a list of numbers, not the two
-// components of one quantity: two poles drawn as one point would read as one complex pole.
-bool lists_roots_or_coefficients(std::string_view meaning) {
-  static constexpr std::string_view kListWords[] = {"root",        "pole",      "zero",        "eigenvalue",
-                                                    "coefficient", "numerator", "denominator", "polynomial"};
-  std::string word;
-  const auto is_list_word = [&] {
-    return std::any_of(std::begin(kListWords), std::end(kListWords),
-                       [&](std::string_view w) { return word.starts_with(w); });
-  };
-  for (const char c : meaning) {
-    if (text::is_ascii_letter(static_cast<unsigned char>(c))) {
-      word += text::ascii_lower(c);
-      continue;
-    }
-    if (is_list_word()) return true;
-    word.clear();
-  }
-  return is_list_word();
-}
-
 std::optional<rt::TypedInput> typed(const FigureContext& context, const std::string& name,
                                     const core::InputValue& value) {
   return fig_typed_input(fig_find_description(context.descriptions, name), value);
@@ -117,7 +96,7 @@ TypedInputs typed_inputs(const FigureContext& context) {
       }
     } else if (const auto* numbers = std::get_if<rt::Vector>(&*input);
                numbers != nullptr && numbers->size() == 2 &&
-               !(d != nullptr && lists_roots_or_coefficients(d->meaning))) {
+               !(d != nullptr && fig_names_a_list(d->meaning))) {
       found.vectors.push_back({name, (*numbers)[0], (*numbers)[1], false});
     }
   }
@@ -156,8 +135,7 @@ std::string pixel_pair(const AxisScale& x, const AxisScale& y, double px_value, 
 
 std::optional<FigureDraft> vectors_mode(const FigureContext& context, std::vector<PlaneVector> vectors) {
   for (const AnswerValue& value : context.values) {
-    if (!value.value.is_array() || value.value.items().size() != 2 ||
-        lists_roots_or_coefficients(value.meaning))
+    if (!value.value.is_array() || value.value.items().size() != 2 || fig_names_a_list(value.meaning))
       continue;
     if (const auto numbers = fig_json_numbers(value.value.items())) {
       vectors.push_back({value.symbol, (*numbers)[0], (*numbers)[1], true});

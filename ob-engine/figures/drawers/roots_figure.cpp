@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "figures/document/figure_label.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/document/text_width.h"
 #include "figures/plot/equal_scale.h"
@@ -151,7 +152,8 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
     const std::string text = root.symbol + " = " + fig_complex_text(root.re, root.im);
     const double px = fig_axis_pixel(re_axis, root.re);
     const double py = fig_axis_pixel(im_axis, root.im);
-    const std::string drawn = fig_fit_text(text, TextFace::Mono, kMarkTextSize, kPlotWidth - 8);
+    const FigureLabel root_label{{{root.symbol, LabelPart::Kind::Complex, {root.re, root.im}, {}, {}}}, {}};
+    const std::string drawn = fig_fit_label(root_label, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
     const MarkLabel label = fig_place_mark_label(curves, re_axis, im_axis, px, py,
                                                  fig_text_width(drawn, TextFace::Mono, kMarkTextSize), taken);
     if (label.on_a_curve) on_traces.push_back(taken.back());

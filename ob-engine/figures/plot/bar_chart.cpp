@@ -13,7 +13,6 @@
 namespace ob::figures {
 namespace {
 
-constexpr std::size_t kMostValueLabels = 16;
 constexpr double kValueSize = 13;     // value labels: bold
 constexpr double kCategorySize = 14;  // category labels: mono, like the ticks
 constexpr int kFewestValueDigits = 2;
@@ -51,6 +50,81 @@ ValueLabel value_label(bool up, double bar_top, double bar_bottom, double left, 
   return beyond - height >= bar_bottom + kClear ? label(beyond, false) : label(bar_bottom - kGap, true);
 }
 
+// A value label turned to run up along its bar, for bars too narrow for it across: beyond the
+// bar's end where the plot has room, else inside that end; a short hanging bar at the plot's foot
+// has its label over the zero line instead. `start` is where the text begins, its lower end.
+struct TurnedLabel {
+  double start = 0;
+  bool inside = false;
+};
+
+TurnedLabel turned_label(bool up, double bar_top, double bar_bottom, double length) {
+  constexpr double kGap = 4;
+  constexpr double kClear = 2;
+  if (up) {
+    if (bar_top - kGap - length >= kPlotTop + kClear) return {bar_top - kGap, false};
+    return {bar_top + kGap + length, true};
+  }
+  if (bar_bottom + kGap + length <= kPlotBottom - kClear) return {bar_bottom + kGap + length, false};
+  if (bar_bottom - kGap - length >= bar_top + kClear) return {bar_bottom - kGap, true};
+  return {bar_top - kGap, false};
+}
+
+// One drawn bar: its markup, value, box in pixels and whether it rises from the baseline (a
+// logarithmic scale's bars all do), and the name its cut takes.
+struct DrawnBar {
+  std::string markup;
+  double value = 0;
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+  bool up = true;
+  std::string name;
+};
+
+std::string with_cut(const DrawnBar& bar, bool cut, const PixelBox& box) {
+  return cut ? svg_cut_around(bar.markup, {box}, bar.name) : bar.markup;
+}
+
+// The bar and its value across it: a shorter form when it must, beyond the bar's end where the
+// plot has room for it, else inside that end, where the bar is cut away around it.
+std::string across_label(const DrawnBar& bar, double room) {
+  const std::string value =
+      fig_fit_number(bar.value, 4, kFewestValueDigits, TextFace::Bold, kValueSize, room);
+  const double width = fig_text_width(value, TextFace::Bold, kValueSize);
+  const double middle = bar.left + bar.width / 2;
+  const ValueLabel label = value_label(bar.up, bar.top, bar.top + bar.height, middle - width / 2, width);
+  return with_cut(bar, label.inside, label.box) + "<text class=\"obp-bt\" x=\"" + svg_fixed1(middle) +
+         "\" y=\"" + svg_fixed1(label.baseline) + "\" text-anchor=\"middle\">" + svg_escape(value) +
+         "</text>";
+}
+
+// The bar and its value turned along it, its digits centred on the bar's middle.
+std::string turned_value_label(const DrawnBar& bar, double size) {
+  constexpr double kMostLength = 72;
+  const std::string value =
+      fig_fit_number(bar.value, 4, kFewestValueDigits, TextFace::Bold, size, kMostLength);
+  const double length = fig_text_width(value, TextFace::Bold, size);
+  const TurnedLabel label = turned_label(bar.up, bar.top, bar.top + bar.height, length);
+  const double baseline = bar.left + bar.width / 2 + kDigitHeight * size / 2;
+  const PixelBox box{baseline - kDigitHeight * size, label.start - length, baseline, label.start};
+  return with_cut(bar, label.inside, box) + "<text class=\"obp-bt\" transform=\"translate(" +
+         svg_fixed1(baseline) + "," + svg_fixed1(label.start) + ") rotate(-90)\"" +
+         (size == kValueSize ? std::string() : svg_font_size(size)) + ">" + svg_escape(value) + "</text>";
+}
+
+// Whether every bar's value fits across its own width (its slot when it is alone).
+bool labels_fit_across(const std::vector<BarSeries>& series, double room) {
+  for (const BarSeries& s : series) {
+    for (const std::optional<double>& v : s.values) {
+      if (v && fig_fit_number(*v, 4, kFewestValueDigits, TextFace::Bold, kValueSize, room).empty())
+        return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<AxisScale> fig_bar_value_scale(const std::vector<BarSeries>& series) {
@@ -84,7 +158,11 @@ std::string fig_draw_bars(const std::vector<std::string>& labels, const std::vec
   const double w = std::min(0.78 * slot / static_cast<double>(k), 60.0);
   const double y0 =
       scale->log ? kPlotBottom : kPlotBottom - kPlotHeight * (0 - scale->low) / (scale->high - scale->low);
-  const bool value_labels = k * n <= kMostValueLabels;
+  // Every bar carries its value: across the bar where every value fits so, else all turned to
+  // run along their bars, in a size the bars' spacing leaves room for.
+  const double pitch = k == 1 ? slot : w;
+  const bool across = labels_fit_across(series, pitch - 2);
+  const double turned_size = std::min(kValueSize, pitch - 3);
   const std::size_t label_step = std::max<std::size_t>((n + 13) / 14, 1);
   for (std::size_t i = 0; i < n; ++i) {
     const double xc = kPlotLeft + (static_cast<double>(i) + 0.5) * slot;
@@ -95,26 +173,18 @@ std::string fig_draw_bars(const std::vector<std::string>& labels, const std::vec
       const double left = xc - static_cast<double>(k) * w / 2 + static_cast<double>(j) * w;
       const double top = std::min(y, y0);
       const double h = std::fabs(y - y0);
-      const std::string bar = "<rect class=\"" + std::string(bar_class(series.size(), highlighted, i, j)) +
-                              "\" x=\"" + svg_fixed1(left) + "\" y=\"" + svg_fixed1(top) + "\" width=\"" +
-                              svg_fixed1(std::max(w - 1, 1.0)) + "\" height=\"" +
-                              svg_fixed1(std::max(h, 0.5)) + "\"/>";
-      // A value label keeps to its own bar (its slot when it is alone), with a shorter form when it
-      // must, beyond the bar's end where the plot has room for it, else inside that end.
-      const double room = (k == 1 ? slot : w) - 2;
-      const std::string value =
-          value_labels ? fig_fit_number(v, 4, kFewestValueDigits, TextFace::Bold, kValueSize, room)
-                       : std::string();
-      if (value.empty()) {
-        body += bar;
-        continue;
-      }
-      const double width = fig_text_width(value, TextFace::Bold, kValueSize);
-      const bool up = scale->log || v >= 0;
-      const ValueLabel label = value_label(up, top, top + h, left + w / 2 - width / 2, width);
-      body += label.inside ? svg_cut_around(bar, {label.box}, "v" + std::to_string(i * k + j)) : bar;
-      body += "<text class=\"obp-bt\" x=\"" + svg_fixed1(left + w / 2) + "\" y=\"" +
-              svg_fixed1(label.baseline) + "\" text-anchor=\"middle\">" + svg_escape(value) + "</text>";
+      const DrawnBar bar{"<rect class=\"" + std::string(bar_class(series.size(), highlighted, i, j)) +
+                             "\" x=\"" + svg_fixed1(left) + "\" y=\"" + svg_fixed1(top) + "\" width=\"" +
+                             svg_fixed1(std::max(w - 1, 1.0)) + "\" height=\"" +
+                             svg_fixed1(std::max(h, 0.5)) + "\"/>",
+                         v,
+                         left,
+                         top,
+                         w,
+                         h,
+                         scale->log || v >= 0,
+                         "v" + std::to_string(i * k + j)};
+      body += across ? across_label(bar, pitch - 2) : turned_value_label(bar, turned_size);
     }
     if (i % label_step == 0) {
       body += "<text class=\"obp-t\" x=\"" + svg_fixed1(xc) + "\" y=\"298\" text-anchor=\"middle\">" +

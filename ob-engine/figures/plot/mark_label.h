@@ -9,7 +9,8 @@
 
 namespace ob::figures {
 
-inline constexpr double kMarkTextSize = 15;  // mark labels: DejaVu Sans Mono at 15 px
+inline constexpr double kMarkTextSize = 15;               // mark labels: DejaVu Sans Mono at 15 px
+inline constexpr double kMarkLabelRoom = kPlotWidth - 8;  // the widest a mark label is drawn
 
 struct PixelBox {
   double left = 0;

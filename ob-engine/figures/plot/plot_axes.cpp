@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "figures/document/figure_label.h"
 #include "figures/document/number_forms.h"
 #include "figures/document/svg_document.h"
 #include "figures/document/svg_numbers.h"
@@ -28,13 +29,14 @@ std::int32_t saturating_int32(double x) {
   return static_cast<std::int32_t>(x);
 }
 
-std::vector<double> linear_ticks(double low, double high) {
+std::vector<double> linear_ticks(double low, double high, bool whole) {
   const double span = high - low;
   if (!(span > 0 && std::isfinite(span))) return {low};
   const double raw = span / 5;
   const double p = std::pow(10.0, std::floor(std::log10(raw)));
   const double m = raw / p;
-  const double step = p * (m < 1.5 ? 1 : m < 3 ? 2 : m < 7 ? 5 : 10);
+  const double nice = p * (m < 1.5 ? 1 : m < 3 ? 2 : m < 7 ? 5 : 10);
+  const double step = whole ? std::max(nice, 1.0) : nice;
   const double eps = 1e-9 * step;
   const double limit = high + eps;
   std::vector<double> ticks;
@@ -144,11 +146,11 @@ YAxisTexts y_axis_texts(const std::vector<double>& ticks, std::string_view title
   std::string first = texts.labels.front();
   texts.labels = tick_labels(ticks, true);
   if (title_x_for(texts.labels) < nearest_title) {
-    // Still too wide: the labels count from the first tick as its label reads, and the title
-    // names it.
-    const double base = std::strtod(first.c_str(), nullptr);
+    // Still too wide: the labels count from the first tick, which the title names as its label
+    // reads. The first tick itself is the count's zero: its label reads "+0", not the rounding
+    // of its own label's text.
     std::vector<double> offsets;
-    for (double v : ticks) offsets.push_back(v - base);
+    for (double v : ticks) offsets.push_back(v - ticks.front());
     texts.labels = tick_labels(offsets, true);
     first = fig_short_exponent(first);
     for (std::string& label : texts.labels) {
@@ -202,7 +204,7 @@ void fig_pad_range(double& low, double& high) {
 }
 
 std::vector<double> fig_nice_ticks(const AxisScale& scale) {
-  return scale.log ? log_ticks(scale.low, scale.high) : linear_ticks(scale.low, scale.high);
+  return scale.log ? log_ticks(scale.low, scale.high) : linear_ticks(scale.low, scale.high, scale.whole);
 }
 
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
@@ -280,9 +282,7 @@ void svg_legend(std::string& body, const std::vector<LegendEntry>& entries) {
 
 void svg_mark_label(std::string& body, std::string_view text) {
   if (text.empty()) return;
-  constexpr double kTopLabelSize = 15;
-  const std::string fitted =
-      fig_fit_text(text, TextFace::Mono, kTopLabelSize, kCanvasWidth - kCanvasMargin - kPlotLeft);
+  const std::string fitted = fig_fit_text(text, TextFace::Mono, kTopLabelSize, kTopLabelRoom);
   body += "<text class=\"obp-mt\" x=\"96\" y=\"20\">" + svg_escape(fitted) + "</text>";
 }
 

@@ -33,6 +33,7 @@ struct AxisScale {
   double pixel_low = kPlotLeft;
   double pixel_high = kPlotRight;
   bool log = false;
+  bool whole = false;  // the values are whole numbers: ticks at whole numbers only
 };
 
 struct PlotPoint {

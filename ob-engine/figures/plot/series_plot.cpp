@@ -10,7 +10,6 @@
 #include "figures/document/text_width.h"
 #include "figures/plot/mark_label.h"
 #include "figures/plot/text_plates.h"
-#include "figures/reading/value_readers.h"
 
 namespace ob::figures {
 namespace {
@@ -82,12 +81,13 @@ Shading draw_shading(const std::vector<ShadingSample>& shading, const AxisScale&
 void draw_series_lines(std::string& body, const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
   for (std::size_t i = 0; i < plot.series.size(); ++i) {
     const std::vector<PlotPoint>& points = plot.series[i].points;
-    const std::string d = svg_path_data(points, x, y);
+    // A count takes no value between two of its samples: no line may join them.
+    const std::string d = plot.whole_y ? std::string() : svg_path_data(points, x, y);
     if (!d.empty())
       body += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" + d + "\"/>";
     const auto present = static_cast<std::size_t>(
         std::count_if(points.begin(), points.end(), [](const PlotPoint& p) { return p.present; }));
-    if (!plot.scatter && present > kLineDotsUpTo) continue;
+    if (!plot.scatter && !plot.whole_y && present > kLineDotsUpTo) continue;
     std::size_t counted = 0;
     for (const PlotPoint& point : points) {
       if (!point.present) continue;
@@ -111,8 +111,7 @@ std::optional<Mark> placed_mark(const SeriesPlot& plot, const AxisScale& x, cons
   if (!plot.mark.present || (y.log && !(plot.mark.y > 0))) return std::nullopt;
   const double px = fig_axis_pixel(x, plot.mark.x);
   const double py = fig_axis_pixel(y, plot.mark.y);
-  const std::string text =
-      fig_fit_text(fig_truncate_text(plot.mark_text, 40), TextFace::Mono, kMarkTextSize, kPlotWidth - 8);
+  const std::string text = fig_fit_text(plot.mark_text, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
   std::vector<std::vector<PlotPoint>> curves;
   for (const PlotSeries& series : plot.series) curves.push_back(series.points);
   std::vector<PixelBox> taken;
@@ -158,7 +157,9 @@ std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
   if (ymin > 0 && ymax / ymin > 1000) return fig_y_axis(ymin / 1.3, ymax * 1.3, true);
   if (values.size() > 9) trim_outliers(values, plot, ymin, ymax);
   fig_pad_range(ymin, ymax);
-  return fig_y_axis(ymin, ymax);
+  AxisScale y = fig_y_axis(ymin, ymax);
+  y.whole = plot.whole_y;
+  return y;
 }
 
 std::string fig_draw_series(const SeriesPlot& plot) {

@@ -32,6 +32,7 @@ struct SeriesPlot {
   std::string mark_text;
   std::string top_label;
   bool scatter = false;
+  bool whole_y = false;  // whole-number outputs (counts): points over whole-number ticks, no line between
   bool log_x = false;
 };
 

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "core/input_typing.h"
+#include "figures/document/figure_label.h"
 #include "figures/reading/value_readers.h"
-#include "runtime/text_forms.h"
+#include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::figures {
@@ -13,14 +14,10 @@ namespace {
 
 constexpr std::size_t kMostTracked = 3;
 constexpr std::size_t kMostEntriesTracked = 4;
-constexpr std::size_t kSummaryCharacters = 64;
+constexpr std::string_view kSummarySeparator = ";  ";
 
 std::size_t characters(std::string_view text) {
   return text::code_point_count(text);
-}
-
-std::string sig4(double x) {
-  return rt::format_sig_digits(x, 4);
 }
 
 std::string primary_symbol(const core::Pack& pack, std::string_view key,
@@ -97,10 +94,27 @@ std::optional<std::string> label_output(const AnswerValues& values) {
   return std::nullopt;
 }
 
+// "symbol = value unit" of an answer value as a part of a label; nothing for a value without text.
+std::optional<LabelPart> value_label_part(const AnswerValue& value) {
+  constexpr std::size_t kMostArray = 400;
+  const std::string unit = value.unit == "1" ? std::string() : value.unit;
+  if (const std::optional<double> x = fig_finite_number(value.value))
+    return fig_number_part(value.symbol, *x, unit);
+  if (const auto z = fig_json_complex(value.value))
+    return LabelPart{value.symbol, LabelPart::Kind::Complex, {z->first, z->second}, {}, {}};
+  if (value.value.is_array() && !value.value.items().empty() && value.value.items().size() <= kMostArray) {
+    if (std::optional<std::vector<double>> numbers = fig_json_numbers(value.value.items()))
+      return LabelPart{value.symbol, LabelPart::Kind::List, std::move(*numbers), {}, unit};
+  }
+  if (std::optional<std::string> text = fig_input_value_text(value.value))
+    return fig_text_part(value.symbol, std::move(*text));
+  return std::nullopt;
+}
+
 const AnswerValue& summary_main(const AnswerValues& values, std::string_view primary,
                                 const std::vector<OutputRef>& tracked) {
   for (const AnswerValue& value : values) {
-    if (value.symbol == primary && fig_value_list_text(value)) return value;
+    if (value.symbol == primary && value_label_part(value)) return value;
   }
   if (!tracked.empty() && !tracked.front().entry) {
     if (const AnswerValue* found = fig_find_value(values, tracked.front().symbol)) return *found;
@@ -108,49 +122,50 @@ const AnswerValue& summary_main(const AnswerValues& values, std::string_view pri
   return values.front();
 }
 
-// A main value without text (a matrix) would leave a stray separator: the other part alone.
-std::string joined_summary(const std::string& first, const std::string& second) {
-  if (first.empty()) return second;
-  if (second.empty()) return first;
-  return first + ";  " + second;
+std::size_t written_characters(const std::vector<LabelPart>& parts) {
+  return characters(fig_label_text({parts, std::string(kSummarySeparator)}));
 }
 
-// The first other finite number beside a main value that is no number: both texts, in the
+// The first other finite number beside a main value that is no number: both parts, in the
 // order that fits.
-std::optional<std::string> summary_with_number(const AnswerValues& values, const AnswerValue& main,
-                                               const std::string& t1) {
+std::optional<std::vector<LabelPart>> summary_with_number(const AnswerValues& values, const AnswerValue& main,
+                                                          const std::vector<LabelPart>& first) {
   constexpr std::size_t kPairCharacters = 60;
   for (const AnswerValue& value : values) {
     if (value.symbol == main.symbol || !fig_finite_number(value.value)) continue;
-    const std::optional<std::string> t2 = fig_value_list_text(value);
-    if (!t2) return std::nullopt;
-    return characters(t1) + characters(*t2) <= kPairCharacters ? joined_summary(t1, *t2)
-                                                               : joined_summary(*t2, t1);
+    const std::optional<LabelPart> second = value_label_part(value);
+    if (!second) return std::nullopt;
+    std::vector<LabelPart> parts = first;
+    if (written_characters(first) + written_characters({*second}) <= kPairCharacters)
+      parts.push_back(*second);
+    else
+      parts.insert(parts.begin(), *second);
+    return parts;
   }
   return std::nullopt;
 }
 
-std::string summary_text(const AnswerValues& values, std::string_view primary,
-                         const std::vector<OutputRef>& tracked) {
+// The main value (a matrix has no part) and, where the line has room, one more.
+std::vector<LabelPart> summary_parts(const AnswerValues& values, std::string_view primary,
+                                     const std::vector<OutputRef>& tracked) {
   constexpr std::size_t kFullEnough = 34;
   constexpr std::size_t kAppendedCharacters = 55;
   const AnswerValue& main = summary_main(values, primary, tracked);
-  std::string summary = fig_value_list_text(main).value_or(std::string());
+  std::vector<LabelPart> parts;
+  if (std::optional<LabelPart> part = value_label_part(main)) parts.push_back(std::move(*part));
   if (!fig_finite_number(main.value)) {
-    if (std::optional<std::string> pair = summary_with_number(values, main, summary)) {
-      return fig_truncate_text(*pair, kSummaryCharacters);
-    }
+    if (std::optional<std::vector<LabelPart>> pair = summary_with_number(values, main, parts)) return *pair;
   }
   for (const AnswerValue& value : values) {
     if (&value == &main) continue;
-    if (characters(summary) > kFullEnough) break;
-    if (const std::optional<std::string> t2 = fig_value_list_text(value)) {
-      if (characters(summary) + characters(*t2) <= kAppendedCharacters)
-        summary = joined_summary(summary, *t2);
+    if (written_characters(parts) > kFullEnough) break;
+    if (std::optional<LabelPart> second = value_label_part(value)) {
+      if (written_characters(parts) + written_characters({*second}) <= kAppendedCharacters)
+        parts.push_back(std::move(*second));
       break;
     }
   }
-  return fig_truncate_text(summary, kSummaryCharacters);
+  return parts;
 }
 
 std::string kind_unit(const core::Pack& pack, std::string_view kind) {
@@ -198,6 +213,19 @@ std::vector<InputDescription> input_descriptions(const core::Pack& pack, std::st
   return descriptions;
 }
 
+// The user's text of one input in at most n characters: cut after a whole entry of a list or a
+// matrix row ("1, 0.9042169856929884, ..."), else after a whole word, never inside a number; by
+// characters only when the start is one long word.
+std::string input_text_within(std::string_view text, std::size_t n) {
+  if (text::code_point_count(text) <= n) return std::string(text);
+  const std::string_view head = text.substr(0, text::byte_offset_of_char(text, n - 4));
+  if (const std::size_t entry_end = head.find_last_of(",;"); entry_end != std::string_view::npos)
+    return std::string(head.substr(0, entry_end + 1)) + " ...";
+  if (const std::size_t word_end = head.find_last_of(' '); word_end != std::string_view::npos)
+    return std::string(text::trim_white_space_end(head.substr(0, word_end))) + "...";
+  return fig_truncate_text(text, n);
+}
+
 }  // namespace
 
 const InputDescription* fig_find_description(const std::vector<InputDescription>& descriptions,
@@ -216,28 +244,6 @@ std::optional<rt::TypedInput> fig_typed_input(const InputDescription* descriptio
   return std::move(typed).value();
 }
 
-std::optional<std::string> fig_value_list_text(const AnswerValue& value) {
-  constexpr std::size_t kMostListed = 4;
-  constexpr std::size_t kMostArray = 400;
-  const std::string unit = value.unit.empty() || value.unit == "1" ? std::string() : " " + value.unit;
-  if (const std::optional<double> x = fig_finite_number(value.value))
-    return value.symbol + " = " + sig4(*x) + unit;
-  if (const auto z = fig_json_complex(value.value))
-    return value.symbol + " = " + fig_complex_text(z->first, z->second);
-  if (value.value.is_array() && !value.value.items().empty() && value.value.items().size() <= kMostArray) {
-    if (const auto numbers = fig_json_numbers(value.value.items())) {
-      std::string text = value.symbol + " = [";
-      for (std::size_t i = 0; i < std::min(numbers->size(), kMostListed); ++i) {
-        text += (i > 0 ? ", " : "") + sig4((*numbers)[i]);
-      }
-      return text + (numbers->size() > kMostListed ? ", ..." : "") + "]" + unit;
-    }
-  }
-  if (const std::optional<std::string> text = fig_input_value_text(value.value))
-    return value.symbol + " = " + *text;
-  return std::nullopt;
-}
-
 FigureContext fig_make_context(const core::Pack& pack, std::string_view key,
                                const std::optional<std::string>& target, AnswerValues values,
                                core::RequestInputs inputs) {
@@ -245,7 +251,9 @@ FigureContext fig_make_context(const core::Pack& pack, std::string_view key,
   context.primary = primary_symbol(pack, key, target);
   context.values = std::move(values);
   context.tracked = tracked_outputs(context.values, context.primary);
-  context.summary = summary_text(context.values, context.primary, context.tracked);
+  context.summary = fig_fit_label(
+      {summary_parts(context.values, context.primary, context.tracked), std::string(kSummarySeparator)},
+      TextFace::Mono, kTopLabelSize, kTopLabelRoom);
   context.descriptions = input_descriptions(pack, key);
   context.label_output = label_output(context.values);
   context.inputs = std::move(inputs);
@@ -258,7 +266,7 @@ std::string fig_inputs_sentence(const core::RequestInputs& inputs) {
   std::string sentence = " Your inputs: ";
   for (std::size_t i = 0; i < std::min(inputs.size(), kMostListed); ++i) {
     const std::string text = fig_json_scalar_text(inputs[i].second).value_or("(list)");
-    sentence += (i > 0 ? ", " : "") + inputs[i].first + " = " + fig_truncate_text(text, 28);
+    sentence += (i > 0 ? ", " : "") + inputs[i].first + " = " + input_text_within(text, 28);
   }
   return sentence + ".";
 }

@@ -64,7 +64,7 @@ struct FigureContext {
   std::string primary;
   AnswerValues values;
   std::vector<OutputRef> tracked;
-  std::string summary;
+  std::string summary;  // the answer's main values, fitted to the line over the figure
   std::vector<InputDescription> descriptions;
   std::optional<std::string> label_output;
   core::RequestInputs inputs;
@@ -86,9 +86,6 @@ const InputDescription* fig_find_description(const std::vector<InputDescription>
 }  // namespace ob::figures
 
 namespace ob::figures {
-
-// "symbol = value unit" of an answer value in one short line; nothing for a value without text.
-std::optional<std::string> fig_value_list_text(const AnswerValue& value);
 
 // The context of one request from its solved answer's values (not empty).
 FigureContext fig_make_context(const core::Pack& pack, std::string_view key,

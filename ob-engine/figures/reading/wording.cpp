@@ -1,6 +1,10 @@
 #include "figures/reading/wording.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "figures/reading/value_readers.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
@@ -53,6 +57,24 @@ bool starts_with_formula(std::string_view text) {
   return false;
 }
 
+// Whether a word of the text starts with one of the stems, ASCII letters compared without case.
+bool names_a_word(std::string_view text, std::initializer_list<std::string_view> stems) {
+  std::string word;
+  const auto is_stem = [&] {
+    return std::any_of(stems.begin(), stems.end(),
+                       [&](std::string_view stem) { return word.starts_with(stem); });
+  };
+  for (const char c : text) {
+    if (text::is_ascii_letter(static_cast<unsigned char>(c))) {
+      word += text::ascii_lower(c);
+      continue;
+    }
+    if (is_stem()) return true;
+    word.clear();
+  }
+  return is_stem();
+}
+
 }  // namespace
 
 std::string fig_output_label(const AnswerValues& values, const OutputRef& ref) {
@@ -100,6 +122,15 @@ std::string fig_joined(const std::vector<std::string>& parts, std::string_view s
 std::string fig_output_ref_text(const OutputRef& ref) {
   if (!ref.entry) return ref.symbol;
   return ref.symbol + "[" + std::to_string(*ref.entry + 1) + "]";
+}
+
+bool fig_names_a_list(std::string_view meaning) {
+  return names_a_word(meaning, {"root", "pole", "zero", "eigenvalue", "coefficient", "numerator",
+                                "denominator", "polynomial", "point", "angle"});
+}
+
+bool fig_names_a_sweep(std::string_view meaning) {
+  return !fig_names_a_list(meaning) && names_a_word(meaning, {"time", "frequenc"});
 }
 
 }  // namespace ob::figures

@@ -29,6 +29,14 @@ std::string fig_computed_title(std::string_view text);
 // The texts one after another with the separator between them.
 std::string fig_joined(const std::vector<std::string>& parts, std::string_view separator);
 
+// Whether a meaning names a list of its own items (roots, poles, zeros, eigenvalues, points,
+// angles, polynomial coefficients): such a value's entry j is item j and nothing else, so two of
+// its entries are no vector in the plane, and its entries are no sweep another value follows.
+bool fig_names_a_list(std::string_view meaning);
+// Whether a meaning names the instants of a sweep, times or frequencies, that other values may
+// follow entry by entry.
+bool fig_names_a_sweep(std::string_view meaning);
+
 // "K" for a whole output, "K[1]" for its first entry.
 std::string fig_output_ref_text(const OutputRef& ref);
 

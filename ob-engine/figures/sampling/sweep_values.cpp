@@ -184,6 +184,20 @@ std::optional<double> fig_series_value(const AnswerValues& values, const OutputR
   return fig_finite_number(found->value.items()[*ref.entry]);
 }
 
+bool fig_series_is_whole(const AnswerValues& values, const OutputRef& ref) {
+  const AnswerValue* found = fig_find_value(values, ref.symbol);
+  if (found == nullptr) return false;
+  const json::Value* number = &found->value;
+  if (ref.entry) {
+    if (!found->value.is_array() || found->value.items().size() <= *ref.entry) return false;
+    number = &found->value.items()[*ref.entry];
+  }
+  if (!number->is_number()) return false;
+  std::string_view text = number->number_text();
+  if (text.starts_with('-')) text.remove_prefix(1);
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool fig_is_users_value(double x, double v) {
   return std::fabs(x - v) <= std::max(std::fabs(v), 1e-300) * 1e-12;
 }

@@ -29,6 +29,8 @@ std::string fig_candidate_label(const SweepCandidate& candidate, std::size_t mos
 std::string fig_input_axis_title(const SweepCandidate& candidate, double room);
 std::string fig_output_display_name(const AnswerValues& values, std::string_view symbol);
 std::optional<double> fig_series_value(const AnswerValues& values, const OutputRef& ref);
+// Whether the output is a whole number as the answer writes it ("2", not "2.0"): a count.
+bool fig_series_is_whole(const AnswerValues& values, const OutputRef& ref);
 
 // Whether a sample value stands for the user's own: within max(|v|, 1e-300) x 1e-12 of it.
 bool fig_is_users_value(double x, double v);

@@ -1,0 +1,39 @@
+// Requests whose figures once misled an engineer: labels cut inside a number, two breakaway
+// points drawn as one, unrelated lists drawn as a curve, offset axes, unlabelled bars, a fast
+// step between samples and integer counts joined by slopes. The figure tests draw them beside
+// the worked examples and the hardest inputs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "figure_requests.h"
+
+namespace ob::figures::test {
+
+inline std::vector<std::string> misleading_requests() {
+  using ob::test::figure_request;
+  return {
+      figure_request("ctrl_routh_hurwitz", {{"coefficients", "1, 0.9042169856929884, 0.25, 0.001"}}),
+      figure_request("ctrl_first_order_specs", {{"K", "-3620.09"}, {"tau", "150000"}}),
+      figure_request("ctrl_rise_time_second", {{"zeta", "0.5"}, {"wn", "1e-300"}}),
+      figure_request("ctrl_routh_hurwitz",
+                     {{"coefficients", "1, 2, 3e5, 4, 5e10, 6, 7, 8, 9, 1e11, 11, 12"}}),
+      figure_request("ctrl_tustin",
+                     {{"num", "1"}, {"den", "1, 1e6, 1e9, 1e11, 1e12, 1e12, 1e11, 1e9"}, {"T", "0.001"}}),
+      figure_request("ctrl_breakaway_points", {{"num", "1, 3"}, {"den", "1, 1, 0"}}),
+      figure_request("ctrl_damping_from_overshoot", {{"OS", "2.2e-302"}}),
+      figure_request(
+          "ctrl_stability_margins",
+          {{"num", "-0.06541"},
+           {"den", "1.0, 4.38e-05, 0.1015, 5.639e-06, 0.09182, 11860.0, 4.734e-05, 0.0005742, 3.539e-05"}}),
+      figure_request("ctrl_lqr", {{"A", "0 1 0 0; 0 0 1 0; 0 0 0 1; -24 -50 -35 -10"},
+                                  {"B", "0, 0, 0, 1"},
+                                  {"Q", "1 0 0 0; 0 1 0 0; 0 0 1 0; 0 0 0 1"},
+                                  {"R", "1"}}),
+      figure_request("ctrl_parallel_connection",
+                     {{"num1", "0.5, 2, 3"}, {"den1", "1, 10, 30"}, {"num2", "1, 1"}, {"den2", "1, 20"}}),
+  };
+}
+
+}  // namespace ob::figures::test
