@@ -67,13 +67,10 @@ bool InputQueue::waits_a_frame(const Event& event, const Taken& taken) {
       if (is_modifier(event.code)) return taken.characters;
       return event.action == GLFW_PRESS && read_by_gui(event.code, event.mods) &&
              std::find(taken.released.begin(), taken.released.end(), event.code) != taken.released.end();
-    case Kind::Button:
-      return taken.characters || taken.keys || taken.wheel;
-    case Kind::Pointer:
-      return taken.wheel;
+    case Kind::Button: return taken.characters || taken.keys || taken.wheel;
+    case Kind::Pointer: return taken.wheel;
     case Kind::Character:
-    case Kind::Wheel:
-      return false;
+    case Kind::Wheel: return false;
   }
   return false;
 }

@@ -53,7 +53,7 @@ class GlfwRepaint final : public RepaintSignal {
 struct RunnerState {
   WindowClient* client = nullptr;
   InputQueue input;
-  bool woken = false;   // an event came in since the loop last looked
+  bool woken = false;    // an event came in since the loop last looked
   bool exposed = false;  // the window's contents were lost or resized: the next frame is drawn
 };
 
