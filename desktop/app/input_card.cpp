@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/fonts.h"
+#include "app/pasted_text.h"
 #include "app/widgets.h"
 #include "imgui.h"
 #include "imgui_internal.h"
@@ -35,10 +36,13 @@ ImVec2 text_box_padding(float across, float down) {
 }
 
 // A text box that reports Enter: true when it lost the focus in this frame with Enter pressed.
-bool text_box(const char* id, std::string& text, const char* hint, float width, bool take_focus) {
+// A paste into it takes `paste_separator` for its tabs and line breaks.
+bool text_box(const char* id, std::string& text, const char* hint, float width, bool take_focus,
+              std::string_view paste_separator) {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, text_box_padding(6.0f, 4.0f));
   ImGui::SetNextItemWidth(width);
   if (take_focus) ImGui::SetKeyboardFocusHere();
+  const PasteSeparator separator(paste_separator);
   if (hint != nullptr) {
     ImGui::InputTextWithHint(id, hint, &text);
   } else {
@@ -79,11 +83,14 @@ void input_editor(InputField& field, const std::optional<std::string>& focus, bo
                        : !field.required        ? "leave empty for the default"
                                                 : nullptr;
     const bool take_focus = focus.has_value() && *focus == field.symbol;
-    if (text_box("##value", field.value, hint, editor_width, take_focus)) compute = true;
+    const bool list = field.type == "vector" || field.type == "matrix";
+    if (text_box("##value", field.value, hint, editor_width, take_focus,
+                 list ? kListSeparator : kBlankSeparator))
+      compute = true;
   }
   if (unit_width == 0.0f) return;
   ImGui::SameLine();
-  if (text_box("##unit", field.unit, nullptr, unit_width - 12.0f, false)) compute = true;
+  if (text_box("##unit", field.unit, nullptr, unit_width - 12.0f, false, kBlankSeparator)) compute = true;
   hover_text("Unit (any unit of the same kind, e.g. " + field.kind_unit + ")");
 }
 
