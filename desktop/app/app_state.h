@@ -44,6 +44,9 @@ struct CapabilityPage {
   bool figures_dark = false;
   bool figures_not_redrawn = false;  // the re-render for the theme on show failed
   bool busy = false;
+  // The answer of the computation asked for on the page on show is brought into view when it
+  // arrives; that of the computation a page starts when it opens is not (the page opens at its top).
+  bool answer_to_reveal = false;
   // At most one computation of a page runs at a time: the id of the one running, and the newest
   // Compute pressed meanwhile, which starts when the running one reports.
   std::optional<std::uint64_t> running_id;

@@ -16,6 +16,7 @@
 #include "app/widgets.h"
 #include "bridge/model_index.h"
 #include "imgui.h"
+#include "imgui_internal.h"
 
 namespace ob::desktop {
 namespace {
@@ -41,6 +42,15 @@ CapabilityLink reading_section(const App& app, const CapabilityPage& page, const
   return clicked;
 }
 
+// Brings the card just drawn into view: whole when it fits, else its top part as tall as the view.
+void reveal_last_card() {
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const ImRect card(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  const float bottom = std::min(card.Max.y, card.Min.y + window->InnerRect.GetHeight());
+  ImGui::ScrollToRect(window, ImRect(card.Min, ImVec2(card.Max.x, bottom)),
+                      ImGuiScrollFlags_KeepVisibleEdgeY);
+}
+
 void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
   const std::optional<std::string> focus = std::exchange(app.focus_input, std::nullopt);
   const CapabilityLink reading_link = reading_section(app, page, palette);
@@ -60,6 +70,7 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
       Frame frame(card_frame(palette));
       answer_card(*page.result, palette);
     }
+    if (!page.busy && std::exchange(page.answer_to_reveal, false)) reveal_last_card();
     add_space(10.0f);
     if (page.result->solved && page.result->explanation) {
       {

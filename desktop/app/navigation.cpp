@@ -106,6 +106,7 @@ void start_compute(App& app) {
   if (page == nullptr) return;
   ++app.compute_id;
   page->busy = true;
+  page->answer_to_reveal = !app.page_changed;
   ComputeJob job{app.result_sender, page->form, page->model_entry,  app.repaint,
                  app.compute_id,    app.dark,   app.figure_services};
   if (page->running_id || app.compute_threads >= kMaxComputeThreads) {

@@ -1,6 +1,7 @@
 #include "app/pasted_text.h"
 
 #include "imgui.h"
+#include "text/utf8.h"
 
 namespace ob::desktop {
 namespace {
@@ -30,7 +31,7 @@ const char* read_clipboard(void* user_data) {
   static std::string text;
   const char* clipboard = backend_reader != nullptr ? backend_reader(user_data) : nullptr;
   if (clipboard == nullptr) return nullptr;
-  text = pasted_text(clipboard, box_separator);
+  text = pasted_text(text::valid_utf8(clipboard), box_separator);
   return text.c_str();
 }
 
