@@ -20,6 +20,10 @@ bool enter_pressed() {
          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
 }
 
+bool key_pressed(ImGuiKey key) {
+  return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), /*repeat=*/true);
+}
+
 bool next_cell() {
   const bool visible = ImGui::TableNextColumn();
   ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;

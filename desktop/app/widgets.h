@@ -18,6 +18,9 @@ bool next_cell();
 // An Enter key press in this frame's input (auto-repeats of a held key included).
 bool enter_pressed();
 
+// A press of the key in this frame's input (auto-repeats of a held key included).
+bool key_pressed(ImGuiKey key);
+
 // Vertical space below the last widget, in addition to the item spacing.
 void add_space(float points);
 
