@@ -72,6 +72,7 @@ class Frame {
 // Unicode upper-casing with the full case mappings (ß becomes SS).
 std::string upper_case(std::string_view text);
 
+// Labels and links show a text as `plain_text` writes it: a script group's braces do not show.
 void label(std::string_view text, ImFont* font, ImU32 colour);
 // Wrapped at the end of the region.
 void wrapped_label(std::string_view text, ImFont* font, ImU32 colour);
