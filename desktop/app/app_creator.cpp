@@ -6,6 +6,7 @@
 #include "app/fonts.h"
 #include "app/frame.h"
 #include "app/navigation.h"
+#include "app/pasted_text.h"
 #include "app/question_flow.h"
 #include "app/theme.h"
 #include "bridge/figure_bridge.h"
@@ -76,6 +77,7 @@ void apply_open_value(App& app, const std::string& value) {
 std::unique_ptr<WindowClient> app_creator(const WindowContext& context, const CommandLine& line) {
   ImGui::SetCurrentContext(context.gui);
   use_fonts(ImGui::GetIO());  // registered and baked while the window was being made
+  separate_pasted_text(ImGui::GetIO());
   const bool dark = start_dark(line.theme);
   apply_theme(dark);
   std::unique_ptr<App> app = make_app(dark, context.repaint, start_detached);

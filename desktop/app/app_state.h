@@ -44,6 +44,10 @@ struct CapabilityPage {
   bool figures_dark = false;
   bool figures_not_redrawn = false;  // the re-render for the theme on show failed
   bool busy = false;
+  // The answer of the computation asked for on the page on show is brought into view when it
+  // arrives; that of the computation a page starts when it opens is not (the page opens at its top).
+  bool answer_to_reveal = false;
+  bool compute_focused = false;  // Tab from the last input gave the Compute button the keyboard focus
   // At most one computation of a page runs at a time: the id of the one running, and the newest
   // Compute pressed meanwhile, which starts when the running one reports.
   std::optional<std::uint64_t> running_id;
@@ -79,6 +83,7 @@ struct App {
   std::string search_text;                                               // the side panel's search box
   std::size_t selected_hit = 0;           // the highlighted row of the search results
   bool focus_search = false;              // Ctrl+K: the search box takes the keyboard focus
+  bool focus_ask = false;                 // Ctrl+L: the ask box takes the keyboard focus
   std::string ask_text;                   // the ask box, or the --ask question
   std::optional<AskPrefill> ask_prefill;  // the last question that was read
   std::optional<AskNotice> ask_message;   // the last question that was not read

@@ -16,6 +16,7 @@
 #include "app/widgets.h"
 #include "bridge/model_index.h"
 #include "imgui.h"
+#include "imgui_internal.h"
 
 namespace ob::desktop {
 namespace {
@@ -41,6 +42,28 @@ CapabilityLink reading_section(const App& app, const CapabilityPage& page, const
   return clicked;
 }
 
+// Brings the card just drawn into view: whole when it fits, else its top part as tall as the view.
+void reveal_last_card() {
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const ImRect card(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  const float bottom = std::min(card.Max.y, card.Min.y + window->InnerRect.GetHeight());
+  ImGui::ScrollToRect(window, ImRect(card.Min, ImVec2(card.Max.x, bottom)),
+                      ImGuiScrollFlags_KeepVisibleEdgeY);
+}
+
+// PageUp and PageDown scroll the page by most of its view, Ctrl+Home and Ctrl+End to its ends
+// (only while no text is edited: there they move the caret).
+void scroll_keys() {
+  constexpr float kPageShare = 0.9f;  // a page step keeps a line or two of the last view
+  const float step = ImGui::GetWindowHeight() * kPageShare;
+  if (key_pressed(ImGuiKey_PageDown)) ImGui::SetScrollY(ImGui::GetScrollY() + step);
+  if (key_pressed(ImGuiKey_PageUp)) ImGui::SetScrollY(std::max(ImGui::GetScrollY() - step, 0.0f));
+  const ImGuiIO& io = ImGui::GetIO();
+  if (!io.KeyCtrl || io.WantTextInput) return;
+  if (key_pressed(ImGuiKey_Home)) ImGui::SetScrollY(0.0f);
+  if (key_pressed(ImGuiKey_End)) ImGui::SetScrollY(ImGui::GetScrollMaxY());
+}
+
 void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
   const std::optional<std::string> focus = std::exchange(app.focus_input, std::nullopt);
   const CapabilityLink reading_link = reading_section(app, page, palette);
@@ -52,7 +75,7 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
   InputCardRequests requests;
   {
     Frame frame(card_frame(palette));
-    input_card(page.form, page.key, page.busy, focus, palette, requests);
+    input_card(page.form, page.key, page.busy, focus, page.compute_focused, palette, requests);
   }
   add_space(10.0f);
   if (page.result) {
@@ -60,6 +83,7 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
       Frame frame(card_frame(palette));
       answer_card(*page.result, palette);
     }
+    if (!page.busy && std::exchange(page.answer_to_reveal, false)) reveal_last_card();
     add_space(10.0f);
     if (page.result->solved && page.result->explanation) {
       {
@@ -70,6 +94,7 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
     }
   }
   figures_section(page, palette);
+  if (requests.focus_input) app.focus_input = requests.focus_input;
   if (requests.back_to_example) restore_worked_example(page.form);
   if (requests.back_to_example || requests.compute) start_compute(app);
   // Last: it replaces the page drawn above.
@@ -113,7 +138,13 @@ ColumnLayout column_layout(float available) {
 void central_page(App& app, const Palette& palette) {
   constexpr int kTopFrames = 3;  // the focus is taken a frame or two after the page is first drawn
   ImGui::BeginChild("##page_scroll", ImVec2(0.0f, 0.0f), false);
-  if (std::exchange(app.page_changed, false)) app.page_top_frames = kTopFrames;
+  if (std::exchange(app.page_changed, false)) {
+    app.page_top_frames = kTopFrames;
+    // Tab goes on into the new page's inputs, not back to the search box that opened it; a box
+    // being typed into keeps the focus.
+    if (!ImGui::IsAnyItemActive()) ImGui::SetWindowFocus();
+  }
+  scroll_keys();
   const ColumnLayout layout = column_layout(ImGui::GetContentRegionAvail().x);
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + layout.indent);
   ImGui::BeginGroup();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/frame_digest.h"
 #include "raster/halved_levels.h"
 
 namespace ob::desktop {
@@ -46,6 +47,7 @@ std::unique_ptr<FigureTexture> make_gl_texture(const RasterImage& image) {
   for (std::size_t level = 0; level < halves.size(); ++level)
     upload_level(static_cast<GLint>(level + 1), halves[level]);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  note_texture_upload();
   return std::make_unique<GlTexture>(name, image.width, image.height);
 }
 

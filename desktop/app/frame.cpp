@@ -21,6 +21,7 @@ constexpr ImGuiWindowFlags kPanelFlags =
 
 // The window's backend reports a letter key by its upper-case ASCII code.
 constexpr int kKeyK = 'K';
+constexpr int kKeyL = 'L';
 
 bool is_enter(int key) {
   return key == ImGui::GetKeyIndex(ImGuiKey_Enter) || key == ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter);
@@ -82,6 +83,7 @@ void about_window(App& app, const Palette& palette) {
                               style.FramePadding.x * 2.0f + style.ItemInnerSpacing.x * 2.0f;
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(std::max(420.0f, title_width), 0.0f));
+    if (key_pressed(ImGuiKey_Escape)) open = false;
     const bool shown = ImGui::Begin(title.c_str(), &open,
                                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
@@ -147,6 +149,10 @@ bool take_key_press(App& app, int key, bool command) {
   if (!command) return false;
   if (key == kKeyK) {
     app.focus_search = true;
+    return true;
+  }
+  if (key == kKeyL) {
+    app.focus_ask = true;
     return true;
   }
   if (!is_enter(key)) return false;

@@ -14,7 +14,7 @@ void frame_update(App& app);
 
 // The raw-input hook: a Ctrl+Enter press is taken out of the GUI's input (no widget sees it) and
 // counted for the next frame; a Ctrl+K press is taken and moves the keyboard focus to the search
-// box. True when the press was taken.
+// box, a Ctrl+L press to the ask box. True when the press was taken.
 bool take_key_press(App& app, int key, bool command);
 
 }  // namespace ob::desktop

@@ -7,6 +7,7 @@
 
 #include "app/fonts.h"
 #include "app/navigation.h"
+#include "app/plain_text.h"
 #include "app/widgets.h"
 #include "bridge/model_index.h"
 #include "imgui.h"
@@ -37,10 +38,11 @@ void topic_rows(const IndexTopic& topic, const std::string& model_id,
     const bool selected = open && open->first == model_id && open->second == cap.key;
     ImGui::PushID(cap.key.c_str());
     // A row cannot wrap: a title too long for the panel ends with an ellipsis and shows whole on hover.
-    const std::string shown = elided(cap.title, row_font, ImGui::GetContentRegionAvail().x);
+    const std::string title = plain_text(cap.title);
+    const std::string shown = elided(title, row_font, ImGui::GetContentRegionAvail().x);
     if (ImGui::Selectable((shown + "##row").c_str(), selected))
       clicks.capability = CapabilityRef{model_id, cap.key};
-    if (shown != cap.title) hover_text(cap.title);
+    if (shown != title) hover_text(title);
     ImGui::PopID();
     if (selected && reveal) ImGui::SetScrollHereY(0.5f);
   }

@@ -67,6 +67,12 @@ void start_waiting(App& app) {
   launch(app, *page, std::move(job));
 }
 
+// A page replaces the one on show, and the About window over it.
+void show_page(App& app, Page page) {
+  app.page = std::move(page);
+  app.about_open = false;
+}
+
 }  // namespace
 
 void open_capability(App& app, std::string_view model_id, std::string_view key, bool compute_at_once) {
@@ -83,7 +89,7 @@ void open_capability(App& app, std::string_view model_id, std::string_view key, 
   page.form = std::move(*form);
   page.model_entry = entry;
   page.figures_dark = app.dark;
-  app.page = std::move(page);
+  show_page(app, std::move(page));
   // A new page gets a new id, so no result of an earlier page can be taken for one of its own.
   ++app.compute_id;
   app.reveal_capability = {std::string(model_id), std::string(key)};
@@ -93,12 +99,12 @@ void open_capability(App& app, std::string_view model_id, std::string_view key, 
 }
 
 void open_overview(App& app, std::string model_id) {
-  app.page = OverviewPage{std::move(model_id)};
+  show_page(app, OverviewPage{std::move(model_id)});
   app.page_changed = true;
 }
 
 void open_home(App& app) {
-  app.page = HomePage{};
+  show_page(app, HomePage{});
 }
 
 void start_compute(App& app) {
@@ -106,6 +112,7 @@ void start_compute(App& app) {
   if (page == nullptr) return;
   ++app.compute_id;
   page->busy = true;
+  page->answer_to_reveal = !app.page_changed;
   ComputeJob job{app.result_sender, page->form, page->model_entry,  app.repaint,
                  app.compute_id,    app.dark,   app.figure_services};
   if (page->running_id || app.compute_threads >= kMaxComputeThreads) {

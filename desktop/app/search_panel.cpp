@@ -21,10 +21,6 @@ namespace {
 
 using CapabilityRef = std::pair<std::string, std::string>;  // (model id, key)
 
-bool key_pressed(ImGuiKey key) {
-  return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), /*repeat=*/true);
-}
-
 // The box, as wide as the panel; true when the user changed its text in this frame.
 bool search_field(App& app) {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <utility>
 
 #include "app/fonts.h"
 #include "app/navigation.h"
@@ -54,6 +55,7 @@ void ask_box(App& app, float row_top) {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
   centre_in_row(row_top, ImGui::GetFontSize() + 10.0f);
   ImGui::SetNextItemWidth(width - 70.0f);
+  if (std::exchange(app.focus_ask, false)) ImGui::SetKeyboardFocusHere();
   ImGui::InputTextWithHint("##ask", kAskHint, &app.ask_text);
   const bool entered = ImGui::IsItemDeactivated() && enter_pressed();
   ImGui::PopStyleVar();
@@ -136,7 +138,8 @@ void about_contents(const Palette& palette) {
   wrapped_label("Everything is computed on this computer. The app makes no network connection.", body);
   add_space(6.0f);
   wrapped_label(
-      "Keyboard: Ctrl+K search \u00B7 Enter compute \u00B7 \u2191 \u2193 choose a search result \u00B7 Esc "
+      "Keyboard: Ctrl+K search \u00B7 Ctrl+L ask \u00B7 Enter compute \u00B7 \u2191 \u2193 choose a search "
+      "result \u00B7 Esc "
       "clear the "
       "search",
       small);

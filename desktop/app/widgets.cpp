@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/fonts.h"
+#include "app/plain_text.h"
 #include "app/styled_text.h"
 #include "imgui_internal.h"
 #include "text/utf8.h"
@@ -18,6 +19,10 @@ namespace ob::desktop {
 bool enter_pressed() {
   return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
+}
+
+bool key_pressed(ImGuiKey key) {
+  return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), /*repeat=*/true);
 }
 
 bool next_cell() {
@@ -91,9 +96,10 @@ std::string upper_case(std::string_view text) {
 }
 
 void label(std::string_view text, ImFont* font, ImU32 colour) {
+  const std::string plain = plain_text(text);
   ImGui::PushFont(font);
   ImGui::PushStyleColor(ImGuiCol_Text, colour);
-  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  ImGui::TextUnformatted(plain.data(), plain.data() + plain.size());
   ImGui::PopStyleColor();
   ImGui::PopFont();
 }
@@ -133,7 +139,8 @@ void draw_lines(const WrappedText& placed, ImFont* font, ImU32 colour) {
 }  // namespace
 
 void wrapped_label(std::string_view text, ImFont* font, ImU32 colour) {
-  const WrappedText placed = place_wrapped(text, font);
+  const std::string plain = plain_text(text);
+  const WrappedText placed = place_wrapped(plain, font);
   if (ImGui::ItemAdd(placed.box, 0)) draw_lines(placed, font, colour);
 }
 
@@ -154,7 +161,8 @@ bool link(std::string_view text, ImFont* font, ImU32 colour, std::string_view id
   const std::string_view id_text = id.empty() ? text : id;
   const ImGuiID item_id = window->GetID(id_text.data(), id_text.data() + id_text.size());
   // A link longer than the region wraps at its end, word by word.
-  const WrappedText placed = place_wrapped(text, font);
+  const std::string plain = plain_text(text);
+  const WrappedText placed = place_wrapped(plain, font);
   if (!ImGui::ItemAdd(placed.box, item_id)) return false;
   bool hovered = false;
   bool held = false;

@@ -18,6 +18,9 @@ bool next_cell();
 // An Enter key press in this frame's input (auto-repeats of a held key included).
 bool enter_pressed();
 
+// A press of the key in this frame's input (auto-repeats of a held key included).
+bool key_pressed(ImGuiKey key);
+
 // Vertical space below the last widget, in addition to the item spacing.
 void add_space(float points);
 
@@ -69,6 +72,7 @@ class Frame {
 // Unicode upper-casing with the full case mappings (ß becomes SS).
 std::string upper_case(std::string_view text);
 
+// Labels and links show a text as `plain_text` writes it: a script group's braces do not show.
 void label(std::string_view text, ImFont* font, ImU32 colour);
 // Wrapped at the end of the region.
 void wrapped_label(std::string_view text, ImFont* font, ImU32 colour);

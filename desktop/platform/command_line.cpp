@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/utf8.h"
+
 namespace ob::desktop {
 
 namespace {
@@ -30,7 +32,10 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
   }
   line.open = value_after_first(args, "--open");
   line.theme = value_after_first(args, "--theme");
+  // The question is shown as given: a byte that is not UTF-8 shows as U+FFFD, not as part of the
+  // character after it.
   line.ask = value_after_first(args, "--ask");
+  if (line.ask) line.ask = text::valid_utf8(*line.ask);
   return line;
 }
 

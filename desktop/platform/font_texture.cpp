@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "imgui_impl_opengl3.h"
+#include "platform/frame_digest.h"
 
 namespace ob::desktop {
 
@@ -47,6 +48,7 @@ void FontTexture::upload(ImFontAtlas& atlas) {
   // The card holds the glyphs now; a later bake makes the pixels again.
   atlas.ClearTexData();
   texture_ = texture;
+  note_texture_upload();
   atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
 }
 

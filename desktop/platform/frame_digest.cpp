@@ -30,10 +30,17 @@ class Digest {
   std::uint64_t value_ = 0xCBF29CE484222325ull;
 };
 
+std::uint64_t texture_uploads = 0;  // the window's thread alone makes textures
+
 }  // namespace
+
+void note_texture_upload() {
+  ++texture_uploads;
+}
 
 std::uint64_t frame_digest(const ImDrawData& data) {
   Digest digest;
+  digest.add(&texture_uploads, sizeof(texture_uploads));
   digest.add(&data.DisplaySize, sizeof(data.DisplaySize));
   for (int i = 0; i < data.CmdListsCount; ++i) {
     const ImDrawList& list = *data.CmdLists[i];

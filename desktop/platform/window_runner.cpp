@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "imgui_internal.h"
 #include "platform/font_texture.h"
 #include "platform/frame_digest.h"
+#include "platform/input_queue.h"
 
 namespace ob::desktop {
 namespace {
@@ -50,31 +50,11 @@ class GlfwRepaint final : public RepaintSignal {
   bool requested_ = false;
 };
 
-// Keys and characters reach the GUI through one queue, in the order they came, fed between
-// frames as the GUI can take them: it reads key states once a frame, so a key pressed and
-// released between two frames must be seen down in one of them; a text field applies a frame's
-// characters before its keys, one key press a frame, and drops characters typed while Ctrl is
-// down in that frame.
-struct QueuedInput {
-  bool character;
-  int key;
-  int scancode;
-  int action;
-  int mods;
-  unsigned int code_point;
-};
-
-// A shortcut the client takes (Ctrl+K focuses the search box) moves the typing focus only in
-// the frames after it: the next frame asks for the focus and the one after gives it, and the
-// field drops the characters of the frame that gives it. The input queued behind the shortcut
-// (typed ahead while the program was busy) waits those frames out.
-constexpr int kFramesInputWaits = 2;
-
 struct RunnerState {
   WindowClient* client = nullptr;
-  std::deque<QueuedInput> input;
-  int frames_input_waits = 0;
-  bool woken = false;  // an event came in since the loop last looked
+  InputQueue input;
+  bool woken = false;    // an event came in since the loop last looked
+  bool exposed = false;  // the window's contents were lost or resized: the next frame is drawn
 };
 
 RunnerState& state_of(GLFWwindow* window) {
@@ -85,73 +65,10 @@ void wake(GLFWwindow* window) {
   state_of(window).woken = true;
 }
 
-bool is_modifier(int key) {
-  return key == GLFW_KEY_LEFT_CONTROL || key == GLFW_KEY_RIGHT_CONTROL || key == GLFW_KEY_LEFT_SHIFT ||
-         key == GLFW_KEY_RIGHT_SHIFT || key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT ||
-         key == GLFW_KEY_LEFT_SUPER || key == GLFW_KEY_RIGHT_SUPER;
-}
-
-// A press the GUI acts on: a key it maps (arrows, Enter, BackSpace ...; its letters only serve
-// Ctrl shortcuts) or any key with a command modifier held. Other presses only come with their
-// characters, which need no frame of their own.
-bool read_by_gui(const QueuedInput& input) {
-  if ((input.mods & (GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SUPER)) != 0) return true;
-  const ImGuiIO& io = ImGui::GetIO();
-  return std::find(io.KeyMap, io.KeyMap + ImGuiKey_A, input.key) != io.KeyMap + ImGuiKey_A;
-}
-
-void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
+void expose(GLFWwindow* window) {
   RunnerState& state = state_of(window);
   state.woken = true;
-  state.input.push_back({false, key, scancode, action, mods, 0});
-}
-
-void on_character(GLFWwindow* window, unsigned int code_point) {
-  RunnerState& state = state_of(window);
-  state.woken = true;
-  state.input.push_back({true, 0, 0, 0, 0, code_point});
-}
-
-// Whether a key change must wait for the next frame: a modifier change after characters this
-// frame took (it would apply to them), or the press of a key the GUI acts on after that key's
-// release this frame (the GUI would see the key held, not pressed again).
-bool waits_a_frame(const QueuedInput& input, bool characters_taken, const std::vector<int>& released) {
-  if (is_modifier(input.key)) return characters_taken;
-  return input.action == GLFW_PRESS && read_by_gui(input) &&
-         std::find(released.begin(), released.end(), input.key) != released.end();
-}
-
-// Before a frame: the queued input it can take, in order, up to and with the first press the
-// GUI acts on. The client sees each press first; one it takes holds the rest.
-void feed_input(GLFWwindow* window) {
-  RunnerState& state = state_of(window);
-  if (state.frames_input_waits > 0 && --state.frames_input_waits > 0) return;
-  bool characters_taken = false;
-  std::vector<int> released;
-  while (!state.input.empty()) {
-    const QueuedInput input = state.input.front();
-    if (input.character) {
-      state.input.pop_front();
-      ImGui_ImplGlfw_CharCallback(window, input.code_point);
-      characters_taken = true;
-      continue;
-    }
-    if (waits_a_frame(input, characters_taken, released)) return;
-    state.input.pop_front();
-    if (input.action != GLFW_RELEASE && state.client != nullptr &&
-        state.client->take_key_press(input.key, (input.mods & GLFW_MOD_CONTROL) != 0)) {
-      state.frames_input_waits = kFramesInputWaits;
-      return;
-    }
-    ImGui_ImplGlfw_KeyCallback(window, input.key, input.scancode, input.action, input.mods);
-    if (input.action == GLFW_RELEASE) released.push_back(input.key);
-    if (input.action == GLFW_PRESS && read_by_gui(input)) return;
-  }
-}
-
-// Input still queued, or frames it waits out: further frames must follow.
-bool input_pending(const RunnerState& state) {
-  return !state.input.empty() || state.frames_input_waits > 0;
+  state.exposed = true;
 }
 
 // The GUI backend's callbacks are installed by hand so that input goes through the queue and
@@ -165,20 +82,28 @@ void install_callbacks(GLFWwindow* window) {
     wake(w);
     ImGui_ImplGlfw_CursorEnterCallback(w, entered);
   });
-  glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int mods) {
+  glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int /*mods*/) {
     wake(w);
-    ImGui_ImplGlfw_MouseButtonCallback(w, button, action, mods);
+    state_of(w).input.button(button, action);
   });
   glfwSetScrollCallback(window, [](GLFWwindow* w, double x, double y) {
     wake(w);
-    ImGui_ImplGlfw_ScrollCallback(w, x, y);
+    state_of(w).input.wheel(x, y);
   });
-  // The GUI reads the pointer's place itself each frame; a move only has to wake the loop.
-  glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { wake(w); });
-  glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { wake(w); });
-  glfwSetWindowRefreshCallback(window, wake);
-  glfwSetKeyCallback(window, on_key);
-  glfwSetCharCallback(window, on_character);
+  glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
+    wake(w);
+    state_of(w).input.pointer_moved(x, y);
+  });
+  glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int scancode, int action, int mods) {
+    wake(w);
+    state_of(w).input.key(key, scancode, action, mods);
+  });
+  glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int code_point) {
+    wake(w);
+    state_of(w).input.character(code_point);
+  });
+  glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { expose(w); });
+  glfwSetWindowRefreshCallback(window, expose);
   glfwSetMonitorCallback(ImGui_ImplGlfw_MonitorCallback);
 }
 
@@ -211,12 +136,18 @@ void set_icon(GLFWwindow* window, const std::optional<RgbaImage>& icon) {
   glfwSetWindowIcon(window, 1, &image);
 }
 
-void draw_frame(GLFWwindow* window, WindowClient& client) {
+// The GUI's frame, up to its draw data.
+void gui_frame(InputQueue& input, WindowClient& client) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
+  input.apply_pointer(ImGui::GetIO());
   ImGui::NewFrame();
   client.frame();
   ImGui::Render();
+}
+
+// The frame's draw data onto the screen.
+void present(GLFWwindow* window) {
   int width = 0;
   int height = 0;
   glfwGetFramebufferSize(window, &width, &height);
@@ -258,18 +189,23 @@ Wake wait_idle(GLFWwindow* window, GlfwRepaint& repaint, std::optional<double> b
 }
 
 // Frames follow input: the loop sleeps until an event (a worker's repaint request included),
-// then draws a few frames so that the GUI settles (hover, focus changes), and goes on while one
-// frame differs from the one before: the toolkit sizes auto-sized windows and scroll bars a frame
-// or two after their contents change, and an idle loop would leave the screen half laid out.
-// Idle, it draws nothing but the blinks of a text field's caret.
+// then runs the GUI's frame for it and one more, which carries out what the first asked for at
+// its end (a link that replaces the page after drawing it), and goes on while one frame differs
+// from the one before: the toolkit sizes auto-sized windows and scroll bars a frame or two after
+// their contents change, and an idle loop would leave the screen half laid out. A frame whose
+// draw data is the one on screen is not drawn again: the pointer moving over a still page costs
+// the GUI's frames, not the rasterising. Idle, the loop runs nothing but the blinks of a text
+// field's caret.
 void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, FontTexture& font_texture,
                 GlfwRepaint& repaint) {
-  constexpr int kFramesAfterEvent = 3;
+  constexpr int kFramesAfterEvent = 1;
   constexpr int kMostChangingFrames = 30;  // something that changes every frame is an animation's business
   constexpr double kAnimationPeriod = 1.0 / 60;
+  RunnerState& state = state_of(window);
   int settle_frames = kFramesAfterEvent;
   int changing_frames = 0;
   std::uint64_t last_digest = 0;
+  std::optional<std::uint64_t> shown_digest;  // of the frame on screen
   bool first = true;
   std::optional<double> blink_at;
   while (!glfwWindowShouldClose(window)) {
@@ -286,17 +222,21 @@ void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, Fo
       if (!blink_only) settle_frames = kFramesAfterEvent;
     }
     // This frame shows what woke the loop so far; only what comes later wakes it again.
-    state_of(window).woken = false;
+    state.woken = false;
     repaint.take_request();
-    feed_input(window);
-    draw_frame(window, client);
-    blink_at = next_caret_blink();
+    state.input.feed(window, &client);
+    gui_frame(state.input, client);
     const std::uint64_t digest = frame_digest(*ImGui::GetDrawData());
+    if (digest != shown_digest || std::exchange(state.exposed, false)) {
+      present(window);
+      shown_digest = digest;
+    }
+    blink_at = next_caret_blink();
     // A blink changes the caret and nothing that a later frame would lay out again.
     changing_frames = digest != last_digest && !blink_only ? changing_frames + 1 : 0;
     last_digest = digest;
     bool another = changing_frames > 0 && changing_frames <= kMostChangingFrames;
-    if (input_pending(state_of(window))) another = true;
+    if (state.input.pending()) another = true;
     if (client.update_fonts()) {
       font_texture.upload(atlas);
       another = true;

@@ -8,15 +8,28 @@
 namespace ob::text {
 
 char32_t decode_code_point(std::string_view text, std::size_t pos, std::size_t* length) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  std::size_t n = utf8_sequence_length(lead);
-  if (pos + n > text.size() || (n > 1 && lead < 0xC0)) n = 1;
-  *length = n;
-  if (n == 1) return lead;
-  // The lead byte keeps 7 - n payload bits of an n-byte sequence.
-  char32_t c = lead & (0x7F >> n);
-  for (std::size_t i = 1; i < n; ++i) c = (c << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
-  return c;
+  // The decoder checks every continuation byte: a lead byte whose sequence breaks off is one
+  // U+FFFD, and the character that broke it off is read next, not swallowed.
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto end = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+  auto at = static_cast<std::int32_t>(pos);
+  UChar32 c = 0;
+  U8_NEXT(bytes, at, end, c);
+  *length = static_cast<std::size_t>(at) - pos;
+  return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+}
+
+std::string valid_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for_each_code_point(text, [&](char32_t c, std::size_t at, std::size_t length) {
+    if (c == U'\uFFFD') {
+      append_utf8(out, c);
+    } else {
+      out += text.substr(at, length);
+    }
+  });
+  return out;
 }
 
 void append_utf8(std::string& out, char32_t c) {
@@ -40,8 +53,8 @@ void append_utf8(std::string& out, char32_t c) {
 
 std::size_t byte_offset_of_char(std::string_view text, std::size_t k) {
   std::size_t i = 0;
-  for (; k > 0 && i < text.size(); --k) i += utf8_sequence_length(static_cast<unsigned char>(text[i]));
-  return std::min(i, text.size());
+  for (; k > 0 && i < text.size(); --k) next_code_point(text, i);
+  return i;
 }
 
 std::string echo(std::string_view text, std::size_t max_chars) {

@@ -1,6 +1,7 @@
 #pragma once
-// Walking UTF-8 text by code point. Texts inside the engine are valid UTF-8; a truncated
-// sequence at the end is taken as far as it goes, never read past.
+// Walking UTF-8 text by code point. Texts inside the engine are valid UTF-8; text from outside
+// may not be: each malformed sequence (its longest start that could begin a character) reads as
+// one U+FFFD, and the character after it stays.
 
 #include <cstddef>
 #include <string>
@@ -50,6 +51,10 @@ void for_each_code_point_text(std::string_view text, F&& f) {
   for_each_code_point(text,
                       [&](char32_t, std::size_t at, std::size_t length) { f(text.substr(at, length)); });
 }
+
+// The text with each malformed sequence replaced by U+FFFD: what a display shows for it, given
+// to a display that would otherwise take the next character into it.
+std::string valid_utf8(std::string_view text);
 
 // The number of code points.
 inline std::size_t code_point_count(std::string_view text) {

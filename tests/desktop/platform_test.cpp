@@ -11,10 +11,12 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/command_line.h"
 #include "platform/threads.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -100,6 +102,12 @@ TEST(CommandLine, ReadsTheConsoleFaceAndTheWindowValues) {
        "control_systems/ctrl_pade",
        {},
        "lead compensator design: phi_max_deg = 30"},
+      // A malformed byte shows as one U+FFFD, and the "(" after it stays.
+      {{"--ask", "peak time \xc3\x28 zeta = 0.6, wn = 5"},
+       ConsoleAction::None,
+       {},
+       {},
+       "peak time \uFFFD( zeta = 0.6, wn = 5"},
   };
   for (const CommandLineCase& c : cases) {
     CommandLine line = read_command_line(c.args);
@@ -110,6 +118,22 @@ TEST(CommandLine, ReadsTheConsoleFaceAndTheWindowValues) {
     EXPECT_EQ(line.theme, c.theme) << shown;
     EXPECT_EQ(line.ask, c.ask) << shown;
   }
+}
+
+TEST(MalformedText, EachBrokenSequenceIsOneReplacementAndTheNextCharacterStays) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xc3(b", "a\uFFFD(b"},                  // a lead byte whose continuation is missing
+      {"\xff\xfe", "\uFFFD\uFFFD"},              // bytes that start nothing
+      {"\xe2\x82(", "\uFFFD("},                  // a three-byte start broken off after two
+      {"\xc0\x80", "\uFFFD\uFFFD"},              // an over-long form
+      {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},    // a surrogate
+      {"\xe2\x82\xac \u00e8", "\u20ac \u00e8"},  // well formed, kept
+      {"\xe2\x82", "\uFFFD"},                    // cut off at the end
+  };
+  for (const auto& [given, shown] : cases) EXPECT_EQ(ob::text::valid_utf8(given), shown) << given;
+  std::size_t length = 0;
+  EXPECT_EQ(ob::text::decode_code_point("\xc3(", 0, &length), U'\uFFFD');
+  EXPECT_EQ(length, 1u);
 }
 
 }  // namespace

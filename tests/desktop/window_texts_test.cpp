@@ -14,10 +14,12 @@
 #include "app/central_column.h"
 #include "app/input_card.h"
 #include "app/overview_page.h"
+#include "app/plain_text.h"
 #include "app/styled_text.h"
 #include "app/top_bar.h"
 #include "app/widgets.h"
 #include "app/window_start.h"
+#include "bridge/model_table.h"
 #include "embedded/font_sans_ttf.h"
 #include "window_fixtures.h"
 
@@ -249,6 +251,35 @@ TEST(WindowStart, OptionsWithTheBuiltInIcon) {
   EXPECT_EQ(options.icon->height, 256);
   EXPECT_EQ(options.icon->pixels.size(), 256u * 256u * 4u);
   EXPECT_FALSE(decode_png("not a png"));
+}
+
+TEST(PlainText, ScriptGroupsShowWithoutTheirBraces) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Mapping an s-plane pole to the z-plane (z = e^{sT})",
+       "Mapping an s-plane pole to the z-plane (z = e^(sT))"},
+      {"K e^{-theta s}/(tau s + 1)", "K e^(-theta s)/(tau s + 1)"},
+      {"x_{k+1} = A x_k", "x_(k+1) = A x_k"},
+      {"K = (R + B^T P B)^{-1} B^T P A", "K = (R + B^T P B)^(-1) B^T P A"},
+      {"x^{2} and \u03C9_{\u03B8}", "x^2 and \u03C9_\u03B8"},  // one character needs no parentheses
+      {"e^{x_{k}}", "e^(x_k)"},                                // nested groups
+      {"e^{a_{k+1}}", "e^(a_(k+1))"},
+      {"(1 - z^{-1}) Z{G(s)/s}", "(1 - z^(-1)) Z{G(s)/s}"},  // a brace that groups no script stays
+      {"e^{unclosed", "e^{unclosed"},
+      {"a^{}", "a^()"},
+  };
+  for (const auto& [text, plain] : cases) EXPECT_EQ(plain_text(text), plain) << text;
+}
+
+TEST(PlainText, NoTitleOrPurposeOfTheModelShowsScriptBraces) {
+  const ModelDocument* document = document_of(kOwnModelId);
+  ASSERT_NE(document, nullptr);
+  for (const auto& [key, cap] : document->caps) {
+    for (const std::string& text : {cap.name, cap.purpose}) {
+      const std::string plain = plain_text(text);
+      EXPECT_EQ(plain.find("^{"), std::string::npos) << key << ": " << plain;
+      EXPECT_EQ(plain.find("_{"), std::string::npos) << key << ": " << plain;
+    }
+  }
 }
 
 }  // namespace

@@ -55,6 +55,21 @@ Findings inspect(const Shot& screen, const Theme& theme) {
   return found;
 }
 
+bool answer_card_ends_in_view(const Shot& screen, const Theme& theme, int button_row, int x) {
+  if (button_row < 0 || x >= screen.width) return false;
+  int card_ends = 0;  // changes from the card fill to the page's background, going down
+  bool in_card = true;
+  for (int y = button_row; y < screen.height && card_ends < 2; ++y) {
+    const Rgb pixel = screen.at(x, y);
+    if (same(pixel, theme.card)) in_card = true;
+    if (same(pixel, theme.background) && in_card) {
+      in_card = false;
+      ++card_ends;
+    }
+  }
+  return card_ends == 2;
+}
+
 int failure_text_pixels(const Shot& screen, const Theme& theme) {
   int pixels = 0;
   for (int y = 0; y < screen.height; ++y) {

@@ -62,6 +62,11 @@ bool page_with_answer(const Findings& findings);
 
 std::string describe(const Findings& findings);
 
+// Down the column x (inside the cards' right margin) from the Compute button's row: the button's
+// card, a gap, the next card (the answer's), and then the page again: the answer card ends on
+// screen, its last value in view.
+bool answer_card_ends_in_view(const Shot& screen, const Theme& theme, int button_row, int x);
+
 // Pixels of the central page in the theme's failure colour: the ask notice's message above a page.
 int failure_text_pixels(const Shot& screen, const Theme& theme);
 

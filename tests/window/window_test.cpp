@@ -10,7 +10,12 @@
 // and one it cannot read must leave its notice, in the failure colour, above the home page.
 // Keys typed ahead in one batch (Ctrl+A, BackSpace then Enter) must all act, and a question
 // asked from a page scrolled to its figures must have its reply in view. Left alone, the window
-// must draw nothing (its processor time over 10 s idle).
+// must draw nothing (its processor time over 10 s idle), and a hundred pointer moves over a still
+// page must cost a small share of a core. Pasted spreadsheet cells and lines must stay apart (a
+// paste through the test's own clipboard owner), a burst of keys followed at once by a click must
+// act in that order, a whole task must work from the keyboard alone (search, open, two inputs,
+// Compute, the answer, Ctrl+End, Ctrl+L), Escape must close About, and Compute on a page with a
+// reading card above its form must bring its answer into view.
 // The log tells how long start-up took to the first drawn frame. Closing the window must end the program
 // promptly with exit code 0.
 //
@@ -30,11 +35,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -352,6 +359,107 @@ class VirtualServer {
   mutable bool typing_ahead_ = false;
 };
 
+// The clipboard, as another program that copied a text holds it: the owner of the CLIPBOARD
+// selection, which hands its text to the window on request, on a display connection and a thread
+// of its own.
+class Clipboard {
+ public:
+  explicit Clipboard(const std::string& display_name) : display_(XOpenDisplay(display_name.c_str())) {
+    if (display_ == nullptr) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    selection_ = XInternAtom(display_, "CLIPBOARD", False);
+    utf8_ = XInternAtom(display_, "UTF8_STRING", False);
+    targets_ = XInternAtom(display_, "TARGETS", False);
+    server_ = std::thread([this] { serve(); });
+  }
+  ~Clipboard() {
+    stop_ = true;
+    if (server_.joinable()) server_.join();
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  Clipboard(const Clipboard&) = delete;
+  Clipboard& operator=(const Clipboard&) = delete;
+
+  // Copies `text`: the window's next paste gets it.
+  void copy(const std::string& text) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      text_ = text;
+      owned_ = false;
+    }
+    wait_until_owned();
+  }
+
+ private:
+  void wait_until_owned() const {
+    for (int tries = 0; tries < 200; ++tries) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (owned_) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  void answer(const XSelectionRequestEvent& request) {
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.display = request.display;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = request.property != None ? request.property : request.target;
+    if (request.target == targets_) {
+      Atom offered[] = {utf8_, XA_STRING, targets_};
+      XChangeProperty(display_, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(offered), 3);
+    } else if (request.target == utf8_ || request.target == XA_STRING) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      XChangeProperty(display_, request.requestor, reply.property, request.target, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text_.data()), static_cast<int>(text_.size()));
+    } else {
+      reply.property = None;
+    }
+    XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+    XFlush(display_);
+  }
+
+  void serve() {
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    while (!stop_) {
+      bool take = false;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        take = !owned_;
+      }
+      if (take) {
+        XSetSelectionOwner(display_, selection_, window_, CurrentTime);
+        XFlush(display_);
+        std::lock_guard<std::mutex> lock(mutex_);
+        owned_ = true;
+      }
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == SelectionRequest) answer(event.xselectionrequest);
+      }
+      poll(&connection, 1, 10);
+    }
+  }
+
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  Atom selection_ = 0;
+  Atom utf8_ = 0;
+  Atom targets_ = 0;
+  mutable std::mutex mutex_;
+  std::string text_;
+  bool owned_ = true;
+  std::atomic<bool> stop_ = false;
+  std::thread server_;
+};
+
 // The program under test runs several times slower when built with the sanitizers.
 bool wait_until(double timeout_ms, const std::function<bool()>& done) {
   const Clock::time_point start = Clock::now();
@@ -515,6 +623,36 @@ std::optional<long> write_calls(pid_t pid) {
   return calls;
 }
 
+// A hundred pointer moves over the still page, some 30 a second, cost a small share of a core: a
+// move that changes nothing on screen is not drawn (each cost four drawn frames, 3.4 cores in all
+// under the virtual server's software GL). The write calls tell the frames: a drawn frame's swap
+// is some seven of them, the toolkit's reading of the pointer a few more.
+bool pointer_moves_cost_little(const VirtualServer& server, pid_t pid) {
+  constexpr int kMoves = 100;
+  constexpr double kMostSeconds = 0.5;
+  const std::optional<double> time_before = processor_seconds(pid);
+  const std::optional<long> writes_before = write_calls(pid);
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < kMoves; ++i) {
+    server.move_pointer(400 + i * 8, 300 + i % 7);
+    std::this_thread::sleep_for(std::chrono::milliseconds(33));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::optional<double> time_after = processor_seconds(pid);
+  const std::optional<long> writes_after = write_calls(pid);
+  if (!time_before || !time_after || !writes_before || !writes_after) {
+    std::printf("FAIL: the program's processor time or writes cannot be read (pid %d)\n",
+                static_cast<int>(pid));
+    return false;
+  }
+  const double seconds = *time_after - *time_before;
+  std::printf("%d pointer moves in %.1f s: %.2f s of processor time, %ld write calls\n", kMoves,
+              ms_since(start) / 1000.0, seconds, *writes_after - *writes_before);
+  const bool cheap = seconds <= kMostSeconds * ob::testing::kTimeBoundFactor;
+  if (!cheap) std::printf("FAIL: moving the pointer over a still page keeps drawing\n");
+  return cheap;
+}
+
 // Left alone, with nothing computing and no text field in use, the window draws nothing: over
 // 10 s it writes nothing to the display (each frame would) and its processor time stays near
 // nothing (drawing 4 frames a second cost 11 % of a core under the virtual server's software GL).
@@ -542,7 +680,7 @@ bool idle_window_draws_nothing(const VirtualServer& server, const std::string& /
               *time_after - *time_before, kIdleSeconds, share * 100.0, writes);
   const bool idle = share <= kMostIdleShare * ob::testing::kTimeBoundFactor && writes <= kMostWriteCalls;
   if (!idle) std::printf("FAIL: the idle window keeps drawing\n");
-  return idle;
+  return pointer_moves_cost_little(server, pid) && idle;
 }
 
 // From a page scrolled to its figures, keys typed ahead in one batch into the ask box: Ctrl+A
@@ -633,7 +771,14 @@ bool about_shown_after_still_click(const VirtualServer& server, const std::strin
   if (!saved_shot(server, import, shot)) return false;
   std::printf("screenshot %s: %d pixels changed over the page\n", shot.c_str(), changed);
   if (!shown) std::printf("FAIL: no About window within 1.5 s of a click without pointer movement\n");
-  return shown;
+  server.tap(server.find_window("ombrix-control-systems"), XK_Escape);
+  const bool closed = wait_until(1500, [&] {
+    changed = differing_pixels(before, server.grab(), kCentralMarginX, 60, kScreenWidth, kScreenHeight);
+    return changed < kWindowPixels / 20;
+  });
+  std::printf("Escape: %d pixels of the page differ from before About\n", changed);
+  if (!closed) std::printf("FAIL: Escape did not close About\n");
+  return shown && closed;
 }
 
 bool typed_characters_and_about(const VirtualServer& server, const std::string& import,
@@ -721,6 +866,243 @@ bool long_title_opened_by_search(const VirtualServer& server, const std::string&
   if (!saved_shot(server, import, shot)) return false;
   std::printf("screenshot %s: the Smith fit's page\n", shot.c_str());
   return true;
+}
+
+// Places on a capability page at the window's full width, from the top row of its Compute
+// button: the first row of text boxes above it, the buttons in it.
+constexpr int kFirstBoxX = 590;
+constexpr int kSecondBoxX = 1038;
+constexpr int kBoxAboveButton = 31;
+constexpr int kComputeX = 427;
+constexpr int kResetX = 530;
+constexpr int kButtonMiddle = 15;
+
+// Where the pointer rests between checks: the top bar's empty stretch, which nothing reacts to.
+void pointer_aside(const VirtualServer& server) {
+  server.move_pointer(1135, kAskBoxY);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+int compute_button_row(const VirtualServer& server, const Theme& theme) {
+  return inspect(server.grab(), theme).button_row;
+}
+
+// The central page left of its scroll bar, below the top bar (from `top` to `bottom`).
+int page_pixels_differing(const Shot& a, const Shot& b, int top = 60, int bottom = kBottomY) {
+  return differing_pixels(a, b, kCentralMarginX, top, kScreenWidth - 30, bottom);
+}
+
+void paste(const VirtualServer& server, Window window, Clipboard& clipboard, const std::string& text) {
+  server.ctrl_tap(window, XK_a);
+  clipboard.copy(text);
+  server.ctrl_tap(window, XK_v);
+}
+
+// Two spreadsheet cells pasted into theta stay two words: "0.5 2" is no number and the answer
+// says so (it was computed as 0.52). A question on two lines pasted into the ask box is read as
+// on one line: its page opens with its answer and no notice.
+bool pasted_cells_and_lines_stay_apart(const VirtualServer& server, const std::string& import,
+                                       const std::string& folder, const Theme& theme,
+                                       const Visit& /*visit*/) {
+  const Window window = server.find_window("ombrix-control-systems");
+  Clipboard clipboard(server.name());
+  const int button = compute_button_row(server, theme);
+  server.click(kFirstBoxX, button - kBoxAboveButton);
+  paste(server, window, clipboard, "0.5\t2");
+  server.tap(window, XK_Return);
+  Findings found;
+  const bool refused = wait_until(20000, [&] {
+    found = inspect(server.grab(), theme);
+    return found.bad_pixels >= kNoticeTextPixels && found.good_pixels < kNoticeTextPixels;
+  });
+  std::string shot = folder + "/paste_cells_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: %s\n", shot.c_str(), describe(found).c_str());
+  if (!refused) std::printf("FAIL: \"0.5<TAB>2\" pasted into theta was computed\n");
+  server.click(400, kAskBoxY);
+  paste(server, window, clipboard, "peak time: zeta = 0.6\nwn = 5");
+  server.tap(window, XK_Return);
+  int notice = 0;
+  const bool read = wait_until(20000, [&] {
+    const Shot screen = server.grab();
+    found = inspect(screen, theme);
+    notice = failure_text_pixels(screen, theme);
+    return page_with_answer(found) && notice < kNoticeTextPixels;
+  });
+  shot = folder + "/paste_question_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: %s, %d pixels in the failure colour\n", shot.c_str(), describe(found).c_str(),
+              notice);
+  if (!read) std::printf("FAIL: a question pasted on two lines was not read\n");
+  return refused && read;
+}
+
+// The coefficients box after Enter, as a screenshot of its row.
+bool same_box(const Shot& a, const Shot& b, int box_y) {
+  return differing_pixels(a, b, kCentralMarginX, box_y - 14, kScreenWidth / 2, box_y + 14) < 30;
+}
+
+// Rows of a spreadsheet pasted into the coefficients become the list typed as "1, 6, 11, 6"
+// (they were glued into 16116). Keys typed in a burst and a click on Compute at once give the
+// screen that typing them slowly and then clicking gives: the click comes after every key (it
+// used to compute the first three coefficients).
+bool keys_and_clicks_in_order(const VirtualServer& server, const std::string& import,
+                              const std::string& folder, const Theme& theme, const Visit& /*visit*/) {
+  constexpr const char* kPolynomial = "2, 7, 13, 11, 5, 1, 0.5, 0.25, 0.125";
+  const Window window = server.find_window("ombrix-control-systems");
+  Clipboard clipboard(server.name());
+  const int button = compute_button_row(server, theme);
+  const int box_y = button - kBoxAboveButton;
+  server.click(kFirstBoxX, box_y);
+  server.ctrl_tap(window, XK_a);
+  server.type(window, "1, 6, 11, 6");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const Shot typed = server.grab();
+  paste(server, window, clipboard, "1\t6\r\n11\t6\r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const bool rows_listed = same_box(typed, server.grab(), box_y);
+  std::printf("rows pasted into the coefficients %s the list typed\n",
+              rows_listed ? "show as" : "DIFFER from");
+
+  server.ctrl_tap(window, XK_a);
+  server.type(window, kPolynomial);
+  server.click(kComputeX, button + kButtonMiddle);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  pointer_aside(server);
+  server.ctrl_tap(window, XK_Home);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const Shot slowly = server.grab();
+
+  server.click(kFirstBoxX, box_y);
+  server.ctrl_tap(window, XK_a);
+  server.type(window, "1, 2");
+  server.tap(window, XK_Return);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  server.ctrl_tap(window, XK_Home);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  server.click(kFirstBoxX, box_y);
+  server.ctrl_tap(window, XK_a);
+  server.type_ahead([&] {
+    server.type(window, kPolynomial);
+    server.move_pointer(kComputeX, button + kButtonMiddle);
+    server.click_in_place();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  pointer_aside(server);
+  server.ctrl_tap(window, XK_Home);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const Shot burst = server.grab();
+  const std::string shot = folder + "/burst_then_click_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  // Down to the answer's last value: the time it took, below, differs per run.
+  const int differing = page_pixels_differing(slowly, burst, 60, button + 330);
+  std::printf("screenshot %s: %d pixels of the page differ from typing slowly, then clicking\n", shot.c_str(),
+              differing);
+  if (!rows_listed) std::printf("FAIL: pasted rows did not become the list\n");
+  if (differing >= 30) std::printf("FAIL: the click overtook the keys typed before it\n");
+  return rows_listed && differing < 30;
+}
+
+// A whole task from the keyboard: Ctrl+K and a query, Enter opens the page, Tab goes to theta,
+// Tab to n and Tab on to Compute, Enter computes. Its answer is the one the same edits give with
+// the mouse, and differs from the worked example's. Ctrl+End scrolls to the figures, Ctrl+L
+// focuses the ask box.
+bool keyboard_only_task(const VirtualServer& server, const std::string& import, const std::string& folder,
+                        const Theme& theme, const Visit& /*visit*/) {
+  const Window window = server.find_window("ombrix-control-systems");
+  pointer_aside(server);
+  server.ctrl_tap(window, XK_k);
+  server.type(window, "pade");
+  if (wait_for_highlight(server, theme, -1) < 0) {
+    std::printf("FAIL: no search result for \"pade\"\n");
+    return false;
+  }
+  server.tap(window, XK_Return);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  for (const char* value : {"3", "2"}) {
+    server.tap(window, XK_Tab);
+    server.ctrl_tap(window, XK_a);
+    server.type(window, value);
+  }
+  server.tap(window, XK_Tab);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::string shot = folder + "/keyboard_compute_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: Tab has moved on to Compute\n", shot.c_str());
+  server.tap(window, XK_Return);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  server.ctrl_tap(window, XK_Home);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const Shot by_keys = server.grab();
+  const int button = inspect(by_keys, theme).button_row;
+  // The answer card's heading and its two value rows; the time it took, below, differs per run.
+  const int answer_top = button + 45;
+  const int answer_bottom = answer_top + 200;
+
+  server.click(kResetX, button + kButtonMiddle);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  pointer_aside(server);
+  server.ctrl_tap(window, XK_Home);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const Shot example = server.grab();
+  server.click(kFirstBoxX, button - kBoxAboveButton);
+  server.ctrl_tap(window, XK_a);
+  server.type(window, "3");
+  server.click(kSecondBoxX, button - kBoxAboveButton);
+  server.ctrl_tap(window, XK_a);
+  server.type(window, "2");
+  server.click(kComputeX, button + kButtonMiddle);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  pointer_aside(server);
+  server.ctrl_tap(window, XK_Home);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const Shot by_mouse = server.grab();
+  const int unlike_mouse = page_pixels_differing(by_keys, by_mouse, answer_top, answer_bottom);
+  const int unlike_example = page_pixels_differing(by_keys, example, answer_top, answer_bottom);
+  std::printf("keyboard task: its answer differs in %d pixels from the mouse's, in %d from the example's\n",
+              unlike_mouse, unlike_example);
+  bool ok = button >= 0 && unlike_mouse < 30 && unlike_example >= 500;
+  if (!ok) std::printf("FAIL: the keyboard alone did not compute the edited inputs\n");
+
+  server.ctrl_tap(window, XK_End);
+  FigureFindings figures;
+  const bool scrolled = wait_until(10000, [&] {
+    figures = inspect_figures(server.grab());
+    return figures_shown(figures);
+  });
+  shot = folder + "/keyboard_end_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: %s\n", shot.c_str(), describe(figures).c_str());
+  if (!scrolled) std::printf("FAIL: Ctrl+End did not scroll to the figures\n");
+
+  server.ctrl_tap(window, XK_l);
+  server.type(window, "xyzzy plugh");
+  server.tap(window, XK_Return);
+  const bool asked =
+      wait_until(20000, [&] { return failure_text_pixels(server.grab(), theme) >= kNoticeTextPixels; });
+  if (!asked) std::printf("FAIL: Ctrl+L did not take the typing to the ask box\n");
+  return ok && scrolled && asked;
+}
+
+// Compute on a page opened by a question, whose reading card stands above the form: the page
+// scrolls so that the answer card ends on screen (only its heading showed at the bottom edge).
+bool answer_in_view_after_compute(const VirtualServer& server, const std::string& import,
+                                  const std::string& folder, const Theme& theme, const Visit& /*visit*/) {
+  constexpr int kCardMarginX = 1270;
+  const int button = compute_button_row(server, theme);
+  server.click(kComputeX, button + kButtonMiddle);
+  pointer_aside(server);
+  int row = -1;
+  const bool in_view = wait_until(10000, [&] {
+    const Shot screen = server.grab();
+    row = inspect(screen, theme).button_row;
+    return answer_card_ends_in_view(screen, theme, row, kCardMarginX);
+  });
+  const std::string shot = folder + "/answer_in_view_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: Compute's row from y %d to %d; the answer card %s on screen\n", shot.c_str(),
+              button, row, in_view ? "ends" : "does NOT end");
+  return in_view;
 }
 
 // The screenshot taken into `path` shows the page with its answer card (and its typeset formula).
@@ -836,6 +1218,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  XInitThreads();  // the clipboard serves the window on a thread and a display connection of its own
   const std::optional<std::string> xvfb = find_in_path("Xvfb");
   if (!xvfb) {
     std::printf("window test skipped: Xvfb is not installed (scripts/setup installs it)\n");
@@ -854,7 +1237,7 @@ int main(int argc, char** argv) {
   std::printf("virtual X server on display %s\n", server.name().c_str());
   const Visit visits[] = {
       {"ctrl_pade", "window", kScreenWidth, false, true, nullptr, nullptr, idle_window_draws_nothing},
-      {"ctrl_observability", "formula", kScreenWidth, true, false},
+      {"ctrl_observability", "formula", kScreenWidth, true, false, nullptr, nullptr, keyboard_only_task},
       {"ctrl_observability", "formula_760", 760, true, false, nullptr, nullptr, long_title_opened_by_search},
       {"ctrl_stable_gain_range", "search", kScreenWidth, false, false, "routh"},
       {"ctrl_stable_gain_range", "search_760", 760, false, false, "routh"},
@@ -868,7 +1251,11 @@ int main(int argc, char** argv) {
       {"ctrl_settling_time", "ask_hint", kScreenWidth, false, false, nullptr,
        "settling time: zeta = 0.5, wn = 4"},
       {"ctrl_pade", "reading", 760, false, false, nullptr, nullptr, new_page_starts_at_its_top},
-      {"ctrl_pade", "typing", kScreenWidth, false, false, nullptr, nullptr, typed_characters_and_about}};
+      {"ctrl_pade", "typing", kScreenWidth, false, false, nullptr, nullptr, typed_characters_and_about},
+      {"ctrl_pade", "paste", kScreenWidth, false, false, nullptr, nullptr, pasted_cells_and_lines_stay_apart},
+      {"ctrl_routh_hurwitz", "order", kScreenWidth, false, false, nullptr, nullptr, keys_and_clicks_in_order},
+      {"ctrl_lead_design", "ask_compute", kScreenWidth, false, false, nullptr,
+       "lead compensator design: phi_max_deg = 30, w_m = 1", answer_in_view_after_compute}};
   bool ok = true;
   for (const Visit& visit : visits) {
     ok = run_in_theme(server, argv[1], *import, argv[2], kLight, {}, visit) && ok;

@@ -1,0 +1,68 @@
+#pragma once
+// The window's input on its way to the GUI: keys, characters, pointer moves, button changes and
+// wheel turns, in the order they happened, handed over between frames as the GUI can take them.
+// The GUI reads key and button states once a frame: a key or button pressed and released
+// between two frames must be seen down in one of them, and a click must not overtake the keys
+// typed before it, whatever the frame rate.
+
+#include <array>
+#include <deque>
+#include <vector>
+
+struct GLFWwindow;
+struct ImGuiIO;
+
+namespace ob::desktop {
+
+class WindowClient;
+
+class InputQueue {
+ public:
+  void key(int key, int scancode, int action, int mods);
+  void character(unsigned int code_point);
+  void pointer_moved(double x, double y);
+  void button(int button, int action);
+  void wheel(double x, double y);
+
+  // Before a frame: hands the GUI the queued input it can take this frame, in order. The client
+  // sees each key press first; one it takes holds the rest for the frames its focus change needs.
+  void feed(GLFWwindow* window, WindowClient* client);
+  // Between the backend's new frame and the GUI's: the pointer's place and buttons as the input
+  // handed over so far left them (the backend reads the live ones, which may be later).
+  void apply_pointer(ImGuiIO& io) const;
+  // Input still queued, or frames it waits out: further frames must follow.
+  bool pending() const;
+
+ private:
+  enum class Kind { Key, Character, Pointer, Button, Wheel };
+  struct Event {
+    Kind kind;
+    int code = 0;  // the key or the button
+    int scancode = 0;
+    int action = 0;
+    int mods = 0;
+    unsigned int code_point = 0;
+    double x = 0.0;  // the pointer's place, or the wheel's turn
+    double y = 0.0;
+  };
+  // What the frame being fed took so far.
+  struct Taken {
+    bool characters = false;
+    bool keys = false;
+    bool wheel = false;
+    std::vector<int> released;
+  };
+
+  static bool waits_a_frame(const Event& event, const Taken& taken);
+  // Hands one key change over; true when the frame takes nothing after it.
+  bool feed_key(GLFWwindow* window, WindowClient* client, const Event& event, Taken& taken);
+
+  std::deque<Event> events_;
+  int frames_to_wait_ = 0;
+  bool pointer_known_ = false;
+  double pointer_x_ = 0.0;
+  double pointer_y_ = 0.0;
+  std::array<bool, 5> buttons_down_{};
+};
+
+}  // namespace ob::desktop
