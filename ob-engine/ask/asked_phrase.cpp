@@ -161,12 +161,17 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
 }  // namespace
 
 void read_target(Binding& b) {
+  // A question that asks for the capability by its documented name asks for what it computes,
+  // in the words of its name rather than of the result's ("LQR gain" of the optimal gain).
+  const bool by_name = asks_by_documented_name(b.procedure, b.tokens, b.used);
   b.reading.target = read_asked_result(b.procedure, b.tokens, b.used);
+  if (!b.reading.target && by_name) b.reading.target = primary_result(b.procedure);
   if (!b.reading.target) {
     b.doubt("the question does not name a result this capability gives");
     return;
   }
-  if (const core::OutputSpec* output = target_output(b)) check_unsaid_qualifier(b, *output);
+  if (const core::OutputSpec* output = target_output(b); output != nullptr && !by_name)
+    check_unsaid_qualifier(b, *output);
 }
 
 void read_asked_phrase(Binding& b) {
@@ -176,7 +181,7 @@ void read_asked_phrase(Binding& b) {
   for (const std::string& word : phrase.head) add_label_word(asked, word);
   for (const std::string& word : phrase.complement) add_label_word(asked, word);
   if (b.reading.target) b.reading.fit = fit_and_input_doubt(b, asked);
-  check_head_words(b, phrase.head);
+  if (!asks_by_documented_name(b.procedure, b.tokens, b.used)) check_head_words(b, phrase.head);
   check_complement(b, phrase.complement);
 }
 

@@ -39,11 +39,15 @@ std::optional<std::string> key_word(const std::vector<std::string>& asked) {
 std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedure, const std::string& key) {
   const SharedTokens name = text_tokens(procedure.name);
   const NounPhrase phrase = read_noun_phrase(*name, 0, name->size());
-  if (phrase.head.empty() || words::normalise_word(phrase.head.back()) != key || procedure.outputs.empty())
-    return std::nullopt;
-  if (core::find_output(procedure, procedure.primary) != nullptr) return procedure.primary;
-  if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
-  return std::nullopt;
+  if (phrase.head.empty() || words::normalise_word(phrase.head.back()) != key) return std::nullopt;
+  return primary_result(procedure);
+}
+
+std::vector<std::string> asked_words(std::span<const Token> tokens, const TakenTokens& taken) {
+  const NounPhrase phrase = asked_noun_phrase(tokens, taken);
+  std::vector<std::string> words = label_word_pieces(phrase.head);
+  for (std::string& word : label_word_pieces(phrase.complement)) words.push_back(std::move(word));
+  return words;
 }
 
 std::optional<std::string> by_key_word(const core::ProcedureSpec& procedure,
@@ -104,6 +108,20 @@ std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure,
 }
 
 }  // namespace
+
+std::optional<std::string> primary_result(const core::ProcedureSpec& procedure) {
+  if (core::find_output(procedure, procedure.primary) != nullptr) return procedure.primary;
+  if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
+  return std::nullopt;
+}
+
+bool asks_by_documented_name(const core::ProcedureSpec& procedure, std::span<const Token> tokens,
+                             const TakenTokens& taken) {
+  const std::vector<std::string> asked = asked_words(tokens, taken);
+  return !asked.empty() &&
+         std::any_of(procedure.questions.begin(), procedure.questions.end(),
+                     [&](const std::string& q) { return asked_words(*text_tokens(q), {}) == asked; });
+}
 
 std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedure,
                                              std::span<const Token> tokens, const TakenTokens& taken) {

@@ -17,4 +17,13 @@ std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedur
                                              std::span<const words::Token> tokens,
                                              const TakenTokens& taken = {});
 
+// The result a question that names the capability asks for: its primary output, else its only
+// output, else nothing.
+std::optional<std::string> primary_result(const core::ProcedureSpec& procedure);
+
+// The question asks for the capability by the name its documented questions give it ("Tustin
+// discretization num = [1], ..."): its asked phrase has the words of a documented question's.
+bool asks_by_documented_name(const core::ProcedureSpec& procedure, std::span<const words::Token> tokens,
+                             const TakenTokens& taken);
+
 }  // namespace ob::ask

@@ -60,8 +60,10 @@ std::string unknown_word_doubt(std::string_view word) {
 }
 
 bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
-  for (const Token& token : b.tokens) {
-    if (!written_in_capitals(token)) continue;
+  for (std::size_t i = 0; i < b.tokens.size(); ++i) {
+    const Token& token = b.tokens[i];
+    // A choice read as a value ("controller = PI") is what the capability takes, not a topic.
+    if (!written_in_capitals(token) || b.used[i]) continue;
     const std::string w = words::normalise_word(token.lower);
     if (b.index.word_weights.contains(w) && !capability_has_term(entry, w)) {
       b.doubt(unknown_word_doubt(w));
@@ -75,8 +77,10 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
   const auto [start, end] = find_intent_span(b.tokens);
   for (std::size_t i = start; i < end; ++i) {
     const Token& token = b.tokens[i];
-    // The "/" of a ratio read as a value ("zeta = 1/2") is no operation the question asks for.
-    if (is_operator_mark(token) && !b.used[i]) {
+    // A value and its name are not what the question asks about: the "/" of a ratio read as a
+    // value ("zeta = 1/2") is no operation, "PI" of "controller = PI" no topic.
+    if (b.used[i]) continue;
+    if (is_operator_mark(token)) {
       b.doubt(unknown_word_doubt(token.text));
       return;
     }
@@ -127,6 +131,16 @@ bool documented_questions_say(const core::ProcedureSpec& procedure, const std::v
   });
 }
 
+// The words of the tokens the binding left free: a value's name ("input" of "input = ramp")
+// names that value, not another input.
+WordSet free_words(const Binding& b) {
+  WordSet words;
+  for (std::size_t i = 0; i < b.tokens.size(); ++i)
+    if (!b.used[i])
+      for (const std::string& w : question_word_set(b.tokens.subspan(i, 1))) words.insert(w);
+  return words;
+}
+
 }  // namespace
 
 void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
@@ -134,9 +148,10 @@ void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
   // A word of the capability's own name says which capability is asked for, not the input
   // ("settling" of a settling band, asked as "settling time").
   const SharedWords name = text_content_words(b.procedure.name);
+  const WordSet mentioned = free_words(b);
   for (const std::string& w : *words) {
     if (is_list_noun(w) || std::find(name->begin(), name->end(), w) != name->end()) continue;
-    if (b.question_words.contains(w) && is_distinctive(b.index, w)) {
+    if (mentioned.contains(w) && is_distinctive(b.index, w)) {
       b.doubt(
           fill("the question mentions '{}' of the optional input {}, which is not read", {w, input.symbol}));
       return;

@@ -247,6 +247,19 @@ TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
       {"percent overshoot zeta = 0.5.", "SOLVED", "16.3033534822"},
       {"second-order frequency response for zeta 0.5 wn 2 at w = 1", "SOLVED", "1.10940039245"},
       {"peak time for zeta = 0,6 and wn = 5", "NEEDS_INPUT", "'0,6' is not read as a value of zeta"},
+      // The capability named as its documented questions name it, with other values than theirs.
+      {"step response: num = [1], den = [1, 1], t = 2", "SOLVED", "0.864664716763"},
+      {"Tustin discretization num = [1], den = [1, 3], T = 0.05", "SOLVED", "[1.0,-0.860465116279]"},
+      {"Bode point: num = [10], den = [1, 1, 0], w = 2", "SOLVED", "2.2360679775"},
+      {"Cohen-Coon tuning: K = 2, tau = 10, theta = 3, controller = PID", "SOLVED", "2.34722222222"},
+      {"Ziegler-Nichols ultimate tuning: Ku = 10, Pu = 4, controller = PI", "SOLVED", "4.5"},
+      {"LQR gain: A = [[0, 1], [0, 0]], B = [0, 1], Q = [[1, 0], [0, 1]], R = 2", "SOLVED",
+       "[0.707106781187,1.38355106967]"},
+      {"eigenvalues of the state matrix: A = [[0, 1], [-6, -5]]", "SOLVED", "-2.0"},
+      {"state-space DC gain: A = [[0, 1], [-2, -3]], B = [0, 1], C = [2, 0]", "SOLVED", "1.0"},
+      // Words near the documented name are still read word by word.
+      {"Tustin transform num = [1], den = [1, 3], T = 0.05", "NEEDS_INPUT",
+       "the question does not name a result"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);

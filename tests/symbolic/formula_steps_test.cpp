@@ -1,12 +1,13 @@
 // The formula entry's steps by name: the variable a step names, and substitutions refused where
 // the reader would refuse the text they stand for.
 
+#include "formula/formula_steps.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "formula/formula_steps.h"
 #include "formula/read_formula.h"
 #include "symbolic/printer.h"
 
