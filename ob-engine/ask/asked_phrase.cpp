@@ -53,7 +53,13 @@ bool writes_noun(const Binding& b, const std::string& noun) {
                      [&](const std::string& p) { return b.question_words.contains(p); });
 }
 
+// The question writes the output's own symbol ("Hinf", "Mr"): it names the result exactly.
+bool writes_symbol(const Binding& b, const core::OutputSpec& output) {
+  return b.question_words.contains(words::normalise_word(lower_symbol(output.symbol)));
+}
+
 void check_unsaid_qualifier(Binding& b, const core::OutputSpec& output) {
+  if (writes_symbol(b, output)) return;
   const SharedTokens tokens = text_tokens(output.meaning);
   const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
   if (phrase.head.empty() || (!b.question_words.empty() && !writes_noun(b, phrase.head.back()))) return;
@@ -121,9 +127,12 @@ bool accepted_head_word(const std::string& word, const std::string& w, const Wor
 
 void check_head_words(Binding& b, const std::vector<std::string>& head) {
   const WordSet words = capability_words(b);
+  const core::OutputSpec* output = target_output(b);
+  const std::string target_symbol =
+      output == nullptr ? "" : words::normalise_word(lower_symbol(output->symbol));
   for (const std::string& word : head) {
     const std::string w = words::normalise_word(word);
-    if (!is_label_word(w)) continue;
+    if (!is_label_word(w) || w == target_symbol) continue;
     if (text::code_point_count(w) < 3) {
       b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));
       return;

@@ -115,12 +115,28 @@ std::optional<std::string> primary_result(const core::ProcedureSpec& procedure) 
   return std::nullopt;
 }
 
+std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure) {
+  std::vector<std::string> pieces = symbol_piece_words(procedure.key);
+  if (!pieces.empty()) pieces.erase(pieces.begin());
+  return label_word_pieces(pieces);
+}
+
+WordSet own_name_words(const core::ProcedureSpec& procedure) {
+  const std::vector<std::string> key = key_abbreviation(procedure);
+  WordSet words(key.begin(), key.end());
+  for (const std::string& keyword : procedure.keywords)
+    for (std::string& word : label_word_pieces(text_word_pieces(keyword))) words.insert(std::move(word));
+  return words;
+}
+
 bool asks_by_documented_name(const core::ProcedureSpec& procedure, std::span<const Token> tokens,
                              const TakenTokens& taken) {
   const std::vector<std::string> asked = asked_words(tokens, taken);
-  return !asked.empty() &&
-         std::any_of(procedure.questions.begin(), procedure.questions.end(),
-                     [&](const std::string& q) { return asked_words(*text_tokens(q), {}) == asked; });
+  if (asked.empty()) return false;
+  if (asked == key_abbreviation(procedure)) return true;
+  const auto names = [&](const std::string& text) { return asked_words(*text_tokens(text), {}) == asked; };
+  return std::any_of(procedure.questions.begin(), procedure.questions.end(), names) ||
+         std::any_of(procedure.keywords.begin(), procedure.keywords.end(), names);
 }
 
 std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedure,

@@ -21,8 +21,16 @@ std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedur
 // output, else nothing.
 std::optional<std::string> primary_result(const core::ProcedureSpec& procedure);
 
+// The capability's key without the model's prefix, as label words ("dlqr" of ctrl_dlqr).
+std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure);
+
+// The words of the capability's key abbreviation and of its keywords: the names it goes by
+// beside its title.
+WordSet own_name_words(const core::ProcedureSpec& procedure);
+
 // The question asks for the capability by the name its documented questions give it ("Tustin
-// discretization num = [1], ..."): its asked phrase has the words of a documented question's.
+// discretization num = [1], ..."), by its key without the model's prefix ("dlqr" of ctrl_dlqr,
+// "hinf norm") or by one of its keywords ("Mr"): its asked phrase has the words of one of them.
 bool asks_by_documented_name(const core::ProcedureSpec& procedure, std::span<const words::Token> tokens,
                              const TakenTokens& taken);
 

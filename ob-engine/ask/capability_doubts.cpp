@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ask/asked_result.h"
 #include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
 #include "ask/value_context.h"
@@ -113,6 +114,17 @@ std::vector<std::string> sibling_keys(const Binding& b) {
   return keys;
 }
 
+// The question writes a word of this capability's key abbreviation or keywords that the
+// sibling's name, key and keywords lack ("Hinf" tells the H-infinity norm from the H2 norm,
+// "dlqr" the discrete LQR, "product" the series connection).
+bool writes_own_name(const Binding& b, const core::ProcedureSpec& sibling) {
+  const WordSet theirs = label_word_set(sibling.name);
+  const WordSet their_names = own_name_words(sibling);
+  for (const std::string& w : own_name_words(b.procedure))
+    if (b.question_words.contains(w) && !theirs.contains(w) && !their_names.contains(w)) return true;
+  return false;
+}
+
 std::vector<std::string> telling_words(const WordSet& own, const core::ProcedureSpec& sibling) {
   const WordSet theirs = label_word_set(sibling.name);
   std::vector<std::string> words;
@@ -178,7 +190,8 @@ void check_sibling_capabilities(Binding& b) {
     if (sibling == nullptr) continue;
     const std::vector<std::string> telling = telling_words(own, *sibling);
     if (telling.empty()) continue;
-    const bool said = std::any_of(telling.begin(), telling.end(),
+    const bool said = writes_own_name(b, *sibling) ||
+                      std::any_of(telling.begin(), telling.end(),
                                   [&](const std::string& w) { return b.question_words.contains(w); });
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.

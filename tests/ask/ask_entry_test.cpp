@@ -210,6 +210,19 @@ TEST(AskEntry, TheCapabilityAskedForOutranksItsNeighbours) {
       {"is s^4 + 2s^3 + 3s^2 + 4s + 5 stable?", "ctrl_routh_hurwitz", "{}"},
       {"what is the final value of the step response of 10/(s^2+3s+2)", "ctrl_dc_gain", "{}"},
       {"settling time: \u03B6 = 0.5, \u03C9n = 4", "ctrl_settling_time", R"({"zeta":0.5,"wn":4.0})"},
+      // The capability's own abbreviation or another name it goes by, written in the question.
+      {"Hinf norm num = [10], den = [1, 5]", "ctrl_hinf_norm", R"({"num":[10],"den":[1,5]})"},
+      {"H2 norm num = [10], den = [1, 5]", "ctrl_h2_norm", R"({"num":[10],"den":[1,5]})"},
+      {"dlqr A = [[0.9, 0.1], [0, 0.8]], B = [0, 1], Q = [[1, 0], [0, 1]], R = 1", "ctrl_dlqr",
+       R"({"A":[[0.9,0.1],[0,0.8]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1.0})"},
+      {"lqr A = [[0, 1], [0, 0]], B = [0, 1], Q = [[1, 0], [0, 1]], R = 1", "ctrl_lqr",
+       R"({"A":[[0,1],[0,0]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1.0})"},
+      {"discrete-time lyapunov equation A = [[0.5, 0], [0, 0.5]], Q = [[1, 0], [0, 1]]",
+       "ctrl_discrete_lyapunov", R"({"A":[[0.5,0],[0,0.5]],"Q":[[1,0],[0,1]]})"},
+      {"product of two transfer functions: num1 = [1], den1 = [1, 1], num2 = [2], den2 = [1, 3]",
+       "ctrl_series_connection", R"({"num1":[1],"den1":[1,1],"num2":[2],"den2":[1,3]})"},
+      {"Mr and wr of a second order system with damping 0.4, natural frequency 20", "ctrl_resonant_peak",
+       R"({"zeta":0.4,"wn":20.0})"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
@@ -257,6 +270,10 @@ TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
        "[0.707106781187,1.38355106967]"},
       {"eigenvalues of the state matrix: A = [[0, 1], [-6, -5]]", "SOLVED", "-2.0"},
       {"state-space DC gain: A = [[0, 1], [-2, -3]], B = [0, 1], C = [2, 0]", "SOLVED", "1.0"},
+      {"Hinf norm num = [10], den = [1, 5]", "SOLVED", "2.0"},
+      {"Mr and wr for zeta = 0.4, wn = 20", "SOLVED", "1.36386181397"},
+      {"product of two transfer functions: num1 = [1], den1 = [1, 1], num2 = [2], den2 = [1, 3]", "SOLVED",
+       "[2.0]"},
       // Words near the documented name are still read word by word.
       {"Tustin transform num = [1], den = [1, 3], T = 0.05", "NEEDS_INPUT",
        "the question does not name a result"},
