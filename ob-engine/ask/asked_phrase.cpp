@@ -170,11 +170,10 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
 }  // namespace
 
 void read_target(Binding& b) {
-  // A question that asks for the capability by its documented name asks for what it computes,
-  // in the words of its name rather than of the result's ("LQR gain" of the optimal gain).
+  // A question that asks for the capability by one of its names asks for what it computes, in
+  // the words of its name rather than of the result's ("LQR gain" of the optimal gain).
   const bool by_name = asks_by_documented_name(b.procedure, b.tokens, b.used);
   b.reading.target = read_asked_result(b.procedure, b.tokens, b.used);
-  if (!b.reading.target && by_name) b.reading.target = primary_result(b.procedure);
   if (!b.reading.target) {
     b.doubt("the question does not name a result this capability gives");
     return;

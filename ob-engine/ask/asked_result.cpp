@@ -36,6 +36,14 @@ std::optional<std::string> key_word(const std::vector<std::string>& asked) {
   return std::nullopt;
 }
 
+// The result a question that names the capability asks for: its primary output, else its only
+// output, else nothing.
+std::optional<std::string> primary_result(const core::ProcedureSpec& procedure) {
+  if (core::find_output(procedure, procedure.primary) != nullptr) return procedure.primary;
+  if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
+  return std::nullopt;
+}
+
 std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedure, const std::string& key) {
   const SharedTokens name = text_tokens(procedure.name);
   const NounPhrase phrase = read_noun_phrase(*name, 0, name->size());
@@ -109,12 +117,6 @@ std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure,
 
 }  // namespace
 
-std::optional<std::string> primary_result(const core::ProcedureSpec& procedure) {
-  if (core::find_output(procedure, procedure.primary) != nullptr) return procedure.primary;
-  if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
-  return std::nullopt;
-}
-
 std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure) {
   std::vector<std::string> pieces = symbol_piece_words(procedure.key);
   if (!pieces.empty()) pieces.erase(pieces.begin());
@@ -143,8 +145,13 @@ std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedur
                                              std::span<const Token> tokens, const TakenTokens& taken) {
   const std::vector<std::string> head = asked_phrase_words(tokens, taken);
   const std::vector<std::string> asked = label_word_pieces(head);
-  if (const std::optional<std::string> key = key_word(asked)) return by_key_word(procedure, asked, *key);
-  return by_asked_span(procedure, tokens);
+  const std::optional<std::string> key = key_word(asked);
+  std::optional<std::string> found =
+      key ? by_key_word(procedure, asked, *key) : by_asked_span(procedure, tokens);
+  // Asked for by one of its names and for no result of its own, the capability is asked for
+  // what it computes.
+  if (!found && asks_by_documented_name(procedure, tokens, taken)) return primary_result(procedure);
+  return found;
 }
 
 }  // namespace ob::ask

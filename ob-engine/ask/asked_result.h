@@ -11,15 +11,13 @@
 
 namespace ob::ask {
 
-// The symbol of the output the question names, or nothing when its words single out none. The
-// words `taken` marks (values and their names) are no part of the asked phrase.
+// The symbol of the output the question names, or nothing when its words single out none; the
+// primary result when the question asks for the capability by one of its names and names no
+// result. The words
+// `taken` marks (values and their names) are no part of the asked phrase.
 std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedure,
                                              std::span<const words::Token> tokens,
                                              const TakenTokens& taken = {});
-
-// The result a question that names the capability asks for: its primary output, else its only
-// output, else nothing.
-std::optional<std::string> primary_result(const core::ProcedureSpec& procedure);
 
 // The capability's key without the model's prefix, as label words ("dlqr" of ctrl_dlqr).
 std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure);
