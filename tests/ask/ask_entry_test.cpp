@@ -274,6 +274,14 @@ TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
       {"Mr and wr for zeta = 0.4, wn = 20", "SOLVED", "1.36386181397"},
       {"product of two transfer functions: num1 = [1], den1 = [1, 1], num2 = [2], den2 = [1, 3]", "SOLVED",
        "[2.0]"},
+      // Tuning asked by the method's name: the choice written in the name ("PI") and the key's
+      // abbreviation ("ZN") are no quantities, and "the PID gains" asks for every gain.
+      {"Ziegler Nichols PID gains for Ku = 10 and Pu = 4", "SOLVED", "6.0"},
+      {"find the PID gains by Cohen-Coon for K = 2, tau = 10, theta = 3", "SOLVED", "2.34722222222"},
+      {"ZN tuning with Ku 10 Pu 4 for a PI controller", "SOLVED", "4.5"},
+      {"Cohen-Coon PI tuning K = 2, tau = 10, theta = 3", "SOLVED", "1.54166666667"},
+      {"Cohen-Coon gain K = 2, tau = 10, theta = 3, controller = PID", "NEEDS_INPUT",
+       "the result is the 'proportional' one"},
       // Words near the documented name are still read word by word.
       {"Tustin transform num = [1], den = [1, 3], T = 0.05", "NEEDS_INPUT",
        "the question does not name a result"},
