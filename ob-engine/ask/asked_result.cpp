@@ -51,7 +51,7 @@ std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedu
   return primary_result(procedure);
 }
 
-std::vector<std::string> asked_words(std::span<const Token> tokens, const TakenTokens& taken) {
+std::vector<std::string> asked_label_words(std::span<const Token> tokens, const TakenTokens& taken) {
   const NounPhrase phrase = asked_noun_phrase(tokens, taken);
   std::vector<std::string> words = label_word_pieces(phrase.head);
   for (std::string& word : label_word_pieces(phrase.complement)) words.push_back(std::move(word));
@@ -133,10 +133,12 @@ WordSet own_name_words(const core::ProcedureSpec& procedure) {
 
 bool asks_by_documented_name(const core::ProcedureSpec& procedure, std::span<const Token> tokens,
                              const TakenTokens& taken) {
-  const std::vector<std::string> asked = asked_words(tokens, taken);
+  const std::vector<std::string> asked = asked_label_words(tokens, taken);
   if (asked.empty()) return false;
   if (asked == key_abbreviation(procedure)) return true;
-  const auto names = [&](const std::string& text) { return asked_words(*text_tokens(text), {}) == asked; };
+  const auto names = [&](const std::string& text) {
+    return asked_label_words(*text_tokens(text), {}) == asked;
+  };
   return std::any_of(procedure.questions.begin(), procedure.questions.end(), names) ||
          std::any_of(procedure.keywords.begin(), procedure.keywords.end(), names);
 }
