@@ -200,7 +200,7 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
 void read_target(Binding& b) {
   // A question that asks for the capability by one of its names asks for what it computes, in
   // the words of its name rather than of the result's ("LQR gain" of the optimal gain).
-  const bool by_name = asks_by_documented_name(b.procedure, b.tokens, b.used);
+  const bool by_name = asks_by_its_name(b.procedure, b.tokens, b.used);
   b.reading.target = read_asked_result(b.procedure, b.tokens, b.used);
   if (!b.reading.target) {
     b.doubt("the question does not name a result this capability gives");
@@ -217,7 +217,7 @@ void read_asked_phrase(Binding& b) {
   for (const std::string& word : phrase.head) add_label_word(asked, word);
   for (const std::string& word : phrase.complement) add_label_word(asked, word);
   if (b.reading.target) b.reading.fit = fit_and_input_doubt(b, asked);
-  if (!asks_by_documented_name(b.procedure, b.tokens, b.used)) check_head_words(b, phrase.head);
+  if (!asks_by_its_name(b.procedure, b.tokens, b.used)) check_head_words(b, phrase.head);
   check_complement(b, phrase.complement);
 }
 

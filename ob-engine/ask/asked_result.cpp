@@ -131,8 +131,8 @@ WordSet own_name_words(const core::ProcedureSpec& procedure) {
   return words;
 }
 
-bool asks_by_documented_name(const core::ProcedureSpec& procedure, std::span<const Token> tokens,
-                             const TakenTokens& taken) {
+bool asks_by_its_name(const core::ProcedureSpec& procedure, std::span<const Token> tokens,
+                      const TakenTokens& taken) {
   const std::vector<std::string> asked = asked_label_words(tokens, taken);
   if (asked.empty()) return false;
   if (asked == key_abbreviation(procedure)) return true;
@@ -152,7 +152,7 @@ std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedur
       key ? by_key_word(procedure, asked, *key) : by_asked_span(procedure, tokens);
   // Asked for by one of its names and for no result of its own, the capability is asked for
   // what it computes.
-  if (!found && asks_by_documented_name(procedure, tokens, taken)) return primary_result(procedure);
+  if (!found && asks_by_its_name(procedure, tokens, taken)) return primary_result(procedure);
   return found;
 }
 
