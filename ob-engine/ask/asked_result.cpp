@@ -126,8 +126,10 @@ std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure) 
 WordSet own_name_words(const core::ProcedureSpec& procedure) {
   const std::vector<std::string> key = key_abbreviation(procedure);
   WordSet words(key.begin(), key.end());
+  // A single letter of a keyword ("s" of "evaluate G(s) at s") tells nothing apart.
   for (const std::string& keyword : procedure.keywords)
-    for (std::string& word : label_word_pieces(text_word_pieces(keyword))) words.insert(std::move(word));
+    for (std::string& word : label_word_pieces(text_word_pieces(keyword)))
+      if (text::code_point_count(word) >= 2) words.insert(std::move(word));
   return words;
 }
 
