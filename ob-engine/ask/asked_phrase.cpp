@@ -53,10 +53,34 @@ bool writes_noun(const Binding& b, const std::string& noun) {
                      [&](const std::string& p) { return b.question_words.contains(p); });
 }
 
+// The question writes the output's own symbol ("Hinf", "Mr"): it names the result exactly.
+bool writes_symbol(const Binding& b, const core::OutputSpec& output) {
+  return b.question_words.contains(words::normalise_word(lower_symbol(output.symbol)));
+}
+
+bool meaning_head_holds(const core::OutputSpec& output, const std::string& noun) {
+  const SharedTokens tokens = text_tokens(output.meaning);
+  const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
+  return std::any_of(phrase.head.begin(), phrase.head.end(),
+                     [&](const std::string& word) { return words::normalise_word(word) == noun; });
+}
+
+// The question asks for the noun in the plural ("the PID gains") and more than one result is
+// one ("proportional gain", "integral gain Kp/Ti"): it asks for them all, and the primary one
+// answers without a qualifier.
+bool asks_for_several(const Binding& b, const std::string& noun) {
+  const std::vector<std::string> head = asked_phrase_words(b.tokens, b.used);
+  if (head.empty() || head.back() == noun || words::normalise_word(head.back()) != noun) return false;
+  return std::count_if(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                       [&](const core::OutputSpec& o) { return meaning_head_holds(o, noun); }) > 1;
+}
+
 void check_unsaid_qualifier(Binding& b, const core::OutputSpec& output) {
+  if (writes_symbol(b, output)) return;
   const SharedTokens tokens = text_tokens(output.meaning);
   const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
   if (phrase.head.empty() || (!b.question_words.empty() && !writes_noun(b, phrase.head.back()))) return;
+  if (asks_for_several(b, words::normalise_word(phrase.head.back()))) return;
   for (std::size_t q = 0; q + 1 < phrase.head.size(); ++q)
     for (const std::string& piece : split_normalise(phrase.head[q], '-')) {
       if (text::code_point_count(piece) < 3 || !is_label_word(piece) || names_a_notation(piece)) continue;
@@ -119,11 +143,24 @@ bool accepted_head_word(const std::string& word, const std::string& w, const Wor
   return false;
 }
 
+// A written choice ("PI" of a Cohen-Coon PI tuning) or the capability's own abbreviation ("ZN")
+// in the asked phrase names the capability and its value, not a quantity.
+bool names_choice_or_abbreviation(const Binding& b, const std::string& w) {
+  if (own_name_words(b.procedure).contains(w)) return true;
+  for (const core::InputSpec& input : b.procedure.inputs)
+    for (const std::string& choice : input.choices)
+      if (words::normalise_word(text::to_lower_full(choice)) == w) return true;
+  return false;
+}
+
 void check_head_words(Binding& b, const std::vector<std::string>& head) {
   const WordSet words = capability_words(b);
+  const core::OutputSpec* output = target_output(b);
+  const std::string target_symbol =
+      output == nullptr ? "" : words::normalise_word(lower_symbol(output->symbol));
   for (const std::string& word : head) {
     const std::string w = words::normalise_word(word);
-    if (!is_label_word(w)) continue;
+    if (!is_label_word(w) || w == target_symbol || names_choice_or_abbreviation(b, w)) continue;
     if (text::code_point_count(w) < 3) {
       b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));
       return;
@@ -161,12 +198,16 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
 }  // namespace
 
 void read_target(Binding& b) {
+  // A question that asks for the capability by one of its names asks for what it computes, in
+  // the words of its name rather than of the result's ("LQR gain" of the optimal gain).
+  const bool by_name = asks_by_its_name(b.procedure, b.tokens, b.used);
   b.reading.target = read_asked_result(b.procedure, b.tokens, b.used);
   if (!b.reading.target) {
     b.doubt("the question does not name a result this capability gives");
     return;
   }
-  if (const core::OutputSpec* output = target_output(b)) check_unsaid_qualifier(b, *output);
+  if (const core::OutputSpec* output = target_output(b); output != nullptr && !by_name)
+    check_unsaid_qualifier(b, *output);
 }
 
 void read_asked_phrase(Binding& b) {
@@ -176,7 +217,7 @@ void read_asked_phrase(Binding& b) {
   for (const std::string& word : phrase.head) add_label_word(asked, word);
   for (const std::string& word : phrase.complement) add_label_word(asked, word);
   if (b.reading.target) b.reading.fit = fit_and_input_doubt(b, asked);
-  check_head_words(b, phrase.head);
+  if (!asks_by_its_name(b.procedure, b.tokens, b.used)) check_head_words(b, phrase.head);
   check_complement(b, phrase.complement);
 }
 

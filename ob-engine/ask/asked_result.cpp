@@ -36,14 +36,26 @@ std::optional<std::string> key_word(const std::vector<std::string>& asked) {
   return std::nullopt;
 }
 
-std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedure, const std::string& key) {
-  const SharedTokens name = text_tokens(procedure.name);
-  const NounPhrase phrase = read_noun_phrase(*name, 0, name->size());
-  if (phrase.head.empty() || words::normalise_word(phrase.head.back()) != key || procedure.outputs.empty())
-    return std::nullopt;
+// The result a question that names the capability asks for: its primary output, else its only
+// output, else nothing.
+std::optional<std::string> primary_result(const core::ProcedureSpec& procedure) {
   if (core::find_output(procedure, procedure.primary) != nullptr) return procedure.primary;
   if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
   return std::nullopt;
+}
+
+std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedure, const std::string& key) {
+  const SharedTokens name = text_tokens(procedure.name);
+  const NounPhrase phrase = read_noun_phrase(*name, 0, name->size());
+  if (phrase.head.empty() || words::normalise_word(phrase.head.back()) != key) return std::nullopt;
+  return primary_result(procedure);
+}
+
+std::vector<std::string> asked_label_words(std::span<const Token> tokens, const TakenTokens& taken) {
+  const NounPhrase phrase = asked_noun_phrase(tokens, taken);
+  std::vector<std::string> words = label_word_pieces(phrase.head);
+  for (std::string& word : label_word_pieces(phrase.complement)) words.push_back(std::move(word));
+  return words;
 }
 
 std::optional<std::string> by_key_word(const core::ProcedureSpec& procedure,
@@ -105,12 +117,45 @@ std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure,
 
 }  // namespace
 
+std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure) {
+  std::vector<std::string> pieces = symbol_piece_words(procedure.key);
+  if (!pieces.empty()) pieces.erase(pieces.begin());
+  return label_word_pieces(pieces);
+}
+
+WordSet own_name_words(const core::ProcedureSpec& procedure) {
+  const std::vector<std::string> key = key_abbreviation(procedure);
+  WordSet words(key.begin(), key.end());
+  // A single letter of a keyword ("s" of "evaluate G(s) at s") tells nothing apart.
+  for (const std::string& keyword : procedure.keywords)
+    for (std::string& word : label_word_pieces(text_word_pieces(keyword)))
+      if (text::code_point_count(word) >= 2) words.insert(std::move(word));
+  return words;
+}
+
+bool asks_by_its_name(const core::ProcedureSpec& procedure, std::span<const Token> tokens,
+                      const TakenTokens& taken) {
+  const std::vector<std::string> asked = asked_label_words(tokens, taken);
+  if (asked.empty()) return false;
+  if (asked == key_abbreviation(procedure)) return true;
+  const auto names = [&](const std::string& text) {
+    return asked_label_words(*text_tokens(text), {}) == asked;
+  };
+  return std::any_of(procedure.questions.begin(), procedure.questions.end(), names) ||
+         std::any_of(procedure.keywords.begin(), procedure.keywords.end(), names);
+}
+
 std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedure,
                                              std::span<const Token> tokens, const TakenTokens& taken) {
   const std::vector<std::string> head = asked_phrase_words(tokens, taken);
   const std::vector<std::string> asked = label_word_pieces(head);
-  if (const std::optional<std::string> key = key_word(asked)) return by_key_word(procedure, asked, *key);
-  return by_asked_span(procedure, tokens);
+  const std::optional<std::string> key = key_word(asked);
+  std::optional<std::string> found =
+      key ? by_key_word(procedure, asked, *key) : by_asked_span(procedure, tokens);
+  // Asked for by one of its names and for no result of its own, the capability is asked for
+  // what it computes.
+  if (!found && asks_by_its_name(procedure, tokens, taken)) return primary_result(procedure);
+  return found;
 }
 
 }  // namespace ob::ask

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ask/asked_result.h"
 #include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
 #include "ask/value_context.h"
@@ -60,8 +61,10 @@ std::string unknown_word_doubt(std::string_view word) {
 }
 
 bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
-  for (const Token& token : b.tokens) {
-    if (!written_in_capitals(token)) continue;
+  for (std::size_t i = 0; i < b.tokens.size(); ++i) {
+    const Token& token = b.tokens[i];
+    // A choice read as a value ("controller = PI") is what the capability takes, not a topic.
+    if (!written_in_capitals(token) || b.used[i]) continue;
     const std::string w = words::normalise_word(token.lower);
     if (b.index.word_weights.contains(w) && !capability_has_term(entry, w)) {
       b.doubt(unknown_word_doubt(w));
@@ -75,8 +78,10 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
   const auto [start, end] = find_intent_span(b.tokens);
   for (std::size_t i = start; i < end; ++i) {
     const Token& token = b.tokens[i];
-    // The "/" of a ratio read as a value ("zeta = 1/2") is no operation the question asks for.
-    if (is_operator_mark(token) && !b.used[i]) {
+    // A value and its name are not what the question asks about: the "/" of a ratio read as a
+    // value ("zeta = 1/2") is no operation, "PI" of "controller = PI" no topic.
+    if (b.used[i]) continue;
+    if (is_operator_mark(token)) {
       b.doubt(unknown_word_doubt(token.text));
       return;
     }
@@ -109,6 +114,17 @@ std::vector<std::string> sibling_keys(const Binding& b) {
   return keys;
 }
 
+// The question writes a word of this capability's key abbreviation or keywords that the
+// sibling's name, key and keywords lack ("Hinf" tells the H-infinity norm from the H2 norm,
+// "dlqr" the discrete LQR, "product" the series connection).
+bool writes_own_name(const Binding& b, const core::ProcedureSpec& sibling) {
+  const WordSet theirs = label_word_set(sibling.name);
+  const WordSet their_names = own_name_words(sibling);
+  for (const std::string& w : own_name_words(b.procedure))
+    if (b.question_words.contains(w) && !theirs.contains(w) && !their_names.contains(w)) return true;
+  return false;
+}
+
 std::vector<std::string> telling_words(const WordSet& own, const core::ProcedureSpec& sibling) {
   const WordSet theirs = label_word_set(sibling.name);
   std::vector<std::string> words;
@@ -127,6 +143,16 @@ bool documented_questions_say(const core::ProcedureSpec& procedure, const std::v
   });
 }
 
+// The words of the tokens the binding left free: a value's name ("input" of "input = ramp")
+// names that value, not another input.
+WordSet free_words(const Binding& b) {
+  WordSet words;
+  for (std::size_t i = 0; i < b.tokens.size(); ++i)
+    if (!b.used[i])
+      for (const std::string& w : question_word_set(b.tokens.subspan(i, 1))) words.insert(w);
+  return words;
+}
+
 }  // namespace
 
 void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
@@ -134,9 +160,10 @@ void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
   // A word of the capability's own name says which capability is asked for, not the input
   // ("settling" of a settling band, asked as "settling time").
   const SharedWords name = text_content_words(b.procedure.name);
+  const WordSet mentioned = free_words(b);
   for (const std::string& w : *words) {
     if (is_list_noun(w) || std::find(name->begin(), name->end(), w) != name->end()) continue;
-    if (b.question_words.contains(w) && is_distinctive(b.index, w)) {
+    if (mentioned.contains(w) && is_distinctive(b.index, w)) {
       b.doubt(
           fill("the question mentions '{}' of the optional input {}, which is not read", {w, input.symbol}));
       return;
@@ -163,7 +190,8 @@ void check_sibling_capabilities(Binding& b) {
     if (sibling == nullptr) continue;
     const std::vector<std::string> telling = telling_words(own, *sibling);
     if (telling.empty()) continue;
-    const bool said = std::any_of(telling.begin(), telling.end(),
+    const bool said = writes_own_name(b, *sibling) ||
+                      std::any_of(telling.begin(), telling.end(),
                                   [&](const std::string& w) { return b.question_words.contains(w); });
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.

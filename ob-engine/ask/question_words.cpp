@@ -63,9 +63,22 @@ bool is_sentence_end(const Token& token) {
          (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";");
 }
 
-// The word is the name of a value written after it ("zeta = 0.5"), not a word of the phrase.
+bool is_name_mark(const Token& token) {
+  return token.text == "=" || token.text == ":";
+}
+
+// A word followed by "=", ":", a number or a list: the name of a value ("num [1]").
+bool named_value_at(std::span<const Token> tokens, std::size_t i, std::size_t end) {
+  if (i + 1 >= end || tokens[i].kind != TokenKind::Word) return false;
+  const Token& next = tokens[i + 1];
+  return is_name_mark(next) || next.kind == TokenKind::Number || next.kind == TokenKind::Group;
+}
+
+// The word is the name of a value written after it ("zeta = 0.5"), not a word of the phrase. A
+// colon followed by a named value ends a capability's name ("step response: num = [1]").
 bool names_a_value(std::span<const Token> tokens, std::size_t i, std::size_t end) {
-  return i + 1 < end && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":");
+  if (i + 1 >= end || !is_name_mark(tokens[i + 1])) return false;
+  return tokens[i + 1].text != ":" || !named_value_at(tokens, i + 2, end);
 }
 
 // A word marked in `taken` was read as a value or as the name of one ("K 2"): no word of the

@@ -9,6 +9,7 @@
 #include "ask/written_number.h"
 #include "forms/form_matching.h"
 #include "forms/question_values.h"
+#include "text/unicode_text.h"
 
 namespace ob::ask {
 namespace {
@@ -100,7 +101,51 @@ void place_in_order(Binding& b, const std::vector<const core::InputSpec*>& input
   }
 }
 
-// Pairs lists with inputs by their words; true when every list found its input.
+// The list input named by the word written right before token `start`, with or without "=" or
+// ":" between ("den [1, 3, 2]", "den = 1, 3, 2, 0").
+const core::InputSpec* named_list_input(const Binding& b, const std::vector<const core::InputSpec*>& inputs,
+                                        std::size_t start) {
+  std::size_t p = start;
+  if (p > 0 && (b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":")) --p;
+  if (p == 0 || b.tokens[p - 1].kind != TokenKind::Word || b.used[p - 1]) return nullptr;
+  for (const core::InputSpec* input : inputs)
+    if (text::to_lower_full(input->symbol) == b.tokens[p - 1].lower) return input;
+  return nullptr;
+}
+
+void bind_named_list(Binding& b, std::vector<const core::InputSpec*>& inputs, const core::InputSpec& input,
+                     std::size_t start, json::Value value) {
+  b.bind(input.symbol, core::json_to_input_value(value));
+  std::size_t name = start - 1;
+  if (b.tokens[name].kind != TokenKind::Word) --name;
+  b.used[name] = true;
+  std::erase(inputs, &input);
+}
+
+// A list written right after the name of a list input, and a lone number after a vector's name
+// ("num = 10" is [10]), is that input's: the name says which list is which.
+void place_named_lists(Binding& b, std::vector<const core::InputSpec*>& inputs) {
+  std::erase_if(b.lists, [&](WrittenList& list) {
+    const core::InputSpec* input = list.value.is_array() ? named_list_input(b, inputs, list.start) : nullptr;
+    if (input == nullptr || !fits(*input, list.value)) return false;
+    bind_named_list(b, inputs, *input, list.start, std::move(list.value));
+    return true;
+  });
+  for (std::size_t p = 0; p < b.tokens.size(); ++p) {
+    const core::InputSpec* input = named_list_input(b, inputs, p);
+    if (input == nullptr || input->type != "vector") continue;
+    const std::vector<RunEntry> run = number_run(b, p);
+    if (run.size() != 1) continue;
+    for (std::size_t t = p; t < run[0].number.end; ++t) b.used[t] = true;
+    json::Value lone = json::Value::array();
+    lone.push_back(forms::json_number(*run[0].number.value));
+    bind_named_list(b, inputs, *input, p, std::move(lone));
+  }
+}
+
+// Pairs lists with inputs by their words; true when the words decide: every list found its
+// input, or which list is which is not clear and none is placed, so that no input is prefilled
+// with a guess. False when the words tell nothing and the lists go in declared order.
 bool pair_by_words(Binding& b, const std::vector<const core::InputSpec*>& inputs) {
   ScoreMatrix scores;
   std::vector<const WrittenList*> rows;
@@ -125,7 +170,7 @@ bool pair_by_words(Binding& b, const std::vector<const core::InputSpec*>& inputs
     return true;
   }
   if (any) b.doubt("which list is which is not clear from the words before them");
-  return false;
+  return any;
 }
 
 }  // namespace
@@ -166,6 +211,7 @@ void place_written_lists(Binding& b) {
   std::vector<const core::InputSpec*> inputs;
   for (const core::InputSpec& input : b.procedure.inputs)
     if (in_family(input, TypeFamily::List) && !b.bound.contains(input.symbol)) inputs.push_back(&input);
+  place_named_lists(b, inputs);
   if (b.lists.size() >= 2 && !inputs.empty() && pair_by_words(b, inputs)) return;
   place_in_order(b, inputs);
 }

@@ -79,25 +79,33 @@ CapabilityEntry relation_entry(const core::RelationSpec& relation) {
                      .sentences = joined({&relation.examples, &equation})});
 }
 
+Texts lower_texts(const Texts& texts) {
+  Texts out;
+  for (const std::string& text : texts) out.push_back(text::to_lower_full(text));
+  return out;
+}
+
 CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
   Texts meanings;
   for (const core::InputSpec& input : procedure.inputs) meanings.push_back(input.meaning);
   for (const core::OutputSpec& output : procedure.outputs) meanings.push_back(output.meaning);
   const Texts method = {procedure.method};
   const Texts phrasings = joined({&procedure.templates, &procedure.questions});
-  return make_entry({.key = procedure.key,
-                     .name = procedure.name,
-                     .topic = procedure.topic.empty() ? "other" : spaced(procedure.topic),
-                     .summary = procedure.method,
-                     .kind = "procedure",
-                     .groups = {{4.0F, {procedure.name}},
-                                {3.5F, {spaced(procedure.key)}},
-                                {3.0F, procedure.keywords},
-                                {2.0F, {spaced(procedure.topic)}},
-                                {1.5F, meanings},
-                                {1.0F, phrasings},
-                                {0.7F, method}},
-                     .sentences = joined({&phrasings, &method})});
+  CapabilityEntry entry = make_entry({.key = procedure.key,
+                                      .name = procedure.name,
+                                      .topic = procedure.topic.empty() ? "other" : spaced(procedure.topic),
+                                      .summary = procedure.method,
+                                      .kind = "procedure",
+                                      .groups = {{4.0F, {procedure.name}},
+                                                 {3.5F, {spaced(procedure.key)}},
+                                                 {3.0F, procedure.keywords},
+                                                 {2.0F, {spaced(procedure.topic)}},
+                                                 {1.5F, meanings},
+                                                 {1.0F, phrasings},
+                                                 {0.7F, method}},
+                                      .sentences = joined({&phrasings, &method})});
+  entry.other_names = lower_texts(procedure.keywords);
+  return entry;
 }
 
 // ln(N / df + 1): the quotient and the sum in single precision, the logarithm in double.

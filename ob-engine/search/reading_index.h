@@ -31,7 +31,8 @@ struct CapabilityEntry {
   std::vector<TermGroup> term_groups{};
   std::vector<std::string> sentences{};  // candidate snippets, in order
   std::string summary;
-  std::string kind;  // "procedure" or "formula"
+  std::string kind;                        // "procedure" or "formula"
+  std::vector<std::string> other_names{};  // the keywords in lower case: names typed whole
   // The content words of each sentence, made once so that a search finds its snippet cheaply.
   std::vector<std::vector<std::string>> sentence_words{};
 };

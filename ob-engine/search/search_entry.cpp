@@ -82,11 +82,23 @@ float name_coverage(const NameWords& name, const std::unordered_map<std::string,
   return sum * kNameCoverageBonus / static_cast<float>(name.words.size());
 }
 
+// The key as written, or without the model's prefix: "lqr" is ctrl_lqr's own abbreviation, as
+// "dlqr" is ctrl_dlqr's.
+bool is_typed_key(const std::string& key, const std::string& typed) {
+  const std::string lower = text::to_lower_full(key);
+  const std::size_t prefix = lower.find('_');
+  return lower == typed ||
+         (prefix != std::string::npos && lower.compare(prefix + 1, std::string::npos, typed) == 0);
+}
+
 float key_or_name_bonus(const CapabilityEntry& entry, const std::string& lq) {
   if (lq.empty()) return 0.0F;
   std::string typed_key = lq;
   std::replace(typed_key.begin(), typed_key.end(), ' ', '_');
-  if (text::to_lower_full(entry.key) == typed_key) return kExactKeyBonus;
+  // The capability's key, abbreviation or other name typed whole ("static gain" of the DC gain).
+  if (is_typed_key(entry.key, typed_key) ||
+      std::find(entry.other_names.begin(), entry.other_names.end(), lq) != entry.other_names.end())
+    return kExactKeyBonus;
   if (text::code_point_count(lq) >= kMinNameQueryChars &&
       text::to_lower_full(entry.name).find(lq) != std::string::npos)
     return kNameContainsBonus;

@@ -210,6 +210,19 @@ TEST(AskEntry, TheCapabilityAskedForOutranksItsNeighbours) {
       {"is s^4 + 2s^3 + 3s^2 + 4s + 5 stable?", "ctrl_routh_hurwitz", "{}"},
       {"what is the final value of the step response of 10/(s^2+3s+2)", "ctrl_dc_gain", "{}"},
       {"settling time: \u03B6 = 0.5, \u03C9n = 4", "ctrl_settling_time", R"({"zeta":0.5,"wn":4.0})"},
+      // The capability's own abbreviation or another name it goes by, written in the question.
+      {"Hinf norm num = [10], den = [1, 5]", "ctrl_hinf_norm", R"({"num":[10],"den":[1,5]})"},
+      {"H2 norm num = [10], den = [1, 5]", "ctrl_h2_norm", R"({"num":[10],"den":[1,5]})"},
+      {"dlqr A = [[0.9, 0.1], [0, 0.8]], B = [0, 1], Q = [[1, 0], [0, 1]], R = 1", "ctrl_dlqr",
+       R"({"A":[[0.9,0.1],[0,0.8]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1.0})"},
+      {"lqr A = [[0, 1], [0, 0]], B = [0, 1], Q = [[1, 0], [0, 1]], R = 1", "ctrl_lqr",
+       R"({"A":[[0,1],[0,0]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1.0})"},
+      {"discrete-time lyapunov equation A = [[0.5, 0], [0, 0.5]], Q = [[1, 0], [0, 1]]",
+       "ctrl_discrete_lyapunov", R"({"A":[[0.5,0],[0,0.5]],"Q":[[1,0],[0,1]]})"},
+      {"product of two transfer functions: num1 = [1], den1 = [1, 1], num2 = [2], den2 = [1, 3]",
+       "ctrl_series_connection", R"({"num1":[1],"den1":[1,1],"num2":[2],"den2":[1,3]})"},
+      {"Mr and wr of a second order system with damping 0.4, natural frequency 20", "ctrl_resonant_peak",
+       R"({"zeta":0.4,"wn":20.0})"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
@@ -247,6 +260,31 @@ TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
       {"percent overshoot zeta = 0.5.", "SOLVED", "16.3033534822"},
       {"second-order frequency response for zeta 0.5 wn 2 at w = 1", "SOLVED", "1.10940039245"},
       {"peak time for zeta = 0,6 and wn = 5", "NEEDS_INPUT", "'0,6' is not read as a value of zeta"},
+      // The capability named as its documented questions name it, with other values than theirs.
+      {"step response: num = [1], den = [1, 1], t = 2", "SOLVED", "0.864664716763"},
+      {"Tustin discretization num = [1], den = [1, 3], T = 0.05", "SOLVED", "[1.0,-0.860465116279]"},
+      {"Bode point: num = [10], den = [1, 1, 0], w = 2", "SOLVED", "2.2360679775"},
+      {"Cohen-Coon tuning: K = 2, tau = 10, theta = 3, controller = PID", "SOLVED", "2.34722222222"},
+      {"Ziegler-Nichols ultimate tuning: Ku = 10, Pu = 4, controller = PI", "SOLVED", "4.5"},
+      {"LQR gain: A = [[0, 1], [0, 0]], B = [0, 1], Q = [[1, 0], [0, 1]], R = 2", "SOLVED",
+       "[0.707106781187,1.38355106967]"},
+      {"eigenvalues of the state matrix: A = [[0, 1], [-6, -5]]", "SOLVED", "-2.0"},
+      {"state-space DC gain: A = [[0, 1], [-2, -3]], B = [0, 1], C = [2, 0]", "SOLVED", "1.0"},
+      {"Hinf norm num = [10], den = [1, 5]", "SOLVED", "2.0"},
+      {"Mr and wr for zeta = 0.4, wn = 20", "SOLVED", "1.36386181397"},
+      {"product of two transfer functions: num1 = [1], den1 = [1, 1], num2 = [2], den2 = [1, 3]", "SOLVED",
+       "[2.0]"},
+      // Tuning asked by the method's name: the choice written in the name ("PI") and the key's
+      // abbreviation ("ZN") are no quantities, and "the PID gains" asks for every gain.
+      {"Ziegler Nichols PID gains for Ku = 10 and Pu = 4", "SOLVED", "6.0"},
+      {"find the PID gains by Cohen-Coon for K = 2, tau = 10, theta = 3", "SOLVED", "2.34722222222"},
+      {"ZN tuning with Ku 10 Pu 4 for a PI controller", "SOLVED", "4.5"},
+      {"Cohen-Coon PI tuning K = 2, tau = 10, theta = 3", "SOLVED", "1.54166666667"},
+      {"Cohen-Coon gain K = 2, tau = 10, theta = 3, controller = PID", "NEEDS_INPUT",
+       "the result is the 'proportional' one"},
+      // Words near the documented name are still read word by word.
+      {"Tustin transform num = [1], den = [1, 3], T = 0.05", "NEEDS_INPUT",
+       "the question does not name a result"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);

@@ -264,11 +264,21 @@ TEST(Binding, WrittenListsByShapeWordsAndOrder) {
       {"ctrl_poles_zeros", "poles of [[0, 1], [-2, -3]]", "", 1},  // a required vector stops the walk
       {"ctrl_percent_overshoot", "overshoot for [1, 2]", "", 1},
       // Blanks separate entries as the solve entry splits a list text.
-      {"ctrl_series_connection", "cascade G1 with num [1] den [1 2] and G2 with num [3] den [1 4]",
+      {"ctrl_series_connection", "cascade num1 [1] den1 [1 2] and num2 [3] den2 [1 4]",
        "num1=[1] den1=[1.0,2.0] num2=[3] den2=[1.0,4.0]", 0},
+      // A list goes to the name written right before it, with or without "=".
+      {"ctrl_dc_gain", "DC gain: den [1, 3, 2] num [10]", "num=[10] den=[1,3,2]", 0},
+      {"ctrl_poles_zeros", "poles and zeros of G[s] num [1, 2] den [1, 4, 3]", "num=[1,2] den=[1,4,3]", 0},
+      {"ctrl_discrete_step", "y[k] at k = 10 for a step into numz [1 0] denz [1 -1.2 0.36]",
+       "numz=[1.0,0.0] denz=[1.0,-1.2,0.36] k=10.0", 0},
+      {"ctrl_error_constants", "steady-state error for a ramp input with num = 10 and den = 1, 3, 2, 0",
+       "num=[10.0] den=[1.0,3.0,2.0,0.0] input=\"ramp\"", 0},
+      {"ctrl_dc_gain", "DC gain: num 10 den 1, 3, 2", "num=[10.0] den=[1.0,3.0,2.0]", 0},
+      // Which list is which is not clear from "num" and "den" of two systems: none is placed.
+      {"ctrl_series_connection", "cascade G1 with num [1] den [1 2] and G2 with num [3] den [1 4]", "", 0},
       // A list that does not read keeps its input: the next list does not move up onto it.
-      {"ctrl_series_connection", "cascade G1 with num [1] den [1 x] and G2 with num [3] den [1 4]",
-       "num1=[1] num2=[3] den2=[1.0,4.0]", 0},
+      {"ctrl_series_connection", "cascade of [1], [1 x], [3] and [1 4]", "num1=[1] num2=[3] den2=[1.0,4.0]",
+       0},
       // A run or a bracket with commas reads "1 000" as one entry, never as 1 and 0.
       {"ctrl_poles_zeros", "poles of 1, 3, 1 000", "num=[1.0,3.0,1000.0]", 0},
       {"ctrl_routh_hurwitz", "Routh-Hurwitz test of [1, 1 000, 2]", "coefficients=[1.0,1000.0,2.0]", 0},

@@ -79,7 +79,7 @@ def build(pack):
         sources = [(4.0, [p["name"]]), (3.5, [sp(p["key"])]), (3.0, p["keywords"]), (2.0, [sp(p["topic"])]),
                    (1.5, meanings), (1.0, p["templates"] + p["questions"]), (0.7, [p["method"]])]
         groups = [(w, {x for t in texts for x in content(t)}) for w, texts in sources]
-        entries.append(dict(key=p["key"], name=p["name"], groups=groups,
+        entries.append(dict(key=p["key"], name=p["name"], groups=groups, keywords=p["keywords"],
                             sentences=p["templates"] + p["questions"] + [p["method"]], summary=p["method"]))
     df = {}
     for e in entries:
@@ -167,7 +167,9 @@ def search(pack, query, limit=60):
             for w in e["name_words"]:
                 s = f32(s + best_w.get(w, 0.0))
             c[1] = f32(f32(f32(s * 3.0) / len(e["name_words"])) + c[1])
-        if lq and e["key"].lower() == lq.replace(" ", "_"):
+        key = e["key"].lower()
+        typed = lq.replace(" ", "_") in (key, key.partition("_")[2] if "_" in key else key)
+        if lq and (typed or lq in [k.lower() for k in e["keywords"]]):
             c[1] = f32(c[1] + 10.0)
         elif len(lq) >= 3 and lq in e["name"].lower():
             c[1] = f32(c[1] + 3.0)

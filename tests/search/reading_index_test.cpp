@@ -81,7 +81,11 @@ TEST(ReadingIndex, BuiltInPackHasOneProcedureEntryEach) {
   for (const CapabilityEntry& entry : index.entries) {
     EXPECT_EQ(entry.kind, "procedure");
     ASSERT_EQ(entry.term_groups.size(), 7U);
-    EXPECT_TRUE(entry.term_groups[2].words.empty()) << entry.key;  // no keywords in this model
+    // The weight-3.0 group holds the keywords, which a few capabilities have.
+    const core::ProcedureSpec* procedure = core::find_procedure(control::model().procedures, entry.key);
+    ASSERT_NE(procedure, nullptr);
+    EXPECT_EQ(entry.term_groups[2].words.empty(), procedure->keywords.empty()) << entry.key;
+    EXPECT_EQ(entry.other_names.size(), procedure->keywords.size()) << entry.key;
   }
   EXPECT_EQ(index.word_weight("ctrl"), static_cast<float>(std::log(2.0)));  // in every key
   const auto ackermann = std::find_if(index.entries.begin(), index.entries.end(),

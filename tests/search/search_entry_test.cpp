@@ -44,8 +44,8 @@ TEST(SearchEntry, RanksTheFixturePack) {
     const char* ranking;
   };
   const Case cases[] = {
-      {"lqr", "ctrl_scalar_lqr 8.039 ctrl_dlqr 7.795 ctrl_lqr 7.795"},
-      {"lqr ", "ctrl_scalar_lqr 8.039 ctrl_dlqr 7.795 ctrl_lqr 7.795"},
+      {"lqr", "ctrl_lqr 14.795 ctrl_scalar_lqr 8.039 ctrl_dlqr 7.795"},
+      {"lqr ", "ctrl_lqr 14.795 ctrl_scalar_lqr 8.039 ctrl_dlqr 7.795"},
       {"lq", "ctrl_scalar_lqr 3.845 ctrl_dlqr 3.699 ctrl_lqr 3.699"},
       {"LQR gain", "ctrl_dlqr 11.833 ctrl_lqr 11.833 ctrl_scalar_lqr 6.255 ctrl_stable_gain_range 3.737"},
       {"riccati", "ctrl_dlqr 7.795 ctrl_lqr 7.795 ctrl_scalar_lqr 1.471"},
@@ -92,7 +92,7 @@ TEST(SearchEntry, WritesMembersInOrderWithSnippet) {
       R"j("topic":"optimal control / LQR","score":1.254,"snippet":"Newton-Kleinman iteration (a Lyapunov )j"
       R"j(equation per step) from a stabilising Ackermann gain"}])j");
   EXPECT_EQ(search_capabilities(fixture_pack(), "lqr", 0), "[]");
-  EXPECT_EQ(ranking(fixture_pack(), "lqr", 2), "ctrl_scalar_lqr 8.039 ctrl_dlqr 7.795");
+  EXPECT_EQ(ranking(fixture_pack(), "lqr", 2), "ctrl_lqr 14.795 ctrl_scalar_lqr 8.039");
 }
 
 TEST(SearchEntry, CutsLongSnippets) {
@@ -163,6 +163,38 @@ TEST(SearchEntry, RanksTheBuiltInPack) {
   std::sort(lqr.begin(), lqr.end());
   EXPECT_EQ(lqr, (std::vector<std::string>{"ctrl_dlqr", "ctrl_lqr", "ctrl_scalar_lqr"}));
   EXPECT_EQ(search_capabilities(control::model(), "   ", 60), "[]");
+}
+
+// A capability's own abbreviation (its key without the model's prefix) or another name it goes
+// by (its keywords) puts it first; its other words still find it among the first three.
+TEST(SearchEntry, FindsACapabilityByItsAbbreviationOrOtherName) {
+  const struct {
+    const char* query;
+    const char* key;
+    std::size_t within;
+  } cases[] = {
+      {"LQR", "ctrl_lqr", 1},
+      {"dlqr", "ctrl_dlqr", 1},
+      {"Hinf norm", "ctrl_hinf_norm", 1},
+      {"pade", "ctrl_pade", 1},
+      {"matrix exponential", "ctrl_state_transition", 1},
+      {"expm", "ctrl_state_transition", 1},
+      {"dead beat control", "ctrl_deadbeat_gain", 1},
+      {"steady state gain", "ctrl_dc_gain", 1},
+      {"static gain", "ctrl_dc_gain", 1},
+      {"evaluate transfer function at s", "ctrl_tf_evaluate", 1},
+      {"G(jw) value", "ctrl_tf_evaluate", 1},
+      {"product of two transfer functions", "ctrl_series_connection", 1},
+      {"Mr and wr", "ctrl_resonant_peak", 1},
+      {"deadbeat", "ctrl_deadbeat_gain", 1},
+      {"e^At", "ctrl_state_transition", 3},
+      {"scalar LQR", "ctrl_scalar_lqr", 1},
+      {"discrete LQR", "ctrl_dlqr", 1},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> keys = leading_keys(c.query, c.within);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), c.key), keys.end()) << c.query;
+  }
 }
 
 }  // namespace

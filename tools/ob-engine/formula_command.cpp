@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formula/formula_steps.h"
 #include "formula/read_formula.h"
 #include "runtime/methods.h"
 #include "runtime/text_forms.h"
@@ -47,6 +48,27 @@ std::string failure_text(const rt::PyError& error) {
   return error.message.empty() ? error.debug_text() : error.message;
 }
 
+// The step applied to the value, or the message that refuses it: a step by a variable names
+// one, and a substitution that meets a pole or an undefined value is refused as the formula
+// reader refuses such a text.
+base::Expected<rt::PyValue, std::string> apply_step(const Step& step, const rt::PyValue& value) {
+  rt::ValueList method_args;
+  if (!step.symbol.empty()) {
+    OB_TRY(sym::Expr variable, formula::read_formula_variable(step.symbol));
+    if (step.value) {
+      OB_TRY(sym::Expr replacement, formula::read_formula(*step.value));
+      rt::Result<sym::Expr> expr = sym::value_to_expr(value);
+      if (!expr.ok()) return failure_text(expr.error());
+      OB_TRY(sym::Expr substituted, formula::substitute_formula(expr.value(), variable, replacement));
+      return sym::make_expr_value(std::move(substituted));
+    }
+    method_args.push_back(rt::make_str(variable.symbol_name()));
+  }
+  rt::PyResult applied = rt::call_method(value, step.method, method_args);
+  if (!applied.ok()) return failure_text(applied.error());
+  return std::move(applied).value();
+}
+
 }  // namespace
 
 int formula_command(Arguments args) {
@@ -65,15 +87,8 @@ int formula_command(Arguments args) {
   if (!read.ok()) return refuse(read.error());
   rt::PyValue value = sym::make_expr_value(std::move(read).value());
   for (const Step& step : steps) {
-    rt::ValueList method_args;
-    if (!step.symbol.empty()) method_args.push_back(rt::make_str(step.symbol));
-    if (step.value) {
-      auto replacement = formula::read_formula(*step.value);
-      if (!replacement.ok()) return refuse(replacement.error());
-      method_args.push_back(sym::make_expr_value(std::move(replacement).value()));
-    }
-    rt::PyResult applied = rt::call_method(value, step.method, method_args);
-    if (!applied.ok()) return refuse(failure_text(applied.error()));
+    base::Expected<rt::PyValue, std::string> applied = apply_step(step, value);
+    if (!applied.ok()) return refuse(applied.error());
     value = std::move(applied).value();
   }
   std::cout << rt::value_repr(value) << '\n';
