@@ -74,28 +74,43 @@ std::optional<SuperscriptPower> superscript_power(std::string_view text) {
   return SuperscriptPower{first < chars.size() ? chars[first].first : text.size(), exponent};
 }
 
-// A decimal under a root sign or raised to a superscript power ("√2", "10²", "-2²", "0.5⁻¹"):
+// Removes a leading "-" or "+"; true for "-".
+bool take_sign(std::string_view& text) {
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  return negative;
+}
+
+bool take_root_sign(std::string_view& text) {
+  const bool root = text.starts_with(kRootSign);
+  if (root) text.remove_prefix(kRootSign.size());
+  return root;
+}
+
+// A decimal under a root sign or raised to a superscript power ("√2", "-√2", "10²", "0.5⁻¹"):
 // a sign stands before the power, as written (-2² is -4). Nothing for a root of a negative
 // number or a negative power of zero.
-std::optional<double> read_marked_number(std::string_view text) {
-  const bool root = text.starts_with(kRootSign);
-  std::string_view body = root ? text.substr(kRootSign.size()) : text;
+std::optional<double> read_marked_number(std::string_view body) {
+  const bool negative = take_sign(body);
+  const bool root = take_root_sign(body);
   const std::optional<SuperscriptPower> power = superscript_power(body);
   if (power) body = body.substr(0, power->base_end);
-  const bool negative = body.starts_with('-');
-  if (body.starts_with('-') || body.starts_with('+')) body.remove_prefix(1);
+  const bool negative_base = take_sign(body);
   if (body.empty() || has_letter_other_than_e(body)) return std::nullopt;
   const std::optional<double> base = base::read_decimal(body);
   if (!base || (power && *base == 0.0 && power->exponent < 0.0)) return std::nullopt;
   double x = power ? std::pow(*base, power->exponent) : *base;
-  if (negative) x = -x;
-  if (!root) return x;
-  if (x < 0.0) return std::nullopt;
-  return std::sqrt(x);
+  if (negative_base) x = -x;
+  if (root) {
+    if (x < 0.0) return std::nullopt;
+    x = std::sqrt(x);
+  }
+  return negative ? -x : x;
 }
 
 bool has_number_marks(std::string_view text) {
-  return text.starts_with(kRootSign) || superscript_power(text).has_value();
+  take_sign(text);
+  return take_root_sign(text) || superscript_power(text).has_value();
 }
 
 std::optional<double> read_plain_number_text(std::string_view raw) {
