@@ -163,7 +163,7 @@ std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& i
     case TokenKind::Number: return std::nullopt;  // the number under a root sign
     case TokenKind::Group: {
       if (number_input) return std::nullopt;
-      std::optional<json::Value> literal = forms::read_value_literal(token.text);
+      std::optional<json::Value> literal = forms::read_question_list(token.text);
       if (!literal) return std::nullopt;
       return core::json_to_input_value(*literal);
     }

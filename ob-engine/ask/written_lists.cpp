@@ -142,7 +142,7 @@ void read_written_lists(Binding& b) {
       if (token.text.starts_with("(") && pairs >= 2)
         b.doubt("points written as pairs are read only by a documented form");
       std::string unread_entry;
-      std::optional<json::Value> literal = forms::read_value_literal(token.text, &unread_entry);
+      std::optional<json::Value> literal = forms::read_question_list(token.text, &unread_entry);
       if (!literal)
         b.doubt(unread_entry.empty() ? std::string("a list that is not a list of numbers")
                                      : fill("'{}' is not read as a number", {unread_entry}));
