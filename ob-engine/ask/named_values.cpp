@@ -127,7 +127,8 @@ std::nullopt_t unread_named_number(Binding& b, const core::InputSpec& input, std
 std::optional<core::InputValue> named_quantity(Binding& b, const core::InputSpec& input, std::size_t v,
                                                const WrittenNumber& number, const forms::UnitReading& unit) {
   const std::size_t end = number.end + unit.span;
-  if (!quantity_reads_whole(number, unit)) return unread_named_number(b, input, v, end, quantity_text(number, unit));
+  if (!quantity_reads_whole(number, unit))
+    return unread_named_number(b, input, v, end, quantity_text(number, unit));
   mark_used(b, v + 1, end);
   return core::InputValue::text(quantity_text(number, unit));
 }
@@ -285,7 +286,8 @@ core::InputValue number_value(const Binding& b, const StatedNumber& n, const cor
   if (has_dimension(b.pack, input) || has_physical_unit(n))
     return core::InputValue::text(quantity_text(n.number, *n.unit));
   const bool in_percent = text::to_lower_full(input.meaning).find("percent") != std::string::npos;
-  if (n.fraction && !(*n.fraction == 100.0 && in_percent)) return plain_number_value(n.number, n.value / *n.fraction);
+  if (n.fraction && !(*n.fraction == 100.0 && in_percent))
+    return plain_number_value(n.number, n.value / *n.fraction);
   if (input.type == "integer" && std::isfinite(n.value))
     return core::InputValue::integer(saturating_integer(n.value));
   return plain_number_value(n.number, n.value);

@@ -23,10 +23,13 @@ bool fits(const core::InputSpec& input, const json::Value& value) {
   return input.type == "vector" ? s == 1 : s == 2;
 }
 
-// One entry of a run: a free number with its thousands groups ("1 000"), read, and not the
-// start of a longer value ("0.4-0.6"); the run's own comma may follow it.
+// One entry of a run: a free number with its thousands groups ("1 000"), read, neither under a
+// root sign ("√2") nor the start of a longer value ("0.4-0.6", "10²"); the run's own comma may
+// follow it.
 std::optional<WrittenNumber> run_entry(const Binding& b, std::size_t p) {
-  if (p >= b.tokens.size() || b.tokens[p].kind != TokenKind::Number || b.used[p]) return std::nullopt;
+  if (p >= b.tokens.size() || b.tokens[p].kind != TokenKind::Number || b.used[p] ||
+      !starts_written_number(b.tokens, p))
+    return std::nullopt;
   WrittenNumber entry = read_number_entry(b.tokens, p);
   const std::size_t end = read_written_number(b.tokens, p).end;
   const bool whole = end == entry.end || b.tokens[entry.end].text == ",";

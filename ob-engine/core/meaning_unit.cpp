@@ -31,10 +31,12 @@ std::optional<Unit> meaning_unit(std::string_view meaning) {
     const std::size_t end = meaning.find_first_of(" ,;)", start);
     if (std::optional<Unit> unit = unit_named(meaning.substr(start, end - start))) return unit;
   }
-  for (std::size_t open = meaning.find('('); open != std::string_view::npos; open = meaning.find('(', open + 1)) {
+  for (std::size_t open = meaning.find('('); open != std::string_view::npos;
+       open = meaning.find('(', open + 1)) {
     const std::size_t close = meaning.find(')', open);
     if (close == std::string_view::npos) break;
-    if (std::optional<Unit> unit = unit_named(text::trim_white_space(meaning.substr(open + 1, close - open - 1))))
+    if (std::optional<Unit> unit =
+            unit_named(text::trim_white_space(meaning.substr(open + 1, close - open - 1))))
       return unit;
   }
   return std::nullopt;
@@ -57,7 +59,8 @@ bool meaning_offers_percent(std::string_view meaning) {
 }
 
 std::optional<double> value_in_meaning_unit(std::string_view meaning, double number, const Unit& unit) {
-  if (const std::optional<Unit> named = meaning_unit(meaning); named && same_unit(*named, unit)) return number;
+  if (const std::optional<Unit> named = meaning_unit(meaning); named && same_unit(*named, unit))
+    return number;
   if (is_percent(unit) && meaning_offers_percent(meaning)) return number / 100.0;
   return std::nullopt;
 }

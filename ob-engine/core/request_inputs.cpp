@@ -61,12 +61,14 @@ struct SuperscriptPower {
 // after an optional superscript sign. Nothing when the text does not end in a superscript digit.
 std::optional<SuperscriptPower> superscript_power(std::string_view text) {
   std::vector<std::pair<std::size_t, char32_t>> chars;
-  text::for_each_code_point(text, [&](char32_t c, std::size_t at, std::size_t) { chars.emplace_back(at, c); });
+  text::for_each_code_point(text,
+                            [&](char32_t c, std::size_t at, std::size_t) { chars.emplace_back(at, c); });
   std::size_t first = chars.size();
   while (first > 0 && superscript_digit(chars[first - 1].second) >= 0) --first;
   if (first == chars.size()) return std::nullopt;
   double exponent = 0.0;
-  for (std::size_t i = first; i < chars.size(); ++i) exponent = exponent * 10.0 + superscript_digit(chars[i].second);
+  for (std::size_t i = first; i < chars.size(); ++i)
+    exponent = exponent * 10.0 + superscript_digit(chars[i].second);
   if (first > 0 && (chars[first - 1].second == U'\u207B' || chars[first - 1].second == U'\u207A')) {
     if (chars[first - 1].second == U'\u207B') exponent = -exponent;
     --first;

@@ -8,8 +8,8 @@
 #include "base/decimal_number.h"
 #include "core/digit_groups.h"
 #include "core/request_inputs.h"
-#include "core/value_texts.h"
 #include "core/unit_text.h"
+#include "core/value_texts.h"
 #include "json/reader.h"
 #include "runtime/text_forms.h"
 #include "text/unicode_text.h"
@@ -241,11 +241,12 @@ std::optional<json::Value> read_question_list(std::string_view text, std::string
     start = end + 1;
   }
   // A column of single entries ("[0; 1]") is a list of numbers, as the solve entry reads "0; 1".
-  const bool column = std::all_of(rows.begin(), rows.end(),
-                                  [](std::string_view row) { return core::split_list_text(row).size() == 1; });
+  const bool column = std::all_of(
+      rows.begin(), rows.end(), [](std::string_view row) { return core::split_list_text(row).size() == 1; });
   std::string list;
   for (const std::string_view row : rows)
-    list += std::string(list.empty() ? "" : ", ") + (column ? "" : "[") + std::string(row) + (column ? "" : "]");
+    list +=
+        std::string(list.empty() ? "" : ", ") + (column ? "" : "[") + std::string(row) + (column ? "" : "]");
   if (unread_entry != nullptr) unread_entry->clear();
   return read_value_literal("[" + list + "]", unread_entry);
 }
