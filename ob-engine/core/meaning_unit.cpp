@@ -22,8 +22,12 @@ std::optional<Unit> unit_named(std::string_view word) {
   return parse_unit(word);
 }
 
-// The unit after " in " ("in rad/s", "in kg*m^2", "in seconds") or alone in parentheses
-// ("(rad/s)", "(s)"); nothing when the meaning names none.
+bool is_percent(const Unit& unit) {
+  return same_unit(unit, *parse_unit("%"));
+}
+
+}  // namespace
+
 std::optional<Unit> meaning_unit(std::string_view meaning) {
   constexpr std::string_view kIn = " in ";
   for (std::size_t at = meaning.find(kIn); at != std::string_view::npos; at = meaning.find(kIn, at + 1)) {
@@ -45,12 +49,6 @@ std::optional<Unit> meaning_unit(std::string_view meaning) {
 bool same_unit(const Unit& a, const Unit& b) {
   return a.dims == b.dims && a.scale == b.scale && a.offset == b.offset;
 }
-
-bool is_percent(const Unit& unit) {
-  return same_unit(unit, *parse_unit("%"));
-}
-
-}  // namespace
 
 bool meaning_offers_percent(std::string_view meaning) {
   for (std::size_t at = meaning.find('%'); at != std::string_view::npos; at = meaning.find('%', at + 1))

@@ -11,6 +11,12 @@
 
 namespace ob::core {
 
+// The unit named after " in " ("in rad/s", "in kg*m^2", "in seconds") or alone in parentheses
+// ("(rad/s)", "(s)"); nothing when the meaning names none.
+std::optional<Unit> meaning_unit(std::string_view meaning);
+
+bool same_unit(const Unit& a, const Unit& b);
+
 // The meaning writes a value in percent, a number against "%" ("20%", "2% (default)"); a
 // percentage written apart names a quantity instead ("2 % settling time").
 bool meaning_offers_percent(std::string_view meaning);
