@@ -247,6 +247,18 @@ TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
       {"percent overshoot zeta = 0.5.", "SOLVED", "16.3033534822"},
       {"second-order frequency response for zeta 0.5 wn 2 at w = 1", "SOLVED", "1.10940039245"},
       {"peak time for zeta = 0,6 and wn = 5", "NEEDS_INPUT", "'0,6' is not read as a value of zeta"},
+      // Values as engineers and the pages write them: marks on numbers, the page's units,
+      // input names that are unit symbols, matrices with ";" between rows.
+      {"peak time: zeta = 0.5, wn = 10\u00B2", "SOLVED", "0.0362759872847"},
+      {"peak time: zeta = 0.5, wn = \u221A2", "SOLVED", "2.56509966032"},
+      {"peak time: zeta = 0.6, wn = 5 rad/s", "SOLVED", "0.785398163397"},
+      {"peak time: zeta = 0.6, wn = 5 Hz", "NEEDS_INPUT",
+       "wn is a pure number, but a unit is written after it"},
+      {"Pade approximation: theta = 2 s, n = 1", "SOLVED", "[1.0,1.0]"},
+      {"poles from overshoot and settling time: OS = 10%, Ts = 2 s", "SOLVED", "3.38320725639"},
+      {"first order step response K 2 tau 5 t 3", "SOLVED", "0.902376727812"},
+      {"state response A = [[0, 1], [0, 0]] B = [0, 1] x0 = [0, 0] u = 2 t = 3", "SOLVED", "[9.0,6.0]"},
+      {"eigenvalues of A = [0 1; -2 -3]", "SOLVED", "-1.0"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
