@@ -31,7 +31,7 @@ std::vector<const Located*> located_at(const FormTemplate& form, std::size_t pos
 
 bool list_entries_agree(const Token& t, const Token& q, const std::vector<const Located*>& slots) {
   const std::optional<json::Value> a = read_value_literal(t.text);
-  const std::optional<json::Value> b = read_value_literal(q.text);
+  const std::optional<json::Value> b = read_question_list(q.text);
   if (!a || !b || a->items().size() != b->items().size()) return false;
   for (std::size_t i = 0; i < a->items().size(); ++i) {
     if (!b->items()[i].is_number()) return false;
@@ -43,12 +43,20 @@ bool list_entries_agree(const Token& t, const Token& q, const std::vector<const 
   return true;
 }
 
+// The same list: written alike but for blanks, or as the question writes lists, with the same
+// numbers ("[0 1; 0 0]" for "[[0, 1], [0, 0]]", "[1 0]" for "[1, 0]").
+bool same_list(const Token& t, const Token& q) {
+  if (remove_white_space(t.lower) == remove_white_space(q.lower)) return true;
+  const std::optional<json::Value> a = read_value_literal(t.text);
+  const std::optional<json::Value> b = read_question_list(q.text);
+  return a && b && literals_close(*a, *b);
+}
+
 bool fixed_words_agree(const Token& t, const Token& q, bool unit_mark) {
   const bool exact = unit_mark || looks_like_symbol(t) || looks_like_symbol(q);
   const bool same = exact ? t.text == q.text : (t.kind == q.kind && t.lower == q.lower);
   if (same) return true;
-  return t.kind == TokenKind::Group && q.kind == TokenKind::Group &&
-         remove_white_space(t.lower) == remove_white_space(q.lower);
+  return t.kind == TokenKind::Group && q.kind == TokenKind::Group && same_list(t, q);
 }
 
 bool position_agrees(const FormTemplate& form, const Token& q, std::size_t i) {
@@ -79,7 +87,7 @@ std::string quantity_text(std::string number, const SlotForm& form) {
 }
 
 std::optional<core::InputValue> list_entry(const Token& q, const SlotForm& form) {
-  const std::optional<json::Value> literal = read_value_literal(q.text);
+  const std::optional<json::Value> literal = read_question_list(q.text);
   if (!literal || form.index >= literal->items().size() || !literal->items()[form.index].is_number())
     return std::nullopt;
   const std::optional<double> y = base::read_decimal(literal->items()[form.index].number_text());
@@ -90,7 +98,7 @@ std::optional<core::InputValue> list_entry(const Token& q, const SlotForm& form)
 // Both tokens hold literals of the same depth: the question's literal.
 std::optional<json::Value> same_depth_literal(const Token& t, const Token& q) {
   const std::optional<json::Value> a = read_value_literal(t.text);
-  std::optional<json::Value> b = read_value_literal(q.text);
+  std::optional<json::Value> b = read_question_list(q.text);
   if (!a || !b || literal_depth(*a) != literal_depth(*b)) return std::nullopt;
   return b;
 }

@@ -224,6 +224,10 @@ TEST(FormMatching, PackQuestionReadWithFixedMatrix) {
             "A=\"0, 1; 0, 0\" B=\"[1,0]\" alpha=\"[1, 2, 3]\"");
   EXPECT_EQ(matched(t, "Ackermann pole placement: A = [[0, 1], [0, 1]], B = [1,0], alpha = [1, 2, 3]"),
             "none");
+  // Lists as a question writes them: rows between ";", a column, entries between blanks.
+  EXPECT_EQ(matched(t, "Ackermann pole placement: A = [0 1; 0 0], B = [0; 1], alpha = [1 2 3]"),
+            "A=\"0, 1; 0, 0\" B=\"[0; 1]\" alpha=\"[1 2 3]\"");
+  EXPECT_EQ(matched(t, "Ackermann pole placement: A = [0 1; 0 1], B = [0; 1], alpha = [1, 2, 3]"), "none");
 }
 
 }  // namespace
