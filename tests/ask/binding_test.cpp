@@ -250,6 +250,7 @@ TEST(Binding, ValuesInTheUnitTheirPageNames) {
        "OS=0.1 Ts=\"2 s\"", 0, ""},
       {"ctrl_specs_to_poles", "poles from 10% overshoot and 2% settling time of 1 s", "OS=0.1 Ts=\"1 s\"", 0,
        ""},
+      {"ctrl_damping_from_overshoot", "damping ratio for 20% overshoot", "OS=0.2", 0, ""},
       {"ctrl_settling_time", "5% settling time: zeta = 0.5, wn = 4", "zeta=0.5 wn=4.0 band=0.05", 0, ""},
       {"ctrl_settling_time", "2% settling time: zeta = 0.5, wn = 4 rad/s",
        "zeta=0.5 wn=\"4 rad/s\" band=0.02", 0, ""},
