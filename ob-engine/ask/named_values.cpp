@@ -12,6 +12,7 @@
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "ask/written_number.h"
+#include "core/meaning_unit.h"
 #include "forms/question_values.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -25,9 +26,15 @@ using words::TokenKind;
 
 constexpr float kNumberMargin = 1.5F;
 
-// A percent sign right after the number's last token.
-bool is_percent(std::span<const Token> tokens, const WrittenNumber& number) {
-  return number.end < tokens.size() && tokens[number.end].text == "%";
+// What a percent or per-mille sign right after the number's last token divides it by ("20 %",
+// "5‰"); nothing when none follows.
+std::optional<double> fraction_sign(std::span<const Token> tokens, const WrittenNumber& number) {
+  if (number.end >= tokens.size()) return std::nullopt;
+  const std::string& sign = tokens[number.end].text;
+  if (sign == "%") return 100.0;
+  if (sign == "\u2030") return 1000.0;
+  if (sign == "\u2031") return 10000.0;
+  return std::nullopt;
 }
 
 bool dimensionless(const core::Unit& unit) {
@@ -48,6 +55,35 @@ void mark_used(Binding& b, std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to && i < b.tokens.size(); ++i) b.used[i] = true;
 }
 
+const core::InputSpec* input_named(const core::ProcedureSpec& procedure, const std::string& lower) {
+  for (const core::InputSpec& input : procedure.inputs)
+    if (names_symbol(input.symbol, lower)) return &input;
+  return nullptr;
+}
+
+// The word at `p` names one of the capability's inputs and "=", ":" or a value follows it.
+bool names_next_input(const Binding& b, std::size_t p) {
+  const std::span<const Token> t = b.tokens;
+  if (p + 1 >= t.size() || t[p].kind != TokenKind::Word || input_named(b.procedure, t[p].lower) == nullptr)
+    return false;
+  return t[p + 1].text == "=" || t[p + 1].text == ":" || t[p + 1].kind == TokenKind::Group ||
+         starts_written_number(t, p + 1);
+}
+
+// The unit written after the number whose last token is `last`. A word that is the next input's
+// name is that input, not a unit: "K = 2 L = 1" gives K no litres, "tau 5 t 3" tau no tonnes.
+std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last) {
+  std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, last);
+  if (unit && names_next_input(b, last + 1)) return std::nullopt;
+  return unit;
+}
+
+// A pure number written with the unit its input's meaning names ("5 rad/s" of a natural
+// frequency in rad/s).
+bool in_meaning_unit(const core::InputSpec& input, double value, const forms::UnitReading& unit) {
+  return core::value_in_meaning_unit(input.meaning, value, unit.parsed).has_value();
+}
+
 // A word that opens an expression holding a number ("sqrt(2)"): the expression is one value.
 bool starts_numeric_expression(std::span<const Token> tokens, std::size_t p) {
   if (!starts_written_expression(tokens, p)) return false;
@@ -64,12 +100,6 @@ std::int64_t saturating_integer(double x) {
   if (x >= kLimit) return std::numeric_limits<std::int64_t>::max();
   if (x < -kLimit) return std::numeric_limits<std::int64_t>::min();
   return static_cast<std::int64_t>(std::trunc(x));
-}
-
-const core::InputSpec* input_named(const core::ProcedureSpec& procedure, const std::string& lower) {
-  for (const core::InputSpec& input : procedure.inputs)
-    if (names_symbol(input.symbol, lower)) return &input;
-  return nullptr;
 }
 
 // The word is an input symbol of some capability of the pack.
@@ -93,30 +123,35 @@ std::nullopt_t unread_named_number(Binding& b, const core::InputSpec& input, std
   return std::nullopt;
 }
 
+// The number and its unit as one text ("2 s", "5 rad/s"), when the solve entry reads it whole.
+std::optional<core::InputValue> named_quantity(Binding& b, const core::InputSpec& input, std::size_t v,
+                                               const WrittenNumber& number, const forms::UnitReading& unit) {
+  const std::size_t end = number.end + unit.span;
+  if (!quantity_reads_whole(number, unit))
+    return unread_named_number(b, input, v, end, quantity_text(number, unit));
+  mark_used(b, v + 1, end);
+  return core::InputValue::text(quantity_text(number, unit));
+}
+
 std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& input, std::size_t v) {
   const WrittenNumber number = read_written_number(b.tokens, v);
-  const std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, number.end - 1);
+  const std::optional<forms::UnitReading> unit = unit_after(b, number.end - 1);
   if (!number.value) return unread_named_number(b, input, v, number.end, number.text);
   if (has_dimension(b.pack, input)) {
     const core::KindSpec* kind = core::find_kind(b.pack, input.kind);
-    if (unit && unit->parsed.dims == kind->dim) {
-      const std::size_t end = number.end + unit->span;
-      if (!quantity_reads_whole(number, *unit))
-        return unread_named_number(b, input, v, end, quantity_text(number, *unit));
-      mark_used(b, v + 1, end);
-      return core::InputValue::text(quantity_text(number, *unit));
-    }
+    if (unit && unit->parsed.dims == kind->dim) return named_quantity(b, input, v, number, *unit);
     b.doubt(fill("{} needs a unit of its kind", {input.symbol}));
     return std::nullopt;
   }
   if (unit && !dimensionless(unit->parsed)) {
+    if (in_meaning_unit(input, *number.value, *unit)) return named_quantity(b, input, v, number, *unit);
     b.doubt(fill("{} is a pure number, but a unit is written after it", {input.symbol}));
     return std::nullopt;
   }
   mark_used(b, v + 1, number.end);
-  if (is_percent(b.tokens, number)) {
+  if (const std::optional<double> divisor = fraction_sign(b.tokens, number)) {
     b.used[number.end] = true;
-    return plain_number_value(number, *number.value / 100.0);
+    return plain_number_value(number, *number.value / *divisor);
   }
   return plain_number_value(number, *number.value);
 }
@@ -124,13 +159,12 @@ std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& 
 std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& input, std::size_t v) {
   const Token& token = b.tokens[v];
   const bool number_input = in_family(input, TypeFamily::Number);
+  if (starts_written_number(b.tokens, v)) return number_input ? named_number(b, input, v) : std::nullopt;
   switch (token.kind) {
-    case TokenKind::Number:
-      if (!number_input) return std::nullopt;
-      return named_number(b, input, v);
+    case TokenKind::Number: return std::nullopt;  // the number under a root sign
     case TokenKind::Group: {
       if (number_input) return std::nullopt;
-      std::optional<json::Value> literal = forms::read_value_literal(token.text);
+      std::optional<json::Value> literal = forms::read_question_list(token.text);
       if (!literal) return std::nullopt;
       return core::json_to_input_value(*literal);
     }
@@ -152,22 +186,26 @@ struct StatedNumber {
   WrittenNumber number;
   double value;
   std::optional<forms::UnitReading> unit;
-  bool percent;
+  std::optional<double> fraction;  // the divisor of a percent or per-mille sign after it
   std::vector<ContextWord> context;
 };
 
 StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number) {
   const double value = *number.value;
-  std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, number.end - 1);
-  StatedNumber n{std::move(number), value, std::move(unit), false, {}};
-  n.percent = is_percent(b.tokens, n.number);
-  const std::size_t extra = (n.number.end - p - 1) + (n.percent ? 1 : (n.unit ? n.unit->span : 0));
+  std::optional<forms::UnitReading> unit = unit_after(b, number.end - 1);
+  StatedNumber n{std::move(number), value, std::move(unit), std::nullopt, {}};
+  n.fraction = fraction_sign(b.tokens, n.number);
+  const std::size_t extra = (n.number.end - p - 1) + (n.fraction ? 1 : (n.unit ? n.unit->span : 0));
   n.context = value_context_words(b.tokens, p, extra);
   return n;
 }
 
+bool has_physical_unit(const StatedNumber& n) {
+  return n.unit && !dimensionless(n.unit->parsed);
+}
+
 bool unit_fits(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
-  if (!has_dimension(b.pack, input)) return !n.unit || dimensionless(n.unit->parsed);
+  if (!has_dimension(b.pack, input)) return !has_physical_unit(n) || in_meaning_unit(input, n.value, *n.unit);
   return n.unit && n.unit->parsed.dims == core::find_kind(b.pack, input.kind)->dim;
 }
 
@@ -177,7 +215,7 @@ bool is_whole(double x) {
 
 float number_score(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   if (!unit_fits(b, n, input)) return 0.0F;
-  if (input.type == "integer" && (!is_whole(n.value) || n.percent)) return 0.0F;
+  if (input.type == "integer" && (!is_whole(n.value) || n.fraction)) return 0.0F;
   return word_overlap_score(n.context, input_words(input), b.index.word_weights);
 }
 
@@ -218,7 +256,7 @@ void place_single_leftover(const Binding& b, const std::vector<StatedNumber>& nu
   if (!required) return;
   const core::InputSpec& input = *columns[*required];
   const StatedNumber& n = numbers[row];
-  if (has_dimension(b.pack, input) || (n.unit && !dimensionless(n.unit->parsed))) return;
+  if (has_dimension(b.pack, input) || has_physical_unit(n)) return;
   if (input.type == "integer" && !is_whole(n.value)) return;
   if (!meaning_names_nothing(input) || context_names_an_output(b, n)) return;
   assignment.pairs.emplace_back(row, *required);
@@ -232,6 +270,9 @@ WordSet output_words(const core::OutputSpec& output) {
 }
 
 bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  // A percentage the input's page offers qualifies the result it is written before ("5% settling
+  // time" is the settling time within a 5 % band): it is that input's value.
+  if (n.fraction == 100.0 && core::meaning_offers_percent(input.meaning)) return false;
   const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
   for (const core::OutputSpec& output : b.procedure.outputs)
     if (word_overlap_score(n.context, output_words(output), b.index.word_weights) > for_input) {
@@ -242,12 +283,39 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
 }
 
 core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
-  if (has_dimension(b.pack, input)) return core::InputValue::text(quantity_text(n.number, *n.unit));
-  if (n.percent && text::to_lower_full(input.meaning).find("percent") == std::string::npos)
-    return plain_number_value(n.number, n.value / 100.0);
+  if (has_dimension(b.pack, input) || has_physical_unit(n))
+    return core::InputValue::text(quantity_text(n.number, *n.unit));
+  const bool in_percent = text::to_lower_full(input.meaning).find("percent") != std::string::npos;
+  if (n.fraction && !(*n.fraction == 100.0 && in_percent))
+    return plain_number_value(n.number, n.value / *n.fraction);
   if (input.type == "integer" && std::isfinite(n.value))
     return core::InputValue::integer(saturating_integer(n.value));
   return plain_number_value(n.number, n.value);
+}
+
+// The words of a percentage and the word after it, as written ("10", "-", "90", "%", "rise").
+std::vector<std::string> percentage_words(std::span<const Token> tokens, std::size_t p, std::size_t sign) {
+  std::vector<std::string> words;
+  for (std::size_t k = p; k <= sign + 1; ++k) words.push_back(tokens[k].lower);
+  return words;
+}
+
+bool meaning_writes(const std::string& meaning, const std::vector<std::string>& words) {
+  const SharedTokens tokens = text_tokens(meaning);
+  return std::search(tokens->begin(), tokens->end(), words.begin(), words.end(),
+                     [](const Token& t, const std::string& w) { return t.lower == w; }) != tokens->end();
+}
+
+// A percentage written as a meaning of the capability writes it, before the same word ("10-90%
+// rise time", "2% settling time"), names that quantity: it is no value.
+bool names_a_quantity(const Binding& b, std::size_t p, const WrittenNumber& number) {
+  const std::size_t sign = number.end;
+  if (sign + 1 >= b.tokens.size() || b.tokens[sign].text != "%" || b.tokens[sign + 1].kind != TokenKind::Word)
+    return false;
+  const std::vector<std::string> words = percentage_words(b.tokens, p, sign);
+  const auto written = [&](const auto& quantity) { return meaning_writes(quantity.meaning, words); };
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), written) ||
+         std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(), written);
 }
 
 // The "x" of "5 x 10^3" multiplies; it names no input.
@@ -286,10 +354,10 @@ bool names_no_input_here(const Binding& b, const std::string& lower, bool equals
 }
 
 // One past the number at `v` with its unit or percent sign.
-std::size_t value_end(std::span<const Token> tokens, std::size_t v) {
-  const WrittenNumber number = read_written_number(tokens, v);
-  if (is_percent(tokens, number)) return number.end + 1;
-  const std::optional<forms::UnitReading> unit = forms::read_unit_after(tokens, number.end - 1);
+std::size_t value_end(const Binding& b, std::size_t v) {
+  const WrittenNumber number = read_written_number(b.tokens, v);
+  if (fraction_sign(b.tokens, number)) return number.end + 1;
+  const std::optional<forms::UnitReading> unit = unit_after(b, number.end - 1);
   return number.end + (unit ? unit->span : 0);
 }
 
@@ -301,9 +369,9 @@ void leave_unread(Binding& b, std::size_t from, std::size_t to) {
 // "name value" followed by another number: which number the name takes is not written.
 bool ambiguous_name_value(Binding& b, const core::InputSpec& input, std::size_t i) {
   const std::span<const Token> t = b.tokens;
-  const std::size_t end = value_end(t, i + 1);
-  if (end >= t.size() || t[end].kind != TokenKind::Number) return false;
-  const std::size_t after = value_end(t, end);
+  const std::size_t end = value_end(b, i + 1);
+  if (end >= t.size() || !starts_written_number(t, end)) return false;
+  const std::size_t after = value_end(b, end);
   std::string written = t[i].text;
   for (std::size_t k = i + 1; k < after; ++k) written += (t[k].space_before ? " " : "") + t[k].text;
   b.doubt(fill("'{}' does not say which number is {}", {written, input.symbol}));
@@ -319,9 +387,9 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const core::InputSpec* input = input_named(b.procedure, t[i].lower);
   if (input == nullptr && equals) input = input_with_word(b, t[i].lower);
   if (input == nullptr) {
-    const bool value_token = t[v].kind == TokenKind::Number || t[v].kind == TokenKind::Group;
-    if ((!marked || value_token) && names_no_input_here(b, t[i].lower, equals))
-      leave_unread(b, v, t[v].kind == TokenKind::Number ? read_written_number(t, v).end : v + 1);
+    const bool number = starts_written_number(t, v);
+    if ((!marked || number || t[v].kind == TokenKind::Group) && names_no_input_here(b, t[i].lower, equals))
+      leave_unread(b, v, number ? read_written_number(t, v).end : v + 1);
     return;
   }
   if (!marked && (!in_family(*input, TypeFamily::Number) || ambiguous_name_value(b, *input, i))) return;
@@ -340,7 +408,7 @@ void bind_named_values(Binding& b) {
     if (t[i].kind != TokenKind::Word || b.used[i]) continue;
     if (t[i + 1].text == "=" || t[i + 1].text == ":") {
       if (i + 2 < t.size()) bind_named_value(b, i, i + 2);
-    } else if (t[i + 1].kind == TokenKind::Number && !b.used[i + 1] && !is_times_sign(t, i)) {
+    } else if (starts_written_number(t, i + 1) && !b.used[i + 1] && !is_times_sign(t, i)) {
       bind_named_value(b, i, i + 1);
     }
   }
@@ -350,11 +418,13 @@ void bind_numbers(Binding& b) {
   std::vector<StatedNumber> numbers;
   for (std::size_t p = 0; p < b.tokens.size(); ++p) {
     if (b.used[p] || (p > 0 && b.tokens[p - 1].text == "^")) continue;
-    if (b.tokens[p].kind != TokenKind::Number && !starts_numeric_expression(b.tokens, p)) continue;
+    if (!starts_written_number(b.tokens, p) && !starts_numeric_expression(b.tokens, p)) continue;
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;
     mark_used(b, p + 1, end);  // what is written with the number is part of it, not a value
-    if (number.value) {
+    if (names_a_quantity(b, p, number)) {
+      mark_used(b, p, end + 1);
+    } else if (number.value) {
       numbers.push_back(stated_number(b, p, std::move(number)));
     } else {
       b.doubt(fill("'{}' is not read as a number", {number.text}));
@@ -376,8 +446,11 @@ void bind_numbers(Binding& b) {
   std::erase_if(assignment.pairs, [&](const std::pair<std::size_t, std::size_t>& pair) {
     return names_a_result(b, numbers[pair.first], *columns[pair.second]);
   });
-  for (const auto& [row, column] : assignment.pairs)
-    b.bind(columns[column]->symbol, number_value(b, numbers[row], *columns[column]));
+  for (const auto& [row, column] : assignment.pairs) {
+    const StatedNumber& n = numbers[row];
+    b.bind(columns[column]->symbol, number_value(b, n, *columns[column]));
+    if (has_physical_unit(n)) mark_used(b, n.number.end, n.number.end + n.unit->span);
+  }
   b.reading.unread += numbers.size() - assignment.pairs.size();
 }
 

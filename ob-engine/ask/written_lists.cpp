@@ -24,10 +24,13 @@ bool fits(const core::InputSpec& input, const json::Value& value) {
   return input.type == "vector" ? s == 1 : s == 2;
 }
 
-// One entry of a run: a free number with its thousands groups ("1 000"), read, and not the
-// start of a longer value ("0.4-0.6"); the run's own comma may follow it.
+// One entry of a run: a free number with its thousands groups ("1 000"), read, neither under a
+// root sign ("√2") nor the start of a longer value ("0.4-0.6", "10²"); the run's own comma may
+// follow it.
 std::optional<WrittenNumber> run_entry(const Binding& b, std::size_t p) {
-  if (p >= b.tokens.size() || b.tokens[p].kind != TokenKind::Number || b.used[p]) return std::nullopt;
+  if (p >= b.tokens.size() || b.tokens[p].kind != TokenKind::Number || b.used[p] ||
+      !starts_written_number(b.tokens, p))
+    return std::nullopt;
   WrittenNumber entry = read_number_entry(b.tokens, p);
   const std::size_t end = read_written_number(b.tokens, p).end;
   const bool whole = end == entry.end || b.tokens[entry.end].text == ",";
@@ -187,7 +190,7 @@ void read_written_lists(Binding& b) {
       if (token.text.starts_with("(") && pairs >= 2)
         b.doubt("points written as pairs are read only by a documented form");
       std::string unread_entry;
-      std::optional<json::Value> literal = forms::read_value_literal(token.text, &unread_entry);
+      std::optional<json::Value> literal = forms::read_question_list(token.text, &unread_entry);
       if (!literal)
         b.doubt(unread_entry.empty() ? std::string("a list that is not a list of numbers")
                                      : fill("'{}' is not read as a number", {unread_entry}));

@@ -7,6 +7,8 @@
 #include "core/digit_groups.h"
 #include "forms/question_values.h"
 #include "text/ascii.h"
+#include "text/unicode_text.h"
+#include "text/utf8.h"
 
 namespace ob::ask {
 namespace {
@@ -39,15 +41,46 @@ std::size_t thousands_group(std::span<const Token> tokens, std::size_t last, con
   return 0;
 }
 
+bool is_root_sign(const Token& token) {
+  return token.kind == TokenKind::Symbol && token.text == "\u221A";
+}
+
+bool is_sign(std::span<const Token> tokens, std::size_t p) {
+  return at(tokens, p, "-") || at(tokens, p, "+");
+}
+
+// The number token that the root sign at `p`, or the sign written against one there, is written
+// against ("√2", "-√2", "√-4"); nothing when none.
+std::optional<std::size_t> rooted_number(std::span<const Token> tokens, std::size_t p) {
+  std::size_t q = p;
+  if (is_sign(tokens, q) && glued(tokens, q + 1)) ++q;
+  if (q >= tokens.size() || !is_root_sign(tokens[q])) return std::nullopt;
+  ++q;
+  if (is_sign(tokens, q) && glued(tokens, q)) ++q;
+  if (!glued(tokens, q) || tokens[q].kind != TokenKind::Number) return std::nullopt;
+  return q;
+}
+
+// A superscript digit or sign, a fraction or another numeric character written against the
+// number ("10²", "10⁻³", "1½"): part of the number, never dropped.
+bool is_number_mark(const Token& token) {
+  if (token.kind != TokenKind::Symbol) return false;
+  std::size_t length = 0;
+  const char32_t c = text::decode_code_point(token.text, 0, &length);
+  return text::is_numeric(c) || c == U'\u207B' || c == U'\u207A';
+}
+
 bool is_operator(const Token& token) {
   static constexpr std::array<std::string_view, 5> kOperators = {"*", "/", "^", "-", "+"};
   return token.kind == TokenKind::Symbol &&
          std::find(kOperators.begin(), kOperators.end(), token.text) != kOperators.end();
 }
 
-// An operand after an operator: a number, a word ("pi", "sqrt") or an opening parenthesis.
+// An operand after an operator: a number, a word ("pi", "sqrt"), an opening parenthesis or a
+// root sign.
 bool is_operand(const Token& token) {
-  return token.kind == TokenKind::Number || token.kind == TokenKind::Word || token.text == "(";
+  return token.kind == TokenKind::Number || token.kind == TokenKind::Word || token.text == "(" ||
+         is_root_sign(token);
 }
 
 // Written with blanks around it between two operands: "3 / 5", "5 x 10^3", "2 * pi".
@@ -75,6 +108,7 @@ std::size_t continuation(std::span<const Token> tokens, std::size_t last, std::s
       --open;
       return 1;
     }
+    if (is_number_mark(token)) return 1;
     const bool joins = is_operator(token) || token.text == "," || token.text == "'";
     // The operand may carry its own sign ("10^-3").
     std::size_t operand = next + 1;
@@ -118,15 +152,27 @@ WrittenNumber read_number_entry(std::span<const Token> tokens, std::size_t start
   return number;
 }
 
+bool starts_written_number(std::span<const Token> tokens, std::size_t p) {
+  const std::optional<std::size_t> rooted = rooted_number(tokens, p);
+  if (!rooted && tokens[p].kind != TokenKind::Number) return false;
+  // "-√2" is read from its sign, and the "2" of "√2" and of "√-2" from its root sign.
+  const std::size_t number = rooted.value_or(p);
+  for (std::size_t back = 1; back <= 3 && back <= p; ++back)
+    if (rooted_number(tokens, p - back) == number) return false;
+  return true;
+}
+
 WrittenNumber read_written_number(std::span<const Token> tokens, std::size_t start) {
-  WrittenNumber number = read_number_entry(tokens, start);
+  const std::size_t first = rooted_number(tokens, start).value_or(start);
+  WrittenNumber number = read_number_entry(tokens, first);
+  for (std::size_t p = first; p > start; --p) number.text.insert(0, tokens[p - 1].text);
   std::size_t open = 0;
   const std::size_t entry_end = number.end;
   for (std::size_t taken; (taken = continuation(tokens, number.end - 1, open)) != 0;)
     take(number, tokens, taken);
-  if (number.end == entry_end) return number;
+  if (number.end == entry_end && first == start) return number;
   // Only a number reads: a word first ("sqrt(2)") or against it ("5e") makes no number.
-  number.value = tokens[start].kind == TokenKind::Number
+  number.value = tokens[start].kind != TokenKind::Word
                      ? core::read_plain_number(core::InputValue::text(number.text))
                      : std::nullopt;
   return number;

@@ -25,10 +25,15 @@ struct WrittenNumber {
 // numbers reads it.
 WrittenNumber read_number_entry(std::span<const words::Token> tokens, std::size_t start);
 
-// The value whose first token is the one at `start` (a number, or a word that opens an
-// expression): the number with its thousands groups, and whatever is written against it or
-// joined to it by an operator ("3/5", "5e", "0,6", "sqrt(2)", "5 x 10^3"). A unit ends it.
+// The value whose first token is the one at `start` (a number, a root sign written against one,
+// or a word that opens an expression): the number with its thousands groups, and whatever is
+// written against it or joined to it by an operator ("3/5", "5e", "0,6", "10²", "√2", "sqrt(2)",
+// "5 x 10^3"). A unit ends it.
 WrittenNumber read_written_number(std::span<const words::Token> tokens, std::size_t start);
+
+// The first token of a number as written: a number token, or a root sign written against one
+// ("√2"); the number token under a root sign is not ("2" of "√2").
+bool starts_written_number(std::span<const words::Token> tokens, std::size_t p);
 
 // A word that opens an expression written against it: a call "sqrt(2)" or "pi/4".
 bool starts_written_expression(std::span<const words::Token> tokens, std::size_t p);

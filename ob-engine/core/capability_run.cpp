@@ -7,6 +7,7 @@
 
 #include "core/input_typing.h"
 #include "core/kind_quantity.h"
+#include "core/meaning_unit.h"
 #include "core/request_guard.h"
 #include "core/value_texts.h"
 #include "expr_tree/expr_tree_reliability.h"
@@ -41,7 +42,9 @@ std::variant<double, Answer> read_number_input(const Pack& pack, const InputSpec
                                                const std::string& name, const InputValue& value) {
   const KindSpec* kind = spec.kind != "number" ? find_kind(pack, spec.kind) : nullptr;
   if (kind == nullptr) {
-    const std::optional<double> number = read_plain_number(value);
+    std::optional<double> number = read_plain_number(value);
+    // A pure number written with the unit its page names ("5 rad/s", "20%" where "%" is offered).
+    if (!number) number = read_number_in_meaning_unit(spec.meaning, value);
     if (!number)
       return answer_with_status(kInvalidInput, name + "=" + input_value_repr(value) + " is not a number.");
     if (std::optional<std::string> beyond = beyond_range_refusal(name, value, *number))

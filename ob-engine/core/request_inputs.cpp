@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "base/decimal_number.h"
 #include "core/digit_groups.h"
@@ -39,7 +40,84 @@ std::optional<double> read_ratio(std::string_view text, std::size_t slash) {
   return *left / *right;
 }
 
-std::optional<double> read_plain_number_text(std::string_view text) {
+constexpr std::string_view kRootSign = "\u221A";
+
+// The digit a superscript character writes, or -1.
+int superscript_digit(char32_t c) {
+  if (c == U'\u2070') return 0;
+  if (c == U'\u00B9') return 1;
+  if (c == U'\u00B2') return 2;
+  if (c == U'\u00B3') return 3;
+  if (c >= U'\u2074' && c <= U'\u2079') return static_cast<int>(c - U'\u2070');
+  return -1;
+}
+
+struct SuperscriptPower {
+  std::size_t base_end;  // where the superscripts begin
+  double exponent;
+};
+
+// The power written in superscripts at the end of the text ("10²", "10⁻³"): superscript digits
+// after an optional superscript sign. Nothing when the text does not end in a superscript digit.
+std::optional<SuperscriptPower> superscript_power(std::string_view text) {
+  std::vector<std::pair<std::size_t, char32_t>> chars;
+  text::for_each_code_point(text,
+                            [&](char32_t c, std::size_t at, std::size_t) { chars.emplace_back(at, c); });
+  std::size_t first = chars.size();
+  while (first > 0 && superscript_digit(chars[first - 1].second) >= 0) --first;
+  if (first == chars.size()) return std::nullopt;
+  double exponent = 0.0;
+  for (std::size_t i = first; i < chars.size(); ++i)
+    exponent = exponent * 10.0 + superscript_digit(chars[i].second);
+  if (first > 0 && (chars[first - 1].second == U'\u207B' || chars[first - 1].second == U'\u207A')) {
+    if (chars[first - 1].second == U'\u207B') exponent = -exponent;
+    --first;
+  }
+  return SuperscriptPower{first < chars.size() ? chars[first].first : text.size(), exponent};
+}
+
+// Removes a leading "-" or "+"; true for "-".
+bool take_sign(std::string_view& text) {
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  return negative;
+}
+
+bool take_root_sign(std::string_view& text) {
+  const bool root = text.starts_with(kRootSign);
+  if (root) text.remove_prefix(kRootSign.size());
+  return root;
+}
+
+// A decimal under a root sign or raised to a superscript power ("√2", "-√2", "10²", "0.5⁻¹"):
+// a sign stands before the power, as written (-2² is -4). Nothing for a root of a negative
+// number or a negative power of zero.
+std::optional<double> read_marked_number(std::string_view body) {
+  const bool negative = take_sign(body);
+  const bool root = take_root_sign(body);
+  const std::optional<SuperscriptPower> power = superscript_power(body);
+  if (power) body = body.substr(0, power->base_end);
+  const bool negative_base = take_sign(body);
+  if (body.empty() || has_letter_other_than_e(body)) return std::nullopt;
+  const std::optional<double> base = base::read_decimal(body);
+  if (!base || (power && *base == 0.0 && power->exponent < 0.0)) return std::nullopt;
+  double x = power ? std::pow(*base, power->exponent) : *base;
+  if (negative_base) x = -x;
+  if (root) {
+    if (x < 0.0) return std::nullopt;
+    x = std::sqrt(x);
+  }
+  return negative ? -x : x;
+}
+
+bool has_number_marks(std::string_view text) {
+  take_sign(text);
+  return take_root_sign(text) || superscript_power(text).has_value();
+}
+
+std::optional<double> read_plain_number_text(std::string_view raw) {
+  const std::string_view text = text::trim_white_space(raw);
+  if (has_number_marks(text)) return read_marked_number(text);
   if (!blanks_group_thousands(text)) return std::nullopt;
   const std::string compact = without_white_space(text);
   const std::size_t slash = compact.find('/');

@@ -57,8 +57,9 @@ InputValue json_to_input_value(const json::Value& value);
 std::optional<std::pair<double, std::string>> read_input_quantity(const InputValue& value,
                                                                   std::string_view default_unit);
 
-// A number without a unit: a double, an integer, a boolean, or a text holding a decimal number
-// or a ratio "a/b". Blanks may group thousands ("1 000"), nothing else.
+// A number without a unit: a double, an integer, a boolean, or a text holding a decimal number,
+// a ratio "a/b", or a decimal under a root sign or with a superscript power ("√2", "10⁻²").
+// Blanks may group thousands ("1 000"), nothing else.
 std::optional<double> read_plain_number(const InputValue& value);
 
 }  // namespace ob::core

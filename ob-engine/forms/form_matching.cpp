@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/decimal_number.h"
+#include "core/meaning_unit.h"
 #include "core/unit_text.h"
 #include "forms/form_values.h"
 #include "forms/question_values.h"
@@ -29,7 +31,7 @@ std::vector<const Located*> located_at(const FormTemplate& form, std::size_t pos
 
 bool list_entries_agree(const Token& t, const Token& q, const std::vector<const Located*>& slots) {
   const std::optional<json::Value> a = read_value_literal(t.text);
-  const std::optional<json::Value> b = read_value_literal(q.text);
+  const std::optional<json::Value> b = read_question_list(q.text);
   if (!a || !b || a->items().size() != b->items().size()) return false;
   for (std::size_t i = 0; i < a->items().size(); ++i) {
     if (!b->items()[i].is_number()) return false;
@@ -41,18 +43,25 @@ bool list_entries_agree(const Token& t, const Token& q, const std::vector<const 
   return true;
 }
 
+// The same list: written alike but for blanks, or as the question writes lists, with the same
+// numbers ("[0 1; 0 0]" for "[[0, 1], [0, 0]]", "[1 0]" for "[1, 0]").
+bool same_list(const Token& t, const Token& q) {
+  if (remove_white_space(t.lower) == remove_white_space(q.lower)) return true;
+  const std::optional<json::Value> a = read_value_literal(t.text);
+  const std::optional<json::Value> b = read_question_list(q.text);
+  return a && b && literals_close(*a, *b);
+}
+
 bool fixed_words_agree(const Token& t, const Token& q, bool unit_mark) {
   const bool exact = unit_mark || looks_like_symbol(t) || looks_like_symbol(q);
   const bool same = exact ? t.text == q.text : (t.kind == q.kind && t.lower == q.lower);
   if (same) return true;
-  return t.kind == TokenKind::Group && q.kind == TokenKind::Group &&
-         remove_white_space(t.lower) == remove_white_space(q.lower);
+  return t.kind == TokenKind::Group && q.kind == TokenKind::Group && same_list(t, q);
 }
 
-bool position_agrees(const FormTemplate& form, std::span<const Token> tokens, std::size_t i) {
+bool position_agrees(const FormTemplate& form, const Token& q, std::size_t i) {
   const std::vector<const Located*> slots = located_at(form, i);
   const Token& t = form.tokens[i];
-  const Token& q = tokens[i];
   if (slots.empty()) return fixed_words_agree(t, q, form.unit_marks[i]);
   if (t.kind != q.kind) return false;
   for (const Located* slot : slots)
@@ -78,7 +87,7 @@ std::string quantity_text(std::string number, const SlotForm& form) {
 }
 
 std::optional<core::InputValue> list_entry(const Token& q, const SlotForm& form) {
-  const std::optional<json::Value> literal = read_value_literal(q.text);
+  const std::optional<json::Value> literal = read_question_list(q.text);
   if (!literal || form.index >= literal->items().size() || !literal->items()[form.index].is_number())
     return std::nullopt;
   const std::optional<double> y = base::read_decimal(literal->items()[form.index].number_text());
@@ -89,7 +98,7 @@ std::optional<core::InputValue> list_entry(const Token& q, const SlotForm& form)
 // Both tokens hold literals of the same depth: the question's literal.
 std::optional<json::Value> same_depth_literal(const Token& t, const Token& q) {
   const std::optional<json::Value> a = read_value_literal(t.text);
-  std::optional<json::Value> b = read_value_literal(q.text);
+  std::optional<json::Value> b = read_question_list(q.text);
   if (!a || !b || literal_depth(*a) != literal_depth(*b)) return std::nullopt;
   return b;
 }
@@ -125,6 +134,34 @@ std::optional<core::InputValue> located_value(const Token& t, const Token& q, co
   return std::nullopt;
 }
 
+// How many tokens after the question's number at `j` spell the unit that the page names for the
+// plain value the template holds at `i` ("theta = 2 s" against "theta = 2"); 0 when none.
+std::size_t page_unit_span(const FormTemplate& form, std::size_t i, std::span<const Token> tokens,
+                           std::size_t j) {
+  if (tokens[j].kind != TokenKind::Number) return 0;
+  for (const Located* slot : located_at(form, i)) {
+    if (slot->form.kind != SlotForm::Kind::Plain || !slot->form.page_unit) continue;
+    const std::optional<UnitReading> unit = read_unit_after(tokens, j);
+    if (unit && core::same_unit(unit->parsed, *slot->form.page_unit)) return unit->span;
+  }
+  return 0;
+}
+
+// Where each of the template's tokens stands in the question: the same place, moved on past
+// the units the question writes after plain values; nothing when the counts do not agree.
+std::optional<std::vector<std::size_t>> question_positions(const FormTemplate& form,
+                                                           std::span<const Token> tokens) {
+  std::vector<std::size_t> positions;
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < form.tokens.size(); ++i, ++j) {
+    if (j >= tokens.size()) return std::nullopt;
+    positions.push_back(j);
+    j += page_unit_span(form, i, tokens, j);
+  }
+  if (j != tokens.size()) return std::nullopt;
+  return positions;
+}
+
 }  // namespace
 
 std::size_t literal_depth(const json::Value& literal) {
@@ -138,9 +175,10 @@ std::size_t literal_depth(const json::Value& literal) {
 
 std::optional<core::RequestInputs> match_form_template(const FormTemplate& form,
                                                        std::span<const Token> tokens) {
-  if (tokens.size() != form.tokens.size()) return std::nullopt;
-  for (std::size_t i = 0; i < tokens.size(); ++i)
-    if (!position_agrees(form, tokens, i)) return std::nullopt;
+  const std::optional<std::vector<std::size_t>> at = question_positions(form, tokens);
+  if (!at) return std::nullopt;
+  for (std::size_t i = 0; i < form.tokens.size(); ++i)
+    if (!position_agrees(form, tokens[(*at)[i]], i)) return std::nullopt;
   core::RequestInputs values;
   for (const FormInput& input : form.inputs) {
     if (const json::Value* fixed = std::get_if<json::Value>(&input.binding)) {
@@ -149,7 +187,7 @@ std::optional<core::RequestInputs> match_form_template(const FormTemplate& form,
     }
     const Located& located = std::get<Located>(input.binding);
     std::optional<core::InputValue> value =
-        located_value(form.tokens[located.position], tokens[located.position], located.form);
+        located_value(form.tokens[located.position], tokens[(*at)[located.position]], located.form);
     if (!value) return std::nullopt;
     values.emplace_back(input.name, std::move(*value));
   }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/decimal_number.h"
+#include "core/meaning_unit.h"
 #include "core/request_inputs.h"
 #include "core/unit_text.h"
 #include "forms/form_matching.h"
@@ -39,7 +40,15 @@ struct FormReading {
   std::vector<Token> tokens;
   const json::Value& inputs;
   std::string key;
+  const core::ProcedureSpec* procedure;
 };
+
+// The unit the named input's meaning names, for a plain slot of a number written without one.
+std::optional<core::Unit> page_unit(const FormReading& r, const std::string& name) {
+  if (r.procedure == nullptr) return std::nullopt;
+  const core::InputSpec* input = core::find_input(*r.procedure, name);
+  return input == nullptr ? std::nullopt : core::meaning_unit(input->meaning);
+}
 
 SlotForm slot_form(SlotForm::Kind kind, bool flag = false) {
   SlotForm form;
@@ -176,7 +185,8 @@ std::vector<Candidate> candidates(const FormReading& r) {
         if (r.relation == nullptr) add_group_candidates(r, p, name, v, out);
         continue;
       }
-      const std::optional<SlotForm> form = r.relation ? relation_slot(r, p, name, v) : number_slot(r, p, v);
+      std::optional<SlotForm> form = r.relation ? relation_slot(r, p, name, v) : number_slot(r, p, v);
+      if (form && form->kind == SlotForm::Kind::Plain) form->page_unit = page_unit(r, name);
       if (form) out.push_back({name, p, std::nullopt, *form});
     }
   }
@@ -341,7 +351,8 @@ std::optional<FormTemplate> read_form_template(const core::Pack& pack, const jso
       relation = &r;
       break;
     }
-  FormReading reading{pack, relation, result.tokens, *inputs, key};
+  FormReading reading{pack,    relation, result.tokens,
+                      *inputs, key,      core::find_procedure(pack.procedures, key)};
   return solved_template(reading, std::move(result), form);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/pack.h"
+#include "core/units.h"
 #include "json/json_value.h"
 #include "words/tokenizer.h"
 
@@ -24,6 +25,9 @@ struct SlotForm {
   bool bracketed = false;  // ListText: the documented text starts with "["
   std::size_t index = 0;   // ListEntry: the entry of the list
   std::string unit;        // Quantity (may be empty), WithUnit
+  // Plain: the unit the input's meaning names ("in seconds"), which a question may write after
+  // the value ("theta = 2 s") as the page shows it.
+  std::optional<core::Unit> page_unit;
 };
 
 struct Located {

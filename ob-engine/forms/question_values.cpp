@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "base/decimal_number.h"
 #include "core/digit_groups.h"
 #include "core/request_inputs.h"
 #include "core/unit_text.h"
+#include "core/value_texts.h"
 #include "json/reader.h"
 #include "runtime/text_forms.h"
 #include "text/unicode_text.h"
@@ -222,6 +224,31 @@ std::optional<json::Value> read_value_literal(std::string_view text, std::string
   for (const json::Value& entry : value->items())
     if (!entry_passes(entry, 0)) return std::nullopt;
   return value;
+}
+
+std::optional<json::Value> read_question_list(std::string_view text, std::string* unread_entry) {
+  if (std::optional<json::Value> literal = read_value_literal(text, unread_entry)) return literal;
+  const std::string_view trimmed = text::trim_white_space(text);
+  if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return std::nullopt;
+  const std::string_view body = trimmed.substr(1, trimmed.size() - 2);
+  if (body.find(';') == std::string_view::npos || body.find_first_of("[]") != std::string_view::npos)
+    return std::nullopt;
+  std::vector<std::string_view> rows;
+  for (std::size_t start = 0; start <= body.size();) {
+    const std::size_t end = std::min(body.find(';', start), body.size());
+    const std::string_view row = text::trim_white_space(body.substr(start, end - start));
+    if (!row.empty()) rows.push_back(row);
+    start = end + 1;
+  }
+  // A column of single entries ("[0; 1]") is a list of numbers, as the solve entry reads "0; 1".
+  const bool column = std::all_of(
+      rows.begin(), rows.end(), [](std::string_view row) { return core::split_list_text(row).size() == 1; });
+  std::string list;
+  for (const std::string_view row : rows)
+    list +=
+        std::string(list.empty() ? "" : ", ") + (column ? "" : "[") + std::string(row) + (column ? "" : "]");
+  if (unread_entry != nullptr) unread_entry->clear();
+  return read_value_literal("[" + list + "]", unread_entry);
 }
 
 bool literals_close(const json::Value& a, const json::Value& b) {

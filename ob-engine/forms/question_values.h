@@ -39,6 +39,11 @@ std::optional<UnitReading> read_unit_after(std::span<const words::Token> tokens,
 // an entry they do not group is not split: the literal fails and `unread_entry` names it.
 std::optional<json::Value> read_value_literal(std::string_view text, std::string* unread_entry = nullptr);
 
+// A list as a question writes it: a literal, or a matrix with ";" between its rows ("[0 1; -2 -3]",
+// "[1, 2; 3, 4]"), read as the list of its rows (blank rows dropped); a column of single entries
+// ("[0; 1]") is the list of its entries.
+std::optional<json::Value> read_question_list(std::string_view text, std::string* unread_entry = nullptr);
+
 // Two literals (lists entry by entry, numbers within a relative 1e-9) are the same value.
 bool literals_close(const json::Value& a, const json::Value& b);
 

@@ -285,6 +285,18 @@ TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
       // Words near the documented name are still read word by word.
       {"Tustin transform num = [1], den = [1, 3], T = 0.05", "NEEDS_INPUT",
        "the question does not name a result"},
+      // Values as engineers and the pages write them: marks on numbers, the page's units,
+      // input names that are unit symbols, matrices with ";" between rows.
+      {"peak time: zeta = 0.5, wn = 10\u00B2", "SOLVED", "0.0362759872847"},
+      {"peak time: zeta = 0.5, wn = \u221A2", "SOLVED", "2.56509966032"},
+      {"peak time: zeta = 0.6, wn = 5 rad/s", "SOLVED", "0.785398163397"},
+      {"peak time: zeta = 0.6, wn = 5 Hz", "NEEDS_INPUT",
+       "wn is a pure number, but a unit is written after it"},
+      {"Pade approximation: theta = 2 s, n = 1", "SOLVED", "[1.0,1.0]"},
+      {"poles from overshoot and settling time: OS = 10%, Ts = 2 s", "SOLVED", "3.38320725639"},
+      {"first order step response K 2 tau 5 t 3", "SOLVED", "0.902376727812"},
+      {"state response A = [[0, 1], [0, 0]] B = [0, 1] x0 = [0, 0] u = 2 t = 3", "SOLVED", "[9.0,6.0]"},
+      {"eigenvalues of A = [0 1; -2 -3]", "SOLVED", "-1.0"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);

@@ -156,6 +156,124 @@ TEST(Binding, NumbersAreReadWholeOrNamedInADoubt) {
   }
 }
 
+// What is written against a number is part of it: a superscript power, a root sign, a per-mille
+// sign. The number is read with them or named in a doubt, never read without them.
+TEST(Binding, NumbersKeepWhatIsWrittenAgainstThem) {
+  const struct {
+    std::string key;
+    std::string question;
+    std::string inputs;
+    std::string doubts;
+  } cases[] = {
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 10\u00B2", "zeta=0.5 wn=100.0", ""},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 3\u00B9\u2070", "zeta=0.5 wn=59049.0", ""},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 10\u207B\u00B2", "zeta=0.5 wn=0.01", ""},
+      {"ctrl_percent_overshoot", "percent overshoot: zeta = 0.5\u207B\u00B9", "zeta=2.0", ""},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = \u221A2", "zeta=0.5 wn=1.4142135623730951", ""},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = -\u221A2", "zeta=0.5 wn=-1.4142135623730951", ""},
+      {"ctrl_peak_time", "peak time with damping ratio \u221A0.25 and natural frequency 2\u00B3",
+       "zeta=0.5 wn=8.0", ""},
+      {"ctrl_pade", "Pade approximation theta \u221A4 n 1", "theta=2.0 n=1.0", ""},
+      {"ctrl_percent_overshoot", "percent overshoot: zeta = 0.5\u2030", "zeta=0.0005", ""},
+      {"ctrl_percent_overshoot", "percent overshoot for a damping ratio of 500 \u2030", "zeta=0.5", ""},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = \u221A-2", "zeta=0.5",
+       "'\u221A-2' is not read as a value of wn"},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 1\u00BD", "zeta=0.5",
+       "'1\u00BD' is not read as a value of wn"},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 0.5-\u221A2", "zeta=0.5",
+       "'0.5-\u221A2' is not read as a value of wn"},
+      {"ctrl_peak_time", "peak time with damping ratio 0.5 and natural frequency 0\u207B\u00B9", "zeta=0.5",
+       "'0\u207B\u00B9' is not read as a number"},
+      // A run of numbers stops at a number written with marks; no entry loses them.
+      {"ctrl_poles_zeros", "poles of 1, 2, \u221A4, 3, 5", "", ""},
+      {"ctrl_poles_zeros", "poles of 1, 3, 2\u00B2", "", ""},
+  };
+  for (const auto& c : cases) {
+    const Reading r = read_as(c.key, c.question);
+    EXPECT_EQ(inputs(r), c.inputs) << c.question;
+    EXPECT_EQ(doubts(r).substr(0, c.doubts.size()), c.doubts) << c.question << ": " << doubts(r);
+  }
+}
+
+// A word that names one of the capability's inputs and is followed by "=" or a value is that
+// input, not a unit symbol (L litre, t tonne, T tesla, K kelvin, A ampere); a unit that no input
+// name follows stays a unit.
+TEST(Binding, InputNamesAreNotUnits) {
+  const struct {
+    std::string key;
+    std::string question;
+    std::string inputs;
+  } cases[] = {
+      {"ctrl_zn_reaction", "Ziegler-Nichols reaction-curve tuning: K = 2 L = 1 T = 10 controller = PID",
+       "K=2.0 L=1.0 T=10.0 controller=\"PID\""},
+      {"ctrl_first_order_step", "first order step response K 2 tau 5 t 3", "K=2.0 tau=5.0 t=3.0"},
+      {"ctrl_fopdt_step", "fopdt step response theta 1 tau 5 K 2 t 6", "K=2.0 tau=5.0 theta=1.0 t=6.0"},
+      {"ctrl_dc_motor", "DC motor transfer function J=0.01 b=0.1 Kt=0.01 R=1 L=0.5",
+       "J=0.01 b=0.1 Kt=0.01 R=1.0 L=0.5"},
+      {"ctrl_dc_motor", "DC motor J = 0.01 b = 0.1 Kt = 0.01 R = 1 ohm L = 0.5 H",
+       "J=0.01 b=0.1 Kt=0.01 R=\"1 ohm\" L=\"0.5 H\""},
+      {"ctrl_ss_response", "state response A = [[0, 1], [0, 0]] B = [0, 1] x0 = [0, 0] u = 2 t = 3",
+       "A=[[0,1],[0,0]] B=[0,1] x0=[0,0] u=2.0 t=3.0"},
+  };
+  for (const auto& c : cases) {
+    const Reading r = read_as(c.key, c.question);
+    EXPECT_EQ(inputs(r), c.inputs) << c.question << ": " << doubts(r);
+    EXPECT_EQ(doubts(r).find("a unit is written after it"), std::string::npos)
+        << c.question << ": " << doubts(r);
+  }
+  const Reading amperes = read_as("ctrl_zn_ultimate", "Ziegler-Nichols tuning Ku = 10 A Pu = 4");
+  EXPECT_EQ(inputs(amperes), "Pu=4.0");
+  EXPECT_EQ(amperes.doubts.front(), "Ku is a pure number, but a unit is written after it");
+}
+
+// A value written with the unit its input's meaning names is read ("in seconds", "in rad/s",
+// "in degrees", "(s)"), and so is a percentage where the page offers "%"; any other unit keeps
+// the doubt. A percentage written as the page names a quantity ("10-90% rise time", the
+// "2 % settling time" of an input or result) is no value.
+TEST(Binding, ValuesInTheUnitTheirPageNames) {
+  const struct {
+    std::string key;
+    std::string question;
+    std::string inputs;
+    std::size_t unread;
+    std::string doubts;
+  } cases[] = {
+      {"ctrl_peak_time", "peak time: zeta = 0.6, wn = 5 rad/s", "zeta=0.6 wn=\"5 rad/s\"", 0, ""},
+      {"ctrl_peak_time", "peak time for zeta 0.6 and wn 5 rad/s", "zeta=0.6 wn=\"5 rad/s\"", 0, ""},
+      {"ctrl_first_order_step", "first order step response K = 3, tau = 2 s at t = 4 s",
+       "K=3.0 tau=\"2 s\" t=\"4 s\"", 0, ""},
+      {"ctrl_lead_design", "lead compensator design: phi_max_deg = 30\u00B0, w_m = 1 rad/s",
+       "phi_max_deg=\"30 \u00B0\" w_m=\"1 rad/s\"", 0, ""},
+      {"ctrl_fopdt_smith", "Smith fit: t28 = 1 s, t63 = 2 s, dy = 1, du = 1",
+       "t28=\"1 s\" t63=\"2 s\" dy=1.0 du=1.0", 0, ""},
+      {"ctrl_specs_to_poles", "poles from overshoot and settling time: OS = 10%, Ts = 2 s",
+       "OS=0.1 Ts=\"2 s\"", 0, ""},
+      {"ctrl_specs_to_poles", "poles from 10% overshoot and 2% settling time of 1 s", "OS=0.1 Ts=\"1 s\"", 0,
+       ""},
+      {"ctrl_damping_from_overshoot", "damping ratio for 20% overshoot", "OS=0.2", 0, ""},
+      {"ctrl_settling_time", "5% settling time: zeta = 0.5, wn = 4", "zeta=0.5 wn=4.0 band=0.05", 0, ""},
+      {"ctrl_settling_time", "2% settling time: zeta = 0.5, wn = 4 rad/s",
+       "zeta=0.5 wn=\"4 rad/s\" band=0.02", 0, ""},
+      {"ctrl_rise_time_second", "what is the 10-90% rise time for zeta = 0.5 and wn = 4", "zeta=0.5 wn=4.0",
+       0, ""},
+      {"ctrl_first_order_specs", "2% settling time of a first-order system with K = 1 and tau = 3",
+       "K=1.0 tau=3.0", 0, ""},
+      // Not the unit the page names: the doubt stays.
+      {"ctrl_peak_time", "peak time: zeta = 0.6, wn = 5 Hz", "zeta=0.6", 1,
+       "wn is a pure number, but a unit is written after it"},
+      {"ctrl_first_order_step", "first order step response K = 3, tau = 2 min at t = 4 s", "K=3.0 t=\"4 s\"",
+       1, "tau is a pure number, but a unit is written after it"},
+      {"ctrl_peak_time", "peak time: zeta = 0.6 s, wn = 5", "wn=5.0", 1,
+       "zeta is a pure number, but a unit is written after it"},
+  };
+  for (const auto& c : cases) {
+    const Reading r = read_as(c.key, c.question);
+    EXPECT_EQ(inputs(r), c.inputs) << c.question << ": " << doubts(r);
+    EXPECT_EQ(r.unread, c.unread) << c.question;
+    EXPECT_EQ(doubts(r).substr(0, c.doubts.size()), c.doubts) << c.question << ": " << doubts(r);
+  }
+}
+
 // "name value" binds as "name = value" does, the pages' Greek letters name their inputs, a word
 // of one input's meaning before "=" names that input, and a name that is not this capability's
 // input passes its number to no other input.
@@ -284,6 +402,14 @@ TEST(Binding, WrittenListsByShapeWordsAndOrder) {
       {"ctrl_routh_hurwitz", "Routh-Hurwitz test of [1, 1 000, 2]", "coefficients=[1.0,1000.0,2.0]", 0},
       {"ctrl_routh_hurwitz", "Routh-Hurwitz test of [1 2 3]", "coefficients=[1.0,2.0,3.0]", 0},
       {"ctrl_routh_hurwitz", "Routh-Hurwitz test of [1, 1 2, 2]", "", 0},
+      // A matrix with ";" between its rows, and a column of single entries as a list.
+      {"ctrl_ss_eigenvalues", "eigenvalues of A = [0 1; -2 -3]", "A=[[0.0,1.0],[-2.0,-3.0]]", 0},
+      {"ctrl_ss_eigenvalues", "eigenvalues of [0, 1; -2, -3;]", "A=[[0,1],[-2,-3]]", 0},
+      {"ctrl_lqr", "LQR gain: A = [0 1; 0 0], B = [0; 1], Q = [1 0; 0 1], R = 1",
+       "A=[[0.0,1.0],[0.0,0.0]] B=[0,1] Q=[[1.0,0.0],[0.0,1.0]] R=1.0", 0},
+      {"ctrl_ackermann", "gain for [0 1; -2 -3] with B [0; 1] and alpha [1, 4, 4]",
+       "A=[[0.0,1.0],[-2.0,-3.0]] B=[0,1] alpha=[1,4,4]", 0},
+      {"ctrl_ss_eigenvalues", "eigenvalues of A = [0 x; -2 -3]", "", 0},
   };
   for (const auto& c : cases) {
     const Reading r = read_as(c.key, c.question);

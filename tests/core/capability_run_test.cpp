@@ -29,6 +29,15 @@ const char* const kFixturePack = R"json({
                 {"symbol": "mode", "kind": "text", "meaning": "a mode", "type": "choice", "choices": ["fast", "slow"],
                  "required": false}],
      "outputs": [{"symbol": "z", "kind": "number", "meaning": "an extra"}, {"symbol": "y", "kind": "time", "meaning": "the result"}]},
+    {"key": "ctrl_page_units", "name": "Page units", "primary": "y", "native": true,
+     "inputs": [{"symbol": "w", "kind": "number", "meaning": "frequency in rad/s", "type": "number", "required": false},
+                {"symbol": "T", "kind": "number", "meaning": "period in seconds", "type": "number", "required": false},
+                {"symbol": "t28", "kind": "number", "meaning": "time to 28.3 % of the change (s)", "type": "number",
+                 "required": false},
+                {"symbol": "OS", "kind": "number", "meaning": "overshoot (write 20% or 0.2)", "type": "number",
+                 "required": false},
+                {"symbol": "x", "kind": "number", "meaning": "a plain number", "type": "number", "required": false}],
+     "outputs": [{"symbol": "y", "kind": "number", "meaning": "the result"}]},
     {"key": "ctrl_formula", "name": "Formula", "primary": "y",
      "inputs": [{"symbol": "x", "type": "number"}, {"symbol": "v", "type": "vector", "required": false}],
      "outputs": []},
@@ -129,6 +138,40 @@ TEST_F(CapabilityRun, NumbersAreReadInSiUnits) {
   EXPECT_EQ(std::get<double>(g_dispatched_args.at("t")), 120.0);
   EXPECT_EQ(std::get<std::string>(g_dispatched_args.at("mode")), "slow");
   EXPECT_EQ(run("ctrl_run", R"({"x": true, "t": 1})").si.front().second, 1.0);
+}
+
+// A number is read with the marks written against it, and a pure number with the unit its page
+// names or the "%" its page offers; any other unit, and "%" where it is not offered, is refused.
+TEST_F(CapabilityRun, PureNumbersAsThePageWritesThem) {
+  const struct {
+    const char* inputs;
+    SiValues si;
+    const char* refusal;
+  } cases[] = {
+      {R"({"x": "10\u00b2", "w": "\u221a4"})", {{"x", 100.0}, {"w", 2.0}}, ""},
+      {R"({"x": "10\u207b\u00b2", "T": "-2\u00b2"})", {{"x", 0.01}, {"T", -4.0}}, ""},
+      {R"({"w": "5 rad/s", "T": "2 s", "t28": "1.5 s"})", {{"w", 5.0}, {"T", 2.0}, {"t28", 1.5}}, ""},
+      {R"({"OS": "20%"})", {{"OS", 0.2}}, ""},
+      {R"({"OS": " 5 % "})", {{"OS", 0.05}}, ""},
+      {R"({"w": "5 Hz"})", {}, "w='5 Hz' is not a number."},
+      {R"({"T": "300 ms"})", {}, "T='300 ms' is not a number."},
+      {R"({"x": "50%"})", {}, "x='50%' is not a number."},
+      {R"({"t28": "28.3 %"})", {}, "t28='28.3 %' is not a number."},
+      {R"({"x": "\u221a-4"})", {}, "x='\u221a-4' is not a number."},
+      {R"({"x": "0\u207b\u00b9"})", {}, "x='0\u207b\u00b9' is not a number."},
+      {R"({"x": "1 000\u00b2"})", {}, "x='1 000\u00b2' is not a number."},
+  };
+  for (const auto& c : cases) {
+    const Answer answer = run("ctrl_page_units", c.inputs);
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(answer.outcome, "SOLVED") << c.inputs << ": " << answer.message;
+      EXPECT_EQ(answer.si, c.si) << c.inputs;
+    } else {
+      EXPECT_EQ(answer.message, json::read(std::string("\"") + c.refusal + "\"")->as_string()) << c.inputs;
+    }
+  }
+  EXPECT_EQ(run("ctrl_page_units", R"({"x": "10\u00b3\u2070\u2079"})").message,
+            "x: 10\u00b3\u2070\u2079 is beyond the floating-point range");
 }
 
 TEST_F(CapabilityRun, RepeatedInputKeepsFirstPositionAndLastValue) {

@@ -76,7 +76,7 @@ TEST(CoerceVector, CommaEntriesAreReadWhole) {
     const char* refusal;
   } cases[] = {
       {"[1, 1 000, 2]", {1.0, 1000.0, 2.0}, ""},
-      {"1 000 000; -2", {1.0, 0.0, 0.0, -2.0}, ""},  // no comma: blanks separate
+      {"1 000 -2", {1.0, 0.0, -2.0}, ""},  // no comma: blanks separate
       {"1 000 000, -2", {1000000.0, -2.0}, ""},
       {"[\u22121 000, 2]", {-1000.0, 2.0}, ""},
       {"1 2 3", {1.0, 2.0, 3.0}, ""},
@@ -95,6 +95,25 @@ TEST(CoerceVector, CommaEntriesAreReadWhole) {
             (rt::Matrix{{1000, 2}, {3, 4}}));
   EXPECT_EQ(as<rt::Matrix>(typed(spec_of("matrix"), InputValue::text("1 2; 3 4"))),
             (rt::Matrix{{1, 2}, {3, 4}}));
+}
+
+// Rows written with ";" are a matrix, which a vector input refuses as it refuses the array of
+// the rows; a single row or a column of single entries is still a vector.
+TEST(CoerceVector, RefusesAMatrixText) {
+  const InputSpec spec = spec_of("vector");
+  const struct {
+    const char* text;
+    const char* refusal;
+  } cases[] = {
+      {"1 2; 3 4", "x: '1 2' is not a number"},
+      {"[1, 2; 3, 4]", "x: '1, 2' is not a number"},
+      {"1; 2 3", "x: '2 3' is not a number"},
+      {"1 000 000; -2", "x: '1 000 000' is not a number"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(refusal(spec, InputValue::text(c.text)), c.refusal) << c.text;
+  EXPECT_EQ(refusal(spec, raw("[[1, 2], [3, 4]]")), "x: [1, 2] is not a number");
+  for (const char* text : {"1; 2; 3", "1, 2, 3;", "; 1 2 3"})
+    EXPECT_EQ(as<rt::Vector>(typed(spec, InputValue::text(text))), (rt::Vector{1.0, 2.0, 3.0})) << text;
 }
 
 TEST(CoerceMatrix, ReadsRowsFromTextsAndArrays) {

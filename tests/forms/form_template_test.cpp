@@ -185,6 +185,29 @@ TEST(FormMatching, ReadsValuesInTheirDocumentedShape) {
   EXPECT_EQ(inputs_text(entry), "n@4 ListEntry(1,int)");
 }
 
+// A plain value may be followed by the unit its input's meaning names ("sampling period in
+// seconds", "ultimate period in seconds"), as the page shows it; any other unit is another question.
+TEST(FormMatching, PlainValuesTakeTheUnitTheirPageNames) {
+  const FormTemplate& euler =
+      pack_template("backward Euler discretization: num = [1], den = [1, 1], T = 0.1");
+  const FormTemplate& ultimate =
+      pack_template("Ziegler-Nichols ultimate tuning: Ku = 10, Pu = 4, controller = PID");
+  const struct {
+    const FormTemplate& form;
+    std::string question;
+    std::string read;
+  } cases[] = {
+      {euler, "backward Euler discretization: num = [1], den = [1, 1], T = 0.2 s",
+       "T=0.2 den=\"[1, 1]\" num=\"[1]\""},
+      {euler, "backward Euler discretization: num = [1], den = [1, 1], T = 0.2 ms", "none"},
+      {euler, "backward Euler discretization: num = [1], den = [1, 1], T = 0.2 s s", "none"},
+      {ultimate, "Ziegler-Nichols ultimate tuning: Ku = 10, Pu = 5 s, controller = PID",
+       "Ku=10.0 Pu=5.0 controller=\"pid\""},
+      {ultimate, "Ziegler-Nichols ultimate tuning: Ku = 10 s, Pu = 5, controller = PID", "none"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(matched(c.form, c.question), c.read) << c.question;
+}
+
 TEST(FormMatching, NegatedQuantityFlipsTheWrittenSign) {
   FormTemplate t =
       *template_of(R"({"q": "speed 5 m/s", "outcome": "SOLVED", "key": "k", "inputs": {"v": "5 m/s"}})");
@@ -201,6 +224,10 @@ TEST(FormMatching, PackQuestionReadWithFixedMatrix) {
             "A=\"0, 1; 0, 0\" B=\"[1,0]\" alpha=\"[1, 2, 3]\"");
   EXPECT_EQ(matched(t, "Ackermann pole placement: A = [[0, 1], [0, 1]], B = [1,0], alpha = [1, 2, 3]"),
             "none");
+  // Lists as a question writes them: rows between ";", a column, entries between blanks.
+  EXPECT_EQ(matched(t, "Ackermann pole placement: A = [0 1; 0 0], B = [0; 1], alpha = [1 2 3]"),
+            "A=\"0, 1; 0, 0\" B=\"[0; 1]\" alpha=\"[1 2 3]\"");
+  EXPECT_EQ(matched(t, "Ackermann pole placement: A = [0 1; 0 1], B = [0; 1], alpha = [1, 2, 3]"), "none");
 }
 
 }  // namespace

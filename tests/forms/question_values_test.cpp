@@ -100,6 +100,27 @@ TEST(ReadValueLiteral, NamesTheEntryItDoesNotRead) {
   EXPECT_EQ(entry, "0.5 2");
 }
 
+// A question's matrix may put ";" between its rows; the literal reader of the documented forms
+// keeps its own rules.
+TEST(ReadQuestionList, ReadsRowsWrittenWithSemicolons) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"[0 1; -2 -3]", "[[0.0,1.0],[-2.0,-3.0]]"},
+      {"[0, 1; -2, -3;]", "[[0,1],[-2,-3]]"},
+      {"[1 000, 2; 3, 4]", "[[1000.0,2.0],[3.0,4.0]]"},
+      {"[0 1; -2]", "[[0.0,1.0],[-2.0]]"},  // the shape is the solve entry's to refuse
+      {"[0; 1]", "[0,1]"},                  // a column of single entries is a list
+      {"[1, 2]", "[1,2]"},
+      {"[[1, 2]; [3, 4]]", "none"},
+      {"[0 x; 1 2]", "none"},
+      {"[;]", "[]"},  // blank rows dropped, as the solve entry drops them
+  };
+  for (const auto& [text, expected] : cases) {
+    const std::optional<json::Value> value = read_question_list(text);
+    EXPECT_EQ(value ? json::write(*value) : "none", expected) << text;
+  }
+  EXPECT_EQ(literal("[0 1; -2 -3]"), "none");
+}
+
 TEST(ReadValueLiteral, BoundsEntriesAndNesting) {
   std::string list = "[0";
   for (int i = 1; i < 2000; ++i) list += ",0";
