@@ -128,8 +128,4 @@ PyResult solve_discrete_lyapunov(const PyValue& A, const PyValue& Q, const PyVal
   return solve_kronecker(A, Q, exact, discrete_equation, LyapunovForm::Discrete);
 }
 
-bool is_lyapunov_breakdown(const rt::PyError& error) {
-  return error == rt::PyError::value(kBreakdown);
-}
-
 }  // namespace ob::control

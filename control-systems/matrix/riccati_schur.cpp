@@ -3,7 +3,12 @@
 #include <lapacke.h>
 
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <vector>
+
+#include "matrix/fast_paths/typed_linear_solve.h"
+#include "matrix/quad_numbers.h"
 
 namespace ob::control {
 namespace {
@@ -49,20 +54,22 @@ lapack_logical unit_disc(const double* alphar, const double* alphai, const doubl
 }
 
 // P from the first n columns [U1; U2] of the right Schur vectors: U1^T P = U2^T, as P is
-// symmetric; then (P + P^T) / 2.
+// symmetric, solved in quadruple precision by the one elimination (U1 is as ill-conditioned as
+// the equation); then (P + P^T) / 2.
 std::optional<Matrix> graph_solution(const std::vector<double>& vectors, std::size_t n) {
   const std::size_t m = 2 * n;
-  Matrix rows(n, Vector(2 * n));
+  QuadMatrix rows(n, QuadVector(2 * n));
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = 0; j < n; ++j) {
       rows[i][j] = vectors[j + m * i];          // U1^T
       rows[i][n + j] = vectors[n + j + m * i];  // U2^T
     }
-  std::optional<Matrix> X = solve_rows(rows);
-  if (!X) return std::nullopt;
+  TypedElimination<QuadFloatNumbers> elimination(std::move(rows));
+  if (!elimination.eliminate()) return std::nullopt;
+  const std::vector<QuadVector> X = elimination.solution();
   Matrix P = zeros(n);
   for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) P[i][j] = ((*X)[i][j] + (*X)[j][i]) / 2.0;
+    for (std::size_t j = 0; j < n; ++j) P[i][j] = static_cast<double>((X[i][j] + X[j][i]) / 2);
   return P;
 }
 

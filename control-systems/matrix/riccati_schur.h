@@ -4,8 +4,8 @@
 // [[A, -G], [-Q, -A^T]] against I, the discrete equation's symplectic pencil [[A, 0], [-Q, I]]
 // against [[I, G], [0, A^T]], G = B B^T / R. The n eigenvalues in the open left half-plane (the
 // open unit disc) are ordered first; the first n Schur vectors [U1; U2] then span the graph of
-// P = U2 U1^-1. It needs no stabilising start and no Lyapunov step, so it answers where those
-// steps lose the solution to rounding.
+// P = U2 U1^-1. It needs no stabilising start, and is backward stable: the start of the Newton
+// iteration (riccati_newton.h), which brings it to the digits the equation's conditioning allows.
 
 #include <optional>
 

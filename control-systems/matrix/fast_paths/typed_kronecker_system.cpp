@@ -47,9 +47,6 @@ struct FloatNumbers : DoubleNumbers {
   }
 };
 
-template <class Numbers>
-using Square = std::vector<std::vector<typename Numbers::Number>>;
-
 // The n x n entries of M, when it has n rows of n entries of the kind.
 template <class Numbers>
 std::optional<Square<Numbers>> square_entries(const PyValue& M, std::size_t n) {
@@ -64,56 +61,6 @@ std::optional<Square<Numbers>> square_entries(const PyValue& M, std::size_t n) {
     }
   }
   return entries;
-}
-
-// Equation (i, j): X[k][j] gains A[k][i] and X[i][k] gains A[k][j], k in order; the right-hand
-// side -Q[i][j] (negation takes no step).
-template <class Numbers>
-bool write_continuous(const Square<Numbers>& A, const Square<Numbers>& Q, std::size_t i, std::size_t j,
-                      std::vector<typename Numbers::Number>& row) {
-  const std::size_t n = A.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    if (!Numbers::add(row[k * n + j], A[k][i]) || !Numbers::add(row[i * n + k], A[k][j])) return false;
-  }
-  row[n * n] = -Q[i][j];
-  return true;
-}
-
-// Equation (i, j): X[i][j] gains the int 1, then X[k][l] loses A[k][i] A[l][j], k and l in order;
-// the right-hand side Q[i][j].
-template <class Numbers>
-bool write_discrete(const Square<Numbers>& A, const Square<Numbers>& Q, std::size_t i, std::size_t j,
-                    std::vector<typename Numbers::Number>& row) {
-  const std::size_t n = A.size();
-  if (!Numbers::add(row[i * n + j], typename Numbers::Number(1))) return false;
-  for (std::size_t k = 0; k < n; ++k) {
-    for (std::size_t l = 0; l < n; ++l) {
-      if (!Numbers::subtract_product(row[k * n + l], A[k][i], A[l][j])) return false;
-    }
-  }
-  row[n * n] = Q[i][j];
-  return true;
-}
-
-// The n * n equations of square A and Q, each row followed by its right-hand side; nothing where
-// an exact value passes the size bound.
-template <class Numbers>
-std::optional<std::vector<std::vector<typename Numbers::Number>>> kronecker_rows(const Square<Numbers>& A,
-                                                                                 const Square<Numbers>& Q,
-                                                                                 LyapunovForm form) {
-  const std::size_t n = A.size();
-  std::vector<std::vector<typename Numbers::Number>> rows;
-  rows.reserve(n * n);
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) {
-      std::vector<typename Numbers::Number> row(n * n + 1, typename Numbers::Number(0));
-      const bool written = form == LyapunovForm::Continuous ? write_continuous<Numbers>(A, Q, i, j, row)
-                                                            : write_discrete<Numbers>(A, Q, i, j, row);
-      if (!written) return std::nullopt;
-      rows.push_back(std::move(row));
-    }
-  }
-  return rows;
 }
 
 template <class Numbers>
