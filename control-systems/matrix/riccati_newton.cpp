@@ -85,7 +85,7 @@ std::optional<QuadMatrix> correction(const QuadMatrix& Acl, const QuadMatrix& E,
   return X;
 }
 
-QuadFloat trace(const QuadMatrix& M) {
+QuadFloat diagonal_sum(const QuadMatrix& M) {
   QuadFloat sum = 0;
   for (std::size_t i = 0; i < M.size(); ++i) sum += M[i][i];
   return sum;
@@ -129,7 +129,7 @@ NewtonSolution newton_riccati_solution(const RiccatiOperands& o, RiccatiForm for
       best = P;
       best_error = error;
     }
-    decreasing = step == 0 || trace(*X) < 0;
+    decreasing = step == 0 || diagonal_sum(*X) < 0;
     for (std::size_t i = 0; i < o.n; ++i)
       for (std::size_t j = 0; j < o.n; ++j) P[i][j] += (*X)[i][j];
   }
