@@ -68,6 +68,13 @@ TEST(SolveCareAndDare, NearlyUncontrollablePairs) {
                   "([[2414157.816396039, -2414159.74816988], [-2414159.74816988, 2414164.411999822]], "
                   "[-0.517616506670596, 1.249668943913882])",
                   1e-4));
+  // Two unstable modes 1e-7 apart: P is 5e13 and an Ackermann start would be 1e7; the answer
+  // agrees with the 60-digit solution to 12 digits.
+  const Case unstable_pair{"[[1.1, 0.0], [0.0, 1.1000001]]", "[1.0, 1.0]", kIdentity, "1.0", ""};
+  EXPECT_TRUE(near_result(dare(unstable_pair),
+                          "([[54787800761993.6, -54787807460352.3], [-54787807460352.3, 54787814158714.7]], "
+                          "[-1561500.32535122, 1561501.33418901])",
+                          1e-11));
 }
 
 // The Schur start brought by Kleinman's steps in quadruple precision to the correctly rounded
