@@ -8,8 +8,8 @@
 #include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/matrix_ops.h"
+#include "matrix/riccati_doubling.h"
 #include "matrix/riccati_newton.h"
-#include "matrix/riccati_schur.h"
 #include "matrix/riccati_solution_check.h"
 #include "matrix/value_access.h"
 #include "runtime/compare.h"
@@ -44,11 +44,10 @@ rt::Status require_controllable(const PyValue& A, const PyValue& B) {
 
 rt::Result<RiccatiSolution> solve_riccati(const PyValue& A, const PyValue& B, const PyValue& Q,
                                           const PyValue& R, RiccatiForm form) {
-  OB_TRY(RiccatiOperands o, read_riccati_operands(A, B, Q, R));
-  std::optional<Matrix> start = schur_riccati_solution(o, form);
+  OB_TRY(const RiccatiOperands o, read_riccati_operands(A, B, Q, R));
+  std::optional<QuadMatrix> start = doubling_riccati_solution(o, form);
   if (!start) return riccati_unsolved();
-  o.P = std::move(*start);
-  const NewtonSolution newton = newton_riccati_solution(o, form);
+  const NewtonSolution newton = newton_riccati_solution(o, std::move(*start), form);
   const RiccatiSolution solution{float_rows(newton.P), float_list(newton.K)};
   OB_CHECK(form == RiccatiForm::Continuous ? check_care_solution(A, B, Q, R, solution)
                                            : check_dare_solution(A, B, Q, R, solution));

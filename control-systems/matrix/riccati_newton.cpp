@@ -109,10 +109,8 @@ NewtonSolution rounded(const QuadMatrix& P, const QuadVector& K, double error) {
 
 }  // namespace
 
-NewtonSolution newton_riccati_solution(const RiccatiOperands& o, RiccatiForm form) {
-  QuadMatrix P = quad_zeros(o.n);
-  for (std::size_t i = 0; i < o.n; ++i)
-    for (std::size_t j = 0; j < o.n; ++j) P[i][j] = o.P[i][j];
+NewtonSolution newton_riccati_solution(const RiccatiOperands& o, QuadMatrix start, RiccatiForm form) {
+  QuadMatrix P = std::move(start);
   QuadMatrix best = P;
   double best_error = std::numeric_limits<double>::infinity();
   // Newton's iterates from a stabilising P decrease (every correction is negative semidefinite

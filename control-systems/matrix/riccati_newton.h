@@ -12,6 +12,7 @@
 // arithmetic (the one Kronecker writer and the one elimination on quadruple numbers), so from a
 // start in the iteration's reach the answer and its bound are the same on every machine.
 
+#include "matrix/quad_numbers.h"
 #include "matrix/riccati_doubles.h"
 
 namespace ob::control {
@@ -24,9 +25,9 @@ struct NewtonSolution {
   double error;
 };
 
-// From the start o.P. The iteration stops when the correction reaches the rounding level of
+// From `start`; o.P is not read. The iteration stops when the correction reaches the rounding level of
 // quadruple precision, when rounding noise outweighs it (it no longer decreases P), or after 200
 // steps.
-NewtonSolution newton_riccati_solution(const RiccatiOperands& o, RiccatiForm form);
+NewtonSolution newton_riccati_solution(const RiccatiOperands& o, QuadMatrix start, RiccatiForm form);
 
 }  // namespace ob::control

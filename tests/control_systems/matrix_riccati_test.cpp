@@ -32,7 +32,6 @@ RiccatiSolution solution_of(const char* pair) {
 }
 
 const char* const kIdentity = "[[1.0, 0.0], [0.0, 1.0]]";
-const std::string kUnsolved = "Value(\"the Riccati equation could not be solved for these matrices\")";
 const std::string kResidual =
     "Value(\"the Riccati equation could not be solved for these matrices: the residual is too large\")";
 const std::string kUnstable =
@@ -44,8 +43,8 @@ const char* const kThirdQ = "[[2.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]]
 TEST(SolveCareAndDare, RefuseTheSameInputs) {
   const Case cases[] = {
       {"[[1.0, 0.0], [0.0, 2.0]]", "[1.0, 0.0]", kIdentity, "1.0", "Value(\"(A, B) must be controllable\")"},
-      // A NaN weight leaves the pencil no stable subspace.
-      {"[[0.0]]", "[1.0]", "[[1.0]]", "nan", kUnsolved},
+      // A NaN weight makes the solution NaN, which the residual test refuses.
+      {"[[0.0]]", "[1.0]", "[[1.0]]", "nan", kResidual},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shown(care(c)), c.expected) << c.A << ", R = " << c.R;
@@ -54,7 +53,7 @@ TEST(SolveCareAndDare, RefuseTheSameInputs) {
 }
 
 // Nearly uncontrollable: an Ackermann gain would be about 1e7 and its closed loop's Lyapunov
-// system singular to working precision; the Schur start needs no gain. The equation is so
+// system singular to working precision; the doubling needs no gain. The equation is so
 // ill-conditioned that Octave's care and dare agree with the answer to only three and five
 // digits; the solution checks still hold.
 TEST(SolveCareAndDare, NearlyUncontrollablePairs) {
@@ -77,9 +76,9 @@ TEST(SolveCareAndDare, NearlyUncontrollablePairs) {
                           1e-11));
 }
 
-// The Schur start brought by Kleinman's steps in quadruple precision to the correctly rounded
-// solution (sqrt(3) is 1.7320508075688772).
-TEST(SolveCare, SchurStartAndKleinmanSteps) {
+// The doubling's solution, checked by Kleinman's steps in quadruple precision: the correctly
+// rounded solution (sqrt(3) is 1.7320508075688772).
+TEST(SolveCare, DoublingAndKleinmanSteps) {
   const Case cases[] = {
       {"[[0.0, 1.0], [0.0, 0.0]]", "[0.0, 1.0]", "[[1.0, 0.0], [0.0, 1.0]]", "1.0",
        "([[1.7320508075688772, 1.0], [1.0, 1.7320508075688772]], [1.0, 1.7320508075688772])"},
@@ -125,7 +124,7 @@ TEST(SolveCareAndDare, StabilisingSolutionsOfHugeSize) {
                   1e-8));
 }
 
-TEST(SolveDare, SchurStartAndHewerSteps) {
+TEST(SolveDare, DoublingAndHewerSteps) {
   // P and K are a 60-digit solution correctly rounded.
   const Case cases[] = {
       {"[[1.0, 1.0], [0.0, 1.0]]", "[0.0, 1.0]", "[[1.0, 0.0], [0.0, 1.0]]", "1.0",
@@ -143,11 +142,15 @@ TEST(SolveDare, SchurStartAndHewerSteps) {
        "3.9923710151634055, "
        "2.1457244978402676], [3.150464062104492, 2.1457244978402676, 3.9023396518242497]], "
        "[0.9815612377525561, 0.4552981117187817, -0.39901854307312984])"},
-      // P is about 1e400, beyond the float range.
-      {"[[1.0]]", "[1e-200]", "[[1.0]]", "1.0", kUnsolved},
-      // The pencil's eigenvalues 1 +- 1e-13 form a nearly defective pair, which the Schur form in
-      // doubles cannot split (its eigenvalues move by about the square root of the rounding).
-      {"[[1.0]]", "[1.0]", "[[1e-26]]", "1.0", kUnsolved},
+      // The optimal pole is 1e-200 inside the unit circle: the doubling's error falls as
+      // (1 - 1e-200)^(2^k), far from settled after its 100 doublings, and its last P does not
+      // stabilise.
+      {"[[1.0]]", "[1e-200]", "[[1.0]]", "1.0", kUnstable},
+      // A closed-loop pole 1e-13 inside the unit circle is stable: the test has no tolerance. P is
+      // (q + sqrt(q^2 + 4 q)) / 2 rounded correctly.
+      {"[[1.0]]", "[1.0]", "[[1e-26]]", "1.0", "([[1.00000000000005e-13]], [9.9999999999995e-14])"},
+      // P is 1e10 + 1/2 beside a pole 1e-10 inside the unit circle.
+      {"[[1.0]]", "[1e-10]", "[[1.0]]", "1.0", "([[10000000000.5]], [0.99999999995])"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(dare(c)), c.expected) << c.A << ", R = " << c.R;
 
