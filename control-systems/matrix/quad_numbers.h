@@ -4,6 +4,8 @@
 // outside the runtime: nothing refuses, only an exactly zero pivot is singular, and no work step
 // is counted.
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -35,5 +37,17 @@ struct QuadFloatNumbers {
   }
   static bool fits(Number) { return true; }
 };
+
+// The largest |entry|, as a double; NaN when an entry is NaN.
+inline double largest_magnitude(const QuadMatrix& M) {
+  double largest = 0.0;
+  for (const QuadVector& row : M)
+    for (QuadFloat x : row) {
+      const double magnitude = std::fabs(static_cast<double>(x));
+      if (std::isnan(magnitude)) return magnitude;
+      largest = std::max(largest, magnitude);
+    }
+  return largest;
+}
 
 }  // namespace ob::control

@@ -1,7 +1,7 @@
 #pragma once
 // The discrete algebraic Riccati equation P = A^T P A - A^T P B (R + B^T P B)^-1 B^T P A + Q of a
-// single-input system (riccati_iteration.h: the Schur solution brought to full accuracy by
-// Hewer's iteration).
+// single-input system (riccati_iteration.h: doubling in quadruple precision, checked by
+// Hewer's Newton steps).
 
 #include "matrix/riccati_solution.h"
 #include "runtime/value.h"

@@ -44,14 +44,14 @@ QuadMatrix times(const QuadMatrix& X, const QuadMatrix& Y) {
   return Z;
 }
 
-QuadMatrix scaled(QuadFloat c, QuadMatrix X) {
+QuadMatrix multiple(QuadFloat c, QuadMatrix X) {
   for (QuadVector& row : X)
     for (QuadFloat& x : row) x *= c;
   return X;
 }
 
 // c X + Y.
-QuadMatrix sum(QuadFloat c, const QuadMatrix& X, const QuadMatrix& Y) {
+QuadMatrix added(QuadFloat c, const QuadMatrix& X, const QuadMatrix& Y) {
   QuadMatrix Z = Y;
   for (std::size_t i = 0; i < X.size(); ++i)
     for (std::size_t j = 0; j < X.size(); ++j) Z[i][j] += c * X[i][j];
@@ -66,13 +66,6 @@ std::optional<QuadMatrix> solved(const QuadMatrix& M, const QuadMatrix& Y) {
   TypedElimination<QuadFloatNumbers> elimination(std::move(rows));
   if (!elimination.eliminate()) return std::nullopt;
   return elimination.solution();
-}
-
-double largest_size(const QuadMatrix& M) {
-  double largest = 0.0;
-  for (const QuadVector& row : M)
-    for (QuadFloat x : row) largest = std::max(largest, std::fabs(static_cast<double>(x)));
-  return largest;
 }
 
 struct Doubling {
@@ -99,16 +92,16 @@ std::optional<Doubling> continuous_start(const RiccatiOperands& o) {
   }
   g += 1;
   const QuadMatrix I = identity(n);
-  const QuadMatrix Ag = sum(-g, I, d.E);
+  const QuadMatrix Ag = added(-g, I, d.E);
   const std::optional<QuadMatrix> Ag_inverse = solved(Ag, I);
   if (!Ag_inverse) return std::nullopt;
-  const QuadMatrix W = sum(1, times(d.H, times(*Ag_inverse, d.G)), transposed(Ag));
-  const QuadMatrix V = sum(1, times(d.G, times(transposed(*Ag_inverse), d.H)), Ag);
+  const QuadMatrix W = added(1, times(d.H, times(*Ag_inverse, d.G)), transposed(Ag));
+  const QuadMatrix V = added(1, times(d.G, times(transposed(*Ag_inverse), d.H)), Ag);
   const std::optional<QuadMatrix> V_inverse = solved(V, I);
   const std::optional<QuadMatrix> W_inverse = solved(W, I);
   if (!V_inverse || !W_inverse) return std::nullopt;
-  return Doubling{sum(2 * g, *V_inverse, I), scaled(2 * g, times(*Ag_inverse, times(d.G, *W_inverse))),
-                  scaled(2 * g, times(*W_inverse, times(d.H, *Ag_inverse)))};
+  return Doubling{added(2 * g, *V_inverse, I), multiple(2 * g, times(*Ag_inverse, times(d.G, *W_inverse))),
+                  multiple(2 * g, times(*W_inverse, times(d.H, *Ag_inverse)))};
 }
 
 QuadMatrix symmetrised(const QuadMatrix& X) {
@@ -125,15 +118,15 @@ std::optional<QuadMatrix> doubling_riccati_solution(const RiccatiOperands& o, Ri
   if (!d) return std::nullopt;
   const QuadMatrix I = identity(o.n);
   for (int k = 0; k < kDoublings; ++k) {
-    const std::optional<QuadMatrix> W_inverse = solved(sum(1, times(d->G, d->H), I), I);
+    const std::optional<QuadMatrix> W_inverse = solved(added(1, times(d->G, d->H), I), I);
     if (!W_inverse) return std::nullopt;
     const QuadMatrix WE = times(*W_inverse, d->E);
     const QuadMatrix ET = transposed(d->E);
     QuadMatrix E = times(d->E, WE);
-    QuadMatrix G = symmetrised(sum(1, times(d->E, times(*W_inverse, times(d->G, ET))), d->G));
-    QuadMatrix H = symmetrised(sum(1, times(ET, times(d->H, WE)), d->H));
-    const double change = largest_size(sum(-1, d->H, H));
-    const double size = largest_size(H);
+    QuadMatrix G = symmetrised(added(1, times(d->E, times(*W_inverse, times(d->G, ET))), d->G));
+    QuadMatrix H = symmetrised(added(1, times(ET, times(d->H, WE)), d->H));
+    const double change = largest_magnitude(added(-1, d->H, H));
+    const double size = largest_magnitude(H);
     if (!std::isfinite(size)) return std::nullopt;
     d = Doubling{std::move(E), std::move(G), std::move(H)};
     if (change <= kSettled * size) break;

@@ -1,8 +1,8 @@
 #pragma once
 // What the continuous and discrete Riccati solvers share: the controllability refusal, the one
-// solve path (the Schur solution of riccati_schur.h, brought by the Newton iteration of
-// riccati_newton.h to the digits the equation allows, then the solution check and the
-// iteration's error bound), and the refusal of a solve that fails.
+// solve path (the doubling of riccati_doubling.h, then the Newton steps of riccati_newton.h, the
+// solution check and the Newton correction's error bound), and the refusal of a solve that
+// fails.
 
 #include <string_view>
 
@@ -19,11 +19,11 @@ rt::Status require_controllable(const rt::PyValue& A, const rt::PyValue& B);
 // ": " and the reason when one is given.
 rt::PyError riccati_unsolved(std::string_view reason = {});
 
-// (P, K) of the equation's `form`: the Newton iteration's solution from the Schur solution, once
-// the solution check of its form accepts it (riccati_solution_check.h) and its error bound is
-// within the 12 significant digits shown (max |X| <= 1e-12 max |P|). Refusals: riccati_unsolved()
-// when the pencil has no stable subspace of dimension n, the check's refusals, and
-// riccati_unsolved("the iteration did not settle").
+// (P, K) of the equation's `form`: the Newton steps' solution from the doubling's, once the
+// solution check of its form accepts it (riccati_solution_check.h) and its error bound is within
+// the 12 significant digits shown (max |X| <= 1e-12 max |P|). Refusals: riccati_unsolved() when
+// the doubling meets an exactly singular system or leaves the finite range, the check's
+// refusals, and riccati_unsolved("the iteration did not settle").
 rt::Result<RiccatiSolution> solve_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
                                           const rt::PyValue& R, RiccatiForm form);
 

@@ -91,13 +91,6 @@ QuadFloat diagonal_sum(const QuadMatrix& M) {
   return sum;
 }
 
-double largest_size(const QuadMatrix& M) {
-  double largest = 0.0;
-  for (const QuadVector& row : M)
-    for (QuadFloat x : row) largest = std::max(largest, std::fabs(static_cast<double>(x)));
-  return largest;
-}
-
 NewtonSolution rounded(const QuadMatrix& P, const QuadVector& K, double error) {
   NewtonSolution s{zeros(P.size()), Vector(K.size()), error};
   for (std::size_t i = 0; i < P.size(); ++i) {
@@ -122,7 +115,7 @@ NewtonSolution newton_riccati_solution(const RiccatiOperands& o, QuadMatrix star
     const QuadMatrix Acl = closed_loop(o, K);
     const std::optional<QuadMatrix> X = correction(Acl, step_residual(o, P, K, Acl, form), form);
     if (!X) break;
-    const double error = largest_size(*X) / largest_size(P);
+    const double error = largest_magnitude(*X) / largest_magnitude(P);
     if (error < best_error) {
       best = P;
       best_error = error;

@@ -9,8 +9,9 @@
 // iteration's own error bound. In doubles an ill-conditioned equation (a nearly uncontrollable
 // pair, a P of 1e20, modes a million times slower than the rest) leaves a correction no correct
 // digit; quadruple precision carries 34 digits through it. Every step is the system's own
-// arithmetic (the one Kronecker writer and the one elimination on quadruple numbers), so from a
-// start in the iteration's reach the answer and its bound are the same on every machine.
+// arithmetic (the one Kronecker writer and the one elimination on quadruple numbers), so the
+// answer and its bound are the same on every machine. The start is the doubling's solution
+// (riccati_doubling.h), which the steps confirm or correct.
 
 #include "matrix/quad_numbers.h"
 #include "matrix/riccati_doubles.h"

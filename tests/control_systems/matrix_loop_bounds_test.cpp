@@ -55,9 +55,9 @@ TEST(MatrixLoopBounds, ScalingAndSquaringEndForEveryFiniteNorm) {
 }
 
 TEST(MatrixLoopBounds, RiccatiSolvesWithANanWeightEndAtOnce) {
-  // The Newton iteration runs outside the work meter, bounded by its 200 steps; a NaN weight
-  // leaves the pencil no stable subspace, so only the controllability test is charged: less than
-  // one float Lyapunov solve of the same order costs ten times over.
+  // The doubling and the Newton steps run outside the work meter, bounded by their 100 and 200
+  // steps; a NaN weight leaves the doubling no finite solution, so only the controllability test
+  // is charged: less than one float Lyapunov solve of the same order costs ten times over.
   const std::uint64_t solve =
       steps_of([] { return solve_lyapunov(lit("[[-1.0]]"), lit("[[2.0]]"), rt::PyValue::from_bool(false)); });
   const std::uint64_t care = steps_of(

@@ -43,8 +43,9 @@ const char* const kThirdQ = "[[2.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]]
 TEST(SolveCareAndDare, RefuseTheSameInputs) {
   const Case cases[] = {
       {"[[1.0, 0.0], [0.0, 2.0]]", "[1.0, 0.0]", kIdentity, "1.0", "Value(\"(A, B) must be controllable\")"},
-      // A NaN weight makes the solution NaN, which the residual test refuses.
-      {"[[0.0]]", "[1.0]", "[[1.0]]", "nan", kResidual},
+      // A NaN weight leaves the doubling no finite solution.
+      {"[[0.0]]", "[1.0]", "[[1.0]]", "nan",
+       "Value(\"the Riccati equation could not be solved for these matrices\")"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shown(care(c)), c.expected) << c.A << ", R = " << c.R;
