@@ -1,5 +1,5 @@
 #pragma once
-// Quadruple precision as a number kind of the one Kronecker writer (typed_kronecker_system.h)
+// Quadruple precision as a number kind of the one Kronecker writer (kronecker_rows.h)
 // and the one elimination (typed_linear_solve.h), for the Riccati solver's own computations
 // outside the runtime: nothing refuses, only an exactly zero pivot is singular, and no work step
 // is counted.
@@ -20,6 +20,14 @@ using QuadMatrix = std::vector<QuadVector>;
 
 struct QuadFloatNumbers {
   using Number = QuadFloat;
+  static bool start_row(std::size_t n, QuadVector& row) {
+    row.assign(n * n + 1, QuadFloat(0));
+    return true;
+  }
+  static bool negate(Number& x) {
+    x = -x;
+    return true;
+  }
   static bool add(Number& x, Number y) {
     x += y;
     return true;

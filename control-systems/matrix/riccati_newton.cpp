@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "matrix/fast_paths/typed_kronecker_system.h"
 #include "matrix/fast_paths/typed_linear_solve.h"
+#include "matrix/kronecker_rows.h"
 #include "matrix/quad_numbers.h"
 
 namespace ob::control {
@@ -76,7 +76,8 @@ std::optional<QuadMatrix> correction(const QuadMatrix& Acl, const QuadMatrix& E,
   const std::size_t n = Acl.size();
   const LyapunovForm lyapunov =
       form == RiccatiForm::Continuous ? LyapunovForm::Continuous : LyapunovForm::Discrete;
-  TypedElimination<QuadFloatNumbers> elimination(*kronecker_rows<QuadFloatNumbers>(Acl, E, lyapunov));
+  QuadFloatNumbers numbers;
+  TypedElimination<QuadFloatNumbers> elimination(*kronecker_rows(numbers, Acl, E, QuadFloat(1), lyapunov));
   if (!elimination.eliminate()) return std::nullopt;
   const std::vector<QuadVector> x = elimination.solution();
   QuadMatrix X = quad_zeros(n);

@@ -16,8 +16,21 @@ namespace {
 using rt::Kind;
 using rt::PyValue;
 
+// Rows start from zeros; a negation changes no size.
+template <class Number>
+struct TypedRows {
+  static bool start_row(std::size_t n, std::vector<Number>& row) {
+    row.assign(n * n + 1, Number(0));
+    return true;
+  }
+  static bool negate(Number& x) {
+    x = -x;
+    return true;
+  }
+};
+
 // Fractions with each sum, difference and product held to the size bound.
-struct ExactNumbers : FractionNumbers {
+struct ExactNumbers : FractionNumbers, TypedRows<rt::Rational> {
   static bool add(Number& x, const Number& y) {
     x += y;
     return fits(x);
@@ -33,7 +46,7 @@ struct ExactNumbers : FractionNumbers {
   }
 };
 
-struct FloatNumbers : DoubleNumbers {
+struct FloatNumbers : DoubleNumbers, TypedRows<double> {
   static bool add(Number& x, Number y) {
     x = x + y;
     return true;
@@ -70,7 +83,8 @@ std::optional<PyValue> typed_solution(const PyValue& A_value, const PyValue& Q_v
   const auto A = square_entries<Numbers>(A_value, n);
   const auto Q = square_entries<Numbers>(Q_value, n);
   if (!A || !Q || n == 0) return std::nullopt;
-  auto rows = kronecker_rows<Numbers>(*A, *Q, form);
+  Numbers numbers;
+  auto rows = kronecker_rows(numbers, *A, *Q, typename Numbers::Number(1), form);
   if (!rows) return std::nullopt;
   return Numbers::solve(std::move(*rows), kronecker_writing_steps(n, form));
 }
@@ -116,13 +130,6 @@ std::optional<PyValue> symmetric_solution_on_integers(const PyValue& A, const Py
 std::optional<PyValue> kronecker_solution_on_typed(const PyValue& A, const PyValue& Q, bool exact,
                                                    LyapunovForm form) {
   return exact ? typed_solution<ExactNumbers>(A, Q, form) : typed_solution<FloatNumbers>(A, Q, form);
-}
-
-std::optional<std::vector<double>> float_kronecker_solution(const FloatRows& A, const FloatRows& Q,
-                                                            LyapunovForm form, std::uint64_t& steps) {
-  std::optional<FloatRows> rows = kronecker_rows<FloatNumbers>(A, Q, form);
-  steps += kronecker_writing_steps(A.size(), form);
-  return float_solution_of_rows(std::move(*rows), steps);
 }
 
 }  // namespace ob::control

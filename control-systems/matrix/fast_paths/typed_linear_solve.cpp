@@ -171,15 +171,6 @@ std::optional<PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form, std
   return eliminated_solution<FloatEntries>(std::move(rows), matrix_form, building_steps);
 }
 
-std::optional<std::vector<double>> float_solution_of_rows(FloatRows rows, std::uint64_t& steps) {
-  TypedElimination<FloatEntries> elimination(std::move(rows));
-  if (!elimination.eliminate()) return std::nullopt;
-  std::vector<double> x;
-  for (const std::vector<double>& row : elimination.solution()) x.push_back(row.at(0));
-  steps += elimination.steps();
-  return x;
-}
-
 std::optional<PyValue> exact_solve_on_rationals(const PyValue& M, const PyValue& b) {
   const std::optional<bool> matrix_form = right_hand_side_form(b);
   if (!matrix_form) return std::nullopt;

@@ -37,11 +37,6 @@ std::optional<rt::PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_fo
                                                std::uint64_t building_steps);
 std::optional<rt::PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form,
                                                std::uint64_t building_steps);
-// The float solve of augmented rows in the vector form with its steps added to `steps` and the
-// meter untouched, for a caller that keeps a longer computation on doubles; nothing for a
-// singular matrix.
-std::optional<std::vector<double>> float_solution_of_rows(FloatRows rows, std::uint64_t& steps);
-
 // The one elimination of every number kind, specialised by its `Entries`: the number type, its
 // magnitude comparison, its singularity test (with the scale it needs and the steps it takes),
 // the row update and the size bound of exact values. Gauss-Jordan elimination with the largest
