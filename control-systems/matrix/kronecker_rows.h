@@ -31,8 +31,8 @@ using Square = std::vector<std::vector<typename Numbers::Number>>;
 // Equation (i, j), its n^2 coefficients followed by its right-hand side.
 template <class Numbers>
 bool write_kronecker_row(Numbers& numbers, const Square<Numbers>& A, const Square<Numbers>& Q,
-                         const typename Numbers::Number& unit, LyapunovForm form, std::size_t i, std::size_t j,
-                         std::vector<typename Numbers::Number>& row) {
+                         const typename Numbers::Number& unit, LyapunovForm form, std::size_t i,
+                         std::size_t j, std::vector<typename Numbers::Number>& row) {
   const std::size_t n = A.size();
   if (!numbers.start_row(n, row)) return false;
   row[n * n] = Q[i][j];
@@ -53,8 +53,9 @@ bool write_kronecker_row(Numbers& numbers, const Square<Numbers>& A, const Squar
 
 // The n^2 equations of square A and Q in order; nothing where an operation cannot be done.
 template <class Numbers>
-std::optional<Square<Numbers>> kronecker_rows(Numbers& numbers, const Square<Numbers>& A, const Square<Numbers>& Q,
-                                              const typename Numbers::Number& unit, LyapunovForm form) {
+std::optional<Square<Numbers>> kronecker_rows(Numbers& numbers, const Square<Numbers>& A,
+                                              const Square<Numbers>& Q, const typename Numbers::Number& unit,
+                                              LyapunovForm form) {
   const std::size_t n = A.size();
   Square<Numbers> rows(n * n);
   for (std::size_t i = 0; i < n; ++i) {

@@ -3,7 +3,7 @@
 #include "framework/input_checks.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/matrix_ops.h"
-#include "matrix/riccati_iteration.h"
+#include "matrix/riccati_solve.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/number_builtins.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The discrete algebraic Riccati equation P = A^T P A - A^T P B (R + B^T P B)^-1 B^T P A + Q of a
-// single-input system (riccati_iteration.h: doubling in quadruple precision, checked by
+// single-input system (riccati_solve.h: doubling in quadruple precision, checked by
 // Hewer's Newton steps).
 
 #include "matrix/riccati_solution.h"

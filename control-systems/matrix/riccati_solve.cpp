@@ -1,4 +1,4 @@
-#include "matrix/riccati_iteration.h"
+#include "matrix/riccati_solve.h"
 
 #include <optional>
 #include <string>
