@@ -5,8 +5,6 @@
 #include "matrix/matrix_ops.h"
 #include "matrix/riccati_solve.h"
 #include "matrix/value_access.h"
-#include "runtime/arithmetic.h"
-#include "runtime/number_builtins.h"
 
 namespace ob::control {
 

@@ -13,9 +13,7 @@
 #include "matrix/riccati_solution_check.h"
 #include "matrix/value_access.h"
 #include "runtime/compare.h"
-#include "runtime/convert.h"
 #include "runtime/items.h"
-#include "runtime/number_builtins.h"
 
 namespace ob::control {
 namespace {
