@@ -1,10 +1,14 @@
 #include "matrix/lyapunov.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "framework/fast_paths.h"
 #include "matrix/fast_paths/typed_kronecker_system.h"
+#include "matrix/kronecker_rows.h"
 #include "matrix/linear_solve.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
@@ -15,80 +19,76 @@ namespace {
 
 constexpr const char* kBreakdown = "the Lyapunov equation could not be solved for these matrices";
 
-// The coefficient row and right-hand side of the equation for entry (i, j) of X.
-struct Equation {
-  PyValue row;
-  PyValue rhs;
-};
-using EquationWriter = rt::Result<Equation> (*)(const PyValue& A, const PyValue& Q, const PyValue& zero,
-                                                std::int64_t n, std::int64_t i, std::int64_t j);
+// The one Kronecker writer's operations on runtime values: each is the runtime's own, charged
+// to the work meter, and the first error is kept for the solver to return.
+struct RuntimeNumbers {
+  using Number = PyValue;
 
-// [zero] * (n * n).
-PyResult zero_row(const PyValue& zero, std::int64_t n) {
-  OB_TRY(PyValue count, rt::value_mul(int_value(n), int_value(n)));
-  return rt::value_mul(rt::make_list({zero}), count);
-}
-
-// row[index] += x.
-rt::Status add_to(const PyValue& row, std::int64_t index, const PyValue& x) {
-  OB_TRY(PyValue old, item(row, index));
-  OB_TRY(PyValue sum, rt::value_add(old, x));
-  return rt::value_setitem(row, int_value(index), std::move(sum));
-}
-
-// Coefficient of X[k][l]: d(l, j) A[k][i] + d(k, i) A[l][j]; right-hand side -Q[i][j].
-rt::Result<Equation> continuous_equation(const PyValue& A, const PyValue& Q, const PyValue& zero,
-                                         std::int64_t n, std::int64_t i, std::int64_t j) {
-  OB_TRY(PyValue row, zero_row(zero, n));
-  for (std::int64_t k = 0; k < n; ++k) {
-    OB_TRY(PyValue aki, entry(A, k, i));
-    OB_CHECK(add_to(row, k * n + j, aki));
-    OB_TRY(PyValue akj, entry(A, k, j));
-    OB_CHECK(add_to(row, i * n + k, akj));
+  // [zero] * (n * n), and a place for the right-hand side.
+  bool start_row(std::size_t n, std::vector<PyValue>& row) {
+    const auto size = static_cast<std::int64_t>(n);
+    PyResult count = rt::value_mul(int_value(size), int_value(size));
+    if (!count.ok()) return failed(count.error());
+    PyResult zeros = rt::value_mul(rt::make_list({zero}), count.value());
+    if (!zeros.ok()) return failed(zeros.error());
+    row = zeros.value().as_list();
+    row.push_back(PyValue::none());
+    return true;
   }
-  OB_TRY(PyValue qij, entry(Q, i, j));
-  OB_TRY(PyValue rhs, rt::value_neg(qij));
-  return Equation{row, rhs};
-}
+  bool add(PyValue& x, const PyValue& y) { return kept(rt::value_add(x, y), x); }
+  bool subtract_product(PyValue& x, const PyValue& y, const PyValue& z) {
+    PyValue product;
+    return kept(rt::value_mul(y, z), product) && kept(rt::value_sub(x, product), x);
+  }
+  bool negate(PyValue& x) { return kept(rt::value_neg(x), x); }
 
-// Coefficient of X[k][l]: d(k, i) d(l, j) - A[k][i] A[l][j]; right-hand side Q[i][j].
-rt::Result<Equation> discrete_equation(const PyValue& A, const PyValue& Q, const PyValue& zero,
-                                       std::int64_t n, std::int64_t i, std::int64_t j) {
-  OB_TRY(PyValue row, zero_row(zero, n));
-  OB_CHECK(add_to(row, i * n + j, int_value(1)));
-  for (std::int64_t k = 0; k < n; ++k) {
-    for (std::int64_t l = 0; l < n; ++l) {
-      OB_TRY(PyValue aki, entry(A, k, i));
-      OB_TRY(PyValue alj, entry(A, l, j));
-      OB_TRY(PyValue product, rt::value_mul(aki, alj));
-      OB_TRY(PyValue old, item(row, k * n + l));
-      OB_TRY(PyValue difference, rt::value_sub(old, product));
-      OB_CHECK(rt::value_setitem(row, int_value(k * n + l), std::move(difference)));
+  bool kept(PyResult result, PyValue& into) {
+    if (!result.ok()) return failed(result.error());
+    into = result.value();
+    return true;
+  }
+  bool failed(rt::PyError e) {
+    error = std::move(e);
+    return false;
+  }
+
+  PyValue zero;
+  rt::PyError error;
+};
+
+// The n x n leading entries of M, read by position.
+rt::Result<Square<RuntimeNumbers>> leading_entries(const PyValue& M, std::int64_t n) {
+  Square<RuntimeNumbers> entries(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) {
+    for (std::int64_t j = 0; j < n; ++j) {
+      OB_TRY(PyValue x, entry(M, i, j));
+      entries[static_cast<std::size_t>(i)].push_back(std::move(x));
     }
   }
-  OB_TRY(PyValue qij, entry(Q, i, j));
-  return Equation{row, qij};
+  return entries;
 }
 
 // The solution x of the n^2 equations, written and solved on typed numbers where they cover A
 // and Q.
-PyResult kronecker_solution(const PyValue& A, const PyValue& Q, const PyValue& exact, EquationWriter write,
-                            LyapunovForm form) {
+PyResult kronecker_solution(const PyValue& A, const PyValue& Q, const PyValue& exact, LyapunovForm form) {
   if (fast_paths_enabled()) {
     if (std::optional<PyValue> x = kronecker_solution_on_typed(A, Q, rt::value_truthy(exact), form)) {
       return std::move(*x);
     }
   }
   OB_TRY(std::int64_t n, length(A));
-  const PyValue zero = rt::value_truthy(exact) ? PyValue::from_rational(rt::Rational(0)) : float_value(0.0);
+  OB_TRY(Square<RuntimeNumbers> a, leading_entries(A, n));
+  OB_TRY(Square<RuntimeNumbers> q, leading_entries(Q, n));
+  RuntimeNumbers numbers{rt::value_truthy(exact) ? PyValue::from_rational(rt::Rational(0)) : float_value(0.0),
+                         {}};
+  std::optional<Square<RuntimeNumbers>> rows = kronecker_rows(numbers, a, q, int_value(1), form);
+  if (!rows) return numbers.error;
   ValueList M;
   ValueList r;
-  for (std::int64_t i = 0; i < n; ++i) {
-    for (std::int64_t j = 0; j < n; ++j) {
-      OB_TRY(Equation equation, write(A, Q, zero, n, i, j));
-      M.push_back(std::move(equation.row));
-      r.push_back(std::move(equation.rhs));
-    }
+  for (std::vector<PyValue>& row : *rows) {
+    r.push_back(std::move(row.back()));
+    row.pop_back();
+    M.push_back(rt::make_list(std::move(row)));
   }
   PyResult solved = matrix_solve(rt::make_list(std::move(M)), rt::make_list(std::move(r)), exact);
   if (!solved.ok() && is_singular_matrix_error(solved.error())) return rt::PyError::value(kBreakdown);
@@ -96,12 +96,11 @@ PyResult kronecker_solution(const PyValue& A, const PyValue& Q, const PyValue& e
 }
 
 // Solves the n^2 equations and returns (X + X^T) / 2.
-PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exact, EquationWriter write,
-                         LyapunovForm form) {
+PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exact, LyapunovForm form) {
   if (fast_paths_enabled() && rt::value_truthy(exact)) {
     if (std::optional<PyValue> P = symmetric_solution_on_integers(A, Q, form)) return std::move(*P);
   }
-  OB_TRY(PyValue x, kronecker_solution(A, Q, exact, write, form));
+  OB_TRY(PyValue x, kronecker_solution(A, Q, exact, form));
   OB_TRY(std::int64_t n, length(A));
   ValueList P;
   for (std::int64_t i = 0; i < n; ++i) {
@@ -121,15 +120,11 @@ PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exac
 }  // namespace
 
 PyResult solve_lyapunov(const PyValue& A, const PyValue& Q, const PyValue& exact) {
-  return solve_kronecker(A, Q, exact, continuous_equation, LyapunovForm::Continuous);
+  return solve_kronecker(A, Q, exact, LyapunovForm::Continuous);
 }
 
 PyResult solve_discrete_lyapunov(const PyValue& A, const PyValue& Q, const PyValue& exact) {
-  return solve_kronecker(A, Q, exact, discrete_equation, LyapunovForm::Discrete);
-}
-
-bool is_lyapunov_breakdown(const rt::PyError& error) {
-  return error == rt::PyError::value(kBreakdown);
+  return solve_kronecker(A, Q, exact, LyapunovForm::Discrete);
 }
 
 }  // namespace ob::control

@@ -13,7 +13,5 @@ namespace ob::control {
 rt::PyResult solve_lyapunov(const rt::PyValue& A, const rt::PyValue& Q, const rt::PyValue& exact);
 // P with A^T P A - P + Q = 0.
 rt::PyResult solve_discrete_lyapunov(const rt::PyValue& A, const rt::PyValue& Q, const rt::PyValue& exact);
-// Whether an error is the solvers' report of a singular Kronecker system.
-bool is_lyapunov_breakdown(const rt::PyError& error);
 
 }  // namespace ob::control

@@ -1,6 +1,7 @@
 #pragma once
 // The discrete algebraic Riccati equation P = A^T P A - A^T P B (R + B^T P B)^-1 B^T P A + Q of a
-// single-input system by Hewer's iteration from the deadbeat gain.
+// single-input system (riccati_solve.h: doubling in quadruple precision, checked by
+// Hewer's Newton steps).
 
 #include "matrix/riccati_solution.h"
 #include "runtime/value.h"

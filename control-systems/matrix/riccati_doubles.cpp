@@ -1,7 +1,5 @@
 #include "matrix/riccati_doubles.h"
 
-#include <lapacke.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -80,27 +78,6 @@ double largest_entry(const Matrix& X) {
   return m;
 }
 
-std::optional<Matrix> solve_rows(const Matrix& rows) {
-  const std::size_t m = rows.size();
-  const std::size_t k = rows.empty() ? 0 : rows[0].size() - m;
-  std::vector<double> M(m * m), Y(m * k);  // column-major
-  for (std::size_t i = 0; i < m; ++i) {
-    for (std::size_t j = 0; j < m; ++j) M[i + m * j] = rows[i][j];
-    for (std::size_t j = 0; j < k; ++j) Y[i + m * j] = rows[i][m + j];
-  }
-  const auto size = static_cast<lapack_int>(m);
-  const auto columns = static_cast<lapack_int>(k);
-  std::vector<lapack_int> pivots(m);
-  if (LAPACKE_dgetrf(LAPACK_COL_MAJOR, size, size, M.data(), size, pivots.data()) != 0 ||
-      LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'N', size, columns, M.data(), size, pivots.data(), Y.data(), size) !=
-          0)
-    return std::nullopt;
-  Matrix X(m, Vector(k));
-  for (std::size_t i = 0; i < m; ++i)
-    for (std::size_t j = 0; j < k; ++j) X[i][j] = Y[i + m * j];
-  return X;
-}
-
 double quadratic_divisor(const RiccatiOperands& o, RiccatiForm form) {
   if (form == RiccatiForm::Continuous) return o.R;
   const Vector PB = apply(o.P, o.B, false);
@@ -130,14 +107,6 @@ Matrix riccati_residual(const RiccatiOperands& o, RiccatiForm form) {
     for (std::size_t i = 0; i < o.n; ++i)
       for (std::size_t j = 0; j < o.n; ++j) residual[i][j] += t.sign * t.value[i][j];
   return residual;
-}
-
-Vector riccati_gain(const RiccatiOperands& o, RiccatiForm form) {
-  Vector gain =
-      form == RiccatiForm::Continuous ? apply(o.P, o.B, true) : apply(o.A, apply(o.P, o.B, false), true);
-  const double divisor = quadratic_divisor(o, form);
-  for (double& k : gain) k /= divisor;
-  return gain;
 }
 
 }  // namespace ob::control

@@ -1,10 +1,9 @@
 #pragma once
-// The Riccati equations on plain doubles: the operands read from runtime values, the terms whose
-// sum is an equation's residual, and the gain of a solution. The solution check and the
-// Schur-based fallback solve both work on them.
+// The Riccati equations on plain doubles: the operands read from runtime values and the terms
+// whose sum is an equation's residual. The Newton iteration reads its operands from them and the
+// solution check works on them.
 
 #include <cstddef>
-#include <optional>
 #include <vector>
 
 #include "runtime/value.h"
@@ -39,12 +38,6 @@ Matrix product(const Matrix& X, const Matrix& Y, bool transpose_first);
 // X v, or X^T v.
 Vector apply(const Matrix& X, const Vector& v, bool transpose);
 double largest_entry(const Matrix& X);
-// The solution X of M X = Y from the augmented rows [M | Y], by LAPACK's LU factorization with
-// partial pivoting (dgetrf, dgetrs); nothing for an exactly singular M. Not dgesv: OpenBLAS,
-// when it is the system's LAPACK, runs its own dgesv on threads even for these small systems,
-// a hundred times slower on a busy machine.
-std::optional<Matrix> solve_rows(const Matrix& rows);
-
 // The scalar that divides the quadratic term: R, or R + B^T P B.
 double quadratic_divisor(const RiccatiOperands& o, RiccatiForm form);
 
@@ -57,7 +50,4 @@ struct Term {
 std::vector<Term> riccati_terms(const RiccatiOperands& o, double divisor, RiccatiForm form);
 // The signed sum of the terms.
 Matrix riccati_residual(const RiccatiOperands& o, RiccatiForm form);
-// K = B^T P / R, or (R + B^T P B)^-1 B^T P A.
-Vector riccati_gain(const RiccatiOperands& o, RiccatiForm form);
-
 }  // namespace ob::control

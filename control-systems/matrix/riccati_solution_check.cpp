@@ -10,7 +10,7 @@
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "matrix/riccati_doubles.h"
-#include "matrix/riccati_iteration.h"
+#include "matrix/riccati_solve.h"
 #include "matrix/value_access.h"
 #include "numerics/routh.h"
 #include "runtime/arithmetic.h"

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "framework/finite_values.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
+#include "numerics/roots.h"
 #include "numerics/routh.h"
 #include "numerics/tf_input_check.h"
 #include "numerics/time_response.h"
@@ -50,6 +52,17 @@ PyResult pole_measure(const PyValue& pole, DcPoint point) {
   return rt::builtin_abs(z);
 }
 
+// Whether the root search broke down in floating point, by the kind of its failure: an overflow,
+// a division by a value that underflowed to zero, or a NaN met in an ordering (an unsupported
+// comparison); or it answered a root that is not finite. These are what bounded_roots refuses as
+// out of range.
+bool search_broke_down(const PyResult& found) {
+  if (found.ok()) return holds_non_finite(found.value());
+  const rt::ErrorKind kind = found.error().kind;
+  return kind == rt::ErrorKind::Overflow || kind == rt::ErrorKind::ZeroDivision ||
+         kind == rt::ErrorKind::Unsupported;
+}
+
 bool is_finite_float(const PyValue& x) {
   return !x.is(rt::Kind::Float) || std::isfinite(x.as_float());
 }
@@ -57,15 +70,14 @@ bool is_finite_float(const PyValue& x) {
 }  // namespace
 
 rt::Status require_stable(const PyValue& den, DcPoint point, std::string_view refusal) {
-  PyResult found = bounded_roots(den);
+  PyResult found = roots(den);
   // Coefficients spanning hundreds of orders of magnitude can defeat the root search in floating
   // point; a continuous denominator's stability needs no roots: the exact Routh test decides it.
-  if (!found.ok() && point == DcPoint::Continuous &&
-      found.error().message == out_of_range_refusal().message) {
+  if (point == DcPoint::Continuous && search_broke_down(found)) {
     OB_TRY(PyValue stable, routh_stable(den));
     return require(rt::value_truthy(stable), refusal);
   }
-  OB_TRY(PyValue poles, std::move(found));
+  OB_TRY(PyValue poles, refuse_breakdown(std::move(found)));
   rt::ValueList measures;
   for (const PyValue& pole : poles.as_list()) {
     OB_TRY(PyValue measure, pole_measure(pole, point));

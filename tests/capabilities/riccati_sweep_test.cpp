@@ -1,7 +1,9 @@
 // The four Riccati capabilities on random well-posed problems (controllable or observable pairs,
 // positive definite weights, positive variances) against GNU Octave's care and dare
 // (tests/oracles/control_golden.m writes tests/golden/control_riccati_sweep.txt from a fixed
-// seed). Every case must be solved, with the gain within 1e-8 of the size of Octave's.
+// seed). Every case must be solved, with the gain within 1e-8 of the size of Octave's. Then
+// ill-conditioned problems against an 80-digit Newton solution
+// (tests/oracles/riccati_conditioning_golden.py writes tests/golden/control_riccati_conditioning.txt).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "golden_rows.h"
@@ -33,9 +36,9 @@ struct SweepCase {
   std::string name, key, A, B, Q, R, gain, P;
 };
 
-std::vector<SweepCase> read_sweep() {
+std::vector<SweepCase> read_sweep(std::string_view file = "control_riccati_sweep.txt") {
   std::vector<SweepCase> cases;
-  for (std::vector<std::string>& f : golden_rows("control_riccati_sweep.txt", 8)) {
+  for (std::vector<std::string>& f : golden_rows(file, 8)) {
     cases.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
   }
   return cases;
@@ -97,6 +100,51 @@ TEST(RiccatiSweep, EveryCaseAgreesWithOctave) {
     ASSERT_GE(per_key[key], 200) << key;
   for (const SweepCase& c : cases)
     if (std::string problem = disagreement(c); !problem.empty()) ADD_FAILURE() << problem;
+}
+
+// Same number of entries, each within `relative` of its own expected size: the digits shown.
+bool agrees_entrywise(const Value& got, const std::string& expected_text, double relative) {
+  std::vector<double> have, want;
+  flatten(got, have);
+  flatten(parse(expected_text), want);
+  if (have.size() != want.size()) return false;
+  for (std::size_t i = 0; i < want.size(); ++i)
+    if (!(std::fabs(have[i] - want[i]) <= relative * std::fabs(want[i]))) return false;
+  return true;
+}
+
+// One unit in the twelfth significant digit, or less: the answers are shown to 12 digits.
+constexpr double kShownDigits = 1e-11;
+const std::string kNotSettled =
+    "the Riccati equation could not be solved for these matrices: the iteration did not settle";
+
+// Estimators whose slow mode pair is a million times slower than the rest must be solved, and
+// discrete regulators with a nearly uncontrollable unstable pair (P from 1e6 to 1e21) solved
+// unless the iteration's error bound is above the digits shown; every entry of every answer is
+// the 80-digit solution to the digits shown. No step of the solve is a library routine, so the
+// outcome is the same on every LAPACK.
+TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDigits) {
+  const std::vector<SweepCase> cases = read_sweep("control_riccati_conditioning.txt");
+  ASSERT_EQ(cases.size(), 80u);
+  int refused = 0;
+  for (const SweepCase& c : cases) {
+    const Value answer = solve(c.key, inputs_of(c));
+    const std::string which = c.name + " " + c.key + " " + inputs_of(c);
+    if (text_of(answer, "outcome") != "SOLVED") {
+      ++refused;
+      EXPECT_EQ(c.key, "ctrl_dlqr") << which << ob::json::write(answer);
+      EXPECT_NE(text_of(answer, "message").find(kNotSettled), std::string::npos) << which;
+      continue;
+    }
+    const Value values = values_of(answer);
+    EXPECT_TRUE(agrees_entrywise(*values.find(c.key == "ctrl_kalman_bucy" ? "L" : "K"), c.gain, kShownDigits))
+        << which << "\n  " << ob::json::write(values) << "\n  want " << c.gain;
+    EXPECT_TRUE(agrees_entrywise(*values.find("P"), c.P, kShownDigits))
+        << which << "\n  " << ob::json::write(values) << "\n  want " << c.P;
+  }
+  // The refusals are the few whose P passes 1e16, where quadruple precision leaves the Newton
+  // correction no 12 digits.
+  EXPECT_LE(refused, 5);
 }
 
 }  // namespace

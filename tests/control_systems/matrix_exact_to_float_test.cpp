@@ -11,7 +11,6 @@
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_exponential.h"
 #include "matrix/matrix_ops.h"
-#include "matrix/riccati_iteration.h"
 #include "matrix_test_support.h"
 
 namespace ob::control {
@@ -36,9 +35,8 @@ TEST(ExactToFloat, FractionsRoundToNearestNotTowardZero) {
   ASSERT_EQ(shown(P), "[[Fraction(1, 10)]]");
   EXPECT_EQ(shown(to_float_nested(P.value())), "[[0.1]]");
 
-  // The gain placing the pole of 0 + 10 k at -1 is exactly 1/10; the Riccati start gain is its float.
+  // The gain placing the pole of 0 + 10 k at -1 is exactly 1/10.
   EXPECT_EQ(shown(place_poles_ackermann(lit("[[0]]"), lit("[10]"), lit("[1, 1]"))), "[Fraction(1, 10)]");
-  EXPECT_EQ(shown(float_start_gain(lit("[[0]]"), lit("[10]"), lit("[1, 1]"))), "[0.1]");
 
   // A Fraction entry meets a float scale inside the exponential: the same result as for 0.1.
   EXPECT_EQ(shown(matrix_exp(lit("[[Q(1/10)]]"))), shown(matrix_exp(lit("[[0.1]]"))));

@@ -54,22 +54,18 @@ TEST(MatrixLoopBounds, ScalingAndSquaringEndForEveryFiniteNorm) {
   EXPECT_EQ(shown(matrix_exp(lit("[[1e308]]"))), "Overflow");
 }
 
-TEST(MatrixLoopBounds, RiccatiIterationsEndAtTheirStepLimits) {
-  // A NaN gain never settles, so both loops run to their caps: 200 (continuous) and 201
-  // (discrete) steps and a final pass. For n = 1 a step costs its Lyapunov solve and about as
-  // much again, so the whole solve costs between 1.5 and 4 times that many solves: half the cap
-  // or twice it would fall outside. The refused continuous solve runs its loop a second time,
-  // from Bass's gain.
+TEST(MatrixLoopBounds, RiccatiSolvesWithANanWeightEndAtOnce) {
+  // The doubling and the Newton steps run outside the work meter, bounded by their 100 and 200
+  // steps; a NaN weight leaves the doubling no finite solution, so only the controllability test
+  // is charged: less than one float Lyapunov solve of the same order costs ten times over.
   const std::uint64_t solve =
       steps_of([] { return solve_lyapunov(lit("[[-1.0]]"), lit("[[2.0]]"), rt::PyValue::from_bool(false)); });
   const std::uint64_t care = steps_of(
       [] { return riccati_pair(solve_care(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan"))); });
   const std::uint64_t dare = steps_of(
       [] { return riccati_pair(solve_dare(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan"))); });
-  EXPECT_GT(care, 2 * 3 * 201 * solve / 2);
-  EXPECT_LT(care, 2 * 4 * 201 * solve);
-  EXPECT_GT(dare, 3 * 202 * solve / 2);
-  EXPECT_LT(dare, 4 * 202 * solve);
+  EXPECT_LT(care, 10 * solve);
+  EXPECT_LT(dare, 10 * solve);
 }
 
 TEST(MatrixLoopBounds, EveryRoutineStopsAtTheWorkLimit) {

@@ -43,9 +43,9 @@ const char* const kThirdQ = "[[2.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]]
 TEST(SolveCareAndDare, RefuseTheSameInputs) {
   const Case cases[] = {
       {"[[1.0, 0.0], [0.0, 2.0]]", "[1.0, 0.0]", kIdentity, "1.0", "Value(\"(A, B) must be controllable\")"},
-      // A NaN gain never meets the stop test: the loop runs to its limit, and the final pass
-      // is refused instead of being returned.
-      {"[[0.0]]", "[1.0]", "[[1.0]]", "nan", kResidual},
+      // A NaN weight leaves the doubling no finite solution.
+      {"[[0.0]]", "[1.0]", "[[1.0]]", "nan",
+       "Value(\"the Riccati equation could not be solved for these matrices\")"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shown(care(c)), c.expected) << c.A << ", R = " << c.R;
@@ -53,11 +53,11 @@ TEST(SolveCareAndDare, RefuseTheSameInputs) {
   }
 }
 
-// Nearly uncontrollable: the start gain (about 1e7) gives a closed loop whose Lyapunov system is
-// singular to working precision, so the iteration breaks down and the Schur solve answers. The
-// equation is so ill-conditioned that Octave's care and dare agree with it to only three and
-// five digits; the solution checks still hold.
-TEST(SolveCareAndDare, SchurFallbackWhereTheIterationBreaksDown) {
+// Nearly uncontrollable: an Ackermann gain would be about 1e7 and its closed loop's Lyapunov
+// system singular to working precision; the doubling needs no gain. The equation is so
+// ill-conditioned that Octave's care and dare agree with the answer to only three and five
+// digits; the solution checks still hold.
+TEST(SolveCareAndDare, NearlyUncontrollablePairs) {
   const Case nearly_uncontrollable{"[[1.0, 0.0], [0.0, 1.000001]]", "[1.0, 1.0]", kIdentity, "1.0", ""};
   EXPECT_TRUE(near_result(care(nearly_uncontrollable),
                           "([[14897057300941.7, -14897062753641.1], [-14897062753641.1, 14897068206345.3]], "
@@ -68,23 +68,31 @@ TEST(SolveCareAndDare, SchurFallbackWhereTheIterationBreaksDown) {
                   "([[2414157.816396039, -2414159.74816988], [-2414159.74816988, 2414164.411999822]], "
                   "[-0.517616506670596, 1.249668943913882])",
                   1e-4));
+  // Two unstable modes 1e-7 apart: P is 5e13 and an Ackermann start would be 1e7; the answer
+  // agrees with the 60-digit solution to 12 digits.
+  const Case unstable_pair{"[[1.1, 0.0], [0.0, 1.1000001]]", "[1.0, 1.0]", kIdentity, "1.0", ""};
+  EXPECT_TRUE(near_result(dare(unstable_pair),
+                          "([[54787800761993.6, -54787807460352.3], [-54787807460352.3, 54787814158714.7]], "
+                          "[-1561500.32535122, 1561501.33418901])",
+                          1e-11));
 }
 
-TEST(SolveCare, KleinmanNewtonFromAnAckermannStart) {
+// The doubling's solution, checked by Kleinman's steps in quadruple precision: the correctly
+// rounded solution (sqrt(3) is 1.7320508075688772).
+TEST(SolveCare, DoublingAndKleinmanSteps) {
   const Case cases[] = {
       {"[[0.0, 1.0], [0.0, 0.0]]", "[0.0, 1.0]", "[[1.0, 0.0], [0.0, 1.0]]", "1.0",
-       "([[1.7320508075688776, 1.0], [1.0, 1.7320508075688774]], [1.0, 1.7320508075688774])"},
+       "([[1.7320508075688772, 1.0], [1.0, 1.7320508075688772]], [1.0, 1.7320508075688772])"},
       {"[[0.0, 1.0], [-1.0, 0.0]]", "[0.0, 1.0]", "[[1.0, 0.0], [0.0, 0.5]]", "2.0",
-       "([[2.0486430769411905, 0.4494897427831781], [0.4494897427831781, 1.6727100678637385]], "
-       "[0.22474487139158905, 0.8363550339318693])"},
-      // The start gain is already optimal: one step that does not move it ends the loop.
+       "([[2.0486430769411905, 0.4494897427831781], [0.4494897427831781, 1.6727100678637383]], "
+       "[0.22474487139158905, 0.8363550339318692])"},
       {"[[-1.0]]", "[1.0]", "[[3.0]]", "1.0", "([[1.0]], [1.0])"},
       {"[[2.0]]", "[1.0]", "[[1.0]]", "1.0", "([[4.23606797749979]], [4.23606797749979])"},
       {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.0]], [1.0])"},
       {kThird, "[0.0, 0.0, 1.0]", kThirdQ, "0.5",
-       "([[108.30060663007957, 38.90671125002115, 10.60576905971433], [38.90671125002115, 16.4983752195356, "
-       "4.822139635982939], [10.60576905971433, 4.822139635982939, 1.8605379971487308]], "
-       "[21.21153811942866, 9.644279271965878, 3.7210759942974616])"},
+       "([[108.30060663007961, 38.90671125002116, 10.605769059714337], [38.90671125002116, "
+       "16.498375219535614, 4.822139635982943], [10.605769059714337, 4.822139635982943, 1.860537997148731]], "
+       "[21.211538119428674, 9.644279271965885, 3.721075994297462])"},
       // Entries past the n-th are not read, by the solve or by its final check.
       {"[[-1.0]]", "[1.0, 7.0]", "[[3.0, 9.0]]", "1.0", "([[1.0]], [1.0])"},
   };
@@ -99,10 +107,10 @@ TEST(SolveCare, KleinmanNewtonFromAnAckermannStart) {
   EXPECT_TRUE(near_result(care(cases[3]), "([[4.2360679775]], [4.2360679775])", 1e-12));
 }
 
-// The iteration ends on a solution of the equation whose closed loop is unstable (the continuous
-// one drifts to the anti-stabilising P, the discrete one keeps a pole near 20.7); the Schur solve
-// then finds the stabilising one, as Octave's care and dare give it.
-TEST(SolveCareAndDare, SchurFallbackWhereTheIterationLosesTheStabilisingSolution) {
+// Huge solutions where an iteration from an Ackermann gain drifts to the anti-stabilising P (the
+// continuous one) or keeps a pole near 20.7 (the discrete one); the answer is the stabilising one,
+// as Octave's care and dare give it.
+TEST(SolveCareAndDare, StabilisingSolutionsOfHugeSize) {
   const Case continuous{"[[-1.0, 0.05], [0.4, 3.0]]", "[8.0, -0.8]", kIdentity, "1.0", ""};
   EXPECT_TRUE(
       near_result(care(continuous),
@@ -117,9 +125,8 @@ TEST(SolveCareAndDare, SchurFallbackWhereTheIterationLosesTheStabilisingSolution
                   1e-8));
 }
 
-TEST(SolveDare, HewerIterationFromTheDeadbeatGain) {
-  // The Hewer result is refined on its residual: P and K are a 60-digit solution correctly
-  // rounded.
+TEST(SolveDare, DoublingAndHewerSteps) {
+  // P and K are a 60-digit solution correctly rounded.
   const Case cases[] = {
       {"[[1.0, 1.0], [0.0, 1.0]]", "[0.0, 1.0]", "[[1.0, 0.0], [0.0, 1.0]]", "1.0",
        "([[2.947122966707013, 2.3692054070924664], [2.3692054070924664, 4.61313426099618]], "
@@ -130,18 +137,21 @@ TEST(SolveDare, HewerIterationFromTheDeadbeatGain) {
       // P is the golden ratio.
       {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.618033988749895]], [0.6180339887498949])"},
       {"[[1.0, 5.0]]", "[1.0, 7.0]", "[[1.0, 9.0]]", "1.0", "([[1.618033988749895]], [0.6180339887498949])"},
-      // The deadbeat gain 0.0 is already optimal; a second step still runs before the loop ends.
       {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.0]], [0.0])"},
       {kThird, "[0.0, 0.0, 1.0]", kThirdQ, "0.5",
        "([[10.898110964480106, 5.103687325604765, 3.150464062104492], [5.103687325604765, "
        "3.9923710151634055, "
        "2.1457244978402676], [3.150464062104492, 2.1457244978402676, 3.9023396518242497]], "
        "[0.9815612377525561, 0.4552981117187817, -0.39901854307312984])"},
-      // Finite inputs whose start gain (1e200) turns the iteration into NaN.
-      {"[[1.0]]", "[1e-200]", "[[1.0]]", "1.0", kResidual},
+      // The optimal pole is 1e-200 inside the unit circle: the doubling's error falls as
+      // (1 - 1e-200)^(2^k), far from settled after its 100 doublings, and its last P does not
+      // stabilise.
+      {"[[1.0]]", "[1e-200]", "[[1.0]]", "1.0", kUnstable},
       // A closed-loop pole 1e-13 inside the unit circle is stable: the test has no tolerance. P is
-      // (q + sqrt(q^2 + 4 q)) / 2 rounded correctly; the iteration alone was 5e-5 off.
+      // (q + sqrt(q^2 + 4 q)) / 2 rounded correctly.
       {"[[1.0]]", "[1.0]", "[[1e-26]]", "1.0", "([[1.00000000000005e-13]], [9.9999999999995e-14])"},
+      // P is 1e10 + 1/2 beside a pole 1e-10 inside the unit circle.
+      {"[[1.0]]", "[1e-10]", "[[1.0]]", "1.0", "([[10000000000.5]], [0.99999999995])"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(dare(c)), c.expected) << c.A << ", R = " << c.R;
 

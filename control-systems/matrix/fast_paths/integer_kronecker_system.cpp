@@ -13,31 +13,41 @@ namespace {
 
 // The writer's operations on machine integers, each checked for overflow, and on GMP integers,
 // which always succeed.
-using control::multiply;
-using control::subtract_product;
+template <class Integer>
+bool start_integer_row(std::size_t n, std::vector<Integer>& row) {
+  row.assign(n * n + 1, Integer(0));
+  return true;
+}
 
-bool add(Int128& x, Int128 y) {
-  return !__builtin_add_overflow(x, y, &x);
-}
-bool negate(Int128& x) {
-  return !__builtin_sub_overflow(Int128{0}, x, &x);
-}
-bool add(mpz_class& x, const mpz_class& y) {
-  x += y;
-  return true;
-}
-bool negate(mpz_class& x) {
-  mpz_neg(x.get_mpz_t(), x.get_mpz_t());
-  return true;
-}
-bool multiply(const mpz_class& a, const mpz_class& b, mpz_class& x) {
-  mpz_mul(x.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
-  return true;
-}
-bool subtract_product(mpz_class& x, const mpz_class& a, const mpz_class& b) {
-  mpz_submul(x.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
-  return true;
-}
+struct MachineIntegerWriting {
+  using Number = Int128;
+  static bool start_row(std::size_t n, std::vector<Int128>& row) { return start_integer_row(n, row); }
+  static bool add(Int128& x, Int128 y) { return !__builtin_add_overflow(x, y, &x); }
+  static bool subtract_product(Int128& x, Int128 a, Int128 b) { return control::subtract_product(x, a, b); }
+  static bool negate(Int128& x) { return !__builtin_sub_overflow(Int128{0}, x, &x); }
+  static bool multiply(Int128 a, Int128 b, Int128& x) { return control::multiply(a, b, x); }
+};
+
+struct GmpIntegerWriting {
+  using Number = mpz_class;
+  static bool start_row(std::size_t n, std::vector<mpz_class>& row) { return start_integer_row(n, row); }
+  static bool add(mpz_class& x, const mpz_class& y) {
+    x += y;
+    return true;
+  }
+  static bool subtract_product(mpz_class& x, const mpz_class& a, const mpz_class& b) {
+    mpz_submul(x.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    return true;
+  }
+  static bool negate(mpz_class& x) {
+    mpz_neg(x.get_mpz_t(), x.get_mpz_t());
+    return true;
+  }
+  static bool multiply(const mpz_class& a, const mpz_class& b, mpz_class& x) {
+    mpz_mul(x.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    return true;
+  }
+};
 
 // A = Ab / d and Q = Qb / e on integers of one kind, n x n each, with d^2.
 template <class Integer>
@@ -49,50 +59,28 @@ struct ScaledOperands {
   std::size_t n = 0;
 };
 
-template <class Integer>
-using Row = std::vector<Integer>;
-
-// Equation (i, j) times d, its right-hand side times d e: X[k][j] gains Ab[k][i] and X[i][k]
-// gains Ab[k][j]; the right-hand side -d Qb[i][j].
-template <class Integer>
-bool write_continuous(const ScaledOperands<Integer>& s, std::size_t i, std::size_t j, Row<Integer>& row) {
+// The n^2 rows by the one writer, every equation times the common scale d (continuous: its
+// coefficients are entries of Ab) or d^2 (discrete: d^2 less products of two), so Ab takes the
+// place of A, d Qb or d^2 Qb that of Q, and d^2 is the discrete form's unit; nothing where a
+// value does not fit.
+template <class Integers, class Rows>
+std::optional<Rows> written_rows(const ScaledOperands<typename Integers::Number>& s, LyapunovForm form) {
+  using Integer = typename Integers::Number;
   const std::size_t n = s.n;
-  for (std::size_t k = 0; k < n; ++k) {
-    if (!add(row[k * n + j], s.A[k * n + i]) || !add(row[i * n + k], s.A[k * n + j])) return false;
-  }
-  return multiply(s.Q[i * n + j], s.d, row[n * n]) && negate(row[n * n]);
-}
-
-// Equation (i, j) times d^2, its right-hand side times d^2 e: X[i][j] gains d^2, X[k][l] loses
-// Ab[k][i] Ab[l][j]; the right-hand side d^2 Qb[i][j].
-template <class Integer>
-bool write_discrete(const ScaledOperands<Integer>& s, std::size_t i, std::size_t j, Row<Integer>& row) {
-  const std::size_t n = s.n;
-  row[i * n + j] = s.d_squared;
-  for (std::size_t k = 0; k < n; ++k) {
-    for (std::size_t l = 0; l < n; ++l) {
-      if (!subtract_product(row[k * n + l], s.A[k * n + i], s.A[l * n + j])) return false;
-    }
-  }
-  return multiply(s.Q[i * n + j], s.d_squared, row[n * n]);
-}
-
-// The n^2 rows, each with the common scale d or d^2; nothing where a value does not fit.
-template <class Integer, class Rows>
-std::optional<Rows> written_rows(const ScaledOperands<Integer>& s, LyapunovForm form) {
-  const std::size_t n = s.n;
-  Rows system;
-  system.rows.reserve(n * n);
+  const Integer& scale = form == LyapunovForm::Continuous ? s.d : s.d_squared;
+  Square<Integers> A(n, std::vector<Integer>(n)), Q(n, std::vector<Integer>(n));
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
-      Row<Integer> row(n * n + 1, Integer(0));
-      const bool written =
-          form == LyapunovForm::Continuous ? write_continuous(s, i, j, row) : write_discrete(s, i, j, row);
-      if (!written) return std::nullopt;
-      system.rows.push_back(std::move(row));
+      A[i][j] = s.A[i * n + j];
+      if (!Integers::multiply(s.Q[i * n + j], scale, Q[i][j])) return std::nullopt;
     }
   }
-  system.scales.assign(n * n, form == LyapunovForm::Continuous ? s.d : s.d_squared);
+  Integers numbers;
+  std::optional<Square<Integers>> rows = kronecker_rows(numbers, A, Q, s.d_squared, form);
+  if (!rows) return std::nullopt;
+  Rows system;
+  system.rows = std::move(*rows);
+  system.scales.assign(n * n, scale);
   return system;
 }
 
@@ -140,12 +128,12 @@ FractionFreeNumerators kronecker_numerators_on_integers(const rt::PyValue& A, co
                                            A.as_list().size()};
   FractionFreeNumerators solved;
   if (const std::optional<ScaledOperands<Int128>> machine = machine_operands(operands)) {
-    if (auto system = written_rows<Int128, MachineIntegerRows>(*machine, form)) {
+    if (auto system = written_rows<MachineIntegerWriting, MachineIntegerRows>(*machine, form)) {
       solved = fraction_free_numerators(std::move(*system));
     }
   }
   if (solved.status == FractionFreeOutcome::Status::Undecided) {
-    solved = fraction_free_numerators(*written_rows<mpz_class, GmpIntegerRows>(operands, form));
+    solved = fraction_free_numerators(*written_rows<GmpIntegerWriting, GmpIntegerRows>(operands, form));
   }
   // The right-hand sides were written e times too large.
   solved.determinant *= scaled_q.denominator;

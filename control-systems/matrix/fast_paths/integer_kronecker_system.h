@@ -1,15 +1,14 @@
 #pragma once
-// The exact Kronecker systems of the Lyapunov equations written directly on integers and solved
-// fraction-free there: on 128-bit machine integers, every operation checked for overflow, and on
-// GMP integers where a value does not fit (the long entries of float inputs made exact). With
-// A = Ab / d and Q = Qb / e (d and e the common denominators), every equation is written times one
-// common scale, d for the continuous form, whose coefficients are sums of at most two entries of
-// A, and d^2 for the discrete form, whose coefficients are 1 less a product of two, and its
-// right-hand side e times more (fraction_free_solve.h allows such a factor), so the coefficients
-// stay as short as A's entries. Each coefficient the runtime-value writer forms is then an integer
-// over d or d^2, far within the exact-size bound for the operands taken, so the writer refuses
-// nothing, and the fraction-free solve of these rows is the one of the Fractions' rows: the same
-// solution, pivots, refusals and steps.
+// The exact Kronecker systems of the Lyapunov equations written directly on integers (by the one
+// writer, kronecker_rows.h) and solved fraction-free there: on 128-bit machine integers, every operation
+// checked for overflow, and on GMP integers where a value does not fit (the long entries of float inputs made
+// exact). With A = Ab / d and Q = Qb / e (d and e the common denominators), every equation is written times
+// one common scale, d for the continuous form, whose coefficients are sums of at most two entries of A, and
+// d^2 for the discrete form, whose coefficients are 1 less a product of two, and its right-hand side e times
+// more (fraction_free_solve.h allows such a factor), so the coefficients stay as short as A's entries. Each
+// coefficient the runtime-value writer forms is then an integer over d or d^2, far within the exact-size
+// bound for the operands taken, so the writer refuses nothing, and the fraction-free solve of these rows is
+// the one of the Fractions' rows: the same solution, pivots, refusals and steps.
 
 #include "matrix/fast_paths/fraction_free_solve.h"
 #include "matrix/fast_paths/typed_kronecker_system.h"

@@ -16,8 +16,21 @@ namespace {
 using rt::Kind;
 using rt::PyValue;
 
+// Rows start from zeros; a negation changes no size.
+template <class Number>
+struct TypedRows {
+  static bool start_row(std::size_t n, std::vector<Number>& row) {
+    row.assign(n * n + 1, Number(0));
+    return true;
+  }
+  static bool negate(Number& x) {
+    x = -x;
+    return true;
+  }
+};
+
 // Fractions with each sum, difference and product held to the size bound.
-struct ExactNumbers : FractionNumbers {
+struct ExactNumbers : FractionNumbers, TypedRows<rt::Rational> {
   static bool add(Number& x, const Number& y) {
     x += y;
     return fits(x);
@@ -33,7 +46,7 @@ struct ExactNumbers : FractionNumbers {
   }
 };
 
-struct FloatNumbers : DoubleNumbers {
+struct FloatNumbers : DoubleNumbers, TypedRows<double> {
   static bool add(Number& x, Number y) {
     x = x + y;
     return true;
@@ -46,9 +59,6 @@ struct FloatNumbers : DoubleNumbers {
     return float_solve_of_rows(std::move(rows), false, steps);
   }
 };
-
-template <class Numbers>
-using Square = std::vector<std::vector<typename Numbers::Number>>;
 
 // The n x n entries of M, when it has n rows of n entries of the kind.
 template <class Numbers>
@@ -66,56 +76,6 @@ std::optional<Square<Numbers>> square_entries(const PyValue& M, std::size_t n) {
   return entries;
 }
 
-// Equation (i, j): X[k][j] gains A[k][i] and X[i][k] gains A[k][j], k in order; the right-hand
-// side -Q[i][j] (negation takes no step).
-template <class Numbers>
-bool write_continuous(const Square<Numbers>& A, const Square<Numbers>& Q, std::size_t i, std::size_t j,
-                      std::vector<typename Numbers::Number>& row) {
-  const std::size_t n = A.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    if (!Numbers::add(row[k * n + j], A[k][i]) || !Numbers::add(row[i * n + k], A[k][j])) return false;
-  }
-  row[n * n] = -Q[i][j];
-  return true;
-}
-
-// Equation (i, j): X[i][j] gains the int 1, then X[k][l] loses A[k][i] A[l][j], k and l in order;
-// the right-hand side Q[i][j].
-template <class Numbers>
-bool write_discrete(const Square<Numbers>& A, const Square<Numbers>& Q, std::size_t i, std::size_t j,
-                    std::vector<typename Numbers::Number>& row) {
-  const std::size_t n = A.size();
-  if (!Numbers::add(row[i * n + j], typename Numbers::Number(1))) return false;
-  for (std::size_t k = 0; k < n; ++k) {
-    for (std::size_t l = 0; l < n; ++l) {
-      if (!Numbers::subtract_product(row[k * n + l], A[k][i], A[l][j])) return false;
-    }
-  }
-  row[n * n] = Q[i][j];
-  return true;
-}
-
-// The n * n equations of square A and Q, each row followed by its right-hand side; nothing where
-// an exact value passes the size bound.
-template <class Numbers>
-std::optional<std::vector<std::vector<typename Numbers::Number>>> kronecker_rows(const Square<Numbers>& A,
-                                                                                 const Square<Numbers>& Q,
-                                                                                 LyapunovForm form) {
-  const std::size_t n = A.size();
-  std::vector<std::vector<typename Numbers::Number>> rows;
-  rows.reserve(n * n);
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) {
-      std::vector<typename Numbers::Number> row(n * n + 1, typename Numbers::Number(0));
-      const bool written = form == LyapunovForm::Continuous ? write_continuous<Numbers>(A, Q, i, j, row)
-                                                            : write_discrete<Numbers>(A, Q, i, j, row);
-      if (!written) return std::nullopt;
-      rows.push_back(std::move(row));
-    }
-  }
-  return rows;
-}
-
 template <class Numbers>
 std::optional<PyValue> typed_solution(const PyValue& A_value, const PyValue& Q_value, LyapunovForm form) {
   if (!A_value.is(Kind::List)) return std::nullopt;
@@ -123,7 +83,8 @@ std::optional<PyValue> typed_solution(const PyValue& A_value, const PyValue& Q_v
   const auto A = square_entries<Numbers>(A_value, n);
   const auto Q = square_entries<Numbers>(Q_value, n);
   if (!A || !Q || n == 0) return std::nullopt;
-  auto rows = kronecker_rows<Numbers>(*A, *Q, form);
+  Numbers numbers;
+  auto rows = kronecker_rows(numbers, *A, *Q, typename Numbers::Number(1), form);
   if (!rows) return std::nullopt;
   return Numbers::solve(std::move(*rows), kronecker_writing_steps(n, form));
 }
@@ -169,13 +130,6 @@ std::optional<PyValue> symmetric_solution_on_integers(const PyValue& A, const Py
 std::optional<PyValue> kronecker_solution_on_typed(const PyValue& A, const PyValue& Q, bool exact,
                                                    LyapunovForm form) {
   return exact ? typed_solution<ExactNumbers>(A, Q, form) : typed_solution<FloatNumbers>(A, Q, form);
-}
-
-std::optional<std::vector<double>> float_kronecker_solution(const FloatRows& A, const FloatRows& Q,
-                                                            LyapunovForm form, std::uint64_t& steps) {
-  std::optional<FloatRows> rows = kronecker_rows<FloatNumbers>(A, Q, form);
-  steps += kronecker_writing_steps(A.size(), form);
-  return float_solution_of_rows(std::move(*rows), steps);
 }
 
 }  // namespace ob::control

@@ -1,9 +1,10 @@
 #pragma once
 // The Kronecker systems of the Lyapunov equations built and solved on typed numbers: exact
-// rationals when A and Q hold Fractions only, doubles when they hold floats only. Each equation's
-// coefficients are summed from the same zero in the same order as the runtime-value solvers
-// (lyapunov.cpp) write them, each exact value held to the size bound, and the system goes to the
-// typed linear solve (typed_linear_solve.h) with the steps of its writing. The exact solvers try
+// rationals when A and Q hold Fractions only, doubles when they hold floats only. The equations
+// are written by the one writer (kronecker_rows.h) that writes the runtime-value solvers' too
+// (lyapunov.cpp), so their coefficients are summed from the same zero in the same order, each
+// exact value held to the size bound, and the system goes to the typed linear solve
+// (typed_linear_solve.h) with the steps of its writing. The exact solvers try
 // the system on integers before these (symmetric_solution_on_integers below).
 
 #include <cstddef>
@@ -11,15 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "matrix/fast_paths/typed_linear_solve.h"
+#include "matrix/kronecker_rows.h"
 #include "runtime/value.h"
 
 namespace ob::control {
-
-enum class LyapunovForm {
-  Continuous,  // A^T X + X A + Q = 0
-  Discrete,    // A^T X A - X + Q = 0
-};
 
 // The solution vector x of the Kronecker system (X[k][l] is x[k * n + l]) when A is n x n and Q
 // has n rows of n entries, all of one kind, and `exact` asks for Fractions or floats as they
@@ -39,11 +35,5 @@ std::optional<rt::PyValue> symmetric_solution_on_integers(const rt::PyValue& A, 
 
 // The work steps of writing the n^2 equations, as the runtime-value writers take them.
 std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form);
-
-// The solution vector of the Kronecker system of float A and Q, both n x n with n > 0, written and
-// solved on doubles as above, with the steps of both added to `steps` and the meter untouched, for
-// a caller that keeps a longer computation on doubles. Nothing for a singular system.
-std::optional<std::vector<double>> float_kronecker_solution(const FloatRows& A, const FloatRows& Q,
-                                                            LyapunovForm form, std::uint64_t& steps);
 
 }  // namespace ob::control

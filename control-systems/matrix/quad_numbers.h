@@ -1,0 +1,61 @@
+#pragma once
+// Quadruple precision as a number kind of the one Kronecker writer (kronecker_rows.h)
+// and the one elimination (typed_linear_solve.h), for the Riccati solver's own computations
+// outside the runtime: nothing refuses, only an exactly zero pivot is singular, and no work step
+// is counted.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "numerics/wide_double.h"
+
+namespace ob::control {
+
+using QuadVector = std::vector<QuadFloat>;
+using QuadMatrix = std::vector<QuadVector>;
+
+struct QuadFloatNumbers {
+  using Number = QuadFloat;
+  static bool start_row(std::size_t n, QuadVector& row) {
+    row.assign(n * n + 1, QuadFloat(0));
+    return true;
+  }
+  static bool negate(Number& x) {
+    x = -x;
+    return true;
+  }
+  static bool add(Number& x, Number y) {
+    x += y;
+    return true;
+  }
+  static bool subtract_product(Number& x, Number y, Number z) {
+    x -= y * z;
+    return true;
+  }
+  static bool magnitude_below(Number x, Number y) { return (x < 0 ? -x : x) < (y < 0 ? -y : y); }
+  std::uint64_t scale_steps(const QuadMatrix&, std::size_t) { return 0; }
+  std::pair<bool, std::uint64_t> singular(Number pivot) const { return {pivot == 0, 0}; }
+  static bool subtract_multiple(QuadVector& row, Number f, const QuadVector& pivot) {
+    for (std::size_t j = 0; j < row.size(); ++j) row[j] -= f * pivot[j];
+    return true;
+  }
+  static bool fits(Number) { return true; }
+};
+
+// The largest |entry|, as a double; NaN when an entry is NaN.
+inline double largest_magnitude(const QuadMatrix& M) {
+  double largest = 0.0;
+  for (const QuadVector& row : M)
+    for (QuadFloat x : row) {
+      const double magnitude = std::fabs(static_cast<double>(x));
+      if (std::isnan(magnitude)) return magnitude;
+      largest = std::max(largest, magnitude);
+    }
+  return largest;
+}
+
+}  // namespace ob::control

@@ -1,0 +1,34 @@
+#pragma once
+// Newton's iteration (Kleinman's for the continuous equation, Hewer's for the discrete one) for
+// the stabilising solution of a Riccati equation, in quadruple precision from an approximate
+// stabilising solution. Each step is written on the residual: with K the gain of P,
+// Acl = A - B K and E = Acl^T P + P Acl + Q + R K K^T (or Acl^T P Acl - P + Q + R K K^T), the
+// next P is P + X with Acl^T X + X Acl + E = 0 (or Acl^T X Acl - X + E = 0). Solving for the small
+// correction rather than the whole of P keeps the rounding of the Lyapunov solve in the
+// correction's digits, and X is to first order the distance of P from the solution: the
+// iteration's own error bound. In doubles an ill-conditioned equation (a nearly uncontrollable
+// pair, a P of 1e20, modes a million times slower than the rest) leaves a correction no correct
+// digit; quadruple precision carries 34 digits through it. Every step is the system's own
+// arithmetic (the one Kronecker writer and the one elimination on quadruple numbers), so the
+// answer and its bound are the same on every machine. The start is the doubling's solution
+// (riccati_doubling.h), which the steps confirm or correct.
+
+#include "matrix/quad_numbers.h"
+#include "matrix/riccati_doubles.h"
+
+namespace ob::control {
+
+struct NewtonSolution {
+  Matrix P;  // the iterate of the smallest correction, rounded once from quadruple precision
+  Vector K;  // its gain, formed in quadruple precision and rounded once
+  // max |X| / max |P| of that iterate's correction: the relative error of P to first order;
+  // infinite (with P the start) when no iterate had a finite correction.
+  double error;
+};
+
+// From `start`; o.P is not read. The iteration stops when the correction reaches the rounding level of
+// quadruple precision, when rounding noise outweighs it (it no longer decreases P), or after 200
+// steps.
+NewtonSolution newton_riccati_solution(const RiccatiOperands& o, QuadMatrix start, RiccatiForm form);
+
+}  // namespace ob::control

@@ -1,0 +1,30 @@
+#pragma once
+// What the continuous and discrete Riccati solvers share: the controllability refusal, the one
+// solve path (the doubling of riccati_doubling.h, then the Newton steps of riccati_newton.h, the
+// solution check and the Newton correction's error bound), and the refusal of a solve that
+// fails.
+
+#include <string_view>
+
+#include "matrix/riccati_doubles.h"
+#include "matrix/riccati_solution.h"
+#include "runtime/value.h"
+
+namespace ob::control {
+
+// "(A, B) must be controllable" unless the exact controllability matrix has rank len(A).
+rt::Status require_controllable(const rt::PyValue& A, const rt::PyValue& B);
+
+// The Value error "the Riccati equation could not be solved for these matrices", followed by
+// ": " and the reason when one is given.
+rt::PyError riccati_unsolved(std::string_view reason = {});
+
+// (P, K) of the equation's `form`: the Newton steps' solution from the doubling's, once the
+// solution check of its form accepts it (riccati_solution_check.h) and its error bound is within
+// the 12 significant digits shown (max |X| <= 1e-12 max |P|). Refusals: riccati_unsolved() when
+// the doubling meets an exactly singular system or leaves the finite range, the check's
+// refusals, and riccati_unsolved("the iteration did not settle").
+rt::Result<RiccatiSolution> solve_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
+                                          const rt::PyValue& R, RiccatiForm form);
+
+}  // namespace ob::control
