@@ -1,0 +1,97 @@
+#include "numerics/ball.h"
+
+#include <cmath>
+
+namespace ob::control {
+namespace {
+
+// Each bound is a sum of a few non-negative doubles; this factor covers their own roundings.
+constexpr double kBoundRoundUp = 1.0 + 0x1p-50;
+
+// The bound of a b - mid(a) mid(b), in units of 2^-bits.
+double propagated(const Ball& a, const Ball& b) {
+  return a.magnitude() * b.radius_in_units() + b.magnitude() * a.radius_in_units() +
+         a.radius_in_units() * std::ldexp(b.radius_in_units(), -static_cast<int>(a.bits()));
+}
+
+}  // namespace
+
+Ball::Ball(double exact, BallPrecision precision) : mid_(precision.bits) {
+  mpfr_set_d(mid_.get(), exact, MPFR_RNDN);  // exact: the precision is at least 53 bits
+}
+
+double Ball::magnitude() const {
+  return std::fabs(mpfr_get_d(mid_.get(), MPFR_RNDA));
+}
+
+double Ball::relative_error_log2() const {
+  if (radius_ == 0.0) return -static_cast<double>(bits());
+  if (mpfr_zero_p(mid_.get())) return HUGE_VAL;
+  long exponent = 0;
+  const double mantissa = mpfr_get_d_2exp(&exponent, mid_.get(), MPFR_RNDZ);
+  return std::log2(radius_) - static_cast<double>(bits()) - std::log2(std::fabs(mantissa)) -
+         static_cast<double>(exponent);
+}
+
+// Round to nearest leaves at most half an ulp, at most 2^-bits |result|: |result| units.
+void Ball::add_rounding() {
+  radius_ = (radius_ + magnitude()) * kBoundRoundUp;
+}
+
+Ball& Ball::operator+=(const Ball& other) {
+  radius_ = (radius_ + other.radius_) * kBoundRoundUp;
+  if (mpfr_add(mid_.get(), mid_.get(), other.mid(), MPFR_RNDN) != 0) add_rounding();
+  return *this;
+}
+
+Ball& Ball::operator-=(const Ball& other) {
+  radius_ = (radius_ + other.radius_) * kBoundRoundUp;
+  if (mpfr_sub(mid_.get(), mid_.get(), other.mid(), MPFR_RNDN) != 0) add_rounding();
+  return *this;
+}
+
+void Ball::add_product(const Ball& a, const Ball& b) {
+  radius_ = (radius_ + propagated(a, b)) * kBoundRoundUp;
+  if (mpfr_fma(mid_.get(), a.mid(), b.mid(), mid_.get(), MPFR_RNDN) != 0) add_rounding();
+}
+
+void Ball::subtract_product(const Ball& a, const Ball& b) {
+  radius_ = (radius_ + propagated(a, b)) * kBoundRoundUp;
+  if (mpfr_fms(mid_.get(), a.mid(), b.mid(), mid_.get(), MPFR_RNDN) != 0) {
+    mpfr_neg(mid_.get(), mid_.get(), MPFR_RNDN);
+    add_rounding();
+  } else {
+    mpfr_neg(mid_.get(), mid_.get(), MPFR_RNDN);
+  }
+}
+
+Ball& Ball::operator*=(const Ball& other) {
+  radius_ = propagated(*this, other) * kBoundRoundUp;
+  if (mpfr_mul(mid_.get(), mid_.get(), other.mid(), MPFR_RNDN) != 0) add_rounding();
+  return *this;
+}
+
+Ball& Ball::divide_by(unsigned long k) {
+  radius_ = radius_ / static_cast<double>(k) * kBoundRoundUp;
+  if (mpfr_div_ui(mid_.get(), mid_.get(), k, MPFR_RNDN) != 0) add_rounding();
+  return *this;
+}
+
+Ball& Ball::divide_by_exact(double d) {
+  radius_ = radius_ / std::fabs(d) * kBoundRoundUp;
+  if (mpfr_div_d(mid_.get(), mid_.get(), d, MPFR_RNDN) != 0) add_rounding();
+  return *this;
+}
+
+Ball& Ball::scale_by_power_of_two(long e) {
+  radius_ = std::ldexp(radius_, static_cast<int>(e));
+  mpfr_mul_2si(mid_.get(), mid_.get(), e, MPFR_RNDN);
+  return *this;
+}
+
+Ball& Ball::negate() {
+  mpfr_neg(mid_.get(), mid_.get(), MPFR_RNDN);
+  return *this;
+}
+
+}  // namespace ob::control

@@ -1,0 +1,273 @@
+#include "numerics/hold_equivalent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "numerics/ball.h"
+
+namespace ob::control {
+namespace {
+
+// Each coefficient is certified to this many bits of itself.
+constexpr double kCertifiedBits = 64.0;
+// A coefficient that is exactly zero can never be certified relative to itself; the precision
+// stops rising here (the bound is then below 2^-4000 of the other coefficients' terms).
+constexpr mpfr_prec_t kMostBits = 4096;
+
+using RingElement = std::vector<Ball>;  // a polynomial in x, lowest power first
+
+// The monic x^N + low[N - 1] x^(N - 1) + ... + low[0].
+struct Modulus {
+  std::vector<Ball> low;
+  std::size_t degree() const { return low.size(); }
+};
+
+RingElement zeros(std::size_t size, BallPrecision precision) {
+  return RingElement(size, Ball(0.0, precision));
+}
+
+// p reduced to degree below N, padded to N coefficients.
+void reduce_modulo(RingElement& p, const Modulus& m) {
+  const std::size_t N = m.degree();
+  for (std::size_t d = p.size(); d-- > N;) {
+    for (std::size_t i = 0; i < N; ++i) p[d - N + i].subtract_product(p[d], m.low[i]);
+  }
+  if (p.size() > N) p.erase(p.begin() + static_cast<std::ptrdiff_t>(N), p.end());
+  while (p.size() < N) p.push_back(Ball(0.0, {m.low.front().bits()}));
+}
+
+RingElement product_modulo(const RingElement& f, const RingElement& g, const Modulus& m) {
+  RingElement out = zeros(f.size() + g.size() - 1, {f.front().bits()});
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    for (std::size_t j = 0; j < g.size(); ++j) out[i + j].add_product(f[i], g[j]);
+  }
+  reduce_modulo(out, m);
+  return out;
+}
+
+RingElement times_x_modulo(const RingElement& f, const Modulus& m) {
+  RingElement out;
+  out.reserve(f.size() + 1);
+  out.push_back(Ball(0.0, {f.front().bits()}));
+  out.insert(out.end(), f.begin(), f.end());
+  reduce_modulo(out, m);
+  return out;
+}
+
+// A weight R with sum over k of |a_k| / R^k at most 1 for the modulus x^N + a_1 x^(N-1) + ...:
+// twice the largest |a_k|^(1/k), at least 1. In the norm sum |f_i| R^i, multiplying by x modulo
+// the modulus then grows no element by more than R.
+double norm_weight(const Modulus& m) {
+  const std::size_t N = m.degree();
+  double weight = 1.0;
+  for (std::size_t k = 1; k <= N; ++k) {
+    const Ball& a = m.low[N - k];
+    const double size = a.magnitude() + std::ldexp(a.radius_in_units(), -static_cast<int>(a.bits()));
+    weight = std::max(weight, 2.0 * std::pow(size, 1.0 / static_cast<double>(k)) * (1.0 + 1e-9));
+  }
+  return weight;
+}
+
+// e^x modulo m: the Taylor series of e^(x / 2^s), R / 2^s at most 2, its tail after term K
+// bounded in the weighted norm by (R/2^s)^(K+1) / (K+1)! / (1 - (R/2^s) / (K+2)) and added to
+// every coefficient's bound, then squared s times.
+RingElement exp_modulo(const Modulus& m) {
+  const mpfr_prec_t bits = m.low.front().bits();
+  const double weight = norm_weight(m);
+  const long halvings = std::max(0L, static_cast<long>(std::ceil(std::log2(weight / 2.0))));
+  const double scaled = std::ldexp(weight, static_cast<int>(-halvings));
+  RingElement term = zeros(m.degree(), {bits});
+  term[0] = Ball(1.0, {bits});
+  RingElement sum = term;
+  double tail_log2 = 0.0;
+  for (unsigned long k = 1;; ++k) {
+    term = times_x_modulo(term, m);
+    for (Ball& c : term) c.scale_by_power_of_two(-halvings).divide_by(k);
+    for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += term[i];
+    const double next = static_cast<double>(k + 2);
+    tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - std::lgamma(next) / std::log(2.0) -
+                std::log2(1.0 - scaled / next);
+    if (next > 2.0 * scaled && tail_log2 < -static_cast<double>(bits) - 8.0) break;
+  }
+  for (Ball& c : sum) c.widen(std::exp2(tail_log2 + static_cast<double>(bits)));
+  for (long i = 0; i < halvings; ++i) sum = product_modulo(sum, sum, m);
+  return sum;
+}
+
+// The element f / x^k of a polynomial f whose first k coefficients are those of a function that
+// vanishes to order k at 0, reduced modulo m.
+RingElement shifted_down(const RingElement& f, std::size_t k, const Modulus& m) {
+  RingElement out(f.begin() + static_cast<std::ptrdiff_t>(k), f.end());
+  reduce_modulo(out, m);
+  return out;
+}
+
+// sum over the roots of the modulus of x^i, i < N (Newton's identities).
+std::vector<Ball> power_sums(const Modulus& m) {
+  const std::size_t N = m.degree();
+  const BallPrecision precision{m.low.front().bits()};
+  std::vector<Ball> p(N, Ball(0.0, precision));
+  p[0] = Ball(static_cast<double>(N), precision);
+  for (std::size_t k = 1; k < N; ++k) {
+    Ball& total = p[k];
+    total.subtract_product(Ball(static_cast<double>(k), precision), m.low[N - k]);
+    for (std::size_t i = 1; i < k; ++i) total.subtract_product(m.low[N - i], p[k - i]);
+  }
+  return p;
+}
+
+Ball dot(const std::vector<Ball>& a, const std::vector<Ball>& b) {
+  Ball total(0.0, {a.front().bits()});
+  for (std::size_t i = 0; i < a.size(); ++i) total.add_product(a[i], b[i]);
+  return total;
+}
+
+// The plant in x = s T: den monic, num padded to its length and scaled by a power of two (2^-e)
+// so that its largest coefficient lies near 1.
+struct PlantInX {
+  Modulus den;                 // D(x)
+  RingElement strictly_proper;  // N(x) - d D(x), degree below n
+  Ball feedthrough;            // d
+  long num_exponent = 0;       // e
+};
+
+PlantInX plant_in_x(const std::vector<double>& num, const std::vector<double>& den, double T,
+                    BallPrecision precision) {
+  const std::size_t n = den.size() - 1;
+  const Ball step(T, precision);
+  std::vector<Ball> a, b;  // highest power first, a[0] = 1
+  Ball power(1.0, precision);
+  const std::size_t pad = n + 1 - num.size();
+  for (std::size_t k = 0; k <= n; ++k) {
+    Ball ak(den[k], precision), bk(k >= pad ? num[k - pad] : 0.0, precision);
+    ak *= power;
+    bk *= power;
+    a.push_back(std::move(ak));
+    b.push_back(std::move(bk));
+    power *= step;
+  }
+  long exponent = 0;
+  bool any = false;
+  for (std::size_t k = 0; k <= n; ++k) {
+    a[k].divide_by_exact(den[0]);
+    b[k].divide_by_exact(den[0]);
+    if (!mpfr_zero_p(b[k].mid())) {
+      exponent = any ? std::max(exponent, static_cast<long>(mpfr_get_exp(b[k].mid())))
+                     : static_cast<long>(mpfr_get_exp(b[k].mid()));
+      any = true;
+    }
+  }
+  for (Ball& c : b) c.scale_by_power_of_two(-exponent);
+  PlantInX plant{{}, {}, b[0], exponent};
+  for (std::size_t i = 0; i < n; ++i) plant.den.low.push_back(a[n - i]);
+  for (std::size_t i = 0; i < n; ++i) {
+    Ball c = b[n - i];
+    c.subtract_product(plant.feedthrough, a[n - i]);
+    plant.strictly_proper.push_back(std::move(c));
+  }
+  return plant;
+}
+
+struct BallHold {
+  std::vector<Ball> numz, denz;
+  long num_exponent = 0;
+};
+
+// One pass of the work at the given precision.
+BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den, double T, Hold hold,
+                 BallPrecision precision) {
+  const std::size_t n = den.size() - 1;
+  const PlantInX plant = plant_in_x(num, den, T, precision);
+  const Modulus& D = plant.den;
+  Modulus augmented{{Ball(0.0, precision), Ball(0.0, precision)}};
+  augmented.low.insert(augmented.low.end(), D.low.begin(), D.low.end());
+  const RingElement e_augmented = exp_modulo(augmented);
+  RingElement E = e_augmented;
+  reduce_modulo(E, D);
+  const RingElement phi1 = shifted_down(e_augmented, 1, D);
+  // C f(A T) B: the coefficient of x^(n - 1) of f N mod D.
+  const auto output_of = [&](const RingElement& f) { return product_modulo(f, plant.strictly_proper, D)[n - 1]; };
+  RingElement input = phi1;  // the mode's input: phi1 for the zero-order hold
+  Ball direct = plant.feedthrough;
+  if (hold == Hold::kFirstOrder) {
+    // B_d = (phi1 - phi2 + e^x phi2)(A T) B T and D_d = D + C phi2(A T) B T.
+    const RingElement phi2 = shifted_down(e_augmented, 2, D);
+    const RingElement moved = product_modulo(E, phi2, D);
+    for (std::size_t i = 0; i < n; ++i) {
+      input[i] -= phi2[i];
+      input[i] += moved[i];
+    }
+    direct += output_of(phi2);
+  }
+  // The output functional of f input, as weights on f's coefficients: w_i = output_of(x^i input).
+  std::vector<Ball> weights;
+  RingElement shifted = product_modulo(input, plant.strictly_proper, D);
+  for (std::size_t i = 0; i < n; ++i) {
+    weights.push_back(shifted[n - 1]);
+    if (i + 1 < n) shifted = times_x_modulo(shifted, D);
+  }
+  const std::vector<Ball> traces = power_sums(D);
+  BallHold out;
+  out.num_exponent = plant.num_exponent;
+  out.denz.push_back(Ball(1.0, precision));
+  out.numz.push_back(direct);
+  // Faddeev-LeVerrier: B_(n-1) = 1, c_j = -tr(e^x B_(n-j)) / j, B_(n-1-j) = e^x B_(n-j) + c_j;
+  // the numerator's z^(n-j) coefficient is D_d c_j + C B_(n-j)(A T) input.
+  RingElement B = zeros(n, precision);
+  B[0] = Ball(1.0, precision);
+  for (std::size_t j = 1; j <= n; ++j) {
+    Ball numerator = dot(B, weights);
+    RingElement next = product_modulo(E, B, D);
+    Ball c = dot(next, traces);
+    c.negate().divide_by(static_cast<unsigned long>(j));
+    numerator.add_product(direct, c);
+    next[0] += c;
+    B = std::move(next);
+    out.denz.push_back(std::move(c));
+    out.numz.push_back(std::move(numerator));
+  }
+  return out;
+}
+
+double worst_relative_error_log2(const BallHold& hold) {
+  double worst = -HUGE_VAL;
+  for (const std::vector<Ball>* list : {&hold.numz, &hold.denz}) {
+    for (const Ball& c : *list) worst = std::max(worst, c.relative_error_log2());
+  }
+  return worst;
+}
+
+// The first precision: 64 bits beyond a double, and (n - 1) log2(1 / (|p| T)) for the
+// recursion's cancellation in a plant sampled fast.
+mpfr_prec_t first_precision(std::size_t n, double largest_exponent) {
+  const double fast = largest_exponent > 0.0 ? std::clamp(-std::log2(largest_exponent), 0.0, 64.0) : 0.0;
+  return static_cast<mpfr_prec_t>(53.0 + kCertifiedBits + static_cast<double>(n - 1) * std::ceil(fast));
+}
+
+std::vector<double> doubles_of(const std::vector<Ball>& balls, long exponent) {
+  std::vector<double> out;
+  for (const Ball& b : balls) {
+    Ball scaled = b;
+    scaled.scale_by_power_of_two(exponent);
+    out.push_back(scaled.value());
+  }
+  return out;
+}
+
+}  // namespace
+
+HoldPolynomials hold_equivalent(const std::vector<double>& num, const std::vector<double>& den, double T,
+                                Hold hold, double largest_exponent) {
+  mpfr_prec_t bits = first_precision(den.size() - 1, largest_exponent);
+  for (;;) {
+    const BallHold balls = hold_at(num, den, T, hold, {bits});
+    const double missing = worst_relative_error_log2(balls) + kCertifiedBits;
+    if (missing <= 0.0 || bits >= kMostBits)
+      return {doubles_of(balls.numz, balls.num_exponent), doubles_of(balls.denz, 0)};
+    const double raised = std::isfinite(missing) ? static_cast<double>(bits) + missing + 32.0 : 2.0 * bits;
+    bits = static_cast<mpfr_prec_t>(std::min(raised, static_cast<double>(kMostBits)));
+  }
+}
+
+}  // namespace ob::control
