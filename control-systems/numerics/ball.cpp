@@ -16,12 +16,13 @@ double propagated(const Ball& a, const Ball& b) {
 
 }  // namespace
 
-Ball::Ball(double exact, BallPrecision precision) : mid_(precision.bits) {
+Ball::Ball(double exact, BallPrecision precision) : mid_(precision.bits), magnitude_(std::fabs(exact)) {
   mpfr_set_d(mid_.get(), exact, MPFR_RNDN);  // exact: the precision is at least 53 bits
 }
 
-double Ball::magnitude() const {
-  return std::fabs(mpfr_get_d(mid_.get(), MPFR_RNDA));
+Ball::Ball(const rt::Mpf& value, int roundings) : mid_(value) {
+  magnitude_ = std::fabs(mpfr_get_d(mid_.get(), MPFR_RNDA));
+  radius_ = 2.0 * static_cast<double>(roundings) * magnitude_;  // twice: room for their compounding
 }
 
 double Ball::relative_error_log2() const {
@@ -34,58 +35,57 @@ double Ball::relative_error_log2() const {
 }
 
 // Round to nearest leaves at most half an ulp, at most 2^-bits |result|: |result| units.
-void Ball::add_rounding() {
-  radius_ = (radius_ + magnitude()) * kBoundRoundUp;
+void Ball::settle(int inexact) {
+  magnitude_ = std::fabs(mpfr_get_d(mid_.get(), MPFR_RNDA));
+  if (inexact != 0) radius_ = (radius_ + magnitude_) * kBoundRoundUp;
 }
 
 Ball& Ball::operator+=(const Ball& other) {
   radius_ = (radius_ + other.radius_) * kBoundRoundUp;
-  if (mpfr_add(mid_.get(), mid_.get(), other.mid(), MPFR_RNDN) != 0) add_rounding();
+  settle(mpfr_add(mid_.get(), mid_.get(), other.mid(), MPFR_RNDN));
   return *this;
 }
 
 Ball& Ball::operator-=(const Ball& other) {
   radius_ = (radius_ + other.radius_) * kBoundRoundUp;
-  if (mpfr_sub(mid_.get(), mid_.get(), other.mid(), MPFR_RNDN) != 0) add_rounding();
+  settle(mpfr_sub(mid_.get(), mid_.get(), other.mid(), MPFR_RNDN));
   return *this;
 }
 
 void Ball::add_product(const Ball& a, const Ball& b) {
   radius_ = (radius_ + propagated(a, b)) * kBoundRoundUp;
-  if (mpfr_fma(mid_.get(), a.mid(), b.mid(), mid_.get(), MPFR_RNDN) != 0) add_rounding();
+  settle(mpfr_fma(mid_.get(), a.mid(), b.mid(), mid_.get(), MPFR_RNDN));
 }
 
 void Ball::subtract_product(const Ball& a, const Ball& b) {
   radius_ = (radius_ + propagated(a, b)) * kBoundRoundUp;
-  if (mpfr_fms(mid_.get(), a.mid(), b.mid(), mid_.get(), MPFR_RNDN) != 0) {
-    mpfr_neg(mid_.get(), mid_.get(), MPFR_RNDN);
-    add_rounding();
-  } else {
-    mpfr_neg(mid_.get(), mid_.get(), MPFR_RNDN);
-  }
+  // -(a b - mid), rounded once; the negation is exact.
+  const int inexact = mpfr_fms(mid_.get(), a.mid(), b.mid(), mid_.get(), MPFR_RNDN);
+  mpfr_neg(mid_.get(), mid_.get(), MPFR_RNDN);
+  settle(inexact);
 }
 
 Ball& Ball::operator*=(const Ball& other) {
   radius_ = propagated(*this, other) * kBoundRoundUp;
-  if (mpfr_mul(mid_.get(), mid_.get(), other.mid(), MPFR_RNDN) != 0) add_rounding();
+  settle(mpfr_mul(mid_.get(), mid_.get(), other.mid(), MPFR_RNDN));
   return *this;
 }
 
 Ball& Ball::divide_by(unsigned long k) {
   radius_ = radius_ / static_cast<double>(k) * kBoundRoundUp;
-  if (mpfr_div_ui(mid_.get(), mid_.get(), k, MPFR_RNDN) != 0) add_rounding();
+  settle(mpfr_div_ui(mid_.get(), mid_.get(), k, MPFR_RNDN));
   return *this;
 }
 
 Ball& Ball::divide_by_exact(double d) {
   radius_ = radius_ / std::fabs(d) * kBoundRoundUp;
-  if (mpfr_div_d(mid_.get(), mid_.get(), d, MPFR_RNDN) != 0) add_rounding();
+  settle(mpfr_div_d(mid_.get(), mid_.get(), d, MPFR_RNDN));
   return *this;
 }
 
 Ball& Ball::scale_by_power_of_two(long e) {
   radius_ = std::ldexp(radius_, static_cast<int>(e));
-  mpfr_mul_2si(mid_.get(), mid_.get(), e, MPFR_RNDN);
+  settle(mpfr_mul_2si(mid_.get(), mid_.get(), e, MPFR_RNDN));
   return *this;
 }
 

@@ -19,6 +19,9 @@ struct BallPrecision {
 class Ball {
  public:
   Ball(double exact, BallPrecision precision);
+  // A value of the precision's bits that `roundings` roundings to nearest formed, each at most
+  // 2^-bits of the value (a product or quotient of doubles, which has no other error).
+  Ball(const rt::Mpf& value, int roundings);
   Ball(const Ball&) = default;
   Ball(Ball&&) noexcept = default;
   Ball& operator=(const Ball&) = default;
@@ -29,7 +32,7 @@ class Ball {
   double radius_in_units() const { return radius_; }
   mpfr_prec_t bits() const { return mpfr_get_prec(mid_.get()); }
   // |mid| as a double, rounded up.
-  double magnitude() const;
+  double magnitude() const { return magnitude_; }
   // The midpoint rounded to the nearest double.
   double value() const { return mpfr_get_d(mid_.get(), MPFR_RNDN); }
   // log2 of the bound relative to |mid|: -bits for an exact result, +infinity for a zero
@@ -52,10 +55,11 @@ class Ball {
   void widen(double units) { radius_ += units; }
 
  private:
-  // The bound of the rounding just made into mid_.
-  void add_rounding();
+  // After mid_ changed: its magnitude, and the bound of the rounding when `inexact`.
+  void settle(int inexact);
   rt::Mpf mid_;
   double radius_ = 0.0;
+  double magnitude_ = 0.0;
 };
 
 }  // namespace ob::control

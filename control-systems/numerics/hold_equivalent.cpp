@@ -1,6 +1,7 @@
 #include "numerics/hold_equivalent.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 
@@ -69,38 +70,139 @@ double norm_weight(const Modulus& m) {
   return weight;
 }
 
-// e^x modulo m: the Taylor series of e^(x / 2^s), R / 2^s at most 2, its tail after term K
-// bounded in the weighted norm by (R/2^s)^(K+1) / (K+1)! / (1 - (R/2^s) / (K+2)) and added to
-// every coefficient's bound, then squared s times.
-RingElement exp_modulo(const Modulus& m) {
+// p(y + c) for p lowest power first.
+void shift_in_place(std::vector<Ball>& p, double c) {
+  const Ball shift(c, {p.front().bits()});
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    for (std::size_t j = p.size() - 1; j-- > i;) p[j].add_product(shift, p[j + 1]);
+  }
+}
+
+// The plant in y = x - c, x = s T, c the poles' mean in x rounded to a double: den monic, num
+// padded to its length and scaled by a power of two (2^-e) so that its largest coefficient
+// lies near 1. Centred, the powers of y stay small against the poles' spread, and a pole
+// repeated far from 0 is y^m.
+struct CentredPlant {
+  double centre = 0.0;          // c
+  Modulus den;                  // D(c + y)
+  RingElement strictly_proper;  // N(c + y) - d D(c + y), degree below n
+  Ball feedthrough;             // d
+  long num_exponent = 0;        // e
+};
+
+// coefficient T^k / lead, formed in MPFR before any bound is kept, so that no power of T need
+// lie in the range of a double: k + 1 roundings.
+rt::Mpf coefficient_in_x(double coefficient, double T, std::size_t k, double lead, mpfr_prec_t bits) {
+  rt::Mpf value(bits);
+  mpfr_set_d(value.get(), coefficient, MPFR_RNDN);
+  for (std::size_t i = 0; i < k; ++i) mpfr_mul_d(value.get(), value.get(), T, MPFR_RNDN);
+  mpfr_div_d(value.get(), value.get(), lead, MPFR_RNDN);
+  return value;
+}
+
+CentredPlant centred_plant(const std::vector<double>& num, const std::vector<double>& den, double T,
+                           BallPrecision precision) {
+  const std::size_t n = den.size() - 1;
+  const std::size_t pad = n + 1 - num.size();
+  std::vector<rt::Mpf> num_in_x;
+  long exponent = LONG_MIN;
+  for (std::size_t k = 0; k <= n; ++k) {
+    num_in_x.push_back(coefficient_in_x(k >= pad ? num[k - pad] : 0.0, T, k, den[0], precision.bits));
+    if (!mpfr_zero_p(num_in_x.back().get()))
+      exponent = std::max(exponent, static_cast<long>(mpfr_get_exp(num_in_x.back().get())));
+  }
+  if (exponent == LONG_MIN) exponent = 0;
+  std::vector<Ball> a, b;  // lowest power first, a[n] = 1
+  for (std::size_t k = 0; k <= n; ++k) {
+    mpfr_mul_2si(num_in_x[k].get(), num_in_x[k].get(), -exponent, MPFR_RNDN);
+    const int roundings = static_cast<int>(k) + 1;
+    a.insert(a.begin(), Ball(coefficient_in_x(den[k], T, k, den[0], precision.bits), roundings));
+    b.insert(b.begin(), Ball(num_in_x[k], roundings));
+  }
+  Ball mean = a[n - 1];
+  mean.negate().divide_by(static_cast<unsigned long>(n));
+  const double centre = mean.value();
+  shift_in_place(a, centre);
+  shift_in_place(b, centre);
+  CentredPlant plant{centre, {}, {}, b[n], exponent};
+  plant.den.low.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    plant.strictly_proper.push_back(b[i]);
+    plant.strictly_proper.back().subtract_product(plant.feedthrough, a[i]);
+  }
+  return plant;
+}
+
+// e^x, phi1(x) and phi2(x) modulo the centred denominator, x = c + y.
+struct ExponentialFunctions {
+  RingElement exp, phi1, phi2;
+};
+
+void add_into(RingElement& sum, const RingElement& term) {
+  for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += term[i];
+}
+
+// Their Taylor series at X = x / 2^s, the weighted norm of X at most 1/2 (R + |c| at most 2^(s-1)),
+// each tail after term K bounded by rho^(K+1) / (K+1)! / (1 - rho / (K+2)), rho that norm, and added to every
+// coefficient's bound; then s doublings, phi1(2X) = phi1(X) (e^X + 1) / 2 and
+// phi2(2X) = (phi1(X)^2 + 2 phi2(X)) / 4.
+ExponentialFunctions exponential_functions(const Modulus& m, double centre, bool with_phi2) {
   const mpfr_prec_t bits = m.low.front().bits();
-  const double weight = norm_weight(m);
-  const long halvings = std::max(0L, static_cast<long>(std::ceil(std::log2(weight / 2.0))));
-  const double scaled = std::ldexp(weight, static_cast<int>(-halvings));
-  RingElement term = zeros(m.degree(), {bits});
-  term[0] = Ball(1.0, {bits});
-  RingElement sum = term;
+  const BallPrecision precision{bits};
+  const double reach = norm_weight(m) + std::fabs(centre);
+  const long halvings = std::max(0L, static_cast<long>(std::ceil(std::log2(2.0 * reach))));
+  const double scaled = std::ldexp(reach, static_cast<int>(-halvings));
+  const Ball shift(centre, precision);
+  ExponentialFunctions f{zeros(m.degree(), precision), zeros(m.degree(), precision),
+                         zeros(m.degree(), precision)};
+  RingElement term = zeros(m.degree(), precision);
+  term[0] = Ball(1.0, precision);
   double tail_log2 = 0.0;
-  for (unsigned long k = 1;; ++k) {
-    term = times_x_modulo(term, m);
-    for (Ball& c : term) c.scale_by_power_of_two(-halvings).divide_by(k);
-    for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += term[i];
+  for (unsigned long k = 0;; ++k) {
+    if (k > 0) {
+      // term (c + y) / (2^s k)
+      RingElement next = times_x_modulo(term, m);
+      for (std::size_t i = 0; i < next.size(); ++i) {
+        next[i].add_product(shift, term[i]);
+        next[i].scale_by_power_of_two(-halvings).divide_by(k);
+      }
+      term = std::move(next);
+    }
+    add_into(f.exp, term);
+    for (std::size_t i = 0; i < term.size(); ++i) {
+      Ball c = term[i];
+      c.divide_by(k + 1);
+      f.phi1[i] += c;
+      if (with_phi2) f.phi2[i] += c.divide_by(k + 2);
+    }
     const double next = static_cast<double>(k + 2);
     tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - std::lgamma(next) / std::log(2.0) -
                 std::log2(1.0 - scaled / next);
-    if (next > 2.0 * scaled && tail_log2 < -static_cast<double>(bits) - 8.0) break;
+    if (tail_log2 < -static_cast<double>(bits) - 8.0) break;
   }
-  for (Ball& c : sum) c.widen(std::exp2(tail_log2 + static_cast<double>(bits)));
-  for (long i = 0; i < halvings; ++i) sum = product_modulo(sum, sum, m);
-  return sum;
-}
-
-// The element f / x^k of a polynomial f whose first k coefficients are those of a function that
-// vanishes to order k at 0, reduced modulo m.
-RingElement shifted_down(const RingElement& f, std::size_t k, const Modulus& m) {
-  RingElement out(f.begin() + static_cast<std::ptrdiff_t>(k), f.end());
-  reduce_modulo(out, m);
-  return out;
+  const double tail = std::exp2(tail_log2 + static_cast<double>(bits));
+  for (RingElement* g : {&f.exp, &f.phi1, &f.phi2}) {
+    for (Ball& c : *g) c.widen(tail);
+  }
+  for (long i = 0; i < halvings; ++i) {
+    if (with_phi2) {
+      RingElement doubled = product_modulo(f.phi1, f.phi1, m);
+      for (std::size_t j = 0; j < doubled.size(); ++j) {
+        doubled[j] += f.phi2[j];
+        doubled[j] += f.phi2[j];
+        doubled[j].scale_by_power_of_two(-2);
+      }
+      f.phi2 = std::move(doubled);
+    }
+    RingElement doubled = product_modulo(f.phi1, f.exp, m);
+    for (std::size_t j = 0; j < doubled.size(); ++j) {
+      doubled[j] += f.phi1[j];
+      doubled[j].scale_by_power_of_two(-1);
+    }
+    f.phi1 = std::move(doubled);
+    f.exp = product_modulo(f.exp, f.exp, m);
+  }
+  return f;
 }
 
 // sum over the roots of the modulus of x^i, i < N (Newton's identities).
@@ -123,52 +225,6 @@ Ball dot(const std::vector<Ball>& a, const std::vector<Ball>& b) {
   return total;
 }
 
-// The plant in x = s T: den monic, num padded to its length and scaled by a power of two (2^-e)
-// so that its largest coefficient lies near 1.
-struct PlantInX {
-  Modulus den;                 // D(x)
-  RingElement strictly_proper;  // N(x) - d D(x), degree below n
-  Ball feedthrough;            // d
-  long num_exponent = 0;       // e
-};
-
-PlantInX plant_in_x(const std::vector<double>& num, const std::vector<double>& den, double T,
-                    BallPrecision precision) {
-  const std::size_t n = den.size() - 1;
-  const Ball step(T, precision);
-  std::vector<Ball> a, b;  // highest power first, a[0] = 1
-  Ball power(1.0, precision);
-  const std::size_t pad = n + 1 - num.size();
-  for (std::size_t k = 0; k <= n; ++k) {
-    Ball ak(den[k], precision), bk(k >= pad ? num[k - pad] : 0.0, precision);
-    ak *= power;
-    bk *= power;
-    a.push_back(std::move(ak));
-    b.push_back(std::move(bk));
-    power *= step;
-  }
-  long exponent = 0;
-  bool any = false;
-  for (std::size_t k = 0; k <= n; ++k) {
-    a[k].divide_by_exact(den[0]);
-    b[k].divide_by_exact(den[0]);
-    if (!mpfr_zero_p(b[k].mid())) {
-      exponent = any ? std::max(exponent, static_cast<long>(mpfr_get_exp(b[k].mid())))
-                     : static_cast<long>(mpfr_get_exp(b[k].mid()));
-      any = true;
-    }
-  }
-  for (Ball& c : b) c.scale_by_power_of_two(-exponent);
-  PlantInX plant{{}, {}, b[0], exponent};
-  for (std::size_t i = 0; i < n; ++i) plant.den.low.push_back(a[n - i]);
-  for (std::size_t i = 0; i < n; ++i) {
-    Ball c = b[n - i];
-    c.subtract_product(plant.feedthrough, a[n - i]);
-    plant.strictly_proper.push_back(std::move(c));
-  }
-  return plant;
-}
-
 struct BallHold {
   std::vector<Ball> numz, denz;
   long num_exponent = 0;
@@ -178,27 +234,22 @@ struct BallHold {
 BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den, double T, Hold hold,
                  BallPrecision precision) {
   const std::size_t n = den.size() - 1;
-  const PlantInX plant = plant_in_x(num, den, T, precision);
+  const CentredPlant plant = centred_plant(num, den, T, precision);
   const Modulus& D = plant.den;
-  Modulus augmented{{Ball(0.0, precision), Ball(0.0, precision)}};
-  augmented.low.insert(augmented.low.end(), D.low.begin(), D.low.end());
-  const RingElement e_augmented = exp_modulo(augmented);
-  RingElement E = e_augmented;
-  reduce_modulo(E, D);
-  const RingElement phi1 = shifted_down(e_augmented, 1, D);
-  // C f(A T) B: the coefficient of x^(n - 1) of f N mod D.
-  const auto output_of = [&](const RingElement& f) { return product_modulo(f, plant.strictly_proper, D)[n - 1]; };
-  RingElement input = phi1;  // the mode's input: phi1 for the zero-order hold
+  const ExponentialFunctions f = exponential_functions(D, plant.centre, hold == Hold::kFirstOrder);
+  const RingElement& E = f.exp;
+  // C f(A T) B: the coefficient of y^(n - 1) of f N mod D.
+  const auto output_of = [&](const RingElement& g) { return product_modulo(g, plant.strictly_proper, D)[n - 1]; };
+  RingElement input = f.phi1;  // the mode's input: phi1 for the zero-order hold
   Ball direct = plant.feedthrough;
   if (hold == Hold::kFirstOrder) {
     // B_d = (phi1 - phi2 + e^x phi2)(A T) B T and D_d = D + C phi2(A T) B T.
-    const RingElement phi2 = shifted_down(e_augmented, 2, D);
-    const RingElement moved = product_modulo(E, phi2, D);
+    const RingElement moved = product_modulo(E, f.phi2, D);
     for (std::size_t i = 0; i < n; ++i) {
-      input[i] -= phi2[i];
+      input[i] -= f.phi2[i];
       input[i] += moved[i];
     }
-    direct += output_of(phi2);
+    direct += output_of(f.phi2);
   }
   // The output functional of f input, as weights on f's coefficients: w_i = output_of(x^i input).
   std::vector<Ball> weights;
