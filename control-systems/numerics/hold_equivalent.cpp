@@ -239,7 +239,9 @@ BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den,
   const ExponentialFunctions f = exponential_functions(D, plant.centre, hold == Hold::kFirstOrder);
   const RingElement& E = f.exp;
   // C f(A T) B: the coefficient of y^(n - 1) of f N mod D.
-  const auto output_of = [&](const RingElement& g) { return product_modulo(g, plant.strictly_proper, D)[n - 1]; };
+  const auto output_of = [&](const RingElement& g) {
+    return product_modulo(g, plant.strictly_proper, D)[n - 1];
+  };
   RingElement input = f.phi1;  // the mode's input: phi1 for the zero-order hold
   Ball direct = plant.feedthrough;
   if (hold == Hold::kFirstOrder) {

@@ -10,10 +10,10 @@
 // relative change under 1e-15 changes of the inputs, over 1e-15) is at most 1e6 is held to 1e-9
 // of itself.
 //
-// Tolerance of the first file: every coefficient within 1e-9 of the larger of its true value and 1e-4 of its scale
-// (the same coefficient with every term taken by magnitude, which the file gives with it; for a
-// repeated pole, every group of equal poles' share): a coefficient whose terms cancel cannot be
-// had in doubles to better than about 1e-16 of them. A numerator coefficient at most 1e-13 of
+// Tolerance of the first file: every coefficient within 1e-9 of the larger of its true value and
+// 1e-4 of its scale (the same coefficient with every term taken by magnitude, which the file
+// gives with it; for a repeated pole, every group of equal poles' share): a coefficient whose
+// terms cancel cannot be had in doubles to better than about 1e-16 of them. A numerator coefficient at most 1e-13 of
 // the largest one may come back as 0.0, the cleaning of negligible entries that every
 // discretization applies.
 
