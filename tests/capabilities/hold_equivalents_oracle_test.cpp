@@ -13,9 +13,9 @@
 // Tolerance of the first file: every coefficient within 1e-9 of the larger of its true value and
 // 1e-4 of its scale (the same coefficient with every term taken by magnitude, which the file
 // gives with it; for a repeated pole, every group of equal poles' share): a coefficient whose
-// terms cancel cannot be had in doubles to better than about 1e-16 of them. A numerator coefficient at most 1e-13 of
-// the largest one may come back as 0.0, the cleaning of negligible entries that every
-// discretization applies.
+// terms cancel cannot be had in doubles to better than about 1e-16 of them. A numerator coefficient at most
+// 1e-13 of the largest one may come back as 0.0, the cleaning of negligible entries that every discretization
+// applies.
 
 #include <gtest/gtest.h>
 
