@@ -12,6 +12,7 @@ namespace {
 
 // Each coefficient is certified to this many bits of itself.
 constexpr double kCertifiedBits = 64.0;
+constexpr mpfr_prec_t kDoubleBits = 53;
 // A coefficient that is exactly zero can never be certified relative to itself; the precision
 // stops rising here (the bound is then below 2^-4000 of the other coefficients' terms).
 constexpr mpfr_prec_t kMostBits = 4096;
@@ -291,11 +292,14 @@ double worst_relative_error_log2(const BallHold& hold) {
   return worst;
 }
 
-// The first precision: 64 bits beyond a double, and (n - 1) log2(1 / (|p| T)) for the
-// recursion's cancellation in a plant sampled fast.
-mpfr_prec_t first_precision(std::size_t n, double largest_exponent) {
-  const double fast = largest_exponent > 0.0 ? std::clamp(-std::log2(largest_exponent), 0.0, 64.0) : 0.0;
-  return static_cast<mpfr_prec_t>(53.0 + kCertifiedBits + static_cast<double>(n - 1) * std::ceil(fast));
+// The first precision: 64 bits beyond a double, and 2 log2(e) R for the spread of the modes about
+// their mean, e^(-R) ... e^(R) with R the centred denominator's norm weight, whose products the
+// recursion's sums cancel. Only an estimate, which spares most plants a second pass: the bounds
+// decide.
+mpfr_prec_t first_precision(const std::vector<double>& den, double T) {
+  const CentredPlant plant = centred_plant({1.0}, den, T, {kDoubleBits});
+  return static_cast<mpfr_prec_t>(kDoubleBits + kCertifiedBits +
+                                  std::ceil(2.0 * std::log2(std::exp(1.0)) * norm_weight(plant.den)));
 }
 
 std::vector<double> doubles_of(const std::vector<Ball>& balls, long exponent) {
@@ -311,8 +315,8 @@ std::vector<double> doubles_of(const std::vector<Ball>& balls, long exponent) {
 }  // namespace
 
 HoldPolynomials hold_equivalent(const std::vector<double>& num, const std::vector<double>& den, double T,
-                                Hold hold, double largest_exponent) {
-  mpfr_prec_t bits = first_precision(den.size() - 1, largest_exponent);
+                                Hold hold) {
+  mpfr_prec_t bits = first_precision(den, T);
   for (;;) {
     const BallHold balls = hold_at(num, den, T, hold, {bits});
     const double missing = worst_relative_error_log2(balls) + kCertifiedBits;

@@ -26,9 +26,8 @@ struct HoldPolynomials {
   std::vector<double> denz;
 };
 
-// num and den trimmed, den[0] != 0, num no longer than den, T > 0; largest_exponent is the
-// largest |pole| T (an estimate), from which the first precision is taken.
+// num and den trimmed, den[0] != 0, num no longer than den, T > 0.
 HoldPolynomials hold_equivalent(const std::vector<double>& num, const std::vector<double>& den, double T,
-                                Hold hold, double largest_exponent);
+                                Hold hold);
 
 }  // namespace ob::control

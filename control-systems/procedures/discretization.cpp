@@ -179,11 +179,10 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
 }
 
 // The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
-// must be at most 20. That product is the estimate the first working precision is taken from.
-rt::Result<double> largest_exponent_of_moderate_size(const PyValue& den, const PyValue& T) {
+// must be at most 20.
+rt::Status check_pole_size(const PyValue& den, const PyValue& T) {
   OB_TRY(PyValue largest, largest_root_magnitude(den));
-  OB_CHECK(require(largest * T <= 20, "|pole| T is too large (limit 20)"));
-  return largest.as_float() * T.as_float();
+  return require(largest * T <= 20, "|pole| T is too large (limit 20)");
 }
 
 std::vector<double> doubles_of(const PyValue& list) {
@@ -195,9 +194,9 @@ std::vector<double> doubles_of(const PyValue& list) {
 // The hold equivalent of num/den, normalised as every discretization is.
 PyResult hold_discretization(const PyValue& num, const PyValue& den, const PyValue& T, Hold hold) {
   OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
-  OB_TRY(double largest_exponent, largest_exponent_of_moderate_size(read.den, read.T));
+  OB_CHECK(check_pole_size(read.den, read.T));
   const HoldPolynomials answer =
-      hold_equivalent(doubles_of(read.num), doubles_of(read.den), read.T.as_float(), hold, largest_exponent);
+      hold_equivalent(doubles_of(read.num), doubles_of(read.den), read.T.as_float(), hold);
   return discretize_by_substitution(float_list(answer.numz), float_list(answer.denz));
 }
 
