@@ -1,6 +1,8 @@
 #include "numerics/ball.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ob::control {
 namespace {
@@ -14,14 +16,23 @@ double propagated(const Ball& a, const Ball& b) {
          a.radius_in_units() * std::ldexp(b.radius_in_units(), -static_cast<int>(a.bits()));
 }
 
+// |x| rounded up to a double: the top 53 bits of the significand plus one unit, scaled (the
+// least subnormal where that underflows).
+double magnitude_of(mpfr_srcptr x) {
+  if (!mpfr_regular_p(x)) return mpfr_zero_p(x) ? 0.0 : HUGE_VAL;
+  const mp_limb_t top = x->_mpfr_d[(mpfr_get_prec(x) - 1) / GMP_NUMB_BITS];
+  const double leading = static_cast<double>(top >> (GMP_NUMB_BITS - 53)) + 1.0;  // exact
+  return std::max(std::ldexp(leading, static_cast<int>(mpfr_get_exp(x)) - 53),
+                  std::numeric_limits<double>::denorm_min());
+}
+
 }  // namespace
 
 Ball::Ball(double exact, BallPrecision precision) : mid_(precision.bits), magnitude_(std::fabs(exact)) {
   mpfr_set_d(mid_.get(), exact, MPFR_RNDN);  // exact: the precision is at least 53 bits
 }
 
-Ball::Ball(const rt::Mpf& value, int roundings) : mid_(value) {
-  magnitude_ = std::fabs(mpfr_get_d(mid_.get(), MPFR_RNDA));
+Ball::Ball(const rt::Mpf& value, int roundings) : mid_(value), magnitude_(magnitude_of(value.get())) {
   radius_ = 2.0 * static_cast<double>(roundings) * magnitude_;  // twice: room for their compounding
 }
 
@@ -36,7 +47,7 @@ double Ball::relative_error_log2() const {
 
 // Round to nearest leaves at most half an ulp, at most 2^-bits |result|: |result| units.
 void Ball::settle(int inexact) {
-  magnitude_ = std::fabs(mpfr_get_d(mid_.get(), MPFR_RNDA));
+  magnitude_ = magnitude_of(mid_.get());
   if (inexact != 0) radius_ = (radius_ + magnitude_) * kBoundRoundUp;
 }
 

@@ -17,15 +17,15 @@ constexpr mpfr_prec_t kDoubleBits = 53;
 // stops rising here (the bound is then below 2^-4000 of the other coefficients' terms).
 constexpr mpfr_prec_t kMostBits = 4096;
 
-using RingElement = std::vector<Ball>;  // a polynomial in x, lowest power first
+using RingElement = std::vector<Ball>;  // a polynomial in y, lowest power first
 
-// The monic x^N + low[N - 1] x^(N - 1) + ... + low[0].
+// The monic y^N + low[N - 1] y^(N - 1) + ... + low[0].
 struct Modulus {
   std::vector<Ball> low;
   std::size_t degree() const { return low.size(); }
 };
 
-RingElement zeros(std::size_t size, BallPrecision precision) {
+RingElement zero_polynomial(std::size_t size, BallPrecision precision) {
   return RingElement(size, Ball(0.0, precision));
 }
 
@@ -40,7 +40,7 @@ void reduce_modulo(RingElement& p, const Modulus& m) {
 }
 
 RingElement product_modulo(const RingElement& f, const RingElement& g, const Modulus& m) {
-  RingElement out = zeros(f.size() + g.size() - 1, {f.front().bits()});
+  RingElement out = zero_polynomial(f.size() + g.size() - 1, {f.front().bits()});
   for (std::size_t i = 0; i < f.size(); ++i) {
     for (std::size_t j = 0; j < g.size(); ++j) out[i + j].add_product(f[i], g[j]);
   }
@@ -154,9 +154,9 @@ ExponentialFunctions exponential_functions(const Modulus& m, double centre, bool
   const long halvings = std::max(0L, static_cast<long>(std::ceil(std::log2(2.0 * reach))));
   const double scaled = std::ldexp(reach, static_cast<int>(-halvings));
   const Ball shift(centre, precision);
-  ExponentialFunctions f{zeros(m.degree(), precision), zeros(m.degree(), precision),
-                         zeros(m.degree(), precision)};
-  RingElement term = zeros(m.degree(), precision);
+  ExponentialFunctions f{zero_polynomial(m.degree(), precision), zero_polynomial(m.degree(), precision),
+                         zero_polynomial(m.degree(), precision)};
+  RingElement term = zero_polynomial(m.degree(), precision);
   term[0] = Ball(1.0, precision);
   double tail_log2 = 0.0;
   for (unsigned long k = 0;; ++k) {
@@ -268,7 +268,7 @@ BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den,
   out.numz.push_back(direct);
   // Faddeev-LeVerrier: B_(n-1) = 1, c_j = -tr(e^x B_(n-j)) / j, B_(n-1-j) = e^x B_(n-j) + c_j;
   // the numerator's z^(n-j) coefficient is D_d c_j + C B_(n-j)(A T) input.
-  RingElement B = zeros(n, precision);
+  RingElement B = zero_polynomial(n, precision);
   B[0] = Ball(1.0, precision);
   for (std::size_t j = 1; j <= n; ++j) {
     Ball numerator = dot(B, weights);
