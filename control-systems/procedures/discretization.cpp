@@ -1,5 +1,3 @@
-#include <complex>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -7,9 +5,6 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "matrix/matrix_exponential.h"
-#include "matrix/matrix_ops.h"
-#include "matrix/realisations.h"
 #include "numerics/coefficients.h"
 #include "numerics/hold_equivalent.h"
 #include "numerics/substitution_discretization.h"

@@ -41,7 +41,9 @@ constexpr double kWellConditioned = 1e6;
 
 struct OracleRow {
   std::string name, key, num, den, T;
-  std::vector<double> numz, denz, numz_scale, denz_scale;
+  std::vector<double> numz, denz;
+  // Each coefficient's scale (control_c2d_holds.txt) or condition (control_c2d_hold_sweep.txt).
+  std::vector<double> numz_measure, denz_measure;
 };
 
 std::vector<double> numbers(const std::string& list) {
@@ -51,8 +53,6 @@ std::vector<double> numbers(const std::string& list) {
   return out;
 }
 
-// The rows of a file; the last two lists are the scales (control_c2d_holds.txt) or the
-// conditions (control_c2d_hold_sweep.txt).
 std::vector<OracleRow> oracle_rows(const char* file = "control_c2d_holds.txt") {
   std::vector<OracleRow> rows;
   for (const std::vector<std::string>& f : golden_rows(file, 9)) {
@@ -103,8 +103,8 @@ void expect_oracle_agreement(const std::string& prefix) {
     ++checked;
     const std::optional<Value> values = solved_values(row);
     if (!values) continue;
-    std::string wrong = disagreement("numz", *values->find("numz"), row.numz, row.numz_scale, true);
-    if (wrong.empty()) wrong = disagreement("denz", *values->find("denz"), row.denz, row.denz_scale, false);
+    std::string wrong = disagreement("numz", *values->find("numz"), row.numz, row.numz_measure, true);
+    if (wrong.empty()) wrong = disagreement("denz", *values->find("denz"), row.denz, row.denz_measure, false);
     EXPECT_TRUE(wrong.empty()) << row.name << " " << row.key << " " << inputs_of(row) << ": " << wrong;
   }
   EXPECT_GT(checked, 0u) << prefix;
@@ -142,11 +142,10 @@ std::size_t expect_agreement_per_coefficient(const std::string& prefix) {
     ++rows;
     const std::optional<Value> values = solved_values(row);
     if (!values) continue;
-    // The file's last two lists are the coefficients' conditions.
     std::string wrong =
-        own_size_disagreement("numz", *values->find("numz"), row.numz, row.numz_scale, true, held);
+        own_size_disagreement("numz", *values->find("numz"), row.numz, row.numz_measure, true, held);
     if (wrong.empty())
-      wrong = own_size_disagreement("denz", *values->find("denz"), row.denz, row.denz_scale, false, held);
+      wrong = own_size_disagreement("denz", *values->find("denz"), row.denz, row.denz_measure, false, held);
     EXPECT_TRUE(wrong.empty()) << row.name << " " << row.key << " " << inputs_of(row) << ": " << wrong;
   }
   EXPECT_GT(rows, 0u) << prefix;
