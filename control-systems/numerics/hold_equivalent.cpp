@@ -287,7 +287,10 @@ BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den,
 double worst_relative_error_log2(const BallHold& hold) {
   double worst = -HUGE_VAL;
   for (const std::vector<Ball>* list : {&hold.numz, &hold.denz}) {
-    for (const Ball& c : *list) worst = std::max(worst, c.relative_error_log2());
+    for (const Ball& c : *list) {
+      const double error = c.relative_error_log2();
+      if (!(error <= worst)) worst = std::isnan(error) ? HUGE_VAL : error;  // a NaN bound certifies nothing
+    }
   }
   return worst;
 }
