@@ -143,10 +143,10 @@ void add_into(RingElement& sum, const RingElement& term) {
   for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += term[i];
 }
 
-// Their Taylor series at X = x / 2^s, the weighted norm of X at most 1/2 (R + |c| at most 2^(s-1)),
-// each tail after term K bounded by rho^(K+1) / (K+1)! / (1 - rho / (K+2)), rho that norm, and added to every
-// coefficient's bound; then s doublings, phi1(2X) = phi1(X) (e^X + 1) / 2 and
-// phi2(2X) = (phi1(X)^2 + 2 phi2(X)) / 4.
+// Their Taylor series at X = x / 2^s, whose weighted norm rho is at most 1/2 (R + |c| at most
+// 2^(s-1)): each tail after term K is at most rho^(K+1) / (K+1)! / (1 - rho / (K+2)) in that
+// norm, and so in every coefficient, whose bound takes it. Then s doublings:
+// phi1(2X) = phi1(X) (e^X + 1) / 2 and phi2(2X) = (phi1(X)^2 + 2 phi2(X)) / 4.
 ExponentialFunctions exponential_functions(const Modulus& m, double centre, bool with_phi2) {
   const mpfr_prec_t bits = m.low.front().bits();
   const BallPrecision precision{bits};
@@ -254,7 +254,7 @@ BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den,
     }
     direct += output_of(f.phi2);
   }
-  // The output functional of f input, as weights on f's coefficients: w_i = output_of(x^i input).
+  // The output functional of f input, as weights on f's coefficients: w_i = output_of(y^i input).
   std::vector<Ball> weights;
   RingElement shifted = product_modulo(input, plant.strictly_proper, D);
   for (std::size_t i = 0; i < n; ++i) {
