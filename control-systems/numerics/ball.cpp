@@ -20,7 +20,8 @@ double propagated(const Ball& a, const Ball& b) {
 // least subnormal where that underflows).
 double magnitude_of(mpfr_srcptr x) {
   if (!mpfr_regular_p(x)) return mpfr_zero_p(x) ? 0.0 : HUGE_VAL;
-  const mp_limb_t top = x->_mpfr_d[(mpfr_get_prec(x) - 1) / GMP_NUMB_BITS];
+  const auto* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
+  const mp_limb_t top = limbs[(mpfr_get_prec(x) - 1) / GMP_NUMB_BITS];
   const double leading = static_cast<double>(top >> (GMP_NUMB_BITS - 53)) + 1.0;  // exact
   return std::max(std::ldexp(leading, static_cast<int>(mpfr_get_exp(x)) - 53),
                   std::numeric_limits<double>::denorm_min());
