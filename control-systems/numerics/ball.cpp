@@ -1,7 +1,9 @@
 #include "numerics/ball.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace ob::control {
@@ -10,21 +12,30 @@ namespace {
 // Each bound is a sum of a few non-negative doubles; this factor covers their own roundings.
 constexpr double kBoundRoundUp = 1.0 + 0x1p-50;
 
-// The bound of a b - mid(a) mid(b), in units of 2^-bits.
-double propagated(const Ball& a, const Ball& b) {
-  return a.magnitude() * b.radius_in_units() + b.magnitude() * a.radius_in_units() +
-         a.radius_in_units() * std::ldexp(b.radius_in_units(), -static_cast<int>(a.bits()));
+// x 2^e, exact where 2^e is a normal double, through its bits (ldexp is slow enough to matter
+// here); otherwise ldexp.
+double times_power_of_two(double x, long e) {
+  if (e < -1022 || e > 1023) return std::ldexp(x, static_cast<int>(std::clamp(e, -5000L, 5000L)));
+  return x * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
 }
 
-// |x| rounded up to a double: the top 53 bits of the significand plus one unit, scaled (the
-// least subnormal where that underflows).
+// The bound of a b - mid(a) mid(b), in units of 2^-bits.
+double propagated(const Ball& a, const Ball& b) {
+  const double second_order = a.radius_in_units() == 0.0 || b.radius_in_units() == 0.0
+                                  ? 0.0
+                                  : a.radius_in_units() * times_power_of_two(b.radius_in_units(), -a.bits());
+  return a.magnitude() * b.radius_in_units() + b.magnitude() * a.radius_in_units() + second_order;
+}
+
+// |x| rounded up to a double: the top 53 bits of the significand plus one unit, scaled (one
+// subnormal step up where the scaling rounds).
 double magnitude_of(mpfr_srcptr x) {
   if (!mpfr_regular_p(x)) return mpfr_zero_p(x) ? 0.0 : HUGE_VAL;
   const auto* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
   const mp_limb_t top = limbs[(mpfr_get_prec(x) - 1) / GMP_NUMB_BITS];
   const double leading = static_cast<double>(top >> (GMP_NUMB_BITS - 53)) + 1.0;  // exact
-  return std::max(std::ldexp(leading, static_cast<int>(mpfr_get_exp(x)) - 53),
-                  std::numeric_limits<double>::denorm_min());
+  const double magnitude = times_power_of_two(leading, mpfr_get_exp(x) - 53);
+  return magnitude >= std::numeric_limits<double>::min() ? magnitude : std::nextafter(magnitude, HUGE_VAL);
 }
 
 }  // namespace
@@ -96,7 +107,7 @@ Ball& Ball::divide_by_exact(double d) {
 }
 
 Ball& Ball::scale_by_power_of_two(long e) {
-  radius_ = std::ldexp(radius_, static_cast<int>(e));
+  radius_ = times_power_of_two(radius_, e);
   settle(mpfr_mul_2si(mid_.get(), mid_.get(), e, MPFR_RNDN));
   return *this;
 }
