@@ -1,5 +1,3 @@
-#include <complex>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -7,12 +5,8 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "matrix/matrix_exponential.h"
-#include "matrix/matrix_ops.h"
-#include "matrix/realisations.h"
 #include "numerics/coefficients.h"
-#include "numerics/modal_hold.h"
-#include "numerics/scaled_roots.h"
+#include "numerics/hold_equivalent.h"
 #include "numerics/substitution_discretization.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/bounded_roots.h"
@@ -180,16 +174,10 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
 }
 
 // The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
-// must be at most 20. The poles, untidied: those found for that test, or where they lie far from
-// 1 rad/s those of the search on a copy scaled near 1 (so that a plant and its frequency-scaled
-// copies meet the same search, whose tolerances have a floor of 1), unless that search breaks
-// down.
-PyResult poles_of_moderate_size(const PyValue& den, const PyValue& T) {
-  OB_TRY(RootsAndLargestMagnitude found, raw_roots_and_largest_magnitude(den));
-  OB_CHECK(require(found.largest_magnitude * T <= 20, "|pole| T is too large (limit 20)"));
-  const rt::Result<std::optional<PyValue>> scaled = roots_of_scaled_copy(den);
-  if (scaled.ok() && scaled.value()) return *scaled.value();
-  return found.raw_roots;
+// must be at most 20.
+rt::Status check_pole_size(const PyValue& den, const PyValue& T) {
+  OB_TRY(PyValue largest, largest_root_magnitude(den));
+  return require(largest * T <= 20, "|pole| T is too large (limit 20)");
 }
 
 std::vector<double> doubles_of(const PyValue& list) {
@@ -198,91 +186,21 @@ std::vector<double> doubles_of(const PyValue& list) {
   return out;
 }
 
-// The hold equivalent formed from the poles, normalised as every discretization is, where the
-// recursion over e^(A T) would lose the small coefficients; nothing where that recursion is as
-// accurate.
-rt::Result<std::optional<PyValue>> modal_discretization(const DiscretizationInputs& read,
-                                                        const PyValue& poles, Hold hold) {
-  std::vector<std::complex<double>> p;
-  for (const PyValue& pole : poles.as_list()) {
-    p.emplace_back(pole.is(Kind::Complex) ? std::complex<double>(pole.real(), pole.imag()) : pole.as_float());
-  }
-  const std::optional<HoldPolynomials> modal =
-      modal_hold(doubles_of(read.num), doubles_of(read.den), p, read.T.as_float(), hold);
-  if (!modal) return std::optional<PyValue>();
-  OB_TRY(PyValue answer, discretize_by_substitution(float_list(modal->numz), float_list(modal->denz)));
-  return std::optional<PyValue>(std::move(answer));
-}
-
-// The transfer function of a discrete model, normalised as every discretization is.
-PyResult discrete_transfer_function(const StateSpace& model) {
-  OB_TRY(TransferFunction tf, ss_to_tf(model));
-  return discretize_by_substitution(tf.num, tf.den);
-}
-
-PyResult zero_order_hold(const PyValue& num, const PyValue& den, const PyValue& T) {
+// The hold equivalent of num/den, normalised as every discretization is.
+PyResult hold_discretization(const PyValue& num, const PyValue& den, const PyValue& T, Hold hold) {
   OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
-  OB_TRY(PyValue poles, poles_of_moderate_size(read.den, read.T));
-  OB_TRY(std::optional<PyValue> modal, modal_discretization(read, poles, Hold::kZeroOrder));
-  if (modal) return *modal;
-  OB_TRY(StateSpace hold, c2d_zoh_core(read.num, read.den, read.T));
-  return discrete_transfer_function(hold);
+  OB_CHECK(check_pole_size(read.den, read.T));
+  const HoldPolynomials answer =
+      hold_equivalent(doubles_of(read.num), doubles_of(read.den), read.T.as_float(), hold);
+  return discretize_by_substitution(float_list(answer.numz), float_list(answer.denz));
 }
 
 PyResult proc_c2d_zoh(const PyValue& num, const PyValue& den, const PyValue& T) {
-  return refuse_out_of_range(zero_order_hold(num, den, T));
-}
-
-// [[A T, B T, 0], [0, 0, 1], [0, 0, 0]]: its exponential holds Phi = e^(A T) and the two input
-// integrals of the triangle hold.
-PyResult triangle_hold_matrix(const ValueList& A, const ValueList& B, const PyValue& T) {
-  const std::size_t n = A.size();
-  ValueList M;
-  for (std::size_t i = 0; i < n + 2; ++i) M.push_back(rt::make_list(ValueList(n + 2, float_value(0.0))));
-  for (std::size_t i = 0; i < n; ++i) {
-    ValueList& row = M[i].as_list();
-    for (std::size_t j = 0; j < n; ++j) {
-      OB_TRY(row[j], eval(A[i].as_list()[j] * T));
-    }
-    OB_TRY(row[n], eval(B[i] * T));
-  }
-  M[n].as_list()[n + 1] = float_value(1.0);
-  return rt::make_list(std::move(M));
-}
-
-PyResult first_order_hold(const PyValue& num, const PyValue& den, const PyValue& T) {
-  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
-  OB_TRY(PyValue poles, poles_of_moderate_size(read.den, read.T));
-  OB_TRY(std::optional<PyValue> modal, modal_discretization(read, poles, Hold::kFirstOrder));
-  if (modal) return *modal;
-  OB_TRY(StateSpace model, tf_to_ss(read.num, read.den));
-  const ValueList& A = model.A.as_list();
-  const PyValue& C = model.C;
-  const PyValue& D = model.D;
-  const std::size_t n = A.size();
-  OB_TRY(PyValue M, triangle_hold_matrix(A, model.B.as_list(), read.T));
-  OB_TRY(PyValue E, matrix_exp(M));
-  ValueList phi, gamma1, gamma2;
-  for (std::size_t i = 0; i < n; ++i) {
-    const ValueList& row = E.as_list()[i].as_list();
-    phi.push_back(rt::make_list(ValueList(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n))));
-    gamma1.push_back(row[n]);
-    gamma2.push_back(row[n + 1]);
-  }
-  const PyValue Phi = rt::make_list(std::move(phi));
-  OB_TRY(PyValue phi_gamma2, mat_vec_mul(Phi, rt::make_list(gamma2)));
-  ValueList bd;
-  for (std::size_t i = 0; i < n; ++i) {
-    OB_TRY(PyValue entry, eval(gamma1[i] - gamma2[i] + phi_gamma2.as_list()[i]));
-    bd.push_back(std::move(entry));
-  }
-  OB_TRY(PyValue s, vec_dot(C, rt::make_list(std::move(gamma2))));
-  OB_TRY(PyValue Dd, eval(D + s));
-  return discrete_transfer_function({Phi, rt::make_list(std::move(bd)), C, Dd});
+  return refuse_out_of_range(hold_discretization(num, den, T, Hold::kZeroOrder));
 }
 
 PyResult proc_c2d_foh(const PyValue& num, const PyValue& den, const PyValue& T) {
-  return refuse_out_of_range(first_order_hold(num, den, T));
+  return refuse_out_of_range(hold_discretization(num, den, T, Hold::kFirstOrder));
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+#include "numerics/ball.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace ob::control {
+namespace {
+
+// Each bound is a sum of a few non-negative doubles; this factor covers their own roundings.
+constexpr double kBoundRoundUp = 1.0 + 0x1p-50;
+
+// x 2^e, exact where 2^e is a normal double, through its bits (ldexp is slow enough to matter
+// here); otherwise ldexp.
+double times_power_of_two(double x, long e) {
+  if (e < -1022 || e > 1023) return std::ldexp(x, static_cast<int>(std::clamp(e, -5000L, 5000L)));
+  return x * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+}
+
+// The bound of a b - mid(a) mid(b), in units of 2^-bits.
+double propagated(const Ball& a, const Ball& b) {
+  const double second_order = a.radius_in_units() == 0.0 || b.radius_in_units() == 0.0
+                                  ? 0.0
+                                  : a.radius_in_units() * times_power_of_two(b.radius_in_units(), -a.bits());
+  return a.magnitude() * b.radius_in_units() + b.magnitude() * a.radius_in_units() + second_order;
+}
+
+// |x| rounded up to a double: the top 53 bits of the significand plus one unit, scaled (one
+// subnormal step up where the scaling rounds).
+double magnitude_of(mpfr_srcptr x) {
+  if (!mpfr_regular_p(x)) return mpfr_zero_p(x) ? 0.0 : HUGE_VAL;
+  const auto* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
+  const mp_limb_t top = limbs[(mpfr_get_prec(x) - 1) / GMP_NUMB_BITS];
+  const double leading = static_cast<double>(top >> (GMP_NUMB_BITS - 53)) + 1.0;  // exact
+  const double magnitude = times_power_of_two(leading, mpfr_get_exp(x) - 53);
+  return magnitude >= std::numeric_limits<double>::min() ? magnitude : std::nextafter(magnitude, HUGE_VAL);
+}
+
+}  // namespace
+
+Ball::Ball(double exact, BallPrecision precision) : mid_(precision.bits), magnitude_(std::fabs(exact)) {
+  mpfr_set_d(mid_.get(), exact, MPFR_RNDN);  // exact: the precision is at least 53 bits
+}
+
+Ball::Ball(const rt::Mpf& value, int roundings) : mid_(value), magnitude_(magnitude_of(value.get())) {
+  radius_ = 2.0 * static_cast<double>(roundings) * magnitude_;  // twice: room for their compounding
+}
+
+double Ball::relative_error_log2() const {
+  if (radius_ == 0.0) return -static_cast<double>(bits());
+  if (mpfr_zero_p(mid_.get())) return HUGE_VAL;
+  long exponent = 0;
+  const double mantissa = mpfr_get_d_2exp(&exponent, mid_.get(), MPFR_RNDZ);
+  return std::log2(radius_) - static_cast<double>(bits()) - std::log2(std::fabs(mantissa)) -
+         static_cast<double>(exponent);
+}
+
+// Round to nearest leaves at most half an ulp, at most 2^-bits |result|: |result| units.
+void Ball::settle(int inexact) {
+  magnitude_ = magnitude_of(mid_.get());
+  if (inexact != 0) radius_ = (radius_ + magnitude_) * kBoundRoundUp;
+}
+
+Ball& Ball::operator+=(const Ball& other) {
+  radius_ = (radius_ + other.radius_) * kBoundRoundUp;
+  settle(mpfr_add(mid_.get(), mid_.get(), other.mid(), MPFR_RNDN));
+  return *this;
+}
+
+Ball& Ball::operator-=(const Ball& other) {
+  radius_ = (radius_ + other.radius_) * kBoundRoundUp;
+  settle(mpfr_sub(mid_.get(), mid_.get(), other.mid(), MPFR_RNDN));
+  return *this;
+}
+
+void Ball::add_product(const Ball& a, const Ball& b) {
+  radius_ = (radius_ + propagated(a, b)) * kBoundRoundUp;
+  settle(mpfr_fma(mid_.get(), a.mid(), b.mid(), mid_.get(), MPFR_RNDN));
+}
+
+void Ball::subtract_product(const Ball& a, const Ball& b) {
+  radius_ = (radius_ + propagated(a, b)) * kBoundRoundUp;
+  // -(a b - mid), rounded once; the negation is exact.
+  const int inexact = mpfr_fms(mid_.get(), a.mid(), b.mid(), mid_.get(), MPFR_RNDN);
+  mpfr_neg(mid_.get(), mid_.get(), MPFR_RNDN);
+  settle(inexact);
+}
+
+Ball& Ball::operator*=(const Ball& other) {
+  radius_ = propagated(*this, other) * kBoundRoundUp;
+  settle(mpfr_mul(mid_.get(), mid_.get(), other.mid(), MPFR_RNDN));
+  return *this;
+}
+
+Ball& Ball::divide_by(unsigned long k) {
+  radius_ = radius_ / static_cast<double>(k) * kBoundRoundUp;
+  settle(mpfr_div_ui(mid_.get(), mid_.get(), k, MPFR_RNDN));
+  return *this;
+}
+
+Ball& Ball::divide_by_exact(double d) {
+  radius_ = radius_ / std::fabs(d) * kBoundRoundUp;
+  settle(mpfr_div_d(mid_.get(), mid_.get(), d, MPFR_RNDN));
+  return *this;
+}
+
+Ball& Ball::scale_by_power_of_two(long e) {
+  radius_ = times_power_of_two(radius_, e);
+  settle(mpfr_mul_2si(mid_.get(), mid_.get(), e, MPFR_RNDN));
+  return *this;
+}
+
+Ball& Ball::negate() {
+  mpfr_neg(mid_.get(), mid_.get(), MPFR_RNDN);
+  return *this;
+}
+
+}  // namespace ob::control

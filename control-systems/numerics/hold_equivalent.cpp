@@ -1,0 +1,333 @@
+#include "numerics/hold_equivalent.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+
+#include "numerics/ball.h"
+
+namespace ob::control {
+namespace {
+
+// Each coefficient is certified to this many bits of itself.
+constexpr double kCertifiedBits = 64.0;
+constexpr mpfr_prec_t kDoubleBits = 53;
+// A coefficient that is exactly zero can never be certified relative to itself; the precision
+// stops rising here (the bound is then below 2^-4000 of the other coefficients' terms).
+constexpr mpfr_prec_t kMostBits = 4096;
+
+using RingElement = std::vector<Ball>;  // a polynomial in y, lowest power first
+
+// The monic y^N + low[N - 1] y^(N - 1) + ... + low[0].
+struct Modulus {
+  std::vector<Ball> low;
+  std::size_t degree() const { return low.size(); }
+};
+
+RingElement zero_polynomial(std::size_t size, BallPrecision precision) {
+  return RingElement(size, Ball(0.0, precision));
+}
+
+// p reduced to degree below N, padded to N coefficients.
+void reduce_modulo(RingElement& p, const Modulus& m) {
+  const std::size_t N = m.degree();
+  for (std::size_t d = p.size(); d-- > N;) {
+    for (std::size_t i = 0; i < N; ++i) p[d - N + i].subtract_product(p[d], m.low[i]);
+  }
+  if (p.size() > N) p.erase(p.begin() + static_cast<std::ptrdiff_t>(N), p.end());
+  while (p.size() < N) p.push_back(Ball(0.0, {m.low.front().bits()}));
+}
+
+RingElement product_modulo(const RingElement& f, const RingElement& g, const Modulus& m) {
+  RingElement out = zero_polynomial(f.size() + g.size() - 1, {f.front().bits()});
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    for (std::size_t j = 0; j < g.size(); ++j) out[i + j].add_product(f[i], g[j]);
+  }
+  reduce_modulo(out, m);
+  return out;
+}
+
+RingElement times_x_modulo(const RingElement& f, const Modulus& m) {
+  RingElement out;
+  out.reserve(f.size() + 1);
+  out.push_back(Ball(0.0, {f.front().bits()}));
+  out.insert(out.end(), f.begin(), f.end());
+  reduce_modulo(out, m);
+  return out;
+}
+
+// A weight R with sum over k of |a_k| / R^k at most 1 for the modulus x^N + a_1 x^(N-1) + ...:
+// twice the largest |a_k|^(1/k), at least 1. In the norm sum |f_i| R^i, multiplying by x modulo
+// the modulus then grows no element by more than R.
+double norm_weight(const Modulus& m) {
+  const std::size_t N = m.degree();
+  double weight = 1.0;
+  for (std::size_t k = 1; k <= N; ++k) {
+    const Ball& a = m.low[N - k];
+    const double size = a.magnitude() + std::ldexp(a.radius_in_units(), -static_cast<int>(a.bits()));
+    weight = std::max(weight, 2.0 * std::pow(size, 1.0 / static_cast<double>(k)) * (1.0 + 1e-9));
+  }
+  return weight;
+}
+
+// p(y + c) for p lowest power first.
+void shift_in_place(std::vector<Ball>& p, double c) {
+  const Ball shift(c, {p.front().bits()});
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    for (std::size_t j = p.size() - 1; j-- > i;) p[j].add_product(shift, p[j + 1]);
+  }
+}
+
+// The plant in y = x - c, x = s T, c the poles' mean in x rounded to a double: den monic, num
+// padded to its length and scaled by a power of two (2^-e) so that its largest coefficient
+// lies near 1. Centred, the powers of y stay small against the poles' spread, and a pole
+// repeated far from 0 is y^m.
+struct CentredPlant {
+  double centre = 0.0;          // c
+  Modulus den;                  // D(c + y)
+  RingElement strictly_proper;  // N(c + y) - d D(c + y), degree below n
+  Ball feedthrough;             // d
+  long num_exponent = 0;        // e
+};
+
+// coefficient T^k / lead, formed in MPFR before any bound is kept, so that no power of T need
+// lie in the range of a double: k + 1 roundings.
+rt::Mpf coefficient_in_x(double coefficient, double T, std::size_t k, double lead, mpfr_prec_t bits) {
+  rt::Mpf value(bits);
+  mpfr_set_d(value.get(), coefficient, MPFR_RNDN);
+  for (std::size_t i = 0; i < k; ++i) mpfr_mul_d(value.get(), value.get(), T, MPFR_RNDN);
+  mpfr_div_d(value.get(), value.get(), lead, MPFR_RNDN);
+  return value;
+}
+
+CentredPlant centred_plant(const std::vector<double>& num, const std::vector<double>& den, double T,
+                           BallPrecision precision) {
+  const std::size_t n = den.size() - 1;
+  const std::size_t pad = n + 1 - num.size();
+  std::vector<rt::Mpf> num_in_x;
+  long exponent = LONG_MIN;
+  for (std::size_t k = 0; k <= n; ++k) {
+    num_in_x.push_back(coefficient_in_x(k >= pad ? num[k - pad] : 0.0, T, k, den[0], precision.bits));
+    if (!mpfr_zero_p(num_in_x.back().get()))
+      exponent = std::max(exponent, static_cast<long>(mpfr_get_exp(num_in_x.back().get())));
+  }
+  if (exponent == LONG_MIN) exponent = 0;
+  std::vector<Ball> a, b;  // lowest power first, a[n] = 1
+  for (std::size_t k = 0; k <= n; ++k) {
+    mpfr_mul_2si(num_in_x[k].get(), num_in_x[k].get(), -exponent, MPFR_RNDN);
+    const int roundings = static_cast<int>(k) + 1;
+    a.insert(a.begin(), Ball(coefficient_in_x(den[k], T, k, den[0], precision.bits), roundings));
+    b.insert(b.begin(), Ball(num_in_x[k], roundings));
+  }
+  Ball mean = a[n - 1];
+  mean.negate().divide_by(static_cast<unsigned long>(n));
+  const double centre = mean.value();
+  shift_in_place(a, centre);
+  shift_in_place(b, centre);
+  CentredPlant plant{centre, {}, {}, b[n], exponent};
+  plant.den.low.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    plant.strictly_proper.push_back(b[i]);
+    plant.strictly_proper.back().subtract_product(plant.feedthrough, a[i]);
+  }
+  return plant;
+}
+
+// e^x, phi1(x) and phi2(x) modulo the centred denominator, x = c + y.
+struct ExponentialFunctions {
+  RingElement exp, phi1, phi2;
+};
+
+void add_into(RingElement& sum, const RingElement& term) {
+  for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += term[i];
+}
+
+// Their Taylor series at X = x / 2^s, whose weighted norm rho is at most 1/2 (R + |c| at most
+// 2^(s-1)): each tail after term K is at most rho^(K+1) / (K+1)! / (1 - rho / (K+2)) in that
+// norm, and so in every coefficient, whose bound takes it. Then s doublings:
+// phi1(2X) = phi1(X) (e^X + 1) / 2 and phi2(2X) = (phi1(X)^2 + 2 phi2(X)) / 4.
+ExponentialFunctions exponential_functions(const Modulus& m, double centre, bool with_phi2) {
+  const mpfr_prec_t bits = m.low.front().bits();
+  const BallPrecision precision{bits};
+  const double reach = norm_weight(m) + std::fabs(centre);
+  const long halvings = std::max(0L, static_cast<long>(std::ceil(std::log2(2.0 * reach))));
+  const double scaled = std::ldexp(reach, static_cast<int>(-halvings));
+  const Ball shift(centre, precision);
+  ExponentialFunctions f{zero_polynomial(m.degree(), precision), zero_polynomial(m.degree(), precision),
+                         zero_polynomial(m.degree(), precision)};
+  RingElement term = zero_polynomial(m.degree(), precision);
+  term[0] = Ball(1.0, precision);
+  double tail_log2 = 0.0;
+  for (unsigned long k = 0;; ++k) {
+    if (k > 0) {
+      // term (c + y) / (2^s k)
+      RingElement next = times_x_modulo(term, m);
+      for (std::size_t i = 0; i < next.size(); ++i) {
+        next[i].add_product(shift, term[i]);
+        next[i].scale_by_power_of_two(-halvings).divide_by(k);
+      }
+      term = std::move(next);
+    }
+    add_into(f.exp, term);
+    for (std::size_t i = 0; i < term.size(); ++i) {
+      Ball c = term[i];
+      c.divide_by(k + 1);
+      f.phi1[i] += c;
+      if (with_phi2) f.phi2[i] += c.divide_by(k + 2);
+    }
+    const double next = static_cast<double>(k + 2);
+    tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - std::lgamma(next) / std::log(2.0) -
+                std::log2(1.0 - scaled / next);
+    if (tail_log2 < -static_cast<double>(bits) - 8.0) break;
+  }
+  const double tail = std::exp2(tail_log2 + static_cast<double>(bits));
+  for (RingElement* g : {&f.exp, &f.phi1, &f.phi2}) {
+    for (Ball& c : *g) c.widen(tail);
+  }
+  for (long i = 0; i < halvings; ++i) {
+    if (with_phi2) {
+      RingElement doubled = product_modulo(f.phi1, f.phi1, m);
+      for (std::size_t j = 0; j < doubled.size(); ++j) {
+        doubled[j] += f.phi2[j];
+        doubled[j] += f.phi2[j];
+        doubled[j].scale_by_power_of_two(-2);
+      }
+      f.phi2 = std::move(doubled);
+    }
+    RingElement doubled = product_modulo(f.phi1, f.exp, m);
+    for (std::size_t j = 0; j < doubled.size(); ++j) {
+      doubled[j] += f.phi1[j];
+      doubled[j].scale_by_power_of_two(-1);
+    }
+    f.phi1 = std::move(doubled);
+    f.exp = product_modulo(f.exp, f.exp, m);
+  }
+  return f;
+}
+
+// sum over the roots of the modulus of x^i, i < N (Newton's identities).
+std::vector<Ball> power_sums(const Modulus& m) {
+  const std::size_t N = m.degree();
+  const BallPrecision precision{m.low.front().bits()};
+  std::vector<Ball> p(N, Ball(0.0, precision));
+  p[0] = Ball(static_cast<double>(N), precision);
+  for (std::size_t k = 1; k < N; ++k) {
+    Ball& total = p[k];
+    total.subtract_product(Ball(static_cast<double>(k), precision), m.low[N - k]);
+    for (std::size_t i = 1; i < k; ++i) total.subtract_product(m.low[N - i], p[k - i]);
+  }
+  return p;
+}
+
+Ball dot(const std::vector<Ball>& a, const std::vector<Ball>& b) {
+  Ball total(0.0, {a.front().bits()});
+  for (std::size_t i = 0; i < a.size(); ++i) total.add_product(a[i], b[i]);
+  return total;
+}
+
+struct BallHold {
+  std::vector<Ball> numz, denz;
+  long num_exponent = 0;
+};
+
+// One pass of the work at the given precision.
+BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den, double T, Hold hold,
+                 BallPrecision precision) {
+  const std::size_t n = den.size() - 1;
+  const CentredPlant plant = centred_plant(num, den, T, precision);
+  const Modulus& D = plant.den;
+  const ExponentialFunctions f = exponential_functions(D, plant.centre, hold == Hold::kFirstOrder);
+  const RingElement& E = f.exp;
+  // C f(A T) B: the coefficient of y^(n - 1) of f N mod D.
+  const auto output_of = [&](const RingElement& g) {
+    return product_modulo(g, plant.strictly_proper, D)[n - 1];
+  };
+  RingElement input = f.phi1;  // the mode's input: phi1 for the zero-order hold
+  Ball direct = plant.feedthrough;
+  if (hold == Hold::kFirstOrder) {
+    // B_d = (phi1 - phi2 + e^x phi2)(A T) B T and D_d = D + C phi2(A T) B T.
+    const RingElement moved = product_modulo(E, f.phi2, D);
+    for (std::size_t i = 0; i < n; ++i) {
+      input[i] -= f.phi2[i];
+      input[i] += moved[i];
+    }
+    direct += output_of(f.phi2);
+  }
+  // The output functional of f input, as weights on f's coefficients: w_i = output_of(y^i input).
+  std::vector<Ball> weights;
+  RingElement shifted = product_modulo(input, plant.strictly_proper, D);
+  for (std::size_t i = 0; i < n; ++i) {
+    weights.push_back(shifted[n - 1]);
+    if (i + 1 < n) shifted = times_x_modulo(shifted, D);
+  }
+  const std::vector<Ball> traces = power_sums(D);
+  BallHold out;
+  out.num_exponent = plant.num_exponent;
+  out.denz.push_back(Ball(1.0, precision));
+  out.numz.push_back(direct);
+  // Faddeev-LeVerrier: B_(n-1) = 1, c_j = -tr(e^x B_(n-j)) / j, B_(n-1-j) = e^x B_(n-j) + c_j;
+  // the numerator's z^(n-j) coefficient is D_d c_j + C B_(n-j)(A T) input.
+  RingElement B = zero_polynomial(n, precision);
+  B[0] = Ball(1.0, precision);
+  for (std::size_t j = 1; j <= n; ++j) {
+    Ball numerator = dot(B, weights);
+    RingElement next = product_modulo(E, B, D);
+    Ball c = dot(next, traces);
+    c.negate().divide_by(static_cast<unsigned long>(j));
+    numerator.add_product(direct, c);
+    next[0] += c;
+    B = std::move(next);
+    out.denz.push_back(std::move(c));
+    out.numz.push_back(std::move(numerator));
+  }
+  return out;
+}
+
+double worst_relative_error_log2(const BallHold& hold) {
+  double worst = -HUGE_VAL;
+  for (const std::vector<Ball>* list : {&hold.numz, &hold.denz}) {
+    for (const Ball& c : *list) {
+      const double error = c.relative_error_log2();
+      if (!(error <= worst)) worst = std::isnan(error) ? HUGE_VAL : error;  // a NaN bound certifies nothing
+    }
+  }
+  return worst;
+}
+
+// The first precision: 64 bits beyond a double, and 2 log2(e) R for the spread of the modes about
+// their mean, e^(-R) ... e^(R) with R the centred denominator's norm weight, whose products the
+// recursion's sums cancel. Only an estimate, which spares most plants a second pass: the bounds
+// decide.
+mpfr_prec_t first_precision(const std::vector<double>& den, double T) {
+  const CentredPlant plant = centred_plant({1.0}, den, T, {kDoubleBits});
+  return static_cast<mpfr_prec_t>(kDoubleBits + kCertifiedBits +
+                                  std::ceil(2.0 * std::log2(std::exp(1.0)) * norm_weight(plant.den)));
+}
+
+std::vector<double> doubles_of(const std::vector<Ball>& balls, long exponent) {
+  std::vector<double> out;
+  for (const Ball& b : balls) {
+    Ball scaled = b;
+    scaled.scale_by_power_of_two(exponent);
+    out.push_back(scaled.value());
+  }
+  return out;
+}
+
+}  // namespace
+
+HoldPolynomials hold_equivalent(const std::vector<double>& num, const std::vector<double>& den, double T,
+                                Hold hold) {
+  mpfr_prec_t bits = first_precision(den, T);
+  for (;;) {
+    const BallHold balls = hold_at(num, den, T, hold, {bits});
+    const double missing = worst_relative_error_log2(balls) + kCertifiedBits;
+    if (missing <= 0.0 || bits >= kMostBits)
+      return {doubles_of(balls.numz, balls.num_exponent), doubles_of(balls.denz, 0)};
+    const double raised = std::isfinite(missing) ? static_cast<double>(bits) + missing + 32.0 : 2.0 * bits;
+    bits = static_cast<mpfr_prec_t>(std::min(raised, static_cast<double>(kMostBits)));
+  }
+}
+
+}  // namespace ob::control

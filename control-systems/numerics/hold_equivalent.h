@@ -1,0 +1,34 @@
+#pragma once
+// The zero- and first-order hold equivalents of a plant num(s)/den(s) sampled every T, every
+// coefficient to the accuracy of a double.
+//
+// With x = s T the plant is N(x)/D(x), D monic, and every function of its state matrix that the
+// holds need is a polynomial modulo D (the ring is the controllable canonical form's state space,
+// multiplication by x its companion matrix): e^(A T), phi1(A T) and phi2(A T) are e^x, phi1(x)
+// and phi2(x) reduced modulo D, C f(A T) B is the coefficient of x^(n-1) of f N mod D, the
+// characteristic polynomial of e^(A T) follows from the Faddeev-LeVerrier recursion in that ring,
+// and the numerator from the same recursion's elements. The ring is written in powers of
+// y = x - c about the poles' mean c; e^x, phi1 and phi2 come from their Taylor series at x / 2^s
+// and s doublings. No pole is needed, so repeated and clustered poles are no special case.
+// The work runs on balls (numerics/ball): where the sums cancel (a plant sampled fast, poles
+// spread widely about their mean), each result's bound says how many bits are left, and the work
+// is done again at the precision that bound shows to be needed, until every coefficient is known
+// to 2^-64 of itself.
+
+#include <vector>
+
+namespace ob::control {
+
+enum class Hold { kZeroOrder, kFirstOrder };
+
+// Coefficient lists, highest power first, each of n + 1 entries; denz is monic.
+struct HoldPolynomials {
+  std::vector<double> numz;
+  std::vector<double> denz;
+};
+
+// num and den trimmed, den[0] != 0, num no longer than den, T > 0.
+HoldPolynomials hold_equivalent(const std::vector<double>& num, const std::vector<double>& den, double T,
+                                Hold hold);
+
+}  // namespace ob::control
