@@ -160,15 +160,7 @@ OrError<rt::Vector, TypingRefusal> floats_of(const InputSpec& spec, const Items&
 // The first row of several entries in a text written as two or more rows ("1 2; 3 4" gives
 // "1 2"); nothing for a text of one row ("1, 2;") or a column of single entries ("1; 2").
 std::optional<std::string_view> first_matrix_row(std::string_view text) {
-  std::string_view body = text::trim_white_space(text);
-  if (body.size() >= 2 && body.front() == '[' && body.back() == ']') body = body.substr(1, body.size() - 2);
-  std::vector<std::string_view> rows;
-  for (std::size_t start = 0; start <= body.size();) {
-    const std::size_t end = std::min(body.find(';', start), body.size());
-    const std::string_view row = text::trim_white_space(body.substr(start, end - start));
-    if (!row.empty()) rows.push_back(row);
-    start = end + 1;
-  }
+  const std::vector<std::string_view> rows = split_semicolon_rows(text);
   if (rows.size() < 2) return std::nullopt;
   for (const std::string_view row : rows)
     if (split_list_text(row).size() > 1) return row;

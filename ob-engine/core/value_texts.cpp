@@ -159,6 +159,19 @@ std::vector<std::string> split_list_text(std::string_view text) {
   return entries;
 }
 
+std::vector<std::string_view> split_semicolon_rows(std::string_view text) {
+  std::string_view body = text::trim_white_space(text);
+  if (body.size() >= 2 && body.front() == '[' && body.back() == ']') body = body.substr(1, body.size() - 2);
+  std::vector<std::string_view> rows;
+  for (std::size_t start = 0; start <= body.size();) {
+    const std::size_t end = std::min(body.find(';', start), body.size());
+    const std::string_view row = text::trim_white_space(body.substr(start, end - start));
+    if (!row.empty()) rows.push_back(row);
+    start = end + 1;
+  }
+  return rows;
+}
+
 std::vector<std::string> split_matrix_rows(std::string_view text) {
   std::string_view body = text::trim_white_space(text);
   while (!body.empty() && (body.front() == '[' || body.front() == ']')) body.remove_prefix(1);

@@ -233,13 +233,7 @@ std::optional<json::Value> read_question_list(std::string_view text, std::string
   const std::string_view body = trimmed.substr(1, trimmed.size() - 2);
   if (body.find(';') == std::string_view::npos || body.find_first_of("[]") != std::string_view::npos)
     return std::nullopt;
-  std::vector<std::string_view> rows;
-  for (std::size_t start = 0; start <= body.size();) {
-    const std::size_t end = std::min(body.find(';', start), body.size());
-    const std::string_view row = text::trim_white_space(body.substr(start, end - start));
-    if (!row.empty()) rows.push_back(row);
-    start = end + 1;
-  }
+  const std::vector<std::string_view> rows = core::split_semicolon_rows(body);
   // A column of single entries ("[0; 1]") is a list of numbers, as the solve entry reads "0; 1".
   const bool column = std::all_of(
       rows.begin(), rows.end(), [](std::string_view row) { return core::split_list_text(row).size() == 1; });
