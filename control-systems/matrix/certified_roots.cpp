@@ -19,7 +19,7 @@ using Coefficients = std::vector<Mpf>;  // by ascending power, rounded to the wo
 constexpr mpfr_prec_t kStartPrecision = 128;
 constexpr int kSweepsPerPrecision = 50;
 
-Mpf zero(mpfr_prec_t precision) {
+Mpf mpf_zero(mpfr_prec_t precision) {
   Mpf x(precision);
   mpfr_set_zero(x.get(), 1);
   return x;
@@ -78,8 +78,8 @@ std::vector<MpComplex> starting_points(const Coefficients& a, mpfr_prec_t precis
     const double length = static_cast<double>(j - i);
     const double radius_exponent = (height[i] - height[j]) / length;
     for (std::size_t m = 0; m < j - i; ++m) {
-      const double angle = 2.0 * std::numbers::pi * (static_cast<double>(m) / length +
-                                                      static_cast<double>(i) / degree) + 0.4;
+      const double angle =
+          2.0 * std::numbers::pi * (static_cast<double>(m) / length + static_cast<double>(i) / degree) + 0.4;
       z.push_back(polar_point(radius_exponent, angle, precision));
     }
   }
@@ -137,7 +137,7 @@ bool aberth_sweep(const Coefficients& a, std::vector<MpComplex>& z) {
 
 // sum |a_k| r^k, rounded up: the scale of the rounding errors of q's evaluation at |z| = r.
 Mpf absolute_value_at(const Coefficients& a, const Mpf& r) {
-  Mpf v = zero(mpfr_get_prec(r.get()));
+  Mpf v = mpf_zero(mpfr_get_prec(r.get()));
   Mpf term(mpfr_get_prec(r.get()));
   for (std::size_t k = a.size(); k-- > 0;) {
     mpfr_mul(v.get(), v.get(), r.get(), MPFR_RNDU);

@@ -37,7 +37,8 @@ std::vector<double> golden_numbers(const std::string& text) {
 std::vector<std::complex<double>> golden_complex(const std::string& text) {
   const json::Value pairs = parse(text);
   std::vector<std::complex<double>> values;
-  for (const json::Value& pair : pairs.items()) values.emplace_back(number(pair.items()[0]), number(pair.items()[1]));
+  for (const json::Value& pair : pairs.items())
+    values.emplace_back(number(pair.items()[0]), number(pair.items()[1]));
   return values;
 }
 
