@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstddef>
-#include <numbers>
 #include <optional>
 #include <utility>
+
+#include "matrix/root_estimates.h"
 
 namespace ob::control {
 namespace {
@@ -13,9 +15,9 @@ namespace {
 using rt::Mpf;
 using Coefficients = std::vector<Mpf>;  // by ascending power, rounded to the working precision
 
-// The first precision, and how many Aberth sweeps one precision gets before it doubles: enough
-// for the estimates to settle from the Newton polygon's circles; a sweep that settles them ends
-// the round earlier.
+// The first precision, and how many Aberth sweeps one precision gets before it doubles: from the
+// estimates on doubles one or two sweeps certify the roots; a sweep that settles them (below
+// half the precision's digits) without certifying them ends the round earlier.
 constexpr mpfr_prec_t kStartPrecision = 128;
 constexpr int kSweepsPerPrecision = 50;
 
@@ -35,53 +37,13 @@ Coefficients rounded_coefficients(const RationalPolynomial& q, mpfr_prec_t preci
   return a;
 }
 
-// log2 |x| of a non-zero x, as a double (the exponent of an eigenvalue of doubles fits one).
-double log2_magnitude(const Mpf& x) {
-  long exponent = 0;
-  const double mantissa = mpfr_get_d_2exp(&exponent, x.get(), MPFR_RNDN);
-  return std::log2(std::fabs(mantissa)) + static_cast<double>(exponent);
-}
-
-// The point 2^e (cos t, sin t).
-MpComplex polar_point(double e, double t, mpfr_prec_t precision) {
-  MpComplex z(precision);
-  Mpf radius(precision);
-  mpfr_set_d(radius.get(), e, MPFR_RNDN);
-  mpfr_exp2(radius.get(), radius.get(), MPFR_RNDN);
-  mpfr_mul_d(z.re.get(), radius.get(), std::cos(t), MPFR_RNDN);
-  mpfr_mul_d(z.im.get(), radius.get(), std::sin(t), MPFR_RNDN);
-  return z;
-}
-
-// Bini's starting points: for each edge of the upper convex hull of the points (k, log2 |a_k|),
-// as many points as the edge is long, on the circle whose radius the edge's slope gives. Roots
-// of widely spread sizes start near their own size. The angles are turned off the real axis.
-std::vector<MpComplex> starting_points(const Coefficients& a, mpfr_prec_t precision) {
-  std::vector<std::size_t> hull;
-  std::vector<double> height(a.size(), 0.0);
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    if (mpfr_zero_p(a[k].get())) continue;
-    height[k] = log2_magnitude(a[k]);
-    while (hull.size() >= 2) {
-      const std::size_t i = hull[hull.size() - 2], j = hull.back();
-      const double cross = (height[j] - height[i]) * static_cast<double>(k - i) -
-                           (height[k] - height[i]) * static_cast<double>(j - i);
-      if (cross > 0.0) break;
-      hull.pop_back();
-    }
-    hull.push_back(k);
-  }
-  const double degree = static_cast<double>(a.size() - 1);
+std::vector<MpComplex> starting_points(const RationalPolynomial& q, mpfr_prec_t precision) {
   std::vector<MpComplex> z;
-  for (std::size_t e = 0; e + 1 < hull.size(); ++e) {
-    const std::size_t i = hull[e], j = hull[e + 1];
-    const double length = static_cast<double>(j - i);
-    const double radius_exponent = (height[i] - height[j]) / length;
-    for (std::size_t m = 0; m < j - i; ++m) {
-      const double angle =
-          2.0 * std::numbers::pi * (static_cast<double>(m) / length + static_cast<double>(i) / degree) + 0.4;
-      z.push_back(polar_point(radius_exponent, angle, precision));
-    }
+  for (const std::complex<double>& estimate : root_estimates(q)) {
+    MpComplex x(precision);
+    mpfr_set_d(x.re.get(), estimate.real(), MPFR_RNDN);
+    mpfr_set_d(x.im.get(), estimate.imag(), MPFR_RNDN);
+    z.push_back(std::move(x));
   }
   return z;
 }
@@ -257,7 +219,7 @@ rt::Result<std::vector<CertifiedRoot>> certified_roots(const RationalPolynomial&
   const mpfr_prec_t bound = std::max(precision_bound(q), kStartPrecision);
   mpfr_prec_t precision = kStartPrecision;
   Coefficients a = rounded_coefficients(q, precision);
-  std::vector<MpComplex> z = starting_points(a, precision);
+  std::vector<MpComplex> z = starting_points(q, precision);
   for (;;) {
     bool settled = false;
     for (int sweep = 0; sweep < kSweepsPerPrecision && !settled; ++sweep) {

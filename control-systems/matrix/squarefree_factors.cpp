@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace ob::control {
@@ -60,9 +61,65 @@ RationalPolynomial monic_gcd(RationalPolynomial a, RationalPolynomial b) {
   return monic(std::move(a));
 }
 
+// Arithmetic modulo the prime 2^31 - 1, whose products fit 64 bits.
+constexpr std::uint64_t kPrime = 2147483647;
+using ResiduePolynomial = std::vector<std::uint64_t>;  // by ascending power, last entry not 0
+
+std::uint64_t residue_power(std::uint64_t x, std::uint64_t e) {
+  std::uint64_t result = 1;
+  for (; e > 0; e >>= 1, x = x * x % kPrime)
+    if (e & 1) result = result * x % kPrime;
+  return result;
+}
+
+std::uint64_t residue_inverse(std::uint64_t x) {
+  return residue_power(x, kPrime - 2);
+}
+
+void trim_residues(ResiduePolynomial& p) {
+  while (!p.empty() && p.back() == 0) p.pop_back();
+}
+
+// a mod b (b not zero).
+ResiduePolynomial residue_remainder(ResiduePolynomial a, const ResiduePolynomial& b) {
+  const std::uint64_t lead_inverse = residue_inverse(b.back());
+  while (a.size() >= b.size()) {
+    const std::uint64_t factor = a.back() * lead_inverse % kPrime;
+    const std::size_t shift = a.size() - b.size();
+    for (std::size_t j = 0; j < b.size(); ++j)
+      a[shift + j] = (a[shift + j] + kPrime - factor * b[j] % kPrime) % kPrime;
+    trim_residues(a);
+  }
+  return a;
+}
+
+// Whether p is square-free for certain from its image modulo the prime: a repeated factor over
+// the rationals stays a common factor of p and p' modulo every prime that divides no denominator
+// and not the leading coefficient, so a greatest common divisor of degree 0 there proves p
+// square-free (nearly every characteristic polynomial is). False decides nothing.
+bool squarefree_modulo_prime(const RationalPolynomial& p) {
+  ResiduePolynomial a;
+  for (const rt::Rational& c : p) {
+    const std::uint64_t denominator = mpz_fdiv_ui(c.get_den_mpz_t(), kPrime);
+    if (denominator == 0) return false;
+    a.push_back(mpz_fdiv_ui(c.get_num_mpz_t(), kPrime) * residue_inverse(denominator) % kPrime);
+  }
+  if (a.back() == 0) return false;
+  ResiduePolynomial b;
+  for (std::size_t k = 1; k < a.size(); ++k) b.push_back(a[k] * k % kPrime);
+  trim_residues(b);
+  while (!b.empty()) {
+    ResiduePolynomial r = residue_remainder(a, b);
+    a = std::move(b);
+    b = std::move(r);
+  }
+  return a.size() == 1;
+}
+
 }  // namespace
 
 std::vector<SquarefreeFactor> squarefree_factors(const RationalPolynomial& p) {
+  if (squarefree_modulo_prime(p)) return {{monic(p), 1}};
   std::vector<SquarefreeFactor> factors;
   const RationalPolynomial dp = derivative(p);
   const RationalPolynomial g = monic_gcd(p, dp);

@@ -1,16 +1,17 @@
 // The exact splitting of repeated roots and the certified roots of each square-free factor: roots
 // 1e-40 apart (far below the first precision), spread over fourteen decades, and complex pairs.
 
+#include "matrix/certified_roots.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "matrix/certified_roots.h"
 #include "matrix/squarefree_factors.h"
 
 namespace ob::control {
@@ -53,7 +54,15 @@ TEST(SquarefreeFactors, EachMultiplicityItsOwnFactor) {
   EXPECT_EQ(text_of(factors[1].q), "1 0 1");
   EXPECT_EQ(factors[2].multiplicity, 3);
   EXPECT_EQ(text_of(factors[2].q), "-1 1");
-  EXPECT_TRUE(squarefree_factors(with_roots({"3", "-1/7"})).size() == 1);
+  // Square-free: one factor, whether its image modulo 2^31 - 1 proves it or (a denominator of
+  // that prime) the rational algorithm runs.
+  for (const std::vector<const char*>& roots :
+       {std::vector<const char*>{"3", "-1/7"}, std::vector<const char*>{"1/2147483647", "2", "2/3"}}) {
+    const std::vector<SquarefreeFactor> simple = squarefree_factors(with_roots(roots));
+    ASSERT_EQ(simple.size(), 1u);
+    EXPECT_EQ(simple[0].multiplicity, 1);
+    EXPECT_EQ(simple[0].q, with_roots(roots));
+  }
 }
 
 // -log2 (|centre - expected| / |expected|): the bits in which the centre agrees with the root.
@@ -80,9 +89,8 @@ TEST(CertifiedRoots, EveryRealRootToBeyondTheDoublesDigits) {
     ASSERT_TRUE(found.ok()) << roots.size();
     ASSERT_EQ(found.value().size(), roots.size());
     for (const char* r : roots) {
-      const auto nearest = std::ranges::max_element(found.value(), {}, [&](const CertifiedRoot& c) {
-        return bits_of_agreement(c, r);
-      });
+      const auto nearest = std::ranges::max_element(
+          found.value(), {}, [&](const CertifiedRoot& c) { return bits_of_agreement(c, r); });
       EXPECT_TRUE(nearest->real) << r;
       EXPECT_GE(bits_of_agreement(*nearest, r), kCertifiedRootBits) << r;
     }
@@ -92,8 +100,8 @@ TEST(CertifiedRoots, EveryRealRootToBeyondTheDoublesDigits) {
 TEST(CertifiedRoots, ComplexPairsAreNotReal) {
   // s^2 + 1 and s^2 - 2 s + 1 + 10^-30 (1 +- 10^-15 i): pairs however close to the axis.
   const RationalPolynomial unit_circle{1, 0, 1};
-  const RationalPolynomial near_axis{rt::Rational("1000000000000000000000000000001/1000000000000000000000000000000"),
-                                     -2, 1};
+  const RationalPolynomial near_axis{
+      rt::Rational("1000000000000000000000000000001/1000000000000000000000000000000"), -2, 1};
   for (const RationalPolynomial& q : {unit_circle, near_axis}) {
     const rt::Result<std::vector<CertifiedRoot>> found = certified_roots(q);
     ASSERT_TRUE(found.ok());
