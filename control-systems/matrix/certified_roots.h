@@ -1,10 +1,11 @@
 #pragma once
 // The roots of a polynomial with rational coefficients and simple roots, each with a disk that
-// is proven to hold it and no other root: the Aberth iteration on MPFR floats, whose precision
-// doubles until the inclusion disks of the estimates are disjoint and small. The disks are
-// Gerschgorin's for the matrix diag(z) - w 1^T, whose characteristic polynomial is the monic
-// polynomial when w holds the Weierstrass corrections w_i = q(z_i) / (lead prod_(j != i)
-// (z_i - z_j)); the rounding of the evaluation is bounded and added to the radii. So the digits
+// is proven to hold it and no other root. From the estimates on doubles (root_estimates), the
+// Weierstrass (Durand-Kerner) iteration runs on MPFR floats, whose precision doubles until the
+// inclusion disks of the estimates are disjoint and small. The disks are Gerschgorin's for the
+// matrix diag(z) - w 1^T, whose characteristic polynomial is the monic polynomial when w holds
+// the Weierstrass corrections w_i = q(z_i) / (lead prod_(j != i) (z_i - z_j)) that the step
+// itself takes; the rounding of the evaluation is bounded and added to the radii. So the digits
 // drawn from a centre are the root's own, however close the roots lie together or however far
 // their sizes spread, and whichever library computes anything else.
 

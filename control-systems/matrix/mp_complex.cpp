@@ -7,6 +7,22 @@ MpComplex::MpComplex(const MpComplex& x, mpfr_prec_t precision) : re(precision),
   mpfr_set(im.get(), x.im.get(), MPFR_RNDN);
 }
 
+void multiply_into(MpComplex& out, const MpComplex& a, const MpComplex& b) {
+  // re = a.re b.re - a.im b.im, im = a.re b.im + a.im b.re, each with one rounding.
+  mpfr_fmms(out.re.get(), a.re.get(), b.re.get(), a.im.get(), b.im.get(), MPFR_RNDN);
+  mpfr_fmma(out.im.get(), a.re.get(), b.im.get(), a.im.get(), b.re.get(), MPFR_RNDN);
+}
+
+void subtract_into(MpComplex& out, const MpComplex& a, const MpComplex& b) {
+  mpfr_sub(out.re.get(), a.re.get(), b.re.get(), MPFR_RNDN);
+  mpfr_sub(out.im.get(), a.im.get(), b.im.get(), MPFR_RNDN);
+}
+
+void swap(MpComplex& a, MpComplex& b) noexcept {
+  mpfr_swap(a.re.get(), b.re.get());
+  mpfr_swap(a.im.get(), b.im.get());
+}
+
 MpComplex operator+(const MpComplex& a, const MpComplex& b) {
   MpComplex out(a.precision());
   mpfr_add(out.re.get(), a.re.get(), b.re.get(), MPFR_RNDN);
@@ -16,16 +32,13 @@ MpComplex operator+(const MpComplex& a, const MpComplex& b) {
 
 MpComplex operator-(const MpComplex& a, const MpComplex& b) {
   MpComplex out(a.precision());
-  mpfr_sub(out.re.get(), a.re.get(), b.re.get(), MPFR_RNDN);
-  mpfr_sub(out.im.get(), a.im.get(), b.im.get(), MPFR_RNDN);
+  subtract_into(out, a, b);
   return out;
 }
 
 MpComplex operator*(const MpComplex& a, const MpComplex& b) {
   MpComplex out(a.precision());
-  // re = a.re b.re - a.im b.im, im = a.re b.im + a.im b.re, each with one rounding.
-  mpfr_fmms(out.re.get(), a.re.get(), b.re.get(), a.im.get(), b.im.get(), MPFR_RNDN);
-  mpfr_fmma(out.im.get(), a.re.get(), b.im.get(), a.im.get(), b.re.get(), MPFR_RNDN);
+  multiply_into(out, a, b);
   return out;
 }
 

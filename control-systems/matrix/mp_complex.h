@@ -24,6 +24,12 @@ struct MpComplex {
   rt::Mpf im;
 };
 
+// The products and differences of the inner loops, into a result of the caller's (not a or b),
+// so a loop allocates nothing.
+void multiply_into(MpComplex& out, const MpComplex& a, const MpComplex& b);
+void subtract_into(MpComplex& out, const MpComplex& a, const MpComplex& b);
+void swap(MpComplex& a, MpComplex& b) noexcept;
+
 MpComplex operator+(const MpComplex& a, const MpComplex& b);
 MpComplex operator-(const MpComplex& a, const MpComplex& b);
 MpComplex operator*(const MpComplex& a, const MpComplex& b);

@@ -18,8 +18,7 @@ namespace {
 // goes on from wherever they stop.
 constexpr int kEstimateSweeps = 100;
 // A sweep settles the estimates when no move exceeds this part of its estimate, half the
-// doubles' digits: the next sweep would reach their rounding (or, for close roots, stall above
-// it), and a sweep on MPFR floats goes further.
+// doubles' digits: the next sweep reaches their rounding (or, for close roots, stalls above it).
 const double kSettledMove = std::ldexp(1.0, -26);
 
 // a_k = mantissa 2^exponent, mantissa 0 for a zero coefficient.
@@ -65,7 +64,8 @@ std::vector<std::complex<double>> starting_points(const std::vector<ScaledCoeffi
   for (std::size_t e = 0; e + 1 < hull.size(); ++e) {
     const std::size_t i = hull[e], j = hull[e + 1];
     const double length = static_cast<double>(j - i);
-    const double radius = std::exp2(std::clamp((log2_size(a[i]) - log2_size(a[j])) / length, -1000.0, 1000.0));
+    const double radius =
+        std::exp2(std::clamp((log2_size(a[i]) - log2_size(a[j])) / length, -1000.0, 1000.0));
     for (std::size_t m = 0; m < j - i; ++m) {
       const double turn = static_cast<double>(m) / length + static_cast<double>(i) / degree;
       z.push_back(std::polar(radius, 2.0 * std::numbers::pi * turn + 0.4));
@@ -118,6 +118,8 @@ std::vector<std::complex<double>> root_estimates(const RationalPolynomial& q) {
   std::vector<std::complex<double>> z = starting_points(a);
   for (int sweep = 0; sweep < kEstimateSweeps && !aberth_sweep(a, z); ++sweep) {
   }
+  // Settled estimates hold half the doubles' digits; one more sweep takes them to the rest.
+  aberth_sweep(a, z);
   return z;
 }
 

@@ -1,5 +1,6 @@
 // The exact splitting of repeated roots and the certified roots of each square-free factor: roots
-// 1e-40 apart (far below the first precision), spread over fourteen decades, and complex pairs.
+// 1e-40 apart (far below the first precision), spread over fourteen decades, complex pairs, and
+// six roots within 1e-100 of -1 (which the estimates on doubles cannot tell apart).
 
 #include "matrix/certified_roots.h"
 
@@ -109,6 +110,34 @@ TEST(CertifiedRoots, ComplexPairsAreNotReal) {
     for (const CertifiedRoot& root : found.value()) EXPECT_FALSE(root.real);
     EXPECT_EQ(mpfr_sgn(found.value()[0].centre.im.get()), -mpfr_sgn(found.value()[1].centre.im.get()));
   }
+}
+
+}  // namespace
+}  // namespace ob::control
+
+namespace ob::control {
+namespace {
+
+TEST(CertifiedRoots, SixRootsWithin1e100OfEachOther) {
+  // (s + 1)^6 - 10^-600: s = -1 + 10^-100 w, w the sixth roots of unity.
+  RationalPolynomial q{1, 6, 15, 20, 15, 6, 1};
+  mpz_class tiny;
+  mpz_ui_pow_ui(tiny.get_mpz_t(), 10, 600);
+  q[0] -= rt::Rational(mpz_class(1), tiny);
+  const rt::Result<std::vector<CertifiedRoot>> found = certified_roots(q);
+  ASSERT_TRUE(found.ok());
+  ASSERT_EQ(found.value().size(), 6u);
+  int real = 0;
+  for (const CertifiedRoot& root : found.value()) {
+    rt::Mpf offset(4096);
+    mpfr_add_ui(offset.get(), root.centre.re.get(), 1, MPFR_RNDN);
+    mpfr_hypot(offset.get(), offset.get(), root.centre.im.get(), MPFR_RNDN);
+    mpfr_log10(offset.get(), offset.get(), MPFR_RNDN);
+    // Disjoint disks: each centre lies nearer its own root than half their distance, 1e-100.
+    EXPECT_NEAR(mpfr_get_d(offset.get(), MPFR_RNDN), -100.0, 0.2);
+    real += root.real ? 1 : 0;
+  }
+  EXPECT_EQ(real, 2);
 }
 
 }  // namespace
