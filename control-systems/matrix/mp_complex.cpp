@@ -23,13 +23,6 @@ void swap(MpComplex& a, MpComplex& b) noexcept {
   mpfr_swap(a.im.get(), b.im.get());
 }
 
-MpComplex operator+(const MpComplex& a, const MpComplex& b) {
-  MpComplex out(a.precision());
-  mpfr_add(out.re.get(), a.re.get(), b.re.get(), MPFR_RNDN);
-  mpfr_add(out.im.get(), a.im.get(), b.im.get(), MPFR_RNDN);
-  return out;
-}
-
 MpComplex operator-(const MpComplex& a, const MpComplex& b) {
   MpComplex out(a.precision());
   subtract_into(out, a, b);
@@ -52,13 +45,6 @@ MpComplex operator/(const MpComplex& a, const MpComplex& b) {
   return out;
 }
 
-MpComplex scaled(const MpComplex& a, const rt::Mpf& x) {
-  MpComplex out(a.precision());
-  mpfr_mul(out.re.get(), a.re.get(), x.get(), MPFR_RNDN);
-  mpfr_mul(out.im.get(), a.im.get(), x.get(), MPFR_RNDN);
-  return out;
-}
-
 MpComplex conjugate(const MpComplex& a) {
   MpComplex out = a;
   mpfr_neg(out.im.get(), out.im.get(), MPFR_RNDN);
@@ -69,10 +55,6 @@ rt::Mpf modulus(const MpComplex& a, mpfr_rnd_t rounding) {
   rt::Mpf out(a.precision());
   mpfr_hypot(out.get(), a.re.get(), a.im.get(), rounding);
   return out;
-}
-
-bool is_finite(const MpComplex& a) {
-  return mpfr_number_p(a.re.get()) != 0 && mpfr_number_p(a.im.get()) != 0;
 }
 
 }  // namespace ob::control

@@ -30,15 +30,11 @@ void multiply_into(MpComplex& out, const MpComplex& a, const MpComplex& b);
 void subtract_into(MpComplex& out, const MpComplex& a, const MpComplex& b);
 void swap(MpComplex& a, MpComplex& b) noexcept;
 
-MpComplex operator+(const MpComplex& a, const MpComplex& b);
 MpComplex operator-(const MpComplex& a, const MpComplex& b);
 MpComplex operator*(const MpComplex& a, const MpComplex& b);
 MpComplex operator/(const MpComplex& a, const MpComplex& b);
-// a times the real x.
-MpComplex scaled(const MpComplex& a, const rt::Mpf& x);
 MpComplex conjugate(const MpComplex& a);
 // |a| rounded as asked (MPFR_RNDU for a bound, MPFR_RNDD for a distance that must exceed one).
 rt::Mpf modulus(const MpComplex& a, mpfr_rnd_t rounding);
-bool is_finite(const MpComplex& a);
 
 }  // namespace ob::control
