@@ -117,11 +117,20 @@ std::optional<Disk> inclusion_disk(const Coefficients& a, const std::vector<MpCo
   const Mpf denominator_size = modulus(denominator, MPFR_RNDD);
   if (mpfr_zero_p(denominator_size.get())) return std::nullopt;
   const MpComplex w = value_at(a, z[i]) / denominator;
+  // With two roots or more the radius is at least 2 (d - 1) |w|: a move above 2^-64 of the
+  // estimate cannot pass, so its error bound is not formed and its disk is taken as unbounded.
+  Mpf w_size = modulus(w, MPFR_RNDU);
+  Mpf passing = modulus(z[i], MPFR_RNDD);
+  mpfr_mul_2si(passing.get(), passing.get(), -kCertifiedRootBits, MPFR_RNDD);
+  if (d >= 2 && mpfr_greater_p(w_size.get(), passing.get())) {
+    Disk unbounded{z[i] - w, Mpf(p), w_size};
+    mpfr_set_inf(unbounded.radius.get(), 1);
+    return unbounded;
+  }
   // The evaluation's error: 8 (d + 2) 2^-p sum |a_k| |z|^k covers Horner's complex roundings and
   // the coefficients' own; the corrections' further roundings add 8 (d + 1) 2^-p |w|.
   Mpf error = absolute_value_at(a, modulus(z[i], MPFR_RNDU));
   mpfr_div(error.get(), error.get(), denominator_size.get(), MPFR_RNDU);
-  Mpf w_size = modulus(w, MPFR_RNDU);
   mpfr_mul_ui(error.get(), error.get(), static_cast<unsigned long>(8 * (d + 2)), MPFR_RNDU);
   Mpf w_rounding(p);
   mpfr_mul_ui(w_rounding.get(), w_size.get(), static_cast<unsigned long>(8 * (d + 1)), MPFR_RNDU);
