@@ -2,16 +2,12 @@
 
 #include "framework/runtime_values.h"
 #include "matrix/exact_spectrum.h"
-#include "matrix/matrix_ops.h"
-#include "numerics/roots.h"
 #include "runtime/compare.h"
 
 namespace ob::control {
 
 rt::PyResult is_hurwitz_matrix(const rt::PyValue& A) {
-  OB_TRY(rt::PyValue exact_A, to_fraction_matrix(A));
-  OB_TRY(rt::PyValue coefficients, char_poly_floats(exact_A));
-  OB_TRY(rt::PyValue eigenvalues, roots(coefficients));
+  OB_TRY(rt::PyValue eigenvalues, matrix_eigenvalues(A));
   OB_TRY(rt::PyValue largest, largest_real_part(eigenvalues));
   OB_TRY(bool negative, rt::value_lt(largest, int_value(0)));
   return rt::PyValue::from_bool(negative);

@@ -456,14 +456,12 @@ enum class LyapunovEquation { Continuous, Discrete };
 
 // Every eigenvalue left of the imaginary axis, or inside the unit circle, strictly.
 rt::Status require_stable_matrix(const PyValue& A, LyapunovEquation equation) {
-  OB_TRY(PyValue exact, to_fraction_matrix(A));
-  OB_TRY(PyValue coefficients, char_poly_floats(exact));
+  OB_TRY(PyValue eigenvalues, matrix_eigenvalues(A));
   if (equation == LyapunovEquation::Continuous) {
-    OB_TRY(PyValue eigenvalues, bounded_roots(coefficients));
     OB_TRY(PyValue largest, largest_real_part(eigenvalues));
     return require(largest < 0, "A must be stable (every eigenvalue in the left half plane)");
   }
-  OB_TRY(PyValue largest, largest_root_magnitude(coefficients));
+  OB_TRY(PyValue largest, largest_modulus(eigenvalues));
   return require(largest < 1, "A must be stable (every eigenvalue inside the unit circle)");
 }
 

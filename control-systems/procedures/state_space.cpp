@@ -10,6 +10,7 @@
 #include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/exact_spectrum.h"
+#include "matrix/hurwitz_matrix.h"
 #include "matrix/linear_solve.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_exponential.h"
@@ -19,7 +20,6 @@
 #include "matrix/rounded_entries.h"
 #include "matrix/value_access.h"
 #include "numerics/tf_input_check.h"
-#include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/number_builtins.h"
@@ -52,21 +52,21 @@ rt::Result<StateSpace> read_exact(const PyValue& A_in, const PyValue& B_in, cons
   return exact_inputs(read);
 }
 
-// The eigenvalues of a matrix whose characteristic polynomial is formed exactly: the float
-// coefficients, their roots, the largest real part and whether it lies strictly left of 0.
-struct Spectrum {
-  PyValue coefficients;
-  PyValue roots;
+// The eigenvalues of a matrix with its exact characteristic polynomial: the polynomial shown
+// rounded, the eigenvalues, and whether the largest real part lies strictly left of 0.
+struct ShownSpectrum {
+  PyValue char_poly;
+  PyValue eigenvalues;
   PyValue largest_real;
   PyValue stable;
 };
 
-rt::Result<Spectrum> exact_spectrum(const PyValue& exact_matrix) {
-  OB_TRY(PyValue p, char_poly_floats(exact_matrix));
-  OB_TRY(PyValue found, bounded_roots(p));
-  OB_TRY(PyValue m, largest_real_part(found));
+rt::Result<ShownSpectrum> shown_spectrum(const PyValue& M) {
+  OB_TRY(Spectrum s, exact_spectrum(M));
+  OB_TRY(PyValue poly, rounded_entries(s.char_poly));
+  OB_TRY(PyValue m, largest_real_part(s.eigenvalues));
   OB_TRY(PyValue stable, eval(m < 0));
-  return Spectrum{p, found, m, stable};
+  return ShownSpectrum{poly, s.eigenvalues, m, stable};
 }
 
 // ---- Controllable canonical realisation of a transfer function.
@@ -186,12 +186,13 @@ PyResult proc_ss_response(const PyValue& A_in, const PyValue& B_in, const PyValu
 // ---- Eigenvalues of a state matrix.
 
 PyResult proc_ss_eigenvalues(const PyValue& A_in) {
-  OB_TRY(StateSpace exact, read_exact(A_in, PyValue::none(), PyValue::none(), PyValue::none()));
-  OB_TRY(Spectrum s, exact_spectrum(exact.A));
-  OB_TRY(PyValue poly, rounded_entries(s.coefficients));
+  OB_TRY(StateSpace read, read_state_space(A_in, PyValue::none(), PyValue::none(), PyValue::none()));
+  OB_TRY(ShownSpectrum s, shown_spectrum(read.A));
   OB_TRY(PyValue largest, round12(s.largest_real));
-  return refuse_out_of_range(output_dict(
-      {{"eigenvalues", s.roots}, {"char_poly", poly}, {"max_real_part", largest}, {"stable", s.stable}}));
+  return refuse_out_of_range(output_dict({{"eigenvalues", s.eigenvalues},
+                                          {"char_poly", s.char_poly},
+                                          {"max_real_part", largest},
+                                          {"stable", s.stable}}));
 }
 
 // ---- Controllability and observability matrices and their exact rank.
@@ -247,8 +248,8 @@ enum class GramianOf { Controllability, Observability };
 PyResult gramian(const StateSpace& read, GramianOf kind, std::string_view matrix_name,
                  std::string_view verdict_name) {
   OB_TRY(StateSpace exact, exact_inputs(read));
-  OB_TRY(Spectrum s, exact_spectrum(exact.A));
-  OB_CHECK(require(s.stable, kUnstableForGramian));
+  OB_TRY(PyValue stable, is_hurwitz_matrix(exact.A));
+  OB_CHECK(require(stable, kUnstableForGramian));
   OB_TRY(std::int64_t n, length(exact.A));
   const bool controllability = kind == GramianOf::Controllability;
   OB_TRY(PyValue M, controllability ? mat_transpose(exact.A) : PyResult(exact.A));
@@ -279,9 +280,9 @@ PyResult proc_state_feedback_poles(const PyValue& A_in, const PyValue& B_in, con
   OB_TRY(StateSpace exact, exact_inputs(read));
   OB_TRY(PyValue exact_K, to_fraction_matrix(K));
   OB_TRY(PyValue closed_loop, closed_loop_matrix(exact.A, exact.B, exact_K));
-  OB_TRY(Spectrum s, exact_spectrum(closed_loop));
-  OB_TRY(PyValue poly, rounded_entries(s.coefficients));
-  return refuse_out_of_range(output_dict({{"char_poly", poly}, {"poles", s.roots}, {"stable", s.stable}}));
+  OB_TRY(ShownSpectrum s, shown_spectrum(closed_loop));
+  return refuse_out_of_range(
+      output_dict({{"char_poly", s.char_poly}, {"poles", s.eigenvalues}, {"stable", s.stable}}));
 }
 
 // ---- Pole placement by Ackermann's formula: state feedback, observer and deadbeat gains.

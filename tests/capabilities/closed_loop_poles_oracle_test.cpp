@@ -3,7 +3,12 @@
 // (tests/oracles/closed_loop_poles_golden.py writes tests/golden/control_closed_loop_poles.txt
 // from a fixed seed): random problems of order 1 to 6 for ctrl_lqr, ctrl_kalman_bucy and
 // ctrl_dlqr, most with poles spread over three decades (fast poles at -50 to -2000 beside slow
-// ones), where the roots of the characteristic polynomial lose the slow poles' digits.
+// ones), where the roots of the characteristic polynomial lose the slow poles' digits and an
+// eigenvalue routine on doubles those of the small poles of a large closed loop. Each pole is
+// held against its own size: to the 12 digits shown, beyond which only the gain's own error (as
+// far as the gain check admits it) may move it, by the pole's sensitivity to the gain. That the
+// poles are the eigenvalues of the closed loop of a given gain to every digit is held apart, on
+// that gain, by the eigenvalue oracle (eigenvalues_oracle_test).
 
 #include <gtest/gtest.h>
 
@@ -18,6 +23,7 @@
 
 #include "golden_rows.h"
 #include "json/writer.h"
+#include "shown_eigenvalues.h"
 #include "solve_answers.h"
 
 namespace {
@@ -31,15 +37,15 @@ constexpr double kGainRelative = 1e-11;
 
 struct PoleCase {
   std::string name, key, A, B, Q, R, gain, poles;
-  // Of the largest pole's modulus: 1e-9, or more where rounding the exact gain and closed loop
-  // to doubles moves the poles further (ten times that move).
-  double tolerance = 0.0;
+  // Per pole: its first-order move against its own modulus when each entry of the gain moves by
+  // the largest entry's size.
+  std::string sensitivities;
 };
 
 std::vector<PoleCase> read_cases() {
   std::vector<PoleCase> cases;
   for (std::vector<std::string>& f : golden_rows("control_closed_loop_poles.txt", 9)) {
-    cases.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], std::stod(f[8])});
+    cases.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]});
   }
   return cases;
 }
@@ -54,20 +60,6 @@ double number(const Value& v) {
   return v.to_double().value_or(NAN);
 }
 
-// A pole of the answer: a number, or an object with "re" and "im".
-std::complex<double> answer_pole(const Value& v) {
-  if (!v.is_object()) return {number(v), 0.0};
-  return {number(*v.find("re")), number(*v.find("im"))};
-}
-
-std::vector<std::complex<double>> golden_poles(const std::string& text) {
-  const Value pairs = parse(text);
-  std::vector<std::complex<double>> poles;
-  for (const Value& pair : pairs.items())
-    poles.emplace_back(number(pair.items()[0]), number(pair.items()[1]));
-  return poles;
-}
-
 // What is wrong with the reported gain, or nothing.
 std::string gain_fault(const Value& gain, const std::string& expected_text) {
   const Value expected = parse(expected_text);
@@ -80,31 +72,14 @@ std::string gain_fault(const Value& gain, const std::string& expected_text) {
   return "";
 }
 
-// What is wrong with the reported poles, or nothing: each golden pole must have its own reported
-// pole within `tolerance` of the largest modulus.
-std::string pole_fault(const Value& poles, const std::vector<std::complex<double>>& expected,
-                       double tolerance) {
-  std::vector<std::complex<double>> reported;
-  for (const Value& p : poles.items()) reported.push_back(answer_pole(p));
-  if (reported.size() != expected.size()) return "pole count";
-  double scale = 0.0;
-  for (const std::complex<double>& p : expected) scale = std::max(scale, std::abs(p));
-  std::vector<bool> taken(reported.size(), false);
-  for (const std::complex<double>& want : expected) {
-    std::size_t best = reported.size();
-    for (std::size_t j = 0; j < reported.size(); ++j)
-      if (!taken[j] &&
-          (best == reported.size() || std::abs(reported[j] - want) < std::abs(reported[best] - want)))
-        best = j;
-    const double error = std::abs(reported[best] - want);
-    if (!(error <= tolerance * scale)) {
-      std::ostringstream out;
-      out << "pole " << want << " off by " << error / scale << " of the largest";
-      return out.str();
-    }
-    taken[best] = true;
-  }
-  return "";
+// The allowance of each golden pole beyond its 12 digits: its sensitivity times kGainRelative of
+// its modulus, as far as the gain's admitted error moves it.
+std::vector<double> allowances(const std::vector<std::complex<double>>& poles,
+                               const std::vector<double>& sensitivities) {
+  std::vector<double> out;
+  for (std::size_t k = 0; k < poles.size() && k < sensitivities.size(); ++k)
+    out.push_back(sensitivities[k] * kGainRelative * std::abs(poles[k]));
+  return out;
 }
 
 std::string disagreement(const PoleCase& c) {
@@ -116,7 +91,9 @@ std::string disagreement(const PoleCase& c) {
   const Value& gain = *values.find(c.key == "ctrl_kalman_bucy" ? "L" : "K");
   const Value& poles = *values.find("poles");
   std::string fault = gain_fault(gain, c.gain);
-  if (fault.empty()) fault = pole_fault(poles, golden_poles(c.poles), c.tolerance);
+  const std::vector<std::complex<double>> expected = golden_complex(c.poles);
+  if (fault.empty())
+    fault = eigenvalue_fault(poles, expected, allowances(expected, golden_numbers(c.sensitivities)));
   if (fault.empty()) return "";
   return which + "\n  " + fault + "\n  gain  " + ob::json::write(gain) + "\n  want  " + c.gain +
          "\n  poles " + ob::json::write(poles) + "\n  want  " + c.poles;
@@ -124,10 +101,8 @@ std::string disagreement(const PoleCase& c) {
 
 TEST(ClosedLoopPoles, EveryRiccatiCapabilityReportsTheEigenvaluesOfItsOwnClosedLoop) {
   const std::vector<PoleCase> cases = read_cases();
-  // At least 200 cases of each capability held to 1e-9; the ill-conditioned ones come on top.
   std::map<std::string, int> per_key;
-  for (const PoleCase& c : cases)
-    if (c.tolerance <= 1e-9) ++per_key[c.key];
+  for (const PoleCase& c : cases) ++per_key[c.key];
   for (const char* key : {"ctrl_lqr", "ctrl_kalman_bucy", "ctrl_dlqr"}) ASSERT_GE(per_key[key], 200) << key;
   for (const PoleCase& c : cases)
     if (std::string problem = disagreement(c); !problem.empty()) ADD_FAILURE() << problem;

@@ -32,6 +32,10 @@ const Solved kSolved[] = {
     {"ctrl_lyapunov", R"({"A":[[-1]],"Q":[[-1]]})", R"({"P":[[-0.5]],"positive_definite":false})"},
     {"ctrl_lyapunov", R"({"A":[[-1]],"Q":[[0]]})", R"({"P":[[0.0]],"positive_definite":false})"},
     {"ctrl_lyapunov", R"({"A":[[-0.1]],"Q":[[1]]})", R"({"P":[[5.0]],"positive_definite":true})"},
+    // Eigenvalues at -1e308: the stability test reads them from the matrix, not from a
+    // polynomial whose coefficient 2e308 leaves the float range; P is P(1) / 1e308.
+    {"ctrl_lyapunov", R"({"A":[[-1e308,1e308],[0,-1e308]],"Q":[[1,0],[0,1]]})",
+     R"({"P":[[5e-309,2.5e-309],[2.5e-309,7.5e-309]],"positive_definite":true})"},
     // The largest size, against an exact solve in Python's fractions.
     {"ctrl_lyapunov",
      R"({"A":[[-1,0,0,0,0,0.25],[1,-1,0,0,0,0],[0,1,-3,0,0,0],[0,0,1,-2,0,0],[0,0,0,1,-5,0],[0,0,0,0,1,-3]],
@@ -413,7 +417,7 @@ const Refused kRefused[] = {
     {"ctrl_lag_design", R"({"beta":0.5,"w_c":1,"ratio":1})", kBetaRange},
     // Finite inputs whose results leave the float range, or whose root search breaks down there:
     // refused, never answered with empty values nor failed as a defect.
-    {"ctrl_lyapunov", R"({"A":[[-1e308,1e308],[0,-1e308]],"Q":[[1,0],[0,1]]})", kOutOfRange},
+    {"ctrl_lyapunov", R"({"A":[[-1e-308]],"Q":[[4]]})", kOutOfRange},
     {"ctrl_discrete_lyapunov", R"({"A":[[1e-300,1e300],[0,0]],"Q":[[1,0],[0,1]]})", kOutOfRange},
     {"ctrl_pole_stability", R"({"den":[-1,1e150,1000]})", kOutOfRange},
     {"ctrl_h2_norm", R"({"num":[1],"den":[1e-300,1e300,1]})", kOutOfRange},

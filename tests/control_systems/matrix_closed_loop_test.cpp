@@ -11,7 +11,7 @@ namespace {
 
 using namespace testing;
 
-TEST(ClosedLoopPoles, RootsOfTheClosedLoopCharacteristicPolynomial) {
+TEST(ClosedLoopPoles, EigenvaluesOfTheClosedLoop) {
   struct Case {
     const char *A, *B, *K;
     std::string expected;
@@ -38,6 +38,8 @@ TEST(IsHurwitzMatrix, EveryEigenvalueStrictlyInTheLeftHalfPlane) {
       {"[[0, 1], [-2, -3]]", "True"},
       {"[[-0.5, 10.0], [-10.0, -0.5]]", "True"},
       {"[[1, 0], [0, -2]]", "False"},
+      // An eigenvalue far below the other is its own size, not 0.
+      {"[[-1.0, 0.0], [0.0, -1e-13]]", "True"},
       // Real parts exactly 0 are not negative.
       {"[[0, 1], [-1, 0]]", "False"},
       {"[[0]]", "False"},

@@ -35,21 +35,41 @@ TEST(RoundedEntries, ExactEntriesBecomeTwelveDigitFloats) {
   for (const Case& c : cases) EXPECT_EQ(shown(rounded_entries(lit(c.value))), c.expected) << c.value;
 }
 
-TEST(ExactSpectrum, CoefficientsOfTheExactPolynomialAsFloats) {
+// The polynomial is exact for the doubles' values (shown rounded); the eigenvalues are its roots
+// to every digit shown: close ones stay apart, repeated ones are exact copies, small ones keep their size.
+TEST(ExactSpectrum, ExactPolynomialAndItsRootsToTheTwelfthDigit) {
   struct Case {
     const char* M;
-    std::string expected;
+    std::string char_poly;
+    std::string eigenvalues;
   };
   const Case cases[] = {
-      {"[[Q(0), Q(1)], [Q(-2), Q(-3)]]", "[1.0, 3.0, 2.0]"},
-      // The doubles 0.1 ... 0.4 exactly: 0.1 * 0.4 - 0.2 * 0.3 is not -0.02.
-      {"[[Q(3602879701896397/36028797018963968), Q(3602879701896397/18014398509481984)], "
-       "[Q(5404319552844595/18014398509481984), Q(3602879701896397/9007199254740992)]]",
-       "[1.0, -0.5, -0.019999999999999997]"},
-      {"[[Q(-3)]]", "[1.0, 3.0]"},
-      {"[[2.5]]", "[1.0, -2.5]"},
+      {"[[Q(0), Q(1)], [Q(-2), Q(-3)]]", "[1.0, 3.0, 2.0]", "[-2.0, -1.0]"},
+      {"[[0.1, 0.2], [0.3, 0.4]]", "[1.0, -0.5, -0.02]", "[-0.0372281323269, 0.537228132327]"},
+      {"[[2.5]]", "[1.0, -2.5]", "[2.5]"},
+      {"[[1.0, 0.0], [0.0, 1.00000001]]", "[1.0, -2.00000001, 1.00000001]", "[1.0, 1.00000001]"},
+      {"[[2.0, 1e-07], [1e-07, 2.0]]", "[1.0, -4.0, 4.0]", "[1.9999999, 2.0000001]"},
+      {"[[1.0, 0.0, 0.0], [0.0, 1.000001, 0.0], [0.0, 0.0, -1000.0]]",
+       "[1.0, 997.999999, -1999.000999, 1000.001]", "[-1000.0, 1.0, 1.000001]"},
+      {"[[2.0, 1.0], [0.0, 2.0]]", "[1.0, -4.0, 4.0]", "[2.0, 2.0]"},
+      {"[[1.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]]", "[1.0, -3.0, 3.0, -1.0]", "[1.0, 1.0, 1.0]"},
+      {"[[0.0, 1.0], [0.0, 0.0]]", "[1.0, 0.0, 0.0]", "[0.0, 0.0]"},
+      {"[[0.0, 1.0], [-5.0, -2.0]]", "[1.0, 2.0, 5.0]", "[(-1-2j), (-1+2j)]"},
+      // A pair on the imaginary axis has the real part 0.0; one whose real part lies past the
+      // twelfth digit of its modulus is shown alike.
+      {"[[0.0, 1.0], [-1.0, 0.0]]", "[1.0, 0.0, 1.0]", "[-1j, 1j]"},
+      {"[[-1e-14, 1.0], [-1.0, -1e-14]]", "[1.0, 2e-14, 1.0]", "[-1j, 1j]"},
+      // A pair whose imaginary part lies past the twelfth digit shows as two real eigenvalues.
+      {"[[1.0, 1e-14], [-1e-14, 1.0]]", "[1.0, -2.0, 1.0]", "[1.0, 1.0]"},
+      // An eigenvalue far below the largest keeps its own digits, and its sign.
+      {"[[-1.0, 0.0], [0.0, -1e-13]]", "[1.0, 1.0, 1e-13]", "[-1.0, -1e-13]"},
   };
-  for (const Case& c : cases) EXPECT_EQ(shown(char_poly_floats(lit(c.M))), c.expected) << c.M;
+  for (const Case& c : cases) {
+    const rt::Result<Spectrum> s = exact_spectrum(lit(c.M));
+    ASSERT_TRUE(s.ok()) << c.M;
+    EXPECT_EQ(shown(rounded_entries(s.value().char_poly)), c.char_poly) << c.M;
+    EXPECT_EQ(shown(s.value().eigenvalues), c.eigenvalues) << c.M;
+  }
 }
 
 TEST(ExactSpectrum, LargestRealPartOverRealAndComplexRoots) {

@@ -34,14 +34,16 @@ the other third A has random entries in [-2, 2] with two decimals. B (or C) has 
 [-3, 3] with two decimals, Q (or W) is symmetric and diagonally dominant with two decimals, and
 R (or V) is 10^u, u uniform in [-3, 2], to three significant digits.
 
-With every case the file gives the tolerance of its poles against the largest modulus: 1e-9, or,
-where the poles are so ill-conditioned that rounding the exact gain and the closed-loop matrix to
-doubles moves them further (closed loops far from normal: a gain of 1e3 whose poles all lie
-within the unit circle), ten times that move.
+With every pole the file gives its sensitivity to the gain: how far it moves against its own
+modulus, to first order, when each entry of the gain moves by the size of the largest entry. A
+gain right to a relative e of its largest entry (the capabilities' gains are held to 1e-11) fixes
+each pole to its sensitivity times e; a closed loop far from normal (a gain of 1e3 whose poles
+all lie within the unit circle) has small poles of sensitivity 1e4 and more.
 
 File format: tab-separated fields, lists as [a, b]:
-    name  key  A  B  Q  R  gain  poles  tolerance
-where poles is a list of [re, im] pairs ascending by real part, then imaginary part.
+    name  key  A  B  Q  R  gain  poles  sensitivities
+where poles is a list of [re, im] pairs ascending by real part, then imaginary part, and
+sensitivities the list of the poles' sensitivities in the same order.
 """
 
 import multiprocessing
@@ -180,20 +182,30 @@ def answer(key, A_rows, B_values, Q_rows, R_value):
     for p in poles:
         assert (abs(p) < 1) if discrete else (mpmath.re(p) < 0), "the closed loop is not stable"
     return (gain, [[float(mpmath.re(p)), float(mpmath.im(p)) if abs(mpmath.im(p)) > abs(p) * mpf("1e-40") else 0.0]
-                   for p in poles], tolerance(A, B, K, poles))
+                   for p in poles], sensitivities(A, B, K))
 
 
-def tolerance(A, B, K, poles):
-    """1e-9, or ten times the largest move of a pole (against the largest modulus) when the
-    closed-loop matrix is built in doubles from the gain rounded to doubles, if that is more: no
-    computation in doubles can hold a pole closer than its conditioning allows."""
-    K_double = mpmath.matrix([[mpf(float(k)) for k in K]])
-    closed = A - B * K_double
-    rounded_loop = mpmath.matrix([[mpf(float(closed[i, j])) for j in range(closed.cols)] for i in range(closed.rows)])
-    moved = eigenvalues(rounded_loop)
-    largest = max(abs(p) for p in poles)
-    shift = max(min(abs(q - p) for q in moved) for p in poles) / largest
-    return max(1e-9, rounded(10 * float(shift), 2))
+def sensitivities(A, B, K):
+    """For each pole of A - B K (ascending as eigenvalues() sorts them), how far it moves against
+    its own modulus, to first order, when every entry of the gain moves by the largest entry's
+    size: a gain right to a relative e of its largest entry fixes the pole to e times that."""
+    M = A - B * K
+    n = M.rows
+    if n == 1:
+        values, left, right = [M[0, 0]], mpmath.matrix([[1]]), mpmath.matrix([[1]])
+    else:
+        values, left, right = mpmath.eig(M, left=True, right=True)
+    largest = max(abs(k) for k in K)
+    moves = []
+    for k in range(n):
+        y = [left[k, i] for i in range(n)]
+        x = [right[i, k] for i in range(n)]
+        yB = abs(mpmath.fsum(y[i] * B[i] for i in range(n)))
+        x_size = mpmath.fsum(abs(x[j]) for j in range(n))
+        yx = abs(mpmath.fsum(y[i] * x[i] for i in range(n)))
+        moves.append((values[k], yB * x_size * largest / yx / abs(values[k])))
+    moves.sort(key=lambda m: (float(mpmath.re(m[0])), float(mpmath.im(m[0]))))
+    return [rounded(float(m[1]), 2) for m in moves]
 
 
 # ---- Random problems.
@@ -326,7 +338,7 @@ def main():
             problems.append((f"{key[5:]}_{k + 1}", key) + random_problem(rng, key))
     lines = [
         "# Written by tests/oracles/closed_loop_poles_golden.py with mpmath at 60 digits; do not edit by hand.",
-        "# name<TAB>key<TAB>A<TAB>B<TAB>Q<TAB>R<TAB>gain<TAB>poles<TAB>tolerance",
+        "# name<TAB>key<TAB>A<TAB>B<TAB>Q<TAB>R<TAB>gain<TAB>poles<TAB>sensitivities",
     ]
     with multiprocessing.Pool(3) as pool:
         for line in pool.imap(case_line, problems):

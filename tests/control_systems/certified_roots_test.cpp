@@ -1,0 +1,144 @@
+// The exact splitting of repeated roots and the certified roots of each square-free factor: roots
+// 1e-40 apart (far below the first precision), spread over fourteen decades, complex pairs, and
+// six roots within 1e-100 of -1 (which the estimates on doubles cannot tell apart).
+
+#include "matrix/certified_roots.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "matrix/squarefree_factors.h"
+
+namespace ob::control {
+namespace {
+
+// The polynomial prod (s - r) of the given rational roots, ascending powers.
+RationalPolynomial with_roots(const std::vector<const char*>& roots) {
+  RationalPolynomial p{rt::Rational(1)};
+  for (const char* text : roots) {
+    const rt::Rational r(text);
+    RationalPolynomial next(p.size() + 1);
+    for (std::size_t k = 0; k < p.size(); ++k) {
+      next[k + 1] += p[k];
+      next[k] -= r * p[k];
+    }
+    p = std::move(next);
+  }
+  for (rt::Rational& c : p) c.canonicalize();
+  return p;
+}
+
+std::string text_of(const RationalPolynomial& p) {
+  std::string text;
+  for (const rt::Rational& c : p) text += (text.empty() ? "" : " ") + c.get_str();
+  return text;
+}
+
+TEST(SquarefreeFactors, EachMultiplicityItsOwnFactor) {
+  // (s - 1)^3 (s + 2) (s^2 + 1)^2, written out.
+  RationalPolynomial p = with_roots({"1", "1", "1", "-2"});
+  const RationalPolynomial square{1, 0, 2, 0, 1};  // (s^2 + 1)^2
+  RationalPolynomial product(p.size() + square.size() - 1);
+  for (std::size_t i = 0; i < p.size(); ++i)
+    for (std::size_t j = 0; j < square.size(); ++j) product[i + j] += p[i] * square[j];
+  const std::vector<SquarefreeFactor> factors = squarefree_factors(product);
+  ASSERT_EQ(factors.size(), 3u);
+  EXPECT_EQ(factors[0].multiplicity, 1);
+  EXPECT_EQ(text_of(factors[0].q), "2 1");
+  EXPECT_EQ(factors[1].multiplicity, 2);
+  EXPECT_EQ(text_of(factors[1].q), "1 0 1");
+  EXPECT_EQ(factors[2].multiplicity, 3);
+  EXPECT_EQ(text_of(factors[2].q), "-1 1");
+  // Square-free: one factor, whether its image modulo 2^31 - 1 proves it or (a denominator of
+  // that prime) the rational algorithm runs.
+  for (const std::vector<const char*>& roots :
+       {std::vector<const char*>{"3", "-1/7"}, std::vector<const char*>{"1/2147483647", "2", "2/3"}}) {
+    const std::vector<SquarefreeFactor> simple = squarefree_factors(with_roots(roots));
+    ASSERT_EQ(simple.size(), 1u);
+    EXPECT_EQ(simple[0].multiplicity, 1);
+    EXPECT_EQ(simple[0].q, with_roots(roots));
+  }
+}
+
+// -log2 (|centre - expected| / |expected|): the bits in which the centre agrees with the root.
+double bits_of_agreement(const CertifiedRoot& root, const char* expected) {
+  rt::Mpf want(512), gap(512);
+  mpfr_set_q(want.get(), rt::Rational(expected).get_mpq_t(), MPFR_RNDN);
+  mpfr_sub(gap.get(), root.centre.re.get(), want.get(), MPFR_RNDN);
+  mpfr_hypot(gap.get(), gap.get(), root.centre.im.get(), MPFR_RNDN);
+  mpfr_div(gap.get(), gap.get(), want.get(), MPFR_RNDN);
+  if (mpfr_zero_p(gap.get())) return INFINITY;
+  mpfr_abs(gap.get(), gap.get(), MPFR_RNDN);
+  mpfr_log2(gap.get(), gap.get(), MPFR_RNDN);
+  return -mpfr_get_d(gap.get(), MPFR_RNDN);
+}
+
+TEST(CertifiedRoots, EveryRealRootToBeyondTheDoublesDigits) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"1", "10000000000000000000000000000000000000001/10000000000000000000000000000000000000000"},
+      {"-1/10000000", "-10000000", "3/2", "-1/3"},
+      {"7", "-2", "1/1024", "5/3", "-13/4", "2/3"},
+  };
+  for (const std::vector<const char*>& roots : cases) {
+    const rt::Result<std::vector<CertifiedRoot>> found = certified_roots(with_roots(roots));
+    ASSERT_TRUE(found.ok()) << roots.size();
+    ASSERT_EQ(found.value().size(), roots.size());
+    for (const char* r : roots) {
+      const auto nearest = std::ranges::max_element(
+          found.value(), {}, [&](const CertifiedRoot& c) { return bits_of_agreement(c, r); });
+      EXPECT_TRUE(nearest->real) << r;
+      EXPECT_GE(bits_of_agreement(*nearest, r), kCertifiedRootBits) << r;
+    }
+  }
+}
+
+TEST(CertifiedRoots, ComplexPairsAreNotReal) {
+  // s^2 + 1 and s^2 - 2 s + 1 + 10^-30 (1 +- 10^-15 i): pairs however close to the axis.
+  const RationalPolynomial unit_circle{1, 0, 1};
+  const RationalPolynomial near_axis{
+      rt::Rational("1000000000000000000000000000001/1000000000000000000000000000000"), -2, 1};
+  for (const RationalPolynomial& q : {unit_circle, near_axis}) {
+    const rt::Result<std::vector<CertifiedRoot>> found = certified_roots(q);
+    ASSERT_TRUE(found.ok());
+    ASSERT_EQ(found.value().size(), 2u);
+    for (const CertifiedRoot& root : found.value()) EXPECT_FALSE(root.real);
+    EXPECT_EQ(mpfr_sgn(found.value()[0].centre.im.get()), -mpfr_sgn(found.value()[1].centre.im.get()));
+  }
+}
+
+}  // namespace
+}  // namespace ob::control
+
+namespace ob::control {
+namespace {
+
+TEST(CertifiedRoots, SixRootsWithin1e100OfEachOther) {
+  // (s + 1)^6 - 10^-600: s = -1 + 10^-100 w, w the sixth roots of unity.
+  RationalPolynomial q{1, 6, 15, 20, 15, 6, 1};
+  mpz_class tiny;
+  mpz_ui_pow_ui(tiny.get_mpz_t(), 10, 600);
+  q[0] -= rt::Rational(mpz_class(1), tiny);
+  const rt::Result<std::vector<CertifiedRoot>> found = certified_roots(q);
+  ASSERT_TRUE(found.ok());
+  ASSERT_EQ(found.value().size(), 6u);
+  int real = 0;
+  for (const CertifiedRoot& root : found.value()) {
+    rt::Mpf offset(4096);
+    mpfr_add_ui(offset.get(), root.centre.re.get(), 1, MPFR_RNDN);
+    mpfr_hypot(offset.get(), offset.get(), root.centre.im.get(), MPFR_RNDN);
+    mpfr_log10(offset.get(), offset.get(), MPFR_RNDN);
+    // Disjoint disks: each centre lies nearer its own root than half their distance, 1e-100.
+    EXPECT_NEAR(mpfr_get_d(offset.get(), MPFR_RNDN), -100.0, 0.2);
+    real += root.real ? 1 : 0;
+  }
+  EXPECT_EQ(real, 2);
+}
+
+}  // namespace
+}  // namespace ob::control
