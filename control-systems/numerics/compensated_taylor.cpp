@@ -8,7 +8,7 @@ namespace ob::control {
 namespace {
 
 struct WideComplex {
-  Wide re, im;
+  DoubleDouble re, im;
 };
 
 // a + z b.
