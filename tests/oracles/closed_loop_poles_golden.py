@@ -54,6 +54,9 @@ from pathlib import Path
 import mpmath
 from mpmath import mp, mpf
 
+import riccati_oracle
+from riccati_oracle import column, gain_of, matrix
+
 mp.dps = 60
 
 SEED = 3917
@@ -65,102 +68,8 @@ def rounded(x, digits):
     return float(f"{float(x):.{digits}g}")
 
 
-def matrix(rows):
-    return mpmath.matrix([[mpf(v) for v in row] for row in rows])
-
-
-def column(values):
-    return mpmath.matrix([mpf(v) for v in values])
-
-
-def real_part(M):
-    return mpmath.matrix([[mpmath.re(M[i, j]) for j in range(M.cols)] for i in range(M.rows)])
-
-
-def symmetrised(P):
-    return (P + P.T) / 2
-
-
-def gain_of(A, B, Q, R, P, discrete):
-    if discrete:
-        PB = P * B
-        return (PB.T * A) / (R + (B.T * PB)[0])
-    return (B.T * P) / R
-
-
-def kronecker_lyapunov(Acl, M, discrete):
-    """X with Acl^T X + X Acl + M = 0, or Acl^T X Acl - X + M = 0."""
-    n = Acl.rows
-    K = mpmath.zeros(n * n, n * n)
-    rhs = mpmath.zeros(n * n, 1)
-    for i in range(n):
-        for j in range(n):
-            row = i * n + j
-            rhs[row] = -M[i, j]
-            for k in range(n):
-                for l in range(n):
-                    if discrete:
-                        K[row, k * n + l] = Acl[k, i] * Acl[l, j] - (1 if (k == i and l == j) else 0)
-                    else:
-                        K[row, k * n + l] = (Acl[k, i] if l == j else 0) + (Acl[l, j] if k == i else 0)
-    x = mpmath.lu_solve(K, rhs)
-    X = mpmath.zeros(n, n)
-    for i in range(n):
-        for j in range(n):
-            X[i, j] = x[i * n + j]
-    return symmetrised(X)
-
-
-def kleinman_step(A, B, Q, R, P, discrete):
-    K = gain_of(A, B, Q, R, P, discrete)
-    Acl = A - B * K
-    return kronecker_lyapunov(Acl, Q + R * (K.T * K), discrete)
-
-
-def subspace_solution(A, B, Q, R, discrete):
-    n = A.rows
-    G = (B * B.T) / R
-    if discrete:
-        Ait = mpmath.inverse(A).T
-        H = mpmath.zeros(2 * n, 2 * n)
-        top_left = A + G * Ait * Q
-        top_right = -G * Ait
-        bottom_left = -Ait * Q
-        for i in range(n):
-            for j in range(n):
-                H[i, j], H[i, n + j] = top_left[i, j], top_right[i, j]
-                H[n + i, j], H[n + i, n + j] = bottom_left[i, j], Ait[i, j]
-        stable = lambda e: abs(e) < 1
-    else:
-        H = mpmath.zeros(2 * n, 2 * n)
-        for i in range(n):
-            for j in range(n):
-                H[i, j], H[i, n + j] = A[i, j], -G[i, j]
-                H[n + i, j], H[n + i, n + j] = -Q[i, j], -A[j, i]
-        stable = lambda e: mpmath.re(e) < 0
-    E, V = mpmath.eig(H)
-    chosen = [k for k in range(2 * n) if stable(E[k])]
-    assert len(chosen) == n, "no stable subspace of the right size"
-    X1 = mpmath.matrix(n, n)
-    X2 = mpmath.matrix(n, n)
-    for c, k in enumerate(chosen):
-        for i in range(n):
-            X1[i, c], X2[i, c] = V[i, k], V[n + i, k]
-    return symmetrised(real_part(X2 * mpmath.inverse(X1)))
-
-
 def stabilising_solution(A, B, Q, R, discrete):
-    # The subspace at 20 digits is a start that the Newton steps bring to full precision,
-    # doubling the correct digits with each step.
-    with mp.workdps(20):
-        P = subspace_solution(A, B, Q, R, discrete)
-    for _ in range(8):
-        P_next = kleinman_step(A, B, Q, R, P, discrete)
-        change = mpmath.mnorm(P_next - P, 1) / mpmath.mnorm(P_next, 1)
-        P = P_next
-        if change < mpf("1e-45"):
-            return P
-    raise AssertionError(f"the solution did not settle: {change}")
+    return riccati_oracle.stabilising_solution(A, B, Q, R, discrete, 20, 8, mpf("1e-45"))
 
 
 def eigenvalues(M):
@@ -176,7 +85,7 @@ def answer(key, A_rows, B_values, Q_rows, R_value):
         A = A.T
     B, Q, R = column(B_values), matrix(Q_rows), mpf(R_value)
     P = stabilising_solution(A, B, Q, R, discrete)
-    K = gain_of(A, B, Q, R, P, discrete)
+    K = gain_of(A, B, R, P, discrete)
     poles = eigenvalues(A - B * K)
     gain = [rounded(float(k), 12) for k in K]
     for p in poles:

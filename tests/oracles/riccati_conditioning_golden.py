@@ -45,6 +45,9 @@ from pathlib import Path
 import mpmath
 from mpmath import mp, mpf
 
+import riccati_oracle
+from riccati_oracle import column, gain_of, matrix
+
 mp.dps = 80
 
 SEED = 6271
@@ -52,90 +55,8 @@ CASES_PER_KIND = 40
 GOLDEN = Path(__file__).resolve().parent.parent / "golden" / "control_riccati_conditioning.txt"
 
 
-def matrix(rows):
-    return mpmath.matrix([[mpf(v) for v in row] for row in rows])
-
-
-def column(values):
-    return mpmath.matrix([mpf(v) for v in values])
-
-
-def symmetrised(P):
-    return (P + P.T) / 2
-
-
-def gain_of(A, B, R, P, discrete):
-    if discrete:
-        PB = P * B
-        return (PB.T * A) / (R + (B.T * PB)[0])
-    return (B.T * P) / R
-
-
-def kronecker_lyapunov(Acl, M, discrete):
-    """X with Acl^T X + X Acl + M = 0, or Acl^T X Acl - X + M = 0."""
-    n = Acl.rows
-    K = mpmath.zeros(n * n, n * n)
-    rhs = mpmath.zeros(n * n, 1)
-    for i in range(n):
-        for j in range(n):
-            row = i * n + j
-            rhs[row] = -M[i, j]
-            for k in range(n):
-                for l in range(n):
-                    if discrete:
-                        K[row, k * n + l] = Acl[k, i] * Acl[l, j] - (1 if (k == i and l == j) else 0)
-                    else:
-                        K[row, k * n + l] = (Acl[k, i] if l == j else 0) + (Acl[l, j] if k == i else 0)
-    x = mpmath.lu_solve(K, rhs)
-    X = mpmath.zeros(n, n)
-    for i in range(n):
-        for j in range(n):
-            X[i, j] = x[i * n + j]
-    return symmetrised(X)
-
-
-def kleinman_step(A, B, Q, R, P, discrete):
-    K = gain_of(A, B, R, P, discrete)
-    return kronecker_lyapunov(A - B * K, Q + R * (K.T * K), discrete)
-
-
-def subspace_solution(A, B, Q, R, discrete):
-    n = A.rows
-    G = (B * B.T) / R
-    H = mpmath.zeros(2 * n, 2 * n)
-    if discrete:
-        Ait = mpmath.inverse(A).T
-        blocks = (A + G * Ait * Q, -G * Ait, -Ait * Q, Ait)
-        stable = lambda e: abs(e) < 1
-    else:
-        blocks = (A, -G, -Q, -A.T)
-        stable = lambda e: mpmath.re(e) < 0
-    for i in range(n):
-        for j in range(n):
-            H[i, j], H[i, n + j] = blocks[0][i, j], blocks[1][i, j]
-            H[n + i, j], H[n + i, n + j] = blocks[2][i, j], blocks[3][i, j]
-    E, V = mpmath.eig(H)
-    chosen = [k for k in range(2 * n) if stable(E[k])]
-    assert len(chosen) == n, "no stable subspace of the right size"
-    X1 = mpmath.matrix(n, n)
-    X2 = mpmath.matrix(n, n)
-    for c, k in enumerate(chosen):
-        for i in range(n):
-            X1[i, c], X2[i, c] = V[i, k], V[n + i, k]
-    P = X2 * mpmath.inverse(X1)
-    return symmetrised(mpmath.matrix([[mpmath.re(P[i, j]) for j in range(n)] for i in range(n)]))
-
-
 def stabilising_solution(A, B, Q, R, discrete):
-    with mp.workdps(40):
-        P = subspace_solution(A, B, Q, R, discrete)
-    for _ in range(40):
-        P_next = kleinman_step(A, B, Q, R, P, discrete)
-        change = mpmath.mnorm(P_next - P, 1) / mpmath.mnorm(P_next, 1)
-        P = P_next
-        if change < mpf("1e-40"):
-            return P
-    raise AssertionError(f"the solution did not settle: {change}")
+    return riccati_oracle.stabilising_solution(A, B, Q, R, discrete, 40, 40, mpf("1e-40"))
 
 
 def closed_loop_is_stable(A, B, K, discrete):
