@@ -20,7 +20,7 @@
 #include "json/writer.h"
 #include "solve_answers.h"
 
-namespace {
+namespace closed_loop_poles_oracle_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -133,4 +133,4 @@ TEST(ClosedLoopPoles, EveryRiccatiCapabilityReportsTheEigenvaluesOfItsOwnClosedL
     if (std::string problem = disagreement(c); !problem.empty()) ADD_FAILURE() << problem;
 }
 
-}  // namespace
+}  // namespace closed_loop_poles_oracle_test

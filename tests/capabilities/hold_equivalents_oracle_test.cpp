@@ -22,7 +22,7 @@
 #include "golden_rows.h"
 #include "solve_answers.h"
 
-namespace {
+namespace hold_equivalents_oracle_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -105,4 +105,4 @@ TEST(HoldEquivalentsOracle, RandomSweepOfMultiplePolesAgrees) {
   expect_oracle_agreement("clusters/");
 }
 
-}  // namespace
+}  // namespace hold_equivalents_oracle_test

@@ -15,7 +15,7 @@
 #include "json/writer.h"
 #include "solve_answers.h"
 
-namespace {
+namespace riccati_sweep_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -99,4 +99,4 @@ TEST(RiccatiSweep, EveryCaseAgreesWithOctave) {
     if (std::string problem = disagreement(c); !problem.empty()) ADD_FAILURE() << problem;
 }
 
-}  // namespace
+}  // namespace riccati_sweep_test

@@ -11,7 +11,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace ratio_peak_test {
 
 using namespace test_values;
 
@@ -83,5 +83,5 @@ TEST(PeakOfRatio, RuntimeErrorsPassThrough) {
   EXPECT_EQ(shown(peak_of_ratio(floats({-1.0}), floats({1.0}))), refused("math domain error"));
 }
 
-}  // namespace
+}  // namespace ratio_peak_test
 }  // namespace ob::control

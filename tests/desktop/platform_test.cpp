@@ -16,7 +16,7 @@
 #include "platform/command_line.h"
 #include "platform/threads.h"
 
-namespace {
+namespace platform_test {
 
 using namespace ob::desktop;
 
@@ -112,4 +112,4 @@ TEST(CommandLine, ReadsTheConsoleFaceAndTheWindowValues) {
   }
 }
 
-}  // namespace
+}  // namespace platform_test

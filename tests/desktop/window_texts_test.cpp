@@ -21,7 +21,7 @@
 #include "embedded/font_sans_ttf.h"
 #include "window_fixtures.h"
 
-namespace {
+namespace window_texts_test {
 
 using namespace window_test;
 
@@ -251,4 +251,4 @@ TEST(WindowStart, OptionsWithTheBuiltInIcon) {
   EXPECT_FALSE(decode_png("not a png"));
 }
 
-}  // namespace
+}  // namespace window_texts_test
