@@ -1,13 +1,14 @@
 // The typed floor of the two float cases of the comparison with GNU Octave, lqr_6x6 and zoh_deg8:
 // the algorithm the engine is prescribed (the same iterations, tolerances and stopping rules, the
-// root finder of typed_floor_roots.h) written on plain doubles, with no runtime values, no work
-// meter and no exact arithmetic (the rank and stability tests on doubles instead), run twice as
-// the check harness runs a procedure twice, and its answer written as text. The distance from the
-// engine's octave_comparison/<case> to this is what the runtime values, the exact checks and the
-// work meter cost; the distance from this to Octave is the algorithm's own. Benchmarks are named
-// "typed_floor/<case>".
+// root finder of typed_floor_roots.h, the closed-loop poles by LAPACK's dgeev) written on plain
+// doubles, with no runtime values, no work meter and no exact arithmetic (the rank and stability
+// tests on doubles instead), run twice as the check harness runs a procedure twice, and its answer
+// written as text. The distance from the engine's octave_comparison/<case> to this is what the
+// runtime values, the exact checks and the work meter cost; the distance from this to Octave is
+// the algorithm's own. Benchmarks are named "typed_floor/<case>".
 
 #include <benchmark/benchmark.h>
+#include <lapacke.h>
 
 #include <algorithm>
 #include <cmath>
@@ -292,6 +293,25 @@ double residual_size(const Matrix& A, const Vector& B, const Matrix& Q, double R
   return largest;
 }
 
+// The eigenvalues of M by LAPACK's dgeev, sorted ascending by (real, imaginary) part as the
+// engine's closed-loop poles are.
+std::vector<Complex> eigenvalues(const Matrix& M) {
+  const std::size_t n = M.size();
+  Vector entries(n * n), re(n), im(n);  // column-major
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j) entries[i + n * j] = M[i][j];
+  const auto size = static_cast<lapack_int>(n);
+  if (LAPACKE_dgeev(LAPACK_COL_MAJOR, 'N', 'N', size, entries.data(), size, re.data(), im.data(), nullptr, 1,
+                    nullptr, 1) != 0)
+    return {};
+  std::vector<Complex> z;
+  for (std::size_t k = 0; k < n; ++k) z.emplace_back(re[k], im[k]);
+  std::sort(z.begin(), z.end(), [](Complex a, Complex b) {
+    return a.real() != b.real() ? a.real() < b.real() : a.imag() < b.imag();
+  });
+  return z;
+}
+
 std::string lqr(const Matrix& A, const Vector& B, const Matrix& Q, double R) {
   const std::size_t n = A.size();
   if (rank(ctrb(A, B)) != n) return "uncontrollable";
@@ -314,7 +334,7 @@ std::string lqr(const Matrix& A, const Vector& B, const Matrix& Q, double R) {
   std::string out;
   write_numbers(out, gain);
   for (const Vector& row : P) write_numbers(out, row);
-  write_roots(out, roots(char_poly(Acl).first));
+  write_roots(out, eigenvalues(Acl));
   return out;
 }
 
