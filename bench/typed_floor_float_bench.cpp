@@ -19,7 +19,7 @@
 
 #include "typed_floor_roots.h"
 
-namespace {
+namespace typed_floor_float_bench {
 
 using Vector = std::vector<double>;
 using Matrix = std::vector<Vector>;
@@ -361,4 +361,4 @@ void BM_TypedFloorLqr6x6(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedFloorLqr6x6)->Name("typed_floor/lqr_6x6")->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace typed_floor_float_bench
