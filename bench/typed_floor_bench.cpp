@@ -116,15 +116,19 @@ std::optional<LyapunovAnswer> gramian(const Matrix& A_floats, const std::vector<
   return LyapunovAnswer{shown(solution->N), *det != 0};
 }
 
-// Each case is computed twice, as the check harness re-runs the procedure.
+// Each case is computed twice, as the check harness re-runs the procedure; an iteration is those
+// two runs and nothing else (bench/measure-tables counts one iteration's instructions).
 template <class Compute>
 void run_twice(benchmark::State& state, Compute compute) {
-  if (!compute()) {
-    state.SkipWithError("the typed computation did not fit");
-    return;
-  }
   for (auto _ : state) {
-    for (int run = 0; run < 2; ++run) benchmark::DoNotOptimize(compute());
+    for (int run = 0; run < 2; ++run) {
+      const auto answer = compute();
+      if (!answer) {
+        state.SkipWithError("the typed computation did not fit");
+        return;
+      }
+      benchmark::DoNotOptimize(answer);
+    }
   }
 }
 

@@ -1,11 +1,11 @@
 // The typed floor of the two float cases of the comparison with GNU Octave, lqr_6x6 and zoh_deg8:
 // the algorithm the engine is prescribed (the same iterations, tolerances and stopping rules, the
-// root finder of typed_floor_roots.h) written on plain doubles, with no runtime values, no work
-// meter and no exact arithmetic (the rank and stability tests on doubles instead), run twice as
-// the check harness runs a procedure twice, and its answer written as text. The distance from the
-// engine's octave_comparison/<case> to this is what the runtime values, the exact checks and the
-// work meter cost; the distance from this to Octave is the algorithm's own. Benchmarks are named
-// "typed_floor/<case>".
+// root finder of typed_floor_roots.h, also for the closed-loop poles) written on plain
+// doubles, with no runtime values, no work meter and no exact arithmetic (the rank and stability
+// tests on doubles instead), run twice as the check harness runs a procedure twice, and its answer
+// written as text. The distance from the engine's octave_comparison/<case> to this is what the
+// runtime values, the exact checks and the work meter cost; the distance from this to Octave is
+// the algorithm's own. Benchmarks are named "typed_floor/<case>".
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,7 @@
 
 #include "typed_floor_roots.h"
 
-namespace {
+namespace typed_floor_float_bench {
 
 using Vector = std::vector<double>;
 using Matrix = std::vector<Vector>;
@@ -341,4 +341,4 @@ void BM_TypedFloorLqr6x6(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedFloorLqr6x6)->Name("typed_floor/lqr_6x6")->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace typed_floor_float_bench

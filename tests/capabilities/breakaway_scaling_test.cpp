@@ -17,7 +17,7 @@
 #include "json/writer.h"
 #include "solve_answers.h"
 
-namespace {
+namespace breakaway_scaling_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -127,4 +127,4 @@ TEST(BreakawayScaling, FrequencyScaledCopiesHaveTheSamePointsScaled) {
   EXPECT_GE(with_points, kPlants / 2);
 }
 
-}  // namespace
+}  // namespace breakaway_scaling_test

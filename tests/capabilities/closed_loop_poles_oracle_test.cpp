@@ -26,7 +26,7 @@
 #include "shown_eigenvalues.h"
 #include "solve_answers.h"
 
-namespace {
+namespace closed_loop_poles_oracle_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -108,4 +108,4 @@ TEST(ClosedLoopPoles, EveryRiccatiCapabilityReportsTheEigenvaluesOfItsOwnClosedL
     if (std::string problem = disagreement(c); !problem.empty()) ADD_FAILURE() << problem;
 }
 
-}  // namespace
+}  // namespace closed_loop_poles_oracle_test

@@ -11,7 +11,7 @@
 #include "runtime/typed_input.h"
 #include "solve_answers.h"
 
-namespace {
+namespace connection_gain_hold_tuning_test {
 
 using namespace ob::capability_tests;
 
@@ -436,4 +436,4 @@ TEST(CapabilityAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
   for (const RefusedDirectly& c : cases) expect_refused_directly(c);
 }
 
-}  // namespace
+}  // namespace connection_gain_hold_tuning_test

@@ -11,7 +11,7 @@
 #include "runtime/typed_input.h"
 #include "solve_answers.h"
 
-namespace {
+namespace first_order_and_scalar_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -325,4 +325,4 @@ TEST(FirstOrderAndScalarAnswers, DocumentedSolvedFormsAnswer) {
   EXPECT_EQ(covered, keys);
 }
 
-}  // namespace
+}  // namespace first_order_and_scalar_test

@@ -19,7 +19,7 @@
 #include "json/writer.h"
 #include "solve_answers.h"
 
-namespace {
+namespace frequency_oracle_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -187,4 +187,4 @@ TEST(FrequencyOracle, RandomSweepAgreesWithTheOracle) {
   }
 }
 
-}  // namespace
+}  // namespace frequency_oracle_test

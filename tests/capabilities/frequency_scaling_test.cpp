@@ -11,7 +11,7 @@
 
 #include "solve_answers.h"
 
-namespace {
+namespace frequency_scaling_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -97,4 +97,4 @@ TEST(FrequencyScaling, SlowAndFastCopiesAnswerAsTheLoop) {
   EXPECT_GE(solved, 60);  // most loops are answered, so the values are compared, not only refusals
 }
 
-}  // namespace
+}  // namespace frequency_scaling_test

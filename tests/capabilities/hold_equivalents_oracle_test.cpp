@@ -29,7 +29,7 @@
 #include "golden_rows.h"
 #include "solve_answers.h"
 
-namespace {
+namespace hold_equivalents_oracle_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -179,4 +179,4 @@ TEST(HoldEquivalentsOracle, WholeRangeSweepAgreesPerCoefficient) {
   EXPECT_GT(held, 4000u);
 }
 
-}  // namespace
+}  // namespace hold_equivalents_oracle_test

@@ -9,7 +9,7 @@
 #include "runtime/typed_input.h"
 #include "solve_answers.h"
 
-namespace {
+namespace lyapunov_locus_compensator_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -457,4 +457,4 @@ TEST(LyapunovLocusCompensatorAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
   for (const RefusedDirectly& c : cases) expect_refused_directly(c);
 }
 
-}  // namespace
+}  // namespace lyapunov_locus_compensator_test

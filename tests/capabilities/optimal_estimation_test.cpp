@@ -11,7 +11,7 @@
 #include "json/writer.h"
 #include "solve_answers.h"
 
-namespace {
+namespace optimal_estimation_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -146,4 +146,4 @@ TEST(OptimalEstimationAnswers, RefusalsCarryTheirMessages) {
   for (const Refused& c : kRefused) expect_refused(c);
 }
 
-}  // namespace
+}  // namespace optimal_estimation_test

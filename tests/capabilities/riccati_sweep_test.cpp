@@ -18,7 +18,7 @@
 #include "json/writer.h"
 #include "solve_answers.h"
 
-namespace {
+namespace riccati_sweep_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -147,4 +147,4 @@ TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDig
   EXPECT_LE(refused, 5);
 }
 
-}  // namespace
+}  // namespace riccati_sweep_test

@@ -21,7 +21,7 @@
 #include "golden_rows.h"
 #include "solve_answers.h"
 
-namespace {
+namespace scaled_copies_oracle_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -130,4 +130,4 @@ TEST(ScaledCopiesOracle, FirstAndSecondOrderFormsAgreeAtEveryScale) {
                                      "ctrl_rise_time_second", "ctrl_true_settling_time"});
 }
 
-}  // namespace
+}  // namespace scaled_copies_oracle_test

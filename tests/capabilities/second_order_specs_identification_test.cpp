@@ -10,7 +10,7 @@
 #include "runtime/typed_input.h"
 #include "solve_answers.h"
 
-namespace {
+namespace second_order_specs_identification_test {
 
 using namespace ob::capability_tests;
 using ob::rt::TypedInput;
@@ -175,4 +175,4 @@ TEST(SecondOrderSpecsAndIdentification, BodiesCheckWhatTheEngineWouldHaveTyped) 
   for (const RefusedDirectly& c : cases) expect_refused_directly(c);
 }
 
-}  // namespace
+}  // namespace second_order_specs_identification_test

@@ -11,7 +11,7 @@
 #include "solve_answers.h"
 #include "thread_cpu_clock.h"
 
-namespace {
+namespace second_order_time_response_test {
 
 using namespace ob::capability_tests;
 using ob::rt::TypedInput;
@@ -233,4 +233,4 @@ TEST(SecondOrderTimeResponse, BodiesRefuseBoolsAsNumbers) {
   for (const RefusedDirectly& c : cases) expect_refused_directly(c);
 }
 
-}  // namespace
+}  // namespace second_order_time_response_test

@@ -10,7 +10,7 @@
 #include "runtime/typed_input.h"
 #include "solve_answers.h"
 
-namespace {
+namespace stability_frequency_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -503,4 +503,4 @@ TEST(StabilityFrequencyAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
   for (const RefusedDirectly& c : cases) expect_refused_directly(c);
 }
 
-}  // namespace
+}  // namespace stability_frequency_test

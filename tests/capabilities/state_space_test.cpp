@@ -9,7 +9,7 @@
 #include "runtime/typed_input.h"
 #include "solve_answers.h"
 
-namespace {
+namespace state_space_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -280,4 +280,4 @@ TEST(StateSpaceAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
   for (const RefusedDirectly& c : cases) expect_refused_directly(c);
 }
 
-}  // namespace
+}  // namespace state_space_test

@@ -8,7 +8,7 @@
 #include "runtime/typed_input.h"
 #include "solve_answers.h"
 
-namespace {
+namespace tuning_discretization_evaluation_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -280,4 +280,4 @@ TEST(CapabilityAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
   for (const RefusedDirectly& c : cases) expect_refused_directly(c);
 }
 
-}  // namespace
+}  // namespace tuning_discretization_evaluation_test

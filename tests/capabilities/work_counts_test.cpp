@@ -13,7 +13,7 @@
 #include "runtime/work_meter.h"
 #include "solve_answers.h"
 
-namespace {
+namespace work_counts_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
@@ -92,4 +92,4 @@ TEST(WorkCounts, DocumentedInputsTakeTheirCountedSteps) {
   }
 }
 
-}  // namespace
+}  // namespace work_counts_test

@@ -10,7 +10,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace angles_test {
 
 using namespace test_values;
 
@@ -139,5 +139,5 @@ TEST(KeyFunctions, ComplexPartsAndRealImagKeys) {
             "Type(\"a key function takes one argument\")");
 }
 
-}  // namespace
+}  // namespace angles_test
 }  // namespace ob::control

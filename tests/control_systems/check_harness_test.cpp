@@ -12,7 +12,7 @@
 #include "test_values.h"
 
 namespace ob::control {
-namespace {
+namespace check_harness_test {
 
 using namespace test_values;
 
@@ -217,5 +217,5 @@ TEST_F(CheckHarness, DebugLinesOnlyWithObDebug) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "check failed: residual inf\n");
 }
 
-}  // namespace
+}  // namespace check_harness_test
 }  // namespace ob::control

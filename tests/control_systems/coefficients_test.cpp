@@ -11,7 +11,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace coefficients_test {
 
 using namespace test_values;
 
@@ -175,5 +175,5 @@ TEST(CoefficientRoutines, CountOnTheWorkMeter) {
   meter.interrupted = false;
 }
 
-}  // namespace
+}  // namespace coefficients_test
 }  // namespace ob::control

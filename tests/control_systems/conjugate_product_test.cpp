@@ -9,7 +9,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace conjugate_product_test {
 
 using namespace test_values;
 
@@ -39,5 +39,5 @@ TEST(ImConjProduct, ImaginaryPartOfTheProductAsAPolynomialInW) {
   for (const Case& c : cases) EXPECT_EQ(shown(im_conj_product(c.a, c.b)), c.expected) << rt::value_repr(c.a);
 }
 
-}  // namespace
+}  // namespace conjugate_product_test
 }  // namespace ob::control

@@ -29,7 +29,7 @@
 #include "runtime/text_forms.h"
 
 namespace ob::control {
-namespace {
+namespace control_golden_test {
 
 using namespace testing;
 
@@ -218,5 +218,5 @@ TEST(ControlGolden, AckermannGainInExactFractions) {
   }
 }
 
-}  // namespace
+}  // namespace control_golden_test
 }  // namespace ob::control

@@ -13,7 +13,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace crossings_test {
 
 using namespace test_values;
 
@@ -219,5 +219,5 @@ TEST(PhaseCrossings, WhereTheLoopIsRealAndNegative) {
   }
 }
 
-}  // namespace
+}  // namespace crossings_test
 }  // namespace ob::control

@@ -32,7 +32,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace fast_path_equivalence_test {
 
 using namespace test_values;
 
@@ -1133,5 +1133,5 @@ TEST(FastPathEquivalence, RiccatiSolvesStepOnDoubles) {
   }
 }
 
-}  // namespace
+}  // namespace fast_path_equivalence_test
 }  // namespace ob::control

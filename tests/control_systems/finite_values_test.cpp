@@ -12,7 +12,7 @@
 #include "test_values.h"
 
 namespace ob::control {
-namespace {
+namespace finite_values_test {
 
 using namespace test_values;
 
@@ -57,5 +57,5 @@ TEST(FiniteValues, ProcedureResultRefusedWhereverTheOverflowSits) {
   EXPECT_TRUE(refuse_out_of_range(outputs(T({f(1), frac(1, 3)}))).ok());
 }
 
-}  // namespace
+}  // namespace finite_values_test
 }  // namespace ob::control

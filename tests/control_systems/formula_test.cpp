@@ -14,7 +14,7 @@
 #include "test_values.h"
 
 namespace ob::control {
-namespace {
+namespace formula_test {
 
 using namespace formula;
 using rt::PyResult;
@@ -265,5 +265,5 @@ TEST(Formula, RefusesWhatWouldReadDifferentlyFromPython) {
   SUCCEED();
 }
 
-}  // namespace
+}  // namespace formula_test
 }  // namespace ob::control

@@ -10,7 +10,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace input_checks_test {
 
 using namespace test_values;
 
@@ -164,5 +164,5 @@ TEST(ReadStateSpace, ReadsTheGivenInputsAndLeavesTheOthersNone) {
             refused("A must be square"));
 }
 
-}  // namespace
+}  // namespace input_checks_test
 }  // namespace ob::control

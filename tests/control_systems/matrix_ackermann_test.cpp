@@ -6,7 +6,7 @@
 #include "matrix_test_support.h"
 
 namespace ob::control {
-namespace {
+namespace matrix_ackermann_test {
 
 using namespace testing;
 
@@ -73,5 +73,5 @@ TEST(ClosedLoopMatrix, ProductFirstThenDifference) {
             "[[0.0, 1.0], [-0.5, -2.0]]");
 }
 
-}  // namespace
+}  // namespace matrix_ackermann_test
 }  // namespace ob::control

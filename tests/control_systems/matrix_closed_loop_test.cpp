@@ -7,7 +7,7 @@
 #include "matrix_test_support.h"
 
 namespace ob::control {
-namespace {
+namespace matrix_closed_loop_test {
 
 using namespace testing;
 
@@ -49,5 +49,5 @@ TEST(IsHurwitzMatrix, EveryEigenvalueStrictlyInTheLeftHalfPlane) {
   for (const Case& c : cases) EXPECT_EQ(shown(is_hurwitz_matrix(lit(c.A))), c.expected) << c.A;
 }
 
-}  // namespace
+}  // namespace matrix_closed_loop_test
 }  // namespace ob::control

@@ -7,7 +7,7 @@
 #include "runtime/work_meter.h"
 
 namespace ob::control {
-namespace {
+namespace matrix_exact_elimination_test {
 
 using namespace testing;
 
@@ -81,5 +81,5 @@ TEST(ExactElimination, LeavesTheArgumentUnchanged) {
   EXPECT_EQ(shown(m), before);
 }
 
-}  // namespace
+}  // namespace matrix_exact_elimination_test
 }  // namespace ob::control

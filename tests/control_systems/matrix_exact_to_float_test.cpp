@@ -14,7 +14,7 @@
 #include "matrix_test_support.h"
 
 namespace ob::control {
-namespace {
+namespace matrix_exact_to_float_test {
 
 using namespace testing;
 
@@ -42,5 +42,5 @@ TEST(ExactToFloat, FractionsRoundToNearestNotTowardZero) {
   EXPECT_EQ(shown(matrix_exp(lit("[[Q(1/10)]]"))), shown(matrix_exp(lit("[[0.1]]"))));
 }
 
-}  // namespace
+}  // namespace matrix_exact_to_float_test
 }  // namespace ob::control

@@ -12,7 +12,7 @@
 #include "runtime/work_meter.h"
 
 namespace ob::control {
-namespace {
+namespace matrix_exponential_test {
 
 using namespace testing;
 
@@ -142,5 +142,5 @@ TEST(C2dZohCore, HoldEquivalentOfTheCanonicalRealisation) {
             "([0.0, 0.3934693402873666], [1.0, -0.6065306597126333])");
 }
 
-}  // namespace
+}  // namespace matrix_exponential_test
 }  // namespace ob::control

@@ -6,7 +6,7 @@
 #include "matrix_test_support.h"
 
 namespace ob::control {
-namespace {
+namespace matrix_linear_solve_test {
 
 using namespace testing;
 
@@ -87,5 +87,5 @@ TEST(MatrixSolve, LeavesItsArgumentsUnchanged) {
   EXPECT_EQ(shown(b), "[[Fraction(2, 1)], [Fraction(3, 1)]]");
 }
 
-}  // namespace
+}  // namespace matrix_linear_solve_test
 }  // namespace ob::control

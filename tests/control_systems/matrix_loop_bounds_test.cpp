@@ -25,7 +25,7 @@
 #include "runtime/work_meter.h"
 
 namespace ob::control {
-namespace {
+namespace matrix_loop_bounds_test {
 
 using namespace testing;
 
@@ -102,5 +102,5 @@ TEST(MatrixLoopBounds, EveryRoutineStopsAtTheWorkLimit) {
   }
 }
 
-}  // namespace
+}  // namespace matrix_loop_bounds_test
 }  // namespace ob::control

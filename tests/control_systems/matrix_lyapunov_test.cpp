@@ -7,7 +7,7 @@
 #include "matrix_test_support.h"
 
 namespace ob::control {
-namespace {
+namespace matrix_lyapunov_test {
 
 using namespace testing;
 
@@ -88,5 +88,5 @@ TEST(SolveLyapunov, ExactSolutionOfOrderEightSatisfiesTheEquation) {
   EXPECT_EQ(shown(PT), shown(P));
 }
 
-}  // namespace
+}  // namespace matrix_lyapunov_test
 }  // namespace ob::control

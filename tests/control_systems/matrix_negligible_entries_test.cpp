@@ -6,7 +6,7 @@
 #include "matrix_test_support.h"
 
 namespace ob::control {
-namespace {
+namespace matrix_negligible_entries_test {
 
 using namespace testing;
 
@@ -55,5 +55,5 @@ TEST(TidyMatrix, CleansThenRoundsToTwelveDigits) {
   EXPECT_EQ(shown(tidy_matrix(lit("[0.123456789012345, -1e-13, 2]"))), "[0.123456789012, 0.0, 2]");
 }
 
-}  // namespace
+}  // namespace matrix_negligible_entries_test
 }  // namespace ob::control

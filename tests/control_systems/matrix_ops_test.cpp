@@ -9,7 +9,7 @@
 #include "runtime/work_meter.h"
 
 namespace ob::control {
-namespace {
+namespace matrix_ops_test {
 
 using namespace testing;
 
@@ -178,5 +178,5 @@ TEST(MatMul, CountsOneWorkStepPerRuntimeOperation) {
   EXPECT_EQ(rt::work_meter().steps - before, 4u * 5u);
 }
 
-}  // namespace
+}  // namespace matrix_ops_test
 }  // namespace ob::control

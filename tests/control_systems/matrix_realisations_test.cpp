@@ -7,7 +7,7 @@
 #include "named_results.h"
 
 namespace ob::control {
-namespace {
+namespace matrix_realisations_test {
 
 using namespace testing;
 
@@ -108,5 +108,5 @@ TEST(SsToTf, InvertsTfToSs) {
   }
 }
 
-}  // namespace
+}  // namespace matrix_realisations_test
 }  // namespace ob::control

@@ -9,7 +9,7 @@
 #include "named_results.h"
 
 namespace ob::control {
-namespace {
+namespace matrix_riccati_test {
 
 using namespace testing;
 
@@ -230,5 +230,5 @@ TEST(CheckLqrWeights, RefusesInOrderAndReturnsFloats) {
         << c.A << ", " << c.B << ", " << c.Q << ", " << c.R;
 }
 
-}  // namespace
+}  // namespace matrix_riccati_test
 }  // namespace ob::control

@@ -8,7 +8,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace overshoot_damping_test {
 
 using namespace test_values;
 
@@ -37,5 +37,5 @@ TEST(DampingFromOvershoot, RecoversTheDampingRatioOfAComputedOvershoot) {
   }
 }
 
-}  // namespace
+}  // namespace overshoot_damping_test
 }  // namespace ob::control

@@ -8,7 +8,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace pid_table_test {
 
 using namespace test_values;
 
@@ -50,5 +50,5 @@ TEST(PidGainsDict, RuntimeErrorsPassThrough) {
   EXPECT_EQ(shown(pid_gains_dict(f(1.0), s("1"), f(0.0))), "Type(\"'<' not supported\")");
 }
 
-}  // namespace
+}  // namespace pid_table_test
 }  // namespace ob::control

@@ -12,7 +12,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace ratio_peak_test {
 
 using namespace test_values;
 
@@ -90,5 +90,5 @@ TEST(PeakOfRatio, RuntimeErrorsPassThrough) {
   EXPECT_EQ(shown(peak_of_ratio(floats({1.0}), floats({1.0, 0.0}))), "ZeroDivision");
 }
 
-}  // namespace
+}  // namespace ratio_peak_test
 }  // namespace ob::control

@@ -18,7 +18,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace repeated_sweeps_test {
 
 using namespace test_values;
 
@@ -151,5 +151,5 @@ TEST_F(SkippedSweeps, ChangeNothingOnPoisonedIterations) {
   }
 }
 
-}  // namespace
+}  // namespace repeated_sweeps_test
 }  // namespace ob::control

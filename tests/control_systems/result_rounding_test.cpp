@@ -18,7 +18,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace result_rounding_test {
 
 using namespace test_values;
 
@@ -131,5 +131,5 @@ TEST(ConstPi, OneSlotPerThread) {
   EXPECT_EQ(other, "3.141592653589793");
 }
 
-}  // namespace
+}  // namespace result_rounding_test
 }  // namespace ob::control

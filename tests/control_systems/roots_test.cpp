@@ -16,7 +16,7 @@
 #include "thread_cpu_clock.h"
 
 namespace ob::control {
-namespace {
+namespace roots_test {
 
 using namespace test_values;
 
@@ -273,5 +273,5 @@ TEST(Roots, PassesTheRootFindersErrorOn) {
   EXPECT_EQ(shown(roots(L({i(1), s("x")}))), "Value(\"could not convert string to float: 'x'\")");
 }
 
-}  // namespace
+}  // namespace roots_test
 }  // namespace ob::control

@@ -9,7 +9,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace routh_test {
 
 using namespace test_values;
 
@@ -72,5 +72,5 @@ TEST(RouthStable, LeavesItsArgument) {
   EXPECT_EQ(rt::value_repr(p), "[-1, -2, -3]");
 }
 
-}  // namespace
+}  // namespace routh_test
 }  // namespace ob::control

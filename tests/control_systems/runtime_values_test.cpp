@@ -5,7 +5,7 @@
 #include "matrix_test_support.h"
 
 namespace ob::control {
-namespace {
+namespace runtime_values_test {
 
 using namespace testing;
 
@@ -24,5 +24,5 @@ TEST(IsZero, EveryZeroOfEveryKindAndNothingElse) {
   for (const Case& c : cases) EXPECT_EQ(is_zero(lit(c.x)), c.zero) << c.x;
 }
 
-}  // namespace
+}  // namespace runtime_values_test
 }  // namespace ob::control

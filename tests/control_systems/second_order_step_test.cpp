@@ -9,7 +9,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace second_order_step_test {
 
 using namespace test_values;
 
@@ -61,5 +61,5 @@ TEST(StepCrossingFunctions, LevelAndBandValues) {
             "Type(\"a time function takes one argument\")");
 }
 
-}  // namespace
+}  // namespace second_order_step_test
 }  // namespace ob::control

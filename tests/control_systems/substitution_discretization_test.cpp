@@ -8,7 +8,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace substitution_discretization_test {
 
 using namespace test_values;
 
@@ -126,5 +126,5 @@ TEST(ReadDiscretizationInputs, ProperTransferFunctionAndPositivePeriod) {
             refused("the numerator must not be zero"));
 }
 
-}  // namespace
+}  // namespace substitution_discretization_test
 }  // namespace ob::control

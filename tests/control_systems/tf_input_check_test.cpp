@@ -9,7 +9,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace tf_input_check_test {
 
 using namespace test_values;
 
@@ -77,5 +77,5 @@ TEST(CheckTransferFunction, ReturnsNewListsAndLeavesTheInputs) {
   EXPECT_EQ(rt::value_repr(den), "[1, 2]");
 }
 
-}  // namespace
+}  // namespace tf_input_check_test
 }  // namespace ob::control

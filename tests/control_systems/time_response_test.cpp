@@ -12,7 +12,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace {
+namespace time_response_test {
 
 using namespace test_values;
 
@@ -112,5 +112,5 @@ TEST(FindTimeCrossing, Failures) {
   EXPECT_EQ(shown(find_time_crossing(failing, f(0.0), f(1.0))), "Overflow");
 }
 
-}  // namespace
+}  // namespace time_response_test
 }  // namespace ob::control

@@ -9,7 +9,7 @@
 #include "runtime/work_meter.h"
 
 namespace ob::core {
-namespace {
+namespace solve_json_test {
 
 const Pack& built_in_pack() {
   static const Pack pack = load_pack().value();
@@ -122,5 +122,5 @@ TEST(FigureRequestKey, CopiesKeyInputsAndTargetWithNullForAbsent) {
             R"(["k",[1.50],"x"])");
 }
 
-}  // namespace
+}  // namespace solve_json_test
 }  // namespace ob::core

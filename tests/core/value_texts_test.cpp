@@ -8,7 +8,7 @@
 #include "json/reader.h"
 
 namespace ob::core {
-namespace {
+namespace value_texts_test {
 
 json::Value parse(std::string_view text) {
   return json::read(text).value();
@@ -105,5 +105,5 @@ TEST(ValueTexts, WriteRawValuesAsPythonWould) {
   EXPECT_EQ(input_list_text({InputValue::text("A"), InputValue::integer(4)}), "['A', 4]");
 }
 
-}  // namespace
+}  // namespace value_texts_test
 }  // namespace ob::core

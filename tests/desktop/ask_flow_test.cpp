@@ -10,7 +10,7 @@
 
 #include "json/reader.h"
 
-namespace {
+namespace ask_flow_test {
 
 using namespace ob;
 using namespace ob::desktop;
@@ -196,4 +196,4 @@ TEST(AskFlow, AnsweredNeedsAnAnswerAndNoAmbiguity) {
   }
 }
 
-}  // namespace
+}  // namespace ask_flow_test

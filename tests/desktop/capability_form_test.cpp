@@ -9,7 +9,7 @@
 
 #include "core/pack.h"
 
-namespace {
+namespace capability_form_test {
 
 using namespace ob::desktop;
 using ob::core::InputSpec;
@@ -144,4 +144,4 @@ TEST(BuiltInCapabilityForm, EveryIndexedCapabilityHasOne) {
   EXPECT_FALSE(capability_form("ctrl_nothing").has_value());
 }
 
-}  // namespace
+}  // namespace capability_form_test

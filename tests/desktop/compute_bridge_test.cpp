@@ -11,7 +11,7 @@
 #include "core/answer_cache.h"
 #include "json/writer.h"
 
-namespace {
+namespace compute_bridge_test {
 
 using namespace ob::desktop;
 
@@ -187,4 +187,4 @@ TEST(ComputeBridge, SolvesThroughTheEngineAndTimesTheCall) {
   EXPECT_FALSE(ob::core::answer_cache().has_value());  // only a solved answer stays cached
 }
 
-}  // namespace
+}  // namespace compute_bridge_test

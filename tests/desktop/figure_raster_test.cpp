@@ -22,7 +22,7 @@
 #include "figures/sampling/figure_clock.h"
 #include "raster/svg_raster.h"
 
-namespace {
+namespace figure_raster_test {
 
 using namespace ob::desktop;
 using ob::figures::TextFace;
@@ -231,4 +231,4 @@ TEST(FigureRaster, InkStaysInsideTheMeasuredWidth) {
   }
 }
 
-}  // namespace
+}  // namespace figure_raster_test

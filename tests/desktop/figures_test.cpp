@@ -27,7 +27,7 @@
 #include "synthetic_pack.h"
 #include "window_fixtures.h"
 
-namespace {
+namespace figures_test {
 
 using namespace window_test;
 using figure_test::figure_document;
@@ -221,4 +221,4 @@ TEST(FiguresSection, ShowsEachTexturedFigureOnThePage) {
   EXPECT_EQ(drawn.count(7003), 0u) << "no third texture: the second figure had no picture";
 }
 
-}  // namespace
+}  // namespace figures_test

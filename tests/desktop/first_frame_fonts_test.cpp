@@ -12,7 +12,7 @@
 #include "platform/command_line.h"
 #include "window_fixtures.h"
 
-namespace {
+namespace first_frame_fonts_test {
 
 using namespace window_test;
 
@@ -117,4 +117,4 @@ TEST(FirstFrameFonts, OnlyAStartWithoutAPageToOpenOrAQuestionIsAtHome) {
   }
 }
 
-}  // namespace
+}  // namespace first_frame_fonts_test

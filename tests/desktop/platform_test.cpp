@@ -18,7 +18,7 @@
 #include "platform/threads.h"
 #include "text/utf8.h"
 
-namespace {
+namespace platform_test {
 
 using namespace ob::desktop;
 
@@ -136,4 +136,4 @@ TEST(MalformedText, EachBrokenSequenceIsOneReplacementAndTheNextCharacterStays) 
   EXPECT_EQ(length, 1u);
 }
 
-}  // namespace
+}  // namespace platform_test

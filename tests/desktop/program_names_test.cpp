@@ -6,7 +6,7 @@
 
 #include "app/console_texts.h"
 
-namespace {
+namespace program_names_test {
 
 using namespace ob::desktop;
 
@@ -27,4 +27,4 @@ TEST(ConsoleTexts, AreTheProgramsOwn) {
   EXPECT_EQ(window_failure_line("no display"), "OMBRIX could not open its window: no display\n");
 }
 
-}  // namespace
+}  // namespace program_names_test

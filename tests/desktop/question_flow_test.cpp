@@ -14,7 +14,7 @@
 #include "app/result_intake.h"
 #include "window_fixtures.h"
 
-namespace {
+namespace question_flow_test {
 
 using namespace window_test;
 
@@ -263,4 +263,4 @@ TEST(QuestionNotices, CardsDrawOnEveryKindOfPage) {
   EXPECT_EQ(app->capability_page()->key, "ctrl_percent_overshoot");
 }
 
-}  // namespace
+}  // namespace question_flow_test

@@ -13,7 +13,7 @@
 #include "framework/model_record.h"
 #include "search/search_entry.h"
 
-namespace {
+namespace search_hits_test {
 
 using namespace ob::desktop;
 
@@ -126,4 +126,4 @@ TEST(SearchHits, EqualScoresComeInKeyOrder) {
   EXPECT_EQ(hits[2].key, "ctrl_b");
 }
 
-}  // namespace
+}  // namespace search_hits_test

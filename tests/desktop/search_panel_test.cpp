@@ -12,7 +12,7 @@
 #include "bridge/search_hits.h"
 #include "window_fixtures.h"
 
-namespace {
+namespace search_panel_test {
 
 using namespace window_test;
 
@@ -139,4 +139,4 @@ TEST(SearchHighlight, ShowsAsTheScaledAccentOverThePanelInBothThemes) {
   EXPECT_EQ(straight_alpha(IM_COL32(0, 0, 0, 0)), IM_COL32(0, 0, 0, 0));
 }
 
-}  // namespace
+}  // namespace search_panel_test

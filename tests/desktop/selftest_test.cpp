@@ -20,7 +20,7 @@
 #include "selftest/selftest_report.h"
 #include "selftest/selftest_run.h"
 
-namespace {
+namespace selftest_test {
 
 using namespace ob::desktop;
 
@@ -413,4 +413,4 @@ TEST(FormulaCheck, WithoutATypesetterFormulasAreCountedButNotTypeset) {
   EXPECT_TRUE(counts.failures.empty());
 }
 
-}  // namespace
+}  // namespace selftest_test

@@ -16,7 +16,7 @@
 #include "figure_document.h"
 #include "raster/figure_fonts.h"
 
-namespace {
+namespace svg_raster_test {
 
 using namespace ob::desktop;
 using figure_test::figure_document;
@@ -238,4 +238,4 @@ TEST(Rasterize, ThreadsRasteriseAtOnceWithTheSameResult) {
   }
 }
 
-}  // namespace
+}  // namespace svg_raster_test

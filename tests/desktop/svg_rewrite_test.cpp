@@ -12,7 +12,7 @@
 #include "raster/svg_numbers.h"
 #include "raster/svg_path_clip.h"
 
-namespace {
+namespace svg_rewrite_test {
 
 using namespace ob::desktop;
 
@@ -120,4 +120,4 @@ TEST(DarkColours, SwapsTheThreeGreysEverywhereAndNothingElse) {
             ".obp-c{stroke:#e0306f}.x{fill:#85828F}");
 }
 
-}  // namespace
+}  // namespace svg_rewrite_test

@@ -14,7 +14,7 @@
 #include "typeset/layout.h"
 #include "typeset/math_tree.h"
 
-namespace {
+namespace typeset_fonts_test {
 
 using namespace ob::typeset;
 
@@ -121,4 +121,4 @@ TEST_F(RealFonts, AnOverWideLineShrinksToItsFloorAndAConditionToItsOwn) {
   EXPECT_LT(full.width, whole.width);  // conditions are set smaller than the main formula
 }
 
-}  // namespace
+}  // namespace typeset_fonts_test

@@ -5,7 +5,7 @@
 
 #include "typeset_fixtures.h"
 
-namespace {
+namespace typeset_layout_test {
 
 using namespace typeset_test;
 
@@ -364,4 +364,4 @@ TEST(Matrices, CentreTheBlockOnTheAxisBetweenDrawnBrackets) {
   EXPECT_NEAR(items_of<TextItem>(left)[1].top_left.x, 30.0f + 20.0f, kTolerance);
 }
 
-}  // namespace
+}  // namespace typeset_layout_test

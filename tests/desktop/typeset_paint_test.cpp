@@ -9,7 +9,7 @@
 #include "typeset/paint_formula.h"
 #include "typeset_fixtures.h"
 
-namespace {
+namespace typeset_paint_test {
 
 using namespace typeset_test;
 
@@ -125,4 +125,4 @@ TEST(FormulaLines, OnlyWideSpacesBreakALine) {
   EXPECT_NEAR(floored[1].width, 10.5f, 1e-3f);
 }
 
-}  // namespace
+}  // namespace typeset_paint_test

@@ -6,7 +6,7 @@
 #include "typeset/math_tree.h"
 #include "typeset_fixtures.h"
 
-namespace {
+namespace typeset_tree_test {
 
 using namespace typeset_test;
 
@@ -72,4 +72,4 @@ TEST(MathLayout, MalformedNodesGiveFiniteBoxesWithoutFailing) {
   EXPECT_EQ(lay_out("5", 21.0f).width, 0.0f);
 }
 
-}  // namespace
+}  // namespace typeset_tree_test

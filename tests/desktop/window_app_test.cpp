@@ -14,7 +14,7 @@
 #include "bridge/compute_bridge.h"
 #include "window_fixtures.h"
 
-namespace {
+namespace window_app_test {
 
 using namespace window_test;
 
@@ -349,4 +349,4 @@ TEST_F(WindowFrames, FramesDrawEveryPageWithAndWithoutAResult) {
   EXPECT_TRUE(app->about_open);
 }
 
-}  // namespace
+}  // namespace window_app_test

@@ -23,7 +23,7 @@
 #include "embedded/font_sans_ttf.h"
 #include "window_fixtures.h"
 
-namespace {
+namespace window_texts_test {
 
 using namespace window_test;
 
@@ -282,4 +282,4 @@ TEST(PlainText, NoTitleOrPurposeOfTheModelShowsScriptBraces) {
   }
 }
 
-}  // namespace
+}  // namespace window_texts_test

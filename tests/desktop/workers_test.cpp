@@ -12,7 +12,7 @@
 #include "embedded/model_document_json.h"
 #include "window_fixtures.h"
 
-namespace {
+namespace workers_test {
 
 using namespace window_test;
 
@@ -169,4 +169,4 @@ TEST(ResultChannel, ManySendersOneReceiverInOrderOfArrival) {
   EXPECT_EQ(count, 400);
 }
 
-}  // namespace
+}  // namespace workers_test

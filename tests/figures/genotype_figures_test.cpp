@@ -13,7 +13,7 @@
 #include "xml_check.h"
 
 namespace ob::figures {
-namespace {
+namespace genotype_figures_test {
 
 std::uint64_t frozen_clock() {
   return 5'000'000;
@@ -212,5 +212,5 @@ TEST_F(GenotypeFigures, RefusedCrossesLeaveGapsAndTooFewValuesNoFigure) {
   EXPECT_EQ(grid(), nullptr);
 }
 
-}  // namespace
+}  // namespace genotype_figures_test
 }  // namespace ob::figures

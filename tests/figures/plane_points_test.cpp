@@ -10,7 +10,7 @@
 #include "xml_check.h"
 
 namespace ob::figures {
-namespace {
+namespace plane_points_test {
 
 using core::InputValue;
 
@@ -260,5 +260,5 @@ TEST(ObjectValues, NumericMembersOfAnObjectAnswer) {
   EXPECT_TRUE(fig_draw_object_values(plane_context({}, {{"many", "", "", object(members)}}), 1));
 }
 
-}  // namespace
+}  // namespace plane_points_test
 }  // namespace ob::figures

@@ -12,7 +12,7 @@
 #include "xml_check.h"
 
 namespace ob::figures {
-namespace {
+namespace prefix_figures_test {
 
 std::uint64_t frozen_clock() {
   return 5'000'000;
@@ -220,5 +220,5 @@ TEST_F(PrefixFigures, GridGates) {
   }
 }
 
-}  // namespace
+}  // namespace prefix_figures_test
 }  // namespace ob::figures

@@ -9,7 +9,7 @@
 #include "runtime/work_meter.h"
 
 namespace ob::figures {
-namespace {
+namespace sampling_budget_test {
 
 std::uint64_t g_now = 1'000'000;
 std::uint64_t frozen_clock() {
@@ -147,5 +147,5 @@ TEST_F(SamplingBudget, InputsWithText) {
   EXPECT_EQ(inputs[0].second.as_int(), 1);
 }
 
-}  // namespace
+}  // namespace sampling_budget_test
 }  // namespace ob::figures

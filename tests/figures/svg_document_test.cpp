@@ -81,7 +81,7 @@ TEST(FigureDocument, FramesAtMostFourWithIdsSlugsAndCaptions) {
   EXPECT_NE(
       figures[1].svg.find("<clipPath id=\"obr-ctrl-lqr-2-k\"/><g clip-path=\"url(#obr-ctrl-lqr-2-k)\"/>"),
       std::string::npos);
-  for (const FigureRecord& figure : figures) EXPECT_EQ(test::xml_fault(figure.svg), "") << figure.svg;
+  for (const FigureRecord& figure : figures) EXPECT_EQ(ob::test::xml_fault(figure.svg), "") << figure.svg;
 }
 
 }  // namespace

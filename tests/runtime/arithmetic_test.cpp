@@ -7,7 +7,7 @@
 #include "arithmetic_test_support.h"
 
 namespace ob::rt {
-namespace {
+namespace arithmetic_test {
 
 using namespace testing;
 using namespace test_values;
@@ -226,5 +226,5 @@ TEST(Operators, LeaveTheirOperandsUnchanged) {
   EXPECT_TRUE(same_value(fraction, frac(1, 3)));
 }
 
-}  // namespace
+}  // namespace arithmetic_test
 }  // namespace ob::rt

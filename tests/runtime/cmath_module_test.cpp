@@ -8,7 +8,7 @@
 #include "test_values.h"
 
 namespace ob::rt {
-namespace {
+namespace cmath_module_test {
 
 using namespace test_values;
 
@@ -144,5 +144,5 @@ TEST(CmathCall, NamesAndArguments) {
   });
 }
 
-}  // namespace
+}  // namespace cmath_module_test
 }  // namespace ob::rt

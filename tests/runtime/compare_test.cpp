@@ -9,7 +9,7 @@
 #include "test_values.h"
 
 namespace ob::rt {
-namespace {
+namespace compare_test {
 
 using namespace test_values;
 
@@ -243,5 +243,5 @@ TEST(ValueCmpOrder, MixedNumbers) {
   EXPECT_EQ(value_cmp_order(s("a"), f(1.0)).error(), kNotSupported);
 }
 
-}  // namespace
+}  // namespace compare_test
 }  // namespace ob::rt

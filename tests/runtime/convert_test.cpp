@@ -9,7 +9,7 @@
 #include "test_values.h"
 
 namespace ob::rt {
-namespace {
+namespace convert_test {
 
 using namespace test_values;
 
@@ -277,5 +277,5 @@ TEST(ValueToOutput, ContainerHoldingItselfBecomesNull) {
   dict.as_dict().clear();
 }
 
-}  // namespace
+}  // namespace convert_test
 }  // namespace ob::rt

@@ -14,7 +14,7 @@
 #include "runtime/power.h"
 
 namespace ob::rt {
-namespace {
+namespace cpython_differences_test {
 
 PyValue i(std::int64_t n) {
   return PyValue::from_int(n);
@@ -78,5 +78,5 @@ TEST(HugeWorkBounds, NestedExactPowersStopAtTheResultBound) {
   }
 }
 
-}  // namespace
+}  // namespace cpython_differences_test
 }  // namespace ob::rt

@@ -7,7 +7,7 @@
 #include <limits>
 
 namespace ob::rt {
-namespace {
+namespace float_literal_test {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -113,5 +113,5 @@ TEST(ParseFloatLiteral, RefusesOtherTexts) {
   EXPECT_FALSE(base::parse_float_literal(std::string_view("1\0", 2)).has_value());
 }
 
-}  // namespace
+}  // namespace float_literal_test
 }  // namespace ob::rt

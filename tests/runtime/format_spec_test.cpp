@@ -11,7 +11,7 @@
 #include "test_values.h"
 
 namespace ob::rt {
-namespace {
+namespace format_spec_test {
 
 using namespace test_values;
 
@@ -329,5 +329,5 @@ TEST(FormatHelpers, PadAndAlignSplitsTheFillForCentring) {
   EXPECT_EQ(pad_and_align(spec, "-", "0x", "ff", '<'), "-0xff");
 }
 
-}  // namespace
+}  // namespace format_spec_test
 }  // namespace ob::rt

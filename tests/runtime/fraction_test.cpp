@@ -7,7 +7,7 @@
 #include "arithmetic_test_support.h"
 
 namespace ob::rt {
-namespace {
+namespace fraction_test {
 
 using namespace testing;
 using namespace test_values;
@@ -147,5 +147,5 @@ TEST(BuiltinFraction, MakesANewValue) {
   EXPECT_NE(copy.value().payload(), original.payload());
 }
 
-}  // namespace
+}  // namespace fraction_test
 }  // namespace ob::rt

@@ -67,16 +67,16 @@ const golden::Functions& functions() {
   return table;
 }
 
-class RuntimeGolden : public testing::TestWithParam<const char*> {};
+class RuntimeGolden : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RuntimeGolden, MatchesCPython) {
   golden::expect_file_matches(GetParam(), functions());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RuntimeGolden,
-                         testing::Values("float_text.txt", "int_text.txt", "repr.txt", "arithmetic.txt",
-                                         "power.txt"),
-                         [](const testing::TestParamInfo<const char*>& info) {
+                         ::testing::Values("float_text.txt", "int_text.txt", "repr.txt", "arithmetic.txt",
+                                           "power.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
                            return golden::test_name(info.param);
                          });
 

@@ -12,7 +12,7 @@
 #include "test_values.h"
 
 namespace ob::rt {
-namespace {
+namespace items_test {
 
 using namespace test_values;
 
@@ -263,5 +263,5 @@ TEST(ItemsDistinctValues, KeepsFirstAppearances) {
   EXPECT_TRUE(distinct[0].is(Kind::Int));
 }
 
-}  // namespace
+}  // namespace items_test
 }  // namespace ob::rt

@@ -11,7 +11,7 @@
 #include "test_values.h"
 
 namespace ob::rt {
-namespace {
+namespace iteration_builtins_test {
 
 using namespace test_values;
 
@@ -207,5 +207,5 @@ TEST(IterationListSort, KeyThatChangesTheListCannotDisturbTheSort) {
   EXPECT_EQ(value_repr(list), "[1, 2, 3]");  // the sorted private copy replaces the contents
 }
 
-}  // namespace
+}  // namespace iteration_builtins_test
 }  // namespace ob::rt

@@ -17,7 +17,7 @@
 #include "runtime/value.h"
 
 namespace ob::rt {
-namespace {
+namespace library_golden_test {
 
 using golden::Operands;
 using golden::Outcome;
@@ -62,17 +62,18 @@ const golden::Functions& functions() {
   return table;
 }
 
-class LibraryGolden : public testing::TestWithParam<const char*> {};
+class LibraryGolden : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LibraryGolden, MatchesCPython) {
   golden::expect_file_matches(GetParam(), functions());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LibraryGolden,
-                         testing::Values("format.txt", "str_methods.txt", "math.txt", "cmath.txt", "sum.txt"),
-                         [](const testing::TestParamInfo<const char*>& info) {
+                         ::testing::Values("format.txt", "str_methods.txt", "math.txt", "cmath.txt",
+                                           "sum.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
                            return golden::test_name(info.param);
                          });
 
-}  // namespace
+}  // namespace library_golden_test
 }  // namespace ob::rt

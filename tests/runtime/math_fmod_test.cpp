@@ -9,7 +9,7 @@
 #include "test_values.h"
 
 namespace ob::rt {
-namespace {
+namespace math_fmod_test {
 
 using namespace test_values;
 
@@ -59,5 +59,5 @@ TEST(MathFmod, RemainderWithTheSignOfTheDividend) {
   }
 }
 
-}  // namespace
+}  // namespace math_fmod_test
 }  // namespace ob::rt

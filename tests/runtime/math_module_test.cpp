@@ -8,7 +8,7 @@
 #include "test_values.h"
 
 namespace ob::rt {
-namespace {
+namespace math_module_test {
 
 using namespace test_values;
 
@@ -220,5 +220,5 @@ TEST(MathTwoArguments, Atan2TakesYFirst) {
   EXPECT_EQ(result_text(math_atan2(make_str("y"), PyValue::none())), "Type(\"a number is required\")");
 }
 
-}  // namespace
+}  // namespace math_module_test
 }  // namespace ob::rt

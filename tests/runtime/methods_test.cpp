@@ -11,7 +11,7 @@
 #include "test_values.h"
 
 namespace ob::rt {
-namespace {
+namespace methods_test {
 
 using namespace test_values;
 
@@ -404,5 +404,5 @@ TEST(MethodDispatch, StrReceiversGoToTheStrMethods) {
 }
 
 // Expressions and polynomials have their methods in a later layer.
-}  // namespace
+}  // namespace methods_test
 }  // namespace ob::rt

@@ -20,7 +20,7 @@
 #include "test_values.h"
 
 namespace ob::rt {
-namespace {
+namespace mpf_test {
 
 using namespace ob::rt::testing;
 using namespace ob::test_values;
@@ -237,5 +237,5 @@ TEST(Mpf, Comparisons) {
   EXPECT_FALSE(value_lt(f(1.0 / 3), third).value() && value_lt(third, f(1.0 / 3)).value());
 }
 
-}  // namespace
+}  // namespace mpf_test
 }  // namespace ob::rt

@@ -12,7 +12,7 @@
 #include "test_values.h"
 
 namespace ob::rt {
-namespace {
+namespace number_builtins_test {
 
 using namespace test_values;
 
@@ -247,5 +247,5 @@ TEST(EuclideanNorm, ScaledCompensatedAndSpecialValues) {
   EXPECT_EQ(norm({0.1, 0.2, 0.3}), 0.3741657386773941);
 }
 
-}  // namespace
+}  // namespace number_builtins_test
 }  // namespace ob::rt

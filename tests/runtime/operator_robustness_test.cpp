@@ -40,7 +40,7 @@
 #include "thread_cpu_clock.h"
 
 namespace ob::rt {
-namespace {
+namespace operator_robustness_test {
 
 using namespace test_values;
 
@@ -647,5 +647,5 @@ TEST(OperatorRobustness, EveryOperationEndsQuicklyWithAValueOrAPyError) {
   }
 }
 
-}  // namespace
+}  // namespace operator_robustness_test
 }  // namespace ob::rt

@@ -7,7 +7,7 @@
 #include "arithmetic_test_support.h"
 
 namespace ob::rt {
-namespace {
+namespace power_test {
 
 using namespace testing;
 using namespace test_values;
@@ -268,5 +268,5 @@ TEST(FloorDivision, FractionsAndUnsupportedKinds) {
                           });
 }
 
-}  // namespace
+}  // namespace power_test
 }  // namespace ob::rt

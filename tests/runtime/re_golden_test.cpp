@@ -10,7 +10,7 @@
 #include "runtime/re_module.h"
 
 namespace ob::rt {
-namespace {
+namespace re_golden_test {
 
 using golden::Operands;
 using golden::Outcome;
@@ -50,5 +50,5 @@ TEST(ReGolden, MatchesCPython) {
   golden::expect_file_matches("re.txt", functions());
 }
 
-}  // namespace
+}  // namespace re_golden_test
 }  // namespace ob::rt

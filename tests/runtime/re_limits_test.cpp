@@ -13,7 +13,7 @@
 #include "thread_cpu_clock.h"
 
 namespace ob::rt {
-namespace {
+namespace re_limits_test {
 
 using re_testing::call_pattern;
 using re_testing::outcome_text;
@@ -91,5 +91,5 @@ TEST(ReLimits, EmptyMatchesOverLongSubjectsEndQuickly) {
   });
 }
 
-}  // namespace
+}  // namespace re_limits_test
 }  // namespace ob::rt

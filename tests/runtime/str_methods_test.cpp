@@ -10,7 +10,7 @@
 #include "test_values.h"
 
 namespace ob::rt {
-namespace {
+namespace str_methods_test {
 
 using namespace test_values;
 
@@ -304,5 +304,5 @@ TEST(StrTranslate, Cases) {
   }
 }
 
-}  // namespace
+}  // namespace str_methods_test
 }  // namespace ob::rt

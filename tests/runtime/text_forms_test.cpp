@@ -11,7 +11,7 @@
 #include "test_values.h"
 
 namespace ob::rt {
-namespace {
+namespace text_forms_test {
 
 using namespace test_values;
 
@@ -230,5 +230,5 @@ TEST(FormatSigDigits, PythonGeneralFormat) {
   for (const Case& c : cases) EXPECT_EQ(format_sig_digits(c.x, c.n), c.text) << c.x << " " << c.n;
 }
 
-}  // namespace
+}  // namespace text_forms_test
 }  // namespace ob::rt

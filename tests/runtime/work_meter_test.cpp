@@ -11,7 +11,7 @@
 #include "runtime/power.h"
 
 namespace ob::rt {
-namespace {
+namespace work_meter_test {
 
 using namespace testing;
 using namespace test_values;
@@ -90,5 +90,5 @@ TEST_F(WorkMeterTest, EachThreadHasItsOwnMeter) {
   EXPECT_EQ(seen.limit, std::numeric_limits<std::uint64_t>::max());
 }
 
-}  // namespace
+}  // namespace work_meter_test
 }  // namespace ob::rt

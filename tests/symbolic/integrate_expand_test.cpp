@@ -13,7 +13,7 @@
 #include "symbolic_test_support.h"
 
 namespace ob::sym::testing {
-namespace {
+namespace integrate_expand_test {
 
 const Expr x = sym("x"), y = sym("y"), a = sym("a"), b = sym("b");
 
@@ -241,5 +241,5 @@ TEST(ExprSubs, SimultaneousAndRebuiltCanonically) {
   EXPECT_EQ(text(sym_subs(exp_(x), {{"x", log_(y)}})), "y");
 }
 
-}  // namespace
+}  // namespace integrate_expand_test
 }  // namespace ob::sym::testing

@@ -11,7 +11,7 @@
 #include "symbolic/poly.h"
 
 namespace ob::sym::testing {
-namespace {
+namespace printer_evaluate_test {
 
 const Expr x = sym("x"), y = sym("y");
 const Expr pi = Expr::pi();
@@ -177,5 +177,5 @@ TEST(ExprEvalNumeric, DiffersFromTheFloatConversionAtPolesAndInfinities) {
       0.0);
 }
 
-}  // namespace
+}  // namespace printer_evaluate_test
 }  // namespace ob::sym::testing

@@ -10,7 +10,7 @@
 #include "symbolic_test_support.h"
 
 namespace ob::sym::testing {
-namespace {
+namespace runtime_kinds_test {
 
 const Expr x = sym("x"), y = sym("y");
 
@@ -66,5 +66,5 @@ TEST(SymbolicKinds, JsonOutput) {
   EXPECT_EQ(output(poly(pw(x, 2) + 1, "x")), "\"x**2 + 1\"");
 }
 
-}  // namespace
+}  // namespace runtime_kinds_test
 }  // namespace ob::sym::testing

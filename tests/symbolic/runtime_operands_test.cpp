@@ -14,7 +14,7 @@
 #include "symbolic_test_support.h"
 
 namespace ob::sym::testing {
-namespace {
+namespace runtime_operands_test {
 
 PyValue i(long n) {
   return PyValue::from_int(n);
@@ -111,5 +111,5 @@ TEST(ValueToExpr, ExactFormsOfNumbers) {
             PyError::type("cannot use complex as an expression"));
 }
 
-}  // namespace
+}  // namespace runtime_operands_test
 }  // namespace ob::sym::testing
