@@ -293,27 +293,45 @@ core::InputValue number_value(const Binding& b, const StatedNumber& n, const cor
   return plain_number_value(n.number, n.value);
 }
 
-// The words of a percentage and the word after it, as written ("10", "-", "90", "%", "rise").
+// The lower-case texts of the tokens of a percentage ("10", "-", "90", "%").
 std::vector<std::string> percentage_words(std::span<const Token> tokens, std::size_t p, std::size_t sign) {
   std::vector<std::string> words;
-  for (std::size_t k = p; k <= sign + 1; ++k) words.push_back(tokens[k].lower);
+  for (std::size_t k = p; k <= sign; ++k) words.push_back(tokens[k].lower);
   return words;
 }
 
-bool meaning_writes(const std::string& meaning, const std::vector<std::string>& words) {
-  const SharedTokens tokens = text_tokens(meaning);
-  return std::search(tokens->begin(), tokens->end(), words.begin(), words.end(),
-                     [](const Token& t, const std::string& w) { return t.lower == w; }) != tokens->end();
+// The lower-case text of the word token at `i`, or nothing.
+std::string word_at(std::span<const Token> tokens, std::size_t i) {
+  return i < tokens.size() && tokens[i].kind == TokenKind::Word ? tokens[i].lower : std::string();
 }
 
-// A percentage written as a meaning of the capability writes it, before the same word ("10-90%
-// rise time", "2% settling time"), names that quantity: it is no value.
+// The meaning writes the percentage, and the question writes next to it a word of the name the
+// meaning gives it: the word the meaning writes after it ("10-90% rise time", "2% settling
+// time"), or before it a word the meaning writes after it ("rise time 10-90%").
+bool meaning_names_percentage(const std::string& meaning, const std::vector<std::string>& percentage,
+                              const std::string& before, const std::string& after) {
+  const SharedTokens tokens = text_tokens(meaning);
+  const auto at = std::search(tokens->begin(), tokens->end(), percentage.begin(), percentage.end(),
+                              [](const Token& t, const std::string& w) { return t.lower == w; });
+  if (at == tokens->end()) return false;
+  const auto name = at + static_cast<std::ptrdiff_t>(percentage.size());
+  if (name == tokens->end()) return false;
+  return (!after.empty() && name->lower == after) ||
+         (!before.empty() &&
+          std::any_of(name, tokens->end(), [&](const Token& t) { return t.lower == before; }));
+}
+
+// A percentage written as a meaning of the capability writes it, next to the quantity's name,
+// names that quantity: it is no value.
 bool names_a_quantity(const Binding& b, std::size_t p, const WrittenNumber& number) {
   const std::size_t sign = number.end;
-  if (sign + 1 >= b.tokens.size() || b.tokens[sign].text != "%" || b.tokens[sign + 1].kind != TokenKind::Word)
-    return false;
-  const std::vector<std::string> words = percentage_words(b.tokens, p, sign);
-  const auto written = [&](const auto& quantity) { return meaning_writes(quantity.meaning, words); };
+  if (sign >= b.tokens.size() || b.tokens[sign].text != "%") return false;
+  const std::vector<std::string> percentage = percentage_words(b.tokens, p, sign);
+  const std::string before = p == 0 ? std::string() : word_at(b.tokens, p - 1);
+  const std::string after = word_at(b.tokens, sign + 1);
+  const auto written = [&](const auto& quantity) {
+    return meaning_names_percentage(quantity.meaning, percentage, before, after);
+  };
   return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), written) ||
          std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(), written);
 }

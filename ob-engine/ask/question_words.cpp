@@ -129,11 +129,27 @@ NounPhrase read_phrase(std::span<const Token> tokens, std::size_t start, std::si
   return phrase;
 }
 
-// Where the asked phrase starts, or nothing when the question asks for no phrase.
+// One past a percentage at the question's start ("2%", "10-90%"), else 0.
+std::size_t after_leading_percentage(std::span<const Token> tokens) {
+  std::size_t i = 0;
+  while (i < tokens.size() && tokens[i].kind == TokenKind::Number) {
+    ++i;
+    if (i < tokens.size() && tokens[i].text == "%") return i + 1;
+    if (i >= tokens.size() || tokens[i].text != "-") return 0;
+    ++i;
+  }
+  return 0;
+}
+
+// Where the asked phrase starts, or nothing when the question asks for no phrase. A percentage
+// before the first word qualifies the quantity asked for ("2% settling time: ...").
 std::optional<std::size_t> asked_start(std::span<const Token> tokens, std::size_t start) {
   if (tokens.empty()) return std::nullopt;
   if (tokens[start].kind == TokenKind::Word && is_intent_word(tokens[start].lower)) return start + 1;
-  if (tokens[0].kind == TokenKind::Word && !in_table(kOpenerWords, tokens[0].lower)) return start;
+  const std::size_t first = after_leading_percentage(tokens);
+  if (first < tokens.size() && tokens[first].kind == TokenKind::Word &&
+      !in_table(kOpenerWords, tokens[first].lower))
+    return first;
   return std::nullopt;
 }
 
