@@ -206,7 +206,7 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
   const WordSet words = named_words(b);
   for (const std::string& word : complement)
     for (const std::string& piece : split_normalise(word, '-')) {
-      if (!is_label_word(piece) || words.contains(piece) || is_object_noun(b.pack, piece)) continue;
+      if (!is_label_word(piece) || words.contains(piece)) continue;
       b.doubt(fill("the question asks about a result of '{}', which this capability does not name", {piece}));
       return;
     }
@@ -217,8 +217,8 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
 void read_target(Binding& b) {
   // A question that asks for the capability by one of its names asks for what it computes, in
   // the words of its name rather than of the result's ("LQR gain" of the optimal gain).
-  const bool by_name = asks_by_its_name(b.procedure, b.tokens, b.used);
-  b.reading.target = read_asked_result(b.procedure, b.tokens, b.used);
+  const bool by_name = asks_by_its_name(b.pack, b.procedure, b.tokens, b.used);
+  b.reading.target = read_asked_result(b.pack, b.procedure, b.tokens, b.used);
   if (!b.reading.target) {
     b.doubt("the question does not name a result this capability gives");
     return;
@@ -228,13 +228,13 @@ void read_target(Binding& b) {
 }
 
 void read_asked_phrase(Binding& b) {
-  const NounPhrase phrase = asked_noun_phrase(b.tokens, b.used);
+  const NounPhrase phrase = without_object(b.pack, asked_noun_phrase(b.tokens, b.used));
   if (phrase.head.empty()) b.doubt("the question does not say which quantity it asks for");
   WordSet asked;
   for (const std::string& word : phrase.head) add_label_word(asked, word);
   for (const std::string& word : phrase.complement) add_label_word(asked, word);
   if (b.reading.target) b.reading.fit = fit_and_input_doubt(b, asked);
-  if (!asks_by_its_name(b.procedure, b.tokens, b.used)) check_head_words(b, phrase.head);
+  if (!asks_by_its_name(b.pack, b.procedure, b.tokens, b.used)) check_head_words(b, phrase.head);
   check_complement(b, phrase.complement);
 }
 

@@ -35,4 +35,10 @@ bool is_object_noun(const core::Pack& pack, const std::string& word) {
   return false;
 }
 
+NounPhrase without_object(const core::Pack& pack, NounPhrase phrase) {
+  if (!phrase.complement.empty() && is_object_noun(pack, words::normalise_word(phrase.complement.back())))
+    phrase.complement.clear();
+  return phrase;
+}
+
 }  // namespace ob::ask

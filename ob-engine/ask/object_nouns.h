@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ask/question_words.h"
 #include "core/pack.h"
 
 namespace ob::ask {
@@ -12,5 +13,10 @@ namespace ob::ask {
 // topic: a question's own word for what it asks about ("Mr of a second-order system"), which
 // tells no capability from another.
 bool is_object_noun(const core::Pack& pack, const std::string& word);
+
+// The phrase without a complement that ends at the thing asked about ("of a second-order system",
+// "for a first-order plant"): it says what the question is about, not which result or name it
+// asks for.
+NounPhrase without_object(const core::Pack& pack, NounPhrase phrase);
 
 }  // namespace ob::ask
