@@ -425,7 +425,7 @@ void bind_named_values(Binding& b) {
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     if (t[i].kind != TokenKind::Word || b.used[i]) continue;
     if (t[i + 1].text == "=" || t[i + 1].text == ":") {
-      if (i + 2 < t.size()) bind_named_value(b, i, i + 2);
+      if (i + 2 < t.size() && names_a_value(t, i, t.size())) bind_named_value(b, i, i + 2);
     } else if (starts_written_number(t, i + 1) && !b.used[i + 1] && !is_times_sign(t, i)) {
       bind_named_value(b, i, i + 1);
     }

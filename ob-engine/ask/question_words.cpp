@@ -74,13 +74,6 @@ bool named_value_at(std::span<const Token> tokens, std::size_t i, std::size_t en
   return is_name_mark(next) || next.kind == TokenKind::Number || next.kind == TokenKind::Group;
 }
 
-// The word is the name of a value written after it ("zeta = 0.5"), not a word of the phrase. A
-// colon followed by a named value ends a capability's name ("step response: num = [1]").
-bool names_a_value(std::span<const Token> tokens, std::size_t i, std::size_t end) {
-  if (i + 1 >= end || !is_name_mark(tokens[i + 1])) return false;
-  return tokens[i + 1].text != ":" || !named_value_at(tokens, i + 2, end);
-}
-
 // A word marked in `taken` was read as a value or as the name of one ("K 2"): no word of the
 // phrase, it ends the head or the complement as a boundary word does.
 bool is_taken(const TakenTokens& taken, std::size_t i) {
@@ -154,6 +147,11 @@ std::optional<std::size_t> asked_start(std::span<const Token> tokens, std::size_
 }
 
 }  // namespace
+
+bool names_a_value(std::span<const Token> tokens, std::size_t i, std::size_t end) {
+  if (i + 1 >= end || !is_name_mark(tokens[i + 1])) return false;
+  return tokens[i + 1].text != ":" || !named_value_at(tokens, i + 2, end);
+}
 
 bool is_list_noun(std::string_view word) {
   return in_table(kListNouns, word);
