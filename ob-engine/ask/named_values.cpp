@@ -183,6 +183,7 @@ std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& i
 }
 
 struct StatedNumber {
+  std::size_t start;  // its first token
   WrittenNumber number;
   double value;
   std::optional<forms::UnitReading> unit;
@@ -193,7 +194,7 @@ struct StatedNumber {
 StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number) {
   const double value = *number.value;
   std::optional<forms::UnitReading> unit = unit_after(b, number.end - 1);
-  StatedNumber n{std::move(number), value, std::move(unit), std::nullopt, {}};
+  StatedNumber n{p, std::move(number), value, std::move(unit), std::nullopt, {}};
   n.fraction = fraction_sign(b.tokens, n.number);
   const std::size_t extra = (n.number.end - p - 1) + (n.fraction ? 1 : (n.unit ? n.unit->span : 0));
   n.context = value_context_words(b.tokens, p, extra);
@@ -269,10 +270,26 @@ WordSet output_words(const core::OutputSpec& output) {
   return words;
 }
 
+// Where the input's name, written in its words right before the number, starts ("damping ratio
+// 0.5", "a natural frequency of 4"): the run of the input's words before the number and one "of"
+// or "is"; the number's own start when no such name is written.
+std::size_t name_in_words_before(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  std::size_t k = n.start;
+  if (k > 0 && (b.tokens[k - 1].lower == "of" || b.tokens[k - 1].lower == "is")) --k;
+  const std::size_t after_name = k;
+  const WordSet words = input_words(input);
+  while (k > 0 && b.tokens[k - 1].kind == TokenKind::Word && !b.used[k - 1] &&
+         words.contains(words::normalise_word(b.tokens[k - 1].lower)))
+    --k;
+  return k == after_name ? n.start : k;
+}
+
 bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   // A percentage the input's page offers qualifies the result it is written before ("5% settling
-  // time" is the settling time within a 5 % band): it is that input's value.
+  // time" is the settling time within a 5 % band): it is that input's value. So is a number
+  // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
   if (n.fraction == 100.0 && core::meaning_offers_percent(input.meaning)) return false;
+  if (name_in_words_before(b, n, input) != n.start) return false;
   const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
   for (const core::OutputSpec& output : b.procedure.outputs)
     if (word_overlap_score(n.context, output_words(output), b.index.word_weights) > for_input) {
@@ -468,6 +485,8 @@ void bind_numbers(Binding& b) {
     const StatedNumber& n = numbers[row];
     b.bind(columns[column]->symbol, number_value(b, n, *columns[column]));
     if (has_physical_unit(n)) mark_used(b, n.number.end, n.number.end + n.unit->span);
+    // The input's name in words is the value's name, as "K" of "K 2" is: no part of the asked phrase.
+    mark_used(b, name_in_words_before(b, n, *columns[column]), n.start);
   }
   b.reading.unread += numbers.size() - assignment.pairs.size();
 }

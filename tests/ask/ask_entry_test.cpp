@@ -322,6 +322,11 @@ TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
       {"steady-state error to a ramp input: num = [10], den = [1, 5, 4, 0]", "SOLVED", "0.4"},
       {"steady-state error for a ramp input with num = 10 and den = 1, 3, 2, 0", "INVALID_INPUT",
        "the closed loop is not stable"},
+      // An input named in its words right before its number.
+      {"percent overshoot for damping ratio 0.6", "SOLVED", "9.47802248422"},
+      {"rise time for a damping ratio of 0.5 and a natural frequency of 1", "SOLVED", "1.63757294733"},
+      {"lag compensator design for required low-frequency gain increase 10 and gain-crossover frequency 1",
+       "SOLVED", "-5.13765443982"},
       // What is still unsaid or unread keeps the question open.
       {"Mr of a discrete system with zeta 0.4, wn 20", "NEEDS_INPUT",
        "the question asks about 'discrete', which this capability does not mention"},

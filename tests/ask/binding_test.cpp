@@ -303,6 +303,11 @@ TEST(Binding, ValuesGoToTheNameWrittenBeforeThem) {
       {"ctrl_damping_from_overshoot", "percent overshoot \u03B6 = 0.5", "", 1, ""},
       {"ctrl_damping_from_overshoot", "what is the overshoot for a damping ratio of 0.3", "", 1,
        "the words before 0.3 describe a result, not OS"},
+      // The input's name in words right before its number, past one "of", is that value's name:
+      // the result's words further off describe no value, and the name is no asked word.
+      {"ctrl_percent_overshoot", "percent overshoot for damping ratio 0.6", "zeta=0.6", 0, ""},
+      {"ctrl_rise_time_second", "rise time for a damping ratio of 0.5 and a natural frequency of 1",
+       "zeta=0.5 wn=1.0", 0, ""},
       {"ctrl_dc_gain", "final value of the step response of 10/(s^2+3s+2)", "", 1,
        "'10/(s^2+3s+2)' is not read as a number"},
   };
