@@ -114,7 +114,7 @@ json::Value keyed_form_reading(const core::Pack& pack, const FormMatch& match,
   reading.inputs = match.inputs;
   reading.target = match.form->target;
   if (const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, reading.key))
-    reading.target = read_asked_result(*procedure, tokens);
+    reading.target = read_asked_result(pack, *procedure, tokens);
   return answer_record(pack, reading, "form", {});
 }
 

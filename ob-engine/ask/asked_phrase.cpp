@@ -5,6 +5,7 @@
 
 #include "ask/asked_result.h"
 #include "ask/binding_state.h"
+#include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/value_context.h"
 #include "text/unicode_text.h"
@@ -143,14 +144,26 @@ bool accepted_head_word(const std::string& word, const std::string& w, const Wor
   return false;
 }
 
-// A written choice ("PI" of a Cohen-Coon PI tuning) or the capability's own abbreviation ("ZN")
-// in the asked phrase names the capability and its value, not a quantity.
-bool names_choice_or_abbreviation(const Binding& b, const std::string& w) {
+bool is_choice_word(const core::InputSpec& input, const std::string& w) {
+  return std::any_of(input.choices.begin(), input.choices.end(), [&](const std::string& choice) {
+    return words::normalise_word(text::to_lower_full(choice)) == w;
+  });
+}
+
+// A written choice ("PI" of a Cohen-Coon PI tuning) with its input's name ("input" of "ramp
+// input steady-state error") or the capability's own abbreviation ("ZN") in the asked phrase
+// names the capability and its value, not a quantity.
+bool names_choice_or_abbreviation(const Binding& b, const std::vector<std::string>& head,
+                                  const std::string& w) {
   if (own_name_words(b.procedure).contains(w)) return true;
-  for (const core::InputSpec& input : b.procedure.inputs)
-    for (const std::string& choice : input.choices)
-      if (words::normalise_word(text::to_lower_full(choice)) == w) return true;
-  return false;
+  const auto choice_written = [&](const core::InputSpec& input) {
+    return std::any_of(head.begin(), head.end(), [&](const std::string& word) {
+      return is_choice_word(input, words::normalise_word(word));
+    });
+  };
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
+    return is_choice_word(input, w) || (input_words(input).contains(w) && choice_written(input));
+  });
 }
 
 void check_head_words(Binding& b, const std::vector<std::string>& head) {
@@ -160,7 +173,7 @@ void check_head_words(Binding& b, const std::vector<std::string>& head) {
       output == nullptr ? "" : words::normalise_word(lower_symbol(output->symbol));
   for (const std::string& word : head) {
     const std::string w = words::normalise_word(word);
-    if (!is_label_word(w) || w == target_symbol || names_choice_or_abbreviation(b, w)) continue;
+    if (!is_label_word(w) || w == target_symbol || names_choice_or_abbreviation(b, head, w)) continue;
     if (text::code_point_count(w) < 3) {
       b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));
       return;
@@ -179,7 +192,11 @@ WordSet named_words(const Binding& b) {
     insert_content_words(words, output.meaning);
     words.insert(words::normalise_word(lower_symbol(output.symbol)));
   }
-  for (const core::InputSpec& input : b.procedure.inputs) insert_content_words(words, input.meaning);
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    insert_content_words(words, input.meaning);
+    // Its choices are its words too: "for a ramp input" writes the test input's value.
+    for (const std::string& choice : input.choices) insert_content_words(words, choice);
+  }
   for (const std::string& keyword : b.procedure.keywords) insert_content_words(words, keyword);
   return words;
 }
@@ -200,8 +217,8 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
 void read_target(Binding& b) {
   // A question that asks for the capability by one of its names asks for what it computes, in
   // the words of its name rather than of the result's ("LQR gain" of the optimal gain).
-  const bool by_name = asks_by_its_name(b.procedure, b.tokens, b.used);
-  b.reading.target = read_asked_result(b.procedure, b.tokens, b.used);
+  const bool by_name = asks_by_its_name(b.pack, b.procedure, b.tokens, b.used);
+  b.reading.target = read_asked_result(b.pack, b.procedure, b.tokens, b.used);
   if (!b.reading.target) {
     b.doubt("the question does not name a result this capability gives");
     return;
@@ -211,13 +228,13 @@ void read_target(Binding& b) {
 }
 
 void read_asked_phrase(Binding& b) {
-  const NounPhrase phrase = asked_noun_phrase(b.tokens, b.used);
+  const NounPhrase phrase = without_object(b.pack, asked_noun_phrase(b.tokens, b.used));
   if (phrase.head.empty()) b.doubt("the question does not say which quantity it asks for");
   WordSet asked;
   for (const std::string& word : phrase.head) add_label_word(asked, word);
   for (const std::string& word : phrase.complement) add_label_word(asked, word);
   if (b.reading.target) b.reading.fit = fit_and_input_doubt(b, asked);
-  if (!asks_by_its_name(b.procedure, b.tokens, b.used)) check_head_words(b, phrase.head);
+  if (!asks_by_its_name(b.pack, b.procedure, b.tokens, b.used)) check_head_words(b, phrase.head);
   check_complement(b, phrase.complement);
 }
 

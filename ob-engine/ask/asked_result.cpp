@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/value_context.h"
@@ -51,8 +52,9 @@ std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedu
   return primary_result(procedure);
 }
 
-std::vector<std::string> asked_label_words(std::span<const Token> tokens, const TakenTokens& taken) {
-  const NounPhrase phrase = asked_noun_phrase(tokens, taken);
+std::vector<std::string> asked_label_words(const core::Pack& pack, std::span<const Token> tokens,
+                                           const TakenTokens& taken) {
+  const NounPhrase phrase = without_object(pack, asked_noun_phrase(tokens, taken));
   std::vector<std::string> words = label_word_pieces(phrase.head);
   for (std::string& word : label_word_pieces(phrase.complement)) words.push_back(std::move(word));
   return words;
@@ -133,19 +135,19 @@ WordSet own_name_words(const core::ProcedureSpec& procedure) {
   return words;
 }
 
-bool asks_by_its_name(const core::ProcedureSpec& procedure, std::span<const Token> tokens,
-                      const TakenTokens& taken) {
-  const std::vector<std::string> asked = asked_label_words(tokens, taken);
+bool asks_by_its_name(const core::Pack& pack, const core::ProcedureSpec& procedure,
+                      std::span<const Token> tokens, const TakenTokens& taken) {
+  const std::vector<std::string> asked = asked_label_words(pack, tokens, taken);
   if (asked.empty()) return false;
   if (asked == key_abbreviation(procedure)) return true;
   const auto names = [&](const std::string& text) {
-    return asked_label_words(*text_tokens(text), {}) == asked;
+    return asked_label_words(pack, *text_tokens(text), {}) == asked;
   };
   return std::any_of(procedure.questions.begin(), procedure.questions.end(), names) ||
          std::any_of(procedure.keywords.begin(), procedure.keywords.end(), names);
 }
 
-std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedure,
+std::optional<std::string> read_asked_result(const core::Pack& pack, const core::ProcedureSpec& procedure,
                                              std::span<const Token> tokens, const TakenTokens& taken) {
   const std::vector<std::string> head = asked_phrase_words(tokens, taken);
   const std::vector<std::string> asked = label_word_pieces(head);
@@ -154,7 +156,7 @@ std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedur
       key ? by_key_word(procedure, asked, *key) : by_asked_span(procedure, tokens);
   // Asked for by one of its names and for no result of its own, the capability is asked for
   // what it computes.
-  if (!found && asks_by_its_name(procedure, tokens, taken)) return primary_result(procedure);
+  if (!found && asks_by_its_name(pack, procedure, tokens, taken)) return primary_result(procedure);
   return found;
 }
 

@@ -14,7 +14,7 @@ namespace ob::ask {
 // The symbol of the output the question names, or nothing when its words single out none; the
 // primary result when the question asks for the capability by one of its names and names no
 // result. The words `taken` marks (values and their names) are no part of the asked phrase.
-std::optional<std::string> read_asked_result(const core::ProcedureSpec& procedure,
+std::optional<std::string> read_asked_result(const core::Pack& pack, const core::ProcedureSpec& procedure,
                                              std::span<const words::Token> tokens,
                                              const TakenTokens& taken = {});
 
@@ -27,8 +27,10 @@ WordSet own_name_words(const core::ProcedureSpec& procedure);
 
 // The question asks for the capability by the name its documented questions give it ("Tustin
 // discretization num = [1], ..."), by its key without the model's prefix ("dlqr" of ctrl_dlqr,
-// "hinf norm") or by one of its keywords ("Mr"): its asked phrase has the words of one of them.
-bool asks_by_its_name(const core::ProcedureSpec& procedure, std::span<const words::Token> tokens,
-                      const TakenTokens& taken);
+// "hinf norm") or by one of its keywords ("Mr"): its asked phrase has the words of one of them,
+// a complement naming the thing asked about left out on both sides ("Tustin discretization of
+// the plant").
+bool asks_by_its_name(const core::Pack& pack, const core::ProcedureSpec& procedure,
+                      std::span<const words::Token> tokens, const TakenTokens& taken);
 
 }  // namespace ob::ask

@@ -6,6 +6,7 @@
 
 #include "ask/asked_result.h"
 #include "ask/binding_state.h"
+#include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/value_context.h"
 #include "search/index_building.h"
@@ -93,7 +94,7 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       w = words::normalise_word(w);
       if (words::is_stop_word(w) || text::code_point_count(w) < 2) continue;
       const bool matters = capitals || is_operation_word(w) || is_distinctive(b.index, w);
-      if (matters && !capability_has_term(entry, w)) {
+      if (matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w)) {
         b.doubt(unknown_word_doubt(w));
         return;
       }
@@ -153,21 +154,46 @@ WordSet free_words(const Binding& b) {
   return words;
 }
 
+// The question writes the symbol of the result it asks for ("Ts of a second-order system"),
+// and the sibling gives no result of that symbol: the question names this capability's result.
+bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling) {
+  if (!b.reading.target) return false;
+  const auto written = [](const std::string& symbol) {
+    return words::normalise_word(text::to_lower_full(symbol));
+  };
+  const std::string symbol = written(*b.reading.target);
+  const bool theirs =
+      std::any_of(sibling.outputs.begin(), sibling.outputs.end(),
+                  [&](const core::OutputSpec& output) { return written(output.symbol) == symbol; });
+  return !theirs && free_words(b).contains(symbol);
+}
+
+// The word is one of the words of an input the question gives a value to.
+bool names_given_input(const Binding& b, const std::string& w) {
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
+    const bool given = b.bound.contains(input.symbol) ||
+                       std::any_of(b.reading.inputs.begin(), b.reading.inputs.end(),
+                                   [&](const auto& read) { return read.first == input.symbol; });
+    return given && input_words(input).contains(w);
+  });
+}
+
 }  // namespace
 
 void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
   const SharedWords words = text_content_words(input.meaning);
   // A word of the capability's own name says which capability is asked for, not the input
-  // ("settling" of a settling band, asked as "settling time").
+  // ("settling" of a settling band, asked as "settling time"); the thing asked about ("loop")
+  // and a word of an input given a value ("input" of "a ramp input") name no optional input.
   const SharedWords name = text_content_words(b.procedure.name);
   const WordSet mentioned = free_words(b);
   for (const std::string& w : *words) {
     if (is_list_noun(w) || std::find(name->begin(), name->end(), w) != name->end()) continue;
-    if (mentioned.contains(w) && is_distinctive(b.index, w)) {
-      b.doubt(
-          fill("the question mentions '{}' of the optional input {}, which is not read", {w, input.symbol}));
-      return;
-    }
+    if (!mentioned.contains(w) || !is_distinctive(b.index, w)) continue;
+    if (is_object_noun(b.pack, w) || names_given_input(b, w)) continue;
+    b.doubt(
+        fill("the question mentions '{}' of the optional input {}, which is not read", {w, input.symbol}));
+    return;
   }
 }
 
@@ -190,7 +216,7 @@ void check_sibling_capabilities(Binding& b) {
     if (sibling == nullptr) continue;
     const std::vector<std::string> telling = telling_words(own, *sibling);
     if (telling.empty()) continue;
-    const bool said = writes_own_name(b, *sibling) ||
+    const bool said = writes_own_name(b, *sibling) || writes_own_result(b, *sibling) ||
                       std::any_of(telling.begin(), telling.end(),
                                   [&](const std::string& w) { return b.question_words.contains(w); });
     // Words the capability's documented questions go without ("envelope" of the settling time

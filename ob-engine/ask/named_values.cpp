@@ -183,6 +183,7 @@ std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& i
 }
 
 struct StatedNumber {
+  std::size_t start;  // its first token
   WrittenNumber number;
   double value;
   std::optional<forms::UnitReading> unit;
@@ -193,7 +194,7 @@ struct StatedNumber {
 StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number) {
   const double value = *number.value;
   std::optional<forms::UnitReading> unit = unit_after(b, number.end - 1);
-  StatedNumber n{std::move(number), value, std::move(unit), std::nullopt, {}};
+  StatedNumber n{p, std::move(number), value, std::move(unit), std::nullopt, {}};
   n.fraction = fraction_sign(b.tokens, n.number);
   const std::size_t extra = (n.number.end - p - 1) + (n.fraction ? 1 : (n.unit ? n.unit->span : 0));
   n.context = value_context_words(b.tokens, p, extra);
@@ -269,10 +270,26 @@ WordSet output_words(const core::OutputSpec& output) {
   return words;
 }
 
+// Where the input's name, written in its words right before the number, starts ("damping ratio
+// 0.5", "a natural frequency of 4"): the run of the input's words before the number and one "of"
+// or "is"; the number's own start when no such name is written.
+std::size_t name_in_words_before(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  std::size_t k = n.start;
+  if (k > 0 && (b.tokens[k - 1].lower == "of" || b.tokens[k - 1].lower == "is")) --k;
+  const std::size_t after_name = k;
+  const WordSet words = input_words(input);
+  while (k > 0 && b.tokens[k - 1].kind == TokenKind::Word && !b.used[k - 1] &&
+         words.contains(words::normalise_word(b.tokens[k - 1].lower)))
+    --k;
+  return k == after_name ? n.start : k;
+}
+
 bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   // A percentage the input's page offers qualifies the result it is written before ("5% settling
-  // time" is the settling time within a 5 % band): it is that input's value.
+  // time" is the settling time within a 5 % band): it is that input's value. So is a number
+  // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
   if (n.fraction == 100.0 && core::meaning_offers_percent(input.meaning)) return false;
+  if (name_in_words_before(b, n, input) != n.start) return false;
   const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
   for (const core::OutputSpec& output : b.procedure.outputs)
     if (word_overlap_score(n.context, output_words(output), b.index.word_weights) > for_input) {
@@ -293,27 +310,45 @@ core::InputValue number_value(const Binding& b, const StatedNumber& n, const cor
   return plain_number_value(n.number, n.value);
 }
 
-// The words of a percentage and the word after it, as written ("10", "-", "90", "%", "rise").
+// The lower-case texts of the tokens of a percentage ("10", "-", "90", "%").
 std::vector<std::string> percentage_words(std::span<const Token> tokens, std::size_t p, std::size_t sign) {
   std::vector<std::string> words;
-  for (std::size_t k = p; k <= sign + 1; ++k) words.push_back(tokens[k].lower);
+  for (std::size_t k = p; k <= sign; ++k) words.push_back(tokens[k].lower);
   return words;
 }
 
-bool meaning_writes(const std::string& meaning, const std::vector<std::string>& words) {
-  const SharedTokens tokens = text_tokens(meaning);
-  return std::search(tokens->begin(), tokens->end(), words.begin(), words.end(),
-                     [](const Token& t, const std::string& w) { return t.lower == w; }) != tokens->end();
+// The lower-case text of the word token at `i`, or nothing.
+std::string word_at(std::span<const Token> tokens, std::size_t i) {
+  return i < tokens.size() && tokens[i].kind == TokenKind::Word ? tokens[i].lower : std::string();
 }
 
-// A percentage written as a meaning of the capability writes it, before the same word ("10-90%
-// rise time", "2% settling time"), names that quantity: it is no value.
+// The meaning writes the percentage, and the question writes next to it a word of the name the
+// meaning gives it: the word the meaning writes after it ("10-90% rise time", "2% settling
+// time"), or before it a word the meaning writes after it ("rise time 10-90%").
+bool meaning_names_percentage(const std::string& meaning, const std::vector<std::string>& percentage,
+                              const std::string& before, const std::string& after) {
+  const SharedTokens tokens = text_tokens(meaning);
+  const auto at = std::search(tokens->begin(), tokens->end(), percentage.begin(), percentage.end(),
+                              [](const Token& t, const std::string& w) { return t.lower == w; });
+  if (at == tokens->end()) return false;
+  const auto name = at + static_cast<std::ptrdiff_t>(percentage.size());
+  if (name == tokens->end()) return false;
+  return (!after.empty() && name->lower == after) ||
+         (!before.empty() &&
+          std::any_of(name, tokens->end(), [&](const Token& t) { return t.lower == before; }));
+}
+
+// A percentage written as a meaning of the capability writes it, next to the quantity's name,
+// names that quantity: it is no value.
 bool names_a_quantity(const Binding& b, std::size_t p, const WrittenNumber& number) {
   const std::size_t sign = number.end;
-  if (sign + 1 >= b.tokens.size() || b.tokens[sign].text != "%" || b.tokens[sign + 1].kind != TokenKind::Word)
-    return false;
-  const std::vector<std::string> words = percentage_words(b.tokens, p, sign);
-  const auto written = [&](const auto& quantity) { return meaning_writes(quantity.meaning, words); };
+  if (sign >= b.tokens.size() || b.tokens[sign].text != "%") return false;
+  const std::vector<std::string> percentage = percentage_words(b.tokens, p, sign);
+  const std::string before = p == 0 ? std::string() : word_at(b.tokens, p - 1);
+  const std::string after = word_at(b.tokens, sign + 1);
+  const auto written = [&](const auto& quantity) {
+    return meaning_names_percentage(quantity.meaning, percentage, before, after);
+  };
   return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), written) ||
          std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(), written);
 }
@@ -407,7 +442,7 @@ void bind_named_values(Binding& b) {
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     if (t[i].kind != TokenKind::Word || b.used[i]) continue;
     if (t[i + 1].text == "=" || t[i + 1].text == ":") {
-      if (i + 2 < t.size()) bind_named_value(b, i, i + 2);
+      if (i + 2 < t.size() && names_a_value(t, i, t.size())) bind_named_value(b, i, i + 2);
     } else if (starts_written_number(t, i + 1) && !b.used[i + 1] && !is_times_sign(t, i)) {
       bind_named_value(b, i, i + 1);
     }
@@ -450,6 +485,8 @@ void bind_numbers(Binding& b) {
     const StatedNumber& n = numbers[row];
     b.bind(columns[column]->symbol, number_value(b, n, *columns[column]));
     if (has_physical_unit(n)) mark_used(b, n.number.end, n.number.end + n.unit->span);
+    // The input's name in words is the value's name, as "K" of "K 2" is: no part of the asked phrase.
+    mark_used(b, name_in_words_before(b, n, *columns[column]), n.start);
   }
   b.reading.unread += numbers.size() - assignment.pairs.size();
 }

@@ -74,13 +74,6 @@ bool named_value_at(std::span<const Token> tokens, std::size_t i, std::size_t en
   return is_name_mark(next) || next.kind == TokenKind::Number || next.kind == TokenKind::Group;
 }
 
-// The word is the name of a value written after it ("zeta = 0.5"), not a word of the phrase. A
-// colon followed by a named value ends a capability's name ("step response: num = [1]").
-bool names_a_value(std::span<const Token> tokens, std::size_t i, std::size_t end) {
-  if (i + 1 >= end || !is_name_mark(tokens[i + 1])) return false;
-  return tokens[i + 1].text != ":" || !named_value_at(tokens, i + 2, end);
-}
-
 // A word marked in `taken` was read as a value or as the name of one ("K 2"): no word of the
 // phrase, it ends the head or the complement as a boundary word does.
 bool is_taken(const TakenTokens& taken, std::size_t i) {
@@ -129,15 +122,36 @@ NounPhrase read_phrase(std::span<const Token> tokens, std::size_t start, std::si
   return phrase;
 }
 
-// Where the asked phrase starts, or nothing when the question asks for no phrase.
+// One past a percentage at the question's start ("2%", "10-90%"), else 0.
+std::size_t after_leading_percentage(std::span<const Token> tokens) {
+  std::size_t i = 0;
+  while (i < tokens.size() && tokens[i].kind == TokenKind::Number) {
+    ++i;
+    if (i < tokens.size() && tokens[i].text == "%") return i + 1;
+    if (i >= tokens.size() || tokens[i].text != "-") return 0;
+    ++i;
+  }
+  return 0;
+}
+
+// Where the asked phrase starts, or nothing when the question asks for no phrase. A percentage
+// before the first word qualifies the quantity asked for ("2% settling time: ...").
 std::optional<std::size_t> asked_start(std::span<const Token> tokens, std::size_t start) {
   if (tokens.empty()) return std::nullopt;
   if (tokens[start].kind == TokenKind::Word && is_intent_word(tokens[start].lower)) return start + 1;
-  if (tokens[0].kind == TokenKind::Word && !in_table(kOpenerWords, tokens[0].lower)) return start;
+  const std::size_t first = after_leading_percentage(tokens);
+  if (first < tokens.size() && tokens[first].kind == TokenKind::Word &&
+      !in_table(kOpenerWords, tokens[first].lower))
+    return first;
   return std::nullopt;
 }
 
 }  // namespace
+
+bool names_a_value(std::span<const Token> tokens, std::size_t i, std::size_t end) {
+  if (i + 1 >= end || !is_name_mark(tokens[i + 1])) return false;
+  return tokens[i + 1].text != ":" || !named_value_at(tokens, i + 2, end);
+}
 
 bool is_list_noun(std::string_view word) {
   return in_table(kListNouns, word);

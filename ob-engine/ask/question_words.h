@@ -38,6 +38,10 @@ std::vector<std::string> asked_phrase_words(std::span<const words::Token> tokens
 // The asked noun phrase read from the asked span (empty when there is no asked phrase).
 NounPhrase asked_noun_phrase(std::span<const words::Token> tokens, const TakenTokens& taken = {});
 
+// The word at `i` is the name of a value written after "=" or ":" ("zeta = 0.5", "T: 2 s"),
+// looking no further than `end`. A colon followed by a named value ends a capability's name
+// instead ("step response: num = [1]", "error to a ramp input: num = [10]").
+bool names_a_value(std::span<const words::Token> tokens, std::size_t i, std::size_t end);
 bool is_list_noun(std::string_view word);
 bool is_intent_word(std::string_view word);
 // Neither a stop word nor a list noun.

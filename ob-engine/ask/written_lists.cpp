@@ -10,6 +10,7 @@
 #include "forms/form_matching.h"
 #include "forms/question_values.h"
 #include "text/unicode_text.h"
+#include "text/utf8.h"
 
 namespace ob::ask {
 namespace {
@@ -68,6 +69,40 @@ std::vector<RunEntry> number_run(const Binding& b, std::size_t t) {
     if (last) break;
   }
   return run;
+}
+
+bool is_one_letter(const Token& token) {
+  return token.kind == TokenKind::Word && text::code_point_count(token.text) == 1;
+}
+
+// The tokens of a function's argument: one variable, maybe shifted by a number ("s", "k+1").
+bool is_argument(std::span<const Token> tokens) {
+  if (tokens.empty() || !is_one_letter(tokens[0])) return false;
+  return tokens.size() == 1 || (tokens.size() == 3 && (tokens[1].text == "+" || tokens[1].text == "-") &&
+                                tokens[2].kind == TokenKind::Number);
+}
+
+// One past a function written by its one-letter name against its argument in brackets ("G[s]",
+// "y[k]", "x[k+1]", "H(z)"), or `t` when none starts at `t`.
+std::size_t function_notation_end(std::span<const Token> tokens, std::size_t t) {
+  if (t + 1 >= tokens.size() || !is_one_letter(tokens[t]) || tokens[t + 1].space_before) return t;
+  const Token& open = tokens[t + 1];
+  if (open.kind == TokenKind::Group) {
+    const std::string_view inner = std::string_view(open.text).substr(1, open.text.size() - 2);
+    return is_argument(words::tokenize_text(inner)) ? t + 2 : t;
+  }
+  if (open.text != "(") return t;
+  for (std::size_t close = t + 2; close < tokens.size() && close <= t + 5; ++close)
+    if (tokens[close].text == ")") return is_argument(tokens.subspan(t + 2, close - t - 2)) ? close + 1 : t;
+  return t;
+}
+
+// A function's name and argument name what the question is about; they are no list and no value.
+void mark_function_notation(Binding& b) {
+  for (std::size_t t = 0; t < b.tokens.size(); ++t) {
+    const std::size_t end = function_notation_end(b.tokens, t);
+    for (std::size_t k = t; k < end; ++k) b.used[k] = true;
+  }
 }
 
 std::size_t parenthesised_groups(std::span<const Token> tokens) {
@@ -182,6 +217,7 @@ void read_written_lists(Binding& b) {
   const bool list_input =
       std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
                   [](const core::InputSpec& input) { return in_family(input, TypeFamily::List); });
+  mark_function_notation(b);
   const std::size_t pairs = parenthesised_groups(b.tokens);
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
     if (b.used[t]) continue;

@@ -297,12 +297,54 @@ TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
       {"first order step response K 2 tau 5 t 3", "SOLVED", "0.902376727812"},
       {"state response A = [[0, 1], [0, 0]] B = [0, 1] x0 = [0, 0] u = 2 t = 3", "SOLVED", "[9.0,6.0]"},
       {"eigenvalues of A = [0 1; -2 -3]", "SOLVED", "-1.0"},
+      // The thing asked about in the words engineers write: a system, plant or process, named by
+      // its qualifiers or as a function of its variable (G[s], G(s), y[k]).
+      {"Mr and wr of a second order system with damping 0.4, natural frequency 20", "SOLVED",
+       "1.36386181397"},
+      {"resonant peak of a second-order system with zeta 0.5, wn 10", "SOLVED", "1.15470053838"},
+      {"peak time for a system with zeta = 0.5 and wn = 4", "SOLVED", "0.906899682117"},
+      {"overshoot of the plant with zeta 0.3", "SOLVED", "37.2326104927"},
+      {"DC gain of the process with num [10] den [1, 3, 2]", "SOLVED", "5.0"},
+      {"Tustin discretization of the plant with num = [1], den = [1, 1], T = 0.1", "SOLVED",
+       "[1.0,-0.904761904762]"},
+      {"poles and zeros of G[s] num [1, 2] den [1, 4, 3]", "SOLVED", "1.0"},
+      {"poles and zeros of G(s) with num [1, 2] and den [1, 4, 3]", "SOLVED", "1.0"},
+      {"y[k] at k = 10 for a step into numz [1 0] denz [1 -1.2 0.36]", "SOLVED", "6.0610432"},
+      // The result's own symbol, and a percentage before or after the quantity it names.
+      {"Ts of a second-order system with ζ=0.25 and ωn=4 rad/s", "SOLVED", "4.0"},
+      {"2% settling time: zeta = 0.5, wn = 4", "SOLVED", "2.0"},
+      {"5% settling time: zeta = 0.5, wn = 4", "SOLVED", "1.5"},
+      {"10-90% rise time: zeta = 0.5, wn = 4", "SOLVED", "0.409393236832"},
+      {"rise time 10-90% of zeta = 0.5, wn = 4", "SOLVED", "0.409393236832"},
+      // A choice written with its input's name ("a ramp input") is that input's value.
+      {"steady-state error for a ramp input with num = 10 and den = 1, 5, 4, 0", "SOLVED", "0.4"},
+      {"ramp input steady-state error: num = [10], den = [1, 5, 4, 0]", "SOLVED", "0.4"},
+      {"steady-state error to a ramp input: num = [10], den = [1, 5, 4, 0]", "SOLVED", "0.4"},
+      {"steady-state error for a ramp input with num = 10 and den = 1, 3, 2, 0", "INVALID_INPUT",
+       "the closed loop is not stable"},
+      // An input named in its words right before its number.
+      {"percent overshoot for damping ratio 0.6", "SOLVED", "9.47802248422"},
+      {"rise time for a damping ratio of 0.5 and a natural frequency of 1", "SOLVED", "1.63757294733"},
+      {"lag compensator design for required low-frequency gain increase 10 and gain-crossover frequency 1",
+       "SOLVED", "-5.13765443982"},
+      // What is still unsaid or unread keeps the question open.
+      {"Mr of a discrete system with zeta 0.4, wn 20", "NEEDS_INPUT",
+       "the question asks about 'discrete', which this capability does not mention"},
+      {"peak time of a system with zeta = 0.6, wn = 5 Hz", "NEEDS_INPUT",
+       "wn is a pure number, but a unit is written after it"},
+      {"poles and zeros of G[1 x] num [1, 2] den [1, 4, 3]", "NEEDS_INPUT",
+       "a list that is not a list of numbers"},
+      {"steady-state error for a ramp input with num = 10, den = 1, 5, 4, 0 and a larger input size",
+       "NEEDS_INPUT", "the question mentions 'size' of the optional input A, which is not read"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
     EXPECT_EQ(result.find("outcome")->as_string(), c.outcome) << c.question;
     if (c.outcome == "SOLVED")
       EXPECT_EQ(solved_value(result), c.value_or_doubt) << c.question;
+    else if (c.outcome == "INVALID_INPUT")
+      EXPECT_NE(result.find("answer")->find("message")->as_string().find(c.value_or_doubt), std::string::npos)
+          << c.question;
     else
       EXPECT_NE(result.find("message")->as_string().find(c.value_or_doubt), std::string::npos) << c.question;
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "ask/object_nouns.h"
 #include "forms/input_json.h"
 #include "framework/model_record.h"
 #include "json/writer.h"
@@ -302,6 +303,11 @@ TEST(Binding, ValuesGoToTheNameWrittenBeforeThem) {
       {"ctrl_damping_from_overshoot", "percent overshoot \u03B6 = 0.5", "", 1, ""},
       {"ctrl_damping_from_overshoot", "what is the overshoot for a damping ratio of 0.3", "", 1,
        "the words before 0.3 describe a result, not OS"},
+      // The input's name in words right before its number, past one "of", is that value's name:
+      // the result's words further off describe no value, and the name is no asked word.
+      {"ctrl_percent_overshoot", "percent overshoot for damping ratio 0.6", "zeta=0.6", 0, ""},
+      {"ctrl_rise_time_second", "rise time for a damping ratio of 0.5 and a natural frequency of 1",
+       "zeta=0.5 wn=1.0", 0, ""},
       {"ctrl_dc_gain", "final value of the step response of 10/(s^2+3s+2)", "", 1,
        "'10/(s^2+3s+2)' is not read as a number"},
   };
@@ -336,6 +342,17 @@ TEST(Binding, AskedPhraseDoubtsNameOnlyWhatTheQuestionLeavesOpen) {
        "system (rule and envelope)"},
       {"ctrl_settling_time", "settling time for zeta 0.5 and wn 4 with a tighter band",
        "the question mentions 'band' of the optional input band, which is not read"},
+      // "Ts" names the settling time apart from the bandwidth, not apart from the exact one.
+      {"ctrl_settling_time", "Ts of a second-order system with zeta 0.5 and wn 4", ""},
+      {"ctrl_true_settling_time", "Ts of a second-order system with zeta 0.5 and wn 4",
+       "the question asks about 'ts', which this capability does not mention | the question does not say "
+       "'exact', which tells this capability from Second-order specifications from the pole location"},
+      // The system asked about, and its qualifiers, are no result and no word the capability lacks.
+      {"ctrl_resonant_peak", "find the resonant peak of the second-order system with zeta 0.2, wn 5", ""},
+      {"ctrl_nyquist", "Nyquist criterion for the loop with num = [1] den = [1, -1] and K = 2",
+       "the question does not name a result this capability gives"},
+      {"ctrl_error_constants", "steady-state error for a ramp input: num = [10], den = [1, 5, 4, 0]", ""},
+      {"ctrl_error_constants", "steady-state error for a ramp: num = [10], den = [1, 5, 4, 0]", ""},
       {"ctrl_peak_time", "what is the frequency for zeta 0.5 and wn 5",
        "the result is the 'damped' one, which the question does not say | the question does not say 'peak', "
        "which tells this capability from Bandwidth of a standard second-order system"},
@@ -345,6 +362,15 @@ TEST(Binding, AskedPhraseDoubtsNameOnlyWhatTheQuestionLeavesOpen) {
        "the input wn | the asked 'natural' is not a word of this capability"},
   };
   for (const auto& c : cases) EXPECT_EQ(doubts(read_as(c.key, c.question)), c.doubts) << c.question;
+}
+
+// The nouns capability names of more than one topic end with ("of a second-order system", "of a
+// first-order plant") are the thing a question asks about; one topic's noun tells it apart.
+TEST(ObjectNouns, NamedByCapabilitiesOfSeveralTopics) {
+  for (const char* noun : {"system", "plant", "process", "loop", "function"})
+    EXPECT_TRUE(is_object_noun(control::model(), noun)) << noun;
+  for (const char* noun : {"polynomial", "filter", "matrix", "motor", "discrete", "systems"})
+    EXPECT_FALSE(is_object_noun(control::model(), noun)) << noun;
 }
 
 TEST(Binding, IntegerInputsSaturate) {

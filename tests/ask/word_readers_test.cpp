@@ -35,6 +35,10 @@ TEST(QuestionWords, AskedPhraseAndComplement) {
       {"compute the value", "", ""},
       {"find a b c d e f g h i j", "b c d e f g h i", ""},
       {"find x of a b c d e f g h", "x", "b c d e f g"},
+      // A percentage before the first word qualifies the quantity asked for.
+      {"2% settling time: zeta = 0.5", "settling time", ""},
+      {"10-90% rise time of zeta = 0.5", "rise time", "zeta"},
+      {"10-90 rise time", "", ""},
   };
   for (const auto& c : cases) {
     const std::vector<words::Token> tokens = tokenize_text(c.question);
