@@ -123,14 +123,15 @@ std::optional<QuadMatrix> doubling_riccati_solution(const RiccatiOperands& o, Ri
     if (!W_inverse) return std::nullopt;
     const QuadMatrix WE = times(*W_inverse, d->E);
     const QuadMatrix ET = transposed(d->E);
-    QuadMatrix E = times(d->E, WE);
-    QuadMatrix G = symmetrised(added(1, times(d->E, times(*W_inverse, times(d->G, ET))), d->G));
     QuadMatrix H = symmetrised(added(1, times(ET, times(d->H, WE)), d->H));
     const double change = largest_magnitude(added(-1, d->H, H));
     const double size = largest_magnitude(H);
     if (!std::isfinite(size)) return std::nullopt;
+    // The settled step's E and G would not be used.
+    if (change <= kSettled * size) return H;
+    QuadMatrix E = times(d->E, WE);
+    QuadMatrix G = symmetrised(added(1, times(d->E, times(*W_inverse, times(d->G, ET))), d->G));
     d = Doubling{std::move(E), std::move(G), std::move(H)};
-    if (change <= kSettled * size) break;
   }
   return d->H;
 }
