@@ -66,15 +66,27 @@ inline bool normal_exponent(std::int64_t exponent) {
 
 }  // namespace quad_detail
 
-// x * y.
-[[gnu::always_inline]] inline QuadFloat quad_product(QuadFloat x, QuadFloat y) {
-  using namespace quad_detail;
-  const Bits a = bits_of(x), b = bits_of(y);
-  const Bits sign = (a ^ b) & kSignBit;
+namespace quad_detail {
+
+// A normal number taken apart: its sign bit in place, biased exponent and 113-bit significand.
+struct Unpacked {
+  Bits sign;
+  std::int64_t exponent;
+  Bits significand;
+};
+
+inline Unpacked unpacked(Bits b) {
+  return {b & kSignBit, exponent_of(b), (b & kFractionMask) | kHidden};
+}
+
+inline Bits packed(const Unpacked& x) {
+  return packed(x.sign, x.exponent, x.significand);
+}
+
+// a b of normal a and b when it is normal, taken apart; false otherwise.
+[[gnu::always_inline]] inline bool normal_product(Bits a, Bits b, Unpacked& product) {
   const std::int64_t ea = exponent_of(a), eb = exponent_of(b);
-  if (ea == kExponentMask || eb == kExponentMask) return x * y;
-  if (is_zero(a) || is_zero(b)) return from_bits(sign);
-  if (ea == 0 || eb == 0) return x * y;
+  if (ea == 0 || eb == 0 || ea == kExponentMask || eb == kExponentMask) return false;
   const Bits ma = (a & kFractionMask) | kHidden, mb = (b & kFractionMask) | kHidden;
   // The 226-bit product high:low from 64-bit halves.
   const auto a1 = static_cast<std::uint64_t>(ma >> 64), a0 = static_cast<std::uint64_t>(ma);
@@ -99,39 +111,43 @@ inline bool normal_exponent(std::int64_t exponent) {
     exponent = ea + eb - 16383;
   }
   round_to_nearest(significand, exponent, half, rest);
-  if (!normal_exponent(exponent)) return x * y;
-  return from_bits(packed(sign, exponent, significand));
+  if (!normal_exponent(exponent)) return false;
+  product = {(a ^ b) & kSignBit, exponent, significand};
+  return true;
+}
+
+}  // namespace quad_detail
+
+// x * y.
+[[gnu::always_inline]] inline QuadFloat quad_product(QuadFloat x, QuadFloat y) {
+  using namespace quad_detail;
+  const Bits a = bits_of(x), b = bits_of(y);
+  Unpacked product;
+  if (normal_product(a, b, product)) return from_bits(packed(product));
+  // A zero times a finite number is a zero of the product's sign.
+  if (is_zero(a) && exponent_of(b) != kExponentMask) return from_bits((a ^ b) & kSignBit);
+  if (is_zero(b) && exponent_of(a) != kExponentMask) return from_bits((a ^ b) & kSignBit);
+  return x * y;
 }
 
 namespace quad_detail {
 
-// a + b when both are finite, the smaller in magnitude is normal or zero and the sum is normal
-// or zero: its bits in `sum`; false for every other case.
-[[gnu::always_inline]] inline bool finite_sum(Bits a, Bits b, Bits& sum) {
-  if ((a & ~kSignBit) < (b & ~kSignBit)) std::swap(a, b);
-  // Now |a| >= |b|.
-  const std::int64_t ea = exponent_of(a), eb = exponent_of(b);
-  if (ea == kExponentMask) return false;
-  if (is_zero(b)) {
-    // x + 0 is x; two zeros sum to -0 only when both are -0.
-    sum = is_zero(a) ? a & b : a;
-    return true;
-  }
-  if (eb == 0) return false;
-  const Bits sign = a & kSignBit;
-  // Significands with three bits below them: guard, round and sticky.
-  const Bits ma = ((a & kFractionMask) | kHidden) << 3;
-  Bits mb = ((b & kFractionMask) | kHidden) << 3;
-  const std::int64_t shift = ea - eb;
+// a + b of normal a and b when it is normal or zero, its bits in `sum`; false otherwise.
+[[gnu::always_inline]] inline bool normal_sum(Unpacked a, Unpacked b, Bits& sum) {
+  if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand)) std::swap(a, b);
+  // Now |a| >= |b|. Significands with three bits below them: guard, round and sticky.
+  const Bits ma = a.significand << 3;
+  Bits mb = b.significand << 3;
+  const std::int64_t shift = a.exponent - b.exponent;
   if (shift >= 116) {
     mb = 1;
   } else if (shift > 0) {
     const bool lost = (mb & ((Bits{1} << shift) - 1)) != 0;
     mb = (mb >> shift) | (lost ? 1 : 0);
   }
-  std::int64_t exponent = ea;
+  std::int64_t exponent = a.exponent;
   Bits m;
-  if (((a ^ b) & kSignBit) == 0) {
+  if (a.sign == b.sign) {
     m = ma + mb;
     if ((m >> 116) != 0) {
       m = (m >> 1) | (m & 1);
@@ -150,8 +166,24 @@ namespace quad_detail {
   Bits significand = m >> 3;
   round_to_nearest(significand, exponent, (m & 4) != 0, (m & 3) != 0);
   if (!normal_exponent(exponent)) return false;
-  sum = packed(sign, exponent, significand);
+  sum = packed(a.sign, exponent, significand);
   return true;
+}
+
+// a + b when both are finite, the smaller in magnitude is normal or zero and the sum is normal
+// or zero: its bits in `sum`; false for every other case.
+[[gnu::always_inline]] inline bool finite_sum(Bits a, Bits b, Bits& sum) {
+  if ((a & ~kSignBit) < (b & ~kSignBit)) std::swap(a, b);
+  // Now |a| >= |b|.
+  const std::int64_t ea = exponent_of(a), eb = exponent_of(b);
+  if (ea == kExponentMask) return false;
+  if (is_zero(b)) {
+    // x + 0 is x; two zeros sum to -0 only when both are -0.
+    sum = is_zero(a) ? a & b : a;
+    return true;
+  }
+  if (eb == 0) return false;
+  return normal_sum(unpacked(a), unpacked(b), sum);
 }
 
 }  // namespace quad_detail
@@ -168,6 +200,37 @@ namespace quad_detail {
   using namespace quad_detail;
   Bits difference;
   return finite_sum(bits_of(x), bits_of(y) ^ kSignBit, difference) ? from_bits(difference) : x - y;
+}
+
+namespace quad_detail {
+
+// x + p of the product p = y z (sign flipped when `subtract`), p rounded first: p is not packed
+// and taken apart again when it and x are normal.
+[[gnu::always_inline]] inline QuadFloat plus_product(QuadFloat x, QuadFloat y, QuadFloat z, bool subtract) {
+  Unpacked product;
+  if (!normal_product(bits_of(y), bits_of(z), product)) {
+    const QuadFloat p = quad_product(y, z);
+    return subtract ? quad_difference(x, p) : quad_sum(x, p);
+  }
+  if (subtract) product.sign ^= kSignBit;
+  const Bits a = bits_of(x);
+  const std::int64_t ea = exponent_of(a);
+  Bits sum;
+  if (ea != 0 && ea != kExponentMask && normal_sum(unpacked(a), product, sum)) return from_bits(sum);
+  if (is_zero(a)) return from_bits(packed(product));
+  return x + from_bits(packed(product));
+}
+
+}  // namespace quad_detail
+
+// x + y z, the product rounded first.
+[[gnu::always_inline]] inline QuadFloat quad_plus_product(QuadFloat x, QuadFloat y, QuadFloat z) {
+  return quad_detail::plus_product(x, y, z, false);
+}
+
+// x - y z, the product rounded first.
+[[gnu::always_inline]] inline QuadFloat quad_minus_product(QuadFloat x, QuadFloat y, QuadFloat z) {
+  return quad_detail::plus_product(x, y, z, true);
 }
 
 }  // namespace ob::control

@@ -41,7 +41,7 @@ QuadMatrix times(const QuadMatrix& X, const QuadMatrix& Y) {
   QuadMatrix Z(n, QuadVector(n, QuadFloat(0)));
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t k = 0; k < n; ++k)
-      for (std::size_t j = 0; j < n; ++j) Z[i][j] = quad_sum(Z[i][j], quad_product(X[i][k], Y[k][j]));
+      for (std::size_t j = 0; j < n; ++j) Z[i][j] = quad_plus_product(Z[i][j], X[i][k], Y[k][j]);
   return Z;
 }
 
@@ -55,7 +55,7 @@ QuadMatrix multiple(QuadFloat c, QuadMatrix X) {
 QuadMatrix added(QuadFloat c, const QuadMatrix& X, const QuadMatrix& Y) {
   QuadMatrix Z = Y;
   for (std::size_t i = 0; i < X.size(); ++i)
-    for (std::size_t j = 0; j < X.size(); ++j) Z[i][j] = quad_sum(Z[i][j], quad_product(c, X[i][j]));
+    for (std::size_t j = 0; j < X.size(); ++j) Z[i][j] = quad_plus_product(Z[i][j], c, X[i][j]);
   return Z;
 }
 

@@ -1,5 +1,6 @@
-// The Riccati solver's quadruple-precision sum, difference and product give the bits of the
-// compiler's own __float128 operations, on ordinary operands and on every special one.
+// The Riccati solver's quadruple-precision sum, difference and product, alone and fused as
+// w +- x y, give the bits of the compiler's own __float128 operations, on ordinary operands and
+// on every special one.
 
 #include "matrix/quad_arithmetic.h"
 
@@ -33,10 +34,14 @@ void expect_same(QuadFloat expected, QuadFloat got, QuadFloat x, QuadFloat y, co
   EXPECT_EQ(hex(expected), hex(got)) << op << " of " << hex(x) << " and " << hex(y);
 }
 
-void expect_all_operations(QuadFloat x, QuadFloat y) {
+// The three operations of x and y, and w plus and minus the rounded product x y.
+void expect_all_operations(QuadFloat x, QuadFloat y, QuadFloat w) {
   expect_same(x * y, quad_product(x, y), x, y, "product");
   expect_same(x + y, quad_sum(x, y), x, y, "sum");
   expect_same(x - y, quad_difference(x, y), x, y, "difference");
+  const QuadFloat product = x * y;
+  expect_same(w + product, quad_plus_product(w, x, y), x, y, "sum with a product");
+  expect_same(w - product, quad_minus_product(w, x, y), x, y, "difference with a product");
 }
 
 QuadFloat from_parts(bool negative, std::uint32_t exponent, Bits fraction) {
@@ -72,7 +77,11 @@ TEST(QuadArithmetic, RandomOperandsRoundAsTheCompilerDoes) {
       const Bits next = std::bit_cast<Bits>(x) + static_cast<Bits>(static_cast<std::int64_t>(rng() % 5) - 2);
       y = (rng() & 1) ? std::bit_cast<QuadFloat>(next) : -std::bit_cast<QuadFloat>(next);
     }
-    expect_all_operations(x, y);
+    // A third operand of its own, or one that the product cancels to a few bits or to zero.
+    QuadFloat w = from_parts(rng() & 1, exponent_near(centre), fraction());
+    if (rng() % 8 == 0) w = (rng() & 1) ? x * y : -(x * y);
+    if (rng() % 16 == 0) w = std::bit_cast<QuadFloat>(std::bit_cast<Bits>(x * y) + 1);
+    expect_all_operations(x, y, w);
     if (HasFailure()) return;
   }
 }
@@ -102,7 +111,8 @@ TEST(QuadArithmetic, SpecialOperandsGiveTheCompilersBits) {
       from_parts(true, 16383 + 112, 1),
   };
   for (QuadFloat x : operands)
-    for (QuadFloat y : operands) expect_all_operations(x, y);
+    for (QuadFloat y : operands)
+      for (QuadFloat w : operands) expect_all_operations(x, y, w);
 }
 
 }  // namespace
