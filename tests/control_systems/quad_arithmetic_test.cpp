@@ -29,19 +29,19 @@ std::string hex(QuadFloat x) {
 }
 
 // The same bits, or both NaN (whose payloads IEEE leaves open).
-void expect_same(QuadFloat expected, QuadFloat got, QuadFloat x, QuadFloat y, const char* op) {
+void expect_same_bits(QuadFloat expected, QuadFloat got, QuadFloat x, QuadFloat y, const char* op) {
   if (std::isnan(static_cast<double>(expected)) && std::isnan(static_cast<double>(got))) return;
   EXPECT_EQ(hex(expected), hex(got)) << op << " of " << hex(x) << " and " << hex(y);
 }
 
 // The three operations of x and y, and w plus and minus the rounded product x y.
 void expect_all_operations(QuadFloat x, QuadFloat y, QuadFloat w) {
-  expect_same(x * y, quad_product(x, y), x, y, "product");
-  expect_same(x + y, quad_sum(x, y), x, y, "sum");
-  expect_same(x - y, quad_difference(x, y), x, y, "difference");
+  expect_same_bits(x * y, quad_product(x, y), x, y, "product");
+  expect_same_bits(x + y, quad_sum(x, y), x, y, "sum");
+  expect_same_bits(x - y, quad_difference(x, y), x, y, "difference");
   const QuadFloat product = x * y;
-  expect_same(w + product, quad_plus_product(w, x, y), x, y, "sum with a product");
-  expect_same(w - product, quad_minus_product(w, x, y), x, y, "difference with a product");
+  expect_same_bits(w + product, quad_plus_product(w, x, y), x, y, "sum with a product");
+  expect_same_bits(w - product, quad_minus_product(w, x, y), x, y, "difference with a product");
 }
 
 QuadFloat from_parts(bool negative, std::uint32_t exponent, Bits fraction) {
