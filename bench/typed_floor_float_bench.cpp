@@ -1,21 +1,26 @@
 // The typed floor of the two float cases of the comparison with GNU Octave, lqr_6x6 and zoh_deg8:
 // the algorithm the engine is prescribed (the same iterations, tolerances and stopping rules, the
-// root finder of typed_floor_roots.h, also for the closed-loop poles) written on plain
-// doubles, with no runtime values, no work meter and no exact arithmetic (the rank and stability
-// tests on doubles instead), run twice as the check harness runs a procedure twice, and its answer
-// written as text. The distance from the engine's octave_comparison/<case> to this is what the
-// runtime values, the exact checks and the work meter cost; the distance from this to Octave is
-// the algorithm's own. Benchmarks are named "typed_floor/<case>".
+// root finder of typed_floor_roots.h) written on plain doubles, with no runtime values, no work
+// meter and no exact arithmetic (the rank and stability tests on doubles instead), run twice as
+// the check harness runs a procedure twice, and its answer written as text. lqr_6x6's Riccati
+// solve is already typed in the engine (the doubling and Newton's error bound in quadruple
+// precision): the floor calls those steps themselves. The distance from the
+// engine's octave_comparison/<case> to this is what the runtime values, the exact checks and the
+// work meter cost; the distance from this to Octave is the algorithm's own. Benchmarks are named
+// "typed_floor/<case>".
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "matrix/riccati_doubling.h"
+#include "matrix/riccati_newton.h"
 #include "typed_floor_roots.h"
 
 namespace typed_floor_float_bench {
@@ -58,30 +63,6 @@ double norm_inf(const Matrix& M) {
     largest = std::max(largest, total);
   }
   return largest;
-}
-
-// Gauss-Jordan elimination with partial pivoting on augmented rows [M | b], the engine's
-// singularity test (|pivot| <= 1e-13 times the largest entry); nothing when singular.
-bool solve_in_place(Matrix& rows, Vector& x) {
-  const std::size_t n = rows.size();
-  double scale = 0.0;
-  for (const Vector& row : rows)
-    for (std::size_t j = 0; j < n; ++j) scale = std::max(scale, std::fabs(row[j]));
-  for (std::size_t c = 0; c < n; ++c) {
-    std::size_t p = c;
-    for (std::size_t r = c + 1; r < n; ++r)
-      if (std::fabs(rows[r][c]) > std::fabs(rows[p][c])) p = r;
-    if (std::fabs(rows[p][c]) <= 1e-13 * std::max(scale, 1e-300)) return false;
-    std::swap(rows[c], rows[p]);
-    for (std::size_t r = 0; r < n; ++r) {
-      if (r == c || rows[r][c] == 0.0) continue;
-      const double f = rows[r][c] / rows[c][c];
-      for (std::size_t j = 0; j <= n; ++j) rows[r][j] -= f * rows[c][j];
-    }
-  }
-  x.resize(n);
-  for (std::size_t i = 0; i < n; ++i) x[i] = rows[i][n] / rows[i][i];
-  return true;
 }
 
 std::size_t rank(Matrix M) {
@@ -190,7 +171,8 @@ std::string zero_order_hold(const Vector& num, const Vector& den, double T) {
   return out;
 }
 
-// ---- lqr_6x6: Kleinman's Newton iteration from the Ackermann gain, checked, and the poles.
+// ---- lqr_6x6: the Riccati solve's own typed steps (the doubling, then Newton's error bound, in
+// quadruple precision), checked on doubles, and the poles.
 
 Matrix ctrb(const Matrix& A, const Vector& B) {
   const std::size_t n = A.size();
@@ -202,67 +184,11 @@ Matrix ctrb(const Matrix& A, const Vector& B) {
   return W;
 }
 
-Vector ackermann_gain(const Matrix& A, const Vector& B) {
-  const std::size_t n = A.size();
-  const double c0 = std::ceil(1.0 + norm_inf(A));
-  Vector alpha{1.0};
-  for (std::size_t i = 0; i < n; ++i) {
-    alpha.push_back(0.0);
-    for (std::size_t k = alpha.size() - 1; k > 0; --k)
-      alpha[k] += (c0 + static_cast<double>(i)) * alpha[k - 1];
-  }
-  Matrix M = identity(n);
-  for (std::size_t k = 1; k <= n; ++k) {
-    M = product(A, M);
-    for (std::size_t i = 0; i < n; ++i) M[i][i] += alpha[k];
-  }
-  const Matrix W = ctrb(A, B);
-  Matrix rows(n, Vector(n + 1, 0.0));
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) rows[i][j] = W[j][i];
-    rows[i][n] = i + 1 == n ? 1.0 : 0.0;
-  }
-  Vector q;
-  solve_in_place(rows, q);
-  Vector K(n, 0.0);
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) K[i] += q[j] * M[j][i];
-  return K;
-}
-
 Matrix closed_loop(const Matrix& A, const Vector& B, const Vector& K) {
   Matrix Acl = A;
   for (std::size_t i = 0; i < A.size(); ++i)
     for (std::size_t j = 0; j < A.size(); ++j) Acl[i][j] -= B[i] * K[j];
   return Acl;
-}
-
-// P of Acl^T P + P Acl + M = 0 through its Kronecker system, and K = B^T P / R.
-std::pair<Matrix, Vector> newton_step(const Matrix& A, const Vector& B, const Matrix& Q, double R,
-                                      const Vector& K) {
-  const std::size_t n = A.size();
-  const Matrix Acl = closed_loop(A, B, K);
-  Matrix rows(n * n, Vector(n * n + 1, 0.0));
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) {
-      Vector& row = rows[i * n + j];
-      for (std::size_t k = 0; k < n; ++k) {
-        row[k * n + j] += Acl[k][i];
-        row[i * n + k] += Acl[k][j];
-      }
-      row[n * n] = -(Q[i][j] + R * K[i] * K[j]);
-    }
-  Vector x;
-  solve_in_place(rows, x);
-  Matrix P(n, Vector(n));
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) P[i][j] = (x[i * n + j] + x[j * n + i]) / 2.0;
-  Vector gain(n, 0.0);
-  for (std::size_t j = 0; j < n; ++j) {
-    for (std::size_t i = 0; i < n; ++i) gain[j] += B[i] * P[i][j];
-    gain[j] /= R;
-  }
-  return {P, gain};
 }
 
 // Routh's test on doubles, standing in for the exact one.
@@ -295,24 +221,20 @@ double residual_size(const Matrix& A, const Vector& B, const Matrix& Q, double R
 std::string lqr(const Matrix& A, const Vector& B, const Matrix& Q, double R) {
   const std::size_t n = A.size();
   if (rank(ctrb(A, B)) != n) return "uncontrollable";
-  Vector K = ackermann_gain(A, B);
-  for (int it = 0; it < 200; ++it) {
-    const Vector next = newton_step(A, B, Q, R, K).second;
-    double change = 0.0, largest = 1.0;
-    for (std::size_t j = 0; j < n; ++j) {
-      change = std::max(change, std::fabs(next[j] - K[j]));
-      largest = std::max(largest, std::fabs(next[j]));
-    }
-    K = next;
-    if (change <= 1e-15 * largest) break;
-  }
-  const auto [P, gain] = newton_step(A, B, Q, R, K);
-  const Matrix Acl = closed_loop(A, B, gain);
-  if (residual_size(A, B, Q, R, P) > 1e-8 * (norm_inf(Q) + 2.0 * norm_inf(product(P, A))) ||
+  const ob::control::RiccatiOperands o{A, Q, ob::control::zeros(n), B, R, n};
+  std::optional<ob::control::QuadMatrix> start =
+      ob::control::doubling_riccati_solution(o, ob::control::RiccatiForm::Continuous);
+  if (!start) return "refused";
+  const ob::control::NewtonSolution solution =
+      ob::control::newton_riccati_solution(o, std::move(*start), ob::control::RiccatiForm::Continuous);
+  const Matrix& P = solution.P;
+  const Matrix Acl = closed_loop(A, B, solution.K);
+  if (!(solution.error <= 1e-12) ||
+      residual_size(A, B, Q, R, P) > 1e-8 * (norm_inf(Q) + 2.0 * norm_inf(product(P, A))) ||
       !hurwitz(char_poly(Acl).first))
     return "refused";
   std::string out;
-  write_numbers(out, gain);
+  write_numbers(out, solution.K);
   for (const Vector& row : P) write_numbers(out, row);
   write_roots(out, roots(char_poly(Acl).first));
   return out;

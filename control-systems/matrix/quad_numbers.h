@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "matrix/quad_arithmetic.h"
 #include "numerics/wide_double.h"
 
 namespace ob::control {
@@ -29,18 +30,18 @@ struct QuadFloatNumbers {
     return true;
   }
   static bool add(Number& x, Number y) {
-    x += y;
+    x = quad_sum(x, y);
     return true;
   }
   static bool subtract_product(Number& x, Number y, Number z) {
-    x -= y * z;
+    x = quad_minus_product(x, y, z);
     return true;
   }
   static bool magnitude_below(Number x, Number y) { return (x < 0 ? -x : x) < (y < 0 ? -y : y); }
   std::uint64_t scale_steps(const QuadMatrix&, std::size_t) { return 0; }
   std::pair<bool, std::uint64_t> singular(Number pivot) const { return {pivot == 0, 0}; }
   static bool subtract_multiple(QuadVector& row, Number f, const QuadVector& pivot) {
-    for (std::size_t j = 0; j < row.size(); ++j) row[j] -= f * pivot[j];
+    for (std::size_t j = 0; j < row.size(); ++j) row[j] = quad_minus_product(row[j], f, pivot[j]);
     return true;
   }
   static bool fits(Number) { return true; }

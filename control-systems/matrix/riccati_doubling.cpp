@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "matrix/fast_paths/typed_linear_solve.h"
+#include "matrix/quad_arithmetic.h"
 
 namespace ob::control {
 namespace {
@@ -40,7 +41,7 @@ QuadMatrix times(const QuadMatrix& X, const QuadMatrix& Y) {
   QuadMatrix Z(n, QuadVector(n, QuadFloat(0)));
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t k = 0; k < n; ++k)
-      for (std::size_t j = 0; j < n; ++j) Z[i][j] += X[i][k] * Y[k][j];
+      for (std::size_t j = 0; j < n; ++j) Z[i][j] = quad_plus_product(Z[i][j], X[i][k], Y[k][j]);
   return Z;
 }
 
@@ -54,7 +55,7 @@ QuadMatrix multiple(QuadFloat c, QuadMatrix X) {
 QuadMatrix added(QuadFloat c, const QuadMatrix& X, const QuadMatrix& Y) {
   QuadMatrix Z = Y;
   for (std::size_t i = 0; i < X.size(); ++i)
-    for (std::size_t j = 0; j < X.size(); ++j) Z[i][j] += c * X[i][j];
+    for (std::size_t j = 0; j < X.size(); ++j) Z[i][j] = quad_plus_product(Z[i][j], c, X[i][j]);
   return Z;
 }
 
@@ -122,14 +123,15 @@ std::optional<QuadMatrix> doubling_riccati_solution(const RiccatiOperands& o, Ri
     if (!W_inverse) return std::nullopt;
     const QuadMatrix WE = times(*W_inverse, d->E);
     const QuadMatrix ET = transposed(d->E);
-    QuadMatrix E = times(d->E, WE);
-    QuadMatrix G = symmetrised(added(1, times(d->E, times(*W_inverse, times(d->G, ET))), d->G));
     QuadMatrix H = symmetrised(added(1, times(ET, times(d->H, WE)), d->H));
     const double change = largest_magnitude(added(-1, d->H, H));
     const double size = largest_magnitude(H);
     if (!std::isfinite(size)) return std::nullopt;
+    // The settled step's E and G would not be used.
+    if (change <= kSettled * size) return H;
+    QuadMatrix E = times(d->E, WE);
+    QuadMatrix G = symmetrised(added(1, times(d->E, times(*W_inverse, times(d->G, ET))), d->G));
     d = Doubling{std::move(E), std::move(G), std::move(H)};
-    if (change <= kSettled * size) break;
   }
   return d->H;
 }

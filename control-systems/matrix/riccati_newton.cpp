@@ -11,6 +11,7 @@
 
 #include "matrix/fast_paths/typed_linear_solve.h"
 #include "matrix/kronecker_rows.h"
+#include "matrix/quad_arithmetic.h"
 #include "matrix/quad_numbers.h"
 
 namespace ob::control {
@@ -59,11 +60,12 @@ QuadMatrix step_residual(const RiccatiOperands& o, const QuadMatrix& P, const Qu
   QuadMatrix PAcl = quad_zeros(n), E = quad_zeros(n);
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = 0; j < n; ++j)
-      for (std::size_t k = 0; k < n; ++k) PAcl[i][j] += P[i][k] * Acl[k][j];
+      for (std::size_t k = 0; k < n; ++k) PAcl[i][j] = quad_plus_product(PAcl[i][j], P[i][k], Acl[k][j]);
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = 0; j < n; ++j) {
       QuadFloat first = 0;
-      for (std::size_t k = 0; k < n; ++k) first += Acl[k][i] * (continuous ? P[k][j] : PAcl[k][j]);
+      for (std::size_t k = 0; k < n; ++k)
+        first = quad_plus_product(first, Acl[k][i], continuous ? P[k][j] : PAcl[k][j]);
       const QuadFloat second = continuous ? PAcl[i][j] : -P[i][j];
       E[i][j] = first + second + o.Q[i][j] + o.R * K[i] * K[j];
     }
