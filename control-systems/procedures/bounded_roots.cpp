@@ -4,17 +4,12 @@
 
 #include "numerics/roots.h"
 #include "procedures/procedure_results.h"
+#include "runtime/compare.h"
 #include "runtime/iteration_builtins.h"
 #include "runtime/number_builtins.h"
 
 namespace ob::control {
 namespace {
-
-// How a search ends when its values left the float range and a NaN met an ordering. (The other
-// way, a correction step that came out exactly zero, is a ZeroDivision.)
-bool met_a_nan(const rt::PyError& error) {
-  return error.kind == rt::ErrorKind::Unsupported && error.message == "nan";
-}
 
 // max(abs(complex(r)) for r in roots).
 rt::PyResult largest_magnitude(const rt::PyValue& roots) {
@@ -34,7 +29,9 @@ rt::PyResult bounded_roots(const rt::PyValue& p) {
 }
 
 rt::PyResult refuse_breakdown(rt::PyResult result) {
-  if (!result.ok() && met_a_nan(result.error())) return out_of_range_refusal();
+  // A search whose values left the float range ends where a NaN meets an ordering (the other way,
+  // a correction step that came out exactly zero, is a ZeroDivision).
+  if (!result.ok() && rt::is_nan_ordering(result.error())) return out_of_range_refusal();
   return refuse_out_of_range_or_underflow(std::move(result));
 }
 

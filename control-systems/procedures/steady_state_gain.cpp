@@ -53,14 +53,13 @@ PyResult pole_measure(const PyValue& pole, DcPoint point) {
 }
 
 // Whether the root search broke down in floating point, by the kind of its failure: an overflow,
-// a division by a value that underflowed to zero, or a NaN met in an ordering (an unsupported
-// comparison); or it answered a root that is not finite. These are what bounded_roots refuses as
-// out of range.
+// a division by a value that underflowed to zero, or a NaN met in an ordering; or it answered a
+// root that is not finite. These are what bounded_roots refuses as out of range.
 bool search_broke_down(const PyResult& found) {
   if (found.ok()) return holds_non_finite(found.value());
   const rt::ErrorKind kind = found.error().kind;
   return kind == rt::ErrorKind::Overflow || kind == rt::ErrorKind::ZeroDivision ||
-         kind == rt::ErrorKind::Unsupported;
+         rt::is_nan_ordering(found.error());
 }
 
 bool is_finite_float(const PyValue& x) {

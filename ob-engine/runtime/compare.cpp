@@ -150,13 +150,13 @@ class OrderWalk {
     const bool has_expr = a.is(Kind::Expr) || b.is(Kind::Expr);
     if (!has_expr && (is_big_or_fraction(a) || is_big_or_fraction(b))) {
       OB_TRY(auto order, numeric_cmp(a, b));
-      if (!order) return PyError::unsupported("nan");
+      if (!order) return nan_ordering_error();
       return *order;
     }
     if (!has_expr && (!is_small_or_float(a) || !is_small_or_float(b))) return order_non_numbers(a, b);
     OB_TRY(double x, value_to_float(a));
     OB_TRY(double y, value_to_float(b));
-    if (std::isnan(x) || std::isnan(y)) return PyError::unsupported("nan");
+    if (std::isnan(x) || std::isnan(y)) return nan_ordering_error();
     return order_of(x, y);
   }
 
@@ -263,6 +263,14 @@ Result<bool> value_le(const PyValue& a, const PyValue& b) {
   }
   OB_TRY(Ordering order, value_cmp_order(a, b));
   return order != Ordering::Greater;
+}
+
+PyError nan_ordering_error() {
+  return PyError::unsupported("nan");
+}
+
+bool is_nan_ordering(const PyError& error) {
+  return error == nan_ordering_error();
 }
 
 }  // namespace ob::rt

@@ -20,4 +20,9 @@ Result<std::optional<Ordering>> numeric_cmp(const PyValue& a, const PyValue& b);
 Result<bool> value_lt(const PyValue& a, const PyValue& b);
 Result<bool> value_le(const PyValue& a, const PyValue& b);
 
+// The error of an ordering that a float NaN takes part in, and whether an error is that one:
+// how a float computation that left its range shows when it meets a comparison.
+PyError nan_ordering_error();
+bool is_nan_ordering(const PyError& error);
+
 }  // namespace ob::rt
