@@ -19,6 +19,20 @@ namespace ob::control {
 using QuadVector = std::vector<QuadFloat>;
 using QuadMatrix = std::vector<QuadVector>;
 
+// A change this far below its size is at the rounding of quadruple precision (2^-112 is 1.9e-34,
+// a sum of a few hundred such roundings stays below it).
+inline constexpr double kQuadRounding = 1e-31;
+
+inline QuadMatrix quad_zeros(std::size_t n) {
+  return QuadMatrix(n, QuadVector(n, QuadFloat(0)));
+}
+
+inline QuadMatrix quad_identity(std::size_t n) {
+  QuadMatrix I = quad_zeros(n);
+  for (std::size_t i = 0; i < n; ++i) I[i][i] = 1;
+  return I;
+}
+
 struct QuadFloatNumbers {
   using Number = QuadFloat;
   static bool start_row(std::size_t n, QuadVector& row) {

@@ -9,20 +9,12 @@
 
 #include "matrix/fast_paths/typed_linear_solve.h"
 #include "matrix/quad_arithmetic.h"
+#include "matrix/quad_numbers.h"
 
 namespace ob::control {
 namespace {
 
 constexpr int kDoublings = 100;
-// A step that moves H by this share of its size has reached the rounding of quadruple precision.
-constexpr double kSettled = 1e-31;
-
-QuadMatrix identity(std::size_t n) {
-  QuadMatrix I(n, QuadVector(n, QuadFloat(0)));
-  for (std::size_t i = 0; i < n; ++i) I[i][i] = 1;
-  return I;
-}
-
 QuadMatrix widened(const Matrix& M) {
   QuadMatrix W;
   for (const Vector& row : M) W.emplace_back(row.begin(), row.end());
@@ -92,7 +84,7 @@ std::optional<Doubling> continuous_start(const RiccatiOperands& o) {
     g = std::max(g, row_sum);
   }
   g += 1;
-  const QuadMatrix I = identity(n);
+  const QuadMatrix I = quad_identity(n);
   const QuadMatrix Ag = added(-g, I, d.E);
   const std::optional<QuadMatrix> Ag_inverse = solved(Ag, I);
   if (!Ag_inverse) return std::nullopt;
@@ -117,7 +109,7 @@ QuadMatrix symmetrised(const QuadMatrix& X) {
 std::optional<QuadMatrix> doubling_riccati_solution(const RiccatiOperands& o, RiccatiForm form) {
   std::optional<Doubling> d = form == RiccatiForm::Continuous ? continuous_start(o) : discrete_start(o);
   if (!d) return std::nullopt;
-  const QuadMatrix I = identity(o.n);
+  const QuadMatrix I = quad_identity(o.n);
   for (int k = 0; k < kDoublings; ++k) {
     const std::optional<QuadMatrix> W_inverse = solved(added(1, times(d->G, d->H), I), I);
     if (!W_inverse) return std::nullopt;
@@ -128,7 +120,7 @@ std::optional<QuadMatrix> doubling_riccati_solution(const RiccatiOperands& o, Ri
     const double size = largest_magnitude(H);
     if (!std::isfinite(size)) return std::nullopt;
     // The settled step's E and G would not be used.
-    if (change <= kSettled * size) return H;
+    if (change <= kQuadRounding * size) return H;  // settled at quadruple rounding
     QuadMatrix E = times(d->E, WE);
     QuadMatrix G = symmetrised(added(1, times(d->E, times(*W_inverse, times(d->G, ET))), d->G));
     d = Doubling{std::move(E), std::move(G), std::move(H)};

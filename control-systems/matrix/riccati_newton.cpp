@@ -18,13 +18,6 @@ namespace ob::control {
 namespace {
 
 constexpr int kSteps = 200;
-// A correction this far below P is at the rounding level of quadruple precision (2^-112).
-constexpr double kQuadRounding = 1e-31;
-
-QuadMatrix quad_zeros(std::size_t n) {
-  return QuadMatrix(n, QuadVector(n, QuadFloat(0)));
-}
-
 // K = B^T P / R, or (R + B^T P B)^-1 B^T P A.
 QuadVector gain_of(const RiccatiOperands& o, const QuadMatrix& P, RiccatiForm form) {
   const std::size_t n = o.n;
