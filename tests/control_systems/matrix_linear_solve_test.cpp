@@ -94,10 +94,12 @@ TEST(MatrixSolve, FailsAtTheStepThatReadsABadEntry) {
        5},
       // The last pivot is b's 'a': no search reads it first.
       {"singularity test", {"[[1.0, 0.0], [0.0]]", "[1.0, 'a']", false, kNoAbs}, 6},
-      // Row 0 is cut to two entries by column 1's update (row 1 is [Q(0), Q(1)]); column 2 reads past it.
+      // Row 0 is cut to two entries by column 1's update (row 1 is [Q(0), Q(1)]); column 2 reads
+      // past it, before row 3's update.
       {"zero test",
-       {"[[Q(1), Q(1), Q(0)], [Q(0)], [Q(0), Q(0), Q(1)]]", "[Q(1), Q(1), Q(1)]", true, "Index"},
-       8},
+       {"[[Q(1), Q(1), Q(0), Q(0)], [Q(0)], [Q(0), Q(0), Q(1), Q(0)], [Q(0), Q(0), Q(1), Q(1)]]",
+        "[Q(1), Q(1), Q(1), Q(1)]", true, "Index"},
+       11},
       {"row update",
        {"[[Q(1), Q(0)], [Q(1), Q(1)]]", "[Q(1), 'a']", true, "Type(\"unsupported operand for -\")"},
        8},
