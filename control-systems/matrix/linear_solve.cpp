@@ -1,5 +1,7 @@
 #include "matrix/linear_solve.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -48,18 +50,13 @@ PyResult largest_magnitude(const PyValue& M) {
   return max_of(std::move(magnitudes));
 }
 
-// The row from c on with the largest |A[r][c]|, the first of equals.
-rt::Result<std::size_t> pivot_row(const WorkRows& A, std::size_t c) {
-  std::size_t p = c;
-  for (std::size_t r = c + 1; r < A.size(); ++r) {
-    OB_TRY(PyValue candidate, work_entry(A, r, c));
-    OB_TRY(PyValue size, rt::builtin_abs(candidate));
-    OB_TRY(PyValue best, work_entry(A, p, c));
-    OB_TRY(PyValue best_size, rt::builtin_abs(best));
-    OB_TRY(bool larger, rt::value_lt(best_size, size));
-    if (larger) p = r;
-  }
-  return p;
+// |A[p][c]| < |A[r][c]|, the candidate read first.
+rt::Result<bool> magnitude_below(const WorkRows& A, std::size_t p, std::size_t r, std::size_t c) {
+  OB_TRY(PyValue candidate, work_entry(A, r, c));
+  OB_TRY(PyValue size, rt::builtin_abs(candidate));
+  OB_TRY(PyValue best, work_entry(A, p, c));
+  OB_TRY(PyValue best_size, rt::builtin_abs(best));
+  return rt::value_lt(best_size, size);
 }
 
 rt::Result<bool> is_singular_pivot(const PyValue& pivot, bool exact, const PyValue& scale) {
@@ -69,6 +66,77 @@ rt::Result<bool> is_singular_pivot(const PyValue& pivot, bool exact, const PyVal
   OB_TRY(PyValue limit, rt::value_mul(float_value(1e-13), floor));
   return rt::value_le(size, limit);
 }
+
+// A[p][c], refused when singular.
+rt::Status usable_pivot(const WorkRows& A, std::size_t p, std::size_t c, bool exact, const PyValue& scale) {
+  OB_TRY(PyValue pivot, work_entry(A, p, c));
+  OB_TRY(bool singular, is_singular_pivot(pivot, exact, scale));
+  if (singular) return rt::PyError::value(kSingular);
+  return rt::Ok{};
+}
+
+rt::Result<bool> is_zero_entry(const WorkRows& A, std::size_t r, std::size_t c) {
+  OB_TRY(PyValue x, work_entry(A, r, c));
+  return is_zero(x);
+}
+
+// A[i][j] / A[i][i].
+PyResult quotient(const WorkRows& A, std::size_t i, std::size_t j) {
+  OB_TRY(PyValue rhs, work_entry(A, i, j));
+  OB_TRY(PyValue diagonal, work_entry(A, i, i));
+  return rt::value_truediv(rhs, diagonal);
+}
+
+// Runtime values as the one elimination's entries (typed_linear_solve.h): each step is the
+// written-out step above, the runtime's own operations charged to the work meter as they go; a
+// row too short for a step's entry is the runtime's Index error. The first error, a singular
+// pivot's among them, stops the elimination and is kept for the solve to return.
+class RuntimeEntries {
+ public:
+  using Number = PyValue;
+
+  RuntimeEntries(PyValue M, bool exact) : M_(std::move(M)), exact_(exact) {}
+
+  // Tolerance mode's scale, the largest |entry| of M.
+  bool take_scale(const WorkRows&) {
+    if (exact_) return true;
+    std::optional<PyValue> scale = kept(largest_magnitude(M_));
+    if (scale) scale_ = std::move(*scale);
+    return scale.has_value();
+  }
+  std::optional<bool> magnitude_below(const WorkRows& A, std::size_t p, std::size_t r, std::size_t c) {
+    return kept(control::magnitude_below(A, p, r, c));
+  }
+  bool usable_pivot(const WorkRows& A, std::size_t p, std::size_t c) {
+    return kept(control::usable_pivot(A, p, c, exact_, scale_)).has_value();
+  }
+  std::optional<bool> is_zero(const WorkRows& A, std::size_t r, std::size_t c) {
+    return kept(is_zero_entry(A, r, c));
+  }
+  bool subtract_pivot_multiple(WorkRows& A, std::size_t r, std::size_t c) {
+    return kept(control::subtract_pivot_multiple(A, r, c, c)).has_value();
+  }
+  std::optional<PyValue> quotient(const WorkRows& A, std::size_t i, std::size_t j) {
+    return kept(control::quotient(A, i, j));
+  }
+
+  const rt::PyError& error() const { return error_; }
+
+ private:
+  template <class T>
+  std::optional<T> kept(rt::Result<T> result) {
+    if (!result.ok()) {
+      error_ = std::move(result).error();
+      return std::nullopt;
+    }
+    return std::move(result).value();
+  }
+
+  PyValue M_;
+  bool exact_;
+  PyValue scale_ = int_value(0);
+  rt::PyError error_;
+};
 
 }  // namespace
 
@@ -83,44 +151,15 @@ PyResult matrix_solve(const PyValue& M, const PyValue& b, const PyValue& exact_f
   const bool matrix_form = b0.is(Kind::List);
   OB_TRY(WorkRows A, augmented_rows(M, b, rows, matrix_form));
   if (A.empty()) return rt::PyError::index();
-  const std::size_t n = A.size();
-  const std::size_t m = A[0].size();
-  const bool exact = rt::value_truthy(exact_flag);
-  PyValue scale = int_value(0);
-  if (!exact) {
-    OB_TRY(scale, largest_magnitude(M));
-  }
-
-  for (std::size_t c = 0; c < n; ++c) {
-    OB_TRY(std::size_t p, pivot_row(A, c));
-    OB_TRY(PyValue pivot, work_entry(A, p, c));
-    OB_TRY(bool singular, is_singular_pivot(pivot, exact, scale));
-    if (singular) return rt::PyError::value(kSingular);
-    std::swap(A[c], A[p]);
-    for (std::size_t r = 0; r < n; ++r) {
-      if (r == c) continue;
-      OB_TRY(PyValue x, work_entry(A, r, c));
-      if (!is_zero(x)) OB_CHECK(subtract_pivot_multiple(A, r, c, c));
-    }
-  }
-
-  // The first n columns are now diagonal: each unknown is its right-hand side over its pivot.
+  Elimination<RuntimeEntries> elimination(std::move(A), RuntimeEntries(M, rt::value_truthy(exact_flag)));
+  if (!elimination.eliminate()) return elimination.entries().error();
   ValueList solution;
-  solution.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    ValueList x;
-    for (std::size_t j = n; j < m; ++j) {
-      OB_TRY(PyValue rhs, work_entry(A, i, j));
-      OB_TRY(PyValue diagonal, work_entry(A, i, i));
-      OB_TRY(PyValue q, rt::value_truediv(rhs, diagonal));
-      x.push_back(std::move(q));
-    }
-    solution.push_back(rt::make_list(std::move(x)));
-  }
-  if (!matrix_form) {
-    for (PyValue& row : solution) {
+  for (ValueList& x : elimination.solution()) {
+    PyValue row = rt::make_list(std::move(x));
+    if (!matrix_form) {
       OB_TRY(row, item(row, 0));
     }
+    solution.push_back(std::move(row));
   }
   return rt::make_list(std::move(solution));
 }

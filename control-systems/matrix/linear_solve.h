@@ -1,7 +1,8 @@
 #pragma once
-// The square linear solve M x = b by Gauss-Jordan elimination with partial pivoting. Exact
-// mode counts only an exactly zero pivot as singular (Fraction input, exact result); tolerance
-// mode also a pivot negligible against the largest entry of M.
+// The square linear solve M x = b by Gauss-Jordan elimination with partial pivoting, the one
+// elimination of fast_paths/typed_linear_solve.h on runtime values. Exact mode counts only an
+// exactly zero pivot as singular (Fraction input, exact result); tolerance mode also a pivot
+// negligible against the largest entry of M.
 
 #include "runtime/value.h"
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "matrix/linear_solve.h"
 #include "matrix_test_support.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace matrix_linear_solve_test {
@@ -70,6 +72,49 @@ TEST(MatrixSolve, ShapeErrorsAreTheRuntimes) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(shown(matrix_solve(lit(c.M), lit(c.b), rt::PyValue::from_bool(c.exact))), c.expected) << c.M;
+}
+
+// An entry that is no number, or missing from a short row, fails at the first step that reads
+// it, with the runtime's own error, and the solve does no work after it: each step of the
+// elimination in turn.
+TEST(MatrixSolve, FailsAtTheStepThatReadsABadEntry) {
+  struct Failure {
+    const char* step;
+    Case solve;
+    std::uint64_t steps;
+  };
+  const std::string kNoAbs = "Type(\"unsupported operand for abs\")";
+  const Failure cases[] = {
+      {"scale", {"[[1.0, 'a'], [0.0, 1.0]]", "[1.0, 1.0]", false, kNoAbs}, 0},
+      // Exact mode takes no scale: the search is the first to read M.
+      {"pivot search", {"[[Q(1), Q(0)], ['a', Q(1)]]", "[Q(1), Q(1)]", true, kNoAbs}, 0},
+      // Row 2 is b's Q(1) alone, cut to [Q(0)] by column 0's update; column 1's search reads past it.
+      {"pivot search",
+       {"[[Q(1), Q(0), Q(0)], [Q(0), Q(1), Q(0)], []]", "[Q(1), Q(1), Q(1)]", true, "Index"},
+       5},
+      // The last pivot is b's 'a': no search reads it first.
+      {"singularity test", {"[[1.0, 0.0], [0.0]]", "[1.0, 'a']", false, kNoAbs}, 6},
+      // Row 0 is cut to two entries by column 1's update (row 1 is [Q(0), Q(1)]); column 2 reads
+      // past it, before row 3's update.
+      {"zero test",
+       {"[[Q(1), Q(1), Q(0), Q(0)], [Q(0)], [Q(0), Q(0), Q(1), Q(0)], [Q(0), Q(0), Q(1), Q(1)]]",
+        "[Q(1), Q(1), Q(1), Q(1)]", true, "Index"},
+       11},
+      {"row update",
+       {"[[Q(1), Q(0)], [Q(1), Q(1)]]", "[Q(1), 'a']", true, "Type(\"unsupported operand for -\")"},
+       8},
+      {"division", {"[[Q(2)]]", "['a']", true, "Type(\"unsupported operand for /\")"}, 1},
+      {"division", {"[[1.0, 0.0], [0.0, 1.0]]", "[[1.0, 2.0], [3.0]]", false, "Index"}, 13},
+  };
+  rt::WorkMeter& meter = rt::work_meter();
+  for (const Failure& f : cases) {
+    meter = rt::WorkMeter{};
+    const Case& c = f.solve;
+    EXPECT_EQ(shown(matrix_solve(lit(c.M), lit(c.b), rt::PyValue::from_bool(c.exact))), c.expected)
+        << f.step << ": " << c.M << " x = " << c.b;
+    EXPECT_EQ(meter.steps, f.steps) << f.step << ": " << c.M << " x = " << c.b;
+  }
+  meter = rt::WorkMeter{};
 }
 
 TEST(MatrixSolve, TakesTheExactFlagByItsTruth) {

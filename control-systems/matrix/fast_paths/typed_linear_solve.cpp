@@ -20,7 +20,7 @@ using rt::PyValue;
 
 // Fractions as GMP rationals, bounded in size as the runtime's Fraction arithmetic bounds them;
 // the pivot is singular when it is zero.
-struct RationalEntries : FractionNumbers {
+struct ExactSolveNumbers : FractionNumbers {
   static bool magnitude_below(const Number& x, const Number& y) { return cmp(abs(x), abs(y)) < 0; }
 
   // The exact solve takes no scale and no steps for its zero test.
@@ -42,7 +42,7 @@ struct RationalEntries : FractionNumbers {
 
 // Floats as doubles; the pivot is singular when |pivot| <= 1e-13 * max(scale, 1e-300), the
 // scale being the largest |entry| of the matrix.
-struct FloatEntries : DoubleNumbers {
+struct FloatSolveNumbers : DoubleNumbers {
   static bool magnitude_below(Number x, Number y) { return std::fabs(x) < std::fabs(y); }
 
   // max(abs(x) for row in M for x in row): one comparison per entry after the first.
@@ -84,16 +84,16 @@ struct FloatEntries : DoubleNumbers {
 
 // The rows of M, each followed by its right-hand side entry or row, when every row of M has n
 // entries of the kind and every augmented row the same width.
-template <class Entries>
-std::optional<std::vector<std::vector<typename Entries::Number>>> augmented_rows(const PyValue& M,
+template <class Numbers>
+std::optional<std::vector<std::vector<typename Numbers::Number>>> augmented_rows(const PyValue& M,
                                                                                  const PyValue& b,
                                                                                  bool matrix_form) {
-  using Row = std::vector<typename Entries::Number>;
+  using Row = std::vector<typename Numbers::Number>;
   const auto append = [](const PyValue& list, Row& row) {
     if (!list.is(Kind::List)) return false;
     for (const PyValue& x : list.as_list()) {
-      if (!x.is(Entries::kind)) return false;
-      row.push_back(Entries::read(x));
+      if (!x.is(Numbers::kind)) return false;
+      row.push_back(Numbers::read(x));
     }
     return true;
   };
@@ -109,8 +109,8 @@ std::optional<std::vector<std::vector<typename Entries::Number>>> augmented_rows
     if (matrix_form) {
       if (!append(rhs, row)) return std::nullopt;
     } else {
-      if (!rhs.is(Entries::kind)) return std::nullopt;
-      row.push_back(Entries::read(rhs));
+      if (!rhs.is(Numbers::kind)) return std::nullopt;
+      row.push_back(Numbers::read(rhs));
     }
     if (!rows.empty() && row.size() != rows[0].size()) return std::nullopt;
     rows.push_back(std::move(row));
@@ -120,16 +120,16 @@ std::optional<std::vector<std::vector<typename Entries::Number>>> augmented_rows
 
 // The solution as a list of rows (matrix form) or of each row's one entry; nothing when an entry
 // is past the size bound, or the steps would pass the work limit.
-template <class Entries>
-std::optional<PyValue> solution_value(std::vector<std::vector<typename Entries::Number>> x, bool matrix_form,
+template <class Numbers>
+std::optional<PyValue> solution_value(std::vector<std::vector<typename Numbers::Number>> x, bool matrix_form,
                                       std::uint64_t steps) {
   rt::ValueList solution;
   solution.reserve(x.size());
   for (auto& row : x) {
     rt::ValueList entries;
     for (auto& entry : row) {
-      if (!Entries::fits(entry)) return std::nullopt;
-      entries.push_back(Entries::value(std::move(entry)));
+      if (!Numbers::fits(entry)) return std::nullopt;
+      entries.push_back(Numbers::value(std::move(entry)));
     }
     solution.push_back(matrix_form ? rt::make_list(std::move(entries)) : entries.at(0));
   }
@@ -137,13 +137,13 @@ std::optional<PyValue> solution_value(std::vector<std::vector<typename Entries::
   return rt::make_list(std::move(solution));
 }
 
-template <class Entries>
-std::optional<PyValue> eliminated_solution(std::vector<std::vector<typename Entries::Number>> rows,
+template <class Numbers>
+std::optional<PyValue> eliminated_solution(std::vector<std::vector<typename Numbers::Number>> rows,
                                            bool matrix_form, std::uint64_t building_steps) {
-  TypedElimination<Entries> elimination(std::move(rows));
+  TypedElimination<Numbers> elimination(std::move(rows));
   if (!elimination.eliminate()) return std::nullopt;
   auto x = elimination.solution();
-  return solution_value<Entries>(std::move(x), matrix_form, building_steps + elimination.steps());
+  return solution_value<Numbers>(std::move(x), matrix_form, building_steps + elimination.steps());
 }
 
 // Whether b is a non-empty list, and whether its first item makes it the matrix form.
@@ -159,22 +159,22 @@ std::optional<PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form,
   FractionFreeOutcome outcome = fraction_free_solve(rows);
   switch (outcome.status) {
     case FractionFreeOutcome::Status::Solved:
-      return solution_value<RationalEntries>(std::move(outcome.x), matrix_form,
-                                             building_steps + outcome.steps);
+      return solution_value<ExactSolveNumbers>(std::move(outcome.x), matrix_form,
+                                               building_steps + outcome.steps);
     case FractionFreeOutcome::Status::Singular: return std::nullopt;
     case FractionFreeOutcome::Status::Undecided: break;
   }
-  return eliminated_solution<RationalEntries>(std::move(rows), matrix_form, building_steps);
+  return eliminated_solution<ExactSolveNumbers>(std::move(rows), matrix_form, building_steps);
 }
 
 std::optional<PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form, std::uint64_t building_steps) {
-  return eliminated_solution<FloatEntries>(std::move(rows), matrix_form, building_steps);
+  return eliminated_solution<FloatSolveNumbers>(std::move(rows), matrix_form, building_steps);
 }
 
 std::optional<PyValue> exact_solve_on_rationals(const PyValue& M, const PyValue& b) {
   const std::optional<bool> matrix_form = right_hand_side_form(b);
   if (!matrix_form) return std::nullopt;
-  auto rows = augmented_rows<RationalEntries>(M, b, *matrix_form);
+  auto rows = augmented_rows<ExactSolveNumbers>(M, b, *matrix_form);
   if (!rows) return std::nullopt;
   return exact_solve_of_rows(std::move(*rows), *matrix_form, 0);
 }
@@ -182,7 +182,7 @@ std::optional<PyValue> exact_solve_on_rationals(const PyValue& M, const PyValue&
 std::optional<PyValue> float_solve_on_doubles(const PyValue& M, const PyValue& b) {
   const std::optional<bool> matrix_form = right_hand_side_form(b);
   if (!matrix_form) return std::nullopt;
-  auto rows = augmented_rows<FloatEntries>(M, b, *matrix_form);
+  auto rows = augmented_rows<FloatSolveNumbers>(M, b, *matrix_form);
   if (!rows) return std::nullopt;
   return float_solve_of_rows(std::move(*rows), *matrix_form, 0);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The linear solve computed on typed numbers in place: exact rationals when every entry is a
-// Fraction, plain doubles when every entry is a float. The float solve follows the
-// runtime-value solve (linear_solve.cpp) operation for operation: the same pivots, the same
+// Fraction, plain doubles when every entry is a float. The float solve is the runtime-value
+// solve's (linear_solve.cpp) one elimination below on doubles: the same pivots, the same
 // singularity test, the same row operations in the same order, so the same bits. The exact
 // solve is fraction-free (fraction_free_solve.h) where that is proven to give the runtime
-// path's answer, refusals and steps, and otherwise the runtime path's elimination on GMP
-// rationals. Either charges the work meter the runtime path's steps at once. They save a
+// path's answer, refusals and steps, and otherwise the one elimination on GMP rationals.
+// Either charges the work meter the runtime path's steps at once. They save a
 // runtime value and a dispatch per entry operation, which is most of the time of the large
 // systems of the Lyapunov, Gramian and Riccati capabilities.
 
@@ -37,73 +37,130 @@ std::optional<rt::PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_fo
                                                std::uint64_t building_steps);
 std::optional<rt::PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form,
                                                std::uint64_t building_steps);
-// The one elimination of every number kind, specialised by its `Entries`: the number type, its
-// magnitude comparison, its singularity test (with the scale it needs and the steps it takes),
-// the row update and the size bound of exact values. Gauss-Jordan elimination with the largest
-// pivot, counting the runtime's work steps; false where the runtime would refuse an entry past
-// its size bound, or the matrix is singular.
+// The one elimination of every number kind: Gauss-Jordan elimination with the largest pivot on
+// the augmented rows [M | b], the first of equal pivots kept, then each unknown its right-hand
+// side over its pivot. `Entries` takes each step at its place in the rows A, as its number kind
+// computes it, and answers false (or nothing) where the step stops the solve: a singular pivot,
+// an exact value past its size bound, or a runtime error that the entries keep for their caller.
+//   take_scale(A)                     what the singularity test needs of the matrix, first of all
+//   magnitude_below(A, p, r, c)       |A[p][c]| < |A[r][c]|
+//   usable_pivot(A, p, c)             whether A[p][c] is no singular pivot
+//   is_zero(A, r, c)                  A[r][c] == 0
+//   subtract_pivot_multiple(A, r, c)  row r less A[r][c] / A[c][c] times row c
+//   quotient(A, i, j)                 A[i][j] / A[i][i]
+// The right-hand sides are the columns from n to the width of the first row. Typed numbers take
+// their steps by TypedEntries below, runtime values by linear_solve.cpp's.
 template <class Entries>
-class TypedElimination {
+class Elimination {
  public:
   using Number = typename Entries::Number;
   using Row = std::vector<Number>;
 
-  explicit TypedElimination(std::vector<Row> rows) : A_(std::move(rows)) {}
+  explicit Elimination(std::vector<Row> rows, Entries entries = {})
+      : A_(std::move(rows)), width_(A_.empty() ? 0 : A_[0].size()), entries_(std::move(entries)) {}
 
   bool eliminate() {
     const std::size_t n = A_.size();
-    steps_ += entries_.scale_steps(A_, n);
+    if (!entries_.take_scale(A_)) return false;
     for (std::size_t c = 0; c < n; ++c) {
-      const std::size_t p = pivot_row(c);
-      const auto [singular, test_steps] = entries_.singular(A_[p][c]);
-      steps_ += test_steps;
-      if (singular) return false;
-      std::swap(A_[c], A_[p]);
+      const std::optional<std::size_t> p = pivot_row(c);
+      if (!p || !entries_.usable_pivot(A_, *p, c)) return false;
+      std::swap(A_[c], A_[*p]);
       for (std::size_t r = 0; r < n; ++r) {
-        if (r != c && A_[r][c] != 0 && !subtract_pivot_multiple(r, c)) return false;
+        if (r != c && !clear_entry(r, c)) return false;
       }
     }
-    return true;
+    return divide_by_pivots();
   }
 
-  // Each unknown: its right-hand side over its pivot.
-  std::vector<Row> solution() {
-    const std::size_t n = A_.size();
-    std::vector<Row> x(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      for (std::size_t j = n; j < A_[i].size(); ++j) {
-        x[i].push_back(A_[i][j] / A_[i][i]);
-        ++steps_;
-      }
-    }
-    return x;
-  }
-
-  std::uint64_t steps() const { return steps_; }
+  // The unknowns that eliminate() found, a row of them for each row of A, handed over once.
+  std::vector<Row> solution() { return std::move(x_); }
+  // The work steps the entries counted (typed numbers; runtime values charge the meter themselves).
+  std::uint64_t steps() const { return entries_.steps(); }
+  const Entries& entries() const { return entries_; }
 
  private:
-  // The row from c on with the largest |A[r][c]|, the first of equals: one comparison each.
-  std::size_t pivot_row(std::size_t c) {
+  // The row from c on with the largest |A[r][c]|, the first of equals.
+  std::optional<std::size_t> pivot_row(std::size_t c) {
     std::size_t p = c;
     for (std::size_t r = c + 1; r < A_.size(); ++r) {
-      if (Entries::magnitude_below(A_[p][c], A_[r][c])) p = r;
-      ++steps_;
+      const std::optional<bool> larger = entries_.magnitude_below(A_, p, r, c);
+      if (!larger) return std::nullopt;
+      if (*larger) p = r;
     }
     return p;
   }
 
-  // Row r becomes [x - f * y for x, y in zip(A[r], A[c])] with f = A[r][c] / A[c][c].
-  bool subtract_pivot_multiple(std::size_t r, std::size_t c) {
-    const Number f = A_[r][c] / A_[c][c];
-    if (!Entries::fits(f)) return false;
-    if (!Entries::subtract_multiple(A_[r], f, A_[c])) return false;
-    steps_ += 1 + 2 * A_[r].size();
+  // Row r without its entry in pivot column c, unless that is zero.
+  bool clear_entry(std::size_t r, std::size_t c) {
+    const std::optional<bool> zero = entries_.is_zero(A_, r, c);
+    return zero && (*zero || entries_.subtract_pivot_multiple(A_, r, c));
+  }
+
+  bool divide_by_pivots() {
+    const std::size_t n = A_.size();
+    x_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = n; j < width_; ++j) {
+        std::optional<Number> x = entries_.quotient(A_, i, j);
+        if (!x) return false;
+        x_[i].push_back(std::move(*x));
+      }
+    }
     return true;
   }
 
   std::vector<Row> A_;
+  std::size_t width_;
   Entries entries_;
+  std::vector<Row> x_;
+};
+
+// A typed number kind as the elimination's entries, its rows all of one width. `Numbers` gives
+// the number type, its magnitude comparison, its singularity test (with the scale it needs and
+// the steps it takes), the row update and the size bound of exact values. Each step counts the
+// runtime's work steps for it, which the typed solves charge at once.
+template <class Numbers>
+class TypedEntries {
+ public:
+  using Number = typename Numbers::Number;
+  using Rows = std::vector<std::vector<Number>>;
+
+  bool take_scale(const Rows& A) {
+    steps_ += numbers_.scale_steps(A, A.size());
+    return true;
+  }
+  // One comparison.
+  std::optional<bool> magnitude_below(const Rows& A, std::size_t p, std::size_t r, std::size_t c) {
+    ++steps_;
+    return Numbers::magnitude_below(A[p][c], A[r][c]);
+  }
+  bool usable_pivot(const Rows& A, std::size_t p, std::size_t c) {
+    const auto [singular, test_steps] = numbers_.singular(A[p][c]);
+    steps_ += test_steps;
+    return !singular;
+  }
+  std::optional<bool> is_zero(const Rows& A, std::size_t r, std::size_t c) const { return A[r][c] == 0; }
+  // The factor's division, then a product and a difference for each entry.
+  bool subtract_pivot_multiple(Rows& A, std::size_t r, std::size_t c) {
+    const Number f = A[r][c] / A[c][c];
+    if (!Numbers::fits(f) || !Numbers::subtract_multiple(A[r], f, A[c])) return false;
+    steps_ += 1 + 2 * A[r].size();
+    return true;
+  }
+  // One division.
+  std::optional<Number> quotient(const Rows& A, std::size_t i, std::size_t j) {
+    ++steps_;
+    return A[i][j] / A[i][i];
+  }
+  std::uint64_t steps() const { return steps_; }
+
+ private:
+  Numbers numbers_;
   std::uint64_t steps_ = 0;
 };
+
+template <class Numbers>
+using TypedElimination = Elimination<TypedEntries<Numbers>>;
 
 }  // namespace ob::control
