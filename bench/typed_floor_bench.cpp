@@ -15,7 +15,6 @@
 #include "matrix/fast_paths/fraction_free_solve.h"
 #include "matrix/fast_paths/integer_determinant.h"
 #include "matrix/kronecker_rows.h"
-#include "runtime/convert.h"
 #include "typed_floor_answer.h"
 #include "typed_floor_exact.h"
 
@@ -42,35 +41,13 @@ const Doubles kDecimal = {{-7.2, 1.3, 2.1, -0.6, 1.4, 0.8}, {0.9, -6.4, 1.2, -1.
                           {1.3, -0.9, 1.4, 0.8, -6.1, 1.2}, {0.7, 1.8, -1.2, 1.3, 0.9, -7.4}};
 const std::vector<double> kDecimalB = {1.2, 0.5, 2.1, -0.7, 1.3, 0.9};
 
-Doubles identity(std::size_t n) {
-  Doubles I(n, std::vector<double>(n, 0.0));
-  for (std::size_t i = 0; i < n; ++i) I[i][i] = 1.0;
-  return I;
-}
-
-bool symmetric(const Doubles& Q) {
-  for (std::size_t i = 0; i < Q.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (Q[i][j] != Q[j][i]) return false;
-    }
-  }
-  return true;
-}
-
-void write_exact(const ExactMatrix& M, Answer& out) {
-  for (const Rational& x : M.entries) out.number(ob::rt::rational_to_double_nearest(x));
-}
-
 // ---- ctrl_ss_eigenvalues: the eigenvalues, the polynomial, the largest real part, stability.
 
 std::optional<std::string> eigenvalues(const Doubles& A) {
   const std::optional<typed_floor::Spectrum> s = typed_floor::spectrum(typed_floor::exact(A));
   if (!s) return std::nullopt;
   Answer out;
-  for (const typed_floor::ShownEigenvalue& e : s->eigenvalues) {
-    out.number(e.re);
-    if (e.complex) out.number(e.im);
-  }
+  out.numbers(typed_floor::shown_parts(s->eigenvalues));
   for (std::size_t k = s->char_poly.size(); k-- > 0;) {
     out.number(ob::rt::rational_to_double_nearest(s->char_poly[k]));
   }
@@ -150,13 +127,13 @@ bool hurwitz(const ExactMatrix& A) {
 // positive definite (its leading minors, by the engine's integer determinants).
 std::optional<std::string> lyapunov(const Doubles& A_floats, const Doubles& Q_floats) {
   const ExactMatrix A = typed_floor::exact(A_floats), Q = typed_floor::exact(Q_floats);
-  if (!symmetric(Q_floats) || !hurwitz(A)) return std::nullopt;
+  if (!Q.symmetric() || !hurwitz(A)) return std::nullopt;
   const std::optional<ExactMatrix> P = lyapunov_solution(A, Q);
   if (!P) return std::nullopt;
   const auto definite = ob::control::leading_minors_on_integers(P->view(), P->n);
   if (!definite) return std::nullopt;
   Answer out;
-  write_exact(*P, out);
+  out.numbers(P->nearest_doubles());
   out.verdict(definite->positive_definite);
   return std::move(out).text();
 }
@@ -178,7 +155,7 @@ std::optional<std::string> gramian(const Doubles& A_floats, const std::vector<do
   const auto det = ob::control::exact_determinant_on_integers(W->view(), n);
   if (!det) return std::nullopt;
   Answer out;
-  write_exact(*W, out);
+  out.numbers(W->nearest_doubles());
   out.verdict(det->det != 0);
   return std::move(out).text();
 }
@@ -197,7 +174,8 @@ const bool kRegistered = [] {
     const std::vector<double>* B = &plant.B;
     const std::string suffix = plant.suffix;
     typed_floor::register_floor("eigenvalues_6x6" + suffix, [A] { return eigenvalues(*A); });
-    typed_floor::register_floor("lyapunov_6x6" + suffix, [A] { return lyapunov(*A, identity(6)); });
+    typed_floor::register_floor("lyapunov_6x6" + suffix,
+                                [A] { return lyapunov(*A, typed_floor::identity(6)); });
     typed_floor::register_floor("ctrb_gramian_6x6" + suffix, [A, B] { return gramian(*A, *B); });
   }
   return true;

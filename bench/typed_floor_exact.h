@@ -16,6 +16,7 @@
 #include "matrix/exact_spectrum.h"
 #include "matrix/fast_paths/machine_integers.h"
 #include "matrix/fast_paths/scaled_integers.h"
+#include "runtime/convert.h"
 
 namespace typed_floor {
 
@@ -31,6 +32,20 @@ struct ExactMatrix {
   std::vector<Rational> entries;
 
   const Rational& at(std::size_t i, std::size_t j) const { return entries[i * n + j]; }
+  bool symmetric() const {
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (at(i, j) != at(j, i)) return false;
+      }
+    }
+    return true;
+  }
+  // Each entry as the nearest double, as a Fraction becomes a float.
+  std::vector<double> nearest_doubles() const {
+    std::vector<double> doubles;
+    for (const Rational& x : entries) doubles.push_back(ob::rt::rational_to_double_nearest(x));
+    return doubles;
+  }
   // The entries as the engine's integer cores read them.
   std::vector<const Rational*> view() const {
     std::vector<const Rational*> pointers;
@@ -38,6 +53,12 @@ struct ExactMatrix {
     return pointers;
   }
 };
+
+inline Doubles identity(std::size_t n) {
+  Doubles I(n, std::vector<double>(n, 0.0));
+  for (std::size_t i = 0; i < n; ++i) I[i][i] = 1.0;
+  return I;
+}
 
 inline ExactMatrix exact(const Doubles& M) {
   ExactMatrix exact{M.size(), {}};
@@ -141,6 +162,17 @@ struct Spectrum {
   std::vector<ShownEigenvalue> eigenvalues;
   double largest_real = 0.0;
 };
+
+// The eigenvalues' parts as the engine's answer lists them: a real one's value, a complex one's
+// real and imaginary parts.
+inline std::vector<double> shown_parts(const std::vector<ShownEigenvalue>& eigenvalues) {
+  std::vector<double> parts;
+  for (const ShownEigenvalue& e : eigenvalues) {
+    parts.push_back(e.re);
+    if (e.complex) parts.push_back(e.im);
+  }
+  return parts;
+}
 
 inline std::optional<Spectrum> spectrum(const ExactMatrix& A) {
   Spectrum s{char_poly(A), {}, 0.0};
