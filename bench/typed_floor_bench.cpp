@@ -15,6 +15,7 @@
 #include "matrix/fast_paths/fraction_free_solve.h"
 #include "matrix/fast_paths/integer_determinant.h"
 #include "matrix/kronecker_rows.h"
+#include "runtime/convert.h"
 #include "typed_floor_answer.h"
 #include "typed_floor_exact.h"
 

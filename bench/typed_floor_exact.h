@@ -106,11 +106,13 @@ inline bool divide_exactly(const mpz_class& a, const mpz_class& b, mpz_class& x)
 }
 
 // x / d^k as a reduced rational.
-inline Rational over_power(Int128 x, const mpz_class& power) {
-  return Rational(ob::control::gmp_integer(x), power);
-}
 inline Rational over_power(const mpz_class& x, const mpz_class& power) {
-  return Rational(x, power);
+  Rational q(x, power);
+  q.canonicalize();
+  return q;
+}
+inline Rational over_power(Int128 x, const mpz_class& power) {
+  return over_power(ob::control::gmp_integer(x), power);
 }
 
 // cb_0 ... cb_n of the recursion on Ab = d A, each over d^k: det(sI - A) by ascending power.
@@ -140,10 +142,7 @@ std::optional<RationalPolynomial> char_poly_on(const std::vector<Integer>& Ab, s
   }
   RationalPolynomial p(n + 1);
   mpz_class power = 1;
-  for (std::size_t k = 0; k <= n; ++k, power *= d) {
-    p[n - k] = over_power(coefficients[k], power);
-    p[n - k].canonicalize();
-  }
+  for (std::size_t k = 0; k <= n; ++k, power *= d) p[n - k] = over_power(coefficients[k], power);
   return p;
 }
 
