@@ -1,184 +1,185 @@
-// The typed floor of the exact cases of the comparison with GNU Octave: the model's own
-// algorithm (exact characteristic polynomial and Aberth sweeps until they settle or repeat;
-// Kronecker system, fraction-free elimination and the exact checks) on plain doubles and 128-bit
-// machine integers, or GMP integers where those do not fit (the dense integer and decimal
-// versions), run twice as the check harness runs a procedure twice. The inputs start as
-// the doubles the request reader gives and the answers end as rounded doubles; reading the JSON
-// request and writing the answer are left out. Benchmarks are named "typed_floor/<case>", beside
-// "octave_comparison/<case>" of the engine.
+// The typed floors of the exact cases of the comparison with GNU Octave (eigenvalues, Lyapunov
+// equation, controllability Gramian), each on three plants: the engine's own routes with no
+// runtime values between their steps. The inputs start as the doubles the request reader gives and
+// are taken exactly; the characteristic polynomial runs on integers (typed_floor_exact.h), and
+// the eigenvalues, the Kronecker system's fraction-free solve and the determinants are the
+// engine's native cores called on typed numbers. The Hurwitz test the Lyapunov and Gramian cases
+// start with is the same certified spectrum.
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "matrix/fast_paths/fraction_free_solve.h"
+#include "matrix/fast_paths/integer_determinant.h"
+#include "matrix/kronecker_rows.h"
+#include "runtime/convert.h"
+#include "typed_floor_answer.h"
 #include "typed_floor_exact.h"
-#include "typed_floor_roots.h"
 
-namespace {
+namespace typed_floor_bench {
 
-using typed_floor::Complex;
-using typed_floor::IntegerMatrix;
-using Matrix = std::vector<std::vector<double>>;
+using ob::control::FractionFreeNumerators;
+using ob::control::FractionFreeOutcome;
+using ob::control::LyapunovForm;
+using typed_floor::Answer;
+using typed_floor::Doubles;
+using typed_floor::ExactMatrix;
+using typed_floor::Int128;
+using typed_floor::Rational;
 
-const Matrix kA = {{-2, 1, 0, 0, 0, 0}, {1, -2, 1, 0, 0, 0}, {0, 1, -2, 1, 0, 0},
-                   {0, 0, 1, -2, 1, 0}, {0, 0, 0, 1, -2, 1}, {0, 0, 0, 0, 1, -2}};
+const Doubles kA = {{-2, 1, 0, 0, 0, 0}, {1, -2, 1, 0, 0, 0}, {0, 1, -2, 1, 0, 0},
+                    {0, 0, 1, -2, 1, 0}, {0, 0, 0, 1, -2, 1}, {0, 0, 0, 0, 1, -2}};
 const std::vector<double> kB = {0, 0, 0, 0, 0, 1};
 // The dense integer and decimal versions (bench/octave_comparison_cases.tsv).
-const Matrix kDense = {{-7, 1, 2, -1, 1, 1},  {1, -6, 1, -1, 1, 1}, {2, 1, -7, 1, -1, 1},
-                       {-1, 1, 1, -5, 1, -1}, {1, -1, 1, 1, -6, 1}, {1, 2, -1, 1, 1, -7}};
+const Doubles kDense = {{-7, 1, 2, -1, 1, 1},  {1, -6, 1, -1, 1, 1}, {2, 1, -7, 1, -1, 1},
+                        {-1, 1, 1, -5, 1, -1}, {1, -1, 1, 1, -6, 1}, {1, 2, -1, 1, 1, -7}};
 const std::vector<double> kDenseB = {1, 0, 2, -1, 1, 1};
-const Matrix kDecimal = {{-7.2, 1.3, 2.1, -0.6, 1.4, 0.8}, {0.9, -6.4, 1.2, -1.1, 0.7, 1.3},
-                         {2.2, 1.1, -6.8, 0.6, -1.3, 1.2}, {-0.8, 1.2, 0.9, -5.3, 1.1, -0.7},
-                         {1.3, -0.9, 1.4, 0.8, -6.1, 1.2}, {0.7, 1.8, -1.2, 1.3, 0.9, -7.4}};
+const Doubles kDecimal = {{-7.2, 1.3, 2.1, -0.6, 1.4, 0.8}, {0.9, -6.4, 1.2, -1.1, 0.7, 1.3},
+                          {2.2, 1.1, -6.8, 0.6, -1.3, 1.2}, {-0.8, 1.2, 0.9, -5.3, 1.1, -0.7},
+                          {1.3, -0.9, 1.4, 0.8, -6.1, 1.2}, {0.7, 1.8, -1.2, 1.3, 0.9, -7.4}};
 const std::vector<double> kDecimalB = {1.2, 0.5, 2.1, -0.7, 1.3, 0.9};
 
-Matrix identity(std::size_t n) {
-  Matrix I(n, std::vector<double>(n, 0.0));
-  for (std::size_t i = 0; i < n; ++i) I[i][i] = 1.0;
-  return I;
+// ---- ctrl_ss_eigenvalues: the eigenvalues, the polynomial, the largest real part, stability.
+
+std::optional<std::string> eigenvalues(const Doubles& A) {
+  const std::optional<typed_floor::Spectrum> s = typed_floor::spectrum(typed_floor::exact(A));
+  if (!s) return std::nullopt;
+  Answer out;
+  out.numbers(typed_floor::shown_parts(s->eigenvalues));
+  for (std::size_t k = s->char_poly.size(); k-- > 0;) {
+    out.number(ob::rt::rational_to_double_nearest(s->char_poly[k]));
+  }
+  out.number(s->largest_real);
+  out.verdict(s->largest_real < 0.0);
+  return std::move(out).text();
 }
 
-// The eigenvalues, their polynomial rounded, the largest real part and whether it is below 0.
-struct Spectrum {
-  std::vector<double> coefficients;
-  std::vector<Complex> roots;
-  double largest_real = 0.0;
-  bool stable = false;
+// ---- The Lyapunov equation M^T X + X M + Q = 0 on integers, as the engine's exact solvers
+// ---- write and solve it: with M = Mb / d and Q = Qb / e, every equation times d, so Mb takes
+// ---- M's place and d Qb Q's, the right-hand sides then e times too large.
+
+template <class Integer>
+struct KroneckerWriting {
+  using Number = Integer;
+  static bool start_row(std::size_t n, std::vector<Integer>& row) {
+    row.assign(n * n + 1, Integer(0));
+    return true;
+  }
+  static bool add(Integer& x, const Integer& y) { return typed_floor::add(x, y); }
+  static bool subtract_product(Integer& x, const Integer& a, const Integer& b) {
+    return typed_floor::subtract_product(x, a, b);
+  }
+  static bool negate(Integer& x) { return typed_floor::negate(x); }
 };
 
-template <class Integer>
-std::optional<Spectrum> spectrum(const IntegerMatrix<Integer>& A) {
-  std::optional<std::vector<double>> p = typed_floor::char_poly(A);
-  if (!p) return std::nullopt;
-  Spectrum s{*p, typed_floor::roots(*p), 0.0, false};
-  s.largest_real = s.roots[0].real();
-  for (Complex z : s.roots) s.largest_real = std::max(s.largest_real, z.real());
-  s.stable = s.largest_real < 0.0;
-  for (double& c : s.coefficients) c = typed_floor::round12(c);
-  return s;
+// The scaled rows of Mb and Qb (entries and common denominator each), on one kind of integer.
+template <class Integer, class Rows, class Scaled>
+std::optional<Rows> kronecker_system(const Scaled& M, const Scaled& Q, std::size_t n) {
+  ob::control::Square<KroneckerWriting<Integer>> Mb(n, std::vector<Integer>(n)), dQb = Mb;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      Mb[i][j] = M.entries[i * n + j];
+      if (!typed_floor::multiply(Q.entries[i * n + j], M.denominator, dQb[i][j])) return std::nullopt;
+    }
+  }
+  KroneckerWriting<Integer> writing;
+  auto rows = ob::control::kronecker_rows(writing, Mb, dQb, M.denominator, LyapunovForm::Continuous);
+  if (!rows) return std::nullopt;
+  return Rows{std::move(*rows), std::vector<Integer>(n * n, M.denominator)};
 }
 
-// N / D as rounded doubles.
-template <class Integer>
-Matrix shown(const IntegerMatrix<Integer>& N) {
-  Matrix P(N.n, std::vector<double>(N.n));
-  for (std::size_t i = 0; i < N.n; ++i) {
-    for (std::size_t j = 0; j < N.n; ++j) {
-      P[i][j] = typed_floor::round12(typed_floor::quotient(N.at(i, j), N.denominator));
+// (X + X^T) / 2 of the solution, each entry reduced once; nothing for a singular system.
+std::optional<ExactMatrix> lyapunov_solution(const ExactMatrix& M, const ExactMatrix& Q) {
+  const std::size_t n = M.n;
+  const ob::control::ScaledIntegers m = ob::control::scaled_to_integers(M.view());
+  const ob::control::ScaledIntegers q = ob::control::scaled_to_integers(Q.view());
+  FractionFreeNumerators x;
+  const auto machine_m = ob::control::on_machine_integers(m), machine_q = ob::control::on_machine_integers(q);
+  if (machine_m && machine_q) {
+    if (auto rows = kronecker_system<Int128, ob::control::MachineIntegerRows>(*machine_m, *machine_q, n)) {
+      x = ob::control::fraction_free_numerators(std::move(*rows));
+    }
+  }
+  if (x.status == FractionFreeOutcome::Status::Undecided) {
+    x = ob::control::fraction_free_numerators(
+        *kronecker_system<mpz_class, ob::control::GmpIntegerRows>(m, q, n));
+  }
+  if (x.status != FractionFreeOutcome::Status::Solved) return std::nullopt;
+  const mpz_class twice = 2 * x.determinant * q.denominator;
+  ExactMatrix P{n, {}};
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      P.entries.emplace_back(x.numerators[i * n + j] + x.numerators[j * n + i], twice);
+      P.entries.back().canonicalize();
     }
   }
   return P;
 }
 
-struct LyapunovAnswer {
-  Matrix P;
-  bool definite = false;
-};
+bool hurwitz(const ExactMatrix& A) {
+  const std::optional<typed_floor::Spectrum> s = typed_floor::spectrum(A);
+  return s && s->largest_real < 0.0;
+}
 
-// ctrl_lyapunov: A stable, then A^T P + P A + Q = 0 and whether P is positive definite.
-template <class Integer>
-std::optional<LyapunovAnswer> lyapunov(const Matrix& A_floats, const Matrix& Q_floats) {
-  const auto A = typed_floor::exact_matrix<Integer>(A_floats);
-  const auto Q = typed_floor::exact_matrix<Integer>(Q_floats);
-  if (!A || !Q) return std::nullopt;
-  const std::optional<Spectrum> s = spectrum(*A);
-  if (!s || !s->stable) return std::nullopt;
-  const auto solution = typed_floor::solve_lyapunov(*A, *Q);
-  if (!solution) return std::nullopt;
-  const std::optional<bool> definite = typed_floor::positive_definite(solution->N);
+// ctrl_lyapunov: Q symmetric and A stable, then P of A^T P + P A + Q = 0, and whether P is
+// positive definite (its leading minors, by the engine's integer determinants).
+std::optional<std::string> lyapunov(const Doubles& A_floats, const Doubles& Q_floats) {
+  const ExactMatrix A = typed_floor::exact(A_floats), Q = typed_floor::exact(Q_floats);
+  if (!Q.symmetric() || !hurwitz(A)) return std::nullopt;
+  const std::optional<ExactMatrix> P = lyapunov_solution(A, Q);
+  if (!P) return std::nullopt;
+  const auto definite = ob::control::leading_minors_on_integers(P->view(), P->n);
   if (!definite) return std::nullopt;
-  return LyapunovAnswer{shown(solution->N), *definite};
+  Answer out;
+  out.numbers(P->nearest_doubles());
+  out.verdict(definite->positive_definite);
+  return std::move(out).text();
 }
 
-// ctrl_ctrb_gramian: A stable, then A W + W A^T + B B^T = 0 and whether det W is not zero.
-template <class Integer>
-std::optional<LyapunovAnswer> gramian(const Matrix& A_floats, const std::vector<double>& B) {
-  const auto A = typed_floor::exact_matrix<Integer>(A_floats);
-  Matrix outer(B.size(), std::vector<double>(B.size()));
-  for (std::size_t i = 0; i < B.size(); ++i) {
-    for (std::size_t j = 0; j < B.size(); ++j) outer[i][j] = B[i] * B[j];
-  }
-  const auto weight = typed_floor::exact_matrix<Integer>(outer);
-  if (!A || !weight) return std::nullopt;
-  const std::optional<Spectrum> s = spectrum(*A);
-  if (!s || !s->stable) return std::nullopt;
-  IntegerMatrix<Integer> M = *A;
-  for (std::size_t i = 0; i < M.n; ++i) {
-    for (std::size_t j = 0; j < M.n; ++j) M.at(i, j) = A->at(j, i);
-  }
-  const auto solution = typed_floor::solve_lyapunov(M, *weight);
-  if (!solution) return std::nullopt;
-  const std::optional<Integer> det = typed_floor::determinant(solution->N);
-  if (!det) return std::nullopt;
-  return LyapunovAnswer{shown(solution->N), *det != 0};
-}
-
-// Each case is computed twice, as the check harness re-runs the procedure; an iteration is those
-// two runs and nothing else (bench/measure-tables counts one iteration's instructions).
-template <class Compute>
-void run_twice(benchmark::State& state, Compute compute) {
-  for (auto _ : state) {
-    for (int run = 0; run < 2; ++run) {
-      const auto answer = compute();
-      if (!answer) {
-        state.SkipWithError("the typed computation did not fit");
-        return;
-      }
-      benchmark::DoNotOptimize(answer);
+// ctrl_ctrb_gramian: A stable, then W of A W + W A^T + B B^T = 0 and whether det W is not zero.
+std::optional<std::string> gramian(const Doubles& A_floats, const std::vector<double>& B) {
+  const ExactMatrix A = typed_floor::exact(A_floats);
+  if (!hurwitz(A)) return std::nullopt;
+  const std::size_t n = A.n;
+  ExactMatrix At{n, {}}, weight{n, {}};
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      At.entries.push_back(A.at(j, i));
+      weight.entries.push_back(Rational(B[i]) * Rational(B[j]));
     }
   }
+  const std::optional<ExactMatrix> W = lyapunov_solution(At, weight);
+  if (!W) return std::nullopt;
+  const auto det = ob::control::exact_determinant_on_integers(W->view(), n);
+  if (!det) return std::nullopt;
+  Answer out;
+  out.numbers(W->nearest_doubles());
+  out.verdict(det->det != 0);
+  return std::move(out).text();
 }
-
-// On machine integers where every value fits, on GMP integers otherwise, as the engine.
-template <template <class> class Compute, class... Inputs>
-auto on_integers(const Inputs&... inputs) {
-  auto result = Compute<typed_floor::Int128>::of(inputs...);
-  return result ? result : Compute<mpz_class>::of(inputs...);
-}
-
-template <class Integer>
-struct Eigenvalues {
-  static std::optional<Spectrum> of(const Matrix& A_floats) {
-    const auto A = typed_floor::exact_matrix<Integer>(A_floats);
-    return A ? spectrum(*A) : std::nullopt;
-  }
-};
-template <class Integer>
-struct Lyapunov {
-  static std::optional<LyapunovAnswer> of(const Matrix& A) { return lyapunov<Integer>(A, identity(6)); }
-};
-template <class Integer>
-struct Gramian {
-  static std::optional<LyapunovAnswer> of(const Matrix& A, const std::vector<double>& B) {
-    return gramian<Integer>(A, B);
-  }
-};
 
 // Each plant's three cases, named "typed_floor/<case><suffix>".
 struct Plant {
   const char* suffix;
-  const Matrix& A;
+  const Doubles& A;
   const std::vector<double>& B;
 };
 
 const bool kRegistered = [] {
   for (const Plant& plant :
        {Plant{"", kA, kB}, Plant{"_dense", kDense, kDenseB}, Plant{"_decimal", kDecimal, kDecimalB}}) {
-    const auto add = [&](const char* name, auto compute) {
-      benchmark::RegisterBenchmark((std::string("typed_floor/") + name + plant.suffix).c_str(),
-                                   [compute](benchmark::State& state) { run_twice(state, compute); })
-          ->Unit(benchmark::kMicrosecond);
-    };
-    const Matrix* A = &plant.A;
+    const Doubles* A = &plant.A;
     const std::vector<double>* B = &plant.B;
-    add("eigenvalues_6x6", [A] { return on_integers<Eigenvalues>(*A); });
-    add("lyapunov_6x6", [A] { return on_integers<Lyapunov>(*A); });
-    add("ctrb_gramian_6x6", [A, B] { return on_integers<Gramian>(*A, *B); });
+    const std::string suffix = plant.suffix;
+    typed_floor::register_floor("eigenvalues_6x6" + suffix, [A] { return eigenvalues(*A); });
+    typed_floor::register_floor("lyapunov_6x6" + suffix,
+                                [A] { return lyapunov(*A, typed_floor::identity(6)); });
+    typed_floor::register_floor("ctrb_gramian_6x6" + suffix, [A, B] { return gramian(*A, *B); });
   }
   return true;
 }();
 
-}  // namespace
+}  // namespace typed_floor_bench

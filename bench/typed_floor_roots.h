@@ -1,10 +1,10 @@
 #pragma once
-// The typed floor's root finder: the model's Aberth iteration on plain complex doubles. The same
-// starting circle, Gauss-Seidel sweeps until a sweep's largest relative step is below 1e-17 or its
-// starting estimates repeat an earlier sweep's bit for bit (the sweeps then cycle up to the 600th,
-// whose start is taken from the cycle), three guarded Newton steps per root, a check for clustered
-// estimates, and the roots rounded to 12 significant digits and sorted. No runtime values, no work
-// meter: what the algorithm costs on machine numbers.
+// The engine's polynomial root search (numerics/roots.cpp), which the |pole| T test of the holds
+// runs on runtime values, on plain complex doubles: the same starting circle, Gauss-Seidel Aberth
+// sweeps until a sweep's largest relative step is below 1e-17 or its starting estimates repeat an
+// earlier sweep's bit for bit (the sweeps then cycle up to the 600th, whose start is taken from
+// the cycle), three guarded Newton steps per root, a check for clustered estimates, and the roots
+// rounded to 12 significant digits and sorted.
 
 #include <algorithm>
 #include <bit>

@@ -23,13 +23,6 @@
 namespace ob::control {
 namespace {
 
-// An eigenvalue as shown: its parts rounded to 12 significant digits.
-struct ShownEigenvalue {
-  double re;
-  double im;
-  bool complex;
-};
-
 // x rounded to 12 significant digits straight from its MPFR value (one rounding, so the digits
 // are the correctly rounded ones of the certified value); 0.0 for either zero.
 double twelve_digits(const rt::Mpf& x) {
@@ -65,36 +58,17 @@ void append_shown(const CertifiedRoot& root, int times, std::vector<ShownEigenva
   }
 }
 
-// det(sI - M) by ascending power, with the count of its roots at the origin taken off.
-struct FactoredAtOrigin {
-  RationalPolynomial rest;
-  int zero_roots;
-};
-
-rt::Result<FactoredAtOrigin> polynomial_of(const rt::PyValue& char_poly) {
+// det(sI - M) by ascending power.
+rt::Result<RationalPolynomial> polynomial_of(const rt::PyValue& char_poly) {
   OB_TRY(rt::ValueList coefficients, rt::value_to_list(char_poly));
-  FactoredAtOrigin p{{}, 0};
-  for (std::size_t k = coefficients.size(); k-- > 0;) p.rest.push_back(rt::to_rational(coefficients[k]));
-  while (p.rest.size() > 1 && p.rest.front() == 0) {
-    p.rest.erase(p.rest.begin());
-    ++p.zero_roots;
-  }
+  RationalPolynomial p;
+  for (std::size_t k = coefficients.size(); k-- > 0;) p.push_back(rt::to_rational(coefficients[k]));
   return p;
 }
 
 rt::PyResult shown_eigenvalues(const rt::PyValue& char_poly) {
-  OB_TRY(FactoredAtOrigin p, polynomial_of(char_poly));
-  std::vector<ShownEigenvalue> shown(static_cast<std::size_t>(p.zero_roots),
-                                     ShownEigenvalue{0.0, 0.0, false});
-  if (p.rest.size() > 1) {
-    for (const SquarefreeFactor& factor : squarefree_factors(p.rest)) {
-      OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(factor.q));
-      for (const CertifiedRoot& root : roots) append_shown(root, factor.multiplicity, shown);
-    }
-  }
-  std::ranges::sort(shown, [](const ShownEigenvalue& a, const ShownEigenvalue& b) {
-    return a.re != b.re ? a.re < b.re : a.im < b.im;
-  });
+  OB_TRY(RationalPolynomial p, polynomial_of(char_poly));
+  OB_TRY(std::vector<ShownEigenvalue> shown, shown_roots(std::move(p)));
   rt::ValueList values;
   for (const ShownEigenvalue& e : shown)
     values.push_back(e.complex ? rt::PyValue::from_complex(e.re, e.im) : float_value(e.re));
@@ -102,6 +76,23 @@ rt::PyResult shown_eigenvalues(const rt::PyValue& char_poly) {
 }
 
 }  // namespace
+
+rt::Result<std::vector<ShownEigenvalue>> shown_roots(RationalPolynomial p) {
+  std::size_t zero_roots = 0;
+  while (zero_roots + 1 < p.size() && p[zero_roots] == 0) ++zero_roots;
+  p.erase(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(zero_roots));
+  std::vector<ShownEigenvalue> shown(zero_roots, ShownEigenvalue{0.0, 0.0, false});
+  if (p.size() > 1) {
+    for (const SquarefreeFactor& factor : squarefree_factors(p)) {
+      OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(factor.q));
+      for (const CertifiedRoot& root : roots) append_shown(root, factor.multiplicity, shown);
+    }
+  }
+  std::ranges::sort(shown, [](const ShownEigenvalue& a, const ShownEigenvalue& b) {
+    return a.re != b.re ? a.re < b.re : a.im < b.im;
+  });
+  return shown;
+}
 
 rt::Result<Spectrum> exact_spectrum(const rt::PyValue& M) {
   OB_TRY(rt::PyValue exact, to_fraction_matrix(M));

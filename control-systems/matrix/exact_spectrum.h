@@ -9,6 +9,9 @@
 // a fast pole the slow ones keep only the digits its large coefficients leave them, and close
 // eigenvalues (1 and 1.00000001) merge.
 
+#include <vector>
+
+#include "matrix/squarefree_factors.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -26,8 +29,21 @@ struct Spectrum {
 // part 0.0, and a pair that close to the real axis shows as two real eigenvalues); an eigenvalue
 // 0.0 is an exact root at the origin.
 rt::Result<Spectrum> exact_spectrum(const rt::PyValue& M);
+
 // exact_spectrum(M).eigenvalues.
 rt::PyResult matrix_eigenvalues(const rt::PyValue& M);
+
+// An eigenvalue as shown: its parts rounded to 12 significant digits; `complex` for a member of
+// a conjugate pair.
+struct ShownEigenvalue {
+  double re;
+  double im;
+  bool complex;
+};
+// The eigenvalues of a matrix whose characteristic polynomial is p (ascending powers, degree 1
+// or more), as exact_spectrum shows them, in the same order; for callers that hold p on typed
+// numbers rather than as runtime values.
+rt::Result<std::vector<ShownEigenvalue>> shown_roots(RationalPolynomial p);
 
 // max(complex(z).real for z in roots): the stability margin of a non-empty root list.
 rt::PyResult largest_real_part(const rt::PyValue& roots);

@@ -30,24 +30,14 @@ RiccatiOperands magnitudes(RiccatiOperands o) {
   return o;
 }
 
-// Whether the residual is negligible against the size of the terms, each term sized by the same
-// products taken over magnitudes (so cancellation inside a product cannot make a sound solution
-// look inexact). Any entry that is not finite fails. The residual is a plain float check of a
-// result already computed, so it runs on doubles.
+// riccati_residual_is_small at the solution's P, the operands read from the values.
 rt::Result<bool> residual_is_small(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
                                    const RiccatiSolution& solution, RiccatiForm form) {
   OB_TRY(RiccatiOperands o, read_riccati_operands(A, B, Q, R));
   OB_TRY(Matrix P, float_matrix(solution.P));
   for (std::size_t i = 0; i < o.n; ++i)
     for (std::size_t j = 0; j < o.n; ++j) o.P[i][j] = P[i][j];
-  const double divisor = quadratic_divisor(o, form);
-  bool finite = std::isfinite(divisor);
-  for (const Term& t : riccati_terms(o, divisor, form))
-    for (const Vector& row : t.value)
-      for (double x : row) finite = finite && std::isfinite(x);
-  double size = 0.0;
-  for (const Term& t : riccati_terms(magnitudes(o), divisor, form)) size += largest_entry(t.value);
-  return finite && largest_entry(riccati_residual(o, form)) <= kRiccatiResidualTolerance * size;
+  return riccati_residual_is_small(o, form);
 }
 
 // det(sI - (A - B K)) in exact fractions of the float entries, highest power first.
@@ -132,6 +122,17 @@ rt::Status check_solution(const PyValue& A, const PyValue& B, const PyValue& Q, 
 }
 
 }  // namespace
+
+bool riccati_residual_is_small(const RiccatiOperands& o, RiccatiForm form) {
+  const double divisor = quadratic_divisor(o, form);
+  bool finite = std::isfinite(divisor);
+  for (const Term& t : riccati_terms(o, divisor, form))
+    for (const Vector& row : t.value)
+      for (double x : row) finite = finite && std::isfinite(x);
+  double size = 0.0;
+  for (const Term& t : riccati_terms(magnitudes(o), divisor, form)) size += largest_entry(t.value);
+  return finite && largest_entry(riccati_residual(o, form)) <= kRiccatiResidualTolerance * size;
+}
 
 rt::Status check_care_solution(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
                                const RiccatiSolution& solution) {
