@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/fast_paths.h"
+#include "matrix/elimination.h"
 #include "matrix/fast_paths/typed_linear_solve.h"
 #include "matrix/row_operations.h"
 #include "matrix/value_access.h"
@@ -87,7 +88,7 @@ PyResult quotient(const WorkRows& A, std::size_t i, std::size_t j) {
   return rt::value_truediv(rhs, diagonal);
 }
 
-// Runtime values as the one elimination's entries (typed_linear_solve.h): each step is the
+// Runtime values as the one elimination's entries (elimination.h): each step is the
 // written-out step above, the runtime's own operations charged to the work meter as they go; a
 // row too short for a step's entry is the runtime's Index error. The first error, a singular
 // pivot's among them, stops the elimination and is kept for the solve to return.

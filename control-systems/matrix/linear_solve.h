@@ -1,6 +1,6 @@
 #pragma once
 // The square linear solve M x = b by Gauss-Jordan elimination with partial pivoting, the one
-// elimination of fast_paths/typed_linear_solve.h on runtime values. Exact mode counts only an
+// elimination of elimination.h on runtime values. Exact mode counts only an
 // exactly zero pivot as singular (Fraction input, exact result); tolerance mode also a pivot
 // negligible against the largest entry of M.
 

@@ -1,6 +1,6 @@
 #pragma once
 // Quadruple precision as a number kind of the one Kronecker writer (kronecker_rows.h)
-// and the one elimination (typed_linear_solve.h), for the Riccati solver's own computations
+// and the one elimination (elimination.h), for the Riccati solver's own computations
 // outside the runtime: nothing refuses, only an exactly zero pivot is singular, and no work step
 // is counted.
 

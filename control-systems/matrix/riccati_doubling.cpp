@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "matrix/fast_paths/typed_linear_solve.h"
+#include "matrix/elimination.h"
 #include "matrix/quad_arithmetic.h"
 #include "matrix/quad_numbers.h"
 

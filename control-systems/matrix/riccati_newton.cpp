@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "matrix/fast_paths/typed_linear_solve.h"
+#include "matrix/elimination.h"
 #include "matrix/kronecker_rows.h"
 #include "matrix/quad_arithmetic.h"
 #include "matrix/quad_numbers.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "matrix/elimination.h"
 #include "matrix/fast_paths/fraction_free_solve.h"
 #include "matrix/fast_paths/typed_numbers.h"
 #include "runtime/numeric_operands.h"
