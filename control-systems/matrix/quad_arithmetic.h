@@ -292,6 +292,15 @@ inline void plus_row_multiple(QuadFloat* row, QuadFloat c, const QuadFloat* othe
   return quad_detail::plus_product(x, y, z, true);
 }
 
+// |x| < |y|, false when either is NaN: the order of the bits without their signs, NaNs lying
+// above infinity.
+inline bool quad_magnitude_below(QuadFloat x, QuadFloat y) {
+  using namespace quad_detail;
+  constexpr Bits kInfinity = static_cast<Bits>(kExponentMask) << kFractionBits;
+  const Bits a = bits_of(x) & ~kSignBit, b = bits_of(y) & ~kSignBit;
+  return a < b && b <= kInfinity;
+}
+
 // row[j] + c other[j] for j < size, each as quad_plus_product.
 inline void quad_add_multiple(QuadFloat* row, QuadFloat c, const QuadFloat* other, std::size_t size) {
   quad_detail::plus_row_multiple(row, c, other, size, false);

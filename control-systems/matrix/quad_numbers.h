@@ -51,7 +51,7 @@ struct QuadFloatNumbers {
     x = quad_minus_product(x, y, z);
     return true;
   }
-  static bool magnitude_below(Number x, Number y) { return (x < 0 ? -x : x) < (y < 0 ? -y : y); }
+  static bool magnitude_below(Number x, Number y) { return quad_magnitude_below(x, y); }
   std::uint64_t scale_steps(const QuadMatrix&, std::size_t) { return 0; }
   std::pair<bool, std::uint64_t> singular(Number pivot) const { return {pivot == 0, 0}; }
   static bool subtract_multiple(QuadVector& row, Number f, const QuadVector& pivot) {

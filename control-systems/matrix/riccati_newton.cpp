@@ -76,7 +76,8 @@ std::optional<QuadMatrix> correction(const QuadMatrix& Acl, const QuadMatrix& E,
   const std::vector<QuadVector> x = elimination.solution();
   QuadMatrix X = quad_zeros(n);
   for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) X[i][j] = (x[i * n + j][0] + x[j * n + i][0]) / 2;
+    for (std::size_t j = 0; j < n; ++j)
+      X[i][j] = quad_product(quad_sum(x[i * n + j][0], x[j * n + i][0]), 0.5);
   return X;
 }
 

@@ -1,6 +1,6 @@
 // The Riccati solver's quadruple-precision sum, difference and product, alone and fused as
-// w +- x y, give the bits of the compiler's own __float128 operations, on ordinary operands and
-// on every special one.
+// w +- x y, give the bits of the compiler's own __float128 operations (and its magnitude
+// comparison the compiler's answer), on ordinary operands and on every special one.
 
 #include "matrix/quad_arithmetic.h"
 
@@ -34,8 +34,10 @@ void expect_same_bits(QuadFloat expected, QuadFloat got, QuadFloat x, QuadFloat 
   EXPECT_EQ(hex(expected), hex(got)) << op << " of " << hex(x) << " and " << hex(y);
 }
 
-// The three operations of x and y, and w plus and minus the rounded product x y.
+// The three operations of x and y, w plus and minus the rounded product x y, and the comparison
+// of the magnitudes of x and y.
 void expect_all_operations(QuadFloat x, QuadFloat y, QuadFloat w) {
+  EXPECT_EQ((x < 0 ? -x : x) < (y < 0 ? -y : y), quad_magnitude_below(x, y)) << hex(x) << " " << hex(y);
   expect_same_bits(x * y, quad_product(x, y), x, y, "product");
   expect_same_bits(x + y, quad_sum(x, y), x, y, "sum");
   expect_same_bits(x - y, quad_difference(x, y), x, y, "difference");
