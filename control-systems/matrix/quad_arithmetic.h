@@ -256,6 +256,14 @@ namespace quad_detail {
 // (a zero row[j] takes the sign two zeros sum to); the few other operands go entry by entry.
 inline void plus_row_multiple(QuadFloat* row, QuadFloat c, const QuadFloat* other, std::size_t size,
                               bool subtract) {
+  // A multiplier of magnitude one leaves the product exact: the entries' sums alone.
+  constexpr Bits kOne = static_cast<Bits>(kExponentMask >> 1) << kFractionBits;
+  if ((bits_of(c) & ~kSignBit) == kOne) {
+    const bool difference = subtract != ((bits_of(c) & kSignBit) != 0);
+    for (std::size_t j = 0; j < size; ++j)
+      row[j] = difference ? quad_difference(row[j], other[j]) : quad_sum(row[j], other[j]);
+    return;
+  }
   Factor factor{};
   if (!normal_factor(bits_of(c), factor)) {
     for (std::size_t j = 0; j < size; ++j) row[j] = plus_product(row[j], c, other[j], subtract);

@@ -91,7 +91,8 @@ std::optional<Doubling> continuous_start(const RiccatiOperands& o) {
 QuadMatrix symmetrised(const QuadMatrix& X) {
   QuadMatrix S = X;
   for (std::size_t i = 0; i < X.size(); ++i)
-    for (std::size_t j = 0; j < X.size(); ++j) S[i][j] = quad_product(quad_sum(X[i][j], X[j][i]), 0.5);
+    for (std::size_t j = i; j < X.size(); ++j)
+      S[i][j] = S[j][i] = quad_product(quad_sum(X[i][j], X[j][i]), 0.5);
   return S;
 }
 
