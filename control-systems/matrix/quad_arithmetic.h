@@ -4,9 +4,12 @@
 // Finite operands whose result is a normal number (or an exact zero) are done here on integer
 // significands with guard, round and sticky bits; the rest (infinities, NaNs, subnormals,
 // overflow and underflow) go to the compiler's operations. The general routines spend most of
-// their time on those cases and on the rounding mode, which the engine never changes.
+// their time on those cases and on the rounding mode, which the engine never changes. The row
+// forms (a row gaining or losing a multiple of another: the products and eliminations) take the
+// multiplier apart once and pass over the zeros of sparse rows, with the same bits.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -83,13 +86,29 @@ inline Bits packed(const Unpacked& x) {
   return packed(x.sign, x.exponent, x.significand);
 }
 
-// a b of normal a and b when it is normal, taken apart; false otherwise.
-[[gnu::always_inline]] inline bool normal_product(Bits a, Bits b, Unpacked& product) {
-  const std::int64_t ea = exponent_of(a), eb = exponent_of(b);
-  if (ea == 0 || eb == 0 || ea == kExponentMask || eb == kExponentMask) return false;
-  const Bits ma = (a & kFractionMask) | kHidden, mb = (b & kFractionMask) | kHidden;
+// A normal factor taken apart once for the products of a row: its sign bit in place, biased
+// exponent and 113-bit significand in 64-bit halves.
+struct Factor {
+  Bits sign;
+  std::int64_t exponent;
+  std::uint64_t high, low;
+};
+
+inline bool normal_factor(Bits a, Factor& factor) {
+  const std::int64_t ea = exponent_of(a);
+  if (ea == 0 || ea == kExponentMask) return false;
+  const Bits ma = (a & kFractionMask) | kHidden;
+  factor = {a & kSignBit, ea, static_cast<std::uint64_t>(ma >> 64), static_cast<std::uint64_t>(ma)};
+  return true;
+}
+
+// a b of a normal factor a and normal b when it is normal, taken apart; false otherwise.
+[[gnu::always_inline]] inline bool normal_product(const Factor& a, Bits b, Unpacked& product) {
+  const std::int64_t eb = exponent_of(b);
+  if (eb == 0 || eb == kExponentMask) return false;
+  const Bits mb = (b & kFractionMask) | kHidden;
   // The 226-bit product high:low from 64-bit halves.
-  const auto a1 = static_cast<std::uint64_t>(ma >> 64), a0 = static_cast<std::uint64_t>(ma);
+  const std::uint64_t a1 = a.high, a0 = a.low;
   const auto b1 = static_cast<std::uint64_t>(mb >> 64), b0 = static_cast<std::uint64_t>(mb);
   const Bits low_product = Bits{a0} * b0;
   const Bits middle = Bits{a0} * b1 + Bits{a1} * b0;
@@ -103,17 +122,23 @@ inline Bits packed(const Unpacked& x) {
     significand = (high << 15) | (low >> 113);
     half = ((low >> 112) & 1) != 0;
     rest = (low << 16) != 0;
-    exponent = ea + eb - 16382;
+    exponent = a.exponent + eb - 16382;
   } else {
     significand = (high << 16) | (low >> 112);
     half = ((low >> 111) & 1) != 0;
     rest = (low << 17) != 0;
-    exponent = ea + eb - 16383;
+    exponent = a.exponent + eb - 16383;
   }
   round_to_nearest(significand, exponent, half, rest);
   if (!normal_exponent(exponent)) return false;
-  product = {(a ^ b) & kSignBit, exponent, significand};
+  product = {(a.sign ^ b) & kSignBit, exponent, significand};
   return true;
+}
+
+// a b of normal a and b when it is normal, taken apart; false otherwise.
+[[gnu::always_inline]] inline bool normal_product(Bits a, Bits b, Unpacked& product) {
+  Factor factor{};
+  return normal_factor(a, factor) && normal_product(factor, b, product);
 }
 
 }  // namespace quad_detail
@@ -204,8 +229,18 @@ namespace quad_detail {
 
 namespace quad_detail {
 
-// x + p of the product p = y z (sign flipped when `subtract`), p rounded first: p is not packed
-// and taken apart again when it and x are normal.
+// x + p of a normal rounded product p, taken apart: p is not packed and taken apart again when
+// x is normal.
+[[gnu::always_inline]] inline QuadFloat plus_normal_product(QuadFloat x, const Unpacked& product) {
+  const Bits a = bits_of(x);
+  const std::int64_t ea = exponent_of(a);
+  Bits sum;
+  if (ea != 0 && ea != kExponentMask && normal_sum(unpacked(a), product, sum)) return from_bits(sum);
+  if (is_zero(a)) return from_bits(packed(product));
+  return x + from_bits(packed(product));
+}
+
+// x + p of the product p = y z (sign flipped when `subtract`), p rounded first.
 [[gnu::always_inline]] inline QuadFloat plus_product(QuadFloat x, QuadFloat y, QuadFloat z, bool subtract) {
   Unpacked product;
   if (!normal_product(bits_of(y), bits_of(z), product)) {
@@ -213,12 +248,44 @@ namespace quad_detail {
     return subtract ? quad_difference(x, p) : quad_sum(x, p);
   }
   if (subtract) product.sign ^= kSignBit;
-  const Bits a = bits_of(x);
-  const std::int64_t ea = exponent_of(a);
-  Bits sum;
-  if (ea != 0 && ea != kExponentMask && normal_sum(unpacked(a), product, sum)) return from_bits(sum);
-  if (is_zero(a)) return from_bits(packed(product));
-  return x + from_bits(packed(product));
+  return plus_normal_product(x, product);
+}
+
+// row[j] + c other[j] (or - c other[j]) for j < size: the entries of plus_product, c taken
+// apart once. A zero other[j] times a normal c is a zero, which leaves a finite row[j] as it is
+// (a zero row[j] takes the sign two zeros sum to); the few other operands go entry by entry.
+inline void plus_row_multiple(QuadFloat* row, QuadFloat c, const QuadFloat* other, std::size_t size,
+                              bool subtract) {
+  // A multiplier of magnitude one leaves the product exact: the entries' sums alone.
+  constexpr Bits kOne = static_cast<Bits>(kExponentMask >> 1) << kFractionBits;
+  if ((bits_of(c) & ~kSignBit) == kOne) {
+    const bool difference = subtract != ((bits_of(c) & kSignBit) != 0);
+    for (std::size_t j = 0; j < size; ++j)
+      row[j] = difference ? quad_difference(row[j], other[j]) : quad_sum(row[j], other[j]);
+    return;
+  }
+  Factor factor{};
+  if (!normal_factor(bits_of(c), factor)) {
+    for (std::size_t j = 0; j < size; ++j) row[j] = plus_product(row[j], c, other[j], subtract);
+    return;
+  }
+  const Bits flip = subtract ? kSignBit : 0;
+  for (std::size_t j = 0; j < size; ++j) {
+    const Bits b = bits_of(other[j]);
+    const Bits x = bits_of(row[j]);
+    if (is_zero(b) && exponent_of(x) != kExponentMask) {
+      // -0 only when the product's zero and row[j] are both -0.
+      if (is_zero(x)) row[j] = from_bits(x & ((factor.sign ^ b ^ flip) | ~kSignBit));
+      continue;
+    }
+    Unpacked product;
+    if (!normal_product(factor, b, product)) {
+      row[j] = plus_product(row[j], c, other[j], subtract);
+      continue;
+    }
+    product.sign ^= flip;
+    row[j] = plus_normal_product(row[j], product);
+  }
 }
 
 }  // namespace quad_detail
@@ -231,6 +298,25 @@ namespace quad_detail {
 // x - y z, the product rounded first.
 [[gnu::always_inline]] inline QuadFloat quad_minus_product(QuadFloat x, QuadFloat y, QuadFloat z) {
   return quad_detail::plus_product(x, y, z, true);
+}
+
+// |x| < |y|, false when either is NaN: the order of the bits without their signs, NaNs lying
+// above infinity.
+inline bool quad_magnitude_below(QuadFloat x, QuadFloat y) {
+  using namespace quad_detail;
+  constexpr Bits kInfinity = static_cast<Bits>(kExponentMask) << kFractionBits;
+  const Bits a = bits_of(x) & ~kSignBit, b = bits_of(y) & ~kSignBit;
+  return a < b && b <= kInfinity;
+}
+
+// row[j] + c other[j] for j < size, each as quad_plus_product.
+inline void quad_add_multiple(QuadFloat* row, QuadFloat c, const QuadFloat* other, std::size_t size) {
+  quad_detail::plus_row_multiple(row, c, other, size, false);
+}
+
+// row[j] - c other[j] for j < size, each as quad_minus_product.
+inline void quad_subtract_multiple(QuadFloat* row, QuadFloat c, const QuadFloat* other, std::size_t size) {
+  quad_detail::plus_row_multiple(row, c, other, size, true);
 }
 
 }  // namespace ob::control

@@ -51,15 +51,24 @@ struct QuadFloatNumbers {
     x = quad_minus_product(x, y, z);
     return true;
   }
-  static bool magnitude_below(Number x, Number y) { return (x < 0 ? -x : x) < (y < 0 ? -y : y); }
+  static bool magnitude_below(Number x, Number y) { return quad_magnitude_below(x, y); }
   std::uint64_t scale_steps(const QuadMatrix&, std::size_t) { return 0; }
   std::pair<bool, std::uint64_t> singular(Number pivot) const { return {pivot == 0, 0}; }
   static bool subtract_multiple(QuadVector& row, Number f, const QuadVector& pivot) {
-    for (std::size_t j = 0; j < row.size(); ++j) row[j] = quad_minus_product(row[j], f, pivot[j]);
+    quad_subtract_multiple(row.data(), f, pivot.data(), row.size());
     return true;
   }
   static bool fits(Number) { return true; }
 };
+
+// X Y, each entry's products summed in order.
+inline QuadMatrix quad_times(const QuadMatrix& X, const QuadMatrix& Y) {
+  const std::size_t n = X.size();
+  QuadMatrix Z = quad_zeros(n);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t k = 0; k < n; ++k) quad_add_multiple(Z[i].data(), X[i][k], Y[k].data(), n);
+  return Z;
+}
 
 // The largest |entry|, as a double; NaN when an entry is NaN.
 inline double largest_magnitude(const QuadMatrix& M) {

@@ -28,15 +28,6 @@ QuadMatrix transposed(const QuadMatrix& X) {
   return T;
 }
 
-QuadMatrix times(const QuadMatrix& X, const QuadMatrix& Y) {
-  const std::size_t n = X.size();
-  QuadMatrix Z(n, QuadVector(n, QuadFloat(0)));
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t k = 0; k < n; ++k)
-      for (std::size_t j = 0; j < n; ++j) Z[i][j] = quad_plus_product(Z[i][j], X[i][k], Y[k][j]);
-  return Z;
-}
-
 QuadMatrix multiple(QuadFloat c, QuadMatrix X) {
   for (QuadVector& row : X)
     for (QuadFloat& x : row) x *= c;
@@ -46,8 +37,7 @@ QuadMatrix multiple(QuadFloat c, QuadMatrix X) {
 // c X + Y.
 QuadMatrix added(QuadFloat c, const QuadMatrix& X, const QuadMatrix& Y) {
   QuadMatrix Z = Y;
-  for (std::size_t i = 0; i < X.size(); ++i)
-    for (std::size_t j = 0; j < X.size(); ++j) Z[i][j] = quad_plus_product(Z[i][j], c, X[i][j]);
+  for (std::size_t i = 0; i < X.size(); ++i) quad_add_multiple(Z[i].data(), c, X[i].data(), X.size());
   return Z;
 }
 
@@ -88,19 +78,21 @@ std::optional<Doubling> continuous_start(const RiccatiOperands& o) {
   const QuadMatrix Ag = added(-g, I, d.E);
   const std::optional<QuadMatrix> Ag_inverse = solved(Ag, I);
   if (!Ag_inverse) return std::nullopt;
-  const QuadMatrix W = added(1, times(d.H, times(*Ag_inverse, d.G)), transposed(Ag));
-  const QuadMatrix V = added(1, times(d.G, times(transposed(*Ag_inverse), d.H)), Ag);
+  const QuadMatrix W = added(1, quad_times(d.H, quad_times(*Ag_inverse, d.G)), transposed(Ag));
+  const QuadMatrix V = added(1, quad_times(d.G, quad_times(transposed(*Ag_inverse), d.H)), Ag);
   const std::optional<QuadMatrix> V_inverse = solved(V, I);
   const std::optional<QuadMatrix> W_inverse = solved(W, I);
   if (!V_inverse || !W_inverse) return std::nullopt;
-  return Doubling{added(2 * g, *V_inverse, I), multiple(2 * g, times(*Ag_inverse, times(d.G, *W_inverse))),
-                  multiple(2 * g, times(*W_inverse, times(d.H, *Ag_inverse)))};
+  return Doubling{added(2 * g, *V_inverse, I),
+                  multiple(2 * g, quad_times(*Ag_inverse, quad_times(d.G, *W_inverse))),
+                  multiple(2 * g, quad_times(*W_inverse, quad_times(d.H, *Ag_inverse)))};
 }
 
 QuadMatrix symmetrised(const QuadMatrix& X) {
   QuadMatrix S = X;
   for (std::size_t i = 0; i < X.size(); ++i)
-    for (std::size_t j = 0; j < X.size(); ++j) S[i][j] = (X[i][j] + X[j][i]) / 2;
+    for (std::size_t j = i; j < X.size(); ++j)
+      S[i][j] = S[j][i] = quad_product(quad_sum(X[i][j], X[j][i]), 0.5);
   return S;
 }
 
@@ -111,18 +103,19 @@ std::optional<QuadMatrix> doubling_riccati_solution(const RiccatiOperands& o, Ri
   if (!d) return std::nullopt;
   const QuadMatrix I = quad_identity(o.n);
   for (int k = 0; k < kDoublings; ++k) {
-    const std::optional<QuadMatrix> W_inverse = solved(added(1, times(d->G, d->H), I), I);
+    const std::optional<QuadMatrix> W_inverse = solved(added(1, quad_times(d->G, d->H), I), I);
     if (!W_inverse) return std::nullopt;
-    const QuadMatrix WE = times(*W_inverse, d->E);
+    const QuadMatrix WE = quad_times(*W_inverse, d->E);
     const QuadMatrix ET = transposed(d->E);
-    QuadMatrix H = symmetrised(added(1, times(ET, times(d->H, WE)), d->H));
+    QuadMatrix H = symmetrised(added(1, quad_times(ET, quad_times(d->H, WE)), d->H));
     const double change = largest_magnitude(added(-1, d->H, H));
     const double size = largest_magnitude(H);
     if (!std::isfinite(size)) return std::nullopt;
     // The settled step's E and G would not be used.
     if (change <= kQuadRounding * size) return H;  // settled at quadruple rounding
-    QuadMatrix E = times(d->E, WE);
-    QuadMatrix G = symmetrised(added(1, times(d->E, times(*W_inverse, times(d->G, ET))), d->G));
+    QuadMatrix E = quad_times(d->E, WE);
+    QuadMatrix G =
+        symmetrised(added(1, quad_times(d->E, quad_times(*W_inverse, quad_times(d->G, ET))), d->G));
     d = Doubling{std::move(E), std::move(G), std::move(H)};
   }
   return d->H;

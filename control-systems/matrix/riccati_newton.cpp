@@ -50,18 +50,17 @@ QuadMatrix step_residual(const RiccatiOperands& o, const QuadMatrix& P, const Qu
                          const QuadMatrix& Acl, RiccatiForm form) {
   const std::size_t n = o.n;
   const bool continuous = form == RiccatiForm::Continuous;
-  QuadMatrix PAcl = quad_zeros(n), E = quad_zeros(n);
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j)
-      for (std::size_t k = 0; k < n; ++k) PAcl[i][j] = quad_plus_product(PAcl[i][j], P[i][k], Acl[k][j]);
-  for (std::size_t i = 0; i < n; ++i)
+  const QuadMatrix PAcl = quad_times(P, Acl);
+  // Acl^T P (or Acl^T P Acl): row i gains Acl[k][i] times row k of P (or of P Acl), k in order.
+  QuadMatrix E = quad_zeros(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t k = 0; k < n; ++k)
+      quad_add_multiple(E[i].data(), Acl[k][i], (continuous ? P : PAcl)[k].data(), n);
     for (std::size_t j = 0; j < n; ++j) {
-      QuadFloat first = 0;
-      for (std::size_t k = 0; k < n; ++k)
-        first = quad_plus_product(first, Acl[k][i], continuous ? P[k][j] : PAcl[k][j]);
       const QuadFloat second = continuous ? PAcl[i][j] : -P[i][j];
-      E[i][j] = first + second + o.Q[i][j] + o.R * K[i] * K[j];
+      E[i][j] = E[i][j] + second + o.Q[i][j] + o.R * K[i] * K[j];
     }
+  }
   return E;
 }
 
@@ -77,7 +76,8 @@ std::optional<QuadMatrix> correction(const QuadMatrix& Acl, const QuadMatrix& E,
   const std::vector<QuadVector> x = elimination.solution();
   QuadMatrix X = quad_zeros(n);
   for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) X[i][j] = (x[i * n + j][0] + x[j * n + i][0]) / 2;
+    for (std::size_t j = 0; j < n; ++j)
+      X[i][j] = quad_product(quad_sum(x[i * n + j][0], x[j * n + i][0]), 0.5);
   return X;
 }
 

@@ -1,6 +1,6 @@
 // The Riccati solver's quadruple-precision sum, difference and product, alone and fused as
-// w +- x y, give the bits of the compiler's own __float128 operations, on ordinary operands and
-// on every special one.
+// w +- x y, give the bits of the compiler's own __float128 operations (and its magnitude
+// comparison the compiler's answer), on ordinary operands and on every special one.
 
 #include "matrix/quad_arithmetic.h"
 
@@ -34,8 +34,10 @@ void expect_same_bits(QuadFloat expected, QuadFloat got, QuadFloat x, QuadFloat 
   EXPECT_EQ(hex(expected), hex(got)) << op << " of " << hex(x) << " and " << hex(y);
 }
 
-// The three operations of x and y, and w plus and minus the rounded product x y.
+// The three operations of x and y, w plus and minus the rounded product x y, and the comparison
+// of the magnitudes of x and y.
 void expect_all_operations(QuadFloat x, QuadFloat y, QuadFloat w) {
+  EXPECT_EQ((x < 0 ? -x : x) < (y < 0 ? -y : y), quad_magnitude_below(x, y)) << hex(x) << " " << hex(y);
   expect_same_bits(x * y, quad_product(x, y), x, y, "product");
   expect_same_bits(x + y, quad_sum(x, y), x, y, "sum");
   expect_same_bits(x - y, quad_difference(x, y), x, y, "difference");
@@ -86,11 +88,11 @@ TEST(QuadArithmetic, RandomOperandsRoundAsTheCompilerDoes) {
   }
 }
 
-// Zeros of both signs, subnormals, the extreme normals, infinities and NaN, each against each
-// other and against ordinary numbers: the cases that leave the integer path or end in a zero.
-TEST(QuadArithmetic, SpecialOperandsGiveTheCompilersBits) {
+// Zeros of both signs, subnormals, the extreme normals, infinities and NaN, and a few ordinary
+// numbers: the operands that leave the integer path or end in a zero.
+std::vector<QuadFloat> special_operands() {
   const Bits top_fraction = (Bits{1} << 112) - 1;
-  std::vector<QuadFloat> operands = {
+  return {
       from_parts(false, 0, 0),
       from_parts(true, 0, 0),
       from_parts(false, 0, 1),
@@ -110,9 +112,35 @@ TEST(QuadArithmetic, SpecialOperandsGiveTheCompilersBits) {
       from_parts(false, 16383 - 112, 0),
       from_parts(true, 16383 + 112, 1),
   };
+}
+
+// Each special operand against each other and against ordinary numbers.
+TEST(QuadArithmetic, SpecialOperandsGiveTheCompilersBits) {
+  const std::vector<QuadFloat> operands = special_operands();
   for (QuadFloat x : operands)
     for (QuadFloat y : operands)
       for (QuadFloat w : operands) expect_all_operations(x, y, w);
+}
+
+// A row gaining or losing a multiple c x, entry by entry as the single operations: c of every
+// special kind against rows that pair every entry w with every x (a zero x beside a zero, finite
+// or infinite w is where the row form leaves w as it is).
+TEST(QuadArithmetic, RowMultiplesGiveTheSingleOperationsBits) {
+  const std::vector<QuadFloat> x = special_operands();
+  const std::size_t n = x.size();
+  for (QuadFloat c : x)
+    for (std::size_t shift = 0; shift < n; ++shift) {
+      std::vector<QuadFloat> w(n);
+      for (std::size_t j = 0; j < n; ++j) w[j] = x[(j + shift) % n];
+      std::vector<QuadFloat> plus = w, minus = w;
+      quad_add_multiple(plus.data(), c, x.data(), n);
+      quad_subtract_multiple(minus.data(), c, x.data(), n);
+      for (std::size_t j = 0; j < n; ++j) {
+        expect_same_bits(w[j] + c * x[j], plus[j], c, x[j], "row sum with a product");
+        expect_same_bits(w[j] - c * x[j], minus[j], c, x[j], "row difference with a product");
+      }
+      if (HasFailure()) return;
+    }
 }
 
 }  // namespace
