@@ -12,11 +12,14 @@ namespace {
 // Each bound is a sum of a few non-negative doubles; this factor covers their own roundings.
 constexpr double kBoundRoundUp = 1.0 + 0x1p-50;
 
-// x 2^e, exact where 2^e is a normal double, through its bits (ldexp is slow enough to matter
-// here); otherwise ldexp.
+// x 2^e for x >= 0, through the bits of 2^e where it is a normal double (ldexp is slow enough to
+// matter here); exact unless it lands among the subnormals, where it is rounded up, so that no
+// bound shrinks.
 double times_power_of_two(double x, long e) {
-  if (e < -1022 || e > 1023) return std::ldexp(x, static_cast<int>(std::clamp(e, -5000L, 5000L)));
-  return x * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+  const double scaled = e < -1022 || e > 1023
+                            ? std::ldexp(x, static_cast<int>(std::clamp(e, -5000L, 5000L)))
+                            : x * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+  return scaled < std::numeric_limits<double>::min() && x != 0.0 ? std::nextafter(scaled, HUGE_VAL) : scaled;
 }
 
 // The bound of a b - mid(a) mid(b), in units of 2^-bits.
@@ -27,15 +30,13 @@ double propagated(const Ball& a, const Ball& b) {
   return a.magnitude() * b.radius_in_units() + b.magnitude() * a.radius_in_units() + second_order;
 }
 
-// |x| rounded up to a double: the top 53 bits of the significand plus one unit, scaled (one
-// subnormal step up where the scaling rounds).
+// |x| rounded up to a double: the top 53 bits of the significand plus one unit, scaled.
 double magnitude_of(mpfr_srcptr x) {
   if (!mpfr_regular_p(x)) return mpfr_zero_p(x) ? 0.0 : HUGE_VAL;
   const auto* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
   const mp_limb_t top = limbs[(mpfr_get_prec(x) - 1) / GMP_NUMB_BITS];
   const double leading = static_cast<double>(top >> (GMP_NUMB_BITS - 53)) + 1.0;  // exact
-  const double magnitude = times_power_of_two(leading, mpfr_get_exp(x) - 53);
-  return magnitude >= std::numeric_limits<double>::min() ? magnitude : std::nextafter(magnitude, HUGE_VAL);
+  return times_power_of_two(leading, mpfr_get_exp(x) - 53);
 }
 
 }  // namespace
