@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "runtime/mpf.h"
+
 namespace ob::control {
 namespace {
 
@@ -39,6 +41,17 @@ double magnitude_of(mpfr_srcptr x) {
   return times_power_of_two(leading, mpfr_get_exp(x) - 53);
 }
 
+// mid(a) mid(b) rounded to `bits`, in this thread's scratch float (a product and a sum of one
+// precision cost half of MPFR's fused multiply-add, which forms the exact product), and the bound
+// of its rounding, in units of 2^-bits.
+mpfr_srcptr rounded_product(const Ball& a, const Ball& b, mpfr_prec_t bits, double& rounding) {
+  thread_local rt::Mpf product(bits);
+  if (mpfr_get_prec(product.get()) != bits) mpfr_set_prec(product.get(), bits);
+  const int inexact = mpfr_mul(product.get(), a.mid(), b.mid(), MPFR_RNDN);
+  rounding = inexact != 0 ? magnitude_of(product.get()) : 0.0;
+  return product.get();
+}
+
 }  // namespace
 
 Ball::Ball(double exact, BallPrecision precision) : mid_(precision.bits), magnitude_(std::fabs(exact)) {
@@ -47,6 +60,24 @@ Ball::Ball(double exact, BallPrecision precision) : mid_(precision.bits), magnit
 
 Ball::Ball(const rt::Mpf& value, int roundings) : mid_(value), magnitude_(magnitude_of(value.get())) {
   radius_ = 2.0 * static_cast<double>(roundings) * magnitude_;  // twice: room for their compounding
+}
+
+Ball& Ball::operator=(const Ball& other) {
+  if (this == &other) return *this;
+  if (bits() == other.bits()) {
+    mpfr_set(mid_.get(), other.mid(), MPFR_RNDN);  // exact
+  } else {
+    mid_ = other.mid_;
+  }
+  radius_ = other.radius_;
+  magnitude_ = other.magnitude_;
+  return *this;
+}
+
+void Ball::set_zero() {
+  mpfr_set_zero(mid_.get(), 1);
+  radius_ = 0.0;
+  magnitude_ = 0.0;
 }
 
 double Ball::relative_error_log2() const {
@@ -77,16 +108,17 @@ Ball& Ball::operator-=(const Ball& other) {
 }
 
 void Ball::add_product(const Ball& a, const Ball& b) {
-  radius_ = (radius_ + propagated(a, b)) * kBoundRoundUp;
-  settle(mpfr_fma(mid_.get(), a.mid(), b.mid(), mid_.get(), MPFR_RNDN));
+  double rounding = 0.0;
+  mpfr_srcptr product = rounded_product(a, b, bits(), rounding);
+  radius_ = (radius_ + propagated(a, b) + rounding) * kBoundRoundUp;
+  settle(mpfr_add(mid_.get(), mid_.get(), product, MPFR_RNDN));
 }
 
 void Ball::subtract_product(const Ball& a, const Ball& b) {
-  radius_ = (radius_ + propagated(a, b)) * kBoundRoundUp;
-  // -(a b - mid), rounded once; the negation is exact.
-  const int inexact = mpfr_fms(mid_.get(), a.mid(), b.mid(), mid_.get(), MPFR_RNDN);
-  mpfr_neg(mid_.get(), mid_.get(), MPFR_RNDN);
-  settle(inexact);
+  double rounding = 0.0;
+  mpfr_srcptr product = rounded_product(a, b, bits(), rounding);
+  radius_ = (radius_ + propagated(a, b) + rounding) * kBoundRoundUp;
+  settle(mpfr_sub(mid_.get(), mid_.get(), product, MPFR_RNDN));
 }
 
 Ball& Ball::operator*=(const Ball& other) {

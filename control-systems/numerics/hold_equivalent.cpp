@@ -29,32 +29,59 @@ RingElement zero_polynomial(std::size_t size, BallPrecision precision) {
   return RingElement(size, Ball(0.0, precision));
 }
 
-// p reduced to degree below N, padded to N coefficients.
-void reduce_modulo(RingElement& p, const Modulus& m) {
-  const std::size_t N = m.degree();
-  for (std::size_t d = p.size(); d-- > N;) {
-    for (std::size_t i = 0; i < N; ++i) p[d - N + i].subtract_product(p[d], m.low[i]);
-  }
-  if (p.size() > N) p.erase(p.begin() + static_cast<std::ptrdiff_t>(N), p.end());
-  while (p.size() < N) p.push_back(Ball(0.0, {m.low.front().bits()}));
-}
+// Arithmetic modulo the monic modulus. A product's coefficients up to degree 2N - 2 are formed in
+// storage kept from one product to the next.
+class Ring {
+ public:
+  explicit Ring(const Modulus& m) : m_(m), wide_(zero_polynomial(2 * m.degree() - 1, precision())) {}
 
-RingElement product_modulo(const RingElement& f, const RingElement& g, const Modulus& m) {
-  RingElement out = zero_polynomial(f.size() + g.size() - 1, {f.front().bits()});
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    for (std::size_t j = 0; j < g.size(); ++j) out[i + j].add_product(f[i], g[j]);
-  }
-  reduce_modulo(out, m);
-  return out;
-}
+  std::size_t degree() const { return m_.degree(); }
+  BallPrecision precision() const { return {m_.low.front().bits()}; }
+  RingElement zero() const { return zero_polynomial(degree(), precision()); }
 
-RingElement times_x_modulo(const RingElement& f, const Modulus& m) {
-  RingElement out;
-  out.reserve(f.size() + 1);
-  out.push_back(Ball(0.0, {f.front().bits()}));
-  out.insert(out.end(), f.begin(), f.end());
-  reduce_modulo(out, m);
-  return out;
+  // out = f g; out may be f or g.
+  void multiply(const RingElement& f, const RingElement& g, RingElement& out) {
+    for (Ball& c : wide_) c.set_zero();
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      for (std::size_t j = 0; j < g.size(); ++j) wide_[i + j].add_product(f[i], g[j]);
+    }
+    const std::size_t N = degree();
+    for (std::size_t d = wide_.size(); d-- > N;) {
+      for (std::size_t i = 0; i < N; ++i) wide_[d - N + i].subtract_product(wide_[d], m_.low[i]);
+    }
+    for (std::size_t i = 0; i < N; ++i) swap(out[i], wide_[i]);
+  }
+
+  // f = f x, in place: the coefficients move up one power, and the one that reaches y^N comes
+  // back as -f_(N-1) (low[0] + low[1] y + ...).
+  void times_x(RingElement& f) const {
+    for (std::size_t i = f.size() - 1; i > 0; --i) swap(f[i], f[i - 1]);  // f[0] is f_(N-1)
+    for (std::size_t i = 1; i < f.size(); ++i) f[i].subtract_product(f[0], m_.low[i]);
+    (f[0] *= m_.low[0]).negate();
+  }
+
+  // The columns of the multiplication by e: e y^i, i < N.
+  std::vector<RingElement> multiplication_columns(const RingElement& e) const {
+    std::vector<RingElement> columns(1, e);
+    columns.reserve(degree());
+    while (columns.size() < degree()) {
+      columns.push_back(columns.back());
+      times_x(columns.back());
+    }
+    return columns;
+  }
+
+ private:
+  const Modulus& m_;
+  RingElement wide_;
+};
+
+// out = e v from e's multiplication columns; out is not v.
+void multiply_by_columns(const std::vector<RingElement>& columns, const RingElement& v, RingElement& out) {
+  for (std::size_t r = 0; r < out.size(); ++r) {
+    out[r].set_zero();
+    for (std::size_t i = 0; i < v.size(); ++i) out[r].add_product(columns[i][r], v[i]);
+  }
 }
 
 // A weight R with sum over k of |a_k| / R^k at most 1 for the modulus x^N + a_1 x^(N-1) + ...:
@@ -147,61 +174,64 @@ void add_into(RingElement& sum, const RingElement& term) {
 // 2^(s-1)): each tail after term K is at most rho^(K+1) / (K+1)! / (1 - rho / (K+2)) in that
 // norm, and so in every coefficient, whose bound takes it. Then s doublings:
 // phi1(2X) = phi1(X) (e^X + 1) / 2 and phi2(2X) = (phi1(X)^2 + 2 phi2(X)) / 4.
-ExponentialFunctions exponential_functions(const Modulus& m, double centre, bool with_phi2) {
-  const mpfr_prec_t bits = m.low.front().bits();
-  const BallPrecision precision{bits};
+ExponentialFunctions exponential_functions(Ring& ring, const Modulus& m, double centre, bool with_phi2) {
+  const BallPrecision precision = ring.precision();
+  const mpfr_prec_t bits = precision.bits;
   const double reach = norm_weight(m) + std::fabs(centre);
   const long halvings = std::max(0L, static_cast<long>(std::ceil(std::log2(2.0 * reach))));
   const double scaled = std::ldexp(reach, static_cast<int>(-halvings));
   const Ball shift(centre, precision);
-  ExponentialFunctions f{zero_polynomial(m.degree(), precision), zero_polynomial(m.degree(), precision),
-                         zero_polynomial(m.degree(), precision)};
-  RingElement term = zero_polynomial(m.degree(), precision);
+  ExponentialFunctions f{ring.zero(), ring.zero(), ring.zero()};
+  RingElement term = ring.zero();
+  RingElement next = ring.zero();
+  Ball share(0.0, precision);
   term[0] = Ball(1.0, precision);
   double tail_log2 = 0.0;
   for (unsigned long k = 0;; ++k) {
     if (k > 0) {
       // term (c + y) / (2^s k)
-      RingElement next = times_x_modulo(term, m);
+      for (std::size_t i = 0; i < term.size(); ++i) next[i] = term[i];
+      ring.times_x(next);
       for (std::size_t i = 0; i < next.size(); ++i) {
         next[i].add_product(shift, term[i]);
         next[i].scale_by_power_of_two(-halvings).divide_by(k);
       }
-      term = std::move(next);
+      swap(term, next);
     }
     add_into(f.exp, term);
     for (std::size_t i = 0; i < term.size(); ++i) {
-      Ball c = term[i];
-      c.divide_by(k + 1);
-      f.phi1[i] += c;
-      if (with_phi2) f.phi2[i] += c.divide_by(k + 2);
+      share = term[i];
+      share.divide_by(k + 1);
+      f.phi1[i] += share;
+      if (with_phi2) f.phi2[i] += share.divide_by(k + 2);
     }
-    const double next = static_cast<double>(k + 2);
-    tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - std::lgamma(next) / std::log(2.0) -
-                std::log2(1.0 - scaled / next);
+    const double next_index = static_cast<double>(k + 2);
+    tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - std::lgamma(next_index) / std::log(2.0) -
+                std::log2(1.0 - scaled / next_index);
     if (tail_log2 < -static_cast<double>(bits) - 8.0) break;
   }
   const double tail = std::exp2(tail_log2 + static_cast<double>(bits));
   for (RingElement* g : {&f.exp, &f.phi1, &f.phi2}) {
     for (Ball& c : *g) c.widen(tail);
   }
+  RingElement& doubled = next;
   for (long i = 0; i < halvings; ++i) {
     if (with_phi2) {
-      RingElement doubled = product_modulo(f.phi1, f.phi1, m);
+      ring.multiply(f.phi1, f.phi1, doubled);
       for (std::size_t j = 0; j < doubled.size(); ++j) {
         doubled[j] += f.phi2[j];
         doubled[j] += f.phi2[j];
         doubled[j].scale_by_power_of_two(-2);
       }
-      f.phi2 = std::move(doubled);
+      swap(f.phi2, doubled);
     }
-    RingElement doubled = product_modulo(f.phi1, f.exp, m);
+    ring.multiply(f.phi1, f.exp, doubled);
     for (std::size_t j = 0; j < doubled.size(); ++j) {
       doubled[j] += f.phi1[j];
       doubled[j].scale_by_power_of_two(-1);
     }
-    f.phi1 = std::move(doubled);
-    f.exp = product_modulo(f.exp, f.exp, m);
+    swap(f.phi1, doubled);
+    ring.multiply(f.exp, f.exp, f.exp);
   }
   return f;
 }
@@ -237,47 +267,50 @@ BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den,
   const std::size_t n = den.size() - 1;
   const CentredPlant plant = centred_plant(num, den, T, precision);
   const Modulus& D = plant.den;
-  const ExponentialFunctions f = exponential_functions(D, plant.centre, hold == Hold::kFirstOrder);
+  Ring ring(D);
+  const ExponentialFunctions f = exponential_functions(ring, D, plant.centre, hold == Hold::kFirstOrder);
   const RingElement& E = f.exp;
-  // C f(A T) B: the coefficient of y^(n - 1) of f N mod D.
-  const auto output_of = [&](const RingElement& g) {
-    return product_modulo(g, plant.strictly_proper, D)[n - 1];
-  };
+  RingElement product = ring.zero();
   RingElement input = f.phi1;  // the mode's input: phi1 for the zero-order hold
   Ball direct = plant.feedthrough;
   if (hold == Hold::kFirstOrder) {
-    // B_d = (phi1 - phi2 + e^x phi2)(A T) B T and D_d = D + C phi2(A T) B T.
-    const RingElement moved = product_modulo(E, f.phi2, D);
+    // B_d = (phi1 - phi2 + e^x phi2)(A T) B T and D_d = D + C phi2(A T) B T; C f(A T) B is the
+    // coefficient of y^(n - 1) of f N mod D.
+    ring.multiply(E, f.phi2, product);
     for (std::size_t i = 0; i < n; ++i) {
       input[i] -= f.phi2[i];
-      input[i] += moved[i];
+      input[i] += product[i];
     }
-    direct += output_of(f.phi2);
+    ring.multiply(f.phi2, plant.strictly_proper, product);
+    direct += product[n - 1];
   }
-  // The output functional of f input, as weights on f's coefficients: w_i = output_of(y^i input).
+  // The output functional of f input, as weights on f's coefficients: w_i = C (y^i input)(A T) B.
   std::vector<Ball> weights;
-  RingElement shifted = product_modulo(input, plant.strictly_proper, D);
+  weights.reserve(n);
+  ring.multiply(input, plant.strictly_proper, product);
   for (std::size_t i = 0; i < n; ++i) {
-    weights.push_back(shifted[n - 1]);
-    if (i + 1 < n) shifted = times_x_modulo(shifted, D);
+    weights.push_back(product[n - 1]);
+    if (i + 1 < n) ring.times_x(product);
   }
   const std::vector<Ball> traces = power_sums(D);
+  const std::vector<RingElement> by_E = ring.multiplication_columns(E);
   BallHold out;
   out.num_exponent = plant.num_exponent;
   out.denz.push_back(Ball(1.0, precision));
   out.numz.push_back(direct);
   // Faddeev-LeVerrier: B_(n-1) = 1, c_j = -tr(e^x B_(n-j)) / j, B_(n-1-j) = e^x B_(n-j) + c_j;
   // the numerator's z^(n-j) coefficient is D_d c_j + C B_(n-j)(A T) input.
-  RingElement B = zero_polynomial(n, precision);
+  RingElement B = ring.zero();
   B[0] = Ball(1.0, precision);
+  RingElement& next = product;
   for (std::size_t j = 1; j <= n; ++j) {
     Ball numerator = dot(B, weights);
-    RingElement next = product_modulo(E, B, D);
+    multiply_by_columns(by_E, B, next);
     Ball c = dot(next, traces);
     c.negate().divide_by(static_cast<unsigned long>(j));
     numerator.add_product(direct, c);
     next[0] += c;
-    B = std::move(next);
+    swap(B, next);
     out.denz.push_back(std::move(c));
     out.numz.push_back(std::move(numerator));
   }
