@@ -14,14 +14,21 @@ namespace {
 // Each bound is a sum of a few non-negative doubles; this factor covers their own roundings.
 constexpr double kBoundRoundUp = 1.0 + 0x1p-50;
 
-// x 2^e for x >= 0, through the bits of 2^e where it is a normal double (ldexp is slow enough to
-// matter here); exact unless it lands among the subnormals, where it is rounded up, so that no
-// bound shrinks.
-double times_power_of_two(double x, long e) {
-  const double scaled = e < -1022 || e > 1023
-                            ? std::ldexp(x, static_cast<int>(std::clamp(e, -5000L, 5000L)))
-                            : x * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+// x 2^e for x >= 0 by ldexp, rounded up where it lands among the subnormals, so that no bound
+// shrinks.
+double times_power_of_two_by_ldexp(double x, long e) {
+  const double scaled = std::ldexp(x, static_cast<int>(std::clamp(e, -5000L, 5000L)));
   return scaled < std::numeric_limits<double>::min() && x != 0.0 ? std::nextafter(scaled, HUGE_VAL) : scaled;
+}
+
+// The same, exact through the bits of 2^e where both it and the result are normal doubles
+// (ldexp is slow enough to matter here).
+inline double times_power_of_two(double x, long e) {
+  if (e >= -1022 && e <= 1023) {
+    const double scaled = x * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+    if (scaled >= std::numeric_limits<double>::min() || x == 0.0) return scaled;
+  }
+  return times_power_of_two_by_ldexp(x, e);
 }
 
 // The bound of a b - mid(a) mid(b), in units of 2^-bits.

@@ -118,34 +118,43 @@ struct CentredPlant {
   long num_exponent = 0;        // e
 };
 
-// coefficient T^k / lead, formed in MPFR before any bound is kept, so that no power of T need
-// lie in the range of a double: k + 1 roundings.
-rt::Mpf coefficient_in_x(double coefficient, double T, std::size_t k, double lead, mpfr_prec_t bits) {
-  rt::Mpf value(bits);
-  mpfr_set_d(value.get(), coefficient, MPFR_RNDN);
-  for (std::size_t i = 0; i < k; ++i) mpfr_mul_d(value.get(), value.get(), T, MPFR_RNDN);
-  mpfr_div_d(value.get(), value.get(), lead, MPFR_RNDN);
-  return value;
+// c_k T^k / lead for the coefficients c_k of `list` padded to n + 1 entries, formed in MPFR before
+// any bound is kept, so that no power of T need lie in the range of a double: T^k carries k - 1
+// roundings and the product and quotient two more, k + 1 in all.
+std::vector<rt::Mpf> coefficients_in_x(const std::vector<double>& list, std::size_t n, double T, double lead,
+                                       mpfr_prec_t bits) {
+  const std::size_t pad = n + 1 - list.size();
+  std::vector<rt::Mpf> out;
+  out.reserve(n + 1);
+  rt::Mpf power(bits);
+  mpfr_set_d(power.get(), 1.0, MPFR_RNDN);
+  for (std::size_t k = 0; k <= n; ++k) {
+    if (k > 0) mpfr_mul_d(power.get(), power.get(), T, MPFR_RNDN);
+    out.emplace_back(bits);
+    mpfr_mul_d(out.back().get(), power.get(), k >= pad ? list[k - pad] : 0.0, MPFR_RNDN);
+    mpfr_div_d(out.back().get(), out.back().get(), lead, MPFR_RNDN);
+  }
+  return out;
 }
 
 CentredPlant centred_plant(const std::vector<double>& num, const std::vector<double>& den, double T,
                            BallPrecision precision) {
   const std::size_t n = den.size() - 1;
-  const std::size_t pad = n + 1 - num.size();
-  std::vector<rt::Mpf> num_in_x;
+  std::vector<rt::Mpf> num_in_x = coefficients_in_x(num, n, T, den[0], precision.bits);
+  const std::vector<rt::Mpf> den_in_x = coefficients_in_x(den, n, T, den[0], precision.bits);
   long exponent = LONG_MIN;
-  for (std::size_t k = 0; k <= n; ++k) {
-    num_in_x.push_back(coefficient_in_x(k >= pad ? num[k - pad] : 0.0, T, k, den[0], precision.bits));
-    if (!mpfr_zero_p(num_in_x.back().get()))
-      exponent = std::max(exponent, static_cast<long>(mpfr_get_exp(num_in_x.back().get())));
+  for (const rt::Mpf& c : num_in_x) {
+    if (!mpfr_zero_p(c.get())) exponent = std::max(exponent, static_cast<long>(mpfr_get_exp(c.get())));
   }
   if (exponent == LONG_MIN) exponent = 0;
   std::vector<Ball> a, b;  // lowest power first, a[n] = 1
-  for (std::size_t k = 0; k <= n; ++k) {
+  a.reserve(n + 1);
+  b.reserve(n + 1);
+  for (std::size_t k = n + 1; k-- > 0;) {
     mpfr_mul_2si(num_in_x[k].get(), num_in_x[k].get(), -exponent, MPFR_RNDN);
     const int roundings = static_cast<int>(k) + 1;
-    a.insert(a.begin(), Ball(coefficient_in_x(den[k], T, k, den[0], precision.bits), roundings));
-    b.insert(b.begin(), Ball(num_in_x[k], roundings));
+    a.push_back(Ball(den_in_x[k], roundings));
+    b.push_back(Ball(num_in_x[k], roundings));
   }
   Ball mean = a[n - 1];
   mean.negate().divide_by(static_cast<unsigned long>(n));
@@ -171,8 +180,9 @@ void add_into(RingElement& sum, const RingElement& term) {
 }
 
 // Their Taylor series at X = x / 2^s, whose weighted norm rho is at most 1/2 (R + |c| at most
-// 2^(s-1)): each tail after term K is at most rho^(K+1) / (K+1)! / (1 - rho / (K+2)) in that
-// norm, and so in every coefficient, whose bound takes it. Then s doublings:
+// 2^(s-1)): phi1(X) is the sum of X^k / (k+1)! and phi2(X) of X^k / (k+2)!, each tail after
+// term K at most rho^(K+1) / (K+1)! / (1 - rho / (K+2)) in that norm, and so in every
+// coefficient, whose bound takes it; e^X = 1 + X phi1(X) carries phi1's bound. Then s doublings:
 // phi1(2X) = phi1(X) (e^X + 1) / 2 and phi2(2X) = (phi1(X)^2 + 2 phi2(X)) / 4.
 ExponentialFunctions exponential_functions(Ring& ring, const Modulus& m, double centre, bool with_phi2) {
   const BallPrecision precision = ring.precision();
@@ -181,29 +191,33 @@ ExponentialFunctions exponential_functions(Ring& ring, const Modulus& m, double 
   const long halvings = std::max(0L, static_cast<long>(std::ceil(std::log2(2.0 * reach))));
   const double scaled = std::ldexp(reach, static_cast<int>(-halvings));
   const Ball shift(centre, precision);
+  // out = X f = (c + y) f / 2^s; out is not f.
+  const auto times_X = [&](const RingElement& f, RingElement& out) {
+    for (std::size_t i = 0; i < f.size(); ++i) out[i] = f[i];
+    ring.times_x(out);
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      out[i].add_product(shift, f[i]);
+      out[i].scale_by_power_of_two(-halvings);
+    }
+  };
   ExponentialFunctions f{ring.zero(), ring.zero(), ring.zero()};
-  RingElement term = ring.zero();
+  RingElement term = ring.zero();  // X^k / (k+1)!
   RingElement next = ring.zero();
   Ball share(0.0, precision);
   term[0] = Ball(1.0, precision);
   double tail_log2 = 0.0;
   for (unsigned long k = 0;; ++k) {
     if (k > 0) {
-      // term (c + y) / (2^s k)
-      for (std::size_t i = 0; i < term.size(); ++i) next[i] = term[i];
-      ring.times_x(next);
-      for (std::size_t i = 0; i < next.size(); ++i) {
-        next[i].add_product(shift, term[i]);
-        next[i].scale_by_power_of_two(-halvings).divide_by(k);
-      }
+      times_X(term, next);
+      for (Ball& c : next) c.divide_by(k + 1);
       swap(term, next);
     }
-    add_into(f.exp, term);
-    for (std::size_t i = 0; i < term.size(); ++i) {
-      share = term[i];
-      share.divide_by(k + 1);
-      f.phi1[i] += share;
-      if (with_phi2) f.phi2[i] += share.divide_by(k + 2);
+    add_into(f.phi1, term);
+    if (with_phi2) {
+      for (std::size_t i = 0; i < term.size(); ++i) {
+        share = term[i];
+        f.phi2[i] += share.divide_by(k + 2);
+      }
     }
     const double next_index = static_cast<double>(k + 2);
     tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - std::lgamma(next_index) / std::log(2.0) -
@@ -211,9 +225,11 @@ ExponentialFunctions exponential_functions(Ring& ring, const Modulus& m, double 
     if (tail_log2 < -static_cast<double>(bits) - 8.0) break;
   }
   const double tail = std::exp2(tail_log2 + static_cast<double>(bits));
-  for (RingElement* g : {&f.exp, &f.phi1, &f.phi2}) {
+  for (RingElement* g : {&f.phi1, &f.phi2}) {
     for (Ball& c : *g) c.widen(tail);
   }
+  times_X(f.phi1, f.exp);
+  f.exp[0] += Ball(1.0, precision);
   RingElement& doubled = next;
   for (long i = 0; i < halvings; ++i) {
     if (with_phi2) {
