@@ -39,13 +39,20 @@ double propagated(const Ball& a, const Ball& b) {
   return a.magnitude() * b.radius_in_units() + b.magnitude() * a.radius_in_units() + second_order;
 }
 
-// |x| rounded up to a double: the top 53 bits of the significand plus one unit, scaled.
+// |x| rounded up to a double: the top 53 bits of the significand plus one unit, scaled. Where the
+// result is a normal double its bits are written directly (the unit's carry, from a significand
+// of all ones, steps the exponent, as it should); this runs after every operation.
 double magnitude_of(mpfr_srcptr x) {
+  static_assert(GMP_NUMB_BITS == 64);
   if (!mpfr_regular_p(x)) return mpfr_zero_p(x) ? 0.0 : HUGE_VAL;
   const auto* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
-  const mp_limb_t top = limbs[(mpfr_get_prec(x) - 1) / GMP_NUMB_BITS];
-  const double leading = static_cast<double>(top >> (GMP_NUMB_BITS - 53)) + 1.0;  // exact
-  return times_power_of_two(leading, mpfr_get_exp(x) - 53);
+  const std::uint64_t leading =
+      limbs[(mpfr_get_prec(x) - 1) / GMP_NUMB_BITS] >> 11;  // 53 bits, the first set
+  const mpfr_exp_t exponent = mpfr_get_exp(x);              // |x| in [2^(exponent-1), 2^exponent)
+  if (exponent > -1021 && exponent < 1024) {
+    return std::bit_cast<double>((static_cast<std::uint64_t>(exponent + 1021) << 52) + leading + 1);
+  }
+  return times_power_of_two(static_cast<double>(leading) + 1.0, exponent - 53);  // exact sum
 }
 
 // mid(a) mid(b) rounded to `bits`, in this thread's scratch float (a product and a sum of one

@@ -45,11 +45,18 @@ class Ring {
     for (std::size_t i = 0; i < f.size(); ++i) {
       for (std::size_t j = 0; j < g.size(); ++j) wide_[i + j].add_product(f[i], g[j]);
     }
-    const std::size_t N = degree();
-    for (std::size_t d = wide_.size(); d-- > N;) {
-      for (std::size_t i = 0; i < N; ++i) wide_[d - N + i].subtract_product(wide_[d], m_.low[i]);
+    reduce_into(out);
+  }
+
+  // out = f^2, each cross product formed once and doubled; out may be f.
+  void square(const RingElement& f, RingElement& out) {
+    for (Ball& c : wide_) c.set_zero();
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      for (std::size_t j = i + 1; j < f.size(); ++j) wide_[i + j].add_product(f[i], f[j]);
     }
-    for (std::size_t i = 0; i < N; ++i) swap(out[i], wide_[i]);
+    for (Ball& c : wide_) c.scale_by_power_of_two(1);
+    for (std::size_t i = 0; i < f.size(); ++i) wide_[2 * i].add_product(f[i], f[i]);
+    reduce_into(out);
   }
 
   // f = f x, in place: the coefficients move up one power, and the one that reaches y^N comes
@@ -72,6 +79,15 @@ class Ring {
   }
 
  private:
+  // out = the product in wide_, reduced modulo.
+  void reduce_into(RingElement& out) {
+    const std::size_t N = degree();
+    for (std::size_t d = wide_.size(); d-- > N;) {
+      for (std::size_t i = 0; i < N; ++i) wide_[d - N + i].subtract_product(wide_[d], m_.low[i]);
+    }
+    for (std::size_t i = 0; i < N; ++i) swap(out[i], wide_[i]);
+  }
+
   const Modulus& m_;
   RingElement wide_;
 };
@@ -137,35 +153,50 @@ std::vector<rt::Mpf> coefficients_in_x(const std::vector<double>& list, std::siz
   return out;
 }
 
+// The list in x as balls, lowest power first, each scaled by 2^-exponent.
+std::vector<Ball> balls_in_x(std::vector<rt::Mpf> coefficients, long exponent) {
+  std::vector<Ball> out;
+  out.reserve(coefficients.size());
+  for (std::size_t k = coefficients.size(); k-- > 0;) {
+    mpfr_mul_2si(coefficients[k].get(), coefficients[k].get(), -exponent, MPFR_RNDN);
+    out.push_back(Ball(coefficients[k], static_cast<int>(k) + 1));
+  }
+  return out;
+}
+
+// D(c + y), c the poles' mean in x rounded to a double.
+struct CentredDenominator {
+  double centre = 0.0;
+  Modulus den;
+};
+
+CentredDenominator centred_denominator(const std::vector<double>& den, double T, BallPrecision precision) {
+  const std::size_t n = den.size() - 1;
+  std::vector<Ball> a = balls_in_x(coefficients_in_x(den, n, T, den[0], precision.bits), 0);  // a[n] = 1
+  Ball mean = a[n - 1];
+  mean.negate().divide_by(static_cast<unsigned long>(n));
+  const double centre = mean.value();
+  shift_in_place(a, centre);
+  a.pop_back();
+  return {centre, {std::move(a)}};
+}
+
 CentredPlant centred_plant(const std::vector<double>& num, const std::vector<double>& den, double T,
                            BallPrecision precision) {
   const std::size_t n = den.size() - 1;
+  CentredDenominator centred = centred_denominator(den, T, precision);
   std::vector<rt::Mpf> num_in_x = coefficients_in_x(num, n, T, den[0], precision.bits);
-  const std::vector<rt::Mpf> den_in_x = coefficients_in_x(den, n, T, den[0], precision.bits);
   long exponent = LONG_MIN;
   for (const rt::Mpf& c : num_in_x) {
     if (!mpfr_zero_p(c.get())) exponent = std::max(exponent, static_cast<long>(mpfr_get_exp(c.get())));
   }
   if (exponent == LONG_MIN) exponent = 0;
-  std::vector<Ball> a, b;  // lowest power first, a[n] = 1
-  a.reserve(n + 1);
-  b.reserve(n + 1);
-  for (std::size_t k = n + 1; k-- > 0;) {
-    mpfr_mul_2si(num_in_x[k].get(), num_in_x[k].get(), -exponent, MPFR_RNDN);
-    const int roundings = static_cast<int>(k) + 1;
-    a.push_back(Ball(den_in_x[k], roundings));
-    b.push_back(Ball(num_in_x[k], roundings));
-  }
-  Ball mean = a[n - 1];
-  mean.negate().divide_by(static_cast<unsigned long>(n));
-  const double centre = mean.value();
-  shift_in_place(a, centre);
-  shift_in_place(b, centre);
-  CentredPlant plant{centre, {}, {}, b[n], exponent};
-  plant.den.low.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<Ball> b = balls_in_x(std::move(num_in_x), exponent);
+  shift_in_place(b, centred.centre);
+  CentredPlant plant{centred.centre, std::move(centred.den), {}, b[n], exponent};
   for (std::size_t i = 0; i < n; ++i) {
     plant.strictly_proper.push_back(b[i]);
-    plant.strictly_proper.back().subtract_product(plant.feedthrough, a[i]);
+    plant.strictly_proper.back().subtract_product(plant.feedthrough, plant.den.low[i]);
   }
   return plant;
 }
@@ -233,7 +264,7 @@ ExponentialFunctions exponential_functions(Ring& ring, const Modulus& m, double 
   RingElement& doubled = next;
   for (long i = 0; i < halvings; ++i) {
     if (with_phi2) {
-      ring.multiply(f.phi1, f.phi1, doubled);
+      ring.square(f.phi1, doubled);
       for (std::size_t j = 0; j < doubled.size(); ++j) {
         doubled[j] += f.phi2[j];
         doubled[j] += f.phi2[j];
@@ -247,7 +278,7 @@ ExponentialFunctions exponential_functions(Ring& ring, const Modulus& m, double 
       doubled[j].scale_by_power_of_two(-1);
     }
     swap(f.phi1, doubled);
-    ring.multiply(f.exp, f.exp, f.exp);
+    ring.square(f.exp, f.exp);
   }
   return f;
 }
@@ -349,9 +380,9 @@ double worst_relative_error_log2(const BallHold& hold) {
 // recursion's sums cancel. Only an estimate, which spares most plants a second pass: the bounds
 // decide.
 mpfr_prec_t first_precision(const std::vector<double>& den, double T) {
-  const CentredPlant plant = centred_plant({1.0}, den, T, {kDoubleBits});
+  const CentredDenominator centred = centred_denominator(den, T, {kDoubleBits});
   return static_cast<mpfr_prec_t>(kDoubleBits + kCertifiedBits +
-                                  std::ceil(2.0 * std::log2(std::exp(1.0)) * norm_weight(plant.den)));
+                                  std::ceil(2.0 * std::log2(std::exp(1.0)) * norm_weight(centred.den)));
 }
 
 std::vector<double> doubles_of(const std::vector<Ball>& balls, long exponent) {
