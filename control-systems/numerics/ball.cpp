@@ -136,9 +136,15 @@ void Ball::subtract_product(const Ball& a, const Ball& b) {
 }
 
 Ball& Ball::operator*=(const Ball& other) {
-  radius_ = propagated(*this, other) * kBoundRoundUp;
-  settle(mpfr_mul(mid_.get(), mid_.get(), other.mid(), MPFR_RNDN));
+  set_product(*this, other);
   return *this;
+}
+
+void Ball::set_product(const Ball& a, const Ball& b) {
+  const double radius = propagated(a, b) * kBoundRoundUp;
+  const int inexact = mpfr_mul(mid_.get(), a.mid(), b.mid(), MPFR_RNDN);
+  radius_ = radius;
+  settle(inexact);
 }
 
 Ball& Ball::divide_by(unsigned long k) {

@@ -58,6 +58,8 @@ class Ball {
   // this -= a * b.
   void subtract_product(const Ball& a, const Ball& b);
   Ball& operator*=(const Ball& other);
+  // this = a * b, in the storage already held (of a's and b's precision).
+  void set_product(const Ball& a, const Ball& b);
   // Division by a positive integer, and multiplication by a power of two (exact).
   Ball& divide_by(unsigned long k);
   Ball& divide_by_exact(double d);

@@ -25,6 +25,11 @@ struct Modulus {
   std::size_t degree() const { return low.size(); }
 };
 
+// A product by an exact zero adds nothing, not even to a bound.
+bool exactly_zero(const Ball& b) {
+  return b.magnitude() == 0.0 && b.radius_in_units() == 0.0;
+}
+
 RingElement zero_polynomial(std::size_t size, BallPrecision precision) {
   return RingElement(size, Ball(0.0, precision));
 }
@@ -42,8 +47,9 @@ class Ring {
   // out = f g; out may be f or g.
   void multiply(const RingElement& f, const RingElement& g, RingElement& out) {
     for (Ball& c : wide_) c.set_zero();
-    for (std::size_t i = 0; i < f.size(); ++i) {
-      for (std::size_t j = 0; j < g.size(); ++j) wide_[i + j].add_product(f[i], g[j]);
+    for (std::size_t j = 0; j < g.size(); ++j) {
+      if (exactly_zero(g[j])) continue;
+      for (std::size_t i = 0; i < f.size(); ++i) wide_[i + j].add_product(f[i], g[j]);
     }
     reduce_into(out);
   }
@@ -65,6 +71,16 @@ class Ring {
     for (std::size_t i = f.size() - 1; i > 0; --i) swap(f[i], f[i - 1]);  // f[0] is f_(N-1)
     for (std::size_t i = 1; i < f.size(); ++i) f[i].subtract_product(f[0], m_.low[i]);
     (f[0] *= m_.low[0]).negate();
+  }
+
+  // out = f x + c f; out is not f.
+  void times_x_plus_multiple(const RingElement& f, const Ball& c, RingElement& out) const {
+    const Ball& top = f.back();
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      out[i].set_product(c, f[i]);
+      if (i > 0) out[i] += f[i - 1];
+      out[i].subtract_product(top, m_.low[i]);
+    }
   }
 
   // The columns of the multiplication by e: e y^i, i < N.
@@ -94,9 +110,10 @@ class Ring {
 
 // out = e v from e's multiplication columns; out is not v.
 void multiply_by_columns(const std::vector<RingElement>& columns, const RingElement& v, RingElement& out) {
-  for (std::size_t r = 0; r < out.size(); ++r) {
-    out[r].set_zero();
-    for (std::size_t i = 0; i < v.size(); ++i) out[r].add_product(columns[i][r], v[i]);
+  for (Ball& c : out) c.set_zero();
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (exactly_zero(v[i])) continue;
+    for (std::size_t r = 0; r < out.size(); ++r) out[r].add_product(columns[i][r], v[i]);
   }
 }
 
@@ -224,12 +241,8 @@ ExponentialFunctions exponential_functions(Ring& ring, const Modulus& m, double 
   const Ball shift(centre, precision);
   // out = X f = (c + y) f / 2^s; out is not f.
   const auto times_X = [&](const RingElement& f, RingElement& out) {
-    for (std::size_t i = 0; i < f.size(); ++i) out[i] = f[i];
-    ring.times_x(out);
-    for (std::size_t i = 0; i < f.size(); ++i) {
-      out[i].add_product(shift, f[i]);
-      out[i].scale_by_power_of_two(-halvings);
-    }
+    ring.times_x_plus_multiple(f, shift, out);
+    for (Ball& c : out) c.scale_by_power_of_two(-halvings);
   };
   ExponentialFunctions f{ring.zero(), ring.zero(), ring.zero()};
   RingElement term = ring.zero();  // X^k / (k+1)!
@@ -343,6 +356,8 @@ BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den,
   const std::vector<RingElement> by_E = ring.multiplication_columns(E);
   BallHold out;
   out.num_exponent = plant.num_exponent;
+  out.denz.reserve(n + 1);
+  out.numz.reserve(n + 1);
   out.denz.push_back(Ball(1.0, precision));
   out.numz.push_back(direct);
   // Faddeev-LeVerrier: B_(n-1) = 1, c_j = -tr(e^x B_(n-j)) / j, B_(n-1-j) = e^x B_(n-j) + c_j;
