@@ -1,10 +1,13 @@
 #pragma once
 // Numbers with a proof of their accuracy: an MPFR midpoint and a bound of its distance from the
-// exact value. Every operation rounds its midpoint to nearest and adds to the bound the factors'
-// bounds carried through it and half an ulp of the result, so a computation of sums and
-// products ends with the true value of each result inside its bound, however much it cancelled.
+// exact value. Every operation rounds its midpoint to nearest (a product added in, twice) and adds
+// to the bound the factors' bounds carried through it and half an ulp of each rounded result, so a
+// computation of sums and products ends with the true value of each result inside its bound,
+// however much it cancelled.
 
 #include <mpfr.h>
+
+#include <utility>
 
 #include "runtime/mpf.h"
 
@@ -24,8 +27,17 @@ class Ball {
   Ball(const rt::Mpf& value, int roundings);
   Ball(const Ball&) = default;
   Ball(Ball&&) noexcept = default;
-  Ball& operator=(const Ball&) = default;
-  Ball& operator=(Ball&&) noexcept = default;
+  // Into the storage already held where the precisions agree (MPFR's own copy allocates).
+  Ball& operator=(const Ball& other);
+  Ball& operator=(Ball&& other) noexcept {
+    swap(*this, other);
+    return *this;
+  }
+  friend void swap(Ball& a, Ball& b) noexcept {
+    mpfr_swap(a.mid_.get(), b.mid_.get());
+    std::swap(a.radius_, b.radius_);
+    std::swap(a.magnitude_, b.magnitude_);
+  }
 
   mpfr_srcptr mid() const { return mid_.get(); }
   // The bound of |exact - mid| in units of 2^-bits.
@@ -46,11 +58,15 @@ class Ball {
   // this -= a * b.
   void subtract_product(const Ball& a, const Ball& b);
   Ball& operator*=(const Ball& other);
+  // this = a * b, in the storage already held (of a's and b's precision).
+  void set_product(const Ball& a, const Ball& b);
   // Division by a positive integer, and multiplication by a power of two (exact).
   Ball& divide_by(unsigned long k);
   Ball& divide_by_exact(double d);
   Ball& scale_by_power_of_two(long e);
   Ball& negate();
+  // An exact zero, in the storage already held.
+  void set_zero();
   // Widens the bound by `units` (in units of 2^-bits).
   void widen(double units) { radius_ += units; }
 

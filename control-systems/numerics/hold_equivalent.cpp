@@ -25,36 +25,96 @@ struct Modulus {
   std::size_t degree() const { return low.size(); }
 };
 
+// A product by an exact zero adds nothing, not even to a bound.
+bool exactly_zero(const Ball& b) {
+  return b.magnitude() == 0.0 && b.radius_in_units() == 0.0;
+}
+
 RingElement zero_polynomial(std::size_t size, BallPrecision precision) {
   return RingElement(size, Ball(0.0, precision));
 }
 
-// p reduced to degree below N, padded to N coefficients.
-void reduce_modulo(RingElement& p, const Modulus& m) {
-  const std::size_t N = m.degree();
-  for (std::size_t d = p.size(); d-- > N;) {
-    for (std::size_t i = 0; i < N; ++i) p[d - N + i].subtract_product(p[d], m.low[i]);
-  }
-  if (p.size() > N) p.erase(p.begin() + static_cast<std::ptrdiff_t>(N), p.end());
-  while (p.size() < N) p.push_back(Ball(0.0, {m.low.front().bits()}));
-}
+// Arithmetic modulo the monic modulus. A product's coefficients up to degree 2N - 2 are formed in
+// storage kept from one product to the next.
+class Ring {
+ public:
+  explicit Ring(const Modulus& m) : m_(m), wide_(zero_polynomial(2 * m.degree() - 1, precision())) {}
 
-RingElement product_modulo(const RingElement& f, const RingElement& g, const Modulus& m) {
-  RingElement out = zero_polynomial(f.size() + g.size() - 1, {f.front().bits()});
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    for (std::size_t j = 0; j < g.size(); ++j) out[i + j].add_product(f[i], g[j]);
-  }
-  reduce_modulo(out, m);
-  return out;
-}
+  std::size_t degree() const { return m_.degree(); }
+  BallPrecision precision() const { return {m_.low.front().bits()}; }
+  RingElement zero() const { return zero_polynomial(degree(), precision()); }
 
-RingElement times_x_modulo(const RingElement& f, const Modulus& m) {
-  RingElement out;
-  out.reserve(f.size() + 1);
-  out.push_back(Ball(0.0, {f.front().bits()}));
-  out.insert(out.end(), f.begin(), f.end());
-  reduce_modulo(out, m);
-  return out;
+  // out = f g; out may be f or g.
+  void multiply(const RingElement& f, const RingElement& g, RingElement& out) {
+    for (Ball& c : wide_) c.set_zero();
+    for (std::size_t j = 0; j < g.size(); ++j) {
+      if (exactly_zero(g[j])) continue;
+      for (std::size_t i = 0; i < f.size(); ++i) wide_[i + j].add_product(f[i], g[j]);
+    }
+    reduce_into(out);
+  }
+
+  // out = f^2, each cross product formed once and doubled; out may be f.
+  void square(const RingElement& f, RingElement& out) {
+    for (Ball& c : wide_) c.set_zero();
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      for (std::size_t j = i + 1; j < f.size(); ++j) wide_[i + j].add_product(f[i], f[j]);
+    }
+    for (Ball& c : wide_) c.scale_by_power_of_two(1);
+    for (std::size_t i = 0; i < f.size(); ++i) wide_[2 * i].add_product(f[i], f[i]);
+    reduce_into(out);
+  }
+
+  // f = f x, in place: the coefficients move up one power, and the one that reaches y^N comes
+  // back as -f_(N-1) (low[0] + low[1] y + ...).
+  void times_x(RingElement& f) const {
+    for (std::size_t i = f.size() - 1; i > 0; --i) swap(f[i], f[i - 1]);  // f[0] is f_(N-1)
+    for (std::size_t i = 1; i < f.size(); ++i) f[i].subtract_product(f[0], m_.low[i]);
+    (f[0] *= m_.low[0]).negate();
+  }
+
+  // out = f x + c f; out is not f.
+  void times_x_plus_multiple(const RingElement& f, const Ball& c, RingElement& out) const {
+    const Ball& top = f.back();
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      out[i].set_product(c, f[i]);
+      if (i > 0) out[i] += f[i - 1];
+      out[i].subtract_product(top, m_.low[i]);
+    }
+  }
+
+  // The columns of the multiplication by e: e y^i, i < N.
+  std::vector<RingElement> multiplication_columns(const RingElement& e) const {
+    std::vector<RingElement> columns(1, e);
+    columns.reserve(degree());
+    while (columns.size() < degree()) {
+      columns.push_back(columns.back());
+      times_x(columns.back());
+    }
+    return columns;
+  }
+
+ private:
+  // out = the product in wide_, reduced modulo.
+  void reduce_into(RingElement& out) {
+    const std::size_t N = degree();
+    for (std::size_t d = wide_.size(); d-- > N;) {
+      for (std::size_t i = 0; i < N; ++i) wide_[d - N + i].subtract_product(wide_[d], m_.low[i]);
+    }
+    for (std::size_t i = 0; i < N; ++i) swap(out[i], wide_[i]);
+  }
+
+  const Modulus& m_;
+  RingElement wide_;
+};
+
+// out = e v from e's multiplication columns; out is not v.
+void multiply_by_columns(const std::vector<RingElement>& columns, const RingElement& v, RingElement& out) {
+  for (Ball& c : out) c.set_zero();
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (exactly_zero(v[i])) continue;
+    for (std::size_t r = 0; r < out.size(); ++r) out[r].add_product(columns[i][r], v[i]);
+  }
 }
 
 // A weight R with sum over k of |a_k| / R^k at most 1 for the modulus x^N + a_1 x^(N-1) + ...:
@@ -91,45 +151,69 @@ struct CentredPlant {
   long num_exponent = 0;        // e
 };
 
-// coefficient T^k / lead, formed in MPFR before any bound is kept, so that no power of T need
-// lie in the range of a double: k + 1 roundings.
-rt::Mpf coefficient_in_x(double coefficient, double T, std::size_t k, double lead, mpfr_prec_t bits) {
-  rt::Mpf value(bits);
-  mpfr_set_d(value.get(), coefficient, MPFR_RNDN);
-  for (std::size_t i = 0; i < k; ++i) mpfr_mul_d(value.get(), value.get(), T, MPFR_RNDN);
-  mpfr_div_d(value.get(), value.get(), lead, MPFR_RNDN);
-  return value;
+// c_k T^k / lead for the coefficients c_k of `list` padded to n + 1 entries, formed in MPFR before
+// any bound is kept, so that no power of T need lie in the range of a double: T^k carries k - 1
+// roundings and the product and quotient two more, k + 1 in all.
+std::vector<rt::Mpf> coefficients_in_x(const std::vector<double>& list, std::size_t n, double T, double lead,
+                                       mpfr_prec_t bits) {
+  const std::size_t pad = n + 1 - list.size();
+  std::vector<rt::Mpf> out;
+  out.reserve(n + 1);
+  rt::Mpf power(bits);
+  mpfr_set_d(power.get(), 1.0, MPFR_RNDN);
+  for (std::size_t k = 0; k <= n; ++k) {
+    if (k > 0) mpfr_mul_d(power.get(), power.get(), T, MPFR_RNDN);
+    out.emplace_back(bits);
+    mpfr_mul_d(out.back().get(), power.get(), k >= pad ? list[k - pad] : 0.0, MPFR_RNDN);
+    mpfr_div_d(out.back().get(), out.back().get(), lead, MPFR_RNDN);
+  }
+  return out;
+}
+
+// The list in x as balls, lowest power first, each scaled by 2^-exponent.
+std::vector<Ball> balls_in_x(std::vector<rt::Mpf> coefficients, long exponent) {
+  std::vector<Ball> out;
+  out.reserve(coefficients.size());
+  for (std::size_t k = coefficients.size(); k-- > 0;) {
+    mpfr_mul_2si(coefficients[k].get(), coefficients[k].get(), -exponent, MPFR_RNDN);
+    out.push_back(Ball(coefficients[k], static_cast<int>(k) + 1));
+  }
+  return out;
+}
+
+// D(c + y), c the poles' mean in x rounded to a double.
+struct CentredDenominator {
+  double centre = 0.0;
+  Modulus den;
+};
+
+CentredDenominator centred_denominator(const std::vector<double>& den, double T, BallPrecision precision) {
+  const std::size_t n = den.size() - 1;
+  std::vector<Ball> a = balls_in_x(coefficients_in_x(den, n, T, den[0], precision.bits), 0);  // a[n] = 1
+  Ball mean = a[n - 1];
+  mean.negate().divide_by(static_cast<unsigned long>(n));
+  const double centre = mean.value();
+  shift_in_place(a, centre);
+  a.pop_back();
+  return {centre, {std::move(a)}};
 }
 
 CentredPlant centred_plant(const std::vector<double>& num, const std::vector<double>& den, double T,
                            BallPrecision precision) {
   const std::size_t n = den.size() - 1;
-  const std::size_t pad = n + 1 - num.size();
-  std::vector<rt::Mpf> num_in_x;
+  CentredDenominator centred = centred_denominator(den, T, precision);
+  std::vector<rt::Mpf> num_in_x = coefficients_in_x(num, n, T, den[0], precision.bits);
   long exponent = LONG_MIN;
-  for (std::size_t k = 0; k <= n; ++k) {
-    num_in_x.push_back(coefficient_in_x(k >= pad ? num[k - pad] : 0.0, T, k, den[0], precision.bits));
-    if (!mpfr_zero_p(num_in_x.back().get()))
-      exponent = std::max(exponent, static_cast<long>(mpfr_get_exp(num_in_x.back().get())));
+  for (const rt::Mpf& c : num_in_x) {
+    if (!mpfr_zero_p(c.get())) exponent = std::max(exponent, static_cast<long>(mpfr_get_exp(c.get())));
   }
   if (exponent == LONG_MIN) exponent = 0;
-  std::vector<Ball> a, b;  // lowest power first, a[n] = 1
-  for (std::size_t k = 0; k <= n; ++k) {
-    mpfr_mul_2si(num_in_x[k].get(), num_in_x[k].get(), -exponent, MPFR_RNDN);
-    const int roundings = static_cast<int>(k) + 1;
-    a.insert(a.begin(), Ball(coefficient_in_x(den[k], T, k, den[0], precision.bits), roundings));
-    b.insert(b.begin(), Ball(num_in_x[k], roundings));
-  }
-  Ball mean = a[n - 1];
-  mean.negate().divide_by(static_cast<unsigned long>(n));
-  const double centre = mean.value();
-  shift_in_place(a, centre);
-  shift_in_place(b, centre);
-  CentredPlant plant{centre, {}, {}, b[n], exponent};
-  plant.den.low.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<Ball> b = balls_in_x(std::move(num_in_x), exponent);
+  shift_in_place(b, centred.centre);
+  CentredPlant plant{centred.centre, std::move(centred.den), {}, b[n], exponent};
   for (std::size_t i = 0; i < n; ++i) {
     plant.strictly_proper.push_back(b[i]);
-    plant.strictly_proper.back().subtract_product(plant.feedthrough, a[i]);
+    plant.strictly_proper.back().subtract_product(plant.feedthrough, plant.den.low[i]);
   }
   return plant;
 }
@@ -144,64 +228,70 @@ void add_into(RingElement& sum, const RingElement& term) {
 }
 
 // Their Taylor series at X = x / 2^s, whose weighted norm rho is at most 1/2 (R + |c| at most
-// 2^(s-1)): each tail after term K is at most rho^(K+1) / (K+1)! / (1 - rho / (K+2)) in that
-// norm, and so in every coefficient, whose bound takes it. Then s doublings:
+// 2^(s-1)): phi1(X) is the sum of X^k / (k+1)! and phi2(X) of X^k / (k+2)!, each tail after
+// term K at most rho^(K+1) / (K+1)! / (1 - rho / (K+2)) in that norm, and so in every
+// coefficient, whose bound takes it; e^X = 1 + X phi1(X) carries phi1's bound. Then s doublings:
 // phi1(2X) = phi1(X) (e^X + 1) / 2 and phi2(2X) = (phi1(X)^2 + 2 phi2(X)) / 4.
-ExponentialFunctions exponential_functions(const Modulus& m, double centre, bool with_phi2) {
-  const mpfr_prec_t bits = m.low.front().bits();
-  const BallPrecision precision{bits};
+ExponentialFunctions exponential_functions(Ring& ring, const Modulus& m, double centre, bool with_phi2) {
+  const BallPrecision precision = ring.precision();
+  const mpfr_prec_t bits = precision.bits;
   const double reach = norm_weight(m) + std::fabs(centre);
   const long halvings = std::max(0L, static_cast<long>(std::ceil(std::log2(2.0 * reach))));
   const double scaled = std::ldexp(reach, static_cast<int>(-halvings));
   const Ball shift(centre, precision);
-  ExponentialFunctions f{zero_polynomial(m.degree(), precision), zero_polynomial(m.degree(), precision),
-                         zero_polynomial(m.degree(), precision)};
-  RingElement term = zero_polynomial(m.degree(), precision);
+  // out = X f = (c + y) f / 2^s; out is not f.
+  const auto times_X = [&](const RingElement& f, RingElement& out) {
+    ring.times_x_plus_multiple(f, shift, out);
+    for (Ball& c : out) c.scale_by_power_of_two(-halvings);
+  };
+  ExponentialFunctions f{ring.zero(), ring.zero(), ring.zero()};
+  RingElement term = ring.zero();  // X^k / (k+1)!
+  RingElement next = ring.zero();
+  Ball share(0.0, precision);
   term[0] = Ball(1.0, precision);
   double tail_log2 = 0.0;
   for (unsigned long k = 0;; ++k) {
     if (k > 0) {
-      // term (c + y) / (2^s k)
-      RingElement next = times_x_modulo(term, m);
-      for (std::size_t i = 0; i < next.size(); ++i) {
-        next[i].add_product(shift, term[i]);
-        next[i].scale_by_power_of_two(-halvings).divide_by(k);
+      times_X(term, next);
+      for (Ball& c : next) c.divide_by(k + 1);
+      swap(term, next);
+    }
+    add_into(f.phi1, term);
+    if (with_phi2) {
+      for (std::size_t i = 0; i < term.size(); ++i) {
+        share = term[i];
+        f.phi2[i] += share.divide_by(k + 2);
       }
-      term = std::move(next);
     }
-    add_into(f.exp, term);
-    for (std::size_t i = 0; i < term.size(); ++i) {
-      Ball c = term[i];
-      c.divide_by(k + 1);
-      f.phi1[i] += c;
-      if (with_phi2) f.phi2[i] += c.divide_by(k + 2);
-    }
-    const double next = static_cast<double>(k + 2);
-    tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - std::lgamma(next) / std::log(2.0) -
-                std::log2(1.0 - scaled / next);
+    const double next_index = static_cast<double>(k + 2);
+    tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - std::lgamma(next_index) / std::log(2.0) -
+                std::log2(1.0 - scaled / next_index);
     if (tail_log2 < -static_cast<double>(bits) - 8.0) break;
   }
   const double tail = std::exp2(tail_log2 + static_cast<double>(bits));
-  for (RingElement* g : {&f.exp, &f.phi1, &f.phi2}) {
+  for (RingElement* g : {&f.phi1, &f.phi2}) {
     for (Ball& c : *g) c.widen(tail);
   }
+  times_X(f.phi1, f.exp);
+  f.exp[0] += Ball(1.0, precision);
+  RingElement& doubled = next;
   for (long i = 0; i < halvings; ++i) {
     if (with_phi2) {
-      RingElement doubled = product_modulo(f.phi1, f.phi1, m);
+      ring.square(f.phi1, doubled);
       for (std::size_t j = 0; j < doubled.size(); ++j) {
         doubled[j] += f.phi2[j];
         doubled[j] += f.phi2[j];
         doubled[j].scale_by_power_of_two(-2);
       }
-      f.phi2 = std::move(doubled);
+      swap(f.phi2, doubled);
     }
-    RingElement doubled = product_modulo(f.phi1, f.exp, m);
+    ring.multiply(f.phi1, f.exp, doubled);
     for (std::size_t j = 0; j < doubled.size(); ++j) {
       doubled[j] += f.phi1[j];
       doubled[j].scale_by_power_of_two(-1);
     }
-    f.phi1 = std::move(doubled);
-    f.exp = product_modulo(f.exp, f.exp, m);
+    swap(f.phi1, doubled);
+    ring.square(f.exp, f.exp);
   }
   return f;
 }
@@ -237,47 +327,52 @@ BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den,
   const std::size_t n = den.size() - 1;
   const CentredPlant plant = centred_plant(num, den, T, precision);
   const Modulus& D = plant.den;
-  const ExponentialFunctions f = exponential_functions(D, plant.centre, hold == Hold::kFirstOrder);
+  Ring ring(D);
+  const ExponentialFunctions f = exponential_functions(ring, D, plant.centre, hold == Hold::kFirstOrder);
   const RingElement& E = f.exp;
-  // C f(A T) B: the coefficient of y^(n - 1) of f N mod D.
-  const auto output_of = [&](const RingElement& g) {
-    return product_modulo(g, plant.strictly_proper, D)[n - 1];
-  };
+  RingElement product = ring.zero();
   RingElement input = f.phi1;  // the mode's input: phi1 for the zero-order hold
   Ball direct = plant.feedthrough;
   if (hold == Hold::kFirstOrder) {
-    // B_d = (phi1 - phi2 + e^x phi2)(A T) B T and D_d = D + C phi2(A T) B T.
-    const RingElement moved = product_modulo(E, f.phi2, D);
+    // B_d = (phi1 - phi2 + e^x phi2)(A T) B T and D_d = D + C phi2(A T) B T; C f(A T) B is the
+    // coefficient of y^(n - 1) of f N mod D.
+    ring.multiply(E, f.phi2, product);
     for (std::size_t i = 0; i < n; ++i) {
       input[i] -= f.phi2[i];
-      input[i] += moved[i];
+      input[i] += product[i];
     }
-    direct += output_of(f.phi2);
+    ring.multiply(f.phi2, plant.strictly_proper, product);
+    direct += product[n - 1];
   }
-  // The output functional of f input, as weights on f's coefficients: w_i = output_of(y^i input).
+  // The output functional of f input, as weights on f's coefficients: w_i = C (y^i input)(A T) B.
   std::vector<Ball> weights;
-  RingElement shifted = product_modulo(input, plant.strictly_proper, D);
+  weights.reserve(n);
+  ring.multiply(input, plant.strictly_proper, product);
   for (std::size_t i = 0; i < n; ++i) {
-    weights.push_back(shifted[n - 1]);
-    if (i + 1 < n) shifted = times_x_modulo(shifted, D);
+    weights.push_back(product[n - 1]);
+    if (i + 1 < n) ring.times_x(product);
   }
   const std::vector<Ball> traces = power_sums(D);
+  const std::vector<RingElement> by_E = ring.multiplication_columns(E);
   BallHold out;
   out.num_exponent = plant.num_exponent;
+  out.denz.reserve(n + 1);
+  out.numz.reserve(n + 1);
   out.denz.push_back(Ball(1.0, precision));
   out.numz.push_back(direct);
   // Faddeev-LeVerrier: B_(n-1) = 1, c_j = -tr(e^x B_(n-j)) / j, B_(n-1-j) = e^x B_(n-j) + c_j;
   // the numerator's z^(n-j) coefficient is D_d c_j + C B_(n-j)(A T) input.
-  RingElement B = zero_polynomial(n, precision);
+  RingElement B = ring.zero();
   B[0] = Ball(1.0, precision);
+  RingElement& next = product;
   for (std::size_t j = 1; j <= n; ++j) {
     Ball numerator = dot(B, weights);
-    RingElement next = product_modulo(E, B, D);
+    multiply_by_columns(by_E, B, next);
     Ball c = dot(next, traces);
     c.negate().divide_by(static_cast<unsigned long>(j));
     numerator.add_product(direct, c);
     next[0] += c;
-    B = std::move(next);
+    swap(B, next);
     out.denz.push_back(std::move(c));
     out.numz.push_back(std::move(numerator));
   }
@@ -300,9 +395,9 @@ double worst_relative_error_log2(const BallHold& hold) {
 // recursion's sums cancel. Only an estimate, which spares most plants a second pass: the bounds
 // decide.
 mpfr_prec_t first_precision(const std::vector<double>& den, double T) {
-  const CentredPlant plant = centred_plant({1.0}, den, T, {kDoubleBits});
+  const CentredDenominator centred = centred_denominator(den, T, {kDoubleBits});
   return static_cast<mpfr_prec_t>(kDoubleBits + kCertifiedBits +
-                                  std::ceil(2.0 * std::log2(std::exp(1.0)) * norm_weight(plant.den)));
+                                  std::ceil(2.0 * std::log2(std::exp(1.0)) * norm_weight(centred.den)));
 }
 
 std::vector<double> doubles_of(const std::vector<Ball>& balls, long exponent) {

@@ -7,6 +7,7 @@
 #include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
 #include "numerics/hold_equivalent.h"
+#include "numerics/root_modulus_bound.h"
 #include "numerics/substitution_discretization.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/bounded_roots.h"
@@ -173,17 +174,27 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
   return refuse_out_of_range(tidy_result(output_dict({{"y", y}})));
 }
 
-// The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
-// must be at most 20.
-rt::Status check_pole_size(const PyValue& den, const PyValue& T) {
-  OB_TRY(PyValue largest, largest_root_magnitude(den));
-  return require(largest * T <= 20, "|pole| T is too large (limit 20)");
-}
-
 std::vector<double> doubles_of(const PyValue& list) {
   std::vector<double> out;
   for (const PyValue& x : list.as_list()) out.push_back(x.as_float());
   return out;
+}
+
+constexpr double kPoleSizeLimit = 20.0;
+
+// Every pole's |p| T at most the limit, proven by a bound of the poles' moduli (the product's
+// rounding covered).
+bool pole_size_proven_within_limit(const PyValue& den, double T) {
+  const double bound = root_modulus_bound(doubles_of(den), kPoleSizeLimit / T);
+  return bound * T * (1.0 + 0x1p-50) <= kPoleSizeLimit;
+}
+
+// The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
+// must be at most 20. Where a bound proves it, the root search is spared.
+rt::Status check_pole_size(const PyValue& den, const PyValue& T) {
+  if (pole_size_proven_within_limit(den, T.as_float())) return rt::Ok{};
+  OB_TRY(PyValue largest, largest_root_magnitude(den));
+  return require(largest * T <= kPoleSizeLimit, "|pole| T is too large (limit 20)");
 }
 
 // The hold equivalent of num/den, normalised as every discretization is.

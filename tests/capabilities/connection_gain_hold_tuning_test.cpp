@@ -282,6 +282,12 @@ const Refused kRefused[] = {
     {"ctrl_c2d_zoh", R"({"num":[1],"den":[0,0,1],"T":1})", "the denominator needs degree 1 or more"},
     {"ctrl_c2d_foh", R"({"num":[1],"den":[1,20],"T":1.01})", kPoleTooLarge},
     {"ctrl_c2d_foh", R"({"num":[1],"den":[1,0,400],"T":1.5})", kPoleTooLarge},
+    // (s + 1) ... (s + 8) at |p| T = 20.08, and a pair of modulus 10 at 20.1.
+    {"ctrl_c2d_zoh", R"({"num":[1],"den":[1,36,546,4536,22449,67284,118124,109584,40320],"T":2.51})",
+     kPoleTooLarge},
+    {"ctrl_c2d_foh", R"({"num":[1],"den":[1,36,546,4536,22449,67284,118124,109584,40320],"T":2.51})",
+     kPoleTooLarge},
+    {"ctrl_c2d_zoh", R"({"num":[1],"den":[1,2,100],"T":2.01})", kPoleTooLarge},
     {"ctrl_c2d_foh", R"({"num":[1,1,1],"den":[1,1],"T":0})", kProper},
     {"ctrl_c2d_foh", R"({"num":[1],"den":[1,100],"T":0})", "T must be positive"},
     {"ctrl_c2d_foh", R"({"num":[1],"den":[0,0,1],"T":1})", "the denominator needs degree 1 or more"},
@@ -357,6 +363,20 @@ TEST(CapabilityAnswers, ConnectionsGainsHoldsAndTuningRefuseWithTheirMessages) {
 
 // The engine refuses values outside the pack's declared bounds before any body runs, with its
 // own texts.
+// (s + 1) ... (s + 8) at |p| T = 18.4, which the poles' bound proves within the limit, and at
+// 19.92, which it does not (its bound is 8.42 after its squarings), so the root search decides.
+TEST(CapabilityAnswers, HoldsTakePolesJustWithinTheLimit) {
+  for (const char* key : {"ctrl_c2d_zoh", "ctrl_c2d_foh"}) {
+    for (const char* T : {"2.3", "2.49"}) {
+      const std::string inputs =
+          std::string(R"({"num":[1],"den":[1,36,546,4536,22449,67284,118124,109584,40320],"T":)") + T + "}";
+      const ob::json::Value answer = solve(key, inputs);
+      EXPECT_EQ(text_of(answer, "outcome"), "SOLVED")
+          << key << " " << inputs << " " << text_of(answer, "message");
+    }
+  }
+}
+
 TEST(CapabilityAnswers, DeclaredBoundsAreTheEnginesRefusals) {
   struct Case {
     const char* key;

@@ -26,8 +26,8 @@ struct Counted {
 // Counted with the bodies written as explicit runtime calls, before the formula layer.
 const Counted kCounted[] = {
     {"ctrl_backward_euler", {272, 272, 272, 272, 210, 210, 272, 210}},
-    {"ctrl_c2d_foh", {96, 96, 98, 96, 98, 98, 98, 98}},
-    {"ctrl_c2d_zoh", {100, 100, 100, 100, 134, 134, 852, 134}},
+    {"ctrl_c2d_foh", {60, 60, 60, 60, 60, 60, 60, 60}},
+    {"ctrl_c2d_zoh", {62, 62, 62, 62, 76, 76, 76, 76}},
     {"ctrl_cohen_coon", {63, 63, 63, 63, 53, 53, 53, 53}},
     {"ctrl_dc_gain", {3194, 3194, 736, 3382, 3382, 3194, 3382}},
     {"ctrl_discrete_dc_gain", {62, 62, 62, 3226, 3226, 363, 3226}},

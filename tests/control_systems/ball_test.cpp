@@ -112,5 +112,38 @@ TEST(Ball, BoundCountsTheBitsACancellationLeft) {
   EXPECT_NEAR(formed.relative_error_log2(), -99.0, 1.0);
 }
 
+// |mid| rounded up to a double, at every precision, for significands of all ones (whose rounding
+// up carries into the exponent) and random ones, across the edges of the normal and subnormal
+// doubles and beyond them: never below |mid|, and within two units of it where it is normal.
+TEST(Ball, MagnitudeIsTheMidpointRoundedUp) {
+  std::mt19937_64 rng(20261215);
+  std::uniform_real_distribution<double> unit(0.5, 1.0);
+  for (mpfr_prec_t bits : {53, 64, 120, 300}) {
+    for (long exponent : {-1100L, -1075L, -1074L, -1030L, -1022L, -1021L, -1020L, -1L, 0L, 1L, 1000L, 1023L,
+                          1024L, 1025L, 1100L}) {
+      for (int trial = 0; trial < 20; ++trial) {
+        rt::Mpf value(bits);
+        if (trial == 0) {
+          mpfr_set_ui(value.get(), 1, MPFR_RNDN);
+          mpfr_nextbelow(value.get());  // 1 - 2^-bits: all ones
+        } else {
+          mpfr_set_d(value.get(), unit(rng), MPFR_RNDN);
+          mpfr_div_ui(value.get(), value.get(), 3, MPFR_RNDN);  // every bit in use
+        }
+        mpfr_mul_2si(value.get(), value.get(), exponent, MPFR_RNDN);
+        if (trial % 2 == 1) mpfr_neg(value.get(), value.get(), MPFR_RNDN);
+        const double magnitude = Ball(value, 0).magnitude();
+        rt::Mpf size(bits);
+        mpfr_abs(size.get(), value.get(), MPFR_RNDN);
+        EXPECT_LE(mpfr_cmp_d(size.get(), magnitude), 0) << bits << " bits, 2^" << exponent;
+        if (std::isnormal(magnitude)) {
+          mpfr_mul_d(size.get(), size.get(), 1.0 + 0x1p-51, MPFR_RNDU);
+          EXPECT_GE(mpfr_cmp_d(size.get(), magnitude), 0) << bits << " bits, 2^" << exponent;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ob::control
