@@ -4,7 +4,8 @@
 // quadruple precision and their residual check, the certified eigenvalues, the hold on MPFR
 // balls); what the engine does on runtime values is written on plain numbers: the input checks,
 // the exact controllability and closed-loop tests on rationals and integers
-// (typed_floor_exact.h), the root search of the |pole| T test on doubles (typed_floor_roots.h),
+// (typed_floor_exact.h), the root search of the |pole| T test on doubles where its bound does not
+// decide it (typed_floor_roots.h),
 // and the rounding of the outputs to 12 digits.
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "matrix/riccati_newton.h"
 #include "matrix/riccati_solution_check.h"
 #include "numerics/hold_equivalent.h"
+#include "numerics/root_modulus_bound.h"
 #include "typed_floor_answer.h"
 #include "typed_floor_exact.h"
 #include "typed_floor_roots.h"
@@ -43,6 +45,11 @@ double largest_pole(const Vector& den) {
   return largest;
 }
 
+// |pole| T <= 20 as the engine decides it: by the proven bound, else by the roots.
+bool pole_size_within_limit(const Vector& den, double T) {
+  return ob::control::root_moduli_proven_within(den, T, 20.0) || largest_pole(den) * T <= 20.0;
+}
+
 // numz padded to denz's length, both divided by denz's leading coefficient, numz's entries at
 // most 1e-13 of its largest (at least 1e-300) made 0.
 std::string normal_form(Vector numz, Vector denz) {
@@ -60,7 +67,7 @@ std::string normal_form(Vector numz, Vector denz) {
 }
 
 std::optional<std::string> zero_order_hold(const Vector& num, const Vector& den, double T) {
-  if (!(T > 0.0) || num.size() > den.size() || !(largest_pole(den) * T <= 20.0)) return std::nullopt;
+  if (!(T > 0.0) || num.size() > den.size() || !pole_size_within_limit(den, T)) return std::nullopt;
   const ob::control::HoldPolynomials hold =
       ob::control::hold_equivalent(num, den, T, ob::control::Hold::kZeroOrder);
   return normal_form(hold.numz, hold.denz);

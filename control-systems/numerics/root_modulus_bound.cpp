@@ -95,4 +95,8 @@ double root_modulus_bound(const std::vector<double>& coefficients, double wanted
   return std::exp2(bound_log2);
 }
 
+bool root_moduli_proven_within(const std::vector<double>& coefficients, double T, double limit) {
+  return root_modulus_bound(coefficients, limit / T) * T * (1.0 + 0x1p-50) <= limit;
+}
+
 }  // namespace ob::control

@@ -15,4 +15,8 @@ namespace ob::control {
 // beyond the double range).
 double root_modulus_bound(const std::vector<double>& coefficients, double wanted);
 
+// Whether every root's modulus times T is proven to be at most `limit` by that bound (the
+// product's rounding covered). False says nothing: the roots themselves must decide.
+bool root_moduli_proven_within(const std::vector<double>& coefficients, double T, double limit);
+
 }  // namespace ob::control

@@ -182,17 +182,10 @@ std::vector<double> doubles_of(const PyValue& list) {
 
 constexpr double kPoleSizeLimit = 20.0;
 
-// Every pole's |p| T at most the limit, proven by a bound of the poles' moduli (the product's
-// rounding covered).
-bool pole_size_proven_within_limit(const PyValue& den, double T) {
-  const double bound = root_modulus_bound(doubles_of(den), kPoleSizeLimit / T);
-  return bound * T * (1.0 + 0x1p-50) <= kPoleSizeLimit;
-}
-
 // The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
 // must be at most 20. Where a bound proves it, the root search is spared.
 rt::Status check_pole_size(const PyValue& den, const PyValue& T) {
-  if (pole_size_proven_within_limit(den, T.as_float())) return rt::Ok{};
+  if (root_moduli_proven_within(doubles_of(den), T.as_float(), kPoleSizeLimit)) return rt::Ok{};
   OB_TRY(PyValue largest, largest_root_magnitude(den));
   return require(largest * T <= kPoleSizeLimit, "|pole| T is too large (limit 20)");
 }
