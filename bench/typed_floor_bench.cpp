@@ -14,7 +14,7 @@
 
 #include "matrix/fast_paths/fraction_free_solve.h"
 #include "matrix/fast_paths/integer_determinant.h"
-#include "matrix/kronecker_rows.h"
+#include "matrix/fast_paths/integer_kronecker_system.h"
 #include "runtime/convert.h"
 #include "typed_floor_answer.h"
 #include "typed_floor_exact.h"
@@ -27,7 +27,6 @@ using ob::control::LyapunovForm;
 using typed_floor::Answer;
 using typed_floor::Doubles;
 using typed_floor::ExactMatrix;
-using typed_floor::Int128;
 using typed_floor::Rational;
 
 const Doubles kA = {{-2, 1, 0, 0, 0, 0}, {1, -2, 1, 0, 0, 0}, {0, 1, -2, 1, 0, 0},
@@ -57,58 +56,16 @@ std::optional<std::string> eigenvalues(const Doubles& A) {
   return std::move(out).text();
 }
 
-// ---- The Lyapunov equation M^T X + X M + Q = 0 on integers, as the engine's exact solvers
-// ---- write and solve it: with M = Mb / d and Q = Qb / e, every equation times d, so Mb takes
-// ---- M's place and d Qb Q's, the right-hand sides then e times too large.
-
-template <class Integer>
-struct KroneckerWriting {
-  using Number = Integer;
-  static bool start_row(std::size_t n, std::vector<Integer>& row) {
-    row.assign(n * n + 1, Integer(0));
-    return true;
-  }
-  static bool add(Integer& x, const Integer& y) { return typed_floor::add(x, y); }
-  static bool subtract_product(Integer& x, const Integer& a, const Integer& b) {
-    return typed_floor::subtract_product(x, a, b);
-  }
-  static bool negate(Integer& x) { return typed_floor::negate(x); }
-};
-
-// The scaled rows of Mb and Qb (entries and common denominator each), on one kind of integer.
-template <class Integer, class Rows, class Scaled>
-std::optional<Rows> kronecker_system(const Scaled& M, const Scaled& Q, std::size_t n) {
-  ob::control::Square<KroneckerWriting<Integer>> Mb(n, std::vector<Integer>(n)), dQb = Mb;
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) {
-      Mb[i][j] = M.entries[i * n + j];
-      if (!typed_floor::multiply(Q.entries[i * n + j], M.denominator, dQb[i][j])) return std::nullopt;
-    }
-  }
-  KroneckerWriting<Integer> writing;
-  auto rows = ob::control::kronecker_rows(writing, Mb, dQb, M.denominator, LyapunovForm::Continuous);
-  if (!rows) return std::nullopt;
-  return Rows{std::move(*rows), std::vector<Integer>(n * n, M.denominator)};
-}
+// ---- The Lyapunov equation M^T X + X M + Q = 0 on integers, by the engine's exact solver.
 
 // (X + X^T) / 2 of the solution, each entry reduced once; nothing for a singular system.
 std::optional<ExactMatrix> lyapunov_solution(const ExactMatrix& M, const ExactMatrix& Q) {
   const std::size_t n = M.n;
-  const ob::control::ScaledIntegers m = ob::control::scaled_to_integers(M.view());
-  const ob::control::ScaledIntegers q = ob::control::scaled_to_integers(Q.view());
-  FractionFreeNumerators x;
-  const auto machine_m = ob::control::on_machine_integers(m), machine_q = ob::control::on_machine_integers(q);
-  if (machine_m && machine_q) {
-    if (auto rows = kronecker_system<Int128, ob::control::MachineIntegerRows>(*machine_m, *machine_q, n)) {
-      x = ob::control::fraction_free_numerators(std::move(*rows));
-    }
-  }
-  if (x.status == FractionFreeOutcome::Status::Undecided) {
-    x = ob::control::fraction_free_numerators(
-        *kronecker_system<mpz_class, ob::control::GmpIntegerRows>(m, q, n));
-  }
+  const FractionFreeNumerators x = ob::control::kronecker_numerators_of_scaled(
+      ob::control::scaled_to_integers(M.view()), ob::control::scaled_to_integers(Q.view()), n,
+      LyapunovForm::Continuous);
   if (x.status != FractionFreeOutcome::Status::Solved) return std::nullopt;
-  const mpz_class twice = 2 * x.determinant * q.denominator;
+  const mpz_class twice = 2 * x.determinant;
   ExactMatrix P{n, {}};
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {

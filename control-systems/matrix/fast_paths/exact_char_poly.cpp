@@ -103,16 +103,29 @@ std::optional<IntegerRecursion<Integer>> integer_recursion(const Square<Integer>
   return recursion;
 }
 
-// x / d^power as a Fraction.
+// x / d^power, reduced.
 template <class Integer>
-PyValue fraction_over(const Integer& x, const mpz_class& power) {
+Rational rational_over(const Integer& x, const mpz_class& power) {
   Rational q;
   set_gmp(q.get_num_mpz_t(), x);
   if (power != 1) {
     mpz_set(q.get_den_mpz_t(), power.get_mpz_t());
     q.canonicalize();
   }
-  return rt::fraction_value(std::move(q));
+  return q;
+}
+
+template <class Integer>
+PyValue fraction_over(const Integer& x, const mpz_class& power) {
+  return rt::fraction_value(rational_over(x, power));
+}
+
+// d^0 ... d^n, nothing where d^n is past the exact-size bound.
+std::optional<std::vector<mpz_class>> denominator_powers(const mpz_class& d, std::size_t n) {
+  std::vector<mpz_class> powers{1};
+  for (std::size_t k = 1; k <= n; ++k) powers.push_back(powers.back() * d);
+  if (!fits(powers.back())) return std::nullopt;
+  return powers;
 }
 
 template <class Integer>
@@ -136,6 +149,15 @@ std::uint64_t runtime_steps(std::uint64_t n) {
   return 2 + (n * n - n) + n * n + n * per_coefficient;
 }
 
+// cb_n / d^n ... cb_0 / d^0, by ascending power.
+template <class Integer>
+std::vector<Rational> ascending_coefficients(const IntegerRecursion<Integer>& recursion,
+                                             const std::vector<mpz_class>& powers, std::size_t n) {
+  std::vector<Rational> p(n + 1);
+  for (std::size_t k = 0; k <= n; ++k) p[n - k] = rational_over(recursion.coefficients[k], powers[k]);
+  return p;
+}
+
 // The coefficients as Fractions cb_k / d^k, and with `with_matrices` the tuple of them and the
 // matrices Mb_k / d^(k-1).
 template <class Integer>
@@ -155,15 +177,14 @@ std::optional<PyValue> recursion_on_integers(const PyValue& A, bool with_matrice
   if (!fractions) return std::nullopt;
   const std::size_t n = A.as_list().size();
   const ScaledIntegers scaled = scaled_to_integers(*fractions);
-  std::vector<mpz_class> powers{1};  // d^0 ... d^n
-  for (std::size_t k = 1; k <= n; ++k) powers.push_back(powers.back() * scaled.denominator);
-  if (!fits(powers.back())) return std::nullopt;
+  const std::optional<std::vector<mpz_class>> powers = denominator_powers(scaled.denominator, n);
+  if (!powers) return std::nullopt;
   std::optional<PyValue> value;
   const std::optional<MachineScaledIntegers> machine = on_machine_integers(scaled);
   if (const auto recursion = machine ? integer_recursion(machine->entries, n, with_matrices) : std::nullopt) {
-    value = recursion_value(*recursion, powers, n, with_matrices);
+    value = recursion_value(*recursion, *powers, n, with_matrices);
   } else if (const auto long_recursion = integer_recursion(scaled.entries, n, with_matrices)) {
-    value = recursion_value(*long_recursion, powers, n, with_matrices);
+    value = recursion_value(*long_recursion, *powers, n, with_matrices);
   }
   if (!value || !rt::charge_steps_within_limit(runtime_steps(n))) return std::nullopt;
   return value;
@@ -177,6 +198,17 @@ std::optional<PyValue> char_poly_on_integers(const PyValue& A) {
 
 std::optional<PyValue> char_poly_coefficients_on_integers(const PyValue& A) {
   return recursion_on_integers(A, false);
+}
+
+std::optional<std::vector<Rational>> char_poly_of_scaled(const ScaledIntegers& A, std::size_t n) {
+  const std::optional<std::vector<mpz_class>> powers = denominator_powers(A.denominator, n);
+  if (!powers) return std::nullopt;
+  const std::optional<MachineScaledIntegers> machine = on_machine_integers(A);
+  if (const auto recursion = machine ? integer_recursion(machine->entries, n, false) : std::nullopt)
+    return ascending_coefficients(*recursion, *powers, n);
+  if (const auto long_recursion = integer_recursion(A.entries, n, false))
+    return ascending_coefficients(*long_recursion, *powers, n);
+  return std::nullopt;
 }
 
 }  // namespace ob::control

@@ -12,8 +12,11 @@
 // nothing and its values are these. The result is then the same tuple, and the work meter is
 // charged the runtime path's steps in one go.
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
+#include "matrix/fast_paths/scaled_integers.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -26,5 +29,9 @@ std::optional<rt::PyValue> char_poly_on_integers(const rt::PyValue& A);
 // The same for char_poly(A)[0], the coefficient list alone, with the same steps charged: the
 // recursion matrices are not made into Fractions.
 std::optional<rt::PyValue> char_poly_coefficients_on_integers(const rt::PyValue& A);
+// det(sI - A) by ascending power, for A (n x n) already taken as integers over its common
+// denominator, by the same recursion with no runtime value and no step charged; nothing past the
+// exact-size bound.
+std::optional<std::vector<rt::Rational>> char_poly_of_scaled(const ScaledIntegers& A, std::size_t n);
 
 }  // namespace ob::control

@@ -120,12 +120,16 @@ FractionFreeNumerators kronecker_numerators_on_integers(const rt::PyValue& A, co
   const auto a = square_fractions(A);
   const auto q = square_fractions(Q);
   if (!a || !q || q->size() != a->size()) return FractionFreeNumerators{};
-  ScaledIntegers scaled_a = scaled_to_integers(*a);
-  ScaledIntegers scaled_q = scaled_to_integers(*q);
+  return kronecker_numerators_of_scaled(scaled_to_integers(*a), scaled_to_integers(*q), A.as_list().size(),
+                                        form);
+}
+
+FractionFreeNumerators kronecker_numerators_of_scaled(ScaledIntegers scaled_a, ScaledIntegers scaled_q,
+                                                      std::size_t n, LyapunovForm form) {
   if (!short_enough(scaled_a) || !short_enough(scaled_q)) return FractionFreeNumerators{};
   const ScaledOperands<mpz_class> operands{std::move(scaled_a.entries), std::move(scaled_q.entries),
                                            scaled_a.denominator, scaled_a.denominator * scaled_a.denominator,
-                                           A.as_list().size()};
+                                           n};
   FractionFreeNumerators solved;
   if (const std::optional<ScaledOperands<Int128>> machine = machine_operands(operands)) {
     if (auto system = written_rows<MachineIntegerWriting, MachineIntegerRows>(*machine, form)) {

@@ -10,7 +10,10 @@
 // bound for the operands taken, so the writer refuses nothing, and the fraction-free solve of these rows is
 // the one of the Fractions' rows: the same solution, pivots, refusals and steps.
 
+#include <cstddef>
+
 #include "matrix/fast_paths/fraction_free_solve.h"
+#include "matrix/fast_paths/scaled_integers.h"
 #include "matrix/fast_paths/typed_kronecker_system.h"
 #include "runtime/value.h"
 
@@ -22,5 +25,9 @@ namespace ob::control {
 // size proof (the Fractions' system is then solved as before).
 FractionFreeNumerators kronecker_numerators_on_integers(const rt::PyValue& A, const rt::PyValue& Q,
                                                         LyapunovForm form);
+// The same for A and Q already taken as integers over their common denominators (n x n each, row
+// by row), for a caller that holds them typed.
+FractionFreeNumerators kronecker_numerators_of_scaled(ScaledIntegers A, ScaledIntegers Q, std::size_t n,
+                                                      LyapunovForm form);
 
 }  // namespace ob::control
