@@ -14,7 +14,7 @@
 #include "numerics/coefficients.h"
 #include "numerics/second_order_step.h"
 #include "numerics/tf_input_check.h"
-#include "procedures/bounded_roots.h"
+#include "procedures/pole_size_limit.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
@@ -273,8 +273,7 @@ PyResult step_response(const PyValue& num_in, const PyValue& den_in, const PyVal
   const PyValue& den = tf.den;
   OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
   OB_TRY(PyValue A, check_finite(A_in, "A"));
-  OB_TRY(PyValue r, largest_root_magnitude(den));
-  OB_CHECK(require(r * t <= 40, "|pole| t is too large (limit 40)"));
+  OB_CHECK(require_pole_size_within(den, t, 40.0, "|pole| t is too large (limit 40)"));
   // The exponential of [[F t, b t], [0, 0]] holds (integral of e^(F tau) over [0, t]) b in its
   // last column: the state reached under a unit step.
   OB_TRY(StateSpace hold, c2d_zoh_core(num, den, t));
