@@ -19,6 +19,13 @@ PyValue float_rows(const std::vector<std::vector<double>>& rows) {
   return rt::make_list(std::move(items));
 }
 
+std::vector<double> doubles_of(const PyValue& list) {
+  std::vector<double> out;
+  out.reserve(list.as_list().size());
+  for (const PyValue& x : list.as_list()) out.push_back(x.as_float());
+  return out;
+}
+
 bool is_zero(const PyValue& x) {
   return rt::value_eq(x, int_value(0));
 }

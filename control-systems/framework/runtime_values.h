@@ -32,6 +32,8 @@ inline PyValue float_value(double x) {
 // A list of floats, and a list of rows of floats, as runtime lists.
 PyValue float_list(const std::vector<double>& values);
 PyValue float_rows(const std::vector<std::vector<double>>& rows);
+// The doubles of a list of floats, as float_list's inverse.
+std::vector<double> doubles_of(const PyValue& list);
 
 // x == 0 under the runtime's equality: every zero of every kind, never a NaN. It takes no work
 // step, as the runtime's equality takes none.

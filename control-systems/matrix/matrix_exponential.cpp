@@ -10,7 +10,6 @@
 #include "matrix/fast_paths/matrix_exponential_on_doubles.h"
 #include "matrix/matrix_balancing.h"
 #include "matrix/matrix_ops.h"
-#include "matrix/realisations.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
@@ -113,35 +112,6 @@ PyResult matrix_exp(const PyValue& M) {
   const std::optional<FloatSquare> exponential = read_float_square(E);
   if (!exponential) return unbalanced_exp(M);
   return similarity_scaled(exponential->entries, *e, 1);
-}
-
-rt::Result<StateSpace> c2d_zoh_core(const PyValue& num, const PyValue& den, const PyValue& T) {
-  OB_TRY(StateSpace model, tf_to_ss(num, den));
-  const PyValue& A = model.A;
-  const PyValue& B = model.B;
-  const ValueList& a_rows = A.as_list();
-  const std::size_t n = a_rows.size();
-  ValueList augmented;
-  for (std::size_t i = 0; i < n; ++i) {
-    ValueList row;
-    for (std::size_t j = 0; j < n; ++j) {
-      OB_TRY(PyValue x, rt::value_mul(a_rows[i].as_list()[j], T));
-      row.push_back(std::move(x));
-    }
-    OB_TRY(PyValue b, rt::value_mul(B.as_list()[i], T));
-    row.push_back(std::move(b));
-    augmented.push_back(rt::make_list(std::move(row)));
-  }
-  augmented.push_back(rt::make_list(ValueList(n + 1, float_value(0.0))));
-  OB_TRY(PyValue E, matrix_exp(rt::make_list(std::move(augmented))));
-  ValueList phi;
-  ValueList gamma;
-  for (std::size_t i = 0; i < n; ++i) {
-    const ValueList& e_row = E.as_list()[i].as_list();
-    phi.push_back(rt::make_list(ValueList(e_row.begin(), e_row.begin() + static_cast<std::ptrdiff_t>(n))));
-    gamma.push_back(e_row[n]);
-  }
-  return StateSpace{rt::make_list(std::move(phi)), rt::make_list(std::move(gamma)), model.C, model.D};
 }
 
 }  // namespace ob::control

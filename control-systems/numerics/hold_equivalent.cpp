@@ -379,15 +379,22 @@ BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den,
   return out;
 }
 
+// The ball's error relative to itself, log2; +infinity for a NaN bound, which certifies nothing.
+double relative_error_log2(const Ball& c) {
+  const double error = c.relative_error_log2();
+  return std::isnan(error) ? HUGE_VAL : error;
+}
+
 double worst_relative_error_log2(const BallHold& hold) {
   double worst = -HUGE_VAL;
   for (const std::vector<Ball>* list : {&hold.numz, &hold.denz}) {
-    for (const Ball& c : *list) {
-      const double error = c.relative_error_log2();
-      if (!(error <= worst)) worst = std::isnan(error) ? HUGE_VAL : error;  // a NaN bound certifies nothing
-    }
+    for (const Ball& c : *list) worst = std::max(worst, relative_error_log2(c));
   }
   return worst;
+}
+
+double worst_relative_error_log2(const Ball& value) {
+  return relative_error_log2(value);
 }
 
 // The first precision: 64 bits beyond a double, and 2 log2(e) R for the spread of the modes about
@@ -410,19 +417,48 @@ std::vector<double> doubles_of(const std::vector<Ball>& balls, long exponent) {
   return out;
 }
 
+// The pass run at the first precision, then again at the precision its bounds show to be needed,
+// until every coefficient of its result is certified (or the precision is at its most).
+template <class Pass>
+auto certified(mpfr_prec_t bits, const Pass& pass) {
+  for (;;) {
+    auto result = pass(BallPrecision{bits});
+    const double missing = worst_relative_error_log2(result) + kCertifiedBits;
+    if (missing <= 0.0 || bits >= kMostBits) return result;
+    const double raised = std::isfinite(missing) ? static_cast<double>(bits) + missing + 32.0 : 2.0 * bits;
+    bits = static_cast<mpfr_prec_t>(std::min(raised, static_cast<double>(kMostBits)));
+  }
+}
+
+// One pass of the step response at the given precision: d + C phi1(A t) B, the coefficient of
+// y^(n - 1) of phi1 N mod D, scaled back by the numerator's 2^e.
+Ball step_value_at(const std::vector<double>& num, const std::vector<double>& den, double t,
+                   BallPrecision precision) {
+  const CentredPlant plant = centred_plant(num, den, t, precision);
+  Ring ring(plant.den);
+  const ExponentialFunctions f = exponential_functions(ring, plant.den, plant.centre, false);
+  RingElement product = ring.zero();
+  ring.multiply(f.phi1, plant.strictly_proper, product);
+  Ball value = plant.feedthrough;
+  value += product.back();
+  value.scale_by_power_of_two(plant.num_exponent);
+  return value;
+}
+
 }  // namespace
 
 HoldPolynomials hold_equivalent(const std::vector<double>& num, const std::vector<double>& den, double T,
                                 Hold hold) {
-  mpfr_prec_t bits = first_precision(den, T);
-  for (;;) {
-    const BallHold balls = hold_at(num, den, T, hold, {bits});
-    const double missing = worst_relative_error_log2(balls) + kCertifiedBits;
-    if (missing <= 0.0 || bits >= kMostBits)
-      return {doubles_of(balls.numz, balls.num_exponent), doubles_of(balls.denz, 0)};
-    const double raised = std::isfinite(missing) ? static_cast<double>(bits) + missing + 32.0 : 2.0 * bits;
-    bits = static_cast<mpfr_prec_t>(std::min(raised, static_cast<double>(kMostBits)));
-  }
+  const BallHold balls = certified(first_precision(den, T), [&](BallPrecision precision) {
+    return hold_at(num, den, T, hold, precision);
+  });
+  return {doubles_of(balls.numz, balls.num_exponent), doubles_of(balls.denz, 0)};
+}
+
+double step_response_value(const std::vector<double>& num, const std::vector<double>& den, double t) {
+  return certified(first_precision(den, t),
+                   [&](BallPrecision precision) { return step_value_at(num, den, t, precision); })
+      .value();
 }
 
 }  // namespace ob::control

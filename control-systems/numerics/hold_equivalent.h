@@ -31,4 +31,9 @@ struct HoldPolynomials {
 HoldPolynomials hold_equivalent(const std::vector<double>& num, const std::vector<double>& den, double T,
                                 Hold hold);
 
+// The unit-step response at t > 0 of the same plant: C Gamma(t) b + D with Gamma(t) the integral
+// of e^(F tau) over [0, t], which is t phi1(F t), so D plus the coefficient of x^(n-1) of phi1 N
+// mod D with x = s t, the zero-order hold's input term, certified to 2^-64 of itself.
+double step_response_value(const std::vector<double>& num, const std::vector<double>& den, double t);
+
 }  // namespace ob::control

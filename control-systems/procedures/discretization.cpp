@@ -7,10 +7,9 @@
 #include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
 #include "numerics/hold_equivalent.h"
-#include "numerics/root_modulus_bound.h"
 #include "numerics/substitution_discretization.h"
 #include "numerics/tf_input_check.h"
-#include "procedures/bounded_roots.h"
+#include "procedures/pole_size_limit.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
@@ -174,26 +173,13 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
   return refuse_out_of_range(tidy_result(output_dict({{"y", y}})));
 }
 
-std::vector<double> doubles_of(const PyValue& list) {
-  std::vector<double> out;
-  for (const PyValue& x : list.as_list()) out.push_back(x.as_float());
-  return out;
-}
-
+// The hold equivalents need e^(A T) of a moderate exponent.
 constexpr double kPoleSizeLimit = 20.0;
-
-// The hold equivalents need e^(A T) of a moderate exponent: the largest pole magnitude times T
-// must be at most 20. Where a bound proves it, the root search is spared.
-rt::Status check_pole_size(const PyValue& den, const PyValue& T) {
-  if (root_moduli_proven_within(doubles_of(den), T.as_float(), kPoleSizeLimit)) return rt::Ok{};
-  OB_TRY(PyValue largest, largest_root_magnitude(den));
-  return require(largest * T <= kPoleSizeLimit, "|pole| T is too large (limit 20)");
-}
 
 // The hold equivalent of num/den, normalised as every discretization is.
 PyResult hold_discretization(const PyValue& num, const PyValue& den, const PyValue& T, Hold hold) {
   OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
-  OB_CHECK(check_pole_size(read.den, read.T));
+  OB_CHECK(require_pole_size_within(read.den, read.T, kPoleSizeLimit, "|pole| T is too large (limit 20)"));
   const HoldPolynomials answer =
       hold_equivalent(doubles_of(read.num), doubles_of(read.den), read.T.as_float(), hold);
   return discretize_by_substitution(float_list(answer.numz), float_list(answer.denz));

@@ -8,13 +8,11 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "matrix/matrix_exponential.h"
-#include "matrix/realisations.h"
-#include "matrix/value_access.h"
 #include "numerics/coefficients.h"
+#include "numerics/hold_equivalent.h"
 #include "numerics/second_order_step.h"
 #include "numerics/tf_input_check.h"
-#include "procedures/bounded_roots.h"
+#include "procedures/pole_size_limit.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
@@ -266,26 +264,25 @@ PyResult proc_true_settling_time(const PyValue& zeta, const PyValue& wn, const P
 
 // ---- Step response of a transfer function.
 
+// C Gamma(t) b + D, the response to a unit step: at t = 0 the feedthrough D alone, as the
+// quotient of the leading coefficients of a proper plant; after it the hold's certified value.
+PyResult unit_step_response(const TransferFunction& tf, const PyValue& t) {
+  if (!is_zero(t))
+    return float_value(step_response_value(doubles_of(tf.num), doubles_of(tf.den), t.as_float()));
+  const ValueList& num = tf.num.as_list();
+  const ValueList& den = tf.den.as_list();
+  if (num.size() < den.size()) return float_value(0.0);
+  return eval(num[0] / den[0]);
+}
+
 PyResult step_response(const PyValue& num_in, const PyValue& den_in, const PyValue& t_in,
                        const PyValue& A_in) {
   OB_TRY(TransferFunction tf, check_transfer_function(num_in, den_in, {.properness = Properness::Proper}));
-  const PyValue& num = tf.num;
-  const PyValue& den = tf.den;
   OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
   OB_TRY(PyValue A, check_finite(A_in, "A"));
-  OB_TRY(PyValue r, largest_root_magnitude(den));
-  OB_CHECK(require(r * t <= 40, "|pole| t is too large (limit 40)"));
-  // The exponential of [[F t, b t], [0, 0]] holds (integral of e^(F tau) over [0, t]) b in its
-  // last column: the state reached under a unit step.
-  OB_TRY(StateSpace hold, c2d_zoh_core(num, den, t));
-  const ValueList& state = hold.B.as_list();
-  const ValueList& c = hold.C.as_list();
-  const PyValue& d = hold.D;
-  PyValue s = int_value(0);
-  for (std::size_t i = 0; i < c.size(); ++i) {
-    OB_TRY(s, eval(s + c[i] * state[i]));
-  }
-  OB_TRY(PyValue y, eval(A * (s + d)));
+  OB_CHECK(require_pole_size_within(tf.den, t, 40.0, "|pole| t is too large (limit 40)"));
+  OB_TRY(PyValue unit, unit_step_response(tf, t));
+  OB_TRY(PyValue y, eval(A * unit));
   return tidy_result(output_dict({{"y", y}}));
 }
 

@@ -76,6 +76,10 @@ const Solved kSolved[] = {
     // |pole| t = 40 exactly passes.
     {"ctrl_step_response", R"({"num":[1],"den":[1,1],"t":40})", R"({"y":1.0})"},
     {"ctrl_step_response", R"({"num":[0,1],"den":[1,1],"t":1})", R"({"y":0.632120558829})"},
+    // Coefficients whose canonical form overflows a double: the ring modulo the denominator is
+    // formed in MPFR, so only a result beyond the double range is refused.
+    {"ctrl_step_response", R"({"num":[1e300],"den":[1e-300,1],"t":0})", R"({"y":0.0})"},
+    {"ctrl_step_response", R"({"num":[1e300],"den":[1e-300,1],"t":1e-299})", R"({"y":9.9995460007e+299})"},
     // Initial value and slope by two steps of long division.
     {"ctrl_initial_value_theorem", R"({"num":[2,3],"den":[1,5,6]})", R"({"y0":2.0,"dy0":-7.0})"},
     {"ctrl_initial_value_theorem", R"({"num":[4],"den":[1,2,4]})", R"({"y0":0.0,"dy0":4.0})"},
@@ -176,7 +180,7 @@ const Refused kRefused[] = {
     // The period overflows and 1 / band too: the count of periods to the band is inf / inf.
     {"ctrl_true_settling_time", R"({"zeta":0.9999999999999999,"wn":1e-300,"band":5e-324})", kOutOfRange},
     {"ctrl_step_response", R"({"num":[1],"den":[1e-200,2,1e200],"t":1e-199})", kOutOfRange},
-    {"ctrl_step_response", R"({"num":[1e300],"den":[1e-300,1],"t":0})", kOutOfRange},
+    {"ctrl_step_response", R"({"num":[1e300],"den":[1e-10,0],"t":1})", kOutOfRange},
     {"ctrl_initial_value_theorem", R"({"num":[1e300],"den":[1e-300,1]})", kOutOfRange},
     {"ctrl_second_order_step", R"({"zeta":0,"wn":1,"t":3.141592653589793,"K":1e308})", kOutOfRange},
 };

@@ -16,14 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "framework/runtime_values.h"
 #include "matrix/ackermann.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_exponential.h"
 #include "matrix/matrix_ops.h"
+#include "matrix/realisations.h"
 #include "matrix/riccati_continuous.h"
 #include "matrix/riccati_discrete.h"
 #include "matrix_test_support.h"
 #include "named_results.h"
+#include "numerics/hold_equivalent.h"
 #include "numerics/roots.h"
 #include "runtime/convert.h"
 #include "runtime/text_forms.h"
@@ -127,14 +130,24 @@ TEST(ControlGolden, RootsMatchAsMultisets) {
   for (const GoldenCase& c : cases) EXPECT_TRUE(same_roots(roots(c.fields[0]), c.fields[1])) << c.name;
 }
 
-TEST(ControlGolden, ZeroOrderHoldOfTheCanonicalRealisation) {
+// Each row's Phi = e^(A T) of the canonical realisation, and Gamma = (integral of e^(A t) over
+// [0, T]) B, whose state i is the step response at T of a0 s^(n - i) / den.
+TEST(ControlGolden, CanonicalRealisationTransitionAndStepStates) {
   const std::vector<GoldenCase> cases = read_golden("control_c2d_zoh.txt");
   ASSERT_GE(cases.size(), 20u);
   for (const GoldenCase& c : cases) {
-    rt::PyResult zoh = as_tuple_result(c2d_zoh_core(c.fields[0], c.fields[1], c.fields[2]));
-    ASSERT_TRUE(zoh.ok()) << c.name << ": " << shown(zoh);
-    EXPECT_TRUE(agrees(part(zoh, 0), c.fields[3])) << c.name << " Phi";
-    EXPECT_TRUE(agrees(part(zoh, 1), c.fields[4])) << c.name << " Gamma";
+    const rt::PyValue& T = c.fields[2];
+    rt::Result<StateSpace> model = tf_to_ss(c.fields[0], c.fields[1]);
+    ASSERT_TRUE(model.ok()) << c.name;
+    EXPECT_TRUE(agrees(matrix_exp(mat_scale(model.value().A, T).value()), c.fields[3])) << c.name << " Phi";
+    const std::vector<double> den = doubles_of(c.fields[1]);
+    std::vector<double> states;
+    for (std::size_t i = 1; i < den.size(); ++i) {
+      std::vector<double> num(den.size() - i, 0.0);
+      num[0] = den[0];
+      states.push_back(step_response_value(num, den, T.as_float()));
+    }
+    EXPECT_TRUE(agrees(float_list(states), c.fields[4])) << c.name << " Gamma";
   }
 }
 

@@ -6,9 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "matrix/realisations.h"
 #include "matrix_test_support.h"
-#include "named_results.h"
 #include "runtime/work_meter.h"
 
 namespace ob::control {
@@ -108,38 +106,6 @@ TEST(MatrixExp, StopsAtTheWorkLimit) {
   meter.limit = std::numeric_limits<std::uint64_t>::max();
   meter.interrupted = false;
   EXPECT_EQ(shown(r), "Unsupported(\"work limit\")");
-}
-
-TEST(C2dZohCore, HoldEquivalentOfTheCanonicalRealisation) {
-  struct Zoh {
-    const char *num, *den, *T;
-    std::string expected;
-  };
-  const Zoh cases[] = {
-      {"[1]", "[1, 1]", "0.5", "([[0.6065306597126333]], [0.3934693402873666], [1.0], 0.0)"},
-      {"[1]", "[1, 3, 2]", "0.1",
-       "([[0.7326240881200039, -0.17221332991595542], [0.08610666495797771, 0.9909440829939379]], "
-       "[0.0861066649579777, 0.0045279585030313565], [0.0, 1.0], 0.0)"},
-      // A biproper function keeps its feedthrough.
-      {"[2, 1]", "[1, 3]", "0.2", "([[0.5488116360940263]], [0.15039612130199118], [-5.0], 2.0)"},
-      {"[1]", "[1, 1]", "'x'", "Type(\"unsupported operand for *\")"},
-      {"[1]", "[0]", "0.5", "ZeroDivision"},
-  };
-  for (const Zoh& c : cases)
-    EXPECT_EQ(shown_named(c2d_zoh_core(lit(c.num), lit(c.den), lit(c.T))), c.expected)
-        << c.num << " / " << c.den;
-
-  rt::Result<StateSpace> first_order = c2d_zoh_core(lit("[1]"), lit("[1, 1]"), lit("0.5"));
-  EXPECT_TRUE(near_result(as_tuple_result(first_order),
-                          "([[0.6065306597126334]], [0.3934693402873666], [1.0], 0.0)", 1e-15));
-  EXPECT_TRUE(
-      near_result(as_tuple_result(c2d_zoh_core(lit("[1]"), lit("[1, 3, 2]"), lit("0.1"))),
-                  "([[0.7326240881200041, -0.17221332991595542], [0.08610666495797771, 0.9909440829939373]], "
-                  "[0.08610666495797771, 0.0045279585030313565], [0.0, 1.0], 0.0)",
-                  1e-15));
-  // Passed on to ss_to_tf: the hold equivalent (1 - e^-T) / (z - e^-T).
-  EXPECT_EQ(shown_named(ss_to_tf(first_order.value())),
-            "([0.0, 0.3934693402873666], [1.0, -0.6065306597126333])");
 }
 
 }  // namespace matrix_exponential_test

@@ -83,8 +83,6 @@ TEST(MatrixLoopBounds, EveryRoutineStopsAtTheWorkLimit) {
       {"matrix_solve", [&] { return matrix_solve(exact_A, lit("[1, 2, 3]"), yes); }},
       {"char_poly", [&] { return char_poly(exact_A); }},
       {"matrix_exp", [&] { return matrix_exp(lit(A)); }},
-      {"c2d_zoh_core",
-       [&] { return as_tuple_result(c2d_zoh_core(lit("[1.0]"), lit("[1.0, 3.0, 2.0, 1.0]"), lit("0.1"))); }},
       {"place_poles_ackermann", [&] { return place_poles_ackermann(lit(A), lit(B), lit("[1, 6, 11, 6]")); }},
       {"closed_loop_poles", [&] { return closed_loop_poles(lit(A), lit(B), lit("[1.0, 2.0, 3.0]")); }},
       {"is_hurwitz_matrix", [&] { return is_hurwitz_matrix(lit(A)); }},
