@@ -24,6 +24,9 @@ struct NewtonSolution {
   // max |X| / max |P| of that iterate's correction: the relative error of P to first order;
   // infinite (with P the start) when no iterate had a finite correction.
   double error;
+  // max |K(P + X) - K(P)| / max |K| with the rounding of K's evaluation: the relative error of
+  // K when P + X is the solution; infinite with `error`.
+  double gain_error;
 };
 
 // From `start`; o.P is not read. The iteration stops when the correction reaches the rounding level of
