@@ -141,6 +141,23 @@ double gain_error(const RiccatiOperands& o, const QuadMatrix& P, const Gain& g, 
   return largest_error == 0 ? 0.0 : largest_error / largest_gain;
 }
 
+// Newton's corrections shrink from a start this close (quadratically once near the solution); the
+// first that does not is rounding noise of its size, which every later correction carries too.
+// The smallest of those, the one kept, is then no bound below the largest seen from there on.
+struct NoiseFloor {
+  double last = std::numeric_limits<double>::infinity();
+  bool reached = false;
+  double error = 0.0, gain_error = 0.0;  // the largest bounds seen since it was reached
+
+  void see(double step_error, double step_gain_error) {
+    reached = reached || !(step_error < last);
+    last = step_error;
+    if (!reached) return;
+    error = std::max(error, step_error);
+    gain_error = std::max(gain_error, step_gain_error);
+  }
+};
+
 QuadFloat diagonal_sum(const QuadMatrix& M) {
   QuadFloat sum = 0;
   for (std::size_t i = 0; i < M.size(); ++i) sum += M[i][i];
@@ -164,6 +181,7 @@ NewtonSolution newton_riccati_solution(const RiccatiOperands& o, QuadMatrix star
   Gain best_gain = gain_of(o, P, form);
   double best_error = std::numeric_limits<double>::infinity();
   double best_gain_error = best_error;
+  NoiseFloor noise;
   // Newton's iterates from a stabilising P decrease (every correction is negative semidefinite
   // once the first has been taken); a correction of non-negative trace after the first is
   // rounding noise, and ends the iteration.
@@ -174,17 +192,20 @@ NewtonSolution newton_riccati_solution(const RiccatiOperands& o, QuadMatrix star
     const std::optional<QuadMatrix> X = correction(Acl, step_residual(o, P, gain.K, Acl, form), form);
     if (!X) break;
     const double error = largest_magnitude(*X) / largest_magnitude(P);
+    const double K_error = gain_error(o, P, gain, *X, Acl, form);
     if (error < best_error) {
       best = P;
       best_gain = gain;
       best_error = error;
-      best_gain_error = gain_error(o, P, gain, *X, Acl, form);
+      best_gain_error = K_error;
     }
+    noise.see(error, K_error);
     decreasing = step == 0 || diagonal_sum(*X) < 0;
     for (std::size_t i = 0; i < o.n; ++i)
       for (std::size_t j = 0; j < o.n; ++j) P[i][j] += (*X)[i][j];
   }
-  return rounded(best, best_gain.K, best_error, best_gain_error);
+  return rounded(best, best_gain.K, std::max(best_error, noise.error),
+                 std::max(best_gain_error, noise.gain_error));
 }
 
 }  // namespace ob::control
