@@ -122,12 +122,12 @@ const std::string kNotSettled =
 // discrete regulators with a nearly uncontrollable unstable pair (P from 1e6 to 1e21) solved
 // unless the error bound of P or of K is above the digits shown; every entry of every answer is
 // the 80-digit solution to the digits shown. The gain_digits_* rows are pairs of every form whose
-// gain was once shown off in its last digits (by up to 7e-9 of it) while P's bound passed: they
+// gain was once shown off in its last digits (by up to 1.6e-8 of it) while P's bound passed: they
 // are answered to their digits or refused, never answered wrongly. No step of the solve is a
 // library routine, so the outcome is the same on every LAPACK.
 TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDigits) {
   const std::vector<SweepCase> cases = read_sweep("control_riccati_conditioning.txt");
-  ASSERT_EQ(cases.size(), 102u);
+  ASSERT_EQ(cases.size(), 114u);
   std::vector<std::string> refused;
   for (const SweepCase& c : cases) {
     const Value answer = solve(c.key, inputs_of(c));
@@ -148,12 +148,14 @@ TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDig
                          [&](const std::string& name) { return name.starts_with(prefix); });
   };
   // Every estimator is answered. Of the unstable pairs, refused are the five whose P passes 1e16,
-  // where quadruple precision leaves the Newton correction no 12 digits, and unstable_pair_3 and
-  // unstable_pair_39, whose last correction moves the gain by 2e-10 and 1.2e-7 of its size.
+  // where quadruple precision leaves the Newton correction no 12 digits, and unstable_pair_3,
+  // unstable_pair_38 and unstable_pair_39, whose corrections move the gain by 2e-10 to 3e-7 of
+  // its size.
   EXPECT_EQ(refused_among("slow_estimator_"), 0);
-  EXPECT_EQ(refused_among("unstable_pair_"), 7);
-  // Refusing every one of them would pass the loop above: the bound must not be that blunt.
-  EXPECT_LE(refused_among("gain_digits_"), 12);
+  EXPECT_EQ(refused_among("unstable_pair_"), 8);
+  // Refusing every one of them would pass the loop above: the bounds must not be that blunt. The
+  // 11 answered are those whose gain was off by less than one unit of its twelfth digit.
+  EXPECT_LE(refused_among("gain_digits_"), 23);
 }
 
 }  // namespace riccati_sweep_test

@@ -34,13 +34,10 @@ Cases
 - gain_digits_<seed>_<index>: the same nearly uncontrollable unstable pair for ctrl_dlqr,
   ctrl_lqr (lam in [0.05, 2], the rest real in [-3, -0.1]) and ctrl_kalman_bucy (the lqr plant's
   transpose as A, so that (A^T, C) is the pair), of order 2 to 6, drawn by
-  nearly_uncontrollable_problems(seed, 300) for the seeds 2 to 5. Kept are 22 of the 23 of those
-  1200 that the solver once answered with a gain entry off by more than the rounding of its 12
-  shown digits (by up to 7e-9 of the gain) while the error bound of P passed: each must now be
-  answered to its shown digits or refused. Left out is draw 180 of seed 5 (a Kalman-Bucy filter
-  with P near 3e15), whose P itself is answered 1.5e-11 off in an entry that is a sixth of the
-  largest: the Newton correction kept there is smaller than P's error, which no bound on K from
-  that correction can see.
+  nearly_uncontrollable_problems(seed, 300) for the seeds 2 to 7. Kept are the 34 of those 1800
+  that the solver once answered with a gain entry off by more than the rounding of its 12 shown
+  digits (by up to 1.6e-8 of the gain) while the error bound of P passed: each must now be
+  answered to its shown digits or refused.
 
 File format: tab-separated fields, lists as [a, b]:
     name  key  A  B  Q  R  gain  P
@@ -185,7 +182,9 @@ WRONG_GAIN_DRAWS = {
     2: [83, 117, 135],
     3: [49, 234, 294],
     4: [22, 80, 232, 252, 290, 297],
-    5: [34, 57, 122, 178, 187, 188, 206, 226, 264, 290],
+    5: [34, 57, 122, 178, 180, 187, 188, 206, 226, 264, 290],
+    6: [95, 102, 116, 127, 153, 173, 238],
+    7: [3, 15, 138, 160],
 }
 
 
