@@ -95,22 +95,13 @@ std::optional<QuadMatrix> correction(const QuadMatrix& Acl, const QuadMatrix& E,
   return X;
 }
 
-// max |K(P + X) - K(P)| / max |K| plus the rounding of K's own evaluation: the gain's error when
-// P + X is the solution to P's own bound. The move is exact in X, not first order: B^T X / R, or
-// B^T X Acl / (s + B^T X B) with s the divisor at P, since K(P + X) (s + B^T X B) = s K(P) +
-// B^T X A. It is signed on purpose: for a nearly uncontrollable pair P is huge along a direction
-// that B^T barely reads, and a bound on |X| alone would lose that cancellation and refuse most
-// of them. The evaluation's rounding is Higham's bound for sums of products, gamma_m = m u / (1 - m u)
-// with at most m = 2n + 2 roundings per entry, on the magnitudes of the same products.
-double gain_error(const RiccatiOperands& o, const QuadMatrix& P, const Gain& g, const QuadMatrix& X,
-                  const QuadMatrix& Acl, RiccatiForm form) {
+// The bound on the rounding of each entry of K as gain_of evaluates it: Higham's bound for sums of
+// products, gamma_m = m u / (1 - m u) with at most m = 2n + 2 roundings per entry, on the
+// magnitudes of the same products (|P| |B|, then |A|^T |P| |B| and |B|^T |P| |B|), over the
+// divisor. Those magnitudes are sums of non-negative doubles, exact to far more than this needs.
+Vector gain_rounding(const RiccatiOperands& o, const QuadMatrix& P, const Gain& g, RiccatiForm form) {
   const std::size_t n = o.n;
   const bool continuous = form == RiccatiForm::Continuous;
-  const QuadVector XB = times_B(o, X);
-  QuadFloat moved_divisor = g.divisor;
-  if (!continuous)
-    for (std::size_t i = 0; i < n; ++i) moved_divisor += o.B[i] * XB[i];
-  // |P| |B| and |B|^T |P| |B|, the sizes the evaluation of K rounds against.
   Vector PB_size(n, 0.0);
   double divisor_size = std::fabs(o.R);
   for (std::size_t i = 0; i < n; ++i) {
@@ -120,22 +111,39 @@ double gain_error(const RiccatiOperands& o, const QuadMatrix& P, const Gain& g, 
   const double m = static_cast<double>(2 * n + 2);
   const double gamma = m * kQuadUnit / (1 - m * kQuadUnit);
   const double divisor = std::fabs(static_cast<double>(g.divisor));
+  Vector rounding(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    double size = continuous ? PB_size[j] : 0.0;
+    if (!continuous)
+      for (std::size_t k = 0; k < n; ++k) size += PB_size[k] * std::fabs(o.A[k][j]);
+    rounding[j] = gamma * (size + std::fabs(static_cast<double>(g.K[j])) * divisor_size) / divisor;
+  }
+  return rounding;
+}
+
+// max |K(P + X) - K(P)| / max |K| plus the rounding of K's own evaluation: the gain's error when
+// P + X is the solution to P's own bound. The move is exact in X, not first order: B^T X / R, or
+// B^T X Acl / (s + B^T X B) with s the divisor at P, since K(P + X) (s + B^T X B) = s K(P) +
+// B^T X A. It is signed on purpose: for a nearly uncontrollable pair P is huge along a direction
+// that B^T barely reads, and a bound on |X| alone would lose that cancellation and refuse most
+// of them.
+double gain_error(const RiccatiOperands& o, const QuadMatrix& P, const Gain& g, const QuadMatrix& X,
+                  const QuadMatrix& Acl, RiccatiForm form) {
+  const std::size_t n = o.n;
+  const bool continuous = form == RiccatiForm::Continuous;
+  const QuadVector XB = times_B(o, X);
+  QuadFloat moved_divisor = g.divisor;
+  if (!continuous)
+    for (std::size_t i = 0; i < n; ++i) moved_divisor += o.B[i] * XB[i];
+  const Vector rounding = gain_rounding(o, P, g, form);
   double largest_error = 0.0, largest_gain = 0.0;
   for (std::size_t j = 0; j < n; ++j) {
-    QuadFloat move = XB[j];
-    double size = PB_size[j];
-    if (!continuous) {
-      move = 0;
-      size = 0.0;
-      for (std::size_t k = 0; k < n; ++k) {
-        move += XB[k] * Acl[k][j];
-        size += PB_size[k] * std::fabs(o.A[k][j]);
-      }
-    }
-    const double magnitude = std::fabs(static_cast<double>(g.K[j]));
-    const double rounding = gamma * (size + magnitude * divisor_size) / divisor;
-    largest_error = std::max(largest_error, std::fabs(static_cast<double>(move / moved_divisor)) + rounding);
-    largest_gain = std::max(largest_gain, magnitude);
+    QuadFloat move = continuous ? XB[j] : QuadFloat(0);
+    if (!continuous)
+      for (std::size_t k = 0; k < n; ++k) move += XB[k] * Acl[k][j];
+    largest_error =
+        std::max(largest_error, std::fabs(static_cast<double>(move / moved_divisor)) + rounding[j]);
+    largest_gain = std::max(largest_gain, std::fabs(static_cast<double>(g.K[j])));
   }
   // A gain of exact zeros (A = 0 in the discrete form) with no error to bound is exact.
   return largest_error == 0 ? 0.0 : largest_error / largest_gain;
