@@ -22,8 +22,12 @@ struct NewtonSolution {
   Matrix P;  // the iterate of the smallest correction, rounded once from quadruple precision
   Vector K;  // its gain, formed in quadruple precision and rounded once
   // max |X| / max |P| of that iterate's correction: the relative error of P to first order;
-  // infinite (with P the start) when no iterate had a finite correction.
+  // infinite (with P the start) when no iterate had a finite correction. Once the corrections
+  // stop shrinking they are rounding noise, and this is at least the largest of them from there.
   double error;
+  // max |K(P + X) - K(P)| / max |K| with the rounding of K's evaluation: the relative error of
+  // K when P + X is the solution; infinite with `error`, and held to the noise as `error` is.
+  double gain_error;
 };
 
 // From `start`; o.P is not read. The iteration stops when the correction reaches the rounding level of

@@ -49,7 +49,10 @@ rt::Result<RiccatiSolution> solve_riccati(const PyValue& A, const PyValue& B, co
   const RiccatiSolution solution{float_rows(newton.P), float_list(newton.K)};
   OB_CHECK(form == RiccatiForm::Continuous ? check_care_solution(A, B, Q, R, solution)
                                            : check_dare_solution(A, B, Q, R, solution));
-  if (!(newton.error <= kShownError)) return riccati_unsolved("the iteration did not settle");
+  // K is shown to as many digits as P, and for a nearly uncontrollable pair it can be off in
+  // them while P is not: each is held to its own bound.
+  if (!(newton.error <= kShownError && newton.gain_error <= kShownError))
+    return riccati_unsolved("the iteration did not settle");
   return solution;
 }
 

@@ -20,10 +20,11 @@ rt::Status require_controllable(const rt::PyValue& A, const rt::PyValue& B);
 rt::PyError riccati_unsolved(std::string_view reason = {});
 
 // (P, K) of the equation's `form`: the Newton steps' solution from the doubling's, once the
-// solution check of its form accepts it (riccati_solution_check.h) and its error bound is within
-// the 12 significant digits shown (max |X| <= 1e-12 max |P|). Refusals: riccati_unsolved() when
-// the doubling meets an exactly singular system or leaves the finite range, the check's
-// refusals, and riccati_unsolved("the iteration did not settle").
+// solution check of its form accepts it (riccati_solution_check.h) and the error bounds of P and
+// of K are each within the 12 significant digits shown (max |X| <= 1e-12 max |P|, and K's move
+// to the gain of P + X with the rounding of its evaluation <= 1e-12 max |K|). Refusals:
+// riccati_unsolved() when the doubling meets an exactly singular system or leaves the finite
+// range, the check's refusals, and riccati_unsolved("the iteration did not settle").
 rt::Result<RiccatiSolution> solve_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
                                           const rt::PyValue& R, RiccatiForm form);
 

@@ -120,19 +120,20 @@ const std::string kNotSettled =
 
 // Estimators whose slow mode pair is a million times slower than the rest must be solved, and
 // discrete regulators with a nearly uncontrollable unstable pair (P from 1e6 to 1e21) solved
-// unless the iteration's error bound is above the digits shown; every entry of every answer is
-// the 80-digit solution to the digits shown. No step of the solve is a library routine, so the
-// outcome is the same on every LAPACK.
+// unless the error bound of P or of K is above the digits shown; every entry of every answer is
+// the 80-digit solution to the digits shown. The gain_digits_* rows are pairs of every form whose
+// gain was once shown off in its last digits (by up to 1.6e-8 of it) while P's bound passed: they
+// are answered to their digits or refused, never answered wrongly. No step of the solve is a
+// library routine, so the outcome is the same on every LAPACK.
 TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDigits) {
   const std::vector<SweepCase> cases = read_sweep("control_riccati_conditioning.txt");
-  ASSERT_EQ(cases.size(), 80u);
-  int refused = 0;
+  ASSERT_EQ(cases.size(), 114u);
+  std::vector<std::string> refused;
   for (const SweepCase& c : cases) {
     const Value answer = solve(c.key, inputs_of(c));
     const std::string which = c.name + " " + c.key + " " + inputs_of(c);
     if (text_of(answer, "outcome") != "SOLVED") {
-      ++refused;
-      EXPECT_EQ(c.key, "ctrl_dlqr") << which << ob::json::write(answer);
+      refused.push_back(c.name);
       EXPECT_NE(text_of(answer, "message").find(kNotSettled), std::string::npos) << which;
       continue;
     }
@@ -142,9 +143,19 @@ TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDig
     EXPECT_TRUE(agrees_entrywise(*values.find("P"), c.P, kShownDigits))
         << which << "\n  " << ob::json::write(values) << "\n  want " << c.P;
   }
-  // The refusals are the few whose P passes 1e16, where quadruple precision leaves the Newton
-  // correction no 12 digits.
-  EXPECT_LE(refused, 5);
+  const auto refused_among = [&](std::string_view prefix) {
+    return std::count_if(refused.begin(), refused.end(),
+                         [&](const std::string& name) { return name.starts_with(prefix); });
+  };
+  // Every estimator is answered. Of the unstable pairs, refused are the five whose P passes 1e16,
+  // where quadruple precision leaves the Newton correction no 12 digits, and unstable_pair_3,
+  // unstable_pair_38 and unstable_pair_39, whose corrections move the gain by 2e-10 to 3e-7 of
+  // its size.
+  EXPECT_EQ(refused_among("slow_estimator_"), 0);
+  EXPECT_EQ(refused_among("unstable_pair_"), 8);
+  // Refusing every one of them would pass the loop above: the bounds must not be that blunt. The
+  // 11 answered are those whose gain was off by less than one unit of its twelfth digit.
+  EXPECT_LE(refused_among("gain_digits_"), 23);
 }
 
 }  // namespace riccati_sweep_test

@@ -31,6 +31,13 @@ Cases
   (-0.9, 0.9): a nearly uncontrollable unstable pair, so P grows as 1/d^2 (up to about 1e18).
   A = T J T^-1 as above, B has entries in [-3, 3] with two decimals, Q is symmetric and
   diagonally dominant with two decimals, R = 10^u, u in [-1, 1], to three significant digits.
+- gain_digits_<seed>_<index>: the same nearly uncontrollable unstable pair for ctrl_dlqr,
+  ctrl_lqr (lam in [0.05, 2], the rest real in [-3, -0.1]) and ctrl_kalman_bucy (the lqr plant's
+  transpose as A, so that (A^T, C) is the pair), of order 2 to 6, drawn by
+  nearly_uncontrollable_problems(seed, 300) for the seeds 2 to 7. Kept are the 34 of those 1800
+  that the solver once answered with a gain entry off by more than the rounding of its 12 shown
+  digits (by up to 1.6e-8 of the gain) while the error bound of P passed: each must now be
+  answered to its shown digits or refused.
 
 File format: tab-separated fields, lists as [a, b]:
     name  key  A  B  Q  R  gain  P
@@ -139,6 +146,56 @@ def unstable_pair(rng, index):
     return (f"unstable_pair_{index}", "ctrl_dlqr", A, B, dominant_weight(rng, n, 1.0), R)
 
 
+def nearly_uncontrollable_plant(rng, key, n):
+    if key == "ctrl_dlqr":
+        lam = rng.choice([-1, 1]) * rng.uniform(1.05, 2.0)
+        rest = lambda: rng.uniform(-0.9, 0.9)
+    else:
+        lam = rng.uniform(0.05, 2.0)
+        rest = lambda: -rng.uniform(0.1, 3.0)
+    d = 10 ** rng.uniform(-9, -3)
+    J = [[0.0] * n for _ in range(n)]
+    J[0][0], J[1][1] = lam, lam * (1 + d)
+    for i in range(2, n):
+        J[i][i] = rest()
+    A = similar_to(rng, J)
+    B = [two_decimals(rng, -3, 3) for _ in range(n)]
+    Q = dominant_weight(rng, n, 1.0)
+    R = float(f"{10 ** rng.uniform(-1, 1):.3g}")
+    if key == "ctrl_kalman_bucy":
+        A = [list(row) for row in zip(*A)]
+    return A, B, Q, R
+
+
+def nearly_uncontrollable_problems(seed, count):
+    rng = random.Random(seed)
+    problems = []
+    for index in range(count):
+        key = rng.choice(["ctrl_dlqr", "ctrl_lqr", "ctrl_kalman_bucy"])
+        A, B, Q, R = nearly_uncontrollable_plant(rng, key, rng.randint(2, 6))
+        problems.append((f"gain_digits_{seed}_{index}", key, A, B, Q, R))
+    return problems
+
+
+# The draws whose shown gain was once wrong, by seed.
+WRONG_GAIN_DRAWS = {
+    2: [83, 117, 135],
+    3: [49, 234, 294],
+    4: [22, 80, 232, 252, 290, 297],
+    5: [34, 57, 122, 178, 180, 187, 188, 206, 226, 264, 290],
+    6: [95, 102, 116, 127, 153, 173, 238],
+    7: [3, 15, 138, 160],
+}
+
+
+def wrong_gain_problems():
+    problems = []
+    for seed, indices in WRONG_GAIN_DRAWS.items():
+        drawn = nearly_uncontrollable_problems(seed, 300)
+        problems += [drawn[i] for i in indices]
+    return problems
+
+
 def text(x):
     if isinstance(x, list):
         return "[" + ", ".join(text(v) for v in x) + "]"
@@ -149,6 +206,7 @@ def main():
     rng = random.Random(SEED)
     problems = [slow_estimator(rng, i + 1) for i in range(CASES_PER_KIND)]
     problems += [unstable_pair(rng, i + 1) for i in range(CASES_PER_KIND)]
+    problems += wrong_gain_problems()
     with multiprocessing.Pool(4) as pool:
         answers = pool.map(answer, problems)
     lines = [
