@@ -21,10 +21,13 @@ constexpr int kSteps = 200;
 // The unit roundoff of quadruple precision, 2^-113.
 constexpr double kQuadUnit = 0x1p-113;
 
-// K with the scalar that divides it: R, or R + B^T P B.
+// K with the scalar that divides it, R or s = R + B^T P B, and P B / s: in the discrete form the
+// measurement-update gain of the dual filter (with B = C^T, R the measurement variance), which the
+// filter shows and the regulators do not.
 struct Gain {
   QuadVector K;
   QuadFloat divisor;
+  QuadVector update;
 };
 
 QuadVector times_B(const RiccatiOperands& o, const QuadMatrix& M) {
@@ -38,7 +41,7 @@ QuadVector times_B(const RiccatiOperands& o, const QuadMatrix& M) {
 Gain gain_of(const RiccatiOperands& o, const QuadMatrix& P, RiccatiForm form) {
   const std::size_t n = o.n;
   const QuadVector PB = times_B(o, P);
-  Gain g{PB, o.R};
+  Gain g{PB, o.R, PB};
   if (form == RiccatiForm::Discrete) {
     for (std::size_t i = 0; i < n; ++i) g.divisor += o.B[i] * PB[i];
     for (std::size_t i = 0; i < n; ++i) {
@@ -47,6 +50,7 @@ Gain gain_of(const RiccatiOperands& o, const QuadMatrix& P, RiccatiForm form) {
     }
   }
   for (QuadFloat& k : g.K) k /= g.divisor;
+  for (QuadFloat& k : g.update) k /= g.divisor;
   return g;
 }
 
@@ -95,11 +99,25 @@ std::optional<QuadMatrix> correction(const QuadMatrix& Acl, const QuadMatrix& E,
   return X;
 }
 
-// The bound on the rounding of each entry of K as gain_of evaluates it: Higham's bound for sums of
-// products, gamma_m = m u / (1 - m u) with at most m = 2n + 2 roundings per entry, on the
-// magnitudes of the same products (|P| |B|, then |A|^T |P| |B| and |B|^T |P| |B|), over the
-// divisor. Those magnitudes are sums of non-negative doubles, exact to far more than this needs.
-Vector gain_rounding(const RiccatiOperands& o, const QuadMatrix& P, const Gain& g, RiccatiForm form) {
+// The two gains' relative error bounds.
+struct GainErrors {
+  double K = 0.0, update = 0.0;
+};
+
+GainErrors larger(const GainErrors& a, const GainErrors& b) {
+  return {std::max(a.K, b.K), std::max(a.update, b.update)};
+}
+
+// The bound on the rounding of each entry of K and of P B / s as gain_of evaluates them: Higham's
+// bound for sums of products, gamma_m = m u / (1 - m u) with at most m = 2n + 2 roundings per
+// entry, on the magnitudes of the same products (|P| |B|, then |A|^T |P| |B| and |B|^T |P| |B|),
+// over the divisor. Those magnitudes are sums of non-negative doubles, exact to far more than
+// this needs.
+struct GainRounding {
+  Vector K, update;
+};
+
+GainRounding gain_rounding(const RiccatiOperands& o, const QuadMatrix& P, const Gain& g, RiccatiForm form) {
   const std::size_t n = o.n;
   const bool continuous = form == RiccatiForm::Continuous;
   Vector PB_size(n, 0.0);
@@ -111,42 +129,59 @@ Vector gain_rounding(const RiccatiOperands& o, const QuadMatrix& P, const Gain& 
   const double m = static_cast<double>(2 * n + 2);
   const double gamma = m * kQuadUnit / (1 - m * kQuadUnit);
   const double divisor = std::fabs(static_cast<double>(g.divisor));
-  Vector rounding(n);
+  const auto rounding = [&](double size, const QuadFloat& gain) {
+    return gamma * (size + std::fabs(static_cast<double>(gain)) * divisor_size) / divisor;
+  };
+  GainRounding r{Vector(n), Vector(n)};
   for (std::size_t j = 0; j < n; ++j) {
     double size = continuous ? PB_size[j] : 0.0;
     if (!continuous)
       for (std::size_t k = 0; k < n; ++k) size += PB_size[k] * std::fabs(o.A[k][j]);
-    rounding[j] = gamma * (size + std::fabs(static_cast<double>(g.K[j])) * divisor_size) / divisor;
+    r.K[j] = rounding(size, g.K[j]);
+    r.update[j] = rounding(PB_size[j], g.update[j]);
   }
-  return rounding;
+  return r;
 }
 
-// max |K(P + X) - K(P)| / max |K| plus the rounding of K's own evaluation: the gain's error when
-// P + X is the solution to P's own bound. The move is exact in X, not first order: B^T X / R, or
-// B^T X Acl / (s + B^T X B) with s the divisor at P, since K(P + X) (s + B^T X B) = s K(P) +
-// B^T X A. It is signed on purpose: for a nearly uncontrollable pair P is huge along a direction
-// that B^T barely reads, and a bound on |X| alone would lose that cancellation and refuse most
-// of them.
-double gain_error(const RiccatiOperands& o, const QuadMatrix& P, const Gain& g, const QuadMatrix& X,
-                  const QuadMatrix& Acl, RiccatiForm form) {
+// max |move_j / divisor| + rounding_j over max |gain|; a gain of exact zeros (A = 0 in the
+// discrete form) with no error to bound is exact.
+double relative_error(const QuadVector& move, const QuadFloat& divisor, const Vector& rounding,
+                      const QuadVector& gain) {
+  double largest_error = 0.0, largest_gain = 0.0;
+  for (std::size_t j = 0; j < gain.size(); ++j) {
+    largest_error = std::max(largest_error, std::fabs(static_cast<double>(move[j] / divisor)) + rounding[j]);
+    largest_gain = std::max(largest_gain, std::fabs(static_cast<double>(gain[j])));
+  }
+  return largest_error == 0 ? 0.0 : largest_error / largest_gain;
+}
+
+// Each gain's move to its value at P + X, plus the rounding of its own evaluation, relative to its
+// largest entry: its error when P + X is the solution to P's own bound. The moves are exact in X,
+// not first order: with s the divisor at P and b = B^T X B (0 in the continuous form), K moves by
+// B^T X / R, or B^T X Acl / (s + b), since K(P + X) (s + b) = s K(P) + B^T X A; and P B / s by
+// (X B - (P B / s) b) / (s + b). They are signed on purpose: for a nearly uncontrollable pair P is
+// huge along a direction that B^T barely reads, and a bound on |X| alone would lose that
+// cancellation and refuse most of them.
+GainErrors gain_error(const RiccatiOperands& o, const QuadMatrix& P, const Gain& g, const QuadMatrix& X,
+                      const QuadMatrix& Acl, RiccatiForm form) {
   const std::size_t n = o.n;
   const bool continuous = form == RiccatiForm::Continuous;
   const QuadVector XB = times_B(o, X);
-  QuadFloat moved_divisor = g.divisor;
+  QuadFloat divisor_move = 0;
   if (!continuous)
-    for (std::size_t i = 0; i < n; ++i) moved_divisor += o.B[i] * XB[i];
-  const Vector rounding = gain_rounding(o, P, g, form);
-  double largest_error = 0.0, largest_gain = 0.0;
+    for (std::size_t i = 0; i < n; ++i) divisor_move += o.B[i] * XB[i];
+  const QuadFloat moved_divisor = g.divisor + divisor_move;
+  QuadVector K_move = XB, update_move = XB;
   for (std::size_t j = 0; j < n; ++j) {
-    QuadFloat move = continuous ? XB[j] : QuadFloat(0);
-    if (!continuous)
-      for (std::size_t k = 0; k < n; ++k) move += XB[k] * Acl[k][j];
-    largest_error =
-        std::max(largest_error, std::fabs(static_cast<double>(move / moved_divisor)) + rounding[j]);
-    largest_gain = std::max(largest_gain, std::fabs(static_cast<double>(g.K[j])));
+    if (!continuous) {
+      K_move[j] = 0;
+      for (std::size_t k = 0; k < n; ++k) K_move[j] += XB[k] * Acl[k][j];
+    }
+    update_move[j] -= g.update[j] * divisor_move;
   }
-  // A gain of exact zeros (A = 0 in the discrete form) with no error to bound is exact.
-  return largest_error == 0 ? 0.0 : largest_error / largest_gain;
+  const GainRounding rounding = gain_rounding(o, P, g, form);
+  return {relative_error(K_move, moved_divisor, rounding.K, g.K),
+          relative_error(update_move, moved_divisor, rounding.update, g.update)};
 }
 
 // Newton's corrections shrink from a start this close (quadratically once near the solution); the
@@ -155,14 +190,16 @@ double gain_error(const RiccatiOperands& o, const QuadMatrix& P, const Gain& g, 
 struct NoiseFloor {
   double last = std::numeric_limits<double>::infinity();
   bool reached = false;
-  double error = 0.0, gain_error = 0.0;  // the largest bounds seen since it was reached
+  // The largest bounds seen since it was reached.
+  double error = 0.0;
+  GainErrors gain_error;
 
-  void see(double step_error, double step_gain_error) {
+  void see(double step_error, const GainErrors& step_gain_error) {
     reached = reached || !(step_error < last);
     last = step_error;
     if (!reached) return;
     error = std::max(error, step_error);
-    gain_error = std::max(gain_error, step_gain_error);
+    gain_error = larger(gain_error, step_gain_error);
   }
 };
 
@@ -172,12 +209,16 @@ QuadFloat diagonal_sum(const QuadMatrix& M) {
   return sum;
 }
 
-NewtonSolution rounded(const QuadMatrix& P, const QuadVector& K, double error, double gain_error) {
-  NewtonSolution s{zeros(P.size()), Vector(K.size()), error, gain_error};
-  for (std::size_t i = 0; i < P.size(); ++i) {
+Vector rounded(const QuadVector& v) {
+  Vector r(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) r[i] = static_cast<double>(v[i]);
+  return r;
+}
+
+NewtonSolution rounded(const QuadMatrix& P, const Gain& g, double error, const GainErrors& gain_error) {
+  NewtonSolution s{zeros(P.size()), rounded(g.K), error, gain_error.K, rounded(g.update), gain_error.update};
+  for (std::size_t i = 0; i < P.size(); ++i)
     for (std::size_t j = 0; j < P.size(); ++j) s.P[i][j] = static_cast<double>(P[i][j]);
-    s.K[i] = static_cast<double>(K[i]);
-  }
   return s;
 }
 
@@ -188,7 +229,7 @@ NewtonSolution newton_riccati_solution(const RiccatiOperands& o, QuadMatrix star
   QuadMatrix best = P;
   Gain best_gain = gain_of(o, P, form);
   double best_error = std::numeric_limits<double>::infinity();
-  double best_gain_error = best_error;
+  GainErrors best_gain_errors{best_error, best_error};
   NoiseFloor noise;
   // Newton's iterates from a stabilising P decrease (every correction is negative semidefinite
   // once the first has been taken); a correction of non-negative trace after the first is
@@ -200,20 +241,20 @@ NewtonSolution newton_riccati_solution(const RiccatiOperands& o, QuadMatrix star
     const std::optional<QuadMatrix> X = correction(Acl, step_residual(o, P, gain.K, Acl, form), form);
     if (!X) break;
     const double error = largest_magnitude(*X) / largest_magnitude(P);
-    const double K_error = gain_error(o, P, gain, *X, Acl, form);
+    const GainErrors gain_errors = gain_error(o, P, gain, *X, Acl, form);
     if (error < best_error) {
       best = P;
       best_gain = gain;
       best_error = error;
-      best_gain_error = K_error;
+      best_gain_errors = gain_errors;
     }
-    noise.see(error, K_error);
+    noise.see(error, gain_errors);
     decreasing = step == 0 || diagonal_sum(*X) < 0;
     for (std::size_t i = 0; i < o.n; ++i)
       for (std::size_t j = 0; j < o.n; ++j) P[i][j] += (*X)[i][j];
   }
-  return rounded(best, best_gain.K, std::max(best_error, noise.error),
-                 std::max(best_gain_error, noise.gain_error));
+  return rounded(best, best_gain, std::max(best_error, noise.error),
+                 larger(best_gain_errors, noise.gain_error));
 }
 
 }  // namespace ob::control

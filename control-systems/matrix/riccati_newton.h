@@ -28,6 +28,10 @@ struct NewtonSolution {
   // max |K(P + X) - K(P)| / max |K| with the rounding of K's evaluation: the relative error of
   // K when P + X is the solution; infinite with `error`, and held to the noise as `error` is.
   double gain_error;
+  // P B / (R + B^T P B) in the discrete form (B^T P / R in the continuous one), formed and rounded
+  // as K is: the measurement-update gain of the dual filter. Its error bound is formed as K's.
+  Vector update_gain;
+  double update_gain_error;
 };
 
 // From `start`; o.P is not read. The iteration stops when the correction reaches the rounding level of

@@ -22,6 +22,11 @@ namespace {
 // exact one is larger than this share of its size could show a wrong digit.
 constexpr double kShownError = 1e-12;
 
+// The refusal of a solution whose error bound is past the digits shown.
+rt::PyError unsettled() {
+  return riccati_unsolved("the iteration did not settle");
+}
+
 }  // namespace
 
 rt::PyError riccati_unsolved(std::string_view reason) {
@@ -46,14 +51,19 @@ rt::Result<RiccatiSolution> solve_riccati(const PyValue& A, const PyValue& B, co
   std::optional<QuadMatrix> start = doubling_riccati_solution(o, form);
   if (!start) return riccati_unsolved();
   const NewtonSolution newton = newton_riccati_solution(o, std::move(*start), form);
-  const RiccatiSolution solution{float_rows(newton.P), float_list(newton.K)};
+  const RiccatiSolution solution{float_rows(newton.P), float_list(newton.K), float_list(newton.update_gain),
+                                 newton.update_gain_error};
   OB_CHECK(form == RiccatiForm::Continuous ? check_care_solution(A, B, Q, R, solution)
                                            : check_dare_solution(A, B, Q, R, solution));
   // K is shown to as many digits as P, and for a nearly uncontrollable pair it can be off in
   // them while P is not: each is held to its own bound.
-  if (!(newton.error <= kShownError && newton.gain_error <= kShownError))
-    return riccati_unsolved("the iteration did not settle");
+  if (!(newton.error <= kShownError && newton.gain_error <= kShownError)) return unsettled();
   return solution;
+}
+
+rt::Result<PyValue> shown_update_gain(const RiccatiSolution& solution) {
+  if (!(solution.update_gain_error <= kShownError)) return unsettled();
+  return solution.update_gain;
 }
 
 }  // namespace ob::control

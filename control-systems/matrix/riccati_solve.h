@@ -28,4 +28,9 @@ rt::PyError riccati_unsolved(std::string_view reason = {});
 rt::Result<RiccatiSolution> solve_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
                                           const rt::PyValue& R, RiccatiForm form);
 
+// The solution's update gain when its error bound is within the 12 significant digits shown (at
+// most 1e-12 of its largest entry), and riccati_unsolved("the iteration did not settle")
+// otherwise.
+rt::Result<rt::PyValue> shown_update_gain(const RiccatiSolution& solution);
+
 }  // namespace ob::control

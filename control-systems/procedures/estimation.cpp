@@ -13,6 +13,7 @@
 #include "matrix/regulator_answer.h"
 #include "matrix/riccati_continuous.h"
 #include "matrix/riccati_discrete.h"
+#include "matrix/riccati_solve.h"
 #include "matrix/value_access.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
@@ -68,25 +69,15 @@ PyResult proc_kalman_bucy(const PyValue& A_in, const PyValue& C_in, const PyValu
   return refuse_out_of_range(output_dict({{"L", answer.K}, {"P", answer.P}, {"poles", answer.poles}}));
 }
 
-// The measurement-update gain K = P C^T / (R + C P C^T) from the prior covariance P.
-PyResult update_gain(const PyValue& P, const PyValue& C, const PyValue& R) {
-  OB_TRY(PyValue PCt, mat_vec_mul(P, C));
-  OB_TRY(PyValue CPCt, vec_dot(C, PCt));
-  OB_TRY(PyValue s, eval(R + CPCt));
-  ValueList K;
-  for (const PyValue& x : PCt.as_list()) {
-    OB_TRY(PyValue k, eval(x / s));
-    K.push_back(std::move(k));
-  }
-  return rt::make_list(std::move(K));
-}
-
-// The discrete solver's own gain is the predictor's; the filter answers the update gain.
+// The discrete solver's own gain is the predictor's; the filter answers the measurement-update
+// gain P C^T / (R + C P C^T) of the prior covariance P, which the solver forms from its unrounded
+// P: for a nearly unobservable pair P is huge and P C^T cancels, so the rounded P would leave it
+// few correct digits.
 PyResult proc_discrete_kalman_gain(const PyValue& A_in, const PyValue& C_in, const PyValue& Q_in,
                                    const PyValue& R_in) {
   OB_TRY(DualRegulator dual, read_filter(A_in, C_in, Q_in, R_in, "Q", "R"));
   OB_TRY(RiccatiSolution solution, solve_dare(dual.A, dual.B, dual.Q, dual.R));
-  OB_TRY(PyValue K, update_gain(solution.P, dual.B, dual.R));
+  OB_TRY(PyValue K, shown_update_gain(solution));
   return refuse_out_of_range(tidy_result(output_dict({{"K", K}, {"P_prior", solution.P}})));
 }
 

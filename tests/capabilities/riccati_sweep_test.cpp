@@ -54,6 +54,14 @@ std::string inputs_of(const SweepCase& c) {
          r + R"(":)" + c.R + "}";
 }
 
+// The outputs that hold each capability's gain and Riccati solution.
+const char* gain_name(const std::string& key) {
+  return key == "ctrl_kalman_bucy" ? "L" : "K";
+}
+const char* solution_name(const std::string& key) {
+  return key == "ctrl_discrete_kalman_gain" ? "P_prior" : "P";
+}
+
 void flatten(const Value& v, std::vector<double>& out) {
   if (v.is_array()) {
     for (const Value& item : v.items()) flatten(item, out);
@@ -84,8 +92,8 @@ std::string disagreement(const SweepCase& c) {
   const Value values = values_of(answer);
   const auto looser = kLooserGain.find(c.name);
   const double gain_bound = looser == kLooserGain.end() ? kGainRelative : looser->second;
-  const Value& gain = *values.find(c.key == "ctrl_kalman_bucy" ? "L" : "K");
-  const Value& P = *values.find(c.key == "ctrl_discrete_kalman_gain" ? "P_prior" : "P");
+  const Value& gain = *values.find(gain_name(c.key));
+  const Value& P = *values.find(solution_name(c.key));
   if (!agrees(gain, c.gain, gain_bound))
     return which + "\n  gain " + ob::json::write(gain) + "\n  want " + c.gain;
   if (!agrees(P, c.P, kSolutionRelative)) return which + "\n  P " + ob::json::write(P) + "\n  want " + c.P;
@@ -123,11 +131,13 @@ const std::string kNotSettled =
 // unless the error bound of P or of K is above the digits shown; every entry of every answer is
 // the 80-digit solution to the digits shown. The gain_digits_* rows are pairs of every form whose
 // gain was once shown off in its last digits (by up to 1.6e-8 of it) while P's bound passed: they
-// are answered to their digits or refused, never answered wrongly. No step of the solve is a
+// are answered to their digits or refused, never answered wrongly. So are the update_gain_* rows,
+// discrete filters of a nearly unobservable pair whose measurement-update gain, formed from P
+// rounded to doubles, was once shown off by up to 5.4e-2 of it. No step of the solve is a
 // library routine, so the outcome is the same on every LAPACK.
 TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDigits) {
   const std::vector<SweepCase> cases = read_sweep("control_riccati_conditioning.txt");
-  ASSERT_EQ(cases.size(), 114u);
+  ASSERT_EQ(cases.size(), 147u);
   std::vector<std::string> refused;
   for (const SweepCase& c : cases) {
     const Value answer = solve(c.key, inputs_of(c));
@@ -138,9 +148,9 @@ TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDig
       continue;
     }
     const Value values = values_of(answer);
-    EXPECT_TRUE(agrees_entrywise(*values.find(c.key == "ctrl_kalman_bucy" ? "L" : "K"), c.gain, kShownDigits))
+    EXPECT_TRUE(agrees_entrywise(*values.find(gain_name(c.key)), c.gain, kShownDigits))
         << which << "\n  " << ob::json::write(values) << "\n  want " << c.gain;
-    EXPECT_TRUE(agrees_entrywise(*values.find("P"), c.P, kShownDigits))
+    EXPECT_TRUE(agrees_entrywise(*values.find(solution_name(c.key)), c.P, kShownDigits))
         << which << "\n  " << ob::json::write(values) << "\n  want " << c.P;
   }
   const auto refused_among = [&](std::string_view prefix) {
@@ -156,6 +166,9 @@ TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDig
   // Refusing every one of them would pass the loop above: the bounds must not be that blunt. The
   // 11 answered are those whose gain was off by less than one unit of its twelfth digit.
   EXPECT_LE(refused_among("gain_digits_"), 23);
+  // The update gain formed from the unrounded P is within its digits on every one of its rows
+  // where K's and P's bounds pass, and its own bound refuses none of them.
+  EXPECT_EQ(refused_among("update_gain_"), 0);
 }
 
 }  // namespace riccati_sweep_test

@@ -38,6 +38,14 @@ Cases
   that the solver once answered with a gain entry off by more than the rounding of its 12 shown
   digits (by up to 1.6e-8 of the gain) while the error bound of P passed: each must now be
   answered to its shown digits or refused.
+- update_gain_<seed>_<index>: ctrl_discrete_kalman_gain on the dlqr plant's transpose as A (so
+  that (A^T, C) is the nearly uncontrollable pair) with its B as C, drawn by
+  nearly_unobservable_filters(seed, 300). Of the 1800 draws of seeds 2 to 7, 1122 were answered
+  and 1108 of those showed a gain entry past the rounding of its 12 digits (by up to 5.4e-2 of
+  the gain), the gain being formed from P rounded to doubles. Kept are the 31 of those among the
+  first 40 draws of seed 2 and the two worst (update_gain_4_77, update_gain_6_59): each must now
+  be answered to its shown digits or refused. Their gain is P C^T / (R + C P C^T) and their P the
+  prior covariance.
 
 File format: tab-separated fields, lists as [a, b]:
     name  key  A  B  Q  R  gain  P
@@ -71,17 +79,23 @@ def closed_loop_is_stable(A, B, K, discrete):
     return all((abs(p) < 1) if discrete else (mpmath.re(p) < 0) for p in poles)
 
 
+DISCRETE = ("ctrl_dlqr", "ctrl_discrete_kalman_gain")
+FILTERS = ("ctrl_kalman_bucy", "ctrl_discrete_kalman_gain")
+
+
 def answer(problem):
     name, key, A_rows, B_values, Q_rows, R_value = problem
-    discrete = key == "ctrl_dlqr"
+    discrete = key in DISCRETE
     A = matrix(A_rows)
-    if key == "ctrl_kalman_bucy":
+    if key in FILTERS:
         A = A.T
     B, Q, R = column(B_values), matrix(Q_rows), mpf(R_value)
     P = stabilising_solution(A, B, Q, R, discrete)
     K = gain_of(A, B, R, P, discrete)
     assert closed_loop_is_stable(A, B, K, discrete), name + ": the closed loop is not stable"
-    gain = [float(k) for k in K]
+    # The discrete filter shows the measurement-update gain P C^T / (R + C P C^T).
+    shown = (P * B) / (R + (B.T * P * B)[0]) if key == "ctrl_discrete_kalman_gain" else K
+    gain = [float(k) for k in shown]
     solution = [[float(P[i, j]) for j in range(P.cols)] for i in range(P.rows)]
     return problem, gain, solution
 
@@ -147,7 +161,7 @@ def unstable_pair(rng, index):
 
 
 def nearly_uncontrollable_plant(rng, key, n):
-    if key == "ctrl_dlqr":
+    if key in DISCRETE:
         lam = rng.choice([-1, 1]) * rng.uniform(1.05, 2.0)
         rest = lambda: rng.uniform(-0.9, 0.9)
     else:
@@ -162,7 +176,7 @@ def nearly_uncontrollable_plant(rng, key, n):
     B = [two_decimals(rng, -3, 3) for _ in range(n)]
     Q = dominant_weight(rng, n, 1.0)
     R = float(f"{10 ** rng.uniform(-1, 1):.3g}")
-    if key == "ctrl_kalman_bucy":
+    if key in FILTERS:
         A = [list(row) for row in zip(*A)]
     return A, B, Q, R
 
@@ -188,10 +202,30 @@ WRONG_GAIN_DRAWS = {
 }
 
 
-def wrong_gain_problems():
+def nearly_unobservable_filters(seed, count):
+    rng = random.Random(seed)
+    key = "ctrl_discrete_kalman_gain"
     problems = []
-    for seed, indices in WRONG_GAIN_DRAWS.items():
-        drawn = nearly_uncontrollable_problems(seed, 300)
+    for index in range(count):
+        A, C, Q, R = nearly_uncontrollable_plant(rng, key, rng.randint(2, 6))
+        problems.append((f"update_gain_{seed}_{index}", key, A, C, Q, R))
+    return problems
+
+
+# The filters whose shown update gain was once wrong, by seed: those among the first 40 draws of
+# seed 2, and the two worst of seeds 2 to 7.
+WRONG_UPDATE_GAIN_DRAWS = {
+    2: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 18, 19, 20, 22, 23, 25, 26, 27, 28, 30, 31, 34, 35,
+        36, 38],
+    4: [77],
+    6: [59],
+}
+
+
+def drawn_problems(draw, chosen):
+    problems = []
+    for seed, indices in chosen.items():
+        drawn = draw(seed, 300)
         problems += [drawn[i] for i in indices]
     return problems
 
@@ -206,7 +240,8 @@ def main():
     rng = random.Random(SEED)
     problems = [slow_estimator(rng, i + 1) for i in range(CASES_PER_KIND)]
     problems += [unstable_pair(rng, i + 1) for i in range(CASES_PER_KIND)]
-    problems += wrong_gain_problems()
+    problems += drawn_problems(nearly_uncontrollable_problems, WRONG_GAIN_DRAWS)
+    problems += drawn_problems(nearly_unobservable_filters, WRONG_UPDATE_GAIN_DRAWS)
     with multiprocessing.Pool(4) as pool:
         answers = pool.map(answer, problems)
     lines = [
