@@ -43,6 +43,13 @@ std::string doubts(const Reading& r) {
   return out;
 }
 
+// The case's inputs and the start of its doubts, as the reading has them.
+void expect_reading(const Reading& r, const std::string& question, const std::string& expected_inputs,
+                    const std::string& expected_doubts) {
+  EXPECT_EQ(inputs(r), expected_inputs) << question << ": " << doubts(r);
+  EXPECT_EQ(doubts(r).substr(0, expected_doubts.size()), expected_doubts) << question << ": " << doubts(r);
+}
+
 // A required input that only names its symbol, kind and meaning.
 core::InputSpec described_input(std::string symbol, std::string kind, std::string meaning) {
   core::InputSpec input;
@@ -91,8 +98,7 @@ TEST(Binding, NamedValuesFollowTheInputsKind) {
   };
   for (const auto& c : cases) {
     const Reading r = read_as(delay_pack(), index, "ctrl_delay", c.question);
-    EXPECT_EQ(inputs(r), c.inputs) << c.question;
-    EXPECT_EQ(doubts(r).substr(0, c.doubts.size()), c.doubts) << c.question << ": " << doubts(r);
+    expect_reading(r, c.question, c.inputs, c.doubts);
   }
 }
 
@@ -152,8 +158,7 @@ TEST(Binding, NumbersAreReadWholeOrNamedInADoubt) {
   };
   for (const auto& c : cases) {
     const Reading r = read_as("ctrl_peak_time", c.question);
-    EXPECT_EQ(inputs(r), c.inputs) << c.question;
-    EXPECT_EQ(doubts(r).substr(0, c.doubts.size()), c.doubts) << c.question << ": " << doubts(r);
+    expect_reading(r, c.question, c.inputs, c.doubts);
   }
 }
 
@@ -191,8 +196,7 @@ TEST(Binding, NumbersKeepWhatIsWrittenAgainstThem) {
   };
   for (const auto& c : cases) {
     const Reading r = read_as(c.key, c.question);
-    EXPECT_EQ(inputs(r), c.inputs) << c.question;
-    EXPECT_EQ(doubts(r).substr(0, c.doubts.size()), c.doubts) << c.question << ": " << doubts(r);
+    expect_reading(r, c.question, c.inputs, c.doubts);
   }
 }
 
@@ -269,9 +273,8 @@ TEST(Binding, ValuesInTheUnitTheirPageNames) {
   };
   for (const auto& c : cases) {
     const Reading r = read_as(c.key, c.question);
-    EXPECT_EQ(inputs(r), c.inputs) << c.question << ": " << doubts(r);
+    expect_reading(r, c.question, c.inputs, c.doubts);
     EXPECT_EQ(r.unread, c.unread) << c.question;
-    EXPECT_EQ(doubts(r).substr(0, c.doubts.size()), c.doubts) << c.question << ": " << doubts(r);
   }
 }
 
@@ -313,9 +316,8 @@ TEST(Binding, ValuesGoToTheNameWrittenBeforeThem) {
   };
   for (const auto& c : cases) {
     const Reading r = read_as(c.key, c.question);
-    EXPECT_EQ(inputs(r), c.inputs) << c.question;
+    expect_reading(r, c.question, c.inputs, c.doubts);
     EXPECT_EQ(r.unread, c.unread) << c.question;
-    EXPECT_EQ(doubts(r).substr(0, c.doubts.size()), c.doubts) << c.question << ": " << doubts(r);
   }
 }
 

@@ -816,6 +816,19 @@ int wait_for_highlight(const VirtualServer& server, const Theme& theme, int belo
   return row > below ? row : -1;
 }
 
+// Enter on the search result that `query`, just typed, highlights, and a moment for its page to
+// open; false, said, when no result shows.
+bool open_highlighted_result(const VirtualServer& server, Window window, const Theme& theme,
+                             const char* query) {
+  if (wait_for_highlight(server, theme, -1) < 0) {
+    std::printf("FAIL: no search result for \"%s\"\n", query);
+    return false;
+  }
+  server.tap(window, XK_Return);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  return true;
+}
+
 // Ctrl+K and the visit's search text, typed ahead in one batch, must highlight the first result,
 // Down the second, and Enter opens it; the results are screenshot before Down.
 bool search_and_open(const VirtualServer& server, const std::string& import, const std::string& folder,
@@ -856,12 +869,7 @@ bool long_title_opened_by_search(const VirtualServer& server, const std::string&
     server.ctrl_tap(window, XK_k);
     server.type(window, "smith two point");
   });
-  if (wait_for_highlight(server, theme, -1) < 0) {
-    std::printf("FAIL: no search result for \"smith two point\"\n");
-    return false;
-  }
-  server.tap(window, XK_Return);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  if (!open_highlighted_result(server, window, theme, "smith two point")) return false;
   const std::string shot = folder + "/title_760_" + theme.name + ".png";
   if (!saved_shot(server, import, shot)) return false;
   std::printf("screenshot %s: the Smith fit's page\n", shot.c_str());
@@ -1013,12 +1021,7 @@ bool keyboard_only_task(const VirtualServer& server, const std::string& import, 
   pointer_aside(server);
   server.ctrl_tap(window, XK_k);
   server.type(window, "pade");
-  if (wait_for_highlight(server, theme, -1) < 0) {
-    std::printf("FAIL: no search result for \"pade\"\n");
-    return false;
-  }
-  server.tap(window, XK_Return);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  if (!open_highlighted_result(server, window, theme, "pade")) return false;
   for (const char* value : {"3", "2"}) {
     server.tap(window, XK_Tab);
     server.ctrl_tap(window, XK_a);
