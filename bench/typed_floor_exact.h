@@ -19,7 +19,7 @@
 namespace typed_floor {
 
 using ob::control::RationalPolynomial;
-using ob::control::ShownEigenvalue;
+using ob::control::ShownRoot;
 using Rational = ob::rt::Rational;
 using Doubles = std::vector<std::vector<double>>;
 
@@ -73,15 +73,15 @@ inline RationalPolynomial char_poly(const ExactMatrix& A) {
 // A matrix's characteristic polynomial and its eigenvalues as the engine shows them.
 struct Spectrum {
   RationalPolynomial char_poly;  // by ascending power
-  std::vector<ShownEigenvalue> eigenvalues;
+  std::vector<ShownRoot> eigenvalues;
   double largest_real = 0.0;
 };
 
 // The eigenvalues' parts as the engine's answer lists them: a real one's value, a complex one's
 // real and imaginary parts.
-inline std::vector<double> shown_parts(const std::vector<ShownEigenvalue>& eigenvalues) {
+inline std::vector<double> shown_parts(const std::vector<ShownRoot>& eigenvalues) {
   std::vector<double> parts;
-  for (const ShownEigenvalue& e : eigenvalues) {
+  for (const ShownRoot& e : eigenvalues) {
     parts.push_back(e.re);
     if (e.complex) parts.push_back(e.im);
   }
@@ -94,7 +94,7 @@ inline std::optional<Spectrum> spectrum(const ExactMatrix& A) {
   if (!shown.ok() || shown.value().empty()) return std::nullopt;
   s.eigenvalues = std::move(shown.value());
   s.largest_real = s.eigenvalues.front().re;
-  for (const ShownEigenvalue& e : s.eigenvalues) s.largest_real = std::max(s.largest_real, e.re);
+  for (const ShownRoot& e : s.eigenvalues) s.largest_real = std::max(s.largest_real, e.re);
   return s;
 }
 

@@ -2,7 +2,7 @@
 // 1e-40 apart (far below the first precision), spread over fourteen decades, complex pairs, and
 // six roots within 1e-100 of -1 (which the estimates on doubles cannot tell apart).
 
-#include "matrix/certified_roots.h"
+#include "numerics/certified_roots.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "matrix/squarefree_factors.h"
+#include "numerics/squarefree_factors.h"
 
 namespace ob::control {
 namespace {

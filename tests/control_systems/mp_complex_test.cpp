@@ -1,7 +1,7 @@
 // The modulus of an MPFR complex is rounded as mpfr_hypot rounds it, in every direction, for
 // parts of any relative size and sign, zeros and non-numbers included.
 
-#include "matrix/mp_complex.h"
+#include "numerics/mp_complex.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>

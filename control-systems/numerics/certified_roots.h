@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "matrix/mp_complex.h"
-#include "matrix/squarefree_factors.h"
+#include "numerics/mp_complex.h"
+#include "numerics/squarefree_factors.h"
 #include "runtime/value.h"
 
 namespace ob::control {

@@ -9,7 +9,7 @@
 #include <complex>
 #include <vector>
 
-#include "matrix/squarefree_factors.h"
+#include "numerics/squarefree_factors.h"
 
 namespace ob::control {
 

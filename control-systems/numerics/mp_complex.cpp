@@ -1,4 +1,4 @@
-#include "matrix/mp_complex.h"
+#include "numerics/mp_complex.h"
 
 #include <algorithm>
 #include <optional>

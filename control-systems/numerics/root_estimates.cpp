@@ -1,4 +1,4 @@
-#include "matrix/root_estimates.h"
+#include "numerics/root_estimates.h"
 
 #include <mpfr.h>
 

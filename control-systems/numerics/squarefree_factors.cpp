@@ -1,4 +1,4 @@
-#include "matrix/squarefree_factors.h"
+#include "numerics/squarefree_factors.h"
 
 #include <algorithm>
 #include <cstddef>

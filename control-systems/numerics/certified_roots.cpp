@@ -1,4 +1,4 @@
-#include "matrix/certified_roots.h"
+#include "numerics/certified_roots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "matrix/root_estimates.h"
+#include "numerics/root_estimates.h"
 
 namespace ob::control {
 namespace {

@@ -1,0 +1,31 @@
+#pragma once
+// The roots of a polynomial with rational coefficients as the program shows them: the one
+// routine behind every pole, zero and eigenvalue it reports or tests. The roots at the origin
+// are counted exactly, the square-free factors are split off exactly (so a repeated root is
+// repeated, not a cluster), and each factor's roots are certified (certified_roots) before
+// they are rounded once to the digits shown.
+
+#include <vector>
+
+#include "numerics/squarefree_factors.h"
+#include "runtime/value.h"
+
+namespace ob::control {
+
+// A root as shown: its parts rounded to 12 significant digits; `complex` for a member of a
+// conjugate pair.
+struct ShownRoot {
+  double re;
+  double im;
+  bool complex;
+};
+
+// Every root of p (ascending powers, degree 1 or more) counted with multiplicity: a real root
+// as a float, a complex one in an exact conjugate pair, each part rounded to 12 significant
+// digits from the certified value, ascending by (real part, imaginary part). A part below 1e-12
+// of the root's modulus lies past its twelfth digit and is shown as 0.0 (so a pair on the
+// imaginary axis has the real part 0.0, and a pair that close to the real axis shows as two
+// real roots); a root 0.0 is an exact root at the origin.
+rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p);
+
+}  // namespace ob::control
