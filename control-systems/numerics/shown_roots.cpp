@@ -9,7 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "framework/runtime_values.h"
 #include "numerics/certified_roots.h"
+#include "runtime/convert.h"
+#include "runtime/fraction.h"
+#include "runtime/numeric_operands.h"
 
 namespace ob::control {
 namespace {
@@ -62,10 +66,33 @@ rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p) {
       for (const CertifiedRoot& root : roots) append_shown(root, factor.multiplicity, shown);
     }
   }
-  std::ranges::sort(shown, [](const ShownRoot& a, const ShownRoot& b) {
-    return a.re != b.re ? a.re < b.re : a.im < b.im;
-  });
+  std::ranges::sort(
+      shown, [](const ShownRoot& a, const ShownRoot& b) { return a.re != b.re ? a.re < b.re : a.im < b.im; });
   return shown;
+}
+
+rt::Result<RationalPolynomial> exact_polynomial(const rt::PyValue& coefficients) {
+  OB_TRY(rt::ValueList values, rt::value_to_list(coefficients));
+  RationalPolynomial p;
+  for (std::size_t k = values.size(); k-- > 0;) {
+    OB_TRY(rt::PyValue exact, rt::builtin_fraction({values[k]}));
+    p.push_back(rt::to_rational(exact));
+  }
+  while (!p.empty() && p.back() == 0) p.pop_back();
+  return p;
+}
+
+rt::PyValue shown_root_values(const std::vector<ShownRoot>& roots) {
+  rt::ValueList values;
+  for (const ShownRoot& r : roots)
+    values.push_back(r.complex ? rt::PyValue::from_complex(r.re, r.im) : float_value(r.re));
+  return rt::make_list(std::move(values));
+}
+
+rt::PyResult shown_roots_of(const rt::PyValue& coefficients) {
+  OB_TRY(RationalPolynomial p, exact_polynomial(coefficients));
+  OB_TRY(std::vector<ShownRoot> shown, shown_roots(std::move(p)));
+  return shown_root_values(shown);
 }
 
 }  // namespace ob::control

@@ -28,4 +28,15 @@ struct ShownRoot {
 // real roots); a root 0.0 is an exact root at the origin.
 rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p);
 
+// A coefficient list (highest power first; ints, floats or Fractions) as the exact polynomial its
+// numbers are, by ascending power, without the zeros it leads with; a float that is not finite
+// is an error.
+rt::Result<RationalPolynomial> exact_polynomial(const rt::PyValue& coefficients);
+
+// The shown roots as runtime values: a real root as a float, a member of a pair as a complex.
+rt::PyValue shown_root_values(const std::vector<ShownRoot>& roots);
+
+// shown_root_values(shown_roots(exact_polynomial(coefficients))).
+rt::PyResult shown_roots_of(const rt::PyValue& coefficients);
+
 }  // namespace ob::control
