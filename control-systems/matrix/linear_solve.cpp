@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "framework/fast_paths.h"
@@ -69,10 +71,11 @@ rt::Result<bool> is_singular_pivot(const PyValue& pivot, bool exact, const PyVal
 }
 
 // A[p][c], refused when singular.
-rt::Status usable_pivot(const WorkRows& A, std::size_t p, std::size_t c, bool exact, const PyValue& scale) {
+rt::Status usable_pivot(const WorkRows& A, std::size_t p, std::size_t c, bool exact, const PyValue& scale,
+                        std::string_view singular_message) {
   OB_TRY(PyValue pivot, work_entry(A, p, c));
   OB_TRY(bool singular, is_singular_pivot(pivot, exact, scale));
-  if (singular) return rt::PyError::value(kSingular);
+  if (singular) return rt::PyError::value(std::string(singular_message));
   return rt::Ok{};
 }
 
@@ -96,7 +99,8 @@ class RuntimeEntries {
  public:
   using Number = PyValue;
 
-  RuntimeEntries(PyValue M, bool exact) : M_(std::move(M)), exact_(exact) {}
+  RuntimeEntries(PyValue M, bool exact, std::string_view singular_message)
+      : M_(std::move(M)), exact_(exact), singular_message_(singular_message) {}
 
   // Tolerance mode's scale, the largest |entry| of M.
   bool take_scale(const WorkRows&) {
@@ -109,7 +113,7 @@ class RuntimeEntries {
     return kept(control::magnitude_below(A, p, r, c));
   }
   bool usable_pivot(const WorkRows& A, std::size_t p, std::size_t c) {
-    return kept(control::usable_pivot(A, p, c, exact_, scale_)).has_value();
+    return kept(control::usable_pivot(A, p, c, exact_, scale_, singular_message_)).has_value();
   }
   std::optional<bool> is_zero(const WorkRows& A, std::size_t r, std::size_t c) {
     return kept(is_zero_entry(A, r, c));
@@ -135,6 +139,7 @@ class RuntimeEntries {
 
   PyValue M_;
   bool exact_;
+  std::string_view singular_message_;
   PyValue scale_ = int_value(0);
   rt::PyError error_;
 };
@@ -142,6 +147,11 @@ class RuntimeEntries {
 }  // namespace
 
 PyResult matrix_solve(const PyValue& M, const PyValue& b, const PyValue& exact_flag) {
+  return matrix_solve(M, b, exact_flag, kSingular);
+}
+
+PyResult matrix_solve(const PyValue& M, const PyValue& b, const PyValue& exact_flag,
+                      std::string_view singular_message) {
   if (fast_paths_enabled()) {
     std::optional<PyValue> solution =
         rt::value_truthy(exact_flag) ? exact_solve_on_rationals(M, b) : float_solve_on_doubles(M, b);
@@ -152,7 +162,8 @@ PyResult matrix_solve(const PyValue& M, const PyValue& b, const PyValue& exact_f
   const bool matrix_form = b0.is(Kind::List);
   OB_TRY(WorkRows A, augmented_rows(M, b, rows, matrix_form));
   if (A.empty()) return rt::PyError::index();
-  Elimination<RuntimeEntries> elimination(std::move(A), RuntimeEntries(M, rt::value_truthy(exact_flag)));
+  Elimination<RuntimeEntries> elimination(std::move(A),
+                                          RuntimeEntries(M, rt::value_truthy(exact_flag), singular_message));
   if (!elimination.eliminate()) return elimination.entries().error();
   ValueList solution;
   for (ValueList& x : elimination.solution()) {
@@ -163,10 +174,6 @@ PyResult matrix_solve(const PyValue& M, const PyValue& b, const PyValue& exact_f
     solution.push_back(std::move(row));
   }
   return rt::make_list(std::move(solution));
-}
-
-bool is_singular_matrix_error(const rt::PyError& error) {
-  return error == rt::PyError::value(kSingular);
 }
 
 }  // namespace ob::control

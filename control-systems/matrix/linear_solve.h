@@ -4,6 +4,8 @@
 // exactly zero pivot as singular (Fraction input, exact result); tolerance mode also a pivot
 // negligible against the largest entry of M.
 
+#include <string_view>
+
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -11,8 +13,9 @@ namespace ob::control {
 // b is a vector, or a matrix of right-hand sides when its first item is a list; the result
 // has b's form. A singular pivot gives the Value error "the matrix is singular".
 rt::PyResult matrix_solve(const rt::PyValue& M, const rt::PyValue& b, const rt::PyValue& exact);
-// Whether an error is matrix_solve's refusal of a singular pivot, for callers whose own
-// equation makes the matrix (and so must report the failure in their own terms).
-bool is_singular_matrix_error(const rt::PyError& error);
+// The same solve, a singular pivot refused with the caller's own message: for callers whose
+// own equation makes the matrix, and so must report the failure in their own terms.
+rt::PyResult matrix_solve(const rt::PyValue& M, const rt::PyValue& b, const rt::PyValue& exact,
+                          std::string_view singular_message);
 
 }  // namespace ob::control

@@ -90,9 +90,7 @@ PyResult kronecker_solution(const PyValue& A, const PyValue& Q, const PyValue& e
     row.pop_back();
     M.push_back(rt::make_list(std::move(row)));
   }
-  PyResult solved = matrix_solve(rt::make_list(std::move(M)), rt::make_list(std::move(r)), exact);
-  if (!solved.ok() && is_singular_matrix_error(solved.error())) return rt::PyError::value(kBreakdown);
-  return solved;
+  return matrix_solve(rt::make_list(std::move(M)), rt::make_list(std::move(r)), exact, kBreakdown);
 }
 
 // Solves the n^2 equations and returns (X + X^T) / 2.

@@ -25,16 +25,6 @@ rt::Result<std::int64_t> length(const rt::PyValue& x);
 rt::Result<rt::ValueList> items_of(const rt::PyValue& iterable);
 // sum(terms) with the default start, the int 0.
 rt::PyResult sum_of(rt::ValueList terms);
-// sum(term(j) for j in range(n)), each term a runtime result.
-template <class Term>
-rt::PyResult sum_over(std::int64_t n, Term term) {
-  rt::ValueList terms;
-  for (std::int64_t j = 0; j < n; ++j) {
-    OB_TRY(rt::PyValue t, term(j));
-    terms.push_back(std::move(t));
-  }
-  return sum_of(std::move(terms));
-}
 // [[entry(i, j) for j in range(cols)] for i in range(rows)], each entry a runtime result,
 // formed row by row.
 template <class Entry>
