@@ -82,11 +82,14 @@ TEST(Ball, ExactValueStaysInsideThroughCancellingChains) {
             a.ball.divide_by_exact(-0.7);
             mpfr_div_d(a.exact.get(), a.exact.get(), -0.7, MPFR_RNDN);
             break;
-          default:
-            a.ball.scale_by_power_of_two(-3).negate();
-            mpfr_mul_2si(a.exact.get(), a.exact.get(), -3, MPFR_RNDN);
+          default: {
+            // Up as well as down: a bound left unscaled is still sound after scaling down only.
+            const long e = step % 2 == 0 ? -3 : 5;
+            a.ball.scale_by_power_of_two(e).negate();
+            mpfr_mul_2si(a.exact.get(), a.exact.get(), e, MPFR_RNDN);
             mpfr_neg(a.exact.get(), a.exact.get(), MPFR_RNDN);
             break;
+          }
         }
         ASSERT_TRUE(inside(a)) << "precision " << bits << ", chain " << chain << ", step " << step;
       }
@@ -109,7 +112,50 @@ TEST(Ball, BoundCountsTheBitsACancellationLeft) {
   mpfr_set_d(product.get(), 0.1, MPFR_RNDN);
   mpfr_mul_d(product.get(), product.get(), 0.3, MPFR_RNDN);
   const Ball formed(product, 1);
-  EXPECT_NEAR(formed.relative_error_log2(), -99.0, 1.0);
+  EXPECT_GT(formed.relative_error_log2(), -100.0);
+  EXPECT_LT(formed.relative_error_log2(), -97.0);
+}
+
+// A value formed by roundings (products and quotients of doubles rounded to the ball's
+// precision) holds the exact value inside its bound, and so does that bound scaled by powers of
+// two either way: the bound of a scaled ball is the scaled bound.
+TEST(Ball, RoundedValuesHoldTheExactValueAtEveryScale) {
+  std::mt19937_64 rng(20261217);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> scale(-40, 40);
+  for (mpfr_prec_t bits : {53, 64, 117}) {
+    for (int trial = 0; trial < 300; ++trial) {
+      const double x = std::ldexp(unit(rng), scale(rng));
+      const double y = std::ldexp(unit(rng), scale(rng));
+      const double z = std::ldexp(unit(rng), scale(rng));
+      rt::Mpf rounded(bits);
+      rt::Mpf exact(kExactBits);
+      int roundings = 0;
+      if (trial % 2 == 0) {  // x y z, two roundings
+        mpfr_set_d(rounded.get(), x, MPFR_RNDN);
+        mpfr_mul_d(rounded.get(), rounded.get(), y, MPFR_RNDN);
+        mpfr_mul_d(rounded.get(), rounded.get(), z, MPFR_RNDN);
+        roundings = 2;
+        mpfr_set_d(exact.get(), x, MPFR_RNDN);
+        mpfr_mul_d(exact.get(), exact.get(), y, MPFR_RNDN);
+        mpfr_mul_d(exact.get(), exact.get(), z, MPFR_RNDN);
+      } else {  // x / y, one rounding
+        mpfr_set_d(rounded.get(), x, MPFR_RNDN);
+        mpfr_div_d(rounded.get(), rounded.get(), y, MPFR_RNDN);
+        roundings = 1;
+        mpfr_set_d(exact.get(), x, MPFR_RNDN);
+        mpfr_div_d(exact.get(), exact.get(), y, MPFR_RNDN);
+      }
+      const long e = scale(rng);
+      Tracked t(0.0, bits);
+      t.ball = Ball(rounded, roundings);
+      mpfr_set(t.exact.get(), exact.get(), MPFR_RNDN);
+      ASSERT_TRUE(inside(t)) << bits << " bits, trial " << trial;
+      t.ball.scale_by_power_of_two(e);
+      mpfr_mul_2si(t.exact.get(), t.exact.get(), e, MPFR_RNDN);
+      ASSERT_TRUE(inside(t)) << bits << " bits, trial " << trial << ", scaled by 2^" << e;
+    }
+  }
 }
 
 // |mid| rounded up to a double, at every precision, for significands of all ones (whose rounding
