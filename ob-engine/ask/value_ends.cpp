@@ -33,7 +33,8 @@ std::optional<forms::UnitReading> spelled_unit_reading(std::span<const Token> to
 bool known_word(const Binding& b, const Token& token) {
   if (words::is_stop_word(token.lower) || is_reader_word(token.lower)) return true;
   if (b.index.word_weights.contains(words::normalise_word(token.lower))) return true;
-  return b.index.input_symbols.contains(token.lower) || b.index.input_symbols.contains(latin_spelling(token.lower));
+  return b.index.input_symbols.contains(token.lower) ||
+         b.index.input_symbols.contains(latin_spelling(token.lower));
 }
 
 }  // namespace
@@ -41,8 +42,9 @@ bool known_word(const Binding& b, const Token& token) {
 bool names_next_input(const Binding& b, std::size_t p) {
   const std::span<const Token> t = b.tokens;
   if (p + 1 >= t.size() || t[p].kind != TokenKind::Word) return false;
-  const bool names = std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
-                                 [&](const core::InputSpec& input) { return names_symbol(input.symbol, t[p].lower); });
+  const bool names =
+      std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                  [&](const core::InputSpec& input) { return names_symbol(input.symbol, t[p].lower); });
   if (!names) return false;
   return t[p + 1].text == "=" || t[p + 1].text == ":" || t[p + 1].kind == TokenKind::Group ||
          starts_written_number(t, p + 1);
@@ -68,7 +70,8 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
 std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end) {
   if (end < b.tokens.size() && !b.used[end] && !names_next_input(b, end))
     if (const std::optional<forms::UnitReading> unit = unit_after(b, end - 1)) return end + unit->span;
-  if (const std::optional<FractionMark> mark = fraction_mark_after(b.tokens, end - 1)) return end + mark->span;
+  if (const std::optional<FractionMark> mark = fraction_mark_after(b.tokens, end - 1))
+    return end + mark->span;
   if (const std::optional<SpelledUnit> spelled = spelled_unit_after(b.tokens, end - 1);
       spelled && !ordinal_second(b.tokens, end - 1))
     return end + spelled->span;

@@ -23,17 +23,18 @@ constexpr std::array<std::string_view, 14> kMultipliers = {
     "billions", "trillion", "lakh",     "crore",     "dozen",   "squared",  "cubed"};
 
 // Words after a number that make it a bound or an estimate.
-constexpr std::array<std::string_view, 8> kQualifiersAfter = {
-    "approximately", "approx", "roughly", "maximum", "minimum", "tops", "ish", "plus"};
+constexpr std::array<std::string_view, 8> kQualifiersAfter = {"approximately", "approx", "roughly", "maximum",
+                                                              "minimum",       "tops",   "ish",     "plus"};
 
 // The word after "or" that makes "10 or more" a bound.
-constexpr std::array<std::string_view, 12> kBoundsAfterOr = {
-    "more", "less", "so", "above", "below", "greater", "higher", "lower", "fewer", "smaller", "larger", "bigger"};
+constexpr std::array<std::string_view, 12> kBoundsAfterOr = {"more",  "less",    "so",     "above",
+                                                             "below", "greater", "higher", "lower",
+                                                             "fewer", "smaller", "larger", "bigger"};
 
 // Words right before a number that make it a bound or an estimate.
 constexpr std::array<std::string_view, 15> kQualifiersBefore = {
-    "about", "around",    "approximately", "approx",  "roughly", "nearly",  "almost", "circa",
-    "above", "below",     "upto",          "exceeding", "between", "maximum", "minimum"};
+    "about", "around", "approximately", "approx",    "roughly", "nearly",  "almost", "circa",
+    "above", "below",  "upto",          "exceeding", "between", "maximum", "minimum"};
 
 // Marks right before a number that make it a bound or an estimate ("~5", "< 10", "≈ 3").
 constexpr std::array<std::string_view, 6> kQualifierMarks = {"~", "<", ">", "\u2248", "\u00B1", "\u2272"};

@@ -354,12 +354,12 @@ TEST(Binding, AskedPhraseDoubtsNameOnlyWhatTheQuestionLeavesOpen) {
       // "Ts" names the settling time apart from the bandwidth, not apart from the exact one.
       {"ctrl_settling_time", "Ts of a second-order system with zeta 0.5 and wn 4", ""},
       {"ctrl_true_settling_time", "Ts of a second-order system with zeta 0.5 and wn 4",
-       "the question asks about 'ts', which this capability does not mention | the question does not say "
-       "'exact', which tells this capability from Second-order specifications from the pole location"},
+       "the question does not say 'exact', which tells this capability from Second-order specifications from "
+       "the pole location"},
       // The system asked about, and its qualifiers, are no result and no word the capability lacks.
       {"ctrl_resonant_peak", "find the resonant peak of the second-order system with zeta 0.2, wn 5", ""},
-      {"ctrl_nyquist", "Nyquist criterion for the loop with num = [1] den = [1, -1] and K = 2",
-       "the question does not name a result this capability gives"},
+      // Named in its own words with every value given, the capability answers its primary result.
+      {"ctrl_nyquist", "Nyquist criterion for the loop with num = [1] den = [1, -1] and K = 2", ""},
       {"ctrl_error_constants", "steady-state error for a ramp input: num = [10], den = [1, 5, 4, 0]", ""},
       {"ctrl_error_constants", "steady-state error for a ramp: num = [10], den = [1, 5, 4, 0]", ""},
       {"ctrl_peak_time", "what is the frequency for zeta 0.5 and wn 5",
