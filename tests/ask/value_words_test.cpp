@@ -101,7 +101,8 @@ TEST(ValueWords, ThePagesOwnUnitInWordsIsRead) {
     const json::Value result = ask(question);
     EXPECT_EQ(outcome(result), "SOLVED") << question;
     const json::Value plain = ask(filled(slot, slot.value));
-    EXPECT_EQ(json::write(*result.find("answer")->find("value")), json::write(*plain.find("answer")->find("value")))
+    EXPECT_EQ(json::write(*result.find("answer")->find("value")),
+              json::write(*plain.find("answer")->find("value")))
         << question;
   }
 }
