@@ -98,7 +98,7 @@ TEST(EngineSolveJson, InputsMayBeAnArrayOfPairs) {
       engine_solve_json(built_in_pack(), R"({"key":"ctrl_pade","inputs":[["theta","2"],["n","9"],[3,1]]})");
   EXPECT_EQ(message_of(answer), "n: must be at most 6, got 9.");
   const std::string unnamed = engine_solve_json(built_in_pack(), R"({"key":"ctrl_pade","inputs":[[3,1]]})");
-  EXPECT_EQ(message_of(unnamed).substr(0, 38), "'[3,1]' is not an input of ctrl_pade. It");
+  EXPECT_EQ(message_of(unnamed).substr(0, 40), "'[3,1]' is not an input of ctrl_pade. It");
 }
 
 ProcedureOutcome solved_dispatch(std::string_view, const ProcedureArgs&) {
