@@ -12,6 +12,7 @@
 #include "ask/question_words.h"
 #include "ask/reading.h"
 #include "ask/terms_reading.h"
+#include "ask/written_braces.h"
 #include "core/answer.h"
 #include "core/request_guard.h"
 #include "forms/form_matching.h"
@@ -304,7 +305,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
   if (text::code_point_count(question) > kMaxQuestionChars)
     return ask_failure(core::kInvalidInput,
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
-  const std::vector<Token> tokens = words::tokenize_text(question);
+  const std::vector<Token> tokens = words::tokenize_text(braces_as_brackets(question));
   if (tokens.size() >= words::kMaxTokens)
     return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty())

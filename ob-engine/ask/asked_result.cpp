@@ -37,14 +37,6 @@ std::optional<std::string> key_word(const std::vector<std::string>& asked) {
   return std::nullopt;
 }
 
-// The result a question that names the capability asks for: its primary output, else its only
-// output, else nothing.
-std::optional<std::string> primary_result(const core::ProcedureSpec& procedure) {
-  if (core::find_output(procedure, procedure.primary) != nullptr) return procedure.primary;
-  if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
-  return std::nullopt;
-}
-
 std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedure, const std::string& key) {
   const SharedTokens name = text_tokens(procedure.name);
   const NounPhrase phrase = read_noun_phrase(*name, 0, name->size());
@@ -118,6 +110,22 @@ std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure,
 }
 
 }  // namespace
+
+std::optional<std::string> primary_result(const core::ProcedureSpec& procedure) {
+  if (core::find_output(procedure, procedure.primary) != nullptr) return procedure.primary;
+  if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
+  return std::nullopt;
+}
+
+bool asks_in_its_own_words(const core::Pack& pack, const core::ProcedureSpec& procedure,
+                           std::span<const Token> tokens, const TakenTokens& taken) {
+  const std::vector<std::string> asked = asked_label_words(pack, tokens, taken);
+  if (asked.empty()) return false;
+  WordSet own = own_name_words(procedure);
+  for (const std::string& text : {procedure.name, procedure.topic})
+    for (const std::string& word : *text_content_words(text)) own.insert(word);
+  return std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return own.contains(w); });
+}
 
 std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure) {
   std::vector<std::string> pieces = symbol_piece_words(procedure.key);

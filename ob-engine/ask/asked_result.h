@@ -18,6 +18,16 @@ std::optional<std::string> read_asked_result(const core::Pack& pack, const core:
                                              std::span<const words::Token> tokens,
                                              const TakenTokens& taken = {});
 
+// The result a question that names the capability asks for: its primary output, else its only
+// output, else nothing.
+std::optional<std::string> primary_result(const core::ProcedureSpec& procedure);
+
+// Every asked word is a word of the capability's title, topic, key abbreviation or keywords
+// ("nyquist criterion", "continuous lyapunov", "gain and phase margins"): the question names
+// the capability and no result apart from what it computes.
+bool asks_in_its_own_words(const core::Pack& pack, const core::ProcedureSpec& procedure,
+                           std::span<const words::Token> tokens, const TakenTokens& taken);
+
 // The capability's key without the model's prefix, as label words ("dlqr" of ctrl_dlqr).
 std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The working state of one binding, shared by its steps (one file per kind of value or doubt).
 
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "ask/question_words.h"
 #include "ask/reading.h"
 #include "core/pack.h"
+#include "forms/question_values.h"
 #include "json/json_value.h"
 #include "search/reading_index.h"
 #include "words/tokenizer.h"
@@ -44,6 +46,19 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
 bool has_dimension(const core::Pack& pack, const core::InputSpec& input);
 // The word's weight reaches ln(1 + N / 15) for N capabilities.
 bool is_distinctive(const search::ReadingIndex& index, const std::string& word);
+
+// The word at `p` names one of the capability's inputs and "=", ":" or a value follows it.
+bool names_next_input(const Binding& b, std::size_t p);
+// The unit written after the number whose last token is `last`, as a symbol or spelled out ("5
+// ms", "5 milliseconds"). A word that is the next input's name is that input, not a unit: "K = 2
+// L = 1" gives K no litres, "tau 5 t 3" tau no tonnes.
+std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last);
+// One past what is written right after a value whose tokens end before `end` and changes it: a
+// multiplier, a qualifier, a stray mark, a unit spelled out that no unit reading converts, or a
+// word the reader does not know; nothing when the value stands as written.
+std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end);
+// The same after a list, where any unit or fraction mark changes it too.
+std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end);
 
 // The steps, in the order bind_question runs them.
 void bind_named_values(Binding& b);

@@ -75,6 +75,14 @@ bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
   return false;
 }
 
+// The word is the symbol of one of the capability's results ("Tp" of the peak time).
+bool is_output_symbol(const Binding& b, const std::string& w) {
+  return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                     [&](const core::OutputSpec& output) {
+                       return words::normalise_word(text::to_lower_full(output.symbol)) == w;
+                     });
+}
+
 void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
   const auto [start, end] = find_intent_span(b.tokens);
   for (std::size_t i = start; i < end; ++i) {
@@ -94,7 +102,8 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       w = words::normalise_word(w);
       if (words::is_stop_word(w) || text::code_point_count(w) < 2) continue;
       const bool matters = capitals || is_operation_word(w) || is_distinctive(b.index, w);
-      if (matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w)) {
+      if (matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) &&
+          !is_output_symbol(b, w)) {
         b.doubt(unknown_word_doubt(w));
         return;
       }

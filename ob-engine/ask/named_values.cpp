@@ -11,8 +11,10 @@
 #include "ask/pack_text_words.h"
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
+#include "ask/value_words.h"
 #include "ask/written_number.h"
 #include "core/meaning_unit.h"
+#include "forms/form_matching.h"
 #include "forms/question_values.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -25,17 +27,6 @@ using words::Token;
 using words::TokenKind;
 
 constexpr float kNumberMargin = 1.5F;
-
-// What a percent or per-mille sign right after the number's last token divides it by ("20 %",
-// "5‰"); nothing when none follows.
-std::optional<double> fraction_sign(std::span<const Token> tokens, const WrittenNumber& number) {
-  if (number.end >= tokens.size()) return std::nullopt;
-  const std::string& sign = tokens[number.end].text;
-  if (sign == "%") return 100.0;
-  if (sign == "\u2030") return 1000.0;
-  if (sign == "\u2031") return 10000.0;
-  return std::nullopt;
-}
 
 bool dimensionless(const core::Unit& unit) {
   return unit.dims == core::Dimension{};
@@ -59,23 +50,6 @@ const core::InputSpec* input_named(const core::ProcedureSpec& procedure, const s
   for (const core::InputSpec& input : procedure.inputs)
     if (names_symbol(input.symbol, lower)) return &input;
   return nullptr;
-}
-
-// The word at `p` names one of the capability's inputs and "=", ":" or a value follows it.
-bool names_next_input(const Binding& b, std::size_t p) {
-  const std::span<const Token> t = b.tokens;
-  if (p + 1 >= t.size() || t[p].kind != TokenKind::Word || input_named(b.procedure, t[p].lower) == nullptr)
-    return false;
-  return t[p + 1].text == "=" || t[p + 1].text == ":" || t[p + 1].kind == TokenKind::Group ||
-         starts_written_number(t, p + 1);
-}
-
-// The unit written after the number whose last token is `last`. A word that is the next input's
-// name is that input, not a unit: "K = 2 L = 1" gives K no litres, "tau 5 t 3" tau no tonnes.
-std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last) {
-  std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, last);
-  if (unit && names_next_input(b, last + 1)) return std::nullopt;
-  return unit;
 }
 
 // A pure number written with the unit its input's meaning names ("5 rad/s" of a natural
@@ -133,39 +107,95 @@ std::optional<core::InputValue> named_quantity(Binding& b, const core::InputSpec
   return core::InputValue::text(quantity_text(number, unit));
 }
 
+// Where a number's value ends: after its fraction mark ("20 %", "20 percent") or its unit.
+struct NumberEnd {
+  std::optional<FractionMark> mark;
+  std::optional<forms::UnitReading> unit;
+  std::size_t end;  // one past the mark or the unit
+};
+
+NumberEnd number_end(const Binding& b, const WrittenNumber& number) {
+  NumberEnd e{fraction_mark_after(b.tokens, number.end - 1), std::nullopt, number.end};
+  if (e.mark) {
+    e.end += e.mark->span;
+  } else if ((e.unit = unit_after(b, number.end - 1))) {
+    e.end += e.unit->span;
+  }
+  return e;
+}
+
+// A unit spelled out after the number that no unit reading converts ("20 decibels").
+bool unconverted_unit_after(const Binding& b, const NumberEnd& e) {
+  return !e.mark && !e.unit && e.end < b.tokens.size() && !b.used[e.end] &&
+         spelled_unit_after(b.tokens, e.end - 1).has_value() && !names_next_input(b, e.end);
+}
+
+std::nullopt_t unit_written_after(Binding& b, const core::InputSpec& input) {
+  b.doubt(fill("{} is a pure number, but a unit is written after it", {input.symbol}));
+  return std::nullopt;
+}
+
+// A number with a fraction mark is a fraction only where the input's page reads one, as the solve
+// entry decides; elsewhere the mark is a unit the input does not take.
+std::optional<core::InputValue> fraction_value(Binding& b, const core::InputSpec& input, std::size_t v,
+                                               const WrittenNumber& number, const NumberEnd& e) {
+  const std::optional<double> value =
+      core::value_with_fraction_mark(input.meaning, *number.value, e.mark->mark);
+  if (!value || input.type == "integer") return unit_written_after(b, input);
+  mark_used(b, v + 1, e.end);
+  return plain_number_value(number, *value);
+}
+
 std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& input, std::size_t v) {
   const WrittenNumber number = read_written_number(b.tokens, v);
-  const std::optional<forms::UnitReading> unit = unit_after(b, number.end - 1);
   if (!number.value) return unread_named_number(b, input, v, number.end, number.text);
+  const NumberEnd e = number_end(b, number);
+  if (const std::optional<std::size_t> changed = value_changed_after(b, e.end))
+    return unread_named_number(b, input, v, *changed, written_text(b.tokens, v, *changed));
+  const std::optional<forms::UnitReading>& unit = e.unit;
   if (has_dimension(b.pack, input)) {
     const core::KindSpec* kind = core::find_kind(b.pack, input.kind);
     if (unit && unit->parsed.dims == kind->dim) return named_quantity(b, input, v, number, *unit);
     b.doubt(fill("{} needs a unit of its kind", {input.symbol}));
     return std::nullopt;
   }
+  if (e.mark) return fraction_value(b, input, v, number, e);
+  if (unconverted_unit_after(b, e)) return unit_written_after(b, input);
   if (unit && !dimensionless(unit->parsed)) {
     if (in_meaning_unit(input, *number.value, *unit)) return named_quantity(b, input, v, number, *unit);
-    b.doubt(fill("{} is a pure number, but a unit is written after it", {input.symbol}));
-    return std::nullopt;
+    return unit_written_after(b, input);
   }
   mark_used(b, v + 1, number.end);
-  if (const std::optional<double> divisor = fraction_sign(b.tokens, number)) {
-    b.used[number.end] = true;
-    return plain_number_value(number, *number.value / *divisor);
-  }
   return plain_number_value(number, *number.value);
+}
+
+// The number that a qualifier starting at `v` is written before ("less than 10", "~ 5").
+std::optional<std::size_t> qualified_number(std::span<const Token> tokens, std::size_t v) {
+  for (std::size_t k = v + 1; k <= v + 3 && k < tokens.size(); ++k)
+    if (starts_written_number(tokens, k))
+      return qualifier_before(tokens, k) == v ? std::optional(k) : std::nullopt;
+  return std::nullopt;
 }
 
 std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& input, std::size_t v) {
   const Token& token = b.tokens[v];
   const bool number_input = in_family(input, TypeFamily::Number);
   if (starts_written_number(b.tokens, v)) return number_input ? named_number(b, input, v) : std::nullopt;
+  if (const std::optional<std::size_t> number = qualified_number(b.tokens, v)) {
+    const std::size_t end = read_written_number(b.tokens, *number).end;
+    return unread_named_number(b, input, v, end, written_text(b.tokens, v, end));
+  }
   switch (token.kind) {
     case TokenKind::Number: return std::nullopt;  // the number under a root sign
     case TokenKind::Group: {
       if (number_input) return std::nullopt;
+      if (const std::optional<std::size_t> changed = list_changed_after(b, v + 1))
+        return unread_named_number(b, input, v, *changed, written_text(b.tokens, v, *changed));
       std::optional<json::Value> literal = forms::read_question_list(token.text);
       if (!literal) return std::nullopt;
+      // A list of numbers for a matrix is read as the page reads it ("[-2]" is 1 x 1).
+      if (input.type == "matrix" && forms::literal_depth(*literal) == 1)
+        return core::InputValue::text(token.text);
       return core::json_to_input_value(*literal);
     }
     case TokenKind::Word:
@@ -186,28 +216,42 @@ struct StatedNumber {
   std::size_t start;  // its first token
   WrittenNumber number;
   double value;
-  std::optional<forms::UnitReading> unit;
-  std::optional<double> fraction;  // the divisor of a percent or per-mille sign after it
+  NumberEnd end;  // its fraction mark or unit
   std::vector<ContextWord> context;
 };
 
 StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number) {
   const double value = *number.value;
-  std::optional<forms::UnitReading> unit = unit_after(b, number.end - 1);
-  StatedNumber n{p, std::move(number), value, std::move(unit), std::nullopt, {}};
-  n.fraction = fraction_sign(b.tokens, n.number);
-  const std::size_t extra = (n.number.end - p - 1) + (n.fraction ? 1 : (n.unit ? n.unit->span : 0));
-  n.context = value_context_words(b.tokens, p, extra);
+  NumberEnd end = number_end(b, number);
+  const std::size_t extra = end.end - p - 1;
+  StatedNumber n{p, std::move(number), value, std::move(end), value_context_words(b.tokens, p, extra)};
   return n;
 }
 
+// The tokens of a number together with what changes it: a qualifier before it, a multiplier or
+// qualifier after it, a unit spelled out that no reading converts; nothing when none is written.
+std::optional<std::pair<std::size_t, std::size_t>> changed_number(const Binding& b, std::size_t p,
+                                                                  const WrittenNumber& number) {
+  const std::optional<std::size_t> before = qualifier_before(b.tokens, p);
+  const bool qualified = before && !b.used[*before];
+  const NumberEnd e = number_end(b, number);
+  std::optional<std::size_t> after = value_changed_after(b, e.end);
+  if (!after && unconverted_unit_after(b, e)) after = e.end + spelled_unit_after(b.tokens, e.end - 1)->span;
+  if (!qualified && !after) return std::nullopt;
+  return std::pair{qualified ? *before : p, after.value_or(e.end)};
+}
+
 bool has_physical_unit(const StatedNumber& n) {
-  return n.unit && !dimensionless(n.unit->parsed);
+  return n.end.unit && !dimensionless(n.end.unit->parsed);
 }
 
 bool unit_fits(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
-  if (!has_dimension(b.pack, input)) return !has_physical_unit(n) || in_meaning_unit(input, n.value, *n.unit);
-  return n.unit && n.unit->parsed.dims == core::find_kind(b.pack, input.kind)->dim;
+  if (n.end.mark)
+    return !has_dimension(b.pack, input) && input.type != "integer" &&
+           core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark).has_value();
+  if (!has_dimension(b.pack, input))
+    return !has_physical_unit(n) || in_meaning_unit(input, n.value, *n.end.unit);
+  return n.end.unit && n.end.unit->parsed.dims == core::find_kind(b.pack, input.kind)->dim;
 }
 
 bool is_whole(double x) {
@@ -216,7 +260,7 @@ bool is_whole(double x) {
 
 float number_score(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   if (!unit_fits(b, n, input)) return 0.0F;
-  if (input.type == "integer" && (!is_whole(n.value) || n.fraction)) return 0.0F;
+  if (input.type == "integer" && !is_whole(n.value)) return 0.0F;
   return word_overlap_score(n.context, input_words(input), b.index.word_weights);
 }
 
@@ -288,7 +332,7 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
   // A percentage the input's page offers qualifies the result it is written before ("5% settling
   // time" is the settling time within a 5 % band): it is that input's value. So is a number
   // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
-  if (n.fraction == 100.0 && core::meaning_offers_percent(input.meaning)) return false;
+  if (n.end.mark && core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark)) return false;
   if (name_in_words_before(b, n, input) != n.start) return false;
   const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
   for (const core::OutputSpec& output : b.procedure.outputs)
@@ -301,10 +345,10 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
 
 core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   if (has_dimension(b.pack, input) || has_physical_unit(n))
-    return core::InputValue::text(quantity_text(n.number, *n.unit));
-  const bool in_percent = text::to_lower_full(input.meaning).find("percent") != std::string::npos;
-  if (n.fraction && !(*n.fraction == 100.0 && in_percent))
-    return plain_number_value(n.number, n.value / *n.fraction);
+    return core::InputValue::text(quantity_text(n.number, *n.end.unit));
+  if (n.end.mark)
+    return plain_number_value(n.number,
+                              *core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark));
   if (input.type == "integer" && std::isfinite(n.value))
     return core::InputValue::integer(saturating_integer(n.value));
   return plain_number_value(n.number, n.value);
@@ -390,10 +434,7 @@ bool names_no_input_here(const Binding& b, const std::string& lower, bool equals
 
 // One past the number at `v` with its unit or percent sign.
 std::size_t value_end(const Binding& b, std::size_t v) {
-  const WrittenNumber number = read_written_number(b.tokens, v);
-  if (fraction_sign(b.tokens, number)) return number.end + 1;
-  const std::optional<forms::UnitReading> unit = unit_after(b, number.end - 1);
-  return number.end + (unit ? unit->span : 0);
+  return number_end(b, read_written_number(b.tokens, v)).end;
 }
 
 void leave_unread(Binding& b, std::size_t from, std::size_t to) {
@@ -414,11 +455,22 @@ bool ambiguous_name_value(Binding& b, const core::InputSpec& input, std::size_t 
   return true;
 }
 
+// Where the value starts after a name at `i` followed by "=" written another way: ":=",
+// "equals", "equal to", "is equal to"; nothing when none is written.
+std::optional<std::size_t> equals_in_words(std::span<const Token> t, std::size_t i) {
+  const auto word = [&](std::size_t k, std::string_view w) { return k < t.size() && t[k].lower == w; };
+  if (word(i + 1, ":") && word(i + 2, "=") && !t[i + 2].space_before) return i + 3;
+  if (word(i + 1, "equals")) return i + 2;
+  if (word(i + 1, "equal") && word(i + 2, "to")) return i + 3;
+  if (word(i + 1, "is") && word(i + 2, "equal") && word(i + 3, "to")) return i + 4;
+  return std::nullopt;
+}
+
 // The value written after the name at `i`, at `v`: after "=" or ":", or right after the name.
 void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const std::span<const Token> t = b.tokens;
-  const bool marked = v == i + 2;
-  const bool equals = marked && t[i + 1].text == "=";
+  const bool marked = v > i + 1;
+  const bool equals = marked && t[i + 1].text != ":";
   const core::InputSpec* input = input_named(b.procedure, t[i].lower);
   if (input == nullptr && equals) input = input_with_word(b, t[i].lower);
   if (input == nullptr) {
@@ -441,7 +493,9 @@ void bind_named_values(Binding& b) {
   const std::span<const Token> t = b.tokens;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     if (t[i].kind != TokenKind::Word || b.used[i]) continue;
-    if (t[i + 1].text == "=" || t[i + 1].text == ":") {
+    if (const std::optional<std::size_t> v = equals_in_words(t, i)) {
+      if (*v < t.size()) bind_named_value(b, i, *v);
+    } else if (t[i + 1].text == "=" || t[i + 1].text == ":") {
       if (i + 2 < t.size() && names_a_value(t, i, t.size())) bind_named_value(b, i, i + 2);
     } else if (starts_written_number(t, i + 1) && !b.used[i + 1] && !is_times_sign(t, i)) {
       bind_named_value(b, i, i + 1);
@@ -459,6 +513,13 @@ void bind_numbers(Binding& b) {
     mark_used(b, p + 1, end);  // what is written with the number is part of it, not a value
     if (names_a_quantity(b, p, number)) {
       mark_used(b, p, end + 1);
+    } else if (const auto changed = number.value ? changed_number(b, p, number) : std::nullopt) {
+      b.doubt(
+          fill("'{}' is not read as a number", {written_text(b.tokens, changed->first, changed->second)}));
+      ++b.reading.unread;
+      mark_used(b, changed->first, changed->second);
+      p = changed->second - 1;
+      continue;
     } else if (number.value) {
       numbers.push_back(stated_number(b, p, std::move(number)));
     } else {
@@ -484,7 +545,7 @@ void bind_numbers(Binding& b) {
   for (const auto& [row, column] : assignment.pairs) {
     const StatedNumber& n = numbers[row];
     b.bind(columns[column]->symbol, number_value(b, n, *columns[column]));
-    if (has_physical_unit(n)) mark_used(b, n.number.end, n.number.end + n.unit->span);
+    mark_used(b, n.number.end, n.end.end);
     // The input's name in words is the value's name, as "K" of "K 2" is: no part of the asked phrase.
     mark_used(b, name_in_words_before(b, n, *columns[column]), n.start);
   }

@@ -136,10 +136,24 @@ std::size_t after_leading_percentage(std::span<const Token> tokens) {
 
 // Where the asked phrase starts, or nothing when the question asks for no phrase. A percentage
 // before the first word qualifies the quantity asked for ("2% settling time: ...").
-std::optional<std::size_t> asked_start(std::span<const Token> tokens, std::size_t start) {
+// One past the values and their names written before the question's words ("wn=10, zeta=0.5
+// peak time"), with the commas and "and" between them; 0 when it opens with none (a function's
+// name "y[k]" is no value).
+std::size_t after_leading_values(std::span<const Token> tokens, const TakenTokens& taken) {
+  std::size_t i = 0;
+  const auto joins = [&](std::size_t k) { return tokens[k].text == "," || tokens[k].lower == "and"; };
+  bool value = false;
+  for (; i < tokens.size() && i < taken.size() && (taken[i] || (i > 0 && taken[i - 1] && joins(i))); ++i)
+    value = value || tokens[i].kind == TokenKind::Number || tokens[i].text == "=";
+  return value ? i : 0;
+}
+
+std::optional<std::size_t> asked_start(std::span<const Token> tokens, std::size_t start,
+                                       const TakenTokens& taken) {
   if (tokens.empty()) return std::nullopt;
   if (tokens[start].kind == TokenKind::Word && is_intent_word(tokens[start].lower)) return start + 1;
-  const std::size_t first = after_leading_percentage(tokens);
+  const std::size_t values = after_leading_values(tokens, taken);
+  const std::size_t first = values != 0 ? values : after_leading_percentage(tokens);
   if (first < tokens.size() && tokens[first].kind == TokenKind::Word &&
       !in_table(kOpenerWords, tokens[first].lower))
     return first;
@@ -158,6 +172,10 @@ bool is_list_noun(std::string_view word) {
 }
 bool is_intent_word(std::string_view word) {
   return in_table(kIntentWords, word);
+}
+bool is_reader_word(std::string_view word) {
+  return in_table(kBoundaryWords, word) || in_table(kFillerWords, word) || in_table(kIntentWords, word) ||
+         in_table(kOpenerWords, word) || in_table(kListNouns, word);
 }
 bool is_label_word(std::string_view word) {
   return !words::is_stop_word(word) && !is_list_noun(word);
@@ -204,7 +222,7 @@ std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> toke
 
 NounPhrase asked_noun_phrase(std::span<const Token> tokens, const TakenTokens& taken) {
   const auto [start, end] = find_intent_span(tokens);
-  const std::optional<std::size_t> from = asked_start(tokens, start);
+  const std::optional<std::size_t> from = asked_start(tokens, start, taken);
   if (!from) return {};
   NounPhrase phrase = read_phrase(tokens, *from, end, taken);
   if (phrase.head.empty()) return {};

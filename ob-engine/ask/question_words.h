@@ -44,6 +44,8 @@ NounPhrase asked_noun_phrase(std::span<const words::Token> tokens, const TakenTo
 bool names_a_value(std::span<const words::Token> tokens, std::size_t i, std::size_t end);
 bool is_list_noun(std::string_view word);
 bool is_intent_word(std::string_view word);
+// A word of the reader's own tables: a boundary, filler, intent or opener word, a list noun.
+bool is_reader_word(std::string_view word);
 // Neither a stop word nor a list noun.
 bool is_label_word(std::string_view word);
 // The content words of the text of at least three characters, without "-" and list nouns.

@@ -6,6 +6,7 @@
 
 #include "ask/binding_state.h"
 #include "ask/value_context.h"
+#include "ask/value_words.h"
 #include "ask/written_number.h"
 #include "forms/form_matching.h"
 #include "forms/question_values.h"
@@ -69,6 +70,43 @@ std::vector<RunEntry> number_run(const Binding& b, std::size_t t) {
     if (last) break;
   }
   return run;
+}
+
+// The list a bracket group holds; null, named in a doubt, when it holds no list of numbers or
+// what is written against it changes it ("[1, 2] seconds", "about [1, 2]").
+json::Value read_group(Binding& b, std::size_t t) {
+  const Token& token = b.tokens[t];
+  const std::optional<std::size_t> before = qualifier_before(b.tokens, t);
+  const std::optional<std::size_t> after = list_changed_after(b, t + 1);
+  if (before || after) {
+    const std::size_t from = before.value_or(t);
+    const std::size_t to = after.value_or(t + 1);
+    b.doubt(fill("'{}' is not read as a list", {written_text(b.tokens, from, to)}));
+    for (std::size_t k = from; k < to; ++k) b.used[k] = true;
+    return json::Value();
+  }
+  std::string unread_entry;
+  std::optional<json::Value> literal = forms::read_question_list(token.text, &unread_entry);
+  if (literal) return std::move(*literal);
+  b.doubt(unread_entry.empty() ? std::string("a list that is not a list of numbers")
+                               : fill("'{}' is not read as a number", {unread_entry}));
+  return json::Value();
+}
+
+// A bracket or brace that opens or closes nothing ("num = 1]]]", "{a, b}"): what it belonged to
+// is not written, so no reading is complete.
+void doubt_stray_brackets(Binding& b) {
+  std::ptrdiff_t open = 0;
+  for (const Token& token : b.tokens) {
+    if (token.kind != TokenKind::Symbol) continue;
+    open += (token.text == "(") - (token.text == ")");
+    const bool stray =
+        token.text == "[" || token.text == "]" || token.text == "{" || token.text == "}" || open < 0;
+    if (stray) {
+      b.doubt(fill("the bracket '{}' is not closed or not opened", {token.text}));
+      return;
+    }
+  }
 }
 
 bool is_one_letter(const Token& token) {
@@ -160,8 +198,80 @@ void bind_named_list(Binding& b, std::vector<const core::InputSpec*>& inputs, co
   std::erase(inputs, &input);
 }
 
-// A list written right after the name of a list input, and a lone number after a vector's name
-// ("num = 10" is [10]), is that input's: the name says which list is which.
+// A run of numbers written after "name =" or "name:", blanks or commas between the entries and
+// ";" between rows ("den = 1 3 2", "A = 0 1; -2 -3"), up to the first token that continues no
+// entry. One past its last token, and its rows; nothing when no number starts at `p`.
+struct NamedRun {
+  std::vector<std::vector<double>> rows;
+  std::size_t end;
+};
+
+std::optional<NamedRun> run_after_name(const Binding& b, std::size_t p, bool blanks_separate) {
+  NamedRun run{{{}}, p};
+  for (std::size_t k = p;;) {
+    const std::optional<WrittenNumber> entry = run_entry(b, k);
+    if (!entry) break;
+    run.rows.back().push_back(*entry->value);
+    run.end = entry->end;
+    k = entry->end;
+    if (k >= b.tokens.size()) break;
+    const std::string& next = b.tokens[k].text;
+    if ((next == "," || next == ";") && run_entry(b, k + 1)) {
+      if (next == ";") run.rows.emplace_back();
+      ++k;
+    } else if (!blanks_separate || b.tokens[k].kind != TokenKind::Number) {
+      break;
+    }
+  }
+  if (run.rows.front().empty()) return std::nullopt;
+  return run;
+}
+
+// The run as the input takes it: a vector's entries (a column of single entries too), a
+// matrix's rows (a single number or row is a 1 x n matrix, as the page reads it); nothing for a
+// shape the input does not take.
+std::optional<json::Value> run_value(const core::InputSpec& input, const NamedRun& run) {
+  const auto row_json = [](const std::vector<double>& row) {
+    json::Value out = json::Value::array();
+    for (const double x : row) out.push_back(forms::json_number(x));
+    return out;
+  };
+  if (input.type == "matrix") {
+    json::Value rows = json::Value::array();
+    for (const std::vector<double>& row : run.rows) rows.push_back(row_json(row));
+    return rows;
+  }
+  if (run.rows.size() == 1) return row_json(run.rows.front());
+  std::vector<double> column;
+  for (const std::vector<double>& row : run.rows) {
+    if (row.size() != 1) return std::nullopt;
+    column.push_back(row.front());
+  }
+  return row_json(column);
+}
+
+// The numbers written after a list input's name: with "=" or ":" a run of any length, without
+// one a lone number ("num = 10" is [10], "den = 1 3 2" is [1, 3, 2]). What is written after the
+// run that changes it leaves the input empty, named in a doubt.
+void place_named_run(Binding& b, std::vector<const core::InputSpec*>& inputs, std::size_t p) {
+  const core::InputSpec* input = named_list_input(b, inputs, p);
+  if (input == nullptr) return;
+  const bool marked = b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":";
+  const std::optional<NamedRun> run = run_after_name(b, p, marked);
+  if (!run || (!marked && (run->rows.size() != 1 || run->rows.front().size() != 1))) return;
+  const std::optional<std::size_t> changed = list_changed_after(b, run->end);
+  const std::size_t end = changed.value_or(run->end);
+  for (std::size_t t = p; t < end; ++t) b.used[t] = true;
+  std::optional<json::Value> value = changed ? std::nullopt : run_value(*input, *run);
+  if (!value) {
+    b.doubt(fill("'{}' is not read as a value of {}", {written_text(b.tokens, p, end), input->symbol}));
+    return;
+  }
+  bind_named_list(b, inputs, *input, p, std::move(*value));
+}
+
+// A list written right after the name of a list input is that input's: the name says which
+// list is which.
 void place_named_lists(Binding& b, std::vector<const core::InputSpec*>& inputs) {
   std::erase_if(b.lists, [&](WrittenList& list) {
     const core::InputSpec* input = list.value.is_array() ? named_list_input(b, inputs, list.start) : nullptr;
@@ -169,16 +279,8 @@ void place_named_lists(Binding& b, std::vector<const core::InputSpec*>& inputs) 
     bind_named_list(b, inputs, *input, list.start, std::move(list.value));
     return true;
   });
-  for (std::size_t p = 0; p < b.tokens.size(); ++p) {
-    const core::InputSpec* input = named_list_input(b, inputs, p);
-    if (input == nullptr || input->type != "vector") continue;
-    const std::vector<RunEntry> run = number_run(b, p);
-    if (run.size() != 1) continue;
-    for (std::size_t t = p; t < run[0].number.end; ++t) b.used[t] = true;
-    json::Value lone = json::Value::array();
-    lone.push_back(forms::json_number(*run[0].number.value));
-    bind_named_list(b, inputs, *input, p, std::move(lone));
-  }
+  for (std::size_t p = 0; p < b.tokens.size(); ++p)
+    if (!b.used[p]) place_named_run(b, inputs, p);
 }
 
 // Pairs lists with inputs by their words; true when the words decide: every list found its
@@ -225,12 +327,7 @@ void read_written_lists(Binding& b) {
     if (token.kind == TokenKind::Group) {
       if (token.text.starts_with("(") && pairs >= 2)
         b.doubt("points written as pairs are read only by a documented form");
-      std::string unread_entry;
-      std::optional<json::Value> literal = forms::read_question_list(token.text, &unread_entry);
-      if (!literal)
-        b.doubt(unread_entry.empty() ? std::string("a list that is not a list of numbers")
-                                     : fill("'{}' is not read as a number", {unread_entry}));
-      b.lists.push_back(WrittenList{literal ? std::move(*literal) : json::Value(), t});
+      b.lists.push_back(WrittenList{read_group(b, t), t});
       b.used[t] = true;
     } else if (token.kind == TokenKind::Number && list_input) {
       const std::vector<RunEntry> run = number_run(b, t);
@@ -244,6 +341,7 @@ void read_written_lists(Binding& b) {
       t = run.back().number.end - 1;
     }
   }
+  doubt_stray_brackets(b);
 }
 
 void place_written_lists(Binding& b) {

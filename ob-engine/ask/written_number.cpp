@@ -116,6 +116,9 @@ std::size_t continuation(std::span<const Token> tokens, std::size_t last, std::s
       ++operand;
     if (!joins || !glued(tokens, next + 1) || !glued(tokens, operand) || !is_operand(tokens[operand]))
       return 0;
+    // A comma or an apostrophe joins digits ("0,6", "1'000"); before a word it ends the value
+    // ("wn=10,zeta=0.5").
+    if (!is_operator(token) && tokens[operand].kind != TokenKind::Number) return 0;
     open += tokens[operand].text == "(";
     return operand - last;
   }

@@ -1,24 +1,16 @@
 #include "core/meaning_unit.h"
 
-#include <array>
-#include <utility>
-
 #include "core/unit_text.h"
+#include "core/unit_words.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
 
 namespace ob::core {
 namespace {
 
-// The unit names the pages spell out.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kSpelledUnits = {{
-    {"seconds", "s"},
-    {"degrees", "deg"},
-}};
-
+// A unit a page names by its symbol or spells out ("seconds", "degrees").
 std::optional<Unit> unit_named(std::string_view word) {
-  for (const auto& [spelled, symbol] : kSpelledUnits)
-    if (word == spelled) return parse_unit(symbol);
+  if (const std::optional<std::string_view> symbol = unit_symbol_of_word(word)) return parse_unit(*symbol);
   return parse_unit(word);
 }
 
@@ -63,9 +55,20 @@ std::optional<double> value_in_meaning_unit(std::string_view meaning, double num
   return std::nullopt;
 }
 
+std::optional<double> value_with_fraction_mark(std::string_view meaning, double number,
+                                               std::string_view mark) {
+  const std::optional<double> parts = fraction_mark_parts(mark);
+  if (!parts) return std::nullopt;
+  if (*parts == 100.0) return value_in_meaning_unit(meaning, number, *parse_unit("%"));
+  if (meaning_offers_percent(meaning)) return number / *parts;
+  return std::nullopt;
+}
+
 std::optional<double> read_number_in_meaning_unit(std::string_view meaning, const InputValue& value) {
   const std::optional<std::pair<double, std::string>> quantity = read_input_quantity(value, "");
   if (!quantity || quantity->second.empty()) return std::nullopt;
+  if (fraction_mark_parts(quantity->second))
+    return value_with_fraction_mark(meaning, quantity->first, quantity->second);
   const std::optional<Unit> unit = parse_unit(quantity->second);
   if (!unit) return std::nullopt;
   return value_in_meaning_unit(meaning, quantity->first, *unit);

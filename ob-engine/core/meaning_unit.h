@@ -2,6 +2,7 @@
 // The unit a pure-number input's meaning names for its value ("time constant in seconds",
 // "natural frequency in rad/s", "pole corner frequency (rad/s)") and the "%" a meaning offers
 // ("overshoot (write 20% or 0.2)"): a value written with either is the value the page asks for.
+// "20 percent", "20 per cent" and "20‰" are read where "20%" is.
 
 #include <optional>
 #include <string_view>
@@ -25,6 +26,12 @@ bool meaning_offers_percent(std::string_view meaning);
 // meaning names, number / 100 when the unit is "%" and the meaning offers it; nothing for any
 // other unit.
 std::optional<double> value_in_meaning_unit(std::string_view meaning, double number, const Unit& unit);
+
+// The value of `number` written with a fraction mark ("%", "percent", "per cent", "‰"): where
+// the meaning offers a percentage, the number over the mark's parts; where the meaning counts the
+// value in "%", the number itself; nothing elsewhere. The question reads its marks by this rule.
+std::optional<double> value_with_fraction_mark(std::string_view meaning, double number,
+                                               std::string_view mark);
 
 // A raw input written as a number and such a unit ("5 rad/s", "20%"), read as that value.
 std::optional<double> read_number_in_meaning_unit(std::string_view meaning, const InputValue& value);

@@ -21,12 +21,13 @@ std::string refused_request(const RequestRefusal& refusal) {
   return json::write(json::Value::object(std::move(members)));
 }
 
-// An element [name, value] of an inputs array; anything else gives an empty name or a null value.
+// An element [name, value] of an inputs array. Anything else is named by what was written, so
+// that the refusal echoes it ("'1' is not an input of ..."); a missing value is null.
 std::pair<std::string, InputValue> input_pair(const json::Value& element) {
-  if (!element.is_array()) return {std::string(), InputValue()};
+  if (!element.is_array() || element.items().empty() || !element.items()[0].is_string())
+    return {json::write(element), InputValue()};
   const json::Array& items = element.items();
-  std::string name = !items.empty() && items[0].is_string() ? items[0].as_string() : std::string();
-  return {std::move(name), items.size() >= 2 ? json_to_input_value(items[1]) : InputValue()};
+  return {items[0].as_string(), items.size() >= 2 ? json_to_input_value(items[1]) : InputValue()};
 }
 
 RequestInputs request_inputs(const json::Value* inputs) {
@@ -38,8 +39,17 @@ RequestInputs request_inputs(const json::Value* inputs) {
   } else if (inputs->is_array()) {
     pairs.reserve(inputs->items().size());
     for (const json::Value& element : inputs->items()) pairs.push_back(input_pair(element));
+  } else if (!inputs->is_null()) {
+    pairs.push_back(input_pair(*inputs));
   }
   return pairs;
+}
+
+// The capability key as written: a key that is not a text is echoed as its JSON.
+std::string request_key(const json::Value& request) {
+  const json::Value* key = request.find("key");
+  if (key == nullptr) return std::string();
+  return key->is_string() ? key->as_string() : json::write(*key);
 }
 
 }  // namespace
@@ -50,7 +60,7 @@ std::string engine_solve_json(const Pack& model, std::string_view request_text) 
   const json::Value* request = &std::get<json::Value>(guarded);
   const RequestInputs inputs = request_inputs(request->find("inputs"));
   const std::uint64_t work_before = rt::work_meter().steps;
-  const std::string key = json::string_member(*request, "key").value_or(std::string());
+  const std::string key = request_key(*request);
   Answer answer = solve(model, key, inputs, json::string_member(*request, "target"));
   const std::uint64_t work = rt::work_meter().steps - work_before;
   std::string text = answer_json_text(answer);

@@ -36,6 +36,8 @@ void append_normalised(Chars& out, char32_t c) {
     case U'\u201D': out += U'"'; return;
     case U'\u2264': out += U"<="; return;
     case U'\u2265': out += U">="; return;
+    // The infinity sign reads as the word the keys and symbols spell it with ("H∞" is "Hinf").
+    case U'\u221E': out += U"inf"; return;
     default: break;
   }
   const bool malformed = c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF);

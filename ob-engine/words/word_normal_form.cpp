@@ -58,6 +58,9 @@ std::string normalise_word(std::string_view word) {
   } else if (word.ends_with("s") && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is")) {
     normal.pop_back();
   }
+  // The British spelling of a noun in "-isation" reads as the pages' "-ization" ("discretisation").
+  constexpr std::string_view kBritish = "isation";
+  if (normal.ends_with(kBritish)) normal.replace(normal.size() - kBritish.size(), kBritish.size(), "ization");
   return normal;
 }
 

@@ -91,7 +91,9 @@ TEST(Binding, NamedValuesFollowTheInputsKind) {
       {"phase lag for T = 2 and w = 3", "w=3.0", "T needs a unit of its kind"},
       {"phase lag for T = 2 s and w = 3 s", "T=\"2 s\"",
        "w is a pure number, but a unit is written after it"},
-      {"phase lag for T = 20 ms, w = 50 %", "T=\"20 ms\" w=0.5", ""},
+      // "%" is read only where the page offers it; this frequency's page does not.
+      {"phase lag for T = 20 ms, w = 50 %", "T=\"20 ms\"",
+       "w is a pure number, but a unit is written after it"},
       // The solve entry reads no blank inside a quantity's number: not cut down to "1 s".
       {"phase lag for T = 1 000 s and w = 3", "w=3.0", "'1 000 s' is not read as a value of T"},
       {"phase lag for T = 1e309 s and w = 3", "T=\"1e309 s\" w=3.0", ""},
@@ -180,8 +182,13 @@ TEST(Binding, NumbersKeepWhatIsWrittenAgainstThem) {
       {"ctrl_peak_time", "peak time with damping ratio \u221A0.25 and natural frequency 2\u00B3",
        "zeta=0.5 wn=8.0", ""},
       {"ctrl_pade", "Pade approximation theta \u221A4 n 1", "theta=2.0 n=1.0", ""},
-      {"ctrl_percent_overshoot", "percent overshoot: zeta = 0.5\u2030", "zeta=0.0005", ""},
-      {"ctrl_percent_overshoot", "percent overshoot for a damping ratio of 500 \u2030", "zeta=0.5", ""},
+      // A per-mille sign divides where the page offers a percentage, and is refused elsewhere.
+      {"ctrl_settling_time", "settling time: zeta = 0.5, wn = 4, band = 20\u2030",
+       "zeta=0.5 wn=4.0 band=0.02", ""},
+      {"ctrl_settling_time", "settling time of zeta 0.5 and wn 4 in a 50 \u2030 band",
+       "zeta=0.5 wn=4.0 band=0.05", ""},
+      {"ctrl_percent_overshoot", "percent overshoot: zeta = 0.5\u2030", "",
+       "zeta is a pure number, but a unit is written after it"},
       {"ctrl_peak_time", "peak time: zeta = 0.5, wn = \u221A-2", "zeta=0.5",
        "'\u221A-2' is not read as a value of wn"},
       {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 1\u00BD", "zeta=0.5",
@@ -347,12 +354,12 @@ TEST(Binding, AskedPhraseDoubtsNameOnlyWhatTheQuestionLeavesOpen) {
       // "Ts" names the settling time apart from the bandwidth, not apart from the exact one.
       {"ctrl_settling_time", "Ts of a second-order system with zeta 0.5 and wn 4", ""},
       {"ctrl_true_settling_time", "Ts of a second-order system with zeta 0.5 and wn 4",
-       "the question asks about 'ts', which this capability does not mention | the question does not say "
-       "'exact', which tells this capability from Second-order specifications from the pole location"},
+       "the question does not say 'exact', which tells this capability from Second-order specifications from "
+       "the pole location"},
       // The system asked about, and its qualifiers, are no result and no word the capability lacks.
       {"ctrl_resonant_peak", "find the resonant peak of the second-order system with zeta 0.2, wn 5", ""},
-      {"ctrl_nyquist", "Nyquist criterion for the loop with num = [1] den = [1, -1] and K = 2",
-       "the question does not name a result this capability gives"},
+      // Named in its own words with every value given, the capability answers its primary result.
+      {"ctrl_nyquist", "Nyquist criterion for the loop with num = [1] den = [1, -1] and K = 2", ""},
       {"ctrl_error_constants", "steady-state error for a ramp input: num = [10], den = [1, 5, 4, 0]", ""},
       {"ctrl_error_constants", "steady-state error for a ramp: num = [10], den = [1, 5, 4, 0]", ""},
       {"ctrl_peak_time", "what is the frequency for zeta 0.5 and wn 5",

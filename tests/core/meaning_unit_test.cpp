@@ -65,5 +65,29 @@ TEST(MeaningUnit, ThePagesThatOfferPercent) {
                                                 "ctrl_specs_to_poles OS", "ctrl_true_settling_time band"}));
 }
 
+// Every fraction mark divides where the page offers a percentage, and only there; a page that
+// counts its value in "%" takes the number itself.
+TEST(MeaningUnit, FractionMarksFollowThePercentRule) {
+  const struct {
+    const char* meaning;
+    const char* written;
+    std::optional<double> value;
+  } cases[] = {
+      {"settling band: 2% (default) or 5%", "5%", 0.05},
+      {"settling band: 2% (default) or 5%", "5 percent", 0.05},
+      {"settling band: 2% (default) or 5%", "5 Per Cent", 0.05},
+      {"settling band: 2% (default) or 5%", "5 pct", 0.05},
+      {"settling band: 2% (default) or 5%", "50\u2030", 0.05},
+      {"settling band: 2% (default) or 5%", "500\u2031", 0.05},
+      {"percent overshoot (%)", "20 percent", 20.0},
+      {"natural frequency in rad/s", "20%", std::nullopt},
+      {"natural frequency in rad/s", "20 percent", std::nullopt},
+      {"natural frequency in rad/s", "20\u2030", std::nullopt},
+      {"time to 28.3 % of the change (s)", "20 per cent", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(read_number_in_meaning_unit(c.meaning, InputValue::text(c.written)), c.value) << c.written;
+}
+
 }  // namespace
 }  // namespace ob::core

@@ -34,7 +34,16 @@ TEST(EngineSolveJson, BadRequestsGetTheirMessages) {
       {R"({"key":"ctrl_nope","inputs":{}})", "INVALID_INPUT", "unknown capability 'ctrl_nope'"},
       {R"({"key":"CTRL_PADE","inputs":{}})", "INVALID_INPUT", "unknown capability 'CTRL_PADE'"},
       {R"({"inputs":{}})", "INVALID_INPUT", "unknown capability ''"},
-      {R"({"key":7})", "INVALID_INPUT", "unknown capability ''"},
+      // A key or an input of the wrong type is echoed as written.
+      {R"({"key":7})", "INVALID_INPUT", "unknown capability '7'"},
+      {R"({"key":["ctrl_pade"]})", "INVALID_INPUT", "unknown capability '[\"ctrl_pade\"]'"},
+      {R"({"key":"ctrl_pade","inputs":[2]})", "INVALID_INPUT",
+       "'2' is not an input of ctrl_pade. It takes: theta (time delay in seconds), n (approximation order (1 "
+       "to "
+       "6))."},
+      {R"({"key":"ctrl_pade","inputs":"theta"})", "INVALID_INPUT",
+       "'\"theta\"' is not an input of ctrl_pade. It takes: theta (time delay in seconds), n (approximation "
+       "order (1 to 6))."},
       {R"({"key":"ctrl_pade","inputs":{"theta":"2","n":"1.5"}})", "INVALID_INPUT",
        "n: expected a whole number written exactly, got '1.5'."},
       {R"({"key":"ctrl_pade","inputs":{"theta":"2","n":"1,5"}})", "INVALID_INPUT",
@@ -89,7 +98,7 @@ TEST(EngineSolveJson, InputsMayBeAnArrayOfPairs) {
       engine_solve_json(built_in_pack(), R"({"key":"ctrl_pade","inputs":[["theta","2"],["n","9"],[3,1]]})");
   EXPECT_EQ(message_of(answer), "n: must be at most 6, got 9.");
   const std::string unnamed = engine_solve_json(built_in_pack(), R"({"key":"ctrl_pade","inputs":[[3,1]]})");
-  EXPECT_EQ(message_of(unnamed).substr(0, 35), "'' is not an input of ctrl_pade. It");
+  EXPECT_EQ(message_of(unnamed).substr(0, 40), "'[3,1]' is not an input of ctrl_pade. It");
 }
 
 ProcedureOutcome solved_dispatch(std::string_view, const ProcedureArgs&) {

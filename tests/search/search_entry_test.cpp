@@ -190,6 +190,19 @@ TEST(SearchEntry, FindsACapabilityByItsAbbreviationOrOtherName) {
       {"e^At", "ctrl_state_transition", 3},
       {"scalar LQR", "ctrl_scalar_lqr", 1},
       {"discrete LQR", "ctrl_dlqr", 1},
+      // The abbreviations and full names engineers write.
+      {"ss2tf", "ctrl_ss_to_tf", 1},
+      {"tf2ss", "ctrl_tf_to_ss", 1},
+      {"tf2zp", "ctrl_poles_zeros", 1},
+      {"FVT", "ctrl_final_value_theorem", 1},
+      {"IVT", "ctrl_initial_value_theorem", 1},
+      {"PM and GM", "ctrl_stability_margins", 1},
+      {"risetime", "ctrl_rise_time_second", 1},
+      {"msd", "ctrl_mass_spring_damper", 1},
+      {"ctrb", "ctrl_controllability", 1},
+      {"obsv", "ctrl_observability", 1},
+      {"linear quadratic regulator", "ctrl_lqr", 1},
+      {"H\u221E norm", "ctrl_hinf_norm", 1},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> keys = leading_keys(c.query, c.within);

@@ -27,6 +27,10 @@ struct Step {
   std::optional<std::string> value;
 };
 
+bool is_option(std::string_view word) {
+  return word == "--diff" || word == "--expand" || word == "--integrate" || word == "--subs";
+}
+
 std::optional<Step> read_step(std::string_view option, Arguments& args) {
   if (option == "--expand") return Step{"expand", {}, {}};
   if (args.empty() || (option != "--diff" && option != "--integrate" && option != "--subs"))
@@ -80,7 +84,8 @@ int formula_command(Arguments args) {
     if (!step) return kUsageStatus;
     steps.push_back(std::move(*step));
   }
-  if (args.size() != 1) return kUsageStatus;
+  // An option with nothing after it ("formula --diff") is missing its text, not a formula.
+  if (args.size() != 1 || is_option(args[0])) return kUsageStatus;
   // The steps are one request: their symbolic work is bounded together.
   const sym::SymbolicRequest request;
   auto read = formula::read_formula(args[0]);

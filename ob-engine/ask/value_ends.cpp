@@ -1,0 +1,81 @@
+// Where a value written in a question ends, and whether what follows it changes it: its unit
+// (written as a symbol or spelled out), and the words after it that the reader must not drop.
+
+#include "ask/binding_state.h"
+#include "ask/symbol_spelling.h"
+#include "ask/value_words.h"
+#include "ask/written_number.h"
+#include "core/unit_text.h"
+#include "words/word_normal_form.h"
+
+namespace ob::ask {
+namespace {
+
+using words::Token;
+using words::TokenKind;
+
+// "second" of "second order" is no unit.
+bool ordinal_second(std::span<const Token> tokens, std::size_t last) {
+  const std::size_t at = last + 1;
+  return tokens[at].lower == "second" && at + 1 < tokens.size() && tokens[at + 1].lower.starts_with("order");
+}
+
+// A spelled-out unit that the unit parser reads ("milliseconds" as ms).
+std::optional<forms::UnitReading> spelled_unit_reading(std::span<const Token> tokens, std::size_t last) {
+  const std::optional<SpelledUnit> spelled = spelled_unit_after(tokens, last);
+  if (!spelled || ordinal_second(tokens, last)) return std::nullopt;
+  const std::optional<core::Unit> parsed = core::parse_unit(spelled->symbol);
+  if (!parsed) return std::nullopt;
+  return forms::UnitReading{spelled->symbol, spelled->span, *parsed};
+}
+
+// A word the reader knows: a stop word, a word of the pack's texts, or an input's symbol.
+bool known_word(const Binding& b, const Token& token) {
+  if (words::is_stop_word(token.lower) || is_reader_word(token.lower)) return true;
+  if (b.index.word_weights.contains(words::normalise_word(token.lower))) return true;
+  return b.index.input_symbols.contains(token.lower) ||
+         b.index.input_symbols.contains(latin_spelling(token.lower));
+}
+
+}  // namespace
+
+bool names_next_input(const Binding& b, std::size_t p) {
+  const std::span<const Token> t = b.tokens;
+  if (p + 1 >= t.size() || t[p].kind != TokenKind::Word) return false;
+  const bool names =
+      std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                  [&](const core::InputSpec& input) { return names_symbol(input.symbol, t[p].lower); });
+  if (!names) return false;
+  return t[p + 1].text == "=" || t[p + 1].text == ":" || t[p + 1].kind == TokenKind::Group ||
+         starts_written_number(t, p + 1);
+}
+
+std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last) {
+  if (last + 1 < b.tokens.size() && names_next_input(b, last + 1)) return std::nullopt;
+  if (std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, last)) return unit;
+  return spelled_unit_reading(b.tokens, last);
+}
+
+std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end) {
+  if (end >= b.tokens.size() || b.used[end]) return std::nullopt;
+  if (std::optional<std::size_t> changed = changing_words_after(b.tokens, end)) return changed;
+  const Token& token = b.tokens[end];
+  if (token.kind != TokenKind::Word || names_next_input(b, end)) return std::nullopt;
+  // A word the reader does not know ("fortnights"): the value is not what is written. A unit
+  // word is known; what it does to the value is the unit reading's to say.
+  if (!known_word(b, token) && !spelled_unit_after(b.tokens, end - 1)) return end + 1;
+  return std::nullopt;
+}
+
+std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end) {
+  if (end < b.tokens.size() && !b.used[end] && !names_next_input(b, end))
+    if (const std::optional<forms::UnitReading> unit = unit_after(b, end - 1)) return end + unit->span;
+  if (const std::optional<FractionMark> mark = fraction_mark_after(b.tokens, end - 1))
+    return end + mark->span;
+  if (const std::optional<SpelledUnit> spelled = spelled_unit_after(b.tokens, end - 1);
+      spelled && !ordinal_second(b.tokens, end - 1))
+    return end + spelled->span;
+  return value_changed_after(b, end);
+}
+
+}  // namespace ob::ask
