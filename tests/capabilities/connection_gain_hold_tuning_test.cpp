@@ -324,14 +324,16 @@ const Refused kRefused[] = {
     {"ctrl_discrete_step", R"({"numz":[1],"denz":[1,-1e10],"k":500})", kOutOfRange},
     {"ctrl_pid_parallel_to_standard", R"({"Kp":1e-10,"Ki":1,"Kd":1e300})", kOutOfRange},
     {"ctrl_pi_pole_placement", R"({"K":1e-300,"tau":1e300,"zeta":1,"wn":1})", kOutOfRange},
-    // Poles that the root search cannot find in floating point: its values overflow to NaN, or its
-    // correction step divides by an exact zero.
-    {"ctrl_discrete_dc_gain", R"({"num":[1e-300],"den":[-7.4,1.5e200,3.7e200]})", kOutOfRange},
+    // Poles beyond the float range (-1e600 here).
+    {"ctrl_discrete_dc_gain", R"({"num":[1],"den":[1e-300,1e300,1]})", kOutOfRange},
+    {"ctrl_pid_closed_loop", R"({"num":[1],"den":[1e-300,1e300],"Kp":1,"Ki":1,"Kd":0})", kOutOfRange},
+    // Poles well within it (about 2e199 and -2.5) where a root search on doubles broke down.
+    {"ctrl_discrete_dc_gain", R"({"num":[1e-300],"den":[-7.4,1.5e200,3.7e200]})",
+     "the system is not stable (a pole on or outside the unit circle)"},
+    // Poles that the holds' pole-size test cannot find in floating point: its values overflow to
+    // NaN, or its correction step divides by an exact zero.
     {"ctrl_c2d_zoh", R"({"num":[1],"den":[-1,1e150,1000],"T":0.5})", kOutOfRange},
     {"ctrl_c2d_foh", R"({"num":[1],"den":[-1,1e150,1000],"T":0.5})", kOutOfRange},
-    {"ctrl_pid_closed_loop",
-     R"({"num":[1e-300,1.5e-200],"den":[1e-320,1.5e-320,-1.5e-320],"Kp":1000,"Ki":-0.001,"Kd":1.5})",
-     kOutOfRange},
 };
 
 TEST(CapabilityAnswers, ConnectionsGainsHoldsAndTuningRefuseWithTheirMessages) {
