@@ -426,8 +426,8 @@ const Refused kRefused[] = {
     {"ctrl_lag_design", R"({"beta":1,"w_c":1})", kBetaRange},
     {"ctrl_lag_design", R"({"beta":0.5,"w_c":0})", "w_c must be positive"},
     {"ctrl_lag_design", R"({"beta":0.5,"w_c":1,"ratio":1})", kBetaRange},
-    // Finite inputs whose results leave the float range, or whose root search breaks down there:
-    // refused, never answered with empty values nor failed as a defect.
+    // Finite inputs whose results or roots leave the float range: refused, never answered with
+    // empty values nor failed as a defect.
     {"ctrl_lyapunov", R"({"A":[[-1e-308]],"Q":[[4]]})", kOutOfRange},
     {"ctrl_discrete_lyapunov", R"({"A":[[1e-300,1e300],[0,0]],"Q":[[1,0],[0,1]]})", kOutOfRange},
     {"ctrl_pole_stability", R"({"den":[1e-300,1e300,1]})", kOutOfRange},

@@ -42,7 +42,8 @@ TEST(Poles, EveryRootIsTheExactRootRoundedOnceAndQuick) {
   EXPECT_GE(per_key["ctrl_poles_zeros"], 150);
   EXPECT_GE(per_key["ctrl_pole_stability"], 80);
   EXPECT_GE(per_key["ctrl_pid_closed_loop"], 80);
-  RecordProperty("slowest_request_us", std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(slowest).count()));
+  RecordProperty("slowest_request_us",
+                 std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(slowest).count()));
   RecordProperty("slowest_request", slowest_case);
 }
 
