@@ -125,8 +125,8 @@ std::vector<double> times_linear(const std::vector<double>& c, double r) {
 }
 
 // Real polynomials of degree up to 10 whose roots sit in tight clusters (a root of multiplicity
-// up to 4, or a pair within 1e-4 of the axis), at sizes from 1e-3 to 1e4: their estimates land
-// off the axis in every way, and still every complex root comes with its conjugate.
+// up to 4 made inexact by rounding, or a pair within 1e-4 of the axis), at sizes from 1e-3 to
+// 1e4: one root per degree, and every complex root with its exact conjugate.
 TEST(Roots, ListsOfRealPolynomialsAreClosedUnderConjugation) {
   std::mt19937_64 bits(20261215);
   // Uniform in [-1, 1) from the generator's bits, the same on every standard library.
