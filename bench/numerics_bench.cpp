@@ -1,7 +1,8 @@
 // The polynomial and matrix numerics at the sizes the procedures pass: roots of degree 2 to 8, a
 // 4 x 4 matrix exponential, a 4 x 4 continuous Riccati solve, a 6 x 6 exact Lyapunov solve and
 // 6 x 6 exact characteristic polynomials.
-// Every operation goes through the runtime, so these are also the costs on the work meter.
+// Every operation but the roots' certification goes through the runtime, so these are also the
+// costs on the work meter.
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,7 @@
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "matrix/riccati_continuous.h"
-#include "numerics/roots.h"
+#include "numerics/root_list.h"
 #include "runtime/value.h"
 
 namespace {

@@ -1,16 +1,22 @@
 #include "numerics/crossings.h"
 
+#include <mpfr.h>
+
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "framework/input_checks.h"
 #include "framework/runtime_values.h"
+#include "numerics/certified_roots.h"
 #include "numerics/coefficients.h"
 #include "numerics/conjugate_product.h"
-#include "numerics/roots.h"
-#include "numerics/scaled_roots.h"
+#include "numerics/shown_roots.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
@@ -22,10 +28,11 @@
 namespace ob::control {
 namespace {
 
-// A root below this, at a scale where the roots lie near 1, is a root at w = 0 blurred by rounding.
+// A root below this, at the scale of the roots, is a root at w = 0 blurred by the rounding of q's
+// coefficients.
 constexpr double kZeroFloor = 1e-12;
-
-constexpr int kMaxPolishSteps = 4;
+// Within 2^kUnitScaleBand of 1 the roots are taken to lie at the unit scale already.
+constexpr double kUnitScaleBand = 2.0;
 
 // list[i] = list[i] + a (add) or list[i] - a, read and stored back.
 rt::Status update_entry(const PyValue& list, const PyValue& i, const PyValue& a, bool add) {
@@ -34,81 +41,62 @@ rt::Status update_entry(const PyValue& list, const PyValue& i, const PyValue& a,
   return rt::value_setitem(list, i, std::move(updated));
 }
 
-// Whether the root r lies close enough to the positive real axis to be a crossing.
-rt::Result<bool> near_positive_axis(const PyValue& r, const PyValue& tol) {
-  OB_TRY(PyValue modulus, rt::builtin_abs(r));
-  OB_TRY(PyValue limit, scaled_tolerance(tol, modulus));
-  OB_TRY(PyValue off_axis, rt::builtin_abs(float_value(r.imag())));
-  OB_TRY(bool too_far, rt::value_lt(limit, off_axis));
-  if (too_far) return false;
-  OB_TRY(bool not_positive, rt::value_le(float_value(r.real()), int_value(0)));
-  return !not_positive;
-}
-
-// At most four Newton steps on q from x; a step that vanishes in the derivative or that is
-// larger than 1e-6 * max(1, |x|) ends the polishing unapplied.
-PyResult polished(const PyValue& q, const PyValue& dq, PyValue x) {
-  for (int step_count = 0; step_count < kMaxPolishSteps; ++step_count) {
-    OB_TRY(std::optional<PyValue> step, coef_newton_step(q, dq, x));
-    if (!step) break;
-    OB_TRY(PyValue size, rt::builtin_abs(x));
-    OB_TRY(PyValue limit, scaled_tolerance(float_value(1e-6), size));
-    OB_TRY(PyValue step_size, rt::builtin_abs(*step));
-    OB_TRY(bool too_large, rt::value_lt(limit, step_size));
-    if (too_large) break;
-    OB_TRY(x, rt::value_sub(x, *step));
+// The exponent m of 2^m, the scale of q's roots read from its coefficients c (highest power
+// first): the nearest integer to log2 of max |c[k] / c[0]|^(1 / k), which is within a factor of
+// the degree of the largest root's size; 0 when that lies within kUnitScaleBand of 1 or c has no
+// non-zero entry after the first.
+int frequency_scale_exponent(const std::vector<double>& c) {
+  const double lead = std::log2(std::fabs(c[0]));
+  std::optional<double> largest;
+  for (std::size_t k = 1; k < c.size(); ++k) {
+    if (c[k] == 0.0) continue;
+    const double size = (std::log2(std::fabs(c[k])) - lead) / static_cast<double>(k);
+    largest = largest ? std::max(*largest, size) : size;
   }
-  return x;
+  if (!largest || std::fabs(*largest) <= kUnitScaleBand) return 0;
+  return static_cast<int>(std::lround(*largest));
 }
 
-// The roots of q near the positive real axis, Newton-polished, kept above `floor`, ascending.
-rt::Result<ValueList> positive_real_roots(const PyValue& q, const PyValue& roots, const PyValue& tol,
-                                          const PyValue& floor) {
-  OB_TRY(PyValue dq, coef_derivative(q));
-  ValueList out;
-  for (const PyValue& root : roots.as_list()) {
-    OB_TRY(PyValue r, rt::builtin_complex({root}));
-    OB_TRY(bool crossing, near_positive_axis(r, tol));
-    if (!crossing) continue;
-    OB_TRY(PyValue x, polished(q, dq, float_value(r.real())));
-    // A value that left the float range is a breakdown of the search, not a missing root.
-    if (!std::isfinite(x.as_float())) return rt::PyError::overflow();
-    OB_TRY(bool positive, rt::value_lt(floor, x));
-    if (positive) out.push_back(std::move(x));
-  }
-  PyValue sorted = rt::make_list(std::move(out));
-  OB_CHECK(rt::list_sort(sorted, std::nullopt));
-  return sorted.as_list();
-}
-
-// The sorted crossings, refused when two of them coincide within 1e-7 * max(1, w).
-PyResult distinct_crossings(const ValueList& sorted) {
-  ValueList res;
-  for (const PyValue& w : sorted) {
-    if (!res.empty()) {
-      OB_TRY(PyValue difference, rt::value_sub(w, res.back()));
-      OB_TRY(PyValue distance, rt::builtin_abs(difference));
-      OB_TRY(PyValue limit, scaled_tolerance(float_value(1e-7), w));
-      OB_TRY(bool repeated, rt::value_le(distance, limit));
-      OB_CHECK(require(!repeated, "a repeated (tangential) crossing: the result is not well defined"));
+// Every root of q but those at 0, counted with multiplicity: the certified roots of the exact
+// polynomial of q's floats, each part rounded once to the nearest double. The Overflow error when
+// a root lies beyond the float range.
+rt::Result<std::vector<std::complex<double>>> nonzero_roots(const PyValue& q) {
+  OB_TRY(RationalPolynomial p, exact_polynomial(q));
+  std::size_t zero_roots = 0;
+  while (p[zero_roots] == 0) ++zero_roots;
+  p.erase(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(zero_roots));
+  std::vector<std::complex<double>> found;
+  if (p.size() < 2) return found;
+  for (const SquarefreeFactor& factor : squarefree_factors(p)) {
+    OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(factor.q));
+    for (const CertifiedRoot& root : roots) {
+      const double re = mpfr_get_d(root.centre.re.get(), MPFR_RNDN);
+      const double im = root.real ? 0.0 : mpfr_get_d(root.centre.im.get(), MPFR_RNDN);
+      if (!std::isfinite(std::hypot(re, im))) return rt::PyError::overflow();
+      found.insert(found.end(), static_cast<std::size_t>(factor.multiplicity), {re, im});
     }
-    res.push_back(w);
+  }
+  return found;
+}
+
+// The crossings among the roots by the rules at the frequency `unit`: a root is real when
+// |Im r| <= tol max(unit, |r|), a crossing when its real part exceeds `floor`; ascending, and
+// refused when two lie within 1e-7 max(unit, w) of each other.
+PyResult crossings_at_unit(const std::vector<std::complex<double>>& roots, double tol, double unit,
+                           double floor) {
+  std::vector<double> crossings;
+  for (const std::complex<double>& r : roots) {
+    if (std::fabs(r.imag()) <= tol * std::max(unit, std::abs(r)) && floor < r.real())
+      crossings.push_back(r.real());
+  }
+  std::ranges::sort(crossings);
+  ValueList res;
+  for (std::size_t k = 0; k < crossings.size(); ++k) {
+    const bool repeated = k > 0 && crossings[k] - crossings[k - 1] <= 1e-7 * std::max(unit, crossings[k]);
+    OB_CHECK(require(!repeated, "a repeated (tangential) crossing: the result is not well defined"));
+    res.push_back(float_value(crossings[k]));
   }
   return rt::make_list(std::move(res));
-}
-
-// Below 1 rad/s the tolerances' floor of 1 is an absolute distance: every root of a loop slow
-// enough lies within it, so distinct roots read as one and complex ones as real. The crossings
-// as the same rules read them on the copy scaled near 1, multiplied back (or their refusal);
-// nothing when q's roots are not below 1.
-rt::Result<std::optional<PyValue>> slow_loop_crossings(const PyValue& q, const PyValue& tol) {
-  OB_TRY(std::optional<ScaledCopy> copy, scaled_copy(q));
-  if (!copy || copy->exponent > 0) return std::optional<PyValue>();
-  OB_TRY(PyValue roots, poly_roots(copy->coefficients));
-  OB_TRY(ValueList crossings, positive_real_roots(copy->coefficients, roots, tol, float_value(kZeroFloor)));
-  OB_CHECK(distinct_crossings(crossings));
-  for (PyValue& x : crossings) x = float_value(std::ldexp(x.as_float(), copy->exponent));
-  return std::optional<PyValue>(rt::make_list(std::move(crossings)));
 }
 
 }  // namespace
@@ -148,21 +136,23 @@ PyResult coef_sub(const PyValue& a, const PyValue& b) {
   return coef_add(a, rt::make_list(std::move(negated)));
 }
 
-PyResult find_crossing(const PyValue& q_raw, const PyValue& tol) {
+PyResult find_crossing(const PyValue& q_raw, const PyValue& tol_value) {
   OB_TRY(PyValue q, coef_trim(q_raw));
-  OB_TRY(bool constant, rt::value_lt(int_value(static_cast<std::int64_t>(q.as_list().size())), int_value(2)));
-  if (constant) return rt::make_list({});
-  OB_TRY(std::optional<ScaledCopy> copy, scaled_copy(q));
-  OB_TRY(PyValue found, roots_near_unit_scale(q));
+  if (q.as_list().size() < 2) return rt::make_list({});
+  OB_TRY(std::vector<double> c, map_items(q, rt::value_to_float));
+  if (!std::ranges::all_of(c, [](double x) { return std::isfinite(x); })) return rt::PyError::overflow();
+  OB_TRY(double tol, rt::value_to_float(tol_value));
+  OB_TRY(std::vector<std::complex<double>> roots, nonzero_roots(q));
+  const int m = frequency_scale_exponent(c);
   // The floor below which a root counts as w = 0 is taken at the roots' own scale, so a loop
   // and its frequency-scaled copies keep the same crossings however slow they are.
-  const PyValue floor = float_value(std::ldexp(kZeroFloor, copy ? copy->exponent : 0));
-  OB_TRY(ValueList crossings, positive_real_roots(q, found, tol, floor));
-  PyResult distinct = distinct_crossings(crossings);
-  if (distinct.ok()) return distinct;
-  const rt::Result<std::optional<PyValue>> slow = slow_loop_crossings(q, tol);
-  if (!slow.ok() || !slow.value()) return distinct;
-  return *slow.value();
+  const double floor = std::ldexp(kZeroFloor, m);
+  PyResult crossings = crossings_at_unit(roots, tol, 1.0, floor);
+  if (crossings.ok() || m >= 0) return crossings;
+  // Below 1 rad/s the rules' floor of 1 is an absolute distance that every root of a loop slow
+  // enough lies within: they decide again at the roots' own scale.
+  PyResult slow = crossings_at_unit(roots, tol, std::ldexp(1.0, m), floor);
+  return slow.ok() ? slow : crossings;
 }
 
 PyResult tf_eval(const PyValue& num, const PyValue& den, const PyValue& s) {

@@ -17,13 +17,14 @@ rt::Result<JwParts> coef_jw_parts(const rt::PyValue& p);
 rt::PyResult coef_abs2_jw(const rt::PyValue& p);
 // a - b aligned at the constant term.
 rt::PyResult coef_sub(const rt::PyValue& a, const rt::PyValue& b);
-// The positive real roots of q, Newton-polished and ascending. A root whose imaginary part
-// exceeds tol * max(1, |r|) is not real. Two crossings within 1e-7 * max(1, w) of each other
-// are refused with "a repeated (tangential) crossing: the result is not well defined". The
-// roots are searched at a frequency scale near 1 (roots_near_unit_scale); a search whose values
-// left the float range ends with the Overflow error rather than with fewer crossings. When the
-// roots all lie below 1 and the rules find two crossings coincident, the rules decide again on
-// the copy of q scaled near 1: with their floor of 1 they would refuse every loop slow enough.
+// The positive real roots of q, ascending: the certified roots of the exact polynomial of q's
+// floats, each rounded once to a double. A root whose imaginary part exceeds tol * max(1, |r|) is
+// not real, and a root below 1e-12 (at the roots' own scale, read from q's coefficients) is a
+// root at w = 0. Two crossings within 1e-7 * max(1, w) of each other are refused with "a repeated
+// (tangential) crossing: the result is not well defined". When the roots lie below 1 and the
+// rules find two crossings coincident, the rules decide again with the roots' scale in place of
+// the floor of 1, which would refuse every loop slow enough. A root beyond the float range, or a
+// coefficient that is not finite, is the Overflow error.
 rt::PyResult find_crossing(const rt::PyValue& q, const rt::PyValue& tol);
 // num(s) / den(s); "the transfer function has a pole at this point" unless 1e-300 < |den(s)|.
 rt::PyResult tf_eval(const rt::PyValue& num, const rt::PyValue& den, const rt::PyValue& s);

@@ -148,9 +148,4 @@ PyResult tidy_roots(const PyValue& raw, const PyValue& tol) {
   return result;
 }
 
-PyResult roots(const PyValue& coefficients) {
-  OB_TRY(PyValue raw, poly_roots(coefficients));
-  return tidy_roots(raw, float_value(1e-9));
-}
-
 }  // namespace ob::control

@@ -1,6 +1,6 @@
 #pragma once
-// The control library's one polynomial root finder, and the tidy form in which procedures
-// report poles, zeros and eigenvalues. Coefficient lists hold real numbers, highest power first.
+// The root search on doubles that the breakaway points and the pole-size test of the holds still
+// take, and its tidy form. Coefficient lists hold real numbers, highest power first.
 
 #include "runtime/value.h"
 
@@ -27,8 +27,5 @@ rt::PyResult coef_polish(const rt::PyValue& a, const rt::PyValue& estimates);
 // pairs, every part rounded to 12 significant digits, ascending by (real, imaginary) part.
 // tol is the relative size below which an imaginary part is dropped.
 rt::PyResult tidy_roots(const rt::PyValue& raw, const rt::PyValue& tol);
-
-// tidy_roots(poly_roots(coefficients), 1e-9).
-rt::PyResult roots(const rt::PyValue& coefficients);
 
 }  // namespace ob::control

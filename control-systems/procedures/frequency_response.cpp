@@ -14,7 +14,6 @@
 #include "numerics/ratio_peak.h"
 #include "numerics/routh.h"
 #include "numerics/tf_input_check.h"
-#include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/compare.h"

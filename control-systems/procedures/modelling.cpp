@@ -4,7 +4,7 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "procedures/bounded_roots.h"
+#include "numerics/root_list.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/value.h"
@@ -39,8 +39,8 @@ PyResult proc_dc_motor(const PyValue& J_in, const PyValue& b_in, const PyValue& 
   const PyValue den = rt::make_list({d2, d1, d0});
   if (!all_positive_and_finite(den.as_list())) return out_of_range_refusal();
   OB_TRY(PyValue dc_gain, eval(Kt / d0));
-  OB_TRY(PyValue poles, bounded_roots(den));
-  // The poles come rounded from the root finder and the other outputs keep 12 digits too.
+  OB_TRY(PyValue poles, refuse_out_of_range(roots(den)));
+  // The poles come rounded to 12 digits and the other outputs keep 12 digits too.
   return refuse_out_of_range(tidy_result(
       output_dict({{"num", rt::make_list({Kt})}, {"den", den}, {"dc_gain", dc_gain}, {"poles", poles}})));
 }

@@ -8,8 +8,8 @@
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
 #include "numerics/pid_table.h"
+#include "numerics/root_list.h"
 #include "numerics/tf_input_check.h"
-#include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/arithmetic.h"
@@ -202,7 +202,7 @@ PyResult proc_pid_closed_loop(const PyValue& num, const PyValue& den, const PyVa
   // Gains or coefficients near the float limit can overflow the polynomial, whose roots would
   // then mean nothing.
   if (!all_finite(P.as_list())) return out_of_range_refusal();
-  OB_TRY(PyValue poles, bounded_roots(P));
+  OB_TRY(PyValue poles, refuse_out_of_range(roots(P)));
   ValueList real_parts;
   for (const PyValue& pole : poles.as_list()) {
     OB_TRY(PyValue z, rt::builtin_complex({pole}));

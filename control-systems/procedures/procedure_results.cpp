@@ -5,6 +5,7 @@
 
 #include "framework/finite_values.h"
 #include "framework/runtime_values.h"
+#include "runtime/compare.h"
 
 namespace ob::control {
 
@@ -31,6 +32,11 @@ rt::PyResult refuse_out_of_range(rt::PyResult result) {
 rt::PyResult refuse_out_of_range_or_underflow(rt::PyResult result) {
   if (!result.ok() && result.error().kind == rt::ErrorKind::ZeroDivision) return out_of_range_refusal();
   return refuse_out_of_range(std::move(result));
+}
+
+rt::PyResult refuse_breakdown(rt::PyResult result) {
+  if (!result.ok() && rt::is_nan_ordering(result.error())) return out_of_range_refusal();
+  return refuse_out_of_range_or_underflow(std::move(result));
 }
 
 }  // namespace ob::control

@@ -27,4 +27,8 @@ rt::PyResult refuse_out_of_range(rt::PyResult result);
 // passed its checks, a divisor made of them is zero only when it underflowed.
 rt::PyResult refuse_out_of_range_or_underflow(rt::PyResult result);
 
+// refuse_out_of_range_or_underflow, and the same refusal when the computation broke down in
+// floating point where a NaN met an ordering. For bodies whose own divisions are all guarded.
+rt::PyResult refuse_breakdown(rt::PyResult result);
+
 }  // namespace ob::control

@@ -12,7 +12,7 @@
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
 #include "numerics/real_root_estimates.h"
-#include "numerics/roots.h"
+#include "numerics/root_list.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
@@ -156,7 +156,7 @@ PyResult proc_locus_asymptotes(const PyValue& num, const PyValue& den) {
 enum class LocusEnd { Departure, Arrival };
 
 // The angle criterion at the one complex pole (departure) or zero (arrival) of the upper half
-// plane: the tidied root and the angle in (-180, 180].
+// plane: the root as shown and the angle in (-180, 180], from the other roots as shown.
 PyResult locus_end_angle(const PyValue& num, const PyValue& den, LocusEnd end) {
   const Properness properness = end == LocusEnd::Departure ? Properness::Proper : Properness::Any;
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = properness}));
@@ -164,12 +164,11 @@ PyResult locus_end_angle(const PyValue& num, const PyValue& den, LocusEnd end) {
   const PyValue& D = tf.den;
   OB_CHECK(require(0 < N.as_list()[0] * D.as_list()[0],
                    "the leading coefficients must have the same sign (the K > 0 locus)"));
-  OB_TRY(PyValue poles, bounded_poly_roots(D));
-  OB_TRY(PyValue zeros, bounded_poly_roots(N));
+  OB_TRY(PyValue poles, refuse_out_of_range(roots(D)));
+  OB_TRY(PyValue zeros, refuse_out_of_range(roots(N)));
   const bool departure = end == LocusEnd::Departure;
   const PyValue& studied = departure ? poles : zeros;
-  OB_TRY(PyValue tidied, tidy_roots(studied, float_value(1e-9)));
-  OB_TRY(PyValue r, require_one_conjugate_pair(tidied, rt::make_str(departure ? "poles" : "zeros")));
+  OB_TRY(PyValue r, require_one_conjugate_pair(studied, rt::make_str(departure ? "poles" : "zeros")));
   PyValue others = rt::make_list(studied.as_list());
   OB_TRY(PyValue indices, int_range_list(0, static_cast<std::int64_t>(studied.as_list().size()), 1));
   OB_TRY(PyValue nearest, rt::builtin_min_max_key(indices, nearest_index_key_function(others, r)));

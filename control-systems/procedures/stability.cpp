@@ -19,10 +19,10 @@
 #include "numerics/conjugate_product.h"
 #include "numerics/crossings.h"
 #include "numerics/ratio_peak.h"
+#include "numerics/root_list.h"
 #include "numerics/routh.h"
 #include "numerics/tf_input_check.h"
 #include "numerics/time_response.h"
-#include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/iteration_builtins.h"
@@ -412,14 +412,14 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K_i
   const PyValue& D = tf.den;
   OB_TRY(PyValue K, check_finite(K_in, "K"));
   OB_CHECK(require(!is_zero(K), "K must not be zero"));
-  OB_TRY(PyValue open_loop, bounded_roots(D));
+  OB_TRY(PyValue open_loop, refuse_out_of_range(roots(D)));
   OB_CHECK(require_off_axis(
       open_loop,
       "the open loop has a pole on the imaginary axis (the contour needs an indentation; not handled here)"));
   OB_TRY(PyValue scaled, coef_scale(N, K));
   OB_TRY(PyValue Q, coef_add(D, scaled));
   OB_CHECK(require_well_posed(D, Q));
-  OB_TRY(PyValue closed_loop, bounded_roots(Q));
+  OB_TRY(PyValue closed_loop, refuse_out_of_range(roots(Q)));
   OB_CHECK(require_off_axis(
       closed_loop, "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"));
   OB_TRY(PyValue P, right_half_plane_count(open_loop));
@@ -499,7 +499,7 @@ PyResult proc_pole_stability(const PyValue& den_in) {
   OB_TRY(PyValue den, read_number_list(den_in, "den", 2, 10));
   OB_TRY(PyValue q, coef_trim(den));
   OB_CHECK(require(2 <= length_of(q.as_list()), "the polynomial needs degree 1 or more"));
-  OB_TRY(PyValue poles, bounded_roots(q));
+  OB_TRY(PyValue poles, refuse_out_of_range(roots(q)));
   OB_TRY(PyValue largest, largest_real_part(poles));
   OB_TRY(PyValue max_real_part, round12(largest));
   OB_TRY(PyValue stability, classify_stability(poles));

@@ -3,15 +3,13 @@
 #include <cmath>
 #include <string_view>
 
-#include "framework/finite_values.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "numerics/roots.h"
+#include "numerics/root_list.h"
 #include "numerics/routh.h"
 #include "numerics/tf_input_check.h"
 #include "numerics/time_response.h"
-#include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
@@ -52,14 +50,9 @@ PyResult pole_measure(const PyValue& pole, DcPoint point) {
   return rt::builtin_abs(z);
 }
 
-// Whether the root search broke down in floating point, by the kind of its failure: an overflow,
-// a division by a value that underflowed to zero, or a NaN met in an ordering; or it answered a
-// root that is not finite. These are what bounded_roots refuses as out of range.
-bool search_broke_down(const PyResult& found) {
-  if (found.ok()) return holds_non_finite(found.value());
-  const rt::ErrorKind kind = found.error().kind;
-  return kind == rt::ErrorKind::Overflow || kind == rt::ErrorKind::ZeroDivision ||
-         rt::is_nan_ordering(found.error());
+// Whether a root lies beyond the float range, where it has no real part or modulus to compare.
+bool beyond_float_range(const PyResult& found) {
+  return !found.ok() && found.error().kind == rt::ErrorKind::Overflow;
 }
 
 bool is_finite_float(const PyValue& x) {
@@ -70,13 +63,13 @@ bool is_finite_float(const PyValue& x) {
 
 rt::Status require_stable(const PyValue& den, DcPoint point, std::string_view refusal) {
   PyResult found = roots(den);
-  // Coefficients spanning hundreds of orders of magnitude can defeat the root search in floating
-  // point; a continuous denominator's stability needs no roots: the exact Routh test decides it.
-  if (point == DcPoint::Continuous && search_broke_down(found)) {
+  // Coefficients spanning hundreds of orders of magnitude can put a root beyond the float range;
+  // a continuous denominator's stability needs no roots: the exact Routh test decides it.
+  if (point == DcPoint::Continuous && beyond_float_range(found)) {
     OB_TRY(PyValue stable, routh_stable(den));
     return require(rt::value_truthy(stable), refusal);
   }
-  OB_TRY(PyValue poles, refuse_breakdown(std::move(found)));
+  OB_TRY(PyValue poles, refuse_out_of_range(std::move(found)));
   rt::ValueList measures;
   for (const PyValue& pole : poles.as_list()) {
     OB_TRY(PyValue measure, pole_measure(pole, point));

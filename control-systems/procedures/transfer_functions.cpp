@@ -7,8 +7,8 @@
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/root_list.h"
 #include "numerics/tf_input_check.h"
-#include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
@@ -79,8 +79,8 @@ PyResult poles_zeros(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, any_transfer_function(num, den));
   const PyValue& N = tf.num;
   const PyValue& D = tf.den;
-  OB_TRY(PyValue zeros, bounded_roots(N));
-  OB_TRY(PyValue poles, bounded_roots(D));
+  OB_TRY(PyValue zeros, roots(N));
+  OB_TRY(PyValue poles, roots(D));
   OB_TRY(PyValue lead_ratio, eval(N.as_list()[0] / D.as_list()[0]));
   OB_TRY(PyValue gain, round12(lead_ratio));
   // The roots are rounded already; nothing else is tidied.

@@ -80,8 +80,10 @@ const Solved kSolved[] = {
     {"ctrl_dc_gain", R"({"num":[0,0,10],"den":[1,3,2]})", R"({"dc_gain":5.0,"final_value":5.0})"},
     {"ctrl_dc_gain", R"({"num":[10],"den":[1,3,2],"A":0})", R"({"dc_gain":5.0,"final_value":0.0})"},
     {"ctrl_dc_gain", R"({"num":[10],"den":[1,3,2],"A":-2})", R"({"dc_gain":5.0,"final_value":-10.0})"},
-    // Poles at -2 and -2e100, beyond the root search in floating point; stable by the Routh test.
+    // Poles at -2 and -2e100.
     {"ctrl_dc_gain", R"({"num":[3],"den":[1e-100,2,4]})", R"({"dc_gain":0.75,"final_value":0.75})"},
+    // Poles at -1e600, beyond the float range, and -1e-300: stable by the exact Routh test.
+    {"ctrl_dc_gain", R"({"num":[1],"den":[1e-300,1e300,1]})", R"({"dc_gain":1.0,"final_value":1.0})"},
     {"ctrl_discrete_dc_gain", R"({"num":[0.5],"den":[1,-0.5]})", R"({"dc_gain":1.0,"final_value":1.0})"},
     {"ctrl_discrete_dc_gain", R"({"num":[1,0.5],"den":[1,-1.2,0.35],"A":2})",
      R"({"dc_gain":10.0,"final_value":20.0})"},
@@ -245,9 +247,10 @@ const Refused kRefused[] = {
     {"ctrl_dc_gain", R"({"num":[1],"den":[1,2,0]})", "G(s) has a pole at s = 0: the DC gain is infinite"},
     {"ctrl_dc_gain", R"({"num":[1],"den":[1,0,4]})", kContinuousUnstable},
     {"ctrl_dc_gain", R"({"num":[1],"den":[1,1000000,1e-07]})", kContinuousUnstable},
-    // Coefficients the root search cannot take in floating point: the exact Routh test judges
-    // stability in its place (roots near 1 and 1e100, both in the right half-plane).
+    // Roots near 1 and 1e100, both in the right half-plane.
     {"ctrl_dc_gain", R"({"num":[1],"den":[3.7e200,-3.7e300,3.7e300]})", kContinuousUnstable},
+    // Roots 1e600, beyond the float range, and 1e-300: unstable by the exact Routh test.
+    {"ctrl_dc_gain", R"({"num":[1],"den":[1e-300,-1e300,1]})", kContinuousUnstable},
     {"ctrl_dc_gain", R"({"num":[1],"den":[1,-1,0]})", "G(s) has a pole at s = 0: the DC gain is infinite"},
     {"ctrl_dc_gain", R"({"num":[1,2,3,4],"den":[1,3,2]})", kProper},
     {"ctrl_dc_gain", R"({"num":[0],"den":[1,3,2]})", "the numerator must not be zero"},
@@ -324,14 +327,16 @@ const Refused kRefused[] = {
     {"ctrl_discrete_step", R"({"numz":[1],"denz":[1,-1e10],"k":500})", kOutOfRange},
     {"ctrl_pid_parallel_to_standard", R"({"Kp":1e-10,"Ki":1,"Kd":1e300})", kOutOfRange},
     {"ctrl_pi_pole_placement", R"({"K":1e-300,"tau":1e300,"zeta":1,"wn":1})", kOutOfRange},
-    // Poles that the root search cannot find in floating point: its values overflow to NaN, or its
-    // correction step divides by an exact zero.
-    {"ctrl_discrete_dc_gain", R"({"num":[1e-300],"den":[-7.4,1.5e200,3.7e200]})", kOutOfRange},
+    // Poles beyond the float range (-1e600 here).
+    {"ctrl_discrete_dc_gain", R"({"num":[1],"den":[1e-300,1e300,1]})", kOutOfRange},
+    {"ctrl_pid_closed_loop", R"({"num":[1],"den":[1e-300,1e300],"Kp":1,"Ki":1,"Kd":0})", kOutOfRange},
+    // Poles well within it (about 2e199 and -2.5) where a root search on doubles broke down.
+    {"ctrl_discrete_dc_gain", R"({"num":[1e-300],"den":[-7.4,1.5e200,3.7e200]})",
+     "the system is not stable (a pole on or outside the unit circle)"},
+    // Poles that the holds' pole-size test cannot find in floating point: its values overflow to
+    // NaN, or its correction step divides by an exact zero.
     {"ctrl_c2d_zoh", R"({"num":[1],"den":[-1,1e150,1000],"T":0.5})", kOutOfRange},
     {"ctrl_c2d_foh", R"({"num":[1],"den":[-1,1e150,1000],"T":0.5})", kOutOfRange},
-    {"ctrl_pid_closed_loop",
-     R"({"num":[1e-300,1.5e-200],"den":[1e-320,1.5e-320,-1.5e-320],"Kp":1000,"Ki":-0.001,"Kd":1.5})",
-     kOutOfRange},
 };
 
 TEST(CapabilityAnswers, ConnectionsGainsHoldsAndTuningRefuseWithTheirMessages) {

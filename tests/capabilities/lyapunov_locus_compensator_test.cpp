@@ -88,6 +88,17 @@ const Solved kSolved[] = {
      R"({"poles":[1e-10],"max_real_part":1e-10,"stability":"marginally stable"})"},
     {"ctrl_pole_stability", R"({"den":[1,-2e-9]})",
      R"({"poles":[2e-9],"max_real_part":2e-9,"stability":"unstable"})"},
+    // The poles are the roots of the doubles given, as the eigenvalues of their companion matrix
+    // show them: -1.00004999999556 and -1.0000000000044.
+    {"ctrl_pole_stability", R"({"den":[1,2.00005,1.00005]})",
+     R"({"poles":[-1.00005,-1.0],"max_real_part":-1.0,"stability":"asymptotically stable"})"},
+    // Poles 1e150 and -1e-147: the small one is negligible beside the large one and beside 1.
+    {"ctrl_pole_stability", R"({"den":[-1,1e150,1000]})",
+     R"({"poles":[0.0,1e150],"max_real_part":1e150,"stability":"unstable"})"},
+    // A double pole on the axis beside a triple pole at -4.
+    {"ctrl_pole_stability", R"({"den":[1,12,50,88,97,140,48,64]})",
+     R"({"poles":[-4.0,-4.0,-4.0,{"re":0.0,"im":-1.0},{"re":0.0,"im":-1.0},{"re":0.0,"im":1.0},{"re":0.0,"im":1.0}],
+         "max_real_part":0.0,"stability":"unstable"})"},
     // H2 norm from the exact observability Gramian.
     {"ctrl_h2_norm", R"({"num":"1","den":"1, 1"})", R"({"h2":0.707106781187,"h2_squared":0.5})"},
     {"ctrl_h2_norm", R"({"num":[1],"den":[1,2,1]})", R"({"h2":0.5,"h2_squared":0.25})"},
@@ -415,14 +426,17 @@ const Refused kRefused[] = {
     {"ctrl_lag_design", R"({"beta":1,"w_c":1})", kBetaRange},
     {"ctrl_lag_design", R"({"beta":0.5,"w_c":0})", "w_c must be positive"},
     {"ctrl_lag_design", R"({"beta":0.5,"w_c":1,"ratio":1})", kBetaRange},
-    // Finite inputs whose results leave the float range, or whose root search breaks down there:
-    // refused, never answered with empty values nor failed as a defect.
+    // Finite inputs whose results or roots leave the float range: refused, never answered with
+    // empty values nor failed as a defect.
     {"ctrl_lyapunov", R"({"A":[[-1e-308]],"Q":[[4]]})", kOutOfRange},
     {"ctrl_discrete_lyapunov", R"({"A":[[1e-300,1e300],[0,0]],"Q":[[1,0],[0,1]]})", kOutOfRange},
-    {"ctrl_pole_stability", R"({"den":[-1,1e150,1000]})", kOutOfRange},
+    {"ctrl_pole_stability", R"({"den":[1e-300,1e300,1]})", kOutOfRange},
     {"ctrl_h2_norm", R"({"num":[1],"den":[1e-300,1e300,1]})", kOutOfRange},
     {"ctrl_h2_norm", R"({"num":[1e300],"den":[1e-300,1]})", kOutOfRange},
-    {"ctrl_departure_angle", R"({"num":[-1],"den":[-1,1e150,1000,1]})", kOutOfRange},
+    {"ctrl_departure_angle", R"({"num":[1],"den":[1e-300,1e300,1,1]})", kOutOfRange},
+    // Poles 1e150 and a pair of modulus 3e-76, negligible beside it and beside 1: no pair is left.
+    {"ctrl_departure_angle", R"({"num":[-1],"den":[-1,1e150,1000,1]})",
+     "this capability needs exactly one complex-conjugate pair of poles"},
     {"ctrl_locus_gain_at_point", R"({"num":[1],"den":[1,3,2,0],"s_re":1e200,"s_im":0})", kOutOfRange},
     {"ctrl_locus_asymptotes", R"({"num":[1],"den":[1e-300,1e300]})", kOutOfRange},
     {"ctrl_second_order_freq", R"({"zeta":1e300,"wn":1e300,"w":1e300})", kOutOfRange},

@@ -468,7 +468,7 @@ TEST(StabilityFrequencyAnswers, RefusalsCarryTheirMessages) {
 }
 
 // At the critical gain both crossovers fall at sqrt(2); the margins are 1 and zero only up to the
-// rounding of the crossover frequency, whose last bit the root search decides.
+// rounding of the crossover frequency to the nearest double.
 TEST(StabilityFrequencyAnswers, MarginsAtTheCriticalGain) {
   const Value answer = solve("ctrl_stability_margins", R"({"num":[6],"den":[1,3,2,0]})");
   ASSERT_EQ(text_of(answer, "outcome"), "SOLVED");

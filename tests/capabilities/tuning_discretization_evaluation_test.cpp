@@ -140,6 +140,14 @@ const Solved kSolved[] = {
      R"({"zeros":[],"poles":[{"re":-1.0,"im":-2.0},{"re":-1.0,"im":2.0}],"gain":5.0})"},
     {"ctrl_poles_zeros", R"({"num":[0,2,4],"den":[4,1]})", R"({"zeros":[-2.0],"poles":[-0.25],"gain":0.5})"},
     {"ctrl_poles_zeros", R"({"num":[5],"den":[1,1,0]})", R"({"zeros":[],"poles":[-1.0,0.0],"gain":5.0})"},
+    // (s+4)^3 (s^2+2s+26) (s^2+6s+10): the triple pole exactly.
+    {"ctrl_poles_zeros", R"({"num":[1],"den":[1,20,192,1200,5188,14640,23744,16640]})",
+     R"({"zeros":[],"poles":[-4.0,-4.0,-4.0,{"re":-3.0,"im":-1.0},{"re":-3.0,"im":1.0},{"re":-1.0,"im":-5.0},
+         {"re":-1.0,"im":5.0}],"gain":1.0})"},
+    // Roots 1e150 and -1e-147: the small one is negligible beside the large one and beside 1.
+    {"ctrl_poles_zeros", R"({"num":[-1,1e150,1000],"den":[1,1,1]})",
+     R"({"zeros":[0.0,1e150],"poles":[{"re":-0.5,"im":-0.866025403784},{"re":-0.5,"im":0.866025403784}],
+         "gain":-1.0})"},
 };
 
 TEST(CapabilityAnswers, WorkedExamplesAndEdgeCasesGiveTheDocumentedValues) {
@@ -234,9 +242,9 @@ const Refused kRefused[] = {
     {"ctrl_tf_evaluate", R"({"num":[1,0,0,0],"den":[1,1],"s_re":1e120,"s_im":0})", kOutOfRange},
     {"ctrl_series_connection", R"({"num1":[1e200],"den1":[1,1],"num2":[1e200],"den2":[1,3]})", kOutOfRange},
     {"ctrl_poles_zeros", R"({"num":[1e300],"den":[1e-300,1]})", kOutOfRange},
-    // Poles or zeros that the root search cannot find in floating point.
-    {"ctrl_poles_zeros", R"({"num":[1],"den":[-1,1e150,1000]})", kOutOfRange},
-    {"ctrl_poles_zeros", R"({"num":[-1,1e150,1000],"den":[1,1,1]})", kOutOfRange},
+    // Poles or zeros beyond the float range.
+    {"ctrl_poles_zeros", R"({"num":[1],"den":[1e-300,1e300,1]})", kOutOfRange},
+    {"ctrl_poles_zeros", R"({"num":[1e-300,1e300,1],"den":[1,1,1]})", kOutOfRange},
     {"ctrl_poles_zeros", R"({"num":[1,2],"den":[5e-324,1,1]})", kOutOfRange},
 };
 

@@ -27,7 +27,7 @@
 #include "matrix_test_support.h"
 #include "named_results.h"
 #include "numerics/hold_equivalent.h"
-#include "numerics/roots.h"
+#include "numerics/root_list.h"
 #include "runtime/convert.h"
 #include "runtime/text_forms.h"
 

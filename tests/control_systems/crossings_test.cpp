@@ -68,8 +68,8 @@ TEST(FindCrossing, PositiveRealRootsAscending) {
       {floats({1.0, 0.0, 1.0}), "[]"},
       {floats({1.0, 0.0}), "[]"},
       {floats({1.0, 0.0, -1.0, 0.0}), "[1.0]"},
-      {floats({2.0, -3.0, 1.0}), "[0.5, 0.9999999999999999]"},
-      {floats({1.0, -4.001, 4.002}), "[1.9999999999984486, 2.0010000000007047]"},
+      {floats({2.0, -3.0, 1.0}), "[0.5, 1.0]"},
+      {floats({1.0, -4.001, 4.002}), "[1.9999999999991118, 2.0010000000008885]"},
       // The gain crossover of 10 / (s + 1)^3: |N(jw)|^2 - |D(jw)|^2.
       {floats({-1.0, 0.0, -3.0, 0.0, -3.0, 0.0, 99.0}), "[1.9082947449523564]"},
       // (w - 2)(w - 2.0000001): two crossings within 1e-7 of each other.
@@ -102,8 +102,7 @@ std::vector<double> product(const std::vector<std::vector<double>>& factors) {
   return p;
 }
 
-// Roots far from 1 made the starting radius and Horner's values overflow: the estimates came
-// back as NaN and the crossings were lost.
+// Roots far from 1 keep their crossings, to 12 digits at every frequency scale.
 TEST(FindCrossing, SameCrossingsAtEveryFrequencyScale) {
   const std::vector<double> quarter = {1.0, 0.0, 4.0, 0.0, 6.0, 0.0, 4.0, 0.0, 1.0};  // (w^2 + 1)^4
   std::vector<double> bandwidth = product({quarter, quarter});                        // (w^2 + 1)^8
@@ -139,12 +138,12 @@ TEST(FindCrossing, SameCrossingsAtEveryFrequencyScale) {
 }
 
 // Below 1 rad/s the tolerances' floor of 1 is absolute: distinct roots of a slow loop read as
-// one, and a complex pair as two equal crossings. The scaled copy tells them apart, and a true
-// double root stays refused at every scale.
+// one, and a complex pair as two equal crossings. The rules at the roots' own scale tell them
+// apart, and a true double root stays refused at every scale.
 TEST(FindCrossing, SlowLoopsKeepTheirDistinctCrossings) {
   const std::vector<OneList> cases = {
       // (w - 1e-8)(w - 1.5e-8)
-      {floats({1.0, -2.5e-8, 1.5e-16}), "[1.0000000000000004e-08, 1.5e-08]"},
+      {floats({1.0, -2.5e-8, 1.5e-16}), "[1.0000000000000002e-08, 1.5e-08]"},
       // w (w - 1e-8)^2: a tangential crossing, as at w = 1.
       {floats({1.0, -2e-8, 1e-16, 0.0}), kTangential},
   };
@@ -158,14 +157,16 @@ TEST(FindCrossing, SlowLoopsKeepTheirDistinctCrossings) {
   EXPECT_NEAR(found.value().as_list()[0].as_float(), 3e-8, 1e-20);
 }
 
-// A search whose values leave the float range has failed; it must not answer with the roots that
-// survived.
-TEST(FindCrossing, BreakdownIsAnOverflowNotFewerCrossings) {
+// A crossing beyond the float range is the Overflow error, never an answer with the crossings
+// that are left; a root below it is a root at w = 0.
+TEST(FindCrossing, RootsBeyondTheFloatRangeAreAnOverflowNotFewerCrossings) {
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<OneList> cases = {
       {floats({1.0, inf, 1.0}), "Overflow"},
-      // Roots 1e300 and 1e-600: scaled to the larger, the constant term underflows.
-      {floats({1.0, -1e300, 1e-300}), "Overflow"},
+      // Roots 1e600 and 1e-300.
+      {floats({1e-300, -1e300, 1.0}), "Overflow"},
+      // Roots 1e300 and 1e-600.
+      {floats({1.0, -1e300, 1e-300}), "[1e+300]"},
   };
   for (const OneList& c : cases)
     EXPECT_EQ(shown(find_crossing(c.p, f(1e-7))), c.expected) << rt::value_repr(c.p);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "named_results.h"
-#include "numerics/roots.h"
+#include "numerics/root_list.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "shown_result.h"
