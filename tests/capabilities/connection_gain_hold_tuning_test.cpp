@@ -327,8 +327,9 @@ const Refused kRefused[] = {
     // Poles that the root search cannot find in floating point: its values overflow to NaN, or its
     // correction step divides by an exact zero.
     {"ctrl_discrete_dc_gain", R"({"num":[1e-300],"den":[-7.4,1.5e200,3.7e200]})", kOutOfRange},
-    {"ctrl_c2d_zoh", R"({"num":[1],"den":[-1,1e150,1000],"T":0.5})", kOutOfRange},
-    {"ctrl_c2d_foh", R"({"num":[1],"den":[-1,1e150,1000],"T":0.5})", kOutOfRange},
+    // The certified poles have no such limit: a pole near 1e150 is far beyond |pole| T = 20.
+    {"ctrl_c2d_zoh", R"({"num":[1],"den":[-1,1e150,1000],"T":0.5})", kPoleTooLarge},
+    {"ctrl_c2d_foh", R"({"num":[1],"den":[-1,1e150,1000],"T":0.5})", kPoleTooLarge},
     {"ctrl_pid_closed_loop",
      R"({"num":[1e-300,1.5e-200],"den":[1e-320,1.5e-320,-1.5e-320],"Kp":1000,"Ki":-0.001,"Kd":1.5})",
      kOutOfRange},
