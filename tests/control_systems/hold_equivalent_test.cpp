@@ -2,6 +2,8 @@
 // result it cannot certify, inputs outside its preconditions, and two threads running it at once.
 // Values against the hold oracle (tests/oracles/c2d_hold_golden.py, hold(), at 200 digits).
 
+#include "numerics/hold_equivalent.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "numerics/hold_equivalent.h"
 #include "thread_cpu_clock.h"
 
 namespace ob::control {
@@ -22,7 +23,8 @@ using ob::testing::ThreadCpuClock;
 void expect_within_an_ulp(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
   ASSERT_EQ(got.size(), want.size()) << what;
   for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_LE(std::fabs(got[i] - want[i]), 0x1p-52 * std::fabs(want[i])) << what << " [" << i << "]: " << got[i];
+    EXPECT_LE(std::fabs(got[i] - want[i]), 0x1p-52 * std::fabs(want[i]))
+        << what << " [" << i << "]: " << got[i];
 }
 
 // An odd plant's first-order hold has an exact 0 in the middle of its numerator (the oracle's
@@ -36,17 +38,19 @@ TEST(HoldEquivalent, AnExactZeroCoefficientIsShownWithoutTheCap) {
   const rt::Result<HoldPolynomials> foh = hold_equivalent(num, den, 1.0, Hold::kFirstOrder);
   const auto foh_time = ThreadCpuClock::now() - start;
   ASSERT_TRUE(foh.ok());
-  expect_within_an_ulp(foh.value().numz,
-                       {0.040253800765358505, 0.38049927511409576, 0.0, -0.38049927511409576, -0.040253800765358505},
-                       "foh numz");
+  expect_within_an_ulp(
+      foh.value().numz,
+      {0.040253800765358505, 0.38049927511409576, 0.0, -0.38049927511409576, -0.040253800765358505},
+      "foh numz");
   expect_within_an_ulp(foh.value().denz, denz, "foh denz");
   EXPECT_LT(foh_time, std::chrono::milliseconds(20));
 
   const rt::Result<HoldPolynomials> zoh = hold_equivalent(num, den, 1.0, Hold::kZeroOrder);
   ASSERT_TRUE(zoh.ok());
-  expect_within_an_ulp(zoh.value().numz,
-                       {0.0, 0.15814316198098857, 0.45020475557464984, -0.45020475557464984, -0.15814316198098857},
-                       "zoh numz");
+  expect_within_an_ulp(
+      zoh.value().numz,
+      {0.0, 0.15814316198098857, 0.45020475557464984, -0.45020475557464984, -0.15814316198098857},
+      "zoh numz");
   expect_within_an_ulp(zoh.value().denz, denz, "zoh denz");
 }
 
@@ -75,7 +79,8 @@ TEST(HoldEquivalent, ItsOwnPreconditionsAreChecked) {
     double T;
     const char* message;
   };
-  const char* const kInputs = "the hold equivalent needs a proper plant of finite coefficients and a finite T > 0";
+  const char* const kInputs =
+      "the hold equivalent needs a proper plant of finite coefficients and a finite T > 0";
   const char* const kNotCertified = "the hold equivalent could not be certified for this plant";
   const Case cases[] = {
       {"T is NaN", {1.0}, {1.0, 1.0}, nan, kInputs},

@@ -5,10 +5,10 @@
 
 #include "procedures/pole_size_limit.h"
 
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <gmpxx.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,7 +49,8 @@ TEST(PoleSizeLimit, RepeatedPolesAtTheLimitAreDecidedExactly) {
     const double on_limit = 20.0 / a;
     for (const double T : {std::nextafter(on_limit, 0.0), on_limit, std::nextafter(on_limit, 40.0)}) {
       for (int m = 1; m <= 8; ++m) {
-        EXPECT_EQ(passes(power({1.0, a}, m), T), within_exactly(a, T)) << "(s + " << a << ")^" << m << " T " << T;
+        EXPECT_EQ(passes(power({1.0, a}, m), T), within_exactly(a, T))
+            << "(s + " << a << ")^" << m << " T " << T;
         if (m <= 4) {
           EXPECT_EQ(passes(power({1.0, 0.0, a * a}, m), T), within_exactly(a, T))
               << "(s^2 + " << a * a << ")^" << m << " T " << T;
@@ -62,7 +63,7 @@ TEST(PoleSizeLimit, RepeatedPolesAtTheLimitAreDecidedExactly) {
 TEST(PoleSizeLimit, RepeatedPolesJustInsideTheLimitPass) {
   EXPECT_TRUE(passes({1, 8, 28, 56, 70, 56, 28, 8, 1}, 19.8));  // (s + 1)^8, |p| T = 19.8
   for (int m = 4; m <= 8; ++m) {
-    EXPECT_TRUE(passes(power({1.0, 2.0}, m), 9.99)) << m;   // |p| T = 19.98
+    EXPECT_TRUE(passes(power({1.0, 2.0}, m), 9.99)) << m;    // |p| T = 19.98
     EXPECT_FALSE(passes(power({1.0, 2.0}, m), 10.01)) << m;  // 20.02
   }
   // Poles at the origin never meet the limit, beside one that does.
@@ -79,7 +80,8 @@ TEST(PoleSizeLimit, RandomPolesBesideTheLimit) {
   for (int i = 0; i < 200; ++i) {
     const double a = std::pow(10.0, exponent(rng));
     double T = 20.0 / a;
-    for (int step = static_cast<int>(rng() % 5); step > 0; --step) T = std::nextafter(T, rng() % 2 ? 0.0 : HUGE_VAL);
+    for (int step = static_cast<int>(rng() % 5); step > 0; --step)
+      T = std::nextafter(T, rng() % 2 ? 0.0 : HUGE_VAL);
     EXPECT_EQ(passes({1.0, a}, T), within_exactly(a, T)) << a << " " << T;
     EXPECT_EQ(passes({1.0, a, 0.0}, T), within_exactly(a, T)) << a << " " << T;
     const double b = a * a;
@@ -89,7 +91,8 @@ TEST(PoleSizeLimit, RandomPolesBesideTheLimit) {
 }
 
 TEST(PoleSizeLimit, TheRefusalCarriesTheMessage) {
-  const rt::Status refused = require_pole_size_within(float_list({1.0, 21.0}), float_value(1.0), 20.0, kMessage);
+  const rt::Status refused =
+      require_pole_size_within(float_list({1.0, 21.0}), float_value(1.0), 20.0, kMessage);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error().message, kMessage);
 }
