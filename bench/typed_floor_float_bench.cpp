@@ -68,9 +68,10 @@ std::string normal_form(Vector numz, Vector denz) {
 
 std::optional<std::string> zero_order_hold(const Vector& num, const Vector& den, double T) {
   if (!(T > 0.0) || num.size() > den.size() || !pole_size_within_limit(den, T)) return std::nullopt;
-  const ob::control::HoldPolynomials hold =
+  const ob::rt::Result<ob::control::HoldPolynomials> hold =
       ob::control::hold_equivalent(num, den, T, ob::control::Hold::kZeroOrder);
-  return normal_form(hold.numz, hold.denz);
+  if (!hold.ok()) return std::nullopt;
+  return normal_form(hold.value().numz, hold.value().denz);
 }
 
 // ---- lqr_6x6: the weights checked, (A, B) controllable, the Riccati solve's own typed steps and

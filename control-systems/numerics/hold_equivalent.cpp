@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <utility>
 
 #include "numerics/ball.h"
 
@@ -13,9 +15,13 @@ namespace {
 // Each coefficient is certified to this many bits of itself.
 constexpr double kCertifiedBits = 64.0;
 constexpr mpfr_prec_t kDoubleBits = 53;
-// A coefficient that is exactly zero can never be certified relative to itself; the precision
-// stops rising here (the bound is then below 2^-4000 of the other coefficients' terms).
+// The precision stops rising here: a result not certified by then is refused, not shown.
 constexpr mpfr_prec_t kMostBits = 4096;
+// A centre beyond this needs more halvings than the precision can carry; such a plant is
+// refused before any work (the callers' pole-size limits keep |c| below 40).
+constexpr double kLargestCentre = 0x1p1000;
+constexpr const char* kNotCertified = "the hold equivalent could not be certified for this plant";
+constexpr const char* kStepNotCertified = "the step response could not be certified for this plant";
 
 using RingElement = std::vector<Ball>;  // a polynomial in y, lowest power first
 
@@ -236,7 +242,7 @@ ExponentialFunctions exponential_functions(Ring& ring, const Modulus& m, double 
   const BallPrecision precision = ring.precision();
   const mpfr_prec_t bits = precision.bits;
   const double reach = norm_weight(m) + std::fabs(centre);
-  const long halvings = std::max(0L, static_cast<long>(std::ceil(std::log2(2.0 * reach))));
+  const long halvings = std::max(0L, static_cast<long>(std::ceil(std::log2(reach) + 1.0)));
   const double scaled = std::ldexp(reach, static_cast<int>(-halvings));
   const Ball shift(centre, precision);
   // out = X f = (c + y) f / 2^s; out is not f.
@@ -250,6 +256,7 @@ ExponentialFunctions exponential_functions(Ring& ring, const Modulus& m, double 
   Ball share(0.0, precision);
   term[0] = Ball(1.0, precision);
   double tail_log2 = 0.0;
+  double factorial_log2 = 0.0;  // log2 (k + 1)!, summed here: lgamma would write the shared signgam
   for (unsigned long k = 0;; ++k) {
     if (k > 0) {
       times_X(term, next);
@@ -264,11 +271,13 @@ ExponentialFunctions exponential_functions(Ring& ring, const Modulus& m, double 
       }
     }
     const double next_index = static_cast<double>(k + 2);
-    tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - std::lgamma(next_index) / std::log(2.0) -
+    factorial_log2 += std::log2(static_cast<double>(k + 1));
+    tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - factorial_log2 -
                 std::log2(1.0 - scaled / next_index);
     if (tail_log2 < -static_cast<double>(bits) - 8.0) break;
   }
-  const double tail = std::exp2(tail_log2 + static_cast<double>(bits));
+  // One bit more than the bound: room for the roundings of the logarithms that formed it.
+  const double tail = std::exp2(tail_log2 + 1.0 + static_cast<double>(bits));
   for (RingElement* g : {&f.phi1, &f.phi2}) {
     for (Ball& c : *g) c.widen(tail);
   }
@@ -316,8 +325,13 @@ Ball dot(const std::vector<Ball>& a, const std::vector<Ball>& b) {
   return total;
 }
 
+// Both scaled by 2^-num_exponent, so that their bounds stay in the range of a double.
 struct BallHold {
   std::vector<Ball> numz, denz;
+  long num_exponent = 0;
+};
+struct StepBall {
+  Ball value;
   long num_exponent = 0;
 };
 
@@ -385,55 +399,124 @@ double relative_error_log2(const Ball& c) {
   return std::isnan(error) ? HUGE_VAL : error;
 }
 
-double worst_relative_error_log2(const BallHold& hold) {
-  double worst = -HUGE_VAL;
-  for (const std::vector<Ball>* list : {&hold.numz, &hold.denz}) {
-    for (const Ball& c : *list) worst = std::max(worst, relative_error_log2(c));
+// log2 |mid|, -infinity for a zero midpoint.
+double magnitude_log2(const Ball& c) {
+  if (mpfr_zero_p(c.mid())) return -HUGE_VAL;
+  long exponent = 0;
+  const double mantissa = mpfr_get_d_2exp(&exponent, c.mid(), MPFR_RNDZ);
+  return std::log2(std::fabs(mantissa)) + static_cast<double>(exponent);
+}
+
+// log2 of the bound of |exact - mid|, -infinity for an exact ball.
+double radius_log2(const Ball& c) {
+  return std::log2(c.radius_in_units()) - static_cast<double>(c.bits());
+}
+
+// The bits a ball still lacks to be shown (at most 0 once it can be): its midpoint once the bound
+// is below 2^-64 of it, or 0.0 once the whole ball lies below 2^zero_log2, a size below which the
+// value is shown as 0.0 whatever it is exactly; the fewer of the two.
+double missing_bits(const Ball& c, double zero_log2) {
+  const double relative = relative_error_log2(c) + kCertifiedBits;
+  if (zero_log2 == -HUGE_VAL) return relative;
+  const double high = std::max(magnitude_log2(c), radius_log2(c));
+  const double low = std::min(magnitude_log2(c), radius_log2(c));
+  const double upper = high == -HUGE_VAL ? high : high + std::log2(1.0 + std::exp2(low - high));
+  const double to_zero = std::isnan(upper) ? HUGE_VAL : upper - zero_log2;
+  return std::min(relative, to_zero);
+}
+
+// The double a ball that can be shown stands for, scaled by 2^exponent.
+double shown_double(const Ball& c, long exponent) {
+  if (relative_error_log2(c) + kCertifiedBits > 0.0) return 0.0;  // shown by the zero rule
+  Ball scaled = c;
+  scaled.scale_by_power_of_two(exponent);
+  return scaled.value();
+}
+
+// log2 of a lower bound of the largest |coefficient|; -infinity while every ball holds 0.
+double largest_lower_log2(const std::vector<Ball>& list) {
+  double largest = -HUGE_VAL;
+  for (const Ball& c : list) {
+    const double m = magnitude_log2(c);
+    const double r = radius_log2(c);
+    if (r < m) largest = std::max(largest, m + std::log2(1.0 - std::exp2(r - m)));
   }
+  return largest;
+}
+
+// The zero rules of the hold's two polynomials. A numerator coefficient below 2^-64 of the
+// numerator's largest is 0.0: the discretizations show every entry below 1e-13 of the largest as
+// 0.0, so its digits are decided, and an exact 0 (an odd plant's middle coefficient) is reached
+// without the precision climbing. A denominator coefficient is never 0: it is (-1)^k times the
+// sum over k of the modes of e^(x_i1 + ... + x_ik), the x_i algebraic (roots of a rational
+// polynomial), and by Lindemann-Weierstrass such a sum with positive integer weights on distinct
+// exponents does not vanish; so each is certified relative to itself.
+double numerator_zero_log2(const BallHold& hold) {
+  return largest_lower_log2(hold.numz) - kCertifiedBits;
+}
+
+double missing_bits(const BallHold& hold) {
+  const double numerator_zero = numerator_zero_log2(hold);
+  double worst = -HUGE_VAL;
+  for (const Ball& c : hold.numz) worst = std::max(worst, missing_bits(c, numerator_zero));
+  for (const Ball& c : hold.denz) worst = std::max(worst, missing_bits(c, -HUGE_VAL));
   return worst;
 }
 
-double worst_relative_error_log2(const Ball& value) {
-  return relative_error_log2(value);
+// The step value is shown as a double: below half the least subnormal it rounds to 0.0 whatever
+// it is exactly (an exact zero such as (1 - s)/s^2 at t = 2 among them).
+constexpr double kUnderflowLog2 = -1076.0;
+
+double missing_bits(const StepBall& step) {
+  return missing_bits(step.value, kUnderflowLog2 - static_cast<double>(step.num_exponent));
 }
 
 // The first precision: 64 bits beyond a double, and 2 log2(e) R for the spread of the modes about
 // their mean, e^(-R) ... e^(R) with R the centred denominator's norm weight, whose products the
 // recursion's sums cancel. Only an estimate, which spares most plants a second pass: the bounds
-// decide.
-mpfr_prec_t first_precision(const std::vector<double>& den, double T) {
+// decide. None where the plant cannot be certified within the most bits (the estimate beyond
+// them, or a centre whose halvings they cannot carry).
+std::optional<mpfr_prec_t> first_precision(const std::vector<double>& den, double T) {
   const CentredDenominator centred = centred_denominator(den, T, {kDoubleBits});
-  return static_cast<mpfr_prec_t>(kDoubleBits + kCertifiedBits +
-                                  std::ceil(2.0 * std::log2(std::exp(1.0)) * norm_weight(centred.den)));
-}
-
-std::vector<double> doubles_of(const std::vector<Ball>& balls, long exponent) {
-  std::vector<double> out;
-  for (const Ball& b : balls) {
-    Ball scaled = b;
-    scaled.scale_by_power_of_two(exponent);
-    out.push_back(scaled.value());
-  }
-  return out;
+  const double bits = static_cast<double>(kDoubleBits) + kCertifiedBits +
+                      std::ceil(2.0 * std::log2(std::exp(1.0)) * norm_weight(centred.den));
+  if (!(std::fabs(centred.centre) <= kLargestCentre) || !(bits <= static_cast<double>(kMostBits)))
+    return std::nullopt;
+  return static_cast<mpfr_prec_t>(bits);
 }
 
 // The pass run at the first precision, then again at the precision its bounds show to be needed,
-// until every coefficient of its result is certified (or the precision is at its most).
+// until its result can be shown; none when that needs more than the most bits.
 template <class Pass>
-auto certified(mpfr_prec_t bits, const Pass& pass) {
+auto certified(mpfr_prec_t bits, const Pass& pass) -> std::optional<decltype(pass(BallPrecision{bits}))> {
   for (;;) {
     auto result = pass(BallPrecision{bits});
-    const double missing = worst_relative_error_log2(result) + kCertifiedBits;
-    if (missing <= 0.0 || bits >= kMostBits) return result;
+    const double missing = missing_bits(result);
+    if (missing <= 0.0) return result;
+    if (bits >= kMostBits) return std::nullopt;
     const double raised = std::isfinite(missing) ? static_cast<double>(bits) + missing + 32.0 : 2.0 * bits;
     bits = static_cast<mpfr_prec_t>(std::min(raised, static_cast<double>(kMostBits)));
   }
 }
 
+// What the holds and the step value take: a proper plant of finite coefficients, den[0] != 0,
+// and a finite T > 0. The callers check all of it; the routine does again, since past it a
+// conversion of an infinite reach or a series on NaN would have no end.
+rt::Status check_plant(const std::vector<double>& num, const std::vector<double>& den, double T) {
+  const auto finite = [](const std::vector<double>& list) {
+    return std::all_of(list.begin(), list.end(), [](double c) { return std::isfinite(c); });
+  };
+  if (den.size() < 2 || num.empty() || num.size() > den.size() || den.front() == 0.0 || !finite(num) ||
+      !finite(den) || !(T > 0.0) || !std::isfinite(T))
+    return rt::PyError::value(
+        "the hold equivalent needs a proper plant of finite coefficients and a finite T > 0");
+  return rt::Ok{};
+}
+
 // One pass of the step response at the given precision: d + C phi1(A t) B, the coefficient of
-// y^(n - 1) of phi1 N mod D, scaled back by the numerator's 2^e.
-Ball step_value_at(const std::vector<double>& num, const std::vector<double>& den, double t,
-                   BallPrecision precision) {
+// y^(n - 1) of phi1 N mod D, with the numerator's 2^e.
+StepBall step_value_at(const std::vector<double>& num, const std::vector<double>& den, double t,
+                       BallPrecision precision) {
   const CentredPlant plant = centred_plant(num, den, t, precision);
   Ring ring(plant.den);
   const ExponentialFunctions f = exponential_functions(ring, plant.den, plant.centre, false);
@@ -441,24 +524,34 @@ Ball step_value_at(const std::vector<double>& num, const std::vector<double>& de
   ring.multiply(f.phi1, plant.strictly_proper, product);
   Ball value = plant.feedthrough;
   value += product.back();
-  value.scale_by_power_of_two(plant.num_exponent);
-  return value;
+  return {std::move(value), plant.num_exponent};
 }
 
 }  // namespace
 
-HoldPolynomials hold_equivalent(const std::vector<double>& num, const std::vector<double>& den, double T,
-                                Hold hold) {
-  const BallHold balls = certified(first_precision(den, T), [&](BallPrecision precision) {
-    return hold_at(num, den, T, hold, precision);
-  });
-  return {doubles_of(balls.numz, balls.num_exponent), doubles_of(balls.denz, 0)};
+rt::Result<HoldPolynomials> hold_equivalent(const std::vector<double>& num, const std::vector<double>& den,
+                                            double T, Hold hold) {
+  OB_CHECK(check_plant(num, den, T));
+  const std::optional<mpfr_prec_t> bits = first_precision(den, T);
+  if (!bits) return rt::PyError::value(kNotCertified);
+  const std::optional<BallHold> balls =
+      certified(*bits, [&](BallPrecision precision) { return hold_at(num, den, T, hold, precision); });
+  if (!balls) return rt::PyError::value(kNotCertified);
+  HoldPolynomials out;
+  for (const Ball& c : balls->numz) out.numz.push_back(shown_double(c, balls->num_exponent));
+  for (const Ball& c : balls->denz) out.denz.push_back(shown_double(c, 0));
+  return out;
 }
 
-double step_response_value(const std::vector<double>& num, const std::vector<double>& den, double t) {
-  return certified(first_precision(den, t),
-                   [&](BallPrecision precision) { return step_value_at(num, den, t, precision); })
-      .value();
+rt::Result<double> step_response_value(const std::vector<double>& num, const std::vector<double>& den,
+                                       double t) {
+  OB_CHECK(check_plant(num, den, t));
+  const std::optional<mpfr_prec_t> bits = first_precision(den, t);
+  if (!bits) return rt::PyError::value(kStepNotCertified);
+  const std::optional<StepBall> step =
+      certified(*bits, [&](BallPrecision precision) { return step_value_at(num, den, t, precision); });
+  if (!step) return rt::PyError::value(kStepNotCertified);
+  return shown_double(step->value, step->num_exponent);
 }
 
 }  // namespace ob::control

@@ -13,9 +13,13 @@
 // The work runs on balls (numerics/ball): where the sums cancel (a plant sampled fast, poles
 // spread widely about their mean), each result's bound says how many bits are left, and the work
 // is done again at the precision that bound shows to be needed, until every coefficient is known
-// to 2^-64 of itself.
+// to 2^-64 of itself (or, for a numerator coefficient, to lie below 2^-64 of the numerator's
+// largest, given as 0.0). Where that takes more than 4096 bits the result is refused, never
+// returned unproven. Nothing is shared between calls: holds run on several threads at once.
 
 #include <vector>
+
+#include "runtime/error.h"
 
 namespace ob::control {
 
@@ -27,13 +31,19 @@ struct HoldPolynomials {
   std::vector<double> denz;
 };
 
-// num and den trimmed, den[0] != 0, num no longer than den, T > 0.
-HoldPolynomials hold_equivalent(const std::vector<double>& num, const std::vector<double>& den, double T,
-                                Hold hold);
+// num and den trimmed, den[0] != 0, num no longer than den, every coefficient finite, T finite and
+// positive: else a Value error. A Value error "the hold equivalent could not be certified for this
+// plant" where the certified result would need more than the most bits (|pole| T far beyond the
+// callers' limit of 20 is one such plant, refused before any work).
+rt::Result<HoldPolynomials> hold_equivalent(const std::vector<double>& num, const std::vector<double>& den,
+                                            double T, Hold hold);
 
 // The unit-step response at t > 0 of the same plant: C Gamma(t) b + D with Gamma(t) the integral
 // of e^(F tau) over [0, t], which is t phi1(F t), so D plus the coefficient of x^(n-1) of phi1 N
-// mod D with x = s t, the zero-order hold's input term, certified to 2^-64 of itself.
-double step_response_value(const std::vector<double>& num, const std::vector<double>& den, double t);
+// mod D with x = s t, the zero-order hold's input term, certified to 2^-64 of itself, or 0.0 where
+// it is certified to round to 0.0 as a double. The same preconditions; "the step response could
+// not be certified for this plant" in place of the hold's refusal.
+rt::Result<double> step_response_value(const std::vector<double>& num, const std::vector<double>& den,
+                                       double t);
 
 }  // namespace ob::control

@@ -180,8 +180,8 @@ constexpr double kPoleSizeLimit = 20.0;
 PyResult hold_discretization(const PyValue& num, const PyValue& den, const PyValue& T, Hold hold) {
   OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
   OB_CHECK(require_pole_size_within(read.den, read.T, kPoleSizeLimit, "|pole| T is too large (limit 20)"));
-  const HoldPolynomials answer =
-      hold_equivalent(doubles_of(read.num), doubles_of(read.den), read.T.as_float(), hold);
+  OB_TRY(const HoldPolynomials answer,
+         hold_equivalent(doubles_of(read.num), doubles_of(read.den), read.T.as_float(), hold));
   return discretize_by_substitution(float_list(answer.numz), float_list(answer.denz));
 }
 

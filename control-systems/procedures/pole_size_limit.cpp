@@ -1,20 +1,81 @@
 #include "procedures/pole_size_limit.h"
 
+#include <mpfr.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/runtime_values.h"
+#include "numerics/certified_roots.h"
 #include "numerics/root_modulus_bound.h"
-#include "procedures/bounded_roots.h"
+#include "numerics/roots_in_disk.h"
+#include "numerics/shown_roots.h"
+#include "runtime/fraction.h"
 
 namespace ob::control {
+namespace {
+
+enum class Place { kWithin, kBeyond, kUndecided };
+
+// Where a certified root's modulus lies against limit / T: its centre is within 2^-64 of the
+// modulus of the root, so the modulus lies between |c| / (1 + 2^-64) and |c| / (1 - 2^-64), both
+// within |c| (1 -+ 2^-63); each side is rounded outwards.
+Place place_of(const CertifiedRoot& root, double T, double limit) {
+  const mpfr_prec_t bits = std::max<mpfr_prec_t>(root.centre.precision(), 128);
+  rt::Mpf factor(bits);
+  mpfr_set_ui_2exp(factor.get(), 1, -(kCertifiedRootBits - 1), MPFR_RNDN);  // exact
+  const auto scaled = [&](mpfr_rnd_t rounding, int side) {
+    rt::Mpf modulus_bound = modulus(root.centre, rounding);
+    rt::Mpf one_side(bits);
+    mpfr_mul_si(one_side.get(), factor.get(), side, MPFR_RNDN);  // exact
+    mpfr_add_ui(one_side.get(), one_side.get(), 1, MPFR_RNDN);   // exact at 128 bits
+    rt::Mpf product(bits);
+    mpfr_mul(product.get(), modulus_bound.get(), one_side.get(), rounding);
+    mpfr_mul_d(product.get(), product.get(), T, rounding);
+    return mpfr_cmp_d(product.get(), limit);
+  };
+  if (scaled(MPFR_RNDU, 1) <= 0) return Place::kWithin;
+  if (scaled(MPFR_RNDD, -1) > 0) return Place::kBeyond;
+  return Place::kUndecided;
+}
+
+// Whether every root of den, counted exactly, has a modulus of at most limit / T: each
+// square-free factor's certified roots decide, and where one lies within their rounding of the
+// circle (a pole exactly on it among them) the factor's exact test does.
+rt::Result<bool> certified_poles_within(const PyValue& den, double T, double limit) {
+  OB_TRY(RationalPolynomial p, exact_polynomial(den));
+  const auto nonzero = std::find_if(p.begin(), p.end(), [](const rt::Rational& c) { return c != 0; });
+  p.erase(p.begin(), nonzero);  // the roots at the origin are within any limit
+  if (p.size() < 2) return true;
+  for (const SquarefreeFactor& factor : squarefree_factors(p)) {
+    OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(factor.q));
+    bool undecided = false;
+    for (const CertifiedRoot& root : roots) {
+      const Place place = place_of(root, T, limit);
+      if (place == Place::kBeyond) return false;
+      undecided = undecided || place == Place::kUndecided;
+    }
+    if (!undecided) continue;
+    const rt::Rational radius = rt::Rational(limit) / rt::Rational(T);
+    OB_TRY(bool within, roots_within_closed_disk(factor.q, radius));
+    if (!within) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 using namespace formula;
 
 rt::Status require_pole_size_within(const PyValue& den, const PyValue& span, double limit,
                                     std::string_view message) {
   if (root_moduli_proven_within(doubles_of(den), span.as_float(), limit)) return rt::Ok{};
-  OB_TRY(PyValue largest, largest_root_magnitude(den));
-  return require(largest * span <= limit, message);
+  OB_TRY(bool within, certified_poles_within(den, span.as_float(), limit));
+  return require(within, message);
 }
 
 }  // namespace ob::control

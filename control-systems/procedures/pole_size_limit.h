@@ -1,7 +1,10 @@
 #pragma once
 // The pole-size test of the procedures that take e^(A T) of a plant's companion matrix: the
 // largest pole magnitude times the span T at most a limit. A proven bound of the poles' moduli
-// (numerics/root_modulus_bound) passes most plants without the root search, which decides the rest.
+// (numerics/root_modulus_bound) passes most plants without a root search; the rest are decided on
+// the certified poles of the exact denominator (the shown roots' routine, to 2^-64 of each
+// modulus), and a pole within that of the limit by an exact test (numerics/roots_in_disk), so a
+// plant whose poles are within the limit is never refused.
 
 #include <string_view>
 
@@ -9,8 +12,8 @@
 
 namespace ob::control {
 
-// max |root of den| span <= limit, or the refusal `message` (the root search's own refusals
-// where it breaks down). den is a list of floats, span a float.
+// max |root of den| span <= limit, or the refusal `message` (the certified roots' own refusal
+// where they cannot be told apart). den is a list of floats, span a float >= 0.
 rt::Status require_pole_size_within(const rt::PyValue& den, const rt::PyValue& span, double limit,
                                     std::string_view message);
 

@@ -267,8 +267,10 @@ PyResult proc_true_settling_time(const PyValue& zeta, const PyValue& wn, const P
 // C Gamma(t) b + D, the response to a unit step: at t = 0 the feedthrough D alone, as the
 // quotient of the leading coefficients of a proper plant; after it the hold's certified value.
 PyResult unit_step_response(const TransferFunction& tf, const PyValue& t) {
-  if (!is_zero(t))
-    return float_value(step_response_value(doubles_of(tf.num), doubles_of(tf.den), t.as_float()));
+  if (!is_zero(t)) {
+    OB_TRY(const double value, step_response_value(doubles_of(tf.num), doubles_of(tf.den), t.as_float()));
+    return float_value(value);
+  }
   const ValueList& num = tf.num.as_list();
   const ValueList& den = tf.den.as_list();
   if (num.size() < den.size()) return float_value(0.0);

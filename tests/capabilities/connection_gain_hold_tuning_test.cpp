@@ -333,10 +333,9 @@ const Refused kRefused[] = {
     // Poles well within it (about 2e199 and -2.5) where a root search on doubles broke down.
     {"ctrl_discrete_dc_gain", R"({"num":[1e-300],"den":[-7.4,1.5e200,3.7e200]})",
      "the system is not stable (a pole on or outside the unit circle)"},
-    // Poles that the holds' pole-size test cannot find in floating point: its values overflow to
-    // NaN, or its correction step divides by an exact zero.
-    {"ctrl_c2d_zoh", R"({"num":[1],"den":[-1,1e150,1000],"T":0.5})", kOutOfRange},
-    {"ctrl_c2d_foh", R"({"num":[1],"den":[-1,1e150,1000],"T":0.5})", kOutOfRange},
+    // The certified poles have no such limit: a pole near 1e150 is far beyond |pole| T = 20.
+    {"ctrl_c2d_zoh", R"({"num":[1],"den":[-1,1e150,1000],"T":0.5})", kPoleTooLarge},
+    {"ctrl_c2d_foh", R"({"num":[1],"den":[-1,1e150,1000],"T":0.5})", kPoleTooLarge},
 };
 
 TEST(CapabilityAnswers, ConnectionsGainsHoldsAndTuningRefuseWithTheirMessages) {

@@ -69,6 +69,8 @@ const Solved kSolved[] = {
     {"ctrl_step_response", R"({"num":[1],"den":[1,1],"t":0})", R"({"y":0.0})"},
     {"ctrl_step_response", R"({"num":[1,0],"den":[1,1],"t":0})", R"({"y":1.0})"},
     {"ctrl_step_response", R"({"num":[1,0],"den":[1,1],"t":1})", R"({"y":0.367879441171})"},
+    // A double pole at -1e200 (|pole| t = 10), which the certified poles find exactly.
+    {"ctrl_step_response", R"({"num":[1],"den":[1e-200,2,1e200],"t":1e-199})", R"({"y":9.99500600773e-201})"},
     {"ctrl_step_response", R"({"num":[1,2],"den":[1,3],"t":1})", R"({"y":0.683262356123})"},
     // Integrators: poles at the origin never meet the bound.
     {"ctrl_step_response", R"({"num":[1],"den":[1,0],"t":5})", R"({"y":5.0})"},
@@ -179,7 +181,6 @@ const Refused kRefused[] = {
     {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1e-320})", kOutOfRange},
     // The period overflows and 1 / band too: the count of periods to the band is inf / inf.
     {"ctrl_true_settling_time", R"({"zeta":0.9999999999999999,"wn":1e-300,"band":5e-324})", kOutOfRange},
-    {"ctrl_step_response", R"({"num":[1],"den":[1e-200,2,1e200],"t":1e-199})", kOutOfRange},
     {"ctrl_step_response", R"({"num":[1e300],"den":[1e-10,0],"t":1})", kOutOfRange},
     {"ctrl_initial_value_theorem", R"({"num":[1e300],"den":[1e-300,1]})", kOutOfRange},
     {"ctrl_second_order_step", R"({"zeta":0,"wn":1,"t":3.141592653589793,"K":1e308})", kOutOfRange},

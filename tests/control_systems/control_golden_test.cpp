@@ -145,7 +145,7 @@ TEST(ControlGolden, CanonicalRealisationTransitionAndStepStates) {
     for (std::size_t i = 1; i < den.size(); ++i) {
       std::vector<double> num(den.size() - i, 0.0);
       num[0] = den[0];
-      states.push_back(step_response_value(num, den, T.as_float()));
+      states.push_back(step_response_value(num, den, T.as_float()).value());
     }
     EXPECT_TRUE(agrees(float_list(states), c.fields[4])) << c.name << " Gamma";
   }

@@ -44,14 +44,22 @@ TEST(StepResponseValue, WithinAnUlpOfTheOracle) {
       {"double pole at -1e200", {1.0}, {1e-200, 2.0, 1e200}, 1e-199, 9.995006007726126e-201},
   };
   for (const Case& c : cases) {
-    const double y = step_response_value(c.num, c.den, c.t);
+    const double y = step_response_value(c.num, c.den, c.t).value();
     EXPECT_LE(std::fabs(y - c.y), 0x1p-52 * std::fabs(c.y)) << c.what << ": " << y;
   }
 }
 
+// An exact 0 is shown as 0.0 once its ball lies below half the least subnormal, where any value
+// rounds to 0.0: (1 - s)/s^2 at t = 2 is t - t^2 / 2 = 0 (also as s (1 - s)/s^3); without the
+// rule the precision climbed to its cap and the value would now be refused.
+TEST(StepResponseValue, AnExactZeroIsZero) {
+  EXPECT_EQ(step_response_value({-1.0, 1.0}, {1.0, 0.0, 0.0}, 2.0).value(), 0.0);
+  EXPECT_EQ(step_response_value({-1.0, 1.0, 0.0}, {1.0, 0.0, 0.0, 0.0}, 2.0).value(), 0.0);
+}
+
 // A value beyond the double range comes back as infinity, for the caller to refuse.
 TEST(StepResponseValue, BeyondTheDoubleRangeIsInfinite) {
-  EXPECT_EQ(step_response_value({1e300}, {1e-10, 0.0}, 1.0), HUGE_VAL);
+  EXPECT_EQ(step_response_value({1e300}, {1e-10, 0.0}, 1.0).value(), HUGE_VAL);
 }
 
 }  // namespace step_response_value_test
