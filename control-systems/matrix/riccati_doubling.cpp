@@ -102,15 +102,18 @@ std::optional<QuadMatrix> doubling_riccati_solution(const RiccatiOperands& o, Ri
   std::optional<Doubling> d = form == RiccatiForm::Continuous ? continuous_start(o) : discrete_start(o);
   if (!d) return std::nullopt;
   const QuadMatrix I = quad_identity(o.n);
+  // The last H formed; nothing before the first doubling.
+  std::optional<QuadMatrix> last;
   for (int k = 0; k < kDoublings; ++k) {
     const std::optional<QuadMatrix> W_inverse = solved(added(1, quad_times(d->G, d->H), I), I);
-    if (!W_inverse) return std::nullopt;
+    if (!W_inverse) return last;
     const QuadMatrix WE = quad_times(*W_inverse, d->E);
     const QuadMatrix ET = transposed(d->E);
     QuadMatrix H = symmetrised(added(1, quad_times(ET, quad_times(d->H, WE)), d->H));
     const double change = largest_magnitude(added(-1, d->H, H));
     const double size = largest_magnitude(H);
-    if (!std::isfinite(size)) return std::nullopt;
+    if (!std::isfinite(size)) return last;
+    last = H;
     // The settled step's E and G would not be used.
     if (change <= kQuadRounding * size) return H;  // settled at quadruple rounding
     QuadMatrix E = quad_times(d->E, WE);

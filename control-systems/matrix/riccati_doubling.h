@@ -23,8 +23,11 @@
 namespace ob::control {
 
 // The limit of H_k, symmetrised: the doubling stops when a step moves H by at most the rounding
-// of quadruple precision, or after 100 doublings. Nothing when a system is exactly singular or
-// H is no longer finite.
+// of quadruple precision, or after 100 doublings. A step it cannot take (a system exactly
+// singular, or H no longer finite) ends it with the last H formed: with a very small Q against R
+// (or R against Q) I + G H becomes singular to quadruple precision only once H is near the
+// solution, and Newton's steps on balls finish from there. Nothing when not even the first step
+// can be taken.
 std::optional<QuadMatrix> doubling_riccati_solution(const RiccatiOperands& o, RiccatiForm form);
 
 }  // namespace ob::control

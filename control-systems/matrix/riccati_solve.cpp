@@ -1,5 +1,7 @@
 #include "matrix/riccati_solve.h"
 
+#include <flint/fmpz.h>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,9 +10,12 @@
 #include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/matrix_ops.h"
+#include "matrix/quad_arithmetic.h"
 #include "matrix/riccati_doubling.h"
+#include "matrix/riccati_map.h"
 #include "matrix/riccati_newton.h"
-#include "matrix/riccati_solution_check.h"
+#include "matrix/riccati_proof.h"
+#include "matrix/riccati_shown_digits.h"
 #include "matrix/value_access.h"
 #include "runtime/compare.h"
 #include "runtime/items.h"
@@ -18,13 +23,70 @@
 namespace ob::control {
 namespace {
 
-// The answer is shown to 12 significant digits: a solution whose first-order distance from the
-// exact one is larger than this share of its size could show a wrong digit.
-constexpr double kShownError = 1e-12;
+// The working precisions, in bits: each about doubles the digits the last carried.
+constexpr slong kPrecisions[] = {128, 256, 512};
 
-// The refusal of a solution whose error bound is past the digits shown.
-rt::PyError unsettled() {
-  return riccati_unsolved("the iteration did not settle");
+constexpr std::string_view kNotProven = "the solution is not proven to the digits shown";
+
+// x exactly: sign, exponent and the 113-bit significand of the quadruple number; false when it
+// is not finite.
+bool set_exact(arb_t out, QuadFloat x) {
+  using namespace quad_detail;
+  const Bits bits = bits_of(x);
+  const std::int64_t exponent = exponent_of(bits);
+  if (exponent == kExponentMask) return false;
+  const Bits significand = (bits & kFractionMask) | (exponent == 0 ? Bits{0} : kHidden);
+  fmpz_t m;
+  fmpz_init(m);
+  fmpz_set_ui(m, static_cast<ulong>(significand >> 64));
+  fmpz_mul_2exp(m, m, 64);
+  fmpz_add_ui(m, m, static_cast<ulong>(significand));
+  if ((bits & kSignBit) != 0) fmpz_neg(m, m);
+  fmpz_t e;
+  fmpz_init_set_si(e, (exponent == 0 ? 1 : exponent) - 16383 - kFractionBits);
+  arb_set_fmpz_2exp(out, m, e);
+  fmpz_clear(e);
+  fmpz_clear(m);
+  return true;
+}
+
+std::optional<BallMatrix> exact_balls(const QuadMatrix& P) {
+  const auto n = static_cast<slong>(P.size());
+  BallMatrix out(n, n);
+  for (slong i = 0; i < n; ++i)
+    for (slong j = 0; j < n; ++j)
+      if (!set_exact(out.at(i, j), P[i][j])) return std::nullopt;
+  return out;
+}
+
+std::optional<Vector> shown_vector(const BallMatrix& v) {
+  Vector out;
+  for (slong i = 0; i < v.rows(); ++i) {
+    std::optional<double> x = proven_shown_value(v.at(i, 0));
+    if (!x) return std::nullopt;
+    out.push_back(*x);
+  }
+  return out;
+}
+
+std::optional<Matrix> shown_matrix(const BallMatrix& M) {
+  Matrix out;
+  for (slong i = 0; i < M.rows(); ++i) {
+    BallMatrix row(M.cols(), 1);
+    for (slong j = 0; j < M.cols(); ++j) arb_set(row.at(j, 0), M.at(i, j));
+    std::optional<Vector> shown = shown_vector(row);
+    if (!shown) return std::nullopt;
+    out.push_back(std::move(*shown));
+  }
+  return out;
+}
+
+bool complete(const ProvenRiccati& p) {
+  return p.P && p.K && p.update_gain;
+}
+
+rt::PyError not_proven() {
+  return riccati_unsolved(kNotProven);
 }
 
 }  // namespace
@@ -45,25 +107,45 @@ rt::Status require_controllable(const PyValue& A, const PyValue& B) {
   return rt::Ok{};
 }
 
+std::optional<ProvenRiccati> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form) {
+  const std::optional<QuadMatrix> start = doubling_riccati_solution(o, form);
+  if (!start) return std::nullopt;
+  std::optional<BallMatrix> P = exact_balls(*start);
+  if (!P) return std::nullopt;
+  const RiccatiBalls balls = riccati_balls(o, form);
+  ProvenRiccati best;
+  for (slong prec : kPrecisions) {
+    std::optional<NewtonPoint> point = newton_point(balls, *P, prec);
+    if (!point) break;
+    *P = point->at.P;
+    const std::optional<RiccatiEnclosure> proven = prove_stabilising_solution(balls, *point, prec);
+    if (!proven) continue;
+    best = ProvenRiccati{shown_matrix(proven->P), shown_vector(proven->K), shown_vector(proven->update)};
+    if (complete(best)) break;
+  }
+  return best;
+}
+
 rt::Result<RiccatiSolution> solve_riccati(const PyValue& A, const PyValue& B, const PyValue& Q,
                                           const PyValue& R, RiccatiForm form) {
   OB_TRY(const RiccatiOperands o, read_riccati_operands(A, B, Q, R));
-  std::optional<QuadMatrix> start = doubling_riccati_solution(o, form);
-  if (!start) return riccati_unsolved();
-  const NewtonSolution newton = newton_riccati_solution(o, std::move(*start), form);
-  const RiccatiSolution solution{float_rows(newton.P), float_list(newton.K), float_list(newton.update_gain),
-                                 newton.update_gain_error};
-  OB_CHECK(form == RiccatiForm::Continuous ? check_care_solution(A, B, Q, R, solution)
-                                           : check_dare_solution(A, B, Q, R, solution));
-  // K is shown to as many digits as P, and for a nearly uncontrollable pair it can be off in
-  // them while P is not: each is held to its own bound.
-  if (!(newton.error <= kShownError && newton.gain_error <= kShownError)) return unsettled();
+  const std::optional<ProvenRiccati> proven = proven_riccati_solution(o, form);
+  if (!proven) return riccati_unsolved();
+  if (!proven->P) return not_proven();
+  RiccatiSolution solution{float_rows(*proven->P), std::nullopt, std::nullopt};
+  if (proven->K) solution.K = float_list(*proven->K);
+  if (proven->update_gain) solution.update_gain = float_list(*proven->update_gain);
   return solution;
 }
 
+rt::Result<PyValue> shown_gain(const RiccatiSolution& solution) {
+  if (!solution.K) return not_proven();
+  return *solution.K;
+}
+
 rt::Result<PyValue> shown_update_gain(const RiccatiSolution& solution) {
-  if (!(solution.update_gain_error <= kShownError)) return unsettled();
-  return solution.update_gain;
+  if (!solution.update_gain) return not_proven();
+  return *solution.update_gain;
 }
 
 }  // namespace ob::control
