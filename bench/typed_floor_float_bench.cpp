@@ -1,7 +1,7 @@
 // The typed floors of the two float cases of the comparison with GNU Octave, lqr_6x6 and
 // zoh_deg8: the engine's routes with no runtime values between their steps. Where the engine's
-// core is native it is called here on typed inputs (the Riccati doubling and Newton steps in
-// quadruple precision and their residual check, the certified eigenvalues, the hold on MPFR
+// core is native it is called here on typed inputs (the Riccati doubling, Newton steps and proof
+// on balls, the certified eigenvalues, the hold on MPFR
 // balls); what the engine does on runtime values is written on plain numbers: the input checks,
 // the exact controllability and closed-loop tests on rationals and integers
 // (typed_floor_exact.h), the root search of the |pole| T test on doubles where its bound does not

@@ -46,7 +46,8 @@ BallMatrix residual_of(const RiccatiBalls& o, const Linearisation& at, const Bal
 }
 
 // Column (k, l) of J: the operator at E = e_k e_l^T + e_l e_k^T (e_k e_k^T when k = l).
-void operator_column(BallMatrix& J, const RiccatiBalls& o, const BallMatrix& Acl, slong k, slong l, slong prec) {
+void operator_column(BallMatrix& J, const RiccatiBalls& o, const BallMatrix& Acl, slong k, slong l,
+                     slong prec) {
   const slong n = o.n;
   const slong column = symmetric_index(k, l, n);
   BallNumber t;
@@ -104,7 +105,12 @@ BallMatrix symmetric_matrix(const BallMatrix& x, slong n) {
 Linearisation linearise(const RiccatiBalls& o, const BallMatrix& P, slong prec) {
   const slong n = o.n;
   const slong m = symmetric_count(n);
-  Linearisation at{P, BallNumber(), BallMatrix(n, 1), BallMatrix(n, 1), BallMatrix(n, n), BallMatrix(m, 1),
+  Linearisation at{P,
+                   BallNumber(),
+                   BallMatrix(n, 1),
+                   BallMatrix(n, 1),
+                   BallMatrix(n, n),
+                   BallMatrix(m, 1),
                    BallMatrix(m, m)};
   const BallMatrix PB = ball_product(P, o.B, prec);
   arb_set(at.divisor.get(), o.R.get());
@@ -127,8 +133,8 @@ Linearisation linearise(const RiccatiBalls& o, const BallMatrix& P, slong prec) 
   return at;
 }
 
-std::optional<BallMatrix> quadratic_remainder(const RiccatiBalls& o, const Linearisation& at, const BallMatrix& X,
-                                              slong prec) {
+std::optional<BallMatrix> quadratic_remainder(const RiccatiBalls& o, const Linearisation& at,
+                                              const BallMatrix& X, slong prec) {
   const slong n = o.n;
   const BallMatrix XB = ball_product(X, o.B, prec);
   BallMatrix w = XB;

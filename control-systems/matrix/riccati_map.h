@@ -50,8 +50,8 @@ Linearisation linearise(const RiccatiBalls& o, const BallMatrix& P, slong prec);
 
 // q(X) on the symmetric entries for every X in the symmetric ball matrix; nothing when the
 // discrete divisor s + B^T X B is not proven positive.
-std::optional<BallMatrix> quadratic_remainder(const RiccatiBalls& o, const Linearisation& at, const BallMatrix& X,
-                                              slong prec);
+std::optional<BallMatrix> quadratic_remainder(const RiccatiBalls& o, const Linearisation& at,
+                                              const BallMatrix& X, slong prec);
 
 // The functionals as rows on x: X B (continuous); Acl^T X B, X B and B^T X B (discrete).
 BallMatrix gain_functionals(const RiccatiBalls& o, const Linearisation& at, slong prec);

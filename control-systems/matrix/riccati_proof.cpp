@@ -16,7 +16,8 @@ constexpr int kInflations = 8;
 // The box: each entry of x in [-r, r].
 BallMatrix box_of(const std::vector<BallNumber>& radii) {
   BallMatrix box(static_cast<slong>(radii.size()), 1);
-  for (std::size_t i = 0; i < radii.size(); ++i) arb_add_error(box.at(static_cast<slong>(i), 0), radii[i].get());
+  for (std::size_t i = 0; i < radii.size(); ++i)
+    arb_add_error(box.at(static_cast<slong>(i), 0), radii[i].get());
   return box;
 }
 

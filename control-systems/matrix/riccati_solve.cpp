@@ -1,7 +1,5 @@
 #include "matrix/riccati_solve.h"
 
-#include <flint/fmpz.h>
-
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,7 +8,6 @@
 #include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/matrix_ops.h"
-#include "matrix/quad_arithmetic.h"
 #include "matrix/riccati_doubling.h"
 #include "matrix/riccati_map.h"
 #include "matrix/riccati_newton.h"
@@ -27,37 +24,6 @@ namespace {
 constexpr slong kPrecisions[] = {128, 256, 512};
 
 constexpr std::string_view kNotProven = "the solution is not proven to the digits shown";
-
-// x exactly: sign, exponent and the 113-bit significand of the quadruple number; false when it
-// is not finite.
-bool set_exact(arb_t out, QuadFloat x) {
-  using namespace quad_detail;
-  const Bits bits = bits_of(x);
-  const std::int64_t exponent = exponent_of(bits);
-  if (exponent == kExponentMask) return false;
-  const Bits significand = (bits & kFractionMask) | (exponent == 0 ? Bits{0} : kHidden);
-  fmpz_t m;
-  fmpz_init(m);
-  fmpz_set_ui(m, static_cast<ulong>(significand >> 64));
-  fmpz_mul_2exp(m, m, 64);
-  fmpz_add_ui(m, m, static_cast<ulong>(significand));
-  if ((bits & kSignBit) != 0) fmpz_neg(m, m);
-  fmpz_t e;
-  fmpz_init_set_si(e, (exponent == 0 ? 1 : exponent) - 16383 - kFractionBits);
-  arb_set_fmpz_2exp(out, m, e);
-  fmpz_clear(e);
-  fmpz_clear(m);
-  return true;
-}
-
-std::optional<BallMatrix> exact_balls(const QuadMatrix& P) {
-  const auto n = static_cast<slong>(P.size());
-  BallMatrix out(n, n);
-  for (slong i = 0; i < n; ++i)
-    for (slong j = 0; j < n; ++j)
-      if (!set_exact(out.at(i, j), P[i][j])) return std::nullopt;
-  return out;
-}
 
 std::optional<Vector> shown_vector(const BallMatrix& v) {
   Vector out;
@@ -108,21 +74,28 @@ rt::Status require_controllable(const PyValue& A, const PyValue& B) {
 }
 
 std::optional<ProvenRiccati> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form) {
-  const std::optional<QuadMatrix> start = doubling_riccati_solution(o, form);
-  if (!start) return std::nullopt;
-  std::optional<BallMatrix> P = exact_balls(*start);
-  if (!P) return std::nullopt;
   const RiccatiBalls balls = riccati_balls(o, form);
+  bool started = false;
   ProvenRiccati best;
+  // The last centre the proof held: the next precision's Newton steps go on from it; without one
+  // the doubling starts afresh at that precision.
+  std::optional<BallMatrix> P;
   for (slong prec : kPrecisions) {
+    if (!P) P = doubling_riccati_solution(balls, prec);
+    if (!P) continue;
+    started = true;
     std::optional<NewtonPoint> point = newton_point(balls, *P, prec);
-    if (!point) break;
-    *P = point->at.P;
-    const std::optional<RiccatiEnclosure> proven = prove_stabilising_solution(balls, *point, prec);
-    if (!proven) continue;
+    std::optional<RiccatiEnclosure> proven;
+    if (point) proven = prove_stabilising_solution(balls, *point, prec);
+    if (!proven) {
+      P.reset();
+      continue;
+    }
+    P = point->at.P;
     best = ProvenRiccati{shown_matrix(proven->P), shown_vector(proven->K), shown_vector(proven->update)};
     if (complete(best)) break;
   }
+  if (!started) return std::nullopt;
   return best;
 }
 

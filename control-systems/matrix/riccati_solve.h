@@ -1,12 +1,11 @@
 #pragma once
 // What the continuous and discrete Riccati solvers share: the controllability refusal, the one
-// solve path and the refusal of a solve that fails. The path: the doubling of riccati_doubling.h
-// in quadruple precision, then at 128 bits Newton's steps on Arb's balls where the doubling's P
-// is not yet close (riccati_newton.h) and the proof of riccati_proof.h, which encloses the
-// stabilising P, K and the update gain in balls. An entry is answered when its ball proves its 12
-// shown digits (riccati_shown_digits.h); otherwise the steps and the proof are taken again at
-// 256 and then 512 bits, which settles every problem whose digits its inputs determine to that
-// depth, and what is still not proven is refused.
+// solve path and the refusal of a solve that fails. The path, on Arb's balls at 128 bits: the
+// doubling of riccati_doubling.h, Newton's steps where its P is not yet close (riccati_newton.h)
+// and the proof of riccati_proof.h, which encloses the stabilising P, K and the update gain in
+// balls. An entry is answered when its ball proves its 12 shown digits (riccati_shown_digits.h);
+// otherwise the path is taken again at 256 and then 512 bits (from the last proven P, or afresh
+// where there was none), and what is still not proven is refused.
 
 #include <optional>
 #include <string_view>

@@ -24,7 +24,8 @@ class BallPolynomial {
 // Coefficients highest power first, n + 1 of them for degree n (zeros where p is shorter).
 std::vector<BallNumber> highest_first(const BallPolynomial& p, slong degree) {
   std::vector<BallNumber> c(static_cast<std::size_t>(degree + 1));
-  for (slong k = 0; k <= degree; ++k) arb_poly_get_coeff_arb(c[static_cast<std::size_t>(degree - k)].get(), p.get(), k);
+  for (slong k = 0; k <= degree; ++k)
+    arb_poly_get_coeff_arb(c[static_cast<std::size_t>(degree - k)].get(), p.get(), k);
   return c;
 }
 

@@ -73,7 +73,7 @@ TEST(SolveCareAndDare, NearlyUncontrollablePairs) {
                           1e-11));
 }
 
-// The doubling's solution, checked by Kleinman's steps in quadruple precision: the correctly
+// The proven solution: the correctly
 // rounded solution (sqrt(3) is 1.7320508075688772).
 TEST(SolveCare, DoublingAndKleinmanSteps) {
   const Case cases[] = {
