@@ -216,13 +216,13 @@ Tally tally(const std::vector<SensitiveCase>& cases) {
 // Nearly uncontrollable and nearly unobservable problems of every Riccati capability from seeds
 // that no other golden row uses (the generators of the conditioning golden; P up to about 1e20):
 // no answered entry is off its 12-digit rounding, and every problem the inputs determine is
-// answered. Of the 600, 599 are answered; refused is only gain_digits_51_39, a Kalman-Bucy
-// filter whose gain moves by a third of itself under 1e-15 moves of its inputs.
+// answered. All 600 are answered, though 1e-15 moves of the inputs move an entry of 579 of them
+// by more than a unit in its twelfth digit: the digits shown are those of the inputs as given.
 TEST(RiccatiProofSweep, FreshSeedsAnswerTheirDigitsOrRefuse) {
   const std::vector<SensitiveCase> cases = read_sensitive("control_riccati_fresh_seeds.txt");
   ASSERT_EQ(cases.size(), 600u);
   const Tally t = tally(cases);
-  EXPECT_EQ(t.answered + t.refused, 600);
+  EXPECT_EQ(t.answered, 600);
 }
 
 // Expensive and cheap control: plants of order 2 to 6 with R from 1e-40 to 1e40, and with Q
