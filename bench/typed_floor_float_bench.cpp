@@ -1,7 +1,7 @@
 // The typed floors of the two float cases of the comparison with GNU Octave, lqr_6x6 and
 // zoh_deg8: the engine's routes with no runtime values between their steps. Where the engine's
-// core is native it is called here on typed inputs (the Riccati doubling and Newton steps in
-// quadruple precision and their residual check, the certified eigenvalues, the hold on MPFR
+// core is native it is called here on typed inputs (the Riccati doubling, Newton steps and proof
+// on balls, the certified eigenvalues, the hold on MPFR
 // balls); what the engine does on runtime values is written on plain numbers: the input checks,
 // the exact controllability and closed-loop tests on rationals and integers
 // (typed_floor_exact.h), the root search of the |pole| T test on doubles where its bound does not
@@ -17,9 +17,7 @@
 #include <vector>
 
 #include "matrix/fast_paths/integer_determinant.h"
-#include "matrix/riccati_doubling.h"
-#include "matrix/riccati_newton.h"
-#include "matrix/riccati_solution_check.h"
+#include "matrix/riccati_solve.h"
 #include "numerics/hold_equivalent.h"
 #include "numerics/root_modulus_bound.h"
 #include "typed_floor_answer.h"
@@ -74,8 +72,8 @@ std::optional<std::string> zero_order_hold(const Vector& num, const Vector& den,
   return normal_form(hold.value().numz, hold.value().denz);
 }
 
-// ---- lqr_6x6: the weights checked, (A, B) controllable, the Riccati solve's own typed steps and
-// ---- its solution check, and the poles of the closed loop formed exactly.
+// ---- lqr_6x6: the weights checked, (A, B) controllable, the Riccati solve's own steps and its
+// ---- proof, and the poles of the closed loop formed exactly.
 
 // The controllability matrix [B, A B, ..., A^(n-1) B] in rationals: of rank n exactly when its
 // determinant is not zero.
@@ -106,50 +104,22 @@ ExactMatrix closed_loop(const ExactMatrix& A, const Vector& B, const Vector& K) 
   return Acl;
 }
 
-// Routh's test on the exact polynomial (ascending powers, degree 1 or more): every root strictly
-// left of the imaginary axis.
-bool hurwitz(const RationalPolynomial& p) {
-  std::vector<Rational> q(p.rbegin(), p.rend());
-  if (q[0] < 0) {
-    for (Rational& c : q) c = -c;
-  }
-  const std::size_t n = q.size() - 1, m = n / 2 + 1;
-  std::vector<std::vector<Rational>> rows(2, std::vector<Rational>(m, Rational(0)));
-  for (std::size_t k = 0; k <= n; ++k) rows[k % 2][k / 2] = q[k];
-  for (std::size_t step = 0; step + 1 < n; ++step) {
-    const std::vector<Rational>& a = rows[rows.size() - 2];
-    const std::vector<Rational>& b = rows.back();
-    if (b[0] == 0) return false;
-    std::vector<Rational> next(m, Rational(0));
-    for (std::size_t j = 0; j + 1 < m; ++j) next[j] = (b[0] * a[j + 1] - a[0] * b[j + 1]) / b[0];
-    rows.push_back(std::move(next));
-  }
-  return std::ranges::all_of(rows, [](const std::vector<Rational>& row) { return row[0] > 0; });
-}
-
 std::optional<std::string> lqr(const Doubles& A_floats, const Vector& B, const Doubles& Q_floats, double R) {
   const std::size_t n = A_floats.size();
   const ExactMatrix A = typed_floor::exact(A_floats), Q = typed_floor::exact(Q_floats);
   const auto definite = ob::control::leading_minors_on_integers(Q.view(), n);
   if (!Q.symmetric() || !definite || !definite->positive_definite || !(R > 0.0) || !controllable(A, B))
     return std::nullopt;
-  ob::control::RiccatiOperands o{A_floats, Q_floats, ob::control::zeros(n), B, R, n};
-  std::optional<ob::control::QuadMatrix> start =
-      ob::control::doubling_riccati_solution(o, RiccatiForm::Continuous);
-  if (!start) return std::nullopt;
-  const ob::control::NewtonSolution solution =
-      ob::control::newton_riccati_solution(o, std::move(*start), RiccatiForm::Continuous);
-  o.P = solution.P;
-  // The closed loop's polynomial serves both its Routh test and its poles.
-  const RationalPolynomial p = typed_floor::char_poly(closed_loop(A, B, solution.K));
-  if (!ob::control::riccati_residual_is_small(o, RiccatiForm::Continuous) || !hurwitz(p) ||
-      !(solution.error <= 1e-12))
-    return std::nullopt;
+  const ob::control::RiccatiOperands o{A_floats, Q_floats, B, R, n};
+  const std::optional<ob::control::ProvenRiccati> solution =
+      ob::control::proven_riccati_solution(o, RiccatiForm::Continuous);
+  if (!solution || !solution->P || !solution->K) return std::nullopt;
+  const RationalPolynomial p = typed_floor::char_poly(closed_loop(A, B, *solution->K));
   const auto poles = ob::control::shown_roots(p);
   if (!poles.ok()) return std::nullopt;
   Answer out;
-  out.numbers(solution.K);
-  for (const Vector& row : solution.P) out.numbers(row);
+  out.numbers(*solution->K);
+  for (const Vector& row : *solution->P) out.numbers(row);
   out.numbers(typed_floor::shown_parts(poles.value()));
   return std::move(out).text();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Gauss-Jordan elimination, written once for every number kind that solves a dense system: runtime
-// values (linear_solve.cpp), and on typed numbers Fractions, doubles (fast_paths/typed_linear_solve)
-// and quadruple precision (the Riccati solve). Each kind supplies its steps; the order of the
+// values (linear_solve.cpp), and on typed numbers Fractions and doubles
+// (fast_paths/typed_linear_solve). Each kind supplies its steps; the order of the
 // steps, and so every pivot, bit and counted work step, is the one below.
 
 #include <cstddef>

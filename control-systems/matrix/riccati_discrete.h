@@ -1,7 +1,6 @@
 #pragma once
 // The discrete algebraic Riccati equation P = A^T P A - A^T P B (R + B^T P B)^-1 B^T P A + Q of a
-// single-input system (riccati_solve.h: doubling in quadruple precision, checked by
-// Hewer's Newton steps).
+// single-input system (riccati_solve.h: doubling, Hewer's Newton steps and a proof on balls).
 
 #include "matrix/riccati_solution.h"
 #include "runtime/value.h"

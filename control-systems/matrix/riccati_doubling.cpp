@@ -2,123 +2,165 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <optional>
 #include <utility>
-#include <vector>
-
-#include "matrix/elimination.h"
-#include "matrix/quad_arithmetic.h"
-#include "matrix/quad_numbers.h"
 
 namespace ob::control {
 namespace {
 
 constexpr int kDoublings = 100;
-QuadMatrix widened(const Matrix& M) {
-  QuadMatrix W;
-  for (const Vector& row : M) W.emplace_back(row.begin(), row.end());
-  return W;
-}
 
-QuadMatrix transposed(const QuadMatrix& X) {
-  QuadMatrix T = X;
-  for (std::size_t i = 0; i < X.size(); ++i)
-    for (std::size_t j = 0; j < X.size(); ++j) T[i][j] = X[j][i];
-  return T;
-}
-
-QuadMatrix multiple(QuadFloat c, QuadMatrix X) {
-  for (QuadVector& row : X)
-    for (QuadFloat& x : row) x *= c;
-  return X;
-}
-
-// c X + Y.
-QuadMatrix added(QuadFloat c, const QuadMatrix& X, const QuadMatrix& Y) {
-  QuadMatrix Z = Y;
-  for (std::size_t i = 0; i < X.size(); ++i) quad_add_multiple(Z[i].data(), c, X[i].data(), X.size());
+BallMatrix product(const BallMatrix& X, const BallMatrix& Y, slong prec) {
+  BallMatrix Z(X.rows(), Y.cols());
+  arb_mat_approx_mul(Z.get(), X.get(), Y.get(), prec);
   return Z;
 }
 
-// M^-1 Y by the one elimination; nothing for an exactly singular M.
-std::optional<QuadMatrix> solved(const QuadMatrix& M, const QuadMatrix& Y) {
-  const std::size_t n = M.size();
-  QuadMatrix rows = M;
-  for (std::size_t i = 0; i < n; ++i) rows[i].insert(rows[i].end(), Y[i].begin(), Y[i].end());
-  TypedElimination<QuadFloatNumbers> elimination(std::move(rows));
-  if (!elimination.eliminate()) return std::nullopt;
-  return elimination.solution();
+// Y + X, or Y - X, on midpoints.
+BallMatrix added(const BallMatrix& X, int sign, const BallMatrix& Y, slong prec) {
+  BallMatrix Z(X.rows(), X.cols());
+  for (slong i = 0; i < X.rows(); ++i)
+    for (slong j = 0; j < X.cols(); ++j) {
+      arf_srcptr x = arb_midref(X.at(i, j));
+      arf_srcptr y = arb_midref(Y.at(i, j));
+      if (sign > 0) {
+        arf_add(arb_midref(Z.at(i, j)), y, x, prec, ARF_RND_NEAR);
+      } else {
+        arf_sub(arb_midref(Z.at(i, j)), y, x, prec, ARF_RND_NEAR);
+      }
+    }
+  return Z;
+}
+
+BallMatrix scaled(const BallMatrix& X, const arf_t c, slong prec) {
+  BallMatrix Z(X.rows(), X.cols());
+  for (slong i = 0; i < X.rows(); ++i)
+    for (slong j = 0; j < X.cols(); ++j)
+      arf_mul(arb_midref(Z.at(i, j)), arb_midref(X.at(i, j)), c, prec, ARF_RND_NEAR);
+  return Z;
+}
+
+BallMatrix identity(slong n) {
+  BallMatrix I(n, n);
+  arb_mat_one(I.get());
+  return I;
+}
+
+// M^-1 Y on midpoints; nothing when M is singular to working precision.
+std::optional<BallMatrix> solved(const BallMatrix& M, const BallMatrix& Y, slong prec) {
+  BallMatrix X(Y.rows(), Y.cols());
+  if (!arb_mat_approx_solve(X.get(), M.get(), Y.get(), prec)) return std::nullopt;
+  return X;
+}
+
+BallMatrix symmetrised(const BallMatrix& X, slong prec) {
+  BallMatrix S(X.rows(), X.cols());
+  for (slong i = 0; i < X.rows(); ++i)
+    for (slong j = i; j < X.cols(); ++j) {
+      arf_ptr s = arb_midref(S.at(i, j));
+      arf_add(s, arb_midref(X.at(i, j)), arb_midref(X.at(j, i)), prec, ARF_RND_NEAR);
+      arf_mul_2exp_si(s, s, -1);
+      arf_set(arb_midref(S.at(j, i)), s);
+    }
+  return S;
+}
+
+// The largest |entry| of midpoints, as a double.
+double largest(const BallMatrix& X) {
+  double m = 0.0;
+  for (slong i = 0; i < X.rows(); ++i)
+    for (slong j = 0; j < X.cols(); ++j) {
+      const double x = std::fabs(arf_get_d(arb_midref(X.at(i, j)), ARF_RND_UP));
+      if (std::isnan(x)) return x;
+      m = std::max(m, x);
+    }
+  return m;
 }
 
 struct Doubling {
-  QuadMatrix E, G, H;
+  BallMatrix E, G, H;
 };
 
-// The discrete form as it stands.
-Doubling discrete_start(const RiccatiOperands& o) {
-  QuadMatrix G(o.n, QuadVector(o.n));
-  for (std::size_t i = 0; i < o.n; ++i)
-    for (std::size_t j = 0; j < o.n; ++j) G[i][j] = QuadFloat(o.B[i]) * o.B[j] / o.R;
-  return {widened(o.A), std::move(G), widened(o.Q)};
+// The discrete form as it stands: E = A, G = B B^T / R, H = Q.
+Doubling discrete_start(const RiccatiBalls& o, slong prec) {
+  BallMatrix G = product(o.B, ball_transpose(o.B), prec);
+  arb_mat_scalar_div_arb(G.get(), G.get(), o.R.get(), prec);
+  arb_mat_get_mid(G.get(), G.get());
+  return {o.A, std::move(G), o.Q};
 }
 
 // The continuous form taken to the discrete one by the Cayley transform with g = 1 + |A|_inf.
-std::optional<Doubling> continuous_start(const RiccatiOperands& o) {
-  const std::size_t n = o.n;
-  const Doubling d = discrete_start(o);
-  QuadFloat g = 0;
-  for (const Vector& row : o.A) {
-    QuadFloat row_sum = 0;
-    for (double a : row) row_sum += std::fabs(a);
-    g = std::max(g, row_sum);
+std::optional<Doubling> continuous_start(const RiccatiBalls& o, slong prec) {
+  const slong n = o.n;
+  const Doubling d = discrete_start(o, prec);
+  arf_t g, two_g;
+  arf_init(g);
+  arf_init(two_g);
+  for (slong i = 0; i < n; ++i) {
+    arf_t row;
+    arf_init(row);
+    for (slong j = 0; j < n; ++j) {
+      arf_t a;
+      arf_init(a);
+      arf_abs(a, arb_midref(o.A.at(i, j)));
+      arf_add(row, row, a, prec, ARF_RND_UP);
+      arf_clear(a);
+    }
+    arf_max(g, g, row);
+    arf_clear(row);
   }
-  g += 1;
-  const QuadMatrix I = quad_identity(n);
-  const QuadMatrix Ag = added(-g, I, d.E);
-  const std::optional<QuadMatrix> Ag_inverse = solved(Ag, I);
-  if (!Ag_inverse) return std::nullopt;
-  const QuadMatrix W = added(1, quad_times(d.H, quad_times(*Ag_inverse, d.G)), transposed(Ag));
-  const QuadMatrix V = added(1, quad_times(d.G, quad_times(transposed(*Ag_inverse), d.H)), Ag);
-  const std::optional<QuadMatrix> V_inverse = solved(V, I);
-  const std::optional<QuadMatrix> W_inverse = solved(W, I);
-  if (!V_inverse || !W_inverse) return std::nullopt;
-  return Doubling{added(2 * g, *V_inverse, I),
-                  multiple(2 * g, quad_times(*Ag_inverse, quad_times(d.G, *W_inverse))),
-                  multiple(2 * g, quad_times(*W_inverse, quad_times(d.H, *Ag_inverse)))};
-}
-
-QuadMatrix symmetrised(const QuadMatrix& X) {
-  QuadMatrix S = X;
-  for (std::size_t i = 0; i < X.size(); ++i)
-    for (std::size_t j = i; j < X.size(); ++j)
-      S[i][j] = S[j][i] = quad_product(quad_sum(X[i][j], X[j][i]), 0.5);
-  return S;
+  arf_add_ui(g, g, 1, prec, ARF_RND_UP);
+  arf_mul_2exp_si(two_g, g, 1);
+  const BallMatrix I = identity(n);
+  BallMatrix Ag = o.A;
+  for (slong i = 0; i < n; ++i)
+    arf_sub(arb_midref(Ag.at(i, i)), arb_midref(Ag.at(i, i)), g, prec, ARF_RND_NEAR);
+  arf_clear(g);
+  std::optional<BallMatrix> Ag_inverse = solved(Ag, I, prec);
+  if (!Ag_inverse) {
+    arf_clear(two_g);
+    return std::nullopt;
+  }
+  const BallMatrix W =
+      added(product(d.H, product(*Ag_inverse, d.G, prec), prec), 1, ball_transpose(Ag), prec);
+  const BallMatrix V =
+      added(product(d.G, product(ball_transpose(*Ag_inverse), d.H, prec), prec), 1, Ag, prec);
+  std::optional<BallMatrix> V_inverse = solved(V, I, prec);
+  std::optional<BallMatrix> W_inverse = solved(W, I, prec);
+  std::optional<Doubling> out;
+  if (V_inverse && W_inverse)
+    out = Doubling{added(scaled(*V_inverse, two_g, prec), 1, I, prec),
+                   scaled(product(*Ag_inverse, product(d.G, *W_inverse, prec), prec), two_g, prec),
+                   scaled(product(*W_inverse, product(d.H, *Ag_inverse, prec), prec), two_g, prec)};
+  arf_clear(two_g);
+  return out;
 }
 
 }  // namespace
 
-std::optional<QuadMatrix> doubling_riccati_solution(const RiccatiOperands& o, RiccatiForm form) {
-  std::optional<Doubling> d = form == RiccatiForm::Continuous ? continuous_start(o) : discrete_start(o);
+std::optional<BallMatrix> doubling_riccati_solution(const RiccatiBalls& o, slong prec) {
+  std::optional<Doubling> d =
+      o.form == RiccatiForm::Continuous ? continuous_start(o, prec) : std::optional(discrete_start(o, prec));
   if (!d) return std::nullopt;
-  const QuadMatrix I = quad_identity(o.n);
+  const BallMatrix I = identity(o.n);
+  const double settled = std::ldexp(1.0, -static_cast<int>(prec) + 8);
+  std::optional<BallMatrix> last;
   for (int k = 0; k < kDoublings; ++k) {
-    const std::optional<QuadMatrix> W_inverse = solved(added(1, quad_times(d->G, d->H), I), I);
-    if (!W_inverse) return std::nullopt;
-    const QuadMatrix WE = quad_times(*W_inverse, d->E);
-    const QuadMatrix ET = transposed(d->E);
-    QuadMatrix H = symmetrised(added(1, quad_times(ET, quad_times(d->H, WE)), d->H));
-    const double change = largest_magnitude(added(-1, d->H, H));
-    const double size = largest_magnitude(H);
-    if (!std::isfinite(size)) return std::nullopt;
-    // The settled step's E and G would not be used.
-    if (change <= kQuadRounding * size) return H;  // settled at quadruple rounding
-    QuadMatrix E = quad_times(d->E, WE);
-    QuadMatrix G =
-        symmetrised(added(1, quad_times(d->E, quad_times(*W_inverse, quad_times(d->G, ET))), d->G));
+    std::optional<BallMatrix> W_inverse = solved(added(product(d->G, d->H, prec), 1, I, prec), I, prec);
+    if (!W_inverse) return last;
+    const BallMatrix WE = product(*W_inverse, d->E, prec);
+    const BallMatrix ET = ball_transpose(d->E);
+    BallMatrix H = symmetrised(added(product(ET, product(d->H, WE, prec), prec), 1, d->H, prec), prec);
+    const double change = largest(added(d->H, -1, H, prec));
+    const double size = largest(H);
+    if (!std::isfinite(size)) return last;
+    last = H;
+    if (change <= settled * size) return last;
+    BallMatrix E = product(d->E, WE, prec);
+    BallMatrix G = symmetrised(
+        added(product(d->E, product(*W_inverse, product(d->G, ET, prec), prec), prec), 1, d->G, prec), prec);
     d = Doubling{std::move(E), std::move(G), std::move(H)};
   }
-  return d->H;
+  return last;
 }
 
 }  // namespace ob::control

@@ -1,7 +1,7 @@
 #pragma once
 // The stabilising solution of a Riccati equation by the structure-preserving doubling algorithm,
-// in quadruple precision. The discrete equation P = H + E^T P (I + G P)^-1 E with E = A,
-// G = B B^T / R, H = Q is doubled as it stands:
+// at a working precision of the proof's (riccati_solve.h). The discrete equation P = H + E^T P (I + G P)^-1 E
+// with E = A, G = B B^T / R, H = Q is doubled as it stands:
 //   W = I + G_k H_k,  E_k+1 = E_k W^-1 E_k,  G_k+1 = G_k + E_k W^-1 G_k E_k^T,
 //   H_k+1 = H_k + E_k^T H_k W^-1 E_k,
 // and H_k tends to P with an error of order rho^(2^k), rho the spectral radius of the optimal
@@ -11,20 +11,23 @@
 // which maps the closed loop's poles s to (s + g) / (s - g), inside the unit circle. Every matrix
 // inverted is I plus a product of two positive semidefinite matrices (or Ag, whose eigenvalues
 // lie left of -1), so none is singular in exact arithmetic. The algorithm needs no stabilising
-// start and no eigenvalues, only solves of n x n systems by the one elimination: the answer is
-// the same on every machine, and poles a million times slower than the rest (rho near 1) cost
-// only a few more doublings.
+// start and no eigenvalues, only solves of n x n systems (Arb's, on midpoints): the answer is the
+// same on every machine, and poles a million times slower than the rest (rho near 1) cost only a
+// few more doublings.
 
 #include <optional>
 
-#include "matrix/quad_numbers.h"
-#include "matrix/riccati_doubles.h"
+#include "matrix/riccati_balls.h"
+#include "matrix/riccati_map.h"
 
 namespace ob::control {
 
-// The limit of H_k, symmetrised: the doubling stops when a step moves H by at most the rounding
-// of quadruple precision, or after 100 doublings. Nothing when a system is exactly singular or
-// H is no longer finite.
-std::optional<QuadMatrix> doubling_riccati_solution(const RiccatiOperands& o, RiccatiForm form);
+// The limit of H_k, symmetrised, on the midpoints of Arb's balls at `prec` bits: the doubling
+// stops when a step moves H by at most 2^(8 - prec) of its size, or after 100 doublings. A step
+// it cannot take (I + G H singular to working precision, or H no longer finite) ends it with the
+// last H formed: with Q tiny against R (or R against Q) I + G H has a condition of about the
+// ratio, and may become singular to the working precision only once H is near the solution,
+// where Newton's steps on balls finish. Nothing when not even the first step can be taken.
+std::optional<BallMatrix> doubling_riccati_solution(const RiccatiBalls& o, slong prec);
 
 }  // namespace ob::control

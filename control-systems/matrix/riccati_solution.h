@@ -1,5 +1,8 @@
 #pragma once
-// What the Riccati solvers answer: the stabilising solution and its gain.
+// What the Riccati solvers answer: the stabilising solution and its gains, each entry proven to
+// the 12 significant digits shown (riccati_solve.h).
+
+#include <optional>
 
 #include "runtime/value.h"
 
@@ -7,12 +10,12 @@ namespace ob::control {
 
 struct RiccatiSolution {
   rt::PyValue P;  // n rows of n floats
-  rt::PyValue K;  // n floats
-  // P B / (R + B^T P B), n floats formed from the unrounded P (the continuous form's K): in the
-  // discrete form the dual filter's measurement-update gain. No regulator shows it, so the solve
-  // does not refuse on its bound (max error / max |entry|); the filter does (riccati_solve.h).
-  rt::PyValue update_gain{};
-  double update_gain_error = 0.0;
+  // K, n floats; nothing when the proof did not settle its digits (a caller that shows K
+  // refuses, one that shows only P and the update gain does not need it).
+  std::optional<rt::PyValue> K;
+  // P B / (R + B^T P B), n floats: in the discrete form the dual filter's measurement-update gain
+  // (the continuous form's K); nothing when its digits are not proven.
+  std::optional<rt::PyValue> update_gain;
 };
 
 }  // namespace ob::control

@@ -9,8 +9,10 @@
 #include "matrix/exact_elimination.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/riccati_doubling.h"
+#include "matrix/riccati_map.h"
 #include "matrix/riccati_newton.h"
-#include "matrix/riccati_solution_check.h"
+#include "matrix/riccati_proof.h"
+#include "matrix/riccati_shown_digits.h"
 #include "matrix/value_access.h"
 #include "runtime/compare.h"
 #include "runtime/items.h"
@@ -18,13 +20,39 @@
 namespace ob::control {
 namespace {
 
-// The answer is shown to 12 significant digits: a solution whose first-order distance from the
-// exact one is larger than this share of its size could show a wrong digit.
-constexpr double kShownError = 1e-12;
+// The working precisions, in bits: each about doubles the digits the last carried.
+constexpr slong kPrecisions[] = {128, 256, 512};
 
-// The refusal of a solution whose error bound is past the digits shown.
-rt::PyError unsettled() {
-  return riccati_unsolved("the iteration did not settle");
+constexpr std::string_view kNotProven = "the solution is not proven to the digits shown";
+
+std::optional<Vector> shown_vector(const BallMatrix& v) {
+  Vector out;
+  for (slong i = 0; i < v.rows(); ++i) {
+    std::optional<double> x = proven_shown_value(v.at(i, 0));
+    if (!x) return std::nullopt;
+    out.push_back(*x);
+  }
+  return out;
+}
+
+std::optional<Matrix> shown_matrix(const BallMatrix& M) {
+  Matrix out;
+  for (slong i = 0; i < M.rows(); ++i) {
+    BallMatrix row(M.cols(), 1);
+    for (slong j = 0; j < M.cols(); ++j) arb_set(row.at(j, 0), M.at(i, j));
+    std::optional<Vector> shown = shown_vector(row);
+    if (!shown) return std::nullopt;
+    out.push_back(std::move(*shown));
+  }
+  return out;
+}
+
+bool complete(const ProvenRiccati& p) {
+  return p.P && p.K && p.update_gain;
+}
+
+rt::PyError not_proven() {
+  return riccati_unsolved(kNotProven);
 }
 
 }  // namespace
@@ -45,25 +73,52 @@ rt::Status require_controllable(const PyValue& A, const PyValue& B) {
   return rt::Ok{};
 }
 
+std::optional<ProvenRiccati> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form) {
+  const RiccatiBalls balls = riccati_balls(o, form);
+  bool started = false;
+  ProvenRiccati best;
+  // The last centre the proof held: the next precision's Newton steps go on from it; without one
+  // the doubling starts afresh at that precision.
+  std::optional<BallMatrix> P;
+  for (slong prec : kPrecisions) {
+    if (!P) P = doubling_riccati_solution(balls, prec);
+    if (!P) continue;
+    started = true;
+    std::optional<NewtonPoint> point = newton_point(balls, *P, prec);
+    std::optional<RiccatiEnclosure> proven;
+    if (point) proven = prove_stabilising_solution(balls, *point, prec);
+    if (!proven) {
+      P.reset();
+      continue;
+    }
+    P = point->at.P;
+    best = ProvenRiccati{shown_matrix(proven->P), shown_vector(proven->K), shown_vector(proven->update)};
+    if (complete(best)) break;
+  }
+  if (!started) return std::nullopt;
+  return best;
+}
+
 rt::Result<RiccatiSolution> solve_riccati(const PyValue& A, const PyValue& B, const PyValue& Q,
                                           const PyValue& R, RiccatiForm form) {
   OB_TRY(const RiccatiOperands o, read_riccati_operands(A, B, Q, R));
-  std::optional<QuadMatrix> start = doubling_riccati_solution(o, form);
-  if (!start) return riccati_unsolved();
-  const NewtonSolution newton = newton_riccati_solution(o, std::move(*start), form);
-  const RiccatiSolution solution{float_rows(newton.P), float_list(newton.K), float_list(newton.update_gain),
-                                 newton.update_gain_error};
-  OB_CHECK(form == RiccatiForm::Continuous ? check_care_solution(A, B, Q, R, solution)
-                                           : check_dare_solution(A, B, Q, R, solution));
-  // K is shown to as many digits as P, and for a nearly uncontrollable pair it can be off in
-  // them while P is not: each is held to its own bound.
-  if (!(newton.error <= kShownError && newton.gain_error <= kShownError)) return unsettled();
+  const std::optional<ProvenRiccati> proven = proven_riccati_solution(o, form);
+  if (!proven) return riccati_unsolved();
+  if (!proven->P) return not_proven();
+  RiccatiSolution solution{float_rows(*proven->P), std::nullopt, std::nullopt};
+  if (proven->K) solution.K = float_list(*proven->K);
+  if (proven->update_gain) solution.update_gain = float_list(*proven->update_gain);
   return solution;
 }
 
+rt::Result<PyValue> shown_gain(const RiccatiSolution& solution) {
+  if (!solution.K) return not_proven();
+  return *solution.K;
+}
+
 rt::Result<PyValue> shown_update_gain(const RiccatiSolution& solution) {
-  if (!(solution.update_gain_error <= kShownError)) return unsettled();
-  return solution.update_gain;
+  if (!solution.update_gain) return not_proven();
+  return *solution.update_gain;
 }
 
 }  // namespace ob::control

@@ -1,9 +1,13 @@
 #pragma once
 // What the continuous and discrete Riccati solvers share: the controllability refusal, the one
-// solve path (the doubling of riccati_doubling.h, then the Newton steps of riccati_newton.h, the
-// solution check and the Newton correction's error bound), and the refusal of a solve that
-// fails.
+// solve path and the refusal of a solve that fails. The path, on Arb's balls at 128 bits: the
+// doubling of riccati_doubling.h, Newton's steps where its P is not yet close (riccati_newton.h)
+// and the proof of riccati_proof.h, which encloses the stabilising P, K and the update gain in
+// balls. An entry is answered when its ball proves its 12 shown digits (riccati_shown_digits.h);
+// otherwise the path is taken again at 256 and then 512 bits (from the last proven P, or afresh
+// where there was none), and what is still not proven is refused.
 
+#include <optional>
 #include <string_view>
 
 #include "matrix/riccati_doubles.h"
@@ -19,18 +23,22 @@ rt::Status require_controllable(const rt::PyValue& A, const rt::PyValue& B);
 // ": " and the reason when one is given.
 rt::PyError riccati_unsolved(std::string_view reason = {});
 
-// (P, K) of the equation's `form`: the Newton steps' solution from the doubling's, once the
-// solution check of its form accepts it (riccati_solution_check.h) and the error bounds of P and
-// of K are each within the 12 significant digits shown (max |X| <= 1e-12 max |P|, and K's move
-// to the gain of P + X with the rounding of its evaluation <= 1e-12 max |K|). Refusals:
-// riccati_unsolved() when the doubling meets an exactly singular system or leaves the finite
-// range, the check's refusals, and riccati_unsolved("the iteration did not settle").
+// The proven answer on doubles: each part present when every one of its entries is proven to its
+// 12 shown digits, none when no precision gave a proof. Nothing when the doubling gave no start.
+struct ProvenRiccati {
+  std::optional<Matrix> P;
+  std::optional<Vector> K, update_gain;
+};
+std::optional<ProvenRiccati> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form);
+
+// (P, K) of the equation's `form`, with the update gain. Refusals: riccati_unsolved() when the
+// doubling meets an exactly singular system or leaves the finite range at once, and
+// riccati_unsolved("the solution is not proven to the digits shown") when P is not.
 rt::Result<RiccatiSolution> solve_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
                                           const rt::PyValue& R, RiccatiForm form);
 
-// The solution's update gain when its error bound is within the 12 significant digits shown (at
-// most 1e-12 of its largest entry), and riccati_unsolved("the iteration did not settle")
-// otherwise.
+// The solution's gain, or its update gain, when proven, and the refusal above otherwise.
+rt::Result<rt::PyValue> shown_gain(const RiccatiSolution& solution);
 rt::Result<rt::PyValue> shown_update_gain(const RiccatiSolution& solution);
 
 }  // namespace ob::control

@@ -1,16 +1,12 @@
 #pragma once
-// The two number types wider than a double, in one place. `DoubleDouble` is an unevaluated sum of two
-// doubles (error-free sums, and products by fused multiply-add), for sums whose terms nearly
-// cancel: it keeps about twice the digits of a double until the final rounding, at the cost of a
-// few doubles' operations. `QuadFloat` is IEEE quadruple precision (113-bit significand, exponent
-// range to 1e4932), in software: for whole eliminations whose data span more than a double's
-// range or whose conditioning leaves a double no correct digit.
+// The number type wider than a double. `DoubleDouble` is an unevaluated sum of two doubles
+// (error-free sums, and products by fused multiply-add), for sums whose terms nearly cancel: it
+// keeps about twice the digits of a double until the final rounding, at the cost of a few
+// doubles' operations.
 
 #include <cmath>
 
 namespace ob::control {
-
-using QuadFloat = __float128;
 
 // hi + lo, with |lo| at most half an ulp of hi.
 struct DoubleDouble {

@@ -110,6 +110,55 @@ TEST(OptimalEstimationAnswers, IllConditionedGainsAgreeWithTheSixtyDigitSolution
   }
 }
 
+// Answers the old refusal estimate got wrong or refused, each gain and P the 120-digit solution
+// correctly rounded to the 12 digits shown. The filter (P near 4e15, a nearly unobservable pair)
+// was shown with L off in its last digits; the expensive regulator (R = 1e40, P near 1e40) and
+// its cheap twin (Q = 1e-30 I, R = 1: the same gain, P scaled by 1e-40) were refused.
+TEST(OptimalEstimationAnswers, ProvenDigitsAtTheEndsOfConditioningAndScale) {
+  struct Proven {
+    const char* key;
+    const char* inputs;
+    const char* gain_name;
+    const char* gain;
+    const char* P;
+  };
+  const char* const kPlant = R"("A":[[0.5,1,0],[0,-1,1],[0.3,0,0.2]],"B":[0,0,1])";
+  const std::string expensive = std::string("{") + kPlant + R"(,"Q":[[1,0,0],[0,1,0],[0,0,1]],"R":1e40})";
+  const std::string cheap_Q =
+      std::string("{") + kPlant + R"(,"Q":[[1e-30,0,0],[0,1e-30,0],[0,0,1e-30]],"R":1})";
+  const std::string cheap_R = std::string("{") + kPlant + R"(,"Q":[[1,0,0],[0,1,0],[0,0,1]],"R":1e-40})";
+  const Proven cases[] = {
+      {"ctrl_kalman_bucy",
+       R"({"A":[[-0.04861205802737346,0.34113344556690617,2.301800991569179,4.3273955768051255],)"
+       R"([0.3370960085124524,0.5354344770673014,-1.5442387322554636,-0.04141844966316416],)"
+       R"([0.3340249534971923,-1.7359570517696596,0.0850172546049152,0.1468917351808995],)"
+       R"([0.9692158878808173,1.0224582207285724,-0.10152028170719547,-0.8228620018085473]],)"
+       R"("C":[-2.77,2.98,0.53,-1.28],"W":[[1.17,0.12,0.01,-0.04],[0.12,0.93,0.04,0.18],)"
+       R"([0.01,0.04,0.25,0.07],[-0.04,0.18,0.07,1.11]],"V":8.41})",
+       "L", "[-28035814.3295, -43951353.1255, 34175607.097, -27502158.7406]",
+       "[[1716688034350000.0, 2691227904100000.0, -2092639742200000.0, 1684011305830000.0], "
+       "[2691227904100000.0, 4219000474660000.0, -3280602156440000.0, 2640001052240000.0], "
+       "[-2092639742200000.0, -3280602156440000.0, 2550924223280000.0, -2052806866700000.0], "
+       "[1684011305830000.0, 2640001052240000.0, -2052806866700000.0, 1651956570680000.0]]"},
+      {"ctrl_lqr", expensive.c_str(), "K", "[1.64752177388, 0.922263091092, 1.57278045666]",
+       "[[1.72581493107e+40, 9.6609066916e+39, 1.64752177388e+40], [9.6609066916e+39, 5.40806064565e+39, "
+       "9.22263091092e+39], [1.64752177388e+40, 9.22263091092e+39, 1.57278045666e+40]]"},
+      {"ctrl_lqr", cheap_Q.c_str(), "K", "[1.64752177388, 0.922263091092, 1.57278045666]",
+       "[[1.72581493107, 0.96609066916, 1.64752177388], [0.96609066916, 0.540806064565, 0.922263091092], "
+       "[1.64752177388, 0.922263091092, 1.57278045666]]"},
+      {"ctrl_lqr", cheap_R.c_str(), "K", "[2.5586601982e+20, 1.66783065362e+20, 1e+20]",
+       "[[5.54674200987, 2.5586601982, 2.5586601982e-20], [2.5586601982, 1.66783065362, 1.66783065362e-20], "
+       "[2.5586601982e-20, 1.66783065362e-20, 1e-20]]"},
+  };
+  for (const Proven& c : cases) {
+    const Value answer = solve(c.key, c.inputs);
+    ASSERT_EQ(text_of(answer, "outcome"), "SOLVED") << c.inputs << ob::json::write(answer);
+    const Value values = values_of(answer);
+    EXPECT_EQ(*values.find(c.gain_name), parse(c.gain)) << c.inputs;
+    EXPECT_EQ(*values.find("P"), parse(c.P)) << c.inputs;
+  }
+}
+
 const Refused kRefused[] = {
     {"ctrl_lqr", R"({"A":[[0,1],[0,0]],"B":[0,1],"Q":[[1,2],[0,1]],"R":1})", "Q must be symmetric"},
     {"ctrl_lqr", R"({"A":[[0,1],[0,0]],"B":[0,1],"Q":[[1,0],[0,0]],"R":1})", "Q must be positive definite"},

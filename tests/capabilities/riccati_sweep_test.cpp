@@ -3,12 +3,17 @@
 // (tests/oracles/control_golden.m writes tests/golden/control_riccati_sweep.txt from a fixed
 // seed). Every case must be solved, with the gain within 1e-8 of the size of Octave's. Then
 // ill-conditioned problems against an 80-digit Newton solution
-// (tests/oracles/riccati_conditioning_golden.py writes tests/golden/control_riccati_conditioning.txt).
+// (tests/oracles/riccati_conditioning_golden.py writes tests/golden/control_riccati_conditioning.txt),
+// and the proof's sweeps of fresh seeds and of the scales of Q and R against it at 120 digits
+// (tests/oracles/riccati_proof_golden.py writes control_riccati_fresh_seeds.txt and
+// control_riccati_scales.txt).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
@@ -110,65 +115,125 @@ TEST(RiccatiSweep, EveryCaseAgreesWithOctave) {
     if (std::string problem = disagreement(c); !problem.empty()) ADD_FAILURE() << problem;
 }
 
-// Same number of entries, each within `relative` of its own expected size: the digits shown.
-bool agrees_entrywise(const Value& got, const std::string& expected_text, double relative) {
+// x correctly rounded to 12 significant digits, as the answers show it.
+double twelve_digits(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.12g", x);
+  return std::strtod(text, nullptr);
+}
+
+// Same number of entries, each the expected value rounded to the 12 digits shown: an entry of
+// `expected_text` is either an oracle's nearest double (rounded here) or its 12 digits already.
+bool shows_the_digits(const Value& got, const std::string& expected_text) {
   std::vector<double> have, want;
   flatten(got, have);
   flatten(parse(expected_text), want);
   if (have.size() != want.size()) return false;
   for (std::size_t i = 0; i < want.size(); ++i)
-    if (!(std::fabs(have[i] - want[i]) <= relative * std::fabs(want[i]))) return false;
+    if (!(have[i] == twelve_digits(want[i]))) return false;
   return true;
 }
 
-// One unit in the twelfth significant digit, or less: the answers are shown to 12 digits.
-constexpr double kShownDigits = 1e-11;
-const std::string kNotSettled =
-    "the Riccati equation could not be solved for these matrices: the iteration did not settle";
+const std::string kNotProven =
+    "the Riccati equation could not be solved for these matrices: the solution is not proven to the digits "
+    "shown";
 
-// Estimators whose slow mode pair is a million times slower than the rest must be solved, and
-// discrete regulators with a nearly uncontrollable unstable pair (P from 1e6 to 1e21) solved
-// unless the error bound of P or of K is above the digits shown; every entry of every answer is
-// the 80-digit solution to the digits shown. The gain_digits_* rows are pairs of every form whose
-// gain was once shown off in its last digits (by up to 1.6e-8 of it) while P's bound passed: they
-// are answered to their digits or refused, never answered wrongly. So are the update_gain_* rows,
-// discrete filters of a nearly unobservable pair whose measurement-update gain, formed from P
-// rounded to doubles, was once shown off by up to 5.4e-2 of it. No step of the solve is a
-// library routine, so the outcome is the same on every LAPACK.
+// One row against the oracle: refused (with the proof's message), or answered with every entry of
+// the gain and of P its correctly rounded 12 digits.
+struct Outcome {
+  bool answered = false;
+  std::string wrong;  // what is wrong with the row's outcome, if anything
+};
+
+Outcome outcome_of(const SweepCase& c) {
+  const Value answer = solve(c.key, inputs_of(c));
+  const std::string which = c.name + " " + c.key + " " + inputs_of(c);
+  if (text_of(answer, "outcome") != "SOLVED") {
+    if (text_of(answer, "message").find(kNotProven) == std::string::npos)
+      return {false, which + ": " + ob::json::write(answer)};
+    return {false, ""};
+  }
+  const Value values = values_of(answer);
+  if (!shows_the_digits(*values.find(gain_name(c.key)), c.gain) ||
+      !shows_the_digits(*values.find(solution_name(c.key)), c.P))
+    return {true, which + "\n  " + ob::json::write(values) + "\n  want " + c.gain + "\n  and " + c.P};
+  return {true, ""};
+}
+
+// Estimators whose slow mode pair is a million times slower than the rest, discrete regulators
+// with a nearly uncontrollable unstable pair (P from 1e6 to 1e21), and the gain_digits_* and
+// update_gain_* rows, pairs of every form whose gain the Newton corrections' estimate once let
+// through off in its last digits (by up to 1.6e-8, and 5.4e-2 for the update gain formed from P
+// rounded to doubles): every one is answered, each entry of K (or the update gain) and P its
+// 80-digit value correctly rounded to 12 digits. No step of the solve is a library routine, so
+// the outcome is the same on every machine.
 TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDigits) {
   const std::vector<SweepCase> cases = read_sweep("control_riccati_conditioning.txt");
   ASSERT_EQ(cases.size(), 147u);
-  std::vector<std::string> refused;
   for (const SweepCase& c : cases) {
-    const Value answer = solve(c.key, inputs_of(c));
-    const std::string which = c.name + " " + c.key + " " + inputs_of(c);
-    if (text_of(answer, "outcome") != "SOLVED") {
-      refused.push_back(c.name);
-      EXPECT_NE(text_of(answer, "message").find(kNotSettled), std::string::npos) << which;
-      continue;
-    }
-    const Value values = values_of(answer);
-    EXPECT_TRUE(agrees_entrywise(*values.find(gain_name(c.key)), c.gain, kShownDigits))
-        << which << "\n  " << ob::json::write(values) << "\n  want " << c.gain;
-    EXPECT_TRUE(agrees_entrywise(*values.find(solution_name(c.key)), c.P, kShownDigits))
-        << which << "\n  " << ob::json::write(values) << "\n  want " << c.P;
+    const Outcome o = outcome_of(c);
+    EXPECT_TRUE(o.answered) << c.name;
+    if (!o.wrong.empty()) ADD_FAILURE() << o.wrong;
   }
-  const auto refused_among = [&](std::string_view prefix) {
-    return std::count_if(refused.begin(), refused.end(),
-                         [&](const std::string& name) { return name.starts_with(prefix); });
-  };
-  // Every estimator is answered. Of the unstable pairs, refused are the five whose P passes 1e16,
-  // where quadruple precision leaves the Newton correction no 12 digits, and unstable_pair_3,
-  // unstable_pair_38 and unstable_pair_39, whose corrections move the gain by 2e-10 to 3e-7 of
-  // its size.
-  EXPECT_EQ(refused_among("slow_estimator_"), 0);
-  EXPECT_EQ(refused_among("unstable_pair_"), 8);
-  // Refusing every one of them would pass the loop above: the bounds must not be that blunt. The
-  // 11 answered are those whose gain was off by less than one unit of its twelfth digit.
-  EXPECT_LE(refused_among("gain_digits_"), 23);
-  // The update gain formed from the unrounded P is within its digits on every one of its rows
-  // where K's and P's bounds pass, and its own bound refuses none of them.
-  EXPECT_EQ(refused_among("update_gain_"), 0);
+}
+
+// The rows of the proof's sweeps: a SweepCase with its sensitivity, the largest relative move of
+// an entry under relative 1e-15 moves of the inputs.
+struct SensitiveCase {
+  SweepCase c;
+  double sensitivity;
+};
+
+std::vector<SensitiveCase> read_sensitive(std::string_view file) {
+  std::vector<SensitiveCase> cases;
+  for (std::vector<std::string>& f : golden_rows(file, 9))
+    cases.push_back({{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]}, std::strtod(f[8].c_str(), nullptr)});
+  return cases;
+}
+
+// Whose 12 digits the inputs determine: 1e-15 moves of them move no entry by a unit in its
+// twelfth digit.
+constexpr double kDetermined = 1e-12;
+
+struct Tally {
+  int answered = 0, refused = 0, determined_refused = 0;
+};
+
+Tally tally(const std::vector<SensitiveCase>& cases) {
+  Tally t;
+  for (const SensitiveCase& s : cases) {
+    const Outcome o = outcome_of(s.c);
+    if (!o.wrong.empty()) ADD_FAILURE() << o.wrong;
+    ++(o.answered ? t.answered : t.refused);
+    if (!o.answered && s.sensitivity < kDetermined) {
+      ++t.determined_refused;
+      ADD_FAILURE() << "refused though determined (sensitivity " << s.sensitivity << "): " << s.c.name;
+    }
+  }
+  return t;
+}
+
+// Nearly uncontrollable and nearly unobservable problems of every Riccati capability from seeds
+// that no other golden row uses (the generators of the conditioning golden; P up to about 1e20):
+// no answered entry is off its 12-digit rounding, and every problem the inputs determine is
+// answered. All 600 are answered, though 1e-15 moves of the inputs move an entry of 579 of them
+// by more than a unit in its twelfth digit: the digits shown are those of the inputs as given.
+TEST(RiccatiProofSweep, FreshSeedsAnswerTheirDigitsOrRefuse) {
+  const std::vector<SensitiveCase> cases = read_sensitive("control_riccati_fresh_seeds.txt");
+  ASSERT_EQ(cases.size(), 600u);
+  const Tally t = tally(cases);
+  EXPECT_EQ(t.answered, 600);
+}
+
+// Expensive and cheap control: plants of order 2 to 6 with R from 1e-40 to 1e40, and with Q
+// scaled from 1e-40 to 1e40 at R = 1. P scales with them over 80 orders of magnitude while the
+// gain tends to its limits; every one of these problems has its 12 digits determined by its
+// inputs and is answered with them.
+TEST(RiccatiProofSweep, EveryScaleOfQAndRIsAnswered) {
+  const std::vector<SensitiveCase> cases = read_sensitive("control_riccati_scales.txt");
+  ASSERT_EQ(cases.size(), 312u);
+  const Tally t = tally(cases);
+  EXPECT_EQ(t.refused, 0);
 }
 
 }  // namespace riccati_sweep_test

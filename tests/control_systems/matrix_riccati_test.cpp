@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "matrix/riccati_continuous.h"
 #include "matrix/riccati_discrete.h"
-#include "matrix/riccati_solution_check.h"
+#include "matrix/riccati_newton.h"
+#include "matrix/riccati_proof.h"
+#include "matrix/riccati_shown_digits.h"
 #include "matrix_test_support.h"
 #include "named_results.h"
 
@@ -25,17 +28,10 @@ rt::PyResult dare(const Case& c) {
   return riccati_pair(solve_dare(lit(c.A), lit(c.B), lit(c.Q), lit(c.R)));
 }
 
-// The solution written as the tuple literal (P, K).
-RiccatiSolution solution_of(const char* pair) {
-  const rt::PyValue read = lit(pair);
-  return {read.as_tuple()[0], read.as_tuple()[1]};
-}
-
 const char* const kIdentity = "[[1.0, 0.0], [0.0, 1.0]]";
-const std::string kResidual =
-    "Value(\"the Riccati equation could not be solved for these matrices: the residual is too large\")";
-const std::string kUnstable =
-    "Value(\"the Riccati equation could not be solved for these matrices: the closed loop is not stable\")";
+const std::string kNotProven =
+    "Value(\"the Riccati equation could not be solved for these matrices: the solution is not proven to the "
+    "digits shown\")";
 
 const char* const kThird = "[[1.0, 0.5, 0.0], [0.0, 0.2, 1.0], [0.3, 0.0, -1.0]]";
 const char* const kThirdQ = "[[2.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]]";
@@ -77,7 +73,7 @@ TEST(SolveCareAndDare, NearlyUncontrollablePairs) {
                           1e-11));
 }
 
-// The doubling's solution, checked by Kleinman's steps in quadruple precision: the correctly
+// The proven solution: the correctly
 // rounded solution (sqrt(3) is 1.7320508075688772).
 TEST(SolveCare, DoublingAndKleinmanSteps) {
   const Case cases[] = {
@@ -143,10 +139,9 @@ TEST(SolveDare, DoublingAndHewerSteps) {
        "3.9923710151634055, "
        "2.1457244978402676], [3.150464062104492, 2.1457244978402676, 3.9023396518242497]], "
        "[0.9815612377525561, 0.4552981117187817, -0.39901854307312984])"},
-      // The optimal pole is 1e-200 inside the unit circle: the doubling's error falls as
-      // (1 - 1e-200)^(2^k), far from settled after its 100 doublings, and its last P does not
-      // stabilise.
-      {"[[1.0]]", "[1e-200]", "[[1.0]]", "1.0", kUnstable},
+      // The optimal pole is 1e-200 inside the unit circle: no working precision of the proof
+      // tells it from the boundary.
+      {"[[1.0]]", "[1e-200]", "[[1.0]]", "1.0", kNotProven},
       // A closed-loop pole 1e-13 inside the unit circle is stable: the test has no tolerance. P is
       // (q + sqrt(q^2 + 4 q)) / 2 rounded correctly.
       {"[[1.0]]", "[1.0]", "[[1e-26]]", "1.0", "([[1.00000000000005e-13]], [9.9999999999995e-14])"},
@@ -165,47 +160,72 @@ TEST(SolveDare, DoublingAndHewerSteps) {
                           1e-12));
 }
 
-// The final gate on hand-made solutions: A, B, Q, R and the solution (P, K).
-TEST(RiccatiSolutionCheck, ResidualThenStabilityWithoutTolerance) {
-  struct Check {
-    const char *A, *B, *Q, *R, *solution;
-    std::string expected;
+// The proof around hand-made centres, scalar equations whose solutions are known in closed form.
+// It encloses the solution the centre is near, and proves it only when that one stabilises.
+TEST(RiccatiProof, EnclosesTheStabilisingSolutionAndNoOther) {
+  struct Centre {
+    RiccatiForm form;
+    double a, q;
+    double centre;
+    const char* exact;  // the solution near the centre, or nullptr when it is not stabilising
   };
-  // a = 0, b = q = r = 1: P = 1 solves 2 a P - P^2 + q = 0 exactly. P = 1 + d leaves a residual
-  // of about d against terms of about 2, so the tolerance 1e-8 falls between these two rows.
-  const Check continuous[] = {
-      {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.0]], [1.0])", "ok"},
-      {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.000000009]], [1.000000009])", "ok"},
-      {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.000000011]], [1.000000011])", kResidual},
-      {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[inf]], [inf])", kResidual},
-      // a = 1: P = 1 - sqrt(2) also solves the equation, but leaves A - B K = sqrt(2).
-      {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[-0.41421356237309515]], [-0.41421356237309515])", kUnstable},
-      {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[2.414213562373095]], [2.414213562373095])", "ok"},
-      // q = -1: P = K = 1 puts the closed-loop pole exactly at 0, which is not stable.
-      {"[[1.0]]", "[1.0]", "[[-1.0]]", "1.0", "([[1.0]], [1.0])", kUnstable},
-      // Poles at -1e-15 and -1: stable, though the first is below what a tidied root (12
-      // significant digits) keeps apart from 0. The decision has no tolerance of its own.
-      {"[[0.0, 0.0], [0.0, -1.0]]", "[1.0, 0.0]", "[[1e-30, 0.0], [0.0, 2.0]]", "1.0",
-       "([[1e-15, 0.0], [0.0, 1.0]], [1e-15, 0.0])", "ok"},
+  const Centre centres[] = {
+      // a = 1, b = r = 1: 2 a P - P^2 + q = 0 has 1 + sqrt(2) (pole -sqrt(2)) and 1 - sqrt(2).
+      {RiccatiForm::Continuous, 1.0, 1.0, 2.414213562373095, "1 + sqrt(2)"},
+      {RiccatiForm::Continuous, 1.0, 1.0, -0.41421356237309515, nullptr},
+      // A rough centre is carried to the solution by Newton's steps before the proof.
+      {RiccatiForm::Continuous, 1.0, 1.0, 3.0, "1 + sqrt(2)"},
+      // a = 2: P = 2 + sqrt(5) (pole 0.38) and 2 - sqrt(5) (pole 2.62) of the discrete equation.
+      {RiccatiForm::Discrete, 2.0, 1.0, 4.23606797749979, "2 + sqrt(5)"},
+      {RiccatiForm::Discrete, 2.0, 1.0, -0.2360679774997898, nullptr},
+      // a = 1, q = -1: the double root P = 1 puts the pole at 0, on the boundary.
+      {RiccatiForm::Continuous, 1.0, -1.0, 1.0, nullptr},
   };
-  for (const Check& c : continuous)
-    EXPECT_EQ(shown(check_care_solution(lit(c.A), lit(c.B), lit(c.Q), lit(c.R), solution_of(c.solution))),
-              c.expected)
-        << c.A << ", " << c.solution;
+  for (const Centre& c : centres) {
+    const RiccatiOperands o{{{c.a}}, {{c.q}}, {1.0}, 1.0, 1};
+    const RiccatiBalls balls = riccati_balls(o, c.form);
+    BallMatrix P(1, 1);
+    arb_set_d(P.at(0, 0), c.centre);
+    const std::optional<NewtonPoint> point = newton_point(balls, P, 128);
+    const std::optional<RiccatiEnclosure> proven =
+        point ? prove_stabilising_solution(balls, *point, 128) : std::nullopt;
+    ASSERT_EQ(proven.has_value(), c.exact != nullptr) << c.centre;
+    if (!proven) continue;
+    BallNumber exact;
+    arb_sqrt_ui(exact.get(), c.form == RiccatiForm::Continuous ? 2 : 5, 256);
+    arb_add_ui(exact.get(), exact.get(), c.form == RiccatiForm::Continuous ? 1 : 2, 256);
+    EXPECT_TRUE(arb_overlaps(proven->P.at(0, 0), exact.get())) << c.exact;
+    EXPECT_LT(mag_cmp_2exp_si(arb_radref(proven->P.at(0, 0)), -100), 0) << c.exact;
+  }
+}
 
-  const Check discrete[] = {
-      // a = 2, b = q = r = 1: P = 2 + sqrt(5) is stabilising (pole 0.38), P = 2 - sqrt(5) is not
-      // (pole 2.62).
-      {"[[2.0]]", "[1.0]", "[[1.0]]", "1.0", "([[4.23606797749979]], [1.618033988749895])", "ok"},
-      {"[[2.0]]", "[1.0]", "[[1.0]]", "1.0", "([[-0.2360679774997898]], [-0.6180339887498952])", kUnstable},
-      // a = 1, q = -4: P = -2 solves the equation with K = 2, a closed-loop pole exactly at -1.
-      {"[[1.0]]", "[1.0]", "[[-4.0]]", "1.0", "([[-2.0]], [2.0])", kUnstable},
-      {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[nan]], [nan])", kResidual},
+// An entry is shown when all of its ball and the double shown round to the same 12 digits.
+TEST(RiccatiProof, ShownDigitsOnlyWhenTheBallDecidesThem) {
+  struct Entry {
+    const char* mid;
+    double radius;
+    std::optional<double> shown;
   };
-  for (const Check& c : discrete)
-    EXPECT_EQ(shown(check_dare_solution(lit(c.A), lit(c.B), lit(c.Q), lit(c.R), solution_of(c.solution))),
-              c.expected)
-        << c.A << ", " << c.solution;
+  const Entry entries[] = {
+      {"0", 0.0, 0.0},
+      {"1.7320508075688772935", 1e-30, 1.7320508075688772},
+      {"-28035814.32954", 1e-20, -28035814.32954},
+      // Across the rounding of the twelfth digit, and across a decade.
+      {"1.000000000005", 1e-20, std::nullopt},
+      {"9.999999999995", 1e-20, std::nullopt},
+      {"9.99999999999949", 1e-20, 9.99999999999949},
+      // A ball holding 0 decides no digit.
+      {"0", 1e-300, std::nullopt},
+      {"1e-300", 1e-299, std::nullopt},
+  };
+  for (const Entry& e : entries) {
+    BallNumber x;
+    arb_set_str(x.get(), e.mid, 256);
+    BallNumber radius;
+    arb_set_d(radius.get(), e.radius);
+    arb_add_error(x.get(), radius.get());
+    EXPECT_EQ(proven_shown_value(x.get()), e.shown) << e.mid << " +/- " << e.radius;
+  }
 }
 
 TEST(CheckLqrWeights, RefusesInOrderAndReturnsFloats) {

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "matrix/riccati_solution.h"
+#include "matrix/riccati_solve.h"
 #include "runtime/convert.h"
 #include "runtime/text_forms.h"
 #include "runtime/value.h"
@@ -175,7 +176,8 @@ inline ::testing::AssertionResult near_result(const rt::PyResult& actual, std::s
 // A Riccati solver's answer as the tuple (P, K) that the tables show, or its error.
 inline rt::PyResult riccati_pair(const rt::Result<RiccatiSolution>& solution) {
   if (!solution.ok()) return solution.error();
-  return rt::make_tuple({solution.value().P, solution.value().K});
+  OB_TRY(rt::PyValue K, shown_gain(solution.value()));
+  return rt::make_tuple({solution.value().P, K});
 }
 
 }  // namespace ob::control::testing

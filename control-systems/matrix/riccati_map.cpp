@@ -1,0 +1,214 @@
+#include "matrix/riccati_map.h"
+
+#include <utility>
+
+namespace ob::control {
+namespace {
+
+BallMatrix exact_matrix(const Matrix& M, slong n) {
+  BallMatrix out(n, n);
+  for (slong i = 0; i < n; ++i)
+    for (slong j = 0; j < n; ++j) arb_set_d(out.at(i, j), M[i][j]);
+  return out;
+}
+
+// The index of entry (i, j), i <= j, among the symmetric entries.
+slong symmetric_index(slong i, slong j, slong n) {
+  return i * n - i * (i - 1) / 2 + (j - i);
+}
+
+// u^T v.
+void dot(arb_t out, const BallMatrix& u, const BallMatrix& v, slong prec) {
+  arb_zero(out);
+  for (slong i = 0; i < u.rows(); ++i) arb_addmul(out, u.at(i, 0), v.at(i, 0), prec);
+}
+
+// The residual F(P), whole.
+BallMatrix residual_of(const RiccatiBalls& o, const Linearisation& at, const BallMatrix& PB, slong prec) {
+  const BallMatrix At = ball_transpose(o.A);
+  BallMatrix F(o.n, o.n);
+  BallMatrix u = PB;  // P B, or A^T P B
+  if (o.form == RiccatiForm::Continuous) {
+    arb_mat_add(F.get(), ball_product(At, at.P, prec).get(), ball_product(at.P, o.A, prec).get(), prec);
+  } else {
+    arb_mat_sub(F.get(), ball_product(At, ball_product(at.P, o.A, prec), prec).get(), at.P.get(), prec);
+    u = ball_product(At, PB, prec);
+  }
+  BallNumber t;
+  for (slong i = 0; i < o.n; ++i)
+    for (slong j = 0; j < o.n; ++j) {
+      arb_mul(t.get(), u.at(i, 0), u.at(j, 0), prec);
+      arb_div(t.get(), t.get(), at.divisor.get(), prec);
+      arb_sub(F.at(i, j), F.at(i, j), t.get(), prec);
+      arb_add(F.at(i, j), F.at(i, j), o.Q.at(i, j), prec);
+    }
+  return F;
+}
+
+// Column (k, l) of J: the operator at E = e_k e_l^T + e_l e_k^T (e_k e_k^T when k = l).
+void operator_column(BallMatrix& J, const RiccatiBalls& o, const BallMatrix& Acl, slong k, slong l,
+                     slong prec) {
+  const slong n = o.n;
+  const slong column = symmetric_index(k, l, n);
+  BallNumber t;
+  for (slong i = 0; i < n; ++i)
+    for (slong j = i; j < n; ++j) {
+      arb_ptr out = J.at(symmetric_index(i, j, n), column);
+      arb_zero(out);
+      if (o.form == RiccatiForm::Continuous) {
+        // (Acl^T E + E Acl)_ij
+        if (j == l) arb_add(out, out, Acl.at(k, i), prec);
+        if (j == k && k != l) arb_add(out, out, Acl.at(l, i), prec);
+        if (i == k) arb_add(out, out, Acl.at(l, j), prec);
+        if (i == l && k != l) arb_add(out, out, Acl.at(k, j), prec);
+      } else {
+        // (Acl^T E Acl - E)_ij
+        arb_mul(out, Acl.at(k, i), Acl.at(l, j), prec);
+        if (k != l) arb_addmul(out, Acl.at(l, i), Acl.at(k, j), prec);
+        if (i == k && j == l) arb_sub_ui(out, out, 1, prec);
+      }
+    }
+}
+
+}  // namespace
+
+RiccatiBalls riccati_balls(const RiccatiOperands& o, RiccatiForm form) {
+  const auto n = static_cast<slong>(o.n);
+  RiccatiBalls balls{exact_matrix(o.A, n), BallMatrix(n, 1), exact_matrix(o.Q, n), BallNumber(), form, n};
+  for (slong i = 0; i < n; ++i) arb_set_d(balls.B.at(i, 0), o.B[i]);
+  arb_set_d(balls.R.get(), o.R);
+  return balls;
+}
+
+slong symmetric_count(slong n) {
+  return n * (n + 1) / 2;
+}
+
+BallMatrix symmetric_entries(const BallMatrix& X) {
+  const slong n = X.rows();
+  BallMatrix x(symmetric_count(n), 1);
+  for (slong i = 0; i < n; ++i)
+    for (slong j = i; j < n; ++j) arb_set(x.at(symmetric_index(i, j, n), 0), X.at(i, j));
+  return x;
+}
+
+BallMatrix symmetric_matrix(const BallMatrix& x, slong n) {
+  BallMatrix X(n, n);
+  for (slong i = 0; i < n; ++i)
+    for (slong j = i; j < n; ++j) {
+      arb_set(X.at(i, j), x.at(symmetric_index(i, j, n), 0));
+      arb_set(X.at(j, i), X.at(i, j));
+    }
+  return X;
+}
+
+Linearisation linearise(const RiccatiBalls& o, const BallMatrix& P, slong prec) {
+  const slong n = o.n;
+  const slong m = symmetric_count(n);
+  Linearisation at{P,
+                   BallNumber(),
+                   BallMatrix(n, 1),
+                   BallMatrix(n, 1),
+                   BallMatrix(n, n),
+                   BallMatrix(m, 1),
+                   BallMatrix(m, m)};
+  const BallMatrix PB = ball_product(P, o.B, prec);
+  arb_set(at.divisor.get(), o.R.get());
+  if (o.form == RiccatiForm::Continuous) {
+    at.K = PB;
+  } else {
+    BallNumber BPB;
+    dot(BPB.get(), o.B, PB, prec);
+    arb_add(at.divisor.get(), at.divisor.get(), BPB.get(), prec);
+    at.K = ball_product(ball_transpose(o.A), PB, prec);
+    at.update = PB;
+    arb_mat_scalar_div_arb(at.update.get(), at.update.get(), at.divisor.get(), prec);
+  }
+  arb_mat_scalar_div_arb(at.K.get(), at.K.get(), at.divisor.get(), prec);
+  if (o.form == RiccatiForm::Continuous) at.update = at.K;
+  arb_mat_sub(at.Acl.get(), o.A.get(), ball_product(o.B, ball_transpose(at.K), prec).get(), prec);
+  at.residual = symmetric_entries(residual_of(o, at, PB, prec));
+  for (slong k = 0; k < n; ++k)
+    for (slong l = k; l < n; ++l) operator_column(at.J, o, at.Acl, k, l, prec);
+  return at;
+}
+
+std::optional<BallMatrix> quadratic_remainder(const RiccatiBalls& o, const Linearisation& at,
+                                              const BallMatrix& X, slong prec) {
+  const slong n = o.n;
+  const BallMatrix XB = ball_product(X, o.B, prec);
+  BallMatrix w = XB;
+  BallNumber divisor;
+  arb_set(divisor.get(), at.divisor.get());
+  if (o.form == RiccatiForm::Discrete) {
+    w = ball_product(ball_transpose(at.Acl), XB, prec);
+    BallNumber BXB;
+    dot(BXB.get(), o.B, XB, prec);
+    arb_add(divisor.get(), divisor.get(), BXB.get(), prec);
+    if (!arb_is_positive(divisor.get())) return std::nullopt;
+  }
+  BallMatrix q(symmetric_count(n), 1);
+  for (slong i = 0; i < n; ++i)
+    for (slong j = i; j < n; ++j) {
+      arb_ptr out = q.at(symmetric_index(i, j, n), 0);
+      arb_mul(out, w.at(i, 0), w.at(j, 0), prec);
+      arb_div(out, out, divisor.get(), prec);
+    }
+  return q;
+}
+
+BallMatrix gain_functionals(const RiccatiBalls& o, const Linearisation& at, slong prec) {
+  const slong n = o.n;
+  const bool discrete = o.form == RiccatiForm::Discrete;
+  // Rows 0 .. n-1: X B, or Acl^T X B; then (discrete) X B and B^T X B.
+  BallMatrix S(discrete ? 2 * n + 1 : n, symmetric_count(n));
+  for (slong k = 0; k < n; ++k)
+    for (slong l = k; l < n; ++l) {
+      const slong column = symmetric_index(k, l, n);
+      arb_srcptr Bk = o.B.at(k, 0);
+      arb_srcptr Bl = o.B.at(l, 0);
+      for (slong i = 0; i < n; ++i) {
+        // (E B)_i and (Acl^T E B)_i
+        arb_ptr xb = S.at(discrete ? n + i : i, column);
+        if (i == k) arb_add(xb, xb, Bl, prec);
+        if (i == l && k != l) arb_add(xb, xb, Bk, prec);
+        if (discrete) {
+          arb_ptr axb = S.at(i, column);
+          arb_mul(axb, at.Acl.at(k, i), Bl, prec);
+          if (k != l) arb_addmul(axb, at.Acl.at(l, i), Bk, prec);
+        }
+      }
+      if (discrete) {
+        arb_ptr bxb = S.at(2 * n, column);
+        arb_mul(bxb, Bk, Bl, prec);
+        if (k != l) arb_mul_2exp_si(bxb, bxb, 1);
+      }
+    }
+  return S;
+}
+
+std::optional<Gains> gains_at(const RiccatiBalls& o, const Linearisation& at, const BallMatrix& values,
+                              slong prec) {
+  const slong n = o.n;
+  Gains g{at.K, at.update};
+  BallNumber divisor, t;
+  arb_set(divisor.get(), at.divisor.get());
+  if (o.form == RiccatiForm::Discrete) {
+    arb_add(divisor.get(), divisor.get(), values.at(2 * n, 0), prec);
+    if (!arb_is_positive(divisor.get())) return std::nullopt;
+  }
+  for (slong i = 0; i < n; ++i) {
+    arb_div(t.get(), values.at(i, 0), divisor.get(), prec);
+    arb_add(g.K.at(i, 0), g.K.at(i, 0), t.get(), prec);
+    if (o.form == RiccatiForm::Continuous) continue;
+    // (X B - U B^T X B) / (s + B^T X B)
+    arb_set(t.get(), values.at(n + i, 0));
+    arb_submul(t.get(), at.update.at(i, 0), values.at(2 * n, 0), prec);
+    arb_div(t.get(), t.get(), divisor.get(), prec);
+    arb_add(g.update.at(i, 0), g.update.at(i, 0), t.get(), prec);
+  }
+  if (o.form == RiccatiForm::Continuous) g.update = g.K;
+  return g;
+}
+
+}  // namespace ob::control

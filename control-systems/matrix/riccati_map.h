@@ -1,0 +1,67 @@
+#pragma once
+// The Riccati map of a single-input system around a symmetric centre P, on Arb's balls. With K
+// the gain of P, Acl = A - B K, s = R + B^T P B and X symmetric, these are identities:
+//   continuous: F(P + X) = F(P) + Acl^T X + X Acl - (X B)(X B)^T / R,
+//   discrete:   F(P + X) = F(P) + Acl^T X Acl - X - (Acl^T X B)(Acl^T X B)^T / (s + B^T X B),
+// so on the m = n (n + 1) / 2 entries x of X on and above the diagonal F(P + X) = f + J x - q(X),
+// with f the residual at P, J the closed loop's Lyapunov (Stein) operator and q a remainder of
+// second order. The gains at P + X are read exactly through a few linear functionals of x:
+//   continuous: K(P + X) = K + B^T X / R,
+//   discrete:   K(P + X) = K + (Acl^T X B)^T / (s + B^T X B),
+//               the update gain (P + X) B / (s + B^T X B) = U + (X B - U B^T X B) / (s + B^T X B),
+// U = P B / s. Reading K through Acl^T X B rather than through X keeps the cancellation that makes
+// the gain of a nearly uncontrollable pair far better determined than P: there the error of P
+// lies along a direction that B^T (and Acl^T) barely read.
+
+#include <cstddef>
+#include <optional>
+
+#include "matrix/riccati_balls.h"
+#include "matrix/riccati_doubles.h"
+
+namespace ob::control {
+
+// A, B (a column), Q and R as exact balls.
+struct RiccatiBalls {
+  BallMatrix A, B, Q;
+  BallNumber R;
+  RiccatiForm form;
+  slong n;
+};
+RiccatiBalls riccati_balls(const RiccatiOperands& o, RiccatiForm form);
+
+// The entries of a symmetric n x n matrix on and above the diagonal, row by row, as a column, and
+// back.
+slong symmetric_count(slong n);
+BallMatrix symmetric_entries(const BallMatrix& X);
+BallMatrix symmetric_matrix(const BallMatrix& x, slong n);
+
+// The map at a centre P (exact midpoints, symmetric).
+struct Linearisation {
+  BallMatrix P;
+  BallNumber divisor;   // R, or s = R + B^T P B
+  BallMatrix K;         // the gain of P, as a column
+  BallMatrix update;    // P B / s (the discrete form's update gain), or K
+  BallMatrix Acl;       // A - B K
+  BallMatrix residual;  // F(P) on the symmetric entries, m x 1
+  BallMatrix J;         // m x m
+};
+Linearisation linearise(const RiccatiBalls& o, const BallMatrix& P, slong prec);
+
+// q(X) on the symmetric entries for every X in the symmetric ball matrix; nothing when the
+// discrete divisor s + B^T X B is not proven positive.
+std::optional<BallMatrix> quadratic_remainder(const RiccatiBalls& o, const Linearisation& at,
+                                              const BallMatrix& X, slong prec);
+
+// The functionals as rows on x: X B (continuous); Acl^T X B, X B and B^T X B (discrete).
+BallMatrix gain_functionals(const RiccatiBalls& o, const Linearisation& at, slong prec);
+
+// K and the update gain at P + X from the functionals' values; nothing when the discrete divisor
+// is not proven positive.
+struct Gains {
+  BallMatrix K, update;
+};
+std::optional<Gains> gains_at(const RiccatiBalls& o, const Linearisation& at, const BallMatrix& values,
+                              slong prec);
+
+}  // namespace ob::control
