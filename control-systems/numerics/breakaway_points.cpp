@@ -96,7 +96,8 @@ rt::Status append_points_of(const ReducedPlant& plant, ExactPolynomial q, int ti
 
 }  // namespace
 
-rt::Result<std::vector<BreakawayPoint>> breakaway_points(const RationalPolynomial& N, const RationalPolynomial& D) {
+rt::Result<std::vector<BreakawayPoint>> breakaway_points(const RationalPolynomial& N,
+                                                         const RationalPolynomial& D) {
   const ReducedPlant plant = reduced_plant(N, D);
   std::vector<BreakawayPoint> points;
   if (plant.P.degree() < 1) return points;

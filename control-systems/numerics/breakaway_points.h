@@ -21,6 +21,7 @@ struct BreakawayPoint {
 // (K = 0, a multiple pole) or M vanishes (a zero of G) is none. Where the exact gain
 // K = -E/M is positive, the point is listed, once per multiplicity, ascending by point. A Value
 // error where the tightened balls did not decide a gain by the precision that must decide it.
-rt::Result<std::vector<BreakawayPoint>> breakaway_points(const RationalPolynomial& N, const RationalPolynomial& D);
+rt::Result<std::vector<BreakawayPoint>> breakaway_points(const RationalPolynomial& N,
+                                                         const RationalPolynomial& D);
 
 }  // namespace ob::control

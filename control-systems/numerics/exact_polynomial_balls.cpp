@@ -27,6 +27,12 @@ ExactPolynomial operator*(const ExactPolynomial& a, const ExactPolynomial& b) {
   return out;
 }
 
+ExactPolynomial operator+(const ExactPolynomial& a, const ExactPolynomial& b) {
+  ExactPolynomial out;
+  fmpq_poly_add(out.get(), a.get(), b.get());
+  return out;
+}
+
 ExactPolynomial operator-(const ExactPolynomial& a, const ExactPolynomial& b) {
   ExactPolynomial out;
   fmpq_poly_sub(out.get(), a.get(), b.get());
@@ -66,7 +72,8 @@ rt::Rational value_at(const ExactPolynomial& p, const rt::Rational& x) {
 }
 
 long coefficient_bits(const ExactPolynomial& p) {
-  const slong numerators = std::labs(_fmpz_vec_max_bits(fmpq_poly_numref(p.get()), fmpq_poly_length(p.get())));
+  const slong numerators =
+      std::labs(_fmpz_vec_max_bits(fmpq_poly_numref(p.get()), fmpq_poly_length(p.get())));
   return std::max<long>(numerators, static_cast<long>(fmpz_bits(fmpq_poly_denref(p.get()))));
 }
 

@@ -37,6 +37,7 @@ class ExactPolynomial {
 };
 
 ExactPolynomial operator*(const ExactPolynomial& a, const ExactPolynomial& b);
+ExactPolynomial operator+(const ExactPolynomial& a, const ExactPolynomial& b);
 ExactPolynomial operator-(const ExactPolynomial& a, const ExactPolynomial& b);
 ExactPolynomial derivative(const ExactPolynomial& p);
 // The monic greatest common divisor (0 when both are 0).
@@ -91,9 +92,11 @@ class RealRootBall {
   long precision_;
 };
 
-// A precision at which every value that the roots of q make non-zero is bounded away from zero
-// by the balls of a tightened root: twice the bits of a root-separation bound for the product
-// of q and the polynomials evaluated there (degree times coefficient bits), with room.
+// A precision past which the balls of a and b at a root of q, tightened to it, must exclude zero
+// wherever a and b do not vanish there. For F = q a b of degree n with coefficients of B bits,
+// the roots of F lie apart by at least 2^-(n (B + 2 log2 n)) or so (Mahler's bound), and a
+// value a(x) != 0 is the leading coefficient times at most n such distances; the precision
+// allows 2 n^2 (B + 2 n) bits, beyond either with room.
 long deciding_precision(const ExactPolynomial& q, const ExactPolynomial& a, const ExactPolynomial& b);
 
 }  // namespace ob::control
