@@ -30,11 +30,6 @@ ReducedPlant reduced_plant(const RationalPolynomial& N, const RationalPolynomial
   return plant;
 }
 
-// q without the roots it shares with p.
-ExactPolynomial without_roots_of(const ExactPolynomial& q, const ExactPolynomial& p) {
-  return exact_quotient(q, common_divisor(q, p));
-}
-
 void append_point(std::vector<BreakawayPoint>& out, const BreakawayPoint& point, int times) {
   for (int k = 0; k < times; ++k) out.push_back(point);
 }

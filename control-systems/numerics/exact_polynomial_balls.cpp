@@ -57,6 +57,10 @@ ExactPolynomial exact_quotient(const ExactPolynomial& a, const ExactPolynomial& 
   return out;
 }
 
+ExactPolynomial without_roots_of(const ExactPolynomial& q, const ExactPolynomial& p) {
+  return exact_quotient(q, common_divisor(q, p));
+}
+
 rt::Rational value_at(const ExactPolynomial& p, const rt::Rational& x) {
   fmpq_t at;
   fmpq_t value;

@@ -44,6 +44,8 @@ ExactPolynomial derivative(const ExactPolynomial& p);
 ExactPolynomial common_divisor(const ExactPolynomial& a, const ExactPolynomial& b);
 // a / b where b divides a.
 ExactPolynomial exact_quotient(const ExactPolynomial& a, const ExactPolynomial& b);
+// q without the roots it shares with p (q with simple roots keeps the others, each once).
+ExactPolynomial without_roots_of(const ExactPolynomial& q, const ExactPolynomial& p);
 rt::Rational value_at(const ExactPolynomial& p, const rt::Rational& x);
 // How many bits the largest numerator of p's coefficients, over their common denominator, has:
 // with the degree, the size a root-separation bound grows with.

@@ -61,15 +61,14 @@ rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot
 }
 
 // The stationary points of f / g with u > 0: the positive real roots of f'g - fg' but those
-// where f vanishes (the value 0, never a peak) or g does (no stationary point of the ratio).
+// where f vanishes (the value 0, never a peak) or g does (a root of B, none of which lies on
+// the imaginary axis away from 0).
 rt::Result<std::vector<Candidate>> stationary_candidates(const ExactPolynomial& f, const ExactPolynomial& g) {
   const ExactPolynomial h = derivative(f) * g - f * derivative(g);
   std::vector<Candidate> candidates;
   if (h.degree() < 1) return candidates;
   for (const SquarefreeFactor& factor : squarefree_factors(h.coefficients())) {
-    const ExactPolynomial q(factor.q);
-    RationalPolynomial c =
-        exact_quotient(exact_quotient(q, common_divisor(q, f)), common_divisor(q, g)).coefficients();
+    RationalPolynomial c = without_roots_of(without_roots_of(ExactPolynomial(factor.q), f), g).coefficients();
     while (c.size() > 1 && c.front() == 0) c.erase(c.begin());
     if (c.size() < 2) continue;
     const ExactPolynomial roots_of(c);
