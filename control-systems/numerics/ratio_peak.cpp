@@ -1,92 +1,109 @@
 #include "numerics/ratio_peak.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
-#include "framework/formula.h"
 #include "framework/runtime_values.h"
-#include "numerics/coefficients.h"
-#include "numerics/crossings.h"
+#include "numerics/certified_roots.h"
+#include "numerics/exact_polynomial_balls.h"
 #include "runtime/convert.h"
-#include "runtime/number_builtins.h"
 
 namespace ob::control {
 namespace {
 
-using namespace formula;
+// Bits of a peak's value and frequency that make their nearest doubles the right ones.
+constexpr long kPeakBits = 60;
 
-// [0.0] followed by the positive stationary points of f/g, ascending.
-PyResult candidate_frequencies(const PyValue& f, const PyValue& g) {
-  OB_TRY(PyValue h, stationary_polynomial(f, g));
-  ValueList candidates{PyValue::from_float(0.0)};
-  if (h.as_list().size() >= 2 && coef_has_nonzero(h)) {
-    OB_TRY(PyValue crossings, find_crossing(h, PyValue::from_float(1e-7)));
-    for (const PyValue& w : crossings.as_list()) candidates.push_back(w);
+// |A(jw)|^2 as a polynomial in u = w^2: A(jw) = R(u) + j w I(u) with R and I real, so the
+// square is R(u)^2 + u I(u)^2, exactly.
+ExactPolynomial squared_magnitude(const RationalPolynomial& A) {
+  RationalPolynomial real_part((A.size() + 1) / 2);
+  RationalPolynomial imaginary_part(A.size() / 2);
+  for (std::size_t k = 0; k < A.size(); ++k) {
+    const rt::Rational term = (k / 2) % 2 == 0 ? A[k] : rt::Rational(-A[k]);
+    (k % 2 == 0 ? real_part : imaginary_part)[k / 2] = term;
   }
-  return rt::make_list(std::move(candidates));
+  const ExactPolynomial R(real_part);
+  const ExactPolynomial I(imaginary_part);
+  return R * R + ExactPolynomial(RationalPolynomial{0, 1}) * I * I;
 }
 
-// p times the power of two that brings its largest coefficient into [1, 2): the stationary
-// points of |A| / |B| do not depend on either list's scale, and the squares of coefficients
-// near 1e-200 or 1e200 would leave the float range. Multiplying by a power of two is exact.
-PyResult near_unit_scale(const PyValue& p) {
-  double largest = 0.0;
-  for (const PyValue& c : p.as_list()) {
-    OB_TRY(double x, rt::value_to_float(c));
-    largest = std::max(largest, std::fabs(x));
+struct Candidate {
+  double u;  // orders the candidates
+  double w;
+  double value;
+};
+
+// The candidate at a certified positive root of q (simple roots, none shared with f or g):
+// the root's ball is tightened until sqrt(f / g) and sqrt(u) there carry their digits.
+rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot& root,
+                                   const ExactPolynomial& f, const ExactPolynomial& g) {
+  RealRootBall u(q, root);
+  const long deciding = deciding_precision(q, f, g);
+  for (;;) {
+    const long precision = u.precision();
+    const ArbBall top = value_at(f, u.ball(), precision);
+    const ArbBall bottom = value_at(g, u.ball(), precision);
+    if (!arb_contains_zero(bottom.get())) {
+      ArbBall value;
+      arb_div(value.get(), top.get(), bottom.get(), precision);
+      arb_sqrt(value.get(), value.get(), precision);
+      ArbBall w;
+      arb_sqrt(w.get(), u.ball().get(), precision);
+      if (arb_rel_accuracy_bits(value.get()) >= kPeakBits && arb_rel_accuracy_bits(w.get()) >= kPeakBits)
+        return Candidate{u.ball().nearest_double(), w.nearest_double(), value.nearest_double()};
+    }
+    if (precision >= deciding || !u.tighten())
+      return rt::PyError::value("the peak's value could not be evaluated to its digits");
   }
-  if (largest == 0.0 || !std::isfinite(largest)) return p;
-  int exponent = 0;
-  std::frexp(largest, &exponent);
-  const PyValue factor = PyValue::from_float(std::ldexp(1.0, 1 - exponent));
-  ValueList scaled;
-  for (const PyValue& c : p.as_list()) {
-    OB_TRY(PyValue product, rt::value_mul(c, factor));
-    scaled.push_back(std::move(product));
+}
+
+// The stationary points of f / g with u > 0: the positive real roots of f'g - fg' but those
+// where f vanishes (the value 0, never a peak) or g does (a root of B, none of which lies on
+// the imaginary axis away from 0).
+rt::Result<std::vector<Candidate>> stationary_candidates(const ExactPolynomial& f, const ExactPolynomial& g) {
+  const ExactPolynomial h = derivative(f) * g - f * derivative(g);
+  std::vector<Candidate> candidates;
+  if (h.degree() < 1) return candidates;
+  for (const SquarefreeFactor& factor : squarefree_factors(h.coefficients())) {
+    RationalPolynomial c = without_roots_of(without_roots_of(ExactPolynomial(factor.q), f), g).coefficients();
+    while (c.size() > 1 && c.front() == 0) c.erase(c.begin());
+    if (c.size() < 2) continue;
+    const ExactPolynomial roots_of(c);
+    OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(c));
+    for (const CertifiedRoot& root : roots) {
+      if (!root.real || mpfr_sgn(root.centre.re.get()) < 0) continue;
+      OB_TRY(Candidate candidate, candidate_at(roots_of, root, f, g));
+      candidates.push_back(candidate);
+    }
   }
-  return rt::make_list(std::move(scaled));
+  std::ranges::sort(candidates, [](const Candidate& a, const Candidate& b) { return a.u < b.u; });
+  return candidates;
+}
+
+// |A(0)| / |B(0)| from the exact constant terms.
+rt::Result<double> value_at_zero(const RationalPolynomial& A, const RationalPolynomial& B) {
+  if (B.empty() || B.front() == 0) return rt::PyError::zero_division();
+  const rt::Rational a0 = A.empty() ? rt::Rational(0) : A.front();
+  return rt::rational_to_double_nearest(abs(a0 / B.front()));
 }
 
 }  // namespace
 
-PyResult stationary_polynomial(const PyValue& f_raw, const PyValue& g_raw) {
-  const auto n = static_cast<std::int64_t>(std::max(f_raw.as_list().size(), g_raw.as_list().size()));
-  OB_TRY(PyValue f_padded, coef_pad_left(f_raw, n));
-  OB_TRY(PyValue g_padded, coef_pad_left(g_raw, n));
-  const ValueList& f = f_padded.as_list();
-  const ValueList& g = g_padded.as_list();
-  ValueList h(static_cast<std::size_t>(std::max<std::int64_t>(2 * n - 2, 1)), PyValue::from_float(0.0));
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    for (std::size_t j = i + 1; j < f.size(); ++j) {
-      const auto weight = static_cast<std::int64_t>(j - i);
-      OB_TRY(h[i + j], eval(h[i + j] + weight * (f[i] * g[j] - f[j] * g[i])));
+rt::Result<RatioPeak> peak_of_ratio(const RationalPolynomial& A, const RationalPolynomial& B) {
+  OB_TRY(double best, value_at_zero(A, B));
+  double best_w = 0.0;
+  OB_TRY(std::vector<Candidate> candidates,
+         stationary_candidates(squared_magnitude(A), squared_magnitude(B)));
+  for (const Candidate& c : candidates) {
+    if (best < c.value) {
+      best = c.value;
+      best_w = c.w;
     }
   }
-  return coef_trim(rt::make_list(std::move(h)));
-}
-
-rt::Result<RatioPeak> peak_of_ratio(const PyValue& A, const PyValue& B) {
-  OB_TRY(PyValue A_near_one, near_unit_scale(A));
-  OB_TRY(PyValue B_near_one, near_unit_scale(B));
-  OB_TRY(PyValue f, coef_abs2_jw(A_near_one));
-  OB_TRY(PyValue g, coef_abs2_jw(B_near_one));
-  OB_TRY(PyValue candidates, candidate_frequencies(f, g));
-  PyValue best_w = PyValue::from_float(0.0);
-  OB_TRY(PyValue best, eval(-PyValue::from_float(1.0)));
-  for (const PyValue& w : candidates.as_list()) {
-    OB_TRY(PyValue jw, rt::builtin_complex({PyValue::from_float(0.0), w}));
-    OB_TRY(PyValue a_jw, coef_eval(A, jw));
-    OB_TRY(PyValue b_jw, coef_eval(B, jw));
-    OB_TRY(PyValue value, eval(abs(a_jw) / abs(b_jw)));
-    OB_TRY(bool higher, holds(best < value));
-    if (higher) {
-      best = value;
-      best_w = w;
-    }
-  }
-  return RatioPeak{std::move(best), std::move(best_w)};
+  return RatioPeak{float_value(best), float_value(best_w)};
 }
 
 }  // namespace ob::control

@@ -1,30 +1,27 @@
 #pragma once
 // The peak over frequency of a ratio of two magnitudes, |A(jw)| / |B(jw)|: the peak gain of a
-// transfer function and the peak of a loop's sensitivity both reduce to it. The stationary points
-// come from the squared magnitudes as polynomials in w; the value at each is the ratio of the two
-// magnitudes themselves, which does not square the cancellation inside A(jw) and B(jw).
+// transfer function and the peak of a loop's sensitivity both reduce to it. The squared
+// magnitudes are formed exactly as polynomials in u = w^2 from the numbers given, the stationary
+// points are the certified positive roots of their exact stationarity polynomial, and the value
+// at each is evaluated in balls at the root, tightened until it carries its digits: however
+// sharp the peak, no rounding of a polynomial moves a stationary point or its value.
 
+#include "numerics/squarefree_factors.h"
 #include "runtime/value.h"
 
 namespace ob::control {
 
-// f'g - fg', trimmed: its roots are the stationary points of f/g. It is summed as
-// (j - i) (f[i] g[j] - f[j] g[i]) at the entry i + j over the pairs i < j of the lists padded to
-// one length: terms of equal powers, which cancel in value, are never formed, and a difference
-// of two products of the same coefficients is an exact zero. So where f and g share their
-// leading coefficients (a loop's |D|^2 and |D + N|^2) or have the same degree, the leading
-// coefficients vanish exactly and are trimmed, instead of leaving a rounding residue that the
-// root search would take for roots far out.
-rt::PyResult stationary_polynomial(const rt::PyValue& f, const rt::PyValue& g);
-
 struct RatioPeak {
-  rt::PyValue value;  // abs(A(jw)) / abs(B(jw))
+  rt::PyValue value;  // |A(jw)| / |B(jw)|, the nearest float
   rt::PyValue w;
 };
-// The largest abs(A(jw)) / abs(B(jw)) among w = 0.0 and the positive stationary points of f/g,
-// f = |A(jw)|^2 and g = |B(jw)|^2 (the crossings of f'g - fg'), examined in ascending order, the
-// earlier one kept on a tie. A supremum approached only as w grows without bound is not among
-// them. A and B are coefficient lists in s, highest power first.
-rt::Result<RatioPeak> peak_of_ratio(const rt::PyValue& A, const rt::PyValue& B);
+
+// The largest |A(jw)| / |B(jw)| among w = 0 and the positive stationary points of the ratio,
+// examined in ascending order, the earlier one kept on a tie (of the floats). A and B by
+// ascending power, B without roots on the imaginary axis but for one at 0, which fails with
+// ZeroDivision at w = 0. A supremum approached only as w grows without bound is not among them.
+// A stationary point where A(jw) = 0 has the value 0 and is never the peak. A Value error where
+// the balls did not carry the value's digits by the precision that must carry them.
+rt::Result<RatioPeak> peak_of_ratio(const RationalPolynomial& A, const RationalPolynomial& B);
 
 }  // namespace ob::control

@@ -13,6 +13,7 @@
 #include "numerics/crossings.h"
 #include "numerics/ratio_peak.h"
 #include "numerics/routh.h"
+#include "numerics/shown_roots.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
@@ -40,7 +41,9 @@ PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, read_stable_transfer_function(num, den, Properness::Proper));
   const PyValue& N = tf.num;
   const PyValue& D = tf.den;
-  OB_TRY(RatioPeak peak, peak_of_ratio(N, D));
+  OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(RationalPolynomial exact_D, exact_polynomial(D));
+  OB_TRY(RatioPeak peak, peak_of_ratio(exact_N, exact_D));
   const PyValue& best = peak.value;
   // A biproper G tends to |N[0] / D[0]| as w grows: only a limit clearly above every finite peak
   // is a supremum that no frequency attains. A limit equal to the peak (an all-pass G, a constant

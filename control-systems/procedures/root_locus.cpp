@@ -1,6 +1,4 @@
-#include <complex>
-#include <limits>
-#include <optional>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -9,12 +7,11 @@
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
 #include "numerics/angles.h"
+#include "numerics/breakaway_points.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
-#include "numerics/real_root_estimates.h"
 #include "numerics/root_list.h"
 #include "numerics/tf_input_check.h"
-#include "procedures/bounded_roots.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/iteration_builtins.h"
@@ -29,84 +26,21 @@ using namespace formula;
 
 // ---- Breakaway and break-in points.
 
-// x after three Newton steps on p; a step at a zero derivative leaves x as it is.
-PyResult newton_three_steps(const PyValue& p, const PyValue& dp, PyValue x) {
-  for (int count = 0; count < 3; ++count) {
-    OB_TRY(std::optional<PyValue> step, coef_newton_step(p, dp, x));
-    if (!step) continue;
-    OB_TRY(x, eval(x - *step));
-  }
-  return x;
-}
-
-// The real roots of P among the root finder's estimates (real_root_estimates tells a double
-// root from a complex pair beside the axis), each refined by three Newton steps unless it came
-// from P's local quadratic form already.
-rt::Result<ValueList> real_roots(const PyValue& P) {
-  OB_TRY(PyValue dP, coef_derivative(P));
-  OB_TRY(PyValue estimates, bounded_poly_roots(P));
-  OB_TRY(std::vector<double> coefficients, map_items(P, rt::value_to_float));
-  OB_TRY(std::vector<std::complex<double>> points,
-         map_items(estimates, [](const PyValue& r) -> rt::Result<std::complex<double>> {
-           OB_TRY(PyValue z, rt::builtin_complex({r}));
-           return std::complex<double>(z.real(), z.imag());
-         }));
-  ValueList roots;
-  for (const RealRoot& root : real_root_estimates(coefficients, points)) {
-    PyValue x = float_value(root.point);
-    if (!root.settled) {
-      OB_TRY(x, newton_three_steps(P, dP, x));
-    }
-    roots.push_back(std::move(x));
-  }
-  return roots;
-}
-
-// The real roots of N D' - N' D, each with the gain K = -D/N there, where that gain is positive
-// beyond the rounding of D's evaluation at the point: K |N| > n eps sum |d_i| |x|^i for D of n
-// coefficients, a test that a frequency-scaled copy of the plant passes or fails alike. Between
-// two close poles the gain is tiny beside D's coefficients and still certain.
-PyResult breakaway_pairs(const PyValue& N, const PyValue& D) {
-  OB_TRY(PyValue dD, coef_derivative(D));
-  OB_TRY(PyValue dN, coef_derivative(N));
-  OB_TRY(PyValue n_dd, coef_mul(N, dD));
-  OB_TRY(PyValue dn_d, coef_mul(dN, D));
-  OB_TRY(PyValue difference, coef_sub(n_dd, dn_d));
-  OB_TRY(PyValue P, coef_trim(difference));
-  ValueList pairs;
-  if (P.as_list().size() < 2) return rt::make_list(std::move(pairs));
-  OB_TRY(ValueList D_sizes, map_items(D, rt::builtin_abs));
-  const PyValue D_magnitudes = rt::make_list(std::move(D_sizes));
-  const PyValue rounding =
-      float_value(static_cast<double>(D.as_list().size()) * std::numeric_limits<double>::epsilon());
-  OB_TRY(ValueList candidates, real_roots(P));
-  for (const PyValue& x : candidates) {
-    OB_TRY(PyValue n_x, coef_eval(N, x));
-    if (is_zero(n_x)) continue;
-    OB_TRY(PyValue d_x, coef_eval(D, x));
-    OB_TRY(PyValue K, eval(-d_x / n_x));
-    OB_TRY(PyValue distance, eval(abs(x)));
-    OB_TRY(PyValue d_scale, coef_eval(D_magnitudes, distance));
-    OB_TRY(bool on_locus, holds(K * abs(n_x) > rounding * d_scale));
-    if (on_locus) pairs.push_back(rt::make_tuple({x, K}));
-  }
-  PyValue sorted = rt::make_list(std::move(pairs));
-  OB_CHECK(rt::list_sort(sorted, std::nullopt));
-  return sorted;
-}
-
 PyResult proc_breakaway_points(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
-  OB_TRY(PyValue pairs, breakaway_pairs(tf.num, tf.den));
+  OB_TRY(RationalPolynomial N, exact_polynomial(tf.num));
+  OB_TRY(RationalPolynomial D, exact_polynomial(tf.den));
+  OB_TRY(std::vector<BreakawayPoint> found, breakaway_points(N, D));
   ValueList points;
   ValueList gains;
-  for (const PyValue& pair : pairs.as_list()) {
-    points.push_back(pair.as_tuple()[0]);
-    gains.push_back(pair.as_tuple()[1]);
+  for (const BreakawayPoint& p : found) {
+    points.push_back(float_value(p.point));
+    gains.push_back(float_value(p.gain));
   }
+  const auto count = static_cast<std::int64_t>(found.size());
   return refuse_out_of_range(tidy_result(output_dict({{"points", rt::make_list(std::move(points))},
                                                       {"gains", rt::make_list(std::move(gains))},
-                                                      {"count", length_of(pairs.as_list())}})));
+                                                      {"count", int_value(count)}})));
 }
 
 // ---- Root-locus gain and angle at a test point.

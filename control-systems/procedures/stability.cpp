@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "numerics/ratio_peak.h"
 #include "numerics/root_list.h"
 #include "numerics/routh.h"
+#include "numerics/shown_roots.h"
 #include "numerics/tf_input_check.h"
 #include "numerics/time_response.h"
 #include "procedures/procedure_results.h"
@@ -430,6 +432,16 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K_i
 
 // ---- Sensitivity peak and modulus margin of a unity-feedback loop.
 
+// |S(jw)| = |D(jw)| / |D(jw) + N(jw)| as the exact peak of that ratio: the closed loop summed
+// from the numbers given, so a sum's rounding moves no sharp peak.
+rt::Result<RatioPeak> sensitivity_peak(const PyValue& N, const PyValue& D) {
+  OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(RationalPolynomial exact_D, exact_polynomial(D));
+  RationalPolynomial closed_loop = exact_D;
+  for (std::size_t k = 0; k < exact_N.size(); ++k) closed_loop[k] += exact_N[k];
+  return peak_of_ratio(exact_D, closed_loop);
+}
+
 PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::StrictlyProper}));
   const PyValue& N = tf.num;
@@ -437,7 +449,7 @@ PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue closed_loop, coef_add(D, N));
   OB_TRY(PyValue stable, routh_stable(closed_loop));
   OB_CHECK(require(stable, "the closed loop must be stable"));
-  OB_TRY(RatioPeak peak, peak_of_ratio(D, closed_loop));
+  OB_TRY(RatioPeak peak, sensitivity_peak(N, D));
   const PyValue& best = peak.value;
   OB_CHECK(
       require(1 + 1e-9 < best, "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"));

@@ -2,10 +2,14 @@
 // margins, stable gain range) against answers computed with mpmath at 80 digits
 // (tests/oracles/frequency_golden.py): a table of systems whose crossings lie far from 1 rad/s,
 // each also solved with its frequency scaled by 1e3 and 1e-3, and a random sweep over frequency
-// scales from 1e-3 to 1e3 rad/s. The answers must not depend on the frequency unit.
+// scales from 1e-3 to 1e3 rad/s. The answers must not depend on the frequency unit. A second
+// sweep holds lightly damped systems, damping ratios from 1 to 1e-6 (200 digits), and every
+// request of the sweeps is answered within a second of processor time.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -18,6 +22,7 @@
 #include "framework/model_record.h"
 #include "json/writer.h"
 #include "solve_answers.h"
+#include "thread_cpu_clock.h"
 
 namespace frequency_oracle_test {
 
@@ -144,6 +149,30 @@ TEST(FrequencyOracle, AnswersDoNotDependOnTheFrequencyScale) {
   }
 }
 
+// Peaks so sharp that 1e-15 changes of the coefficients move them by 0.1 %: the answer is the
+// peak of the numbers given (200 digits), so no frequency-scaled copy is compared.
+TEST(FrequencyOracle, SharpPeaksOfTheNumbersGiven) {
+  const OracleCase cases[] = {
+      {"ctrl_hinf_norm",
+       R"({"num":[1,1],"den":[1.0,0.00022399999999999997,10102.000000004884,0.26084400000001684,)"
+       R"(1020201.0000009293,4.480620000000895,2010100.0000048839,4.22,1000000.0]})",
+       R"({"hinf":357179.11095473145,"hinf_db":111.05772103891205,"w_peak":0.9999999999992604})"},
+      // Two stationary points within 1e-7 of each other: refused as a tangential crossing before.
+      {"ctrl_hinf_norm",
+       R"({"num":[165003.88812792124],"den":[1.0,0.00029794924403986117,22.91602908973574,)"
+       R"(0.004818470539839879,186.61686820358423,0.02354280254064585,615.9549644379568,)"
+       R"(0.030888783832197435,626.655853952912]})",
+       R"({"hinf":279351730572613.03,"hinf_db":288.9230273228235,"w_peak":2.6535256401817557})"},
+      // A closed-loop pair of damping ratio near 1e-6: Ms was 8.1e9.
+      {"ctrl_sensitivity_peak",
+       R"({"num":[-0.005986226642179073,0.014567680992949108,-1.241881626320776e-05,4.520135160086672e-05],)"
+       R"("den":[1.0,0.0059875629499371655,-0.0011212909037965127,1.2427800584826795e-05,0.0]})",
+       R"({"Ms":18031076024.168804,"Ms_db":205.1204328898723,"w_ms":0.08199551069006643,)"
+       R"("sm":5.545980720504992e-11})"},
+  };
+  for (const OracleCase& c : cases) expect_answer(c.key, c.inputs, c.outputs, "");
+}
+
 struct GoldenLine {
   std::string key;
   std::string inputs;
@@ -175,10 +204,14 @@ TEST(FrequencyOracle, RandomSweepAgreesWithTheOracle) {
   const std::vector<GoldenLine> lines = read_sweep();
   std::map<std::string, int> answered;
   std::map<std::string, int> refused;
+  std::chrono::nanoseconds slowest{0};
   for (const GoldenLine& g : lines) {
+    const auto start = ob::testing::ThreadCpuClock::now();
     expect_answer(g.key, g.inputs, g.outputs, g.message);
+    slowest = std::max(slowest, ob::testing::ThreadCpuClock::now() - start);
     ++(g.outputs.empty() ? refused : answered)[g.key];
   }
+  EXPECT_LT(slowest, std::chrono::seconds(1));
   // Every capability is swept with at least 200 systems, most of them answered.
   for (const char* key : {"ctrl_hinf_norm", "ctrl_sensitivity_peak", "ctrl_bandwidth",
                           "ctrl_stability_margins", "ctrl_stable_gain_range"}) {

@@ -140,13 +140,13 @@ const Solved kSolved[] = {
     {"ctrl_breakaway_points", R"({"num":[0,1],"den":[1,3,2,0]})",
      R"({"points":[-0.42264973081],"gains":[0.38490017946],"count":1})"},
     // A complex pair 7e-8 off the axis at -0.125926 is no double point (the polynomial keeps its
-    // sign there); the one real root, -0.1389086196 with K = 0.0042135, as exact real-root
-    // isolation of the same polynomial gives it.
+    // sign there); the one real root, -0.138908619563238 with K = 0.00421349211489219 (50-digit
+    // roots of the exact polynomial; the float search had the last digit of both off).
     {"ctrl_breakaway_points",
      R"({"num":[-60.170150564273875,-9.100530795051908,-104.5343785621321,-29.163547069012985,-2.035986613422405],)"
      R"("den":[1.0,1.0199272218329374,0.3932510149482411,0.07149005125544838,0.006186449061202515,)"
      R"(0.00020585440964493884]})",
-     R"({"points":[-0.138908619564],"gains":[0.00421349211486],"count":1})"},
+     R"({"points":[-0.138908619563],"gains":[0.00421349211489],"count":1})"},
     // 1 / (s (s + 1) (s + 2)) with s scaled by 1000: the point scales, the gain does not.
     {"ctrl_breakaway_points", R"({"num":[1000000000],"den":[1,3000,2000000,0]})",
      R"({"points":[-422.64973081],"gains":[0.38490017946],"count":1})"},

@@ -16,6 +16,14 @@ answer would hang on a tolerance (a root near the real axis but not on it, two c
 peaks that nearly coincide, a closed loop near the stability limit, a phase margin near 180
 degrees, a gain near a refusal threshold) is left out, so every line has one right answer.
 
+A second sweep from its own seed holds lightly damped systems, damping ratios drawn from 1 down
+to 1e-6: H-infinity norms of plants with one to four resonances (now and then two of nearly the
+same frequency) and sensitivity peaks of loops whose closed loop has such pairs. Their
+coefficients are the doubles of the exact products, as a program would pass them, and the
+oracle works at 200 digits without the tolerances above: a stationary point is any real root of
+f'g - fg' (real to 150 digits), however close to another; only a peak whose value ties another
+candidate's to 1e-12, or a system within 1e-12 of a refusal's threshold, is left out.
+
 Line format, tab-separated:
     <key>  <inputs as JSON>  ok <outputs as JSON>      (full precision; compared to 1e-9)
     <key>  <inputs as JSON>  refused <message>
@@ -330,6 +338,129 @@ CAPABILITIES = [
 ]
 
 
+# ---- the lightly damped sweep
+
+LIGHT_CASES = 150
+LIGHT_SEED = 550301
+LIGHT_DPS = 200
+
+
+def light_roots(p):
+    try:
+        return mpmath.polyroots(trim(p), maxsteps=4000, extraprec=4000)
+    except mpmath.libmp.libhyper.NoConvergence:
+        raise Ambiguous()
+
+
+def light_stable(p):
+    roots = light_roots(p)
+    if any(abs(mpmath.mpc(z).real) < mpf("1e-12") * abs(z) for z in roots):
+        raise Ambiguous()
+    return all(mpmath.mpc(z).real < 0 for z in roots)
+
+
+def light_peak(A, B):
+    """The largest |A(jw)| / |B(jw)| over w = 0 and every positive real stationary point."""
+    f, g = abs2_jw(A), abs2_jw(B)
+    h = trim(add(mul(derivative(f), g), scale(mul(f, derivative(g)), -1)))
+    cands = [mpf(0)]
+    if any(c != 0 for c in h):
+        while len(h) > 1 and h[-1] == 0:
+            h = h[:-1]
+        for z in (light_roots(h) if len(h) > 1 else []):
+            z = mpmath.mpc(z)
+            if abs(z.imag) <= mpf(10) ** -150 * abs(z) and z.real > 0:
+                cands.append(z.real)
+    values = sorted(((mpmath.sqrt(evaluate(f, w) / evaluate(g, w)), w) for w in cands), reverse=True)
+    if len(values) > 1 and values[0][1] != values[1][1]:
+        clear_of(values[0][0], values[1][0], "1e-12")
+    return values[0]
+
+
+def damping(rng):
+    return 10 ** rng.uniform(-6, 0)
+
+
+def section(zeta, w):
+    return [mpf(1), 2 * mpf(zeta) * w, mpf(w) * w]
+
+
+def light_plant(rng):
+    """One to four resonances near a scale w, now and then two of nearly one frequency; a real
+    pole or none; zeros of either kind."""
+    w = 10 ** rng.uniform(-2, 2)
+    den = [mpf(1)]
+    frequencies = []
+    for _ in range(rng.randint(1, 4)):
+        if frequencies and rng.random() < 0.3:
+            wk = frequencies[-1] * (1 + 10 ** rng.uniform(-6, -2))
+        else:
+            wk = w * 10 ** rng.uniform(-1, 1)
+        frequencies.append(wk)
+        den = mul(den, section(damping(rng), wk))
+    if len(den) < 9 and rng.random() < 0.5:
+        den = mul(den, [mpf(1), w * 10 ** rng.uniform(-1, 1)])
+    num = [mpf(1)]
+    while len(num) < len(den) - 1 and rng.random() < 0.5:
+        if len(num) < len(den) - 2 and rng.random() < 0.5:
+            num = mul(num, section(damping(rng), w * 10 ** rng.uniform(-1, 1)))
+        else:
+            num = mul(num, [mpf(1), w * 10 ** rng.uniform(-1, 1)])
+    gain = float(abs(evaluate(den, mpmath.mpc(0, w)) / evaluate(num, mpmath.mpc(0, w))))
+    return [float(gain * c) for c in num], [float(c) for c in den]
+
+
+def light_loop(rng):
+    """A loop L = N / D whose closed loop D + N has the lightly damped pairs of a plant: D is a
+    random open loop of the same degree and leading coefficient, N = CL - D the rest."""
+    _, closed = light_plant(rng)
+    n = len(closed) - 1
+    w = 10 ** rng.uniform(-2, 2)
+    D = [mpf(1)]
+    for _ in range(n):
+        D = mul(D, [mpf(1), rng.choice([0, 1, -1, 1]) * w * 10 ** rng.uniform(-1, 1)])
+    den = [float(c) for c in D]
+    num = [float(mpf(c) - mpf(d)) for c, d in zip(closed[1:], den[1:])]
+    return trim_floats(num), den
+
+
+def trim_floats(p):
+    while len(p) > 1 and p[0] == 0:
+        p = p[1:]
+    return p
+
+
+def light_hinf(num, den):
+    N, D = exact(num), exact(den)
+    if not light_stable(D):
+        return "refused", "the system must be stable"
+    best, w = light_peak(N, D)
+    if len(N) == len(D):
+        limit = abs(N[0] / D[0])
+        clear_of(limit, best * (1 - mpf("1e-12")), "1e-12")
+        if not limit < best * (1 - mpf("1e-12")):
+            return "refused", "the peak gain is approached only as w -> infinity"
+    return "ok", {"hinf": best, "hinf_db": 20 * mpmath.log10(best), "w_peak": w}
+
+
+def light_sensitivity(num, den):
+    N, D = exact(num), exact(den)
+    CL = add(D, N)
+    if not light_stable(CL):
+        return "refused", "the closed loop must be stable"
+    best, w = light_peak(D, CL)
+    clear_of(best, 1 + mpf("1e-9"), "1e-12")
+    if not 1 + mpf("1e-9") < best:
+        return "refused", "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"
+    return "ok", {"Ms": best, "Ms_db": 20 * mpmath.log10(best), "w_ms": w, "sm": 1 / best}
+
+
+LIGHT_CAPABILITIES = [
+    ("ctrl_hinf_norm", light_hinf, light_plant),
+    ("ctrl_sensitivity_peak", light_sensitivity, light_loop),
+]
+
+
 def text(x):
     return repr(float(x))
 
@@ -344,6 +475,21 @@ def main():
         while written < CASES:
             try:
                 num, den = random_system(rng, shape)
+                outcome, answer = oracle(num, den)
+            except (Ambiguous, ZeroDivisionError, OverflowError):
+                continue
+            inputs = json.dumps({"num": num, "den": den}, separators=(",", ":"))
+            if outcome == "ok":
+                answer = "{" + ",".join('"%s":%s' % (k, text(v)) for k, v in answer.items()) + "}"
+            print("%s\t%s\t%s %s" % (key, inputs, outcome, answer))
+            written += 1
+    mp.dps = LIGHT_DPS
+    rng = random.Random(LIGHT_SEED)
+    for key, oracle, system in LIGHT_CAPABILITIES:
+        written = 0
+        while written < LIGHT_CASES:
+            try:
+                num, den = system(rng)
                 outcome, answer = oracle(num, den)
             except (Ambiguous, ZeroDivisionError, OverflowError):
                 continue

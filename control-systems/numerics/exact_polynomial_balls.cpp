@@ -1,0 +1,125 @@
+#include "numerics/exact_polynomial_balls.h"
+
+#include <flint/fmpq.h>
+#include <flint/fmpz_vec.h>
+#include <mpfr.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ob::control {
+
+ExactPolynomial::ExactPolynomial(const RationalPolynomial& coefficients) : ExactPolynomial() {
+  for (std::size_t k = 0; k < coefficients.size(); ++k)
+    fmpq_poly_set_coeff_mpq(p_, static_cast<slong>(k), coefficients[k].get_mpq_t());
+}
+
+RationalPolynomial ExactPolynomial::coefficients() const {
+  RationalPolynomial out(static_cast<std::size_t>(fmpq_poly_length(p_)));
+  for (std::size_t k = 0; k < out.size(); ++k)
+    fmpq_poly_get_coeff_mpq(out[k].get_mpq_t(), p_, static_cast<slong>(k));
+  return out;
+}
+
+ExactPolynomial operator*(const ExactPolynomial& a, const ExactPolynomial& b) {
+  ExactPolynomial out;
+  fmpq_poly_mul(out.get(), a.get(), b.get());
+  return out;
+}
+
+ExactPolynomial operator+(const ExactPolynomial& a, const ExactPolynomial& b) {
+  ExactPolynomial out;
+  fmpq_poly_add(out.get(), a.get(), b.get());
+  return out;
+}
+
+ExactPolynomial operator-(const ExactPolynomial& a, const ExactPolynomial& b) {
+  ExactPolynomial out;
+  fmpq_poly_sub(out.get(), a.get(), b.get());
+  return out;
+}
+
+ExactPolynomial derivative(const ExactPolynomial& p) {
+  ExactPolynomial out;
+  fmpq_poly_derivative(out.get(), p.get());
+  return out;
+}
+
+ExactPolynomial common_divisor(const ExactPolynomial& a, const ExactPolynomial& b) {
+  ExactPolynomial out;
+  fmpq_poly_gcd(out.get(), a.get(), b.get());
+  return out;
+}
+
+ExactPolynomial exact_quotient(const ExactPolynomial& a, const ExactPolynomial& b) {
+  ExactPolynomial out;
+  fmpq_poly_div(out.get(), a.get(), b.get());
+  return out;
+}
+
+ExactPolynomial without_roots_of(const ExactPolynomial& q, const ExactPolynomial& p) {
+  return exact_quotient(q, common_divisor(q, p));
+}
+
+rt::Rational value_at(const ExactPolynomial& p, const rt::Rational& x) {
+  fmpq_t at;
+  fmpq_t value;
+  fmpq_init(at);
+  fmpq_init(value);
+  fmpq_set_mpq(at, x.get_mpq_t());
+  fmpq_poly_evaluate_fmpq(value, p.get(), at);
+  rt::Rational out;
+  fmpq_get_mpq(out.get_mpq_t(), value);
+  fmpq_clear(at);
+  fmpq_clear(value);
+  return out;
+}
+
+long coefficient_bits(const ExactPolynomial& p) {
+  const slong numerators =
+      std::labs(_fmpz_vec_max_bits(fmpq_poly_numref(p.get()), fmpq_poly_length(p.get())));
+  return std::max<long>(numerators, static_cast<long>(fmpz_bits(fmpq_poly_denref(p.get()))));
+}
+
+ArbBall value_at(const ExactPolynomial& p, const ArbBall& x, long precision) {
+  arb_poly_t balls;
+  arb_poly_init(balls);
+  arb_poly_set_fmpq_poly(balls, p.get(), precision);
+  ArbBall out;
+  arb_poly_evaluate(out.get(), balls, x.get(), precision);
+  arb_poly_clear(balls);
+  return out;
+}
+
+RealRootBall::RealRootBall(const ExactPolynomial& q, const CertifiedRoot& root)
+    : q_(q), dq_(derivative(q)), precision_(kCertifiedRootBits) {
+  const MpComplex& z = root.centre;
+  arf_set_mpfr(arb_midref(x_.get()), z.re.get());
+  // |centre - root| <= 2^-64 |root| <= 2^-63 |centre| <= 2^(e - 62) with |re|, |im| < 2^e.
+  mpfr_exp_t e = mpfr_get_exp(z.re.get());
+  if (!mpfr_zero_p(z.im.get())) e = std::max(e, mpfr_get_exp(z.im.get()));
+  arb_add_error_2exp_si(x_.get(), static_cast<slong>(e) - kCertifiedRootBits + 2);
+}
+
+bool RealRootBall::tighten() {
+  precision_ *= 2;
+  const ArbBall slope = value_at(dq_, x_, precision_);
+  if (arb_contains_zero(slope.get())) return false;
+  ArbBall mid;
+  arb_get_mid_arb(mid.get(), x_.get());
+  const ArbBall at_mid = value_at(q_, mid, precision_);
+  ArbBall step;
+  arb_div(step.get(), at_mid.get(), slope.get(), precision_);
+  ArbBall newton;
+  arb_sub(newton.get(), mid.get(), step.get(), precision_);
+  // The root lies in both, so they meet; the intersection keeps the narrower enclosure.
+  return arb_intersection(x_.get(), x_.get(), newton.get(), precision_) != 0;
+}
+
+long deciding_precision(const ExactPolynomial& q, const ExactPolynomial& a, const ExactPolynomial& b) {
+  const ExactPolynomial product = q * a * b;
+  const long degree = product.degree() + 1;
+  return 2 * degree * degree * (coefficient_bits(product) + 2 * degree) + 256;
+}
+
+}  // namespace ob::control

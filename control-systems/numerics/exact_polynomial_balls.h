@@ -1,0 +1,104 @@
+#pragma once
+// Exact polynomials with rational coefficients (FLINT's fmpq_poly) and the balls (Arb) that
+// enclose their values and their simple real roots, for the numerics that decide a sign or
+// show a value at a root exactly where doubles would guess. Only the numerics layer's sources
+// include this header: the layer links the libraries privately.
+
+#include <arb.h>
+#include <arb_poly.h>
+#include <flint/fmpq_poly.h>
+
+#include "numerics/certified_roots.h"
+#include "numerics/squarefree_factors.h"
+#include "runtime/value.h"
+
+namespace ob::control {
+
+// An fmpq_poly that cleans up after itself.
+class ExactPolynomial {
+ public:
+  ExactPolynomial() { fmpq_poly_init(p_); }
+  explicit ExactPolynomial(const RationalPolynomial& coefficients);
+  ExactPolynomial(const ExactPolynomial& other) : ExactPolynomial() { fmpq_poly_set(p_, other.p_); }
+  ExactPolynomial& operator=(const ExactPolynomial& other) {
+    fmpq_poly_set(p_, other.p_);
+    return *this;
+  }
+  ~ExactPolynomial() { fmpq_poly_clear(p_); }
+
+  fmpq_poly_struct* get() { return p_; }
+  const fmpq_poly_struct* get() const { return p_; }
+  long degree() const { return fmpq_poly_degree(p_); }
+  bool is_zero() const { return fmpq_poly_is_zero(p_) != 0; }
+  RationalPolynomial coefficients() const;
+
+ private:
+  fmpq_poly_t p_;
+};
+
+ExactPolynomial operator*(const ExactPolynomial& a, const ExactPolynomial& b);
+ExactPolynomial operator+(const ExactPolynomial& a, const ExactPolynomial& b);
+ExactPolynomial operator-(const ExactPolynomial& a, const ExactPolynomial& b);
+ExactPolynomial derivative(const ExactPolynomial& p);
+// The monic greatest common divisor (0 when both are 0).
+ExactPolynomial common_divisor(const ExactPolynomial& a, const ExactPolynomial& b);
+// a / b where b divides a.
+ExactPolynomial exact_quotient(const ExactPolynomial& a, const ExactPolynomial& b);
+// q without the roots it shares with p (q with simple roots keeps the others, each once).
+ExactPolynomial without_roots_of(const ExactPolynomial& q, const ExactPolynomial& p);
+rt::Rational value_at(const ExactPolynomial& p, const rt::Rational& x);
+// How many bits the largest numerator of p's coefficients, over their common denominator, has:
+// with the degree, the size a root-separation bound grows with.
+long coefficient_bits(const ExactPolynomial& p);
+
+// An arb_t that cleans up after itself.
+class ArbBall {
+ public:
+  ArbBall() { arb_init(x_); }
+  ArbBall(const ArbBall& other) : ArbBall() { arb_set(x_, other.x_); }
+  ArbBall& operator=(const ArbBall& other) {
+    arb_set(x_, other.x_);
+    return *this;
+  }
+  ~ArbBall() { arb_clear(x_); }
+
+  arb_struct* get() { return x_; }
+  const arb_struct* get() const { return x_; }
+  // The midpoint rounded to the nearest double.
+  double nearest_double() const { return arf_get_d(arb_midref(x_), ARF_RND_NEAR); }
+
+ private:
+  arb_t x_;
+};
+
+// p(x) as a ball at the given precision.
+ArbBall value_at(const ExactPolynomial& p, const ArbBall& x, long precision);
+
+// A real root of a polynomial with simple roots, certified_roots' centre and radius taken as
+// a ball and tightened on demand by steps of the interval Newton method, each at twice the
+// precision of the last (so the enclosure's width roughly squares at each step).
+class RealRootBall {
+ public:
+  RealRootBall(const ExactPolynomial& q, const CertifiedRoot& root);
+
+  const ArbBall& ball() const { return x_; }
+  long precision() const { return precision_; }
+  // One Newton step at twice the precision; false when q' is not bounded away from zero on
+  // the ball (another root within the certified radius, which certification rules out).
+  bool tighten();
+
+ private:
+  const ExactPolynomial& q_;
+  ExactPolynomial dq_;
+  ArbBall x_;
+  long precision_;
+};
+
+// A precision past which the balls of a and b at a root of q, tightened to it, must exclude zero
+// wherever a and b do not vanish there. For F = q a b of degree n with coefficients of B bits,
+// the roots of F lie apart by at least 2^-(n (B + 2 log2 n)) or so (Mahler's bound), and a
+// value a(x) != 0 is the leading coefficient times at most n such distances; the precision
+// allows 2 n^2 (B + 2 n) bits, beyond either with room.
+long deciding_precision(const ExactPolynomial& q, const ExactPolynomial& a, const ExactPolynomial& b);
+
+}  // namespace ob::control
