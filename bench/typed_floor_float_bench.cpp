@@ -4,25 +4,23 @@
 // on balls, the certified eigenvalues, the hold on MPFR
 // balls); what the engine does on runtime values is written on plain numbers: the input checks,
 // the exact controllability and closed-loop tests on rationals and integers
-// (typed_floor_exact.h), the root search of the |pole| T test on doubles where its bound does not
-// decide it (typed_floor_roots.h),
-// and the rounding of the outputs to 12 digits.
+// (typed_floor_exact.h), and the rounding of the outputs to 12 digits; the |pole| T test is the
+// engine's own (its certified roots are native).
 
 #include <algorithm>
-#include <complex>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "framework/runtime_values.h"
 #include "matrix/fast_paths/integer_determinant.h"
 #include "matrix/riccati_solve.h"
 #include "numerics/hold_equivalent.h"
-#include "numerics/root_modulus_bound.h"
+#include "procedures/pole_size_limit.h"
 #include "typed_floor_answer.h"
 #include "typed_floor_exact.h"
-#include "typed_floor_roots.h"
 
 namespace typed_floor_float_bench {
 
@@ -36,16 +34,11 @@ using Vector = std::vector<double>;
 
 // ---- zoh_deg8: the |pole| T test, the hold modulo den, and the discretization's normal form.
 
-// The largest pole magnitude, from the roots as the engine's search tidies them.
-double largest_pole(const Vector& den) {
-  double largest = 0.0;
-  for (std::complex<double> z : typed_floor::roots(den)) largest = std::max(largest, std::abs(z));
-  return largest;
-}
-
-// |pole| T <= 20 as the engine decides it: by the proven bound, else by the roots.
+// |pole| T <= 20 as the engine decides it: its own test, on the certified poles.
 bool pole_size_within_limit(const Vector& den, double T) {
-  return ob::control::root_moduli_proven_within(den, T, 20.0) || largest_pole(den) * T <= 20.0;
+  return ob::control::require_pole_size_within(ob::control::float_list(den), ob::rt::PyValue::from_float(T),
+                                               20.0, "")
+      .ok();
 }
 
 // numz padded to denz's length, both divided by denz's leading coefficient, numz's entries at

@@ -25,7 +25,6 @@
 #include "matrix/riccati_continuous.h"
 #include "matrix/riccati_discrete.h"
 #include "matrix_test_support.h"
-#include "numerics/roots.h"
 #include "runtime/arithmetic.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/work_meter.h"
@@ -97,99 +96,6 @@ PyValue float_list(const std::vector<double>& xs) {
 }
 
 // (s + r)^k expanded: repeated roots, the hard case for the iteration.
-std::vector<double> repeated_root(double r, int k) {
-  std::vector<double> c{1.0};
-  for (int step = 0; step < k; ++step) {
-    std::vector<double> next(c.size() + 1, 0.0);
-    for (std::size_t i = 0; i < c.size(); ++i) {
-      next[i] += c[i];
-      next[i + 1] += c[i] * r;
-    }
-    c = next;
-  }
-  return c;
-}
-
-TEST(FastPathEquivalence, PolynomialRootsOnRandomAndSpecialCoefficients) {
-  std::mt19937_64 random(20261214);
-  for (int trial = 0; trial < 400; ++trial) {
-    const int degree = std::uniform_int_distribution<int>(2, 9)(random);
-    std::vector<double> coefficients;
-    for (int k = 0; k <= degree; ++k) coefficients.push_back(random_coefficient(random));
-    const PyValue p = float_list(coefficients);
-    expect_same_on_both_paths([&] { return poly_roots(p); },
-                              "trial " + std::to_string(trial) + " " + shown(p), random);
-  }
-}
-
-TEST(FastPathEquivalence, PolynomialRootsOnRepeatedRootsAndExactCoefficients) {
-  std::mt19937_64 random(7);
-  const std::vector<PyValue> cases = {
-      float_list(repeated_root(1.0, 4)),
-      float_list(repeated_root(-0.5, 6)),
-      float_list(repeated_root(3.0, 9)),
-      float_list(repeated_root(1e-5, 3)),
-      L({i(1), i(3), i(3), i(1)}),
-      L({i(1), i(0), i(0), i(0), i(-1)}),
-      L({frac(1, 3), i(1), frac(2, 7)}),
-      L({i(1), f(0.0), f(0.0), f(1.0)}),
-      float_list({1.0, 45, 870, 9450, 63273, 269325, 723680, 1172700, 1026576, 362880}),
-  };
-  for (const PyValue& p : cases) expect_same_on_both_paths([&] { return poly_roots(p); }, shown(p), random);
-}
-
-// Products of conjugate pairs (s^2 - 2 re s + re^2 + im^2) with parts of unlike sizes: the
-// last sweeps take relative steps near 1e-17, where the fast path's settling test must fall
-// back on the exact moduli, and the clean-up's steps straddle its 0.001 bound.
-TEST(FastPathEquivalence, PolynomialRootsWithUnevenComplexPairs) {
-  std::mt19937_64 random(1214);
-  std::uniform_real_distribution<double> mantissa(0.5, 5.0);
-  std::uniform_int_distribution<int> exponent(-6, 6);
-  for (int trial = 0; trial < 150; ++trial) {
-    std::vector<double> c{1.0};
-    const int pairs = std::uniform_int_distribution<int>(1, 4)(random);
-    for (int k = 0; k < pairs; ++k) {
-      const double re = mantissa(random) * std::pow(10.0, exponent(random)) * (k % 2 == 0 ? 1.0 : -1.0);
-      const double im = mantissa(random) * std::pow(10.0, exponent(random));
-      const std::vector<double> quadratic{1.0, -2.0 * re, re * re + im * im};
-      std::vector<double> next(c.size() + 2, 0.0);
-      for (std::size_t i = 0; i < c.size(); ++i) {
-        for (std::size_t j = 0; j < 3; ++j) next[i + j] += c[i] * quadratic[j];
-      }
-      c = next;
-    }
-    const PyValue p = float_list(c);
-    expect_same_on_both_paths([&] { return poly_roots(p); },
-                              "trial " + std::to_string(trial) + " " + shown(p), random);
-  }
-}
-
-// Estimates near the double range's ends: moduli that overflow (the runtime's abs() fails),
-// subnormal and signed-zero parts, infinities and NaNs reaching the clean-up.
-TEST(FastPathEquivalence, PolynomialRootsAtTheEndsOfTheDoubleRange) {
-  std::mt19937_64 random(308);
-  const std::vector<std::vector<double>> cases = {
-      {1.0, -1.5e308, 1.0},
-      {1.0, -1e308, -1e308, 1.0},
-      {1.0, 1e154, 1e308},
-      {1.0, 0.0, -1.7e308},
-      {1.0, 5e-324, 1.0},
-      {1.0, -5e-324, 5e-324},
-      {1.0, 0.0, 0.0, 4.9e-324},
-      {1.0, -0.0, 1.0},
-      {1.0, 1e-300, 1e-300, 1e-300},
-      {1e-308, 1.0, 1.0},
-      {1.0, kInf, 1.0, 1.0},
-      {1.0, 1.0, kNaN, 1.0},
-      {1.0, 1e200, 1e200, 1e200, 1.0},
-      {1.0, 2.0, 1.0, 1e-17, 1e-34},
-  };
-  for (const std::vector<double>& c : cases) {
-    const PyValue p = float_list(c);
-    expect_same_on_both_paths([&] { return poly_roots(p); }, shown(p), random);
-  }
-}
-
 PyValue random_matrix(std::mt19937_64& random, std::size_t rows, std::size_t cols) {
   ValueList matrix;
   for (std::size_t r = 0; r < rows; ++r) {
