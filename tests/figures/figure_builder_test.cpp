@@ -213,7 +213,9 @@ TEST_F(FigureBuilder, FastStepsAreResolved) {
   ASSERT_EQ(widths.size(), 1u) << step[0].svg;
   EXPECT_LE(widths.front(), 2.0);
   EXPECT_GT(calls(), smooth_calls);
-  EXPECT_LE(calls(), smooth_calls + 8);
+  // Three halvings of the jump's stretch and a few samples that find no value growing without
+  // bound beside it.
+  EXPECT_LE(calls(), smooth_calls + 12);
 }
 
 // A whole-number output (a count) takes no value between two samples: points over whole-number

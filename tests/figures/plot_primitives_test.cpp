@@ -197,8 +197,8 @@ TEST(FigureSeriesPlot, DotsLegendShadingAndMark) {
   EXPECT_EQ(count_of(fig_draw_series(plot_of(hundred, 0, 99, true)), "r=\"3\""), 64u);
 
   SeriesPlot three = plot_of({1, 2}, 0, 1);
-  three.series.push_back({"second", three.series[0].points});
-  three.series.push_back({"third", three.series[0].points});
+  three.series.push_back({"second", three.series[0].points, {}});
+  three.series.push_back({"third", three.series[0].points, {}});
   three.series[0].label = "first";
   const std::string legend = fig_draw_series(three);
   EXPECT_GT(legend.find(">first<"), legend.find(">second<"));  // laid out from the right: the last first

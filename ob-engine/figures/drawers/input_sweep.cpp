@@ -8,6 +8,7 @@
 
 #include "figures/document/figure_label.h"
 #include "figures/document/number_forms.h"
+#include "figures/drawers/sweep_refinement.h"
 #include "figures/plot/mark_label.h"
 #include "figures/plot/series_plot.h"
 #include "figures/reading/value_readers.h"
@@ -22,15 +23,12 @@ constexpr std::size_t kProbingAnswers = 15;
 constexpr int kProbingReach = 400;
 constexpr std::uint64_t kRefineFrom = 8;
 constexpr std::size_t kMostShadeLabels = 4;
-// A step of the curve this many times the steps beside it is a feature the samples missed.
-constexpr double kFastStep = 4;
-// Samples that resolving fast steps may take: as many as refining the gaps.
-constexpr std::uint64_t kMostResolving = 25;
 
 struct SweepSample {
   std::vector<std::optional<double>> series;
   double x = 0;
   std::optional<std::string> label;
+  std::vector<std::size_t> lengths;  // of each series' list, where its length tells its entries apart
   bool answered() const {
     return label.has_value() ||
            std::any_of(series.begin(), series.end(), [](const auto& y) { return y.has_value(); });
@@ -93,62 +91,72 @@ class Sweep {
     sample_pass(inner);
   }
 
-  // A step between two neighbouring samples many times larger than the steps beside it is a
-  // feature faster than the samples (a dead time's jump): it is bisected until it spans at most
-  // two pixels, so that the curve shows it where it is and not as a ramp between two samples.
-  void resolve_fast_steps() {
-    const std::uint64_t most = std::min<std::uint64_t>(fig_samples_left(budget_) / 2, kMostResolving);
+  // More samples where the first ones do not yet show the curve (sweep_refinement.h): as many as
+  // the first pass asked for, and at most half of what is left for the figures after this one.
+  void refine_curves(std::size_t sweep_size) {
+    const std::uint64_t most = std::min<std::uint64_t>(fig_samples_left(budget_) / 2, sweep_size);
     std::uint64_t used = 0;
-    for (std::vector<double> middles = fast_step_middles(); !middles.empty(); middles = fast_step_middles()) {
-      for (const double x : middles) {
-        if (used >= most || !fig_one_more_sample(budget_)) return sort_samples();
-        solve_at(x);
-        ++used;
-      }
+    SweepCurves curves;
+    curves.series = c_.series.size();
+    curves.points = [&](std::size_t i) { return points_of(i); };
+    curves.sample = [&](double x) -> std::optional<std::vector<std::optional<double>>> {
+      if (const SweepSample* known = sample_at(x)) return known->series;
+      if (used >= most || !fig_one_more_sample(budget_)) return std::nullopt;
+      ++used;
+      solve_at(x);
       sort_samples();
-    }
+      const SweepSample* taken = sample_at(x);
+      if (taken == nullptr) return std::nullopt;  // stopped by the budget
+      return taken->series;
+    };
+    const auto [lo, hi] = answered_range();
+    curves.x_low = lo;
+    curves.x_high = hi;
+    curves.log_x = c_.range_kind == RangeKind::Decades;
+    refinement_ = fig_refine_sweep(curves);
   }
 
   std::optional<FigureDraft> draft() const;
 
  private:
-  // The middles of the steps between answered neighbours that are unresolved: wider than two
-  // pixels, taller than a tenth of the series' extent and kFastStep times the steps beside them.
-  std::vector<double> fast_step_middles() const {
-    std::vector<const SweepSample*> answered;
+  // Where series i grows without bound (none when the sweep was not refined).
+  std::vector<PlotBreak> breaks_of(std::size_t i) const {
+    return i < refinement_.breaks.size() ? refinement_.breaks[i] : std::vector<PlotBreak>();
+  }
+
+  std::vector<PlotPoint> points_of(std::size_t i) const {
+    std::vector<PlotPoint> points;
+    for (const SweepSample& s : samples_)
+      points.push_back({s.series[i].has_value(), s.x, s.series[i].value_or(0.0)});
+    return points;
+  }
+
+  const SweepSample* sample_at(double x) const {
+    const auto found =
+        std::find_if(samples_.begin(), samples_.end(), [&](const SweepSample& s) { return s.x == x; });
+    return found == samples_.end() ? nullptr : &*found;
+  }
+
+  // The least and greatest x of the answered samples, widened to the user's value.
+  std::pair<double, double> answered_range() const {
+    double lo = c_.value;
+    double hi = c_.value;
     for (const SweepSample& s : samples_) {
-      if (s.answered()) answered.push_back(&s);
+      if (!s.answered()) continue;
+      lo = std::min(lo, s.x);
+      hi = std::max(hi, s.x);
     }
-    if (answered.size() < 3) return {};
-    const double pixel = (answered.back()->x - answered.front()->x) / kPlotWidth;
-    std::vector<double> middles;
-    for (std::size_t i = 0; i < c_.series.size(); ++i) {
-      std::vector<double> rises(answered.size() - 1, 0.0);
-      double low = 0;
-      double high = 0;
-      for (std::size_t k = 0; k < answered.size(); ++k) {
-        const double y = answered[k]->series[i].value_or(NAN);
-        low = k == 0 ? y : std::min(low, y);
-        high = k == 0 ? y : std::max(high, y);
-        if (k > 0) rises[k - 1] = std::fabs(y - answered[k - 1]->series[i].value_or(NAN));
-      }
-      for (std::size_t k = 0; k < rises.size(); ++k) {
-        const double beside = std::max(k > 0 ? rises[k - 1] : 0.0, k + 1 < rises.size() ? rises[k + 1] : 0.0);
-        const double x0 = answered[k]->x;
-        const double x1 = answered[k + 1]->x;
-        const double middle = (x0 + x1) / 2;
-        if (x1 - x0 > 2 * pixel && rises[k] > 0.1 * (high - low) && rises[k] > kFastStep * beside &&
-            !recorded(middle) && std::find(middles.begin(), middles.end(), middle) == middles.end())
-          middles.push_back(middle);
-      }
-    }
-    return middles;
+    return {lo, hi};
   }
 
   SweepSample read_sample(const AnswerValues& values, double x) const {
     SweepSample sample;
     sample.x = x;
-    for (const OutputRef& ref : c_.series) sample.series.push_back(fig_series_value(values, ref));
+    for (const OutputRef& ref : c_.series) {
+      const SeriesReading reading = fig_read_series(context_.values, values, ref);
+      sample.series.push_back(reading.value);
+      sample.lengths.push_back(reading.length);
+    }
     if (c_.label_output && !values.empty()) {
       if (const AnswerValue* found = fig_find_value(values, *c_.label_output))
         sample.label = fig_input_value_text(found->value);
@@ -167,6 +175,7 @@ class Sweep {
       SweepSample gap;
       gap.x = x;
       gap.series.resize(c_.series.size());
+      gap.lengths.resize(c_.series.size());
       samples_.push_back(std::move(gap));
     } else {
       samples_.push_back(read_sample(fig_answer_values(*budget_.engine, budget_.key, *answer), x));
@@ -193,6 +202,7 @@ class Sweep {
   const SweepCandidate& c_;
   std::vector<SweepSample> samples_;
   std::vector<double> too_long_;
+  SweepRefinement refinement_;
 };
 
 // The distinct label texts of the answered samples in order along x.
@@ -235,6 +245,31 @@ std::optional<std::size_t> first_varying(const std::vector<SweepSample>& samples
     if (own->second - own->first > std::max(rounding, pixel)) return i;
   }
   return std::nullopt;
+}
+
+// Where the list that series i takes its entry from changes length between two neighbouring
+// samples: entry k of either list is another item, and no line may join them.
+std::vector<PlotBreak> length_changes(const std::vector<const SweepSample*>& kept, std::size_t i) {
+  std::vector<PlotBreak> breaks;
+  const SweepSample* before = nullptr;
+  for (const SweepSample* s : kept) {
+    if (!s->series[i]) continue;
+    if (before != nullptr && before->lengths[i] != s->lengths[i])
+      breaks.push_back({before->x + (s->x - before->x) / 2, before->x, s->x});
+    before = s;
+  }
+  return breaks;
+}
+
+// Whether two lines have their points at the same samples, each within a pixel of the other's.
+bool within_a_pixel(const std::vector<PlotPoint>& a, const std::vector<PlotPoint>& b, const AxisScale& y) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (a[k].present != b[k].present) return false;
+    if (a[k].present && !(std::fabs(fig_axis_pixel(y, a[k].y) - fig_axis_pixel(y, b[k].y)) <= 1))
+      return false;
+  }
+  return true;
 }
 
 std::string unit_suffix(std::string_view unit) {
@@ -289,16 +324,44 @@ std::optional<FigureDraft> Sweep::draft() const {
   const std::vector<OutputRef> followed(c_.series.begin() + static_cast<std::ptrdiff_t>(first),
                                         c_.series.end());
   SeriesPlot plot;
+  std::vector<std::pair<std::string, std::vector<PlotBreak>>> unbounded;
+  std::vector<OutputRef> resized;
+  std::vector<std::string> coinciding;
   if (!constant) {
+    std::vector<std::size_t> drawn;  // the series index of each line
     for (std::size_t i = first; i < c_.series.size(); ++i) {
-      PlotSeries line{fig_output_ref_text(c_.series[i]), {}};
+      PlotSeries line{fig_output_ref_text(c_.series[i]), {}, breaks_of(i)};
       std::size_t present = 0;
       for (const SweepSample* s : kept) {
         const std::optional<double>& y = s->series[i];
         line.points.push_back({y.has_value(), s->x, y.value_or(0.0)});
         present += y.has_value();
       }
-      if (present > 1) plot.series.push_back(std::move(line));
+      const std::vector<PlotBreak> changes = length_changes(kept, i);
+      line.breaks.insert(line.breaks.end(), changes.begin(), changes.end());
+      std::sort(line.breaks.begin(), line.breaks.end(),
+                [](const PlotBreak& l, const PlotBreak& r) { return l.x < r.x; });
+      if (present > 1) {
+        plot.series.push_back(std::move(line));
+        drawn.push_back(i);
+      }
+    }
+    // A line within a pixel of an earlier one all along would be drawn over it and hide it: the
+    // earlier line shows both.
+    if (const std::optional<AxisScale> y = fig_series_y_scale(plot)) {
+      for (std::size_t j = plot.series.size(); j-- > 1;) {
+        for (std::size_t k = 0; k < j; ++k) {
+          if (!within_a_pixel(plot.series[k].points, plot.series[j].points, *y)) continue;
+          coinciding.insert(coinciding.begin(), plot.series[k].label + " and " + plot.series[j].label);
+          plot.series.erase(plot.series.begin() + static_cast<std::ptrdiff_t>(j));
+          drawn.erase(drawn.begin() + static_cast<std::ptrdiff_t>(j));
+          break;
+        }
+      }
+    }
+    for (std::size_t j = 0; j < drawn.size(); ++j) {
+      if (!breaks_of(drawn[j]).empty()) unbounded.push_back({plot.series[j].label, breaks_of(drawn[j])});
+      if (!length_changes(kept, drawn[j]).empty()) resized.push_back(c_.series[drawn[j]]);
     }
   }
   if (useful_labels) {
@@ -326,6 +389,7 @@ std::optional<FigureDraft> Sweep::draft() const {
     return fig_series_is_whole(context_.values, ref);
   });
   plot.log_x = c_.range_kind == RangeKind::Decades;
+  plot.reaches_zero = refinement_.reaches_zero;
 
   std::string quantity;
   if (!followed.empty() && !constant)
@@ -358,6 +422,18 @@ std::optional<FigureDraft> Sweep::draft() const {
   if (marked)
     caption += " Marked: your " + entry + " = " + fig_four_digits(v) + unit + " gives " + first_text + " = " +
                fig_four_digits(y_mark) + ".";
+  for (const auto& [name, breaks] : unbounded) {
+    std::vector<std::string> at;
+    for (const PlotBreak& b : breaks) at.push_back(fig_four_digits(b.x));
+    caption += " The line of " + name + " breaks where it grows without bound between two samples (" + entry +
+               " = " + fig_joined(at, ", ") + ").";
+  }
+  for (const std::string& pair : coinciding)
+    caption += " " + pair + " lie within a pixel of each other along the sweep: one line shows both.";
+  for (const OutputRef& ref : resized) {
+    caption += " The line of " + fig_output_ref_text(ref) + " breaks where " + ref.symbol +
+               " changes its number of entries.";
+  }
   if (useful_labels) {
     caption += " Shaded by " + fig_decapitalize(fig_output_display_name(context_.values, *c_.label_output)) +
                ": " + fig_joined(labels, ", ") + ".";
@@ -378,7 +454,7 @@ std::optional<FigureDraft> fig_draw_input_sweep(FigureBudget& budget, const Figu
     sweep.sample_pass(fig_sample_values(candidate, std::max<std::size_t>(sweep_size, 3)));
     if (!candidate.integer && !candidate.stepped && !candidate.explicit_values) {
       sweep.refine();
-      if (candidate.range_kind != RangeKind::Decades) sweep.resolve_fast_steps();
+      sweep.refine_curves(std::max<std::size_t>(sweep_size, 3));
     }
   }
   return sweep.draft();

@@ -17,11 +17,16 @@ namespace {
 constexpr std::size_t kMostDots = 64;
 constexpr std::size_t kLineDotsUpTo = 12;
 
+bool near_a_break(const PlotSeries& series, double x) {
+  return std::any_of(series.breaks.begin(), series.breaks.end(),
+                     [&](const PlotBreak& b) { return b.from < x && x < b.to; });
+}
+
 std::vector<double> y_values(const SeriesPlot& plot) {
   std::vector<double> values;
   for (const PlotSeries& series : plot.series) {
     for (const PlotPoint& point : series.points) {
-      if (point.present) values.push_back(point.y);
+      if (point.present && !near_a_break(series, point.x)) values.push_back(point.y);
     }
   }
   if (plot.mark.present) values.push_back(plot.mark.y);
@@ -78,9 +83,22 @@ Shading draw_shading(const std::vector<ShadingSample>& shading, const AxisScale&
   return drawn;
 }
 
+// The points of a series with a gap at each of its breaks, so that no line crosses one.
+std::vector<PlotPoint> points_with_breaks(const PlotSeries& series) {
+  std::vector<PlotPoint> points = series.points;
+  for (const PlotBreak& b : series.breaks) {
+    const auto at = std::lower_bound(points.begin(), points.end(), b.x,
+                                     [](const PlotPoint& p, double x) { return p.x < x; });
+    points.insert(at, PlotPoint{false, b.x, 0.0});
+  }
+  return points;
+}
+
+// The first series, the one the mark and the title name, is drawn last, on top of the others
+// where they run together.
 void draw_series_lines(std::string& body, const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
-  for (std::size_t i = 0; i < plot.series.size(); ++i) {
-    const std::vector<PlotPoint>& points = plot.series[i].points;
+  for (std::size_t i = plot.series.size(); i-- > 0;) {
+    const std::vector<PlotPoint> points = points_with_breaks(plot.series[i]);
     // A count takes no value between two of its samples: no line may join them.
     const std::string d = plot.whole_y ? std::string() : svg_path_data(points, x, y);
     if (!d.empty())
@@ -154,7 +172,7 @@ std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
   const std::vector<double> values = y_values(plot);
   if (values.empty()) return std::nullopt;
   auto [ymin, ymax] = fig_extent(values);
-  if (ymin > 0 && ymax / ymin > 1000) return fig_y_axis(ymin / 1.3, ymax * 1.3, true);
+  if (!plot.reaches_zero && ymin > 0 && ymax / ymin > 1000) return fig_y_axis(ymin / 1.3, ymax * 1.3, true);
   if (values.size() > 9) trim_outliers(values, plot, ymin, ymax);
   fig_pad_range(ymin, ymax);
   AxisScale y = fig_y_axis(ymin, ymax);

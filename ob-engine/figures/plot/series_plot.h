@@ -11,9 +11,19 @@
 
 namespace ob::figures {
 
+// Where a series grows without bound between two samples: its line breaks at x, and the
+// samples taken inside (from, to) while closing in on x do not stretch the value axis, so the
+// line runs off the plot towards x instead of drawing the last of them as a peak.
+struct PlotBreak {
+  double x = 0;
+  double from = 0;
+  double to = 0;
+};
+
 struct PlotSeries {
   std::string label;
   std::vector<PlotPoint> points;
+  std::vector<PlotBreak> breaks;
 };
 
 struct ShadingSample {
@@ -34,6 +44,7 @@ struct SeriesPlot {
   bool scatter = false;
   bool whole_y = false;  // whole-number outputs (counts): points over whole-number ticks, no line between
   bool log_x = false;
+  bool reaches_zero = false;  // the values fall to 0 between samples: no logarithmic value axis
 };
 
 std::string fig_draw_series(const SeriesPlot& plot);

@@ -129,6 +129,10 @@ bool fig_names_a_list(std::string_view meaning) {
                                 "denominator", "polynomial", "point", "angle"});
 }
 
+bool fig_names_coefficients(std::string_view meaning) {
+  return names_a_word(meaning, {"coefficient", "numerator", "denominator", "polynomial"});
+}
+
 bool fig_names_a_sweep(std::string_view meaning) {
   return !fig_names_a_list(meaning) && names_a_word(meaning, {"time", "frequenc"});
 }

@@ -33,6 +33,9 @@ std::string fig_joined(const std::vector<std::string>& parts, std::string_view s
 // angles, polynomial coefficients): such a value's entry j is item j and nothing else, so two of
 // its entries are no vector in the plane, and its entries are no sweep another value follows.
 bool fig_names_a_list(std::string_view meaning);
+// Whether a meaning names a polynomial's coefficients, highest power first: entry j of such a
+// list multiplies the power (length - 1 - j), so two lists of different lengths agree at their ends.
+bool fig_names_coefficients(std::string_view meaning);
 // Whether a meaning names the instants of a sweep, times or frequencies, that other values may
 // follow entry by entry.
 bool fig_names_a_sweep(std::string_view meaning);

@@ -184,6 +184,20 @@ std::optional<double> fig_series_value(const AnswerValues& values, const OutputR
   return fig_finite_number(found->value.items()[*ref.entry]);
 }
 
+SeriesReading fig_read_series(const AnswerValues& user, const AnswerValues& sample, const OutputRef& ref) {
+  const AnswerValue* found = fig_find_value(sample, ref.symbol);
+  if (!ref.entry || found == nullptr || !found->value.is_array()) return {fig_series_value(sample, ref), 0};
+  const json::Array& items = found->value.items();
+  const AnswerValue* own = fig_find_value(user, ref.symbol);
+  if (own == nullptr || !own->value.is_array() || !fig_names_coefficients(own->meaning))
+    return {fig_series_value(sample, ref), items.size()};
+  const std::size_t own_length = own->value.items().size();
+  if (*ref.entry >= own_length) return {};
+  const std::size_t power = own_length - 1 - *ref.entry;
+  if (power >= items.size()) return {0.0, 0};
+  return {fig_finite_number(items[items.size() - 1 - power]), 0};
+}
+
 bool fig_series_is_whole(const AnswerValues& values, const OutputRef& ref) {
   const AnswerValue* found = fig_find_value(values, ref.symbol);
   if (found == nullptr) return false;

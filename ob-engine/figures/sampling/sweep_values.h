@@ -29,6 +29,15 @@ std::string fig_candidate_label(const SweepCandidate& candidate, std::size_t mos
 std::string fig_input_axis_title(const SweepCandidate& candidate, double room);
 std::string fig_output_display_name(const AnswerValues& values, std::string_view symbol);
 std::optional<double> fig_series_value(const AnswerValues& values, const OutputRef& ref);
+// One output of a sample read as the user's own answer names it. Entry k of a list is what it is
+// in the user's list: in a polynomial's coefficients the entry of the same power (a power the
+// sample's shorter list lacks has the coefficient 0); in any other list entry k, with the list's
+// length, since entry k of a list of another length is another item and no curve joins the two.
+struct SeriesReading {
+  std::optional<double> value;
+  std::size_t length = 0;  // of the sample's list; 0 for a whole output or a polynomial
+};
+SeriesReading fig_read_series(const AnswerValues& user, const AnswerValues& sample, const OutputRef& ref);
 // Whether the output is a whole number as the answer writes it ("2", not "2.0"): a count.
 bool fig_series_is_whole(const AnswerValues& values, const OutputRef& ref);
 

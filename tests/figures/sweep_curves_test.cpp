@@ -1,0 +1,227 @@
+// What a sweep's line shows, read back from its SVG against the function the capability
+// computes: a value growing without bound between two samples breaks the line, which runs off
+// the plot towards it, and is said in the caption; a finite peak is drawn at its height; a list
+// whose length changes is not joined entry by entry; the line follows its curve to two pixels.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/solve_json.h"
+#include "figure_fixture.h"
+#include "figures/figure_entry.h"
+#include "figures/plot/plot_axes.h"
+#include "figures/sampling/figure_clock.h"
+
+namespace ob::figures {
+namespace {
+
+std::uint64_t curves_clock() {
+  return 5'000'000;
+}
+
+struct Pixel {
+  double x = 0;
+  double y = 0;
+};
+
+// The drawn line of the first series: one run of pixels per pen stroke ("M" starts a run).
+std::vector<std::vector<Pixel>> line_runs(const std::string& svg) {
+  std::vector<std::vector<Pixel>> runs;
+  const std::regex path(R"re(<path class="obp-c" d="([^"]*)")re");
+  std::smatch found;
+  if (!std::regex_search(svg, found, path)) return runs;
+  const std::string d = found[1];
+  const std::regex point(R"(([ML])(-?[0-9.e+]+),(-?[0-9.e+]+))");
+  for (auto it = std::sregex_iterator(d.begin(), d.end(), point); it != std::sregex_iterator(); ++it) {
+    if ((*it)[1] == "M") runs.emplace_back();
+    runs.back().push_back({std::stod((*it)[2]), std::stod((*it)[3])});
+  }
+  return runs;
+}
+
+// A linear axis read from its labelled grid lines: value = a + b * pixel.
+struct AxisRead {
+  double a = 0;
+  double b = 0;
+  double value(double pixel) const { return a + b * pixel; }
+  double pixel(double value) const { return (value - a) / b; }
+};
+
+AxisRead axis_from(const std::string& svg, bool x_axis) {
+  const std::regex tick(x_axis ? R"re(<line class="obp-g" x1="([0-9.]+)" y1="44" x2="[0-9.]+" y2="278"/><text class="obp-t" x="[0-9.]+" y="298" text-anchor="middle">([^<]*)</text>)re"
+                               : R"re(<line class="obp-g" x1="96" y1="([0-9.]+)" x2="504" y2="[0-9.]+"/><text class="obp-t" x="90" y="[0-9.]+" text-anchor="end">([^<]*)</text>)re");
+  std::vector<std::pair<double, double>> ticks;  // (pixel, value)
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tick); it != std::sregex_iterator(); ++it)
+    ticks.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+  EXPECT_GE(ticks.size(), 2u) << svg;
+  if (ticks.size() < 2) return {};
+  const auto& [p0, v0] = ticks.front();
+  const auto& [p1, v1] = ticks.back();
+  const double b = (v1 - v0) / (p1 - p0);
+  return {v0 - b * p0, b};
+}
+
+double distance_to_segment(Pixel p, Pixel a, Pixel b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length = dx * dx + dy * dy;
+  const double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// How far the curve y = f(x), evaluated here on its own at every half pixel across the plot, lies
+// from the drawn line at its farthest, counting only what the plot shows.
+double farthest_from_line(const std::string& svg, const std::function<double(double)>& f) {
+  const AxisRead x = axis_from(svg, true);
+  const AxisRead y = axis_from(svg, false);
+  const std::vector<std::vector<Pixel>> runs = line_runs(svg);
+  double farthest = 0;
+  for (double px = kPlotLeft; px <= kPlotRight; px += 0.5) {
+    const double py = y.pixel(f(x.value(px)));
+    if (!(py >= kPlotTop && py <= kPlotBottom)) continue;
+    double nearest = INFINITY;
+    for (const std::vector<Pixel>& run : runs) {
+      for (std::size_t k = 0; k + 1 < run.size(); ++k)
+        nearest = std::min(nearest, distance_to_segment({px, py}, run[k], run[k + 1]));
+    }
+    farthest = std::max(farthest, nearest);
+  }
+  return farthest;
+}
+
+class SweepCurves : public testing::Test {
+ protected:
+  void SetUp() override { test::fixture() = {}; }
+
+  // The capability `key` answers its output `symbol` as f(x), refusing where f gives NaN; the
+  // first figure of the request with x = 4 (swept from 1 to 7).
+  FigureRecord first_figure(const std::string& key, std::function<json::Value(double)> f) {
+    test::fixture().body = [f](std::string_view key, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
+      const json::Value y = f(test::number_arg(args, "x"));
+      if (y.is_number() && std::isnan(*fig_number(y))) return core::ProcedureRefused{"x is out of range"};
+      const std::string symbol = key == "fig_line" ? "y" : key == "fig_poly" ? "num" : "items";
+      return test::done({{symbol, y}});
+    };
+    const std::string request = R"({"key": ")" + key + R"(", "inputs": {"x": "4"}, "target": null})";
+    core::engine_solve_json(test::fixture_pack(), request);
+    const FigureList figures = test::parsed_figures(figure_entry(test::fixture_pack, request));
+    EXPECT_FALSE(figures.empty()) << request;
+    return figures.empty() ? FigureRecord() : figures.front();
+  }
+
+  FigureRecord line_figure(const std::function<double(double)>& f) {
+    return first_figure("fig_line", [f](double x) { return test::number_json(f(x)); });
+  }
+
+  static std::optional<double> fig_number(const json::Value& v) {
+    return v.is_number() ? std::optional<double>(std::stod(std::string(v.number_text()))) : std::nullopt;
+  }
+
+  ScopedFigureClock clock_{curves_clock};
+};
+
+// Where the value grows without bound between two samples, the line breaks there, runs off the
+// plot on the side (or sides) where it grows, and the caption says so; a finite peak, however
+// narrow, a jump and a kink are drawn whole, without such a sentence.
+TEST_F(SweepCurves, AValueGrowingWithoutBoundBreaksTheLine) {
+  struct Case {
+    const char* what;
+    std::function<double(double)> f;
+    bool unbounded;
+  };
+  const Case cases[] = {
+      {"a simple pole", [](double x) { return 1 / (x - 3.3); }, true},
+      {"a pole near the user's value", [](double x) { return 1 / (x - 4.1); }, true},
+      {"a double pole, no change of sign", [](double x) { return 1 / ((x - 3.3) * (x - 3.3)); }, true},
+      {"a tangent", [](double x) { return std::tan(x / 2); }, true},
+      {"a narrow finite peak", [](double x) { return 1 / ((x - 3.3) * (x - 3.3) + 0.01); }, false},
+      {"a jump", [](double x) { return x < 3.3 ? 0.0 : 1.0; }, false},
+      {"a kink", [](double x) { return std::fabs(x - 3.3); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FigureRecord figure = line_figure(c.f);
+    const bool said = figure.caption.find("grows without bound") != std::string::npos;
+    EXPECT_EQ(said, c.unbounded) << figure.caption;
+    const std::vector<std::vector<Pixel>> runs = line_runs(figure.svg);
+    ASSERT_FALSE(runs.empty()) << figure.svg;
+    if (!c.unbounded) {
+      EXPECT_EQ(runs.size(), 1u) << figure.svg;
+      continue;
+    }
+    EXPECT_GE(runs.size(), 2u) << figure.svg;
+    // Beside the break the line leaves the plot: no sample near it stands for the curve's peak.
+    bool leaves = false;
+    for (const auto& run : runs) {
+      for (const Pixel& p : {run.front(), run.back()}) leaves = leaves || p.y < kPlotTop || p.y > kPlotBottom;
+    }
+    EXPECT_TRUE(leaves) << figure.svg;
+  }
+}
+
+// A finite peak is drawn at its own height, not at that of the sample nearest to it.
+TEST_F(SweepCurves, AFinitePeakIsDrawnAtItsHeight) {
+  const auto f = [](double x) { return 1 / ((x - 3.3) * (x - 3.3) + 0.01); };  // 100 at 3.3
+  const FigureRecord figure = line_figure(f);
+  const AxisRead y = axis_from(figure.svg, false);
+  double top = INFINITY;
+  for (const auto& run : line_runs(figure.svg)) {
+    for (const Pixel& p : run) top = std::min(top, p.y);
+  }
+  EXPECT_NEAR(top, y.pixel(100), 2.0) << figure.svg;
+}
+
+// The line follows the curve it stands for within two pixels, checked against the function
+// evaluated on its own at every half pixel, where the first samples alone strayed much further.
+TEST_F(SweepCurves, TheLineFollowsItsCurve) {
+  const std::function<double(double)> curves[] = {
+      [](double x) { return 2 + std::sin(3 * x); },
+      [](double x) { return std::exp(-x / 2) * std::cos(4 * x); },
+      [](double x) { return x < 3.3 ? 0.0 : 1.0; },
+  };
+  for (const auto& f : curves) {
+    const FigureRecord figure = line_figure(f);
+    EXPECT_LE(farthest_from_line(figure.svg, f), 2.0) << figure.caption << "\n" << figure.svg;
+  }
+}
+
+// Entry k of a polynomial's coefficients is the coefficient of one power wherever the list
+// changes length; entry k of any other list is not joined across a change of length.
+TEST_F(SweepCurves, AListThatChangesLengthIsNotJoinedEntryByEntry) {
+  // [x, 4] from x = 3 on, [4] below: entry 1 is the coefficient of s, 0 below 3, never 4.
+  const auto list = [](double x) {
+    json::Array items;
+    if (x >= 3) items.push_back(test::number_json(x));
+    items.push_back(test::number_json(4));
+    return json::Value::array(std::move(items));
+  };
+  const FigureRecord poly = first_figure("fig_poly", list);
+  const AxisRead x = axis_from(poly.svg, true);
+  const AxisRead y = axis_from(poly.svg, false);
+  for (const auto& run : line_runs(poly.svg)) {
+    for (const Pixel& p : run) {
+      if (x.value(p.x) < 3) {
+        EXPECT_NEAR(p.y, y.pixel(0), 0.5) << poly.svg;
+      }
+    }
+  }
+  EXPECT_EQ(poly.caption.find("number of entries"), std::string::npos) << poly.caption;
+
+  const FigureRecord items = first_figure("fig_items", list);
+  EXPECT_NE(items.caption.find("The line of items[1] breaks where items changes its number of entries."),
+            std::string::npos)
+      << items.caption;
+  const std::vector<std::vector<Pixel>> runs = line_runs(items.svg);
+  ASSERT_EQ(runs.size(), 2u) << items.svg;
+  const AxisRead ix = axis_from(items.svg, true);
+  EXPECT_LT(ix.value(runs[0].back().x), 3.0);
+  EXPECT_GE(ix.value(runs[1].front().x), 3.0);
+}
+
+}  // namespace
+}  // namespace ob::figures
