@@ -14,7 +14,8 @@ std::uint64_t product_steps(long bits) {
 
 rt::Status CertifiedWork::charge(std::uint64_t steps) {
   if (steps > kCertifiedWorkBudget - used_)
-    return rt::PyError::value("the roots cannot be certified to the digits shown within the work one request may take");
+    return rt::PyError::value(
+        "the roots cannot be certified to the digits shown within the work one request may take");
   rt::WorkMeter& meter = rt::work_meter();
   if (meter.steps > meter.limit || steps > meter.limit - meter.steps) {
     meter.steps = std::max(meter.steps, meter.limit);

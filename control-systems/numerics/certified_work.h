@@ -11,10 +11,11 @@
 
 namespace ob::control {
 
-// The steps one call of the routines may take: about a third of a second of processor time at
-// the rate the precision rounds run on these machines (the cost model below prices a round to
-// within a factor of two of its time), so a request of several calls stays within a second.
-inline constexpr std::uint64_t kCertifiedWorkBudget = 20'000'000;
+// The steps one call of the routines may take: a third of a second of processor time at the
+// slowest rate measured on these machines (a cluster the root search never isolates, so every
+// step priced runs; a search that settles early runs ten times faster), so a request of a few
+// calls stays within a second.
+inline constexpr std::uint64_t kCertifiedWorkBudget = 40'000'000;
 
 // The price of one complex product at `bits` bits, in steps: (bits / 64)^1.6 rounded up, the
 // growth of GMP's products over the precisions these routines reach.

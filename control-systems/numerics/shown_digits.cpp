@@ -50,8 +50,10 @@ rt::Rational exact_value(const std::string& text) {
   rt::Rational value{mpz_class(digits)};
   mpz_class power;
   mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::labs(exponent)));
-  if (exponent >= 0) value *= power;
-  else value /= power;
+  if (exponent >= 0)
+    value *= power;
+  else
+    value /= power;
   return value;
 }
 
