@@ -1,6 +1,7 @@
 #include "numerics/root_clusters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <utility>
@@ -21,6 +22,40 @@ std::uint64_t round_steps(slong degree, slong precision) {
   const auto d = static_cast<std::uint64_t>(degree);
   return (static_cast<std::uint64_t>(steps_per_precision(degree, precision)) + 2) * d * d *
          product_steps(precision);
+}
+
+// The search's first points: Bini's, on the circles of the Newton polygon of log2 |q_k| (the
+// upper hull), as many on each circle as its edge is long, so that roots of any size are
+// reached in a few steps rather than walked to from the unit circle.
+void newton_polygon_points(AcbVector& z, const fmpz_poly_struct* q) {
+  const slong d = fmpz_poly_degree(q);
+  std::vector<slong> hull;
+  std::vector<double> height(static_cast<std::size_t>(d + 1));
+  for (slong k = 0; k <= d; ++k) {
+    const fmpz* c = q->coeffs + k;
+    if (fmpz_is_zero(c)) continue;
+    slong exponent = 0;
+    const double mantissa = fmpz_get_d_2exp(&exponent, c);
+    height[k] = std::log2(std::fabs(mantissa)) + static_cast<double>(exponent);
+    while (hull.size() >= 2) {
+      const slong a = hull[hull.size() - 2], b = hull.back();
+      if ((height[b] - height[a]) * static_cast<double>(k - a) >
+          (height[k] - height[a]) * static_cast<double>(b - a))
+        break;
+      hull.pop_back();
+    }
+    hull.push_back(k);
+  }
+  slong next = 0;
+  for (std::size_t e = 1; e < hull.size(); ++e) {
+    const slong width = hull[e] - hull[e - 1];
+    const double radius_log2 = (height[hull[e - 1]] - height[hull[e]]) / static_cast<double>(width);
+    for (slong j = 0; j < width; ++j, ++next) {
+      const double angle = 2.0 * M_PI * static_cast<double>(j) / static_cast<double>(width) + 0.4 + 0.7 * e;
+      acb_set_d_d(z[next], std::cos(angle), std::sin(angle));
+      acb_mul_2exp_si(z[next], z[next], static_cast<slong>(std::lround(radius_log2)));
+    }
+  }
 }
 
 // The approximations as exact points (their midpoints), no two equal: a point equal to an
@@ -113,11 +148,11 @@ rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, co
   const slong d = fmpz_poly_degree(q);
   AcbPoly rounded;
   AcbVector z(d), start(d);
+  newton_polygon_points(start, q);
   for (slong precision = kFirstPrecision;; precision *= 2) {
     OB_CHECK(work.charge(round_steps(d, precision)));
     acb_poly_set_fmpz_poly(rounded.get(), q, precision);
-    acb_poly_find_roots(z.get(), rounded.get(), precision == kFirstPrecision ? nullptr : start.get(),
-                        steps_per_precision(d, precision), precision);
+    acb_poly_find_roots(z.get(), rounded.get(), start.get(), steps_per_precision(d, precision), precision);
     exact_distinct_points(z, precision);
     std::vector<RootCluster> clusters = clusters_at(rounded.get(), z, precision);
     if (settled(clusters)) return clusters;
