@@ -11,8 +11,8 @@
 // (tests/oracles/shown_roots_golden.py writes tests/golden/control_shown_roots.txt): integer
 // polynomials with roots of every multiplicity to 8, cancelled factors and close roots, and
 // matrices with entries from 1e-300 to 1e300, clustered, spread and nearly defective. Every
-// shown root equals the oracle's, digit for digit, and each request takes under a second of
-// processor time.
+// shown root equals the oracle's, digit for digit (a characteristic polynomial beyond the floats'
+// range refused), and each request takes under a second of processor time.
 
 #include <gtest/gtest.h>
 
@@ -103,6 +103,11 @@ TEST(ShownRoots, EveryRootDigitForDigitWithinASecond) {
         f[1] == "poly" ? shown_polynomial_roots(parse(f[2]), error) : shown_eigenvalues(f[2], error);
     const auto used = ob::testing::ThreadCpuClock::now() - start;
     EXPECT_LT(used, std::chrono::seconds(1)) << f[0];
+    if (f[3] == "\"refused\"") {
+      EXPECT_NE(error.find("the result is out of the floating-point range"), std::string::npos)
+          << f[0] << error;
+      continue;
+    }
     const std::vector<std::complex<double>> want = golden_complex(f[3]);
     if (!error.empty() || shown != want) {
       std::string text;
