@@ -1,5 +1,6 @@
 #include "matrix/exact_spectrum.h"
 
+#include "framework/finite_values.h"
 #include "framework/runtime_values.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
@@ -10,16 +11,28 @@
 
 namespace ob::control {
 
-rt::Result<Spectrum> exact_spectrum(const rt::PyValue& M) {
+namespace {
+
+rt::PyResult exact_char_poly(const rt::PyValue& M) {
   OB_TRY(rt::PyValue exact, to_fraction_matrix(M));
-  OB_TRY(rt::PyValue char_poly, char_poly_coefficients(exact));
+  return char_poly_coefficients(exact);
+}
+
+}  // namespace
+
+rt::Result<Spectrum> exact_spectrum(const rt::PyValue& M) {
+  OB_TRY(rt::PyValue char_poly, exact_char_poly(M));
+  // The polynomial is shown too: beyond the floats' range it is refused, with the procedures'
+  // own words for such a result, before any root is certified.
+  if (holds_non_finite(char_poly))
+    return rt::PyError::value("the result is out of the floating-point range for these inputs");
   OB_TRY(rt::PyValue eigenvalues, shown_roots_of(char_poly));
   return Spectrum{char_poly, eigenvalues};
 }
 
 rt::PyResult matrix_eigenvalues(const rt::PyValue& M) {
-  OB_TRY(Spectrum spectrum, exact_spectrum(M));
-  return spectrum.eigenvalues;
+  OB_TRY(rt::PyValue char_poly, exact_char_poly(M));
+  return shown_roots_of(char_poly);
 }
 
 rt::PyResult largest_real_part(const rt::PyValue& roots) {

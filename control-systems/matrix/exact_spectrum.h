@@ -19,7 +19,9 @@ struct Spectrum {
 };
 
 // M (n x n, floats or Fractions, n >= 1) taken exactly; its eigenvalues as shown_roots shows the
-// roots of its characteristic polynomial, as runtime floats and complex values.
+// roots of its characteristic polynomial, as runtime floats and complex values. The polynomial
+// is shown with them: the Value error "the result is out of the floating-point range for these
+// inputs", before any root, when it leaves the floats' range.
 rt::Result<Spectrum> exact_spectrum(const rt::PyValue& M);
 
 // exact_spectrum(M).eigenvalues.

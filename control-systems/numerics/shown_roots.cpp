@@ -1,16 +1,19 @@
 #include "numerics/shown_roots.h"
 
-#include <mpfr.h>
+#include <flint/fmpq.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "framework/runtime_values.h"
-#include "numerics/certified_roots.h"
+#include "numerics/integer_polynomials.h"
+#include "numerics/root_clusters.h"
+#include "numerics/shown_digits.h"
 #include "runtime/convert.h"
 #include "runtime/fraction.h"
 #include "runtime/numeric_operands.h"
@@ -18,52 +21,83 @@
 namespace ob::control {
 namespace {
 
-// x rounded to 12 significant digits straight from its MPFR value (one rounding, so the digits
-// are the correctly rounded ones of the certified value); 0.0 for either zero.
-double twelve_digits(const rt::Mpf& x) {
-  std::array<char, 64> text{};
-  mpfr_snprintf(text.data(), text.size(), "%.11RNe", x.get());
-  const double value = std::strtod(text.data(), nullptr);
-  return value == 0.0 ? 0.0 : value;
+struct ShownValue {
+  double re;
+  double im;
+};
+
+// A real part whose box straddles the point where its 12 digits change (imaginary part shown
+// as 0.0, one root in the box): when that point is a root of q, it is this root, and it shows
+// its tie rounded to even.
+std::optional<double> exact_tie(const fmpz_poly_struct* q, const arb_struct* part) {
+  const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(part);
+  if (!tie) return std::nullopt;
+  fmpq_t t, value;
+  fmpq_init(t);
+  fmpq_init(value);
+  fmpq_set_mpq(t, tie->first.get_mpq_t());
+  fmpz_poly_evaluate_fmpq(value, q, t);
+  const bool root = fmpq_is_zero(value);
+  fmpq_clear(t);
+  fmpq_clear(value);
+  if (!root) return std::nullopt;
+  return tie->second;
 }
 
-// Whether |part| is at most 1e-12 of |z|: past the twelfth digit of the root.
-bool beyond_twelfth_digit(const rt::Mpf& part, const MpComplex& z) {
-  rt::Mpf limit = modulus(z, MPFR_RNDN);
-  mpfr_mul_d(limit.get(), limit.get(), 1e-12, MPFR_RNDN);
-  return mpfr_cmpabs(part.get(), limit.get()) <= 0;
+// What every root of the cluster shows, or nothing when its box does not decide it yet.
+std::optional<ShownValue> cluster_shown(const fmpz_poly_struct* q, const RootCluster& cluster) {
+  const acb_struct* box = cluster.box.get();
+  const std::optional<double> im = shown_part(acb_imagref(box), box);
+  std::optional<double> re = shown_part(acb_realref(box), box);
+  if (!re && im == 0.0 && cluster.count == 1) re = exact_tie(q, acb_realref(box));
+  if (!re || !im) return std::nullopt;
+  return ShownValue{*re, *im};
 }
 
-// The shown roots of one certified root counted `times` times: a real root once per
-// count, a root above the real axis with its conjugate, a root below it not at all (its
-// conjugate above shows it).
-void append_shown(const CertifiedRoot& root, int times, std::vector<ShownRoot>& out) {
-  const MpComplex& z = root.centre;
-  if (!root.real && mpfr_sgn(z.im.get()) < 0) return;
-  const double re = beyond_twelfth_digit(z.re, z) ? 0.0 : twelve_digits(z.re);
-  const double im = root.real || beyond_twelfth_digit(z.im, z) ? 0.0 : twelve_digits(z.im);
-  const int members = root.real ? 1 : 2;
+// The shown roots of one cluster counted `times` times: shown as real, once per root; shown
+// above the real axis, with its conjugate; below it, not at all (the conjugates of its roots,
+// above, show them).
+void append_shown(ShownValue value, int times, std::vector<ShownRoot>& out) {
   for (int k = 0; k < times; ++k) {
-    if (im == 0.0) {
-      for (int m = 0; m < members; ++m) out.push_back({re, 0.0, false});
-    } else {
-      out.push_back({re, -im, true});
-      out.push_back({re, im, true});
+    if (value.im == 0.0) {
+      out.push_back({value.re, 0.0, false});
+    } else if (value.im > 0.0) {
+      out.push_back({value.re, -value.im, true});
+      out.push_back({value.re, value.im, true});
     }
   }
+}
+
+// Square-free factorisation costs about d^2 products of the coefficients' length.
+std::uint64_t factorisation_steps(const fmpz_poly_struct* p) {
+  const auto d = static_cast<std::uint64_t>(fmpz_poly_degree(p));
+  return d * d * product_steps(std::labs(fmpz_poly_max_bits(p)));
 }
 
 }  // namespace
 
 rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p) {
+  CertifiedWork work;
+  return shown_roots(std::move(p), work);
+}
+
+rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p, CertifiedWork& work) {
   std::size_t zero_roots = 0;
   while (zero_roots + 1 < p.size() && p[zero_roots] == 0) ++zero_roots;
   p.erase(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(zero_roots));
   std::vector<ShownRoot> shown(zero_roots, ShownRoot{0.0, 0.0, false});
   if (p.size() > 1) {
-    for (const SquarefreeFactor& factor : squarefree_factors(p)) {
-      OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(factor.q));
-      for (const CertifiedRoot& root : roots) append_shown(root, factor.multiplicity, shown);
+    const FmpzPoly integer = integer_polynomial(p);
+    OB_CHECK(work.charge(factorisation_steps(integer.get())));
+    for (const IntegerSquarefreeFactor& factor : integer_squarefree_factors(integer.get())) {
+      const fmpz_poly_struct* q = factor.q.get();
+      const auto settled = [q](const std::vector<RootCluster>& clusters) {
+        return std::ranges::all_of(clusters,
+                                   [q](const RootCluster& c) { return cluster_shown(q, c).has_value(); });
+      };
+      OB_TRY(std::vector<RootCluster> clusters, root_clusters(q, settled, work));
+      for (const RootCluster& cluster : clusters)
+        append_shown(*cluster_shown(q, cluster), cluster.count * factor.multiplicity, shown);
     }
   }
   std::ranges::sort(

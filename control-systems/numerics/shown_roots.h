@@ -1,12 +1,15 @@
 #pragma once
 // The roots of a polynomial with rational coefficients as the program shows them: the one
 // routine behind every pole, zero and eigenvalue it reports or tests. The roots at the origin
-// are counted exactly, the square-free factors are split off exactly (so a repeated root is
-// repeated, not a cluster), and each factor's roots are certified (certified_roots) before
-// they are rounded once to the digits shown.
+// are counted exactly, the square-free factors are split off exactly by FLINT (so a repeated
+// root is repeated, not a cluster), and each factor's roots are certified as clusters
+// (root_clusters) until every cluster shows one value to the digits shown: a root is isolated
+// only as far as its digits need, and a cluster narrower than its twelfth digit is only counted.
+// The work is charged to the work meter and bounded (certified_work).
 
 #include <vector>
 
+#include "numerics/certified_work.h"
 #include "numerics/squarefree_factors.h"
 #include "runtime/value.h"
 
@@ -26,7 +29,10 @@ struct ShownRoot {
 // of the root's modulus lies past its twelfth digit and is shown as 0.0 (so a pair on the
 // imaginary axis has the real part 0.0, and a pair that close to the real axis shows as two
 // real roots); a root 0.0 is an exact root at the origin.
+// A Value error when certifying them would take more work than a request may.
 rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p);
+// The same, its work counted into `work` with the rest of a request's certified work.
+rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p, CertifiedWork& work);
 
 // A coefficient list (highest power first; ints, floats or Fractions) as the exact polynomial its
 // numbers are, by ascending power, without the zeros it leads with; a float that is not finite

@@ -1,8 +1,8 @@
 #pragma once
 // The square-free factorisation of a polynomial with rational coefficients, p = q_1 q_2^2 q_3^3
-// ..., by Yun's algorithm in exact arithmetic: each q_m has simple roots, and they are the roots
-// of p of multiplicity m. An eigenvalue repeated in a matrix (a Jordan block, or a diagonal
-// with equal entries) is then one simple root counted m times, not a cluster that rounding
+// ..., by FLINT's square-free factorisation of the integer polynomial it scales to: each q_m has simple
+// roots, and they are the roots of p of multiplicity m. An eigenvalue repeated in a matrix (a Jordan block,
+// or a diagonal with equal entries) is then one simple root counted m times, not a cluster that rounding
 // spreads apart.
 
 #include <vector>

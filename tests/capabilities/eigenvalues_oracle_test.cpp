@@ -6,17 +6,28 @@
 // Riccati golden's problems with their printed gains. Each eigenvalue is held to the 12 digits it
 // is shown with, and beyond them to what its condition allows (a defective eigenvalue of a
 // rounded matrix moves by the square root of the rounding and more).
+//
+// Then the roots and eigenvalues as shown against sympy and mpmath at the coefficients' precision
+// (tests/oracles/shown_roots_golden.py writes tests/golden/control_shown_roots.txt): integer
+// polynomials with roots of every multiplicity to 8, cancelled factors and close roots, and
+// matrices with entries from 1e-300 to 1e300, clustered, spread and nearly defective. Every
+// shown root equals the oracle's, digit for digit (a characteristic polynomial beyond the floats'
+// range refused), and each request takes under a second of processor time.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <complex>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "golden_rows.h"
 #include "json/writer.h"
+#include "numerics/shown_roots.h"
 #include "shown_eigenvalues.h"
 #include "solve_answers.h"
+#include "thread_cpu_clock.h"
 
 namespace {
 
@@ -48,6 +59,65 @@ TEST(Eigenvalues, EveryEigenvalueShownToItsTwelveDigitsOrItsCondition) {
   }
   EXPECT_GE(per_key["ctrl_ss_eigenvalues"], 300);
   EXPECT_GE(per_key["ctrl_state_feedback_poles"], 600);
+}
+
+// The shown roots of a coefficient list (decimal integers, highest power first).
+std::vector<std::complex<double>> shown_polynomial_roots(const Value& coefficients, std::string& error) {
+  ob::control::RationalPolynomial p;
+  const auto& items = coefficients.items();
+  for (auto c = items.rbegin(); c != items.rend(); ++c) p.emplace_back(c->as_string());
+  const auto roots = ob::control::shown_roots(p);
+  std::vector<std::complex<double>> values;
+  if (!roots.ok())
+    error = roots.error().message;
+  else
+    for (const ob::control::ShownRoot& r : roots.value()) values.emplace_back(r.re, r.im);
+  return values;
+}
+
+// The shown eigenvalues of ctrl_ss_eigenvalues as [re, im] pairs.
+std::vector<std::complex<double>> shown_eigenvalues(const std::string& inputs, std::string& error) {
+  const Value answer = solve("ctrl_ss_eigenvalues", inputs);
+  std::vector<std::complex<double>> values;
+  if (text_of(answer, "outcome") != "SOLVED") {
+    error = ob::json::write(answer);
+    return values;
+  }
+  const Value shown = values_of(answer);
+  for (const Value& v : shown.find("eigenvalues")->items()) {
+    if (v.is_object())
+      values.emplace_back(*v.find("re")->to_double(), *v.find("im")->to_double());
+    else
+      values.emplace_back(*v.to_double(), 0.0);
+  }
+  return values;
+}
+
+TEST(ShownRoots, EveryRootDigitForDigitWithinASecond) {
+  std::map<std::string, int> per_kind;
+  for (const std::vector<std::string>& f : golden_rows("control_shown_roots.txt", 4)) {
+    ++per_kind[f[1]];
+    std::string error;
+    const auto start = ob::testing::ThreadCpuClock::now();
+    const std::vector<std::complex<double>> shown =
+        f[1] == "poly" ? shown_polynomial_roots(parse(f[2]), error) : shown_eigenvalues(f[2], error);
+    const auto used = ob::testing::ThreadCpuClock::now() - start;
+    EXPECT_LT(used, std::chrono::seconds(1)) << f[0];
+    if (f[3] == "\"refused\"") {
+      EXPECT_NE(error.find("the result is out of the floating-point range"), std::string::npos)
+          << f[0] << error;
+      continue;
+    }
+    const std::vector<std::complex<double>> want = golden_complex(f[3]);
+    if (!error.empty() || shown != want) {
+      std::string text;
+      for (const auto& z : shown)
+        text += "[" + std::to_string(z.real()) + ", " + std::to_string(z.imag()) + "] ";
+      ADD_FAILURE() << f[0] << " " << f[2] << "\n  shown " << text << error << "\n  want  " << f[3];
+    }
+  }
+  EXPECT_GE(per_kind["poly"], 70);
+  EXPECT_GE(per_kind["matrix"], 60);
 }
 
 }  // namespace

@@ -23,17 +23,17 @@ struct Counted {
   std::vector<std::uint64_t> steps;  // per documented input set, in the pack's order
 };
 
-// Counted with the bodies written as explicit runtime calls, before the formula layer. The roots
-// of a polynomial are certified outside the runtime's operations and not charged to the meter:
-// the capabilities that take them (the DC gains, poles and zeros, the PID loop's poles, the
-// crossings of the Ziegler-Nichols plant) count only their own steps.
+// Counted with the bodies written as explicit runtime calls, before the formula layer. The
+// certified roots of a polynomial charge the meter for their rounds, priced before each runs
+// (the DC gains, poles and zeros, the PID loop's poles, the crossings of the Ziegler-Nichols
+// plant).
 const Counted kCounted[] = {
     {"ctrl_backward_euler", {272, 272, 272, 272, 210, 210, 272, 210}},
     {"ctrl_c2d_foh", {60, 60, 60, 60, 60, 60, 60, 60}},
     {"ctrl_c2d_zoh", {62, 62, 62, 62, 76, 76, 76, 76}},
     {"ctrl_cohen_coon", {63, 63, 63, 63, 53, 53, 53, 53}},
-    {"ctrl_dc_gain", {30, 30, 30, 30, 30, 30, 30}},
-    {"ctrl_discrete_dc_gain", {28, 28, 28, 30, 30, 10, 30}},
+    {"ctrl_dc_gain", {310, 310, 310, 310, 310, 310, 310}},
+    {"ctrl_discrete_dc_gain", {98, 98, 98, 310, 310, 150, 310}},
     {"ctrl_discrete_pid", {31, 31, 31, 31, 31, 31, 31, 31, 31, 31}},
     {"ctrl_discrete_step", {63, 63, 63, 75, 77, 77, 77, 89, 77}},
     {"ctrl_feedback_connection", {98, 98, 98, 125, 125, 125, 125, 125}},
@@ -41,10 +41,10 @@ const Counted kCounted[] = {
     {"ctrl_pade", {60, 60, 86, 86, 86, 112}},
     {"ctrl_parallel_connection", {131, 131, 131, 131, 131, 131, 131, 131, 131, 131}},
     {"ctrl_pi_pole_placement", {28, 28, 28, 28, 28, 28, 28, 28, 28, 28}},
-    {"ctrl_pid_closed_loop", {113, 113, 113, 113, 113, 77, 77, 77, 77}},
+    {"ctrl_pid_closed_loop", {393, 393, 393, 393, 393, 357, 357, 357, 357}},
     {"ctrl_pid_parallel_to_standard", {16, 16, 16, 16, 16, 16, 16, 16}},
     {"ctrl_pid_standard_to_parallel", {14, 14, 14, 14, 14, 14, 14, 14}},
-    {"ctrl_poles_zeros", {24, 24, 24, 23, 23, 23}},
+    {"ctrl_poles_zeros", {374, 374, 170, 303, 303, 303}},
     {"ctrl_s_to_z_pole", {28, 28, 28, 28, 28, 28, 28, 28}},
     {"ctrl_series_connection", {84, 84, 84, 84, 84, 93, 93, 93, 93, 93}},
     {"ctrl_simc_pi", {29, 29, 29, 29, 31, 31, 31, 31, 31}},
@@ -53,7 +53,7 @@ const Counted kCounted[] = {
     {"ctrl_tustin", {272, 272, 272, 272, 506, 506, 506, 506}},
     {"ctrl_tustin_prewarp", {282, 282, 282, 282, 282, 220, 220, 282, 220, 220}},
     {"ctrl_z_to_s_pole", {26, 26, 24, 26, 24, 24, 24, 24}},
-    {"ctrl_zn_from_plant", {245, 245, 245, 239, 239, 239}},
+    {"ctrl_zn_from_plant", {1605, 1605, 1605, 1599, 1599, 1599}},
     {"ctrl_zn_reaction", {37, 37, 37, 37, 35, 35, 35, 35}},
     {"ctrl_zn_ultimate", {31, 31, 31, 29, 29, 29}},
     {"ctrl_zoh_first_order", {16, 16, 16, 16, 16, 16, 16, 16}},

@@ -1,9 +1,12 @@
 // The shaping of exact state-space results: Fractions shown as 12-digit floats, the spectrum of a
-// matrix whose characteristic polynomial is formed exactly, and a regulator's answer from a
-// Riccati solver.
+// matrix whose characteristic polynomial is formed exactly, the roots as shown (repeated roots
+// exact, a root on a tie of its twelfth digit rounded to even once proven to lie on it, a
+// certification past its budget refused at once), and a regulator's answer from a Riccati solver.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sstream>
 #include <string>
 
 #include "matrix/exact_spectrum.h"
@@ -12,6 +15,9 @@
 #include "matrix/riccati_discrete.h"
 #include "matrix/rounded_entries.h"
 #include "matrix_test_support.h"
+#include "numerics/shown_roots.h"
+#include "runtime/work_meter.h"
+#include "thread_cpu_clock.h"
 
 namespace ob::control {
 namespace {
@@ -72,6 +78,49 @@ TEST(ExactSpectrum, ExactPolynomialAndItsRootsToTheTwelfthDigit) {
   }
 }
 
+// Eigenvalues packed far below their twelfth digit (a cycle of 5e-324 around 1, a tridiagonal
+// with 1e-300 beside it), spread to 1e300, and repeated in a single Jordan block: each shown to
+// its digits, a cluster counted rather than split, within a second of processor time; a
+// characteristic polynomial beyond the floats' range refused before its roots.
+TEST(ExactSpectrum, ExtremeMatricesWithinASecond) {
+  struct Case {
+    const char* M;
+    std::string eigenvalues;
+  };
+  const Case cases[] = {
+      {"[[1.0, 5e-324, 0.0, 0.0], [0.0, 1.0, 5e-324, 0.0], [0.0, 0.0, 1.0, 5e-324], [5e-324, 0.0, 0.0, 1.0]]",
+       "[1.0, 1.0, 1.0, 1.0]"},
+      {"[[1.0, 5e-324, 0.0, 0.0, 0.0, 0.0], [0.0, 1.0, 5e-324, 0.0, 0.0, 0.0], [0.0, 0.0, 1.0, 5e-324, 0.0, "
+       "0.0], [0.0, 0.0, 0.0, 1.0, 5e-324, 0.0], [0.0, 0.0, 0.0, 0.0, 1.0, 5e-324], [5e-324, 0.0, 0.0, 0.0, "
+       "0.0, 1.0]]",
+       "[1.0, 1.0, 1.0, 1.0, 1.0, 1.0]"},
+      {"[[1.0, 1e-300, 0.0, 0.0, 0.0, 0.0], [1e-300, 1.0, 1e-300, 0.0, 0.0, 0.0], [0.0, 1e-300, 1.0, 1e-300, "
+       "0.0, 0.0], [0.0, 0.0, 1e-300, 1.0, 1e-300, 0.0], [0.0, 0.0, 0.0, 1e-300, 1.0, 1e-300], [0.0, 0.0, "
+       "0.0, 0.0, 1e-300, 1.0]]",
+       "[1.0, 1.0, 1.0, 1.0, 1.0, 1.0]"},
+      {"[[-1e300, 5e-324, 0.0, 0.0], [0.0, -1e300, 5e-324, 0.0], [0.0, 0.0, -1e300, 5e-324], [5e-324, 0.0, "
+       "0.0, -1e300]]",
+       "[-1e+300, -1e+300, -1e+300, -1e+300]"},
+      {"[[-16.0, -96.0, -256.0, -256.0], [1.0, 0.0, 0.0, 0.0], [0.0, 1.0, 0.0, 0.0], [0.0, 0.0, 1.0, 0.0]]",
+       "[-4.0, -4.0, -4.0, -4.0]"},
+      // A real part past the twelfth digit of its modulus shows as 0.0.
+      {"[[1e-300, 1e300], [-1e300, 1e-300]]", "[-1e+300j, 1e+300j]"},
+  };
+  for (const Case& c : cases) {
+    const auto start = ob::testing::ThreadCpuClock::now();
+    const rt::PyResult eigenvalues = matrix_eigenvalues(lit(c.M));
+    EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(1)) << c.M;
+    EXPECT_EQ(shown(eigenvalues), c.eigenvalues) << c.M;
+  }
+  const auto start = ob::testing::ThreadCpuClock::now();
+  const rt::Result<Spectrum> beyond =
+      exact_spectrum(lit("[[1e300, 5e-324, 0.0, 0.0], [0.0, 1e300, 5e-324, 0.0], [0.0, 0.0, 1e300, 5e-324], "
+                         "[5e-324, 0.0, 0.0, 1e300]]"));
+  EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::milliseconds(100));
+  ASSERT_FALSE(beyond.ok());
+  EXPECT_EQ(beyond.error().message, "the result is out of the floating-point range for these inputs");
+}
+
 TEST(ExactSpectrum, LargestRealPartOverRealAndComplexRoots) {
   struct Case {
     const char* roots;
@@ -84,6 +133,71 @@ TEST(ExactSpectrum, LargestRealPartOverRealAndComplexRoots) {
       {"[-3.0, C(0.5, 1.0), C(0.5, -1.0)]", "0.5"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(largest_real_part(lit(c.roots))), c.expected) << c.roots;
+}
+
+std::string shown_text(const rt::Result<std::vector<ShownRoot>>& roots) {
+  if (!roots.ok()) return roots.error().message;
+  std::string text;
+  for (const ShownRoot& r : roots.value()) {
+    std::ostringstream out;
+    out.precision(12);
+    out << r.re;
+    if (r.complex) out << (r.im < 0 ? "" : "+") << r.im << "j";
+    text += (text.empty() ? "" : " ") + out.str();
+  }
+  return text;
+}
+
+RationalPolynomial descending(const std::vector<const char*>& coefficients) {
+  RationalPolynomial p;
+  for (auto c = coefficients.rbegin(); c != coefficients.rend(); ++c) p.emplace_back(*c);
+  return p;
+}
+
+TEST(ShownRoots, RepeatedClusteredAndTiedRoots) {
+  struct Case {
+    std::vector<const char*> coefficients;  // highest power first
+    std::string roots;
+  };
+  const Case cases[] = {
+      // (s + 4)^3 (s^2 + 2 s + 26) (s^2 + 6 s + 10): -4 three times, exactly.
+      {{"1", "20", "192", "1200", "5188", "14640", "23744", "16640"}, "-4 -4 -4 -3-1j -3+1j -1-5j -1+5j"},
+      // (s + 1)^8 s^2 (s^2 + 1)^4: every multiplicity its own factor.
+      {{"1", "8", "32", "88", "188", "328", "480", "600", "646", "600", "480", "328", "188", "88", "32", "8",
+        "1", "0", "0"},
+       "-1 -1 -1 -1 -1 -1 -1 -1 0-1j 0-1j 0-1j 0-1j 0 0 0+1j 0+1j 0+1j 0+1j"},
+      // The doubles' root of s^2 + 2.00005 s + 1.00005 is -1.00004999999556.
+      {{"1", "1125928054340295/562949953421312", "4503824807351865/4503599627370496"}, "-1.00005 -1"},
+      // Roots on a tie of the twelfth digit, alone and beside another root: rounded to even.
+      {{"200000000000", "-200000000001"}, "1"},
+      {{"200000000000", "-200000000003"}, "1.00000000002"},
+      {{"4096", "-12289", "8194"}, "1.00024414062 2"},
+  };
+  for (const Case& c : cases) {
+    const auto start = ob::testing::ThreadCpuClock::now();
+    EXPECT_EQ(shown_text(shown_roots(descending(c.coefficients))), c.roots) << c.coefficients[1];
+    EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(1)) << c.coefficients[1];
+  }
+}
+
+TEST(ShownRoots, PastItsBudgetRefusedAndChargedToTheMeter) {
+  // A pair 1.000244140625 +- j sqrt(2): its real part lies on a tie, which no enclosure of
+  // the irrational pair decides.
+  const RationalPolynomial tie_pair = descending({"1", "-4097/2048", "50339841/16777216"});
+  const auto start = ob::testing::ThreadCpuClock::now();
+  EXPECT_EQ(shown_text(shown_roots(tie_pair)),
+            "the roots cannot be certified to the digits shown within the work one request may take");
+  EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(1));
+  // A work limit stops the certification as it stops any runtime work.
+  rt::WorkMeter& meter = rt::work_meter();
+  const rt::WorkMeter saved = meter;
+  meter.limit = meter.steps + 10;
+  const rt::Result<std::vector<ShownRoot>> limited = shown_roots(descending({"1", "3", "2"}));
+  const bool interrupted = meter.interrupted;
+  meter = saved;
+  ASSERT_FALSE(limited.ok());
+  EXPECT_EQ(limited.error().message, "work limit");
+  EXPECT_TRUE(interrupted);
 }
 
 // The answer as the tuple text (K, P, poles), or the error.

@@ -53,8 +53,10 @@ struct AxisRead {
 };
 
 AxisRead axis_from(const std::string& svg, bool x_axis) {
-  const std::regex tick(x_axis ? R"re(<line class="obp-g" x1="([0-9.]+)" y1="44" x2="[0-9.]+" y2="278"/><text class="obp-t" x="[0-9.]+" y="298" text-anchor="middle">([^<]*)</text>)re"
-                               : R"re(<line class="obp-g" x1="96" y1="([0-9.]+)" x2="504" y2="[0-9.]+"/><text class="obp-t" x="90" y="[0-9.]+" text-anchor="end">([^<]*)</text>)re");
+  const std::regex tick(
+      x_axis
+          ? R"re(<line class="obp-g" x1="([0-9.]+)" y1="44" x2="[0-9.]+" y2="278"/><text class="obp-t" x="[0-9.]+" y="298" text-anchor="middle">([^<]*)</text>)re"
+          : R"re(<line class="obp-g" x1="96" y1="([0-9.]+)" x2="504" y2="[0-9.]+"/><text class="obp-t" x="90" y="[0-9.]+" text-anchor="end">([^<]*)</text>)re");
   std::vector<std::pair<double, double>> ticks;  // (pixel, value)
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tick); it != std::sregex_iterator(); ++it)
     ticks.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
@@ -101,7 +103,8 @@ class SweepCurves : public testing::Test {
   // The capability `key` answers its output `symbol` as f(x), refusing where f gives NaN; the
   // first figure of the request with x = 4 (swept from 1 to 7).
   FigureRecord first_figure(const std::string& key, std::function<json::Value(double)> f) {
-    test::fixture().body = [f](std::string_view key, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
+    test::fixture().body = [f](std::string_view key,
+                               const core::ProcedureArgs& args) -> core::ProcedureOutcome {
       const json::Value y = f(test::number_arg(args, "x"));
       if (y.is_number() && std::isnan(*fig_number(y))) return core::ProcedureRefused{"x is out of range"};
       const std::string symbol = key == "fig_line" ? "y" : key == "fig_poly" ? "num" : "items";

@@ -96,11 +96,13 @@ class Refiner {
       const PlotPoint& a = points[k];
       const PlotPoint& b = points[k + 1];
       if (!a.present || !b.present || inside_a_break(i, a.x) || inside_a_break(i, b.x)) return;
-      const bool known = std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.second.a.x == a.x; });
+      const bool known =
+          std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.second.a.x == a.x; });
       const double sa = chased.size(a.y);
       const double sb = chased.size(b.y);
       if (!known)
-        found.push_back({{!chased.towards_zero && a.y * b.y < 0, std::max(sa, sb), -std::min(sa, sb)}, Bracket{a, b}});
+        found.push_back(
+            {{!chased.towards_zero && a.y * b.y < 0, std::max(sa, sb), -std::min(sa, sb)}, Bracket{a, b}});
     };
     for (std::size_t k = 0; k < points.size(); ++k) {
       if (!points[k].present || !std::isfinite(chased.size(points[k].y))) continue;
@@ -114,7 +116,8 @@ class Refiner {
       add(k - 1);
       add(k);
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& l, const auto& r) { return l.first > r.first; });
     std::vector<Bracket> brackets;
     for (auto& f : found) brackets.push_back(f.second);
     return brackets;
@@ -155,17 +158,15 @@ class Refiner {
       const auto values = take(m);
       if (!values || !(*values)[i]) return std::nullopt;  // spent, or a gap that breaks the line anyway
       const PlotPoint pm{true, m, *(*values)[i]};
-      const bool keep_left = !chased.towards_zero && a.y * b.y < 0 ? a.y * pm.y < 0 : chased.size(a.y) >= chased.size(b.y);
+      const bool keep_left =
+          !chased.towards_zero && a.y * b.y < 0 ? a.y * pm.y < 0 : chased.size(a.y) >= chased.size(b.y);
       (keep_left ? b : a) = pm;
       sizes.push_back(std::min(chased.size(a.y), chased.size(b.y)));
       const double width = std::fabs(fig_axis_pixel(x, b.x) - fig_axis_pixel(x, a.x));
       switch (growth(sizes, chased, y, width, beyond)) {
-        case Growth::Bounded:
-          return std::nullopt;
-        case Growth::Unbounded:
-          return middle(a.x, b.x, c_.log_x);
-        case Growth::Going:
-          break;
+        case Growth::Bounded: return std::nullopt;
+        case Growth::Unbounded: return middle(a.x, b.x, c_.log_x);
+        case Growth::Going: break;
       }
     }
   }
@@ -188,8 +189,8 @@ class Refiner {
     const std::size_t n = sizes.size();
     if (n < 3 || n % 2 == 0) return Growth::Going;
     const double rise = sizes[n - 1] - sizes[n - 3];
-    const double pixels =
-        std::fabs(fig_axis_pixel(y, chased.value(sizes[n - 1])) - fig_axis_pixel(y, chased.value(sizes[n - 3])));
+    const double pixels = std::fabs(fig_axis_pixel(y, chased.value(sizes[n - 1])) -
+                                    fig_axis_pixel(y, chased.value(sizes[n - 3])));
     if (!(rise > 0) || !(pixels > 1)) return Growth::Bounded;
     if (n >= 5 && rise < sizes[n - 3] - sizes[n - 5]) return Growth::Bounded;
     if (n >= 7 && width_pixels < 1 && sizes[n - 1] > beyond) return Growth::Unbounded;
@@ -233,13 +234,15 @@ class Refiner {
           if (!l.present || !r.present || across_a_break(i, l.x, r.x)) continue;
           const double bend = std::min(turn_at(k), turn_at(k + 1));
           const double m = middle(l.x, r.x, c_.log_x);
-          if (bend > kTurnPixels && std::isfinite(bend) && fig_axis_pixel(x, r.x) - fig_axis_pixel(x, l.x) > 1 &&
-              l.x < m && m < r.x && std::find(tried.begin(), tried.end(), m) == tried.end())
+          if (bend > kTurnPixels && std::isfinite(bend) &&
+              fig_axis_pixel(x, r.x) - fig_axis_pixel(x, l.x) > 1 && l.x < m && m < r.x &&
+              std::find(tried.begin(), tried.end(), m) == tried.end())
             middles.push_back({bend, m});
         }
       }
       if (middles.empty()) return;
-      std::stable_sort(middles.begin(), middles.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
+      std::stable_sort(middles.begin(), middles.end(),
+                       [](const auto& l, const auto& r) { return l.first > r.first; });
       for (const auto& [bend, m] : middles) {
         if (std::find(tried.begin(), tried.end(), m) != tried.end()) continue;
         tried.push_back(m);

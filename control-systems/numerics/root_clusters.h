@@ -1,0 +1,34 @@
+#pragma once
+// The roots of an integer polynomial with simple roots, certified as clusters: boxes that are
+// proven to hold a stated number of roots and no other root. Arb's Durand-Kerner search
+// (acb_poly_find_roots) gives the approximations z_i; the polynomial divided by its leading
+// coefficient is the characteristic polynomial of diag(z) - w 1^T, w_i = q(z_i) / (lead
+// prod_(j != i) (z_i - z_j)), so by Gerschgorin's theorem a connected union of k of the disks
+// around z_i - w_i of radius (d - 1) |w_i| that meets no other disk holds exactly k roots. The
+// corrections are formed in ball arithmetic, so the boxes hold the disks whatever rounding did.
+// The precision doubles, with the approximations carried over, until the caller finds the
+// clusters fine enough: a cluster narrower than what the caller needs is not split further.
+
+#include <functional>
+#include <vector>
+
+#include "numerics/arb_handles.h"
+#include "numerics/certified_work.h"
+#include "runtime/value.h"
+
+namespace ob::control {
+
+struct RootCluster {
+  Acb box;    // holds `count` roots of the polynomial and no other root
+  int count;  // 1 or more
+};
+
+// Whether the clusters (disjoint, their counts adding up to the degree) are fine enough.
+using ClustersSettled = std::function<bool(const std::vector<RootCluster>&)>;
+
+// The roots of q (degree 1 or more, simple roots, q(0) != 0) as clusters that `settled`
+// accepts; each precision's round is charged to `work` first, and its refusal ends the search.
+rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, const ClustersSettled& settled,
+                                                   CertifiedWork& work);
+
+}  // namespace ob::control

@@ -1,0 +1,102 @@
+#include "numerics/shown_digits.h"
+
+#include <mpfr.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+
+namespace ob::control {
+namespace {
+
+constexpr slong kShownBoundPrecision = 64;
+constexpr ulong kTwelveDigits = 1'000'000'000'000;
+
+class Arf {
+ public:
+  Arf() { arf_init(x_); }
+  ~Arf() { arf_clear(x_); }
+  Arf(const Arf&) = delete;
+  Arf& operator=(const Arf&) = delete;
+  arf_struct* get() { return x_; }
+
+ private:
+  arf_t x_;
+};
+
+// x's 12 significant digits, correctly rounded with ties to even, as "d.ddddddddddde+x".
+std::string twelve_digit_text(const arf_t x) {
+  mpfr_t exact;
+  mpfr_init2(exact, std::max<mpfr_prec_t>(arf_bits(x), MPFR_PREC_MIN));
+  arf_get_mpfr(exact, x, MPFR_RNDN);
+  std::array<char, 64> text{};
+  mpfr_snprintf(text.data(), text.size(), "%.11RNe", exact);
+  mpfr_clear(exact);
+  return text.data();
+}
+
+double value_of(const std::string& text) {
+  const double value = std::strtod(text.c_str(), nullptr);
+  return value == 0.0 ? 0.0 : value;
+}
+
+// The text's value as an exact rational.
+rt::Rational exact_value(const std::string& text) {
+  const std::size_t e = text.find('e');
+  std::string digits = text.substr(0, e);
+  const long exponent = std::strtol(text.c_str() + e + 1, nullptr, 10) - 11;
+  digits.erase(digits.find('.'), 1);
+  rt::Rational value{mpz_class(digits)};
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::labs(exponent)));
+  if (exponent >= 0)
+    value *= power;
+  else
+    value /= power;
+  return value;
+}
+
+// One unit of the twelfth digit of the text's value.
+rt::Rational digit_unit(const std::string& text) {
+  return exact_value("0.00000000001" + text.substr(text.find('e')));
+}
+
+}  // namespace
+
+std::optional<double> shown_part(const arb_struct* part, const acb_struct* z) {
+  Arf smallest_modulus, largest_modulus, bound;
+  acb_get_abs_lbound_arf(smallest_modulus.get(), z, kShownBoundPrecision);
+  acb_get_abs_ubound_arf(largest_modulus.get(), z, kShownBoundPrecision);
+  arb_get_abs_ubound_arf(bound.get(), part, kShownBoundPrecision);
+  arf_mul_ui(bound.get(), bound.get(), kTwelveDigits, ARF_PREC_EXACT, ARF_RND_UP);
+  if (arf_cmp(bound.get(), smallest_modulus.get()) <= 0) return 0.0;
+  arb_get_abs_lbound_arf(bound.get(), part, kShownBoundPrecision);
+  arf_mul_ui(bound.get(), bound.get(), kTwelveDigits, ARF_PREC_EXACT, ARF_RND_UP);
+  if (arf_cmp(bound.get(), largest_modulus.get()) <= 0) return std::nullopt;
+  Arf low, high;
+  arb_get_lbound_arf(low.get(), part, kShownBoundPrecision);
+  arb_get_ubound_arf(high.get(), part, kShownBoundPrecision);
+  const std::string text = twelve_digit_text(low.get());
+  if (text != twelve_digit_text(high.get())) return std::nullopt;
+  return value_of(text);
+}
+
+std::optional<std::pair<rt::Rational, double>> straddled_tie(const arb_struct* part) {
+  Arf low, high;
+  arb_get_lbound_arf(low.get(), part, kShownBoundPrecision);
+  arb_get_ubound_arf(high.get(), part, kShownBoundPrecision);
+  const std::string below = twelve_digit_text(low.get());
+  const std::string above = twelve_digit_text(high.get());
+  if (below == above) return std::nullopt;
+  const rt::Rational a = exact_value(below), b = exact_value(above);
+  // Neighbours, one unit of the twelfth digit of the smaller apart: the tie halfway between them
+  // is then the one point of `part` where its digits change.
+  const rt::Rational unit = std::min(digit_unit(below), digit_unit(above));
+  if (b - a != unit) return std::nullopt;
+  const rt::Rational tie = (a + b) / 2;
+  const char last_digit = below[below.find('e') - 1];
+  return std::pair{tie, value_of((last_digit - '0') % 2 == 0 ? below : above)};
+}
+
+}  // namespace ob::control

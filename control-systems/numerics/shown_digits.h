@@ -1,0 +1,23 @@
+#pragma once
+// What a part of a root shows, decided for every point of a box at once: its 12 significant
+// digits (correctly rounded, ties to even, as round12 rounds a float), or 0.0 when the part is
+// at most 1e-12 of the root's modulus (past the root's twelfth digit). A box whose points would
+// show different digits decides nothing: its enclosure must be tightened first.
+
+#include <optional>
+#include <utility>
+
+#include "numerics/arb_handles.h"
+#include "runtime/value.h"
+
+namespace ob::control {
+
+// The value `part` (the real or imaginary part of the box `z`) shows at every point of z, or
+// nothing when two of its points show different values.
+std::optional<double> shown_part(const arb_struct* part, const acb_struct* z);
+
+// Where the ends of `part` show two neighbouring 12-digit values: the rational halfway between
+// them (the one point inside `part` where the digits change), and the value it shows itself.
+std::optional<std::pair<rt::Rational, double>> straddled_tie(const arb_struct* part);
+
+}  // namespace ob::control
