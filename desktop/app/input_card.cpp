@@ -61,6 +61,7 @@ bool text_box(const char* id, std::string& text, const char* hint, float width, 
   } else {
     ImGui::InputText(id, &text);
   }
+  select_all_when_focused_by_keys();
   ImGui::PopStyleVar();
   return ImGui::IsItemDeactivated() && enter_pressed();
 }

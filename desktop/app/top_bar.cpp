@@ -57,6 +57,7 @@ void ask_box(App& app, float row_top) {
   ImGui::SetNextItemWidth(width - 70.0f);
   if (std::exchange(app.focus_ask, false)) ImGui::SetKeyboardFocusHere();
   ImGui::InputTextWithHint("##ask", kAskHint, &app.ask_text);
+  select_all_when_focused_by_keys();
   const bool entered = ImGui::IsItemDeactivated() && enter_pressed();
   ImGui::PopStyleVar();
   ImGui::PopFont();

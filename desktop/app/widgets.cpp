@@ -25,6 +25,11 @@ bool key_pressed(ImGuiKey key) {
   return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), /*repeat=*/true);
 }
 
+void select_all_when_focused_by_keys() {
+  if (!ImGui::IsItemActivated() || ImGui::GetCurrentContext()->ActiveIdSource != ImGuiInputSource_Nav) return;
+  if (ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetItemID())) state->SelectAll();
+}
+
 bool next_cell() {
   const bool visible = ImGui::TableNextColumn();
   ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;

@@ -21,6 +21,12 @@ bool enter_pressed();
 // A press of the key in this frame's input (auto-repeats of a held key included).
 bool key_pressed(ImGuiKey key);
 
+// Call after a text box: when the box has just taken the focus from the keyboard (Tab,
+// Shift+Tab, Ctrl+K, a focus request), its whole text is selected, so that typing replaces it.
+// The toolkit keeps the caret instead when the box is the one last edited (Tab on to Compute and
+// back, Ctrl+K back into the search box).
+void select_all_when_focused_by_keys();
+
 // Vertical space below the last widget, in addition to the item spacing.
 void add_space(float points);
 
