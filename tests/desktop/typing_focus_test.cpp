@@ -103,7 +103,7 @@ TEST_F(TypingAfterAFocusMove, TabFromComputeBackIntoTheBoxes) {
 
   tab();
   type("9");
-  tab();  // on to Compute again
+  tab();                // on to Compute again
   tab(/*shift=*/true);  // back to the last box: the one edited last, its text wholly replaced
   type("4");
   EXPECT_EQ(value("n"), "4");
