@@ -1,6 +1,7 @@
 #include "app/pasted_text.h"
 
 #include "imgui.h"
+#include "text/unicode_text.h"
 #include "text/utf8.h"
 
 namespace ob::desktop {
@@ -35,7 +36,7 @@ const char* read_clipboard(void* user_data) {
   static std::string text;
   const char* clipboard = backend_reader != nullptr ? backend_reader(user_data) : nullptr;
   if (clipboard == nullptr) return nullptr;
-  text = pasted_text(text::valid_utf8(clipboard), box_separators);
+  text = pasted_text(text::full_width_as_ascii(text::valid_utf8(clipboard)), box_separators);
   return text.c_str();
 }
 

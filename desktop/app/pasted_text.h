@@ -30,8 +30,9 @@ inline constexpr PasteSeparators kMatrixSeparator{", ", "; "};
 // the start or end of the text it is dropped.
 std::string pasted_text(std::string_view clipboard, const PasteSeparators& separators);
 
-// Reads the clipboard through `pasted_text` from now on: the GUI's clipboard reader, which the
-// window's backend installed, is wrapped.
+// Reads the clipboard through `pasted_text` from now on, with its full-width forms in ASCII (the
+// faces have no glyphs for them): the GUI's clipboard reader, which the window's backend
+// installed, is wrapped.
 void separate_pasted_text(ImGuiIO& io);
 
 // While alive, a paste into the box drawn takes `separators` (blanks otherwise).

@@ -8,6 +8,7 @@
 #include "imgui_impl_glfw.h"
 #include "imgui_internal.h"
 #include "platform/window_runner.h"
+#include "text/unicode_text.h"
 
 namespace ob::desktop {
 namespace {
@@ -37,8 +38,10 @@ void InputQueue::key(int key, int scancode, int action, int mods) {
   events_.push_back({Kind::Key, key, scancode, action, mods});
 }
 
+// A full-width form (an input method in full-width mode types "０.５") reaches the GUI as its
+// ASCII form: the faces have no glyphs for it, and a number is read the same either way.
 void InputQueue::character(unsigned int code_point) {
-  events_.push_back({.kind = Kind::Character, .code_point = code_point});
+  events_.push_back({.kind = Kind::Character, .code_point = text::ascii_of_full_width(code_point)});
 }
 
 void InputQueue::pointer_moved(double x, double y) {

@@ -98,6 +98,11 @@ TEST_F(Pasting, CellsPastedIntoANumberStayApart) {
   EXPECT_EQ(pasted_into("ctrl_pade", "theta", "0.5\t2"), "0.5 2");
 }
 
+// The faces have no full-width glyphs: pasted, they would draw as "?.?".
+TEST_F(Pasting, FullWidthFormsArePastedInAscii) {
+  EXPECT_EQ(pasted_into("ctrl_pade", "theta", "\uFF10.\uFF15"), "0.5");
+}
+
 TEST_F(Pasting, RowsPastedIntoAListBecomeItsItems) {
   EXPECT_EQ(pasted_into("ctrl_routh_hurwitz", "coefficients", "1\t6\n11\t6\n"), "1, 6, 11, 6");
 }
