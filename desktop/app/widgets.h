@@ -102,6 +102,10 @@ bool same_line_if_room(float width);
 
 // The hover text of the last widget.
 void hover_text(std::string_view text, ImGuiHoveredFlags flags = 0);
+// Hover texts wait until the pointer next moves: the page is about to move under a still pointer
+// (Compute brings its answer into view), and a text nobody pointed at would cover the value it
+// explains.
+void hold_hover_texts();
 
 // A button at least `min_width` wide and `min_height` (at least the interactive height) tall.
 bool button(const char* text, float min_width = 0.0f, float min_height = 0.0f);

@@ -59,8 +59,8 @@ TEST(OneNumberRule, EveryReaderReadsATextAlike) {
     EXPECT_EQ(plain, c.number) << c.text;
     EXPECT_EQ(item.ok() ? std::optional<double>(item.value()) : std::nullopt, c.number) << c.text;
     const bool whole = c.number && *c.number == static_cast<double>(static_cast<std::int64_t>(*c.number));
-    EXPECT_EQ(as_integer(c.text), whole ? std::optional<std::int64_t>(static_cast<std::int64_t>(*c.number))
-                                        : std::nullopt)
+    EXPECT_EQ(as_integer(c.text),
+              whole ? std::optional<std::int64_t>(static_cast<std::int64_t>(*c.number)) : std::nullopt)
         << c.text;
   }
 }
