@@ -19,6 +19,9 @@ bool commas_group_thousands(std::string_view text);
 // one comma ("1,000,000"). A single comma before the last three digits ("1,000", "12,345") is
 // as much a decimal comma, and is not read. True for a text without commas.
 bool commas_read_as_thousands(std::string_view text);
+// For a number's text refused for its single comma ("1,000"), the two readings it leaves open,
+// for the refusal: ": write 1000, or 1.000 for a decimal comma". Nothing for any other text.
+std::optional<std::string> decimal_comma_hint(std::string_view text);
 // A number's text as the readers take it: the minus sign U+2212 written "-" and full-width
 // forms in ASCII ("−０.５" gives "-0.5").
 std::string number_text_form(std::string_view text);

@@ -109,7 +109,9 @@ OrError<double> input_to_float(std::string_view symbol, const InputValue& value)
       return Failure{prefix + "expected a number, got " + (value.as_bool() ? "True" : "False")};
     case InputValue::Kind::Text: {
       const std::optional<double> read = text_to_float(value.as_text());
-      if (!read) return Failure{prefix + input_value_repr(value) + " is not a number"};
+      if (!read)
+        return Failure{prefix + input_value_repr(value) + " is not a number" +
+                       decimal_comma_hint(value.as_text()).value_or("")};
       x = *read;
       break;
     }

@@ -38,7 +38,8 @@ TEST(InputToFloat, ReadsNumbersAndWordsFailures) {
       {InputValue::text("1,5"), std::nullopt, "x: '1,5' is not a number"},
       {InputValue::text("5,"), std::nullopt, "x: '5,' is not a number"},
       {InputValue::text("1,0000"), std::nullopt, "x: '1,0000' is not a number"},
-      {InputValue::text("1,000"), std::nullopt, "x: '1,000' is not a number"},  // 1000 or 1
+      {InputValue::text("1,000"), std::nullopt,
+       "x: '1,000' is not a number: write 1000, or 1.000 for a decimal comma"},
   };
   for (const Case& c : cases) {
     const OrError<double> read = input_to_float("x", c.value);

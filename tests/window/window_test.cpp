@@ -1045,9 +1045,8 @@ bool typing_after_focus_moves(const VirtualServer& server, const std::string& im
                                                       {kFirstBoxX, second_row},
                                                       {kSecondBoxX, second_row}}};
   const auto boxes = [&] {
-    pointer_aside(server);
-    server.click_in_place();  // no box keeps the focus, nor a caret
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    server.click(1135, kAskBoxY);  // on the top bar's empty stretch: no box keeps the focus, nor a caret
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     return server.grab();
   };
   const auto click_box = [&](std::size_t box) {
