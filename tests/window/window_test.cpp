@@ -232,9 +232,10 @@ class VirtualServer {
   // The keys `send` sends go out at once, as from a user typing ahead of a busy program: the
   // program reads them in one batch, without a frame between them.
   void type_ahead(const std::function<void()>& send) const {
+    const bool outer = typing_ahead_;  // inside a burst, a burst of its own stays in it
     typing_ahead_ = true;
     send();
-    typing_ahead_ = false;
+    typing_ahead_ = outer;
   }
 
   void tap(Window window, KeySym symbol, unsigned state = 0) const {
@@ -1064,12 +1065,12 @@ bool typing_after_focus_moves(const VirtualServer& server, const std::string& im
     return boxes();
   };
   // A Tab (Shift+Tab when `back`), then `value`: at once in a burst, else after a human pause.
-  // The Tab's press and release arrive together, as from a quick tap: the frames that follow
-  // them alone must complete the focus move.
+  // Keys go out together, as from quick taps: the frames that follow them alone must complete the
+  // focus move.
   const auto tab_and_type = [&](bool burst, bool back, const char* value) {
     server.type_ahead([&] { server.tab(window, back); });
     if (!burst) std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    server.type(window, value);
+    server.type_ahead([&] { server.type(window, value); });
   };
 
   const Shot other_by_mouse = by_mouse(kOther);
@@ -1092,8 +1093,10 @@ bool typing_after_focus_moves(const VirtualServer& server, const std::string& im
        }},
       {"Shift+Tab between the boxes, pausing", false, kOne, 3,
        [&](bool burst, const Values& v) {
-         server.ctrl_tap(window, XK_a);
-         server.type(window, v[3]);
+         server.type_ahead([&] {
+           server.ctrl_tap(window, XK_a);
+           server.type(window, v[3]);
+         });
          for (std::size_t box = 3; box-- > 0;) tab_and_type(burst, true, v[box]);
        }},
       {"Tab from Compute back into the first box, a burst", true, kOther, 3,
@@ -1105,8 +1108,10 @@ bool typing_after_focus_moves(const VirtualServer& server, const std::string& im
        }},
       {"Shift+Tab from Compute back into the last box, pausing", false, kOne, 0,
        [&](bool burst, const Values& v) {
-         server.ctrl_tap(window, XK_a);
-         server.type(window, v[0]);
+         server.type_ahead([&] {
+           server.ctrl_tap(window, XK_a);
+           server.type(window, v[0]);
+         });
          for (std::size_t box = 1; box < 3; ++box) tab_and_type(burst, false, v[box]);
          server.tab(window);
          server.tab(window);  // on to Compute
