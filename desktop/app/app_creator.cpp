@@ -34,6 +34,8 @@ class AppClient final : public WindowClient {
     return ob::desktop::take_key_press(*app_, key, command);
   }
 
+  bool focus_requested() const override { return ob::desktop::focus_requested(*app_); }
+
   bool update_fonts() override { return bake_pending_fonts(*ImGui::GetIO().Fonts); }
 
   // Nothing depends on the warm-up: a failed start is ignored.

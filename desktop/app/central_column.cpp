@@ -83,7 +83,10 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
       Frame frame(card_frame(palette));
       answer_card(*page.result, palette);
     }
-    if (!page.busy && std::exchange(page.answer_to_reveal, false)) reveal_last_card();
+    if (!page.busy && std::exchange(page.answer_to_reveal, false)) {
+      reveal_last_card();
+      hold_hover_texts();
+    }
     add_space(10.0f);
     if (page.result->solved && page.result->explanation) {
       {

@@ -160,4 +160,9 @@ bool take_key_press(App& app, int key, bool command) {
   return true;
 }
 
+bool focus_requested(const App& app) {
+  return app.focus_search || app.focus_ask ||
+         (app.focus_input && std::holds_alternative<CapabilityPage>(app.page));
+}
+
 }  // namespace ob::desktop

@@ -49,18 +49,19 @@ struct TabStops {
 };
 
 // A text box that reports Enter: true when it lost the focus in this frame with Enter pressed.
-// A paste into it takes `paste_separator` for its tabs and line breaks.
+// A paste into it takes `paste_separators` for its tabs and line breaks.
 bool text_box(const char* id, std::string& text, const char* hint, float width, bool take_focus,
-              std::string_view paste_separator) {
+              const PasteSeparators& paste_separators) {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, text_box_padding(6.0f, 4.0f));
   ImGui::SetNextItemWidth(width);
   if (take_focus) ImGui::SetKeyboardFocusHere();
-  const PasteSeparator separator(paste_separator);
+  const PasteSeparator separator(paste_separators);
   if (hint != nullptr) {
     ImGui::InputTextWithHint(id, hint, &text);
   } else {
     ImGui::InputText(id, &text);
   }
+  select_all_when_focused_by_keys();
   ImGui::PopStyleVar();
   return ImGui::IsItemDeactivated() && enter_pressed();
 }
@@ -97,10 +98,10 @@ void input_editor(InputField& field, const std::optional<std::string>& focus, Ta
                        : !field.required        ? "leave empty for the default"
                                                 : nullptr;
     const bool take_focus = focus.has_value() && *focus == field.symbol;
-    const bool list = field.type == "vector" || field.type == "matrix";
-    if (text_box("##value", field.value, hint, editor_width, take_focus,
-                 list ? kListSeparator : kBlankSeparator))
-      compute = true;
+    const PasteSeparators& separators = field.type == "matrix"   ? kMatrixSeparator
+                                        : field.type == "vector" ? kListSeparator
+                                                                 : kBlankSeparator;
+    if (text_box("##value", field.value, hint, editor_width, take_focus, separators)) compute = true;
     stops.add(field);
   }
   if (unit_width == 0.0f) return;

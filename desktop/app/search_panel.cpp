@@ -27,6 +27,7 @@ bool search_field(App& app) {
   ImGui::SetNextItemWidth(-FLT_MIN);
   if (std::exchange(app.focus_search, false)) ImGui::SetKeyboardFocusHere();
   const bool edited = ImGui::InputTextWithHint("##search", kSearchHint, &app.search_text);
+  select_all_when_focused_by_keys();
   ImGui::PopStyleVar();
   return edited;
 }

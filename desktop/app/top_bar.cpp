@@ -57,6 +57,7 @@ void ask_box(App& app, float row_top) {
   ImGui::SetNextItemWidth(width - 70.0f);
   if (std::exchange(app.focus_ask, false)) ImGui::SetKeyboardFocusHere();
   ImGui::InputTextWithHint("##ask", kAskHint, &app.ask_text);
+  select_all_when_focused_by_keys();
   const bool entered = ImGui::IsItemDeactivated() && enter_pressed();
   ImGui::PopStyleVar();
   ImGui::PopFont();
@@ -138,10 +139,10 @@ void about_contents(const Palette& palette) {
   wrapped_label("Everything is computed on this computer. The app makes no network connection.", body);
   add_space(6.0f);
   wrapped_label(
-      "Keyboard: Ctrl+K search \u00B7 Ctrl+L ask \u00B7 Enter compute \u00B7 \u2191 \u2193 choose a search "
-      "result \u00B7 Esc "
-      "clear the "
-      "search",
+      // A separator stays at the end of its line: no blank before it.
+      "Keyboard: Ctrl+K search\u00A0\u00B7 Ctrl+L ask\u00A0\u00B7 Tab next box, on to Compute\u00A0\u00B7 "
+      "Enter compute\u00A0\u00B7 \u2191 \u2193 choose a search result\u00A0\u00B7 PageUp PageDown "
+      "scroll\u00A0\u00B7 Esc clear the search, close About",
       small);
   add_space(6.0f);
   wrapped_label(std::string(kMakerAddress) + " \u00B7 hello@ombrix.example \u00B7 support@ombrix.example",

@@ -25,6 +25,11 @@ bool key_pressed(ImGuiKey key) {
   return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), /*repeat=*/true);
 }
 
+void select_all_when_focused_by_keys() {
+  if (!ImGui::IsItemActivated() || ImGui::GetCurrentContext()->ActiveIdSource != ImGuiInputSource_Nav) return;
+  if (ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetItemID())) state->SelectAll();
+}
+
 bool next_cell() {
   const bool visible = ImGui::TableNextColumn();
   ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;
@@ -206,8 +211,18 @@ bool same_line_if_room(float width) {
   return true;
 }
 
+namespace {
+bool hover_texts_held = false;  // only the window's thread draws
+}  // namespace
+
+void hold_hover_texts() {
+  hover_texts_held = true;
+}
+
 void hover_text(std::string_view text, ImGuiHoveredFlags flags) {
-  if (!ImGui::IsItemHovered(flags)) return;
+  const ImVec2 moved = ImGui::GetIO().MouseDelta;
+  if (moved.x != 0.0f || moved.y != 0.0f) hover_texts_held = false;
+  if (hover_texts_held || !ImGui::IsItemHovered(flags)) return;
   ImGui::BeginTooltip();
   ImGui::PushTextWrapPos(ImGui::GetFontSize() * 35.0f);
   ImGui::TextUnformatted(text.data(), text.data() + text.size());

@@ -21,6 +21,12 @@ bool enter_pressed();
 // A press of the key in this frame's input (auto-repeats of a held key included).
 bool key_pressed(ImGuiKey key);
 
+// Call after a text box: when the box has just taken the focus from the keyboard (Tab,
+// Shift+Tab, Ctrl+K, a focus request), its whole text is selected, so that typing replaces it.
+// The toolkit keeps the caret instead when the box is the one last edited (Tab on to Compute and
+// back, Ctrl+K back into the search box).
+void select_all_when_focused_by_keys();
+
 // Vertical space below the last widget, in addition to the item spacing.
 void add_space(float points);
 
@@ -96,6 +102,10 @@ bool same_line_if_room(float width);
 
 // The hover text of the last widget.
 void hover_text(std::string_view text, ImGuiHoveredFlags flags = 0);
+// Hover texts wait until the pointer next moves: the page is about to move under a still pointer
+// (Compute brings its answer into view), and a text nobody pointed at would cover the value it
+// explains.
+void hold_hover_texts();
 
 // A button at least `min_width` wide and `min_height` (at least the interactive height) tall.
 bool button(const char* text, float min_width = 0.0f, float min_height = 0.0f);

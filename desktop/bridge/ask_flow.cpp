@@ -4,6 +4,7 @@
 
 #include "ask/ask_entry.h"
 #include "bridge/model_table.h"
+#include "core/request_guard.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -13,6 +14,27 @@
 
 namespace ob::desktop {
 namespace {
+
+// The reader writes its numbers as doubles: a whole number typed "3" comes back "3.0", and is
+// shown as typed. Other digits stay the reader's own.
+std::string whole_number_text(std::string_view number) {
+  const std::size_t point = number.find('.');
+  if (point == std::string_view::npos || point == 0 || !text::is_ascii_digit(number[point - 1]))
+    return std::string(number);
+  const std::string_view fraction = number.substr(point + 1);
+  const bool zeros = !fraction.empty() && fraction.find_first_not_of('0') == std::string_view::npos;
+  return std::string(zeros ? number.substr(0, point) : number);
+}
+
+// A question longer than the engine's requests may be (a huge --ask or paste) is handed to the
+// reader cut at that size, on a character's start: the reader then refuses it for its length in
+// its own words, instead of the gate's words about requests.
+std::string_view within_request_size(std::string_view question) {
+  if (question.size() <= core::kMaxRequestBytes) return question;
+  std::size_t end = core::kMaxRequestBytes;
+  while (end > 0 && (static_cast<unsigned char>(question[end]) & 0xC0) == 0x80) --end;
+  return question.substr(0, end);
+}
 
 constexpr std::size_t kScoreSearchLimit = 20;
 
@@ -157,7 +179,7 @@ PrefillInput prefill_input(std::string symbol, const json::Value& value) {
   switch (value.type()) {
     case json::Type::Null: break;
     case json::Type::Bool: input.value = value.as_bool() ? "true" : "false"; break;
-    case json::Type::Number: input.value = value.number_text(); break;
+    case json::Type::Number: input.value = whole_number_text(value.number_text()); break;
     case json::Type::String: std::tie(input.value, input.unit) = split_value_unit(value.as_string()); break;
     case json::Type::Array:
       input.value = is_flat(value.items()) ? joined_items(value.items()) : json::write(value);
@@ -182,7 +204,7 @@ AskOutcome ask(std::string_view question) {
   static const AskServices program{
       [](std::string_view q) {
         control::model_force();
-        return ask::ask_question(control::model(), q);
+        return ask::ask_question(control::model(), within_request_size(q));
       },
       [](std::string_view q, std::size_t limit) {
         control::model_force();

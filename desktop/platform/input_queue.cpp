@@ -6,16 +6,16 @@
 
 #include "imgui.h"
 #include "imgui_impl_glfw.h"
+#include "imgui_internal.h"
 #include "platform/window_runner.h"
+#include "text/unicode_text.h"
 
 namespace ob::desktop {
 namespace {
 
-// A shortcut the client takes (Ctrl+K focuses the search box) moves the typing focus only in
-// the frames after it: the next frame asks for the focus and the one after gives it, and the
-// field drops the characters of the frame that gives it. The input queued behind the shortcut
-// (typed ahead while the program was busy) waits those frames out.
-constexpr int kFramesInputWaits = 2;
+// A focus move takes two frames at most (a request, then the move); one that never completes
+// must not hold the keyboard.
+constexpr int kMostFramesHeld = 3;
 
 bool is_modifier(int key) {
   return key == GLFW_KEY_LEFT_CONTROL || key == GLFW_KEY_RIGHT_CONTROL || key == GLFW_KEY_LEFT_SHIFT ||
@@ -38,8 +38,10 @@ void InputQueue::key(int key, int scancode, int action, int mods) {
   events_.push_back({Kind::Key, key, scancode, action, mods});
 }
 
+// A full-width form (an input method in full-width mode types "０.５") reaches the GUI as its
+// ASCII form: the faces have no glyphs for it, and a number is read the same either way.
 void InputQueue::character(unsigned int code_point) {
-  events_.push_back({.kind = Kind::Character, .code_point = code_point});
+  events_.push_back({.kind = Kind::Character, .code_point = text::ascii_of_full_width(code_point)});
 }
 
 void InputQueue::pointer_moved(double x, double y) {
@@ -78,7 +80,6 @@ bool InputQueue::waits_a_frame(const Event& event, const Taken& taken) {
 bool InputQueue::feed_key(GLFWwindow* window, WindowClient* client, const Event& event, Taken& taken) {
   if (event.action != GLFW_RELEASE && client != nullptr &&
       client->take_key_press(event.code, (event.mods & GLFW_MOD_CONTROL) != 0)) {
-    frames_to_wait_ = kFramesInputWaits;
     return true;
   }
   ImGui_ImplGlfw_KeyCallback(window, event.code, event.scancode, event.action, event.mods);
@@ -88,9 +89,13 @@ bool InputQueue::feed_key(GLFWwindow* window, WindowClient* client, const Event&
 }
 
 // A frame takes events up to and with the first key press the GUI acts on or the first button
-// change (each seen in a frame of its own), and stops before one that must wait.
+// change (each seen in a frame of its own), and stops before one that must wait. While the
+// typing focus moves it takes nothing: the text box that gets the focus drops the characters of
+// the frame in which it gets it, and before that they would go to the box left or to none.
 void InputQueue::feed(GLFWwindow* window, WindowClient* client) {
-  if (frames_to_wait_ > 0 && --frames_to_wait_ > 0) return;
+  const bool moving = typing_focus_moves(client != nullptr && client->focus_requested());
+  held_frames_ = moving && !events_.empty() && held_frames_ < kMostFramesHeld ? held_frames_ + 1 : 0;
+  if (held_frames_ > 0) return;
   Taken taken;
   while (!events_.empty()) {
     const Event event = events_.front();
@@ -128,7 +133,13 @@ void InputQueue::apply_pointer(ImGuiIO& io) const {
 }
 
 bool InputQueue::pending() const {
-  return !events_.empty() || frames_to_wait_ > 0;
+  return !events_.empty();
+}
+
+bool typing_focus_moves(bool client_request) {
+  const ImGuiContext& gui = *ImGui::GetCurrentContext();
+  return client_request || gui.NavMoveSubmitted || gui.NavMoveForwardToNextFrame ||
+         gui.NavNextActivateId != 0;
 }
 
 }  // namespace ob::desktop

@@ -16,6 +16,12 @@ namespace ob::desktop {
 
 class WindowClient;
 
+// Whether the GUI's next frame moves the typing focus: a focus request of the client's
+// (`client_request`: a shortcut's or a Tab's, for its next frame) or one the GUI took in the frame
+// just drawn (Tab between text boxes, a box asking for the focus), which its next frame carries
+// out. The box that gets the focus ignores the characters of the frame that gives it.
+bool typing_focus_moves(bool client_request);
+
 class InputQueue {
  public:
   void key(int key, int scancode, int action, int mods);
@@ -25,12 +31,13 @@ class InputQueue {
   void wheel(double x, double y);
 
   // Before a frame: hands the GUI the queued input it can take this frame, in order. The client
-  // sees each key press first; one it takes holds the rest for the frames its focus change needs.
+  // sees each key press first, and one it takes ends the frame's input. Nothing is handed over
+  // while the typing focus moves (`typing_focus_moves`).
   void feed(GLFWwindow* window, WindowClient* client);
   // Between the backend's new frame and the GUI's: the pointer's place and buttons as the input
   // handed over so far left them (the backend reads the live ones, which may be later).
   void apply_pointer(ImGuiIO& io) const;
-  // Input still queued, or frames it waits out: further frames must follow.
+  // Input still queued: further frames must follow.
   bool pending() const;
 
  private:
@@ -58,7 +65,7 @@ class InputQueue {
   bool feed_key(GLFWwindow* window, WindowClient* client, const Event& event, Taken& taken);
 
   std::deque<Event> events_;
-  int frames_to_wait_ = 0;
+  int held_frames_ = 0;  // frames in a row that took nothing while the focus moved
   bool pointer_known_ = false;
   double pointer_x_ = 0.0;
   double pointer_y_ = 0.0;

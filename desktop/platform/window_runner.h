@@ -41,6 +41,8 @@ class WindowClient {
   // key index, `command` whether the command modifier (Ctrl) is held. True takes the press out
   // of the GUI's input.
   virtual bool take_key_press(int key, bool command) = 0;
+  // The client asked in its last frame for the keyboard focus to move in its next one.
+  virtual bool focus_requested() const = 0;
   // After a frame: true when the client baked the font atlas again (sizes left for after the
   // first frame, or glyphs the frame asked for); the runner then uploads its texture again and
   // draws another frame.

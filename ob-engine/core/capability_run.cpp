@@ -5,6 +5,7 @@
 #include <limits>
 #include <variant>
 
+#include "core/digit_groups.h"
 #include "core/input_typing.h"
 #include "core/kind_quantity.h"
 #include "core/meaning_unit.h"
@@ -45,8 +46,12 @@ std::variant<double, Answer> read_number_input(const Pack& pack, const InputSpec
     std::optional<double> number = read_plain_number(value);
     // A pure number written with the unit its page names ("5 rad/s", "20%" where "%" is offered).
     if (!number) number = read_number_in_meaning_unit(spec.meaning, value);
-    if (!number)
-      return answer_with_status(kInvalidInput, name + "=" + input_value_repr(value) + " is not a number.");
+    if (!number) {
+      const std::optional<std::string> hint =
+          value.kind() == InputValue::Kind::Text ? decimal_comma_hint(value.as_text()) : std::nullopt;
+      return answer_with_status(
+          kInvalidInput, name + "=" + input_value_repr(value) + " is not a number" + hint.value_or("") + ".");
+    }
     if (std::optional<std::string> beyond = beyond_range_refusal(name, value, *number))
       return answer_with_status(kInvalidInput, std::move(*beyond));
     return *number;

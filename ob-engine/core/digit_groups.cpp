@@ -1,5 +1,6 @@
 #include "core/digit_groups.h"
 
+#include <algorithm>
 #include <string>
 
 #include "text/ascii.h"
@@ -82,6 +83,30 @@ std::optional<std::string> without_thousands_blanks(std::string_view text) {
 
 bool commas_group_thousands(std::string_view text) {
   return groups_thousands(text, ',', true);
+}
+
+bool commas_read_as_thousands(std::string_view text) {
+  const auto commas = std::count(text.begin(), text.end(), ',');
+  if (commas == 0) return true;
+  const bool unambiguous = commas > 1 || text.find('.') != std::string_view::npos;
+  return unambiguous && commas_group_thousands(text);
+}
+
+std::optional<std::string> decimal_comma_hint(std::string_view raw) {
+  const std::string text(text::trim_white_space(number_text_form(raw)));
+  if (!commas_group_thousands(text) || commas_read_as_thousands(text)) return std::nullopt;
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  return ": write " + text.substr(0, comma) + text.substr(comma + 1) + ", or " + text.substr(0, comma) + "." +
+         text.substr(comma + 1) + " for a decimal comma";
+}
+
+std::string number_text_form(std::string_view text) {
+  constexpr std::string_view kMinusSign = "\u2212";
+  std::string form = text::full_width_as_ascii(text);
+  for (std::size_t at; (at = form.find(kMinusSign)) != std::string::npos;)
+    form.replace(at, kMinusSign.size(), "-");
+  return form;
 }
 
 }  // namespace ob::core

@@ -90,18 +90,11 @@ Typed type_boolean(const InputSpec& spec, const InputValue& value) {
   return refusal(spec, "expected true or false, got " + input_value_repr(value));
 }
 
-// A whole number written with digits: nothing when it does not fit in 64 bits.
+// A whole number written with ASCII digits and sign: nothing when it does not fit in 64 bits.
 std::optional<std::int64_t> read_integer_text(std::string_view trimmed) {
   std::string digits;
-  for (std::size_t pos = 0; pos < trimmed.size();) {
-    if (trimmed.substr(pos).starts_with("\u2212")) {
-      digits += '-';
-      pos += 3;
-    } else {
-      if (trimmed[pos] != ',' && trimmed[pos] != '_') digits += trimmed[pos];
-      ++pos;
-    }
-  }
+  for (char c : trimmed)
+    if (c != ',' && c != '_') digits += c;
   std::string_view number = digits;
   if (number.starts_with('+')) number.remove_prefix(1);
   std::int64_t result = 0;
@@ -119,9 +112,11 @@ OrError<std::int64_t, TypingRefusal> whole_number(const InputSpec& spec, const I
                      std::string("expected a whole number, got ") + (value.as_bool() ? "True" : "False"));
     case InputValue::Kind::Int: return value.as_int();
     case InputValue::Kind::Text: {
-      const std::string_view trimmed = text::trim_white_space(value.as_text());
-      // A comma must group thousands: "1,5" is not read as 15.
-      if (is_integer_text(trimmed) && commas_group_thousands(trimmed)) {
+      const std::string form = number_text_form(text::trim_white_space(value.as_text()));
+      const std::string_view trimmed = form;
+      // A comma must group thousands, where it cannot be a decimal comma: "1,5" is not read as
+      // 15, nor "1,000" as 1000.
+      if (is_integer_text(trimmed) && commas_read_as_thousands(trimmed)) {
         if (std::optional<std::int64_t> read = read_integer_text(trimmed)) return *read;
         return inexact;
       }

@@ -116,10 +116,12 @@ bool has_number_marks(std::string_view text) {
 }
 
 std::optional<double> read_plain_number_text(std::string_view raw) {
-  const std::string_view text = text::trim_white_space(raw);
+  const std::string form = number_text_form(text::trim_white_space(raw));
+  const std::string_view text = form;
   if (has_number_marks(text)) return read_marked_number(text);
-  if (!blanks_group_thousands(text)) return std::nullopt;
-  const std::string compact = without_white_space(text);
+  if (!blanks_group_thousands(text) || !commas_read_as_thousands(text)) return std::nullopt;
+  std::string compact = without_white_space(text);
+  std::erase(compact, ',');
   const std::size_t slash = compact.find('/');
   if (slash != std::string::npos) return read_ratio(compact, slash);
   if (compact.empty() || has_letter_other_than_e(compact)) return std::nullopt;
@@ -153,7 +155,8 @@ std::optional<std::pair<double, std::string>> read_input_quantity(const InputVal
     case InputValue::Kind::Text: break;
     default: return std::nullopt;
   }
-  const std::string_view text = value.as_text();
+  const std::string form = number_text_form(value.as_text());
+  const std::string_view text = form;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t length = 1;

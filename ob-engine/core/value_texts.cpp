@@ -19,18 +19,6 @@ constexpr std::string_view kMinusSign = "\u2212";
 
 using text::is_ascii_digit;
 
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
-  std::string result;
-  result.reserve(text.size());
-  for (std::size_t pos = 0;;) {
-    const std::size_t found = text.find(from, pos);
-    result.append(text.substr(pos, found - pos));
-    if (found == std::string_view::npos) return result;
-    result.append(to);
-    pos = found + from.size();
-  }
-}
-
 std::string without_commas(std::string_view text) {
   std::string result;
   result.reserve(text.size());
@@ -41,9 +29,10 @@ std::string without_commas(std::string_view text) {
 
 std::optional<double> text_to_float(std::string_view text) {
   // Blanks inside the number group thousands as in a plain number ("1 000"); "1 2" is no number.
-  const std::optional<std::string> compact = without_thousands_blanks(replace_all(text, kMinusSign, "-"));
-  // Commas read as thousands separators, and only where they stand as such: "1,5" is no number.
-  if (!compact || !commas_group_thousands(*compact)) return std::nullopt;
+  const std::optional<std::string> compact = without_thousands_blanks(number_text_form(text));
+  // Commas read as thousands separators where nothing else reads them: "1,5" and "1,000" are no
+  // numbers, "1,000.5" is.
+  if (!compact || !commas_read_as_thousands(*compact)) return std::nullopt;
   return base::parse_float_literal(without_commas(*compact));
 }
 
@@ -120,7 +109,9 @@ OrError<double> input_to_float(std::string_view symbol, const InputValue& value)
       return Failure{prefix + "expected a number, got " + (value.as_bool() ? "True" : "False")};
     case InputValue::Kind::Text: {
       const std::optional<double> read = text_to_float(value.as_text());
-      if (!read) return Failure{prefix + input_value_repr(value) + " is not a number"};
+      if (!read)
+        return Failure{prefix + input_value_repr(value) + " is not a number" +
+                       decimal_comma_hint(value.as_text()).value_or("")};
       x = *read;
       break;
     }

@@ -27,6 +27,28 @@ bool is_numeric(char32_t c) {
   return category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
 }
 
+char32_t ascii_of_full_width(char32_t c) {
+  constexpr char32_t kFirst = U'\uFF01';  // the full-width "!"
+  constexpr char32_t kLast = U'\uFF5E';   // the full-width "~"
+  if (c == U'\u3000') return U' ';
+  if (c >= kFirst && c <= kLast) return c - kFirst + U'!';
+  return c;
+}
+
+std::string full_width_as_ascii(std::string_view text) {
+  std::string ascii;
+  ascii.reserve(text.size());
+  for_each_code_point(text, [&](char32_t c, std::size_t at, std::size_t length) {
+    const char32_t written = ascii_of_full_width(c);
+    if (written == c) {
+      ascii.append(text.substr(at, length));
+    } else {
+      append_utf8(ascii, written);
+    }
+  });
+  return ascii;
+}
+
 std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {

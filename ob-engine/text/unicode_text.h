@@ -14,6 +14,12 @@ bool is_uppercase(char32_t c);
 // General categories Nd, Nl and No.
 bool is_numeric(char32_t c);
 
+// The ASCII character that a full-width form writes (U+FF01 to U+FF5E, the ideographic space
+// U+3000 a blank), as an input method in full-width mode types them; any other character itself.
+char32_t ascii_of_full_width(char32_t c);
+// The text with its full-width forms written in ASCII ("０.５" gives "0.5").
+std::string full_width_as_ascii(std::string_view text);
+
 // The text without White_Space characters at either end.
 std::string_view trim_white_space(std::string_view text);
 // The text without White_Space characters at its end.

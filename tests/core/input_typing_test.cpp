@@ -183,7 +183,7 @@ TEST(CoerceInteger, ReadsWholeNumbers) {
     std::int64_t expected;
   };
   const Case cases[] = {
-      {InputValue::text("1,000"), 1000},
+      {InputValue::text("1,000,000"), 1000000},
       {InputValue::text("1_000"), 1000},
       {InputValue::text("1 000"), 1000},  // blanks group thousands as in a plain number
       {InputValue::text("\u22125"), -5},
@@ -209,6 +209,8 @@ TEST(CoerceInteger, Refusals) {
   // A comma stands only before exactly three digits: "1,5" is not read as 15.
   EXPECT_EQ(refusal(spec, InputValue::text("1,5")), "x: '1,5' is not a number");
   EXPECT_EQ(refusal(spec, InputValue::text("5,")), "x: '5,' is not a number");
+  EXPECT_EQ(refusal(spec, InputValue::text("1,000")),
+            "x: '1,000' is not a number: write 1000, or 1.000 for a decimal comma");
   EXPECT_EQ(refusal(spec, InputValue::text("1 2")), "x: '1 2' is not a number");
   spec.min = BoundValue{1.0, "1"};
   spec.max = BoundValue{10.5, "10.5"};

@@ -58,6 +58,9 @@ TEST(EngineSolveJson, BadRequestsGetTheirMessages) {
        "theta='two' is not a number."},
       {R"({"key":"ctrl_pade","inputs":{"theta":"0.5 2","n":1}})", "INVALID_INPUT",
        "theta='0.5 2' is not a number."},
+      // A single comma before three digits may be a decimal comma: the two readings are named.
+      {R"({"key":"ctrl_pade","inputs":{"theta":"\u22121,250","n":1}})", "INVALID_INPUT",
+       "theta='\u22121,250' is not a number: write -1250, or -1.250 for a decimal comma."},
       {R"({"key":"ctrl_pade","inputs":{"theta":{"a":1},"n":1}})", "INVALID_INPUT",
        "theta={'a': 1} is not a number."},
       {R"({"key":"ctrl_cohen_coon","inputs":{"controller":"PIDD"}})", "INVALID_INPUT",

@@ -23,7 +23,6 @@ TEST(InputToFloat, ReadsNumbersAndWordsFailures) {
     std::string message;
   };
   const Case cases[] = {
-      {InputValue::text("1,000"), 1000.0, ""},
       {InputValue::text("1,000.5"), 1000.5, ""},
       {InputValue::text("\u22122"), -2.0, ""},
       {InputValue::text(" 1_0 "), 10.0, ""},
@@ -39,6 +38,8 @@ TEST(InputToFloat, ReadsNumbersAndWordsFailures) {
       {InputValue::text("1,5"), std::nullopt, "x: '1,5' is not a number"},
       {InputValue::text("5,"), std::nullopt, "x: '5,' is not a number"},
       {InputValue::text("1,0000"), std::nullopt, "x: '1,0000' is not a number"},
+      {InputValue::text("1,000"), std::nullopt,
+       "x: '1,000' is not a number: write 1000, or 1.000 for a decimal comma"},
   };
   for (const Case& c : cases) {
     const OrError<double> read = input_to_float("x", c.value);

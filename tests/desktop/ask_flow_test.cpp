@@ -43,6 +43,9 @@ TEST(AskFlowValues, ReaderValuesBecomeValueAndUnitTexts) {
            Case{"null", "", ""},
            Case{"true", "true", ""},
            Case{"5.50", "5.50", ""},  // the reader's own digits
+           Case{"3.0", "3", ""},      // a whole number as typed, not as the reader's double
+           Case{"-20.00", "-20", ""},
+           Case{"1e3", "1e3", ""},
            Case{R"([1, 2.5, "x"])", "1, 2.5, x", ""},
            Case{"[]", "", ""},
            Case{"[[1,0],[0,1]]", "[[1,0],[0,1]]", ""},
@@ -194,6 +197,15 @@ TEST(AskFlow, AnsweredNeedsAnAnswerAndNoAmbiguity) {
     EXPECT_EQ(prefill->inputs.size(), c.inputs) << c.reader;
     EXPECT_EQ(prefill->hit.score, c.score) << c.reader;
   }
+}
+
+// A question past the engine's request size (a huge --ask) is refused for its length in the
+// reader's words, not in the request gate's.
+TEST(AskFlow, AQuestionPastTheRequestSizeIsRefusedForItsLength) {
+  const AskOutcome outcome = ask(std::string(65537, 'a'));
+  const auto* notice = std::get_if<AskNotice>(&outcome);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->message, "The question is longer than 2000 characters.");
 }
 
 }  // namespace ask_flow_test

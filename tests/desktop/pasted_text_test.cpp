@@ -20,24 +20,29 @@ TEST(PastedText, BreaksBecomeTheBoxsSeparator) {
     const char* clipboard;
     const char* blank_box;
     const char* list_box;
+    const char* matrix_box;
   };
   const Case cases[] = {
-      {"0.5\t2", "0.5 2", "0.5, 2"},
-      {"1\t6\n11\t6", "1 6 11 6", "1, 6, 11, 6"},
-      {"1\t6\r\n11\t6\r\n", "1 6 11 6", "1, 6, 11, 6"},  // a spreadsheet's copy ends with a line break
+      {"0.5\t2", "0.5 2", "0.5, 2", "0.5, 2"},
+      {"1\t6\n11\t6", "1 6 11 6", "1, 6, 11, 6", "1, 6; 11, 6"},
+      // A spreadsheet's rows end in CR LF, the last one too.
+      {"0\t1\r\n-2\t-3\r\n", "0 1 -2 -3", "0, 1, -2, -3", "0, 1; -2, -3"},
+      {"1\n\n2\r\n\r\n3", "1 2 3", "1, 2, 3", "1; 2; 3"},  // blank lines between rows count once
       {"\n  peak time with zeta = 0.5\nand wn = 4  \n", "peak time with zeta = 0.5 and wn = 4",
-       "peak time with zeta = 0.5, and wn = 4"},
-      {"1 \t \t 2", "1 2", "1, 2"},  // one run, whatever its blanks
-      {"1,\n2", "1, 2", "1, 2"},     // the text separates already
-      {"1\n, 2", "1, 2", "1, 2"},
-      {"[[1, 2],\n [3, 4]]", "[[1, 2], [3, 4]]", "[[1, 2], [3, 4]]"},
-      {"[\n1, 2\n]", "[1, 2]", "[1, 2]"},
-      {"no break", "no break", "no break"},
-      {"\t\n", "", ""},
+       "peak time with zeta = 0.5, and wn = 4", "peak time with zeta = 0.5; and wn = 4"},
+      {"1 \t \t 2", "1 2", "1, 2", "1, 2"},  // one run, whatever its blanks
+      {"1,\n2", "1, 2", "1, 2", "1, 2"},     // the text separates already
+      {"1\n, 2", "1, 2", "1, 2", "1, 2"},
+      {"1 2;\n3 4", "1 2; 3 4", "1 2; 3 4", "1 2; 3 4"},
+      {"[[1, 2],\n [3, 4]]", "[[1, 2], [3, 4]]", "[[1, 2], [3, 4]]", "[[1, 2], [3, 4]]"},
+      {"[\n1, 2\n]", "[1, 2]", "[1, 2]", "[1, 2]"},
+      {"no break", "no break", "no break", "no break"},
+      {"\t\n", "", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pasted_text(c.clipboard, kBlankSeparator), c.blank_box) << c.clipboard;
     EXPECT_EQ(pasted_text(c.clipboard, kListSeparator), c.list_box) << c.clipboard;
+    EXPECT_EQ(pasted_text(c.clipboard, kMatrixSeparator), c.matrix_box) << c.clipboard;
   }
 }
 
@@ -93,8 +98,17 @@ TEST_F(Pasting, CellsPastedIntoANumberStayApart) {
   EXPECT_EQ(pasted_into("ctrl_pade", "theta", "0.5\t2"), "0.5 2");
 }
 
+// The faces have no full-width glyphs: pasted, they would draw as "?.?".
+TEST_F(Pasting, FullWidthFormsArePastedInAscii) {
+  EXPECT_EQ(pasted_into("ctrl_pade", "theta", "\uFF10.\uFF15"), "0.5");
+}
+
 TEST_F(Pasting, RowsPastedIntoAListBecomeItsItems) {
   EXPECT_EQ(pasted_into("ctrl_routh_hurwitz", "coefficients", "1\t6\n11\t6\n"), "1, 6, 11, 6");
+}
+
+TEST_F(Pasting, RowsPastedIntoAMatrixStayRows) {
+  EXPECT_EQ(pasted_into("ctrl_lqr", "A", "0\t1\r\n-2\t-3\r\n"), "0, 1; -2, -3");
 }
 
 }  // namespace

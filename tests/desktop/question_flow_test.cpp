@@ -171,7 +171,7 @@ TEST_F(QuestionFlow, QuestionsAreReadOnAWorkerAndOnlyTheNewestCounts) {
   ASSERT_NE(app->capability_page(), nullptr);
   EXPECT_EQ(app->capability_page()->key, "ctrl_peak_time");
   EXPECT_EQ(value_of("zeta"), "0.6");
-  EXPECT_EQ(value_of("wn"), "5.0");      // the reader's own number text
+  EXPECT_EQ(value_of("wn"), "5");        // as typed, not the reader's "5.0"
   ASSERT_EQ(workers.bodies.size(), 3u);  // the page's computation
   workers.run(2);
   take_results(*app);

@@ -15,7 +15,9 @@
 // paste through the test's own clipboard owner), a burst of keys followed at once by a click must
 // act in that order, a whole task must work from the keyboard alone (search, open, two inputs,
 // Compute, the answer, Ctrl+End, Ctrl+L), Escape must close About, and Compute on a page with a
-// reading card above its form must bring its answer into view.
+// reading card above its form must bring its answer into view. On the LQR page, digits typed right
+// after Tab, Shift+Tab, and Tab from Compute, in bursts and after a pause, must all reach the box
+// that took the focus, and two spreadsheet rows pasted into A must stay rows.
 // The log tells how long start-up took to the first drawn frame. Closing the window must end the program
 // promptly with exit code 0.
 //
@@ -35,6 +37,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -229,9 +232,10 @@ class VirtualServer {
   // The keys `send` sends go out at once, as from a user typing ahead of a busy program: the
   // program reads them in one batch, without a frame between them.
   void type_ahead(const std::function<void()>& send) const {
+    const bool outer = typing_ahead_;  // inside a burst, a burst of its own stays in it
     typing_ahead_ = true;
     send();
-    typing_ahead_ = false;
+    typing_ahead_ = outer;
   }
 
   void tap(Window window, KeySym symbol, unsigned state = 0) const {
@@ -261,8 +265,9 @@ class VirtualServer {
   }
 
   void type(Window window, const std::string& text) const {
-    static const std::pair<char, const char*> kNamed[] = {
-        {' ', "space"}, {':', "colon"}, {'=', "equal"}, {',', "comma"}, {'.', "period"}};
+    static const std::pair<char, const char*> kNamed[] = {{' ', "space"}, {':', "colon"},  {'=', "equal"},
+                                                          {',', "comma"}, {'.', "period"}, {';', "semicolon"},
+                                                          {'-', "minus"}};
     for (char letter : text) {
       std::string name(1, letter);
       for (const auto& [character, symbol_name] : kNamed) {
@@ -270,6 +275,14 @@ class VirtualServer {
       }
       type_symbol(window, XStringToKeysym(name.c_str()));
     }
+  }
+
+  // Tab, or Shift+Tab when `back`, as the keyboard sends them.
+  void tab(Window window, bool back = false) const {
+    if (!back) return tap(window, XK_Tab);
+    key(window, XK_Shift_L, 0, true);
+    tap(window, XK_Tab, ShiftMask);
+    key(window, XK_Shift_L, ShiftMask, false);
   }
 
   // Presses and releases the first button where the pointer is, without moving it.
@@ -1011,6 +1024,147 @@ bool keys_and_clicks_in_order(const VirtualServer& server, const std::string& im
   return rows_listed && differing < 30;
 }
 
+// The LQR page's four boxes, typed in by the mouse, by Tab between the boxes and by Tab from
+// Compute back into them, in bursts and with a human pause after each Tab: each way must give the
+// boxes the mouse gives. The box that takes the focus ignores the characters of the frame in
+// which it takes it, and "25" typed right after a Tab gave R = 5, an answer shown as SOLVED for
+// other inputs. Digits follow each Tab directly: a Ctrl+A after the Tab would hide the loss. The
+// ways alternate between two sets of values, so that every box changes. Then two rows of a
+// spreadsheet pasted into A must stay rows ("0, 1; -2, -3", not "0, 1, -2, -3") and compute.
+bool typing_after_focus_moves(const VirtualServer& server, const std::string& import,
+                              const std::string& folder, const Theme& theme, const Visit& /*visit*/) {
+  using Values = std::array<const char*, 4>;  // A, B, Q, R
+  constexpr Values kOne = {"0 1; -2 -3", "1, 1", "2 0; 0 2", "25"};
+  constexpr Values kOther = {"1 0; 0 -1", "0, 2", "3 0; 0 3", "14"};
+  constexpr int kRowPitch = 64;
+  const Window window = server.find_window("ombrix-control-systems");
+  const int button = compute_button_row(server, theme);
+  const int second_row = button - kBoxAboveButton;
+  const int first_row = second_row - kRowPitch;
+  const std::array<std::pair<int, int>, 4> places = {{{kFirstBoxX, first_row},
+                                                      {kSecondBoxX, first_row},
+                                                      {kFirstBoxX, second_row},
+                                                      {kSecondBoxX, second_row}}};
+  const auto boxes = [&] {
+    server.click(1135, kAskBoxY);  // on the top bar's empty stretch: no box keeps the focus, nor a caret
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return server.grab();
+  };
+  const auto click_box = [&](std::size_t box) {
+    server.click(places[box].first, places[box].second);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  };
+  const auto by_mouse = [&](const Values& values) {
+    for (std::size_t box = 0; box < values.size(); ++box) {
+      click_box(box);
+      server.type_ahead([&] {
+        server.ctrl_tap(window, XK_a);
+        server.type(window, values[box]);
+      });
+    }
+    return boxes();
+  };
+  // A Tab (Shift+Tab when `back`), then `value`: at once in a burst, else after a human pause.
+  // Keys go out together, as from quick taps: the frames that follow them alone must complete the
+  // focus move.
+  const auto tab_and_type = [&](bool burst, bool back, const char* value) {
+    server.type_ahead([&] { server.tab(window, back); });
+    if (!burst) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    server.type_ahead([&] { server.type(window, value); });
+  };
+
+  const Shot other_by_mouse = by_mouse(kOther);
+  const Shot one_by_mouse = by_mouse(kOne);
+  if (!saved_shot(server, import, folder + "/lqr_typed_" + theme.name + ".png")) return false;
+
+  struct Way {
+    const char* name;
+    bool burst;
+    const Values& values;
+    std::size_t start;  // the box clicked first
+    std::function<void(bool burst, const Values& values)> keys;
+  };
+  const Way ways[] = {
+      {"Tab between the boxes, a burst", true, kOther, 0,
+       [&](bool burst, const Values& v) {
+         server.ctrl_tap(window, XK_a);
+         server.type(window, v[0]);
+         for (std::size_t box = 1; box < 4; ++box) tab_and_type(burst, false, v[box]);
+       }},
+      {"Shift+Tab between the boxes, pausing", false, kOne, 3,
+       [&](bool burst, const Values& v) {
+         server.type_ahead([&] {
+           server.ctrl_tap(window, XK_a);
+           server.type(window, v[3]);
+         });
+         for (std::size_t box = 3; box-- > 0;) tab_and_type(burst, true, v[box]);
+       }},
+      {"Tab from Compute back into the first box, a burst", true, kOther, 3,
+       [&](bool burst, const Values& v) {
+         server.ctrl_tap(window, XK_a);
+         server.type(window, v[3]);
+         server.tab(window);  // on to Compute
+         for (std::size_t box = 0; box < 3; ++box) tab_and_type(burst, false, v[box]);
+       }},
+      {"Shift+Tab from Compute back into the last box, pausing", false, kOne, 0,
+       [&](bool burst, const Values& v) {
+         server.type_ahead([&] {
+           server.ctrl_tap(window, XK_a);
+           server.type(window, v[0]);
+         });
+         for (std::size_t box = 1; box < 3; ++box) tab_and_type(burst, false, v[box]);
+         server.tab(window);
+         server.tab(window);  // on to Compute
+         std::this_thread::sleep_for(std::chrono::milliseconds(250));
+         tab_and_type(burst, true, v[3]);
+       }},
+  };
+  bool ok = true;
+  for (const Way& way : ways) {
+    click_box(way.start);
+    if (way.burst) {
+      server.type_ahead([&] { way.keys(true, way.values); });
+    } else {
+      way.keys(false, way.values);
+    }
+    const Shot& expected = &way.values == &kOne ? one_by_mouse : other_by_mouse;
+    const int differing = page_pixels_differing(expected, boxes(), first_row - 16, second_row + 16);
+    std::printf("%s: %d pixels of the boxes differ from typing with the mouse\n", way.name, differing);
+    if (differing >= 30) {
+      std::printf("FAIL: %s lost or misplaced typed characters\n", way.name);
+      saved_shot(server, import, folder + "/lqr_lost_" + theme.name + ".png");
+      ok = false;
+    }
+  }
+
+  // Two spreadsheet rows pasted into A, against the rows typed with their separators.
+  Clipboard clipboard(server.name());
+  click_box(0);
+  server.type_ahead([&] {
+    server.ctrl_tap(window, XK_a);
+    server.type(window, "0, 1; -2, -3");
+  });
+  const Shot typed = boxes();
+  click_box(0);
+  paste(server, window, clipboard, "0\t1\r\n-2\t-3\r\n");
+  const Shot pasted = boxes();
+  const bool rows_kept = page_pixels_differing(typed, pasted, first_row - 16, first_row + 16) < 30;
+  server.click(kComputeX, button + kButtonMiddle);
+  pointer_aside(server);
+  Findings found;
+  const bool solved = wait_until(10000, [&] {
+    found = inspect(server.grab(), theme);
+    return found.good_pixels >= kNoticeTextPixels && found.bad_pixels < kNoticeTextPixels;
+  });
+  const std::string shot = folder + "/lqr_pasted_rows_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: rows pasted into A %s the rows typed; %s\n", shot.c_str(),
+              rows_kept ? "show as" : "DIFFER from", describe(found).c_str());
+  if (!rows_kept || !solved)
+    std::printf("FAIL: spreadsheet rows pasted into A did not stay rows and compute\n");
+  return ok && rows_kept && solved;
+}
+
 // A whole task from the keyboard: Ctrl+K and a query, Enter opens the page, Tab goes to theta,
 // Tab to n and Tab on to Compute, Enter computes. Its answer is the one the same edits give with
 // the mouse, and differs from the worked example's. Ctrl+End scrolls to the figures, Ctrl+L
@@ -1257,6 +1411,7 @@ int main(int argc, char** argv) {
       {"ctrl_pade", "typing", kScreenWidth, false, false, nullptr, nullptr, typed_characters_and_about},
       {"ctrl_pade", "paste", kScreenWidth, false, false, nullptr, nullptr, pasted_cells_and_lines_stay_apart},
       {"ctrl_routh_hurwitz", "order", kScreenWidth, false, false, nullptr, nullptr, keys_and_clicks_in_order},
+      {"ctrl_lqr", "lqr", kScreenWidth, false, false, nullptr, nullptr, typing_after_focus_moves},
       {"ctrl_lead_design", "ask_compute", kScreenWidth, false, false, nullptr,
        "lead compensator design: phi_max_deg = 30, w_m = 1", answer_in_view_after_compute}};
   bool ok = true;
