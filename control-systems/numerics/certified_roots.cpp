@@ -56,8 +56,7 @@ void set_from_arf(rt::Mpf& out, const arf_struct* x) {
 }  // namespace
 
 rt::Result<std::vector<CertifiedRoot>> certified_roots(const RationalPolynomial& q) {
-  CertifiedWork work;
-  OB_TRY(std::vector<RootCluster> clusters, root_clusters(integer_polynomial(q).get(), settled, work));
+  OB_TRY(std::vector<RootCluster> clusters, root_clusters(integer_polynomial(q).get(), settled));
   std::vector<CertifiedRoot> roots;
   for (std::size_t i = 0; i < clusters.size(); ++i) {
     CertifiedRoot root{MpComplex(kCertifiedRootBits), mirror_of(clusters, i).itself, clusters[i].count};

@@ -143,14 +143,14 @@ std::vector<RootCluster> clusters_at(const acb_poly_t q, const AcbVector& z, slo
 
 }  // namespace
 
-rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, const ClustersSettled& settled,
-                                                   CertifiedWork& work) {
+rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q,
+                                                   const ClustersSettled& settled) {
   const slong d = fmpz_poly_degree(q);
   AcbPoly rounded;
   AcbVector z(d), start(d);
   newton_polygon_points(start, q);
   for (slong precision = kFirstPrecision;; precision *= 2) {
-    OB_CHECK(work.charge(round_steps(d, precision)));
+    OB_CHECK(charge_certified_work(round_steps(d, precision)));
     acb_poly_set_fmpz_poly(rounded.get(), q, precision);
     acb_poly_find_roots(z.get(), rounded.get(), start.get(), steps_per_precision(d, precision), precision);
     exact_distinct_points(z, precision);

@@ -27,8 +27,8 @@ struct RootCluster {
 using ClustersSettled = std::function<bool(const std::vector<RootCluster>&)>;
 
 // The roots of q (degree 1 or more, simple roots, q(0) != 0) as clusters that `settled`
-// accepts; each precision's round is charged to `work` first, and its refusal ends the search.
-rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, const ClustersSettled& settled,
-                                                   CertifiedWork& work);
+// accepts; each precision's round is charged to the request's certified work first
+// (charge_certified_work), and its refusal ends the search.
+rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, const ClustersSettled& settled);
 
 }  // namespace ob::control

@@ -77,25 +77,20 @@ std::uint64_t factorisation_steps(const fmpz_poly_struct* p) {
 }  // namespace
 
 rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p) {
-  CertifiedWork work;
-  return shown_roots(std::move(p), work);
-}
-
-rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p, CertifiedWork& work) {
   std::size_t zero_roots = 0;
   while (zero_roots + 1 < p.size() && p[zero_roots] == 0) ++zero_roots;
   p.erase(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(zero_roots));
   std::vector<ShownRoot> shown(zero_roots, ShownRoot{0.0, 0.0, false});
   if (p.size() > 1) {
     const FmpzPoly integer = integer_polynomial(p);
-    OB_CHECK(work.charge(factorisation_steps(integer.get())));
+    OB_CHECK(charge_certified_work(factorisation_steps(integer.get())));
     for (const IntegerSquarefreeFactor& factor : integer_squarefree_factors(integer.get())) {
       const fmpz_poly_struct* q = factor.q.get();
       const auto settled = [q](const std::vector<RootCluster>& clusters) {
         return std::ranges::all_of(clusters,
                                    [q](const RootCluster& c) { return cluster_shown(q, c).has_value(); });
       };
-      OB_TRY(std::vector<RootCluster> clusters, root_clusters(q, settled, work));
+      OB_TRY(std::vector<RootCluster> clusters, root_clusters(q, settled));
       for (const RootCluster& cluster : clusters)
         append_shown(*cluster_shown(q, cluster), cluster.count * factor.multiplicity, shown);
     }

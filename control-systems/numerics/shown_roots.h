@@ -9,7 +9,6 @@
 
 #include <vector>
 
-#include "numerics/certified_work.h"
 #include "numerics/squarefree_factors.h"
 #include "runtime/value.h"
 
@@ -31,8 +30,6 @@ struct ShownRoot {
 // real roots); a root 0.0 is an exact root at the origin.
 // A Value error when certifying them would take more work than a request may.
 rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p);
-// The same, its work counted into `work` with the rest of a request's certified work.
-rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p, CertifiedWork& work);
 
 // A coefficient list (highest power first; ints, floats or Fractions) as the exact polynomial its
 // numbers are, by ascending power, without the zeros it leads with; a float that is not finite

@@ -24,4 +24,12 @@ bool charge_steps_within_limit(std::uint64_t steps) {
   return true;
 }
 
+RequestWork::RequestWork() : replaced_(work_meter().request_start) {
+  work_meter().request_start = work_meter().steps;
+}
+
+RequestWork::~RequestWork() {
+  work_meter().request_start = replaced_;
+}
+
 }  // namespace ob::rt

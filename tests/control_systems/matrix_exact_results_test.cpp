@@ -15,6 +15,7 @@
 #include "matrix/riccati_discrete.h"
 #include "matrix/rounded_entries.h"
 #include "matrix_test_support.h"
+#include "numerics/certified_work.h"
 #include "numerics/shown_roots.h"
 #include "runtime/work_meter.h"
 #include "thread_cpu_clock.h"
@@ -184,10 +185,25 @@ TEST(ShownRoots, PastItsBudgetRefusedAndChargedToTheMeter) {
   // A pair 1.000244140625 +- j sqrt(2): its real part lies on a tie, which no enclosure of
   // the irrational pair decides.
   const RationalPolynomial tie_pair = descending({"1", "-4097/2048", "50339841/16777216"});
-  const auto start = ob::testing::ThreadCpuClock::now();
-  EXPECT_EQ(shown_text(shown_roots(tie_pair)),
-            "the roots cannot be certified to the digits shown within the work one request may take");
-  EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(1));
+  {
+    const rt::RequestWork request;
+    const auto start = ob::testing::ThreadCpuClock::now();
+    EXPECT_EQ(shown_text(shown_roots(tie_pair)),
+              "the roots cannot be certified to the digits shown within the work one request may take");
+    EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(1));
+  }
+  // The budget is the request's, its other work included: once that is spent, even the easiest
+  // roots are refused, and a new request starts with the whole budget again.
+  {
+    const rt::RequestWork request;
+    rt::work_meter().steps += kRequestWorkBudget;
+    EXPECT_EQ(shown_text(shown_roots(descending({"1", "3", "2"}))),
+              "the roots cannot be certified to the digits shown within the work one request may take");
+  }
+  {
+    const rt::RequestWork request;
+    EXPECT_EQ(shown_text(shown_roots(descending({"1", "3", "2"}))), "-2 -1");
+  }
   // A work limit stops the certification as it stops any runtime work.
   rt::WorkMeter& meter = rt::work_meter();
   const rt::WorkMeter saved = meter;
