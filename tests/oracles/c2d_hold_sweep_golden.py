@@ -25,8 +25,8 @@ at most 1e-9.
 
 Cases
 -----
-The plants named in the hold's history (oversampled plants of order 5 to 8, seven- and
-eightfold poles at |p| T from 7 to 16), then, for each hold, 240 random plants: order 1 to 8;
+Plants that test the hold's precision where sums cancel most (oversampled plants of order 5 to 8,
+seven- and eightfold poles at |p| T from 7 to 16), then, for each hold, 240 random plants: order 1 to 8;
 max |pole| T log-uniform from 1e-6 to 19.5; poles in groups of multiplicity 1 to 8 (a group a
 real pole, a complex pair or, now and then, the origin), their magnitudes log-uniform over a
 spread of up to 1e7 below the largest, stable and unstable by turns; a time unit log-uniform

@@ -34,17 +34,18 @@ Cases
 - gain_digits_<seed>_<index>: the same nearly uncontrollable unstable pair for ctrl_dlqr,
   ctrl_lqr (lam in [0.05, 2], the rest real in [-3, -0.1]) and ctrl_kalman_bucy (the lqr plant's
   transpose as A, so that (A^T, C) is the pair), of order 2 to 6, drawn by
-  nearly_uncontrollable_problems(seed, 300) for the seeds 2 to 7. Kept are the 34 of those 1800
-  that the solver once answered with a gain entry off by more than the rounding of its 12 shown
-  digits (by up to 1.6e-8 of the gain) while the error bound of P passed: each must now be
-  answered to its shown digits or refused.
+  nearly_uncontrollable_problems(seed, 300) for the seeds 2 to 7. Kept are 34 of those 1800
+  whose gain a P correct to its own rounding still leaves off by more than the rounding of its
+  12 shown digits (by up to 1.6e-8 of the gain): they test that the gain's digits are proven
+  apart from P's. Each must be answered to its shown digits or refused.
 - update_gain_<seed>_<index>: ctrl_discrete_kalman_gain on the dlqr plant's transpose as A (so
   that (A^T, C) is the nearly uncontrollable pair) with its B as C, drawn by
-  nearly_unobservable_filters(seed, 300). Of the 1800 draws of seeds 2 to 7, 1122 were answered
-  and 1108 of those showed a gain entry past the rounding of its 12 digits (by up to 5.4e-2 of
-  the gain), the gain being formed from P rounded to doubles. Kept are the 31 of those among the
-  first 40 draws of seed 2 and the two worst (update_gain_4_77, update_gain_6_59): each must now
-  be answered to its shown digits or refused. Their gain is P C^T / (R + C P C^T) and their P the
+  nearly_unobservable_filters(seed, 300). In most of the 1800 draws of seeds 2 to 7 a gain
+  formed from P rounded to doubles misses the rounding of its 12 digits (by up to 5.4e-2 of the
+  gain): P is huge along a direction C barely reads, and P C^T cancels. Kept are 31 such draws
+  among the first 40 of seed 2 and the two where the cancellation is worst (update_gain_4_77,
+  update_gain_6_59): they test that the update gain is enclosed from the Riccati solution, not
+  from P's doubles. Each must be answered to its shown digits or refused. Their gain is P C^T / (R + C P C^T) and their P the
   prior covariance.
 
 File format: tab-separated fields, lists as [a, b]:
@@ -191,7 +192,7 @@ def nearly_uncontrollable_problems(seed, count):
     return problems
 
 
-# The draws whose shown gain was once wrong, by seed.
+# The draws, by seed, whose gain misses its 12 digits unless it is proven apart from P.
 WRONG_GAIN_DRAWS = {
     2: [83, 117, 135],
     3: [49, 234, 294],
@@ -212,8 +213,8 @@ def nearly_unobservable_filters(seed, count):
     return problems
 
 
-# The filters whose shown update gain was once wrong, by seed: those among the first 40 draws of
-# seed 2, and the two worst of seeds 2 to 7.
+# The filters, by seed, whose update gain formed from P's doubles misses its 12 digits: those
+# among the first 40 draws of seed 2, and the two with the worst cancellation of seeds 2 to 7.
 WRONG_UPDATE_GAIN_DRAWS = {
     2: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 18, 19, 20, 22, 23, 25, 26, 27, 28, 30, 31, 34, 35,
         36, 38],

@@ -40,7 +40,8 @@ entry (one number for the whole matrix). The test allows
 
 Cases
 -----
-Three named plants that once failed (1e24/(s + 1000)^8 at t = 0.003 and T = 0.0005, the
+Three named plants whose canonical forms mix entries of very different sizes, where the slow
+modes are easily lost to the rounding of the fast ones (1e24/(s + 1000)^8 at t = 0.003 and T = 0.0005, the
 seventh-order plant at T = 0.0049, 1/(s + 1e-17) at t = 1e17), each at one scale only (they are
 scaled copies already), then 153 random plants at base scale, each at the nine scales: poles of
 magnitude 0.1 to 10 (distinct real ones, complex pairs, one pole repeated 2 to 8 times, close
