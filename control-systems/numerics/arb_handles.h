@@ -51,6 +51,9 @@ inline void init_acb(acb_struct* x) {
 inline void clear_acb(acb_struct* x) {
   acb_clear(x);
 }
+inline void set_acb(acb_struct* x, const acb_struct* y) {
+  acb_set(x, y);
+}
 inline void init_arb(arb_struct* x) {
   arb_init(x);
 }
@@ -61,7 +64,7 @@ inline void set_arb(arb_struct* x, const arb_struct* y) {
   arb_set(x, y);
 }
 
-using Acb = ArbValue<acb_struct, init_acb, clear_acb>;
+using Acb = ArbValue<acb_struct, init_acb, clear_acb, set_acb>;
 using Arb = ArbValue<arb_struct, init_arb, clear_arb, set_arb>;
 using FmpqPoly = ArbValue<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmpq_poly_set>;
 using AcbPoly = ArbValue<acb_poly_struct, acb_poly_init, acb_poly_clear>;

@@ -93,12 +93,7 @@ Arb value_at(const ExactPolynomial& p, const Arb& x, long precision) {
 
 RealRootBall::RealRootBall(const ExactPolynomial& q, const CertifiedRoot& root)
     : q_(q), dq_(derivative(q)), precision_(kCertifiedRootBits) {
-  const MpComplex& z = root.centre;
-  arf_set_mpfr(arb_midref(x_.get()), z.re.get());
-  // |centre - root| <= 2^-64 |root| <= 2^-63 |centre| <= 2^(e - 62) with |re|, |im| < 2^e.
-  mpfr_exp_t e = mpfr_get_exp(z.re.get());
-  if (!mpfr_zero_p(z.im.get())) e = std::max(e, mpfr_get_exp(z.im.get()));
-  arb_add_error_2exp_si(x_.get(), static_cast<slong>(e) - kCertifiedRootBits + 2);
+  arb_set(x_.get(), acb_realref(root.box.get()));  // the box holds the real root
 }
 
 bool RealRootBall::tighten() {

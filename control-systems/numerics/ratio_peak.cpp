@@ -74,7 +74,7 @@ rt::Result<std::vector<Candidate>> stationary_candidates(const ExactPolynomial& 
     const ExactPolynomial roots_of(c);
     OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(c));
     for (const CertifiedRoot& root : roots) {
-      if (!root.real || mpfr_sgn(root.centre.re.get()) < 0) continue;
+      if (!root.real || arf_sgn(arb_midref(acb_realref(root.box.get()))) < 0) continue;
       OB_TRY(Candidate candidate, candidate_at(roots_of, root, f, g));
       candidates.push_back(candidate);
     }
