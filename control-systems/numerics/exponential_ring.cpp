@@ -63,7 +63,8 @@ double norm_weight(const BallVector& low) {
 slong first_precision(const BallVector& low, double centre) {
   constexpr double kDoubleBits = 53.0;
   constexpr double kCertifiedBits = 64.0;
-  const double bits = kDoubleBits + kCertifiedBits + std::ceil(2.0 * std::log2(std::exp(1.0)) * norm_weight(low));
+  const double bits =
+      kDoubleBits + kCertifiedBits + std::ceil(2.0 * std::log2(std::exp(1.0)) * norm_weight(low));
   if (!(std::fabs(centre) <= kLargestCentre) || !(bits <= static_cast<double>(kMostBits))) return 0;
   return static_cast<slong>(bits);
 }
@@ -79,8 +80,8 @@ void add_into(BallVector& sum, const BallVector& term, slong bits) {
 // Their Taylor series at X = x / 2^s, whose weighted norm rho is at most 1/2 (R + |c| at most
 // 2^(s-1)): phi1(X) is the sum of X^k / (k+1)! and phi2(X) of X^k / (k+2)!, each tail after term
 // K at most rho^(K+1) / (K+1)! / (1 - rho / (K+2)) in that norm, and so in every coefficient,
-// whose radius takes it; e^X = 1 + X phi1(X) carries phi1's. Then s doublings:
-// phi1(2X) = phi1(X) (e^X + 1) / 2 and phi2(2X) = (phi1(X)^2 + 2 phi2(X)) / 4.
+// whose radius takes it (none where a term is exactly 0); e^X = 1 + X phi1(X) carries phi1's. Then s
+// doublings: phi1(2X) = phi1(X) (e^X + 1) / 2 and phi2(2X) = (phi1(X)^2 + 2 phi2(X)) / 4.
 ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_phi2) {
   const slong bits = ring.bits();
   const double reach = norm_weight(ring.low()) + std::fabs(centre);
@@ -100,10 +101,13 @@ ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_
   arb_one(term[0]);
   double tail_log2 = 0.0;
   double factorial_log2 = 0.0;  // log2 (k + 1)!, summed here: lgamma would write the shared signgam
+  bool ended_exactly = false;   // a term exactly 0 (a nilpotent X): every later one is too
   for (unsigned long k = 0;; ++k) {
     if (k > 0) {
       times_X(term, next);
       for (slong i = 0; i < term.size(); ++i) arb_div_ui(term[i], next[i], k + 1, bits);
+      ended_exactly = _arb_vec_is_zero(term.get(), term.size());
+      if (ended_exactly) break;
     }
     add_into(f.phi1, term, bits);
     if (with_phi2) {
@@ -120,7 +124,7 @@ ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_
   }
   // One bit more than the bound: room for the roundings of the logarithms that formed it.
   const slong tail_exponent = static_cast<slong>(std::ceil(tail_log2 + 1.0));
-  for (slong i = 0; i < f.phi1.size(); ++i) {
+  for (slong i = 0; i < f.phi1.size() && !ended_exactly; ++i) {
     arb_add_error_2exp_si(f.phi1[i], tail_exponent);
     if (with_phi2) arb_add_error_2exp_si(f.phi2[i], tail_exponent);
   }
