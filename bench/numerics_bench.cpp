@@ -51,12 +51,12 @@ void BM_Roots(benchmark::State& state) {
 }
 BENCHMARK(BM_Roots)->DenseRange(2, 8);
 
-void BM_MatrixExp4x4(benchmark::State& state) {
-  const PyValue M = float_matrix(
-      {{-1.5, 0.25, 0.0, 0.5}, {0.5, -2.0, 1.0, 0.0}, {0.0, 0.75, -3.0, 1.25}, {1.0, 0.0, -0.5, -1.0}});
-  for (auto _ : state) benchmark::DoNotOptimize(ob::control::matrix_exp(M));
+void BM_TransitionMatrix4x4(benchmark::State& state) {
+  const ob::control::SquareMatrix A{
+      {-1.5, 0.25, 0.0, 0.5, 0.5, -2.0, 1.0, 0.0, 0.0, 0.75, -3.0, 1.25, 1.0, 0.0, -0.5, -1.0}, 4};
+  for (auto _ : state) benchmark::DoNotOptimize(ob::control::shown_transition_matrix(A, 1.0));
 }
-BENCHMARK(BM_MatrixExp4x4);
+BENCHMARK(BM_TransitionMatrix4x4);
 
 void BM_SolveCare4x4(benchmark::State& state) {
   const PyValue A = float_matrix({{0.61, -1.05, 1.04, -0.5},

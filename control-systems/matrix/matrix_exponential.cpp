@@ -1,117 +1,200 @@
 #include "matrix/matrix_exponential.h"
 
-#include <cmath>
-#include <optional>
-#include <utility>
-#include <vector>
+#include <arb.h>
+#include <arb_poly.h>
+#include <flint/fmpz.h>
+#include <flint/fmpz_mat.h>
+#include <flint/fmpz_poly.h>
+#include <flint/fmpz_vec.h>
 
-#include "framework/fast_paths.h"
-#include "matrix/fast_paths/float_square.h"
-#include "matrix/fast_paths/matrix_exponential_on_doubles.h"
-#include "matrix/matrix_balancing.h"
-#include "matrix/matrix_ops.h"
-#include "matrix/value_access.h"
-#include "runtime/arithmetic.h"
-#include "runtime/compare.h"
-#include "runtime/convert.h"
-#include "runtime/power.h"
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "matrix/tidied_balls.h"
+#include "numerics/ball_vector.h"
+#include "numerics/exponential_ring.h"
 
 namespace ob::control {
 namespace {
 
-// Terms of the series after the identity, at most; a finite scaled matrix needs 17.
-constexpr std::int64_t kSeriesTerms = 29;
+constexpr const char* kTransitionNotCertified =
+    "the state-transition matrix could not be certified for this A and t";
+constexpr const char* kResponseNotCertified = "the state response could not be certified for these inputs";
+// Enough for the exact product of three doubles (53 bits each).
+constexpr slong kExactProductBits = 3 * 53;
 
-// The count of halvings that brings the norm to 0.5 or below. Halving an infinity never does,
-// so it fails instead (a finite double needs at most about 1025 halvings).
-rt::Result<std::int64_t> halvings(PyValue norm) {
-  std::int64_t s = 0;
+// The exact characteristic polynomial of M = A t, lowest power first, its leading 1 included:
+// M is Z 2^g with Z an integer matrix (every product of two doubles is a dyadic rational), and
+// det(x - Z 2^g) has the coefficient of x^k of det(x - Z) times 2^(g (n - k)).
+BallVector characteristic_polynomial(const BallVector& M, slong n) {
+  // Each entry m 2^e with m odd, and g the least e.
+  const slong count = n * n;
+  fmpz* mantissas = _fmpz_vec_init(count);
+  fmpz* exponents = _fmpz_vec_init(count);
+  slong g = WORD_MAX;
+  for (slong i = 0; i < count; ++i) {
+    arf_get_fmpz_2exp(mantissas + i, exponents + i, arb_midref(M[i]));
+    if (!fmpz_is_zero(mantissas + i)) g = std::min(g, fmpz_get_si(exponents + i));
+  }
+  if (g == WORD_MAX) g = 0;
+  fmpz_mat_t Z;
+  fmpz_mat_init(Z, n, n);
+  for (slong i = 0; i < count; ++i) {
+    if (fmpz_is_zero(mantissas + i)) continue;
+    fmpz_mul_2exp(fmpz_mat_entry(Z, i / n, i % n), mantissas + i,
+                  static_cast<ulong>(fmpz_get_si(exponents + i) - g));
+  }
+  _fmpz_vec_clear(mantissas, count);
+  _fmpz_vec_clear(exponents, count);
+  fmpz_poly_t p;
+  fmpz_poly_init(p);
+  fmpz_mat_charpoly_berkowitz(p, Z);
+  BallVector out(n + 1);
+  for (slong k = 0; k <= n; ++k) {
+    arb_set_fmpz(out[k], fmpz_poly_get_coeff_ptr(p, k));
+    arb_mul_2exp_si(out[k], out[k], g * (n - k));
+  }
+  fmpz_poly_clear(p);
+  fmpz_mat_clear(Z);
+  return out;
+}
+
+// A t exactly, row by row: each entry a product of two doubles.
+BallVector exact_product(const SquareMatrix& A, double t) {
+  BallVector M(static_cast<slong>(A.entries.size()));
+  arb_t scale;
+  arb_init(scale);
+  arb_set_d(scale, t);
+  for (slong i = 0; i < M.size(); ++i) {
+    arb_set_d(M[i], A.entries[static_cast<std::size_t>(i)]);
+    arb_mul(M[i], M[i], scale, kExactProductBits);
+  }
+  arb_clear(scale);
+  return M;
+}
+
+// The ring of the functions of M: its characteristic polynomial in y = x - c about the
+// eigenvalues' mean c (a double), and M - c.
+struct CentredMatrix {
+  double centre = 0.0;
+  BallVector modulus{0};  // D(c + y) but its leading 1
+  BallVector shifted{0};  // M - c, row by row
+};
+
+CentredMatrix centred_matrix(const BallVector& M, const BallVector& characteristic, slong n, slong bits) {
+  CentredMatrix out;
+  arb_t centre;
+  arb_init(centre);
+  arb_div_si(centre, characteristic[n - 1], -n, 64);
+  out.centre = arf_get_d(arb_midref(centre), ARF_RND_NEAR);
+  arb_set_d(centre, out.centre);
+  BallVector shifted_polynomial = characteristic;
+  _arb_poly_taylor_shift(shifted_polynomial.get(), centre, n + 1, bits);
+  out.modulus = BallVector(n);
+  _arb_vec_set(out.modulus.get(), shifted_polynomial.get(), n);
+  out.shifted = M;
+  for (slong i = 0; i < n; ++i) arb_sub(out.shifted[i * n + i], out.shifted[i * n + i], centre, bits);
+  arb_clear(centre);
+  return out;
+}
+
+// out = Y v for Y n x n row by row; out is not v.
+void multiply(const BallVector& Y, arb_srcptr v, arb_ptr out, slong n, slong bits) {
+  for (slong i = 0; i < n; ++i) arb_dot(out + i, nullptr, 0, Y[i * n], 1, v, 1, n, bits);
+}
+
+// sum over i of Y^i c_i for vectors c_0 ... c_(n-1), n entries each in one list, by Horner's
+// scheme.
+BallVector polynomial_times_vectors(const BallVector& Y, const BallVector& c, slong n, slong bits) {
+  BallVector sum(n), product(n);
+  _arb_vec_set(sum.get(), c[(n - 1) * n], n);
+  for (slong i = n - 1; i-- > 0;) {
+    multiply(Y, sum.get(), product.get(), n, bits);
+    _arb_vec_add(sum.get(), product.get(), c[i * n], n, bits);
+  }
+  return sum;
+}
+
+// The pass at one precision of a result that is a function of the ring's e^x and phi1.
+template <class Finish>
+BallVector pass_at(const BallVector& M, const BallVector& characteristic, slong n, slong bits,
+                   const Finish& finish) {
+  const CentredMatrix centred = centred_matrix(M, characteristic, n, bits);
+  Ring ring(centred.modulus, bits);
+  const ExponentialFunctions f = exponential_functions(ring, centred.centre, false);
+  return finish(centred.shifted, f, bits);
+}
+
+// The pass run at the first precision and again at higher ones until its entries are shown;
+// the refusal where the most bits do not decide them.
+template <class Finish>
+rt::Result<std::vector<double>> certified(const SquareMatrix& A, double t, const char* refusal,
+                                          const Finish& finish) {
+  const slong n = static_cast<slong>(A.n);
+  const BallVector M = exact_product(A, t);
+  const BallVector characteristic = characteristic_polynomial(M, n);
+  slong bits = [&] {
+    const CentredMatrix estimate = centred_matrix(M, characteristic, n, 53);
+    return first_precision(estimate.modulus, estimate.centre);
+  }();
+  if (bits == 0) return rt::PyError::value(refusal);
   for (;;) {
-    if (norm.is(Kind::Float) && std::isinf(norm.as_float())) return rt::PyError::overflow();
-    OB_TRY(bool above, rt::value_lt(float_value(0.5), norm));
-    if (!above) return s;
-    OB_TRY(norm, rt::value_truediv(norm, float_value(2.0)));
-    ++s;
+    TidiedBalls shown = tidied_balls(pass_at(M, characteristic, n, bits, finish));
+    if (shown.missing_bits <= 0.0) return std::move(shown.shown);
+    if (bits >= kMostBits) return rt::PyError::value(refusal);
+    const double raised = std::isfinite(shown.missing_bits) ? static_cast<double>(bits) + shown.missing_bits
+                                                            : 2.0 * static_cast<double>(bits);
+    bits = static_cast<slong>(std::min(raised, static_cast<double>(kMostBits)));
   }
-}
-
-// The Taylor sum of e^Ms, ended when a term is negligible against the sum.
-PyResult taylor_sum(const PyValue& Ms, std::int64_t n) {
-  OB_TRY(PyValue E, scaled_identity(int_value(n), float_value(1.0)));
-  OB_TRY(PyValue T, scaled_identity(int_value(n), float_value(1.0)));
-  for (std::int64_t k = 1; k <= kSeriesTerms; ++k) {
-    OB_TRY(PyValue TMs, mat_mul(T, Ms));
-    OB_TRY(PyValue reciprocal, rt::value_truediv(float_value(1.0), int_value(k)));
-    OB_TRY(T, mat_scale(TMs, reciprocal));
-    OB_TRY(E, mat_add(E, T));
-    OB_TRY(PyValue term_norm, matrix_norm_inf(T));
-    OB_TRY(PyValue sum_norm, matrix_norm_inf(E));
-    OB_TRY(PyValue limit, rt::value_mul(float_value(1e-18), sum_norm));
-    OB_TRY(bool negligible, rt::value_le(term_norm, limit));
-    if (negligible) break;
-  }
-  return E;
-}
-
-// e^M by scaling and squaring, the halvings set by M's own norm.
-PyResult unbalanced_exp(const PyValue& M) {
-  if (fast_paths_enabled()) {
-    if (std::optional<PyValue> E = matrix_exp_on_doubles(M)) return std::move(*E);
-  }
-  OB_TRY(std::int64_t n, length(M));
-  OB_TRY(PyValue norm, matrix_norm_inf(M));
-  OB_TRY(std::int64_t s, halvings(norm));
-  OB_TRY(PyValue power, rt::value_pow(float_value(2.0), int_value(s)));
-  OB_TRY(PyValue scale, rt::value_truediv(float_value(1.0), power));
-  OB_TRY(PyValue Ms, mat_scale(M, scale));
-  OB_TRY(PyValue E, taylor_sum(Ms, n));
-  for (std::int64_t k = 0; k < s; ++k) {
-    OB_TRY(E, mat_mul(E, E));
-  }
-  return E;
-}
-
-// The entries of a square list of lists of numbers that each convert to a double, row by row.
-std::optional<std::vector<double>> square_entries(const PyValue& M) {
-  if (!M.is(Kind::List)) return std::nullopt;
-  const std::size_t n = M.as_list().size();
-  std::vector<double> entries;
-  for (const PyValue& row : M.as_list()) {
-    if (!row.is(Kind::List) || row.as_list().size() != n) return std::nullopt;
-    for (const PyValue& x : row.as_list()) {
-      const rt::Result<double> value = rt::value_to_float(x);
-      if (!value.ok()) return std::nullopt;
-      entries.push_back(value.value());
-    }
-  }
-  return entries;
-}
-
-// [[x_ij 2^(sign (e_i - e_j))]] of a square matrix of doubles.
-PyValue similarity_scaled(const std::vector<double>& entries, const std::vector<int>& e, int sign) {
-  const std::size_t n = e.size();
-  ValueList rows;
-  for (std::size_t i = 0; i < n; ++i) {
-    ValueList row;
-    for (std::size_t j = 0; j < n; ++j)
-      row.push_back(float_value(std::ldexp(entries[i * n + j], sign * (e[i] - e[j]))));
-    rows.push_back(rt::make_list(std::move(row)));
-  }
-  return rt::make_list(std::move(rows));
 }
 
 }  // namespace
 
-PyResult matrix_exp(const PyValue& M) {
-  const std::optional<std::vector<double>> entries = square_entries(M);
-  const std::optional<std::vector<int>> e =
-      entries && !entries->empty() ? balancing_exponents(*entries, M.as_list().size()) : std::nullopt;
-  if (!e) return unbalanced_exp(M);
-  OB_TRY(PyValue E, unbalanced_exp(similarity_scaled(*entries, *e, -1)));
-  // The series and squarings of floats give floats.
-  const std::optional<FloatSquare> exponential = read_float_square(E);
-  if (!exponential) return unbalanced_exp(M);
-  return similarity_scaled(exponential->entries, *e, 1);
+rt::Result<std::vector<double>> shown_transition_matrix(const SquareMatrix& A, double t) {
+  const slong n = static_cast<slong>(A.n);
+  return certified(A, t, kTransitionNotCertified,
+                   [n](const BallVector& Y, const ExponentialFunctions& f, slong bits) {
+                     // Column j of e^M is the sum over i of Y^i e_j times e^x's coefficient i.
+                     BallVector Phi(n * n), coefficients(n * n);
+                     for (slong j = 0; j < n; ++j) {
+                       _arb_vec_zero(coefficients.get(), coefficients.size());
+                       for (slong i = 0; i < n; ++i) arb_set(coefficients[i * n + j], f.exp[i]);
+                       BallVector column = polynomial_times_vectors(Y, coefficients, n, bits);
+                       for (slong i = 0; i < n; ++i) arb_swap(Phi[i * n + j], column[i]);
+                     }
+                     return Phi;
+                   });
+}
+
+rt::Result<std::vector<double>> shown_state_response(const SquareMatrix& A, const std::vector<double>& b,
+                                                     const std::vector<double>& x0, double u, double t) {
+  const slong n = static_cast<slong>(A.n);
+  // x0 and t b u, exactly.
+  BallVector initial(n), input(n);
+  arb_t factor;
+  arb_init(factor);
+  for (slong k = 0; k < n; ++k) {
+    const std::size_t index = static_cast<std::size_t>(k);
+    arb_set_d(initial[k], x0[index]);
+    arb_set_d(input[k], b[index]);
+    for (double d : {u, t}) {
+      arb_set_d(factor, d);
+      arb_mul(input[k], input[k], factor, kExactProductBits);
+    }
+  }
+  arb_clear(factor);
+  return certified(A, t, kResponseNotCertified,
+                   [&](const BallVector& Y, const ExponentialFunctions& f, slong bits) {
+                     // The vector multiplying Y^i: e^x's coefficient i times x0 and phi1's times
+                     // t b u.
+                     BallVector coefficients(n * n);
+                     for (slong i = 0; i < n; ++i) {
+                       _arb_vec_scalar_mul(coefficients[i * n], initial.get(), n, f.exp[i], bits);
+                       _arb_vec_scalar_addmul(coefficients[i * n], input.get(), n, f.phi1[i], bits);
+                     }
+                     return polynomial_times_vectors(Y, coefficients, n, bits);
+                   });
 }
 
 }  // namespace ob::control

@@ -9,15 +9,15 @@ namespace {
 
 constexpr int kDoublings = 100;
 
-BallMatrix product(const BallMatrix& X, const BallMatrix& Y, slong prec) {
-  BallMatrix Z(X.rows(), Y.cols());
+ArbMatrix product(const ArbMatrix& X, const ArbMatrix& Y, slong prec) {
+  ArbMatrix Z(X.rows(), Y.cols());
   arb_mat_approx_mul(Z.get(), X.get(), Y.get(), prec);
   return Z;
 }
 
 // Y + X, or Y - X, on midpoints.
-BallMatrix added(const BallMatrix& X, int sign, const BallMatrix& Y, slong prec) {
-  BallMatrix Z(X.rows(), X.cols());
+ArbMatrix added(const ArbMatrix& X, int sign, const ArbMatrix& Y, slong prec) {
+  ArbMatrix Z(X.rows(), X.cols());
   for (slong i = 0; i < X.rows(); ++i)
     for (slong j = 0; j < X.cols(); ++j) {
       arf_srcptr x = arb_midref(X.at(i, j));
@@ -31,29 +31,29 @@ BallMatrix added(const BallMatrix& X, int sign, const BallMatrix& Y, slong prec)
   return Z;
 }
 
-BallMatrix scaled(const BallMatrix& X, const arf_t c, slong prec) {
-  BallMatrix Z(X.rows(), X.cols());
+ArbMatrix scaled(const ArbMatrix& X, const arf_t c, slong prec) {
+  ArbMatrix Z(X.rows(), X.cols());
   for (slong i = 0; i < X.rows(); ++i)
     for (slong j = 0; j < X.cols(); ++j)
       arf_mul(arb_midref(Z.at(i, j)), arb_midref(X.at(i, j)), c, prec, ARF_RND_NEAR);
   return Z;
 }
 
-BallMatrix identity(slong n) {
-  BallMatrix I(n, n);
+ArbMatrix identity(slong n) {
+  ArbMatrix I(n, n);
   arb_mat_one(I.get());
   return I;
 }
 
 // M^-1 Y on midpoints; nothing when M is singular to working precision.
-std::optional<BallMatrix> solved(const BallMatrix& M, const BallMatrix& Y, slong prec) {
-  BallMatrix X(Y.rows(), Y.cols());
+std::optional<ArbMatrix> solved(const ArbMatrix& M, const ArbMatrix& Y, slong prec) {
+  ArbMatrix X(Y.rows(), Y.cols());
   if (!arb_mat_approx_solve(X.get(), M.get(), Y.get(), prec)) return std::nullopt;
   return X;
 }
 
-BallMatrix symmetrised(const BallMatrix& X, slong prec) {
-  BallMatrix S(X.rows(), X.cols());
+ArbMatrix symmetrised(const ArbMatrix& X, slong prec) {
+  ArbMatrix S(X.rows(), X.cols());
   for (slong i = 0; i < X.rows(); ++i)
     for (slong j = i; j < X.cols(); ++j) {
       arf_ptr s = arb_midref(S.at(i, j));
@@ -65,7 +65,7 @@ BallMatrix symmetrised(const BallMatrix& X, slong prec) {
 }
 
 // The largest |entry| of midpoints, as a double.
-double largest(const BallMatrix& X) {
+double largest(const ArbMatrix& X) {
   double m = 0.0;
   for (slong i = 0; i < X.rows(); ++i)
     for (slong j = 0; j < X.cols(); ++j) {
@@ -77,12 +77,12 @@ double largest(const BallMatrix& X) {
 }
 
 struct Doubling {
-  BallMatrix E, G, H;
+  ArbMatrix E, G, H;
 };
 
 // The discrete form as it stands: E = A, G = B B^T / R, H = Q.
 Doubling discrete_start(const RiccatiBalls& o, slong prec) {
-  BallMatrix G = product(o.B, ball_transpose(o.B), prec);
+  ArbMatrix G = product(o.B, ball_transpose(o.B), prec);
   arb_mat_scalar_div_arb(G.get(), G.get(), o.R.get(), prec);
   arb_mat_get_mid(G.get(), G.get());
   return {o.A, std::move(G), o.Q};
@@ -110,22 +110,20 @@ std::optional<Doubling> continuous_start(const RiccatiBalls& o, slong prec) {
   }
   arf_add_ui(g, g, 1, prec, ARF_RND_UP);
   arf_mul_2exp_si(two_g, g, 1);
-  const BallMatrix I = identity(n);
-  BallMatrix Ag = o.A;
+  const ArbMatrix I = identity(n);
+  ArbMatrix Ag = o.A;
   for (slong i = 0; i < n; ++i)
     arf_sub(arb_midref(Ag.at(i, i)), arb_midref(Ag.at(i, i)), g, prec, ARF_RND_NEAR);
   arf_clear(g);
-  std::optional<BallMatrix> Ag_inverse = solved(Ag, I, prec);
+  std::optional<ArbMatrix> Ag_inverse = solved(Ag, I, prec);
   if (!Ag_inverse) {
     arf_clear(two_g);
     return std::nullopt;
   }
-  const BallMatrix W =
-      added(product(d.H, product(*Ag_inverse, d.G, prec), prec), 1, ball_transpose(Ag), prec);
-  const BallMatrix V =
-      added(product(d.G, product(ball_transpose(*Ag_inverse), d.H, prec), prec), 1, Ag, prec);
-  std::optional<BallMatrix> V_inverse = solved(V, I, prec);
-  std::optional<BallMatrix> W_inverse = solved(W, I, prec);
+  const ArbMatrix W = added(product(d.H, product(*Ag_inverse, d.G, prec), prec), 1, ball_transpose(Ag), prec);
+  const ArbMatrix V = added(product(d.G, product(ball_transpose(*Ag_inverse), d.H, prec), prec), 1, Ag, prec);
+  std::optional<ArbMatrix> V_inverse = solved(V, I, prec);
+  std::optional<ArbMatrix> W_inverse = solved(W, I, prec);
   std::optional<Doubling> out;
   if (V_inverse && W_inverse)
     out = Doubling{added(scaled(*V_inverse, two_g, prec), 1, I, prec),
@@ -137,26 +135,26 @@ std::optional<Doubling> continuous_start(const RiccatiBalls& o, slong prec) {
 
 }  // namespace
 
-std::optional<BallMatrix> doubling_riccati_solution(const RiccatiBalls& o, slong prec) {
+std::optional<ArbMatrix> doubling_riccati_solution(const RiccatiBalls& o, slong prec) {
   std::optional<Doubling> d =
       o.form == RiccatiForm::Continuous ? continuous_start(o, prec) : std::optional(discrete_start(o, prec));
   if (!d) return std::nullopt;
-  const BallMatrix I = identity(o.n);
+  const ArbMatrix I = identity(o.n);
   const double settled = std::ldexp(1.0, -static_cast<int>(prec) + 8);
-  std::optional<BallMatrix> last;
+  std::optional<ArbMatrix> last;
   for (int k = 0; k < kDoublings; ++k) {
-    std::optional<BallMatrix> W_inverse = solved(added(product(d->G, d->H, prec), 1, I, prec), I, prec);
+    std::optional<ArbMatrix> W_inverse = solved(added(product(d->G, d->H, prec), 1, I, prec), I, prec);
     if (!W_inverse) return last;
-    const BallMatrix WE = product(*W_inverse, d->E, prec);
-    const BallMatrix ET = ball_transpose(d->E);
-    BallMatrix H = symmetrised(added(product(ET, product(d->H, WE, prec), prec), 1, d->H, prec), prec);
+    const ArbMatrix WE = product(*W_inverse, d->E, prec);
+    const ArbMatrix ET = ball_transpose(d->E);
+    ArbMatrix H = symmetrised(added(product(ET, product(d->H, WE, prec), prec), 1, d->H, prec), prec);
     const double change = largest(added(d->H, -1, H, prec));
     const double size = largest(H);
     if (!std::isfinite(size)) return last;
     last = H;
     if (change <= settled * size) return last;
-    BallMatrix E = product(d->E, WE, prec);
-    BallMatrix G = symmetrised(
+    ArbMatrix E = product(d->E, WE, prec);
+    ArbMatrix G = symmetrised(
         added(product(d->E, product(*W_inverse, product(d->G, ET, prec), prec), prec), 1, d->G, prec), prec);
     d = Doubling{std::move(E), std::move(G), std::move(H)};
   }

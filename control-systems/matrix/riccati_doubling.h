@@ -28,6 +28,6 @@ namespace ob::control {
 // last H formed: with Q tiny against R (or R against Q) I + G H has a condition of about the
 // ratio, and may become singular to the working precision only once H is near the solution,
 // where Newton's steps on balls finish. Nothing when not even the first step can be taken.
-std::optional<BallMatrix> doubling_riccati_solution(const RiccatiBalls& o, slong prec);
+std::optional<ArbMatrix> doubling_riccati_solution(const RiccatiBalls& o, slong prec);
 
 }  // namespace ob::control

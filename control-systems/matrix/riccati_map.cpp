@@ -5,8 +5,8 @@
 namespace ob::control {
 namespace {
 
-BallMatrix exact_matrix(const Matrix& M, slong n) {
-  BallMatrix out(n, n);
+ArbMatrix exact_matrix(const Matrix& M, slong n) {
+  ArbMatrix out(n, n);
   for (slong i = 0; i < n; ++i)
     for (slong j = 0; j < n; ++j) arb_set_d(out.at(i, j), M[i][j]);
   return out;
@@ -18,23 +18,23 @@ slong symmetric_index(slong i, slong j, slong n) {
 }
 
 // u^T v.
-void dot(arb_t out, const BallMatrix& u, const BallMatrix& v, slong prec) {
+void dot(arb_t out, const ArbMatrix& u, const ArbMatrix& v, slong prec) {
   arb_zero(out);
   for (slong i = 0; i < u.rows(); ++i) arb_addmul(out, u.at(i, 0), v.at(i, 0), prec);
 }
 
 // The residual F(P), whole.
-BallMatrix residual_of(const RiccatiBalls& o, const Linearisation& at, const BallMatrix& PB, slong prec) {
-  const BallMatrix At = ball_transpose(o.A);
-  BallMatrix F(o.n, o.n);
-  BallMatrix u = PB;  // P B, or A^T P B
+ArbMatrix residual_of(const RiccatiBalls& o, const Linearisation& at, const ArbMatrix& PB, slong prec) {
+  const ArbMatrix At = ball_transpose(o.A);
+  ArbMatrix F(o.n, o.n);
+  ArbMatrix u = PB;  // P B, or A^T P B
   if (o.form == RiccatiForm::Continuous) {
     arb_mat_add(F.get(), ball_product(At, at.P, prec).get(), ball_product(at.P, o.A, prec).get(), prec);
   } else {
     arb_mat_sub(F.get(), ball_product(At, ball_product(at.P, o.A, prec), prec).get(), at.P.get(), prec);
     u = ball_product(At, PB, prec);
   }
-  BallNumber t;
+  Arb t;
   for (slong i = 0; i < o.n; ++i)
     for (slong j = 0; j < o.n; ++j) {
       arb_mul(t.get(), u.at(i, 0), u.at(j, 0), prec);
@@ -46,11 +46,11 @@ BallMatrix residual_of(const RiccatiBalls& o, const Linearisation& at, const Bal
 }
 
 // Column (k, l) of J: the operator at E = e_k e_l^T + e_l e_k^T (e_k e_k^T when k = l).
-void operator_column(BallMatrix& J, const RiccatiBalls& o, const BallMatrix& Acl, slong k, slong l,
+void operator_column(ArbMatrix& J, const RiccatiBalls& o, const ArbMatrix& Acl, slong k, slong l,
                      slong prec) {
   const slong n = o.n;
   const slong column = symmetric_index(k, l, n);
-  BallNumber t;
+  Arb t;
   for (slong i = 0; i < n; ++i)
     for (slong j = i; j < n; ++j) {
       arb_ptr out = J.at(symmetric_index(i, j, n), column);
@@ -74,7 +74,7 @@ void operator_column(BallMatrix& J, const RiccatiBalls& o, const BallMatrix& Acl
 
 RiccatiBalls riccati_balls(const RiccatiOperands& o, RiccatiForm form) {
   const auto n = static_cast<slong>(o.n);
-  RiccatiBalls balls{exact_matrix(o.A, n), BallMatrix(n, 1), exact_matrix(o.Q, n), BallNumber(), form, n};
+  RiccatiBalls balls{exact_matrix(o.A, n), ArbMatrix(n, 1), exact_matrix(o.Q, n), Arb(), form, n};
   for (slong i = 0; i < n; ++i) arb_set_d(balls.B.at(i, 0), o.B[i]);
   arb_set_d(balls.R.get(), o.R);
   return balls;
@@ -84,16 +84,16 @@ slong symmetric_count(slong n) {
   return n * (n + 1) / 2;
 }
 
-BallMatrix symmetric_entries(const BallMatrix& X) {
+ArbMatrix symmetric_entries(const ArbMatrix& X) {
   const slong n = X.rows();
-  BallMatrix x(symmetric_count(n), 1);
+  ArbMatrix x(symmetric_count(n), 1);
   for (slong i = 0; i < n; ++i)
     for (slong j = i; j < n; ++j) arb_set(x.at(symmetric_index(i, j, n), 0), X.at(i, j));
   return x;
 }
 
-BallMatrix symmetric_matrix(const BallMatrix& x, slong n) {
-  BallMatrix X(n, n);
+ArbMatrix symmetric_matrix(const ArbMatrix& x, slong n) {
+  ArbMatrix X(n, n);
   for (slong i = 0; i < n; ++i)
     for (slong j = i; j < n; ++j) {
       arb_set(X.at(i, j), x.at(symmetric_index(i, j, n), 0));
@@ -102,22 +102,17 @@ BallMatrix symmetric_matrix(const BallMatrix& x, slong n) {
   return X;
 }
 
-Linearisation linearise(const RiccatiBalls& o, const BallMatrix& P, slong prec) {
+Linearisation linearise(const RiccatiBalls& o, const ArbMatrix& P, slong prec) {
   const slong n = o.n;
   const slong m = symmetric_count(n);
-  Linearisation at{P,
-                   BallNumber(),
-                   BallMatrix(n, 1),
-                   BallMatrix(n, 1),
-                   BallMatrix(n, n),
-                   BallMatrix(m, 1),
-                   BallMatrix(m, m)};
-  const BallMatrix PB = ball_product(P, o.B, prec);
+  Linearisation at{
+      P, Arb(), ArbMatrix(n, 1), ArbMatrix(n, 1), ArbMatrix(n, n), ArbMatrix(m, 1), ArbMatrix(m, m)};
+  const ArbMatrix PB = ball_product(P, o.B, prec);
   arb_set(at.divisor.get(), o.R.get());
   if (o.form == RiccatiForm::Continuous) {
     at.K = PB;
   } else {
-    BallNumber BPB;
+    Arb BPB;
     dot(BPB.get(), o.B, PB, prec);
     arb_add(at.divisor.get(), at.divisor.get(), BPB.get(), prec);
     at.K = ball_product(ball_transpose(o.A), PB, prec);
@@ -133,21 +128,21 @@ Linearisation linearise(const RiccatiBalls& o, const BallMatrix& P, slong prec) 
   return at;
 }
 
-std::optional<BallMatrix> quadratic_remainder(const RiccatiBalls& o, const Linearisation& at,
-                                              const BallMatrix& X, slong prec) {
+std::optional<ArbMatrix> quadratic_remainder(const RiccatiBalls& o, const Linearisation& at,
+                                             const ArbMatrix& X, slong prec) {
   const slong n = o.n;
-  const BallMatrix XB = ball_product(X, o.B, prec);
-  BallMatrix w = XB;
-  BallNumber divisor;
+  const ArbMatrix XB = ball_product(X, o.B, prec);
+  ArbMatrix w = XB;
+  Arb divisor;
   arb_set(divisor.get(), at.divisor.get());
   if (o.form == RiccatiForm::Discrete) {
     w = ball_product(ball_transpose(at.Acl), XB, prec);
-    BallNumber BXB;
+    Arb BXB;
     dot(BXB.get(), o.B, XB, prec);
     arb_add(divisor.get(), divisor.get(), BXB.get(), prec);
     if (!arb_is_positive(divisor.get())) return std::nullopt;
   }
-  BallMatrix q(symmetric_count(n), 1);
+  ArbMatrix q(symmetric_count(n), 1);
   for (slong i = 0; i < n; ++i)
     for (slong j = i; j < n; ++j) {
       arb_ptr out = q.at(symmetric_index(i, j, n), 0);
@@ -157,11 +152,11 @@ std::optional<BallMatrix> quadratic_remainder(const RiccatiBalls& o, const Linea
   return q;
 }
 
-BallMatrix gain_functionals(const RiccatiBalls& o, const Linearisation& at, slong prec) {
+ArbMatrix gain_functionals(const RiccatiBalls& o, const Linearisation& at, slong prec) {
   const slong n = o.n;
   const bool discrete = o.form == RiccatiForm::Discrete;
   // Rows 0 .. n-1: X B, or Acl^T X B; then (discrete) X B and B^T X B.
-  BallMatrix S(discrete ? 2 * n + 1 : n, symmetric_count(n));
+  ArbMatrix S(discrete ? 2 * n + 1 : n, symmetric_count(n));
   for (slong k = 0; k < n; ++k)
     for (slong l = k; l < n; ++l) {
       const slong column = symmetric_index(k, l, n);
@@ -187,11 +182,11 @@ BallMatrix gain_functionals(const RiccatiBalls& o, const Linearisation& at, slon
   return S;
 }
 
-std::optional<Gains> gains_at(const RiccatiBalls& o, const Linearisation& at, const BallMatrix& values,
+std::optional<Gains> gains_at(const RiccatiBalls& o, const Linearisation& at, const ArbMatrix& values,
                               slong prec) {
   const slong n = o.n;
   Gains g{at.K, at.update};
-  BallNumber divisor, t;
+  Arb divisor, t;
   arb_set(divisor.get(), at.divisor.get());
   if (o.form == RiccatiForm::Discrete) {
     arb_add(divisor.get(), divisor.get(), values.at(2 * n, 0), prec);

@@ -23,8 +23,8 @@ namespace ob::control {
 
 // A, B (a column), Q and R as exact balls.
 struct RiccatiBalls {
-  BallMatrix A, B, Q;
-  BallNumber R;
+  ArbMatrix A, B, Q;
+  Arb R;
   RiccatiForm form;
   slong n;
 };
@@ -33,35 +33,35 @@ RiccatiBalls riccati_balls(const RiccatiOperands& o, RiccatiForm form);
 // The entries of a symmetric n x n matrix on and above the diagonal, row by row, as a column, and
 // back.
 slong symmetric_count(slong n);
-BallMatrix symmetric_entries(const BallMatrix& X);
-BallMatrix symmetric_matrix(const BallMatrix& x, slong n);
+ArbMatrix symmetric_entries(const ArbMatrix& X);
+ArbMatrix symmetric_matrix(const ArbMatrix& x, slong n);
 
 // The map at a centre P (exact midpoints, symmetric).
 struct Linearisation {
-  BallMatrix P;
-  BallNumber divisor;   // R, or s = R + B^T P B
-  BallMatrix K;         // the gain of P, as a column
-  BallMatrix update;    // P B / s (the discrete form's update gain), or K
-  BallMatrix Acl;       // A - B K
-  BallMatrix residual;  // F(P) on the symmetric entries, m x 1
-  BallMatrix J;         // m x m
+  ArbMatrix P;
+  Arb divisor;         // R, or s = R + B^T P B
+  ArbMatrix K;         // the gain of P, as a column
+  ArbMatrix update;    // P B / s (the discrete form's update gain), or K
+  ArbMatrix Acl;       // A - B K
+  ArbMatrix residual;  // F(P) on the symmetric entries, m x 1
+  ArbMatrix J;         // m x m
 };
-Linearisation linearise(const RiccatiBalls& o, const BallMatrix& P, slong prec);
+Linearisation linearise(const RiccatiBalls& o, const ArbMatrix& P, slong prec);
 
 // q(X) on the symmetric entries for every X in the symmetric ball matrix; nothing when the
 // discrete divisor s + B^T X B is not proven positive.
-std::optional<BallMatrix> quadratic_remainder(const RiccatiBalls& o, const Linearisation& at,
-                                              const BallMatrix& X, slong prec);
+std::optional<ArbMatrix> quadratic_remainder(const RiccatiBalls& o, const Linearisation& at,
+                                             const ArbMatrix& X, slong prec);
 
 // The functionals as rows on x: X B (continuous); Acl^T X B, X B and B^T X B (discrete).
-BallMatrix gain_functionals(const RiccatiBalls& o, const Linearisation& at, slong prec);
+ArbMatrix gain_functionals(const RiccatiBalls& o, const Linearisation& at, slong prec);
 
 // K and the update gain at P + X from the functionals' values; nothing when the discrete divisor
 // is not proven positive.
 struct Gains {
-  BallMatrix K, update;
+  ArbMatrix K, update;
 };
-std::optional<Gains> gains_at(const RiccatiBalls& o, const Linearisation& at, const BallMatrix& values,
+std::optional<Gains> gains_at(const RiccatiBalls& o, const Linearisation& at, const ArbMatrix& values,
                               slong prec);
 
 }  // namespace ob::control

@@ -10,7 +10,7 @@ namespace {
 constexpr int kSteps = 60;
 
 // The largest |midpoint|, as a double (infinite past the double range, NaN for a NaN).
-double largest_midpoint(const BallMatrix& X) {
+double largest_midpoint(const ArbMatrix& X) {
   double largest = 0.0;
   for (slong i = 0; i < X.rows(); ++i)
     for (slong j = 0; j < X.cols(); ++j) {
@@ -23,12 +23,12 @@ double largest_midpoint(const BallMatrix& X) {
 
 }  // namespace
 
-std::optional<NewtonPoint> newton_point(const RiccatiBalls& o, BallMatrix P, slong prec) {
+std::optional<NewtonPoint> newton_point(const RiccatiBalls& o, ArbMatrix P, slong prec) {
   const slong m = symmetric_count(o.n);
   double last_size = HUGE_VAL;
   for (int step = 0;; ++step) {
     Linearisation at = linearise(o, P, prec);
-    BallMatrix J(m, m), C(m, m), f(m, 1), x(m, 1);
+    ArbMatrix J(m, m), C(m, m), f(m, 1), x(m, 1);
     arb_mat_get_mid(J.get(), at.J.get());
     if (!arb_mat_approx_inv(C.get(), J.get(), prec)) return std::nullopt;
     arb_mat_get_mid(f.get(), at.residual.get());

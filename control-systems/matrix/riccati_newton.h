@@ -16,13 +16,13 @@ namespace ob::control {
 // The map at the last P, with C an approximate inverse of J there (exact midpoints).
 struct NewtonPoint {
   Linearisation at;
-  BallMatrix C;
+  ArbMatrix C;
 };
 
 // From P (exact midpoints, symmetric): steps while a step would move P by more than 2^(-prec/2)
 // of its largest entry (past that the proof's own centre step settles the rest), at most 60 and
 // while they shrink. Nothing when J is singular to working precision or P leaves the finite
 // range.
-std::optional<NewtonPoint> newton_point(const RiccatiBalls& o, BallMatrix P, slong prec);
+std::optional<NewtonPoint> newton_point(const RiccatiBalls& o, ArbMatrix P, slong prec);
 
 }  // namespace ob::control

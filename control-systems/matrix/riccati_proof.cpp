@@ -14,8 +14,8 @@ namespace {
 constexpr int kInflations = 8;
 
 // The box: each entry of x in [-r, r].
-BallMatrix box_of(const std::vector<BallNumber>& radii) {
-  BallMatrix box(static_cast<slong>(radii.size()), 1);
+ArbMatrix box_of(const std::vector<Arb>& radii) {
+  ArbMatrix box(static_cast<slong>(radii.size()), 1);
   for (std::size_t i = 0; i < radii.size(); ++i)
     arb_add_error(box.at(static_cast<slong>(i), 0), radii[i].get());
   return box;
@@ -23,15 +23,15 @@ BallMatrix box_of(const std::vector<BallNumber>& radii) {
 
 // The smallest radius each entry's box starts from: the working precision's rounding of P's
 // entry, or of P's largest entry far below it where that entry is 0.
-std::vector<BallNumber> rounding_margins(const BallMatrix& P, slong prec) {
-  const BallMatrix p = symmetric_entries(P);
-  BallNumber largest, t;
+std::vector<Arb> rounding_margins(const ArbMatrix& P, slong prec) {
+  const ArbMatrix p = symmetric_entries(P);
+  Arb largest, t;
   for (slong i = 0; i < p.rows(); ++i) {
     arb_abs(t.get(), p.at(i, 0));
     arb_max(largest.get(), largest.get(), t.get(), prec);
   }
   arb_mul_2exp_si(largest.get(), largest.get(), -2 * prec);
-  std::vector<BallNumber> margins(static_cast<std::size_t>(p.rows()));
+  std::vector<Arb> margins(static_cast<std::size_t>(p.rows()));
   for (slong i = 0; i < p.rows(); ++i) {
     arb_ptr r = margins[static_cast<std::size_t>(i)].get();
     arb_abs(r, p.at(i, 0));
@@ -42,34 +42,34 @@ std::vector<BallNumber> rounding_margins(const BallMatrix& P, slong prec) {
 }
 
 // -(S C) f + (S - (S C) J) box + (S C) q, S C given.
-BallMatrix functional_values(const BallMatrix& S, const BallMatrix& SC, const Linearisation& at,
-                             const BallMatrix& box, const BallMatrix& q, slong prec) {
-  BallMatrix linear = S;
+ArbMatrix functional_values(const ArbMatrix& S, const ArbMatrix& SC, const Linearisation& at,
+                            const ArbMatrix& box, const ArbMatrix& q, slong prec) {
+  ArbMatrix linear = S;
   arb_mat_sub(linear.get(), linear.get(), ball_product(SC, at.J, prec).get(), prec);
-  BallMatrix v = ball_product(linear, box, prec);
+  ArbMatrix v = ball_product(linear, box, prec);
   arb_mat_add(v.get(), v.get(), ball_product(SC, q, prec).get(), prec);
   arb_mat_sub(v.get(), v.get(), ball_product(SC, at.residual, prec).get(), prec);
   return v;
 }
 
 struct Box {
-  BallMatrix x;  // the box
-  BallMatrix q;  // q over it
-  BallMatrix y;  // T(box), inside it
+  ArbMatrix x;  // the box
+  ArbMatrix q;  // q over it
+  ArbMatrix y;  // T(box), inside it
 };
 
 // A box that T takes into its interior, by inflation from T's centre step.
 std::optional<Box> contracting_box(const RiccatiBalls& o, const NewtonPoint& point, slong prec) {
   const Linearisation& at = point.at;
   const slong m = at.J.rows();
-  BallMatrix N(m, m);
+  ArbMatrix N(m, m);
   arb_mat_one(N.get());
   arb_mat_sub(N.get(), N.get(), ball_product(point.C, at.J, prec).get(), prec);
-  BallMatrix centre = ball_product(point.C, at.residual, prec);
+  ArbMatrix centre = ball_product(point.C, at.residual, prec);
   arb_mat_neg(centre.get(), centre.get());
-  const std::vector<BallNumber> margins = rounding_margins(at.P, prec);
-  std::vector<BallNumber> radii = margins;
-  BallMatrix y = centre;
+  const std::vector<Arb> margins = rounding_margins(at.P, prec);
+  std::vector<Arb> radii = margins;
+  ArbMatrix y = centre;
   for (int inflation = 0; inflation < kInflations; ++inflation) {
     for (std::size_t i = 0; i < radii.size(); ++i) {
       arb_ptr r = radii[i].get();
@@ -77,8 +77,8 @@ std::optional<Box> contracting_box(const RiccatiBalls& o, const NewtonPoint& poi
       arb_mul_2exp_si(r, r, 1);
       arb_add(r, r, margins[i].get(), prec);
     }
-    BallMatrix box = box_of(radii);
-    std::optional<BallMatrix> q = quadratic_remainder(o, at, symmetric_matrix(box, o.n), prec);
+    ArbMatrix box = box_of(radii);
+    std::optional<ArbMatrix> q = quadratic_remainder(o, at, symmetric_matrix(box, o.n), prec);
     if (!q) return std::nullopt;
     y = centre;
     arb_mat_add(y.get(), y.get(), ball_product(N, box, prec).get(), prec);
@@ -97,10 +97,10 @@ std::optional<RiccatiEnclosure> prove_stabilising_solution(const RiccatiBalls& o
   const Linearisation& at = point.at;
   std::optional<Box> box = contracting_box(o, point, prec);
   if (!box) return std::nullopt;
-  BallMatrix P = at.P;
+  ArbMatrix P = at.P;
   arb_mat_add(P.get(), P.get(), symmetric_matrix(box->y, o.n).get(), prec);
-  const BallMatrix S = gain_functionals(o, at, prec);
-  const BallMatrix values = functional_values(S, ball_product(S, point.C, prec), at, box->x, box->q, prec);
+  const ArbMatrix S = gain_functionals(o, at, prec);
+  const ArbMatrix values = functional_values(S, ball_product(S, point.C, prec), at, box->x, box->q, prec);
   std::optional<Gains> gains = gains_at(o, at, values, prec);
   if (!gains || !gains_stabilise(o, gains->K, prec)) return std::nullopt;
   return RiccatiEnclosure{std::move(P), std::move(gains->K), std::move(gains->update)};

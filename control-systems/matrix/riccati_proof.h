@@ -22,9 +22,9 @@
 namespace ob::control {
 
 struct RiccatiEnclosure {
-  BallMatrix P;       // n x n
-  BallMatrix K;       // n x 1
-  BallMatrix update;  // n x 1: the discrete form's update gain P B / (R + B^T P B), or K
+  ArbMatrix P;       // n x n
+  ArbMatrix K;       // n x 1
+  ArbMatrix update;  // n x 1: the discrete form's update gain P B / (R + B^T P B), or K
 };
 
 // Nothing when the test fails: no box of at most a few inflations is taken into itself, a divisor

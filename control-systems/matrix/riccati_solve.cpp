@@ -25,7 +25,7 @@ constexpr slong kPrecisions[] = {128, 256, 512};
 
 constexpr std::string_view kNotProven = "the solution is not proven to the digits shown";
 
-std::optional<Vector> shown_vector(const BallMatrix& v) {
+std::optional<Vector> shown_vector(const ArbMatrix& v) {
   Vector out;
   for (slong i = 0; i < v.rows(); ++i) {
     std::optional<double> x = proven_shown_value(v.at(i, 0));
@@ -35,10 +35,10 @@ std::optional<Vector> shown_vector(const BallMatrix& v) {
   return out;
 }
 
-std::optional<Matrix> shown_matrix(const BallMatrix& M) {
+std::optional<Matrix> shown_matrix(const ArbMatrix& M) {
   Matrix out;
   for (slong i = 0; i < M.rows(); ++i) {
-    BallMatrix row(M.cols(), 1);
+    ArbMatrix row(M.cols(), 1);
     for (slong j = 0; j < M.cols(); ++j) arb_set(row.at(j, 0), M.at(i, j));
     std::optional<Vector> shown = shown_vector(row);
     if (!shown) return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<ProvenRiccati> proven_riccati_solution(const RiccatiOperands& o, R
   ProvenRiccati best;
   // The last centre the proof held: the next precision's Newton steps go on from it; without one
   // the doubling starts afresh at that precision.
-  std::optional<BallMatrix> P;
+  std::optional<ArbMatrix> P;
   for (slong prec : kPrecisions) {
     if (!P) P = doubling_riccati_solution(balls, prec);
     if (!P) continue;

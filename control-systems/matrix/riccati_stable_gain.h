@@ -10,6 +10,6 @@
 
 namespace ob::control {
 
-bool gains_stabilise(const RiccatiBalls& o, const BallMatrix& K, slong prec);
+bool gains_stabilise(const RiccatiBalls& o, const ArbMatrix& K, slong prec);
 
 }  // namespace ob::control

@@ -50,16 +50,16 @@ rt::Result<std::optional<BreakawayPoint>> point_at_root(const ReducedPlant& plan
   const long deciding = deciding_precision(q, plant.E, plant.M);
   for (;;) {
     const long precision = x.precision();
-    const ArbBall e = value_at(plant.E, x.ball(), precision);
-    const ArbBall m = value_at(plant.M, x.ball(), precision);
+    const Arb e = value_at(plant.E, x.ball(), precision);
+    const Arb m = value_at(plant.M, x.ball(), precision);
     if (!arb_contains_zero(e.get()) && !arb_contains_zero(m.get())) {
-      ArbBall K;
+      Arb K;
       arb_div(K.get(), e.get(), m.get(), precision);
       arb_neg(K.get(), K.get());
       if (arb_is_negative(K.get())) return std::optional<BreakawayPoint>();
       if (arb_rel_accuracy_bits(K.get()) >= kBreakawayBits &&
           arb_rel_accuracy_bits(x.ball().get()) >= kBreakawayBits)
-        return std::optional(BreakawayPoint{x.ball().nearest_double(), K.nearest_double()});
+        return std::optional(BreakawayPoint{nearest_double(x.ball()), nearest_double(K)});
     }
     if (precision >= deciding || !x.tighten())
       return rt::PyError::value("the gain at a breakaway point could not be decided");

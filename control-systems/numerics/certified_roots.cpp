@@ -48,9 +48,11 @@ bool settled(const std::vector<RootCluster>& clusters) {
   return true;
 }
 
-void set_from_arf(rt::Mpf& out, const arf_struct* x) {
-  mpfr_set_prec(out.get(), std::max<mpfr_prec_t>(arf_bits(x), kCertifiedRootBits));
-  arf_get_mpfr(out.get(), x, MPFR_RNDN);
+// x as an MPFR float of its own bits, rounded as asked (exact where they fit).
+rt::Mpf mpfr_of(const arf_struct* x, mpfr_rnd_t rounding) {
+  rt::Mpf out(std::max<mpfr_prec_t>(arf_bits(x), kCertifiedRootBits));
+  arf_get_mpfr(out.get(), x, rounding);
+  return out;
 }
 
 }  // namespace
@@ -59,12 +61,31 @@ rt::Result<std::vector<CertifiedRoot>> certified_roots(const RationalPolynomial&
   OB_TRY(std::vector<RootCluster> clusters, root_clusters(integer_polynomial(q).get(), settled));
   std::vector<CertifiedRoot> roots;
   for (std::size_t i = 0; i < clusters.size(); ++i) {
-    CertifiedRoot root{MpComplex(kCertifiedRootBits), mirror_of(clusters, i).itself, clusters[i].count};
-    set_from_arf(root.centre.re, arb_midref(acb_realref(clusters[i].box.get())));
-    set_from_arf(root.centre.im, arb_midref(acb_imagref(clusters[i].box.get())));
-    roots.push_back(std::move(root));
+    roots.push_back(CertifiedRoot{clusters[i].box, mirror_of(clusters, i).itself, clusters[i].count});
   }
   return roots;
+}
+
+double nearest_real_part(const CertifiedRoot& root) {
+  return arf_get_d(arb_midref(acb_realref(root.box.get())), ARF_RND_NEAR);
+}
+
+double nearest_imaginary_part(const CertifiedRoot& root) {
+  return arf_get_d(arb_midref(acb_imagref(root.box.get())), ARF_RND_NEAR);
+}
+
+ModulusBounds modulus_bounds(const CertifiedRoot& root) {
+  Arb modulus;
+  acb_abs(modulus.get(), root.box.get(), kNarrowBoundPrecision + kCertifiedRootBits);
+  arf_t lower, upper;
+  arf_init(lower);
+  arf_init(upper);
+  arb_get_lbound_arf(lower, modulus.get(), kNarrowBoundPrecision + kCertifiedRootBits);
+  arb_get_ubound_arf(upper, modulus.get(), kNarrowBoundPrecision + kCertifiedRootBits);
+  ModulusBounds bounds{mpfr_of(lower, MPFR_RNDD), mpfr_of(upper, MPFR_RNDU)};
+  arf_clear(lower);
+  arf_clear(upper);
+  return bounds;
 }
 
 }  // namespace ob::control

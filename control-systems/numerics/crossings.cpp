@@ -70,10 +70,10 @@ rt::Result<std::vector<std::complex<double>>> nonzero_roots(const PyValue& q) {
   for (const SquarefreeFactor& factor : squarefree_factors(p)) {
     OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(factor.q));
     for (const CertifiedRoot& root : roots) {
-      const double re = mpfr_get_d(root.centre.re.get(), MPFR_RNDN);
-      const double im = root.real ? 0.0 : mpfr_get_d(root.centre.im.get(), MPFR_RNDN);
+      const double re = nearest_real_part(root);
+      const double im = root.real ? 0.0 : nearest_imaginary_part(root);
       if (!std::isfinite(std::hypot(re, im))) return rt::PyError::overflow();
-      found.insert(found.end(), static_cast<std::size_t>(factor.multiplicity), {re, im});
+      found.insert(found.end(), static_cast<std::size_t>(factor.multiplicity * root.count), {re, im});
     }
   }
   return found;

@@ -9,15 +9,15 @@
 
 namespace ob::control {
 
-ExactPolynomial::ExactPolynomial(const RationalPolynomial& coefficients) : ExactPolynomial() {
+ExactPolynomial::ExactPolynomial(const RationalPolynomial& coefficients) {
   for (std::size_t k = 0; k < coefficients.size(); ++k)
-    fmpq_poly_set_coeff_mpq(p_, static_cast<slong>(k), coefficients[k].get_mpq_t());
+    fmpq_poly_set_coeff_mpq(p_.get(), static_cast<slong>(k), coefficients[k].get_mpq_t());
 }
 
 RationalPolynomial ExactPolynomial::coefficients() const {
-  RationalPolynomial out(static_cast<std::size_t>(fmpq_poly_length(p_)));
+  RationalPolynomial out(static_cast<std::size_t>(fmpq_poly_length(p_.get())));
   for (std::size_t k = 0; k < out.size(); ++k)
-    fmpq_poly_get_coeff_mpq(out[k].get_mpq_t(), p_, static_cast<slong>(k));
+    fmpq_poly_get_coeff_mpq(out[k].get_mpq_t(), p_.get(), static_cast<slong>(k));
   return out;
 }
 
@@ -81,11 +81,11 @@ long coefficient_bits(const ExactPolynomial& p) {
   return std::max<long>(numerators, static_cast<long>(fmpz_bits(fmpq_poly_denref(p.get()))));
 }
 
-ArbBall value_at(const ExactPolynomial& p, const ArbBall& x, long precision) {
+Arb value_at(const ExactPolynomial& p, const Arb& x, long precision) {
   arb_poly_t balls;
   arb_poly_init(balls);
   arb_poly_set_fmpq_poly(balls, p.get(), precision);
-  ArbBall out;
+  Arb out;
   arb_poly_evaluate(out.get(), balls, x.get(), precision);
   arb_poly_clear(balls);
   return out;
@@ -93,24 +93,19 @@ ArbBall value_at(const ExactPolynomial& p, const ArbBall& x, long precision) {
 
 RealRootBall::RealRootBall(const ExactPolynomial& q, const CertifiedRoot& root)
     : q_(q), dq_(derivative(q)), precision_(kCertifiedRootBits) {
-  const MpComplex& z = root.centre;
-  arf_set_mpfr(arb_midref(x_.get()), z.re.get());
-  // |centre - root| <= 2^-64 |root| <= 2^-63 |centre| <= 2^(e - 62) with |re|, |im| < 2^e.
-  mpfr_exp_t e = mpfr_get_exp(z.re.get());
-  if (!mpfr_zero_p(z.im.get())) e = std::max(e, mpfr_get_exp(z.im.get()));
-  arb_add_error_2exp_si(x_.get(), static_cast<slong>(e) - kCertifiedRootBits + 2);
+  arb_set(x_.get(), acb_realref(root.box.get()));  // the box holds the real root
 }
 
 bool RealRootBall::tighten() {
   precision_ *= 2;
-  const ArbBall slope = value_at(dq_, x_, precision_);
+  const Arb slope = value_at(dq_, x_, precision_);
   if (arb_contains_zero(slope.get())) return false;
-  ArbBall mid;
+  Arb mid;
   arb_get_mid_arb(mid.get(), x_.get());
-  const ArbBall at_mid = value_at(q_, mid, precision_);
-  ArbBall step;
+  const Arb at_mid = value_at(q_, mid, precision_);
+  Arb step;
   arb_div(step.get(), at_mid.get(), slope.get(), precision_);
-  ArbBall newton;
+  Arb newton;
   arb_sub(newton.get(), mid.get(), step.get(), precision_);
   // The root lies in both, so they meet; the intersection keeps the narrower enclosure.
   return arb_intersection(x_.get(), x_.get(), newton.get(), precision_) != 0;

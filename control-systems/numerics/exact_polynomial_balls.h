@@ -4,36 +4,29 @@
 // show a value at a root exactly where doubles would guess. Only the numerics layer's sources
 // include this header: the layer links the libraries privately.
 
-#include <arb.h>
 #include <arb_poly.h>
-#include <flint/fmpq_poly.h>
 
+#include "numerics/arb_handles.h"
 #include "numerics/certified_roots.h"
 #include "numerics/squarefree_factors.h"
 #include "runtime/value.h"
 
 namespace ob::control {
 
-// An fmpq_poly that cleans up after itself.
+// A polynomial with rational coefficients on FLINT's fmpq_poly.
 class ExactPolynomial {
  public:
-  ExactPolynomial() { fmpq_poly_init(p_); }
+  ExactPolynomial() = default;
   explicit ExactPolynomial(const RationalPolynomial& coefficients);
-  ExactPolynomial(const ExactPolynomial& other) : ExactPolynomial() { fmpq_poly_set(p_, other.p_); }
-  ExactPolynomial& operator=(const ExactPolynomial& other) {
-    fmpq_poly_set(p_, other.p_);
-    return *this;
-  }
-  ~ExactPolynomial() { fmpq_poly_clear(p_); }
 
-  fmpq_poly_struct* get() { return p_; }
-  const fmpq_poly_struct* get() const { return p_; }
-  long degree() const { return fmpq_poly_degree(p_); }
-  bool is_zero() const { return fmpq_poly_is_zero(p_) != 0; }
+  fmpq_poly_struct* get() { return p_.get(); }
+  const fmpq_poly_struct* get() const { return p_.get(); }
+  long degree() const { return fmpq_poly_degree(p_.get()); }
+  bool is_zero() const { return fmpq_poly_is_zero(p_.get()) != 0; }
   RationalPolynomial coefficients() const;
 
  private:
-  fmpq_poly_t p_;
+  FmpqPoly p_;
 };
 
 ExactPolynomial operator*(const ExactPolynomial& a, const ExactPolynomial& b);
@@ -51,28 +44,8 @@ rt::Rational value_at(const ExactPolynomial& p, const rt::Rational& x);
 // with the degree, the size a root-separation bound grows with.
 long coefficient_bits(const ExactPolynomial& p);
 
-// An arb_t that cleans up after itself.
-class ArbBall {
- public:
-  ArbBall() { arb_init(x_); }
-  ArbBall(const ArbBall& other) : ArbBall() { arb_set(x_, other.x_); }
-  ArbBall& operator=(const ArbBall& other) {
-    arb_set(x_, other.x_);
-    return *this;
-  }
-  ~ArbBall() { arb_clear(x_); }
-
-  arb_struct* get() { return x_; }
-  const arb_struct* get() const { return x_; }
-  // The midpoint rounded to the nearest double.
-  double nearest_double() const { return arf_get_d(arb_midref(x_), ARF_RND_NEAR); }
-
- private:
-  arb_t x_;
-};
-
 // p(x) as a ball at the given precision.
-ArbBall value_at(const ExactPolynomial& p, const ArbBall& x, long precision);
+Arb value_at(const ExactPolynomial& p, const Arb& x, long precision);
 
 // A real root of a polynomial with simple roots, certified_roots' centre and radius taken as
 // a ball and tightened on demand by steps of the interval Newton method, each at twice the
@@ -81,7 +54,7 @@ class RealRootBall {
  public:
   RealRootBall(const ExactPolynomial& q, const CertifiedRoot& root);
 
-  const ArbBall& ball() const { return x_; }
+  const Arb& ball() const { return x_; }
   long precision() const { return precision_; }
   // One Newton step at twice the precision; false when q' is not bounded away from zero on
   // the ball (another root within the certified radius, which certification rules out).
@@ -90,7 +63,7 @@ class RealRootBall {
  private:
   const ExactPolynomial& q_;
   ExactPolynomial dq_;
-  ArbBall x_;
+  Arb x_;
   long precision_;
 };
 

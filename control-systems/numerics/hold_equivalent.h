@@ -8,14 +8,14 @@
 // and phi2(x) reduced modulo D, C f(A T) B is the coefficient of x^(n-1) of f N mod D, the
 // characteristic polynomial of e^(A T) follows from the Faddeev-LeVerrier recursion in that ring,
 // and the numerator from the same recursion's elements. The ring is written in powers of
-// y = x - c about the poles' mean c; e^x, phi1 and phi2 come from their Taylor series at x / 2^s
-// and s doublings. No pole is needed, so repeated and clustered poles are no special case.
-// The work runs on balls (numerics/ball): where the sums cancel (a plant sampled fast, poles
-// spread widely about their mean), each result's bound says how many bits are left, and the work
-// is done again at the precision that bound shows to be needed, until every coefficient is known
-// to 2^-64 of itself (or, for a numerator coefficient, to lie below 2^-64 of the numerator's
-// largest, given as 0.0). Where that takes more than 4096 bits the result is refused, never
-// returned unproven. Nothing is shared between calls: holds run on several threads at once.
+// y = x - c about the poles' mean c (numerics/exponential_ring, on Arb's balls). No pole is
+// needed, so repeated and clustered poles are no special case. Where the sums cancel (a plant
+// sampled fast, poles spread widely about their mean), each result's radius says how many bits
+// are left, and the work is done again at the precision that radius shows to be needed, until
+// every coefficient is known to 2^-64 of itself (or, for a numerator coefficient, to lie below
+// 2^-64 of the numerator's largest, given as 0.0). Where that takes more than 4096 bits the
+// result is refused, never returned unproven. Nothing is shared between calls: holds run on
+// several threads at once.
 
 #include <vector>
 

@@ -44,16 +44,16 @@ rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot
   const long deciding = deciding_precision(q, f, g);
   for (;;) {
     const long precision = u.precision();
-    const ArbBall top = value_at(f, u.ball(), precision);
-    const ArbBall bottom = value_at(g, u.ball(), precision);
+    const Arb top = value_at(f, u.ball(), precision);
+    const Arb bottom = value_at(g, u.ball(), precision);
     if (!arb_contains_zero(bottom.get())) {
-      ArbBall value;
+      Arb value;
       arb_div(value.get(), top.get(), bottom.get(), precision);
       arb_sqrt(value.get(), value.get(), precision);
-      ArbBall w;
+      Arb w;
       arb_sqrt(w.get(), u.ball().get(), precision);
       if (arb_rel_accuracy_bits(value.get()) >= kPeakBits && arb_rel_accuracy_bits(w.get()) >= kPeakBits)
-        return Candidate{u.ball().nearest_double(), w.nearest_double(), value.nearest_double()};
+        return Candidate{nearest_double(u.ball()), nearest_double(w), nearest_double(value)};
     }
     if (precision >= deciding || !u.tighten())
       return rt::PyError::value("the peak's value could not be evaluated to its digits");
@@ -74,7 +74,7 @@ rt::Result<std::vector<Candidate>> stationary_candidates(const ExactPolynomial& 
     const ExactPolynomial roots_of(c);
     OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(c));
     for (const CertifiedRoot& root : roots) {
-      if (!root.real || mpfr_sgn(root.centre.re.get()) < 0) continue;
+      if (!root.real || arf_sgn(arb_midref(acb_realref(root.box.get()))) < 0) continue;
       OB_TRY(Candidate candidate, candidate_at(roots_of, root, f, g));
       candidates.push_back(candidate);
     }

@@ -1,18 +1,21 @@
 #include "numerics/root_modulus_bound.h"
 
+#include <arb.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 
-#include "numerics/ball.h"
+#include "numerics/ball_sizes.h"
+#include "numerics/ball_vector.h"
 
 namespace ob::control {
 namespace {
 
 // One limb: the bound only decides whether a root search can be spared, so its precision sets
 // how tight it is, never whether it holds.
-constexpr BallPrecision kPrecision{64};
+constexpr slong kPrecision = 64;
 // Each squaring takes the square root of the bound's excess over the largest modulus: after
 // four it is within (2n)^(1/16), 1.19 for a degree-8 polynomial.
 constexpr int kMostSquarings = 4;
@@ -20,56 +23,55 @@ constexpr int kMostSquarings = 4;
 // numbers below 2^11).
 constexpr double kLog2Margin = 0x1p-30;
 
-using Polynomial = std::vector<Ball>;  // monic, highest power first
-
-// |c| rounded up: its midpoint's magnitude, its bound, the scaling of the bound's rounding (at
-// most half the least subnormal) and the sum's roundings.
-double upper_magnitude(const Ball& c) {
-  const double radius = std::ldexp(c.radius_in_units(), -static_cast<int>(c.bits()));
-  return (c.magnitude() + radius + std::numeric_limits<double>::denorm_min()) * (1.0 + 0x1p-50);
-}
+using Polynomial = BallVector;  // monic, highest power first
 
 // log2 of Fujiwara's bound 2 max(|p_1|, |p_2|^(1/2), ..., |p_n / 2|^(1/n)), up to the errors
 // that kLog2Margin covers.
 double fujiwara_log2(const Polynomial& p) {
-  const std::size_t n = p.size() - 1;
+  const slong n = p.size() - 1;
   double largest = -HUGE_VAL;
-  for (std::size_t k = 1; k <= n; ++k) {
+  for (slong k = 1; k <= n; ++k) {
     const double halved = k == n ? 1.0 : 0.0;
-    largest = std::max(largest, (std::log2(upper_magnitude(p[k])) - halved) / static_cast<double>(k));
+    // No smaller than the least subnormal, so that a zero coefficient leaves the bound finite.
+    const double size = std::max(upper_magnitude(p[k]), std::numeric_limits<double>::denorm_min());
+    largest = std::max(largest, (std::log2(size) - halved) / static_cast<double>(k));
   }
   return 1.0 + largest;
 }
 
 Polynomial monic(const std::vector<double>& coefficients) {
-  Polynomial p;
-  p.reserve(coefficients.size());
-  for (double c : coefficients) p.push_back(Ball(c, kPrecision).divide_by_exact(coefficients.front()));
+  Polynomial p(static_cast<slong>(coefficients.size()));
+  arb_t lead;
+  arb_init(lead);
+  arb_set_d(lead, coefficients.front());
+  for (slong k = 0; k < p.size(); ++k) {
+    arb_set_d(p[k], coefficients[static_cast<std::size_t>(k)]);
+    arb_div(p[k], p[k], lead, kPrecision);
+  }
+  arb_clear(lead);
   return p;
 }
 
 // The monic polynomial whose roots are the squares of p's roots: (-1)^n p(x) p(-x), in x^2. Its
 // coefficient k is the sum over i + l = 2k of (-1)^l p_i p_l.
 Polynomial roots_squared(const Polynomial& p) {
-  const std::size_t n = p.size() - 1;
-  Polynomial q;
-  q.reserve(n + 1);
-  for (std::size_t k = 0; k <= n; ++k) {
-    Ball c(0.0, kPrecision);
-    for (std::size_t j = 1; j <= k && k + j <= n; ++j) {
+  const slong n = p.size() - 1;
+  Polynomial q(n + 1);
+  for (slong k = 0; k <= n; ++k) {
+    arb_ptr c = q[k];
+    for (slong j = 1; j <= k && k + j <= n; ++j) {
       if ((k + j) % 2 == 0) {
-        c.add_product(p[k - j], p[k + j]);
+        arb_addmul(c, p[k - j], p[k + j], kPrecision);
       } else {
-        c.subtract_product(p[k - j], p[k + j]);
+        arb_submul(c, p[k - j], p[k + j], kPrecision);
       }
     }
-    c.scale_by_power_of_two(1);  // each cross term comes twice
+    arb_mul_2exp_si(c, c, 1);  // each cross term comes twice
     if (k % 2 == 0) {
-      c.add_product(p[k], p[k]);
+      arb_addmul(c, p[k], p[k], kPrecision);
     } else {
-      c.subtract_product(p[k], p[k]);
+      arb_submul(c, p[k], p[k], kPrecision);
     }
-    q.push_back(std::move(c));
   }
   return q;
 }
@@ -86,7 +88,7 @@ double root_modulus_bound(const std::vector<double>& coefficients, double wanted
   // Scaled by 2^-e into the unit disc, the roots' squares keep every coefficient within 2^n, so
   // none leaves the range of a double's exponent however many squarings run.
   const long e = static_cast<long>(std::ceil(bound_log2));
-  for (std::size_t k = 1; k < p.size(); ++k) p[k].scale_by_power_of_two(-e * static_cast<long>(k));
+  for (slong k = 1; k < p.size(); ++k) arb_mul_2exp_si(p[k], p[k], -e * k);
   for (int s = 1; s <= kMostSquarings && !(std::exp2(bound_log2) <= wanted); ++s) {
     p = roots_squared(p);
     const double squared_log2 = fujiwara_log2(p) / std::exp2(s) + static_cast<double>(e) + kLog2Margin;

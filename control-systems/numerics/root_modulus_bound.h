@@ -3,7 +3,7 @@
 // Fujiwara's bound, 2 max(|a_1|, |a_2|^(1/2), ..., |a_n / 2|^(1/n)) of the monic a, which is at
 // most 2n times the largest modulus, and the same bound of the polynomial whose roots are the
 // 2^s-th powers of the roots (s root-squaring steps), whose 2^s-th root is within (2n)^(2^-s) of
-// it. The steps run on balls (numerics/ball), so every rounding is inside the bound.
+// it. The steps run on Arb's balls, so every rounding is inside the bound.
 
 #include <vector>
 

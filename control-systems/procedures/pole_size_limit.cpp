@@ -21,25 +21,17 @@ namespace {
 
 enum class Place { kWithin, kBeyond, kUndecided };
 
-// Where a certified root's modulus lies against limit / T: its centre is within 2^-64 of the
-// modulus of the root, so the modulus lies between |c| / (1 + 2^-64) and |c| / (1 - 2^-64), both
-// within |c| (1 -+ 2^-63); each side is rounded outwards.
+// Where the modulus of a certified root lies against limit / T, from its box's bounds, each
+// product rounded outwards.
 Place place_of(const CertifiedRoot& root, double T, double limit) {
-  const mpfr_prec_t bits = std::max<mpfr_prec_t>(root.centre.precision(), 128);
-  rt::Mpf factor(bits);
-  mpfr_set_ui_2exp(factor.get(), 1, -(kCertifiedRootBits - 1), MPFR_RNDN);  // exact
-  const auto scaled = [&](mpfr_rnd_t rounding, int side) {
-    rt::Mpf modulus_bound = modulus(root.centre, rounding);
-    rt::Mpf one_side(bits);
-    mpfr_mul_si(one_side.get(), factor.get(), side, MPFR_RNDN);  // exact
-    mpfr_add_ui(one_side.get(), one_side.get(), 1, MPFR_RNDN);   // exact at 128 bits
-    rt::Mpf product(bits);
-    mpfr_mul(product.get(), modulus_bound.get(), one_side.get(), rounding);
-    mpfr_mul_d(product.get(), product.get(), T, rounding);
+  const ModulusBounds bounds = modulus_bounds(root);
+  const auto scaled = [&](const rt::Mpf& bound, mpfr_rnd_t rounding) {
+    rt::Mpf product(mpfr_get_prec(bound.get()) + 64);
+    mpfr_mul_d(product.get(), bound.get(), T, rounding);
     return mpfr_cmp_d(product.get(), limit);
   };
-  if (scaled(MPFR_RNDU, 1) <= 0) return Place::kWithin;
-  if (scaled(MPFR_RNDD, -1) > 0) return Place::kBeyond;
+  if (scaled(bounds.upper, MPFR_RNDU) <= 0) return Place::kWithin;
+  if (scaled(bounds.lower, MPFR_RNDD) > 0) return Place::kBeyond;
   return Place::kUndecided;
 }
 

@@ -1,7 +1,9 @@
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "framework/formula.h"
 #include "framework/input_checks.h"
@@ -15,7 +17,6 @@
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_exponential.h"
 #include "matrix/matrix_ops.h"
-#include "matrix/negligible_entries.h"
 #include "matrix/realisations.h"
 #include "matrix/rounded_entries.h"
 #include "matrix/value_access.h"
@@ -114,10 +115,31 @@ PyResult proc_ss_dc_gain(const PyValue& A_in, const PyValue& B_in, const PyValue
   return refuse_out_of_range(output_dict({{"dc_gain", gain}}));
 }
 
-// ---- State-transition matrix and state response, by the matrix exponential.
+// ---- State-transition matrix and state response, by the certified matrix exponential.
 
 constexpr std::string_view kExponentLimit =
     "|A| t is too large for an accurate matrix exponential here (limit 40)";
+
+// A read as a list of rows of floats, entry by entry.
+SquareMatrix square_matrix(const PyValue& A) {
+  SquareMatrix M;
+  M.n = A.as_list().size();
+  for (const PyValue& row : A.as_list()) {
+    const std::vector<double> entries = doubles_of(row);
+    M.entries.insert(M.entries.end(), entries.begin(), entries.end());
+  }
+  return M;
+}
+
+// The rows of an n x n list of doubles given row by row.
+PyValue rows_of(const std::vector<double>& entries, std::size_t n) {
+  ValueList rows;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto row = entries.begin() + static_cast<std::ptrdiff_t>(i * n);
+    rows.push_back(float_list(std::vector<double>(row, row + static_cast<std::ptrdiff_t>(n))));
+  }
+  return rt::make_list(std::move(rows));
+}
 
 PyResult proc_state_transition(const PyValue& A_in, const PyValue& t_in) {
   OB_TRY(StateSpace read, read_state_space(A_in, PyValue::none(), PyValue::none(), PyValue::none()));
@@ -125,50 +147,9 @@ PyResult proc_state_transition(const PyValue& A_in, const PyValue& t_in) {
   OB_TRY(PyValue t, check_finite(t_in, "t"));
   OB_TRY(PyValue norm, matrix_norm_inf(A));
   OB_CHECK(require(norm * abs(t) <= 40, kExponentLimit));
-  OB_TRY(PyValue M, mat_scale(A, t));
-  OB_TRY(PyValue Phi, matrix_exp(M));
-  OB_TRY(PyValue shown, tidy_matrix(Phi));
-  return refuse_out_of_range(output_dict({{"Phi", shown}}));
-}
-
-// [[A t, (B u) t], [0, 0]]: its exponential holds e^(A t) in the upper-left block and the
-// response to the constant input in the last column.
-PyResult augmented_input_matrix(const PyValue& A, const PyValue& B, const PyValue& u, const PyValue& t,
-                                std::int64_t n) {
-  return matrix_over(n + 1, n + 1, [&](std::int64_t i, std::int64_t j) -> PyResult {
-    if (i == n) return float_value(0.0);
-    if (j == n) {
-      OB_TRY(PyValue b, item(B, i));
-      return eval(b * u * t);
-    }
-    OB_TRY(PyValue a, entry(A, i, j));
-    return eval(a * t);
-  });
-}
-
-// x[i] = sum(E[i][j] * x0[j] for j below n) + E[i][n]: the first n rows of E times x0 (the
-// product stops each row at x0's n entries), then each row's last entry added.
-PyResult state_from_exponential(const PyValue& E, const PyValue& x0, std::int64_t n) {
-  const ValueList& rows = E.as_list();
-  OB_TRY(PyValue free, mat_vec_mul(rt::make_list(ValueList(rows.begin(), rows.begin() + n)), x0));
-  ValueList x;
-  for (std::int64_t i = 0; i < n; ++i) {
-    OB_TRY(PyValue forced, entry(E, i, n));
-    OB_TRY(PyValue xi, eval(free.as_list()[static_cast<std::size_t>(i)] + forced));
-    x.push_back(std::move(xi));
-  }
-  return rt::make_list(std::move(x));
-}
-
-// The tidied {"x": x(t)}. A large input column can overflow the exponential even under the limit
-// on A.
-PyResult state_response(const PyValue& A, const PyValue& B, const PyValue& x0, const PyValue& u,
-                        const PyValue& t, std::int64_t n) {
-  OB_TRY(PyValue M, augmented_input_matrix(A, B, u, t, n));
-  OB_TRY(PyValue E, matrix_exp(M));
-  OB_TRY(PyValue x, state_from_exponential(E, x0, n));
-  OB_TRY(PyValue cleaned, clean_matrix(x, float_value(1e-11)));
-  return tidy_result(output_dict({{"x", cleaned}}));
+  const SquareMatrix M = square_matrix(A);
+  OB_TRY(std::vector<double> Phi, shown_transition_matrix(M, t.as_float()));
+  return refuse_out_of_range(output_dict({{"Phi", rows_of(Phi, M.n)}}));
 }
 
 PyResult proc_ss_response(const PyValue& A_in, const PyValue& B_in, const PyValue& x0_in, const PyValue& u_in,
@@ -180,7 +161,9 @@ PyResult proc_ss_response(const PyValue& A_in, const PyValue& B_in, const PyValu
   OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
   OB_TRY(PyValue norm, matrix_norm_inf(read.A));
   OB_CHECK(require(norm * t <= 40, kExponentLimit));
-  return refuse_out_of_range(state_response(read.A, read.B, x0, u, t, n));
+  OB_TRY(std::vector<double> x, shown_state_response(square_matrix(read.A), doubles_of(read.B),
+                                                     doubles_of(x0), u.as_float(), t.as_float()));
+  return refuse_out_of_range(output_dict({{"x", float_list(x)}}));
 }
 
 // ---- Eigenvalues of a state matrix.

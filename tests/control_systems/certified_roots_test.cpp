@@ -68,10 +68,12 @@ TEST(SquarefreeFactors, EachMultiplicityItsOwnFactor) {
 
 // -log2 (|centre - expected| / |expected|): the bits in which the centre agrees with the root.
 double bits_of_agreement(const CertifiedRoot& root, const char* expected) {
-  rt::Mpf want(512), gap(512);
+  rt::Mpf want(512), gap(512), im(512);
   mpfr_set_q(want.get(), rt::Rational(expected).get_mpq_t(), MPFR_RNDN);
-  mpfr_sub(gap.get(), root.centre.re.get(), want.get(), MPFR_RNDN);
-  mpfr_hypot(gap.get(), gap.get(), root.centre.im.get(), MPFR_RNDN);
+  arf_get_mpfr(gap.get(), arb_midref(acb_realref(root.box.get())), MPFR_RNDN);
+  arf_get_mpfr(im.get(), arb_midref(acb_imagref(root.box.get())), MPFR_RNDN);
+  mpfr_sub(gap.get(), gap.get(), want.get(), MPFR_RNDN);
+  mpfr_hypot(gap.get(), gap.get(), im.get(), MPFR_RNDN);
   mpfr_div(gap.get(), gap.get(), want.get(), MPFR_RNDN);
   if (mpfr_zero_p(gap.get())) return INFINITY;
   mpfr_abs(gap.get(), gap.get(), MPFR_RNDN);
@@ -94,6 +96,15 @@ TEST(CertifiedRoots, EveryRealRootWithinItsClusterOfTheCentre) {
       const auto near = std::ranges::count_if(
           roots, [&](const char* r) { return bits_of_agreement(c, r) >= kCertifiedRootBits; });
       EXPECT_EQ(near, c.count) << roots[0];
+      const auto held = std::ranges::count_if(roots, [&](const char* r) {
+        fmpq_t x;
+        fmpq_init(x);
+        fmpq_set_mpq(x, rt::Rational(r).get_mpq_t());
+        const bool inside = arb_contains_fmpq(acb_realref(c.box.get()), x) != 0;
+        fmpq_clear(x);
+        return inside;
+      });
+      EXPECT_EQ(held, c.count) << roots[0];
       EXPECT_TRUE(c.real) << roots[0];
       counted += c.count;
     }
@@ -111,7 +122,8 @@ TEST(CertifiedRoots, ComplexPairsAreNotReal) {
     ASSERT_TRUE(found.ok());
     ASSERT_EQ(found.value().size(), 2u);
     for (const CertifiedRoot& root : found.value()) EXPECT_FALSE(root.real);
-    EXPECT_EQ(mpfr_sgn(found.value()[0].centre.im.get()), -mpfr_sgn(found.value()[1].centre.im.get()));
+    EXPECT_EQ(arf_sgn(arb_midref(acb_imagref(found.value()[0].box.get()))),
+              -arf_sgn(arb_midref(acb_imagref(found.value()[1].box.get()))));
   }
 }
 

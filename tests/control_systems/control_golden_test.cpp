@@ -120,6 +120,22 @@ double largest_magnitude(const std::vector<std::complex<double>>& xs) {
   return ::testing::AssertionSuccess();
 }
 
+// e^(M t) as the state-transition matrix shows it, as rows of floats.
+rt::PyResult transition_matrix(const rt::PyValue& M, double t) {
+  SquareMatrix A;
+  A.n = M.as_list().size();
+  for (const rt::PyValue& row : M.as_list()) {
+    for (const rt::PyValue& x : row.as_list()) A.entries.push_back(rt::value_to_float(x).value());
+  }
+  OB_TRY(std::vector<double> Phi, shown_transition_matrix(A, t));
+  rt::ValueList rows;
+  for (std::size_t i = 0; i < A.n; ++i) {
+    const auto row = Phi.begin() + static_cast<std::ptrdiff_t>(i * A.n);
+    rows.push_back(float_list(std::vector<double>(row, row + static_cast<std::ptrdiff_t>(A.n))));
+  }
+  return rt::make_list(std::move(rows));
+}
+
 rt::PyValue part(const rt::PyResult& tuple, std::size_t k) {
   return tuple.value().as_tuple()[k];
 }
@@ -139,7 +155,7 @@ TEST(ControlGolden, CanonicalRealisationTransitionAndStepStates) {
     const rt::PyValue& T = c.fields[2];
     rt::Result<StateSpace> model = tf_to_ss(c.fields[0], c.fields[1]);
     ASSERT_TRUE(model.ok()) << c.name;
-    EXPECT_TRUE(agrees(matrix_exp(mat_scale(model.value().A, T).value()), c.fields[3])) << c.name << " Phi";
+    EXPECT_TRUE(agrees(transition_matrix(model.value().A, T.as_float()), c.fields[3])) << c.name << " Phi";
     const std::vector<double> den = doubles_of(c.fields[1]);
     std::vector<double> states;
     for (std::size_t i = 1; i < den.size(); ++i) {
@@ -154,7 +170,8 @@ TEST(ControlGolden, CanonicalRealisationTransitionAndStepStates) {
 TEST(ControlGolden, MatrixExponential) {
   const std::vector<GoldenCase> cases = read_golden("control_expm.txt");
   ASSERT_GE(cases.size(), 30u);
-  for (const GoldenCase& c : cases) EXPECT_TRUE(agrees(matrix_exp(c.fields[0]), c.fields[1])) << c.name;
+  for (const GoldenCase& c : cases)
+    EXPECT_TRUE(agrees(transition_matrix(c.fields[0], 1.0), c.fields[1])) << c.name;
 }
 
 // Both modes: float (as the Riccati iterations call it) and exact (Fractions of the float

@@ -19,7 +19,6 @@
 #include "matrix/exact_elimination.h"
 #include "matrix/linear_solve.h"
 #include "matrix/lyapunov.h"
-#include "matrix/matrix_exponential.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "matrix/riccati_continuous.h"
@@ -757,10 +756,9 @@ TEST(FastPathEquivalence, ExactSolvesThatTheFastPathLeavesToTheRuntime) {
   }
 }
 
-// The chains kept on doubles from start to end (the matrix exponential with its halvings and
-// squarings, the characteristic polynomial's recursion) on random matrices of every size up to
-// the zero-order hold's 9 x 9, scaled so that some need many halvings, special values included.
-TEST(FastPathEquivalence, MatrixExponentialsAndFloatCharacteristicPolynomials) {
+// The characteristic polynomial's recursion kept on doubles from start to end, on random matrices
+// of every size up to 9 x 9 and scales from 1e-12 to 1e3.
+TEST(FastPathEquivalence, FloatCharacteristicPolynomials) {
   std::mt19937_64 random(1215);
   for (int trial = 0; trial < 200; ++trial) {
     const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 9)(random);
@@ -768,7 +766,6 @@ TEST(FastPathEquivalence, MatrixExponentialsAndFloatCharacteristicPolynomials) {
     const PyValue M = random_matrix(random, n, n);
     const PyValue scaled = mat_scale(M, f(scale)).value();
     const std::string label = "trial " + std::to_string(trial);
-    expect_same_on_both_paths([&] { return matrix_exp(scaled); }, label + " exp", random);
     expect_same_on_both_paths([&] { return char_poly(scaled); }, label + " char_poly", random);
   }
 }
@@ -805,9 +802,9 @@ TEST(FastPathEquivalence, TransferFunctionsOfFloatModels) {
   }
 }
 
-// Matrices the double chains leave to the runtime path: another kind of entry, a ragged or
-// empty matrix, a norm beyond the double range, and a norm whose power of two overflows.
-TEST(FastPathEquivalence, MatrixExponentialsAndCharacteristicPolynomialsLeftToTheRuntime) {
+// Matrices the double chain leaves to the runtime path: another kind of entry, a ragged or empty
+// matrix, entries not finite or whose products overflow.
+TEST(FastPathEquivalence, CharacteristicPolynomialsLeftToTheRuntime) {
   std::mt19937_64 random(1216);
   const std::vector<PyValue> cases = {
       L({L({f(0.5), f(-2.0)}), L({f(0.25), f(0.0)})}),
@@ -822,7 +819,6 @@ TEST(FastPathEquivalence, MatrixExponentialsAndCharacteristicPolynomialsLeftToTh
       L({}),
   };
   for (const PyValue& M : cases) {
-    expect_same_on_both_paths([&] { return matrix_exp(M); }, "exp " + shown(M), random);
     expect_same_on_both_paths([&] { return char_poly(M); }, "char_poly " + shown(M), random);
   }
 }

@@ -9,7 +9,6 @@
 #include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/lyapunov.h"
-#include "matrix/matrix_exponential.h"
 #include "matrix/matrix_ops.h"
 #include "matrix_test_support.h"
 
@@ -37,9 +36,6 @@ TEST(ExactToFloat, FractionsRoundToNearestNotTowardZero) {
 
   // The gain placing the pole of 0 + 10 k at -1 is exactly 1/10.
   EXPECT_EQ(shown(place_poles_ackermann(lit("[[0]]"), lit("[10]"), lit("[1, 1]"))), "[Fraction(1, 10)]");
-
-  // A Fraction entry meets a float scale inside the exponential: the same result as for 0.1.
-  EXPECT_EQ(shown(matrix_exp(lit("[[Q(1/10)]]"))), shown(matrix_exp(lit("[[0.1]]"))));
 }
 
 }  // namespace matrix_exact_to_float_test

@@ -1,111 +1,108 @@
+// The certified e^(A t) and state response at their edges: exact results shown exactly, entries
+// far apart in size, the cleaning of negligible entries, a value beyond the double range, and the
+// refusal where no precision decides a shown digit. The random sweep against mpmath is
+// tests/capabilities/state_transition_oracle_test.cpp.
+
 #include "matrix/matrix_exponential.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
-#include <limits>
-#include <string>
+#include <vector>
 
-#include "matrix_test_support.h"
-#include "runtime/work_meter.h"
+#include "thread_cpu_clock.h"
 
 namespace ob::control {
 namespace matrix_exponential_test {
 
-using namespace testing;
+using ob::testing::ThreadCpuClock;
 
-struct Case {
-  const char* M;
-  std::string expected;
+struct TransitionCase {
+  const char* what;
+  SquareMatrix A;
+  double t;
+  std::vector<double> shown;
 };
 
-TEST(MatrixExp, ScalingAndSquaringInFloats) {
-  const Case cases[] = {
-      {"[[0.0, 0.0], [0.0, 0.0]]", "[[1.0, 0.0], [0.0, 1.0]]"},
-      {"[[0, 0], [0, 0]]", "[[1.0, 0.0], [0.0, 1.0]]"},
-      // Norm 2, two halvings; the second series term is zero.
-      {"[[0, 2], [0, 0]]", "[[1.0, 2.0], [0.0, 1.0]]"},
-      {"[[-1]]", "[[0.36787944117144217]]"},
-      // A norm of exactly 0.5 is not halved; one just above is halved once.
-      {"[[0.5]]", "[[1.6487212707001278]]"},
-      {"[[0.5000000000000001]]", "[[1.648721270700129]]"},
-      {"[[Q(1/2)]]", "[[1.6487212707001278]]"},
-      {"[[1.0, 2.0], [3.0, -1.0]]",
-       "[[9.732603725180333, 5.3002253166259985], [7.950337974938998, 4.432378408554331]]"},
-      {"[[-40.0]]", "[[4.248354255291615e-18]]"},
-      // A NaN norm is not halved; the series runs its 29 terms and keeps the NaN.
-      {"[[nan]]", "[[nan]]"},
+TEST(TransitionMatrix, ShowsTheExactValuesDigits) {
+  const TransitionCase cases[] = {
+      {"zero matrix", {std::vector<double>(9, 0.0), 3}, 5.0, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+      {"nilpotent", {{0, 2, 0, 0}, 2}, 1.0, {1, 2, 0, 1}},
+      {"negative time", {{0, 1, 0, 0}, 2}, -2.0, {1, -2, 0, 1}},
+      {"t = 0", {{0, 1, -2, -3}, 2}, 0.0, {1, 0, 0, 1}},
+      {"at the limit", {{40}, 1}, 1.0, {2.35385266837e+17}},
+      {"defective: a Jordan block",
+       {{-2, 1, 0, 0, -2, 1, 0, 0, -2}, 3},
+       1.0,
+       {0.135335283237, 0.135335283237, 0.0676676416183, 0, 0.135335283237, 0.135335283237, 0, 0,
+        0.135335283237}},
+      // e^-40 is below 1e-11 of e^-2: cleaned to 0.0.
+      {"a negligible entry", {{-20, 0, 0, -1}, 2}, 2.0, {0, 0, 0, 0.135335283237}},
+      // Entries 1e9 apart, and a companion matrix seen through a diagonal similarity: every
+      // entry keeps its digits (the smallest of the second, 1e-12 of the largest, is cleaned).
+      {"a large input column", {{-1.0, 1e9, 0.0, 0.0}, 2}, 1.0, {0.367879441171, 632120558.829, 0, 1}},
+      {"a badly scaled companion matrix",
+       {{-3.0, -3000.0, -1000000.0, 0.001, 0.0, 0.0, 0.0, 0.001, 0.0}, 3},
+       1.0,
+       {-0.183939720586, -735.758882343, -183939.720586, 0.000183939720586, 0.367879441171, -183.939720586, 0,
+        0.000735758882343, 0.919698602929}},
+      // 1001 / 8192 has 13 significant digits, the last a 5: exactly half way, shown as the
+      // double's own 12 digits are (to even). The series of a 2 x 2 nilpotent matrix ends
+      // exactly, so its ball is exact.
+      {"an exact tie", {{0, 1001.0 / 8192.0, 0, 0}, 2}, 1.0, {1, 0.122192382812, 0, 1}},
   };
-  for (const Case& c : cases) EXPECT_EQ(shown(matrix_exp(lit(c.M))), c.expected) << c.M;
-  rt::PyResult empty = matrix_exp(lit("[]"));  // max() of no row sums
-  ASSERT_FALSE(empty.ok());
-  EXPECT_EQ(empty.error().kind, rt::ErrorKind::Value);
-  EXPECT_TRUE(near_result(matrix_exp(lit("[[-1]]")), "[[0.36787944117144233]]", 1e-15));
-  rt::PyResult tiny = matrix_exp(lit("[[-40.0]]"));
-  ASSERT_TRUE(tiny.ok());
-  const double e40 = tiny.value().as_list()[0].as_list()[0].as_float();
-  EXPECT_LT(std::fabs(e40 - 4.248354255291589e-18) / 4.248354255291589e-18, 1e-13);
-}
-
-TEST(MatrixExp, NonFiniteNormFailsInsteadOfHalvingForever) {
-  const Case cases[] = {
-      {"[[inf]]", "Overflow"},
-      {"[[1.0, -inf], [0.0, 1.0]]", "Overflow"},
-      // Finite entries whose row sum overflows.
-      {"[[1e308, 1e308], [0.0, 0.0]]", "Overflow"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(shown(matrix_exp(lit(c.M))), c.expected) << c.M;
-  // An exact norm beyond the double range fails at its first halving.
-  rt::PyValue huge = lit("[[0]]");
-  huge.as_list()[0].as_list()[0] = rt::PyValue::from_rational(rt::Rational(rt::BigInt(1) << 2000));
-  EXPECT_FALSE(matrix_exp(huge).ok());
-}
-
-TEST(MatrixExp, KeepsTheShapeAndTheArgument) {
-  rt::PyValue M = lit("[[Q(1), Q(0), Q(0)], [Q(0), Q(2), Q(0)], [Q(0), Q(0), Q(3)]]");
-  const std::string before = shown(M);
-  EXPECT_TRUE(near_result(
-      matrix_exp(M),
-      "[[2.718281828459045, 0.0, 0.0], [0.0, 7.38905609893065, 0.0], [0.0, 0.0, 20.085536923187668]]",
-      1e-14));
-  EXPECT_EQ(shown(M), before);
-}
-
-// Entries far apart in size: the exponential is taken of the balanced matrix, so every entry,
-// the smallest too, keeps its relative accuracy (values from mpmath at 50 digits). Halvings set by
-// the largest entry once rounded e^(-1 / 2^57) to 1 and lost the first case's decay altogether.
-TEST(MatrixExp, BadlyBalancedMatricesKeepEveryEntry) {
-  const Case cases[] = {
-      // A large input column beside a slow mode, as the step response of 1 / (s + 1e-17) at 1e17 s.
-      {"[[-1.0, 1e17], [0.0, 0.0]]", "[[0.36787944117144233, 6.321205588285577e+16], [0.0, 1.0]]"},
-      // The companion matrix of (s + 1000)^3 times 0.001 s: (s + 1)^3 at 1 s seen through a diagonal
-      // similarity.
-      {"[[-3.0, -3000.0, -1000000.0], [0.001, 0.0, 0.0], [0.0, 0.001, 0.0]]",
-       "[[-0.18393972058572117, -735.7588823428846, -183939.72058572117], "
-       "[0.00018393972058572115, 0.36787944117144233, -183.93972058572118], "
-       "[1.8393972058572117e-07, 0.0007357588823428846, 0.9196986029286058]]"},
-  };
-  for (const Case& c : cases) {
-    rt::PyResult E = matrix_exp(lit(c.M));
-    ASSERT_TRUE(E.ok()) << c.M;
-    const rt::PyValue expected = lit(c.expected);
-    for (std::size_t i = 0; i < expected.as_list().size(); ++i) {
-      for (std::size_t j = 0; j < expected.as_list().size(); ++j) {
-        const double want = expected.as_list()[i].as_list()[j].as_float();
-        const double got = E.value().as_list()[i].as_list()[j].as_float();
-        EXPECT_LE(std::fabs(got - want), 1e-13 * std::fabs(want)) << c.M << " [" << i << "][" << j << "]";
-      }
-    }
+  for (const TransitionCase& c : cases) {
+    const rt::Result<std::vector<double>> Phi = shown_transition_matrix(c.A, c.t);
+    ASSERT_TRUE(Phi.ok()) << c.what << ": " << Phi.error().message;
+    EXPECT_EQ(Phi.value(), c.shown) << c.what;
   }
 }
 
-TEST(MatrixExp, StopsAtTheWorkLimit) {
-  rt::WorkMeter& meter = rt::work_meter();
-  meter.limit = meter.steps + 50;
-  rt::PyResult r = matrix_exp(lit("[[1.0, 2.0], [3.0, -1.0]]"));
-  meter.limit = std::numeric_limits<std::uint64_t>::max();
-  meter.interrupted = false;
-  EXPECT_EQ(shown(r), "Unsupported(\"work limit\")");
+struct ResponseCase {
+  const char* what;
+  SquareMatrix A;
+  std::vector<double> b, x0;
+  double u, t;
+  std::vector<double> shown;
+};
+
+TEST(StateResponse, ShowsTheExactValuesDigits) {
+  const ResponseCase cases[] = {
+      {"double integrator", {{0, 1, 0, 0}, 2}, {0, 1}, {0, 0}, 2.0, 3.0, {9, 6}},
+      // e^-40 + (1 - e^-40) / 40 = 0.025 + 4.1e-18.
+      {"at the limit", {{-40}, 1}, {1}, {1}, 1.0, 1.0, {0.025}},
+      // -2 + 2 t u is exactly 0: the series of a zero matrix ends exactly.
+      {"an exact zero", {{0}, 1}, {1}, {-2}, 1.0, 2.0, {0}},
+      {"no input and no state", {{0, 1, -2, -3}, 2}, {0, 1}, {0, 0}, 0.0, 1.0, {0, 0}},
+      {"a negligible entry", {{-20, 0, 0, -1}, 2}, {0, 1}, {1, 0}, 1.0, 2.0, {0, 0.864664716763}},
+      // Beyond the double range: infinite, for the caller to refuse.
+      {"overflow", {{1}, 1}, {0}, {1e308}, 0.0, 1.0, {HUGE_VAL}},
+  };
+  for (const ResponseCase& c : cases) {
+    const rt::Result<std::vector<double>> x = shown_state_response(c.A, c.b, c.x0, c.u, c.t);
+    ASSERT_TRUE(x.ok()) << c.what << ": " << x.error().message;
+    EXPECT_EQ(x.value(), c.shown) << c.what;
+  }
+}
+
+// Nilpotent matrices whose exact answers hold a tie: c / 6 with c = 6 * 1001 / 8192 (a double) is
+// the tie above. The series' coefficient 1 / 6 is not a dyadic number, so its ball keeps a radius
+// across the tie at every precision: the answer is refused, not guessed, within a bounded time.
+TEST(TransitionMatrix, RefusedWhereTheMostBitsDoNotDecide) {
+  const double c = 6.0 * 1001.0 / 8192.0;
+  const auto start = ThreadCpuClock::now();
+  // e^A's corner is c / 6.
+  const SquareMatrix shift4{{0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, c, 0, 0, 0, 0}, 4};
+  const rt::Result<std::vector<double>> Phi = shown_transition_matrix(shift4, 1.0);
+  ASSERT_FALSE(Phi.ok());
+  EXPECT_EQ(Phi.error().message, "the state-transition matrix could not be certified for this A and t");
+  // The integral of e^(A tau) over [0, 1] times b u = [0, 0, 1] c has c / 6 first.
+  const SquareMatrix shift3{{0, 1, 0, 0, 0, 1, 0, 0, 0}, 3};
+  const rt::Result<std::vector<double>> x = shown_state_response(shift3, {0, 0, 1}, {0, 0, 0}, c, 1.0);
+  ASSERT_FALSE(x.ok());
+  EXPECT_EQ(x.error().message, "the state response could not be certified for these inputs");
+  EXPECT_LT(ThreadCpuClock::now() - start, std::chrono::milliseconds(200));
 }
 
 }  // namespace matrix_exponential_test

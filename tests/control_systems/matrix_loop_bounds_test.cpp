@@ -15,7 +15,6 @@
 #include "matrix/hurwitz_matrix.h"
 #include "matrix/linear_solve.h"
 #include "matrix/lyapunov.h"
-#include "matrix/matrix_exponential.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "matrix/riccati_continuous.h"
@@ -43,15 +42,6 @@ std::uint64_t steps_of(const std::function<rt::PyResult()>& call) {
   const std::uint64_t before = rt::work_meter().steps;
   static_cast<void>(call());
   return rt::work_meter().steps - before;
-}
-
-TEST(MatrixLoopBounds, ScalingAndSquaringEndForEveryFiniteNorm) {
-  // 1e300 needs 998 halvings and as many squarings. They overflow to an infinity, and the next
-  // product (its sum starts from 0 * inf) to NaN, which the remaining squarings keep.
-  EXPECT_EQ(shown(matrix_exp(lit("[[1e300]]"))), "[[nan]]");
-  EXPECT_LT(steps_of([] { return matrix_exp(lit("[[1e300]]")); }), 10000u);
-  // 1e308 would need 1025 squarings: the scale 2.0 ** 1025 already leaves the float range.
-  EXPECT_EQ(shown(matrix_exp(lit("[[1e308]]"))), "Overflow");
 }
 
 TEST(MatrixLoopBounds, RiccatiSolvesWithANanWeightEndAtOnce) {
@@ -82,7 +72,6 @@ TEST(MatrixLoopBounds, EveryRoutineStopsAtTheWorkLimit) {
       {"is_positive_definite", [&] { return is_positive_definite(exact_Q); }},
       {"matrix_solve", [&] { return matrix_solve(exact_A, lit("[1, 2, 3]"), yes); }},
       {"char_poly", [&] { return char_poly(exact_A); }},
-      {"matrix_exp", [&] { return matrix_exp(lit(A)); }},
       {"place_poles_ackermann", [&] { return place_poles_ackermann(lit(A), lit(B), lit("[1, 6, 11, 6]")); }},
       {"closed_loop_poles", [&] { return closed_loop_poles(lit(A), lit(B), lit("[1.0, 2.0, 3.0]")); }},
       {"is_hurwitz_matrix", [&] { return is_hurwitz_matrix(lit(A)); }},

@@ -184,14 +184,14 @@ TEST(RiccatiProof, EnclosesTheStabilisingSolutionAndNoOther) {
   for (const Centre& c : centres) {
     const RiccatiOperands o{{{c.a}}, {{c.q}}, {1.0}, 1.0, 1};
     const RiccatiBalls balls = riccati_balls(o, c.form);
-    BallMatrix P(1, 1);
+    ArbMatrix P(1, 1);
     arb_set_d(P.at(0, 0), c.centre);
     const std::optional<NewtonPoint> point = newton_point(balls, P, 128);
     const std::optional<RiccatiEnclosure> proven =
         point ? prove_stabilising_solution(balls, *point, 128) : std::nullopt;
     ASSERT_EQ(proven.has_value(), c.exact != nullptr) << c.centre;
     if (!proven) continue;
-    BallNumber exact;
+    Arb exact;
     arb_sqrt_ui(exact.get(), c.form == RiccatiForm::Continuous ? 2 : 5, 256);
     arb_add_ui(exact.get(), exact.get(), c.form == RiccatiForm::Continuous ? 1 : 2, 256);
     EXPECT_TRUE(arb_overlaps(proven->P.at(0, 0), exact.get())) << c.exact;
@@ -219,9 +219,9 @@ TEST(RiccatiProof, ShownDigitsOnlyWhenTheBallDecidesThem) {
       {"1e-300", 1e-299, std::nullopt},
   };
   for (const Entry& e : entries) {
-    BallNumber x;
+    Arb x;
     arb_set_str(x.get(), e.mid, 256);
-    BallNumber radius;
+    Arb radius;
     arb_set_d(radius.get(), e.radius);
     arb_add_error(x.get(), radius.get());
     EXPECT_EQ(proven_shown_value(x.get()), e.shown) << e.mid << " +/- " << e.radius;

@@ -218,7 +218,10 @@ class Refiner {
   void follow_turns() {
     std::vector<double> tried;
     while (!spent_) {
-      const auto [x, y] = scales();
+      // Named, not bound: a lambda below takes them, which clang does not allow of bindings.
+      const std::pair<AxisScale, std::optional<AxisScale>> axes = scales();
+      const AxisScale& x = axes.first;
+      const std::optional<AxisScale>& y = axes.second;
       if (!y) return;
       std::vector<std::pair<double, double>> middles;  // (turn, x)
       for (std::size_t i = 0; i < c_.series; ++i) {

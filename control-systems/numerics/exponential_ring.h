@@ -1,0 +1,75 @@
+#pragma once
+// e^x, phi1(x) = (e^x - 1) / x and phi2(x) = (e^x - 1 - x) / x^2 modulo a monic polynomial D, on
+// Arb's balls. With D the characteristic polynomial of a matrix M, a polynomial p reduced modulo
+// D is the same function of M: p(M) = (p mod D)(M) (Cayley-Hamilton), so e^M, phi1(M) and phi2(M)
+// are these remainders evaluated at M, however its eigenvalues repeat or cluster. The ring is
+// written in powers of y = x - c about the roots' mean c (the modulus D(c + y) is what a caller
+// passes), so the remainders stay small against the roots' spread.
+//
+// Nothing here is shared between calls: it runs on several threads at once.
+
+#include <arb.h>
+
+#include <cstddef>
+
+#include "numerics/ball_vector.h"
+
+namespace ob::control {
+
+// The precision stops rising here: a result not certified by then is refused, not shown.
+inline constexpr slong kMostBits = 4096;
+
+// A centre beyond this needs more halvings than the precision can carry: such a modulus is
+// refused before any work.
+inline constexpr double kLargestCentre = 0x1p1000;
+
+// Arithmetic modulo the monic y^N + low[N - 1] y^(N - 1) + ... + low[0] at one precision. An
+// element is a BallVector of N coefficients, lowest power first. A product's coefficients up to
+// degree 2N - 2 are formed in storage kept from one product to the next.
+class Ring {
+ public:
+  Ring(const BallVector& low, slong bits);
+
+  slong degree() const { return low_.size(); }
+  slong bits() const { return bits_; }
+  const BallVector& low() const { return low_; }
+  BallVector zero() const { return BallVector(degree()); }
+
+  // out = f g; out may be f or g.
+  void multiply(const BallVector& f, const BallVector& g, BallVector& out);
+  // out = f^2; out may be f.
+  void square(const BallVector& f, BallVector& out);
+  // f = f y, in place.
+  void times_y(BallVector& f) const;
+  // out = f y + c f; out is not f.
+  void times_y_plus_multiple(const BallVector& f, arb_srcptr c, BallVector& out) const;
+
+ private:
+  // out = the product in wide_, reduced.
+  void reduce_into(BallVector& out);
+
+  const BallVector& low_;
+  slong bits_;
+  BallVector wide_;
+};
+
+// A weight R with sum over k of |a_k| / R^k at most 1 for the modulus y^N + a_1 y^(N-1) + ...:
+// twice the largest |a_k|^(1/k), at least 1. In the norm sum |f_i| R^i, multiplying by y modulo
+// the modulus then grows no element by more than R; the modulus's roots lie within R.
+double norm_weight(const BallVector& low);
+
+// The first precision for a ring about the centre: 64 bits beyond a double, and 2 log2(e) R for
+// the spread of the modes about their mean, e^(-R) ... e^(R), whose products the callers' sums
+// cancel. Only an estimate, which spares most inputs a second pass: the bounds decide. Zero where
+// no precision up to the most bits can serve (the estimate beyond them, or a centre whose
+// halvings they cannot carry).
+slong first_precision(const BallVector& low, double centre);
+
+struct ExponentialFunctions {
+  BallVector exp, phi1, phi2;  // phi2 left zero unless asked for
+};
+
+// e^x, phi1(x) and, when asked, phi2(x) modulo the ring's modulus, x = c + y.
+ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_phi2);
+
+}  // namespace ob::control
