@@ -7,9 +7,9 @@
 
 namespace ob::control {
 
-Ring::Ring(const BallVector& low, slong bits) : low_(low), bits_(bits), wide_(2 * low.size() - 1) {}
+Ring::Ring(const ArbVector& low, slong bits) : low_(low), bits_(bits), wide_(2 * low.size() - 1) {}
 
-void Ring::multiply(const BallVector& f, const BallVector& g, BallVector& out) {
+void Ring::multiply(const ArbVector& f, const ArbVector& g, ArbVector& out) {
   const slong N = degree();
   for (slong k = 0; k < wide_.size(); ++k) {
     // The sum over i + j = k of f_i g_j: f forwards, g backwards.
@@ -20,11 +20,11 @@ void Ring::multiply(const BallVector& f, const BallVector& g, BallVector& out) {
   reduce_into(out);
 }
 
-void Ring::square(const BallVector& f, BallVector& out) {
+void Ring::square(const ArbVector& f, ArbVector& out) {
   multiply(f, f, out);
 }
 
-void Ring::times_y(BallVector& f) const {
+void Ring::times_y(ArbVector& f) const {
   const slong N = degree();
   for (slong i = N - 1; i > 0; --i) arb_swap(f[i], f[i - 1]);  // f[0] is f_(N-1)
   for (slong i = 1; i < N; ++i) arb_submul(f[i], f[0], low_[i], bits_);
@@ -32,7 +32,7 @@ void Ring::times_y(BallVector& f) const {
   arb_neg(f[0], f[0]);
 }
 
-void Ring::times_y_plus_multiple(const BallVector& f, arb_srcptr c, BallVector& out) const {
+void Ring::times_y_plus_multiple(const ArbVector& f, arb_srcptr c, ArbVector& out) const {
   arb_srcptr top = f.back();
   for (slong i = 0; i < degree(); ++i) {
     arb_mul(out[i], c, f[i], bits_);
@@ -41,7 +41,7 @@ void Ring::times_y_plus_multiple(const BallVector& f, arb_srcptr c, BallVector& 
   }
 }
 
-void Ring::reduce_into(BallVector& out) {
+void Ring::reduce_into(ArbVector& out) {
   const slong N = degree();
   // y^N = -(low[0] + low[1] y + ...): each power from the top down moves onto the N below it.
   for (slong d = wide_.size() - 1; d >= N; --d) {
@@ -50,7 +50,7 @@ void Ring::reduce_into(BallVector& out) {
   for (slong i = 0; i < N; ++i) arb_swap(out[i], wide_[i]);
 }
 
-double norm_weight(const BallVector& low) {
+double norm_weight(const ArbVector& low) {
   const slong N = low.size();
   double weight = 1.0;
   for (slong k = 1; k <= N; ++k) {
@@ -60,7 +60,7 @@ double norm_weight(const BallVector& low) {
   return weight;
 }
 
-slong first_precision(const BallVector& low, double centre) {
+slong first_precision(const ArbVector& low, double centre) {
   constexpr double kDoubleBits = 53.0;
   constexpr double kCertifiedBits = 64.0;
   const double bits =
@@ -71,7 +71,7 @@ slong first_precision(const BallVector& low, double centre) {
 
 namespace {
 
-void add_into(BallVector& sum, const BallVector& term, slong bits) {
+void add_into(ArbVector& sum, const ArbVector& term, slong bits) {
   _arb_vec_add(sum.get(), sum.get(), term.get(), sum.size(), bits);
 }
 
@@ -91,13 +91,13 @@ ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_
   arb_init(shift);
   arb_set_d(shift, centre);
   // out = X f = (c + y) f / 2^s; out is not f.
-  const auto times_X = [&](const BallVector& f, BallVector& out) {
+  const auto times_X = [&](const ArbVector& f, ArbVector& out) {
     ring.times_y_plus_multiple(f, shift, out);
     _arb_vec_scalar_mul_2exp_si(out.get(), out.get(), out.size(), -halvings);
   };
   ExponentialFunctions f{ring.zero(), ring.zero(), ring.zero()};
-  BallVector term = ring.zero();  // X^k / (k+1)!
-  BallVector next = ring.zero();
+  ArbVector term = ring.zero();  // X^k / (k+1)!
+  ArbVector next = ring.zero();
   arb_one(term[0]);
   double tail_log2 = 0.0;
   double factorial_log2 = 0.0;  // log2 (k + 1)!, summed here: lgamma would write the shared signgam
@@ -130,7 +130,7 @@ ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_
   }
   times_X(f.phi1, f.exp);
   arb_add_ui(f.exp[0], f.exp[0], 1, bits);
-  BallVector& doubled = next;
+  ArbVector& doubled = next;
   for (slong i = 0; i < halvings; ++i) {
     if (with_phi2) {
       ring.square(f.phi1, doubled);
