@@ -134,12 +134,13 @@ rt::Result<std::vector<double>> certified(const SquareMatrix& A, double t, const
   const slong n = static_cast<slong>(A.n);
   const ArbVector M = exact_product(A, t);
   const ArbVector characteristic = characteristic_polynomial(M, n);
-  slong bits = [&] {
+  const RingPlan plan = [&] {
     const CentredMatrix estimate = centred_matrix(M, characteristic, n, 53);
-    return first_precision(estimate.modulus, estimate.centre);
+    return ring_plan(estimate.modulus, estimate.centre);
   }();
-  if (bits == 0) return rt::PyError::value(refusal);
-  for (;;) {
+  if (plan.first_bits == 0) return rt::PyError::value(refusal);
+  for (slong bits = plan.first_bits;;) {
+    OB_CHECK(charge_ring_pass(plan, bits));
     TidiedBalls shown = tidied_balls(pass_at(M, characteristic, n, bits, finish));
     if (shown.missing_bits <= 0.0) return std::move(shown.shown);
     if (bits >= kMostBits) return rt::PyError::value(refusal);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "numerics/ball_sizes.h"
+#include "numerics/certified_work.h"
 
 namespace ob::control {
 
@@ -60,13 +62,53 @@ double norm_weight(const ArbVector& low) {
   return weight;
 }
 
-slong first_precision(const ArbVector& low, double centre) {
+RingPlan ring_plan(const ArbVector& low, double centre) {
   constexpr double kDoubleBits = 53.0;
   constexpr double kCertifiedBits = 64.0;
-  const double bits =
-      kDoubleBits + kCertifiedBits + std::ceil(2.0 * std::log2(std::exp(1.0)) * norm_weight(low));
-  if (!(std::fabs(centre) <= kLargestCentre) || !(bits <= static_cast<double>(kMostBits))) return 0;
-  return static_cast<slong>(bits);
+  const double weight = norm_weight(low);
+  const double bits = kDoubleBits + kCertifiedBits + std::ceil(2.0 * std::log2(std::exp(1.0)) * weight);
+  const bool serves = std::fabs(centre) <= kLargestCentre && bits <= static_cast<double>(kMostBits);
+  return RingPlan{serves ? static_cast<slong>(bits) : 0, low.size(), weight + std::fabs(centre)};
+}
+
+namespace {
+
+// The halvings that bring the reach to 1/2 or less.
+slong halvings_for(double reach) {
+  return std::max<slong>(0, static_cast<slong>(std::ceil(std::log2(reach) + 1.0)));
+}
+
+// Where the series of X^k / (k+1)! ends at `bits`, |X| at most `scaled`: its terms, and the
+// bound of its tail (log2), once below 2^-(bits + 8). The factorial's logarithm is summed here:
+// lgamma would write the shared signgam.
+struct SeriesEnd {
+  unsigned long terms;
+  double tail_log2;
+};
+SeriesEnd series_end(double scaled, slong bits) {
+  double factorial_log2 = 0.0;
+  for (unsigned long k = 0;; ++k) {
+    factorial_log2 += std::log2(static_cast<double>(k + 1));
+    const double tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - factorial_log2 -
+                             std::log2(1.0 - scaled / static_cast<double>(k + 2));
+    if (tail_log2 < -static_cast<double>(bits) - 8.0) return SeriesEnd{k + 1, tail_log2};
+  }
+}
+
+double scaled_reach(double reach) {
+  return std::ldexp(reach, static_cast<int>(-halvings_for(reach)));
+}
+
+}  // namespace
+
+rt::Status charge_ring_pass(const RingPlan& plan, slong bits) {
+  const auto n = static_cast<std::uint64_t>(plan.degree);
+  const std::uint64_t terms = series_end(scaled_reach(plan.reach), bits).terms;
+  const auto halvings = static_cast<std::uint64_t>(halvings_for(plan.reach));
+  // Each term a product by X (n coefficients); each doubling and each of the caller's n steps
+  // up to three products in the ring (n^2 each, and as many for the reduction).
+  const std::uint64_t products = terms * n + (halvings + n) * 6 * n * n;
+  return charge_certified_work(products * product_steps(bits));
 }
 
 namespace {
@@ -85,8 +127,8 @@ void add_into(ArbVector& sum, const ArbVector& term, slong bits) {
 ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_phi2) {
   const slong bits = ring.bits();
   const double reach = norm_weight(ring.low()) + std::fabs(centre);
-  const slong halvings = std::max<slong>(0, static_cast<slong>(std::ceil(std::log2(reach) + 1.0)));
-  const double scaled = std::ldexp(reach, static_cast<int>(-halvings));
+  const slong halvings = halvings_for(reach);
+  const double scaled = scaled_reach(reach);
   arb_t shift;
   arb_init(shift);
   arb_set_d(shift, centre);
@@ -99,10 +141,10 @@ ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_
   ArbVector term = ring.zero();  // X^k / (k+1)!
   ArbVector next = ring.zero();
   arb_one(term[0]);
-  double tail_log2 = 0.0;
-  double factorial_log2 = 0.0;  // log2 (k + 1)!, summed here: lgamma would write the shared signgam
-  bool ended_exactly = false;   // a term exactly 0 (a nilpotent X): every later one is too
-  for (unsigned long k = 0;; ++k) {
+  const SeriesEnd end = series_end(scaled, bits);
+  const double tail_log2 = end.tail_log2;
+  bool ended_exactly = false;  // a term exactly 0 (a nilpotent X): every later one is too
+  for (unsigned long k = 0; k < end.terms; ++k) {
     if (k > 0) {
       times_X(term, next);
       for (slong i = 0; i < term.size(); ++i) arb_div_ui(term[i], next[i], k + 1, bits);
@@ -116,11 +158,6 @@ ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_
         arb_add(f.phi2[i], f.phi2[i], next[i], bits);
       }
     }
-    const double next_index = static_cast<double>(k + 2);
-    factorial_log2 += std::log2(static_cast<double>(k + 1));
-    tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - factorial_log2 -
-                std::log2(1.0 - scaled / next_index);
-    if (tail_log2 < -static_cast<double>(bits) - 8.0) break;
   }
   // One bit more than the bound: room for the roundings of the logarithms that formed it.
   const slong tail_exponent = static_cast<slong>(std::ceil(tail_log2 + 1.0));

@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "numerics/arb_handles.h"
+#include "runtime/error.h"
 
 namespace ob::control {
 
@@ -58,12 +59,22 @@ class Ring {
 // the modulus then grows no element by more than R; the modulus's roots lie within R.
 double norm_weight(const ArbVector& low);
 
-// The first precision for a ring about the centre: 64 bits beyond a double, and 2 log2(e) R for
-// the spread of the modes about their mean, e^(-R) ... e^(R), whose products the callers' sums
-// cancel. Only an estimate, which spares most inputs a second pass: the bounds decide. Zero where
-// no precision up to the most bits can serve (the estimate beyond them, or a centre whose
-// halvings they cannot carry).
-slong first_precision(const ArbVector& low, double centre);
+// What the passes of a ring about the centre take. The first precision: 64 bits beyond a double,
+// and 2 log2(e) R for the spread of the modes about their mean, e^(-R) ... e^(R), whose products
+// the callers' sums cancel; only an estimate, which spares most inputs a second pass: the bounds
+// decide. Zero where no precision up to the most bits can serve (the estimate beyond them, or a
+// centre whose halvings they cannot carry). The reach prices each pass.
+struct RingPlan {
+  slong first_bits;
+  slong degree;
+  double reach;  // R + |centre|, what the series and the doublings cover
+};
+RingPlan ring_plan(const ArbVector& low, double centre);
+
+// One pass's work at `bits` (the series' terms, the doublings' and the caller's products in the
+// ring), priced before it runs and charged to the request's certified work: a figure's work
+// limit stops it, and a request past its budget is refused.
+rt::Status charge_ring_pass(const RingPlan& plan, slong bits);
 
 struct ExponentialFunctions {
   ArbVector exp, phi1, phi2;  // phi2 left zero unless asked for

@@ -238,20 +238,24 @@ double missing_bits(const ArbVector& step) {
 }
 
 // The first precision for the plant's ring; 0 where none up to the most bits can serve.
-slong first_plant_precision(const std::vector<double>& den, double T) {
+RingPlan plant_plan(const std::vector<double>& den, double T) {
   const CentredDenominator centred = centred_denominator(den, T, kDoubleBits);
-  return first_precision(centred.low, centred.centre);
+  return ring_plan(centred.low, centred.centre);
 }
 
 // The pass run at the first precision, then again at the precision its bounds show to be needed,
-// until its result can be shown; none when that needs more than the most bits.
+// until its result can be shown, each pass charged before it runs; none when that needs more
+// than the most bits, and the charge's refusal when the request's work does not allow it.
 template <class Pass>
-auto certified(slong bits, const Pass& pass) -> std::optional<decltype(pass(bits))> {
+auto certified(const RingPlan& plan, const Pass& pass) -> rt::Result<std::optional<decltype(pass(slong{}))>> {
+  using Shown = std::optional<decltype(pass(slong{}))>;
+  slong bits = plan.first_bits;
   for (;;) {
+    OB_CHECK(charge_ring_pass(plan, bits));
     auto result = pass(bits);
     const double missing = missing_bits(result);
-    if (missing <= 0.0) return result;
-    if (bits >= kMostBits) return std::nullopt;
+    if (missing <= 0.0) return Shown(std::move(result));
+    if (bits >= kMostBits) return Shown();
     const double raised = std::isfinite(missing) ? static_cast<double>(bits) + missing + 32.0 : 2.0 * bits;
     bits = static_cast<slong>(std::min(raised, static_cast<double>(kMostBits)));
   }
@@ -290,10 +294,10 @@ ArbVector step_value_at(const std::vector<double>& num, const std::vector<double
 rt::Result<HoldPolynomials> hold_equivalent(const std::vector<double>& num, const std::vector<double>& den,
                                             double T, Hold hold) {
   OB_CHECK(check_plant(num, den, T));
-  const slong bits = first_plant_precision(den, T);
-  if (bits == 0) return rt::PyError::value(kNotCertified);
-  const std::optional<BallHold> balls =
-      certified(bits, [&](slong precision) { return hold_at(num, den, T, hold, precision); });
+  const RingPlan plan = plant_plan(den, T);
+  if (plan.first_bits == 0) return rt::PyError::value(kNotCertified);
+  OB_TRY(const std::optional<BallHold> balls,
+         certified(plan, [&](slong precision) { return hold_at(num, den, T, hold, precision); }));
   if (!balls) return rt::PyError::value(kNotCertified);
   HoldPolynomials out;
   for (slong i = 0; i < balls->numz.size(); ++i) out.numz.push_back(shown_double(balls->numz[i]));
@@ -304,10 +308,10 @@ rt::Result<HoldPolynomials> hold_equivalent(const std::vector<double>& num, cons
 rt::Result<double> step_response_value(const std::vector<double>& num, const std::vector<double>& den,
                                        double t) {
   OB_CHECK(check_plant(num, den, t));
-  const slong bits = first_plant_precision(den, t);
-  if (bits == 0) return rt::PyError::value(kStepNotCertified);
-  const std::optional<ArbVector> step =
-      certified(bits, [&](slong precision) { return step_value_at(num, den, t, precision); });
+  const RingPlan plan = plant_plan(den, t);
+  if (plan.first_bits == 0) return rt::PyError::value(kStepNotCertified);
+  OB_TRY(const std::optional<ArbVector> step,
+         certified(plan, [&](slong precision) { return step_value_at(num, den, t, precision); }));
   if (!step) return rt::PyError::value(kStepNotCertified);
   return shown_double((*step)[0]);
 }
