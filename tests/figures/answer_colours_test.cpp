@@ -2,6 +2,8 @@
 // figure that drew it in every later figure of the answer, while the keys of one figure always
 // differ in colour.
 
+#include "figures/reading/answer_colours.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,7 +14,6 @@
 #include "figure_fixture.h"
 #include "figure_requests.h"
 #include "figures/figure_entry.h"
-#include "figures/reading/answer_colours.h"
 #include "figures/sampling/figure_clock.h"
 #include "framework/model_record.h"
 #include "misleading_requests.h"
@@ -36,7 +37,8 @@ TEST(AnswerColours, KeysKeepTheirColourAndOneFigureNeverRepeatsOne) {
   for (const Case& c : cases) {
     AnswerColours colours;
     for (std::size_t f = 0; f < c.figures.size(); ++f)
-      EXPECT_EQ(colours.assign(ColourFamily::Category, c.figures[f]), c.colours[f]) << c.what << ", figure " << f;
+      EXPECT_EQ(colours.assign(ColourFamily::Category, c.figures[f]), c.colours[f])
+          << c.what << ", figure " << f;
   }
   AnswerColours families;
   families.assign(ColourFamily::Category, {"y"});
@@ -47,7 +49,8 @@ TEST(AnswerColours, KeysKeepTheirColourAndOneFigureNeverRepeatsOne) {
 // The colour class number of each legend label (swatches of bands, bars and lines alike).
 std::map<std::string, std::string> legend_colours(const std::string& svg) {
   std::map<std::string, std::string> colours;
-  const std::regex swatch(R"re(<rect class="obp-[sb](\d?)"[^>]*/><text class="obp-lt"[^>]*>([^<]*)</text>)re");
+  const std::regex swatch(
+      R"re(<rect class="obp-[sb](\d?)"[^>]*/><text class="obp-lt"[^>]*>([^<]*)</text>)re");
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), swatch); it != std::sregex_iterator(); ++it)
     colours[(*it)[2]] = (*it)[1].length() == 0 ? "1" : std::string((*it)[1]);
   return colours;
