@@ -1,6 +1,5 @@
 #include "figures/drawers/vector_labels.h"
 
-
 #include "figures/document/svg_document.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/document/text_width.h"
@@ -56,12 +55,13 @@ bool inside_plot(const PixelBox& box) {
 }
 
 PixelBox widened(const PixelBox& box) {
-  return {box.left - kPlateMargin, box.top - kPlateMargin, box.right + kPlateMargin, box.bottom + kPlateMargin};
+  return {box.left - kPlateMargin, box.top - kPlateMargin, box.right + kPlateMargin,
+          box.bottom + kPlateMargin};
 }
 
 // Whether the label's box may stand here; the share of the lines it cuts, summed, when it may.
-std::optional<double> cost(const PixelBox& box, const std::vector<VectorTip>& tips, std::size_t own, double ox,
-                           double oy, const std::vector<std::optional<PlacedLabel>>& placed) {
+std::optional<double> cost(const PixelBox& box, const std::vector<VectorTip>& tips, std::size_t own,
+                           double ox, double oy, const std::vector<std::optional<PlacedLabel>>& placed) {
   if (!inside_plot(box)) return std::nullopt;
   const PixelBox cut = widened(box);
   for (const std::optional<PlacedLabel>& other : placed) {
