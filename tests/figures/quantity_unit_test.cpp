@@ -55,7 +55,8 @@ TEST(QuantityUnit, ValuesSideBySideShareWhatTheirMeaningsName) {
       if (figure.title != "The computed values side by side") continue;
       std::set<std::string> kinds;
       const std::string list = figure.caption.substr(0, figure.caption.find(". "));
-      for (auto it = std::sregex_iterator(list.begin(), list.end(), member); it != std::sregex_iterator(); ++it) {
+      for (auto it = std::sregex_iterator(list.begin(), list.end(), member); it != std::sregex_iterator();
+           ++it) {
         const std::string meaning = (*it)[2];
         std::smatch found;
         kinds.insert(std::regex_search(meaning, found, named) ? found.str() : std::string());
