@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "matrix/tidied_balls.h"
-#include "numerics/ball_vector.h"
+#include "numerics/arb_handles.h"
 #include "numerics/exponential_ring.h"
 
 namespace ob::control {
@@ -27,7 +27,7 @@ constexpr slong kExactProductBits = 3 * 53;
 // The exact characteristic polynomial of M = A t, lowest power first, its leading 1 included:
 // M is Z 2^g with Z an integer matrix (every product of two doubles is a dyadic rational), and
 // det(x - Z 2^g) has the coefficient of x^k of det(x - Z) times 2^(g (n - k)).
-BallVector characteristic_polynomial(const BallVector& M, slong n) {
+ArbVector characteristic_polynomial(const ArbVector& M, slong n) {
   // Each entry m 2^e with m odd, and g the least e.
   const slong count = n * n;
   fmpz* mantissas = _fmpz_vec_init(count);
@@ -50,7 +50,7 @@ BallVector characteristic_polynomial(const BallVector& M, slong n) {
   fmpz_poly_t p;
   fmpz_poly_init(p);
   fmpz_mat_charpoly_berkowitz(p, Z);
-  BallVector out(n + 1);
+  ArbVector out(n + 1);
   for (slong k = 0; k <= n; ++k) {
     arb_set_fmpz(out[k], fmpz_poly_get_coeff_ptr(p, k));
     arb_mul_2exp_si(out[k], out[k], g * (n - k));
@@ -61,8 +61,8 @@ BallVector characteristic_polynomial(const BallVector& M, slong n) {
 }
 
 // A t exactly, row by row: each entry a product of two doubles.
-BallVector exact_product(const SquareMatrix& A, double t) {
-  BallVector M(static_cast<slong>(A.entries.size()));
+ArbVector exact_product(const SquareMatrix& A, double t) {
+  ArbVector M(static_cast<slong>(A.entries.size()));
   arb_t scale;
   arb_init(scale);
   arb_set_d(scale, t);
@@ -78,20 +78,20 @@ BallVector exact_product(const SquareMatrix& A, double t) {
 // eigenvalues' mean c (a double), and M - c.
 struct CentredMatrix {
   double centre = 0.0;
-  BallVector modulus{0};  // D(c + y) but its leading 1
-  BallVector shifted{0};  // M - c, row by row
+  ArbVector modulus{0};  // D(c + y) but its leading 1
+  ArbVector shifted{0};  // M - c, row by row
 };
 
-CentredMatrix centred_matrix(const BallVector& M, const BallVector& characteristic, slong n, slong bits) {
+CentredMatrix centred_matrix(const ArbVector& M, const ArbVector& characteristic, slong n, slong bits) {
   CentredMatrix out;
   arb_t centre;
   arb_init(centre);
   arb_div_si(centre, characteristic[n - 1], -n, 64);
   out.centre = arf_get_d(arb_midref(centre), ARF_RND_NEAR);
   arb_set_d(centre, out.centre);
-  BallVector shifted_polynomial = characteristic;
+  ArbVector shifted_polynomial = characteristic;
   _arb_poly_taylor_shift(shifted_polynomial.get(), centre, n + 1, bits);
-  out.modulus = BallVector(n);
+  out.modulus = ArbVector(n);
   _arb_vec_set(out.modulus.get(), shifted_polynomial.get(), n);
   out.shifted = M;
   for (slong i = 0; i < n; ++i) arb_sub(out.shifted[i * n + i], out.shifted[i * n + i], centre, bits);
@@ -100,14 +100,14 @@ CentredMatrix centred_matrix(const BallVector& M, const BallVector& characterist
 }
 
 // out = Y v for Y n x n row by row; out is not v.
-void multiply(const BallVector& Y, arb_srcptr v, arb_ptr out, slong n, slong bits) {
+void multiply(const ArbVector& Y, arb_srcptr v, arb_ptr out, slong n, slong bits) {
   for (slong i = 0; i < n; ++i) arb_dot(out + i, nullptr, 0, Y[i * n], 1, v, 1, n, bits);
 }
 
 // sum over i of Y^i c_i for vectors c_0 ... c_(n-1), n entries each in one list, by Horner's
 // scheme.
-BallVector polynomial_times_vectors(const BallVector& Y, const BallVector& c, slong n, slong bits) {
-  BallVector sum(n), product(n);
+ArbVector polynomial_times_vectors(const ArbVector& Y, const ArbVector& c, slong n, slong bits) {
+  ArbVector sum(n), product(n);
   _arb_vec_set(sum.get(), c[(n - 1) * n], n);
   for (slong i = n - 1; i-- > 0;) {
     multiply(Y, sum.get(), product.get(), n, bits);
@@ -118,8 +118,8 @@ BallVector polynomial_times_vectors(const BallVector& Y, const BallVector& c, sl
 
 // The pass at one precision of a result that is a function of the ring's e^x and phi1.
 template <class Finish>
-BallVector pass_at(const BallVector& M, const BallVector& characteristic, slong n, slong bits,
-                   const Finish& finish) {
+ArbVector pass_at(const ArbVector& M, const ArbVector& characteristic, slong n, slong bits,
+                  const Finish& finish) {
   const CentredMatrix centred = centred_matrix(M, characteristic, n, bits);
   Ring ring(centred.modulus, bits);
   const ExponentialFunctions f = exponential_functions(ring, centred.centre, false);
@@ -132,14 +132,15 @@ template <class Finish>
 rt::Result<std::vector<double>> certified(const SquareMatrix& A, double t, const char* refusal,
                                           const Finish& finish) {
   const slong n = static_cast<slong>(A.n);
-  const BallVector M = exact_product(A, t);
-  const BallVector characteristic = characteristic_polynomial(M, n);
-  slong bits = [&] {
+  const ArbVector M = exact_product(A, t);
+  const ArbVector characteristic = characteristic_polynomial(M, n);
+  const RingPlan plan = [&] {
     const CentredMatrix estimate = centred_matrix(M, characteristic, n, 53);
-    return first_precision(estimate.modulus, estimate.centre);
+    return ring_plan(estimate.modulus, estimate.centre);
   }();
-  if (bits == 0) return rt::PyError::value(refusal);
-  for (;;) {
+  if (plan.first_bits == 0) return rt::PyError::value(refusal);
+  for (slong bits = plan.first_bits;;) {
+    OB_CHECK(charge_ring_pass(plan, bits));
     TidiedBalls shown = tidied_balls(pass_at(M, characteristic, n, bits, finish));
     if (shown.missing_bits <= 0.0) return std::move(shown.shown);
     if (bits >= kMostBits) return rt::PyError::value(refusal);
@@ -154,13 +155,13 @@ rt::Result<std::vector<double>> certified(const SquareMatrix& A, double t, const
 rt::Result<std::vector<double>> shown_transition_matrix(const SquareMatrix& A, double t) {
   const slong n = static_cast<slong>(A.n);
   return certified(A, t, kTransitionNotCertified,
-                   [n](const BallVector& Y, const ExponentialFunctions& f, slong bits) {
+                   [n](const ArbVector& Y, const ExponentialFunctions& f, slong bits) {
                      // Column j of e^M is the sum over i of Y^i e_j times e^x's coefficient i.
-                     BallVector Phi(n * n), coefficients(n * n);
+                     ArbVector Phi(n * n), coefficients(n * n);
                      for (slong j = 0; j < n; ++j) {
                        _arb_vec_zero(coefficients.get(), coefficients.size());
                        for (slong i = 0; i < n; ++i) arb_set(coefficients[i * n + j], f.exp[i]);
-                       BallVector column = polynomial_times_vectors(Y, coefficients, n, bits);
+                       ArbVector column = polynomial_times_vectors(Y, coefficients, n, bits);
                        for (slong i = 0; i < n; ++i) arb_swap(Phi[i * n + j], column[i]);
                      }
                      return Phi;
@@ -171,7 +172,7 @@ rt::Result<std::vector<double>> shown_state_response(const SquareMatrix& A, cons
                                                      const std::vector<double>& x0, double u, double t) {
   const slong n = static_cast<slong>(A.n);
   // x0 and t b u, exactly.
-  BallVector initial(n), input(n);
+  ArbVector initial(n), input(n);
   arb_t factor;
   arb_init(factor);
   for (slong k = 0; k < n; ++k) {
@@ -185,10 +186,10 @@ rt::Result<std::vector<double>> shown_state_response(const SquareMatrix& A, cons
   }
   arb_clear(factor);
   return certified(A, t, kResponseNotCertified,
-                   [&](const BallVector& Y, const ExponentialFunctions& f, slong bits) {
+                   [&](const ArbVector& Y, const ExponentialFunctions& f, slong bits) {
                      // The vector multiplying Y^i: e^x's coefficient i times x0 and phi1's times
                      // t b u.
-                     BallVector coefficients(n * n);
+                     ArbVector coefficients(n * n);
                      for (slong i = 0; i < n; ++i) {
                        _arb_vec_scalar_mul(coefficients[i * n], initial.get(), n, f.exp[i], bits);
                        _arb_vec_scalar_addmul(coefficients[i * n], input.get(), n, f.phi1[i], bits);

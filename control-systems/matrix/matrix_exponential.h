@@ -1,6 +1,6 @@
 #pragma once
-// e^(A t) and the state of x' = A x + b u at time t, each entry as tidy_matrix shows it (entries
-// at most 1e-11 times the largest are 0.0, the others keep 12 significant digits), certified.
+// e^(A t) and the state of x' = A x + b u at time t, each entry as the tidying of a float matrix shows it
+// (entries at most 1e-11 times the largest are 0.0, the others keep 12 significant digits), certified.
 //
 // A and t are taken as the exact values of their doubles. e^(A t) is the polynomial of degree
 // below n in A t whose coefficients are e^x modulo the exact characteristic polynomial of A t

@@ -1,15 +1,15 @@
 #include "matrix/tidied_balls.h"
 
 #include <arb.h>
-#include <mpfr.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <string>
 
+#include "numerics/arb_handles.h"
 #include "numerics/ball_sizes.h"
+#include "numerics/shown_digits.h"
 
 namespace ob::control {
 namespace {
@@ -21,53 +21,12 @@ constexpr double kTargetBits = 64.0;
 // The bits added where a ball that narrow still lies across a boundary.
 constexpr double kStepBits = 32.0;
 
-// Owned arf numbers, freed by their owner.
-class Arf {
- public:
-  Arf() { arf_init(x_); }
-  Arf(const Arf&) = delete;
-  Arf& operator=(const Arf&) = delete;
-  ~Arf() { arf_clear(x_); }
-  arf_ptr get() { return x_; }
-  arf_srcptr get() const { return x_; }
-
- private:
-  arf_t x_;
-};
-
-// The 12 significant digits of x rounded to nearest, as a decimal text strtod reads.
-std::string twelve_digits(arf_srcptr x) {
-  if (arf_is_zero(x)) return "0";
-  mpfr_t m;
-  mpfr_init2(m, std::max<mpfr_prec_t>(arf_bits(x), MPFR_PREC_MIN));
-  arf_get_mpfr(m, x, MPFR_RNDN);  // exact: m has x's bits
-  mpfr_exp_t exponent = 0;
-  char* digits = mpfr_get_str(nullptr, &exponent, 10, 12, m, MPFR_RNDN);
-  std::string text(digits);
-  mpfr_free_str(digits);
-  mpfr_clear(m);
-  const bool negative = text.front() == '-';
-  if (negative) text.erase(0, 1);
-  return (negative ? "-0." : "0.") + text + "e" + std::to_string(exponent);
-}
-
-// The digits every value of the ball is shown with, if they are the same at both ends (rounding
-// is monotone, so then for every value between).
-std::optional<std::string> decided_digits(arb_srcptr x) {
-  Arf low, high;
-  arb_get_lbound_arf(low.get(), x, ARF_PREC_EXACT);
-  arb_get_ubound_arf(high.get(), x, ARF_PREC_EXACT);
-  std::string digits = twelve_digits(low.get());
-  if (digits != twelve_digits(high.get())) return std::nullopt;
-  return digits;
-}
-
 // The bounds of the cleaning threshold, 1e-11 times the largest magnitude.
 struct Threshold {
   Arf low, high;
 };
 
-void set_threshold(Threshold& t, const BallVector& entries) {
+void set_threshold(Threshold& t, const ArbVector& entries) {
   Arf size, tolerance;
   arf_set_d(tolerance.get(), kTolerance);
   arf_zero(t.low.get());
@@ -93,7 +52,7 @@ double bits_to_decide(arb_srcptr x, const Threshold& t) {
 
 }  // namespace
 
-TidiedBalls tidied_balls(const BallVector& entries) {
+TidiedBalls tidied_balls(const ArbVector& entries) {
   Threshold threshold;
   set_threshold(threshold, entries);
   TidiedBalls out;
@@ -106,10 +65,11 @@ TidiedBalls tidied_balls(const BallVector& entries) {
       continue;
     }
     arb_get_abs_lbound_arf(size.get(), x, ARF_PREC_EXACT);
-    const std::optional<std::string> digits =
-        arb_is_finite(x) && arf_cmp(size.get(), threshold.high.get()) > 0 ? decided_digits(x) : std::nullopt;
+    const std::optional<double> digits = arb_is_finite(x) && arf_cmp(size.get(), threshold.high.get()) > 0
+                                             ? decided_twelve_digits(x)
+                                             : std::nullopt;
     if (digits) {
-      out.shown.push_back(std::strtod(digits->c_str(), nullptr));
+      out.shown.push_back(*digits);
     } else {
       out.missing_bits = std::max(out.missing_bits, bits_to_decide(x, threshold));
     }

@@ -1,12 +1,12 @@
 #pragma once
-// The entries that tidy_matrix shows of exact values known only as Arb balls: every entry at most
+// The entries shown of exact matrix values known only as Arb balls: every entry at most
 // 1e-11 times the largest magnitude becomes 0.0, every other one its 12 significant digits. A
 // ball decides its entry when every value inside it is shown the same, so the shown entries are
 // those of the exact values, whatever the rounding behind the balls.
 
 #include <vector>
 
-#include "numerics/ball_vector.h"
+#include "numerics/arb_handles.h"
 
 namespace ob::control {
 
@@ -19,6 +19,6 @@ struct TidiedBalls {
   std::vector<double> shown;
   double missing_bits = 0.0;
 };
-TidiedBalls tidied_balls(const BallVector& entries);
+TidiedBalls tidied_balls(const ArbVector& entries);
 
 }  // namespace ob::control

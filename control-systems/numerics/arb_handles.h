@@ -64,11 +64,50 @@ inline void set_arb(arb_struct* x, const arb_struct* y) {
   arb_set(x, y);
 }
 
+inline void init_arf(arf_struct* x) {
+  arf_init(x);
+}
+inline void clear_arf(arf_struct* x) {
+  arf_clear(x);
+}
+
+using Arf = ArbValue<arf_struct, init_arf, clear_arf>;
 using Acb = ArbValue<acb_struct, init_acb, clear_acb, set_acb>;
 using Arb = ArbValue<arb_struct, init_arb, clear_arb, set_arb>;
 using FmpqPoly = ArbValue<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmpq_poly_set>;
 using AcbPoly = ArbValue<acb_poly_struct, acb_poly_init, acb_poly_clear>;
 using FmpzPoly = ArbValue<fmpz_poly_struct, fmpz_poly_init, fmpz_poly_clear>;
+
+// n real balls, each 0.
+class ArbVector {
+ public:
+  explicit ArbVector(slong size) : size_(size), v_(_arb_vec_init(size)) {}
+  ArbVector(const ArbVector& other) : ArbVector(other.size_) { _arb_vec_set(v_, other.v_, size_); }
+  ArbVector(ArbVector&& other) noexcept : size_(0), v_(nullptr) { swap(*this, other); }
+  ArbVector& operator=(ArbVector other) noexcept {
+    swap(*this, other);
+    return *this;
+  }
+  ~ArbVector() {
+    if (v_ != nullptr) _arb_vec_clear(v_, size_);
+  }
+  friend void swap(ArbVector& a, ArbVector& b) noexcept {
+    std::swap(a.size_, b.size_);
+    std::swap(a.v_, b.v_);
+  }
+
+  slong size() const { return size_; }
+  arb_ptr get() { return v_; }
+  arb_srcptr get() const { return v_; }
+  arb_ptr operator[](slong i) { return v_ + i; }
+  arb_srcptr operator[](slong i) const { return v_ + i; }
+  arb_ptr back() { return v_ + size_ - 1; }
+  arb_srcptr back() const { return v_ + size_ - 1; }
+
+ private:
+  slong size_;
+  arb_ptr v_;
+};
 
 // n complex balls, each 0.
 class AcbVector {

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "numerics/ball_sizes.h"
+#include "numerics/certified_work.h"
 
 namespace ob::control {
 
-Ring::Ring(const BallVector& low, slong bits) : low_(low), bits_(bits), wide_(2 * low.size() - 1) {}
+Ring::Ring(const ArbVector& low, slong bits) : low_(low), bits_(bits), wide_(2 * low.size() - 1) {}
 
-void Ring::multiply(const BallVector& f, const BallVector& g, BallVector& out) {
+void Ring::multiply(const ArbVector& f, const ArbVector& g, ArbVector& out) {
   const slong N = degree();
   for (slong k = 0; k < wide_.size(); ++k) {
     // The sum over i + j = k of f_i g_j: f forwards, g backwards.
@@ -20,11 +22,11 @@ void Ring::multiply(const BallVector& f, const BallVector& g, BallVector& out) {
   reduce_into(out);
 }
 
-void Ring::square(const BallVector& f, BallVector& out) {
+void Ring::square(const ArbVector& f, ArbVector& out) {
   multiply(f, f, out);
 }
 
-void Ring::times_y(BallVector& f) const {
+void Ring::times_y(ArbVector& f) const {
   const slong N = degree();
   for (slong i = N - 1; i > 0; --i) arb_swap(f[i], f[i - 1]);  // f[0] is f_(N-1)
   for (slong i = 1; i < N; ++i) arb_submul(f[i], f[0], low_[i], bits_);
@@ -32,7 +34,7 @@ void Ring::times_y(BallVector& f) const {
   arb_neg(f[0], f[0]);
 }
 
-void Ring::times_y_plus_multiple(const BallVector& f, arb_srcptr c, BallVector& out) const {
+void Ring::times_y_plus_multiple(const ArbVector& f, arb_srcptr c, ArbVector& out) const {
   arb_srcptr top = f.back();
   for (slong i = 0; i < degree(); ++i) {
     arb_mul(out[i], c, f[i], bits_);
@@ -41,7 +43,7 @@ void Ring::times_y_plus_multiple(const BallVector& f, arb_srcptr c, BallVector& 
   }
 }
 
-void Ring::reduce_into(BallVector& out) {
+void Ring::reduce_into(ArbVector& out) {
   const slong N = degree();
   // y^N = -(low[0] + low[1] y + ...): each power from the top down moves onto the N below it.
   for (slong d = wide_.size() - 1; d >= N; --d) {
@@ -50,7 +52,7 @@ void Ring::reduce_into(BallVector& out) {
   for (slong i = 0; i < N; ++i) arb_swap(out[i], wide_[i]);
 }
 
-double norm_weight(const BallVector& low) {
+double norm_weight(const ArbVector& low) {
   const slong N = low.size();
   double weight = 1.0;
   for (slong k = 1; k <= N; ++k) {
@@ -60,18 +62,58 @@ double norm_weight(const BallVector& low) {
   return weight;
 }
 
-slong first_precision(const BallVector& low, double centre) {
+RingPlan ring_plan(const ArbVector& low, double centre) {
   constexpr double kDoubleBits = 53.0;
   constexpr double kCertifiedBits = 64.0;
-  const double bits =
-      kDoubleBits + kCertifiedBits + std::ceil(2.0 * std::log2(std::exp(1.0)) * norm_weight(low));
-  if (!(std::fabs(centre) <= kLargestCentre) || !(bits <= static_cast<double>(kMostBits))) return 0;
-  return static_cast<slong>(bits);
+  const double weight = norm_weight(low);
+  const double bits = kDoubleBits + kCertifiedBits + std::ceil(2.0 * std::log2(std::exp(1.0)) * weight);
+  const bool serves = std::fabs(centre) <= kLargestCentre && bits <= static_cast<double>(kMostBits);
+  return RingPlan{serves ? static_cast<slong>(bits) : 0, low.size(), weight + std::fabs(centre)};
 }
 
 namespace {
 
-void add_into(BallVector& sum, const BallVector& term, slong bits) {
+// The halvings that bring the reach to 1/2 or less.
+slong halvings_for(double reach) {
+  return std::max<slong>(0, static_cast<slong>(std::ceil(std::log2(reach) + 1.0)));
+}
+
+// Where the series of X^k / (k+1)! ends at `bits`, |X| at most `scaled`: its terms, and the
+// bound of its tail (log2), once below 2^-(bits + 8). The factorial's logarithm is summed here:
+// lgamma would write the shared signgam.
+struct SeriesEnd {
+  unsigned long terms;
+  double tail_log2;
+};
+SeriesEnd series_end(double scaled, slong bits) {
+  double factorial_log2 = 0.0;
+  for (unsigned long k = 0;; ++k) {
+    factorial_log2 += std::log2(static_cast<double>(k + 1));
+    const double tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - factorial_log2 -
+                             std::log2(1.0 - scaled / static_cast<double>(k + 2));
+    if (tail_log2 < -static_cast<double>(bits) - 8.0) return SeriesEnd{k + 1, tail_log2};
+  }
+}
+
+double scaled_reach(double reach) {
+  return std::ldexp(reach, static_cast<int>(-halvings_for(reach)));
+}
+
+}  // namespace
+
+rt::Status charge_ring_pass(const RingPlan& plan, slong bits) {
+  const auto n = static_cast<std::uint64_t>(plan.degree);
+  const std::uint64_t terms = series_end(scaled_reach(plan.reach), bits).terms;
+  const auto halvings = static_cast<std::uint64_t>(halvings_for(plan.reach));
+  // Each term a product by X (n coefficients); each doubling and each of the caller's n steps
+  // up to three products in the ring (n^2 each, and as many for the reduction).
+  const std::uint64_t products = terms * n + (halvings + n) * 6 * n * n;
+  return charge_certified_work(products * product_steps(bits));
+}
+
+namespace {
+
+void add_into(ArbVector& sum, const ArbVector& term, slong bits) {
   _arb_vec_add(sum.get(), sum.get(), term.get(), sum.size(), bits);
 }
 
@@ -85,24 +127,24 @@ void add_into(BallVector& sum, const BallVector& term, slong bits) {
 ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_phi2) {
   const slong bits = ring.bits();
   const double reach = norm_weight(ring.low()) + std::fabs(centre);
-  const slong halvings = std::max<slong>(0, static_cast<slong>(std::ceil(std::log2(reach) + 1.0)));
-  const double scaled = std::ldexp(reach, static_cast<int>(-halvings));
+  const slong halvings = halvings_for(reach);
+  const double scaled = scaled_reach(reach);
   arb_t shift;
   arb_init(shift);
   arb_set_d(shift, centre);
   // out = X f = (c + y) f / 2^s; out is not f.
-  const auto times_X = [&](const BallVector& f, BallVector& out) {
+  const auto times_X = [&](const ArbVector& f, ArbVector& out) {
     ring.times_y_plus_multiple(f, shift, out);
     _arb_vec_scalar_mul_2exp_si(out.get(), out.get(), out.size(), -halvings);
   };
   ExponentialFunctions f{ring.zero(), ring.zero(), ring.zero()};
-  BallVector term = ring.zero();  // X^k / (k+1)!
-  BallVector next = ring.zero();
+  ArbVector term = ring.zero();  // X^k / (k+1)!
+  ArbVector next = ring.zero();
   arb_one(term[0]);
-  double tail_log2 = 0.0;
-  double factorial_log2 = 0.0;  // log2 (k + 1)!, summed here: lgamma would write the shared signgam
-  bool ended_exactly = false;   // a term exactly 0 (a nilpotent X): every later one is too
-  for (unsigned long k = 0;; ++k) {
+  const SeriesEnd end = series_end(scaled, bits);
+  const double tail_log2 = end.tail_log2;
+  bool ended_exactly = false;  // a term exactly 0 (a nilpotent X): every later one is too
+  for (unsigned long k = 0; k < end.terms; ++k) {
     if (k > 0) {
       times_X(term, next);
       for (slong i = 0; i < term.size(); ++i) arb_div_ui(term[i], next[i], k + 1, bits);
@@ -116,11 +158,6 @@ ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_
         arb_add(f.phi2[i], f.phi2[i], next[i], bits);
       }
     }
-    const double next_index = static_cast<double>(k + 2);
-    factorial_log2 += std::log2(static_cast<double>(k + 1));
-    tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - factorial_log2 -
-                std::log2(1.0 - scaled / next_index);
-    if (tail_log2 < -static_cast<double>(bits) - 8.0) break;
   }
   // One bit more than the bound: room for the roundings of the logarithms that formed it.
   const slong tail_exponent = static_cast<slong>(std::ceil(tail_log2 + 1.0));
@@ -130,7 +167,7 @@ ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_
   }
   times_X(f.phi1, f.exp);
   arb_add_ui(f.exp[0], f.exp[0], 1, bits);
-  BallVector& doubled = next;
+  ArbVector& doubled = next;
   for (slong i = 0; i < halvings; ++i) {
     if (with_phi2) {
       ring.square(f.phi1, doubled);

@@ -12,7 +12,8 @@
 
 #include <cstddef>
 
-#include "numerics/ball_vector.h"
+#include "numerics/arb_handles.h"
+#include "runtime/error.h"
 
 namespace ob::control {
 
@@ -24,49 +25,59 @@ inline constexpr slong kMostBits = 4096;
 inline constexpr double kLargestCentre = 0x1p1000;
 
 // Arithmetic modulo the monic y^N + low[N - 1] y^(N - 1) + ... + low[0] at one precision. An
-// element is a BallVector of N coefficients, lowest power first. A product's coefficients up to
+// element is a ArbVector of N coefficients, lowest power first. A product's coefficients up to
 // degree 2N - 2 are formed in storage kept from one product to the next.
 class Ring {
  public:
-  Ring(const BallVector& low, slong bits);
+  Ring(const ArbVector& low, slong bits);
 
   slong degree() const { return low_.size(); }
   slong bits() const { return bits_; }
-  const BallVector& low() const { return low_; }
-  BallVector zero() const { return BallVector(degree()); }
+  const ArbVector& low() const { return low_; }
+  ArbVector zero() const { return ArbVector(degree()); }
 
   // out = f g; out may be f or g.
-  void multiply(const BallVector& f, const BallVector& g, BallVector& out);
+  void multiply(const ArbVector& f, const ArbVector& g, ArbVector& out);
   // out = f^2; out may be f.
-  void square(const BallVector& f, BallVector& out);
+  void square(const ArbVector& f, ArbVector& out);
   // f = f y, in place.
-  void times_y(BallVector& f) const;
+  void times_y(ArbVector& f) const;
   // out = f y + c f; out is not f.
-  void times_y_plus_multiple(const BallVector& f, arb_srcptr c, BallVector& out) const;
+  void times_y_plus_multiple(const ArbVector& f, arb_srcptr c, ArbVector& out) const;
 
  private:
   // out = the product in wide_, reduced.
-  void reduce_into(BallVector& out);
+  void reduce_into(ArbVector& out);
 
-  const BallVector& low_;
+  const ArbVector& low_;
   slong bits_;
-  BallVector wide_;
+  ArbVector wide_;
 };
 
 // A weight R with sum over k of |a_k| / R^k at most 1 for the modulus y^N + a_1 y^(N-1) + ...:
 // twice the largest |a_k|^(1/k), at least 1. In the norm sum |f_i| R^i, multiplying by y modulo
 // the modulus then grows no element by more than R; the modulus's roots lie within R.
-double norm_weight(const BallVector& low);
+double norm_weight(const ArbVector& low);
 
-// The first precision for a ring about the centre: 64 bits beyond a double, and 2 log2(e) R for
-// the spread of the modes about their mean, e^(-R) ... e^(R), whose products the callers' sums
-// cancel. Only an estimate, which spares most inputs a second pass: the bounds decide. Zero where
-// no precision up to the most bits can serve (the estimate beyond them, or a centre whose
-// halvings they cannot carry).
-slong first_precision(const BallVector& low, double centre);
+// What the passes of a ring about the centre take. The first precision: 64 bits beyond a double,
+// and 2 log2(e) R for the spread of the modes about their mean, e^(-R) ... e^(R), whose products
+// the callers' sums cancel; only an estimate, which spares most inputs a second pass: the bounds
+// decide. Zero where no precision up to the most bits can serve (the estimate beyond them, or a
+// centre whose halvings they cannot carry). The reach prices each pass.
+struct RingPlan {
+  slong first_bits;
+  slong degree;
+  double reach;  // R + |centre|, what the series and the doublings cover
+};
+RingPlan ring_plan(const ArbVector& low, double centre);
+
+// One pass's work at `bits` (the series' terms, the doublings' and the caller's products in the
+// ring), priced before it runs and charged to the request's certified work: a figure's work
+// limit stops it, and a request past its budget is refused.
+rt::Status charge_ring_pass(const RingPlan& plan, slong bits);
 
 struct ExponentialFunctions {
-  BallVector exp, phi1, phi2;  // phi2 left zero unless asked for
+  ArbVector exp, phi1, phi2;  // phi2 left zero unless asked for
 };
 
 // e^x, phi1(x) and, when asked, phi2(x) modulo the ring's modulus, x = c + y.

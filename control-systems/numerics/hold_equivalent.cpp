@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "numerics/arb_handles.h"
 #include "numerics/ball_sizes.h"
-#include "numerics/ball_vector.h"
 #include "numerics/exponential_ring.h"
 
 namespace ob::control {
@@ -22,10 +22,10 @@ constexpr const char* kStepNotCertified = "the step response could not be certif
 
 // c_k T^k / lead for the coefficients c_k of `list` (highest power first) padded to n + 1
 // entries: the polynomial in x = s T, lowest power first.
-BallVector coefficients_in_x(const std::vector<double>& list, std::size_t n, double T, double lead,
-                             slong bits) {
+ArbVector coefficients_in_x(const std::vector<double>& list, std::size_t n, double T, double lead,
+                            slong bits) {
   const std::size_t pad = n + 1 - list.size();
-  BallVector out(static_cast<slong>(n) + 1);
+  ArbVector out(static_cast<slong>(n) + 1);
   arb_t power, step, divisor;
   arb_init(power);
   arb_init(step);
@@ -51,12 +51,12 @@ BallVector coefficients_in_x(const std::vector<double>& list, std::size_t n, dou
 // repeated far from 0 is y^m.
 struct CentredDenominator {
   double centre = 0.0;
-  BallVector low{0};  // D(c + y) but its leading 1
+  ArbVector low{0};  // D(c + y) but its leading 1
 };
 
 CentredDenominator centred_denominator(const std::vector<double>& den, double T, slong bits) {
   const std::size_t n = den.size() - 1;
-  BallVector a = coefficients_in_x(den, n, T, den[0], bits);  // a[n] = 1
+  ArbVector a = coefficients_in_x(den, n, T, den[0], bits);  // a[n] = 1
   const slong N = static_cast<slong>(n);
   arb_t mean;
   arb_init(mean);
@@ -66,15 +66,15 @@ CentredDenominator centred_denominator(const std::vector<double>& den, double T,
   arb_set_d(mean, out.centre);
   _arb_poly_taylor_shift(a.get(), mean, N + 1, bits);
   arb_clear(mean);
-  out.low = BallVector(N);
+  out.low = ArbVector(N);
   _arb_vec_set(out.low.get(), a.get(), N);
   return out;
 }
 
 struct CentredPlant {
   CentredDenominator den;
-  BallVector strictly_proper{0};  // N(c + y) - d D(c + y), degree below n
-  BallVector feedthrough{1};      // d
+  ArbVector strictly_proper{0};  // N(c + y) - d D(c + y), degree below n
+  ArbVector feedthrough{1};      // d
 };
 
 CentredPlant centred_plant(const std::vector<double>& num, const std::vector<double>& den, double T,
@@ -82,14 +82,14 @@ CentredPlant centred_plant(const std::vector<double>& num, const std::vector<dou
   const std::size_t n = den.size() - 1;
   const slong N = static_cast<slong>(n);
   CentredPlant plant{centred_denominator(den, T, bits)};
-  BallVector b = coefficients_in_x(num, n, T, den[0], bits);
+  ArbVector b = coefficients_in_x(num, n, T, den[0], bits);
   arb_t centre;
   arb_init(centre);
   arb_set_d(centre, plant.den.centre);
   _arb_poly_taylor_shift(b.get(), centre, N + 1, bits);
   arb_clear(centre);
   arb_set(plant.feedthrough[0], b[N]);
-  plant.strictly_proper = BallVector(N);
+  plant.strictly_proper = ArbVector(N);
   for (slong i = 0; i < N; ++i) {
     arb_set(plant.strictly_proper[i], b[i]);
     arb_submul(plant.strictly_proper[i], plant.feedthrough[0], plant.den.low[i], bits);
@@ -98,8 +98,8 @@ CentredPlant centred_plant(const std::vector<double>& num, const std::vector<dou
 }
 
 // The columns of the multiplication by e: e y^i, i < N.
-std::vector<BallVector> multiplication_columns(const Ring& ring, const BallVector& e) {
-  std::vector<BallVector> columns(1, e);
+std::vector<ArbVector> multiplication_columns(const Ring& ring, const ArbVector& e) {
+  std::vector<ArbVector> columns(1, e);
   columns.reserve(static_cast<std::size_t>(ring.degree()));
   while (static_cast<slong>(columns.size()) < ring.degree()) {
     columns.push_back(columns.back());
@@ -109,7 +109,7 @@ std::vector<BallVector> multiplication_columns(const Ring& ring, const BallVecto
 }
 
 // out = e v from e's multiplication columns; out is not v.
-void multiply_by_columns(const std::vector<BallVector>& columns, const BallVector& v, BallVector& out,
+void multiply_by_columns(const std::vector<ArbVector>& columns, const ArbVector& v, ArbVector& out,
                          slong bits) {
   _arb_vec_zero(out.get(), out.size());
   for (slong i = 0; i < v.size(); ++i) {
@@ -119,9 +119,9 @@ void multiply_by_columns(const std::vector<BallVector>& columns, const BallVecto
 }
 
 // sum over the roots of the modulus of y^i, i < N (Newton's identities).
-BallVector power_sums(const BallVector& low, slong bits) {
+ArbVector power_sums(const ArbVector& low, slong bits) {
   const slong N = low.size();
-  BallVector p(N);
+  ArbVector p(N);
   arb_set_si(p[0], N);
   for (slong k = 1; k < N; ++k) {
     arb_mul_si(p[k], low[N - k], -k, bits);
@@ -130,12 +130,12 @@ BallVector power_sums(const BallVector& low, slong bits) {
   return p;
 }
 
-void dot(arb_ptr out, const BallVector& a, const BallVector& b, slong bits) {
+void dot(arb_ptr out, const ArbVector& a, const ArbVector& b, slong bits) {
   arb_dot(out, nullptr, 0, a.get(), 1, b.get(), 1, a.size(), bits);
 }
 
 struct BallHold {
-  BallVector numz{0}, denz{0};  // highest power first
+  ArbVector numz{0}, denz{0};  // highest power first
 };
 
 // One pass of the work at the given precision.
@@ -145,10 +145,10 @@ BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den,
   const CentredPlant plant = centred_plant(num, den, T, bits);
   Ring ring(plant.den.low, bits);
   const ExponentialFunctions f = exponential_functions(ring, plant.den.centre, hold == Hold::kFirstOrder);
-  const BallVector& E = f.exp;
-  BallVector product = ring.zero();
-  BallVector input = f.phi1;  // the mode's input: phi1 for the zero-order hold
-  BallVector direct = plant.feedthrough;
+  const ArbVector& E = f.exp;
+  ArbVector product = ring.zero();
+  ArbVector input = f.phi1;  // the mode's input: phi1 for the zero-order hold
+  ArbVector direct = plant.feedthrough;
   if (hold == Hold::kFirstOrder) {
     // B_d = (phi1 - phi2 + e^x phi2)(A T) B T and D_d = D + C phi2(A T) B T; C f(A T) B is the
     // coefficient of y^(n - 1) of f N mod D.
@@ -159,22 +159,22 @@ BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den,
     arb_add(direct[0], direct[0], product[n - 1], bits);
   }
   // The output functional of f input, as weights on f's coefficients: w_i = C (y^i input)(A T) B.
-  BallVector weights(n);
+  ArbVector weights(n);
   ring.multiply(input, plant.strictly_proper, product);
   for (slong i = 0; i < n; ++i) {
     arb_set(weights[i], product[n - 1]);
     if (i + 1 < n) ring.times_y(product);
   }
-  const BallVector traces = power_sums(plant.den.low, bits);
-  const std::vector<BallVector> by_E = multiplication_columns(ring, E);
-  BallHold out{BallVector(n + 1), BallVector(n + 1)};
+  const ArbVector traces = power_sums(plant.den.low, bits);
+  const std::vector<ArbVector> by_E = multiplication_columns(ring, E);
+  BallHold out{ArbVector(n + 1), ArbVector(n + 1)};
   arb_one(out.denz[0]);
   arb_set(out.numz[0], direct[0]);
   // Faddeev-LeVerrier: B_(n-1) = 1, c_j = -tr(e^x B_(n-j)) / j, B_(n-1-j) = e^x B_(n-j) + c_j;
   // the numerator's z^(n-j) coefficient is D_d c_j + C B_(n-j)(A T) input.
-  BallVector B = ring.zero();
+  ArbVector B = ring.zero();
   arb_one(B[0]);
-  BallVector& next = product;
+  ArbVector& next = product;
   for (slong j = 1; j <= n; ++j) {
     arb_ptr c = out.denz[j];
     arb_ptr numerator = out.numz[j];
@@ -207,7 +207,7 @@ double shown_double(arb_srcptr c) {
 }
 
 // log2 of a lower bound of the largest |coefficient|; -infinity while every ball holds 0.
-double largest_lower_log2(const BallVector& list) {
+double largest_lower_log2(const ArbVector& list) {
   double largest = -HUGE_VAL;
   for (slong i = 0; i < list.size(); ++i) largest = std::max(largest, lower_log2(list[i]));
   return largest;
@@ -233,25 +233,29 @@ double missing_bits(const BallHold& hold) {
 // it is exactly (an exact zero such as (1 - s)/s^2 at t = 2 among them).
 constexpr double kUnderflowLog2 = -1076.0;
 
-double missing_bits(const BallVector& step) {
+double missing_bits(const ArbVector& step) {
   return missing_bits(step[0], kUnderflowLog2);
 }
 
 // The first precision for the plant's ring; 0 where none up to the most bits can serve.
-slong first_plant_precision(const std::vector<double>& den, double T) {
+RingPlan plant_plan(const std::vector<double>& den, double T) {
   const CentredDenominator centred = centred_denominator(den, T, kDoubleBits);
-  return first_precision(centred.low, centred.centre);
+  return ring_plan(centred.low, centred.centre);
 }
 
 // The pass run at the first precision, then again at the precision its bounds show to be needed,
-// until its result can be shown; none when that needs more than the most bits.
+// until its result can be shown, each pass charged before it runs; none when that needs more
+// than the most bits, and the charge's refusal when the request's work does not allow it.
 template <class Pass>
-auto certified(slong bits, const Pass& pass) -> std::optional<decltype(pass(bits))> {
+auto certified(const RingPlan& plan, const Pass& pass) -> rt::Result<std::optional<decltype(pass(slong{}))>> {
+  using Shown = std::optional<decltype(pass(slong{}))>;
+  slong bits = plan.first_bits;
   for (;;) {
+    OB_CHECK(charge_ring_pass(plan, bits));
     auto result = pass(bits);
     const double missing = missing_bits(result);
-    if (missing <= 0.0) return result;
-    if (bits >= kMostBits) return std::nullopt;
+    if (missing <= 0.0) return Shown(std::move(result));
+    if (bits >= kMostBits) return Shown();
     const double raised = std::isfinite(missing) ? static_cast<double>(bits) + missing + 32.0 : 2.0 * bits;
     bits = static_cast<slong>(std::min(raised, static_cast<double>(kMostBits)));
   }
@@ -273,14 +277,14 @@ rt::Status check_plant(const std::vector<double>& num, const std::vector<double>
 
 // One pass of the step response at the given precision: d + C phi1(A t) B, the coefficient of
 // y^(n - 1) of phi1 N mod D.
-BallVector step_value_at(const std::vector<double>& num, const std::vector<double>& den, double t,
-                         slong bits) {
+ArbVector step_value_at(const std::vector<double>& num, const std::vector<double>& den, double t,
+                        slong bits) {
   const CentredPlant plant = centred_plant(num, den, t, bits);
   Ring ring(plant.den.low, bits);
   const ExponentialFunctions f = exponential_functions(ring, plant.den.centre, false);
-  BallVector product = ring.zero();
+  ArbVector product = ring.zero();
   ring.multiply(f.phi1, plant.strictly_proper, product);
-  BallVector value = plant.feedthrough;
+  ArbVector value = plant.feedthrough;
   arb_add(value[0], value[0], product.back(), bits);
   return value;
 }
@@ -290,10 +294,10 @@ BallVector step_value_at(const std::vector<double>& num, const std::vector<doubl
 rt::Result<HoldPolynomials> hold_equivalent(const std::vector<double>& num, const std::vector<double>& den,
                                             double T, Hold hold) {
   OB_CHECK(check_plant(num, den, T));
-  const slong bits = first_plant_precision(den, T);
-  if (bits == 0) return rt::PyError::value(kNotCertified);
-  const std::optional<BallHold> balls =
-      certified(bits, [&](slong precision) { return hold_at(num, den, T, hold, precision); });
+  const RingPlan plan = plant_plan(den, T);
+  if (plan.first_bits == 0) return rt::PyError::value(kNotCertified);
+  OB_TRY(const std::optional<BallHold> balls,
+         certified(plan, [&](slong precision) { return hold_at(num, den, T, hold, precision); }));
   if (!balls) return rt::PyError::value(kNotCertified);
   HoldPolynomials out;
   for (slong i = 0; i < balls->numz.size(); ++i) out.numz.push_back(shown_double(balls->numz[i]));
@@ -304,10 +308,10 @@ rt::Result<HoldPolynomials> hold_equivalent(const std::vector<double>& num, cons
 rt::Result<double> step_response_value(const std::vector<double>& num, const std::vector<double>& den,
                                        double t) {
   OB_CHECK(check_plant(num, den, t));
-  const slong bits = first_plant_precision(den, t);
-  if (bits == 0) return rt::PyError::value(kStepNotCertified);
-  const std::optional<BallVector> step =
-      certified(bits, [&](slong precision) { return step_value_at(num, den, t, precision); });
+  const RingPlan plan = plant_plan(den, t);
+  if (plan.first_bits == 0) return rt::PyError::value(kStepNotCertified);
+  OB_TRY(const std::optional<ArbVector> step,
+         certified(plan, [&](slong precision) { return step_value_at(num, den, t, precision); }));
   if (!step) return rt::PyError::value(kStepNotCertified);
   return shown_double((*step)[0]);
 }

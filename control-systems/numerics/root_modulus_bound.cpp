@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "numerics/arb_handles.h"
 #include "numerics/ball_sizes.h"
-#include "numerics/ball_vector.h"
 
 namespace ob::control {
 namespace {
@@ -23,7 +23,7 @@ constexpr int kMostSquarings = 4;
 // numbers below 2^11).
 constexpr double kLog2Margin = 0x1p-30;
 
-using Polynomial = BallVector;  // monic, highest power first
+using Polynomial = ArbVector;  // monic, highest power first
 
 // log2 of Fujiwara's bound 2 max(|p_1|, |p_2|^(1/2), ..., |p_n / 2|^(1/n)), up to the errors
 // that kLog2Margin covers.

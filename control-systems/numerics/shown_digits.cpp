@@ -13,18 +13,6 @@ namespace {
 constexpr slong kShownBoundPrecision = 64;
 constexpr ulong kTwelveDigits = 1'000'000'000'000;
 
-class Arf {
- public:
-  Arf() { arf_init(x_); }
-  ~Arf() { arf_clear(x_); }
-  Arf(const Arf&) = delete;
-  Arf& operator=(const Arf&) = delete;
-  arf_struct* get() { return x_; }
-
- private:
-  arf_t x_;
-};
-
 // x's 12 significant digits, correctly rounded with ties to even, as "d.ddddddddddde+x".
 std::string twelve_digit_text(const arf_t x) {
   mpfr_t exact;
@@ -74,9 +62,15 @@ std::optional<double> shown_part(const arb_struct* part, const acb_struct* z) {
   arb_get_abs_lbound_arf(bound.get(), part, kShownBoundPrecision);
   arf_mul_ui(bound.get(), bound.get(), kTwelveDigits, ARF_PREC_EXACT, ARF_RND_UP);
   if (arf_cmp(bound.get(), largest_modulus.get()) <= 0) return std::nullopt;
+  return decided_twelve_digits(part);
+}
+
+std::optional<double> decided_twelve_digits(const arb_struct* x) {
+  if (!arb_is_finite(x)) return std::nullopt;
   Arf low, high;
-  arb_get_lbound_arf(low.get(), part, kShownBoundPrecision);
-  arb_get_ubound_arf(high.get(), part, kShownBoundPrecision);
+  arb_get_lbound_arf(low.get(), x, ARF_PREC_EXACT);
+  arb_get_ubound_arf(high.get(), x, ARF_PREC_EXACT);
+  // Rounding to nearest is monotone: when both ends round alike, so does everything between.
   const std::string text = twelve_digit_text(low.get());
   if (text != twelve_digit_text(high.get())) return std::nullopt;
   return value_of(text);

@@ -26,11 +26,11 @@ struct Counted {
 // Counted with the bodies written as explicit runtime calls, before the formula layer. The
 // certified roots of a polynomial charge the meter for their rounds, priced before each runs
 // (the DC gains, poles and zeros, the PID loop's poles, the crossings of the Ziegler-Nichols
-// plant).
+// plant), and so do the passes of the holds' and the step response's certified ring.
 const Counted kCounted[] = {
     {"ctrl_backward_euler", {272, 272, 272, 272, 210, 210, 272, 210}},
-    {"ctrl_c2d_foh", {60, 60, 60, 60, 60, 60, 60, 60}},
-    {"ctrl_c2d_zoh", {62, 62, 62, 62, 76, 76, 76, 76}},
+    {"ctrl_c2d_foh", {388, 388, 436, 388, 436, 436, 468, 468}},
+    {"ctrl_c2d_zoh", {422, 422, 438, 462, 1116, 1116, 1436, 1116}},
     {"ctrl_cohen_coon", {63, 63, 63, 63, 53, 53, 53, 53}},
     {"ctrl_dc_gain", {310, 310, 310, 310, 310, 310, 310}},
     {"ctrl_discrete_dc_gain", {98, 98, 98, 310, 310, 150, 310}},
@@ -48,7 +48,7 @@ const Counted kCounted[] = {
     {"ctrl_s_to_z_pole", {28, 28, 28, 28, 28, 28, 28, 28}},
     {"ctrl_series_connection", {84, 84, 84, 84, 84, 93, 93, 93, 93, 93}},
     {"ctrl_simc_pi", {29, 29, 29, 29, 31, 31, 31, 31, 31}},
-    {"ctrl_step_response", {23, 23, 23, 23, 23, 23, 23, 23, 23}},
+    {"ctrl_step_response", {399, 399, 431, 431, 399, 399, 431, 431, 399}},
     {"ctrl_tf_evaluate", {58, 58, 58, 58, 58, 68, 68, 68, 68, 68}},
     {"ctrl_tustin", {272, 272, 272, 272, 506, 506, 506, 506}},
     {"ctrl_tustin_prewarp", {282, 282, 282, 282, 282, 220, 220, 282, 220, 220}},

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/work_meter.h"
 #include "thread_cpu_clock.h"
 
 namespace ob::control {
@@ -65,6 +66,21 @@ TEST(HoldEquivalent, ARefusalWhereTheMostBitsDoNotCertify) {
   const rt::Result<double> step = step_response_value({1.0}, {1.0, 3001.0, 3000.0}, 1.0);
   ASSERT_FALSE(step.ok());
   EXPECT_EQ(step.error().message, "the step response could not be certified for this plant");
+}
+
+// The ring's passes are charged to the work meter before they run: a work limit (as the figures
+// set) stops a hold and a step value as it stops any runtime work.
+TEST(HoldEquivalent, AWorkLimitStopsThePasses) {
+  rt::WorkMeter& meter = rt::work_meter();
+  const rt::WorkMeter saved = meter;
+  meter.limit = meter.steps + 10;
+  const rt::Result<HoldPolynomials> hold = hold_equivalent({1.0}, {1.0, 3.0, 2.0}, 0.1, Hold::kZeroOrder);
+  const rt::Result<double> step = step_response_value({1.0}, {1.0, 3.0, 2.0}, 0.1);
+  meter = saved;
+  ASSERT_FALSE(hold.ok());
+  EXPECT_EQ(hold.error().message, "work limit");
+  ASSERT_FALSE(step.ok());
+  EXPECT_EQ(step.error().message, "work limit");
 }
 
 // Inputs outside the preconditions are refused by the routine itself, at once: a NaN reached the

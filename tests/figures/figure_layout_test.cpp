@@ -64,5 +64,59 @@ TEST_F(FigureLayout, EveryFigureKeepsItsTextsApartAndOnTheCanvas) {
   }
 }
 
+// The share of the step from (x0, y0) to (x1, y1) inside the box: the step's points x0 + t dx with
+// t in [0, 1], cut by each pair of the box's sides in turn.
+double share_inside(const test::TextBox& box, double x0, double y0, double x1, double y1) {
+  double enter = 0;
+  double leave = 1;
+  const auto cut = [&](double from, double towards, double low, double high) {
+    if (towards == 0) {
+      if (from < low || from > high) leave = -1;
+      return;
+    }
+    const double a = (low - from) / towards;
+    const double b = (high - from) / towards;
+    enter = std::max(enter, std::min(a, b));
+    leave = std::min(leave, std::max(a, b));
+  };
+  cut(x0, x1 - x0, box.left, box.right);
+  cut(y0, y1 - y0, box.top, box.bottom);
+  return std::max(0.0, leave - enter);
+}
+
+// A vector's line is cut away under the labels it runs through; it must keep most of its length.
+TEST_F(FigureLayout, AVectorsLineKeepsMostOfItsLengthBesideTheLabels) {
+  std::vector<std::string> requests = ob::test::worked_example_requests();
+  for (const std::string& request : ob::test::hard_input_requests()) requests.push_back(request);
+  for (const std::string& request : test::misleading_requests()) requests.push_back(request);
+  const std::regex line(
+      R"re(<line class="obp-c[1-4]?" x1="([-0-9.]+)" y1="([-0-9.]+)" x2="([-0-9.]+)" y2="([-0-9.]+)"/>)re");
+  std::size_t lines = 0;
+  for (const std::string& request : requests) {
+    core::engine_solve_json(control::model(), request);
+    for (const FigureRecord& figure : test::parsed_figures(figure_entry(control::model, request))) {
+      if (figure.title != "The vectors in the plane") continue;
+      const std::vector<test::TextBox> boxes = test::svg_text_boxes(figure.svg);
+      for (auto it = std::sregex_iterator(figure.svg.begin(), figure.svg.end(), line);
+           it != std::sregex_iterator(); ++it) {
+        ++lines;
+        const double x0 = std::stod((*it)[1]);
+        const double y0 = std::stod((*it)[2]);
+        const double x1 = std::stod((*it)[3]);
+        const double y1 = std::stod((*it)[4]);
+        double covered = 0;
+        for (const test::TextBox& box : boxes) {
+          // The cut's margin around a text, as the figure cuts it.
+          const test::TextBox cut{box.text, box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
+          covered += share_inside(cut, x0, y0, x1, y1);
+        }
+        EXPECT_LE(covered, 0.5) << figure.slug << ": the labels cover " << covered << " of the line from ("
+                                << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+      }
+    }
+  }
+  EXPECT_GE(lines, 4u);
+}
+
 }  // namespace
 }  // namespace ob::figures

@@ -238,15 +238,16 @@ std::vector<double> path_rows(const std::string& d) {
   return rows;
 }
 
-// An input sweep follows an output that moves: its first line is never flat, and the discretised
-// denominators (leading coefficient 1) are followed from their second entry.
+// An input sweep follows an output that moves: its first line (drawn last, on top of the others,
+// in whatever colour the answer gave its output) is never flat, and the discretised denominators
+// (leading coefficient 1) are followed from their second entry.
 TEST(FigureNumbers, SweepsFollowAnOutputThatMoves) {
-  const std::regex first_line(R"(<path class="obp-c" d="([^"]*)\")");
+  const std::regex series_line(R"(<path class="obp-c[1-4]?" d="([^"]*)\")");
   for (const FigureRecord& figure : all_figures()) {
     if (!figure.title.ends_with(" varies")) continue;
-    const std::vector<std::string> lines = matches(figure.svg, first_line);
+    const std::vector<std::string> lines = matches(figure.svg, series_line);
     if (lines.empty()) continue;
-    const std::vector<double> rows = path_rows(lines.front());
+    const std::vector<double> rows = path_rows(lines.back());
     ASSERT_FALSE(rows.empty()) << figure.slug;
     const auto [low, high] = std::minmax_element(rows.begin(), rows.end());
     EXPECT_GT(*high - *low, 1.0) << figure.slug << " follows a flat line: " << figure.title;

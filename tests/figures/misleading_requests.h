@@ -1,7 +1,8 @@
 // Requests whose figures once misled an engineer: labels cut inside a number, two breakaway
 // points drawn as one, unrelated lists drawn as a curve, offset axes, unlabelled bars, a fast
-// step between samples and integer counts joined by slopes. The figure tests draw them beside
-// the worked examples and the hardest inputs.
+// step between samples, integer counts joined by slopes, one category in two colours and
+// vector labels printed over each other. The figure tests draw them beside the worked examples and
+// the hardest inputs.
 #pragma once
 
 #include <string>
@@ -31,6 +32,13 @@ inline std::vector<std::string> misleading_requests() {
                                   {"B", "0, 0, 0, 1"},
                                   {"Q", "1 0 0 0; 0 1 0 0; 0 0 1 0; 0 0 0 1"},
                                   {"R", "1"}}),
+      figure_request("ctrl_routh_hurwitz",
+                     {{"coefficients", "1.0, 0.0644995871, 0.0121710987, 0.00078444926"}}),
+      figure_request("ctrl_ss_response", {{"A", "4.57e-300 -3.3018e-299; 2.4635e-300 -1.6652e-300"},
+                                          {"B", "276.1, 1.088"},
+                                          {"t", "1e298"},
+                                          {"x0", "0.332, 0.0361"},
+                                          {"u", "-1.5"}}),
       figure_request("ctrl_parallel_connection",
                      {{"num1", "0.5, 2, 3"}, {"den1", "1, 10, 30"}, {"num2", "1, 1"}, {"den2", "1, 20"}}),
   };

@@ -41,6 +41,9 @@ TEST(FigureTicks, LinearAndLogarithmicEdgeTable) {
       {fig_x_axis(0.5, 2000, true), {1, 10, 100, 1000}},
       {fig_x_axis(5e-4, 2e12, true), {1e-3, 1, 1e3, 1e6, 1e9, 1e12}},
       {fig_x_axis(2, 9, true), {2 * std::sqrt(4.5)}},
+      // Ticks at round decades: 1e20 ... 1e100, not 10, 1e+52, 1e+103 counted from the low end.
+      {fig_x_axis(10, 2e103, true), {1e20, 1e40, 1e60, 1e80, 1e100}},
+      {fig_x_axis(3e-41, 1e-2, true), {1e-40, 1e-30, 1e-20, 1e-10}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fig_nice_ticks(c.scale), c.ticks) << c.scale.low << " .. " << c.scale.high;

@@ -180,6 +180,7 @@ FigureDraft every_entry(const FigureContext& context, const std::vector<Computed
     plot.x_title = "Entry";
     plot.y_title = y_title;
     plot.top_label = context.summary;
+    plot.colours = &context.colours;
     plot.scatter = true;
     figure.body = fig_draw_series(plot);
   }

@@ -86,6 +86,10 @@ std::optional<FigureDraft> fig_draw_grid_sweep(FigureBudget& budget, const Figur
   }
   if (categories.size() < 2 || cells.size() < kLeastSweepCells) return std::nullopt;
 
+  std::vector<std::string> keys;
+  for (const std::string& category : categories)
+    keys.push_back(fig_category_key(*first.label_output, category));
+  const std::vector<std::size_t> colours = context.colours.assign(ColourFamily::Category, keys);
   const AxisScale x = grid_axis(xs, true);
   const AxisScale y = grid_axis(ys, false);
   std::string body;
@@ -97,7 +101,7 @@ std::optional<FigureDraft> fig_draw_grid_sweep(FigureBudget& budget, const Figur
     const double upper = std::max(fig_axis_pixel(y, high_value), kPlotTop);
     const double lower = std::min(fig_axis_pixel(y, low_value), kPlotBottom);
     if (right - left > 0 && lower - upper > 0) {
-      body += "<rect class=\"" + std::string(class_of(kBarClasses, cell.category)) + "\" x=\"" +
+      body += "<rect class=\"" + std::string(class_of(kBarClasses, colours[cell.category])) + "\" x=\"" +
               svg_fixed1(left) + "\" y=\"" + svg_fixed1(upper) + "\" width=\"" + svg_fixed1(right - left) +
               "\" height=\"" + svg_fixed1(lower - upper) + "\"/>";
     }
@@ -110,7 +114,7 @@ std::optional<FigureDraft> fig_draw_grid_sweep(FigureBudget& budget, const Figur
           "\" r=\"8\"/><circle class=\"obp-m\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"4\"/>";
   std::vector<LegendEntry> legend;
   for (std::size_t c = 0; c < categories.size(); ++c)
-    legend.push_back({categories[c], class_of(kBarClasses, c)});
+    legend.push_back({categories[c], class_of(kBarClasses, colours[c])});
   svg_legend(body, legend);
 
   const std::string name =

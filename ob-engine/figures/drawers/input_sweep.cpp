@@ -366,6 +366,7 @@ std::optional<FigureDraft> Sweep::draft() const {
   }
   if (useful_labels) {
     for (const SweepSample* s : kept) plot.shading.push_back({s->x, s->label});
+    plot.shading_output = *c_.label_output;
   }
   const std::optional<double> y_user =
       followed.empty() ? std::nullopt : fig_series_value(context_.values, followed.front());
@@ -384,6 +385,7 @@ std::optional<FigureDraft> Sweep::draft() const {
              : FigureLabel{{fig_number_part("your " + entry, v)}, {}};
   plot.mark_text = fig_fit_label(mark_label, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
   plot.top_label = context_.summary;
+  plot.colours = &context_.colours;
   plot.scatter = discrete;
   plot.whole_y = !constant && std::all_of(followed.begin(), followed.end(), [&](const OutputRef& ref) {
     return fig_series_is_whole(context_.values, ref);

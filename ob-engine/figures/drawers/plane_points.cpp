@@ -8,6 +8,7 @@
 #include "figures/document/svg_document.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/document/text_width.h"
+#include "figures/drawers/vector_labels.h"
 #include "figures/plot/equal_scale.h"
 #include "figures/plot/plot_axes.h"
 #include "figures/plot/text_plates.h"
@@ -42,29 +43,6 @@ struct TypedInputs {
   std::vector<PlaneVector> vectors;  // two-entry vector inputs, in request order
   bool has_edges = false;
 };
-
-struct PointLabel {
-  std::string svg;
-  PixelBox box;
-};
-
-// A point's label up and to the right of it; below it where the plot's top frame would cross the
-// label, and to its left where the right frame would.
-PointLabel point_label(double px, double py, const std::string& text) {
-  constexpr double kLabelSize = 13;  // .obp-bt
-  constexpr double kOffset = 7;
-  constexpr double kFrameClear = 2;
-  const double width = fig_text_width(text, TextFace::Bold, kLabelSize);
-  const PixelBox above = fig_text_box(px + kOffset, width, py - kOffset, kLabelSize);
-  const bool right = above.right <= kPlotRight - kFrameClear;
-  const double baseline =
-      above.top >= kPlotTop + kFrameClear ? py - kOffset : py + kOffset + (py - kOffset - above.top);
-  const double left = right ? px + kOffset : px - kOffset - width;
-  return {"<text class=\"obp-bt\" x=\"" + svg_fixed1(right ? px + kOffset : px - kOffset) + "\" y=\"" +
-              svg_fixed1(baseline) + "\"" + (right ? "" : " text-anchor=\"end\"") + ">" + svg_escape(text) +
-              "</text>",
-          fig_text_box(left, width, baseline, kLabelSize)};
-}
 
 std::optional<rt::TypedInput> typed(const FigureContext& context, const std::string& name,
                                     const core::InputValue& value) {
@@ -164,12 +142,20 @@ std::optional<FigureDraft> vectors_mode(const FigureContext& context, std::vecto
   for (const PlaneVector& v : vectors) points.emplace_back(v.x, v.y);
   std::string body;
   const auto [x, y] = plane_axes(body, points, "First entry", "Second entry", context.summary);
-  std::vector<PointLabel> labels;
+  const double ox = fig_axis_pixel(x, 0);
+  const double oy = fig_axis_pixel(y, 0);
+  std::vector<VectorTip> tips;
   for (const PlaneVector& v : vectors) {
-    labels.push_back(point_label(fig_axis_pixel(x, v.x), fig_axis_pixel(y, v.y),
-                                 v.name + " (" + fig_four_digits(v.x) + ", " + fig_four_digits(v.y) + ")"));
+    tips.push_back({fig_axis_pixel(x, v.x), fig_axis_pixel(y, v.y),
+                    v.name + " (" + fig_four_digits(v.x) + ", " + fig_four_digits(v.y) + ")"});
+  }
+  const std::vector<std::optional<PlacedLabel>> labels = fig_place_vector_labels(tips, ox, oy);
+  std::vector<PixelBox> boxes;
+  for (const std::optional<PlacedLabel>& label : labels) {
+    if (label) boxes.push_back(label->box);
   }
   std::vector<std::string> listed;
+  std::vector<std::string> unlabelled;
   for (std::size_t i = 0; i < vectors.size(); ++i) {
     const PlaneVector& v = vectors[i];
     const std::string line = v.from_answer ? std::string(kLineClasses[i % 3]) : "obp-c4";
@@ -177,15 +163,14 @@ std::optional<FigureDraft> vectors_mode(const FigureContext& context, std::vecto
     const std::string tip = pixel_pair(x, y, v.x, v.y, "x2", "y2");
     // A vector's line is cut away around the labels it runs through.
     std::vector<PixelBox> crossed;
-    for (const PointLabel& label : labels) {
-      if (fig_step_meets(label.box, fig_axis_pixel(x, 0), fig_axis_pixel(y, 0), fig_axis_pixel(x, v.x),
-                         fig_axis_pixel(y, v.y)))
-        crossed.push_back(label.box);
+    for (const PixelBox& box : boxes) {
+      if (fig_step_meets(box, ox, oy, tips[i].px, tips[i].py)) crossed.push_back(box);
     }
     body += svg_cut_around("<line class=\"" + line + "\"" + pixel_pair(x, y, 0, 0, "x1", "y1") + tip + "/>",
                            std::move(crossed), "l" + std::to_string(i)) +
             "<circle class=\"" + dot + "\"" + pixel_pair(x, y, v.x, v.y, "cx", "cy") + " r=\"4.5\"/>" +
-            labels[i].svg;
+            (labels[i] ? labels[i]->svg : std::string());
+    if (!labels[i]) unlabelled.push_back(v.name);
     listed.push_back(v.name + " = (" + fig_four_digits(v.x) + ", " + fig_four_digits(v.y) + ")");
   }
   FigureDraft figure;
@@ -193,6 +178,9 @@ std::optional<FigureDraft> vectors_mode(const FigureContext& context, std::vecto
   figure.caption =
       "Each vector drawn from the origin: " + fig_joined(listed, ", ") + " (answers drawn bold).";
   if (!zeros.empty()) figure.caption += " Zero (not drawn): " + fig_joined(zeros, ", ") + ".";
+  if (!unlabelled.empty()) {
+    figure.caption += " Not labelled, no room beside the other labels: " + fig_joined(unlabelled, ", ") + ".";
+  }
   figure.body = std::move(body);
   return figure;
 }

@@ -4,6 +4,7 @@
 
 #include "figures/document/number_forms.h"
 #include "figures/plot/bar_chart.h"
+#include "figures/reading/quantity_unit.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
 
@@ -13,13 +14,15 @@ namespace {
 constexpr std::size_t kMostSideBySide = 12;
 constexpr std::size_t kMostMembers = 30;
 
-// The largest group of finite values sharing one unit; the earliest among equals.
+// The largest group of finite values measured in one unit (by their unit texts, or what their
+// meanings name where those are empty); the earliest among equals.
 std::vector<const AnswerValue*> largest_unit_group(const AnswerValues& values) {
   std::vector<std::vector<const AnswerValue*>> groups;
   for (const AnswerValue& value : values) {
     if (!fig_finite_number(value.value)) continue;
+    const std::string unit = fig_quantity_unit(value);
     auto group = std::find_if(groups.begin(), groups.end(),
-                              [&](const auto& g) { return g.front()->unit == value.unit; });
+                              [&](const auto& g) { return fig_quantity_unit(*g.front()) == unit; });
     if (group == groups.end())
       groups.push_back({&value});
     else

@@ -46,14 +46,26 @@ std::vector<double> linear_ticks(double low, double high, bool whole) {
   return ticks;
 }
 
+// The least step of decades of the series 1, 2, 3, 5, 10, 20, 30, 50, ... not below `least`.
+std::int64_t decade_step(std::int64_t least) {
+  for (std::int64_t power = 1;; power *= 10) {
+    for (const std::int64_t m : {1, 2, 3, 5}) {
+      if (m * power >= least) return m * power;
+    }
+  }
+}
+
 std::vector<double> log_ticks(double low, double high) {
   const std::int32_t a = saturating_int32(std::ceil(std::log10(low)));
   const std::int32_t b = saturating_int32(std::floor(std::log10(high)));
   if (b < a) return {low * std::sqrt(high / low)};
   const std::int64_t count = std::max<std::int64_t>(std::int64_t{b} - a + 1, 1);
-  const std::int64_t step = std::max<std::int64_t>((count + 5) / 6, 1);
+  const std::int64_t step = decade_step(std::max<std::int64_t>((count + 5) / 6, 1));
+  // Ticks at the multiples of the step (1e20, 1e40, ..., not 10, 1e+52, 1e+103): a step of 1, 2,
+  // 3 or 5 decades times a power of ten always puts one inside a range of at least that many.
+  const std::int64_t first = a >= 0 ? (a + step - 1) / step * step : -((-std::int64_t{a}) / step * step);
   std::vector<double> ticks;
-  for (std::int64_t k = a; k <= b; k += step) ticks.push_back(std::pow(10.0, static_cast<double>(k)));
+  for (std::int64_t k = first; k <= b; k += step) ticks.push_back(std::pow(10.0, static_cast<double>(k)));
   return ticks;
 }
 

@@ -52,12 +52,36 @@ void trim_outliers(std::vector<double> values, const SeriesPlot& plot, double& y
 struct Shading {
   std::string bands;
   std::vector<PixelBox> boxes;
-  std::vector<std::string> labels;  // in order of first appearance
+  std::vector<std::string> labels;   // in order of first appearance
+  std::vector<std::size_t> colours;  // of each label
 };
 
-Shading draw_shading(const std::vector<ShadingSample>& shading, const AxisScale& x) {
+std::vector<std::string> distinct_labels(const std::vector<ShadingSample>& shading) {
+  std::vector<std::string> labels;
+  for (const ShadingSample& s : shading) {
+    if (s.label && std::find(labels.begin(), labels.end(), *s.label) == labels.end())
+      labels.push_back(*s.label);
+  }
+  return labels;
+}
+
+// Each key's colour: the answer's where it is given, else the key's place in this figure.
+std::vector<std::size_t> colours_of(const std::vector<std::string>& keys, AnswerColours* colours,
+                                    ColourFamily family) {
+  if (colours != nullptr) return colours->assign(family, keys);
+  std::vector<std::size_t> places(keys.size());
+  for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
+  return places;
+}
+
+Shading draw_shading(const SeriesPlot& plot, const AxisScale& x) {
+  const std::vector<ShadingSample>& shading = plot.shading;
   Shading drawn;
-  std::vector<std::string>& labels = drawn.labels;
+  drawn.labels = distinct_labels(shading);
+  std::vector<std::string> keys;
+  for (const std::string& label : drawn.labels) keys.push_back(fig_category_key(plot.shading_output, label));
+  drawn.colours = colours_of(keys, plot.colours, ColourFamily::Category);
+  const std::vector<std::string>& labels = drawn.labels;
   for (std::size_t i = 0; i < shading.size();) {
     if (!shading[i].label) {
       ++i;
@@ -65,9 +89,8 @@ Shading draw_shading(const std::vector<ShadingSample>& shading, const AxisScale&
     }
     std::size_t end = i + 1;
     while (end < shading.size() && shading[end].label == shading[i].label) ++end;
-    const auto known = std::find(labels.begin(), labels.end(), *shading[i].label);
-    const std::size_t k = static_cast<std::size_t>(known - labels.begin());
-    if (known == labels.end()) labels.push_back(*shading[i].label);
+    const std::size_t k = drawn.colours[static_cast<std::size_t>(
+        std::find(labels.begin(), labels.end(), *shading[i].label) - labels.begin())];
     const double left = i == 0 ? shading[i].x : (shading[i].x + shading[i - 1].x) / 2;
     const double right =
         end == shading.size() ? shading[end - 1].x : (shading[end - 1].x + shading[end].x) / 2;
@@ -96,13 +119,15 @@ std::vector<PlotPoint> points_with_breaks(const PlotSeries& series) {
 
 // The first series, the one the mark and the title name, is drawn last, on top of the others
 // where they run together.
-void draw_series_lines(std::string& body, const SeriesPlot& plot, const AxisScale& x, const AxisScale& y) {
+void draw_series_lines(std::string& body, const SeriesPlot& plot, const std::vector<std::size_t>& colours,
+                       const AxisScale& x, const AxisScale& y) {
   for (std::size_t i = plot.series.size(); i-- > 0;) {
+    const std::size_t colour = colours[i];
     const std::vector<PlotPoint> points = points_with_breaks(plot.series[i]);
     // A count takes no value between two of its samples: no line may join them.
     const std::string d = plot.whole_y ? std::string() : svg_path_data(points, x, y);
     if (!d.empty())
-      body += "<path class=\"" + std::string(class_of(kLineClasses, i)) + "\" d=\"" + d + "\"/>";
+      body += "<path class=\"" + std::string(class_of(kLineClasses, colour)) + "\" d=\"" + d + "\"/>";
     const auto present = static_cast<std::size_t>(
         std::count_if(points.begin(), points.end(), [](const PlotPoint& p) { return p.present; }));
     if (!plot.scatter && !plot.whole_y && present > kLineDotsUpTo) continue;
@@ -111,7 +136,7 @@ void draw_series_lines(std::string& body, const SeriesPlot& plot, const AxisScal
       if (!point.present) continue;
       if (counted++ >= kMostDots) break;
       if (y.log && point.y <= 0) continue;
-      body += "<circle class=\"" + std::string(class_of(kDotClasses, i)) + "\" cx=\"" +
+      body += "<circle class=\"" + std::string(class_of(kDotClasses, colour)) + "\" cx=\"" +
               svg_fixed1(fig_axis_pixel(x, point.x)) + "\" cy=\"" + svg_fixed1(fig_axis_pixel(y, point.y)) +
               "\" r=\"3\"/>";
     }
@@ -185,22 +210,27 @@ std::string fig_draw_series(const SeriesPlot& plot) {
   const AxisScale x = fig_series_x_scale(plot);
   const std::optional<AxisScale> y = fig_series_y_scale(plot);
   const std::optional<Mark> mark = y ? placed_mark(plot, x, *y) : std::nullopt;
-  const Shading shading = plot.shading.empty() ? Shading() : draw_shading(plot.shading, x);
+  const Shading shading = plot.shading.empty() ? Shading() : draw_shading(plot, x);
+  // A line takes the answer's colour of its output only where a legend names it.
+  std::vector<std::string> names;
+  for (const PlotSeries& series : plot.series) names.push_back(series.label);
+  const std::vector<std::size_t> colours =
+      colours_of(names, plot.series.size() > 1 ? plot.colours : nullptr, ColourFamily::Series);
   body += bands_under(shading, mark);
   svg_axes(body, x, y, plot.x_title, plot.y_title, plot.top_label);
   // One legend row above the plot, where no band lies under a swatch: the bands' labels, then
   // the series, which the row keeps first when it runs out of room.
   std::vector<LegendEntry> legend;
   for (std::size_t k = 0; k < std::min<std::size_t>(shading.labels.size(), 4); ++k)
-    legend.push_back({shading.labels[k], class_of(kShadeClasses, k)});
+    legend.push_back({shading.labels[k], class_of(kShadeClasses, shading.colours[k])});
   if (y && plot.series.size() > 1) {
     for (std::size_t i = 0; i < plot.series.size(); ++i)
-      legend.push_back({plot.series[i].label, class_of(kBarClasses, i)});
+      legend.push_back({plot.series[i].label, class_of(kBarClasses, colours[i])});
   }
   if (y) {
     std::string lines;
     svg_open_plot_clip(lines);
-    draw_series_lines(lines, plot, x, *y);
+    draw_series_lines(lines, plot, colours, x, *y);
     lines += "</g>";
     body += mark && mark->on_a_curve ? svg_cut_around(lines, {mark->label}, "c") : lines;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "figures/plot/plot_axes.h"
+#include "figures/reading/answer_colours.h"
 
 namespace ob::figures {
 
@@ -45,6 +46,11 @@ struct SeriesPlot {
   bool whole_y = false;  // whole-number outputs (counts): points over whole-number ticks, no line between
   bool log_x = false;
   bool reaches_zero = false;  // the values fall to 0 between samples: no logarithmic value axis
+  // The answer's colours, so a category or a line of a legend keeps its colour across the
+  // answer's figures (the bands' labels are texts of the output named here); without them the
+  // colours go by order in this figure.
+  AnswerColours* colours = nullptr;
+  std::string shading_output;
 };
 
 std::string fig_draw_series(const SeriesPlot& plot);

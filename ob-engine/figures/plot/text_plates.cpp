@@ -1,6 +1,8 @@
 #include "figures/plot/text_plates.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "figures/document/svg_numbers.h"
 
@@ -50,8 +52,12 @@ bool fig_boxes_meet(const PixelBox& a, const PixelBox& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Liang-Barsky: the part of the step inside each pair of the box's sides must overlap.
-bool fig_step_meets(const PixelBox& box, double x0, double y0, double x1, double y1) {
+namespace {
+
+// Liang-Barsky: the part of the step (from 0 to 1 along it) inside each pair of the box's sides;
+// none when those parts do not overlap.
+std::optional<std::pair<double, double>> step_inside(const PixelBox& box, double x0, double y0, double x1,
+                                                     double y1) {
   double enter = 0;
   double leave = 1;
   const auto clip = [&](double towards, double room) {
@@ -65,8 +71,21 @@ bool fig_step_meets(const PixelBox& box, double x0, double y0, double x1, double
   };
   const double dx = x1 - x0;
   const double dy = y1 - y0;
-  return clip(-dx, x0 - box.left) && clip(dx, box.right - x0) && clip(-dy, y0 - box.top) &&
-         clip(dy, box.bottom - y0);
+  if (clip(-dx, x0 - box.left) && clip(dx, box.right - x0) && clip(-dy, y0 - box.top) &&
+      clip(dy, box.bottom - y0))
+    return std::pair{enter, leave};
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool fig_step_meets(const PixelBox& box, double x0, double y0, double x1, double y1) {
+  return step_inside(box, x0, y0, x1, y1).has_value();
+}
+
+double fig_step_share_inside(const PixelBox& box, double x0, double y0, double x1, double y1) {
+  const auto inside = step_inside(box, x0, y0, x1, y1);
+  return inside ? inside->second - inside->first : 0.0;
 }
 
 std::string svg_cut_around(std::string_view marks, std::vector<PixelBox> boxes, std::string_view name) {

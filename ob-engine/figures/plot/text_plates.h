@@ -22,6 +22,8 @@ PixelBox fig_text_box(double left, double width, double baseline, double size);
 bool fig_boxes_meet(const PixelBox& a, const PixelBox& b);
 // Whether the straight step from (x0, y0) to (x1, y1) passes through the box.
 bool fig_step_meets(const PixelBox& box, double x0, double y0, double x1, double y1);
+// The share of the step's length (0 to 1) that lies inside the box.
+double fig_step_share_inside(const PixelBox& box, double x0, double y0, double x1, double y1);
 
 // The marks inside a group clipped to all the canvas but the boxes (each widened by kPlateMargin;
 // boxes that then meet are cut as one); the marks as they are when there is no box. `name` makes

@@ -10,6 +10,7 @@
 
 #include "core/pack.h"
 #include "core/request_inputs.h"
+#include "figures/reading/answer_colours.h"
 #include "figures/reading/answer_values.h"
 #include "figures/reading/wording.h"
 #include "runtime/typed_input.h"
@@ -68,6 +69,9 @@ struct FigureContext {
   std::vector<InputDescription> descriptions;
   std::optional<std::string> label_output;
   core::RequestInputs inputs;
+  // The one thing drawers change: each figure they draw gives its categories and lines their
+  // colours over the whole answer.
+  mutable AnswerColours colours;
 };
 
 // A number or integer input itself: no entry of a list, no number inside a text.

@@ -1,0 +1,82 @@
+// One category, one colour: a category or a line of a legend keeps the colour it got in the first
+// figure that drew it in every later figure of the answer, while the keys of one figure always
+// differ in colour.
+
+#include "figures/reading/answer_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+
+#include "core/solve_json.h"
+#include "figure_fixture.h"
+#include "figure_requests.h"
+#include "figures/figure_entry.h"
+#include "figures/sampling/figure_clock.h"
+#include "framework/model_record.h"
+#include "misleading_requests.h"
+
+namespace ob::figures {
+namespace {
+
+TEST(AnswerColours, KeysKeepTheirColourAndOneFigureNeverRepeatsOne) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> figures;  // each figure's keys, in its order
+    std::vector<std::vector<std::size_t>> colours;
+  };
+  const std::vector<Case> cases = {
+      {"order along the axis does not matter", {{"yes", "no"}, {"no", "yes"}}, {{0, 1}, {1, 0}}},
+      {"a new key takes the next colour", {{"a"}, {"b", "a"}, {"c"}}, {{0}, {1, 0}, {2}}},
+      // The fifth key of the answer would share the first's colour: inside one figure with the
+      // first it takes the colour that figure leaves free.
+      {"more keys than colours", {{"a", "b", "c", "d"}, {"e", "a"}}, {{0, 1, 2, 3}, {0, 1}}},
+  };
+  for (const Case& c : cases) {
+    AnswerColours colours;
+    for (std::size_t f = 0; f < c.figures.size(); ++f)
+      EXPECT_EQ(colours.assign(ColourFamily::Category, c.figures[f]), c.colours[f])
+          << c.what << ", figure " << f;
+  }
+  AnswerColours families;
+  families.assign(ColourFamily::Category, {"y"});
+  EXPECT_EQ(families.assign(ColourFamily::Series, {"x", "y"}), (std::vector<std::size_t>{0, 1}))
+      << "a line is no category of the same name";
+}
+
+// The colour class number of each legend label (swatches of bands, bars and lines alike).
+std::map<std::string, std::string> legend_colours(const std::string& svg) {
+  std::map<std::string, std::string> colours;
+  const std::regex swatch(
+      R"re(<rect class="obp-[sb](\d?)"[^>]*/><text class="obp-lt"[^>]*>([^<]*)</text>)re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), swatch); it != std::sregex_iterator(); ++it)
+    colours[(*it)[2]] = (*it)[1].length() == 0 ? "1" : std::string((*it)[1]);
+  return colours;
+}
+
+TEST(AnswerColours, ALegendLabelHasOneColourInAllFiguresOfAnAnswer) {
+  ScopedFigureClock clock([]() -> std::uint64_t { return 5'000'000; });
+  std::vector<std::string> requests = ob::test::worked_example_requests();
+  for (const std::string& request : test::misleading_requests()) requests.push_back(request);
+  std::size_t shared = 0;  // labels drawn in two or more figures of one answer
+  for (const std::string& request : requests) {
+    core::engine_solve_json(control::model(), request);
+    std::map<std::string, std::pair<std::string, std::string>> first;  // label: colour, slug
+    for (const FigureRecord& figure : test::parsed_figures(figure_entry(control::model, request))) {
+      for (const auto& [label, colour] : legend_colours(figure.svg)) {
+        const auto [known, inserted] = first.emplace(label, std::pair{colour, figure.slug});
+        if (inserted) continue;
+        ++shared;
+        EXPECT_EQ(colour, known->second.first)
+            << "\"" << label << "\" in " << figure.slug << " and " << known->second.second;
+      }
+    }
+  }
+  // The routh example with its stable "yes" and the mass-spring-damper's damping cases at least.
+  EXPECT_GE(shared, 4u);
+}
+
+}  // namespace
+}  // namespace ob::figures
