@@ -353,9 +353,12 @@ TEST(Binding, AskedPhraseDoubtsNameOnlyWhatTheQuestionLeavesOpen) {
        "the question mentions 'band' of the optional input band, which is not read"},
       // "Ts" names the settling time apart from the bandwidth, not apart from the exact one.
       {"ctrl_settling_time", "Ts of a second-order system with zeta 0.5 and wn 4", ""},
+      // A sibling without the inputs the question names (the pole location's sigma and wd) is no
+      // reading of it; the one with the same inputs is, and its telling word is doubted.
       {"ctrl_true_settling_time", "Ts of a second-order system with zeta 0.5 and wn 4",
-       "the question does not say 'exact', which tells this capability from Second-order specifications from "
-       "the pole location"},
+       "the question does not say 'exact', which tells this capability from Settling time of a second-order "
+       "system (rule and envelope)"},
+      {"ctrl_peak_time", "Tp? zeta=0.45 wn=2", ""},
       // The system asked about, and its qualifiers, are no result and no word the capability lacks.
       {"ctrl_resonant_peak", "find the resonant peak of the second-order system with zeta 0.2, wn 5", ""},
       // Named in its own words with every value given, the capability answers its primary result.
