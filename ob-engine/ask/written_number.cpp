@@ -147,6 +147,9 @@ std::size_t continuation(std::span<const Token> tokens, std::size_t last, std::s
       forms::read_unit_after(tokens, last))
     return 0;
   if (lopsided_times_sign(tokens, next)) return 2;
+  // "1 ½" is one value the number reading refuses, as "1 2" is; never 1 and a stray ½.
+  if (token.space_before && tokens[last].kind == TokenKind::Number && starts_typeset_fraction(tokens, next))
+    return 1;
   if (!token.space_before) {
     if (token.kind == TokenKind::Word || token.kind == TokenKind::Number || token.text == "(") {
       open += token.text == "(";

@@ -198,6 +198,8 @@ TEST(Binding, NumbersKeepWhatIsWrittenAgainstThem) {
        "zeta=0.5 wn=25.0", ""},
       {"ctrl_peak_time", "peak time: zeta = \u00BD\u00BD, wn = 10", "wn=10.0",
        "'\u00BD\u00BD' is not read as a value of zeta"},
+      {"ctrl_peak_time", "peak time: zeta = 1 \u00BD, wn = 10", "wn=10.0",
+       "'1 \u00BD' is not read as a value of zeta"},
       {"ctrl_peak_time", "peak time: zeta = 0.5, wn = \u00D710\u00B3", "zeta=0.5",
        "'*10\u00B3' is not read as a value of wn"},
       {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 1\u00D710\u00B9 s", "zeta=0.5",
