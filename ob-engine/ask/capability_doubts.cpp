@@ -177,6 +177,24 @@ bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling) {
   return !theirs && free_words(b).contains(symbol);
 }
 
+// The question gives a value to an input under its exact symbol ("zeta = 0.45"), and the sibling
+// has no input of that symbol in any case: the sibling cannot take the question as written, so
+// no word need tell the two apart. A symbol written in another case ("a" for A) may be the
+// sibling's own, and keeps the doubt.
+bool names_input_sibling_lacks(const Binding& b, const core::ProcedureSpec& sibling) {
+  const auto lower = [](const std::string& symbol) { return text::to_lower_full(symbol); };
+  const auto written_exactly = [&](const std::string& symbol) {
+    return std::any_of(b.tokens.begin(), b.tokens.end(),
+                       [&](const words::Token& t) { return t.text == symbol; });
+  };
+  return std::any_of(b.reading.inputs.begin(), b.reading.inputs.end(), [&](const auto& entry) {
+    const std::string& symbol = entry.first;
+    if (!written_exactly(symbol)) return false;
+    return std::none_of(sibling.inputs.begin(), sibling.inputs.end(),
+                        [&](const core::InputSpec& input) { return lower(input.symbol) == lower(symbol); });
+  });
+}
+
 // The word is one of the words of an input the question gives a value to.
 bool names_given_input(const Binding& b, const std::string& w) {
   return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
@@ -226,6 +244,7 @@ void check_sibling_capabilities(Binding& b) {
     const std::vector<std::string> telling = telling_words(own, *sibling);
     if (telling.empty()) continue;
     const bool said = writes_own_name(b, *sibling) || writes_own_result(b, *sibling) ||
+                      names_input_sibling_lacks(b, *sibling) ||
                       std::any_of(telling.begin(), telling.end(),
                                   [&](const std::string& w) { return b.question_words.contains(w); });
     // Words the capability's documented questions go without ("envelope" of the settling time

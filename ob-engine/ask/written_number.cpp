@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/digit_groups.h"
+#include "core/typeset_numbers.h"
 #include "forms/question_values.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
@@ -41,6 +42,31 @@ std::size_t thousands_group(std::span<const Token> tokens, std::size_t last, con
   return 0;
 }
 
+char32_t first_code_point(const Token& token) {
+  std::size_t length = 0;
+  return text::decode_code_point(token.text, 0, &length);
+}
+
+// A superscript digit or sign, a fraction, a fraction's slash or another numeric character
+// written against the number ("10²", "10⁻³", "1½", "1¹⁄₂"): part of the number, never dropped.
+bool is_number_mark(const Token& token) {
+  if (token.kind != TokenKind::Symbol) return false;
+  const char32_t c = first_code_point(token);
+  return text::is_numeric(c) || c == U'\u207B' || c == U'\u207A' || (c != U'/' && core::is_fraction_slash(c));
+}
+
+// A vulgar fraction written as a number of its own starts at `p`: "½", or superscript digits
+// against a fraction's slash ("¹⁄₂").
+bool starts_typeset_fraction(std::span<const Token> tokens, std::size_t p) {
+  if (p >= tokens.size() || tokens[p].kind != TokenKind::Symbol) return false;
+  if (core::is_vulgar_fraction(first_code_point(tokens[p]))) return true;
+  std::size_t q = p;
+  while (q < tokens.size() && (q == p || glued(tokens, q)) && tokens[q].kind == TokenKind::Symbol &&
+         core::superscript_digit(first_code_point(tokens[q])) >= 0)
+    ++q;
+  return q > p && glued(tokens, q) && core::is_fraction_slash(first_code_point(tokens[q]));
+}
+
 bool is_root_sign(const Token& token) {
   return token.kind == TokenKind::Symbol && token.text == "\u221A";
 }
@@ -61,13 +87,34 @@ std::optional<std::size_t> rooted_number(std::span<const Token> tokens, std::siz
   return q;
 }
 
-// A superscript digit or sign, a fraction or another numeric character written against the
-// number ("10²", "10⁻³", "1½"): part of the number, never dropped.
-bool is_number_mark(const Token& token) {
-  if (token.kind != TokenKind::Symbol) return false;
-  std::size_t length = 0;
-  const char32_t c = text::decode_code_point(token.text, 0, &length);
-  return text::is_numeric(c) || c == U'\u207B' || c == U'\u207A';
+// The vulgar fraction that starts at `p`, or after a sign written against it there ("½", "-½").
+std::optional<std::size_t> signed_fraction(std::span<const Token> tokens, std::size_t p) {
+  const std::size_t q = is_sign(tokens, p) && glued(tokens, p + 1) ? p + 1 : p;
+  if (!starts_typeset_fraction(tokens, q)) return std::nullopt;
+  return q;
+}
+
+// A times sign ("×", "·" and "*" alike) written against the number at `p + 1`: with nothing
+// before it to multiply ("= ×10³"), the two are one value the number reading refuses.
+std::optional<std::size_t> times_sign_first(std::span<const Token> tokens, std::size_t p) {
+  if (!at(tokens, p, "*") || !glued(tokens, p + 1) || tokens[p + 1].kind != TokenKind::Number)
+    return std::nullopt;
+  return p + 1;
+}
+
+// Where the number's own digits start when a root sign, a sign, a fraction or a times sign
+// starts it at `p`.
+std::optional<std::size_t> number_body(std::span<const Token> tokens, std::size_t p) {
+  if (const std::optional<std::size_t> rooted = rooted_number(tokens, p)) return rooted;
+  if (const std::optional<std::size_t> times = times_sign_first(tokens, p)) return times;
+  return signed_fraction(tokens, p);
+}
+
+// A times sign with a blank on one side only, before the number it multiplies by ("2.5 ×10³",
+// "2.5× 10³"): part of the value, as with blanks on both sides or none.
+bool lopsided_times_sign(std::span<const Token> tokens, std::size_t p) {
+  return at(tokens, p, "*") && p + 1 < tokens.size() && tokens[p + 1].kind == TokenKind::Number &&
+         tokens[p].space_before != tokens[p + 1].space_before;
 }
 
 bool is_operator(const Token& token) {
@@ -76,11 +123,11 @@ bool is_operator(const Token& token) {
          std::find(kOperators.begin(), kOperators.end(), token.text) != kOperators.end();
 }
 
-// An operand after an operator: a number, a word ("pi", "sqrt"), an opening parenthesis or a
-// root sign.
+// An operand after an operator: a number, a word ("pi", "sqrt"), an opening parenthesis, a
+// root sign or a numeric mark ("1/½", which is then no number as a whole).
 bool is_operand(const Token& token) {
   return token.kind == TokenKind::Number || token.kind == TokenKind::Word || token.text == "(" ||
-         is_root_sign(token);
+         is_root_sign(token) || is_number_mark(token);
 }
 
 // Written with blanks around it between two operands: "3 / 5", "5 x 10^3", "2 * pi".
@@ -99,6 +146,10 @@ std::size_t continuation(std::span<const Token> tokens, std::size_t last, std::s
   if (open == 0 && tokens[last].kind == TokenKind::Number && token.kind != TokenKind::Symbol &&
       forms::read_unit_after(tokens, last))
     return 0;
+  if (lopsided_times_sign(tokens, next)) return 2;
+  // "1 ½" is one value the number reading refuses, as "1 2" is; never 1 and a stray ½.
+  if (token.space_before && tokens[last].kind == TokenKind::Number && starts_typeset_fraction(tokens, next))
+    return 1;
   if (!token.space_before) {
     if (token.kind == TokenKind::Word || token.kind == TokenKind::Number || token.text == "(") {
       open += token.text == "(";
@@ -156,24 +207,31 @@ WrittenNumber read_number_entry(std::span<const Token> tokens, std::size_t start
 }
 
 bool starts_written_number(std::span<const Token> tokens, std::size_t p) {
-  const std::optional<std::size_t> rooted = rooted_number(tokens, p);
-  if (!rooted && tokens[p].kind != TokenKind::Number) return false;
+  const std::optional<std::size_t> body = number_body(tokens, p);
+  if (!body && tokens[p].kind != TokenKind::Number) return false;
+  // The "½" of "1½", the "²⁄₃" of "¹²⁄₃" and the "×10" of "2×10" are part of the number they
+  // are written against.
+  if (!rooted_number(tokens, p) && body && p > 0 && glued(tokens, p) &&
+      (tokens[p - 1].kind != TokenKind::Symbol || is_number_mark(tokens[p - 1])))
+    return false;
   // "-√2" is read from its sign, and the "2" of "√2" and of "√-2" from its root sign.
-  const std::size_t number = rooted.value_or(p);
+  const std::size_t number = body.value_or(p);
   for (std::size_t back = 1; back <= 3 && back <= p; ++back)
-    if (rooted_number(tokens, p - back) == number) return false;
+    if (number_body(tokens, p - back) == number) return false;
   return true;
 }
 
 WrittenNumber read_written_number(std::span<const Token> tokens, std::size_t start) {
-  const std::size_t first = rooted_number(tokens, start).value_or(start);
-  WrittenNumber number = read_number_entry(tokens, first);
+  const std::size_t first = number_body(tokens, start).value_or(start);
+  const bool digits_first = tokens[first].kind == TokenKind::Number;
+  WrittenNumber number = digits_first ? read_number_entry(tokens, first)
+                                      : WrittenNumber{first + 1, tokens[first].text, std::nullopt};
   for (std::size_t p = first; p > start; --p) number.text.insert(0, tokens[p - 1].text);
   std::size_t open = 0;
   const std::size_t entry_end = number.end;
   for (std::size_t taken; (taken = continuation(tokens, number.end - 1, open)) != 0;)
     take(number, tokens, taken);
-  if (number.end == entry_end && first == start) return number;
+  if (number.end == entry_end && first == start && digits_first) return number;
   // Only a number reads: a word first ("sqrt(2)") or against it ("5e") makes no number.
   number.value = tokens[start].kind != TokenKind::Word
                      ? core::read_plain_number(core::InputValue::text(number.text))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/typeset_numbers.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -106,7 +107,7 @@ std::string number_text_form(std::string_view text) {
   std::string form = text::full_width_as_ascii(text);
   for (std::size_t at; (at = form.find(kMinusSign)) != std::string::npos;)
     form.replace(at, kMinusSign.size(), "-");
-  return form;
+  return typeset_number_as_decimal(form);
 }
 
 }  // namespace ob::core

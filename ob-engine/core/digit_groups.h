@@ -22,8 +22,9 @@ bool commas_read_as_thousands(std::string_view text);
 // For a number's text refused for its single comma ("1,000"), the two readings it leaves open,
 // for the refusal: ": write 1000, or 1.000 for a decimal comma". Nothing for any other text.
 std::optional<std::string> decimal_comma_hint(std::string_view text);
-// A number's text as the readers take it: the minus sign U+2212 written "-" and full-width
-// forms in ASCII ("−０.５" gives "-0.5").
+// A number's text as the readers take it: the minus sign U+2212 written "-", full-width forms
+// in ASCII ("−０.５" gives "-0.5"), and a vulgar fraction or a power of ten after a times sign
+// at its start as decimal text ("1½ s" gives "1.5 s", "2.5×10⁻³" gives "2.5e-3").
 std::string number_text_form(std::string_view text);
 // `text` (trimmed) with its blanks removed when every run of blanks in it stands between digits
 // and separates thousands ("1 000" gives "1000"); nothing when one does not ("1 2", "5 e3").

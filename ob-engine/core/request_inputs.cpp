@@ -6,6 +6,7 @@
 
 #include "base/decimal_number.h"
 #include "core/digit_groups.h"
+#include "core/typeset_numbers.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -41,16 +42,6 @@ std::optional<double> read_ratio(std::string_view text, std::size_t slash) {
 }
 
 constexpr std::string_view kRootSign = "\u221A";
-
-// The digit a superscript character writes, or -1.
-int superscript_digit(char32_t c) {
-  if (c == U'\u2070') return 0;
-  if (c == U'\u00B9') return 1;
-  if (c == U'\u00B2') return 2;
-  if (c == U'\u00B3') return 3;
-  if (c >= U'\u2074' && c <= U'\u2079') return static_cast<int>(c - U'\u2070');
-  return -1;
-}
 
 struct SuperscriptPower {
   std::size_t base_end;  // where the superscripts begin

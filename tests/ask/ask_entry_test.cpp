@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "ask/ask_trace.h"
+#include "core/solve.h"
 #include "framework/model_record.h"
 #include "json/writer.h"
 
@@ -163,6 +165,75 @@ TEST(AskEntry, ValuesBeyondTheDoubleRangeAreNamedAsWritten) {
     const json::Value result = ask(c.question);
     EXPECT_EQ(result.find("outcome")->as_string(), c.outcome) << c.question;
     EXPECT_EQ(result.find("message")->as_string(), c.message) << c.question;
+  }
+}
+
+// The SI value of `input` in a solved answer, or nothing when the answer is not solved.
+std::optional<double> solved_si(const core::Answer& answer, const std::string& input) {
+  if (answer.outcome != "SOLVED") return std::nullopt;
+  for (const auto& [name, value] : answer.si)
+    if (name == input) return value;
+  return std::nullopt;
+}
+
+std::optional<double> asked_si(const std::string& question, const std::string& input) {
+  const json::Value result = ask(question);
+  const json::Value* answer = result.find("answer");
+  if (answer == nullptr || answer->find("outcome")->as_string() != "SOLVED") return std::nullopt;
+  for (const json::Value& entry : answer->find("si")->items())
+    if (entry.items()[0].as_string() == input) return entry.items()[1].to_double();
+  return std::nullopt;
+}
+
+// A number written with a vulgar fraction or a power of ten after a times sign: the question and
+// the solve entry read the same text as the same value, or both leave it unread.
+TEST(AskEntry, TypesetNumbersReadAlikeInTheQuestionAndTheSolveEntry) {
+  const struct {
+    std::string key;
+    std::string question;  // "{}" stands for the text
+    std::string input;
+    std::string text;
+    std::optional<double> si;
+  } cases[] = {
+      {"ctrl_peak_time", "peak time: \u03B6={}, wn = 10", "zeta", "\u00BD", 0.5},
+      {"ctrl_peak_time", "peak time: zeta = {}, wn = 10", "zeta", "\u00B9\u2044\u2084", 0.25},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn", "1\u00BD", 1.5},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn", "2\u2154", 8.0 / 3.0},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn", "1\u00D710\u00B9", 10.0},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn", "2.5\u00D710\u207B\u00B3", 2.5e-3},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn", "1\u00B710^3", 1000.0},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn", "4 \u00D7 10\u00B2", 400.0},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn", "4 \u00D710\u00B2", 400.0},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn", "1\u00D710\u00B9 rad/s", 10.0},
+      {"ctrl_first_order_step", "first-order step response: K = 2, tau = {}, t = 1", "tau",
+       "5\u00D710\u207B\u00B3 s", 5e-3},
+      {"ctrl_first_order_step", "first-order step response: K = 2, tau = {}, t = 1", "tau", "\u00BE s", 0.75},
+      // Left unread by both, never cut down to a number.
+      {"ctrl_peak_time", "peak time: zeta = {}, wn = 10", "zeta", "\u00BD\u00BD", std::nullopt},
+      {"ctrl_peak_time", "peak time: zeta = {}, wn = 10", "zeta", "0.1\u00BD", std::nullopt},
+      {"ctrl_peak_time", "peak time: zeta = {}, wn = 10", "zeta", "1-\u00BD", std::nullopt},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn", "1\u00D710", std::nullopt},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn", "\u00D710\u00B3", std::nullopt},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn", "1\u00D710\u00B3\u00D710", std::nullopt},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn", "10\u00B9\u00B2\u00B3\u2074\u2075\u2076",
+       std::nullopt},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn",
+       "1\u00D710\u00B9\u00B2\u00B3\u2074\u2075\u2076", std::nullopt},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = {}", "wn", "1\u00D710\u00B9 s", std::nullopt},
+      {"ctrl_first_order_step", "first-order step response: K = 2, tau = {}, t = 1", "tau", "1\u00BD ms",
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::string question = c.question;
+    question.replace(question.find("{}"), 2, c.text);
+    const json::Value asked = ask(question);
+    core::RequestInputs inputs;
+    for (const auto& [name, value] : asked.find("inputs")->members())
+      if (name != c.input) inputs.emplace_back(name, core::json_to_input_value(value));
+    inputs.emplace_back(c.input, core::InputValue::text(c.text));
+    const core::Answer solved = core::solve(control::model(), c.key, inputs, std::nullopt);
+    EXPECT_EQ(solved_si(solved, c.input), c.si) << c.text << ": " << solved.message;
+    EXPECT_EQ(asked_si(question, c.input), c.si) << question << ": " << json::write(ask(question));
   }
 }
 

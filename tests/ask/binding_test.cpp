@@ -191,8 +191,21 @@ TEST(Binding, NumbersKeepWhatIsWrittenAgainstThem) {
        "zeta is a pure number, but a unit is written after it"},
       {"ctrl_peak_time", "peak time: zeta = 0.5, wn = \u221A-2", "zeta=0.5",
        "'\u221A-2' is not read as a value of wn"},
-      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 1\u00BD", "zeta=0.5",
-       "'1\u00BD' is not read as a value of wn"},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 1\u00BD", "zeta=0.5 wn=1.5", ""},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 1.5\u00BD", "zeta=0.5",
+       "'1.5\u00BD' is not read as a value of wn"},
+      {"ctrl_peak_time", "peak time with damping ratio \u00BD and natural frequency 2.5\u00D710\u00B9",
+       "zeta=0.5 wn=25.0", ""},
+      {"ctrl_peak_time", "peak time: zeta = \u00BD\u00BD, wn = 10", "wn=10.0",
+       "'\u00BD\u00BD' is not read as a value of zeta"},
+      {"ctrl_peak_time", "peak time: zeta = 1 \u00BD, wn = 10", "wn=10.0",
+       "'1 \u00BD' is not read as a value of zeta"},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = \u00D710\u00B3", "zeta=0.5",
+       "'*10\u00B3' is not read as a value of wn"},
+      {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 1\u00D710\u00B9 s", "zeta=0.5",
+       "wn is a pure number, but a unit is written after it"},
+      {"ctrl_peak_time", "peak time with damping ratio 0.5 and natural frequency 1\u00D710", "zeta=0.5",
+       "'1*10' is not read as a number"},
       {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 0.5-\u221A2", "zeta=0.5",
        "'0.5-\u221A2' is not read as a value of wn"},
       {"ctrl_peak_time", "peak time with damping ratio 0.5 and natural frequency 0\u207B\u00B9", "zeta=0.5",
@@ -353,9 +366,12 @@ TEST(Binding, AskedPhraseDoubtsNameOnlyWhatTheQuestionLeavesOpen) {
        "the question mentions 'band' of the optional input band, which is not read"},
       // "Ts" names the settling time apart from the bandwidth, not apart from the exact one.
       {"ctrl_settling_time", "Ts of a second-order system with zeta 0.5 and wn 4", ""},
+      // A sibling without the inputs the question names (the pole location's sigma and wd) is no
+      // reading of it; the one with the same inputs is, and its telling word is doubted.
       {"ctrl_true_settling_time", "Ts of a second-order system with zeta 0.5 and wn 4",
-       "the question does not say 'exact', which tells this capability from Second-order specifications from "
-       "the pole location"},
+       "the question does not say 'exact', which tells this capability from Settling time of a second-order "
+       "system (rule and envelope)"},
+      {"ctrl_peak_time", "Tp? zeta=0.45 wn=2", ""},
       // The system asked about, and its qualifiers, are no result and no word the capability lacks.
       {"ctrl_resonant_peak", "find the resonant peak of the second-order system with zeta 0.2, wn 5", ""},
       // Named in its own words with every value given, the capability answers its primary result.
