@@ -88,6 +88,17 @@ bool InputQueue::feed_key(GLFWwindow* window, WindowClient* client, const Event&
   return event.action == GLFW_PRESS && read_by_gui(event.code, event.mods);
 }
 
+// While the focus moves, the key releases at the head of the queue still go through: they type
+// nothing, and a key the GUI saw pressed must not stay down across the held frames, where a slow
+// frame (a loaded machine) would make the GUI repeat it (a second Tab, the typing in the box after).
+void InputQueue::release_leading_keys(GLFWwindow* window) {
+  while (!events_.empty() && events_.front().kind == Kind::Key && events_.front().action == GLFW_RELEASE) {
+    const Event event = events_.front();
+    events_.pop_front();
+    ImGui_ImplGlfw_KeyCallback(window, event.code, event.scancode, event.action, event.mods);
+  }
+}
+
 // A frame takes events up to and with the first key press the GUI acts on or the first button
 // change (each seen in a frame of its own), and stops before one that must wait. While the
 // typing focus moves it takes nothing: the text box that gets the focus drops the characters of
@@ -95,7 +106,10 @@ bool InputQueue::feed_key(GLFWwindow* window, WindowClient* client, const Event&
 void InputQueue::feed(GLFWwindow* window, WindowClient* client) {
   const bool moving = typing_focus_moves(client != nullptr && client->focus_requested());
   held_frames_ = moving && !events_.empty() && held_frames_ < kMostFramesHeld ? held_frames_ + 1 : 0;
-  if (held_frames_ > 0) return;
+  if (held_frames_ > 0) {
+    release_leading_keys(window);
+    return;
+  }
   Taken taken;
   while (!events_.empty()) {
     const Event event = events_.front();

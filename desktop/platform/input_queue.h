@@ -61,6 +61,8 @@ class InputQueue {
   };
 
   static bool waits_a_frame(const Event& event, const Taken& taken);
+  // Hands over the key releases at the head of the queue.
+  void release_leading_keys(GLFWwindow* window);
   // Hands one key change over; true when the frame takes nothing after it.
   bool feed_key(GLFWwindow* window, WindowClient* client, const Event& event, Taken& taken);
 

@@ -1045,10 +1045,20 @@ bool typing_after_focus_moves(const VirtualServer& server, const std::string& im
                                                       {kSecondBoxX, first_row},
                                                       {kFirstBoxX, second_row},
                                                       {kSecondBoxX, second_row}}};
+  // The page once no box keeps the focus: a click on the top bar's empty stretch, then grabs until
+  // two in a row agree (on a loaded machine the frames that drop the caret and the highlight may
+  // take longer than any fixed pause).
   const auto boxes = [&] {
-    server.click(1135, kAskBoxY);  // on the top bar's empty stretch: no box keeps the focus, nor a caret
+    server.click(1135, kAskBoxY);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    return server.grab();
+    Shot last = server.grab();
+    for (int tries = 0; tries < 30; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      Shot next = server.grab();
+      if (next.rgb == last.rgb) return next;
+      last = std::move(next);
+    }
+    return last;
   };
   const auto click_box = [&](std::size_t box) {
     server.click(places[box].first, places[box].second);
