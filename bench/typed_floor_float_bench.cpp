@@ -1,7 +1,7 @@
 // The typed floors of the two float cases of the comparison with GNU Octave, lqr_6x6 and
 // zoh_deg8: the engine's routes with no runtime values between their steps. Where the engine's
 // core is native it is called here on typed inputs (the Riccati doubling, Newton steps and proof
-// on balls, the certified eigenvalues, the hold on MPFR
+// on balls, the certified eigenvalues, the hold on Arb
 // balls); what the engine does on runtime values is written on plain numbers: the input checks,
 // the exact controllability and closed-loop tests on rationals and integers
 // (typed_floor_exact.h), and the rounding of the outputs to 12 digits; the |pole| T test is the

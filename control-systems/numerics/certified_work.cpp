@@ -20,7 +20,7 @@ rt::Status charge_certified_work(std::uint64_t steps) {
                                  : meter.steps - std::min(meter.request_start, meter.steps);
   if (used > kRequestWorkBudget || steps > kRequestWorkBudget - used)
     return rt::PyError::value(
-        "the roots cannot be certified to the digits shown within the work one request may take");
+        "the answer cannot be certified to the digits shown within the work one request may take");
   if (meter.steps > meter.limit || steps > meter.limit - meter.steps) {
     meter.steps = std::max(meter.steps, meter.limit);
     return rt::work_step();

@@ -21,7 +21,7 @@ inline constexpr std::uint64_t kRequestWorkBudget = 120'000'000;
 std::uint64_t product_steps(long bits);
 
 // `steps` more on the thread's meter: the meter's "work limit" past its limit; past the budget of
-// the request being solved (rt::RequestWork), a Value error that the roots cannot be certified to the digits
+// the request being solved (rt::RequestWork), a Value error that the answer cannot be certified to the digits
 // shown within a request's work. Nothing is counted when either refuses.
 rt::Status charge_certified_work(std::uint64_t steps);
 

@@ -189,7 +189,7 @@ TEST(ShownRoots, PastItsBudgetRefusedAndChargedToTheMeter) {
     const rt::RequestWork request;
     const auto start = ob::testing::ThreadCpuClock::now();
     EXPECT_EQ(shown_text(shown_roots(tie_pair)),
-              "the roots cannot be certified to the digits shown within the work one request may take");
+              "the answer cannot be certified to the digits shown within the work one request may take");
     EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(1));
   }
   // The budget is the request's, its other work included: once that is spent, even the easiest
@@ -198,7 +198,7 @@ TEST(ShownRoots, PastItsBudgetRefusedAndChargedToTheMeter) {
     const rt::RequestWork request;
     rt::work_meter().steps += kRequestWorkBudget;
     EXPECT_EQ(shown_text(shown_roots(descending({"1", "3", "2"}))),
-              "the roots cannot be certified to the digits shown within the work one request may take");
+              "the answer cannot be certified to the digits shown within the work one request may take");
   }
   {
     const rt::RequestWork request;
