@@ -78,55 +78,61 @@ using FmpqPoly = ArbValue<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmp
 using AcbPoly = ArbValue<acb_poly_struct, acb_poly_init, acb_poly_clear>;
 using FmpzPoly = ArbValue<fmpz_poly_struct, fmpz_poly_init, fmpz_poly_clear>;
 
-// n real balls, each 0.
-class ArbVector {
+// n balls of a FLINT vector type (T the element), each 0: copied element by element, moved by
+// their storage.
+template <class T, T* (*Init)(slong), void (*Clear)(T*, slong), void (*Set)(T*, const T*, slong)>
+class BallVectorOf {
  public:
-  explicit ArbVector(slong size) : size_(size), v_(_arb_vec_init(size)) {}
-  ArbVector(const ArbVector& other) : ArbVector(other.size_) { _arb_vec_set(v_, other.v_, size_); }
-  ArbVector(ArbVector&& other) noexcept : size_(0), v_(nullptr) { swap(*this, other); }
-  ArbVector& operator=(ArbVector other) noexcept {
+  explicit BallVectorOf(slong size) : size_(size), v_(Init(size)) {}
+  BallVectorOf(const BallVectorOf& other) : BallVectorOf(other.size_) { Set(v_, other.v_, size_); }
+  BallVectorOf(BallVectorOf&& other) noexcept : size_(0), v_(nullptr) { swap(*this, other); }
+  BallVectorOf& operator=(BallVectorOf other) noexcept {
     swap(*this, other);
     return *this;
   }
-  ~ArbVector() {
-    if (v_ != nullptr) _arb_vec_clear(v_, size_);
+  ~BallVectorOf() {
+    if (v_ != nullptr) Clear(v_, size_);
   }
-  friend void swap(ArbVector& a, ArbVector& b) noexcept {
+  friend void swap(BallVectorOf& a, BallVectorOf& b) noexcept {
     std::swap(a.size_, b.size_);
     std::swap(a.v_, b.v_);
   }
 
   slong size() const { return size_; }
-  arb_ptr get() { return v_; }
-  arb_srcptr get() const { return v_; }
-  arb_ptr operator[](slong i) { return v_ + i; }
-  arb_srcptr operator[](slong i) const { return v_ + i; }
-  arb_ptr back() { return v_ + size_ - 1; }
-  arb_srcptr back() const { return v_ + size_ - 1; }
+  T* get() { return v_; }
+  const T* get() const { return v_; }
+  T* operator[](slong i) { return v_ + i; }
+  const T* operator[](slong i) const { return v_ + i; }
+  T* back() { return v_ + size_ - 1; }
+  const T* back() const { return v_ + size_ - 1; }
 
  private:
   slong size_;
-  arb_ptr v_;
+  T* v_;
 };
 
-// n complex balls, each 0.
-class AcbVector {
- public:
-  explicit AcbVector(slong n) : n_(n), v_(_acb_vec_init(n)) {}
-  ~AcbVector() { _acb_vec_clear(v_, n_); }
-  AcbVector(const AcbVector&) = delete;
-  AcbVector& operator=(const AcbVector&) = delete;
+// FLINT's vector functions are static inline in its headers: these give them external linkage.
+inline arb_ptr init_arb_vector(slong n) {
+  return _arb_vec_init(n);
+}
+inline void clear_arb_vector(arb_ptr v, slong n) {
+  _arb_vec_clear(v, n);
+}
+inline void set_arb_vector(arb_ptr v, arb_srcptr w, slong n) {
+  _arb_vec_set(v, w, n);
+}
+inline acb_ptr init_acb_vector(slong n) {
+  return _acb_vec_init(n);
+}
+inline void clear_acb_vector(acb_ptr v, slong n) {
+  _acb_vec_clear(v, n);
+}
+inline void set_acb_vector(acb_ptr v, acb_srcptr w, slong n) {
+  _acb_vec_set(v, w, n);
+}
 
-  acb_ptr get() { return v_; }
-  acb_srcptr get() const { return v_; }
-  acb_ptr operator[](slong i) { return v_ + i; }
-  acb_srcptr operator[](slong i) const { return v_ + i; }
-  slong size() const { return n_; }
-
- private:
-  slong n_;
-  acb_ptr v_;
-};
+using ArbVector = BallVectorOf<arb_struct, init_arb_vector, clear_arb_vector, set_arb_vector>;
+using AcbVector = BallVectorOf<acb_struct, init_acb_vector, clear_acb_vector, set_acb_vector>;
 
 // An n x n matrix of complex balls, each 0.
 class AcbMatrix {
