@@ -230,6 +230,33 @@ TEST(FigureNumbers, NoTwoTickLabelsOfOneAxisReadTheSame) {
       << "the labels count from the first tick, which the title names";
 }
 
+// A figure writes every number one way, its ticks, labels and caption alike: an exponent without
+// "+" or leading zeros ("5e300", "6.592e300", "2e-5"), never "1e+300" beside "2e301". The inputs
+// sentence is left out: it repeats the user's own texts.
+TEST(FigureNumbers, EveryExponentIsWrittenOneWay) {
+  const std::regex text(R"(>([^<>]*)</text>)");
+  const std::regex long_exponent(R"([0-9]e(\+|-?0)[0-9])");
+  const std::regex exponent(R"([0-9]e-?[1-9])");
+  std::size_t with_exponents = 0;
+  for (const FigureRecord& figure : all_figures()) {
+    std::vector<std::string> texts = matches(figure.svg, text);
+    texts.push_back(figure.caption.substr(0, figure.caption.find(" Your inputs: ")));
+    bool any = false;
+    for (const std::string& t : texts) {
+      EXPECT_FALSE(std::regex_search(t, long_exponent)) << figure.slug << ": " << t;
+      any = any || std::regex_search(t, exponent);
+    }
+    with_exponents += any ? 1 : 0;
+  }
+  EXPECT_GT(with_exponents, 10u);
+  // The Routh sweep of an entry of 6.592e300, whose ticks and mark once took three spellings.
+  EXPECT_TRUE(std::any_of(all_figures().begin(), all_figures().end(), [](const FigureRecord& figure) {
+    return figure.svg.find(">5e300</text>") != std::string::npos &&
+           figure.svg.find(">1e301</text>") != std::string::npos &&
+           figure.svg.find("= 6.592e300</text>") != std::string::npos;
+  }));
+}
+
 // The y values of a path's points, in pixels.
 std::vector<double> path_rows(const std::string& d) {
   std::vector<double> rows;

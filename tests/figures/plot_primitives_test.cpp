@@ -50,7 +50,7 @@ TEST(FigureTicks, LinearAndLogarithmicEdgeTable) {
   }
   std::string body;
   svg_axes(body, fig_x_axis(5e-4, 2e12, true), std::nullopt, "", "", "");
-  for (const char* label : {">0.001<", ">1<", ">1000<", ">1e+06<", ">1e+09<", ">1e+12<"}) {
+  for (const char* label : {">0.001<", ">1<", ">1000<", ">1e6<", ">1e9<", ">1e12<"}) {
     EXPECT_NE(body.find(label), std::string::npos) << label;
   }
 }

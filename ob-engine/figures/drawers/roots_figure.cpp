@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "figures/document/figure_label.h"
+#include "figures/document/number_forms.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/document/text_width.h"
 #include "figures/plot/equal_scale.h"
@@ -16,7 +17,6 @@
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
 #include "figures/sampling/sweep_values.h"
-#include "runtime/text_forms.h"
 
 namespace ob::figures {
 namespace {
@@ -174,9 +174,8 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
     const std::string entry = fig_entry_label(*candidate);
     const auto [lo, hi] = fig_sweep_range(*candidate);
     figure.title += " as " + entry + " varies";
-    figure.caption += " The lines trace each root as " + entry + " runs from " +
-                      rt::format_sig_digits(lo, 4) + " to " + rt::format_sig_digits(hi, 4) +
-                      " (the other inputs as entered).";
+    figure.caption += " The lines trace each root as " + entry + " runs from " + fig_number(lo, 4) + " to " +
+                      fig_number(hi, 4) + " (the other inputs as entered).";
   }
   if (circle) figure.caption += " Dashed: the unit circle.";
   figure.body = std::move(body);

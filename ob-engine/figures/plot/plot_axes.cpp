@@ -13,7 +13,6 @@
 #include "figures/document/text_width.h"
 #include "figures/plot/text_plates.h"
 #include "figures/reading/value_readers.h"
-#include "runtime/text_forms.h"
 
 namespace ob::figures {
 namespace {
@@ -83,13 +82,9 @@ std::vector<double> drawn_ticks(const AxisScale& scale) {
   return ticks;
 }
 
-std::vector<std::string> labels_with_digits(const std::vector<double>& ticks, int digits,
-                                            bool short_exponent) {
+std::vector<std::string> labels_with_digits(const std::vector<double>& ticks, int digits) {
   std::vector<std::string> labels;
-  for (double v : ticks) {
-    std::string label = rt::format_sig_digits(v, static_cast<std::uint64_t>(digits));
-    labels.push_back(short_exponent ? fig_short_exponent(label) : std::move(label));
-  }
+  for (double v : ticks) labels.push_back(fig_number(v, digits));
   return labels;
 }
 
@@ -99,11 +94,11 @@ bool all_differ(std::vector<std::string> labels) {
 }
 
 // Four significant digits, or as many more as it takes for no two labels to read the same.
-std::vector<std::string> tick_labels(const std::vector<double>& ticks, bool short_exponent = false) {
+std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
   constexpr int kMostDigits = 17;
-  std::vector<std::string> labels = labels_with_digits(ticks, 4, short_exponent);
+  std::vector<std::string> labels = labels_with_digits(ticks, 4);
   for (int digits = 5; digits <= kMostDigits && !all_differ(labels); ++digits)
-    labels = labels_with_digits(ticks, digits, short_exponent);
+    labels = labels_with_digits(ticks, digits);
   return labels;
 }
 
@@ -135,9 +130,9 @@ void x_ticks(std::string& body, const AxisScale& x) {
 }
 
 // What the y axis writes: one label per tick, as many digits as tell them apart, the end the
-// title takes and the turned title's x. Labels too wide for the room the title leaves take the
-// short exponent and push the title out towards the canvas's edge; still too wide, they count
-// from the first tick, which the title's end then names (" − 24.8").
+// title takes and the turned title's x. Labels too wide for the room the title leaves push the
+// title out towards the canvas's edge; still too wide, they count from the first tick, which the
+// title's end then names (" − 24.8").
 struct YAxisTexts {
   std::vector<std::string> labels;
   std::string title_end;
@@ -155,16 +150,14 @@ YAxisTexts y_axis_texts(const std::vector<double>& ticks, std::string_view title
     return std::min(kTitleX, std::floor(10 * (kYTickRight - widest(labels) - kTitleGap - title_right)) / 10);
   };
   if (title_x_for(texts.labels) >= kTitleX) return texts;
-  std::string first = texts.labels.front();
-  texts.labels = tick_labels(ticks, true);
   if (title_x_for(texts.labels) < nearest_title) {
     // Still too wide: the labels count from the first tick, which the title names as its label
     // reads. The first tick itself is the count's zero: its label reads "+0", not the rounding
     // of its own label's text.
+    const std::string first = texts.labels.front();
     std::vector<double> offsets;
     for (double v : ticks) offsets.push_back(v - ticks.front());
-    texts.labels = tick_labels(offsets, true);
-    first = fig_short_exponent(first);
+    texts.labels = tick_labels(offsets);
     for (std::string& label : texts.labels) {
       if (!label.starts_with('-')) label.insert(0, "+");
     }
