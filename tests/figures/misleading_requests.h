@@ -2,8 +2,8 @@
 // points drawn as one, unrelated lists drawn as a curve, offset axes, unlabelled bars, a fast
 // step between samples, integer counts joined by slopes, one category in two colours and
 // vector labels printed over each other, and three spellings of an exponent in one figure
-// ("1e+300", "2e301", "6.592e+300"). The figure tests draw them beside the worked examples and
-// the hardest inputs.
+// ("1e+300", "2e301", "6.592e+300"), a turned "Z" that read as "N". The figure tests draw them beside the
+// worked examples and the hardest inputs.
 #pragma once
 
 #include <string>
@@ -41,6 +41,7 @@ inline std::vector<std::string> misleading_requests() {
                                           {"x0", "0.332, 0.0361"},
                                           {"u", "-1.5"}}),
       figure_request("ctrl_routh_hurwitz", {{"coefficients", "1, 6.592e300, 1e300, 2e301"}}),
+      figure_request("ctrl_nyquist", {{"num", "1"}, {"den", "1, 2, 1"}}),
       figure_request("ctrl_parallel_connection",
                      {{"num1", "0.5, 2, 3"}, {"den1", "1, 10, 30"}, {"num2", "1, 1"}, {"den2", "1, 20"}}),
   };

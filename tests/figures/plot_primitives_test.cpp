@@ -79,6 +79,25 @@ TEST(FigureAxes, FrameTitlesAndTopLabel) {
             std::string::npos);
 }
 
+// A y title of one character stands upright, left of the tick labels and level with the plot's
+// middle: turned, a lone letter reads as another ("Z" as "N"). Longer titles are turned.
+TEST(FigureAxes, AOneCharacterYTitleIsNotTurned) {
+  const std::tuple<std::string, bool> cases[] = {{"Z", true}, {"ζ", true}, {"Zc", false}, {"Value", false}};
+  for (const auto& [title, upright] : cases) {
+    std::string body;
+    svg_axes(body, std::nullopt, fig_y_axis(-12345.6, 98765.4), "", title, "");
+    EXPECT_EQ(count_of(body, "rotate(-90)"), upright ? 0u : 1u) << title;
+    FigureList figures;
+    fig_push_figure("", "k", figures, FigureDraft{"T", body, "C."});
+    EXPECT_EQ(test::text_layout_faults(figures.front().svg), std::vector<std::string>()) << title;
+    for (const test::TextBox& box : test::svg_text_boxes(figures.front().svg)) {
+      if (box.text != title) continue;
+      EXPECT_LT(box.right, 90 - fig_text_width("-2e4", TextFace::Mono, 14)) << "left of the tick labels";
+      EXPECT_NEAR((box.top + box.bottom) / 2, 161, 1) << title;
+    }
+  }
+}
+
 std::vector<std::string> layout_faults(const std::string& body) {
   FigureList figures;
   fig_push_figure("", "k", figures, FigureDraft{"T", body, "C."});

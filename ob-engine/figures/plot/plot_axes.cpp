@@ -167,6 +167,12 @@ YAxisTexts y_axis_texts(const std::vector<double>& ticks, std::string_view title
   return texts;
 }
 
+// A text of one code point: UTF-8 bytes after the first are all continuation bytes.
+bool one_character(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin() + 1, text.end(),
+                                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
+}
+
 }  // namespace
 
 AxisScale fig_x_axis(double low, double high, bool log) {
@@ -228,7 +234,14 @@ void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::o
     body += "<text class=\"obp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
             svg_escape(fig_fit_text(x_title, TextFace::Bold, kAxisTitleSize, kXTitleRoom)) + "</text>";
   }
-  if (!y_title.empty()) {
+  if (one_character(y_title)) {
+    // Turned, a lone letter has no word to show which way it reads ("Z" reads as "N"): it stands
+    // upright, centred where the turned title's line would run.
+    const double centre = y_texts.title_x + (kTextDescent - kTextAscent) * kAxisTitleSize / 2;
+    const double baseline = 161 + (kTextAscent - kTextDescent) * kAxisTitleSize / 2;
+    body += "<text class=\"obp-l\" x=\"" + svg_fixed1(centre) + "\" y=\"" + svg_fixed1(baseline) +
+            "\" text-anchor=\"middle\">" + svg_escape(y_title) + "</text>";
+  } else if (!y_title.empty()) {
     body += "<text class=\"obp-l\" transform=\"translate(" + svg_number(y_texts.title_x) +
             ",161.0) rotate(-90)\" text-anchor=\"middle\">" +
             svg_escape(fig_fit_text_keeping_end(y_title, y_texts.title_end, TextFace::Bold, kAxisTitleSize,
