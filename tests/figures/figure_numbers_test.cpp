@@ -205,7 +205,8 @@ TEST(FigureNumbers, HeatCellsShowOrCountEveryNumber) {
   EXPECT_GT(grids, 5u);
 }
 
-// The labels of one axis never repeat: as many digits as tell them apart, or a common offset.
+// The labels of one axis never repeat: as many digits as tell them apart, or a common offset; and
+// each stands on its own line.
 TEST(FigureNumbers, NoTwoTickLabelsOfOneAxisReadTheSame) {
   const std::regex y_tick(R"(<text class="obp-t" x="90" y="[^"]*" text-anchor="end">([^<]*)</text>)");
   const std::regex x_tick(
@@ -216,6 +217,14 @@ TEST(FigureNumbers, NoTwoTickLabelsOfOneAxisReadTheSame) {
       for (const std::string& label : matches(figure.svg, *axis))
         EXPECT_TRUE(seen.insert(label).second) << figure.slug << " repeats the tick label " << label;
     }
+  }
+  // An x label stands centred on its grid line, or is left out: never shifted to another place.
+  const std::regex x_label(
+      R"re(<line class="obp-g" x1="([^"]*)" y1="44" x2="[^"]*" y2="278"/><text class="obp-t" x="([^"]*)" y="298")re");
+  for (const FigureRecord& figure : all_figures()) {
+    for (auto it = std::sregex_iterator(figure.svg.begin(), figure.svg.end(), x_label);
+         it != std::sregex_iterator(); ++it)
+      EXPECT_EQ((*it)[1], (*it)[2]) << figure.slug;
   }
   // Labels that count from the first tick start from "+0", never from a rounding's residue.
   for (const FigureRecord& figure : all_figures()) {

@@ -109,8 +109,10 @@ double widest(const std::vector<std::string>& labels) {
   return width;
 }
 
-// The x tick labels, each centred under its tick unless that would leave the canvas; a label that
-// would come closer than kTickGap to the one before it is left out (its grid line stays).
+// The x tick labels, each centred under its tick. A label that the canvas cannot hold centred is
+// left out rather than shifted, since a shifted label names a place beside its line (the plot
+// ends 16 px from the canvas's right edge, less than half of most labels), and so is one that
+// would come closer than kTickGap to the one before it; the grid lines stay.
 void x_ticks(std::string& body, const AxisScale& x) {
   double last_right = -std::numeric_limits<double>::infinity();
   const std::vector<double> ticks = drawn_ticks(x);
@@ -121,11 +123,10 @@ void x_ticks(std::string& body, const AxisScale& x) {
     body += "<line class=\"obp-g\" x1=\"" + at + "\" y1=\"44\" x2=\"" + at + "\" y2=\"278\"/>";
     const std::string& label = labels[i];
     const double half = fig_text_width(label, TextFace::Mono, kTickSize) / 2;
-    const double centre = std::clamp(px, kCanvasMargin + half, kCanvasWidth - kCanvasMargin - half);
-    if (centre - half < last_right + kTickGap) continue;
-    last_right = centre + half;
-    body += "<text class=\"obp-t\" x=\"" + svg_fixed1(centre) + "\" y=\"298\" text-anchor=\"middle\">" +
-            svg_escape(label) + "</text>";
+    if (px - half < 0 || px + half > kCanvasWidth || px - half < last_right + kTickGap) continue;
+    last_right = px + half;
+    body += "<text class=\"obp-t\" x=\"" + at + "\" y=\"298\" text-anchor=\"middle\">" + svg_escape(label) +
+            "</text>";
   }
 }
 
