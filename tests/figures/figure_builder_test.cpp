@@ -300,6 +300,47 @@ TEST_F(FigureBuilder, RootsTracedOverTheTopCandidate) {
   EXPECT_NE(roots->svg.find("<path class=\"obp-c\" d=\"M"), std::string::npos);
 }
 
+// The caption says what the lines trace: a root that stays put draws no line (it would be a dot
+// under its mark) and is named as not moving. The gain g moves, so k is swept.
+TEST_F(FigureBuilder, RootsCaptionNamesTheRootsThatMove) {
+  struct Case {
+    bool pole_moves;
+    bool zero_moves;
+    const char* sentence;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {true, true, " The lines trace each root as k runs from 0.5 to 3.5 (the other inputs as entered).", 2},
+      {true, false,
+       " The lines trace p as k runs from 0.5 to 3.5 (the other inputs as entered); z does not move.", 1},
+      {false, false, " No root moves as k runs from 0.5 to 3.5 (the other inputs as entered).", 0},
+  };
+  for (const Case& c : cases) {
+    test::fixture().body = [c](std::string_view, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
+      const double k = test::number_arg(args, "k");
+      const auto root = [](double re, double im) {
+        json::Object z;
+        z.emplace_back("re", test::number_json(re));
+        z.emplace_back("im", test::number_json(im));
+        return json::Value::object(std::move(z));
+      };
+      return test::done({{"p", root(c.pole_moves ? -k : -2, 1)},
+                         {"z", root(-1, c.zero_moves ? k : 2)},
+                         {"g", test::number_json(k)}});
+    };
+    const FigureList& figures = figures_of(R"({"key": "fig_roots", "inputs": {"k": "2"}})");
+    const auto roots = std::find_if(figures.begin(), figures.end(),
+                                    [](const FigureRecord& f) { return f.title.starts_with("The roots"); });
+    ASSERT_NE(roots, figures.end());
+    EXPECT_NE(roots->caption.find(c.sentence), std::string::npos) << roots->caption;
+    std::size_t lines = 0;
+    for (std::size_t at = roots->svg.find("<path class=\"obp-c"); at != std::string::npos;
+         at = roots->svg.find("<path class=\"obp-c", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, c.lines) << roots->svg;
+  }
+}
+
 TEST_F(FigureBuilder, GridSweepOfAVerdictOverTwoInputs) {
   test::fixture().body = [](std::string_view, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
     const double sum = test::number_arg(args, "a") + test::number_arg(args, "b");

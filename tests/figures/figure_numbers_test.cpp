@@ -205,7 +205,8 @@ TEST(FigureNumbers, HeatCellsShowOrCountEveryNumber) {
   EXPECT_GT(grids, 5u);
 }
 
-// The labels of one axis never repeat: as many digits as tell them apart, or a common offset.
+// The labels of one axis never repeat: as many digits as tell them apart, or a common offset; and
+// each stands on its own line.
 TEST(FigureNumbers, NoTwoTickLabelsOfOneAxisReadTheSame) {
   const std::regex y_tick(R"(<text class="obp-t" x="90" y="[^"]*" text-anchor="end">([^<]*)</text>)");
   const std::regex x_tick(
@@ -216,6 +217,14 @@ TEST(FigureNumbers, NoTwoTickLabelsOfOneAxisReadTheSame) {
       for (const std::string& label : matches(figure.svg, *axis))
         EXPECT_TRUE(seen.insert(label).second) << figure.slug << " repeats the tick label " << label;
     }
+  }
+  // An x label stands centred on its grid line, or is left out: never shifted to another place.
+  const std::regex x_label(
+      R"re(<line class="obp-g" x1="([^"]*)" y1="44" x2="[^"]*" y2="278"/><text class="obp-t" x="([^"]*)" y="298")re");
+  for (const FigureRecord& figure : all_figures()) {
+    for (auto it = std::sregex_iterator(figure.svg.begin(), figure.svg.end(), x_label);
+         it != std::sregex_iterator(); ++it)
+      EXPECT_EQ((*it)[1], (*it)[2]) << figure.slug;
   }
   // Labels that count from the first tick start from "+0", never from a rounding's residue.
   for (const FigureRecord& figure : all_figures()) {
@@ -228,6 +237,33 @@ TEST(FigureNumbers, NoTwoTickLabelsOfOneAxisReadTheSame) {
   ASSERT_NE(damping, nullptr);
   EXPECT_TRUE(std::regex_search(damping->svg, std::regex("Damping ratio \u2212 0\\.99998[0-9]*</text>")))
       << "the labels count from the first tick, which the title names";
+}
+
+// A figure writes every number one way, its ticks, labels and caption alike: an exponent without
+// "+" or leading zeros ("5e300", "6.592e300", "2e-5"), never "1e+300" beside "2e301". The inputs
+// sentence is left out: it repeats the user's own texts.
+TEST(FigureNumbers, EveryExponentIsWrittenOneWay) {
+  const std::regex text(R"(>([^<>]*)</text>)");
+  const std::regex long_exponent(R"([0-9]e(\+|-?0)[0-9])");
+  const std::regex exponent(R"([0-9]e-?[1-9])");
+  std::size_t with_exponents = 0;
+  for (const FigureRecord& figure : all_figures()) {
+    std::vector<std::string> texts = matches(figure.svg, text);
+    texts.push_back(figure.caption.substr(0, figure.caption.find(" Your inputs: ")));
+    bool any = false;
+    for (const std::string& t : texts) {
+      EXPECT_FALSE(std::regex_search(t, long_exponent)) << figure.slug << ": " << t;
+      any = any || std::regex_search(t, exponent);
+    }
+    with_exponents += any ? 1 : 0;
+  }
+  EXPECT_GT(with_exponents, 10u);
+  // The Routh sweep of an entry of 6.592e300, whose ticks and mark once took three spellings.
+  EXPECT_TRUE(std::any_of(all_figures().begin(), all_figures().end(), [](const FigureRecord& figure) {
+    return figure.svg.find(">5e300</text>") != std::string::npos &&
+           figure.svg.find(">1e301</text>") != std::string::npos &&
+           figure.svg.find("= 6.592e300</text>") != std::string::npos;
+  }));
 }
 
 // The y values of a path's points, in pixels.

@@ -1,8 +1,9 @@
 // Requests whose figures once misled an engineer: labels cut inside a number, two breakaway
 // points drawn as one, unrelated lists drawn as a curve, offset axes, unlabelled bars, a fast
 // step between samples, integer counts joined by slopes, one category in two colours and
-// vector labels printed over each other. The figure tests draw them beside the worked examples and
-// the hardest inputs.
+// vector labels printed over each other, and three spellings of an exponent in one figure
+// ("1e+300", "2e301", "6.592e+300"), a turned "Z" that read as "N". The figure tests draw them beside the
+// worked examples and the hardest inputs.
 #pragma once
 
 #include <string>
@@ -39,6 +40,8 @@ inline std::vector<std::string> misleading_requests() {
                                           {"t", "1e298"},
                                           {"x0", "0.332, 0.0361"},
                                           {"u", "-1.5"}}),
+      figure_request("ctrl_routh_hurwitz", {{"coefficients", "1, 6.592e300, 1e300, 2e301"}}),
+      figure_request("ctrl_nyquist", {{"num", "1"}, {"den", "1, 2, 1"}}),
       figure_request("ctrl_parallel_connection",
                      {{"num1", "0.5, 2, 3"}, {"den1", "1, 10, 30"}, {"num2", "1, 1"}, {"den2", "1, 20"}}),
   };

@@ -369,7 +369,7 @@ TEST(NetworkFigure, WeightsAreWrittenOnUpToThirtyEdges) {
   }
   const std::optional<FigureDraft> precise = draw({{{"links", "A-B 1234567"}}, {}});
   ASSERT_TRUE(precise);
-  EXPECT_NE(precise->body.find(">1.235e+06</text>"), std::string::npos) << "four significant digits";
+  EXPECT_NE(precise->body.find(">1.235e6</text>"), std::string::npos) << "four significant digits";
 }
 
 TEST(NetworkFigure, SummaryStandsOnTopAndEveryMarkComesTogether) {

@@ -50,7 +50,7 @@ TEST(FigureTicks, LinearAndLogarithmicEdgeTable) {
   }
   std::string body;
   svg_axes(body, fig_x_axis(5e-4, 2e12, true), std::nullopt, "", "", "");
-  for (const char* label : {">0.001<", ">1<", ">1000<", ">1e+06<", ">1e+09<", ">1e+12<"}) {
+  for (const char* label : {">0.001<", ">1<", ">1000<", ">1e6<", ">1e9<", ">1e12<"}) {
     EXPECT_NE(body.find(label), std::string::npos) << label;
   }
 }
@@ -79,26 +79,64 @@ TEST(FigureAxes, FrameTitlesAndTopLabel) {
             std::string::npos);
 }
 
+// A y title of one character stands upright, left of the tick labels and level with the plot's
+// middle: turned, a lone letter reads as another ("Z" as "N"). Longer titles are turned.
+TEST(FigureAxes, AOneCharacterYTitleIsNotTurned) {
+  const std::tuple<std::string, bool> cases[] = {{"Z", true}, {"ζ", true}, {"Zc", false}, {"Value", false}};
+  for (const auto& [title, upright] : cases) {
+    std::string body;
+    svg_axes(body, std::nullopt, fig_y_axis(-12345.6, 98765.4), "", title, "");
+    EXPECT_EQ(count_of(body, "rotate(-90)"), upright ? 0u : 1u) << title;
+    FigureList figures;
+    fig_push_figure("", "k", figures, FigureDraft{"T", body, "C."});
+    EXPECT_EQ(test::text_layout_faults(figures.front().svg), std::vector<std::string>()) << title;
+    for (const test::TextBox& box : test::svg_text_boxes(figures.front().svg)) {
+      if (box.text != title) continue;
+      EXPECT_LT(box.right, 90 - fig_text_width("-2e4", TextFace::Mono, 14)) << "left of the tick labels";
+      EXPECT_NEAR((box.top + box.bottom) / 2, 161, 1) << title;
+    }
+  }
+}
+
 std::vector<std::string> layout_faults(const std::string& body) {
   FigureList figures;
   fig_push_figure("", "k", figures, FigureDraft{"T", body, "C."});
   return test::text_layout_faults(figures.front().svg);
 }
 
-// Tick labels in exponent form are wide: the ones that would touch are left out, and the last
-// one stays on the canvas instead of being cut at its edge.
+// Tick labels in exponent form are wide: the ones that would touch are left out, and so is a last
+// one that the canvas cannot hold centred on its line (the plot ends 16 px from the canvas's
+// edge); a label is never shifted off its line to stay on the canvas.
 TEST(FigureAxes, TickLabelsNeverTouchNorLeaveTheCanvas) {
-  const std::vector<AxisScale> scales = {fig_x_axis(0, 35000), fig_x_axis(10000, 70000),
-                                         fig_x_axis(-1e300, 1.2e300), fig_x_axis(1e-300, 1e300, true),
-                                         fig_x_axis(0.0001, 0.0035)};
-  for (const AxisScale& x : scales) {
+  struct Case {
+    AxisScale x;
+    std::string_view last_label;  // the label at the plot's right edge, or "" when left out (or no tick)
+  };
+  const Case cases[] = {
+      {fig_x_axis(0, 35000), ""},        {fig_x_axis(10000, 70000), "7e4"},
+      {fig_x_axis(-1e300, 1.2e300), ""}, {fig_x_axis(1e-300, 1e300, true), ""},
+      {fig_x_axis(0.0001, 0.0035), ""},  {fig_x_axis(0.5, 3.5), "3.5"},
+      {fig_x_axis(0, 0.35), ""},         {fig_x_axis(0, 4000), ""},
+  };
+  const std::regex labelled(
+      R"re(<line class="obp-g" x1="([^"]*)" y1="44" x2="[^"]*" y2="278"/><text class="obp-t" x="([^"]*)" y="298")re");
+  for (const Case& c : cases) {
     std::string body;
-    svg_axes(body, x, fig_y_axis(-2e4, 3e4), "", "", "");
-    EXPECT_EQ(layout_faults(body), std::vector<std::string>()) << x.low << " .. " << x.high;
+    svg_axes(body, c.x, fig_y_axis(-2e4, 3e4), "", "", "");
+    EXPECT_EQ(layout_faults(body), std::vector<std::string>()) << c.x.low << " .. " << c.x.high;
     EXPECT_EQ(count_of(body, "<line"),
-              fig_nice_ticks(x).size() + fig_nice_ticks(fig_y_axis(-2e4, 3e4)).size())
+              fig_nice_ticks(c.x).size() + fig_nice_ticks(fig_y_axis(-2e4, 3e4)).size())
         << "every tick keeps its grid line";
     EXPECT_GE(count_of(body, "y=\"298\""), 2u) << "at least the first labels are drawn";
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), labelled); it != std::sregex_iterator();
+         ++it)
+      EXPECT_EQ((*it)[1], (*it)[2]) << "a label centred on its line, at " << c.x.low << " .. " << c.x.high;
+    const bool edge_labelled =
+        body.find("x1=\"504.0\" y1=\"44\" x2=\"504.0\" y2=\"278\"/><text") != std::string::npos;
+    EXPECT_EQ(edge_labelled, !c.last_label.empty()) << c.x.low << " .. " << c.x.high;
+    if (!c.last_label.empty()) {
+      EXPECT_NE(body.find(">" + std::string(c.last_label) + "</text>"), std::string::npos) << c.last_label;
+    }
   }
 }
 

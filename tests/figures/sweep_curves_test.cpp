@@ -130,7 +130,8 @@ class SweepCurves : public testing::Test {
 
 // Where the value grows without bound between two samples, the line breaks there, runs off the
 // plot on the side (or sides) where it grows, and the caption says so; a finite peak, however
-// narrow, a jump and a kink are drawn whole, without such a sentence.
+// narrow, a jump, a kink and a cusp are drawn whole, without such a sentence. A value may grow
+// without bound on one side of a point only and stay finite on the other.
 TEST_F(SweepCurves, AValueGrowingWithoutBoundBreaksTheLine) {
   struct Case {
     const char* what;
@@ -142,7 +143,16 @@ TEST_F(SweepCurves, AValueGrowingWithoutBoundBreaksTheLine) {
       {"a pole near the user's value", [](double x) { return 1 / (x - 4.1); }, true},
       {"a double pole, no change of sign", [](double x) { return 1 / ((x - 3.3) * (x - 3.3)); }, true},
       {"a tangent", [](double x) { return std::tan(x / 2); }, true},
+      {"one side only, finite on the other", [](double x) { return x < 3.3 ? 0.0 : 1 / std::sqrt(x - 3.3); },
+       true},
+      {"one side only, the left", [](double x) { return x < 3.3 ? 1 / (3.3 - x) : 2.0; }, true},
+      {"one side only, finite across a change of sign",
+       [](double x) { return x < 3.3 ? 1 / (3.3 - x) : -1.0; }, true},
+      {"one side only, downwards", [](double x) { return x < 3.3 ? -1.0 : -1 / ((x - 3.3) * (x - 3.3)); },
+       true},
       {"a narrow finite peak", [](double x) { return 1 / ((x - 3.3) * (x - 3.3) + 0.01); }, false},
+      {"a finite cusp, steep on one side", [](double x) { return x < 3.3 ? 0.5 : 2 - std::sqrt(x - 3.3); },
+       false},
       {"a jump", [](double x) { return x < 3.3 ? 0.0 : 1.0; }, false},
       {"a kink", [](double x) { return std::fabs(x - 3.3); }, false},
   };

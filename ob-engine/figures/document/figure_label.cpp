@@ -12,7 +12,8 @@ constexpr std::size_t kMostEntries = 4;
 constexpr std::string_view kMore = "\xE2\x80\xA6";
 
 // How much of the label is written: the parts kept, the entries each part's list shows, and the
-// precision of every number: 0 the four digits of the answer's texts, 1 the shortest text with
+// precision of every number: 0 the four digits of the answer's texts (or the plain number when it
+// is as precise: "1234567", not "1.235e6"), 1 the shortest text with
 // four digits ("1.5e5" for 1.5e+05), 2 and 3 the shortest with three and two.
 struct Detail {
   std::size_t parts = 0;
@@ -22,7 +23,7 @@ struct Detail {
 constexpr int kFewestDigitsPrecision = 3;
 
 std::string number_text(double x, int precision, TextFace face) {
-  if (precision == 0) return fig_four_digits(x);
+  if (precision == 0) return fig_number_forms(x, 4, 4).front();
   const int digits = precision == 1 ? 4 : 5 - precision;
   std::string shortest;
   for (std::string& form : fig_number_forms(x, digits, digits)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "runtime/text_forms.h"
 
@@ -40,8 +41,12 @@ std::string scientific_form(double value, int digits) {
 
 }  // namespace
 
+std::string fig_number(double value, int digits) {
+  return fig_short_exponent(rt::format_sig_digits(value, static_cast<std::uint64_t>(digits)));
+}
+
 std::string fig_four_digits(double value) {
-  return rt::format_sig_digits(value, 4);
+  return fig_number(value, 4);
 }
 
 std::string fig_short_exponent(std::string_view text) {
@@ -60,9 +65,9 @@ std::string fig_short_exponent(std::string_view text) {
 std::vector<std::string> fig_number_forms(double value, int most, int fewest) {
   std::vector<std::string> forms;
   for (int digits = most; digits >= std::max(fewest, 1); --digits) {
-    const std::string standard = rt::format_sig_digits(value, static_cast<std::uint64_t>(digits));
-    add_form(forms, standard);
+    std::string standard = fig_number(value, digits);
     if (standard.find('e') == std::string::npos) {
+      add_form(forms, std::move(standard));
       if (std::string scientific = scientific_form(value, digits); !scientific.empty())
         add_form(forms, std::move(scientific));
       continue;
@@ -70,7 +75,7 @@ std::vector<std::string> fig_number_forms(double value, int most, int fewest) {
     if (digits == most) {
       if (std::string plain = plain_form(value, digits); !plain.empty()) add_form(forms, std::move(plain));
     }
-    add_form(forms, fig_short_exponent(standard));
+    add_form(forms, std::move(standard));
   }
   return forms;
 }

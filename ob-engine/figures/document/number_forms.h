@@ -10,6 +10,10 @@
 
 namespace ob::figures {
 
+// The one way a figure writes a number, in its ticks, labels and caption alike: `digits`
+// significant digits, an exponent without "+" or leading zeros ("6.592e300", "2e-5").
+std::string fig_number(double value, int digits);
+
 // A value as a caption, a list or a mark's label writes it: four significant digits.
 std::string fig_four_digits(double value);
 
@@ -17,9 +21,9 @@ std::string fig_four_digits(double value);
 // "2e-05" gives "2e-5"; a text without an exponent is returned as it is.
 std::string fig_short_exponent(std::string_view text);
 
-// Best first: `most` significant digits, the number without an exponent when that is no less
-// precise, the short exponent (or, below 1, the scientific form with it: "6.94e-4"); then the
-// same for each count of digits below `most` down to `fewest`.
+// Best first: the number without an exponent when that is no less precise than `most`
+// significant digits, `most` significant digits (below 1 also the scientific form: "6.94e-4");
+// then the same for each count of digits below `most` down to `fewest`.
 // Repeated texts are given once.
 std::vector<std::string> fig_number_forms(double value, int most, int fewest);
 

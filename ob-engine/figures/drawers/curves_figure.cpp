@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "figures/document/number_forms.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/plot/bar_chart.h"
 #include "figures/plot/plot_axes.h"
 #include "figures/plot/series_plot.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
-#include "runtime/text_forms.h"
 #include "text/utf8.h"
 
 namespace ob::figures {
@@ -188,7 +188,7 @@ FigureDraft every_entry(const FigureContext& context, const std::vector<Computed
                                    : "The computed " + symbols_of(shown, ", ");
   std::vector<std::string> listed;
   for (std::size_t j = 0; j < std::min<std::size_t>(n, 8); ++j)
-    listed.push_back(rt::format_sig_digits(first.entries[j], 4));
+    listed.push_back(fig_number(first.entries[j], 4));
   figure.caption = "Every entry of " + symbols_of(shown, ", ") + " as computed for your inputs (" +
                    std::to_string(n) + " entries" +
                    (shown.size() > 1 ? ", " + first.value->symbol + " first" : std::string()) + ": " +

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "figures/document/number_forms.h"
 #include "figures/drawers/truth_table.h"
 #include "figures/plot/bar_chart.h"
 #include "figures/plot/heat_cells.h"
@@ -11,7 +12,6 @@
 #include "figures/reading/wording.h"
 #include "figures/sampling/sample_value.h"
 #include "figures/sampling/sweep_values.h"
-#include "runtime/text_forms.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
 
@@ -57,7 +57,7 @@ Tracked tracked_of(const FigureContext& context) {
   t.label = fig_output_label(context.values, t.ref);
   t.stripped = fig_strip_parenthetical(t.label);
   t.ref_text = fig_output_ref_text(t.ref);
-  t.user_text = t.user ? rt::format_sig_digits(*t.user, 4) : std::string();
+  t.user_text = t.user ? fig_number(*t.user, 4) : std::string();
   return t;
 }
 

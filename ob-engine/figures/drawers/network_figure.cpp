@@ -6,12 +6,12 @@
 #include <numbers>
 #include <utility>
 
+#include "figures/document/number_forms.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/plot/equal_scale.h"
 #include "figures/plot/plot_axes.h"
 #include "figures/reading/value_readers.h"
 #include "json/writer.h"
-#include "runtime/text_forms.h"
 #include "text/unicode_text.h"
 
 namespace ob::figures {
@@ -188,8 +188,7 @@ void mark_by_array(const AnswerValue& value, const std::vector<std::string>& nod
                                        [](const json::Value& v) { return fig_finite_number(v).has_value(); });
   if (items.size() == nodes.size() && all_numbers && !marks.labels && !all_name_nodes) {
     NodeLabels labels{value.symbol, {}};
-    for (const json::Value& item : items)
-      labels.texts.push_back(rt::format_sig_digits(*fig_finite_number(item), 3));
+    for (const json::Value& item : items) labels.texts.push_back(fig_number(*fig_finite_number(item), 3));
     marks.labels = std::move(labels);
     return;
   }
@@ -255,8 +254,7 @@ void draw_edges(std::string& body, const Network& network, const std::vector<Poi
     body += "<line class=\"obp-k\" x1=\"" + svg_fixed1(x1) + "\" y1=\"" + svg_fixed1(y1) + "\" x2=\"" +
             svg_fixed1(x2) + "\" y2=\"" + svg_fixed1(y2) + "\"/>";
     if (weights_fit && edge.weight) {
-      body += small_text((x1 + x2) / 2 + 4, (y1 + y2) / 2 - 4,
-                         svg_escape(rt::format_sig_digits(*edge.weight, 4)));
+      body += small_text((x1 + x2) / 2 + 4, (y1 + y2) / 2 - 4, svg_escape(fig_number(*edge.weight, 4)));
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "figures/document/number_forms.h"
 #include "figures/drawers/truth_table.h"
 #include "figures/plot/heat_cells.h"
 #include "figures/plot/series_plot.h"
@@ -11,7 +12,6 @@
 #include "figures/reading/wording.h"
 #include "figures/sampling/sample_value.h"
 #include "figures/sampling/sweep_values.h"
-#include "runtime/text_forms.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
@@ -85,7 +85,7 @@ std::optional<FigureDraft> growing_prefix_plot(FigureBudget& budget, const Figur
   draft.body = fig_draw_series(plot);
   draft.caption = fig_capitalize(stripped) + " for the first 1, 2, ... letters of " + word.name +
                   "; the last point is your full input (" + fig_output_ref_text(ref) + " = " +
-                  rt::format_sig_digits(*user, 4) + ").";
+                  fig_number(*user, 4) + ").";
   return draft;
 }
 

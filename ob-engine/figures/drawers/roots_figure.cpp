@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "figures/document/figure_label.h"
+#include "figures/document/number_forms.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/document/text_width.h"
 #include "figures/plot/equal_scale.h"
@@ -16,7 +17,6 @@
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
 #include "figures/sampling/sweep_values.h"
-#include "runtime/text_forms.h"
 
 namespace ob::figures {
 namespace {
@@ -80,6 +80,30 @@ std::vector<std::vector<Complex>> traces(FigureBudget& budget, const FigureConte
   return lines;
 }
 
+// A trace that spans more than a pixel either way: a root that stays within one draws only a dot.
+bool moves(const std::vector<Complex>& line, const AxisScale& re_axis, const AxisScale& im_axis) {
+  const auto spans = [&](double (*part)(const Complex&), const AxisScale& axis) {
+    const auto [low, high] = std::minmax_element(
+        line.begin(), line.end(), [&](const Complex& a, const Complex& b) { return part(a) < part(b); });
+    return low != line.end() &&
+           std::fabs(fig_axis_pixel(axis, part(*high)) - fig_axis_pixel(axis, part(*low))) > 1;
+  };
+  return spans([](const Complex& z) { return z.first; }, re_axis) ||
+         spans([](const Complex& z) { return z.second; }, im_axis);
+}
+
+// What the lines show as the entry runs: each root, the roots that move and those that do not,
+// that none moves, or that no sample gave a finite root.
+std::string traces_sentence(const std::vector<std::string>& moving, const std::vector<std::string>& still,
+                            const std::string& entry, const std::string& range) {
+  const std::string as = " as " + entry + " runs from " + range + " (the other inputs as entered)";
+  if (moving.empty() && still.empty()) return " No finite root was found" + as + ".";
+  if (moving.empty()) return " No root moves" + as + ".";
+  if (still.empty()) return " The lines trace each root" + as + ".";
+  return " The lines trace " + fig_joined(moving, ", ") + as + "; " + fig_joined(still, ", ") +
+         (still.size() == 1 ? " does not move." : " do not move.");
+}
+
 bool shows_unit_circle(const AnswerValues& values) {
   return std::any_of(values.begin(), values.end(), [](const AnswerValue& v) {
     return v.meaning.find("radius") != std::string::npos || v.symbol == "radius";
@@ -131,7 +155,13 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
               svg_fixed1(fig_axis_pixel(im_axis, 0)) + "\" r=\"" +
               svg_fixed1(std::fabs(fig_axis_pixel(re_axis, 1) - ox)) + "\"/>";
   }
+  std::vector<std::string> moving;
+  std::vector<std::string> still;
   for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    const bool traced = moves(lines[i], re_axis, im_axis);
+    (traced ? moving : still).push_back(symbols[i]);
+    if (!traced) continue;  // a dot under the root's own mark
     std::vector<PlotPoint> points;
     for (const Complex& z : lines[i]) points.push_back({true, z.first, z.second});
     const std::string d = svg_path_data(points, re_axis, im_axis);
@@ -174,9 +204,7 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
     const std::string entry = fig_entry_label(*candidate);
     const auto [lo, hi] = fig_sweep_range(*candidate);
     figure.title += " as " + entry + " varies";
-    figure.caption += " The lines trace each root as " + entry + " runs from " +
-                      rt::format_sig_digits(lo, 4) + " to " + rt::format_sig_digits(hi, 4) +
-                      " (the other inputs as entered).";
+    figure.caption += traces_sentence(moving, still, entry, fig_number(lo, 4) + " to " + fig_number(hi, 4));
   }
   if (circle) figure.caption += " Dashed: the unit circle.";
   figure.body = std::move(body);

@@ -130,7 +130,8 @@ class Refiner {
       for (const Bracket& bracket : suspects(i, chased, x, *y)) {
         if (spent_) return;
         if (inside_a_break(i, bracket.a.x) || inside_a_break(i, bracket.b.x)) continue;
-        const std::optional<double> at = close_in(i, bracket, chased, x, *y);
+        std::optional<double> at = close_in(i, bracket, chased, x, *y);
+        if (!at && !chased.towards_zero && !spent_) at = close_in_one_side(i, bracket, chased, x, *y);
         if (!at) continue;
         if (chased.towards_zero) {
           result_.reaches_zero = true;
@@ -168,6 +169,48 @@ class Refiner {
         case Growth::Unbounded: return middle(a.x, b.x, c_.log_x);
         case Growth::Going: break;
       }
+    }
+  }
+
+  // A value that grows without bound on one side of a point only, finite on the other (with or
+  // without a change of sign), keeps the smaller end of the bracket settled, and the halving above follows
+  // its larger end away from the point. Here the larger end U stays while the middle is no larger (it lies on
+  // the finite side, which becomes the other end), and moves to the middle when that is larger (nearer the
+  // point on U's side). Each move of U at least halves its distance to the point, so its size
+  // grows by at least a fixed factor per move where the value grows without bound (like any
+  // power of that distance): a middle within a pixel of U (settled, or flat like a jump's
+  // plateau) says it is finite; beyond the plot by its height
+  // once the bracket is below a pixel wide, it grows without bound. Two halvings below a pixel
+  // that leave U where it is decide it the same way.
+  std::optional<double> close_in_one_side(std::size_t i, const Bracket& bracket, const Chased& chased,
+                                          const AxisScale& x, const AxisScale& y) {
+    const bool a_larger = chased.size(bracket.a.y) >= chased.size(bracket.b.y);
+    PlotPoint u = a_larger ? bracket.a : bracket.b;
+    PlotPoint f = a_larger ? bracket.b : bracket.a;
+    const double beyond = frame_beyond(y, chased);
+    std::size_t moves = 0;
+    std::size_t still = 0;  // halvings since U last moved
+    const auto pixels = [&](double from, double to) {
+      return std::fabs(fig_axis_pixel(y, chased.value(to)) - fig_axis_pixel(y, chased.value(from)));
+    };
+    for (;;) {
+      const double m = middle(std::min(u.x, f.x), std::max(u.x, f.x), c_.log_x);
+      if (!(std::min(u.x, f.x) < m && m < std::max(u.x, f.x))) return std::nullopt;
+      const auto values = take(m);
+      if (!values || !(*values)[i]) return std::nullopt;  // spent, or a gap that breaks the line anyway
+      const PlotPoint pm{true, m, *(*values)[i]};
+      if (pixels(chased.size(u.y), chased.size(pm.y)) <= 1) return std::nullopt;  // settled, or flat
+      if (pm.y * u.y > 0 && chased.size(pm.y) > chased.size(u.y)) {
+        u = pm;
+        ++moves;
+        still = 0;
+      } else {
+        f = pm;
+        ++still;
+      }
+      const double width = std::fabs(fig_axis_pixel(x, f.x) - fig_axis_pixel(x, u.x));
+      if (width < 1 && moves >= 2 && chased.size(u.y) > beyond) return middle(u.x, f.x, c_.log_x);
+      if (width < 1 && still >= 2) return std::nullopt;
     }
   }
 

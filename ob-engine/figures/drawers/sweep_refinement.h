@@ -1,10 +1,11 @@
 #pragma once
 // More samples where a sweep's first samples do not yet show its curve. A stretch beside a
-// sample whose value is the largest around may hide a value growing without bound: it is closed
-// in on until the value is known to grow without bound there (the curve breaks) or to stay finite
-// (its peak is then sampled to a pixel). Where the curve turns by more than its chords can follow,
-// the stretches beside the turn are halved. A value falling to zero between samples of a curve
-// that would be drawn on a logarithmic axis is found the same way, and the axis is then linear.
+// sample whose value is the largest around may hide a value growing without bound, on both sides
+// of a point or on one only: it is closed in on until the value is known to grow without bound
+// there (the curve breaks) or to stay finite (its peak is then sampled to a pixel). Where the curve turns by
+// more than its chords can follow, the stretches beside the turn are halved. A value falling to zero between
+// samples of a curve that would be drawn on a logarithmic axis is found the same way, and the axis is then
+// linear.
 
 #include <cstddef>
 #include <functional>

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figures/document/number_forms.h"
 #include "figures/reading/boolean_forms.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
 #include "figures/sampling/sweep_values.h"
-#include "runtime/text_forms.h"
 
 namespace ob::figures {
 namespace {
@@ -115,7 +115,7 @@ std::optional<FigureDraft> assignment_table(FigureBudget& budget, const FigureCo
                   count + " give a nonzero value. " +
                   (n > kMostTableVariables ? "Ringed cell" : "Ringed row") + ": your " + input_name + " (" +
                   fig_truncate_text(list, 40) + ") gives " + output.symbol + " = " +
-                  (user_value ? rt::format_sig_digits(*user_value, 4) : "") + ".";
+                  (user_value ? fig_number(*user_value, 4) : "") + ".";
   return draft;
 }
 

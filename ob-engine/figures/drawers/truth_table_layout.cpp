@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figures/document/number_forms.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/drawers/truth_table.h"
 #include "figures/plot/plot_axes.h"
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
-#include "runtime/text_forms.h"
 
 namespace ob::figures {
 namespace {
@@ -33,7 +33,7 @@ std::string value_cell(double value, double box_x, double box_y, double box_w, d
                        double text_y, double f) {
   const bool nonzero = std::isnan(value) || value != 0;
   return rect(nonzero ? "obp-b" : "obp-b4", box_x, box_y, box_w, box_h) +
-         centred_text("obp-bt", text_x, text_y, f, svg_escape(rt::format_sig_digits(value, 4)));
+         centred_text("obp-bt", text_x, text_y, f, svg_escape(fig_number(value, 4)));
 }
 
 std::string gray_label(std::string_view anchor, double x, double y, std::string_view text) {

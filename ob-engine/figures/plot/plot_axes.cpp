@@ -13,7 +13,6 @@
 #include "figures/document/text_width.h"
 #include "figures/plot/text_plates.h"
 #include "figures/reading/value_readers.h"
-#include "runtime/text_forms.h"
 
 namespace ob::figures {
 namespace {
@@ -83,13 +82,9 @@ std::vector<double> drawn_ticks(const AxisScale& scale) {
   return ticks;
 }
 
-std::vector<std::string> labels_with_digits(const std::vector<double>& ticks, int digits,
-                                            bool short_exponent) {
+std::vector<std::string> labels_with_digits(const std::vector<double>& ticks, int digits) {
   std::vector<std::string> labels;
-  for (double v : ticks) {
-    std::string label = rt::format_sig_digits(v, static_cast<std::uint64_t>(digits));
-    labels.push_back(short_exponent ? fig_short_exponent(label) : std::move(label));
-  }
+  for (double v : ticks) labels.push_back(fig_number(v, digits));
   return labels;
 }
 
@@ -99,11 +94,11 @@ bool all_differ(std::vector<std::string> labels) {
 }
 
 // Four significant digits, or as many more as it takes for no two labels to read the same.
-std::vector<std::string> tick_labels(const std::vector<double>& ticks, bool short_exponent = false) {
+std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
   constexpr int kMostDigits = 17;
-  std::vector<std::string> labels = labels_with_digits(ticks, 4, short_exponent);
+  std::vector<std::string> labels = labels_with_digits(ticks, 4);
   for (int digits = 5; digits <= kMostDigits && !all_differ(labels); ++digits)
-    labels = labels_with_digits(ticks, digits, short_exponent);
+    labels = labels_with_digits(ticks, digits);
   return labels;
 }
 
@@ -114,8 +109,10 @@ double widest(const std::vector<std::string>& labels) {
   return width;
 }
 
-// The x tick labels, each centred under its tick unless that would leave the canvas; a label that
-// would come closer than kTickGap to the one before it is left out (its grid line stays).
+// The x tick labels, each centred under its tick. A label that the canvas cannot hold centred is
+// left out rather than shifted, since a shifted label names a place beside its line (the plot
+// ends 16 px from the canvas's right edge, less than half of most labels), and so is one that
+// would come closer than kTickGap to the one before it; the grid lines stay.
 void x_ticks(std::string& body, const AxisScale& x) {
   double last_right = -std::numeric_limits<double>::infinity();
   const std::vector<double> ticks = drawn_ticks(x);
@@ -126,18 +123,17 @@ void x_ticks(std::string& body, const AxisScale& x) {
     body += "<line class=\"obp-g\" x1=\"" + at + "\" y1=\"44\" x2=\"" + at + "\" y2=\"278\"/>";
     const std::string& label = labels[i];
     const double half = fig_text_width(label, TextFace::Mono, kTickSize) / 2;
-    const double centre = std::clamp(px, kCanvasMargin + half, kCanvasWidth - kCanvasMargin - half);
-    if (centre - half < last_right + kTickGap) continue;
-    last_right = centre + half;
-    body += "<text class=\"obp-t\" x=\"" + svg_fixed1(centre) + "\" y=\"298\" text-anchor=\"middle\">" +
-            svg_escape(label) + "</text>";
+    if (px - half < 0 || px + half > kCanvasWidth || px - half < last_right + kTickGap) continue;
+    last_right = px + half;
+    body += "<text class=\"obp-t\" x=\"" + at + "\" y=\"298\" text-anchor=\"middle\">" + svg_escape(label) +
+            "</text>";
   }
 }
 
 // What the y axis writes: one label per tick, as many digits as tell them apart, the end the
-// title takes and the turned title's x. Labels too wide for the room the title leaves take the
-// short exponent and push the title out towards the canvas's edge; still too wide, they count
-// from the first tick, which the title's end then names (" − 24.8").
+// title takes and the turned title's x. Labels too wide for the room the title leaves push the
+// title out towards the canvas's edge; still too wide, they count from the first tick, which the
+// title's end then names (" − 24.8").
 struct YAxisTexts {
   std::vector<std::string> labels;
   std::string title_end;
@@ -155,16 +151,14 @@ YAxisTexts y_axis_texts(const std::vector<double>& ticks, std::string_view title
     return std::min(kTitleX, std::floor(10 * (kYTickRight - widest(labels) - kTitleGap - title_right)) / 10);
   };
   if (title_x_for(texts.labels) >= kTitleX) return texts;
-  std::string first = texts.labels.front();
-  texts.labels = tick_labels(ticks, true);
   if (title_x_for(texts.labels) < nearest_title) {
     // Still too wide: the labels count from the first tick, which the title names as its label
     // reads. The first tick itself is the count's zero: its label reads "+0", not the rounding
     // of its own label's text.
+    const std::string first = texts.labels.front();
     std::vector<double> offsets;
     for (double v : ticks) offsets.push_back(v - ticks.front());
-    texts.labels = tick_labels(offsets, true);
-    first = fig_short_exponent(first);
+    texts.labels = tick_labels(offsets);
     for (std::string& label : texts.labels) {
       if (!label.starts_with('-')) label.insert(0, "+");
     }
@@ -172,6 +166,12 @@ YAxisTexts y_axis_texts(const std::vector<double>& ticks, std::string_view title
   }
   texts.title_x = std::max(title_x_for(texts.labels), nearest_title);
   return texts;
+}
+
+// A text of one code point: UTF-8 bytes after the first are all continuation bytes.
+bool one_character(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin() + 1, text.end(),
+                                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
 }
 
 }  // namespace
@@ -235,7 +235,14 @@ void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::o
     body += "<text class=\"obp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
             svg_escape(fig_fit_text(x_title, TextFace::Bold, kAxisTitleSize, kXTitleRoom)) + "</text>";
   }
-  if (!y_title.empty()) {
+  if (one_character(y_title)) {
+    // Turned, a lone letter has no word to show which way it reads ("Z" reads as "N"): it stands
+    // upright, centred where the turned title's line would run.
+    const double centre = y_texts.title_x + (kTextDescent - kTextAscent) * kAxisTitleSize / 2;
+    const double baseline = 161 + (kTextAscent - kTextDescent) * kAxisTitleSize / 2;
+    body += "<text class=\"obp-l\" x=\"" + svg_fixed1(centre) + "\" y=\"" + svg_fixed1(baseline) +
+            "\" text-anchor=\"middle\">" + svg_escape(y_title) + "</text>";
+  } else if (!y_title.empty()) {
     body += "<text class=\"obp-l\" transform=\"translate(" + svg_number(y_texts.title_x) +
             ",161.0) rotate(-90)\" text-anchor=\"middle\">" +
             svg_escape(fig_fit_text_keeping_end(y_title, y_texts.title_end, TextFace::Bold, kAxisTitleSize,

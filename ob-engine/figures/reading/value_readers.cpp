@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/float_literal.h"
+#include "figures/document/number_forms.h"
 #include "runtime/text_forms.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
@@ -94,9 +95,8 @@ std::optional<std::pair<double, double>> fig_json_complex(const json::Value& val
 }
 
 std::string fig_complex_text(double re, double im) {
-  if (im == 0.0) return rt::format_sig_digits(re, 4);
-  return rt::format_sig_digits(re, 4) + (im < 0 ? " - " : " + ") + rt::format_sig_digits(std::fabs(im), 4) +
-         "i";
+  if (im == 0.0) return fig_number(re, 4);
+  return fig_number(re, 4) + (im < 0 ? " - " : " + ") + fig_number(std::fabs(im), 4) + "i";
 }
 
 std::optional<std::string> fig_input_value_text(const json::Value& value) {
@@ -113,7 +113,7 @@ std::optional<std::string> fig_json_scalar_text(const core::InputValue& value) {
   switch (value.kind()) {
     case Kind::Text: return value.as_text();
     case Kind::Int: return std::to_string(value.as_int());
-    case Kind::Float: return rt::float_repr(value.as_float());
+    case Kind::Float: return fig_short_exponent(rt::float_repr(value.as_float()));
     case Kind::Bool: return std::string(value.as_bool() ? "true" : "false");
     default: return std::nullopt;
   }
