@@ -224,29 +224,33 @@ def peak_of_ratio(f, g):
     return best
 
 
-def hinf(num, den):
+def hinf(num, den, is_stable=stable, peak=None, *margin):
     N, D = exact(num), exact(den)
-    if not stable(D):
+    if not is_stable(D):
         return "refused", "the system must be stable"
-    best, w = peak_of_ratio(abs2_jw(N), abs2_jw(D))
+    best, w = (peak or exact_peak)(N, D)
     if len(N) == len(D):
         limit = abs(N[0] / D[0])
-        clear_of(limit, best * (1 - mpf("1e-12")))
+        clear_of(limit, best * (1 - mpf("1e-12")), *margin)
         if not limit < best * (1 - mpf("1e-12")):
             return "refused", "the peak gain is approached only as w -> infinity"
     return "ok", {"hinf": best, "hinf_db": 20 * mpmath.log10(best), "w_peak": w}
 
 
-def sensitivity(num, den):
+def sensitivity(num, den, is_stable=stable, peak=None, *margin):
     N, D = exact(num), exact(den)
     CL = add(D, N)
-    if not stable(CL):
+    if not is_stable(CL):
         return "refused", "the closed loop must be stable"
-    best, w = peak_of_ratio(abs2_jw(D), abs2_jw(CL))
-    clear_of(best, 1 + mpf("1e-9"))
+    best, w = (peak or exact_peak)(D, CL)
+    clear_of(best, 1 + mpf("1e-9"), *margin)
     if not 1 + mpf("1e-9") < best:
         return "refused", "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"
     return "ok", {"Ms": best, "Ms_db": 20 * mpmath.log10(best), "w_ms": w, "sm": 1 / best}
+
+
+def exact_peak(A, B):
+    return peak_of_ratio(abs2_jw(A), abs2_jw(B))
 
 
 def bandwidth(num, den):
@@ -431,28 +435,11 @@ def trim_floats(p):
 
 
 def light_hinf(num, den):
-    N, D = exact(num), exact(den)
-    if not light_stable(D):
-        return "refused", "the system must be stable"
-    best, w = light_peak(N, D)
-    if len(N) == len(D):
-        limit = abs(N[0] / D[0])
-        clear_of(limit, best * (1 - mpf("1e-12")), "1e-12")
-        if not limit < best * (1 - mpf("1e-12")):
-            return "refused", "the peak gain is approached only as w -> infinity"
-    return "ok", {"hinf": best, "hinf_db": 20 * mpmath.log10(best), "w_peak": w}
+    return hinf(num, den, light_stable, light_peak, "1e-12")
 
 
 def light_sensitivity(num, den):
-    N, D = exact(num), exact(den)
-    CL = add(D, N)
-    if not light_stable(CL):
-        return "refused", "the closed loop must be stable"
-    best, w = light_peak(D, CL)
-    clear_of(best, 1 + mpf("1e-9"), "1e-12")
-    if not 1 + mpf("1e-9") < best:
-        return "refused", "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"
-    return "ok", {"Ms": best, "Ms_db": 20 * mpmath.log10(best), "w_ms": w, "sm": 1 / best}
+    return sensitivity(num, den, light_stable, light_peak, "1e-12")
 
 
 LIGHT_CAPABILITIES = [
@@ -465,39 +452,32 @@ def text(x):
     return repr(float(x))
 
 
+def write_cases(capabilities, count, draw):
+    """count rows of each capability, its systems drawn by draw(the capability's generator)."""
+    for key, oracle, generator in capabilities:
+        written = 0
+        while written < count:
+            try:
+                num, den = draw(generator)
+                outcome, answer = oracle(num, den)
+            except (Ambiguous, ZeroDivisionError, OverflowError):
+                continue
+            inputs = json.dumps({"num": num, "den": den}, separators=(",", ":"))
+            if outcome == "ok":
+                answer = "{" + ",".join('"%s":%s' % (k, text(v)) for k, v in answer.items()) + "}"
+            print("%s\t%s\t%s %s" % (key, inputs, outcome, answer))
+            written += 1
+
+
 def main():
     rng = random.Random(SEED)
     print("# Written by tests/oracles/frequency_golden.py (mpmath %s, 80 digits); do not edit by hand."
           % mpmath.__version__)
     print("# key<TAB>inputs<TAB>ok outputs | refused message")
-    for key, oracle, shape in CAPABILITIES:
-        written = 0
-        while written < CASES:
-            try:
-                num, den = random_system(rng, shape)
-                outcome, answer = oracle(num, den)
-            except (Ambiguous, ZeroDivisionError, OverflowError):
-                continue
-            inputs = json.dumps({"num": num, "den": den}, separators=(",", ":"))
-            if outcome == "ok":
-                answer = "{" + ",".join('"%s":%s' % (k, text(v)) for k, v in answer.items()) + "}"
-            print("%s\t%s\t%s %s" % (key, inputs, outcome, answer))
-            written += 1
+    write_cases(CAPABILITIES, CASES, lambda shape: random_system(rng, shape))
     mp.dps = LIGHT_DPS
-    rng = random.Random(LIGHT_SEED)
-    for key, oracle, system in LIGHT_CAPABILITIES:
-        written = 0
-        while written < LIGHT_CASES:
-            try:
-                num, den = system(rng)
-                outcome, answer = oracle(num, den)
-            except (Ambiguous, ZeroDivisionError, OverflowError):
-                continue
-            inputs = json.dumps({"num": num, "den": den}, separators=(",", ":"))
-            if outcome == "ok":
-                answer = "{" + ",".join('"%s":%s' % (k, text(v)) for k, v in answer.items()) + "}"
-            print("%s\t%s\t%s %s" % (key, inputs, outcome, answer))
-            written += 1
+    light_rng = random.Random(LIGHT_SEED)
+    write_cases(LIGHT_CAPABILITIES, LIGHT_CASES, lambda system: system(light_rng))
 
 
 if __name__ == "__main__":
