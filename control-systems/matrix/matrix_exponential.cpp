@@ -139,15 +139,12 @@ rt::Result<std::vector<double>> certified(const SquareMatrix& A, double t, const
     return ring_plan(estimate.modulus, estimate.centre);
   }();
   if (plan.first_bits == 0) return rt::PyError::value(refusal);
-  for (slong bits = plan.first_bits;;) {
-    OB_CHECK(charge_ring_pass(plan, bits));
-    TidiedBalls shown = tidied_balls(pass_at(M, characteristic, n, bits, finish));
-    if (shown.missing_bits <= 0.0) return std::move(shown.shown);
-    if (bits >= kMostBits) return rt::PyError::value(refusal);
-    const double raised = std::isfinite(shown.missing_bits) ? static_cast<double>(bits) + shown.missing_bits
-                                                            : 2.0 * static_cast<double>(bits);
-    bits = static_cast<slong>(std::min(raised, static_cast<double>(kMostBits)));
-  }
+  OB_TRY(std::optional<TidiedBalls> shown,
+         certified_by_passes(
+             plan, 0.0, [&](slong bits) { return tidied_balls(pass_at(M, characteristic, n, bits, finish)); },
+             [](const TidiedBalls& t) { return t.missing_bits; }));
+  if (!shown) return rt::PyError::value(refusal);
+  return std::move(shown->shown);
 }
 
 }  // namespace

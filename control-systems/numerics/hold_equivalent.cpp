@@ -243,23 +243,8 @@ RingPlan plant_plan(const std::vector<double>& den, double T) {
   return ring_plan(centred.low, centred.centre);
 }
 
-// The pass run at the first precision, then again at the precision its bounds show to be needed,
-// until its result can be shown, each pass charged before it runs; none when that needs more
-// than the most bits, and the charge's refusal when the request's work does not allow it.
-template <class Pass>
-auto certified(const RingPlan& plan, const Pass& pass) -> rt::Result<std::optional<decltype(pass(slong{}))>> {
-  using Shown = std::optional<decltype(pass(slong{}))>;
-  slong bits = plan.first_bits;
-  for (;;) {
-    OB_CHECK(charge_ring_pass(plan, bits));
-    auto result = pass(bits);
-    const double missing = missing_bits(result);
-    if (missing <= 0.0) return Shown(std::move(result));
-    if (bits >= kMostBits) return Shown();
-    const double raised = std::isfinite(missing) ? static_cast<double>(bits) + missing + 32.0 : 2.0 * bits;
-    bits = static_cast<slong>(std::min(raised, static_cast<double>(kMostBits)));
-  }
-}
+// The holds' and the step value's passes raise the precision 32 bits past what their bounds ask.
+constexpr double kExtraBits = 32.0;
 
 // What the holds and the step value take: a proper plant of finite coefficients, den[0] != 0,
 // and a finite T > 0. The callers check all of it; the routine does again, since past it a
@@ -297,7 +282,9 @@ rt::Result<HoldPolynomials> hold_equivalent(const std::vector<double>& num, cons
   const RingPlan plan = plant_plan(den, T);
   if (plan.first_bits == 0) return rt::PyError::value(kNotCertified);
   OB_TRY(const std::optional<BallHold> balls,
-         certified(plan, [&](slong precision) { return hold_at(num, den, T, hold, precision); }));
+         certified_by_passes(
+             plan, kExtraBits, [&](slong precision) { return hold_at(num, den, T, hold, precision); },
+             [](const BallHold& h) { return missing_bits(h); }));
   if (!balls) return rt::PyError::value(kNotCertified);
   HoldPolynomials out;
   for (slong i = 0; i < balls->numz.size(); ++i) out.numz.push_back(shown_double(balls->numz[i]));
@@ -311,7 +298,9 @@ rt::Result<double> step_response_value(const std::vector<double>& num, const std
   const RingPlan plan = plant_plan(den, t);
   if (plan.first_bits == 0) return rt::PyError::value(kStepNotCertified);
   OB_TRY(const std::optional<ArbVector> step,
-         certified(plan, [&](slong precision) { return step_value_at(num, den, t, precision); }));
+         certified_by_passes(
+             plan, kExtraBits, [&](slong precision) { return step_value_at(num, den, t, precision); },
+             [](const ArbVector& v) { return missing_bits(v); }));
   if (!step) return rt::PyError::value(kStepNotCertified);
   return shown_double((*step)[0]);
 }
