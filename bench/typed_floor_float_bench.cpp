@@ -104,15 +104,16 @@ std::optional<std::string> lqr(const Doubles& A_floats, const Vector& B, const D
   if (!Q.symmetric() || !definite || !definite->positive_definite || !(R > 0.0) || !controllable(A, B))
     return std::nullopt;
   const ob::control::RiccatiOperands o{A_floats, Q_floats, B, R, n};
-  const std::optional<ob::control::ProvenRiccati> solution =
-      ob::control::proven_riccati_solution(o, RiccatiForm::Continuous);
-  if (!solution || !solution->P || !solution->K) return std::nullopt;
-  const RationalPolynomial p = typed_floor::char_poly(closed_loop(A, B, *solution->K));
+  const auto proven = ob::control::proven_riccati_solution(o, RiccatiForm::Continuous);
+  if (!proven.ok() || !proven.value()) return std::nullopt;
+  const ob::control::ProvenRiccati& solution = *proven.value();
+  if (!solution.P || !solution.K) return std::nullopt;
+  const RationalPolynomial p = typed_floor::char_poly(closed_loop(A, B, *solution.K));
   const auto poles = ob::control::shown_roots(p);
   if (!poles.ok()) return std::nullopt;
   Answer out;
-  out.numbers(*solution->K);
-  for (const Vector& row : *solution->P) out.numbers(row);
+  out.numbers(*solution.K);
+  for (const Vector& row : *solution.P) out.numbers(row);
   out.numbers(typed_floor::shown_parts(poles.value()));
   return std::move(out).text();
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "matrix/riccati_work.h"
+
 namespace ob::control {
 namespace {
 
@@ -135,14 +137,20 @@ std::optional<Doubling> continuous_start(const RiccatiBalls& o, slong prec) {
 
 }  // namespace
 
-std::optional<ArbMatrix> doubling_riccati_solution(const RiccatiBalls& o, slong prec) {
-  std::optional<Doubling> d =
-      o.form == RiccatiForm::Continuous ? continuous_start(o, prec) : std::optional(discrete_start(o, prec));
-  if (!d) return std::nullopt;
+rt::Result<std::optional<ArbMatrix>> doubling_riccati_solution(const RiccatiBalls& o, slong prec) {
+  std::optional<Doubling> d;
+  if (o.form == RiccatiForm::Continuous) {
+    OB_CHECK(charge_riccati_step(RiccatiStep::CayleyStart, o.n, prec));
+    d = continuous_start(o, prec);
+  } else {
+    d = discrete_start(o, prec);
+  }
+  if (!d) return std::optional<ArbMatrix>();
   const ArbMatrix I = identity(o.n);
   const double settled = std::ldexp(1.0, -static_cast<int>(prec) + 8);
   std::optional<ArbMatrix> last;
   for (int k = 0; k < kDoublings; ++k) {
+    OB_CHECK(charge_riccati_step(RiccatiStep::Doubling, o.n, prec));
     std::optional<ArbMatrix> W_inverse = solved(added(product(d->G, d->H, prec), 1, I, prec), I, prec);
     if (!W_inverse) return last;
     const ArbMatrix WE = product(*W_inverse, d->E, prec);

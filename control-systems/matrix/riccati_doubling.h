@@ -19,6 +19,7 @@
 
 #include "matrix/riccati_balls.h"
 #include "matrix/riccati_map.h"
+#include "runtime/error.h"
 
 namespace ob::control {
 
@@ -27,7 +28,9 @@ namespace ob::control {
 // it cannot take (I + G H singular to working precision, or H no longer finite) ends it with the
 // last H formed: with Q tiny against R (or R against Q) I + G H has a condition of about the
 // ratio, and may become singular to the working precision only once H is near the solution,
-// where Newton's steps on balls finish. Nothing when not even the first step can be taken.
-std::optional<ArbMatrix> doubling_riccati_solution(const RiccatiBalls& o, slong prec);
+// where Newton's steps on balls finish. Nothing when not even the first step can be taken. Each
+// step is charged to the work meter before it runs (riccati_work.h), and a refused charge is the
+// result.
+rt::Result<std::optional<ArbMatrix>> doubling_riccati_solution(const RiccatiBalls& o, slong prec);
 
 }  // namespace ob::control

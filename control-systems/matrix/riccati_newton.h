@@ -10,6 +10,7 @@
 
 #include "matrix/riccati_balls.h"
 #include "matrix/riccati_map.h"
+#include "runtime/error.h"
 
 namespace ob::control {
 
@@ -22,7 +23,8 @@ struct NewtonPoint {
 // From P (exact midpoints, symmetric): steps while a step would move P by more than 2^(-prec/2)
 // of its largest entry (past that the proof's own centre step settles the rest), at most 60 and
 // while they shrink. Nothing when J is singular to working precision or P leaves the finite
-// range.
-std::optional<NewtonPoint> newton_point(const RiccatiBalls& o, ArbMatrix P, slong prec);
+// range. Each step is charged to the work meter before it runs (riccati_work.h), and a refused
+// charge is the result.
+rt::Result<std::optional<NewtonPoint>> newton_point(const RiccatiBalls& o, ArbMatrix P, slong prec);
 
 }  // namespace ob::control

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "matrix/riccati_stable_gain.h"
+#include "matrix/riccati_work.h"
 
 namespace ob::control {
 namespace {
@@ -59,7 +60,7 @@ struct Box {
 };
 
 // A box that T takes into its interior, by inflation from T's centre step.
-std::optional<Box> contracting_box(const RiccatiBalls& o, const NewtonPoint& point, slong prec) {
+rt::Result<std::optional<Box>> contracting_box(const RiccatiBalls& o, const NewtonPoint& point, slong prec) {
   const Linearisation& at = point.at;
   const slong m = at.J.rows();
   ArbMatrix N(m, m);
@@ -71,6 +72,7 @@ std::optional<Box> contracting_box(const RiccatiBalls& o, const NewtonPoint& poi
   std::vector<Arb> radii = margins;
   ArbMatrix y = centre;
   for (int inflation = 0; inflation < kInflations; ++inflation) {
+    OB_CHECK(charge_riccati_step(RiccatiStep::Inflation, o.n, prec));
     for (std::size_t i = 0; i < radii.size(); ++i) {
       arb_ptr r = radii[i].get();
       arb_abs(r, y.at(static_cast<slong>(i), 0));
@@ -79,31 +81,32 @@ std::optional<Box> contracting_box(const RiccatiBalls& o, const NewtonPoint& poi
     }
     ArbMatrix box = box_of(radii);
     std::optional<ArbMatrix> q = quadratic_remainder(o, at, symmetric_matrix(box, o.n), prec);
-    if (!q) return std::nullopt;
+    if (!q) return std::optional<Box>();
     y = centre;
     arb_mat_add(y.get(), y.get(), ball_product(N, box, prec).get(), prec);
     arb_mat_add(y.get(), y.get(), ball_product(point.C, *q, prec).get(), prec);
     bool inside = true;
     for (slong i = 0; i < m && inside; ++i) inside = arb_contains_interior(box.at(i, 0), y.at(i, 0));
-    if (inside) return Box{std::move(box), std::move(*q), std::move(y)};
+    if (inside) return std::optional(Box{std::move(box), std::move(*q), std::move(y)});
   }
-  return std::nullopt;
+  return std::optional<Box>();
 }
 
 }  // namespace
 
-std::optional<RiccatiEnclosure> prove_stabilising_solution(const RiccatiBalls& o, const NewtonPoint& point,
-                                                           slong prec) {
+rt::Result<std::optional<RiccatiEnclosure>> prove_stabilising_solution(const RiccatiBalls& o,
+                                                                       const NewtonPoint& point, slong prec) {
   const Linearisation& at = point.at;
-  std::optional<Box> box = contracting_box(o, point, prec);
-  if (!box) return std::nullopt;
+  OB_CHECK(charge_riccati_step(RiccatiStep::ProofStart, o.n, prec));
+  OB_TRY(std::optional<Box> box, contracting_box(o, point, prec));
+  if (!box) return std::optional<RiccatiEnclosure>();
   ArbMatrix P = at.P;
   arb_mat_add(P.get(), P.get(), symmetric_matrix(box->y, o.n).get(), prec);
   const ArbMatrix S = gain_functionals(o, at, prec);
   const ArbMatrix values = functional_values(S, ball_product(S, point.C, prec), at, box->x, box->q, prec);
   std::optional<Gains> gains = gains_at(o, at, values, prec);
-  if (!gains || !gains_stabilise(o, gains->K, prec)) return std::nullopt;
-  return RiccatiEnclosure{std::move(P), std::move(gains->K), std::move(gains->update)};
+  if (!gains || !gains_stabilise(o, gains->K, prec)) return std::optional<RiccatiEnclosure>();
+  return std::optional(RiccatiEnclosure{std::move(P), std::move(gains->K), std::move(gains->update)});
 }
 
 }  // namespace ob::control

@@ -18,6 +18,7 @@
 #include "matrix/riccati_balls.h"
 #include "matrix/riccati_map.h"
 #include "matrix/riccati_newton.h"
+#include "runtime/error.h"
 
 namespace ob::control {
 
@@ -28,8 +29,10 @@ struct RiccatiEnclosure {
 };
 
 // Nothing when the test fails: no box of at most a few inflations is taken into itself, a divisor
-// is not proven positive, or a gain in the balls is not proven to stabilise the closed loop.
-std::optional<RiccatiEnclosure> prove_stabilising_solution(const RiccatiBalls& o, const NewtonPoint& point,
-                                                           slong prec);
+// is not proven positive, or a gain in the balls is not proven to stabilise the closed loop. The
+// proof's work is charged to the work meter as it runs (riccati_work.h), and a refused charge is
+// the result.
+rt::Result<std::optional<RiccatiEnclosure>> prove_stabilising_solution(const RiccatiBalls& o,
+                                                                       const NewtonPoint& point, slong prec);
 
 }  // namespace ob::control

@@ -1,5 +1,7 @@
 #include "matrix/riccati_solve.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -47,6 +49,15 @@ std::optional<Matrix> shown_matrix(const ArbMatrix& M) {
   return out;
 }
 
+bool finite(const Vector& v) {
+  return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+}
+
+bool finite_operands(const RiccatiOperands& o) {
+  const auto finite_rows = [](const Matrix& M) { return std::all_of(M.begin(), M.end(), finite); };
+  return finite_rows(o.A) && finite_rows(o.Q) && finite(o.B) && std::isfinite(o.R);
+}
+
 bool complete(const ProvenRiccati& p) {
   return p.P && p.K && p.update_gain;
 }
@@ -73,7 +84,9 @@ rt::Status require_controllable(const PyValue& A, const PyValue& B) {
   return rt::Ok{};
 }
 
-std::optional<ProvenRiccati> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form) {
+rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form) {
+  // No precision makes a NaN or an infinity finite: such a solve ends before any step is paid.
+  if (!finite_operands(o)) return std::optional<ProvenRiccati>();
   const RiccatiBalls balls = riccati_balls(o, form);
   bool started = false;
   ProvenRiccati best;
@@ -81,12 +94,16 @@ std::optional<ProvenRiccati> proven_riccati_solution(const RiccatiOperands& o, R
   // the doubling starts afresh at that precision.
   std::optional<ArbMatrix> P;
   for (slong prec : kPrecisions) {
-    if (!P) P = doubling_riccati_solution(balls, prec);
+    if (!P) {
+      OB_TRY(P, doubling_riccati_solution(balls, prec));
+    }
     if (!P) continue;
     started = true;
-    std::optional<NewtonPoint> point = newton_point(balls, *P, prec);
+    OB_TRY(std::optional<NewtonPoint> point, newton_point(balls, *P, prec));
     std::optional<RiccatiEnclosure> proven;
-    if (point) proven = prove_stabilising_solution(balls, *point, prec);
+    if (point) {
+      OB_TRY(proven, prove_stabilising_solution(balls, *point, prec));
+    }
     if (!proven) {
       P.reset();
       continue;
@@ -95,14 +112,14 @@ std::optional<ProvenRiccati> proven_riccati_solution(const RiccatiOperands& o, R
     best = ProvenRiccati{shown_matrix(proven->P), shown_vector(proven->K), shown_vector(proven->update)};
     if (complete(best)) break;
   }
-  if (!started) return std::nullopt;
-  return best;
+  if (!started) return std::optional<ProvenRiccati>();
+  return std::optional(std::move(best));
 }
 
 rt::Result<RiccatiSolution> solve_riccati(const PyValue& A, const PyValue& B, const PyValue& Q,
                                           const PyValue& R, RiccatiForm form) {
   OB_TRY(const RiccatiOperands o, read_riccati_operands(A, B, Q, R));
-  const std::optional<ProvenRiccati> proven = proven_riccati_solution(o, form);
+  OB_TRY(const std::optional<ProvenRiccati> proven, proven_riccati_solution(o, form));
   if (!proven) return riccati_unsolved();
   if (!proven->P) return not_proven();
   RiccatiSolution solution{float_rows(*proven->P), std::nullopt, std::nullopt};

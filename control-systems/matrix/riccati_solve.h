@@ -24,16 +24,18 @@ rt::Status require_controllable(const rt::PyValue& A, const rt::PyValue& B);
 rt::PyError riccati_unsolved(std::string_view reason = {});
 
 // The proven answer on doubles: each part present when every one of its entries is proven to its
-// 12 shown digits, none when no precision gave a proof. Nothing when the doubling gave no start.
+// 12 shown digits, none when no precision gave a proof. Nothing when an operand is not finite or
+// the doubling gave no start. The work meter's refusal when the solve's steps outrun it (riccati_work.h).
 struct ProvenRiccati {
   std::optional<Matrix> P;
   std::optional<Vector> K, update_gain;
 };
-std::optional<ProvenRiccati> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form);
+rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form);
 
 // (P, K) of the equation's `form`, with the update gain. Refusals: riccati_unsolved() when the
 // doubling meets an exactly singular system or leaves the finite range at once, and
-// riccati_unsolved("the solution is not proven to the digits shown") when P is not.
+// riccati_unsolved("the solution is not proven to the digits shown") when P is not, and the work
+// meter's refusal past its limit or the request's budget.
 rt::Result<RiccatiSolution> solve_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
                                           const rt::PyValue& R, RiccatiForm form);
 

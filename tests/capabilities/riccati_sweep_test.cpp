@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "golden_rows.h"
 #include "json/writer.h"
 #include "solve_answers.h"
+#include "thread_cpu_clock.h"
 
 namespace riccati_sweep_test {
 
@@ -139,15 +141,18 @@ const std::string kNotProven =
     "shown";
 
 // One row against the oracle: refused (with the proof's message), or answered with every entry of
-// the gain and of P its correctly rounded 12 digits.
+// the gain and of P its correctly rounded 12 digits, within a second of processor time.
 struct Outcome {
   bool answered = false;
   std::string wrong;  // what is wrong with the row's outcome, if anything
 };
 
 Outcome outcome_of(const SweepCase& c) {
+  const auto start = ob::testing::ThreadCpuClock::now();
   const Value answer = solve(c.key, inputs_of(c));
   const std::string which = c.name + " " + c.key + " " + inputs_of(c);
+  if (ob::testing::ThreadCpuClock::now() - start > std::chrono::seconds(1))
+    return {false, which + ": over a second of processor time"};
   if (text_of(answer, "outcome") != "SOLVED") {
     if (text_of(answer, "message").find(kNotProven) == std::string::npos)
       return {false, which + ": " + ob::json::write(answer)};

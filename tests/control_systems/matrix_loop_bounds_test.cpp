@@ -45,9 +45,10 @@ std::uint64_t steps_of(const std::function<rt::PyResult()>& call) {
 }
 
 TEST(MatrixLoopBounds, RiccatiSolvesWithANanWeightEndAtOnce) {
-  // The doubling and the Newton steps run outside the work meter, bounded by their 100 and 200
-  // steps; a NaN weight leaves the doubling no finite solution, so only the controllability test
-  // is charged: less than one float Lyapunov solve of the same order costs ten times over.
+  // The doubling's, Newton's and the proof's steps are charged as they run; a NaN weight can have
+  // no finite solution at any precision, so the solve ends before its first step and only the
+  // controllability test is charged: less than one float Lyapunov solve of the same order costs
+  // ten times over.
   const std::uint64_t solve =
       steps_of([] { return solve_lyapunov(lit("[[-1.0]]"), lit("[[2.0]]"), rt::PyValue::from_bool(false)); });
   const std::uint64_t care = steps_of(

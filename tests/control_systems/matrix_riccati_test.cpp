@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,9 @@
 #include "matrix/riccati_newton.h"
 #include "matrix/riccati_proof.h"
 #include "matrix/riccati_shown_digits.h"
+#include "matrix/riccati_solve.h"
+#include "numerics/certified_work.h"
+#include "runtime/work_meter.h"
 #include "matrix_test_support.h"
 #include "named_results.h"
 
@@ -103,6 +107,38 @@ TEST(SolveCare, DoublingAndKleinmanSteps) {
   EXPECT_TRUE(near_result(care(cases[3]), "([[4.2360679775]], [4.2360679775])", 1e-12));
 }
 
+// The doubling's, Newton's and the proof's steps are charged to the work meter as they run: a
+// solve is charged, a work limit met part way ends it with "work limit", and once the request's
+// budget is spent the solve is refused with the budget's message before it takes a step.
+TEST(SolveCareAndDare, ChargedAsTheyRunAndStoppedWhereTheMeterRefuses) {
+  const RiccatiOperands o = read_riccati_operands(lit(kThird), lit("[0.0, 0.0, 1.0]"), lit(kThirdQ), lit("0.5")).value();
+  rt::WorkMeter& meter = rt::work_meter();
+  for (const RiccatiForm form : {RiccatiForm::Continuous, RiccatiForm::Discrete}) {
+    const std::uint64_t before = meter.steps;
+    ASSERT_TRUE(proven_riccati_solution(o, form).ok());
+    const std::uint64_t charged = meter.steps - before;
+    ASSERT_GT(charged, 0u);
+
+    const rt::WorkMeter saved = meter;
+    meter.limit = meter.steps + charged / 2;
+    const auto limited = proven_riccati_solution(o, form);
+    const bool interrupted = meter.interrupted;
+    meter = saved;
+    ASSERT_FALSE(limited.ok());
+    EXPECT_EQ(limited.error().message, "work limit");
+    EXPECT_TRUE(interrupted);
+
+    const rt::RequestWork request;
+    meter.steps += kRequestWorkBudget;
+    const std::uint64_t spent = meter.steps;
+    const auto refused = proven_riccati_solution(o, form);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message,
+              "the answer cannot be certified to the digits shown within the work one request may take");
+    EXPECT_EQ(meter.steps, spent);
+  }
+}
+
 // Huge solutions where an iteration from an Ackermann gain drifts to the anti-stabilising P (the
 // continuous one) or keeps a pole near 20.7 (the discrete one); the answer is the stabilising one,
 // as Octave's care and dare give it.
@@ -186,9 +222,9 @@ TEST(RiccatiProof, EnclosesTheStabilisingSolutionAndNoOther) {
     const RiccatiBalls balls = riccati_balls(o, c.form);
     ArbMatrix P(1, 1);
     arb_set_d(P.at(0, 0), c.centre);
-    const std::optional<NewtonPoint> point = newton_point(balls, P, 128);
+    const std::optional<NewtonPoint> point = newton_point(balls, P, 128).value();
     const std::optional<RiccatiEnclosure> proven =
-        point ? prove_stabilising_solution(balls, *point, 128) : std::nullopt;
+        point ? prove_stabilising_solution(balls, *point, 128).value() : std::nullopt;
     ASSERT_EQ(proven.has_value(), c.exact != nullptr) << c.centre;
     if (!proven) continue;
     Arb exact;
