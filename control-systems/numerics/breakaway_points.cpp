@@ -50,8 +50,9 @@ rt::Result<std::optional<BreakawayPoint>> point_at_root(const ReducedPlant& plan
   const long deciding = deciding_precision(q, plant.E, plant.M);
   for (;;) {
     const long precision = x.precision();
-    const Arb e = value_at(plant.E, x.ball(), precision);
-    const Arb m = value_at(plant.M, x.ball(), precision);
+    OB_TRY(const RealRootBall::Values at, x.values_of(plant.E, plant.M));
+    const Arb& e = at.a;
+    const Arb& m = at.b;
     if (!arb_contains_zero(e.get()) && !arb_contains_zero(m.get())) {
       Arb K;
       arb_div(K.get(), e.get(), m.get(), precision);
@@ -61,8 +62,11 @@ rt::Result<std::optional<BreakawayPoint>> point_at_root(const ReducedPlant& plan
           arb_rel_accuracy_bits(x.ball().get()) >= kBreakawayBits)
         return std::optional(BreakawayPoint{nearest_double(x.ball()), nearest_double(K)});
     }
-    if (precision >= deciding || !x.tighten())
-      return rt::PyError::value("the gain at a breakaway point could not be decided");
+    bool tightened = false;
+    if (precision < deciding) {
+      OB_TRY(tightened, x.tighten());
+    }
+    if (!tightened) return rt::PyError::value("the gain at a breakaway point could not be decided");
   }
 }
 

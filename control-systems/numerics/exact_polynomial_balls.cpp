@@ -4,7 +4,10 @@
 #include <flint/fmpz_vec.h>
 #include <mpfr.h>
 
+#include "numerics/certified_work.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace ob::control {
@@ -81,6 +84,9 @@ long coefficient_bits(const ExactPolynomial& p) {
   return std::max<long>(numerators, static_cast<long>(fmpz_bits(fmpq_poly_denref(p.get()))));
 }
 
+namespace {
+
+// p(x) as a ball at the given precision.
 Arb value_at(const ExactPolynomial& p, const Arb& x, long precision) {
   arb_poly_t balls;
   arb_poly_init(balls);
@@ -91,12 +97,25 @@ Arb value_at(const ExactPolynomial& p, const Arb& x, long precision) {
   return out;
 }
 
+// Evaluating p on a ball: its coefficients rounded to balls, then Horner's products.
+std::uint64_t evaluation_products(const ExactPolynomial& p) {
+  return 2 * static_cast<std::uint64_t>(std::max<long>(p.degree() + 1, 1));
+}
+
+}  // namespace
+
 RealRootBall::RealRootBall(const ExactPolynomial& q, const CertifiedRoot& root)
     : q_(q), dq_(derivative(q)), precision_(kCertifiedRootBits) {
   arb_set(x_.get(), acb_realref(root.box.get()));  // the box holds the real root
 }
 
-bool RealRootBall::tighten() {
+rt::Result<RealRootBall::Values> RealRootBall::values_of(const ExactPolynomial& a, const ExactPolynomial& b) const {
+  OB_CHECK(charge_certified_work((evaluation_products(a) + evaluation_products(b)) * product_steps(precision_)));
+  return Values{value_at(a, x_, precision_), value_at(b, x_, precision_)};
+}
+
+rt::Result<bool> RealRootBall::tighten() {
+  OB_CHECK(charge_certified_work((evaluation_products(q_) + evaluation_products(dq_)) * product_steps(2 * precision_)));
   precision_ *= 2;
   const Arb slope = value_at(dq_, x_, precision_);
   if (arb_contains_zero(slope.get())) return false;

@@ -9,6 +9,7 @@
 #include "numerics/arb_handles.h"
 #include "numerics/certified_roots.h"
 #include "numerics/squarefree_factors.h"
+#include "runtime/error.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -44,21 +45,25 @@ rt::Rational value_at(const ExactPolynomial& p, const rt::Rational& x);
 // with the degree, the size a root-separation bound grows with.
 long coefficient_bits(const ExactPolynomial& p);
 
-// p(x) as a ball at the given precision.
-Arb value_at(const ExactPolynomial& p, const Arb& x, long precision);
-
 // A real root of a polynomial with simple roots, certified_roots' centre and radius taken as
 // a ball and tightened on demand by steps of the interval Newton method, each at twice the
-// precision of the last (so the enclosure's width roughly squares at each step).
+// precision of the last (so the enclosure's width roughly squares at each step). Its work is
+// certified work (numerics/certified_work.h): each evaluation and each step is charged to the
+// work meter before it runs, and a refused charge is the result.
 class RealRootBall {
  public:
   RealRootBall(const ExactPolynomial& q, const CertifiedRoot& root);
 
   const Arb& ball() const { return x_; }
   long precision() const { return precision_; }
+  // a and b on the ball at its precision.
+  struct Values {
+    Arb a, b;
+  };
+  rt::Result<Values> values_of(const ExactPolynomial& a, const ExactPolynomial& b) const;
   // One Newton step at twice the precision; false when q' is not bounded away from zero on
   // the ball (another root within the certified radius, which certification rules out).
-  bool tighten();
+  rt::Result<bool> tighten();
 
  private:
   const ExactPolynomial& q_;

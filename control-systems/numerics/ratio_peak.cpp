@@ -44,8 +44,9 @@ rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot
   const long deciding = deciding_precision(q, f, g);
   for (;;) {
     const long precision = u.precision();
-    const Arb top = value_at(f, u.ball(), precision);
-    const Arb bottom = value_at(g, u.ball(), precision);
+    OB_TRY(const RealRootBall::Values at, u.values_of(f, g));
+    const Arb& top = at.a;
+    const Arb& bottom = at.b;
     if (!arb_contains_zero(bottom.get())) {
       Arb value;
       arb_div(value.get(), top.get(), bottom.get(), precision);
@@ -55,8 +56,11 @@ rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot
       if (arb_rel_accuracy_bits(value.get()) >= kPeakBits && arb_rel_accuracy_bits(w.get()) >= kPeakBits)
         return Candidate{nearest_double(u.ball()), nearest_double(w), nearest_double(value)};
     }
-    if (precision >= deciding || !u.tighten())
-      return rt::PyError::value("the peak's value could not be evaluated to its digits");
+    bool tightened = false;
+    if (precision < deciding) {
+      OB_TRY(tightened, u.tighten());
+    }
+    if (!tightened) return rt::PyError::value("the peak's value could not be evaluated to its digits");
   }
 }
 

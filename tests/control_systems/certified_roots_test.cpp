@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "numerics/exact_polynomial_balls.h"
 #include "numerics/squarefree_factors.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace {
@@ -139,6 +142,43 @@ TEST(CertifiedRoots, SixRootsWithin1e100OfEachOtherAreOneCluster) {
   EXPECT_EQ(found.value()[0].count, 6);
   EXPECT_TRUE(found.value()[0].real);
   EXPECT_GE(bits_of_agreement(found.value()[0], "-1"), kCertifiedRootBits);
+}
+
+// A real root's ball narrows by Newton's steps at twice the precision, and the values of
+// polynomials are taken on it; each is charged to the work meter before it runs, so under a work
+// limit both are refused with "work limit" and the ball is left as it was.
+TEST(RealRootBall, TightensOnTheMeterAndStopsAtItsLimit) {
+  const RationalPolynomial q{-2, 0, 1};
+  const ExactPolynomial exact(q);
+  const ExactPolynomial identity(RationalPolynomial{0, 1});
+  const std::vector<CertifiedRoot> roots = certified_roots(q).value();
+  const auto positive = std::find_if(roots.begin(), roots.end(), [](const CertifiedRoot& r) {
+    return arf_sgn(arb_midref(acb_realref(r.box.get()))) > 0;
+  });
+  ASSERT_NE(positive, roots.end());
+  RealRootBall x(exact, *positive);
+  rt::WorkMeter& meter = rt::work_meter();
+  const std::uint64_t before = meter.steps;
+  ASSERT_TRUE(x.tighten().value());
+  EXPECT_GT(meter.steps, before);
+  EXPECT_EQ(x.precision(), 2 * kCertifiedRootBits);
+  const rt::Result<RealRootBall::Values> values = x.values_of(exact, identity);
+  ASSERT_TRUE(values.ok());
+  Arb root2;
+  arb_sqrt_ui(root2.get(), 2, 2 * kCertifiedRootBits);
+  EXPECT_TRUE(arb_contains_zero(values.value().a.get()));
+  EXPECT_TRUE(arb_overlaps(values.value().b.get(), root2.get()));
+
+  const rt::WorkMeter saved = meter;
+  meter.limit = meter.steps;
+  const rt::Result<bool> tightened = x.tighten();
+  const rt::Result<RealRootBall::Values> limited = x.values_of(exact, identity);
+  meter = saved;
+  ASSERT_FALSE(tightened.ok());
+  ASSERT_FALSE(limited.ok());
+  EXPECT_EQ(tightened.error().message, "work limit");
+  EXPECT_EQ(limited.error().message, "work limit");
+  EXPECT_EQ(x.precision(), 2 * kCertifiedRootBits);
 }
 
 }  // namespace
