@@ -4,11 +4,11 @@
 #include <flint/fmpz_vec.h>
 #include <mpfr.h>
 
-#include "numerics/certified_work.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+
+#include "numerics/certified_work.h"
 
 namespace ob::control {
 
@@ -109,13 +109,16 @@ RealRootBall::RealRootBall(const ExactPolynomial& q, const CertifiedRoot& root)
   arb_set(x_.get(), acb_realref(root.box.get()));  // the box holds the real root
 }
 
-rt::Result<RealRootBall::Values> RealRootBall::values_of(const ExactPolynomial& a, const ExactPolynomial& b) const {
-  OB_CHECK(charge_certified_work((evaluation_products(a) + evaluation_products(b)) * product_steps(precision_)));
+rt::Result<RealRootBall::Values> RealRootBall::values_of(const ExactPolynomial& a,
+                                                         const ExactPolynomial& b) const {
+  OB_CHECK(
+      charge_certified_work((evaluation_products(a) + evaluation_products(b)) * product_steps(precision_)));
   return Values{value_at(a, x_, precision_), value_at(b, x_, precision_)};
 }
 
 rt::Result<bool> RealRootBall::tighten() {
-  OB_CHECK(charge_certified_work((evaluation_products(q_) + evaluation_products(dq_)) * product_steps(2 * precision_)));
+  OB_CHECK(charge_certified_work((evaluation_products(q_) + evaluation_products(dq_)) *
+                                 product_steps(2 * precision_)));
   precision_ *= 2;
   const Arb slope = value_at(dq_, x_, precision_);
   if (arb_contains_zero(slope.get())) return false;

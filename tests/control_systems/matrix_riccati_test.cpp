@@ -10,10 +10,10 @@
 #include "matrix/riccati_proof.h"
 #include "matrix/riccati_shown_digits.h"
 #include "matrix/riccati_solve.h"
-#include "numerics/certified_work.h"
-#include "runtime/work_meter.h"
 #include "matrix_test_support.h"
 #include "named_results.h"
+#include "numerics/certified_work.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace matrix_riccati_test {
@@ -111,7 +111,8 @@ TEST(SolveCare, DoublingAndKleinmanSteps) {
 // solve is charged, a work limit met part way ends it with "work limit", and once the request's
 // budget is spent the solve is refused with the budget's message before it takes a step.
 TEST(SolveCareAndDare, ChargedAsTheyRunAndStoppedWhereTheMeterRefuses) {
-  const RiccatiOperands o = read_riccati_operands(lit(kThird), lit("[0.0, 0.0, 1.0]"), lit(kThirdQ), lit("0.5")).value();
+  const RiccatiOperands o =
+      read_riccati_operands(lit(kThird), lit("[0.0, 0.0, 1.0]"), lit(kThirdQ), lit("0.5")).value();
   rt::WorkMeter& meter = rt::work_meter();
   for (const RiccatiForm form : {RiccatiForm::Continuous, RiccatiForm::Discrete}) {
     const std::uint64_t before = meter.steps;
