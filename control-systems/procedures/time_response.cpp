@@ -126,7 +126,9 @@ PyResult proc_damping_from_overshoot(const PyValue& OS_in) {
   const PyValue pi = const_pi();
   OB_TRY(PyValue a, eval(log(OS)));
   OB_TRY(PyValue zeta, eval(-a / sqrt(pi * pi + a * a)));
-  OB_TRY(PyValue pole_angle_deg, eval(degrees(acos(zeta))));
+  // The angle whose cosine is zeta is atan2(pi, -ln OS): acos of a zeta rounded near 1 would
+  // keep only half its digits.
+  OB_TRY(PyValue pole_angle_deg, eval(degrees(atan2(pi, -a))));
   return tidy_result(output_dict({{"zeta", zeta}, {"pole_angle_deg", pole_angle_deg}}));
 }
 
@@ -175,11 +177,13 @@ PyResult proc_rise_time_second(const PyValue& zeta, const PyValue& wn) {
 }
 
 // The deviations |y - 1| = exp(-sigma k T) of the response's extrema at t = k T, k = 1, 2, ...,
-// fall as k grows. Whether the k-th lies inside the band, its product formed as -sigma, times k,
-// times T.
+// fall as k grows. Whether the k-th lies inside the band is decided on the exact deviation, the
+// one the settling search meets.
 struct ExtremumDeviation {
-  PyValue sigma, T, band;
-  rt::Result<bool> inside(const PyValue& k) const { return holds(exp(-sigma * k * T) <= band); }
+  PyValue zeta, band;
+  rt::Result<bool> inside(const PyValue& k) const {
+    return extremum_inside_band(zeta.as_float(), k, band.as_float());
+  }
 };
 
 // The last index outside the band next to `origin`, searched downwards from an origin inside it
@@ -240,7 +244,7 @@ PyResult true_settling_time(const PyValue& zeta_in, const PyValue& wn_in, const 
   OB_TRY(PyValue sigma, eval(zeta * wn));
   OB_TRY(PyValue wd, eval(wn * sqrt(1 - zeta * zeta)));
   OB_TRY(PyValue T, eval(pi / wd));
-  const ExtremumDeviation deviation{sigma, T, band};
+  const ExtremumDeviation deviation{zeta, band};
   // The number of periods to the band; a band or a decay beyond the float range leaves no
   // finite count (inf / inf for a tiny band beside a period that overflowed).
   OB_TRY(PyValue periods, eval(log(1.0 / band) / (sigma * T)));
@@ -329,11 +333,11 @@ PyResult second_order_step(const PyValue& zeta_in, const PyValue& wn_in, const P
   OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
   OB_TRY(PyValue K, check_finite(K_in, "K"));
   OB_CHECK(require(!is_zero(K), "K must not be zero"));
-  OB_TRY(PyValue u, second_order_step_value(zeta, wn, t));
-  OB_TRY(PyValue y, eval(K * u));
-  // The error is formed from u, not as K - y.
-  OB_TRY(PyValue error, eval(K * (1 - u)));
-  return tidy_result(output_dict({{"y", y}, {"error", error}}));
+  // Both outputs come from the exact response, scaled by K before their one rounding: the error
+  // is K times the distance from the final value, not K - y.
+  OB_TRY(SecondOrderStep step,
+         second_order_step_balls(zeta.as_float(), wn.as_float(), t.as_float(), K.as_float()));
+  return tidy_result(output_dict({{"y", float_value(step.value)}, {"error", float_value(step.remaining)}}));
 }
 
 PyResult proc_second_order_step(const PyValue& zeta, const PyValue& wn, const PyValue& t, const PyValue& K) {

@@ -109,6 +109,11 @@ const Solved kSolved[] = {
      R"({"zeta":0.215453761966,"pole_angle_deg":77.5578501247})"},
     {"ctrl_damping_from_overshoot", R"({"OS":1e-300})",
      R"({"zeta":0.999989658367,"pole_angle_deg":0.260574892611})"},
+    // zeta near 1: the angle keeps all its digits (acos of the rounded zeta would not).
+    {"ctrl_damping_from_overshoot", R"({"OS":7.8719e-294})",
+     R"({"zeta":0.999989166019,"pole_angle_deg":0.26670554938})"},
+    {"ctrl_damping_from_overshoot", R"({"OS":6.07202e-252})",
+     R"({"zeta":0.999985252043,"pole_angle_deg":0.311174569499})"},
     {"ctrl_damping_from_overshoot", R"({"OS":0.999999})",
      R"({"zeta":3.18310045348e-07,"pole_angle_deg":89.9999817622})"},
     // Scalar LQR; a negative b flips only K.

@@ -41,22 +41,29 @@ const Solved kSolved[] = {
     {"ctrl_true_settling_time", R"({"zeta":0.9,"wn":1,"band":0.02})",
      R"({"Ts":4.69959698909,"last_extremum":0})"},
     // Bands just below and just above the first peak's deviation.
+    // Just after the flat first peak the band's last bit moves Ts by about 4e-10.
     {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1,"band":0.163033534821})",
-     R"({"Ts":3.6276013968,"last_extremum":1})"},
+     R"({"Ts":3.62760139699,"last_extremum":1})"},
     {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1,"band":0.1630335348216})",
      R"({"Ts":1.97056050187,"last_extremum":0})"},
     // The band equal, to the last bit, to the first peak's computed deviation: that extremum
     // counts as inside, so the first estimate 1 is corrected down to 0.
     {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1,"band":0.16303353482158048})",
      R"({"Ts":1.97056050187,"last_extremum":0})"},
-    // A band next to the 55th extremum's deviation, where the first estimate 54 is one too low.
+    // A band a hair above the 55th extremum's exact deviation (the rounded exp(-sigma 55 T) lies
+    // above it): the 55th is inside, and the band is met before it, after the 54th.
     {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1,"band":4.734040465288866e-44})",
-     R"({"Ts":203.145528794,"last_extremum":55})"},
+     R"({"Ts":197.860891839,"last_extremum":54})"},
     {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1,"band":0.49})",
      R"({"Ts":1.31242362084,"last_extremum":0})"},
     {"ctrl_true_settling_time", R"({"zeta":0.1,"wn":1,"band":0.02})",
      R"({"Ts":38.3832804869,"last_extremum":12})"},
     {"ctrl_true_settling_time", R"({"zeta":0.001,"wn":1})", R"({"Ts":3911.32322898,"last_extremum":1245})"},
+    // Narrow bands: |y - 1| is met where it is far below the rounding of y itself.
+    {"ctrl_true_settling_time", R"({"zeta":0.268817976165,"wn":0.004708,"band":2.61327e-12})",
+     R"({"Ts":20968.6846061,"last_extremum":30})"},
+    {"ctrl_true_settling_time", R"({"zeta":0.0563043,"wn":702.427,"band":8.22521e-11})",
+     R"({"Ts":0.587051061331,"last_extremum":131})"},
     // Step response of num/den from the exponential of the augmented canonical realisation.
     {"ctrl_step_response", R"({"num":[1],"den":[1,1],"t":1})", R"({"y":0.632120558829})"},
     {"ctrl_step_response", R"({"num":[1],"den":[1,1],"t":2})", R"({"y":0.864664716763})"},
@@ -191,18 +198,17 @@ TEST(SecondOrderTimeResponse, RefusalsCarryTheirMessages) {
 }
 
 // Damping ratios below about 1e-16 make the first estimate of the extremum index so large that
-// single steps of it no longer change the rounded deviation; the index is still found exactly
-// (the same as stepping one at a time, which takes 1024 steps at 1e-19) and quickly, also where
-// single steps would never end.
+// single steps of it no longer change the rounded deviation; the index is still found exactly,
+// floor(ln(1/band) sqrt(1 - zeta^2) / (pi zeta)) of the doubles given, and quickly.
 TEST(SecondOrderTimeResponse, ExactSettlingTimeEndsForTinyDampingRatios) {
   const auto start = ob::testing::ThreadCpuClock::now();
   expect_solved({"ctrl_true_settling_time", R"({"zeta":1e-19,"wn":1})",
-                 R"({"Ts":3.91202300543e+19,"last_extremum":12452355976062039040})"});
+                 R"({"Ts":3.91202300543e+19,"last_extremum":12452355976062039125})"});
   expect_solved({"ctrl_true_settling_time", R"({"zeta":1e-30,"wn":1})",
-                 R"({"Ts":3.91202300543e+30,"last_extremum":1245235597606203715257441976320})"});
+                 R"({"Ts":3.91202300543e+30,"last_extremum":1245235597606203777949485319328})"});
   expect_solved(
       {"ctrl_true_settling_time", R"({"zeta":1e-300,"wn":1})",
-       R"({"Ts":3.91202300543e+300,"last_extremum":1245235597606203747375466195514721118180314728418287977059128710868352007115968369157205126459738101594921873668167839367719495653417740685108889047534638736367190665792815391608075816069271656844313932838217005545591192497851251674076692760655002775834831516689250015541601843199462865007490514288640})"});
+       R"({"Ts":3.91202300543e+300,"last_extremum":1245235597606203850518489640093261913859909850309918016680796218497830641046797303820265950927676598788633264923447748008582871404193073072452590120491690635374469129782605856620242181262257334955059864979646630440696120359251294951097857322176128314433672688150618403251326601701216072288952193124926})"});
   EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(5));
 }
 
