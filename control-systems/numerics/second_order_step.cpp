@@ -174,10 +174,6 @@ PyValue step_band_function(PyValue zeta, PyValue wn, PyValue band) {
       });
 }
 
-}  // namespace ob::control
-
-namespace ob::control {
-
 rt::Result<bool> extremum_inside_band(double zeta_d, const PyValue& index, double band_d) {
   Arb zeta, k, band, a, b;
   arb_set_d(zeta.get(), zeta_d);

@@ -28,10 +28,6 @@ rt::PyValue step_level_function(rt::PyValue zeta, rt::PyValue wn, rt::PyValue le
 // The function value t -> |1 - u(t)| - band.
 rt::PyValue step_band_function(rt::PyValue zeta, rt::PyValue wn, rt::PyValue band);
 
-}  // namespace ob::control
-
-namespace ob::control {
-
 // Whether the k-th extremum of the underdamped response (0 < zeta < 1, k >= 1), whose distance
 // from the final value is e^(-k pi zeta / sqrt(1 - zeta^2)), lies inside the band: that distance
 // at most `band`, decided on balls (it is transcendental, so never equal to a double band), so
