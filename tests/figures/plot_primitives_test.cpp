@@ -45,6 +45,8 @@ TEST(FigureTicks, LinearAndLogarithmicEdgeTable) {
       // Ticks at round decades: 1e20 ... 1e100, not 10, 1e+52, 1e+103 counted from the low end.
       {fig_x_axis(10, 2e103, true), {1e20, 1e40, 1e60, 1e80, 1e100}},
       {fig_x_axis(3e-41, 1e-2, true), {1e-40, 1e-30, 1e-20, 1e-10}},
+      // Ends further apart than the largest double: the ticks of the halved range, doubled.
+      {fig_x_axis(-1.5e308, 1.5e308), {-1e308, 0, 1e308}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fig_nice_ticks(c.scale), c.ticks) << c.scale.low << " .. " << c.scale.high;

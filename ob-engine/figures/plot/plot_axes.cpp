@@ -30,6 +30,12 @@ std::int32_t saturating_int32(double x) {
 
 std::vector<double> linear_ticks(double low, double high, bool whole) {
   const double span = high - low;
+  if (span > 0 && std::isinf(span) && std::isfinite(low) && std::isfinite(high)) {
+    // Finite ends further apart than the largest double: the ticks of the halved range, doubled.
+    std::vector<double> ticks = linear_ticks(low / 2, high / 2, whole);
+    for (double& t : ticks) t *= 2;
+    return ticks;
+  }
   if (!(span > 0 && std::isfinite(span))) return {low};
   const double raw = span / 5;
   const double p = std::pow(10.0, std::floor(std::log10(raw)));
