@@ -58,8 +58,8 @@ PyResult error_quotient(const PyValue& A, const PyValue& divisor) {
   return eval(A / divisor);
 }
 
-PyResult proc_error_constants(const PyValue& num, const PyValue& den, const PyValue& input,
-                              const PyValue& A_in) {
+PyResult error_constants_result(const PyValue& num, const PyValue& den, const PyValue& input,
+                                const PyValue& A_in) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
   const PyValue& N = tf.num;
   const PyValue& D = tf.den;
@@ -83,8 +83,14 @@ PyResult proc_error_constants(const PyValue& num, const PyValue& den, const PyVa
       OB_TRY(ess, error_quotient(A, K_static));
     }
   }
-  return refuse_out_of_range(
-      tidy_result(output_dict({{"system_type", system_type}, {"K_static", K_static}, {"ess", ess}})));
+  return tidy_result(output_dict({{"system_type", system_type}, {"K_static", K_static}, {"ess", ess}}));
+}
+
+// A closed-loop polynomial den + num that overflowed fails the exact stability test with Overflow:
+// out of range, like a result that overflowed.
+PyResult proc_error_constants(const PyValue& num, const PyValue& den, const PyValue& input,
+                              const PyValue& A) {
+  return refuse_out_of_range(error_constants_result(num, den, input, A));
 }
 
 }  // namespace

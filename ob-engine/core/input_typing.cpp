@@ -203,15 +203,30 @@ std::optional<Rows> rows_of_json(const InputValue& value) {
   return result;
 }
 
+// Rows written each in its own brackets inside an outer pair: "[[0, 1], [0, 0]]", also with
+// blanks between the brackets ("[ [0, 1], [0, 0] ]").
+bool bracketed_rows(std::string_view trimmed) {
+  return trimmed.starts_with('[') && text::trim_white_space(trimmed.substr(1)).starts_with('[');
+}
+
+// Rows separated by ";" inside one pair of brackets that the rows do not repeat ("[0 1; 0 0]"):
+// the text inside that pair; any other text as it is.
+std::string_view without_outer_brackets(std::string_view trimmed) {
+  if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return trimmed;
+  const std::string_view inside = trimmed.substr(1, trimmed.size() - 2);
+  return inside.find_first_of("[]") == std::string_view::npos ? inside : trimmed;
+}
+
 Rows matrix_rows_of_text(std::string_view text) {
   const std::string_view trimmed = text::trim_white_space(text);
   std::vector<std::string> row_texts;
-  if (trimmed.starts_with("[[")) {
+  if (bracketed_rows(trimmed)) {
     row_texts = split_matrix_rows(trimmed);
   } else {
+    const std::string_view rows_text = without_outer_brackets(trimmed);
     for (std::size_t start = 0;;) {
-      const std::size_t end = trimmed.find(';', start);
-      const std::string_view row = trimmed.substr(start, end - start);
+      const std::size_t end = rows_text.find(';', start);
+      const std::string_view row = rows_text.substr(start, end - start);
       if (!text::trim_white_space(row).empty()) row_texts.emplace_back(row);
       if (end == std::string_view::npos) break;
       start = end + 1;

@@ -164,9 +164,12 @@ std::vector<std::string_view> split_semicolon_rows(std::string_view text) {
 }
 
 std::vector<std::string> split_matrix_rows(std::string_view text) {
+  // The brackets around the rows go, with the blanks between them and a comma after the last row.
+  auto around_rows = [](char c) { return c == '[' || c == ']' || c == ','; };
   std::string_view body = text::trim_white_space(text);
-  while (!body.empty() && (body.front() == '[' || body.front() == ']')) body.remove_prefix(1);
-  while (!body.empty() && (body.back() == '[' || body.back() == ']')) body.remove_suffix(1);
+  while (!body.empty() && around_rows(body.front())) body = text::trim_white_space(body.substr(1));
+  while (!body.empty() && around_rows(body.back()))
+    body = text::trim_white_space(body.substr(0, body.size() - 1));
   std::vector<std::string> rows;
   auto keep = [&](std::string_view row) {
     if (!text::trim_white_space(row).empty()) rows.emplace_back(row);

@@ -24,7 +24,7 @@ std::vector<std::string> split_list_text(std::string_view text);
 // The non-empty rows, trimmed, of a text written with ";" between rows, one pair of surrounding
 // brackets dropped ("[0 1; -2 -3]" gives "0 1" and "-2 -3").
 std::vector<std::string_view> split_semicolon_rows(std::string_view text);
-// The row texts of a matrix written "[[1, 2], [3, 4]]".
+// The row texts of a matrix written "[[1, 2], [3, 4]]", also "[ [1, 2], [3, 4], ]".
 std::vector<std::string> split_matrix_rows(std::string_view text);
 // The elements of a JSON array (converted like request inputs) or the keys of a JSON object.
 std::optional<std::vector<InputValue>> input_items(const InputValue& value);

@@ -255,6 +255,10 @@ const Refused kRefused[] = {
     {"ctrl_final_value_theorem", R"({"num":[1e300],"den":[1e-300,0]})", kOutOfRange},
     // Kv = 1e-300 / 1e300 underflows: the ramp error has no float.
     {"ctrl_error_constants", R"({"num":[1e-300],"den":[1,1e300,0],"input":"ramp"})", kOutOfRange},
+    // den + num overflows: the closed loop's polynomial has no float to test.
+    {"ctrl_error_constants", R"({"num":[1e308],"den":[1,1,1e308],"input":"step"})", kOutOfRange},
+    {"ctrl_error_constants", R"({"num":[1e308,1e308],"den":[1e308,1e308,1e308],"input":"ramp"})",
+     kOutOfRange},
     // b R + Kt^2 underflows to zero, J L to zero, J L beyond the range.
     {"ctrl_dc_motor", R"({"J":1,"b":0,"Kt":1e-200,"R":1,"L":1})", kOutOfRange},
     {"ctrl_dc_motor", R"({"J":1e-200,"b":1,"Kt":1,"R":1,"L":1e-200})", kOutOfRange},

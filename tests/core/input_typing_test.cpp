@@ -119,7 +119,11 @@ TEST(CoerceVector, RefusesAMatrixText) {
 TEST(CoerceMatrix, ReadsRowsFromTextsAndArrays) {
   InputSpec spec = spec_of("matrix");
   const rt::Matrix two_by_two{{0, 1}, {0, 0}};
-  for (const char* text : {"0 1; 0 0", "0, 1; 0, 0", "[[0, 1], [0, 0]]", "[[0 1] [0 0]]", " 0 1;0 0; "})
+  // The forms the question reader takes are read alike: blanks between the brackets, one pair of
+  // brackets around rows separated by ";", a comma after the last row.
+  for (const char* text :
+       {"0 1; 0 0", "0, 1; 0, 0", "[[0, 1], [0, 0]]", "[[0 1] [0 0]]", " 0 1;0 0; ", "[ [0, 1], [0, 0] ]",
+        "[[0, 1],\n [0, 0]]", "[[0, 1], [0, 0],]", "[0 1; 0 0]", "[0, 1; 0, 0]", "[0, 1]; [0, 0]"})
     EXPECT_EQ(as<rt::Matrix>(typed(spec, InputValue::text(text))), two_by_two) << text;
   EXPECT_EQ(as<rt::Matrix>(typed(spec, raw("[[0, 1], [0, 0]]"))), two_by_two);
   EXPECT_EQ(as<rt::Matrix>(typed(spec, InputValue::text("1"))), (rt::Matrix{{1}}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <regex>
 #include <tuple>
 
@@ -44,6 +45,8 @@ TEST(FigureTicks, LinearAndLogarithmicEdgeTable) {
       // Ticks at round decades: 1e20 ... 1e100, not 10, 1e+52, 1e+103 counted from the low end.
       {fig_x_axis(10, 2e103, true), {1e20, 1e40, 1e60, 1e80, 1e100}},
       {fig_x_axis(3e-41, 1e-2, true), {1e-40, 1e-30, 1e-20, 1e-10}},
+      // Ends further apart than the largest double: the ticks of the halved range, doubled.
+      {fig_x_axis(-1.5e308, 1.5e308), {-1e308, 0, 1e308}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fig_nice_ticks(c.scale), c.ticks) << c.scale.low << " .. " << c.scale.high;
@@ -335,6 +338,58 @@ TEST(FigureBars, ScalesLabelsAndHighlights) {
   const std::string negative = fig_draw_bars({"a"}, {{"", {-3.0}}}, {}, "", "", "");
   EXPECT_NE(negative.find("text-anchor=\"middle\">-3</text>"), std::string::npos);
   EXPECT_EQ(fig_draw_bars({}, {{"", {}}}, {}, "", "", ""), "");
+}
+
+// The coordinates of a figure body that are not finite numbers: positions, sizes and path data.
+std::vector<std::string> non_finite_coordinates(const std::string& body) {
+  static const std::regex attribute(R"re(\s(x|y|x1|x2|y1|y2|cx|cy|r|width|height|d)="([^"]*)")re");
+  static const std::regex number(R"re([-+0-9.eE]+|[A-Za-z]+)re");
+  std::vector<std::string> faults;
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), attribute); it != std::sregex_iterator();
+       ++it) {
+    const std::string value = (*it)[2];
+    for (auto n = std::sregex_iterator(value.begin(), value.end(), number); n != std::sregex_iterator();
+         ++n) {
+      const std::string token = n->str();
+      const bool command = token.size() == 1 && std::isalpha(static_cast<unsigned char>(token[0]));
+      if (command) continue;
+      std::size_t used = 0;
+      double v = NAN;
+      try {
+        v = std::stod(token, &used);
+      } catch (const std::exception&) {
+      }
+      if (used != token.size() || !std::isfinite(v)) faults.push_back((*it)[0].str());
+    }
+  }
+  return faults;
+}
+
+// Values at the ends of the double range: padding the range by 6 % (or widening a logarithmic
+// one by 1.3) passes the largest double, and the axis must still place every bar and point.
+TEST(FigureRanges, ValuesNearTheLargestDoubleKeepEveryCoordinateFinite) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const std::vector<std::vector<double>> value_sets = {
+      {-kMax, -kMax}, {kMax}, {kMax, -kMax}, {1e308, 1e-300}, {-1e308, 1e308, 0}, {5e-324, kMax},
+  };
+  for (const std::vector<double>& values : value_sets) {
+    const std::vector<std::optional<double>> bars(values.begin(), values.end());
+    const std::string chart =
+        fig_draw_bars(std::vector<std::string>(values.size(), "a"), {{"", bars}}, {}, "", "", "");
+    EXPECT_EQ(non_finite_coordinates(chart), std::vector<std::string>()) << values.front();
+    const std::string plot = fig_draw_series(plot_of(values, -kMax, kMax));
+    EXPECT_EQ(non_finite_coordinates(plot), std::vector<std::string>()) << values.front();
+    EXPECT_NE(plot.find("<path"), std::string::npos) << values.front();
+  }
+  // A hanging bar of the most negative value reaches from the zero line down to the plot's foot.
+  const std::string hanging = fig_draw_bars({"a"}, {{"", {-kMax}}}, {}, "", "", "");
+  std::smatch bar;
+  ASSERT_TRUE(std::regex_search(
+      hanging, bar,
+      std::regex(R"re(<rect class="obp-b" x="[0-9.]+" y="([0-9.]+)" width="[0-9.]+" height="([0-9.]+)")re")))
+      << hanging;
+  EXPECT_NEAR(std::stod(bar[1]) + std::stod(bar[2]), kPlotBottom, 15) << hanging;
+  EXPECT_LT(std::stod(bar[1]), kPlotTop + 20) << hanging;
 }
 
 TEST(FigureHeatCells, SizesFontsAndOpacity) {

@@ -156,8 +156,7 @@ std::string fig_draw_bars(const std::vector<std::string>& labels, const std::vec
   const std::size_t k = std::max<std::size_t>(series.size(), 1);
   const double slot = kPlotWidth / static_cast<double>(n);
   const double w = std::min(0.78 * slot / static_cast<double>(k), 60.0);
-  const double y0 =
-      scale->log ? kPlotBottom : kPlotBottom - kPlotHeight * (0 - scale->low) / (scale->high - scale->low);
+  const double y0 = scale->log ? kPlotBottom : fig_axis_pixel(*scale, 0);
   // Every bar carries its value: across the bar where every value fits so, else all turned to
   // run along their bars, in a size the bars' spacing leaves room for.
   const double pitch = k == 1 ? slot : w;

@@ -30,6 +30,12 @@ std::int32_t saturating_int32(double x) {
 
 std::vector<double> linear_ticks(double low, double high, bool whole) {
   const double span = high - low;
+  if (span > 0 && std::isinf(span) && std::isfinite(low) && std::isfinite(high)) {
+    // Finite ends further apart than the largest double: the ticks of the halved range, doubled.
+    std::vector<double> ticks = linear_ticks(low / 2, high / 2, whole);
+    for (double& t : ticks) t *= 2;
+    return ticks;
+  }
   if (!(span > 0 && std::isfinite(span))) return {low};
   const double raw = span / 5;
   const double p = std::pow(10.0, std::floor(std::log10(raw)));
@@ -168,6 +174,23 @@ YAxisTexts y_axis_texts(const std::vector<double>& ticks, std::string_view title
   return texts;
 }
 
+// An axis end padded beyond the largest double would have no pixel: it stops at the largest one.
+double finite_end(double v) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  return std::clamp(v, -kLargest, kLargest);
+}
+
+// Where v lies between the axis ends, 0 at low and 1 at high. A linear span beyond the largest
+// double is measured in halves, which are exact and cannot overflow.
+double axis_fraction(const AxisScale& scale, double v) {
+  if (scale.log) {
+    return (std::log10(v) - std::log10(scale.low)) / (std::log10(scale.high) - std::log10(scale.low));
+  }
+  const double span = scale.high - scale.low;
+  if (std::isfinite(span)) return (v - scale.low) / span;
+  return (v / 2 - scale.low / 2) / (scale.high / 2 - scale.low / 2);
+}
+
 // A text of one code point: UTF-8 bytes after the first are all continuation bytes.
 bool one_character(std::string_view text) {
   return !text.empty() && std::all_of(text.begin() + 1, text.end(),
@@ -177,17 +200,14 @@ bool one_character(std::string_view text) {
 }  // namespace
 
 AxisScale fig_x_axis(double low, double high, bool log) {
-  return {low, high, kPlotLeft, kPlotRight, log};
+  return {finite_end(low), finite_end(high), kPlotLeft, kPlotRight, log};
 }
 AxisScale fig_y_axis(double low, double high, bool log) {
-  return {low, high, kPlotBottom, kPlotTop, log};
+  return {finite_end(low), finite_end(high), kPlotBottom, kPlotTop, log};
 }
 
 double fig_axis_pixel(const AxisScale& scale, double v) {
-  const double t =
-      scale.log ? (std::log10(v) - std::log10(scale.low)) / (std::log10(scale.high) - std::log10(scale.low))
-                : (v - scale.low) / (scale.high - scale.low);
-  return scale.pixel_low + t * (scale.pixel_high - scale.pixel_low);
+  return scale.pixel_low + axis_fraction(scale, v) * (scale.pixel_high - scale.pixel_low);
 }
 
 std::pair<double, double> fig_extent(const std::vector<double>& values) {
