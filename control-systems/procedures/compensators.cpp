@@ -1,8 +1,10 @@
+#include <cmath>
+#include <numbers>
+
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "numerics/angles.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/value.h"
@@ -14,38 +16,77 @@ using namespace formula;
 
 // ---- Lead compensator: its largest phase lead, and its design for a required lead.
 
+// 10 log10(z / p) in decibels: through log1p once the ratio is near 1, where log10 of the rounded
+// ratio would keep few digits of a small result (p - z is exact there).
+PyResult lead_ratio_db(const PyValue& z, const PyValue& p, const PyValue& alpha) {
+  if (alpha.as_float() < 0.5) return eval(10 * log10(alpha));
+  return float_value(10 * std::log1p((z.as_float() - p.as_float()) / p.as_float()) / std::numbers::ln10);
+}
+
+// The largest lead is atan((p - z) / (2 sqrt(z p))), the same angle as asin((p - z)/(p + z)) but
+// with no argument near 1, where asin would magnify the rounding of a small z/p. The geometric
+// mean is sqrt(z) sqrt(p), so that z p cannot overflow or underflow.
 PyResult proc_lead_max_phase(const PyValue& z_in, const PyValue& p_in) {
   OB_TRY(PyValue z, check_positive(z_in, "z"));
   OB_TRY(PyValue p, check_positive(p_in, "p"));
   OB_CHECK(require(z < p, "a lead compensator has its zero below its pole (z < p)"));
-  OB_TRY(PyValue w_max, eval(sqrt(z * p)));
-  OB_TRY(PyValue phi_max_deg, eval(degrees(asin((p - z) / (p + z)))));
+  OB_TRY(PyValue w_max, eval(sqrt(z) * sqrt(p)));
+  OB_TRY(PyValue phi_max_deg, eval(degrees(atan((p - z) / w_max / 2))));
   OB_TRY(PyValue alpha, eval(z / p));
-  OB_TRY(PyValue magnitude_db, eval(10 * log10(z / p)));
+  OB_TRY(PyValue magnitude_db, lead_ratio_db(z, p, alpha));
   return refuse_out_of_range(tidy_result(output_dict(
       {{"phi_max_deg", phi_max_deg}, {"w_max", w_max}, {"alpha", alpha}, {"magnitude_db", magnitude_db}})));
 }
 
+// tan(phi) for 0 < phi < 90 degrees, from the complement above 45 degrees: the complement 90 - phi
+// is exact there, and the tangent of a small angle keeps its precision where that of an angle
+// near 90 degrees would not.
+double tangent_of_degrees(double phi) {
+  constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+  if (phi < 45) return std::tan(phi * kRadiansPerDegree);
+  return 1 / std::tan((90 - phi) * kRadiansPerDegree);
+}
+
+// With t = tan(phi), (1 - sin phi)/(1 + sin phi) = 1/(t + sqrt(1 + t^2))^2 and -10 log10 of it is
+// 20 asinh(t) / ln 10: sums of positive terms, so alpha keeps its digits for a lead near 90
+// degrees (where 1 - sin phi cancels) and the gain for a small lead (where alpha is near 1).
 PyResult proc_lead_design(const PyValue& phi_in, const PyValue& w_m_in) {
   OB_TRY(PyValue phi, check_finite(phi_in, "phi_max_deg"));
   OB_TRY(PyValue w_m, check_positive(w_m_in, "w_m"));
   OB_CHECK(require(0 < phi && phi < 90, "the phase lead must lie between 0 and 90 degrees"));
-  OB_TRY(PyValue s, eval(sin(radians(phi))));
-  OB_TRY(PyValue alpha, eval((1 - s) / (1 + s)));
-  // Within about 6e-7 degree of 90 the sine rounds to 1 and alpha to 0: no network has that lead.
-  OB_CHECK(require(0 < alpha, "the phase lead is too close to 90 degrees (alpha rounds to 0)"));
+  const double t = tangent_of_degrees(phi.as_float());
+  const double root = t + std::hypot(1.0, t);
+  const PyValue alpha = float_value(1 / (root * root));
   OB_TRY(PyValue scale, eval(w_m * sqrt(alpha)));
   // A frequency so small that w_m sqrt(alpha) underflows leaves T beyond the float range.
   if (is_zero(scale)) return out_of_range_refusal();
   OB_TRY(PyValue T, eval(1.0 / scale));
   OB_TRY(PyValue zero, eval(1.0 / T));
   OB_TRY(PyValue pole, eval(1.0 / (alpha * T)));
-  OB_TRY(PyValue gain_db, eval(-10 * log10(alpha)));
+  const PyValue gain_db = float_value(20 * std::asinh(t) / std::numbers::ln10);
   return refuse_out_of_range(tidy_result(
       output_dict({{"alpha", alpha}, {"T", T}, {"zero", zero}, {"pole", pole}, {"gain_db", gain_db}})));
 }
 
 // ---- Lag compensator placed below the crossover.
+
+// The network's phase and gain at w_c depend on x = zero / w_c = 1/ratio and y = pole / w_c =
+// x / beta only: arg C = -atan((x - y)/(1 + x y)) and |C|^2 = 1 + (x^2 - y^2)/(1 + y^2). Both
+// differences are formed from beta - 1, so a far-off zero or a beta near 1 leaves small values
+// with all their digits instead of the rounding of a quotient near 1.
+struct LagAtCrossover {
+  double phase_rad;
+  double magnitude_db;
+};
+
+LagAtCrossover lag_at_crossover(double beta, double ratio) {
+  const double x = 1 / ratio;
+  const double y = x / beta;
+  const double below = (beta - 1) / beta;
+  const double difference = x * x * below * ((beta + 1) / beta);
+  return {-std::atan(x * below / (1 + x * y)),
+          10 * std::log1p(difference / (1 + y * y)) / std::numbers::ln10};
+}
 
 PyResult proc_lag_design(const PyValue& beta_in, const PyValue& w_c_in, const PyValue& ratio_in) {
   OB_TRY(PyValue beta, check_finite(beta_in, "beta"));
@@ -55,15 +96,13 @@ PyResult proc_lag_design(const PyValue& beta_in, const PyValue& w_c_in, const Py
   OB_CHECK(require(2 <= ratio, "the zero should be at least a factor 2 below the crossover (ratio >= 2)"));
   OB_TRY(PyValue zero, eval(w_c / ratio));
   OB_TRY(PyValue pole, eval(zero / beta));
-  OB_TRY(PyValue s, eval(complex(0.0, w_c)));
-  OB_TRY(PyValue C, eval((s + zero) / (s + pole)));
-  OB_TRY(PyValue phase_deg, phase_degrees(C));
-  OB_TRY(PyValue magnitude_db, eval(20 * log10(hypot(real(C), imag(C)))));
+  const LagAtCrossover lag = lag_at_crossover(beta.as_float(), ratio.as_float());
+  OB_TRY(PyValue phase_deg, eval(degrees(float_value(lag.phase_rad))));
   return refuse_out_of_range(tidy_result(output_dict({{"zero", zero},
                                                       {"pole", pole},
                                                       {"dc_gain", beta},
                                                       {"phase_deg", phase_deg},
-                                                      {"magnitude_db", magnitude_db}})));
+                                                      {"magnitude_db", float_value(lag.magnitude_db)}})));
 }
 
 }  // namespace
