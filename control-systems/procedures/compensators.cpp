@@ -1,6 +1,3 @@
-#include <cmath>
-#include <numbers>
-
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
@@ -19,8 +16,9 @@ using namespace formula;
 // 10 log10(z / p) in decibels: through log1p once the ratio is near 1, where log10 of the rounded
 // ratio would keep few digits of a small result (p - z is exact there).
 PyResult lead_ratio_db(const PyValue& z, const PyValue& p, const PyValue& alpha) {
-  if (alpha.as_float() < 0.5) return eval(10 * log10(alpha));
-  return float_value(10 * std::log1p((z.as_float() - p.as_float()) / p.as_float()) / std::numbers::ln10);
+  OB_TRY(bool far_apart, holds(alpha < 0.5));
+  if (far_apart) return eval(10 * log10(alpha));
+  return eval(10 * log1p((z - p) / p) / log(10));
 }
 
 // The largest lead is atan((p - z) / (2 sqrt(z p))), the same angle as asin((p - z)/(p + z)) but
@@ -41,10 +39,10 @@ PyResult proc_lead_max_phase(const PyValue& z_in, const PyValue& p_in) {
 // tan(phi) for 0 < phi < 90 degrees, from the complement above 45 degrees: the complement 90 - phi
 // is exact there, and the tangent of a small angle keeps its precision where that of an angle
 // near 90 degrees would not.
-double tangent_of_degrees(double phi) {
-  constexpr double kRadiansPerDegree = std::numbers::pi / 180;
-  if (phi < 45) return std::tan(phi * kRadiansPerDegree);
-  return 1 / std::tan((90 - phi) * kRadiansPerDegree);
+PyResult tangent_of_degrees(const PyValue& phi) {
+  OB_TRY(bool below_45, holds(phi < 45));
+  if (below_45) return eval(tan(radians(phi)));
+  return eval(1 / tan(radians(90 - phi)));
 }
 
 // With t = tan(phi), (1 - sin phi)/(1 + sin phi) = 1/(t + sqrt(1 + t^2))^2 and -10 log10 of it is
@@ -54,16 +52,16 @@ PyResult proc_lead_design(const PyValue& phi_in, const PyValue& w_m_in) {
   OB_TRY(PyValue phi, check_finite(phi_in, "phi_max_deg"));
   OB_TRY(PyValue w_m, check_positive(w_m_in, "w_m"));
   OB_CHECK(require(0 < phi && phi < 90, "the phase lead must lie between 0 and 90 degrees"));
-  const double t = tangent_of_degrees(phi.as_float());
-  const double root = t + std::hypot(1.0, t);
-  const PyValue alpha = float_value(1 / (root * root));
+  OB_TRY(PyValue t, tangent_of_degrees(phi));
+  OB_TRY(PyValue root, eval(t + hypot(1.0, t)));
+  OB_TRY(PyValue alpha, eval(1 / (root * root)));
   OB_TRY(PyValue scale, eval(w_m * sqrt(alpha)));
   // A frequency so small that w_m sqrt(alpha) underflows leaves T beyond the float range.
   if (is_zero(scale)) return out_of_range_refusal();
   OB_TRY(PyValue T, eval(1.0 / scale));
   OB_TRY(PyValue zero, eval(1.0 / T));
   OB_TRY(PyValue pole, eval(1.0 / (alpha * T)));
-  const PyValue gain_db = float_value(20 * std::asinh(t) / std::numbers::ln10);
+  OB_TRY(PyValue gain_db, eval(20 * asinh(t) / log(10)));
   return refuse_out_of_range(tidy_result(
       output_dict({{"alpha", alpha}, {"T", T}, {"zero", zero}, {"pole", pole}, {"gain_db", gain_db}})));
 }
@@ -74,20 +72,6 @@ PyResult proc_lead_design(const PyValue& phi_in, const PyValue& w_m_in) {
 // x / beta only: arg C = -atan((x - y)/(1 + x y)) and |C|^2 = 1 + (x^2 - y^2)/(1 + y^2). Both
 // differences are formed from beta - 1, so a far-off zero or a beta near 1 leaves small values
 // with all their digits instead of the rounding of a quotient near 1.
-struct LagAtCrossover {
-  double phase_rad;
-  double magnitude_db;
-};
-
-LagAtCrossover lag_at_crossover(double beta, double ratio) {
-  const double x = 1 / ratio;
-  const double y = x / beta;
-  const double below = (beta - 1) / beta;
-  const double difference = x * x * below * ((beta + 1) / beta);
-  return {-std::atan(x * below / (1 + x * y)),
-          10 * std::log1p(difference / (1 + y * y)) / std::numbers::ln10};
-}
-
 PyResult proc_lag_design(const PyValue& beta_in, const PyValue& w_c_in, const PyValue& ratio_in) {
   OB_TRY(PyValue beta, check_finite(beta_in, "beta"));
   OB_TRY(PyValue w_c, check_positive(w_c_in, "w_c"));
@@ -96,13 +80,16 @@ PyResult proc_lag_design(const PyValue& beta_in, const PyValue& w_c_in, const Py
   OB_CHECK(require(2 <= ratio, "the zero should be at least a factor 2 below the crossover (ratio >= 2)"));
   OB_TRY(PyValue zero, eval(w_c / ratio));
   OB_TRY(PyValue pole, eval(zero / beta));
-  const LagAtCrossover lag = lag_at_crossover(beta.as_float(), ratio.as_float());
-  OB_TRY(PyValue phase_deg, eval(degrees(float_value(lag.phase_rad))));
+  OB_TRY(PyValue x, eval(1 / ratio));
+  OB_TRY(PyValue y, eval(x / beta));
+  OB_TRY(PyValue below, eval((beta - 1) / beta));
+  OB_TRY(PyValue phase_deg, eval(-degrees(atan(x * below / (1 + x * y)))));
+  OB_TRY(PyValue magnitude_db, eval(10 * log1p(x * x * below * ((beta + 1) / beta) / (1 + y * y)) / log(10)));
   return refuse_out_of_range(tidy_result(output_dict({{"zero", zero},
                                                       {"pole", pole},
                                                       {"dc_gain", beta},
                                                       {"phase_deg", phase_deg},
-                                                      {"magnitude_db", float_value(lag.magnitude_db)}})));
+                                                      {"magnitude_db", magnitude_db}})));
 }
 
 }  // namespace

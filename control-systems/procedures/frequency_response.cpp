@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "framework/formula.h"
@@ -161,55 +158,49 @@ PyResult proc_h2_norm(const PyValue& num, const PyValue& den) {
 
 // ---- Second-order frequency response, resonant peak and bandwidth.
 
-// wn^2 / (wn^2 - w^2 + 2j zeta wn w) with both frequencies scaled by the same power of two, which
-// is exact: the larger becomes about 1, so no square overflows where the response itself is in
-// range. The real part is formed as (wn - w)(wn + w), whose difference is exact near resonance
-// where wn^2 - w^2 would cancel to a few correct digits.
-struct SecondOrderResponse {
-  bool undamped_resonance;
-  double magnitude;
-  double phase_rad;
-};
-
-SecondOrderResponse second_order_response(double zeta, double wn, double w) {
-  const int exponent = std::ilogb(std::max(wn, w));
-  const double a = std::scalbn(wn, -exponent);
-  const double b = std::scalbn(w, -exponent);
-  const double re = (a - b) * (a + b);
-  const double im = 2 * zeta * a * b;
-  if (re == 0 && im == 0) return {true, 0, 0};
-  return {false, a * (a / std::hypot(re, im)), -std::atan2(im, re)};
-}
-
-// 20 log10 |G|, where 1/|G|^2 = 1 + x with x = r^2 (r^2 + 4 zeta^2 - 2), r = w / wn. Where the
-// magnitude is near 1 (x small: well below resonance, or near the crossing of 1) the decibels are
-// -10 log1p(x) / ln 10, since log10 of the rounded magnitude would keep few of their digits.
-PyResult second_order_db(const PyValue& magnitude, double zeta, double wn, double w) {
-  const double r = w / wn;
-  const double x = r * r * (r * r - 2 + 4 * zeta * zeta);
-  if (std::fabs(x) < 0.5) return float_value(-10 * std::log1p(x) / std::numbers::ln10);
+// 20 log10 |G|, where 1/|G|^2 = 1 + x with x = r^2 (r^2 + 4 zeta^2 - 2), r = w / wn, formed
+// exactly on fractions. Where the magnitude is near 1 (x small: well below resonance, or near the
+// crossing of 1) the decibels are -10 log1p(x) / ln 10, since log10 of the rounded magnitude
+// would keep few of their digits.
+PyResult second_order_db(const PyValue& magnitude, const PyValue& zeta, const PyValue& r) {
+  OB_TRY(PyValue x, eval(r * r * (r * r - 2 + 4 * pow(fraction(zeta), 2))));
+  OB_TRY(bool near_0_db, holds(abs(x) < 0.5));
+  if (near_0_db) return eval(-10 * log1p(x) / log(10));
   return eval(20 * log10(magnitude));
 }
 
+// wn^2 / (wn^2 - w^2 + 2j zeta wn w), formed on the exact fractions of the inputs. With a and b
+// the two frequencies divided by the larger, the denominator is (a - b)(a + b) + 2j zeta a b
+// exactly, so it does not cancel near resonance as wn^2 - w^2 in floats would. Its parts are
+// divided by the larger of them before each is rounded once, so neither overflows (the smaller
+// can underflow only where it is negligible beside 1), and the magnitude a^2 / |.| leaves the
+// float range only where the response itself does.
 PyResult proc_second_order_freq(const PyValue& zeta_in, const PyValue& wn_in, const PyValue& w_in) {
   OB_TRY(PyValue zeta, check_nonnegative(zeta_in, "zeta"));
   OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_TRY(PyValue w, check_positive(w_in, "w"));
-  const SecondOrderResponse response = second_order_response(zeta.as_float(), wn.as_float(), w.as_float());
-  OB_CHECK(require(!response.undamped_resonance, "the frequency is at an undamped resonance"));
-  const PyValue magnitude = float_value(response.magnitude);
-  OB_TRY(PyValue magnitude_db, second_order_db(magnitude, zeta.as_float(), wn.as_float(), w.as_float()));
-  OB_TRY(PyValue phase_deg, eval(degrees(float_value(response.phase_rad))));
+  OB_TRY(PyValue top, eval(fraction(max(wn, w))));
+  OB_TRY(PyValue a, eval(fraction(wn) / top));
+  OB_TRY(PyValue b, eval(fraction(w) / top));
+  OB_TRY(PyValue re, eval((a - b) * (a + b)));
+  OB_TRY(PyValue im, eval(2 * fraction(zeta) * a * b));
+  OB_CHECK(require(!is_zero(re) || !is_zero(im), "the frequency is at an undamped resonance"));
+  OB_TRY(PyValue size, eval(max(abs(re), im)));
+  OB_TRY(PyValue magnitude, eval(to_float(a * a / size) / hypot(re / size, im / size)));
+  OB_TRY(PyValue r, eval(b / a));
+  OB_TRY(PyValue magnitude_db, second_order_db(magnitude, zeta, r));
+  OB_TRY(PyValue phase_deg, eval(-degrees(atan2(im / size, re / size))));
   return refuse_out_of_range(tidy_result(
       output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}})));
 }
 
-// With a = 1 - 2 zeta^2 (one rounding, by a fused multiply-add), 4 zeta^2 (1 - zeta^2) = 1 - a^2.
-// Near zeta = 1/sqrt(2), where a is small, the peak is barely above 1 and log10 of it would keep
-// few digits; there the decibels are -10 log10(1 - a^2) by log1p. For a lightly damped system
-// 1 - a^2 cancels instead, and the peak itself is the accurate route.
-PyResult resonant_peak_db(const PyValue& Mr, double a) {
-  if (a * a < 0.5) return float_value(-10 * std::log1p(-a * a) / std::numbers::ln10);
+// With a = 1 - 2 zeta^2 (formed exactly on the fraction of zeta and rounded once), 4 zeta^2
+// (1 - zeta^2) = 1 - a^2. Near zeta = 1/sqrt(2), where a is small, the peak is barely above 1 and
+// log10 of it would keep few digits; there the decibels are -10 log10(1 - a^2) by log1p. For a
+// lightly damped system 1 - a^2 cancels instead, and the peak itself is the accurate route.
+PyResult resonant_peak_db(const PyValue& Mr, const PyValue& a) {
+  OB_TRY(bool near_0_db, holds(a * a < 0.5));
+  if (near_0_db) return eval(-10 * log1p(-a * a) / log(10));
   return eval(20 * log10(Mr));
 }
 
@@ -218,11 +209,10 @@ PyResult proc_resonant_peak(const PyValue& zeta_in, const PyValue& wn_in) {
   OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_TRY(PyValue limit, eval(1 / sqrt(int_value(2))));
   OB_CHECK(require(zeta < limit, "there is no resonant peak unless zeta < 0.7071"));
-  const double z = zeta.as_float();
-  const double a = std::fma(-2 * z, z, 1.0);
+  OB_TRY(PyValue a, eval(to_float(1 - 2 * pow(fraction(zeta), 2))));
   OB_TRY(PyValue Mr, eval(1 / (2 * zeta * sqrt(1 - zeta * zeta))));
   OB_TRY(PyValue Mr_db, resonant_peak_db(Mr, a));
-  OB_TRY(PyValue wr, eval(wn * sqrt(float_value(a))));
+  OB_TRY(PyValue wr, eval(wn * sqrt(a)));
   return refuse_out_of_range(tidy_result(output_dict({{"Mr", Mr}, {"Mr_db", Mr_db}, {"wr", wr}})));
 }
 
