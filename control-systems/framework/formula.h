@@ -352,10 +352,10 @@ OB_FORMULA_FUNCTION_2(max, op::Max)
 
 namespace names {
 inline constexpr std::string_view sqrt = "sqrt", exp = "exp", expm1 = "expm1", log = "log", log10 = "log10",
-                                  log1p = "log1p", sin = "sin", cos = "cos", tan = "tan", asin = "asin",
-                                  acos = "acos", atan = "atan", asinh = "asinh", sinh = "sinh", cosh = "cosh",
-                                  tanh = "tanh", floor = "floor", ceil = "ceil", degrees = "degrees",
-                                  radians = "radians", phase = "phase";
+                                  log1p = "log1p", log2 = "log2", sin = "sin", cos = "cos", tan = "tan",
+                                  asin = "asin", acos = "acos", atan = "atan", asinh = "asinh", sinh = "sinh",
+                                  cosh = "cosh", tanh = "tanh", floor = "floor", ceil = "ceil",
+                                  degrees = "degrees", radians = "radians", phase = "phase";
 }  // namespace names
 
 // math.<name>(x).
@@ -365,6 +365,7 @@ OB_FORMULA_FUNCTION_1(expm1, op::MathCall<names::expm1>)
 OB_FORMULA_FUNCTION_1(log, op::MathCall<names::log>)
 OB_FORMULA_FUNCTION_1(log10, op::MathCall<names::log10>)
 OB_FORMULA_FUNCTION_1(log1p, op::MathCall<names::log1p>)
+OB_FORMULA_FUNCTION_1(log2, op::MathCall<names::log2>)
 OB_FORMULA_FUNCTION_1(sin, op::MathCall<names::sin>)
 OB_FORMULA_FUNCTION_1(cos, op::MathCall<names::cos>)
 OB_FORMULA_FUNCTION_1(tan, op::MathCall<names::tan>)
