@@ -189,6 +189,7 @@ OB_FORMULA_BINARY(Complex, rt::builtin_complex({a, b}))
 OB_FORMULA_BINARY(Min, rt::builtin_min_max({a, b}, false))
 OB_FORMULA_BINARY(Max, rt::builtin_min_max({a, b}, true))
 OB_FORMULA_BINARY(Fraction, rt::builtin_fraction({a, b}))
+OB_FORMULA_UNARY(ToFraction, rt::builtin_fraction({a}))
 
 #undef OB_FORMULA_UNARY
 #undef OB_FORMULA_BINARY
@@ -330,9 +331,10 @@ auto floordiv(A&& a, B&& b) {
     return make_node<Op>(std::forward<A>(a), std::forward<B>(b)); \
   }
 
-// abs(), float(), int(), math.factorial().
+// abs(), float(), int(), math.factorial(), Fraction(x) (a float exactly).
 OB_FORMULA_FUNCTION_1(abs, op::Abs)
 OB_FORMULA_FUNCTION_1(to_float, op::Float)
+OB_FORMULA_FUNCTION_1(fraction, op::ToFraction)
 OB_FORMULA_FUNCTION_1(to_int, op::Int)
 OB_FORMULA_FUNCTION_1(fact, op::Factorial)
 // z.real, z.imag.
@@ -350,9 +352,10 @@ OB_FORMULA_FUNCTION_2(max, op::Max)
 
 namespace names {
 inline constexpr std::string_view sqrt = "sqrt", exp = "exp", expm1 = "expm1", log = "log", log10 = "log10",
-                                  sin = "sin", cos = "cos", tan = "tan", asin = "asin", acos = "acos",
-                                  atan = "atan", sinh = "sinh", cosh = "cosh", tanh = "tanh", floor = "floor",
-                                  ceil = "ceil", degrees = "degrees", radians = "radians", phase = "phase";
+                                  log1p = "log1p", log2 = "log2", sin = "sin", cos = "cos", tan = "tan",
+                                  asin = "asin", acos = "acos", atan = "atan", asinh = "asinh", sinh = "sinh",
+                                  cosh = "cosh", tanh = "tanh", floor = "floor", ceil = "ceil",
+                                  degrees = "degrees", radians = "radians", phase = "phase";
 }  // namespace names
 
 // math.<name>(x).
@@ -361,12 +364,15 @@ OB_FORMULA_FUNCTION_1(exp, op::MathCall<names::exp>)
 OB_FORMULA_FUNCTION_1(expm1, op::MathCall<names::expm1>)
 OB_FORMULA_FUNCTION_1(log, op::MathCall<names::log>)
 OB_FORMULA_FUNCTION_1(log10, op::MathCall<names::log10>)
+OB_FORMULA_FUNCTION_1(log1p, op::MathCall<names::log1p>)
+OB_FORMULA_FUNCTION_1(log2, op::MathCall<names::log2>)
 OB_FORMULA_FUNCTION_1(sin, op::MathCall<names::sin>)
 OB_FORMULA_FUNCTION_1(cos, op::MathCall<names::cos>)
 OB_FORMULA_FUNCTION_1(tan, op::MathCall<names::tan>)
 OB_FORMULA_FUNCTION_1(asin, op::MathCall<names::asin>)
 OB_FORMULA_FUNCTION_1(acos, op::MathCall<names::acos>)
 OB_FORMULA_FUNCTION_1(atan, op::MathCall<names::atan>)
+OB_FORMULA_FUNCTION_1(asinh, op::MathCall<names::asinh>)
 OB_FORMULA_FUNCTION_1(sinh, op::MathCall<names::sinh>)
 OB_FORMULA_FUNCTION_1(cosh, op::MathCall<names::cosh>)
 OB_FORMULA_FUNCTION_1(tanh, op::MathCall<names::tanh>)

@@ -92,14 +92,58 @@ PyResult magnitude_and_phase(const PyValue& magnitude, const PyValue& phase_deg)
       output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}}));
 }
 
+// p(jw) = R(w) + j I(w) as two exact fractions: the coefficients' and w's fractions in Horner's
+// scheme, so no power of w or product with a coefficient overflows or underflows on the way.
+struct ExactComplex {
+  PyValue re;
+  PyValue im;
+};
+
+PyResult exact_coefficients(const PyValue& p) {
+  OB_TRY(ValueList exact, map_items(p, [](const PyValue& c) { return eval(fraction(c)); }));
+  return rt::make_list(std::move(exact));
+}
+
+rt::Result<ExactComplex> exact_value_at_jw(const PyValue& p, const PyValue& exact_w) {
+  OB_TRY(JwParts parts, coef_jw_parts(p));
+  OB_TRY(PyValue real_part, exact_coefficients(parts.real));
+  OB_TRY(PyValue imaginary_part, exact_coefficients(parts.imaginary));
+  OB_TRY(PyValue re, coef_eval(real_part, exact_w));
+  OB_TRY(PyValue im, coef_eval(imaginary_part, exact_w));
+  return ExactComplex{std::move(re), std::move(im)};
+}
+
+// |G| from its exact square S: S / 4^k lies between about 1/4 and 8 for 2^k about the size of
+// G's larger part (k at most 1023, the largest power of two a float holds), so it neither
+// overflows nor underflows when it is rounded once, and the square root times 2^k rounds only
+// where |G| leaves the normal range. A larger part below the float range is out of range (G itself is not
+// zero), and so is one beyond it (floor of an infinite logarithm is the Overflow error).
+PyResult magnitude_of(const PyValue& re, const PyValue& im, const PyValue& size) {
+  OB_TRY(PyValue rounded_size, eval(to_float(size)));
+  if (is_zero(rounded_size)) return out_of_range_refusal();
+  OB_TRY(PyValue k, eval(min(floor(log2(rounded_size)), 1023)));
+  return eval(sqrt((re * re + im * im) / pow(fraction(4), k)) * pow(2.0, k));
+}
+
+// G(jw) = N(jw) / D(jw) formed exactly: its magnitude and phase leave the float range only where
+// G itself does, where float evaluation overflowed in powers of w (1e200 s + 1 at w = 1e200) and
+// lost G altogether. The pole and the zero are exact zeros of D(jw) and N(jw). The phase is that
+// of G divided by its larger part, each part rounded once.
 PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue& w_in) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
   OB_TRY(PyValue w, check_positive(w_in, "w"));
-  OB_TRY(PyValue s, eval(complex(0.0, w)));
-  OB_TRY(PyValue G, tf_eval(tf.num, tf.den, s));
-  OB_TRY(PyValue magnitude, eval(hypot(real(G), imag(G))));
-  OB_CHECK(require(0 < magnitude, "G(jw) is zero at this frequency"));
-  OB_TRY(PyValue phase, phase_degrees(G));
+  OB_TRY(PyValue exact_w, eval(fraction(w)));
+  OB_TRY(ExactComplex N, exact_value_at_jw(tf.num, exact_w));
+  OB_TRY(ExactComplex D, exact_value_at_jw(tf.den, exact_w));
+  OB_TRY(PyValue D_squared, eval(D.re * D.re + D.im * D.im));
+  OB_CHECK(require(!is_zero(D_squared), "the transfer function has a pole at this point"));
+  OB_TRY(PyValue re, eval((N.re * D.re + N.im * D.im) / D_squared));
+  OB_TRY(PyValue im, eval((N.im * D.re - N.re * D.im) / D_squared));
+  OB_TRY(PyValue size, eval(max(abs(re), abs(im))));
+  OB_CHECK(require(!is_zero(size), "G(jw) is zero at this frequency"));
+  OB_TRY(PyValue magnitude, magnitude_of(re, im, size));
+  OB_TRY(PyValue direction, eval(complex(re / size, im / size)));
+  OB_TRY(PyValue phase, phase_degrees(direction));
   return magnitude_and_phase(magnitude, phase);
 }
 
@@ -158,18 +202,50 @@ PyResult proc_h2_norm(const PyValue& num, const PyValue& den) {
 
 // ---- Second-order frequency response, resonant peak and bandwidth.
 
+// 20 log10 |G|, where 1/|G|^2 = 1 + x with x = r^2 (r^2 + 4 zeta^2 - 2), r = w / wn, formed
+// exactly on fractions. Where the magnitude is near 1 (x small: well below resonance, or near the
+// crossing of 1) the decibels are -10 log1p(x) / ln 10, since log10 of the rounded magnitude
+// would keep few of their digits.
+PyResult second_order_db(const PyValue& magnitude, const PyValue& zeta, const PyValue& r) {
+  OB_TRY(PyValue x, eval(r * r * (r * r - 2 + 4 * pow(fraction(zeta), 2))));
+  OB_TRY(bool near_0_db, holds(abs(x) < 0.5));
+  if (near_0_db) return eval(-10 * log1p(x) / log(10));
+  return eval(20 * log10(magnitude));
+}
+
+// wn^2 / (wn^2 - w^2 + 2j zeta wn w), formed on the exact fractions of the inputs. With a and b
+// the two frequencies divided by the larger, the denominator is (a - b)(a + b) + 2j zeta a b
+// exactly, so it does not cancel near resonance as wn^2 - w^2 in floats would. Its parts are
+// divided by the larger of them before each is rounded once, so neither overflows (the smaller
+// can underflow only where it is negligible beside 1), and the magnitude a^2 / |.| leaves the
+// float range only where the response itself does.
 PyResult proc_second_order_freq(const PyValue& zeta_in, const PyValue& wn_in, const PyValue& w_in) {
   OB_TRY(PyValue zeta, check_nonnegative(zeta_in, "zeta"));
   OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_TRY(PyValue w, check_positive(w_in, "w"));
-  OB_TRY(PyValue re, eval(wn * wn - w * w));
-  OB_TRY(PyValue im, eval(2 * zeta * wn * w));
+  OB_TRY(PyValue top, eval(fraction(max(wn, w))));
+  OB_TRY(PyValue a, eval(fraction(wn) / top));
+  OB_TRY(PyValue b, eval(fraction(w) / top));
+  OB_TRY(PyValue re, eval((a - b) * (a + b)));
+  OB_TRY(PyValue im, eval(2 * fraction(zeta) * a * b));
   OB_CHECK(require(!is_zero(re) || !is_zero(im), "the frequency is at an undamped resonance"));
-  OB_TRY(PyValue magnitude, eval(wn * wn / hypot(re, im)));
-  OB_TRY(PyValue magnitude_db, eval(20 * log10(magnitude)));
-  OB_TRY(PyValue phase_deg, eval(-degrees(atan2(im, re))));
+  OB_TRY(PyValue size, eval(max(abs(re), im)));
+  OB_TRY(PyValue magnitude, eval(to_float(a * a / size) / hypot(re / size, im / size)));
+  OB_TRY(PyValue r, eval(b / a));
+  OB_TRY(PyValue magnitude_db, second_order_db(magnitude, zeta, r));
+  OB_TRY(PyValue phase_deg, eval(-degrees(atan2(im / size, re / size))));
   return refuse_out_of_range(tidy_result(
       output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}})));
+}
+
+// With a = 1 - 2 zeta^2 (formed exactly on the fraction of zeta and rounded once), 4 zeta^2
+// (1 - zeta^2) = 1 - a^2. Near zeta = 1/sqrt(2), where a is small, the peak is barely above 1 and
+// log10 of it would keep few digits; there the decibels are -10 log10(1 - a^2) by log1p. For a
+// lightly damped system 1 - a^2 cancels instead, and the peak itself is the accurate route.
+PyResult resonant_peak_db(const PyValue& Mr, const PyValue& a) {
+  OB_TRY(bool near_0_db, holds(a * a < 0.5));
+  if (near_0_db) return eval(-10 * log1p(-a * a) / log(10));
+  return eval(20 * log10(Mr));
 }
 
 PyResult proc_resonant_peak(const PyValue& zeta_in, const PyValue& wn_in) {
@@ -177,9 +253,10 @@ PyResult proc_resonant_peak(const PyValue& zeta_in, const PyValue& wn_in) {
   OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_TRY(PyValue limit, eval(1 / sqrt(int_value(2))));
   OB_CHECK(require(zeta < limit, "there is no resonant peak unless zeta < 0.7071"));
+  OB_TRY(PyValue a, eval(to_float(1 - 2 * pow(fraction(zeta), 2))));
   OB_TRY(PyValue Mr, eval(1 / (2 * zeta * sqrt(1 - zeta * zeta))));
-  OB_TRY(PyValue Mr_db, eval(20 * log10(Mr)));
-  OB_TRY(PyValue wr, eval(wn * sqrt(1 - 2 * zeta * zeta)));
+  OB_TRY(PyValue Mr_db, resonant_peak_db(Mr, a));
+  OB_TRY(PyValue wr, eval(wn * sqrt(a)));
   return refuse_out_of_range(tidy_result(output_dict({{"Mr", Mr}, {"Mr_db", Mr_db}, {"wr", wr}})));
 }
 

@@ -253,8 +253,9 @@ const Solved kSolved[] = {
      R"({"Mr":5.0251890763,"Mr_db":14.0230481407,"wr":1.97989898732})"},
     {"ctrl_resonant_peak", R"({"zeta":0.7,"wn":1})",
      R"({"Mr":1.00020006002,"Mr_db":0.00173752545588,"wr":0.141421356237})"},
+    // 1 - 2 zeta^2 is 4.9132081032e-16 for this double: wr and the decibels from it exactly.
     {"ctrl_resonant_peak", R"({"zeta":0.7071067811865474,"wn":1})",
-     R"({"Mr":1.0,"Mr_db":0.0,"wr":2.10734242554e-08})"},
+     R"({"Mr":1.0,"Mr_db":1.0483701097e-30,"wr":2.21657576076e-08})"},
     // Second-order bandwidth: templates, checks, the limit of the resonant range, tiny damping.
     {"ctrl_bandwidth_second", R"({"zeta":"0.7071067811865476","wn":"1"})", R"({"wb":1.0})"},
     {"ctrl_bandwidth_second", R"({"zeta":0.7071067811865476,"wn":2})", R"({"wb":2.0})"},
@@ -296,8 +297,13 @@ const Solved kSolved[] = {
          "gain_db":16.4522589994})"},
     {"ctrl_lead_design", R"({"phi_max_deg":53.13010235415598,"w_m":4})",
      R"({"alpha":0.111111111111,"T":0.75,"zero":1.33333333333,"pole":12.0,"gain_db":9.54242509439})"},
+    // alpha is 1 - 3.5e-17: the gain is 20 log10(e) times the lead in radians, not 0.
     {"ctrl_lead_design", R"({"phi_max_deg":1e-15,"w_m":2})",
-     R"({"alpha":1.0,"T":0.5,"zero":2.0,"pole":2.0,"gain_db":0.0})"},
+     R"({"alpha":1.0,"T":0.5,"zero":2.0,"pole":2.0,"gain_db":1.51597372649e-16})"},
+    // A lead within 1e-7 degree of 90 degrees has a network, whose alpha is 7.6e-19.
+    {"ctrl_lead_design", R"({"phi_max_deg":89.9999999,"w_m":1})",
+     R"({"alpha":7.61543459044e-19,"T":1145915658.29,"zero":8.72664574189e-10,"pole":1145915658.29,
+         "gain_db":181.183053077})"},
     // Lag compensator; without ratio the zero lies a decade below the crossover.
     {"ctrl_lag_design", R"({"beta":"10","w_c":"1"})",
      R"({"zero":0.1,"pole":0.01,"dc_gain":10.0,"phase_deg":-5.13765443982,"magnitude_db":0.0427794650578})"},
@@ -416,9 +422,6 @@ const Refused kRefused[] = {
     {"ctrl_lead_design", R"({"phi_max_deg":0,"w_m":1})", kLeadRange},
     {"ctrl_lead_design", R"({"phi_max_deg":90,"w_m":1})", kLeadRange},
     {"ctrl_lead_design", R"({"phi_max_deg":95,"w_m":-1})", "w_m must be positive"},
-    // The sine rounds to 1, so no network adds this lead.
-    {"ctrl_lead_design", R"({"phi_max_deg":89.9999999,"w_m":1})",
-     "the phase lead is too close to 90 degrees (alpha rounds to 0)"},
     {"ctrl_lead_design", R"({"phi_max_deg":30,"w_m":5e-324})", kOutOfRange},
     {"ctrl_lag_design", R"({"beta":10,"w_c":1,"ratio":1.5})",
      "the zero should be at least a factor 2 below the crossover (ratio >= 2)"},
@@ -439,7 +442,6 @@ const Refused kRefused[] = {
      "this capability needs exactly one complex-conjugate pair of poles"},
     {"ctrl_locus_gain_at_point", R"({"num":[1],"den":[1,3,2,0],"s_re":1e200,"s_im":0})", kOutOfRange},
     {"ctrl_locus_asymptotes", R"({"num":[1],"den":[1e-300,1e300]})", kOutOfRange},
-    {"ctrl_second_order_freq", R"({"zeta":1e300,"wn":1e300,"w":1e300})", kOutOfRange},
     {"ctrl_resonant_peak", R"({"zeta":5e-324,"wn":1})", kOutOfRange},
 };
 

@@ -265,6 +265,10 @@ const Solved kSolved[] = {
      R"({"magnitude":1.0,"magnitude_db":0.0,"phase_deg":90.0})"},
     {"ctrl_bode_point", R"({"num":[-1],"den":[1,1],"w":1e-9})",
      R"({"magnitude":1.0,"magnitude_db":0.0,"phase_deg":179.999999943})"},
+    // |G| within rounding of the largest float, whose logarithm rounds to 1024: the scaling of the
+    // exact square by 4^k must not take 2^1024.
+    {"ctrl_bode_point", R"({"num":[1.7976931348623157e308],"den":[1,1],"w":1e-300})",
+     R"({"magnitude":1.79769313486e+308,"magnitude_db":6165.0943112,"phase_deg":-5.72957795131e-299})"},
 
     // First-order lag: templates, checks, w = 0 (phase 0.0, not -0.0).
     {"ctrl_first_order_freq", R"({"K":10,"tau":1,"w":1})",
