@@ -1,5 +1,6 @@
 #include "numerics/time_response.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
 #include "numerics/hold_equivalent.h"
+#include "numerics/scale_free_quotients.h"
 #include "numerics/second_order_step.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/pole_size_limit.h"
@@ -373,11 +375,25 @@ PyResult proc_peak_time(const PyValue& zeta, const PyValue& wn) {
   return refuse_out_of_range_or_underflow(peak_time(zeta, wn));
 }
 
+// Whether a float computed from exact operands keeps a double's precision: finite and not below
+// the normal doubles.
+bool keeps_precision(const PyValue& x) {
+  return std::isnormal(x.as_float());
+}
+
+// |sigma + j wd| as sqrt(sigma^2 + wd^2) where that sum keeps a double's precision, else by
+// hypot, which neither overflows nor underflows where the modulus itself does not.
+PyResult pole_modulus(const PyValue& sigma, const PyValue& wd) {
+  OB_TRY(PyValue squares, eval(sigma * sigma + wd * wd));
+  if (keeps_precision(squares)) return eval(sqrt(squares));
+  return eval(hypot(sigma, wd));
+}
+
 PyResult second_order_from_poles(const PyValue& sigma_in, const PyValue& wd_in) {
   OB_TRY(PyValue sigma, check_positive(sigma_in, "sigma"));
   OB_TRY(PyValue wd, check_positive(wd_in, "wd"));
   const PyValue pi = const_pi();
-  OB_TRY(PyValue wn, eval(sqrt(sigma * sigma + wd * wd)));
+  OB_TRY(PyValue wn, pole_modulus(sigma, wd));
   OB_TRY(PyValue zeta, eval(sigma / wn));
   OB_TRY(PyValue Tp, eval(pi / wd));
   OB_TRY(PyValue Ts, eval(4.0 / sigma));
@@ -403,11 +419,42 @@ rt::Result<std::pair<PyValue, PyValue>> damped_frequency_and_class(const PyValue
   return std::pair{std::move(wd), std::move(damping)};
 }
 
-// A system exactly critically damped in floating point (the two sides of its discriminant
-// equal) reads zeta 1.0, so that it is classified as such.
-PyValue snapped_to_critical(PyValue zeta, const PyValue& discriminant_left,
-                            const PyValue& discriminant_right) {
-  return rt::value_eq(discriminant_left, discriminant_right) ? float_value(1.0) : std::move(zeta);
+// The discriminant x * x - 4 y z of a second-order polynomial y s^2 + x s + z, as given.
+struct Discriminant {
+  PyValue x, y, z;
+};
+
+// A system exactly critically damped in floating point (the two sides of its discriminant equal
+// as computed floats) reads zeta 1.0, so that it is classified as such. Two sides that
+// overflowed, or fell below the normal doubles, are equal or not by their rounding alone: the
+// given coefficients' discriminant decides those, exactly.
+rt::Result<PyValue> snapped_to_critical(PyValue zeta, const PyValue& left, const PyValue& right,
+                                        const Discriminant& given) {
+  bool critical = rt::value_eq(left, right);
+  if (!keeps_precision(left) || !keeps_precision(right)) {
+    OB_TRY(PyValue exact_left, eval(pow(fraction(given.x), 2)));
+    OB_TRY(PyValue exact_right, eval(4 * fraction(given.y) * fraction(given.z)));
+    critical = rt::value_eq(exact_left, exact_right);
+  }
+  if (critical) return float_value(1.0);
+  return zeta;
+}
+
+// sqrt(p / q) and r / (2 sqrt(p q)) of positive p and q and r >= 0, as the formulas form them
+// where the quotient and the product keep a double's precision, else on balls
+// (numerics/scale_free_quotients): near the ends of the range the formulas lose the digits, or the value,
+// that the results keep.
+rt::Result<PyValue> natural_frequency(const PyValue& p, const PyValue& q) {
+  OB_TRY(PyValue quotient, eval(p / q));
+  if (keeps_precision(quotient)) return eval(sqrt(quotient));
+  OB_TRY(double wn, root_of_quotient(p.as_float(), q.as_float()));
+  return float_value(wn);
+}
+rt::Result<PyValue> damping_ratio(const PyValue& r, const PyValue& p, const PyValue& q) {
+  OB_TRY(PyValue product, eval(p * q));
+  if (keeps_precision(product)) return eval(r / (2 * sqrt(product)));
+  OB_TRY(double zeta, half_over_root_of_product(r.as_float(), p.as_float(), q.as_float()));
+  return float_value(zeta);
 }
 
 PyResult second_order_params(const PyValue& den_in, const PyValue& K_in) {
@@ -418,13 +465,27 @@ PyResult second_order_params(const PyValue& den_in, const PyValue& K_in) {
   OB_CHECK(require(!is_zero(a2), "the s^2 coefficient must not be zero"));
   OB_TRY(PyValue b1, eval(a1 / a2));
   OB_TRY(PyValue b0, eval(a0 / a2));
-  OB_CHECK(require(0 < b0 && 0 <= b1,
+  // Decided on the exact quotients: a b0 that underflowed to 0 is still positive.
+  OB_TRY(PyValue exact_b1, eval(fraction(a1) / fraction(a2)));
+  OB_TRY(PyValue exact_b0, eval(fraction(a0) / fraction(a2)));
+  OB_CHECK(require(0 < exact_b0 && 0 <= exact_b1,
                    "the polynomial must be s^2 + 2 zeta wn s + wn^2 with wn^2 > 0 and zeta >= 0"));
-  OB_TRY(PyValue wn, eval(sqrt(b0)));
-  OB_TRY(PyValue computed_zeta, eval(b1 / (2 * wn)));
+  PyValue wn, computed_zeta;
+  if (keeps_precision(b0) && (keeps_precision(b1) || is_zero(b1))) {
+    OB_TRY(wn, eval(sqrt(b0)));
+    OB_TRY(computed_zeta, eval(b1 / (2 * wn)));
+  } else {
+    // With the s^2 coefficient's sign divided out: wn^2 = |a0| / |a2| and zeta = |a1| / (2 sqrt(|a0| |a2|)).
+    OB_TRY(PyValue size2, eval(abs(a2)));
+    OB_TRY(PyValue size1, eval(abs(a1)));
+    OB_TRY(PyValue size0, eval(abs(a0)));
+    OB_TRY(wn, natural_frequency(size0, size2));
+    OB_TRY(computed_zeta, damping_ratio(size1, size0, size2));
+  }
   OB_TRY(PyValue b1_squared, eval(b1 * b1));
   OB_TRY(PyValue four_b0, eval(4 * b0));
-  const PyValue zeta = snapped_to_critical(std::move(computed_zeta), b1_squared, four_b0);
+  OB_TRY(const PyValue zeta,
+         snapped_to_critical(std::move(computed_zeta), b1_squared, four_b0, {a1, a2, a0}));
   OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta));
   OB_TRY(PyValue sigma, eval(zeta * wn));
   PyValue dc_gain = float_value(1.0);
@@ -448,11 +509,11 @@ PyResult mass_spring_damper(const PyValue& m_in, const PyValue& c_in, const PyVa
   OB_TRY(PyValue m, check_positive(m_in, "m"));
   OB_TRY(PyValue c, check_nonnegative(c_in, "c"));
   OB_TRY(PyValue k, check_positive(k_in, "k"));
-  OB_TRY(PyValue wn, eval(sqrt(k / m)));
-  OB_TRY(PyValue computed_zeta, eval(c / (2 * sqrt(k * m))));
+  OB_TRY(PyValue wn, natural_frequency(k, m));
+  OB_TRY(PyValue computed_zeta, damping_ratio(c, k, m));
   OB_TRY(PyValue c_squared, eval(c * c));
   OB_TRY(PyValue four_k_m, eval(4 * k * m));
-  const PyValue zeta = snapped_to_critical(std::move(computed_zeta), c_squared, four_k_m);
+  OB_TRY(const PyValue zeta, snapped_to_critical(std::move(computed_zeta), c_squared, four_k_m, {c, m, k}));
   OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta));
   OB_TRY(PyValue dc_gain, eval(1.0 / k));
   return tidy_result(output_dict({{"wn", wn},

@@ -6,7 +6,8 @@
 // point of a general transfer function (tests/oracles/bode_point_golden.py) with coefficients
 // and frequencies from 1e-300 to 1e300, where powers of w overflow although G(jw) does not. Every
 // answered row is one whose twelve digits the inputs fix, so each shown value must match them;
-// a refused row must carry its message.
+// a refused row must carry its message. Last, the second-order models from coefficients over the
+// whole range.
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,17 @@ TEST(BodePointOracle, AnswersOverTheWholeFloatRangeAreTheExactValues) {
   Sweep sweep = check_rows("control_bode_point.txt");
   EXPECT_LT(sweep.slowest, std::chrono::seconds(1));
   EXPECT_GE(sweep.rows["ctrl_bode_point"], 200);
+}
+
+// The second-order models from their coefficients or poles
+// (tests/oracles/second_order_models_golden.py): values over the whole float range, whose squares,
+// quotients and products overflow or fall below the normal doubles where wn and zeta do not.
+TEST(SecondOrderModelsOracle, CoefficientsOverTheWholeRangeGiveTheExactValues) {
+  Sweep sweep = check_rows("control_second_order_models.txt");
+  EXPECT_LT(sweep.slowest, std::chrono::seconds(1));
+  EXPECT_GE(sweep.rows["ctrl_mass_spring_damper"], 150);
+  EXPECT_GE(sweep.rows["ctrl_second_order_params"], 150);
+  EXPECT_GE(sweep.rows["ctrl_second_order_from_poles"], 150);
 }
 
 }  // namespace closed_form_oracle_test

@@ -65,6 +65,29 @@ const Solved kSolved[] = {
      R"({"wn":2.0,"zeta":1.0,"wd":0.0,"dc_gain":0.125,"damping":"critically damped"})"},
     {"ctrl_mass_spring_damper", R"({"m":1,"c":0,"k":4})",
      R"({"wn":2.0,"zeta":0.0,"wd":2.0,"dc_gain":0.25,"damping":"undamped"})"},
+    // Both sides of the discriminant overflow (or fall to 0) as floats: their equality says
+    // nothing, and the exact discriminant decides the class.
+    {"ctrl_mass_spring_damper", R"({"m":1e300,"c":1e200,"k":1e300})",
+     R"({"wn":1.0,"zeta":5e-101,"wd":1.0,"dc_gain":1e-300,"damping":"underdamped"})"},
+    {"ctrl_mass_spring_damper", R"({"m":1e-200,"c":1e-200,"k":1e-200})",
+     R"({"wn":1.0,"zeta":0.5,"wd":0.866025403784,"dc_gain":1e+200,"damping":"underdamped"})"},
+    {"ctrl_mass_spring_damper", R"({"m":1e-200,"c":2e-200,"k":1e-200})",
+     R"({"wn":1.0,"zeta":1.0,"wd":0.0,"dc_gain":1e+200,"damping":"critically damped"})"},
+    {"ctrl_second_order_params", R"({"den":[1,1e155,1e308]})",
+     R"({"wn":1e+154,"zeta":5.0,"sigma":5e+154,"wd":0.0,"damping":"overdamped","dc_gain":1.0})"},
+    // Squares, quotients and products of the coefficients that leave the float range, where
+    // every result is within it (these were refused as out of range).
+    {"ctrl_second_order_from_poles", R"({"sigma":1e-200,"wd":1e-200})",
+     R"({"wn":1.41421356237e-200,"zeta":0.707106781187,"Tp":3.14159265359e+200,"Ts":4e+200,"PO":4.32139182638})"},
+    {"ctrl_second_order_from_poles", R"({"sigma":1e200,"wd":1e200})",
+     R"({"wn":1.41421356237e+200,"zeta":0.707106781187,"Tp":3.14159265359e-200,"Ts":4e-200,"PO":4.32139182638})"},
+    {"ctrl_second_order_params", R"({"den":[1e-300,1,1e300]})",
+     R"({"wn":1e+300,"zeta":0.5,"sigma":5e+299,"wd":8.66025403784e+299,"damping":"underdamped","dc_gain":1.0})"},
+    {"ctrl_mass_spring_damper", R"({"m":1e-200,"c":1,"k":1e-200})",
+     R"({"wn":1.0,"zeta":5e+199,"wd":0.0,"dc_gain":1e+200,"damping":"overdamped"})"},
+    // k m overflows, where c / (2 sqrt(k m)) read 0 and "undamped".
+    {"ctrl_mass_spring_damper", R"({"m":1e300,"c":1e15,"k":1e300})",
+     R"({"wn":1.0,"zeta":5e-286,"wd":1.0,"dc_gain":1e-300,"damping":"underdamped"})"},
     // Identification.
     {"ctrl_log_decrement", R"({"x1":1,"xn":0.5,"n":1})", R"({"delta":0.69314718056,"zeta":0.109652580999})"},
     {"ctrl_log_decrement", R"({"x1":4,"xn":1,"n":3})", R"({"delta":0.462098120373,"zeta":0.0733471041142})"},
@@ -128,11 +151,7 @@ const Refused kRefused[] = {
     // Finite inputs whose figures leave the float range: refused, never answered as an internal
     // error nor shown with empty values.
     {"ctrl_peak_time", R"({"zeta":0.9999999999,"wn":5e-324})", kOutOfRange},
-    {"ctrl_second_order_from_poles", R"({"sigma":1e-200,"wd":1e-200})", kOutOfRange},
-    {"ctrl_second_order_from_poles", R"({"sigma":1e200,"wd":1e200})", kOutOfRange},
     {"ctrl_specs_to_poles", R"({"OS":0.1,"Ts":5e-324})", kOutOfRange},
-    {"ctrl_second_order_params", R"({"den":[1e-300,1,1e300]})", kOutOfRange},
-    {"ctrl_mass_spring_damper", R"({"m":1e-200,"c":1,"k":1e-200})", kOutOfRange},
     {"ctrl_log_decrement", R"({"x1":1e300,"xn":1e-300,"n":1})", kOutOfRange},
     {"ctrl_identify_second_order", R"({"y_peak":1.001,"y_final":1,"t_peak":5e-324})", kOutOfRange},
 };
