@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "numerics/hold_equivalent.h"
 #include "numerics/substitution_discretization.h"
 #include "numerics/tf_input_check.h"
+#include "procedures/exact_results.h"
 #include "procedures/pole_size_limit.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
@@ -24,13 +26,24 @@ using namespace formula;
 // ---- Pole mapping between s and z, the hold equivalent of a first-order plant, and the Tustin
 // ---- discretizations, plain and prewarped.
 
+// b = K (1 - e^(-T/tau)) through expm1, so that b keeps its precision however small T/tau is.
+// A quotient T/tau below the normal floats has lost digits, yet there 1 - e^(-x) equals x to
+// every digit a float holds: b is K T/tau, formed exactly and rounded once.
+PyResult zoh_numerator(const PyValue& K, const PyValue& tau, const PyValue& T) {
+  OB_TRY(PyValue x, eval(T / tau));
+  if (x.as_float() >= DBL_MIN) return eval(-K * expm1(-x));
+  OB_TRY(PyValue K_exact, exact(K));
+  OB_TRY(PyValue T_exact, exact(T));
+  OB_TRY(PyValue tau_exact, exact(tau));
+  return eval(to_float(K_exact * T_exact / tau_exact));
+}
+
 PyResult proc_zoh_first_order(const PyValue& K_in, const PyValue& tau_in, const PyValue& T_in) {
   OB_TRY(PyValue K, check_finite(K_in, "K"));
   OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
   OB_TRY(PyValue T, check_positive(T_in, "T"));
   OB_TRY(PyValue a, eval(exp(-T / tau)));
-  // b = K (1 - a) through expm1, so that b keeps its precision however small T/tau is.
-  OB_TRY(PyValue b, eval(-K * expm1(-T / tau)));
+  OB_TRY(PyValue b, zoh_numerator(K, tau, T));
   return tidy_result(output_dict({{"b", b}, {"a", a}}));
 }
 
@@ -133,10 +146,16 @@ PyResult proc_discrete_pid(const PyValue& Kp_in, const PyValue& Ki_in, const PyV
   OB_TRY(PyValue Ki, check_nonnegative(Ki_in, "Ki"));
   OB_TRY(PyValue Kd, check_nonnegative(Kd_in, "Kd"));
   OB_TRY(PyValue T, check_positive(T_in, "T"));
+  // Exact: a negative Kp cancels against the other terms, and Ki T or Kd/T may leave the float
+  // range while the sum does not.
+  OB_TRY(Kp, exact(Kp));
+  OB_TRY(Ki, exact(Ki));
+  OB_TRY(Kd, exact(Kd));
+  OB_TRY(T, exact(T));
   OB_TRY(PyValue q0, eval(Kp + Ki * T + Kd / T));
   OB_TRY(PyValue q1, eval(-Kp - 2 * Kd / T));
   OB_TRY(PyValue q2, eval(Kd / T));
-  return refuse_out_of_range(tidy_result(output_dict({{"q0", q0}, {"q1", q1}, {"q2", q2}})));
+  return rounded_once(output_dict({{"q0", q0}, {"q1", q1}, {"q2", q2}}));
 }
 
 // y[j] = (b_0 + ... + b_min(j,n)) A - (a_1 y[j-1] + ... + a_min(j,n) y[j-min(j,n)]), each sum in

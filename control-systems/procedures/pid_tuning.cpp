@@ -10,6 +10,7 @@
 #include "numerics/pid_table.h"
 #include "numerics/root_list.h"
 #include "numerics/tf_input_check.h"
+#include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/arithmetic.h"
@@ -45,34 +46,41 @@ ControllerRow controller_row(const PyValue& controller) {
   return ControllerRow::PID;
 }
 
-// A row with integral action whose Ti came out as 0.0 has underflowed: pid_gains_dict would
-// report it as a row without integral action (Ki 0.0), so it is refused instead.
-PyResult tuned_gains(const PyValue& Kp, const PyValue& Ti, const PyValue& Td, ControllerRow row) {
-  if (row != ControllerRow::P && is_zero(Ti)) return out_of_range_refusal();
-  return refuse_out_of_range(pid_gains_dict(Kp, Ti, Td));
+// The row completed by pid_gains_dict on exact values (Ki = Kp/Ti and Kd = Kp Td exact too),
+// each value rounded once.
+PyResult tuned_gains(const PyValue& Kp, const PyValue& Ti, const PyValue& Td) {
+  OB_TRY(PyValue gains, pid_gains_dict(Kp, Ti, Td));
+  return rounded_once(gains);
+}
+
+// The exact zero of a row without integral or derivative action.
+PyResult no_action() {
+  return eval(fraction(0, 1));
 }
 
 PyResult proc_zn_ultimate(const PyValue& Ku_in, const PyValue& Pu_in, const PyValue& controller) {
   OB_TRY(PyValue Ku, check_positive(Ku_in, "Ku"));
   OB_TRY(PyValue Pu, check_positive(Pu_in, "Pu"));
   OB_CHECK(check_controller(controller));
-  const ControllerRow row = controller_row(controller);
-  switch (row) {
+  OB_TRY(Ku, exact(Ku));
+  OB_TRY(Pu, exact(Pu));
+  OB_TRY(PyValue none, no_action());
+  switch (controller_row(controller)) {
     case ControllerRow::P: {
-      OB_TRY(PyValue Kp, eval(0.5 * Ku));
-      return tuned_gains(Kp, float_value(0.0), float_value(0.0), row);
+      OB_TRY(PyValue Kp, eval(fraction(1, 2) * Ku));
+      return tuned_gains(Kp, none, none);
     }
     case ControllerRow::PI: {
-      OB_TRY(PyValue Kp, eval(0.45 * Ku));
-      OB_TRY(PyValue Ti, eval(Pu / 1.2));
-      return tuned_gains(Kp, Ti, float_value(0.0), row);
+      OB_TRY(PyValue Kp, eval(fraction(9, 20) * Ku));
+      OB_TRY(PyValue Ti, eval(Pu / fraction(6, 5)));
+      return tuned_gains(Kp, Ti, none);
     }
     case ControllerRow::PID: break;
   }
-  OB_TRY(PyValue Kp, eval(0.6 * Ku));
-  OB_TRY(PyValue Ti, eval(Pu / 2.0));
-  OB_TRY(PyValue Td, eval(Pu / 8.0));
-  return tuned_gains(Kp, Ti, Td, row);
+  OB_TRY(PyValue Kp, eval(fraction(3, 5) * Ku));
+  OB_TRY(PyValue Ti, eval(Pu / 2));
+  OB_TRY(PyValue Td, eval(Pu / 8));
+  return tuned_gains(Kp, Ti, Td);
 }
 
 PyResult proc_zn_reaction(const PyValue& K_in, const PyValue& L_in, const PyValue& T_in,
@@ -81,24 +89,24 @@ PyResult proc_zn_reaction(const PyValue& K_in, const PyValue& L_in, const PyValu
   OB_TRY(PyValue L, check_positive(L_in, "L"));
   OB_TRY(PyValue T, check_positive(T_in, "T"));
   OB_CHECK(check_controller(controller));
-  OB_TRY(PyValue KL, eval(K * L));
-  // K L underflowing to 0.0 means r = T / (K L) beyond every float.
-  if (is_zero(KL)) return out_of_range_refusal();
-  OB_TRY(PyValue r, eval(T / KL));
-  const ControllerRow row = controller_row(controller);
-  switch (row) {
-    case ControllerRow::P: return tuned_gains(r, float_value(0.0), float_value(0.0), row);
+  OB_TRY(K, exact(K));
+  OB_TRY(L, exact(L));
+  OB_TRY(T, exact(T));
+  OB_TRY(PyValue r, eval(T / (K * L)));
+  OB_TRY(PyValue none, no_action());
+  switch (controller_row(controller)) {
+    case ControllerRow::P: return tuned_gains(r, none, none);
     case ControllerRow::PI: {
-      OB_TRY(PyValue Kp, eval(0.9 * r));
-      OB_TRY(PyValue Ti, eval(L / 0.3));
-      return tuned_gains(Kp, Ti, float_value(0.0), row);
+      OB_TRY(PyValue Kp, eval(fraction(9, 10) * r));
+      OB_TRY(PyValue Ti, eval(L / fraction(3, 10)));
+      return tuned_gains(Kp, Ti, none);
     }
     case ControllerRow::PID: break;
   }
-  OB_TRY(PyValue Kp, eval(1.2 * r));
-  OB_TRY(PyValue Ti, eval(2.0 * L));
-  OB_TRY(PyValue Td, eval(0.5 * L));
-  return tuned_gains(Kp, Ti, Td, row);
+  OB_TRY(PyValue Kp, eval(fraction(6, 5) * r));
+  OB_TRY(PyValue Ti, eval(2 * L));
+  OB_TRY(PyValue Td, eval(L / 2));
+  return tuned_gains(Kp, Ti, Td);
 }
 
 PyResult proc_simc_pi(const PyValue& K_in, const PyValue& tau_in, const PyValue& theta_in,
@@ -110,22 +118,26 @@ PyResult proc_simc_pi(const PyValue& K_in, const PyValue& tau_in, const PyValue&
   if (!rt::value_is(tau_c, PyValue::none())) {
     OB_TRY(closed_loop, check_positive(tau_c, "tau_c"));
   }
-  OB_TRY(PyValue divisor, eval(K * (closed_loop + theta)));
-  // K (tau_c + theta) underflowing to 0.0 means a Kp beyond every float.
-  if (is_zero(divisor)) return out_of_range_refusal();
-  OB_TRY(PyValue Kp, eval(tau / divisor));
+  OB_TRY(K, exact(K));
+  OB_TRY(tau, exact(tau));
+  OB_TRY(theta, exact(theta));
+  OB_TRY(closed_loop, exact(closed_loop));
+  OB_TRY(PyValue Kp, eval(tau / (K * (closed_loop + theta))));
   OB_TRY(PyValue Ti, eval(min(tau, 4 * (closed_loop + theta))));
   OB_TRY(PyValue Ki, eval(Kp / Ti));
-  return refuse_out_of_range(tidy_result(output_dict({{"Kp", Kp}, {"Ti", Ti}, {"Ki", Ki}})));
+  return rounded_once(output_dict({{"Kp", Kp}, {"Ti", Ti}, {"Ki", Ki}}));
 }
 
 PyResult proc_pid_standard_to_parallel(const PyValue& Kp_in, const PyValue& Ti_in, const PyValue& Td_in) {
   OB_TRY(PyValue Kp, check_finite(Kp_in, "Kp"));
   OB_TRY(PyValue Ti, check_positive(Ti_in, "Ti"));
   OB_TRY(PyValue Td, check_nonnegative(Td_in, "Td"));
+  OB_TRY(Kp, exact(Kp));
+  OB_TRY(Ti, exact(Ti));
+  OB_TRY(Td, exact(Td));
   OB_TRY(PyValue Ki, eval(Kp / Ti));
   OB_TRY(PyValue Kd, eval(Kp * Td));
-  return refuse_out_of_range(tidy_result(output_dict({{"Ki", Ki}, {"Kd", Kd}})));
+  return rounded_once(output_dict({{"Ki", Ki}, {"Kd", Kd}}));
 }
 
 // The message when the plant's phase crossovers are not exactly one.
@@ -223,9 +235,12 @@ PyResult proc_pid_parallel_to_standard(const PyValue& Kp_in, const PyValue& Ki_i
   OB_TRY(PyValue Kp, check_positive(Kp_in, "Kp"));
   OB_TRY(PyValue Ki, check_positive(Ki_in, "Ki"));
   OB_TRY(PyValue Kd, check_nonnegative(Kd_in, "Kd"));
+  OB_TRY(Kp, exact(Kp));
+  OB_TRY(Ki, exact(Ki));
+  OB_TRY(Kd, exact(Kd));
   OB_TRY(PyValue Ti, eval(Kp / Ki));
   OB_TRY(PyValue Td, eval(Kd / Kp));
-  return refuse_out_of_range(tidy_result(output_dict({{"Ti", Ti}, {"Td", Td}})));
+  return rounded_once(output_dict({{"Ti", Ti}, {"Td", Td}}));
 }
 
 PyResult proc_pi_pole_placement(const PyValue& K_in, const PyValue& tau_in, const PyValue& zeta_in,
@@ -235,9 +250,14 @@ PyResult proc_pi_pole_placement(const PyValue& K_in, const PyValue& tau_in, cons
   OB_TRY(PyValue zeta, check_positive(zeta_in, "zeta"));
   OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_CHECK(require(!is_zero(K), "K must not be zero"));
+  OB_TRY(K, exact(K));
+  OB_TRY(tau, exact(tau));
+  OB_TRY(zeta, exact(zeta));
+  OB_TRY(wn, exact(wn));
+  // Exact, so 2 zeta wn tau - 1 keeps its digits however near 1 the product is.
   OB_TRY(PyValue Kp, eval((2 * zeta * wn * tau - 1) / K));
   OB_TRY(PyValue Ki, eval(wn * wn * tau / K));
-  return refuse_out_of_range(tidy_result(output_dict({{"Kp", Kp}, {"Ki", Ki}})));
+  return rounded_once(output_dict({{"Kp", Kp}, {"Ki", Ki}}));
 }
 
 PyResult proc_cohen_coon(const PyValue& K_in, const PyValue& tau_in, const PyValue& theta_in,
@@ -246,27 +266,28 @@ PyResult proc_cohen_coon(const PyValue& K_in, const PyValue& tau_in, const PyVal
   OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
   OB_TRY(PyValue theta, check_positive(theta_in, "theta"));
   OB_CHECK(check_controller(controller));
+  OB_TRY(K, exact(K));
+  OB_TRY(tau, exact(tau));
+  OB_TRY(theta, exact(theta));
   OB_TRY(PyValue r, eval(theta / tau));
-  // theta/tau underflowing to 0.0 leaves no 1/r: the gains would be infinite.
-  if (is_zero(r)) return out_of_range_refusal();
   OB_TRY(PyValue c, eval((1 / K) * (1 / r)));
-  const ControllerRow row = controller_row(controller);
-  switch (row) {
+  OB_TRY(PyValue none, no_action());
+  switch (controller_row(controller)) {
     case ControllerRow::P: {
       OB_TRY(PyValue Kp, eval(c * (1 + r / 3)));
-      return tuned_gains(Kp, float_value(0.0), float_value(0.0), row);
+      return tuned_gains(Kp, none, none);
     }
     case ControllerRow::PI: {
-      OB_TRY(PyValue Kp, eval(c * (0.9 + r / 12)));
+      OB_TRY(PyValue Kp, eval(c * (fraction(9, 10) + r / 12)));
       OB_TRY(PyValue Ti, eval(theta * (30 + 3 * r) / (9 + 20 * r)));
-      return tuned_gains(Kp, Ti, float_value(0.0), row);
+      return tuned_gains(Kp, Ti, none);
     }
     case ControllerRow::PID: break;
   }
-  OB_TRY(PyValue Kp, eval(c * (lit(4.0) / 3 + r / 4)));
+  OB_TRY(PyValue Kp, eval(c * (fraction(4, 3) + r / 4)));
   OB_TRY(PyValue Ti, eval(theta * (32 + 6 * r) / (13 + 8 * r)));
   OB_TRY(PyValue Td, eval(4 * theta / (11 + 2 * r)));
-  return tuned_gains(Kp, Ti, Td, row);
+  return tuned_gains(Kp, Ti, Td);
 }
 
 }  // namespace

@@ -204,6 +204,9 @@ const Solved kSolved[] = {
      R"({"Kp":3.45833333333,"Ti":4.54794520548,"Td":0.701754385965,"Ki":0.760416666667,"Kd":2.4269005848})"},
     {"ctrl_cohen_coon", R"({"K":2,"tau":10,"theta":2,"controller":"Pi"})",
      R"({"Kp":2.29166666667,"Ti":4.70769230769,"Td":0.0,"Ki":0.486791938998,"Kd":0.0})"},
+    // theta/tau beyond the float range, yet every gain inside it.
+    {"ctrl_cohen_coon", R"({"K":1,"tau":1e-300,"theta":1e300,"controller":"PI"})",
+     R"({"Kp":0.0833333333333,"Ti":1.5e299,"Td":0.0,"Ki":5.55555555556e-301,"Kd":0.0})"},
 };
 
 TEST(CapabilityAnswers, ConnectionsGainsHoldsAndTuningGiveTheDocumentedValues) {
@@ -315,7 +318,6 @@ const Refused kRefused[] = {
      "theta is too small for this order (the coefficients are beyond the floating-point range)"},
     {"ctrl_cohen_coon", R"({"K":1,"tau":1e300,"theta":1e-300,"controller":"PID"})", kOutOfRange},
     {"ctrl_cohen_coon", R"({"K":5e-324,"tau":1,"theta":1,"controller":"P"})", kOutOfRange},
-    {"ctrl_cohen_coon", R"({"K":1,"tau":1e-300,"theta":1e300,"controller":"PI"})", kOutOfRange},
     {"ctrl_forward_euler", R"({"num":[1],"den":[1,0,0],"T":1e-200})", kOutOfRange},
     {"ctrl_backward_euler", R"({"num":[1],"den":[1,0,0],"T":1e-200})", kOutOfRange},
     {"ctrl_parallel_connection", R"({"num1":[1e200],"den1":[1,1],"num2":[1],"den2":[1e200,1]})", kOutOfRange},

@@ -48,6 +48,21 @@ const Solved kSolved[] = {
     {"ctrl_pid_standard_to_parallel", R"({"Kp":1.2,"Ti":3,"Td":0})", R"({"Ki":0.4,"Kd":0.0})"},
     {"ctrl_pid_standard_to_parallel", R"({"Kp":-2,"Ti":4,"Td":1})", R"({"Ki":-0.5,"Kd":-2.0})"},
     {"ctrl_pid_standard_to_parallel", R"({"Kp":-2,"Ti":4,"Td":0})", R"({"Ki":-0.5,"Kd":0.0})"},
+    // Results inside the float range whose float intermediates were not (K L, theta/tau, wn^2
+    // overflowing; 1/(K r) subnormal; T/tau subnormal) or cancelled: exact, rounded once.
+    {"ctrl_zn_reaction", R"({"K":1e200,"L":1e200,"T":1e300,"controller":"PI"})",
+     R"({"Kp":9e-101,"Ti":3.33333333333e200,"Td":0.0,"Ki":2.7e-301,"Kd":0.0})"},
+    {"ctrl_simc_pi", R"({"K":1e300,"tau":1e20,"theta":1e10})", R"({"Kp":5e-291,"Ti":8e10,"Ki":6.25e-302})"},
+    {"ctrl_cohen_coon", R"({"K":1e85,"tau":1e-234,"theta":0.1,"controller":"P"})",
+     R"({"Kp":3.33333333333e-86,"Ti":0.0,"Td":0.0,"Ki":0.0,"Kd":0.0})"},
+    {"ctrl_cohen_coon", R"({"K":1,"tau":1e-10,"theta":1e300,"controller":"PID"})",
+     R"({"Kp":0.25,"Ti":7.5e299,"Td":2e-10,"Ki":3.33333333333e-301,"Kd":5e-11})"},
+    {"ctrl_pi_pole_placement", R"({"K":1,"tau":1e-300,"zeta":1,"wn":1e200})", R"({"Kp":-1.0,"Ki":1e100})"},
+    {"ctrl_pi_pole_placement", R"({"K":1,"tau":2.380952380952381,"zeta":0.7,"wn":0.3})",
+     R"({"Kp":-1.09330534044e-16,"Ki":0.214285714286})"},
+    {"ctrl_discrete_pid", R"({"Kp":-1.5e308,"Ki":1e308,"Kd":0,"T":2})",
+     R"({"q0":5e307,"q1":1.5e308,"q2":0.0})"},
+    {"ctrl_zoh_first_order", R"({"K":1e300,"tau":1e100,"T":3e-222})", R"({"b":3e-22,"a":1.0})"},
     // Ziegler-Nichols from a plant; leading zeros of num are dropped.
     {"ctrl_zn_from_plant", R"({"num":[1],"den":[1,3,2,0],"controller":"PID"})",
      R"({"Kp":3.6,"Ti":2.22144146908,"Td":0.55536036727,"Ki":1.62056936908,"Kd":1.99929732217,"Ku":6.0,
@@ -223,6 +238,10 @@ const Refused kRefused[] = {
     {"ctrl_zn_reaction", R"({"K":1e-160,"L":1e-160,"T":1,"controller":"P"})", kOutOfRange},
     {"ctrl_zn_ultimate", R"({"Ku":1e-300,"Pu":5e-324,"controller":"PID"})", kOutOfRange},
     {"ctrl_zn_ultimate", R"({"Ku":1,"Pu":5e-324,"controller":"PI"})", kOutOfRange},
+    // A nonzero gain below the normal floats, which once came out as 0.0 or without its digits.
+    {"ctrl_zn_reaction", R"({"K":1e200,"L":1e200,"T":1e-100,"controller":"P"})", kOutOfRange},
+    {"ctrl_zn_ultimate", R"({"Ku":1e-300,"Pu":1e10,"controller":"PID"})", kOutOfRange},
+
     {"ctrl_simc_pi", R"({"K":1e-300,"tau":1e10,"theta":1e-10})", kOutOfRange},
     {"ctrl_simc_pi", R"({"K":1e-300,"tau":1,"theta":1e-300})", kOutOfRange},
     {"ctrl_pid_standard_to_parallel", R"({"Kp":1e300,"Ti":1e-10,"Td":0})", kOutOfRange},

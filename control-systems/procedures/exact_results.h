@@ -1,0 +1,21 @@
+#pragma once
+// Closed-form results evaluated exactly and rounded once. The tuning rules chain products and
+// quotients of inputs that may span the whole float range: in floats an intermediate (T/(K L),
+// theta/tau, wn^2) can overflow or fall into the subnormals while the result itself is an
+// ordinary number, which then came out refused, 0.0 or with its digits lost. On the exact
+// rationals of the inputs no step rounds, and each result is rounded to the nearest float once.
+
+#include "runtime/value.h"
+
+namespace ob::control {
+
+// The exact rational of a checked, finite float input.
+rt::PyResult exact(const rt::PyValue& x);
+
+// `outputs` (a dict of exact rationals and floats) with each value turned into the nearest float
+// and rounded to 12 significant digits. A nonzero value whose float is infinite or lies below the
+// smallest normal float, where a float no longer carries its digits, makes the whole answer the
+// out-of-range refusal.
+rt::PyResult rounded_once(const rt::PyValue& outputs);
+
+}  // namespace ob::control
