@@ -32,9 +32,9 @@ using namespace formula;
 PyResult zoh_numerator(const PyValue& K, const PyValue& tau, const PyValue& T) {
   OB_TRY(PyValue x, eval(T / tau));
   if (x.as_float() >= DBL_MIN) return eval(-K * expm1(-x));
-  OB_TRY(PyValue K_exact, exact(K));
-  OB_TRY(PyValue T_exact, exact(T));
-  OB_TRY(PyValue tau_exact, exact(tau));
+  OB_TRY(PyValue K_exact, eval(fraction(K)));
+  OB_TRY(PyValue T_exact, eval(fraction(T)));
+  OB_TRY(PyValue tau_exact, eval(fraction(tau)));
   return eval(to_float(K_exact * T_exact / tau_exact));
 }
 
@@ -148,10 +148,10 @@ PyResult proc_discrete_pid(const PyValue& Kp_in, const PyValue& Ki_in, const PyV
   OB_TRY(PyValue T, check_positive(T_in, "T"));
   // Exact: a negative Kp cancels against the other terms, and Ki T or Kd/T may leave the float
   // range while the sum does not.
-  OB_TRY(Kp, exact(Kp));
-  OB_TRY(Ki, exact(Ki));
-  OB_TRY(Kd, exact(Kd));
-  OB_TRY(T, exact(T));
+  OB_TRY(Kp, eval(fraction(Kp)));
+  OB_TRY(Ki, eval(fraction(Ki)));
+  OB_TRY(Kd, eval(fraction(Kd)));
+  OB_TRY(T, eval(fraction(T)));
   OB_TRY(PyValue q0, eval(Kp + Ki * T + Kd / T));
   OB_TRY(PyValue q1, eval(-Kp - 2 * Kd / T));
   OB_TRY(PyValue q2, eval(Kd / T));

@@ -8,7 +8,6 @@
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
 #include "procedures/procedure_results.h"
-#include "runtime/fraction.h"
 #include "runtime/number_builtins.h"
 
 namespace ob::control {
@@ -26,10 +25,6 @@ PyResult nearest_normal_float(const PyValue& value) {
 }
 
 }  // namespace
-
-PyResult exact(const PyValue& x) {
-  return rt::builtin_fraction({x});
-}
 
 PyResult rounded_once(const PyValue& outputs) {
   std::vector<rt::ValuePair> shown;

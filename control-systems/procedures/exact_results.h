@@ -9,9 +9,6 @@
 
 namespace ob::control {
 
-// The exact rational of a checked, finite float input.
-rt::PyResult exact(const rt::PyValue& x);
-
 // `outputs` (a dict of exact rationals and floats) with each value turned into the nearest float
 // and rounded to 12 significant digits. A nonzero value whose float is infinite or lies below the
 // smallest normal float, where a float no longer carries its digits, makes the whole answer the

@@ -62,8 +62,8 @@ PyResult proc_zn_ultimate(const PyValue& Ku_in, const PyValue& Pu_in, const PyVa
   OB_TRY(PyValue Ku, check_positive(Ku_in, "Ku"));
   OB_TRY(PyValue Pu, check_positive(Pu_in, "Pu"));
   OB_CHECK(check_controller(controller));
-  OB_TRY(Ku, exact(Ku));
-  OB_TRY(Pu, exact(Pu));
+  OB_TRY(Ku, eval(fraction(Ku)));
+  OB_TRY(Pu, eval(fraction(Pu)));
   OB_TRY(PyValue none, no_action());
   switch (controller_row(controller)) {
     case ControllerRow::P: {
@@ -89,9 +89,9 @@ PyResult proc_zn_reaction(const PyValue& K_in, const PyValue& L_in, const PyValu
   OB_TRY(PyValue L, check_positive(L_in, "L"));
   OB_TRY(PyValue T, check_positive(T_in, "T"));
   OB_CHECK(check_controller(controller));
-  OB_TRY(K, exact(K));
-  OB_TRY(L, exact(L));
-  OB_TRY(T, exact(T));
+  OB_TRY(K, eval(fraction(K)));
+  OB_TRY(L, eval(fraction(L)));
+  OB_TRY(T, eval(fraction(T)));
   OB_TRY(PyValue r, eval(T / (K * L)));
   OB_TRY(PyValue none, no_action());
   switch (controller_row(controller)) {
@@ -118,10 +118,10 @@ PyResult proc_simc_pi(const PyValue& K_in, const PyValue& tau_in, const PyValue&
   if (!rt::value_is(tau_c, PyValue::none())) {
     OB_TRY(closed_loop, check_positive(tau_c, "tau_c"));
   }
-  OB_TRY(K, exact(K));
-  OB_TRY(tau, exact(tau));
-  OB_TRY(theta, exact(theta));
-  OB_TRY(closed_loop, exact(closed_loop));
+  OB_TRY(K, eval(fraction(K)));
+  OB_TRY(tau, eval(fraction(tau)));
+  OB_TRY(theta, eval(fraction(theta)));
+  OB_TRY(closed_loop, eval(fraction(closed_loop)));
   OB_TRY(PyValue Kp, eval(tau / (K * (closed_loop + theta))));
   OB_TRY(PyValue Ti, eval(min(tau, 4 * (closed_loop + theta))));
   OB_TRY(PyValue Ki, eval(Kp / Ti));
@@ -132,9 +132,9 @@ PyResult proc_pid_standard_to_parallel(const PyValue& Kp_in, const PyValue& Ti_i
   OB_TRY(PyValue Kp, check_finite(Kp_in, "Kp"));
   OB_TRY(PyValue Ti, check_positive(Ti_in, "Ti"));
   OB_TRY(PyValue Td, check_nonnegative(Td_in, "Td"));
-  OB_TRY(Kp, exact(Kp));
-  OB_TRY(Ti, exact(Ti));
-  OB_TRY(Td, exact(Td));
+  OB_TRY(Kp, eval(fraction(Kp)));
+  OB_TRY(Ti, eval(fraction(Ti)));
+  OB_TRY(Td, eval(fraction(Td)));
   OB_TRY(PyValue Ki, eval(Kp / Ti));
   OB_TRY(PyValue Kd, eval(Kp * Td));
   return rounded_once(output_dict({{"Ki", Ki}, {"Kd", Kd}}));
@@ -235,9 +235,9 @@ PyResult proc_pid_parallel_to_standard(const PyValue& Kp_in, const PyValue& Ki_i
   OB_TRY(PyValue Kp, check_positive(Kp_in, "Kp"));
   OB_TRY(PyValue Ki, check_positive(Ki_in, "Ki"));
   OB_TRY(PyValue Kd, check_nonnegative(Kd_in, "Kd"));
-  OB_TRY(Kp, exact(Kp));
-  OB_TRY(Ki, exact(Ki));
-  OB_TRY(Kd, exact(Kd));
+  OB_TRY(Kp, eval(fraction(Kp)));
+  OB_TRY(Ki, eval(fraction(Ki)));
+  OB_TRY(Kd, eval(fraction(Kd)));
   OB_TRY(PyValue Ti, eval(Kp / Ki));
   OB_TRY(PyValue Td, eval(Kd / Kp));
   return rounded_once(output_dict({{"Ti", Ti}, {"Td", Td}}));
@@ -250,10 +250,10 @@ PyResult proc_pi_pole_placement(const PyValue& K_in, const PyValue& tau_in, cons
   OB_TRY(PyValue zeta, check_positive(zeta_in, "zeta"));
   OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_CHECK(require(!is_zero(K), "K must not be zero"));
-  OB_TRY(K, exact(K));
-  OB_TRY(tau, exact(tau));
-  OB_TRY(zeta, exact(zeta));
-  OB_TRY(wn, exact(wn));
+  OB_TRY(K, eval(fraction(K)));
+  OB_TRY(tau, eval(fraction(tau)));
+  OB_TRY(zeta, eval(fraction(zeta)));
+  OB_TRY(wn, eval(fraction(wn)));
   // Exact, so 2 zeta wn tau - 1 keeps its digits however near 1 the product is.
   OB_TRY(PyValue Kp, eval((2 * zeta * wn * tau - 1) / K));
   OB_TRY(PyValue Ki, eval(wn * wn * tau / K));
@@ -266,9 +266,9 @@ PyResult proc_cohen_coon(const PyValue& K_in, const PyValue& tau_in, const PyVal
   OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
   OB_TRY(PyValue theta, check_positive(theta_in, "theta"));
   OB_CHECK(check_controller(controller));
-  OB_TRY(K, exact(K));
-  OB_TRY(tau, exact(tau));
-  OB_TRY(theta, exact(theta));
+  OB_TRY(K, eval(fraction(K)));
+  OB_TRY(tau, eval(fraction(tau)));
+  OB_TRY(theta, eval(fraction(theta)));
   OB_TRY(PyValue r, eval(theta / tau));
   OB_TRY(PyValue c, eval((1 / K) * (1 / r)));
   OB_TRY(PyValue none, no_action());
