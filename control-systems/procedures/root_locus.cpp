@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "numerics/breakaway_points.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/point_value.h"
 #include "numerics/root_list.h"
+#include "numerics/shown_roots.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
@@ -50,17 +53,19 @@ PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const 
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {}));
   OB_TRY(PyValue s_re, check_finite(s_re_in, "s_re"));
   OB_TRY(PyValue s_im, check_finite(s_im_in, "s_im"));
-  OB_TRY(PyValue s0, eval(complex(s_re, s_im)));
-  OB_TRY(PyValue n_s, coef_eval(tf.num, s0));
-  OB_TRY(PyValue d_s, coef_eval(tf.den, s0));
-  OB_CHECK(require(0 < abs(n_s), "the point is a zero of G(s)"));
-  OB_CHECK(require(0 < abs(d_s), "the point is a pole of G(s): the gain there is 0"));
-  OB_TRY(PyValue G, eval(n_s / d_s));
-  OB_TRY(PyValue angle, phase_degrees(G));
-  OB_TRY(PyValue K, eval(hypot(real(d_s), imag(d_s)) / hypot(real(n_s), imag(n_s))));
-  OB_TRY(PyValue angle_error, eval(180.0 - abs(angle)));
+  OB_TRY(ExactComplex s0, exact_point(s_re.as_float(), s_im.as_float()));
+  OB_TRY(RationalPolynomial N, exact_polynomial(tf.num));
+  OB_TRY(RationalPolynomial D, exact_polynomial(tf.den));
+  const ExactComplex n_s = exact_value_at(N, s0);
+  const ExactComplex d_s = exact_value_at(D, s0);
+  OB_CHECK(require(!n_s.is_zero(), "the point is a zero of G(s)"));
+  OB_CHECK(require(!d_s.is_zero(), "the point is a pole of G(s): the gain there is 0"));
+  const double angle = quotient_parts(n_s, d_s).angle_deg;
+  const double K = quotient_parts(d_s, n_s).modulus;
   return refuse_out_of_range(
-      tidy_result(output_dict({{"K", K}, {"angle_deg", angle}, {"angle_error_deg", angle_error}})));
+      tidy_result(output_dict({{"K", float_value(K)},
+                               {"angle_deg", float_value(angle)},
+                               {"angle_error_deg", float_value(180.0 - std::abs(angle))}})));
 }
 
 // ---- Root-locus asymptotes.

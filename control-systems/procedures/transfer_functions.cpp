@@ -7,7 +7,9 @@
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/point_value.h"
 #include "numerics/root_list.h"
+#include "numerics/shown_roots.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
@@ -43,22 +45,21 @@ PyResult horner_scale(const ValueList& d, const PyValue& s) {
 
 PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re_in, const PyValue& s_im_in) {
   OB_TRY(TransferFunction tf, any_transfer_function(num, den));
-  const PyValue& n = tf.num;
-  const PyValue& d = tf.den;
   OB_TRY(PyValue s_re, check_finite(s_re_in, "s_re"));
   OB_TRY(PyValue s_im, check_finite(s_im_in, "s_im"));
   OB_TRY(PyValue s, eval(complex(s_re, s_im)));
-  OB_TRY(PyValue D, coef_eval(d, s));
-  OB_TRY(PyValue scale, horner_scale(d.as_list(), s));
-  OB_CHECK(require(1e-12 * max(scale, 1e-300) < abs(D), "the point is a pole of G(s)"));
-  OB_TRY(PyValue N, coef_eval(n, s));
-  OB_TRY(PyValue G, eval(N / D));
-  OB_TRY(PyValue G_re, eval(real(G)));
-  OB_TRY(PyValue G_im, eval(imag(G)));
-  OB_TRY(PyValue magnitude, eval(hypot(G_re, G_im)));
-  OB_TRY(PyValue angle, phase_degrees(G));
-  return tidy_result(
-      output_dict({{"G_re", G_re}, {"G_im", G_im}, {"magnitude", magnitude}, {"angle_deg", angle}}));
+  OB_TRY(PyValue scale, horner_scale(tf.den.as_list(), s));
+  OB_TRY(ExactComplex point, exact_point(s_re.as_float(), s_im.as_float()));
+  OB_TRY(RationalPolynomial n, exact_polynomial(tf.num));
+  OB_TRY(RationalPolynomial d, exact_polynomial(tf.den));
+  const ExactComplex D = exact_value_at(d, point);
+  const double D_magnitude = quotient_parts(D, ExactComplex{1, 0}).modulus;
+  OB_CHECK(require(1e-12 * max(scale, 1e-300) < float_value(D_magnitude), "the point is a pole of G(s)"));
+  const QuotientParts G = quotient_parts(exact_value_at(n, point), D);
+  return tidy_result(output_dict({{"G_re", float_value(G.re)},
+                                  {"G_im", float_value(G.im)},
+                                  {"magnitude", float_value(G.modulus)},
+                                  {"angle_deg", float_value(G.angle_deg)}}));
 }
 
 // A point so far out that the powers of |s| leave the float range is refused, not failed.

@@ -169,6 +169,12 @@ const Solved kSolved[] = {
      R"({"K":1.0,"angle_deg":90.0,"angle_error_deg":90.0})"},
     {"ctrl_locus_gain_at_point", R"({"num":[1,0,0],"den":[1,1],"s_re":-2,"s_im":0})",
      R"({"K":0.25,"angle_deg":180.0,"angle_error_deg":0.0})"},
+    // Exact values at the point: D(s0) = 2.5e-13 between the poles 1 and 1.000001 (doubles give
+    // 2.50244269751e-13), and G = -3.1 exactly with s^2 cancelled (doubles give the angle -180).
+    {"ctrl_locus_gain_at_point", R"({"num":[1],"den":[1,-2.000001,1.000001],"s_re":1.0000005,"s_im":0})",
+     R"({"K":2.50222044675e-13,"angle_deg":180.0,"angle_error_deg":0.0})"},
+    {"ctrl_locus_gain_at_point", R"({"num":[3.1,0,0],"den":[-1,0,0],"s_re":3.293,"s_im":-3})",
+     R"({"K":0.322580645161,"angle_deg":180.0,"angle_error_deg":0.0})"},
     // Asymptotes from the two leading coefficients of each polynomial.
     {"ctrl_locus_asymptotes", R"({"num":"1","den":"1, 3, 2, 0"})",
      R"({"n_asymptotes":3,"centroid":-1.0,"angles_deg":[60.0,180.0,300.0]})"},
