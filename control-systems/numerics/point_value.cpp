@@ -69,8 +69,9 @@ QuotientParts quotient_parts(const ExactComplex& a, const ExactComplex& b) {
   const rt::Rational y = a.im * b.re - a.re * b.im;
   const rt::Rational b2 = b.re * b.re + b.im * b.im;
   const rt::Rational a2 = a.re * a.re + a.im * a.im;
-  return QuotientParts{rt::rational_to_double_nearest(x / b2) + 0.0, rt::rational_to_double_nearest(y / b2) + 0.0,
-                       square_root(a2 / b2), argument_degrees(x, y)};
+  return QuotientParts{rt::rational_to_double_nearest(x / b2) + 0.0,
+                       rt::rational_to_double_nearest(y / b2) + 0.0, square_root(a2 / b2),
+                       argument_degrees(x, y)};
 }
 
 }  // namespace ob::control

@@ -7,6 +7,7 @@
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/exact_coefficients.h"
 #include "numerics/point_value.h"
 #include "numerics/root_list.h"
 #include "numerics/shown_roots.h"
@@ -71,8 +72,8 @@ PyResult proc_series_connection(const PyValue& num1, const PyValue& den1, const 
                                 const PyValue& den2) {
   OB_TRY(TransferFunction first, any_transfer_function(num1, den1));
   OB_TRY(TransferFunction second, any_transfer_function(num2, den2));
-  OB_TRY(PyValue num, coef_mul(first.num, second.num));
-  OB_TRY(PyValue den, coef_mul(first.den, second.den));
+  OB_TRY(PyValue num, exact_product(first.num, second.num));
+  OB_TRY(PyValue den, exact_product(first.den, second.den));
   return refuse_out_of_range(tidy_result(output_dict({{"num", num}, {"den", den}})));
 }
 
@@ -102,12 +103,10 @@ PyResult proc_parallel_connection(const PyValue& num1, const PyValue& den1, cons
   const PyValue& D1 = g1.den;
   const PyValue& N2 = g2.num;
   const PyValue& D2 = g2.den;
-  OB_TRY(PyValue n1d2, coef_mul(N1, D2));
-  OB_TRY(PyValue n2d1, coef_mul(N2, D1));
-  OB_TRY(PyValue sum, coef_add(n1d2, n2d1));
+  OB_TRY(PyValue sum, exact_product_sum(N1, D2, N2, D1, false));
   OB_TRY(PyValue N, coef_trim(sum));
   OB_CHECK(require(coef_has_nonzero(N), "the two blocks cancel: the sum is zero"));
-  OB_TRY(PyValue D, coef_mul(D1, D2));
+  OB_TRY(PyValue D, exact_product(D1, D2));
   return refuse_out_of_range(tidy_result(output_dict({{"num", N}, {"den", D}})));
 }
 
@@ -131,12 +130,10 @@ PyResult proc_feedback_connection(const PyValue& num_g, const PyValue& den_g, co
   const PyValue negative = rt::make_str("negative");
   OB_TRY(bool known_sign, rt::value_contains(rt::make_tuple({negative, rt::make_str("positive")}), sign));
   OB_CHECK(require(known_sign, "sign must be negative or positive"));
-  OB_TRY(PyValue P, coef_mul(NG, NH));
-  OB_TRY(PyValue Q, coef_mul(DG, DH));
-  OB_TRY(PyValue closed, rt::value_eq(sign, negative) ? coef_add(Q, P) : coef_sub(Q, P));
+  OB_TRY(PyValue closed, exact_product_sum(DG, DH, NG, NH, !rt::value_eq(sign, negative)));
   OB_TRY(PyValue D, coef_trim(closed));
   OB_CHECK(require(coef_has_nonzero(D), "the closed loop is singular (1 + G H = 0)"));
-  OB_TRY(PyValue N, coef_mul(NG, DH));
+  OB_TRY(PyValue N, exact_product(NG, DH));
   return refuse_out_of_range(tidy_result(output_dict({{"num", N}, {"den", D}})));
 }
 
