@@ -11,6 +11,7 @@
 #include "numerics/breakaway_points.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/locus_end_angle.h"
 #include "numerics/point_value.h"
 #include "numerics/root_list.h"
 #include "numerics/shown_roots.h"
@@ -95,7 +96,7 @@ PyResult proc_locus_asymptotes(const PyValue& num, const PyValue& den) {
 enum class LocusEnd { Departure, Arrival };
 
 // The angle criterion at the one complex pole (departure) or zero (arrival) of the upper half
-// plane: the root as shown and the angle in (-180, 180], from the other roots as shown.
+// plane: the root as shown, and the angle at the exact root in (-180, 180].
 PyResult locus_end_angle(const PyValue& num, const PyValue& den, LocusEnd end) {
   const Properness properness = end == LocusEnd::Departure ? Properness::Proper : Properness::Any;
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = properness}));
@@ -106,15 +107,15 @@ PyResult locus_end_angle(const PyValue& num, const PyValue& den, LocusEnd end) {
   OB_TRY(PyValue poles, refuse_out_of_range(roots(D)));
   OB_TRY(PyValue zeros, refuse_out_of_range(roots(N)));
   const bool departure = end == LocusEnd::Departure;
-  const PyValue& studied = departure ? poles : zeros;
-  OB_TRY(PyValue r, require_one_conjugate_pair(studied, rt::make_str(departure ? "poles" : "zeros")));
-  PyValue others = rt::make_list(studied.as_list());
-  OB_TRY(PyValue indices, int_range_list(0, static_cast<std::int64_t>(studied.as_list().size()), 1));
-  OB_TRY(PyValue nearest, rt::builtin_min_max_key(indices, nearest_index_key_function(others, r)));
-  OB_CHECK(rt::call_method(others, "pop", {nearest}));
-  OB_TRY(PyValue angle, sum_angles_deg(r, departure ? zeros : poles, others));
-  return refuse_out_of_range(tidy_result(departure ? output_dict({{"pole", r}, {"departure_deg", angle}})
-                                                   : output_dict({{"zero", r}, {"arrival_deg", angle}})));
+  OB_TRY(PyValue r,
+         require_one_conjugate_pair(departure ? poles : zeros, rt::make_str(departure ? "poles" : "zeros")));
+  OB_TRY(RationalPolynomial exact_num, exact_polynomial(N));
+  OB_TRY(RationalPolynomial exact_den, exact_polynomial(D));
+  OB_TRY(double angle, departure ? ob::control::locus_end_angle(exact_den, exact_num, r.real(), r.imag())
+                                 : ob::control::locus_end_angle(exact_num, exact_den, r.real(), r.imag()));
+  const PyValue shown = float_value(angle);
+  return refuse_out_of_range(tidy_result(departure ? output_dict({{"pole", r}, {"departure_deg", shown}})
+                                                   : output_dict({{"zero", r}, {"arrival_deg", shown}})));
 }
 
 PyResult proc_departure_angle(const PyValue& num, const PyValue& den) {
