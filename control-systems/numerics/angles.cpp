@@ -63,26 +63,6 @@ PyResult phase_degrees(const PyValue& z) {
   return rt::math_call("degrees", radians);
 }
 
-PyResult sum_angles_deg(const PyValue& s, const PyValue& added, const PyValue& subtracted) {
-  PyValue total = float_value(180.0);
-  OB_TRY(ValueList zeros, rt::value_to_list(added));
-  OB_TRY(ValueList poles, rt::value_to_list(subtracted));
-  OB_TRY(PyValue point, as_complex(s));
-  for (const PyValue& z : zeros) {
-    OB_TRY(PyValue other, as_complex(z));
-    OB_TRY(PyValue difference, rt::value_sub(point, other));
-    OB_TRY(PyValue angle, phase_degrees(difference));
-    OB_TRY(total, rt::value_iadd(total, angle));
-  }
-  for (const PyValue& p : poles) {
-    OB_TRY(PyValue other, as_complex(p));
-    OB_TRY(PyValue difference, rt::value_sub(point, other));
-    OB_TRY(PyValue angle, phase_degrees(difference));
-    OB_TRY(total, rt::value_sub(total, angle));
-  }
-  return wrap_degrees(total);
-}
-
 PyResult require_one_conjugate_pair(const PyValue& roots, const PyValue& word) {
   OB_TRY(ValueList entries, rt::value_to_list(roots));
   ValueList upper;
@@ -121,13 +101,6 @@ PyResult int_range_list(std::int64_t start, std::int64_t stop, std::int64_t step
   return rt::make_list(std::move(items));
 }
 
-PyResult nearest_index_key(const PyValue& seq, const PyValue& target, const PyValue& i) {
-  OB_TRY(PyValue item, rt::value_getitem(seq, i));
-  OB_TRY(PyValue point, as_complex(item));
-  OB_TRY(PyValue difference, rt::value_sub(point, target));
-  return rt::builtin_abs(difference);
-}
-
 PyResult complex_parts_key(const PyValue& v) {
   OB_TRY(PyValue c, as_complex(v));
   return rt::make_tuple({float_value(c.real()), float_value(c.imag())});
@@ -137,12 +110,6 @@ PyResult real_imag_key(const PyValue& z) {
   OB_TRY(PyValue re, rt::value_real(z));
   OB_TRY(PyValue im, rt::value_imag(z));
   return rt::make_tuple({std::move(re), std::move(im)});
-}
-
-PyValue nearest_index_key_function(PyValue seq, PyValue target) {
-  return key_function([seq = std::move(seq), target = std::move(target)](const PyValue& i) {
-    return nearest_index_key(seq, target, i);
-  });
 }
 
 PyValue complex_parts_key_function() {

@@ -1,7 +1,7 @@
 #pragma once
-// Angles in degrees in the principal range -180 (excluded) to 180 (included), the root-locus
-// angle criterion, the selection of the one conjugate pair that the departure- and arrival-angle
-// procedures work on, and the key functions that they and the root tidying sort and search by.
+// Angles in degrees in the principal range -180 (excluded) to 180 (included), the selection of
+// the one conjugate pair that the departure- and arrival-angle procedures work on, and the key
+// functions that sort by a root's parts.
 
 #include <cstdint>
 
@@ -14,25 +14,18 @@ rt::PyResult wrap_degrees(const rt::PyValue& angle);
 // The argument of z in degrees; a negative real z gives 180.0, zero gives 0.0. z must be a
 // bool, int, float or complex.
 rt::PyResult phase_degrees(const rt::PyValue& z);
-// 180 plus the angles from each point of `added` to s, minus those from each point of
-// `subtracted`, wrapped into the principal range.
-rt::PyResult sum_angles_deg(const rt::PyValue& s, const rt::PyValue& added, const rt::PyValue& subtracted);
 // The complex root with a positive imaginary part when the list holds exactly one; otherwise
 // the refusal "this capability needs exactly one complex-conjugate pair of " + str(word).
 rt::PyResult require_one_conjugate_pair(const rt::PyValue& roots, const rt::PyValue& word);
 // list(range(start, stop, step)).
 rt::PyResult int_range_list(std::int64_t start, std::int64_t stop, std::int64_t step);
 
-// abs(complex(seq[i]) - target).
-rt::PyResult nearest_index_key(const rt::PyValue& seq, const rt::PyValue& target, const rt::PyValue& i);
 // (complex(v).real, complex(v).imag): a float x sorts as (x, 0.0).
 rt::PyResult complex_parts_key(const rt::PyValue& v);
 // (z.real, z.imag) by the runtime's attribute rules.
 rt::PyResult real_imag_key(const rt::PyValue& z);
 
-// The three keys as function values of one argument, as min and sort take them. The nearest-
-// index key holds seq and target until it is released.
-rt::PyValue nearest_index_key_function(rt::PyValue seq, rt::PyValue target);
+// The two keys as function values of one argument, as sort takes them.
 rt::PyValue complex_parts_key_function();
 rt::PyValue real_imag_key_function();
 

@@ -97,12 +97,11 @@ Arb value_at(const ExactPolynomial& p, const Arb& x, long precision) {
   return out;
 }
 
-// Evaluating p on a ball: its coefficients rounded to balls, then Horner's products.
+}  // namespace
+
 std::uint64_t evaluation_products(const ExactPolynomial& p) {
   return 2 * static_cast<std::uint64_t>(std::max<long>(p.degree() + 1, 1));
 }
-
-}  // namespace
 
 RealRootBall::RealRootBall(const ExactPolynomial& q, const CertifiedRoot& root)
     : q_(q), dq_(derivative(q)), precision_(kCertifiedRootBits) {

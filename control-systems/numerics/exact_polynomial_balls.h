@@ -6,6 +6,8 @@
 
 #include <arb_poly.h>
 
+#include <cstdint>
+
 #include "numerics/arb_handles.h"
 #include "numerics/certified_roots.h"
 #include "numerics/squarefree_factors.h"
@@ -44,6 +46,10 @@ rt::Rational value_at(const ExactPolynomial& p, const rt::Rational& x);
 // How many bits the largest numerator of p's coefficients, over their common denominator, has:
 // with the degree, the size a root-separation bound grows with.
 long coefficient_bits(const ExactPolynomial& p);
+
+// The complex products of evaluating p on a ball (its coefficients rounded to balls, then
+// Horner's products), the unit the certified work is priced in.
+std::uint64_t evaluation_products(const ExactPolynomial& p);
 
 // A real root of a polynomial with simple roots, certified_roots' centre and radius taken as
 // a ball and tightened on demand by steps of the interval Newton method, each at twice the

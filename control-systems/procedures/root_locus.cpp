@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "numerics/breakaway_points.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/locus_end_angle.h"
+#include "numerics/point_value.h"
 #include "numerics/root_list.h"
+#include "numerics/shown_roots.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
@@ -50,17 +54,19 @@ PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const 
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {}));
   OB_TRY(PyValue s_re, check_finite(s_re_in, "s_re"));
   OB_TRY(PyValue s_im, check_finite(s_im_in, "s_im"));
-  OB_TRY(PyValue s0, eval(complex(s_re, s_im)));
-  OB_TRY(PyValue n_s, coef_eval(tf.num, s0));
-  OB_TRY(PyValue d_s, coef_eval(tf.den, s0));
-  OB_CHECK(require(0 < abs(n_s), "the point is a zero of G(s)"));
-  OB_CHECK(require(0 < abs(d_s), "the point is a pole of G(s): the gain there is 0"));
-  OB_TRY(PyValue G, eval(n_s / d_s));
-  OB_TRY(PyValue angle, phase_degrees(G));
-  OB_TRY(PyValue K, eval(hypot(real(d_s), imag(d_s)) / hypot(real(n_s), imag(n_s))));
-  OB_TRY(PyValue angle_error, eval(180.0 - abs(angle)));
+  OB_TRY(ExactComplex s0, exact_point(s_re.as_float(), s_im.as_float()));
+  OB_TRY(RationalPolynomial N, exact_polynomial(tf.num));
+  OB_TRY(RationalPolynomial D, exact_polynomial(tf.den));
+  const ExactComplex n_s = exact_value_at(N, s0);
+  const ExactComplex d_s = exact_value_at(D, s0);
+  OB_CHECK(require(!n_s.is_zero(), "the point is a zero of G(s)"));
+  OB_CHECK(require(!d_s.is_zero(), "the point is a pole of G(s): the gain there is 0"));
+  const double angle = quotient_parts(n_s, d_s).angle_deg;
+  const double K = quotient_parts(d_s, n_s).modulus;
   return refuse_out_of_range(
-      tidy_result(output_dict({{"K", K}, {"angle_deg", angle}, {"angle_error_deg", angle_error}})));
+      tidy_result(output_dict({{"K", float_value(K)},
+                               {"angle_deg", float_value(angle)},
+                               {"angle_error_deg", float_value(180.0 - std::abs(angle))}})));
 }
 
 // ---- Root-locus asymptotes.
@@ -90,7 +96,7 @@ PyResult proc_locus_asymptotes(const PyValue& num, const PyValue& den) {
 enum class LocusEnd { Departure, Arrival };
 
 // The angle criterion at the one complex pole (departure) or zero (arrival) of the upper half
-// plane: the root as shown and the angle in (-180, 180], from the other roots as shown.
+// plane: the root as shown, and the angle at the exact root in (-180, 180].
 PyResult locus_end_angle(const PyValue& num, const PyValue& den, LocusEnd end) {
   const Properness properness = end == LocusEnd::Departure ? Properness::Proper : Properness::Any;
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = properness}));
@@ -101,15 +107,15 @@ PyResult locus_end_angle(const PyValue& num, const PyValue& den, LocusEnd end) {
   OB_TRY(PyValue poles, refuse_out_of_range(roots(D)));
   OB_TRY(PyValue zeros, refuse_out_of_range(roots(N)));
   const bool departure = end == LocusEnd::Departure;
-  const PyValue& studied = departure ? poles : zeros;
-  OB_TRY(PyValue r, require_one_conjugate_pair(studied, rt::make_str(departure ? "poles" : "zeros")));
-  PyValue others = rt::make_list(studied.as_list());
-  OB_TRY(PyValue indices, int_range_list(0, static_cast<std::int64_t>(studied.as_list().size()), 1));
-  OB_TRY(PyValue nearest, rt::builtin_min_max_key(indices, nearest_index_key_function(others, r)));
-  OB_CHECK(rt::call_method(others, "pop", {nearest}));
-  OB_TRY(PyValue angle, sum_angles_deg(r, departure ? zeros : poles, others));
-  return refuse_out_of_range(tidy_result(departure ? output_dict({{"pole", r}, {"departure_deg", angle}})
-                                                   : output_dict({{"zero", r}, {"arrival_deg", angle}})));
+  OB_TRY(PyValue r,
+         require_one_conjugate_pair(departure ? poles : zeros, rt::make_str(departure ? "poles" : "zeros")));
+  OB_TRY(RationalPolynomial exact_num, exact_polynomial(N));
+  OB_TRY(RationalPolynomial exact_den, exact_polynomial(D));
+  OB_TRY(double angle, departure ? ob::control::locus_end_angle(exact_den, exact_num, r.real(), r.imag())
+                                 : ob::control::locus_end_angle(exact_num, exact_den, r.real(), r.imag()));
+  const PyValue shown = float_value(angle);
+  return refuse_out_of_range(tidy_result(departure ? output_dict({{"pole", r}, {"departure_deg", shown}})
+                                                   : output_dict({{"zero", r}, {"arrival_deg", shown}})));
 }
 
 PyResult proc_departure_angle(const PyValue& num, const PyValue& den) {

@@ -7,7 +7,10 @@
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/exact_coefficients.h"
+#include "numerics/point_value.h"
 #include "numerics/root_list.h"
+#include "numerics/shown_roots.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
@@ -43,22 +46,21 @@ PyResult horner_scale(const ValueList& d, const PyValue& s) {
 
 PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re_in, const PyValue& s_im_in) {
   OB_TRY(TransferFunction tf, any_transfer_function(num, den));
-  const PyValue& n = tf.num;
-  const PyValue& d = tf.den;
   OB_TRY(PyValue s_re, check_finite(s_re_in, "s_re"));
   OB_TRY(PyValue s_im, check_finite(s_im_in, "s_im"));
   OB_TRY(PyValue s, eval(complex(s_re, s_im)));
-  OB_TRY(PyValue D, coef_eval(d, s));
-  OB_TRY(PyValue scale, horner_scale(d.as_list(), s));
-  OB_CHECK(require(1e-12 * max(scale, 1e-300) < abs(D), "the point is a pole of G(s)"));
-  OB_TRY(PyValue N, coef_eval(n, s));
-  OB_TRY(PyValue G, eval(N / D));
-  OB_TRY(PyValue G_re, eval(real(G)));
-  OB_TRY(PyValue G_im, eval(imag(G)));
-  OB_TRY(PyValue magnitude, eval(hypot(G_re, G_im)));
-  OB_TRY(PyValue angle, phase_degrees(G));
-  return tidy_result(
-      output_dict({{"G_re", G_re}, {"G_im", G_im}, {"magnitude", magnitude}, {"angle_deg", angle}}));
+  OB_TRY(PyValue scale, horner_scale(tf.den.as_list(), s));
+  OB_TRY(ExactComplex point, exact_point(s_re.as_float(), s_im.as_float()));
+  OB_TRY(RationalPolynomial n, exact_polynomial(tf.num));
+  OB_TRY(RationalPolynomial d, exact_polynomial(tf.den));
+  const ExactComplex D = exact_value_at(d, point);
+  const double D_magnitude = quotient_parts(D, ExactComplex{1, 0}).modulus;
+  OB_CHECK(require(1e-12 * max(scale, 1e-300) < float_value(D_magnitude), "the point is a pole of G(s)"));
+  const QuotientParts G = quotient_parts(exact_value_at(n, point), D);
+  return tidy_result(output_dict({{"G_re", float_value(G.re)},
+                                  {"G_im", float_value(G.im)},
+                                  {"magnitude", float_value(G.modulus)},
+                                  {"angle_deg", float_value(G.angle_deg)}}));
 }
 
 // A point so far out that the powers of |s| leave the float range is refused, not failed.
@@ -70,8 +72,8 @@ PyResult proc_series_connection(const PyValue& num1, const PyValue& den1, const 
                                 const PyValue& den2) {
   OB_TRY(TransferFunction first, any_transfer_function(num1, den1));
   OB_TRY(TransferFunction second, any_transfer_function(num2, den2));
-  OB_TRY(PyValue num, coef_mul(first.num, second.num));
-  OB_TRY(PyValue den, coef_mul(first.den, second.den));
+  OB_TRY(PyValue num, exact_product(first.num, second.num));
+  OB_TRY(PyValue den, exact_product(first.den, second.den));
   return refuse_out_of_range(tidy_result(output_dict({{"num", num}, {"den", den}})));
 }
 
@@ -101,12 +103,10 @@ PyResult proc_parallel_connection(const PyValue& num1, const PyValue& den1, cons
   const PyValue& D1 = g1.den;
   const PyValue& N2 = g2.num;
   const PyValue& D2 = g2.den;
-  OB_TRY(PyValue n1d2, coef_mul(N1, D2));
-  OB_TRY(PyValue n2d1, coef_mul(N2, D1));
-  OB_TRY(PyValue sum, coef_add(n1d2, n2d1));
+  OB_TRY(PyValue sum, exact_product_sum(N1, D2, N2, D1, false));
   OB_TRY(PyValue N, coef_trim(sum));
   OB_CHECK(require(coef_has_nonzero(N), "the two blocks cancel: the sum is zero"));
-  OB_TRY(PyValue D, coef_mul(D1, D2));
+  OB_TRY(PyValue D, exact_product(D1, D2));
   return refuse_out_of_range(tidy_result(output_dict({{"num", N}, {"den", D}})));
 }
 
@@ -130,12 +130,10 @@ PyResult proc_feedback_connection(const PyValue& num_g, const PyValue& den_g, co
   const PyValue negative = rt::make_str("negative");
   OB_TRY(bool known_sign, rt::value_contains(rt::make_tuple({negative, rt::make_str("positive")}), sign));
   OB_CHECK(require(known_sign, "sign must be negative or positive"));
-  OB_TRY(PyValue P, coef_mul(NG, NH));
-  OB_TRY(PyValue Q, coef_mul(DG, DH));
-  OB_TRY(PyValue closed, rt::value_eq(sign, negative) ? coef_add(Q, P) : coef_sub(Q, P));
+  OB_TRY(PyValue closed, exact_product_sum(DG, DH, NG, NH, !rt::value_eq(sign, negative)));
   OB_TRY(PyValue D, coef_trim(closed));
   OB_CHECK(require(coef_has_nonzero(D), "the closed loop is singular (1 + G H = 0)"));
-  OB_TRY(PyValue N, coef_mul(NG, DH));
+  OB_TRY(PyValue N, exact_product(NG, DH));
   return refuse_out_of_range(tidy_result(output_dict({{"num", N}, {"den", D}})));
 }
 

@@ -31,6 +31,11 @@ const Solved kSolved[] = {
      R"({"num":[1.0,0.0],"den":[1.0,3.0,2.0]})"},
     {"ctrl_parallel_connection", R"({"num1":[0.1],"den1":[1,1],"num2":[0.2],"den2":[1,1]})",
      R"({"num":[0.3,0.3],"den":[1.0,2.0,1.0]})"},
+    // Two blocks that nearly cancel: each coefficient is summed exactly and rounded once (doubles
+    // give 1.02480010589e-10 for the second).
+    {"ctrl_parallel_connection",
+     R"({"num1":[1],"den1":[2,-0.10248],"num2":[-1.000000001],"den2":[2,-0.10248]})",
+     R"({"num":[-2.00000016548e-09,1.02480008479e-10],"den":[4.0,-0.40992,0.0105021504]})"},
     // Feedback connection: unity, given H, positive sign, H from one side only, improper G or H.
     {"ctrl_feedback_connection", R"({"num_g":[10],"den_g":[1,2,0]})",
      R"({"num":[10.0],"den":[1.0,2.0,10.0]})"},
@@ -50,6 +55,11 @@ const Solved kSolved[] = {
      R"({"num":[1.0],"den":[1.0,0.0]})"},
     {"ctrl_feedback_connection", R"({"num_g":[1],"den_g":[1,3],"sign":"Positive"})",
      R"({"num":[1.0],"den":[1.0,2.0]})"},
+    // G H within 1e-9 of 1: the closed-loop denominator is what is left of two nearly equal
+    // products, exact (doubles give [9.99999527629e-11, 2.99999990128e-11]).
+    {"ctrl_feedback_connection",
+     R"({"num_g":[1,0.1],"den_g":[1,0.3],"num_h":[1,0.3],"den_h":[1,0.1000000001],"sign":"positive"})",
+     R"({"num":[1.0,0.2000000001,0.01000000001],"den":[9.99999943962e-11,2.99999983189e-11]})"},
     // PID closed loop: without integral action the pole at the origin drops out; a cancelled
     // leading coefficient is trimmed; negative gains and poles on the imaginary axis are answered.
     {"ctrl_pid_closed_loop", R"({"num":[1],"den":[1,1],"Kp":3,"Ki":2})",

@@ -169,6 +169,12 @@ const Solved kSolved[] = {
      R"({"K":1.0,"angle_deg":90.0,"angle_error_deg":90.0})"},
     {"ctrl_locus_gain_at_point", R"({"num":[1,0,0],"den":[1,1],"s_re":-2,"s_im":0})",
      R"({"K":0.25,"angle_deg":180.0,"angle_error_deg":0.0})"},
+    // Exact values at the point: D(s0) = 2.5e-13 between the poles 1 and 1.000001 (doubles give
+    // 2.50244269751e-13), and G = -3.1 exactly with s^2 cancelled (doubles give the angle -180).
+    {"ctrl_locus_gain_at_point", R"({"num":[1],"den":[1,-2.000001,1.000001],"s_re":1.0000005,"s_im":0})",
+     R"({"K":2.50222044675e-13,"angle_deg":180.0,"angle_error_deg":0.0})"},
+    {"ctrl_locus_gain_at_point", R"({"num":[3.1,0,0],"den":[-1,0,0],"s_re":3.293,"s_im":-3})",
+     R"({"K":0.322580645161,"angle_deg":180.0,"angle_error_deg":0.0})"},
     // Asymptotes from the two leading coefficients of each polynomial.
     {"ctrl_locus_asymptotes", R"({"num":"1","den":"1, 3, 2, 0"})",
      R"({"n_asymptotes":3,"centroid":-1.0,"angles_deg":[60.0,180.0,300.0]})"},
@@ -215,6 +221,16 @@ const Solved kSolved[] = {
      R"({"pole":{"re":-1.0,"im":1.0},"departure_deg":-45.0})"},
     {"ctrl_departure_angle", R"({"num":[0,1],"den":[1,2,2,0]})",
      R"({"pole":{"re":-1.0,"im":1.0},"departure_deg":-45.0})"},
+    // Four poles within 2e-4 of 2: the angle from the exact pair, not from its 12-digit rounding
+    // (which moves the angles from its neighbours in the seventh digit: 89.99900829).
+    {"ctrl_departure_angle",
+     R"({"num":[1,5,-10,-86,-99,81,108],
+         "den":[0.5,-2.499817749592455,-0.0009112520377260812,20,-39.99270998369819,23.985419967396382,
+                0.00874801956217038]})",
+     R"({"pole":{"re":1.99999998641,"im":0.000181086342698},"departure_deg":89.9990075501})"},
+    // The zeros (s^2 + 2s + 5)^2 at the pole -1 + 2j add 0 each: 360 - 90 - 90 - 45 - 33.69 - 26.57.
+    {"ctrl_departure_angle", R"({"num":[1,4,14,20,25],"den":[1,15,90,290,569,655,300]})",
+     R"({"pole":{"re":-1.0,"im":2.0},"departure_deg":74.7448812969})"},
     {"ctrl_arrival_angle", R"({"num":"1, 2, 2","den":"1, 0"})",
      R"({"zero":{"re":-1.0,"im":1.0},"arrival_deg":-135.0})"},
     {"ctrl_arrival_angle", R"({"num":[1,2,5],"den":[1,3,0]})",

@@ -125,10 +125,23 @@ const Solved kSolved[] = {
      R"({"G_re":-1.1,"G_im":-1.3,"magnitude":1.70293863659,"angle_deg":-130.236358309})"},
     {"ctrl_tf_evaluate", R"({"num":[1],"den":[1,1],"s_re":-2,"s_im":0})",
      R"({"G_re":-1.0,"G_im":0.0,"magnitude":1.0,"angle_deg":180.0})"},
-    // Next to the double pole at -1, but outside the relative tolerance (Horner's cancellation
-    // leaves |D| = 1.000000082740371e-10).
+    // Next to a pole, outside the relative tolerance: D(s) is a small difference of large terms,
+    // which doubles would answer to a few digits (-9999999172.6 for G = -1/(1e-5)^2 and
+    // 9999999172.6 for 9999999999.87 at the real point -1.00001; 7659292106.99 - 5050089683.58j
+    // off the axis).
     {"ctrl_tf_evaluate", R"({"num":[1],"den":[1,2,1],"s_re":-1,"s_im":1e-5})",
-     R"({"G_re":-9999999172.6,"G_im":0.0,"magnitude":9999999172.6,"angle_deg":180.0})"},
+     R"({"G_re":-10000000000.0,"G_im":0.0,"magnitude":10000000000.0,"angle_deg":180.0})"},
+    {"ctrl_tf_evaluate", R"({"num":[1],"den":[1,2,1],"s_re":-1.00001,"s_im":0})",
+     R"({"G_re":9999999999.87,"G_im":0.0,"magnitude":9999999999.87,"angle_deg":0.0})"},
+    {"ctrl_tf_evaluate", R"({"num":[1],"den":[1,2,1],"s_re":-0.99999,"s_im":3e-6})",
+     R"({"G_re":7659287938.78,"G_im":-5050079959.66,"magnitude":9174311926.68,"angle_deg":-33.3984884681})"},
+    // G = -3.1 exactly: s^2 cancels, so the angle is 180, where doubles leave a trace of an
+    // imaginary part that turns it to -180.
+    {"ctrl_tf_evaluate", R"({"num":[3.1,0,0],"den":[-1,0,0],"s_re":3.293,"s_im":-3})",
+     R"({"G_re":-3.1,"G_im":0.0,"magnitude":3.1,"angle_deg":180.0})"},
+    // N(s) = 1e360 lies beyond the doubles, G(s) = 1e240 does not.
+    {"ctrl_tf_evaluate", R"({"num":[1,0,0,0],"den":[1,1],"s_re":1e120,"s_im":0})",
+     R"({"G_re":1e240,"G_im":0.0,"magnitude":1e240,"angle_deg":0.0})"},
     {"ctrl_tf_evaluate", R"({"num":[1],"den":[1,1],"s_re":0,"s_im":0})",
      R"({"G_re":1.0,"G_im":0.0,"magnitude":1.0,"angle_deg":0.0})"},
     {"ctrl_tf_evaluate", R"({"num":[0,1],"den":[0,1,1],"s_re":0,"s_im":1})",
@@ -258,7 +271,7 @@ const Refused kRefused[] = {
     {"ctrl_backward_euler", R"({"num":[5e307,1],"den":[1,1],"T":0.01})", kOutOfRange},
     {"ctrl_tustin", R"({"num":[5e307,1],"den":[1,1],"T":0.01})", kOutOfRange},
     {"ctrl_tf_evaluate", R"({"num":[1],"den":[1,3,2],"s_re":1e200,"s_im":0})", kOutOfRange},
-    {"ctrl_tf_evaluate", R"({"num":[1,0,0,0],"den":[1,1],"s_re":1e120,"s_im":0})", kOutOfRange},
+    {"ctrl_tf_evaluate", R"({"num":[1e300,0,0,0],"den":[1,1],"s_re":1e120,"s_im":0})", kOutOfRange},
     {"ctrl_series_connection", R"({"num1":[1e200],"den1":[1,1],"num2":[1e200],"den2":[1,3]})", kOutOfRange},
     {"ctrl_poles_zeros", R"({"num":[1e300],"den":[1e-300,1]})", kOutOfRange},
     // Poles or zeros beyond the float range.

@@ -26,7 +26,9 @@ struct Counted {
 // Counted with the bodies written as explicit runtime calls, before the formula layer. The
 // certified roots of a polynomial charge the meter for their rounds, priced before each runs
 // (the DC gains, poles and zeros, the PID loop's poles, the crossings of the Ziegler-Nichols
-// plant), and so do the passes of the holds' and the step response's certified ring.
+// plant), and so do the passes of the holds' and the step response's certified ring. The value
+// at a complex point and the connections' products are summed in exact fractions, which the
+// meter does not count.
 const Counted kCounted[] = {
     {"ctrl_backward_euler", {272, 272, 272, 272, 210, 210, 272, 210}},
     {"ctrl_c2d_foh", {388, 388, 436, 388, 436, 436, 468, 468}},
@@ -36,20 +38,20 @@ const Counted kCounted[] = {
     {"ctrl_discrete_dc_gain", {98, 98, 98, 310, 310, 150, 310}},
     {"ctrl_discrete_pid", {31, 31, 31, 31, 31, 31, 31, 31, 31, 31}},
     {"ctrl_discrete_step", {63, 63, 63, 75, 77, 77, 77, 89, 77}},
-    {"ctrl_feedback_connection", {98, 98, 98, 125, 125, 125, 125, 125}},
+    {"ctrl_feedback_connection", {30, 30, 30, 45, 45, 45, 45, 45}},
     {"ctrl_forward_euler", {242, 242, 242, 242, 402, 402, 402, 402}},
     {"ctrl_pade", {60, 60, 86, 86, 86, 112}},
-    {"ctrl_parallel_connection", {131, 131, 131, 131, 131, 131, 131, 131, 131, 131}},
+    {"ctrl_parallel_connection", {47, 47, 47, 47, 47, 47, 47, 47, 47, 47}},
     {"ctrl_pi_pole_placement", {28, 28, 28, 28, 28, 28, 28, 28, 28, 28}},
     {"ctrl_pid_closed_loop", {393, 393, 393, 393, 393, 357, 357, 357, 357}},
     {"ctrl_pid_parallel_to_standard", {16, 16, 16, 16, 16, 16, 16, 16}},
     {"ctrl_pid_standard_to_parallel", {14, 14, 14, 14, 14, 14, 14, 14}},
     {"ctrl_poles_zeros", {374, 374, 170, 303, 303, 303}},
     {"ctrl_s_to_z_pole", {28, 28, 28, 28, 28, 28, 28, 28}},
-    {"ctrl_series_connection", {84, 84, 84, 84, 84, 93, 93, 93, 93, 93}},
+    {"ctrl_series_connection", {42, 42, 42, 42, 42, 45, 45, 45, 45, 45}},
     {"ctrl_simc_pi", {29, 29, 29, 29, 31, 31, 31, 31, 31}},
     {"ctrl_step_response", {399, 399, 431, 431, 399, 399, 431, 431, 399}},
-    {"ctrl_tf_evaluate", {58, 58, 58, 58, 58, 68, 68, 68, 68, 68}},
+    {"ctrl_tf_evaluate", {36, 36, 36, 36, 36, 38, 38, 38, 38, 38}},
     {"ctrl_tustin", {272, 272, 272, 272, 506, 506, 506, 506}},
     {"ctrl_tustin_prewarp", {282, 282, 282, 282, 282, 220, 220, 282, 220, 220}},
     {"ctrl_z_to_s_pole", {26, 26, 24, 26, 24, 24, 24, 24}},

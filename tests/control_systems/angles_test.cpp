@@ -54,27 +54,6 @@ TEST(PhaseDegrees, ArgumentInDegreesWithoutNegativeZeros) {
   for (const OneValue& c : cases) EXPECT_EQ(shown(phase_degrees(c.x)), c.expected) << rt::value_repr(c.x);
 }
 
-struct AngleSum {
-  PyValue s;
-  PyValue added;
-  PyValue subtracted;
-  std::string expected;
-};
-
-TEST(SumAnglesDeg, AngleCriterionWrapped) {
-  const std::vector<AngleSum> cases = {
-      {c(-1.0, 1.0), L({}), L({}), "180.0"},
-      {c(-1.0, 1.0), L({}), L({c(-1.0, -1.0)}), "90.0"},
-      {c(-1.0, 1.0), L({i(0)}), L({c(-1.0, -1.0)}), "-135.0"},
-      {c(-2.0, 1.0), T({f(-3.0), i(1)}), L({c(-1.0, -1.0), c(-1.0, 1.0), i(0)}), "-63.434948822921996"},
-      {c(0.0, 0.0), L({s("z")}), L({}), "Type(\"unsupported operand for complex\")"},
-      {c(0.0, 0.0), i(3), L({}), "Type(\"object is not iterable\")"},
-  };
-  for (const AngleSum& c : cases) {
-    EXPECT_EQ(shown(sum_angles_deg(c.s, c.added, c.subtracted)), c.expected) << rt::value_repr(c.added);
-  }
-}
-
 struct PairCase {
   PyValue roots;
   std::string expected;
@@ -108,21 +87,6 @@ TEST(IntRangeList, AsListOfRange) {
   EXPECT_EQ(shown(int_range_list(std::numeric_limits<std::int64_t>::min(),
                                  std::numeric_limits<std::int64_t>::max(), 1)),
             "Unsupported(\"a sequence beyond 2**31 bytes\")");
-}
-
-TEST(KeyFunctions, NearestIndexKey) {
-  const PyValue seq = L({c(-1.0, 1.0), c(-1.0, -1.0), f(-3.0)});
-  const PyValue key = nearest_index_key_function(seq, c(-1.0, 1.0));
-  const std::vector<OneValue> cases = {
-      {i(0), "0.0"}, {i(1), "2.0"}, {i(2), "2.23606797749979"}, {i(-1), "2.23606797749979"}, {i(3), "Index"},
-  };
-  for (const OneValue& c : cases)
-    EXPECT_EQ(shown(rt::call_function(key, {c.x})), c.expected) << rt::value_repr(c.x);
-  // min over the indices picks the first of the equally near roots.
-  const PyValue twins = L({f(-3.0), c(-1.0, 1.0), c(-1.0, 1.0)});
-  EXPECT_EQ(shown(rt::builtin_min_max_key(int_range_list(0, 3, 1).value(),
-                                          nearest_index_key_function(twins, c(-1.0, 1.0)))),
-            "1");
 }
 
 TEST(KeyFunctions, ComplexPartsAndRealImagKeys) {

@@ -1,0 +1,167 @@
+#include "numerics/locus_end_angle.h"
+
+#include <acb_poly.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "numerics/arb_handles.h"
+#include "numerics/certified_roots.h"
+#include "numerics/certified_work.h"
+#include "numerics/exact_polynomial_balls.h"
+#include "numerics/shown_digits.h"
+
+namespace ob::control {
+namespace {
+
+// p(x) as a complex ball at the given precision.
+Acb complex_value_at(const ExactPolynomial& p, const Acb& x, long precision) {
+  AcbPoly balls;
+  acb_poly_set_fmpq_poly(balls.get(), p.get(), precision);
+  Acb out;
+  acb_poly_evaluate(out.get(), balls.get(), x.get(), precision);
+  return out;
+}
+
+// A simple complex root of q (simple roots only) in a box, tightened by interval Newton steps,
+// each at twice the precision of the last; the work is charged before it runs.
+class ComplexRootBall {
+ public:
+  ComplexRootBall(const ExactPolynomial& q, const CertifiedRoot& root)
+      : q_(q), dq_(derivative(q)), precision_(kCertifiedRootBits) {
+    acb_set(x_.get(), root.box.get());
+  }
+
+  const Acb& ball() const { return x_; }
+  long precision() const { return precision_; }
+
+  rt::Result<Acb> value_of(const ExactPolynomial& p) const {
+    OB_CHECK(charge_certified_work(evaluation_products(p) * product_steps(precision_)));
+    return complex_value_at(p, x_, precision_);
+  }
+
+  // One step: every root in the box lies in m - q(m) / q'(box) too, so the box becomes the
+  // intersection, part by part. False when q' is not bounded away from zero on the box.
+  rt::Result<bool> tighten() {
+    OB_CHECK(charge_certified_work((evaluation_products(q_) + evaluation_products(dq_)) *
+                                   product_steps(2 * precision_)));
+    precision_ *= 2;
+    const Acb slope = complex_value_at(dq_, x_, precision_);
+    if (acb_contains_zero(slope.get())) return false;
+    Acb mid;
+    acb_get_mid(mid.get(), x_.get());
+    const Acb at_mid = complex_value_at(q_, mid, precision_);
+    Acb newton;
+    acb_div(newton.get(), at_mid.get(), slope.get(), precision_);
+    acb_sub(newton.get(), mid.get(), newton.get(), precision_);
+    return arb_intersection(acb_realref(x_.get()), acb_realref(x_.get()), acb_realref(newton.get()),
+                            precision_) &&
+           arb_intersection(acb_imagref(x_.get()), acb_imagref(x_.get()), acb_imagref(newton.get()),
+                            precision_);
+  }
+
+ private:
+  const ExactPolynomial& q_;
+  ExactPolynomial dq_;
+  Acb x_;
+  long precision_;
+};
+
+// The distinct roots of p but those at the origin, each simple.
+ExactPolynomial simple_nonzero_roots(const ExactPolynomial& p) {
+  ExactPolynomial q = exact_quotient(p, common_divisor(p, derivative(p)));
+  while (fmpq_poly_length(q.get()) > 1 && fmpz_is_zero(fmpq_poly_numref(q.get())))
+    fmpq_poly_shift_right(q.get(), q.get(), 1);
+  return q;
+}
+
+// Whether the root r of q in the ball is a root of p: with g = gcd(p, q), r is a root of exactly
+// one of g and q / g, and the other is bounded away from zero once the ball is narrow enough.
+rt::Result<bool> is_root_of(const ExactPolynomial& p, const ExactPolynomial& q, ComplexRootBall& r,
+                            long limit) {
+  const ExactPolynomial g = common_divisor(p, q);
+  if (g.degree() < 1) return false;
+  const ExactPolynomial rest = exact_quotient(q, g);
+  for (;;) {
+    OB_TRY(const Acb at_g, r.value_of(g));
+    if (!acb_contains_zero(at_g.get())) return false;
+    OB_TRY(const Acb at_rest, r.value_of(rest));
+    if (!acb_contains_zero(at_rest.get())) return true;
+    OB_TRY(bool tightened, r.precision() < limit ? r.tighten() : rt::Result<bool>(false));
+    if (!tightened) return rt::PyError::value("the angle at the root could not be decided");
+  }
+}
+
+// The angle of -z as shown: 0.0 or 180.0 when z lies within 1e-12 of |z| of the real axis (past
+// the angle's twelfth digit), else the argument's 12 digits in (-180, 180]; nothing while the
+// ball leaves it open.
+std::optional<double> shown_angle(const Acb& z, long precision) {
+  Arb modulus;
+  acb_abs(modulus.get(), z.get(), precision);
+  Arb imaginary;
+  arb_abs(imaginary.get(), acb_imagref(z.get()));
+  Arb bound;
+  arb_div_ui(bound.get(), modulus.get(), 1000000000000, precision);
+  if (arb_le(imaginary.get(), bound.get())) {
+    if (arb_is_positive(acb_realref(z.get()))) return 180.0;
+    if (arb_is_negative(acb_realref(z.get()))) return 0.0;
+  }
+  Acb negated;
+  acb_neg(negated.get(), z.get());
+  if (arb_contains_zero(acb_imagref(negated.get())) && !arb_is_positive(acb_realref(negated.get())))
+    return std::nullopt;
+  Arb degrees;
+  acb_arg(degrees.get(), negated.get(), precision);
+  Arb pi;
+  arb_const_pi(pi.get(), precision);
+  arb_div(degrees.get(), degrees.get(), pi.get(), precision);
+  arb_mul_ui(degrees.get(), degrees.get(), 180, precision);
+  const std::optional<double> shown = decided_twelve_digits(degrees.get());
+  if (shown && *shown == -180.0) return 180.0;  // the same angle, in the range
+  return shown;
+}
+
+}  // namespace
+
+rt::Result<double> locus_end_angle(const RationalPolynomial& studied, const RationalPolynomial& other,
+                                   double r_re, double r_im) {
+  const ExactPolynomial S(studied);
+  const ExactPolynomial q = simple_nonzero_roots(S);
+  OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(q.coefficients()));
+  const CertifiedRoot* nearest = nullptr;
+  double nearest_distance = INFINITY;
+  for (const CertifiedRoot& root : roots) {
+    if (root.real || nearest_imaginary_part(root) <= 0) continue;
+    const double distance = std::hypot(nearest_real_part(root) - r_re, nearest_imaginary_part(root) - r_im);
+    if (distance < nearest_distance) {
+      nearest = &root;
+      nearest_distance = distance;
+    }
+  }
+  if (nearest == nullptr) return rt::PyError::value("the angle at the root could not be decided");
+  ComplexRootBall r(q, *nearest);
+  ExactPolynomial A(other);
+  const ExactPolynomial slope = derivative(S);
+  const long limit = deciding_precision(q, A, slope);
+  for (;;) {
+    OB_TRY(bool root_of_A, is_root_of(A, q, r, limit));
+    if (!root_of_A) break;
+    A = derivative(A);
+  }
+  for (;;) {
+    OB_TRY(const Acb at_A, r.value_of(A));
+    OB_TRY(const Acb at_slope, r.value_of(slope));
+    Acb z;
+    acb_div(z.get(), at_A.get(), at_slope.get(), r.precision());
+    if (acb_is_finite(z.get())) {
+      if (const std::optional<double> angle = shown_angle(z, r.precision())) return *angle;
+    }
+    OB_TRY(bool tightened, r.precision() < limit ? r.tighten() : rt::Result<bool>(false));
+    if (!tightened) return rt::PyError::value("the angle at the root could not be decided");
+  }
+}
+
+}  // namespace ob::control
