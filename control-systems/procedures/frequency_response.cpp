@@ -1,3 +1,4 @@
+#include <cmath>
 #include <utility>
 
 #include "framework/formula.h"
@@ -11,6 +12,7 @@
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/point_value.h"
 #include "numerics/ratio_peak.h"
 #include "numerics/routh.h"
 #include "numerics/shown_roots.h"
@@ -92,59 +94,23 @@ PyResult magnitude_and_phase(const PyValue& magnitude, const PyValue& phase_deg)
       output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}}));
 }
 
-// p(jw) = R(w) + j I(w) as two exact fractions: the coefficients' and w's fractions in Horner's
-// scheme, so no power of w or product with a coefficient overflows or underflows on the way.
-struct ExactComplex {
-  PyValue re;
-  PyValue im;
-};
-
-PyResult exact_coefficients(const PyValue& p) {
-  OB_TRY(ValueList exact, map_items(p, [](const PyValue& c) { return eval(fraction(c)); }));
-  return rt::make_list(std::move(exact));
-}
-
-rt::Result<ExactComplex> exact_value_at_jw(const PyValue& p, const PyValue& exact_w) {
-  OB_TRY(JwParts parts, coef_jw_parts(p));
-  OB_TRY(PyValue real_part, exact_coefficients(parts.real));
-  OB_TRY(PyValue imaginary_part, exact_coefficients(parts.imaginary));
-  OB_TRY(PyValue re, coef_eval(real_part, exact_w));
-  OB_TRY(PyValue im, coef_eval(imaginary_part, exact_w));
-  return ExactComplex{std::move(re), std::move(im)};
-}
-
-// |G| from its exact square S: S / 4^k lies between about 1/4 and 8 for 2^k about the size of
-// G's larger part (k at most 1023, the largest power of two a float holds), so it neither
-// overflows nor underflows when it is rounded once, and the square root times 2^k rounds only
-// where |G| leaves the normal range. A larger part below the float range is out of range (G itself is not
-// zero), and so is one beyond it (floor of an infinite logarithm is the Overflow error).
-PyResult magnitude_of(const PyValue& re, const PyValue& im, const PyValue& size) {
-  OB_TRY(PyValue rounded_size, eval(to_float(size)));
-  if (is_zero(rounded_size)) return out_of_range_refusal();
-  OB_TRY(PyValue k, eval(min(floor(log2(rounded_size)), 1023)));
-  return eval(sqrt((re * re + im * im) / pow(fraction(4), k)) * pow(2.0, k));
-}
-
-// G(jw) = N(jw) / D(jw) formed exactly: its magnitude and phase leave the float range only where
-// G itself does, where float evaluation overflowed in powers of w (1e200 s + 1 at w = 1e200) and
-// lost G altogether. The pole and the zero are exact zeros of D(jw) and N(jw). The phase is that
-// of G divided by its larger part, each part rounded once.
+// G(jw) = N(jw) / D(jw) formed exactly (numerics/point_value): its magnitude and phase leave the
+// float range only where G itself does, where float evaluation overflowed in powers of w
+// (1e200 s + 1 at w = 1e200) and lost G altogether. The pole and the zero are exact zeros of
+// D(jw) and N(jw); a magnitude beyond the float range, or below it, is out of range.
 PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue& w_in) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
   OB_TRY(PyValue w, check_positive(w_in, "w"));
-  OB_TRY(PyValue exact_w, eval(fraction(w)));
-  OB_TRY(ExactComplex N, exact_value_at_jw(tf.num, exact_w));
-  OB_TRY(ExactComplex D, exact_value_at_jw(tf.den, exact_w));
-  OB_TRY(PyValue D_squared, eval(D.re * D.re + D.im * D.im));
-  OB_CHECK(require(!is_zero(D_squared), "the transfer function has a pole at this point"));
-  OB_TRY(PyValue re, eval((N.re * D.re + N.im * D.im) / D_squared));
-  OB_TRY(PyValue im, eval((N.im * D.re - N.re * D.im) / D_squared));
-  OB_TRY(PyValue size, eval(max(abs(re), abs(im))));
-  OB_CHECK(require(!is_zero(size), "G(jw) is zero at this frequency"));
-  OB_TRY(PyValue magnitude, magnitude_of(re, im, size));
-  OB_TRY(PyValue direction, eval(complex(re / size, im / size)));
-  OB_TRY(PyValue phase, phase_degrees(direction));
-  return magnitude_and_phase(magnitude, phase);
+  OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
+  OB_TRY(RationalPolynomial n, exact_polynomial(tf.num));
+  OB_TRY(RationalPolynomial d, exact_polynomial(tf.den));
+  const ExactComplex D = exact_value_at(d, point);
+  OB_CHECK(require(!D.is_zero(), "the transfer function has a pole at this point"));
+  const ExactComplex N = exact_value_at(n, point);
+  OB_CHECK(require(!N.is_zero(), "G(jw) is zero at this frequency"));
+  const QuotientParts G = quotient_parts(N, D);
+  if (!std::isnormal(G.modulus)) return out_of_range_refusal();
+  return magnitude_and_phase(float_value(G.modulus), float_value(G.angle_deg));
 }
 
 PyResult proc_bode_point(const PyValue& num, const PyValue& den, const PyValue& w) {
