@@ -20,17 +20,16 @@ Line format, tab-separated:
     <key>  <inputs as JSON>  ok <outputs as JSON>      (the exact values, to 17 digits)
 """
 
-import json
 import random
 
 import mpmath
 from mpmath import mp, mpc, mpf
 
+from fixed_digits import ok_line, print_header, print_random_rows, steady
+
 mp.dps = 60
 SEED = 7701
 CASES = 60
-SHAKE = mpf(10) ** -15  # the relative move of an input
-STEADY = mpf(10) ** -12  # the largest relative move of an output that keeps its 12 digits
 
 
 def degrees(x):
@@ -125,47 +124,22 @@ def random_inputs(key, rng):
             "ratio": rng.choice([2.0, log_uniform(0.31, 9)])}
 
 
-def relative(a, b):
-    return abs(a - b) / abs(b) if b != 0 else abs(a)
-
-
-def steady(key, inputs, outputs):
-    """Whether a 1e-15 relative move of any one input leaves every output within 1e-12."""
-    for name in inputs:
-        for sign in (1, -1):
-            moved = dict(inputs)
-            moved[name] = mpf(inputs[name]) * (1 + sign * SHAKE)
-            again = ORACLES[key](**moved)
-            if any(relative(again[k], v) > STEADY for k, v in outputs.items()):
-                return False
-    return True
-
-
 def line(key, inputs):
     outputs = ORACLES[key](**inputs)
-    if not steady(key, inputs, outputs):
+    if not steady(ORACLES[key], inputs, outputs):
         return None
-    shown = {k: float(mpmath.nstr(v, 17, strip_zeros=False)) for k, v in outputs.items()}
-    return f"{key}\t{json.dumps(inputs, separators=(',', ':'))}\tok {json.dumps(shown, separators=(',', ':'))}"
+    return ok_line(key, inputs, outputs)
 
 
 def main():
     rng = random.Random(SEED)
-    print(f"# Written by tests/oracles/closed_forms_golden.py (mpmath {mpmath.__version__}, {mp.dps} digits);"
-          " do not edit by hand.")
-    print("# key<TAB>inputs<TAB>ok outputs")
+    print_header("closed_forms_golden.py")
     for key, inputs in HAND_PICKED:
         text = line(key, inputs)
         if text is None:
             raise SystemExit(f"hand-picked row not fixed by its inputs: {key} {inputs}")
         print(text)
-    for key in ORACLES:
-        written = 0
-        while written < CASES:
-            text = line(key, random_inputs(key, rng))
-            if text is not None:
-                print(text)
-                written += 1
+    print_random_rows(ORACLES, CASES, line, random_inputs, rng)
 
 
 if __name__ == "__main__":

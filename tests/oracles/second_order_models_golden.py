@@ -13,22 +13,19 @@ ratios from 1e-6 to 1e6 are then set by c (or a1); sigma and wd are drawn over t
 wd within 1e6 of sigma either way. A row is written when every output is a
 normal double whose twelve digits a 1e-15 relative move of any input leaves in place, and when
 the system is not critically damped (whose exact snap the tests take by hand).
-
-Line format, tab-separated:
-    <key>  <inputs as JSON>  ok <outputs as JSON>      (the exact values, to 17 digits)
+The line format is fixed_digits.py's.
 """
 
-import json
 import random
 
 import mpmath
 from mpmath import mp, mpf
 
+from fixed_digits import ok_line, print_header, print_random_rows, steady
+
 mp.dps = 60
 SEED = 7760
 CASES = 150
-SHAKE = mpf(10) ** -15
-STEADY = mpf(10) ** -12
 SMALLEST_NORMAL = mpf(2) ** -1022
 LARGEST = mpf(2) ** 1024 * (1 - mpf(2) ** -53)
 
@@ -87,27 +84,8 @@ def random_inputs(key, rng):
     return {"a2": sign * y, "a1": sign * x, "a0": sign * z}
 
 
-def call(key, inputs):
-    return ORACLES[key](**inputs)
-
-
-def relative(a, b):
-    return abs(a - b) / abs(b) if b != 0 else abs(a)
-
-
 def fits(outputs):
     return all(v == 0 or SMALLEST_NORMAL <= abs(v) <= LARGEST for v in outputs.values())
-
-
-def steady(key, inputs, outputs):
-    for name in inputs:
-        for sign in (1, -1):
-            moved = dict(inputs)
-            moved[name] = mpf(inputs[name]) * (1 + sign * SHAKE)
-            again = call(key, moved)
-            if any(relative(again[k], v) > STEADY for k, v in outputs.items()):
-                return False
-    return True
 
 
 def request_inputs(key, inputs):
@@ -117,26 +95,15 @@ def request_inputs(key, inputs):
 
 
 def line(key, inputs):
-    outputs = call(key, inputs)
-    if outputs["wn"] == 0 or not fits(outputs) or not steady(key, inputs, outputs):
+    outputs = ORACLES[key](**inputs)
+    if outputs["wn"] == 0 or not fits(outputs) or not steady(ORACLES[key], inputs, outputs):
         return None
-    shown = {k: float(mpmath.nstr(v, 17, strip_zeros=False)) for k, v in outputs.items()}
-    return (f"{key}\t{json.dumps(request_inputs(key, inputs), separators=(',', ':'))}"
-            f"\tok {json.dumps(shown, separators=(',', ':'))}")
+    return ok_line(key, request_inputs(key, inputs), outputs)
 
 
 def main():
-    rng = random.Random(SEED)
-    print(f"# Written by tests/oracles/second_order_models_golden.py (mpmath {mpmath.__version__}, {mp.dps} digits);"
-          " do not edit by hand.")
-    print("# key<TAB>inputs<TAB>ok outputs")
-    for key in ORACLES:
-        written = 0
-        while written < CASES:
-            text = line(key, random_inputs(key, rng))
-            if text is not None:
-                print(text)
-                written += 1
+    print_header("second_order_models_golden.py")
+    print_random_rows(ORACLES, CASES, line, random_inputs, random.Random(SEED))
 
 
 if __name__ == "__main__":
