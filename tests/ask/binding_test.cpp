@@ -210,6 +210,16 @@ TEST(Binding, NumbersKeepWhatIsWrittenAgainstThem) {
        "'0.5-\u221A2' is not read as a value of wn"},
       {"ctrl_peak_time", "peak time with damping ratio 0.5 and natural frequency 0\u207B\u00B9", "zeta=0.5",
        "'0\u207B\u00B9' is not read as a number"},
+      // A sign written apart from its number is its sign; after a word it may be a dash: the
+      // number is never read without it.
+      {"ctrl_s_to_z_pole", "s-plane pole to the z-plane: s_re = - 2, s_im = + 3, T = 0.1",
+       "s_re=-2.0 s_im=3.0 T=0.1", ""},
+      {"ctrl_s_to_z_pole", "s-plane pole to the z-plane: s_re = \u2013 2, s_im=- 3, T = 0.1",
+       "s_re=-2.0 s_im=-3.0 T=0.1", ""},
+      {"ctrl_s_to_z_pole", "s-plane pole to the z-plane: s_re - 2, s_im 0, T 0.1", "s_im=0.0 T=0.1",
+       "'- 2' is not read as a value of s_re"},
+      {"ctrl_s_to_z_pole", "s-plane pole to the z-plane with real part - 2, imaginary part 0 and T = 0.1",
+       "s_im=0.0 T=0.1", "'- 2' is not read as a number"},
       // A run of numbers stops at a number written with marks; no entry loses them.
       {"ctrl_poles_zeros", "poles of 1, 2, \u221A4, 3, 5", "", ""},
       {"ctrl_poles_zeros", "poles of 1, 3, 2\u00B2", "", ""},
