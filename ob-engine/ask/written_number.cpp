@@ -21,6 +21,12 @@ bool is_three_digits(const Token& token) {
   return token.kind == TokenKind::Number && token.text.size() == 3 && text::is_ascii_digit_run(token.text);
 }
 
+// The last thousands group may carry the number's fraction ("1 000.5").
+bool is_last_thousands_group(const Token& token) {
+  return token.kind == TokenKind::Number && token.text.size() > 4 && token.text[3] == '.' &&
+         text::is_ascii_digit_run(std::string_view(token.text).substr(0, 3));
+}
+
 bool at(std::span<const Token> tokens, std::size_t p, std::string_view text) {
   return p < tokens.size() && tokens[p].text == text;
 }
@@ -33,7 +39,8 @@ bool glued(std::span<const Token> tokens, std::size_t p) {
 // a comma (where the core's digit groups accept it); 0 when none does.
 std::size_t thousands_group(std::span<const Token> tokens, std::size_t last, const std::string& text) {
   const std::size_t next = last + 1;
-  if (next < tokens.size() && tokens[next].space_before && is_three_digits(tokens[next]) &&
+  if (next < tokens.size() && tokens[next].space_before &&
+      (is_three_digits(tokens[next]) || is_last_thousands_group(tokens[next])) &&
       core::blanks_group_thousands(text + " " + tokens[next].text))
     return 1;
   if (at(tokens, next, ",") && glued(tokens, next) && glued(tokens, next + 1) &&

@@ -134,11 +134,14 @@ TEST(Binding, NumbersAreReadWholeOrNamedInADoubt) {
       {"peak time for zeta = 1/2 and wn = 4", "zeta=0.5 wn=4.0", ""},
       {"peak time: zeta = 3 / 5, wn = 4", "zeta=0.6 wn=4.0", ""},
       {"peak time: zeta = 0.6, wn = 1 000", "zeta=0.6 wn=1000.0", ""},
+      {"peak time: zeta = 0.6, wn = 1 000.5", "zeta=0.6 wn=1000.5", ""},
+      {"peak time: zeta = 0.6, wn = 1 000 000.25", "zeta=0.6 wn=1000000.25", ""},
       {"peak time: zeta = 0.6, wn = 1,000", "zeta=0.6", "'1,000' is not read as a value of wn"},
       {"peak time: zeta = 0.6, wn = 5e", "zeta=0.6", "'5e' is not read as a value of wn"},
       {"peak time: zeta = 0.6, wn = 1 2", "zeta=0.6 wn=1.0", ""},  // "1 2" groups no thousands: two numbers
       {"peak time: zeta = 1e309, wn = 4", "zeta=\"1e309\" wn=4.0", ""},  // left for the gate to name
       {"peak time with damping ratio 1/2 and natural frequency 1 000", "zeta=0.5 wn=1000.0", ""},
+      {"peak time with damping ratio 0.6 and natural frequency 12 345.678", "zeta=0.6 wn=12345.678", ""},
       {"peak time with damping ratio 0.6 and natural frequency 5e", "zeta=0.6",
        "'5e' is not read as a number"},
       // A decimal comma, an apostrophe group, a product, a call, a chain of ratios or a range:
