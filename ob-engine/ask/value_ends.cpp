@@ -37,6 +37,12 @@ bool known_word(const Binding& b, const Token& token) {
          b.index.input_symbols.contains(latin_spelling(token.lower));
 }
 
+// A metric prefix written alone after a number ("4 k", "2 M", "1 G"): engineers' shorthand for
+// a multiple, which no unit reading takes.
+bool prefix_multiplier(const Token& token) {
+  return token.text == "k" || token.text == "M" || token.text == "G";
+}
+
 }  // namespace
 
 bool names_next_input(const Binding& b, std::size_t p) {
@@ -61,6 +67,7 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
   if (std::optional<std::size_t> changed = changing_words_after(b.tokens, end)) return changed;
   const Token& token = b.tokens[end];
   if (token.kind != TokenKind::Word || names_next_input(b, end)) return std::nullopt;
+  if (prefix_multiplier(token)) return end + 1;
   // A word the reader does not know ("fortnights"): the value is not what is written. A unit
   // word is known; what it does to the value is the unit reading's to say.
   if (!known_word(b, token) && !spelled_unit_after(b.tokens, end - 1)) return end + 1;

@@ -234,8 +234,8 @@ TEST(Binding, NumbersKeepWhatIsWrittenAgainstThem) {
 }
 
 // A word that names one of the capability's inputs and is followed by "=" or a value is that
-// input, not a unit symbol (L litre, t tonne, T tesla, K kelvin, A ampere); a unit that no input
-// name follows stays a unit.
+// input, not a unit symbol (L litre, t tonne, T tesla, K kelvin, A ampere) nor a multiple ("k");
+// a unit that no input name follows stays a unit.
 TEST(Binding, InputNamesAreNotUnits) {
   const struct {
     std::string key;
@@ -245,6 +245,7 @@ TEST(Binding, InputNamesAreNotUnits) {
       {"ctrl_zn_reaction", "Ziegler-Nichols reaction-curve tuning: K = 2 L = 1 T = 10 controller = PID",
        "K=2.0 L=1.0 T=10.0 controller=\"PID\""},
       {"ctrl_first_order_step", "first order step response K 2 tau 5 t 3", "K=2.0 tau=5.0 t=3.0"},
+      {"ctrl_mass_spring_damper", "mass-spring-damper m 1 c 2 k 4", "m=1.0 c=2.0 k=4.0"},
       {"ctrl_fopdt_step", "fopdt step response theta 1 tau 5 K 2 t 6", "K=2.0 tau=5.0 theta=1.0 t=6.0"},
       {"ctrl_dc_motor", "DC motor transfer function J=0.01 b=0.1 Kt=0.01 R=1 L=0.5",
        "J=0.01 b=0.1 Kt=0.01 R=1.0 L=0.5"},

@@ -78,7 +78,7 @@ TEST(ValueWords, NoWordThatChangesAValueIsDropped) {
       "{} nanoseconds", "{} megahertz", "{} grams", "{} revolutions", "{} decibels", "{} volts", "{} pounds",
       "{} minutes",
       // multipliers
-      "{} thousand", "{} billion", "{} hundred", "{} squared", "{} dozen",
+      "{} thousand", "{} billion", "{} hundred", "{} squared", "{} dozen", "{} k", "{} M", "{} G",
       // qualifiers after and before the value
       "{} or less", "{} approximately", "{} at most", "{} or so", "{} to 9", "at least {}", "more than {}",
       "no less than {}", "roughly {}", "nearly {}", "~{}", ">= {}", "below {}", "up to {}",
