@@ -432,6 +432,13 @@ bool names_no_input_here(const Binding& b, const std::string& lower, bool equals
   return equals || is_known_symbol(b, lower);
 }
 
+// The word starts the symbol of one of this capability's inputs ("num" of num1, "den" of denz).
+bool abbreviates_own_input(const Binding& b, const std::string& lower) {
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
+    return text::to_lower_full(input.symbol).starts_with(lower);
+  });
+}
+
 // One past the number at `v` with its unit or percent sign.
 std::size_t value_end(const Binding& b, std::size_t v) {
   return number_end(b, read_written_number(b.tokens, v)).end;
@@ -479,7 +486,9 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
       leave_unread(b, v, number ? read_written_number(t, v).end : v + 1);
     return;
   }
-  if (!marked && (!in_family(*input, TypeFamily::Number) || ambiguous_name_value(b, *input, i))) return;
+  if (!marked && (!in_family(*input, TypeFamily::Number) || t[v].kind == TokenKind::Group ||
+                  ambiguous_name_value(b, *input, i)))
+    return;
   std::optional<core::InputValue> value = named_value(b, *input, v);
   if (!value) return;
   if (b.bound.contains(input->symbol)) b.doubt(fill("{} is given twice", {input->symbol}));
@@ -498,6 +507,10 @@ void bind_named_values(Binding& b) {
     } else if (t[i + 1].text == "=" || t[i + 1].text == ":") {
       if (i + 2 < t.size() && names_a_value(t, i, t.size())) bind_named_value(b, i, i + 2);
     } else if (starts_written_number(t, i + 1) && !b.used[i + 1] && !is_times_sign(t, i)) {
+      bind_named_value(b, i, i + 1);
+    } else if (t[i + 1].kind == TokenKind::Group && !b.used[i + 1] && !abbreviates_own_input(b, t[i].lower)) {
+      // A list written right after another capability's input name ("B [0, 1]" asked of the
+      // observability) is that input's, as "B = [0, 1]" is: no input here takes it.
       bind_named_value(b, i, i + 1);
     }
   }

@@ -460,6 +460,11 @@ TEST(Binding, WrittenListsByShapeWordsAndOrder) {
       {"ctrl_dc_gain", "DC gain of num 10 and den 1 3 2", "num=[10.0] den=[1.0,3.0,2.0]", 0},
       {"ctrl_routh_hurwitz", "Routh-Hurwitz coefficients 1 6 11 6", "coefficients=[1.0,6.0,11.0,6.0]", 0},
       {"ctrl_ss_eigenvalues", "eigenvalues of A 0 1; -2 -3", "A=[[0.0,1.0],[-2.0,-3.0]]", 0},
+      // A list after another capability's input name is not this one's, as with "=" ("B [1, 0]"
+      // is no output vector); a name that starts an input's symbol names that input.
+      {"ctrl_observability", "observability A [[0, 1], [-2, -3]] B [1, 0]", "A=[[0,1],[-2,-3]]", 1},
+      {"ctrl_discrete_step", "discrete step response num [0.5] den [1, -0.5] k 2",
+       "numz=[0.5] denz=[1,-0.5] k=2.0", 0},
       // Which list is which is not clear from "num" and "den" of two systems: none is placed.
       {"ctrl_series_connection", "cascade G1 with num [1] den [1 2] and G2 with num [3] den [1 4]", "", 0},
       // A list that does not read keeps its input: the next list does not move up onto it.
