@@ -82,6 +82,8 @@ TEST(ValueWords, NoWordThatChangesAValueIsDropped) {
       // qualifiers after and before the value
       "{} or less", "{} approximately", "{} at most", "{} or so", "{} to 9", "at least {}", "more than {}",
       "no less than {}", "roughly {}", "nearly {}", "~{}", ">= {}", "below {}", "up to {}",
+      // arithmetic written in words before the value
+      "minus {}", "negative {}", "half of {}", "twice {}", "the inverse of {}", "sqrt {}",
       // a word the reader does not know, a stray mark
       "{} furlongs", "{}#"};
   for (const Slot& slot : kSlots)
