@@ -160,6 +160,9 @@ TEST(Binding, NumbersAreReadWholeOrNamedInADoubt) {
       {"peak time with damping ratio sqrt(2) and natural frequency 5", "wn=5.0",
        "'sqrt(2)' is not read as a number"},
       {"peak time (zeta = 0.5, wn = 4)", "zeta=0.5 wn=4.0", ""},  // a closing mark the value did not open
+      // Arithmetic in words is doubted outside the asked phrase too.
+      {"find the peak time. The damping ratio is half of 0.8 and wn = 4", "wn=4.0",
+       "'half of 0.8' is not read as a number"},
   };
   for (const auto& c : cases) {
     const Reading r = read_as("ctrl_peak_time", c.question);
