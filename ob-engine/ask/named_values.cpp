@@ -343,6 +343,20 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
   return false;
 }
 
+// A unit written with the value's name ("wn (Hz) 4", "tau in milliseconds 300"): the input's page
+// unit alone reads as the number itself; any other unit, a percentage, or a second unit after the
+// value is no value of the input.
+bool named_in_another_unit(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  const std::optional<UnitBefore> before = unit_written_before(b, n.start);
+  if (!before) return false;
+  if (!has_dimension(b.pack, input) && !n.end.unit && !n.end.mark &&
+      core::value_in_meaning_unit(input.meaning, n.value, before->unit) == n.value)
+    return false;
+  b.doubt(fill("'{}' is not read as a value of {}",
+               {written_text(b.tokens, before->first, n.end.end), input.symbol}));
+  return true;
+}
+
 core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   if (has_dimension(b.pack, input) || has_physical_unit(n))
     return core::InputValue::text(quantity_text(n.number, *n.end.unit));
@@ -551,9 +565,11 @@ void bind_numbers(Binding& b) {
   }
   Assignment assignment = assign_unambiguous(scores, kNumberMargin);
   place_single_leftover(b, numbers, columns, scores, assignment);
-  // A number whose words name a result is not the input's value: it is left unread.
+  // A number whose words name a result, or whose name carries a unit the input is not counted in,
+  // is not the input's value: it is left unread.
   std::erase_if(assignment.pairs, [&](const std::pair<std::size_t, std::size_t>& pair) {
-    return names_a_result(b, numbers[pair.first], *columns[pair.second]);
+    return names_a_result(b, numbers[pair.first], *columns[pair.second]) ||
+           named_in_another_unit(b, numbers[pair.first], *columns[pair.second]);
   });
   for (const auto& [row, column] : assignment.pairs) {
     const StatedNumber& n = numbers[row];

@@ -307,6 +307,19 @@ TEST(Binding, ValuesInTheUnitTheirPageNames) {
        1, "tau is a pure number, but a unit is written after it"},
       {"ctrl_peak_time", "peak time: zeta = 0.6 s, wn = 5", "wn=5.0", 1,
        "zeta is a pure number, but a unit is written after it"},
+      // A unit written with the value's name counts as one after it.
+      {"ctrl_first_order_step", "first order step response K 3, tau (s) = 2, t 4", "K=3.0 tau=2.0 t=4.0", 0,
+       ""},
+      {"ctrl_first_order_step", "first order step response K 3, time constant (in seconds) 2, t 4",
+       "K=3.0 tau=2.0 t=4.0", 0, ""},
+      {"ctrl_first_order_step", "first order step response K 3, tau in milliseconds 300, t 4", "K=3.0 t=4.0",
+       1, "'in milliseconds 300' is not read as a value of tau"},
+      {"ctrl_peak_time", "peak time for zeta 0.6 and natural frequency (Hz) 5", "zeta=0.6", 1,
+       "'(Hz) 5' is not read as a value of wn"},
+      {"ctrl_peak_time", "peak time for zeta 0.6 and wn in Hz: 5", "zeta=0.6", 1,
+       "'in Hz: 5' is not read as a value of wn"},
+      {"ctrl_damping_from_overshoot", "damping ratio from overshoot (%) 20", "", 1,
+       "'(%) 20' is not read as a value of OS"},
   };
   for (const auto& c : cases) {
     const Reading r = read_as(c.key, c.question);
