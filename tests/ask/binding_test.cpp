@@ -528,5 +528,24 @@ TEST(Binding, ChoicesAndAskedResult) {
   EXPECT_EQ(unnamed.doubts.front(), "the question does not name a result this capability gives");
 }
 
+// Results that the asked words fit equally well: the complement decides ("in dB"), then the
+// primary result, then the first as declared; never a result the words do not name.
+TEST(Binding, AskedResultAmongResultsNamedAlike) {
+  const struct {
+    std::string key;
+    std::string question;
+    std::string target;
+  } cases[] = {
+      {"ctrl_stability_margins", "what is the gain margin of num = [10], den = [1, 3, 2, 0]", "gm"},
+      {"ctrl_stability_margins", "what is the gain margin in dB of num = [10], den = [1, 3, 2, 0]", "gm_db"},
+      {"ctrl_stability_margins", "what is the phase margin of num = [10], den = [1, 3, 2, 0]", "pm_deg"},
+      {"ctrl_bode_point", "Bode point magnitude in dB of num [10] den [1 1 0] at w = 1", "magnitude_db"},
+      {"ctrl_bode_point", "Bode point magnitude of num [10] den [1 1 0] at w = 1", "magnitude"},
+      {"ctrl_resonant_peak", "what is the resonant peak in dB for zeta 0.3 and wn 2", "Mr_db"},
+      {"ctrl_percent_overshoot", "what is the overshoot for zeta 0.5", "PO"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_as(c.key, c.question).target, c.target) << c.question;
+}
+
 }  // namespace
 }  // namespace ob::ask
