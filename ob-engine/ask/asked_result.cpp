@@ -52,8 +52,32 @@ std::vector<std::string> asked_label_words(const core::Pack& pack, std::span<con
   return words;
 }
 
+// Of outputs that the asked head words fit equally well, the one that the phrase's complement
+// singles out ("magnitude in dB"); nothing when it singles out none.
+const std::string* by_complement(const core::ProcedureSpec& procedure,
+                                 const std::vector<const std::string*>& tied,
+                                 const std::vector<std::string>& complement) {
+  const std::string* best = nullptr;
+  std::size_t most = 0;
+  bool unique = false;
+  for (const std::string* symbol : tied) {
+    const WordSet words = output_word_set(*core::find_output(procedure, *symbol));
+    const auto count = static_cast<std::size_t>(std::count_if(
+        complement.begin(), complement.end(), [&](const std::string& w) { return words.contains(w); }));
+    if (count > most) {
+      best = symbol;
+      most = count;
+      unique = true;
+    } else if (count == most) {
+      unique = false;
+    }
+  }
+  return unique ? best : nullptr;
+}
+
 std::optional<std::string> by_key_word(const core::ProcedureSpec& procedure,
-                                       const std::vector<std::string>& asked, const std::string& key) {
+                                       const std::vector<std::string>& asked,
+                                       const std::vector<std::string>& complement, const std::string& key) {
   std::vector<std::size_t> named = outputs_naming_word(procedure.outputs, key);
   if (named.empty())
     for (std::size_t o = 0; o < procedure.outputs.size(); ++o) named.push_back(o);
@@ -68,18 +92,18 @@ std::optional<std::string> by_key_word(const core::ProcedureSpec& procedure,
   if (counts.empty()) return by_capability_name(procedure, key);
   std::size_t most = 0;
   for (const auto& entry : counts) most = std::max(most, entry.first);
-  // Outputs that the asked words fit equally well: the capability's primary result is the one
-  // asked for ("the overshoot" of percent overshoot and overshoot as a fraction); else none.
-  const std::string* found = nullptr;
-  bool tied = false;
-  for (const auto& [count, symbol] : counts) {
-    if (count != most) continue;
+  std::vector<const std::string*> tied;
+  for (const auto& [count, symbol] : counts)
+    if (count == most) tied.push_back(symbol);
+  if (tied.size() == 1) return *tied.front();
+  // Outputs that the asked words fit equally well are one quantity written two ways ("gain
+  // margin" and "gain margin in dB") or results named alike ("the overshoot" of percent overshoot
+  // and overshoot as a fraction): the complement's words decide, then the capability's primary
+  // result, then the first of them as the pack declares them.
+  if (const std::string* chosen = by_complement(procedure, tied, complement)) return *chosen;
+  for (const std::string* symbol : tied)
     if (*symbol == procedure.primary) return *symbol;
-    tied = found != nullptr;
-    found = symbol;
-  }
-  if (tied) return std::nullopt;
-  return *found;
+  return *tied.front();
 }
 
 std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure,
@@ -160,8 +184,10 @@ std::optional<std::string> read_asked_result(const core::Pack& pack, const core:
   const std::vector<std::string> head = asked_phrase_words(tokens, taken);
   const std::vector<std::string> asked = label_word_pieces(head);
   const std::optional<std::string> key = key_word(asked);
+  const std::vector<std::string> complement =
+      label_word_pieces(without_object(pack, asked_noun_phrase(tokens, taken)).complement);
   std::optional<std::string> found =
-      key ? by_key_word(procedure, asked, *key) : by_asked_span(procedure, tokens);
+      key ? by_key_word(procedure, asked, complement, *key) : by_asked_span(procedure, tokens);
   // Asked for by one of its names and for no result of its own, the capability is asked for
   // what it computes.
   if (!found && asks_by_its_name(pack, procedure, tokens, taken)) return primary_result(procedure);

@@ -53,6 +53,13 @@ bool names_next_input(const Binding& b, std::size_t p);
 // ms", "5 milliseconds"). A word that is the next input's name is that input, not a unit: "K = 2
 // L = 1" gives K no litres, "tau 5 t 3" tau no tonnes.
 std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last);
+// A unit written between a name and the value that starts at `start`: in parentheses ("wn (Hz)
+// 4", "tau (ms) = 300") or after "in" ("tau in milliseconds 300", "wn in Hz: 4").
+struct UnitBefore {
+  std::size_t first;  // its first token, "(" or "in"
+  core::Unit unit;
+};
+std::optional<UnitBefore> unit_written_before(const Binding& b, std::size_t start);
 // One past what is written right after a value whose tokens end before `end` and changes it: a
 // multiplier, a qualifier, a stray mark, a unit spelled out that no unit reading converts, or a
 // word the reader does not know; nothing when the value stands as written.

@@ -343,6 +343,20 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
   return false;
 }
 
+// A unit written with the value's name ("wn (Hz) 4", "tau in milliseconds 300"): the input's page
+// unit alone reads as the number itself; any other unit, a percentage, or a second unit after the
+// value is no value of the input.
+bool named_in_another_unit(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  const std::optional<UnitBefore> before = unit_written_before(b, n.start);
+  if (!before) return false;
+  if (!has_dimension(b.pack, input) && !n.end.unit && !n.end.mark &&
+      core::value_in_meaning_unit(input.meaning, n.value, before->unit) == n.value)
+    return false;
+  b.doubt(fill("'{}' is not read as a value of {}",
+               {written_text(b.tokens, before->first, n.end.end), input.symbol}));
+  return true;
+}
+
 core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   if (has_dimension(b.pack, input) || has_physical_unit(n))
     return core::InputValue::text(quantity_text(n.number, *n.end.unit));
@@ -432,6 +446,13 @@ bool names_no_input_here(const Binding& b, const std::string& lower, bool equals
   return equals || is_known_symbol(b, lower);
 }
 
+// The word starts the symbol of one of this capability's inputs ("num" of num1, "den" of denz).
+bool abbreviates_own_input(const Binding& b, const std::string& lower) {
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
+    return text::to_lower_full(input.symbol).starts_with(lower);
+  });
+}
+
 // One past the number at `v` with its unit or percent sign.
 std::size_t value_end(const Binding& b, std::size_t v) {
   return number_end(b, read_written_number(b.tokens, v)).end;
@@ -479,7 +500,9 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
       leave_unread(b, v, number ? read_written_number(t, v).end : v + 1);
     return;
   }
-  if (!marked && (!in_family(*input, TypeFamily::Number) || ambiguous_name_value(b, *input, i))) return;
+  if (!marked && (!in_family(*input, TypeFamily::Number) || t[v].kind == TokenKind::Group ||
+                  ambiguous_name_value(b, *input, i)))
+    return;
   std::optional<core::InputValue> value = named_value(b, *input, v);
   if (!value) return;
   if (b.bound.contains(input->symbol)) b.doubt(fill("{} is given twice", {input->symbol}));
@@ -498,6 +521,10 @@ void bind_named_values(Binding& b) {
     } else if (t[i + 1].text == "=" || t[i + 1].text == ":") {
       if (i + 2 < t.size() && names_a_value(t, i, t.size())) bind_named_value(b, i, i + 2);
     } else if (starts_written_number(t, i + 1) && !b.used[i + 1] && !is_times_sign(t, i)) {
+      bind_named_value(b, i, i + 1);
+    } else if (t[i + 1].kind == TokenKind::Group && !b.used[i + 1] && !abbreviates_own_input(b, t[i].lower)) {
+      // A list written right after another capability's input name ("B [0, 1]" asked of the
+      // observability) is that input's, as "B = [0, 1]" is: no input here takes it.
       bind_named_value(b, i, i + 1);
     }
   }
@@ -538,9 +565,11 @@ void bind_numbers(Binding& b) {
   }
   Assignment assignment = assign_unambiguous(scores, kNumberMargin);
   place_single_leftover(b, numbers, columns, scores, assignment);
-  // A number whose words name a result is not the input's value: it is left unread.
+  // A number whose words name a result, or whose name carries a unit the input is not counted in,
+  // is not the input's value: it is left unread.
   std::erase_if(assignment.pairs, [&](const std::pair<std::size_t, std::size_t>& pair) {
-    return names_a_result(b, numbers[pair.first], *columns[pair.second]);
+    return names_a_result(b, numbers[pair.first], *columns[pair.second]) ||
+           named_in_another_unit(b, numbers[pair.first], *columns[pair.second]);
   });
   for (const auto& [row, column] : assignment.pairs) {
     const StatedNumber& n = numbers[row];

@@ -37,7 +37,53 @@ bool known_word(const Binding& b, const Token& token) {
          b.index.input_symbols.contains(latin_spelling(token.lower));
 }
 
+// A metric prefix written alone after a number ("4 k", "2 M", "1 G"): engineers' shorthand for
+// a multiple, which no unit reading takes.
+bool prefix_multiplier(const Token& token) {
+  return token.text == "k" || token.text == "M" || token.text == "G";
+}
+
+// The unit that the tokens [from, to) write, as a symbol ("Hz", "rad/s") or spelled out
+// ("milliseconds", "radians per second"), after an optional "in" ("(in Hz)").
+std::optional<core::Unit> unit_between(std::span<const Token> tokens, std::size_t from, std::size_t to) {
+  if (from < to && tokens[from].lower == "in") ++from;
+  if (from == 0 || from >= to) return std::nullopt;
+  if (const std::optional<SpelledUnit> spelled = spelled_unit_after(tokens, from - 1))
+    return from + spelled->span == to ? core::parse_unit(spelled->symbol) : std::nullopt;
+  std::string text;
+  for (std::size_t k = from; k < to; ++k) {
+    if (k > from && tokens[k].space_before) return std::nullopt;
+    text += tokens[k].text;
+  }
+  return core::parse_unit(text);
+}
+
 }  // namespace
+
+std::optional<UnitBefore> unit_written_before(const Binding& b, std::size_t start) {
+  const std::span<const Token> t = b.tokens;
+  constexpr std::size_t kLongestUnit = 8;  // tokens, with a leading "in"
+  std::size_t k = start;
+  if (k > 0 && (t[k - 1].text == "=" || t[k - 1].text == ":")) --k;
+  if (k > 0 && t[k - 1].lower == "of") --k;
+  if (k == 0) return std::nullopt;
+  if (t[k - 1].text == ")") {
+    for (std::size_t open = k - 1; open > 0 && k - open <= kLongestUnit; --open)
+      if (t[open - 1].text == "(") {
+        const std::optional<core::Unit> unit = unit_between(t, open, k - 1);
+        return unit ? std::optional(UnitBefore{open - 1, *unit}) : std::nullopt;
+      }
+    return std::nullopt;
+  }
+  for (std::size_t in = k - 1; in > 0 && k - in <= kLongestUnit; --in) {
+    if (t[in - 1].kind == TokenKind::Word && t[in - 1].lower == "in") {
+      const std::optional<core::Unit> unit = unit_between(t, in - 1, k);
+      return unit ? std::optional(UnitBefore{in - 1, *unit}) : std::nullopt;
+    }
+    if (t[in - 1].kind == TokenKind::Number || t[in - 1].kind == TokenKind::Group) break;
+  }
+  return std::nullopt;
+}
 
 bool names_next_input(const Binding& b, std::size_t p) {
   const std::span<const Token> t = b.tokens;
@@ -61,6 +107,7 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
   if (std::optional<std::size_t> changed = changing_words_after(b.tokens, end)) return changed;
   const Token& token = b.tokens[end];
   if (token.kind != TokenKind::Word || names_next_input(b, end)) return std::nullopt;
+  if (prefix_multiplier(token)) return end + 1;
   // A word the reader does not know ("fortnights"): the value is not what is written. A unit
   // word is known; what it does to the value is the unit reading's to say.
   if (!known_word(b, token) && !spelled_unit_after(b.tokens, end - 1)) return end + 1;

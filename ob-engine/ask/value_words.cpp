@@ -36,6 +36,12 @@ constexpr std::array<std::string_view, 15> kQualifiersBefore = {
     "about", "around", "approximately", "approx",    "roughly", "nearly",  "almost", "circa",
     "above", "below",  "upto",          "exceeding", "between", "maximum", "minimum"};
 
+// Words right before a number, or before "of" and the number, that do arithmetic on it ("minus
+// 2", "half of 0.8", "twice 2", "the inverse of 4").
+constexpr std::array<std::string_view, 16> kOperationsBefore = {
+    "minus", "negative", "half",       "twice", "double", "triple", "thrice", "quarter",
+    "third", "inverse",  "reciprocal", "sqrt",  "root",   "log",    "ln",     "exp"};
+
 // Marks right before a number that make it a bound or an estimate ("~5", "< 10", "≈ 3").
 constexpr std::array<std::string_view, 6> kQualifierMarks = {"~", "<", ">", "\u2248", "\u00B1", "\u2272"};
 
@@ -124,7 +130,10 @@ std::optional<std::size_t> qualifier_before(std::span<const Token> tokens, std::
     return std::nullopt;
   }
   if (before.kind != TokenKind::Word) return std::nullopt;
-  if (listed(kQualifiersBefore, before.lower)) return p;
+  if (listed(kQualifiersBefore, before.lower) || listed(kOperationsBefore, before.lower)) return p;
+  if (before.lower == "of" && p > 0 && tokens[p - 1].kind == TokenKind::Word &&
+      listed(kOperationsBefore, tokens[p - 1].lower))
+    return p - 1;
   // "less than", "more than", "greater than", ... and "no more than"
   if (before.lower == "than" && p > 0 && tokens[p - 1].kind == TokenKind::Word) {
     --p;

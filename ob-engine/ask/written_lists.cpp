@@ -198,7 +198,7 @@ void bind_named_list(Binding& b, std::vector<const core::InputSpec*>& inputs, co
   std::erase(inputs, &input);
 }
 
-// A run of numbers written after "name =" or "name:", blanks or commas between the entries and
+// A run of numbers written after a name, blanks or commas between the entries and
 // ";" between rows ("den = 1 3 2", "A = 0 1; -2 -3"), up to the first token that continues no
 // entry. One past its last token, and its rows; nothing when no number starts at `p`.
 struct NamedRun {
@@ -206,7 +206,7 @@ struct NamedRun {
   std::size_t end;
 };
 
-std::optional<NamedRun> run_after_name(const Binding& b, std::size_t p, bool blanks_separate) {
+std::optional<NamedRun> run_after_name(const Binding& b, std::size_t p) {
   NamedRun run{{{}}, p};
   for (std::size_t k = p;;) {
     const std::optional<WrittenNumber> entry = run_entry(b, k);
@@ -219,7 +219,7 @@ std::optional<NamedRun> run_after_name(const Binding& b, std::size_t p, bool bla
     if ((next == "," || next == ";") && run_entry(b, k + 1)) {
       if (next == ";") run.rows.emplace_back();
       ++k;
-    } else if (!blanks_separate || b.tokens[k].kind != TokenKind::Number) {
+    } else if (b.tokens[k].kind != TokenKind::Number) {
       break;
     }
   }
@@ -250,15 +250,14 @@ std::optional<json::Value> run_value(const core::InputSpec& input, const NamedRu
   return row_json(column);
 }
 
-// The numbers written after a list input's name: with "=" or ":" a run of any length, without
-// one a lone number ("num = 10" is [10], "den = 1 3 2" is [1, 3, 2]). What is written after the
-// run that changes it leaves the input empty, named in a doubt.
+// The numbers written after a list input's name, with or without "=" or ":" ("num = 10" is
+// [10], "den = 1 3 2" and "den 1 3 2" are [1, 3, 2]): never only the first of them. What is
+// written after the run that changes it leaves the input empty, named in a doubt.
 void place_named_run(Binding& b, std::vector<const core::InputSpec*>& inputs, std::size_t p) {
   const core::InputSpec* input = named_list_input(b, inputs, p);
   if (input == nullptr) return;
-  const bool marked = b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":";
-  const std::optional<NamedRun> run = run_after_name(b, p, marked);
-  if (!run || (!marked && (run->rows.size() != 1 || run->rows.front().size() != 1))) return;
+  const std::optional<NamedRun> run = run_after_name(b, p);
+  if (!run) return;
   const std::optional<std::size_t> changed = list_changed_after(b, run->end);
   const std::size_t end = changed.value_or(run->end);
   for (std::size_t t = p; t < end; ++t) b.used[t] = true;

@@ -21,6 +21,12 @@ bool is_three_digits(const Token& token) {
   return token.kind == TokenKind::Number && token.text.size() == 3 && text::is_ascii_digit_run(token.text);
 }
 
+// The last thousands group may carry the number's fraction ("1 000.5").
+bool is_last_thousands_group(const Token& token) {
+  return token.kind == TokenKind::Number && token.text.size() > 4 && token.text[3] == '.' &&
+         text::is_ascii_digit_run(std::string_view(token.text).substr(0, 3));
+}
+
 bool at(std::span<const Token> tokens, std::size_t p, std::string_view text) {
   return p < tokens.size() && tokens[p].text == text;
 }
@@ -33,7 +39,8 @@ bool glued(std::span<const Token> tokens, std::size_t p) {
 // a comma (where the core's digit groups accept it); 0 when none does.
 std::size_t thousands_group(std::span<const Token> tokens, std::size_t last, const std::string& text) {
   const std::size_t next = last + 1;
-  if (next < tokens.size() && tokens[next].space_before && is_three_digits(tokens[next]) &&
+  if (next < tokens.size() && tokens[next].space_before &&
+      (is_three_digits(tokens[next]) || is_last_thousands_group(tokens[next])) &&
       core::blanks_group_thousands(text + " " + tokens[next].text))
     return 1;
   if (at(tokens, next, ",") && glued(tokens, next) && glued(tokens, next + 1) &&
@@ -102,11 +109,39 @@ std::optional<std::size_t> times_sign_first(std::span<const Token> tokens, std::
   return p + 1;
 }
 
+// The token at `q` ends an operand, so that a sign after it is an operator ("5 - 2", "4s - 2").
+bool ends_operand(std::span<const Token> tokens, std::size_t q) {
+  const Token& token = tokens[q];
+  if (token.kind == TokenKind::Word)
+    return q > 0 && glued(tokens, q) && tokens[q - 1].kind == TokenKind::Number;
+  return token.kind == TokenKind::Number || token.kind == TokenKind::Group || token.text == ")" ||
+         token.text == "]" || is_number_mark(token);
+}
+
+// The number that the sign at `p` is written apart from ("s_re = - 2", "pole at - 2"): the sign
+// goes with the number and is never dropped. After an operand, or against a word, it is an
+// operator instead.
+std::optional<std::size_t> detached_sign(std::span<const Token> tokens, std::size_t p) {
+  if (!is_sign(tokens, p) || p + 1 >= tokens.size() || tokens[p + 1].kind != TokenKind::Number ||
+      !tokens[p + 1].space_before)
+    return std::nullopt;
+  if (p > 0 && (ends_operand(tokens, p - 1) || (tokens[p - 1].kind == TokenKind::Word && glued(tokens, p))))
+    return std::nullopt;
+  return p + 1;
+}
+
+// A sign written apart from both the word before it and the number after it ("s_re - 2",
+// "pole at - 2") may be a dash as well as a minus: the value is not read, and the doubt shows it.
+bool dash_or_sign(std::span<const Token> tokens, std::size_t p) {
+  return p > 0 && tokens[p - 1].kind == TokenKind::Word && detached_sign(tokens, p).has_value();
+}
+
 // Where the number's own digits start when a root sign, a sign, a fraction or a times sign
 // starts it at `p`.
 std::optional<std::size_t> number_body(std::span<const Token> tokens, std::size_t p) {
   if (const std::optional<std::size_t> rooted = rooted_number(tokens, p)) return rooted;
   if (const std::optional<std::size_t> times = times_sign_first(tokens, p)) return times;
+  if (const std::optional<std::size_t> signed_number = detached_sign(tokens, p)) return signed_number;
   return signed_fraction(tokens, p);
 }
 
@@ -226,14 +261,15 @@ WrittenNumber read_written_number(std::span<const Token> tokens, std::size_t sta
   const bool digits_first = tokens[first].kind == TokenKind::Number;
   WrittenNumber number = digits_first ? read_number_entry(tokens, first)
                                       : WrittenNumber{first + 1, tokens[first].text, std::nullopt};
-  for (std::size_t p = first; p > start; --p) number.text.insert(0, tokens[p - 1].text);
+  const bool dash = dash_or_sign(tokens, start);
+  for (std::size_t p = first; p > start; --p) number.text.insert(0, tokens[p - 1].text + (dash ? " " : ""));
   std::size_t open = 0;
   const std::size_t entry_end = number.end;
   for (std::size_t taken; (taken = continuation(tokens, number.end - 1, open)) != 0;)
     take(number, tokens, taken);
   if (number.end == entry_end && first == start && digits_first) return number;
   // Only a number reads: a word first ("sqrt(2)") or against it ("5e") makes no number.
-  number.value = tokens[start].kind != TokenKind::Word
+  number.value = tokens[start].kind != TokenKind::Word && !dash
                      ? core::read_plain_number(core::InputValue::text(number.text))
                      : std::nullopt;
   return number;

@@ -134,11 +134,14 @@ TEST(Binding, NumbersAreReadWholeOrNamedInADoubt) {
       {"peak time for zeta = 1/2 and wn = 4", "zeta=0.5 wn=4.0", ""},
       {"peak time: zeta = 3 / 5, wn = 4", "zeta=0.6 wn=4.0", ""},
       {"peak time: zeta = 0.6, wn = 1 000", "zeta=0.6 wn=1000.0", ""},
+      {"peak time: zeta = 0.6, wn = 1 000.5", "zeta=0.6 wn=1000.5", ""},
+      {"peak time: zeta = 0.6, wn = 1 000 000.25", "zeta=0.6 wn=1000000.25", ""},
       {"peak time: zeta = 0.6, wn = 1,000", "zeta=0.6", "'1,000' is not read as a value of wn"},
       {"peak time: zeta = 0.6, wn = 5e", "zeta=0.6", "'5e' is not read as a value of wn"},
       {"peak time: zeta = 0.6, wn = 1 2", "zeta=0.6 wn=1.0", ""},  // "1 2" groups no thousands: two numbers
       {"peak time: zeta = 1e309, wn = 4", "zeta=\"1e309\" wn=4.0", ""},  // left for the gate to name
       {"peak time with damping ratio 1/2 and natural frequency 1 000", "zeta=0.5 wn=1000.0", ""},
+      {"peak time with damping ratio 0.6 and natural frequency 12 345.678", "zeta=0.6 wn=12345.678", ""},
       {"peak time with damping ratio 0.6 and natural frequency 5e", "zeta=0.6",
        "'5e' is not read as a number"},
       // A decimal comma, an apostrophe group, a product, a call, a chain of ratios or a range:
@@ -157,6 +160,9 @@ TEST(Binding, NumbersAreReadWholeOrNamedInADoubt) {
       {"peak time with damping ratio sqrt(2) and natural frequency 5", "wn=5.0",
        "'sqrt(2)' is not read as a number"},
       {"peak time (zeta = 0.5, wn = 4)", "zeta=0.5 wn=4.0", ""},  // a closing mark the value did not open
+      // Arithmetic in words is doubted outside the asked phrase too.
+      {"find the peak time. The damping ratio is half of 0.8 and wn = 4", "wn=4.0",
+       "'half of 0.8' is not read as a number"},
   };
   for (const auto& c : cases) {
     const Reading r = read_as("ctrl_peak_time", c.question);
@@ -210,6 +216,16 @@ TEST(Binding, NumbersKeepWhatIsWrittenAgainstThem) {
        "'0.5-\u221A2' is not read as a value of wn"},
       {"ctrl_peak_time", "peak time with damping ratio 0.5 and natural frequency 0\u207B\u00B9", "zeta=0.5",
        "'0\u207B\u00B9' is not read as a number"},
+      // A sign written apart from its number is its sign; after a word it may be a dash: the
+      // number is never read without it.
+      {"ctrl_s_to_z_pole", "s-plane pole to the z-plane: s_re = - 2, s_im = + 3, T = 0.1",
+       "s_re=-2.0 s_im=3.0 T=0.1", ""},
+      {"ctrl_s_to_z_pole", "s-plane pole to the z-plane: s_re = \u2013 2, s_im=- 3, T = 0.1",
+       "s_re=-2.0 s_im=-3.0 T=0.1", ""},
+      {"ctrl_s_to_z_pole", "s-plane pole to the z-plane: s_re - 2, s_im 0, T 0.1", "s_im=0.0 T=0.1",
+       "'- 2' is not read as a value of s_re"},
+      {"ctrl_s_to_z_pole", "s-plane pole to the z-plane with real part - 2, imaginary part 0 and T = 0.1",
+       "s_im=0.0 T=0.1", "'- 2' is not read as a number"},
       // A run of numbers stops at a number written with marks; no entry loses them.
       {"ctrl_poles_zeros", "poles of 1, 2, \u221A4, 3, 5", "", ""},
       {"ctrl_poles_zeros", "poles of 1, 3, 2\u00B2", "", ""},
@@ -221,8 +237,8 @@ TEST(Binding, NumbersKeepWhatIsWrittenAgainstThem) {
 }
 
 // A word that names one of the capability's inputs and is followed by "=" or a value is that
-// input, not a unit symbol (L litre, t tonne, T tesla, K kelvin, A ampere); a unit that no input
-// name follows stays a unit.
+// input, not a unit symbol (L litre, t tonne, T tesla, K kelvin, A ampere) nor a multiple ("k");
+// a unit that no input name follows stays a unit.
 TEST(Binding, InputNamesAreNotUnits) {
   const struct {
     std::string key;
@@ -232,6 +248,7 @@ TEST(Binding, InputNamesAreNotUnits) {
       {"ctrl_zn_reaction", "Ziegler-Nichols reaction-curve tuning: K = 2 L = 1 T = 10 controller = PID",
        "K=2.0 L=1.0 T=10.0 controller=\"PID\""},
       {"ctrl_first_order_step", "first order step response K 2 tau 5 t 3", "K=2.0 tau=5.0 t=3.0"},
+      {"ctrl_mass_spring_damper", "mass-spring-damper m 1 c 2 k 4", "m=1.0 c=2.0 k=4.0"},
       {"ctrl_fopdt_step", "fopdt step response theta 1 tau 5 K 2 t 6", "K=2.0 tau=5.0 theta=1.0 t=6.0"},
       {"ctrl_dc_motor", "DC motor transfer function J=0.01 b=0.1 Kt=0.01 R=1 L=0.5",
        "J=0.01 b=0.1 Kt=0.01 R=1.0 L=0.5"},
@@ -290,6 +307,19 @@ TEST(Binding, ValuesInTheUnitTheirPageNames) {
        1, "tau is a pure number, but a unit is written after it"},
       {"ctrl_peak_time", "peak time: zeta = 0.6 s, wn = 5", "wn=5.0", 1,
        "zeta is a pure number, but a unit is written after it"},
+      // A unit written with the value's name counts as one after it.
+      {"ctrl_first_order_step", "first order step response K 3, tau (s) = 2, t 4", "K=3.0 tau=2.0 t=4.0", 0,
+       ""},
+      {"ctrl_first_order_step", "first order step response K 3, time constant (in seconds) 2, t 4",
+       "K=3.0 tau=2.0 t=4.0", 0, ""},
+      {"ctrl_first_order_step", "first order step response K 3, tau in milliseconds 300, t 4", "K=3.0 t=4.0",
+       1, "'in milliseconds 300' is not read as a value of tau"},
+      {"ctrl_peak_time", "peak time for zeta 0.6 and natural frequency (Hz) 5", "zeta=0.6", 1,
+       "'(Hz) 5' is not read as a value of wn"},
+      {"ctrl_peak_time", "peak time for zeta 0.6 and wn in Hz: 5", "zeta=0.6", 1,
+       "'in Hz: 5' is not read as a value of wn"},
+      {"ctrl_damping_from_overshoot", "damping ratio from overshoot (%) 20", "", 1,
+       "'(%) 20' is not read as a value of OS"},
   };
   for (const auto& c : cases) {
     const Reading r = read_as(c.key, c.question);
@@ -443,6 +473,14 @@ TEST(Binding, WrittenListsByShapeWordsAndOrder) {
       {"ctrl_error_constants", "steady-state error for a ramp input with num = 10 and den = 1, 3, 2, 0",
        "num=[10.0] den=[1.0,3.0,2.0,0.0] input=\"ramp\"", 0},
       {"ctrl_dc_gain", "DC gain: num 10 den 1, 3, 2", "num=[10.0] den=[1.0,3.0,2.0]", 0},
+      {"ctrl_dc_gain", "DC gain of num 10 and den 1 3 2", "num=[10.0] den=[1.0,3.0,2.0]", 0},
+      {"ctrl_routh_hurwitz", "Routh-Hurwitz coefficients 1 6 11 6", "coefficients=[1.0,6.0,11.0,6.0]", 0},
+      {"ctrl_ss_eigenvalues", "eigenvalues of A 0 1; -2 -3", "A=[[0.0,1.0],[-2.0,-3.0]]", 0},
+      // A list after another capability's input name is not this one's, as with "=" ("B [1, 0]"
+      // is no output vector); a name that starts an input's symbol names that input.
+      {"ctrl_observability", "observability A [[0, 1], [-2, -3]] B [1, 0]", "A=[[0,1],[-2,-3]]", 1},
+      {"ctrl_discrete_step", "discrete step response num [0.5] den [1, -0.5] k 2",
+       "numz=[0.5] denz=[1,-0.5] k=2.0", 0},
       // Which list is which is not clear from "num" and "den" of two systems: none is placed.
       {"ctrl_series_connection", "cascade G1 with num [1] den [1 2] and G2 with num [3] den [1 4]", "", 0},
       // A list that does not read keeps its input: the next list does not move up onto it.
@@ -488,6 +526,25 @@ TEST(Binding, ChoicesAndAskedResult) {
   EXPECT_NE(doubts(symbol).find("the asked quantity is written as the symbol 'wn'"), std::string::npos);
   const Reading unnamed = read_as("ctrl_peak_time", "zeta = 0.5, wn = 2");
   EXPECT_EQ(unnamed.doubts.front(), "the question does not name a result this capability gives");
+}
+
+// Results that the asked words fit equally well: the complement decides ("in dB"), then the
+// primary result, then the first as declared; never a result the words do not name.
+TEST(Binding, AskedResultAmongResultsNamedAlike) {
+  const struct {
+    std::string key;
+    std::string question;
+    std::string target;
+  } cases[] = {
+      {"ctrl_stability_margins", "what is the gain margin of num = [10], den = [1, 3, 2, 0]", "gm"},
+      {"ctrl_stability_margins", "what is the gain margin in dB of num = [10], den = [1, 3, 2, 0]", "gm_db"},
+      {"ctrl_stability_margins", "what is the phase margin of num = [10], den = [1, 3, 2, 0]", "pm_deg"},
+      {"ctrl_bode_point", "Bode point magnitude in dB of num [10] den [1 1 0] at w = 1", "magnitude_db"},
+      {"ctrl_bode_point", "Bode point magnitude of num [10] den [1 1 0] at w = 1", "magnitude"},
+      {"ctrl_resonant_peak", "what is the resonant peak in dB for zeta 0.3 and wn 2", "Mr_db"},
+      {"ctrl_percent_overshoot", "what is the overshoot for zeta 0.5", "PO"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_as(c.key, c.question).target, c.target) << c.question;
 }
 
 }  // namespace

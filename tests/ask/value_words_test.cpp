@@ -78,10 +78,12 @@ TEST(ValueWords, NoWordThatChangesAValueIsDropped) {
       "{} nanoseconds", "{} megahertz", "{} grams", "{} revolutions", "{} decibels", "{} volts", "{} pounds",
       "{} minutes",
       // multipliers
-      "{} thousand", "{} billion", "{} hundred", "{} squared", "{} dozen",
+      "{} thousand", "{} billion", "{} hundred", "{} squared", "{} dozen", "{} k", "{} M", "{} G",
       // qualifiers after and before the value
       "{} or less", "{} approximately", "{} at most", "{} or so", "{} to 9", "at least {}", "more than {}",
       "no less than {}", "roughly {}", "nearly {}", "~{}", ">= {}", "below {}", "up to {}",
+      // arithmetic written in words before the value
+      "minus {}", "negative {}", "half of {}", "twice {}", "the inverse of {}", "sqrt {}",
       // a word the reader does not know, a stray mark
       "{} furlongs", "{}#"};
   for (const Slot& slot : kSlots)
