@@ -36,6 +36,8 @@ class AppClient final : public WindowClient {
 
   bool focus_requested() const override { return ob::desktop::focus_requested(*app_); }
 
+  bool focus_awaited() const override { return ob::desktop::focus_awaited(*app_); }
+
   bool update_fonts() override { return bake_pending_fonts(*ImGui::GetIO().Fonts); }
 
   // Nothing depends on the warm-up: a failed start is ignored.

@@ -165,4 +165,8 @@ bool focus_requested(const App& app) {
          (app.focus_input && std::holds_alternative<CapabilityPage>(app.page));
 }
 
+bool focus_awaited(const App& app) {
+  return app.asking;
+}
+
 }  // namespace ob::desktop

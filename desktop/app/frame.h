@@ -21,4 +21,7 @@ bool take_key_press(App& app, int key, bool command);
 // opened for a missing input).
 bool focus_requested(const App& app);
 
+// A question is being read: its reply may open a page with the focus in the input it lacks.
+bool focus_awaited(const App& app);
+
 }  // namespace ob::desktop

@@ -77,6 +77,11 @@ bool InputQueue::waits_a_frame(const Event& event, const Taken& taken) {
   return false;
 }
 
+// A key press (or its repeat) or a character: what a box with the keyboard focus would take.
+bool InputQueue::is_typing(const Event& event) {
+  return event.kind == Kind::Character || (event.kind == Kind::Key && event.action != GLFW_RELEASE);
+}
+
 bool InputQueue::feed_key(GLFWwindow* window, WindowClient* client, const Event& event, Taken& taken) {
   if (event.action != GLFW_RELEASE && client != nullptr &&
       client->take_key_press(event.code, (event.mods & GLFW_MOD_CONTROL) != 0)) {
@@ -102,7 +107,10 @@ void InputQueue::release_leading_keys(GLFWwindow* window) {
 // A frame takes events up to and with the first key press the GUI acts on or the first button
 // change (each seen in a frame of its own), and stops before one that must wait. While the
 // typing focus moves it takes nothing: the text box that gets the focus drops the characters of
-// the frame in which it gets it, and before that they would go to the box left or to none.
+// the frame in which it gets it, and before that they would go to the box left or to none. While
+// the client awaits a reply that may move the focus (a question being read, after the Enter that
+// sent it left no box in use), it stops before the first typing: the value typed ahead for the
+// input the question lacks would otherwise go to no box, and an Enter would compute the page left.
 void InputQueue::feed(GLFWwindow* window, WindowClient* client) {
   const bool moving = typing_focus_moves(client != nullptr && client->focus_requested());
   held_frames_ = moving && !events_.empty() && held_frames_ < kMostFramesHeld ? held_frames_ + 1 : 0;
@@ -110,10 +118,11 @@ void InputQueue::feed(GLFWwindow* window, WindowClient* client) {
     release_leading_keys(window);
     return;
   }
+  const bool awaited = client != nullptr && client->focus_awaited();
   Taken taken;
   while (!events_.empty()) {
     const Event event = events_.front();
-    if (waits_a_frame(event, taken)) return;
+    if (waits_a_frame(event, taken) || (awaited && is_typing(event))) return;
     events_.pop_front();
     switch (event.kind) {
       case Kind::Character:
@@ -146,8 +155,8 @@ void InputQueue::apply_pointer(ImGuiIO& io) const {
   for (std::size_t i = 0; i < buttons_down_.size(); ++i) io.MouseDown[i] = buttons_down_[i];
 }
 
-bool InputQueue::pending() const {
-  return !events_.empty();
+bool InputQueue::pending(const WindowClient& client) const {
+  return !events_.empty() && !(client.focus_awaited() && is_typing(events_.front()));
 }
 
 bool typing_focus_moves(bool client_request) {

@@ -32,13 +32,15 @@ class InputQueue {
 
   // Before a frame: hands the GUI the queued input it can take this frame, in order. The client
   // sees each key press first, and one it takes ends the frame's input. Nothing is handed over
-  // while the typing focus moves (`typing_focus_moves`).
+  // while the typing focus moves (`typing_focus_moves`), and nothing from the first key press or
+  // character on while the client awaits a reply that may move it (`focus_awaited`).
   void feed(GLFWwindow* window, WindowClient* client);
   // Between the backend's new frame and the GUI's: the pointer's place and buttons as the input
   // handed over so far left them (the backend reads the live ones, which may be later).
   void apply_pointer(ImGuiIO& io) const;
-  // Input still queued: further frames must follow.
-  bool pending() const;
+  // Input still queued that frames can hand over: further frames must follow. Typing that awaits
+  // the client's reply waits for the frame that takes the reply, which the reply wakes.
+  bool pending(const WindowClient& client) const;
 
  private:
   enum class Kind { Key, Character, Pointer, Button, Wheel };
@@ -61,6 +63,7 @@ class InputQueue {
   };
 
   static bool waits_a_frame(const Event& event, const Taken& taken);
+  static bool is_typing(const Event& event);
   // Hands over the key releases at the head of the queue.
   void release_leading_keys(GLFWwindow* window);
   // Hands one key change over; true when the frame takes nothing after it.

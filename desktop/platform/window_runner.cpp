@@ -236,7 +236,7 @@ void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, Fo
     changing_frames = digest != last_digest && !blink_only ? changing_frames + 1 : 0;
     last_digest = digest;
     bool another = changing_frames > 0 && changing_frames <= kMostChangingFrames;
-    if (state.input.pending()) another = true;
+    if (state.input.pending(client)) another = true;
     if (client.update_fonts()) {
       font_texture.upload(atlas);
       another = true;

@@ -43,6 +43,9 @@ class WindowClient {
   virtual bool take_key_press(int key, bool command) = 0;
   // The client asked in its last frame for the keyboard focus to move in its next one.
   virtual bool focus_requested() const = 0;
+  // The client waits for a reply that may give the keyboard focus to a box (a question being
+  // read): what is typed meanwhile belongs to that box, not to the page on show.
+  virtual bool focus_awaited() const = 0;
   // After a frame: true when the client baked the font atlas again (sizes left for after the
   // first frame, or glyphs the frame asked for); the runner then uploads its texture again and
   // draws another frame.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/navigation.h"
 #include "app/question_notices.h"
 #include "app/result_intake.h"
@@ -177,6 +178,28 @@ TEST_F(QuestionFlow, QuestionsAreReadOnAWorkerAndOnlyTheNewestCounts) {
   take_results(*app);
   ASSERT_TRUE(app->capability_page()->result);
   EXPECT_TRUE(app->capability_page()->result->solved);
+}
+
+// Typing after the Enter that sent a question waits while the question is read; the reply ends
+// the wait in the frame that takes it, and one that lacks an input asks for that input's focus,
+// so the input queue hands the typing to that box.
+TEST_F(QuestionFlow, TypingAwaitsTheReplyThenFollowsItsFocus) {
+  struct Case {
+    const char* question;
+    bool focus_requested;
+  };
+  const Case cases[] = {{"peak time with zeta = 0.6", true}, {"xyzzy plugh frobnicate", false}};
+  for (const Case& c : cases) {
+    app->focus_input.reset();
+    app->ask_text = c.question;
+    submit_question(*app);
+    EXPECT_TRUE(focus_awaited(*app)) << c.question;
+    EXPECT_FALSE(focus_requested(*app)) << c.question;
+    workers.run(workers.bodies.size() - 1);
+    take_results(*app);
+    EXPECT_FALSE(focus_awaited(*app)) << c.question;
+    EXPECT_EQ(focus_requested(*app), c.focus_requested) << c.question;
+  }
 }
 
 TEST_F(QuestionFlow, AnUnreadableQuestionLeavesItsNoticeWithClosestCapabilities) {

@@ -7,7 +7,9 @@
 // second search result and open a capability page with its answer, at full width and at 760,
 // also when Ctrl+K and the search text reach it in one batch, typed ahead of its frames.
 // Started with --ask, a question the reader answers must open its page prefilled and computed,
-// and one it cannot read must leave its notice, in the failure colour, above the home page.
+// and one it cannot read must leave its notice, in the failure colour, above the home page. A
+// value typed ahead with its Enter right after the Enter of a question that lacks it must reach
+// the box the reply's page focuses, and the page compute.
 // Keys typed ahead in one batch (Ctrl+A, BackSpace then Enter) must all act, and a question
 // asked from a page scrolled to its figures must have its reply in view. Left alone, the window
 // must draw nothing (its processor time over 10 s idle), and a hundred pointer moves over a still
@@ -1272,6 +1274,33 @@ bool answer_in_view_after_compute(const VirtualServer& server, const std::string
   return in_view;
 }
 
+// A question that lacks an input, sent with Enter, and the value for that input typed ahead with
+// its Enter in the same batch, before the reply: the page the reply opens must take the value in
+// the box it gives the focus and compute (the keys went to no box while the question was read).
+bool value_typed_ahead_of_the_reply(const VirtualServer& server, const std::string& import,
+                                    const std::string& folder, const Theme& theme, const Visit& /*visit*/) {
+  const Window window = server.find_window("ombrix-control-systems");
+  server.click(250, kAskBoxY);
+  server.ctrl_tap(window, XK_a);
+  server.type(window, "peak time with zeta = 0.6");
+  server.type_ahead([&] {
+    server.tap(window, XK_Return);
+    server.type(window, "4.25");
+    server.tap(window, XK_Return);
+  });
+  pointer_aside(server);
+  Findings found;
+  const bool computed = wait_until(10000, [&] {
+    found = inspect(server.grab(), theme);
+    return page_with_answer(found) && found.good_pixels > found.bad_pixels;
+  });
+  const std::string shot = folder + "/typed_ahead_answer_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: %s\n", shot.c_str(), describe(found).c_str());
+  if (!computed) std::printf("FAIL: the value typed ahead of the reply did not reach its box\n");
+  return computed;
+}
+
 // The screenshot taken into `path` shows the page with its answer card (and its typeset formula).
 bool check_shot(const VirtualServer& server, const std::string& import, const std::string& path,
                 const Theme& theme, const Visit& visit) {
@@ -1418,6 +1447,9 @@ int main(int argc, char** argv) {
       {"ctrl_settling_time", "ask_hint", kScreenWidth, false, false, nullptr,
        "settling time: zeta = 0.5, wn = 4"},
       {"ctrl_pade", "reading", 760, false, false, nullptr, nullptr, new_page_starts_at_its_top},
+      // From the home page (no answer card until the reply's page computes).
+      {nullptr, "typed_ahead", kScreenWidth, false, false, nullptr, "xyzzy plugh frobnicate",
+       value_typed_ahead_of_the_reply},
       {"ctrl_pade", "typing", kScreenWidth, false, false, nullptr, nullptr, typed_characters_and_about},
       {"ctrl_pade", "paste", kScreenWidth, false, false, nullptr, nullptr, pasted_cells_and_lines_stay_apart},
       {"ctrl_routh_hurwitz", "order", kScreenWidth, false, false, nullptr, nullptr, keys_and_clicks_in_order},
