@@ -1,7 +1,5 @@
 #include "numerics/crossings.h"
 
-#include <mpfr.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -31,8 +29,6 @@
 namespace ob::control {
 namespace {
 
-// Within 2^kUnitScaleBand of 1 the roots are taken to lie at the unit scale already.
-constexpr double kUnitScaleBand = 2.0;
 // The tolerance of every loop's crossing search.
 constexpr double kCrossingTolerance = 1e-7;
 
@@ -41,34 +37,6 @@ rt::Status update_entry(const PyValue& list, const PyValue& i, const PyValue& a,
   OB_TRY(PyValue current, rt::value_getitem(list, i));
   OB_TRY(PyValue updated, add ? rt::value_iadd(current, a) : rt::value_sub(current, a));
   return rt::value_setitem(list, i, std::move(updated));
-}
-
-// log2 |x| for x not zero, beyond the double range of x itself.
-double log2_magnitude(const rt::Rational& x) {
-  mpfr_t rounded;
-  mpfr_init2(rounded, 53);
-  mpfr_set_q(rounded, x.get_mpq_t(), MPFR_RNDN);
-  long exponent = 0;
-  const double mantissa = mpfr_get_d_2exp(&exponent, rounded, MPFR_RNDN);
-  mpfr_clear(rounded);
-  return static_cast<double>(exponent) + std::log2(std::fabs(mantissa));
-}
-
-// The exponent m of 2^m, the scale of p's roots read from its coefficients (p by ascending
-// powers, of degree n): the nearest integer to log2 of max |p[n - k] / p[n]|^(1 / k), which is
-// within a factor of the degree of the largest root's size; 0 when that lies within
-// kUnitScaleBand of 1 or p has no non-zero coefficient below the leading one.
-int frequency_scale_exponent(const RationalPolynomial& p) {
-  const std::size_t n = p.size() - 1;
-  const double lead = log2_magnitude(p[n]);
-  std::optional<double> largest;
-  for (std::size_t k = 1; k <= n; ++k) {
-    if (p[n - k] == 0) continue;
-    const double size = (log2_magnitude(p[n - k]) - lead) / static_cast<double>(k);
-    largest = largest ? std::max(*largest, size) : size;
-  }
-  if (!largest || std::fabs(*largest) <= kUnitScaleBand) return 0;
-  return static_cast<int>(std::lround(*largest));
 }
 
 // Every root of p (by ascending powers, the last coefficient not zero) but those at 0, counted
@@ -116,12 +84,12 @@ PyResult crossings_at_unit(const std::vector<std::complex<double>>& roots, doubl
 PyResult exact_crossings(const RationalPolynomial& p, double tol) {
   OB_TRY(std::vector<std::complex<double>> roots, nonzero_roots(p));
   PyResult crossings = crossings_at_unit(roots, tol, 1.0);
-  const int m = frequency_scale_exponent(p);
-  if (crossings.ok() || m >= 0) return crossings;
-  // Below 1 rad/s the rules' floor of 1 is an absolute distance that every root of a loop slow
-  // enough lies within: they decide again at the roots' own scale.
-  PyResult slow = crossings_at_unit(roots, tol, std::ldexp(1.0, m));
-  return slow.ok() ? slow : crossings;
+  if (crossings.ok()) return crossings;
+  // Below 1 rad/s the rules' floor of 1 is an absolute distance that crossings of a slow loop,
+  // or the slow crossings of a loop whose poles spread over many decades, lie within: they
+  // decide again at each root's own scale.
+  PyResult scale_free = crossings_at_unit(roots, tol, 0.0);
+  return scale_free.ok() ? scale_free : crossings;
 }
 
 // p(jw) = R(w) + j I(w) exactly, for p by ascending powers: the power k goes to R when k is

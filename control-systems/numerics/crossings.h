@@ -21,10 +21,9 @@ rt::PyResult coef_sub(const rt::PyValue& a, const rt::PyValue& b);
 // numbers, each rounded once to a double; a root at w = 0 is exact and no crossing. A root whose
 // imaginary part exceeds tol * max(1, |r|) is not real. Two crossings within 1e-7 * max(1, w) of
 // each other are refused with "a repeated (tangential) crossing: the result is not well
-// defined". When the roots lie below 1 and the rules find two crossings coincident, the rules
-// decide again with the roots' scale in place of the floor of 1, which would refuse every loop
-// slow enough. A root beyond the float range, or a coefficient that is not finite, is the
-// Overflow error.
+// defined". When the rules find two crossings coincident, they decide again at each root's own
+// scale in place of the floor of 1, which would refuse every loop slow enough. A root beyond the float range,
+// or a coefficient that is not finite, is the Overflow error.
 rt::PyResult find_crossing(const rt::PyValue& q, const rt::PyValue& tol);
 // The crossings of the loops' polynomials in w, formed exactly from the numbers of a and b (by
 // highest power first) and passed to find_crossing's rules with the tolerance 1e-7: summed in

@@ -308,6 +308,11 @@ const Solved kSolved[] = {
     {"ctrl_stability_margins", R"({"num":[10],"den":[1e-100,3e-50,2,0]})",
      R"({"gm":6e+49,"gm_db":995.563025008,"w_pc":1.41421356237e+50,"pm_deg":90.0,"w_gc":5.0})"},
     {"ctrl_bandwidth", R"({"num":[1],"den":[1e-60,1,1]})", R"({"wb":1.0,"dc_gain":1.0})"},
+    // Poles at 1e-60, 1e-45, ..., 1e45: the phase crosses -180 degrees at 3.16e-38 rad/s and -360
+    // degrees at 3.16e-8 rad/s, closer than the tangential rule's absolute floor of 1e-7.
+    {"ctrl_stable_gain_range",
+     R"({"num":[9.999999999999995e-56],"den":[9.999999999999995e-16,1.0000000000000004e+30,1.0000000000000005e+60,1.0000000000000005e+75,1.0000000000000005e+75,1.0000000000000005e+60,1.0000000000000004e+30,1.0000000000000005e-15,9.999999999999995e-76]})",
+     R"({"K_min":0.0,"K_max":10000000000.0,"w_cross":3.16227766017e-38})"},
     // A loop 1e120 times faster: the squared coefficients of its crossing polynomials leave the
     // float range, its crossings do not.
     {"ctrl_stability_margins", R"({"num":[1e181],"den":[1e-180,3e-60,2e60,0]})",
