@@ -1,7 +1,5 @@
 #include "numerics/crossings.h"
 
-#include <mpfr.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -15,24 +13,24 @@
 #include "framework/runtime_values.h"
 #include "numerics/certified_roots.h"
 #include "numerics/coefficients.h"
-#include "numerics/conjugate_product.h"
+#include "numerics/exact_polynomial_balls.h"
+#include "numerics/point_value.h"
 #include "numerics/shown_roots.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
+#include "runtime/fraction.h"
 #include "runtime/items.h"
 #include "runtime/iteration_builtins.h"
 #include "runtime/number_builtins.h"
+#include "runtime/numeric_operands.h"
 #include "runtime/power.h"
 
 namespace ob::control {
 namespace {
 
-// A root below this, at the scale of the roots, is a root at w = 0 blurred by the rounding of q's
-// coefficients.
-constexpr double kZeroFloor = 1e-12;
-// Within 2^kUnitScaleBand of 1 the roots are taken to lie at the unit scale already.
-constexpr double kUnitScaleBand = 2.0;
+// The tolerance of every loop's crossing search.
+constexpr double kCrossingTolerance = 1e-7;
 
 // list[i] = list[i] + a (add) or list[i] - a, read and stored back.
 rt::Status update_entry(const PyValue& list, const PyValue& i, const PyValue& a, bool add) {
@@ -41,27 +39,10 @@ rt::Status update_entry(const PyValue& list, const PyValue& i, const PyValue& a,
   return rt::value_setitem(list, i, std::move(updated));
 }
 
-// The exponent m of 2^m, the scale of q's roots read from its coefficients c (highest power
-// first): the nearest integer to log2 of max |c[k] / c[0]|^(1 / k), which is within a factor of
-// the degree of the largest root's size; 0 when that lies within kUnitScaleBand of 1 or c has no
-// non-zero entry after the first.
-int frequency_scale_exponent(const std::vector<double>& c) {
-  const double lead = std::log2(std::fabs(c[0]));
-  std::optional<double> largest;
-  for (std::size_t k = 1; k < c.size(); ++k) {
-    if (c[k] == 0.0) continue;
-    const double size = (std::log2(std::fabs(c[k])) - lead) / static_cast<double>(k);
-    largest = largest ? std::max(*largest, size) : size;
-  }
-  if (!largest || std::fabs(*largest) <= kUnitScaleBand) return 0;
-  return static_cast<int>(std::lround(*largest));
-}
-
-// Every root of q but those at 0, counted with multiplicity: the certified roots of the exact
-// polynomial of q's floats, each part rounded once to the nearest double. The Overflow error when
-// a root lies beyond the float range.
-rt::Result<std::vector<std::complex<double>>> nonzero_roots(const PyValue& q) {
-  OB_TRY(RationalPolynomial p, exact_polynomial(q));
+// Every root of p (by ascending powers, the last coefficient not zero) but those at 0, counted
+// with multiplicity: the certified roots of each square-free factor, each part rounded once to
+// the nearest double. The Overflow error when a root lies beyond the float range.
+rt::Result<std::vector<std::complex<double>>> nonzero_roots(RationalPolynomial p) {
   std::size_t zero_roots = 0;
   while (p[zero_roots] == 0) ++zero_roots;
   p.erase(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(zero_roots));
@@ -80,13 +61,12 @@ rt::Result<std::vector<std::complex<double>>> nonzero_roots(const PyValue& q) {
 }
 
 // The crossings among the roots by the rules at the frequency `unit`: a root is real when
-// |Im r| <= tol max(unit, |r|), a crossing when its real part exceeds `floor`; ascending, and
+// |Im r| <= tol max(unit, |r|), a crossing when its real part is positive; ascending, and
 // refused when two lie within 1e-7 max(unit, w) of each other.
-PyResult crossings_at_unit(const std::vector<std::complex<double>>& roots, double tol, double unit,
-                           double floor) {
+PyResult crossings_at_unit(const std::vector<std::complex<double>>& roots, double tol, double unit) {
   std::vector<double> crossings;
   for (const std::complex<double>& r : roots) {
-    if (std::fabs(r.imag()) <= tol * std::max(unit, std::abs(r)) && floor < r.real())
+    if (std::fabs(r.imag()) <= tol * std::max(unit, std::abs(r)) && 0.0 < r.real())
       crossings.push_back(r.real());
   }
   std::ranges::sort(crossings);
@@ -97,6 +77,40 @@ PyResult crossings_at_unit(const std::vector<std::complex<double>>& roots, doubl
     res.push_back(float_value(crossings[k]));
   }
   return rt::make_list(std::move(res));
+}
+
+// The crossings of p (by ascending powers, of degree 1 or more), exactly as it is: a root at
+// w = 0 is an exact root, so none is blurred into a small crossing at any frequency scale.
+PyResult exact_crossings(const RationalPolynomial& p, double tol) {
+  OB_TRY(std::vector<std::complex<double>> roots, nonzero_roots(p));
+  PyResult crossings = crossings_at_unit(roots, tol, 1.0);
+  if (crossings.ok()) return crossings;
+  // Below 1 rad/s the rules' floor of 1 is an absolute distance that crossings of a slow loop,
+  // or the slow crossings of a loop whose poles spread over many decades, lie within: they
+  // decide again at each root's own scale.
+  PyResult scale_free = crossings_at_unit(roots, tol, 0.0);
+  return scale_free.ok() ? scale_free : crossings;
+}
+
+// p(jw) = R(w) + j I(w) exactly, for p by ascending powers: the power k goes to R when k is
+// even and to I when it is odd, with the sign of j^k.
+struct ExactJwParts {
+  ExactPolynomial real;
+  ExactPolynomial imaginary;
+};
+
+ExactJwParts exact_jw_parts(const RationalPolynomial& p) {
+  RationalPolynomial real(p.size());
+  RationalPolynomial imaginary(p.size());
+  for (std::size_t k = 0; k < p.size(); ++k)
+    (k % 2 == 0 ? real : imaginary)[k] = (k / 2) % 2 == 0 ? p[k] : rt::Rational(-p[k]);
+  return ExactJwParts{ExactPolynomial(real), ExactPolynomial(imaginary)};
+}
+
+// The crossings of an exact polynomial in w: none when it is a constant.
+PyResult crossings_of(const ExactPolynomial& q) {
+  if (q.degree() < 1) return rt::make_list({});
+  return exact_crossings(q.coefficients(), kCrossingTolerance);
 }
 
 }  // namespace
@@ -142,33 +156,44 @@ PyResult find_crossing(const PyValue& q_raw, const PyValue& tol_value) {
   OB_TRY(std::vector<double> c, map_items(q, rt::value_to_float));
   if (!std::ranges::all_of(c, [](double x) { return std::isfinite(x); })) return rt::PyError::overflow();
   OB_TRY(double tol, rt::value_to_float(tol_value));
-  OB_TRY(std::vector<std::complex<double>> roots, nonzero_roots(q));
-  const int m = frequency_scale_exponent(c);
-  // The floor below which a root counts as w = 0 is taken at the roots' own scale, so a loop
-  // and its frequency-scaled copies keep the same crossings however slow they are.
-  const double floor = std::ldexp(kZeroFloor, m);
-  PyResult crossings = crossings_at_unit(roots, tol, 1.0, floor);
-  if (crossings.ok() || m >= 0) return crossings;
-  // Below 1 rad/s the rules' floor of 1 is an absolute distance that every root of a loop slow
-  // enough lies within: they decide again at the roots' own scale.
-  PyResult slow = crossings_at_unit(roots, tol, std::ldexp(1.0, m), floor);
-  return slow.ok() ? slow : crossings;
+  OB_TRY(RationalPolynomial p, exact_polynomial(q));
+  return exact_crossings(p, tol);
+}
+
+PyResult level_crossings(const PyValue& a, const PyValue& b, const PyValue& weight) {
+  OB_TRY(RationalPolynomial exact_a, exact_polynomial(a));
+  OB_TRY(RationalPolynomial exact_b, exact_polynomial(b));
+  OB_TRY(PyValue exact_weight, rt::builtin_fraction({weight}));
+  const ExactJwParts a_jw = exact_jw_parts(exact_a);
+  const ExactJwParts b_jw = exact_jw_parts(exact_b);
+  const ExactPolynomial a2 = a_jw.real * a_jw.real + a_jw.imaginary * a_jw.imaginary;
+  const ExactPolynomial b2 = b_jw.real * b_jw.real + b_jw.imaginary * b_jw.imaginary;
+  return crossings_of(a2 - ExactPolynomial(RationalPolynomial{rt::to_rational(exact_weight)}) * b2);
+}
+
+PyResult aligned_crossings(const PyValue& a, const PyValue& b) {
+  OB_TRY(RationalPolynomial exact_a, exact_polynomial(a));
+  OB_TRY(RationalPolynomial exact_b, exact_polynomial(b));
+  const ExactJwParts a_jw = exact_jw_parts(exact_a);
+  const ExactJwParts b_jw = exact_jw_parts(exact_b);
+  return crossings_of(a_jw.imaginary * b_jw.real - a_jw.real * b_jw.imaginary);
 }
 
 PyResult tf_eval(const PyValue& num, const PyValue& den, const PyValue& s) {
-  OB_TRY(PyValue d, coef_eval(den, s));
-  OB_TRY(PyValue size, rt::builtin_abs(d));
-  OB_TRY(bool away_from_pole, rt::value_lt(float_value(1e-300), size));
-  OB_CHECK(require(away_from_pole, "the transfer function has a pole at this point"));
-  OB_TRY(PyValue n, coef_eval(num, s));
-  return rt::value_truediv(n, d);
+  OB_TRY(RationalPolynomial n, exact_polynomial(num));
+  OB_TRY(RationalPolynomial d, exact_polynomial(den));
+  OB_TRY(PyValue point, rt::builtin_complex({s}));
+  OB_TRY(ExactComplex exact_s, exact_point(point.real(), point.imag()));
+  const ExactComplex d_at_s = exact_value_at(d, exact_s);
+  OB_CHECK(require(!d_at_s.is_zero(), "the transfer function has a pole at this point"));
+  const QuotientParts value = quotient_parts(exact_value_at(n, exact_s), d_at_s);
+  // A real point gives a real value, as the quotient of two real numbers does.
+  if (!s.is(rt::Kind::Complex)) return float_value(value.re);
+  return PyValue::from_complex(value.re, value.im);
 }
 
 PyResult phase_crossings(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue p, im_conj_product(num, den));
-  OB_TRY(bool constant, rt::value_lt(length_of(p.as_list()), int_value(2)));
-  if (constant || !coef_has_nonzero(p)) return rt::make_list({});
-  OB_TRY(PyValue crossings, find_crossing(p, float_value(1e-7)));
+  OB_TRY(PyValue crossings, aligned_crossings(num, den));
   ValueList result;
   for (const PyValue& w : crossings.as_list()) {
     OB_TRY(PyValue point, rt::builtin_complex({float_value(0.0), w}));

@@ -18,15 +18,25 @@ rt::PyResult coef_abs2_jw(const rt::PyValue& p);
 // a - b aligned at the constant term.
 rt::PyResult coef_sub(const rt::PyValue& a, const rt::PyValue& b);
 // The positive real roots of q, ascending: the certified roots of the exact polynomial of q's
-// floats, each rounded once to a double. A root whose imaginary part exceeds tol * max(1, |r|) is
-// not real, and a root below 1e-12 (at the roots' own scale, read from q's coefficients) is a
-// root at w = 0. Two crossings within 1e-7 * max(1, w) of each other are refused with "a repeated
-// (tangential) crossing: the result is not well defined". When the roots lie below 1 and the
-// rules find two crossings coincident, the rules decide again with the roots' scale in place of
-// the floor of 1, which would refuse every loop slow enough. A root beyond the float range, or a
-// coefficient that is not finite, is the Overflow error.
+// numbers, each rounded once to a double; a root at w = 0 is exact and no crossing. A root whose
+// imaginary part exceeds tol * max(1, |r|) is not real. Two crossings within 1e-7 * max(1, w) of
+// each other are refused with "a repeated (tangential) crossing: the result is not well
+// defined". When the rules find two crossings coincident, they decide again at each root's own
+// scale in place of the floor of 1, which would refuse every loop slow enough. A root beyond the float range,
+// or a coefficient that is not finite, is the Overflow error.
 rt::PyResult find_crossing(const rt::PyValue& q, const rt::PyValue& tol);
-// num(s) / den(s); "the transfer function has a pole at this point" unless 1e-300 < |den(s)|.
+// The crossings of the loops' polynomials in w, formed exactly from the numbers of a and b (by
+// highest power first) and passed to find_crossing's rules with the tolerance 1e-7: summed in
+// fractions, they neither overflow where the squares of the coefficients leave the float range
+// nor blur a root at w = 0 into a small crossing.
+// The frequencies at which |a(jw)|^2 = weight |b(jw)|^2.
+rt::PyResult level_crossings(const rt::PyValue& a, const rt::PyValue& b, const rt::PyValue& weight);
+// The frequencies at which a(jw) conj b(jw) is real: Im(a(jw) conj b(jw)) = 0.
+rt::PyResult aligned_crossings(const rt::PyValue& a, const rt::PyValue& b);
+// num(s) / den(s) formed exactly (numerics/point_value), each part the nearest double (a float
+// for a real s); "the transfer function has a pole at this point" where den(s) is zero, and no
+// other point, however near a pole, loses the value's digits or leaves the float range before
+// the value does.
 rt::PyResult tf_eval(const rt::PyValue& num, const rt::PyValue& den, const rt::PyValue& s);
 // The ascending phase-crossover frequencies of the loop num/den: the crossings of
 // Im(N(jw) conj D(jw)) at which the loop's value has a negative real part.

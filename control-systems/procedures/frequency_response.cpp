@@ -20,6 +20,7 @@
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/compare.h"
+#include "runtime/fraction.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -68,15 +69,11 @@ PyResult bandwidth_result(const PyValue& num, const PyValue& den) {
   const PyValue& D = tf.den;
   OB_TRY(PyValue K0, eval(N.as_list().back() / D.as_list().back()));
   OB_CHECK(require(!is_zero(K0), "the DC gain is zero"));
-  // 2 |N(jw)|^2 - K0^2 |D(jw)|^2 is positive below the -3 dB level and negative above it.
-  OB_TRY(PyValue n2, coef_abs2_jw(N));
-  OB_TRY(PyValue A, coef_scale(n2, float_value(2.0)));
-  OB_TRY(PyValue d2, coef_abs2_jw(D));
-  OB_TRY(PyValue K0_squared, eval(K0 * K0));
-  OB_TRY(PyValue B, coef_scale(d2, K0_squared));
-  OB_TRY(PyValue difference, coef_sub(A, B));
-  OB_TRY(PyValue p, coef_trim(difference));
-  OB_TRY(PyValue ws, find_crossing(p, float_value(1e-7)));
+  // |G(jw)|^2 falls to K0^2 / 2, with K0 the exact DC gain of the numbers given.
+  OB_TRY(PyValue n0, rt::builtin_fraction({N.as_list().back()}));
+  OB_TRY(PyValue d0, rt::builtin_fraction({D.as_list().back()}));
+  OB_TRY(PyValue half_K0_squared, eval(pow(n0 / d0, 2) / 2));
+  OB_TRY(PyValue ws, level_crossings(N, D, half_K0_squared));
   OB_CHECK(require(!ws.as_list().empty(), "the gain never falls 3 dB below its DC value"));
   return tidy_result(output_dict({{"wb", ws.as_list()[0]}, {"dc_gain", K0}}));
 }

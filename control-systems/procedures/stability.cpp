@@ -19,6 +19,7 @@
 #include "numerics/coefficients.h"
 #include "numerics/conjugate_product.h"
 #include "numerics/crossings.h"
+#include "numerics/point_value.h"
 #include "numerics/ratio_peak.h"
 #include "numerics/root_list.h"
 #include "numerics/routh.h"
@@ -72,17 +73,17 @@ rt::Status add_crossing_at_infinity(const PyValue& N, const PyValue& D, ValueLis
   return rt::Ok{};
 }
 
-// The gain K = -Re(D conj N) / |N|^2 that puts a closed-loop root at jw, when it is positive and
-// does so to a relative 1e-8.
+// The gain K = -Re(D(jw) / N(jw)) that puts a closed-loop root at jw, when it is positive and
+// does so to a relative 1e-8: |D + K N| = |N| |Im(D / N)|, so when |Im(D / N)| <= 1e-8 (|D / N| + K).
+// D / N is taken exactly at jw, so no power of a fast loop's frequency overflows on the way.
 rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w, ValueList& candidates) {
+  OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
+  if (exact_value_at(exact_N, point).is_zero()) return rt::Ok{};
   OB_TRY(PyValue s, eval(complex(0.0, w)));
-  OB_TRY(PyValue Nv, coef_eval(N, s));
-  OB_TRY(PyValue Dv, coef_eval(D, s));
-  OB_TRY(PyValue size, eval(abs(Nv)));
-  if (is_zero(size)) return rt::Ok{};
-  OB_TRY(PyValue Nv_conj, rt::call_method(Nv, "conjugate", {}));
-  OB_TRY(PyValue K, eval(-real(Dv * Nv_conj) / pow(size, 2)));
-  OB_TRY(bool puts_root_there, holds(0 < K && abs(Dv + K * Nv) <= 1e-8 * (abs(Dv) + abs(K * Nv))));
+  OB_TRY(PyValue ratio, tf_eval(D, N, s));
+  OB_TRY(PyValue K, eval(-real(ratio)));
+  OB_TRY(bool puts_root_there, holds(0 < K && abs(imag(ratio)) <= 1e-8 * (abs(ratio) + K)));
   if (puts_root_there) candidates.push_back(rt::make_tuple({K, w}));
   return rt::Ok{};
 }
@@ -112,11 +113,8 @@ PyResult critical_gains(const PyValue& N, const PyValue& D) {
   OB_CHECK(add_crossing_at_infinity(N, D, candidates));
   // A gain that puts a closed-loop root at jw makes -D(jw)/N(jw) real, so w is a root of
   // Im(D(jw) conj N(jw)).
-  OB_TRY(PyValue p, im_conj_product(D, N));
-  if (p.as_list().size() >= 2 && coef_has_nonzero(p)) {
-    OB_TRY(PyValue crossings, find_crossing(p, float_value(1e-7)));
-    for (const PyValue& w : crossings.as_list()) OB_CHECK(add_crossing_at(N, D, w, candidates));
-  }
+  OB_TRY(PyValue crossings, aligned_crossings(D, N));
+  for (const PyValue& w : crossings.as_list()) OB_CHECK(add_crossing_at(N, D, w, candidates));
   return distinct_gains(std::move(candidates));
 }
 
@@ -186,11 +184,7 @@ const char* phase_crossover_message(std::size_t count) {
 
 // The crossings of |N(jw)|^2 - |D(jw)|^2, where |L(jw)| = 1.
 PyResult gain_crossovers(const PyValue& N, const PyValue& D) {
-  OB_TRY(PyValue n2, coef_abs2_jw(N));
-  OB_TRY(PyValue d2, coef_abs2_jw(D));
-  OB_TRY(PyValue difference, coef_sub(n2, d2));
-  OB_TRY(PyValue p, coef_trim(difference));
-  return find_crossing(p, float_value(1e-7));
+  return level_crossings(N, D, int_value(1));
 }
 
 PyResult stability_margins_result(const PyValue& num, const PyValue& den) {

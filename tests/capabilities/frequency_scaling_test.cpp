@@ -1,5 +1,5 @@
-// The frequency searches answer a loop and its copies made 1e8 to 1e14 times slower or 1e6
-// times faster alike: the same margins, peaks and gains, and the crossing frequencies times the
+// The frequency searches answer a loop and its copies made 1e8 to 1e120 times slower or 1e6 to
+// 1e120 times faster alike: the same margins, peaks and gains, and the crossing frequencies times the
 // scale, or the same refusal. The loops' answers at 1 rad/s are held by the frequency oracle.
 
 #include <gtest/gtest.h>
@@ -49,15 +49,17 @@ std::string number_list(const std::vector<double>& c) {
   return text + "]";
 }
 
-// L(s / scale), numerator and denominator both multiplied by scale^deg(den).
+// L(s / scale), numerator and denominator both multiplied by scale^(deg(den) - deg(den) / 2), so
+// that the coefficients of a loop 1e120 times slower or faster stay in the float range.
 std::string scaled_inputs(const Loop& loop, double scale) {
   const int degree = static_cast<int>(loop.den.size()) - 1;
+  const int half = degree / 2;
   std::vector<double> num;
   std::vector<double> den;
   for (std::size_t i = 0; i < loop.num.size(); ++i)
-    num.push_back(loop.num[i] * std::pow(scale, degree - static_cast<int>(loop.num.size() - 1 - i)));
+    num.push_back(loop.num[i] * std::pow(scale, degree - half - static_cast<int>(loop.num.size() - 1 - i)));
   for (std::size_t i = 0; i < loop.den.size(); ++i)
-    den.push_back(loop.den[i] * std::pow(scale, static_cast<int>(i)));
+    den.push_back(loop.den[i] * std::pow(scale, static_cast<int>(i) - half));
   return R"({"num":)" + number_list(num) + R"(,"den":)" + number_list(den) + "}";
 }
 
@@ -73,7 +75,7 @@ TEST(FrequencyScaling, SlowAndFastCopiesAnswerAsTheLoop) {
     for (const Loop& loop : kLoops) {
       const Value unit = solve(measure.key, scaled_inputs(loop, 1.0));
       const std::string outcome = text_of(unit, "outcome");
-      for (double scale : {1e-8, 1e-10, 1e-12, 1e-14, 1e6}) {
+      for (double scale : {1e-8, 1e-10, 1e-12, 1e-14, 1e6, 1e-120, 1e-60, 1e60, 1e120}) {
         const std::string inputs = scaled_inputs(loop, scale);
         const Value answer = solve(measure.key, inputs);
         EXPECT_EQ(text_of(answer, "outcome"), outcome)

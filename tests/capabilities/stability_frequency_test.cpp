@@ -301,6 +301,22 @@ const Solved kSolved[] = {
      R"({"Ms":4.40488023776,"Ms_db":12.8786821016,"w_ms":1.39023500523e-08,"sm":0.227020928158})"},
     {"ctrl_hinf_norm", R"({"num":[1e-24,5e-33],"den":[1,1.2e-8,2.5e-16,1.1e-24,3e-33]})",
      R"({"hinf":1.89546131118,"hinf_db":5.5542984868,"w_peak":2.72593194538e-09})"},
+
+    // Crossings many decades below the loop's fastest poles (10 / (s (1e-100 s^2 + 3e-50 s + 2)),
+    // poles at 1e50 and 2e50, |L| = 1 at 5 rad/s; 1 / ((s + 1) (1e-60 s + 1)) falls 3 dB at 1 rad/s):
+    // they were read as roots at w = 0 and lost.
+    {"ctrl_stability_margins", R"({"num":[10],"den":[1e-100,3e-50,2,0]})",
+     R"({"gm":6e+49,"gm_db":995.563025008,"w_pc":1.41421356237e+50,"pm_deg":90.0,"w_gc":5.0})"},
+    {"ctrl_bandwidth", R"({"num":[1],"den":[1e-60,1,1]})", R"({"wb":1.0,"dc_gain":1.0})"},
+    // Poles at 1e-60, 1e-45, ..., 1e45: the phase crosses -180 degrees at 3.16e-38 rad/s and -360
+    // degrees at 3.16e-8 rad/s, closer than the tangential rule's absolute floor of 1e-7.
+    {"ctrl_stable_gain_range",
+     R"({"num":[9.999999999999995e-56],"den":[9.999999999999995e-16,1.0000000000000004e+30,1.0000000000000005e+60,1.0000000000000005e+75,1.0000000000000005e+75,1.0000000000000005e+60,1.0000000000000004e+30,1.0000000000000005e-15,9.999999999999995e-76]})",
+     R"({"K_min":0.0,"K_max":10000000000.0,"w_cross":3.16227766017e-38})"},
+    // A loop 1e120 times faster: the squared coefficients of its crossing polynomials leave the
+    // float range, its crossings do not.
+    {"ctrl_stability_margins", R"({"num":[1e181],"den":[1e-180,3e-60,2e60,0]})",
+     R"({"gm":0.6,"gm_db":-4.43697499233,"w_pc":1.41421356237e+120,"pm_deg":-12.9972080155,"w_gc":1.80220330461e+120})"},
 };
 
 TEST(StabilityFrequencyAnswers, WorkedExamplesAndEdgeCasesGiveTheDocumentedValues) {
@@ -459,7 +475,10 @@ const Refused kRefused[] = {
     // refused, never failed as a defect.
     {"ctrl_first_order_freq", R"({"K":2,"tau":4,"w":1e200})", kOutOfRange},
     {"ctrl_stable_gain_range", R"({"num":[5e-324],"den":[4,5e-324,1e154,-5]})", kOutOfRange},
-    {"ctrl_stable_gain_range", R"({"num":[1e300,0],"den":[-5.472129,4.51,8.6,1.49,1.53,0,0]})", kOutOfRange},
+    // The loop's crossing polynomials reach 1e600, which exact sums keep: D + K N has the root 0
+    // at every gain.
+    {"ctrl_stable_gain_range", R"({"num":[1e300,0],"den":[-5.472129,4.51,8.6,1.49,1.53,0,0]})",
+     "the closed loop is unstable for every positive gain"},
     // 1 / (s + 1) written with coefficients of 1e-200, whose squares leave the float range: the
     // stationary points are searched on copies scaled by powers of two, and |S| = |s + 1| / |s + 2|
     // stays below 1.

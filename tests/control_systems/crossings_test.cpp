@@ -185,10 +185,16 @@ TEST(TfEval, ValueAwayFromPoles) {
       {floats({1.0, 2.0}), floats({1.0, 3.0}), f(1.0), "0.75"},
       {L({i(1)}), L({i(2)}), i(1), "0.5"},
       {L({i(1)}), L({i(1), i(0)}), i(0), kPole},
-      {L({i(1)}), L({i(1), i(0)}), f(1e-301), kPole},
+      // Exact at every point that is not a pole: no floor near the pole, no overflow in the
+      // powers of s where the value is in range.
+      {L({i(1)}), L({i(1), i(0)}), f(1e-301), "9.999999999999999e+300"},
       {L({i(1)}), L({i(1), i(0)}), f(1e-299), "1e+299"},
-      {L({i(1)}), floats({std::numeric_limits<double>::quiet_NaN()}), i(0), kPole},
-      {L({i(1)}), L({s("x")}), i(0), "Type(\"unsupported operand for +\")"},
+      {floats({1.0, 0.0, 0.0, 0.0}), floats({1.0, 0.0, 0.0, 0.0, 1.0}), c(0.0, 1e200), "-1e-200j"},
+      {floats({1e-300, 0.0, 0.0, 0.0}), floats({1.0, 3e100, 2e200, 0.0}), c(0.0, 1e100),
+       "(-1e-301+3.0000000000000004e-301j)"},
+      {L({i(1)}), floats({std::numeric_limits<double>::quiet_NaN()}), i(0),
+       "Value(\"cannot convert NaN to integer ratio\")"},
+      {L({i(1)}), L({s("x")}), i(0), "Value(\"Invalid literal for Fraction: 'x'\")"},
   };
   for (const TfPoint& c : cases) {
     EXPECT_EQ(shown(tf_eval(c.num, c.den, c.s)), c.expected)
@@ -212,7 +218,7 @@ TEST(PhaseCrossings, WhereTheLoopIsRealAndNegative) {
       {L({i(1)}), L({i(1), i(1)}), "[]"},
       {L({i(2)}), L({i(3)}), "[]"},
       {L({i(1), i(0)}), L({i(1), i(2), i(1)}), "[]"},
-      {L({s("x")}), L({i(1), i(1)}), "Type(\"unsupported operand for +\")"},
+      {L({s("x")}), L({i(1), i(1)}), "Value(\"Invalid literal for Fraction: 'x'\")"},
   };
   for (const Loop& c : cases) {
     EXPECT_EQ(shown(phase_crossings(c.num, c.den)), c.expected) << rt::value_repr(c.den);
