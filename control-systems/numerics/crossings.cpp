@@ -16,28 +16,18 @@
 #include "numerics/exact_polynomial_balls.h"
 #include "numerics/point_value.h"
 #include "numerics/shown_roots.h"
-#include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
 #include "runtime/fraction.h"
 #include "runtime/items.h"
-#include "runtime/iteration_builtins.h"
 #include "runtime/number_builtins.h"
 #include "runtime/numeric_operands.h"
-#include "runtime/power.h"
 
 namespace ob::control {
 namespace {
 
 // The tolerance of every loop's crossing search.
 constexpr double kCrossingTolerance = 1e-7;
-
-// list[i] = list[i] + a (add) or list[i] - a, read and stored back.
-rt::Status update_entry(const PyValue& list, const PyValue& i, const PyValue& a, bool add) {
-  OB_TRY(PyValue current, rt::value_getitem(list, i));
-  OB_TRY(PyValue updated, add ? rt::value_iadd(current, a) : rt::value_sub(current, a));
-  return rt::value_setitem(list, i, std::move(updated));
-}
 
 // Every root of p (by ascending powers, the last coefficient not zero) but those at 0, counted
 // with multiplicity: the certified roots of each square-free factor, each part rounded once to
@@ -114,41 +104,6 @@ PyResult crossings_of(const ExactPolynomial& q) {
 }
 
 }  // namespace
-
-rt::Result<JwParts> coef_jw_parts(const PyValue& p) {
-  OB_TRY(ValueList coefficients, rt::value_to_list(p));
-  OB_TRY(PyValue n, rt::value_sub(int_value(static_cast<std::int64_t>(coefficients.size())), int_value(1)));
-  OB_TRY(PyValue size, rt::value_add(n, int_value(1)));
-  OB_TRY(PyValue real, rt::value_mul(rt::make_list({float_value(0.0)}), size));
-  OB_TRY(PyValue imaginary, rt::value_mul(rt::make_list({float_value(0.0)}), size));
-  for (std::size_t i = 0; i < coefficients.size(); ++i) {
-    const PyValue index = int_value(static_cast<std::int64_t>(i));
-    OB_TRY(PyValue k, rt::value_sub(n, index));
-    OB_TRY(PyValue power_of_j, rt::value_mod(k, int_value(4)));
-    // j^k is 1, j, -1 or -j.
-    switch (power_of_j.as_int()) {
-      case 0: OB_CHECK(update_entry(real, index, coefficients[i], true)); break;
-      case 1: OB_CHECK(update_entry(imaginary, index, coefficients[i], true)); break;
-      case 2: OB_CHECK(update_entry(real, index, coefficients[i], false)); break;
-      default: OB_CHECK(update_entry(imaginary, index, coefficients[i], false)); break;
-    }
-  }
-  OB_TRY(PyValue real_trimmed, coef_trim(real));
-  OB_TRY(PyValue imaginary_trimmed, coef_trim(imaginary));
-  return JwParts{std::move(real_trimmed), std::move(imaginary_trimmed)};
-}
-
-PyResult coef_abs2_jw(const PyValue& p) {
-  OB_TRY(JwParts parts, coef_jw_parts(p));
-  OB_TRY(PyValue real_squared, coef_mul(parts.real, parts.real));
-  OB_TRY(PyValue imaginary_squared, coef_mul(parts.imaginary, parts.imaginary));
-  return coef_add(real_squared, imaginary_squared);
-}
-
-PyResult coef_sub(const PyValue& a, const PyValue& b) {
-  OB_TRY(ValueList negated, map_items(b, rt::value_neg));
-  return coef_add(a, rt::make_list(std::move(negated)));
-}
 
 PyResult find_crossing(const PyValue& q_raw, const PyValue& tol_value) {
   OB_TRY(PyValue q, coef_trim(q_raw));

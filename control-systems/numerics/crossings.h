@@ -7,16 +7,6 @@
 
 namespace ob::control {
 
-// P(jw) = R(w) + j I(w): R and I as trimmed coefficient lists in w.
-struct JwParts {
-  rt::PyValue real;
-  rt::PyValue imaginary;
-};
-rt::Result<JwParts> coef_jw_parts(const rt::PyValue& p);
-// |P(jw)|^2 = R(w)^2 + I(w)^2 as a coefficient list in w (not trimmed again).
-rt::PyResult coef_abs2_jw(const rt::PyValue& p);
-// a - b aligned at the constant term.
-rt::PyResult coef_sub(const rt::PyValue& a, const rt::PyValue& b);
 // The positive real roots of q, ascending: the certified roots of the exact polynomial of q's
 // numbers, each rounded once to a double; a root at w = 0 is exact and no crossing. A root whose
 // imaginary part exceeds tol * max(1, |r|) is not real. Two crossings within 1e-7 * max(1, w) of

@@ -17,7 +17,6 @@
 #include "matrix/value_access.h"
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
-#include "numerics/conjugate_product.h"
 #include "numerics/crossings.h"
 #include "numerics/point_value.h"
 #include "numerics/ratio_peak.h"

@@ -31,33 +31,6 @@ struct OneList {
   std::string expected;
 };
 
-TEST(CoefJwParts, RealAndImaginaryPolynomialsInW) {
-  const std::vector<OneList> cases = {
-      {L({i(1), i(2), i(3)}), "([-1.0, 0.0, 3.0], [2.0, 0.0])"},
-      {L({i(1), i(1)}), "([1.0], [1.0, 0.0])"},
-      {L({i(1), i(0)}), "([0.0], [1.0, 0.0])"},
-      {L({i(1), i(0), i(0), i(0), i(0)}), "([1.0, 0.0, 0.0, 0.0, 0.0], [0.0])"},
-      {L({i(1), i(2), i(3), i(4), i(5), i(6)}),
-       "([2.0, 0.0, -4.0, 0.0, 6.0], [1.0, 0.0, -3.0, 0.0, 5.0, 0.0])"},
-      {L({}), "([], [])"},
-      {L({s("a")}), "Type(\"unsupported operand for +\")"},
-  };
-  for (const OneList& c : cases)
-    EXPECT_EQ(testing::shown_named(coef_jw_parts(c.p)), c.expected) << rt::value_repr(c.p);
-}
-
-TEST(CoefAbs2Jw, SquaredMagnitudeOnTheAxis) {
-  EXPECT_EQ(shown(coef_abs2_jw(L({i(1), i(1)}))), "[1.0, 0.0, 1.0]");
-  EXPECT_EQ(shown(coef_abs2_jw(L({i(1), i(2), i(3)}))), "[1.0, 0.0, -2.0, 0.0, 9.0]");
-  EXPECT_EQ(shown(coef_abs2_jw(L({i(10)}))), "[100.0]");
-}
-
-TEST(CoefSub, DifferenceAlignedAtTheConstantTerm) {
-  EXPECT_EQ(shown(coef_sub(floats({1.0, 2.0}), floats({1.0}))), "[1.0, 1.0]");
-  EXPECT_EQ(shown(coef_sub(L({i(1)}), L({i(1), i(2), i(3)}))), "[-1.0, -2.0, -2]");
-  EXPECT_EQ(shown(coef_sub(L({i(1)}), L({s("x")}))), "Type(\"unsupported operand for unary -\")");
-}
-
 TEST(FindCrossing, PositiveRealRootsAscending) {
   const std::vector<OneList> cases = {
       {floats({5.0}), "[]"},

@@ -8,7 +8,6 @@
 #include "matrix/realisations.h"
 #include "matrix/riccati_continuous.h"
 #include "numerics/coefficients.h"
-#include "numerics/crossings.h"
 #include "runtime/text_forms.h"
 #include "runtime/value.h"
 
@@ -19,9 +18,6 @@ inline rt::PyValue tuple_of(const StateSpace& m) {
 }
 inline rt::PyValue tuple_of(const TransferFunction& tf) {
   return rt::make_tuple({tf.num, tf.den});
-}
-inline rt::PyValue tuple_of(const JwParts& parts) {
-  return rt::make_tuple({parts.real, parts.imaginary});
 }
 inline rt::PyValue tuple_of(const LqrProblem& problem) {
   return rt::make_tuple({problem.A, problem.B, problem.Q, problem.R});
