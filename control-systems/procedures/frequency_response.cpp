@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -118,8 +119,20 @@ PyResult first_order_freq_result(const PyValue& K_in, const PyValue& tau_in, con
   OB_TRY(PyValue K, check_positive(K_in, "K"));
   OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
   OB_TRY(PyValue w, check_nonnegative(w_in, "w"));
-  OB_TRY(PyValue magnitude, eval(K / sqrt(1.0 + pow(w * tau, 2))));
-  OB_TRY(PyValue phase, eval(-degrees(atan(w * tau))));
+  // |1 + j w tau| as hypot, so that no square of w tau overflows. A product w tau beyond the
+  // floats is far above 1, where |1 + j w tau| is w tau to every digit: K / (w tau) is then formed
+  // exactly and rounded once.
+  OB_TRY(PyValue w_tau, eval(w * tau));
+  PyValue magnitude;
+  if (is_nonfinite_float(w_tau)) {
+    OB_TRY(magnitude, eval(to_float(fraction(K) / (fraction(w) * fraction(tau)))));
+  } else {
+    OB_TRY(magnitude, eval(K / hypot(1.0, w_tau)));
+  }
+  // A magnitude below the normal floats has lost the digits its decibels would show; one that
+  // underflowed to zero reaches log10 and its domain error.
+  if (!is_zero(magnitude) && magnitude.as_float() < DBL_MIN) return out_of_range_refusal();
+  OB_TRY(PyValue phase, eval(-degrees(atan(w_tau))));
   return magnitude_and_phase(magnitude, phase);
 }
 

@@ -289,6 +289,13 @@ const Solved kSolved[] = {
      R"({"magnitude":0.371390676354,"magnitude_db":-8.60338006571,"phase_deg":-68.1985905136})"},
     {"ctrl_first_order_freq", R"({"K":10,"tau":1,"w":0})",
      R"({"magnitude":10.0,"magnitude_db":20.0,"phase_deg":0.0})"},
+    // Ordinary magnitudes where (w tau)^2 overflows, and where w tau itself does.
+    {"ctrl_first_order_freq", R"({"K":2,"tau":4,"w":1e200})",
+     R"({"magnitude":5e-201,"magnitude_db":-4006.02059991,"phase_deg":-90.0})"},
+    {"ctrl_first_order_freq", R"({"K":3e270,"tau":2e203,"w":2})",
+     R"({"magnitude":7.5e+66,"magnitude_db":1337.50122527,"phase_deg":-90.0})"},
+    {"ctrl_first_order_freq", R"({"K":1e300,"tau":1e200,"w":1e200})",
+     R"({"magnitude":1e-100,"magnitude_db":-2000.0,"phase_deg":-90.0})"},
 
     // Loops 1e8 times slower than a loop answered at 1 rad/s: the same margins, peaks and gains,
     // at frequencies that many times lower. Their crossings all lie within the tolerances'
@@ -473,7 +480,8 @@ const Refused kRefused[] = {
 
     // Finite inputs whose floating-point work overflows or underflows into a division by zero:
     // refused, never failed as a defect.
-    {"ctrl_first_order_freq", R"({"K":2,"tau":4,"w":1e200})", kOutOfRange},
+    // A magnitude below the normal floats has no digits left for its decibels.
+    {"ctrl_first_order_freq", R"({"K":1e-300,"tau":1,"w":1e10})", kOutOfRange},
     {"ctrl_stable_gain_range", R"({"num":[5e-324],"den":[4,5e-324,1e154,-5]})", kOutOfRange},
     // The loop's crossing polynomials reach 1e600, which exact sums keep: D + K N has the root 0
     // at every gain.
