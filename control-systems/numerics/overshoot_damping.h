@@ -11,4 +11,8 @@ namespace ob::control {
 // that the caller has checked.
 rt::PyResult damping_from_overshoot(const rt::PyValue& mp);
 
+// wd / wn = sqrt(1 - zeta^2) for the same overshoot, as pi / sqrt(pi * pi + L * L): from zeta
+// near 1 (a tiny overshoot) 1 - zeta^2 would cancel the digits zeta's rounding left.
+rt::PyResult damped_frequency_ratio(const rt::PyValue& mp);
+
 }  // namespace ob::control

@@ -22,7 +22,8 @@ PyResult specs_to_poles(const PyValue& OS_in, const PyValue& Ts_in) {
   OB_TRY(PyValue zeta, damping_from_overshoot(OS));
   OB_TRY(PyValue sigma, eval(4.0 / Ts));
   OB_TRY(PyValue wn, eval(sigma / zeta));
-  OB_TRY(PyValue wd, eval(wn * sqrt(1 - zeta * zeta)));
+  OB_TRY(PyValue ratio, damped_frequency_ratio(OS));
+  OB_TRY(PyValue wd, eval(wn * ratio));
   OB_TRY(PyValue s_coefficient, eval(2 * sigma));
   OB_TRY(PyValue constant, eval(wn * wn));
   const PyValue char_poly = rt::make_list({float_value(1.0), s_coefficient, constant});

@@ -42,8 +42,12 @@ PyResult log_decrement(const PyValue& x1_in, const PyValue& xn_in, const PyValue
   OB_CHECK(require(1 <= n, "n must be at least 1"));
   OB_CHECK(require(xn < x1, "the later peak must be smaller"));
   const PyValue pi = const_pi();
-  // The logarithm of the quotient, not a difference of logarithms.
-  OB_TRY(PyValue delta, eval(log(x1 / xn) / n));
+  // The logarithm of the quotient, not a difference of logarithms, which cancels for close
+  // peaks. A quotient beyond the floats makes the logarithms differ by more than either holds,
+  // so there the difference is exact to its last digits.
+  OB_TRY(PyValue ratio, eval(x1 / xn));
+  OB_TRY(PyValue log_ratio, is_nonfinite_float(ratio) ? eval(log(x1) - log(xn)) : eval(log(ratio)));
+  OB_TRY(PyValue delta, eval(log_ratio / n));
   OB_TRY(PyValue zeta, eval(delta / sqrt(4 * pi * pi + delta * delta)));
   return tidy_result(output_dict({{"delta", delta}, {"zeta", zeta}}));
 }

@@ -40,6 +40,9 @@ const Solved kSolved[] = {
      R"({"zeta":0.500000000001,"wn":3.99999999999,"sigma":2.0,"wd":3.46410161513,"char_poly":[1.0,4.0,16.0]})"},
     {"ctrl_specs_to_poles", R"({"OS":0.1,"Ts":1})",
      R"({"zeta":0.591155033799,"wn":6.76641451278,"sigma":4.0,"wd":5.45750541537,"char_poly":[1.0,8.0,45.7843653588]})"},
+    // A tiny overshoot puts zeta near 1, where wn sqrt(1 - zeta^2) read wd 0.141812093068.
+    {"ctrl_specs_to_poles", R"({"OS":7.34179e-274,"Ts":0.140898})",
+     R"({"zeta":0.999987523922,"wn":28.3896854812,"sigma":28.3893312893,"wd":0.141812093067,"char_poly":[1.0,56.7786625786,805.974241723]})"},
     // Parameters of a denominator: K absent gives unit DC gain, a given K is divided by a0.
     {"ctrl_second_order_params", R"({"den":[1,4,25]})",
      R"({"wn":5.0,"zeta":0.4,"sigma":2.0,"wd":4.58257569496,"damping":"underdamped","dc_gain":1.0})"},
@@ -91,6 +94,11 @@ const Solved kSolved[] = {
     // Identification.
     {"ctrl_log_decrement", R"({"x1":1,"xn":0.5,"n":1})", R"({"delta":0.69314718056,"zeta":0.109652580999})"},
     {"ctrl_log_decrement", R"({"x1":4,"xn":1,"n":3})", R"({"delta":0.462098120373,"zeta":0.0733471041142})"},
+    // x1 / xn overflows, its logarithm does not.
+    {"ctrl_log_decrement", R"({"x1":1e300,"xn":1e-300,"n":1})",
+     R"({"delta":1381.5510558,"zeta":0.999989658367})"},
+    {"ctrl_log_decrement", R"({"x1":6.5e264,"xn":9.3e-137,"n":41})",
+     R"({"delta":22.5116685382,"zeta":0.963186782827})"},
     {"ctrl_identify_second_order", R"({"y_peak":1.163033534821,"y_final":1,"t_peak":0.906899682118})",
      R"({"K":1.0,"PO":16.3033534821,"zeta":0.500000000001,"wn":4.0})"},
     {"ctrl_identify_second_order", R"({"y_peak":1.163033534821,"y_final":1,"t_peak":0.906899682118,"A":1})",
@@ -152,7 +160,6 @@ const Refused kRefused[] = {
     // error nor shown with empty values.
     {"ctrl_peak_time", R"({"zeta":0.9999999999,"wn":5e-324})", kOutOfRange},
     {"ctrl_specs_to_poles", R"({"OS":0.1,"Ts":5e-324})", kOutOfRange},
-    {"ctrl_log_decrement", R"({"x1":1e300,"xn":1e-300,"n":1})", kOutOfRange},
     {"ctrl_identify_second_order", R"({"y_peak":1.001,"y_final":1,"t_peak":5e-324})", kOutOfRange},
 };
 
