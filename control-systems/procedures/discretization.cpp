@@ -47,6 +47,14 @@ PyResult proc_zoh_first_order(const PyValue& K_in, const PyValue& tau_in, const 
   return tidy_result(output_dict({{"b", b}, {"a", a}}));
 }
 
+// arg z / T. An angle below the normal floats has lost digits, or all of them, yet there it
+// equals z_im / z_re to every digit a float holds: s_im is then formed exactly and rounded once.
+PyResult z_to_s_frequency(const PyValue& z_re, const PyValue& z_im, const PyValue& T) {
+  OB_TRY(PyValue angle, eval(atan2(z_im, z_re)));
+  if (angle.as_float() >= DBL_MIN || is_zero(z_im)) return eval(angle / T);
+  return eval(to_float(fraction(z_im) / (fraction(z_re) * fraction(T))));
+}
+
 PyResult z_to_s_pole(const PyValue& z_re_in, const PyValue& z_im_in, const PyValue& T_in) {
   OB_TRY(PyValue z_re, check_finite(z_re_in, "z_re"));
   OB_TRY(PyValue z_im, check_nonnegative(z_im_in, "z_im"));
@@ -54,7 +62,7 @@ PyResult z_to_s_pole(const PyValue& z_re_in, const PyValue& z_im_in, const PyVal
   OB_CHECK(require(0 < z_im || 0 < z_re,
                    "a pole on the negative real axis (or at 0) has no unique continuous equivalent"));
   OB_TRY(PyValue s_re, eval(log(hypot(z_re, z_im)) / T));
-  OB_TRY(PyValue s_im, eval(atan2(z_im, z_re) / T));
+  OB_TRY(PyValue s_im, z_to_s_frequency(z_re, z_im, T));
   OB_TRY(PyValue wn, eval(hypot(s_re, s_im)));
   // z = 1 (an integrator) maps to s = 0, where -Re(s)/|s| has no value.
   OB_CHECK(require(wn.as_float() != 0.0, "the pole maps to s = 0, where the damping ratio is undefined"));
