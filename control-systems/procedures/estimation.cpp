@@ -92,16 +92,20 @@ PyResult proc_kalman_scalar_step(const PyValue& x_in, const PyValue& P_in, const
   OB_TRY(PyValue q, check_nonnegative(q_in, "q"));
   OB_TRY(PyValue r, check_positive(r_in, "r"));
   OB_TRY(PyValue z, check_finite(z_in, "z"));
-  OB_TRY(PyValue x_pred, eval(a * x));
-  OB_TRY(PyValue P_pred, eval(a * a * P + q));
-  OB_CHECK(require(0 < P_pred, "the predicted variance is zero"));
-  OB_TRY(PyValue gain, eval(P_pred / (P_pred + r)));
-  // 1 - gain written as r / (P_pred + r), which does not cancel when r is small against P_pred:
-  // x_post as the weighted mean (1 - gain) x_pred + gain z, and P_post = (1 - gain) P_pred. The
-  // form x_pred + gain (z - x_pred) loses z entirely when x_pred is far larger.
-  OB_TRY(PyValue complement, eval(r / (P_pred + r)));
-  OB_TRY(PyValue x_post, eval(complement * x_pred + gain * z));
-  OB_TRY(PyValue P_post, eval(complement * P_pred));
+  // The update in exact fractions, each output rounded once: in floats a P_pred or r far beyond
+  // the other makes the weights r / (P_pred + r) or P_pred / (P_pred + r) underflow, and the
+  // posterior mean and variance built on them vanish although they are ordinary numbers.
+  OB_TRY(PyValue X, eval(fraction(a) * fraction(x)));
+  OB_TRY(PyValue Pp, eval(fraction(a) * fraction(a) * fraction(P) + fraction(q)));
+  OB_CHECK(require(0 < Pp, "the predicted variance is zero"));
+  OB_TRY(PyValue R, eval(fraction(r)));
+  OB_TRY(PyValue S, eval(Pp + R));
+  OB_TRY(PyValue x_pred, eval(to_float(X)));
+  OB_TRY(PyValue P_pred, eval(to_float(Pp)));
+  OB_TRY(PyValue gain, eval(to_float(Pp / S)));
+  // x_post as the weighted mean (r x_pred + P_pred z) / (P_pred + r), P_post = r P_pred / (P_pred + r).
+  OB_TRY(PyValue x_post, eval(to_float((R * X + Pp * fraction(z)) / S)));
+  OB_TRY(PyValue P_post, eval(to_float(R * Pp / S)));
   return refuse_out_of_range(tidy_result(output_dict(
       {{"x_pred", x_pred}, {"P_pred", P_pred}, {"gain", gain}, {"x_post", x_post}, {"P_post", P_post}})));
 }

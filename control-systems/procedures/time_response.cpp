@@ -1,5 +1,6 @@
 #include "numerics/time_response.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,12 @@ rt::Status require_gain_and_step(const PyValue& K, const PyValue& A) {
   return require(!is_zero(K) && !is_zero(A), "K and A must not be zero");
 }
 
+// K A (1 - e^(-x)) formed from exact fractions and rounded once: K A may overflow, or the
+// fraction underflow, where the response itself is an ordinary number.
+PyResult scaled_response(const PyValue& K, const PyValue& A, const PyValue& rise_fraction) {
+  return eval(to_float(fraction(K) * fraction(A) * fraction(rise_fraction)));
+}
+
 PyResult proc_first_order_step(const PyValue& K_in, const PyValue& tau_in, const PyValue& t_in,
                                const PyValue& A_in) {
   OB_TRY(PyValue K, check_finite(K_in, "K"));
@@ -41,11 +48,27 @@ PyResult proc_first_order_step(const PyValue& K_in, const PyValue& tau_in, const
   OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
   OB_TRY(PyValue A, check_finite(A_in, "A"));
   OB_CHECK(require_gain_and_step(K, A));
-  OB_TRY(PyValue fraction, eval(-expm1(-t / tau)));
-  OB_TRY(PyValue y, eval(K * A * fraction));
+  OB_TRY(PyValue x, eval(t / tau));
+  // A t / tau below the normal floats makes the fraction shown one without its digits.
+  if (!is_zero(t) && x.as_float() < DBL_MIN) return out_of_range_refusal();
+  OB_TRY(PyValue rise_fraction, eval(-expm1(-x)));
+  OB_TRY(PyValue y, scaled_response(K, A, rise_fraction));
   OB_TRY(PyValue y_final, eval(K * A));
   return refuse_out_of_range(
-      tidy_result(output_dict({{"y", y}, {"fraction", fraction}, {"y_final", y_final}})));
+      tidy_result(output_dict({{"y", y}, {"fraction", rise_fraction}, {"y_final", y_final}})));
+}
+
+// K A (1 - e^(-(t - theta)/tau)) after the dead time. Below the normal floats the quotient has
+// lost digits, yet there 1 - e^(-x) is x to every digit a float holds: the response is then
+// K A (t - theta) / tau, formed exactly and rounded once.
+PyResult delayed_response(const PyValue& K, const PyValue& A, const PyValue& tau, const PyValue& theta,
+                          const PyValue& t) {
+  OB_TRY(PyValue x, eval((t - theta) / tau));
+  if (x.as_float() < DBL_MIN) {
+    return eval(to_float(fraction(K) * fraction(A) * (fraction(t) - fraction(theta)) / fraction(tau)));
+  }
+  OB_TRY(PyValue rise_fraction, eval(-expm1(-x)));
+  return scaled_response(K, A, rise_fraction);
 }
 
 PyResult proc_fopdt_step(const PyValue& K_in, const PyValue& tau_in, const PyValue& theta_in,
@@ -60,7 +83,7 @@ PyResult proc_fopdt_step(const PyValue& K_in, const PyValue& tau_in, const PyVal
   OB_TRY(bool waiting, holds(t <= theta));
   PyValue y = float_value(0.0);
   if (!waiting) {
-    OB_TRY(y, eval(-K * A * expm1(-(t - theta) / tau)));
+    OB_TRY(y, delayed_response(K, A, tau, theta, t));
   }
   return refuse_out_of_range(tidy_result(output_dict({{"y", y}})));
 }

@@ -36,6 +36,11 @@ const Solved kSolved[] = {
     {"ctrl_fopdt_step", R"({"K":-2,"tau":5,"theta":1,"t":1})", R"({"y":0.0})"},
     {"ctrl_fopdt_step", R"({"K":2,"tau":5,"theta":0,"t":5})", R"({"y":1.26424111766})"},
     {"ctrl_fopdt_step", R"({"K":-2,"tau":5,"theta":1,"t":6,"A":3})", R"({"y":-3.79272335297})"},
+    // K A overflows; (t - theta) / tau underflows to zero: both responses are ordinary.
+    {"ctrl_fopdt_step", R"({"K":1e290,"tau":5e131,"theta":1e-24,"t":0.004,"A":-3e115})",
+     R"({"y":-2.4e+271})"},
+    {"ctrl_fopdt_step", R"({"K":-0.006,"tau":6e283,"theta":1e-136,"t":9e-103,"A":3e204})",
+     R"({"y":-2.7e-184})"},
     // First-order specifications; the sign of K reaches only the DC gain.
     {"ctrl_first_order_specs", R"({"K":3,"tau":2})",
      R"({"time_constant":2.0,"rise_time":4.39444915467,"settling_time_2":7.82404601086,
@@ -147,6 +152,11 @@ const Solved kSolved[] = {
     // The gain rounds to 1: x_pred + gain (z - x_pred) lost z in -1e16 + 1e16 and answered 0.
     {"ctrl_kalman_scalar_step", R"({"x":1e10,"P":1,"a":-1e6,"q":0,"r":1e-30,"z":-1})",
      R"({"x_pred":-1e16,"P_pred":1e12,"gain":1.0,"x_post":-1.0,"P_post":1e-30})"},
+    // r / (P_pred + r) underflows: P_post read 0.0 and x_post lost r x_pred / P_pred.
+    {"ctrl_kalman_scalar_step", R"({"x":-0.015,"P":0.17,"a":115,"q":1.7e266,"r":3e-66,"z":12})",
+     R"({"x_pred":-1.725,"P_pred":1.7e+266,"gain":1.0,"x_post":12.0,"P_post":3e-66})"},
+    {"ctrl_kalman_scalar_step", R"({"x":1e300,"P":1,"a":1,"q":1e300,"r":1e-300,"z":0})",
+     R"({"x_pred":1e+300,"P_pred":1e+300,"gain":1.0,"x_post":1e-300,"P_post":1e-300})"},
     // Steady-state Kalman filter: both forms of the root (B < 0, B = 0, B > 0); the signs of a and
     // c reach only the gain.
     {"ctrl_kalman_scalar_steady", R"({"a":1,"c":1,"q":1,"r":1})",
@@ -249,6 +259,8 @@ const Refused kRefused[] = {
     // Finite inputs whose results leave the float range: refused, never answered with empty values
     // nor failed as a defect.
     {"ctrl_first_order_step", R"({"K":1e200,"tau":1,"t":1,"A":1e200})", kOutOfRange},
+    // t / tau below the normal floats: the fraction would be shown without its digits.
+    {"ctrl_first_order_step", R"({"K":-1e258,"tau":1e218,"t":1e-100,"A":0.01})", kOutOfRange},
     {"ctrl_first_order_specs", R"({"K":1,"tau":5e-324})", kOutOfRange},
     {"ctrl_closed_loop_first_order_p", R"({"K":1e200,"tau":1,"Kp":1e200})", kOutOfRange},
     {"ctrl_fopdt_smith", R"({"t28":1,"t63":2,"dy":1e300,"du":1e-300})", kOutOfRange},
