@@ -15,6 +15,7 @@
 #include "matrix/riccati_discrete.h"
 #include "matrix/riccati_solve.h"
 #include "matrix/value_access.h"
+#include "numerics/scalar_riccati.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/compare.h"
@@ -110,18 +111,6 @@ PyResult proc_kalman_scalar_step(const PyValue& x_in, const PyValue& P_in, const
       {{"x_pred", x_pred}, {"P_pred", P_pred}, {"gain", gain}, {"x_post", x_post}, {"P_post", P_post}})));
 }
 
-// The steady prior variance is the positive root (-B + s) / (2 c^2) of c^2 P^2 + B P - q r = 0,
-// written for each sign of B so that no sum subtracts nearly equal numbers.
-PyResult steady_prior_variance(const PyValue& B, const PyValue& s, const PyValue& c, const PyValue& q,
-                               const PyValue& r) {
-  OB_TRY(bool positive, holds(0 < B));
-  if (positive) return eval(2 * q * r / (B + s));
-  OB_TRY(PyValue divisor, eval(2 * c * c));
-  // 2 c^2 underflows only for a c far below the float range of the answer.
-  if (is_zero(divisor)) return out_of_range_refusal();
-  return eval((s - B) / divisor);
-}
-
 PyResult proc_kalman_scalar_steady(const PyValue& a_in, const PyValue& c_in, const PyValue& q_in,
                                    const PyValue& r_in) {
   OB_TRY(PyValue a, check_finite(a_in, "a"));
@@ -129,15 +118,11 @@ PyResult proc_kalman_scalar_steady(const PyValue& a_in, const PyValue& c_in, con
   OB_TRY(PyValue q, check_positive(q_in, "q"));
   OB_TRY(PyValue r, check_positive(r_in, "r"));
   OB_CHECK(require(!is_zero(c), "c must not be zero"));
-  OB_TRY(PyValue B, eval(r - a * a * r - q * c * c));
-  OB_TRY(PyValue disc, eval(B * B + 4 * c * c * q * r));
-  OB_TRY(PyValue s, eval(sqrt(disc)));
-  OB_TRY(PyValue P, steady_prior_variance(B, s, c, q, r));
-  OB_TRY(PyValue innovation_variance, eval(c * c * P + r));
-  OB_TRY(PyValue gain, eval(P * c / innovation_variance));
-  // (1 - gain c) P with 1 - gain c written as r / (c^2 P + r), free of cancellation.
-  OB_TRY(PyValue P_post, eval(r / innovation_variance * P));
-  return refuse_out_of_range(tidy_result(output_dict({{"P_prior", P}, {"gain", gain}, {"P_post", P_post}})));
+  OB_TRY(SteadyScalarKalman k, steady_scalar_kalman(a.as_float(), c.as_float(), q.as_float(), r.as_float()));
+  if (!all_normal({k.P_prior, k.gain, k.P_post})) return out_of_range_refusal();
+  return tidy_result(output_dict({{"P_prior", float_value(k.P_prior)},
+                                  {"gain", float_value(k.gain)},
+                                  {"P_post", float_value(k.P_post)}}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "matrix/riccati_continuous.h"
 #include "matrix/riccati_discrete.h"
 #include "matrix/value_access.h"
+#include "numerics/scalar_riccati.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/value.h"
@@ -35,29 +36,16 @@ PyResult proc_dlqr(const PyValue& A_in, const PyValue& B_in, const PyValue& Q_in
 // ---- LQR of the first-order plant x' = a x + b u in closed form: the positive root P of
 // 2 a P - b^2 P^2 / r + q = 0, the gain K = b P / r and the closed-loop pole a - b K.
 
-// P = r (a + s) / b^2 = q / (s - a), s = sqrt(a^2 + b^2 q / r), in the form that adds two terms
-// of one sign: s - a cancels for a > 0, a + s for a < 0.
-PyResult riccati_root(const PyValue& a, const PyValue& b, const PyValue& q, const PyValue& r,
-                      const PyValue& s) {
-  OB_TRY(bool unstable_plant, holds(0 < a));
-  OB_TRY(PyValue divisor, unstable_plant ? eval(b * b) : eval(s - a));
-  // b^2 (or b^2 q / r against a^2) below the float range: P is beyond it.
-  if (is_zero(divisor)) return out_of_range_refusal();
-  if (unstable_plant) return eval(r * (a + s) / divisor);
-  return eval(q / divisor);
-}
-
 PyResult proc_scalar_lqr(const PyValue& a_in, const PyValue& b_in, const PyValue& q_in, const PyValue& r_in) {
   OB_TRY(PyValue a, check_finite(a_in, "a"));
   OB_TRY(PyValue b, check_finite(b_in, "b"));
   OB_TRY(PyValue q, check_positive(q_in, "q"));
   OB_TRY(PyValue r, check_positive(r_in, "r"));
   OB_CHECK(require(!is_zero(b), "b must not be zero"));
-  OB_TRY(PyValue s, eval(sqrt(a * a + b * b * q / r)));
-  OB_TRY(PyValue P, riccati_root(a, b, q, r, s));
-  OB_TRY(PyValue K, eval(b * P / r));
-  OB_TRY(PyValue pole, eval(-s));
-  return refuse_out_of_range(tidy_result(output_dict({{"P", P}, {"K", K}, {"pole", pole}})));
+  OB_TRY(ScalarLqr lqr, scalar_lqr_root(a.as_float(), b.as_float(), q.as_float(), r.as_float()));
+  if (!all_normal({lqr.P, lqr.K, lqr.pole})) return out_of_range_refusal();
+  return tidy_result(
+      output_dict({{"P", float_value(lqr.P)}, {"K", float_value(lqr.K)}, {"pole", float_value(lqr.pole)}}));
 }
 
 }  // namespace

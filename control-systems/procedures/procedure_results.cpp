@@ -1,5 +1,7 @@
 #include "procedures/procedure_results.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,10 @@ PyValue output_dict(std::initializer_list<std::pair<std::string_view, PyValue>> 
 
 rt::PyError out_of_range_refusal() {
   return rt::PyError::value("the result is out of the floating-point range for these inputs");
+}
+
+bool all_normal(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double x) { return std::isnormal(x); });
 }
 
 rt::PyResult refuse_out_of_range(rt::PyResult result) {

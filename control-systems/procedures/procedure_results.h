@@ -18,6 +18,10 @@ rt::PyValue output_dict(std::initializer_list<std::pair<std::string_view, rt::Py
 // The Value error "the result is out of the floating-point range for these inputs".
 rt::PyError out_of_range_refusal();
 
+// Whether every value is a normal double: neither beyond the range nor below it, where a
+// nonzero result has lost its digits.
+bool all_normal(std::initializer_list<double> values);
+
 // `result` itself, unless it is an Overflow error or a dict holding an infinite or NaN float
 // (also inside a list, tuple, set, dict or complex value) or a fraction beyond the double range:
 // then out_of_range_refusal().

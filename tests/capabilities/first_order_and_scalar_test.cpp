@@ -134,6 +134,11 @@ const Solved kSolved[] = {
     // division by zero for a = 1e8, b = 1e-5); P = 2 a r / b^2 to first order.
     {"ctrl_scalar_lqr", R"({"a":1e4,"b":1e-3,"q":1,"r":1})", R"({"P":2e10,"K":2e7,"pole":-1e4})"},
     {"ctrl_scalar_lqr", R"({"a":1e8,"b":1e-5,"q":1,"r":1})", R"({"P":2e18,"K":2e13,"pole":-1e8})"},
+    // a^2, b^2 or a r leave the floats where P, K and the pole do not.
+    {"ctrl_scalar_lqr", R"({"a":1e200,"b":1,"q":1,"r":1})", R"({"P":2e+200,"K":2e+200,"pole":-1e+200})"},
+    {"ctrl_scalar_lqr", R"({"a":0,"b":1e-200,"q":1,"r":1})", R"({"P":1e+200,"K":1.0,"pole":-1e-200})"},
+    {"ctrl_scalar_lqr", R"({"a":-9.82015e+184,"b":26.4215,"q":0.130675,"r":100.492})",
+     R"({"P":6.65341160777e-187,"K":1.74932447155e-187,"pole":-9.82015e+184})"},
     // One Kalman step; P = 0 moves the estimate by q / (q + r); a large r leaves the prediction; a
     // and -a differ only in x_pred.
     {"ctrl_kalman_scalar_step", R"({"x":0,"P":1,"a":1,"q":1,"r":2,"z":4})",
@@ -174,6 +179,16 @@ const Solved kSolved[] = {
     // (1 - gain c) P would cancel to 1.00008890058e-12.
     {"ctrl_kalman_scalar_steady", R"({"a":1,"c":1,"q":1,"r":1e-12})",
      R"({"P_prior":1.0,"gain":0.999999999999,"P_post":9.99999999999e-13})"},
+    // c^2, q c^2 or B^2 leave the normal floats where the outputs do not: refused, or digits lost
+    // (P_prior 3.2887595063e-167).
+    {"ctrl_kalman_scalar_steady", R"({"a":1,"c":1e-200,"q":1,"r":1})",
+     R"({"P_prior":1e+200,"gain":1.0,"P_post":1e+200})"},
+    {"ctrl_kalman_scalar_steady", R"({"a":1,"c":1e200,"q":1e-200,"r":1e200})",
+     R"({"P_prior":1.61803398875e-200,"gain":6.1803398875e-201,"P_post":6.1803398875e-201})"},
+    {"ctrl_kalman_scalar_steady", R"({"a":0.00520379,"c":1.32545e+126,"q":640.452,"r":238.232})",
+     R"({"P_prior":640.452,"gain":7.5446074918e-127,"P_post":1.35604280206e-250})"},
+    {"ctrl_kalman_scalar_steady", R"({"a":0.18865,"c":-837.415,"q":3.28913e-167,"r":4.07524e-164})",
+     R"({"P_prior":3.28933645183e-167,"gain":-0.00119204505919,"P_post":5.8010302025e-170})"},
 };
 
 TEST(FirstOrderAndScalarAnswers, WorkedExamplesAndEdgeCasesGiveTheDocumentedValues) {
@@ -275,12 +290,13 @@ const Refused kRefused[] = {
     {"ctrl_dc_motor", R"({"J":1,"b":0,"Kt":1e-200,"R":1,"L":1})", kOutOfRange},
     {"ctrl_dc_motor", R"({"J":1e-200,"b":1,"Kt":1,"R":1,"L":1e-200})", kOutOfRange},
     {"ctrl_dc_motor", R"({"J":1e200,"b":1,"Kt":1,"R":1,"L":1e200})", kOutOfRange},
-    {"ctrl_scalar_lqr", R"({"a":1e200,"b":1,"q":1,"r":1})", kOutOfRange},
     {"ctrl_scalar_lqr", R"({"a":1,"b":1e-200,"q":1,"r":1})", kOutOfRange},
-    {"ctrl_scalar_lqr", R"({"a":0,"b":1e-200,"q":1,"r":1})", kOutOfRange},
+    // The pole a - b K = -|b| sqrt(q / r) below the normal floats.
+    {"ctrl_scalar_lqr", R"({"a":0,"b":1e-300,"q":1e-20,"r":1})", kOutOfRange},
     {"ctrl_kalman_scalar_step", R"({"x":0,"P":1,"a":1e200,"q":1,"r":1,"z":4})", kOutOfRange},
-    // (2 c) c underflows to zero with B <= 0.
-    {"ctrl_kalman_scalar_steady", R"({"a":1,"c":1e-200,"q":1,"r":1})", kOutOfRange},
+    // P_prior about 3e400; P_post about 1e-600.
+    {"ctrl_kalman_scalar_steady", R"({"a":2,"c":1e-200,"q":1,"r":1})", kOutOfRange},
+    {"ctrl_kalman_scalar_steady", R"({"a":0,"c":1e200,"q":1,"r":1e-200})", kOutOfRange},
 };
 
 TEST(FirstOrderAndScalarAnswers, RefusalsCarryTheirMessages) {
