@@ -20,7 +20,8 @@ constexpr std::uint64_t kRiccatiExactProducts = 6;
 constexpr std::uint64_t kRiccatiProducts = 12;
 
 rt::Status charge_riccati_work() {
-  return charge_certified_work(kRiccatiExactProducts * product_steps(kRiccatiExactBits) + kRiccatiProducts * product_steps(kRiccatiBits));
+  return charge_certified_work(kRiccatiExactProducts * product_steps(kRiccatiExactBits) +
+                               kRiccatiProducts * product_steps(kRiccatiBits));
 }
 
 double riccati_double(const Arb& x) {

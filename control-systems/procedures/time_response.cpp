@@ -398,17 +398,11 @@ PyResult proc_peak_time(const PyValue& zeta, const PyValue& wn) {
   return refuse_out_of_range_or_underflow(peak_time(zeta, wn));
 }
 
-// Whether a float computed from exact operands keeps a double's precision: finite and not below
-// the normal doubles.
-bool keeps_precision(const PyValue& x) {
-  return std::isnormal(x.as_float());
-}
-
 // |sigma + j wd| as sqrt(sigma^2 + wd^2) where that sum keeps a double's precision, else by
 // hypot, which neither overflows nor underflows where the modulus itself does not.
 PyResult pole_modulus(const PyValue& sigma, const PyValue& wd) {
   OB_TRY(PyValue squares, eval(sigma * sigma + wd * wd));
-  if (keeps_precision(squares)) return eval(sqrt(squares));
+  if (all_normal({squares.as_float()})) return eval(sqrt(squares));
   return eval(hypot(sigma, wd));
 }
 
@@ -454,7 +448,7 @@ struct Discriminant {
 rt::Result<PyValue> snapped_to_critical(PyValue zeta, const PyValue& left, const PyValue& right,
                                         const Discriminant& given) {
   bool critical = rt::value_eq(left, right);
-  if (!keeps_precision(left) || !keeps_precision(right)) {
+  if (!all_normal({left.as_float(), right.as_float()})) {
     OB_TRY(PyValue exact_left, eval(pow(fraction(given.x), 2)));
     OB_TRY(PyValue exact_right, eval(4 * fraction(given.y) * fraction(given.z)));
     critical = rt::value_eq(exact_left, exact_right);
@@ -469,13 +463,13 @@ rt::Result<PyValue> snapped_to_critical(PyValue zeta, const PyValue& left, const
 // that the results keep.
 rt::Result<PyValue> natural_frequency(const PyValue& p, const PyValue& q) {
   OB_TRY(PyValue quotient, eval(p / q));
-  if (keeps_precision(quotient)) return eval(sqrt(quotient));
+  if (all_normal({quotient.as_float()})) return eval(sqrt(quotient));
   OB_TRY(double wn, root_of_quotient(p.as_float(), q.as_float()));
   return float_value(wn);
 }
 rt::Result<PyValue> damping_ratio(const PyValue& r, const PyValue& p, const PyValue& q) {
   OB_TRY(PyValue product, eval(p * q));
-  if (keeps_precision(product)) return eval(r / (2 * sqrt(product)));
+  if (all_normal({product.as_float()})) return eval(r / (2 * sqrt(product)));
   OB_TRY(double zeta, half_over_root_of_product(r.as_float(), p.as_float(), q.as_float()));
   return float_value(zeta);
 }
@@ -494,7 +488,7 @@ PyResult second_order_params(const PyValue& den_in, const PyValue& K_in) {
   OB_CHECK(require(0 < exact_b0 && 0 <= exact_b1,
                    "the polynomial must be s^2 + 2 zeta wn s + wn^2 with wn^2 > 0 and zeta >= 0"));
   PyValue wn, computed_zeta;
-  if (keeps_precision(b0) && (keeps_precision(b1) || is_zero(b1))) {
+  if (all_normal({b0.as_float()}) && (all_normal({b1.as_float()}) || is_zero(b1))) {
     OB_TRY(wn, eval(sqrt(b0)));
     OB_TRY(computed_zeta, eval(b1 / (2 * wn)));
   } else {
