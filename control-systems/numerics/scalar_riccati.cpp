@@ -24,10 +24,6 @@ rt::Status charge_riccati_work() {
                                kRiccatiProducts * product_steps(kRiccatiBits));
 }
 
-double riccati_double(const Arb& x) {
-  return arf_get_d(arb_midref(x.get()), ARF_RND_NEAR);
-}
-
 Arb riccati_ball(double x) {
   Arb b;
   arb_set_d(b.get(), x);
@@ -71,7 +67,7 @@ rt::Result<SteadyScalarKalman> steady_scalar_kalman(double a, double c, double q
   arb_div(gain.get(), gain.get(), S.get(), kRiccatiBits);
   arb_mul(post.get(), R.get(), P.get(), kRiccatiBits);
   arb_div(post.get(), post.get(), S.get(), kRiccatiBits);
-  return SteadyScalarKalman{riccati_double(P), riccati_double(gain), riccati_double(post)};
+  return SteadyScalarKalman{nearest_double(P), nearest_double(gain), nearest_double(post)};
 }
 
 rt::Result<ScalarLqr> scalar_lqr_root(double a, double b, double q, double r) {
@@ -100,7 +96,7 @@ rt::Result<ScalarLqr> scalar_lqr_root(double a, double b, double q, double r) {
   arb_div(K.get(), K.get(), R.get(), kRiccatiBits);
   arb_div(pole.get(), s.get(), R.get(), kRiccatiBits);
   arb_neg(pole.get(), pole.get());
-  return ScalarLqr{riccati_double(P), riccati_double(K), riccati_double(pole)};
+  return ScalarLqr{nearest_double(P), nearest_double(K), nearest_double(pole)};
 }
 
 }  // namespace ob::control

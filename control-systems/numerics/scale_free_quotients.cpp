@@ -16,10 +16,6 @@ constexpr slong kBits = 128;
 // A quotient, a product and a square root.
 constexpr std::uint64_t kProducts = 4;
 
-double midpoint_double(const Arb& x) {
-  return arf_get_d(arb_midref(x.get()), ARF_RND_NEAR);
-}
-
 }  // namespace
 
 rt::Result<double> root_of_quotient(double a, double b) {
@@ -29,7 +25,7 @@ rt::Result<double> root_of_quotient(double a, double b) {
   arb_set_d(y.get(), b);
   arb_div(x.get(), x.get(), y.get(), kBits);
   arb_sqrt(x.get(), x.get(), kBits);
-  return midpoint_double(x);
+  return nearest_double(x);
 }
 
 rt::Result<double> half_over_root_of_product(double c, double a, double b) {
@@ -42,7 +38,7 @@ rt::Result<double> half_over_root_of_product(double c, double a, double b) {
   arb_mul_2exp_si(x.get(), x.get(), 1);
   arb_set_d(y.get(), c);
   arb_div(x.get(), y.get(), x.get(), kBits);
-  return midpoint_double(x);
+  return nearest_double(x);
 }
 
 }  // namespace ob::control
