@@ -1,7 +1,5 @@
 #include "procedures/exact_results.h"
 
-#include <cfloat>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -18,9 +16,7 @@ PyResult nearest_normal_float(const PyValue& value) {
   PyResult converted = rt::builtin_float(value);
   if (!converted.ok() && converted.error().kind == rt::ErrorKind::Overflow) return out_of_range_refusal();
   OB_TRY(PyValue x, std::move(converted));
-  const double f = x.as_float();
-  if (!std::isfinite(f)) return out_of_range_refusal();
-  if (!is_zero(value) && std::fabs(f) < DBL_MIN) return out_of_range_refusal();
+  if (!is_zero(value) && !all_normal({x.as_float()})) return out_of_range_refusal();
   return x;
 }
 
