@@ -146,10 +146,25 @@ std::optional<core::InputValue> fraction_value(Binding& b, const core::InputSpec
   return plain_number_value(number, *value);
 }
 
+// "t = 3 tau": a multiple of another input of the capability, computed once that input's value is
+// read; a multiple of anything else is no value of the input.
+std::nullopt_t multiple_value(Binding& b, const core::InputSpec& input, std::size_t v, double factor,
+                              const QuantityAfter& quantity) {
+  const std::string written = written_text(b.tokens, v, quantity.end);
+  if (quantity.of == nullptr || quantity.of == &input || has_dimension(b.pack, input))
+    return unread_named_number(b, input, v, quantity.end, written);
+  b.multiples.push_back(WrittenMultiple{&input, quantity.of, factor, written});
+  mark_used(b, v, quantity.end);
+  return std::nullopt;
+}
+
 std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& input, std::size_t v) {
   const WrittenNumber number = read_written_number(b.tokens, v);
   if (!number.value) return unread_named_number(b, input, v, number.end, number.text);
   const NumberEnd e = number_end(b, number);
+  if (!e.mark && !e.unit)
+    if (const std::optional<QuantityAfter> quantity = quantity_after(b, e.end, &input))
+      return multiple_value(b, input, v, *number.value, *quantity);
   if (const std::optional<std::size_t> changed = value_changed_after(b, e.end))
     return unread_named_number(b, input, v, *changed, written_text(b.tokens, v, *changed));
   const std::optional<forms::UnitReading>& unit = e.unit;
@@ -510,6 +525,20 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   mark_used(b, i, v + 1);
 }
 
+// Each multiple from the value of the input it multiplies, when the question gives that input a
+// plain number; otherwise the multiple is no value.
+void bind_multiples(Binding& b) {
+  for (const WrittenMultiple& m : b.multiples) {
+    const auto of = b.bound.find(m.of->symbol);
+    if (of == b.bound.end() || of->second.kind() != core::InputValue::Kind::Float) {
+      b.doubt(fill("'{}' is not read as a value of {}", {m.written, m.input->symbol}));
+      continue;
+    }
+    if (b.bound.contains(m.input->symbol)) b.doubt(fill("{} is given twice", {m.input->symbol}));
+    b.bind(m.input->symbol, core::InputValue::floating(m.factor * of->second.as_float()));
+  }
+}
+
 }  // namespace
 
 void bind_named_values(Binding& b) {
@@ -528,6 +557,7 @@ void bind_named_values(Binding& b) {
       bind_named_value(b, i, i + 1);
     }
   }
+  bind_multiples(b);
 }
 
 void bind_numbers(Binding& b) {

@@ -2,6 +2,8 @@
 // the capability's list inputs: by shape, by the words before them, else in declared order.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "ask/binding_state.h"
@@ -20,6 +22,15 @@ using words::Token;
 using words::TokenKind;
 
 constexpr float kListMargin = 1.25F;
+
+// An entry of a list written as a run of numbers, in the shortest digits that read back its value:
+// "num = 1" is [1], as "[1]" is, not [1.0].
+json::Value entry_json(double x) {
+  constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+  if (x == std::trunc(x) && std::fabs(x) < kExactWhole && !(x == 0.0 && std::signbit(x)))
+    return json::Value::number(static_cast<std::int64_t>(x));
+  return forms::json_number(x);
+}
 
 bool fits(const core::InputSpec& input, const json::Value& value) {
   const std::size_t s = forms::literal_depth(value);
@@ -233,7 +244,7 @@ std::optional<NamedRun> run_after_name(const Binding& b, std::size_t p) {
 std::optional<json::Value> run_value(const core::InputSpec& input, const NamedRun& run) {
   const auto row_json = [](const std::vector<double>& row) {
     json::Value out = json::Value::array();
-    for (const double x : row) out.push_back(forms::json_number(x));
+    for (const double x : row) out.push_back(entry_json(x));
     return out;
   };
   if (input.type == "matrix") {
@@ -333,7 +344,7 @@ void read_written_lists(Binding& b) {
       if (run.size() < 3) continue;
       json::Value numbers = json::Value::array();
       for (const RunEntry& entry : run) {
-        numbers.push_back(forms::json_number(*entry.number.value));
+        numbers.push_back(entry_json(*entry.number.value));
         for (std::size_t p = entry.start; p < entry.number.end; ++p) b.used[p] = true;
       }
       b.lists.push_back(WrittenList{std::move(numbers), t});
