@@ -234,7 +234,9 @@ void read_target(Binding& b) {
 
 void read_asked_phrase(Binding& b) {
   const NounPhrase phrase = without_object(b.pack, asked_noun_phrase(b.tokens, b.used));
-  if (phrase.head.empty()) b.doubt("the question does not say which quantity it asks for");
+  // A question without an asked phrase whose words still name one result ("is the pair ...
+  // controllable?", "use the final value theorem on ...") says what it asks for.
+  if (phrase.head.empty() && !b.reading.target) b.doubt("the question does not say which quantity it asks for");
   WordSet asked;
   for (const std::string& word : phrase.head) add_label_word(asked, word);
   for (const std::string& word : phrase.complement) add_label_word(asked, word);
