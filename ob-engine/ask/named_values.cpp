@@ -411,18 +411,21 @@ bool meaning_names_percentage(const std::string& meaning, const std::vector<std:
           std::any_of(name, tokens->end(), [&](const Token& t) { return t.lower == before; }));
 }
 
-// A percentage written as a meaning of the capability writes it, next to the quantity's name,
-// names that quantity: it is no value.
+// A percentage, or a number with its unit, written as the capability's name or one of its
+// meanings writes it next to the quantity's name, names that quantity: it is no value ("10-90%
+// rise time", "the -3 dB bandwidth").
 bool names_a_quantity(const Binding& b, std::size_t p, const WrittenNumber& number) {
   const std::size_t sign = number.end;
-  if (sign >= b.tokens.size() || b.tokens[sign].text != "%") return false;
+  if (sign >= b.tokens.size() || (b.tokens[sign].text != "%" && b.tokens[sign].kind != TokenKind::Word))
+    return false;
   const std::vector<std::string> percentage = percentage_words(b.tokens, p, sign);
   const std::string before = p == 0 ? std::string() : word_at(b.tokens, p - 1);
   const std::string after = word_at(b.tokens, sign + 1);
   const auto written = [&](const auto& quantity) {
     return meaning_names_percentage(quantity.meaning, percentage, before, after);
   };
-  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), written) ||
+  return meaning_names_percentage(b.procedure.name, percentage, before, after) ||
+         std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), written) ||
          std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(), written);
 }
 

@@ -94,7 +94,8 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
       return i;
     }
     std::string w = without_apostrophes(token.lower);
-    if (head.empty() && in_table(kFillerWords, w)) continue;
+    // A word taken with a value before the head ("dB" of "the -3 dB bandwidth") is no head word.
+    if (head.empty() && (in_table(kFillerWords, w) || is_taken(taken, i))) continue;
     if (!head.empty() && (in_table(kBoundaryWords, w) || names_a_value(tokens, i, end) || is_taken(taken, i)))
       return i;
     head.push_back(std::move(w));
