@@ -126,8 +126,10 @@ NounPhrase read_phrase(std::span<const Token> tokens, std::size_t start, std::si
   return phrase;
 }
 
-// One past a percentage at the question's start ("2%", "10-90%"), else 0.
+// One past a percentage at the question's start ("2%", "10-90%", the "%" of "%OS"), else 0.
 std::size_t after_leading_percentage(std::span<const Token> tokens) {
+  // "%OS": the sign alone against the word it qualifies.
+  if (tokens.size() > 1 && tokens[0].text == "%" && !tokens[1].space_before) return 1;
   std::size_t i = 0;
   while (i < tokens.size() && tokens[i].kind == TokenKind::Number) {
     ++i;
