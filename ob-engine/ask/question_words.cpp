@@ -208,12 +208,18 @@ NounPhrase read_noun_phrase(std::span<const Token> tokens, std::size_t start, st
   return read_phrase(tokens, start, end, {});
 }
 
+// "state" asks only at the start of a sentence ("State the settling time"); after a word it is a
+// noun ("steady state", "the state matrix").
+bool asks_at(std::span<const Token> tokens, std::size_t i) {
+  return tokens[i].lower != "state" || i == 0 || is_sentence_end(tokens[i - 1]);
+}
+
 std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> tokens) {
   if (tokens.empty()) return {0, 0};
   std::size_t start = 0;
   bool intent = false;
   for (std::size_t i = 0; i < tokens.size(); ++i)
-    if (tokens[i].kind == TokenKind::Word && is_intent_word(tokens[i].lower)) {
+    if (tokens[i].kind == TokenKind::Word && is_intent_word(tokens[i].lower) && asks_at(tokens, i)) {
       start = i;
       intent = true;
     }
