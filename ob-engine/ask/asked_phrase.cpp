@@ -220,15 +220,16 @@ void read_target(Binding& b) {
   const bool by_name = asks_by_its_name(b.pack, b.procedure, b.tokens, b.used);
   b.reading.target = read_asked_result(b.pack, b.procedure, b.tokens, b.used);
   // Named in its own words and given every value, the capability answers what it computes: no
-  // word of the question would change that answer.
-  if (!b.reading.target && b.reading.needs.empty() && b.reading.unread == 0 &&
-      asks_in_its_own_words(b.pack, b.procedure, b.tokens, b.used))
-    b.reading.target = primary_result(b.procedure);
+  // word of the question would change that answer, nor leave a result's qualifier unsaid ("the
+  // Ziegler-Nichols PI settings").
+  const bool own_words = b.reading.needs.empty() && b.reading.unread == 0 &&
+                         asks_in_its_own_words(b.pack, b.procedure, b.tokens, b.used);
+  if (!b.reading.target && own_words) b.reading.target = primary_result(b.procedure);
   if (!b.reading.target) {
     b.doubt("the question does not name a result this capability gives");
     return;
   }
-  if (const core::OutputSpec* output = target_output(b); output != nullptr && !by_name)
+  if (const core::OutputSpec* output = target_output(b); output != nullptr && !by_name && !own_words)
     check_unsaid_qualifier(b, *output);
 }
 
