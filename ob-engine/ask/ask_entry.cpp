@@ -196,7 +196,10 @@ json::Value complete_reading_result(const core::Pack& pack, const std::vector<Re
     if (ranked[r].complete() && close_rival(pack, s, ranked[r])) contenders.push_back(ranked[r].key);
   if (contenders.empty()) {
     const Reading& top = ranked.front();
-    if (top.key == s.key || s.score * kAnswerFactor > top.score) return answer_record(pack, s, "reader", {});
+    // A top reading that leaves a value of the question unplaced reads less of it than the
+    // complete one, whatever its words: it is no other reading of the question.
+    if (top.key == s.key || s.score * kAnswerFactor > top.score || top.unread > 0)
+      return answer_record(pack, s, "reader", {});
     const std::vector<std::string> other{s.key};
     json::Value record = answer_record(pack, top, "reader", alternative_entries(pack, other));
     make_ambiguous(record, "This could be " + capability_name_kind(pack, top.key).name + " or " +

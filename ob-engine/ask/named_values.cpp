@@ -192,6 +192,33 @@ std::optional<std::size_t> qualified_number(std::span<const Token> tokens, std::
   return std::nullopt;
 }
 
+// A digit of another script ("１", "٣"): the number it writes is not read, and is named.
+bool is_other_digit(const Token& token) {
+  std::size_t length = 0;
+  return token.kind == TokenKind::Symbol && text::is_numeric(text::decode_code_point(token.text, 0, &length));
+}
+
+std::nullopt_t unread_other_digits(Binding& b, const core::InputSpec& input, std::size_t v) {
+  std::size_t end = v + 1;
+  while (end < b.tokens.size() && !b.tokens[end].space_before && b.tokens[end].kind != TokenKind::Word &&
+         b.tokens[end].text != "," && b.tokens[end].text != ";")
+    ++end;
+  return unread_named_number(b, input, v, end, written_text(b.tokens, v, end));
+}
+
+// One number in parentheses after a list input's name ("num = (10)") is the list of it, as "(1)"
+// reads as [1].
+std::optional<core::InputValue> parenthesised_entry(Binding& b, const core::InputSpec& input, std::size_t v) {
+  const std::span<const Token> t = b.tokens;
+  if (!in_family(input, TypeFamily::List) || t[v].text != "(" || v + 2 >= t.size() ||
+      t[v + 1].kind != TokenKind::Number || t[v + 2].text != ")")
+    return std::nullopt;
+  std::optional<json::Value> literal = forms::read_value_literal("(" + t[v + 1].text + ")");
+  if (!literal) return std::nullopt;
+  mark_used(b, v + 1, v + 3);
+  return core::json_to_input_value(*literal);
+}
+
 std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& input, std::size_t v) {
   const Token& token = b.tokens[v];
   const bool number_input = in_family(input, TypeFamily::Number);
@@ -222,7 +249,9 @@ std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& i
       if (ends_choice_word(b.tokens, v)) return core::InputValue::text(token.text);
       b.doubt(fill("{} is written as an expression this reader does not read", {input.symbol}));
       return std::nullopt;
-    case TokenKind::Symbol: return std::nullopt;
+    case TokenKind::Symbol:
+      if (is_other_digit(token)) return unread_other_digits(b, input, v);
+      return parenthesised_entry(b, input, v);
   }
   return std::nullopt;
 }
@@ -372,12 +401,24 @@ bool named_in_another_unit(Binding& b, const StatedNumber& n, const core::InputS
   return true;
 }
 
+// The input's name in words before the number says it is a percentage ("percent overshoot of
+// 30"), as a sign after it would ("30 %").
+bool named_as_percentage(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  const std::size_t name = name_in_words_before(b, n, input);
+  if (name == n.start || name == 0) return false;
+  const std::string& before = b.tokens[name - 1].lower;
+  return before == "percent" || before == "percentage" || before == "%";
+}
+
 core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   if (has_dimension(b.pack, input) || has_physical_unit(n))
     return core::InputValue::text(quantity_text(n.number, *n.end.unit));
   if (n.end.mark)
     return plain_number_value(n.number,
                               *core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark));
+  if (named_as_percentage(b, n, input))
+    if (const std::optional<double> fraction = core::value_with_fraction_mark(input.meaning, n.value, "%"))
+      return plain_number_value(n.number, *fraction);
   if (input.type == "integer" && std::isfinite(n.value))
     return core::InputValue::integer(saturating_integer(n.value));
   return plain_number_value(n.number, n.value);
@@ -427,6 +468,12 @@ bool names_a_quantity(const Binding& b, std::size_t p, const WrittenNumber& numb
   return meaning_names_percentage(b.procedure.name, percentage, before, after) ||
          std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), written) ||
          std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(), written);
+}
+
+// The number at `p` is an exponent: after "^", with or without its sign ("s^2", "s^-1").
+bool is_exponent(std::span<const Token> tokens, std::size_t p) {
+  if (p > 0 && tokens[p - 1].text == "^") return true;
+  return p > 1 && (tokens[p - 1].text == "-" || tokens[p - 1].text == "+") && tokens[p - 2].text == "^";
 }
 
 // The "x" of "5 x 10^3" multiplies; it names no input.
@@ -566,7 +613,7 @@ void bind_named_values(Binding& b) {
 void bind_numbers(Binding& b) {
   std::vector<StatedNumber> numbers;
   for (std::size_t p = 0; p < b.tokens.size(); ++p) {
-    if (b.used[p] || (p > 0 && b.tokens[p - 1].text == "^")) continue;
+    if (b.used[p] || is_exponent(b.tokens, p)) continue;
     if (!starts_written_number(b.tokens, p) && !starts_numeric_expression(b.tokens, p)) continue;
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;
