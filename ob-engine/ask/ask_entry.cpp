@@ -14,6 +14,7 @@
 #include "ask/reading.h"
 #include "ask/terms_reading.h"
 #include "ask/written_braces.h"
+#include "ask/written_rows.h"
 #include "core/answer.h"
 #include "core/request_guard.h"
 #include "forms/form_matching.h"
@@ -365,7 +366,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
   if (text::code_point_count(question) > kMaxQuestionChars)
     return ask_failure(core::kInvalidInput,
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
-  const std::vector<Token> tokens = words::tokenize_text(braces_as_brackets(question));
+  const std::vector<Token> tokens = words::tokenize_text(line_breaks_as_rows(braces_as_brackets(question)));
   if (tokens.size() >= words::kMaxTokens)
     return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty())

@@ -176,6 +176,10 @@ TEST(EngineerQuestions, ValuesAndSentencesAsWritten) {
       {"DC gain: num = (10), den = [1, 2]", "SOLVED", "num", "[10]"},
       {"damping ratio from percent overshoot of 30", "SOLVED", "OS", "0.3"},
       {"eigenvalues of A = [[0 1];[-2 -3]]", "SOLVED", "A", "[[0.0,1.0],[-2.0,-3.0]]"},
+      // Rows on lines of their own; a line break before a word is no row.
+      {"eigenvalues of A =\n0 1\n-3 -4", "SOLVED", "A", "[[0,1],[-3,-4]]"},
+      {"eigenvalues of A = [0 1\r\n -3 -4]", "SOLVED", "A", "[[0.0,1.0],[-3.0,-4.0]]"},
+      {"peak time: zeta = 0.5\nwn = 4", "SOLVED", "wn", "4.0"},
       {"lag compensator beta 8 wc 2 rad/s", "SOLVED", "w_c", "\"2 rad/s\""},
       {"unit step response: num = [1], den = [1, 1], t = 2", "SOLVED", "t", "2.0"},
       {"What is the DC gain of (2s + 8)/(s^2 + 5s + 4)? num = [2, 8], den = [1, 5, 4]", "SOLVED", "num",
