@@ -151,7 +151,7 @@ std::optional<core::InputValue> fraction_value(Binding& b, const core::InputSpec
 std::nullopt_t multiple_value(Binding& b, const core::InputSpec& input, std::size_t v, double factor,
                               const QuantityAfter& quantity) {
   const std::string written = written_text(b.tokens, v, quantity.end);
-  if (quantity.of == nullptr || quantity.of == &input || has_dimension(b.pack, input))
+  if (quantity.of == nullptr || has_dimension(b.pack, input))
     return unread_named_number(b, input, v, quantity.end, written);
   b.multiples.push_back(WrittenMultiple{&input, quantity.of, factor, written});
   mark_used(b, v, quantity.end);
@@ -162,8 +162,10 @@ std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& 
   const WrittenNumber number = read_written_number(b.tokens, v);
   if (!number.value) return unread_named_number(b, input, v, number.end, number.text);
   const NumberEnd e = number_end(b, number);
+  // The input's own name after its value names it ("zeta = 0.5 damping ratio"): no multiple.
   if (!e.mark && !e.unit)
-    if (const std::optional<QuantityAfter> quantity = quantity_after(b, e.end, &input))
+    if (const std::optional<QuantityAfter> quantity = quantity_after(b, e.end, &input);
+        quantity && quantity->of != &input)
       return multiple_value(b, input, v, *number.value, *quantity);
   if (const std::optional<std::size_t> changed = value_changed_after(b, e.end))
     return unread_named_number(b, input, v, *changed, written_text(b.tokens, v, *changed));
