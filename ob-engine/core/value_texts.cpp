@@ -80,7 +80,7 @@ std::vector<std::string> split_at(std::string_view text, IsSeparator is_separato
   return pieces;
 }
 
-// Where a row break that starts with the "]" at `pos` ends: white space, at most one "," or ";",
+// Where a row break that starts with the "]" at `pos` ends: white space, at most one ",",
 // white space, then "[". Nothing when the "]" ends no row.
 std::optional<std::size_t> row_break_end(std::string_view text, std::size_t pos) {
   auto skip_blanks = [&](std::size_t at) {
@@ -92,7 +92,7 @@ std::optional<std::size_t> row_break_end(std::string_view text, std::size_t pos)
     return at;
   };
   std::size_t at = skip_blanks(pos + 1);
-  if (at < text.size() && (text[at] == ',' || text[at] == ';')) at = skip_blanks(at + 1);
+  if (at < text.size() && text[at] == ',') at = skip_blanks(at + 1);
   if (at < text.size() && text[at] == '[') return at + 1;
   return std::nullopt;
 }

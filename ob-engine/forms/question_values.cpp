@@ -231,23 +231,16 @@ std::optional<json::Value> read_question_list(std::string_view text, std::string
   const std::string_view trimmed = text::trim_white_space(text);
   if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return std::nullopt;
   const std::string_view body = trimmed.substr(1, trimmed.size() - 2);
-  if (body.find(';') == std::string_view::npos) return std::nullopt;
-  std::vector<std::string> rows;
-  if (body.find_first_of("[]") == std::string_view::npos) {
-    for (const std::string_view row : core::split_semicolon_rows(body)) rows.emplace_back(row);
-  } else {
-    // Rows in their own brackets with ";" between them ("[[0 1]; [-2 -3]]"), as Octave reads them.
-    rows = core::split_matrix_rows(trimmed);
-    if (std::any_of(rows.begin(), rows.end(),
-                    [](const std::string& row) { return row.find_first_of("[];") != std::string::npos; }))
-      return std::nullopt;
-  }
+  if (body.find(';') == std::string_view::npos || body.find_first_of("[]") != std::string_view::npos)
+    return std::nullopt;
+  const std::vector<std::string_view> rows = core::split_semicolon_rows(body);
   // A column of single entries ("[0; 1]") is a list of numbers, as the solve entry reads "0; 1".
   const bool column = std::all_of(
-      rows.begin(), rows.end(), [](const std::string& row) { return core::split_list_text(row).size() == 1; });
+      rows.begin(), rows.end(), [](std::string_view row) { return core::split_list_text(row).size() == 1; });
   std::string list;
-  for (const std::string& row : rows)
-    list += std::string(list.empty() ? "" : ", ") + (column ? "" : "[") + row + (column ? "" : "]");
+  for (const std::string_view row : rows)
+    list +=
+        std::string(list.empty() ? "" : ", ") + (column ? "" : "[") + std::string(row) + (column ? "" : "]");
   if (unread_entry != nullptr) unread_entry->clear();
   return read_value_literal("[" + list + "]", unread_entry);
 }
