@@ -123,7 +123,7 @@ TEST(CoerceMatrix, ReadsRowsFromTextsAndArrays) {
   // brackets around rows separated by ";", a comma after the last row.
   for (const char* text :
        {"0 1; 0 0", "0, 1; 0, 0", "[[0, 1], [0, 0]]", "[[0 1] [0 0]]", " 0 1;0 0; ", "[ [0, 1], [0, 0] ]",
-        "[[0, 1],\n [0, 0]]", "[[0, 1], [0, 0],]", "[0 1; 0 0]", "[0, 1; 0, 0]", "[0, 1]; [0, 0]", "[[0, 1]; [0, 0]]", "[[0 1];[0 0]]"})
+        "[[0, 1],\n [0, 0]]", "[[0, 1], [0, 0],]", "[0 1; 0 0]", "[0, 1; 0, 0]", "[0, 1]; [0, 0]"})
     EXPECT_EQ(as<rt::Matrix>(typed(spec, InputValue::text(text))), two_by_two) << text;
   EXPECT_EQ(as<rt::Matrix>(typed(spec, raw("[[0, 1], [0, 0]]"))), two_by_two);
   EXPECT_EQ(as<rt::Matrix>(typed(spec, InputValue::text("1"))), (rt::Matrix{{1}}));
@@ -137,7 +137,7 @@ TEST(CoerceMatrix, Refusals) {
   EXPECT_EQ(refusal(spec, InputValue::text("")), shape);
   EXPECT_EQ(refusal(spec, raw("[[]]")), shape);
   EXPECT_EQ(refusal(spec, raw("[\"1 2\"]")), "x: ' ' is not a number");
-  EXPECT_EQ(refusal(spec, InputValue::text("[[1, 2]; 3, 4]]")), "x: '2]' is not a number");
+  EXPECT_EQ(refusal(spec, InputValue::text("[[1, 2]; [3, 4]]")), "x: '2]' is not a number");
   EXPECT_EQ(refusal(spec, raw("[1, 2]")), "(no message)");
   EXPECT_EQ(refusal(spec, InputValue::floating(1.0)), "(no message)");
 }

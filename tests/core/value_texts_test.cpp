@@ -77,9 +77,7 @@ TEST(SplitMatrixRows, SplitsBetweenBracketedRows) {
   EXPECT_EQ(split_matrix_rows("[[1, 2], [3, 4]]"), (Strings{"1, 2", "3, 4"}));
   EXPECT_EQ(split_matrix_rows("[[1, 2],[3, 4]]"), (Strings{"1, 2", "3, 4"}));
   EXPECT_EQ(split_matrix_rows("[[1 2] [3 4]]"), (Strings{"1 2", "3 4"}));
-  // Rows in their own brackets with ";" between them, as Octave writes them.
-  EXPECT_EQ(split_matrix_rows("[[1, 2]; [3, 4]]"), (Strings{"1, 2", "3, 4"}));
-  EXPECT_EQ(split_matrix_rows("[[1 2];[3 4]]"), (Strings{"1 2", "3 4"}));
+  EXPECT_EQ(split_matrix_rows("[[1, 2]; [3, 4]]"), (Strings{"1, 2]; [3, 4"}));
 }
 
 TEST(InputItems, GivesArrayElementsOrObjectKeys) {

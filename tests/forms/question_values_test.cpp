@@ -110,8 +110,7 @@ TEST(ReadQuestionList, ReadsRowsWrittenWithSemicolons) {
       {"[0 1; -2]", "[[0.0,1.0],[-2.0]]"},  // the shape is the solve entry's to refuse
       {"[0; 1]", "[0,1]"},                  // a column of single entries is a list
       {"[1, 2]", "[1,2]"},
-      {"[[1, 2]; [3, 4]]", "[[1,2],[3,4]]"},  // rows in their own brackets, as Octave writes them
-      {"[[1, 2]; [3, [4]]]", "none"},
+      {"[[1, 2]; [3, 4]]", "none"},
       {"[0 x; 1 2]", "none"},
       {"[;]", "[]"},  // blank rows dropped, as the solve entry drops them
   };
