@@ -240,10 +240,9 @@ std::pair<std::size_t, std::size_t> name_cover(const core::Pack& pack, const std
   const std::vector<std::string> head =
       label_word_pieces(read_noun_phrase(*name_tokens, 0, name_tokens->size()).head);
   const auto covered = [&](const std::vector<std::string>& words) {
-    return static_cast<std::size_t>(
-        std::count_if(asked.begin(), asked.end(), [&](const std::string& w) {
-          return std::find(words.begin(), words.end(), w) != words.end();
-        }));
+    return static_cast<std::size_t>(std::count_if(asked.begin(), asked.end(), [&](const std::string& w) {
+      return std::find(words.begin(), words.end(), w) != words.end();
+    }));
   };
   return {covered(name_words), covered(head)};
 }

@@ -221,10 +221,11 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
 bool writes_a_name(const Binding& b) {
   const auto written = [&](const std::string& text) {
     const std::vector<std::string> words = label_word_pieces(text_word_pieces(text));
-    return !words.empty() &&
-           std::all_of(words.begin(), words.end(), [&](const std::string& w) { return b.question_words.contains(w); });
+    return !words.empty() && std::all_of(words.begin(), words.end(),
+                                         [&](const std::string& w) { return b.question_words.contains(w); });
   };
-  return written(b.procedure.name) || std::any_of(b.procedure.keywords.begin(), b.procedure.keywords.end(), written);
+  return written(b.procedure.name) ||
+         std::any_of(b.procedure.keywords.begin(), b.procedure.keywords.end(), written);
 }
 
 void read_target(Binding& b) {
@@ -251,7 +252,8 @@ void read_asked_phrase(Binding& b) {
   const NounPhrase phrase = without_object(b.pack, asked_noun_phrase(b.tokens, b.used));
   // A question without an asked phrase whose words still name one result ("is the pair ...
   // controllable?", "use the final value theorem on ...") says what it asks for.
-  if (phrase.head.empty() && !b.reading.target) b.doubt("the question does not say which quantity it asks for");
+  if (phrase.head.empty() && !b.reading.target)
+    b.doubt("the question does not say which quantity it asks for");
   WordSet asked;
   for (const std::string& word : phrase.head) add_label_word(asked, word);
   for (const std::string& word : phrase.complement) add_label_word(asked, word);

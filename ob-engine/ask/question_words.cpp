@@ -89,7 +89,8 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
       // The "-" of a range before the head is skipped with its numbers ("the 10-90% rise time").
       const bool range = token.text == "-" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
                          i + 1 < end && tokens[i + 1].kind == TokenKind::Number;
-      const bool skippable = token.kind == TokenKind::Number || token.text == "'" || token.text == "%" || range;
+      const bool skippable =
+          token.kind == TokenKind::Number || token.text == "'" || token.text == "%" || range;
       if (head.empty() && skippable) continue;
       return i;
     }

@@ -91,7 +91,8 @@ bool counts_things(const Token& token) {
 }  // namespace
 
 std::optional<QuantityAfter> quantity_after(const Binding& b, std::size_t end, const core::InputSpec* input) {
-  if (end >= b.tokens.size() || b.used[end] || b.tokens[end].kind != TokenKind::Word || names_a_value_after(b, end))
+  if (end >= b.tokens.size() || b.used[end] || b.tokens[end].kind != TokenKind::Word ||
+      names_a_value_after(b, end))
     return std::nullopt;
   const Token& token = b.tokens[end];
   // "3 k" may be a thousand as well as three times k: the prefix reading doubts it.
@@ -105,7 +106,8 @@ std::optional<QuantityAfter> quantity_after(const Binding& b, std::size_t end, c
     for (const core::InputSpec& other : procedure.inputs)
       if (in_family(other, TypeFamily::Number) && names_symbol(other.symbol, token.lower))
         return QuantityAfter{end + 1, nullptr};
-  if (input != nullptr && input->type != "integer" && counts_things(token)) return QuantityAfter{end + 1, nullptr};
+  if (input != nullptr && input->type != "integer" && counts_things(token))
+    return QuantityAfter{end + 1, nullptr};
   return std::nullopt;
 }
 

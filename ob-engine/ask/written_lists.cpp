@@ -159,8 +159,8 @@ bool is_variable(const Token& token) {
 }
 
 bool is_arithmetic_mark(const Token& token) {
-  return token.kind == TokenKind::Symbol &&
-         (token.text == "+" || token.text == "-" || token.text == "*" || token.text == "/" || token.text == "^");
+  return token.kind == TokenKind::Symbol && (token.text == "+" || token.text == "-" || token.text == "*" ||
+                                             token.text == "/" || token.text == "^");
 }
 
 // One past a polynomial or a ratio of polynomials in s or z written from `t` ("s^3 + 2s^2 + 3s +

@@ -16,8 +16,8 @@ bool starts_number(std::string_view text, std::size_t i) {
   if (i >= text.size()) return false;
   if (is_digit(text[i])) return true;
   if (text[i] != '-' && text[i] != '+' && text[i] != '.') return false;
-  return i + 1 < text.size() && (is_digit(text[i + 1]) || (text[i + 1] == '.' && i + 2 < text.size() &&
-                                                            is_digit(text[i + 2])));
+  return i + 1 < text.size() &&
+         (is_digit(text[i + 1]) || (text[i + 1] == '.' && i + 2 < text.size() && is_digit(text[i + 2])));
 }
 
 }  // namespace

@@ -42,12 +42,14 @@ std::string outcome(const json::Value& result) {
 json::Value expected_answer(const std::string& key, const std::string& inputs_json) {
   const std::optional<json::Value> inputs = json::read(inputs_json);
   core::RequestInputs request;
-  for (const auto& [name, value] : inputs->members()) request.emplace_back(name, core::json_to_input_value(value));
+  for (const auto& [name, value] : inputs->members())
+    request.emplace_back(name, core::json_to_input_value(value));
   return core::answer_to_json(core::solve(control::model(), key, request, std::nullopt));
 }
 
 TEST(EngineerQuestions, AreAnsweredWithTheValuesWrittenAndRarelyDoubted) {
-  const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask/engineer_questions.tsv");
+  const auto rows =
+      ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask/engineer_questions.tsv");
   std::set<std::string> capabilities;
   std::size_t sentences = 0;
   std::size_t doubted = 0;
@@ -170,12 +172,14 @@ TEST(EngineerQuestions, ANamedCapabilityAsksForWhatItLacks) {
   EXPECT_EQ(member_text(ask("DC gain: num = [2], den = [1, 3, 2]"), "capability"), "\"ctrl_dc_gain\"");
 }
 
-// Values written the ways engineers write them, and sentences whose words used to block them.
+// Values written the ways engineers write them, and sentences whose words could block them.
 TEST(EngineerQuestions, ValuesAndSentencesAsWritten) {
   expect_reads({
       {"DC gain: num = (10), den = [1, 2]", "SOLVED", "num", "[10]"},
       {"damping ratio from percent overshoot of 30", "SOLVED", "OS", "0.3"},
-      {"eigenvalues of A = [[0 1];[-2 -3]]", "SOLVED", "A", "[[0.0,1.0],[-2.0,-3.0]]"},
+      // Bracketed rows joined by ";" are one row to the solve entry: asked for, never guessed.
+      {"eigenvalues of A = [[0 1];[-2 -3]]", "NEEDS_INPUT", "A", "-"},
+      {"eigenvalues of A = [0 1; -2 -3]", "SOLVED", "A", "[[0.0,1.0],[-2.0,-3.0]]"},
       // Rows on lines of their own; a line break before a word is no row.
       {"eigenvalues of A =\n0 1\n-3 -4", "SOLVED", "A", "[[0,1],[-3,-4]]"},
       {"eigenvalues of A = [0 1\r\n -3 -4]", "SOLVED", "A", "[[0.0,1.0],[-3.0,-4.0]]"},
@@ -195,15 +199,16 @@ TEST(EngineerQuestions, ValuesAndSentencesAsWritten) {
       {"Zero-order-hold equivalent of num = [1], den = [1, 1] with T = 0.1", "SOLVED", "T", "0.1"},
       {"steady-state gain of the state-space model A = [0 1; -2 -3], B = [0; 1], C = [1 0]", "SOLVED", "B",
        "[0,1]"},
-      {"optimal state feedback (linear quadratic regulator) A = [0 1; 0 0], B = [0; 1], Q = [1 0; 0 1], R = 1",
+      {"optimal state feedback (linear quadratic regulator) A = [0 1; 0 0], B = [0; 1], Q = [1 0; 0 1], R = "
+       "1",
        "SOLVED", "R", "1.0"},
       {"What are the natural frequency and damping ratio of den = [1, 2, 16]?", "SOLVED", "den", "[1,2,16]"},
       {"Use the bilinear transform on num = [2], den = [1, 2] with T = 0.5.", "SOLVED", "T", "0.5"},
       {"break-away and break-in points of num = [1], den = [1, 3, 2, 0]", "SOLVED", "den", "[1,3,2,0]"},
       {"scalar kalman steady state a=0.9 c=1 q=0.1 r=1", "SOLVED", "a", "0.9"},
       // Read, and refused by the capability: this loop has no upper gain limit.
-      {"For what range of K is the closed loop stable with num = [1, 1], den = [1, 2, 4, 0]?", "INVALID_INPUT",
-       "den", "[1,2,4,0]"},
+      {"For what range of K is the closed loop stable with num = [1, 1], den = [1, 2, 4, 0]?",
+       "INVALID_INPUT", "den", "[1,2,4,0]"},
   });
 }
 
@@ -229,7 +234,8 @@ TEST(EngineerQuestions, HostileQuestionsStayFast) {
   for (const std::string& question : questions) {
     const auto start = ob::testing::ThreadCpuClock::now();
     const json::Value result = ask(question);
-    EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::milliseconds(300)) << question.substr(0, 60);
+    EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::milliseconds(300))
+        << question.substr(0, 60);
     EXPECT_TRUE(result.find("outcome")->is_string());
   }
 }

@@ -215,7 +215,8 @@ TEST(SearchEntry, FindsACapabilityByItsAbbreviationOrOtherName) {
 // capability each looks for before the search ran on them: nine in ten find it first, and all
 // but a few find it among the first three.
 TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
-  const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/engineer_queries.tsv");
+  const auto rows =
+      ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/engineer_queries.tsv");
   ASSERT_GE(rows.size(), 200U);
   std::size_t first = 0;
   std::size_t within_three = 0;
