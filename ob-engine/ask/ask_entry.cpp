@@ -9,10 +9,12 @@
 #include "ask/ask_trace.h"
 #include "ask/asked_result.h"
 #include "ask/binding.h"
+#include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/reading.h"
 #include "ask/terms_reading.h"
 #include "ask/written_braces.h"
+#include "ask/written_rows.h"
 #include "core/answer.h"
 #include "core/request_guard.h"
 #include "forms/form_matching.h"
@@ -195,7 +197,10 @@ json::Value complete_reading_result(const core::Pack& pack, const std::vector<Re
     if (ranked[r].complete() && close_rival(pack, s, ranked[r])) contenders.push_back(ranked[r].key);
   if (contenders.empty()) {
     const Reading& top = ranked.front();
-    if (top.key == s.key || s.score * kAnswerFactor > top.score) return answer_record(pack, s, "reader", {});
+    // A top reading that leaves a value of the question unplaced reads less of it than the
+    // complete one, whatever its words: it is no other reading of the question.
+    if (top.key == s.key || s.score * kAnswerFactor > top.score || top.unread > 0)
+      return answer_record(pack, s, "reader", {});
     const std::vector<std::string> other{s.key};
     json::Value record = answer_record(pack, top, "reader", alternative_entries(pack, other));
     make_ambiguous(record, "This could be " + capability_name_kind(pack, top.key).name + " or " +
@@ -208,6 +213,57 @@ json::Value complete_reading_result(const core::Pack& pack, const std::vector<Re
   make_ambiguous(
       record, "This question can be read by several capabilities (" + joined(keys, ", ") + "): choose one.");
   return record;
+}
+
+// The name without what it writes in parentheses: "Tustin discretization" of "Tustin (bilinear)
+// discretization".
+std::string name_outside_parentheses(const std::string& name) {
+  std::string out;
+  int depth = 0;
+  for (const char c : name) {
+    depth += (c == '(') - (c == ')');
+    if (depth == 0 && c != ')') out += c;
+  }
+  return out;
+}
+
+// How well a capability's name covers the words the question asks for: the asked words its whole
+// name holds, then those the head of its name holds ("step response" is the head of "Step
+// response of a transfer function at a given time", and no head words of "DC gain and final value
+// of a step response").
+std::pair<std::size_t, std::size_t> name_cover(const core::Pack& pack, const std::string& key,
+                                               const WordSet& asked) {
+  const std::string& name = capability_name_kind(pack, key).name;
+  const std::vector<std::string> pieces = text_word_pieces(name);
+  const std::vector<std::string> name_words = label_word_pieces(pieces);
+  const SharedTokens name_tokens = text_tokens(name_outside_parentheses(name));
+  const std::vector<std::string> head =
+      label_word_pieces(read_noun_phrase(*name_tokens, 0, name_tokens->size()).head);
+  const auto covered = [&](const std::vector<std::string>& words) {
+    return static_cast<std::size_t>(std::count_if(asked.begin(), asked.end(), [&](const std::string& w) {
+      return std::find(words.begin(), words.end(), w) != words.end();
+    }));
+  };
+  return {covered(name_words), covered(head)};
+}
+
+// A reading that lacks only inputs, of the capability the question names better than the complete
+// reading `s`, asks for what it lacks: "step response: num = [2], den = [1, 3, 2]" is the step
+// response without its time, never the DC gain.
+const Reading* named_incomplete_reading(const core::Pack& pack, std::span<const Token> tokens,
+                                        const std::vector<Reading>& ranked, const Reading& s) {
+  const std::vector<std::string> asked_words = asked_phrase_words(tokens);
+  const std::vector<std::string> pieces = label_word_pieces(asked_words);
+  const WordSet asked(pieces.begin(), pieces.end());
+  if (asked.empty()) return nullptr;
+  const std::pair<std::size_t, std::size_t> chosen = name_cover(pack, s.key, asked);
+  for (const Reading& r : ranked) {
+    if (r.key == s.key || !r.doubts.empty() || r.unread != 0 || r.needs.empty() ||
+        !(r.score * kAnswerFactor > s.score))
+      continue;
+    if (name_cover(pack, r.key, asked) > chosen) return &r;
+  }
+  return nullptr;
 }
 
 json::Value incomplete_reading_result(const core::Pack& pack, const std::vector<Reading>& ranked) {
@@ -251,8 +307,12 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
     keep_relation_readings(readings, pack);
   trace_readings(readings);
   if (readings.empty()) return out_of_scope(pack, index, candidates, terms.wordings);
-  for (std::size_t r = 0; r < readings.size(); ++r)
-    if (readings[r].complete()) return complete_reading_result(pack, readings, r);
+  for (std::size_t r = 0; r < readings.size(); ++r) {
+    if (!readings[r].complete()) continue;
+    if (const Reading* named = named_incomplete_reading(pack, tokens, readings, readings[r]))
+      return answer_record(pack, *named, "reader", alternative_entries(pack, std::vector{readings[r].key}));
+    return complete_reading_result(pack, readings, r);
+  }
   return incomplete_reading_result(pack, readings);
 }
 
@@ -305,7 +365,7 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
   if (text::code_point_count(question) > kMaxQuestionChars)
     return ask_failure(core::kInvalidInput,
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
-  const std::vector<Token> tokens = words::tokenize_text(braces_as_brackets(question));
+  const std::vector<Token> tokens = words::tokenize_text(line_breaks_as_rows(braces_as_brackets(question)));
   if (tokens.size() >= words::kMaxTokens)
     return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty())

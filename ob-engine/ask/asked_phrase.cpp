@@ -191,6 +191,8 @@ WordSet named_words(const Binding& b) {
   for (const core::OutputSpec& output : b.procedure.outputs) {
     insert_content_words(words, output.meaning);
     words.insert(words::normalise_word(lower_symbol(output.symbol)));
+    // The pieces of its symbol too: "the range of K" names K_min and K_max.
+    for (std::string& piece : symbol_piece_words(output.symbol)) words.insert(std::move(piece));
   }
   for (const core::InputSpec& input : b.procedure.inputs) {
     insert_content_words(words, input.meaning);
@@ -214,27 +216,44 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
 
 }  // namespace
 
+// The question writes every word of the capability's name or of one of its keywords ("use the
+// bilinear transform on ...", "where does the s-plane pole ... map in the z-plane").
+bool writes_a_name(const Binding& b) {
+  const auto written = [&](const std::string& text) {
+    const std::vector<std::string> words = label_word_pieces(text_word_pieces(text));
+    return !words.empty() && std::all_of(words.begin(), words.end(),
+                                         [&](const std::string& w) { return b.question_words.contains(w); });
+  };
+  return written(b.procedure.name) ||
+         std::any_of(b.procedure.keywords.begin(), b.procedure.keywords.end(), written);
+}
+
 void read_target(Binding& b) {
   // A question that asks for the capability by one of its names asks for what it computes, in
   // the words of its name rather than of the result's ("LQR gain" of the optimal gain).
   const bool by_name = asks_by_its_name(b.pack, b.procedure, b.tokens, b.used);
   b.reading.target = read_asked_result(b.pack, b.procedure, b.tokens, b.used);
   // Named in its own words and given every value, the capability answers what it computes: no
-  // word of the question would change that answer.
-  if (!b.reading.target && b.reading.needs.empty() && b.reading.unread == 0 &&
-      asks_in_its_own_words(b.pack, b.procedure, b.tokens, b.used))
+  // word of the question would change that answer, nor leave a result's qualifier unsaid ("the
+  // Ziegler-Nichols PI settings").
+  const bool every_value = b.reading.needs.empty() && b.reading.unread == 0;
+  const bool own_words = every_value && asks_in_its_own_words(b.pack, b.procedure, b.tokens, b.used);
+  if (!b.reading.target && (own_words || (every_value && writes_a_name(b))))
     b.reading.target = primary_result(b.procedure);
   if (!b.reading.target) {
     b.doubt("the question does not name a result this capability gives");
     return;
   }
-  if (const core::OutputSpec* output = target_output(b); output != nullptr && !by_name)
+  if (const core::OutputSpec* output = target_output(b); output != nullptr && !by_name && !own_words)
     check_unsaid_qualifier(b, *output);
 }
 
 void read_asked_phrase(Binding& b) {
   const NounPhrase phrase = without_object(b.pack, asked_noun_phrase(b.tokens, b.used));
-  if (phrase.head.empty()) b.doubt("the question does not say which quantity it asks for");
+  // A question without an asked phrase whose words still name one result ("is the pair ...
+  // controllable?", "use the final value theorem on ...") says what it asks for.
+  if (phrase.head.empty() && !b.reading.target)
+    b.doubt("the question does not say which quantity it asks for");
   WordSet asked;
   for (const std::string& word : phrase.head) add_label_word(asked, word);
   for (const std::string& word : phrase.complement) add_label_word(asked, word);

@@ -148,6 +148,10 @@ bool asks_in_its_own_words(const core::Pack& pack, const core::ProcedureSpec& pr
   WordSet own = own_name_words(procedure);
   for (const std::string& text : {procedure.name, procedure.topic})
     for (const std::string& word : *text_content_words(text)) own.insert(word);
+  // A choice written in the asked phrase ("Cohen-Coon PI") says which one to compute.
+  for (const core::InputSpec& input : procedure.inputs)
+    for (const std::string& choice : input.choices)
+      for (std::string& word : label_word_pieces(text_word_pieces(choice))) own.insert(std::move(word));
   return std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return own.contains(w); });
 }
 

@@ -53,7 +53,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
                       const core::ProcedureSpec& procedure, std::span<const words::Token> tokens) {
   Binding b{
       index, pack, procedure, tokens, question_word_set(tokens), std::vector<bool>(tokens.size(), false),
-      {},    {},   {}};
+      {},    {},   {},        {}};
   b.reading.key = procedure.key;
   if (tokens.size() > 2) bind_named_values(b);
   read_written_lists(b);

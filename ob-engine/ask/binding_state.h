@@ -22,6 +22,15 @@ struct WrittenList {
   std::size_t start;  // the token where it starts
 };
 
+// A value written as a multiple of another input ("t = 3 tau", "w = 2 wn"), computed once the
+// other input's value is known.
+struct WrittenMultiple {
+  const core::InputSpec* input;  // the input the value is written for
+  const core::InputSpec* of;     // the input it is a multiple of
+  double factor;
+  std::string written;  // "3 tau", for the doubt when the other input has no number
+};
+
 struct Binding {
   const search::ReadingIndex& index;
   const core::Pack& pack;
@@ -31,6 +40,7 @@ struct Binding {
   TakenTokens used;        // tokens taken for a value, a list, a unit or a value's name
   std::unordered_map<std::string, core::InputValue> bound;
   std::vector<WrittenList> lists;
+  std::vector<WrittenMultiple> multiples;
   Reading reading;
 
   void bind(const std::string& symbol, core::InputValue value) {
@@ -60,6 +70,15 @@ struct UnitBefore {
   core::Unit unit;
 };
 std::optional<UnitBefore> unit_written_before(const Binding& b, std::size_t start);
+// The quantity a value is written as a multiple of, right after it at `end`: an input's symbol
+// ("3 tau", "2 wn", "0.2 theta"), the first words of an input's meaning ("2 time constants"), or,
+// after the value of a non-integer `input`, a count of things ("3 steps"). `of` is this
+// capability's input it names; null for a quantity that is none of them.
+struct QuantityAfter {
+  std::size_t end;  // one past its words
+  const core::InputSpec* of;
+};
+std::optional<QuantityAfter> quantity_after(const Binding& b, std::size_t end, const core::InputSpec* input);
 // One past what is written right after a value whose tokens end before `end` and changes it: a
 // multiplier, a qualifier, a stray mark, a unit spelled out that no unit reading converts, or a
 // word the reader does not know; nothing when the value stands as written.

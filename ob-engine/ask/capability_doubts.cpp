@@ -251,6 +251,7 @@ void check_sibling_capabilities(Binding& b) {
     // by the rule and envelope) are not how it is asked for: a question need not say them.
     // A capability without documented questions keeps every telling word.
     const bool documented = documented_questions_say(b.procedure, telling);
+    if (said && documented) b.reading.told_siblings.push_back(key);
     if (said || (!documented && !b.procedure.questions.empty())) continue;
     if (!doubted)
       b.doubt(fill("the question does not say '{}', which tells this capability from {}",

@@ -146,10 +146,27 @@ std::optional<core::InputValue> fraction_value(Binding& b, const core::InputSpec
   return plain_number_value(number, *value);
 }
 
+// "t = 3 tau": a multiple of another input of the capability, computed once that input's value is
+// read; a multiple of anything else is no value of the input.
+std::nullopt_t multiple_value(Binding& b, const core::InputSpec& input, std::size_t v, double factor,
+                              const QuantityAfter& quantity) {
+  const std::string written = written_text(b.tokens, v, quantity.end);
+  if (quantity.of == nullptr || has_dimension(b.pack, input))
+    return unread_named_number(b, input, v, quantity.end, written);
+  b.multiples.push_back(WrittenMultiple{&input, quantity.of, factor, written});
+  mark_used(b, v, quantity.end);
+  return std::nullopt;
+}
+
 std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& input, std::size_t v) {
   const WrittenNumber number = read_written_number(b.tokens, v);
   if (!number.value) return unread_named_number(b, input, v, number.end, number.text);
   const NumberEnd e = number_end(b, number);
+  // The input's own name after its value names it ("zeta = 0.5 damping ratio"): no multiple.
+  if (!e.mark && !e.unit)
+    if (const std::optional<QuantityAfter> quantity = quantity_after(b, e.end, &input);
+        quantity && quantity->of != &input)
+      return multiple_value(b, input, v, *number.value, *quantity);
   if (const std::optional<std::size_t> changed = value_changed_after(b, e.end))
     return unread_named_number(b, input, v, *changed, written_text(b.tokens, v, *changed));
   const std::optional<forms::UnitReading>& unit = e.unit;
@@ -175,6 +192,33 @@ std::optional<std::size_t> qualified_number(std::span<const Token> tokens, std::
     if (starts_written_number(tokens, k))
       return qualifier_before(tokens, k) == v ? std::optional(k) : std::nullopt;
   return std::nullopt;
+}
+
+// A digit of another script ("１", "٣"): the number it writes is not read, and is named.
+bool is_other_digit(const Token& token) {
+  std::size_t length = 0;
+  return token.kind == TokenKind::Symbol && text::is_numeric(text::decode_code_point(token.text, 0, &length));
+}
+
+std::nullopt_t unread_other_digits(Binding& b, const core::InputSpec& input, std::size_t v) {
+  std::size_t end = v + 1;
+  while (end < b.tokens.size() && !b.tokens[end].space_before && b.tokens[end].kind != TokenKind::Word &&
+         b.tokens[end].text != "," && b.tokens[end].text != ";")
+    ++end;
+  return unread_named_number(b, input, v, end, written_text(b.tokens, v, end));
+}
+
+// One number in parentheses after a list input's name ("num = (10)") is the list of it, as "(1)"
+// reads as [1].
+std::optional<core::InputValue> parenthesised_entry(Binding& b, const core::InputSpec& input, std::size_t v) {
+  const std::span<const Token> t = b.tokens;
+  if (!in_family(input, TypeFamily::List) || t[v].text != "(" || v + 2 >= t.size() ||
+      t[v + 1].kind != TokenKind::Number || t[v + 2].text != ")")
+    return std::nullopt;
+  std::optional<json::Value> literal = forms::read_value_literal("(" + t[v + 1].text + ")");
+  if (!literal) return std::nullopt;
+  mark_used(b, v + 1, v + 3);
+  return core::json_to_input_value(*literal);
 }
 
 std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& input, std::size_t v) {
@@ -207,7 +251,9 @@ std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& i
       if (ends_choice_word(b.tokens, v)) return core::InputValue::text(token.text);
       b.doubt(fill("{} is written as an expression this reader does not read", {input.symbol}));
       return std::nullopt;
-    case TokenKind::Symbol: return std::nullopt;
+    case TokenKind::Symbol:
+      if (is_other_digit(token)) return unread_other_digits(b, input, v);
+      return parenthesised_entry(b, input, v);
   }
   return std::nullopt;
 }
@@ -357,12 +403,24 @@ bool named_in_another_unit(Binding& b, const StatedNumber& n, const core::InputS
   return true;
 }
 
+// The input's name in words before the number says it is a percentage ("percent overshoot of
+// 30"), as a sign after it would ("30 %").
+bool named_as_percentage(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  const std::size_t name = name_in_words_before(b, n, input);
+  if (name == n.start || name == 0) return false;
+  const std::string& before = b.tokens[name - 1].lower;
+  return before == "percent" || before == "percentage" || before == "%";
+}
+
 core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   if (has_dimension(b.pack, input) || has_physical_unit(n))
     return core::InputValue::text(quantity_text(n.number, *n.end.unit));
   if (n.end.mark)
     return plain_number_value(n.number,
                               *core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark));
+  if (named_as_percentage(b, n, input))
+    if (const std::optional<double> fraction = core::value_with_fraction_mark(input.meaning, n.value, "%"))
+      return plain_number_value(n.number, *fraction);
   if (input.type == "integer" && std::isfinite(n.value))
     return core::InputValue::integer(saturating_integer(n.value));
   return plain_number_value(n.number, n.value);
@@ -396,19 +454,28 @@ bool meaning_names_percentage(const std::string& meaning, const std::vector<std:
           std::any_of(name, tokens->end(), [&](const Token& t) { return t.lower == before; }));
 }
 
-// A percentage written as a meaning of the capability writes it, next to the quantity's name,
-// names that quantity: it is no value.
+// A percentage, or a number with its unit, written as the capability's name or one of its
+// meanings writes it next to the quantity's name, names that quantity: it is no value ("10-90%
+// rise time", "the -3 dB bandwidth").
 bool names_a_quantity(const Binding& b, std::size_t p, const WrittenNumber& number) {
   const std::size_t sign = number.end;
-  if (sign >= b.tokens.size() || b.tokens[sign].text != "%") return false;
+  if (sign >= b.tokens.size() || (b.tokens[sign].text != "%" && b.tokens[sign].kind != TokenKind::Word))
+    return false;
   const std::vector<std::string> percentage = percentage_words(b.tokens, p, sign);
   const std::string before = p == 0 ? std::string() : word_at(b.tokens, p - 1);
   const std::string after = word_at(b.tokens, sign + 1);
   const auto written = [&](const auto& quantity) {
     return meaning_names_percentage(quantity.meaning, percentage, before, after);
   };
-  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), written) ||
+  return meaning_names_percentage(b.procedure.name, percentage, before, after) ||
+         std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), written) ||
          std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(), written);
+}
+
+// The number at `p` is an exponent: after "^", with or without its sign ("s^2", "s^-1").
+bool is_exponent(std::span<const Token> tokens, std::size_t p) {
+  if (p > 0 && tokens[p - 1].text == "^") return true;
+  return p > 1 && (tokens[p - 1].text == "-" || tokens[p - 1].text == "+") && tokens[p - 2].text == "^";
 }
 
 // The "x" of "5 x 10^3" multiplies; it names no input.
@@ -510,6 +577,20 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   mark_used(b, i, v + 1);
 }
 
+// Each multiple from the value of the input it multiplies, when the question gives that input a
+// plain number; otherwise the multiple is no value.
+void bind_multiples(Binding& b) {
+  for (const WrittenMultiple& m : b.multiples) {
+    const auto of = b.bound.find(m.of->symbol);
+    if (of == b.bound.end() || of->second.kind() != core::InputValue::Kind::Float) {
+      b.doubt(fill("'{}' is not read as a value of {}", {m.written, m.input->symbol}));
+      continue;
+    }
+    if (b.bound.contains(m.input->symbol)) b.doubt(fill("{} is given twice", {m.input->symbol}));
+    b.bind(m.input->symbol, core::InputValue::floating(m.factor * of->second.as_float()));
+  }
+}
+
 }  // namespace
 
 void bind_named_values(Binding& b) {
@@ -528,12 +609,13 @@ void bind_named_values(Binding& b) {
       bind_named_value(b, i, i + 1);
     }
   }
+  bind_multiples(b);
 }
 
 void bind_numbers(Binding& b) {
   std::vector<StatedNumber> numbers;
   for (std::size_t p = 0; p < b.tokens.size(); ++p) {
-    if (b.used[p] || (p > 0 && b.tokens[p - 1].text == "^")) continue;
+    if (b.used[p] || is_exponent(b.tokens, p)) continue;
     if (!starts_written_number(b.tokens, p) && !starts_numeric_expression(b.tokens, p)) continue;
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;

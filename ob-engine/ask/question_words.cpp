@@ -86,12 +86,17 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
   for (; i < end; ++i) {
     const Token& token = tokens[i];
     if (token.kind != TokenKind::Word) {
-      const bool skippable = token.kind == TokenKind::Number || token.text == "'" || token.text == "%";
+      // The "-" of a range before the head is skipped with its numbers ("the 10-90% rise time").
+      const bool range = token.text == "-" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
+                         i + 1 < end && tokens[i + 1].kind == TokenKind::Number;
+      const bool skippable =
+          token.kind == TokenKind::Number || token.text == "'" || token.text == "%" || range;
       if (head.empty() && skippable) continue;
       return i;
     }
     std::string w = without_apostrophes(token.lower);
-    if (head.empty() && in_table(kFillerWords, w)) continue;
+    // A word taken with a value before the head ("dB" of "the -3 dB bandwidth") is no head word.
+    if (head.empty() && (in_table(kFillerWords, w) || is_taken(taken, i))) continue;
     if (!head.empty() && (in_table(kBoundaryWords, w) || names_a_value(tokens, i, end) || is_taken(taken, i)))
       return i;
     head.push_back(std::move(w));
@@ -122,8 +127,10 @@ NounPhrase read_phrase(std::span<const Token> tokens, std::size_t start, std::si
   return phrase;
 }
 
-// One past a percentage at the question's start ("2%", "10-90%"), else 0.
+// One past a percentage at the question's start ("2%", "10-90%", the "%" of "%OS"), else 0.
 std::size_t after_leading_percentage(std::span<const Token> tokens) {
+  // "%OS": the sign alone against the word it qualifies.
+  if (tokens.size() > 1 && tokens[0].text == "%" && !tokens[1].space_before) return 1;
   std::size_t i = 0;
   while (i < tokens.size() && tokens[i].kind == TokenKind::Number) {
     ++i;
@@ -202,12 +209,18 @@ NounPhrase read_noun_phrase(std::span<const Token> tokens, std::size_t start, st
   return read_phrase(tokens, start, end, {});
 }
 
+// "state" asks only at the start of a sentence ("State the settling time"); after a word it is a
+// noun ("steady state", "the state matrix").
+bool asks_at(std::span<const Token> tokens, std::size_t i) {
+  return tokens[i].lower != "state" || i == 0 || is_sentence_end(tokens[i - 1]);
+}
+
 std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> tokens) {
   if (tokens.empty()) return {0, 0};
   std::size_t start = 0;
   bool intent = false;
   for (std::size_t i = 0; i < tokens.size(); ++i)
-    if (tokens[i].kind == TokenKind::Word && is_intent_word(tokens[i].lower)) {
+    if (tokens[i].kind == TokenKind::Word && is_intent_word(tokens[i].lower) && asks_at(tokens, i)) {
       start = i;
       intent = true;
     }

@@ -17,9 +17,12 @@ bool is_relation(const core::Pack& pack, std::string_view key) {
                      [&](const core::RelationSpec& r) { return r.key == key; });
 }
 
+bool listed(const std::vector<std::string>& keys, const std::string& key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
 bool untold_from(const Reading& reading, const std::string& key) {
-  return std::find(reading.untold_siblings.begin(), reading.untold_siblings.end(), key) !=
-         reading.untold_siblings.end();
+  return listed(reading.untold_siblings, key);
 }
 
 std::size_t values_missing(const Reading& reading) {
@@ -82,6 +85,9 @@ std::optional<std::vector<std::string>> target_meaning_words(const core::Pack& p
 }
 
 bool close_rival(const core::Pack& pack, const Reading& chosen, const Reading& later) {
+  // A sibling the question tells the chosen capability from, by a word the sibling cannot claim
+  // back, is no rival ("exact settling time" is not the settling time by the rule).
+  if (listed(chosen.told_siblings, later.key) && !listed(later.told_siblings, chosen.key)) return false;
   if (later.score * kRivalFactor >= chosen.score) return true;
   const bool half_score = later.score * kSameResultFactor >= chosen.score;
   if (chosen.target && later.target && *chosen.target == *later.target) return half_score;

@@ -29,6 +29,9 @@ struct Reading {
   // writes none of the words that this capability's name has and theirs lacks (of those its
   // documented questions write).
   std::vector<std::string> untold_siblings;
+  // Siblings from which the question tells this capability: it writes a word of this
+  // capability's name that theirs lacks ("exact" of the exact settling time).
+  std::vector<std::string> told_siblings;
 
   bool complete() const { return needs.empty() && unread == 0 && doubts.empty(); }
 };

@@ -44,7 +44,8 @@ std::string latin_spelling(std::string_view lower) {
 bool names_symbol(const std::string& symbol, const std::string& lower) {
   const std::string symbol_lower = text::to_lower_full(symbol);
   if (symbol_lower == lower) return true;
-  if (!has_greek_letter(lower)) return false;
+  // Without the Greek letters, the "_" may be left out of a symbol that has one ("wc" of w_c).
+  if (!has_greek_letter(lower) && symbol_lower.find('_') == std::string::npos) return false;
   std::string latin = latin_spelling(lower);
   std::string plain = symbol_lower;
   std::erase(latin, '_');

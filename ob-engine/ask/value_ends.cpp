@@ -2,6 +2,7 @@
 // (written as a symbol or spelled out), and the words after it that the reader must not drop.
 
 #include "ask/binding_state.h"
+#include "ask/pack_text_words.h"
 #include "ask/symbol_spelling.h"
 #include "ask/value_words.h"
 #include "ask/written_number.h"
@@ -58,7 +59,57 @@ std::optional<core::Unit> unit_between(std::span<const Token> tokens, std::size_
   return core::parse_unit(text);
 }
 
+// The input whose meaning starts with the words at `p` (at least two: "time constant",
+// "natural frequency"), and one past them.
+std::optional<QuantityAfter> meaning_named_at(const Binding& b, std::size_t p) {
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    const SharedWords meaning = text_content_words(input.meaning);
+    if (meaning->size() < 2) continue;
+    std::size_t k = 0;
+    while (k < meaning->size() && p + k < b.tokens.size() && b.tokens[p + k].kind == TokenKind::Word &&
+           words::normalise_word(b.tokens[p + k].lower) == (*meaning)[k])
+      ++k;
+    if (k >= 2 && in_family(input, TypeFamily::Number)) return QuantityAfter{p + k, &input};
+  }
+  return std::nullopt;
+}
+
+// The word at `p` is followed by "=", ":", a list or a number: it names the next value, whichever
+// capability's input that is ("B [1, 0]").
+bool names_a_value_after(const Binding& b, std::size_t p) {
+  const std::span<const Token> t = b.tokens;
+  if (p + 1 >= t.size()) return false;
+  return t[p + 1].text == "=" || t[p + 1].text == ":" || t[p + 1].kind == TokenKind::Group ||
+         starts_written_number(t, p + 1);
+}
+
+// A plural noun that is no unit ("steps", "periods"): it counts things.
+bool counts_things(const Token& token) {
+  return token.lower.ends_with('s') && words::normalise_word(token.lower) != token.lower;
+}
+
 }  // namespace
+
+std::optional<QuantityAfter> quantity_after(const Binding& b, std::size_t end, const core::InputSpec* input) {
+  if (end >= b.tokens.size() || b.used[end] || b.tokens[end].kind != TokenKind::Word ||
+      names_a_value_after(b, end))
+    return std::nullopt;
+  const Token& token = b.tokens[end];
+  // "3 k" may be a thousand as well as three times k: the prefix reading doubts it.
+  if (words::is_stop_word(token.lower) || prefix_multiplier(token) || spelled_unit_after(b.tokens, end - 1))
+    return std::nullopt;
+  for (const core::InputSpec& other : b.procedure.inputs)
+    if (in_family(other, TypeFamily::Number) && names_symbol(other.symbol, token.lower))
+      return QuantityAfter{end + 1, &other};
+  if (const std::optional<QuantityAfter> named = meaning_named_at(b, end)) return named;
+  for (const core::ProcedureSpec& procedure : b.pack.procedures)
+    for (const core::InputSpec& other : procedure.inputs)
+      if (in_family(other, TypeFamily::Number) && names_symbol(other.symbol, token.lower))
+        return QuantityAfter{end + 1, nullptr};
+  if (input != nullptr && input->type != "integer" && counts_things(token))
+    return QuantityAfter{end + 1, nullptr};
+  return std::nullopt;
+}
 
 std::optional<UnitBefore> unit_written_before(const Binding& b, std::size_t start) {
   const std::span<const Token> t = b.tokens;
@@ -105,6 +156,11 @@ std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last)
 std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end) {
   if (end >= b.tokens.size() || b.used[end]) return std::nullopt;
   if (std::optional<std::size_t> changed = changing_words_after(b.tokens, end)) return changed;
+  // A number not named: a multiple of an input the question gives ("at 3 tau" with tau = 4) is no
+  // value read, while an input's name after its number names it ("a 5 % band").
+  if (const std::optional<QuantityAfter> quantity = quantity_after(b, end, nullptr);
+      quantity && quantity->of != nullptr && b.bound.contains(quantity->of->symbol))
+    return quantity->end;
   const Token& token = b.tokens[end];
   if (token.kind != TokenKind::Word || names_next_input(b, end)) return std::nullopt;
   if (prefix_multiplier(token)) return end + 1;

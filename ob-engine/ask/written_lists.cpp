@@ -2,6 +2,8 @@
 // the capability's list inputs: by shape, by the words before them, else in declared order.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "ask/binding_state.h"
@@ -20,6 +22,15 @@ using words::Token;
 using words::TokenKind;
 
 constexpr float kListMargin = 1.25F;
+
+// An entry of a list written as a run of numbers, in the shortest digits that read back its value:
+// "num = 1" is [1], as "[1]" is, not [1.0].
+json::Value entry_json(double x) {
+  constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+  if (x == std::trunc(x) && std::fabs(x) < kExactWhole && !(x == 0.0 && std::signbit(x)))
+    return json::Value::number(static_cast<std::int64_t>(x));
+  return forms::json_number(x);
+}
 
 bool fits(const core::InputSpec& input, const json::Value& value) {
   const std::size_t s = forms::literal_depth(value);
@@ -143,6 +154,57 @@ void mark_function_notation(Binding& b) {
   }
 }
 
+bool is_variable(const Token& token) {
+  return token.kind == TokenKind::Word && (token.lower == "s" || token.lower == "z");
+}
+
+bool is_arithmetic_mark(const Token& token) {
+  return token.kind == TokenKind::Symbol && (token.text == "+" || token.text == "-" || token.text == "*" ||
+                                             token.text == "/" || token.text == "^");
+}
+
+// One past a polynomial or a ratio of polynomials in s or z written from `t` ("s^3 + 2s^2 + 3s +
+// 10", "(2s + 8)/(s^2 + 5s + 4)", "1/(s+2)"); `t` when none starts there.
+std::size_t written_polynomial_end(const Binding& b, std::size_t t) {
+  const std::span<const Token> tokens = b.tokens;
+  std::size_t k = t;
+  std::size_t last = t;  // one past the last token that may end it
+  bool variable = false;
+  bool mark = false;
+  std::ptrdiff_t depth = 0;
+  for (; k < tokens.size() && !b.used[k]; ++k) {
+    const Token& token = tokens[k];
+    if (token.text == "(") {
+      ++depth;
+      continue;
+    }
+    if (token.text == ")") {
+      if (--depth < 0) break;
+    } else if (is_arithmetic_mark(token)) {
+      mark = true;
+      continue;
+    } else if (is_variable(token)) {
+      variable = true;
+    } else if (token.kind != TokenKind::Number) {
+      break;
+    }
+    if (depth == 0) last = k + 1;
+  }
+  return variable && mark ? last : t;
+}
+
+// A transfer function or polynomial written in s or z beside the values of a capability that
+// takes its coefficients describes what those values give: it is no value and no arithmetic
+// asked for. Its coefficients are read only from the values, never from the expression.
+void mark_written_polynomials(Binding& b) {
+  for (std::size_t t = 0; t < b.tokens.size(); ++t) {
+    if (b.used[t]) continue;
+    const std::size_t end = written_polynomial_end(b, t);
+    for (std::size_t k = t; k < end; ++k) b.used[k] = true;
+    if (end > t) t = end - 1;
+  }
+}
+
 std::size_t parenthesised_groups(std::span<const Token> tokens) {
   std::size_t count = 0;
   for (const Token& token : tokens) count += token.kind == TokenKind::Group && token.text.starts_with("(");
@@ -233,7 +295,7 @@ std::optional<NamedRun> run_after_name(const Binding& b, std::size_t p) {
 std::optional<json::Value> run_value(const core::InputSpec& input, const NamedRun& run) {
   const auto row_json = [](const std::vector<double>& row) {
     json::Value out = json::Value::array();
-    for (const double x : row) out.push_back(forms::json_number(x));
+    for (const double x : row) out.push_back(entry_json(x));
     return out;
   };
   if (input.type == "matrix") {
@@ -319,6 +381,7 @@ void read_written_lists(Binding& b) {
       std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
                   [](const core::InputSpec& input) { return in_family(input, TypeFamily::List); });
   mark_function_notation(b);
+  if (list_input) mark_written_polynomials(b);
   const std::size_t pairs = parenthesised_groups(b.tokens);
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
     if (b.used[t]) continue;
@@ -333,7 +396,7 @@ void read_written_lists(Binding& b) {
       if (run.size() < 3) continue;
       json::Value numbers = json::Value::array();
       for (const RunEntry& entry : run) {
-        numbers.push_back(forms::json_number(*entry.number.value));
+        numbers.push_back(entry_json(*entry.number.value));
         for (std::size_t p = entry.start; p < entry.number.end; ++p) b.used[p] = true;
       }
       b.lists.push_back(WrittenList{std::move(numbers), t});

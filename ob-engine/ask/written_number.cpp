@@ -170,6 +170,18 @@ bool spaced_operator(const Token& token) {
   return token.text == "*" || token.text == "/" || token.text == "^" || token.lower == "x";
 }
 
+// A point written against the number at `p` that its digits do not continue ("0.q7", "0..5",
+// "0.°5", "0. 5"): what follows it is part of the number, which then reads as nothing, never as
+// the digits before the point. A point that ends a sentence is followed by a blank and a word,
+// a mark that ends the value, or nothing.
+bool continues_after_point(std::span<const Token> tokens, std::size_t p) {
+  static constexpr std::array<std::string_view, 9> kEnds = {",", ";", ":", "?", "!", ")", "]", "}", "="};
+  if (!at(tokens, p, ".") || p + 1 >= tokens.size()) return false;
+  const Token& after = tokens[p + 1];
+  if (after.space_before) return after.kind == TokenKind::Number;
+  return after.kind != TokenKind::Symbol || std::find(kEnds.begin(), kEnds.end(), after.text) == kEnds.end();
+}
+
 // How many tokens after `last` the written value goes on over: what is written against it
 // ("5e", "0,6", "1'000", "2*pi*50", "0.4-0.6", "sqrt(2)") or an operator between blanks
 // followed by its operand ("5 x 10^3"). A unit after the number ends it; `open` counts the
@@ -195,6 +207,7 @@ std::size_t continuation(std::span<const Token> tokens, std::size_t last, std::s
       return 1;
     }
     if (is_number_mark(token)) return 1;
+    if (continues_after_point(tokens, next)) return 2;
     const bool joins = is_operator(token) || token.text == "," || token.text == "'";
     // The operand may carry its own sign ("10^-3").
     std::size_t operand = next + 1;

@@ -354,7 +354,7 @@ TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
       {"Cohen-Coon gain K = 2, tau = 10, theta = 3, controller = PID", "NEEDS_INPUT",
        "the result is the 'proportional' one"},
       // Words near the documented name are still read word by word.
-      {"Tustin transform num = [1], den = [1, 3], T = 0.05", "NEEDS_INPUT",
+      {"Tustin mapping num = [1], den = [1, 3], T = 0.05", "NEEDS_INPUT",
        "the question does not name a result"},
       // Values as engineers and the pages write them: marks on numbers, the page's units,
       // input names that are unit symbols, matrices with ";" between rows.

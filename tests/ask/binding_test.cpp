@@ -361,8 +361,12 @@ TEST(Binding, ValuesGoToTheNameWrittenBeforeThem) {
       {"ctrl_percent_overshoot", "percent overshoot for damping ratio 0.6", "zeta=0.6", 0, ""},
       {"ctrl_rise_time_second", "rise time for a damping ratio of 0.5 and a natural frequency of 1",
        "zeta=0.5 wn=1.0", 0, ""},
-      {"ctrl_dc_gain", "final value of the step response of 10/(s^2+3s+2)", "", 1,
-       "'10/(s^2+3s+2)' is not read as a number"},
+      // A transfer function written in s is no value: its coefficients are the values to give.
+      {"ctrl_dc_gain", "final value of the step response of 10/(s^2+3s+2)", "", 0, ""},
+      {"ctrl_dc_gain", "DC gain of (2s + 8)/(s^2 + 5s + 4) with num = [2, 8], den = [1, 5, 4]",
+       "num=[2,8] den=[1,5,4]", 0, ""},
+      {"ctrl_routh_hurwitz", "is s^3 + 2s^2 + 3s + 10 stable, coefficients = [1, 2, 3, 10]",
+       "coefficients=[1,2,3,10]", 0, ""},
   };
   for (const auto& c : cases) {
     const Reading r = read_as(c.key, c.question);
@@ -456,7 +460,7 @@ TEST(Binding, WrittenListsByShapeWordsAndOrder) {
        "num=[1] den=[1,3,2]", 0},
       {"ctrl_poles_zeros", "poles of the denominator [1, 3, 2] over the numerator [1]", "num=[1] den=[1,3,2]",
        0},
-      {"ctrl_poles_zeros", "poles of 1, 3 and 2", "num=[1.0,3.0,2.0]", 0},
+      {"ctrl_poles_zeros", "poles of 1, 3 and 2", "num=[1,3,2]", 0},
       {"ctrl_poles_zeros", "poles of 1, 3", "", 2},
       {"ctrl_poles_zeros", "poles of 1, 2,", "", 2},  // a run that ends early is read as ended
       {"ctrl_ackermann", "gain for [[0, 1], [-2, -3]]", "A=[[0,1],[-2,-3]]", 0},
@@ -471,11 +475,11 @@ TEST(Binding, WrittenListsByShapeWordsAndOrder) {
       {"ctrl_discrete_step", "y[k] at k = 10 for a step into numz [1 0] denz [1 -1.2 0.36]",
        "numz=[1.0,0.0] denz=[1.0,-1.2,0.36] k=10.0", 0},
       {"ctrl_error_constants", "steady-state error for a ramp input with num = 10 and den = 1, 3, 2, 0",
-       "num=[10.0] den=[1.0,3.0,2.0,0.0] input=\"ramp\"", 0},
-      {"ctrl_dc_gain", "DC gain: num 10 den 1, 3, 2", "num=[10.0] den=[1.0,3.0,2.0]", 0},
-      {"ctrl_dc_gain", "DC gain of num 10 and den 1 3 2", "num=[10.0] den=[1.0,3.0,2.0]", 0},
-      {"ctrl_routh_hurwitz", "Routh-Hurwitz coefficients 1 6 11 6", "coefficients=[1.0,6.0,11.0,6.0]", 0},
-      {"ctrl_ss_eigenvalues", "eigenvalues of A 0 1; -2 -3", "A=[[0.0,1.0],[-2.0,-3.0]]", 0},
+       "num=[10] den=[1,3,2,0] input=\"ramp\"", 0},
+      {"ctrl_dc_gain", "DC gain: num 10 den 1, 3, 2", "num=[10] den=[1,3,2]", 0},
+      {"ctrl_dc_gain", "DC gain of num 10 and den 1 3 2", "num=[10] den=[1,3,2]", 0},
+      {"ctrl_routh_hurwitz", "Routh-Hurwitz coefficients 1 6 11 6", "coefficients=[1,6,11,6]", 0},
+      {"ctrl_ss_eigenvalues", "eigenvalues of A 0 1; -2 -3", "A=[[0,1],[-2,-3]]", 0},
       // A list after another capability's input name is not this one's, as with "=" ("B [1, 0]"
       // is no output vector); a name that starts an input's symbol names that input.
       {"ctrl_observability", "observability A [[0, 1], [-2, -3]] B [1, 0]", "A=[[0,1],[-2,-3]]", 1},
@@ -487,7 +491,7 @@ TEST(Binding, WrittenListsByShapeWordsAndOrder) {
       {"ctrl_series_connection", "cascade of [1], [1 x], [3] and [1 4]", "num1=[1] num2=[3] den2=[1.0,4.0]",
        0},
       // A run or a bracket with commas reads "1 000" as one entry, never as 1 and 0.
-      {"ctrl_poles_zeros", "poles of 1, 3, 1 000", "num=[1.0,3.0,1000.0]", 0},
+      {"ctrl_poles_zeros", "poles of 1, 3, 1 000", "num=[1,3,1000]", 0},
       {"ctrl_routh_hurwitz", "Routh-Hurwitz test of [1, 1 000, 2]", "coefficients=[1.0,1000.0,2.0]", 0},
       {"ctrl_routh_hurwitz", "Routh-Hurwitz test of [1 2 3]", "coefficients=[1.0,2.0,3.0]", 0},
       {"ctrl_routh_hurwitz", "Routh-Hurwitz test of [1, 1 2, 2]", "", 0},

@@ -147,14 +147,14 @@ TEST(ValueWords, ListsAndMatricesAsPeopleWriteThem) {
     const char* symbol;
     const char* read;  // "-" when the input stays empty
   } cases[] = {
-      {"DC gain: num = 5, den = 1 4 3", "den", "[1.0,4.0,3.0]"},
-      {"DC gain: num: 5, den: 1 4 3", "den", "[1.0,4.0,3.0]"},
+      {"DC gain: num = 5, den = 1 4 3", "den", "[1,4,3]"},
+      {"DC gain: num: 5, den: 1 4 3", "den", "[1,4,3]"},
       {"DC gain: num = {5}, den = {1, 4, 3}", "den", "\"[1, 4, 3]\""},
       {"DC gain of num = {5} and den = {1 4 3}", "num", "[5]"},
-      {"Routh-Hurwitz test: coefficients = 2 5 1 7", "coefficients", "[2.0,5.0,1.0,7.0]"},
-      {"eigenvalues of the state matrix: A = 0 1; -5 -6", "A", "[[0.0,1.0],[-5.0,-6.0]]"},
+      {"Routh-Hurwitz test: coefficients = 2 5 1 7", "coefficients", "[2,5,1,7]"},
+      {"eigenvalues of the state matrix: A = 0 1; -5 -6", "A", "[[0,1],[-5,-6]]"},
       {"eigenvalues of the state matrix: A = [-4]", "A", "\"[-4]\""},
-      {"eigenvalues of the state matrix: A = -4", "A", "[[-4.0]]"},
+      {"eigenvalues of the state matrix: A = -4", "A", "[[-4]]"},
       // read whole or not at all
       {"DC gain: num = 5, den = 1 4 3 kilograms", "den", "-"},
       {"DC gain: num = 5, den = {1, x}", "den", "-"},

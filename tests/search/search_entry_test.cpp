@@ -10,6 +10,7 @@
 #include "framework/model_record.h"
 #include "json/reader.h"
 #include "search_fixture.h"
+#include "tab_rows.h"
 #include "thread_cpu_clock.h"
 
 namespace ob::search {
@@ -208,6 +209,26 @@ TEST(SearchEntry, FindsACapabilityByItsAbbreviationOrOtherName) {
     const std::vector<std::string> keys = leading_keys(c.query, c.within);
     EXPECT_NE(std::find(keys.begin(), keys.end(), c.key), keys.end()) << c.query;
   }
+}
+
+// Queries as engineers type them (abbreviations, descriptions, formulas), written with the
+// capability each looks for before the search ran on them: nine in ten find it first, and all
+// but a few find it among the first three.
+TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
+  const auto rows =
+      ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/engineer_queries.tsv");
+  ASSERT_GE(rows.size(), 200U);
+  std::size_t first = 0;
+  std::size_t within_three = 0;
+  for (const std::vector<std::string>& row : rows) {
+    ASSERT_EQ(row.size(), 2U) << row.front();
+    const std::vector<std::string> keys = leading_keys(row[0], 3);
+    first += !keys.empty() && keys.front() == row[1];
+    within_three += std::find(keys.begin(), keys.end(), row[1]) != keys.end();
+  }
+  const double n = static_cast<double>(rows.size());
+  EXPECT_GE(static_cast<double>(first) / n, 0.90);
+  EXPECT_GE(static_cast<double>(within_three) / n, 0.97);
 }
 
 }  // namespace

@@ -1,0 +1,244 @@
+// Questions as engineers and students write them: the fresh table (every capability, a third of
+// it full sentences) is never answered with a value other than the one written and rarely
+// doubted; values written through another input, numbers with marks inside them, a capability
+// asked for without one of its inputs, and hostile questions, each by its cases.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ask/ask_entry.h"
+#include "core/answer_json.h"
+#include "core/solve.h"
+#include "framework/model_record.h"
+#include "json/reader.h"
+#include "json/writer.h"
+#include "tab_rows.h"
+#include "thread_cpu_clock.h"
+
+namespace ob::ask::engineer_questions {
+namespace {
+
+json::Value ask(const std::string& question) {
+  return ask_question(control::model(), question);
+}
+
+std::string member_text(const json::Value& object, const char* name) {
+  const json::Value* member = object.find(name);
+  return member == nullptr ? "-" : json::write(*member);
+}
+
+std::string outcome(const json::Value& result) {
+  return result.find("outcome")->as_string();
+}
+
+// The answer the capability gives for the values the table decided.
+json::Value expected_answer(const std::string& key, const std::string& inputs_json) {
+  const std::optional<json::Value> inputs = json::read(inputs_json);
+  core::RequestInputs request;
+  for (const auto& [name, value] : inputs->members())
+    request.emplace_back(name, core::json_to_input_value(value));
+  return core::answer_to_json(core::solve(control::model(), key, request, std::nullopt));
+}
+
+TEST(EngineerQuestions, AreAnsweredWithTheValuesWrittenAndRarelyDoubted) {
+  const auto rows =
+      ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask/engineer_questions.tsv");
+  std::set<std::string> capabilities;
+  std::size_t sentences = 0;
+  std::size_t doubted = 0;
+  std::size_t doubted_sentences = 0;
+  for (const std::vector<std::string>& row : rows) {
+    ASSERT_EQ(row.size(), 4U) << row.front();
+    const bool sentence = row[0] == "s";
+    const std::string& question = row[1];
+    const std::string& key = row[2];
+    capabilities.insert(key);
+    sentences += sentence;
+    const json::Value result = ask(question);
+    const json::Value* answer = result.find("answer");
+    if (answer == nullptr) {
+      ++doubted;
+      doubted_sentences += sentence;
+      continue;
+    }
+    // Answered: by the capability the question was written for, with every value it writes.
+    SCOPED_TRACE(question + " -> " + json::write(result));
+    EXPECT_EQ(member_text(result, "capability"), "\"" + key + "\"");
+    const json::Value expected = expected_answer(key, row[3]);
+    for (const char* member : {"outcome", "values"})
+      EXPECT_EQ(member_text(*answer, member), member_text(expected, member)) << member;
+  }
+  EXPECT_EQ(capabilities.size(), 97U);
+  EXPECT_GE(sentences * 3, rows.size());
+  EXPECT_LT(static_cast<double>(doubted), 0.05 * static_cast<double>(rows.size()));
+  EXPECT_LT(static_cast<double>(doubted_sentences), 0.15 * static_cast<double>(sentences));
+}
+
+struct ReadCase {
+  const char* question;
+  const char* outcome;
+  const char* symbol;
+  const char* value;  // the read input as JSON, "-" when it is left out
+};
+
+void expect_reads(const std::vector<ReadCase>& cases) {
+  for (const ReadCase& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(outcome(result), c.outcome);
+    EXPECT_EQ(member_text(*result.find("inputs"), c.symbol), c.value);
+  }
+}
+
+// A value written as a multiple of another input is computed from that input's value; a multiple
+// of anything the question does not give is left out, never read as the bare number.
+TEST(EngineerQuestions, ValuesWrittenThroughAnotherInput) {
+  expect_reads({
+      {"first-order step response: K = 2, tau = 4, t = 3 tau", "SOLVED", "t", "12.0"},
+      {"first-order step response: K = 2, tau = 4, t = 2 time constants", "SOLVED", "t", "8.0"},
+      {"first-order step response: K = 2, t = 3 tau, tau = 4", "SOLVED", "t", "12.0"},
+      {"second-order frequency response: zeta = 0.5, wn = 10, w = 2 wn", "SOLVED", "w", "20.0"},
+      {"Cohen-Coon tuning: K = 2, tau = 10, theta = 0.2 tau, controller = PID", "SOLVED", "theta", "2.0"},
+      {"SIMC PI tuning: K = 2, tau = 10, theta = 1, tau_c = 2 theta", "SOLVED", "tau_c", "2.0"},
+      {"ZOH equivalent of a first-order system: K = 2, tau = 1, T = 0.1 tau", "SOLVED", "T", "0.1"},
+      {"first-order step response: K = 2, tau = 4, t = 3 steps", "NEEDS_INPUT", "t", "-"},
+      {"first-order step response: K = 2, t = 3 tau", "NEEDS_INPUT", "t", "-"},
+      {"first-order step response: K = 2, tau = 4, t = 3\u03C4", "NEEDS_INPUT", "t", "-"},
+      {"step response: num = [1], den = [1, 1], t = 3 tau", "NEEDS_INPUT", "t", "-"},
+      {"first-order step response: K = 2, tau = 4, t = 3 t", "NEEDS_INPUT", "t", "-"},
+      // "3 k" may be three thousand: it stays doubted, never 3 k's value.
+      {"mass-spring-damper: c = 2, k = 4, m = 3 k", "NEEDS_INPUT", "m", "-"},
+      // An input's name after a number that names it is no multiple ("a 5 % band").
+      {"settling time for zeta 0.5 and wn 4 within a 5 % band", "SOLVED", "band", "0.05"},
+  });
+}
+
+// A number is read whole or not at all: a point not followed by its digits takes in what is
+// written against it, so the value is doubted instead of cut to the digits before the point.
+TEST(EngineerQuestions, NumbersWithMarksInsideAreNotCut) {
+  expect_reads({
+      {"percent overshoot: zeta = 0.q7", "NEEDS_INPUT", "zeta", "-"},
+      {"peak time: zeta = 0.a5, wn = 4", "NEEDS_INPUT", "zeta", "-"},
+      {"first-order step response: K = 2, tau = 1.w5, t = 1", "NEEDS_INPUT", "tau", "-"},
+      {"percent overshoot: zeta = 0..5", "NEEDS_INPUT", "zeta", "-"},
+      {"percent overshoot: zeta = 0.\u00B05", "NEEDS_INPUT", "zeta", "-"},
+      {"percent overshoot: zeta = 0.\uFFFD5", "NEEDS_INPUT", "zeta", "-"},
+      {"step response: num = 1, den = 1, 3.a5, 2, t = 1", "NEEDS_INPUT", "den", "[1]"},
+      {"first-order step response: K = 2, tau = \uFF11.\uFF15, t = 1", "NEEDS_INPUT", "tau", "-"},
+      {"first-order step response: K = 2, tau = \u0663, t = 1", "NEEDS_INPUT", "tau", "-"},
+      {"peak time: zeta = 0.5, wn = 4 s^-1", "NEEDS_INPUT", "wn", "-"},
+      // A point that ends the sentence is no part of the number.
+      {"percent overshoot: zeta = 0.5.", "SOLVED", "zeta", "0.5"},
+      {"percent overshoot: zeta = 0.5. Then find the peak time.", "NEEDS_INPUT", "zeta", "0.5"},
+  });
+}
+
+// A question that names its capability and leaves out one of its inputs asks for it; the
+// neighbour that needs no such input is only offered.
+TEST(EngineerQuestions, ANamedCapabilityAsksForWhatItLacks) {
+  const struct {
+    const char* question;
+    const char* capability;
+    const char* needs;
+    const char* neighbour;
+  } cases[] = {
+      {"step response: num = [2], den = [1, 3, 2]", "ctrl_step_response", "[\"t\"]", "ctrl_dc_gain"},
+      {"step response of num = [2], den = [1, 3, 2]", "ctrl_step_response", "[\"t\"]", "ctrl_dc_gain"},
+      {"first-order frequency response: K = 10, tau = 1", "ctrl_first_order_freq", "[\"w\"]",
+       "ctrl_first_order_specs"},
+      {"state feedback poles: A = [[0, 1], [0, 0]], B = [0, 1]", "ctrl_state_feedback_poles", "[\"K\"]",
+       "ctrl_deadbeat_gain"},
+      {"root locus gain at a point: num = [1], den = [1, 2, 0]", "ctrl_locus_gain_at_point",
+       "[\"s_re\",\"s_im\"]", "ctrl_breakaway_points"},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(outcome(result), "NEEDS_INPUT");
+    EXPECT_EQ(member_text(result, "capability"), "\"" + std::string(c.capability) + "\"");
+    EXPECT_EQ(member_text(result, "needs"), c.needs);
+    EXPECT_NE(member_text(result, "alternatives").find(c.neighbour), std::string::npos);
+  }
+  // Given the input, the named capability answers; the neighbour's own name still finds it.
+  EXPECT_EQ(member_text(ask("step response: num = [2], den = [1, 3, 2], t = 1"), "capability"),
+            "\"ctrl_step_response\"");
+  EXPECT_EQ(member_text(ask("DC gain: num = [2], den = [1, 3, 2]"), "capability"), "\"ctrl_dc_gain\"");
+}
+
+// Values written the ways engineers write them, and sentences whose words could block them.
+TEST(EngineerQuestions, ValuesAndSentencesAsWritten) {
+  expect_reads({
+      {"DC gain: num = (10), den = [1, 2]", "SOLVED", "num", "[10]"},
+      {"damping ratio from percent overshoot of 30", "SOLVED", "OS", "0.3"},
+      // Bracketed rows joined by ";" are one row to the solve entry: asked for, never guessed.
+      {"eigenvalues of A = [[0 1];[-2 -3]]", "NEEDS_INPUT", "A", "-"},
+      {"eigenvalues of A = [0 1; -2 -3]", "SOLVED", "A", "[[0.0,1.0],[-2.0,-3.0]]"},
+      // Rows on lines of their own; a line break before a word is no row.
+      {"eigenvalues of A =\n0 1\n-3 -4", "SOLVED", "A", "[[0,1],[-3,-4]]"},
+      {"eigenvalues of A = [0 1\r\n -3 -4]", "SOLVED", "A", "[[0.0,1.0],[-3.0,-4.0]]"},
+      {"peak time: zeta = 0.5\nwn = 4", "SOLVED", "wn", "4.0"},
+      {"lag compensator beta 8 wc 2 rad/s", "SOLVED", "w_c", "\"2 rad/s\""},
+      {"unit step response: num = [1], den = [1, 1], t = 2", "SOLVED", "t", "2.0"},
+      {"What is the DC gain of (2s + 8)/(s^2 + 5s + 4)? num = [2, 8], den = [1, 5, 4]", "SOLVED", "num",
+       "[2,8]"},
+      {"What is the DC gain of (2s + 8)/(s^2 + 5s + 4)?", "NEEDS_INPUT", "num", "-"},
+      {"Is the pair A = [[0, 1], [-6, -5]], B = [0, 1] controllable?", "SOLVED", "B", "[0,1]"},
+      {"Is the system A = [[0, 1], [-2, -3]], C = [1, 1] observable?", "SOLVED", "C", "[1,1]"},
+      {"What is the 10-90% rise time for zeta = 0.5 and wn = 4?", "SOLVED", "wn", "4.0"},
+      {"What is the -3 dB bandwidth of num = [5], den = [1, 5]?", "SOLVED", "den", "[1,5]"},
+      {"exact settling time zeta 0.5 wn 15", "SOLVED", "wn", "15.0"},
+      {"What are the poles of the system with A = [0 1; -10 -2]?", "SOLVED", "A", "[[0.0,1.0],[-10.0,-2.0]]"},
+      {"%OS for \u03B6 = 0.62", "SOLVED", "zeta", "0.62"},
+      {"Zero-order-hold equivalent of num = [1], den = [1, 1] with T = 0.1", "SOLVED", "T", "0.1"},
+      {"steady-state gain of the state-space model A = [0 1; -2 -3], B = [0; 1], C = [1 0]", "SOLVED", "B",
+       "[0,1]"},
+      {"optimal state feedback (linear quadratic regulator) A = [0 1; 0 0], B = [0; 1], Q = [1 0; 0 1], R = "
+       "1",
+       "SOLVED", "R", "1.0"},
+      {"What are the natural frequency and damping ratio of den = [1, 2, 16]?", "SOLVED", "den", "[1,2,16]"},
+      {"Use the bilinear transform on num = [2], den = [1, 2] with T = 0.5.", "SOLVED", "T", "0.5"},
+      {"break-away and break-in points of num = [1], den = [1, 3, 2, 0]", "SOLVED", "den", "[1,3,2,0]"},
+      {"scalar kalman steady state a=0.9 c=1 q=0.1 r=1", "SOLVED", "a", "0.9"},
+      // Read, and refused by the capability: this loop has no upper gain limit.
+      {"For what range of K is the closed loop stable with num = [1, 1], den = [1, 2, 4, 0]?",
+       "INVALID_INPUT", "den", "[1,2,4,0]"},
+  });
+}
+
+// Hostile questions stay fast: each is read in well under a second of processor time.
+TEST(EngineerQuestions, HostileQuestionsStayFast) {
+  std::vector<std::string> questions = {
+      std::string(1990, '0') + ".q",
+      "t = " + std::string(600, '3') + " tau " + std::string(600, 'a'),
+      "first-order step response: K = 2, tau = 4, t = " + std::string(300, '.') + "5",
+  };
+  std::string multiples = "first-order step response: tau = 4";
+  for (int i = 0; i < 120; ++i) multiples += ", t = 3 tau";
+  questions.push_back(multiples);
+  std::string polynomial = "DC gain of ";
+  for (int i = 0; i < 120; ++i) polynomial += "(s+1)";
+  questions.push_back(polynomial + " num = [1], den = [1, 1]");
+  std::mt19937 random(20261216);
+  for (int i = 0; i < 20; ++i) {
+    std::string text = "peak time: zeta = 0.";
+    for (int j = 0; j < 300; ++j) text += "0123456789.q^-+()s tau"[random() % 22];
+    questions.push_back(text);
+  }
+  for (const std::string& question : questions) {
+    const auto start = ob::testing::ThreadCpuClock::now();
+    const json::Value result = ask(question);
+    EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::milliseconds(300))
+        << question.substr(0, 60);
+    EXPECT_TRUE(result.find("outcome")->is_string());
+  }
+}
+
+}  // namespace
+}  // namespace ob::ask::engineer_questions
