@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -24,6 +23,7 @@
 #include "json/writer.h"
 #include "solve_answers.h"
 #include "thread_cpu_clock.h"
+#include "twelve_digits.h"
 
 namespace riccati_sweep_test {
 
@@ -117,22 +117,20 @@ TEST(RiccatiSweep, EveryCaseAgreesWithOctave) {
     if (std::string problem = disagreement(c); !problem.empty()) ADD_FAILURE() << problem;
 }
 
-// x correctly rounded to 12 significant digits, as the answers show it.
-double twelve_digits(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.12g", x);
-  return std::strtod(text, nullptr);
-}
-
-// Same number of entries, each the expected value rounded to the 12 digits shown: an entry of
-// `expected_text` is either an oracle's nearest double (rounded here) or its 12 digits already.
+// Same number of entries, each the expected value as the answers show it: 0.0 at most 1e-11 of
+// the largest expected entry, else rounded to 12 digits (an entry of `expected_text` is either an
+// oracle's nearest double, rounded here, or its 12 digits already).
 bool shows_the_digits(const Value& got, const std::string& expected_text) {
   std::vector<double> have, want;
   flatten(got, have);
   flatten(parse(expected_text), want);
   if (have.size() != want.size()) return false;
-  for (std::size_t i = 0; i < want.size(); ++i)
-    if (!(have[i] == twelve_digits(want[i]))) return false;
+  double largest = 0.0;
+  for (double w : want) largest = std::max(largest, std::fabs(w));
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const double shown = std::fabs(want[i]) <= 1e-11 * largest ? 0.0 : ob::testing::twelve_digits(want[i]);
+    if (!(have[i] == shown)) return false;
+  }
   return true;
 }
 
