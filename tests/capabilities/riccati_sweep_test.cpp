@@ -180,6 +180,27 @@ TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDig
   }
 }
 
+// Textbook discrete regulators and filters of small integer models, pure delays (singular A) and
+// decoupled states among them, whose solutions hold exact zeros in P or the gain and closed loops
+// with poles at exactly 0 (tests/oracles/textbook_discrete_riccati_golden.py, 120 digits): every
+// one is answered with its digits, an exact zero as 0.0, within a second of processor time. Such
+// a zero has no relative ball: it is shown by the zero rule of the state-space matrices.
+TEST(RiccatiTextbook, PureDelaysAndDecoupledStatesAnswerTheirDigits) {
+  const std::vector<SweepCase> cases = read_sweep("control_riccati_textbook.txt");
+  ASSERT_EQ(cases.size(), 131u);
+  int with_zeros = 0;
+  for (const SweepCase& c : cases) {
+    const Outcome o = outcome_of(c);
+    EXPECT_TRUE(o.answered) << c.name;
+    if (!o.wrong.empty()) ADD_FAILURE() << o.wrong;
+    std::vector<double> entries;
+    flatten(parse(c.gain), entries);
+    flatten(parse(c.P), entries);
+    if (std::ranges::find(entries, 0.0) != entries.end()) ++with_zeros;
+  }
+  EXPECT_EQ(with_zeros, 71);
+}
+
 // The rows of the proof's sweeps: a SweepCase with its sensitivity, the largest relative move of
 // an entry under relative 1e-15 moves of the inputs.
 struct SensitiveCase {
