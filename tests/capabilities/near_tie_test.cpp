@@ -55,14 +55,15 @@ TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
     for (const auto& [name, value] : want.members()) {
       const Value* shown = got.find(name);
       ASSERT_NE(shown, nullptr) << key << " " << name;
-      EXPECT_EQ(numbers_of(*shown), numbers_of(value)) << key << " " << inputs << " " << name << ": " << ob::json::write(*shown)
-                               << " want " << ob::json::write(value);
+      EXPECT_EQ(numbers_of(*shown), numbers_of(value))
+          << key << " " << inputs << " " << name << ": " << ob::json::write(*shown) << " want "
+          << ob::json::write(value);
     }
   }
-  for (const char* key : {"ctrl_c2d_zoh", "ctrl_c2d_foh", "ctrl_step_response", "ctrl_second_order_step",
-                          "ctrl_scalar_lqr", "ctrl_lqr", "ctrl_kalman_bucy", "ctrl_dlqr",
-                          "ctrl_discrete_kalman_gain", "ctrl_kalman_scalar_steady", "ctrl_hinf_norm",
-                          "ctrl_breakaway_points", "ctrl_second_order_params"})
+  for (const char* key :
+       {"ctrl_c2d_zoh", "ctrl_c2d_foh", "ctrl_step_response", "ctrl_second_order_step", "ctrl_scalar_lqr",
+        "ctrl_lqr", "ctrl_kalman_bucy", "ctrl_dlqr", "ctrl_discrete_kalman_gain", "ctrl_kalman_scalar_steady",
+        "ctrl_hinf_norm", "ctrl_breakaway_points", "ctrl_second_order_params"})
     EXPECT_EQ(rows_per_key[key], 24) << key;
 }
 

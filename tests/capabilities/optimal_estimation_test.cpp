@@ -45,7 +45,7 @@ const Solved kSolved[] = {
     {"ctrl_discrete_kalman_gain", R"({"A":"1","C":"1","Q":"1","R":"1"})",
      R"({"K":[0.61803398875],"P_prior":[[1.61803398875]]})"},
     {"ctrl_discrete_kalman_gain", R"({"A":[[1,1],[0,1]],"C":[1,0],"Q":[[1,0],[0,1]],"R":1})",
-     R"({"K":[0.821846413518,0.422082440385],"P_prior":[[4.613134261,2.36920540709],[2.36920540709,2.94712296671]]})"},    // Textbook discrete problems whose P and K hold exact zeros, one with closed-loop poles at
+     R"({"K":[0.821846413518,0.422082440385],"P_prior":[[4.613134261,2.36920540709],[2.36920540709,2.94712296671]]})"},  // Textbook discrete problems whose P and K hold exact zeros, one with closed-loop poles at
     // exactly 0 (a pure delay chain): each zero is shown as 0.0 beside its matrix's largest entry.
     {"ctrl_dlqr", R"({"A":"0 1; -10 0","B":"0; 1","Q":"1 0; 0 1","R":"1"})",
      R"({"K":[-9.90197980994,0.0],"P":[[100.019798099,0.0],[0.0,101.019798099]],

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "matrix/riccati_continuous.h"
 #include "matrix/riccati_discrete.h"
+#include "matrix/riccati_map.h"
 #include "matrix/riccati_newton.h"
 #include "matrix/riccati_proof.h"
 #include "matrix/riccati_solve.h"
@@ -236,6 +238,105 @@ TEST(RiccatiProof, EnclosesTheStabilisingSolutionAndNoOther) {
 }
 
 // An entry is shown when all of its ball and the double shown round to the same 12 digits.
+// The proof from centres off the solution: P's first entry moved by a relative delta, or all the
+// others, with C the approximate inverse of J at that centre or that inverse with all rows but the
+// first damped. Whenever the Krawczyk test passes, the balls of P and K hold the stabilising
+// solution (mpmath, 60 digits); a box taken into itself on some entries but not all proves
+// nothing. The test must pass for some of these centres.
+struct ProofProblem {
+  const char *A, *B, *Q, *R;
+  RiccatiForm form;
+  std::vector<const char*> P;  // row by row
+  std::vector<const char*> K;
+};
+
+TEST(RiccatiProof, EveryPassingBoxEnclosesTheSolution) {
+  const ProofProblem problems[] = {
+      {"[[1.0, 1.0], [0.0, 1.0]]",
+       "[0.0, 1.0]",
+       kIdentity,
+       "1.0",
+       RiccatiForm::Discrete,
+       {"2.947122966707013089278655267130328861073", "2.369205407092466546286339431997166552782",
+        "2.369205407092466546286339431997166552782", "4.613134260996180131864972367232115363666"},
+       {"0.4220824403854534570076841648668376917097", "1.243928853903713585578632935234948810884"}},
+      {"[[0.0, 1.0], [-1.0, 0.0]]",
+       "[0.0, 1.0]",
+       "[[1.0, 0.0], [0.0, 0.5]]",
+       "2.0",
+       RiccatiForm::Continuous,
+       {"2.048643076941190502502609899781838088172", "0.4494897427831780981972840747058913919659",
+        "0.4494897427831780981972840747058913919659", "1.672710067863738420677267389061963910065"},
+       {"0.224744871391589049098642037352945695983", "0.8363550339318692103386336945309819550326"}},
+      {kThird,
+       "[0.0, 0.0, 1.0]",
+       "[[2.0, 0.5, 0.0], [0.5, 1.0, 0.0], [0.0, 0.0, 3.0]]",
+       "0.5",
+       RiccatiForm::Discrete,
+       {"10.80735684867020152440741207638087129262", "5.696742122681449813085069634191786499948",
+        "3.858896371951543247152809664161740361508", "5.696742122681449813085069634191786499948",
+        "4.119675098353213795715875677357414897377", "2.56114669012028329097870010511466202221",
+        "3.858896371951543247152809664161740361508", "2.56114669012028329097870010511466202221",
+        "6.2266074806236285075382803088675569817"},
+       {"0.8513769582416140607723353109748311274077", "0.3629879595372879808271465419232524246254",
+        "-0.5449196792085626156212857874270645673708"}},
+  };
+  constexpr slong kPrec = 128;
+  int proven = 0;
+  for (const ProofProblem& p : problems) {
+    const RiccatiOperands o = read_riccati_operands(lit(p.A), lit(p.B), lit(p.Q), lit(p.R)).value();
+    const RiccatiBalls balls = riccati_balls(o, p.form);
+    const slong n = static_cast<slong>(o.n);
+    ArbMatrix reference(n, n);
+    for (slong i = 0; i < n * n; ++i)
+      arb_set_str(reference.at(i / n, i % n), p.P[static_cast<std::size_t>(i)], 256);
+    for (const bool damped : {false, true})
+      for (const bool first_only : {false, true})
+        for (const double delta : {1e-1, 3e-2, 1e-2, 3e-3, 1e-3, 1e-5, 1e-8, 1e-12, 1e-20}) {
+          ArbMatrix centre(n, n);
+          for (slong i = 0; i < n; ++i)
+            for (slong j = i; j < n; ++j) {
+              // Moved symmetrically: the first entry alone, or all but the first by +-delta in turn.
+              const bool first = i == 0 && j == 0;
+              const double move = first_only ? (first ? delta : 0.0)
+                                  : first    ? 0.0
+                                             : ((i + j) % 2 == 0 ? delta : -delta);
+              arb_set(centre.at(i, j), reference.at(i, j));
+              Arb factor;
+              arb_set_d(factor.get(), 1.0 + move);
+              arb_mul(centre.at(i, j), centre.at(i, j), factor.get(), kPrec);
+              arb_get_mid_arb(centre.at(i, j), centre.at(i, j));
+              arb_set(centre.at(j, i), centre.at(i, j));
+            }
+          Linearisation at = linearise(balls, centre, kPrec);
+          const slong m = at.J.rows();
+          ArbMatrix J(m, m), C(m, m);
+          arb_mat_get_mid(J.get(), at.J.get());
+          ASSERT_TRUE(arb_mat_approx_inv(C.get(), J.get(), kPrec));
+          // Any nonsingular C gives a valid test: one whose rows past the first are damped barely
+          // moves those entries, so their boxes are not taken into themselves.
+          if (damped)
+            for (slong r = 1; r < m; ++r)
+              for (slong c = 0; c < m; ++c) arb_mul_2exp_si(C.at(r, c), C.at(r, c), -40);
+          const NewtonPoint point{std::move(at), std::move(C)};
+          const auto enclosure = prove_stabilising_solution(balls, point, kPrec);
+          ASSERT_TRUE(enclosure.ok());
+          if (!enclosure.value()) continue;
+          ++proven;
+          for (slong i = 0; i < n * n; ++i)
+            EXPECT_TRUE(arb_contains(enclosure.value()->P.at(i / n, i % n), reference.at(i / n, i % n)))
+                << p.A << " delta " << delta << " P entry " << i;
+          for (slong i = 0; i < n; ++i) {
+            Arb k;
+            arb_set_str(k.get(), p.K[static_cast<std::size_t>(i)], 256);
+            EXPECT_TRUE(arb_contains(enclosure.value()->K.at(i, 0), k.get()))
+                << p.A << " delta " << delta << " K " << i;
+          }
+        }
+  }
+  EXPECT_GE(proven, 6);
+}
+
 TEST(CheckLqrWeights, RefusesInOrderAndReturnsFloats) {
   const char* const A = "[[0, 1], [0, 0]]";
   const char* const B = "[0, 1]";

@@ -94,9 +94,11 @@ TEST(ShownBalls, OneZeroRuleForEveryGroup) {
       // An entry equal to the threshold is 0.0; an exact zero beside a proven entry is 0.0.
       {{ball("1", "0"), exact(1e-11)}, 1e-11, std::vector{1.0, 0.0}},
       {{ball("-9.9019798099359", "1e-30"), ball("0", "1e-40")}, 1e-11, std::vector{-9.90197980994, 0.0}},
-      // The largest entry only known to lie in [0.5, 1.5]: 1e-11 may be above or below its
-      // threshold, so it is not decided (against the largest's upper bound it would read 0.0).
-      {{ball("1", "0.5"), exact(1e-11)}, 1e-11, std::nullopt},
+      // The largest entry shows 1.0 but is only known to within 1e-20: an entry of 1e-11 may lie
+      // above or below its threshold, so it is not decided yet (read against the threshold's upper
+      // bound, or against a threshold from the largest's upper bound, it would show 0.0).
+      {{ball("1", "1e-20"), exact(1e-11)}, 1e-11, std::nullopt},
+      {{ball("-1", "1e-20"), exact(-1e-11)}, 1e-11, std::nullopt},
       // A tolerance of 0 cleans exact zeros only; the discretizations' numerators take 1e-13.
       {{ball("1", "0"), ball("1e-12", "1e-40")}, 0.0, std::vector{1.0, 1e-12}},
       {{ball("1", "0"), ball("1e-12", "1e-40")}, 1e-13, std::vector{1.0, 1e-12}},
