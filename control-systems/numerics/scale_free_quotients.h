@@ -8,9 +8,8 @@
 
 namespace ob::control {
 
-// Each as its exact value shows (numerics/shown_balls: its 12 digits; an infinity past the range,
-// 0.0 or a subnormal below it), for positive finite a and b and a finite c >= 0. The work is
-// charged to the work meter.
+// Each the double nearest its exact value (an infinity past the range, 0.0 or a subnormal below
+// it), for positive finite a and b and a finite c >= 0. The work is charged to the work meter.
 rt::Result<double> root_of_quotient(double a, double b);
 rt::Result<double> half_over_root_of_product(double c, double a, double b);
 

@@ -162,9 +162,11 @@ rt::Result<StepInputs> step_inputs(const PyValue& zeta, const PyValue& wn, const
   return StepInputs{z, w, time};
 }
 
-// A level or band the procedures give as a constant int or float.
+// A level or band as the double it is (the procedures pass floats); NaN, which no difference
+// decides, for anything that is not a real number.
 double number_of(const PyValue& x) {
-  return x.is(rt::Kind::Float) ? x.as_float() : static_cast<double>(x.as_int());
+  const rt::Result<double> value = rt::value_to_float(x);
+  return value.ok() ? value.value() : std::nan("");
 }
 
 // The time function whose value at t is what form(u, 1 - u, bits) shows: NaN at a time that is

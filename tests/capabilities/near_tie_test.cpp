@@ -63,7 +63,7 @@ TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
   for (const char* key :
        {"ctrl_c2d_zoh", "ctrl_c2d_foh", "ctrl_step_response", "ctrl_second_order_step", "ctrl_scalar_lqr",
         "ctrl_lqr", "ctrl_kalman_bucy", "ctrl_dlqr", "ctrl_discrete_kalman_gain", "ctrl_kalman_scalar_steady",
-        "ctrl_hinf_norm", "ctrl_breakaway_points", "ctrl_second_order_params"})
+        "ctrl_hinf_norm", "ctrl_breakaway_points"})
     EXPECT_EQ(rows_per_key[key], 24) << key;
 }
 

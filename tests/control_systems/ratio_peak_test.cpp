@@ -45,7 +45,7 @@ TEST(PeakOfRatio, LargestValueAmongZeroAndTheStationaryPoints) {
       {"a ratio rising towards infinity has no candidate there", exact({1.0, 0.0}), exact({1.0, 1.0}),
        "(0.0, 0.0)"},
       {"a constant ratio is examined at w = 0 only", exact({1.4142135623730951, 1.4142135623730951}),
-       exact({1.0, 1.0}), "(1.4142135623730951, 0.0)"},
+       exact({1.0, 1.0}), "(1.41421356237, 0.0)"},
       // |S| of 1 / (s^2 + 1): A(jw) = 0 at w = 1 is a stationary point of value 0.
       {"a zero of A on the axis is no peak", exact({1.0, 0.0, 1.0}), exact({1.0, 1.0, 2.0}),
        "(1.06904496765, 2.2360679775)"},

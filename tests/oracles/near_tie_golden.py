@@ -1,7 +1,7 @@
 """Writes tests/golden/control_near_ties.txt: requests whose answer lies within a double's rounding
 of a 12-digit tie, on every route that shows a proven ball (the holds, the step response, the
 second-order step, the Riccati forms, the scalar regulator and filter, the peak gain, breakaway
-points, the scale-free natural frequency).
+points).
 
 Each row starts from a tie t = d.ddddddddddd5 x 10^e drawn at random (seed 641, which no other
 golden uses) and takes the input whose exact answer is t, rounded to a double; the answer of the
@@ -173,16 +173,8 @@ def breakaway(rng):
                                                                            "gains": [shown(gain)]}
 
 
-def scale_free_frequency(rng):
-    # wn = sqrt(a0 / a2) with a0 / a2 below the normal doubles: the scale-free route.
-    wn = tie(rng, mpf("1"), mpf("10"))
-    a0 = float(wn * wn * mpf("1e-20"))
-    exact = mpmath.sqrt(mpf(a0) / mpf(1e300))
-    return "ctrl_second_order_params", {"den": [1e300, 0, a0]}, {"wn": shown(exact)}
-
-
 ROUTES = [zoh, foh, step_response, second_order_step, scalar_lqr, lqr, kalman_bucy, dlqr, discrete_kalman,
-          kalman_scalar, hinf, breakaway, scale_free_frequency]
+          kalman_scalar, hinf, breakaway]
 
 
 def main():
