@@ -11,9 +11,9 @@
 #include <cmath>
 #include <utility>
 
-#include "matrix/tidied_balls.h"
 #include "numerics/arb_handles.h"
 #include "numerics/exponential_ring.h"
+#include "numerics/shown_balls.h"
 
 namespace ob::control {
 namespace {
@@ -63,14 +63,12 @@ ArbVector characteristic_polynomial(const ArbVector& M, slong n) {
 // A t exactly, row by row: each entry a product of two doubles.
 ArbVector exact_product(const SquareMatrix& A, double t) {
   ArbVector M(static_cast<slong>(A.entries.size()));
-  arb_t scale;
-  arb_init(scale);
-  arb_set_d(scale, t);
+  Arb scale;
+  arb_set_d(scale.get(), t);
   for (slong i = 0; i < M.size(); ++i) {
     arb_set_d(M[i], A.entries[static_cast<std::size_t>(i)]);
-    arb_mul(M[i], M[i], scale, kExactProductBits);
+    arb_mul(M[i], M[i], scale.get(), kExactProductBits);
   }
-  arb_clear(scale);
   return M;
 }
 
@@ -84,18 +82,16 @@ struct CentredMatrix {
 
 CentredMatrix centred_matrix(const ArbVector& M, const ArbVector& characteristic, slong n, slong bits) {
   CentredMatrix out;
-  arb_t centre;
-  arb_init(centre);
-  arb_div_si(centre, characteristic[n - 1], -n, 64);
-  out.centre = arf_get_d(arb_midref(centre), ARF_RND_NEAR);
-  arb_set_d(centre, out.centre);
+  Arb centre;
+  arb_div_si(centre.get(), characteristic[n - 1], -n, 64);
+  out.centre = arf_get_d(arb_midref(centre.get()), ARF_RND_NEAR);
+  arb_set_d(centre.get(), out.centre);
   ArbVector shifted_polynomial = characteristic;
-  _arb_poly_taylor_shift(shifted_polynomial.get(), centre, n + 1, bits);
+  _arb_poly_taylor_shift(shifted_polynomial.get(), centre.get(), n + 1, bits);
   out.modulus = ArbVector(n);
   _arb_vec_set(out.modulus.get(), shifted_polynomial.get(), n);
   out.shifted = M;
-  for (slong i = 0; i < n; ++i) arb_sub(out.shifted[i * n + i], out.shifted[i * n + i], centre, bits);
-  arb_clear(centre);
+  for (slong i = 0; i < n; ++i) arb_sub(out.shifted[i * n + i], out.shifted[i * n + i], centre.get(), bits);
   return out;
 }
 
@@ -139,12 +135,16 @@ rt::Result<std::vector<double>> certified(const SquareMatrix& A, double t, const
     return ring_plan(estimate.modulus, estimate.centre);
   }();
   if (plan.first_bits == 0) return rt::PyError::value(refusal);
-  OB_TRY(std::optional<TidiedBalls> shown,
-         certified_by_passes(
-             plan, 0.0, [&](slong bits) { return tidied_balls(pass_at(M, characteristic, n, bits, finish)); },
-             [](const TidiedBalls& t) { return t.missing_bits; }));
+  OB_TRY(
+      std::optional<std::vector<std::vector<double>>> shown,
+      shown_by_passes(plan.first_bits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+        OB_CHECK(charge_ring_pass(plan, bits));
+        std::vector<BallGroup> groups;
+        groups.push_back(BallGroup{pass_at(M, characteristic, n, bits, finish), kMatrixZeroTolerance});
+        return std::optional(std::move(groups));
+      }));
   if (!shown) return rt::PyError::value(refusal);
-  return std::move(shown->shown);
+  return std::move(shown->front());
 }
 
 }  // namespace
@@ -170,18 +170,16 @@ rt::Result<std::vector<double>> shown_state_response(const SquareMatrix& A, cons
   const slong n = static_cast<slong>(A.n);
   // x0 and t b u, exactly.
   ArbVector initial(n), input(n);
-  arb_t factor;
-  arb_init(factor);
+  Arb factor;
   for (slong k = 0; k < n; ++k) {
     const std::size_t index = static_cast<std::size_t>(k);
     arb_set_d(initial[k], x0[index]);
     arb_set_d(input[k], b[index]);
     for (double d : {u, t}) {
-      arb_set_d(factor, d);
-      arb_mul(input[k], input[k], factor, kExactProductBits);
+      arb_set_d(factor.get(), d);
+      arb_mul(input[k], input[k], factor.get(), kExactProductBits);
     }
   }
-  arb_clear(factor);
   return certified(A, t, kResponseNotCertified,
                    [&](const ArbVector& Y, const ExponentialFunctions& f, slong bits) {
                      // The vector multiplying Y^i: e^x's coefficient i times x0 and phi1's times

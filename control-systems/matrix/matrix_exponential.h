@@ -7,7 +7,7 @@
 // (numerics/exponential_ring), and the input's term (the integral of e^(A tau) over [0, t]) b u
 // is t phi1(A t) b u, the same way; so repeated, clustered and defective eigenvalues are no special
 // case. The polynomials are evaluated on Arb's balls with A t exact, and the whole is done again
-// at a higher precision until every shown entry is decided by its ball (see matrix/tidied_balls).
+// at a higher precision until every shown entry is decided by its ball (numerics/shown_balls).
 // Where 4096 bits do not decide them, the answer is refused, never shown unproven. Nothing is
 // shared between calls.
 

@@ -12,7 +12,7 @@ rt::Result<RegulatorAnswer> regulator_answer(RiccatiSolver solve, const rt::PyVa
   OB_TRY(rt::PyValue K, shown_gain(solution));
   OB_TRY(rt::PyValue gain, tidy_result(K));
   OB_TRY(rt::PyValue riccati, tidy_result(solution.P));
-  OB_TRY(rt::PyValue poles, closed_loop_poles(A, B, K));
+  OB_TRY(rt::PyValue poles, closed_loop_poles(A, B, solution.loop_gain.value_or(K)));
   return RegulatorAnswer{gain, riccati, poles};
 }
 

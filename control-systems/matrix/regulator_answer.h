@@ -11,8 +11,8 @@ namespace ob::control {
 using RiccatiSolver = rt::Result<RiccatiSolution> (*)(const rt::PyValue& A, const rt::PyValue& B,
                                                       const rt::PyValue& Q, const rt::PyValue& R);
 
-// The solver's gain and solution with every float kept to 12 significant digits, and the
-// eigenvalues of A - B K taken from the unrounded gain.
+// The solver's gain and solution as shown, and the eigenvalues of A - B K taken from the exact
+// centres of the gain's balls.
 struct RegulatorAnswer {
   rt::PyValue K;
   rt::PyValue P;

@@ -33,11 +33,11 @@ ArbMatrix added(const ArbMatrix& X, int sign, const ArbMatrix& Y, slong prec) {
   return Z;
 }
 
-ArbMatrix scaled(const ArbMatrix& X, const arf_t c, slong prec) {
+ArbMatrix scaled(const ArbMatrix& X, const Arf& c, slong prec) {
   ArbMatrix Z(X.rows(), X.cols());
   for (slong i = 0; i < X.rows(); ++i)
     for (slong j = 0; j < X.cols(); ++j)
-      arf_mul(arb_midref(Z.at(i, j)), arb_midref(X.at(i, j)), c, prec, ARF_RND_NEAR);
+      arf_mul(arb_midref(Z.at(i, j)), arb_midref(X.at(i, j)), c.get(), prec, ARF_RND_NEAR);
   return Z;
 }
 
@@ -66,18 +66,6 @@ ArbMatrix symmetrised(const ArbMatrix& X, slong prec) {
   return S;
 }
 
-// The largest |entry| of midpoints, as a double.
-double largest(const ArbMatrix& X) {
-  double m = 0.0;
-  for (slong i = 0; i < X.rows(); ++i)
-    for (slong j = 0; j < X.cols(); ++j) {
-      const double x = std::fabs(arf_get_d(arb_midref(X.at(i, j)), ARF_RND_UP));
-      if (std::isnan(x)) return x;
-      m = std::max(m, x);
-    }
-  return m;
-}
-
 struct Doubling {
   ArbMatrix E, G, H;
 };
@@ -94,34 +82,23 @@ Doubling discrete_start(const RiccatiBalls& o, slong prec) {
 std::optional<Doubling> continuous_start(const RiccatiBalls& o, slong prec) {
   const slong n = o.n;
   const Doubling d = discrete_start(o, prec);
-  arf_t g, two_g;
-  arf_init(g);
-  arf_init(two_g);
+  Arf g, two_g, row, a;
   for (slong i = 0; i < n; ++i) {
-    arf_t row;
-    arf_init(row);
+    arf_zero(row.get());
     for (slong j = 0; j < n; ++j) {
-      arf_t a;
-      arf_init(a);
-      arf_abs(a, arb_midref(o.A.at(i, j)));
-      arf_add(row, row, a, prec, ARF_RND_UP);
-      arf_clear(a);
+      arf_abs(a.get(), arb_midref(o.A.at(i, j)));
+      arf_add(row.get(), row.get(), a.get(), prec, ARF_RND_UP);
     }
-    arf_max(g, g, row);
-    arf_clear(row);
+    arf_max(g.get(), g.get(), row.get());
   }
-  arf_add_ui(g, g, 1, prec, ARF_RND_UP);
-  arf_mul_2exp_si(two_g, g, 1);
+  arf_add_ui(g.get(), g.get(), 1, prec, ARF_RND_UP);
+  arf_mul_2exp_si(two_g.get(), g.get(), 1);
   const ArbMatrix I = identity(n);
   ArbMatrix Ag = o.A;
   for (slong i = 0; i < n; ++i)
-    arf_sub(arb_midref(Ag.at(i, i)), arb_midref(Ag.at(i, i)), g, prec, ARF_RND_NEAR);
-  arf_clear(g);
+    arf_sub(arb_midref(Ag.at(i, i)), arb_midref(Ag.at(i, i)), g.get(), prec, ARF_RND_NEAR);
   std::optional<ArbMatrix> Ag_inverse = solved(Ag, I, prec);
-  if (!Ag_inverse) {
-    arf_clear(two_g);
-    return std::nullopt;
-  }
+  if (!Ag_inverse) return std::nullopt;
   const ArbMatrix W = added(product(d.H, product(*Ag_inverse, d.G, prec), prec), 1, ball_transpose(Ag), prec);
   const ArbMatrix V = added(product(d.G, product(ball_transpose(*Ag_inverse), d.H, prec), prec), 1, Ag, prec);
   std::optional<ArbMatrix> V_inverse = solved(V, I, prec);
@@ -131,7 +108,6 @@ std::optional<Doubling> continuous_start(const RiccatiBalls& o, slong prec) {
     out = Doubling{added(scaled(*V_inverse, two_g, prec), 1, I, prec),
                    scaled(product(*Ag_inverse, product(d.G, *W_inverse, prec), prec), two_g, prec),
                    scaled(product(*W_inverse, product(d.H, *Ag_inverse, prec), prec), two_g, prec)};
-  arf_clear(two_g);
   return out;
 }
 
@@ -156,8 +132,8 @@ rt::Result<std::optional<ArbMatrix>> doubling_riccati_solution(const RiccatiBall
     const ArbMatrix WE = product(*W_inverse, d->E, prec);
     const ArbMatrix ET = ball_transpose(d->E);
     ArbMatrix H = symmetrised(added(product(ET, product(d->H, WE, prec), prec), 1, d->H, prec), prec);
-    const double change = largest(added(d->H, -1, H, prec));
-    const double size = largest(H);
+    const double change = largest_midpoint(added(d->H, -1, H, prec));
+    const double size = largest_midpoint(H);
     if (!std::isfinite(size)) return last;
     last = H;
     if (change <= settled * size) return last;

@@ -1,5 +1,7 @@
 #include "matrix/riccati_map.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ob::control {
@@ -71,6 +73,17 @@ void operator_column(ArbMatrix& J, const RiccatiBalls& o, const ArbMatrix& Acl, 
 }
 
 }  // namespace
+
+double largest_midpoint(const ArbMatrix& X) {
+  double largest = 0.0;
+  for (slong i = 0; i < X.rows(); ++i)
+    for (slong j = 0; j < X.cols(); ++j) {
+      const double x = std::fabs(arf_get_d(arb_midref(X.at(i, j)), ARF_RND_UP));
+      if (std::isnan(x)) return x;
+      largest = std::max(largest, x);
+    }
+  return largest;
+}
 
 RiccatiBalls riccati_balls(const RiccatiOperands& o, RiccatiForm form) {
   const auto n = static_cast<slong>(o.n);

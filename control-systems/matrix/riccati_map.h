@@ -36,6 +36,10 @@ slong symmetric_count(slong n);
 ArbMatrix symmetric_entries(const ArbMatrix& X);
 ArbMatrix symmetric_matrix(const ArbMatrix& x, slong n);
 
+// The largest |midpoint| of X's entries, as a double (infinite past the double range, NaN for a
+// NaN): the size the doubling and Newton's steps compare their steps with.
+double largest_midpoint(const ArbMatrix& X);
+
 // The map at a centre P (exact midpoints, symmetric).
 struct Linearisation {
   ArbMatrix P;

@@ -11,18 +11,6 @@ namespace {
 
 constexpr int kSteps = 60;
 
-// The largest |midpoint|, as a double (infinite past the double range, NaN for a NaN).
-double largest_midpoint(const ArbMatrix& X) {
-  double largest = 0.0;
-  for (slong i = 0; i < X.rows(); ++i)
-    for (slong j = 0; j < X.cols(); ++j) {
-      const double x = std::fabs(arf_get_d(arb_midref(X.at(i, j)), ARF_RND_UP));
-      if (std::isnan(x)) return x;
-      largest = std::max(largest, x);
-    }
-  return largest;
-}
-
 }  // namespace
 
 rt::Result<std::optional<NewtonPoint>> newton_point(const RiccatiBalls& o, ArbMatrix P, slong prec) {

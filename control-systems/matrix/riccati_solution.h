@@ -16,6 +16,9 @@ struct RiccatiSolution {
   // P B / (R + B^T P B), n floats: in the discrete form the dual filter's measurement-update gain
   // (the continuous form's K); nothing when its digits are not proven.
   std::optional<rt::PyValue> update_gain;
+  // The exact centres of K's balls as Fractions: the gain the closed-loop poles are taken from
+  // (K's shown digits would move them in their own twelfth digit).
+  std::optional<rt::PyValue> loop_gain;
 };
 
 }  // namespace ob::control

@@ -14,38 +14,54 @@
 #include "matrix/riccati_map.h"
 #include "matrix/riccati_newton.h"
 #include "matrix/riccati_proof.h"
-#include "matrix/riccati_shown_digits.h"
 #include "matrix/value_access.h"
+#include "numerics/shown_balls.h"
 #include "runtime/compare.h"
 #include "runtime/items.h"
+#include "runtime/numeric_operands.h"
 
 namespace ob::control {
 namespace {
 
-// The working precisions, in bits: each about doubles the digits the last carried.
-constexpr slong kPrecisions[] = {128, 256, 512};
+// The first working precision, in bits, and the last: past it the proof's work would outrun a
+// request's budget.
+constexpr slong kFirstBits = 128;
+constexpr slong kMostRiccatiBits = 512;
 
 constexpr std::string_view kNotProven = "the solution is not proven to the digits shown";
 
-std::optional<Vector> shown_vector(const ArbMatrix& v) {
-  Vector out;
+// The entries of an r x c matrix of balls, row by row, shown together.
+BallGroup entries_of(const ArbMatrix& M) {
+  BallGroup group{ArbVector(M.rows() * M.cols()), kMatrixZeroTolerance};
+  for (slong i = 0; i < M.rows(); ++i)
+    for (slong j = 0; j < M.cols(); ++j) arb_set(group.balls[i * M.cols() + j], M.at(i, j));
+  return group;
+}
+
+// The exact midpoints of a column of balls.
+std::vector<rt::Rational> centres_of(const ArbMatrix& v) {
+  std::vector<rt::Rational> out;
+  Fmpz mantissa, exponent;
   for (slong i = 0; i < v.rows(); ++i) {
-    std::optional<double> x = proven_shown_value(v.at(i, 0));
-    if (!x) return std::nullopt;
-    out.push_back(*x);
+    arf_get_fmpz_2exp(mantissa.get(), exponent.get(), arb_midref(v.at(i, 0)));
+    mpz_class m;
+    fmpz_get_mpz(m.get_mpz_t(), mantissa.get());
+    rt::Rational x{m};
+    const slong e = fmpz_get_si(exponent.get());
+    if (e >= 0)
+      mpq_mul_2exp(x.get_mpq_t(), x.get_mpq_t(), static_cast<mp_bitcnt_t>(e));
+    else
+      mpq_div_2exp(x.get_mpq_t(), x.get_mpq_t(), static_cast<mp_bitcnt_t>(-e));
+    out.push_back(std::move(x));
   }
   return out;
 }
 
-std::optional<Matrix> shown_matrix(const ArbMatrix& M) {
+Matrix rows_of(const std::vector<double>& entries, std::size_t n) {
   Matrix out;
-  for (slong i = 0; i < M.rows(); ++i) {
-    ArbMatrix row(M.cols(), 1);
-    for (slong j = 0; j < M.cols(); ++j) arb_set(row.at(j, 0), M.at(i, j));
-    std::optional<Vector> shown = shown_vector(row);
-    if (!shown) return std::nullopt;
-    out.push_back(std::move(*shown));
-  }
+  for (std::size_t i = 0; i < n; ++i)
+    out.emplace_back(entries.begin() + static_cast<std::ptrdiff_t>(i * n),
+                     entries.begin() + static_cast<std::ptrdiff_t>((i + 1) * n));
   return out;
 }
 
@@ -56,10 +72,6 @@ bool finite(const Vector& v) {
 bool finite_operands(const RiccatiOperands& o) {
   const auto finite_rows = [](const Matrix& M) { return std::all_of(M.begin(), M.end(), finite); };
   return finite_rows(o.A) && finite_rows(o.Q) && finite(o.B) && std::isfinite(o.R);
-}
-
-bool complete(const ProvenRiccati& p) {
-  return p.P && p.K && p.update_gain;
 }
 
 rt::PyError not_proven() {
@@ -89,31 +101,39 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
   if (!finite_operands(o)) return std::optional<ProvenRiccati>();
   const RiccatiBalls balls = riccati_balls(o, form);
   bool started = false;
-  ProvenRiccati best;
   // The last centre the proof held: the next precision's Newton steps go on from it; without one
   // the doubling starts afresh at that precision.
   std::optional<ArbMatrix> P;
-  for (slong prec : kPrecisions) {
-    if (!P) {
-      OB_TRY(P, doubling_riccati_solution(balls, prec));
-    }
-    if (!P) continue;
-    started = true;
-    OB_TRY(std::optional<NewtonPoint> point, newton_point(balls, *P, prec));
-    std::optional<RiccatiEnclosure> proven;
-    if (point) {
-      OB_TRY(proven, prove_stabilising_solution(balls, *point, prec));
-    }
-    if (!proven) {
-      P.reset();
-      continue;
-    }
-    P = point->at.P;
-    best = ProvenRiccati{shown_matrix(proven->P), shown_vector(proven->K), shown_vector(proven->update)};
-    if (complete(best)) break;
-  }
+  std::optional<ArbMatrix> gain;  // K's balls in the last proof
+  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
+         shown_by_passes(
+             kFirstBits,
+             [&](slong prec) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+               if (!P) {
+                 OB_TRY(P, doubling_riccati_solution(balls, prec));
+               }
+               if (!P) return std::optional<std::vector<BallGroup>>();
+               started = true;
+               OB_TRY(std::optional<NewtonPoint> point, newton_point(balls, *P, prec));
+               std::optional<RiccatiEnclosure> proven;
+               if (point) {
+                 OB_TRY(proven, prove_stabilising_solution(balls, *point, prec));
+               }
+               if (!proven) {
+                 P.reset();
+                 return std::optional<std::vector<BallGroup>>();
+               }
+               P = point->at.P;
+               gain = proven->K;
+               std::vector<BallGroup> groups;
+               for (const ArbMatrix* part : {&proven->P, &proven->K, &proven->update})
+                 groups.push_back(entries_of(*part));
+               return std::optional(std::move(groups));
+             },
+             kMostRiccatiBits));
   if (!started) return std::optional<ProvenRiccati>();
-  return std::optional(std::move(best));
+  if (!shown) return std::optional(ProvenRiccati{});
+  return std::optional(ProvenRiccati{rows_of((*shown)[0], o.n), (*shown)[1], (*shown)[2], centres_of(*gain)});
 }
 
 rt::Result<RiccatiSolution> solve_riccati(const PyValue& A, const PyValue& B, const PyValue& Q,
@@ -122,8 +142,13 @@ rt::Result<RiccatiSolution> solve_riccati(const PyValue& A, const PyValue& B, co
   OB_TRY(const std::optional<ProvenRiccati> proven, proven_riccati_solution(o, form));
   if (!proven) return riccati_unsolved();
   if (!proven->P) return not_proven();
-  RiccatiSolution solution{float_rows(*proven->P), std::nullopt, std::nullopt};
+  RiccatiSolution solution{float_rows(*proven->P), std::nullopt, std::nullopt, std::nullopt};
   if (proven->K) solution.K = float_list(*proven->K);
+  if (proven->K_centre) {
+    rt::ValueList centres;
+    for (const rt::Rational& x : *proven->K_centre) centres.push_back(rt::fraction_value(x));
+    solution.loop_gain = rt::make_list(std::move(centres));
+  }
   if (proven->update_gain) solution.update_gain = float_list(*proven->update_gain);
   return solution;
 }

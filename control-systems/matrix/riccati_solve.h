@@ -3,12 +3,14 @@
 // solve path and the refusal of a solve that fails. The path, on Arb's balls at 128 bits: the
 // doubling of riccati_doubling.h, Newton's steps where its P is not yet close (riccati_newton.h)
 // and the proof of riccati_proof.h, which encloses the stabilising P, K and the update gain in
-// balls. An entry is answered when its ball proves its 12 shown digits (riccati_shown_digits.h);
-// otherwise the path is taken again at 256 and then 512 bits (from the last proven P, or afresh
-// where there was none), and what is still not proven is refused.
+// balls. The answer is what those balls show (numerics/shown_balls: P, K and the update gain each
+// a group, its entries at most 1e-11 of its largest shown as 0.0); where a ball does not decide
+// its entry, the path is taken again at the precision the finisher asks for, up to 512 bits (from
+// the last proven P, or afresh where there was none), and what is still not decided is refused.
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "matrix/riccati_doubles.h"
 #include "matrix/riccati_solution.h"
@@ -23,12 +25,15 @@ rt::Status require_controllable(const rt::PyValue& A, const rt::PyValue& B);
 // ": " and the reason when one is given.
 rt::PyError riccati_unsolved(std::string_view reason = {});
 
-// The proven answer on doubles: each part present when every one of its entries is proven to its
-// 12 shown digits, none when no precision gave a proof. Nothing when an operand is not finite or
+// The proven answer on doubles: every part present when every ball decides its shown entry, none
+// when no precision up to the last decided them all. Nothing when an operand is not finite or
 // the doubling gave no start. The work meter's refusal when the solve's steps outrun it (riccati_work.h).
 struct ProvenRiccati {
   std::optional<Matrix> P;
   std::optional<Vector> K, update_gain;
+  // The exact centres of K's balls: a gain within the proof's radius of K, whose closed loop's
+  // poles are those of the optimal loop to far more digits than K's shown ones keep.
+  std::optional<std::vector<rt::Rational>> K_centre;
 };
 rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form);
 

@@ -8,6 +8,7 @@
 #include <arb.h>
 #include <arb_mat.h>
 #include <flint/fmpq_poly.h>
+#include <flint/fmpz.h>
 #include <flint/fmpz_poly.h>
 
 #include <utility>
@@ -71,6 +72,14 @@ inline void clear_arf(arf_struct* x) {
   arf_clear(x);
 }
 
+inline void init_fmpz(fmpz* x) {
+  fmpz_init(x);
+}
+inline void clear_fmpz(fmpz* x) {
+  fmpz_clear(x);
+}
+
+using Fmpz = ArbValue<fmpz, init_fmpz, clear_fmpz>;
 using Arf = ArbValue<arf_struct, init_arf, clear_arf>;
 using Acb = ArbValue<acb_struct, init_acb, clear_acb, set_acb>;
 using Arb = ArbValue<arb_struct, init_arb, clear_arb, set_arb>;
@@ -148,11 +157,6 @@ class AcbMatrix {
  private:
   acb_mat_t m_;
 };
-
-// The midpoint of a ball rounded to the nearest double.
-inline double nearest_double(const Arb& x) {
-  return arf_get_d(arb_midref(x.get()), ARF_RND_NEAR);
-}
 
 // A rows x cols matrix of real balls, each 0 (a vector is one column).
 class ArbMatrix {

@@ -6,13 +6,11 @@
 
 #include "numerics/certified_roots.h"
 #include "numerics/exact_polynomial_balls.h"
+#include "numerics/shown_balls.h"
 #include "runtime/convert.h"
 
 namespace ob::control {
 namespace {
-
-// Bits of a point and a gain that make their nearest doubles the right ones.
-constexpr long kBreakawayBits = 60;
 
 // The cancelled plant M / E and its breakaway polynomial M E' - M' E.
 struct ReducedPlant {
@@ -43,7 +41,7 @@ std::optional<BreakawayPoint> point_at_rational(const ReducedPlant& plant, const
 
 // The point at a certified real root of q, where E and M do not vanish, when its gain is
 // positive: the root's ball is tightened until the balls of E and M there exclude zero and the
-// gain and the point carry their digits.
+// balls of the gain and the point decide the digits they show.
 rt::Result<std::optional<BreakawayPoint>> point_at_root(const ReducedPlant& plant, const ExactPolynomial& q,
                                                         const CertifiedRoot& root) {
   RealRootBall x(q, root);
@@ -58,9 +56,11 @@ rt::Result<std::optional<BreakawayPoint>> point_at_root(const ReducedPlant& plan
       arb_div(K.get(), e.get(), m.get(), precision);
       arb_neg(K.get(), K.get());
       if (arb_is_negative(K.get())) return std::optional<BreakawayPoint>();
-      if (arb_rel_accuracy_bits(K.get()) >= kBreakawayBits &&
-          arb_rel_accuracy_bits(x.ball().get()) >= kBreakawayBits)
-        return std::optional(BreakawayPoint{nearest_double(x.ball()), nearest_double(K)});
+      const ShownGroups shown = shown_groups(single_balls({x.ball(), K}));
+      if (shown.missing_bits <= 0.0) {
+        const std::vector<double> v = single_values(shown.shown);
+        return std::optional(BreakawayPoint{v[0], v[1]});
+      }
     }
     bool tightened = false;
     if (precision < deciding) {

@@ -129,12 +129,11 @@ ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_
   const double reach = norm_weight(ring.low()) + std::fabs(centre);
   const slong halvings = halvings_for(reach);
   const double scaled = scaled_reach(reach);
-  arb_t shift;
-  arb_init(shift);
-  arb_set_d(shift, centre);
+  Arb shift;
+  arb_set_d(shift.get(), centre);
   // out = X f = (c + y) f / 2^s; out is not f.
   const auto times_X = [&](const ArbVector& f, ArbVector& out) {
-    ring.times_y_plus_multiple(f, shift, out);
+    ring.times_y_plus_multiple(f, shift.get(), out);
     _arb_vec_scalar_mul_2exp_si(out.get(), out.get(), out.size(), -halvings);
   };
   ExponentialFunctions f{ring.zero(), ring.zero(), ring.zero()};
@@ -185,7 +184,6 @@ ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_
     swap(f.phi1, doubled);
     ring.square(f.exp, f.exp);
   }
-  arb_clear(shift);
   return f;
 }
 

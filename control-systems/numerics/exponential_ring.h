@@ -10,18 +10,14 @@
 
 #include <arb.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <optional>
 
 #include "numerics/arb_handles.h"
+#include "numerics/shown_balls.h"
 #include "runtime/error.h"
 
 namespace ob::control {
-
-// The precision stops rising here: a result not certified by then is refused, not shown.
-inline constexpr slong kMostBits = 4096;
 
 // A centre beyond this needs more halvings than the precision can carry: such a modulus is
 // refused before any work.
@@ -78,27 +74,6 @@ RingPlan ring_plan(const ArbVector& low, double centre);
 // ring), priced before it runs and charged to the request's certified work: a figure's work
 // limit stops it, and a request past its budget is refused.
 rt::Status charge_ring_pass(const RingPlan& plan, slong bits);
-
-// A result of the ring certified at rising precision: `pass(bits)` run at the plan's first
-// precision, each pass charged before it runs, and again at the precision the result's
-// `missing(result)` bits (plus `extra_bits`) ask for, until nothing is missing. Nothing when the
-// most bits do not serve; the charge's refusal past the request's work.
-template <class Pass, class Missing>
-auto certified_by_passes(const RingPlan& plan, double extra_bits, const Pass& pass, const Missing& missing)
-    -> rt::Result<std::optional<decltype(pass(slong{}))>> {
-  using Shown = std::optional<decltype(pass(slong{}))>;
-  slong bits = plan.first_bits;
-  for (;;) {
-    OB_CHECK(charge_ring_pass(plan, bits));
-    auto result = pass(bits);
-    const double lacking = missing(result);
-    if (lacking <= 0.0) return Shown(std::move(result));
-    if (bits >= kMostBits) return Shown();
-    const double raised = std::isfinite(lacking) ? static_cast<double>(bits) + lacking + extra_bits
-                                                 : 2.0 * static_cast<double>(bits);
-    bits = static_cast<slong>(std::min(raised, static_cast<double>(kMostBits)));
-  }
-}
 
 struct ExponentialFunctions {
   ArbVector exp, phi1, phi2;  // phi2 left zero unless asked for

@@ -8,14 +8,12 @@
 #include <utility>
 
 #include "numerics/arb_handles.h"
-#include "numerics/ball_sizes.h"
 #include "numerics/exponential_ring.h"
+#include "numerics/shown_balls.h"
 
 namespace ob::control {
 namespace {
 
-// Each coefficient is certified to this many bits of itself.
-constexpr double kCertifiedBits = 64.0;
 constexpr slong kDoubleBits = 53;
 constexpr const char* kNotCertified = "the hold equivalent could not be certified for this plant";
 constexpr const char* kStepNotCertified = "the step response could not be certified for this plant";
@@ -26,23 +24,17 @@ ArbVector coefficients_in_x(const std::vector<double>& list, std::size_t n, doub
                             slong bits) {
   const std::size_t pad = n + 1 - list.size();
   ArbVector out(static_cast<slong>(n) + 1);
-  arb_t power, step, divisor;
-  arb_init(power);
-  arb_init(step);
-  arb_init(divisor);
-  arb_one(power);
-  arb_set_d(step, T);
-  arb_set_d(divisor, lead);
+  Arb power, step, divisor;
+  arb_one(power.get());
+  arb_set_d(step.get(), T);
+  arb_set_d(divisor.get(), lead);
   for (std::size_t k = 0; k <= n; ++k) {
-    if (k > 0) arb_mul(power, power, step, bits);
+    if (k > 0) arb_mul(power.get(), power.get(), step.get(), bits);
     arb_ptr c = out[static_cast<slong>(n - k)];
     arb_set_d(c, k >= pad ? list[k - pad] : 0.0);
-    arb_mul(c, c, power, bits);
-    arb_div(c, c, divisor, bits);
+    arb_mul(c, c, power.get(), bits);
+    arb_div(c, c, divisor.get(), bits);
   }
-  arb_clear(step);
-  arb_clear(divisor);
-  arb_clear(power);
   return out;
 }
 
@@ -58,14 +50,12 @@ CentredDenominator centred_denominator(const std::vector<double>& den, double T,
   const std::size_t n = den.size() - 1;
   ArbVector a = coefficients_in_x(den, n, T, den[0], bits);  // a[n] = 1
   const slong N = static_cast<slong>(n);
-  arb_t mean;
-  arb_init(mean);
-  arb_div_si(mean, a[N - 1], -N, bits);
+  Arb mean;
+  arb_div_si(mean.get(), a[N - 1], -N, bits);
   CentredDenominator out;
-  out.centre = arf_get_d(arb_midref(mean), ARF_RND_NEAR);
-  arb_set_d(mean, out.centre);
-  _arb_poly_taylor_shift(a.get(), mean, N + 1, bits);
-  arb_clear(mean);
+  out.centre = arf_get_d(arb_midref(mean.get()), ARF_RND_NEAR);
+  arb_set_d(mean.get(), out.centre);
+  _arb_poly_taylor_shift(a.get(), mean.get(), N + 1, bits);
   out.low = ArbVector(N);
   _arb_vec_set(out.low.get(), a.get(), N);
   return out;
@@ -83,11 +73,9 @@ CentredPlant centred_plant(const std::vector<double>& num, const std::vector<dou
   const slong N = static_cast<slong>(n);
   CentredPlant plant{centred_denominator(den, T, bits)};
   ArbVector b = coefficients_in_x(num, n, T, den[0], bits);
-  arb_t centre;
-  arb_init(centre);
-  arb_set_d(centre, plant.den.centre);
-  _arb_poly_taylor_shift(b.get(), centre, N + 1, bits);
-  arb_clear(centre);
+  Arb centre;
+  arb_set_d(centre.get(), plant.den.centre);
+  _arb_poly_taylor_shift(b.get(), centre.get(), N + 1, bits);
   arb_set(plant.feedthrough[0], b[N]);
   plant.strictly_proper = ArbVector(N);
   for (slong i = 0; i < N; ++i) {
@@ -189,62 +177,11 @@ BallHold hold_at(const std::vector<double>& num, const std::vector<double>& den,
   return out;
 }
 
-// The bits a ball still lacks to be shown (at most 0 once it can be): its midpoint once the
-// radius is below 2^-64 of it, or 0.0 once the whole ball lies below 2^zero_log2, a size below
-// which the value is shown as 0.0 whatever it is exactly; the fewer of the two.
-double missing_bits(arb_srcptr c, double zero_log2) {
-  const double relative = relative_error_log2(c) + kCertifiedBits;
-  if (zero_log2 == -HUGE_VAL) return relative;
-  const double upper = upper_log2(c);
-  const double to_zero = std::isnan(upper) ? HUGE_VAL : upper - zero_log2;
-  return std::min(relative, to_zero);
-}
-
-// The double a ball that can be shown stands for.
-double shown_double(arb_srcptr c) {
-  if (relative_error_log2(c) + kCertifiedBits > 0.0) return 0.0;  // shown by the zero rule
-  return arf_get_d(arb_midref(c), ARF_RND_NEAR);
-}
-
-// log2 of a lower bound of the largest |coefficient|; -infinity while every ball holds 0.
-double largest_lower_log2(const ArbVector& list) {
-  double largest = -HUGE_VAL;
-  for (slong i = 0; i < list.size(); ++i) largest = std::max(largest, lower_log2(list[i]));
-  return largest;
-}
-
-// The zero rules of the hold's two polynomials. A numerator coefficient below 2^-64 of the
-// numerator's largest is 0.0: the discretizations show every entry below 1e-13 of the largest as
-// 0.0, so its digits are decided, and an exact 0 (an odd plant's middle coefficient) is reached
-// without the precision climbing. A denominator coefficient is never 0: it is (-1)^k times the
-// sum over k of the modes of e^(x_i1 + ... + x_ik), the x_i algebraic (roots of a rational
-// polynomial), and by Lindemann-Weierstrass such a sum with positive integer weights on distinct
-// exponents does not vanish; so each is certified relative to itself.
-double missing_bits(const BallHold& hold) {
-  const double numerator_zero = largest_lower_log2(hold.numz) - kCertifiedBits;
-  double worst = -HUGE_VAL;
-  for (slong i = 0; i < hold.numz.size(); ++i)
-    worst = std::max(worst, missing_bits(hold.numz[i], numerator_zero));
-  for (slong i = 0; i < hold.denz.size(); ++i) worst = std::max(worst, missing_bits(hold.denz[i], -HUGE_VAL));
-  return worst;
-}
-
-// The step value is shown as a double: below half the least subnormal it rounds to 0.0 whatever
-// it is exactly (an exact zero such as (1 - s)/s^2 at t = 2 among them).
-constexpr double kUnderflowLog2 = -1076.0;
-
-double missing_bits(const ArbVector& step) {
-  return missing_bits(step[0], kUnderflowLog2);
-}
-
 // The first precision for the plant's ring; 0 where none up to the most bits can serve.
 RingPlan plant_plan(const std::vector<double>& den, double T) {
   const CentredDenominator centred = centred_denominator(den, T, kDoubleBits);
   return ring_plan(centred.low, centred.centre);
 }
-
-// The holds' and the step value's passes raise the precision 32 bits past what their bounds ask.
-constexpr double kExtraBits = 32.0;
 
 // What the holds and the step value take: a proper plant of finite coefficients, den[0] != 0,
 // and a finite T > 0. The callers check all of it; the routine does again, since past it a
@@ -262,15 +199,14 @@ rt::Status check_plant(const std::vector<double>& num, const std::vector<double>
 
 // One pass of the step response at the given precision: d + C phi1(A t) B, the coefficient of
 // y^(n - 1) of phi1 N mod D.
-ArbVector step_value_at(const std::vector<double>& num, const std::vector<double>& den, double t,
-                        slong bits) {
+Arb step_value_at(const std::vector<double>& num, const std::vector<double>& den, double t, slong bits) {
   const CentredPlant plant = centred_plant(num, den, t, bits);
   Ring ring(plant.den.low, bits);
   const ExponentialFunctions f = exponential_functions(ring, plant.den.centre, false);
   ArbVector product = ring.zero();
   ring.multiply(f.phi1, plant.strictly_proper, product);
-  ArbVector value = plant.feedthrough;
-  arb_add(value[0], value[0], product.back(), bits);
+  Arb value;
+  arb_add(value.get(), plant.feedthrough[0], product.back(), bits);
   return value;
 }
 
@@ -281,28 +217,40 @@ rt::Result<HoldPolynomials> hold_equivalent(const std::vector<double>& num, cons
   OB_CHECK(check_plant(num, den, T));
   const RingPlan plan = plant_plan(den, T);
   if (plan.first_bits == 0) return rt::PyError::value(kNotCertified);
-  OB_TRY(const std::optional<BallHold> balls,
-         certified_by_passes(
-             plan, kExtraBits, [&](slong precision) { return hold_at(num, den, T, hold, precision); },
-             [](const BallHold& h) { return missing_bits(h); }));
-  if (!balls) return rt::PyError::value(kNotCertified);
-  HoldPolynomials out;
-  for (slong i = 0; i < balls->numz.size(); ++i) out.numz.push_back(shown_double(balls->numz[i]));
-  for (slong i = 0; i < balls->denz.size(); ++i) out.denz.push_back(shown_double(balls->denz[i]));
-  return out;
+  // The denominator's coefficients are never 0: each is (-1)^k times the sum over k of the modes
+  // of e^(x_i1 + ... + x_ik), the x_i algebraic, and by Lindemann-Weierstrass such a sum with
+  // positive integer weights on distinct exponents does not vanish; so none is cleaned.
+  OB_TRY(
+      const std::optional<std::vector<std::vector<double>>> shown,
+      shown_by_passes(plan.first_bits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+        OB_CHECK(charge_ring_pass(plan, bits));
+        BallHold balls = hold_at(num, den, T, hold, bits);
+        std::vector<BallGroup> groups;
+        groups.push_back(BallGroup{std::move(balls.numz), kNumeratorZeroTolerance});
+        groups.push_back(BallGroup{std::move(balls.denz), 0.0});
+        return std::optional(std::move(groups));
+      }));
+  if (!shown) return rt::PyError::value(kNotCertified);
+  return HoldPolynomials{(*shown)[0], (*shown)[1]};
 }
 
 rt::Result<double> step_response_value(const std::vector<double>& num, const std::vector<double>& den,
-                                       double t) {
+                                       double t, double scale) {
   OB_CHECK(check_plant(num, den, t));
   const RingPlan plan = plant_plan(den, t);
   if (plan.first_bits == 0) return rt::PyError::value(kStepNotCertified);
-  OB_TRY(const std::optional<ArbVector> step,
-         certified_by_passes(
-             plan, kExtraBits, [&](slong precision) { return step_value_at(num, den, t, precision); },
-             [](const ArbVector& v) { return missing_bits(v); }));
-  if (!step) return rt::PyError::value(kStepNotCertified);
-  return shown_double((*step)[0]);
+  Arf factor;
+  arf_set_d(factor.get(), scale);
+  OB_TRY(
+      const std::optional<std::vector<std::vector<double>>> shown,
+      shown_by_passes(plan.first_bits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+        OB_CHECK(charge_ring_pass(plan, bits));
+        Arb value = step_value_at(num, den, t, bits);
+        arb_mul_arf(value.get(), value.get(), factor.get(), bits);
+        return std::optional(single_balls({value}));
+      }));
+  if (!shown) return rt::PyError::value(kStepNotCertified);
+  return single_values(*shown).front();
 }
 
 }  // namespace ob::control

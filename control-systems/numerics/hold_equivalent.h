@@ -11,11 +11,11 @@
 // y = x - c about the poles' mean c (numerics/exponential_ring, on Arb's balls). No pole is
 // needed, so repeated and clustered poles are no special case. Where the sums cancel (a plant
 // sampled fast, poles spread widely about their mean), each result's radius says how many bits
-// are left, and the work is done again at the precision that radius shows to be needed, until
-// every coefficient is known to 2^-64 of itself (or, for a numerator coefficient, to lie below
-// 2^-64 of the numerator's largest, given as 0.0). Where that takes more than 4096 bits the
-// result is refused, never returned unproven. Nothing is shared between calls: holds run on
-// several threads at once.
+// are left, and the work is done again at the precision the shown digits ask for, until every
+// coefficient's ball decides its 12 shown digits (numerics/shown_balls; a numerator coefficient
+// at most 1e-13 of the numerator's largest is 0.0, as every discretization shows it). Where that
+// takes more than 4096 bits the result is refused, never returned unproven. Nothing is shared
+// between calls: holds run on several threads at once.
 
 #include <vector>
 
@@ -38,12 +38,13 @@ struct HoldPolynomials {
 rt::Result<HoldPolynomials> hold_equivalent(const std::vector<double>& num, const std::vector<double>& den,
                                             double T, Hold hold);
 
-// The unit-step response at t > 0 of the same plant: C Gamma(t) b + D with Gamma(t) the integral
-// of e^(F tau) over [0, t], which is t phi1(F t), so D plus the coefficient of x^(n-1) of phi1 N
-// mod D with x = s t, the zero-order hold's input term, certified to 2^-64 of itself, or 0.0 where
-// it is certified to round to 0.0 as a double. The same preconditions; "the step response could
-// not be certified for this plant" in place of the hold's refusal.
+// `scale` times the unit-step response at t > 0 of the same plant: C Gamma(t) b + D with Gamma(t) the
+// integral of e^(F tau) over [0, t], which is t phi1(F t), so D plus the coefficient of x^(n-1) of phi1 N mod
+// D with x = s t, the zero-order hold's input term, scaled before it is shown (a rounded unit response scaled
+// would be rounded twice), as its ball decides its 12 shown digits (0.0 where it reads as 0.0 as a double).
+// The same preconditions; "the step response could not be certified for this plant" in place of the hold's
+// refusal.
 rt::Result<double> step_response_value(const std::vector<double>& num, const std::vector<double>& den,
-                                       double t);
+                                       double t, double scale = 1.0);
 
 }  // namespace ob::control

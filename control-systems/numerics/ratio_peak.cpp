@@ -2,19 +2,23 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "framework/runtime_values.h"
 #include "numerics/certified_roots.h"
+#include "numerics/certified_work.h"
 #include "numerics/exact_polynomial_balls.h"
+#include "numerics/shown_balls.h"
 #include "runtime/convert.h"
 
 namespace ob::control {
 namespace {
 
-// Bits of a peak's value and frequency that make their nearest doubles the right ones.
-constexpr long kPeakBits = 60;
+// The value at w = 0, its logarithm and its inverse, priced as products.
+constexpr std::uint64_t kZeroValueProducts = 40;
 
 // |A(jw)|^2 as a polynomial in u = w^2: A(jw) = R(u) + j w I(u) with R and I real, so the
 // square is R(u)^2 + u I(u)^2, exactly.
@@ -34,10 +38,22 @@ struct Candidate {
   double u;  // orders the candidates
   double w;
   double value;
+  std::optional<double> db, inverse;
 };
 
+// The balls of a peak value shown with it: the value, 20 log10 of it and its inverse.
+std::vector<Arb> with_derived(const Arb& value, slong precision) {
+  std::vector<Arb> out(3);
+  arb_set(out[0].get(), value.get());
+  arb_log_base_ui(out[1].get(), value.get(), 10, precision);
+  arb_mul_ui(out[1].get(), out[1].get(), 20, precision);
+  arb_inv(out[2].get(), value.get(), precision);
+  return out;
+}
+
 // The candidate at a certified positive root of q (simple roots, none shared with f or g):
-// the root's ball is tightened until sqrt(f / g) and sqrt(u) there carry their digits.
+// the root's ball is tightened until the balls of u, sqrt(u), sqrt(f / g) and the values derived
+// from it there decide the digits they show.
 rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot& root,
                                    const ExactPolynomial& f, const ExactPolynomial& g) {
   RealRootBall u(q, root);
@@ -53,8 +69,14 @@ rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot
       arb_sqrt(value.get(), value.get(), precision);
       Arb w;
       arb_sqrt(w.get(), u.ball().get(), precision);
-      if (arb_rel_accuracy_bits(value.get()) >= kPeakBits && arb_rel_accuracy_bits(w.get()) >= kPeakBits)
-        return Candidate{nearest_double(u.ball()), nearest_double(w), nearest_double(value)};
+      std::vector<Arb> balls = with_derived(value, precision);
+      balls.push_back(u.ball());
+      balls.push_back(w);
+      const ShownGroups shown = shown_groups(single_balls(balls));
+      if (shown.missing_bits <= 0.0) {
+        const std::vector<double> v = single_values(shown.shown);
+        return Candidate{v[3], v[4], v[0], v[1], v[2]};
+      }
     }
     bool tightened = false;
     if (precision < deciding) {
@@ -87,27 +109,41 @@ rt::Result<std::vector<Candidate>> stationary_candidates(const ExactPolynomial& 
   return candidates;
 }
 
-// |A(0)| / |B(0)| from the exact constant terms.
-rt::Result<double> value_at_zero(const RationalPolynomial& A, const RationalPolynomial& B) {
+// The candidate at w = 0: |A(0)| / |B(0)| from the exact constant terms, its derived values
+// where it is not 0.
+rt::Result<Candidate> candidate_at_zero(const RationalPolynomial& A, const RationalPolynomial& B) {
   if (B.empty() || B.front() == 0) return rt::PyError::zero_division();
   const rt::Rational a0 = A.empty() ? rt::Rational(0) : A.front();
-  return rt::rational_to_double_nearest(abs(a0 / B.front()));
+  if (a0 == 0) return Candidate{0.0, 0.0, 0.0, std::nullopt, std::nullopt};
+  const rt::Rational value = abs(a0 / B.front());
+  Fmpz top, bottom;
+  fmpz_set_mpz(top.get(), value.get_num_mpz_t());
+  fmpz_set_mpz(bottom.get(), value.get_den_mpz_t());
+  constexpr slong kFirstBits = 128;
+  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
+         shown_by_passes(kFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+           OB_CHECK(charge_certified_work(kZeroValueProducts * product_steps(bits)));
+           Arb x, y;
+           arb_set_fmpz(x.get(), top.get());
+           arb_set_fmpz(y.get(), bottom.get());
+           arb_div(x.get(), x.get(), y.get(), bits);
+           return std::optional(single_balls(with_derived(x, bits)));
+         }));
+  if (!shown) return rt::PyError::value("the peak's value could not be evaluated to its digits");
+  const std::vector<double> v = single_values(*shown);
+  return Candidate{0.0, 0.0, v[0], v[1], v[2]};
 }
 
 }  // namespace
 
 rt::Result<RatioPeak> peak_of_ratio(const RationalPolynomial& A, const RationalPolynomial& B) {
-  OB_TRY(double best, value_at_zero(A, B));
-  double best_w = 0.0;
+  OB_TRY(Candidate best, candidate_at_zero(A, B));
   OB_TRY(std::vector<Candidate> candidates,
          stationary_candidates(squared_magnitude(A), squared_magnitude(B)));
   for (const Candidate& c : candidates) {
-    if (best < c.value) {
-      best = c.value;
-      best_w = c.w;
-    }
+    if (best.value < c.value) best = c;
   }
-  return RatioPeak{float_value(best), float_value(best_w)};
+  return RatioPeak{float_value(best.value), best.db, best.inverse, float_value(best.w)};
 }
 
 }  // namespace ob::control

@@ -6,18 +6,23 @@
 // at each is evaluated in balls at the root, tightened until it carries its digits: however
 // sharp the peak, no rounding of a polynomial moves a stationary point or its value.
 
+#include <optional>
+
 #include "numerics/squarefree_factors.h"
 #include "runtime/value.h"
 
 namespace ob::control {
 
+// Each number as its exact value shows (numerics/shown_balls): the peak, 20 log10 of it and its
+// inverse (none where the peak is 0), and its frequency.
 struct RatioPeak {
-  rt::PyValue value;  // |A(jw)| / |B(jw)|, the nearest float
+  rt::PyValue value;  // |A(jw)| / |B(jw)|
+  std::optional<double> value_db, inverse;
   rt::PyValue w;
 };
 
 // The largest |A(jw)| / |B(jw)| among w = 0 and the positive stationary points of the ratio,
-// examined in ascending order, the earlier one kept on a tie (of the floats). A and B by
+// examined in ascending order, the earlier one kept on a tie (of the shown values). A and B by
 // ascending power, B without roots on the imaginary axis but for one at 0, which fails with
 // ZeroDivision at w = 0. A supremum approached only as w grows without bound is not among them.
 // A stationary point where A(jw) = 0 has the value 0 and is never the peak. A Value error where

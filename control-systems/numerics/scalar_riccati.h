@@ -8,8 +8,8 @@
 
 namespace ob::control {
 
-// Each output is the double nearest its exact value (an infinity past the range, 0.0 or a
-// subnormal below it). The work is charged to the work meter.
+// Each output as its exact value shows (numerics/shown_balls: its 12 digits; an infinity past the
+// range, 0.0 or a subnormal below it). The work is charged to the work meter.
 struct SteadyScalarKalman {
   double P_prior;
   double gain;

@@ -10,6 +10,12 @@
 namespace ob::control {
 namespace {
 
+// The double nearest the ball's midpoint: the caller's formulas go on from it (the damping's
+// class, sigma and wd), so it is a value to compute with, not a number shown.
+double nearest_double(const Arb& x) {
+  return arf_get_d(arb_midref(x.get()), ARF_RND_NEAR);
+}
+
 // Far more bits than a double's: the midpoint's nearest double is the exact value's, short of an
 // exact value within 2^-120 of itself from a tie between two doubles.
 constexpr slong kBits = 128;

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "framework/runtime_values.h"
 #include "numerics/arb_handles.h"
-#include "numerics/ball_sizes.h"
 #include "numerics/certified_work.h"
-#include "numerics/exponential_ring.h"
+#include "numerics/shown_balls.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
@@ -20,8 +21,6 @@ namespace {
 
 // Each shown double is proven to this many bits of itself.
 constexpr double kStepCertifiedBits = 64.0;
-// A double is shown as 0.0 below half the least subnormal, whatever it is exactly.
-constexpr double kStepUnderflowLog2 = -1076.0;
 // A pass's work: an exponential, a sine and cosine pair (or a second exponential) and a few
 // products, priced as this many products at its precision.
 constexpr std::uint64_t kStepProductsPerPass = 40;
@@ -83,19 +82,6 @@ void remaining_at(double zeta_d, double wn_d, double t_d, slong bits, arb_t out)
   }
 }
 
-// The bits a ball still lacks to be shown: 2^-64 of itself, or below half the least subnormal.
-double step_missing_bits(arb_srcptr x) {
-  const double relative = relative_error_log2(x) + kStepCertifiedBits;
-  const double upper = upper_log2(x);
-  const double to_zero = std::isnan(upper) ? HUGE_VAL : upper - kStepUnderflowLog2;
-  return std::min(relative, to_zero);
-}
-
-double shown_step_double(arb_srcptr x) {
-  if (relative_error_log2(x) + kStepCertifiedBits > 0.0) return 0.0;  // below the least subnormal
-  return arf_get_d(arb_midref(x), ARF_RND_NEAR);
-}
-
 // The first precision: 64 bits past a double and a margin, the bits u loses to its cancellation
 // at small times (u is about (wn t)^2 / 2 there) and those the sine's argument reduction spends
 // on a large wd t.
@@ -106,105 +92,151 @@ slong step_first_bits(double wn, double t) {
   return static_cast<slong>(std::min(bits, static_cast<double>(kMostBits)));
 }
 
-}  // namespace
-
-rt::Result<SecondOrderStep> second_order_step_balls(double zeta, double wn, double t, double scale) {
-  if (t == 0.0) return SecondOrderStep{0.0, scale};
-  // A time that overflowed upstream (a period of a subnormal wd) has no value; the callers refuse
-  // the NaN as out of range.
-  if (!std::isfinite(t)) return SecondOrderStep{std::nan(""), std::nan("")};
+// The shown values `form(u, 1 - u, bits)` makes of the response at t, t finite: the balls formed
+// at the first precision and again at higher ones until they decide their digits.
+template <class Form>
+rt::Result<std::vector<double>> finished_step(double zeta, double wn, double t, const Form& form) {
   // An oscillation whose phase wd t is beyond the double range is refused as the cosine of an
   // infinite angle is.
   if (zeta < 1.0 && !std::isfinite(wn * std::sqrt(1.0 - zeta * zeta) * t))
     return rt::PyError::value("math domain error");
-  Arb remaining, value, scaled_remaining, scale_ball;
-  arb_set_d(scale_ball.get(), scale);
-  slong bits = step_first_bits(wn, t);
-  for (;;) {
-    OB_CHECK(charge_certified_work(kStepProductsPerPass * product_steps(bits)));
-    remaining_at(zeta, wn, t, bits, remaining.get());
-    arb_sub_si(value.get(), remaining.get(), 1, bits);
-    arb_neg(value.get(), value.get());
-    arb_mul(value.get(), value.get(), scale_ball.get(), bits);
-    arb_mul(scaled_remaining.get(), remaining.get(), scale_ball.get(), bits);
-    const double lacking =
-        std::max(step_missing_bits(value.get()), step_missing_bits(scaled_remaining.get()));
-    if (lacking <= 0.0)
-      return SecondOrderStep{shown_step_double(value.get()), shown_step_double(scaled_remaining.get())};
-    if (bits >= kMostBits) return rt::PyError::value(kStepValueNotCertified);
-    const double raised = std::isfinite(lacking) ? static_cast<double>(bits) + lacking + 32.0 : 2.0 * bits;
-    bits = static_cast<slong>(std::min(raised, static_cast<double>(kMostBits)));
-  }
+  constexpr slong kStartBits = 64;  // at t = 0 the balls are exact
+  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
+         shown_by_passes(t == 0.0 ? kStartBits : step_first_bits(wn, t),
+                         [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+                           OB_CHECK(charge_certified_work(kStepProductsPerPass * product_steps(bits)));
+                           Arb remaining, value;
+                           if (t == 0.0)
+                             arb_one(remaining.get());
+                           else
+                             remaining_at(zeta, wn, t, bits, remaining.get());
+                           arb_sub_si(value.get(), remaining.get(), 1, bits);
+                           arb_neg(value.get(), value.get());
+                           return std::optional(single_balls(form(value, remaining, bits)));
+                         }));
+  if (!shown) return rt::PyError::value(kStepValueNotCertified);
+  return single_values(*shown);
 }
 
-namespace {
-
-rt::Result<SecondOrderStep> unit_step_of(const PyValue& zeta, const PyValue& wn, const PyValue& t) {
-  OB_TRY(double z, rt::value_to_float(zeta));
-  OB_TRY(double w, rt::value_to_float(wn));
-  OB_TRY(double time, rt::value_to_float(t));
-  return second_order_step_balls(z, w, time, 1.0);
+// The balls x - c and |x| - c for a double c.
+Arb minus(const Arb& x, double c, slong bits) {
+  Arb out;
+  arb_set_d(out.get(), c);
+  arb_sub(out.get(), x.get(), out.get(), bits);
+  return out;
 }
 
-PyValue time_function(UnaryBody body) {
-  return unary_function(std::move(body), "a time function takes one argument");
+Arb magnitude_minus(const Arb& x, double c, slong bits) {
+  Arb size;
+  arb_abs(size.get(), x.get());
+  return minus(size, c, bits);
 }
 
 }  // namespace
 
-PyResult second_order_step_value(const PyValue& zeta, const PyValue& wn, const PyValue& t) {
-  OB_TRY(SecondOrderStep step, unit_step_of(zeta, wn, t));
-  return float_value(step.value);
+rt::Result<SecondOrderStep> second_order_step_balls(double zeta, double wn, double t, double scale) {
+  // A time that overflowed upstream (a period of a subnormal wd) has no value; the callers refuse
+  // the NaN as out of range.
+  if (!std::isfinite(t)) return SecondOrderStep{std::nan(""), std::nan("")};
+  OB_TRY(const std::vector<double> shown,
+         finished_step(zeta, wn, t, [scale](const Arb& value, const Arb& remaining, slong bits) {
+           std::vector<Arb> out(2);
+           arb_set_d(out[0].get(), scale);
+           arb_mul(out[1].get(), remaining.get(), out[0].get(), bits);
+           arb_mul(out[0].get(), value.get(), out[0].get(), bits);
+           return out;
+         }));
+  return SecondOrderStep{shown[0], shown[1]};
 }
 
+namespace {
+
+struct StepInputs {
+  double zeta, wn, t;
+};
+
+rt::Result<StepInputs> step_inputs(const PyValue& zeta, const PyValue& wn, const PyValue& t) {
+  OB_TRY(double z, rt::value_to_float(zeta));
+  OB_TRY(double w, rt::value_to_float(wn));
+  OB_TRY(double time, rt::value_to_float(t));
+  return StepInputs{z, w, time};
+}
+
+// A level or band as the double it is (the procedures pass floats); NaN, which no difference
+// decides, for anything that is not a real number.
+double number_of(const PyValue& x) {
+  const rt::Result<double> value = rt::value_to_float(x);
+  return value.ok() ? value.value() : std::nan("");
+}
+
+// The time function whose value at t is what form(u, 1 - u, bits) shows: NaN at a time that is
+// not finite.
+template <class Form>
+PyValue time_function(PyValue zeta, PyValue wn, Form form) {
+  return unary_function(
+      [zeta = std::move(zeta), wn = std::move(wn), form = std::move(form)](const PyValue& t) -> PyResult {
+        OB_TRY(const StepInputs in, step_inputs(zeta, wn, t));
+        if (!std::isfinite(in.t)) return float_value(std::nan(""));
+        OB_TRY(const std::vector<double> shown, finished_step(in.zeta, in.wn, in.t, form));
+        return float_value(shown.front());
+      },
+      "a time function takes one argument");
+}
+
+}  // namespace
+
 PyValue step_level_function(PyValue zeta, PyValue wn, PyValue level) {
-  return time_function(
-      [zeta = std::move(zeta), wn = std::move(wn), level = std::move(level)](const PyValue& t) -> PyResult {
-        OB_TRY(SecondOrderStep step, unit_step_of(zeta, wn, t));
-        if (rt::value_eq(level, int_value(1))) return float_value(-step.remaining);
-        return rt::value_sub(float_value(step.value), level);
-      });
+  const bool final_value = rt::value_eq(level, int_value(1));
+  const double c = number_of(level);
+  return time_function(std::move(zeta), std::move(wn),
+                       [final_value, c](const Arb& value, const Arb& remaining, slong bits) {
+                         std::vector<Arb> out(1);
+                         if (final_value)
+                           arb_neg(out[0].get(), remaining.get());
+                         else
+                           out[0] = minus(value, c, bits);
+                         return out;
+                       });
 }
 
 PyValue step_band_function(PyValue zeta, PyValue wn, PyValue band) {
-  return time_function(
-      [zeta = std::move(zeta), wn = std::move(wn), band = std::move(band)](const PyValue& t) -> PyResult {
-        OB_TRY(SecondOrderStep step, unit_step_of(zeta, wn, t));
-        return rt::value_sub(float_value(std::fabs(step.remaining)), band);
-      });
+  const double c = number_of(band);
+  return time_function(std::move(zeta), std::move(wn), [c](const Arb&, const Arb& remaining, slong bits) {
+    return std::vector<Arb>{magnitude_minus(remaining, c, bits)};
+  });
 }
 
 rt::Result<bool> extremum_inside_band(double zeta_d, const PyValue& index, double band_d) {
-  Arb zeta, k, band, a, b;
+  Arb zeta, k;
   arb_set_d(zeta.get(), zeta_d);
   {
-    fmpz_t exact;
-    fmpz_init(exact);
+    Fmpz exact;
     if (index.is_small_int())
-      fmpz_set_si(exact, index.as_int());
+      fmpz_set_si(exact.get(), index.as_int());
     else
-      fmpz_set_mpz(exact, index.as_bigint().get_mpz_t());
-    arb_set_fmpz(k.get(), exact);
-    fmpz_clear(exact);
+      fmpz_set_mpz(exact.get(), index.as_bigint().get_mpz_t());
+    arb_set_fmpz(k.get(), exact.get());
   }
-  arb_set_d(band.get(), band_d);
-  for (slong bits = 128;; bits *= 2) {
-    OB_CHECK(charge_certified_work(kStepProductsPerPass * product_steps(bits)));
-    arb_sub_si(a.get(), zeta.get(), 1, bits);
-    arb_neg(a.get(), a.get());
-    arb_add_si(b.get(), zeta.get(), 1, bits);
-    arb_mul(a.get(), a.get(), b.get(), bits);
-    arb_sqrt(a.get(), a.get(), bits);  // sqrt(1 - zeta^2)
-    arb_const_pi(b.get(), bits);
-    arb_mul(b.get(), b.get(), zeta.get(), bits);
-    arb_mul(b.get(), b.get(), k.get(), bits);
-    arb_div(b.get(), b.get(), a.get(), bits);
-    arb_neg(b.get(), b.get());
-    arb_exp(b.get(), b.get(), bits);
-    if (arb_le(b.get(), band.get())) return true;
-    if (arb_gt(b.get(), band.get())) return false;
-    if (bits >= kMostBits) return rt::PyError::value(kStepValueNotCertified);
-  }
+  // The distance less the band, shown: at most 0 exactly when the distance is within the band.
+  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
+         shown_by_passes(128, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+           OB_CHECK(charge_certified_work(kStepProductsPerPass * product_steps(bits)));
+           Arb a, b;
+           arb_sub_si(a.get(), zeta.get(), 1, bits);
+           arb_neg(a.get(), a.get());
+           arb_add_si(b.get(), zeta.get(), 1, bits);
+           arb_mul(a.get(), a.get(), b.get(), bits);
+           arb_sqrt(a.get(), a.get(), bits);  // sqrt(1 - zeta^2)
+           arb_const_pi(b.get(), bits);
+           arb_mul(b.get(), b.get(), zeta.get(), bits);
+           arb_mul(b.get(), b.get(), k.get(), bits);
+           arb_div(b.get(), b.get(), a.get(), bits);
+           arb_neg(b.get(), b.get());
+           arb_exp(b.get(), b.get(), bits);
+           return std::optional(single_balls({minus(b, band_d, bits)}));
+         }));
+  if (!shown) return rt::PyError::value(kStepValueNotCertified);
+  return shown->front().front() <= 0.0;
 }
 
 }  // namespace ob::control

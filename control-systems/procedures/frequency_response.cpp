@@ -56,7 +56,7 @@ PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
     OB_CHECK(require(abs(N.as_list().front() / D.as_list().front()) <= best * (1 + 1e-12),
                      "the peak gain is approached only as w -> infinity"));
   }
-  OB_TRY(PyValue hinf_db, eval(20 * log10(best)));
+  OB_TRY(PyValue hinf_db, peak.value_db ? PyResult(float_value(*peak.value_db)) : eval(20 * log10(best)));
   return tidy_result(output_dict({{"hinf", best}, {"hinf_db", hinf_db}, {"w_peak", peak.w}}));
 }
 

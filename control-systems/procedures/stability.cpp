@@ -446,8 +446,9 @@ PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
   const PyValue& best = peak.value;
   OB_CHECK(
       require(1 + 1e-9 < best, "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"));
-  OB_TRY(PyValue Ms_db, eval(20 * log10(best)));
-  OB_TRY(PyValue sm, eval(1.0 / best));
+  // The peak is above 1 here, so both come from its exact value.
+  const PyValue Ms_db = float_value(*peak.value_db);
+  const PyValue sm = float_value(*peak.inverse);
   return tidy_result(output_dict({{"Ms", best}, {"Ms_db", Ms_db}, {"w_ms", peak.w}, {"sm", sm}}));
 }
 

@@ -20,6 +20,7 @@
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/compare.h"
+#include "runtime/convert.h"
 #include "runtime/items.h"
 #include "runtime/value.h"
 
@@ -293,17 +294,20 @@ PyResult proc_true_settling_time(const PyValue& zeta, const PyValue& wn, const P
 
 // ---- Step response of a transfer function.
 
-// C Gamma(t) b + D, the response to a unit step: at t = 0 the feedthrough D alone, as the
-// quotient of the leading coefficients of a proper plant; after it the hold's certified value.
-PyResult unit_step_response(const TransferFunction& tf, const PyValue& t) {
+// A (C Gamma(t) b + D), the response to a step of height A: at t = 0 A times the feedthrough D
+// alone, the quotient of the leading coefficients of a proper plant; after it the hold's
+// certified value, scaled before its one rounding.
+PyResult step_of_height(const TransferFunction& tf, const PyValue& t, const PyValue& A) {
   if (!is_zero(t)) {
-    OB_TRY(const double value, step_response_value(doubles_of(tf.num), doubles_of(tf.den), t.as_float()));
+    OB_TRY(const double height, rt::value_to_float(A));
+    OB_TRY(const double value,
+           step_response_value(doubles_of(tf.num), doubles_of(tf.den), t.as_float(), height));
     return float_value(value);
   }
   const ValueList& num = tf.num.as_list();
   const ValueList& den = tf.den.as_list();
-  if (num.size() < den.size()) return float_value(0.0);
-  return eval(num[0] / den[0]);
+  if (num.size() < den.size()) return eval(A * 0.0);
+  return eval(A * (num[0] / den[0]));
 }
 
 PyResult step_response(const PyValue& num_in, const PyValue& den_in, const PyValue& t_in,
@@ -312,8 +316,7 @@ PyResult step_response(const PyValue& num_in, const PyValue& den_in, const PyVal
   OB_TRY(PyValue t, check_nonnegative(t_in, "t"));
   OB_TRY(PyValue A, check_finite(A_in, "A"));
   OB_CHECK(require_pole_size_within(tf.den, t, 40.0, "|pole| t is too large (limit 40)"));
-  OB_TRY(PyValue unit, unit_step_response(tf, t));
-  OB_TRY(PyValue y, eval(A * unit));
+  OB_TRY(PyValue y, step_of_height(tf, t, A));
   return tidy_result(output_dict({{"y", y}}));
 }
 

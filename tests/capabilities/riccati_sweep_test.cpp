@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -24,6 +23,7 @@
 #include "json/writer.h"
 #include "solve_answers.h"
 #include "thread_cpu_clock.h"
+#include "twelve_digits.h"
 
 namespace riccati_sweep_test {
 
@@ -117,22 +117,20 @@ TEST(RiccatiSweep, EveryCaseAgreesWithOctave) {
     if (std::string problem = disagreement(c); !problem.empty()) ADD_FAILURE() << problem;
 }
 
-// x correctly rounded to 12 significant digits, as the answers show it.
-double twelve_digits(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.12g", x);
-  return std::strtod(text, nullptr);
-}
-
-// Same number of entries, each the expected value rounded to the 12 digits shown: an entry of
-// `expected_text` is either an oracle's nearest double (rounded here) or its 12 digits already.
+// Same number of entries, each the expected value as the answers show it: 0.0 at most 1e-11 of
+// the largest expected entry, else rounded to 12 digits (an entry of `expected_text` is either an
+// oracle's nearest double, rounded here, or its 12 digits already).
 bool shows_the_digits(const Value& got, const std::string& expected_text) {
   std::vector<double> have, want;
   flatten(got, have);
   flatten(parse(expected_text), want);
   if (have.size() != want.size()) return false;
-  for (std::size_t i = 0; i < want.size(); ++i)
-    if (!(have[i] == twelve_digits(want[i]))) return false;
+  double largest = 0.0;
+  for (double w : want) largest = std::max(largest, std::fabs(w));
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const double shown = std::fabs(want[i]) <= 1e-11 * largest ? 0.0 : ob::testing::twelve_digits(want[i]);
+    if (!(have[i] == shown)) return false;
+  }
   return true;
 }
 
@@ -180,6 +178,27 @@ TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDig
     EXPECT_TRUE(o.answered) << c.name;
     if (!o.wrong.empty()) ADD_FAILURE() << o.wrong;
   }
+}
+
+// Textbook discrete regulators and filters of small integer models, pure delays (singular A) and
+// decoupled states among them, whose solutions hold exact zeros in P or the gain and closed loops
+// with poles at exactly 0 (tests/oracles/textbook_discrete_riccati_golden.py, 120 digits): every
+// one is answered with its digits, an exact zero as 0.0, within a second of processor time. Such
+// a zero has no relative ball: it is shown by the zero rule of the state-space matrices.
+TEST(RiccatiTextbook, PureDelaysAndDecoupledStatesAnswerTheirDigits) {
+  const std::vector<SweepCase> cases = read_sweep("control_riccati_textbook.txt");
+  ASSERT_EQ(cases.size(), 131u);
+  int with_zeros = 0;
+  for (const SweepCase& c : cases) {
+    const Outcome o = outcome_of(c);
+    EXPECT_TRUE(o.answered) << c.name;
+    if (!o.wrong.empty()) ADD_FAILURE() << o.wrong;
+    std::vector<double> entries;
+    flatten(parse(c.gain), entries);
+    flatten(parse(c.P), entries);
+    if (std::ranges::find(entries, 0.0) != entries.end()) ++with_zeros;
+  }
+  EXPECT_EQ(with_zeros, 71);
 }
 
 // The rows of the proof's sweeps: a SweepCase with its sensitivity, the largest relative move of

@@ -41,9 +41,11 @@ const Solved kSolved[] = {
     {"ctrl_true_settling_time", R"({"zeta":0.9,"wn":1,"band":0.02})",
      R"({"Ts":4.69959698909,"last_extremum":0})"},
     // Bands just below and just above the first peak's deviation.
-    // Just after the flat first peak the band's last bit moves Ts by about 4e-10.
+    // Just after the flat first peak the band's last bit moves Ts by about 4e-10, and a response
+    // rounded to doubles before its comparison with the band by 3e-11: the crossing is
+    // 3.6276013969577 (mpmath, 60 digits), found on the signs of the exact differences.
     {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1,"band":0.163033534821})",
-     R"({"Ts":3.62760139699,"last_extremum":1})"},
+     R"({"Ts":3.62760139696,"last_extremum":1})"},
     {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1,"band":0.1630335348216})",
      R"({"Ts":1.97056050187,"last_extremum":0})"},
     // The band equal, to the last bit, to the first peak's computed deviation: that extremum

@@ -15,17 +15,18 @@
 
 #include "runtime/work_meter.h"
 #include "thread_cpu_clock.h"
+#include "twelve_digits.h"
 
 namespace ob::control {
 namespace hold_equivalent_test {
 
 using ob::testing::ThreadCpuClock;
 
-void expect_within_an_ulp(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
+// Each coefficient shows the oracle's 12 digits.
+void expect_shown_digits(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
   ASSERT_EQ(got.size(), want.size()) << what;
   for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_LE(std::fabs(got[i] - want[i]), 0x1p-52 * std::fabs(want[i]))
-        << what << " [" << i << "]: " << got[i];
+    EXPECT_EQ(got[i], ob::testing::twelve_digits(want[i])) << what << " [" << i << "]: " << got[i];
 }
 
 // An odd plant's first-order hold has an exact 0 in the middle of its numerator (the oracle's
@@ -39,20 +40,20 @@ TEST(HoldEquivalent, AnExactZeroCoefficientIsShownWithoutTheCap) {
   const rt::Result<HoldPolynomials> foh = hold_equivalent(num, den, 1.0, Hold::kFirstOrder);
   const auto foh_time = ThreadCpuClock::now() - start;
   ASSERT_TRUE(foh.ok());
-  expect_within_an_ulp(
+  expect_shown_digits(
       foh.value().numz,
       {0.040253800765358505, 0.38049927511409576, 0.0, -0.38049927511409576, -0.040253800765358505},
       "foh numz");
-  expect_within_an_ulp(foh.value().denz, denz, "foh denz");
+  expect_shown_digits(foh.value().denz, denz, "foh denz");
   EXPECT_LT(foh_time, std::chrono::milliseconds(20));
 
   const rt::Result<HoldPolynomials> zoh = hold_equivalent(num, den, 1.0, Hold::kZeroOrder);
   ASSERT_TRUE(zoh.ok());
-  expect_within_an_ulp(
+  expect_shown_digits(
       zoh.value().numz,
       {0.0, 0.15814316198098857, 0.45020475557464984, -0.45020475557464984, -0.15814316198098857},
       "zoh numz");
-  expect_within_an_ulp(zoh.value().denz, denz, "zoh denz");
+  expect_shown_digits(zoh.value().denz, denz, "zoh denz");
 }
 
 // A plant the routine cannot certify within its most bits is refused with a message, never

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "matrix/riccati_continuous.h"
 #include "matrix/riccati_discrete.h"
+#include "matrix/riccati_map.h"
 #include "matrix/riccati_newton.h"
 #include "matrix/riccati_proof.h"
-#include "matrix/riccati_shown_digits.h"
 #include "matrix/riccati_solve.h"
 #include "matrix_test_support.h"
 #include "named_results.h"
@@ -82,29 +83,29 @@ TEST(SolveCareAndDare, NearlyUncontrollablePairs) {
 TEST(SolveCare, DoublingAndKleinmanSteps) {
   const Case cases[] = {
       {"[[0.0, 1.0], [0.0, 0.0]]", "[0.0, 1.0]", "[[1.0, 0.0], [0.0, 1.0]]", "1.0",
-       "([[1.7320508075688772, 1.0], [1.0, 1.7320508075688772]], [1.0, 1.7320508075688772])"},
+       "([[1.73205080757, 1.0], [1.0, 1.73205080757]], [1.0, 1.73205080757])"},
       {"[[0.0, 1.0], [-1.0, 0.0]]", "[0.0, 1.0]", "[[1.0, 0.0], [0.0, 0.5]]", "2.0",
-       "([[2.0486430769411905, 0.4494897427831781], [0.4494897427831781, 1.6727100678637383]], "
-       "[0.22474487139158905, 0.8363550339318692])"},
+       "([[2.04864307694, 0.449489742783], [0.449489742783, 1.67271006786]], "
+       "[0.224744871392, 0.836355033932])"},
       {"[[-1.0]]", "[1.0]", "[[3.0]]", "1.0", "([[1.0]], [1.0])"},
-      {"[[2.0]]", "[1.0]", "[[1.0]]", "1.0", "([[4.23606797749979]], [4.23606797749979])"},
+      {"[[2.0]]", "[1.0]", "[[1.0]]", "1.0", "([[4.2360679775]], [4.2360679775])"},
       {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.0]], [1.0])"},
       {kThird, "[0.0, 0.0, 1.0]", kThirdQ, "0.5",
-       "([[108.30060663007961, 38.90671125002116, 10.605769059714337], [38.90671125002116, "
-       "16.498375219535614, 4.822139635982943], [10.605769059714337, 4.822139635982943, 1.860537997148731]], "
-       "[21.211538119428674, 9.644279271965885, 3.721075994297462])"},
+       "([[108.30060663, 38.90671125, 10.6057690597], [38.90671125, "
+       "16.4983752195, 4.82213963598], [10.6057690597, 4.82213963598, 1.86053799715]], "
+       "[21.2115381194, 9.64427927197, 3.7210759943])"},
       // Entries past the n-th are not read, by the solve or by its final check.
       {"[[-1.0]]", "[1.0, 7.0]", "[[3.0, 9.0]]", "1.0", "([[1.0]], [1.0])"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(care(c)), c.expected) << c.A << ", R = " << c.R;
 
   EXPECT_TRUE(near_result(care(cases[0]), "([[1.732050807569, 1], [1, 1.732050807569]], [1, 1.732050807569])",
-                          1e-12));
+                          1e-11));
   EXPECT_TRUE(near_result(care(cases[1]),
                           "([[2.048643076941, 0.449489742783], [0.449489742783, 1.672710067864]], "
                           "[0.224744871392, 0.836355033932])",
-                          1e-12));
-  EXPECT_TRUE(near_result(care(cases[3]), "([[4.2360679775]], [4.2360679775])", 1e-12));
+                          1e-11));
+  EXPECT_TRUE(near_result(care(cases[3]), "([[4.2360679775]], [4.2360679775])", 1e-11));
 }
 
 // The doubling's, Newton's and the proof's steps are charged to the work meter as they run: a
@@ -162,26 +163,26 @@ TEST(SolveDare, DoublingAndHewerSteps) {
   // P and K are a 60-digit solution correctly rounded.
   const Case cases[] = {
       {"[[1.0, 1.0], [0.0, 1.0]]", "[0.0, 1.0]", "[[1.0, 0.0], [0.0, 1.0]]", "1.0",
-       "([[2.947122966707013, 2.3692054070924664], [2.3692054070924664, 4.61313426099618]], "
-       "[0.42208244038545345, 1.2439288539037137])"},
+       "([[2.94712296671, 2.36920540709], [2.36920540709, 4.613134261]], "
+       "[0.422082440385, 1.2439288539])"},
       {"[[0.5, 0.0], [0.0, 0.8]]", "[1.0, 1.0]", "[[1.0, 0.0], [0.0, 1.0]]", "1.0",
-       "([[1.2412994178635612, -0.27212561813304253], [-0.27212561813304253, 1.7049507782048163]], "
-       "[0.14244181306081913, 0.33693723648993534])"},
+       "([[1.24129941786, -0.272125618133], [-0.272125618133, 1.7049507782]], "
+       "[0.142441813061, 0.33693723649])"},
       // P is the golden ratio.
-      {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.618033988749895]], [0.6180339887498949])"},
-      {"[[1.0, 5.0]]", "[1.0, 7.0]", "[[1.0, 9.0]]", "1.0", "([[1.618033988749895]], [0.6180339887498949])"},
+      {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.61803398875]], [0.61803398875])"},
+      {"[[1.0, 5.0]]", "[1.0, 7.0]", "[[1.0, 9.0]]", "1.0", "([[1.61803398875]], [0.61803398875])"},
       {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", "([[1.0]], [0.0])"},
       {kThird, "[0.0, 0.0, 1.0]", kThirdQ, "0.5",
-       "([[10.898110964480106, 5.103687325604765, 3.150464062104492], [5.103687325604765, "
-       "3.9923710151634055, "
-       "2.1457244978402676], [3.150464062104492, 2.1457244978402676, 3.9023396518242497]], "
-       "[0.9815612377525561, 0.4552981117187817, -0.39901854307312984])"},
+       "([[10.8981109645, 5.1036873256, 3.1504640621], [5.1036873256, "
+       "3.99237101516, "
+       "2.14572449784], [3.1504640621, 2.14572449784, 3.90233965182]], "
+       "[0.981561237753, 0.455298111719, -0.399018543073])"},
       // The optimal pole is 1e-200 inside the unit circle: no working precision of the proof
       // tells it from the boundary.
       {"[[1.0]]", "[1e-200]", "[[1.0]]", "1.0", kNotProven},
       // A closed-loop pole 1e-13 inside the unit circle is stable: the test has no tolerance. P is
       // (q + sqrt(q^2 + 4 q)) / 2 rounded correctly.
-      {"[[1.0]]", "[1.0]", "[[1e-26]]", "1.0", "([[1.00000000000005e-13]], [9.9999999999995e-14])"},
+      {"[[1.0]]", "[1.0]", "[[1e-26]]", "1.0", "([[1e-13]], [1e-13])"},
       // P is 1e10 + 1/2 beside a pole 1e-10 inside the unit circle.
       {"[[1.0]]", "[1e-10]", "[[1.0]]", "1.0", "([[10000000000.5]], [0.99999999995])"},
   };
@@ -190,11 +191,11 @@ TEST(SolveDare, DoublingAndHewerSteps) {
   EXPECT_TRUE(near_result(dare(cases[0]),
                           "([[2.947122966707, 2.369205407092], [2.369205407092, 4.613134260996]], "
                           "[0.422082440385, 1.243928853904])",
-                          1e-12));
+                          1e-11));
   EXPECT_TRUE(near_result(dare(cases[1]),
                           "([[1.241299417864, -0.272125618133], [-0.272125618133, 1.704950778205]], "
                           "[0.142441813061, 0.33693723649])",
-                          1e-12));
+                          1e-11));
 }
 
 // The proof around hand-made centres, scalar equations whose solutions are known in closed form.
@@ -237,32 +238,103 @@ TEST(RiccatiProof, EnclosesTheStabilisingSolutionAndNoOther) {
 }
 
 // An entry is shown when all of its ball and the double shown round to the same 12 digits.
-TEST(RiccatiProof, ShownDigitsOnlyWhenTheBallDecidesThem) {
-  struct Entry {
-    const char* mid;
-    double radius;
-    std::optional<double> shown;
+// The proof from centres off the solution: P's first entry moved by a relative delta, or all the
+// others, with C the approximate inverse of J at that centre or that inverse with all rows but the
+// first damped. Whenever the Krawczyk test passes, the balls of P and K hold the stabilising
+// solution (mpmath, 60 digits); a box taken into itself on some entries but not all proves
+// nothing. The test must pass for some of these centres.
+struct ProofProblem {
+  const char *A, *B, *Q, *R;
+  RiccatiForm form;
+  std::vector<const char*> P;  // row by row
+  std::vector<const char*> K;
+};
+
+TEST(RiccatiProof, EveryPassingBoxEnclosesTheSolution) {
+  const ProofProblem problems[] = {
+      {"[[1.0, 1.0], [0.0, 1.0]]",
+       "[0.0, 1.0]",
+       kIdentity,
+       "1.0",
+       RiccatiForm::Discrete,
+       {"2.947122966707013089278655267130328861073", "2.369205407092466546286339431997166552782",
+        "2.369205407092466546286339431997166552782", "4.613134260996180131864972367232115363666"},
+       {"0.4220824403854534570076841648668376917097", "1.243928853903713585578632935234948810884"}},
+      {"[[0.0, 1.0], [-1.0, 0.0]]",
+       "[0.0, 1.0]",
+       "[[1.0, 0.0], [0.0, 0.5]]",
+       "2.0",
+       RiccatiForm::Continuous,
+       {"2.048643076941190502502609899781838088172", "0.4494897427831780981972840747058913919659",
+        "0.4494897427831780981972840747058913919659", "1.672710067863738420677267389061963910065"},
+       {"0.224744871391589049098642037352945695983", "0.8363550339318692103386336945309819550326"}},
+      {kThird,
+       "[0.0, 0.0, 1.0]",
+       "[[2.0, 0.5, 0.0], [0.5, 1.0, 0.0], [0.0, 0.0, 3.0]]",
+       "0.5",
+       RiccatiForm::Discrete,
+       {"10.80735684867020152440741207638087129262", "5.696742122681449813085069634191786499948",
+        "3.858896371951543247152809664161740361508", "5.696742122681449813085069634191786499948",
+        "4.119675098353213795715875677357414897377", "2.56114669012028329097870010511466202221",
+        "3.858896371951543247152809664161740361508", "2.56114669012028329097870010511466202221",
+        "6.2266074806236285075382803088675569817"},
+       {"0.8513769582416140607723353109748311274077", "0.3629879595372879808271465419232524246254",
+        "-0.5449196792085626156212857874270645673708"}},
   };
-  const Entry entries[] = {
-      {"0", 0.0, 0.0},
-      {"1.7320508075688772935", 1e-30, 1.7320508075688772},
-      {"-28035814.32954", 1e-20, -28035814.32954},
-      // Across the rounding of the twelfth digit, and across a decade.
-      {"1.000000000005", 1e-20, std::nullopt},
-      {"9.999999999995", 1e-20, std::nullopt},
-      {"9.99999999999949", 1e-20, 9.99999999999949},
-      // A ball holding 0 decides no digit.
-      {"0", 1e-300, std::nullopt},
-      {"1e-300", 1e-299, std::nullopt},
-  };
-  for (const Entry& e : entries) {
-    Arb x;
-    arb_set_str(x.get(), e.mid, 256);
-    Arb radius;
-    arb_set_d(radius.get(), e.radius);
-    arb_add_error(x.get(), radius.get());
-    EXPECT_EQ(proven_shown_value(x.get()), e.shown) << e.mid << " +/- " << e.radius;
+  constexpr slong kPrec = 128;
+  int proven = 0;
+  for (const ProofProblem& p : problems) {
+    const RiccatiOperands o = read_riccati_operands(lit(p.A), lit(p.B), lit(p.Q), lit(p.R)).value();
+    const RiccatiBalls balls = riccati_balls(o, p.form);
+    const slong n = static_cast<slong>(o.n);
+    ArbMatrix reference(n, n);
+    for (slong i = 0; i < n * n; ++i)
+      arb_set_str(reference.at(i / n, i % n), p.P[static_cast<std::size_t>(i)], 256);
+    for (const bool damped : {false, true})
+      for (const bool first_only : {false, true})
+        for (const double delta : {1e-1, 3e-2, 1e-2, 3e-3, 1e-3, 1e-5, 1e-8, 1e-12, 1e-20}) {
+          ArbMatrix centre(n, n);
+          for (slong i = 0; i < n; ++i)
+            for (slong j = i; j < n; ++j) {
+              // Moved symmetrically: the first entry alone, or all but the first by +-delta in turn.
+              const bool first = i == 0 && j == 0;
+              const double move = first_only ? (first ? delta : 0.0)
+                                  : first    ? 0.0
+                                             : ((i + j) % 2 == 0 ? delta : -delta);
+              arb_set(centre.at(i, j), reference.at(i, j));
+              Arb factor;
+              arb_set_d(factor.get(), 1.0 + move);
+              arb_mul(centre.at(i, j), centre.at(i, j), factor.get(), kPrec);
+              arb_get_mid_arb(centre.at(i, j), centre.at(i, j));
+              arb_set(centre.at(j, i), centre.at(i, j));
+            }
+          Linearisation at = linearise(balls, centre, kPrec);
+          const slong m = at.J.rows();
+          ArbMatrix J(m, m), C(m, m);
+          arb_mat_get_mid(J.get(), at.J.get());
+          ASSERT_TRUE(arb_mat_approx_inv(C.get(), J.get(), kPrec));
+          // Any nonsingular C gives a valid test: one whose rows past the first are damped barely
+          // moves those entries, so their boxes are not taken into themselves.
+          if (damped)
+            for (slong r = 1; r < m; ++r)
+              for (slong c = 0; c < m; ++c) arb_mul_2exp_si(C.at(r, c), C.at(r, c), -40);
+          const NewtonPoint point{std::move(at), std::move(C)};
+          const auto enclosure = prove_stabilising_solution(balls, point, kPrec);
+          ASSERT_TRUE(enclosure.ok());
+          if (!enclosure.value()) continue;
+          ++proven;
+          for (slong i = 0; i < n * n; ++i)
+            EXPECT_TRUE(arb_contains(enclosure.value()->P.at(i / n, i % n), reference.at(i / n, i % n)))
+                << p.A << " delta " << delta << " P entry " << i;
+          for (slong i = 0; i < n; ++i) {
+            Arb k;
+            arb_set_str(k.get(), p.K[static_cast<std::size_t>(i)], 256);
+            EXPECT_TRUE(arb_contains(enclosure.value()->K.at(i, 0), k.get()))
+                << p.A << " delta " << delta << " K " << i;
+          }
+        }
   }
+  EXPECT_GE(proven, 6);
 }
 
 TEST(CheckLqrWeights, RefusesInOrderAndReturnsFloats) {

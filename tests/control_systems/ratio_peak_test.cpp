@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "shown_result.h"
+#include "twelve_digits.h"
 
 namespace ob::control {
 namespace ratio_peak_test {
 
 using namespace test_values;
+using ob::testing::twelve_digits;
 
 // The exact polynomial of doubles listed highest power first.
 RationalPolynomial exact(std::initializer_list<double> highest_first) {
@@ -38,17 +40,17 @@ struct Case {
 // two magnitudes evaluated in Python's complex floats.
 TEST(PeakOfRatio, LargestValueAmongZeroAndTheStationaryPoints) {
   const std::vector<Case> cases = {
-      {"a peak above w = 0", exact({1.0}), exact({1.0, 0.2, 1.0}), "(5.02518907629606, 0.9899494936611666)"},
+      {"a peak above w = 0", exact({1.0}), exact({1.0, 0.2, 1.0}), "(5.0251890763, 0.989949493661)"},
       {"the gain at w = 0 is the largest", exact({1.0}), exact({1.0, 1.0}), "(1.0, 0.0)"},
       {"a ratio rising towards infinity has no candidate there", exact({1.0, 0.0}), exact({1.0, 1.0}),
        "(0.0, 0.0)"},
       {"a constant ratio is examined at w = 0 only", exact({1.4142135623730951, 1.4142135623730951}),
-       exact({1.0, 1.0}), "(1.4142135623730951, 0.0)"},
+       exact({1.0, 1.0}), "(1.41421356237, 0.0)"},
       // |S| of 1 / (s^2 + 1): A(jw) = 0 at w = 1 is a stationary point of value 0.
       {"a zero of A on the axis is no peak", exact({1.0, 0.0, 1.0}), exact({1.0, 1.0, 2.0}),
-       "(1.0690449676496976, 2.23606797749979)"},
+       "(1.06904496765, 2.2360679775)"},
       {"coefficients whose squares leave the float range", exact({1e-200}), exact({1.0, 0.2, 1.0}),
-       "(5.02518907629606e-200, 0.9899494936611666)"},
+       "(5.0251890763e-200, 0.989949493661)"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(peak_of_ratio(c.A, c.B)), c.expected) << c.what;
 }
@@ -64,8 +66,8 @@ TEST(PeakOfRatio, SharpResonancesKeepEveryDigit) {
     ASSERT_TRUE(peak) << zeta;
     const double value = peak.value().value.as_float();
     const double w = peak.value().w.as_float();
-    EXPECT_NEAR(value, 1 / (2 * zeta * std::sqrt(1 - zeta * zeta)), 4e-16 * value) << zeta;
-    EXPECT_NEAR(w, std::sqrt(1 - 2 * zeta * zeta), 4e-16) << zeta;
+    EXPECT_EQ(value, twelve_digits(1 / (2 * zeta * std::sqrt(1 - zeta * zeta)))) << zeta;
+    EXPECT_EQ(w, twelve_digits(std::sqrt(1 - 2 * zeta * zeta))) << zeta;
   }
 }
 

@@ -10,46 +10,39 @@
 
 #include "numerics/time_response.h"
 #include "shown_result.h"
+#include "twelve_digits.h"
 
 namespace ob::control {
 namespace second_order_step_test {
 
 using namespace test_values;
+using ob::testing::twelve_digits;
 
 struct StepPoint {
-  PyValue zeta;
-  PyValue wn;
-  PyValue t;
-  std::string expected;
+  double zeta, wn, t;
+  double expected;  // u(t) to 12 digits (mpmath)
 };
 
-// Each value is the double nearest the exact response.
+// Each value as the exact response shows it.
 TEST(SecondOrderStepValue, ClosedFormulaOfEachDampingCase) {
   const std::vector<StepPoint> cases = {
-      {f(0.5), f(1.0), i(0), "0.0"},
-      {i(2), f(1.0), f(-0.0), "0.0"},
-      {f(0.5), f(1.0), f(1.0), "0.3402998466082983"},
-      {i(1), f(2.0), f(1.0), "0.5939941502901619"},
-      {f(1.0), f(2.0), f(1.0), "0.5939941502901619"},
-      {f(2.0), f(1.0), f(1.0), "0.1777365760981905"},
-      {f(0.0), f(1.0), f(3.141592653589793), "2.0"},
-      {f(0.1), f(10.0), f(0.3), "1.7201352213200825"},
-      {f(5.0), f(3.0), f(2.0), "0.4489146120473428"},
+      {0.5, 1.0, 0.0, 0.0},
+      {2.0, 1.0, -0.0, 0.0},
+      {0.5, 1.0, 1.0, 0.340299846608},
+      {1.0, 2.0, 1.0, 0.59399415029},
+      {2.0, 1.0, 1.0, 0.177736576098},
+      {0.0, 1.0, 3.141592653589793, 2.0},
+      {0.1, 10.0, 0.3, 1.72013522132},
+      {5.0, 3.0, 2.0, 0.448914612047},
       // No band around zeta = 1: each side takes its own formula.
-      {f(0.9999999), f(1.0), f(1.0), "0.2642411299197639"},
-      {f(1.0000001), f(1.0), f(1.0), "0.2642411053944678"},
+      {0.9999999, 1.0, 1.0, 0.26424112992},
+      {1.0000001, 1.0, 1.0, 0.264241105394},
   };
   for (const StepPoint& c : cases) {
-    EXPECT_EQ(shown(second_order_step_value(c.zeta, c.wn, c.t)), c.expected)
-        << "zeta " << rt::value_repr(c.zeta) << " t " << rt::value_repr(c.t);
+    const rt::Result<SecondOrderStep> step = second_order_step_balls(c.zeta, c.wn, c.t, 1.0);
+    ASSERT_TRUE(step.ok()) << c.zeta << " " << c.t;
+    EXPECT_EQ(step.value().value, c.expected) << "zeta " << c.zeta << " t " << c.t;
   }
-}
-
-// x to 12 significant digits, as results are shown.
-double twelve_digits(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.12g", x);
-  return std::strtod(text, nullptr);
 }
 
 struct ScaledStep {
@@ -86,7 +79,9 @@ TEST(SecondOrderStepValue, CancellingCasesKeepTheirDigits) {
 // The phase of an underdamped response beyond the double range is refused as an infinite angle's
 // cosine is; a time that already overflowed gives NaN, which the procedures refuse.
 TEST(SecondOrderStepValue, PhaseBeyondTheRange) {
-  EXPECT_EQ(shown(second_order_step_value(f(0.5), f(1e200), f(1e200))), "Value(\"math domain error\")");
+  const rt::Result<SecondOrderStep> beyond = second_order_step_balls(0.5, 1e200, 1e200, 1.0);
+  ASSERT_FALSE(beyond.ok());
+  EXPECT_EQ(beyond.error().message, "math domain error");
   EXPECT_TRUE(std::isnan(second_order_step_balls(0.5, 1.0, HUGE_VAL, 1.0).value().value));
 }
 
@@ -111,9 +106,9 @@ TEST(StepCrossingFunctions, RiseTimeSearch) {
 
 TEST(StepCrossingFunctions, LevelAndBandValues) {
   EXPECT_EQ(shown(rt::call_function(step_level_function(f(0.5), f(1.0), f(1.0)), {f(2.0)})),
-            "-0.15057436514588762");
+            "-0.150574365146");
   EXPECT_EQ(shown(rt::call_function(step_band_function(f(0.5), f(1.0), f(0.02)), {f(2.0)})),
-            "0.13057436514588763");
+            "0.130574365146");
   EXPECT_EQ(shown(find_time_crossing(step_band_function(f(0.5), f(1.0), f(0.02)), f(0.0), f(20.0))),
             "8.076348973927999");
   EXPECT_EQ(shown(rt::call_function(step_band_function(f(0.5), f(1.0), f(0.02)), {})),
