@@ -113,10 +113,6 @@ rt::Result<SecondOrderStep> second_order_step_balls(double zeta, double wn, doub
   // A time that overflowed upstream (a period of a subnormal wd) has no value; the callers refuse
   // the NaN as out of range.
   if (!std::isfinite(t)) return SecondOrderStep{std::nan(""), std::nan("")};
-  // An oscillation whose phase wd t is beyond the double range is refused as the cosine of an
-  // infinite angle is.
-  if (zeta < 1.0 && !std::isfinite(wn * std::sqrt(1.0 - zeta * zeta) * t))
-    return rt::PyError::value("math domain error");
   Arb remaining, value, scaled_remaining, scale_ball;
   arb_set_d(scale_ball.get(), scale);
   slong bits = step_first_bits(wn, t);

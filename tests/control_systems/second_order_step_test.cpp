@@ -83,10 +83,13 @@ TEST(SecondOrderStepValue, CancellingCasesKeepTheirDigits) {
   }
 }
 
-// The phase of an underdamped response beyond the double range is refused as an infinite angle's
-// cosine is; a time that already overflowed gives NaN, which the procedures refuse.
+// A phase wd t beyond the double range is an exact number on balls: an undamped response takes
+// its cosine (mpmath at 900 digits), a damped one has settled. A time that already overflowed
+// gives NaN, which the procedures refuse.
 TEST(SecondOrderStepValue, PhaseBeyondTheRange) {
-  EXPECT_EQ(shown(second_order_step_value(f(0.5), f(1e200), f(1e200))), "Value(\"math domain error\")");
+  EXPECT_EQ(shown(second_order_step_value(f(0.0), f(1e200), f(1e200))), "1.9530422296202865");
+  EXPECT_EQ(shown(second_order_step_value(f(0.0), f(1.0), f(1.7e308))), "0.196463943912082");
+  EXPECT_EQ(shown(second_order_step_value(f(0.5), f(1e200), f(1e200))), "1.0");
   EXPECT_TRUE(std::isnan(second_order_step_balls(0.5, 1.0, HUGE_VAL, 1.0).value().value));
 }
 
