@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/finite_values.h"
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
@@ -43,7 +44,9 @@ PyResult proc_zoh_first_order(const PyValue& K_in, const PyValue& tau_in, const 
   OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
   OB_TRY(PyValue T, check_positive(T_in, "T"));
   OB_TRY(PyValue a, eval(exp(-T / tau)));
+  OB_CHECK(require_normal(a.as_float()));  // an exponential is never 0
   OB_TRY(PyValue b, zoh_numerator(K, tau, T));
+  if (!is_zero(K)) OB_CHECK(require_normal(b.as_float()));
   return tidy_result(output_dict({{"b", b}, {"a", a}}));
 }
 
@@ -81,10 +84,16 @@ PyResult s_to_z_pole(const PyValue& s_re_in, const PyValue& s_im_in, const PyVal
   OB_CHECK(require(s_im * T < const_pi(),
                    "the pole's frequency is above the Nyquist limit (s_im T must be below pi)"));
   OB_TRY(PyValue m, eval(exp(s_re * T)));
+  OB_CHECK(require_normal(m.as_float()));  // an exponential is never 0
   OB_TRY(PyValue theta, eval(s_im * T));
+  if (!is_zero(s_im)) OB_CHECK(require_normal(theta.as_float()));
+  // The parts of z are negligible beside its modulus where they fall below the normal doubles.
   OB_TRY(PyValue z_re, eval(m * cos(theta)));
   OB_TRY(PyValue z_im, eval(m * sin(theta)));
-  return tidy_result(output_dict({{"z_re", z_re}, {"z_im", z_im}, {"z_mag", m}, {"z_angle", theta}}));
+  return tidy_result(output_dict({{"z_re", float_value(negligible_made_zero(z_re.as_float(), m.as_float()))},
+                                  {"z_im", float_value(negligible_made_zero(z_im.as_float(), m.as_float()))},
+                                  {"z_mag", m},
+                                  {"z_angle", theta}}));
 }
 
 PyResult proc_s_to_z_pole(const PyValue& s_re, const PyValue& s_im, const PyValue& T) {

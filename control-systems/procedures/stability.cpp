@@ -203,6 +203,7 @@ PyResult stability_margins_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue s_gc, eval(complex(0.0, w_gc)));
   OB_TRY(PyValue L_gc, tf_eval(N, D, s_gc));
   OB_TRY(PyValue gm, eval(1.0 / hypot(real(L_pc), imag(L_pc))));
+  OB_CHECK(require_normal(gm.as_float()));
   OB_TRY(PyValue gm_db, eval(20 * log10(gm)));
   OB_TRY(PyValue phase, phase_degrees(L_gc));
   OB_TRY(PyValue shifted, eval(180.0 + phase));

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "framework/finite_values.h"
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
@@ -56,9 +57,12 @@ PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re
   const ExactComplex D = exact_value_at(d, point);
   const double D_magnitude = quotient_parts(D, ExactComplex{1, 0}).modulus;
   OB_CHECK(require(1e-12 * max(scale, 1e-300) < float_value(D_magnitude), "the point is a pole of G(s)"));
-  const QuotientParts G = quotient_parts(exact_value_at(n, point), D);
-  return tidy_result(output_dict({{"G_re", float_value(G.re)},
-                                  {"G_im", float_value(G.im)},
+  const ExactComplex N = exact_value_at(n, point);
+  const QuotientParts G = quotient_parts(N, D);
+  // A nonzero G is shown within the normal doubles; a part below them is negligible beside |G|.
+  if (!N.is_zero()) OB_CHECK(require_normal(G.modulus));
+  return tidy_result(output_dict({{"G_re", float_value(negligible_made_zero(G.re, G.modulus))},
+                                  {"G_im", float_value(negligible_made_zero(G.im, G.modulus))},
                                   {"magnitude", float_value(G.modulus)},
                                   {"angle_deg", float_value(G.angle_deg)}}));
 }
