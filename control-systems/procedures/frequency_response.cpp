@@ -55,6 +55,7 @@ PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
     OB_CHECK(require(abs(N.as_list().front() / D.as_list().front()) <= best * (1 + 1e-12),
                      "the peak gain is approached only as w -> infinity"));
   }
+  OB_CHECK(require_normal(best.as_float()));  // N is not zero
   OB_TRY(PyValue hinf_db, eval(20 * log10(best)));
   return tidy_result(output_dict({{"hinf", best}, {"hinf_db", hinf_db}, {"w_peak", peak.w}}));
 }
@@ -186,8 +187,11 @@ PyResult proc_h2_norm(const PyValue& num, const PyValue& den) {
 PyResult second_order_db(const PyValue& magnitude, const PyValue& zeta, const PyValue& r) {
   OB_TRY(PyValue x, eval(r * r * (r * r - 2 + 4 * pow(fraction(zeta), 2))));
   OB_TRY(bool near_0_db, holds(abs(x) < 0.5));
-  if (near_0_db) return eval(-10 * log1p(x) / log(10));
-  return eval(20 * log10(magnitude));
+  if (!near_0_db) return eval(20 * log10(magnitude));
+  OB_TRY(PyValue db, eval(-10 * log1p(x) / log(10)));
+  // Decibels that fell below the normal doubles would read as an exact 0 dB.
+  if (!is_zero(x)) OB_CHECK(require_normal(db.as_float()));
+  return db;
 }
 
 // wn^2 / (wn^2 - w^2 + 2j zeta wn w), formed on the exact fractions of the inputs. With a and b

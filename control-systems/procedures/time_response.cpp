@@ -420,6 +420,7 @@ PyResult second_order_from_poles(const PyValue& sigma_in, const PyValue& wd_in) 
   const PyValue pi = const_pi();
   OB_TRY(PyValue wn, pole_modulus(sigma, wd));
   OB_TRY(PyValue zeta, eval(sigma / wn));
+  OB_CHECK(require_normal(zeta.as_float()));  // sigma is positive
   OB_TRY(PyValue Tp, eval(pi / wd));
   OB_TRY(PyValue Ts, eval(4.0 / sigma));
   OB_TRY(PyValue PO, eval(100 * exp(-sigma * pi / wd)));
@@ -516,16 +517,20 @@ PyResult second_order_params(const PyValue& den_in, const PyValue& K_in) {
     OB_TRY(wn, natural_frequency(size0, size2));
     OB_TRY(computed_zeta, damping_ratio(size1, size0, size2));
   }
+  // A damped system is never shown as undamped: zeta and sigma are nonzero with a1.
+  if (!is_zero(a1)) OB_CHECK(require_normal(computed_zeta.as_float()));
   OB_TRY(PyValue b1_squared, eval(b1 * b1));
   OB_TRY(PyValue four_b0, eval(4 * b0));
   OB_TRY(const PyValue zeta,
          snapped_to_critical(std::move(computed_zeta), b1_squared, four_b0, {a1, a2, a0}));
   OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta));
   OB_TRY(PyValue sigma, eval(zeta * wn));
+  if (!is_zero(a1)) OB_CHECK(require_normal(sigma.as_float()));
   PyValue dc_gain = float_value(1.0);
   if (!K_in.is(rt::Kind::None)) {
     OB_TRY(PyValue K, check_finite(K_in, "K"));
     OB_TRY(dc_gain, eval(K / a0));
+    if (!is_zero(K)) OB_CHECK(require_normal(dc_gain.as_float()));
   }
   return tidy_result(output_dict({{"wn", wn},
                                   {"zeta", zeta},
