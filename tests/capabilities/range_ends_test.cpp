@@ -3,7 +3,8 @@
 // tests/oracles/range_ends_golden.py). Every answer shows only normal doubles or zeros, every
 // refusal says more than "math domain error", every request takes under a second of processor
 // time; where mpmath has the closed form, an answer shows the exact values to their twelfth digit
-// and a result beyond the normal doubles is refused as out of range.
+// and a result beyond the normal doubles is refused as out of range; a transfer function scaled
+// whole by a power of two answers as the worked example does, or is out of range.
 
 #include <gtest/gtest.h>
 
@@ -69,11 +70,24 @@ void expect_exact_values(const std::string& context, const Value& answer, std::s
   }
 }
 
+// The same G gives the same answer, unless the scaled coefficients put a result out of range.
+void expect_like_the_example(const std::string& context, const Value& answer, const Value& example) {
+  if (text_of(answer, "outcome") == "SOLVED") {
+    ASSERT_EQ(text_of(example, "outcome"), "SOLVED") << context << ": " << ob::json::write(example);
+    EXPECT_EQ(ob::json::write(values_of(answer)), ob::json::write(values_of(example))) << context;
+    return;
+  }
+  const std::string message = text_of(answer, "message");
+  if (message.ends_with(std::string(kOutOfRange) + ".")) return;
+  EXPECT_EQ(message, text_of(example, "message")) << context;
+}
+
 TEST(RangeEnds, EveryCapabilityFollowsTheOneRangeRule) {
   const std::string bare_domain_error = ": math domain error.";
   std::set<std::string> keys;
   int exact_rows = 0;
   int out_rows = 0;
+  int like_rows = 0;
   for (const auto& row : golden_rows("control_range_ends.txt", 3)) {
     const std::string& key = row[0];
     const std::string context = key + " " + row[1];
@@ -99,11 +113,15 @@ TEST(RangeEnds, EveryCapabilityFollowsTheOneRangeRule) {
         continue;
       }
       expect_exact_values(context, answer, std::string_view(row[2]).substr(3));
+    } else if (row[2].starts_with("like ")) {
+      ++like_rows;
+      expect_like_the_example(context, answer, solve(key, std::string_view(row[2]).substr(5)));
     }
   }
   EXPECT_EQ(keys.size(), 97u);
   EXPECT_GT(exact_rows, 700);
   EXPECT_GT(out_rows, 200);
+  EXPECT_GE(like_rows, 80);
 }
 
 // The faults the rule was written for, each as the rule now answers it.
@@ -127,6 +145,8 @@ TEST(RangeEnds, ResultsBeyondTheNormalDoublesAreRefusedInWords) {
       {"ctrl_second_order_from_poles", R"({"sigma":1.5813692764447724e-149,"wd":6.029545663591155e+300})",
        kOutOfRange},
       {"ctrl_closed_loop_first_order_p", R"({"K":2e-300,"tau":1e-299,"Kp":4.5e-300})", kOutOfRange},
+      // |G| at the phase crossover beyond the doubles: Ku 0.0 was refused as "Ku must be positive".
+      {"ctrl_zn_from_plant", R"({"num":[1],"den":[1e-320,3e-320,2e-320,0],"controller":"PID"})", kOutOfRange},
       // A product of two nonzero blocks of 1e-600 is no zero numerator.
       {"ctrl_series_connection", R"({"num1":[1e-300],"den1":[1e-300,1e-300],"num2":[2e-300],"den2":[1e-300,3e-300]})",
        kOutOfRange},

@@ -10,7 +10,9 @@ Each capability's worked example (its structured example in data/capabilities) i
 ends of the range: every number input in turn set to 1e-300, 5e-324, 1e-320, 2.2e-308, 1e-200,
 1e-162, 3e-162, 1e300, 1.7e308, 1e200 and 1e154 (with the example's sign), every coefficient
 list and matrix in turn scaled by 1e-320 ... 1e307, all of them scaled together, and, from a
-fixed seed, every input scaled at once by its own random power of ten across the range.
+fixed seed, every input scaled at once by its own random power of ten across the range. A
+transfer function given by num and den alone is also scaled whole by 2^-1000, 2^-600, 2^600 and
+2^1000: exactly, so G, and every output taken from G, is the worked example's.
 
 Where the capability has a closed form below, the row holds what the one range rule makes of
 the exact values: "ok" with the outputs when every number is a normal double or exactly zero
@@ -27,6 +29,7 @@ Line format, tab-separated:
     <key>  <inputs as JSON>  ok <outputs as JSON>      (the exact values, to 17 digits)
     <key>  <inputs as JSON>  out
     <key>  <inputs as JSON>  any
+    <key>  <inputs as JSON>  like <the worked example's inputs as JSON>
 """
 
 import glob
@@ -48,6 +51,9 @@ TINY = sorted([1e-300, 5e-324, 1e-320, 2.2e-308, 1e-200, 1e-162, 3e-162])
 HUGE = [1e300, 1.7e308, 1e200, 1e154]
 SCALES = [1e-300, 1e-180, 1e-160, 1e-320, 1e300, 1e180, 1e160, 1e307]
 WHOLE_NUMBERS = ("n", "k")  # counts, never scaled
+
+WHOLE_SCALES = [2.0 ** -1000, 2.0 ** -600, 2.0 ** 600, 2.0 ** 1000]
+TRANSFER_FUNCTION = {"num", "den"}
 
 NORMAL = mpf(2) ** -1022
 LARGEST = (2 - mpf(2) ** -52) * mpf(2) ** 1023
@@ -450,6 +456,15 @@ def expectation(key, inputs):
     return "ok " + json.dumps({k: floats(v) for k, v in outputs.items()}, separators=(",", ":"))
 
 
+def same_transfer_function(example):
+    """The example with num and den scaled whole, where they are its only numbers."""
+    lists = {n for n, v in example.items() if not isinstance(v, str)}
+    if not lists or not lists <= TRANSFER_FUNCTION:
+        return
+    for s in WHOLE_SCALES:
+        yield {**example, **{n: scaled(example[n], s) for n in lists}}
+
+
 def main():
     rng = random.Random(SEED)
     print(f"# Written by tests/oracles/range_ends_golden.py (mpmath {mpmath.__version__}, {mp.dps} digits);"
@@ -463,6 +478,9 @@ def main():
                 continue
             seen.add(text)
             print(f"{key}\t{text}\t{expectation(key, inputs)}")
+        example_text = json.dumps(example, separators=(",", ":"))
+        for inputs in same_transfer_function(example):
+            print(f"{key}\t{json.dumps(inputs, separators=(',', ':'))}\tlike {example_text}")
 
 
 if __name__ == "__main__":
