@@ -41,6 +41,8 @@ import re
 import mpmath
 from mpmath import mp, mpf
 
+import bode_point_golden
+
 # Enough digits for the cancellations of the closed forms at the ends of the range (1 - s for
 # s = 1e-300, a + sqrt(a^2 + 1) for a = -1e616) without a form of its own for each.
 mp.dps = 700
@@ -102,6 +104,24 @@ def lead_design(phi_max_deg, w_m):
     alpha = (1 - s) / (1 + s)
     T = 1 / (w_m * mpmath.sqrt(alpha))
     return {"alpha": alpha, "T": T, "zero": 1 / T, "pole": 1 / (alpha * T), "gain_db": -10 * mpmath.log10(alpha)}
+
+
+def lag_design(beta, w_c, ratio=10):
+    if not (beta > 1 and w_c > 0 and ratio >= 2):
+        return None
+    zero = w_c / ratio
+    pole = zero / beta
+    c = mpmath.mpc(zero, w_c) / mpmath.mpc(pole, w_c)
+    return {"zero": zero, "pole": pole, "dc_gain": beta, "phase_deg": degrees(mpmath.arg(c)),
+            "magnitude_db": 20 * mpmath.log10(abs(c))}
+
+
+def resonant_peak(zeta, wn):
+    if not (0 < zeta < 1 / mpmath.sqrt(2) and wn > 0):
+        return None
+    return {"Mr": 1 / (2 * zeta * mpmath.sqrt(1 - zeta * zeta)),
+            "Mr_db": -20 * mpmath.log10(2 * zeta * mpmath.sqrt(1 - zeta * zeta)),
+            "wr": wn * mpmath.sqrt(1 - 2 * zeta * zeta)}
 
 
 def first_order_freq(K, tau, w):
@@ -195,6 +215,45 @@ def step_remaining(zeta, wn, t):
     return (p2 * mpmath.exp(-p1) - p1 * mpmath.exp(-p2)) / (p2 - p1)
 
 
+def second_order_numbers(wn, zeta):
+    """wn, zeta and the damped frequency (0 from critical damping on)."""
+    return wn, zeta, wn * mpmath.sqrt(1 - zeta * zeta) if zeta < 1 else mpf(0)
+
+
+def mass_spring_damper(m, c, k):
+    if not (m > 0 and c >= 0 and k > 0):
+        return None
+    wn, zeta, wd = second_order_numbers(mpmath.sqrt(k / m), c / (2 * mpmath.sqrt(k * m)))
+    return {"wn": wn, "zeta": zeta, "wd": wd, "dc_gain": 1 / k}
+
+
+def second_order_params(den, K=None):
+    a2, a1, a0 = den
+    if a2 == 0 or not (a0 / a2 > 0 and a1 / a2 >= 0):
+        return None
+    wn, zeta, wd = second_order_numbers(mpmath.sqrt(a0 / a2), a1 / a2 / (2 * mpmath.sqrt(a0 / a2)))
+    return {"wn": wn, "zeta": zeta, "sigma": zeta * wn, "wd": wd, "dc_gain": mpf(1) if K is None else K / a0}
+
+
+def specs_to_poles(OS, Ts):
+    if not (0 < OS < 1 and Ts > 0):
+        return None
+    log_os = mpmath.log(OS)
+    zeta = -log_os / mpmath.sqrt(mp.pi ** 2 + log_os ** 2)
+    sigma = 4 / Ts
+    wn = sigma / zeta
+    return {"zeta": zeta, "wn": wn, "sigma": sigma, "wd": wn * mpmath.sqrt(1 - zeta * zeta),
+            "char_poly": shown_list([mpf(1), 2 * sigma, wn * wn])}
+
+
+def settling_time(zeta, wn):
+    if not (0 < zeta < 1 and wn > 0):
+        return None
+    rate = zeta * wn
+    return {"Ts": 4 / rate, "Ts_envelope": -mpmath.log(mpf(0.02) * mpmath.sqrt(1 - zeta * zeta)) / rate,
+            "time_constant": 1 / rate}
+
+
 def second_order_step(zeta, wn, t, K=1):
     if not (zeta >= 0 and wn > 0 and t >= 0 and K != 0):
         return None
@@ -216,6 +275,29 @@ def pid_standard_to_parallel(Kp, Ti, Td):
     if not (Ti > 0 and Td >= 0):
         return None
     return {"Ki": Kp / Ti, "Kd": Kp * Td}
+
+
+def pid_parallel_to_standard(Kp, Ki, Kd):
+    if not (Kp != 0 and Ki != 0):
+        return None
+    return {"Ti": Kp / Ki, "Td": Kd / Kp}
+
+
+def zn_ultimate(Ku, Pu, controller):
+    if not (Ku > 0 and Pu > 0 and controller == "PID"):
+        return None
+    Kp, Ti, Td = mpf(3) / 5 * Ku, Pu / 2, Pu / 8
+    return {"Kp": Kp, "Ti": Ti, "Td": Td, "Ki": Kp / Ti, "Kd": Kp * Td}
+
+
+def kalman_scalar_steady(a, c, q, r):
+    if not (c != 0 and q > 0 and r > 0):
+        return None
+    # The positive root of c^2 P^2 + b P - q r, in the form that does not cancel for b > 0.
+    b = r * (1 - a * a) - q * c * c
+    root = mpmath.sqrt(b * b + 4 * c * c * q * r)
+    P = 2 * q * r / (b + root) if b > 0 else (root - b) / (2 * c * c)
+    return {"P_prior": P, "gain": P * c / (c * c * P + r), "P_post": r * P / (c * c * P + r)}
 
 
 def discrete_pid(Kp, Ki, Kd, T):
@@ -289,6 +371,13 @@ def series_connection(num1, den1, num2, den2):
     return {"num": shown_list(product(num1, num2)), "den": shown_list(product(den1, den2))}
 
 
+def bode_point(num, den, w):
+    if not (w > 0 and len(num) <= len(den) and num[0] != 0 and den[0] != 0):
+        return None
+    outcome, outputs = bode_point_golden.response([float(c) for c in num], [float(c) for c in den], float(w))
+    return outputs if outcome == "ok" else None
+
+
 def tf_evaluate(num, den, s_re, s_im):
     s = mpmath.mpc(s_re, s_im)
     n = mpmath.polyval(num, s)
@@ -327,6 +416,16 @@ ORACLES = {
     "ctrl_scalar_lqr": scalar_lqr,
     "ctrl_series_connection": series_connection,
     "ctrl_tf_evaluate": tf_evaluate,
+    "ctrl_bode_point": bode_point,
+    "ctrl_lag_design": lag_design,
+    "ctrl_resonant_peak": resonant_peak,
+    "ctrl_mass_spring_damper": mass_spring_damper,
+    "ctrl_second_order_params": second_order_params,
+    "ctrl_specs_to_poles": specs_to_poles,
+    "ctrl_settling_time": settling_time,
+    "ctrl_pid_parallel_to_standard": pid_parallel_to_standard,
+    "ctrl_zn_ultimate": zn_ultimate,
+    "ctrl_kalman_scalar_steady": kalman_scalar_steady,
 }
 
 
@@ -474,7 +573,7 @@ def main():
         seen = set()
         for inputs in variants(example, rng):
             text = json.dumps(inputs, separators=(",", ":"))
-            if text in seen:
+            if text in seen or "Infinity" in text:  # a scaled coefficient beyond the doubles
                 continue
             seen.add(text)
             print(f"{key}\t{text}\t{expectation(key, inputs)}")
