@@ -89,6 +89,10 @@ double negligible_made_zero(double x, double largest) {
   return is_below_normal(x) && std::abs(x) <= kNegligible * std::abs(largest) ? 0.0 : x;
 }
 
+bool underflow_negligible_beside(double largest) {
+  return negligible_made_zero(std::numeric_limits<double>::denorm_min(), largest) == 0.0;
+}
+
 rt::PyResult shown_in_normal_range(const PyValue& outputs) {
   std::vector<rt::ValuePair> shown;
   shown.reserve(outputs.as_dict().size());

@@ -19,6 +19,9 @@ bool holds_below_normal(const rt::PyValue& value);
 // x, or 0.0 where x is below the normal doubles and negligible beside `largest` (at most 1e-11 of
 // its magnitude, the tolerance at which negligible entries are cleaned).
 double negligible_made_zero(double x, double largest);
+// Whether a nonzero exact value whose nearest double is 0.0 may be shown as that 0.0: where it is
+// negligible beside `largest`, as any value below the normal doubles must be.
+bool underflow_negligible_beside(double largest);
 
 // A dict of outputs as it is shown: in an output that is a vector or matrix (a list or tuple,
 // nested or not), a number below the normal doubles that is negligible beside the largest

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,7 +49,7 @@ rt::PyResult nearest_floats(const Exact& p) {
   out.reserve(p.size());
   for (std::size_t i = 0; i < p.size(); ++i) {
     const bool underflowed = nearest[i] == 0.0 && sgn(p[i]) != 0;
-    if (underflowed && negligible_made_zero(std::numeric_limits<double>::denorm_min(), largest) != 0.0)
+    if (underflowed && !underflow_negligible_beside(largest))
       return rt::PyError::value(std::string(kOutOfRangeMessage));
     out.push_back(rt::PyValue::from_float(nearest[i]));
   }

@@ -100,6 +100,15 @@ PyResult proc_s_to_z_pole(const PyValue& s_re, const PyValue& s_im, const PyValu
   return refuse_out_of_range(s_to_z_pole(s_re, s_im, T));
 }
 
+// The finish of every discretization of a nonzero G, whose discrete numerator is nonzero too:
+// one that came out all zeros underflowed (or was cleaned as negligible below 1e-300).
+PyResult discretized_nonzero(const PyValue& numz, const PyValue& denz) {
+  OB_TRY(PyValue result, discretize_by_substitution(numz, denz));
+  OB_TRY(PyValue shown_numz, rt::value_getitem(result, rt::make_str("numz")));
+  OB_CHECK(require(coef_has_nonzero(shown_numz), kOutOfRangeMessage));
+  return result;
+}
+
 // numz and denz of N and D under s = c (z - 1)/r(z), multiplied through by r(z)^n: r = z + 1
 // for Tustin, 1 for the forward and z for the backward difference.
 PyResult discretization_by_substitution(const PyValue& num, const PyValue& den, const PyValue& c,
@@ -109,7 +118,7 @@ PyResult discretization_by_substitution(const PyValue& num, const PyValue& den, 
   const PyValue A = rt::make_list({float_value(1.0), minus_one});
   OB_TRY(PyValue numz, bilinear_substitution(num, n, c, A, r));
   OB_TRY(PyValue denz, bilinear_substitution(den, n, c, A, r));
-  return discretize_by_substitution(numz, denz);
+  return discretized_nonzero(numz, denz);
 }
 
 PyResult bilinear_discretization(const PyValue& num, const PyValue& den, const PyValue& c) {
@@ -218,7 +227,7 @@ PyResult hold_discretization(const PyValue& num, const PyValue& den, const PyVal
   OB_CHECK(require_pole_size_within(read.den, read.T, kPoleSizeLimit, "|pole| T is too large (limit 20)"));
   OB_TRY(const HoldPolynomials answer,
          hold_equivalent(doubles_of(read.num), doubles_of(read.den), read.T.as_float(), hold));
-  return discretize_by_substitution(float_list(answer.numz), float_list(answer.denz));
+  return discretized_nonzero(float_list(answer.numz), float_list(answer.denz));
 }
 
 PyResult proc_c2d_zoh(const PyValue& num, const PyValue& den, const PyValue& T) {

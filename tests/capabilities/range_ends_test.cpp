@@ -147,6 +147,11 @@ TEST(RangeEnds, ResultsBeyondTheNormalDoublesAreRefusedInWords) {
       {"ctrl_closed_loop_first_order_p", R"({"K":2e-300,"tau":1e-299,"Kp":4.5e-300})", kOutOfRange},
       // |G| at the phase crossover beyond the doubles: Ku 0.0 was refused as "Ku must be positive".
       {"ctrl_zn_from_plant", R"({"num":[1],"den":[1e-320,3e-320,2e-320,0],"controller":"PID"})", kOutOfRange},
+      // Exact determinants and Gramians of 1e-600 are no zeros, nor a discretized numerator.
+      {"ctrl_controllability", R"({"A":[[0,1],[-2,-3]],"B":[0,1e-300]})", kOutOfRange},
+      {"ctrl_ctrb_gramian", R"({"A":[[-1,0],[0,-2]],"B":[1e-300,1e-300]})", kOutOfRange},
+      {"ctrl_tustin", R"({"num":[1e-320],"den":[1,1],"T":0.1})", kOutOfRange},
+      {"ctrl_c2d_zoh", R"({"num":[1],"den":[1,1],"T":5e-324})", kOutOfRange},
       // A product of two nonzero blocks of 1e-600 is no zero numerator.
       {"ctrl_series_connection", R"({"num1":[1e-300],"den1":[1e-300,1e-300],"num2":[2e-300],"den2":[1e-300,3e-300]})",
        kOutOfRange},
