@@ -70,9 +70,12 @@ PyValue negligible_entries_made_zero(const PyValue& value, double largest) {
   };
   switch (value.kind()) {
     case Kind::Float: return PyValue::from_float(negligible_made_zero(value.as_float(), largest));
-    case Kind::Complex:
-      return PyValue::from_complex(negligible_made_zero(value.real(), largest),
-                                   negligible_made_zero(value.imag(), largest));
+    case Kind::Complex: {
+      // As tidy_result shows a complex value whose imaginary part is zero: as a float.
+      const double re = negligible_made_zero(value.real(), largest);
+      const double im = negligible_made_zero(value.imag(), largest);
+      return im == 0.0 ? PyValue::from_float(re) : PyValue::from_complex(re, im);
+    }
     case Kind::List: return rt::make_list(items_made_zero(value.as_list()));
     case Kind::Tuple: return rt::make_tuple(items_made_zero(value.as_tuple()));
     default: return value;

@@ -25,7 +25,8 @@ bool underflow_negligible_beside(double largest);
 
 // A dict of outputs as it is shown: in an output that is a vector or matrix (a list or tuple,
 // nested or not), a number below the normal doubles that is negligible beside the largest
-// magnitude of that output becomes 0.0 (negligible_made_zero); any other number below the normal
+// magnitude of that output becomes 0.0 (negligible_made_zero; a complex entry left with a zero
+// imaginary part becomes a float, as tidy_result makes it); any other number below the normal
 // doubles makes the Value error kOutOfRangeMessage.
 rt::PyResult shown_in_normal_range(const rt::PyValue& outputs);
 
