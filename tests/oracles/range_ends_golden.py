@@ -371,6 +371,22 @@ def series_connection(num1, den1, num2, den2):
     return {"num": shown_list(product(num1, num2)), "den": shown_list(product(den1, den2))}
 
 
+def locus_asymptotes(num, den):
+    if num[0] == 0 or den[0] == 0 or len(num) >= len(den):
+        return None
+    q = len(den) - len(num)
+    zero_sum = -num[1] / num[0] if len(num) > 1 else mpf(0)
+    return {"n_asymptotes": q, "centroid": (-den[1] / den[0] - zero_sum) / q,
+            "angles_deg": [mpf(2 * k + 1) * 180 / q for k in range(q)]}
+
+
+def dc_gain(num, den, A=1):
+    if den[-1] == 0 or den[0] == 0 or num[0] == 0:
+        return None
+    gain = num[-1] / den[-1]
+    return {"dc_gain": gain, "final_value": A * gain}
+
+
 def bode_point(num, den, w):
     if not (w > 0 and len(num) <= len(den) and num[0] != 0 and den[0] != 0):
         return None
@@ -417,6 +433,8 @@ ORACLES = {
     "ctrl_series_connection": series_connection,
     "ctrl_tf_evaluate": tf_evaluate,
     "ctrl_bode_point": bode_point,
+    "ctrl_locus_asymptotes": locus_asymptotes,
+    "ctrl_dc_gain": dc_gain,
     "ctrl_lag_design": lag_design,
     "ctrl_resonant_peak": resonant_peak,
     "ctrl_mass_spring_damper": mass_spring_damper,
