@@ -68,8 +68,10 @@ PyResult bandwidth_result(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, read_stable_transfer_function(num, den, Properness::StrictlyProper));
   const PyValue& N = tf.num;
   const PyValue& D = tf.den;
+  // Zero exactly when N(0) is: a quotient that underflowed is out of range, no zero gain.
+  OB_CHECK(require(!is_zero(N.as_list().back()), "the DC gain is zero"));
   OB_TRY(PyValue K0, eval(N.as_list().back() / D.as_list().back()));
-  OB_CHECK(require(!is_zero(K0), "the DC gain is zero"));
+  OB_CHECK(require_normal(K0.as_float()));
   // |G(jw)|^2 falls to K0^2 / 2, with K0 the exact DC gain of the numbers given.
   OB_TRY(PyValue n0, rt::builtin_fraction({N.as_list().back()}));
   OB_TRY(PyValue d0, rt::builtin_fraction({D.as_list().back()}));

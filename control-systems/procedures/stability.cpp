@@ -50,12 +50,26 @@ constexpr std::string_view kEndsAtInfinity =
     "the stable range ends where a closed-loop pole leaves through infinity (the leading "
     "coefficients of D and K N cancel): there is no crossing frequency";
 
+// A break gain is positive or not by the exact values it comes from; a positive one with no
+// normal double of its own (a quotient that under- or overflowed) puts the range beyond the
+// doubles, where its ends could not be shown or tested.
+rt::Result<bool> positive_break_gain(bool exactly_positive, const PyValue& K) {
+  if (exactly_positive) OB_CHECK(require_normal(K.as_float()));
+  return exactly_positive;
+}
+
+// The sign of -a / b for nonzero doubles a and b: positive when their signs differ.
+bool negated_quotient_is_positive(const PyValue& a, const PyValue& b) {
+  return (a.as_float() > 0.0) != (b.as_float() > 0.0);
+}
+
 // The gain (K, w) that puts a closed-loop root at s = 0: K = -D(0) / N(0) when positive.
 rt::Status add_crossing_at_origin(const PyValue& N, const PyValue& D, ValueList& candidates) {
   const PyValue& n0 = N.as_list().back();
-  if (is_zero(n0)) return rt::Ok{};
-  OB_TRY(PyValue k0, eval(-D.as_list().back() / n0));
-  OB_TRY(bool positive, holds(0 < k0));
+  const PyValue& d0 = D.as_list().back();
+  if (is_zero(n0) || is_zero(d0)) return rt::Ok{};
+  OB_TRY(PyValue k0, eval(-d0 / n0));
+  OB_TRY(bool positive, positive_break_gain(negated_quotient_is_positive(d0, n0), k0));
   if (positive) candidates.push_back(rt::make_tuple({k0, float_value(0.0)}));
   return rt::Ok{};
 }
@@ -66,8 +80,10 @@ rt::Status add_crossing_at_origin(const PyValue& N, const PyValue& D, ValueList&
 // point too, marked by an infinite frequency.
 rt::Status add_crossing_at_infinity(const PyValue& N, const PyValue& D, ValueList& candidates) {
   if (N.as_list().size() != D.as_list().size()) return rt::Ok{};
-  OB_TRY(PyValue k, eval(-D.as_list().front() / N.as_list().front()));
-  OB_TRY(bool positive, holds(0 < k));
+  const PyValue& n = N.as_list().front();
+  const PyValue& d = D.as_list().front();
+  OB_TRY(PyValue k, eval(-d / n));
+  OB_TRY(bool positive, positive_break_gain(negated_quotient_is_positive(d, n), k));
   if (positive) candidates.push_back(rt::make_tuple({k, infinity()}));
   return rt::Ok{};
 }
@@ -77,12 +93,18 @@ rt::Status add_crossing_at_infinity(const PyValue& N, const PyValue& D, ValueLis
 // D / N is taken exactly at jw, so no power of a fast loop's frequency overflows on the way.
 rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w, ValueList& candidates) {
   OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(RationalPolynomial exact_D, exact_polynomial(D));
   OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
-  if (exact_value_at(exact_N, point).is_zero()) return rt::Ok{};
+  const ExactComplex n = exact_value_at(exact_N, point);
+  if (n.is_zero()) return rt::Ok{};
+  const ExactComplex d = exact_value_at(exact_D, point);
   OB_TRY(PyValue s, eval(complex(0.0, w)));
   OB_TRY(PyValue ratio, tf_eval(D, N, s));
   OB_TRY(PyValue K, eval(-real(ratio)));
-  OB_TRY(bool puts_root_there, holds(0 < K && abs(imag(ratio)) <= 1e-8 * (abs(ratio) + K)));
+  OB_TRY(bool near_real, holds(abs(imag(ratio)) <= 1e-8 * (abs(ratio) + K)));
+  if (!near_real) return rt::Ok{};
+  // -Re(D / N) has the sign of -Re(D conj N).
+  OB_TRY(bool puts_root_there, positive_break_gain(d.re * n.re + d.im * n.im < 0, K));
   if (puts_root_there) candidates.push_back(rt::make_tuple({K, w}));
   return rt::Ok{};
 }

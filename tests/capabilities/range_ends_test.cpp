@@ -145,6 +145,17 @@ TEST(RangeEnds, ResultsBeyondTheNormalDoublesAreRefusedInWords) {
       {"ctrl_second_order_from_poles", R"({"sigma":1.5813692764447724e-149,"wd":6.029545663591155e+300})",
        kOutOfRange},
       {"ctrl_closed_loop_first_order_p", R"({"K":2e-300,"tau":1e-299,"Kp":4.5e-300})", kOutOfRange},
+      // Gains that under- or overflowed were taken for zeros and signs: "the DC gain is zero",
+      // "unstable for every positive gain" (K_max 8e-552), "the phase never reaches -180 degrees"
+      // (Re L(j sqrt 2) of -1e-467 read as 0).
+      {"ctrl_bandwidth", R"({"num":[3.872427457514132e-182],"den":[2.633550903059825e+289,2.633550903059825e+289]})",
+       kOutOfRange},
+      {"ctrl_stable_gain_range",
+       R"({"num":[2.2594365678989166e+262],"den":[2.993895122214846e-290,8.981685366644537e-290,5.987790244429692e-290,0]})",
+       kOutOfRange},
+      {"ctrl_zn_from_plant",
+       R"({"num":[1.3284925625065846e-248],"den":[2.256203904195964e+219,6.768611712587892e+219,4.512407808391928e+219,0],"controller":"PID"})",
+       kOutOfRange},
       // |G| at the phase crossover beyond the doubles: Ku 0.0 was refused as "Ku must be positive".
       {"ctrl_zn_from_plant", R"({"num":[1],"den":[1e-320,3e-320,2e-320,0],"controller":"PID"})", kOutOfRange},
       // Exact determinants and Gramians of 1e-600 are no zeros, nor a discretized numerator.
