@@ -208,6 +208,30 @@ PyResult gain_crossovers(const PyValue& N, const PyValue& D) {
   return level_crossings(N, D, int_value(1));
 }
 
+// Where |L| is as w tends to one end of the axis, N ~ a w^p and D ~ b w^q there: 1 above 1, -1
+// below it, 0 at it.
+int end_side(const rt::Rational& a, std::size_t p, const rt::Rational& b, std::size_t q, bool at_zero) {
+  if (p != q) return (p < q) == at_zero ? 1 : -1;
+  return sgn(rt::Rational(abs(a) - abs(b)));
+}
+
+// Whether |L(jw)| is above 1 at one end of the axis and below it at the other, from the exact
+// coefficients: it then crosses 1 at some frequency, found or not.
+rt::Result<bool> must_cross_one(const PyValue& N, const PyValue& D) {
+  OB_TRY(RationalPolynomial n, exact_polynomial(N));
+  OB_TRY(RationalPolynomial d, exact_polynomial(D));
+  const auto lowest = [](const RationalPolynomial& p) {
+    std::size_t k = 0;
+    while (p[k] == 0) ++k;
+    return k;
+  };
+  const std::size_t kn = lowest(n);
+  const std::size_t kd = lowest(d);
+  const int near_zero = end_side(n[kn], kn, d[kd], kd, true);
+  const int near_infinity = end_side(n.back(), n.size() - 1, d.back(), d.size() - 1, false);
+  return near_zero * near_infinity < 0;
+}
+
 PyResult stability_margins_result(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
   const PyValue& N = tf.num;
@@ -215,6 +239,11 @@ PyResult stability_margins_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue wgc, gain_crossovers(N, D));
   OB_TRY(PyValue wpc, stability_margins_core(N, D));
   const std::size_t gain_count = wgc.as_list().size();
+  if (gain_count == 0) {
+    // A crossing that must exist but was not found lies beyond the doubles (a loop of 1e-340).
+    OB_TRY(bool lost, must_cross_one(N, D));
+    if (lost) return out_of_range_refusal();
+  }
   OB_CHECK(require(gain_count == 1, gain_crossover_message(gain_count)));
   const std::size_t phase_count = wpc.as_list().size();
   OB_CHECK(require(phase_count == 1, phase_crossover_message(phase_count)));

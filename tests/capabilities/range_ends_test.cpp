@@ -156,6 +156,10 @@ TEST(RangeEnds, ResultsBeyondTheNormalDoublesAreRefusedInWords) {
       {"ctrl_zn_from_plant",
        R"({"num":[1.3284925625065846e-248],"den":[2.256203904195964e+219,6.768611712587892e+219,4.512407808391928e+219,0],"controller":"PID"})",
        kOutOfRange},
+      // |L| falls from infinity to 0, so it crosses 1, at a frequency of about 3e-342.
+      {"ctrl_stability_margins",
+       R"({"num":[3.040579221236186e-78],"den":[4.3947666550583167e+263,1.318429996517495e+264,8.789533310116633e+263,0]})",
+       kOutOfRange},
       // |G| at the phase crossover beyond the doubles: Ku 0.0 was refused as "Ku must be positive".
       {"ctrl_zn_from_plant", R"({"num":[1],"den":[1e-320,3e-320,2e-320,0],"controller":"PID"})", kOutOfRange},
       // Exact determinants and Gramians of 1e-600 are no zeros, nor a discretized numerator.
