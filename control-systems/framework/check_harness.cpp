@@ -143,7 +143,9 @@ double residual_of_rerun(ProcedureBody body, std::span<const DeclaredInput> inpu
                          const core::ProcedureArgs& args) {
   std::optional<rt::ValueList> values = input_values(inputs, args);
   if (!values) return kInfinity;  // a required input vanished between the runs: cannot happen
-  const rt::Result<double> residual = measure_residual(first, body(*values));
+  rt::PyResult again = body(*values);
+  if (again.ok() && again.value().is(Kind::Dict)) again = shown_in_normal_range(again.value());
+  const rt::Result<double> residual = measure_residual(first, again);
   if (residual.ok()) return residual.value();
   if (residual.error().kind != rt::ErrorKind::Unsupported) return kInfinity;
   debug_line("check error: " + residual.error().debug_text());
@@ -171,7 +173,11 @@ core::ProcedureOutcome check_procedure(ProcedureBody body, std::span<const Decla
   if (!result.is(Kind::Dict)) return core::ProcedureDeclined{};
   if (std::optional<std::string> overflow = overflowed_output(result))
     return core::ProcedureRefused{*overflow};
-  core::ProcedureDone done{output_items(result), residual_of_rerun(body, inputs, result, args)};
+  // Whatever route a body took, no nonzero number below the normal doubles is shown: it no
+  // longer carries the 12 digits every result is shown with.
+  const rt::PyResult shown = shown_in_normal_range(result);
+  if (!shown.ok()) return core::ProcedureRefused{shown.error().message};
+  core::ProcedureDone done{output_items(shown.value()), residual_of_rerun(body, inputs, shown.value(), args)};
   if (!(done.residual <= core::kResidualLimit))
     debug_line("check failed: residual " + plain_decimal(done.residual));
   return done;

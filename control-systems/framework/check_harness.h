@@ -1,7 +1,8 @@
 #pragma once
 // The check harness: no result is shown unless a second run of the same body from the same
 // inputs agrees with it. It classifies the body's result (a refusal, a defect or a result),
-// turns a result into named JSON items, re-runs the body and measures the disagreement.
+// holds it to the one range rule (shown_in_normal_range), turns it into named JSON items,
+// re-runs the body and measures the disagreement.
 
 #include <span>
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/convert.h"
 
@@ -11,25 +15,104 @@ namespace {
 using rt::Kind;
 using rt::PyValue;
 
-bool any_non_finite(const rt::ValueList& items) {
-  return std::any_of(items.begin(), items.end(), holds_non_finite);
+bool is_below_normal(double x) {
+  return x != 0.0 && std::fpclassify(x) == FP_SUBNORMAL;
+}
+
+// The nearest double of a fraction, except that a nonzero fraction below half the least subnormal
+// stands for that least subnormal rather than for zero: it is no zero, only too small to show.
+double fraction_double(const rt::Rational& q) {
+  const double nearest = rt::rational_to_double_nearest(q);
+  if (nearest == 0.0 && sgn(q) != 0) return std::copysign(std::numeric_limits<double>::denorm_min(), sgn(q));
+  return nearest;
+}
+
+// Whether `found` holds for a number or complex part of the value, at any depth.
+template <typename Found>
+bool holds_number(const PyValue& value, Found found) {
+  const auto any = [&](const rt::ValueList& items) {
+    return std::any_of(items.begin(), items.end(), [&](const PyValue& item) { return holds_number(item, found); });
+  };
+  switch (value.kind()) {
+    case Kind::Float: return found(value.as_float());
+    case Kind::Complex: return found(value.real()) || found(value.imag());
+    case Kind::Fraction: return found(fraction_double(value.as_fraction()));
+    case Kind::List: return any(value.as_list());
+    case Kind::Tuple: return any(value.as_tuple());
+    case Kind::Set: return any(value.as_set());
+    case Kind::Dict:
+      return std::any_of(value.as_dict().begin(), value.as_dict().end(),
+                         [&](const rt::ValuePair& pair) { return holds_number(pair.second, found); });
+    default: return false;
+  }
+}
+
+// An entry at most this fraction of the largest magnitude beside it is negligible.
+constexpr double kNegligible = 1e-11;
+
+// The largest finite magnitude of the numbers (and complex parts) of a vector or matrix.
+double largest_magnitude(const PyValue& value) {
+  double largest = 0.0;
+  holds_number(value, [&](double x) {
+    if (std::isfinite(x)) largest = std::max(largest, std::abs(x));
+    return false;
+  });
+  return largest;
+}
+
+// The vector or matrix with negligible_made_zero applied to each number and complex part.
+PyValue negligible_entries_made_zero(const PyValue& value, double largest) {
+  const auto items_made_zero = [&](const rt::ValueList& items) {
+    rt::ValueList out;
+    out.reserve(items.size());
+    for (const PyValue& item : items) out.push_back(negligible_entries_made_zero(item, largest));
+    return out;
+  };
+  switch (value.kind()) {
+    case Kind::Float: return PyValue::from_float(negligible_made_zero(value.as_float(), largest));
+    case Kind::Complex: {
+      // As tidy_result shows a complex value whose imaginary part is zero: as a float.
+      const double re = negligible_made_zero(value.real(), largest);
+      const double im = negligible_made_zero(value.imag(), largest);
+      return im == 0.0 ? PyValue::from_float(re) : PyValue::from_complex(re, im);
+    }
+    case Kind::List: return rt::make_list(items_made_zero(value.as_list()));
+    case Kind::Tuple: return rt::make_tuple(items_made_zero(value.as_tuple()));
+    default: return value;
+  }
+}
+
+bool is_vector_or_matrix(const PyValue& value) {
+  return value.is(Kind::List) || value.is(Kind::Tuple);
 }
 
 }  // namespace
 
-bool holds_non_finite(const PyValue& value) {
-  switch (value.kind()) {
-    case Kind::Float: return !std::isfinite(value.as_float());
-    case Kind::Complex: return !std::isfinite(value.real()) || !std::isfinite(value.imag());
-    case Kind::Fraction: return !std::isfinite(rt::rational_to_double_nearest(value.as_fraction()));
-    case Kind::List: return any_non_finite(value.as_list());
-    case Kind::Tuple: return any_non_finite(value.as_tuple());
-    case Kind::Set: return any_non_finite(value.as_set());
-    case Kind::Dict:
-      return std::any_of(value.as_dict().begin(), value.as_dict().end(),
-                         [](const rt::ValuePair& pair) { return holds_non_finite(pair.second); });
-    default: return false;
+double negligible_made_zero(double x, double largest) {
+  return is_below_normal(x) && std::abs(x) <= kNegligible * std::abs(largest) ? 0.0 : x;
+}
+
+bool underflow_negligible_beside(double largest) {
+  return negligible_made_zero(std::numeric_limits<double>::denorm_min(), largest) == 0.0;
+}
+
+rt::PyResult shown_in_normal_range(const PyValue& outputs) {
+  std::vector<rt::ValuePair> shown;
+  shown.reserve(outputs.as_dict().size());
+  for (const auto& [name, value] : outputs.as_dict()) {
+    PyValue cleaned = is_vector_or_matrix(value) ? negligible_entries_made_zero(value, largest_magnitude(value)) : value;
+    if (holds_below_normal(cleaned)) return rt::PyError::value(std::string(kOutOfRangeMessage));
+    shown.emplace_back(name, std::move(cleaned));
   }
+  return rt::make_dict(std::move(shown));
+}
+
+bool holds_non_finite(const PyValue& value) {
+  return holds_number(value, [](double x) { return !std::isfinite(x); });
+}
+
+bool holds_below_normal(const PyValue& value) {
+  return holds_number(value, is_below_normal);
 }
 
 }  // namespace ob::control

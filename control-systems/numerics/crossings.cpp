@@ -147,15 +147,19 @@ PyResult tf_eval(const PyValue& num, const PyValue& den, const PyValue& s) {
   return PyValue::from_complex(value.re, value.im);
 }
 
+// The side of the crossing is decided on the exact values, Re(N / D) < 0 exactly when
+// Re(N conj D) < 0: the rounded quotient of a loop far below 1 underflows to 0 and has no sign.
 PyResult phase_crossings(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue crossings, aligned_crossings(num, den));
+  OB_TRY(RationalPolynomial n, exact_polynomial(num));
+  OB_TRY(RationalPolynomial d, exact_polynomial(den));
   ValueList result;
   for (const PyValue& w : crossings.as_list()) {
-    OB_TRY(PyValue point, rt::builtin_complex({float_value(0.0), w}));
-    OB_TRY(PyValue value, tf_eval(num, den, point));
-    OB_TRY(PyValue re, rt::value_real(value));
-    OB_TRY(bool negative, rt::value_lt(re, int_value(0)));
-    if (negative) result.push_back(w);
+    OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
+    const ExactComplex d_at_w = exact_value_at(d, point);
+    OB_CHECK(require(!d_at_w.is_zero(), "the transfer function has a pole at this point"));
+    const ExactComplex n_at_w = exact_value_at(n, point);
+    if (n_at_w.re * d_at_w.re + n_at_w.im * d_at_w.im < 0) result.push_back(w);
   }
   return rt::make_list(std::move(result));
 }

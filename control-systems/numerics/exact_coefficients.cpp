@@ -1,9 +1,12 @@
 #include "numerics/exact_coefficients.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "framework/finite_values.h"
 #include "runtime/convert.h"
 
 namespace ob::control {
@@ -31,12 +34,25 @@ Exact product(const Exact& a, const Exact& b) {
 }
 
 // Each coefficient as the nearest double (an infinity beyond the range, which the procedures
-// refuse), zero as +0.0.
-rt::PyValue nearest_floats(const Exact& p) {
+// refuse), zero as +0.0. A nonzero coefficient is never rounded to a zero that would stand for an
+// exact one: below the least subnormal it is 0.0 only where it is negligible beside the largest
+// coefficient, and out of range otherwise.
+rt::PyResult nearest_floats(const Exact& p) {
+  std::vector<double> nearest;
+  nearest.reserve(p.size());
+  double largest = 0.0;
+  for (const rt::Rational& c : p) {
+    nearest.push_back(rt::rational_to_double_nearest(c) + 0.0);
+    largest = std::max(largest, std::abs(nearest.back()));
+  }
   rt::ValueList out;
   out.reserve(p.size());
-  for (const rt::Rational& c : p)
-    out.push_back(rt::PyValue::from_float(rt::rational_to_double_nearest(c) + 0.0));
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const bool underflowed = nearest[i] == 0.0 && sgn(p[i]) != 0;
+    if (underflowed && !underflow_negligible_beside(largest))
+      return rt::PyError::value(std::string(kOutOfRangeMessage));
+    out.push_back(rt::PyValue::from_float(nearest[i]));
+  }
   return rt::make_list(std::move(out));
 }
 

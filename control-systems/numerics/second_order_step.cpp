@@ -96,10 +96,6 @@ slong step_first_bits(double wn, double t) {
 // at the first precision and again at higher ones until they decide their digits.
 template <class Form>
 rt::Result<std::vector<double>> finished_step(double zeta, double wn, double t, const Form& form) {
-  // An oscillation whose phase wd t is beyond the double range is refused as the cosine of an
-  // infinite angle is.
-  if (zeta < 1.0 && !std::isfinite(wn * std::sqrt(1.0 - zeta * zeta) * t))
-    return rt::PyError::value("math domain error");
   constexpr slong kStartBits = 64;  // at t = 0 the balls are exact
   OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
          shown_by_passes(t == 0.0 ? kStartBits : step_first_bits(wn, t),

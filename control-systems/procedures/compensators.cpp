@@ -31,7 +31,9 @@ PyResult proc_lead_max_phase(const PyValue& z_in, const PyValue& p_in) {
   OB_TRY(PyValue w_max, eval(sqrt(z) * sqrt(p)));
   OB_TRY(PyValue phi_max_deg, eval(degrees(atan((p - z) / w_max / 2))));
   OB_TRY(PyValue alpha, eval(z / p));
+  OB_CHECK(require_normal(alpha.as_float()));
   OB_TRY(PyValue magnitude_db, lead_ratio_db(z, p, alpha));
+  OB_CHECK(require_all_normal({phi_max_deg, w_max, magnitude_db}));
   return refuse_out_of_range(tidy_result(output_dict(
       {{"phi_max_deg", phi_max_deg}, {"w_max", w_max}, {"alpha", alpha}, {"magnitude_db", magnitude_db}})));
 }
@@ -62,6 +64,7 @@ PyResult proc_lead_design(const PyValue& phi_in, const PyValue& w_m_in) {
   OB_TRY(PyValue zero, eval(1.0 / T));
   OB_TRY(PyValue pole, eval(1.0 / (alpha * T)));
   OB_TRY(PyValue gain_db, eval(20 * asinh(t) / log(10)));
+  OB_CHECK(require_all_normal({alpha, T, zero, pole, gain_db}));
   return refuse_out_of_range(tidy_result(
       output_dict({{"alpha", alpha}, {"T", T}, {"zero", zero}, {"pole", pole}, {"gain_db", gain_db}})));
 }
@@ -85,6 +88,7 @@ PyResult proc_lag_design(const PyValue& beta_in, const PyValue& w_c_in, const Py
   OB_TRY(PyValue below, eval((beta - 1) / beta));
   OB_TRY(PyValue phase_deg, eval(-degrees(atan(x * below / (1 + x * y)))));
   OB_TRY(PyValue magnitude_db, eval(10 * log1p(x * x * below * ((beta + 1) / beta) / (1 + y * y)) / log(10)));
+  OB_CHECK(require_all_normal({zero, pole, phase_deg, magnitude_db}));
   return refuse_out_of_range(tidy_result(output_dict({{"zero", zero},
                                                       {"pole", pole},
                                                       {"dc_gain", beta},

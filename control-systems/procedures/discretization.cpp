@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/finite_values.h"
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
@@ -43,7 +44,9 @@ PyResult proc_zoh_first_order(const PyValue& K_in, const PyValue& tau_in, const 
   OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
   OB_TRY(PyValue T, check_positive(T_in, "T"));
   OB_TRY(PyValue a, eval(exp(-T / tau)));
+  OB_CHECK(require_normal(a.as_float()));  // an exponential is never 0
   OB_TRY(PyValue b, zoh_numerator(K, tau, T));
+  if (!is_zero(K)) OB_CHECK(require_normal(b.as_float()));
   return tidy_result(output_dict({{"b", b}, {"a", a}}));
 }
 
@@ -81,14 +84,29 @@ PyResult s_to_z_pole(const PyValue& s_re_in, const PyValue& s_im_in, const PyVal
   OB_CHECK(require(s_im * T < const_pi(),
                    "the pole's frequency is above the Nyquist limit (s_im T must be below pi)"));
   OB_TRY(PyValue m, eval(exp(s_re * T)));
+  OB_CHECK(require_normal(m.as_float()));  // an exponential is never 0
   OB_TRY(PyValue theta, eval(s_im * T));
+  if (!is_zero(s_im)) OB_CHECK(require_normal(theta.as_float()));
+  // The parts of z are negligible beside its modulus where they fall below the normal doubles.
   OB_TRY(PyValue z_re, eval(m * cos(theta)));
   OB_TRY(PyValue z_im, eval(m * sin(theta)));
-  return tidy_result(output_dict({{"z_re", z_re}, {"z_im", z_im}, {"z_mag", m}, {"z_angle", theta}}));
+  return tidy_result(output_dict({{"z_re", float_value(negligible_made_zero(z_re.as_float(), m.as_float()))},
+                                  {"z_im", float_value(negligible_made_zero(z_im.as_float(), m.as_float()))},
+                                  {"z_mag", m},
+                                  {"z_angle", theta}}));
 }
 
 PyResult proc_s_to_z_pole(const PyValue& s_re, const PyValue& s_im, const PyValue& T) {
   return refuse_out_of_range(s_to_z_pole(s_re, s_im, T));
+}
+
+// The finish of every discretization of a nonzero G, whose discrete numerator is nonzero too:
+// one that came out all zeros underflowed (or was cleaned as negligible below 1e-300).
+PyResult discretized_nonzero(const PyValue& numz, const PyValue& denz) {
+  OB_TRY(PyValue result, discretize_by_substitution(numz, denz));
+  OB_TRY(PyValue shown_numz, rt::value_getitem(result, rt::make_str("numz")));
+  OB_CHECK(require(coef_has_nonzero(shown_numz), kOutOfRangeMessage));
+  return result;
 }
 
 // numz and denz of N and D under s = c (z - 1)/r(z), multiplied through by r(z)^n: r = z + 1
@@ -100,7 +118,7 @@ PyResult discretization_by_substitution(const PyValue& num, const PyValue& den, 
   const PyValue A = rt::make_list({float_value(1.0), minus_one});
   OB_TRY(PyValue numz, bilinear_substitution(num, n, c, A, r));
   OB_TRY(PyValue denz, bilinear_substitution(den, n, c, A, r));
-  return discretize_by_substitution(numz, denz);
+  return discretized_nonzero(numz, denz);
 }
 
 PyResult bilinear_discretization(const PyValue& num, const PyValue& den, const PyValue& c) {
@@ -209,7 +227,7 @@ PyResult hold_discretization(const PyValue& num, const PyValue& den, const PyVal
   OB_CHECK(require_pole_size_within(read.den, read.T, kPoleSizeLimit, "|pole| T is too large (limit 20)"));
   OB_TRY(const HoldPolynomials answer,
          hold_equivalent(doubles_of(read.num), doubles_of(read.den), read.T.as_float(), hold));
-  return discretize_by_substitution(float_list(answer.numz), float_list(answer.denz));
+  return discretized_nonzero(float_list(answer.numz), float_list(answer.denz));
 }
 
 PyResult proc_c2d_zoh(const PyValue& num, const PyValue& den, const PyValue& T) {

@@ -16,6 +16,7 @@
 #include "matrix/riccati_solve.h"
 #include "matrix/value_access.h"
 #include "numerics/scalar_riccati.h"
+#include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/compare.h"
@@ -101,14 +102,12 @@ PyResult proc_kalman_scalar_step(const PyValue& x_in, const PyValue& P_in, const
   OB_CHECK(require(0 < Pp, "the predicted variance is zero"));
   OB_TRY(PyValue R, eval(fraction(r)));
   OB_TRY(PyValue S, eval(Pp + R));
-  OB_TRY(PyValue x_pred, eval(to_float(X)));
-  OB_TRY(PyValue P_pred, eval(to_float(Pp)));
-  OB_TRY(PyValue gain, eval(to_float(Pp / S)));
+  OB_TRY(PyValue gain, eval(Pp / S));
   // x_post as the weighted mean (r x_pred + P_pred z) / (P_pred + r), P_post = r P_pred / (P_pred + r).
-  OB_TRY(PyValue x_post, eval(to_float((R * X + Pp * fraction(z)) / S)));
-  OB_TRY(PyValue P_post, eval(to_float(R * Pp / S)));
-  return refuse_out_of_range(tidy_result(output_dict(
-      {{"x_pred", x_pred}, {"P_pred", P_pred}, {"gain", gain}, {"x_post", x_post}, {"P_post", P_post}})));
+  OB_TRY(PyValue x_post, eval((R * X + Pp * fraction(z)) / S));
+  OB_TRY(PyValue P_post, eval(R * Pp / S));
+  return rounded_once(
+      output_dict({{"x_pred", X}, {"P_pred", Pp}, {"gain", gain}, {"x_post", x_post}, {"P_post", P_post}}));
 }
 
 PyResult proc_kalman_scalar_steady(const PyValue& a_in, const PyValue& c_in, const PyValue& q_in,

@@ -1,4 +1,3 @@
-#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -56,6 +55,7 @@ PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
     OB_CHECK(require(abs(N.as_list().front() / D.as_list().front()) <= best * (1 + 1e-12),
                      "the peak gain is approached only as w -> infinity"));
   }
+  OB_CHECK(require_normal(best.as_float()));  // N is not zero
   OB_TRY(PyValue hinf_db, peak.value_db ? PyResult(float_value(*peak.value_db)) : eval(20 * log10(best)));
   return tidy_result(output_dict({{"hinf", best}, {"hinf_db", hinf_db}, {"w_peak", peak.w}}));
 }
@@ -68,8 +68,10 @@ PyResult bandwidth_result(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, read_stable_transfer_function(num, den, Properness::StrictlyProper));
   const PyValue& N = tf.num;
   const PyValue& D = tf.den;
+  // Zero exactly when N(0) is: a quotient that underflowed is out of range, no zero gain.
+  OB_CHECK(require(!is_zero(N.as_list().back()), "the DC gain is zero"));
   OB_TRY(PyValue K0, eval(N.as_list().back() / D.as_list().back()));
-  OB_CHECK(require(!is_zero(K0), "the DC gain is zero"));
+  OB_CHECK(require_normal(K0.as_float()));
   // |G(jw)|^2 falls to K0^2 / 2, with K0 the exact DC gain of the numbers given.
   OB_TRY(PyValue n0, rt::builtin_fraction({N.as_list().back()}));
   OB_TRY(PyValue d0, rt::builtin_fraction({D.as_list().back()}));
@@ -85,8 +87,10 @@ PyResult proc_bandwidth(const PyValue& num, const PyValue& den) {
 
 // ---- Frequency response at one frequency: a transfer function and a first-order lag.
 
-// The tidied dict of the three outputs, the decibels from the unrounded magnitude.
+// The tidied dict of the three outputs, the decibels from the unrounded magnitude, which is
+// positive.
 PyResult magnitude_and_phase(const PyValue& magnitude, const PyValue& phase_deg) {
+  OB_CHECK(require_normal(magnitude.as_float()));
   OB_TRY(PyValue magnitude_db, eval(20 * log10(magnitude)));
   return tidy_result(
       output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}}));
@@ -107,7 +111,6 @@ PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue
   const ExactComplex N = exact_value_at(n, point);
   OB_CHECK(require(!N.is_zero(), "G(jw) is zero at this frequency"));
   const QuotientParts G = quotient_parts(N, D);
-  if (!std::isnormal(G.modulus)) return out_of_range_refusal();
   return magnitude_and_phase(float_value(G.modulus), float_value(G.angle_deg));
 }
 
@@ -129,10 +132,8 @@ PyResult first_order_freq_result(const PyValue& K_in, const PyValue& tau_in, con
   } else {
     OB_TRY(magnitude, eval(K / hypot(1.0, w_tau)));
   }
-  // A magnitude below the normal floats has lost the digits its decibels would show; one that
-  // underflowed to zero reaches log10 and its domain error.
-  if (!is_zero(magnitude) && magnitude.as_float() < DBL_MIN) return out_of_range_refusal();
   OB_TRY(PyValue phase, eval(-degrees(atan(w_tau))));
+  if (!is_zero(w)) OB_CHECK(require_normal(phase.as_float()));  // a lag at every w > 0
   return magnitude_and_phase(magnitude, phase);
 }
 
@@ -166,8 +167,11 @@ PyResult h2_norm(const PyValue& num_in, const PyValue& den_in) {
     }
   }
   OB_TRY(PyValue s, sum_of(std::move(terms)));
-  OB_TRY(PyValue h2, eval(sqrt(to_float(s))));
   OB_TRY(PyValue h2_squared, eval(to_float(s)));
+  // The norm of a nonzero stable G is positive: a square that fell below the normal doubles is
+  // out of range, never the 0.0 of a zero norm.
+  OB_CHECK(require_normal(h2_squared.as_float()));
+  OB_TRY(PyValue h2, eval(sqrt(h2_squared)));
   return tidy_result(output_dict({{"h2", h2}, {"h2_squared", h2_squared}}));
 }
 
@@ -185,8 +189,11 @@ PyResult proc_h2_norm(const PyValue& num, const PyValue& den) {
 PyResult second_order_db(const PyValue& magnitude, const PyValue& zeta, const PyValue& r) {
   OB_TRY(PyValue x, eval(r * r * (r * r - 2 + 4 * pow(fraction(zeta), 2))));
   OB_TRY(bool near_0_db, holds(abs(x) < 0.5));
-  if (near_0_db) return eval(-10 * log1p(x) / log(10));
-  return eval(20 * log10(magnitude));
+  if (!near_0_db) return eval(20 * log10(magnitude));
+  OB_TRY(PyValue db, eval(-10 * log1p(x) / log(10)));
+  // Decibels that fell below the normal doubles would read as an exact 0 dB.
+  if (!is_zero(x)) OB_CHECK(require_normal(db.as_float()));
+  return db;
 }
 
 // wn^2 / (wn^2 - w^2 + 2j zeta wn w), formed on the exact fractions of the inputs. With a and b
@@ -207,9 +214,11 @@ PyResult proc_second_order_freq(const PyValue& zeta_in, const PyValue& wn_in, co
   OB_CHECK(require(!is_zero(re) || !is_zero(im), "the frequency is at an undamped resonance"));
   OB_TRY(PyValue size, eval(max(abs(re), im)));
   OB_TRY(PyValue magnitude, eval(to_float(a * a / size) / hypot(re / size, im / size)));
+  OB_CHECK(require_normal(magnitude.as_float()));
   OB_TRY(PyValue r, eval(b / a));
   OB_TRY(PyValue magnitude_db, second_order_db(magnitude, zeta, r));
   OB_TRY(PyValue phase_deg, eval(-degrees(atan2(im / size, re / size))));
+  if (!is_zero(zeta)) OB_CHECK(require_normal(phase_deg.as_float()));  // a damped lag at every w > 0
   return refuse_out_of_range(tidy_result(
       output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}})));
 }
@@ -253,6 +262,7 @@ PyResult proc_bandwidth_second(const PyValue& zeta_in, const PyValue& wn_in) {
   OB_TRY(PyValue zeta, check_positive(zeta_in, "zeta"));
   OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_TRY(PyValue wb, second_order_bandwidth(zeta, wn));
+  OB_CHECK(require_normal(wb.as_float()));  // a bandwidth is positive
   return refuse_out_of_range(tidy_result(output_dict({{"wb", wb}})));
 }
 

@@ -29,6 +29,7 @@ PyResult proc_fopdt_smith(const PyValue& t28_in, const PyValue& t63_in, const Py
   OB_CHECK(require(0 <= theta,
                    "the times give a negative dead time: the response is not first order plus dead time"));
   OB_TRY(PyValue K, eval(dy / du));
+  OB_CHECK(require_normal(K.as_float()));  // dy is not zero
   return refuse_out_of_range(tidy_result(output_dict({{"K", K}, {"tau", tau}, {"theta", theta}})));
 }
 

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
@@ -17,15 +15,6 @@ using namespace formula;
 // ---- Speed transfer function of an armature-controlled DC motor (back-emf constant = Kt):
 // Kt / ((J s + b)(L s + R) + Kt^2).
 
-// Every coefficient of the denominator is positive for accepted constants; one that under- or
-// overflowed would drop a pole or make the gain meaningless.
-bool all_positive_and_finite(const rt::ValueList& coefficients) {
-  for (const PyValue& c : coefficients) {
-    if (!(c.as_float() > 0.0) || !std::isfinite(c.as_float())) return false;
-  }
-  return true;
-}
-
 PyResult proc_dc_motor(const PyValue& J_in, const PyValue& b_in, const PyValue& Kt_in, const PyValue& R_in,
                        const PyValue& L_in) {
   OB_TRY(PyValue J, check_positive(J_in, "J"));
@@ -36,8 +25,10 @@ PyResult proc_dc_motor(const PyValue& J_in, const PyValue& b_in, const PyValue& 
   OB_TRY(PyValue d2, eval(J * L));
   OB_TRY(PyValue d1, eval(b * L + J * R));
   OB_TRY(PyValue d0, eval(b * R + Kt * Kt));
+  // Every coefficient is positive for accepted constants; one below the normal doubles or beyond
+  // them would drop a pole, blur it or make the gain meaningless.
+  if (!all_normal({d2.as_float(), d1.as_float(), d0.as_float()})) return out_of_range_refusal();
   const PyValue den = rt::make_list({d2, d1, d0});
-  if (!all_positive_and_finite(den.as_list())) return out_of_range_refusal();
   OB_TRY(PyValue dc_gain, eval(Kt / d0));
   OB_TRY(PyValue poles, refuse_out_of_range(roots(den)));
   // The poles come rounded to 12 digits and the other outputs keep 12 digits too.

@@ -158,10 +158,12 @@ PyResult proc_zn_from_plant(const PyValue& num, const PyValue& den, const PyValu
   const PyValue w180 = crossings.as_list()[0];
   OB_TRY(PyValue s, eval(complex(0.0, w180)));
   OB_TRY(PyValue G, tf_eval(N, D, s));
-  OB_TRY(PyValue Ku, eval(1.0 / hypot(real(G), imag(G))));
-  // A magnitude below the smallest normal float makes Ku infinite; the table would then refuse
-  // "Ku", which is no input of this capability.
-  if (!std::isfinite(Ku.as_float())) return out_of_range_refusal();
+  OB_TRY(PyValue magnitude, eval(hypot(real(G), imag(G))));
+  // |G| beyond the doubles either way puts Ku beyond them: the table would then refuse "Ku",
+  // which is no input of this capability, or a 1 / 0 fail as a defect.
+  OB_CHECK(require_normal(magnitude.as_float()));
+  OB_TRY(PyValue Ku, eval(1.0 / magnitude));
+  OB_CHECK(require_normal(Ku.as_float()));
   OB_TRY(PyValue Pu, eval(2 * const_pi() / w180));
   OB_TRY(PyValue gains, proc_zn_ultimate(Ku, Pu, controller));
   OB_TRY(PyValue ku_shown, round12(Ku));

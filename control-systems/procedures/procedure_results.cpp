@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,11 +20,21 @@ PyValue output_dict(std::initializer_list<std::pair<std::string_view, PyValue>> 
 }
 
 rt::PyError out_of_range_refusal() {
-  return rt::PyError::value("the result is out of the floating-point range for these inputs");
+  return rt::PyError::value(std::string(kOutOfRangeMessage));
 }
 
 bool all_normal(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double x) { return std::isnormal(x); });
+}
+
+rt::Status require_normal(double x) {
+  if (!std::isnormal(x)) return out_of_range_refusal();
+  return rt::Ok{};
+}
+
+rt::Status require_all_normal(std::initializer_list<PyValue> values) {
+  for (const PyValue& x : values) OB_CHECK(require_normal(x.as_float()));
+  return rt::Ok{};
 }
 
 rt::PyResult refuse_out_of_range(rt::PyResult result) {

@@ -22,6 +22,13 @@ rt::PyError out_of_range_refusal();
 // nonzero result has lost its digits.
 bool all_normal(std::initializer_list<double> values);
 
+// The out-of-range refusal unless x, a value known to be nonzero, is a normal double: below
+// them it has lost the digits that it, and anything taken from it (its decibels), would show, or
+// underflowed to 0; beyond them it is infinite.
+rt::Status require_normal(double x);
+// require_normal of each float, all of them known to be nonzero.
+rt::Status require_all_normal(std::initializer_list<rt::PyValue> values);
+
 // `result` itself, unless it is an Overflow error or a dict holding an infinite or NaN float
 // (also inside a list, tuple, set, dict or complex value) or a fraction beyond the double range:
 // then out_of_range_refusal().

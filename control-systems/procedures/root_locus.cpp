@@ -63,6 +63,7 @@ PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const 
   OB_CHECK(require(!d_s.is_zero(), "the point is a pole of G(s): the gain there is 0"));
   const double angle = quotient_parts(n_s, d_s).angle_deg;
   const double K = quotient_parts(d_s, n_s).modulus;
+  OB_CHECK(require_normal(K));  // D(s0) is not zero
   return refuse_out_of_range(
       tidy_result(output_dict({{"K", float_value(K)},
                                {"angle_deg", float_value(angle)},
@@ -102,7 +103,8 @@ PyResult locus_end_angle(const PyValue& num, const PyValue& den, LocusEnd end) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = properness}));
   const PyValue& N = tf.num;
   const PyValue& D = tf.den;
-  OB_CHECK(require(0 < N.as_list()[0] * D.as_list()[0],
+  // Decided on the signs themselves: the product of two tiny leading coefficients underflows.
+  OB_CHECK(require((N.as_list()[0].as_float() > 0.0) == (D.as_list()[0].as_float() > 0.0),
                    "the leading coefficients must have the same sign (the K > 0 locus)"));
   OB_TRY(PyValue poles, refuse_out_of_range(roots(D)));
   OB_TRY(PyValue zeros, refuse_out_of_range(roots(N)));

@@ -50,12 +50,26 @@ constexpr std::string_view kEndsAtInfinity =
     "the stable range ends where a closed-loop pole leaves through infinity (the leading "
     "coefficients of D and K N cancel): there is no crossing frequency";
 
+// A break gain is positive or not by the exact values it comes from; a positive one with no
+// normal double of its own (a quotient that under- or overflowed) puts the range beyond the
+// doubles, where its ends could not be shown or tested.
+rt::Result<bool> positive_break_gain(bool exactly_positive, const PyValue& K) {
+  if (exactly_positive) OB_CHECK(require_normal(K.as_float()));
+  return exactly_positive;
+}
+
+// The sign of -a / b for nonzero doubles a and b: positive when their signs differ.
+bool negated_quotient_is_positive(const PyValue& a, const PyValue& b) {
+  return (a.as_float() > 0.0) != (b.as_float() > 0.0);
+}
+
 // The gain (K, w) that puts a closed-loop root at s = 0: K = -D(0) / N(0) when positive.
 rt::Status add_crossing_at_origin(const PyValue& N, const PyValue& D, ValueList& candidates) {
   const PyValue& n0 = N.as_list().back();
-  if (is_zero(n0)) return rt::Ok{};
-  OB_TRY(PyValue k0, eval(-D.as_list().back() / n0));
-  OB_TRY(bool positive, holds(0 < k0));
+  const PyValue& d0 = D.as_list().back();
+  if (is_zero(n0) || is_zero(d0)) return rt::Ok{};
+  OB_TRY(PyValue k0, eval(-d0 / n0));
+  OB_TRY(bool positive, positive_break_gain(negated_quotient_is_positive(d0, n0), k0));
   if (positive) candidates.push_back(rt::make_tuple({k0, float_value(0.0)}));
   return rt::Ok{};
 }
@@ -66,8 +80,10 @@ rt::Status add_crossing_at_origin(const PyValue& N, const PyValue& D, ValueList&
 // point too, marked by an infinite frequency.
 rt::Status add_crossing_at_infinity(const PyValue& N, const PyValue& D, ValueList& candidates) {
   if (N.as_list().size() != D.as_list().size()) return rt::Ok{};
-  OB_TRY(PyValue k, eval(-D.as_list().front() / N.as_list().front()));
-  OB_TRY(bool positive, holds(0 < k));
+  const PyValue& n = N.as_list().front();
+  const PyValue& d = D.as_list().front();
+  OB_TRY(PyValue k, eval(-d / n));
+  OB_TRY(bool positive, positive_break_gain(negated_quotient_is_positive(d, n), k));
   if (positive) candidates.push_back(rt::make_tuple({k, infinity()}));
   return rt::Ok{};
 }
@@ -77,12 +93,18 @@ rt::Status add_crossing_at_infinity(const PyValue& N, const PyValue& D, ValueLis
 // D / N is taken exactly at jw, so no power of a fast loop's frequency overflows on the way.
 rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w, ValueList& candidates) {
   OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(RationalPolynomial exact_D, exact_polynomial(D));
   OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
-  if (exact_value_at(exact_N, point).is_zero()) return rt::Ok{};
+  const ExactComplex n = exact_value_at(exact_N, point);
+  if (n.is_zero()) return rt::Ok{};
+  const ExactComplex d = exact_value_at(exact_D, point);
   OB_TRY(PyValue s, eval(complex(0.0, w)));
   OB_TRY(PyValue ratio, tf_eval(D, N, s));
   OB_TRY(PyValue K, eval(-real(ratio)));
-  OB_TRY(bool puts_root_there, holds(0 < K && abs(imag(ratio)) <= 1e-8 * (abs(ratio) + K)));
+  OB_TRY(bool near_real, holds(abs(imag(ratio)) <= 1e-8 * (abs(ratio) + K)));
+  if (!near_real) return rt::Ok{};
+  // -Re(D / N) has the sign of -Re(D conj N).
+  OB_TRY(bool puts_root_there, positive_break_gain(d.re * n.re + d.im * n.im < 0, K));
   if (puts_root_there) candidates.push_back(rt::make_tuple({K, w}));
   return rt::Ok{};
 }
@@ -186,6 +208,30 @@ PyResult gain_crossovers(const PyValue& N, const PyValue& D) {
   return level_crossings(N, D, int_value(1));
 }
 
+// Where |L| is as w tends to one end of the axis, N ~ a w^p and D ~ b w^q there: 1 above 1, -1
+// below it, 0 at it.
+int end_side(const rt::Rational& a, std::size_t p, const rt::Rational& b, std::size_t q, bool at_zero) {
+  if (p != q) return (p < q) == at_zero ? 1 : -1;
+  return sgn(rt::Rational(abs(a) - abs(b)));
+}
+
+// Whether |L(jw)| is above 1 at one end of the axis and below it at the other, from the exact
+// coefficients: it then crosses 1 at some frequency, found or not.
+rt::Result<bool> must_cross_one(const PyValue& N, const PyValue& D) {
+  OB_TRY(RationalPolynomial n, exact_polynomial(N));
+  OB_TRY(RationalPolynomial d, exact_polynomial(D));
+  const auto lowest = [](const RationalPolynomial& p) {
+    std::size_t k = 0;
+    while (p[k] == 0) ++k;
+    return k;
+  };
+  const std::size_t kn = lowest(n);
+  const std::size_t kd = lowest(d);
+  const int near_zero = end_side(n[kn], kn, d[kd], kd, true);
+  const int near_infinity = end_side(n.back(), n.size() - 1, d.back(), d.size() - 1, false);
+  return near_zero * near_infinity < 0;
+}
+
 PyResult stability_margins_result(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
   const PyValue& N = tf.num;
@@ -193,6 +239,11 @@ PyResult stability_margins_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue wgc, gain_crossovers(N, D));
   OB_TRY(PyValue wpc, stability_margins_core(N, D));
   const std::size_t gain_count = wgc.as_list().size();
+  if (gain_count == 0) {
+    // A crossing that must exist but was not found lies beyond the doubles (a loop of 1e-340).
+    OB_TRY(bool lost, must_cross_one(N, D));
+    if (lost) return out_of_range_refusal();
+  }
   OB_CHECK(require(gain_count == 1, gain_crossover_message(gain_count)));
   const std::size_t phase_count = wpc.as_list().size();
   OB_CHECK(require(phase_count == 1, phase_crossover_message(phase_count)));
@@ -203,6 +254,7 @@ PyResult stability_margins_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue s_gc, eval(complex(0.0, w_gc)));
   OB_TRY(PyValue L_gc, tf_eval(N, D, s_gc));
   OB_TRY(PyValue gm, eval(1.0 / hypot(real(L_pc), imag(L_pc))));
+  OB_CHECK(require_normal(gm.as_float()));
   OB_TRY(PyValue gm_db, eval(20 * log10(gm)));
   OB_TRY(PyValue phase, phase_degrees(L_gc));
   OB_TRY(PyValue shifted, eval(180.0 + phase));

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/finite_values.h"
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
@@ -21,6 +22,7 @@
 #include "matrix/rounded_entries.h"
 #include "matrix/value_access.h"
 #include "numerics/tf_input_check.h"
+#include "numerics/coefficients.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/number_builtins.h"
@@ -163,6 +165,10 @@ PyResult proc_ss_response(const PyValue& A_in, const PyValue& B_in, const PyValu
   OB_CHECK(require(norm * t <= 40, kExponentLimit));
   OB_TRY(std::vector<double> x, shown_state_response(square_matrix(read.A), doubles_of(read.B),
                                                      doubles_of(x0), u.as_float(), t.as_float()));
+  // From rest, x = t phi1(A t) B u, and phi1(A t) is invertible for a rational A t (its
+  // eigenvalues are algebraic, never 2 pi k j): a forced response of zeros underflowed.
+  const bool forced_from_rest = !coef_has_nonzero(x0) && !is_zero(t) && !is_zero(u) && coef_has_nonzero(read.B);
+  if (forced_from_rest) OB_CHECK(require(coef_has_nonzero(float_list(x)), kOutOfRangeMessage));
   return refuse_out_of_range(output_dict({{"x", float_list(x)}}));
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "framework/finite_values.h"
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
@@ -16,6 +17,7 @@
 #include "numerics/second_order_step.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/pole_size_limit.h"
+#include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
@@ -108,19 +110,20 @@ PyResult proc_first_order_specs(const PyValue& K_in, const PyValue& tau_in) {
                                                       {"dc_gain", K}})));
 }
 
-// T(s) = K Kp / (tau s + 1 + K Kp) under unity feedback.
+// T(s) = K Kp / (tau s + 1 + K Kp) under unity feedback, on the exact fractions of the inputs:
+// a K Kp that underflowed would show a nonzero closed-loop gain as 0.0.
 PyResult proc_closed_loop_first_order_p(const PyValue& K_in, const PyValue& tau_in, const PyValue& Kp_in) {
   OB_TRY(PyValue K, check_finite(K_in, "K"));
   OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
   OB_TRY(PyValue Kp, check_finite(Kp_in, "Kp"));
-  OB_TRY(PyValue L, eval(K * Kp));
-  OB_CHECK(require(0 < 1 + L, "the closed loop is unstable (1 + K Kp must be positive)"));
-  OB_TRY(PyValue dc_gain_cl, eval(L / (1 + L)));
-  OB_TRY(PyValue tau_cl, eval(tau / (1 + L)));
-  OB_TRY(PyValue ess, eval(1.0 / (1 + L)));
-  OB_TRY(PyValue pole, eval(-(1 + L) / tau));
-  return refuse_out_of_range(tidy_result(
-      output_dict({{"dc_gain_cl", dc_gain_cl}, {"tau_cl", tau_cl}, {"ess", ess}, {"pole", pole}})));
+  OB_TRY(PyValue L, eval(fraction(K) * fraction(Kp)));
+  OB_TRY(PyValue loop, eval(1 + L));
+  OB_CHECK(require(0 < loop, "the closed loop is unstable (1 + K Kp must be positive)"));
+  OB_TRY(PyValue dc_gain_cl, eval(L / loop));
+  OB_TRY(PyValue tau_cl, eval(fraction(tau) / loop));
+  OB_TRY(PyValue ess, eval(1 / loop));
+  OB_TRY(PyValue pole, eval(-loop / fraction(tau)));
+  return rounded_once(output_dict({{"dc_gain_cl", dc_gain_cl}, {"tau_cl", tau_cl}, {"ess", ess}, {"pole", pole}}));
 }
 
 // ---- Final-value theorem: lim s Y(s) at s = 0, after the factors s are cancelled.
@@ -365,7 +368,11 @@ PyResult second_order_step(const PyValue& zeta_in, const PyValue& wn_in, const P
   // is K times the distance from the final value, not K - y.
   OB_TRY(SecondOrderStep step,
          second_order_step_balls(zeta.as_float(), wn.as_float(), t.as_float(), K.as_float()));
-  return tidy_result(output_dict({{"y", float_value(step.value)}, {"error", float_value(step.remaining)}}));
+  // A response long settled is as close to K as the doubles tell: a distance below them that is
+  // negligible beside K is 0.0, as a negligible entry beside its vector's largest is.
+  const double error = negligible_made_zero(step.remaining, K.as_float());
+  if (!is_zero(t)) OB_CHECK(require_normal(step.value));  // the response leaves 0 at once
+  return tidy_result(output_dict({{"y", float_value(step.value)}, {"error", float_value(error)}}));
 }
 
 PyResult proc_second_order_step(const PyValue& zeta, const PyValue& wn, const PyValue& t, const PyValue& K) {
@@ -379,6 +386,7 @@ PyResult percent_overshoot(const PyValue& zeta_in) {
   OB_CHECK(require(zeta < 1, "overshoot needs an underdamped system: 0 <= zeta < 1"));
   const PyValue pi = const_pi();
   OB_TRY(PyValue Mp, eval(exp(-zeta * pi / sqrt(1 - zeta * zeta))));
+  OB_CHECK(require_normal(Mp.as_float()));  // an exponential is never 0
   OB_TRY(PyValue PO, eval(100 * Mp));
   OB_TRY(PyValue pole_angle_deg, eval(degrees(acos(zeta))));
   return tidy_result(output_dict({{"PO", PO}, {"Mp", Mp}, {"pole_angle_deg", pole_angle_deg}}));
@@ -415,9 +423,11 @@ PyResult second_order_from_poles(const PyValue& sigma_in, const PyValue& wd_in) 
   const PyValue pi = const_pi();
   OB_TRY(PyValue wn, pole_modulus(sigma, wd));
   OB_TRY(PyValue zeta, eval(sigma / wn));
+  OB_CHECK(require_normal(zeta.as_float()));  // sigma is positive
   OB_TRY(PyValue Tp, eval(pi / wd));
   OB_TRY(PyValue Ts, eval(4.0 / sigma));
   OB_TRY(PyValue PO, eval(100 * exp(-sigma * pi / wd)));
+  OB_CHECK(require_normal(PO.as_float()));  // an exponential is never 0
   return tidy_result(output_dict({{"wn", wn}, {"zeta", zeta}, {"Tp", Tp}, {"Ts", Ts}, {"PO", PO}}));
 }
 
@@ -470,11 +480,19 @@ rt::Result<PyValue> natural_frequency(const PyValue& p, const PyValue& q) {
   OB_TRY(double wn, root_of_quotient(p.as_float(), q.as_float()));
   return float_value(wn);
 }
+// A nonzero r whose ratio falls below the normal doubles is refused, never shown as the 0.0 of an
+// undamped system.
 rt::Result<PyValue> damping_ratio(const PyValue& r, const PyValue& p, const PyValue& q) {
   OB_TRY(PyValue product, eval(p * q));
-  if (all_normal({product.as_float()})) return eval(r / (2 * sqrt(product)));
-  OB_TRY(double zeta, half_over_root_of_product(r.as_float(), p.as_float(), q.as_float()));
-  return float_value(zeta);
+  PyValue zeta;
+  if (all_normal({product.as_float()})) {
+    OB_TRY(zeta, eval(r / (2 * sqrt(product))));
+  } else {
+    OB_TRY(double ratio, half_over_root_of_product(r.as_float(), p.as_float(), q.as_float()));
+    zeta = float_value(ratio);
+  }
+  if (!is_zero(r)) OB_CHECK(require_normal(zeta.as_float()));
+  return zeta;
 }
 
 PyResult second_order_params(const PyValue& den_in, const PyValue& K_in) {
@@ -502,16 +520,20 @@ PyResult second_order_params(const PyValue& den_in, const PyValue& K_in) {
     OB_TRY(wn, natural_frequency(size0, size2));
     OB_TRY(computed_zeta, damping_ratio(size1, size0, size2));
   }
+  // A damped system is never shown as undamped: zeta and sigma are nonzero with a1.
+  if (!is_zero(a1)) OB_CHECK(require_normal(computed_zeta.as_float()));
   OB_TRY(PyValue b1_squared, eval(b1 * b1));
   OB_TRY(PyValue four_b0, eval(4 * b0));
   OB_TRY(const PyValue zeta,
          snapped_to_critical(std::move(computed_zeta), b1_squared, four_b0, {a1, a2, a0}));
   OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta));
   OB_TRY(PyValue sigma, eval(zeta * wn));
+  if (!is_zero(a1)) OB_CHECK(require_normal(sigma.as_float()));
   PyValue dc_gain = float_value(1.0);
   if (!K_in.is(rt::Kind::None)) {
     OB_TRY(PyValue K, check_finite(K_in, "K"));
     OB_TRY(dc_gain, eval(K / a0));
+    if (!is_zero(K)) OB_CHECK(require_normal(dc_gain.as_float()));
   }
   return tidy_result(output_dict({{"wn", wn},
                                   {"zeta", zeta},

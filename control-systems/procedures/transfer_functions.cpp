@@ -1,5 +1,7 @@
+#include <cmath>
 #include <utility>
 
+#include "framework/finite_values.h"
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
@@ -16,6 +18,7 @@
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/iteration_builtins.h"
+#include "runtime/convert.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -44,21 +47,46 @@ PyResult horner_scale(const ValueList& d, const PyValue& s) {
   return rt::builtin_sum(rt::make_list(std::move(terms)), PyValue::from_int(0));
 }
 
+// Whether D(s) is zero beside the terms of its Horner sum: |D| <= 1e-12 max(scale, 1e-300). Where
+// the float scale overflowed, the same test is taken on its exact value, as the quotient |D| /
+// scale, so that two sizes beyond the doubles are not judged by their infinities.
+rt::Result<bool> is_pole(const ValueList& d, const PyValue& s, const ExactComplex& D) {
+  const PyResult scale = horner_scale(d, s);
+  const bool overflowed = scale.ok() ? !std::isfinite(scale.value().as_float())
+                                     : scale.error().kind == rt::ErrorKind::Overflow;
+  if (!overflowed) {
+    OB_TRY(PyValue size, scale);
+    const double D_magnitude = quotient_parts(D, ExactComplex{1, 0}).modulus;
+    OB_TRY(bool within, holds(1e-12 * max(size, 1e-300) < float_value(D_magnitude)));
+    return !within;
+  }
+  OB_TRY(PyValue s_magnitude, eval(abs(s)));
+  OB_TRY(rt::Rational size, rt::float_as_integer_ratio(s_magnitude.as_float()));
+  rt::Rational exact_scale = 0;
+  for (const PyValue& a : d) {
+    OB_TRY(rt::Rational coefficient, rt::float_as_integer_ratio(std::abs(a.as_float())));
+    exact_scale = exact_scale * size + coefficient;
+  }
+  return !(1e-12 < quotient_parts(D, ExactComplex{exact_scale, 0}).modulus);
+}
+
 PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re_in, const PyValue& s_im_in) {
   OB_TRY(TransferFunction tf, any_transfer_function(num, den));
   OB_TRY(PyValue s_re, check_finite(s_re_in, "s_re"));
   OB_TRY(PyValue s_im, check_finite(s_im_in, "s_im"));
   OB_TRY(PyValue s, eval(complex(s_re, s_im)));
-  OB_TRY(PyValue scale, horner_scale(tf.den.as_list(), s));
   OB_TRY(ExactComplex point, exact_point(s_re.as_float(), s_im.as_float()));
   OB_TRY(RationalPolynomial n, exact_polynomial(tf.num));
   OB_TRY(RationalPolynomial d, exact_polynomial(tf.den));
   const ExactComplex D = exact_value_at(d, point);
-  const double D_magnitude = quotient_parts(D, ExactComplex{1, 0}).modulus;
-  OB_CHECK(require(1e-12 * max(scale, 1e-300) < float_value(D_magnitude), "the point is a pole of G(s)"));
-  const QuotientParts G = quotient_parts(exact_value_at(n, point), D);
-  return tidy_result(output_dict({{"G_re", float_value(G.re)},
-                                  {"G_im", float_value(G.im)},
+  OB_TRY(bool pole, is_pole(tf.den.as_list(), s, D));
+  OB_CHECK(require(!pole, "the point is a pole of G(s)"));
+  const ExactComplex N = exact_value_at(n, point);
+  const QuotientParts G = quotient_parts(N, D);
+  // A nonzero G is shown within the normal doubles; a part below them is negligible beside |G|.
+  if (!N.is_zero()) OB_CHECK(require_normal(G.modulus));
+  return tidy_result(output_dict({{"G_re", float_value(negligible_made_zero(G.re, G.modulus))},
+                                  {"G_im", float_value(negligible_made_zero(G.im, G.modulus))},
                                   {"magnitude", float_value(G.modulus)},
                                   {"angle_deg", float_value(G.angle_deg)}}));
 }

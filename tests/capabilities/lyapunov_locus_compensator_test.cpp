@@ -33,9 +33,9 @@ const Solved kSolved[] = {
     {"ctrl_lyapunov", R"({"A":[[-1]],"Q":[[0]]})", R"({"P":[[0.0]],"positive_definite":false})"},
     {"ctrl_lyapunov", R"({"A":[[-0.1]],"Q":[[1]]})", R"({"P":[[5.0]],"positive_definite":true})"},
     // Eigenvalues at -1e308: the stability test reads them from the matrix, not from a
-    // polynomial whose coefficient 2e308 leaves the float range; P is P(1) / 1e308.
-    {"ctrl_lyapunov", R"({"A":[[-1e308,1e308],[0,-1e308]],"Q":[[1,0],[0,1]]})",
-     R"({"P":[[5e-309,2.5e-309],[2.5e-309,7.5e-309]],"positive_definite":true})"},
+    // polynomial whose coefficient 2e308 leaves the float range; P is P(1) 1e100 / 1e308.
+    {"ctrl_lyapunov", R"({"A":[[-1e308,1e308],[0,-1e308]],"Q":[[1e100,0],[0,1e100]]})",
+     R"({"P":[[5e-209,2.5e-209],[2.5e-209,7.5e-209]],"positive_definite":true})"},
     // The largest size, against an exact solve in Python's fractions.
     {"ctrl_lyapunov",
      R"({"A":[[-1,0,0,0,0,0.25],[1,-1,0,0,0,0],[0,1,-3,0,0,0],[0,0,1,-2,0,0],[0,0,0,1,-5,0],[0,0,0,0,1,-3]],
@@ -420,7 +420,7 @@ const Refused kRefused[] = {
     {"ctrl_second_order_freq", R"({"zeta":0,"wn":1,"w":1})", "the frequency is at an undamped resonance"},
     {"ctrl_second_order_freq", R"({"zeta":-0.1,"wn":1,"w":1})", "zeta must be zero or positive"},
     {"ctrl_second_order_freq", R"({"zeta":0.5,"wn":1,"w":0})", "w must be positive"},
-    {"ctrl_second_order_freq", R"({"zeta":0.5,"wn":1e-200,"w":1})", "math domain error"},
+    {"ctrl_second_order_freq", R"({"zeta":0.5,"wn":1e-200,"w":1})", kOutOfRange},
     {"ctrl_resonant_peak", R"({"zeta":0.8,"wn":10})", "there is no resonant peak unless zeta < 0.7071"},
     {"ctrl_resonant_peak", R"({"zeta":0.79,"wn":10})", "there is no resonant peak unless zeta < 0.7071"},
     {"ctrl_resonant_peak", R"({"zeta":0.7071067811865475,"wn":1})",
@@ -433,7 +433,7 @@ const Refused kRefused[] = {
     {"ctrl_lead_max_phase", R"({"z":9,"p":1})", "a lead compensator has its zero below its pole (z < p)"},
     {"ctrl_lead_max_phase", R"({"z":1,"p":1})", "a lead compensator has its zero below its pole (z < p)"},
     {"ctrl_lead_max_phase", R"({"z":0,"p":9})", "z must be positive"},
-    {"ctrl_lead_max_phase", R"({"z":1e-200,"p":1e200})", "math domain error"},
+    {"ctrl_lead_max_phase", R"({"z":1e-200,"p":1e200})", kOutOfRange},
     {"ctrl_lead_design", R"({"phi_max_deg":95,"w_m":1})", kLeadRange},
     {"ctrl_lead_design", R"({"phi_max_deg":0,"w_m":1})", kLeadRange},
     {"ctrl_lead_design", R"({"phi_max_deg":90,"w_m":1})", kLeadRange},

@@ -180,8 +180,6 @@ const Refused kRefused[] = {
     {"ctrl_second_order_step", R"({"zeta":0.5,"wn":0,"t":1})", "wn must be positive"},
     {"ctrl_second_order_step", R"({"zeta":0.5,"wn":2,"t":-1,"K":0})", "t must be zero or positive"},
     {"ctrl_second_order_step", R"({"zeta":0.5,"wn":2,"t":1,"K":0})", "K must not be zero"},
-    // cos of an infinite wd t is the math module's own refusal.
-    {"ctrl_second_order_step", R"({"zeta":0.5,"wn":1e200,"t":1e200})", "math domain error"},
     // Finite inputs whose figures leave the float range (a divisor that underflows to zero, a
     // quotient or product that overflows): refused, never answered as an internal error.
     {"ctrl_settling_time", R"({"zeta":1e-200,"wn":1e-200})", kOutOfRange},

@@ -475,8 +475,8 @@ const Refused kRefused[] = {
     {"ctrl_first_order_freq", R"({"K":10,"tau":1,"w":-1})", "w must be zero or positive"},
     {"ctrl_first_order_freq", R"({"K":-1,"tau":1,"w":1})", "K must be positive"},
     {"ctrl_first_order_freq", R"({"K":10,"tau":0,"w":1})", "tau must be positive"},
-    // A magnitude that underflows to zero has no logarithm.
-    {"ctrl_first_order_freq", R"({"K":1e-300,"tau":1e100,"w":1e50})", "math domain error"},
+    // A magnitude that underflows to zero is out of range, as one below the normal floats is.
+    {"ctrl_first_order_freq", R"({"K":1e-300,"tau":1e100,"w":1e50})", kOutOfRange},
 
     // Finite inputs whose floating-point work overflows or underflows into a division by zero:
     // refused, never failed as a defect.

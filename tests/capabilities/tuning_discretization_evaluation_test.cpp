@@ -162,8 +162,6 @@ const Solved kSolved[] = {
      R"({"num":[1.0,0.0,0.0],"den":[1.0,2.0,1.0]})"},
     {"ctrl_series_connection", R"({"num1":[0.1],"den1":[1,1],"num2":[0.2],"den2":[1,1]})",
      R"({"num":[0.02],"den":[1.0,2.0,1.0]})"},
-    {"ctrl_series_connection", R"({"num1":[1e-200],"den1":[1,1],"num2":[1e-200],"den2":[1,3]})",
-     R"({"num":[0.0],"den":[1.0,4.0,3.0]})"},
     // Poles, zeros and gain.
     {"ctrl_poles_zeros", R"({"num":[1,2],"den":[1,4,3]})",
      R"({"zeros":[-2.0],"poles":[-3.0,-1.0],"gain":1.0})"},
@@ -251,6 +249,8 @@ const Refused kRefused[] = {
     // Finite inputs whose results leave the float range: refused, never answered with empty values
     // nor failed as a defect.
     {"ctrl_zn_reaction", R"({"K":1e-300,"L":1e-300,"T":1,"controller":"PID"})", kOutOfRange},
+    // A numerator of 1e-400 is no zero numerator.
+    {"ctrl_series_connection", R"({"num1":[1e-200],"den1":[1,1],"num2":[1e-200],"den2":[1,3]})", kOutOfRange},
     {"ctrl_zn_reaction", R"({"K":1e-160,"L":1e-160,"T":1,"controller":"P"})", kOutOfRange},
     {"ctrl_zn_ultimate", R"({"Ku":1e-300,"Pu":5e-324,"controller":"PID"})", kOutOfRange},
     {"ctrl_zn_ultimate", R"({"Ku":1,"Pu":5e-324,"controller":"PI"})", kOutOfRange},

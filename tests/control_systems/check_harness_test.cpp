@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "framework/finite_values.h"
+#include "json/writer.h"
 #include "runtime/text_forms.h"
 #include "runtime/value.h"
 #include "test_values.h"
@@ -108,6 +110,17 @@ rt::PyResult huge_fraction_body(const rt::ValueList&) {
   mpz_ui_pow_ui(huge.get_mpz_t(), 10, 400);
   return dict({{"ratio", PyValue::from_rational(rt::Rational(huge, 3))}});
 }
+// A gain vector with an entry negligible beside its largest (1e-320 beside 1e-300), a complex
+// part below the normal doubles in a list beside 2.0, and a lone scalar below them.
+rt::PyResult negligible_entries_body(const rt::ValueList&) {
+  return dict({{"K", L({f(1e-300), f(-1e-320)})}, {"poles", L({f(2.0), PyValue::from_complex(-1.0, 3e-320)})}});
+}
+rt::PyResult subnormal_entry_body(const rt::ValueList&) {
+  return dict({{"K", L({f(1e-300), f(1e-310)})}});
+}
+rt::PyResult subnormal_scalar_body(const rt::ValueList&) {
+  return dict({{"gain", f(1.0)}, {"alpha", f(1.11e-321)}});
+}
 rt::PyResult rerun_overflow_body(const rt::ValueList&) {
   return dict({{"y", f(g_run++ == 0 ? 1.0 : kInf)}});
 }
@@ -182,6 +195,22 @@ TEST_F(CheckHarness, NonFiniteOutputIsRefusedByName) {
   ASSERT_TRUE(std::holds_alternative<core::ProcedureRefused>(fraction));
   EXPECT_EQ(std::get<core::ProcedureRefused>(fraction).message,
             "the output ratio overflowed (it is not a finite number for these inputs)");
+}
+
+// No answer shows a number below the normal doubles: it is 0.0 where negligible in its vector or
+// matrix (at most 1e-11 of the largest magnitude there), and otherwise the answer is refused.
+TEST_F(CheckHarness, NumbersBelowTheNormalDoublesFollowTheOneRangeRule) {
+  const core::ProcedureOutcome cleaned = check(negligible_entries_body);
+  ASSERT_TRUE(std::holds_alternative<core::ProcedureDone>(cleaned));
+  const auto& done = std::get<core::ProcedureDone>(cleaned);
+  EXPECT_EQ(json::write(done.items[0].second), "[1e-300,0.0]");
+  EXPECT_EQ(json::write(done.items[1].second), R"([2.0,-1.0])");
+  EXPECT_EQ(done.residual, 0.0);
+  for (ProcedureBody body : {subnormal_entry_body, subnormal_scalar_body}) {
+    const core::ProcedureOutcome refused = check(body);
+    ASSERT_TRUE(std::holds_alternative<core::ProcedureRefused>(refused));
+    EXPECT_EQ(std::get<core::ProcedureRefused>(refused).message, kOutOfRangeMessage);
+  }
 }
 
 TEST_F(CheckHarness, DebugLinesOnlyWithObDebug) {

@@ -76,12 +76,13 @@ TEST(SecondOrderStepValue, CancellingCasesKeepTheirDigits) {
   }
 }
 
-// The phase of an underdamped response beyond the double range is refused as an infinite angle's
-// cosine is; a time that already overflowed gives NaN, which the procedures refuse.
+// A phase wd t beyond the double range is an exact number on balls: an undamped response takes
+// its cosine (mpmath at 900 digits), a damped one has settled. A time that already overflowed
+// gives NaN, which the procedures refuse.
 TEST(SecondOrderStepValue, PhaseBeyondTheRange) {
-  const rt::Result<SecondOrderStep> beyond = second_order_step_balls(0.5, 1e200, 1e200, 1.0);
-  ASSERT_FALSE(beyond.ok());
-  EXPECT_EQ(beyond.error().message, "math domain error");
+  EXPECT_EQ(second_order_step_balls(0.0, 1e200, 1e200, 1.0).value().value, 1.95304222962);
+  EXPECT_EQ(second_order_step_balls(0.0, 1.0, 1.7e308, 1.0).value().value, 0.196463943912);
+  EXPECT_EQ(second_order_step_balls(0.5, 1e200, 1e200, 1.0).value().value, 1.0);
   EXPECT_TRUE(std::isnan(second_order_step_balls(0.5, 1.0, HUGE_VAL, 1.0).value().value));
 }
 
