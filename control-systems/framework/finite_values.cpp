@@ -31,7 +31,8 @@ double fraction_double(const rt::Rational& q) {
 template <typename Found>
 bool holds_number(const PyValue& value, Found found) {
   const auto any = [&](const rt::ValueList& items) {
-    return std::any_of(items.begin(), items.end(), [&](const PyValue& item) { return holds_number(item, found); });
+    return std::any_of(items.begin(), items.end(),
+                       [&](const PyValue& item) { return holds_number(item, found); });
   };
   switch (value.kind()) {
     case Kind::Float: return found(value.as_float());
@@ -100,7 +101,8 @@ rt::PyResult shown_in_normal_range(const PyValue& outputs) {
   std::vector<rt::ValuePair> shown;
   shown.reserve(outputs.as_dict().size());
   for (const auto& [name, value] : outputs.as_dict()) {
-    PyValue cleaned = is_vector_or_matrix(value) ? negligible_entries_made_zero(value, largest_magnitude(value)) : value;
+    PyValue cleaned =
+        is_vector_or_matrix(value) ? negligible_entries_made_zero(value, largest_magnitude(value)) : value;
     if (holds_below_normal(cleaned)) return rt::PyError::value(std::string(kOutOfRangeMessage));
     shown.emplace_back(name, std::move(cleaned));
   }

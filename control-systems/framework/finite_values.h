@@ -11,7 +11,8 @@
 namespace ob::control {
 
 // The one refusal of a result beyond the normal doubles, whichever end it left by.
-inline constexpr std::string_view kOutOfRangeMessage = "the result is out of the floating-point range for these inputs";
+inline constexpr std::string_view kOutOfRangeMessage =
+    "the result is out of the floating-point range for these inputs";
 
 bool holds_non_finite(const rt::PyValue& value);
 bool holds_below_normal(const rt::PyValue& value);

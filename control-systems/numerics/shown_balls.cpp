@@ -2,6 +2,9 @@
 
 #include <arb.h>
 
+#include <cmath>
+#include <limits>
+
 #include "numerics/ball_sizes.h"
 #include "numerics/shown_digits.h"
 
@@ -16,9 +19,9 @@ constexpr double kTargetBits = 64.0;
 constexpr double kStepBits = 32.0;
 
 // The bounds of a group's zero threshold: its tolerance times its largest magnitude, and never
-// below the doubles' floor.
+// below the doubles' floor; and the tolerance's own lower bound, without the floor.
 struct Threshold {
-  Arf low, high;
+  Arf low, high, negligible;
 };
 
 Threshold threshold_of(const BallGroup& group) {
@@ -33,6 +36,7 @@ Threshold threshold_of(const BallGroup& group) {
   }
   arf_mul(t.low.get(), t.low.get(), tolerance.get(), ARF_PREC_EXACT, ARF_RND_DOWN);
   arf_mul(t.high.get(), t.high.get(), tolerance.get(), ARF_PREC_EXACT, ARF_RND_UP);
+  arf_set(t.negligible.get(), t.low.get());
   Arf floor;
   arf_one(floor.get());
   arf_mul_2exp_si(floor.get(), floor.get(), kUnderflowLog2);
@@ -56,7 +60,14 @@ std::optional<double> shown_entry(arb_srcptr x, const Threshold& t) {
   if (!arb_is_finite(x)) return std::nullopt;
   Arf size;
   arb_get_abs_ubound_arf(size.get(), x, ARF_PREC_EXACT);
-  if (arf_cmp(size.get(), t.low.get()) <= 0) return 0.0;
+  if (arf_cmp(size.get(), t.low.get()) <= 0) {
+    // Nonzero, below every double and not negligible in its group: the least subnormal with its
+    // sign, so that the rule for results below the normal doubles refuses it rather than a 0.0
+    // hiding it.
+    if (arf_cmp(size.get(), t.negligible.get()) > 0 && !arb_contains_zero(x))
+      return std::copysign(std::numeric_limits<double>::denorm_min(), arf_sgn(arb_midref(x)));
+    return 0.0;
+  }
   arb_get_abs_lbound_arf(size.get(), x, ARF_PREC_EXACT);
   if (arf_cmp(size.get(), t.high.get()) <= 0) return std::nullopt;
   return decided_twelve_digits(x);

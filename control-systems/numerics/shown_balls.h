@@ -1,8 +1,10 @@
 #pragma once
 // The one finisher of the library: the numbers shown for exact values known only as Arb balls.
 // Entries shown together form a group, and one zero rule holds in every group: an entry at most
-// the group's tolerance times its largest magnitude is shown as 0.0, and so is one below half the
-// least subnormal (it reads as 0.0 whatever it is); every other entry shows its 12 significant
+// the group's tolerance times its largest magnitude is shown as 0.0, and so is a ball holding 0
+// that lies below half the least subnormal (it reads as 0.0 whatever it is); a nonzero entry below
+// that shows the least subnormal with its sign, for the range rule of the answers to refuse; every
+// other entry shows its 12 significant
 // digits, correctly rounded with ties to even. A ball decides its entry when every value inside
 // it shows the same, so what is shown is what the exact value shows, whatever the rounding behind
 // the ball. Where a ball does not decide, the caller's work is done again at a higher precision

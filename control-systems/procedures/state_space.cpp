@@ -21,8 +21,8 @@
 #include "matrix/realisations.h"
 #include "matrix/rounded_entries.h"
 #include "matrix/value_access.h"
-#include "numerics/tf_input_check.h"
 #include "numerics/coefficients.h"
+#include "numerics/tf_input_check.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/number_builtins.h"
@@ -167,7 +167,8 @@ PyResult proc_ss_response(const PyValue& A_in, const PyValue& B_in, const PyValu
                                                      doubles_of(x0), u.as_float(), t.as_float()));
   // From rest, x = t phi1(A t) B u, and phi1(A t) is invertible for a rational A t (its
   // eigenvalues are algebraic, never 2 pi k j): a forced response of zeros underflowed.
-  const bool forced_from_rest = !coef_has_nonzero(x0) && !is_zero(t) && !is_zero(u) && coef_has_nonzero(read.B);
+  const bool forced_from_rest =
+      !coef_has_nonzero(x0) && !is_zero(t) && !is_zero(u) && coef_has_nonzero(read.B);
   if (forced_from_rest) OB_CHECK(require(coef_has_nonzero(float_list(x)), kOutOfRangeMessage));
   return refuse_out_of_range(output_dict({{"x", float_list(x)}}));
 }

@@ -16,8 +16,8 @@
 #include "numerics/scale_free_quotients.h"
 #include "numerics/second_order_step.h"
 #include "numerics/tf_input_check.h"
-#include "procedures/pole_size_limit.h"
 #include "procedures/exact_results.h"
+#include "procedures/pole_size_limit.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
@@ -123,7 +123,8 @@ PyResult proc_closed_loop_first_order_p(const PyValue& K_in, const PyValue& tau_
   OB_TRY(PyValue tau_cl, eval(fraction(tau) / loop));
   OB_TRY(PyValue ess, eval(1 / loop));
   OB_TRY(PyValue pole, eval(-loop / fraction(tau)));
-  return rounded_once(output_dict({{"dc_gain_cl", dc_gain_cl}, {"tau_cl", tau_cl}, {"ess", ess}, {"pole", pole}}));
+  return rounded_once(
+      output_dict({{"dc_gain_cl", dc_gain_cl}, {"tau_cl", tau_cl}, {"ess", ess}, {"pole", pole}}));
 }
 
 // ---- Final-value theorem: lim s Y(s) at s = 0, after the factors s are cancelled.
@@ -386,7 +387,8 @@ PyResult percent_overshoot(const PyValue& zeta_in) {
   OB_CHECK(require(zeta < 1, "overshoot needs an underdamped system: 0 <= zeta < 1"));
   const PyValue pi = const_pi();
   OB_TRY(PyValue Mp, eval(exp(-zeta * pi / sqrt(1 - zeta * zeta))));
-  OB_CHECK(require_normal(Mp.as_float()));  // an exponential is never 0
+  // An overshoot below the doubles is negligible beside the step it is a fraction of.
+  Mp = float_value(negligible_made_zero(Mp.as_float(), 1.0));
   OB_TRY(PyValue PO, eval(100 * Mp));
   OB_TRY(PyValue pole_angle_deg, eval(degrees(acos(zeta))));
   return tidy_result(output_dict({{"PO", PO}, {"Mp", Mp}, {"pole_angle_deg", pole_angle_deg}}));
@@ -427,7 +429,7 @@ PyResult second_order_from_poles(const PyValue& sigma_in, const PyValue& wd_in) 
   OB_TRY(PyValue Tp, eval(pi / wd));
   OB_TRY(PyValue Ts, eval(4.0 / sigma));
   OB_TRY(PyValue PO, eval(100 * exp(-sigma * pi / wd)));
-  OB_CHECK(require_normal(PO.as_float()));  // an exponential is never 0
+  PO = float_value(negligible_made_zero(PO.as_float(), 100.0));  // beside the step's 100 %
   return tidy_result(output_dict({{"wn", wn}, {"zeta", zeta}, {"Tp", Tp}, {"Ts", Ts}, {"PO", PO}}));
 }
 

@@ -17,8 +17,8 @@
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
-#include "runtime/iteration_builtins.h"
 #include "runtime/convert.h"
+#include "runtime/iteration_builtins.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -52,8 +52,8 @@ PyResult horner_scale(const ValueList& d, const PyValue& s) {
 // scale, so that two sizes beyond the doubles are not judged by their infinities.
 rt::Result<bool> is_pole(const ValueList& d, const PyValue& s, const ExactComplex& D) {
   const PyResult scale = horner_scale(d, s);
-  const bool overflowed = scale.ok() ? !std::isfinite(scale.value().as_float())
-                                     : scale.error().kind == rt::ErrorKind::Overflow;
+  const bool overflowed =
+      scale.ok() ? !std::isfinite(scale.value().as_float()) : scale.error().kind == rt::ErrorKind::Overflow;
   if (!overflowed) {
     OB_TRY(PyValue size, scale);
     const double D_magnitude = quotient_parts(D, ExactComplex{1, 0}).modulus;

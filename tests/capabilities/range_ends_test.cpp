@@ -66,7 +66,8 @@ void expect_exact_values(const std::string& context, const Value& answer, std::s
     ASSERT_EQ(shown.size(), want.size()) << context << " " << name;
     for (std::size_t i = 0; i < want.size(); ++i)
       EXPECT_EQ(shown[i], twelve_digits(want[i]))
-          << context << "\n  " << name << " got " << ob::json::write(*member) << " want " << ob::json::write(value);
+          << context << "\n  " << name << " got " << ob::json::write(*member) << " want "
+          << ob::json::write(value);
   }
 }
 
@@ -101,11 +102,13 @@ TEST(RangeEnds, EveryCapabilityFollowsTheOneRangeRule) {
     if (solved) {
       const Value shown = values_of(answer);
       for (const auto& [name, value] : shown.members())
-        for (double x : numbers_of(value)) EXPECT_TRUE(is_zero_or_normal(x)) << context << " " << name << " " << x;
+        for (double x : numbers_of(value))
+          EXPECT_TRUE(is_zero_or_normal(x)) << context << " " << name << " " << x;
     }
     if (row[2] == "out") {
       ++out_rows;
-      EXPECT_TRUE(message.ends_with(std::string(kOutOfRange) + ".")) << context << ": " << ob::json::write(answer);
+      EXPECT_TRUE(message.ends_with(std::string(kOutOfRange) + "."))
+          << context << ": " << ob::json::write(answer);
     } else if (row[2].starts_with("ok ")) {
       ++exact_rows;
       if (!solved) {
@@ -148,7 +151,8 @@ TEST(RangeEnds, ResultsBeyondTheNormalDoublesAreRefusedInWords) {
       // Gains that under- or overflowed were taken for zeros and signs: "the DC gain is zero",
       // "unstable for every positive gain" (K_max 8e-552), "the phase never reaches -180 degrees"
       // (Re L(j sqrt 2) of -1e-467 read as 0).
-      {"ctrl_bandwidth", R"({"num":[3.872427457514132e-182],"den":[2.633550903059825e+289,2.633550903059825e+289]})",
+      {"ctrl_bandwidth",
+       R"({"num":[3.872427457514132e-182],"den":[2.633550903059825e+289,2.633550903059825e+289]})",
        kOutOfRange},
       {"ctrl_stable_gain_range",
        R"({"num":[2.2594365678989166e+262],"den":[2.993895122214846e-290,8.981685366644537e-290,5.987790244429692e-290,0]})",
@@ -168,8 +172,8 @@ TEST(RangeEnds, ResultsBeyondTheNormalDoublesAreRefusedInWords) {
       {"ctrl_tustin", R"({"num":[1e-320],"den":[1,1],"T":0.1})", kOutOfRange},
       {"ctrl_c2d_zoh", R"({"num":[1],"den":[1,1],"T":5e-324})", kOutOfRange},
       // A product of two nonzero blocks of 1e-600 is no zero numerator.
-      {"ctrl_series_connection", R"({"num1":[1e-300],"den1":[1e-300,1e-300],"num2":[2e-300],"den2":[1e-300,3e-300]})",
-       kOutOfRange},
+      {"ctrl_series_connection",
+       R"({"num1":[1e-300],"den1":[1e-300,1e-300],"num2":[2e-300],"den2":[1e-300,3e-300]})", kOutOfRange},
   };
   for (const Refused& c : cases) expect_refused(c);
 }
@@ -185,7 +189,8 @@ TEST(RangeEnds, WellPosedRequestsAreAnswered) {
       // The phase wd t is beyond the double range, the response long settled (as at t = 1e308).
       {"ctrl_second_order_step", R"({"zeta":0.5,"wn":2,"t":1.7e308})", R"({"y":1.0,"error":0.0})"},
       // An undamped response keeps its cosine there: 1 - cos(1.7e308) by mpmath at 900 digits.
-      {"ctrl_second_order_step", R"({"zeta":0,"wn":1,"t":1.7e308})", R"({"y":0.196463943912,"error":0.803536056088})"},
+      {"ctrl_second_order_step", R"({"zeta":0,"wn":1,"t":1.7e308})",
+       R"({"y":0.196463943912,"error":0.803536056088})"},
       // D(jw) and the terms of its Horner sum are beyond the doubles, their quotient is not.
       {"ctrl_tf_evaluate", R"({"num":[1e300],"den":[1e300,1e300],"s_re":0,"s_im":1e300})",
        R"({"G_re":0.0,"G_im":-1e-300,"magnitude":1e-300,"angle_deg":-90.0})"},

@@ -113,7 +113,8 @@ rt::PyResult huge_fraction_body(const rt::ValueList&) {
 // A gain vector with an entry negligible beside its largest (1e-320 beside 1e-300), a complex
 // part below the normal doubles in a list beside 2.0, and a lone scalar below them.
 rt::PyResult negligible_entries_body(const rt::ValueList&) {
-  return dict({{"K", L({f(1e-300), f(-1e-320)})}, {"poles", L({f(2.0), PyValue::from_complex(-1.0, 3e-320)})}});
+  return dict(
+      {{"K", L({f(1e-300), f(-1e-320)})}, {"poles", L({f(2.0), PyValue::from_complex(-1.0, 3e-320)})}});
 }
 rt::PyResult subnormal_entry_body(const rt::ValueList&) {
   return dict({{"K", L({f(1e-300), f(1e-310)})}});

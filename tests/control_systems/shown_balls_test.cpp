@@ -68,7 +68,10 @@ TEST(ShownBalls, ABallShowsItsDigitsOnlyWhenAllOfItRoundsAlike) {
       {"0", "1e-300", std::nullopt},
       {"1e-300", "1e-299", std::nullopt},
       {"0", "1e-330", 0.0},
-      {"2e-324", "1e-330", 0.0},
+      // A nonzero value below every double is no 0.0: the least subnormal, which the answers'
+      // range rule refuses.
+      {"2e-324", "1e-330", 5e-324},
+      {"-1e-400", "1e-410", -5e-324},
   };
   for (const Entry& e : entries) {
     EXPECT_EQ(shown_of(group_of({ball(e.mid, e.radius)}, 0.0)),
@@ -103,6 +106,9 @@ TEST(ShownBalls, OneZeroRuleForEveryGroup) {
       {{ball("1", "0"), ball("1e-12", "1e-40")}, 0.0, std::vector{1.0, 1e-12}},
       {{ball("1", "0"), ball("1e-12", "1e-40")}, 1e-13, std::vector{1.0, 1e-12}},
       {{ball("1", "0"), ball("1e-14", "1e-40")}, 1e-13, std::vector{1.0, 0.0}},
+      // Below every double: 0.0 where negligible in its group, else the least subnormal.
+      {{ball("1", "0"), ball("1e-400", "1e-420")}, 1e-11, std::vector{1.0, 0.0}},
+      {{ball("1e-395", "0"), ball("1e-400", "1e-420")}, 1e-11, std::vector{5e-324, 5e-324}},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(shown_of(group_of(cases[i].balls, cases[i].tolerance)), cases[i].shown) << "case " << i;
