@@ -43,7 +43,8 @@ std::optional<std::size_t> moved_by_keys(std::span<const DropDownEntry> entries,
   if (key_pressed(ImGuiKey_DownArrow)) step(true);
   if (key_pressed(ImGuiKey_UpArrow)) step(false);
   for (const ImWchar c : ImGui::GetIO().InputQueueCharacters) {
-    if (const std::optional<std::size_t> next = next_with_letter(entries, moved.value_or(at), c)) moved = next;
+    if (const std::optional<std::size_t> next = next_with_letter(entries, moved.value_or(at), c))
+      moved = next;
   }
   return moved;
 }

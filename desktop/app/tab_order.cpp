@@ -8,7 +8,8 @@
 
 namespace ob::desktop {
 
-TabOrder::TabOrder(CardFocus& focus) : focus_(focus), requested_box_(std::exchange(focus.next_box, std::nullopt)) {
+TabOrder::TabOrder(CardFocus& focus)
+    : focus_(focus), requested_box_(std::exchange(focus.next_box, std::nullopt)) {
   if (ImGui::IsAnyItemActive() || ImGui::IsMouseClicked(ImGuiMouseButton_Left))
     focus_.held = CardFocus::Held::None;
   focus_.list.open = false;

@@ -263,9 +263,10 @@ TEST(DropDownEntries, ALetterMovesToTheNextEntryThatStartsWithIt) {
     char32_t letter;
     std::size_t to;
   };
-  for (const Case& c : {Case{0, U'p', 1}, Case{1, U'p', 2}, Case{2, U'P', 4}, Case{4, U'p', 1}, Case{1, U'\u00e9', 3},
-                        Case{3, U'z', 3}, Case{5, U'p', 1}, Case{5, U'z', 5}}) {
-    EXPECT_EQ(entry_for_letter(entries, c.from, c.letter), c.to) << c.from << " " << static_cast<int>(c.letter);
+  for (const Case& c : {Case{0, U'p', 1}, Case{1, U'p', 2}, Case{2, U'P', 4}, Case{4, U'p', 1},
+                        Case{1, U'\u00e9', 3}, Case{3, U'z', 3}, Case{5, U'p', 1}, Case{5, U'z', 5}}) {
+    EXPECT_EQ(entry_for_letter(entries, c.from, c.letter), c.to)
+        << c.from << " " << static_cast<int>(c.letter);
   }
   EXPECT_EQ(entry_of(entries, "P"), 2u);
   EXPECT_EQ(entry_of(entries, "pi"), entries.size());
