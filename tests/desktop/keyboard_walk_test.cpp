@@ -59,6 +59,8 @@ class KeyboardPage : public ::testing::Test {
     gui.frame(*app);
   }
 
+  void walk_by_keys(std::size_t& drop_downs);
+
   CapabilityPage& page() { return *app->capability_page(); }
   std::vector<InputField>& fields() { return page().form.fields; }
   CardFocus::Held held() { return page().card_focus.held; }
@@ -104,7 +106,66 @@ std::vector<std::string> capability_keys() {
 // Tab from the freshly opened page reaches every place in page order, and each takes what the
 // keys give it: a typed text replaces a box's, Up or Down moves a drop-down to another of its
 // entries. Tab after the last place holds Compute, where Enter computes what was typed; Shift+Tab
-// from Compute goes back to the last place and Shift+Tab from the first to Compute.
+// from Compute goes back to the last place and Shift+Tab from the first to Compute. Counts the
+// drop-downs set in `drop_downs`.
+void KeyboardPage::walk_by_keys(std::size_t& drop_downs) {
+  const std::vector<Reached> expected = places_of(fields());
+  std::vector<Reached> reached;
+  std::vector<InputField> typed = fields();
+  for (std::size_t step = 0; step <= expected.size() && held() != CardFocus::Held::Compute; ++step) {
+    press(HeadlessGui::kTabKey);
+    if (held() == CardFocus::Held::Compute) break;
+    const std::vector<InputField> before = fields();
+    if (held() == CardFocus::Held::Choice) {
+      const std::size_t at = page().card_focus.held_place;
+      ASSERT_LT(at, expected.size());
+      InputField& choice = fields()[expected[at].field];
+      ASSERT_TRUE(is_drop_down(choice));
+      const bool last = !choice.choices.empty() && choice.value == choice.choices.back();
+      press(last ? HeadlessGui::kUpKey : HeadlessGui::kDownKey);
+      EXPECT_NE(choice.value, before[expected[at].field].value);
+      typed[expected[at].field].value = choice.value;
+      reached.push_back(expected[at]);
+      ++drop_downs;
+      continue;
+    }
+    const std::string token = "7" + std::to_string(step);
+    type(token.c_str());
+    for (std::size_t i = 0; i < fields().size(); ++i) {
+      if (fields()[i].value == token) {
+        reached.push_back({i, false});
+        typed[i].value = token;
+      }
+      if (fields()[i].unit == token) {
+        reached.push_back({i, true});
+        typed[i].unit = token;
+      }
+    }
+    ASSERT_EQ(reached.size(), step + 1) << "no box took \"" << token << "\"";
+  }
+  EXPECT_EQ(reached, expected);
+  ASSERT_EQ(held(), CardFocus::Held::Compute);
+  press(HeadlessGui::kEnterKey);
+  EXPECT_EQ(workers.bodies.size(), 1u);
+  for (std::size_t i = 0; i < fields().size(); ++i) {
+    EXPECT_EQ(fields()[i].value, typed[i].value) << fields()[i].symbol;
+    EXPECT_EQ(fields()[i].unit, typed[i].unit) << fields()[i].symbol;
+  }
+  // Back from Compute to the last place; from the first place back round to Compute.
+  press(HeadlessGui::kTabKey, /*shift=*/true);
+  const Reached& last = expected.back();
+  if (is_drop_down(fields()[last.field]) && !last.unit) {
+    EXPECT_EQ(held(), CardFocus::Held::Choice);
+    EXPECT_EQ(page().card_focus.held_place, expected.size() - 1);
+  } else {
+    type("9");
+    EXPECT_EQ(last.unit ? fields()[last.field].unit : fields()[last.field].value, "9");
+  }
+  for (std::size_t i = 1; i < expected.size(); ++i) press(HeadlessGui::kTabKey, /*shift=*/true);
+  press(HeadlessGui::kTabKey, /*shift=*/true);
+  EXPECT_EQ(held(), CardFocus::Held::Compute);
+}
+
 TEST_F(KeyboardPage, EveryInputOfEveryCapabilityIsReachedAndSetByKeys) {
   const std::vector<std::string> keys = capability_keys();
   ASSERT_EQ(keys.size(), 97u);
@@ -112,63 +173,21 @@ TEST_F(KeyboardPage, EveryInputOfEveryCapabilityIsReachedAndSetByKeys) {
   for (const std::string& key : keys) {
     SCOPED_TRACE(key);
     open(key);
-    const std::vector<Reached> expected = places_of(fields());
-    std::vector<Reached> reached;
-    std::vector<InputField> typed = fields();
-    for (std::size_t step = 0; step <= expected.size() && held() != CardFocus::Held::Compute; ++step) {
-      press(HeadlessGui::kTabKey);
-      if (held() == CardFocus::Held::Compute) break;
-      const std::vector<InputField> before = fields();
-      if (held() == CardFocus::Held::Choice) {
-        const std::size_t at = page().card_focus.held_place;
-        ASSERT_LT(at, expected.size());
-        InputField& choice = fields()[expected[at].field];
-        ASSERT_TRUE(is_drop_down(choice));
-        const bool last = !choice.choices.empty() && choice.value == choice.choices.back();
-        press(last ? HeadlessGui::kUpKey : HeadlessGui::kDownKey);
-        EXPECT_NE(choice.value, before[expected[at].field].value);
-        typed[expected[at].field].value = choice.value;
-        reached.push_back(expected[at]);
-        ++drop_downs;
-        continue;
-      }
-      const std::string token = "7" + std::to_string(step);
-      type(token.c_str());
-      for (std::size_t i = 0; i < fields().size(); ++i) {
-        if (fields()[i].value == token) {
-          reached.push_back({i, false});
-          typed[i].value = token;
-        }
-        if (fields()[i].unit == token) {
-          reached.push_back({i, true});
-          typed[i].unit = token;
-        }
-      }
-      ASSERT_EQ(reached.size(), step + 1) << "no box took \"" << token << "\"";
-    }
-    EXPECT_EQ(reached, expected);
-    ASSERT_EQ(held(), CardFocus::Held::Compute);
-    press(HeadlessGui::kEnterKey);
-    EXPECT_EQ(workers.bodies.size(), 1u);
-    for (std::size_t i = 0; i < fields().size(); ++i) {
-      EXPECT_EQ(fields()[i].value, typed[i].value) << fields()[i].symbol;
-      EXPECT_EQ(fields()[i].unit, typed[i].unit) << fields()[i].symbol;
-    }
-    // Back from Compute to the last place; from the first place back round to Compute.
-    press(HeadlessGui::kTabKey, /*shift=*/true);
-    const Reached& last = expected.back();
-    if (is_drop_down(fields()[last.field]) && !last.unit) {
-      EXPECT_EQ(held(), CardFocus::Held::Choice);
-      EXPECT_EQ(page().card_focus.held_place, expected.size() - 1);
-    } else {
-      type("9");
-      EXPECT_EQ(last.unit ? fields()[last.field].unit : fields()[last.field].value, "9");
-    }
-    for (std::size_t i = 1; i < expected.size(); ++i) press(HeadlessGui::kTabKey, /*shift=*/true);
-    press(HeadlessGui::kTabKey, /*shift=*/true);
-    EXPECT_EQ(held(), CardFocus::Held::Compute);
+    walk_by_keys(drop_downs);
   }
   EXPECT_EQ(drop_downs, 6u);
+}
+
+// The built-in model's inputs are all pure numbers: a page whose first input has a physical
+// unit shows its unit box, which Tab reaches right after that input's value.
+TEST_F(KeyboardPage, AUnitBoxIsReachedRightAfterItsValue) {
+  open("ctrl_pade");
+  fields().front().kind_unit = "s";
+  fields().front().unit = "s";
+  gui.frame(*app);
+  std::size_t drop_downs = 0;
+  walk_by_keys(drop_downs);
+  EXPECT_EQ(places_of(fields()).size(), 3u);
 }
 
 // The controller of the ultimate-cycle tuning, reached by Tab from its last box: the keys of a
