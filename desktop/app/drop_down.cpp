@@ -88,8 +88,8 @@ std::size_t entry_of(std::span<const DropDownEntry> entries, const std::string& 
   return static_cast<std::size_t>(found - entries.begin());
 }
 
-bool drop_down(const char* id, std::span<const DropDownEntry> entries, const char* closed, std::string& value,
-               float width, bool held, ListState& list, ImU32 ring) {
+bool drop_down(const char* id, std::span<const DropDownEntry> entries, const char* empty_text,
+               std::string& value, float width, bool held, ListState& list, ImU32 ring) {
   if (entries.empty()) return false;
   const ImVec2 corner = ImGui::GetCursorScreenPos();
   const ImGuiID popup = ImHashStr("##ComboPopup", 0, ImGui::GetID(id));
@@ -98,7 +98,7 @@ bool drop_down(const char* id, std::span<const DropDownEntry> entries, const cha
   const bool was_open = ImGui::IsPopupOpen(popup, ImGuiPopupFlags_None);
   bool keyed = held && !was_open && closed_keys(popup, entries, value, list);
   ImGui::SetNextItemWidth(width);
-  if (ImGui::BeginCombo(id, closed)) {
+  if (ImGui::BeginCombo(id, value.empty() ? empty_text : value.c_str())) {
     if (ImGui::IsWindowAppearing()) list.highlight = std::min(entry_of(entries, value), entries.size() - 1);
     list.open = true;
     if (was_open) keyed = list_keys(entries, value, list);

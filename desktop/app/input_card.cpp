@@ -60,9 +60,8 @@ void choice_list(const std::vector<std::string>& choices, bool required, std::st
   std::vector<DropDownEntry> entries;
   if (!required) entries.push_back({kDefaultChoice, ""});
   for (const std::string& choice : choices) entries.push_back({choice, choice});
-  const char* closed = !value.empty() ? value.c_str() : required ? kChooseChoice : kDefaultChoice;
-  order.add_choice(drop_down("##choice", entries, closed, value, width, order.choice_held(), order.list(),
-                             palette.accent));
+  order.add_choice(drop_down("##choice", entries, required ? kChooseChoice : kDefaultChoice, value, width,
+                             order.choice_held(), order.list(), palette.accent));
 }
 
 void input_label(const InputField& field, const Palette& palette) {
