@@ -1,5 +1,6 @@
 #include "app/answer_card.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -21,6 +22,39 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
     text += items[i];
   }
   return text;
+}
+
+// The imaginary part after a complex number's sign: a number written with an "i" at its end
+// ("0.866025i", "1.5e-07i", "infi"), up to the end of the text or of a list's entry.
+bool is_imaginary_part(std::string_view rest) {
+  const std::size_t end = std::min(rest.find_first_of(" ,;])"), rest.size());
+  const std::string_view part = rest.substr(0, end);
+  if (part.size() < 2 || part.back() != 'i') return false;
+  const char first = part.front();
+  return (first >= '0' && first <= '9') || first == '.' || first == 'i' || first == 'n';
+}
+
+// The blanks around the sign of a complex number's imaginary part ("-0.5 + 0.866025i") become
+// no-break spaces: lines break at blanks, and a complex number reads as one value.
+std::string complex_numbers_whole(std::string_view text) {
+  constexpr std::string_view kNoBreak = "\u00A0";
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const bool sign = i > 0 && i + 3 < text.size() && text[i] == ' ' &&
+                      (text[i + 1] == '+' || text[i + 1] == '-') && text[i + 2] == ' ' &&
+                      text[i - 1] != ' ' && text[i - 1] != ',' && is_imaginary_part(text.substr(i + 3));
+    if (!sign) {
+      out += text[i++];
+      continue;
+    }
+    out += kNoBreak;
+    out += text[i + 1];
+    out += kNoBreak;
+    i += 3;
+  }
+  return out;
 }
 
 void copy_button(const ResultRow& row) {
@@ -79,9 +113,9 @@ std::string copy_text(const ResultRow& row) {
 }
 
 std::string displayed_value(std::string_view value_text) {
-  if (text::code_point_count(value_text) <= kDisplayedValueLimit) return std::string(value_text);
-  return std::string(value_text.substr(0, text::byte_offset_of_char(value_text, kDisplayedValueLimit))) +
-         " \u2026";
+  const std::string whole = complex_numbers_whole(value_text);
+  if (text::code_point_count(whole) <= kDisplayedValueLimit) return whole;
+  return whole.substr(0, text::byte_offset_of_char(whole, kDisplayedValueLimit)) + " \u2026";
 }
 
 void answer_card(const ComputeResult& result, const Palette& palette) {

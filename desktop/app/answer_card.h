@@ -20,7 +20,9 @@ std::string elapsed_text(double milliseconds);
 // What Copy puts on the clipboard: every digit, and the unit after a blank when there is one.
 std::string copy_text(const ResultRow& row);
 
-// A value text longer than 1500 characters, cut to them and " …".
+// The value text as the card shows it: a complex number is not broken between its real and
+// imaginary parts (the blanks around its sign do not break), and a text longer than 1500
+// characters is cut to them and " …".
 std::string displayed_value(std::string_view value_text);
 
 void answer_card(const ComputeResult& result, const Palette& palette);

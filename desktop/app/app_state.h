@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/figure_textures.h"
+#include "app/tab_order.h"
 #include "bridge/ask_flow.h"
 #include "bridge/capability_form.h"
 #include "bridge/compute_result.h"
@@ -47,7 +48,7 @@ struct CapabilityPage {
   // The answer of the computation asked for on the page on show is brought into view when it
   // arrives; that of the computation a page starts when it opens is not (the page opens at its top).
   bool answer_to_reveal = false;
-  bool compute_focused = false;  // Tab from the last input gave the Compute button the keyboard focus
+  CardFocus card_focus;  // where Tab has put the keyboard focus in the input card
   // At most one computation of a page runs at a time: the id of the one running, and the newest
   // Compute pressed meanwhile, which starts when the running one reports.
   std::optional<std::uint64_t> running_id;

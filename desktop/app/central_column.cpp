@@ -75,7 +75,7 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
   InputCardRequests requests;
   {
     Frame frame(card_frame(palette));
-    input_card(page.form, page.key, page.busy, focus, page.compute_focused, palette, requests);
+    input_card(page.form, page.key, page.busy, focus, page.card_focus, palette, requests);
   }
   add_space(10.0f);
   if (page.result) {
@@ -97,7 +97,6 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
     }
   }
   figures_section(page, palette);
-  if (requests.focus_input) app.focus_input = requests.focus_input;
   if (requests.back_to_example) restore_worked_example(page.form);
   if (requests.back_to_example || requests.compute) start_compute(app);
   // Last: it replaces the page drawn above.

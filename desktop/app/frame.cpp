@@ -43,12 +43,14 @@ bool begin_panel(const char* id, ImVec2 pos, ImVec2 size, ImU32 fill, ImU32 bord
   return shown;
 }
 
+// Plain Enter computes when no box is being edited and no drop-down takes it.
 void shortcuts(App& app) {
   const bool focused = ImGui::IsAnyItemActive();
+  const CapabilityPage* page = app.capability_page();
   if (app.command_enter_presses > 0) {
     app.command_enter_presses = 0;
     start_compute(app);
-  } else if (app.capability_page() != nullptr && !focused && enter_pressed()) {
+  } else if (page != nullptr && !focused && !page->card_focus.takes_enter() && enter_pressed()) {
     start_compute(app);
   }
 }
@@ -161,8 +163,9 @@ bool take_key_press(App& app, int key, bool command) {
 }
 
 bool focus_requested(const App& app) {
+  const auto* page = std::get_if<CapabilityPage>(&app.page);
   return app.focus_search || app.focus_ask ||
-         (app.focus_input && std::holds_alternative<CapabilityPage>(app.page));
+         (page != nullptr && (app.focus_input || page->card_focus.next_box));
 }
 
 bool focus_awaited(const App& app) {

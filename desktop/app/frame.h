@@ -17,8 +17,8 @@ void frame_update(App& app);
 // box, a Ctrl+L press to the ask box. True when the press was taken.
 bool take_key_press(App& app, int key, bool command);
 
-// A box is to take the keyboard focus in the next frame (Ctrl+K, Ctrl+L, Tab from Compute, a page
-// opened for a missing input).
+// A box is to take the keyboard focus in the next frame (Ctrl+K, Ctrl+L, Tab or Shift+Tab to a
+// text box of the input card, a page opened for a missing input).
 bool focus_requested(const App& app);
 
 // A question is being read: its reply may open a page with the focus in the input it lacks.

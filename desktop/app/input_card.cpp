@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/drop_down.h"
 #include "app/fonts.h"
 #include "app/pasted_text.h"
 #include "app/widgets.h"
@@ -35,19 +36,6 @@ ImVec2 text_box_padding(float across, float down) {
   return ImVec2(across, std::max(down, needed));
 }
 
-// The page's text boxes for Tab: the input of the first and of the last, and the last box's id.
-struct TabStops {
-  std::optional<std::string> first_input;
-  std::optional<std::string> last_input;
-  ImGuiID last_box = 0;
-
-  void add(const InputField& field) {
-    if (!first_input) first_input = field.symbol;
-    last_input = field.symbol;
-    last_box = ImGui::GetItemID();
-  }
-};
-
 // A text box that reports Enter: true when it lost the focus in this frame with Enter pressed.
 // A paste into it takes `paste_separators` for its tabs and line breaks.
 bool text_box(const char* id, std::string& text, const char* hint, float width, bool take_focus,
@@ -61,20 +49,19 @@ bool text_box(const char* id, std::string& text, const char* hint, float width, 
   } else {
     ImGui::InputText(id, &text);
   }
-  select_all_when_focused_by_keys();
+  select_all_when_focused_by_keys(take_focus);
   ImGui::PopStyleVar();
   return ImGui::IsItemDeactivated() && enter_pressed();
 }
 
-void choice_list(const std::vector<std::string>& choices, bool required, std::string& value, float width) {
-  ImGui::SetNextItemWidth(width);
-  const char* closed = !value.empty() ? value.c_str() : required ? kChooseChoice : kDefaultChoice;
-  if (!ImGui::BeginCombo("##choice", closed)) return;
-  if (!required && ImGui::Selectable(kDefaultChoice, value.empty())) value.clear();
-  for (const std::string& choice : choices) {
-    if (ImGui::Selectable(choice.c_str(), value == choice) && value != choice) value = choice;
-  }
-  ImGui::EndCombo();
+// A choice's drop-down: "— default —" first for an optional input, then the choices.
+void choice_list(const std::vector<std::string>& choices, bool required, std::string& value, float width,
+                 TabOrder& order, const Palette& palette) {
+  std::vector<DropDownEntry> entries;
+  if (!required) entries.push_back({kDefaultChoice, ""});
+  for (const std::string& choice : choices) entries.push_back({choice, choice});
+  order.add_choice(drop_down("##choice", entries, required ? kChooseChoice : kDefaultChoice, value, width,
+                             order.choice_held(), order.list(), palette.accent));
 }
 
 void input_label(const InputField& field, const Palette& palette) {
@@ -84,30 +71,31 @@ void input_label(const InputField& field, const Palette& palette) {
   wrapped_label(meaning, font(FontFamily::Proportional, kSmallEm), palette.muted);
 }
 
-void input_editor(InputField& field, const std::optional<std::string>& focus, TabStops& stops,
-                  bool& compute) {
+void input_editor(InputField& field, const std::optional<std::string>& focus, TabOrder& order,
+                  const Palette& palette, bool& compute) {
   const float unit_width = has_physical_unit(field) ? 96.0f : 0.0f;
   const float editor_width = std::max(ImGui::GetContentRegionAvail().x - unit_width - 8.0f, 60.0f);
   if (field.type == "boolean") {
-    choice_list(kBooleanChoices, field.required, field.value, editor_width);
+    choice_list(kBooleanChoices, field.required, field.value, editor_width, order, palette);
   } else if (field.type == "choice") {
-    choice_list(field.choices, field.required, field.value, editor_width);
+    choice_list(field.choices, field.required, field.value, editor_width, order, palette);
   } else {
     const char* hint = field.type == "vector"   ? "e.g. 1, 2, 3"
                        : field.type == "matrix" ? "e.g. [[1, 2], [3, 4]]"
                        : !field.required        ? "leave empty for the default"
                                                 : nullptr;
-    const bool take_focus = focus.has_value() && *focus == field.symbol;
+    const bool take_focus = (focus.has_value() && *focus == field.symbol) || order.box_takes_focus();
     const PasteSeparators& separators = field.type == "matrix"   ? kMatrixSeparator
                                         : field.type == "vector" ? kListSeparator
                                                                  : kBlankSeparator;
     if (text_box("##value", field.value, hint, editor_width, take_focus, separators)) compute = true;
-    stops.add(field);
+    order.add_box();
   }
   if (unit_width == 0.0f) return;
   ImGui::SameLine();
-  if (text_box("##unit", field.unit, nullptr, unit_width - 12.0f, false, kBlankSeparator)) compute = true;
-  stops.add(field);
+  if (text_box("##unit", field.unit, nullptr, unit_width - 12.0f, order.box_takes_focus(), kBlankSeparator))
+    compute = true;
+  order.add_box();
   hover_text("Unit (any unit of the same kind, e.g. " + field.kind_unit + ")");
 }
 
@@ -133,35 +121,9 @@ void target_row(const std::string& page_key, const std::vector<InputField>& fiel
   ImGui::PopID();
 }
 
-// Tab from the last text box moves the keyboard focus on to Compute instead of back to the first
-// box (the toolkit's Tab reaches text boxes only). With no box being edited, Enter computes.
-void compute_tab_stop(const TabStops& stops, bool& compute_focused, InputCardRequests& requests) {
-  if (ImGui::IsAnyItemActive() || ImGui::IsMouseClicked(ImGuiMouseButton_Left)) compute_focused = false;
-  const ImGuiIO& io = ImGui::GetIO();
-  if (!stops.first_input || !key_pressed(ImGuiKey_Tab) || io.KeyCtrl || io.KeyAlt) return;
-  if (compute_focused) {
-    ImGui::NavMoveRequestCancel();
-    compute_focused = false;
-    requests.focus_input = io.KeyShift ? stops.last_input : stops.first_input;
-  } else if (!io.KeyShift && ImGui::GetActiveID() == stops.last_box) {
-    ImGui::NavMoveRequestCancel();
-    ImGui::ClearActiveID();
-    compute_focused = true;
-  }
-}
-
-// The keyboard focus's ring around the button just drawn.
-void focus_ring(const Palette& palette) {
-  constexpr float kGap = 3.0f;
-  const ImVec2 min = ImGui::GetItemRectMin();
-  const ImVec2 max = ImGui::GetItemRectMax();
-  ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - kGap, min.y - kGap), ImVec2(max.x + kGap, max.y + kGap),
-                                      palette.accent, ImGui::GetStyle().FrameRounding + kGap, 0, 2.0f);
-}
-
 // Compute, Reset, the spinner while busy and the offline note, in a row that wraps: each part
 // that no longer fits starts a new line.
-void compute_row(bool busy, bool compute_focused, const Palette& palette, InputCardRequests& requests) {
+void compute_row(bool busy, bool compute_held, const Palette& palette, InputCardRequests& requests) {
   constexpr float kRowHeight = 30.0f;
   ImGui::PushFont(font(FontFamily::Bold, kButtonEm));
   ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
@@ -171,7 +133,7 @@ void compute_row(bool busy, bool compute_focused, const Palette& palette, InputC
   ImGui::BeginDisabled(busy);
   if (button("Compute", 110.0f, kRowHeight)) requests.compute = true;
   ImGui::EndDisabled();
-  if (compute_focused) focus_ring(palette);
+  if (compute_held) focus_ring(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), palette.accent);
   ImGui::PopStyleColor(4);
   ImGui::PopFont();
   hover_text("Enter", ImGuiHoveredFlags_AllowWhenDisabled);
@@ -209,7 +171,7 @@ int input_columns(float available_width) {
 }
 
 void input_card(CapabilityForm& form, const std::string& page_key, bool busy,
-                const std::optional<std::string>& focus, bool& compute_focused, const Palette& palette,
+                const std::optional<std::string>& focus, CardFocus& keyboard, const Palette& palette,
                 InputCardRequests& requests) {
   label("Compute", font(FontFamily::Bold, 17.0f));
   wrapped_label(form.chooses_target
@@ -227,7 +189,7 @@ void input_card(CapabilityForm& form, const std::string& page_key, bool busy,
     if (!form.target || form.fields[i].symbol != *form.target) shown.push_back(i);
   }
   const int columns = input_columns(ImGui::GetContentRegionAvail().x);
-  TabStops stops;
+  TabOrder order(keyboard);
   for (std::size_t first = 0; first < shown.size(); first += columns) {
     ImGui::PushID(static_cast<int>(first));
     if (ImGui::BeginTable("##inputs", columns, ImGuiTableFlags_SizingStretchSame)) {
@@ -237,7 +199,7 @@ void input_card(CapabilityForm& form, const std::string& page_key, bool busy,
         ImGui::PushID(static_cast<int>(shown[i]));
         ImGui::PushID(field.symbol.c_str());
         input_label(field, palette);
-        input_editor(field, focus, stops, requests.compute);
+        input_editor(field, focus, order, palette, requests.compute);
         ImGui::PopID();
         ImGui::PopID();
       }
@@ -247,8 +209,8 @@ void input_card(CapabilityForm& form, const std::string& page_key, bool busy,
     add_space(4.0f);
   }
   add_space(6.0f);
-  compute_tab_stop(stops, compute_focused, requests);
-  compute_row(busy, compute_focused, palette, requests);
+  order.take_tab();
+  compute_row(busy, order.compute_held(), palette, requests);
 }
 
 }  // namespace ob::desktop

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/tab_order.h"
 #include "app/theme.h"
 #include "bridge/capability_form.h"
 
@@ -15,17 +16,16 @@ namespace ob::desktop {
 struct InputCardRequests {
   bool compute = false;
   bool back_to_example = false;
-  std::optional<std::string> focus_input;  // the input whose text box takes the focus next
 };
 
 // Columns of input cells for the width available: one per 330 points, at most 3, at least 1.
 int input_columns(float available_width);
 
 // `focus`: the symbol of the input whose text box takes the keyboard focus in this frame.
-// `compute_focused`: Compute holds the keyboard focus; Tab from the last text box gives it, Tab
-// from Compute goes back to the first box (Shift+Tab to the last), a click or an edit takes it.
+// `keyboard`: where Tab has put the focus in the card (a text box, a drop-down or Compute); a
+// click or an edit takes it from a drop-down or Compute.
 void input_card(CapabilityForm& form, const std::string& page_key, bool busy,
-                const std::optional<std::string>& focus, bool& compute_focused, const Palette& palette,
+                const std::optional<std::string>& focus, CardFocus& keyboard, const Palette& palette,
                 InputCardRequests& requests);
 
 }  // namespace ob::desktop

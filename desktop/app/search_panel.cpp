@@ -21,15 +21,24 @@ namespace {
 
 using CapabilityRef = std::pair<std::string, std::string>;  // (model id, key)
 
-// The box, as wide as the panel; true when the user changed its text in this frame.
+int note_edit(ImGuiInputTextCallbackData* data) {
+  *static_cast<bool*>(data->UserData) = true;
+  return 0;
+}
+
+// The box, as wide as the panel; true when the user edited its text in this frame, also when the
+// edits left it as it was (the same query typed again over its selected text).
 bool search_field(App& app) {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
   ImGui::SetNextItemWidth(-FLT_MIN);
-  if (std::exchange(app.focus_search, false)) ImGui::SetKeyboardFocusHere();
-  const bool edited = ImGui::InputTextWithHint("##search", kSearchHint, &app.search_text);
-  select_all_when_focused_by_keys();
+  const bool asked = std::exchange(app.focus_search, false);
+  if (asked) ImGui::SetKeyboardFocusHere();
+  bool typed = false;
+  const bool changed = ImGui::InputTextWithHint("##search", kSearchHint, &app.search_text,
+                                                ImGuiInputTextFlags_CallbackEdit, note_edit, &typed);
+  select_all_when_focused_by_keys(asked);
   ImGui::PopStyleVar();
-  return edited;
+  return changed || typed;
 }
 
 // Arrow keys and Escape while the box has the focus: at most one row per key and frame.

@@ -55,9 +55,10 @@ void ask_box(App& app, float row_top) {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
   centre_in_row(row_top, ImGui::GetFontSize() + 10.0f);
   ImGui::SetNextItemWidth(width - 70.0f);
-  if (std::exchange(app.focus_ask, false)) ImGui::SetKeyboardFocusHere();
+  const bool asked = std::exchange(app.focus_ask, false);
+  if (asked) ImGui::SetKeyboardFocusHere();
   ImGui::InputTextWithHint("##ask", kAskHint, &app.ask_text);
-  select_all_when_focused_by_keys();
+  select_all_when_focused_by_keys(asked);
   const bool entered = ImGui::IsItemDeactivated() && enter_pressed();
   ImGui::PopStyleVar();
   ImGui::PopFont();
@@ -140,8 +141,9 @@ void about_contents(const Palette& palette) {
   add_space(6.0f);
   wrapped_label(
       // A separator stays at the end of its line: no blank before it.
-      "Keyboard: Ctrl+K search\u00A0\u00B7 Ctrl+L ask\u00A0\u00B7 Tab next box, on to Compute\u00A0\u00B7 "
-      "Enter compute\u00A0\u00B7 \u2191 \u2193 choose a search result\u00A0\u00B7 PageUp PageDown "
+      "Keyboard: Ctrl+K search\u00A0\u00B7 Ctrl+L ask\u00A0\u00B7 Tab next input, on to Compute\u00A0\u00B7 "
+      "\u2191 \u2193 a letter or Space choose in a list\u00A0\u00B7 Enter compute\u00A0\u00B7 \u2191 \u2193 "
+      "choose a search result\u00A0\u00B7 PageUp PageDown "
       "scroll\u00A0\u00B7 Esc clear the search, close About",
       small);
   add_space(6.0f);

@@ -25,9 +25,18 @@ bool key_pressed(ImGuiKey key) {
   return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), /*repeat=*/true);
 }
 
-void select_all_when_focused_by_keys() {
-  if (!ImGui::IsItemActivated() || ImGui::GetCurrentContext()->ActiveIdSource != ImGuiInputSource_Nav) return;
+void select_all_when_focused_by_keys(bool asked) {
+  const bool by_keys =
+      ImGui::IsItemActivated() && ImGui::GetCurrentContext()->ActiveIdSource == ImGuiInputSource_Nav;
+  const bool kept = asked && ImGui::IsItemActive();
+  if (!by_keys && !kept) return;
   if (ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetItemID())) state->SelectAll();
+}
+
+void focus_ring(ImVec2 min, ImVec2 max, ImU32 colour) {
+  constexpr float kGap = 3.0f;
+  ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - kGap, min.y - kGap), ImVec2(max.x + kGap, max.y + kGap),
+                                      colour, ImGui::GetStyle().FrameRounding + kGap, 0, 2.0f);
 }
 
 bool next_cell() {

@@ -21,11 +21,15 @@ bool enter_pressed();
 // A press of the key in this frame's input (auto-repeats of a held key included).
 bool key_pressed(ImGuiKey key);
 
-// Call after a text box: when the box has just taken the focus from the keyboard (Tab,
-// Shift+Tab, Ctrl+K, a focus request), its whole text is selected, so that typing replaces it.
-// The toolkit keeps the caret instead when the box is the one last edited (Tab on to Compute and
-// back, Ctrl+K back into the search box).
-void select_all_when_focused_by_keys();
+// Call after a text box; `asked`: it asked for the keyboard focus in this frame. When the box has
+// just taken the focus from the keyboard (Tab, Shift+Tab, Ctrl+K, a focus request), its whole
+// text is selected, so that typing replaces it. The toolkit keeps the caret instead when the box
+// is the one last edited (Tab on to Compute and back, Ctrl+K back into the search box), and
+// activates nothing when the box asking is the one being edited (Ctrl+K twice in a row).
+void select_all_when_focused_by_keys(bool asked);
+
+// The keyboard focus's ring around a widget's rectangle, in `colour`.
+void focus_ring(ImVec2 min, ImVec2 max, ImU32 colour);
 
 // Vertical space below the last widget, in addition to the item spacing.
 void add_space(float points);

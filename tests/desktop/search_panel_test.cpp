@@ -87,6 +87,32 @@ TEST_F(SearchPanel, TheSelectionStaysInsideTheListAndTypingResetsIt) {
   EXPECT_EQ(app->selected_hit, 0u);
 }
 
+// The highlight left on the second hit, a click away, Ctrl+K (which selects the query) and the same
+// query typed again at once, as a burst reaches one frame: the new query starts on the first
+// hit, so Down and Enter open the second.
+TEST_F(SearchPanel, AQueryTypedAgainAtOnceStartsOnTheFirstHit) {
+  gui.frame(*app);
+  focus_box();
+  type("routh");
+  press(kDownKey);
+  ASSERT_EQ(app->selected_hit, 1u);
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2(1135.0f, 22.0f);  // the top bar's empty stretch
+  io.MouseDown[0] = true;
+  gui.frame(*app);
+  io.MouseDown[0] = false;
+  gui.frame(*app);
+  focus_box();
+  gui.frame(*app);
+  type("routh");
+  EXPECT_EQ(app->search_text, "routh");
+  EXPECT_EQ(app->selected_hit, 0u);
+  press(kDownKey);
+  press(HeadlessGui::kEnterKey);
+  ASSERT_NE(app->capability_page(), nullptr);
+  EXPECT_EQ(app->capability_page()->key, search("routh", kSearchListLimit).at(1).key);
+}
+
 TEST_F(SearchPanel, EscapeEmptiesTheBoxAndEnterOnNoMatchOpensNothing) {
   gui.frame(*app);
   focus_box();

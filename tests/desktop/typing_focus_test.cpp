@@ -96,7 +96,7 @@ TEST_F(TypingAfterAFocusMove, TabFromComputeBackIntoTheBoxes) {
   tab();  // from the last box on to Compute, where typing goes nowhere
   type("7");
   EXPECT_EQ(value("n"), "3");
-  EXPECT_TRUE(app->capability_page()->compute_focused);
+  EXPECT_TRUE(app->capability_page()->card_focus.held == CardFocus::Held::Compute);
   tab();  // back to the first box
   type("12");
   EXPECT_EQ(value("theta"), "12");
@@ -127,6 +127,27 @@ TEST_F(TypingAfterAFocusMove, CtrlKSelectsTheSearchText) {
   gui.frame(*app);
   type("pade");
   EXPECT_EQ(app->search_text, "pade");
+}
+
+// Ctrl+K or Ctrl+L pressed again while its box is being edited: the text typed between stays
+// only until the second press, which selects it, so the next typing replaces it.
+TEST_F(TypingAfterAFocusMove, CtrlKOrCtrlLTwiceInARowSelectsTheBoxBeingEdited) {
+  struct Case {
+    int key;
+    std::string App::*text;
+    const char* first;
+    const char* second;
+  };
+  for (const Case& c :
+       {Case{'K', &App::search_text, "lqr", "zoh"}, Case{'L', &App::ask_text, "abc", "xyz"}}) {
+    SCOPED_TRACE(static_cast<char>(c.key));
+    for (const char* typed : {c.first, c.second}) {
+      ASSERT_TRUE(take_key_press(*app, c.key, /*command=*/true));
+      gui.frame(*app);
+      type(typed);
+      EXPECT_EQ((*app).*c.text, typed);
+    }
+  }
 }
 
 }  // namespace typing_focus_test

@@ -43,6 +43,11 @@ struct CountingRepaint final : RepaintSignal {
 class HeadlessGui {
  public:
   static constexpr int kEnterKey = 257;
+  static constexpr int kTabKey = 258;
+  static constexpr int kEscapeKey = 256;
+  static constexpr int kDownKey = 264;
+  static constexpr int kUpKey = 265;
+  static constexpr int kSpaceKey = 32;
 
   explicit HeadlessGui(void (*add)(ImFontAtlas&) = add_fonts) : context_(ImGui::CreateContext()) {
     ImGuiIO& io = ImGui::GetIO();
@@ -51,6 +56,11 @@ class HeadlessGui {
     io.DeltaTime = 1.0f / 60.0f;
     io.KeyMap[ImGuiKey_Enter] = kEnterKey;
     io.KeyMap[ImGuiKey_KeyPadEnter] = 335;
+    io.KeyMap[ImGuiKey_Tab] = kTabKey;
+    io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+    io.KeyMap[ImGuiKey_DownArrow] = kDownKey;
+    io.KeyMap[ImGuiKey_UpArrow] = kUpKey;
+    io.KeyMap[ImGuiKey_Space] = kSpaceKey;
     add(*io.Fonts);
     use_fonts(io);
     io.Fonts->Build();

@@ -74,6 +74,36 @@ TEST(AnswerCard, LongValuesAreCutForDisplayOnly) {
   EXPECT_EQ(displayed_value(greek), std::string(1499, '1') + "\u03c9 \u2026");
 }
 
+// A complex number is shown whole: the blanks around the sign of its imaginary part do not
+// break a line, however narrow; other blanks still do.
+TEST(AnswerCard, AComplexNumberIsNeverBrokenBetweenItsParts) {
+  const std::string nb = "\u00A0";
+  struct Case {
+    const char* value;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"-0.5 + 0.866025i", "-0.5" + nb + "+" + nb + "0.866025i"},
+      {"[-1 - 2i, -1 + 2i]", "[-1" + nb + "-" + nb + "2i, -1" + nb + "+" + nb + "2i]"},
+      {"1.5e-07 - 1e+06i", "1.5e-07" + nb + "-" + nb + "1e+06i"},
+      {"s^2 + 2 s + 1", "s^2 + 2 s + 1"},  // no imaginary part
+      {"3 + 4", "3 + 4"},
+      {"[1, + 2i]", "[1, + 2i]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(displayed_value(c.value), c.shown) << c.value;
+  HeadlessGui gui;
+  ImFont* bold = font(FontFamily::Bold, 19.0f);
+  const std::string poles = displayed_value("[-0.5 - 0.866025i, -0.5 + 0.866025i, -12.25 + 3.5i]");
+  const std::string widest = displayed_value("[-0.5 - 0.866025i,");
+  // From the width of the widest entry on, every line ends after a whole entry.
+  const float fits = bold->CalcTextSizeA(bold->FontSize, FLT_MAX, 0.0f, widest.c_str()).x;
+  for (float width = fits; width < 700.0f; width += 7.0f) {
+    for (std::string_view line : wrapped_lines(poles, bold, width)) {
+      EXPECT_TRUE(line.ends_with(",") || line.ends_with("]")) << width << ": " << line;
+    }
+  }
+}
+
 TEST(PageLayout, CentralColumn) {
   struct Case {
     float available, width, indent;

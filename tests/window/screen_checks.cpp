@@ -78,6 +78,19 @@ int failure_text_pixels(const Shot& screen, const Theme& theme) {
   return pixels;
 }
 
+int answer_headline_row(const Shot& screen, const Theme& theme) {
+  constexpr int kGlyphPixels = 3;  // a row through the headline's letters, not a stray pixel
+  for (int y = 0; y < screen.height; ++y) {
+    int pixels = 0;
+    for (int x = kCentralLeft; x < screen.width; ++x) {
+      const Rgb pixel = screen.at(x, y);
+      pixels += near(pixel, theme.good) || near(pixel, theme.bad) ? 1 : 0;
+    }
+    if (pixels >= kGlyphPixels) return y;
+  }
+  return -1;
+}
+
 int highlight_row(const Shot& screen, const Theme& theme) {
   constexpr int kRowRun = 200;  // the row spans the panel's width
   for (int y = 0; y < screen.height; ++y) {

@@ -70,6 +70,10 @@ bool answer_card_ends_in_view(const Shot& screen, const Theme& theme, int button
 // Pixels of the central page in the theme's failure colour: the ask notice's message above a page.
 int failure_text_pixels(const Shot& screen, const Theme& theme);
 
+// The first row of the central page crossed by the answer card's headline, in the colour of its
+// outcome, or -1.
+int answer_headline_row(const Shot& screen, const Theme& theme);
+
 // The first row of the side panel crossed by the selected search result's fill, or -1.
 int highlight_row(const Shot& screen, const Theme& theme);
 

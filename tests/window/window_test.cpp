@@ -19,7 +19,12 @@
 // Compute, the answer, Ctrl+End, Ctrl+L), Escape must close About, and Compute on a page with a
 // reading card above its form must bring its answer into view. On the LQR page, digits typed right
 // after Tab, Shift+Tab, and Tab from Compute, in bursts and after a pause, must all reach the box
-// that took the focus, and two spreadsheet rows pasted into A must stay rows.
+// that took the focus, and two spreadsheet rows pasted into A must stay rows. Each of the six
+// drop-downs (three at full width, three at 760) must be reached, chosen and computed by keys
+// alone, and chosen back to the worked example's answer; Ctrl+K and Ctrl+L pressed twice with
+// typing between must leave the second typing alone in their box; a query retyped in a burst
+// must start its highlight on the first hit, so Down and Enter open the second; and complex
+// poles at 760 are screenshot, each shown whole.
 // The log tells how long start-up took to the first drawn frame. Closing the window must end the program
 // promptly with exit code 0.
 //
@@ -49,6 +54,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -267,9 +273,9 @@ class VirtualServer {
   }
 
   void type(Window window, const std::string& text) const {
-    static const std::pair<char, const char*> kNamed[] = {{' ', "space"}, {':', "colon"},  {'=', "equal"},
-                                                          {',', "comma"}, {'.', "period"}, {';', "semicolon"},
-                                                          {'-', "minus"}};
+    static const std::pair<char, const char*> kNamed[] = {
+        {' ', "space"},     {':', "colon"}, {'=', "equal"},      {',', "comma"},       {'.', "period"},
+        {';', "semicolon"}, {'-', "minus"}, {'_', "underscore"}, {'[', "bracketleft"}, {']', "bracketright"}};
     for (char letter : text) {
       std::string name(1, letter);
       for (const auto& [character, symbol_name] : kNamed) {
@@ -279,12 +285,16 @@ class VirtualServer {
     }
   }
 
+  void shift_tap(Window window, KeySym symbol) const {
+    key(window, XK_Shift_L, 0, true);
+    tap(window, symbol, ShiftMask);
+    key(window, XK_Shift_L, ShiftMask, false);
+  }
+
   // Tab, or Shift+Tab when `back`, as the keyboard sends them.
   void tab(Window window, bool back = false) const {
-    if (!back) return tap(window, XK_Tab);
-    key(window, XK_Shift_L, 0, true);
-    tap(window, XK_Tab, ShiftMask);
-    key(window, XK_Shift_L, ShiftMask, false);
+    if (back) return shift_tap(window, XK_Tab);
+    tap(window, XK_Tab);
   }
 
   // Presses and releases the first button where the pointer is, without moving it.
@@ -891,6 +901,21 @@ bool long_title_opened_by_search(const VirtualServer& server, const std::string&
   return true;
 }
 
+// The screen once it stops changing: grabs until two in a row agree (on a loaded machine the
+// frames that drop a caret, bring an answer or move the focus may take longer than any fixed
+// pause).
+Shot still_screen(const VirtualServer& server) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Shot last = server.grab();
+  for (int tries = 0; tries < 30; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Shot next = server.grab();
+    if (next.rgb == last.rgb) return next;
+    last = std::move(next);
+  }
+  return last;
+}
+
 // Places on a capability page at the window's full width, from the top row of its Compute
 // button: the first row of text boxes above it, the buttons in it.
 constexpr int kFirstBoxX = 590;
@@ -1052,15 +1077,7 @@ bool typing_after_focus_moves(const VirtualServer& server, const std::string& im
   // take longer than any fixed pause).
   const auto boxes = [&] {
     server.click(1135, kAskBoxY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    Shot last = server.grab();
-    for (int tries = 0; tries < 30; ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      Shot next = server.grab();
-      if (next.rgb == last.rgb) return next;
-      last = std::move(next);
-    }
-    return last;
+    return still_screen(server);
   };
   const auto click_box = [&](std::size_t box) {
     server.click(places[box].first, places[box].second);
@@ -1301,6 +1318,237 @@ bool value_typed_ahead_of_the_reply(const VirtualServer& server, const std::stri
   return computed;
 }
 
+// A key the test presses: a symbol, with Shift or Ctrl held.
+struct Key {
+  KeySym symbol;
+  unsigned modifiers = 0;
+};
+
+constexpr Key kTab{XK_Tab};
+constexpr Key kBackTab{XK_Tab, ShiftMask};
+constexpr Key kEnter{XK_Return};
+
+void press(const VirtualServer& server, Window window, const std::vector<Key>& keys) {
+  for (const Key& key : keys) {
+    if ((key.modifiers & ControlMask) != 0) {
+      server.ctrl_tap(window, key.symbol);
+    } else if ((key.modifiers & ShiftMask) != 0) {
+      server.shift_tap(window, key.symbol);
+    } else {
+      server.tap(window, key.symbol);
+    }
+  }
+}
+
+// Rows of an answer card from its headline down: the headline and the first output rows (the
+// time it took, lower down, differs per run).
+constexpr int kAnswerRows = 130;
+
+// Pixels that differ between the answer cards of two screens, each from its headline (the page
+// may stand scrolled differently); -1 when a screen shows no answer card.
+int answers_differing(const Shot& a, const Shot& b, const Theme& theme, int width) {
+  const int top_a = answer_headline_row(a, theme);
+  const int top_b = answer_headline_row(b, theme);
+  if (top_a < 0 || top_b < 0 || top_a + kAnswerRows > a.height || top_b + kAnswerRows > b.height) return -1;
+  int count = 0;
+  for (int dy = -4; dy < kAnswerRows; ++dy) {
+    for (int x = kCentralMarginX; x < width - 30; ++x)
+      count += near(a.at(x, top_a + dy), b.at(x, top_b + dy)) ? 0 : 1;
+  }
+  return count;
+}
+
+// A drop-down chosen and computed by keys alone: from the page as it opened, the keys that reach
+// the drop-down, choose another entry and compute (sent in one burst, as from a quick typist),
+// then the keys that come back to it, choose the worked example's entry again and compute (at a
+// human pace).
+struct ChoiceByKeys {
+  const char* key;  // the capability; typed into the search box to open it, unless it is on show
+  std::vector<Key> away;
+  std::vector<Key> back;
+};
+
+// The answer chosen away (solved or refused) must differ from the worked example's, and the one
+// chosen back equal it.
+// Each answer is computed by the keys and brought into view; the example's by Ctrl+Enter.
+bool choice_by_keys(const VirtualServer& server, const std::string& import, const std::string& folder,
+                    const Theme& theme, const Visit& visit, const ChoiceByKeys& task) {
+  const Window window = server.find_window("ombrix-control-systems");
+  pointer_aside(server);
+  if (std::string_view(task.key) != visit.capability) {
+    server.type_ahead([&] {
+      server.ctrl_tap(window, XK_k);
+      server.type(window, task.key);
+    });
+    if (wait_for_highlight(server, theme, -1) < 0) {
+      std::printf("FAIL: no search result for \"%s\"\n", task.key);
+      return false;
+    }
+    server.tap(window, XK_Return);
+  }
+  server.ctrl_tap(window, XK_Return);
+  const Shot example = still_screen(server);
+  server.type_ahead([&] { press(server, window, task.away); });
+  const Shot chosen = still_screen(server);
+  const std::string shot = folder + "/choice_" + task.key + "_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  press(server, window, task.back);
+  const Shot again = still_screen(server);
+  const int away = answers_differing(example, chosen, theme, visit.width);
+  const int back = answers_differing(example, again, theme, visit.width);
+  std::printf(
+      "screenshot %s: the answer chosen by keys differs in %d pixels from the example's, "
+      "chosen back in %d\n",
+      shot.c_str(), away, back);
+  const bool ok = away >= 100 && back >= 0 && back < 30;
+  if (!ok) std::printf("FAIL: the drop-down of %s was not chosen and computed by keys\n", task.key);
+  return ok;
+}
+
+// Ctrl+K, "lqr", Ctrl+K, "zoh" in one burst leaves the search box with "zoh", which finds
+// results ("lqrzoh" finds nothing); Ctrl+L, "abc", Ctrl+L, "xyz" at a human pace leaves the ask
+// box as "xyz" typed over its selected text does.
+bool shortcut_twice_selects_its_box(const VirtualServer& server, const std::string& import,
+                                    const std::string& folder, const Theme& theme) {
+  constexpr int kAskBoxLeft = 110;
+  constexpr int kAskBoxRight = 600;
+  const Window window = server.find_window("ombrix-control-systems");
+  server.type_ahead([&] {
+    for (const char* typed : {"lqr", "zoh"}) {
+      server.ctrl_tap(window, XK_k);
+      server.type(window, typed);
+    }
+  });
+  // Once every key has acted: the highlight of the results for "lqr" may show on the way.
+  const bool found = highlight_row(still_screen(server), theme) >= 0;
+  if (!saved_shot(server, import, folder + "/ctrl_k_twice_" + theme.name + ".png")) return false;
+  server.tap(window, XK_Escape);
+  for (const char* typed : {"abc", "xyz"}) {
+    server.ctrl_tap(window, XK_l);
+    server.type(window, typed);
+  }
+  const Shot twice = still_screen(server);
+  server.ctrl_tap(window, XK_a);
+  server.type(window, "xyz");
+  const int differing = differing_pixels(twice, still_screen(server), kAskBoxLeft, 8, kAskBoxRight, 38);
+  server.ctrl_tap(window, XK_a);
+  server.tap(window, XK_BackSpace);
+  std::printf("Ctrl+K twice: %s; Ctrl+L twice: %d pixels of the ask box differ from \"xyz\" typed over it\n",
+              found ? "results for \"zoh\"" : "NO results", differing);
+  if (!found || differing >= 30) std::printf("FAIL: Ctrl+K or Ctrl+L did not select the box being edited\n");
+  return found && differing < 30;
+}
+
+// The top of the page on show: its overline, title and formula.
+Shot page_top(const VirtualServer& server) {
+  pointer_aside(server);
+  return still_screen(server);
+}
+
+// The highlight left on the third hit of "lqr" (its page opened), a click on the page, then
+// Ctrl+K, "lqr", Down and Enter in one burst: the new query starts on the first hit, so the page
+// opened is the second hit's, as typing slowly opens it, not the fourth's.
+bool retyped_query_opens_the_second_hit(const VirtualServer& server, const std::string& import,
+                                        const std::string& folder, const Theme& theme, const Visit& visit) {
+  constexpr int kTitleTop = 60;
+  constexpr int kTitleBottom = 230;
+  const Window window = server.find_window("ombrix-control-systems");
+  const auto differing = [&](const Shot& a, const Shot& b) {
+    return differing_pixels(a, b, kCentralMarginX, kTitleTop, visit.width - 30, kTitleBottom);
+  };
+  server.ctrl_tap(window, XK_k);
+  server.type(window, "lqr");
+  wait_for_highlight(server, theme, -1);
+  server.tap(window, XK_Down);
+  server.tap(window, XK_Return);
+  const Shot second = page_top(server);
+  server.ctrl_tap(window, XK_k);
+  server.tap(window, XK_Down);
+  server.tap(window, XK_Return);
+  const Shot third = page_top(server);
+  server.click(kCentralMarginX, 400);
+  server.type_ahead([&] {
+    server.ctrl_tap(window, XK_k);
+    server.type(window, "lqr");
+    server.tap(window, XK_Down);
+    server.tap(window, XK_Return);
+  });
+  const Shot again = page_top(server);
+  const std::string shot = folder + "/retyped_query_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  const int unlike_third = differing(second, third);
+  const int unlike_second = differing(second, again);
+  std::printf(
+      "screenshot %s: the third hit's page differs in %d pixels from the second's, the page the "
+      "burst opened in %d\n",
+      shot.c_str(), unlike_third, unlike_second);
+  const bool ok = unlike_third >= 500 && unlike_second < 30;
+  if (!ok) std::printf("FAIL: Down and Enter after a burst retype did not open the second hit\n");
+  return ok;
+}
+
+// At full width: three tuning rules' controllers chosen by keys (Tab to it, Up; Shift+Tab to it,
+// a letter; Tab to it, its list opened by Space), then a query retyped in a burst.
+bool keys_choose_at_full_width(const VirtualServer& server, const std::string& import,
+                               const std::string& folder, const Theme& theme, const Visit& visit) {
+  const Key up{XK_Up};
+  const Key down{XK_Down};
+  const Key space{XK_space};
+  const Key p{XK_p};
+  const ChoiceByKeys tasks[] = {
+      {"ctrl_zn_ultimate", {kTab, kTab, kTab, up, kTab, kEnter}, {kBackTab, p, kTab, kEnter}},
+      {"ctrl_zn_reaction",
+       {kBackTab, kBackTab, p, kTab, kEnter},
+       {kBackTab, space, down, down, kEnter, kTab, kEnter}},
+      {"ctrl_cohen_coon",
+       {kTab, kTab, kTab, kTab, space, up, space, kTab, kEnter},
+       {kBackTab, down, kTab, kEnter}},
+  };
+  bool ok = true;
+  for (const ChoiceByKeys& task : tasks)
+    ok = choice_by_keys(server, import, folder, theme, visit, task) && ok;
+  return retyped_query_opens_the_second_hit(server, import, folder, theme, visit) && ok;
+}
+
+// At 760 wide: the input of the error constants (amid the boxes), the sign of a feedback
+// connection (optional: its default is an entry) and the controller of a tuning from the plant
+// chosen by keys; Ctrl+K and Ctrl+L twice in a row; and the complex poles of a transfer function,
+// each shown whole (screenshot).
+bool keys_choose_at_760(const VirtualServer& server, const std::string& import, const std::string& folder,
+                        const Theme& theme, const Visit& visit) {
+  const Key up{XK_Up};
+  const Key down{XK_Down};
+  const ChoiceByKeys tasks[] = {
+      {"ctrl_error_constants",
+       {kBackTab, kBackTab, kBackTab, Key{XK_r}, kTab, kTab, kEnter},
+       {kBackTab, kBackTab, Key{XK_s}, Key{XK_Return, ControlMask}}},
+      {"ctrl_feedback_connection",
+       {kBackTab, kBackTab, Key{XK_p}, kTab, kEnter},
+       {kBackTab, up, kTab, kEnter}},
+      {"ctrl_zn_from_plant",
+       {kTab, kTab, kTab, up, kTab, kEnter},
+       {kBackTab, kEnter, down, kEnter, kTab, kEnter}},
+  };
+  bool ok = true;
+  for (const ChoiceByKeys& task : tasks)
+    ok = choice_by_keys(server, import, folder, theme, visit, task) && ok;
+  ok = shortcut_twice_selects_its_box(server, import, folder, theme) && ok;
+  const Window window = server.find_window("ombrix-control-systems");
+  server.type_ahead([&] {
+    server.ctrl_tap(window, XK_l);
+    server.type(window, "poles and zeros: num = [1, 5], den = [1, 1, 1, 0.5]");
+    server.tap(window, XK_Return);
+  });
+  still_screen(server);
+  server.ctrl_tap(window, XK_Return);  // computed again, its answer brought into view
+  pointer_aside(server);
+  still_screen(server);
+  const std::string shot = folder + "/complex_poles_760_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: complex poles at 760 pixels\n", shot.c_str());
+  return ok;
+}
+
 // The screenshot taken into `path` shows the page with its answer card (and its typeset formula).
 bool check_shot(const VirtualServer& server, const std::string& import, const std::string& path,
                 const Theme& theme, const Visit& visit) {
@@ -1455,7 +1703,10 @@ int main(int argc, char** argv) {
       {"ctrl_routh_hurwitz", "order", kScreenWidth, false, false, nullptr, nullptr, keys_and_clicks_in_order},
       {"ctrl_lqr", "lqr", kScreenWidth, false, false, nullptr, nullptr, typing_after_focus_moves},
       {"ctrl_lead_design", "ask_compute", kScreenWidth, false, false, nullptr,
-       "lead compensator design: phi_max_deg = 30, w_m = 1", answer_in_view_after_compute}};
+       "lead compensator design: phi_max_deg = 30, w_m = 1", answer_in_view_after_compute},
+      {"ctrl_zn_ultimate", "choices", kScreenWidth, false, false, nullptr, nullptr,
+       keys_choose_at_full_width},
+      {"ctrl_pade", "choices_760", 760, false, false, nullptr, nullptr, keys_choose_at_760}};
   bool ok = true;
   for (const Visit& visit : visits) {
     ok = run_in_theme(server, argv[1], *import, argv[2], kLight, {}, visit) && ok;
