@@ -238,11 +238,12 @@ TEST(FigureSeriesPlot, DotsLegendShadingAndMark) {
   EXPECT_EQ(count_of(fig_draw_series(plot_of(twelve, 0, 12)), "r=\"3\""), 0u);
   std::vector<double> hundred(100);
   for (int i = 0; i < 100; ++i) hundred[static_cast<std::size_t>(i)] = i;
-  EXPECT_EQ(count_of(fig_draw_series(plot_of(hundred, 0, 99, true)), "r=\"3\""), 64u);
+  // A scatter draws every sample, however many.
+  EXPECT_EQ(count_of(fig_draw_series(plot_of(hundred, 0, 99, true)), "r=\"3\""), 100u);
 
   SeriesPlot three = plot_of({1, 2}, 0, 1);
-  three.series.push_back({"second", three.series[0].points, {}});
-  three.series.push_back({"third", three.series[0].points, {}});
+  three.series.push_back({"second", three.series[0].points, {}, {}});
+  three.series.push_back({"third", three.series[0].points, {}, {}});
   three.series[0].label = "first";
   const std::string legend = fig_draw_series(three);
   EXPECT_GT(legend.find(">first<"), legend.find(">second<"));  // laid out from the right: the last first

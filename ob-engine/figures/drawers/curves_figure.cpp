@@ -170,7 +170,7 @@ FigureDraft every_entry(const FigureContext& context, const std::vector<Computed
   } else {
     SeriesPlot plot;
     for (const ComputedVector* v : shown) {
-      PlotSeries line{v->value->symbol, {}, {}};
+      PlotSeries line{v->value->symbol, {}, {}, {}};
       for (std::size_t j = 0; j < n; ++j)
         line.points.push_back({true, static_cast<double>(j + 1), v->entries[j]});
       plot.series.push_back(std::move(line));
