@@ -145,18 +145,24 @@ TEST_F(LightlyDamped, BodeMagnitudesFollowTheirCurves) {
 }
 
 // Where a sample lands on a pole it is refused; beside it the value is followed into the gap, and
-// the branches leave the plot rather than stop at finite heights that scale the axis.
+// the branches leave the plot rather than stop at finite heights that scale the axis. The caption
+// names the pole once, by the digits the samples around it decide.
 TEST_F(LightlyDamped, BranchesBesideARefusedPoleLeaveThePlot) {
   struct Case {
     std::string request;
     std::string title_part;
     std::function<double(double)> f;
+    std::string place;
   };
   const Case cases[] = {
       {figure_request("ctrl_bode_point", {{"num", "1"}, {"den", "1, 0, 4"}, {"w", "3.2"}}), "angular frequency",
-       [](double w) { return 1 / std::fabs(4 - w * w); }},
+       [](double w) { return 1 / std::fabs(4 - w * w); }, "(w = 2)."},
       {figure_request("ctrl_pole_stability", {{"den", "1, 0, 1"}}), "entry 1",
-       [](double a) { return a < 0 ? 1 / std::sqrt(-a) : 0.0; }},
+       [](double a) { return a < 0 ? 1 / std::sqrt(-a) : 0.0; }, "(den[1] = 0)."},
+      // K = [k1, k2] goes to infinity where [B, A B] is singular: B[1] = -1 (the sweep's end,
+      // refused) and B[1] = -0.5 (between samples).
+      {figure_request("ctrl_ackermann", {{"A", "0 1; -2 -3"}, {"B", "0, 1"}, {"alpha", "1, 4, 8"}}), "entry 1",
+       [](double b) { return 2 * (b + 3) / (2 * b * b + 3 * b + 1); }, "(B[1] = -1, -0.5)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
@@ -166,7 +172,8 @@ TEST_F(LightlyDamped, BranchesBesideARefusedPoleLeaveThePlot) {
       if (figure.title.find(c.title_part) != std::string::npos) found = &figure;
     }
     ASSERT_NE(found, nullptr);
-    EXPECT_NE(found->caption.find("grows without bound"), std::string::npos) << found->caption;
+    EXPECT_NE(found->caption.find("grows without bound between two samples " + c.place), std::string::npos)
+        << found->caption;
     bool leaves = false;
     for (const auto& run : test::line_runs(found->svg)) {
       for (const test::Pixel& p : {run.front(), run.back()}) leaves = leaves || p.y < kPlotTop;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -42,6 +44,21 @@ constexpr Chased kTowardsZero{true, reciprocal, reciprocal};
 
 double middle(double a, double b, bool log) {
   return log && a > 0 && b > 0 ? std::sqrt(a) * std::sqrt(b) : a + (b - a) / 2;
+}
+
+// The place a bracket decides: the number of fewest significant digits inside it, so that a
+// caption names it by the digits its samples tell (0.64, not 0.6396; 0 for a place within
+// 1e-12 of 0 on either side).
+double decided_place(double low, double high) {
+  if (low <= 0 && 0 <= high) return 0;
+  const double mid = low + (high - low) / 2;
+  for (int digits = 1; digits <= 17; ++digits) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, mid);
+    const double rounded = std::strtod(text, nullptr);
+    if (low <= rounded && rounded <= high) return rounded;
+  }
+  return mid;
 }
 
 struct Bracket {
@@ -160,7 +177,15 @@ class Refiner {
     }
   }
 
+  // One break per place: both sides of a refused sample may find the same pole, and the samples
+  // of both keep out of the value axis.
   static void add_break(std::vector<PlotBreak>& breaks, const PlotBreak& added) {
+    const auto same = std::find_if(breaks.begin(), breaks.end(), [&](const PlotBreak& b) { return b.x == added.x; });
+    if (same != breaks.end()) {
+      same->from = std::min(same->from, added.from);
+      same->to = std::max(same->to, added.to);
+      return;
+    }
     breaks.push_back(added);
     std::sort(breaks.begin(), breaks.end(), [](const PlotBreak& l, const PlotBreak& r) { return l.x < r.x; });
   }
@@ -210,7 +235,8 @@ class Refiner {
       stretches.pop_back();
       const double m = middle(l, r, c_.log_x);
       if (spent_ || fig_axis_pixel(x, r) - fig_axis_pixel(x, l) <= 1 || !(l < m && m < r)) {
-        for (std::size_t i = 0; i < c_.series; ++i) add_break(result_.jumps[i], {m, m, m});
+        const double at = decided_place(l, r);
+        for (std::size_t i = 0; i < c_.series; ++i) add_break(result_.jumps[i], {at, at, at});
         continue;
       }
       if (!take(m)) continue;
@@ -253,10 +279,10 @@ class Refiner {
       if (growth(sizes, chased, y) == Growth::Bounded) return std::nullopt;
       const bool below_a_pixel = std::fabs(fig_axis_pixel(x, b.x) - fig_axis_pixel(x, a.x)) < 1;
       if (chased.towards_zero && below_a_pixel && sizes.size() >= 7 && sizes.size() % 2 == 1)
-        return middle(a.x, b.x, c_.log_x);
+        return decided_place(a.x, b.x);
     }
     if (sizes.size() < 5) return std::nullopt;
-    return middle(a.x, b.x, c_.log_x);
+    return decided_place(a.x, b.x);
   }
 
   // Follows a value from U, its larger end, towards a point between U and F where it may grow
@@ -299,7 +325,7 @@ class Refiner {
       }
     }
     if (moves < 2) return std::nullopt;
-    return middle(std::min(u.x, f.x), std::max(u.x, f.x), c_.log_x);
+    return decided_place(std::min(u.x, f.x), std::max(u.x, f.x));
   }
 
   // Judged over pairs of halvings, each of which quarters the bracket: a size that rises by less
@@ -432,7 +458,7 @@ class Refiner {
           continuous = rise(l, r) < 0.75 * before || !(rise(l, r) > 1);
         }
         if (!continuous && resolved(l.x, r.x)) {
-          const double at_jump = middle(l.x, r.x, c_.log_x);
+          const double at_jump = decided_place(l.x, r.x);
           add_break(result_.jumps[i], {at_jump, at_jump, at_jump});
         }
       }

@@ -16,16 +16,20 @@ namespace {
 
 constexpr std::size_t kLineDotsUpTo = 12;
 
-bool near_a_break(const PlotSeries& series, double x) {
-  return std::any_of(series.breaks.begin(), series.breaks.end(),
-                     [&](const PlotBreak& b) { return b.from <= x && x <= b.to; });
+// Beside a break of any series: the samples taken closing in on one line's pole hold the other
+// lines' values there too, which share its pole as often as not.
+bool near_a_break(const SeriesPlot& plot, double x) {
+  return std::any_of(plot.series.begin(), plot.series.end(), [&](const PlotSeries& series) {
+    return std::any_of(series.breaks.begin(), series.breaks.end(),
+                       [&](const PlotBreak& b) { return b.from <= x && x <= b.to; });
+  });
 }
 
 std::vector<double> y_values(const SeriesPlot& plot) {
   std::vector<double> values;
   for (const PlotSeries& series : plot.series) {
     for (const PlotPoint& point : series.points) {
-      if (point.present && !near_a_break(series, point.x)) values.push_back(point.y);
+      if (point.present && !near_a_break(plot, point.x)) values.push_back(point.y);
     }
   }
   if (plot.mark.present) values.push_back(plot.mark.y);
