@@ -7,6 +7,7 @@
 #include "figures/document/number_forms.h"
 #include "figures/document/text_width.h"
 #include "figures/reading/value_readers.h"
+#include "figure_fixture.h"
 #include "figures/reading/wording.h"
 #include "json/reader.h"
 
@@ -135,11 +136,20 @@ TEST(FigureWording, LabelsCapitalisationAndTitles) {
   EXPECT_EQ(fig_strip_parenthetical("Rate (per second"), "Rate (per second");
   EXPECT_EQ(fig_strip_parenthetical(" (x)"), "");
 
-  EXPECT_EQ(fig_computed_title("Natural frequency"), "The computed natural frequency");
+  // A name inside the title keeps the case its meaning is written with: a name its capital, a
+  // plain word its small letter, whatever a label opening with it made of it.
+  EXPECT_EQ(fig_computed_title("natural frequency"), "The computed natural frequency");
+  EXPECT_EQ(fig_computed_title("Kalman gain"), "The computed Kalman gain");
+  EXPECT_EQ(fig_computed_title("state-feedback gain"), "The computed state-feedback gain");
   EXPECT_EQ(fig_computed_title("The phase margin"), "The phase margin, as computed");
   EXPECT_EQ(fig_computed_title("DC gain"), "The computed DC gain");
   EXPECT_EQ(fig_computed_title("the end"), "The end, as computed");
-  EXPECT_EQ(fig_computed_title("The"), "The computed the");
+  EXPECT_EQ(fig_computed_title("The"), "The computed The");
+  const AnswerValues gains{{"gain", "", "steady Kalman gain", test::number_json(0.5)},
+                            {"K", "", "state-feedback gain (row)", test::number_json(2.0)}};
+  EXPECT_EQ(fig_output_label(gains, {"K", std::nullopt}), "State-feedback gain (row)");
+  EXPECT_EQ(fig_output_name(gains, {"K", std::nullopt}), "state-feedback gain (row)");
+  EXPECT_EQ(fig_output_name(gains, {"gain", std::nullopt}), "steady Kalman gain");
 
   EXPECT_EQ(fig_output_ref_text({"K", 0}), "K[1]");
   EXPECT_EQ(fig_output_ref_text({"K", std::nullopt}), "K");
