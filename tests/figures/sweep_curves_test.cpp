@@ -168,6 +168,26 @@ TEST_F(SweepCurves, TheLineFollowsItsCurve) {
   }
 }
 
+std::uint64_t busy_now = 0;
+std::uint64_t busy_clock() {
+  return busy_now += 1500;  // every reading 1.5 ms later: a machine far busier than the figures expect
+}
+
+// A machine too busy to follow the curve within the figures' time draws the same line where it
+// could, the rest as points without a line, and says why; an idle one follows the curve whole.
+TEST_F(SweepCurves, ABusyMachineDrawsTheSameCurveOrSaysWhy) {
+  const auto f = [](double x) { return 2 + std::sin(5 * x); };
+  const FigureRecord idle = line_figure(f);
+  EXPECT_EQ(idle.caption.find("time ran out"), std::string::npos) << idle.caption;
+  EXPECT_LE(farthest_from_line(idle.svg, f), 2.0);
+  busy_now = 0;
+  const ScopedFigureClock busy(busy_clock);
+  const FigureRecord loaded = line_figure(f);
+  EXPECT_NE(loaded.caption.find("the figures' time ran out"), std::string::npos) << loaded.caption;
+  EXPECT_NE(loaded.svg.find("r=\"3\""), std::string::npos) << loaded.svg;  // the points without a line
+  EXPECT_LE(test::farthest_chord_middle(loaded.svg, f), 2.0) << loaded.svg;  // every chord drawn still meets it
+}
+
 // Entry k of a polynomial's coefficients is the coefficient of one power wherever the list
 // changes length; entry k of any other list is not joined across a change of length.
 TEST_F(SweepCurves, AListThatChangesLengthIsNotJoinedEntryByEntry) {

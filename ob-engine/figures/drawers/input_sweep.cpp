@@ -122,6 +122,12 @@ class Sweep {
 
   std::optional<FigureDraft> draft() const;
 
+  // Whether every series is a count (a whole number as the answer writes it), drawn as points.
+  bool counts() const {
+    return std::all_of(c_.series.begin(), c_.series.end(),
+                       [&](const OutputRef& ref) { return fig_series_is_whole(context_.values, ref); });
+  }
+
  private:
   // Where series i grows without bound (none when the sweep was not refined).
   std::vector<PlotBreak> breaks_of(std::size_t i) const {
@@ -486,7 +492,8 @@ std::optional<FigureDraft> fig_draw_input_sweep(FigureBudget& budget, const Figu
     sweep.sample_pass(fig_sample_values(candidate, std::max<std::size_t>(sweep_size, 3)));
     if (!candidate.integer && !candidate.stepped && !candidate.explicit_values) {
       sweep.refine();
-      sweep.refine_curves();
+      // Counts are drawn as points: no chord to follow.
+      if (!sweep.counts()) sweep.refine_curves();
     }
   }
   return sweep.draft();

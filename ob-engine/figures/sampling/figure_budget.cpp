@@ -147,9 +147,7 @@ std::uint64_t fig_samples_left(const FigureBudget& budget) {
   const std::uint64_t solved = budget.taken + budget.refined;
   if (solved == 0) return left;
   const std::uint64_t per_sample = std::max<std::uint64_t>(elapsed / solved, 1);
-  const std::uint64_t in_time = (kWindowMicroseconds - elapsed) / per_sample;
-  if (in_time < left) budget.clock_cut = true;
-  return std::min(left, in_time);
+  return std::min(left, (kWindowMicroseconds - elapsed) / per_sample);
 }
 
 bool fig_one_more_refining_sample(const FigureBudget& budget) {

@@ -38,8 +38,8 @@ struct FigureBudget {
   // size as the sweeps'), so that following one curve takes nothing from the figures after it.
   std::uint64_t refining_used = 0;
   std::uint64_t refined = 0;  // samples solved so: they take time like any other
-  // The clock, not the counts or the work, left samples out: a busy machine draws fewer, and the
-  // figures say so. Noted by the const queries too, hence mutable.
+  // The window closed on a sample the figures wanted: a busy machine draws fewer, and the figures
+  // say so. Noted by the const queries too, hence mutable.
   mutable bool clock_cut = false;
 };
 
