@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/solve_json.h"
@@ -96,6 +97,57 @@ TEST_F(LightlyDamped, SecondOrderStepsFollowTheirCurves) {
       }
       EXPECT_GE(checked, 2u);
     }
+  }
+}
+
+// The unit step response of 1 / (a s^2 + b s + c) at t, from the residues at its poles (two
+// distinct ones); not a number where the poles meet or c = 0, which the test passes over.
+double step_of(const std::vector<double>& den, double t) {
+  const double a = den[0];
+  const double b = den[1];
+  const double c = den[2];
+  if (a == 0 || c == 0) return NAN;
+  const std::complex<double> root = std::sqrt(std::complex<double>(b * b - 4 * a * c));
+  const std::complex<double> p1 = (-b + root) / (2 * a);
+  const std::complex<double> p2 = (-b - root) / (2 * a);
+  if (p1 == p2) return NAN;
+  const std::complex<double> y =
+      1 / c + std::exp(p1 * t) / (p1 * a * (p1 - p2)) + std::exp(p2 * t) / (p2 * a * (p2 - p1));
+  return y.real();
+}
+
+// The step response of 1 / (s^2 + 2 zeta s + 1) over time and over each coefficient, down to the
+// undamped plant.
+TEST_F(LightlyDamped, StepResponsesFollowTheirCurves) {
+  for (const auto& [den, t] : {std::pair{std::vector<double>{1, 2e-6, 1}, 25.0},
+                               std::pair{std::vector<double>{1, 0, 1}, 39.9},
+                               std::pair{std::vector<double>{1, 0.1, 1}, 12.0}}) {
+    std::ostringstream written;
+    written << den[0] << ", " << den[1] << ", " << den[2];
+    std::ostringstream time;
+    time << t;
+    SCOPED_TRACE(written.str());
+    const FigureList figures =
+        figures_of(figure_request("ctrl_step_response", {{"num", "1"}, {"den", written.str()}, {"t", time.str()}}));
+    std::size_t checked = 0;
+    for (const FigureRecord& figure : figures) {
+      std::function<double(double)> f;
+      if (figure.title.find("time in seconds") != std::string::npos) {
+        f = [&](double x) { return step_of(den, x); };
+      } else if (const std::size_t k = entry_of(figure.title);
+                 k >= 1 && k <= 3 && figure.title.find("denominator") != std::string::npos) {
+        f = [&, k](double x) {
+          std::vector<double> d = den;
+          d[k - 1] = x;
+          return step_of(d, t);
+        };
+      } else {
+        continue;
+      }
+      ++checked;
+      EXPECT_LE(test::farthest_chord_middle(figure.svg, f), 2.0) << figure.title << "\n" << figure.caption;
+    }
+    EXPECT_GE(checked, 1u);
   }
 }
 

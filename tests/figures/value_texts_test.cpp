@@ -196,6 +196,8 @@ TEST(FigureValueTexts, NumbersShortenWithoutLosingTheirLeadingDigits) {
       {0.000694, 3, 2, 6, "6.9e-4"},    {0.000694, 3, 1, 4, "7e-4"},       {19999.9, 4, 2, 5, "20000"},
       {123456.7, 3, 2, 6, "123457"},    {123456.7, 3, 2, 5, "1.2e5"},      {-0.03, 3, 1, 4, ""},
       {0.01, 3, 2, 4, "0.01"},
+      // Said exactly by the short exponent, never also plainly: one figure writes it one way.
+      {1e9, 4, 2, 12, "1e9"},           {-2e12, 4, 2, 14, "-2e12"},
   };
   for (const Case& c : cases) {
     const double room = fig_text_width(std::string(c.characters, '0'), TextFace::Mono, 10);
