@@ -215,6 +215,10 @@ TEST_F(LightlyDamped, BranchesBesideARefusedPoleLeaveThePlot) {
       // refused) and B[1] = -0.5 (between samples).
       {figure_request("ctrl_ackermann", {{"A", "0 1; -2 -3"}, {"B", "0, 1"}, {"alpha", "1, 4, 8"}}), "entry 1",
        [](double b) { return 2 * (b + 3) / (2 * b * b + 3 * b + 1); }, "(B[1] = -1, -0.5)."},
+      // The capability refuses a band around each pole: the value beside it is followed to the
+      // band's edge, far beyond the plot.
+      {figure_request("ctrl_tf_evaluate", {{"num", "1"}, {"den", "1, 3, 2"}, {"s_re", "-1.6"}, {"s_im", "0"}}),
+       "real part", [](double x) { return 1 / std::fabs((x + 1) * (x + 2)); }, "(s_re = -2, -1)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
@@ -232,6 +236,8 @@ TEST_F(LightlyDamped, BranchesBesideARefusedPoleLeaveThePlot) {
     }
     EXPECT_TRUE(leaves) << found->svg;
     EXPECT_LE(test::farthest_chord_middle(found->svg, c.f), 2.0) << found->caption;
+    // The samples closing in on a pole do not stretch the value axis.
+    EXPECT_LT(test::axis_from(found->svg, false).value(kPlotTop), 1e4) << found->svg;
   }
 }
 

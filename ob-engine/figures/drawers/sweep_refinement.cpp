@@ -75,6 +75,10 @@ class Refiner {
   }
 
   SweepRefinement run() {
+    if (const auto y = scales().second) {
+      beyond_ = y->log ? y->high * (y->high / y->low)
+                       : std::max(std::fabs(y->low), std::fabs(y->high)) + (y->high - y->low);
+    }
     // A zero decides the value axis, which every later pixel is measured on.
     if (const auto y = scales().second; y && y->log) chase(kTowardsZero);
     chase(kTowardsInfinity);
@@ -172,15 +176,31 @@ class Refiner {
           result_.reaches_zero = true;
           return;
         }
-        add_break(result_.breaks[i], {*at, bracket.a.x, bracket.b.x});
+        add_break(result_.breaks[i], widened(i, {*at, bracket.a.x, bracket.b.x}));
       }
     }
+  }
+
+  // A break widened over the samples beside it that lie beyond the plot by its height (and those
+  // without an answer among them): the flanks of its pole, which keep out of the value axis too.
+  PlotBreak widened(std::size_t i, PlotBreak b) const {
+    const std::vector<PlotPoint> points = c_.points(i);
+    const auto flank = [&](const PlotPoint& p) { return !p.present || std::fabs(p.y) > beyond_; };
+    std::size_t k = 0;
+    while (k < points.size() && points[k].x < b.from) ++k;
+    for (std::size_t j = k; j-- > 0 && flank(points[j]);) b.from = points[j].x;
+    k = points.size();
+    while (k > 0 && points[k - 1].x > b.to) --k;
+    for (std::size_t j = k; j < points.size() && flank(points[j]); ++j) b.to = points[j].x;
+    return b;
   }
 
   // One break per place: both sides of a refused sample may find the same pole, and the samples
   // of both keep out of the value axis.
   static void add_break(std::vector<PlotBreak>& breaks, const PlotBreak& added) {
-    const auto same = std::find_if(breaks.begin(), breaks.end(), [&](const PlotBreak& b) { return b.x == added.x; });
+    const auto same = std::find_if(breaks.begin(), breaks.end(), [&](const PlotBreak& b) {
+      return b.x == added.x || (b.from <= added.to && added.from <= b.to && b.from < b.to && added.from < added.to);
+    });
     if (same != breaks.end()) {
       same->from = std::min(same->from, added.from);
       same->to = std::max(same->to, added.to);
@@ -210,7 +230,8 @@ class Refiner {
           if (away != nullptr && away->present && !(size > std::fabs(away->y))) continue;
           const std::optional<double> at = follow_to_point(i, points[k], gap, kTowardsInfinity, *y);
           if (at)
-            add_break(result_.breaks[i], {*at, std::min(points[k].x, gap.x), std::max(points[k].x, gap.x)});
+            add_break(result_.breaks[i],
+                      widened(i, {*at, std::min(points[k].x, gap.x), std::max(points[k].x, gap.x)}));
         }
       }
     }
@@ -239,7 +260,10 @@ class Refiner {
         for (std::size_t i = 0; i < c_.series; ++i) add_break(result_.jumps[i], {at, at, at});
         continue;
       }
-      if (!take(m)) continue;
+      if (!take(m)) {
+        stretches.push_back({l, r});  // no more samples: it breaks as it stands
+        continue;
+      }
       const std::optional<std::string> at_l = c_.shape(l);
       const std::optional<std::string> at_m = c_.shape(m);
       const std::optional<std::string> at_r = c_.shape(r);
@@ -293,7 +317,10 @@ class Refiner {
   // more than the one before, while a finite value levels off and its rises shrink. A middle
   // within a pixel of U (settled, or flat like a jump's plateau) is finite too; so is a value
   // that falls again beside a gap. Growing until the sweep can no longer tell U and F apart, it
-  // grows without bound there.
+  // grows without bound there. A middle without an answer makes it a gap, whose edge may lie
+  // short of the pole it stands for (a capability refuses a band around one): beside a gap a
+  // value that levels off only beyond the plot by its height, as the first samples drew it,
+  // grows without bound as far as the answers go.
   std::optional<double> follow_to_point(std::size_t i, PlotPoint u, PlotPoint f, const Chased& chased,
                                         const AxisScale& y) {
     std::size_t moves = 0;
@@ -301,20 +328,26 @@ class Refiner {
     const auto pixels = [&](double from, double to) {
       return std::fabs(fig_axis_pixel(y, chased.value(to)) - fig_axis_pixel(y, chased.value(from)));
     };
+    const auto place = [&]() -> std::optional<double> {
+      return decided_place(std::min(u.x, f.x), std::max(u.x, f.x));
+    };
+    const auto levelled = [&]() -> std::optional<double> {
+      if (f.present || !(chased.size(u.y) > beyond_)) return std::nullopt;
+      return place();
+    };
     while (!resolved(std::min(u.x, f.x), std::max(u.x, f.x))) {
       const double m = middle(std::min(u.x, f.x), std::max(u.x, f.x), c_.log_x);
       const auto values = take(m);
       if (!values) return std::nullopt;
       if (!(*values)[i]) {
-        if (f.present) return std::nullopt;  // a gap between two answers breaks the line anyway
-        f.x = m;
+        f = PlotPoint{false, m, 0.0};
         continue;
       }
       const PlotPoint pm{true, m, *(*values)[i]};
-      if (pixels(chased.size(u.y), chased.size(pm.y)) <= 1) return std::nullopt;  // settled, or flat
+      if (pixels(chased.size(u.y), chased.size(pm.y)) <= 1) return levelled();  // settled, or flat
       if (pm.y * u.y > 0 && chased.size(pm.y) > chased.size(u.y)) {
         const double rise = chased.size(pm.y) - chased.size(u.y);
-        if (moves > 0 && rise < last_rise) return std::nullopt;  // levelling off
+        if (moves > 0 && rise < last_rise) return levelled();
         last_rise = rise;
         u = pm;
         ++moves;
@@ -325,7 +358,7 @@ class Refiner {
       }
     }
     if (moves < 2) return std::nullopt;
-    return decided_place(std::min(u.x, f.x), std::max(u.x, f.x));
+    return place();
   }
 
   // Judged over pairs of halvings, each of which quarters the bracket: a size that rises by less
@@ -495,6 +528,8 @@ class Refiner {
   const SweepCurves& c_;
   SweepRefinement result_;
   bool spent_ = false;
+  // Past this size the curve has left the plot the first samples drew by the plot's own height.
+  double beyond_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace
