@@ -215,6 +215,10 @@ TEST_F(LightlyDamped, BranchesBesideARefusedPoleLeaveThePlot) {
       // refused) and B[1] = -0.5 (between samples).
       {figure_request("ctrl_ackermann", {{"A", "0 1; -2 -3"}, {"B", "0, 1"}, {"alpha", "1, 4, 8"}}), "entry 1",
        [](double b) { return 2 * (b + 3) / (2 * b * b + 3 * b + 1); }, "(B[1] = -1, -0.5)."},
+      // gain = 1 / den[1] about a user's den[1] = 0, where the leading coefficient vanishes and
+      // the user's own gain is 1: both branches leave the plot, the user's point stands alone.
+      {figure_request("ctrl_poles_zeros", {{"num", "1"}, {"den", "0, 1, 3, 2"}}), "entry 1",
+       [](double x) { return 1 / x; }, "(den[1] = 0)."},
       // The capability refuses a band around each pole: the value beside it is followed to the
       // band's edge, far beyond the plot.
       {figure_request("ctrl_tf_evaluate", {{"num", "1"}, {"den", "1, 3, 2"}, {"s_re", "-1.6"}, {"s_im", "0"}}),

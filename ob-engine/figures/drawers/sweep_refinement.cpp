@@ -113,9 +113,12 @@ class Refiner {
     return values;
   }
 
+  // Whether x lies among the samples of a break found already, other than at its very place (a
+  // sample there, the user's own where a leading coefficient vanishes, still has a branch on its
+  // other side to follow).
   bool inside_a_break(std::size_t i, double x) const {
     return std::any_of(result_.breaks[i].begin(), result_.breaks[i].end(),
-                       [&](const PlotBreak& b) { return b.from <= x && x <= b.to; });
+                       [&](const PlotBreak& b) { return b.from <= x && x <= b.to && x != b.x; });
   }
 
   // The stretches between neighbouring answered samples beside every sample whose size is the

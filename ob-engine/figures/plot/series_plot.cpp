@@ -134,10 +134,19 @@ std::vector<PlotPoint> points_with_breaks(const PlotSeries& series) {
       points.push_back(PlotPoint{false, p.x, 0.0});
     points.push_back(p);
   }
+  // A sample at the break's very place (the user's own value where a leading coefficient
+  // vanishes) stands alone: the line breaks on both sides of it.
   for (const PlotBreak& b : series.breaks) {
-    const auto at = std::lower_bound(points.begin(), points.end(), b.x,
-                                     [](const PlotPoint& p, double x) { return p.x < x; });
-    points.insert(at, PlotPoint{false, b.x, 0.0});
+    const auto after = static_cast<std::ptrdiff_t>(
+        std::upper_bound(points.begin(), points.end(), b.x,
+                         [](double x, const PlotPoint& p) { return x < p.x; }) -
+        points.begin());
+    const auto before = static_cast<std::ptrdiff_t>(
+        std::lower_bound(points.begin(), points.begin() + after, b.x,
+                         [](const PlotPoint& p, double x) { return p.x < x; }) -
+        points.begin());
+    if (before != after) points.insert(points.begin() + after, PlotPoint{false, b.x, 0.0});
+    points.insert(points.begin() + before, PlotPoint{false, b.x, 0.0});
   }
   return points;
 }
