@@ -502,7 +502,8 @@ class Refiner {
   }
 
   // The stretches whose chords still stray from the curve where the samples ran out: drawn as
-  // points, not joined.
+  // points, not joined. Where they ran out, a chord narrower than a pixel may stray too (a curve
+  // swinging many times within a pixel column).
   void mark_unjoined() {
     const std::pair<AxisScale, std::optional<AxisScale>> axes = scales();
     if (!axes.second) return;
@@ -514,9 +515,10 @@ class Refiner {
         const PlotPoint& r = points[k + 1];
         const double b = stray(at, points, k, axes.first);
         if (!joined(i, l, r) || !(b > kStrayPixels) || !std::isfinite(b)) continue;
-        if (fig_axis_pixel(axes.first, r.x) - fig_axis_pixel(axes.first, l.x) <= 1) continue;
+        if (!spent_ && fig_axis_pixel(axes.first, r.x) - fig_axis_pixel(axes.first, l.x) <= 1) continue;
+        // Stretches less than a pixel apart are one stretch of points.
         std::vector<PlotStretch>& unjoined = result_.unjoined[i];
-        if (!unjoined.empty() && unjoined.back().to == l.x)
+        if (!unjoined.empty() && fig_axis_pixel(axes.first, l.x) - fig_axis_pixel(axes.first, unjoined.back().to) <= 1)
           unjoined.back().to = r.x;
         else
           unjoined.push_back({l.x, r.x});
