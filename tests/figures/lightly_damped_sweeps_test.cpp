@@ -119,16 +119,16 @@ double step_of(const std::vector<double>& den, double t) {
 // The step response of 1 / (s^2 + 2 zeta s + 1) over time and over each coefficient, down to the
 // undamped plant.
 TEST_F(LightlyDamped, StepResponsesFollowTheirCurves) {
-  for (const auto& [den, t] : {std::pair{std::vector<double>{1, 2e-6, 1}, 25.0},
-                               std::pair{std::vector<double>{1, 0, 1}, 39.9},
-                               std::pair{std::vector<double>{1, 0.1, 1}, 12.0}}) {
+  for (const auto& [den, t] :
+       {std::pair{std::vector<double>{1, 2e-6, 1}, 25.0}, std::pair{std::vector<double>{1, 0, 1}, 39.9},
+        std::pair{std::vector<double>{1, 0.1, 1}, 12.0}}) {
     std::ostringstream written;
     written << den[0] << ", " << den[1] << ", " << den[2];
     std::ostringstream time;
     time << t;
     SCOPED_TRACE(written.str());
-    const FigureList figures =
-        figures_of(figure_request("ctrl_step_response", {{"num", "1"}, {"den", written.str()}, {"t", time.str()}}));
+    const FigureList figures = figures_of(
+        figure_request("ctrl_step_response", {{"num", "1"}, {"den", written.str()}, {"t", time.str()}}));
     std::size_t checked = 0;
     for (const FigureRecord& figure : figures) {
       std::function<double(double)> f;
@@ -162,8 +162,8 @@ TEST_F(LightlyDamped, BodeMagnitudesFollowTheirCurves) {
       den1 << 2 * zeta;
       const std::vector<double> den{1, 2 * zeta, 1};
       SCOPED_TRACE("zeta " + den1.str() + " / 2, w " + std::to_string(w));
-      const FigureList figures = figures_of(
-          figure_request("ctrl_bode_point", {{"num", "1"}, {"den", "1, " + den1.str() + ", 1"}, {"w", std::to_string(w)}}));
+      const FigureList figures = figures_of(figure_request(
+          "ctrl_bode_point", {{"num", "1"}, {"den", "1, " + den1.str() + ", 1"}, {"w", std::to_string(w)}}));
       std::size_t checked = 0;
       for (const FigureRecord& figure : figures) {
         std::function<double(double)> f;
@@ -207,21 +207,22 @@ TEST_F(LightlyDamped, BranchesBesideARefusedPoleLeaveThePlot) {
     std::string place;
   };
   const Case cases[] = {
-      {figure_request("ctrl_bode_point", {{"num", "1"}, {"den", "1, 0, 4"}, {"w", "3.2"}}), "angular frequency",
-       [](double w) { return 1 / std::fabs(4 - w * w); }, "(w = 2)."},
+      {figure_request("ctrl_bode_point", {{"num", "1"}, {"den", "1, 0, 4"}, {"w", "3.2"}}),
+       "angular frequency", [](double w) { return 1 / std::fabs(4 - w * w); }, "(w = 2)."},
       {figure_request("ctrl_pole_stability", {{"den", "1, 0, 1"}}), "entry 1",
        [](double a) { return a < 0 ? 1 / std::sqrt(-a) : 0.0; }, "(den[1] = 0)."},
       // K = [k1, k2] goes to infinity where [B, A B] is singular: B[1] = -1 (the sweep's end,
       // refused) and B[1] = -0.5 (between samples).
-      {figure_request("ctrl_ackermann", {{"A", "0 1; -2 -3"}, {"B", "0, 1"}, {"alpha", "1, 4, 8"}}), "entry 1",
-       [](double b) { return 2 * (b + 3) / (2 * b * b + 3 * b + 1); }, "(B[1] = -1, -0.5)."},
+      {figure_request("ctrl_ackermann", {{"A", "0 1; -2 -3"}, {"B", "0, 1"}, {"alpha", "1, 4, 8"}}),
+       "entry 1", [](double b) { return 2 * (b + 3) / (2 * b * b + 3 * b + 1); }, "(B[1] = -1, -0.5)."},
       // gain = 1 / den[1] about a user's den[1] = 0, where the leading coefficient vanishes and
       // the user's own gain is 1: both branches leave the plot, the user's point stands alone.
       {figure_request("ctrl_poles_zeros", {{"num", "1"}, {"den", "0, 1, 3, 2"}}), "entry 1",
        [](double x) { return 1 / x; }, "(den[1] = 0)."},
       // The capability refuses a band around each pole: the value beside it is followed to the
       // band's edge, far beyond the plot.
-      {figure_request("ctrl_tf_evaluate", {{"num", "1"}, {"den", "1, 3, 2"}, {"s_re", "-1.6"}, {"s_im", "0"}}),
+      {figure_request("ctrl_tf_evaluate",
+                      {{"num", "1"}, {"den", "1, 3, 2"}, {"s_re", "-1.6"}, {"s_im", "0"}}),
        "real part", [](double x) { return 1 / std::fabs((x + 1) * (x + 2)); }, "(s_re = -2, -1)."},
   };
   for (const Case& c : cases) {
@@ -248,7 +249,8 @@ TEST_F(LightlyDamped, BranchesBesideARefusedPoleLeaveThePlot) {
 // Where a leading coefficient vanishes the output's formula changes: no chord joins the gain k =
 // num[1] (for num[1] != 0) to the user's gain 1 at num[1] = 0.
 TEST_F(LightlyDamped, NoChordJoinsAChangeOfFormula) {
-  const FigureList figures = figures_of(figure_request("ctrl_poles_zeros", {{"num", "0, 1, 2"}, {"den", "1, 3, 2"}}));
+  const FigureList figures =
+      figures_of(figure_request("ctrl_poles_zeros", {{"num", "0, 1, 2"}, {"den", "1, 3, 2"}}));
   ASSERT_FALSE(figures.empty());
   const FigureRecord& gain = figures.front();
   ASSERT_NE(gain.title.find("entry 1"), std::string::npos) << gain.title;

@@ -115,8 +115,8 @@ TEST_F(SweepCurves, AValueGrowingWithoutBoundBreaksTheLine) {
       {"a narrow finite peak", [](double x) { return 1 / ((x - 3.3) * (x - 3.3) + 0.01); }, false},
       {"a narrower finite peak", [](double x) { return 1 / ((x - 3.3) * (x - 3.3) + 1e-10); }, false},
       {"a finite peak at a sample", [](double x) { return 1 / ((x - 4.75) * (x - 4.75) + 1e-8); }, false},
-      {"a jump to a steep finite cusp", [](double x) { return x < 3.3 ? 0.5 : 2 - std::sqrt(x - 3.3); }, false,
-       2},
+      {"a jump to a steep finite cusp", [](double x) { return x < 3.3 ? 0.5 : 2 - std::sqrt(x - 3.3); },
+       false, 2},
       {"a jump", [](double x) { return x < 3.3 ? 0.0 : 1.0; }, false, 2},
       {"a kink", [](double x) { return std::fabs(x - 3.3); }, false},
       {"a steep but smooth rise", [](double x) { return std::tanh((x - 3.3) * 1e4); }, false},
@@ -185,7 +185,8 @@ TEST_F(SweepCurves, ABusyMachineDrawsTheSameCurveOrSaysWhy) {
   const FigureRecord loaded = line_figure(f);
   EXPECT_NE(loaded.caption.find("the figures' time ran out"), std::string::npos) << loaded.caption;
   EXPECT_NE(loaded.svg.find("r=\"3\""), std::string::npos) << loaded.svg;  // the points without a line
-  EXPECT_LE(test::farthest_chord_middle(loaded.svg, f), 2.0) << loaded.svg;  // every chord drawn still meets it
+  EXPECT_LE(test::farthest_chord_middle(loaded.svg, f), 2.0)
+      << loaded.svg;  // every chord drawn still meets it
 }
 
 // Entry k of a polynomial's coefficients is the coefficient of one power wherever the list

@@ -77,7 +77,8 @@ std::vector<std::string> fig_number_forms(double value, int most, int fewest) {
       continue;
     }
     if (digits == most) {
-      if (std::string plain = plain_form(value, digits, standard); !plain.empty()) add_form(forms, std::move(plain));
+      if (std::string plain = plain_form(value, digits, standard); !plain.empty())
+        add_form(forms, std::move(plain));
     }
     add_form(forms, std::move(standard));
   }

@@ -184,8 +184,8 @@ FigureDraft every_entry(const FigureContext& context, const std::vector<Computed
     plot.scatter = true;
     figure.body = fig_draw_series(plot);
   }
-  figure.title = shown.size() == 1 ? fig_computed_title(fig_strip_parenthetical(
-                                         fig_output_name(context.values, {first.value->symbol, std::nullopt})))
+  figure.title = shown.size() == 1 ? fig_computed_title(fig_strip_parenthetical(fig_output_name(
+                                         context.values, {first.value->symbol, std::nullopt})))
                                    : "The computed " + symbols_of(shown, ", ");
   std::vector<std::string> listed;
   for (std::size_t j = 0; j < std::min<std::size_t>(n, 8); ++j)

@@ -272,8 +272,7 @@ std::vector<PlotBreak> length_changes(const std::vector<const SweepSample*>& kep
   const SweepSample* before = nullptr;
   for (const SweepSample* s : kept) {
     if (!s->series[i]) continue;
-    if (before != nullptr && before->lengths[i] != s->lengths[i])
-    {
+    if (before != nullptr && before->lengths[i] != s->lengths[i]) {
       const double at = before->x + (s->x - before->x) / 2;
       breaks.push_back({at, at, at});
     }
@@ -385,7 +384,8 @@ std::optional<FigureDraft> Sweep::draft() const {
     }
     for (std::size_t j = 0; j < drawn.size(); ++j) {
       if (!breaks_of(drawn[j]).empty()) unbounded.push_back({plot.series[j].label, breaks_of(drawn[j])});
-      if (!plot.series[j].unjoined.empty()) as_points.push_back({plot.series[j].label, plot.series[j].unjoined});
+      if (!plot.series[j].unjoined.empty())
+        as_points.push_back({plot.series[j].label, plot.series[j].unjoined});
       if (!length_changes(kept, drawn[j]).empty()) resized.push_back(c_.series[drawn[j]]);
     }
   }
@@ -457,15 +457,17 @@ std::optional<FigureDraft> Sweep::draft() const {
   }
   for (const auto& [name, stretches] : as_points) {
     std::vector<std::string> at;
-    for (const PlotStretch& s : stretches) at.push_back(fig_four_digits(s.from) + " to " + fig_four_digits(s.to));
+    for (const PlotStretch& s : stretches)
+      at.push_back(fig_four_digits(s.from) + " to " + fig_four_digits(s.to));
     caption += " Where the samples of " + name + " are too few to follow its curve (" + entry + " = " +
                fig_joined(at, ", ") + "), they are drawn as points without a line: " +
                (budget_.clock_cut ? "the figures' time ran out before more could be computed."
                                   : "more would take more work than the figures may spend.");
   }
   if (budget_.clock_cut && as_points.empty())
-    caption += " The figures' time ran out before every sample was computed: on a less busy machine this "
-               "curve has more.";
+    caption +=
+        " The figures' time ran out before every sample was computed: on a less busy machine this "
+        "curve has more.";
   for (const std::string& pair : coinciding)
     caption += " " + pair + " lie within a pixel of each other along the sweep: one line shows both.";
   for (const OutputRef& ref : resized) {

@@ -97,7 +97,8 @@ class Refiner {
     plot.x_high = c_.x_high;
     plot.log_x = c_.log_x;
     plot.reaches_zero = result_.reaches_zero;
-    for (std::size_t i = 0; i < c_.series; ++i) plot.series.push_back({"", c_.points(i), result_.breaks[i], {}});
+    for (std::size_t i = 0; i < c_.series; ++i)
+      plot.series.push_back({"", c_.points(i), result_.breaks[i], {}});
     return plot;
   }
 
@@ -172,7 +173,8 @@ class Refiner {
         std::optional<double> at = close_in(i, bracket, chased, x, *y);
         if (!at && !chased.towards_zero && !spent_) {
           const bool a_larger = chased.size(bracket.a.y) >= chased.size(bracket.b.y);
-          at = follow_to_point(i, a_larger ? bracket.a : bracket.b, a_larger ? bracket.b : bracket.a, chased, *y);
+          at = follow_to_point(i, a_larger ? bracket.a : bracket.b, a_larger ? bracket.b : bracket.a, chased,
+                               *y);
         }
         if (!at) continue;
         if (chased.towards_zero) {
@@ -202,7 +204,8 @@ class Refiner {
   // of both keep out of the value axis.
   static void add_break(std::vector<PlotBreak>& breaks, const PlotBreak& added) {
     const auto same = std::find_if(breaks.begin(), breaks.end(), [&](const PlotBreak& b) {
-      return b.x == added.x || (b.from <= added.to && added.from <= b.to && b.from < b.to && added.from < added.to);
+      return b.x == added.x ||
+             (b.from <= added.to && added.from <= b.to && b.from < b.to && added.from < added.to);
     });
     if (same != breaks.end()) {
       same->from = std::min(same->from, added.from);
@@ -280,7 +283,8 @@ class Refiner {
   bool resolved(double a, double b) const {
     const double m = middle(a, b, c_.log_x);
     if (!(a < m && m < b)) return true;
-    if (c_.log_x && a > 0 && c_.x_low > 0) return std::log(b / a) <= std::log(c_.x_high / c_.x_low) * kResolution;
+    if (c_.log_x && a > 0 && c_.x_low > 0)
+      return std::log(b / a) <= std::log(c_.x_high / c_.x_low) * kResolution;
     return b - a <= (c_.x_high - c_.x_low) * kResolution;
   }
 
@@ -392,11 +396,14 @@ class Refiner {
   }
 
   // The pixel row of a value, what lies beyond the plot counting at its edge.
-  static double row(const AxisScale& y, double v) { return std::clamp(fig_axis_pixel(y, v), kPlotTop, kPlotBottom); }
+  static double row(const AxisScale& y, double v) {
+    return std::clamp(fig_axis_pixel(y, v), kPlotTop, kPlotBottom);
+  }
 
   // How sharply the curve bends at every sample, in pixels per pixel squared (the second divided
   // difference of its pixels); infinite at an end or beside a gap, where it is unknown.
-  static std::vector<double> bends(const std::vector<PlotPoint>& points, const AxisScale& x, const AxisScale& y) {
+  static std::vector<double> bends(const std::vector<PlotPoint>& points, const AxisScale& x,
+                                   const AxisScale& y) {
     std::vector<double> at(points.size(), std::numeric_limits<double>::infinity());
     for (std::size_t k = 1; k + 1 < points.size(); ++k) {
       if (!points[k - 1].present || !points[k].present || !points[k + 1].present) continue;
@@ -426,7 +433,8 @@ class Refiner {
   }
 
   bool joined(std::size_t i, const PlotPoint& l, const PlotPoint& r) const {
-    return l.present && r.present && !across(result_.breaks[i], l.x, r.x) && !across(result_.jumps[i], l.x, r.x);
+    return l.present && r.present && !across(result_.breaks[i], l.x, r.x) &&
+           !across(result_.jumps[i], l.x, r.x);
   }
 
   // Halves every chord that strays from its curve by more than half a pixel, the farthest first,
@@ -474,7 +482,9 @@ class Refiner {
     if (!axes.second) return;
     const AxisScale& x = axes.first;
     const AxisScale& y = *axes.second;
-    const auto rise = [&](const PlotPoint& l, const PlotPoint& r) { return std::fabs(row(y, r.y) - row(y, l.y)); };
+    const auto rise = [&](const PlotPoint& l, const PlotPoint& r) {
+      return std::fabs(row(y, r.y) - row(y, l.y));
+    };
     for (std::size_t i = 0; i < c_.series && !spent_; ++i) {
       const std::vector<PlotPoint> points = c_.points(i);
       const std::vector<double> at = bends(points, x, y);
@@ -518,7 +528,8 @@ class Refiner {
         if (!spent_ && fig_axis_pixel(axes.first, r.x) - fig_axis_pixel(axes.first, l.x) <= 1) continue;
         // Stretches less than a pixel apart are one stretch of points.
         std::vector<PlotStretch>& unjoined = result_.unjoined[i];
-        if (!unjoined.empty() && fig_axis_pixel(axes.first, l.x) - fig_axis_pixel(axes.first, unjoined.back().to) <= 1)
+        if (!unjoined.empty() &&
+            fig_axis_pixel(axes.first, l.x) - fig_axis_pixel(axes.first, unjoined.back().to) <= 1)
           unjoined.back().to = r.x;
         else
           unjoined.push_back({l.x, r.x});
@@ -527,7 +538,8 @@ class Refiner {
   }
 
   static bool across(const std::vector<PlotBreak>& breaks, double from, double to) {
-    return std::any_of(breaks.begin(), breaks.end(), [&](const PlotBreak& b) { return from <= b.x && b.x <= to; });
+    return std::any_of(breaks.begin(), breaks.end(),
+                       [&](const PlotBreak& b) { return from <= b.x && b.x <= to; });
   }
 
   const SweepCurves& c_;

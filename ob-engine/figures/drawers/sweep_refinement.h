@@ -36,8 +36,8 @@ struct SweepCurves {
 };
 
 struct SweepRefinement {
-  std::vector<std::vector<PlotBreak>> breaks;     // per series: where it grows without bound
-  std::vector<std::vector<PlotBreak>> jumps;      // per series: where it jumps or its formula changes
+  std::vector<std::vector<PlotBreak>> breaks;      // per series: where it grows without bound
+  std::vector<std::vector<PlotBreak>> jumps;       // per series: where it jumps or its formula changes
   std::vector<std::vector<PlotStretch>> unjoined;  // per series: too few samples to join by chords
   bool reaches_zero = false;
 };

@@ -83,8 +83,8 @@ std::optional<FigureDraft> fig_draw_object_values(const FigureContext& context, 
     const std::string label = fig_output_label(context.values, {value.symbol, std::nullopt});
     FigureDraft figure;
     figure.body = fig_draw_bars(labels, {bars}, {}, "", label, context.summary);
-    figure.title =
-        fig_computed_title(fig_strip_parenthetical(fig_output_name(context.values, {value.symbol, std::nullopt})));
+    figure.title = fig_computed_title(
+        fig_strip_parenthetical(fig_output_name(context.values, {value.symbol, std::nullopt})));
     figure.caption = fig_capitalize(fig_strip_parenthetical(label)) +
                      " for your inputs: " + fig_joined(listed, ", ") + ".";
     return figure;

@@ -137,14 +137,14 @@ std::vector<PlotPoint> points_with_breaks(const PlotSeries& series) {
   // A sample at the break's very place (the user's own value where a leading coefficient
   // vanishes) stands alone: the line breaks on both sides of it.
   for (const PlotBreak& b : series.breaks) {
-    const auto after = static_cast<std::ptrdiff_t>(
-        std::upper_bound(points.begin(), points.end(), b.x,
-                         [](double x, const PlotPoint& p) { return x < p.x; }) -
-        points.begin());
-    const auto before = static_cast<std::ptrdiff_t>(
-        std::lower_bound(points.begin(), points.begin() + after, b.x,
-                         [](const PlotPoint& p, double x) { return p.x < x; }) -
-        points.begin());
+    const auto after =
+        static_cast<std::ptrdiff_t>(std::upper_bound(points.begin(), points.end(), b.x,
+                                                     [](double x, const PlotPoint& p) { return x < p.x; }) -
+                                    points.begin());
+    const auto before =
+        static_cast<std::ptrdiff_t>(std::lower_bound(points.begin(), points.begin() + after, b.x,
+                                                     [](const PlotPoint& p, double x) { return p.x < x; }) -
+                                    points.begin());
     if (before != after) points.insert(points.begin() + after, PlotPoint{false, b.x, 0.0});
     points.insert(points.begin() + before, PlotPoint{false, b.x, 0.0});
   }
@@ -230,7 +230,8 @@ std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
   const std::vector<double> values = y_values(plot);
   if (values.empty()) return std::nullopt;
   auto [ymin, ymax] = fig_extent(values);
-  if (!plot.reaches_zero && wants_log_axis(values, ymin, ymax)) return fig_y_axis(ymin / 1.3, ymax * 1.3, true);
+  if (!plot.reaches_zero && wants_log_axis(values, ymin, ymax))
+    return fig_y_axis(ymin / 1.3, ymax * 1.3, true);
   if (values.size() > 9) trim_outliers(values, plot, ymin, ymax);
   fig_pad_range(ymin, ymax);
   AxisScale y = fig_y_axis(ymin, ymax);

@@ -155,7 +155,8 @@ bool fig_one_more_refining_sample(const FigureBudget& budget) {
   return window_open(budget);
 }
 
-std::optional<core::Answer> fig_solve_refining_sample(FigureBudget& budget, const core::RequestInputs& inputs) {
+std::optional<core::Answer> fig_solve_refining_sample(FigureBudget& budget,
+                                                      const core::RequestInputs& inputs) {
   budget.interrupted = false;
   budget.too_long = false;
   if (!fig_one_more_refining_sample(budget)) {

@@ -62,7 +62,8 @@ std::uint64_t fig_samples_left(const FigureBudget& budget);
 // One sample that refines a drawn curve: limited by its own work allowance and the window, not
 // by the sample count, which sizes the sweeps (a curve is followed until its chords meet it).
 bool fig_one_more_refining_sample(const FigureBudget& budget);
-std::optional<core::Answer> fig_solve_refining_sample(FigureBudget& budget, const core::RequestInputs& inputs);
+std::optional<core::Answer> fig_solve_refining_sample(FigureBudget& budget,
+                                                      const core::RequestInputs& inputs);
 
 // A copy of the inputs in which every input of this name holds the text.
 core::RequestInputs fig_inputs_with_text(const core::RequestInputs& inputs, std::string_view name,
