@@ -161,7 +161,7 @@ TEST_F(FigureBuilder, GapsAndRefinement) {
   ASSERT_EQ(gap.size(), 1u);
   EXPECT_NE(
       gap[0].caption.find(
-          "(8 solutions). Values in this range where the inputs admit no answer (1 of 9) are left out."),
+          "(10 solutions). Values in this range where the inputs admit no answer (1 of 11) are left out."),
       std::string::npos)
       << gap[0].caption;
 
@@ -175,8 +175,9 @@ TEST_F(FigureBuilder, GapsAndRefinement) {
   EXPECT_EQ(narrow[0].caption.find("(4 solutions)"), std::string::npos) << narrow[0].caption;
   // The refinement's gaps lie beside the answered stretch, outside the plotted range.
   EXPECT_EQ(narrow[0].caption.find("admit no answer"), std::string::npos) << narrow[0].caption;
-  // The inner points 3.85 + 0.03 i reach into the band from both sides.
-  EXPECT_TRUE(narrow[0].caption.starts_with("The output as x runs from 3.97 to 4.48,")) << narrow[0].caption;
+  // The inner points 3.85 + 0.03 i reach into the band from both sides; beside the gap above it
+  // the value is followed up to where it ends.
+  EXPECT_TRUE(narrow[0].caption.starts_with("The output as x runs from 3.97 to 4.499,")) << narrow[0].caption;
 }
 
 // The pixel columns of a sweep's first line where it rises by more than half the plot's height
@@ -200,8 +201,8 @@ std::vector<double> widths_of_steps(const std::string& svg) {
   return widths;
 }
 
-// A jump faster than the samples is bisected until the line crosses it within two pixels, not
-// drawn as a ramp between two samples; a smooth line takes no extra samples.
+// A jump faster than the samples is bisected until the line breaks within two pixels, not drawn
+// as a ramp between two samples; a smooth line takes no extra samples.
 TEST_F(FigureBuilder, FastStepsAreResolved) {
   const FigureList& smooth = figures_of(line_request());
   ASSERT_FALSE(smooth.empty());
@@ -213,9 +214,9 @@ TEST_F(FigureBuilder, FastStepsAreResolved) {
   ASSERT_EQ(widths.size(), 1u) << step[0].svg;
   EXPECT_LE(widths.front(), 2.0);
   EXPECT_GT(calls(), smooth_calls);
-  // Three halvings of the jump's stretch and a few samples that find no value growing without
-  // bound beside it.
-  EXPECT_LE(calls(), smooth_calls + 12);
+  // Halvings of the jump's stretch to a pixel and on until the sweep can tell no two places
+  // apart (a millionth of a millionth of its range, some 40 halvings), where the rise still stands.
+  EXPECT_LE(calls(), smooth_calls + 50);
 }
 
 // A whole-number output (a count) takes no value between two samples: points over whole-number

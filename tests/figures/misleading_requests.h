@@ -42,6 +42,8 @@ inline std::vector<std::string> misleading_requests() {
                                           {"u", "-1.5"}}),
       figure_request("ctrl_routh_hurwitz", {{"coefficients", "1, 6.592e300, 1e300, 2e301"}}),
       figure_request("ctrl_nyquist", {{"num", "1"}, {"den", "1, 2, 1"}}),
+      figure_request("ctrl_ss_eigenvalues", {{"A", "1e-298 2e-298; -3e-298 4.5e-298"}}),
+      figure_request("ctrl_ss_eigenvalues", {{"A", "-1.2e-298 3e-299; 7e-299 -4.1e-298"}}),
       figure_request("ctrl_parallel_connection",
                      {{"num1", "0.5, 2, 3"}, {"den1", "1, 10, 30"}, {"num2", "1, 1"}, {"den2", "1, 20"}}),
   };

@@ -223,6 +223,22 @@ TEST(FigureSeriesPlot, RangesOfTheAxes) {
   expect_axis(*fig_series_y_scale(plot_of({1, 2, 3}, 0, 2)), 0.88, 3.12, false);
   expect_axis(*fig_series_y_scale(plot_of({0.01, 1, 100}, 0, 2)), 0.01 / 1.3, 130, true);
   expect_axis(*fig_series_y_scale(plot_of({2, 2, 2}, 0, 2)), 1.776, 2.224, false);
+  // A logarithmic axis only where a linear one would crowd most values at its foot: a lightly
+  // damped step swinging down to 1e-4 and back, or a percent overshoot falling to 1e-25 at the
+  // end of its sweep, spreads over a linear one; a resonance over a flat response does not.
+  std::vector<double> swinging;
+  std::vector<double> falling;
+  std::vector<double> resonance;
+  for (int i = 0; i <= 200; ++i) {
+    swinging.push_back(1 - std::cos(i * 0.2) + 1e-4);
+    const double zeta = 0.18 + 0.82 * i / 200.0 * 0.9985;
+    falling.push_back(100 * std::exp(-M_PI * zeta / std::sqrt(1 - zeta * zeta)));
+    const double w = 0.2 + i / 200.0;
+    resonance.push_back(1 / std::hypot(1 - w * w, 2e-4 * w));
+  }
+  EXPECT_FALSE(fig_series_y_scale(plot_of(swinging, 0, 40))->log);
+  EXPECT_FALSE(fig_series_y_scale(plot_of(falling, 0.18, 0.9988))->log);
+  EXPECT_TRUE(fig_series_y_scale(plot_of(resonance, 0.2, 1.2))->log);
   std::vector<double> outlier;
   for (int i = 0; i < 29; ++i) outlier.push_back(i * 0.1);
   outlier.push_back(1000);
@@ -238,11 +254,12 @@ TEST(FigureSeriesPlot, DotsLegendShadingAndMark) {
   EXPECT_EQ(count_of(fig_draw_series(plot_of(twelve, 0, 12)), "r=\"3\""), 0u);
   std::vector<double> hundred(100);
   for (int i = 0; i < 100; ++i) hundred[static_cast<std::size_t>(i)] = i;
-  EXPECT_EQ(count_of(fig_draw_series(plot_of(hundred, 0, 99, true)), "r=\"3\""), 64u);
+  // A scatter draws every sample, however many.
+  EXPECT_EQ(count_of(fig_draw_series(plot_of(hundred, 0, 99, true)), "r=\"3\""), 100u);
 
   SeriesPlot three = plot_of({1, 2}, 0, 1);
-  three.series.push_back({"second", three.series[0].points, {}});
-  three.series.push_back({"third", three.series[0].points, {}});
+  three.series.push_back({"second", three.series[0].points, {}, {}});
+  three.series.push_back({"third", three.series[0].points, {}, {}});
   three.series[0].label = "first";
   const std::string legend = fig_draw_series(three);
   EXPECT_GT(legend.find(">first<"), legend.find(">second<"));  // laid out from the right: the last first

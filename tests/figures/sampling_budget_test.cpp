@@ -136,6 +136,30 @@ TEST_F(SamplingBudget, SampleCountAndAllowanceRefuse) {
   EXPECT_EQ(spent.taken, 0u);
 }
 
+// Samples that refine a drawn curve are not counted against the sample limit, which sizes the
+// sweeps, and are charged to a work allowance of their own; the window stops them like any
+// other and is noted, so a figure can say its time ran out.
+TEST_F(SamplingBudget, RefiningSamplesKeepTheirOwnAccount) {
+  FigureBudget budget = open();
+  fig_calibrate_from_cache(budget, 2000);
+  budget.taken = fig_sample_limit(budget);
+  EXPECT_FALSE(fig_one_more_sample(budget));  // every sample the count allows is taken
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(fig_solve_refining_sample(budget, inputs_));
+  EXPECT_EQ(budget.taken, fig_sample_limit(budget));
+  EXPECT_EQ(budget.refined, 5u);
+  EXPECT_GT(budget.refining_used, 0u);
+  const std::uint64_t used = budget.used;
+  budget.refining_used = fig_work_allowance(budget);
+  EXPECT_FALSE(fig_solve_refining_sample(budget, inputs_));
+  EXPECT_EQ(budget.used, used);  // the sweeps' account is untouched
+  EXPECT_FALSE(budget.clock_cut);
+  budget.refining_used = 0;
+  g_now += 250'000;
+  EXPECT_FALSE(fig_solve_refining_sample(budget, inputs_));
+  EXPECT_TRUE(budget.interrupted);
+  EXPECT_TRUE(budget.clock_cut);
+}
+
 TEST_F(SamplingBudget, InputsWithText) {
   const core::RequestInputs inputs = {{"a", core::InputValue::integer(1)},
                                       {"b", core::InputValue::text("x")},

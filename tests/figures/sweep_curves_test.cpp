@@ -7,11 +7,11 @@
 
 #include <cmath>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "core/solve_json.h"
+#include "drawn_line.h"
 #include "figure_fixture.h"
 #include "figures/figure_entry.h"
 #include "figures/plot/plot_axes.h"
@@ -20,52 +20,13 @@
 namespace ob::figures {
 namespace {
 
+using test::axis_from;
+using test::AxisRead;
+using test::line_runs;
+using test::Pixel;
+
 std::uint64_t curves_clock() {
   return 5'000'000;
-}
-
-struct Pixel {
-  double x = 0;
-  double y = 0;
-};
-
-// The drawn line of the first series: one run of pixels per pen stroke ("M" starts a run).
-std::vector<std::vector<Pixel>> line_runs(const std::string& svg) {
-  std::vector<std::vector<Pixel>> runs;
-  const std::regex path(R"re(<path class="obp-c" d="([^"]*)")re");
-  std::smatch found;
-  if (!std::regex_search(svg, found, path)) return runs;
-  const std::string d = found[1];
-  const std::regex point(R"(([ML])(-?[0-9.e+]+),(-?[0-9.e+]+))");
-  for (auto it = std::sregex_iterator(d.begin(), d.end(), point); it != std::sregex_iterator(); ++it) {
-    if ((*it)[1] == "M") runs.emplace_back();
-    runs.back().push_back({std::stod((*it)[2]), std::stod((*it)[3])});
-  }
-  return runs;
-}
-
-// A linear axis read from its labelled grid lines: value = a + b * pixel.
-struct AxisRead {
-  double a = 0;
-  double b = 0;
-  double value(double pixel) const { return a + b * pixel; }
-  double pixel(double value) const { return (value - a) / b; }
-};
-
-AxisRead axis_from(const std::string& svg, bool x_axis) {
-  const std::regex tick(
-      x_axis
-          ? R"re(<line class="obp-g" x1="([0-9.]+)" y1="44" x2="[0-9.]+" y2="278"/><text class="obp-t" x="[0-9.]+" y="298" text-anchor="middle">([^<]*)</text>)re"
-          : R"re(<line class="obp-g" x1="96" y1="([0-9.]+)" x2="504" y2="[0-9.]+"/><text class="obp-t" x="90" y="[0-9.]+" text-anchor="end">([^<]*)</text>)re");
-  std::vector<std::pair<double, double>> ticks;  // (pixel, value)
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tick); it != std::sregex_iterator(); ++it)
-    ticks.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
-  EXPECT_GE(ticks.size(), 2u) << svg;
-  if (ticks.size() < 2) return {};
-  const auto& [p0, v0] = ticks.front();
-  const auto& [p1, v1] = ticks.back();
-  const double b = (v1 - v0) / (p1 - p0);
-  return {v0 - b * p0, b};
 }
 
 double distance_to_segment(Pixel p, Pixel a, Pixel b) {
@@ -130,13 +91,14 @@ class SweepCurves : public testing::Test {
 
 // Where the value grows without bound between two samples, the line breaks there, runs off the
 // plot on the side (or sides) where it grows, and the caption says so; a finite peak, however
-// narrow, a jump, a kink and a cusp are drawn whole, without such a sentence. A value may grow
-// without bound on one side of a point only and stay finite on the other.
+// narrow, and a kink are drawn whole, without such a sentence; a jump breaks the line without
+// it. A value may grow without bound on one side of a point only and stay finite on the other.
 TEST_F(SweepCurves, AValueGrowingWithoutBoundBreaksTheLine) {
   struct Case {
     const char* what;
     std::function<double(double)> f;
     bool unbounded;
+    std::size_t runs = 1;  // of a line that stays finite
   };
   const Case cases[] = {
       {"a simple pole", [](double x) { return 1 / (x - 3.3); }, true},
@@ -151,10 +113,13 @@ TEST_F(SweepCurves, AValueGrowingWithoutBoundBreaksTheLine) {
       {"one side only, downwards", [](double x) { return x < 3.3 ? -1.0 : -1 / ((x - 3.3) * (x - 3.3)); },
        true},
       {"a narrow finite peak", [](double x) { return 1 / ((x - 3.3) * (x - 3.3) + 0.01); }, false},
-      {"a finite cusp, steep on one side", [](double x) { return x < 3.3 ? 0.5 : 2 - std::sqrt(x - 3.3); },
-       false},
-      {"a jump", [](double x) { return x < 3.3 ? 0.0 : 1.0; }, false},
+      {"a narrower finite peak", [](double x) { return 1 / ((x - 3.3) * (x - 3.3) + 1e-10); }, false},
+      {"a finite peak at a sample", [](double x) { return 1 / ((x - 4.75) * (x - 4.75) + 1e-8); }, false},
+      {"a jump to a steep finite cusp", [](double x) { return x < 3.3 ? 0.5 : 2 - std::sqrt(x - 3.3); },
+       false, 2},
+      {"a jump", [](double x) { return x < 3.3 ? 0.0 : 1.0; }, false, 2},
       {"a kink", [](double x) { return std::fabs(x - 3.3); }, false},
+      {"a steep but smooth rise", [](double x) { return std::tanh((x - 3.3) * 1e4); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,7 +129,7 @@ TEST_F(SweepCurves, AValueGrowingWithoutBoundBreaksTheLine) {
     const std::vector<std::vector<Pixel>> runs = line_runs(figure.svg);
     ASSERT_FALSE(runs.empty()) << figure.svg;
     if (!c.unbounded) {
-      EXPECT_EQ(runs.size(), 1u) << figure.svg;
+      EXPECT_EQ(runs.size(), c.runs) << figure.svg;
       continue;
     }
     EXPECT_GE(runs.size(), 2u) << figure.svg;
@@ -201,6 +166,27 @@ TEST_F(SweepCurves, TheLineFollowsItsCurve) {
     const FigureRecord figure = line_figure(f);
     EXPECT_LE(farthest_from_line(figure.svg, f), 2.0) << figure.caption << "\n" << figure.svg;
   }
+}
+
+std::uint64_t busy_now = 0;
+std::uint64_t busy_clock() {
+  return busy_now += 1500;  // every reading 1.5 ms later: a machine far busier than the figures expect
+}
+
+// A machine too busy to follow the curve within the figures' time draws the same line where it
+// could, the rest as points without a line, and says why; an idle one follows the curve whole.
+TEST_F(SweepCurves, ABusyMachineDrawsTheSameCurveOrSaysWhy) {
+  const auto f = [](double x) { return 2 + std::sin(5 * x); };
+  const FigureRecord idle = line_figure(f);
+  EXPECT_EQ(idle.caption.find("time ran out"), std::string::npos) << idle.caption;
+  EXPECT_LE(farthest_from_line(idle.svg, f), 2.0);
+  busy_now = 0;
+  const ScopedFigureClock busy(busy_clock);
+  const FigureRecord loaded = line_figure(f);
+  EXPECT_NE(loaded.caption.find("the figures' time ran out"), std::string::npos) << loaded.caption;
+  EXPECT_NE(loaded.svg.find("r=\"3\""), std::string::npos) << loaded.svg;  // the points without a line
+  EXPECT_LE(test::farthest_chord_middle(loaded.svg, f), 2.0)
+      << loaded.svg;  // every chord drawn still meets it
 }
 
 // Entry k of a polynomial's coefficients is the coefficient of one power wherever the list

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "figure_fixture.h"
 #include "figures/document/number_forms.h"
 #include "figures/document/text_width.h"
 #include "figures/reading/value_readers.h"
@@ -135,11 +136,20 @@ TEST(FigureWording, LabelsCapitalisationAndTitles) {
   EXPECT_EQ(fig_strip_parenthetical("Rate (per second"), "Rate (per second");
   EXPECT_EQ(fig_strip_parenthetical(" (x)"), "");
 
-  EXPECT_EQ(fig_computed_title("Natural frequency"), "The computed natural frequency");
+  // A name inside the title keeps the case its meaning is written with: a name its capital, a
+  // plain word its small letter, whatever a label opening with it made of it.
+  EXPECT_EQ(fig_computed_title("natural frequency"), "The computed natural frequency");
+  EXPECT_EQ(fig_computed_title("Kalman gain"), "The computed Kalman gain");
+  EXPECT_EQ(fig_computed_title("state-feedback gain"), "The computed state-feedback gain");
   EXPECT_EQ(fig_computed_title("The phase margin"), "The phase margin, as computed");
   EXPECT_EQ(fig_computed_title("DC gain"), "The computed DC gain");
   EXPECT_EQ(fig_computed_title("the end"), "The end, as computed");
-  EXPECT_EQ(fig_computed_title("The"), "The computed the");
+  EXPECT_EQ(fig_computed_title("The"), "The computed The");
+  const AnswerValues gains{{"gain", "", "steady Kalman gain", test::number_json(0.5)},
+                           {"K", "", "state-feedback gain (row)", test::number_json(2.0)}};
+  EXPECT_EQ(fig_output_label(gains, {"K", std::nullopt}), "State-feedback gain (row)");
+  EXPECT_EQ(fig_output_name(gains, {"K", std::nullopt}), "state-feedback gain (row)");
+  EXPECT_EQ(fig_output_name(gains, {"gain", std::nullopt}), "steady Kalman gain");
 
   EXPECT_EQ(fig_output_ref_text({"K", 0}), "K[1]");
   EXPECT_EQ(fig_output_ref_text({"K", std::nullopt}), "K");
@@ -180,12 +190,25 @@ TEST(FigureValueTexts, NumbersShortenWithoutLosingTheirLeadingDigits) {
     const char* fitted;
   };
   const Case cases[] = {
-      {1.3132e20, 4, 2, 9, "1.313e20"}, {13132, 4, 2, 5, "13132"},         {13132, 4, 2, 4, ""},
-      {-5464.54, 3, 2, 8, "-5465"},     {-5464.54, 3, 2, 1, ""},           {-1311.6, 3, 2, 6, "-1312"},
-      {1.5e100, 4, 2, 7, "1.5e100"},    {-2.5e-100, 4, 2, 9, "-2.5e-100"}, {0.000694, 3, 2, 7, "6.94e-4"},
-      {0.000694, 3, 2, 6, "6.9e-4"},    {0.000694, 3, 1, 4, "7e-4"},       {19999.9, 4, 2, 5, "20000"},
-      {123456.7, 3, 2, 6, "123457"},    {123456.7, 3, 2, 5, "1.2e5"},      {-0.03, 3, 1, 4, ""},
+      {1.3132e20, 4, 2, 9, "1.313e20"},
+      {13132, 4, 2, 5, "13132"},
+      {13132, 4, 2, 4, ""},
+      {-5464.54, 3, 2, 8, "-5465"},
+      {-5464.54, 3, 2, 1, ""},
+      {-1311.6, 3, 2, 6, "-1312"},
+      {1.5e100, 4, 2, 7, "1.5e100"},
+      {-2.5e-100, 4, 2, 9, "-2.5e-100"},
+      {0.000694, 3, 2, 7, "6.94e-4"},
+      {0.000694, 3, 2, 6, "6.9e-4"},
+      {0.000694, 3, 1, 4, "7e-4"},
+      {19999.9, 4, 2, 5, "20000"},
+      {123456.7, 3, 2, 6, "123457"},
+      {123456.7, 3, 2, 5, "1.2e5"},
+      {-0.03, 3, 1, 4, ""},
       {0.01, 3, 2, 4, "0.01"},
+      // Said exactly by the short exponent, never also plainly: one figure writes it one way.
+      {1e9, 4, 2, 12, "1e9"},
+      {-2e12, 4, 2, 14, "-2e12"},
   };
   for (const Case& c : cases) {
     const double room = fig_text_width(std::string(c.characters, '0'), TextFace::Mono, 10);

@@ -1,7 +1,8 @@
-// ob-engine figures [--pack FILE] [--png DIR] '<solve request>'   solves the request on the pack
-// (the built-in one without --pack), then prints the figure entry's JSON; with --png it also
-// writes each figure rasterised as the window shows it (light theme, twice the nominal size) to
-// DIR/<slug>.png, making DIR when it does not exist, so that a figure can be looked at.
+// ob-engine figures [--pack FILE] [--dark] [--png DIR] '<solve request>'   solves the request on the
+// pack (the built-in one without --pack), then prints the figure entry's JSON; with --png it also
+// writes each figure rasterised as the window shows it (light theme, dark with --dark, twice the
+// nominal size) to DIR/<slug>.png, making DIR when it does not exist, so that a figure can be
+// looked at.
 
 #include <filesystem>
 #include <iostream>
@@ -39,9 +40,9 @@ bool make_folder(const std::string& folder) {
 }
 
 // Writes the pictures; false after naming on standard error a figure that could not be written.
-bool write_pngs(const std::string& figure_list, const std::string& folder) {
+bool write_pngs(const std::string& figure_list, const std::string& folder, bool dark) {
   bool all_written = true;
-  for (const desktop::FigureItem& figure : desktop::figure_items(figure_list, false, kPngScale)) {
+  for (const desktop::FigureItem& figure : desktop::figure_items(figure_list, dark, kPngScale)) {
     const std::string path = folder + "/" + figure.slug + ".png";
     const desktop::RasterImage* image = figure.image.get();
     const bool written =
@@ -63,6 +64,8 @@ int figures_command(Arguments args) {
   g_chosen_pack = take_pack_option(args, loaded);
   if (g_chosen_pack == nullptr) return 1;
   std::optional<std::string> png_folder;
+  const bool dark = !args.empty() && std::string(args[0]) == "--dark";
+  if (dark) args = args.subspan(1);
   if (args.size() == 3 && std::string(args[0]) == "--png") {
     png_folder = args[1];
     args = args.subspan(2);
@@ -74,7 +77,7 @@ int figures_command(Arguments args) {
   core::engine_solve_json(chosen_pack(), request);
   const std::string figure_list = figures::figure_entry(chosen_pack, request);
   std::cout << figure_list << '\n';
-  if (png_folder && !write_pngs(figure_list, *png_folder)) return 1;
+  if (png_folder && !write_pngs(figure_list, *png_folder, dark)) return 1;
   return 0;
 }
 

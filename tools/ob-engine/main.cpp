@@ -14,8 +14,10 @@ constexpr Subcommand kSubcommands[] = {
      ob::tool::solve_command},
     {"search", "search [--pack FILE] '<query>' [LIMIT]  (LIMIT defaults to 60)", ob::tool::search_command},
     {"figures",
-     "figures [--pack FILE] [--png DIR] '<request JSON>'  (solves the request, prints its figures as "
-     "JSON, with --png also writes them as DIR/<slug>.png, making DIR when missing)",
+     "figures [--pack FILE] [--dark] [--png DIR] '<request JSON>'  (solves the request, prints its figures "
+     "as "
+     "JSON, with --png also writes them as DIR/<slug>.png, making DIR when missing; --dark draws them in "
+     "the dark theme)",
      ob::tool::figures_command},
     {"ask", "ask [--pack FILE] '<question>'", ob::tool::ask_command},
     {"formula", "formula [--diff X | --expand | --integrate X | --subs X=VALUE]... '<text>'",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "runtime/text_forms.h"
 
@@ -16,9 +17,12 @@ void add_form(std::vector<std::string>& forms, std::string text) {
 }
 
 // The number written without an exponent with more than `digits` digits (13132 for 1.313e+04),
-// when at most kMostWholeDigits do it.
-std::string plain_form(double value, int digits) {
+// when at most kMostWholeDigits do it and the form with the exponent does not already say the
+// value exactly: 1e9 is not written 1000000000, so that one figure writes it one way whether a
+// text is short of room or not.
+std::string plain_form(double value, int digits, std::string_view standard) {
   if (!(std::fabs(value) >= 1)) return {};
+  if (std::strtod(std::string(standard).c_str(), nullptr) == value) return {};
   for (int n = digits + 1; n <= kMostWholeDigits; ++n) {
     std::string text = rt::format_sig_digits(value, static_cast<std::uint64_t>(n));
     if (text.find('e') == std::string::npos) return text;
@@ -73,7 +77,8 @@ std::vector<std::string> fig_number_forms(double value, int most, int fewest) {
       continue;
     }
     if (digits == most) {
-      if (std::string plain = plain_form(value, digits); !plain.empty()) add_form(forms, std::move(plain));
+      if (std::string plain = plain_form(value, digits, standard); !plain.empty())
+        add_form(forms, std::move(plain));
     }
     add_form(forms, std::move(standard));
   }

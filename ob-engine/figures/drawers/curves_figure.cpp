@@ -170,7 +170,7 @@ FigureDraft every_entry(const FigureContext& context, const std::vector<Computed
   } else {
     SeriesPlot plot;
     for (const ComputedVector* v : shown) {
-      PlotSeries line{v->value->symbol, {}, {}};
+      PlotSeries line{v->value->symbol, {}, {}, {}};
       for (std::size_t j = 0; j < n; ++j)
         line.points.push_back({true, static_cast<double>(j + 1), v->entries[j]});
       plot.series.push_back(std::move(line));
@@ -184,7 +184,8 @@ FigureDraft every_entry(const FigureContext& context, const std::vector<Computed
     plot.scatter = true;
     figure.body = fig_draw_series(plot);
   }
-  figure.title = shown.size() == 1 ? fig_computed_title(fig_strip_parenthetical(y_title))
+  figure.title = shown.size() == 1 ? fig_computed_title(fig_strip_parenthetical(fig_output_name(
+                                         context.values, {first.value->symbol, std::nullopt})))
                                    : "The computed " + symbols_of(shown, ", ");
   std::vector<std::string> listed;
   for (std::size_t j = 0; j < std::min<std::size_t>(n, 8); ++j)

@@ -29,6 +29,7 @@ struct SweepSample {
   double x = 0;
   std::optional<std::string> label;
   std::vector<std::size_t> lengths;  // of each series' list, where its length tells its entries apart
+  std::optional<std::string> shape;  // of the whole answer (answer_shape), when there is one
   bool answered() const {
     return label.has_value() ||
            std::any_of(series.begin(), series.end(), [](const auto& y) { return y.has_value(); });
@@ -91,23 +92,26 @@ class Sweep {
     sample_pass(inner);
   }
 
-  // More samples where the first ones do not yet show the curve (sweep_refinement.h): as many as
-  // the first pass asked for, and at most half of what is left for the figures after this one.
-  void refine_curves(std::size_t sweep_size) {
-    const std::uint64_t most = std::min<std::uint64_t>(fig_samples_left(budget_) / 2, sweep_size);
-    std::uint64_t used = 0;
+  // More samples where the first ones do not yet show the curve (sweep_refinement.h), until its
+  // chords meet it: the sample count, which sizes the sweeps, does not stop them; the refining
+  // allowance and the window do.
+  void refine_curves() {
     SweepCurves curves;
     curves.series = c_.series.size();
     curves.points = [&](std::size_t i) { return points_of(i); };
     curves.sample = [&](double x) -> std::optional<std::vector<std::optional<double>>> {
       if (const SweepSample* known = sample_at(x)) return known->series;
-      if (used >= most || !fig_one_more_sample(budget_)) return std::nullopt;
-      ++used;
-      solve_at(x);
+      if (!fig_one_more_refining_sample(budget_)) return std::nullopt;
+      solve_at(x, true);
       sort_samples();
-      const SweepSample* taken = sample_at(x);
-      if (taken == nullptr) return std::nullopt;  // stopped by the budget
-      return taken->series;
+      if (const SweepSample* taken = sample_at(x)) return taken->series;
+      // Too long to compute here: no value, like a gap; stopped by the budget: no more samples.
+      if (budget_.too_long) return std::vector<std::optional<double>>(c_.series.size());
+      return std::nullopt;
+    };
+    curves.shape = [&](double x) -> std::optional<std::string> {
+      const SweepSample* known = sample_at(x);
+      return known != nullptr ? known->shape : std::nullopt;
     };
     const auto [lo, hi] = answered_range();
     curves.x_low = lo;
@@ -118,10 +122,22 @@ class Sweep {
 
   std::optional<FigureDraft> draft() const;
 
+  // Whether every series is a count (a whole number as the answer writes it), drawn as points.
+  bool counts() const {
+    return std::all_of(c_.series.begin(), c_.series.end(),
+                       [&](const OutputRef& ref) { return fig_series_is_whole(context_.values, ref); });
+  }
+
  private:
   // Where series i grows without bound (none when the sweep was not refined).
   std::vector<PlotBreak> breaks_of(std::size_t i) const {
     return i < refinement_.breaks.size() ? refinement_.breaks[i] : std::vector<PlotBreak>();
+  }
+  std::vector<PlotBreak> jumps_of(std::size_t i) const {
+    return i < refinement_.jumps.size() ? refinement_.jumps[i] : std::vector<PlotBreak>();
+  }
+  std::vector<PlotStretch> unjoined_of(std::size_t i) const {
+    return i < refinement_.unjoined.size() ? refinement_.unjoined[i] : std::vector<PlotStretch>();
   }
 
   std::vector<PlotPoint> points_of(std::size_t i) const {
@@ -161,12 +177,14 @@ class Sweep {
       if (const AnswerValue* found = fig_find_value(values, *c_.label_output))
         sample.label = fig_input_value_text(found->value);
     }
+    if (!values.empty()) sample.shape = fig_answer_shape(values);
     return sample;
   }
 
-  void solve_at(double x) {
+  void solve_at(double x, bool refining = false) {
+    const core::RequestInputs inputs = fig_inputs_with_value(context_.inputs, c_, x);
     const std::optional<core::Answer> answer =
-        fig_solve_sample(budget_, fig_inputs_with_value(context_.inputs, c_, x));
+        refining ? fig_solve_refining_sample(budget_, inputs) : fig_solve_sample(budget_, inputs);
     if (!answer && budget_.too_long) {
       too_long_.push_back(x);
     } else if (!answer && budget_.interrupted) {
@@ -254,8 +272,10 @@ std::vector<PlotBreak> length_changes(const std::vector<const SweepSample*>& kep
   const SweepSample* before = nullptr;
   for (const SweepSample* s : kept) {
     if (!s->series[i]) continue;
-    if (before != nullptr && before->lengths[i] != s->lengths[i])
-      breaks.push_back({before->x + (s->x - before->x) / 2, before->x, s->x});
+    if (before != nullptr && before->lengths[i] != s->lengths[i]) {
+      const double at = before->x + (s->x - before->x) / 2;
+      breaks.push_back({at, at, at});
+    }
     before = s;
   }
   return breaks;
@@ -325,12 +345,13 @@ std::optional<FigureDraft> Sweep::draft() const {
                                         c_.series.end());
   SeriesPlot plot;
   std::vector<std::pair<std::string, std::vector<PlotBreak>>> unbounded;
+  std::vector<std::pair<std::string, std::vector<PlotStretch>>> as_points;
   std::vector<OutputRef> resized;
   std::vector<std::string> coinciding;
   if (!constant) {
     std::vector<std::size_t> drawn;  // the series index of each line
     for (std::size_t i = first; i < c_.series.size(); ++i) {
-      PlotSeries line{fig_output_ref_text(c_.series[i]), {}, breaks_of(i)};
+      PlotSeries line{fig_output_ref_text(c_.series[i]), {}, breaks_of(i), unjoined_of(i)};
       std::size_t present = 0;
       for (const SweepSample* s : kept) {
         const std::optional<double>& y = s->series[i];
@@ -339,6 +360,8 @@ std::optional<FigureDraft> Sweep::draft() const {
       }
       const std::vector<PlotBreak> changes = length_changes(kept, i);
       line.breaks.insert(line.breaks.end(), changes.begin(), changes.end());
+      const std::vector<PlotBreak> jumps = jumps_of(i);
+      line.breaks.insert(line.breaks.end(), jumps.begin(), jumps.end());
       std::sort(line.breaks.begin(), line.breaks.end(),
                 [](const PlotBreak& l, const PlotBreak& r) { return l.x < r.x; });
       if (present > 1) {
@@ -361,6 +384,8 @@ std::optional<FigureDraft> Sweep::draft() const {
     }
     for (std::size_t j = 0; j < drawn.size(); ++j) {
       if (!breaks_of(drawn[j]).empty()) unbounded.push_back({plot.series[j].label, breaks_of(drawn[j])});
+      if (!plot.series[j].unjoined.empty())
+        as_points.push_back({plot.series[j].label, plot.series[j].unjoined});
       if (!length_changes(kept, drawn[j]).empty()) resized.push_back(c_.series[drawn[j]]);
     }
   }
@@ -430,6 +455,19 @@ std::optional<FigureDraft> Sweep::draft() const {
     caption += " The line of " + name + " breaks where it grows without bound between two samples (" + entry +
                " = " + fig_joined(at, ", ") + ").";
   }
+  for (const auto& [name, stretches] : as_points) {
+    std::vector<std::string> at;
+    for (const PlotStretch& s : stretches)
+      at.push_back(fig_four_digits(s.from) + " to " + fig_four_digits(s.to));
+    caption += " Where the samples of " + name + " are too few to follow its curve (" + entry + " = " +
+               fig_joined(at, ", ") + "), they are drawn as points without a line: " +
+               (budget_.clock_cut ? "the figures' time ran out before more could be computed."
+                                  : "more would take more work than the figures may spend.");
+  }
+  if (budget_.clock_cut && as_points.empty())
+    caption +=
+        " The figures' time ran out before every sample was computed: on a less busy machine this "
+        "curve has more.";
   for (const std::string& pair : coinciding)
     caption += " " + pair + " lie within a pixel of each other along the sweep: one line shows both.";
   for (const OutputRef& ref : resized) {
@@ -456,7 +494,8 @@ std::optional<FigureDraft> fig_draw_input_sweep(FigureBudget& budget, const Figu
     sweep.sample_pass(fig_sample_values(candidate, std::max<std::size_t>(sweep_size, 3)));
     if (!candidate.integer && !candidate.stepped && !candidate.explicit_values) {
       sweep.refine();
-      sweep.refine_curves(std::max<std::size_t>(sweep_size, 3));
+      // Counts are drawn as points: no chord to follow.
+      if (!sweep.counts()) sweep.refine_curves();
     }
   }
   return sweep.draft();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -12,8 +14,15 @@ namespace {
 // A sample that lies this many pixels off the chord of its two neighbours: the chords beside it
 // then stray from a smooth curve by at most a quarter of that, half a pixel.
 constexpr double kTurnPixels = 2;
+// A chord follows its curve when it strays from it by at most this much.
+constexpr double kStrayPixels = 0.5;
 
-enum class Growth { Going, Bounded, Unbounded };
+// Two places of a sweep closer than this share of its range are one place to it: the figures take
+// a value this near the user's own for the user's own. A value still growing there grows without
+// bound as far as the sweep can tell; a finite peak levels off before.
+constexpr double kResolution = 1e-12;
+
+enum class Growth { Going, Bounded };
 
 // What a chase follows: the size of a value that may grow without bound (|y| towards a pole,
 // 1 / y towards a zero of a positive curve) and the value that size stands for on the axis.
@@ -37,6 +46,21 @@ double middle(double a, double b, bool log) {
   return log && a > 0 && b > 0 ? std::sqrt(a) * std::sqrt(b) : a + (b - a) / 2;
 }
 
+// The place a bracket decides: the number of fewest significant digits inside it, so that a
+// caption names it by the digits its samples tell (0.64, not 0.6396; 0 for a place within
+// 1e-12 of 0 on either side).
+double decided_place(double low, double high) {
+  if (low <= 0 && 0 <= high) return 0;
+  const double mid = low + (high - low) / 2;
+  for (int digits = 1; digits <= 17; ++digits) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, mid);
+    const double rounded = std::strtod(text, nullptr);
+    if (low <= rounded && rounded <= high) return rounded;
+  }
+  return mid;
+}
+
 struct Bracket {
   PlotPoint a;
   PlotPoint b;
@@ -44,13 +68,25 @@ struct Bracket {
 
 class Refiner {
  public:
-  explicit Refiner(const SweepCurves& curves) : c_(curves) { result_.breaks.resize(c_.series); }
+  explicit Refiner(const SweepCurves& curves) : c_(curves) {
+    result_.breaks.resize(c_.series);
+    result_.jumps.resize(c_.series);
+    result_.unjoined.resize(c_.series);
+  }
 
   SweepRefinement run() {
+    if (const auto y = scales().second) {
+      beyond_ = y->log ? y->high * (y->high / y->low)
+                       : std::max(std::fabs(y->low), std::fabs(y->high)) + (y->high - y->low);
+    }
     // A zero decides the value axis, which every later pixel is measured on.
     if (const auto y = scales().second; y && y->log) chase(kTowardsZero);
     chase(kTowardsInfinity);
+    chase_into_gaps();
+    follow_shapes();
     follow_turns();
+    find_jumps();
+    mark_unjoined();
     return std::move(result_);
   }
 
@@ -61,7 +97,8 @@ class Refiner {
     plot.x_high = c_.x_high;
     plot.log_x = c_.log_x;
     plot.reaches_zero = result_.reaches_zero;
-    for (std::size_t i = 0; i < c_.series; ++i) plot.series.push_back({"", c_.points(i), result_.breaks[i]});
+    for (std::size_t i = 0; i < c_.series; ++i)
+      plot.series.push_back({"", c_.points(i), result_.breaks[i], {}});
     return plot;
   }
 
@@ -77,9 +114,12 @@ class Refiner {
     return values;
   }
 
+  // Whether x lies among the samples of a break found already, other than at its very place (a
+  // sample there, the user's own where a leading coefficient vanishes, still has a branch on its
+  // other side to follow).
   bool inside_a_break(std::size_t i, double x) const {
     return std::any_of(result_.breaks[i].begin(), result_.breaks[i].end(),
-                       [&](const PlotBreak& b) { return b.from <= x && x <= b.to; });
+                       [&](const PlotBreak& b) { return b.from <= x && x <= b.to && x != b.x; });
   }
 
   // The stretches between neighbouring answered samples beside every sample whose size is the
@@ -131,31 +171,135 @@ class Refiner {
         if (spent_) return;
         if (inside_a_break(i, bracket.a.x) || inside_a_break(i, bracket.b.x)) continue;
         std::optional<double> at = close_in(i, bracket, chased, x, *y);
-        if (!at && !chased.towards_zero && !spent_) at = close_in_one_side(i, bracket, chased, x, *y);
+        if (!at && !chased.towards_zero && !spent_) {
+          const bool a_larger = chased.size(bracket.a.y) >= chased.size(bracket.b.y);
+          at = follow_to_point(i, a_larger ? bracket.a : bracket.b, a_larger ? bracket.b : bracket.a, chased,
+                               *y);
+        }
         if (!at) continue;
         if (chased.towards_zero) {
           result_.reaches_zero = true;
           return;
         }
-        result_.breaks[i].push_back({*at, bracket.a.x, bracket.b.x});
-        std::sort(result_.breaks[i].begin(), result_.breaks[i].end(),
-                  [](const PlotBreak& l, const PlotBreak& r) { return l.x < r.x; });
+        add_break(result_.breaks[i], widened(i, {*at, bracket.a.x, bracket.b.x}));
       }
     }
   }
 
+  // A break widened over the samples beside it that lie beyond the plot by its height (and those
+  // without an answer among them): the flanks of its pole, which keep out of the value axis too.
+  PlotBreak widened(std::size_t i, PlotBreak b) const {
+    const std::vector<PlotPoint> points = c_.points(i);
+    const auto flank = [&](const PlotPoint& p) { return !p.present || std::fabs(p.y) > beyond_; };
+    std::size_t k = 0;
+    while (k < points.size() && points[k].x < b.from) ++k;
+    for (std::size_t j = k; j-- > 0 && flank(points[j]);) b.from = points[j].x;
+    k = points.size();
+    while (k > 0 && points[k - 1].x > b.to) --k;
+    for (std::size_t j = k; j < points.size() && flank(points[j]); ++j) b.to = points[j].x;
+    return b;
+  }
+
+  // One break per place: both sides of a refused sample may find the same pole, and the samples
+  // of both keep out of the value axis.
+  static void add_break(std::vector<PlotBreak>& breaks, const PlotBreak& added) {
+    const auto same = std::find_if(breaks.begin(), breaks.end(), [&](const PlotBreak& b) {
+      return b.x == added.x ||
+             (b.from <= added.to && added.from <= b.to && b.from < b.to && added.from < added.to);
+    });
+    if (same != breaks.end()) {
+      same->from = std::min(same->from, added.from);
+      same->to = std::max(same->to, added.to);
+      return;
+    }
+    breaks.push_back(added);
+    std::sort(breaks.begin(), breaks.end(), [](const PlotBreak& l, const PlotBreak& r) { return l.x < r.x; });
+  }
+
+  // A sample that is refused may lie on a pole: beside it, where the answered value grows towards
+  // the gap, the value is followed into it.
+  void chase_into_gaps() {
+    const std::optional<AxisScale> y = scales().second;
+    if (!y) return;
+    for (std::size_t i = 0; i < c_.series && !spent_; ++i) {
+      const std::vector<PlotPoint> points = c_.points(i);
+      for (std::size_t k = 0; k < points.size() && !spent_; ++k) {
+        if (!points[k].present || inside_a_break(i, points[k].x)) continue;
+        const double size = std::fabs(points[k].y);
+        for (const bool left : {true, false}) {
+          if (left ? k == 0 : k + 1 == points.size()) continue;
+          const PlotPoint& gap = points[left ? k - 1 : k + 1];
+          if (gap.present) continue;
+          // Growing towards the gap: larger than the answered neighbour on the other side.
+          const bool other = left ? k + 1 < points.size() : k > 0;
+          const PlotPoint* away = other ? &points[left ? k + 1 : k - 1] : nullptr;
+          if (away != nullptr && away->present && !(size > std::fabs(away->y))) continue;
+          const std::optional<double> at = follow_to_point(i, points[k], gap, kTowardsInfinity, *y);
+          if (at)
+            add_break(result_.breaks[i],
+                      widened(i, {*at, std::min(points[k].x, gap.x), std::max(points[k].x, gap.x)}));
+        }
+      }
+    }
+  }
+
+  // Where two neighbouring answers differ in shape, the stretch between them is halved until it is
+  // at most a pixel wide, and every line breaks there: the formula of the output changes.
+  void follow_shapes() {
+    if (!c_.shape || c_.series == 0) return;
+    const AxisScale x = scales().first;
+    std::vector<std::pair<double, double>> stretches;
+    const std::vector<PlotPoint> points = c_.points(0);
+    std::optional<std::pair<double, std::string>> before;
+    for (const PlotPoint& p : points) {
+      const std::optional<std::string> shape = c_.shape(p.x);
+      if (!shape) continue;
+      if (before && before->second != *shape) stretches.push_back({before->first, p.x});
+      before = {p.x, *shape};
+    }
+    while (!stretches.empty()) {
+      const auto [l, r] = stretches.back();
+      stretches.pop_back();
+      const double m = middle(l, r, c_.log_x);
+      if (spent_ || fig_axis_pixel(x, r) - fig_axis_pixel(x, l) <= 1 || !(l < m && m < r)) {
+        const double at = decided_place(l, r);
+        for (std::size_t i = 0; i < c_.series; ++i) add_break(result_.jumps[i], {at, at, at});
+        continue;
+      }
+      if (!take(m)) {
+        stretches.push_back({l, r});  // no more samples: it breaks as it stands
+        continue;
+      }
+      const std::optional<std::string> at_l = c_.shape(l);
+      const std::optional<std::string> at_m = c_.shape(m);
+      const std::optional<std::string> at_r = c_.shape(r);
+      if (at_m != at_l) stretches.push_back({l, m});
+      if (at_m != at_r) stretches.push_back({m, r});
+    }
+  }
+
+  // Whether a stretch is too narrow to halve: no double lies inside, or the sweep can no longer
+  // tell its ends apart.
+  bool resolved(double a, double b) const {
+    const double m = middle(a, b, c_.log_x);
+    if (!(a < m && m < b)) return true;
+    if (c_.log_x && a > 0 && c_.x_low > 0)
+      return std::log(b / a) <= std::log(c_.x_high / c_.x_low) * kResolution;
+    return b - a <= (c_.x_high - c_.x_low) * kResolution;
+  }
+
   // Halves the bracket, keeping the half where the sign changes, else the half with the larger
-  // end. The smaller size at its two ends settles to a finite value where the curve stays finite,
-  // and grows without end towards a point where it does not; the x of that point, if so.
+  // end. The smaller size at its two ends levels off where the curve stays finite, and keeps
+  // growing towards a point where it does not, until the sweep can no longer tell the bracket's
+  // ends apart; the x of that point, if so. A dip towards zero is decided below a pixel: deeper
+  // than a pixel can show, its depth on a logarithmic axis would only say where the samples fell.
   std::optional<double> close_in(std::size_t i, Bracket bracket, const Chased& chased, const AxisScale& x,
                                  const AxisScale& y) {
     PlotPoint a = bracket.a;
     PlotPoint b = bracket.b;
     std::vector<double> sizes{std::min(chased.size(a.y), chased.size(b.y))};
-    const double beyond = frame_beyond(y, chased);
-    for (;;) {
+    while (!resolved(a.x, b.x)) {
       const double m = middle(a.x, b.x, c_.log_x);
-      if (!(a.x < m && m < b.x)) return std::nullopt;
       const auto values = take(m);
       if (!values || !(*values)[i]) return std::nullopt;  // spent, or a gap that breaks the line anyway
       const PlotPoint pm{true, m, *(*values)[i]};
@@ -163,72 +307,71 @@ class Refiner {
           !chased.towards_zero && a.y * b.y < 0 ? a.y * pm.y < 0 : chased.size(a.y) >= chased.size(b.y);
       (keep_left ? b : a) = pm;
       sizes.push_back(std::min(chased.size(a.y), chased.size(b.y)));
-      const double width = std::fabs(fig_axis_pixel(x, b.x) - fig_axis_pixel(x, a.x));
-      switch (growth(sizes, chased, y, width, beyond)) {
-        case Growth::Bounded: return std::nullopt;
-        case Growth::Unbounded: return middle(a.x, b.x, c_.log_x);
-        case Growth::Going: break;
-      }
+      if (growth(sizes, chased, y) == Growth::Bounded) return std::nullopt;
+      const bool below_a_pixel = std::fabs(fig_axis_pixel(x, b.x) - fig_axis_pixel(x, a.x)) < 1;
+      if (chased.towards_zero && below_a_pixel && sizes.size() >= 7 && sizes.size() % 2 == 1)
+        return decided_place(a.x, b.x);
     }
+    if (sizes.size() < 5) return std::nullopt;
+    return decided_place(a.x, b.x);
   }
 
-  // A value that grows without bound on one side of a point only, finite on the other (with or
-  // without a change of sign), keeps the smaller end of the bracket settled, and the halving above follows
-  // its larger end away from the point. Here the larger end U stays while the middle is no larger (it lies on
-  // the finite side, which becomes the other end), and moves to the middle when that is larger (nearer the
-  // point on U's side). Each move of U at least halves its distance to the point, so its size
-  // grows by at least a fixed factor per move where the value grows without bound (like any
-  // power of that distance): a middle within a pixel of U (settled, or flat like a jump's
-  // plateau) says it is finite; beyond the plot by its height
-  // once the bracket is below a pixel wide, it grows without bound. Two halvings below a pixel
-  // that leave U where it is decide it the same way.
-  std::optional<double> close_in_one_side(std::size_t i, const Bracket& bracket, const Chased& chased,
-                                          const AxisScale& x, const AxisScale& y) {
-    const bool a_larger = chased.size(bracket.a.y) >= chased.size(bracket.b.y);
-    PlotPoint u = a_larger ? bracket.a : bracket.b;
-    PlotPoint f = a_larger ? bracket.b : bracket.a;
-    const double beyond = frame_beyond(y, chased);
+  // Follows a value from U, its larger end, towards a point between U and F where it may grow
+  // without bound on U's side only: finite on F's side (with or without a change of sign), or
+  // with no answer there (F without an answer). U moves to the middle when that is larger with
+  // U's sign (nearer the point on U's side); else F does. Each move of U at least halves its
+  // distance to the point, so towards a pole (like any power of that distance) each move rises
+  // more than the one before, while a finite value levels off and its rises shrink. A middle
+  // within a pixel of U (settled, or flat like a jump's plateau) is finite too; so is a value
+  // that falls again beside a gap. Growing until the sweep can no longer tell U and F apart, it
+  // grows without bound there. A middle without an answer makes it a gap, whose edge may lie
+  // short of the pole it stands for (a capability refuses a band around one): beside a gap a
+  // value that levels off only beyond the plot by its height, as the first samples drew it,
+  // grows without bound as far as the answers go.
+  std::optional<double> follow_to_point(std::size_t i, PlotPoint u, PlotPoint f, const Chased& chased,
+                                        const AxisScale& y) {
     std::size_t moves = 0;
-    std::size_t still = 0;  // halvings since U last moved
+    double last_rise = 0;
     const auto pixels = [&](double from, double to) {
       return std::fabs(fig_axis_pixel(y, chased.value(to)) - fig_axis_pixel(y, chased.value(from)));
     };
-    for (;;) {
+    const auto place = [&]() -> std::optional<double> {
+      return decided_place(std::min(u.x, f.x), std::max(u.x, f.x));
+    };
+    const auto levelled = [&]() -> std::optional<double> {
+      if (f.present || !(chased.size(u.y) > beyond_)) return std::nullopt;
+      return place();
+    };
+    while (!resolved(std::min(u.x, f.x), std::max(u.x, f.x))) {
       const double m = middle(std::min(u.x, f.x), std::max(u.x, f.x), c_.log_x);
-      if (!(std::min(u.x, f.x) < m && m < std::max(u.x, f.x))) return std::nullopt;
       const auto values = take(m);
-      if (!values || !(*values)[i]) return std::nullopt;  // spent, or a gap that breaks the line anyway
+      if (!values) return std::nullopt;
+      if (!(*values)[i]) {
+        f = PlotPoint{false, m, 0.0};
+        continue;
+      }
       const PlotPoint pm{true, m, *(*values)[i]};
-      if (pixels(chased.size(u.y), chased.size(pm.y)) <= 1) return std::nullopt;  // settled, or flat
+      if (pixels(chased.size(u.y), chased.size(pm.y)) <= 1) return levelled();  // settled, or flat
       if (pm.y * u.y > 0 && chased.size(pm.y) > chased.size(u.y)) {
+        const double rise = chased.size(pm.y) - chased.size(u.y);
+        if (moves > 0 && rise < last_rise) return levelled();
+        last_rise = rise;
         u = pm;
         ++moves;
-        still = 0;
-      } else {
+      } else if (f.present) {
         f = pm;
-        ++still;
+      } else {
+        return std::nullopt;  // falling again before the gap: the branch ends at a finite value
       }
-      const double width = std::fabs(fig_axis_pixel(x, f.x) - fig_axis_pixel(x, u.x));
-      if (width < 1 && moves >= 2 && chased.size(u.y) > beyond) return middle(u.x, f.x, c_.log_x);
-      if (width < 1 && still >= 2) return std::nullopt;
     }
-  }
-
-  // The size past which the curve has left the plot by the plot's own height, so that the line
-  // runs off the plot towards a value growing without bound. A value falling to zero turns the
-  // axis linear, where it lies inside the plot: there the growth alone decides.
-  static double frame_beyond(const AxisScale& y, const Chased& chased) {
-    if (chased.towards_zero) return 0;
-    if (y.log) return y.high * (y.high / y.low);
-    return std::max(std::fabs(y.low), std::fabs(y.high)) + (y.high - y.low);
+    if (moves < 2) return std::nullopt;
+    return place();
   }
 
   // Judged over pairs of halvings, each of which quarters the bracket: a size that rises by less
   // than a pixel has settled, one whose rise shrinks is settling; one whose rise keeps growing
-  // while the bracket is narrower than a pixel, until the curve has left the plot, grows
-  // without bound (like a power of the distance to a point, whatever the power).
-  static Growth growth(const std::vector<double>& sizes, const Chased& chased, const AxisScale& y,
-                       double width_pixels, double beyond) {
+  // may grow without bound (like a power of the distance to a point, whatever the power).
+  static Growth growth(const std::vector<double>& sizes, const Chased& chased, const AxisScale& y) {
     const std::size_t n = sizes.size();
     if (n < 3 || n % 2 == 0) return Growth::Going;
     const double rise = sizes[n - 1] - sizes[n - 3];
@@ -236,7 +379,6 @@ class Refiner {
                                     fig_axis_pixel(y, chased.value(sizes[n - 3])));
     if (!(rise > 0) || !(pixels > 1)) return Growth::Bounded;
     if (n >= 5 && rise < sizes[n - 3] - sizes[n - 5]) return Growth::Bounded;
-    if (n >= 7 && width_pixels < 1 && sizes[n - 1] > beyond) return Growth::Unbounded;
     return Growth::Going;
   }
 
@@ -244,20 +386,59 @@ class Refiner {
   // lies beyond the plot counts at its edge.
   static double turn(const PlotPoint& p0, const PlotPoint& p1, const PlotPoint& p2, const AxisScale& x,
                      const AxisScale& y) {
-    const auto row = [&](double v) { return std::clamp(fig_axis_pixel(y, v), kPlotTop, kPlotBottom); };
     const double x0 = fig_axis_pixel(x, p0.x);
     const double x1 = fig_axis_pixel(x, p1.x);
     const double x2 = fig_axis_pixel(x, p2.x);
-    const double y0 = row(p0.y);
-    const double y2 = row(p2.y);
-    if (!(x2 > x0) || !std::isfinite(y0) || !std::isfinite(y2) || !std::isfinite(row(p1.y))) return 0;
-    return std::fabs(row(p1.y) - (y0 + (y2 - y0) * (x1 - x0) / (x2 - x0)));
+    const double y0 = row(y, p0.y);
+    const double y2 = row(y, p2.y);
+    if (!(x2 > x0) || !std::isfinite(y0) || !std::isfinite(y2) || !std::isfinite(row(y, p1.y))) return 0;
+    return std::fabs(row(y, p1.y) - (y0 + (y2 - y0) * (x1 - x0) / (x2 - x0)));
   }
 
-  // Halves every stretch between two samples at both of which the curve turns more than its chords
-  // follow (an end sample, which has no turn of its own, counting as turning), the sharpest turns
-  // first, until none is left wider than a pixel or no sample may be taken. A turn at one end only
-  // is the edge of a feature inside the next stretch, which its own two turns find.
+  // The pixel row of a value, what lies beyond the plot counting at its edge.
+  static double row(const AxisScale& y, double v) {
+    return std::clamp(fig_axis_pixel(y, v), kPlotTop, kPlotBottom);
+  }
+
+  // How sharply the curve bends at every sample, in pixels per pixel squared (the second divided
+  // difference of its pixels); infinite at an end or beside a gap, where it is unknown.
+  static std::vector<double> bends(const std::vector<PlotPoint>& points, const AxisScale& x,
+                                   const AxisScale& y) {
+    std::vector<double> at(points.size(), std::numeric_limits<double>::infinity());
+    for (std::size_t k = 1; k + 1 < points.size(); ++k) {
+      if (!points[k - 1].present || !points[k].present || !points[k + 1].present) continue;
+      const double x0 = fig_axis_pixel(x, points[k - 1].x);
+      const double x1 = fig_axis_pixel(x, points[k].x);
+      const double x2 = fig_axis_pixel(x, points[k + 1].x);
+      const double y0 = row(y, points[k - 1].y);
+      const double y1 = row(y, points[k].y);
+      const double y2 = row(y, points[k + 1].y);
+      const double b = std::fabs((y2 - y1) / (x2 - x1) - (y1 - y0) / (x1 - x0)) / (x2 - x0);
+      at[k] = std::isfinite(b) ? b : 0;
+    }
+    return at;
+  }
+
+  // How far the chord between samples k and k + 1 strays from the curve, in pixels: a parabola of
+  // the sharper of the bends at its ends strays by a quarter of that bend times the square of the
+  // chord's width. Both ends count, as one sample at a crossing can lie on the chord of a whole
+  // swing; nothing known at either end: it cannot be told.
+  static double stray(const std::vector<double>& bends, const std::vector<PlotPoint>& points, std::size_t k,
+                      const AxisScale& x) {
+    const double l = bends[k];
+    const double r = bends[k + 1];
+    const double b = !std::isfinite(l) ? r : !std::isfinite(r) ? l : std::max(l, r);
+    const double width = fig_axis_pixel(x, points[k + 1].x) - fig_axis_pixel(x, points[k].x);
+    return b * width * width / 4;
+  }
+
+  bool joined(std::size_t i, const PlotPoint& l, const PlotPoint& r) const {
+    return l.present && r.present && !across(result_.breaks[i], l.x, r.x) &&
+           !across(result_.jumps[i], l.x, r.x);
+  }
+
+  // Halves every chord that strays from its curve by more than half a pixel, the farthest first,
+  // until none is left wider than a pixel or no sample may be taken.
   void follow_turns() {
     std::vector<double> tried;
     while (!spent_) {
@@ -266,30 +447,25 @@ class Refiner {
       const AxisScale& x = axes.first;
       const std::optional<AxisScale>& y = axes.second;
       if (!y) return;
-      std::vector<std::pair<double, double>> middles;  // (turn, x)
+      std::vector<std::pair<double, double>> middles;  // (stray, x)
       for (std::size_t i = 0; i < c_.series; ++i) {
         const std::vector<PlotPoint> points = c_.points(i);
-        const auto turn_at = [&](std::size_t k) {
-          if (k == 0 || k + 1 == points.size() || !points[k - 1].present || !points[k + 1].present)
-            return std::numeric_limits<double>::infinity();
-          return turn(points[k - 1], points[k], points[k + 1], x, *y);
-        };
+        const std::vector<double> at = bends(points, x, *y);
         for (std::size_t k = 0; k + 1 < points.size(); ++k) {
           const PlotPoint& l = points[k];
           const PlotPoint& r = points[k + 1];
-          if (!l.present || !r.present || across_a_break(i, l.x, r.x)) continue;
-          const double bend = std::min(turn_at(k), turn_at(k + 1));
+          if (!joined(i, l, r)) continue;
+          const double b = stray(at, points, k, x);
           const double m = middle(l.x, r.x, c_.log_x);
-          if (bend > kTurnPixels && std::isfinite(bend) &&
-              fig_axis_pixel(x, r.x) - fig_axis_pixel(x, l.x) > 1 && l.x < m && m < r.x &&
-              std::find(tried.begin(), tried.end(), m) == tried.end())
-            middles.push_back({bend, m});
+          if (b > kStrayPixels && std::isfinite(b) && fig_axis_pixel(x, r.x) - fig_axis_pixel(x, l.x) > 1 &&
+              l.x < m && m < r.x && std::find(tried.begin(), tried.end(), m) == tried.end())
+            middles.push_back({b, m});
         }
       }
       if (middles.empty()) return;
       std::stable_sort(middles.begin(), middles.end(),
                        [](const auto& l, const auto& r) { return l.first > r.first; });
-      for (const auto& [bend, m] : middles) {
+      for (const auto& [b, m] : middles) {
         if (std::find(tried.begin(), tried.end(), m) != tried.end()) continue;
         tried.push_back(m);
         if (!take(m)) return;
@@ -297,14 +473,80 @@ class Refiner {
     }
   }
 
-  bool across_a_break(std::size_t i, double from, double to) const {
-    return std::any_of(result_.breaks[i].begin(), result_.breaks[i].end(),
+  // A stretch at most a pixel wide that still rises by more than its chord may stray, between
+  // two turns: halved, keeping the half that rises more, a continuous curve's rise shrinks
+  // towards half each time, a jump's stays; a rise that stays until the sweep can no longer
+  // tell the ends apart is a jump, and the line breaks there.
+  void find_jumps() {
+    const std::pair<AxisScale, std::optional<AxisScale>> axes = scales();
+    if (!axes.second) return;
+    const AxisScale& x = axes.first;
+    const AxisScale& y = *axes.second;
+    const auto rise = [&](const PlotPoint& l, const PlotPoint& r) {
+      return std::fabs(row(y, r.y) - row(y, l.y));
+    };
+    for (std::size_t i = 0; i < c_.series && !spent_; ++i) {
+      const std::vector<PlotPoint> points = c_.points(i);
+      const std::vector<double> at = bends(points, x, y);
+      for (std::size_t k = 0; k + 1 < points.size() && !spent_; ++k) {
+        PlotPoint l = points[k];
+        PlotPoint r = points[k + 1];
+        if (!joined(i, l, r) || fig_axis_pixel(x, r.x) - fig_axis_pixel(x, l.x) > 1) continue;
+        if (!(rise(l, r) > kTurnPixels) || !(stray(at, points, k, x) > kStrayPixels)) continue;
+        bool continuous = false;
+        while (!continuous && !resolved(l.x, r.x)) {
+          const double m = middle(l.x, r.x, c_.log_x);
+          const auto values = take(m);
+          if (!values || !(*values)[i]) break;
+          const PlotPoint pm{true, m, *(*values)[i]};
+          const double before = rise(l, r);
+          (rise(l, pm) >= rise(pm, r) ? r : l) = pm;
+          continuous = rise(l, r) < 0.75 * before || !(rise(l, r) > 1);
+        }
+        if (!continuous && resolved(l.x, r.x)) {
+          const double at_jump = decided_place(l.x, r.x);
+          add_break(result_.jumps[i], {at_jump, at_jump, at_jump});
+        }
+      }
+    }
+  }
+
+  // The stretches whose chords still stray from the curve where the samples ran out: drawn as
+  // points, not joined. Where they ran out, a chord narrower than a pixel may stray too (a curve
+  // swinging many times within a pixel column).
+  void mark_unjoined() {
+    const std::pair<AxisScale, std::optional<AxisScale>> axes = scales();
+    if (!axes.second) return;
+    for (std::size_t i = 0; i < c_.series; ++i) {
+      const std::vector<PlotPoint> points = c_.points(i);
+      const std::vector<double> at = bends(points, axes.first, *axes.second);
+      for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        const PlotPoint& l = points[k];
+        const PlotPoint& r = points[k + 1];
+        const double b = stray(at, points, k, axes.first);
+        if (!joined(i, l, r) || !(b > kStrayPixels) || !std::isfinite(b)) continue;
+        if (!spent_ && fig_axis_pixel(axes.first, r.x) - fig_axis_pixel(axes.first, l.x) <= 1) continue;
+        // Stretches less than a pixel apart are one stretch of points.
+        std::vector<PlotStretch>& unjoined = result_.unjoined[i];
+        if (!unjoined.empty() &&
+            fig_axis_pixel(axes.first, l.x) - fig_axis_pixel(axes.first, unjoined.back().to) <= 1)
+          unjoined.back().to = r.x;
+        else
+          unjoined.push_back({l.x, r.x});
+      }
+    }
+  }
+
+  static bool across(const std::vector<PlotBreak>& breaks, double from, double to) {
+    return std::any_of(breaks.begin(), breaks.end(),
                        [&](const PlotBreak& b) { return from <= b.x && b.x <= to; });
   }
 
   const SweepCurves& c_;
   SweepRefinement result_;
   bool spent_ = false;
+  // Past this size the curve has left the plot the first samples drew by the plot's own height.
+  double beyond_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace

@@ -58,7 +58,7 @@ std::optional<FigureDraft> fig_draw_values_side_by_side(const FigureContext& con
   const bool several = group.size() >= 2;
   figure.title = several ? "The computed values side by side"
                          : fig_computed_title(fig_strip_parenthetical(
-                               fig_output_label(context.values, {group.front()->symbol, std::nullopt})));
+                               fig_output_name(context.values, {group.front()->symbol, std::nullopt})));
   figure.caption = std::string(several ? "Every answer of one unit" : "The answer") +
                    " for your inputs: " + fig_joined(listed, "; ") + ".";
   return figure;
@@ -83,7 +83,8 @@ std::optional<FigureDraft> fig_draw_object_values(const FigureContext& context, 
     const std::string label = fig_output_label(context.values, {value.symbol, std::nullopt});
     FigureDraft figure;
     figure.body = fig_draw_bars(labels, {bars}, {}, "", label, context.summary);
-    figure.title = fig_computed_title(fig_strip_parenthetical(label));
+    figure.title = fig_computed_title(
+        fig_strip_parenthetical(fig_output_name(context.values, {value.symbol, std::nullopt})));
     figure.caption = fig_capitalize(fig_strip_parenthetical(label)) +
                      " for your inputs: " + fig_joined(listed, ", ") + ".";
     return figure;

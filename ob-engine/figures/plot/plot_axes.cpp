@@ -139,11 +139,13 @@ void x_ticks(std::string& body, const AxisScale& x) {
 // What the y axis writes: one label per tick, as many digits as tell them apart, the end the
 // title takes and the turned title's x. Labels too wide for the room the title leaves push the
 // title out towards the canvas's edge; still too wide, they count from the first tick, which the
-// title's end then names (" − 24.8").
+// title's end then names (" − 24.8"); a label wider still is left out, its grid line kept, as an x
+// label that would touch its neighbour is.
 struct YAxisTexts {
   std::vector<std::string> labels;
   std::string title_end;
   double title_x = 16;
+  double room = std::numeric_limits<double>::infinity();  // the widest label that stays clear of the title
 };
 
 YAxisTexts y_axis_texts(const std::vector<double>& ticks, std::string_view title) {
@@ -171,6 +173,7 @@ YAxisTexts y_axis_texts(const std::vector<double>& ticks, std::string_view title
     texts.title_end = first.starts_with('-') ? " + " + first.substr(1) : " \u2212 " + first;
   }
   texts.title_x = std::max(title_x_for(texts.labels), nearest_title);
+  texts.room = kYTickRight - kTitleGap - title_right - texts.title_x;
   return texts;
 }
 
@@ -247,8 +250,10 @@ void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::o
   for (std::size_t i = 0; i < y_ticks.size(); ++i) {
     const double py = fig_axis_pixel(*y, y_ticks[i]);
     body += "<line class=\"obp-g\" x1=\"96\" y1=\"" + svg_fixed1(py) + "\" x2=\"504\" y2=\"" +
-            svg_fixed1(py) + "\"/><text class=\"obp-t\" x=\"90\" y=\"" + svg_fixed1(py + 5) +
-            "\" text-anchor=\"end\">" + svg_escape(y_texts.labels[i]) + "</text>";
+            svg_fixed1(py) + "\"/>";
+    if (fig_text_width(y_texts.labels[i], TextFace::Mono, kTickSize) > y_texts.room) continue;
+    body += "<text class=\"obp-t\" x=\"90\" y=\"" + svg_fixed1(py + 5) + "\" text-anchor=\"end\">" +
+            svg_escape(y_texts.labels[i]) + "</text>";
   }
   body += "<rect class=\"obp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
   if (!x_title.empty()) {

@@ -14,19 +14,22 @@
 namespace ob::figures {
 namespace {
 
-constexpr std::size_t kMostDots = 64;
 constexpr std::size_t kLineDotsUpTo = 12;
 
-bool near_a_break(const PlotSeries& series, double x) {
-  return std::any_of(series.breaks.begin(), series.breaks.end(),
-                     [&](const PlotBreak& b) { return b.from < x && x < b.to; });
+// Beside a break of any series: the samples taken closing in on one line's pole hold the other
+// lines' values there too, which share its pole as often as not.
+bool near_a_break(const SeriesPlot& plot, double x) {
+  return std::any_of(plot.series.begin(), plot.series.end(), [&](const PlotSeries& series) {
+    return std::any_of(series.breaks.begin(), series.breaks.end(),
+                       [&](const PlotBreak& b) { return b.from <= x && x <= b.to; });
+  });
 }
 
 std::vector<double> y_values(const SeriesPlot& plot) {
   std::vector<double> values;
   for (const PlotSeries& series : plot.series) {
     for (const PlotPoint& point : series.points) {
-      if (point.present && !near_a_break(series, point.x)) values.push_back(point.y);
+      if (point.present && !near_a_break(plot, point.x)) values.push_back(point.y);
     }
   }
   if (plot.mark.present) values.push_back(plot.mark.y);
@@ -47,6 +50,17 @@ void trim_outliers(std::vector<double> values, const SeriesPlot& plot, double& y
     ymin = std::min(ymin, plot.mark.y);
     ymax = std::max(ymax, plot.mark.y);
   }
+}
+
+// A logarithmic value axis for positive values over more than three decades, where a linear one
+// would crowd most of them at its foot: more than half in its lowest twentieth. A curve that
+// swings down towards zero and back (a lightly damped step) spreads over a linear axis, and on a
+// logarithmic one its dips would stretch the axis over decades that only say where the samples fell.
+bool wants_log_axis(const std::vector<double>& values, double ymin, double ymax) {
+  if (!(ymin > 0 && ymax / ymin > 1000)) return false;
+  const double foot = ymin + (ymax - ymin) / 20;
+  const auto crowded = std::count_if(values.begin(), values.end(), [&](double v) { return v < foot; });
+  return 2 * static_cast<std::size_t>(crowded) > values.size();
 }
 
 struct Shading {
@@ -106,13 +120,33 @@ Shading draw_shading(const SeriesPlot& plot, const AxisScale& x) {
   return drawn;
 }
 
-// The points of a series with a gap at each of its breaks, so that no line crosses one.
+bool unjoined_at(const PlotSeries& series, double x) {
+  return std::any_of(series.unjoined.begin(), series.unjoined.end(),
+                     [&](const PlotStretch& s) { return s.from <= x && x <= s.to; });
+}
+
+// The points of a series with a gap at each of its breaks, so that no line crosses one, and
+// between the points of a stretch too sparse to join.
 std::vector<PlotPoint> points_with_breaks(const PlotSeries& series) {
-  std::vector<PlotPoint> points = series.points;
+  std::vector<PlotPoint> points;
+  for (const PlotPoint& p : series.points) {
+    if (!points.empty() && unjoined_at(series, points.back().x) && unjoined_at(series, p.x))
+      points.push_back(PlotPoint{false, p.x, 0.0});
+    points.push_back(p);
+  }
+  // A sample at the break's very place (the user's own value where a leading coefficient
+  // vanishes) stands alone: the line breaks on both sides of it.
   for (const PlotBreak& b : series.breaks) {
-    const auto at = std::lower_bound(points.begin(), points.end(), b.x,
-                                     [](const PlotPoint& p, double x) { return p.x < x; });
-    points.insert(at, PlotPoint{false, b.x, 0.0});
+    const auto after =
+        static_cast<std::ptrdiff_t>(std::upper_bound(points.begin(), points.end(), b.x,
+                                                     [](double x, const PlotPoint& p) { return x < p.x; }) -
+                                    points.begin());
+    const auto before =
+        static_cast<std::ptrdiff_t>(std::lower_bound(points.begin(), points.begin() + after, b.x,
+                                                     [](const PlotPoint& p, double x) { return p.x < x; }) -
+                                    points.begin());
+    if (before != after) points.insert(points.begin() + after, PlotPoint{false, b.x, 0.0});
+    points.insert(points.begin() + before, PlotPoint{false, b.x, 0.0});
   }
   return points;
 }
@@ -130,12 +164,11 @@ void draw_series_lines(std::string& body, const SeriesPlot& plot, const std::vec
       body += "<path class=\"" + std::string(class_of(kLineClasses, colour)) + "\" d=\"" + d + "\"/>";
     const auto present = static_cast<std::size_t>(
         std::count_if(points.begin(), points.end(), [](const PlotPoint& p) { return p.present; }));
-    if (!plot.scatter && !plot.whole_y && present > kLineDotsUpTo) continue;
-    std::size_t counted = 0;
+    const bool every_dot = plot.scatter || plot.whole_y || present <= kLineDotsUpTo;
+    if (!every_dot && plot.series[i].unjoined.empty()) continue;
     for (const PlotPoint& point : points) {
-      if (!point.present) continue;
-      if (counted++ >= kMostDots) break;
-      if (y.log && point.y <= 0) continue;
+      if (!point.present || (y.log && point.y <= 0)) continue;
+      if (!every_dot && !unjoined_at(plot.series[i], point.x)) continue;
       body += "<circle class=\"" + std::string(class_of(kDotClasses, colour)) + "\" cx=\"" +
               svg_fixed1(fig_axis_pixel(x, point.x)) + "\" cy=\"" + svg_fixed1(fig_axis_pixel(y, point.y)) +
               "\" r=\"3\"/>";
@@ -197,7 +230,8 @@ std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
   const std::vector<double> values = y_values(plot);
   if (values.empty()) return std::nullopt;
   auto [ymin, ymax] = fig_extent(values);
-  if (!plot.reaches_zero && ymin > 0 && ymax / ymin > 1000) return fig_y_axis(ymin / 1.3, ymax * 1.3, true);
+  if (!plot.reaches_zero && wants_log_axis(values, ymin, ymax))
+    return fig_y_axis(ymin / 1.3, ymax * 1.3, true);
   if (values.size() > 9) trim_outliers(values, plot, ymin, ymax);
   fig_pad_range(ymin, ymax);
   AxisScale y = fig_y_axis(ymin, ymax);

@@ -12,11 +12,19 @@
 
 namespace ob::figures {
 
-// Where a series grows without bound between two samples: its line breaks at x, and the
-// samples taken inside (from, to) while closing in on x do not stretch the value axis, so the
-// line runs off the plot towards x instead of drawing the last of them as a peak.
+// Where a series breaks: at x. Where it grows without bound there, the samples from `from` to `to`
+// (the two around x and those taken while closing in on it) do not stretch the value axis, so
+// the line runs off the plot towards x instead of drawing the last of them as a peak; a jump's
+// break has from = to = x.
 struct PlotBreak {
   double x = 0;
+  double from = 0;
+  double to = 0;
+};
+
+// A stretch whose samples are too few to follow the curve by chords: its points are drawn as
+// dots, not joined.
+struct PlotStretch {
   double from = 0;
   double to = 0;
 };
@@ -25,6 +33,7 @@ struct PlotSeries {
   std::string label;
   std::vector<PlotPoint> points;
   std::vector<PlotBreak> breaks;
+  std::vector<PlotStretch> unjoined;
 };
 
 struct ShadingSample {

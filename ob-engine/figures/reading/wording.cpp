@@ -77,16 +77,21 @@ bool names_a_word(std::string_view text, std::initializer_list<std::string_view>
 
 }  // namespace
 
-std::string fig_output_label(const AnswerValues& values, const OutputRef& ref) {
+std::string fig_output_name(const AnswerValues& values, const OutputRef& ref) {
   constexpr std::size_t kMostCharacters = 48;
   const AnswerValue* found = fig_find_value(values, ref.symbol);
-  // A symbol named by itself keeps its case, as a meaning that starts with a formula does.
   const bool meaning = found != nullptr && !found->meaning.empty();
-  std::string label =
-      fig_truncate_text(meaning ? fig_capitalize(found->meaning) : ref.symbol, kMostCharacters);
-  if (ref.entry) label += ", entry " + std::to_string(*ref.entry + 1);
-  if (found != nullptr) label += fig_unit_part(found->unit);
-  return label;
+  std::string name = fig_truncate_text(meaning ? found->meaning : ref.symbol, kMostCharacters);
+  if (ref.entry) name += ", entry " + std::to_string(*ref.entry + 1);
+  if (found != nullptr) name += fig_unit_part(found->unit);
+  return name;
+}
+
+std::string fig_output_label(const AnswerValues& values, const OutputRef& ref) {
+  // A symbol named by itself keeps its case, as a meaning that starts with a formula does.
+  const AnswerValue* found = fig_find_value(values, ref.symbol);
+  const std::string name = fig_output_name(values, ref);
+  return found != nullptr && !found->meaning.empty() ? fig_capitalize(name) : name;
 }
 
 std::string fig_capitalize(std::string_view text) {
@@ -107,7 +112,7 @@ std::string fig_computed_title(std::string_view text) {
   constexpr std::size_t kMostCharacters = 70;
   const std::string cut = fig_truncate_text(text, kMostCharacters);
   if (text::to_lower_full(cut).starts_with("the ")) return fig_capitalize(cut) + ", as computed";
-  return "The computed " + fig_decapitalize(cut);
+  return "The computed " + cut;
 }
 
 std::string fig_joined(const std::vector<std::string>& parts, std::string_view separator) {

@@ -20,11 +20,17 @@ struct OutputRef {
   bool operator==(const OutputRef&) const = default;
 };
 
+// The output's name as a sentence holds it: its meaning as written, where a name keeps its capital
+// ("Kalman gain", "state-feedback gain"), else its symbol; with the entry and unit parts.
+std::string fig_output_name(const AnswerValues& values, const OutputRef& ref);
+// The same name opening a label: capitalised.
 std::string fig_output_label(const AnswerValues& values, const OutputRef& ref);
 // The first letter in upper case, unless the first word is a formula or a symbol ("s^2 + 1").
 std::string fig_capitalize(std::string_view text);
 std::string fig_strip_parenthetical(std::string_view text);
 std::string fig_decapitalize(std::string_view text);
+// "The computed {}" with a name as a sentence holds it (fig_output_name), or "{}, as computed" for
+// one that starts with "the ".
 std::string fig_computed_title(std::string_view text);
 // The texts one after another with the separator between them.
 std::string fig_joined(const std::vector<std::string>& parts, std::string_view separator);

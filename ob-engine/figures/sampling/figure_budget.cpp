@@ -28,18 +28,25 @@ std::uint64_t saturating_from_double(double x) {
   return static_cast<std::uint64_t>(x);
 }
 
-std::uint64_t allowance_left(const FigureBudget& budget) {
+std::uint64_t allowance_left(const FigureBudget& budget, std::uint64_t used) {
   const std::uint64_t allowance = fig_work_allowance(budget);
-  return budget.used > allowance ? 0 : allowance - budget.used;
+  return used > allowance ? 0 : allowance - used;
 }
 
-// A solve under the per-sample work limit; sets the budget's interrupted flag.
-core::Answer limited_solve(FigureBudget& budget, const core::RequestInputs& inputs) {
+bool window_open(const FigureBudget& budget) {
+  const bool open = fig_elapsed_microseconds(budget) < kWindowMicroseconds;
+  if (!open) budget.clock_cut = true;
+  return open;
+}
+
+// A solve under the per-sample work limit, charged to `used` (the sweeps' account or the
+// refining one); sets the budget's interrupted flag.
+core::Answer limited_solve(FigureBudget& budget, std::uint64_t& used, const core::RequestInputs& inputs) {
   rt::WorkMeter& meter = rt::work_meter();
   const std::uint64_t before = meter.steps;
   const std::uint64_t allowance = fig_work_allowance(budget);
   const std::uint64_t own = std::max(allowance / 8, budget.cost + budget.cost / 2);
-  const std::uint64_t per_sample = std::min(own, allowance_left(budget));
+  const std::uint64_t per_sample = std::min(own, allowance_left(budget, used));
   meter.limit = saturating_add(meter.steps, std::max<std::uint64_t>(per_sample, 1));
   meter.interrupted = false;
   core::Answer answer = core::solve(*budget.engine, budget.key, inputs, budget.target);
@@ -49,7 +56,7 @@ core::Answer limited_solve(FigureBudget& budget, const core::RequestInputs& inpu
   budget.too_long = meter.interrupted && per_sample == own;
   meter.interrupted = false;
   const std::uint64_t spent = meter.steps - before;
-  budget.used = saturating_add(budget.used, spent);
+  used = saturating_add(used, spent);
   budget.limited_work = saturating_add(budget.limited_work, spent);
   budget.limited_count += 1;
   return answer;
@@ -105,7 +112,7 @@ std::uint64_t fig_elapsed_microseconds(const FigureBudget& budget) {
 bool fig_one_more_sample(const FigureBudget& budget) {
   if (budget.taken >= fig_sample_limit(budget)) return false;
   if (budget.calibrated && budget.used >= fig_work_allowance(budget)) return false;
-  return fig_elapsed_microseconds(budget) < kWindowMicroseconds;
+  return window_open(budget);
 }
 
 std::optional<core::Answer> fig_solve_sample(FigureBudget& budget, const core::RequestInputs& inputs) {
@@ -115,12 +122,13 @@ std::optional<core::Answer> fig_solve_sample(FigureBudget& budget, const core::R
   if (budget.calibrated && budget.used >= fig_work_allowance(budget)) return std::nullopt;
   // A caller that tested the budget a moment ago may find the window closed now: that sample
   // reports as stopped, never as a sample without an answer, nor as one too long to compute.
-  if (fig_elapsed_microseconds(budget) >= kWindowMicroseconds) {
+  if (!window_open(budget)) {
     budget.interrupted = true;
     return std::nullopt;
   }
   budget.taken += 1;
-  core::Answer answer = budget.calibrated ? limited_solve(budget, inputs) : calibration_solve(budget, inputs);
+  core::Answer answer =
+      budget.calibrated ? limited_solve(budget, budget.used, inputs) : calibration_solve(budget, inputs);
   if (budget.interrupted || answer.outcome != core::kSolved) return std::nullopt;
   return answer;
 }
@@ -132,13 +140,33 @@ std::uint64_t fig_samples_left(const FigureBudget& budget) {
     const std::uint64_t mean = budget.limited_count > 0
                                    ? std::max<std::uint64_t>(budget.limited_work / budget.limited_count, 1)
                                    : budget.cost;
-    left = std::min(left, allowance_left(budget) / mean);
+    left = std::min(left, allowance_left(budget, budget.used) / mean);
   }
   const std::uint64_t elapsed = fig_elapsed_microseconds(budget);
-  if (elapsed >= kWindowMicroseconds) return 0;
-  if (budget.taken == 0) return left;
-  const std::uint64_t per_sample = std::max<std::uint64_t>(elapsed / budget.taken, 1);
+  if (!window_open(budget)) return 0;
+  const std::uint64_t solved = budget.taken + budget.refined;
+  if (solved == 0) return left;
+  const std::uint64_t per_sample = std::max<std::uint64_t>(elapsed / solved, 1);
   return std::min(left, (kWindowMicroseconds - elapsed) / per_sample);
+}
+
+bool fig_one_more_refining_sample(const FigureBudget& budget) {
+  if (!budget.calibrated || budget.refining_used >= fig_work_allowance(budget)) return false;
+  return window_open(budget);
+}
+
+std::optional<core::Answer> fig_solve_refining_sample(FigureBudget& budget,
+                                                      const core::RequestInputs& inputs) {
+  budget.interrupted = false;
+  budget.too_long = false;
+  if (!fig_one_more_refining_sample(budget)) {
+    budget.interrupted = true;
+    return std::nullopt;
+  }
+  budget.refined += 1;
+  core::Answer answer = limited_solve(budget, budget.refining_used, inputs);
+  if (budget.interrupted || answer.outcome != core::kSolved) return std::nullopt;
+  return answer;
 }
 
 core::RequestInputs fig_inputs_with_text(const core::RequestInputs& inputs, std::string_view name,

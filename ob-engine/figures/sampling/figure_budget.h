@@ -34,6 +34,13 @@ struct FigureBudget {
   std::uint64_t used = 0;
   bool interrupted = false;  // the last sample was stopped before it gave an answer
   bool too_long = false;     // ... because it ran past its own per-sample work limit
+  // Work of the samples that refine drawn curves, charged to an allowance of its own (the same
+  // size as the sweeps'), so that following one curve takes nothing from the figures after it.
+  std::uint64_t refining_used = 0;
+  std::uint64_t refined = 0;  // samples solved so: they take time like any other
+  // The window closed on a sample the figures wanted: a busy machine draws fewer, and the figures
+  // say so. Noted by the const queries too, hence mutable.
+  mutable bool clock_cut = false;
 };
 
 // A budget started now; `budget` is the request's sample count when given (clamped to 1..400).
@@ -51,6 +58,12 @@ bool fig_one_more_sample(const FigureBudget& budget);
 // One solve within the budget; the answer only when it is solved.
 std::optional<core::Answer> fig_solve_sample(FigureBudget& budget, const core::RequestInputs& inputs);
 std::uint64_t fig_samples_left(const FigureBudget& budget);
+
+// One sample that refines a drawn curve: limited by its own work allowance and the window, not
+// by the sample count, which sizes the sweeps (a curve is followed until its chords meet it).
+bool fig_one_more_refining_sample(const FigureBudget& budget);
+std::optional<core::Answer> fig_solve_refining_sample(FigureBudget& budget,
+                                                      const core::RequestInputs& inputs);
 
 // A copy of the inputs in which every input of this name holds the text.
 core::RequestInputs fig_inputs_with_text(const core::RequestInputs& inputs, std::string_view name,

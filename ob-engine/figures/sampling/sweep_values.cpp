@@ -198,6 +198,17 @@ SeriesReading fig_read_series(const AnswerValues& user, const AnswerValues& samp
   return {fig_finite_number(items[items.size() - 1 - power]), 0};
 }
 
+namespace {
+
+bool is_whole_number(const json::Value& number) {
+  if (!number.is_number()) return false;
+  std::string_view text = number.number_text();
+  if (text.starts_with('-')) text.remove_prefix(1);
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
 bool fig_series_is_whole(const AnswerValues& values, const OutputRef& ref) {
   const AnswerValue* found = fig_find_value(values, ref.symbol);
   if (found == nullptr) return false;
@@ -206,10 +217,20 @@ bool fig_series_is_whole(const AnswerValues& values, const OutputRef& ref) {
     if (!found->value.is_array() || found->value.items().size() <= *ref.entry) return false;
     number = &found->value.items()[*ref.entry];
   }
-  if (!number->is_number()) return false;
-  std::string_view text = number->number_text();
-  if (text.starts_with('-')) text.remove_prefix(1);
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return is_whole_number(*number);
+}
+
+std::string fig_answer_shape(const AnswerValues& values) {
+  std::string shape;
+  for (const AnswerValue& v : values) {
+    if (v.value.is_array())
+      shape += "[" + std::to_string(v.value.items().size()) + "]";
+    else if (is_whole_number(v.value))
+      shape += std::string(v.value.number_text()) + ";";
+    else
+      shape += ";";
+  }
+  return shape;
 }
 
 bool fig_is_users_value(double x, double v) {

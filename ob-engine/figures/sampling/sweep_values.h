@@ -40,6 +40,10 @@ struct SeriesReading {
 SeriesReading fig_read_series(const AnswerValues& user, const AnswerValues& sample, const OutputRef& ref);
 // Whether the output is a whole number as the answer writes it ("2", not "2.0"): a count.
 bool fig_series_is_whole(const AnswerValues& values, const OutputRef& ref);
+// The shape of an answer: the length of each list and the value of each count, in order. Where
+// it changes along a sweep the outputs' formula changes (a leading coefficient vanishes, the
+// number of asymptotes changes), and no line joins the two sides.
+std::string fig_answer_shape(const AnswerValues& values);
 
 // Whether a sample value stands for the user's own: within max(|v|, 1e-300) x 1e-12 of it.
 bool fig_is_users_value(double x, double v);

@@ -1,0 +1,96 @@
+#include "drawn_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include "figures/plot/plot_axes.h"
+
+namespace ob::figures::test {
+
+std::vector<std::vector<Pixel>> line_runs(const std::string& svg) {
+  std::vector<std::vector<Pixel>> runs;
+  const std::regex path(R"re(<path class="obp-c" d="([^"]*)")re");
+  std::smatch found;
+  if (!std::regex_search(svg, found, path)) return runs;
+  const std::string d = found[1];
+  const std::regex point(R"(([ML])(-?[0-9.e+]+),(-?[0-9.e+]+))");
+  for (auto it = std::sregex_iterator(d.begin(), d.end(), point); it != std::sregex_iterator(); ++it) {
+    if ((*it)[1] == "M") runs.emplace_back();
+    runs.back().push_back({std::stod((*it)[2]), std::stod((*it)[3])});
+  }
+  return runs;
+}
+
+double AxisRead::value(double pixel) const {
+  return log ? std::pow(10.0, a + b * pixel) : a + b * pixel;
+}
+
+double AxisRead::pixel(double value) const {
+  return ((log ? std::log10(value) : value) - a) / b;
+}
+
+AxisRead axis_from(const std::string& svg, bool x_axis) {
+  const std::regex tick(
+      x_axis
+          ? R"re(<line class="obp-g" x1="([0-9.]+)" y1="44" x2="[0-9.]+" y2="278"/><text class="obp-t" x="[0-9.]+" y="298" text-anchor="middle">([^<]*)</text>)re"
+          : R"re(<line class="obp-g" x1="96" y1="([0-9.]+)" x2="504" y2="[0-9.]+"/><text class="obp-t" x="90" y="[0-9.]+" text-anchor="end">([^<]*)</text>)re");
+  std::vector<std::pair<double, double>> ticks;  // (pixel, value)
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tick); it != std::sregex_iterator(); ++it) {
+    ticks.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+  }
+  EXPECT_GE(ticks.size(), 2u) << svg;
+  if (ticks.size() < 2) return {};
+  // Three ticks a constant ratio apart but not a constant step: a logarithmic axis.
+  const bool log = ticks.size() >= 3 && ticks[0].second > 0 &&
+                   std::fabs((ticks[2].second - ticks[1].second) - (ticks[1].second - ticks[0].second)) >
+                       1e-9 * std::fabs(ticks[2].second);
+  const auto at = [&](double v) { return log ? std::log10(v) : v; };
+  const auto& [p0, v0] = ticks.front();
+  const auto& [p1, v1] = ticks.back();
+  const double b = (at(v1) - at(v0)) / (p1 - p0);
+  return {at(v0) - b * p0, b, log};
+}
+
+namespace {
+
+constexpr int kRoundingSteps = 1000;
+
+double distance_to_chord(Pixel p, Pixel a, Pixel b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length = dx * dx + dy * dy;
+  const double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+}  // namespace
+
+double farthest_chord_middle(const std::string& svg, const std::function<double(double)>& f) {
+  const AxisRead x = axis_from(svg, true);
+  const AxisRead y = axis_from(svg, false);
+  const auto row = [](double py) { return std::clamp(py, kPlotTop, kPlotBottom); };
+  double farthest = 0;
+  for (const std::vector<Pixel>& run : line_runs(svg)) {
+    for (std::size_t k = 0; k + 1 < run.size(); ++k) {
+      const Pixel a{run[k].x, row(run[k].y)};
+      const Pixel b{run[k + 1].x, row(run[k + 1].y)};
+      // The curve's points within the SVG's rounding (a tenth of a pixel) of the chord's middle,
+      // the nearest of them to the chord as drawn: a chord narrower than a pixel may rise steeply
+      // past a peak narrower still.
+      double nearest = INFINITY;
+      for (int step = -kRoundingSteps; step <= kRoundingSteps; ++step) {
+        const double px = (a.x + b.x) / 2 + 0.05 * step / kRoundingSteps;
+        const double curve = y.pixel(f(x.value(px)));
+        if (std::isnan(curve)) continue;
+        nearest = std::min(nearest, distance_to_chord({px, row(curve)}, a, b));
+      }
+      if (std::isfinite(nearest)) farthest = std::max(farthest, nearest);
+    }
+  }
+  return farthest;
+}
+
+}  // namespace ob::figures::test

@@ -1,0 +1,33 @@
+#pragma once
+// A sweep's first line read back from its SVG: its pen strokes in pixels and its axes from their
+// labelled grid lines, so that a test can hold the line against the function it stands for.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ob::figures::test {
+
+struct Pixel {
+  double x = 0;
+  double y = 0;
+};
+
+// The drawn line of the first series: one run of pixels per pen stroke ("M" starts a run).
+std::vector<std::vector<Pixel>> line_runs(const std::string& svg);
+
+// An axis read from its labelled grid lines, linear or logarithmic.
+struct AxisRead {
+  double a = 0;
+  double b = 0;
+  bool log = false;
+  double value(double pixel) const;
+  double pixel(double value) const;
+};
+AxisRead axis_from(const std::string& svg, bool x_axis);
+
+// How far the curve y = f(x), evaluated here on its own, lies from the middle of the chord it is
+// drawn as, at the farthest chord, in pixels; chords and values beyond the plot count at its edge.
+double farthest_chord_middle(const std::string& svg, const std::function<double(double)>& f);
+
+}  // namespace ob::figures::test
