@@ -1,28 +1,13 @@
 #include "matrix/riccati_stable_gain.h"
 
-#include <arb_poly.h>
-
 #include <cstddef>
 #include <vector>
 
 namespace ob::control {
 namespace {
 
-class BallPolynomial {
- public:
-  BallPolynomial() { arb_poly_init(p_); }
-  BallPolynomial(const BallPolynomial&) = delete;
-  BallPolynomial& operator=(const BallPolynomial&) = delete;
-  ~BallPolynomial() { arb_poly_clear(p_); }
-  arb_poly_struct* get() { return p_; }
-  const arb_poly_struct* get() const { return p_; }
-
- private:
-  arb_poly_t p_;
-};
-
 // Coefficients highest power first, n + 1 of them for degree n (zeros where p is shorter).
-std::vector<Arb> highest_first(const BallPolynomial& p, slong degree) {
+std::vector<Arb> highest_first(const ArbPoly& p, slong degree) {
   std::vector<Arb> c(static_cast<std::size_t>(degree + 1));
   for (slong k = 0; k <= degree; ++k)
     arb_poly_get_coeff_arb(c[static_cast<std::size_t>(degree - k)].get(), p.get(), k);
@@ -59,8 +44,8 @@ bool routh_stable(std::vector<Arb> c, slong prec) {
 }
 
 // (1 - s)^n p((1 + s) / (1 - s)).
-void bilinear_image(BallPolynomial& out, const BallPolynomial& p, slong degree, slong prec) {
-  BallPolynomial one_plus, one_minus, term, a, b;
+void bilinear_image(ArbPoly& out, const ArbPoly& p, slong degree, slong prec) {
+  ArbPoly one_plus, one_minus, term, a, b;
   arb_poly_set_coeff_si(one_plus.get(), 0, 1);
   arb_poly_set_coeff_si(one_plus.get(), 1, 1);
   arb_poly_set_coeff_si(one_minus.get(), 0, 1);
@@ -84,10 +69,10 @@ bool gains_stabilise(const RiccatiBalls& o, const ArbMatrix& K, slong prec) {
   arb_mat_transpose(Kt.get(), K.get());
   arb_mat_mul(BK.get(), o.B.get(), Kt.get(), prec);
   arb_mat_sub(Acl.get(), o.A.get(), BK.get(), prec);
-  BallPolynomial p;
+  ArbPoly p;
   arb_mat_charpoly(p.get(), Acl.get(), prec);
   if (o.form == RiccatiForm::Continuous) return routh_stable(highest_first(p, o.n), prec);
-  BallPolynomial q;
+  ArbPoly q;
   bilinear_image(q, p, o.n, prec);
   return routh_stable(highest_first(q, o.n), prec);
 }

@@ -7,9 +7,13 @@
 #include <acb_poly.h>
 #include <arb.h>
 #include <arb_mat.h>
+#include <arb_poly.h>
+#include <flint/fmpq.h>
 #include <flint/fmpq_poly.h>
 #include <flint/fmpz.h>
+#include <flint/fmpz_mat.h>
 #include <flint/fmpz_poly.h>
+#include <flint/fmpz_vec.h>
 
 #include <utility>
 
@@ -79,13 +83,22 @@ inline void clear_fmpz(fmpz* x) {
   fmpz_clear(x);
 }
 
+inline void init_fmpq(fmpq* x) {
+  fmpq_init(x);
+}
+inline void clear_fmpq(fmpq* x) {
+  fmpq_clear(x);
+}
+
 using Fmpz = ArbValue<fmpz, init_fmpz, clear_fmpz>;
+using Fmpq = ArbValue<fmpq, init_fmpq, clear_fmpq>;
 using Arf = ArbValue<arf_struct, init_arf, clear_arf>;
 using Acb = ArbValue<acb_struct, init_acb, clear_acb, set_acb>;
 using Arb = ArbValue<arb_struct, init_arb, clear_arb, set_arb>;
 using FmpqPoly = ArbValue<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmpq_poly_set>;
 using AcbPoly = ArbValue<acb_poly_struct, acb_poly_init, acb_poly_clear>;
 using FmpzPoly = ArbValue<fmpz_poly_struct, fmpz_poly_init, fmpz_poly_clear>;
+using ArbPoly = ArbValue<arb_poly_struct, arb_poly_init, arb_poly_clear>;
 
 // n balls of a FLINT vector type (T the element), each 0: copied element by element, moved by
 // their storage.
@@ -140,6 +153,17 @@ inline void set_acb_vector(acb_ptr v, acb_srcptr w, slong n) {
   _acb_vec_set(v, w, n);
 }
 
+inline fmpz* init_fmpz_vector(slong n) {
+  return _fmpz_vec_init(n);
+}
+inline void clear_fmpz_vector(fmpz* v, slong n) {
+  _fmpz_vec_clear(v, n);
+}
+inline void set_fmpz_vector(fmpz* v, const fmpz* w, slong n) {
+  _fmpz_vec_set(v, w, n);
+}
+
+using FmpzVector = BallVectorOf<fmpz, init_fmpz_vector, clear_fmpz_vector, set_fmpz_vector>;
 using ArbVector = BallVectorOf<arb_struct, init_arb_vector, clear_arb_vector, set_arb_vector>;
 using AcbVector = BallVectorOf<acb_struct, init_acb_vector, clear_acb_vector, set_acb_vector>;
 
@@ -156,6 +180,22 @@ class AcbMatrix {
 
  private:
   acb_mat_t m_;
+};
+
+// A rows x cols matrix of integers, each 0.
+class FmpzMatrix {
+ public:
+  FmpzMatrix(slong rows, slong cols) { fmpz_mat_init(m_, rows, cols); }
+  ~FmpzMatrix() { fmpz_mat_clear(m_); }
+  FmpzMatrix(const FmpzMatrix&) = delete;
+  FmpzMatrix& operator=(const FmpzMatrix&) = delete;
+
+  fmpz* at(slong i, slong j) { return fmpz_mat_entry(m_, i, j); }
+  fmpz_mat_struct* get() { return m_; }
+  const fmpz_mat_struct* get() const { return m_; }
+
+ private:
+  fmpz_mat_t m_;
 };
 
 // A rows x cols matrix of real balls, each 0 (a vector is one column).

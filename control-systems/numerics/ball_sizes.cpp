@@ -2,15 +2,14 @@
 
 #include <cmath>
 
+#include "numerics/arb_handles.h"
+
 namespace ob::control {
 
 double upper_magnitude(arb_srcptr x) {
-  arf_t bound;
-  arf_init(bound);
-  arb_get_abs_ubound_arf(bound, x, 2 * FLINT_BITS);
-  const double magnitude = arf_get_d(bound, ARF_RND_UP);
-  arf_clear(bound);
-  return magnitude;
+  Arf bound;
+  arb_get_abs_ubound_arf(bound.get(), x, 2 * FLINT_BITS);
+  return arf_get_d(bound.get(), ARF_RND_UP);
 }
 
 double midpoint_log2(arb_srcptr x) {
@@ -18,15 +17,10 @@ double midpoint_log2(arb_srcptr x) {
   if (arf_is_zero(mid)) return -HUGE_VAL;
   if (!arf_is_finite(mid)) return HUGE_VAL;
   // mid = m 2^e with 1/2 <= |m| < 1: m keeps a double's worth of its bits.
-  arf_t m;
-  fmpz_t e;
-  arf_init(m);
-  fmpz_init(e);
-  arf_frexp(m, e, mid);
-  const double log2 = std::log2(std::fabs(arf_get_d(m, ARF_RND_NEAR))) + fmpz_get_d(e);
-  arf_clear(m);
-  fmpz_clear(e);
-  return log2;
+  Arf m;
+  Fmpz e;
+  arf_frexp(m.get(), e.get(), mid);
+  return std::log2(std::fabs(arf_get_d(m.get(), ARF_RND_NEAR))) + fmpz_get_d(e.get());
 }
 
 double radius_log2(arb_srcptr x) {

@@ -65,16 +65,11 @@ ExactPolynomial without_roots_of(const ExactPolynomial& q, const ExactPolynomial
 }
 
 rt::Rational value_at(const ExactPolynomial& p, const rt::Rational& x) {
-  fmpq_t at;
-  fmpq_t value;
-  fmpq_init(at);
-  fmpq_init(value);
-  fmpq_set_mpq(at, x.get_mpq_t());
-  fmpq_poly_evaluate_fmpq(value, p.get(), at);
+  Fmpq at, value;
+  fmpq_set_mpq(at.get(), x.get_mpq_t());
+  fmpq_poly_evaluate_fmpq(value.get(), p.get(), at.get());
   rt::Rational out;
-  fmpq_get_mpq(out.get_mpq_t(), value);
-  fmpq_clear(at);
-  fmpq_clear(value);
+  fmpq_get_mpq(out.get_mpq_t(), value.get());
   return out;
 }
 
@@ -88,12 +83,10 @@ namespace {
 
 // p(x) as a ball at the given precision.
 Arb value_at(const ExactPolynomial& p, const Arb& x, long precision) {
-  arb_poly_t balls;
-  arb_poly_init(balls);
-  arb_poly_set_fmpq_poly(balls, p.get(), precision);
+  ArbPoly balls;
+  arb_poly_set_fmpq_poly(balls.get(), p.get(), precision);
   Arb out;
-  arb_poly_evaluate(out.get(), balls, x.get(), precision);
-  arb_poly_clear(balls);
+  arb_poly_evaluate(out.get(), balls.get(), x.get(), precision);
   return out;
 }
 
