@@ -1,5 +1,3 @@
-#include "numerics/time_response.h"
-
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -15,7 +13,9 @@
 #include "numerics/hold_equivalent.h"
 #include "numerics/scale_free_quotients.h"
 #include "numerics/second_order_step.h"
+#include "numerics/system_classes.h"
 #include "numerics/tf_input_check.h"
+#include "numerics/time_crossing.h"
 #include "procedures/exact_results.h"
 #include "procedures/pole_size_limit.h"
 #include "procedures/procedure_results.h"

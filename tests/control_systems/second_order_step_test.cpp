@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "numerics/time_response.h"
+#include "numerics/time_crossing.h"
 #include "shown_result.h"
 #include "twelve_digits.h"
 

@@ -1,4 +1,4 @@
-#include "numerics/time_response.h"
+#include "numerics/system_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "shown_result.h"
 
 namespace ob::control {
-namespace time_response_test {
+namespace system_classes_test {
 
 using namespace test_values;
 
@@ -74,43 +74,5 @@ TEST(CountZeroRoots, TrailingZerosCounted) {
     EXPECT_EQ(testing::shown_named(count_zero_roots(c.x)), c.expected) << rt::value_repr(c.x);
 }
 
-// A callable that counts its calls and returns t - level.
-PyValue counted_line(double level, int& calls) {
-  return rt::make_function([level, &calls](const ValueList& args) -> rt::PyResult {
-    ++calls;
-    return rt::value_sub(args[0], f(level));
-  });
-}
-
-TEST(FindTimeCrossing, BisectsForTheSignChange) {
-  int calls = 0;
-  EXPECT_EQ(shown(find_time_crossing(counted_line(0.3, calls), f(0.0), f(1.0))), "0.29999999999999993");
-  EXPECT_EQ(calls, 55);
-  EXPECT_EQ(shown(find_time_crossing(counted_line(0.3, calls), i(0), i(1))), "0.29999999999999993");
-  // No sign change: the bracket closes on hi.
-  EXPECT_EQ(shown(find_time_crossing(counted_line(-1.0, calls), f(0.0), f(1.0))), "1.0");
-}
-
-TEST(FindTimeCrossing, AZeroValueCountsAsNonNegative) {
-  const PyValue step = rt::make_function([](const ValueList& args) -> rt::PyResult {
-    return rt::value_lt(args[0], f(0.25)).value() ? i(-1) : i(0);
-  });
-  EXPECT_EQ(shown(find_time_crossing(step, f(0.0), f(1.0))), "0.25");
-}
-
-TEST(FindTimeCrossing, StopsAfterThreeHundredHalvings) {
-  int calls = 0;
-  EXPECT_EQ(shown(find_time_crossing(counted_line(1e-300, calls), f(-1e308), f(1e308))),
-            "4.909093465297727e+217");
-  EXPECT_EQ(calls, 301);
-}
-
-TEST(FindTimeCrossing, Failures) {
-  EXPECT_EQ(shown(find_time_crossing(f(1.0), f(0.0), f(1.0))), "Type(\"object is not callable\")");
-  const PyValue failing =
-      rt::make_function([](const ValueList&) -> rt::PyResult { return rt::PyError::overflow(); });
-  EXPECT_EQ(shown(find_time_crossing(failing, f(0.0), f(1.0))), "Overflow");
-}
-
-}  // namespace time_response_test
+}  // namespace system_classes_test
 }  // namespace ob::control

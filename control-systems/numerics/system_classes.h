@@ -1,7 +1,7 @@
 #pragma once
-// Small shared routines of the time-response and stability capabilities: the damping word of
-// a second-order system, the stability class of a continuous system's poles, the system type
-// (roots at s = 0) and the bisection that finds when a function of time changes sign.
+// The classes the time-response and stability capabilities name: the damping word of a
+// second-order system, the stability class of a continuous system's poles and the system type
+// (roots at s = 0).
 
 #include "numerics/coefficients.h"
 #include "runtime/value.h"
@@ -17,8 +17,5 @@ rt::PyResult damping_label(const rt::PyValue& zeta);
 rt::PyResult classify_stability(const rt::PyValue& poles);
 // The roots at 0 of the trimmed p: its coefficients without the trailing zeros, and their count.
 rt::Result<OriginRoots> count_zero_roots(const rt::PyValue& p);
-// Bisection of [lo, hi] for a sign change of the callable f, at most 300 halvings, f never
-// evaluated at hi: the midpoint of the last bracket. f(t) == 0 counts as non-negative.
-rt::PyResult find_time_crossing(const rt::PyValue& f, const rt::PyValue& lo, const rt::PyValue& hi);
 
 }  // namespace ob::control
