@@ -1,15 +1,16 @@
 #include "numerics/root_clusters.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <utility>
+#include <vector>
+
+#include "numerics/root_estimates.h"
 
 namespace ob::control {
 namespace {
-
-constexpr slong kFirstPrecision = 64;
 
 // Durand-Kerner steps per precision: Arb's own choice for its root isolation.
 slong steps_per_precision(slong degree, slong precision) {
@@ -17,45 +18,42 @@ slong steps_per_precision(slong degree, slong precision) {
 }
 
 // The steps and the boxes of one round cost about this many products: the search's steps and
-// the corrections, d^2 each.
+// the boxes' corrections (at most twice), d^2 each.
 std::uint64_t round_steps(slong degree, slong precision) {
   const auto d = static_cast<std::uint64_t>(degree);
   return (static_cast<std::uint64_t>(steps_per_precision(degree, precision)) + 2) * d * d *
          product_steps(precision);
 }
 
-// The search's first points: Bini's, on the circles of the Newton polygon of log2 |q_k| (the
-// upper hull), as many on each circle as its edge is long, so that roots of any size are
-// reached in a few steps rather than walked to from the unit circle.
-void newton_polygon_points(AcbVector& z, const fmpz_poly_struct* q) {
-  const slong d = fmpz_poly_degree(q);
-  std::vector<slong> hull;
-  std::vector<double> height(static_cast<std::size_t>(d + 1));
-  for (slong k = 0; k <= d; ++k) {
-    const fmpz* c = q->coeffs + k;
-    if (fmpz_is_zero(c)) continue;
-    slong exponent = 0;
-    const double mantissa = fmpz_get_d_2exp(&exponent, c);
-    height[k] = std::log2(std::fabs(mantissa)) + static_cast<double>(exponent);
-    while (hull.size() >= 2) {
-      const slong a = hull[hull.size() - 2], b = hull.back();
-      if ((height[b] - height[a]) * static_cast<double>(k - a) >
-          (height[k] - height[a]) * static_cast<double>(b - a))
-        break;
-      hull.pop_back();
+// At most `steps` of Arb's Durand-Kerner step at `precision` on the points z (each step leaves
+// the size of each point's correction as its radius), stopping as Arb's own search does: once the
+// largest correction is below 2^(-precision / 2) of the largest point, one more step, which
+// about squares it, is the last. The boxes, not this rule, decide whether the points are good.
+void durand_kerner(AcbVector& z, const acb_poly_t q, slong steps, slong precision) {
+  mag_t largest_point, largest_correction, size;
+  mag_init(largest_point);
+  mag_init(largest_correction);
+  mag_init(size);
+  for (slong step = 0; step < steps; ++step) {
+    mag_zero(largest_point);
+    for (slong i = 0; i < z.size(); ++i) {
+      arf_get_mag(size, arb_midref(acb_realref(z[i])));
+      mag_max(largest_point, largest_point, size);
+      arf_get_mag(size, arb_midref(acb_imagref(z[i])));
+      mag_max(largest_point, largest_point, size);
     }
-    hull.push_back(k);
-  }
-  slong next = 0;
-  for (std::size_t e = 1; e < hull.size(); ++e) {
-    const slong width = hull[e] - hull[e - 1];
-    const double radius_log2 = (height[hull[e - 1]] - height[hull[e]]) / static_cast<double>(width);
-    for (slong j = 0; j < width; ++j, ++next) {
-      const double angle = 2.0 * M_PI * static_cast<double>(j) / static_cast<double>(width) + 0.4 + 0.7 * e;
-      acb_set_d_d(z[next], std::cos(angle), std::sin(angle));
-      acb_mul_2exp_si(z[next], z[next], static_cast<slong>(std::lround(radius_log2)));
+    _acb_poly_refine_roots_durand_kerner(z.get(), q->coeffs, q->length, precision);
+    mag_zero(largest_correction);
+    for (slong i = 0; i < z.size(); ++i) {
+      mag_max(largest_correction, largest_correction, arb_radref(acb_realref(z[i])));
+      mag_max(largest_correction, largest_correction, arb_radref(acb_imagref(z[i])));
     }
+    mag_mul_2exp_si(largest_correction, largest_correction, precision / 2);
+    if (mag_cmp(largest_correction, largest_point) < 0) steps = std::min(steps, step + 2);
   }
+  mag_clear(largest_point);
+  mag_clear(largest_correction);
+  mag_clear(size);
 }
 
 // The approximations as exact points (their midpoints), no two equal: a point equal to an
@@ -141,22 +139,39 @@ std::vector<RootCluster> clusters_at(const acb_poly_t q, const AcbVector& z, slo
   return overlapping_unions(boxes, precision);
 }
 
+// The clusters after `steps` of the search from z, when `settled` accepts them.
+rt::Result<std::optional<std::vector<RootCluster>>> settled_after(slong steps, const acb_poly_t q, AcbVector& z,
+                                                                 const ClustersSettled& settled, slong precision) {
+  durand_kerner(z, q, steps, precision);
+  exact_distinct_points(z, precision);
+  std::vector<RootCluster> clusters = clusters_at(q, z, precision);
+  OB_TRY(const bool done, settled(clusters, precision));
+  if (!done) return std::optional<std::vector<RootCluster>>();
+  return std::optional<std::vector<RootCluster>>(std::move(clusters));
+}
+
 }  // namespace
 
 rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q,
                                                    const ClustersSettled& settled) {
   const slong d = fmpz_poly_degree(q);
   AcbPoly rounded;
-  AcbVector z(d), start(d);
-  newton_polygon_points(start, q);
-  for (slong precision = kFirstPrecision;; precision *= 2) {
+  RootEstimates estimates = root_estimates(q);
+  AcbVector& z = estimates.points;
+  for (slong precision = kFirstRootPrecision;; precision *= 2) {
     OB_CHECK(charge_certified_work(round_steps(d, precision)));
     acb_poly_set_fmpz_poly(rounded.get(), q, precision);
-    acb_poly_find_roots(z.get(), rounded.get(), start.get(), steps_per_precision(d, precision), precision);
-    exact_distinct_points(z, precision);
-    std::vector<RootCluster> clusters = clusters_at(rounded.get(), z, precision);
-    if (settled(clusters)) return clusters;
-    _acb_vec_set(start.get(), z.get(), d);
+    // The boxes after each batch of steps. At the first precision they are tried early too, where
+    // the search may have little left to do: at the estimates themselves where doubles resolve
+    // the roots about as far as shown, after one step from them otherwise.
+    const slong steps = steps_per_precision(d, precision);
+    std::vector<slong> batches{steps};
+    if (precision == kFirstRootPrecision) batches = estimates.fine ? std::vector<slong>{0, steps} : std::vector<slong>{1, steps - 1};
+    for (const slong batch : batches) {
+      OB_TRY(std::optional<std::vector<RootCluster>> clusters,
+             settled_after(batch, rounded.get(), z, settled, precision));
+      if (clusters) return std::move(*clusters);
+    }
   }
 }
 

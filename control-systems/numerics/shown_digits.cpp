@@ -50,18 +50,31 @@ rt::Rational digit_unit(const std::string& text) {
   return exact_value("0.00000000001" + text.substr(text.find('e')));
 }
 
-}  // namespace
+// Whether the part is at most 1e-12 of the root's modulus (and shows 0.0) at every point of z,
+// at none, or at some.
+enum class Past { every_point, no_point, some_points };
 
-std::optional<double> shown_part(const arb_struct* part, const acb_struct* z) {
+Past past_twelfth_digit(const arb_struct* part, const acb_struct* z) {
   Arf smallest_modulus, largest_modulus, bound;
   acb_get_abs_lbound_arf(smallest_modulus.get(), z, kShownBoundPrecision);
   acb_get_abs_ubound_arf(largest_modulus.get(), z, kShownBoundPrecision);
   arb_get_abs_ubound_arf(bound.get(), part, kShownBoundPrecision);
   arf_mul_ui(bound.get(), bound.get(), kTwelveDigits, ARF_PREC_EXACT, ARF_RND_UP);
-  if (arf_cmp(bound.get(), smallest_modulus.get()) <= 0) return 0.0;
+  if (arf_cmp(bound.get(), smallest_modulus.get()) <= 0) return Past::every_point;
   arb_get_abs_lbound_arf(bound.get(), part, kShownBoundPrecision);
   arf_mul_ui(bound.get(), bound.get(), kTwelveDigits, ARF_PREC_EXACT, ARF_RND_UP);
-  if (arf_cmp(bound.get(), largest_modulus.get()) <= 0) return std::nullopt;
+  if (arf_cmp(bound.get(), largest_modulus.get()) <= 0) return Past::some_points;
+  return Past::no_point;
+}
+
+}  // namespace
+
+std::optional<double> shown_part(const arb_struct* part, const acb_struct* z) {
+  switch (past_twelfth_digit(part, z)) {
+    case Past::every_point: return 0.0;
+    case Past::some_points: return std::nullopt;
+    case Past::no_point: break;
+  }
   return decided_twelve_digits(part);
 }
 
@@ -76,7 +89,8 @@ std::optional<double> decided_twelve_digits(const arb_struct* x) {
   return value_of(text);
 }
 
-std::optional<std::pair<rt::Rational, double>> straddled_tie(const arb_struct* part) {
+std::optional<std::pair<rt::Rational, double>> straddled_tie(const arb_struct* part, const acb_struct* z) {
+  if (past_twelfth_digit(part, z) != Past::no_point) return std::nullopt;
   Arf low, high;
   arb_get_lbound_arf(low.get(), part, kShownBoundPrecision);
   arb_get_ubound_arf(high.get(), part, kShownBoundPrecision);

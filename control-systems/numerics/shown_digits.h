@@ -20,8 +20,9 @@ std::optional<double> decided_twelve_digits(const arb_struct* x);
 // nothing when two of its points show different values.
 std::optional<double> shown_part(const arb_struct* part, const acb_struct* z);
 
-// Where the ends of `part` show two neighbouring 12-digit values: the rational halfway between
-// them (the one point inside `part` where the digits change), and the value it shows itself.
-std::optional<std::pair<rt::Rational, double>> straddled_tie(const arb_struct* part);
+// Where the ends of `part` (of the box z, past the zero rule at every point) show two neighbouring
+// 12-digit values: the rational halfway between them (the one point inside `part` where the
+// digits change), and the value it shows itself.
+std::optional<std::pair<rt::Rational, double>> straddled_tie(const arb_struct* part, const acb_struct* z);
 
 }  // namespace ob::control
