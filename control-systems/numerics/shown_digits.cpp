@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -13,14 +14,26 @@ namespace {
 constexpr slong kShownBoundPrecision = 64;
 constexpr ulong kTwelveDigits = 1'000'000'000'000;
 
-// x's 12 significant digits, correctly rounded with ties to even, as "d.ddddddddddde+x".
+// x's 12 significant digits, correctly rounded with ties to even, as "d.ddddddddddde+x" (as
+// "%.11RNe" writes them; MPFR's digit string without its formatting, which costs as much again).
 std::string twelve_digit_text(const arf_t x) {
   mpfr_t exact;
   mpfr_init2(exact, std::max<mpfr_prec_t>(arf_bits(x), MPFR_PREC_MIN));
   arf_get_mpfr(exact, x, MPFR_RNDN);
   std::array<char, 64> text{};
-  mpfr_snprintf(text.data(), text.size(), "%.11RNe", exact);
+  if (!mpfr_regular_p(exact)) {
+    mpfr_snprintf(text.data(), text.size(), "%.11RNe", exact);
+    mpfr_clear(exact);
+    return text.data();
+  }
+  std::array<char, 16> digits{};  // a sign, 12 digits and the end
+  mpfr_exp_t exponent = 0;
+  mpfr_get_str(digits.data(), &exponent, 10, 12, exact, MPFR_RNDN);
   mpfr_clear(exact);
+  const bool negative = digits[0] == '-';
+  const char* d = digits.data() + (negative ? 1 : 0);
+  std::snprintf(text.data(), text.size(), "%s%c.%se%+03ld", negative ? "-" : "", d[0], d + 1,
+                static_cast<long>(exponent - 1));
   return text.data();
 }
 
