@@ -6,6 +6,7 @@
 #include <acb_mat.h>
 #include <acb_poly.h>
 #include <arb.h>
+#include <arb_poly.h>
 #include <arb_mat.h>
 #include <flint/fmpq_poly.h>
 #include <flint/fmpz_poly.h>
@@ -76,6 +77,7 @@ using Acb = ArbValue<acb_struct, init_acb, clear_acb, set_acb>;
 using Arb = ArbValue<arb_struct, init_arb, clear_arb, set_arb>;
 using FmpqPoly = ArbValue<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmpq_poly_set>;
 using AcbPoly = ArbValue<acb_poly_struct, acb_poly_init, acb_poly_clear>;
+using ArbPoly = ArbValue<arb_poly_struct, arb_poly_init, arb_poly_clear>;
 using FmpzPoly = ArbValue<fmpz_poly_struct, fmpz_poly_init, fmpz_poly_clear>;
 
 // n balls of a FLINT vector type (T the element), each 0: copied element by element, moved by

@@ -139,6 +139,67 @@ std::vector<RootCluster> clusters_at(const acb_poly_t q, const AcbVector& z, slo
   return overlapping_unions(boxes, precision);
 }
 
+// Where doubles tell no estimate from the real axis, every root may be real, and a sign change
+// proves each apart for less than the boxes cost. From each estimate's real part x, Newton's steps
+// at `precision` until one is below 2^(-precision / 2) of x, and one more; then the interval
+// around x of four times that last step and 2^(8 - precision) of x. When the intervals are
+// disjoint and q's balls at the two ends of each have opposite signs, each holds a root, and the
+// d of them hold all d roots: each is a cluster of one real root. Nothing otherwise.
+std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_struct* q, const AcbVector& z,
+                                                            slong precision) {
+  const slong d = z.size();
+  ArbPoly rounded;
+  arb_poly_set_fmpz_poly(rounded.get(), q, precision);
+  std::vector<Arb> intervals(static_cast<std::size_t>(d));
+  Arb value, slope, step;
+  mag_t size, last;
+  mag_init(size);
+  mag_init(last);
+  for (slong i = 0; i < d; ++i) {
+    arb_struct* x = intervals[static_cast<std::size_t>(i)].get();
+    arb_set_arf(x, arb_midref(acb_realref(z[i])));
+    for (slong k = 0, more = -1; k < steps_per_precision(d, precision) && more != 0; ++k, --more) {
+      arb_poly_evaluate2(value.get(), slope.get(), rounded.get(), x, precision);
+      arb_div(step.get(), value.get(), slope.get(), precision);
+      arb_get_mag(last, step.get());
+      arf_sub(arb_midref(x), arb_midref(x), arb_midref(step.get()), precision, ARF_RND_NEAR);
+      arf_get_mag(size, arb_midref(x));
+      mag_mul_2exp_si(size, size, -precision / 2);
+      if (more < 0 && mag_cmp(last, size) < 0) more = 2;
+    }
+    arf_get_mag(size, arb_midref(x));
+    mag_mul_2exp_si(size, size, 8 - precision);
+    mag_mul_2exp_si(last, last, 2);
+    mag_add(last, last, size);
+    arb_add_error_mag(x, last);
+  }
+  mag_clear(size);
+  mag_clear(last);
+  std::ranges::sort(intervals, [](const Arb& a, const Arb& b) {
+    return arf_cmp(arb_midref(a.get()), arb_midref(b.get())) < 0;
+  });
+  Arb end;
+  std::vector<RootCluster> clusters;
+  for (std::size_t i = 0; i < intervals.size(); ++i) {
+    const arb_struct* interval = intervals[i].get();
+    if (i > 0 && arb_overlaps(intervals[i - 1].get(), interval)) return std::nullopt;
+    int signs[2];
+    for (int side = 0; side < 2; ++side) {
+      if (side == 0)
+        arb_get_lbound_arf(arb_midref(end.get()), interval, precision);
+      else
+        arb_get_ubound_arf(arb_midref(end.get()), interval, precision);
+      arb_poly_evaluate(value.get(), rounded.get(), end.get(), precision);
+      signs[side] = arb_is_positive(value.get()) ? 1 : arb_is_negative(value.get()) ? -1 : 0;
+    }
+    if (signs[0] == 0 || signs[0] != -signs[1]) return std::nullopt;
+    RootCluster cluster{Acb(), 1};
+    arb_set(acb_realref(cluster.box.get()), interval);
+    clusters.push_back(std::move(cluster));
+  }
+  return clusters;
+}
+
 // The clusters after `steps` of the search from z, when `settled` accepts them.
 rt::Result<std::optional<std::vector<RootCluster>>> settled_after(slong steps, const acb_poly_t q, AcbVector& z,
                                                                  const ClustersSettled& settled, slong precision) {
@@ -167,6 +228,12 @@ rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q,
     const slong steps = steps_per_precision(d, precision);
     std::vector<slong> batches{steps};
     if (precision == kFirstRootPrecision) batches = estimates.fine ? std::vector<slong>{0, steps} : std::vector<slong>{1, steps - 1};
+    if (precision == kFirstRootPrecision && estimates.real) {
+      if (std::optional<std::vector<RootCluster>> clusters = sign_change_clusters(q, z, precision)) {
+        OB_TRY(const bool done, settled(*clusters, precision));
+        if (done) return std::move(*clusters);
+      }
+    }
     for (const slong batch : batches) {
       OB_TRY(std::optional<std::vector<RootCluster>> clusters,
              settled_after(batch, rounded.get(), z, settled, precision));

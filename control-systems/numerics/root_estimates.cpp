@@ -122,6 +122,7 @@ NewtonStep newton_step(const std::vector<double>& c, Point z) {
 struct Estimates {
   std::vector<Point> z;
   bool fine;
+  bool real;
 };
 
 bool finite(Point z) {
@@ -140,6 +141,7 @@ std::optional<Estimates> aberth(const std::vector<double>& c, std::vector<Point>
     bool converged = true;
     bool apart = true;
     bool fine = true;
+    bool real = true;
     for (std::size_t i = 0; i < z.size(); ++i) {
       const NewtonStep newton = newton_step(c, z[i]);
       Point repulsion = 0.0;
@@ -155,11 +157,12 @@ std::optional<Estimates> aberth(const std::vector<double>& c, std::vector<Point>
       const double reach = std::abs(newton.ratio) + newton.noise;
       apart = apart && 256.0 * reach * reach < nearest;
       fine = fine && static_cast<double>(z.size()) * reach <= kFineReach * std::abs(z[i]);
+      real = real && std::fabs(z[i].imag() - step.imag()) <= reach;
       z[i] -= step;
     }
     if (converged) {
       if (!apart) return std::nullopt;
-      return Estimates{std::move(z), fine};
+      return Estimates{std::move(z), fine, real};
     }
   }
   return std::nullopt;
@@ -180,11 +183,12 @@ std::optional<Estimates> double_estimates(const fmpz_poly_struct* q, const Circl
 
 RootEstimates root_estimates(const fmpz_poly_struct* q) {
   const CirclePoints start = newton_polygon_points(q);
-  RootEstimates out{AcbVector(static_cast<slong>(start.angle.size())), false};
+  RootEstimates out{AcbVector(static_cast<slong>(start.angle.size())), false, false};
   if (const std::optional<Estimates> estimates = double_estimates(q, start)) {
     for (std::size_t i = 0; i < estimates->z.size(); ++i)
       acb_set_d_d(out.points[static_cast<slong>(i)], estimates->z[i].real(), estimates->z[i].imag());
     out.fine = estimates->fine;
+    out.real = estimates->real;
     return out;
   }
   for (std::size_t i = 0; i < start.angle.size(); ++i) {

@@ -12,6 +12,7 @@ namespace ob::control {
 struct RootEstimates {
   AcbVector points;  // d distinct exact points, d the degree of q
   bool fine;         // doubles put each within about 2^-42 of its size of a root
+  bool real;         // doubles tell none of them from the real axis
 };
 
 // The estimates where the double iteration converges with every value finite and the points

@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -122,6 +123,19 @@ std::uint64_t factorisation_steps(const fmpz_poly_struct* p) {
   return d * d * product_steps(std::labs(fmpz_poly_max_bits(p)));
 }
 
+// A number as the rational it is: a finite float or an int at once, anything else as Fraction()
+// makes it (which refuses a float that is not finite).
+rt::Result<rt::Rational> exact_number(const rt::PyValue& x) {
+  rt::Rational exact;
+  if (x.is(rt::Kind::Float) && std::isfinite(x.as_float())) {
+    mpq_set_d(exact.get_mpq_t(), x.as_float());
+    return exact;
+  }
+  if (x.is(rt::Kind::Int)) return rt::Rational(static_cast<long>(x.as_int()));
+  OB_TRY(rt::PyValue fraction, rt::builtin_fraction({x}));
+  return rt::to_rational(fraction);
+}
+
 }  // namespace
 
 rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p) {
@@ -144,8 +158,8 @@ rt::Result<RationalPolynomial> exact_polynomial(const rt::PyValue& coefficients)
   OB_TRY(rt::ValueList values, rt::value_to_list(coefficients));
   RationalPolynomial p;
   for (std::size_t k = values.size(); k-- > 0;) {
-    OB_TRY(rt::PyValue exact, rt::builtin_fraction({values[k]}));
-    p.push_back(rt::to_rational(exact));
+    OB_TRY(rt::Rational exact, exact_number(values[k]));
+    p.push_back(std::move(exact));
   }
   while (!p.empty() && p.back() == 0) p.pop_back();
   return p;
