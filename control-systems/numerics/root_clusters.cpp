@@ -12,13 +12,20 @@
 namespace ob::control {
 namespace {
 
+// Newton's steps from each estimate before the sign test, at most: d roots' steps of 2 d real
+// products each and the test's 2 d values of d each come to 10 d^2 real products, less than the
+// 3 Durand-Kerner steps (d^2 complex products of four real ones each) that the first round then
+// leaves out.
+constexpr slong kSignChangeSteps = 4;
+constexpr slong kSignChangeShare = 3;
+
 // Durand-Kerner steps per precision: Arb's own choice for its root isolation.
 slong steps_per_precision(slong degree, slong precision) {
   return std::min(std::max<slong>(degree, 32), precision);
 }
 
 // The steps and the boxes of one round cost about this many products: the search's steps and
-// the boxes' corrections (at most twice), d^2 each.
+// the boxes' corrections, d^2 each.
 std::uint64_t round_steps(slong degree, slong precision) {
   const auto d = static_cast<std::uint64_t>(degree);
   return (static_cast<std::uint64_t>(steps_per_precision(degree, precision)) + 2) * d * d *
@@ -141,7 +148,8 @@ std::vector<RootCluster> clusters_at(const acb_poly_t q, const AcbVector& z, slo
 
 // Where doubles tell no estimate from the real axis, every root may be real, and a sign change
 // proves each apart for less than the boxes cost. From each estimate's real part x, Newton's steps
-// at `precision` until one is below 2^(-precision / 2) of x, and one more; then the interval
+// at `precision` until one is below 2^(-precision / 2) of x, and one more, at most
+// kSignChangeSteps; then the interval
 // around x of four times that last step and 2^(8 - precision) of x. When the intervals are
 // disjoint and q's balls at the two ends of each have opposite signs, each holds a root, and the
 // d of them hold all d roots: each is a cluster of one real root. Nothing otherwise.
@@ -158,7 +166,7 @@ std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_str
   for (slong i = 0; i < d; ++i) {
     arb_struct* x = intervals[static_cast<std::size_t>(i)].get();
     arb_set_arf(x, arb_midref(acb_realref(z[i])));
-    for (slong k = 0, more = -1; k < steps_per_precision(d, precision) && more != 0; ++k, --more) {
+    for (slong k = 0, more = -1; k < kSignChangeSteps && more != 0; ++k, --more) {
       arb_poly_evaluate2(value.get(), slope.get(), rounded.get(), x, precision);
       arb_div(step.get(), value.get(), slope.get(), precision);
       arb_get_mag(last, step.get());
@@ -224,11 +232,14 @@ rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q,
     acb_poly_set_fmpz_poly(rounded.get(), q, precision);
     // The boxes after each batch of steps. At the first precision they are tried early too, where
     // the search may have little left to do: at the estimates themselves where doubles resolve
-    // the roots about as far as shown, after one step from them otherwise.
+    // the roots about as far as shown, and after one step from them (a step fewer in all, so
+    // that the three sets of boxes stay within the round's price).
     const slong steps = steps_per_precision(d, precision);
     std::vector<slong> batches{steps};
-    if (precision == kFirstRootPrecision) batches = estimates.fine ? std::vector<slong>{0, steps} : std::vector<slong>{1, steps - 1};
+    if (precision == kFirstRootPrecision)
+      batches = estimates.fine ? std::vector<slong>{0, 1, steps - 2} : std::vector<slong>{1, steps - 1};
     if (precision == kFirstRootPrecision && estimates.real) {
+      batches.back() -= kSignChangeShare;
       if (std::optional<std::vector<RootCluster>> clusters = sign_change_clusters(q, z, precision)) {
         OB_TRY(const bool done, settled(*clusters, precision));
         if (done) return std::move(*clusters);
