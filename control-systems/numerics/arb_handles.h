@@ -72,7 +72,15 @@ inline void clear_arf(arf_struct* x) {
   arf_clear(x);
 }
 
+inline void init_mag(mag_struct* x) {
+  mag_init(x);
+}
+inline void clear_mag(mag_struct* x) {
+  mag_clear(x);
+}
+
 using Arf = ArbValue<arf_struct, init_arf, clear_arf>;
+using Mag = ArbValue<mag_struct, init_mag, clear_mag>;
 using Acb = ArbValue<acb_struct, init_acb, clear_acb, set_acb>;
 using Arb = ArbValue<arb_struct, init_arb, clear_arb, set_arb>;
 using FmpqPoly = ArbValue<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmpq_poly_set>;

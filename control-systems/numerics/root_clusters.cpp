@@ -13,7 +13,7 @@ namespace ob::control {
 namespace {
 
 // Newton's steps from each estimate before the sign test, at most: d roots' steps of 2 d real
-// products each and the test's 2 d values of d each come to 10 d^2 real products, less than the
+// products each and the test's 3 d values of d each come to 11 d^2 real products, less than the
 // 3 Durand-Kerner steps (d^2 complex products of four real ones each) that the first round then
 // leaves out.
 constexpr slong kSignChangeSteps = 4;
@@ -37,30 +37,24 @@ std::uint64_t round_steps(slong degree, slong precision) {
 // largest correction is below 2^(-precision / 2) of the largest point, one more step, which
 // about squares it, is the last. The boxes, not this rule, decide whether the points are good.
 void durand_kerner(AcbVector& z, const acb_poly_t q, slong steps, slong precision) {
-  mag_t largest_point, largest_correction, size;
-  mag_init(largest_point);
-  mag_init(largest_correction);
-  mag_init(size);
+  Mag largest_point, largest_correction, size;
   for (slong step = 0; step < steps; ++step) {
-    mag_zero(largest_point);
+    mag_zero(largest_point.get());
     for (slong i = 0; i < z.size(); ++i) {
-      arf_get_mag(size, arb_midref(acb_realref(z[i])));
-      mag_max(largest_point, largest_point, size);
-      arf_get_mag(size, arb_midref(acb_imagref(z[i])));
-      mag_max(largest_point, largest_point, size);
+      arf_get_mag(size.get(), arb_midref(acb_realref(z[i])));
+      mag_max(largest_point.get(), largest_point.get(), size.get());
+      arf_get_mag(size.get(), arb_midref(acb_imagref(z[i])));
+      mag_max(largest_point.get(), largest_point.get(), size.get());
     }
     _acb_poly_refine_roots_durand_kerner(z.get(), q->coeffs, q->length, precision);
-    mag_zero(largest_correction);
+    mag_zero(largest_correction.get());
     for (slong i = 0; i < z.size(); ++i) {
-      mag_max(largest_correction, largest_correction, arb_radref(acb_realref(z[i])));
-      mag_max(largest_correction, largest_correction, arb_radref(acb_imagref(z[i])));
+      mag_max(largest_correction.get(), largest_correction.get(), arb_radref(acb_realref(z[i])));
+      mag_max(largest_correction.get(), largest_correction.get(), arb_radref(acb_imagref(z[i])));
     }
-    mag_mul_2exp_si(largest_correction, largest_correction, precision / 2);
-    if (mag_cmp(largest_correction, largest_point) < 0) steps = std::min(steps, step + 2);
+    mag_mul_2exp_si(largest_correction.get(), largest_correction.get(), precision / 2);
+    if (mag_cmp(largest_correction.get(), largest_point.get()) < 0) steps = std::min(steps, step + 2);
   }
-  mag_clear(largest_point);
-  mag_clear(largest_correction);
-  mag_clear(size);
 }
 
 // The approximations as exact points (their midpoints), no two equal: a point equal to an
@@ -76,12 +70,10 @@ void exact_distinct_points(AcbVector& z, slong precision) {
     acb_set_d_d(offset.get(), 0.6, 0.8);
     acb_pow_ui(offset.get(), offset.get(), static_cast<ulong>(equal), 53);
     acb_get_mid(offset.get(), offset.get());
-    mag_t size;
-    mag_init(size);
-    acb_get_mag(size, z[i]);
-    if (mag_is_zero(size)) mag_one(size);
-    acb_mul_2exp_si(offset.get(), offset.get(), MAG_EXP(size) - precision / 2);
-    mag_clear(size);
+    Mag size;
+    acb_get_mag(size.get(), z[i]);
+    if (mag_is_zero(size.get())) mag_one(size.get());
+    acb_mul_2exp_si(offset.get(), offset.get(), MAG_EXP(size.get()) - precision / 2);
     acb_add(z[i], z[i], offset.get(), precision);
     acb_get_mid(z[i], z[i]);
   }
@@ -101,12 +93,10 @@ void gerschgorin_box(acb_t box, const acb_poly_t q, const AcbVector& z, slong i,
   acb_poly_evaluate(w.get(), q, z[i], precision);
   acb_div(w.get(), w.get(), denominator.get(), precision);
   acb_sub(box, z[i], w.get(), precision);
-  mag_t radius;
-  mag_init(radius);
-  acb_get_mag(radius, w.get());
-  mag_mul_ui(radius, radius, static_cast<ulong>(d - 1));
-  acb_add_error_mag(box, radius);
-  mag_clear(radius);
+  Mag radius;
+  acb_get_mag(radius.get(), w.get());
+  mag_mul_ui(radius.get(), radius.get(), static_cast<ulong>(d - 1));
+  acb_add_error_mag(box, radius.get());
 }
 
 slong representative(std::vector<slong>& parent, slong i) {
@@ -146,61 +136,69 @@ std::vector<RootCluster> clusters_at(const acb_poly_t q, const AcbVector& z, slo
   return overlapping_unions(boxes, precision);
 }
 
+// A real root's interval from the estimate x: Newton's steps at `precision` until one is below
+// 2^(-precision / 2) of x, and one more, at most kSignChangeSteps; then x widened by four times
+// that last step, 2^(8 - precision) of x, and four times what rounding leaves of q's value there
+// (its radius over q's slope), so that q's balls at the two ends can tell its signs apart.
+Arb newton_interval(const arb_poly_t q, const arf_struct* estimate, slong precision) {
+  Arb x, value, slope, step, end;
+  arb_set_arf(x.get(), estimate);
+  Mag size, last, noise;
+  for (slong k = 0, more = -1; k < kSignChangeSteps && more != 0; ++k, --more) {
+    arb_poly_evaluate2(value.get(), slope.get(), q, x.get(), precision);
+    arb_div(step.get(), value.get(), slope.get(), precision);
+    arb_get_mag(last.get(), step.get());
+    arf_sub(arb_midref(x.get()), arb_midref(x.get()), arb_midref(step.get()), precision, ARF_RND_NEAR);
+    arf_get_mag(size.get(), arb_midref(x.get()));
+    mag_mul_2exp_si(size.get(), size.get(), -precision / 2);
+    if (more < 0 && mag_cmp(last.get(), size.get()) < 0) more = 2;
+  }
+  arf_get_mag(size.get(), arb_midref(x.get()));
+  mag_mul_2exp_si(size.get(), size.get(), 8 - precision);
+  mag_mul_2exp_si(last.get(), last.get(), 2);
+  mag_add(last.get(), last.get(), size.get());
+  arf_set_mag(arb_midref(end.get()), last.get());
+  arf_add(arb_midref(end.get()), arb_midref(end.get()), arb_midref(x.get()), ARF_PREC_EXACT, ARF_RND_DOWN);
+  arb_poly_evaluate(value.get(), q, end.get(), precision);
+  arb_get_mag_lower(size.get(), slope.get());
+  mag_div(noise.get(), arb_radref(value.get()), size.get());
+  mag_mul_2exp_si(noise.get(), noise.get(), 2);
+  mag_add(last.get(), last.get(), noise.get());
+  arb_add_error_mag(x.get(), last.get());
+  return x;
+}
+
+// The sign of q on the ball's lower (or upper) end, 0 where its ball does not tell.
+int sign_at_end(const arb_poly_t q, const arb_struct* interval, bool upper, slong precision) {
+  Arb end, value;
+  if (upper)
+    arb_get_ubound_arf(arb_midref(end.get()), interval, precision);
+  else
+    arb_get_lbound_arf(arb_midref(end.get()), interval, precision);
+  arb_poly_evaluate(value.get(), q, end.get(), precision);
+  return arb_is_positive(value.get()) ? 1 : arb_is_negative(value.get()) ? -1 : 0;
+}
+
 // Where doubles tell no estimate from the real axis, every root may be real, and a sign change
-// proves each apart for less than the boxes cost. From each estimate's real part x, Newton's steps
-// at `precision` until one is below 2^(-precision / 2) of x, and one more, at most
-// kSignChangeSteps; then the interval
-// around x of four times that last step and 2^(8 - precision) of x. When the intervals are
+// proves each apart for less than the boxes cost: when the intervals of newton_interval are
 // disjoint and q's balls at the two ends of each have opposite signs, each holds a root, and the
 // d of them hold all d roots: each is a cluster of one real root. Nothing otherwise.
 std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_struct* q, const AcbVector& z,
                                                             slong precision) {
-  const slong d = z.size();
   ArbPoly rounded;
   arb_poly_set_fmpz_poly(rounded.get(), q, precision);
-  std::vector<Arb> intervals(static_cast<std::size_t>(d));
-  Arb value, slope, step;
-  mag_t size, last;
-  mag_init(size);
-  mag_init(last);
-  for (slong i = 0; i < d; ++i) {
-    arb_struct* x = intervals[static_cast<std::size_t>(i)].get();
-    arb_set_arf(x, arb_midref(acb_realref(z[i])));
-    for (slong k = 0, more = -1; k < kSignChangeSteps && more != 0; ++k, --more) {
-      arb_poly_evaluate2(value.get(), slope.get(), rounded.get(), x, precision);
-      arb_div(step.get(), value.get(), slope.get(), precision);
-      arb_get_mag(last, step.get());
-      arf_sub(arb_midref(x), arb_midref(x), arb_midref(step.get()), precision, ARF_RND_NEAR);
-      arf_get_mag(size, arb_midref(x));
-      mag_mul_2exp_si(size, size, -precision / 2);
-      if (more < 0 && mag_cmp(last, size) < 0) more = 2;
-    }
-    arf_get_mag(size, arb_midref(x));
-    mag_mul_2exp_si(size, size, 8 - precision);
-    mag_mul_2exp_si(last, last, 2);
-    mag_add(last, last, size);
-    arb_add_error_mag(x, last);
-  }
-  mag_clear(size);
-  mag_clear(last);
+  std::vector<Arb> intervals;
+  for (slong i = 0; i < z.size(); ++i)
+    intervals.push_back(newton_interval(rounded.get(), arb_midref(acb_realref(z[i])), precision));
   std::ranges::sort(intervals, [](const Arb& a, const Arb& b) {
     return arf_cmp(arb_midref(a.get()), arb_midref(b.get())) < 0;
   });
-  Arb end;
   std::vector<RootCluster> clusters;
   for (std::size_t i = 0; i < intervals.size(); ++i) {
     const arb_struct* interval = intervals[i].get();
     if (i > 0 && arb_overlaps(intervals[i - 1].get(), interval)) return std::nullopt;
-    int signs[2];
-    for (int side = 0; side < 2; ++side) {
-      if (side == 0)
-        arb_get_lbound_arf(arb_midref(end.get()), interval, precision);
-      else
-        arb_get_ubound_arf(arb_midref(end.get()), interval, precision);
-      arb_poly_evaluate(value.get(), rounded.get(), end.get(), precision);
-      signs[side] = arb_is_positive(value.get()) ? 1 : arb_is_negative(value.get()) ? -1 : 0;
-    }
-    if (signs[0] == 0 || signs[0] != -signs[1]) return std::nullopt;
+    const int below = sign_at_end(rounded.get(), interval, false, precision);
+    if (below == 0 || sign_at_end(rounded.get(), interval, true, precision) != -below) return std::nullopt;
     RootCluster cluster{Acb(), 1};
     arb_set(acb_realref(cluster.box.get()), interval);
     clusters.push_back(std::move(cluster));
