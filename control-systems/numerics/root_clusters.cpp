@@ -13,7 +13,7 @@ namespace ob::control {
 namespace {
 
 // Newton's steps from each estimate before the sign test, at most: d roots' steps of 2 d real
-// products each and the test's 3 d values of d each come to 11 d^2 real products, less than the
+// products each and the test's 4 d values of d each come to 12 d^2 real products, less than the
 // 3 Durand-Kerner steps (d^2 complex products of four real ones each) that the first round then
 // leaves out.
 constexpr slong kSignChangeSteps = 4;
@@ -138,69 +138,90 @@ std::vector<RootCluster> clusters_at(const acb_poly_t q, const AcbVector& z, slo
 
 // A real root's interval from the estimate x: Newton's steps at `precision` until one is below
 // 2^(-precision / 2) of x, and one more, at most kSignChangeSteps; then x widened by four times
-// that last step, 2^(8 - precision) of x, and four times what rounding leaves of q's value there
-// (its radius over q's slope), so that q's balls at the two ends can tell its signs apart.
-Arb newton_interval(const arb_poly_t q, const arf_struct* estimate, slong precision) {
-  Arb x, value, slope, step, end;
-  arb_set_arf(x.get(), estimate);
-  Mag size, last, noise;
+// that last step and 2^(8 - precision) of x. Its slope there, for sign_change.
+struct NewtonInterval {
+  Arb x;
+  Arb slope;
+};
+
+NewtonInterval newton_interval(const arb_poly_t q, const arf_struct* estimate, slong precision) {
+  NewtonInterval out;
+  arb_struct* x = out.x.get();
+  Arb value, step;
+  arb_set_arf(x, estimate);
+  Mag size, last;
   for (slong k = 0, more = -1; k < kSignChangeSteps && more != 0; ++k, --more) {
-    arb_poly_evaluate2(value.get(), slope.get(), q, x.get(), precision);
-    arb_div(step.get(), value.get(), slope.get(), precision);
+    arb_poly_evaluate2(value.get(), out.slope.get(), q, x, precision);
+    arb_div(step.get(), value.get(), out.slope.get(), precision);
     arb_get_mag(last.get(), step.get());
-    arf_sub(arb_midref(x.get()), arb_midref(x.get()), arb_midref(step.get()), precision, ARF_RND_NEAR);
-    arf_get_mag(size.get(), arb_midref(x.get()));
+    arf_sub(arb_midref(x), arb_midref(x), arb_midref(step.get()), precision, ARF_RND_NEAR);
+    arf_get_mag(size.get(), arb_midref(x));
     mag_mul_2exp_si(size.get(), size.get(), -precision / 2);
     if (more < 0 && mag_cmp(last.get(), size.get()) < 0) more = 2;
   }
-  arf_get_mag(size.get(), arb_midref(x.get()));
+  arf_get_mag(size.get(), arb_midref(x));
   mag_mul_2exp_si(size.get(), size.get(), 8 - precision);
   mag_mul_2exp_si(last.get(), last.get(), 2);
   mag_add(last.get(), last.get(), size.get());
-  arf_set_mag(arb_midref(end.get()), last.get());
-  arf_add(arb_midref(end.get()), arb_midref(end.get()), arb_midref(x.get()), ARF_PREC_EXACT, ARF_RND_DOWN);
-  arb_poly_evaluate(value.get(), q, end.get(), precision);
-  arb_get_mag_lower(size.get(), slope.get());
-  mag_div(noise.get(), arb_radref(value.get()), size.get());
-  mag_mul_2exp_si(noise.get(), noise.get(), 2);
-  mag_add(last.get(), last.get(), noise.get());
-  arb_add_error_mag(x.get(), last.get());
-  return x;
+  arb_add_error_mag(x, last.get());
+  return out;
 }
 
-// The sign of q on the ball's lower (or upper) end, 0 where its ball does not tell.
-int sign_at_end(const arb_poly_t q, const arb_struct* interval, bool upper, slong precision) {
+// The signs of q's balls at the interval's two ends, 0 where a ball does not tell.
+std::pair<int, int> end_signs(const arb_poly_t q, const arb_struct* interval, slong precision, Mag& unsure) {
   Arb end, value;
-  if (upper)
-    arb_get_ubound_arf(arb_midref(end.get()), interval, precision);
-  else
-    arb_get_lbound_arf(arb_midref(end.get()), interval, precision);
-  arb_poly_evaluate(value.get(), q, end.get(), precision);
-  return arb_is_positive(value.get()) ? 1 : arb_is_negative(value.get()) ? -1 : 0;
+  int signs[2];
+  mag_zero(unsure.get());
+  for (int upper = 0; upper < 2; ++upper) {
+    if (upper != 0)
+      arb_get_ubound_arf(arb_midref(end.get()), interval, precision);
+    else
+      arb_get_lbound_arf(arb_midref(end.get()), interval, precision);
+    arb_poly_evaluate(value.get(), q, end.get(), precision);
+    signs[upper] = arb_is_positive(value.get()) ? 1 : arb_is_negative(value.get()) ? -1 : 0;
+    mag_max(unsure.get(), unsure.get(), arb_radref(value.get()));
+  }
+  return {signs[0], signs[1]};
+}
+
+// Whether q changes sign across the interval, proven by its balls at the two ends. Where rounding
+// leaves a ball unsure of its sign (an end closer to the root than the evaluation can tell), the
+// interval is widened once by four times that uncertainty over the slope and tested again.
+bool sign_change(const arb_poly_t q, NewtonInterval& interval, slong precision) {
+  Mag unsure, slope;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto [below, above] = end_signs(q, interval.x.get(), precision, unsure);
+    if (below != 0 && above == -below) return true;
+    if ((below != 0 && above != 0) || attempt > 0) return false;
+    arb_get_mag_lower(slope.get(), interval.slope.get());
+    mag_div(unsure.get(), unsure.get(), slope.get());
+    mag_mul_2exp_si(unsure.get(), unsure.get(), 2);
+    arb_add_error_mag(interval.x.get(), unsure.get());
+  }
+  return false;
 }
 
 // Where doubles tell no estimate from the real axis, every root may be real, and a sign change
 // proves each apart for less than the boxes cost: when the intervals of newton_interval are
-// disjoint and q's balls at the two ends of each have opposite signs, each holds a root, and the
-// d of them hold all d roots: each is a cluster of one real root. Nothing otherwise.
+// disjoint and q changes sign across each, each holds a root, and the d of them hold all d roots:
+// each is a cluster of one real root. Nothing otherwise.
 std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_struct* q, const AcbVector& z,
                                                             slong precision) {
   ArbPoly rounded;
   arb_poly_set_fmpz_poly(rounded.get(), q, precision);
-  std::vector<Arb> intervals;
+  std::vector<NewtonInterval> intervals;
   for (slong i = 0; i < z.size(); ++i)
     intervals.push_back(newton_interval(rounded.get(), arb_midref(acb_realref(z[i])), precision));
-  std::ranges::sort(intervals, [](const Arb& a, const Arb& b) {
-    return arf_cmp(arb_midref(a.get()), arb_midref(b.get())) < 0;
+  for (NewtonInterval& interval : intervals)
+    if (!sign_change(rounded.get(), interval, precision)) return std::nullopt;
+  std::ranges::sort(intervals, [](const NewtonInterval& a, const NewtonInterval& b) {
+    return arf_cmp(arb_midref(a.x.get()), arb_midref(b.x.get())) < 0;
   });
   std::vector<RootCluster> clusters;
   for (std::size_t i = 0; i < intervals.size(); ++i) {
-    const arb_struct* interval = intervals[i].get();
-    if (i > 0 && arb_overlaps(intervals[i - 1].get(), interval)) return std::nullopt;
-    const int below = sign_at_end(rounded.get(), interval, false, precision);
-    if (below == 0 || sign_at_end(rounded.get(), interval, true, precision) != -below) return std::nullopt;
+    if (i > 0 && arb_overlaps(intervals[i - 1].x.get(), intervals[i].x.get())) return std::nullopt;
     RootCluster cluster{Acb(), 1};
-    arb_set(acb_realref(cluster.box.get()), interval);
+    arb_set(acb_realref(cluster.box.get()), intervals[i].x.get());
     clusters.push_back(std::move(cluster));
   }
   return clusters;
