@@ -6,8 +6,8 @@
 #include <acb_mat.h>
 #include <acb_poly.h>
 #include <arb.h>
-#include <arb_poly.h>
 #include <arb_mat.h>
+#include <arb_poly.h>
 #include <flint/fmpq_poly.h>
 #include <flint/fmpz_poly.h>
 

@@ -206,7 +206,7 @@ bool sign_change(const arb_poly_t q, NewtonInterval& interval, slong precision) 
 // disjoint and q changes sign across each, each holds a root, and the d of them hold all d roots:
 // each is a cluster of one real root. Nothing otherwise.
 std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_struct* q, const AcbVector& z,
-                                                            slong precision) {
+                                                             slong precision) {
   ArbPoly rounded;
   arb_poly_set_fmpz_poly(rounded.get(), q, precision);
   std::vector<NewtonInterval> intervals;
@@ -228,8 +228,10 @@ std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_str
 }
 
 // The clusters after `steps` of the search from z, when `settled` accepts them.
-rt::Result<std::optional<std::vector<RootCluster>>> settled_after(slong steps, const acb_poly_t q, AcbVector& z,
-                                                                 const ClustersSettled& settled, slong precision) {
+rt::Result<std::optional<std::vector<RootCluster>>> settled_after(slong steps, const acb_poly_t q,
+                                                                  AcbVector& z,
+                                                                  const ClustersSettled& settled,
+                                                                  slong precision) {
   durand_kerner(z, q, steps, precision);
   exact_distinct_points(z, precision);
   std::vector<RootCluster> clusters = clusters_at(q, z, precision);

@@ -1,9 +1,10 @@
 #include "numerics/root_estimates.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -72,7 +73,7 @@ CirclePoints newton_polygon_points(const fmpz_poly_struct* q) {
 // one would leave the doubles' exponents.
 std::optional<std::vector<double>> scaled_coefficients(const fmpz_poly_struct* q) {
   const slong d = fmpz_poly_degree(q);
-  const long top = static_cast<long>(fmpz_poly_max_bits(q) < 0 ? -fmpz_poly_max_bits(q) : fmpz_poly_max_bits(q));
+  const long top = std::labs(fmpz_poly_max_bits(q));
   std::vector<double> c(static_cast<std::size_t>(d + 1));
   for (slong k = 0; k <= d; ++k) {
     if (fmpz_is_zero(q->coeffs + k)) continue;
@@ -153,7 +154,8 @@ std::optional<Estimates> aberth(const std::vector<double>& c, std::vector<Point>
       }
       const Point step = newton.ratio * reciprocal(1.0 - newton.ratio * repulsion);
       if (!finite(step) || !std::isfinite(newton.noise)) return std::nullopt;
-      converged = converged && std::abs(step) <= std::max(2.0 * newton.noise, kConvergedStep * std::abs(z[i]));
+      converged =
+          converged && std::abs(step) <= std::max(2.0 * newton.noise, kConvergedStep * std::abs(z[i]));
       const double reach = std::abs(newton.ratio) + newton.noise;
       apart = apart && 256.0 * reach * reach < nearest;
       fine = fine && static_cast<double>(z.size()) * reach <= kFineReach * std::abs(z[i]);
@@ -193,7 +195,8 @@ RootEstimates root_estimates(const fmpz_poly_struct* q) {
   }
   for (std::size_t i = 0; i < start.angle.size(); ++i) {
     acb_set_d_d(out.points[static_cast<slong>(i)], std::cos(start.angle[i]), std::sin(start.angle[i]));
-    acb_mul_2exp_si(out.points[static_cast<slong>(i)], out.points[static_cast<slong>(i)], start.radius_log2[i]);
+    acb_mul_2exp_si(out.points[static_cast<slong>(i)], out.points[static_cast<slong>(i)],
+                    start.radius_log2[i]);
   }
   return out;
 }

@@ -13,8 +13,8 @@ namespace {
 // coefficients that grow by the value's length at each power.
 std::uint64_t line_steps(const ExactPolynomial& q, const rt::Rational& value) {
   const auto d = static_cast<std::uint64_t>(q.degree());
-  const long value_bits = static_cast<long>(mpz_sizeinbase(value.get_num_mpz_t(), 2) +
-                                            mpz_sizeinbase(value.get_den_mpz_t(), 2));
+  const long value_bits =
+      static_cast<long>(mpz_sizeinbase(value.get_num_mpz_t(), 2) + mpz_sizeinbase(value.get_den_mpz_t(), 2));
   return 2 * (d + 1) * (d + 1) * product_steps(coefficient_bits(q) + q.degree() * value_bits);
 }
 

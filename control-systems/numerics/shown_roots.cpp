@@ -1,6 +1,5 @@
 #include "numerics/shown_roots.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -103,7 +102,8 @@ void append_shown(ShownValue value, int times, std::vector<ShownRoot>& out) {
 // shows one value.
 rt::Status append_factor_roots(const fmpz_poly_struct* q, int times, std::vector<ShownRoot>& out) {
   std::vector<ShownValue> values;  // what the clusters of the last round show, in their order
-  const auto settled = [q, &values](const std::vector<RootCluster>& clusters, long precision) -> rt::Result<bool> {
+  const auto settled = [q, &values](const std::vector<RootCluster>& clusters,
+                                    long precision) -> rt::Result<bool> {
     values.clear();
     for (const RootCluster& c : clusters) {
       OB_TRY(std::optional<ShownValue> value, cluster_shown(q, c, precision));

@@ -137,7 +137,8 @@ TEST(CertifiedRoots, ComplexPairsAreNotReal) {
 // mirror meets itself and its conjugate's box: only the mirror meeting exactly one cluster keeps
 // a member of the pair from being taken for real.
 TEST(CertifiedRoots, APairBesideARealRootIsNotReal) {
-  for (const auto& [k, m] : {std::pair{68, 1}, std::pair{69, 5}, std::pair{70, 5}, std::pair{70, 11}, std::pair{72, 15}}) {
+  for (const auto& [k, m] :
+       {std::pair{68, 1}, std::pair{69, 5}, std::pair{70, 5}, std::pair{70, 11}, std::pair{72, 15}}) {
     mpz_class power;
     mpz_ui_pow_ui(power.get_mpz_t(), 2, static_cast<unsigned long>(k));
     rt::Rational offset(mpz_class(m), power), step(mpz_class(1), power);
@@ -193,11 +194,11 @@ TEST(RootsOnLine, CountsTheRootsOnASegmentExactly) {
       {FixedPart::imaginary, "-2", "1", "1", 1},   {FixedPart::imaginary, "3/2", "-9", "9", 0},
   };
   for (const Case& c : cases) {
-    const rt::Result<int> count = roots_on_line(q, c.part, rt::Rational(c.value), rt::Rational(c.lo),
-                                                rt::Rational(c.hi));
+    const rt::Result<int> count =
+        roots_on_line(q, c.part, rt::Rational(c.value), rt::Rational(c.lo), rt::Rational(c.hi));
     ASSERT_TRUE(count.ok());
-    EXPECT_EQ(count.value(), c.count) << (c.part == FixedPart::real ? "re " : "im ") << c.value << " [" << c.lo
-                                      << ", " << c.hi << "]";
+    EXPECT_EQ(count.value(), c.count)
+        << (c.part == FixedPart::real ? "re " : "im ") << c.value << " [" << c.lo << ", " << c.hi << "]";
   }
 }
 
