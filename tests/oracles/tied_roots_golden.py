@@ -28,7 +28,8 @@ tie plus or minus an imaginary part past the twelfth digit (shown as two real ro
 scales from 1e-8 to 1e8. Matrices of doubles (ctrl_ss_eigenvalues): the ties a double holds
 exactly (m 2^-j, from about 4e-6 to 1e12) as the real part, the imaginary part or both of
 [[a, t], [-t, a]], as the real part of a companion matrix [[0, 1], [-c, -b]], and beside a real
-eigenvalue on a tie in a block-diagonal 3 x 3.
+eigenvalue on a tie in a block-diagonal 3 x 3; and the lightly damped plants of doubles
+[1, 2.00048828125, 5] and [1, 2^-17, 1] with the state matrix of the second.
 
 File format: as tests/golden/control_shown_roots.txt (tab-separated name, kind, input, roots;
 kind "poly" with the coefficients highest power first as decimal integer strings, or "matrix"
@@ -226,6 +227,15 @@ def main():
                 continue
             lines.append("\t".join([f"{kind}_{k + 1}", "matrix", json.dumps({"A": A}),
                                     json.dumps([[re, im] for re, im in roots])]))
+    # Plants of doubles whose poles have a real part on a tie: den [1, 2.00048828125, 5] and
+    # [1, 2^-17, 1], and the state matrix of the second.
+    for name, coefficients in [("damped_pair_1", [1, 2.00048828125, 5]), ("damped_pair_2", [1, 2.0**-17, 1])]:
+        poly = sum(sympy.Rational(Fraction(c)) * s ** (len(coefficients) - 1 - k) for k, c in enumerate(coefficients))
+        lines.append("\t".join([name, "poly", json.dumps(integer_coefficients(poly)),
+                                json.dumps([[re, im] for re, im in shown_roots(poly)])]))
+    A = [[0.0, 1.0], [-1.0, -(2.0**-17)]]
+    lines.append("\t".join(["damped_pair_matrix", "matrix", json.dumps({"A": A}),
+                            json.dumps([[re, im] for re, im in shown_roots(char_poly(A))])]))
     GOLDEN.write_text("\n".join(lines) + "\n")
 
 
