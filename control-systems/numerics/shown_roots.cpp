@@ -48,37 +48,47 @@ std::pair<rt::Rational, rt::Rational> exact_ends(const arb_struct* x) {
   return {lo, hi};
 }
 
-// A part of the cluster's box that straddles the point where its 12 digits change: when every
-// root of the cluster has exactly that part (roots_on_line, within the box), it shows the tie
-// rounded to even.
-rt::Result<std::optional<double>> exact_tie(const fmpz_poly_struct* q, const RootCluster& cluster,
+// Whether cluster i's box meets no other cluster's. A union's box is the hull of its disks'
+// boxes and may reach over another cluster, whose roots it would then hold too.
+bool alone(const std::vector<RootCluster>& clusters, std::size_t i) {
+  for (std::size_t j = 0; j < clusters.size(); ++j)
+    if (j != i && acb_overlaps(clusters[i].box.get(), clusters[j].box.get())) return false;
+  return true;
+}
+
+// A part of cluster i's box that straddles the point where its 12 digits change: when the box
+// holds the cluster's roots alone and every one of them has exactly that part (roots_on_line,
+// within the box), it shows the tie rounded to even.
+rt::Result<std::optional<double>> exact_tie(const fmpz_poly_struct* q,
+                                            const std::vector<RootCluster>& clusters, std::size_t i,
                                             FixedPart fixed) {
-  const acb_struct* box = cluster.box.get();
+  const acb_struct* box = clusters[i].box.get();
   const bool real = fixed == FixedPart::real;
   const std::optional<std::pair<rt::Rational, double>> tie =
       straddled_tie(real ? acb_realref(box) : acb_imagref(box), box);
-  if (!tie) return std::optional<double>();
+  if (!tie || !alone(clusters, i)) return std::optional<double>();
   const auto [lo, hi] = exact_ends(real ? acb_imagref(box) : acb_realref(box));
   OB_TRY(int on_tie, roots_on_line(ExactPolynomial(monic_rational(q)), fixed, tie->first, lo, hi));
-  if (on_tie != cluster.count) return std::optional<double>();
+  if (on_tie != clusters[i].count) return std::optional<double>();
   return std::optional<double>(tie->second);
 }
 
-// What every root of the cluster shows, or nothing when its box does not decide it yet. A part
-// on a tie is decided exactly only from the search's second precision on: most boxes that
-// straddle a tie at the first precision are merely near one, and a finer box decides them for
-// less than the exact test costs.
-rt::Result<std::optional<ShownValue>> cluster_shown(const fmpz_poly_struct* q, const RootCluster& cluster,
+// What every root of cluster i shows, or nothing when its box does not decide it yet. A part on a
+// tie is decided exactly only from the search's second precision on: most boxes that straddle a
+// tie at the first precision are merely near one, and a finer box decides them for less than the
+// exact test costs.
+rt::Result<std::optional<ShownValue>> cluster_shown(const fmpz_poly_struct* q,
+                                                    const std::vector<RootCluster>& clusters, std::size_t i,
                                                     long precision) {
-  const acb_struct* box = cluster.box.get();
+  const acb_struct* box = clusters[i].box.get();
   std::optional<double> re = shown_part(acb_realref(box), box);
   std::optional<double> im = shown_part(acb_imagref(box), box);
   const bool ties = precision > kFirstRootPrecision;
   if (!re && ties) {
-    OB_TRY(re, exact_tie(q, cluster, FixedPart::real));
+    OB_TRY(re, exact_tie(q, clusters, i, FixedPart::real));
   }
   if (!im && ties) {
-    OB_TRY(im, exact_tie(q, cluster, FixedPart::imaginary));
+    OB_TRY(im, exact_tie(q, clusters, i, FixedPart::imaginary));
   }
   if (!re || !im) return std::optional<ShownValue>();
   return std::optional<ShownValue>(ShownValue{*re, *im});
@@ -105,8 +115,8 @@ rt::Status append_factor_roots(const fmpz_poly_struct* q, int times, std::vector
   const auto settled = [q, &values](const std::vector<RootCluster>& clusters,
                                     long precision) -> rt::Result<bool> {
     values.clear();
-    for (const RootCluster& c : clusters) {
-      OB_TRY(std::optional<ShownValue> value, cluster_shown(q, c, precision));
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+      OB_TRY(std::optional<ShownValue> value, cluster_shown(q, clusters, i, precision));
       if (!value) return false;
       values.push_back(*value);
     }
