@@ -91,6 +91,10 @@ std::optional<double> shown_part(const arb_struct* part, const acb_struct* z) {
   return decided_twelve_digits(part);
 }
 
+bool shown_below_axis(const acb_struct* z) {
+  return arb_is_negative(acb_imagref(z)) && past_twelfth_digit(acb_imagref(z), z) == Past::no_point;
+}
+
 std::optional<double> decided_twelve_digits(const arb_struct* x) {
   if (!arb_is_finite(x)) return std::nullopt;
   Arf low, high;

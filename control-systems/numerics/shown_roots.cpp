@@ -73,14 +73,17 @@ rt::Result<std::optional<double>> exact_tie(const fmpz_poly_struct* q,
   return std::optional<double>(tie->second);
 }
 
-// What every root of cluster i shows, or nothing when its box does not decide it yet. A part on a
-// tie is decided exactly only from the search's second precision on: most boxes that straddle a
+// What every root of cluster i shows, or nothing when its box does not decide it yet; a cluster
+// shown below the axis only as such (an imaginary part -1.0). A part on a tie is decided exactly
+// only from the search's second precision on: most boxes that straddle a
 // tie at the first precision are merely near one, and a finer box decides them for less than the
 // exact test costs.
 rt::Result<std::optional<ShownValue>> cluster_shown(const fmpz_poly_struct* q,
                                                     const std::vector<RootCluster>& clusters, std::size_t i,
                                                     long precision) {
   const acb_struct* box = clusters[i].box.get();
+  // Below the axis the digits are not needed: the conjugates of its roots, above, show them.
+  if (shown_below_axis(box)) return std::optional<ShownValue>(ShownValue{0.0, -1.0});
   std::optional<double> re = shown_part(acb_realref(box), box);
   std::optional<double> im = shown_part(acb_imagref(box), box);
   const bool ties = precision > kFirstRootPrecision;
