@@ -1,4 +1,5 @@
-// The polynomial and matrix numerics at the sizes the procedures pass: roots of degree 2 to 8, a
+// The polynomial and matrix numerics at the sizes the procedures pass: roots of degree 2 to 8 (real
+// and in complex pairs), a
 // 4 x 4 matrix exponential, a 4 x 4 continuous Riccati solve, a 6 x 6 exact Lyapunov solve and
 // 6 x 6 exact characteristic polynomials.
 // Every operation but the roots' certification goes through the runtime, so these are also the
@@ -50,6 +51,15 @@ void BM_Roots(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ob::control::roots(p));
 }
 BENCHMARK(BM_Roots)->DenseRange(2, 8);
+
+// s^(n-1) + 2 s^(n-2) + ... + n: a real root or none and complex pairs near the unit circle.
+void BM_RootsComplexPairs(benchmark::State& state) {
+  std::vector<double> p;
+  for (std::int64_t k = 1; k <= state.range(0) + 1; ++k) p.push_back(static_cast<double>(k));
+  const PyValue coefficients = float_vector(p);
+  for (auto _ : state) benchmark::DoNotOptimize(ob::control::roots(coefficients));
+}
+BENCHMARK(BM_RootsComplexPairs)->DenseRange(2, 8);
 
 void BM_TransitionMatrix4x4(benchmark::State& state) {
   const ob::control::SquareMatrix A{

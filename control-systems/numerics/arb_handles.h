@@ -76,6 +76,13 @@ inline void clear_arf(arf_struct* x) {
   arf_clear(x);
 }
 
+inline void init_mag(mag_struct* x) {
+  mag_init(x);
+}
+inline void clear_mag(mag_struct* x) {
+  mag_clear(x);
+}
+
 inline void init_fmpz(fmpz* x) {
   fmpz_init(x);
 }
@@ -93,12 +100,13 @@ inline void clear_fmpq(fmpq* x) {
 using Fmpz = ArbValue<fmpz, init_fmpz, clear_fmpz>;
 using Fmpq = ArbValue<fmpq, init_fmpq, clear_fmpq>;
 using Arf = ArbValue<arf_struct, init_arf, clear_arf>;
+using Mag = ArbValue<mag_struct, init_mag, clear_mag>;
 using Acb = ArbValue<acb_struct, init_acb, clear_acb, set_acb>;
 using Arb = ArbValue<arb_struct, init_arb, clear_arb, set_arb>;
 using FmpqPoly = ArbValue<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmpq_poly_set>;
 using AcbPoly = ArbValue<acb_poly_struct, acb_poly_init, acb_poly_clear>;
-using FmpzPoly = ArbValue<fmpz_poly_struct, fmpz_poly_init, fmpz_poly_clear>;
 using ArbPoly = ArbValue<arb_poly_struct, arb_poly_init, arb_poly_clear>;
+using FmpzPoly = ArbValue<fmpz_poly_struct, fmpz_poly_init, fmpz_poly_clear>;
 
 // n balls of a FLINT vector type (T the element), each 0: copied element by element, moved by
 // their storage.

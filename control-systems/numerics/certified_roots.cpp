@@ -42,7 +42,7 @@ Mirror mirror_of(const std::vector<RootCluster>& clusters, std::size_t i) {
   return m;
 }
 
-bool settled(const std::vector<RootCluster>& clusters) {
+rt::Result<bool> settled(const std::vector<RootCluster>& clusters, long /*precision*/) {
   for (std::size_t i = 0; i < clusters.size(); ++i)
     if (!narrow(clusters[i].box.get()) || mirror_of(clusters, i).meets != 1) return false;
   return true;

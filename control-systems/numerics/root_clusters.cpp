@@ -1,15 +1,23 @@
 #include "numerics/root_clusters.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <utility>
+#include <vector>
+
+#include "numerics/root_estimates.h"
 
 namespace ob::control {
 namespace {
 
-constexpr slong kFirstPrecision = 64;
+// Newton's steps from each estimate before the sign test, at most: d roots' steps of 2 d real
+// products each and the test's 4 d values of d each come to 12 d^2 real products, less than the
+// 3 Durand-Kerner steps (d^2 complex products of four real ones each) that the first round then
+// leaves out.
+constexpr slong kSignChangeSteps = 4;
+constexpr slong kSignChangeShare = 3;
 
 // Durand-Kerner steps per precision: Arb's own choice for its root isolation.
 slong steps_per_precision(slong degree, slong precision) {
@@ -17,44 +25,35 @@ slong steps_per_precision(slong degree, slong precision) {
 }
 
 // The steps and the boxes of one round cost about this many products: the search's steps and
-// the corrections, d^2 each.
+// the boxes' corrections, d^2 each.
 std::uint64_t round_steps(slong degree, slong precision) {
   const auto d = static_cast<std::uint64_t>(degree);
   return (static_cast<std::uint64_t>(steps_per_precision(degree, precision)) + 2) * d * d *
          product_steps(precision);
 }
 
-// The search's first points: Bini's, on the circles of the Newton polygon of log2 |q_k| (the
-// upper hull), as many on each circle as its edge is long, so that roots of any size are
-// reached in a few steps rather than walked to from the unit circle.
-void newton_polygon_points(AcbVector& z, const fmpz_poly_struct* q) {
-  const slong d = fmpz_poly_degree(q);
-  std::vector<slong> hull;
-  std::vector<double> height(static_cast<std::size_t>(d + 1));
-  for (slong k = 0; k <= d; ++k) {
-    const fmpz* c = q->coeffs + k;
-    if (fmpz_is_zero(c)) continue;
-    slong exponent = 0;
-    const double mantissa = fmpz_get_d_2exp(&exponent, c);
-    height[k] = std::log2(std::fabs(mantissa)) + static_cast<double>(exponent);
-    while (hull.size() >= 2) {
-      const slong a = hull[hull.size() - 2], b = hull.back();
-      if ((height[b] - height[a]) * static_cast<double>(k - a) >
-          (height[k] - height[a]) * static_cast<double>(b - a))
-        break;
-      hull.pop_back();
+// At most `steps` of Arb's Durand-Kerner step at `precision` on the points z (each step leaves
+// the size of each point's correction as its radius), stopping as Arb's own search does: once the
+// largest correction is below 2^(-precision / 2) of the largest point, one more step, which
+// about squares it, is the last. The boxes, not this rule, decide whether the points are good.
+void durand_kerner(AcbVector& z, const acb_poly_t q, slong steps, slong precision) {
+  Mag largest_point, largest_correction, size;
+  for (slong step = 0; step < steps; ++step) {
+    mag_zero(largest_point.get());
+    for (slong i = 0; i < z.size(); ++i) {
+      arf_get_mag(size.get(), arb_midref(acb_realref(z[i])));
+      mag_max(largest_point.get(), largest_point.get(), size.get());
+      arf_get_mag(size.get(), arb_midref(acb_imagref(z[i])));
+      mag_max(largest_point.get(), largest_point.get(), size.get());
     }
-    hull.push_back(k);
-  }
-  slong next = 0;
-  for (std::size_t e = 1; e < hull.size(); ++e) {
-    const slong width = hull[e] - hull[e - 1];
-    const double radius_log2 = (height[hull[e - 1]] - height[hull[e]]) / static_cast<double>(width);
-    for (slong j = 0; j < width; ++j, ++next) {
-      const double angle = 2.0 * M_PI * static_cast<double>(j) / static_cast<double>(width) + 0.4 + 0.7 * e;
-      acb_set_d_d(z[next], std::cos(angle), std::sin(angle));
-      acb_mul_2exp_si(z[next], z[next], static_cast<slong>(std::lround(radius_log2)));
+    _acb_poly_refine_roots_durand_kerner(z.get(), q->coeffs, q->length, precision);
+    mag_zero(largest_correction.get());
+    for (slong i = 0; i < z.size(); ++i) {
+      mag_max(largest_correction.get(), largest_correction.get(), arb_radref(acb_realref(z[i])));
+      mag_max(largest_correction.get(), largest_correction.get(), arb_radref(acb_imagref(z[i])));
     }
+    mag_mul_2exp_si(largest_correction.get(), largest_correction.get(), precision / 2);
+    if (mag_cmp(largest_correction.get(), largest_point.get()) < 0) steps = std::min(steps, step + 2);
   }
 }
 
@@ -71,12 +70,10 @@ void exact_distinct_points(AcbVector& z, slong precision) {
     acb_set_d_d(offset.get(), 0.6, 0.8);
     acb_pow_ui(offset.get(), offset.get(), static_cast<ulong>(equal), 53);
     acb_get_mid(offset.get(), offset.get());
-    mag_t size;
-    mag_init(size);
-    acb_get_mag(size, z[i]);
-    if (mag_is_zero(size)) mag_one(size);
-    acb_mul_2exp_si(offset.get(), offset.get(), MAG_EXP(size) - precision / 2);
-    mag_clear(size);
+    Mag size;
+    acb_get_mag(size.get(), z[i]);
+    if (mag_is_zero(size.get())) mag_one(size.get());
+    acb_mul_2exp_si(offset.get(), offset.get(), MAG_EXP(size.get()) - precision / 2);
     acb_add(z[i], z[i], offset.get(), precision);
     acb_get_mid(z[i], z[i]);
   }
@@ -96,12 +93,10 @@ void gerschgorin_box(acb_t box, const acb_poly_t q, const AcbVector& z, slong i,
   acb_poly_evaluate(w.get(), q, z[i], precision);
   acb_div(w.get(), w.get(), denominator.get(), precision);
   acb_sub(box, z[i], w.get(), precision);
-  mag_t radius;
-  mag_init(radius);
-  acb_get_mag(radius, w.get());
-  mag_mul_ui(radius, radius, static_cast<ulong>(d - 1));
-  acb_add_error_mag(box, radius);
-  mag_clear(radius);
+  Mag radius;
+  acb_get_mag(radius.get(), w.get());
+  mag_mul_ui(radius.get(), radius.get(), static_cast<ulong>(d - 1));
+  acb_add_error_mag(box, radius.get());
 }
 
 slong representative(std::vector<slong>& parent, slong i) {
@@ -141,22 +136,141 @@ std::vector<RootCluster> clusters_at(const acb_poly_t q, const AcbVector& z, slo
   return overlapping_unions(boxes, precision);
 }
 
+// A real root's interval from the estimate x: Newton's steps at `precision` until one is below
+// 2^(-precision / 2) of x, and one more, at most kSignChangeSteps; then x widened by four times
+// that last step and 2^(8 - precision) of x. Its slope there, for sign_change.
+struct NewtonInterval {
+  Arb x;
+  Arb slope;
+};
+
+NewtonInterval newton_interval(const arb_poly_t q, const arf_struct* estimate, slong precision) {
+  NewtonInterval out;
+  arb_struct* x = out.x.get();
+  Arb value, step;
+  arb_set_arf(x, estimate);
+  Mag size, last;
+  for (slong k = 0, more = -1; k < kSignChangeSteps && more != 0; ++k, --more) {
+    arb_poly_evaluate2(value.get(), out.slope.get(), q, x, precision);
+    arb_div(step.get(), value.get(), out.slope.get(), precision);
+    arb_get_mag(last.get(), step.get());
+    arf_sub(arb_midref(x), arb_midref(x), arb_midref(step.get()), precision, ARF_RND_NEAR);
+    arf_get_mag(size.get(), arb_midref(x));
+    mag_mul_2exp_si(size.get(), size.get(), -precision / 2);
+    if (more < 0 && mag_cmp(last.get(), size.get()) < 0) more = 2;
+  }
+  arf_get_mag(size.get(), arb_midref(x));
+  mag_mul_2exp_si(size.get(), size.get(), 8 - precision);
+  mag_mul_2exp_si(last.get(), last.get(), 2);
+  mag_add(last.get(), last.get(), size.get());
+  arb_add_error_mag(x, last.get());
+  return out;
+}
+
+// The signs of q's balls at the interval's two ends, 0 where a ball does not tell.
+std::pair<int, int> end_signs(const arb_poly_t q, const arb_struct* interval, slong precision, Mag& unsure) {
+  Arb end, value;
+  int signs[2];
+  mag_zero(unsure.get());
+  for (int upper = 0; upper < 2; ++upper) {
+    if (upper != 0)
+      arb_get_ubound_arf(arb_midref(end.get()), interval, precision);
+    else
+      arb_get_lbound_arf(arb_midref(end.get()), interval, precision);
+    arb_poly_evaluate(value.get(), q, end.get(), precision);
+    signs[upper] = arb_is_positive(value.get()) ? 1 : arb_is_negative(value.get()) ? -1 : 0;
+    mag_max(unsure.get(), unsure.get(), arb_radref(value.get()));
+  }
+  return {signs[0], signs[1]};
+}
+
+// Whether q changes sign across the interval, proven by its balls at the two ends. Where rounding
+// leaves a ball unsure of its sign (an end closer to the root than the evaluation can tell), the
+// interval is widened once by four times that uncertainty over the slope and tested again.
+bool sign_change(const arb_poly_t q, NewtonInterval& interval, slong precision) {
+  Mag unsure, slope;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto [below, above] = end_signs(q, interval.x.get(), precision, unsure);
+    if (below != 0 && above == -below) return true;
+    if ((below != 0 && above != 0) || attempt > 0) return false;
+    arb_get_mag_lower(slope.get(), interval.slope.get());
+    mag_div(unsure.get(), unsure.get(), slope.get());
+    mag_mul_2exp_si(unsure.get(), unsure.get(), 2);
+    arb_add_error_mag(interval.x.get(), unsure.get());
+  }
+  return false;
+}
+
+// Where doubles tell no estimate from the real axis, every root may be real, and a sign change
+// proves each apart for less than the boxes cost: when the intervals of newton_interval are
+// disjoint and q changes sign across each, each holds a root, and the d of them hold all d roots:
+// each is a cluster of one real root. Nothing otherwise.
+std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_struct* q, const AcbVector& z,
+                                                             slong precision) {
+  ArbPoly rounded;
+  arb_poly_set_fmpz_poly(rounded.get(), q, precision);
+  std::vector<NewtonInterval> intervals;
+  for (slong i = 0; i < z.size(); ++i)
+    intervals.push_back(newton_interval(rounded.get(), arb_midref(acb_realref(z[i])), precision));
+  for (NewtonInterval& interval : intervals)
+    if (!sign_change(rounded.get(), interval, precision)) return std::nullopt;
+  std::ranges::sort(intervals, [](const NewtonInterval& a, const NewtonInterval& b) {
+    return arf_cmp(arb_midref(a.x.get()), arb_midref(b.x.get())) < 0;
+  });
+  std::vector<RootCluster> clusters;
+  for (std::size_t i = 0; i < intervals.size(); ++i) {
+    if (i > 0 && arb_overlaps(intervals[i - 1].x.get(), intervals[i].x.get())) return std::nullopt;
+    RootCluster cluster{Acb(), 1};
+    arb_set(acb_realref(cluster.box.get()), intervals[i].x.get());
+    clusters.push_back(std::move(cluster));
+  }
+  return clusters;
+}
+
+// The clusters after `steps` of the search from z, when `settled` accepts them.
+rt::Result<std::optional<std::vector<RootCluster>>> settled_after(slong steps, const acb_poly_t q,
+                                                                  AcbVector& z,
+                                                                  const ClustersSettled& settled,
+                                                                  slong precision) {
+  durand_kerner(z, q, steps, precision);
+  exact_distinct_points(z, precision);
+  std::vector<RootCluster> clusters = clusters_at(q, z, precision);
+  OB_TRY(const bool done, settled(clusters, precision));
+  if (!done) return std::optional<std::vector<RootCluster>>();
+  return std::optional<std::vector<RootCluster>>(std::move(clusters));
+}
+
 }  // namespace
 
 rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q,
                                                    const ClustersSettled& settled) {
   const slong d = fmpz_poly_degree(q);
   AcbPoly rounded;
-  AcbVector z(d), start(d);
-  newton_polygon_points(start, q);
-  for (slong precision = kFirstPrecision;; precision *= 2) {
+  RootEstimates estimates = root_estimates(q);
+  AcbVector& z = estimates.points;
+  for (slong precision = kFirstRootPrecision;; precision *= 2) {
     OB_CHECK(charge_certified_work(round_steps(d, precision)));
     acb_poly_set_fmpz_poly(rounded.get(), q, precision);
-    acb_poly_find_roots(z.get(), rounded.get(), start.get(), steps_per_precision(d, precision), precision);
-    exact_distinct_points(z, precision);
-    std::vector<RootCluster> clusters = clusters_at(rounded.get(), z, precision);
-    if (settled(clusters)) return clusters;
-    _acb_vec_set(start.get(), z.get(), d);
+    // The boxes after each batch of steps. At the first precision they are tried early too, where
+    // the search may have little left to do: at the estimates themselves where doubles resolve
+    // the roots about as far as shown, and after one step from them (a step fewer in all, so
+    // that the three sets of boxes stay within the round's price).
+    const slong steps = steps_per_precision(d, precision);
+    std::vector<slong> batches{steps};
+    if (precision == kFirstRootPrecision)
+      batches = estimates.fine ? std::vector<slong>{0, 1, steps - 2} : std::vector<slong>{1, steps - 1};
+    if (precision == kFirstRootPrecision && estimates.real) {
+      batches.back() -= kSignChangeShare;
+      if (std::optional<std::vector<RootCluster>> clusters = sign_change_clusters(q, z, precision)) {
+        OB_TRY(const bool done, settled(*clusters, precision));
+        if (done) return std::move(*clusters);
+      }
+    }
+    for (const slong batch : batches) {
+      OB_TRY(std::optional<std::vector<RootCluster>> clusters,
+             settled_after(batch, rounded.get(), z, settled, precision));
+      if (clusters) return std::move(*clusters);
+    }
   }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The roots of an integer polynomial with simple roots, certified as clusters: boxes that are
-// proven to hold a stated number of roots and no other root. Arb's Durand-Kerner search
-// (acb_poly_find_roots) gives the approximations z_i; the polynomial divided by its leading
-// coefficient is the characteristic polynomial of diag(z) - w 1^T, w_i = q(z_i) / (lead
-// prod_(j != i) (z_i - z_j)), so by Gerschgorin's theorem a connected union of k of the disks
-// around z_i - w_i of radius (d - 1) |w_i| that meets no other disk holds exactly k roots. The
-// corrections are formed in ball arithmetic, so the boxes hold the disks whatever rounding did.
-// The precision doubles, with the approximations carried over, until the caller finds the
+// proven to hold a stated number of roots and no other root. Arb's Durand-Kerner step, started
+// from double-precision estimates (root_estimates), gives the approximations z_i; the polynomial
+// divided by its leading coefficient is the characteristic polynomial of diag(z) - w 1^T,
+// w_i = q(z_i) / (lead prod_(j != i) (z_i - z_j)), so by Gerschgorin's theorem a connected union
+// of k of the disks around z_i - w_i of radius (d - 1) |w_i| that meets no other disk holds
+// exactly k roots. The corrections are formed in ball arithmetic, so the boxes hold the disks
+// whatever rounding did. Where doubles see every root on the real axis, d disjoint intervals
+// across which the polynomial's balls change sign prove them first, each a cluster of one real
+// root. The precision doubles, with the approximations carried over, until the caller finds the
 // clusters fine enough: a cluster narrower than what the caller needs is not split further.
 
 #include <functional>
@@ -23,8 +25,13 @@ struct RootCluster {
   int count;  // 1 or more
 };
 
-// Whether the clusters (disjoint, their counts adding up to the degree) are fine enough.
-using ClustersSettled = std::function<bool(const std::vector<RootCluster>&)>;
+// The precision of the search's first round, in bits; each next round doubles it.
+inline constexpr long kFirstRootPrecision = 64;
+
+// Whether the clusters (disjoint, their counts adding up to the degree), found at the given
+// precision, are fine enough; an error (a refused charge of the work it takes to tell) ends the
+// search.
+using ClustersSettled = std::function<rt::Result<bool>(const std::vector<RootCluster>&, long precision)>;
 
 // The roots of q (degree 1 or more, simple roots, q(0) != 0) as clusters that `settled`
 // accepts; each precision's round is charged to the request's certified work first

@@ -6,6 +6,7 @@
 
 #include "numerics/exact_polynomial_balls.h"
 #include "numerics/routh.h"
+#include "numerics/sturm_sequence.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -28,37 +29,9 @@ ExactPolynomial moebius_image(const RationalPolynomial& q, const rt::Rational& R
   return out;
 }
 
-// Sign changes along a sequence of signs, zeros skipped.
-int sign_changes(const std::vector<int>& signs) {
-  int changes = 0;
-  int last = 0;
-  for (int s : signs) {
-    if (s == 0) continue;
-    if (last != 0 && s != last) ++changes;
-    last = s;
-  }
-  return changes;
-}
-
-// Whether every root of K (simple roots, K(0) != 0) is real and negative: the Sturm sequence's
-// sign changes at -infinity less those at 0 count its distinct real roots below 0.
+// Whether every root of K (simple roots, K(0) != 0) is real and negative.
 bool all_roots_real_negative(const ExactPolynomial& K) {
-  if (K.degree() < 1) return true;
-  std::vector<ExactPolynomial> sturm{K, derivative(K)};
-  while (sturm.back().degree() > 0) {
-    ExactPolynomial r;
-    fmpq_poly_rem(r.get(), sturm[sturm.size() - 2].get(), sturm.back().get());
-    if (r.is_zero()) break;
-    fmpq_poly_neg(r.get(), r.get());
-    sturm.push_back(std::move(r));
-  }
-  std::vector<int> at_minus_infinity, at_zero;
-  for (const ExactPolynomial& p : sturm) {
-    const RationalPolynomial c = p.coefficients();
-    at_minus_infinity.push_back(sgn(c.back()) * (p.degree() % 2 == 0 ? 1 : -1));
-    at_zero.push_back(sgn(c.front()));
-  }
-  return sign_changes(at_minus_infinity) - sign_changes(at_zero) == K.degree();
+  return K.degree() < 1 || SturmSequence(K).negative_roots() == K.degree();
 }
 
 // Whether every root of H lies in the open left half-plane (a constant has none to place).

@@ -20,8 +20,13 @@ std::optional<double> decided_twelve_digits(const arb_struct* x);
 // nothing when two of its points show different values.
 std::optional<double> shown_part(const arb_struct* part, const acb_struct* z);
 
-// Where the ends of `part` show two neighbouring 12-digit values: the rational halfway between
-// them (the one point inside `part` where the digits change), and the value it shows itself.
-std::optional<std::pair<rt::Rational, double>> straddled_tie(const arb_struct* part);
+// Whether every point of z shows a negative imaginary part: below the real axis and past the
+// zero rule (at every point more than 1e-12 of the modulus).
+bool shown_below_axis(const acb_struct* z);
+
+// Where the ends of `part` (of the box z, past the zero rule at every point) show two neighbouring
+// 12-digit values: the rational halfway between them (the one point inside `part` where the
+// digits change), and the value it shows itself.
+std::optional<std::pair<rt::Rational, double>> straddled_tie(const arb_struct* part, const acb_struct* z);
 
 }  // namespace ob::control

@@ -12,7 +12,9 @@
 // polynomials with roots of every multiplicity to 8, cancelled factors and close roots, and
 // matrices with entries from 1e-300 to 1e300, clustered, spread and nearly defective. Every
 // shown root equals the oracle's, digit for digit (a characteristic polynomial beyond the floats'
-// range refused), and each request takes under a second of processor time.
+// range refused), and each request takes under a second of processor time. Then roots and
+// eigenvalues with a part exactly on a 12-digit tie (tests/oracles/tied_roots_golden.py writes
+// tests/golden/control_tied_roots.txt), against the exact parts sympy proves rational.
 
 #include <gtest/gtest.h>
 
@@ -93,9 +95,11 @@ std::vector<std::complex<double>> shown_eigenvalues(const std::string& inputs, s
   return values;
 }
 
-TEST(ShownRoots, EveryRootDigitForDigitWithinASecond) {
+// Every row of a golden file of shown roots, digit for digit and within a second each; the rows
+// of each kind counted.
+std::map<std::string, int> check_shown_roots(const std::string& golden) {
   std::map<std::string, int> per_kind;
-  for (const std::vector<std::string>& f : golden_rows("control_shown_roots.txt", 4)) {
+  for (const std::vector<std::string>& f : golden_rows(golden, 4)) {
     ++per_kind[f[1]];
     std::string error;
     const auto start = ob::testing::ThreadCpuClock::now();
@@ -116,8 +120,23 @@ TEST(ShownRoots, EveryRootDigitForDigitWithinASecond) {
       ADD_FAILURE() << f[0] << " " << f[2] << "\n  shown " << text << error << "\n  want  " << f[3];
     }
   }
+  return per_kind;
+}
+
+TEST(ShownRoots, EveryRootDigitForDigitWithinASecond) {
+  std::map<std::string, int> per_kind = check_shown_roots("control_shown_roots.txt");
   EXPECT_GE(per_kind["poly"], 70);
   EXPECT_GE(per_kind["matrix"], 60);
+}
+
+// A part exactly on a tie of its twelfth digit is proven there and shown rounded to even, never
+// refused: pairs with the real part, the imaginary part or both on a tie, real roots on ties,
+// two roots on a tie closer than their twelfth digit, polynomials at every decimal scale and
+// matrices of doubles.
+TEST(ShownRoots, PartsOnATieShownRoundedToEven) {
+  std::map<std::string, int> per_kind = check_shown_roots("control_tied_roots.txt");
+  EXPECT_GE(per_kind["poly"], 55);
+  EXPECT_GE(per_kind["matrix"], 45);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // complex and on the imaginary axis, exact pole/zero cancellations, and decimal roots typed as
 // the doubles of their expanded coefficients. Every root must be shown as the correct rounding of
 // the exact root to 12 digits, every other output as the oracle has it; and each request must
-// take less than a second of processor time.
+// take less than a second of processor time. Then poles whose real part lies on a tie.
 
 #include <gtest/gtest.h>
 
@@ -45,6 +45,20 @@ TEST(Poles, EveryRootIsTheExactRootRoundedOnceAndQuick) {
   RecordProperty("slowest_request_us",
                  std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(slowest).count()));
   RecordProperty("slowest_request", slowest_case);
+}
+
+// Lightly damped plants of doubles whose poles' real part lies exactly on a tie of its twelfth
+// digit (-1.000244140625 and -2^-18): shown rounded to even, not refused as work.
+TEST(Poles, ARealPartOnATieIsShownRoundedToEven) {
+  const Solved cases[] = {
+      {"ctrl_pole_stability", R"({"den": [1, 2.00048828125, 5]})",
+       R"({"poles": [{"re": -1.00024414062, "im": -1.99987791106}, {"re": -1.00024414062, "im": 1.99987791106}],
+           "max_real_part": -1.00024414062, "stability": "asymptotically stable"})"},
+      {"ctrl_pole_stability", R"({"den": [1, 0.00000762939453125, 1]})",
+       R"({"poles": [{"re": -3.81469726562e-06, "im": -0.999999999993}, {"re": -3.81469726562e-06, "im": 0.999999999993}],
+           "max_real_part": -3.81469726562e-06, "stability": "asymptotically stable"})"},
+  };
+  for (const Solved& c : cases) expect_solved(c);
 }
 
 }  // namespace

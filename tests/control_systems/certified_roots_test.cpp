@@ -1,6 +1,7 @@
 // The exact splitting of repeated roots and the certified roots of each square-free factor: roots
 // spread over fourteen decades and complex pairs, each to 2^-64 of its size; roots 1e-40 apart
-// and six roots within 1e-100 of -1, closer than that, counted as one cluster each.
+// and six roots within 1e-100 of -1, closer than that, counted as one cluster each; a pair close
+// to the axis beside a real root not taken for real; the roots on a line counted exactly.
 
 #include "numerics/certified_roots.h"
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "numerics/exact_polynomial_balls.h"
+#include "numerics/roots_on_line.h"
 #include "numerics/squarefree_factors.h"
 #include "runtime/work_meter.h"
 
@@ -130,6 +132,35 @@ TEST(CertifiedRoots, ComplexPairsAreNotReal) {
   }
 }
 
+// ((s - 1)^2 + (m 2^-k)^2) (s - 1 - 2^-k): a pair 2^-k off the axis beside a real root. At the
+// precision where their boxes come apart, a box of the pair may still straddle the axis, so its
+// mirror meets itself and its conjugate's box: only the mirror meeting exactly one cluster keeps
+// a member of the pair from being taken for real.
+TEST(CertifiedRoots, APairBesideARealRootIsNotReal) {
+  for (const auto& [k, m] :
+       {std::pair{68, 1}, std::pair{69, 5}, std::pair{70, 5}, std::pair{70, 11}, std::pair{72, 15}}) {
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 2, static_cast<unsigned long>(k));
+    rt::Rational offset(mpz_class(m), power), step(mpz_class(1), power);
+    offset.canonicalize();
+    step.canonicalize();
+    const RationalPolynomial pair{1 + offset * offset, -2, 1};
+    const rt::Rational a = 1 + step;
+    RationalPolynomial q(pair.size() + 1);
+    for (std::size_t i = 0; i < pair.size(); ++i) {
+      q[i + 1] += pair[i];
+      q[i] -= a * pair[i];
+    }
+    for (rt::Rational& c : q) c.canonicalize();
+    const rt::Result<std::vector<CertifiedRoot>> found = certified_roots(q);
+    ASSERT_TRUE(found.ok());
+    int real = 0;
+    for (const CertifiedRoot& root : found.value())
+      if (root.real) real += root.count;
+    EXPECT_EQ(real, 1) << k << " " << m;
+  }
+}
+
 TEST(CertifiedRoots, SixRootsWithin1e100OfEachOtherAreOneCluster) {
   // (s + 1)^6 - 10^-600: s = -1 + 10^-100 w, w the sixth roots of unity.
   RationalPolynomial q{1, 6, 15, 20, 15, 6, 1};
@@ -142,6 +173,33 @@ TEST(CertifiedRoots, SixRootsWithin1e100OfEachOtherAreOneCluster) {
   EXPECT_EQ(found.value()[0].count, 6);
   EXPECT_TRUE(found.value()[0].real);
   EXPECT_GE(bits_of_agreement(found.value()[0], "-1"), kCertifiedRootBits);
+}
+
+// (s^2 + 1)(s - 2)(s^2 - 2 s + 5): roots +-j, 2 and 1 +- 2j, counted on segments of lines
+// parallel to each axis, ends included (a root at an end counts), none on a line between them.
+TEST(RootsOnLine, CountsTheRootsOnASegmentExactly) {
+  const ExactPolynomial q(RationalPolynomial{-10, 9, -14, 10, -4, 1});
+  struct Case {
+    FixedPart part;
+    const char *value, *lo, *hi;
+    int count;
+  };
+  const Case cases[] = {
+      {FixedPart::real, "0", "-1", "1", 2},        {FixedPart::real, "0", "-1", "1/2", 1},
+      {FixedPart::real, "0", "1", "3", 1},         {FixedPart::real, "0", "-3", "-1", 1},
+      {FixedPart::real, "0", "3/2", "3", 0},       {FixedPart::real, "1", "-3", "3", 2},
+      {FixedPart::real, "1", "0", "3", 1},         {FixedPart::real, "2", "0", "0", 1},
+      {FixedPart::real, "1/2", "-9", "9", 0},      {FixedPart::imaginary, "2", "0", "2", 1},
+      {FixedPart::imaginary, "0", "-10", "10", 1}, {FixedPart::imaginary, "1", "-1", "1", 1},
+      {FixedPart::imaginary, "-2", "1", "1", 1},   {FixedPart::imaginary, "3/2", "-9", "9", 0},
+  };
+  for (const Case& c : cases) {
+    const rt::Result<int> count =
+        roots_on_line(q, c.part, rt::Rational(c.value), rt::Rational(c.lo), rt::Rational(c.hi));
+    ASSERT_TRUE(count.ok());
+    EXPECT_EQ(count.value(), c.count)
+        << (c.part == FixedPart::real ? "re " : "im ") << c.value << " [" << c.lo << ", " << c.hi << "]";
+  }
 }
 
 // A real root's ball narrows by Newton's steps at twice the precision, and the values of

@@ -173,6 +173,34 @@ TEST(ShownRoots, RepeatedClusteredAndTiedRoots) {
       {{"200000000000", "-200000000001"}, "1"},
       {{"200000000000", "-200000000003"}, "1.00000000002"},
       {{"4096", "-12289", "8194"}, "1.00024414062 2"},
+      // Pairs with a part on a tie: the real part (-1.000244140625, -2^-18), the imaginary part
+      // (1.000244140625), both.
+      {{"1", "4097/2048", "5"}, "-1.00024414062-1.99987791106j -1.00024414062+1.99987791106j"},
+      {{"1", "1/131072", "1"}, "-3.81469726562e-06-0.999999999993j -3.81469726562e-06+0.999999999993j"},
+      {{"1", "2", "33562625/16777216"}, "-1-1.00024414062j -1+1.00024414062j"},
+      {{"1", "-4097/2048", "16785409/8388608"}, "1.00024414062-1.00024414062j 1.00024414062+1.00024414062j"},
+      // Near a tie but not on it, by 2^-200 and 1e-60 (boxes of 128 bits still straddle it): the
+      // side they lie on.
+      {{"1",
+        "-1607330363117451943089701829180113081673209390998071837458433/"
+        "803469022129495137770981046170581301261101496891396417650688",
+        "7748010652373097096968484868257240609816871356237056958041006676344626074385948343943138627423710716"
+        "171199046058497802241/"
+        "2582249878086908589655919172003011874329705792829223512830659356540647622016841194629645353280137831"
+        "435903171972747493376"},
+       "1.00024414063-1.41421356237j 1.00024414063+1.41421356237j"},
+      {{"1000000000000000000000000000000000000000000000000000000000000",
+        "-1000000000005000000000000000000000000000000000000000000000001"},
+       "1.00000000001"},
+      // Two roots 1.000000000005 +- 1e-20 j (their imaginary parts past the twelfth digit) both
+      // on the tie; two real roots 1.000000000005 -+ 1e-30 on either side of it.
+      {{"1", "-200000000001/100000000000",
+        "10000000000100000000000250000000000000001/10000000000000000000000000000000000000000"},
+       "1 1"},
+      {{"1", "-200000000001/100000000000",
+        "1000000000010000000000024999999999999999999999999999999999999/"
+        "1000000000000000000000000000000000000000000000000000000000000"},
+       "1 1.00000000001"},
   };
   for (const Case& c : cases) {
     const auto start = ob::testing::ThreadCpuClock::now();
@@ -181,16 +209,32 @@ TEST(ShownRoots, RepeatedClusteredAndTiedRoots) {
   }
 }
 
+// (s - r)^2 - 2^(-2 bits) with r = 1.000000000005, a tie of the twelfth digit: two real roots
+// 2^-bits either side of it, one shown 1.0 and the other 1.00000000001.
+RationalPolynomial straddling_pair(unsigned long bits) {
+  const rt::Rational r("200000000001/200000000000");
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 2, 2 * bits);
+  rt::Rational c = r * r - rt::Rational(mpz_class(1), power);
+  c.canonicalize();
+  return {c, -2 * r, 1};
+}
+
 TEST(ShownRoots, PastItsBudgetRefusedAndChargedToTheMeter) {
-  // A pair 1.000244140625 +- j sqrt(2): its real part lies on a tie, which no enclosure of
-  // the irrational pair decides.
-  const RationalPolynomial tie_pair = descending({"1", "-4097/2048", "50339841/16777216"});
+  // Two roots 2^-262144 either side of a tie, which no root lies on: only boxes narrower than
+  // their distance show them, at 2^18 bits or more, and the rounds and exact tests of the tie on
+  // the way there (each priced at the coefficients' half a million bits) pass the budget long
+  // before. The same pair 2^-100 apart shows at once.
   {
     const rt::RequestWork request;
     const auto start = ob::testing::ThreadCpuClock::now();
-    EXPECT_EQ(shown_text(shown_roots(tie_pair)),
+    EXPECT_EQ(shown_text(shown_roots(straddling_pair(1ul << 18))),
               "the answer cannot be certified to the digits shown within the work one request may take");
     EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(1));
+  }
+  {
+    const rt::RequestWork request;
+    EXPECT_EQ(shown_text(shown_roots(straddling_pair(100))), "1 1.00000000001");
   }
   // The budget is the request's, its other work included: once that is spent, even the easiest
   // roots are refused, and a new request starts with the whole budget again.

@@ -1,0 +1,204 @@
+#include "numerics/root_estimates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace ob::control {
+namespace {
+
+using Point = std::complex<double>;
+
+// The iteration's limits: a step within what doubles can tell of the root, or at most this
+// relative size, has converged; it gives up (keeping Bini's points) after this many sweeps.
+constexpr double kConvergedStep = 0x1p-48;
+constexpr int kSweeps = 60;
+// Estimates whose reach, times the degree, is within this fraction of their size are about as
+// fine as the 12 digits shown need (a twelfth digit is at least 1e-12 of the value).
+constexpr double kFineReach = 0x1p-42;
+// Exponents a double holds with room for the products of an evaluation.
+constexpr long kDoubleExponents = 900;
+
+// log2 |c| of a nonzero integer.
+double log2_size(const fmpz* c) {
+  slong exponent = 0;
+  const double mantissa = fmpz_get_d_2exp(&exponent, c);
+  return std::log2(std::fabs(mantissa)) + static_cast<double>(exponent);
+}
+
+// Bini's points, on the circles of the Newton polygon of log2 |q_k| (the upper hull), as many on
+// each circle as its edge is long, so that roots of any size are reached in a few steps rather
+// than walked to from the unit circle; each circle's radius as log2.
+struct CirclePoints {
+  std::vector<double> angle;
+  std::vector<long> radius_log2;
+};
+
+CirclePoints newton_polygon_points(const fmpz_poly_struct* q) {
+  const slong d = fmpz_poly_degree(q);
+  std::vector<slong> hull;
+  std::vector<double> height(static_cast<std::size_t>(d + 1));
+  for (slong k = 0; k <= d; ++k) {
+    if (fmpz_is_zero(q->coeffs + k)) continue;
+    height[k] = log2_size(q->coeffs + k);
+    while (hull.size() >= 2) {
+      const slong a = hull[hull.size() - 2], b = hull.back();
+      if ((height[b] - height[a]) * static_cast<double>(k - a) >
+          (height[k] - height[a]) * static_cast<double>(b - a))
+        break;
+      hull.pop_back();
+    }
+    hull.push_back(k);
+  }
+  CirclePoints points;
+  for (std::size_t e = 1; e < hull.size(); ++e) {
+    const slong width = hull[e] - hull[e - 1];
+    const double radius_log2 = (height[hull[e - 1]] - height[hull[e]]) / static_cast<double>(width);
+    for (slong j = 0; j < width; ++j) {
+      points.angle.push_back(2.0 * M_PI * static_cast<double>(j) / static_cast<double>(width) + 0.4 +
+                             0.7 * static_cast<double>(e));
+      points.radius_log2.push_back(std::lround(radius_log2));
+    }
+  }
+  return points;
+}
+
+// q's coefficients divided by a power of two that makes the largest about 1, or nothing when
+// one would leave the doubles' exponents.
+std::optional<std::vector<double>> scaled_coefficients(const fmpz_poly_struct* q) {
+  const slong d = fmpz_poly_degree(q);
+  const long top = std::labs(fmpz_poly_max_bits(q));
+  std::vector<double> c(static_cast<std::size_t>(d + 1));
+  for (slong k = 0; k <= d; ++k) {
+    if (fmpz_is_zero(q->coeffs + k)) continue;
+    slong exponent = 0;
+    const double mantissa = fmpz_get_d_2exp(&exponent, q->coeffs + k);
+    if (exponent - top < -kDoubleExponents) return std::nullopt;
+    c[k] = std::ldexp(mantissa, static_cast<int>(exponent - top));
+  }
+  return c;
+}
+
+// 1 / z, without the care for infinities and overflow of the library's complex division: the
+// points and values here are finite and far inside the doubles' range.
+Point reciprocal(Point z) {
+  return std::conj(z) / std::norm(z);
+}
+
+// Newton's step at z, p(z) / p'(z) for the scaled coefficients c, and how far rounding may have
+// moved it: the rounding of p(z) over |p'(z)|. Horner's scheme runs in z
+// inside the unit circle and in w = 1 / z outside it (p(z) = z^d r(w), r(w) = sum c_k w^(d - k),
+// p / p' = z r / (d r - w r')), so that no power of z overflows.
+struct NewtonStep {
+  Point ratio;
+  double noise;
+};
+
+NewtonStep newton_step(const std::vector<double>& c, Point z) {
+  const std::size_t d = c.size() - 1;
+  const bool inside = std::abs(z) <= 1.0;
+  const Point x = inside ? z : reciprocal(z);
+  const double size = std::abs(x);
+  // p (or r), its derivative, and the sum of its terms' sizes.
+  Point value = inside ? c[d] : c[0], slope = 0.0;
+  double terms = std::fabs(value.real());
+  for (std::size_t k = 1; k <= d; ++k) {
+    const double next = inside ? c[d - k] : c[k];
+    slope = slope * x + value;
+    value = value * x + next;
+    terms = terms * size + std::fabs(next);
+  }
+  const double rounding = 4.0 * static_cast<double>(d + 1) * std::numeric_limits<double>::epsilon() * terms;
+  if (inside) return {value * reciprocal(slope), rounding / std::abs(slope)};
+  const Point denominator = static_cast<double>(d) * value - x * slope;
+  return {z * value * reciprocal(denominator), std::abs(z) * rounding / std::abs(denominator)};
+}
+
+struct Estimates {
+  std::vector<Point> z;
+  bool fine;
+  bool real;
+};
+
+bool finite(Point z) {
+  return std::isfinite(z.real()) && std::isfinite(z.imag());
+}
+
+// Aberth and Ehrlich's iteration from the given points (updated in place, each with its
+// neighbours' newest values) until every step is within the rounding of its Newton step, or
+// nothing when it does not get there, a value is not finite, or the points are not resolved: a
+// root that may lie, as far as doubles can tell (the Newton step and its rounding), a sixteenth
+// of the way to another point. Near a cluster of
+// roots rounding hides where each root is and the iteration may end anywhere in it (even with
+// every point on one line, which the search from there never leaves).
+std::optional<Estimates> aberth(const std::vector<double>& c, std::vector<Point> z) {
+  for (int sweep = 0; sweep < kSweeps; ++sweep) {
+    bool converged = true;
+    bool apart = true;
+    bool fine = true;
+    bool real = true;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      const NewtonStep newton = newton_step(c, z[i]);
+      Point repulsion = 0.0;
+      double nearest = std::numeric_limits<double>::infinity();  // squared
+      for (std::size_t j = 0; j < z.size(); ++j) {
+        if (j == i) continue;
+        repulsion += reciprocal(z[i] - z[j]);
+        nearest = std::min(nearest, std::norm(z[i] - z[j]));
+      }
+      const Point step = newton.ratio * reciprocal(1.0 - newton.ratio * repulsion);
+      if (!finite(step) || !std::isfinite(newton.noise)) return std::nullopt;
+      converged =
+          converged && std::abs(step) <= std::max(2.0 * newton.noise, kConvergedStep * std::abs(z[i]));
+      const double reach = std::abs(newton.ratio) + newton.noise;
+      apart = apart && 256.0 * reach * reach < nearest;
+      fine = fine && static_cast<double>(z.size()) * reach <= kFineReach * std::abs(z[i]);
+      real = real && std::fabs(z[i].imag() - step.imag()) <= reach;
+      z[i] -= step;
+    }
+    if (converged) {
+      if (!apart) return std::nullopt;
+      return Estimates{std::move(z), fine, real};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Estimates> double_estimates(const fmpz_poly_struct* q, const CirclePoints& start) {
+  const std::optional<std::vector<double>> c = scaled_coefficients(q);
+  if (!c) return std::nullopt;
+  std::vector<Point> z;
+  for (std::size_t i = 0; i < start.angle.size(); ++i) {
+    if (std::labs(start.radius_log2[i]) > kDoubleExponents) return std::nullopt;
+    z.push_back(std::polar(std::ldexp(1.0, static_cast<int>(start.radius_log2[i])), start.angle[i]));
+  }
+  return aberth(*c, std::move(z));
+}
+
+}  // namespace
+
+RootEstimates root_estimates(const fmpz_poly_struct* q) {
+  const CirclePoints start = newton_polygon_points(q);
+  RootEstimates out{AcbVector(static_cast<slong>(start.angle.size())), false, false};
+  if (const std::optional<Estimates> estimates = double_estimates(q, start)) {
+    for (std::size_t i = 0; i < estimates->z.size(); ++i)
+      acb_set_d_d(out.points[static_cast<slong>(i)], estimates->z[i].real(), estimates->z[i].imag());
+    out.fine = estimates->fine;
+    out.real = estimates->real;
+    return out;
+  }
+  for (std::size_t i = 0; i < start.angle.size(); ++i) {
+    acb_set_d_d(out.points[static_cast<slong>(i)], std::cos(start.angle[i]), std::sin(start.angle[i]));
+    acb_mul_2exp_si(out.points[static_cast<slong>(i)], out.points[static_cast<slong>(i)],
+                    start.radius_log2[i]);
+  }
+  return out;
+}
+
+}  // namespace ob::control

@@ -1,0 +1,60 @@
+#include "numerics/sturm_sequence.h"
+
+#include <utility>
+
+namespace ob::control {
+namespace {
+
+// Sign changes along a sequence of signs, zeros skipped.
+int sign_changes(const std::vector<int>& signs) {
+  int changes = 0;
+  int last = 0;
+  for (int s : signs) {
+    if (s == 0) continue;
+    if (last != 0 && s != last) ++changes;
+    last = s;
+  }
+  return changes;
+}
+
+}  // namespace
+
+SturmSequence::SturmSequence(const ExactPolynomial& p) : sequence_{p} {
+  if (p.degree() < 1) return;
+  sequence_.push_back(derivative(p));
+  while (sequence_.back().degree() > 0) {
+    ExactPolynomial r;
+    fmpq_poly_rem(r.get(), sequence_[sequence_.size() - 2].get(), sequence_.back().get());
+    if (r.is_zero()) break;
+    fmpq_poly_neg(r.get(), r.get());
+    sequence_.push_back(std::move(r));
+  }
+}
+
+int SturmSequence::roots_between(const rt::Rational& lo, const rt::Rational& hi) const {
+  // The changes count the roots in (lo, hi]; a root at lo itself is counted apart.
+  const int at_lo = value_at(sequence_.front(), lo) == 0 ? 1 : 0;
+  return changes_at(lo) - changes_at(hi) + at_lo;
+}
+
+int SturmSequence::negative_roots() const {
+  const int at_zero = value_at(sequence_.front(), rt::Rational(0)) == 0 ? 1 : 0;
+  return changes_at_minus_infinity() - changes_at(rt::Rational(0)) - at_zero;
+}
+
+int SturmSequence::changes_at(const rt::Rational& x) const {
+  std::vector<int> signs;
+  for (const ExactPolynomial& p : sequence_) signs.push_back(sgn(value_at(p, x)));
+  return sign_changes(signs);
+}
+
+int SturmSequence::changes_at_minus_infinity() const {
+  std::vector<int> signs;
+  for (const ExactPolynomial& p : sequence_) {
+    const RationalPolynomial c = p.coefficients();
+    signs.push_back(c.empty() ? 0 : sgn(c.back()) * (p.degree() % 2 == 0 ? 1 : -1));
+  }
+  return sign_changes(signs);
+}
+
+}  // namespace ob::control
