@@ -3,7 +3,6 @@
 // initialised on construction and cleared once, moved, and copied where the type has a set.
 
 #include <acb.h>
-#include <acb_mat.h>
 #include <acb_poly.h>
 #include <arb.h>
 #include <arb_mat.h>
@@ -133,21 +132,6 @@ inline void set_acb_vector(acb_ptr v, acb_srcptr w, slong n) {
 
 using ArbVector = BallVectorOf<arb_struct, init_arb_vector, clear_arb_vector, set_arb_vector>;
 using AcbVector = BallVectorOf<acb_struct, init_acb_vector, clear_acb_vector, set_acb_vector>;
-
-// An n x n matrix of complex balls, each 0.
-class AcbMatrix {
- public:
-  explicit AcbMatrix(slong n) { acb_mat_init(m_, n, n); }
-  ~AcbMatrix() { acb_mat_clear(m_); }
-  AcbMatrix(const AcbMatrix&) = delete;
-  AcbMatrix& operator=(const AcbMatrix&) = delete;
-
-  acb_mat_struct* get() { return m_; }
-  const acb_mat_struct* get() const { return m_; }
-
- private:
-  acb_mat_t m_;
-};
 
 // The midpoint of a ball rounded to the nearest double.
 inline double nearest_double(const Arb& x) {
