@@ -1,0 +1,76 @@
+// The Lyapunov equations and Gramians solved in exact fractions at the extremes of the double
+// range, against the exact solutions (tests/oracles/lyapunov_extremes_golden.py writes
+// tests/golden/control_lyapunov_extremes.txt from a fixed seed: sympy's fraction-free solve of
+// the Kronecker system of the doubles given): uniform scales from 1e-300 to 1e300, entries of
+// widely different exponents in one matrix, subnormal entries. An exact solve costs by the
+// length of its fractions, which grows with the spread of the exponents; it is priced before it
+// runs, so every request, answered or refused, takes less than a second of processor time, and
+// a request whose exact solve would take longer is refused in the words of every certified
+// routine.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "golden_rows.h"
+#include "solve_answers.h"
+#include "thread_cpu_clock.h"
+
+namespace {
+
+using namespace ob::capability_tests;
+using ob::testing::ThreadCpuClock;
+
+constexpr const char* kPastBudget =
+    "the answer cannot be certified to the digits shown within the work one request may take";
+
+TEST(LyapunovExtremes, EveryEntryIsTheExactSolutionRoundedAndQuick) {
+  std::map<std::string, int> per_key;
+  for (const std::vector<std::string>& f : golden_rows("control_lyapunov_extremes.txt", 4)) {
+    ++per_key[f[1]];
+    const auto start = ThreadCpuClock::now();
+    expect_solved(Solved{f[1].c_str(), f[2].c_str(), f[3].c_str()});
+    EXPECT_LT(ThreadCpuClock::now() - start, std::chrono::seconds(1)) << f[0] << " " << f[1];
+  }
+  for (const char* key :
+       {"ctrl_lyapunov", "ctrl_discrete_lyapunov", "ctrl_ctrb_gramian", "ctrl_obsv_gramian"})
+    EXPECT_GE(per_key[key], 10) << key;
+}
+
+// 6 x 6 systems whose exact solutions are tens of thousands of bits long: refused before the
+// solve, within the same second.
+TEST(LyapunovExtremes, SolvesPastTheBudgetAreRefusedAtOnce) {
+  const std::string identity =
+      "[[1,0,0,0,0,0],[0,1,0,0,0,0],[0,0,1,0,0,0],[0,0,0,1,0,0],[0,0,0,0,1,0],[0,0,0,0,0,1]]";
+  // A dense A of entries about 0.015 and 1e-301.
+  const std::string mixed =
+      "[[0.0153,-4e-302,0.0118,7e-302,0.0171,0.0106],[0.0127,0.0192,-9e-302,0.0134,3e-301,0.0111],"
+      "[-6e-302,0.0145,0.0163,0.0102,0.0181,-2e-301],[0.0138,5e-302,0.0157,0.0124,-8e-302,0.0199],"
+      "[0.0116,0.0169,-3e-302,0.0141,0.0108,6e-302],[9e-302,0.0122,0.0187,-5e-302,0.0131,0.0174]]";
+  // 1e-300 times entries in (-1, 1).
+  const std::string tiny =
+      "[[3.1e-301,-7.2e-301,5.5e-301,-1.9e-301,8.8e-301,-4.4e-301],[6.6e-301,2.3e-301,-9.1e-301,4.7e-301,"
+      "-3.8e-301,1.2e-301],[-5.9e-301,8.1e-301,1.7e-301,-6.3e-301,2.9e-301,7.4e-301],[4.2e-301,-2.6e-301,"
+      "-7.7e-301,9.5e-301,-1.4e-301,3.3e-301],[-8.4e-301,5.1e-301,3.6e-301,-2.2e-301,6.9e-301,-9.8e-301],"
+      "[1.8e-301,-6.1e-301,7.9e-301,4.9e-301,-5.3e-301,2.7e-301]]";
+  // -1e300 I with a cycle of 5e-324.
+  const std::string cycle =
+      "[[-1e300,5e-324,0,0,0,0],[0,-1e300,5e-324,0,0,0],[0,0,-1e300,5e-324,0,0],[0,0,0,-1e300,5e-324,0],"
+      "[0,0,0,0,-1e300,5e-324],[5e-324,0,0,0,0,-1e300]]";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"ctrl_discrete_lyapunov", R"({"A":)" + mixed + R"(,"Q":)" + identity + "}"},
+      {"ctrl_discrete_lyapunov", R"({"A":)" + tiny + R"(,"Q":)" + identity + "}"},
+      {"ctrl_ctrb_gramian", R"({"A":)" + cycle + R"(,"B":[1,1,1,1,1,1]})"},
+      {"ctrl_obsv_gramian", R"({"A":)" + cycle + R"(,"C":[1,-2,3,-4,5,-6]})"},
+  };
+  for (const auto& [key, inputs] : cases) {
+    const auto start = ThreadCpuClock::now();
+    expect_refused(Refused{key.c_str(), inputs.c_str(), kPastBudget});
+    EXPECT_LT(ThreadCpuClock::now() - start, std::chrono::seconds(1)) << key;
+  }
+}
+
+}  // namespace
