@@ -75,8 +75,8 @@ std::optional<ScaledIntegers> exact_scaled(const rt::PyValue& M, std::size_t n) 
 // (fast_paths/integer_kronecker_system.h): every equation times A's common denominator d
 // (continuous) or d^2 (discrete), its right-hand side times Q's denominator too; each value's
 // place.
-std::optional<Square<BitPlaces>> integer_places(const ScaledIntegers& a, const ScaledIntegers& q,
-                                                std::size_t n, LyapunovForm form) {
+Square<BitPlaces> integer_places(const ScaledIntegers& a, const ScaledIntegers& q, std::size_t n,
+                                 LyapunovForm form) {
   const mpz_class d_squared = a.denominator * a.denominator;
   const mpz_class& scale = form == LyapunovForm::Continuous ? a.denominator : d_squared;
   Square<BitPlaces> A(n, std::vector<BitPlace>(n)), Q(n, std::vector<BitPlace>(n));
@@ -85,7 +85,7 @@ std::optional<Square<BitPlaces>> integer_places(const ScaledIntegers& a, const S
     Q[k / n][k % n] = place_of(q.entries[k] * scale);
   }
   BitPlaces places;
-  return kronecker_rows(places, A, Q, place_of(d_squared), form);
+  return *kronecker_rows(places, A, Q, place_of(d_squared), form);  // bounds never fail
 }
 
 // The spread of bits among these places: the bits of the largest after all are scaled by one
@@ -162,7 +162,7 @@ std::vector<std::uint64_t> minor_bounds(std::vector<std::uint64_t> spans, std::u
 // The rows that step c of the elimination operates on, the pivot row's entries not zero in
 // column c, at most: the rows whose entry in column c may not be zero. Every one of them may be
 // the pivot, so each takes the union of their entries; rows with a zero there are left as they are.
-// Afterwards, the column is done with. Zero when the column holds no pivot: the solve ends there.
+// Afterwards, the column is done with.
 std::uint64_t operated_rows(std::vector<std::vector<bool>>& nonzero, std::size_t c) {
   std::vector<bool> union_of_candidates(nonzero[0].size());
   std::uint64_t count = 0;
@@ -205,8 +205,7 @@ rt::Status charge_exact_kronecker_solve(const rt::PyValue& A, const rt::PyValue&
   const std::optional<ScaledIntegers> a = exact_scaled(A, n);
   const std::optional<ScaledIntegers> q = exact_scaled(Q, n);
   if (!a || !q) return rt::Ok{};
-  const std::optional<Square<BitPlaces>> rows = integer_places(*a, *q, n, form);
-  return charge_certified_work(elimination_steps(elimination_lengths(*rows)));
+  return charge_certified_work(elimination_steps(elimination_lengths(integer_places(*a, *q, n, form))));
 }
 
 }  // namespace ob::control
