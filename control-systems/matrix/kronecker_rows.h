@@ -1,8 +1,7 @@
 #pragma once
 // The one writer of the Lyapunov equations' Kronecker systems, for every number kind: runtime
 // values (lyapunov.cpp, the reference path), Fractions and floats on typed numbers
-// (typed_kronecker_system), scaled integers (integer_kronecker_system) and the places of those
-// integers' bits that the exact solve is priced from (kronecker_work). Equation (i, j) of A^T X + X A + Q
+// (typed_kronecker_system) and scaled integers (integer_kronecker_system). Equation (i, j) of A^T X + X A + Q
 // = 0 is written as X[k][j] gaining A[k][i] and X[i][k] gaining A[k][j], k in order, with the right-hand side
 // -Q[i][j]; of A^T X A - X + Q = 0 as X[i][j] gaining the unit, then X[k][l] losing
 // A[k][i] A[l][j], k and l in order, with the right-hand side Q[i][j]. X[k][l] is unknown
@@ -19,6 +18,10 @@
 #include <vector>
 
 namespace ob::control {
+
+// The refusal of a singular Kronecker system, the equation's failure for this A, on every path.
+inline constexpr const char* kKroneckerBreakdown =
+    "the Lyapunov equation could not be solved for these matrices";
 
 enum class LyapunovForm {
   Continuous,  // A^T X + X A + Q = 0

@@ -11,7 +11,6 @@
 #include "framework/runtime_values.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/exact_spectrum.h"
-#include "matrix/kronecker_work.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
@@ -481,11 +480,9 @@ PyResult lyapunov(const PyValue& A_in, const PyValue& Q_in, LyapunovEquation equ
   OB_CHECK(require_stable_matrix(A, equation));
   OB_TRY(PyValue Af, to_fraction_matrix(A));
   OB_TRY(PyValue Qf, to_fraction_matrix(Q));
-  const PyValue exact = PyValue::from_bool(true);
-  const bool continuous = equation == LyapunovEquation::Continuous;
-  OB_CHECK(
-      charge_exact_kronecker_solve(Af, Qf, continuous ? LyapunovForm::Continuous : LyapunovForm::Discrete));
-  OB_TRY(PyValue P, continuous ? solve_lyapunov(Af, Qf, exact) : solve_discrete_lyapunov(Af, Qf, exact));
+  const LyapunovForm form =
+      equation == LyapunovEquation::Continuous ? LyapunovForm::Continuous : LyapunovForm::Discrete;
+  OB_TRY(PyValue P, exact_lyapunov_solution(Af, Qf, form));
   OB_TRY(PyValue P_float, to_float_nested(P));
   OB_TRY(PyValue shown, tidy_result(P_float));
   OB_TRY(PyValue definite, is_positive_definite(P));

@@ -13,7 +13,6 @@
 #include "matrix/exact_elimination.h"
 #include "matrix/exact_spectrum.h"
 #include "matrix/hurwitz_matrix.h"
-#include "matrix/kronecker_work.h"
 #include "matrix/linear_solve.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_exponential.h"
@@ -238,8 +237,7 @@ PyResult gramian(const StateSpace& read, GramianOf kind, std::string_view matrix
   const bool controllability = kind == GramianOf::Controllability;
   OB_TRY(PyValue M, controllability ? mat_transpose(exact.A) : PyResult(exact.A));
   OB_TRY(PyValue weight, outer_square(controllability ? exact.B : exact.C, n));
-  OB_CHECK(charge_exact_kronecker_solve(M, weight, LyapunovForm::Continuous));
-  OB_TRY(PyValue W, solve_lyapunov(M, weight, PyValue::from_bool(true)));
+  OB_TRY(PyValue W, exact_lyapunov_solution(M, weight, LyapunovForm::Continuous));
   OB_TRY(PyValue det, matrix_det(W));
   OB_TRY(PyValue shown, rounded_entries(W));
   return refuse_out_of_range(
