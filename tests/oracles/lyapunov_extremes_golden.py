@@ -26,7 +26,10 @@ discrete equation only up to 1, where A stays stable), entries of about 0.015 or
 entries of 1e-301, 1e-100 or 1e-20 in one matrix, a cycle of 5e-324 beside a diagonal of
 -1e300, and subnormal entries; orders 2 and 4, and 6 where the spread of the exponents is
 moderate. The 6 x 6 systems of the widest spreads are refused within the request's work budget
-and are pinned by the test itself.
+and are pinned by the test itself. From a second seed: sparse systems of the widest spreads
+(diagonal A of entries from 1e-300 to 1e300, a bidiagonal chain alternating about 1e300 and
+1e-300), and H2 norms of transfer functions whose poles run from 1e-150 to 1e100 (the squared
+norm is the Gramian's last diagonal entry in the controllable canonical form).
 
 File format: tab-separated fields:
     name  key  inputs  outputs
@@ -44,6 +47,7 @@ from sympy import QQ, ZZ
 from sympy.polys.matrices import DomainMatrix
 
 SEED = 680321
+SPARSE_SEED = 913577
 HERE = Path(__file__).resolve().parent.parent
 GOLDEN = HERE / "golden" / "control_lyapunov_extremes.txt"
 
@@ -175,9 +179,63 @@ def cases(rng):
     yield gramian_row("mixed_6_1e-20", A, [rng.uniform(-1, 1) for _ in range(n)], False)
 
 
+def h2_row(name, num, den):
+    """The H2 norm of num / den from the observability Gramian of its controllable canonical form."""
+    d = [Fraction(x) for x in den]
+    lead = d[0]
+    a = [x / lead for x in d[1:]]
+    n = len(a)
+    c = [Fraction(0)] * (n - len(num)) + [Fraction(x) / lead for x in num]
+    A = [[Fraction(1) if j == i + 1 else Fraction(0) for j in range(n)] for i in range(n - 1)]
+    A.append([-a[n - 1 - j] for j in range(n)])
+    C = list(reversed(c))
+    W = kronecker_solution(A, [[C[i] * C[j] for j in range(n)] for i in range(n)], False)
+    s = W[n - 1][n - 1]
+    return [name, "ctrl_h2_norm", {"num": num, "den": den},
+            {"h2": shown(math.sqrt(float(s))), "h2_squared": shown(float(s))}]
+
+
+def monic_with_roots(roots):
+    c = [1.0]
+    for r in roots:
+        c = [x + (c[i - 1] * r if i > 0 else 0.0) for i, x in enumerate(c + [0.0])]
+    return c
+
+
+def sparse_cases(rng):
+    """Sparse systems of the widest spreads, which solve in milliseconds, and H2 norms of roots
+    from 1e-150 to 1e100."""
+    def spread(exponents):
+        return [-rng.uniform(1, 9) * 10.0 ** e for e in exponents]
+
+    for n, exponents in ((4, (-300, -100, 100, 300)), (6, (-300, -200, -100, 100, 200, 300))):
+        d = spread(exponents)
+        diagonal = [[d[i] if i == j else 0.0 for j in range(n)] for i in range(n)]
+        yield lyapunov_row(f"sparse_diagonal_{n}", diagonal, identity(n), False)
+        yield gramian_row(f"sparse_diagonal_{n}", diagonal, [rng.uniform(-1, 1) for _ in range(n)], True)
+        yield gramian_row(f"sparse_diagonal_{n}", diagonal, [rng.uniform(-1, 1) for _ in range(n)], False)
+        small = [rng.choice([-1, 1]) * rng.uniform(0.1, 0.9) * 10.0 ** e for e in (-300, -200, -100, -50, -1, 0)[:n]]
+        discrete = [[small[i] if i == j else 0.0 for j in range(n)] for i in range(n)]
+        yield lyapunov_row(f"sparse_discrete_diagonal_{n}", discrete, identity(n), True)
+        chain = [-rng.uniform(1, 9) * (1e300 if i % 2 == 0 else 1e-300) for i in range(n)]
+        bidiagonal = [[chain[i] if i == j else (1.0 if j == i + 1 else 0.0) for j in range(n)] for i in range(n)]
+        yield lyapunov_row(f"sparse_bidiagonal_{n}", bidiagonal, identity(n), False)
+        yield gramian_row(f"sparse_bidiagonal_{n}", bidiagonal, [1.0] * n, False)
+        if n == 4:
+            # At order 6 the transposed chain's system fills in as it is eliminated: refused, pinned
+            # by the test itself.
+            yield gramian_row(f"sparse_bidiagonal_{n}", bidiagonal, [1.0] * n, True)
+    for exponents in ((-150, 100), (-150, -50, 50, 100), (-150, -100, -50, 0, 50, 100)):
+        roots = [rng.uniform(1, 9) * 10.0 ** e for e in exponents]
+        den = monic_with_roots(roots)
+        num = [rng.uniform(-1, 1) for _ in range(len(roots) - 1)]
+        yield h2_row(f"h2_roots_{len(roots)}", num, den)
+        yield h2_row(f"h2_roots_{len(roots)}_unit", [1.0], den)
+
+
 def main():
     rng = random.Random(SEED)
-    rows = list(cases(rng))
+    rows = list(cases(rng)) + list(sparse_cases(random.Random(SPARSE_SEED)))
     with open(GOLDEN, "w", encoding="utf-8") as out:
         out.write("# Written by tests/oracles/lyapunov_extremes_golden.py; do not edit by hand.\n")
         out.write("# name\tkey\tinputs\toutputs\n")
