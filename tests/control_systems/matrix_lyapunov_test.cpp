@@ -138,8 +138,8 @@ rt::PyValue banded(const std::vector<double>& diagonal, double next) {
 }
 
 // The elimination charges the products it makes at the lengths of the integers they touch. On
-// machine integers it makes no long products and charges nothing; A at one scale of 2^-900 runs on
-// GMP integers and costs little (the powers of two are kept apart); one entry far from the others
+// machine integers they are short and cost little; A at one scale of 2^-900 runs on GMP integers
+// and costs little too (the powers of two are kept apart); one entry far from the others
 // lengthens every minor and costs many times more, and so does the discrete equation's unit
 // against a tiny A. Sparse systems of the widest spread (a diagonal from 1e-300 to 1e300, a
 // bidiagonal alternating 1e-300 and 1e300) make few products, however long, and cost a small part
@@ -159,10 +159,10 @@ TEST(ExactKroneckerSolve, ChargedForTheProductsItMakes) {
   };
   const std::uint64_t budget = kRequestWorkBudget;
   const std::vector<Row> rows = {
-      {"one scale", A, I3, LyapunovForm::Continuous, 0},
+      {"one scale", A, I3, LyapunovForm::Continuous, budget / 10'000},
       {"2^-900 scale", tiny, I3, LyapunovForm::Continuous, budget / 10'000},
       {"one entry far", spread, I3, LyapunovForm::Continuous, budget},
-      {"discrete, one scale", A, I3, LyapunovForm::Discrete, 0},
+      {"discrete, one scale", A, I3, LyapunovForm::Discrete, budget / 10'000},
       {"discrete, 2^-900 scale", tiny, I3, LyapunovForm::Discrete, budget},
       {"diagonal 1e-300 .. 1e300", banded({-1e-300, -1e-150, -1.0, -1e150, -1e300, -5e-324}, 0.0), I6,
        LyapunovForm::Continuous, budget / 10},
@@ -184,8 +184,8 @@ TEST(ExactKroneckerSolve, ChargedForTheProductsItMakes) {
     products.push_back(solve.steps - runtime);
     EXPECT_LE(products.back(), row.most) << row.name;
   }
-  EXPECT_GT(products[2], 10 * products[1]);
-  EXPECT_GT(products[4], 10 * products[1]);
+  EXPECT_GT(products[2], 10 * products[0]);
+  EXPECT_GT(products[4], 10 * products[3]);
 }
 
 // A 6 x 6 discrete equation of an A of about 1e-300 has a solution whose denominators run to some

@@ -483,9 +483,8 @@ std::vector<DyadicInteger> dyadic(const std::vector<mpz_class>& integers) {
 
 }  // namespace
 
-FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system) {
-  return numerators_on<MachineIntegers>(std::move(system.rows), std::move(system.scales),
-                                        EliminationWork::RuntimeSteps);
+FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system, EliminationWork work) {
+  return numerators_on<MachineIntegers>(std::move(system.rows), std::move(system.scales), work);
 }
 
 FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system, EliminationWork work) {

@@ -52,7 +52,7 @@ struct FractionFreeOutcome {
 // Solves the augmented rows [M | b] (n rows of n + k Fractions, k >= 0).
 FractionFreeOutcome fraction_free_solve(const std::vector<std::vector<rt::Rational>>& rows);
 
-// What the elimination on GMP integers counts. Its runtime steps are the runtime path's, and
+// What the elimination counts. Its runtime steps are the runtime path's, and
 // charged by the caller once it is done; the time of its products follows the lengths of the
 // minors, which the spread of the entries' exponents sets (thousands of bits from floats as far
 // apart as 1e-300 and 1), not the count of the steps. Charged as it runs, each step first charges
@@ -83,7 +83,7 @@ struct GmpIntegerRows {
   std::vector<std::vector<mpz_class>> rows;
   std::vector<mpz_class> scales;
 };
-FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system);
+FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system, EliminationWork work);
 FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system, EliminationWork work);
 
 }  // namespace ob::control

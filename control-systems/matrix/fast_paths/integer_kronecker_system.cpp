@@ -134,7 +134,7 @@ FractionFreeNumerators kronecker_numerators_of_scaled(ScaledIntegers scaled_a, S
   FractionFreeNumerators solved;
   if (const std::optional<ScaledOperands<Int128>> machine = machine_operands(operands)) {
     if (auto system = written_rows<MachineIntegerWriting, MachineIntegerRows>(*machine, form)) {
-      solved = fraction_free_numerators(std::move(*system));
+      solved = fraction_free_numerators(std::move(*system), work);
     }
   }
   if (solved.status == FractionFreeOutcome::Status::Undecided) {

@@ -22,8 +22,8 @@ namespace ob::control {
 // The fraction-free solution of the Kronecker system, left undivided (the factor e already in
 // its determinant), when A is a non-empty n x n
 // matrix of Fractions and Q n rows of n Fractions; Undecided for any other operands and past the
-// size proof (the Fractions' system is then solved as before). `work` is what the elimination on GMP
-// integers charges (fraction_free_solve.h); on machine integers it makes no long products.
+// size proof (the Fractions' system is then solved as before). `work` is what the elimination charges
+// (fraction_free_solve.h).
 FractionFreeNumerators kronecker_numerators_on_integers(const rt::PyValue& A, const rt::PyValue& Q,
                                                         LyapunovForm form, EliminationWork work);
 // The same for A and Q already taken as integers over their common denominators (n x n each, row
