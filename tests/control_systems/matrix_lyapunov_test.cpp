@@ -188,6 +188,22 @@ TEST(ExactKroneckerSolve, ChargedForTheProductsItMakes) {
   EXPECT_GT(products[4], 10 * products[3]);
 }
 
+// A singular system met on the charged path is refused there, in the uncharged solve's words,
+// having paid for its elimination once.
+TEST(ExactKroneckerSolve, SingularSystemsRefusedAsTheUnchargedSolveRefusesThem) {
+  const rt::PyValue I = exact_of({{1.0, 0.0}, {0.0, 1.0}});
+  const rt::PyValue saddle = exact_of({{0x1p-900, 0.0}, {0.5, -0x1p-900}});  // eigenvalues summing to 0
+  const rt::PyValue unit = exact_of({{0.5, 0x1p-900}, {0.0, 2.0}});          // multiplying to 1
+  for (const auto& [A, form] :
+       {std::pair(saddle, LyapunovForm::Continuous), std::pair(unit, LyapunovForm::Discrete)}) {
+    const rt::PyResult uncharged = form == LyapunovForm::Continuous
+                                       ? solve_lyapunov(A, I, flag(true))
+                                       : solve_discrete_lyapunov(A, I, flag(true));
+    EXPECT_EQ(shown(uncharged), kUnsolved);
+    EXPECT_EQ(shown(charged(A, I, form).P), kUnsolved);
+  }
+}
+
 // A 6 x 6 discrete equation of an A of about 1e-300 has a solution whose denominators run to some
 // 70,000 bits, seconds of work: the elimination stops where the request's budget runs out, in the
 // words of every certified routine. Within the budget, a figure's work limit stops it like any
