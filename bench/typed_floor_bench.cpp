@@ -63,7 +63,7 @@ std::optional<ExactMatrix> lyapunov_solution(const ExactMatrix& M, const ExactMa
   const std::size_t n = M.n;
   const FractionFreeNumerators x = ob::control::kronecker_numerators_of_scaled(
       ob::control::scaled_to_integers(M.view()), ob::control::scaled_to_integers(Q.view()), n,
-      LyapunovForm::Continuous);
+      LyapunovForm::Continuous, ob::control::EliminationWork::RuntimeSteps);
   if (x.status != FractionFreeOutcome::Status::Solved) return std::nullopt;
   const mpz_class twice = 2 * x.determinant;
   ExactMatrix P{n, {}};

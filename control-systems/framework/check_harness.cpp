@@ -15,6 +15,7 @@
 #include "runtime/convert.h"
 #include "runtime/number_builtins.h"
 #include "runtime/text_forms.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace {
@@ -141,6 +142,7 @@ rt::Result<double> measure_residual(const PyValue& first, const rt::PyResult& se
 
 double residual_of_rerun(ProcedureBody body, std::span<const DeclaredInput> inputs, const PyValue& first,
                          const core::ProcedureArgs& args) {
+  const rt::RequestWork rerun;  // a budget of its own, as the first run's (dispatcher.cpp)
   std::optional<rt::ValueList> values = input_values(inputs, args);
   if (!values) return kInfinity;  // a required input vanished between the runs: cannot happen
   rt::PyResult again = body(*values);

@@ -19,6 +19,10 @@
 
 namespace ob::control {
 
+// The refusal of a singular Kronecker system, the equation's failure for this A, on every path.
+inline constexpr const char* kKroneckerBreakdown =
+    "the Lyapunov equation could not be solved for these matrices";
+
 enum class LyapunovForm {
   Continuous,  // A^T X + X A + Q = 0
   Discrete,    // A^T X A - X + Q = 0

@@ -17,8 +17,6 @@
 namespace ob::control {
 namespace {
 
-constexpr const char* kBreakdown = "the Lyapunov equation could not be solved for these matrices";
-
 // The one Kronecker writer's operations on runtime values: each is the runtime's own, charged
 // to the work meter, and the first error is kept for the solver to return.
 struct RuntimeNumbers {
@@ -90,13 +88,15 @@ PyResult kronecker_solution(const PyValue& A, const PyValue& Q, const PyValue& e
     row.pop_back();
     M.push_back(rt::make_list(std::move(row)));
   }
-  return matrix_solve(rt::make_list(std::move(M)), rt::make_list(std::move(r)), exact, kBreakdown);
+  return matrix_solve(rt::make_list(std::move(M)), rt::make_list(std::move(r)), exact, kKroneckerBreakdown);
 }
 
-// Solves the n^2 equations and returns (X + X^T) / 2.
-PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exact, LyapunovForm form) {
+// Solves the n^2 equations and returns (X + X^T) / 2; `work` is what an exact solve on integers
+// charges.
+PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exact, LyapunovForm form,
+                         EliminationWork work) {
   if (fast_paths_enabled() && rt::value_truthy(exact)) {
-    if (std::optional<PyValue> P = symmetric_solution_on_integers(A, Q, form)) return std::move(*P);
+    if (std::optional<PyResult> P = symmetric_solution_on_integers(A, Q, form, work)) return std::move(*P);
   }
   OB_TRY(PyValue x, kronecker_solution(A, Q, exact, form));
   OB_TRY(std::int64_t n, length(A));
@@ -118,11 +118,15 @@ PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exac
 }  // namespace
 
 PyResult solve_lyapunov(const PyValue& A, const PyValue& Q, const PyValue& exact) {
-  return solve_kronecker(A, Q, exact, LyapunovForm::Continuous);
+  return solve_kronecker(A, Q, exact, LyapunovForm::Continuous, EliminationWork::RuntimeSteps);
 }
 
 PyResult solve_discrete_lyapunov(const PyValue& A, const PyValue& Q, const PyValue& exact) {
-  return solve_kronecker(A, Q, exact, LyapunovForm::Discrete);
+  return solve_kronecker(A, Q, exact, LyapunovForm::Discrete, EliminationWork::RuntimeSteps);
+}
+
+PyResult exact_lyapunov_solution(const PyValue& A, const PyValue& Q, LyapunovForm form) {
+  return solve_kronecker(A, Q, PyValue::from_bool(true), form, EliminationWork::ChargedAsItRuns);
 }
 
 }  // namespace ob::control

@@ -5,6 +5,7 @@
 // a fault of the caller's matrix: it is reported as the Value error "the Lyapunov equation could
 // not be solved for these matrices".
 
+#include "matrix/kronecker_rows.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -13,5 +14,11 @@ namespace ob::control {
 rt::PyResult solve_lyapunov(const rt::PyValue& A, const rt::PyValue& Q, const rt::PyValue& exact);
 // P with A^T P A - P + Q = 0.
 rt::PyResult solve_discrete_lyapunov(const rt::PyValue& A, const rt::PyValue& Q, const rt::PyValue& exact);
+
+// The same exact P of the equation `form` for a request, whose exact solve costs by the length of
+// its fractions rather than by its steps: the elimination on integers charges each step's
+// products as it runs (fraction_free_solve.h, EliminationWork), so a figure's work limit stops it
+// and past the request's budget it is refused in the words of every certified routine.
+rt::PyResult exact_lyapunov_solution(const rt::PyValue& A, const rt::PyValue& Q, LyapunovForm form);
 
 }  // namespace ob::control

@@ -18,10 +18,6 @@
 namespace ob::control {
 namespace {
 
-PyResult as_complex(const PyValue& x) {
-  return rt::builtin_complex({x});
-}
-
 // math.fmod: the float conversion, then the C remainder; an infinite dividend is a domain error.
 PyResult math_fmod(const PyValue& x, double divisor) {
   OB_TRY(double dividend, rt::value_to_float(x));
@@ -32,10 +28,6 @@ PyResult math_fmod(const PyValue& x, double divisor) {
 // A list of this many runtime values is refused, as the runtime refuses any such sequence,
 // before it is allocated.
 constexpr std::uint64_t kMaxListItems = (std::uint64_t{1} << 31) / sizeof(PyValue);
-
-PyValue key_function(UnaryBody body) {
-  return unary_function(std::move(body), "a key function takes one argument");
-}
 
 }  // namespace
 
@@ -99,25 +91,6 @@ PyResult int_range_list(std::int64_t start, std::int64_t stop, std::int64_t step
         static_cast<std::int64_t>(static_cast<std::uint64_t>(start) + k * static_cast<std::uint64_t>(step))));
   }
   return rt::make_list(std::move(items));
-}
-
-PyResult complex_parts_key(const PyValue& v) {
-  OB_TRY(PyValue c, as_complex(v));
-  return rt::make_tuple({float_value(c.real()), float_value(c.imag())});
-}
-
-PyResult real_imag_key(const PyValue& z) {
-  OB_TRY(PyValue re, rt::value_real(z));
-  OB_TRY(PyValue im, rt::value_imag(z));
-  return rt::make_tuple({std::move(re), std::move(im)});
-}
-
-PyValue complex_parts_key_function() {
-  return key_function(complex_parts_key);
-}
-
-PyValue real_imag_key_function() {
-  return key_function(real_imag_key);
 }
 
 }  // namespace ob::control

@@ -1,7 +1,6 @@
 #pragma once
-// Angles in degrees in the principal range -180 (excluded) to 180 (included), the selection of
-// the one conjugate pair that the departure- and arrival-angle procedures work on, and the key
-// functions that sort by a root's parts.
+// Angles in degrees in the principal range -180 (excluded) to 180 (included) and the selection of
+// the one conjugate pair that the departure- and arrival-angle procedures work on.
 
 #include <cstdint>
 
@@ -19,14 +18,5 @@ rt::PyResult phase_degrees(const rt::PyValue& z);
 rt::PyResult require_one_conjugate_pair(const rt::PyValue& roots, const rt::PyValue& word);
 // list(range(start, stop, step)).
 rt::PyResult int_range_list(std::int64_t start, std::int64_t stop, std::int64_t step);
-
-// (complex(v).real, complex(v).imag): a float x sorts as (x, 0.0).
-rt::PyResult complex_parts_key(const rt::PyValue& v);
-// (z.real, z.imag) by the runtime's attribute rules.
-rt::PyResult real_imag_key(const rt::PyValue& z);
-
-// The two keys as function values of one argument, as sort takes them.
-rt::PyValue complex_parts_key_function();
-rt::PyValue real_imag_key_function();
 
 }  // namespace ob::control

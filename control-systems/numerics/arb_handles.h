@@ -3,7 +3,6 @@
 // initialised on construction and cleared once, moved, and copied where the type has a set.
 
 #include <acb.h>
-#include <acb_mat.h>
 #include <acb_poly.h>
 #include <arb.h>
 #include <arb_mat.h>
@@ -174,21 +173,6 @@ inline void set_fmpz_vector(fmpz* v, const fmpz* w, slong n) {
 using FmpzVector = BallVectorOf<fmpz, init_fmpz_vector, clear_fmpz_vector, set_fmpz_vector>;
 using ArbVector = BallVectorOf<arb_struct, init_arb_vector, clear_arb_vector, set_arb_vector>;
 using AcbVector = BallVectorOf<acb_struct, init_acb_vector, clear_acb_vector, set_acb_vector>;
-
-// An n x n matrix of complex balls, each 0.
-class AcbMatrix {
- public:
-  explicit AcbMatrix(slong n) { acb_mat_init(m_, n, n); }
-  ~AcbMatrix() { acb_mat_clear(m_); }
-  AcbMatrix(const AcbMatrix&) = delete;
-  AcbMatrix& operator=(const AcbMatrix&) = delete;
-
-  acb_mat_struct* get() { return m_; }
-  const acb_mat_struct* get() const { return m_; }
-
- private:
-  acb_mat_t m_;
-};
 
 // A rows x cols matrix of integers, each 0.
 class FmpzMatrix {

@@ -1,6 +1,5 @@
 #include "numerics/coefficients.h"
 
-#include <optional>
 #include <utility>
 
 #include "framework/runtime_values.h"
@@ -53,30 +52,6 @@ rt::Result<OriginRoots> coef_split_origin(ValueList p) {
   return OriginRoots{std::move(p), std::move(count)};
 }
 
-PyResult coef_derivative(const PyValue& p) {
-  OB_TRY(ValueList c, rt::value_to_list(p));
-  OB_TRY(PyValue n, rt::value_sub(length_of(c), int_value(1)));
-  OB_TRY(bool constant, rt::value_le(n, int_value(0)));
-  if (constant) return rt::make_list({PyValue::from_float(0.0)});
-  ValueList out;
-  for (std::int64_t i = 0; i < n.as_int(); ++i) {
-    OB_TRY(PyValue power, rt::value_sub(n, int_value(i)));
-    OB_TRY(PyValue term, rt::value_mul(c[static_cast<std::size_t>(i)], power));
-    out.push_back(std::move(term));
-  }
-  return rt::make_list(std::move(out));
-}
-
-PyResult coef_eval(const PyValue& p, const PyValue& z) {
-  OB_TRY(ValueList c, rt::value_to_list(p));
-  OB_TRY(PyValue acc, rt::value_mul(int_value(0), z));
-  for (const PyValue& coefficient : c) {
-    OB_TRY(PyValue scaled, rt::value_mul(acc, z));
-    OB_TRY(acc, rt::value_add(scaled, coefficient));
-  }
-  return acc;
-}
-
 PyResult coef_pad_left(const PyValue& p, std::int64_t n) {
   OB_TRY(ValueList c, rt::value_to_list(p));
   return pad_with_float_zeros(c, int_value(n));
@@ -122,14 +97,6 @@ PyResult coef_scale(const PyValue& p, const PyValue& k) {
 PyResult coef_divide(const PyValue& p, const PyValue& d) {
   OB_TRY(ValueList quotients, map_items(p, [&](const PyValue& c) { return rt::value_truediv(c, d); }));
   return rt::make_list(std::move(quotients));
-}
-
-rt::Result<std::optional<PyValue>> coef_newton_step(const PyValue& p, const PyValue& dp, const PyValue& x) {
-  OB_TRY(PyValue slope, coef_eval(dp, x));
-  if (is_zero(slope)) return std::optional<PyValue>{};
-  OB_TRY(PyValue value, coef_eval(p, x));
-  OB_TRY(PyValue step, rt::value_truediv(value, slope));
-  return std::optional<PyValue>{std::move(step)};
 }
 
 PyResult coef_add(const PyValue& p, const PyValue& q) {

@@ -4,7 +4,6 @@
 // that Python's arithmetic gives it, and returns a new list without changing its arguments.
 
 #include <cstdint>
-#include <optional>
 
 #include "runtime/value.h"
 
@@ -21,10 +20,6 @@ struct OriginRoots {
   rt::PyValue count;
 };
 rt::Result<OriginRoots> coef_split_origin(rt::ValueList p);
-// The derivative's coefficients, untrimmed; [0.0] for a constant or empty list.
-rt::PyResult coef_derivative(const rt::PyValue& p);
-// The value at z by Horner's scheme, starting from 0 * z.
-rt::PyResult coef_eval(const rt::PyValue& p, const rt::PyValue& z);
 
 // [0.0] * (n - len(p)) + list(p); never cut.
 rt::PyResult coef_pad_left(const rt::PyValue& p, std::int64_t n);
@@ -39,9 +34,5 @@ rt::PyResult coef_scale(const rt::PyValue& p, const rt::PyValue& k);
 rt::PyResult coef_divide(const rt::PyValue& p, const rt::PyValue& d);
 // The sum aligned at the constant term, the shorter list padded with float zeros.
 rt::PyResult coef_add(const rt::PyValue& p, const rt::PyValue& q);
-
-// The Newton step p(x) / dp(x) from x, dp the derivative of p; nothing where dp(x) == 0.
-rt::Result<std::optional<rt::PyValue>> coef_newton_step(const rt::PyValue& p, const rt::PyValue& dp,
-                                                        const rt::PyValue& x);
 
 }  // namespace ob::control

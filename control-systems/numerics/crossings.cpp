@@ -12,7 +12,6 @@
 #include "framework/input_checks.h"
 #include "framework/runtime_values.h"
 #include "numerics/certified_roots.h"
-#include "numerics/coefficients.h"
 #include "numerics/exact_polynomial_balls.h"
 #include "numerics/point_value.h"
 #include "numerics/shown_roots.h"
@@ -104,16 +103,6 @@ PyResult crossings_of(const ExactPolynomial& q) {
 }
 
 }  // namespace
-
-PyResult find_crossing(const PyValue& q_raw, const PyValue& tol_value) {
-  OB_TRY(PyValue q, coef_trim(q_raw));
-  if (q.as_list().size() < 2) return rt::make_list({});
-  OB_TRY(std::vector<double> c, map_items(q, rt::value_to_float));
-  if (!std::ranges::all_of(c, [](double x) { return std::isfinite(x); })) return rt::PyError::overflow();
-  OB_TRY(double tol, rt::value_to_float(tol_value));
-  OB_TRY(RationalPolynomial p, exact_polynomial(q));
-  return exact_crossings(p, tol);
-}
 
 PyResult level_crossings(const PyValue& a, const PyValue& b, const PyValue& weight) {
   OB_TRY(RationalPolynomial exact_a, exact_polynomial(a));

@@ -7,18 +7,16 @@
 
 namespace ob::control {
 
-// The positive real roots of q, ascending: the certified roots of the exact polynomial of q's
-// numbers, each rounded once to a double; a root at w = 0 is exact and no crossing. A root whose
-// imaginary part exceeds tol * max(1, |r|) is not real. Two crossings within 1e-7 * max(1, w) of
-// each other are refused with "a repeated (tangential) crossing: the result is not well
-// defined". When the rules find two crossings coincident, they decide again at each root's own
-// scale in place of the floor of 1, which would refuse every loop slow enough. A root beyond the float range,
-// or a coefficient that is not finite, is the Overflow error.
-rt::PyResult find_crossing(const rt::PyValue& q, const rt::PyValue& tol);
 // The crossings of the loops' polynomials in w, formed exactly from the numbers of a and b (by
-// highest power first) and passed to find_crossing's rules with the tolerance 1e-7: summed in
-// fractions, they neither overflow where the squares of the coefficients leave the float range
-// nor blur a root at w = 0 into a small crossing.
+// highest power first): summed in fractions, they neither overflow where the squares of the
+// coefficients leave the float range nor blur a root at w = 0 into a small crossing. The
+// crossings of a polynomial q are its positive real roots, ascending: the certified roots of q,
+// each rounded once to a double; a root at w = 0 is exact and no crossing. A root whose
+// imaginary part exceeds 1e-7 * max(1, |r|) is not real. Two crossings within 1e-7 * max(1, w)
+// of each other are refused with "a repeated (tangential) crossing: the result is not well
+// defined". When the rules find two crossings coincident, they decide again at each root's own
+// scale in place of the floor of 1, which would refuse every loop slow enough. A root beyond the
+// float range is the Overflow error.
 // The frequencies at which |a(jw)|^2 = weight |b(jw)|^2.
 rt::PyResult level_crossings(const rt::PyValue& a, const rt::PyValue& b, const rt::PyValue& weight);
 // The frequencies at which a(jw) conj b(jw) is real: Im(a(jw) conj b(jw)) = 0.

@@ -156,7 +156,7 @@ PyResult h2_norm(const PyValue& num_in, const PyValue& den_in) {
   OB_TRY(PyValue Q, matrix_over(n, n, [&](std::int64_t i, std::int64_t j) {
            return eval(C[static_cast<std::size_t>(i)] * C[static_cast<std::size_t>(j)]);
          }));
-  OB_TRY(PyValue Wo, solve_lyapunov(Af, Q, PyValue::from_bool(true)));
+  OB_TRY(PyValue Wo, exact_lyapunov_solution(Af, Q, LyapunovForm::Continuous));
   const ValueList& B = Bf.as_list();
   ValueList terms;
   for (std::size_t i = 0; i < B.size(); ++i) {

@@ -533,9 +533,9 @@ PyResult lyapunov(const PyValue& A_in, const PyValue& Q_in, LyapunovEquation equ
   OB_CHECK(require_stable_matrix(A, equation));
   OB_TRY(PyValue Af, to_fraction_matrix(A));
   OB_TRY(PyValue Qf, to_fraction_matrix(Q));
-  const PyValue exact = PyValue::from_bool(true);
-  OB_TRY(PyValue P, equation == LyapunovEquation::Continuous ? solve_lyapunov(Af, Qf, exact)
-                                                             : solve_discrete_lyapunov(Af, Qf, exact));
+  const LyapunovForm form =
+      equation == LyapunovEquation::Continuous ? LyapunovForm::Continuous : LyapunovForm::Discrete;
+  OB_TRY(PyValue P, exact_lyapunov_solution(Af, Qf, form));
   OB_TRY(PyValue P_float, to_float_nested(P));
   OB_TRY(PyValue shown, tidy_result(P_float));
   OB_TRY(PyValue definite, is_positive_definite(P));

@@ -244,7 +244,7 @@ PyResult gramian(const StateSpace& read, GramianOf kind, std::string_view matrix
   const bool controllability = kind == GramianOf::Controllability;
   OB_TRY(PyValue M, controllability ? mat_transpose(exact.A) : PyResult(exact.A));
   OB_TRY(PyValue weight, outer_square(controllability ? exact.B : exact.C, n));
-  OB_TRY(PyValue W, solve_lyapunov(M, weight, PyValue::from_bool(true)));
+  OB_TRY(PyValue W, exact_lyapunov_solution(M, weight, LyapunovForm::Continuous));
   OB_TRY(PyValue det, matrix_det(W));
   OB_TRY(PyValue shown, rounded_entries(W));
   return refuse_out_of_range(

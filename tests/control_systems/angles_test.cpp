@@ -89,19 +89,5 @@ TEST(IntRangeList, AsListOfRange) {
             "Unsupported(\"a sequence beyond 2**31 bytes\")");
 }
 
-TEST(KeyFunctions, ComplexPartsAndRealImagKeys) {
-  EXPECT_EQ(shown(rt::call_function(complex_parts_key_function(), {i(2)})), "(2.0, 0.0)");
-  EXPECT_EQ(shown(rt::call_function(complex_parts_key_function(), {c(1.5, -2.0)})), "(1.5, -2.0)");
-  EXPECT_EQ(shown(rt::call_function(complex_parts_key_function(), {s("x")})),
-            "Type(\"unsupported operand for complex\")");
-  EXPECT_EQ(shown(rt::call_function(real_imag_key_function(), {i(2)})), "(2, 0)");
-  EXPECT_EQ(shown(rt::call_function(real_imag_key_function(), {f(2.5)})), "(2.5, 0.0)");
-  EXPECT_EQ(shown(rt::call_function(real_imag_key_function(), {b(true)})), "(1, 0)");
-  EXPECT_EQ(shown(rt::call_function(real_imag_key_function(), {frac(1, 2)})),
-            "Type(\"object has no attribute 'real'\")");
-  EXPECT_EQ(shown(rt::call_function(real_imag_key_function(), {i(1), i(2)})),
-            "Type(\"a key function takes one argument\")");
-}
-
 }  // namespace angles_test
 }  // namespace ob::control

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,33 +41,6 @@ TEST(CoefTrim, FloatsWithoutLeadingZeros) {
       {i(5), "Type(\"object is not iterable\")"},
   };
   for (const OneList& c : cases) EXPECT_EQ(shown(coef_trim(c.p)), c.expected) << rt::value_repr(c.p);
-}
-
-TEST(CoefDerivative, KeepsTheKindOfEachProduct) {
-  const std::vector<OneList> cases = {
-      {L({i(1), i(2), i(3)}), "[2, 2]"},
-      {L({f(1.0), f(0.0), f(-4.0)}), "[2.0, 0.0]"},
-      {L({i(0), i(1), i(1)}), "[0, 1]"},
-      {L({frac(1, 3), i(1), i(7)}), "[Fraction(2, 3), 1]"},
-      {L({i(5)}), "[0.0]"},
-      {L({}), "[0.0]"},
-  };
-  for (const OneList& c : cases) EXPECT_EQ(shown(coef_derivative(c.p)), c.expected) << rt::value_repr(c.p);
-}
-
-TEST(CoefEval, HornerFromTheZeroOfThePointsKind) {
-  const std::vector<TwoLists> cases = {
-      {L({i(1), i(2), i(3)}), i(2), "11"},
-      {L({f(1.0), f(0.0), f(1.0)}), c(0.0, 1.0), "0j"},
-      {L({}), f(2.5), "0.0"},
-      {L({}), i(2), "0"},
-      {L({}), c(1.0, 1.0), "0j"},
-      {T({i(2), i(1)}), frac(1, 2), "Fraction(2, 1)"},
-      {L({i(1), i(-3), i(2)}), f(1.5), "-0.25"},
-  };
-  for (const TwoLists& c : cases) {
-    EXPECT_EQ(shown(coef_eval(c.p, c.q)), c.expected) << rt::value_repr(c.p) << " at " << rt::value_repr(c.q);
-  }
 }
 
 TEST(CoefAdd, AlignedAtTheConstantTermWithFloatPadding) {
@@ -119,38 +91,6 @@ TEST(CoefPadLeftAndScale, NeverCutAndScalarOnTheLeft) {
   EXPECT_EQ(shown(coef_scale(L({}), f(0.5))), "[]");
   EXPECT_EQ(shown(coef_scale(L({i(1), i(2)}), i(3))), "[3, 6]");
   EXPECT_EQ(shown(coef_scale(L({i(1), i(2)}), frac(1, 2))), "[Fraction(1, 2), Fraction(1, 1)]");
-}
-
-TEST(CoefNewtonStep, QuotientUnlessTheDerivativeVanishes) {
-  struct Step {
-    PyValue p, dp, x;
-    std::string expected;
-  };
-  // x^2 - 2 and its derivative 2x.
-  const PyValue p = L({i(1), i(0), i(-2)});
-  const PyValue dp = L({i(2), i(0)});
-  const std::vector<Step> cases = {
-      {p, dp, i(1), "-0.5"},
-      {p, dp, f(1.5), "0.08333333333333333"},
-      {p, dp, frac(3, 2), "Fraction(1, 12)"},
-      {p, dp, c(0.0, 1.0), "1.5j"},
-      // Every zero of the derivative, of any kind or sign, is a vanishing one; NaN is not.
-      {p, dp, i(0), "nothing"},
-      {p, dp, f(-0.0), "nothing"},
-      {p, dp, c(0.0, 0.0), "nothing"},
-      {p, L({f(kNaN)}), i(1), "nan"},
-      // The derivative is evaluated first; p is not evaluated where it vanishes.
-      {L({s("x")}), dp, i(1), "Type(\"unsupported operand for +\")"},
-      {L({s("x")}), dp, i(0), "nothing"},
-      {p, L({s("x")}), i(1), "Type(\"unsupported operand for +\")"},
-  };
-  for (const Step& c : cases) {
-    rt::Result<std::optional<PyValue>> step = coef_newton_step(c.p, c.dp, c.x);
-    const std::string shown_step = !step          ? step.error().debug_text()
-                                   : step.value() ? rt::value_repr(*step.value())
-                                                  : "nothing";
-    EXPECT_EQ(shown_step, c.expected) << rt::value_repr(c.p) << " at " << rt::value_repr(c.x);
-  }
 }
 
 TEST(CoefficientRoutines, LeaveTheirArgumentsAsTheyWere) {

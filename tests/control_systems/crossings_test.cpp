@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "named_results.h"
-#include "numerics/coefficients.h"
 #include "shown_result.h"
 
 namespace ob::control {
@@ -26,42 +25,37 @@ PyValue floats(const std::vector<double>& xs) {
   return L(items);
 }
 
-struct OneList {
-  PyValue p;
+struct Level {
+  PyValue a;
+  PyValue b;
+  PyValue weight;
   std::string expected;
 };
 
-TEST(FindCrossing, PositiveRealRootsAscending) {
-  const std::vector<OneList> cases = {
-      {floats({5.0}), "[]"},
-      {floats({0.0}), "[]"},
-      {floats({0.0, 0.0, 2.0}), "[]"},
-      {floats({1.0, -1.0}), "[1.0]"},
-      {floats({1.0, 0.0, -1.0}), "[1.0]"},
-      {floats({1.0, 0.0, 1.0}), "[]"},
-      {floats({1.0, 0.0}), "[]"},
-      {floats({1.0, 0.0, -1.0, 0.0}), "[1.0]"},
-      {floats({2.0, -3.0, 1.0}), "[0.5, 1.0]"},
-      {floats({1.0, -4.001, 4.002}), "[1.9999999999991118, 2.0010000000008885]"},
-      // The gain crossover of 10 / (s + 1)^3: |N(jw)|^2 - |D(jw)|^2.
-      {floats({-1.0, 0.0, -3.0, 0.0, -3.0, 0.0, 99.0}), "[1.9082947449523564]"},
-      // (w - 2)(w - 2.0000001): two crossings within 1e-7 of each other.
-      {floats({1.0, -4.000000099999999, 4.0000002}), kTangential},
-      // Roots 0.5 +- 5e-8j lie within tol of the axis: both count, and they coincide.
-      {floats({1.0, -1.0, 0.2500000000000025}), kTangential},
-      // Roots 2 +- 1e-6j lie beyond tol * 2 of the axis.
-      {floats({1.0, -4.0, 4.000000000001}), "[]"},
-      {L({i(1), s("x")}), "Value(\"could not convert string to float: 'x'\")"},
+// The crossings of |a(jw)|^2 - weight |b(jw)|^2: with a = s^2 + c and b = 1 that is
+// (c - w^2)^2 - weight, whose roots w^2 = c +- sqrt(weight) place two crossings, or a complex
+// pair for a negative weight, where a case needs them.
+TEST(LevelCrossings, PositiveRealRootsAscending) {
+  const std::vector<Level> cases = {
+      {floats({1.0}), floats({1.0}), f(4.0), "[]"},
+      {floats({1.0, 1.0}), floats({1.0}), f(5.0), "[2.0]"},
+      // w^2: a double root at w = 0, exact, and no crossing.
+      {floats({1.0, 1.0}), floats({1.0}), f(1.0), "[]"},
+      {floats({1.0, 0.0, 4.0}), floats({1.0}), f(1.0), "[1.7320508075688772, 2.23606797749979]"},
+      // The gain crossover of 10 / (s + 1)^3.
+      {floats({1.0, 3.0, 3.0, 1.0}), floats({10.0}), f(1.0), "[1.9082947449523564]"},
+      // w = 2 -+ 2.5e-8: two crossings within 1e-7 * 2 of each other.
+      {floats({1.0, 0.0, 4.0}), floats({1.0}), f(1e-14), kTangential},
+      // Roots 2 -+ 5e-8j lie within 1e-7 * 2 of the axis: both count, and they coincide.
+      {floats({1.0, 0.0, 4.0}), floats({1.0}), f(-4e-14), kTangential},
+      // Roots 2 -+ 1e-6j lie beyond it.
+      {floats({1.0, 0.0, 4.0}), floats({1.0}), f(-1.6e-11), "[]"},
+      {L({i(1), s("x")}), floats({1.0}), f(1.0), "Value(\"Invalid literal for Fraction: 'x'\")"},
   };
-  for (const OneList& c : cases)
-    EXPECT_EQ(shown(find_crossing(c.p, f(1e-7))), c.expected) << rt::value_repr(c.p);
-}
-
-// q(w / scale) * scale^degree: the same crossings, each multiplied by scale.
-PyValue at_scale(const std::vector<double>& q, double scale) {
-  std::vector<double> scaled;
-  for (std::size_t k = 0; k < q.size(); ++k) scaled.push_back(q[k] * std::pow(scale, static_cast<double>(k)));
-  return floats(scaled);
+  for (const Level& c : cases) {
+    EXPECT_EQ(shown(level_crossings(c.a, c.b, c.weight)), c.expected)
+        << rt::value_repr(c.a) << " against " << rt::value_repr(c.weight);
+  }
 }
 
 std::vector<double> product(const std::vector<std::vector<double>>& factors) {
@@ -75,74 +69,71 @@ std::vector<double> product(const std::vector<std::vector<double>>& factors) {
   return p;
 }
 
+// The a whose Im a(jw) is the odd polynomial q(w) (highest power first, the last coefficient
+// that of w^0), so that aligned_crossings(a, 1) finds the crossings of q; q(w / scale) scale^degree,
+// whose crossings are q's times scale.
+PyValue odd_part_of(const std::vector<double>& q, double scale) {
+  const std::size_t degree = q.size() - 1;
+  std::vector<double> a(q.size(), 0.0);
+  for (std::size_t k = 1; k <= degree; k += 2) {
+    const double sign = (k - 1) / 2 % 2 == 0 ? 1.0 : -1.0;
+    a[degree - k] = sign * q[degree - k] * std::pow(scale, static_cast<double>(degree - k));
+  }
+  return floats(a);
+}
+
 // Roots far from 1 keep their crossings, to 12 digits at every frequency scale.
-TEST(FindCrossing, SameCrossingsAtEveryFrequencyScale) {
-  const std::vector<double> quarter = {1.0, 0.0, 4.0, 0.0, 6.0, 0.0, 4.0, 0.0, 1.0};  // (w^2 + 1)^4
-  std::vector<double> bandwidth = product({quarter, quarter});                        // (w^2 + 1)^8
-  for (double& c : bandwidth) c = -c;
-  bandwidth.back() += 2.0;  // 2 - (w^2 + 1)^8: the -3 dB point of 1 / (s + 1)^8
-  struct Scaled {
-    const char* what;
-    std::vector<double> q;
-    std::vector<double> crossings;
-  };
-  const std::vector<Scaled> cases = {
-      {"degree 16, one crossing", bandwidth, {std::sqrt(std::pow(2.0, 0.125) - 1.0)}},
-      {"degree 11, real and complex roots",
-       product({{1.0, -0.5},
-                {1.0, -2.0},
-                {1.0, 3.0},
-                {1.0, 0.4, 1.0},
-                {1.0, 0.4, 1.0},
-                {1.0, 0.4, 1.0},
-                {1.0, 0.1, 9.0}}),
-       {0.5, 2.0}},
-  };
-  for (const Scaled& c : cases) {
-    for (double scale : {1.0, 1e3, 1e-3, 1e6, 1e-8, 1e-10}) {
-      const rt::PyResult found = find_crossing(at_scale(c.q, scale), f(1e-7));
-      ASSERT_TRUE(found.ok()) << c.what << " at " << scale;
-      const ValueList& ws = found.value().as_list();
-      ASSERT_EQ(ws.size(), c.crossings.size()) << c.what << " at " << scale << ": " << shown(found);
-      for (std::size_t k = 0; k < ws.size(); ++k)
-        EXPECT_NEAR(ws[k].as_float(), c.crossings[k] * scale, 1e-12 * c.crossings[k] * scale) << c.what;
-    }
+TEST(LoopCrossings, SameCrossingsAtEveryFrequencyScale) {
+  const PyValue one = floats({1.0});
+  for (double scale : {1.0, 1e3, 1e-3, 1e6, 1e-8, 1e-10}) {
+    // 2 - (w^2 + scale^2)^8 / scale^16 = 0: the -3 dB point of 1 / (s / scale + 1)^8.
+    std::vector<double> a = product(std::vector<std::vector<double>>(8, {1.0, scale}));
+    const rt::PyResult bandwidth = level_crossings(floats(a), one, f(2.0 * std::pow(scale, 16.0)));
+    ASSERT_TRUE(bandwidth.ok()) << scale << ": " << shown(bandwidth);
+    ASSERT_EQ(bandwidth.value().as_list().size(), 1u) << scale << ": " << shown(bandwidth);
+    const double w = std::sqrt(std::pow(2.0, 0.125) - 1.0) * scale;
+    EXPECT_NEAR(bandwidth.value().as_list()[0].as_float(), w, 1e-12 * w) << scale;
+    // Degree 11, real and complex roots: w (w^2 - 1/4) (w^2 - 4) (w^2 + 9) (w^4 + 1.84 w^2 + 1).
+    const std::vector<double> q = product(
+        {{1.0, 0.0}, {1.0, 0.0, -0.25}, {1.0, 0.0, -4.0}, {1.0, 0.0, 9.0}, {1.0, 0.0, 1.84, 0.0, 1.0}});
+    const rt::PyResult aligned = aligned_crossings(odd_part_of(q, scale), one);
+    ASSERT_TRUE(aligned.ok()) << scale << ": " << shown(aligned);
+    ASSERT_EQ(aligned.value().as_list().size(), 2u) << scale << ": " << shown(aligned);
+    EXPECT_NEAR(aligned.value().as_list()[0].as_float(), 0.5 * scale, 0.5e-12 * scale) << scale;
+    EXPECT_NEAR(aligned.value().as_list()[1].as_float(), 2.0 * scale, 2e-12 * scale) << scale;
   }
 }
 
 // Below 1 rad/s the tolerances' floor of 1 is absolute: distinct roots of a slow loop read as
 // one, and a complex pair as two equal crossings. The rules at the roots' own scale tell them
 // apart, and a true double root stays refused at every scale.
-TEST(FindCrossing, SlowLoopsKeepTheirDistinctCrossings) {
-  const std::vector<OneList> cases = {
-      // (w - 1e-8)(w - 1.5e-8)
-      {floats({1.0, -2.5e-8, 1.5e-16}), "[1.0000000000000002e-08, 1.5e-08]"},
-      // w (w - 1e-8)^2: a tangential crossing, as at w = 1.
-      {floats({1.0, -2e-8, 1e-16, 0.0}), kTangential},
+TEST(LoopCrossings, SlowLoopsKeepTheirDistinctCrossings) {
+  const std::vector<Level> cases = {
+      // (1.625e-16 - w^2)^2 - 3.90625e-33: crossings at 1e-8 and 1.5e-8.
+      {floats({1.0, 0.0, 1.625e-16}), floats({1.0}), f(3.90625e-33), "[1e-08, 1.5e-08]"},
+      // (1e-16 - w^2)^2: a tangential crossing at 1e-8, as at w = 1.
+      {floats({1.0, 0.0, 1e-16}), floats({1.0}), f(0.0), kTangential},
   };
-  for (const OneList& c : cases)
-    EXPECT_EQ(shown(find_crossing(c.p, f(1e-7))), c.expected) << rt::value_repr(c.p);
-  // (w - 3e-8)(w^2 - 2e-8 w + 1.25e-16): the roots 1e-8 +- 0.5e-8j are not crossings.
-  const PyValue pair_and_root = floats(product({{1.0, -3e-8}, {1.0, -2e-8, 1.25e-16}}));
-  const rt::PyResult found = find_crossing(pair_and_root, f(1e-7));
+  for (const Level& c : cases) EXPECT_EQ(shown(level_crossings(c.a, c.b, c.weight)), c.expected);
+  // w (w^2 - 9e-16) (w^4 - 1.5e-16 w^2 + 1.5625e-32): the roots +-1e-8 +- 0.5e-8j are not crossings.
+  const std::vector<double> q =
+      product({{1.0, 0.0}, {1.0, 0.0, -9e-16}, {1.0, 0.0, -1.5e-16, 0.0, 1.5625e-32}});
+  const rt::PyResult found = aligned_crossings(odd_part_of(q, 1.0), floats({1.0}));
   ASSERT_TRUE(found.ok()) << shown(found);
   ASSERT_EQ(found.value().as_list().size(), 1u) << shown(found);
   EXPECT_NEAR(found.value().as_list()[0].as_float(), 3e-8, 1e-20);
 }
 
 // A crossing beyond the float range is the Overflow error, never an answer with the crossings
-// that are left; a root below it is a root at w = 0.
-TEST(FindCrossing, RootsBeyondTheFloatRangeAreAnOverflowNotFewerCrossings) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const std::vector<OneList> cases = {
-      {floats({1.0, inf, 1.0}), "Overflow"},
-      // Roots 1e600 and 1e-300.
-      {floats({1e-300, -1e300, 1.0}), "Overflow"},
-      // Roots 1e300 and 1e-600.
-      {floats({1.0, -1e300, 1e-300}), "[1e+300]"},
+// that are left.
+TEST(LoopCrossings, RootsBeyondTheFloatRangeAreAnOverflowNotFewerCrossings) {
+  const std::vector<Level> cases = {
+      // 1 + (5e-324 w)^2 = 2 at w = 2e323.
+      {floats({5e-324, 1.0}), floats({1.0}), f(2.0), "Overflow"},
+      // 1 + (x w)^2 = 2 at w = 1 / x, x the double nearest 1e-300.
+      {floats({1e-300, 1.0}), floats({1.0}), f(2.0), "[9.999999999999999e+299]"},
   };
-  for (const OneList& c : cases)
-    EXPECT_EQ(shown(find_crossing(c.p, f(1e-7))), c.expected) << rt::value_repr(c.p);
+  for (const Level& c : cases) EXPECT_EQ(shown(level_crossings(c.a, c.b, c.weight)), c.expected);
 }
 
 struct TfPoint {

@@ -11,8 +11,10 @@
 #include "framework/body_registry.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
+#include "numerics/certified_work.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/text_forms.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace {
@@ -124,6 +126,23 @@ TEST(Dispatcher, EveryPackProcedureHasItsDeclaredInputs) {
 
 rt::PyResult two_inputs(const PyValue& a, const PyValue& b) {
   return rt::make_list({b, a});
+}
+
+// A body whose certified work takes more than half a request's budget.
+rt::PyResult costly_body(const rt::ValueList&) {
+  OB_CHECK(charge_certified_work(kRequestWorkBudget / 2 + kRequestWorkBudget / 4));
+  return rt::make_dict({{rt::make_str("n"), PyValue::from_int(1)}});
+}
+
+// The check's re-run is held to a budget of its own, as the first run is: it answers as the
+// first run did, never refused for the work that run took.
+TEST(Dispatcher, TheChecksRerunHasTheBudgetOfTheFirstRun) {
+  const rt::RequestWork request;
+  const core::ProcedureOutcome outcome =
+      run_procedure(costly_body, inputs_of("ctrl_dc_gain"),
+                    {{"num", rt::TypedInput(rt::Vector{1.0})}, {"den", rt::TypedInput(rt::Vector{1.0})}});
+  ASSERT_TRUE(std::holds_alternative<core::ProcedureDone>(outcome));
+  EXPECT_EQ(std::get<core::ProcedureDone>(outcome).residual, 0.0);
 }
 
 TEST(ProcedureBody, WithInputsPassesTheInputsInOrder) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix_test_support.h"
+#include "numerics/certified_work.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace matrix_lyapunov_test {
@@ -86,6 +90,147 @@ TEST(SolveLyapunov, ExactSolutionOfOrderEightSatisfiesTheEquation) {
   EXPECT_EQ(shown(residual), shown(zero));
   rt::PyResult PT = mat_transpose(P.value());
   EXPECT_EQ(shown(PT), shown(P));
+}
+
+// The exact value of each double: a float matrix as the exact procedures make it exact.
+rt::PyValue exact_of(const std::vector<std::vector<double>>& rows) {
+  rt::ValueList M;
+  for (const std::vector<double>& row : rows) {
+    rt::ValueList entries;
+    for (double x : row) entries.push_back(rt::PyValue::from_rational(rt::Rational(x)));
+    M.push_back(rt::make_list(std::move(entries)));
+  }
+  return rt::make_list(std::move(M));
+}
+
+// What the exact solve of a request charges: its certified products, its runtime steps, and the
+// same solution as the uncharged solve.
+struct Charged {
+  rt::PyResult P;
+  std::uint64_t steps = 0;
+};
+Charged charged(const rt::PyValue& A, const rt::PyValue& Q, LyapunovForm form) {
+  const std::uint64_t before = rt::work_meter().steps;
+  rt::PyResult P = exact_lyapunov_solution(A, Q, form);
+  return {std::move(P), rt::work_meter().steps - before};
+}
+std::uint64_t runtime_steps(const rt::PyValue& A, const rt::PyValue& Q, LyapunovForm form) {
+  const std::uint64_t before = rt::work_meter().steps;
+  const rt::PyResult P = form == LyapunovForm::Continuous ? solve_lyapunov(A, Q, flag(true))
+                                                          : solve_discrete_lyapunov(A, Q, flag(true));
+  EXPECT_TRUE(P.ok());
+  return rt::work_meter().steps - before;
+}
+
+// n x n: `diagonal` on the diagonal, `next` just above it, zero elsewhere.
+rt::PyValue banded(const std::vector<double>& diagonal, double next) {
+  const std::size_t n = diagonal.size();
+  rt::ValueList M;
+  for (std::size_t i = 0; i < n; ++i) {
+    rt::ValueList row;
+    for (std::size_t j = 0; j < n; ++j) {
+      const double x = j == i ? diagonal[i] : j == i + 1 ? next : 0.0;
+      row.push_back(rt::PyValue::from_rational(rt::Rational(x)));
+    }
+    M.push_back(rt::make_list(std::move(row)));
+  }
+  return rt::make_list(std::move(M));
+}
+
+// The elimination charges the products it makes at the lengths of the integers they touch. On
+// machine integers they are short and cost little; A at one scale of 2^-900 runs on GMP integers
+// and costs little too (the powers of two are kept apart); one entry far from the others
+// lengthens every minor and costs many times more, and so does the discrete equation's unit
+// against a tiny A. Sparse systems of the widest spread (a diagonal from 1e-300 to 1e300, a
+// bidiagonal alternating 1e-300 and 1e300) make few products, however long, and cost a small part
+// of a request's budget. Every answer is the uncharged solve's.
+TEST(ExactKroneckerSolve, ChargedForTheProductsItMakes) {
+  const rt::PyValue A = exact_of({{-1.0, 0.5, 0.75}, {0.25, -1.0, 0.5}, {0.5, 0.25, -1.0}});
+  const rt::PyValue tiny = exact_of(
+      {{-0x1p-900, 0x1p-901, 0x1.8p-901}, {0x1p-902, -0x1p-900, 0x1p-901}, {0x1p-901, 0x1p-902, -0x1p-900}});
+  const rt::PyValue spread = exact_of({{-1.0, 0x1p-900, 0.75}, {0.25, -1.0, 0x1p-950}, {0.5, 0.25, -1.0}});
+  const rt::PyValue I3 = exact_of({{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}});
+  const rt::PyValue I6 = banded({1, 1, 1, 1, 1, 1}, 0.0);
+  struct Row {
+    const char* name;
+    rt::PyValue A, Q;
+    LyapunovForm form;
+    std::uint64_t most;  // the most it may charge
+  };
+  const std::uint64_t budget = kRequestWorkBudget;
+  const std::vector<Row> rows = {
+      {"one scale", A, I3, LyapunovForm::Continuous, budget / 10'000},
+      {"2^-900 scale", tiny, I3, LyapunovForm::Continuous, budget / 10'000},
+      {"one entry far", spread, I3, LyapunovForm::Continuous, budget},
+      {"discrete, one scale", A, I3, LyapunovForm::Discrete, budget / 10'000},
+      {"discrete, 2^-900 scale", tiny, I3, LyapunovForm::Discrete, budget},
+      {"diagonal 1e-300 .. 1e300", banded({-1e-300, -1e-150, -1.0, -1e150, -1e300, -5e-324}, 0.0), I6,
+       LyapunovForm::Continuous, budget / 10},
+      {"discrete diagonal 1e-300 .. 0.5", banded({-1e-300, -1e-200, 0.5, -1e-100, 0.25, 5e-324}, 0.0), I6,
+       LyapunovForm::Discrete, budget / 10},
+      {"bidiagonal 1e-300, 1e300", banded({-1e300, -1e-300, -1e300, -1e-300, -1e300, -1e-300}, 1.0), I6,
+       LyapunovForm::Continuous, budget / 2},
+  };
+  std::vector<std::uint64_t> products;
+  for (const Row& row : rows) {
+    const Charged solve = charged(row.A, row.Q, row.form);
+    const std::uint64_t runtime = runtime_steps(row.A, row.Q, row.form);
+    const rt::PyResult reference = row.form == LyapunovForm::Continuous
+                                       ? solve_lyapunov(row.A, row.Q, flag(true))
+                                       : solve_discrete_lyapunov(row.A, row.Q, flag(true));
+    EXPECT_TRUE(solve.P.ok()) << row.name;
+    EXPECT_EQ(shown(solve.P), shown(reference)) << row.name;
+    ASSERT_GE(solve.steps, runtime) << row.name;
+    products.push_back(solve.steps - runtime);
+    EXPECT_LE(products.back(), row.most) << row.name;
+  }
+  EXPECT_GT(products[2], 10 * products[0]);
+  EXPECT_GT(products[4], 10 * products[3]);
+}
+
+// A singular system met on the charged path is refused there, in the uncharged solve's words,
+// having paid for its elimination once.
+TEST(ExactKroneckerSolve, SingularSystemsRefusedAsTheUnchargedSolveRefusesThem) {
+  const rt::PyValue I = exact_of({{1.0, 0.0}, {0.0, 1.0}});
+  const rt::PyValue saddle = exact_of({{0x1p-900, 0.0}, {0.5, -0x1p-900}});  // eigenvalues summing to 0
+  const rt::PyValue unit = exact_of({{0.5, 0x1p-900}, {0.0, 2.0}});          // multiplying to 1
+  for (const auto& [A, form] :
+       {std::pair(saddle, LyapunovForm::Continuous), std::pair(unit, LyapunovForm::Discrete)}) {
+    const rt::PyResult uncharged = form == LyapunovForm::Continuous
+                                       ? solve_lyapunov(A, I, flag(true))
+                                       : solve_discrete_lyapunov(A, I, flag(true));
+    EXPECT_EQ(shown(uncharged), kUnsolved);
+    EXPECT_EQ(shown(charged(A, I, form).P), kUnsolved);
+  }
+}
+
+// A 6 x 6 discrete equation of an A of about 1e-300 has a solution whose denominators run to some
+// 70,000 bits, seconds of work: the elimination stops where the request's budget runs out, in the
+// words of every certified routine. Within the budget, a figure's work limit stops it like any
+// runtime work.
+TEST(ExactKroneckerSolve, StopsWhereTheMeterSays) {
+  std::vector<std::vector<double>> tiny(6, std::vector<double>(6));
+  for (std::size_t i = 0; i < 6; ++i) {
+    for (std::size_t j = 0; j < 6; ++j)
+      tiny[i][j] = (static_cast<double>((7 * i + 3 * j) % 11) - 5.0) * 1e-301;
+  }
+  const rt::PyValue I = banded({1, 1, 1, 1, 1, 1}, 0.0);
+  rt::WorkMeter& meter = rt::work_meter();
+  {
+    const rt::RequestWork request;
+    const std::uint64_t before = meter.steps;
+    EXPECT_EQ(shown(exact_lyapunov_solution(exact_of(tiny), I, LyapunovForm::Discrete)),
+              "Value(\"the answer cannot be certified to the digits shown within the work one request may "
+              "take\")");
+    EXPECT_LE(meter.steps - before, kRequestWorkBudget);
+  }
+  const rt::WorkMeter saved = meter;
+  meter.limit = meter.steps + 1000;
+  const rt::PyResult limited = exact_lyapunov_solution(exact_of(tiny), I, LyapunovForm::Discrete);
+  const bool interrupted = meter.interrupted;
+  meter = saved;
+  EXPECT_EQ(shown(limited), "Unsupported(\"work limit\")");
+  EXPECT_TRUE(interrupted);
 }
 
 }  // namespace matrix_lyapunov_test

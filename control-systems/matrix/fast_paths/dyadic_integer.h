@@ -30,6 +30,8 @@ class DyadicInteger {
   mpz_class value() const;
   // The number of bits of |value|, 0 for zero.
   std::uint64_t bit_length() const;
+  // The same of its odd part, which the products and divisions work on.
+  std::uint64_t odd_bit_length() const { return is_zero() ? 0 : mpz_sizeinbase(odd_.get_mpz_t(), 2); }
 
   friend bool operator==(const DyadicInteger& a, const DyadicInteger& b) {
     return a.shift_ == b.shift_ && a.odd_ == b.odd_;

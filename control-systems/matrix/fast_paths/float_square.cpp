@@ -117,16 +117,4 @@ double float_trace(const FloatSquare& M) {
   return sum.total();
 }
 
-double float_norm_inf(const FloatSquare& M, std::uint64_t& steps) {
-  double largest = 0.0;
-  for (std::size_t i = 0; i < M.n; ++i) {
-    rt::CompensatedSum sum(0.0);
-    for (std::size_t j = 0; j < M.n; ++j) sum.add(std::fabs(M.at(i, j)));
-    const double total = sum.total();
-    if (i == 0 || largest < total) largest = total;
-  }
-  steps += M.n - 1;
-  return largest;
-}
-
 }  // namespace ob::control

@@ -50,7 +50,5 @@ FloatSquare float_sum(const FloatSquare& X, const FloatSquare& Y, std::uint64_t&
 double float_dot(const double* x, const double* y, std::size_t count, std::uint64_t& steps);
 // mat_trace(M): the compensated sum of the diagonal from 0.0, as sum() takes floats.
 double float_trace(const FloatSquare& M);
-// matrix_norm_inf(M): max() of the rows' sums of magnitudes, a tie keeping the first row.
-double float_norm_inf(const FloatSquare& M, std::uint64_t& steps);
 
 }  // namespace ob::control

@@ -9,6 +9,7 @@
 
 #include "matrix/fast_paths/dyadic_integer.h"
 #include "matrix/fast_paths/machine_integers.h"
+#include "numerics/certified_work.h"
 #include "runtime/numeric_operands.h"
 
 namespace ob::control {
@@ -23,6 +24,18 @@ std::uint64_t bit_length(const mpz_class& x) {
 }
 std::uint64_t bit_length(const DyadicInteger& x) {
   return x.bit_length();
+}
+// The bits that a product or an exact division works on: all of them, or the odd part's alone.
+std::uint64_t work_bits(const mpz_class& x) {
+  return bit_length(x);
+}
+std::uint64_t work_bits(const DyadicInteger& x) {
+  return x.odd_bit_length();
+}
+std::uint64_t work_bits(Int128 x) {
+  const unsigned __int128 m = magnitude(x);
+  const auto high = static_cast<std::uint64_t>(m >> 64);
+  return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(m));
 }
 bool smaller_magnitude(const mpz_class& a, const mpz_class& b) {
   return mpz_cmpabs(a.get_mpz_t(), b.get_mpz_t()) < 0;
@@ -162,6 +175,12 @@ class MachineIntegers {
   bool fits_ = true;
 };
 
+// A request solves its exact system up to four times: its answer and the check's re-run of it, and
+// its figures the same again, each run held to a budget of its own. These products take 2 to 3.6
+// ns a step as priced, where the budget allows the certified routines' slowest 8.3 ns, so charged
+// three times over, a run takes at most 0.15 s and the four well within the second.
+constexpr std::uint64_t kChargeFactor = 3;
+
 template <class Arithmetic>
 class FractionFreeElimination {
   using Integer = typename Arithmetic::Integer;
@@ -207,10 +226,14 @@ class FractionFreeElimination {
     return arithmetic_.within_bound();
   }
 
+  // From now on each step charges the products it is about to make (charged()).
+  void charge_products() { charges_products_ = true; }
+
   FractionFreeOutcome::Status eliminate() {
     using Status = FractionFreeOutcome::Status;
     for (std::size_t c = 0; c < n_; ++c) {
       if (defers_scaling_) {
+        if (!charged(catch_up_products(c))) return Status::Refused;
         for (std::size_t r = 0; r < n_; ++r) {
           if (B_[r][c] != 0) catch_up(r, c);
         }
@@ -221,6 +244,7 @@ class FractionFreeElimination {
       std::swap(B_[c], B_[p]);
       std::swap(scale_[c], scale_[p]);
       std::swap(scaled_from_[c], scaled_from_[p]);
+      if (!charged(step_products(c))) return Status::Refused;
       for (std::size_t r = 0; r < n_; ++r) {
         if (r != c) update_row(r, c);
       }
@@ -229,9 +253,13 @@ class FractionFreeElimination {
       pivots_.push_back(previous_pivot_);
       if (!arithmetic_.within_bound()) return Status::Undecided;
     }
+    if (!charged(catch_up_products(n_))) return Status::Refused;
     for (std::size_t r = 0; r < n_; ++r) catch_up(r, n_);
     return Status::Solved;
   }
+
+  // Why the elimination was refused: the work limit's error or the request budget's.
+  const rt::PyError& refusal() const { return refusal_; }
 
   // Each unknown: its right-hand side over the determinant, the common diagonal.
   std::vector<std::vector<Rational>> solution() {
@@ -275,6 +303,59 @@ class FractionFreeElimination {
       ++steps_;
     }
     return p;
+  }
+
+  // The certified steps of the updates that step c makes with the pivot row in place: in each row
+  // it operates on, or scales while not deferring, each entry after column c not left as it is
+  // takes the product with the pivot, the product of the row's and the pivot row's entries where
+  // both are not zero, and the exact division by the previous pivot, each priced at the longest
+  // of the integers it touches.
+  std::uint64_t step_products(std::size_t c) const {
+    if (!charges_products_) return 0;
+    const Integers& pivot_row = B_[c];
+    const std::uint64_t pivot_bits = std::max(work_bits(pivot_row[c]), work_bits(previous_pivot_));
+    const std::uint64_t division = previous_pivot_ != 1 ? 1 : 0;
+    std::uint64_t steps = 0;
+    for (std::size_t r = 0; r < n_; ++r) {
+      const Integers& row = B_[r];
+      const bool operated = r != c && row[c] != 0;
+      if (r == c || (!operated && defers_scaling_)) continue;
+      const std::uint64_t row_bits = std::max(pivot_bits, operated ? work_bits(row[c]) : 0);
+      for (std::size_t j = c + 1; j < width_; ++j) {
+        const bool subtracted = operated && pivot_row[j] != 0;
+        if (row[j] == 0 && !subtracted) continue;
+        const std::uint64_t bits = std::max({row_bits, work_bits(row[j]), work_bits(pivot_row[j])});
+        const std::uint64_t products = (row[j] != 0 ? 1 : 0) + (subtracted ? 1 : 0) + division;
+        steps += products * product_steps(static_cast<long>(bits));
+      }
+    }
+    return steps;
+  }
+
+  // The same for the deferred scalings that step c (n at the end) catches up on: a product and an
+  // exact division an entry that is not zero.
+  std::uint64_t catch_up_products(std::size_t c) const {
+    if (!charges_products_) return 0;
+    std::uint64_t steps = 0;
+    for (std::size_t r = 0; r < n_; ++r) {
+      const std::size_t from = scaled_from_[r];
+      if (from >= c || (c < n_ && B_[r][c] == 0)) continue;
+      const std::uint64_t factor_bits = std::max(work_bits(pivots_[c]), work_bits(pivots_[from]));
+      for (const Integer& x : B_[r]) {
+        if (x != 0) steps += 2 * product_steps(static_cast<long>(std::max(factor_bits, work_bits(x))));
+      }
+    }
+    return steps;
+  }
+
+  // Charges these steps as certified work, once for each time a request makes them; false, the
+  // refusal kept, when the meter or the request's budget refuses them.
+  bool charged(std::uint64_t steps) {
+    if (steps == 0) return true;
+    rt::Status paid = charge_certified_work(kChargeFactor * steps);
+    if (paid.ok()) return true;
+    refusal_ = paid.error();
+    return false;
   }
 
   // Deferring is for long integers whose every value is proven short enough for the size bound
@@ -332,6 +413,8 @@ class FractionFreeElimination {
   Integer previous_pivot_ = 1;
   std::uint64_t steps_ = 0;
   bool defers_scaling_ = false;
+  bool charges_products_ = false;
+  rt::PyError refusal_;
   // Row r holds its entries scaled up to the step scaled_from_[r]; pivots_[s] is P_(s-1).
   std::vector<std::size_t> scaled_from_;
   Integers pivots_;
@@ -366,12 +449,14 @@ namespace {
 
 template <class Arithmetic>
 FractionFreeNumerators numerators_on(std::vector<std::vector<typename Arithmetic::Integer>> rows,
-                                     std::vector<typename Arithmetic::Integer> scales) {
+                                     std::vector<typename Arithmetic::Integer> scales, EliminationWork work) {
   FractionFreeElimination<Arithmetic> elimination;
   FractionFreeNumerators result;
   if (!elimination.load(std::move(rows), std::move(scales))) return result;
+  if (work == EliminationWork::ChargedAsItRuns) elimination.charge_products();
   const FractionFreeOutcome::Status status = elimination.eliminate();
   if (status == FractionFreeOutcome::Status::Solved) result = elimination.numerators();
+  if (status == FractionFreeOutcome::Status::Refused) result.refusal = elimination.refusal();
   result.status = status;
   result.steps = elimination.steps();
   return result;
@@ -398,18 +483,18 @@ std::vector<DyadicInteger> dyadic(const std::vector<mpz_class>& integers) {
 
 }  // namespace
 
-FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system) {
-  return numerators_on<MachineIntegers>(std::move(system.rows), std::move(system.scales));
+FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system, EliminationWork work) {
+  return numerators_on<MachineIntegers>(std::move(system.rows), std::move(system.scales), work);
 }
 
-FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system) {
+FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system, EliminationWork work) {
   if (!mostly_factors_of_two(system.rows)) {
-    return numerators_on<GmpIntegers<mpz_class>>(std::move(system.rows), std::move(system.scales));
+    return numerators_on<GmpIntegers<mpz_class>>(std::move(system.rows), std::move(system.scales), work);
   }
   std::vector<std::vector<DyadicInteger>> rows;
   rows.reserve(system.rows.size());
   for (const std::vector<mpz_class>& row : system.rows) rows.push_back(dyadic(row));
-  return numerators_on<GmpIntegers<DyadicInteger>>(std::move(rows), dyadic(system.scales));
+  return numerators_on<GmpIntegers<DyadicInteger>>(std::move(rows), dyadic(system.scales), work);
 }
 
 }  // namespace ob::control

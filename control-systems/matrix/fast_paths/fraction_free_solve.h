@@ -41,6 +41,7 @@ struct FractionFreeOutcome {
     Solved,     // x holds the solution, steps the runtime path's steps
     Singular,   // a zero pivot: the runtime path refuses the system
     Undecided,  // some minor too long to prove that the runtime path refuses nothing
+    Refused,    // a step's products charged as they run (EliminationWork) did not fit the meter
   };
   Status status = Status::Undecided;
   // One row per unknown, one entry per right-hand side.
@@ -50,6 +51,15 @@ struct FractionFreeOutcome {
 
 // Solves the augmented rows [M | b] (n rows of n + k Fractions, k >= 0).
 FractionFreeOutcome fraction_free_solve(const std::vector<std::vector<rt::Rational>>& rows);
+
+// What the elimination counts. Its runtime steps are the runtime path's, and
+// charged by the caller once it is done; the time of its products follows the lengths of the
+// minors, which the spread of the entries' exponents sets (thousands of bits from floats as far
+// apart as 1e-300 and 1), not the count of the steps. Charged as it runs, each step first charges
+// the products it will make, priced from the lengths of the integers it touches, as certified
+// work (numerics/certified_work.h): past the work limit or the request's budget the elimination
+// stops there, Refused, with that refusal; a sparse system pays only for the products it makes.
+enum class EliminationWork { RuntimeSteps, ChargedAsItRuns };
 
 // The same rows already scaled to integers by a caller that wrote them there: row r is s_r times
 // the Fractions' row, s_r > 0 any scale that makes it integer, and the right-hand sides may carry
@@ -63,6 +73,7 @@ struct FractionFreeNumerators {
   std::vector<mpz_class> numerators;
   mpz_class determinant;
   std::uint64_t steps = 0;
+  rt::PyError refusal;  // when Refused
 };
 struct MachineIntegerRows {
   std::vector<std::vector<Int128>> rows;  // n rows of n + k entries
@@ -72,7 +83,7 @@ struct GmpIntegerRows {
   std::vector<std::vector<mpz_class>> rows;
   std::vector<mpz_class> scales;
 };
-FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system);
-FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system);
+FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system, EliminationWork work);
+FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system, EliminationWork work);
 
 }  // namespace ob::control

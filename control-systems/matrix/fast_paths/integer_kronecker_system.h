@@ -22,12 +22,13 @@ namespace ob::control {
 // The fraction-free solution of the Kronecker system, left undivided (the factor e already in
 // its determinant), when A is a non-empty n x n
 // matrix of Fractions and Q n rows of n Fractions; Undecided for any other operands and past the
-// size proof (the Fractions' system is then solved as before).
+// size proof (the Fractions' system is then solved as before). `work` is what the elimination charges
+// (fraction_free_solve.h).
 FractionFreeNumerators kronecker_numerators_on_integers(const rt::PyValue& A, const rt::PyValue& Q,
-                                                        LyapunovForm form);
+                                                        LyapunovForm form, EliminationWork work);
 // The same for A and Q already taken as integers over their common denominators (n x n each, row
 // by row), for a caller that holds them typed.
 FractionFreeNumerators kronecker_numerators_of_scaled(ScaledIntegers A, ScaledIntegers Q, std::size_t n,
-                                                      LyapunovForm form);
+                                                      LyapunovForm form, EliminationWork work);
 
 }  // namespace ob::control

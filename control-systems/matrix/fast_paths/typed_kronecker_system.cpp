@@ -8,6 +8,7 @@
 #include "matrix/fast_paths/integer_kronecker_system.h"
 #include "matrix/fast_paths/typed_linear_solve.h"
 #include "matrix/fast_paths/typed_numbers.h"
+#include "numerics/certified_work.h"
 #include "runtime/work_meter.h"
 
 namespace ob::control {
@@ -98,8 +99,14 @@ std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form) {
   return n * n * per_row;
 }
 
-std::optional<PyValue> symmetric_solution_on_integers(const PyValue& A, const PyValue& Q, LyapunovForm form) {
-  const FractionFreeNumerators solved = kronecker_numerators_on_integers(A, Q, form);
+std::optional<rt::PyResult> symmetric_solution_on_integers(const PyValue& A, const PyValue& Q,
+                                                           LyapunovForm form, EliminationWork work) {
+  const FractionFreeNumerators solved = kronecker_numerators_on_integers(A, Q, form, work);
+  const bool charged = work == EliminationWork::ChargedAsItRuns;
+  if (solved.status == FractionFreeOutcome::Status::Refused) return rt::PyResult(solved.refusal);
+  // Its work paid for, a singular system is refused here, not eliminated again.
+  if (charged && solved.status == FractionFreeOutcome::Status::Singular)
+    return rt::PyResult(rt::PyError::value(kKroneckerBreakdown));
   if (solved.status != FractionFreeOutcome::Status::Solved) return std::nullopt;
   const std::size_t n = A.as_list().size();
   // X[i][j] = x_ij / det, so (X[i][j] + X[j][i]) / 2 = (x_ij + x_ji) / (2 det), reduced once.
@@ -123,8 +130,13 @@ std::optional<PyValue> symmetric_solution_on_integers(const PyValue& A, const Py
     P.push_back(rt::make_list(rt::ValueList(entries.begin() + i * n, entries.begin() + (i + 1) * n)));
   }
   const std::uint64_t steps = kronecker_writing_steps(n, form) + solved.steps + 2 * n * n;
-  if (!rt::charge_steps_within_limit(steps)) return std::nullopt;
-  return rt::make_list(std::move(P));
+  if (charged) {
+    // Its products paid for, the solve answers or is refused here, never run again.
+    if (rt::Status paid = charge_certified_work(steps); !paid.ok()) return rt::PyResult(paid.error());
+  } else if (!rt::charge_steps_within_limit(steps)) {
+    return std::nullopt;
+  }
+  return rt::PyResult(rt::make_list(std::move(P)));
 }
 
 std::optional<PyValue> kronecker_solution_on_typed(const PyValue& A, const PyValue& Q, bool exact,

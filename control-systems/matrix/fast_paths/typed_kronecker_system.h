@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "matrix/fast_paths/fraction_free_solve.h"
 #include "matrix/kronecker_rows.h"
 #include "runtime/value.h"
 
@@ -29,9 +30,11 @@ std::optional<rt::PyValue> kronecker_solution_on_typed(const rt::PyValue& A, con
 // (integer_kronecker_system.h): each entry is formed from the solution's undivided numerators and
 // reduced once, the solution's entries never becoming runtime values; its 2 n^2 steps (a sum and
 // a halving an entry) are charged with the system's. Nothing, and the meter untouched, otherwise
-// and at the work limit.
-std::optional<rt::PyValue> symmetric_solution_on_integers(const rt::PyValue& A, const rt::PyValue& Q,
-                                                          LyapunovForm form);
+// and at the work limit. With the elimination's products charged as it runs (`work`), the
+// meter's or the budget's refusal instead, the steps then charged as certified work too, and a
+// singular system's refusal (kKroneckerBreakdown) at once.
+std::optional<rt::PyResult> symmetric_solution_on_integers(const rt::PyValue& A, const rt::PyValue& Q,
+                                                           LyapunovForm form, EliminationWork work);
 
 // The work steps of writing the n^2 equations, as the runtime-value writers take them.
 std::uint64_t kronecker_writing_steps(std::size_t n, LyapunovForm form);

@@ -163,7 +163,8 @@ std::optional<PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form,
       return solution_value<ExactSolveNumbers>(std::move(outcome.x), matrix_form,
                                                building_steps + outcome.steps);
     case FractionFreeOutcome::Status::Singular: return std::nullopt;
-    case FractionFreeOutcome::Status::Undecided: break;
+    case FractionFreeOutcome::Status::Undecided:
+    case FractionFreeOutcome::Status::Refused: break;  // never refused: this solve charges no products
   }
   return eliminated_solution<ExactSolveNumbers>(std::move(rows), matrix_form, building_steps);
 }
