@@ -245,12 +245,7 @@ TEST_F(KeyboardPage, ADropDownTakesTheKeysOfADesktopForm) {
   // Shift+Tab comes back to the drop-down; a click anywhere takes its focus.
   press(HeadlessGui::kTabKey, /*shift=*/true);
   EXPECT_EQ(held(), CardFocus::Held::Choice);
-  ImGuiIO& io = ImGui::GetIO();
-  io.MousePos = ImVec2(1135.0f, 22.0f);
-  io.MouseDown[0] = true;
-  gui.frame(*app);
-  io.MouseDown[0] = false;
-  gui.frame(*app);
+  gui.click_on_nothing(*app);
   EXPECT_EQ(held(), CardFocus::Held::None);
   press(HeadlessGui::kDownKey);
   EXPECT_EQ(controller, "P");

@@ -96,12 +96,7 @@ TEST_F(SearchPanel, AQueryTypedAgainAtOnceStartsOnTheFirstHit) {
   type("routh");
   press(kDownKey);
   ASSERT_EQ(app->selected_hit, 1u);
-  ImGuiIO& io = ImGui::GetIO();
-  io.MousePos = ImVec2(1135.0f, 22.0f);  // the top bar's empty stretch
-  io.MouseDown[0] = true;
-  gui.frame(*app);
-  io.MouseDown[0] = false;
-  gui.frame(*app);
+  gui.click_on_nothing(*app);
   focus_box();
   gui.frame(*app);
   type("routh");

@@ -116,12 +116,7 @@ TEST_F(TypingAfterAFocusMove, CtrlKSelectsTheSearchText) {
   ASSERT_TRUE(take_key_press(*app, 'K', /*command=*/true));
   gui.frame(*app);
   type("lqr");
-  ImGuiIO& io = ImGui::GetIO();
-  io.MousePos = ImVec2(1135.0f, 22.0f);  // the top bar's empty stretch
-  io.MouseDown[0] = true;
-  gui.frame(*app);
-  io.MouseDown[0] = false;
-  gui.frame(*app);
+  gui.click_on_nothing(*app);
   EXPECT_FALSE(ImGui::IsAnyItemActive());
   ASSERT_TRUE(take_key_press(*app, 'K', /*command=*/true));
   gui.frame(*app);

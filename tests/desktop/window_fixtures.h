@@ -76,6 +76,17 @@ class HeadlessGui {
     ImGui::Render();
   }
 
+  // A click on the top bar's empty stretch, which takes the focus from every box: pressed for one
+  // frame, released for the next.
+  void click_on_nothing(App& app) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(1135.0f, 22.0f);
+    io.MouseDown[0] = true;
+    frame(app);
+    io.MouseDown[0] = false;
+    frame(app);
+  }
+
  private:
   ImGuiContext* context_;
 };
