@@ -1,5 +1,5 @@
 #pragma once
-// Owners of FLINT and Arb values (polynomials, balls, vectors and matrices of balls): each
+// Owners of FLINT and Arb values (polynomials and their factors, balls, vectors and matrices of balls): each
 // initialised on construction and cleared once, moved, and copied where the type has a set.
 
 #include <acb.h>
@@ -12,6 +12,7 @@
 #include <flint/fmpz.h>
 #include <flint/fmpz_mat.h>
 #include <flint/fmpz_poly.h>
+#include <flint/fmpz_poly_factor.h>
 #include <flint/fmpz_vec.h>
 
 #include <utility>
@@ -106,6 +107,7 @@ using FmpqPoly = ArbValue<fmpq_poly_struct, fmpq_poly_init, fmpq_poly_clear, fmp
 using AcbPoly = ArbValue<acb_poly_struct, acb_poly_init, acb_poly_clear>;
 using ArbPoly = ArbValue<arb_poly_struct, arb_poly_init, arb_poly_clear>;
 using FmpzPoly = ArbValue<fmpz_poly_struct, fmpz_poly_init, fmpz_poly_clear>;
+using FmpzPolyFactors = ArbValue<fmpz_poly_factor_struct, fmpz_poly_factor_init, fmpz_poly_factor_clear>;
 
 // n balls of a FLINT vector type (T the element), each 0: copied element by element, moved by
 // their storage.

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "numerics/certified_roots.h"
-#include "numerics/exact_polynomial_balls.h"
+#include "numerics/deciding_precision.h"
+#include "numerics/exact_polynomial.h"
+#include "numerics/real_root_ball.h"
 #include "numerics/shown_balls.h"
 #include "runtime/convert.h"
 
@@ -34,7 +36,8 @@ void append_point(std::vector<BreakawayPoint>& out, const BreakawayPoint& point,
 
 // The point at a rational root x, where E and M do not vanish, when its gain is positive.
 std::optional<BreakawayPoint> point_at_rational(const ReducedPlant& plant, const rt::Rational& x) {
-  const rt::Rational K = -value_at(plant.E, x) / value_at(plant.M, x);
+  const ExactComplex at{x, 0};
+  const rt::Rational K = -value_at(plant.E, at).re / value_at(plant.M, at).re;
   if (K <= 0) return std::nullopt;
   return BreakawayPoint{rt::rational_to_double_nearest(x), rt::rational_to_double_nearest(K)};
 }

@@ -12,20 +12,13 @@ constexpr slong kNarrowBoundPrecision = 64;
 
 // Whether every point of the box lies within 2^-kCertifiedRootBits of its modulus of the centre.
 bool narrow(const acb_struct* box) {
-  mag_t radius;
-  mag_init(radius);
-  mag_hypot(radius, arb_radref(acb_realref(box)), arb_radref(acb_imagref(box)));
-  mag_mul_2exp_si(radius, radius, kCertifiedRootBits);
-  arf_t smallest, reach;
-  arf_init(smallest);
-  arf_init(reach);
-  acb_get_abs_lbound_arf(smallest, box, kNarrowBoundPrecision);
-  arf_set_mag(reach, radius);
-  const bool within = mag_is_finite(radius) && arf_cmp(reach, smallest) < 0;
-  arf_clear(smallest);
-  arf_clear(reach);
-  mag_clear(radius);
-  return within;
+  Mag radius;
+  mag_hypot(radius.get(), arb_radref(acb_realref(box)), arb_radref(acb_imagref(box)));
+  mag_mul_2exp_si(radius.get(), radius.get(), kCertifiedRootBits);
+  Arf smallest, reach;
+  acb_get_abs_lbound_arf(smallest.get(), box, kNarrowBoundPrecision);
+  arf_set_mag(reach.get(), radius.get());
+  return mag_is_finite(radius.get()) && arf_cmp(reach.get(), smallest.get()) < 0;
 }
 
 // How many clusters the mirror image of cluster i meets, and whether it meets cluster i itself.
@@ -77,15 +70,10 @@ double nearest_imaginary_part(const CertifiedRoot& root) {
 ModulusBounds modulus_bounds(const CertifiedRoot& root) {
   Arb modulus;
   acb_abs(modulus.get(), root.box.get(), kNarrowBoundPrecision + kCertifiedRootBits);
-  arf_t lower, upper;
-  arf_init(lower);
-  arf_init(upper);
-  arb_get_lbound_arf(lower, modulus.get(), kNarrowBoundPrecision + kCertifiedRootBits);
-  arb_get_ubound_arf(upper, modulus.get(), kNarrowBoundPrecision + kCertifiedRootBits);
-  ModulusBounds bounds{mpfr_of(lower, MPFR_RNDD), mpfr_of(upper, MPFR_RNDU)};
-  arf_clear(lower);
-  arf_clear(upper);
-  return bounds;
+  Arf lower, upper;
+  arb_get_lbound_arf(lower.get(), modulus.get(), kNarrowBoundPrecision + kCertifiedRootBits);
+  arb_get_ubound_arf(upper.get(), modulus.get(), kNarrowBoundPrecision + kCertifiedRootBits);
+  return ModulusBounds{mpfr_of(lower.get(), MPFR_RNDD), mpfr_of(upper.get(), MPFR_RNDU)};
 }
 
 }  // namespace ob::control

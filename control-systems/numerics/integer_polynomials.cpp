@@ -1,7 +1,5 @@
 #include "numerics/integer_polynomials.h"
 
-#include <flint/fmpz_poly_factor.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -11,14 +9,12 @@ FmpzPoly integer_polynomial(const RationalPolynomial& p) {
   mpz_class scale = 1;
   for (const rt::Rational& c : p) mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), c.get_den_mpz_t());
   FmpzPoly q;
-  fmpz_t coefficient;
-  fmpz_init(coefficient);
+  Fmpz coefficient;
   for (std::size_t k = 0; k < p.size(); ++k) {
     const mpz_class integer = p[k].get_num() * (scale / p[k].get_den());
-    fmpz_set_mpz(coefficient, integer.get_mpz_t());
-    fmpz_poly_set_coeff_fmpz(q.get(), static_cast<slong>(k), coefficient);
+    fmpz_set_mpz(coefficient.get(), integer.get_mpz_t());
+    fmpz_poly_set_coeff_fmpz(q.get(), static_cast<slong>(k), coefficient.get());
   }
-  fmpz_clear(coefficient);
   fmpz_poly_primitive_part(q.get(), q.get());
   return q;
 }
@@ -38,17 +34,15 @@ RationalPolynomial monic_rational(const fmpz_poly_struct* q) {
 }
 
 std::vector<IntegerSquarefreeFactor> integer_squarefree_factors(const fmpz_poly_struct* p) {
-  fmpz_poly_factor_t factors;
-  fmpz_poly_factor_init(factors);
-  fmpz_poly_factor_squarefree(factors, p);
+  FmpzPolyFactors factors;
+  fmpz_poly_factor_squarefree(factors.get(), p);
   std::vector<IntegerSquarefreeFactor> out;
-  for (slong i = 0; i < factors->num; ++i) {
-    IntegerSquarefreeFactor factor{FmpzPoly(), static_cast<int>(factors->exp[i])};
-    fmpz_poly_set(factor.q.get(), factors->p + i);
+  for (slong i = 0; i < factors.get()->num; ++i) {
+    IntegerSquarefreeFactor factor{FmpzPoly(), static_cast<int>(factors.get()->exp[i])};
+    fmpz_poly_set(factor.q.get(), factors.get()->p + i);
     if (fmpz_sgn(fmpz_poly_lead(factor.q.get())) < 0) fmpz_poly_neg(factor.q.get(), factor.q.get());
     if (fmpz_poly_degree(factor.q.get()) >= 1) out.push_back(std::move(factor));
   }
-  fmpz_poly_factor_clear(factors);
   std::ranges::stable_sort(out, {}, &IntegerSquarefreeFactor::multiplicity);
   return out;
 }

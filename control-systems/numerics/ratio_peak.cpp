@@ -10,7 +10,9 @@
 #include "framework/runtime_values.h"
 #include "numerics/certified_roots.h"
 #include "numerics/certified_work.h"
-#include "numerics/exact_polynomial_balls.h"
+#include "numerics/deciding_precision.h"
+#include "numerics/exact_polynomial.h"
+#include "numerics/real_root_ball.h"
 #include "numerics/shown_balls.h"
 #include "runtime/convert.h"
 

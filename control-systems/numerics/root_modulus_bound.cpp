@@ -41,14 +41,12 @@ double fujiwara_log2(const Polynomial& p) {
 
 Polynomial monic(const std::vector<double>& coefficients) {
   Polynomial p(static_cast<slong>(coefficients.size()));
-  arb_t lead;
-  arb_init(lead);
-  arb_set_d(lead, coefficients.front());
+  Arb lead;
+  arb_set_d(lead.get(), coefficients.front());
   for (slong k = 0; k < p.size(); ++k) {
     arb_set_d(p[k], coefficients[static_cast<std::size_t>(k)]);
-    arb_div(p[k], p[k], lead, kPrecision);
+    arb_div(p[k], p[k], lead.get(), kPrecision);
   }
-  arb_clear(lead);
   return p;
 }
 

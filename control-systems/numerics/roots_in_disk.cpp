@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "numerics/exact_polynomial_balls.h"
+#include "numerics/exact_polynomial.h"
 #include "numerics/routh.h"
 #include "numerics/sturm_sequence.h"
 #include "runtime/value.h"

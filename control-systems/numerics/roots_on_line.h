@@ -6,7 +6,7 @@
 // their greatest common divisor; Sturm's sequence counts those in an interval. This decides a
 // part that lies on a rounding tie, where no enclosure of the root can.
 
-#include "numerics/exact_polynomial_balls.h"
+#include "numerics/exact_polynomial.h"
 #include "runtime/error.h"
 
 namespace ob::control {

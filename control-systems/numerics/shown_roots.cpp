@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/runtime_values.h"
+#include "numerics/arb_handles.h"
 #include "numerics/integer_polynomials.h"
 #include "numerics/root_clusters.h"
 #include "numerics/roots_on_line.h"
@@ -28,18 +29,12 @@ struct ShownValue {
 
 // The exact ends of a ball.
 std::pair<rt::Rational, rt::Rational> exact_ends(const arb_struct* x) {
-  fmpz_t low, high, exponent;
-  fmpz_init(low);
-  fmpz_init(high);
-  fmpz_init(exponent);
-  arb_get_interval_fmpz_2exp(low, high, exponent, x);
+  Fmpz low, high, exponent;
+  arb_get_interval_fmpz_2exp(low.get(), high.get(), exponent.get(), x);
   mpz_class a, b, power = 1;
-  fmpz_get_mpz(a.get_mpz_t(), low);
-  fmpz_get_mpz(b.get_mpz_t(), high);
-  const long shift = fmpz_get_si(exponent);
-  fmpz_clear(low);
-  fmpz_clear(high);
-  fmpz_clear(exponent);
+  fmpz_get_mpz(a.get_mpz_t(), low.get());
+  fmpz_get_mpz(b.get_mpz_t(), high.get());
+  const long shift = fmpz_get_si(exponent.get());
   mpz_mul_2exp(power.get_mpz_t(), power.get_mpz_t(), static_cast<mp_bitcnt_t>(std::labs(shift)));
   if (shift >= 0) return {rt::Rational(a * power), rt::Rational(b * power)};
   rt::Rational lo(a, power), hi(b, power);

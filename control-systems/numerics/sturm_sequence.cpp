@@ -17,6 +17,10 @@ int sign_changes(const std::vector<int>& signs) {
   return changes;
 }
 
+rt::Rational real_value_at(const ExactPolynomial& p, const rt::Rational& x) {
+  return value_at(p, ExactComplex{x, 0}).re;
+}
+
 }  // namespace
 
 SturmSequence::SturmSequence(const ExactPolynomial& p) : sequence_{p} {
@@ -33,18 +37,18 @@ SturmSequence::SturmSequence(const ExactPolynomial& p) : sequence_{p} {
 
 int SturmSequence::roots_between(const rt::Rational& lo, const rt::Rational& hi) const {
   // The changes count the roots in (lo, hi]; a root at lo itself is counted apart.
-  const int at_lo = value_at(sequence_.front(), lo) == 0 ? 1 : 0;
+  const int at_lo = real_value_at(sequence_.front(), lo) == 0 ? 1 : 0;
   return changes_at(lo) - changes_at(hi) + at_lo;
 }
 
 int SturmSequence::negative_roots() const {
-  const int at_zero = value_at(sequence_.front(), rt::Rational(0)) == 0 ? 1 : 0;
+  const int at_zero = real_value_at(sequence_.front(), rt::Rational(0)) == 0 ? 1 : 0;
   return changes_at_minus_infinity() - changes_at(rt::Rational(0)) - at_zero;
 }
 
 int SturmSequence::changes_at(const rt::Rational& x) const {
   std::vector<int> signs;
-  for (const ExactPolynomial& p : sequence_) signs.push_back(sgn(value_at(p, x)));
+  for (const ExactPolynomial& p : sequence_) signs.push_back(sgn(real_value_at(p, x)));
   return sign_changes(signs);
 }
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "numerics/exact_polynomial_balls.h"
+#include "numerics/exact_polynomial.h"
 
 namespace ob::control {
 

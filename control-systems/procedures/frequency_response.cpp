@@ -12,6 +12,7 @@
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/exact_polynomial.h"
 #include "numerics/point_value.h"
 #include "numerics/ratio_peak.h"
 #include "numerics/routh.h"
@@ -96,7 +97,7 @@ PyResult magnitude_and_phase(const PyValue& magnitude, const PyValue& phase_deg)
       output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}}));
 }
 
-// G(jw) = N(jw) / D(jw) formed exactly (numerics/point_value): its magnitude and phase leave the
+// G(jw) = N(jw) / D(jw) formed exactly (numerics/exact_polynomial): its magnitude and phase leave the
 // float range only where G itself does, where float evaluation overflowed in powers of w
 // (1e200 s + 1 at w = 1e200) and lost G altogether. The pole and the zero are exact zeros of
 // D(jw) and N(jw); a magnitude beyond the float range, or below it, is out of range.
@@ -106,9 +107,9 @@ PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue
   OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
   OB_TRY(RationalPolynomial n, exact_polynomial(tf.num));
   OB_TRY(RationalPolynomial d, exact_polynomial(tf.den));
-  const ExactComplex D = exact_value_at(d, point);
+  const ExactComplex D = value_at(ExactPolynomial(d), point);
   OB_CHECK(require(!D.is_zero(), "the transfer function has a pole at this point"));
-  const ExactComplex N = exact_value_at(n, point);
+  const ExactComplex N = value_at(ExactPolynomial(n), point);
   OB_CHECK(require(!N.is_zero(), "G(jw) is zero at this frequency"));
   const QuotientParts G = quotient_parts(N, D);
   return magnitude_and_phase(float_value(G.modulus), float_value(G.angle_deg));

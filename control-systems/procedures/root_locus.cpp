@@ -11,6 +11,7 @@
 #include "numerics/breakaway_points.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/exact_polynomial.h"
 #include "numerics/locus_end_angle.h"
 #include "numerics/point_value.h"
 #include "numerics/root_list.h"
@@ -57,8 +58,8 @@ PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const 
   OB_TRY(ExactComplex s0, exact_point(s_re.as_float(), s_im.as_float()));
   OB_TRY(RationalPolynomial N, exact_polynomial(tf.num));
   OB_TRY(RationalPolynomial D, exact_polynomial(tf.den));
-  const ExactComplex n_s = exact_value_at(N, s0);
-  const ExactComplex d_s = exact_value_at(D, s0);
+  const ExactComplex n_s = value_at(ExactPolynomial(N), s0);
+  const ExactComplex d_s = value_at(ExactPolynomial(D), s0);
   OB_CHECK(require(!n_s.is_zero(), "the point is a zero of G(s)"));
   OB_CHECK(require(!d_s.is_zero(), "the point is a pole of G(s): the gain there is 0"));
   const double angle = quotient_parts(n_s, d_s).angle_deg;

@@ -18,6 +18,7 @@
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/exact_polynomial.h"
 #include "numerics/point_value.h"
 #include "numerics/ratio_peak.h"
 #include "numerics/root_list.h"
@@ -95,9 +96,9 @@ rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w,
   OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
   OB_TRY(RationalPolynomial exact_D, exact_polynomial(D));
   OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
-  const ExactComplex n = exact_value_at(exact_N, point);
+  const ExactComplex n = value_at(ExactPolynomial(exact_N), point);
   if (n.is_zero()) return rt::Ok{};
-  const ExactComplex d = exact_value_at(exact_D, point);
+  const ExactComplex d = value_at(ExactPolynomial(exact_D), point);
   OB_TRY(PyValue s, eval(complex(0.0, w)));
   OB_TRY(PyValue ratio, tf_eval(D, N, s));
   OB_TRY(PyValue K, eval(-real(ratio)));

@@ -10,6 +10,7 @@
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
 #include "numerics/exact_coefficients.h"
+#include "numerics/exact_polynomial.h"
 #include "numerics/point_value.h"
 #include "numerics/root_list.h"
 #include "numerics/shown_roots.h"
@@ -78,10 +79,10 @@ PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re
   OB_TRY(ExactComplex point, exact_point(s_re.as_float(), s_im.as_float()));
   OB_TRY(RationalPolynomial n, exact_polynomial(tf.num));
   OB_TRY(RationalPolynomial d, exact_polynomial(tf.den));
-  const ExactComplex D = exact_value_at(d, point);
+  const ExactComplex D = value_at(ExactPolynomial(d), point);
   OB_TRY(bool pole, is_pole(tf.den.as_list(), s, D));
   OB_CHECK(require(!pole, "the point is a pole of G(s)"));
-  const ExactComplex N = exact_value_at(n, point);
+  const ExactComplex N = value_at(ExactPolynomial(n), point);
   const QuotientParts G = quotient_parts(N, D);
   // A nonzero G is shown within the normal doubles; a part below them is negligible beside |G|.
   if (!N.is_zero()) OB_CHECK(require_normal(G.modulus));

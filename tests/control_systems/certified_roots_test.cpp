@@ -1,7 +1,8 @@
 // The exact splitting of repeated roots and the certified roots of each square-free factor: roots
 // spread over fourteen decades and complex pairs, each to 2^-64 of its size; roots 1e-40 apart
 // and six roots within 1e-100 of -1, closer than that, counted as one cluster each; a pair close
-// to the axis beside a real root not taken for real; the roots on a line counted exactly.
+// to the axis beside a real root not taken for real; the roots on a line counted exactly; an exact
+// polynomial's value at a real or complex point, exactly.
 
 #include "numerics/certified_roots.h"
 
@@ -15,7 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "numerics/exact_polynomial_balls.h"
+#include "numerics/exact_polynomial.h"
+#include "numerics/real_root_ball.h"
 #include "numerics/roots_on_line.h"
 #include "numerics/squarefree_factors.h"
 #include "runtime/work_meter.h"
@@ -177,6 +179,43 @@ TEST(CertifiedRoots, SixRootsWithin1e100OfEachOtherAreOneCluster) {
 
 // (s^2 + 1)(s - 2)(s^2 - 2 s + 5): roots +-j, 2 and 1 +- 2j, counted on segments of lines
 // parallel to each axis, ends included (a root at an end counts), none on a line between them.
+// p(s) exactly, against sympy's expansion: the remainder by s's quadratic and the real evaluation
+// give the whole value, at points far from and near to the real axis, for every degree.
+TEST(ExactPolynomial, ValueAtAPointIsExact) {
+  const RationalPolynomial p5{rt::Rational(1, 9), 0, 0, -2, 0, rt::Rational(3, 7)};
+  struct Case {
+    RationalPolynomial p;
+    const char *s_re, *s_im, *re, *im;
+  };
+  const Case cases[] = {
+      {{1, 0, 1}, "0", "1", "0", "0"},
+      {{1, 3, 3, 1}, "1", "2", "-16", "16"},
+      {{5}, "3", "-4", "5", "0"},
+      {{2, rt::Rational(-1, 3)}, "1/2", "5", "11/6", "-5/3"},
+      {{}, "1", "1", "0", "0"},
+      {{-10, 9, -14, 10, -4, 1}, "3/2", "0", "-221/32", "0"},
+      {p5, "-5/1152921504606846976", "100000000000000000000/3",
+       "-44171176619459608239582437518572962895798408786971512165803902347084743234759671873871539"
+       "07137546442705768472804075930618249726282998000086330923867692229/"
+       "384999799527217870304736235109372472438727526402861951370230544927978065655270637468662104"
+       "064",
+       "168499666669691498716668844293872691710939851240891282301507573203634265276660836535956528"
+       "49395314764808191999996406210548352969646756846412759040024139881134033203125/"
+       "955393110017150797723512347146258161997016305473781537299109188206592"},
+      {p5, "7/3", "-1/1099511627776",
+       "514448576340477827207693100675146565393711917695381/"
+       "118381632623803136374498471450018924592130535981056",
+       "-8522016047276494916045681385179741601428910242791505/"
+       "303711290364949162077430835452479731876696365824947845871960064"},
+  };
+  for (const Case& c : cases) {
+    const ExactComplex at =
+        value_at(ExactPolynomial(c.p), ExactComplex{rt::Rational(c.s_re), rt::Rational(c.s_im)});
+    EXPECT_EQ(at.re, rt::Rational(c.re)) << text_of(c.p) << " at " << c.s_re << " + j " << c.s_im;
+    EXPECT_EQ(at.im, rt::Rational(c.im)) << text_of(c.p) << " at " << c.s_re << " + j " << c.s_im;
+  }
+}
+
 TEST(RootsOnLine, CountsTheRootsOnASegmentExactly) {
   const ExactPolynomial q(RationalPolynomial{-10, 9, -14, 10, -4, 1});
   struct Case {
