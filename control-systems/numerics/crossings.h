@@ -3,6 +3,10 @@
 // frequency w and look for the positive real roots of those polynomials; these routines build
 // such polynomials, find their crossings and evaluate transfer functions at a point.
 
+#include <span>
+#include <vector>
+
+#include "numerics/point_value.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -19,7 +23,8 @@ rt::PyResult find_crossing(const rt::PyValue& q, const rt::PyValue& tol);
 // highest power first) and passed to find_crossing's rules with the tolerance 1e-7: summed in
 // fractions, they neither overflow where the squares of the coefficients leave the float range
 // nor blur a root at w = 0 into a small crossing.
-// The frequencies at which |a(jw)|^2 = weight |b(jw)|^2.
+// The frequencies at which |a(jw)|^2 = weight |b(jw)|^2, each as its exact value shows (the
+// finisher of numerics/shown_balls on the certified root, tightened as far as it asks).
 rt::PyResult level_crossings(const rt::PyValue& a, const rt::PyValue& b, const rt::PyValue& weight);
 // The frequencies at which a(jw) conj b(jw) is real: Im(a(jw) conj b(jw)) = 0.
 rt::PyResult aligned_crossings(const rt::PyValue& a, const rt::PyValue& b);
@@ -33,5 +38,20 @@ rt::PyResult tf_eval(const rt::PyValue& num, const rt::PyValue& den, const rt::P
 rt::PyResult phase_crossings(const rt::PyValue& num, const rt::PyValue& den);
 // The name under which the stability procedures call phase_crossings.
 rt::PyResult stability_margins_core(const rt::PyValue& num, const rt::PyValue& den);
+
+// A crossing as shown: its frequency and the loop's outputs there, each decided on its exact
+// value by the finisher, from the certified root (never from the frequency's rounded digits).
+// A Value error when the finisher's most bits do not decide them.
+struct ShownCrossing {
+  double w;
+  std::vector<double> outputs;
+};
+// The gain crossovers of the loop num/den (|L(jw)| = 1), ascending, each with the outputs of
+// L(jw).
+rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const rt::PyValue& num, const rt::PyValue& den,
+                                                             std::span<const QuotientOutput> outputs);
+// The phase crossovers of the loop (phase_crossings), each with the outputs of L(jw).
+rt::Result<std::vector<ShownCrossing>> shown_phase_crossovers(const rt::PyValue& num, const rt::PyValue& den,
+                                                              std::span<const QuotientOutput> outputs);
 
 }  // namespace ob::control

@@ -106,9 +106,14 @@ PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue
   OB_CHECK(require(!D.is_zero(), "the transfer function has a pole at this point"));
   const ExactComplex N = exact_value_at(n, point);
   OB_CHECK(require(!N.is_zero(), "G(jw) is zero at this frequency"));
-  const QuotientParts G = quotient_parts(N, D);
-  if (!std::isnormal(G.modulus)) return out_of_range_refusal();
-  return magnitude_and_phase(float_value(G.modulus), float_value(G.angle_deg));
+  OB_TRY(
+      const std::vector<double> G,
+      shown_quotient(
+          N, D, {{{QuotientOutput::Modulus}}, {{QuotientOutput::ModulusDb}}, {{QuotientOutput::AngleDeg}}}));
+  if (!std::isnormal(G[0])) return out_of_range_refusal();
+  return tidy_result(output_dict({{"magnitude", float_value(G[0])},
+                                  {"magnitude_db", float_value(G[1])},
+                                  {"phase_deg", float_value(G[2])}}));
 }
 
 PyResult proc_bode_point(const PyValue& num, const PyValue& den, const PyValue& w) {

@@ -181,34 +181,25 @@ const char* phase_crossover_message(std::size_t count) {
   return "the loop needs exactly one phase crossover for this capability";
 }
 
-// The crossings of |N(jw)|^2 - |D(jw)|^2, where |L(jw)| = 1.
-PyResult gain_crossovers(const PyValue& N, const PyValue& D) {
-  return level_crossings(N, D, int_value(1));
-}
-
+// The margins from the loop's value at its one phase crossover (gm = 1 / |L|, in dB -20 log10 |L|)
+// and its one gain crossover (the phase margin is the angle of -L), each decided on the exact
+// crossing by the finisher.
 PyResult stability_margins_result(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
-  const PyValue& N = tf.num;
-  const PyValue& D = tf.den;
-  OB_TRY(PyValue wgc, gain_crossovers(N, D));
-  OB_TRY(PyValue wpc, stability_margins_core(N, D));
-  const std::size_t gain_count = wgc.as_list().size();
-  OB_CHECK(require(gain_count == 1, gain_crossover_message(gain_count)));
-  const std::size_t phase_count = wpc.as_list().size();
-  OB_CHECK(require(phase_count == 1, phase_crossover_message(phase_count)));
-  const PyValue& w_pc = wpc.as_list()[0];
-  const PyValue& w_gc = wgc.as_list()[0];
-  OB_TRY(PyValue s_pc, eval(complex(0.0, w_pc)));
-  OB_TRY(PyValue L_pc, tf_eval(N, D, s_pc));
-  OB_TRY(PyValue s_gc, eval(complex(0.0, w_gc)));
-  OB_TRY(PyValue L_gc, tf_eval(N, D, s_gc));
-  OB_TRY(PyValue gm, eval(1.0 / hypot(real(L_pc), imag(L_pc))));
-  OB_TRY(PyValue gm_db, eval(20 * log10(gm)));
-  OB_TRY(PyValue phase, phase_degrees(L_gc));
-  OB_TRY(PyValue shifted, eval(180.0 + phase));
-  OB_TRY(PyValue pm, wrap_degrees(shifted));
-  return tidy_result(
-      output_dict({{"gm", gm}, {"gm_db", gm_db}, {"w_pc", w_pc}, {"pm_deg", pm}, {"w_gc", w_gc}}));
+  static constexpr QuotientOutput kAtGainCrossover[] = {QuotientOutput::OppositeAngleDeg};
+  static constexpr QuotientOutput kAtPhaseCrossover[] = {QuotientOutput::InverseModulus,
+                                                         QuotientOutput::InverseModulusDb};
+  OB_TRY(const std::vector<ShownCrossing> gain, shown_gain_crossovers(tf.num, tf.den, kAtGainCrossover));
+  OB_TRY(const std::vector<ShownCrossing> phase, shown_phase_crossovers(tf.num, tf.den, kAtPhaseCrossover));
+  OB_CHECK(require(gain.size() == 1, gain_crossover_message(gain.size())));
+  OB_CHECK(require(phase.size() == 1, phase_crossover_message(phase.size())));
+  const ShownCrossing& pc = phase.front();
+  const ShownCrossing& gc = gain.front();
+  return tidy_result(output_dict({{"gm", float_value(pc.outputs[0])},
+                                  {"gm_db", float_value(pc.outputs[1])},
+                                  {"w_pc", float_value(pc.w)},
+                                  {"pm_deg", float_value(gc.outputs[0])},
+                                  {"w_gc", float_value(gc.w)}}));
 }
 
 PyResult proc_stability_margins(const PyValue& num, const PyValue& den) {

@@ -56,11 +56,15 @@ PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re
   const ExactComplex D = exact_value_at(d, point);
   const double D_magnitude = quotient_parts(D, ExactComplex{1, 0}).modulus;
   OB_CHECK(require(1e-12 * max(scale, 1e-300) < float_value(D_magnitude), "the point is a pole of G(s)"));
-  const QuotientParts G = quotient_parts(exact_value_at(n, point), D);
-  return tidy_result(output_dict({{"G_re", float_value(G.re)},
-                                  {"G_im", float_value(G.im)},
-                                  {"magnitude", float_value(G.modulus)},
-                                  {"angle_deg", float_value(G.angle_deg)}}));
+  OB_TRY(const std::vector<double> G, shown_quotient(exact_value_at(n, point), D,
+                                                     {{{QuotientOutput::Re}},
+                                                      {{QuotientOutput::Im}},
+                                                      {{QuotientOutput::Modulus}},
+                                                      {{QuotientOutput::AngleDeg}}}));
+  return tidy_result(output_dict({{"G_re", float_value(G[0])},
+                                  {"G_im", float_value(G[1])},
+                                  {"magnitude", float_value(G[2])},
+                                  {"angle_deg", float_value(G[3])}}));
 }
 
 // A point so far out that the powers of |s| leave the float range is refused, not failed.

@@ -1,4 +1,6 @@
-// Answers within a double's rounding of a 12-digit tie, on every route that shows a proven ball,
+// Answers within a double's rounding of a 12-digit tie, on every route that shows a proven ball
+// (the crossings and the values at a point among them, with every output derived from them, and
+// the departure and arrival angles),
 // against a 60-digit oracle rounded half to even (tests/oracles/near_tie_golden.py writes
 // tests/golden/control_near_ties.txt): every request is answered, within a second of processor
 // time, and every listed output shows the oracle's digits. Rounding the double nearest a ball's
@@ -63,7 +65,9 @@ TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
   for (const char* key :
        {"ctrl_c2d_zoh", "ctrl_c2d_foh", "ctrl_step_response", "ctrl_second_order_step", "ctrl_scalar_lqr",
         "ctrl_lqr", "ctrl_kalman_bucy", "ctrl_dlqr", "ctrl_discrete_kalman_gain", "ctrl_kalman_scalar_steady",
-        "ctrl_hinf_norm", "ctrl_breakaway_points"})
+        "ctrl_hinf_norm", "ctrl_breakaway_points", "ctrl_bandwidth", "ctrl_stability_margins",
+        "ctrl_tf_evaluate", "ctrl_locus_gain_at_point", "ctrl_bode_point", "ctrl_departure_angle",
+        "ctrl_arrival_angle"})
     EXPECT_EQ(rows_per_key[key], 24) << key;
 }
 

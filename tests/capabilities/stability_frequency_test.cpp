@@ -258,13 +258,17 @@ const Solved kSolved[] = {
     {"ctrl_bode_point", R"({"num":[100],"den":[1,11,100],"w":10})",
      R"({"magnitude":0.909090909091,"magnitude_db":-0.827853703165,"phase_deg":-90.0})"},
     {"ctrl_bode_point", R"({"num":[100],"den":[1,10,101],"w":10})",
-     R"({"magnitude":0.99995000375,"magnitude_db":-0.000434272768626,"phase_deg":-89.4270613023})"},
+     R"({"magnitude":0.99995000375,"magnitude_db":-0.000434272768627,"phase_deg":-89.4270613023})"},
     {"ctrl_bode_point", R"({"num":[100],"den":[1,10,100],"w":11})",
      R"({"magnitude":0.892963929049,"magnitude_db":-0.983321678477,"phase_deg":-100.80823094})"},
     {"ctrl_bode_point", R"({"num":[1],"den":[1,0,0,0],"w":1})",
      R"({"magnitude":1.0,"magnitude_db":0.0,"phase_deg":90.0})"},
+    // An all-pass G: |G|^2 is exactly 1 with both parts of G non-zero, so its decibels are an
+    // exact 0.0.
+    {"ctrl_bode_point", R"({"num":[1,-2],"den":[1,2],"w":1})",
+     R"({"magnitude":1.0,"magnitude_db":0.0,"phase_deg":126.869897646})"},
     {"ctrl_bode_point", R"({"num":[-1],"den":[1,1],"w":1e-9})",
-     R"({"magnitude":1.0,"magnitude_db":0.0,"phase_deg":179.999999943})"},
+     R"({"magnitude":1.0,"magnitude_db":-4.34294481903e-18,"phase_deg":179.999999943})"},
     // |G| within rounding of the largest float, whose logarithm rounds to 1024: the scaling of the
     // exact square by 4^k must not take 2^1024.
     {"ctrl_bode_point", R"({"num":[1.7976931348623157e308],"den":[1,1],"w":1e-300})",
@@ -498,8 +502,9 @@ TEST(StabilityFrequencyAnswers, RefusalsCarryTheirMessages) {
   for (const Refused& c : kRefused) expect_refused(c);
 }
 
-// At the critical gain both crossovers fall at sqrt(2); the margins are 1 and zero only up to the
-// rounding of the crossover frequency to the nearest double.
+// At the critical gain both crossovers fall at the irrational sqrt(2), where |L| = 1 and the phase
+// is -180 degrees: the margins are taken at the exact crossing, so they are exactly 1 and 0 and
+// show so (no ball decides an exact 0 but by falling below the doubles, which it does).
 TEST(StabilityFrequencyAnswers, MarginsAtTheCriticalGain) {
   const Value answer = solve("ctrl_stability_margins", R"({"num":[6],"den":[1,3,2,0]})");
   ASSERT_EQ(text_of(answer, "outcome"), "SOLVED");
@@ -507,8 +512,8 @@ TEST(StabilityFrequencyAnswers, MarginsAtTheCriticalGain) {
   EXPECT_EQ(*values.find("gm")->to_double(), 1.0);
   EXPECT_EQ(*values.find("w_pc")->to_double(), 1.41421356237);
   EXPECT_EQ(*values.find("w_gc")->to_double(), 1.41421356237);
-  EXPECT_LT(std::abs(*values.find("gm_db")->to_double()), 1e-14);
-  EXPECT_LT(std::abs(*values.find("pm_deg")->to_double()), 1e-12);
+  EXPECT_EQ(*values.find("gm_db")->to_double(), 0.0);
+  EXPECT_EQ(*values.find("pm_deg")->to_double(), 0.0);
 }
 
 // Inputs that the engine's typing never lets through still meet the bodies' own checks.
