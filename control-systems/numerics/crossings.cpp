@@ -18,6 +18,7 @@
 #include "numerics/point_value.h"
 #include "numerics/quotient_balls.h"
 #include "numerics/shown_balls.h"
+#include "numerics/shown_digits.h"
 #include "numerics/shown_roots.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
@@ -45,6 +46,15 @@ struct FoundRoots {
   std::vector<FoundRoot> found;
 };
 
+// The real part of a root as the rules read it: 0.0 for a root off the real axis whose real part
+// lies past its twelfth digit (as the root itself shows it), so that a root on the imaginary axis,
+// whose box straddles it, is no crossing at the noise of the box's midpoint; else the nearest
+// double.
+double real_part_read(const CertifiedRoot& root) {
+  if (!root.real && shown_part(acb_realref(root.box.get()), root.box.get()) == 0.0) return 0.0;
+  return nearest_real_part(root);
+}
+
 // The roots of p (by ascending powers, the last coefficient not zero) but those at 0. The
 // Overflow error when a root lies beyond the float range.
 rt::Result<FoundRoots> nonzero_roots(RationalPolynomial p) {
@@ -57,7 +67,7 @@ rt::Result<FoundRoots> nonzero_roots(RationalPolynomial p) {
     OB_TRY(std::vector<CertifiedRoot> certified, certified_roots(factor.q));
     for (std::size_t k = 0; k < certified.size(); ++k) {
       const CertifiedRoot& root = certified[k];
-      const double re = nearest_real_part(root);
+      const double re = real_part_read(root);
       const double im = root.real ? 0.0 : nearest_imaginary_part(root);
       if (!std::isfinite(std::hypot(re, im))) return rt::PyError::overflow();
       roots.found.insert(roots.found.end(), static_cast<std::size_t>(factor.multiplicity * root.count),

@@ -32,27 +32,13 @@ Arb modulus_db(const QuotientBalls& q, slong bits) {
 Arb output_ball(const QuotientBalls& q, QuotientOutput output, slong bits) {
   Arb x;
   switch (output) {
-    case QuotientOutput::Re:
-      arb_set(x.get(), q.re.get());
-      break;
-    case QuotientOutput::Im:
-      arb_set(x.get(), q.im.get());
-      break;
-    case QuotientOutput::Modulus:
-      arb_sqrt(x.get(), q.modulus_squared.get(), bits);
-      break;
-    case QuotientOutput::ModulusDb:
-      x = modulus_db(q, bits);
-      break;
-    case QuotientOutput::InverseModulus:
-      arb_rsqrt(x.get(), q.modulus_squared.get(), bits);
-      break;
-    case QuotientOutput::InverseModulusDb:
-      arb_neg(x.get(), modulus_db(q, bits).get());
-      break;
-    case QuotientOutput::AngleDeg:
-      x = angle_degrees(q.re, q.im, bits);
-      break;
+    case QuotientOutput::Re: arb_set(x.get(), q.re.get()); break;
+    case QuotientOutput::Im: arb_set(x.get(), q.im.get()); break;
+    case QuotientOutput::Modulus: arb_sqrt(x.get(), q.modulus_squared.get(), bits); break;
+    case QuotientOutput::ModulusDb: x = modulus_db(q, bits); break;
+    case QuotientOutput::InverseModulus: arb_rsqrt(x.get(), q.modulus_squared.get(), bits); break;
+    case QuotientOutput::InverseModulusDb: arb_neg(x.get(), modulus_db(q, bits).get()); break;
+    case QuotientOutput::AngleDeg: x = angle_degrees(q.re, q.im, bits); break;
     case QuotientOutput::AngleErrorDeg:
       arb_abs(x.get(), angle_degrees(q.re, q.im, bits).get());
       arb_sub_si(x.get(), x.get(), 180, bits);

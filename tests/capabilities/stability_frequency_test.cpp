@@ -71,6 +71,12 @@ const Solved kSolved[] = {
      R"({"gm":0.9,"gm_db":-0.915149811214,"w_pc":1.73205080757,"pm_deg":-3.42365723492,"w_gc":1.82411188932})"},
     {"ctrl_stability_margins", R"({"num":[10],"den":[1,3,2,1]})",
      R"({"gm":0.5,"gm_db":-6.02059991328,"w_pc":1.41421356237,"pm_deg":-16.6612090386,"w_gc":1.87795706998})"},
+    // |L| = 1 has a pair of roots on the imaginary axis at +-4.0e-27j, within the crossing rules'
+    // 1e-7 of the real axis: their real part is exactly 0, so they are no gain crossover (the
+    // noise of a root box's midpoint made a second one at 2.2e-103 rad/s). mpmath at 80 digits.
+    {"ctrl_stability_margins",
+     R"({"num":[-1.9733888421756853e+43,7.908917065665381e+16],"den":[4.000056395260593e+20,806622908968648.0,8.941415963432669e-12]})",
+     R"({"gm":4.08750111346e-29,"gm_db":-567.770842321,"w_pc":1.74456406127e-16,"pm_deg":-90.0,"w_gc":4.93340255031e+22})"},
     {"ctrl_stability_margins", R"({"num":[3],"den":[1,3,2,0]})",
      R"({"gm":2.0,"gm_db":6.02059991328,"w_pc":1.41421356237,"pm_deg":20.0380868183,"w_gc":0.969260057253})"},
     {"ctrl_stability_margins", R"({"num":[2],"den":[2,3,2,0]})",
