@@ -100,7 +100,7 @@ rt::Result<std::vector<double>> shown_quotient(const ExactComplex& a, const Exac
            for (const QuotientGroup& group : groups) {
              const std::vector<Arb> values = quotient_output_balls(balls, group.outputs, bits);
              BallGroup& out = ball_groups.emplace_back(
-                 BallGroup{ArbVector(static_cast<slong>(values.size())), group.tolerance});
+                 BallGroup{ArbVector(static_cast<slong>(values.size())), group.tolerance, group.scale});
              for (std::size_t k = 0; k < values.size(); ++k)
                arb_set(out.balls[static_cast<slong>(k)], values[k].get());
            }

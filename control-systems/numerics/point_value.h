@@ -48,10 +48,11 @@ enum class QuotientOutput {
 };
 
 // Outputs shown together under the finisher's zero rule (numerics/shown_balls): an entry at most
-// `tolerance` times the group's largest magnitude is shown as 0.0.
+// `tolerance` times the group's largest magnitude, at least `scale`, is shown as 0.0.
 struct QuotientGroup {
   std::vector<QuotientOutput> outputs;
   double tolerance = 0.0;
+  double scale = 0.0;
 };
 
 // The outputs of a / b (b not zero), group by group in order, each decided on its exact value by

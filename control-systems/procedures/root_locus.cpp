@@ -61,13 +61,15 @@ PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const 
   const ExactComplex d_s = exact_value_at(D, s0);
   OB_CHECK(require(!n_s.is_zero(), "the point is a zero of G(s)"));
   OB_CHECK(require(!d_s.is_zero(), "the point is a pole of G(s): the gain there is 0"));
-  // The angle and its error add up to a half turn: both are shown to the angle's twelve digits,
-  // so a point on the locus to them has the error 0.0.
-  constexpr double kHalfTurnDigits = 1e-12;
+  // The error is measured against a half turn: a point on the locus to the angle's twelve digits
+  // has the error 0.0.
+  constexpr double kTwelveDigits = 1e-12;
+  constexpr double kHalfTurn = 180.0;
   OB_TRY(const std::vector<double> G,
          shown_quotient(n_s, d_s,
                         {{{QuotientOutput::InverseModulus}},
-                         {{QuotientOutput::AngleDeg, QuotientOutput::AngleErrorDeg}, kHalfTurnDigits}}));
+                         {{QuotientOutput::AngleDeg}},
+                         {{QuotientOutput::AngleErrorDeg}, kTwelveDigits, kHalfTurn}}));
   return refuse_out_of_range(tidy_result(output_dict(
       {{"K", float_value(G[0])}, {"angle_deg", float_value(G[1])}, {"angle_error_deg", float_value(G[2])}})));
 }

@@ -241,6 +241,10 @@ const Solved kSolved[] = {
     {"ctrl_bandwidth", R"({"num":[-2],"den":[1,3]})", R"({"wb":3.0,"dc_gain":-0.666666666667})"},
     {"ctrl_bandwidth", R"({"num":[1,1],"den":[1,0.1,1]})", R"({"wb":2.05586890677,"dc_gain":1.0})"},
     {"ctrl_bandwidth", R"({"num":[0,0,1],"den":[1,1]})", R"({"wb":1.0,"dc_gain":1.0})"},
+    // The level polynomial's other roots lie on the imaginary axis within 1e-7 of w = 0: no
+    // crossing (the noise of a root box's midpoint showed wb 2.12897992e-109). mpmath at 60 digits.
+    {"ctrl_bandwidth", R"({"num":[7040000.0,1.5e-26],"den":[630000000000.0,2.8e-23,5.486107076144528e-13]})",
+     R"({"wb":577989738.659,"dc_gain":2.73417922614e-14})"},
 
     // Bode point: templates, checks, no phase unwrapping, a biproper G.
     {"ctrl_bode_point", R"({"num":[10],"den":[1,1,0],"w":1})",
