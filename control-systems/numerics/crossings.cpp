@@ -311,6 +311,13 @@ rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const PyValue& num,
   return shown_crossings(crossings, loop, outputs);
 }
 
+rt::Result<ShownCrossing> shown_aligned_crossing(const PyValue& a, const PyValue& b, std::size_t index,
+                                                 std::span<const QuotientOutput> outputs) {
+  OB_TRY(JwLoop loop, jw_loop(a, b));
+  OB_TRY(Crossings crossings, aligned_roots(loop));
+  return shown_crossing(crossings, crossings.crossings.at(index), loop, outputs);
+}
+
 rt::Result<std::vector<ShownCrossing>> shown_phase_crossovers(const PyValue& num, const PyValue& den,
                                                               std::span<const QuotientOutput> outputs) {
   OB_TRY(JwLoop loop, jw_loop(num, den));

@@ -3,6 +3,7 @@
 // frequency w and look for the positive real roots of those polynomials; these routines build
 // such polynomials, find their crossings and evaluate transfer functions at a point.
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct ShownCrossing {
 // L(jw).
 rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const rt::PyValue& num, const rt::PyValue& den,
                                                              std::span<const QuotientOutput> outputs);
+// The crossing at `index` of aligned_crossings(a, b), with the outputs of a(jw) / b(jw).
+rt::Result<ShownCrossing> shown_aligned_crossing(const rt::PyValue& a, const rt::PyValue& b,
+                                                 std::size_t index, std::span<const QuotientOutput> outputs);
 // The phase crossovers of the loop (phase_crossings), each with the outputs of L(jw).
 rt::Result<std::vector<ShownCrossing>> shown_phase_crossovers(const rt::PyValue& num, const rt::PyValue& den,
                                                               std::span<const QuotientOutput> outputs);

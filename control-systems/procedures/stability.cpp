@@ -56,7 +56,7 @@ rt::Status add_crossing_at_origin(const PyValue& N, const PyValue& D, ValueList&
   if (is_zero(n0)) return rt::Ok{};
   OB_TRY(PyValue k0, eval(-D.as_list().back() / n0));
   OB_TRY(bool positive, holds(0 < k0));
-  if (positive) candidates.push_back(rt::make_tuple({k0, float_value(0.0)}));
+  if (positive) candidates.push_back(rt::make_tuple({k0, float_value(0.0), int_value(-1)}));
   return rt::Ok{};
 }
 
@@ -68,14 +68,15 @@ rt::Status add_crossing_at_infinity(const PyValue& N, const PyValue& D, ValueLis
   if (N.as_list().size() != D.as_list().size()) return rt::Ok{};
   OB_TRY(PyValue k, eval(-D.as_list().front() / N.as_list().front()));
   OB_TRY(bool positive, holds(0 < k));
-  if (positive) candidates.push_back(rt::make_tuple({k, infinity()}));
+  if (positive) candidates.push_back(rt::make_tuple({k, infinity(), int_value(-1)}));
   return rt::Ok{};
 }
 
 // The gain K = -Re(D(jw) / N(jw)) that puts a closed-loop root at jw, when it is positive and
 // does so to a relative 1e-8: |D + K N| = |N| |Im(D / N)|, so when |Im(D / N)| <= 1e-8 (|D / N| + K).
 // D / N is taken exactly at jw, so no power of a fast loop's frequency overflows on the way.
-rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w, ValueList& candidates) {
+rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w, std::size_t index,
+                           ValueList& candidates) {
   OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
   OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
   if (exact_value_at(exact_N, point).is_zero()) return rt::Ok{};
@@ -83,11 +84,13 @@ rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w,
   OB_TRY(PyValue ratio, tf_eval(D, N, s));
   OB_TRY(PyValue K, eval(-real(ratio)));
   OB_TRY(bool puts_root_there, holds(0 < K && abs(imag(ratio)) <= 1e-8 * (abs(ratio) + K)));
-  if (puts_root_there) candidates.push_back(rt::make_tuple({K, w}));
+  if (puts_root_there)
+    candidates.push_back(rt::make_tuple({K, w, int_value(static_cast<std::int64_t>(index))}));
   return rt::Ok{};
 }
 
-// The candidates (gain, frequency) sorted ascending, of each run of gains within 1e-9 K of the
+// The candidates (gain, frequency, the crossing's position among the aligned crossings or -1 at 0
+// and at infinity) sorted ascending, of each run of gains within 1e-9 K of the
 // last kept one only the first.
 PyResult distinct_gains(ValueList candidates) {
   PyValue sorted = rt::make_list(std::move(candidates));
@@ -113,8 +116,31 @@ PyResult critical_gains(const PyValue& N, const PyValue& D) {
   // A gain that puts a closed-loop root at jw makes -D(jw)/N(jw) real, so w is a root of
   // Im(D(jw) conj N(jw)).
   OB_TRY(PyValue crossings, aligned_crossings(D, N));
-  for (const PyValue& w : crossings.as_list()) OB_CHECK(add_crossing_at(N, D, w, candidates));
+  const ValueList& ws = crossings.as_list();
+  for (std::size_t k = 0; k < ws.size(); ++k) OB_CHECK(add_crossing_at(N, D, ws[k], k, candidates));
   return distinct_gains(std::move(candidates));
+}
+
+// A kept candidate's gain and frequency as their exact values show: the exact -D(0) / N(0) at 0
+// and -D[0] / N[0] at infinity, else -Re(D(jw) / N(jw)) at the exact crossing (never at its
+// rounded digits, where the ratio may turn fast).
+rt::Result<std::pair<double, double>> shown_candidate(const PyValue& N, const PyValue& D,
+                                                      const PyValue& candidate) {
+  const ValueList& c = candidate.as_tuple();
+  const std::int64_t index = c[2].as_int();
+  if (index >= 0) {
+    static constexpr QuotientOutput kRe[] = {QuotientOutput::Re};
+    OB_TRY(const ShownCrossing at, shown_aligned_crossing(D, N, static_cast<std::size_t>(index), kRe));
+    return std::pair{0.0 - at.outputs[0], at.w};
+  }
+  OB_TRY(RationalPolynomial n, exact_polynomial(N));
+  OB_TRY(RationalPolynomial d, exact_polynomial(D));
+  const bool at_origin = c[1].as_float() == 0.0;
+  const rt::Rational top = -(at_origin ? d.front() : d.back());
+  OB_TRY(const std::vector<double> K,
+         shown_quotient(ExactComplex{top, 0}, ExactComplex{at_origin ? n.front() : n.back(), 0},
+                        {{{QuotientOutput::Re}}}));
+  return std::pair{K[0], c[1].as_float()};
 }
 
 // One test gain inside each interval between break points, and one above the last.
@@ -162,7 +188,15 @@ PyResult stable_gain_range_result(const PyValue& num, const PyValue& den) {
   OB_TRY(bool finite_crossing, holds(w_cross < infinity()));
   OB_CHECK(require(finite_crossing, kEndsAtInfinity));
   const auto lo = static_cast<std::size_t>(stable.front().as_int());
-  return tidy_result(output_dict({{"K_min", pts[lo]}, {"K_max", pts[hi]}, {"w_cross", w_cross}}));
+  OB_TRY(const auto upper, shown_candidate(N, D, kept.as_list()[hi - 1]));
+  double K_min = 0.0;
+  if (lo > 0) {
+    OB_TRY(const auto lower, shown_candidate(N, D, kept.as_list()[lo - 1]));
+    K_min = lower.first;
+  }
+  return tidy_result(output_dict({{"K_min", float_value(K_min)},
+                                  {"K_max", float_value(upper.first)},
+                                  {"w_cross", float_value(upper.second)}}));
 }
 
 PyResult proc_stable_gain_range(const PyValue& num, const PyValue& den) {

@@ -18,6 +18,11 @@ using ob::json::Value;
 // Every worked example, documented check and answered edge case, with the values as documented.
 const Solved kSolved[] = {
     // Stable gain range: the two templates and the checks of their forms.
+    // -Re(D / N) turns fast near the crossing: at the rounded frequency it gave K_max
+    // 7.39392245182e-25; at the exact crossing it is 5.20534223706e-25 (mpmath).
+    {"ctrl_stable_gain_range",
+     R"({"num":[-0.5990000000000001,1200000000000000.0],"den":[8.784000000000001e+20,3.118e-25,8381000.0]})",
+     R"({"K_min":0.0,"K_max":5.20534223706e-25,"w_cross":9.76791241426e-08})"},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,3,2,0]})",
      R"({"K_min":0.0,"K_max":6.0,"w_cross":1.41421356237})"},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,6,11,6]})",
@@ -77,6 +82,11 @@ const Solved kSolved[] = {
     {"ctrl_stability_margins",
      R"({"num":[-1.9733888421756853e+43,7.908917065665381e+16],"den":[4.000056395260593e+20,806622908968648.0,8.941415963432669e-12]})",
      R"({"gm":4.08750111346e-29,"gm_db":-567.770842321,"w_pc":1.74456406127e-16,"pm_deg":-90.0,"w_gc":4.93340255031e+22})"},
+    // |L| at the phase crossover is 2.4e29 and turns fast with w: taken at the rounded crossover
+    // it gave gm 7.44264117167e-30; at the exact crossing it is 4.09813542835e-30 (mpmath).
+    {"ctrl_stability_margins",
+     R"({"num":[9.7e-18,46270000.0],"den":[9.630000000000001e-06,16000000.0,9.5e-14,0.05005,1.332e-23]})",
+     R"({"gm":4.09813542835e-30,"gm_db":-587.748273877,"w_pc":5.5929643303e-05,"pm_deg":-90.0,"w_gc":1.42471010899})"},
     {"ctrl_stability_margins", R"({"num":[3],"den":[1,3,2,0]})",
      R"({"gm":2.0,"gm_db":6.02059991328,"w_pc":1.41421356237,"pm_deg":20.0380868183,"w_gc":0.969260057253})"},
     {"ctrl_stability_margins", R"({"num":[2],"den":[2,3,2,0]})",

@@ -1,8 +1,8 @@
 """Writes tests/golden/control_near_ties.txt: requests whose answer lies within a double's rounding
 of a 12-digit tie, on every route that shows a proven ball (the holds, the step response, the
 second-order step, the Riccati forms, the scalar regulator and filter, the peak gain, breakaway
-points, the crossings and the margins derived from them, the values at a point, departure and
-arrival angles).
+points, the crossings and the margins and gains derived from them, the values at a point,
+departure and arrival angles).
 
 Each row starts from a tie t = d.ddddddddddd5 x 10^e drawn at random (seed 641, which no other
 golden uses) and takes the input whose exact answer is t, rounded to a double; the answer of the
@@ -240,6 +240,19 @@ def stability_margins(rng):
         key: shown(v) for key, v in loop_margins(a, K).items()}
 
 
+def stable_gain_range(rng):
+    # K / (s (s^2 + c2 s + c1)), c2 = 1 + a and c1 = a as doubles: stable for 0 < K < c1 c2, the
+    # roots crossing at w^2 = c1; a takes K_max or w_cross to a tie.
+    a = rng.uniform(0.3, 5.0)
+    if rng.random() < 0.5:
+        a = float(input_for(rng, lambda x: x * (1 + x), a))
+    else:
+        a = float(input_for(rng, mpmath.sqrt, a))
+    c2, c1 = mpf(1 + a), mpf(a)
+    return "ctrl_stable_gain_range", {"num": [1], "den": [1, 1 + a, a, 0]}, {
+        "K_min": 0.0, "K_max": shown(c1 * c2), "w_cross": shown(mpmath.sqrt(c1))}
+
+
 def tf_value(s_re, s_im):
     """(s + 2) / (s^2 + s + 3) at s_re + j s_im."""
     s = mpmath.mpc(s_re, s_im)
@@ -327,7 +340,7 @@ def arrival_angle(rng):
 
 
 CROSSING_AND_POINT_ROUTES = [bandwidth, stability_margins, tf_evaluate, locus_gain, bode_point, departure_angle,
-                             arrival_angle]
+                             arrival_angle, stable_gain_range]
 
 
 def main():
