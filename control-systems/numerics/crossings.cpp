@@ -219,6 +219,15 @@ rt::Result<QuotientBalls> loop_quotient(const RealRootBall& w, const JwLoop& loo
   return balls;
 }
 
+// The root's ball, or where it straddles a 12-digit tie that is the root itself (q there is
+// exactly 0), the double of the tie's even neighbour: no ball around the tie ever decides it.
+Arb frequency_ball(const RealRootBall& w, const ExactPolynomial& q) {
+  Arb ball = w.ball();
+  const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(ball.get());
+  if (tie && value_at(q, tie->first) == 0) arb_set_d(ball.get(), tie->second);
+  return ball;
+}
+
 // One crossing as shown: its frequency and the loop's outputs there, from the root's ball
 // tightened until every one is decided.
 rt::Result<ShownCrossing> shown_crossing(const Crossings& c, const FoundRoot& crossing, const JwLoop& loop,
@@ -230,7 +239,7 @@ rt::Result<ShownCrossing> shown_crossing(const Crossings& c, const FoundRoot& cr
              OB_TRY(bool tightened, w.tighten());
              if (!tightened) return std::optional<std::vector<BallGroup>>();
            }
-           std::vector<Arb> balls{w.ball()};
+           std::vector<Arb> balls{frequency_ball(w, c.roots.factors[crossing.factor])};
            if (!outputs.empty()) {
              OB_CHECK(charge_certified_work(kLoopProducts * outputs.size() * product_steps(w.precision())));
              OB_TRY(const QuotientBalls q, loop_quotient(w, loop));

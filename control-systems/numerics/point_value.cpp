@@ -8,6 +8,7 @@
 #include "numerics/certified_work.h"
 #include "numerics/quotient_balls.h"
 #include "numerics/shown_balls.h"
+#include "numerics/shown_digits.h"
 #include "runtime/convert.h"
 
 namespace ob::control {
@@ -84,6 +85,26 @@ QuotientParts quotient_parts(const ExactComplex& a, const ExactComplex& b) {
                        square_root(q.modulus_squared)};
 }
 
+// Whether the output's exact value is t, for the outputs that can be a rational number; the
+// others (decibels, angles) are rational only at integers or at the axes, far from any tie.
+bool exactly(QuotientOutput output, const ExactQuotient& q, const rt::Rational& t) {
+  switch (output) {
+    case QuotientOutput::Re: return q.re == t;
+    case QuotientOutput::Im: return q.im == t;
+    case QuotientOutput::Modulus: return t > 0 && t * t == q.modulus_squared;
+    case QuotientOutput::InverseModulus: return t > 0 && t * t * q.modulus_squared == 1;
+    default: return false;
+  }
+}
+
+// An output that is exactly a 12-digit tie shows the tie's even neighbour, but no ball around it
+// ever decides: where the ball straddles the tie and the exact value is it, the ball gives way to
+// that neighbour's double, which shows the same.
+void settle_exact_tie(Arb& ball, QuotientOutput output, const ExactQuotient& q) {
+  const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(ball.get());
+  if (tie && exactly(output, q, tie->first)) arb_set_d(ball.get(), tie->second);
+}
+
 rt::Result<std::vector<double>> shown_quotient(const ExactComplex& a, const ExactComplex& b,
                                                const std::vector<QuotientGroup>& groups) {
   const ExactQuotient q = exact_quotient(a, b);
@@ -98,7 +119,8 @@ rt::Result<std::vector<double>> shown_quotient(const ExactComplex& a, const Exac
            set_ball(balls.modulus_squared, q.modulus_squared, bits);
            std::vector<BallGroup> ball_groups;
            for (const QuotientGroup& group : groups) {
-             const std::vector<Arb> values = quotient_output_balls(balls, group.outputs, bits);
+             std::vector<Arb> values = quotient_output_balls(balls, group.outputs, bits);
+             for (std::size_t k = 0; k < values.size(); ++k) settle_exact_tie(values[k], group.outputs[k], q);
              BallGroup& out = ball_groups.emplace_back(
                  BallGroup{ArbVector(static_cast<slong>(values.size())), group.tolerance, group.scale});
              for (std::size_t k = 0; k < values.size(); ++k)

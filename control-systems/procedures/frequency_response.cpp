@@ -76,7 +76,13 @@ PyResult bandwidth_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue half_K0_squared, eval(pow(n0 / d0, 2) / 2));
   OB_TRY(PyValue ws, level_crossings(N, D, half_K0_squared));
   OB_CHECK(require(!ws.as_list().empty(), "the gain never falls 3 dB below its DC value"));
-  return tidy_result(output_dict({{"wb", ws.as_list()[0]}, {"dc_gain", K0}}));
+  // The DC gain as its exact value shows, not the rounded quotient rounded again.
+  OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(RationalPolynomial exact_D, exact_polynomial(D));
+  OB_TRY(const std::vector<double> dc_gain,
+         shown_quotient(ExactComplex{exact_N.front(), 0}, ExactComplex{exact_D.front(), 0},
+                        {{{QuotientOutput::Re}}}));
+  return tidy_result(output_dict({{"wb", ws.as_list()[0]}, {"dc_gain", float_value(dc_gain[0])}}));
 }
 
 PyResult proc_bandwidth(const PyValue& num, const PyValue& den) {

@@ -184,6 +184,9 @@ const Solved kSolved[] = {
     {"ctrl_locus_gain_at_point",
      R"({"num":[9200000000.0],"den":[1.3082715936057957e-17,91000000000000.0],"s_re":-2.231,"s_im":4.969})",
      R"({"K":9891.30434783,"angle_deg":-4.09306035372e-29,"angle_error_deg":180.0})"},
+    // K = |D / N| is exactly the tie 1.000000000025: its even neighbour.
+    {"ctrl_locus_gain_at_point", R"({"num":[2000000000000],"den":[2000000000050,0],"s_re":1,"s_im":0})",
+     R"({"K":1.00000000002,"angle_deg":0.0,"angle_error_deg":180.0})"},
     // Asymptotes from the two leading coefficients of each polynomial.
     {"ctrl_locus_asymptotes", R"({"num":"1","den":"1, 3, 2, 0"})",
      R"({"n_asymptotes":3,"centroid":-1.0,"angles_deg":[60.0,180.0,300.0]})"},

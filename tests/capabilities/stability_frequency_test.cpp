@@ -251,6 +251,11 @@ const Solved kSolved[] = {
     {"ctrl_bandwidth", R"({"num":[-2],"den":[1,3]})", R"({"wb":3.0,"dc_gain":-0.666666666667})"},
     {"ctrl_bandwidth", R"({"num":[1,1],"den":[1,0.1,1]})", R"({"wb":2.05586890677,"dc_gain":1.0})"},
     {"ctrl_bandwidth", R"({"num":[0,0,1],"den":[1,1]})", R"({"wb":1.0,"dc_gain":1.0})"},
+    // wb is exactly the tie 1.000000000025 (the root of 2e12 w - 2000000000050), shown as its even
+    // neighbour ...02, and the DC gain 4.9999999998750000000003e-13 rounds up; the rounded doubles
+    // showed ...03 and ...87.
+    {"ctrl_bandwidth", R"({"num":[1],"den":[2000000000000,2000000000050]})",
+     R"({"wb":1.00000000002,"dc_gain":4.99999999988e-13})"},
     // The level polynomial's other roots lie on the imaginary axis within 1e-7 of w = 0: no
     // crossing (the noise of a root box's midpoint showed wb 2.12897992e-109). mpmath at 60 digits.
     {"ctrl_bandwidth", R"({"num":[7040000.0,1.5e-26],"den":[630000000000.0,2.8e-23,5.486107076144528e-13]})",
