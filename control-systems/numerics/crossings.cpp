@@ -248,8 +248,10 @@ rt::Result<ShownCrossing> shown_crossing(const Crossings& c, const FoundRoot& cr
            return std::optional(single_balls(balls));
          }));
   if (!shown) return rt::PyError::value("the crossing could not be evaluated to its digits");
-  std::vector<double> values = single_values(*shown);
-  return ShownCrossing{values.front(), std::vector<double>(values.begin() + 1, values.end())};
+  const std::vector<double> values = single_values(*shown);
+  ShownCrossing out{values.front(), {}};
+  for (std::size_t k = 0; k < outputs.size(); ++k) out.outputs.push_back(in_range(outputs[k], values[k + 1]));
+  return out;
 }
 
 rt::Result<std::vector<ShownCrossing>> shown_crossings(const Crossings& c, const JwLoop& loop,

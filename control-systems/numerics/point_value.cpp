@@ -130,7 +130,10 @@ rt::Result<std::vector<double>> shown_quotient(const ExactComplex& a, const Exac
          }));
   if (!shown) return rt::PyError::value("the value at this point could not be evaluated to its digits");
   std::vector<double> values;
-  for (const std::vector<double>& group : *shown) values.insert(values.end(), group.begin(), group.end());
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t k = 0; k < groups[g].outputs.size(); ++k)
+      values.push_back(in_range(groups[g].outputs[k], (*shown)[g][k]));
+  }
   return values;
 }
 

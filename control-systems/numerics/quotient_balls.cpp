@@ -64,4 +64,9 @@ std::vector<Arb> quotient_output_balls(const QuotientBalls& q, std::span<const Q
   return balls;
 }
 
+double in_range(QuotientOutput output, double shown) {
+  const bool angle = output == QuotientOutput::AngleDeg || output == QuotientOutput::OppositeAngleDeg;
+  return angle && shown == -180.0 ? 180.0 : shown;
+}
+
 }  // namespace ob::control

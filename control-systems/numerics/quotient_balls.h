@@ -24,4 +24,8 @@ struct QuotientBalls {
 std::vector<Arb> quotient_output_balls(const QuotientBalls& q, std::span<const QuotientOutput> outputs,
                                        slong bits);
 
+// What an output shows once its ball is decided: an angle in (-180, 180] rounded to -180.0 is the
+// same angle, 180.0, in the range.
+double in_range(QuotientOutput output, double shown);
+
 }  // namespace ob::control

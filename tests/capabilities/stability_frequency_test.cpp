@@ -87,6 +87,11 @@ const Solved kSolved[] = {
     {"ctrl_stability_margins",
      R"({"num":[9.7e-18,46270000.0],"den":[9.630000000000001e-06,16000000.0,9.5e-14,0.05005,1.332e-23]})",
      R"({"gm":4.09813542835e-30,"gm_db":-587.748273877,"w_pc":5.5929643303e-05,"pm_deg":-90.0,"w_gc":1.42471010899})"},
+    // -L at the gain crossover lies 1e-186 degrees above -180, whose twelve digits read -180.0:
+    // the same angle as 180.0, which is in the range (-180, 180]. mpmath at 100 digits.
+    {"ctrl_stability_margins",
+     R"({"num":[6.442e-70,0.0001778,7.92332415046871e-274,6.8e+265],"den":[1.299e+256,6.565783283788193e+70,6e+232,5.979181079244019e-136,4.753e-120]})",
+     R"({"gm":8.03521496685e-240,"gm_db":-4781.90005,"w_pc":9.54283865652e-104,"pm_deg":180.0,"w_gc":268.983066514})"},
     {"ctrl_stability_margins", R"({"num":[3],"den":[1,3,2,0]})",
      R"({"gm":2.0,"gm_db":6.02059991328,"w_pc":1.41421356237,"pm_deg":20.0380868183,"w_gc":0.969260057253})"},
     {"ctrl_stability_margins", R"({"num":[2],"den":[2,3,2,0]})",
