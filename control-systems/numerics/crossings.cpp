@@ -12,8 +12,13 @@
 #include "framework/input_checks.h"
 #include "framework/runtime_values.h"
 #include "numerics/certified_roots.h"
-#include "numerics/exact_polynomial_balls.h"
+#include "numerics/certified_work.h"
+#include "numerics/exact_polynomial.h"
 #include "numerics/point_value.h"
+#include "numerics/quotient_balls.h"
+#include "numerics/real_root_ball.h"
+#include "numerics/shown_balls.h"
+#include "numerics/shown_digits.h"
 #include "numerics/shown_roots.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
@@ -28,57 +33,99 @@ namespace {
 // The tolerance of every loop's crossing search.
 constexpr double kCrossingTolerance = 1e-7;
 
-// Every root of p (by ascending powers, the last coefficient not zero) but those at 0, counted
-// with multiplicity: the certified roots of each square-free factor, each part rounded once to
-// the nearest double. The Overflow error when a root lies beyond the float range.
-rt::Result<std::vector<std::complex<double>>> nonzero_roots(RationalPolynomial p) {
+// Every root of p but those at 0, counted with multiplicity: the certified roots of each
+// square-free factor, each with the nearest doubles of its parts, which the rules read.
+struct FoundRoot {
+  std::complex<double> value;
+  std::size_t factor;
+  std::size_t root;
+};
+struct FoundRoots {
+  std::vector<ExactPolynomial> factors;
+  std::vector<std::vector<CertifiedRoot>> certified;
+  std::vector<FoundRoot> found;
+};
+
+// The real part of a root as the rules read it: 0.0 for a root off the real axis whose real part
+// lies past its twelfth digit (as the root itself shows it), so that a root on the imaginary axis,
+// whose box straddles it, is no crossing at the noise of the box's midpoint; else the nearest
+// double.
+double real_part_read(const CertifiedRoot& root) {
+  if (!root.real && shown_part(acb_realref(root.box.get()), root.box.get()) == 0.0) return 0.0;
+  return nearest_real_part(root);
+}
+
+// The roots of p (by ascending powers, the last coefficient not zero) but those at 0. The
+// Overflow error when a root lies beyond the float range.
+rt::Result<FoundRoots> nonzero_roots(RationalPolynomial p) {
   std::size_t zero_roots = 0;
   while (p[zero_roots] == 0) ++zero_roots;
   p.erase(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(zero_roots));
-  std::vector<std::complex<double>> found;
-  if (p.size() < 2) return found;
+  FoundRoots roots;
+  if (p.size() < 2) return roots;
   for (const SquarefreeFactor& factor : squarefree_factors(p)) {
-    OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(factor.q));
-    for (const CertifiedRoot& root : roots) {
-      const double re = nearest_real_part(root);
+    OB_TRY(std::vector<CertifiedRoot> certified, certified_roots(factor.q));
+    for (std::size_t k = 0; k < certified.size(); ++k) {
+      const CertifiedRoot& root = certified[k];
+      const double re = real_part_read(root);
       const double im = root.real ? 0.0 : nearest_imaginary_part(root);
       if (!std::isfinite(std::hypot(re, im))) return rt::PyError::overflow();
-      found.insert(found.end(), static_cast<std::size_t>(factor.multiplicity * root.count), {re, im});
+      roots.found.insert(roots.found.end(), static_cast<std::size_t>(factor.multiplicity * root.count),
+                         FoundRoot{{re, im}, roots.factors.size(), k});
     }
+    roots.factors.emplace_back(factor.q);
+    roots.certified.push_back(std::move(certified));
   }
-  return found;
+  return roots;
 }
 
 // The crossings among the roots by the rules at the frequency `unit`: a root is real when
 // |Im r| <= tol max(unit, |r|), a crossing when its real part is positive; ascending, and
-// refused when two lie within 1e-7 max(unit, w) of each other.
-PyResult crossings_at_unit(const std::vector<std::complex<double>>& roots, double tol, double unit) {
-  std::vector<double> crossings;
-  for (const std::complex<double>& r : roots) {
-    if (std::fabs(r.imag()) <= tol * std::max(unit, std::abs(r)) && 0.0 < r.real())
-      crossings.push_back(r.real());
+// refused when two lie within 1e-7 max(unit, w) of each other. A crossing the rules accept is a
+// simple real root, as a pair or a repeated root gives two crossings that close.
+rt::Result<std::vector<FoundRoot>> crossings_at_unit(const std::vector<FoundRoot>& roots, double tol,
+                                                     double unit) {
+  std::vector<FoundRoot> crossings;
+  for (const FoundRoot& r : roots) {
+    if (std::fabs(r.value.imag()) <= tol * std::max(unit, std::abs(r.value)) && 0.0 < r.value.real())
+      crossings.push_back(r);
   }
-  std::ranges::sort(crossings);
-  ValueList res;
-  for (std::size_t k = 0; k < crossings.size(); ++k) {
-    const bool repeated = k > 0 && crossings[k] - crossings[k - 1] <= 1e-7 * std::max(unit, crossings[k]);
+  std::ranges::sort(crossings,
+                    [](const FoundRoot& a, const FoundRoot& b) { return a.value.real() < b.value.real(); });
+  for (std::size_t k = 1; k < crossings.size(); ++k) {
+    const double w = crossings[k].value.real();
+    const bool repeated = w - crossings[k - 1].value.real() <= 1e-7 * std::max(unit, w);
     OB_CHECK(require(!repeated, "a repeated (tangential) crossing: the result is not well defined"));
-    res.push_back(float_value(crossings[k]));
   }
-  return rt::make_list(std::move(res));
+  return crossings;
 }
 
 // The crossings of p (by ascending powers, of degree 1 or more), exactly as it is: a root at
 // w = 0 is an exact root, so none is blurred into a small crossing at any frequency scale.
-PyResult exact_crossings(const RationalPolynomial& p, double tol) {
-  OB_TRY(std::vector<std::complex<double>> roots, nonzero_roots(p));
-  PyResult crossings = crossings_at_unit(roots, tol, 1.0);
-  if (crossings.ok()) return crossings;
-  // Below 1 rad/s the rules' floor of 1 is an absolute distance that crossings of a slow loop,
-  // or the slow crossings of a loop whose poles spread over many decades, lie within: they
-  // decide again at each root's own scale.
-  PyResult scale_free = crossings_at_unit(roots, tol, 0.0);
-  return scale_free.ok() ? scale_free : crossings;
+struct Crossings {
+  FoundRoots roots;
+  std::vector<FoundRoot> crossings;
+};
+
+rt::Result<Crossings> exact_crossings(const RationalPolynomial& p, double tol) {
+  OB_TRY(FoundRoots roots, nonzero_roots(p));
+  rt::Result<std::vector<FoundRoot>> crossings = crossings_at_unit(roots.found, tol, 1.0);
+  if (!crossings.ok()) {
+    // Below 1 rad/s the rules' floor of 1 is an absolute distance that crossings of a slow
+    // loop, or the slow crossings of a loop whose poles spread over many decades, lie within:
+    // they decide again at each root's own scale.
+    rt::Result<std::vector<FoundRoot>> scale_free = crossings_at_unit(roots.found, tol, 0.0);
+    if (scale_free.ok()) crossings = std::move(scale_free);
+  }
+  OB_TRY(std::vector<FoundRoot> found, std::move(crossings));
+  return Crossings{std::move(roots), std::move(found)};
+}
+
+// The crossings' nearest doubles as a list of floats.
+PyValue crossing_values(const std::vector<FoundRoot>& crossings) {
+  ValueList values;
+  for (const FoundRoot& c : crossings) values.push_back(float_value(c.value.real()));
+  return rt::make_list(std::move(values));
 }
 
 // p(jw) = R(w) + j I(w) exactly, for p by ascending powers: the power k goes to R when k is
@@ -97,30 +144,146 @@ ExactJwParts exact_jw_parts(const RationalPolynomial& p) {
 }
 
 // The crossings of an exact polynomial in w: none when it is a constant.
-PyResult crossings_of(const ExactPolynomial& q) {
-  if (q.degree() < 1) return rt::make_list({});
+rt::Result<Crossings> crossings_of(const ExactPolynomial& q) {
+  if (q.degree() < 1) return Crossings{};
   return exact_crossings(q.coefficients(), kCrossingTolerance);
+}
+
+// The loop top / bottom in w, by the parts of each at jw.
+struct JwLoop {
+  ExactJwParts top, bottom;
+};
+
+rt::Result<JwLoop> jw_loop(const PyValue& top, const PyValue& bottom) {
+  OB_TRY(RationalPolynomial exact_top, exact_polynomial(top));
+  OB_TRY(RationalPolynomial exact_bottom, exact_polynomial(bottom));
+  return JwLoop{exact_jw_parts(exact_top), exact_jw_parts(exact_bottom)};
+}
+
+// The frequencies at which |a(jw)|^2 = weight |b(jw)|^2.
+rt::Result<Crossings> level_roots(const JwLoop& loop, const PyValue& weight) {
+  OB_TRY(PyValue exact_weight, rt::builtin_fraction({weight}));
+  const ExactJwParts& a = loop.top;
+  const ExactJwParts& b = loop.bottom;
+  const ExactPolynomial a2 = a.real * a.real + a.imaginary * a.imaginary;
+  const ExactPolynomial b2 = b.real * b.real + b.imaginary * b.imaginary;
+  return crossings_of(a2 - ExactPolynomial(RationalPolynomial{rt::to_rational(exact_weight)}) * b2);
+}
+
+// The frequencies at which a(jw) conj b(jw) is real.
+rt::Result<Crossings> aligned_roots(const JwLoop& loop) {
+  const ExactJwParts& a = loop.top;
+  const ExactJwParts& b = loop.bottom;
+  return crossings_of(a.imaginary * b.real - a.real * b.imaginary);
+}
+
+// Whether num(jw) / den(jw) has a negative real part, decided exactly at the double w:
+// Re(N / D) < 0 exactly when Re(N conj D) < 0, where the rounded quotient of a loop far below 1
+// underflows to 0 and has no sign.
+rt::Result<bool> negative_real_part_at(const PyValue& num, const PyValue& den, double w) {
+  OB_TRY(RationalPolynomial n, exact_polynomial(num));
+  OB_TRY(RationalPolynomial d, exact_polynomial(den));
+  OB_TRY(ExactComplex point, exact_point(0.0, w));
+  const ExactComplex d_at_w = value_at(ExactPolynomial(d), point);
+  OB_CHECK(require(!d_at_w.is_zero(), "the transfer function has a pole at this point"));
+  const ExactComplex n_at_w = value_at(ExactPolynomial(n), point);
+  return n_at_w.re * d_at_w.re + n_at_w.im * d_at_w.im < 0;
+}
+
+// The phase crossovers among the crossings where num(jw) conj den(jw) is real.
+rt::Result<Crossings> phase_crossover_roots(const PyValue& num, const PyValue& den, const JwLoop& loop) {
+  OB_TRY(Crossings aligned, aligned_roots(loop));
+  std::vector<FoundRoot> negative;
+  for (const FoundRoot& c : aligned.crossings) {
+    OB_TRY(bool keep, negative_real_part_at(num, den, c.value.real()));
+    if (keep) negative.push_back(c);
+  }
+  aligned.crossings = std::move(negative);
+  return aligned;
+}
+
+// The first precision of the finisher's passes at a crossing, and the products of the loop's
+// quotient and outputs on the root's ball.
+constexpr slong kFirstBits = 128;
+constexpr std::uint64_t kLoopProducts = 60;
+
+// The loop's quotient top(jw) / bottom(jw) at the root's ball: its parts and squared modulus.
+rt::Result<QuotientBalls> loop_quotient(const RealRootBall& w, const JwLoop& loop) {
+  const slong bits = w.precision();
+  OB_TRY(const RealRootBall::Values top, w.values_of(loop.top.real, loop.top.imaginary));
+  OB_TRY(const RealRootBall::Values bottom, w.values_of(loop.bottom.real, loop.bottom.imaginary));
+  Acb a, b, q;
+  acb_set_arb_arb(a.get(), top.a.get(), top.b.get());
+  acb_set_arb_arb(b.get(), bottom.a.get(), bottom.b.get());
+  acb_div(q.get(), a.get(), b.get(), bits);
+  QuotientBalls balls;
+  acb_get_real(balls.re.get(), q.get());
+  acb_get_imag(balls.im.get(), q.get());
+  acb_abs(balls.modulus_squared.get(), q.get(), bits);
+  arb_sqr(balls.modulus_squared.get(), balls.modulus_squared.get(), bits);
+  return balls;
+}
+
+// The root's ball, or where it straddles a 12-digit tie that is the root itself (q there is
+// exactly 0), the double of the tie's even neighbour: no ball around the tie ever decides it.
+Arb frequency_ball(const RealRootBall& w, const ExactPolynomial& q) {
+  Arb ball = w.ball();
+  const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(ball.get());
+  if (tie && value_at(q, ExactComplex{tie->first, 0}).is_zero()) arb_set_d(ball.get(), tie->second);
+  return ball;
+}
+
+// One crossing as shown: its frequency and the loop's outputs there, from the root's ball
+// tightened until every one is decided.
+rt::Result<ShownCrossing> shown_crossing(const Crossings& c, const FoundRoot& crossing, const JwLoop& loop,
+                                         std::span<const QuotientOutput> outputs) {
+  RealRootBall w(c.roots.factors[crossing.factor], c.roots.certified[crossing.factor][crossing.root]);
+  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
+         shown_by_passes(kFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+           while (w.precision() < bits) {
+             OB_TRY(bool tightened, w.tighten());
+             if (!tightened) return std::optional<std::vector<BallGroup>>();
+           }
+           std::vector<Arb> balls{frequency_ball(w, c.roots.factors[crossing.factor])};
+           if (!outputs.empty()) {
+             OB_CHECK(charge_certified_work(kLoopProducts * outputs.size() * product_steps(w.precision())));
+             OB_TRY(const QuotientBalls q, loop_quotient(w, loop));
+             for (Arb& x : quotient_output_balls(q, outputs, w.precision())) balls.push_back(std::move(x));
+           }
+           return std::optional(single_balls(balls));
+         }));
+  if (!shown) return rt::PyError::value("the crossing could not be evaluated to its digits");
+  const std::vector<double> values = single_values(*shown);
+  ShownCrossing out{values.front(), {}};
+  for (std::size_t k = 0; k < outputs.size(); ++k) out.outputs.push_back(in_range(outputs[k], values[k + 1]));
+  return out;
+}
+
+rt::Result<std::vector<ShownCrossing>> shown_crossings(const Crossings& c, const JwLoop& loop,
+                                                       std::span<const QuotientOutput> outputs) {
+  std::vector<ShownCrossing> shown;
+  for (const FoundRoot& crossing : c.crossings) {
+    OB_TRY(ShownCrossing one, shown_crossing(c, crossing, loop, outputs));
+    shown.push_back(std::move(one));
+  }
+  return shown;
 }
 
 }  // namespace
 
 PyResult level_crossings(const PyValue& a, const PyValue& b, const PyValue& weight) {
-  OB_TRY(RationalPolynomial exact_a, exact_polynomial(a));
-  OB_TRY(RationalPolynomial exact_b, exact_polynomial(b));
-  OB_TRY(PyValue exact_weight, rt::builtin_fraction({weight}));
-  const ExactJwParts a_jw = exact_jw_parts(exact_a);
-  const ExactJwParts b_jw = exact_jw_parts(exact_b);
-  const ExactPolynomial a2 = a_jw.real * a_jw.real + a_jw.imaginary * a_jw.imaginary;
-  const ExactPolynomial b2 = b_jw.real * b_jw.real + b_jw.imaginary * b_jw.imaginary;
-  return crossings_of(a2 - ExactPolynomial(RationalPolynomial{rt::to_rational(exact_weight)}) * b2);
+  OB_TRY(JwLoop loop, jw_loop(a, b));
+  OB_TRY(Crossings crossings, level_roots(loop, weight));
+  OB_TRY(std::vector<ShownCrossing> shown, shown_crossings(crossings, loop, {}));
+  ValueList values;
+  for (const ShownCrossing& c : shown) values.push_back(float_value(c.w));
+  return rt::make_list(std::move(values));
 }
 
 PyResult aligned_crossings(const PyValue& a, const PyValue& b) {
-  OB_TRY(RationalPolynomial exact_a, exact_polynomial(a));
-  OB_TRY(RationalPolynomial exact_b, exact_polynomial(b));
-  const ExactJwParts a_jw = exact_jw_parts(exact_a);
-  const ExactJwParts b_jw = exact_jw_parts(exact_b);
-  return crossings_of(a_jw.imaginary * b_jw.real - a_jw.real * b_jw.imaginary);
+  OB_TRY(JwLoop loop, jw_loop(a, b));
+  OB_TRY(Crossings crossings, aligned_roots(loop));
+  return crossing_values(crossings.crossings);
 }
 
 PyResult tf_eval(const PyValue& num, const PyValue& den, const PyValue& s) {
@@ -128,33 +291,43 @@ PyResult tf_eval(const PyValue& num, const PyValue& den, const PyValue& s) {
   OB_TRY(RationalPolynomial d, exact_polynomial(den));
   OB_TRY(PyValue point, rt::builtin_complex({s}));
   OB_TRY(ExactComplex exact_s, exact_point(point.real(), point.imag()));
-  const ExactComplex d_at_s = exact_value_at(d, exact_s);
+  const ExactComplex d_at_s = value_at(ExactPolynomial(d), exact_s);
   OB_CHECK(require(!d_at_s.is_zero(), "the transfer function has a pole at this point"));
-  const QuotientParts value = quotient_parts(exact_value_at(n, exact_s), d_at_s);
+  const QuotientParts value = quotient_parts(value_at(ExactPolynomial(n), exact_s), d_at_s);
   // A real point gives a real value, as the quotient of two real numbers does.
   if (!s.is(rt::Kind::Complex)) return float_value(value.re);
   return PyValue::from_complex(value.re, value.im);
 }
 
-// The side of the crossing is decided on the exact values, Re(N / D) < 0 exactly when
-// Re(N conj D) < 0: the rounded quotient of a loop far below 1 underflows to 0 and has no sign.
 PyResult phase_crossings(const PyValue& num, const PyValue& den) {
-  OB_TRY(PyValue crossings, aligned_crossings(num, den));
-  OB_TRY(RationalPolynomial n, exact_polynomial(num));
-  OB_TRY(RationalPolynomial d, exact_polynomial(den));
-  ValueList result;
-  for (const PyValue& w : crossings.as_list()) {
-    OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
-    const ExactComplex d_at_w = exact_value_at(d, point);
-    OB_CHECK(require(!d_at_w.is_zero(), "the transfer function has a pole at this point"));
-    const ExactComplex n_at_w = exact_value_at(n, point);
-    if (n_at_w.re * d_at_w.re + n_at_w.im * d_at_w.im < 0) result.push_back(w);
-  }
-  return rt::make_list(std::move(result));
+  OB_TRY(JwLoop loop, jw_loop(num, den));
+  OB_TRY(Crossings crossings, phase_crossover_roots(num, den, loop));
+  return crossing_values(crossings.crossings);
 }
 
 PyResult stability_margins_core(const PyValue& num, const PyValue& den) {
   return phase_crossings(num, den);
+}
+
+rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const PyValue& num, const PyValue& den,
+                                                             std::span<const QuotientOutput> outputs) {
+  OB_TRY(JwLoop loop, jw_loop(num, den));
+  OB_TRY(Crossings crossings, level_roots(loop, int_value(1)));
+  return shown_crossings(crossings, loop, outputs);
+}
+
+rt::Result<ShownCrossing> shown_aligned_crossing(const PyValue& a, const PyValue& b, std::size_t index,
+                                                 std::span<const QuotientOutput> outputs) {
+  OB_TRY(JwLoop loop, jw_loop(a, b));
+  OB_TRY(Crossings crossings, aligned_roots(loop));
+  return shown_crossing(crossings, crossings.crossings.at(index), loop, outputs);
+}
+
+rt::Result<std::vector<ShownCrossing>> shown_phase_crossovers(const PyValue& num, const PyValue& den,
+                                                              std::span<const QuotientOutput> outputs) {
+  OB_TRY(JwLoop loop, jw_loop(num, den));
+  OB_TRY(Crossings crossings, phase_crossover_roots(num, den, loop));
+  return shown_crossings(crossings, loop, outputs);
 }
 
 }  // namespace ob::control

@@ -3,6 +3,11 @@
 // frequency w and look for the positive real roots of those polynomials; these routines build
 // such polynomials, find their crossings and evaluate transfer functions at a point.
 
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "numerics/point_value.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -11,13 +16,14 @@ namespace ob::control {
 // highest power first): summed in fractions, they neither overflow where the squares of the
 // coefficients leave the float range nor blur a root at w = 0 into a small crossing. The
 // crossings of a polynomial q are its positive real roots, ascending: the certified roots of q,
-// each rounded once to a double; a root at w = 0 is exact and no crossing. A root whose
+// whose nearest doubles the rules read; a root at w = 0 is exact and no crossing. A root whose
 // imaginary part exceeds 1e-7 * max(1, |r|) is not real. Two crossings within 1e-7 * max(1, w)
 // of each other are refused with "a repeated (tangential) crossing: the result is not well
 // defined". When the rules find two crossings coincident, they decide again at each root's own
 // scale in place of the floor of 1, which would refuse every loop slow enough. A root beyond the
 // float range is the Overflow error.
-// The frequencies at which |a(jw)|^2 = weight |b(jw)|^2.
+// The frequencies at which |a(jw)|^2 = weight |b(jw)|^2, each as its exact value shows (the
+// finisher of numerics/shown_balls on the certified root, tightened as far as it asks).
 rt::PyResult level_crossings(const rt::PyValue& a, const rt::PyValue& b, const rt::PyValue& weight);
 // The frequencies at which a(jw) conj b(jw) is real: Im(a(jw) conj b(jw)) = 0.
 rt::PyResult aligned_crossings(const rt::PyValue& a, const rt::PyValue& b);
@@ -31,5 +37,23 @@ rt::PyResult tf_eval(const rt::PyValue& num, const rt::PyValue& den, const rt::P
 rt::PyResult phase_crossings(const rt::PyValue& num, const rt::PyValue& den);
 // The name under which the stability procedures call phase_crossings.
 rt::PyResult stability_margins_core(const rt::PyValue& num, const rt::PyValue& den);
+
+// A crossing as shown: its frequency and the loop's outputs there, each decided on its exact
+// value by the finisher, from the certified root (never from the frequency's rounded digits).
+// A Value error when the finisher's most bits do not decide them.
+struct ShownCrossing {
+  double w;
+  std::vector<double> outputs;
+};
+// The gain crossovers of the loop num/den (|L(jw)| = 1), ascending, each with the outputs of
+// L(jw).
+rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const rt::PyValue& num, const rt::PyValue& den,
+                                                             std::span<const QuotientOutput> outputs);
+// The crossing at `index` of aligned_crossings(a, b), with the outputs of a(jw) / b(jw).
+rt::Result<ShownCrossing> shown_aligned_crossing(const rt::PyValue& a, const rt::PyValue& b,
+                                                 std::size_t index, std::span<const QuotientOutput> outputs);
+// The phase crossovers of the loop (phase_crossings), each with the outputs of L(jw).
+rt::Result<std::vector<ShownCrossing>> shown_phase_crossovers(const rt::PyValue& num, const rt::PyValue& den,
+                                                              std::span<const QuotientOutput> outputs);
 
 }  // namespace ob::control

@@ -11,7 +11,8 @@
 #include "numerics/arb_handles.h"
 #include "numerics/certified_roots.h"
 #include "numerics/certified_work.h"
-#include "numerics/exact_polynomial_balls.h"
+#include "numerics/deciding_precision.h"
+#include "numerics/exact_polynomial.h"
 #include "numerics/shown_digits.h"
 
 namespace ob::control {

@@ -18,14 +18,17 @@ constexpr double kTargetBits = 64.0;
 // The bits added where a ball that narrow still lies across a boundary.
 constexpr double kStepBits = 32.0;
 
-// The bounds of a group's zero threshold: its tolerance times its largest magnitude, and never
-// below the doubles' floor; and the tolerance's own lower bound, without the floor.
+// The bounds of a group's zero threshold: its tolerance times its largest magnitude (at least its
+// scale), and never below the doubles' floor; and the tolerance's own lower bound, without the
+// floor.
 struct Threshold {
   Arf low, high, negligible;
 };
 
 Threshold threshold_of(const BallGroup& group) {
   Threshold t;
+  arf_set_d(t.low.get(), group.scale);
+  arf_set_d(t.high.get(), group.scale);
   Arf size, tolerance;
   arf_set_d(tolerance.get(), group.tolerance);
   for (slong i = 0; i < group.balls.size(); ++i) {

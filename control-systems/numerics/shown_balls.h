@@ -29,10 +29,12 @@ inline constexpr double kMatrixZeroTolerance = 1e-11;
 inline constexpr double kNumeratorZeroTolerance = 1e-13;
 
 // Balls shown together under the zero rule; a tolerance of 0 cleans nothing but exact zeros and
-// values below the doubles.
+// values below the doubles. The largest magnitude is taken at least `scale`: the size the entries
+// are measured against where that is not among them (a half turn for an angle's error).
 struct BallGroup {
   ArbVector balls;
   double tolerance = 0.0;
+  double scale = 0.0;
 };
 
 // Each ball a group of its own; and the values such groups show, one for each.

@@ -108,15 +108,19 @@ std::optional<double> decided_twelve_digits(const arb_struct* x) {
 
 std::optional<std::pair<rt::Rational, double>> straddled_tie(const arb_struct* part, const acb_struct* z) {
   if (past_twelfth_digit(part, z) != Past::no_point) return std::nullopt;
+  return straddled_tie(part);
+}
+
+std::optional<std::pair<rt::Rational, double>> straddled_tie(const arb_struct* x) {
   Arf low, high;
-  arb_get_lbound_arf(low.get(), part, kShownBoundPrecision);
-  arb_get_ubound_arf(high.get(), part, kShownBoundPrecision);
+  arb_get_lbound_arf(low.get(), x, kShownBoundPrecision);
+  arb_get_ubound_arf(high.get(), x, kShownBoundPrecision);
   const std::string below = twelve_digit_text(low.get());
   const std::string above = twelve_digit_text(high.get());
   if (below == above) return std::nullopt;
   const rt::Rational a = exact_value(below), b = exact_value(above);
   // Neighbours, one unit of the twelfth digit of the smaller apart: the tie halfway between them
-  // is then the one point of `part` where its digits change.
+  // is then the one point of x where its digits change.
   const rt::Rational unit = std::min(digit_unit(below), digit_unit(above));
   if (b - a != unit) return std::nullopt;
   const rt::Rational tie = (a + b) / 2;

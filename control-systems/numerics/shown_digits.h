@@ -24,9 +24,10 @@ std::optional<double> shown_part(const arb_struct* part, const acb_struct* z);
 // zero rule (at every point more than 1e-12 of the modulus).
 bool shown_below_axis(const acb_struct* z);
 
-// Where the ends of `part` (of the box z, past the zero rule at every point) show two neighbouring
-// 12-digit values: the rational halfway between them (the one point inside `part` where the
-// digits change), and the value it shows itself.
+// Where the ends of x show two neighbouring 12-digit values: the rational halfway between them
+// (the one point inside x where the digits change), and the value it shows itself.
+std::optional<std::pair<rt::Rational, double>> straddled_tie(const arb_struct* x);
+// The same for `part` of the box z, where it is past the zero rule at every point.
 std::optional<std::pair<rt::Rational, double>> straddled_tie(const arb_struct* part, const acb_struct* z);
 
 }  // namespace ob::control

@@ -79,7 +79,13 @@ PyResult bandwidth_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue half_K0_squared, eval(pow(n0 / d0, 2) / 2));
   OB_TRY(PyValue ws, level_crossings(N, D, half_K0_squared));
   OB_CHECK(require(!ws.as_list().empty(), "the gain never falls 3 dB below its DC value"));
-  return tidy_result(output_dict({{"wb", ws.as_list()[0]}, {"dc_gain", K0}}));
+  // The DC gain as its exact value shows, not the rounded quotient rounded again.
+  OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(RationalPolynomial exact_D, exact_polynomial(D));
+  OB_TRY(const std::vector<double> dc_gain,
+         shown_quotient(ExactComplex{exact_N.front(), 0}, ExactComplex{exact_D.front(), 0},
+                        {{{QuotientOutput::Re}}}));
+  return tidy_result(output_dict({{"wb", ws.as_list()[0]}, {"dc_gain", float_value(dc_gain[0])}}));
 }
 
 PyResult proc_bandwidth(const PyValue& num, const PyValue& den) {
@@ -111,8 +117,14 @@ PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue
   OB_CHECK(require(!D.is_zero(), "the transfer function has a pole at this point"));
   const ExactComplex N = value_at(ExactPolynomial(n), point);
   OB_CHECK(require(!N.is_zero(), "G(jw) is zero at this frequency"));
-  const QuotientParts G = quotient_parts(N, D);
-  return magnitude_and_phase(float_value(G.modulus), float_value(G.angle_deg));
+  OB_TRY(
+      const std::vector<double> G,
+      shown_quotient(
+          N, D, {{{QuotientOutput::Modulus}}, {{QuotientOutput::ModulusDb}}, {{QuotientOutput::AngleDeg}}}));
+  if (!std::isnormal(G[0])) return out_of_range_refusal();
+  return tidy_result(output_dict({{"magnitude", float_value(G[0])},
+                                  {"magnitude_db", float_value(G[1])},
+                                  {"phase_deg", float_value(G[2])}}));
 }
 
 PyResult proc_bode_point(const PyValue& num, const PyValue& den, const PyValue& w) {

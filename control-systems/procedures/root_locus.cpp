@@ -62,13 +62,17 @@ PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const 
   const ExactComplex d_s = value_at(ExactPolynomial(D), s0);
   OB_CHECK(require(!n_s.is_zero(), "the point is a zero of G(s)"));
   OB_CHECK(require(!d_s.is_zero(), "the point is a pole of G(s): the gain there is 0"));
-  const double angle = quotient_parts(n_s, d_s).angle_deg;
-  const double K = quotient_parts(d_s, n_s).modulus;
-  OB_CHECK(require_normal(K));  // D(s0) is not zero
-  return refuse_out_of_range(
-      tidy_result(output_dict({{"K", float_value(K)},
-                               {"angle_deg", float_value(angle)},
-                               {"angle_error_deg", float_value(180.0 - std::abs(angle))}})));
+  // The error is measured against a half turn: a point on the locus to the angle's twelve digits
+  // has the error 0.0.
+  constexpr double kTwelveDigits = 1e-12;
+  constexpr double kHalfTurn = 180.0;
+  OB_TRY(const std::vector<double> G,
+         shown_quotient(n_s, d_s,
+                        {{{QuotientOutput::InverseModulus}},
+                         {{QuotientOutput::AngleDeg}},
+                         {{QuotientOutput::AngleErrorDeg}, kTwelveDigits, kHalfTurn}}));
+  return refuse_out_of_range(tidy_result(output_dict(
+      {{"K", float_value(G[0])}, {"angle_deg", float_value(G[1])}, {"angle_error_deg", float_value(G[2])}})));
 }
 
 // ---- Root-locus asymptotes.

@@ -71,7 +71,7 @@ rt::Status add_crossing_at_origin(const PyValue& N, const PyValue& D, ValueList&
   if (is_zero(n0) || is_zero(d0)) return rt::Ok{};
   OB_TRY(PyValue k0, eval(-d0 / n0));
   OB_TRY(bool positive, positive_break_gain(negated_quotient_is_positive(d0, n0), k0));
-  if (positive) candidates.push_back(rt::make_tuple({k0, float_value(0.0)}));
+  if (positive) candidates.push_back(rt::make_tuple({k0, float_value(0.0), int_value(-1)}));
   return rt::Ok{};
 }
 
@@ -85,14 +85,15 @@ rt::Status add_crossing_at_infinity(const PyValue& N, const PyValue& D, ValueLis
   const PyValue& d = D.as_list().front();
   OB_TRY(PyValue k, eval(-d / n));
   OB_TRY(bool positive, positive_break_gain(negated_quotient_is_positive(d, n), k));
-  if (positive) candidates.push_back(rt::make_tuple({k, infinity()}));
+  if (positive) candidates.push_back(rt::make_tuple({k, infinity(), int_value(-1)}));
   return rt::Ok{};
 }
 
 // The gain K = -Re(D(jw) / N(jw)) that puts a closed-loop root at jw, when it is positive and
 // does so to a relative 1e-8: |D + K N| = |N| |Im(D / N)|, so when |Im(D / N)| <= 1e-8 (|D / N| + K).
 // D / N is taken exactly at jw, so no power of a fast loop's frequency overflows on the way.
-rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w, ValueList& candidates) {
+rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w, std::size_t index,
+                           ValueList& candidates) {
   OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
   OB_TRY(RationalPolynomial exact_D, exact_polynomial(D));
   OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
@@ -106,11 +107,13 @@ rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w,
   if (!near_real) return rt::Ok{};
   // -Re(D / N) has the sign of -Re(D conj N).
   OB_TRY(bool puts_root_there, positive_break_gain(d.re * n.re + d.im * n.im < 0, K));
-  if (puts_root_there) candidates.push_back(rt::make_tuple({K, w}));
+  if (puts_root_there)
+    candidates.push_back(rt::make_tuple({K, w, int_value(static_cast<std::int64_t>(index))}));
   return rt::Ok{};
 }
 
-// The candidates (gain, frequency) sorted ascending, of each run of gains within 1e-9 K of the
+// The candidates (gain, frequency, the crossing's position among the aligned crossings or -1 at 0
+// and at infinity) sorted ascending, of each run of gains within 1e-9 K of the
 // last kept one only the first.
 PyResult distinct_gains(ValueList candidates) {
   PyValue sorted = rt::make_list(std::move(candidates));
@@ -136,8 +139,31 @@ PyResult critical_gains(const PyValue& N, const PyValue& D) {
   // A gain that puts a closed-loop root at jw makes -D(jw)/N(jw) real, so w is a root of
   // Im(D(jw) conj N(jw)).
   OB_TRY(PyValue crossings, aligned_crossings(D, N));
-  for (const PyValue& w : crossings.as_list()) OB_CHECK(add_crossing_at(N, D, w, candidates));
+  const ValueList& ws = crossings.as_list();
+  for (std::size_t k = 0; k < ws.size(); ++k) OB_CHECK(add_crossing_at(N, D, ws[k], k, candidates));
   return distinct_gains(std::move(candidates));
+}
+
+// A kept candidate's gain and frequency as their exact values show: the exact -D(0) / N(0) at 0
+// and -D[0] / N[0] at infinity, else -Re(D(jw) / N(jw)) at the exact crossing (never at its
+// rounded digits, where the ratio may turn fast).
+rt::Result<std::pair<double, double>> shown_candidate(const PyValue& N, const PyValue& D,
+                                                      const PyValue& candidate) {
+  const ValueList& c = candidate.as_tuple();
+  const std::int64_t index = c[2].as_int();
+  if (index >= 0) {
+    static constexpr QuotientOutput kRe[] = {QuotientOutput::Re};
+    OB_TRY(const ShownCrossing at, shown_aligned_crossing(D, N, static_cast<std::size_t>(index), kRe));
+    return std::pair{0.0 - at.outputs[0], at.w};
+  }
+  OB_TRY(RationalPolynomial n, exact_polynomial(N));
+  OB_TRY(RationalPolynomial d, exact_polynomial(D));
+  const bool at_origin = c[1].as_float() == 0.0;
+  const rt::Rational top = -(at_origin ? d.front() : d.back());
+  OB_TRY(const std::vector<double> K,
+         shown_quotient(ExactComplex{top, 0}, ExactComplex{at_origin ? n.front() : n.back(), 0},
+                        {{{QuotientOutput::Re}}}));
+  return std::pair{K[0], c[1].as_float()};
 }
 
 // One test gain inside each interval between break points, and one above the last.
@@ -185,7 +211,15 @@ PyResult stable_gain_range_result(const PyValue& num, const PyValue& den) {
   OB_TRY(bool finite_crossing, holds(w_cross < infinity()));
   OB_CHECK(require(finite_crossing, kEndsAtInfinity));
   const auto lo = static_cast<std::size_t>(stable.front().as_int());
-  return tidy_result(output_dict({{"K_min", pts[lo]}, {"K_max", pts[hi]}, {"w_cross", w_cross}}));
+  OB_TRY(const auto upper, shown_candidate(N, D, kept.as_list()[hi - 1]));
+  double K_min = 0.0;
+  if (lo > 0) {
+    OB_TRY(const auto lower, shown_candidate(N, D, kept.as_list()[lo - 1]));
+    K_min = lower.first;
+  }
+  return tidy_result(output_dict({{"K_min", float_value(K_min)},
+                                  {"K_max", float_value(upper.first)},
+                                  {"w_cross", float_value(upper.second)}}));
 }
 
 PyResult proc_stable_gain_range(const PyValue& num, const PyValue& den) {
@@ -202,11 +236,6 @@ const char* gain_crossover_message(std::size_t count) {
 const char* phase_crossover_message(std::size_t count) {
   if (count == 0) return "the phase never crosses -180 degrees: the gain margin is infinite";
   return "the loop needs exactly one phase crossover for this capability";
-}
-
-// The crossings of |N(jw)|^2 - |D(jw)|^2, where |L(jw)| = 1.
-PyResult gain_crossovers(const PyValue& N, const PyValue& D) {
-  return level_crossings(N, D, int_value(1));
 }
 
 // Where |L| is as w tends to one end of the axis, N ~ a w^p and D ~ b w^q there: 1 above 1, -1
@@ -233,35 +262,30 @@ rt::Result<bool> must_cross_one(const PyValue& N, const PyValue& D) {
   return near_zero * near_infinity < 0;
 }
 
+// The margins from the loop's value at its one phase crossover (gm = 1 / |L|, in dB -20 log10 |L|)
+// and its one gain crossover (the phase margin is the angle of -L), each decided on the exact
+// crossing by the finisher.
 PyResult stability_margins_result(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
-  const PyValue& N = tf.num;
-  const PyValue& D = tf.den;
-  OB_TRY(PyValue wgc, gain_crossovers(N, D));
-  OB_TRY(PyValue wpc, stability_margins_core(N, D));
-  const std::size_t gain_count = wgc.as_list().size();
-  if (gain_count == 0) {
+  static constexpr QuotientOutput kAtGainCrossover[] = {QuotientOutput::OppositeAngleDeg};
+  static constexpr QuotientOutput kAtPhaseCrossover[] = {QuotientOutput::InverseModulus,
+                                                         QuotientOutput::InverseModulusDb};
+  OB_TRY(const std::vector<ShownCrossing> gain, shown_gain_crossovers(tf.num, tf.den, kAtGainCrossover));
+  OB_TRY(const std::vector<ShownCrossing> phase, shown_phase_crossovers(tf.num, tf.den, kAtPhaseCrossover));
+  if (gain.empty()) {
     // A crossing that must exist but was not found lies beyond the doubles (a loop of 1e-340).
-    OB_TRY(bool lost, must_cross_one(N, D));
+    OB_TRY(bool lost, must_cross_one(tf.num, tf.den));
     if (lost) return out_of_range_refusal();
   }
-  OB_CHECK(require(gain_count == 1, gain_crossover_message(gain_count)));
-  const std::size_t phase_count = wpc.as_list().size();
-  OB_CHECK(require(phase_count == 1, phase_crossover_message(phase_count)));
-  const PyValue& w_pc = wpc.as_list()[0];
-  const PyValue& w_gc = wgc.as_list()[0];
-  OB_TRY(PyValue s_pc, eval(complex(0.0, w_pc)));
-  OB_TRY(PyValue L_pc, tf_eval(N, D, s_pc));
-  OB_TRY(PyValue s_gc, eval(complex(0.0, w_gc)));
-  OB_TRY(PyValue L_gc, tf_eval(N, D, s_gc));
-  OB_TRY(PyValue gm, eval(1.0 / hypot(real(L_pc), imag(L_pc))));
-  OB_CHECK(require_normal(gm.as_float()));
-  OB_TRY(PyValue gm_db, eval(20 * log10(gm)));
-  OB_TRY(PyValue phase, phase_degrees(L_gc));
-  OB_TRY(PyValue shifted, eval(180.0 + phase));
-  OB_TRY(PyValue pm, wrap_degrees(shifted));
-  return tidy_result(
-      output_dict({{"gm", gm}, {"gm_db", gm_db}, {"w_pc", w_pc}, {"pm_deg", pm}, {"w_gc", w_gc}}));
+  OB_CHECK(require(gain.size() == 1, gain_crossover_message(gain.size())));
+  OB_CHECK(require(phase.size() == 1, phase_crossover_message(phase.size())));
+  const ShownCrossing& pc = phase.front();
+  const ShownCrossing& gc = gain.front();
+  return tidy_result(output_dict({{"gm", float_value(pc.outputs[0])},
+                                  {"gm_db", float_value(pc.outputs[1])},
+                                  {"w_pc", float_value(pc.w)},
+                                  {"pm_deg", float_value(gc.outputs[0])},
+                                  {"w_gc", float_value(gc.w)}}));
 }
 
 PyResult proc_stability_margins(const PyValue& num, const PyValue& den) {

@@ -83,13 +83,17 @@ PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re
   OB_TRY(bool pole, is_pole(tf.den.as_list(), s, D));
   OB_CHECK(require(!pole, "the point is a pole of G(s)"));
   const ExactComplex N = value_at(ExactPolynomial(n), point);
-  const QuotientParts G = quotient_parts(N, D);
+  OB_TRY(const std::vector<double> G, shown_quotient(N, D,
+                                                     {{{QuotientOutput::Re}},
+                                                      {{QuotientOutput::Im}},
+                                                      {{QuotientOutput::Modulus}},
+                                                      {{QuotientOutput::AngleDeg}}}));
   // A nonzero G is shown within the normal doubles; a part below them is negligible beside |G|.
-  if (!N.is_zero()) OB_CHECK(require_normal(G.modulus));
-  return tidy_result(output_dict({{"G_re", float_value(negligible_made_zero(G.re, G.modulus))},
-                                  {"G_im", float_value(negligible_made_zero(G.im, G.modulus))},
-                                  {"magnitude", float_value(G.modulus)},
-                                  {"angle_deg", float_value(G.angle_deg)}}));
+  if (!N.is_zero()) OB_CHECK(require_normal(G[2]));
+  return tidy_result(output_dict({{"G_re", float_value(negligible_made_zero(G[0], G[2]))},
+                                  {"G_im", float_value(negligible_made_zero(G[1], G[2]))},
+                                  {"magnitude", float_value(G[2])},
+                                  {"angle_deg", float_value(G[3])}}));
 }
 
 // A point so far out that the powers of |s| leave the float range is refused, not failed.

@@ -175,6 +175,18 @@ const Solved kSolved[] = {
      R"({"K":2.50222044675e-13,"angle_deg":180.0,"angle_error_deg":0.0})"},
     {"ctrl_locus_gain_at_point", R"({"num":[3.1,0,0],"den":[-1,0,0],"s_re":3.293,"s_im":-3})",
      R"({"K":0.322580645161,"angle_deg":180.0,"angle_error_deg":0.0})"},
+    // Each output decided on the exact quotient: the error 180 - |angle| near the locus carries its
+    // own digits (180 minus the rounded angle gave ...682; mpmath ...6907), and an angle of
+    // 4e-29 degrees is shown as it is, while an error that small beside a half turn is 0.0.
+    {"ctrl_locus_gain_at_point",
+     R"({"num":[-4.535e+23,-6200000.0,5.999999999999999e-29,5.7329999999999994e+17],"den":[5.803083566370688e-13,7.410907859154138e+25,7316261.27757013,9.093e+22,800000000000000.0],"s_re":4.386,"s_im":-0.172})",
+     R"({"K":163.42620677,"angle_deg":179.999714174,"angle_error_deg":0.000285825747691})"},
+    {"ctrl_locus_gain_at_point",
+     R"({"num":[9200000000.0],"den":[1.3082715936057957e-17,91000000000000.0],"s_re":-2.231,"s_im":4.969})",
+     R"({"K":9891.30434783,"angle_deg":-4.09306035372e-29,"angle_error_deg":180.0})"},
+    // K = |D / N| is exactly the tie 1.000000000025: its even neighbour.
+    {"ctrl_locus_gain_at_point", R"({"num":[2000000000000],"den":[2000000000050,0],"s_re":1,"s_im":0})",
+     R"({"K":1.00000000002,"angle_deg":0.0,"angle_error_deg":180.0})"},
     // Asymptotes from the two leading coefficients of each polynomial.
     {"ctrl_locus_asymptotes", R"({"num":"1","den":"1, 3, 2, 0"})",
      R"({"n_asymptotes":3,"centroid":-1.0,"angles_deg":[60.0,180.0,300.0]})"},

@@ -1,8 +1,10 @@
-// Answers within a double's rounding of a 12-digit tie, on every route that shows a proven ball,
-// against a 60-digit oracle rounded half to even (tests/oracles/near_tie_golden.py writes
+// Answers within a double's rounding of a 12-digit tie, on every route that shows a proven ball
+// (among them the crossings, the values at a point and every output derived from them: margins,
+// stable gains, decibels, angles, the locus gain; and the departure and arrival angles), against
+// a 60-digit oracle rounded half to even (tests/oracles/near_tie_golden.py writes
 // tests/golden/control_near_ties.txt): every request is answered, within a second of processor
 // time, and every listed output shows the oracle's digits. Rounding the double nearest a ball's
-// midpoint, as these routes once did, put the twelfth digit off in most of these rows.
+// midpoint, as these routes once did, put the twelfth digit off in many of these rows.
 
 #include <gtest/gtest.h>
 
@@ -60,10 +62,26 @@ TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
           << ob::json::write(value);
     }
   }
-  for (const char* key :
-       {"ctrl_c2d_zoh", "ctrl_c2d_foh", "ctrl_step_response", "ctrl_second_order_step", "ctrl_scalar_lqr",
-        "ctrl_lqr", "ctrl_kalman_bucy", "ctrl_dlqr", "ctrl_discrete_kalman_gain", "ctrl_kalman_scalar_steady",
-        "ctrl_hinf_norm", "ctrl_breakaway_points"})
+  for (const char* key : {"ctrl_c2d_zoh",
+                          "ctrl_c2d_foh",
+                          "ctrl_step_response",
+                          "ctrl_second_order_step",
+                          "ctrl_scalar_lqr",
+                          "ctrl_lqr",
+                          "ctrl_kalman_bucy",
+                          "ctrl_dlqr",
+                          "ctrl_discrete_kalman_gain",
+                          "ctrl_kalman_scalar_steady",
+                          "ctrl_hinf_norm",
+                          "ctrl_breakaway_points",
+                          "ctrl_bandwidth",
+                          "ctrl_stability_margins",
+                          "ctrl_tf_evaluate",
+                          "ctrl_locus_gain_at_point",
+                          "ctrl_bode_point",
+                          "ctrl_departure_angle",
+                          "ctrl_arrival_angle",
+                          "ctrl_stable_gain_range"})
     EXPECT_EQ(rows_per_key[key], 24) << key;
 }
 

@@ -18,6 +18,11 @@ using ob::json::Value;
 // Every worked example, documented check and answered edge case, with the values as documented.
 const Solved kSolved[] = {
     // Stable gain range: the two templates and the checks of their forms.
+    // -Re(D / N) turns fast near the crossing: at the rounded frequency it gave K_max
+    // 7.39392245182e-25; at the exact crossing it is 5.20534223706e-25 (mpmath).
+    {"ctrl_stable_gain_range",
+     R"({"num":[-0.5990000000000001,1200000000000000.0],"den":[8.784000000000001e+20,3.118e-25,8381000.0]})",
+     R"({"K_min":0.0,"K_max":5.20534223706e-25,"w_cross":9.76791241426e-08})"},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,3,2,0]})",
      R"({"K_min":0.0,"K_max":6.0,"w_cross":1.41421356237})"},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,6,11,6]})",
@@ -71,6 +76,22 @@ const Solved kSolved[] = {
      R"({"gm":0.9,"gm_db":-0.915149811214,"w_pc":1.73205080757,"pm_deg":-3.42365723492,"w_gc":1.82411188932})"},
     {"ctrl_stability_margins", R"({"num":[10],"den":[1,3,2,1]})",
      R"({"gm":0.5,"gm_db":-6.02059991328,"w_pc":1.41421356237,"pm_deg":-16.6612090386,"w_gc":1.87795706998})"},
+    // |L| = 1 has a pair of roots on the imaginary axis at +-4.0e-27j, within the crossing rules'
+    // 1e-7 of the real axis: their real part is exactly 0, so they are no gain crossover (the
+    // noise of a root box's midpoint made a second one at 2.2e-103 rad/s). mpmath at 80 digits.
+    {"ctrl_stability_margins",
+     R"({"num":[-1.9733888421756853e+43,7.908917065665381e+16],"den":[4.000056395260593e+20,806622908968648.0,8.941415963432669e-12]})",
+     R"({"gm":4.08750111346e-29,"gm_db":-567.770842321,"w_pc":1.74456406127e-16,"pm_deg":-90.0,"w_gc":4.93340255031e+22})"},
+    // |L| at the phase crossover is 2.4e29 and turns fast with w: taken at the rounded crossover
+    // it gave gm 7.44264117167e-30; at the exact crossing it is 4.09813542835e-30 (mpmath).
+    {"ctrl_stability_margins",
+     R"({"num":[9.7e-18,46270000.0],"den":[9.630000000000001e-06,16000000.0,9.5e-14,0.05005,1.332e-23]})",
+     R"({"gm":4.09813542835e-30,"gm_db":-587.748273877,"w_pc":5.5929643303e-05,"pm_deg":-90.0,"w_gc":1.42471010899})"},
+    // -L at the gain crossover lies 1e-186 degrees above -180, whose twelve digits read -180.0:
+    // the same angle as 180.0, which is in the range (-180, 180]. mpmath at 100 digits.
+    {"ctrl_stability_margins",
+     R"({"num":[6.442e-70,0.0001778,7.92332415046871e-274,6.8e+265],"den":[1.299e+256,6.565783283788193e+70,6e+232,5.979181079244019e-136,4.753e-120]})",
+     R"({"gm":8.03521496685e-240,"gm_db":-4781.90005,"w_pc":9.54283865652e-104,"pm_deg":180.0,"w_gc":268.983066514})"},
     {"ctrl_stability_margins", R"({"num":[3],"den":[1,3,2,0]})",
      R"({"gm":2.0,"gm_db":6.02059991328,"w_pc":1.41421356237,"pm_deg":20.0380868183,"w_gc":0.969260057253})"},
     {"ctrl_stability_margins", R"({"num":[2],"den":[2,3,2,0]})",
@@ -235,6 +256,15 @@ const Solved kSolved[] = {
     {"ctrl_bandwidth", R"({"num":[-2],"den":[1,3]})", R"({"wb":3.0,"dc_gain":-0.666666666667})"},
     {"ctrl_bandwidth", R"({"num":[1,1],"den":[1,0.1,1]})", R"({"wb":2.05586890677,"dc_gain":1.0})"},
     {"ctrl_bandwidth", R"({"num":[0,0,1],"den":[1,1]})", R"({"wb":1.0,"dc_gain":1.0})"},
+    // wb is exactly the tie 1.000000000025 (the root of 2e12 w - 2000000000050), shown as its even
+    // neighbour ...02, and the DC gain 4.9999999998750000000003e-13 rounds up; the rounded doubles
+    // showed ...03 and ...87.
+    {"ctrl_bandwidth", R"({"num":[1],"den":[2000000000000,2000000000050]})",
+     R"({"wb":1.00000000002,"dc_gain":4.99999999988e-13})"},
+    // The level polynomial's other roots lie on the imaginary axis within 1e-7 of w = 0: no
+    // crossing (the noise of a root box's midpoint showed wb 2.12897992e-109). mpmath at 60 digits.
+    {"ctrl_bandwidth", R"({"num":[7040000.0,1.5e-26],"den":[630000000000.0,2.8e-23,5.486107076144528e-13]})",
+     R"({"wb":577989738.659,"dc_gain":2.73417922614e-14})"},
 
     // Bode point: templates, checks, no phase unwrapping, a biproper G.
     {"ctrl_bode_point", R"({"num":[10],"den":[1,1,0],"w":1})",
@@ -258,13 +288,17 @@ const Solved kSolved[] = {
     {"ctrl_bode_point", R"({"num":[100],"den":[1,11,100],"w":10})",
      R"({"magnitude":0.909090909091,"magnitude_db":-0.827853703165,"phase_deg":-90.0})"},
     {"ctrl_bode_point", R"({"num":[100],"den":[1,10,101],"w":10})",
-     R"({"magnitude":0.99995000375,"magnitude_db":-0.000434272768626,"phase_deg":-89.4270613023})"},
+     R"({"magnitude":0.99995000375,"magnitude_db":-0.000434272768627,"phase_deg":-89.4270613023})"},
     {"ctrl_bode_point", R"({"num":[100],"den":[1,10,100],"w":11})",
      R"({"magnitude":0.892963929049,"magnitude_db":-0.983321678477,"phase_deg":-100.80823094})"},
     {"ctrl_bode_point", R"({"num":[1],"den":[1,0,0,0],"w":1})",
      R"({"magnitude":1.0,"magnitude_db":0.0,"phase_deg":90.0})"},
+    // An all-pass G: |G|^2 is exactly 1 with both parts of G non-zero, so its decibels are an
+    // exact 0.0.
+    {"ctrl_bode_point", R"({"num":[1,-2],"den":[1,2],"w":1})",
+     R"({"magnitude":1.0,"magnitude_db":0.0,"phase_deg":126.869897646})"},
     {"ctrl_bode_point", R"({"num":[-1],"den":[1,1],"w":1e-9})",
-     R"({"magnitude":1.0,"magnitude_db":0.0,"phase_deg":179.999999943})"},
+     R"({"magnitude":1.0,"magnitude_db":-4.34294481903e-18,"phase_deg":179.999999943})"},
     // |G| within rounding of the largest float, whose logarithm rounds to 1024: the scaling of the
     // exact square by 4^k must not take 2^1024.
     {"ctrl_bode_point", R"({"num":[1.7976931348623157e308],"den":[1,1],"w":1e-300})",
@@ -498,8 +532,9 @@ TEST(StabilityFrequencyAnswers, RefusalsCarryTheirMessages) {
   for (const Refused& c : kRefused) expect_refused(c);
 }
 
-// At the critical gain both crossovers fall at sqrt(2); the margins are 1 and zero only up to the
-// rounding of the crossover frequency to the nearest double.
+// At the critical gain both crossovers fall at the irrational sqrt(2), where |L| = 1 and the phase
+// is -180 degrees: the margins are taken at the exact crossing, so they are exactly 1 and 0 and
+// show so (no ball decides an exact 0 but by falling below the doubles, which it does).
 TEST(StabilityFrequencyAnswers, MarginsAtTheCriticalGain) {
   const Value answer = solve("ctrl_stability_margins", R"({"num":[6],"den":[1,3,2,0]})");
   ASSERT_EQ(text_of(answer, "outcome"), "SOLVED");
@@ -507,8 +542,8 @@ TEST(StabilityFrequencyAnswers, MarginsAtTheCriticalGain) {
   EXPECT_EQ(*values.find("gm")->to_double(), 1.0);
   EXPECT_EQ(*values.find("w_pc")->to_double(), 1.41421356237);
   EXPECT_EQ(*values.find("w_gc")->to_double(), 1.41421356237);
-  EXPECT_LT(std::abs(*values.find("gm_db")->to_double()), 1e-14);
-  EXPECT_LT(std::abs(*values.find("pm_deg")->to_double()), 1e-12);
+  EXPECT_EQ(*values.find("gm_db")->to_double(), 0.0);
+  EXPECT_EQ(*values.find("pm_deg")->to_double(), 0.0);
 }
 
 // Inputs that the engine's typing never lets through still meet the bodies' own checks.

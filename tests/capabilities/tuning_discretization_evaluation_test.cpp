@@ -121,6 +121,14 @@ const Solved kSolved[] = {
      R"({"numz":[0.353296003487,0.353296003487],"denz":[1.0,-0.293407993026]})"},
     {"ctrl_tustin_prewarp", R"({"num":[1],"den":[1,0],"T":0.5,"w":2})",
      R"({"numz":[0.273151244922,0.273151244922],"denz":[1.0,-1.0]})"},
+    // G is exactly the 12-digit tie -1.000000000025, whose even neighbour is ...02 (its nearest
+    // double, 1.0000000000250000207, rounded to ...03); so is |G|.
+    {"ctrl_tf_evaluate", R"({"num":[-2000000000050],"den":[2000000000000,0],"s_re":1,"s_im":0})",
+     R"({"G_re":-1.00000000002,"G_im":0.0,"magnitude":1.00000000002,"angle_deg":180.0})"},
+    // The angle is 7e-28 degrees above -180, whose twelve digits read -180.0: shown as the same
+    // angle in the range, 180.0. mpmath at 50 digits.
+    {"ctrl_tf_evaluate", R"({"num":[-84.89000000000001],"den":[6.6e-10,4e+19],"s_re":-0.749,"s_im":-0.785})",
+     R"({"G_re":-2.12225e-18,"G_im":-2.7488443125e-47,"magnitude":2.12225e-18,"angle_deg":180.0})"},
     // Evaluation at a complex point; a negative real G has angle 180.0 and G_im 0.0, not -0.0.
     {"ctrl_tf_evaluate", R"({"num":[1],"den":[1,1],"s_re":0,"s_im":1})",
      R"({"G_re":0.5,"G_im":-0.5,"magnitude":0.707106781187,"angle_deg":-45.0})"},

@@ -26,9 +26,9 @@ struct Counted {
 // Counted with the bodies written as explicit runtime calls, before the formula layer. The
 // certified roots of a polynomial charge the meter for their rounds, priced before each runs
 // (the DC gains, poles and zeros, the PID loop's poles, the crossings of the Ziegler-Nichols
-// plant), and so do the passes of the holds' and the step response's certified ring. The value
-// at a complex point, the connections' products and the loops' polynomials in w are summed in
-// exact fractions, which the meter does not count.
+// plant), and so do the passes of the holds' and the step response's certified ring and the
+// finisher's passes over the value at a complex point. That value, the connections' products and
+// the loops' polynomials in w are summed in exact fractions, which the meter does not count.
 const Counted kCounted[] = {
     {"ctrl_backward_euler", {272, 272, 272, 272, 210, 210, 272, 210}},
     {"ctrl_c2d_foh", {388, 388, 436, 388, 436, 436, 468, 468}},
@@ -51,7 +51,7 @@ const Counted kCounted[] = {
     {"ctrl_series_connection", {42, 42, 42, 42, 42, 45, 45, 45, 45, 45}},
     {"ctrl_simc_pi", {29, 29, 29, 29, 31, 31, 31, 31, 31}},
     {"ctrl_step_response", {397, 397, 429, 429, 397, 397, 429, 429, 397}},
-    {"ctrl_tf_evaluate", {36, 36, 36, 36, 36, 38, 38, 38, 38, 38}},
+    {"ctrl_tf_evaluate", {1316, 1316, 1316, 1316, 1316, 1318, 1318, 1318, 1318, 1318}},
     {"ctrl_tustin", {272, 272, 272, 272, 506, 506, 506, 506}},
     {"ctrl_tustin_prewarp", {282, 282, 282, 282, 282, 220, 220, 282, 220, 220}},
     {"ctrl_z_to_s_pole", {26, 26, 24, 26, 24, 24, 24, 24}},

@@ -41,9 +41,9 @@ TEST(LevelCrossings, PositiveRealRootsAscending) {
       {floats({1.0, 1.0}), floats({1.0}), f(5.0), "[2.0]"},
       // w^2: a double root at w = 0, exact, and no crossing.
       {floats({1.0, 1.0}), floats({1.0}), f(1.0), "[]"},
-      {floats({1.0, 0.0, 4.0}), floats({1.0}), f(1.0), "[1.7320508075688772, 2.23606797749979]"},
+      {floats({1.0, 0.0, 4.0}), floats({1.0}), f(1.0), "[1.73205080757, 2.2360679775]"},
       // The gain crossover of 10 / (s + 1)^3.
-      {floats({1.0, 3.0, 3.0, 1.0}), floats({10.0}), f(1.0), "[1.9082947449523564]"},
+      {floats({1.0, 3.0, 3.0, 1.0}), floats({10.0}), f(1.0), "[1.90829474495]"},
       // w = 2 -+ 2.5e-8: two crossings within 1e-7 * 2 of each other.
       {floats({1.0, 0.0, 4.0}), floats({1.0}), f(1e-14), kTangential},
       // Roots 2 -+ 5e-8j lie within 1e-7 * 2 of the axis: both count, and they coincide.
@@ -130,8 +130,8 @@ TEST(LoopCrossings, RootsBeyondTheFloatRangeAreAnOverflowNotFewerCrossings) {
   const std::vector<Level> cases = {
       // 1 + (5e-324 w)^2 = 2 at w = 2e323.
       {floats({5e-324, 1.0}), floats({1.0}), f(2.0), "Overflow"},
-      // 1 + (x w)^2 = 2 at w = 1 / x, x the double nearest 1e-300.
-      {floats({1e-300, 1.0}), floats({1.0}), f(2.0), "[9.999999999999999e+299]"},
+      // 1 + (x w)^2 = 2 at w = 1 / x, x the double nearest 1e-300: shown to its 12 digits.
+      {floats({1e-300, 1.0}), floats({1.0}), f(2.0), "[1e+300]"},
   };
   for (const Level& c : cases) EXPECT_EQ(shown(level_crossings(c.a, c.b, c.weight)), c.expected);
 }

@@ -82,6 +82,9 @@ def response(num, den, w):
     mim = mpf(im.numerator) / im.denominator
     magnitude = mpmath.sqrt(mre * mre + mim * mim)
     phase = mpmath.degrees(mpmath.atan2(mim, mre))
+    # The principal value in (-180, 180]: an angle whose twelve digits read -180 is shown as 180.
+    if float(format(float(phase), ".12g")) == -180.0:
+        phase = mpf(180)
     return "ok", {"magnitude": magnitude, "magnitude_db": 20 * mpmath.log10(magnitude), "phase_deg": phase}
 
 

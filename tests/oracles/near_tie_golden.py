@@ -1,7 +1,8 @@
 """Writes tests/golden/control_near_ties.txt: requests whose answer lies within a double's rounding
 of a 12-digit tie, on every route that shows a proven ball (the holds, the step response, the
 second-order step, the Riccati forms, the scalar regulator and filter, the peak gain, breakaway
-points).
+points, the crossings and the margins and gains derived from them, the values at a point,
+departure and arrival angles).
 
 Each row starts from a tie t = d.ddddddddddd5 x 10^e drawn at random (seed 641, which no other
 golden uses) and takes the input whose exact answer is t, rounded to a double; the answer of the
@@ -177,6 +178,171 @@ ROUTES = [zoh, foh, step_response, second_order_step, scalar_lqr, lqr, kalman_bu
           kalman_scalar, hinf, breakaway]
 
 
+# The crossings and the values at a point: each row takes one output of a one-input family to a
+# tie near where a random input puts it, solving for that input, and checks every output of the
+# input as the double it is. Its own seed, so the rows above stay as they are.
+CROSSING_AND_POINT_SEED = 6407
+
+
+def tie_near(rng, value):
+    """A tie within 1% of value (either sign)."""
+    size = abs(value)
+    t = tie(rng, size * mpf("0.99"), size * mpf("1.01"))
+    return t if value > 0 else -t
+
+
+def input_for(rng, f, x0):
+    """The double x near x0 at which f(x) lies within a double's rounding of a tie."""
+    target = tie_near(rng, f(mpf(x0)))
+    return float(mpmath.findroot(lambda x: f(x) - target, mpf(x0)))
+
+
+def degrees(x):
+    return x * 180 / mpmath.pi
+
+
+def angle_deg(z):
+    """The argument in (-180, 180]."""
+    return degrees(mpmath.arg(z))
+
+
+def bandwidth(rng):
+    # 1 / (s^2 + b s + 1): |D(jw)|^2 = (1 - w^2)^2 + b^2 w^2 reaches 2 at the bandwidth.
+    def wb(b):
+        c = 2 - b * b
+        return mpmath.sqrt((c + mpmath.sqrt(c * c + 4)) / 2)
+    b = input_for(rng, wb, rng.uniform(0.2, 1.9))
+    return "ctrl_bandwidth", {"num": [1], "den": [1, b, 1]}, {"wb": shown(wb(mpf(b))), "dc_gain": 1.0}
+
+
+def loop_margins(a, K):
+    """Margins of K / (s (s^2 + c2 s + c1)), c2 = 1 + a and c1 = a as doubles: the phase crossover at
+    w^2 = c1, where L = -K / (c1 c2); the gain crossover where c2^2 u^2 + u (c1 - u)^2 = K^2, u = w^2."""
+    c2, c1, K = mpf(1 + float(a)), mpf(float(a)), mpf(K)
+    gm = c1 * c2 / K
+    u = mpmath.findroot(lambda u: c2 * c2 * u * u + u * (c1 - u) ** 2 - K * K, mpmath.cbrt(K * K))
+    w_gc = mpmath.sqrt(u)
+    s = 1j * w_gc
+    L = K / (s * (s * s + c2 * s + c1))
+    return {"gm": gm, "gm_db": 20 * mpmath.log10(gm), "w_pc": mpmath.sqrt(c1), "pm_deg": angle_deg(-L),
+            "w_gc": w_gc}
+
+
+def stability_margins(rng):
+    a = rng.uniform(0.3, 5.0)
+    K = rng.uniform(0.2, 3.0) * a * (1 + a)
+    name = rng.choice(["gm", "gm_db", "w_pc", "pm_deg", "w_gc"])
+    if name == "w_pc":
+        a = float(input_for(rng, lambda x: mpmath.sqrt(x), a))
+    else:
+        K = input_for(rng, lambda x: loop_margins(a, x)[name], K)
+    return "ctrl_stability_margins", {"num": [K], "den": [1, 1 + a, a, 0]}, {
+        key: shown(v) for key, v in loop_margins(a, K).items()}
+
+
+def stable_gain_range(rng):
+    # K / (s (s^2 + c2 s + c1)), c2 = 1 + a and c1 = a as doubles: stable for 0 < K < c1 c2, the
+    # roots crossing at w^2 = c1; a takes K_max or w_cross to a tie.
+    a = rng.uniform(0.3, 5.0)
+    if rng.random() < 0.5:
+        a = float(input_for(rng, lambda x: x * (1 + x), a))
+    else:
+        a = float(input_for(rng, mpmath.sqrt, a))
+    c2, c1 = mpf(1 + a), mpf(a)
+    return "ctrl_stable_gain_range", {"num": [1], "den": [1, 1 + a, a, 0]}, {
+        "K_min": 0.0, "K_max": shown(c1 * c2), "w_cross": shown(mpmath.sqrt(c1))}
+
+
+def tf_value(s_re, s_im):
+    """(s + 2) / (s^2 + s + 3) at s_re + j s_im."""
+    s = mpmath.mpc(s_re, s_im)
+    return (s + 2) / (s * s + s + 3)
+
+
+TF_OUTPUTS = {"G_re": lambda G: G.real, "G_im": lambda G: G.imag, "magnitude": abs, "angle_deg": angle_deg}
+
+
+def tf_evaluate(rng):
+    s_re, s_im = rng.uniform(-3, 3), rng.uniform(0.1, 3)
+    part = TF_OUTPUTS[rng.choice(list(TF_OUTPUTS))]
+    s_im = input_for(rng, lambda y: part(tf_value(s_re, y)), s_im)
+    G = tf_value(s_re, s_im)
+    return "ctrl_tf_evaluate", {"num": [1, 2], "den": [1, 1, 3], "s_re": s_re, "s_im": s_im}, {
+        name: shown(f(G)) for name, f in TF_OUTPUTS.items()}
+
+
+def locus_outputs(s_re, s_im):
+    """K, angle and angle error of 1 / (s (s + 2) (s + 4)) at s_re + j s_im."""
+    s = mpmath.mpc(s_re, s_im)
+    G = 1 / (s * (s + 2) * (s + 4))
+    angle = angle_deg(G)
+    return {"K": 1 / abs(G), "angle_deg": angle, "angle_error_deg": 180 - abs(angle)}
+
+
+def locus_gain(rng):
+    s_re, s_im = rng.uniform(-5, 1), rng.uniform(0.2, 4)
+    name = rng.choice(list(locus_outputs(s_re, s_im)))
+    s_im = input_for(rng, lambda y: locus_outputs(s_re, y)[name], s_im)
+    return "ctrl_locus_gain_at_point", {"num": [1], "den": [1, 6, 8, 0], "s_re": s_re, "s_im": s_im}, {
+        key: shown(v) for key, v in locus_outputs(s_re, s_im).items()}
+
+
+def bode_outputs(w):
+    """|G|, its decibels and the phase of 3 / (s^2 + 0.4 s + 1) at jw."""
+    G = 3 / (mpmath.mpc(1 - w * w, mpf(0.4) * w))
+    return {"magnitude": abs(G), "magnitude_db": 20 * mpmath.log10(abs(G)), "phase_deg": angle_deg(G)}
+
+
+def bode_point(rng):
+    w = rng.uniform(0.05, 20)
+    name = rng.choice(list(bode_outputs(w)))
+    w = input_for(rng, lambda x: bode_outputs(x)[name], w)
+    return "ctrl_bode_point", {"num": [3], "den": [1, 0.4, 1], "w": w}, {
+        key: shown(v) for key, v in bode_outputs(mpf(w)).items()}
+
+
+def polynomial(c, s):
+    """c (highest power first) at s."""
+    return mpmath.polyval([mpf(x) for x in c], s)
+
+
+def derivative(c):
+    n = len(c) - 1
+    return [mpf(x) * (n - k) for k, x in enumerate(c[:-1])]
+
+
+def upper_root(c):
+    """The root of c in the upper half plane (c has exactly one conjugate pair)."""
+    return next(r for r in mpmath.polyroots([mpf(x) for x in c], maxsteps=200, extraprec=200) if mpmath.im(r) > 0)
+
+
+def end_angle(studied, other):
+    """The angle criterion at the upper root r of `studied`: the argument of -other(r) / studied'(r)."""
+    r = upper_root(studied)
+    return angle_deg(-polynomial(other, r) / polynomial(derivative(studied), r))
+
+
+def departure_angle(rng):
+    # 1 / (s^3 + c2 s^2 + c1 s + c0), a real pole -p and a pair -sigma +- j omega; c0 takes the
+    # angle to a tie.
+    p, sigma, omega = rng.uniform(0.5, 3), rng.uniform(0.2, 1), rng.uniform(1, 3)
+    c2, c1 = p + 2 * sigma, sigma**2 + omega**2 + 2 * p * sigma
+    c0 = input_for(rng, lambda x: end_angle([1, c2, c1, x], [1]), p * (sigma**2 + omega**2))
+    return "ctrl_departure_angle", {"num": [1], "den": [1, c2, c1, c0]}, {
+        "departure_deg": shown(end_angle([1, c2, c1, c0], [1]))}
+
+
+def arrival_angle(rng):
+    # (s^2 + b s + c) / (s (s + 3) (s + 5)), the pair of zeros; c takes the angle to a tie.
+    b, den = rng.uniform(0.5, 3), [1, 8, 15, 0]
+    c = input_for(rng, lambda x: end_angle([1, b, x], den), rng.uniform(3, 10))
+    return "ctrl_arrival_angle", {"num": [1, b, c], "den": den}, {"arrival_deg": shown(end_angle([1, b, c], den))}
+
+
+CROSSING_AND_POINT_ROUTES = [bandwidth, stability_margins, tf_evaluate, locus_gain, bode_point, departure_angle,
+                             arrival_angle, stable_gain_range]
+
+
 def main():
     rng = random.Random(SEED)
     lines = [
@@ -184,11 +350,12 @@ def main():
         " half-even); do not edit by hand.",
         "# key<TAB>inputs<TAB>ok outputs",
     ]
-    for route in ROUTES:
-        for _ in range(PER_ROUTE):
-            key, inputs, outputs = route(rng)
-            lines.append(f"{key}\t{json.dumps(inputs, separators=(',', ':'))}\tok "
-                         f"{json.dumps(outputs, separators=(',', ':'))}")
+    rows = [route(rng) for route in ROUTES for _ in range(PER_ROUTE)]
+    rng = random.Random(CROSSING_AND_POINT_SEED)
+    rows += [route(rng) for route in CROSSING_AND_POINT_ROUTES for _ in range(PER_ROUTE)]
+    for key, inputs, outputs in rows:
+        lines.append(f"{key}\t{json.dumps(inputs, separators=(',', ':'))}\tok "
+                     f"{json.dumps(outputs, separators=(',', ':'))}")
     path = GOLDEN / "control_near_ties.txt"
     path.write_text("\n".join(lines) + "\n")
     print(f"wrote {len(lines) - 2} rows to {path}", file=sys.stderr)
