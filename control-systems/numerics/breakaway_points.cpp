@@ -103,7 +103,8 @@ rt::Result<std::vector<BreakawayPoint>> breakaway_points(const RationalPolynomia
   const ReducedPlant plant = reduced_plant(N, D);
   std::vector<BreakawayPoint> points;
   if (plant.P.degree() < 1) return points;
-  for (const SquarefreeFactor& factor : squarefree_factors(plant.P.coefficients())) {
+  OB_TRY(const std::vector<SquarefreeFactor> factors, squarefree_factors(plant.P.coefficients()));
+  for (const SquarefreeFactor& factor : factors) {
     const ExactPolynomial q = without_roots_of(without_roots_of(ExactPolynomial(factor.q), plant.E), plant.M);
     OB_CHECK(append_points_of(plant, q, factor.multiplicity, points));
   }

@@ -63,7 +63,8 @@ rt::Result<FoundRoots> nonzero_roots(RationalPolynomial p) {
   p.erase(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(zero_roots));
   FoundRoots roots;
   if (p.size() < 2) return roots;
-  for (const SquarefreeFactor& factor : squarefree_factors(p)) {
+  OB_TRY(const std::vector<SquarefreeFactor> factors, squarefree_factors(p));
+  for (const SquarefreeFactor& factor : factors) {
     OB_TRY(std::vector<CertifiedRoot> certified, certified_roots(factor.q));
     for (std::size_t k = 0; k < certified.size(); ++k) {
       const CertifiedRoot& root = certified[k];

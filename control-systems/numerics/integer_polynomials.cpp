@@ -1,9 +1,22 @@
 #include "numerics/integer_polynomials.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 
+#include "numerics/certified_work.h"
+
 namespace ob::control {
+namespace {
+
+// Square-free factorisation costs about d^2 products of the coefficients' length.
+std::uint64_t factorisation_steps(const fmpz_poly_struct* p) {
+  const auto d = static_cast<std::uint64_t>(fmpz_poly_degree(p));
+  return d * d * product_steps(std::labs(fmpz_poly_max_bits(p)));
+}
+
+}  // namespace
 
 FmpzPoly integer_polynomial(const RationalPolynomial& p) {
   mpz_class scale = 1;
@@ -33,7 +46,8 @@ RationalPolynomial monic_rational(const fmpz_poly_struct* q) {
   return p;
 }
 
-std::vector<IntegerSquarefreeFactor> integer_squarefree_factors(const fmpz_poly_struct* p) {
+rt::Result<std::vector<IntegerSquarefreeFactor>> integer_squarefree_factors(const fmpz_poly_struct* p) {
+  OB_CHECK(charge_certified_work(factorisation_steps(p)));
   FmpzPolyFactors factors;
   fmpz_poly_factor_squarefree(factors.get(), p);
   std::vector<IntegerSquarefreeFactor> out;

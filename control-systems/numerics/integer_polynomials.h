@@ -25,7 +25,8 @@ struct IntegerSquarefreeFactor {
 };
 
 // The square-free factors of p (degree 1 or more) by ascending multiplicity: p is a constant
-// times the product of q^multiplicity.
-std::vector<IntegerSquarefreeFactor> integer_squarefree_factors(const fmpz_poly_struct* p);
+// times the product of q^multiplicity. FLINT's factorisation is charged to the work meter before
+// it runs, at about d^2 products of the coefficients' length; its refusal is the result.
+rt::Result<std::vector<IntegerSquarefreeFactor>> integer_squarefree_factors(const fmpz_poly_struct* p);
 
 }  // namespace ob::control

@@ -95,7 +95,8 @@ rt::Result<std::vector<Candidate>> stationary_candidates(const ExactPolynomial& 
   const ExactPolynomial h = derivative(f) * g - f * derivative(g);
   std::vector<Candidate> candidates;
   if (h.degree() < 1) return candidates;
-  for (const SquarefreeFactor& factor : squarefree_factors(h.coefficients())) {
+  OB_TRY(const std::vector<SquarefreeFactor> factors, squarefree_factors(h.coefficients()));
+  for (const SquarefreeFactor& factor : factors) {
     RationalPolynomial c = without_roots_of(without_roots_of(ExactPolynomial(factor.q), f), g).coefficients();
     while (c.size() > 1 && c.front() == 0) c.erase(c.begin());
     if (c.size() < 2) continue;

@@ -125,12 +125,6 @@ rt::Status append_factor_roots(const fmpz_poly_struct* q, int times, std::vector
   return rt::Ok{};
 }
 
-// Square-free factorisation costs about d^2 products of the coefficients' length.
-std::uint64_t factorisation_steps(const fmpz_poly_struct* p) {
-  const auto d = static_cast<std::uint64_t>(fmpz_poly_degree(p));
-  return d * d * product_steps(std::labs(fmpz_poly_max_bits(p)));
-}
-
 // A number as the rational it is: a finite float or an int at once, anything else as Fraction()
 // makes it (which refuses a float that is not finite).
 rt::Result<rt::Rational> exact_number(const rt::PyValue& x) {
@@ -153,8 +147,8 @@ rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p) {
   std::vector<ShownRoot> shown(zero_roots, ShownRoot{0.0, 0.0, false});
   if (p.size() > 1) {
     const FmpzPoly integer = integer_polynomial(p);
-    OB_CHECK(charge_certified_work(factorisation_steps(integer.get())));
-    for (const IntegerSquarefreeFactor& factor : integer_squarefree_factors(integer.get()))
+    OB_TRY(const std::vector<IntegerSquarefreeFactor> factors, integer_squarefree_factors(integer.get()));
+    for (const IntegerSquarefreeFactor& factor : factors)
       OB_CHECK(append_factor_roots(factor.q.get(), factor.multiplicity, shown));
   }
   std::ranges::sort(

@@ -4,10 +4,12 @@
 
 namespace ob::control {
 
-std::vector<SquarefreeFactor> squarefree_factors(const RationalPolynomial& p) {
+rt::Result<std::vector<SquarefreeFactor>> squarefree_factors(const RationalPolynomial& p) {
   const FmpzPoly integer = integer_polynomial(p);
+  OB_TRY(const std::vector<IntegerSquarefreeFactor> integer_factors,
+         integer_squarefree_factors(integer.get()));
   std::vector<SquarefreeFactor> factors;
-  for (const IntegerSquarefreeFactor& factor : integer_squarefree_factors(integer.get()))
+  for (const IntegerSquarefreeFactor& factor : integer_factors)
     factors.push_back({monic_rational(factor.q.get()), factor.multiplicity});
   return factors;
 }

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "runtime/error.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -19,7 +20,8 @@ struct SquarefreeFactor {
   int multiplicity;
 };
 
-// The factors of p (degree 1 or more) whose degree is not 0, by ascending multiplicity.
-std::vector<SquarefreeFactor> squarefree_factors(const RationalPolynomial& p);
+// The factors of p (degree 1 or more) whose degree is not 0, by ascending multiplicity; the
+// factorisation is charged to the work meter (integer_polynomials).
+rt::Result<std::vector<SquarefreeFactor>> squarefree_factors(const RationalPolynomial& p);
 
 }  // namespace ob::control

@@ -43,7 +43,8 @@ rt::Result<bool> certified_poles_within(const PyValue& den, double T, double lim
   const auto nonzero = std::find_if(p.begin(), p.end(), [](const rt::Rational& c) { return c != 0; });
   p.erase(p.begin(), nonzero);  // the roots at the origin are within any limit
   if (p.size() < 2) return true;
-  for (const SquarefreeFactor& factor : squarefree_factors(p)) {
+  OB_TRY(const std::vector<SquarefreeFactor> factors, squarefree_factors(p));
+  for (const SquarefreeFactor& factor : factors) {
     OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(factor.q));
     bool undecided = false;
     for (const CertifiedRoot& root : roots) {

@@ -54,7 +54,7 @@ TEST(SquarefreeFactors, EachMultiplicityItsOwnFactor) {
   RationalPolynomial product(p.size() + square.size() - 1);
   for (std::size_t i = 0; i < p.size(); ++i)
     for (std::size_t j = 0; j < square.size(); ++j) product[i + j] += p[i] * square[j];
-  const std::vector<SquarefreeFactor> factors = squarefree_factors(product);
+  const std::vector<SquarefreeFactor> factors = squarefree_factors(product).value();
   ASSERT_EQ(factors.size(), 3u);
   EXPECT_EQ(factors[0].multiplicity, 1);
   EXPECT_EQ(text_of(factors[0].q), "2 1");
@@ -66,7 +66,7 @@ TEST(SquarefreeFactors, EachMultiplicityItsOwnFactor) {
   // that prime) the rational algorithm runs.
   for (const std::vector<const char*>& roots :
        {std::vector<const char*>{"3", "-1/7"}, std::vector<const char*>{"1/2147483647", "2", "2/3"}}) {
-    const std::vector<SquarefreeFactor> simple = squarefree_factors(with_roots(roots));
+    const std::vector<SquarefreeFactor> simple = squarefree_factors(with_roots(roots)).value();
     ASSERT_EQ(simple.size(), 1u);
     EXPECT_EQ(simple[0].multiplicity, 1);
     EXPECT_EQ(simple[0].q, with_roots(roots));
