@@ -72,7 +72,10 @@ class LightlyDamped : public testing::Test {
 
 TEST_F(LightlyDamped, SecondOrderStepsFollowTheirCurves) {
   for (const double zeta : {1.0, 0.5, 0.1, 0.02, 1e-3, 1e-4, 1e-5, 1e-6, 0.0}) {
-    for (const auto& [wn, t] : {std::pair{10.0, 3.0}, std::pair{2.0, 10.0}}) {
+    for (const std::pair<double, double>& plant : {std::pair{10.0, 3.0}, std::pair{2.0, 10.0}}) {
+      // Named copies: the curves' lambdas capture them.
+      const double wn = plant.first;
+      const double t = plant.second;
       SCOPED_TRACE("zeta " + std::to_string(zeta) + ", wn " + std::to_string(wn));
       std::ostringstream z;
       z << zeta;
@@ -119,9 +122,12 @@ double step_of(const std::vector<double>& den, double t) {
 // The step response of 1 / (s^2 + 2 zeta s + 1) over time and over each coefficient, down to the
 // undamped plant.
 TEST_F(LightlyDamped, StepResponsesFollowTheirCurves) {
-  for (const auto& [den, t] :
+  for (const std::pair<std::vector<double>, double>& plant :
        {std::pair{std::vector<double>{1, 2e-6, 1}, 25.0}, std::pair{std::vector<double>{1, 0, 1}, 39.9},
         std::pair{std::vector<double>{1, 0.1, 1}, 12.0}}) {
+    // Named copies: the curves' lambdas capture them.
+    const std::vector<double>& den = plant.first;
+    const double t = plant.second;
     std::ostringstream written;
     written << den[0] << ", " << den[1] << ", " << den[2];
     std::ostringstream time;
