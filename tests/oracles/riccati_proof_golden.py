@@ -108,12 +108,24 @@ def twelve_digits(x):
     return repr(float(d.quantize(Decimal(1).scaleb(exponent), rounding=ROUND_HALF_EVEN)))
 
 
-def answer(problem):
-    name, key, A_rows, B_values, Q_rows, R_value = problem
+def problem_matrices(problem):
+    """A (transposed for the filters, whose Riccati equation is the regulator's of the dual), B, Q
+    and R of a problem, as mpmath values."""
+    _, key, A_rows, B_values, Q_rows, R_value = problem
     A = matrix(A_rows)
     if key in FILTERS:
         A = A.T
-    B, Q, R = column(B_values), matrix(Q_rows), mpf(R_value)
+    return A, column(B_values), matrix(Q_rows), mpf(R_value)
+
+
+def shown_matrix(entries, n):
+    """The n x n matrix of the entries, row by row, each as its twelve digits."""
+    return [[twelve_digits(entries[i * n + j]) for j in range(n)] for i in range(n)]
+
+
+def answer(problem):
+    name, key = problem[0], problem[1]
+    A, B, Q, R = problem_matrices(problem)
     P = from_subspace(key, A, B, Q, R)
     gain, entries = shown_quantities(key, A, B, Q, R, P)
     rng = random.Random(name)
@@ -122,9 +134,7 @@ def answer(problem):
     R2 = R * (1 + PERTURBATION * mpf(rng.uniform(-1, 1)))
     gain2, entries2 = shown_quantities(key, A2, B2, Q2, R2, from_start(key, A2, B2, Q2, R2, P))
     sensitivity = max(abs(b - a) / abs(a) for a, b in zip(gain + entries, gain2 + entries2) if a != 0)
-    n = A.rows
-    shown_P = [[twelve_digits(entries[i * n + j]) for j in range(n)] for i in range(n)]
-    return problem, [twelve_digits(g) for g in gain], shown_P, float(sensitivity)
+    return problem, [twelve_digits(g) for g in gain], shown_matrix(entries, A.rows), float(sensitivity)
 
 
 def scaled_plant(rng, key, index):

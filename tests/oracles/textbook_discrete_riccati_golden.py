@@ -22,8 +22,7 @@ from mpmath import mp, mpf
 
 import riccati_oracle
 from riccati_conditioning_golden import FILTERS, text
-from riccati_proof_golden import is_stabilising, literal, shown_quantities, twelve_digits
-from riccati_oracle import column, matrix
+from riccati_proof_golden import is_stabilising, literal, problem_matrices, shown_matrix, shown_quantities, twelve_digits
 
 mp.dps = 120
 GOLDEN = Path(__file__).resolve().parent.parent / "golden"
@@ -117,16 +116,11 @@ def problems():
 
 
 def answer(problem):
-    name, key, A_rows, B_values, Q_rows, R_value = problem
-    A = matrix(A_rows)
-    if key in FILTERS:
-        A = A.T
-    B, Q, R = column(B_values), matrix(Q_rows), mpf(R_value)
+    key = problem[1]
+    A, B, Q, R = problem_matrices(problem)
     P = solution(key, A, B, Q, R)
     gain, entries = shown_quantities(key, A, B, Q, R, P)
-    n = A.rows
-    shown_P = [[twelve_digits(entries[i * n + j]) for j in range(n)] for i in range(n)]
-    return [twelve_digits(g) for g in gain], shown_P
+    return [twelve_digits(g) for g in gain], shown_matrix(entries, A.rows)
 
 
 def main():
