@@ -234,10 +234,23 @@ Arb frequency_ball(const RealRootBall& w, const ExactPolynomial& q) {
   return ball;
 }
 
-// One crossing as shown: its frequency and the loop's outputs there, from the root's ball
-// tightened until every one is decided.
+// 2 pi / w on the root's own ball: the tie's double that frequency_ball may put in its place is
+// the frequency's shown value, not the root.
+Arb period_ball(const RealRootBall& w) {
+  const slong bits = w.precision();
+  Arb period;
+  arb_const_pi(period.get(), bits);
+  arb_mul_2exp_si(period.get(), period.get(), 1);
+  arb_div(period.get(), period.get(), w.ball().get(), bits);
+  return period;
+}
+
+// One crossing as shown: its frequency, its period where asked for and the loop's outputs there,
+// from the root's ball tightened until every one is decided.
 rt::Result<ShownCrossing> shown_crossing(const Crossings& c, const FoundRoot& crossing, const JwLoop& loop,
-                                         std::span<const QuotientOutput> outputs) {
+                                         std::span<const QuotientOutput> outputs,
+                                         CrossingPeriod period = CrossingPeriod::Omitted) {
+  const bool with_period = period == CrossingPeriod::Shown;
   RealRootBall w(c.roots.factors[crossing.factor], c.roots.certified[crossing.factor][crossing.root]);
   OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
          shown_by_passes(kFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
@@ -246,6 +259,10 @@ rt::Result<ShownCrossing> shown_crossing(const Crossings& c, const FoundRoot& cr
              if (!tightened) return std::optional<std::vector<BallGroup>>();
            }
            std::vector<Arb> balls{frequency_ball(w, c.roots.factors[crossing.factor])};
+           if (with_period) {
+             OB_CHECK(charge_certified_work(product_steps(w.precision())));
+             balls.push_back(period_ball(w));
+           }
            if (!outputs.empty()) {
              OB_CHECK(charge_certified_work(kLoopProducts * outputs.size() * product_steps(w.precision())));
              OB_TRY(const QuotientBalls q, loop_quotient(w, loop));
@@ -255,16 +272,21 @@ rt::Result<ShownCrossing> shown_crossing(const Crossings& c, const FoundRoot& cr
          }));
   if (!shown) return rt::PyError::value("the crossing could not be evaluated to its digits");
   const std::vector<double> values = single_values(*shown);
-  ShownCrossing out{values.front(), {}};
-  for (std::size_t k = 0; k < outputs.size(); ++k) out.outputs.push_back(in_range(outputs[k], values[k + 1]));
+  const std::size_t first_output = with_period ? 2 : 1;
+  ShownCrossing out{values.front(), {}, {}};
+  if (with_period) out.period = values[1];
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    out.outputs.push_back(in_range(outputs[k], values[k + first_output]));
+  }
   return out;
 }
 
 rt::Result<std::vector<ShownCrossing>> shown_crossings(const Crossings& c, const JwLoop& loop,
-                                                       std::span<const QuotientOutput> outputs) {
+                                                       std::span<const QuotientOutput> outputs,
+                                                       CrossingPeriod period = CrossingPeriod::Omitted) {
   std::vector<ShownCrossing> shown;
   for (const FoundRoot& crossing : c.crossings) {
-    OB_TRY(ShownCrossing one, shown_crossing(c, crossing, loop, outputs));
+    OB_TRY(ShownCrossing one, shown_crossing(c, crossing, loop, outputs, period));
     shown.push_back(std::move(one));
   }
   return shown;
@@ -325,10 +347,11 @@ rt::Result<ShownCrossing> shown_aligned_crossing(const PyValue& a, const PyValue
 }
 
 rt::Result<std::vector<ShownCrossing>> shown_phase_crossovers(const PyValue& num, const PyValue& den,
-                                                              std::span<const QuotientOutput> outputs) {
+                                                              std::span<const QuotientOutput> outputs,
+                                                              CrossingPeriod period) {
   OB_TRY(JwLoop loop, jw_loop(num, den));
   OB_TRY(Crossings crossings, phase_crossover_roots(num, den, loop));
-  return shown_crossings(crossings, loop, outputs);
+  return shown_crossings(crossings, loop, outputs, period);
 }
 
 }  // namespace ob::control

@@ -4,6 +4,7 @@
 // such polynomials, find their crossings and evaluate transfer functions at a point.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,7 +45,10 @@ rt::PyResult stability_margins_core(const rt::PyValue& num, const rt::PyValue& d
 struct ShownCrossing {
   double w;
   std::vector<double> outputs;
+  std::optional<double> period;  // 2 pi / w, where asked for
 };
+// Whether a crossing also shows its period 2 pi / w, decided on the same root's ball.
+enum class CrossingPeriod { Omitted, Shown };
 // The gain crossovers of the loop num/den (|L(jw)| = 1), ascending, each with the outputs of
 // L(jw).
 rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const rt::PyValue& num, const rt::PyValue& den,
@@ -52,8 +56,10 @@ rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const rt::PyValue& 
 // The crossing at `index` of aligned_crossings(a, b), with the outputs of a(jw) / b(jw).
 rt::Result<ShownCrossing> shown_aligned_crossing(const rt::PyValue& a, const rt::PyValue& b,
                                                  std::size_t index, std::span<const QuotientOutput> outputs);
-// The phase crossovers of the loop (phase_crossings), each with the outputs of L(jw).
-rt::Result<std::vector<ShownCrossing>> shown_phase_crossovers(const rt::PyValue& num, const rt::PyValue& den,
-                                                              std::span<const QuotientOutput> outputs);
+// The phase crossovers of the loop (phase_crossings), each with the outputs of L(jw) and, where
+// asked for, its period.
+rt::Result<std::vector<ShownCrossing>> shown_phase_crossovers(
+    const rt::PyValue& num, const rt::PyValue& den, std::span<const QuotientOutput> outputs,
+    CrossingPeriod period = CrossingPeriod::Omitted);
 
 }  // namespace ob::control

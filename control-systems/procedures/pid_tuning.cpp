@@ -1,5 +1,6 @@
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "framework/formula.h"
 #include "framework/input_checks.h"
@@ -166,9 +167,15 @@ PyResult proc_zn_from_plant(const PyValue& num, const PyValue& den, const PyValu
   OB_CHECK(require_normal(Ku.as_float()));
   OB_TRY(PyValue Pu, eval(2 * const_pi() / w180));
   OB_TRY(PyValue gains, proc_zn_ultimate(Ku, Pu, controller));
-  OB_TRY(PyValue ku_shown, round12(Ku));
-  OB_TRY(PyValue pu_shown, round12(Pu));
-  OB_CHECK(rt::call_method(gains, "update", {output_dict({{"Ku", ku_shown}, {"Pu", pu_shown}})}));
+  // The table reads Ku and Pu as numbers, the doubles above; what is shown of them is decided on
+  // the exact crossing, where those doubles could round to the other side of a 12-digit tie.
+  static constexpr QuotientOutput kUltimateGain[] = {QuotientOutput::InverseModulus};
+  OB_TRY(const std::vector<ShownCrossing> shown,
+         shown_phase_crossovers(N, D, kUltimateGain, CrossingPeriod::Shown));
+  const ShownCrossing& ultimate = shown.front();
+  OB_CHECK(rt::call_method(
+      gains, "update",
+      {output_dict({{"Ku", float_value(ultimate.outputs[0])}, {"Pu", float_value(*ultimate.period)}})}));
   return gains;
 }
 

@@ -1,10 +1,11 @@
 // Answers within a double's rounding of a 12-digit tie, on every route that shows a proven ball
 // (among them the crossings, the values at a point and every output derived from them: margins,
-// stable gains, decibels, angles, the locus gain; and the departure and arrival angles), against
-// a 60-digit oracle rounded half to even (tests/oracles/near_tie_golden.py writes
-// tests/golden/control_near_ties.txt): every request is answered, within a second of processor
-// time, and every listed output shows the oracle's digits. Rounding the double nearest a ball's
-// midpoint, as these routes once did, put the twelfth digit off in many of these rows.
+// stable gains, decibels, angles, the locus gain, the ultimate gain and period; and the departure
+// and arrival angles), against a 60-digit oracle rounded half to even
+// (tests/oracles/near_tie_golden.py writes tests/golden/control_near_ties.txt): every request is
+// answered, within a second of processor time, and every listed output shows the oracle's digits.
+// Rounding the double nearest a ball's midpoint, as these routes once did, put the twelfth digit
+// off in many of these rows.
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,8 @@ TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
                           "ctrl_bode_point",
                           "ctrl_departure_angle",
                           "ctrl_arrival_angle",
-                          "ctrl_stable_gain_range"})
+                          "ctrl_stable_gain_range",
+                          "ctrl_zn_from_plant"})
     EXPECT_EQ(rows_per_key[key], 24) << key;
 }
 

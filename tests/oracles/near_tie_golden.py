@@ -1,7 +1,8 @@
 """Writes tests/golden/control_near_ties.txt: requests whose answer lies within a double's rounding
 of a 12-digit tie, on every route that shows a proven ball (the holds, the step response, the
 second-order step, the Riccati forms, the scalar regulator and filter, the peak gain, breakaway
-points, the crossings and the margins and gains derived from them, the values at a point,
+points, the crossings and the margins and gains derived from them (the Ziegler-Nichols ultimate
+gain and period among them), the values at a point,
 departure and arrival angles).
 
 Each row starts from a tie t = d.ddddddddddd5 x 10^e drawn at random (seed 641, which no other
@@ -343,6 +344,25 @@ CROSSING_AND_POINT_ROUTES = [bandwidth, stability_margins, tf_evaluate, locus_ga
                              arrival_angle, stable_gain_range]
 
 
+# The Ziegler-Nichols tuning from a plant: its own seed, appended, so the rows above stay as they are.
+ZN_FROM_PLANT_SEED = 9157
+
+
+def zn_from_plant(rng):
+    # K / (s (s^2 + c2 s + c1)), c2 = 1 + a and c1 = a as doubles: the phase crossover at w^2 = c1,
+    # where |G| = K / (c1 c2); K takes Ku = c1 c2 / K to a tie, or a takes Pu = 2 pi / sqrt(c1) to one.
+    a = rng.uniform(0.3, 5.0)
+    K = rng.uniform(0.2, 3.0)
+    if rng.random() < 0.5:
+        K = input_for(rng, lambda x: mpf(float(a)) * mpf(1 + float(a)) / x, K)
+    else:
+        a = input_for(rng, lambda x: 2 * mpmath.pi / mpmath.sqrt(x), a)
+    c2, c1 = mpf(1 + a), mpf(a)
+    return "ctrl_zn_from_plant", {"num": [K], "den": [1, 1 + a, a, 0],
+                                  "controller": rng.choice(["P", "PI", "PID"])}, {
+        "Ku": shown(c1 * c2 / mpf(K)), "Pu": shown(2 * mpmath.pi / mpmath.sqrt(c1))}
+
+
 def main():
     rng = random.Random(SEED)
     lines = [
@@ -353,6 +373,8 @@ def main():
     rows = [route(rng) for route in ROUTES for _ in range(PER_ROUTE)]
     rng = random.Random(CROSSING_AND_POINT_SEED)
     rows += [route(rng) for route in CROSSING_AND_POINT_ROUTES for _ in range(PER_ROUTE)]
+    rng = random.Random(ZN_FROM_PLANT_SEED)
+    rows += [zn_from_plant(rng) for _ in range(PER_ROUTE)]
     for key, inputs, outputs in rows:
         lines.append(f"{key}\t{json.dumps(inputs, separators=(',', ':'))}\tok "
                      f"{json.dumps(outputs, separators=(',', ':'))}")
