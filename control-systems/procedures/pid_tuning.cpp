@@ -172,6 +172,7 @@ PyResult proc_zn_from_plant(const PyValue& num, const PyValue& den, const PyValu
   static constexpr QuotientOutput kUltimateGain[] = {QuotientOutput::InverseModulus};
   OB_TRY(const std::vector<ShownCrossing> shown,
          shown_phase_crossovers(N, D, kUltimateGain, CrossingPeriod::Shown));
+  OB_CHECK(require(shown.size() == 1, crossing_count_message(shown.size())));
   const ShownCrossing& ultimate = shown.front();
   OB_CHECK(rt::call_method(
       gains, "update",
