@@ -1,6 +1,7 @@
 #include "numerics/exponential_ring.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -79,19 +80,20 @@ slong halvings_for(double reach) {
 }
 
 // Where the series of X^k / (k+1)! ends at `bits`, |X| at most `scaled`: its terms, and the
-// bound of its tail (log2), once below 2^-(bits + 8). The factorial's logarithm is summed here:
-// lgamma would write the shared signgam.
+// bound of its tail (log2), once below 2^-(bits + 8), or after `most_terms`. The factorial's
+// logarithm is summed here: lgamma would write the shared signgam.
 struct SeriesEnd {
   unsigned long terms;
   double tail_log2;
 };
-SeriesEnd series_end(double scaled, slong bits) {
+SeriesEnd series_end(double scaled, slong bits, unsigned long most_terms = ULONG_MAX) {
   double factorial_log2 = 0.0;
   for (unsigned long k = 0;; ++k) {
     factorial_log2 += std::log2(static_cast<double>(k + 1));
     const double tail_log2 = static_cast<double>(k + 1) * std::log2(scaled) - factorial_log2 -
                              std::log2(1.0 - scaled / static_cast<double>(k + 2));
-    if (tail_log2 < -static_cast<double>(bits) - 8.0) return SeriesEnd{k + 1, tail_log2};
+    if (tail_log2 < -static_cast<double>(bits) - 8.0 || k + 1 >= most_terms)
+      return SeriesEnd{k + 1, tail_log2};
   }
 }
 
@@ -124,7 +126,8 @@ void add_into(ArbVector& sum, const ArbVector& term, slong bits) {
 // K at most rho^(K+1) / (K+1)! / (1 - rho / (K+2)) in that norm, and so in every coefficient,
 // whose radius takes it (none where a term is exactly 0); e^X = 1 + X phi1(X) carries phi1's. Then s
 // doublings: phi1(2X) = phi1(X) (e^X + 1) / 2 and phi2(2X) = (phi1(X)^2 + 2 phi2(X)) / 4.
-ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_phi2) {
+ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_phi2,
+                                           std::optional<unsigned long> series_terms) {
   const slong bits = ring.bits();
   const double reach = norm_weight(ring.low()) + std::fabs(centre);
   const slong halvings = halvings_for(reach);
@@ -140,7 +143,7 @@ ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_
   ArbVector term = ring.zero();  // X^k / (k+1)!
   ArbVector next = ring.zero();
   arb_one(term[0]);
-  const SeriesEnd end = series_end(scaled, bits);
+  const SeriesEnd end = series_end(scaled, bits, series_terms.value_or(ULONG_MAX));
   const double tail_log2 = end.tail_log2;
   bool ended_exactly = false;  // a term exactly 0 (a nilpotent X): every later one is too
   for (unsigned long k = 0; k < end.terms; ++k) {

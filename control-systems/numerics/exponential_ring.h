@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "numerics/arb_handles.h"
 #include "numerics/shown_balls.h"
@@ -79,7 +80,10 @@ struct ExponentialFunctions {
   ArbVector exp, phi1, phi2;  // phi2 left zero unless asked for
 };
 
-// e^x, phi1(x) and, when asked, phi2(x) modulo the ring's modulus, x = c + y.
-ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_phi2);
+// e^x, phi1(x) and, when asked, phi2(x) modulo the ring's modulus, x = c + y. The series runs
+// until its tail is below the precision's rounding; `series_terms` stops it sooner, the radii then
+// carrying a tail that dominates them (how a test sees that the tail is in them at all).
+ExponentialFunctions exponential_functions(Ring& ring, double centre, bool with_phi2,
+                                           std::optional<unsigned long> series_terms = std::nullopt);
 
 }  // namespace ob::control

@@ -9,6 +9,7 @@
 #include <arb_poly.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace ob::control {
@@ -58,8 +59,8 @@ ArbVector modulus_of(const RingCase& c) {
   return low;
 }
 
-TEST(ExponentialRing, EveryCoefficientHoldsTheInterpolatedReference) {
-  const std::vector<RingCase> cases = {
+const std::vector<RingCase>& ring_cases() {
+  static const std::vector<RingCase> cases = {
       {{-0.5}, 0.75},
       {{-1.0, 1.0}, 0.0},
       {{-2.0, 0.5, 1.5}, -3.0},
@@ -71,22 +72,37 @@ TEST(ExponentialRing, EveryCoefficientHoldsTheInterpolatedReference) {
       {{-0.001953125, -0.0009765625, 0.0009765625, 0.001953125}, 30.0},
       {{-0.00390625, -0.001953125, 0.0, 0.0009765625, 0.001953125}, -35.5},
   };
-  for (const slong bits : {64, 128}) {
-    for (const RingCase& c : cases) {
-      const ArbVector low = modulus_of(c);
-      Ring ring(low, bits);
-      const ExponentialFunctions f = exponential_functions(ring, c.centre, true);
-      const ArbVector* formed[] = {&f.exp, &f.phi1, &f.phi2};
-      for (int which = 0; which < 3; ++which) {
-        const ArbVector want = reference(which, c);
-        for (slong i = 0; i < want.size(); ++i) {
-          EXPECT_TRUE(arb_contains(formed[which]->get() + i, want[i]))
-              << "function " << which << " coefficient " << i << " at " << bits << " bits, centre "
-              << c.centre << ", " << c.roots.size() << " roots";
-        }
+  return cases;
+}
+
+// Every coefficient of e^x, phi1 and phi2 holds the reference; `series_terms` as the ring takes it.
+void expect_references_held(slong bits, std::optional<unsigned long> series_terms) {
+  for (const RingCase& c : ring_cases()) {
+    const ArbVector low = modulus_of(c);
+    Ring ring(low, bits);
+    const ExponentialFunctions f = exponential_functions(ring, c.centre, true, series_terms);
+    const ArbVector* formed[] = {&f.exp, &f.phi1, &f.phi2};
+    for (int which = 0; which < 3; ++which) {
+      const ArbVector want = reference(which, c);
+      for (slong i = 0; i < want.size(); ++i) {
+        EXPECT_TRUE(arb_contains(formed[which]->get() + i, want[i]))
+            << "function " << which << " coefficient " << i << " at " << bits << " bits, "
+            << series_terms.value_or(0) << " terms (0: all), centre " << c.centre << ", " << c.roots.size()
+            << " roots";
       }
     }
   }
+}
+
+TEST(ExponentialRing, EveryCoefficientHoldsTheInterpolatedReference) {
+  for (const slong bits : {64, 128}) expect_references_held(bits, std::nullopt);
+}
+
+// Run to its end, the series leaves a tail far below the rounding, so no enclosure above can tell
+// whether the tail's bound is in the radii at all. Cut short, the tail is most of the error: each
+// ball must still hold the reference, the doublings carrying the tail's bound on.
+TEST(ExponentialRing, ASeriesCutShortCarriesItsTailInTheRadii) {
+  for (const unsigned long terms : {1UL, 2UL, 3UL, 5UL, 8UL}) expect_references_held(128, terms);
 }
 
 }  // namespace exponential_ring_test
