@@ -169,7 +169,8 @@ std::optional<PyValue> symmetric_part(ChargedRationals& r, const Entries& X, boo
 
 }  // namespace
 
-std::optional<rt::PyResult> triangular_lyapunov_solution(const PyValue& A, const PyValue& Q, LyapunovForm form) {
+std::optional<rt::PyResult> triangular_lyapunov_solution(const PyValue& A, const PyValue& Q,
+                                                         LyapunovForm form) {
   const auto a = square_fractions(A);
   const auto q = square_fractions(Q);
   if (!a || !q || q->size() != a->size()) return std::nullopt;
