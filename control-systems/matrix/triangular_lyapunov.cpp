@@ -25,8 +25,8 @@ std::uint64_t length(const Rational& x) {
 }
 
 // Exact rationals, each operation charged before it runs at the longest numerator or denominator
-// it touches (a product, a sum and a quotient each take their gcds, which GMP's reductions make
-// as costly as a few products of that length); the first refusal is kept.
+// it touches, at the substitution's measured time a priced step (its gcds included); the first
+// refusal is kept.
 class ChargedRationals {
  public:
   bool add(Rational& x, const Rational& y) {
@@ -74,7 +74,7 @@ Entries oriented(const std::vector<const Rational*>& m, std::size_t n, bool reve
 }
 
 // The equation of an upper triangular A: A as given when it is upper triangular, J A J when it
-// is lower triangular (X then J X J, Q J Q J); nothing when it is neither.
+// is lower triangular (Q then J Q J, and X read back as J X J); nothing when it is neither.
 struct UpperEquation {
   Entries A, Q;
   bool reversed = false;
