@@ -7,17 +7,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
+#include <ctime>
+#include <random>
 #include <utility>
 #include <vector>
 
+#include "matrix/fast_paths/exact_work_price.h"
+#include "matrix/fast_paths/integer_kronecker_system.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_exponential.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "matrix/riccati_continuous.h"
+#include "matrix/triangular_lyapunov.h"
+#include "numerics/certified_work.h"
 #include "numerics/root_list.h"
 #include "runtime/value.h"
+#include "runtime/work_meter.h"
 
 namespace {
 
@@ -124,5 +132,62 @@ void BM_ExactCharPoly6x6(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ob::control::char_poly(A));
 }
 BENCHMARK(BM_ExactCharPoly6x6)->Arg(0)->Arg(1);
+
+// The time of one priced step of the exact Lyapunov solves (product_steps at the longest operand,
+// as each route charges it), from which matrix/fast_paths/exact_work_price.h prices them: the
+// fraction-free elimination of a dense A (arguments: 0, n, spread, form) and the substitution of
+// an upper triangular A (1, n, spread, form). A's diagonal is -2 n (or 0.5 for the discrete
+// form), its other entries uniform(-1, 1), every other one of them times 2^-spread, so the
+// integers run from a word to tens of thousands of bits. The priced steps are read back from the
+// charge; ns_per_priced_step is processor time over them.
+void BM_ExactSolvePricedStep(benchmark::State& state) {
+  using ob::control::LyapunovForm;
+  const bool triangular = state.range(0) == 1;
+  const auto n = static_cast<std::size_t>(state.range(1));
+  const double small = std::ldexp(1.0, -static_cast<int>(state.range(2)));
+  const LyapunovForm form = state.range(3) == 0 ? LyapunovForm::Continuous : LyapunovForm::Discrete;
+  std::mt19937_64 random(20261216);
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  std::vector<std::vector<double>> a(n, std::vector<double>(n, 0.0)), q(n, std::vector<double>(n, 0.0));
+  for (std::size_t i = 0; i < n; ++i) {
+    q[i][i] = 1.0;
+    for (std::size_t j = 0; j < n; ++j) {
+      if (i == j)
+        a[i][j] = form == LyapunovForm::Continuous ? -2.0 * static_cast<double>(n) : 0.5;
+      else if (!triangular || i < j)
+        a[i][j] = uniform(random) * ((i + j) % 2 == 0 ? small : 1.0) / static_cast<double>(n);
+    }
+  }
+  const PyValue A = ob::control::to_fraction_matrix(float_matrix(a)).value();
+  const PyValue Q = ob::control::to_fraction_matrix(float_matrix(q)).value();
+  ob::rt::WorkMeter& meter = ob::rt::work_meter();
+  const std::uint64_t before = meter.steps;
+  timespec start{}, end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  for (auto _ : state) {
+    if (triangular)
+      benchmark::DoNotOptimize(ob::control::triangular_lyapunov_solution(A, Q, form));
+    else
+      benchmark::DoNotOptimize(ob::control::kronecker_numerators_on_integers(
+          A, Q, form, ob::control::EliminationWork::ChargedAsItRuns));
+  }
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  const double nanoseconds =
+      1e9 * static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec);
+  // A priced step is charged runs * t * budget / (the runs' picoseconds), t as exact_work_price.h has it.
+  const auto step = triangular ? ob::control::kSubstitutionStep : ob::control::kEliminationStep;
+  const double charge_per_step =
+      static_cast<double>(ob::control::kExactSolveRunsPerRequest * step.picoseconds) *
+      static_cast<double>(ob::control::kRequestWorkBudget) /
+      static_cast<double>(ob::control::kExactSolveRunsPicoseconds);
+  const double priced = static_cast<double>(meter.steps - before) / charge_per_step;
+  state.counters["priced_steps"] = priced / static_cast<double>(state.iterations());
+  state.counters["ns_per_priced_step"] = nanoseconds / priced;
+}
+BENCHMARK(BM_ExactSolvePricedStep)
+    ->ArgsProduct({{0}, {2, 4}, {0, 50, 200, 600, 1000}, {0, 1}})
+    ->ArgsProduct({{0}, {6}, {0, 50, 200, 400}, {0, 1}})
+    ->ArgsProduct({{1}, {2, 4, 6, 8, 12, 16}, {0, 50, 200, 600, 1000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

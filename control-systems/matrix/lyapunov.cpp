@@ -10,6 +10,7 @@
 #include "matrix/fast_paths/typed_kronecker_system.h"
 #include "matrix/kronecker_rows.h"
 #include "matrix/linear_solve.h"
+#include "matrix/triangular_lyapunov.h"
 #include "matrix/value_access.h"
 #include "runtime/arithmetic.h"
 #include "runtime/items.h"
@@ -126,6 +127,7 @@ PyResult solve_discrete_lyapunov(const PyValue& A, const PyValue& Q, const PyVal
 }
 
 PyResult exact_lyapunov_solution(const PyValue& A, const PyValue& Q, LyapunovForm form) {
+  if (std::optional<PyResult> P = triangular_lyapunov_solution(A, Q, form)) return std::move(*P);
   return solve_kronecker(A, Q, PyValue::from_bool(true), form, EliminationWork::ChargedAsItRuns);
 }
 

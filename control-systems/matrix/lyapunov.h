@@ -16,9 +16,11 @@ rt::PyResult solve_lyapunov(const rt::PyValue& A, const rt::PyValue& Q, const rt
 rt::PyResult solve_discrete_lyapunov(const rt::PyValue& A, const rt::PyValue& Q, const rt::PyValue& exact);
 
 // The same exact P of the equation `form` for a request, whose exact solve costs by the length of
-// its fractions rather than by its steps: the elimination on integers charges each step's
-// products as it runs (fraction_free_solve.h, EliminationWork), so a figure's work limit stops it
-// and past the request's budget it is refused in the words of every certified routine.
+// its fractions rather than by its steps, charged as it runs so that a figure's work limit stops
+// it and past the request's budget it is refused in the words of every certified routine: a
+// triangular A (as given, or as a Gramian transposes it) by substitution, which has no fill
+// (triangular_lyapunov.h); any other by the elimination on integers, each step's products
+// charged (fraction_free_solve.h, EliminationWork).
 rt::PyResult exact_lyapunov_solution(const rt::PyValue& A, const rt::PyValue& Q, LyapunovForm form);
 
 }  // namespace ob::control

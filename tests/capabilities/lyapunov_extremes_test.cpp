@@ -3,11 +3,13 @@
 // tests/golden/control_lyapunov_extremes.txt from fixed seeds: sympy's fraction-free solve of the
 // Kronecker system of the doubles given): uniform scales from 1e-300 to 1e300, entries of widely
 // different exponents in one matrix, subnormal entries, sparse systems of the widest spreads and
-// H2 norms of poles from 1e-150 to 1e100. An exact solve costs by the length of its fractions,
-// which grows with the spread of the exponents; its elimination is charged as it runs, so every
-// request, answered or refused, takes less than a second of processor time as a solve and as a
-// figures request, a sparse system is answered however wide its spread, and a request whose exact
-// solve would take longer is refused in the words of every certified routine.
+// H2 norms of poles from 1e-150 to 1e100; and triangular matrices of the widest spreads
+// (tests/oracles/triangular_lyapunov_golden.py writes tests/golden/control_lyapunov_triangular.txt
+// the same way), solved by substitution. An exact solve costs by the length of its fractions,
+// which grows with the spread of the exponents; it is charged as it runs, so every request,
+// answered or refused, takes less than a second of processor time as a solve and as a figures
+// request, a sparse or triangular system is answered however wide its spread, and a request whose
+// exact solve would take longer is refused in the words of every certified routine.
 
 #include <gtest/gtest.h>
 
@@ -31,19 +33,25 @@ using ob::testing::ThreadCpuClock;
 constexpr const char* kPastBudget =
     "the answer cannot be certified to the digits shown within the work one request may take";
 
-TEST(LyapunovExtremes, EveryEntryIsTheExactSolutionRoundedAndQuick) {
+// Each row of a golden file answered as it shows (a solution below the normal doubles, not
+// negligible beside its largest entry, is out of range: the row holds the refusal's text), each
+// within a second of processor time; the rows per capability.
+std::map<std::string, int> expect_rows_answered_quickly(const char* file) {
   std::map<std::string, int> per_key;
-  for (const std::vector<std::string>& f : golden_rows("control_lyapunov_extremes.txt", 4)) {
+  for (const std::vector<std::string>& f : golden_rows(file, 4)) {
     ++per_key[f[1]];
     const auto start = ThreadCpuClock::now();
-    // A solution below the normal doubles, not negligible beside its largest entry, is out of
-    // range: the row holds the refusal's text.
     if (f[3].front() == '"')
       expect_refused(Refused{f[1].c_str(), f[2].c_str(), f[3].substr(1, f[3].size() - 2).c_str()});
     else
       expect_solved(Solved{f[1].c_str(), f[2].c_str(), f[3].c_str()});
     EXPECT_LT(ThreadCpuClock::now() - start, std::chrono::seconds(1)) << f[0] << " " << f[1];
   }
+  return per_key;
+}
+
+TEST(LyapunovExtremes, EveryEntryIsTheExactSolutionRoundedAndQuick) {
+  std::map<std::string, int> per_key = expect_rows_answered_quickly("control_lyapunov_extremes.txt");
   for (const char* key :
        {"ctrl_lyapunov", "ctrl_discrete_lyapunov", "ctrl_ctrb_gramian", "ctrl_obsv_gramian"})
     EXPECT_GE(per_key[key], 10) << key;
@@ -75,6 +83,19 @@ TEST(LyapunovExtremes, SparseSystemsAndH2NormsDrawTheirFiguresQuickly) {
   EXPECT_GE(drawn, 16);
 }
 
+// Triangular A, upper and lower, as given and as the controllability Gramian transposes them:
+// chains alternating about 1e300 and 1e-300, whose Kronecker systems fill in as they are
+// eliminated (the 6 x 6 one passed the budget so), and full triangles of diagonals from 1e-300 to
+// 1e300. Solved by substitution, each is answered within the second, as a solve and as figures.
+TEST(LyapunovExtremes, TriangularSystemsAreAnsweredQuickly) {
+  std::map<std::string, int> per_key = expect_rows_answered_quickly("control_lyapunov_triangular.txt");
+  for (const char* key :
+       {"ctrl_lyapunov", "ctrl_discrete_lyapunov", "ctrl_ctrb_gramian", "ctrl_obsv_gramian"})
+    EXPECT_GE(per_key[key], 8) << key;
+  for (const std::vector<std::string>& f : golden_rows("control_lyapunov_triangular.txt", 4))
+    EXPECT_LT(figures_time(request_of(f[1], f[2])), std::chrono::seconds(1)) << f[0] << " " << f[1];
+}
+
 // 6 x 6 systems whose exact solutions are tens of thousands of bits long: refused where the
 // budget runs out, within the same second, as a solve and as figures.
 TEST(LyapunovExtremes, SolvesPastTheBudgetAreRefusedAtOnce) {
@@ -91,13 +112,6 @@ TEST(LyapunovExtremes, SolvesPastTheBudgetAreRefusedAtOnce) {
       "-3.8e-301,1.2e-301],[-5.9e-301,8.1e-301,1.7e-301,-6.3e-301,2.9e-301,7.4e-301],[4.2e-301,-2.6e-301,"
       "-7.7e-301,9.5e-301,-1.4e-301,3.3e-301],[-8.4e-301,5.1e-301,3.6e-301,-2.2e-301,6.9e-301,-9.8e-301],"
       "[1.8e-301,-6.1e-301,7.9e-301,4.9e-301,-5.3e-301,2.7e-301]]";
-  // A chain alternating about -1e300 and -1e-300 with ones below the diagonal, as the
-  // controllability Gramian solves the transpose of the upper chain: its Kronecker system fills
-  // in as it is eliminated, 0.2 s a solve.
-  const std::string lower_chain =
-      "[[-8.700311417332253e+300,0,0,0,0,0],[1,-3.14955908039666e-300,0,0,0,0],"
-      "[0,1,-6.094515984953922e+300,0,0,0],[0,0,1,-2.9784701777849225e-300,0,0],"
-      "[0,0,0,1,-1.9383688890868005e+300,0],[0,0,0,0,1,-4.538796426114554e-300]]";
   // -1e300 I with a cycle of 5e-324.
   const std::string cycle =
       "[[-1e300,5e-324,0,0,0,0],[0,-1e300,5e-324,0,0,0],[0,0,-1e300,5e-324,0,0],[0,0,0,-1e300,5e-324,0],"
@@ -107,7 +121,6 @@ TEST(LyapunovExtremes, SolvesPastTheBudgetAreRefusedAtOnce) {
       {"ctrl_discrete_lyapunov", R"({"A":)" + tiny + R"(,"Q":)" + identity + "}"},
       {"ctrl_ctrb_gramian", R"({"A":)" + cycle + R"(,"B":[1,1,1,1,1,1]})"},
       {"ctrl_obsv_gramian", R"({"A":)" + cycle + R"(,"C":[1,-2,3,-4,5,-6]})"},
-      {"ctrl_obsv_gramian", R"({"A":)" + lower_chain + R"(,"C":[1,1,1,1,1,1]})"},
   };
   for (const auto& [key, inputs] : cases) {
     const auto start = ThreadCpuClock::now();

@@ -137,20 +137,17 @@ rt::PyValue banded(const std::vector<double>& diagonal, double next) {
   return rt::make_list(std::move(M));
 }
 
-// The elimination charges the products it makes at the lengths of the integers they touch. On
-// machine integers they are short and cost little; A at one scale of 2^-900 runs on GMP integers
-// and costs little too (the powers of two are kept apart); one entry far from the others
+// The elimination of a full A charges the products it makes at the lengths of the integers they
+// touch. On machine integers they are short and cost little; A at one scale of 2^-900 runs on GMP
+// integers and costs little too (the powers of two are kept apart); one entry far from the others
 // lengthens every minor and costs many times more, and so does the discrete equation's unit
-// against a tiny A. Sparse systems of the widest spread (a diagonal from 1e-300 to 1e300, a
-// bidiagonal alternating 1e-300 and 1e300) make few products, however long, and cost a small part
-// of a request's budget. Every answer is the uncharged solve's.
+// against a tiny A. Every answer is the uncharged solve's.
 TEST(ExactKroneckerSolve, ChargedForTheProductsItMakes) {
   const rt::PyValue A = exact_of({{-1.0, 0.5, 0.75}, {0.25, -1.0, 0.5}, {0.5, 0.25, -1.0}});
   const rt::PyValue tiny = exact_of(
       {{-0x1p-900, 0x1p-901, 0x1.8p-901}, {0x1p-902, -0x1p-900, 0x1p-901}, {0x1p-901, 0x1p-902, -0x1p-900}});
   const rt::PyValue spread = exact_of({{-1.0, 0x1p-900, 0.75}, {0.25, -1.0, 0x1p-950}, {0.5, 0.25, -1.0}});
   const rt::PyValue I3 = exact_of({{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}});
-  const rt::PyValue I6 = banded({1, 1, 1, 1, 1, 1}, 0.0);
   struct Row {
     const char* name;
     rt::PyValue A, Q;
@@ -164,12 +161,6 @@ TEST(ExactKroneckerSolve, ChargedForTheProductsItMakes) {
       {"one entry far", spread, I3, LyapunovForm::Continuous, budget},
       {"discrete, one scale", A, I3, LyapunovForm::Discrete, budget / 10'000},
       {"discrete, 2^-900 scale", tiny, I3, LyapunovForm::Discrete, budget},
-      {"diagonal 1e-300 .. 1e300", banded({-1e-300, -1e-150, -1.0, -1e150, -1e300, -5e-324}, 0.0), I6,
-       LyapunovForm::Continuous, budget / 10},
-      {"discrete diagonal 1e-300 .. 0.5", banded({-1e-300, -1e-200, 0.5, -1e-100, 0.25, 5e-324}, 0.0), I6,
-       LyapunovForm::Discrete, budget / 10},
-      {"bidiagonal 1e-300, 1e300", banded({-1e300, -1e-300, -1e300, -1e-300, -1e300, -1e-300}, 1.0), I6,
-       LyapunovForm::Continuous, budget / 2},
   };
   std::vector<std::uint64_t> products;
   for (const Row& row : rows) {
@@ -188,26 +179,91 @@ TEST(ExactKroneckerSolve, ChargedForTheProductsItMakes) {
   EXPECT_GT(products[4], 10 * products[3]);
 }
 
-// A singular system met on the charged path is refused there, in the uncharged solve's words,
-// having paid for its elimination once.
+// A singular system met on the charged path is refused there, in the uncharged solve's words: by
+// the elimination of a full A, having paid for it once, and at once by the substitution of a
+// triangular one, whose coefficient A[i][i] + A[j][j] or A[i][i] A[j][j] - 1 is zero.
 TEST(ExactKroneckerSolve, SingularSystemsRefusedAsTheUnchargedSolveRefusesThem) {
   const rt::PyValue I = exact_of({{1.0, 0.0}, {0.0, 1.0}});
-  const rt::PyValue saddle = exact_of({{0x1p-900, 0.0}, {0.5, -0x1p-900}});  // eigenvalues summing to 0
-  const rt::PyValue unit = exact_of({{0.5, 0x1p-900}, {0.0, 2.0}});          // multiplying to 1
+  // Eigenvalues summing to 0, or multiplying to 1.
+  const rt::PyValue saddle = exact_of({{0x1p-900, 0.0}, {0.5, -0x1p-900}});
+  const rt::PyValue unit = exact_of({{0.5, 0x1p-900}, {0.0, 2.0}});
+  const rt::PyValue full_saddle = exact_of({{1.0, 2.0}, {3.0, -1.0}});  // +- sqrt(7)
+  const rt::PyValue full_unit = exact_of({{2.0, 1.0}, {1.0, 1.0}});     // (3 +- sqrt(5)) / 2
   for (const auto& [A, form] :
-       {std::pair(saddle, LyapunovForm::Continuous), std::pair(unit, LyapunovForm::Discrete)}) {
+       {std::pair(saddle, LyapunovForm::Continuous), std::pair(unit, LyapunovForm::Discrete),
+        std::pair(full_saddle, LyapunovForm::Continuous), std::pair(full_unit, LyapunovForm::Discrete)}) {
     const rt::PyResult uncharged = form == LyapunovForm::Continuous
                                        ? solve_lyapunov(A, I, flag(true))
                                        : solve_discrete_lyapunov(A, I, flag(true));
-    EXPECT_EQ(shown(uncharged), kUnsolved);
-    EXPECT_EQ(shown(charged(A, I, form).P), kUnsolved);
+    EXPECT_EQ(shown(uncharged), kUnsolved) << shown(A);
+    EXPECT_EQ(shown(charged(A, I, form).P), kUnsolved) << shown(A);
   }
 }
+
+// n x n entries (i + 2 j) mod 5 - 1: a Q that is not symmetric, so that a solution read back
+// through the wrong orientation shows.
+rt::PyValue unsymmetric(std::size_t n) {
+  std::vector<std::vector<double>> Q(n, std::vector<double>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) Q[i][j] = static_cast<double>((i + 2 * j) % 5) - 1.0;
+  }
+  return exact_of(Q);
+}
+
+// The bidiagonal chain alternating about -1e300 and -1e-300 with ones above the diagonal.
+rt::PyValue chain() {
+  return banded({-8.7e300, -3.1e-300, -6.1e300, -3.0e-300, -1.9e300, -4.5e-300}, 1.0);
+}
+
+// A triangular A, upper or lower, is solved by substitution: the uncharged elimination's exact
+// solution, for a small part of a request's budget however wide the spread of the exponents. The
+// 6 x 6 chain and its transpose fill in as they are eliminated (the transpose's elimination,
+// charged, passes the budget); substituted, each costs a tenth of it at most.
+TEST(TriangularLyapunovSolve, TheEliminationsSolutionForAFractionOfTheBudget) {
+  const rt::PyValue upper = exact_of({{-1.0, 0x1p-900, 0.75, 3.0},
+                                      {0.0, -0x1p-400, 0.0, 0x1p300},
+                                      {0.0, 0.0, -2.5, 1e-300},
+                                      {0.0, 0.0, 0.0, -1e300}});
+  const rt::PyValue contraction = exact_of({{0.5, 0x1p-900, 0.25, 0.0},
+                                            {0.0, -1e-300, 0.0, 0x1p-30},
+                                            {0.0, 0.0, 0.75, 1.0},
+                                            {0.0, 0.0, 0.0, 5e-324}});
+  struct Row {
+    const char* name;
+    rt::PyValue A;
+    LyapunovForm form;
+  };
+  const std::vector<Row> rows = {
+      {"upper", upper, LyapunovForm::Continuous},
+      {"lower", mat_transpose(upper).value(), LyapunovForm::Continuous},
+      {"discrete upper", contraction, LyapunovForm::Discrete},
+      {"discrete lower", mat_transpose(contraction).value(), LyapunovForm::Discrete},
+      {"diagonal 1e-300 .. 1e300", banded({-1e-300, -1e-150, -1.0, -1e150, -1e300, -5e-324}, 0.0),
+       LyapunovForm::Continuous},
+      {"discrete diagonal 1e-300 .. 0.5", banded({-1e-300, -1e-200, 0.5, -1e-100, 0.25, 5e-324}, 0.0),
+       LyapunovForm::Discrete},
+      {"chain", chain(), LyapunovForm::Continuous},
+      {"chain transposed", mat_transpose(chain()).value(), LyapunovForm::Continuous},
+  };
+  for (const Row& row : rows) {
+    const rt::PyValue Q = unsymmetric(row.A.as_list().size());
+    const Charged solve = charged(row.A, Q, row.form);
+    const rt::PyResult reference = row.form == LyapunovForm::Continuous
+                                       ? solve_lyapunov(row.A, Q, flag(true))
+                                       : solve_discrete_lyapunov(row.A, Q, flag(true));
+    ASSERT_TRUE(solve.P.ok()) << row.name << " " << shown(solve.P);
+    EXPECT_EQ(shown(solve.P), shown(reference)) << row.name;
+    EXPECT_LE(solve.steps, kRequestWorkBudget / 10) << row.name;
+  }
+}
+
+const char* const kPastBudget =
+    "Value(\"the answer cannot be certified to the digits shown within the work one request may take\")";
 
 // A 6 x 6 discrete equation of an A of about 1e-300 has a solution whose denominators run to some
 // 70,000 bits, seconds of work: the elimination stops where the request's budget runs out, in the
 // words of every certified routine. Within the budget, a figure's work limit stops it like any
-// runtime work.
+// runtime work, and so it stops the substitution of a triangular A, which charges as it runs too.
 TEST(ExactKroneckerSolve, StopsWhereTheMeterSays) {
   std::vector<std::vector<double>> tiny(6, std::vector<double>(6));
   for (std::size_t i = 0; i < 6; ++i) {
@@ -219,18 +275,23 @@ TEST(ExactKroneckerSolve, StopsWhereTheMeterSays) {
   {
     const rt::RequestWork request;
     const std::uint64_t before = meter.steps;
-    EXPECT_EQ(shown(exact_lyapunov_solution(exact_of(tiny), I, LyapunovForm::Discrete)),
-              "Value(\"the answer cannot be certified to the digits shown within the work one request may "
-              "take\")");
+    EXPECT_EQ(shown(exact_lyapunov_solution(exact_of(tiny), I, LyapunovForm::Discrete)), kPastBudget);
     EXPECT_LE(meter.steps - before, kRequestWorkBudget);
   }
-  const rt::WorkMeter saved = meter;
-  meter.limit = meter.steps + 1000;
-  const rt::PyResult limited = exact_lyapunov_solution(exact_of(tiny), I, LyapunovForm::Discrete);
-  const bool interrupted = meter.interrupted;
-  meter = saved;
-  EXPECT_EQ(shown(limited), "Unsupported(\"work limit\")");
-  EXPECT_TRUE(interrupted);
+  for (const auto& [A, form] :
+       {std::pair(exact_of(tiny), LyapunovForm::Discrete), std::pair(chain(), LyapunovForm::Continuous)}) {
+    const rt::WorkMeter saved = meter;
+    meter.limit = meter.steps + 1000;
+    const rt::PyResult limited = exact_lyapunov_solution(A, I, form);
+    const bool interrupted = meter.interrupted;
+    meter = saved;
+    EXPECT_EQ(shown(limited), "Unsupported(\"work limit\")") << shown(A);
+    EXPECT_TRUE(interrupted) << shown(A);
+  }
+  // The substitution past what is left of a request's budget.
+  const rt::RequestWork request;
+  meter.steps += kRequestWorkBudget - 1000;
+  EXPECT_EQ(shown(exact_lyapunov_solution(chain(), I, LyapunovForm::Continuous)), kPastBudget);
 }
 
 }  // namespace matrix_lyapunov_test

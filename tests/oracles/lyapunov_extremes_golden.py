@@ -243,8 +243,7 @@ def sparse_cases(rng):
         yield lyapunov_row(f"sparse_bidiagonal_{n}", bidiagonal, identity(n), False)
         yield gramian_row(f"sparse_bidiagonal_{n}", bidiagonal, [1.0] * n, False)
         if n == 4:
-            # At order 6 the transposed chain's system fills in as it is eliminated: refused, pinned
-            # by the test itself.
+            # The transposed chains of order 6: tests/oracles/triangular_lyapunov_golden.py.
             yield gramian_row(f"sparse_bidiagonal_{n}", bidiagonal, [1.0] * n, True)
     for exponents in ((-150, 100), (-150, -50, 50, 100), (-150, -100, -50, 0, 50, 100)):
         roots = [rng.uniform(1, 9) * 10.0 ** e for e in exponents]

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "matrix/fast_paths/dyadic_integer.h"
+#include "matrix/fast_paths/exact_work_price.h"
 #include "matrix/fast_paths/machine_integers.h"
 #include "numerics/certified_work.h"
 #include "runtime/numeric_operands.h"
@@ -174,12 +175,6 @@ class MachineIntegers {
 
   bool fits_ = true;
 };
-
-// A request solves its exact system up to four times: its answer and the check's re-run of it, and
-// its figures the same again, each run held to a budget of its own. These products take 2 to 3.6
-// ns a step as priced, where the budget allows the certified routines' slowest 8.3 ns, so charged
-// three times over, a run takes at most 0.15 s and the four well within the second.
-constexpr std::uint64_t kChargeFactor = 3;
 
 template <class Arithmetic>
 class FractionFreeElimination {
@@ -348,11 +343,11 @@ class FractionFreeElimination {
     return steps;
   }
 
-  // Charges these steps as certified work, once for each time a request makes them; false, the
-  // refusal kept, when the meter or the request's budget refuses them.
+  // Charges these priced steps as certified work at their measured speed (exact_work_price.h);
+  // false, the refusal kept, when the meter or the request's budget refuses them.
   bool charged(std::uint64_t steps) {
     if (steps == 0) return true;
-    rt::Status paid = charge_certified_work(kChargeFactor * steps);
+    rt::Status paid = charge_certified_work(exact_work_charge(steps, kEliminationStep));
     if (paid.ok()) return true;
     refusal_ = paid.error();
     return false;
