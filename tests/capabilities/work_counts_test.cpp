@@ -28,9 +28,9 @@ struct Counted {
 // factorisation, priced before each runs (the DC gains, poles and zeros, the PID loop's poles,
 // the crossings of the Ziegler-Nichols plant), and so do the passes of the holds' and the step response's
 // certified ring and the finisher's passes over the value at a complex point and over the Ziegler-Nichols
-// plant's crossing, whose roots are found once for the table's Ku and Pu and once for the digits shown of
-// them. That value, the connections'
-// products and the loops' polynomials in w are summed in exact fractions, which the meter does not count.
+// plant's crossing, whose roots are found once to count the crossings and once for the digits shown of
+// the table's gains, Ku and Pu. That value, the connections' products, the loops' polynomials in w and the
+// Ziegler-Nichols table's gains are formed in exact fractions, which the meter does not count.
 const Counted kCounted[] = {
     {"ctrl_backward_euler", {272, 272, 272, 272, 210, 210, 272, 210}},
     {"ctrl_c2d_foh", {388, 388, 436, 388, 436, 436, 468, 468}},
@@ -57,9 +57,9 @@ const Counted kCounted[] = {
     {"ctrl_tustin", {272, 272, 272, 272, 506, 506, 506, 506}},
     {"ctrl_tustin_prewarp", {282, 282, 282, 282, 282, 220, 220, 282, 220, 220}},
     {"ctrl_z_to_s_pole", {26, 26, 24, 26, 24, 24, 24, 24}},
-    {"ctrl_zn_from_plant", {3503, 3503, 3503, 3499, 3499, 3499}},
+    {"ctrl_zn_from_plant", {3687, 3687, 3687, 3687, 3687, 3687}},
     {"ctrl_zn_reaction", {37, 37, 37, 37, 35, 35, 35, 35}},
-    {"ctrl_zn_ultimate", {31, 31, 31, 29, 29, 29}},
+    {"ctrl_zn_ultimate", {19, 19, 19, 19, 19, 19}},
     {"ctrl_zoh_first_order", {16, 16, 16, 16, 16, 16, 16, 16}},
 };
 

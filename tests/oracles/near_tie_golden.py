@@ -2,7 +2,7 @@
 of a 12-digit tie, on every route that shows a proven ball (the holds, the step response, the
 second-order step, the Riccati forms, the scalar regulator and filter, the peak gain, breakaway
 points, the crossings and the margins and gains derived from them (the Ziegler-Nichols ultimate
-gain and period among them), the values at a point,
+gain and period, and the table's gains of all three rows, among them), the values at a point,
 departure and arrival angles).
 
 Each row starts from a tie t = d.ddddddddddd5 x 10^e drawn at random (seed 641, which no other
@@ -363,6 +363,43 @@ def zn_from_plant(rng):
         "Ku": shown(c1 * c2 / mpf(K)), "Pu": shown(2 * mpmath.pi / mpmath.sqrt(c1))}
 
 
+# The Ziegler-Nichols gains from a plant: its own seed, appended, so the rows above stay as they are.
+ZN_GAINS_SEED = 8264
+
+# The ultimate-cycle table: Kp = kp Ku, Ti = ti Pu, Td = td Pu (0: no such action); Ki = Kp / Ti, Kd = Kp Td.
+ZN_TABLE = {"P": (mpf(1) / 2, 0, 0), "PI": (mpf(9) / 20, 1 / mpf("1.2"), 0), "PID": (mpf(3) / 5, mpf(1) / 2, mpf(1) / 8)}
+
+
+def zn_outputs(K, c1, c2, controller):
+    """Every output of ctrl_zn_from_plant for K / (s (s^2 + c2 s + c1))."""
+    Ku = mpf(c1) * mpf(c2) / mpf(K)
+    Pu = 2 * mpmath.pi / mpmath.sqrt(c1)
+    kp, ti, td = ZN_TABLE[controller]
+    Kp, Ti, Td = kp * Ku, ti * Pu, td * Pu
+    return {"Kp": Kp, "Ti": Ti, "Td": Td, "Ki": Kp / Ti if ti else 0, "Kd": Kp * Td, "Ku": Ku, "Pu": Pu}
+
+
+def zn_gains(rng, controller, gain):
+    # c2 = 1 + a and c1 = a as doubles. K moves Kp, Ki and Kd (each a multiple of Ku = c1 c2 / K for a given a);
+    # a moves Ti and Td, multiples of Pu = 2 pi / sqrt(a).
+    a = rng.uniform(0.3, 5.0)
+    K = rng.uniform(0.2, 3.0)
+    if gain in ("Ti", "Td"):
+        a = input_for(rng, lambda x: zn_outputs(K, x, 1 + x, controller)[gain], a)
+    else:
+        K = input_for(rng, lambda x: zn_outputs(x, a, 1 + a, controller)[gain], K)
+    return "ctrl_zn_from_plant", {"num": [K], "den": [1, 1 + a, a, 0], "controller": controller}, {
+        name: shown(v) for name, v in zn_outputs(K, a, 1 + a, controller).items()}
+
+
+def zn_gain_rows(rng):
+    """PER_ROUTE rows for each controller, each taking its gains to a tie in turn."""
+    rows = []
+    for controller, gains in (("P", ["Kp"]), ("PI", ["Kp", "Ti", "Ki"]), ("PID", ["Kp", "Ti", "Td", "Ki", "Kd"])):
+        rows += [zn_gains(rng, controller, gains[k % len(gains)]) for k in range(PER_ROUTE)]
+    return rows
+
+
 def main():
     rng = random.Random(SEED)
     lines = [
@@ -375,6 +412,7 @@ def main():
     rows += [route(rng) for route in CROSSING_AND_POINT_ROUTES for _ in range(PER_ROUTE)]
     rng = random.Random(ZN_FROM_PLANT_SEED)
     rows += [zn_from_plant(rng) for _ in range(PER_ROUTE)]
+    rows += zn_gain_rows(random.Random(ZN_GAINS_SEED))
     for key, inputs, outputs in rows:
         lines.append(f"{key}\t{json.dumps(inputs, separators=(',', ':'))}\tok "
                      f"{json.dumps(outputs, separators=(',', ':'))}")
