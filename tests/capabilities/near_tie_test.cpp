@@ -1,12 +1,12 @@
 // Answers within a double's rounding of a 12-digit tie, on every route that shows a proven ball
 // (among them the crossings, the values at a point and every output derived from them: margins,
 // stable gains, decibels, angles, the locus gain, the ultimate gain and period and the
-// Ziegler-Nichols gains of all three rows; the departure and arrival angles), against a 60-digit
-// oracle rounded half to even
+// Ziegler-Nichols gains of all three rows; the departure and arrival angles) or an exact value
+// (the Ziegler-Nichols tables), against a 60-digit oracle rounded half to even
 // (tests/oracles/near_tie_golden.py writes tests/golden/control_near_ties.txt): every request is
 // answered, within a second of processor time, and every listed output shows the oracle's digits.
-// Rounding the double nearest a ball's midpoint, as these routes once did, put the twelfth digit
-// off in many of these rows.
+// Rounding the double nearest a ball's midpoint or an exact value, as these routes once did, put
+// the twelfth digit off in many of these rows.
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,9 @@ TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
                           "ctrl_bode_point",
                           "ctrl_departure_angle",
                           "ctrl_arrival_angle",
-                          "ctrl_stable_gain_range"})
+                          "ctrl_stable_gain_range",
+                          "ctrl_zn_ultimate",
+                          "ctrl_zn_reaction"})
     EXPECT_EQ(rows_per_key[key], 24) << key;
   // Ku or Pu at a tie, then each row of the table with each of its gains at one in turn.
   EXPECT_EQ(rows_per_key["ctrl_zn_from_plant"], 4 * 24);
