@@ -20,6 +20,7 @@
 #include "numerics/shown_balls.h"
 #include "numerics/shown_digits.h"
 #include "numerics/shown_roots.h"
+#include "numerics/sturm_sequence.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
 #include "runtime/fraction.h"
@@ -207,6 +208,9 @@ rt::Result<Crossings> phase_crossover_roots(const PyValue& num, const PyValue& d
 // quotient and outputs on the root's ball.
 constexpr slong kFirstBits = 128;
 constexpr std::uint64_t kLoopProducts = 60;
+// The products one product of Ku and Pu takes: its factor and its powers (Ku and Pu are formed
+// once for all of them, Ku charged as one of the loop's outputs).
+constexpr std::uint64_t kUltimateProducts = 4;
 
 // The loop's quotient top(jw) / bottom(jw) at the root's ball: its parts and squared modulus.
 rt::Result<QuotientBalls> loop_quotient(const RealRootBall& w, const JwLoop& loop) {
@@ -245,48 +249,170 @@ Arb period_ball(const RealRootBall& w) {
   return period;
 }
 
-// One crossing as shown: its frequency, its period where asked for and the loop's outputs there,
+// x^k on balls, k of either sign.
+void multiply_by_power(Arb& product, const Arb& x, int k, slong bits) {
+  for (int i = 0; i < std::abs(k); ++i) {
+    if (k > 0)
+      arb_mul(product.get(), product.get(), x.get(), bits);
+    else
+      arb_div(product.get(), product.get(), x.get(), bits);
+  }
+}
+
+// factor Ku^ku_power Pu^pu_power on the balls of Ku = 1 / |L| and Pu; an exact 0 for a factor
+// of 0.
+Arb product_ball(const UltimateProduct& product, const Arb& Ku, const Arb& Pu, slong bits) {
+  Arb x;
+  if (product.factor == 0) return x;
+  Fmpq factor;
+  fmpq_set_mpq(factor.get(), product.factor.get_mpq_t());
+  arb_set_fmpq(x.get(), factor.get(), bits);
+  multiply_by_power(x, Ku, product.ku_power, bits);
+  multiply_by_power(x, Pu, product.pu_power, bits);
+  return x;
+}
+
+// The balls of the products of Ku = 1 / |L| and Pu = 2 pi / w, appended to `balls`.
+void append_product_balls(std::vector<Arb>& balls, std::span<const UltimateProduct> products,
+                          const QuotientBalls& L, const RealRootBall& w) {
+  if (products.empty()) return;
+  static constexpr QuotientOutput kUltimateGain[] = {QuotientOutput::InverseModulus};
+  const Arb Ku = std::move(quotient_output_balls(L, kUltimateGain, w.precision()).front());
+  const Arb Pu = period_ball(w);
+  for (const UltimateProduct& product : products)
+    balls.push_back(product_ball(product, Ku, Pu, w.precision()));
+}
+
+// What the exact value of a shown ball is, for the test of an exact tie: the real part of the
+// loop's quotient L = a / b (a gain at which the loop's roots cross), or factor |L|^power (the
+// gain margin, the ultimate gain and its multiples); or a value that at a crossing, an algebraic
+// w, is never a rational 12-digit tie (angles and decibels are rational only at the axes or at
+// integers, a power of the period 2 pi / w is transcendental).
+struct ExactForm {
+  enum class Kind { NeverTied, Re, ModulusPower } kind = Kind::NeverTied;
+  rt::Rational factor = 1;
+  int power = 0;
+};
+
+ExactForm form_of(QuotientOutput output) {
+  switch (output) {
+    case QuotientOutput::Re: return {ExactForm::Kind::Re};
+    case QuotientOutput::InverseModulus: return {ExactForm::Kind::ModulusPower, 1, -1};
+    default: return {};
+  }
+}
+
+ExactForm form_of(const UltimateProduct& product) {
+  if (product.factor == 0 || product.pu_power != 0) return {};
+  return {ExactForm::Kind::ModulusPower, product.factor, -product.ku_power};
+}
+
+// The loop's quotient L = a / b in w, as the polynomials Re(a conj b), |a|^2 and |b|^2 of its
+// parts: Re L = re / |b|^2 and |L|^2 = |a|^2 / |b|^2.
+struct LoopSquares {
+  ExactPolynomial re, top, bottom;
+};
+
+LoopSquares loop_squares(const JwLoop& loop) {
+  const ExactJwParts& a = loop.top;
+  const ExactJwParts& b = loop.bottom;
+  return LoopSquares{a.real * b.real + a.imaginary * b.imaginary, a.real * a.real + a.imaginary * a.imaginary,
+                     b.real * b.real + b.imaginary * b.imaginary};
+}
+
+ExactPolynomial polynomial_power(const ExactPolynomial& p, int k) {
+  ExactPolynomial out(RationalPolynomial{1});
+  for (int i = 0; i < k; ++i) out = out * p;
+  return out;
+}
+
+ExactPolynomial constant(const rt::Rational& c) {
+  return ExactPolynomial(RationalPolynomial{c});
+}
+
+// The polynomial in w that vanishes exactly where the value of `form` is t, or nothing where it
+// never can: factor |L|^power = t exactly where t has the factor's sign and
+// factor^2 |a|^(2 power) = t^2 |b|^(2 power) (either side's powers moved across for a negative
+// power).
+std::optional<ExactPolynomial> tie_polynomial(const ExactForm& form, const LoopSquares& L,
+                                              const rt::Rational& t) {
+  switch (form.kind) {
+    case ExactForm::Kind::NeverTied: return std::nullopt;
+    case ExactForm::Kind::Re: return L.re - constant(t) * L.bottom;
+    case ExactForm::Kind::ModulusPower: break;
+  }
+  if (sgn(t) != sgn(form.factor)) return std::nullopt;
+  const ExactPolynomial& larger = form.power >= 0 ? L.top : L.bottom;
+  const ExactPolynomial& smaller = form.power >= 0 ? L.bottom : L.top;
+  const int k = std::abs(form.power);
+  return constant(form.factor * form.factor) * polynomial_power(larger, k) -
+         constant(t * t) * polynomial_power(smaller, k);
+}
+
+// A ball that straddles a 12-digit tie its exact value is, at the crossing w (the one root of q
+// in w's ball): the tie's even neighbour's double in its place, for no ball around the tie ever
+// decides it. The value is the tie exactly when the tie's polynomial shares that root with q.
+rt::Status settle_exact_tie(Arb& ball, const ExactForm& form, const LoopSquares& L, const RealRootBall& w,
+                            const ExactPolynomial& q) {
+  const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(ball.get());
+  if (!tie) return rt::Ok{};
+  const std::optional<ExactPolynomial> p = tie_polynomial(form, L, tie->first);
+  if (!p) return rt::Ok{};
+  const auto d = static_cast<std::uint64_t>(std::max(p->degree(), 0L));
+  OB_CHECK(
+      charge_certified_work(2 * (d + 1) * (d + 1) * product_steps(coefficient_bits(*p) + w.precision())));
+  const auto [lo, hi] = exact_ends(w.ball().get());
+  if (common_roots_between(*p, q, lo, hi) == 1) arb_set_d(ball.get(), tie->second);
+  return rt::Ok{};
+}
+
+// One crossing as shown: its frequency, the loop's outputs there and the products of Ku and Pu,
 // from the root's ball tightened until every one is decided.
 rt::Result<ShownCrossing> shown_crossing(const Crossings& c, const FoundRoot& crossing, const JwLoop& loop,
                                          std::span<const QuotientOutput> outputs,
-                                         CrossingPeriod period = CrossingPeriod::Omitted) {
-  const bool with_period = period == CrossingPeriod::Shown;
-  RealRootBall w(c.roots.factors[crossing.factor], c.roots.certified[crossing.factor][crossing.root]);
-  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
-         shown_by_passes(kFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
-           while (w.precision() < bits) {
-             OB_TRY(bool tightened, w.tighten());
-             if (!tightened) return std::optional<std::vector<BallGroup>>();
-           }
-           std::vector<Arb> balls{frequency_ball(w, c.roots.factors[crossing.factor])};
-           if (with_period) {
-             OB_CHECK(charge_certified_work(product_steps(w.precision())));
-             balls.push_back(period_ball(w));
-           }
-           if (!outputs.empty()) {
-             OB_CHECK(charge_certified_work(kLoopProducts * outputs.size() * product_steps(w.precision())));
-             OB_TRY(const QuotientBalls q, loop_quotient(w, loop));
-             for (Arb& x : quotient_output_balls(q, outputs, w.precision())) balls.push_back(std::move(x));
-           }
-           return std::optional(single_balls(balls));
-         }));
+                                         std::span<const UltimateProduct> products = {}) {
+  const ExactPolynomial& q = c.roots.factors[crossing.factor];
+  RealRootBall w(q, c.roots.certified[crossing.factor][crossing.root]);
+  const LoopSquares squares = loop_squares(loop);
+  const std::size_t values = outputs.size() + products.size();
+  OB_TRY(
+      const std::optional<std::vector<std::vector<double>>> shown,
+      shown_by_passes(kFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+        while (w.precision() < bits) {
+          OB_TRY(bool tightened, w.tighten());
+          if (!tightened) return std::optional<std::vector<BallGroup>>();
+        }
+        std::vector<Arb> balls{frequency_ball(w, q)};
+        if (values == 0) return std::optional(single_balls(balls));
+        const std::uint64_t loop_outputs = outputs.size() + (products.empty() ? 0 : 1);
+        OB_CHECK(charge_certified_work((kLoopProducts * loop_outputs + kUltimateProducts * products.size()) *
+                                       product_steps(w.precision())));
+        OB_TRY(const QuotientBalls L, loop_quotient(w, loop));
+        for (Arb& x : quotient_output_balls(L, outputs, w.precision())) balls.push_back(std::move(x));
+        append_product_balls(balls, products, L, w);
+        for (std::size_t k = 0; k < values; ++k) {
+          const ExactForm form =
+              k < outputs.size() ? form_of(outputs[k]) : form_of(products[k - outputs.size()]);
+          OB_CHECK(settle_exact_tie(balls[k + 1], form, squares, w, q));
+        }
+        return std::optional(single_balls(balls));
+      }));
   if (!shown) return rt::PyError::value("the crossing could not be evaluated to its digits");
-  const std::vector<double> values = single_values(*shown);
-  const std::size_t first_output = with_period ? 2 : 1;
-  ShownCrossing out{values.front(), {}, {}};
-  if (with_period) out.period = values[1];
-  for (std::size_t k = 0; k < outputs.size(); ++k) {
-    out.outputs.push_back(in_range(outputs[k], values[k + first_output]));
-  }
+  const std::vector<double> shown_values = single_values(*shown);
+  ShownCrossing out{shown_values.front(), {}, {}};
+  for (std::size_t k = 0; k < outputs.size(); ++k)
+    out.outputs.push_back(in_range(outputs[k], shown_values[k + 1]));
+  out.products.assign(shown_values.begin() + 1 + static_cast<std::ptrdiff_t>(outputs.size()),
+                      shown_values.end());
   return out;
 }
 
 rt::Result<std::vector<ShownCrossing>> shown_crossings(const Crossings& c, const JwLoop& loop,
                                                        std::span<const QuotientOutput> outputs,
-                                                       CrossingPeriod period = CrossingPeriod::Omitted) {
+                                                       std::span<const UltimateProduct> products = {}) {
   std::vector<ShownCrossing> shown;
   for (const FoundRoot& crossing : c.crossings) {
-    OB_TRY(ShownCrossing one, shown_crossing(c, crossing, loop, outputs, period));
+    OB_TRY(ShownCrossing one, shown_crossing(c, crossing, loop, outputs, products));
     shown.push_back(std::move(one));
   }
   return shown;
@@ -348,10 +474,10 @@ rt::Result<ShownCrossing> shown_aligned_crossing(const PyValue& a, const PyValue
 
 rt::Result<std::vector<ShownCrossing>> shown_phase_crossovers(const PyValue& num, const PyValue& den,
                                                               std::span<const QuotientOutput> outputs,
-                                                              CrossingPeriod period) {
+                                                              std::span<const UltimateProduct> products) {
   OB_TRY(JwLoop loop, jw_loop(num, den));
   OB_TRY(Crossings crossings, phase_crossover_roots(num, den, loop));
-  return shown_crossings(crossings, loop, outputs, period);
+  return shown_crossings(crossings, loop, outputs, products);
 }
 
 }  // namespace ob::control

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "numerics/pid_table.h"
 #include "numerics/point_value.h"
 #include "runtime/value.h"
 
@@ -39,16 +40,15 @@ rt::PyResult phase_crossings(const rt::PyValue& num, const rt::PyValue& den);
 // The name under which the stability procedures call phase_crossings.
 rt::PyResult stability_margins_core(const rt::PyValue& num, const rt::PyValue& den);
 
-// A crossing as shown: its frequency and the loop's outputs there, each decided on its exact
-// value by the finisher, from the certified root (never from the frequency's rounded digits).
-// A Value error when the finisher's most bits do not decide them.
+// A crossing as shown: its frequency, the loop's outputs there and the products of the ultimate
+// gain and period where asked for, each decided on its exact value by the finisher, from the
+// certified root (never from the frequency's rounded digits). A Value error when the finisher's
+// most bits do not decide them.
 struct ShownCrossing {
   double w;
   std::vector<double> outputs;
-  std::optional<double> period;  // 2 pi / w, where asked for
+  std::vector<double> products;
 };
-// Whether a crossing also shows its period 2 pi / w, decided on the same root's ball.
-enum class CrossingPeriod { Omitted, Shown };
 // The gain crossovers of the loop num/den (|L(jw)| = 1), ascending, each with the outputs of
 // L(jw).
 rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const rt::PyValue& num, const rt::PyValue& den,
@@ -56,10 +56,11 @@ rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const rt::PyValue& 
 // The crossing at `index` of aligned_crossings(a, b), with the outputs of a(jw) / b(jw).
 rt::Result<ShownCrossing> shown_aligned_crossing(const rt::PyValue& a, const rt::PyValue& b,
                                                  std::size_t index, std::span<const QuotientOutput> outputs);
-// The phase crossovers of the loop (phase_crossings), each with the outputs of L(jw) and, where
-// asked for, its period.
-rt::Result<std::vector<ShownCrossing>> shown_phase_crossovers(
-    const rt::PyValue& num, const rt::PyValue& den, std::span<const QuotientOutput> outputs,
-    CrossingPeriod period = CrossingPeriod::Omitted);
+// The phase crossovers of the loop (phase_crossings), each with the outputs of L(jw) and the
+// `products` of Ku = 1 / |L(jw)| and Pu = 2 pi / w there (numerics/pid_table), all decided by one
+// finisher's call.
+rt::Result<std::vector<ShownCrossing>> shown_phase_crossovers(const rt::PyValue& num, const rt::PyValue& den,
+                                                              std::span<const QuotientOutput> outputs,
+                                                              std::span<const UltimateProduct> products = {});
 
 }  // namespace ob::control

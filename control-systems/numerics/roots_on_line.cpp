@@ -36,9 +36,7 @@ rt::Result<int> roots_on_line(const ExactPolynomial& q, FixedPart part, const rt
     b = a * v + b * u;
     a = std::move(next_a);
   }
-  const ExactPolynomial on_line = common_divisor(a, b);
-  if (on_line.degree() < 1) return 0;
-  return SturmSequence(on_line).roots_between(lo, hi);
+  return common_roots_between(a, b, lo, hi);
 }
 
 }  // namespace ob::control

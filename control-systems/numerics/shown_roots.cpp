@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "numerics/root_clusters.h"
 #include "numerics/roots_on_line.h"
 #include "numerics/shown_digits.h"
+#include "numerics/sturm_sequence.h"
 #include "runtime/convert.h"
 #include "runtime/fraction.h"
 #include "runtime/numeric_operands.h"
@@ -26,22 +26,6 @@ struct ShownValue {
   double re;
   double im;
 };
-
-// The exact ends of a ball.
-std::pair<rt::Rational, rt::Rational> exact_ends(const arb_struct* x) {
-  Fmpz low, high, exponent;
-  arb_get_interval_fmpz_2exp(low.get(), high.get(), exponent.get(), x);
-  mpz_class a, b, power = 1;
-  fmpz_get_mpz(a.get_mpz_t(), low.get());
-  fmpz_get_mpz(b.get_mpz_t(), high.get());
-  const long shift = fmpz_get_si(exponent.get());
-  mpz_mul_2exp(power.get_mpz_t(), power.get_mpz_t(), static_cast<mp_bitcnt_t>(std::labs(shift)));
-  if (shift >= 0) return {rt::Rational(a * power), rt::Rational(b * power)};
-  rt::Rational lo(a, power), hi(b, power);
-  lo.canonicalize();
-  hi.canonicalize();
-  return {lo, hi};
-}
 
 // Whether cluster i's box meets no other cluster's. A union's box is the hull of its disks'
 // boxes and may reach over another cluster, whose roots it would then hold too.

@@ -1,5 +1,6 @@
 #include "numerics/sturm_sequence.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace ob::control {
@@ -59,6 +60,28 @@ int SturmSequence::changes_at_minus_infinity() const {
     signs.push_back(c.empty() ? 0 : sgn(c.back()) * (p.degree() % 2 == 0 ? 1 : -1));
   }
   return sign_changes(signs);
+}
+
+int common_roots_between(const ExactPolynomial& p, const ExactPolynomial& q, const rt::Rational& lo,
+                         const rt::Rational& hi) {
+  const ExactPolynomial shared = common_divisor(p, q);
+  if (shared.degree() < 1) return 0;
+  return SturmSequence(shared).roots_between(lo, hi);
+}
+
+std::pair<rt::Rational, rt::Rational> exact_ends(const arb_struct* x) {
+  Fmpz low, high, exponent;
+  arb_get_interval_fmpz_2exp(low.get(), high.get(), exponent.get(), x);
+  mpz_class a, b, power = 1;
+  fmpz_get_mpz(a.get_mpz_t(), low.get());
+  fmpz_get_mpz(b.get_mpz_t(), high.get());
+  const long shift = fmpz_get_si(exponent.get());
+  mpz_mul_2exp(power.get_mpz_t(), power.get_mpz_t(), static_cast<mp_bitcnt_t>(std::labs(shift)));
+  if (shift >= 0) return {rt::Rational(a * power), rt::Rational(b * power)};
+  rt::Rational lo(a, power), hi(b, power);
+  lo.canonicalize();
+  hi.canonicalize();
+  return {lo, hi};
 }
 
 }  // namespace ob::control

@@ -4,8 +4,10 @@
 // fall by one at each real root of p and nowhere else, so the changes at a and b count the roots
 // in (a, b] exactly, in rational arithmetic.
 
+#include <utility>
 #include <vector>
 
+#include "numerics/arb_handles.h"
 #include "numerics/exact_polynomial.h"
 
 namespace ob::control {
@@ -26,5 +28,13 @@ class SturmSequence {
 
   std::vector<ExactPolynomial> sequence_;
 };
+
+// The real roots p and q share in [lo, hi] (lo <= hi): those of their greatest common divisor,
+// counted by its Sturm sequence; q with simple roots and not 0 (a p of 0 shares all of them).
+int common_roots_between(const ExactPolynomial& p, const ExactPolynomial& q, const rt::Rational& lo,
+                         const rt::Rational& hi);
+
+// The ends of the ball x as the exact numbers they are, the interval such a count is made in.
+std::pair<rt::Rational, rt::Rational> exact_ends(const arb_struct* x);
 
 }  // namespace ob::control

@@ -5,8 +5,10 @@
 
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
+#include "numerics/point_value.h"
 #include "procedures/procedure_results.h"
 #include "runtime/number_builtins.h"
+#include "runtime/numeric_operands.h"
 
 namespace ob::control {
 namespace {
@@ -20,14 +22,30 @@ PyResult nearest_normal_float(const PyValue& value) {
   return x;
 }
 
+// What one exact value shows, decided on the value itself by the finisher (an exact 12-digit tie
+// rounded to even): its nearest double can lie across a tie, and its 12 digits with it.
+PyResult shown_exactly(const PyValue& value) {
+  const rt::Rational x = rt::to_rational(value);
+  if (x == 0) return PyValue::from_float(0.0);
+  OB_TRY(const std::vector<double> shown,
+         shown_quotient(ExactComplex{x, 0}, ExactComplex{1, 0}, {{{QuotientOutput::Re}}}));
+  if (!all_normal({shown[0]})) return out_of_range_refusal();
+  return PyValue::from_float(shown[0]);
+}
+
 }  // namespace
 
 PyResult rounded_once(const PyValue& outputs) {
   std::vector<rt::ValuePair> shown;
   for (const rt::ValuePair& entry : outputs.as_dict()) {
-    OB_TRY(PyValue x, nearest_normal_float(entry.second));
-    OB_TRY(PyValue rounded, round12(x));
-    shown.emplace_back(entry.first, std::move(rounded));
+    if (entry.second.is(rt::Kind::Float)) {
+      OB_TRY(PyValue x, nearest_normal_float(entry.second));
+      OB_TRY(PyValue rounded, round12(x));
+      shown.emplace_back(entry.first, std::move(rounded));
+    } else {
+      OB_TRY(PyValue rounded, shown_exactly(entry.second));
+      shown.emplace_back(entry.first, std::move(rounded));
+    }
   }
   return rt::make_dict(std::move(shown));
 }

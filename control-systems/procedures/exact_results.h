@@ -9,10 +9,11 @@
 
 namespace ob::control {
 
-// `outputs` (a dict of exact rationals and floats) with each value turned into the nearest float
-// and rounded to 12 significant digits. A nonzero value whose float is infinite or lies below the
-// smallest normal float, where a float no longer carries its digits, makes the whole answer the
-// out-of-range refusal.
+// `outputs` (a dict of exact rationals and floats) with each value shown to 12 significant
+// digits: an exact value's digits decided on the value itself (never on its nearest float, which
+// can lie across a 12-digit tie), a float's rounded. A nonzero value beyond the double range or
+// below the smallest normal float, where a float no longer carries its digits, makes the whole
+// answer the out-of-range refusal.
 rt::PyResult rounded_once(const rt::PyValue& outputs);
 
 }  // namespace ob::control

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -18,8 +20,6 @@
 #include "runtime/compare.h"
 #include "runtime/items.h"
 #include "runtime/iteration_builtins.h"
-#include "runtime/math_module.h"
-#include "runtime/methods.h"
 #include "runtime/number_builtins.h"
 #include "runtime/value.h"
 
@@ -30,8 +30,6 @@ using namespace formula;
 
 // ---- Tuning rules (Ziegler-Nichols tables, SIMC, standard form to parallel) and
 // ---- Ziegler-Nichols tuning from a plant model.
-
-enum class ControllerRow { P, PI, PID };
 
 // The controller text must be exactly one of the three (case counts); the numbers are checked
 // before it.
@@ -59,29 +57,23 @@ PyResult no_action() {
   return eval(fraction(0, 1));
 }
 
+// The names of the gains of ultimate_cycle_products, in its order.
+constexpr const char* kGainNames[] = {"Kp", "Ti", "Td", "Ki", "Kd"};
+constexpr std::size_t kGainCount = std::size(kGainNames);
+
 PyResult proc_zn_ultimate(const PyValue& Ku_in, const PyValue& Pu_in, const PyValue& controller) {
   OB_TRY(PyValue Ku, check_positive(Ku_in, "Ku"));
   OB_TRY(PyValue Pu, check_positive(Pu_in, "Pu"));
   OB_CHECK(check_controller(controller));
-  OB_TRY(Ku, eval(fraction(Ku)));
-  OB_TRY(Pu, eval(fraction(Pu)));
-  OB_TRY(PyValue none, no_action());
-  switch (controller_row(controller)) {
-    case ControllerRow::P: {
-      OB_TRY(PyValue Kp, eval(fraction(1, 2) * Ku));
-      return tuned_gains(Kp, none, none);
-    }
-    case ControllerRow::PI: {
-      OB_TRY(PyValue Kp, eval(fraction(9, 20) * Ku));
-      OB_TRY(PyValue Ti, eval(Pu / fraction(6, 5)));
-      return tuned_gains(Kp, Ti, none);
-    }
-    case ControllerRow::PID: break;
+  OB_TRY(const rt::Rational exact_Ku, rt::float_as_integer_ratio(Ku.as_float()));
+  OB_TRY(const rt::Rational exact_Pu, rt::float_as_integer_ratio(Pu.as_float()));
+  std::vector<rt::ValuePair> gains;
+  const auto products = ultimate_cycle_products(controller_row(controller));
+  for (std::size_t k = 0; k < kGainCount; ++k) {
+    gains.emplace_back(rt::make_str(kGainNames[k]),
+                       PyValue::from_rational(product_value(products[k], exact_Ku, exact_Pu)));
   }
-  OB_TRY(PyValue Kp, eval(fraction(3, 5) * Ku));
-  OB_TRY(PyValue Ti, eval(Pu / 2));
-  OB_TRY(PyValue Td, eval(Pu / 8));
-  return tuned_gains(Kp, Ti, Td);
+  return rounded_once(rt::make_dict(std::move(gains)));
 }
 
 PyResult proc_zn_reaction(const PyValue& K_in, const PyValue& L_in, const PyValue& T_in,
@@ -156,28 +148,24 @@ PyResult proc_zn_from_plant(const PyValue& num, const PyValue& den, const PyValu
   OB_TRY(PyValue crossings, refuse_out_of_range(stability_margins_core(N, D)));
   const std::size_t count = crossings.as_list().size();
   OB_CHECK(require(count == 1, crossing_count_message(count)));
-  const PyValue w180 = crossings.as_list()[0];
-  OB_TRY(PyValue s, eval(complex(0.0, w180)));
-  OB_TRY(PyValue G, tf_eval(N, D, s));
-  OB_TRY(PyValue magnitude, eval(hypot(real(G), imag(G))));
-  // |G| beyond the doubles either way puts Ku beyond them: the table would then refuse "Ku",
-  // which is no input of this capability, or a 1 / 0 fail as a defect.
-  OB_CHECK(require_normal(magnitude.as_float()));
-  OB_TRY(PyValue Ku, eval(1.0 / magnitude));
-  OB_CHECK(require_normal(Ku.as_float()));
-  OB_TRY(PyValue Pu, eval(2 * const_pi() / w180));
-  OB_TRY(PyValue gains, proc_zn_ultimate(Ku, Pu, controller));
-  // The table reads Ku and Pu as numbers, the doubles above; what is shown of them is decided on
-  // the exact crossing, where those doubles could round to the other side of a 12-digit tie.
-  static constexpr QuotientOutput kUltimateGain[] = {QuotientOutput::InverseModulus};
-  OB_TRY(const std::vector<ShownCrossing> shown,
-         shown_phase_crossovers(N, D, kUltimateGain, CrossingPeriod::Shown));
+  // The table's gains, Ku and Pu, each decided on the exact crossing as a product of Ku = 1 / |G|
+  // and Pu = 2 pi / w: gains formed from the doubles of Ku and Pu could round to the other side
+  // of a 12-digit tie.
+  const auto table = ultimate_cycle_products(controller_row(controller));
+  std::vector<UltimateProduct> products(table.begin(), table.end());
+  products.push_back({1, 1, 0});  // Ku
+  products.push_back({1, 0, 1});  // Pu
+  OB_TRY(const std::vector<ShownCrossing> shown, shown_phase_crossovers(N, D, {}, products));
   OB_CHECK(require(shown.size() == 1, crossing_count_message(shown.size())));
-  const ShownCrossing& ultimate = shown.front();
-  OB_CHECK(rt::call_method(
-      gains, "update",
-      {output_dict({{"Ku", float_value(ultimate.outputs[0])}, {"Pu", float_value(*ultimate.period)}})}));
-  return gains;
+  const std::vector<double>& values = shown.front().products;
+  // Ku beyond the doubles either way is the out-of-range refusal, whatever the gains show.
+  OB_CHECK(require_normal(values[kGainCount]));
+  std::vector<rt::ValuePair> gains;
+  for (std::size_t k = 0; k < kGainCount; ++k)
+    gains.emplace_back(rt::make_str(kGainNames[k]), float_value(values[k]));
+  gains.emplace_back(rt::make_str("Ku"), float_value(values[kGainCount]));
+  gains.emplace_back(rt::make_str("Pu"), float_value(values[kGainCount + 1]));
+  return refuse_out_of_range(rt::make_dict(std::move(gains)));
 }
 
 // ---- PID closed loop, PID form conversion, PI pole placement, Cohen-Coon tuning.

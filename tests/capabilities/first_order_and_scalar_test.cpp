@@ -151,9 +151,12 @@ const Solved kSolved[] = {
      R"({"x_pred":2.0,"P_pred":3.0,"gain":0.75,"x_post":4.25,"P_post":0.75})"},
     {"ctrl_kalman_scalar_step", R"({"x":1,"P":1,"a":1,"q":1,"r":1e12,"z":5})",
      R"({"x_pred":1.0,"P_pred":2.0,"gain":2e-12,"x_post":1.00000000001,"P_post":2.0})"},
-    // A precise measurement: (1 - gain) P_pred would cancel to 1.00008890058e-12.
+    // A precise measurement: (1 - gain) P_pred would cancel to 1.00008890058e-12. The gain
+    // 2 / (2 + r) is 0.99999999999950000000000001..., past the tie (r, the double of 1e-12, lies
+    // below 1e-12), so it shows 1.0; its nearest double lies below the tie and showed
+    // 0.999999999999.
     {"ctrl_kalman_scalar_step", R"({"x":0,"P":1,"a":1,"q":1,"r":1e-12,"z":4})",
-     R"({"x_pred":0.0,"P_pred":2.0,"gain":0.999999999999,"x_post":4.0,"P_post":9.99999999999e-13})"},
+     R"({"x_pred":0.0,"P_pred":2.0,"gain":1.0,"x_post":4.0,"P_post":9.99999999999e-13})"},
     // The gain rounds to 1: x_pred + gain (z - x_pred) lost z in -1e16 + 1e16 and answered 0.
     {"ctrl_kalman_scalar_step", R"({"x":1e10,"P":1,"a":-1e6,"q":0,"r":1e-30,"z":-1})",
      R"({"x_pred":-1e16,"P_pred":1e12,"gain":1.0,"x_post":-1.0,"P_post":1e-30})"},

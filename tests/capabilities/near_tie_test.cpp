@@ -1,11 +1,12 @@
 // Answers within a double's rounding of a 12-digit tie, on every route that shows a proven ball
 // (among them the crossings, the values at a point and every output derived from them: margins,
-// stable gains, decibels, angles, the locus gain, the ultimate gain and period; and the departure
-// and arrival angles), against a 60-digit oracle rounded half to even
+// stable gains, decibels, angles, the locus gain, the ultimate gain and period and the
+// Ziegler-Nichols gains of all three rows; the departure and arrival angles) or an exact value
+// (the Ziegler-Nichols tables), against a 60-digit oracle rounded half to even
 // (tests/oracles/near_tie_golden.py writes tests/golden/control_near_ties.txt): every request is
 // answered, within a second of processor time, and every listed output shows the oracle's digits.
-// Rounding the double nearest a ball's midpoint, as these routes once did, put the twelfth digit
-// off in many of these rows.
+// Rounding the double nearest a ball's midpoint or an exact value, as these routes once did, put
+// the twelfth digit off in many of these rows.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "golden_rows.h"
@@ -40,28 +42,31 @@ std::vector<double> numbers_of(const Value& v) {
   return out;
 }
 
+// The request is answered within a second of processor time and shows, for every output `want`
+// lists, the listed numbers.
+void expect_shown(const std::string& key, const std::string& inputs, const Value& want) {
+  const auto start = ob::testing::ThreadCpuClock::now();
+  const Value answer = solve(key, inputs);
+  EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(1)) << key << " " << inputs;
+  if (text_of(answer, "outcome") != "SOLVED") {
+    ADD_FAILURE() << key << " " << inputs << ": " << ob::json::write(answer);
+    return;
+  }
+  const Value got = values_of(answer);
+  for (const auto& [name, value] : want.members()) {
+    const Value* shown = got.find(name);
+    ASSERT_NE(shown, nullptr) << key << " " << name;
+    EXPECT_EQ(numbers_of(*shown), numbers_of(value))
+        << key << " " << inputs << " " << name << ": " << ob::json::write(*shown) << " want "
+        << ob::json::write(value);
+  }
+}
+
 TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
   std::map<std::string, int> rows_per_key;
   for (const std::vector<std::string>& row : golden_rows("control_near_ties.txt", 3)) {
-    const std::string& key = row[0];
-    const std::string& inputs = row[1];
-    ++rows_per_key[key];
-    const auto start = ob::testing::ThreadCpuClock::now();
-    const Value answer = solve(key, inputs);
-    EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(1)) << key << " " << inputs;
-    if (text_of(answer, "outcome") != "SOLVED") {
-      ADD_FAILURE() << key << " " << inputs << ": " << ob::json::write(answer);
-      continue;
-    }
-    const Value got = values_of(answer);
-    const Value want = parse(row[2].substr(3));  // after "ok "
-    for (const auto& [name, value] : want.members()) {
-      const Value* shown = got.find(name);
-      ASSERT_NE(shown, nullptr) << key << " " << name;
-      EXPECT_EQ(numbers_of(*shown), numbers_of(value))
-          << key << " " << inputs << " " << name << ": " << ob::json::write(*shown) << " want "
-          << ob::json::write(value);
-    }
+    ++rows_per_key[row[0]];
+    expect_shown(row[0], row[1], parse(row[2].substr(3)));  // after "ok "
   }
   for (const char* key : {"ctrl_c2d_zoh",
                           "ctrl_c2d_foh",
@@ -83,8 +88,51 @@ TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
                           "ctrl_departure_angle",
                           "ctrl_arrival_angle",
                           "ctrl_stable_gain_range",
-                          "ctrl_zn_from_plant"})
+                          "ctrl_zn_ultimate",
+                          "ctrl_zn_reaction"})
     EXPECT_EQ(rows_per_key[key], 24) << key;
+  // Ku or Pu at a tie, then each row of the table with each of its gains at one in turn.
+  EXPECT_EQ(rows_per_key["ctrl_zn_from_plant"], 4 * 24);
+}
+
+// A value at a crossing that is exactly a 12-digit tie shows the tie rounded to even, where no
+// ball around it decides: the loops K / (s + a)^3, whose phase crossover w = sqrt(3) a has
+// |L| = K / (2 a)^3, so Ku = gm = K_max = 8 a^3 / K exactly (a and K dyadic, their coefficients
+// exact doubles), and the table's Kp = 3/5 Ku on a tie of its own. Each tie was once refused as
+// "the crossing could not be evaluated to its digits"; the gains on the ball's digits, once
+// rounded from the doubles of Ku and Pu, are decided like every other output.
+TEST(ExactTies, AValueAtACrossingThatIsATieShowsItsEvenNeighbour) {
+  // a = 7812.5, K = 1: Ku = 5^18 = 3814697265625, and the PID row's Kp = 2288818359375.
+  const char* const kSevenThousand = R"("num":[1],"den":[1,23437.5,183105468.75,476837158203.125])";
+  // a = 3906.25, K = 0.75: Ku = 5^18 / 6 is no tie, the PID row's Kp = 5^18 / 10 is.
+  const char* const kKpAlone = R"("num":[0.75],"den":[1,11718.75,45776367.1875,59604644775.390625])";
+  // a = 23437.5, K = 25: Ku = 27 5^16 = 4119873046875, its twelfth digit odd.
+  const char* const kOddDigit = R"("num":[25],"den":[1,70312.5,1647949218.75,12874603271484.375])";
+  // a = 25/32, K = 1: gm = 15625/4096 = 3.814697265625, with a gain crossover.
+  const char* const kMargin = R"("num":[1],"den":[1,2.34375,1.8310546875,0.476837158203125])";
+  // a = 46875/2^15, K = 5^14/2^30: gm = 16875/4096 = 4.119873046875.
+  const char* const kOddMargin =
+      R"("num":[5.6843418860808015],"den":[1,4.291534423828125,6.139089236967266,2.927345865710862])";
+  // The request of a plant, with a controller where one is given.
+  const auto inputs = [](const char* plant, const std::string& controller = "") {
+    return "{" + std::string(plant) + (controller.empty() ? "" : R"(,"controller":")" + controller + "\"") +
+           "}";
+  };
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"ctrl_zn_from_plant", inputs(kSevenThousand, "P"), R"({"Kp":1907348632810.0,"Ku":3814697265620.0})"},
+      {"ctrl_zn_from_plant", inputs(kSevenThousand, "PI"), R"({"Kp":1716613769530.0,"Ku":3814697265620.0})"},
+      {"ctrl_zn_from_plant", inputs(kSevenThousand, "PID"), R"({"Kp":2288818359380.0,"Ku":3814697265620.0})"},
+      {"ctrl_zn_from_plant", inputs(kKpAlone, "PID"), R"({"Kp":381469726562.0,"Ku":635782877604.0})"},
+      {"ctrl_zn_from_plant", inputs(kOddDigit, "P"), R"({"Kp":2059936523440.0,"Ku":4119873046880.0})"},
+      {"ctrl_zn_from_plant", inputs(kOddDigit, "PID"), R"({"Kp":2471923828120.0,"Ku":4119873046880.0})"},
+      {"ctrl_zn_from_plant", inputs(kMargin, "PID"), R"({"Kp":2.28881835938,"Ku":3.81469726562})"},
+      {"ctrl_stability_margins", inputs(kMargin), R"({"gm":3.81469726562,"gm_db":11.629201561})"},
+      {"ctrl_stability_margins", inputs(kOddMargin), R"({"gm":4.11987304688,"gm_db":12.2976766707})"},
+      {"ctrl_stable_gain_range", inputs(kSevenThousand), R"({"K_min":0.0,"K_max":3814697265620.0})"},
+      {"ctrl_stable_gain_range", inputs(kOddDigit), R"({"K_min":0.0,"K_max":4119873046880.0})"},
+      {"ctrl_stable_gain_range", inputs(kOddMargin), R"({"K_min":0.0,"K_max":4.11987304688})"},
+  };
+  for (const auto& [key, request, want] : cases) expect_shown(key, request, parse(want));
 }
 
 }  // namespace near_tie_test

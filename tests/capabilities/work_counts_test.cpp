@@ -28,38 +28,40 @@ struct Counted {
 // factorisation, priced before each runs (the DC gains, poles and zeros, the PID loop's poles,
 // the crossings of the Ziegler-Nichols plant), and so do the passes of the holds' and the step response's
 // certified ring and the finisher's passes over the value at a complex point and over the Ziegler-Nichols
-// plant's crossing, whose roots are found once for the table's Ku and Pu and once for the digits shown of
-// them. That value, the connections'
-// products and the loops' polynomials in w are summed in exact fractions, which the meter does not count.
+// plant's crossing, whose roots are found once to count the crossings and once for the digits shown of
+// the table's gains, Ku and Pu, and over each exact result of the tuning rules and the other closed forms
+// rounded once (the digits of each decided on the exact value). The value at a point, the connections'
+// products, the loops' polynomials in w and the Ziegler-Nichols table's gains are formed in exact fractions,
+// which the meter does not count.
 const Counted kCounted[] = {
     {"ctrl_backward_euler", {272, 272, 272, 272, 210, 210, 272, 210}},
     {"ctrl_c2d_foh", {388, 388, 436, 388, 436, 436, 468, 468}},
     {"ctrl_c2d_zoh", {422, 422, 438, 462, 1116, 1116, 1436, 1116}},
-    {"ctrl_cohen_coon", {61, 61, 61, 61, 53, 53, 53, 53}},
+    {"ctrl_cohen_coon", {1651, 1651, 1651, 1651, 1003, 1003, 1003, 1003}},
     {"ctrl_dc_gain", {310, 310, 310, 310, 310, 310, 310}},
     {"ctrl_discrete_dc_gain", {98, 98, 98, 310, 310, 150, 310}},
-    {"ctrl_discrete_pid", {31, 31, 31, 31, 31, 31, 31, 31, 31, 31}},
+    {"ctrl_discrete_pid", {985, 985, 985, 985, 985, 665, 665, 665, 985, 665}},
     {"ctrl_discrete_step", {63, 63, 63, 75, 77, 77, 77, 89, 77}},
     {"ctrl_feedback_connection", {30, 30, 30, 45, 45, 45, 45, 45}},
     {"ctrl_forward_euler", {242, 242, 242, 242, 402, 402, 402, 402}},
     {"ctrl_pade", {60, 60, 86, 86, 86, 112}},
     {"ctrl_parallel_connection", {47, 47, 47, 47, 47, 47, 47, 47, 47, 47}},
-    {"ctrl_pi_pole_placement", {28, 28, 28, 28, 28, 28, 28, 28, 28, 28}},
+    {"ctrl_pi_pole_placement", {664, 664, 664, 664, 664, 664, 664, 664, 664, 664}},
     {"ctrl_pid_closed_loop", {393, 393, 393, 393, 393, 357, 357, 357, 357}},
-    {"ctrl_pid_parallel_to_standard", {16, 16, 16, 16, 16, 16, 16, 16}},
-    {"ctrl_pid_standard_to_parallel", {14, 14, 14, 14, 14, 14, 14, 14}},
+    {"ctrl_pid_parallel_to_standard", {652, 652, 652, 652, 332, 332, 332, 652}},
+    {"ctrl_pid_standard_to_parallel", {650, 650, 650, 650, 330, 330, 330, 650}},
     {"ctrl_poles_zeros", {374, 374, 170, 303, 303, 303}},
     {"ctrl_s_to_z_pole", {28, 28, 28, 28, 28, 28, 28, 28}},
     {"ctrl_series_connection", {42, 42, 42, 42, 42, 45, 45, 45, 45, 45}},
-    {"ctrl_simc_pi", {29, 29, 29, 29, 31, 31, 31, 31, 31}},
+    {"ctrl_simc_pi", {983, 983, 983, 983, 985, 985, 985, 985, 985}},
     {"ctrl_step_response", {397, 397, 429, 429, 397, 397, 429, 429, 397}},
     {"ctrl_tf_evaluate", {1316, 1316, 1316, 1316, 1316, 1318, 1318, 1318, 1318, 1318}},
     {"ctrl_tustin", {272, 272, 272, 272, 506, 506, 506, 506}},
     {"ctrl_tustin_prewarp", {282, 282, 282, 282, 282, 220, 220, 282, 220, 220}},
     {"ctrl_z_to_s_pole", {26, 26, 24, 26, 24, 24, 24, 24}},
-    {"ctrl_zn_from_plant", {3503, 3503, 3503, 3499, 3499, 3499}},
-    {"ctrl_zn_reaction", {37, 37, 37, 37, 35, 35, 35, 35}},
-    {"ctrl_zn_ultimate", {31, 31, 31, 29, 29, 29}},
+    {"ctrl_zn_from_plant", {3687, 3687, 3687, 3687, 3687, 3687}},
+    {"ctrl_zn_reaction", {1627, 1627, 1627, 1627, 985, 985, 985, 985}},
+    {"ctrl_zn_ultimate", {1609, 1609, 1609, 969, 969, 969}},
     {"ctrl_zoh_first_order", {16, 16, 16, 16, 16, 16, 16, 16}},
 };
 

@@ -2,8 +2,8 @@
 of a 12-digit tie, on every route that shows a proven ball (the holds, the step response, the
 second-order step, the Riccati forms, the scalar regulator and filter, the peak gain, breakaway
 points, the crossings and the margins and gains derived from them (the Ziegler-Nichols ultimate
-gain and period among them), the values at a point,
-departure and arrival angles).
+gain and period, and the table's gains of all three rows, among them), the values at a point,
+departure and arrival angles, and the exact results of the Ziegler-Nichols tables, rounded once).
 
 Each row starts from a tie t = d.ddddddddddd5 x 10^e drawn at random (seed 641, which no other
 golden uses) and takes the input whose exact answer is t, rounded to a double; the answer of the
@@ -363,6 +363,95 @@ def zn_from_plant(rng):
         "Ku": shown(c1 * c2 / mpf(K)), "Pu": shown(2 * mpmath.pi / mpmath.sqrt(c1))}
 
 
+# The Ziegler-Nichols gains from a plant: its own seed, appended, so the rows above stay as they are.
+ZN_GAINS_SEED = 8264
+
+# The ultimate-cycle table: Kp = kp Ku, Ti = ti Pu, Td = td Pu (0: no such action); Ki = Kp / Ti, Kd = Kp Td.
+ZN_TABLE = {"P": (mpf(1) / 2, 0, 0), "PI": (mpf(9) / 20, 1 / mpf("1.2"), 0), "PID": (mpf(3) / 5, mpf(1) / 2, mpf(1) / 8)}
+
+
+def zn_outputs(K, c1, c2, controller):
+    """Every output of ctrl_zn_from_plant for K / (s (s^2 + c2 s + c1))."""
+    Ku = mpf(c1) * mpf(c2) / mpf(K)
+    Pu = 2 * mpmath.pi / mpmath.sqrt(c1)
+    kp, ti, td = ZN_TABLE[controller]
+    Kp, Ti, Td = kp * Ku, ti * Pu, td * Pu
+    return {"Kp": Kp, "Ti": Ti, "Td": Td, "Ki": Kp / Ti if ti else 0, "Kd": Kp * Td, "Ku": Ku, "Pu": Pu}
+
+
+def zn_gains(rng, controller, gain):
+    # c2 = 1 + a and c1 = a as doubles. K moves Kp, Ki and Kd (each a multiple of Ku = c1 c2 / K for a given a);
+    # a moves Ti and Td, multiples of Pu = 2 pi / sqrt(a).
+    a = rng.uniform(0.3, 5.0)
+    K = rng.uniform(0.2, 3.0)
+    if gain in ("Ti", "Td"):
+        a = input_for(rng, lambda x: zn_outputs(K, x, 1 + x, controller)[gain], a)
+    else:
+        K = input_for(rng, lambda x: zn_outputs(x, a, 1 + a, controller)[gain], K)
+    return "ctrl_zn_from_plant", {"num": [K], "den": [1, 1 + a, a, 0], "controller": controller}, {
+        name: shown(v) for name, v in zn_outputs(K, a, 1 + a, controller).items()}
+
+
+def zn_gain_rows(rng):
+    """PER_ROUTE rows for each controller, each taking its gains to a tie in turn."""
+    rows = []
+    for controller, gains in (("P", ["Kp"]), ("PI", ["Kp", "Ti", "Ki"]), ("PID", ["Kp", "Ti", "Td", "Ki", "Kd"])):
+        rows += [zn_gains(rng, controller, gains[k % len(gains)]) for k in range(PER_ROUTE)]
+    return rows
+
+
+# The tables of exact values: each gain of a row rational in the inputs, taken to a tie by one input.
+TABLE_SEED = 7316
+
+# The reaction-curve table: Kp = kp r with r = T / (K L), Ti = ti L, Td = td L.
+REACTION_TABLE = {"P": (mpf(1), 0, 0), "PI": (mpf(9) / 10, 1 / mpf("0.3"), 0), "PID": (mpf(6) / 5, mpf(2), mpf(1) / 2)}
+
+
+def completed(Kp, Ti, Td):
+    return {"Kp": Kp, "Ti": Ti, "Td": Td, "Ki": Kp / Ti if Ti else 0, "Kd": Kp * Td}
+
+
+def ultimate_table(Ku, Pu, controller):
+    kp, ti, td = ZN_TABLE[controller]
+    return completed(kp * mpf(Ku), ti * mpf(Pu), td * mpf(Pu))
+
+
+def reaction_table(K, L, T, controller):
+    kp, ti, td = REACTION_TABLE[controller]
+    K, L, T = mpf(K), mpf(L), mpf(T)
+    return completed(kp * T / (K * L), ti * L, td * L)
+
+
+def zn_ultimate(rng, controller, gain):
+    # Ku moves Kp, Ki and Kd; Pu moves Ti and Td.
+    Ku, Pu = rng.uniform(0.5, 50), rng.uniform(0.1, 20)
+    if gain in ("Ti", "Td"):
+        Pu = input_for(rng, lambda x: ultimate_table(Ku, x, controller)[gain], Pu)
+    else:
+        Ku = input_for(rng, lambda x: ultimate_table(x, Pu, controller)[gain], Ku)
+    return "ctrl_zn_ultimate", {"Ku": Ku, "Pu": Pu, "controller": controller}, {
+        name: shown(v) for name, v in ultimate_table(Ku, Pu, controller).items()}
+
+
+def zn_reaction(rng, controller, gain):
+    # T moves Kp and Kd = kp td T / K (which L leaves as it is); L moves Ti, Td and Ki.
+    K, L, T = rng.uniform(0.5, 5), rng.uniform(0.1, 3), rng.uniform(1, 20)
+    if gain in ("Kp", "Kd"):
+        T = input_for(rng, lambda x: reaction_table(K, L, x, controller)[gain], T)
+    else:
+        L = input_for(rng, lambda x: reaction_table(K, x, T, controller)[gain], L)
+    return "ctrl_zn_reaction", {"K": K, "L": L, "T": T, "controller": controller}, {
+        name: shown(v) for name, v in reaction_table(K, L, T, controller).items()}
+
+
+def table_rows(rng, route):
+    """PER_ROUTE rows of the route, a third for each controller, each taking its gains to a tie in turn."""
+    rows = []
+    for controller, gains in (("P", ["Kp"]), ("PI", ["Kp", "Ti", "Ki"]), ("PID", ["Kp", "Ti", "Td", "Ki", "Kd"])):
+        rows += [route(rng, controller, gains[k % len(gains)]) for k in range(PER_ROUTE // 3)]
+    return rows
+
+
 def main():
     rng = random.Random(SEED)
     lines = [
@@ -375,6 +464,9 @@ def main():
     rows += [route(rng) for route in CROSSING_AND_POINT_ROUTES for _ in range(PER_ROUTE)]
     rng = random.Random(ZN_FROM_PLANT_SEED)
     rows += [zn_from_plant(rng) for _ in range(PER_ROUTE)]
+    rows += zn_gain_rows(random.Random(ZN_GAINS_SEED))
+    rng = random.Random(TABLE_SEED)
+    rows += table_rows(rng, zn_ultimate) + table_rows(rng, zn_reaction)
     for key, inputs, outputs in rows:
         lines.append(f"{key}\t{json.dumps(inputs, separators=(',', ':'))}\tok "
                      f"{json.dumps(outputs, separators=(',', ':'))}")
