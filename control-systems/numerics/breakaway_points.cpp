@@ -7,7 +7,7 @@
 #include "numerics/certified_roots.h"
 #include "numerics/deciding_precision.h"
 #include "numerics/exact_polynomial.h"
-#include "numerics/real_root_ball.h"
+#include "numerics/root_ball.h"
 #include "numerics/shown_balls.h"
 #include "runtime/convert.h"
 
@@ -47,19 +47,18 @@ std::optional<BreakawayPoint> point_at_rational(const ReducedPlant& plant, const
 // balls of the gain and the point decide the digits they show.
 rt::Result<std::optional<BreakawayPoint>> point_at_root(const ReducedPlant& plant, const ExactPolynomial& q,
                                                         const CertifiedRoot& root) {
-  RealRootBall x(q, root);
+  RootBall x(q, root);
   const long deciding = deciding_precision(q, plant.E, plant.M);
   for (;;) {
     const long precision = x.precision();
-    OB_TRY(const RealRootBall::Values at, x.values_of(plant.E, plant.M));
-    const Arb& e = at.a;
-    const Arb& m = at.b;
-    if (!arb_contains_zero(e.get()) && !arb_contains_zero(m.get())) {
+    OB_TRY(const Acb e, x.value_of(plant.E));
+    OB_TRY(const Acb m, x.value_of(plant.M));
+    if (!acb_contains_zero(e.get()) && !acb_contains_zero(m.get())) {
       Arb K;
-      arb_div(K.get(), e.get(), m.get(), precision);
+      arb_div(K.get(), acb_realref(e.get()), acb_realref(m.get()), precision);
       arb_neg(K.get(), K.get());
       if (arb_is_negative(K.get())) return std::optional<BreakawayPoint>();
-      const ShownGroups shown = shown_groups(single_balls({x.ball(), K}));
+      const ShownGroups shown = shown_groups(single_balls({x.real_part(), K}));
       if (shown.missing_bits <= 0.0) {
         const std::vector<double> v = single_values(shown.shown);
         return std::optional(BreakawayPoint{v[0], v[1]});

@@ -16,7 +16,7 @@
 #include "numerics/exact_polynomial.h"
 #include "numerics/point_value.h"
 #include "numerics/quotient_balls.h"
-#include "numerics/real_root_ball.h"
+#include "numerics/root_ball.h"
 #include "numerics/shown_balls.h"
 #include "numerics/shown_digits.h"
 #include "numerics/shown_roots.h"
@@ -209,13 +209,19 @@ constexpr slong kFirstBits = 128;
 constexpr std::uint64_t kLoopProducts = 60;
 
 // The loop's quotient top(jw) / bottom(jw) at the root's ball: its parts and squared modulus.
-rt::Result<QuotientBalls> loop_quotient(const RealRootBall& w, const JwLoop& loop) {
+rt::Result<QuotientBalls> loop_quotient(const RootBall& w, const JwLoop& loop) {
   const slong bits = w.precision();
-  OB_TRY(const RealRootBall::Values top, w.values_of(loop.top.real, loop.top.imaginary));
-  OB_TRY(const RealRootBall::Values bottom, w.values_of(loop.bottom.real, loop.bottom.imaginary));
-  Acb a, b, q;
-  acb_set_arb_arb(a.get(), top.a.get(), top.b.get());
-  acb_set_arb_arb(b.get(), bottom.a.get(), bottom.b.get());
+  // The parts' values at the real w are real.
+  const auto at_jw = [&w](const ExactJwParts& p) -> rt::Result<Acb> {
+    OB_TRY(const Acb re, w.value_of(p.real));
+    OB_TRY(const Acb im, w.value_of(p.imaginary));
+    Acb out;
+    acb_set_arb_arb(out.get(), acb_realref(re.get()), acb_realref(im.get()));
+    return out;
+  };
+  OB_TRY(const Acb a, at_jw(loop.top));
+  OB_TRY(const Acb b, at_jw(loop.bottom));
+  Acb q;
   acb_div(q.get(), a.get(), b.get(), bits);
   QuotientBalls balls;
   acb_get_real(balls.re.get(), q.get());
@@ -227,8 +233,8 @@ rt::Result<QuotientBalls> loop_quotient(const RealRootBall& w, const JwLoop& loo
 
 // The root's ball, or where it straddles a 12-digit tie that is the root itself (q there is
 // exactly 0), the double of the tie's even neighbour: no ball around the tie ever decides it.
-Arb frequency_ball(const RealRootBall& w, const ExactPolynomial& q) {
-  Arb ball = w.ball();
+Arb frequency_ball(const RootBall& w, const ExactPolynomial& q) {
+  Arb ball = w.real_part();
   const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(ball.get());
   if (tie && value_at(q, ExactComplex{tie->first, 0}).is_zero()) arb_set_d(ball.get(), tie->second);
   return ball;
@@ -236,12 +242,12 @@ Arb frequency_ball(const RealRootBall& w, const ExactPolynomial& q) {
 
 // 2 pi / w on the root's own ball: the tie's double that frequency_ball may put in its place is
 // the frequency's shown value, not the root.
-Arb period_ball(const RealRootBall& w) {
+Arb period_ball(const RootBall& w) {
   const slong bits = w.precision();
   Arb period;
   arb_const_pi(period.get(), bits);
   arb_mul_2exp_si(period.get(), period.get(), 1);
-  arb_div(period.get(), period.get(), w.ball().get(), bits);
+  arb_div(period.get(), period.get(), acb_realref(w.ball().get()), bits);
   return period;
 }
 
@@ -251,7 +257,7 @@ rt::Result<ShownCrossing> shown_crossing(const Crossings& c, const FoundRoot& cr
                                          std::span<const QuotientOutput> outputs,
                                          CrossingPeriod period = CrossingPeriod::Omitted) {
   const bool with_period = period == CrossingPeriod::Shown;
-  RealRootBall w(c.roots.factors[crossing.factor], c.roots.certified[crossing.factor][crossing.root]);
+  RootBall w(c.roots.factors[crossing.factor], c.roots.certified[crossing.factor][crossing.root]);
   OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
          shown_by_passes(kFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
            while (w.precision() < bits) {

@@ -1,7 +1,5 @@
 #include "numerics/locus_end_angle.h"
 
-#include <acb_poly.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,66 +8,13 @@
 
 #include "numerics/arb_handles.h"
 #include "numerics/certified_roots.h"
-#include "numerics/certified_work.h"
 #include "numerics/deciding_precision.h"
 #include "numerics/exact_polynomial.h"
+#include "numerics/root_ball.h"
 #include "numerics/shown_digits.h"
 
 namespace ob::control {
 namespace {
-
-// p(x) as a complex ball at the given precision.
-Acb complex_value_at(const ExactPolynomial& p, const Acb& x, long precision) {
-  AcbPoly balls;
-  acb_poly_set_fmpq_poly(balls.get(), p.get(), precision);
-  Acb out;
-  acb_poly_evaluate(out.get(), balls.get(), x.get(), precision);
-  return out;
-}
-
-// A simple complex root of q (simple roots only) in a box, tightened by interval Newton steps,
-// each at twice the precision of the last; the work is charged before it runs.
-class ComplexRootBall {
- public:
-  ComplexRootBall(const ExactPolynomial& q, const CertifiedRoot& root)
-      : q_(q), dq_(derivative(q)), precision_(kCertifiedRootBits) {
-    acb_set(x_.get(), root.box.get());
-  }
-
-  const Acb& ball() const { return x_; }
-  long precision() const { return precision_; }
-
-  rt::Result<Acb> value_of(const ExactPolynomial& p) const {
-    OB_CHECK(charge_certified_work(evaluation_products(p) * product_steps(precision_)));
-    return complex_value_at(p, x_, precision_);
-  }
-
-  // One step: every root in the box lies in m - q(m) / q'(box) too, so the box becomes the
-  // intersection, part by part. False when q' is not bounded away from zero on the box.
-  rt::Result<bool> tighten() {
-    OB_CHECK(charge_certified_work((evaluation_products(q_) + evaluation_products(dq_)) *
-                                   product_steps(2 * precision_)));
-    precision_ *= 2;
-    const Acb slope = complex_value_at(dq_, x_, precision_);
-    if (acb_contains_zero(slope.get())) return false;
-    Acb mid;
-    acb_get_mid(mid.get(), x_.get());
-    const Acb at_mid = complex_value_at(q_, mid, precision_);
-    Acb newton;
-    acb_div(newton.get(), at_mid.get(), slope.get(), precision_);
-    acb_sub(newton.get(), mid.get(), newton.get(), precision_);
-    return arb_intersection(acb_realref(x_.get()), acb_realref(x_.get()), acb_realref(newton.get()),
-                            precision_) &&
-           arb_intersection(acb_imagref(x_.get()), acb_imagref(x_.get()), acb_imagref(newton.get()),
-                            precision_);
-  }
-
- private:
-  const ExactPolynomial& q_;
-  ExactPolynomial dq_;
-  Acb x_;
-  long precision_;
-};
 
 // The distinct roots of p but those at the origin, each simple.
 ExactPolynomial simple_nonzero_roots(const ExactPolynomial& p) {
@@ -81,8 +26,7 @@ ExactPolynomial simple_nonzero_roots(const ExactPolynomial& p) {
 
 // Whether the root r of q in the ball is a root of p: with g = gcd(p, q), r is a root of exactly
 // one of g and q / g, and the other is bounded away from zero once the ball is narrow enough.
-rt::Result<bool> is_root_of(const ExactPolynomial& p, const ExactPolynomial& q, ComplexRootBall& r,
-                            long limit) {
+rt::Result<bool> is_root_of(const ExactPolynomial& p, const ExactPolynomial& q, RootBall& r, long limit) {
   const ExactPolynomial g = common_divisor(p, q);
   if (g.degree() < 1) return false;
   const ExactPolynomial rest = exact_quotient(q, g);
@@ -143,7 +87,7 @@ rt::Result<double> locus_end_angle(const RationalPolynomial& studied, const Rati
     }
   }
   if (nearest == nullptr) return rt::PyError::value("the angle at the root could not be decided");
-  ComplexRootBall r(q, *nearest);
+  RootBall r(q, *nearest);
   ExactPolynomial A(other);
   const ExactPolynomial slope = derivative(S);
   const long limit = deciding_precision(q, A, slope);

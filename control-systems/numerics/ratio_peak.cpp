@@ -12,7 +12,7 @@
 #include "numerics/certified_work.h"
 #include "numerics/deciding_precision.h"
 #include "numerics/exact_polynomial.h"
-#include "numerics/real_root_ball.h"
+#include "numerics/root_ball.h"
 #include "numerics/shown_balls.h"
 #include "runtime/convert.h"
 
@@ -58,21 +58,21 @@ std::vector<Arb> with_derived(const Arb& value, slong precision) {
 // from it there decide the digits they show.
 rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot& root,
                                    const ExactPolynomial& f, const ExactPolynomial& g) {
-  RealRootBall u(q, root);
+  RootBall u(q, root);
   const long deciding = deciding_precision(q, f, g);
   for (;;) {
     const long precision = u.precision();
-    OB_TRY(const RealRootBall::Values at, u.values_of(f, g));
-    const Arb& top = at.a;
-    const Arb& bottom = at.b;
-    if (!arb_contains_zero(bottom.get())) {
+    OB_TRY(const Acb top, u.value_of(f));
+    OB_TRY(const Acb bottom, u.value_of(g));
+    if (!acb_contains_zero(bottom.get())) {
       Arb value;
-      arb_div(value.get(), top.get(), bottom.get(), precision);
+      arb_div(value.get(), acb_realref(top.get()), acb_realref(bottom.get()), precision);
       arb_sqrt(value.get(), value.get(), precision);
+      const Arb at = u.real_part();
       Arb w;
-      arb_sqrt(w.get(), u.ball().get(), precision);
+      arb_sqrt(w.get(), at.get(), precision);
       std::vector<Arb> balls = with_derived(value, precision);
-      balls.push_back(u.ball());
+      balls.push_back(at);
       balls.push_back(w);
       const ShownGroups shown = shown_groups(single_balls(balls));
       if (shown.missing_bits <= 0.0) {

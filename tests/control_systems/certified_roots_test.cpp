@@ -2,7 +2,8 @@
 // spread over fourteen decades and complex pairs, each to 2^-64 of its size; roots 1e-40 apart
 // and six roots within 1e-100 of -1, closer than that, counted as one cluster each; a pair close
 // to the axis beside a real root not taken for real; the roots on a line counted exactly; an exact
-// polynomial's value at a real or complex point, exactly.
+// polynomial's value at a real or complex point, exactly; a root's ball tightened by interval
+// Newton steps, real or complex.
 
 #include "numerics/certified_roots.h"
 
@@ -17,7 +18,7 @@
 #include <vector>
 
 #include "numerics/exact_polynomial.h"
-#include "numerics/real_root_ball.h"
+#include "numerics/root_ball.h"
 #include "numerics/roots_on_line.h"
 #include "numerics/squarefree_factors.h"
 #include "runtime/work_meter.h"
@@ -241,41 +242,59 @@ TEST(RootsOnLine, CountsTheRootsOnASegmentExactly) {
   }
 }
 
-// A real root's ball narrows by Newton's steps at twice the precision, and the values of
-// polynomials are taken on it; each is charged to the work meter before it runs, so under a work
-// limit both are refused with "work limit" and the ball is left as it was.
-TEST(RealRootBall, TightensOnTheMeterAndStopsAtItsLimit) {
-  const RationalPolynomial q{-2, 0, 1};
-  const ExactPolynomial exact(q);
+// A root's ball narrows by Newton's steps at twice the precision, and the values of polynomials
+// are taken on it, for a real root (whose imaginary part stays exactly 0) and a complex one alike;
+// each is charged to the work meter before it runs, so under a work limit both are refused with
+// "work limit" and the ball is left as it was.
+TEST(RootBall, TightensOnTheMeterAndStopsAtItsLimit) {
+  struct Case {
+    RationalPolynomial q;
+    bool real;
+    double re, im;  // the root's parts, to the doubles
+  };
+  const Case cases[] = {
+      {{-2, 0, 1}, true, 1.4142135623730951, 0.0},
+      {{3, -2, 1}, false, 1.0, 1.4142135623730951},
+  };
   const ExactPolynomial identity(RationalPolynomial{0, 1});
-  const std::vector<CertifiedRoot> roots = certified_roots(q).value();
-  const auto positive = std::find_if(roots.begin(), roots.end(), [](const CertifiedRoot& r) {
-    return arf_sgn(arb_midref(acb_realref(r.box.get()))) > 0;
-  });
-  ASSERT_NE(positive, roots.end());
-  RealRootBall x(exact, *positive);
-  rt::WorkMeter& meter = rt::work_meter();
-  const std::uint64_t before = meter.steps;
-  ASSERT_TRUE(x.tighten().value());
-  EXPECT_GT(meter.steps, before);
-  EXPECT_EQ(x.precision(), 2 * kCertifiedRootBits);
-  const rt::Result<RealRootBall::Values> values = x.values_of(exact, identity);
-  ASSERT_TRUE(values.ok());
-  Arb root2;
-  arb_sqrt_ui(root2.get(), 2, 2 * kCertifiedRootBits);
-  EXPECT_TRUE(arb_contains_zero(values.value().a.get()));
-  EXPECT_TRUE(arb_overlaps(values.value().b.get(), root2.get()));
+  for (const Case& c : cases) {
+    const ExactPolynomial q(c.q);
+    const std::vector<CertifiedRoot> roots = certified_roots(c.q).value();
+    const auto chosen = std::find_if(roots.begin(), roots.end(), [](const CertifiedRoot& r) {
+      return nearest_real_part(r) > 0 && (r.real || nearest_imaginary_part(r) > 0);
+    });
+    ASSERT_NE(chosen, roots.end());
+    ASSERT_EQ(chosen->real, c.real);
+    RootBall x(q, *chosen);
+    const double before_width = mag_get_d(arb_radref(acb_realref(x.ball().get())));
+    rt::WorkMeter& meter = rt::work_meter();
+    const std::uint64_t before = meter.steps;
+    ASSERT_TRUE(x.tighten().value());
+    ASSERT_TRUE(x.tighten().value());
+    EXPECT_GT(meter.steps, before);
+    EXPECT_EQ(x.precision(), 4 * kCertifiedRootBits);
+    EXPECT_LT(mag_get_d(arb_radref(acb_realref(x.ball().get()))), before_width * 1e-30);
+    EXPECT_EQ(arb_is_zero(acb_imagref(x.ball().get())) != 0, c.real);
+    const rt::Result<Acb> at_q = x.value_of(q);
+    const rt::Result<Acb> at_s = x.value_of(identity);
+    ASSERT_TRUE(at_q.ok());
+    ASSERT_TRUE(at_s.ok());
+    EXPECT_TRUE(acb_contains_zero(at_q.value().get()));
+    EXPECT_DOUBLE_EQ(arf_get_d(arb_midref(acb_realref(at_s.value().get())), ARF_RND_NEAR), c.re);
+    EXPECT_DOUBLE_EQ(arf_get_d(arb_midref(acb_imagref(at_s.value().get())), ARF_RND_NEAR), c.im);
+    EXPECT_EQ(arb_is_zero(acb_imagref(at_s.value().get())) != 0, c.real);
 
-  const rt::WorkMeter saved = meter;
-  meter.limit = meter.steps;
-  const rt::Result<bool> tightened = x.tighten();
-  const rt::Result<RealRootBall::Values> limited = x.values_of(exact, identity);
-  meter = saved;
-  ASSERT_FALSE(tightened.ok());
-  ASSERT_FALSE(limited.ok());
-  EXPECT_EQ(tightened.error().message, "work limit");
-  EXPECT_EQ(limited.error().message, "work limit");
-  EXPECT_EQ(x.precision(), 2 * kCertifiedRootBits);
+    const rt::WorkMeter saved = meter;
+    meter.limit = meter.steps;
+    const rt::Result<bool> tightened = x.tighten();
+    const rt::Result<Acb> limited = x.value_of(identity);
+    meter = saved;
+    ASSERT_FALSE(tightened.ok());
+    ASSERT_FALSE(limited.ok());
+    EXPECT_EQ(tightened.error().message, "work limit");
+    EXPECT_EQ(limited.error().message, "work limit");
+    EXPECT_EQ(x.precision(), 4 * kCertifiedRootBits);
+  }
 }
 
 }  // namespace
