@@ -41,8 +41,7 @@ struct FoundRoot {
   std::size_t root;
 };
 struct FoundRoots {
-  std::vector<ExactPolynomial> factors;
-  std::vector<std::vector<CertifiedRoot>> certified;
+  PolynomialRoots certified;
   std::vector<FoundRoot> found;
 };
 
@@ -55,27 +54,21 @@ double real_part_read(const CertifiedRoot& root) {
   return nearest_real_part(root);
 }
 
-// The roots of p (by ascending powers, the last coefficient not zero) but those at 0. The
-// Overflow error when a root lies beyond the float range.
-rt::Result<FoundRoots> nonzero_roots(RationalPolynomial p) {
-  std::size_t zero_roots = 0;
-  while (p[zero_roots] == 0) ++zero_roots;
-  p.erase(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(zero_roots));
+// The roots of p (not zero) but those at 0. The Overflow error when a root lies beyond the float
+// range.
+rt::Result<FoundRoots> nonzero_roots(const ExactPolynomial& p) {
   FoundRoots roots;
-  if (p.size() < 2) return roots;
-  OB_TRY(const std::vector<SquarefreeFactor> factors, squarefree_factors(p));
-  for (const SquarefreeFactor& factor : factors) {
-    OB_TRY(std::vector<CertifiedRoot> certified, certified_roots(factor.q));
-    for (std::size_t k = 0; k < certified.size(); ++k) {
-      const CertifiedRoot& root = certified[k];
+  OB_TRY(roots.certified, certified_roots(p));
+  for (std::size_t f = 0; f < roots.certified.factors.size(); ++f) {
+    const FactorRoots& factor = roots.certified.factors[f];
+    for (std::size_t k = 0; k < factor.roots.size(); ++k) {
+      const CertifiedRoot& root = factor.roots[k];
       const double re = real_part_read(root);
       const double im = root.real ? 0.0 : nearest_imaginary_part(root);
       if (!std::isfinite(std::hypot(re, im))) return rt::PyError::overflow();
       roots.found.insert(roots.found.end(), static_cast<std::size_t>(factor.multiplicity * root.count),
-                         FoundRoot{{re, im}, roots.factors.size(), k});
+                         FoundRoot{{re, im}, f, k});
     }
-    roots.factors.emplace_back(factor.q);
-    roots.certified.push_back(std::move(certified));
   }
   return roots;
 }
@@ -101,14 +94,14 @@ rt::Result<std::vector<FoundRoot>> crossings_at_unit(const std::vector<FoundRoot
   return crossings;
 }
 
-// The crossings of p (by ascending powers, of degree 1 or more), exactly as it is: a root at
+// The crossings of p (of degree 1 or more), exactly as it is: a root at
 // w = 0 is an exact root, so none is blurred into a small crossing at any frequency scale.
 struct Crossings {
   FoundRoots roots;
   std::vector<FoundRoot> crossings;
 };
 
-rt::Result<Crossings> exact_crossings(const RationalPolynomial& p, double tol) {
+rt::Result<Crossings> exact_crossings(const ExactPolynomial& p, double tol) {
   OB_TRY(FoundRoots roots, nonzero_roots(p));
   rt::Result<std::vector<FoundRoot>> crossings = crossings_at_unit(roots.found, tol, 1.0);
   if (!crossings.ok()) {
@@ -129,25 +122,26 @@ PyValue crossing_values(const std::vector<FoundRoot>& crossings) {
   return rt::make_list(std::move(values));
 }
 
-// p(jw) = R(w) + j I(w) exactly, for p by ascending powers: the power k goes to R when k is
-// even and to I when it is odd, with the sign of j^k.
+// p(jw) = R(w) + j I(w) exactly: the power k goes to R when k is even and to I when it is odd,
+// with the sign of j^k.
 struct ExactJwParts {
   ExactPolynomial real;
   ExactPolynomial imaginary;
 };
 
-ExactJwParts exact_jw_parts(const RationalPolynomial& p) {
-  RationalPolynomial real(p.size());
-  RationalPolynomial imaginary(p.size());
-  for (std::size_t k = 0; k < p.size(); ++k)
-    (k % 2 == 0 ? real : imaginary)[k] = (k / 2) % 2 == 0 ? p[k] : rt::Rational(-p[k]);
-  return ExactJwParts{ExactPolynomial(real), ExactPolynomial(imaginary)};
+ExactJwParts exact_jw_parts(const ExactPolynomial& p) {
+  ExactJwParts parts;
+  for (long k = 0; k <= p.degree(); ++k) {
+    const rt::Rational c = p.coefficient(k);
+    (k % 2 == 0 ? parts.real : parts.imaginary).set_coefficient(k, (k / 2) % 2 == 0 ? c : rt::Rational(-c));
+  }
+  return parts;
 }
 
 // The crossings of an exact polynomial in w: none when it is a constant.
 rt::Result<Crossings> crossings_of(const ExactPolynomial& q) {
   if (q.degree() < 1) return Crossings{};
-  return exact_crossings(q.coefficients(), kCrossingTolerance);
+  return exact_crossings(q, kCrossingTolerance);
 }
 
 // The loop top / bottom in w, by the parts of each at jw.
@@ -156,8 +150,8 @@ struct JwLoop {
 };
 
 rt::Result<JwLoop> jw_loop(const PyValue& top, const PyValue& bottom) {
-  OB_TRY(RationalPolynomial exact_top, exact_polynomial(top));
-  OB_TRY(RationalPolynomial exact_bottom, exact_polynomial(bottom));
+  OB_TRY(const ExactPolynomial exact_top, exact_polynomial(top));
+  OB_TRY(const ExactPolynomial exact_bottom, exact_polynomial(bottom));
   return JwLoop{exact_jw_parts(exact_top), exact_jw_parts(exact_bottom)};
 }
 
@@ -168,7 +162,7 @@ rt::Result<Crossings> level_roots(const JwLoop& loop, const PyValue& weight) {
   const ExactJwParts& b = loop.bottom;
   const ExactPolynomial a2 = a.real * a.real + a.imaginary * a.imaginary;
   const ExactPolynomial b2 = b.real * b.real + b.imaginary * b.imaginary;
-  return crossings_of(a2 - ExactPolynomial(RationalPolynomial{rt::to_rational(exact_weight)}) * b2);
+  return crossings_of(a2 - ExactPolynomial{rt::to_rational(exact_weight)} * b2);
 }
 
 // The frequencies at which a(jw) conj b(jw) is real.
@@ -182,12 +176,12 @@ rt::Result<Crossings> aligned_roots(const JwLoop& loop) {
 // Re(N / D) < 0 exactly when Re(N conj D) < 0, where the rounded quotient of a loop far below 1
 // underflows to 0 and has no sign.
 rt::Result<bool> negative_real_part_at(const PyValue& num, const PyValue& den, double w) {
-  OB_TRY(RationalPolynomial n, exact_polynomial(num));
-  OB_TRY(RationalPolynomial d, exact_polynomial(den));
+  OB_TRY(const ExactPolynomial n, exact_polynomial(num));
+  OB_TRY(const ExactPolynomial d, exact_polynomial(den));
   OB_TRY(ExactComplex point, exact_point(0.0, w));
-  const ExactComplex d_at_w = value_at(ExactPolynomial(d), point);
+  const ExactComplex d_at_w = value_at(d, point);
   OB_CHECK(require(!d_at_w.is_zero(), "the transfer function has a pole at this point"));
-  const ExactComplex n_at_w = value_at(ExactPolynomial(n), point);
+  const ExactComplex n_at_w = value_at(n, point);
   return n_at_w.re * d_at_w.re + n_at_w.im * d_at_w.im < 0;
 }
 
@@ -257,14 +251,15 @@ rt::Result<ShownCrossing> shown_crossing(const Crossings& c, const FoundRoot& cr
                                          std::span<const QuotientOutput> outputs,
                                          CrossingPeriod period = CrossingPeriod::Omitted) {
   const bool with_period = period == CrossingPeriod::Shown;
-  RootBall w(c.roots.factors[crossing.factor], c.roots.certified[crossing.factor][crossing.root]);
+  const FactorRoots& factor = c.roots.certified.factors[crossing.factor];
+  RootBall w(factor.q, factor.roots[crossing.root]);
   OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
          shown_by_passes(kFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
            while (w.precision() < bits) {
              OB_TRY(bool tightened, w.tighten());
              if (!tightened) return std::optional<std::vector<BallGroup>>();
            }
-           std::vector<Arb> balls{frequency_ball(w, c.roots.factors[crossing.factor])};
+           std::vector<Arb> balls{frequency_ball(w, factor.q)};
            if (with_period) {
              OB_CHECK(charge_certified_work(product_steps(w.precision())));
              balls.push_back(period_ball(w));
@@ -316,13 +311,13 @@ PyResult aligned_crossings(const PyValue& a, const PyValue& b) {
 }
 
 PyResult tf_eval(const PyValue& num, const PyValue& den, const PyValue& s) {
-  OB_TRY(RationalPolynomial n, exact_polynomial(num));
-  OB_TRY(RationalPolynomial d, exact_polynomial(den));
+  OB_TRY(const ExactPolynomial n, exact_polynomial(num));
+  OB_TRY(const ExactPolynomial d, exact_polynomial(den));
   OB_TRY(PyValue point, rt::builtin_complex({s}));
   OB_TRY(ExactComplex exact_s, exact_point(point.real(), point.imag()));
-  const ExactComplex d_at_s = value_at(ExactPolynomial(d), exact_s);
+  const ExactComplex d_at_s = value_at(d, exact_s);
   OB_CHECK(require(!d_at_s.is_zero(), "the transfer function has a pole at this point"));
-  const QuotientParts value = quotient_parts(value_at(ExactPolynomial(n), exact_s), d_at_s);
+  const QuotientParts value = quotient_parts(value_at(n, exact_s), d_at_s);
   // A real point gives a real value, as the quotient of two real numbers does.
   if (!s.is(rt::Kind::Complex)) return float_value(value.re);
   return PyValue::from_complex(value.re, value.im);

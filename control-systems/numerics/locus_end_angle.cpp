@@ -16,14 +16,6 @@
 namespace ob::control {
 namespace {
 
-// The distinct roots of p but those at the origin, each simple.
-ExactPolynomial simple_nonzero_roots(const ExactPolynomial& p) {
-  ExactPolynomial q = exact_quotient(p, common_divisor(p, derivative(p)));
-  while (fmpq_poly_length(q.get()) > 1 && fmpz_is_zero(fmpq_poly_numref(q.get())))
-    fmpq_poly_shift_right(q.get(), q.get(), 1);
-  return q;
-}
-
 // Whether the root r of q in the ball is a root of p: with g = gcd(p, q), r is a root of exactly
 // one of g and q / g, and the other is bounded away from zero once the ball is narrow enough.
 rt::Result<bool> is_root_of(const ExactPolynomial& p, const ExactPolynomial& q, RootBall& r, long limit) {
@@ -71,25 +63,28 @@ std::optional<double> shown_angle(const Acb& z, long precision) {
 
 }  // namespace
 
-rt::Result<double> locus_end_angle(const RationalPolynomial& studied, const RationalPolynomial& other,
-                                   double r_re, double r_im) {
-  const ExactPolynomial S(studied);
-  const ExactPolynomial q = simple_nonzero_roots(S);
-  OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(q.coefficients()));
+rt::Result<double> locus_end_angle(const ExactPolynomial& studied, const ExactPolynomial& other, double r_re,
+                                   double r_im) {
+  OB_TRY(const PolynomialRoots roots, certified_roots(studied));
+  const FactorRoots* factor = nullptr;
   const CertifiedRoot* nearest = nullptr;
   double nearest_distance = INFINITY;
-  for (const CertifiedRoot& root : roots) {
-    if (root.real || nearest_imaginary_part(root) <= 0) continue;
-    const double distance = std::hypot(nearest_real_part(root) - r_re, nearest_imaginary_part(root) - r_im);
-    if (distance < nearest_distance) {
-      nearest = &root;
-      nearest_distance = distance;
+  for (const FactorRoots& f : roots.factors) {
+    for (const CertifiedRoot& root : f.roots) {
+      if (root.real || nearest_imaginary_part(root) <= 0) continue;
+      const double distance = std::hypot(nearest_real_part(root) - r_re, nearest_imaginary_part(root) - r_im);
+      if (distance < nearest_distance) {
+        factor = &f;
+        nearest = &root;
+        nearest_distance = distance;
+      }
     }
   }
   if (nearest == nullptr) return rt::PyError::value("the angle at the root could not be decided");
+  const ExactPolynomial& q = factor->q;
   RootBall r(q, *nearest);
-  ExactPolynomial A(other);
-  const ExactPolynomial slope = derivative(S);
+  ExactPolynomial A = other;
+  const ExactPolynomial slope = derivative(studied);
   const long limit = deciding_precision(q, A, slope);
   for (;;) {
     OB_TRY(bool root_of_A, is_root_of(A, q, r, limit));
