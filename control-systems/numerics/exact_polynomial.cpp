@@ -44,11 +44,11 @@ ExactPolynomial::ExactPolynomial(std::span<const rt::Rational> ascending) {
     fmpz_set_mpz(coefficient, c.get_num_mpz_t());
     fmpz_mul(coefficient, coefficient, d.get());
   }
+  // FLINT's canonical form as it is: a prime of the least common denominator divides the
+  // denominator of some coefficient fully, and so neither that coefficient's numerator nor the
+  // scale it takes; the zero polynomial has the denominator 1.
   _fmpq_poly_set_length(p_.get(), length);
   _fmpq_poly_normalise(p_.get());
-  if (fmpq_poly_is_zero(p_.get())) fmpq_poly_zero(p_.get());
-  // Over the denominator 1 the form is already FLINT's canonical one.
-  if (!fmpz_is_one(denominator)) fmpq_poly_canonicalise(p_.get());
 }
 
 ExactPolynomial::ExactPolynomial(const fmpz_poly_struct* integer) {

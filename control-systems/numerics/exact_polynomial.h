@@ -17,7 +17,8 @@ namespace ob::control {
 class ExactPolynomial {
  public:
   ExactPolynomial() = default;
-  // The coefficients by ascending power: {c0, c1, c2} is c0 + c1 s + c2 s^2.
+  // The coefficients by ascending power: {c0, c1, c2} is c0 + c1 s + c2 s^2, each in its lowest
+  // terms (as GMP's arithmetic leaves them).
   ExactPolynomial(std::initializer_list<rt::Rational> ascending);
   explicit ExactPolynomial(std::span<const rt::Rational> ascending);
   // An integer polynomial as it is.
