@@ -106,20 +106,32 @@ TEST(CertifiedRoots, RootsAtTheOriginSetAsideAndCounted) {
   }
 }
 
-// A caller's test replaces the default one: each factor's search ends at the first round it
-// accepts, with the factor it was given, and an error from it ends the search.
+// A caller's test replaces the default one: it is asked about each factor's clusters, with the
+// factor, round after round, until it accepts them (here from the second precision on), and an
+// error from it ends the search.
 TEST(CertifiedRoots, ACallersOwnTestDecidesWhenEachFactorIsSettled) {
   const ExactPolynomial p = with_roots({"2", "2", "-5"});
-  std::vector<std::string> asked;
-  const auto first_round = [&asked](const ExactPolynomial& q, const std::vector<RootCluster>& clusters,
-                                    long precision) -> rt::Result<bool> {
-    asked.push_back(text_of(q) + " at " + std::to_string(precision));
-    return clusters.size() == static_cast<std::size_t>(q.degree());
+  const long second = 2 * kFirstRootPrecision;
+  std::vector<std::pair<std::string, long>> asked;
+  const auto from_the_second = [&asked, second](const ExactPolynomial& q, const std::vector<RootCluster>&,
+                                                long precision) -> rt::Result<bool> {
+    asked.emplace_back(text_of(q), precision);
+    return precision >= second;
   };
-  const PolynomialRoots found = certified_roots(p, first_round).value();
-  EXPECT_EQ(asked, (std::vector<std::string>{"5 1 at 64", "-2 1 at 64"}));
+  const PolynomialRoots found = certified_roots(p, from_the_second).value();
   ASSERT_EQ(found.factors.size(), 2u);
   EXPECT_EQ(found.factors[1].multiplicity, 2);
+  // The factor of multiplicity 1 first, each asked until its first round at the second precision.
+  const auto last_of_first =
+      std::find_if(asked.begin(), asked.end(), [](const auto& a) { return a.first != "5 1"; });
+  ASSERT_NE(last_of_first, asked.begin());
+  ASSERT_NE(last_of_first, asked.end());
+  EXPECT_EQ(*std::prev(last_of_first), (std::pair<std::string, long>{"5 1", second}));
+  EXPECT_EQ(asked.back(), (std::pair<std::string, long>{"-2 1", second}));
+  EXPECT_TRUE(std::all_of(last_of_first, asked.end(), [](const auto& a) { return a.first == "-2 1"; }));
+  EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [second](const auto& a) { return a.second == second; }),
+            2);
+
   const auto refusing = [](const ExactPolynomial&, const std::vector<RootCluster>&,
                            long) -> rt::Result<bool> { return rt::PyError::value("refused by the caller"); };
   const rt::Result<PolynomialRoots> refused = certified_roots(p, refusing);
