@@ -111,10 +111,10 @@ TEST(CertifiedRoots, RootsAtTheOriginSetAsideAndCounted) {
 // error from it ends the search.
 TEST(CertifiedRoots, ACallersOwnTestDecidesWhenEachFactorIsSettled) {
   const ExactPolynomial p = with_roots({"2", "2", "-5"});
-  const long second = 2 * kFirstRootPrecision;
+  constexpr long second = 2 * kFirstRootPrecision;
   std::vector<std::pair<std::string, long>> asked;
-  const auto from_the_second = [&asked, second](const ExactPolynomial& q, const std::vector<RootCluster>&,
-                                                long precision) -> rt::Result<bool> {
+  const auto from_the_second = [&asked](const ExactPolynomial& q, const std::vector<RootCluster>&,
+                                        long precision) -> rt::Result<bool> {
     asked.emplace_back(text_of(q), precision);
     return precision >= second;
   };
@@ -129,8 +129,7 @@ TEST(CertifiedRoots, ACallersOwnTestDecidesWhenEachFactorIsSettled) {
   EXPECT_EQ(*std::prev(last_of_first), (std::pair<std::string, long>{"5 1", second}));
   EXPECT_EQ(asked.back(), (std::pair<std::string, long>{"-2 1", second}));
   EXPECT_TRUE(std::all_of(last_of_first, asked.end(), [](const auto& a) { return a.first == "-2 1"; }));
-  EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [second](const auto& a) { return a.second == second; }),
-            2);
+  EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [](const auto& a) { return a.second == second; }), 2);
 
   const auto refusing = [](const ExactPolynomial&, const std::vector<RootCluster>&,
                            long) -> rt::Result<bool> { return rt::PyError::value("refused by the caller"); };
