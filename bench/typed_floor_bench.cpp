@@ -48,8 +48,8 @@ std::optional<std::string> eigenvalues(const Doubles& A) {
   if (!s) return std::nullopt;
   Answer out;
   out.numbers(typed_floor::shown_parts(s->eigenvalues));
-  for (std::size_t k = s->char_poly.size(); k-- > 0;) {
-    out.number(ob::rt::rational_to_double_nearest(s->char_poly[k]));
+  for (long k = s->char_poly.degree(); k >= 0; --k) {
+    out.number(ob::rt::rational_to_double_nearest(s->char_poly.coefficient(k)));
   }
   out.number(s->largest_real);
   out.verdict(s->largest_real < 0.0);

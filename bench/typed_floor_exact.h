@@ -14,11 +14,12 @@
 #include "matrix/exact_spectrum.h"
 #include "matrix/fast_paths/exact_char_poly.h"
 #include "matrix/fast_paths/scaled_integers.h"
+#include "numerics/exact_polynomial.h"
 #include "runtime/convert.h"
 
 namespace typed_floor {
 
-using ob::control::RationalPolynomial;
+using ob::control::ExactPolynomial;
 using ob::control::ShownRoot;
 using Rational = ob::rt::Rational;
 using Doubles = std::vector<std::vector<double>>;
@@ -66,13 +67,13 @@ inline ExactMatrix exact(const Doubles& M) {
 }
 
 // det(sI - A) by ascending power, by the engine's recursion on integers.
-inline RationalPolynomial char_poly(const ExactMatrix& A) {
-  return *ob::control::char_poly_of_scaled(ob::control::scaled_to_integers(A.view()), A.n);
+inline ExactPolynomial char_poly(const ExactMatrix& A) {
+  return ExactPolynomial(*ob::control::char_poly_of_scaled(ob::control::scaled_to_integers(A.view()), A.n));
 }
 
 // A matrix's characteristic polynomial and its eigenvalues as the engine shows them.
 struct Spectrum {
-  RationalPolynomial char_poly;  // by ascending power
+  ExactPolynomial char_poly;
   std::vector<ShownRoot> eigenvalues;
   double largest_real = 0.0;
 };

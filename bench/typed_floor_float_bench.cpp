@@ -28,8 +28,8 @@ using ob::control::RiccatiForm;
 using typed_floor::Answer;
 using typed_floor::Doubles;
 using typed_floor::ExactMatrix;
+using typed_floor::ExactPolynomial;
 using typed_floor::Rational;
-using typed_floor::RationalPolynomial;
 using Vector = std::vector<double>;
 
 // ---- zoh_deg8: the |pole| T test, the hold modulo den, and the discretization's normal form.
@@ -108,7 +108,7 @@ std::optional<std::string> lqr(const Doubles& A_floats, const Vector& B, const D
   if (!proven.ok() || !proven.value()) return std::nullopt;
   const ob::control::ProvenRiccati& solution = *proven.value();
   if (!solution.P || !solution.K) return std::nullopt;
-  const RationalPolynomial p = typed_floor::char_poly(closed_loop(A, B, *solution.K));
+  const ExactPolynomial p = typed_floor::char_poly(closed_loop(A, B, *solution.K));
   const auto poles = ob::control::shown_roots(p);
   if (!poles.ok()) return std::nullopt;
   Answer out;

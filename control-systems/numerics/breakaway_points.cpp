@@ -7,7 +7,7 @@
 #include "numerics/certified_roots.h"
 #include "numerics/deciding_precision.h"
 #include "numerics/exact_polynomial.h"
-#include "numerics/real_root_ball.h"
+#include "numerics/root_ball.h"
 #include "numerics/shown_balls.h"
 #include "runtime/convert.h"
 
@@ -21,11 +21,9 @@ struct ReducedPlant {
   ExactPolynomial P;
 };
 
-ReducedPlant reduced_plant(const RationalPolynomial& N, const RationalPolynomial& D) {
-  const ExactPolynomial n(N);
-  const ExactPolynomial d(D);
-  const ExactPolynomial common = common_divisor(n, d);
-  ReducedPlant plant{exact_quotient(n, common), exact_quotient(d, common), {}};
+ReducedPlant reduced_plant(const ExactPolynomial& N, const ExactPolynomial& D) {
+  const ExactPolynomial common = common_divisor(N, D);
+  ReducedPlant plant{exact_quotient(N, common), exact_quotient(D, common), {}};
   plant.P = plant.M * derivative(plant.E) - derivative(plant.M) * plant.E;
   return plant;
 }
@@ -47,19 +45,18 @@ std::optional<BreakawayPoint> point_at_rational(const ReducedPlant& plant, const
 // balls of the gain and the point decide the digits they show.
 rt::Result<std::optional<BreakawayPoint>> point_at_root(const ReducedPlant& plant, const ExactPolynomial& q,
                                                         const CertifiedRoot& root) {
-  RealRootBall x(q, root);
+  RootBall x(q, root);
   const long deciding = deciding_precision(q, plant.E, plant.M);
   for (;;) {
     const long precision = x.precision();
-    OB_TRY(const RealRootBall::Values at, x.values_of(plant.E, plant.M));
-    const Arb& e = at.a;
-    const Arb& m = at.b;
-    if (!arb_contains_zero(e.get()) && !arb_contains_zero(m.get())) {
+    OB_TRY(const Acb e, x.value_of(plant.E));
+    OB_TRY(const Acb m, x.value_of(plant.M));
+    if (!acb_contains_zero(e.get()) && !acb_contains_zero(m.get())) {
       Arb K;
-      arb_div(K.get(), e.get(), m.get(), precision);
+      arb_div(K.get(), acb_realref(e.get()), acb_realref(m.get()), precision);
       arb_neg(K.get(), K.get());
       if (arb_is_negative(K.get())) return std::optional<BreakawayPoint>();
-      const ShownGroups shown = shown_groups(single_balls({x.ball(), K}));
+      const ShownGroups shown = shown_groups(single_balls({x.real_part(), K}));
       if (shown.missing_bits <= 0.0) {
         const std::vector<double> v = single_values(shown.shown);
         return std::optional(BreakawayPoint{v[0], v[1]});
@@ -73,24 +70,19 @@ rt::Result<std::optional<BreakawayPoint>> point_at_root(const ReducedPlant& plan
   }
 }
 
-// The listed points among the roots of q (simple roots, none shared with E or M).
-rt::Status append_points_of(const ReducedPlant& plant, ExactPolynomial q, int times,
+// The listed points among the roots of the factor (none shared with E or M), each counted with
+// its multiplicity; a rational root's exactly.
+rt::Status append_points_of(const ReducedPlant& plant, const FactorRoots& factor,
                             std::vector<BreakawayPoint>& out) {
-  RationalPolynomial c = q.coefficients();
-  if (c.front() == 0) {
-    if (auto point = point_at_rational(plant, rt::Rational(0))) append_point(out, *point, times);
-    c.erase(c.begin());
-    q = ExactPolynomial(c);
-  }
-  if (c.size() == 2) {
-    if (auto point = point_at_rational(plant, -c[0] / c[1])) append_point(out, *point, times);
+  const int times = factor.multiplicity;
+  if (factor.q.degree() == 1) {
+    const rt::Rational root = -factor.q.coefficient(0) / factor.q.coefficient(1);
+    if (auto point = point_at_rational(plant, root)) append_point(out, *point, times);
     return rt::Ok{};
   }
-  if (c.size() < 2) return rt::Ok{};
-  OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(c));
-  for (const CertifiedRoot& root : roots) {
+  for (const CertifiedRoot& root : factor.roots) {
     if (!root.real) continue;
-    OB_TRY(std::optional<BreakawayPoint> point, point_at_root(plant, q, root));
+    OB_TRY(std::optional<BreakawayPoint> point, point_at_root(plant, factor.q, root));
     if (point) append_point(out, *point, times);
   }
   return rt::Ok{};
@@ -98,16 +90,18 @@ rt::Status append_points_of(const ReducedPlant& plant, ExactPolynomial q, int ti
 
 }  // namespace
 
-rt::Result<std::vector<BreakawayPoint>> breakaway_points(const RationalPolynomial& N,
-                                                         const RationalPolynomial& D) {
+rt::Result<std::vector<BreakawayPoint>> breakaway_points(const ExactPolynomial& N, const ExactPolynomial& D) {
   const ReducedPlant plant = reduced_plant(N, D);
   std::vector<BreakawayPoint> points;
   if (plant.P.degree() < 1) return points;
-  OB_TRY(const std::vector<SquarefreeFactor> factors, squarefree_factors(plant.P.coefficients()));
-  for (const SquarefreeFactor& factor : factors) {
-    const ExactPolynomial q = without_roots_of(without_roots_of(ExactPolynomial(factor.q), plant.E), plant.M);
-    OB_CHECK(append_points_of(plant, q, factor.multiplicity, points));
+  // The candidates: the roots of P but those of E (K = 0) and of M (a zero of G).
+  OB_TRY(const PolynomialRoots roots,
+         certified_roots(without_roots_of(without_roots_of(plant.P, plant.E), plant.M)));
+  if (roots.zero_roots > 0) {
+    if (auto point = point_at_rational(plant, rt::Rational(0)))
+      append_point(points, *point, static_cast<int>(roots.zero_roots));
   }
+  for (const FactorRoots& factor : roots.factors) OB_CHECK(append_points_of(plant, factor, points));
   std::ranges::sort(points, [](const BreakawayPoint& a, const BreakawayPoint& b) {
     return a.point != b.point ? a.point < b.point : a.gain < b.gain;
   });

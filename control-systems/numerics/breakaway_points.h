@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "numerics/squarefree_factors.h"
+#include "numerics/exact_polynomial.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -15,13 +15,12 @@ struct BreakawayPoint {
   double gain;   // the nearest double to the exact gain there
 };
 
-// N and D by ascending power, D of degree 1 or more, N not zero. With G = gcd(N, D), M = N/G
+// D of degree 1 or more, N not zero. With G = gcd(N, D), M = N/G
 // and E = D/G, the candidates are the real roots of M E' - M' E (N D' - N' D without the factor
 // G^2 that a cancellation adds), each counted with its multiplicity; a root where E vanishes
 // (K = 0, a multiple pole) or M vanishes (a zero of G) is none. Where the exact gain
 // K = -E/M is positive, the point is listed, once per multiplicity, ascending by point. A Value
 // error where the tightened balls did not decide a gain by the precision that must decide it.
-rt::Result<std::vector<BreakawayPoint>> breakaway_points(const RationalPolynomial& N,
-                                                         const RationalPolynomial& D);
+rt::Result<std::vector<BreakawayPoint>> breakaway_points(const ExactPolynomial& N, const ExactPolynomial& D);
 
 }  // namespace ob::control

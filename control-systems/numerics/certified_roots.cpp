@@ -1,9 +1,9 @@
 #include "numerics/certified_roots.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "numerics/integer_polynomials.h"
-#include "numerics/root_clusters.h"
+#include "numerics/squarefree_factors.h"
 
 namespace ob::control {
 namespace {
@@ -21,24 +21,20 @@ bool narrow(const acb_struct* box) {
   return mag_is_finite(radius.get()) && arf_cmp(reach.get(), smallest.get()) < 0;
 }
 
-// How many clusters the mirror image of cluster i meets, and whether it meets cluster i itself.
-struct Mirror {
-  int meets;
-  bool itself;
-};
-
-Mirror mirror_of(const std::vector<RootCluster>& clusters, std::size_t i) {
+// How many clusters the mirror image of cluster i meets.
+int mirror_meets(const std::vector<RootCluster>& clusters, std::size_t i) {
   Acb mirror;
   acb_conj(mirror.get(), clusters[i].box.get());
-  Mirror m{0, acb_overlaps(mirror.get(), clusters[i].box.get()) != 0};
-  for (const RootCluster& c : clusters) m.meets += acb_overlaps(mirror.get(), c.box.get());
-  return m;
+  int meets = 0;
+  for (const RootCluster& c : clusters) meets += acb_overlaps(mirror.get(), c.box.get());
+  return meets;
 }
 
-rt::Result<bool> settled(const std::vector<RootCluster>& clusters, long /*precision*/) {
-  for (std::size_t i = 0; i < clusters.size(); ++i)
-    if (!narrow(clusters[i].box.get()) || mirror_of(clusters, i).meets != 1) return false;
-  return true;
+// Whether the mirror image of the box meets the box itself.
+bool own_mirror(const acb_struct* box) {
+  Acb mirror;
+  acb_conj(mirror.get(), box);
+  return acb_overlaps(mirror.get(), box) != 0;
 }
 
 // x as an MPFR float of its own bits, rounded as asked (exact where they fit).
@@ -50,13 +46,31 @@ rt::Mpf mpfr_of(const arf_struct* x, mpfr_rnd_t rounding) {
 
 }  // namespace
 
-rt::Result<std::vector<CertifiedRoot>> certified_roots(const RationalPolynomial& q) {
-  OB_TRY(std::vector<RootCluster> clusters, root_clusters(integer_polynomial(q).get(), settled));
-  std::vector<CertifiedRoot> roots;
-  for (std::size_t i = 0; i < clusters.size(); ++i) {
-    roots.push_back(CertifiedRoot{clusters[i].box, mirror_of(clusters, i).itself, clusters[i].count});
+rt::Result<bool> certified_narrow(const ExactPolynomial& /*q*/, const std::vector<RootCluster>& clusters,
+                                  long /*precision*/) {
+  for (std::size_t i = 0; i < clusters.size(); ++i)
+    if (!narrow(clusters[i].box.get()) || mirror_meets(clusters, i) != 1) return false;
+  return true;
+}
+
+rt::Result<PolynomialRoots> certified_roots(const ExactPolynomial& p, const FactorSettled& settled) {
+  PolynomialRoots out{p.zero_roots(), {}};
+  const ExactPolynomial rest = without_zero_roots(p);
+  if (rest.degree() < 1) return out;
+  OB_TRY(const std::vector<SquarefreeFactor> factors, squarefree_factors(rest));
+  for (const SquarefreeFactor& factor : factors) {
+    FactorRoots found{ExactPolynomial(factor.q.get()), factor.multiplicity, {}};
+    OB_TRY(std::vector<RootCluster> clusters,
+           root_clusters(factor.q.get(), [&](const std::vector<RootCluster>& c, long precision) {
+             return settled(found.q, c, precision);
+           }));
+    for (RootCluster& c : clusters) {
+      const bool real = own_mirror(c.box.get());
+      found.roots.push_back(CertifiedRoot{std::move(c.box), real, c.count});
+    }
+    out.factors.push_back(std::move(found));
   }
-  return roots;
+  return out;
 }
 
 double nearest_real_part(const CertifiedRoot& root) {

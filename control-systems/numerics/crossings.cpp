@@ -16,7 +16,7 @@
 #include "numerics/exact_polynomial.h"
 #include "numerics/point_value.h"
 #include "numerics/quotient_balls.h"
-#include "numerics/real_root_ball.h"
+#include "numerics/root_ball.h"
 #include "numerics/shown_balls.h"
 #include "numerics/shown_digits.h"
 #include "numerics/shown_roots.h"
@@ -42,8 +42,7 @@ struct FoundRoot {
   std::size_t root;
 };
 struct FoundRoots {
-  std::vector<ExactPolynomial> factors;
-  std::vector<std::vector<CertifiedRoot>> certified;
+  PolynomialRoots certified;
   std::vector<FoundRoot> found;
 };
 
@@ -56,27 +55,21 @@ double real_part_read(const CertifiedRoot& root) {
   return nearest_real_part(root);
 }
 
-// The roots of p (by ascending powers, the last coefficient not zero) but those at 0. The
-// Overflow error when a root lies beyond the float range.
-rt::Result<FoundRoots> nonzero_roots(RationalPolynomial p) {
-  std::size_t zero_roots = 0;
-  while (p[zero_roots] == 0) ++zero_roots;
-  p.erase(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(zero_roots));
+// The roots of p (not zero) but those at 0. The Overflow error when a root lies beyond the float
+// range.
+rt::Result<FoundRoots> nonzero_roots(const ExactPolynomial& p) {
   FoundRoots roots;
-  if (p.size() < 2) return roots;
-  OB_TRY(const std::vector<SquarefreeFactor> factors, squarefree_factors(p));
-  for (const SquarefreeFactor& factor : factors) {
-    OB_TRY(std::vector<CertifiedRoot> certified, certified_roots(factor.q));
-    for (std::size_t k = 0; k < certified.size(); ++k) {
-      const CertifiedRoot& root = certified[k];
+  OB_TRY(roots.certified, certified_roots(p));
+  for (std::size_t f = 0; f < roots.certified.factors.size(); ++f) {
+    const FactorRoots& factor = roots.certified.factors[f];
+    for (std::size_t k = 0; k < factor.roots.size(); ++k) {
+      const CertifiedRoot& root = factor.roots[k];
       const double re = real_part_read(root);
       const double im = root.real ? 0.0 : nearest_imaginary_part(root);
       if (!std::isfinite(std::hypot(re, im))) return rt::PyError::overflow();
       roots.found.insert(roots.found.end(), static_cast<std::size_t>(factor.multiplicity * root.count),
-                         FoundRoot{{re, im}, roots.factors.size(), k});
+                         FoundRoot{{re, im}, f, k});
     }
-    roots.factors.emplace_back(factor.q);
-    roots.certified.push_back(std::move(certified));
   }
   return roots;
 }
@@ -102,14 +95,14 @@ rt::Result<std::vector<FoundRoot>> crossings_at_unit(const std::vector<FoundRoot
   return crossings;
 }
 
-// The crossings of p (by ascending powers, of degree 1 or more), exactly as it is: a root at
+// The crossings of p (of degree 1 or more), exactly as it is: a root at
 // w = 0 is an exact root, so none is blurred into a small crossing at any frequency scale.
 struct Crossings {
   FoundRoots roots;
   std::vector<FoundRoot> crossings;
 };
 
-rt::Result<Crossings> exact_crossings(const RationalPolynomial& p, double tol) {
+rt::Result<Crossings> exact_crossings(const ExactPolynomial& p, double tol) {
   OB_TRY(FoundRoots roots, nonzero_roots(p));
   rt::Result<std::vector<FoundRoot>> crossings = crossings_at_unit(roots.found, tol, 1.0);
   if (!crossings.ok()) {
@@ -130,25 +123,26 @@ PyValue crossing_values(const std::vector<FoundRoot>& crossings) {
   return rt::make_list(std::move(values));
 }
 
-// p(jw) = R(w) + j I(w) exactly, for p by ascending powers: the power k goes to R when k is
-// even and to I when it is odd, with the sign of j^k.
+// p(jw) = R(w) + j I(w) exactly: the power k goes to R when k is even and to I when it is odd,
+// with the sign of j^k.
 struct ExactJwParts {
   ExactPolynomial real;
   ExactPolynomial imaginary;
 };
 
-ExactJwParts exact_jw_parts(const RationalPolynomial& p) {
-  RationalPolynomial real(p.size());
-  RationalPolynomial imaginary(p.size());
-  for (std::size_t k = 0; k < p.size(); ++k)
-    (k % 2 == 0 ? real : imaginary)[k] = (k / 2) % 2 == 0 ? p[k] : rt::Rational(-p[k]);
-  return ExactJwParts{ExactPolynomial(real), ExactPolynomial(imaginary)};
+ExactJwParts exact_jw_parts(const ExactPolynomial& p) {
+  ExactJwParts parts;
+  for (long k = 0; k <= p.degree(); ++k) {
+    const rt::Rational c = p.coefficient(k);
+    (k % 2 == 0 ? parts.real : parts.imaginary).set_coefficient(k, (k / 2) % 2 == 0 ? c : rt::Rational(-c));
+  }
+  return parts;
 }
 
 // The crossings of an exact polynomial in w: none when it is a constant.
 rt::Result<Crossings> crossings_of(const ExactPolynomial& q) {
   if (q.degree() < 1) return Crossings{};
-  return exact_crossings(q.coefficients(), kCrossingTolerance);
+  return exact_crossings(q, kCrossingTolerance);
 }
 
 // The loop top / bottom in w, by the parts of each at jw.
@@ -157,8 +151,8 @@ struct JwLoop {
 };
 
 rt::Result<JwLoop> jw_loop(const PyValue& top, const PyValue& bottom) {
-  OB_TRY(RationalPolynomial exact_top, exact_polynomial(top));
-  OB_TRY(RationalPolynomial exact_bottom, exact_polynomial(bottom));
+  OB_TRY(const ExactPolynomial exact_top, exact_polynomial(top));
+  OB_TRY(const ExactPolynomial exact_bottom, exact_polynomial(bottom));
   return JwLoop{exact_jw_parts(exact_top), exact_jw_parts(exact_bottom)};
 }
 
@@ -169,7 +163,7 @@ rt::Result<Crossings> level_roots(const JwLoop& loop, const PyValue& weight) {
   const ExactJwParts& b = loop.bottom;
   const ExactPolynomial a2 = a.real * a.real + a.imaginary * a.imaginary;
   const ExactPolynomial b2 = b.real * b.real + b.imaginary * b.imaginary;
-  return crossings_of(a2 - ExactPolynomial(RationalPolynomial{rt::to_rational(exact_weight)}) * b2);
+  return crossings_of(a2 - ExactPolynomial{rt::to_rational(exact_weight)} * b2);
 }
 
 // The frequencies at which a(jw) conj b(jw) is real.
@@ -183,12 +177,12 @@ rt::Result<Crossings> aligned_roots(const JwLoop& loop) {
 // Re(N / D) < 0 exactly when Re(N conj D) < 0, where the rounded quotient of a loop far below 1
 // underflows to 0 and has no sign.
 rt::Result<bool> negative_real_part_at(const PyValue& num, const PyValue& den, double w) {
-  OB_TRY(RationalPolynomial n, exact_polynomial(num));
-  OB_TRY(RationalPolynomial d, exact_polynomial(den));
+  OB_TRY(const ExactPolynomial n, exact_polynomial(num));
+  OB_TRY(const ExactPolynomial d, exact_polynomial(den));
   OB_TRY(ExactComplex point, exact_point(0.0, w));
-  const ExactComplex d_at_w = value_at(ExactPolynomial(d), point);
+  const ExactComplex d_at_w = value_at(d, point);
   OB_CHECK(require(!d_at_w.is_zero(), "the transfer function has a pole at this point"));
-  const ExactComplex n_at_w = value_at(ExactPolynomial(n), point);
+  const ExactComplex n_at_w = value_at(n, point);
   return n_at_w.re * d_at_w.re + n_at_w.im * d_at_w.im < 0;
 }
 
@@ -213,13 +207,19 @@ constexpr std::uint64_t kLoopProducts = 60;
 constexpr std::uint64_t kUltimateProducts = 4;
 
 // The loop's quotient top(jw) / bottom(jw) at the root's ball: its parts and squared modulus.
-rt::Result<QuotientBalls> loop_quotient(const RealRootBall& w, const JwLoop& loop) {
+rt::Result<QuotientBalls> loop_quotient(const RootBall& w, const JwLoop& loop) {
   const slong bits = w.precision();
-  OB_TRY(const RealRootBall::Values top, w.values_of(loop.top.real, loop.top.imaginary));
-  OB_TRY(const RealRootBall::Values bottom, w.values_of(loop.bottom.real, loop.bottom.imaginary));
-  Acb a, b, q;
-  acb_set_arb_arb(a.get(), top.a.get(), top.b.get());
-  acb_set_arb_arb(b.get(), bottom.a.get(), bottom.b.get());
+  // The parts' values at the real w are real.
+  const auto at_jw = [&w](const ExactJwParts& p) -> rt::Result<Acb> {
+    OB_TRY(const Acb re, w.value_of(p.real));
+    OB_TRY(const Acb im, w.value_of(p.imaginary));
+    Acb out;
+    acb_set_arb_arb(out.get(), acb_realref(re.get()), acb_realref(im.get()));
+    return out;
+  };
+  OB_TRY(const Acb a, at_jw(loop.top));
+  OB_TRY(const Acb b, at_jw(loop.bottom));
+  Acb q;
   acb_div(q.get(), a.get(), b.get(), bits);
   QuotientBalls balls;
   acb_get_real(balls.re.get(), q.get());
@@ -231,8 +231,8 @@ rt::Result<QuotientBalls> loop_quotient(const RealRootBall& w, const JwLoop& loo
 
 // The root's ball, or where it straddles a 12-digit tie that is the root itself (q there is
 // exactly 0), the double of the tie's even neighbour: no ball around the tie ever decides it.
-Arb frequency_ball(const RealRootBall& w, const ExactPolynomial& q) {
-  Arb ball = w.ball();
+Arb frequency_ball(const RootBall& w, const ExactPolynomial& q) {
+  Arb ball = w.real_part();
   const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(ball.get());
   if (tie && value_at(q, ExactComplex{tie->first, 0}).is_zero()) arb_set_d(ball.get(), tie->second);
   return ball;
@@ -240,12 +240,12 @@ Arb frequency_ball(const RealRootBall& w, const ExactPolynomial& q) {
 
 // 2 pi / w on the root's own ball: the tie's double that frequency_ball may put in its place is
 // the frequency's shown value, not the root.
-Arb period_ball(const RealRootBall& w) {
+Arb period_ball(const RootBall& w) {
   const slong bits = w.precision();
   Arb period;
   arb_const_pi(period.get(), bits);
   arb_mul_2exp_si(period.get(), period.get(), 1);
-  arb_div(period.get(), period.get(), w.ball().get(), bits);
+  arb_div(period.get(), period.get(), acb_realref(w.ball().get()), bits);
   return period;
 }
 
@@ -274,7 +274,7 @@ Arb product_ball(const UltimateProduct& product, const Arb& Ku, const Arb& Pu, s
 
 // The balls of the products of Ku = 1 / |L| and Pu = 2 pi / w, appended to `balls`.
 void append_product_balls(std::vector<Arb>& balls, std::span<const UltimateProduct> products,
-                          const QuotientBalls& L, const RealRootBall& w) {
+                          const QuotientBalls& L, const RootBall& w) {
   if (products.empty()) return;
   static constexpr QuotientOutput kUltimateGain[] = {QuotientOutput::InverseModulus};
   const Arb Ku = std::move(quotient_output_balls(L, kUltimateGain, w.precision()).front());
@@ -321,13 +321,13 @@ LoopSquares loop_squares(const JwLoop& loop) {
 }
 
 ExactPolynomial polynomial_power(const ExactPolynomial& p, int k) {
-  ExactPolynomial out(RationalPolynomial{1});
+  ExactPolynomial out{1};
   for (int i = 0; i < k; ++i) out = out * p;
   return out;
 }
 
 ExactPolynomial constant(const rt::Rational& c) {
-  return ExactPolynomial(RationalPolynomial{c});
+  return ExactPolynomial{c};
 }
 
 // The polynomial in w that vanishes exactly where the value of `form` is t, or nothing where it
@@ -352,7 +352,7 @@ std::optional<ExactPolynomial> tie_polynomial(const ExactForm& form, const LoopS
 // A ball that straddles a 12-digit tie its exact value is, at the crossing w (the one root of q
 // in w's ball): the tie's even neighbour's double in its place, for no ball around the tie ever
 // decides it. The value is the tie exactly when the tie's polynomial shares that root with q.
-rt::Status settle_exact_tie(Arb& ball, const ExactForm& form, const LoopSquares& L, const RealRootBall& w,
+rt::Status settle_exact_tie(Arb& ball, const ExactForm& form, const LoopSquares& L, const RootBall& w,
                             const ExactPolynomial& q) {
   const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(ball.get());
   if (!tie) return rt::Ok{};
@@ -361,7 +361,7 @@ rt::Status settle_exact_tie(Arb& ball, const ExactForm& form, const LoopSquares&
   const auto d = static_cast<std::uint64_t>(std::max(p->degree(), 0L));
   OB_CHECK(
       charge_certified_work(2 * (d + 1) * (d + 1) * product_steps(coefficient_bits(*p) + w.precision())));
-  const auto [lo, hi] = exact_ends(w.ball().get());
+  const auto [lo, hi] = exact_ends(w.real_part().get());
   if (common_roots_between(*p, q, lo, hi) == 1) arb_set_d(ball.get(), tie->second);
   return rt::Ok{};
 }
@@ -371,8 +371,9 @@ rt::Status settle_exact_tie(Arb& ball, const ExactForm& form, const LoopSquares&
 rt::Result<ShownCrossing> shown_crossing(const Crossings& c, const FoundRoot& crossing, const JwLoop& loop,
                                          std::span<const QuotientOutput> outputs,
                                          std::span<const UltimateProduct> products = {}) {
-  const ExactPolynomial& q = c.roots.factors[crossing.factor];
-  RealRootBall w(q, c.roots.certified[crossing.factor][crossing.root]);
+  const FactorRoots& factor = c.roots.certified.factors[crossing.factor];
+  const ExactPolynomial& q = factor.q;
+  RootBall w(q, factor.roots[crossing.root]);
   const LoopSquares squares = loop_squares(loop);
   const std::size_t values = outputs.size() + products.size();
   OB_TRY(
@@ -436,13 +437,13 @@ PyResult aligned_crossings(const PyValue& a, const PyValue& b) {
 }
 
 PyResult tf_eval(const PyValue& num, const PyValue& den, const PyValue& s) {
-  OB_TRY(RationalPolynomial n, exact_polynomial(num));
-  OB_TRY(RationalPolynomial d, exact_polynomial(den));
+  OB_TRY(const ExactPolynomial n, exact_polynomial(num));
+  OB_TRY(const ExactPolynomial d, exact_polynomial(den));
   OB_TRY(PyValue point, rt::builtin_complex({s}));
   OB_TRY(ExactComplex exact_s, exact_point(point.real(), point.imag()));
-  const ExactComplex d_at_s = value_at(ExactPolynomial(d), exact_s);
+  const ExactComplex d_at_s = value_at(d, exact_s);
   OB_CHECK(require(!d_at_s.is_zero(), "the transfer function has a pole at this point"));
-  const QuotientParts value = quotient_parts(value_at(ExactPolynomial(n), exact_s), d_at_s);
+  const QuotientParts value = quotient_parts(value_at(n, exact_s), d_at_s);
   // A real point gives a real value, as the quotient of two real numbers does.
   if (!s.is(rt::Kind::Complex)) return float_value(value.re);
   return PyValue::from_complex(value.re, value.im);

@@ -1,7 +1,5 @@
 #include "numerics/locus_end_angle.h"
 
-#include <acb_poly.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,79 +8,17 @@
 
 #include "numerics/arb_handles.h"
 #include "numerics/certified_roots.h"
-#include "numerics/certified_work.h"
 #include "numerics/deciding_precision.h"
 #include "numerics/exact_polynomial.h"
+#include "numerics/root_ball.h"
 #include "numerics/shown_digits.h"
 
 namespace ob::control {
 namespace {
 
-// p(x) as a complex ball at the given precision.
-Acb complex_value_at(const ExactPolynomial& p, const Acb& x, long precision) {
-  AcbPoly balls;
-  acb_poly_set_fmpq_poly(balls.get(), p.get(), precision);
-  Acb out;
-  acb_poly_evaluate(out.get(), balls.get(), x.get(), precision);
-  return out;
-}
-
-// A simple complex root of q (simple roots only) in a box, tightened by interval Newton steps,
-// each at twice the precision of the last; the work is charged before it runs.
-class ComplexRootBall {
- public:
-  ComplexRootBall(const ExactPolynomial& q, const CertifiedRoot& root)
-      : q_(q), dq_(derivative(q)), precision_(kCertifiedRootBits) {
-    acb_set(x_.get(), root.box.get());
-  }
-
-  const Acb& ball() const { return x_; }
-  long precision() const { return precision_; }
-
-  rt::Result<Acb> value_of(const ExactPolynomial& p) const {
-    OB_CHECK(charge_certified_work(evaluation_products(p) * product_steps(precision_)));
-    return complex_value_at(p, x_, precision_);
-  }
-
-  // One step: every root in the box lies in m - q(m) / q'(box) too, so the box becomes the
-  // intersection, part by part. False when q' is not bounded away from zero on the box.
-  rt::Result<bool> tighten() {
-    OB_CHECK(charge_certified_work((evaluation_products(q_) + evaluation_products(dq_)) *
-                                   product_steps(2 * precision_)));
-    precision_ *= 2;
-    const Acb slope = complex_value_at(dq_, x_, precision_);
-    if (acb_contains_zero(slope.get())) return false;
-    Acb mid;
-    acb_get_mid(mid.get(), x_.get());
-    const Acb at_mid = complex_value_at(q_, mid, precision_);
-    Acb newton;
-    acb_div(newton.get(), at_mid.get(), slope.get(), precision_);
-    acb_sub(newton.get(), mid.get(), newton.get(), precision_);
-    return arb_intersection(acb_realref(x_.get()), acb_realref(x_.get()), acb_realref(newton.get()),
-                            precision_) &&
-           arb_intersection(acb_imagref(x_.get()), acb_imagref(x_.get()), acb_imagref(newton.get()),
-                            precision_);
-  }
-
- private:
-  const ExactPolynomial& q_;
-  ExactPolynomial dq_;
-  Acb x_;
-  long precision_;
-};
-
-// The distinct roots of p but those at the origin, each simple.
-ExactPolynomial simple_nonzero_roots(const ExactPolynomial& p) {
-  ExactPolynomial q = exact_quotient(p, common_divisor(p, derivative(p)));
-  while (fmpq_poly_length(q.get()) > 1 && fmpz_is_zero(fmpq_poly_numref(q.get())))
-    fmpq_poly_shift_right(q.get(), q.get(), 1);
-  return q;
-}
-
 // Whether the root r of q in the ball is a root of p: with g = gcd(p, q), r is a root of exactly
 // one of g and q / g, and the other is bounded away from zero once the ball is narrow enough.
-rt::Result<bool> is_root_of(const ExactPolynomial& p, const ExactPolynomial& q, ComplexRootBall& r,
-                            long limit) {
+rt::Result<bool> is_root_of(const ExactPolynomial& p, const ExactPolynomial& q, RootBall& r, long limit) {
   const ExactPolynomial g = common_divisor(p, q);
   if (g.degree() < 1) return false;
   const ExactPolynomial rest = exact_quotient(q, g);
@@ -127,25 +63,28 @@ std::optional<double> shown_angle(const Acb& z, long precision) {
 
 }  // namespace
 
-rt::Result<double> locus_end_angle(const RationalPolynomial& studied, const RationalPolynomial& other,
-                                   double r_re, double r_im) {
-  const ExactPolynomial S(studied);
-  const ExactPolynomial q = simple_nonzero_roots(S);
-  OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(q.coefficients()));
+rt::Result<double> locus_end_angle(const ExactPolynomial& studied, const ExactPolynomial& other, double r_re,
+                                   double r_im) {
+  OB_TRY(const PolynomialRoots roots, certified_roots(studied));
+  const FactorRoots* factor = nullptr;
   const CertifiedRoot* nearest = nullptr;
   double nearest_distance = INFINITY;
-  for (const CertifiedRoot& root : roots) {
-    if (root.real || nearest_imaginary_part(root) <= 0) continue;
-    const double distance = std::hypot(nearest_real_part(root) - r_re, nearest_imaginary_part(root) - r_im);
-    if (distance < nearest_distance) {
-      nearest = &root;
-      nearest_distance = distance;
+  for (const FactorRoots& f : roots.factors) {
+    for (const CertifiedRoot& root : f.roots) {
+      if (root.real || nearest_imaginary_part(root) <= 0) continue;
+      const double distance = std::hypot(nearest_real_part(root) - r_re, nearest_imaginary_part(root) - r_im);
+      if (distance < nearest_distance) {
+        factor = &f;
+        nearest = &root;
+        nearest_distance = distance;
+      }
     }
   }
   if (nearest == nullptr) return rt::PyError::value("the angle at the root could not be decided");
-  ComplexRootBall r(q, *nearest);
-  ExactPolynomial A(other);
-  const ExactPolynomial slope = derivative(S);
+  const ExactPolynomial& q = factor->q;
+  RootBall r(q, *nearest);
+  ExactPolynomial A = other;
+  const ExactPolynomial slope = derivative(studied);
   const long limit = deciding_precision(q, A, slope);
   for (;;) {
     OB_TRY(bool root_of_A, is_root_of(A, q, r, limit));

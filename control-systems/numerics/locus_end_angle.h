@@ -8,17 +8,17 @@
 // root adds the angle 0), on balls around the certified root, tightened until the angle shows
 // its digits.
 
-#include "numerics/squarefree_factors.h"
+#include "numerics/exact_polynomial.h"
 #include "runtime/value.h"
 
 namespace ob::control {
 
-// S and A by ascending power, S(r) = 0 with r simple and not real, A not zero, their leading
+// S(r) = 0 with r simple and not real, A not zero, their leading
 // coefficients of the same sign; the root nearest (r_re, r_im) in the upper half plane is taken.
 // The angle in degrees in (-180, 180], as its 12 significant digits; 0.0 or 180.0 when -A(r) /
 // S'(r) lies within 1e-12 of its modulus of the real axis. A Value error when the work a request
 // may take does not decide it.
-rt::Result<double> locus_end_angle(const RationalPolynomial& studied, const RationalPolynomial& other,
-                                   double r_re, double r_im);
+rt::Result<double> locus_end_angle(const ExactPolynomial& studied, const ExactPolynomial& other, double r_re,
+                                   double r_im);
 
 }  // namespace ob::control

@@ -12,7 +12,7 @@
 #include "numerics/certified_work.h"
 #include "numerics/deciding_precision.h"
 #include "numerics/exact_polynomial.h"
-#include "numerics/real_root_ball.h"
+#include "numerics/root_ball.h"
 #include "numerics/shown_balls.h"
 #include "runtime/convert.h"
 
@@ -24,16 +24,13 @@ constexpr std::uint64_t kZeroValueProducts = 40;
 
 // |A(jw)|^2 as a polynomial in u = w^2: A(jw) = R(u) + j w I(u) with R and I real, so the
 // square is R(u)^2 + u I(u)^2, exactly.
-ExactPolynomial squared_magnitude(const RationalPolynomial& A) {
-  RationalPolynomial real_part((A.size() + 1) / 2);
-  RationalPolynomial imaginary_part(A.size() / 2);
-  for (std::size_t k = 0; k < A.size(); ++k) {
-    const rt::Rational term = (k / 2) % 2 == 0 ? A[k] : rt::Rational(-A[k]);
-    (k % 2 == 0 ? real_part : imaginary_part)[k / 2] = term;
+ExactPolynomial squared_magnitude(const ExactPolynomial& A) {
+  ExactPolynomial R, I;
+  for (long k = 0; k <= A.degree(); ++k) {
+    const rt::Rational c = A.coefficient(k);
+    (k % 2 == 0 ? R : I).set_coefficient(k / 2, (k / 2) % 2 == 0 ? c : rt::Rational(-c));
   }
-  const ExactPolynomial R(real_part);
-  const ExactPolynomial I(imaginary_part);
-  return R * R + ExactPolynomial(RationalPolynomial{0, 1}) * I * I;
+  return R * R + ExactPolynomial{0, 1} * I * I;
 }
 
 struct Candidate {
@@ -58,21 +55,21 @@ std::vector<Arb> with_derived(const Arb& value, slong precision) {
 // from it there decide the digits they show.
 rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot& root,
                                    const ExactPolynomial& f, const ExactPolynomial& g) {
-  RealRootBall u(q, root);
+  RootBall u(q, root);
   const long deciding = deciding_precision(q, f, g);
   for (;;) {
     const long precision = u.precision();
-    OB_TRY(const RealRootBall::Values at, u.values_of(f, g));
-    const Arb& top = at.a;
-    const Arb& bottom = at.b;
-    if (!arb_contains_zero(bottom.get())) {
+    OB_TRY(const Acb top, u.value_of(f));
+    OB_TRY(const Acb bottom, u.value_of(g));
+    if (!acb_contains_zero(bottom.get())) {
       Arb value;
-      arb_div(value.get(), top.get(), bottom.get(), precision);
+      arb_div(value.get(), acb_realref(top.get()), acb_realref(bottom.get()), precision);
       arb_sqrt(value.get(), value.get(), precision);
+      const Arb at = u.real_part();
       Arb w;
-      arb_sqrt(w.get(), u.ball().get(), precision);
+      arb_sqrt(w.get(), at.get(), precision);
       std::vector<Arb> balls = with_derived(value, precision);
-      balls.push_back(u.ball());
+      balls.push_back(at);
       balls.push_back(w);
       const ShownGroups shown = shown_groups(single_balls(balls));
       if (shown.missing_bits <= 0.0) {
@@ -95,16 +92,11 @@ rt::Result<std::vector<Candidate>> stationary_candidates(const ExactPolynomial& 
   const ExactPolynomial h = derivative(f) * g - f * derivative(g);
   std::vector<Candidate> candidates;
   if (h.degree() < 1) return candidates;
-  OB_TRY(const std::vector<SquarefreeFactor> factors, squarefree_factors(h.coefficients()));
-  for (const SquarefreeFactor& factor : factors) {
-    RationalPolynomial c = without_roots_of(without_roots_of(ExactPolynomial(factor.q), f), g).coefficients();
-    while (c.size() > 1 && c.front() == 0) c.erase(c.begin());
-    if (c.size() < 2) continue;
-    const ExactPolynomial roots_of(c);
-    OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(c));
-    for (const CertifiedRoot& root : roots) {
+  OB_TRY(const PolynomialRoots roots, certified_roots(without_roots_of(without_roots_of(h, f), g)));
+  for (const FactorRoots& factor : roots.factors) {
+    for (const CertifiedRoot& root : factor.roots) {
       if (!root.real || arf_sgn(arb_midref(acb_realref(root.box.get()))) < 0) continue;
-      OB_TRY(Candidate candidate, candidate_at(roots_of, root, f, g));
+      OB_TRY(Candidate candidate, candidate_at(factor.q, root, f, g));
       candidates.push_back(candidate);
     }
   }
@@ -114,11 +106,12 @@ rt::Result<std::vector<Candidate>> stationary_candidates(const ExactPolynomial& 
 
 // The candidate at w = 0: |A(0)| / |B(0)| from the exact constant terms, its derived values
 // where it is not 0.
-rt::Result<Candidate> candidate_at_zero(const RationalPolynomial& A, const RationalPolynomial& B) {
-  if (B.empty() || B.front() == 0) return rt::PyError::zero_division();
-  const rt::Rational a0 = A.empty() ? rt::Rational(0) : A.front();
+rt::Result<Candidate> candidate_at_zero(const ExactPolynomial& A, const ExactPolynomial& B) {
+  const rt::Rational b0 = B.coefficient(0);
+  if (b0 == 0) return rt::PyError::zero_division();
+  const rt::Rational a0 = A.coefficient(0);
   if (a0 == 0) return Candidate{0.0, 0.0, 0.0, std::nullopt, std::nullopt};
-  const rt::Rational value = abs(a0 / B.front());
+  const rt::Rational value = abs(a0 / b0);
   Fmpz top, bottom;
   fmpz_set_mpz(top.get(), value.get_num_mpz_t());
   fmpz_set_mpz(bottom.get(), value.get_den_mpz_t());
@@ -139,7 +132,7 @@ rt::Result<Candidate> candidate_at_zero(const RationalPolynomial& A, const Ratio
 
 }  // namespace
 
-rt::Result<RatioPeak> peak_of_ratio(const RationalPolynomial& A, const RationalPolynomial& B) {
+rt::Result<RatioPeak> peak_of_ratio(const ExactPolynomial& A, const ExactPolynomial& B) {
   OB_TRY(Candidate best, candidate_at_zero(A, B));
   OB_TRY(std::vector<Candidate> candidates,
          stationary_candidates(squared_magnitude(A), squared_magnitude(B)));

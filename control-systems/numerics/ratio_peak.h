@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "numerics/squarefree_factors.h"
+#include "numerics/exact_polynomial.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -22,11 +22,10 @@ struct RatioPeak {
 };
 
 // The largest |A(jw)| / |B(jw)| among w = 0 and the positive stationary points of the ratio,
-// examined in ascending order, the earlier one kept on a tie (of the shown values). A and B by
-// ascending power, B without roots on the imaginary axis but for one at 0, which fails with
-// ZeroDivision at w = 0. A supremum approached only as w grows without bound is not among them.
-// A stationary point where A(jw) = 0 has the value 0 and is never the peak. A Value error where
-// the balls did not carry the value's digits by the precision that must carry them.
-rt::Result<RatioPeak> peak_of_ratio(const RationalPolynomial& A, const RationalPolynomial& B);
+// examined in ascending order, the earlier one kept on a tie (of the shown values). B without roots on the
+// imaginary axis but for one at 0, which fails with ZeroDivision at w = 0. A supremum approached only as w
+// grows without bound is not among them. A stationary point where A(jw) = 0 has the value 0 and is never the
+// peak. A Value error where the balls did not carry the value's digits by the precision that must carry them.
+rt::Result<RatioPeak> peak_of_ratio(const ExactPolynomial& A, const ExactPolynomial& B);
 
 }  // namespace ob::control

@@ -35,9 +35,9 @@ ShownRoot as_reported(const ShownRoot& r, double largest) {
 }  // namespace
 
 PyResult roots(const PyValue& coefficients) {
-  OB_TRY(RationalPolynomial p, exact_polynomial(coefficients));
-  if (p.size() < 2) return rt::make_list({});
-  OB_TRY(std::vector<ShownRoot> shown, shown_roots(std::move(p)));
+  OB_TRY(const ExactPolynomial p, exact_polynomial(coefficients));
+  if (p.degree() < 1) return rt::make_list({});
+  OB_TRY(std::vector<ShownRoot> shown, shown_roots(p));
   if (!std::ranges::all_of(shown, within_float_range)) return rt::PyError::overflow();
   double largest = 0.0;
   for (const ShownRoot& r : shown) largest = std::max(largest, shown_modulus(r));

@@ -1,9 +1,5 @@
 #include "numerics/roots_in_disk.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <utility>
-
 #include "numerics/exact_polynomial.h"
 #include "numerics/routh.h"
 #include "numerics/sturm_sequence.h"
@@ -13,16 +9,16 @@ namespace ob::control {
 namespace {
 
 // (1 - x)^m q(R (1 + x) / (1 - x)) = sum of q_k R^k (1 + x)^k (1 - x)^(m - k), m the degree of q.
-ExactPolynomial moebius_image(const RationalPolynomial& q, const rt::Rational& R) {
-  const std::size_t m = q.size() - 1;
-  const ExactPolynomial plus(RationalPolynomial{1, 1});
-  const ExactPolynomial minus(RationalPolynomial{1, -1});
+ExactPolynomial moebius_image(const ExactPolynomial& q, const rt::Rational& R) {
+  const long m = q.degree();
+  const ExactPolynomial plus{1, 1};
+  const ExactPolynomial minus{1, -1};
   ExactPolynomial out;
   rt::Rational power = 1;
-  for (std::size_t k = 0; k <= m; ++k) {
-    ExactPolynomial term(RationalPolynomial{q[k] * power});
-    for (std::size_t i = 0; i < k; ++i) term = term * plus;
-    for (std::size_t i = k; i < m; ++i) term = term * minus;
+  for (long k = 0; k <= m; ++k) {
+    ExactPolynomial term{q.coefficient(k) * power};
+    for (long i = 0; i < k; ++i) term = term * plus;
+    for (long i = k; i < m; ++i) term = term * minus;
     out = out + term;
     power *= R;
   }
@@ -35,27 +31,28 @@ bool all_roots_real_negative(const ExactPolynomial& K) {
 }
 
 // Whether every root of H lies in the open left half-plane (a constant has none to place).
-rt::Result<bool> hurwitz(const RationalPolynomial& H) {
-  if (H.size() < 2) return true;
+rt::Result<bool> hurwitz(const ExactPolynomial& H) {
+  if (H.degree() < 1) return true;
   rt::ValueList highest_first;
-  for (std::size_t k = H.size(); k-- > 0;) highest_first.push_back(rt::PyValue::from_rational(H[k]));
+  for (long k = H.degree(); k >= 0; --k)
+    highest_first.push_back(rt::PyValue::from_rational(H.coefficient(k)));
   OB_TRY(rt::PyValue stable, routh_stable(rt::make_list(std::move(highest_first))));
   return stable.as_bool();
 }
 
 }  // namespace
 
-rt::Result<bool> roots_within_closed_disk(const RationalPolynomial& q, const rt::Rational& R) {
+rt::Result<bool> roots_within_closed_disk(const ExactPolynomial& q, const rt::Rational& R) {
   const ExactPolynomial H = moebius_image(q, R);
-  RationalPolynomial mirrored = H.coefficients();  // H(-x)
-  for (std::size_t k = 1; k < mirrored.size(); k += 2) mirrored[k] = -mirrored[k];
-  const RationalPolynomial D = common_divisor(H, ExactPolynomial(mirrored)).coefficients();
+  ExactPolynomial mirrored = H;  // H(-x)
+  for (long k = 1; k <= H.degree(); k += 2) mirrored.set_coefficient(k, -H.coefficient(k));
+  const ExactPolynomial D = common_divisor(H, mirrored);
   // D = x^e K(x^2): D(-x) = +-D(x), its roots closed under negation and simple.
-  const std::size_t e = D.front() == 0 ? 1 : 0;
-  RationalPolynomial K;
-  for (std::size_t k = e; k < D.size(); k += 2) K.push_back(D[k]);
-  if (!all_roots_real_negative(ExactPolynomial(K))) return false;
-  return hurwitz(exact_quotient(H, ExactPolynomial(D)).coefficients());
+  const long e = D.zero_roots();
+  ExactPolynomial K;
+  for (long k = e; k <= D.degree(); k += 2) K.set_coefficient((k - e) / 2, D.coefficient(k));
+  if (!all_roots_real_negative(K)) return false;
+  return hurwitz(exact_quotient(H, D));
 }
 
 }  // namespace ob::control

@@ -7,11 +7,11 @@
 // root of K is real and negative (a Sturm count); the rest lie in the left half-plane exactly
 // when the Routh array of their polynomial says so.
 
-#include "numerics/squarefree_factors.h"
+#include "numerics/exact_polynomial.h"
 
 namespace ob::control {
 
-// q with simple roots (ascending powers, degree 1 or more), R > 0.
-rt::Result<bool> roots_within_closed_disk(const RationalPolynomial& q, const rt::Rational& R);
+// q with simple roots (degree 1 or more), R > 0.
+rt::Result<bool> roots_within_closed_disk(const ExactPolynomial& q, const rt::Rational& R);
 
 }  // namespace ob::control

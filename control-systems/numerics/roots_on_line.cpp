@@ -23,16 +23,15 @@ std::uint64_t line_steps(const ExactPolynomial& q, const rt::Rational& value) {
 rt::Result<int> roots_on_line(const ExactPolynomial& q, FixedPart part, const rt::Rational& value,
                               const rt::Rational& lo, const rt::Rational& hi) {
   OB_CHECK(charge_certified_work(line_steps(q, value)));
-  const ExactPolynomial t(RationalPolynomial{0, 1});
-  const ExactPolynomial fixed(RationalPolynomial{value});
+  const ExactPolynomial t{0, 1};
+  const ExactPolynomial fixed{value};
   // z(t) = u + i v.
   const ExactPolynomial& u = part == FixedPart::real ? fixed : t;
   const ExactPolynomial& v = part == FixedPart::real ? t : fixed;
   // q(z(t)) = a + i b by Horner's scheme.
   ExactPolynomial a, b;
-  const RationalPolynomial coefficients = q.coefficients();
-  for (auto c = coefficients.rbegin(); c != coefficients.rend(); ++c) {
-    ExactPolynomial next_a = a * u - b * v + ExactPolynomial(RationalPolynomial{*c});
+  for (long k = q.degree(); k >= 0; --k) {
+    ExactPolynomial next_a = a * u - b * v + ExactPolynomial{q.coefficient(k)};
     b = a * v + b * u;
     a = std::move(next_a);
   }

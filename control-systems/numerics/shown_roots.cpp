@@ -10,7 +10,7 @@
 
 #include "framework/runtime_values.h"
 #include "numerics/arb_handles.h"
-#include "numerics/integer_polynomials.h"
+#include "numerics/certified_roots.h"
 #include "numerics/root_clusters.h"
 #include "numerics/roots_on_line.h"
 #include "numerics/shown_digits.h"
@@ -38,7 +38,7 @@ bool alone(const std::vector<RootCluster>& clusters, std::size_t i) {
 // A part of cluster i's box that straddles the point where its 12 digits change: when the box
 // holds the cluster's roots alone and every one of them has exactly that part (roots_on_line,
 // within the box), it shows the tie rounded to even.
-rt::Result<std::optional<double>> exact_tie(const fmpz_poly_struct* q,
+rt::Result<std::optional<double>> exact_tie(const ExactPolynomial& q,
                                             const std::vector<RootCluster>& clusters, std::size_t i,
                                             FixedPart fixed) {
   const acb_struct* box = clusters[i].box.get();
@@ -47,7 +47,7 @@ rt::Result<std::optional<double>> exact_tie(const fmpz_poly_struct* q,
       straddled_tie(real ? acb_realref(box) : acb_imagref(box), box);
   if (!tie || !alone(clusters, i)) return std::optional<double>();
   const auto [lo, hi] = exact_ends(real ? acb_imagref(box) : acb_realref(box));
-  OB_TRY(int on_tie, roots_on_line(ExactPolynomial(monic_rational(q)), fixed, tie->first, lo, hi));
+  OB_TRY(int on_tie, roots_on_line(q, fixed, tie->first, lo, hi));
   if (on_tie != clusters[i].count) return std::optional<double>();
   return std::optional<double>(tie->second);
 }
@@ -57,7 +57,7 @@ rt::Result<std::optional<double>> exact_tie(const fmpz_poly_struct* q,
 // only from the search's second precision on: most boxes that straddle a
 // tie at the first precision are merely near one, and a finer box decides them for less than the
 // exact test costs.
-rt::Result<std::optional<ShownValue>> cluster_shown(const fmpz_poly_struct* q,
+rt::Result<std::optional<ShownValue>> cluster_shown(const ExactPolynomial& q,
                                                     const std::vector<RootCluster>& clusters, std::size_t i,
                                                     long precision) {
   const acb_struct* box = clusters[i].box.get();
@@ -90,24 +90,26 @@ void append_shown(ShownValue value, int times, std::vector<ShownRoot>& out) {
   }
 }
 
-// The shown roots of the square-free factor q, each `times` times: its clusters refined until each
-// shows one value.
-rt::Status append_factor_roots(const fmpz_poly_struct* q, int times, std::vector<ShownRoot>& out) {
-  std::vector<ShownValue> values;  // what the clusters of the last round show, in their order
-  const auto settled = [q, &values](const std::vector<RootCluster>& clusters,
-                                    long precision) -> rt::Result<bool> {
-    values.clear();
+// The values the clusters of each factor show, in the factors' order: the last round of a
+// factor's search is the one whose clusters all show a value.
+class ShownFactors {
+ public:
+  rt::Result<bool> settled(const ExactPolynomial& q, const std::vector<RootCluster>& clusters,
+                           long precision) {
+    std::vector<ShownValue> values;
     for (std::size_t i = 0; i < clusters.size(); ++i) {
       OB_TRY(std::optional<ShownValue> value, cluster_shown(q, clusters, i, precision));
       if (!value) return false;
       values.push_back(*value);
     }
+    shown_.push_back(std::move(values));
     return true;
-  };
-  OB_TRY(std::vector<RootCluster> clusters, root_clusters(q, settled));
-  for (std::size_t i = 0; i < clusters.size(); ++i) append_shown(values[i], clusters[i].count * times, out);
-  return rt::Ok{};
-}
+  }
+  const std::vector<ShownValue>& of_factor(std::size_t f) const { return shown_[f]; }
+
+ private:
+  std::vector<std::vector<ShownValue>> shown_;
+};
 
 // A number as the rational it is: a finite float or an int at once, anything else as Fraction()
 // makes it (which refuses a float that is not finite).
@@ -124,31 +126,31 @@ rt::Result<rt::Rational> exact_number(const rt::PyValue& x) {
 
 }  // namespace
 
-rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p) {
-  std::size_t zero_roots = 0;
-  while (zero_roots + 1 < p.size() && p[zero_roots] == 0) ++zero_roots;
-  p.erase(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(zero_roots));
-  std::vector<ShownRoot> shown(zero_roots, ShownRoot{0.0, 0.0, false});
-  if (p.size() > 1) {
-    const FmpzPoly integer = integer_polynomial(p);
-    OB_TRY(const std::vector<IntegerSquarefreeFactor> factors, integer_squarefree_factors(integer.get()));
-    for (const IntegerSquarefreeFactor& factor : factors)
-      OB_CHECK(append_factor_roots(factor.q.get(), factor.multiplicity, shown));
+rt::Result<std::vector<ShownRoot>> shown_roots(const ExactPolynomial& p) {
+  ShownFactors values;
+  OB_TRY(const PolynomialRoots roots,
+         certified_roots(p, [&values](const ExactPolynomial& q, const std::vector<RootCluster>& clusters,
+                                      long precision) { return values.settled(q, clusters, precision); }));
+  std::vector<ShownRoot> shown(static_cast<std::size_t>(roots.zero_roots), ShownRoot{0.0, 0.0, false});
+  for (std::size_t f = 0; f < roots.factors.size(); ++f) {
+    const FactorRoots& factor = roots.factors[f];
+    for (std::size_t i = 0; i < factor.roots.size(); ++i)
+      append_shown(values.of_factor(f)[i], factor.roots[i].count * factor.multiplicity, shown);
   }
   std::ranges::sort(
       shown, [](const ShownRoot& a, const ShownRoot& b) { return a.re != b.re ? a.re < b.re : a.im < b.im; });
   return shown;
 }
 
-rt::Result<RationalPolynomial> exact_polynomial(const rt::PyValue& coefficients) {
+rt::Result<ExactPolynomial> exact_polynomial(const rt::PyValue& coefficients) {
   OB_TRY(rt::ValueList values, rt::value_to_list(coefficients));
-  RationalPolynomial p;
+  std::vector<rt::Rational> ascending;
+  ascending.reserve(values.size());
   for (std::size_t k = values.size(); k-- > 0;) {
     OB_TRY(rt::Rational exact, exact_number(values[k]));
-    p.push_back(std::move(exact));
+    ascending.push_back(std::move(exact));
   }
-  while (!p.empty() && p.back() == 0) p.pop_back();
-  return p;
+  return ExactPolynomial(ascending);
 }
 
 rt::PyValue shown_root_values(const std::vector<ShownRoot>& roots) {
@@ -159,8 +161,8 @@ rt::PyValue shown_root_values(const std::vector<ShownRoot>& roots) {
 }
 
 rt::PyResult shown_roots_of(const rt::PyValue& coefficients) {
-  OB_TRY(RationalPolynomial p, exact_polynomial(coefficients));
-  OB_TRY(std::vector<ShownRoot> shown, shown_roots(std::move(p)));
+  OB_TRY(const ExactPolynomial p, exact_polynomial(coefficients));
+  OB_TRY(std::vector<ShownRoot> shown, shown_roots(p));
   return shown_root_values(shown);
 }
 

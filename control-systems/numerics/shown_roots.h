@@ -1,15 +1,14 @@
 #pragma once
-// The roots of a polynomial with rational coefficients as the program shows them: the one
-// routine behind every pole, zero and eigenvalue it reports or tests. The roots at the origin
-// are counted exactly, the square-free factors are split off exactly by FLINT (so a repeated
-// root is repeated, not a cluster), and each factor's roots are certified as clusters
-// (root_clusters) until every cluster shows one value to the digits shown: a root is isolated
+// The roots of a polynomial with rational coefficients as the program shows them: behind every
+// pole, zero and eigenvalue it reports or tests. They are the roots of certified_roots (the roots
+// at the origin counted exactly, each square-free factor's roots certified as clusters), with the
+// clusters refined only until every one shows one value to the digits shown: a root is isolated
 // only as far as its digits need, and a cluster narrower than its twelfth digit is only counted.
 // The work is charged to the work meter and bounded (certified_work).
 
 #include <vector>
 
-#include "numerics/squarefree_factors.h"
+#include "numerics/exact_polynomial.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -22,19 +21,18 @@ struct ShownRoot {
   bool complex;
 };
 
-// Every root of p (ascending powers, degree 1 or more) counted with multiplicity: a real root
+// Every root of p (degree 1 or more) counted with multiplicity: a real root
 // as a float, a complex one in an exact conjugate pair, each part rounded to 12 significant
 // digits from the certified value, ascending by (real part, imaginary part). A part below 1e-12
 // of the root's modulus lies past its twelfth digit and is shown as 0.0 (so a pair on the
 // imaginary axis has the real part 0.0, and a pair that close to the real axis shows as two
 // real roots); a root 0.0 is an exact root at the origin.
 // A Value error when certifying them would take more work than a request may.
-rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p);
+rt::Result<std::vector<ShownRoot>> shown_roots(const ExactPolynomial& p);
 
 // A coefficient list (highest power first; ints, floats or Fractions) as the exact polynomial its
-// numbers are, by ascending power, without the zeros it leads with; a float that is not finite
-// is an error.
-rt::Result<RationalPolynomial> exact_polynomial(const rt::PyValue& coefficients);
+// numbers are (its leading zeros no part of it); a float that is not finite is an error.
+rt::Result<ExactPolynomial> exact_polynomial(const rt::PyValue& coefficients);
 
 // The shown roots as runtime values: a real root as a float, a member of a pair as a complex.
 rt::PyValue shown_root_values(const std::vector<ShownRoot>& roots);

@@ -1,27 +1,26 @@
 #pragma once
-// The square-free factorisation of a polynomial with rational coefficients, p = q_1 q_2^2 q_3^3
-// ..., by FLINT's square-free factorisation of the integer polynomial it scales to: each q_m has simple
-// roots, and they are the roots of p of multiplicity m. An eigenvalue repeated in a matrix (a Jordan block,
-// or a diagonal with equal entries) is then one simple root counted m times, not a cluster that rounding
-// spreads apart.
+// The square-free factorisation of a polynomial with rational coefficients, p = c q_1 q_2^2 q_3^3
+// ..., by FLINT's square-free factorisation of the integer polynomial it scales to: each q_m has
+// simple roots, and they are the roots of p of multiplicity m. An eigenvalue repeated in a matrix
+// (a Jordan block, or a diagonal with equal entries) is then one simple root counted m times, not
+// a cluster that rounding spreads apart.
 
 #include <vector>
 
+#include "numerics/arb_handles.h"
+#include "numerics/exact_polynomial.h"
 #include "runtime/error.h"
-#include "runtime/value.h"
 
 namespace ob::control {
 
-// Coefficients by ascending power: p[k] multiplies s^k. The last one is not zero.
-using RationalPolynomial = std::vector<rt::Rational>;
-
 struct SquarefreeFactor {
-  RationalPolynomial q;  // monic, of degree 1 or more, with simple roots
+  FmpzPoly q;  // primitive, with a positive leading coefficient, of degree 1 or more, simple roots
   int multiplicity;
 };
 
-// The factors of p (degree 1 or more) whose degree is not 0, by ascending multiplicity; the
-// factorisation is charged to the work meter (integer_polynomials).
-rt::Result<std::vector<SquarefreeFactor>> squarefree_factors(const RationalPolynomial& p);
+// The factors of p (degree 1 or more) whose degree is not 0, by ascending multiplicity. FLINT's
+// factorisation is charged to the work meter before it runs, at about d^2 products of the
+// coefficients' length; its refusal is the result.
+rt::Result<std::vector<SquarefreeFactor>> squarefree_factors(const ExactPolynomial& p);
 
 }  // namespace ob::control

@@ -56,8 +56,7 @@ int SturmSequence::changes_at(const rt::Rational& x) const {
 int SturmSequence::changes_at_minus_infinity() const {
   std::vector<int> signs;
   for (const ExactPolynomial& p : sequence_) {
-    const RationalPolynomial c = p.coefficients();
-    signs.push_back(c.empty() ? 0 : sgn(c.back()) * (p.degree() % 2 == 0 ? 1 : -1));
+    signs.push_back(p.is_zero() ? 0 : sgn(p.coefficient(p.degree())) * (p.degree() % 2 == 0 ? 1 : -1));
   }
   return sign_changes(signs);
 }

@@ -45,8 +45,8 @@ PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, read_stable_transfer_function(num, den, Properness::Proper));
   const PyValue& N = tf.num;
   const PyValue& D = tf.den;
-  OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
-  OB_TRY(RationalPolynomial exact_D, exact_polynomial(D));
+  OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(const ExactPolynomial exact_D, exact_polynomial(D));
   OB_TRY(RatioPeak peak, peak_of_ratio(exact_N, exact_D));
   const PyValue& best = peak.value;
   // A biproper G tends to |N[0] / D[0]| as w grows: only a limit clearly above every finite peak
@@ -80,10 +80,10 @@ PyResult bandwidth_result(const PyValue& num, const PyValue& den) {
   OB_TRY(PyValue ws, level_crossings(N, D, half_K0_squared));
   OB_CHECK(require(!ws.as_list().empty(), "the gain never falls 3 dB below its DC value"));
   // The DC gain as its exact value shows, not the rounded quotient rounded again.
-  OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
-  OB_TRY(RationalPolynomial exact_D, exact_polynomial(D));
+  OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(const ExactPolynomial exact_D, exact_polynomial(D));
   OB_TRY(const std::vector<double> dc_gain,
-         shown_quotient(ExactComplex{exact_N.front(), 0}, ExactComplex{exact_D.front(), 0},
+         shown_quotient(ExactComplex{exact_N.coefficient(0), 0}, ExactComplex{exact_D.coefficient(0), 0},
                         {{{QuotientOutput::Re}}}));
   return tidy_result(output_dict({{"wb", ws.as_list()[0]}, {"dc_gain", float_value(dc_gain[0])}}));
 }
@@ -111,11 +111,11 @@ PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
   OB_TRY(PyValue w, check_positive(w_in, "w"));
   OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
-  OB_TRY(RationalPolynomial n, exact_polynomial(tf.num));
-  OB_TRY(RationalPolynomial d, exact_polynomial(tf.den));
-  const ExactComplex D = value_at(ExactPolynomial(d), point);
+  OB_TRY(const ExactPolynomial n, exact_polynomial(tf.num));
+  OB_TRY(const ExactPolynomial d, exact_polynomial(tf.den));
+  const ExactComplex D = value_at(d, point);
   OB_CHECK(require(!D.is_zero(), "the transfer function has a pole at this point"));
-  const ExactComplex N = value_at(ExactPolynomial(n), point);
+  const ExactComplex N = value_at(n, point);
   OB_CHECK(require(!N.is_zero(), "G(jw) is zero at this frequency"));
   OB_TRY(
       const std::vector<double> G,

@@ -2,9 +2,6 @@
 
 #include <mpfr.h>
 
-#include <algorithm>
-#include <cstddef>
-#include <utility>
 #include <vector>
 
 #include "framework/formula.h"
@@ -39,15 +36,12 @@ Place place_of(const CertifiedRoot& root, double T, double limit) {
 // square-free factor's certified roots decide, and where one lies within their rounding of the
 // circle (a pole exactly on it among them) the factor's exact test does.
 rt::Result<bool> certified_poles_within(const PyValue& den, double T, double limit) {
-  OB_TRY(RationalPolynomial p, exact_polynomial(den));
-  const auto nonzero = std::find_if(p.begin(), p.end(), [](const rt::Rational& c) { return c != 0; });
-  p.erase(p.begin(), nonzero);  // the roots at the origin are within any limit
-  if (p.size() < 2) return true;
-  OB_TRY(const std::vector<SquarefreeFactor> factors, squarefree_factors(p));
-  for (const SquarefreeFactor& factor : factors) {
-    OB_TRY(std::vector<CertifiedRoot> roots, certified_roots(factor.q));
+  OB_TRY(const ExactPolynomial p, exact_polynomial(den));
+  // The roots at the origin are within any limit.
+  OB_TRY(const PolynomialRoots roots, certified_roots(p));
+  for (const FactorRoots& factor : roots.factors) {
     bool undecided = false;
-    for (const CertifiedRoot& root : roots) {
+    for (const CertifiedRoot& root : factor.roots) {
       const Place place = place_of(root, T, limit);
       if (place == Place::kBeyond) return false;
       undecided = undecided || place == Place::kUndecided;

@@ -2,7 +2,7 @@
 // The pole-size test of the procedures that take e^(A T) of a plant's companion matrix: the
 // largest pole magnitude times the span T at most a limit. A proven bound of the poles' moduli
 // (numerics/root_modulus_bound) passes most plants without a root search; the rest are decided on
-// the certified poles of the exact denominator (the shown roots' routine, to 2^-64 of each
+// the certified poles of the exact denominator (numerics/certified_roots, to 2^-64 of each
 // modulus), and a pole within that of the limit by an exact test (numerics/roots_in_disk), so a
 // plant whose poles are within the limit is never refused.
 

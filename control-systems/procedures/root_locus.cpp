@@ -33,8 +33,8 @@ using namespace formula;
 
 PyResult proc_breakaway_points(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
-  OB_TRY(RationalPolynomial N, exact_polynomial(tf.num));
-  OB_TRY(RationalPolynomial D, exact_polynomial(tf.den));
+  OB_TRY(const ExactPolynomial N, exact_polynomial(tf.num));
+  OB_TRY(const ExactPolynomial D, exact_polynomial(tf.den));
   OB_TRY(std::vector<BreakawayPoint> found, breakaway_points(N, D));
   ValueList points;
   ValueList gains;
@@ -56,10 +56,10 @@ PyResult proc_locus_gain_at_point(const PyValue& num, const PyValue& den, const 
   OB_TRY(PyValue s_re, check_finite(s_re_in, "s_re"));
   OB_TRY(PyValue s_im, check_finite(s_im_in, "s_im"));
   OB_TRY(ExactComplex s0, exact_point(s_re.as_float(), s_im.as_float()));
-  OB_TRY(RationalPolynomial N, exact_polynomial(tf.num));
-  OB_TRY(RationalPolynomial D, exact_polynomial(tf.den));
-  const ExactComplex n_s = value_at(ExactPolynomial(N), s0);
-  const ExactComplex d_s = value_at(ExactPolynomial(D), s0);
+  OB_TRY(const ExactPolynomial N, exact_polynomial(tf.num));
+  OB_TRY(const ExactPolynomial D, exact_polynomial(tf.den));
+  const ExactComplex n_s = value_at(N, s0);
+  const ExactComplex d_s = value_at(D, s0);
   OB_CHECK(require(!n_s.is_zero(), "the point is a zero of G(s)"));
   OB_CHECK(require(!d_s.is_zero(), "the point is a pole of G(s): the gain there is 0"));
   // The error is measured against a half turn: a point on the locus to the angle's twelve digits
@@ -116,8 +116,8 @@ PyResult locus_end_angle(const PyValue& num, const PyValue& den, LocusEnd end) {
   const bool departure = end == LocusEnd::Departure;
   OB_TRY(PyValue r,
          require_one_conjugate_pair(departure ? poles : zeros, rt::make_str(departure ? "poles" : "zeros")));
-  OB_TRY(RationalPolynomial exact_num, exact_polynomial(N));
-  OB_TRY(RationalPolynomial exact_den, exact_polynomial(D));
+  OB_TRY(const ExactPolynomial exact_num, exact_polynomial(N));
+  OB_TRY(const ExactPolynomial exact_den, exact_polynomial(D));
   OB_TRY(double angle, departure ? ob::control::locus_end_angle(exact_den, exact_num, r.real(), r.imag())
                                  : ob::control::locus_end_angle(exact_num, exact_den, r.real(), r.imag()));
   const PyValue shown = float_value(angle);

@@ -94,12 +94,12 @@ rt::Status add_crossing_at_infinity(const PyValue& N, const PyValue& D, ValueLis
 // D / N is taken exactly at jw, so no power of a fast loop's frequency overflows on the way.
 rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w, std::size_t index,
                            ValueList& candidates) {
-  OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
-  OB_TRY(RationalPolynomial exact_D, exact_polynomial(D));
+  OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(const ExactPolynomial exact_D, exact_polynomial(D));
   OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
-  const ExactComplex n = value_at(ExactPolynomial(exact_N), point);
+  const ExactComplex n = value_at(exact_N, point);
   if (n.is_zero()) return rt::Ok{};
-  const ExactComplex d = value_at(ExactPolynomial(exact_D), point);
+  const ExactComplex d = value_at(exact_D, point);
   OB_TRY(PyValue s, eval(complex(0.0, w)));
   OB_TRY(PyValue ratio, tf_eval(D, N, s));
   OB_TRY(PyValue K, eval(-real(ratio)));
@@ -156,12 +156,12 @@ rt::Result<std::pair<double, double>> shown_candidate(const PyValue& N, const Py
     OB_TRY(const ShownCrossing at, shown_aligned_crossing(D, N, static_cast<std::size_t>(index), kRe));
     return std::pair{0.0 - at.outputs[0], at.w};
   }
-  OB_TRY(RationalPolynomial n, exact_polynomial(N));
-  OB_TRY(RationalPolynomial d, exact_polynomial(D));
+  OB_TRY(const ExactPolynomial n, exact_polynomial(N));
+  OB_TRY(const ExactPolynomial d, exact_polynomial(D));
   const bool at_origin = c[1].as_float() == 0.0;
-  const rt::Rational top = -(at_origin ? d.front() : d.back());
+  const rt::Rational top = -d.coefficient(at_origin ? 0 : d.degree());
   OB_TRY(const std::vector<double> K,
-         shown_quotient(ExactComplex{top, 0}, ExactComplex{at_origin ? n.front() : n.back(), 0},
+         shown_quotient(ExactComplex{top, 0}, ExactComplex{n.coefficient(at_origin ? 0 : n.degree()), 0},
                         {{{QuotientOutput::Re}}}));
   return std::pair{K[0], c[1].as_float()};
 }
@@ -240,7 +240,7 @@ const char* phase_crossover_message(std::size_t count) {
 
 // Where |L| is as w tends to one end of the axis, N ~ a w^p and D ~ b w^q there: 1 above 1, -1
 // below it, 0 at it.
-int end_side(const rt::Rational& a, std::size_t p, const rt::Rational& b, std::size_t q, bool at_zero) {
+int end_side(const rt::Rational& a, long p, const rt::Rational& b, long q, bool at_zero) {
   if (p != q) return (p < q) == at_zero ? 1 : -1;
   return sgn(rt::Rational(abs(a) - abs(b)));
 }
@@ -248,17 +248,13 @@ int end_side(const rt::Rational& a, std::size_t p, const rt::Rational& b, std::s
 // Whether |L(jw)| is above 1 at one end of the axis and below it at the other, from the exact
 // coefficients: it then crosses 1 at some frequency, found or not.
 rt::Result<bool> must_cross_one(const PyValue& N, const PyValue& D) {
-  OB_TRY(RationalPolynomial n, exact_polynomial(N));
-  OB_TRY(RationalPolynomial d, exact_polynomial(D));
-  const auto lowest = [](const RationalPolynomial& p) {
-    std::size_t k = 0;
-    while (p[k] == 0) ++k;
-    return k;
-  };
-  const std::size_t kn = lowest(n);
-  const std::size_t kd = lowest(d);
-  const int near_zero = end_side(n[kn], kn, d[kd], kd, true);
-  const int near_infinity = end_side(n.back(), n.size() - 1, d.back(), d.size() - 1, false);
+  OB_TRY(const ExactPolynomial n, exact_polynomial(N));
+  OB_TRY(const ExactPolynomial d, exact_polynomial(D));
+  const long kn = n.zero_roots();
+  const long kd = d.zero_roots();
+  const int near_zero = end_side(n.coefficient(kn), kn, d.coefficient(kd), kd, true);
+  const int near_infinity =
+      end_side(n.coefficient(n.degree()), n.degree(), d.coefficient(d.degree()), d.degree(), false);
   return near_zero * near_infinity < 0;
 }
 
@@ -505,11 +501,9 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K_i
 // |S(jw)| = |D(jw)| / |D(jw) + N(jw)| as the exact peak of that ratio: the closed loop summed
 // from the numbers given, so a sum's rounding moves no sharp peak.
 rt::Result<RatioPeak> sensitivity_peak(const PyValue& N, const PyValue& D) {
-  OB_TRY(RationalPolynomial exact_N, exact_polynomial(N));
-  OB_TRY(RationalPolynomial exact_D, exact_polynomial(D));
-  RationalPolynomial closed_loop = exact_D;
-  for (std::size_t k = 0; k < exact_N.size(); ++k) closed_loop[k] += exact_N[k];
-  return peak_of_ratio(exact_D, closed_loop);
+  OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(const ExactPolynomial exact_D, exact_polynomial(D));
+  return peak_of_ratio(exact_D, exact_D + exact_N);
 }
 
 PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {

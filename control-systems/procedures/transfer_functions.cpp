@@ -77,12 +77,12 @@ PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re
   OB_TRY(PyValue s_im, check_finite(s_im_in, "s_im"));
   OB_TRY(PyValue s, eval(complex(s_re, s_im)));
   OB_TRY(ExactComplex point, exact_point(s_re.as_float(), s_im.as_float()));
-  OB_TRY(RationalPolynomial n, exact_polynomial(tf.num));
-  OB_TRY(RationalPolynomial d, exact_polynomial(tf.den));
-  const ExactComplex D = value_at(ExactPolynomial(d), point);
+  OB_TRY(const ExactPolynomial n, exact_polynomial(tf.num));
+  OB_TRY(const ExactPolynomial d, exact_polynomial(tf.den));
+  const ExactComplex D = value_at(d, point);
   OB_TRY(bool pole, is_pole(tf.den.as_list(), s, D));
   OB_CHECK(require(!pole, "the point is a pole of G(s)"));
-  const ExactComplex N = value_at(ExactPolynomial(n), point);
+  const ExactComplex N = value_at(n, point);
   OB_TRY(const std::vector<double> G, shown_quotient(N, D,
                                                      {{{QuotientOutput::Re}},
                                                       {{QuotientOutput::Im}},

@@ -65,10 +65,10 @@ TEST(Eigenvalues, EveryEigenvalueShownToItsTwelveDigitsOrItsCondition) {
 
 // The shown roots of a coefficient list (decimal integers, highest power first).
 std::vector<std::complex<double>> shown_polynomial_roots(const Value& coefficients, std::string& error) {
-  ob::control::RationalPolynomial p;
+  std::vector<ob::rt::Rational> ascending;
   const auto& items = coefficients.items();
-  for (auto c = items.rbegin(); c != items.rend(); ++c) p.emplace_back(c->as_string());
-  const auto roots = ob::control::shown_roots(p);
+  for (auto c = items.rbegin(); c != items.rend(); ++c) ascending.emplace_back(c->as_string());
+  const auto roots = ob::control::shown_roots(ob::control::ExactPolynomial(ascending));
   std::vector<std::complex<double>> values;
   if (!roots.ok())
     error = roots.error().message;

@@ -1,8 +1,10 @@
-// The exact splitting of repeated roots and the certified roots of each square-free factor: roots
-// spread over fourteen decades and complex pairs, each to 2^-64 of its size; roots 1e-40 apart
-// and six roots within 1e-100 of -1, closer than that, counted as one cluster each; a pair close
-// to the axis beside a real root not taken for real; the roots on a line counted exactly; an exact
-// polynomial's value at a real or complex point, exactly.
+// The exact splitting of repeated roots and the certified roots of each square-free factor: the
+// roots at 0 set aside and counted, a caller's own test of the clusters; roots spread over
+// fourteen decades and complex pairs, each to 2^-64 of its size; roots 1e-40 apart and six roots
+// within 1e-100 of -1, closer than that, counted as one cluster each; a pair close to the axis
+// beside a real root not taken for real; the roots on a line counted exactly; an exact
+// polynomial's value at a real or complex point, exactly; a root's ball tightened by interval
+// Newton steps, real or complex.
 
 #include "numerics/certified_roots.h"
 
@@ -17,7 +19,7 @@
 #include <vector>
 
 #include "numerics/exact_polynomial.h"
-#include "numerics/real_root_ball.h"
+#include "numerics/root_ball.h"
 #include "numerics/roots_on_line.h"
 #include "numerics/squarefree_factors.h"
 #include "runtime/work_meter.h"
@@ -25,52 +27,115 @@
 namespace ob::control {
 namespace {
 
-// The polynomial prod (s - r) of the given rational roots, ascending powers.
-RationalPolynomial with_roots(const std::vector<const char*>& roots) {
-  RationalPolynomial p{rt::Rational(1)};
-  for (const char* text : roots) {
-    const rt::Rational r(text);
-    RationalPolynomial next(p.size() + 1);
-    for (std::size_t k = 0; k < p.size(); ++k) {
-      next[k + 1] += p[k];
-      next[k] -= r * p[k];
-    }
-    p = std::move(next);
-  }
-  for (rt::Rational& c : p) c.canonicalize();
+// The polynomial prod (s - r) of the given rational roots.
+ExactPolynomial with_roots(const std::vector<const char*>& roots) {
+  ExactPolynomial p{1};
+  for (const char* text : roots) p = p * ExactPolynomial{-rt::Rational(text), 1};
   return p;
 }
 
-std::string text_of(const RationalPolynomial& p) {
+// The coefficients by ascending power.
+std::string text_of(const ExactPolynomial& p) {
   std::string text;
-  for (const rt::Rational& c : p) text += (text.empty() ? "" : " ") + c.get_str();
+  for (long k = 0; k <= p.degree(); ++k) text += (text.empty() ? "" : " ") + p.coefficient(k).get_str();
   return text;
+}
+
+std::string text_of(const fmpz_poly_struct* q) {
+  return text_of(ExactPolynomial(q));
+}
+
+// Every root of a square-free polynomial without roots at 0: its one factor's.
+std::vector<CertifiedRoot> simple_roots(const ExactPolynomial& q) {
+  PolynomialRoots found = certified_roots(q).value();
+  EXPECT_EQ(found.zero_roots, 0);
+  EXPECT_EQ(found.factors.size(), 1u);
+  EXPECT_EQ(found.factors.at(0).multiplicity, 1);
+  return std::move(found.factors.at(0).roots);
 }
 
 TEST(SquarefreeFactors, EachMultiplicityItsOwnFactor) {
   // (s - 1)^3 (s + 2) (s^2 + 1)^2, written out.
-  RationalPolynomial p = with_roots({"1", "1", "1", "-2"});
-  const RationalPolynomial square{1, 0, 2, 0, 1};  // (s^2 + 1)^2
-  RationalPolynomial product(p.size() + square.size() - 1);
-  for (std::size_t i = 0; i < p.size(); ++i)
-    for (std::size_t j = 0; j < square.size(); ++j) product[i + j] += p[i] * square[j];
+  const ExactPolynomial product = with_roots({"1", "1", "1", "-2"}) * ExactPolynomial{1, 0, 2, 0, 1};
   const std::vector<SquarefreeFactor> factors = squarefree_factors(product).value();
   ASSERT_EQ(factors.size(), 3u);
   EXPECT_EQ(factors[0].multiplicity, 1);
-  EXPECT_EQ(text_of(factors[0].q), "2 1");
+  EXPECT_EQ(text_of(factors[0].q.get()), "2 1");
   EXPECT_EQ(factors[1].multiplicity, 2);
-  EXPECT_EQ(text_of(factors[1].q), "1 0 1");
+  EXPECT_EQ(text_of(factors[1].q.get()), "1 0 1");
   EXPECT_EQ(factors[2].multiplicity, 3);
-  EXPECT_EQ(text_of(factors[2].q), "-1 1");
-  // Square-free: one factor, whether its image modulo 2^31 - 1 proves it or (a denominator of
-  // that prime) the rational algorithm runs.
-  for (const std::vector<const char*>& roots :
-       {std::vector<const char*>{"3", "-1/7"}, std::vector<const char*>{"1/2147483647", "2", "2/3"}}) {
+  EXPECT_EQ(text_of(factors[2].q.get()), "-1 1");
+  // Square-free: one factor, the primitive integer polynomial of the same roots, whether its
+  // image modulo 2^31 - 1 proves it or (a denominator of that prime) the rational algorithm runs
+  // (the integer coefficients from sympy).
+  const std::pair<std::vector<const char*>, const char*> simple_cases[] = {
+      {{"3", "-1/7"}, "-3 -20 7"},
+      {{"1/2147483647", "2", "2/3"}, "-4 8589934596 -17179869179 6442450941"},
+  };
+  for (const auto& [roots, integer] : simple_cases) {
     const std::vector<SquarefreeFactor> simple = squarefree_factors(with_roots(roots)).value();
     ASSERT_EQ(simple.size(), 1u);
     EXPECT_EQ(simple[0].multiplicity, 1);
-    EXPECT_EQ(simple[0].q, with_roots(roots));
+    EXPECT_EQ(text_of(simple[0].q.get()), integer);
   }
+}
+
+// The one entry for the roots of a polynomial: the root 0 set aside with its multiplicity, every
+// other root in the factor of its multiplicity; a polynomial of degree 0 has none.
+TEST(CertifiedRoots, RootsAtTheOriginSetAsideAndCounted) {
+  // s^3 (s - 1/3)^2 (s^2 + 4): a factor of multiplicity 1 with a pair, one of multiplicity 2.
+  const ExactPolynomial p =
+      ExactPolynomial{0, 0, 0, 1} * with_roots({"1/3", "1/3"}) * ExactPolynomial{4, 0, 1};
+  const PolynomialRoots found = certified_roots(p).value();
+  EXPECT_EQ(found.zero_roots, 3);
+  ASSERT_EQ(found.factors.size(), 2u);
+  EXPECT_EQ(found.factors[0].multiplicity, 1);
+  EXPECT_EQ(text_of(found.factors[0].q), "4 0 1");
+  ASSERT_EQ(found.factors[0].roots.size(), 2u);
+  for (const CertifiedRoot& r : found.factors[0].roots) EXPECT_FALSE(r.real);
+  EXPECT_EQ(found.factors[1].multiplicity, 2);
+  EXPECT_EQ(text_of(found.factors[1].q), "-1 3");
+  ASSERT_EQ(found.factors[1].roots.size(), 1u);
+  EXPECT_TRUE(found.factors[1].roots[0].real);
+  EXPECT_NEAR(nearest_real_part(found.factors[1].roots[0]), 1.0 / 3.0, 1e-16);
+  // Only roots at 0, a constant, and s^2 itself.
+  for (const ExactPolynomial& none : {ExactPolynomial{0, 0, 5}, ExactPolynomial{7}}) {
+    const PolynomialRoots bare = certified_roots(none).value();
+    EXPECT_EQ(bare.zero_roots, none.degree());
+    EXPECT_TRUE(bare.factors.empty());
+  }
+}
+
+// A caller's test replaces the default one: it is asked about each factor's clusters, with the
+// factor, round after round, until it accepts them (here from the second precision on), and an
+// error from it ends the search.
+TEST(CertifiedRoots, ACallersOwnTestDecidesWhenEachFactorIsSettled) {
+  const ExactPolynomial p = with_roots({"2", "2", "-5"});
+  constexpr long second = 2 * kFirstRootPrecision;
+  std::vector<std::pair<std::string, long>> asked;
+  const auto from_the_second = [&asked](const ExactPolynomial& q, const std::vector<RootCluster>&,
+                                        long precision) -> rt::Result<bool> {
+    asked.emplace_back(text_of(q), precision);
+    return precision >= second;
+  };
+  const PolynomialRoots found = certified_roots(p, from_the_second).value();
+  ASSERT_EQ(found.factors.size(), 2u);
+  EXPECT_EQ(found.factors[1].multiplicity, 2);
+  // The factor of multiplicity 1 first, each asked until its first round at the second precision.
+  const auto last_of_first =
+      std::find_if(asked.begin(), asked.end(), [](const auto& a) { return a.first != "5 1"; });
+  ASSERT_NE(last_of_first, asked.begin());
+  ASSERT_NE(last_of_first, asked.end());
+  EXPECT_EQ(*std::prev(last_of_first), (std::pair<std::string, long>{"5 1", second}));
+  EXPECT_EQ(asked.back(), (std::pair<std::string, long>{"-2 1", second}));
+  EXPECT_TRUE(std::all_of(last_of_first, asked.end(), [](const auto& a) { return a.first == "-2 1"; }));
+  EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [](const auto& a) { return a.second == second; }), 2);
+
+  const auto refusing = [](const ExactPolynomial&, const std::vector<RootCluster>&,
+                           long) -> rt::Result<bool> { return rt::PyError::value("refused by the caller"); };
+  const rt::Result<PolynomialRoots> refused = certified_roots(p, refusing);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().message, "refused by the caller");
 }
 
 // -log2 (|centre - expected| / |expected|): the bits in which the centre agrees with the root.
@@ -96,10 +161,9 @@ TEST(CertifiedRoots, EveryRealRootWithinItsClusterOfTheCentre) {
       {"7", "-2", "1/1024", "5/3", "-13/4", "2/3"},
   };
   for (const std::vector<const char*>& roots : cases) {
-    const rt::Result<std::vector<CertifiedRoot>> found = certified_roots(with_roots(roots));
-    ASSERT_TRUE(found.ok()) << roots.size();
+    const std::vector<CertifiedRoot> found = simple_roots(with_roots(roots));
     int counted = 0;
-    for (const CertifiedRoot& c : found.value()) {
+    for (const CertifiedRoot& c : found) {
       const auto near = std::ranges::count_if(
           roots, [&](const char* r) { return bits_of_agreement(c, r) >= kCertifiedRootBits; });
       EXPECT_EQ(near, c.count) << roots[0];
@@ -121,16 +185,15 @@ TEST(CertifiedRoots, EveryRealRootWithinItsClusterOfTheCentre) {
 
 TEST(CertifiedRoots, ComplexPairsAreNotReal) {
   // s^2 + 1 and s^2 - 2 s + 1 + 10^-30 (1 +- 10^-15 i): pairs however close to the axis.
-  const RationalPolynomial unit_circle{1, 0, 1};
-  const RationalPolynomial near_axis{
+  const ExactPolynomial unit_circle{1, 0, 1};
+  const ExactPolynomial near_axis{
       rt::Rational("1000000000000000000000000000001/1000000000000000000000000000000"), -2, 1};
-  for (const RationalPolynomial& q : {unit_circle, near_axis}) {
-    const rt::Result<std::vector<CertifiedRoot>> found = certified_roots(q);
-    ASSERT_TRUE(found.ok());
-    ASSERT_EQ(found.value().size(), 2u);
-    for (const CertifiedRoot& root : found.value()) EXPECT_FALSE(root.real);
-    EXPECT_EQ(arf_sgn(arb_midref(acb_imagref(found.value()[0].box.get()))),
-              -arf_sgn(arb_midref(acb_imagref(found.value()[1].box.get()))));
+  for (const ExactPolynomial& q : {unit_circle, near_axis}) {
+    const std::vector<CertifiedRoot> found = simple_roots(q);
+    ASSERT_EQ(found.size(), 2u);
+    for (const CertifiedRoot& root : found) EXPECT_FALSE(root.real);
+    EXPECT_EQ(arf_sgn(arb_midref(acb_imagref(found[0].box.get()))),
+              -arf_sgn(arb_midref(acb_imagref(found[1].box.get()))));
   }
 }
 
@@ -146,18 +209,10 @@ TEST(CertifiedRoots, APairBesideARealRootIsNotReal) {
     rt::Rational offset(mpz_class(m), power), step(mpz_class(1), power);
     offset.canonicalize();
     step.canonicalize();
-    const RationalPolynomial pair{1 + offset * offset, -2, 1};
     const rt::Rational a = 1 + step;
-    RationalPolynomial q(pair.size() + 1);
-    for (std::size_t i = 0; i < pair.size(); ++i) {
-      q[i + 1] += pair[i];
-      q[i] -= a * pair[i];
-    }
-    for (rt::Rational& c : q) c.canonicalize();
-    const rt::Result<std::vector<CertifiedRoot>> found = certified_roots(q);
-    ASSERT_TRUE(found.ok());
+    const ExactPolynomial q = ExactPolynomial{1 + offset * offset, -2, 1} * ExactPolynomial{-a, 1};
     int real = 0;
-    for (const CertifiedRoot& root : found.value())
+    for (const CertifiedRoot& root : simple_roots(q))
       if (root.real) real += root.count;
     EXPECT_EQ(real, 1) << k << " " << m;
   }
@@ -165,16 +220,14 @@ TEST(CertifiedRoots, APairBesideARealRootIsNotReal) {
 
 TEST(CertifiedRoots, SixRootsWithin1e100OfEachOtherAreOneCluster) {
   // (s + 1)^6 - 10^-600: s = -1 + 10^-100 w, w the sixth roots of unity.
-  RationalPolynomial q{1, 6, 15, 20, 15, 6, 1};
   mpz_class tiny;
   mpz_ui_pow_ui(tiny.get_mpz_t(), 10, 600);
-  q[0] -= rt::Rational(mpz_class(1), tiny);
-  const rt::Result<std::vector<CertifiedRoot>> found = certified_roots(q);
-  ASSERT_TRUE(found.ok());
-  ASSERT_EQ(found.value().size(), 1u);
-  EXPECT_EQ(found.value()[0].count, 6);
-  EXPECT_TRUE(found.value()[0].real);
-  EXPECT_GE(bits_of_agreement(found.value()[0], "-1"), kCertifiedRootBits);
+  const ExactPolynomial q{1 - rt::Rational(mpz_class(1), tiny), 6, 15, 20, 15, 6, 1};
+  const std::vector<CertifiedRoot> found = simple_roots(q);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].count, 6);
+  EXPECT_TRUE(found[0].real);
+  EXPECT_GE(bits_of_agreement(found[0], "-1"), kCertifiedRootBits);
 }
 
 // (s^2 + 1)(s - 2)(s^2 - 2 s + 5): roots +-j, 2 and 1 +- 2j, counted on segments of lines
@@ -182,9 +235,9 @@ TEST(CertifiedRoots, SixRootsWithin1e100OfEachOtherAreOneCluster) {
 // p(s) exactly, against sympy's expansion: the remainder by s's quadratic and the real evaluation
 // give the whole value, at points far from and near to the real axis, for every degree.
 TEST(ExactPolynomial, ValueAtAPointIsExact) {
-  const RationalPolynomial p5{rt::Rational(1, 9), 0, 0, -2, 0, rt::Rational(3, 7)};
+  const ExactPolynomial p5{rt::Rational(1, 9), 0, 0, -2, 0, rt::Rational(3, 7)};
   struct Case {
-    RationalPolynomial p;
+    ExactPolynomial p;
     const char *s_re, *s_im, *re, *im;
   };
   const Case cases[] = {
@@ -209,15 +262,14 @@ TEST(ExactPolynomial, ValueAtAPointIsExact) {
        "303711290364949162077430835452479731876696365824947845871960064"},
   };
   for (const Case& c : cases) {
-    const ExactComplex at =
-        value_at(ExactPolynomial(c.p), ExactComplex{rt::Rational(c.s_re), rt::Rational(c.s_im)});
+    const ExactComplex at = value_at(c.p, ExactComplex{rt::Rational(c.s_re), rt::Rational(c.s_im)});
     EXPECT_EQ(at.re, rt::Rational(c.re)) << text_of(c.p) << " at " << c.s_re << " + j " << c.s_im;
     EXPECT_EQ(at.im, rt::Rational(c.im)) << text_of(c.p) << " at " << c.s_re << " + j " << c.s_im;
   }
 }
 
 TEST(RootsOnLine, CountsTheRootsOnASegmentExactly) {
-  const ExactPolynomial q(RationalPolynomial{-10, 9, -14, 10, -4, 1});
+  const ExactPolynomial q{-10, 9, -14, 10, -4, 1};
   struct Case {
     FixedPart part;
     const char *value, *lo, *hi;
@@ -241,41 +293,74 @@ TEST(RootsOnLine, CountsTheRootsOnASegmentExactly) {
   }
 }
 
-// A real root's ball narrows by Newton's steps at twice the precision, and the values of
-// polynomials are taken on it; each is charged to the work meter before it runs, so under a work
-// limit both are refused with "work limit" and the ball is left as it was.
-TEST(RealRootBall, TightensOnTheMeterAndStopsAtItsLimit) {
-  const RationalPolynomial q{-2, 0, 1};
-  const ExactPolynomial exact(q);
-  const ExactPolynomial identity(RationalPolynomial{0, 1});
-  const std::vector<CertifiedRoot> roots = certified_roots(q).value();
-  const auto positive = std::find_if(roots.begin(), roots.end(), [](const CertifiedRoot& r) {
-    return arf_sgn(arb_midref(acb_realref(r.box.get()))) > 0;
-  });
-  ASSERT_NE(positive, roots.end());
-  RealRootBall x(exact, *positive);
-  rt::WorkMeter& meter = rt::work_meter();
-  const std::uint64_t before = meter.steps;
-  ASSERT_TRUE(x.tighten().value());
-  EXPECT_GT(meter.steps, before);
-  EXPECT_EQ(x.precision(), 2 * kCertifiedRootBits);
-  const rt::Result<RealRootBall::Values> values = x.values_of(exact, identity);
-  ASSERT_TRUE(values.ok());
-  Arb root2;
-  arb_sqrt_ui(root2.get(), 2, 2 * kCertifiedRootBits);
-  EXPECT_TRUE(arb_contains_zero(values.value().a.get()));
-  EXPECT_TRUE(arb_overlaps(values.value().b.get(), root2.get()));
+// q without the roots it shares with p, however often either has them; its other roots keep their
+// multiplicities.
+TEST(ExactPolynomial, WithoutRootsOfTakesEverySharedRootWhateverItsMultiplicity) {
+  struct Case {
+    ExactPolynomial q, p;
+    std::string rest;
+  };
+  const Case cases[] = {
+      {with_roots({"1", "1", "1", "-2"}), with_roots({"1"}), "2 1"},
+      {with_roots({"1", "-2", "-2"}), with_roots({"1", "1", "-2", "3"}), "1"},
+      {with_roots({"1/2", "1/2", "5"}), with_roots({"7"}), text_of(with_roots({"1/2", "1/2", "5"}))},
+      {with_roots({"0", "0", "4"}), ExactPolynomial{0, 1}, "-4 1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(text_of(without_roots_of(c.q, c.p)), c.rest) << text_of(c.q);
+}
 
-  const rt::WorkMeter saved = meter;
-  meter.limit = meter.steps;
-  const rt::Result<bool> tightened = x.tighten();
-  const rt::Result<RealRootBall::Values> limited = x.values_of(exact, identity);
-  meter = saved;
-  ASSERT_FALSE(tightened.ok());
-  ASSERT_FALSE(limited.ok());
-  EXPECT_EQ(tightened.error().message, "work limit");
-  EXPECT_EQ(limited.error().message, "work limit");
-  EXPECT_EQ(x.precision(), 2 * kCertifiedRootBits);
+// A root's ball narrows by Newton's steps at twice the precision, and the values of polynomials
+// are taken on it, for a real root (whose imaginary part stays exactly 0) and a complex one alike;
+// each is charged to the work meter before it runs, so under a work limit both are refused with
+// "work limit" and the ball is left as it was.
+TEST(RootBall, TightensOnTheMeterAndStopsAtItsLimit) {
+  struct Case {
+    ExactPolynomial q;
+    bool real;
+    double re, im;  // the root's parts, to the doubles
+  };
+  const Case cases[] = {
+      {{-2, 0, 1}, true, 1.4142135623730951, 0.0},
+      {{3, -2, 1}, false, 1.0, 1.4142135623730951},
+  };
+  const ExactPolynomial identity{0, 1};
+  for (const Case& c : cases) {
+    const std::vector<CertifiedRoot> roots = simple_roots(c.q);
+    const auto chosen = std::find_if(roots.begin(), roots.end(), [](const CertifiedRoot& r) {
+      return nearest_real_part(r) > 0 && (r.real || nearest_imaginary_part(r) > 0);
+    });
+    ASSERT_NE(chosen, roots.end());
+    ASSERT_EQ(chosen->real, c.real);
+    RootBall x(c.q, *chosen);
+    const double before_width = mag_get_d(arb_radref(acb_realref(x.ball().get())));
+    rt::WorkMeter& meter = rt::work_meter();
+    const std::uint64_t before = meter.steps;
+    ASSERT_TRUE(x.tighten().value());
+    ASSERT_TRUE(x.tighten().value());
+    EXPECT_GT(meter.steps, before);
+    EXPECT_EQ(x.precision(), 4 * kCertifiedRootBits);
+    EXPECT_LT(mag_get_d(arb_radref(acb_realref(x.ball().get()))), before_width * 1e-30);
+    EXPECT_EQ(arb_is_zero(acb_imagref(x.ball().get())) != 0, c.real);
+    const rt::Result<Acb> at_q = x.value_of(c.q);
+    const rt::Result<Acb> at_s = x.value_of(identity);
+    ASSERT_TRUE(at_q.ok());
+    ASSERT_TRUE(at_s.ok());
+    EXPECT_TRUE(acb_contains_zero(at_q.value().get()));
+    EXPECT_DOUBLE_EQ(arf_get_d(arb_midref(acb_realref(at_s.value().get())), ARF_RND_NEAR), c.re);
+    EXPECT_DOUBLE_EQ(arf_get_d(arb_midref(acb_imagref(at_s.value().get())), ARF_RND_NEAR), c.im);
+    EXPECT_EQ(arb_is_zero(acb_imagref(at_s.value().get())) != 0, c.real);
+
+    const rt::WorkMeter saved = meter;
+    meter.limit = meter.steps;
+    const rt::Result<bool> tightened = x.tighten();
+    const rt::Result<Acb> limited = x.value_of(identity);
+    meter = saved;
+    ASSERT_FALSE(tightened.ok());
+    ASSERT_FALSE(limited.ok());
+    EXPECT_EQ(tightened.error().message, "work limit");
+    EXPECT_EQ(limited.error().message, "work limit");
+    EXPECT_EQ(x.precision(), 4 * kCertifiedRootBits);
+  }
 }
 
 }  // namespace

@@ -149,10 +149,10 @@ std::string shown_text(const rt::Result<std::vector<ShownRoot>>& roots) {
   return text;
 }
 
-RationalPolynomial descending(const std::vector<const char*>& coefficients) {
-  RationalPolynomial p;
-  for (auto c = coefficients.rbegin(); c != coefficients.rend(); ++c) p.emplace_back(*c);
-  return p;
+ExactPolynomial descending(const std::vector<const char*>& coefficients) {
+  std::vector<rt::Rational> ascending;
+  for (auto c = coefficients.rbegin(); c != coefficients.rend(); ++c) ascending.emplace_back(*c);
+  return ExactPolynomial(ascending);
 }
 
 TEST(ShownRoots, RepeatedClusteredAndTiedRoots) {
@@ -211,7 +211,7 @@ TEST(ShownRoots, RepeatedClusteredAndTiedRoots) {
 
 // (s - r)^2 - 2^(-2 bits) with r = 1.000000000005, a tie of the twelfth digit: two real roots
 // 2^-bits either side of it, one shown 1.0 and the other 1.00000000001.
-RationalPolynomial straddling_pair(unsigned long bits) {
+ExactPolynomial straddling_pair(unsigned long bits) {
   const rt::Rational r("200000000001/200000000000");
   mpz_class power;
   mpz_ui_pow_ui(power.get_mpz_t(), 2, 2 * bits);

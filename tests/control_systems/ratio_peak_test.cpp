@@ -17,9 +17,11 @@ using namespace test_values;
 using ob::testing::twelve_digits;
 
 // The exact polynomial of doubles listed highest power first.
-RationalPolynomial exact(std::initializer_list<double> highest_first) {
-  RationalPolynomial p;
-  for (auto it = std::rbegin(highest_first); it != std::rend(highest_first); ++it) p.emplace_back(*it);
+ExactPolynomial exact(std::initializer_list<double> highest_first) {
+  ExactPolynomial p;
+  long k = 0;
+  for (auto it = std::rbegin(highest_first); it != std::rend(highest_first); ++it)
+    p.set_coefficient(k++, rt::Rational(*it));
   return p;
 }
 
@@ -31,8 +33,8 @@ std::string shown(const rt::Result<RatioPeak>& peak) {
 
 struct Case {
   const char* what;
-  RationalPolynomial A;
-  RationalPolynomial B;
+  ExactPolynomial A;
+  ExactPolynomial B;
   std::string expected;  // (best, w)
 };
 
