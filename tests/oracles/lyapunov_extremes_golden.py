@@ -253,15 +253,20 @@ def sparse_cases(rng):
         yield h2_row(f"h2_roots_{len(roots)}_unit", [1.0], den)
 
 
-def main():
-    rng = random.Random(SEED)
-    rows = list(cases(rng)) + list(sparse_cases(random.Random(SPARSE_SEED)))
-    with open(GOLDEN, "w", encoding="utf-8") as out:
-        out.write("# Written by tests/oracles/lyapunov_extremes_golden.py; do not edit by hand.\n")
+def write_rows(golden, script, rows):
+    """The rows (name, key, inputs, outputs) as the golden file `golden`, written by `script`."""
+    with open(golden, "w", encoding="utf-8") as out:
+        out.write(f"# Written by tests/oracles/{script}; do not edit by hand.\n")
         out.write("# name\tkey\tinputs\toutputs\n")
         for name, key, inputs, outputs in rows:
             out.write("\t".join([name, key, json.dumps(inputs), json.dumps(outputs)]) + "\n")
-    print(f"{len(rows)} cases written to {GOLDEN}")
+    print(f"{len(rows)} cases written to {golden}")
+
+
+def main():
+    rng = random.Random(SEED)
+    rows = list(cases(rng)) + list(sparse_cases(random.Random(SPARSE_SEED)))
+    write_rows(GOLDEN, "lyapunov_extremes_golden.py", rows)
 
 
 if __name__ == "__main__":

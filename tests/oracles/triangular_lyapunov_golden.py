@@ -32,13 +32,12 @@ where inputs is the request's JSON object and outputs the JSON object of the val
 must show, every number the double it must be.
 """
 
-import json
 import random
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from lyapunov_extremes_golden import gramian_row, identity, lyapunov_row  # noqa: E402
+from lyapunov_extremes_golden import gramian_row, identity, lyapunov_row, write_rows  # noqa: E402
 
 SEED = 731429
 HERE = Path(__file__).resolve().parent.parent
@@ -96,13 +95,7 @@ def cases(rng):
 
 
 def main():
-    rows = list(cases(random.Random(SEED)))
-    with open(GOLDEN, "w", encoding="utf-8") as out:
-        out.write("# Written by tests/oracles/triangular_lyapunov_golden.py; do not edit by hand.\n")
-        out.write("# name\tkey\tinputs\toutputs\n")
-        for name, key, inputs, outputs in rows:
-            out.write("\t".join([name, key, json.dumps(inputs), json.dumps(outputs)]) + "\n")
-    print(f"{len(rows)} cases written to {GOLDEN}")
+    write_rows(GOLDEN, "triangular_lyapunov_golden.py", list(cases(random.Random(SEED))))
 
 
 if __name__ == "__main__":
