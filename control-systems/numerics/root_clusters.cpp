@@ -1,6 +1,7 @@
 #include "numerics/root_clusters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <optional>
@@ -12,11 +13,9 @@
 namespace ob::control {
 namespace {
 
-// Newton's steps from each estimate before the sign test, at most: d roots' steps of 2 d real
-// products each and the test's 4 d values of d each come to 12 d^2 real products, less than the
-// 3 Durand-Kerner steps (d^2 complex products of four real ones each) that the first round then
-// leaves out.
-constexpr slong kSignChangeSteps = 4;
+// The sign test's 4 d values of d real products each (the estimates polished in doubles before
+// it) come to less than the 3 Durand-Kerner steps (d^2 complex products of four real ones each)
+// that the first round then leaves out.
 constexpr slong kSignChangeShare = 3;
 
 // Durand-Kerner steps per precision: Arb's own choice for its root isolation.
@@ -136,35 +135,22 @@ std::vector<RootCluster> clusters_at(const acb_poly_t q, const AcbVector& z, slo
   return overlapping_unions(boxes, precision);
 }
 
-// A real root's interval from the estimate x: Newton's steps at `precision` until one is below
-// 2^(-precision / 2) of x, and one more, at most kSignChangeSteps; then x widened by four times
-// that last step and 2^(8 - precision) of x. Its slope there, for sign_change.
-struct NewtonInterval {
+// A real root's interval from its polished estimate: the point widened by four times its reach
+// (the last step, and the rounding of q's value at `precision` over the slope: Horner's bound
+// 4 (d + 1) 2^-precision times the spread) and by 2^(8 - precision) of the point, so that q's
+// balls at the ends can tell their signs.
+Arb polished_interval(const PolishedRoot& root, slong degree, slong precision) {
   Arb x;
-  Arb slope;
-};
-
-NewtonInterval newton_interval(const arb_poly_t q, const arf_struct* estimate, slong precision) {
-  NewtonInterval out;
-  arb_struct* x = out.x.get();
-  Arb value, step;
-  arb_set_arf(x, estimate);
-  Mag size, last;
-  for (slong k = 0, more = -1; k < kSignChangeSteps && more != 0; ++k, --more) {
-    arb_poly_evaluate2(value.get(), out.slope.get(), q, x, precision);
-    arb_div(step.get(), value.get(), out.slope.get(), precision);
-    arb_get_mag(last.get(), step.get());
-    arf_sub(arb_midref(x), arb_midref(x), arb_midref(step.get()), precision, ARF_RND_NEAR);
-    arf_get_mag(size.get(), arb_midref(x));
-    mag_mul_2exp_si(size.get(), size.get(), -precision / 2);
-    if (more < 0 && mag_cmp(last.get(), size.get()) < 0) more = 2;
-  }
-  arf_get_mag(size.get(), arb_midref(x));
+  arb_set_arf(x.get(), root.x.get());
+  Mag size, reach;
+  arf_get_mag(size.get(), root.x.get());
   mag_mul_2exp_si(size.get(), size.get(), 8 - precision);
-  mag_mul_2exp_si(last.get(), last.get(), 2);
-  mag_add(last.get(), last.get(), size.get());
-  arb_add_error_mag(x, last.get());
-  return out;
+  mag_set_d(reach.get(),
+            4.0 * (root.last_step + std::ldexp(4.0 * static_cast<double>(degree + 1) * root.spread,
+                                               static_cast<int>(-precision))));
+  mag_add(reach.get(), reach.get(), size.get());
+  arb_add_error_mag(x.get(), reach.get());
+  return x;
 }
 
 // The signs of q's balls at the interval's two ends, 0 where a ball does not tell.
@@ -187,41 +173,45 @@ std::pair<int, int> end_signs(const arb_poly_t q, const arb_struct* interval, sl
 // Whether q changes sign across the interval, proven by its balls at the two ends. Where rounding
 // leaves a ball unsure of its sign (an end closer to the root than the evaluation can tell), the
 // interval is widened once by four times that uncertainty over the slope and tested again.
-bool sign_change(const arb_poly_t q, NewtonInterval& interval, slong precision) {
+bool sign_change(const arb_poly_t q, Arb& interval, slong precision) {
   Mag unsure, slope;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const auto [below, above] = end_signs(q, interval.x.get(), precision, unsure);
+    const auto [below, above] = end_signs(q, interval.get(), precision, unsure);
     if (below != 0 && above == -below) return true;
     if ((below != 0 && above != 0) || attempt > 0) return false;
-    arb_get_mag_lower(slope.get(), interval.slope.get());
+    Arb mid, value, derivative;
+    arb_get_mid_arb(mid.get(), interval.get());
+    arb_poly_evaluate2(value.get(), derivative.get(), q, mid.get(), precision);
+    arb_get_mag_lower(slope.get(), derivative.get());
     mag_div(unsure.get(), unsure.get(), slope.get());
     mag_mul_2exp_si(unsure.get(), unsure.get(), 2);
-    arb_add_error_mag(interval.x.get(), unsure.get());
+    arb_add_error_mag(interval.get(), unsure.get());
   }
   return false;
 }
 
 // Where doubles tell no estimate from the real axis, every root may be real, and a sign change
-// proves each apart for less than the boxes cost: when the intervals of newton_interval are
-// disjoint and q changes sign across each, each holds a root, and the d of them hold all d roots:
-// each is a cluster of one real root. Nothing otherwise.
-std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_struct* q, const AcbVector& z,
+// proves each apart for less than the boxes cost: when the intervals around the polished
+// estimates are disjoint and q changes sign across each, each holds a root, and the d of them
+// hold all d roots: each is a cluster of one real root. Nothing otherwise.
+std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_struct* q,
+                                                             const std::vector<PolishedRoot>& polished,
                                                              slong precision) {
   ArbPoly rounded;
   arb_poly_set_fmpz_poly(rounded.get(), q, precision);
-  std::vector<NewtonInterval> intervals;
-  for (slong i = 0; i < z.size(); ++i)
-    intervals.push_back(newton_interval(rounded.get(), arb_midref(acb_realref(z[i])), precision));
-  for (NewtonInterval& interval : intervals)
+  std::vector<Arb> intervals;
+  for (const PolishedRoot& root : polished)
+    intervals.push_back(polished_interval(root, fmpz_poly_degree(q), precision));
+  for (Arb& interval : intervals)
     if (!sign_change(rounded.get(), interval, precision)) return std::nullopt;
-  std::ranges::sort(intervals, [](const NewtonInterval& a, const NewtonInterval& b) {
-    return arf_cmp(arb_midref(a.x.get()), arb_midref(b.x.get())) < 0;
+  std::ranges::sort(intervals, [](const Arb& a, const Arb& b) {
+    return arf_cmp(arb_midref(a.get()), arb_midref(b.get())) < 0;
   });
   std::vector<RootCluster> clusters;
   for (std::size_t i = 0; i < intervals.size(); ++i) {
-    if (i > 0 && arb_overlaps(intervals[i - 1].x.get(), intervals[i].x.get())) return std::nullopt;
+    if (i > 0 && arb_overlaps(intervals[i - 1].get(), intervals[i].get())) return std::nullopt;
     RootCluster cluster{Acb(), 1};
-    arb_set(acb_realref(cluster.box.get()), intervals[i].x.get());
+    arb_set(acb_realref(cluster.box.get()), intervals[i].get());
     clusters.push_back(std::move(cluster));
   }
   return clusters;
@@ -261,7 +251,8 @@ rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q,
       batches = estimates.fine ? std::vector<slong>{0, 1, steps - 2} : std::vector<slong>{1, steps - 1};
     if (precision == kFirstRootPrecision && estimates.real) {
       batches.back() -= kSignChangeShare;
-      if (std::optional<std::vector<RootCluster>> clusters = sign_change_clusters(q, z, precision)) {
+      if (std::optional<std::vector<RootCluster>> clusters =
+              sign_change_clusters(q, estimates.polished, precision)) {
         OB_TRY(const bool done, settled(*clusters, precision));
         if (done) return std::move(*clusters);
       }

@@ -24,6 +24,10 @@ constexpr int kSweeps = 60;
 constexpr double kFineReach = 0x1p-42;
 // Exponents a double holds with room for the products of an evaluation.
 constexpr long kDoubleExponents = 900;
+// Newton's steps polishing a real estimate, at most: until one is below 2^-53 of the point (half
+// the bits of a double-double) and one more, which about squares it.
+constexpr int kPolishSteps = 4;
+constexpr double kPolishedStep = 0x1p-53;
 
 // log2 |c| of a nonzero integer.
 double log2_size(const fmpz* c) {
@@ -181,16 +185,134 @@ std::optional<Estimates> double_estimates(const fmpz_poly_struct* q, const Circl
   return aberth(*c, std::move(z));
 }
 
+// A double-double: hi + lo with |lo| at most half a unit of hi's last place, about 106 bits.
+struct DoubleDouble {
+  double hi = 0.0;
+  double lo = 0.0;
+};
+
+// a + b exactly, as the rounded sum and its error.
+DoubleDouble two_sum(double a, double b) {
+  const double s = a + b;
+  const double v = s - a;
+  return {s, (a - (s - v)) + (b - v)};
+}
+
+DoubleDouble normalized(double hi, double lo) {
+  const double s = hi + lo;
+  return {s, lo - (s - hi)};
+}
+
+DoubleDouble operator+(DoubleDouble x, DoubleDouble y) {
+  const DoubleDouble s = two_sum(x.hi, y.hi);
+  return normalized(s.hi, s.lo + x.lo + y.lo);
+}
+
+DoubleDouble operator*(DoubleDouble x, DoubleDouble y) {
+  const double p = x.hi * y.hi;
+  return normalized(p, std::fma(x.hi, y.hi, -p) + x.hi * y.lo + x.lo * y.hi);  // fma: p's error, exactly
+}
+
+DoubleDouble reciprocal(DoubleDouble x) {
+  const double q = 1.0 / x.hi;
+  const DoubleDouble r = DoubleDouble{1.0, 0.0} + DoubleDouble{-q, 0.0} * x;  // 1 - q x
+  return normalized(q, r.hi / x.hi);
+}
+
+// The integer c times 2^-shift as a double-double (rounded where c has more than 106 bits).
+DoubleDouble scaled_double_double(const fmpz* c, long shift) {
+  Arf exact, rest;
+  arf_set_fmpz(exact.get(), c);
+  arf_mul_2exp_si(exact.get(), exact.get(), -shift);
+  const double hi = arf_get_d(exact.get(), ARF_RND_NEAR);
+  arf_set_d(rest.get(), hi);
+  arf_sub(rest.get(), exact.get(), rest.get(), ARF_PREC_EXACT, ARF_RND_NEAR);
+  return {hi, arf_get_d(rest.get(), ARF_RND_NEAR)};
+}
+
+// Newton's step at the real point x for the coefficients c (as scaled_coefficients scales them),
+// p(x) / p'(x) in doubles from p's value in double-doubles, where the roots' digits cancel, and
+// the sum of the sizes of p's terms over |p'(x)|. Horner's scheme runs in x inside the unit
+// circle and in w = 1 / x outside it, as in newton_step; nothing where a value is not finite.
+struct PolishingStep {
+  double step;
+  double spread;
+};
+
+std::optional<PolishingStep> polishing_step(const std::vector<DoubleDouble>& c, DoubleDouble x) {
+  const std::size_t d = c.size() - 1;
+  const bool inside = std::fabs(x.hi) <= 1.0;
+  const DoubleDouble t = inside ? x : reciprocal(x);
+  const double size = std::fabs(t.hi);
+  DoubleDouble value = inside ? c[d] : c[0], slope;
+  double terms = std::fabs(value.hi);
+  for (std::size_t k = 1; k <= d; ++k) {
+    const DoubleDouble next = inside ? c[d - k] : c[k];
+    slope = slope * t + value;
+    value = value * t + next;
+    terms = terms * size + std::fabs(next.hi);
+  }
+  const double denominator = inside ? slope.hi : static_cast<double>(d) * value.hi - t.hi * slope.hi;
+  const double scale = inside ? 1.0 : x.hi;  // p / p' = x r / (d r - w r') outside
+  const PolishingStep out{scale * value.hi / denominator, std::fabs(scale * terms / denominator)};
+  if (!std::isfinite(out.step) || !std::isfinite(out.spread)) return std::nullopt;
+  return out;
+}
+
+// The real estimate x polished by Newton's steps in double-doubles (kPolishSteps); nothing where
+// a step is not finite.
+std::optional<std::pair<DoubleDouble, PolishingStep>> polished(const std::vector<DoubleDouble>& c,
+                                                               double estimate) {
+  DoubleDouble x{estimate, 0.0};
+  PolishingStep last{0.0, 0.0};
+  for (int k = 0, more = -1; k < kPolishSteps && more != 0; ++k, --more) {
+    const std::optional<PolishingStep> step = polishing_step(c, x);
+    if (!step) return std::nullopt;
+    last = *step;
+    x = x + DoubleDouble{-last.step, 0.0};
+    if (more < 0 && std::fabs(last.step) < kPolishedStep * std::fabs(x.hi)) more = 2;
+  }
+  return std::pair{x, last};
+}
+
+// The real parts of the estimates polished (polished), or nothing where a step is not finite.
+std::optional<std::vector<PolishedRoot>> polished_real_parts(const fmpz_poly_struct* q,
+                                                             const AcbVector& points) {
+  const slong d = fmpz_poly_degree(q);
+  const long top = std::labs(fmpz_poly_max_bits(q));
+  std::vector<DoubleDouble> c(static_cast<std::size_t>(d + 1));
+  for (slong k = 0; k <= d; ++k) c[static_cast<std::size_t>(k)] = scaled_double_double(q->coeffs + k, top);
+  std::vector<PolishedRoot> out(static_cast<std::size_t>(d));
+  for (slong i = 0; i < d; ++i) {
+    const std::optional<std::pair<DoubleDouble, PolishingStep>> point =
+        polished(c, arf_get_d(arb_midref(acb_realref(points[i])), ARF_RND_NEAR));
+    if (!point) return std::nullopt;
+    PolishedRoot& root = out[static_cast<std::size_t>(i)];
+    Arf low;
+    arf_set_d(root.x.get(), point->first.hi);
+    arf_set_d(low.get(), point->first.lo);
+    arf_add(root.x.get(), root.x.get(), low.get(), ARF_PREC_EXACT, ARF_RND_NEAR);
+    root.last_step = std::fabs(point->second.step);
+    root.spread = point->second.spread;
+  }
+  return out;
+}
+
 }  // namespace
 
 RootEstimates root_estimates(const fmpz_poly_struct* q) {
   const CirclePoints start = newton_polygon_points(q);
-  RootEstimates out{AcbVector(static_cast<slong>(start.angle.size())), false, false};
+  RootEstimates out{AcbVector(static_cast<slong>(start.angle.size())), false, false, {}};
   if (const std::optional<Estimates> estimates = double_estimates(q, start)) {
     for (std::size_t i = 0; i < estimates->z.size(); ++i)
       acb_set_d_d(out.points[static_cast<slong>(i)], estimates->z[i].real(), estimates->z[i].imag());
     out.fine = estimates->fine;
-    out.real = estimates->real;
+    if (estimates->real) {
+      if (std::optional<std::vector<PolishedRoot>> real = polished_real_parts(q, out.points)) {
+        out.real = true;
+        out.polished = std::move(*real);
+      }
+    }
     return out;
   }
   for (std::size_t i = 0; i < start.angle.size(); ++i) {
