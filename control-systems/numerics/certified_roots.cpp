@@ -35,10 +35,8 @@ Mirror mirror_of(const std::vector<RootCluster>& clusters, std::size_t i) {
   return m;
 }
 
-rt::Result<bool> settled(const std::vector<RootCluster>& clusters, long /*precision*/) {
-  for (std::size_t i = 0; i < clusters.size(); ++i)
-    if (!narrow(clusters[i].box.get()) || mirror_of(clusters, i).meets != 1) return false;
-  return true;
+rt::Result<bool> settled(const std::vector<RootCluster>& clusters, std::size_t i, long /*precision*/) {
+  return narrow(clusters[i].box.get()) && mirror_of(clusters, i).meets == 1;
 }
 
 // x as an MPFR float of its own bits, rounded as asked (exact where they fit).

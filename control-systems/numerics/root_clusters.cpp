@@ -217,23 +217,68 @@ std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_str
   return clusters;
 }
 
+// Cluster i's box (one root) cut down to where one interval Newton step at `precision` puts its
+// root: r = m - q(m) / c for the box's midpoint m and some c in the convex hull of q' over the
+// box, which its ball q'(box) holds; the box keeps that root and no other. False where q'(box)
+// holds 0. Charged to the request's certified work first: two evaluations.
+rt::Result<bool> newton_tightened(RootCluster& cluster, const fmpz_poly_struct* q, slong precision) {
+  const slong d = fmpz_poly_degree(q);
+  OB_CHECK(charge_certified_work(2 * static_cast<std::uint64_t>(d) * product_steps(precision)));
+  AcbPoly exact, slope;
+  acb_poly_set_fmpz_poly(exact.get(), q, precision);
+  acb_poly_derivative(slope.get(), exact.get(), precision);
+  Acb mid, value, derivative;
+  acb_get_mid(mid.get(), cluster.box.get());
+  acb_poly_evaluate(value.get(), exact.get(), mid.get(), precision);
+  acb_poly_evaluate(derivative.get(), slope.get(), cluster.box.get(), precision);
+  if (acb_contains_zero(derivative.get())) return false;
+  acb_div(value.get(), value.get(), derivative.get(), precision);
+  acb_sub(mid.get(), mid.get(), value.get(), precision);
+  Acb cut;
+  if (arb_intersection(acb_realref(cut.get()), acb_realref(cluster.box.get()), acb_realref(mid.get()),
+                       precision) == 0 ||
+      arb_intersection(acb_imagref(cut.get()), acb_imagref(cluster.box.get()), acb_imagref(mid.get()),
+                       precision) == 0)
+    return false;  // they share the root: cannot happen
+  acb_swap(cluster.box.get(), cut.get());
+  return true;
+}
+
+// The clusters when `settled` accepts each: those it does not yet, clusters of one root, after
+// an interval Newton step at twice the precision (a root near a change of its digits, which the
+// next round's steps and boxes would settle for every cluster at many times the price). Nothing
+// otherwise.
+rt::Result<std::optional<std::vector<RootCluster>>> accepted(std::vector<RootCluster> clusters,
+                                                             const fmpz_poly_struct* q,
+                                                             const ClusterSettled& settled, slong precision) {
+  std::vector<std::size_t> pending;
+  for (std::size_t i = 0; i < clusters.size(); ++i) {
+    OB_TRY(const bool done, settled(clusters, i, precision));
+    if (!done) pending.push_back(i);
+  }
+  for (const std::size_t i : pending) {
+    if (clusters[i].count != 1) return std::optional<std::vector<RootCluster>>();
+    OB_TRY(const bool tightened, newton_tightened(clusters[i], q, 2 * precision));
+    if (!tightened) return std::optional<std::vector<RootCluster>>();
+    OB_TRY(const bool done, settled(clusters, i, 2 * precision));
+    if (!done) return std::optional<std::vector<RootCluster>>();
+  }
+  return std::optional<std::vector<RootCluster>>(std::move(clusters));
+}
+
 // The clusters after `steps` of the search from z, when `settled` accepts them.
-rt::Result<std::optional<std::vector<RootCluster>>> settled_after(slong steps, const acb_poly_t q,
-                                                                  AcbVector& z,
-                                                                  const ClustersSettled& settled,
+rt::Result<std::optional<std::vector<RootCluster>>> settled_after(slong steps, const fmpz_poly_struct* exact,
+                                                                  const acb_poly_t q, AcbVector& z,
+                                                                  const ClusterSettled& settled,
                                                                   slong precision) {
   durand_kerner(z, q, steps, precision);
   exact_distinct_points(z, precision);
-  std::vector<RootCluster> clusters = clusters_at(q, z, precision);
-  OB_TRY(const bool done, settled(clusters, precision));
-  if (!done) return std::optional<std::vector<RootCluster>>();
-  return std::optional<std::vector<RootCluster>>(std::move(clusters));
+  return accepted(clusters_at(q, z, precision), exact, settled, precision);
 }
 
 }  // namespace
 
-rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q,
-                                                   const ClustersSettled& settled) {
+rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, const ClusterSettled& settled) {
   const slong d = fmpz_poly_degree(q);
   AcbPoly rounded;
   RootEstimates estimates = root_estimates(q);
@@ -253,13 +298,14 @@ rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q,
       batches.back() -= kSignChangeShare;
       if (std::optional<std::vector<RootCluster>> clusters =
               sign_change_clusters(q, estimates.polished, precision)) {
-        OB_TRY(const bool done, settled(*clusters, precision));
-        if (done) return std::move(*clusters);
+        OB_TRY(std::optional<std::vector<RootCluster>> done,
+               accepted(std::move(*clusters), q, settled, precision));
+        if (done) return std::move(*done);
       }
     }
     for (const slong batch : batches) {
       OB_TRY(std::optional<std::vector<RootCluster>> clusters,
-             settled_after(batch, rounded.get(), z, settled, precision));
+             settled_after(batch, q, rounded.get(), z, settled, precision));
       if (clusters) return std::move(*clusters);
     }
   }

@@ -109,15 +109,13 @@ void append_shown(ShownValue value, int times, std::vector<ShownRoot>& out) {
 // The shown roots of the square-free factor q, each `times` times: its clusters refined until each
 // shows one value.
 rt::Status append_factor_roots(const fmpz_poly_struct* q, int times, std::vector<ShownRoot>& out) {
-  std::vector<ShownValue> values;  // what the clusters of the last round show, in their order
-  const auto settled = [q, &values](const std::vector<RootCluster>& clusters,
+  std::vector<ShownValue> values;  // what the clusters of the last question show, in their order
+  const auto settled = [q, &values](const std::vector<RootCluster>& clusters, std::size_t i,
                                     long precision) -> rt::Result<bool> {
-    values.clear();
-    for (std::size_t i = 0; i < clusters.size(); ++i) {
-      OB_TRY(std::optional<ShownValue> value, cluster_shown(q, clusters, i, precision));
-      if (!value) return false;
-      values.push_back(*value);
-    }
+    values.resize(clusters.size());
+    OB_TRY(std::optional<ShownValue> value, cluster_shown(q, clusters, i, precision));
+    if (!value) return false;
+    values[i] = *value;
     return true;
   };
   OB_TRY(std::vector<RootCluster> clusters, root_clusters(q, settled));
