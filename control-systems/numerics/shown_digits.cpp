@@ -66,11 +66,47 @@ ScaledQuotient scaled_quotient(const fmpz* mantissa, slong binary, long exponent
   return out;
 }
 
-// x's 12 significant digits, correctly rounded with ties to even, found exactly in integers:
-// the decimal exponent is the one that puts floor(|x| 10^(11 - exponent)) in [10^11, 10^12).
-// x finite.
+// x's 12 significant digits read from the double d nearest x, where that is sure: |x| 10^(11 -
+// exponent) is formed from d in double-doubles (10^k exact for k <= 22), off by at most 2^-53 of
+// it from d's rounding, below 2^-13 for a value below 10^12; digits within twice that of a
+// rounding boundary, or where the value is within 1 of 10^11 (the exponent may be one too
+// large), are left to the exact reading. Nothing then, and for d beyond the exact powers of ten.
+constexpr double kNearestDoubleReach = 0x1p-12;
+
+std::optional<TwelveDigits> twelve_digits_of_nearest_double(const arf_t x) {
+  const double d = std::fabs(arf_get_d(x, ARF_RND_NEAR));
+  if (!(d >= 1e-11 && d < 1e33)) return std::nullopt;
+  const long exponent = static_cast<long>(std::floor(std::log10(d)));
+  const long ten = 11 - exponent;
+  const double power = kExactTenPowers[static_cast<std::size_t>(std::labs(ten))];
+  // hi + lo = d 10^ten to about 2^-100 of it: an exact product, or a quotient and its exact
+  // remainder's share.
+  double hi = 0.0, lo = 0.0;
+  if (ten >= 0) {
+    hi = d * power;
+    lo = std::fma(d, power, -hi);
+  } else {
+    hi = d / power;
+    lo = std::fma(-hi, power, d) / power;
+  }
+  const double whole = std::floor(hi);
+  const double fraction = (hi - whole) + lo;
+  const double below = std::floor(fraction);
+  const double rest = fraction - below;
+  const double digits = whole + below + (rest > 0.5 ? 1.0 : 0.0);
+  if (std::fabs(rest - 0.5) <= kNearestDoubleReach ||
+      whole + below < static_cast<double>(kElevenDigits) + 1.0 ||
+      digits >= static_cast<double>(kTwelveDigits))
+    return std::nullopt;
+  return TwelveDigits{arf_sgn(x) < 0, static_cast<ulong>(digits), exponent};
+}
+
+// x's 12 significant digits, correctly rounded with ties to even: from the nearest double where
+// that is sure, else exactly in integers, the decimal exponent the one that puts
+// floor(|x| 10^(11 - exponent)) in [10^11, 10^12). x finite.
 TwelveDigits twelve_digits(const arf_t x) {
   if (arf_is_zero(x)) return TwelveDigits{};
+  if (const std::optional<TwelveDigits> fast = twelve_digits_of_nearest_double(x)) return *fast;
   Fmpz mantissa, binary;
   arf_get_fmpz_2exp(mantissa.get(), binary.get(), x);
   const slong shift = fmpz_get_si(binary.get());

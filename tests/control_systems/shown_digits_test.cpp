@@ -87,6 +87,40 @@ TEST(ShownDigits, TwelveDigitsOfAPointAreMpfrs) {
       }
     }
   }
+  // Many dyadic values of up to 128 bits between 1e-12 and 1e34, where the digits mostly come
+  // from the nearest double.
+  std::uniform_int_distribution<int> shift(-168, -16);
+  for (int k = 0; k < 20000; ++k) {
+    Fmpz big;
+    fmpz_set_ui(big.get(), random());
+    fmpz_mul_2exp(big.get(), big.get(), 64);
+    fmpz_add_ui(big.get(), big.get(), random());
+    arf_set_fmpz(x.get(), big.get());
+    arf_mul_2exp_si(x.get(), x.get(), shift(random));
+    if (k % 2 == 1) arf_neg(x.get(), x.get());
+    expect_as_mpfr(x.get());
+  }
+  // Within a unit of 100 bits of a tie of the decimal digits, scaled by powers of ten, and on
+  // the decimal ties a double holds exactly.
+  for (int ten = -12; ten <= 30; ten += 3) {
+    for (const char* digits : {"1.234567890125", "9.876543210135", "1.000000000005"}) {
+      const std::string text = std::string(digits) + "e" + std::to_string(ten);
+      Arb b;
+      arb_set_str(b.get(), text.c_str(), 200);
+      for (int side = -1; side <= 1; ++side) {
+        arf_set(x.get(), arb_midref(b.get()));
+        arf_mag_set_ulp(arb_radref(b.get()), x.get(), 100);
+        arf_set_mag(unit.get(), arb_radref(b.get()));
+        arf_mul_si(unit.get(), unit.get(), side, ARF_PREC_EXACT, ARF_RND_DOWN);
+        arf_add(x.get(), x.get(), unit.get(), ARF_PREC_EXACT, ARF_RND_DOWN);
+        expect_as_mpfr(x.get());
+      }
+    }
+  }
+  for (const double tie : {0.5, 2.5e-1, 1.0000000000005e3, 4.4140625e-2, 1.52587890625e-5}) {
+    arf_set_d(x.get(), tie);
+    expect_as_mpfr(x.get());
+  }
   // Exact ties, 13 digits ending in 5, to the even twelfth digit, and one away from them.
   for (const long tie : {1234567890125L, 1234567890135L, 9999999999995L, 1000000000005L, 5555555555555L}) {
     for (const long k : {tie - 1, tie, tie + 1}) {
