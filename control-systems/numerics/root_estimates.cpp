@@ -95,6 +95,13 @@ Point reciprocal(Point z) {
   return std::conj(z) / std::norm(z);
 }
 
+// |z|: the square root of its norm where that is a normal double, as it is but for points near
+// the ends of the doubles' range, whose modulus the library finds without overflow.
+double magnitude(Point z) {
+  const double norm = std::norm(z);
+  return std::isnormal(norm) ? std::sqrt(norm) : std::abs(z);
+}
+
 // Newton's step at z, p(z) / p'(z) for the scaled coefficients c, and how far rounding may have
 // moved it: the rounding of p(z) over |p'(z)|. Horner's scheme runs in z
 // inside the unit circle and in w = 1 / z outside it (p(z) = z^d r(w), r(w) = sum c_k w^(d - k),
@@ -106,9 +113,9 @@ struct NewtonStep {
 
 NewtonStep newton_step(const std::vector<double>& c, Point z) {
   const std::size_t d = c.size() - 1;
-  const bool inside = std::abs(z) <= 1.0;
+  const bool inside = magnitude(z) <= 1.0;
   const Point x = inside ? z : reciprocal(z);
-  const double size = std::abs(x);
+  const double size = magnitude(x);
   // p (or r), its derivative, and the sum of its terms' sizes.
   Point value = inside ? c[d] : c[0], slope = 0.0;
   double terms = std::fabs(value.real());
@@ -119,9 +126,9 @@ NewtonStep newton_step(const std::vector<double>& c, Point z) {
     terms = terms * size + std::fabs(next);
   }
   const double rounding = 4.0 * static_cast<double>(d + 1) * std::numeric_limits<double>::epsilon() * terms;
-  if (inside) return {value * reciprocal(slope), rounding / std::abs(slope)};
+  if (inside) return {value * reciprocal(slope), rounding / magnitude(slope)};
   const Point denominator = static_cast<double>(d) * value - x * slope;
-  return {z * value * reciprocal(denominator), std::abs(z) * rounding / std::abs(denominator)};
+  return {z * value * reciprocal(denominator), magnitude(z) * rounding / magnitude(denominator)};
 }
 
 struct Estimates {
@@ -134,42 +141,61 @@ bool finite(Point z) {
   return std::isfinite(z.real()) && std::isfinite(z.imag());
 }
 
+// What a point's last step told of it: its reach (the Newton step and its rounding), whether that
+// is about as fine as the 12 digits shown need, and whether doubles tell it from the real axis.
+struct ConvergedPoint {
+  double reach;
+  bool fine;
+  bool real;
+};
+
+// The converged points as estimates, or nothing where a root may lie, as far as doubles can tell,
+// a sixteenth of the way to another point.
+std::optional<Estimates> resolved(std::vector<Point> z,
+                                  const std::vector<std::optional<ConvergedPoint>>& converged) {
+  Estimates out{{}, true, true};
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    double nearest = std::numeric_limits<double>::infinity();  // squared
+    for (std::size_t j = 0; j < z.size(); ++j)
+      if (j != i) nearest = std::min(nearest, std::norm(z[i] - z[j]));
+    const ConvergedPoint& point = *converged[i];
+    if (!(256.0 * point.reach * point.reach < nearest)) return std::nullopt;
+    out.fine = out.fine && point.fine;
+    out.real = out.real && point.real;
+  }
+  out.z = std::move(z);
+  return out;
+}
+
 // Aberth and Ehrlich's iteration from the given points (updated in place, each with its
-// neighbours' newest values) until every step is within the rounding of its Newton step, or
-// nothing when it does not get there, a value is not finite, or the points are not resolved: a
-// root that may lie, as far as doubles can tell (the Newton step and its rounding), a sixteenth
-// of the way to another point. Near a cluster of
+// neighbours' newest values) until every step is within the rounding of its Newton step (a point
+// that gets there keeps its place from then on, its neighbours still feeling it), or nothing when
+// it does not get there, a value is not finite, or the points are not resolved. Near a cluster of
 // roots rounding hides where each root is and the iteration may end anywhere in it (even with
 // every point on one line, which the search from there never leaves).
 std::optional<Estimates> aberth(const std::vector<double>& c, std::vector<Point> z) {
+  std::vector<std::optional<ConvergedPoint>> converged(z.size());
   for (int sweep = 0; sweep < kSweeps; ++sweep) {
-    bool converged = true;
-    bool apart = true;
-    bool fine = true;
-    bool real = true;
+    bool all = true;
     for (std::size_t i = 0; i < z.size(); ++i) {
+      if (converged[i]) continue;
       const NewtonStep newton = newton_step(c, z[i]);
       Point repulsion = 0.0;
-      double nearest = std::numeric_limits<double>::infinity();  // squared
-      for (std::size_t j = 0; j < z.size(); ++j) {
-        if (j == i) continue;
-        repulsion += reciprocal(z[i] - z[j]);
-        nearest = std::min(nearest, std::norm(z[i] - z[j]));
-      }
+      for (std::size_t j = 0; j < z.size(); ++j)
+        if (j != i) repulsion += reciprocal(z[i] - z[j]);
       const Point step = newton.ratio * reciprocal(1.0 - newton.ratio * repulsion);
       if (!finite(step) || !std::isfinite(newton.noise)) return std::nullopt;
-      converged =
-          converged && std::abs(step) <= std::max(2.0 * newton.noise, kConvergedStep * std::abs(z[i]));
-      const double reach = std::abs(newton.ratio) + newton.noise;
-      apart = apart && 256.0 * reach * reach < nearest;
-      fine = fine && static_cast<double>(z.size()) * reach <= kFineReach * std::abs(z[i]);
-      real = real && std::fabs(z[i].imag() - step.imag()) <= reach;
+      const double size = magnitude(z[i]);
+      const double reach = magnitude(newton.ratio) + newton.noise;
+      if (magnitude(step) <= std::max(2.0 * newton.noise, kConvergedStep * size)) {
+        converged[i] = ConvergedPoint{reach, static_cast<double>(z.size()) * reach <= kFineReach * size,
+                                      std::fabs(z[i].imag() - step.imag()) <= reach};
+      } else {
+        all = false;
+      }
       z[i] -= step;
     }
-    if (converged) {
-      if (!apart) return std::nullopt;
-      return Estimates{std::move(z), fine, real};
-    }
+    if (all) return resolved(std::move(z), converged);
   }
   return std::nullopt;
 }

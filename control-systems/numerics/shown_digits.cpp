@@ -168,9 +168,15 @@ rt::Rational digit_unit(const TwelveDigits& t) {
 enum class Past { every_point, no_point, some_points };
 
 Past past_twelfth_digit(const arb_struct* part, const acb_struct* z) {
+  if (arb_is_zero(part)) return Past::every_point;  // a real root's imaginary part, say
   Arf smallest_modulus, largest_modulus, bound;
-  acb_get_abs_lbound_arf(smallest_modulus.get(), z, kShownBoundPrecision);
-  acb_get_abs_ubound_arf(largest_modulus.get(), z, kShownBoundPrecision);
+  if (arb_is_zero(acb_imagref(z))) {  // a real box: its modulus is its real part's
+    arb_get_abs_lbound_arf(smallest_modulus.get(), acb_realref(z), kShownBoundPrecision);
+    arb_get_abs_ubound_arf(largest_modulus.get(), acb_realref(z), kShownBoundPrecision);
+  } else {
+    acb_get_abs_lbound_arf(smallest_modulus.get(), z, kShownBoundPrecision);
+    acb_get_abs_ubound_arf(largest_modulus.get(), z, kShownBoundPrecision);
+  }
   arb_get_abs_ubound_arf(bound.get(), part, kShownBoundPrecision);
   arf_mul_ui(bound.get(), bound.get(), kTwelveDigits, ARF_PREC_EXACT, ARF_RND_UP);
   if (arf_cmp(bound.get(), smallest_modulus.get()) <= 0) return Past::every_point;
