@@ -190,6 +190,15 @@ bool sign_change(const arb_poly_t q, Arb& interval, slong precision) {
   return false;
 }
 
+// Whether every point of a lies below every point of b: a's upper bound below b's lower bound,
+// each rounded outward to `precision` bits (a cheaper test than the balls' exact overlap).
+bool left_of(const arb_struct* a, const arb_struct* b, slong precision) {
+  Arf above_a, below_b;
+  arb_get_ubound_arf(above_a.get(), a, precision);
+  arb_get_lbound_arf(below_b.get(), b, precision);
+  return arf_cmp(above_a.get(), below_b.get()) < 0;
+}
+
 // Where doubles tell no estimate from the real axis, every root may be real, and a sign change
 // proves each apart for less than the boxes cost: when the intervals around the polished
 // estimates are disjoint and q changes sign across each, each holds a root, and the d of them
@@ -207,9 +216,10 @@ std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_str
   std::ranges::sort(intervals, [](const Arb& a, const Arb& b) {
     return arf_cmp(arb_midref(a.get()), arb_midref(b.get())) < 0;
   });
+  // Ordered by their midpoints, each below the next: no two meet.
   std::vector<RootCluster> clusters;
   for (std::size_t i = 0; i < intervals.size(); ++i) {
-    if (i > 0 && arb_overlaps(intervals[i - 1].get(), intervals[i].get())) return std::nullopt;
+    if (i > 0 && !left_of(intervals[i - 1].get(), intervals[i].get(), precision)) return std::nullopt;
     RootCluster cluster{Acb(), 1};
     arb_set(acb_realref(cluster.box.get()), intervals[i].get());
     clusters.push_back(std::move(cluster));
