@@ -1,5 +1,7 @@
 #include "numerics/root_clusters.h"
 
+#include <gmpxx.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -135,93 +137,90 @@ std::vector<RootCluster> clusters_at(const acb_poly_t q, const AcbVector& z, slo
   return overlapping_unions(boxes, precision);
 }
 
-// A real root's interval from its polished estimate: the point widened by four times its reach
-// (the last step, and the rounding of q's value at `precision` over the slope: Horner's bound
-// 4 (d + 1) 2^-precision times the spread) and by 2^(8 - precision) of the point, so that q's
-// balls at the ends can tell their signs.
-Arb polished_interval(const PolishedRoot& root, slong degree, slong precision) {
-  Arb x;
-  arb_set_arf(x.get(), root.x.get());
+// A real root's interval from its polished estimate, its ends doubles: the point widened by four
+// times its last step and by 2^(8 - precision) of it, then outward to the next doubles. Nothing
+// where an end lies beyond the doubles.
+struct RealInterval {
+  double low;
+  double high;
+};
+
+std::optional<RealInterval> polished_interval(const PolishedRoot& root, slong precision) {
   Mag size, reach;
   arf_get_mag(size.get(), root.x.get());
   mag_mul_2exp_si(size.get(), size.get(), 8 - precision);
-  mag_set_d(reach.get(),
-            4.0 * (root.last_step + std::ldexp(4.0 * static_cast<double>(degree + 1) * root.spread,
-                                               static_cast<int>(-precision))));
+  mag_set_d(reach.get(), 4.0 * root.last_step);
   mag_add(reach.get(), reach.get(), size.get());
-  arb_add_error_mag(x.get(), reach.get());
-  return x;
+  Arf width, end;
+  arf_set_mag(width.get(), reach.get());
+  arf_sub(end.get(), root.x.get(), width.get(), 53, ARF_RND_FLOOR);
+  const double low = arf_get_d(end.get(), ARF_RND_FLOOR);
+  arf_add(end.get(), root.x.get(), width.get(), 53, ARF_RND_CEIL);
+  const double high = arf_get_d(end.get(), ARF_RND_CEIL);
+  if (!std::isfinite(low) || !std::isfinite(high)) return std::nullopt;
+  return RealInterval{low, high};
 }
 
-// The signs of q's balls at the interval's two ends, 0 where a ball does not tell.
-std::pair<int, int> end_signs(const arb_poly_t q, const arb_struct* interval, slong precision, Mag& unsure) {
-  Arb end, value;
-  int signs[2];
-  mag_zero(unsure.get());
-  for (int upper = 0; upper < 2; ++upper) {
-    if (upper != 0)
-      arb_get_ubound_arf(arb_midref(end.get()), interval, precision);
-    else
-      arb_get_lbound_arf(arb_midref(end.get()), interval, precision);
-    arb_poly_evaluate(value.get(), q, end.get(), precision);
-    signs[upper] = arb_is_positive(value.get()) ? 1 : arb_is_negative(value.get()) ? -1 : 0;
-    mag_max(unsure.get(), unsure.get(), arb_radref(value.get()));
+// q's coefficients as GMP integers, for its exact signs at doubles.
+struct IntegerCoefficients {
+  std::vector<mpz_class> c;  // by ascending power
+  mpz_class value, term;
+};
+
+IntegerCoefficients integer_coefficients(const fmpz_poly_struct* q) {
+  IntegerCoefficients out;
+  out.c.resize(static_cast<std::size_t>(fmpz_poly_length(q)));
+  for (std::size_t k = 0; k < out.c.size(); ++k) fmpz_get_mpz(out.c[k].get_mpz_t(), q->coeffs + k);
+  return out;
+}
+
+// The sign of q at the double x = m 2^-s (m an integer of 53 bits), exactly: that of
+// q(x) 2^(s d) = sum of q_k m^k 2^(s (d - k)), summed by Horner's scheme in integers.
+int exact_sign_at(IntegerCoefficients& q, double x) {
+  int exponent = 0;
+  const double fraction = std::frexp(x, &exponent);
+  const auto m = static_cast<long>(std::ldexp(fraction, 53));
+  long shift = 53 - static_cast<long>(exponent);
+  const std::size_t d = q.c.size() - 1;
+  q.value = q.c[d];
+  for (std::size_t k = d; k-- > 0;) {
+    mpz_mul_si(q.value.get_mpz_t(), q.value.get_mpz_t(), m);
+    if (shift >= 0) {
+      mpz_mul_2exp(q.term.get_mpz_t(), q.c[k].get_mpz_t(), static_cast<mp_bitcnt_t>(shift) * (d - k));
+    } else {  // an integer point: m 2^-shift
+      mpz_mul_2exp(q.value.get_mpz_t(), q.value.get_mpz_t(), static_cast<mp_bitcnt_t>(-shift));
+      q.term = q.c[k];
+    }
+    mpz_add(q.value.get_mpz_t(), q.value.get_mpz_t(), q.term.get_mpz_t());
   }
-  return {signs[0], signs[1]};
-}
-
-// Whether q changes sign across the interval, proven by its balls at the two ends. Where rounding
-// leaves a ball unsure of its sign (an end closer to the root than the evaluation can tell), the
-// interval is widened once by four times that uncertainty over the slope and tested again.
-bool sign_change(const arb_poly_t q, Arb& interval, slong precision) {
-  Mag unsure, slope;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const auto [below, above] = end_signs(q, interval.get(), precision, unsure);
-    if (below != 0 && above == -below) return true;
-    if ((below != 0 && above != 0) || attempt > 0) return false;
-    Arb mid, value, derivative;
-    arb_get_mid_arb(mid.get(), interval.get());
-    arb_poly_evaluate2(value.get(), derivative.get(), q, mid.get(), precision);
-    arb_get_mag_lower(slope.get(), derivative.get());
-    mag_div(unsure.get(), unsure.get(), slope.get());
-    mag_mul_2exp_si(unsure.get(), unsure.get(), 2);
-    arb_add_error_mag(interval.get(), unsure.get());
-  }
-  return false;
-}
-
-// Whether every point of a lies below every point of b: a's upper bound below b's lower bound,
-// each rounded outward to `precision` bits (a cheaper test than the balls' exact overlap).
-bool left_of(const arb_struct* a, const arb_struct* b, slong precision) {
-  Arf above_a, below_b;
-  arb_get_ubound_arf(above_a.get(), a, precision);
-  arb_get_lbound_arf(below_b.get(), b, precision);
-  return arf_cmp(above_a.get(), below_b.get()) < 0;
+  return mpz_sgn(q.value.get_mpz_t());
 }
 
 // Where doubles tell no estimate from the real axis, every root may be real, and a sign change
 // proves each apart for less than the boxes cost: when the intervals around the polished
-// estimates are disjoint and q changes sign across each, each holds a root, and the d of them
-// hold all d roots: each is a cluster of one real root. Nothing otherwise.
+// estimates are disjoint and q's exact signs at the ends of each differ, each holds a root, and
+// the d of them hold all d roots: each is a cluster of one real root. Nothing otherwise.
 std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_struct* q,
                                                              const std::vector<PolishedRoot>& polished,
                                                              slong precision) {
-  ArbPoly rounded;
-  arb_poly_set_fmpz_poly(rounded.get(), q, precision);
-  std::vector<Arb> intervals;
-  for (const PolishedRoot& root : polished)
-    intervals.push_back(polished_interval(root, fmpz_poly_degree(q), precision));
-  for (Arb& interval : intervals)
-    if (!sign_change(rounded.get(), interval, precision)) return std::nullopt;
-  std::ranges::sort(intervals, [](const Arb& a, const Arb& b) {
-    return arf_cmp(arb_midref(a.get()), arb_midref(b.get())) < 0;
-  });
-  // Ordered by their midpoints, each below the next: no two meet.
+  IntegerCoefficients exact = integer_coefficients(q);
+  std::vector<RealInterval> intervals;
+  for (const PolishedRoot& root : polished) {
+    const std::optional<RealInterval> interval = polished_interval(root, precision);
+    if (!interval) return std::nullopt;
+    const int below = exact_sign_at(exact, interval->low);
+    if (below == 0 || exact_sign_at(exact, interval->high) != -below) return std::nullopt;
+    intervals.push_back(*interval);
+  }
+  std::ranges::sort(intervals, {}, &RealInterval::low);
   std::vector<RootCluster> clusters;
   for (std::size_t i = 0; i < intervals.size(); ++i) {
-    if (i > 0 && !left_of(intervals[i - 1].get(), intervals[i].get(), precision)) return std::nullopt;
+    if (i > 0 && !(intervals[i - 1].high < intervals[i].low)) return std::nullopt;
     RootCluster cluster{Acb(), 1};
-    arb_set(acb_realref(cluster.box.get()), intervals[i].get());
+    Arf low, high;
+    arf_set_d(low.get(), intervals[i].low);
+    arf_set_d(high.get(), intervals[i].high);
+    arb_set_interval_arf(acb_realref(cluster.box.get()), low.get(), high.get(), precision);
     clusters.push_back(std::move(cluster));
   }
   return clusters;

@@ -257,46 +257,35 @@ DoubleDouble scaled_double_double(const fmpz* c, long shift) {
 }
 
 // Newton's step at the real point x for the coefficients c (as scaled_coefficients scales them),
-// p(x) / p'(x) in doubles from p's value in double-doubles, where the roots' digits cancel, and
-// the sum of the sizes of p's terms over |p'(x)|. Horner's scheme runs in x inside the unit
-// circle and in w = 1 / x outside it, as in newton_step; nothing where a value is not finite.
-struct PolishingStep {
-  double step;
-  double spread;
-};
-
-std::optional<PolishingStep> polishing_step(const std::vector<DoubleDouble>& c, DoubleDouble x) {
+// p(x) / p'(x) in doubles from p's value in double-doubles, where the roots' digits cancel.
+// Horner's scheme runs in x inside the unit circle and in w = 1 / x outside it (p / p' =
+// x r / (d r - w r'), as in newton_step); nothing where the step is not finite.
+std::optional<double> polishing_step(const std::vector<DoubleDouble>& c, DoubleDouble x) {
   const std::size_t d = c.size() - 1;
   const bool inside = std::fabs(x.hi) <= 1.0;
   const DoubleDouble t = inside ? x : reciprocal(x);
-  const double size = std::fabs(t.hi);
   DoubleDouble value = inside ? c[d] : c[0], slope;
-  double terms = std::fabs(value.hi);
   for (std::size_t k = 1; k <= d; ++k) {
-    const DoubleDouble next = inside ? c[d - k] : c[k];
     slope = slope * t + value;
-    value = value * t + next;
-    terms = terms * size + std::fabs(next.hi);
+    value = value * t + (inside ? c[d - k] : c[k]);
   }
-  const double denominator = inside ? slope.hi : static_cast<double>(d) * value.hi - t.hi * slope.hi;
-  const double scale = inside ? 1.0 : x.hi;  // p / p' = x r / (d r - w r') outside
-  const PolishingStep out{scale * value.hi / denominator, std::fabs(scale * terms / denominator)};
-  if (!std::isfinite(out.step) || !std::isfinite(out.spread)) return std::nullopt;
-  return out;
+  const double step =
+      inside ? value.hi / slope.hi : x.hi * value.hi / (static_cast<double>(d) * value.hi - t.hi * slope.hi);
+  if (!std::isfinite(step)) return std::nullopt;
+  return step;
 }
 
-// The real estimate x polished by Newton's steps in double-doubles (kPolishSteps); nothing where
-// a step is not finite.
-std::optional<std::pair<DoubleDouble, PolishingStep>> polished(const std::vector<DoubleDouble>& c,
-                                                               double estimate) {
+// The real estimate x polished by Newton's steps in double-doubles (kPolishSteps), and the size
+// of its last step; nothing where a step is not finite.
+std::optional<std::pair<DoubleDouble, double>> polished(const std::vector<DoubleDouble>& c, double estimate) {
   DoubleDouble x{estimate, 0.0};
-  PolishingStep last{0.0, 0.0};
+  double last = 0.0;
   for (int k = 0, more = -1; k < kPolishSteps && more != 0; ++k, --more) {
-    const std::optional<PolishingStep> step = polishing_step(c, x);
+    const std::optional<double> step = polishing_step(c, x);
     if (!step) return std::nullopt;
-    last = *step;
-    x = x + DoubleDouble{-last.step, 0.0};
-    if (more < 0 && std::fabs(last.step) < kPolishedStep * std::fabs(x.hi)) more = 2;
+    last = std::fabs(*step);
+    x = x + DoubleDouble{-*step, 0.0};
+    if (more < 0 && last < kPolishedStep * std::fabs(x.hi)) more = 2;
   }
   return std::pair{x, last};
 }
@@ -310,7 +299,7 @@ std::optional<std::vector<PolishedRoot>> polished_real_parts(const fmpz_poly_str
   for (slong k = 0; k <= d; ++k) c[static_cast<std::size_t>(k)] = scaled_double_double(q->coeffs + k, top);
   std::vector<PolishedRoot> out(static_cast<std::size_t>(d));
   for (slong i = 0; i < d; ++i) {
-    const std::optional<std::pair<DoubleDouble, PolishingStep>> point =
+    const std::optional<std::pair<DoubleDouble, double>> point =
         polished(c, arf_get_d(arb_midref(acb_realref(points[i])), ARF_RND_NEAR));
     if (!point) return std::nullopt;
     PolishedRoot& root = out[static_cast<std::size_t>(i)];
@@ -318,8 +307,7 @@ std::optional<std::vector<PolishedRoot>> polished_real_parts(const fmpz_poly_str
     arf_set_d(root.x.get(), point->first.hi);
     arf_set_d(low.get(), point->first.lo);
     arf_add(root.x.get(), root.x.get(), low.get(), ARF_PREC_EXACT, ARF_RND_NEAR);
-    root.last_step = std::fabs(point->second.step);
-    root.spread = point->second.spread;
+    root.last_step = point->second;
   }
   return out;
 }

@@ -17,7 +17,6 @@ namespace ob::control {
 struct PolishedRoot {
   Arf x;
   double last_step = 0.0;  // the size of the last step
-  double spread = 0.0;     // the sum of the sizes of q's terms at x over |q'(x)|
 };
 
 struct RootEstimates {

@@ -68,7 +68,6 @@ TEST(RootEstimates, RealRootsArePolishedFarBeyondADouble) {
     for (const PolishedRoot& root : estimates.polished) {
       EXPECT_LT(log2_relative_gap(root.x.get(), roots), -90) << roots[0];
       EXPECT_LT(root.last_step, 0x1p-40) << roots[0];
-      EXPECT_GT(root.spread, 0.0);
     }
   }
 }
