@@ -264,13 +264,15 @@ std::optional<double> polishing_step(const std::vector<DoubleDouble>& c, DoubleD
   const std::size_t d = c.size() - 1;
   const bool inside = std::fabs(x.hi) <= 1.0;
   const DoubleDouble t = inside ? x : reciprocal(x);
-  DoubleDouble value = inside ? c[d] : c[0], slope;
+  // The value in double-doubles, the slope (a divisor only) in doubles.
+  DoubleDouble value = inside ? c[d] : c[0];
+  double slope = 0.0;
   for (std::size_t k = 1; k <= d; ++k) {
-    slope = slope * t + value;
+    slope = slope * t.hi + value.hi;
     value = value * t + (inside ? c[d - k] : c[k]);
   }
   const double step =
-      inside ? value.hi / slope.hi : x.hi * value.hi / (static_cast<double>(d) * value.hi - t.hi * slope.hi);
+      inside ? value.hi / slope : x.hi * value.hi / (static_cast<double>(d) * value.hi - t.hi * slope);
   if (!std::isfinite(step)) return std::nullopt;
   return step;
 }
