@@ -66,21 +66,15 @@ ScaledQuotient scaled_quotient(const fmpz* mantissa, slong binary, long exponent
   return out;
 }
 
-// x's 12 significant digits read from the double d nearest x, where that is sure: |x| 10^(11 -
-// exponent) is formed from d in double-doubles (10^k exact for k <= 22), off by at most 2^-53 of
-// it from d's rounding, below 2^-13 for a value below 10^12; digits within twice that of a
-// rounding boundary, or where the value is within 1 of 10^11 (the exponent may be one too
-// large), are left to the exact reading. Nothing then, and for d beyond the exact powers of ten.
-constexpr double kNearestDoubleReach = 0x1p-12;
+// d 10^ten (|ten| <= 22) as its integer part and the rest in [0, 1), to about 2^-100 of it: an
+// exact product, or a quotient and its exact remainder's share, in double-doubles.
+struct ScaledDouble {
+  double whole;
+  double rest;
+};
 
-std::optional<TwelveDigits> twelve_digits_of_nearest_double(const arf_t x) {
-  const double d = std::fabs(arf_get_d(x, ARF_RND_NEAR));
-  if (!(d >= 1e-11 && d < 1e33)) return std::nullopt;
-  const long exponent = static_cast<long>(std::floor(std::log10(d)));
-  const long ten = 11 - exponent;
+ScaledDouble scaled_double(double d, long ten) {
   const double power = kExactTenPowers[static_cast<std::size_t>(std::labs(ten))];
-  // hi + lo = d 10^ten to about 2^-100 of it: an exact product, or a quotient and its exact
-  // remainder's share.
   double hi = 0.0, lo = 0.0;
   if (ten >= 0) {
     hi = d * power;
@@ -92,13 +86,35 @@ std::optional<TwelveDigits> twelve_digits_of_nearest_double(const arf_t x) {
   const double whole = std::floor(hi);
   const double fraction = (hi - whole) + lo;
   const double below = std::floor(fraction);
-  const double rest = fraction - below;
-  const double digits = whole + below + (rest > 0.5 ? 1.0 : 0.0);
-  if (std::fabs(rest - 0.5) <= kNearestDoubleReach ||
-      whole + below < static_cast<double>(kElevenDigits) + 1.0 ||
-      digits >= static_cast<double>(kTwelveDigits))
+  return {whole + below, fraction - below};
+}
+
+// x's 12 significant digits read from the double d nearest x, where that is sure: |x| 10^(11 -
+// exponent), formed from d, is off by at most 2^-53 of it from d's rounding, below 2^-13 for a
+// value below 10^12; digits within twice that of a rounding boundary are left to the exact
+// reading. The exponent from log10 d is one off next to a power of ten: taken one lower or
+// higher where the scaled value falls below 10^11 or reaches 10^12. Nothing for the exact reading,
+// and for d beyond the exact powers of ten.
+constexpr double kNearestDoubleReach = 0x1p-12;
+
+std::optional<TwelveDigits> twelve_digits_of_nearest_double(const arf_t x) {
+  const double d = std::fabs(arf_get_d(x, ARF_RND_NEAR));
+  if (!(d >= 1e-10 && d < 1e32)) return std::nullopt;
+  long exponent = static_cast<long>(std::floor(std::log10(d)));
+  ScaledDouble s = scaled_double(d, 11 - exponent);
+  if (s.whole < static_cast<double>(kElevenDigits))
+    s = scaled_double(d, 11 - --exponent);
+  else if (s.whole >= static_cast<double>(kTwelveDigits))
+    s = scaled_double(d, 11 - ++exponent);
+  if (std::fabs(s.rest - 0.5) <= kNearestDoubleReach || s.whole < static_cast<double>(kElevenDigits) ||
+      s.whole >= static_cast<double>(kTwelveDigits))
     return std::nullopt;
-  return TwelveDigits{arf_sgn(x) < 0, static_cast<ulong>(digits), exponent};
+  auto digits = static_cast<ulong>(s.whole) + (s.rest > 0.5 ? 1 : 0);
+  if (digits == kTwelveDigits) {  // rounded up to the next power of ten
+    digits = kElevenDigits;
+    ++exponent;
+  }
+  return TwelveDigits{arf_sgn(x) < 0, digits, exponent};
 }
 
 // x's 12 significant digits, correctly rounded with ties to even: from the nearest double where
