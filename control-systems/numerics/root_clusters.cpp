@@ -100,6 +100,21 @@ void gerschgorin_box(acb_t box, const acb_poly_t q, const AcbVector& z, slong i,
   acb_add_error_mag(box, radius.get());
 }
 
+// Whether the balls x and y meet, as arb_overlaps tells, but without its exact difference of
+// the midpoints where a 30-bit one, rounded toward zero, already exceeds the two radii.
+bool balls_meet(const arb_struct* x, const arb_struct* y) {
+  Arf gap;
+  Mag reach;
+  arf_sub(gap.get(), arb_midref(x), arb_midref(y), 30, ARF_RND_DOWN);
+  mag_add(reach.get(), arb_radref(x), arb_radref(y));
+  if (arf_cmpabs_mag(gap.get(), reach.get()) > 0) return false;
+  return arb_overlaps(x, y) != 0;
+}
+
+bool boxes_meet(const acb_struct* a, const acb_struct* b) {
+  return balls_meet(acb_realref(a), acb_realref(b)) && balls_meet(acb_imagref(a), acb_imagref(b));
+}
+
 slong representative(std::vector<slong>& parent, slong i) {
   while (parent[i] != i) i = parent[i] = parent[parent[i]];
   return i;
@@ -112,7 +127,7 @@ std::vector<RootCluster> overlapping_unions(const std::vector<Acb>& boxes, slong
   std::iota(parent.begin(), parent.end(), 0);
   for (slong i = 0; i < n; ++i)
     for (slong j = i + 1; j < n; ++j)
-      if (acb_overlaps(boxes[i].get(), boxes[j].get()))
+      if (boxes_meet(boxes[i].get(), boxes[j].get()))
         parent[representative(parent, i)] = representative(parent, j);
   std::vector<RootCluster> clusters;
   std::vector<slong> cluster_of(boxes.size(), -1);
