@@ -185,20 +185,21 @@ enum class Past { every_point, no_point, some_points };
 
 Past past_twelfth_digit(const arb_struct* part, const acb_struct* z) {
   if (arb_is_zero(part)) return Past::every_point;  // a real root's imaginary part, say
+  Arf part_low, reach, other;
+  arb_get_abs_lbound_arf(part_low.get(), part, kShownBoundPrecision);
+  arf_mul_ui(part_low.get(), part_low.get(), kTwelveDigits, ARF_PREC_EXACT, ARF_RND_UP);
+  // The common case without a modulus: 10^12 times the part above |re| + |im|, above the modulus.
+  arb_get_abs_ubound_arf(reach.get(), acb_realref(z), kShownBoundPrecision);
+  arb_get_abs_ubound_arf(other.get(), acb_imagref(z), kShownBoundPrecision);
+  arf_add(reach.get(), reach.get(), other.get(), kShownBoundPrecision, ARF_RND_UP);
+  if (arf_cmp(part_low.get(), reach.get()) > 0) return Past::no_point;
   Arf smallest_modulus, largest_modulus, bound;
-  if (arb_is_zero(acb_imagref(z))) {  // a real box: its modulus is its real part's
-    arb_get_abs_lbound_arf(smallest_modulus.get(), acb_realref(z), kShownBoundPrecision);
-    arb_get_abs_ubound_arf(largest_modulus.get(), acb_realref(z), kShownBoundPrecision);
-  } else {
-    acb_get_abs_lbound_arf(smallest_modulus.get(), z, kShownBoundPrecision);
-    acb_get_abs_ubound_arf(largest_modulus.get(), z, kShownBoundPrecision);
-  }
+  acb_get_abs_lbound_arf(smallest_modulus.get(), z, kShownBoundPrecision);
+  acb_get_abs_ubound_arf(largest_modulus.get(), z, kShownBoundPrecision);
   arb_get_abs_ubound_arf(bound.get(), part, kShownBoundPrecision);
   arf_mul_ui(bound.get(), bound.get(), kTwelveDigits, ARF_PREC_EXACT, ARF_RND_UP);
   if (arf_cmp(bound.get(), smallest_modulus.get()) <= 0) return Past::every_point;
-  arb_get_abs_lbound_arf(bound.get(), part, kShownBoundPrecision);
-  arf_mul_ui(bound.get(), bound.get(), kTwelveDigits, ARF_PREC_EXACT, ARF_RND_UP);
-  if (arf_cmp(bound.get(), largest_modulus.get()) <= 0) return Past::some_points;
+  if (arf_cmp(part_low.get(), largest_modulus.get()) <= 0) return Past::some_points;
   return Past::no_point;
 }
 
