@@ -130,14 +130,14 @@ std::vector<RootCluster> overlapping_unions(const std::vector<Acb>& boxes, slong
       if (boxes_meet(boxes[i].get(), boxes[j].get()))
         parent[representative(parent, i)] = representative(parent, j);
   std::vector<RootCluster> clusters;
+  clusters.reserve(boxes.size());
   std::vector<slong> cluster_of(boxes.size(), -1);
   for (slong i = 0; i < n; ++i) {
     const slong root = representative(parent, i);
     if (cluster_of[root] < 0) {
       cluster_of[root] = static_cast<slong>(clusters.size());
-      RootCluster cluster{Acb(), 0};
-      acb_set(cluster.box.get(), boxes[i].get());
-      clusters.push_back(std::move(cluster));
+      clusters.push_back(RootCluster{boxes[i], 1});
+      continue;
     }
     RootCluster& cluster = clusters[cluster_of[root]];
     acb_union(cluster.box.get(), cluster.box.get(), boxes[i].get(), precision);
@@ -229,6 +229,7 @@ std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_str
   }
   std::ranges::sort(intervals, {}, &RealInterval::low);
   std::vector<RootCluster> clusters;
+  clusters.reserve(intervals.size());
   for (std::size_t i = 0; i < intervals.size(); ++i) {
     if (i > 0 && !(intervals[i - 1].high < intervals[i].low)) return std::nullopt;
     RootCluster cluster{Acb(), 1};
