@@ -7,9 +7,10 @@
 // of k of the disks around z_i - w_i of radius (d - 1) |w_i| that meets no other disk holds
 // exactly k roots. The corrections are formed in ball arithmetic, so the boxes hold the disks
 // whatever rounding did. Where doubles see every root on the real axis, d disjoint intervals
-// across which the polynomial's balls change sign prove them first, each a cluster of one real
-// root. The precision doubles, with the approximations carried over, until the caller finds the
-// clusters fine enough: a cluster narrower than what the caller needs is not split further.
+// around the polished estimates, at whose ends the polynomial's exact signs differ, prove them
+// first, each a cluster of one real root. The precision doubles, with the approximations carried
+// over, until the caller finds the clusters fine enough: a cluster narrower than what the caller
+// needs is not split further.
 
 #include <cstddef>
 #include <functional>
