@@ -157,6 +157,7 @@ rt::Result<std::vector<ShownRoot>> shown_roots(RationalPolynomial p) {
 rt::Result<RationalPolynomial> exact_polynomial(const rt::PyValue& coefficients) {
   OB_TRY(rt::ValueList values, rt::value_to_list(coefficients));
   RationalPolynomial p;
+  p.reserve(values.size());  // GMP's rationals are copied, not moved, where the vector grows
   for (std::size_t k = values.size(); k-- > 0;) {
     OB_TRY(rt::Rational exact, exact_number(values[k]));
     p.push_back(std::move(exact));
