@@ -176,15 +176,19 @@ std::optional<RealInterval> polished_interval(const PolishedRoot& root, slong pr
   return RealInterval{low, high};
 }
 
-// q's coefficients as GMP integers, for its exact signs at doubles.
+// q's coefficients as GMP integers, for its exact signs at doubles: q_k 2^(s (d - k)) for the
+// last s asked for, which both ends of an interval mostly share.
 struct IntegerCoefficients {
-  std::vector<mpz_class> c;  // by ascending power
-  mpz_class value, term;
+  std::vector<mpz_class> c;        // by ascending power
+  std::vector<mpz_class> shifted;  // q_k 2^(s (d - k))
+  long shift = -1;
+  mpz_class value;
 };
 
 IntegerCoefficients integer_coefficients(const fmpz_poly_struct* q) {
   IntegerCoefficients out;
   out.c.resize(static_cast<std::size_t>(fmpz_poly_length(q)));
+  out.shifted.resize(out.c.size());
   for (std::size_t k = 0; k < out.c.size(); ++k) fmpz_get_mpz(out.c[k].get_mpz_t(), q->coeffs + k);
   return out;
 }
@@ -195,18 +199,19 @@ int exact_sign_at(IntegerCoefficients& q, double x) {
   int exponent = 0;
   const double fraction = std::frexp(x, &exponent);
   const auto m = static_cast<long>(std::ldexp(fraction, 53));
-  long shift = 53 - static_cast<long>(exponent);
+  const long shift = std::max<long>(53 - static_cast<long>(exponent), 0);
+  const long scale = std::max<long>(static_cast<long>(exponent) - 53, 0);  // x = m 2^scale, an integer
   const std::size_t d = q.c.size() - 1;
+  if (shift != q.shift) {
+    for (std::size_t k = 0; k < d; ++k)
+      mpz_mul_2exp(q.shifted[k].get_mpz_t(), q.c[k].get_mpz_t(), static_cast<mp_bitcnt_t>(shift) * (d - k));
+    q.shift = shift;
+  }
   q.value = q.c[d];
   for (std::size_t k = d; k-- > 0;) {
     mpz_mul_si(q.value.get_mpz_t(), q.value.get_mpz_t(), m);
-    if (shift >= 0) {
-      mpz_mul_2exp(q.term.get_mpz_t(), q.c[k].get_mpz_t(), static_cast<mp_bitcnt_t>(shift) * (d - k));
-    } else {  // an integer point: m 2^-shift
-      mpz_mul_2exp(q.value.get_mpz_t(), q.value.get_mpz_t(), static_cast<mp_bitcnt_t>(-shift));
-      q.term = q.c[k];
-    }
-    mpz_add(q.value.get_mpz_t(), q.value.get_mpz_t(), q.term.get_mpz_t());
+    if (scale > 0) mpz_mul_2exp(q.value.get_mpz_t(), q.value.get_mpz_t(), static_cast<mp_bitcnt_t>(scale));
+    mpz_add(q.value.get_mpz_t(), q.value.get_mpz_t(), q.shifted[k].get_mpz_t());
   }
   return mpz_sgn(q.value.get_mpz_t());
 }
@@ -310,7 +315,6 @@ rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, co
   AcbVector& z = estimates.points;
   for (slong precision = kFirstRootPrecision;; precision *= 2) {
     OB_CHECK(charge_certified_work(round_steps(d, precision)));
-    acb_poly_set_fmpz_poly(rounded.get(), q, precision);
     // The boxes after each batch of steps. At the first precision they are tried early too, where
     // the search may have little left to do: at the estimates themselves where doubles resolve
     // the roots about as far as shown, and after one step from them (a step fewer in all, so
@@ -328,6 +332,7 @@ rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, co
         if (done) return std::move(*done);
       }
     }
+    acb_poly_set_fmpz_poly(rounded.get(), q, precision);
     for (const slong batch : batches) {
       OB_TRY(std::optional<std::vector<RootCluster>> clusters,
              settled_after(batch, q, rounded.get(), z, settled, precision));

@@ -247,6 +247,8 @@ DoubleDouble reciprocal(DoubleDouble x) {
 
 // The integer c times 2^-shift as a double-double (rounded where c has more than 106 bits).
 DoubleDouble scaled_double_double(const fmpz* c, long shift) {
+  if (fmpz_bits(c) <= 53 && shift < kDoubleExponents)  // a double, exactly
+    return {std::ldexp(fmpz_get_d(c), static_cast<int>(-shift)), 0.0};
   Arf exact, rest;
   arf_set_fmpz(exact.get(), c);
   arf_mul_2exp_si(exact.get(), exact.get(), -shift);
