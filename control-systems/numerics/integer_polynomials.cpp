@@ -1,5 +1,7 @@
 #include "numerics/integer_polynomials.h"
 
+#include <flint/nmod_poly.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +16,34 @@ namespace {
 std::uint64_t factorisation_steps(const fmpz_poly_struct* p) {
   const auto d = static_cast<std::uint64_t>(fmpz_poly_degree(p));
   return d * d * product_steps(std::labs(fmpz_poly_max_bits(p)));
+}
+
+// A prime of 61 bits, 2^61 - 1.
+constexpr mp_limb_t kImagePrime = (UWORD(1) << 61) - 1;
+
+// A polynomial modulo kImagePrime, cleared once.
+class ImagePolynomial {
+ public:
+  ImagePolynomial() { nmod_poly_init(value_, kImagePrime); }
+  ~ImagePolynomial() { nmod_poly_clear(value_); }
+  ImagePolynomial(const ImagePolynomial&) = delete;
+  ImagePolynomial& operator=(const ImagePolynomial&) = delete;
+  nmod_poly_struct* get() { return value_; }
+
+ private:
+  nmod_poly_t value_;
+};
+
+// Whether p (degree 1 or more) is square-free, proven by its image modulo kImagePrime where the
+// prime does not divide the leading coefficient: a common factor of p and p' over the integers
+// keeps its degree there and divides both images. False where the image does not tell.
+bool square_free_image(const fmpz_poly_struct* p) {
+  if (fmpz_fdiv_ui(fmpz_poly_lead(p), kImagePrime) == 0) return false;
+  ImagePolynomial image, slope, common;
+  fmpz_poly_get_nmod_poly(image.get(), p);
+  nmod_poly_derivative(slope.get(), image.get());
+  nmod_poly_gcd(common.get(), image.get(), slope.get());
+  return nmod_poly_degree(common.get()) == 0;
 }
 
 }  // namespace
@@ -48,6 +78,12 @@ RationalPolynomial monic_rational(const fmpz_poly_struct* q) {
 
 rt::Result<std::vector<IntegerSquarefreeFactor>> integer_squarefree_factors(const fmpz_poly_struct* p) {
   OB_CHECK(charge_certified_work(factorisation_steps(p)));
+  if (square_free_image(p)) {  // the common case, for a fraction of the factorisation's work
+    std::vector<IntegerSquarefreeFactor> out(1);
+    fmpz_poly_primitive_part(out[0].q.get(), p);
+    out[0].multiplicity = 1;
+    return out;
+  }
   FmpzPolyFactors factors;
   fmpz_poly_factor_squarefree(factors.get(), p);
   std::vector<IntegerSquarefreeFactor> out;

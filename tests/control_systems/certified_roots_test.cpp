@@ -62,10 +62,11 @@ TEST(SquarefreeFactors, EachMultiplicityItsOwnFactor) {
   EXPECT_EQ(text_of(factors[1].q), "1 0 1");
   EXPECT_EQ(factors[2].multiplicity, 3);
   EXPECT_EQ(text_of(factors[2].q), "-1 1");
-  // Square-free: one factor, whether its image modulo 2^31 - 1 proves it or (a denominator of
-  // that prime) the rational algorithm runs.
+  // Square-free: one factor, whether its image modulo 2^31 - 1 or 2^61 - 1 proves it or (a
+  // denominator of that prime) the full factorisation runs.
   for (const std::vector<const char*>& roots :
-       {std::vector<const char*>{"3", "-1/7"}, std::vector<const char*>{"1/2147483647", "2", "2/3"}}) {
+       {std::vector<const char*>{"3", "-1/7"}, std::vector<const char*>{"1/2147483647", "2", "2/3"},
+        std::vector<const char*>{"1/2305843009213693951", "-5", "7/2"}}) {
     const std::vector<SquarefreeFactor> simple = squarefree_factors(with_roots(roots)).value();
     ASSERT_EQ(simple.size(), 1u);
     EXPECT_EQ(simple[0].multiplicity, 1);
