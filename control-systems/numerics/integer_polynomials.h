@@ -1,7 +1,8 @@
 #pragma once
 // Polynomials with rational coefficients as FLINT's integer polynomials: scaled by the least
 // common multiple of their denominators and freed of their content (neither moves a root), and
-// split into square-free factors by FLINT's own factorisation.
+// split into square-free factors by FLINT's own factorisation, or at once where the polynomial's
+// image modulo a prime of 61 bits shows it square-free.
 
 #include <flint/fmpz_poly.h>
 
