@@ -15,9 +15,9 @@
 namespace ob::control {
 namespace {
 
-// The sign test's 4 d values of d real products each (the estimates polished in doubles before
-// it) come to less than the 3 Durand-Kerner steps (d^2 complex products of four real ones each)
-// that the first round then leaves out.
+// The sign test's 2 d exact values of d integer products each (the estimates polished in doubles
+// before it) come to less than the 3 Durand-Kerner steps (d^2 complex products of four real ones
+// each) that the first round then leaves out.
 constexpr slong kSignChangeShare = 3;
 
 // Durand-Kerner steps per precision: Arb's own choice for its root isolation.
