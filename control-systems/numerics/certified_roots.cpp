@@ -46,11 +46,8 @@ rt::Mpf mpfr_of(const arf_struct* x, mpfr_rnd_t rounding) {
 
 }  // namespace
 
-rt::Result<bool> certified_narrow(const ExactPolynomial& /*q*/, const std::vector<RootCluster>& clusters,
-                                  long /*precision*/) {
-  for (std::size_t i = 0; i < clusters.size(); ++i)
-    if (!narrow(clusters[i].box.get()) || mirror_meets(clusters, i) != 1) return false;
-  return true;
+rt::Result<bool> certified_narrow(const FactorCluster& cluster) {
+  return narrow(cluster.clusters[cluster.i].box.get()) && mirror_meets(cluster.clusters, cluster.i) == 1;
 }
 
 rt::Result<PolynomialRoots> certified_roots(const ExactPolynomial& p, const FactorSettled& settled) {
@@ -58,12 +55,14 @@ rt::Result<PolynomialRoots> certified_roots(const ExactPolynomial& p, const Fact
   const ExactPolynomial rest = without_zero_roots(p);
   if (rest.degree() < 1) return out;
   OB_TRY(const std::vector<SquarefreeFactor> factors, squarefree_factors(rest));
-  for (const SquarefreeFactor& factor : factors) {
+  for (std::size_t f = 0; f < factors.size(); ++f) {
+    const SquarefreeFactor& factor = factors[f];
     FactorRoots found{ExactPolynomial(factor.q.get()), factor.multiplicity, {}};
-    OB_TRY(std::vector<RootCluster> clusters,
-           root_clusters(factor.q.get(), [&](const std::vector<RootCluster>& c, long precision) {
-             return settled(found.q, c, precision);
-           }));
+    OB_TRY(
+        std::vector<RootCluster> clusters,
+        root_clusters(factor.q.get(), [&](const std::vector<RootCluster>& c, std::size_t i, long precision) {
+          return settled(FactorCluster{f, found.q, c, i, precision});
+        }));
     for (RootCluster& c : clusters) {
       const bool real = own_mirror(c.box.get());
       found.roots.push_back(CertifiedRoot{std::move(c.box), real, c.count});

@@ -9,6 +9,7 @@
 // box. A caller that needs the roots only as far as its own test (the shown roots) gives that
 // test instead. The factorisation and every round of the search are charged to the work meter.
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -41,15 +42,23 @@ struct PolynomialRoots {
   std::vector<FactorRoots> factors;  // by ascending multiplicity
 };
 
-// Whether the clusters of the factor q found at the given precision are fine enough; the search
-// of q ends at the first round it accepts, and those clusters are q's roots.
-using FactorSettled = std::function<rt::Result<bool>(const ExactPolynomial& q,
-                                                     const std::vector<RootCluster>&, long precision)>;
+// Cluster i of the clusters of the factor q (the factor-th, in the order of the result) found at
+// the given precision.
+struct FactorCluster {
+  std::size_t factor;
+  const ExactPolynomial& q;
+  const std::vector<RootCluster>& clusters;
+  std::size_t i;
+  long precision;
+};
 
-// The default test: every cluster within 2^-kCertifiedRootBits of its modulus, its mirror
-// meeting exactly one cluster.
-rt::Result<bool> certified_narrow(const ExactPolynomial& q, const std::vector<RootCluster>& clusters,
-                                  long precision);
+// Whether a cluster is fine enough, asked as root_clusters asks (ClusterSettled); the search of q
+// ends at the first round whose clusters it accepts, and those clusters are q's roots.
+using FactorSettled = std::function<rt::Result<bool>(const FactorCluster&)>;
+
+// The default test: the cluster within 2^-kCertifiedRootBits of its modulus, its mirror meeting
+// exactly one cluster.
+rt::Result<bool> certified_narrow(const FactorCluster& cluster);
 
 // Every root of p (not zero) counted as above: the root 0 by its multiplicity, the others in
 // their square-free factors, each factor's clusters as `settled` accepts them. A Value error when

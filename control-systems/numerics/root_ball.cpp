@@ -3,6 +3,7 @@
 #include <acb_poly.h>
 
 #include "numerics/certified_work.h"
+#include "numerics/interval_newton.h"
 
 namespace ob::control {
 namespace {
@@ -39,18 +40,10 @@ rt::Result<bool> RootBall::tighten() {
   OB_CHECK(charge_certified_work((evaluation_products(q_) + evaluation_products(dq_)) *
                                  product_steps(2 * precision_)));
   precision_ *= 2;
-  const Acb slope = value_at(dq_, x_, precision_);
-  if (acb_contains_zero(slope.get())) return false;
-  Acb mid;
-  acb_get_mid(mid.get(), x_.get());
-  Acb newton = value_at(q_, mid, precision_);
-  acb_div(newton.get(), newton.get(), slope.get(), precision_);
-  acb_sub(newton.get(), mid.get(), newton.get(), precision_);
-  // The root lies in both, so they meet; the intersection keeps the narrower enclosure.
-  return arb_intersection(acb_realref(x_.get()), acb_realref(x_.get()), acb_realref(newton.get()),
-                          precision_) &&
-         arb_intersection(acb_imagref(x_.get()), acb_imagref(x_.get()), acb_imagref(newton.get()),
-                          precision_);
+  AcbPoly q, dq;
+  acb_poly_set_fmpq_poly(q.get(), q_.get(), precision_);
+  acb_poly_set_fmpq_poly(dq.get(), dq_.get(), precision_);
+  return interval_newton_step(q.get(), dq.get(), x_, precision_);
 }
 
 }  // namespace ob::control

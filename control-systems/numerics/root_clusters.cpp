@@ -1,22 +1,24 @@
 #include "numerics/root_clusters.h"
 
+#include <gmpxx.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "numerics/interval_newton.h"
 #include "numerics/root_estimates.h"
 
 namespace ob::control {
 namespace {
 
-// Newton's steps from each estimate before the sign test, at most: d roots' steps of 2 d real
-// products each and the test's 4 d values of d each come to 12 d^2 real products, less than the
-// 3 Durand-Kerner steps (d^2 complex products of four real ones each) that the first round then
-// leaves out.
-constexpr slong kSignChangeSteps = 4;
+// The sign test's 2 d exact values of d integer products each (the estimates polished in doubles
+// before it) come to less than the 3 Durand-Kerner steps (d^2 complex products of four real ones
+// each) that the first round then leaves out.
 constexpr slong kSignChangeShare = 3;
 
 // Durand-Kerner steps per precision: Arb's own choice for its root isolation.
@@ -99,6 +101,21 @@ void gerschgorin_box(acb_t box, const acb_poly_t q, const AcbVector& z, slong i,
   acb_add_error_mag(box, radius.get());
 }
 
+// Whether the balls x and y meet, as arb_overlaps tells, but without its exact difference of
+// the midpoints where a 30-bit one, rounded toward zero, already exceeds the two radii.
+bool balls_meet(const arb_struct* x, const arb_struct* y) {
+  Arf gap;
+  Mag reach;
+  arf_sub(gap.get(), arb_midref(x), arb_midref(y), 30, ARF_RND_DOWN);
+  mag_add(reach.get(), arb_radref(x), arb_radref(y));
+  if (arf_cmpabs_mag(gap.get(), reach.get()) > 0) return false;
+  return arb_overlaps(x, y) != 0;
+}
+
+bool boxes_meet(const acb_struct* a, const acb_struct* b) {
+  return balls_meet(acb_realref(a), acb_realref(b)) && balls_meet(acb_imagref(a), acb_imagref(b));
+}
+
 slong representative(std::vector<slong>& parent, slong i) {
   while (parent[i] != i) i = parent[i] = parent[parent[i]];
   return i;
@@ -111,17 +128,17 @@ std::vector<RootCluster> overlapping_unions(const std::vector<Acb>& boxes, slong
   std::iota(parent.begin(), parent.end(), 0);
   for (slong i = 0; i < n; ++i)
     for (slong j = i + 1; j < n; ++j)
-      if (acb_overlaps(boxes[i].get(), boxes[j].get()))
+      if (boxes_meet(boxes[i].get(), boxes[j].get()))
         parent[representative(parent, i)] = representative(parent, j);
   std::vector<RootCluster> clusters;
+  clusters.reserve(boxes.size());
   std::vector<slong> cluster_of(boxes.size(), -1);
   for (slong i = 0; i < n; ++i) {
     const slong root = representative(parent, i);
     if (cluster_of[root] < 0) {
       cluster_of[root] = static_cast<slong>(clusters.size());
-      RootCluster cluster{Acb(), 0};
-      acb_set(cluster.box.get(), boxes[i].get());
-      clusters.push_back(std::move(cluster));
+      clusters.push_back(RootCluster{boxes[i], 1});
+      continue;
     }
     RootCluster& cluster = clusters[cluster_of[root]];
     acb_union(cluster.box.get(), cluster.box.get(), boxes[i].get(), precision);
@@ -136,121 +153,154 @@ std::vector<RootCluster> clusters_at(const acb_poly_t q, const AcbVector& z, slo
   return overlapping_unions(boxes, precision);
 }
 
-// A real root's interval from the estimate x: Newton's steps at `precision` until one is below
-// 2^(-precision / 2) of x, and one more, at most kSignChangeSteps; then x widened by four times
-// that last step and 2^(8 - precision) of x. Its slope there, for sign_change.
-struct NewtonInterval {
-  Arb x;
-  Arb slope;
+// A real root's interval from its polished estimate, its ends doubles: the point widened by four
+// times its last step and by 2^(8 - precision) of it, then outward to the next doubles. Nothing
+// where an end lies beyond the doubles.
+struct RealInterval {
+  double low;
+  double high;
 };
 
-NewtonInterval newton_interval(const arb_poly_t q, const arf_struct* estimate, slong precision) {
-  NewtonInterval out;
-  arb_struct* x = out.x.get();
-  Arb value, step;
-  arb_set_arf(x, estimate);
-  Mag size, last;
-  for (slong k = 0, more = -1; k < kSignChangeSteps && more != 0; ++k, --more) {
-    arb_poly_evaluate2(value.get(), out.slope.get(), q, x, precision);
-    arb_div(step.get(), value.get(), out.slope.get(), precision);
-    arb_get_mag(last.get(), step.get());
-    arf_sub(arb_midref(x), arb_midref(x), arb_midref(step.get()), precision, ARF_RND_NEAR);
-    arf_get_mag(size.get(), arb_midref(x));
-    mag_mul_2exp_si(size.get(), size.get(), -precision / 2);
-    if (more < 0 && mag_cmp(last.get(), size.get()) < 0) more = 2;
-  }
-  arf_get_mag(size.get(), arb_midref(x));
+std::optional<RealInterval> polished_interval(const PolishedRoot& root, slong precision) {
+  Mag size, reach;
+  arf_get_mag(size.get(), root.x.get());
   mag_mul_2exp_si(size.get(), size.get(), 8 - precision);
-  mag_mul_2exp_si(last.get(), last.get(), 2);
-  mag_add(last.get(), last.get(), size.get());
-  arb_add_error_mag(x, last.get());
+  mag_set_d(reach.get(), 4.0 * root.last_step);
+  mag_add(reach.get(), reach.get(), size.get());
+  Arf width, end;
+  arf_set_mag(width.get(), reach.get());
+  arf_sub(end.get(), root.x.get(), width.get(), 53, ARF_RND_FLOOR);
+  const double low = arf_get_d(end.get(), ARF_RND_FLOOR);
+  arf_add(end.get(), root.x.get(), width.get(), 53, ARF_RND_CEIL);
+  const double high = arf_get_d(end.get(), ARF_RND_CEIL);
+  if (!std::isfinite(low) || !std::isfinite(high)) return std::nullopt;
+  return RealInterval{low, high};
+}
+
+// q's coefficients as GMP integers, for its exact signs at doubles: q_k 2^(s (d - k)) for the
+// last s asked for, which both ends of an interval mostly share.
+struct IntegerCoefficients {
+  std::vector<mpz_class> c;        // by ascending power
+  std::vector<mpz_class> shifted;  // q_k 2^(s (d - k))
+  long shift = -1;
+  mpz_class value;
+};
+
+IntegerCoefficients integer_coefficients(const fmpz_poly_struct* q) {
+  IntegerCoefficients out;
+  out.c.resize(static_cast<std::size_t>(fmpz_poly_length(q)));
+  out.shifted.resize(out.c.size());
+  for (std::size_t k = 0; k < out.c.size(); ++k) fmpz_get_mpz(out.c[k].get_mpz_t(), q->coeffs + k);
   return out;
 }
 
-// The signs of q's balls at the interval's two ends, 0 where a ball does not tell.
-std::pair<int, int> end_signs(const arb_poly_t q, const arb_struct* interval, slong precision, Mag& unsure) {
-  Arb end, value;
-  int signs[2];
-  mag_zero(unsure.get());
-  for (int upper = 0; upper < 2; ++upper) {
-    if (upper != 0)
-      arb_get_ubound_arf(arb_midref(end.get()), interval, precision);
-    else
-      arb_get_lbound_arf(arb_midref(end.get()), interval, precision);
-    arb_poly_evaluate(value.get(), q, end.get(), precision);
-    signs[upper] = arb_is_positive(value.get()) ? 1 : arb_is_negative(value.get()) ? -1 : 0;
-    mag_max(unsure.get(), unsure.get(), arb_radref(value.get()));
+// The sign of q at the double x = m 2^-s (m an integer of 53 bits), exactly: that of
+// q(x) 2^(s d) = sum of q_k m^k 2^(s (d - k)), summed by Horner's scheme in integers.
+int exact_sign_at(IntegerCoefficients& q, double x) {
+  int exponent = 0;
+  const double fraction = std::frexp(x, &exponent);
+  const auto m = static_cast<long>(std::ldexp(fraction, 53));
+  const long shift = std::max<long>(53 - static_cast<long>(exponent), 0);
+  const long scale = std::max<long>(static_cast<long>(exponent) - 53, 0);  // x = m 2^scale, an integer
+  const std::size_t d = q.c.size() - 1;
+  if (shift != q.shift) {
+    for (std::size_t k = 0; k < d; ++k)
+      mpz_mul_2exp(q.shifted[k].get_mpz_t(), q.c[k].get_mpz_t(), static_cast<mp_bitcnt_t>(shift) * (d - k));
+    q.shift = shift;
   }
-  return {signs[0], signs[1]};
-}
-
-// Whether q changes sign across the interval, proven by its balls at the two ends. Where rounding
-// leaves a ball unsure of its sign (an end closer to the root than the evaluation can tell), the
-// interval is widened once by four times that uncertainty over the slope and tested again.
-bool sign_change(const arb_poly_t q, NewtonInterval& interval, slong precision) {
-  Mag unsure, slope;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const auto [below, above] = end_signs(q, interval.x.get(), precision, unsure);
-    if (below != 0 && above == -below) return true;
-    if ((below != 0 && above != 0) || attempt > 0) return false;
-    arb_get_mag_lower(slope.get(), interval.slope.get());
-    mag_div(unsure.get(), unsure.get(), slope.get());
-    mag_mul_2exp_si(unsure.get(), unsure.get(), 2);
-    arb_add_error_mag(interval.x.get(), unsure.get());
+  q.value = q.c[d];
+  for (std::size_t k = d; k-- > 0;) {
+    mpz_mul_si(q.value.get_mpz_t(), q.value.get_mpz_t(), m);
+    if (scale > 0) mpz_mul_2exp(q.value.get_mpz_t(), q.value.get_mpz_t(), static_cast<mp_bitcnt_t>(scale));
+    mpz_add(q.value.get_mpz_t(), q.value.get_mpz_t(), q.shifted[k].get_mpz_t());
   }
-  return false;
+  return mpz_sgn(q.value.get_mpz_t());
 }
 
 // Where doubles tell no estimate from the real axis, every root may be real, and a sign change
-// proves each apart for less than the boxes cost: when the intervals of newton_interval are
-// disjoint and q changes sign across each, each holds a root, and the d of them hold all d roots:
-// each is a cluster of one real root. Nothing otherwise.
-std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_struct* q, const AcbVector& z,
+// proves each apart for less than the boxes cost: when the intervals around the polished
+// estimates are disjoint and q's exact signs at the ends of each differ, each holds a root, and
+// the d of them hold all d roots: each is a cluster of one real root. Nothing otherwise.
+std::optional<std::vector<RootCluster>> sign_change_clusters(const fmpz_poly_struct* q,
+                                                             const std::vector<PolishedRoot>& polished,
                                                              slong precision) {
-  ArbPoly rounded;
-  arb_poly_set_fmpz_poly(rounded.get(), q, precision);
-  std::vector<NewtonInterval> intervals;
-  for (slong i = 0; i < z.size(); ++i)
-    intervals.push_back(newton_interval(rounded.get(), arb_midref(acb_realref(z[i])), precision));
-  for (NewtonInterval& interval : intervals)
-    if (!sign_change(rounded.get(), interval, precision)) return std::nullopt;
-  std::ranges::sort(intervals, [](const NewtonInterval& a, const NewtonInterval& b) {
-    return arf_cmp(arb_midref(a.x.get()), arb_midref(b.x.get())) < 0;
-  });
+  IntegerCoefficients exact = integer_coefficients(q);
+  std::vector<RealInterval> intervals;
+  for (const PolishedRoot& root : polished) {
+    const std::optional<RealInterval> interval = polished_interval(root, precision);
+    if (!interval) return std::nullopt;
+    const int below = exact_sign_at(exact, interval->low);
+    if (below == 0 || exact_sign_at(exact, interval->high) != -below) return std::nullopt;
+    intervals.push_back(*interval);
+  }
+  std::ranges::sort(intervals, {}, &RealInterval::low);
   std::vector<RootCluster> clusters;
+  clusters.reserve(intervals.size());
   for (std::size_t i = 0; i < intervals.size(); ++i) {
-    if (i > 0 && arb_overlaps(intervals[i - 1].x.get(), intervals[i].x.get())) return std::nullopt;
+    if (i > 0 && !(intervals[i - 1].high < intervals[i].low)) return std::nullopt;
     RootCluster cluster{Acb(), 1};
-    arb_set(acb_realref(cluster.box.get()), intervals[i].x.get());
+    Arf low, high;
+    arf_set_d(low.get(), intervals[i].low);
+    arf_set_d(high.get(), intervals[i].high);
+    arb_set_interval_arf(acb_realref(cluster.box.get()), low.get(), high.get(), precision);
     clusters.push_back(std::move(cluster));
   }
   return clusters;
 }
 
+// Cluster i's box (one root) cut down by one interval Newton step at `precision`
+// (interval_newton): the box keeps that root and no other. False where q'(box) holds 0. Charged
+// to the request's certified work first: two evaluations.
+rt::Result<bool> newton_tightened(RootCluster& cluster, const fmpz_poly_struct* q, slong precision) {
+  const slong d = fmpz_poly_degree(q);
+  OB_CHECK(charge_certified_work(2 * static_cast<std::uint64_t>(d) * product_steps(precision)));
+  AcbPoly exact, slope;
+  acb_poly_set_fmpz_poly(exact.get(), q, precision);
+  acb_poly_derivative(slope.get(), exact.get(), precision);
+  return interval_newton_step(exact.get(), slope.get(), cluster.box, precision);
+}
+
+// The clusters when `settled` accepts each: those it does not yet, clusters of one root, after
+// an interval Newton step at twice the precision (a root near a change of its digits, which the
+// next round's steps and boxes would settle for every cluster at many times the price). Nothing
+// otherwise.
+rt::Result<std::optional<std::vector<RootCluster>>> accepted(std::vector<RootCluster> clusters,
+                                                             const fmpz_poly_struct* q,
+                                                             const ClusterSettled& settled, slong precision) {
+  std::vector<std::size_t> pending;
+  for (std::size_t i = 0; i < clusters.size(); ++i) {
+    OB_TRY(const bool done, settled(clusters, i, precision));
+    if (!done) pending.push_back(i);
+  }
+  for (const std::size_t i : pending) {
+    if (clusters[i].count != 1) return std::optional<std::vector<RootCluster>>();
+    OB_TRY(const bool tightened, newton_tightened(clusters[i], q, 2 * precision));
+    if (!tightened) return std::optional<std::vector<RootCluster>>();
+    OB_TRY(const bool done, settled(clusters, i, 2 * precision));
+    if (!done) return std::optional<std::vector<RootCluster>>();
+  }
+  return std::optional<std::vector<RootCluster>>(std::move(clusters));
+}
+
 // The clusters after `steps` of the search from z, when `settled` accepts them.
-rt::Result<std::optional<std::vector<RootCluster>>> settled_after(slong steps, const acb_poly_t q,
-                                                                  AcbVector& z,
-                                                                  const ClustersSettled& settled,
+rt::Result<std::optional<std::vector<RootCluster>>> settled_after(slong steps, const fmpz_poly_struct* exact,
+                                                                  const acb_poly_t q, AcbVector& z,
+                                                                  const ClusterSettled& settled,
                                                                   slong precision) {
   durand_kerner(z, q, steps, precision);
   exact_distinct_points(z, precision);
-  std::vector<RootCluster> clusters = clusters_at(q, z, precision);
-  OB_TRY(const bool done, settled(clusters, precision));
-  if (!done) return std::optional<std::vector<RootCluster>>();
-  return std::optional<std::vector<RootCluster>>(std::move(clusters));
+  return accepted(clusters_at(q, z, precision), exact, settled, precision);
 }
 
 }  // namespace
 
-rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q,
-                                                   const ClustersSettled& settled) {
+rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, const ClusterSettled& settled) {
   const slong d = fmpz_poly_degree(q);
   AcbPoly rounded;
   RootEstimates estimates = root_estimates(q);
   AcbVector& z = estimates.points;
   for (slong precision = kFirstRootPrecision;; precision *= 2) {
     OB_CHECK(charge_certified_work(round_steps(d, precision)));
-    acb_poly_set_fmpz_poly(rounded.get(), q, precision);
     // The boxes after each batch of steps. At the first precision they are tried early too, where
     // the search may have little left to do: at the estimates themselves where doubles resolve
     // the roots about as far as shown, and after one step from them (a step fewer in all, so
@@ -261,14 +311,17 @@ rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q,
       batches = estimates.fine ? std::vector<slong>{0, 1, steps - 2} : std::vector<slong>{1, steps - 1};
     if (precision == kFirstRootPrecision && estimates.real) {
       batches.back() -= kSignChangeShare;
-      if (std::optional<std::vector<RootCluster>> clusters = sign_change_clusters(q, z, precision)) {
-        OB_TRY(const bool done, settled(*clusters, precision));
-        if (done) return std::move(*clusters);
+      if (std::optional<std::vector<RootCluster>> clusters =
+              sign_change_clusters(q, estimates.polished, precision)) {
+        OB_TRY(std::optional<std::vector<RootCluster>> done,
+               accepted(std::move(*clusters), q, settled, precision));
+        if (done) return std::move(*done);
       }
     }
+    acb_poly_set_fmpz_poly(rounded.get(), q, precision);
     for (const slong batch : batches) {
       OB_TRY(std::optional<std::vector<RootCluster>> clusters,
-             settled_after(batch, rounded.get(), z, settled, precision));
+             settled_after(batch, q, rounded.get(), z, settled, precision));
       if (clusters) return std::move(*clusters);
     }
   }

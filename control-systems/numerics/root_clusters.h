@@ -7,10 +7,12 @@
 // of k of the disks around z_i - w_i of radius (d - 1) |w_i| that meets no other disk holds
 // exactly k roots. The corrections are formed in ball arithmetic, so the boxes hold the disks
 // whatever rounding did. Where doubles see every root on the real axis, d disjoint intervals
-// across which the polynomial's balls change sign prove them first, each a cluster of one real
-// root. The precision doubles, with the approximations carried over, until the caller finds the
-// clusters fine enough: a cluster narrower than what the caller needs is not split further.
+// around the polished estimates, at whose ends the polynomial's exact signs differ, prove them
+// first, each a cluster of one real root. The precision doubles, with the approximations carried
+// over, until the caller finds the clusters fine enough: a cluster narrower than what the caller
+// needs is not split further.
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -28,14 +30,17 @@ struct RootCluster {
 // The precision of the search's first round, in bits; each next round doubles it.
 inline constexpr long kFirstRootPrecision = 64;
 
-// Whether the clusters (disjoint, their counts adding up to the degree), found at the given
-// precision, are fine enough; an error (a refused charge of the work it takes to tell) ends the
-// search.
-using ClustersSettled = std::function<rt::Result<bool>(const std::vector<RootCluster>&, long precision)>;
+// Whether cluster i of the clusters (disjoint, their counts adding up to the degree), found at
+// the given precision, is fine enough; an error (a refused charge of the work it takes to tell)
+// ends the search. A cluster's verdict may rest on the others, which only ever shrink within
+// their boxes between two questions about the same set.
+using ClusterSettled =
+    std::function<rt::Result<bool>(const std::vector<RootCluster>&, std::size_t i, long precision)>;
 
-// The roots of q (degree 1 or more, simple roots, q(0) != 0) as clusters that `settled`
-// accepts; each precision's round is charged to the request's certified work first
-// (charge_certified_work), and its refusal ends the search.
-rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, const ClustersSettled& settled);
+// The roots of q (degree 1 or more, simple roots, q(0) != 0) as clusters that `settled` accepts
+// one by one; a cluster of one root it does not accept yet takes an interval Newton step at twice
+// the precision before the search goes on. Each precision's round and each step is charged to
+// the request's certified work first (charge_certified_work), and a refusal ends the search.
+rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, const ClusterSettled& settled);
 
 }  // namespace ob::control

@@ -90,19 +90,17 @@ void append_shown(ShownValue value, int times, std::vector<ShownRoot>& out) {
   }
 }
 
-// The values the clusters of each factor show, in the factors' order: the last round of a
-// factor's search is the one whose clusters all show a value.
+// The values the clusters of each factor show, in the factors' order: in the last round of a
+// factor's search every cluster has shown one.
 class ShownFactors {
  public:
-  rt::Result<bool> settled(const ExactPolynomial& q, const std::vector<RootCluster>& clusters,
-                           long precision) {
-    std::vector<ShownValue> values;
-    for (std::size_t i = 0; i < clusters.size(); ++i) {
-      OB_TRY(std::optional<ShownValue> value, cluster_shown(q, clusters, i, precision));
-      if (!value) return false;
-      values.push_back(*value);
-    }
-    shown_.push_back(std::move(values));
+  rt::Result<bool> settled(const FactorCluster& c) {
+    if (shown_.size() <= c.factor) shown_.resize(c.factor + 1);
+    std::vector<ShownValue>& values = shown_[c.factor];
+    values.resize(c.clusters.size());
+    OB_TRY(std::optional<ShownValue> value, cluster_shown(c.q, c.clusters, c.i, c.precision));
+    if (!value) return false;
+    values[c.i] = *value;
     return true;
   }
   const std::vector<ShownValue>& of_factor(std::size_t f) const { return shown_[f]; }
@@ -129,8 +127,7 @@ rt::Result<rt::Rational> exact_number(const rt::PyValue& x) {
 rt::Result<std::vector<ShownRoot>> shown_roots(const ExactPolynomial& p) {
   ShownFactors values;
   OB_TRY(const PolynomialRoots roots,
-         certified_roots(p, [&values](const ExactPolynomial& q, const std::vector<RootCluster>& clusters,
-                                      long precision) { return values.settled(q, clusters, precision); }));
+         certified_roots(p, [&values](const FactorCluster& cluster) { return values.settled(cluster); }));
   std::vector<ShownRoot> shown(static_cast<std::size_t>(roots.zero_roots), ShownRoot{0.0, 0.0, false});
   for (std::size_t f = 0; f < roots.factors.size(); ++f) {
     const FactorRoots& factor = roots.factors[f];
@@ -145,7 +142,7 @@ rt::Result<std::vector<ShownRoot>> shown_roots(const ExactPolynomial& p) {
 rt::Result<ExactPolynomial> exact_polynomial(const rt::PyValue& coefficients) {
   OB_TRY(rt::ValueList values, rt::value_to_list(coefficients));
   std::vector<rt::Rational> ascending;
-  ascending.reserve(values.size());
+  ascending.reserve(values.size());  // GMP's rationals are copied, not moved, where the vector grows
   for (std::size_t k = values.size(); k-- > 0;) {
     OB_TRY(rt::Rational exact, exact_number(values[k]));
     ascending.push_back(std::move(exact));

@@ -1,6 +1,7 @@
 #pragma once
 // The square-free factorisation of a polynomial with rational coefficients, p = c q_1 q_2^2 q_3^3
-// ..., by FLINT's square-free factorisation of the integer polynomial it scales to: each q_m has
+// ..., by FLINT's square-free factorisation of the integer polynomial it scales to, or at once
+// where that polynomial's image modulo a prime of 61 bits shows it square-free: each q_m has
 // simple roots, and they are the roots of p of multiplicity m. An eigenvalue repeated in a matrix
 // (a Jordan block, or a diagonal with equal entries) is then one simple root counted m times, not
 // a cluster that rounding spreads apart.

@@ -11,6 +11,9 @@
 namespace ob::text {
 
 bool is_white_space(char32_t c) {
+  // ASCII's white space (tab to carriage return, and the space) without a call into ICU: inputs
+  // are read character by character.
+  if (c < 0x80) return c == U' ' || (c >= U'\t' && c <= U'\r');
   return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
 }
 bool is_alphabetic(char32_t c) {

@@ -66,11 +66,13 @@ TEST(SquarefreeFactors, EachMultiplicityItsOwnFactor) {
   EXPECT_EQ(factors[2].multiplicity, 3);
   EXPECT_EQ(text_of(factors[2].q.get()), "-1 1");
   // Square-free: one factor, the primitive integer polynomial of the same roots, whether its
-  // image modulo 2^31 - 1 proves it or (a denominator of that prime) the rational algorithm runs
+  // image modulo 2^61 - 1 proves it or (a denominator of that prime) the full factorisation runs
   // (the integer coefficients from sympy).
   const std::pair<std::vector<const char*>, const char*> simple_cases[] = {
       {{"3", "-1/7"}, "-3 -20 7"},
       {{"1/2147483647", "2", "2/3"}, "-4 8589934596 -17179869179 6442450941"},
+      {{"1/2305843009213693951", "-5", "7/2"},
+       "35 -80704505322479288288 6917529027641081851 4611686018427387902"},
   };
   for (const auto& [roots, integer] : simple_cases) {
     const std::vector<SquarefreeFactor> simple = squarefree_factors(with_roots(roots)).value();
@@ -106,17 +108,17 @@ TEST(CertifiedRoots, RootsAtTheOriginSetAsideAndCounted) {
   }
 }
 
-// A caller's test replaces the default one: it is asked about each factor's clusters, with the
-// factor, round after round, until it accepts them (here from the second precision on), and an
-// error from it ends the search.
+// A caller's test replaces the default one: it is asked about each cluster, with its factor and
+// the factor's place, until it accepts them (here from the second precision on, which a single
+// root's Newton step reaches), and an error from it ends the search.
 TEST(CertifiedRoots, ACallersOwnTestDecidesWhenEachFactorIsSettled) {
   const ExactPolynomial p = with_roots({"2", "2", "-5"});
   constexpr long second = 2 * kFirstRootPrecision;
   std::vector<std::pair<std::string, long>> asked;
-  const auto from_the_second = [&asked](const ExactPolynomial& q, const std::vector<RootCluster>&,
-                                        long precision) -> rt::Result<bool> {
-    asked.emplace_back(text_of(q), precision);
-    return precision >= second;
+  const auto from_the_second = [&asked](const FactorCluster& c) -> rt::Result<bool> {
+    asked.emplace_back(text_of(c.q), c.precision);
+    EXPECT_EQ(c.factor, text_of(c.q) == "5 1" ? 0u : 1u);
+    return c.precision >= second;
   };
   const PolynomialRoots found = certified_roots(p, from_the_second).value();
   ASSERT_EQ(found.factors.size(), 2u);
@@ -131,8 +133,9 @@ TEST(CertifiedRoots, ACallersOwnTestDecidesWhenEachFactorIsSettled) {
   EXPECT_TRUE(std::all_of(last_of_first, asked.end(), [](const auto& a) { return a.first == "-2 1"; }));
   EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [](const auto& a) { return a.second == second; }), 2);
 
-  const auto refusing = [](const ExactPolynomial&, const std::vector<RootCluster>&,
-                           long) -> rt::Result<bool> { return rt::PyError::value("refused by the caller"); };
+  const auto refusing = [](const FactorCluster&) -> rt::Result<bool> {
+    return rt::PyError::value("refused by the caller");
+  };
   const rt::Result<PolynomialRoots> refused = certified_roots(p, refusing);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error().message, "refused by the caller");
