@@ -51,9 +51,31 @@ void expect_as_mpfr(const arf_struct* x) {
   EXPECT_EQ(*shown, mpfr_twelve_digits(x)) << arf_get_str(x, 30);
 }
 
+enum class Signs { Positive, Both };
+
+// The decimal text's value read to `read_bits`, and one unit of `bits` bits below and above it,
+// each as MPFR rounds it (and its negation, for both signs).
+void expect_around(const std::string& text, slong read_bits, slong bits, Signs signs) {
+  Arb b;
+  arb_set_str(b.get(), text.c_str(), read_bits);
+  Arf x, unit;
+  for (int side = -1; side <= 1; ++side) {
+    arf_set(x.get(), arb_midref(b.get()));
+    arf_mag_set_ulp(arb_radref(b.get()), x.get(), bits);
+    arf_set_mag(unit.get(), arb_radref(b.get()));
+    arf_mul_si(unit.get(), unit.get(), side, ARF_PREC_EXACT, ARF_RND_DOWN);
+    arf_add(x.get(), x.get(), unit.get(), ARF_PREC_EXACT, ARF_RND_DOWN);
+    expect_as_mpfr(x.get());
+    if (signs == Signs::Both) {
+      arf_neg(x.get(), x.get());
+      expect_as_mpfr(x.get());
+    }
+  }
+}
+
 TEST(ShownDigits, TwelveDigitsOfAPointAreMpfrs) {
   std::mt19937_64 random(20261216);
-  Arf x, unit;
+  Arf x;
   // Doubles of every size, and 128-bit dyadic values beyond the doubles' exponents.
   std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
   for (int exponent = -1100; exponent <= 1100; exponent += 7) {
@@ -72,19 +94,7 @@ TEST(ShownDigits, TwelveDigitsOfAPointAreMpfrs) {
   // changes and 9.99999999999|5 rounds up to the next decade.
   for (int ten = -300; ten <= 300; ten += 13) {
     for (const char* digits : {"1", "9.999999999995", "9.9999999999949999999", "0.99999999999950000001"}) {
-      const std::string text = std::string(digits) + "e" + std::to_string(ten);
-      Arb b;
-      arb_set_str(b.get(), text.c_str(), 64);
-      for (int side = -1; side <= 1; ++side) {
-        arf_set(x.get(), arb_midref(b.get()));
-        arf_mag_set_ulp(arb_radref(b.get()), x.get(), 64);
-        arf_set_mag(unit.get(), arb_radref(b.get()));
-        arf_mul_si(unit.get(), unit.get(), side, ARF_PREC_EXACT, ARF_RND_DOWN);
-        arf_add(x.get(), x.get(), unit.get(), ARF_PREC_EXACT, ARF_RND_DOWN);
-        expect_as_mpfr(x.get());
-        arf_neg(x.get(), x.get());
-        expect_as_mpfr(x.get());
-      }
+      expect_around(std::string(digits) + "e" + std::to_string(ten), 64, 64, Signs::Both);
     }
   }
   // Many dyadic values of up to 128 bits between 1e-12 and 1e34, where the digits mostly come
@@ -104,17 +114,7 @@ TEST(ShownDigits, TwelveDigitsOfAPointAreMpfrs) {
   // the decimal ties a double holds exactly.
   for (int ten = -12; ten <= 30; ten += 3) {
     for (const char* digits : {"1.234567890125", "9.876543210135", "1.000000000005"}) {
-      const std::string text = std::string(digits) + "e" + std::to_string(ten);
-      Arb b;
-      arb_set_str(b.get(), text.c_str(), 200);
-      for (int side = -1; side <= 1; ++side) {
-        arf_set(x.get(), arb_midref(b.get()));
-        arf_mag_set_ulp(arb_radref(b.get()), x.get(), 100);
-        arf_set_mag(unit.get(), arb_radref(b.get()));
-        arf_mul_si(unit.get(), unit.get(), side, ARF_PREC_EXACT, ARF_RND_DOWN);
-        arf_add(x.get(), x.get(), unit.get(), ARF_PREC_EXACT, ARF_RND_DOWN);
-        expect_as_mpfr(x.get());
-      }
+      expect_around(std::string(digits) + "e" + std::to_string(ten), 200, 100, Signs::Positive);
     }
   }
   for (const double tie : {0.5, 2.5e-1, 1.0000000000005e3, 4.4140625e-2, 1.52587890625e-5}) {
