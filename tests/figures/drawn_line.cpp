@@ -58,6 +58,8 @@ namespace {
 
 constexpr int kRoundingSteps = 1000;
 
+}  // namespace
+
 double distance_to_chord(Pixel p, Pixel a, Pixel b) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
@@ -65,8 +67,6 @@ double distance_to_chord(Pixel p, Pixel a, Pixel b) {
   const double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
   return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
-
-}  // namespace
 
 double farthest_chord_middle(const std::string& svg, const std::function<double(double)>& f) {
   const AxisRead x = axis_from(svg, true);

@@ -26,6 +26,9 @@ struct AxisRead {
 };
 AxisRead axis_from(const std::string& svg, bool x_axis);
 
+// The distance from p to the chord from a to b, in pixels.
+double distance_to_chord(Pixel p, Pixel a, Pixel b);
+
 // How far the curve y = f(x), evaluated here on its own, lies from the middle of the chord it is
 // drawn as, at the farthest chord, in pixels; chords and values beyond the plot count at its edge.
 double farthest_chord_middle(const std::string& svg, const std::function<double(double)>& f);

@@ -22,19 +22,12 @@ namespace {
 
 using test::axis_from;
 using test::AxisRead;
+using test::distance_to_chord;
 using test::line_runs;
 using test::Pixel;
 
 std::uint64_t curves_clock() {
   return 5'000'000;
-}
-
-double distance_to_segment(Pixel p, Pixel a, Pixel b) {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double length = dx * dx + dy * dy;
-  const double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
 // How far the curve y = f(x), evaluated here on its own at every half pixel across the plot, lies
@@ -50,7 +43,7 @@ double farthest_from_line(const std::string& svg, const std::function<double(dou
     double nearest = INFINITY;
     for (const std::vector<Pixel>& run : runs) {
       for (std::size_t k = 0; k + 1 < run.size(); ++k)
-        nearest = std::min(nearest, distance_to_segment({px, py}, run[k], run[k + 1]));
+        nearest = std::min(nearest, distance_to_chord({px, py}, run[k], run[k + 1]));
     }
     farthest = std::max(farthest, nearest);
   }
