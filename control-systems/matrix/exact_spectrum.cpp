@@ -1,9 +1,12 @@
 #include "matrix/exact_spectrum.h"
 
+#include <string>
+
 #include "framework/finite_values.h"
 #include "framework/runtime_values.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
+#include "matrix/value_access.h"
 #include "numerics/shown_roots.h"
 #include "runtime/convert.h"
 #include "runtime/items.h"
@@ -24,8 +27,7 @@ rt::Result<Spectrum> exact_spectrum(const rt::PyValue& M) {
   OB_TRY(rt::PyValue char_poly, exact_char_poly(M));
   // The polynomial is shown too: beyond the floats' range it is refused, with the procedures'
   // own words for such a result, before any root is certified.
-  if (holds_non_finite(char_poly))
-    return rt::PyError::value("the result is out of the floating-point range for these inputs");
+  if (holds_non_finite(char_poly)) return rt::PyError::value(std::string(kOutOfRangeMessage));
   OB_TRY(rt::PyValue eigenvalues, shown_roots_of(char_poly));
   return Spectrum{char_poly, eigenvalues};
 }

@@ -1,59 +1,23 @@
 #include "numerics/angles.h"
 
-#include <cmath>
 #include <string>
 #include <utility>
 
 #include "framework/input_checks.h"
 #include "framework/runtime_values.h"
-#include "runtime/arithmetic.h"
-#include "runtime/cmath_module.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
 #include "runtime/format_spec.h"
 #include "runtime/items.h"
-#include "runtime/math_module.h"
-#include "runtime/number_builtins.h"
 
 namespace ob::control {
 namespace {
-
-// math.fmod: the float conversion, then the C remainder; an infinite dividend is a domain error.
-PyResult math_fmod(const PyValue& x, double divisor) {
-  OB_TRY(double dividend, rt::value_to_float(x));
-  if (std::isinf(dividend)) return rt::math_domain_error();
-  return float_value(std::fmod(dividend, divisor));
-}
 
 // A list of this many runtime values is refused, as the runtime refuses any such sequence,
 // before it is allocated.
 constexpr std::uint64_t kMaxListItems = (std::uint64_t{1} << 31) / sizeof(PyValue);
 
 }  // namespace
-
-PyResult wrap_degrees(const PyValue& angle) {
-  OB_TRY(PyValue d, math_fmod(angle, 360.0));
-  OB_TRY(bool below, rt::value_le(d, float_value(-180.0)));
-  if (below) {
-    OB_TRY(d, rt::value_iadd(d, float_value(360.0)));
-  } else {
-    OB_TRY(bool above, rt::value_lt(float_value(180.0), d));
-    if (above) {
-      OB_TRY(d, rt::value_sub(d, float_value(360.0)));
-    }
-  }
-  return rt::value_add(d, float_value(0.0));
-}
-
-PyResult phase_degrees(const PyValue& z) {
-  OB_TRY(PyValue real, rt::value_real(z));
-  OB_TRY(PyValue re, rt::value_add(real, float_value(0.0)));
-  OB_TRY(PyValue imag, rt::value_imag(z));
-  OB_TRY(PyValue im, rt::value_add(imag, float_value(0.0)));
-  OB_TRY(PyValue point, rt::builtin_complex({re, im}));
-  OB_TRY(PyValue radians, rt::cmath_call("phase", point));
-  return rt::math_call("degrees", radians);
-}
 
 PyResult require_one_conjugate_pair(const PyValue& roots, const PyValue& word) {
   OB_TRY(ValueList entries, rt::value_to_list(roots));

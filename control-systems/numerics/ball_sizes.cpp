@@ -31,35 +31,4 @@ double radius_log2(arb_srcptr x) {
   return std::log2(std::ldexp(static_cast<double>(MAG_MAN(r)), -MAG_BITS)) + fmpz_get_d(MAG_EXPREF(r));
 }
 
-namespace {
-
-// log2 (2^a + 2^b) and log2 (2^a - 2^b) for a >= b.
-double log2_sum(double a, double b) {
-  return b == -HUGE_VAL ? a : a + std::log2(1.0 + std::exp2(b - a));
-}
-double log2_difference(double a, double b) {
-  return b == -HUGE_VAL ? a : a + std::log2(1.0 - std::exp2(b - a));
-}
-
-}  // namespace
-
-double upper_log2(arb_srcptr x) {
-  const double m = midpoint_log2(x);
-  const double r = radius_log2(x);
-  return m >= r ? log2_sum(m, r) : log2_sum(r, m);
-}
-
-double lower_log2(arb_srcptr x) {
-  const double m = midpoint_log2(x);
-  const double r = radius_log2(x);
-  return r < m ? log2_difference(m, r) : -HUGE_VAL;
-}
-
-double relative_error_log2(arb_srcptr x) {
-  if (!arb_is_finite(x)) return HUGE_VAL;
-  const double r = radius_log2(x);
-  if (r == -HUGE_VAL) return -HUGE_VAL;
-  return r - midpoint_log2(x);
-}
-
 }  // namespace ob::control

@@ -17,14 +17,4 @@ double midpoint_log2(arb_srcptr x);
 // log2 of the radius, -infinity for an exact ball.
 double radius_log2(arb_srcptr x);
 
-// log2 of the largest |value| in the ball, -infinity for an exact zero.
-double upper_log2(arb_srcptr x);
-
-// log2 of the smallest |value| in the ball, -infinity where the ball holds 0.
-double lower_log2(arb_srcptr x);
-
-// log2 of the radius relative to |mid|: -infinity for an exact ball, +infinity for a zero
-// midpoint with a radius.
-double relative_error_log2(arb_srcptr x);
-
 }  // namespace ob::control

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "numerics/arb_handles.h"
 #include "numerics/certified_roots.h"
 #include "numerics/deciding_precision.h"
 #include "numerics/exact_polynomial.h"
@@ -41,33 +45,36 @@ std::optional<BreakawayPoint> point_at_rational(const ReducedPlant& plant, const
 }
 
 // The point at a certified real root of q, where E and M do not vanish, when its gain is
-// positive: the root's ball is tightened until the balls of E and M there exclude zero and the
-// balls of the gain and the point decide the digits they show.
+// positive: the balls of the point and the gain at the root's ball tightened as far as the
+// finisher asks, up to the precision at which the balls of E and M must exclude zero.
 rt::Result<std::optional<BreakawayPoint>> point_at_root(const ReducedPlant& plant, const ExactPolynomial& q,
                                                         const CertifiedRoot& root) {
+  const std::string_view refusal = "the gain at a breakaway point could not be decided";
   RootBall x(q, root);
-  const long deciding = deciding_precision(q, plant.E, plant.M);
-  for (;;) {
-    const long precision = x.precision();
-    OB_TRY(const Acb e, x.value_of(plant.E));
-    OB_TRY(const Acb m, x.value_of(plant.M));
-    if (!acb_contains_zero(e.get()) && !acb_contains_zero(m.get())) {
-      Arb K;
-      arb_div(K.get(), acb_realref(e.get()), acb_realref(m.get()), precision);
-      arb_neg(K.get(), K.get());
-      if (arb_is_negative(K.get())) return std::optional<BreakawayPoint>();
-      const ShownGroups shown = shown_groups(single_balls({x.real_part(), K}));
-      if (shown.missing_bits <= 0.0) {
-        const std::vector<double> v = single_values(shown.shown);
-        return std::optional(BreakawayPoint{v[0], v[1]});
-      }
-    }
-    bool tightened = false;
-    if (precision < deciding) {
-      OB_TRY(tightened, x.tighten());
-    }
-    if (!tightened) return rt::PyError::value("the gain at a breakaway point could not be decided");
-  }
+  bool negative_gain = false;
+  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
+         shown_by_passes(
+             x.precision(),
+             [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+               OB_TRY(const bool tightened, x.tighten_to(bits));
+               if (!tightened) return rt::PyError::value(std::string(refusal));
+               OB_TRY(const Acb e, x.value_of(plant.E));
+               OB_TRY(const Acb m, x.value_of(plant.M));
+               if (acb_contains_zero(e.get()) || acb_contains_zero(m.get()))
+                 return std::optional<std::vector<BallGroup>>();
+               Arb K;
+               arb_div(K.get(), acb_realref(e.get()), acb_realref(m.get()), x.precision());
+               arb_neg(K.get(), K.get());
+               // No point: nothing left to show.
+               negative_gain = arb_is_negative(K.get());
+               if (negative_gain) return std::optional(std::vector<BallGroup>());
+               return std::optional(single_balls({x.real_part(), K}));
+             },
+             deciding_precision(q, plant.E, plant.M)));
+  if (!shown) return rt::PyError::value(std::string(refusal));
+  if (negative_gain) return std::optional<BreakawayPoint>();
+  const std::vector<double> v = single_values(*shown);
+  return std::optional(BreakawayPoint{v[0], v[1]});
 }
 
 // The listed points among the roots of the factor (none shared with E or M), each counted with

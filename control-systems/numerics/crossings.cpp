@@ -379,10 +379,8 @@ rt::Result<ShownCrossing> shown_crossing(const Crossings& c, const FoundRoot& cr
   OB_TRY(
       const std::optional<std::vector<std::vector<double>>> shown,
       shown_by_passes(kFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
-        while (w.precision() < bits) {
-          OB_TRY(bool tightened, w.tighten());
-          if (!tightened) return std::optional<std::vector<BallGroup>>();
-        }
+        OB_TRY(const bool tightened, w.tighten_to(bits));
+        if (!tightened) return std::optional<std::vector<BallGroup>>();
         std::vector<Arb> balls{frequency_ball(w, q)};
         if (values == 0) return std::optional(single_balls(balls));
         const std::uint64_t loop_outputs = outputs.size() + (products.empty() ? 0 : 1);

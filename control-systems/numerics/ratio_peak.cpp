@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,39 +52,38 @@ std::vector<Arb> with_derived(const Arb& value, slong precision) {
   return out;
 }
 
-// The candidate at a certified positive root of q (simple roots, none shared with f or g):
-// the root's ball is tightened until the balls of u, sqrt(u), sqrt(f / g) and the values derived
-// from it there decide the digits they show.
+// The candidate at a certified positive root of q (simple roots, none shared with f or g): the
+// balls of u, sqrt(u), sqrt(f / g) and the values derived from it, at the root's ball tightened
+// as far as the finisher asks, up to the precision at which g's ball must exclude zero.
 rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot& root,
                                    const ExactPolynomial& f, const ExactPolynomial& g) {
+  const std::string_view refusal = "the peak's value could not be evaluated to its digits";
   RootBall u(q, root);
-  const long deciding = deciding_precision(q, f, g);
-  for (;;) {
-    const long precision = u.precision();
-    OB_TRY(const Acb top, u.value_of(f));
-    OB_TRY(const Acb bottom, u.value_of(g));
-    if (!acb_contains_zero(bottom.get())) {
-      Arb value;
-      arb_div(value.get(), acb_realref(top.get()), acb_realref(bottom.get()), precision);
-      arb_sqrt(value.get(), value.get(), precision);
-      const Arb at = u.real_part();
-      Arb w;
-      arb_sqrt(w.get(), at.get(), precision);
-      std::vector<Arb> balls = with_derived(value, precision);
-      balls.push_back(at);
-      balls.push_back(w);
-      const ShownGroups shown = shown_groups(single_balls(balls));
-      if (shown.missing_bits <= 0.0) {
-        const std::vector<double> v = single_values(shown.shown);
-        return Candidate{v[3], v[4], v[0], v[1], v[2]};
-      }
-    }
-    bool tightened = false;
-    if (precision < deciding) {
-      OB_TRY(tightened, u.tighten());
-    }
-    if (!tightened) return rt::PyError::value("the peak's value could not be evaluated to its digits");
-  }
+  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
+         shown_by_passes(
+             u.precision(),
+             [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+               OB_TRY(const bool tightened, u.tighten_to(bits));
+               if (!tightened) return rt::PyError::value(std::string(refusal));
+               OB_TRY(const Acb top, u.value_of(f));
+               OB_TRY(const Acb bottom, u.value_of(g));
+               if (acb_contains_zero(bottom.get())) return std::optional<std::vector<BallGroup>>();
+               const long precision = u.precision();
+               Arb value;
+               arb_div(value.get(), acb_realref(top.get()), acb_realref(bottom.get()), precision);
+               arb_sqrt(value.get(), value.get(), precision);
+               const Arb at = u.real_part();
+               Arb w;
+               arb_sqrt(w.get(), at.get(), precision);
+               std::vector<Arb> balls = with_derived(value, precision);
+               balls.push_back(at);
+               balls.push_back(w);
+               return std::optional(single_balls(balls));
+             },
+             deciding_precision(q, f, g)));
+  if (!shown) return rt::PyError::value(std::string(refusal));
+  const std::vector<double> v = single_values(*shown);
+  return Candidate{v[3], v[4], v[0], v[1], v[2]};
 }
 
 // The stationary points of f / g with u > 0: the positive real roots of f'g - fg' but those

@@ -46,4 +46,12 @@ rt::Result<bool> RootBall::tighten() {
   return interval_newton_step(q.get(), dq.get(), x_, precision_);
 }
 
+rt::Result<bool> RootBall::tighten_to(long bits) {
+  while (precision_ < bits) {
+    OB_TRY(const bool tightened, tighten());
+    if (!tightened) return false;
+  }
+  return true;
+}
+
 }  // namespace ob::control

@@ -33,6 +33,8 @@ class RootBall {
   // zero on the ball (another root within it, which certification rules out) or the parts do not
   // meet.
   rt::Result<bool> tighten();
+  // Steps until the precision reaches `bits`; false where a step fails, as for tighten().
+  rt::Result<bool> tighten_to(long bits);
 
  private:
   const ExactPolynomial& q_;

@@ -14,46 +14,6 @@ namespace angles_test {
 
 using namespace test_values;
 
-TEST(WrapDegrees, IntoTheHalfOpenPrincipalRange) {
-  const std::vector<OneValue> cases = {
-      {i(180), "180.0"},
-      {i(-180), "180.0"},
-      {i(540), "180.0"},
-      {i(-540), "180.0"},
-      {i(190), "-170.0"},
-      {i(-190), "170.0"},
-      {i(360), "0.0"},
-      {i(-360), "0.0"},
-      {f(-0.0), "0.0"},
-      {f(179.5), "179.5"},
-      {f(720.5), "0.5"},
-      {f(359.99999999999994), "-5.684341886080802e-14"},
-      {b(true), "1.0"},
-      {frac(721, 2), "0.5"},
-      {f(std::numeric_limits<double>::infinity()), "Value(\"math domain error\")"},
-      {s("90"), "Type(\"a number is required\")"},
-  };
-  for (const OneValue& c : cases) EXPECT_EQ(shown(wrap_degrees(c.x)), c.expected) << rt::value_repr(c.x);
-}
-
-TEST(PhaseDegrees, ArgumentInDegreesWithoutNegativeZeros) {
-  const std::vector<OneValue> cases = {
-      {i(-1), "180.0"},
-      {c(-1.0, -0.0), "180.0"},
-      {c(-1e-300, 0.0), "180.0"},
-      {c(0.0, 1.0), "90.0"},
-      {c(0.0, -1.0), "-90.0"},
-      {i(0), "0.0"},
-      {c(-0.0, -0.0), "0.0"},
-      {b(true), "0.0"},
-      {c(1.0, 1.0), "45.0"},
-      {c(3.0, -4.0), "-53.13010235415598"},
-      {frac(1, 2), "Type(\"object has no attribute 'real'\")"},
-      {s("1"), "Type(\"object has no attribute 'real'\")"},
-  };
-  for (const OneValue& c : cases) EXPECT_EQ(shown(phase_degrees(c.x)), c.expected) << rt::value_repr(c.x);
-}
-
 struct PairCase {
   PyValue roots;
   std::string expected;

@@ -155,5 +155,38 @@ TEST(ShownDigits, ABallAcrossATieNamesItAndItsEvenDigits) {
   EXPECT_FALSE(straddled_tie(x.get()).has_value());
 }
 
+// A box z = re + i im from decimal texts of Arb's "mid +/- rad" form.
+Acb box(const char* re, const char* im) {
+  Acb z;
+  arb_set_str(acb_realref(z.get()), re, 128);
+  arb_set_str(acb_imagref(z.get()), im, 128);
+  return z;
+}
+
+// The zero rule measures a part against the root's own modulus, at every point of the box: a part
+// 1e-12 of some of its moduli and more than that of others is not decided yet, whichever point
+// the root is; one within it at every point shows 0.0, one beyond it at every point its digits.
+TEST(ShownDigits, APartIsZeroOnlyWhereItIsPastTheTwelfthDigitOfEveryModulusInTheBox) {
+  struct Case {
+    const char* re;
+    const char* im;
+    std::optional<double> shown_im;
+  };
+  const std::vector<Case> cases = {
+      // Moduli 0.5 to 1.5 and im 1e-12: past the digit of the largest, not of the smallest.
+      {"1 +/- 0.5", "1e-12", std::nullopt},
+      {"1 +/- 0.5", "4e-13", 0.0},
+      {"1 +/- 0.5", "2e-12", 2e-12},
+      // A narrow box near the same point: its moduli agree, so it decides.
+      {"1 +/- 1e-30", "9.9999999e-13", 0.0},
+      {"1 +/- 1e-30", "1.0000001e-12", 1.0000001e-12},
+      {"-3 +/- 1e-30", "-2.9999999e-12", 0.0},
+  };
+  for (const Case& c : cases) {
+    const Acb z = box(c.re, c.im);
+    EXPECT_EQ(shown_part(acb_imagref(z.get()), z.get()), c.shown_im) << c.re << " + i " << c.im;
+  }
+}
+
 }  // namespace
 }  // namespace ob::control
