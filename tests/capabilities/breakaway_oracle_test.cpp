@@ -2,9 +2,10 @@
 // tests/golden/control_breakaway.txt from fixed seeds): plants with a slow band of poles and one
 // pole up to 1e7 times faster (80 digits), integer plants with poles of multiplicity up to 8, and
 // plants whose numerator and denominator share a factor (exact). Every point whose gain is
-// positive beyond doubt is reported to 1e-9 of its own size, as often as the oracle lists it and
+// positive beyond doubt is reported, as often as the oracle lists it and
 // with its gain; a point the oracle marks optional (a multiple pole split by the coefficients'
 // rounding, with a gain of no practical size) may be reported or not; nothing else is reported.
+// Every point and gain is compared digit for digit with the 12 digits the oracle's value shows.
 // No request takes more than a second of processor time.
 
 #include <gtest/gtest.h>
@@ -25,22 +26,16 @@ namespace {
 using namespace ob::capability_tests;
 using ob::json::Value;
 
-constexpr double kRelative = 1e-9;
-
 std::vector<double> numbers(const Value& list) {
   std::vector<double> out;
   for (const Value& v : list.items()) out.push_back(v.to_double().value_or(NAN));
   return out;
 }
 
-bool near(double got, double want) {
-  return std::fabs(got - want) <= kRelative * std::fabs(want);
-}
-
-// Takes an entry of `among` within kRelative of x out of the list; false when there is none.
+// Takes an entry of `among` that shows x out of the list; false when there is none.
 bool take_match(double x, std::vector<double>& among) {
   for (std::size_t k = 0; k < among.size(); ++k) {
-    if (near(x, among[k])) {
+    if (x == among[k]) {
       among.erase(among.begin() + static_cast<std::ptrdiff_t>(k));
       return true;
     }
@@ -67,9 +62,8 @@ TEST(BreakawayOracle, EveryCertainPointAsOftenAsItIsListedAndNothingElse) {
       EXPECT_TRUE(take_match(certain[k], unmatched)) << f[0] << " misses " << certain[k];
       // The gain reported at the first copy of that point.
       for (std::size_t j = 0; j < reported.size(); ++j) {
-        if (!near(reported[j], certain[k])) continue;
-        EXPECT_TRUE(near(gains[j], certain_gains[k]))
-            << f[0] << " gain " << gains[j] << " at " << reported[j];
+        if (reported[j] != certain[k]) continue;
+        EXPECT_EQ(gains[j], certain_gains[k]) << f[0] << " gain at " << reported[j];
         break;
       }
     }

@@ -23,15 +23,22 @@
 #include "json/writer.h"
 #include "solve_answers.h"
 #include "thread_cpu_clock.h"
+#include "twelve_digits.h"
 
 namespace frequency_oracle_test {
 
 using namespace ob::capability_tests;
 using ob::json::Value;
 
-// The oracle's values are exact to their last digit; the answers carry 12 significant digits.
-bool close_to(double got, double want) {
-  return std::fabs(got - want) <= 1e-9 * std::fabs(want) + 1e-11;
+// An answer of the system as given shows the 12 digits of the oracle's value (the sweep's file
+// holds those digits; the table's 17-digit values lie far from a 12-digit tie). A frequency-scaled
+// copy is another exact problem, its coefficients rounded anew: its answer may differ from the
+// scaled one by a unit of the twelfth digit, and by no more.
+bool close_to(double got, double want, double scale) {
+  if (scale == 1.0) return got == ob::testing::twelve_digits(want);
+  if (want == 0.0) return got == 0.0;
+  const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(want))) - 11);
+  return std::fabs(got - want) <= unit;
 }
 
 std::string name_of(const std::string& key) {
@@ -62,7 +69,7 @@ void expect_answer(const std::string& key, const std::string& inputs, const std:
   for (const auto& [name, value] : want_values.members()) {
     const Value* member = got.find(name);
     const double want = *value.to_double() * (kFrequencies.contains(name) ? scale : 1.0);
-    EXPECT_TRUE(member != nullptr && close_to(*member->to_double(), want))
+    EXPECT_TRUE(member != nullptr && close_to(*member->to_double(), want, scale))
         << context << "\n  " << name << " got " << (member ? ob::json::write(*member) : "nothing") << " want "
         << want;
   }

@@ -38,7 +38,8 @@ point, and the gain -E/M at the others is evaluated at 60 digits (its sign is ne
 there). Each point is listed once per multiplicity; none is optional.
 
 Row format, tab-separated: name, num, den, points (ascending, repeated by multiplicity),
-optional points, and the gain at each point of the fourth field.
+optional points, and the gain at each point of the fourth field; every point and gain as the
+12 digits it shows (half to even, from 60 of its digits).
 """
 
 import json
@@ -46,14 +47,15 @@ import random
 
 import mpmath as mp
 import sympy as sp
+from shown_twelve import shown
 
 mp.mp.dps = 80
 ROWS = 200
-SEED = 5150
+SEED = 7321
 REPEATED_ROWS = 120
-REPEATED_SEED = 550201
+REPEATED_SEED = 730117
 CANCELLED_ROWS = 240
-CANCELLED_SEED = 550202
+CANCELLED_SEED = 730118
 S = sp.symbols("s")
 
 
@@ -123,9 +125,14 @@ def points(num, den):
     return sorted(certain), sorted(optional)
 
 
+def twelve(x):
+    """The 12 digits x shows, from 60 of its digits (sympy's exact values evaluated first)."""
+    return shown(mp.mpf(str(sp.N(x, 60))) if isinstance(x, sp.Basic) else x)
+
+
 def row(name, num, den, certain, optional):
-    return "\t".join([name, json.dumps(num), json.dumps(den), json.dumps([float(x) for x, _ in certain]),
-                      json.dumps([float(x) for x in optional]), json.dumps([float(k) for _, k in certain])])
+    return "\t".join([name, json.dumps(num), json.dumps(den), json.dumps([twelve(x) for x, _ in certain]),
+                      json.dumps([twelve(x) for x in optional]), json.dumps([twelve(k) for _, k in certain])])
 
 
 def exact_poly(coefficients):

@@ -25,7 +25,7 @@ f'g - fg' (real to 150 digits), however close to another; only a peak whose valu
 candidate's to 1e-12, or a system within 1e-12 of a refusal's threshold, is left out.
 
 Line format, tab-separated:
-    <key>  <inputs as JSON>  ok <outputs as JSON>      (full precision; compared to 1e-9)
+    <key>  <inputs as JSON>  ok <outputs as JSON>      (the 12 digits each shows, half to even)
     <key>  <inputs as JSON>  refused <message>
 """
 
@@ -34,10 +34,11 @@ import random
 
 import mpmath
 from mpmath import mp, mpf
+from shown_twelve import shown
 
 mp.dps = 80
 CASES = 220
-SEED = 20261214
+SEED = 20261216
 REAL = mpf(10) ** -40  # a root with |Im| <= REAL * |z| is real at this precision
 NEAR = mpf(10) ** -4  # closer to the axis than this (relative to max(1, |z|)) is ambiguous
 
@@ -345,7 +346,7 @@ CAPABILITIES = [
 # ---- the lightly damped sweep
 
 LIGHT_CASES = 150
-LIGHT_SEED = 550301
+LIGHT_SEED = 730301
 LIGHT_DPS = 200
 
 
@@ -449,7 +450,8 @@ LIGHT_CAPABILITIES = [
 
 
 def text(x):
-    return repr(float(x))
+    """The 12 digits a finite value shows (half to even); an infinite one as Python writes it."""
+    return repr(shown(x) if mpmath.isfinite(x) else float(x))
 
 
 def write_cases(capabilities, count, draw):

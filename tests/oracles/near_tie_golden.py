@@ -18,24 +18,16 @@ Line format, tab-separated:
 import json
 import random
 import sys
-from decimal import ROUND_HALF_EVEN, Decimal
 from pathlib import Path
 
 import mpmath
 from mpmath import mp, mpf
+from shown_twelve import shown
 
 mp.dps = 60
 GOLDEN = Path(__file__).resolve().parent.parent / "golden"
 SEED = 641
 PER_ROUTE = 24
-
-
-def shown(x):
-    """x rounded to 12 significant digits, half to even, as the double those digits read as."""
-    d = Decimal(mpmath.nstr(mpf(x), 50, min_fixed=1, max_fixed=0))
-    if d == 0:
-        return 0.0
-    return float(d.quantize(Decimal(1).scaleb(d.adjusted() - 11), rounding=ROUND_HALF_EVEN)) + 0.0
 
 
 def tie(rng, low, high):
