@@ -17,11 +17,9 @@ digits and must agree to 1e-40 of each coefficient, so the oracle's own cancella
 (n - 1) log10(1 / (|p| T)) digits for a plant sampled fast, e^(40 k) for the k-th coefficient of
 widely spread poles) is shown to leave it exact for the test.
 
-With every coefficient the file gives its condition: the largest relative change of the
-coefficient over three perturbations of every input (each num and den coefficient and T times
-1 + 1e-15 r, r uniform in [-1, 1]), divided by 1e-15. The test holds a coefficient to 1e-9 of
-itself wherever that condition is at most 1e6, where 1e-15 changes of the inputs move it by
-at most 1e-9.
+Each coefficient is written as the 12 digits it shows, as c2d_hold_golden.py writes them: the
+holds are certified on the exact inputs, so every coefficient, however its terms cancel, is held
+to its digits.
 
 Cases
 -----
@@ -33,7 +31,7 @@ spread of up to 1e7 below the largest, stable and unstable by turns; a time unit
 from 1e-3 to 1e3; numerators of every degree up to the denominator's.
 
 File format: tab-separated fields, lists as [a, b]:
-    name  key  num  den  T  numz  denz  numz_condition  denz_condition
+    name  key  num  den  T  numz  denz
 """
 
 import math
@@ -46,28 +44,18 @@ import mpmath
 from mpmath import mp, mpf
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from c2d_hold_golden import KEYS, expanded, hold, poles_of  # noqa: E402
+from c2d_hold_golden import KEYS, expanded, hold, poles_of, shown_hold, text  # noqa: E402
 
 DIGITS = 250
 CHECK_DIGITS = 300
 AGREEMENT = mpf(10) ** -40
-PERTURBATION = mpf(10) ** -15
-PERTURBATIONS = 3
-SEED = 20261216
+SEED = 20261219
 SWEEP_PER_KEY = 240
 
 
 def normalised(key, num, den, T):
     numz, denz = hold(key, num, den, T)
     return [x / denz[0] for x in numz], [x / denz[0] for x in denz]
-
-
-def relative_change(a, b):
-    if a == b:
-        return mpf(0)
-    if a == 0:
-        return mpf("inf")
-    return abs(b - a) / abs(a)
 
 
 def checked(key, num, den, T):
@@ -82,30 +70,8 @@ def checked(key, num, den, T):
     return numz, denz
 
 
-def conditions(rng, key, num, den, T, numz, denz):
-    """Each coefficient's largest relative change over PERTURBATIONS perturbed inputs, over 1e-15."""
-    numz_condition = [mpf(0)] * len(numz)
-    denz_condition = [mpf(0)] * len(denz)
-
-    def moved(values):
-        return [mpf(v) * (1 + PERTURBATION * mpf(rng.uniform(-1, 1))) for v in values]
-
-    for _ in range(PERTURBATIONS):
-        numz_p, denz_p = normalised(key, moved(num), moved(den), moved([T])[0])
-        numz_condition = [max(c, relative_change(a, b) / PERTURBATION) for c, a, b in zip(numz_condition, numz, numz_p)]
-        denz_condition = [max(c, relative_change(a, b) / PERTURBATION) for c, a, b in zip(denz_condition, denz, denz_p)]
-    return numz_condition, denz_condition
-
-
-def text(values):
-    return "[" + ", ".join(repr(float(v)) for v in values) + "]"
-
-
-def row(rng, name, key, num, den, T):
-    numz, denz = checked(key, num, den, T)
-    numz_condition, denz_condition = conditions(rng, key, num, den, T, numz, denz)
-    return "\t".join([name, key, text(num), text(den), repr(float(T)), text(numz), text(denz),
-                      text(numz_condition), text(denz_condition)])
+def row(name, key, num, den, T):
+    return "\t".join([name, key, text(num), text(den), repr(float(T)), *shown_hold(*checked(key, num, den, T))])
 
 
 TABLE = [
@@ -178,7 +144,7 @@ def sweep(rng, key):
         if largest * T > 19.9:
             continue
         name = f"sweep/{key[9:]}/order{len(den) - 1}/{'stable' if stable else 'unstable'}/{len(rows)}"
-        rows.append(row(rng, name, key, num, den, T))
+        rows.append(row(name, key, num, den, T))
     return rows
 
 
@@ -186,11 +152,11 @@ def main():
     rng = random.Random(SEED)
     lines = [
         f"# Written by tests/oracles/c2d_hold_sweep_golden.py (mpmath at {DIGITS} digits); do not edit by hand.",
-        "# name\tkey\tnum\tden\tT\tnumz\tdenz\tnumz_condition\tdenz_condition",
+        "# name\tkey\tnum\tden\tT\tnumz\tdenz",
     ]
     for name, num, den, T in TABLE:
         for key in KEYS:
-            lines.append(row(rng, f"table/{key[9:]}/{name}", key, num, den, T))
+            lines.append(row(f"table/{key[9:]}/{name}", key, num, den, T))
     for key in KEYS:
         lines += sweep(rng, key)
     out = Path(__file__).resolve().parents[1] / "golden" / "control_c2d_hold_sweep.txt"
