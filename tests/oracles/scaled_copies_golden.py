@@ -283,12 +283,11 @@ def plant_jobs(rng, index):
 
 
 def hold_row(key, num, den, T):
+    """The hold's coefficients as the answer shows them (12 digits, the numerator's negligible
+    entries 0.0); certified on the exact inputs, they need no scale."""
     numz, denz = holds.hold(key, num, den, T)
-    numz = [x / denz[0] for x in numz]
-    denz = [x / denz[0] for x in denz]
-    numz_scale, denz_scale = holds.scales(key, num, den, T, numz, denz)
-    return ({"numz": [f(x) for x in numz], "denz": [f(x) for x in denz]},
-            {"numz": [f(x) for x in numz_scale], "denz": [f(x) for x in denz_scale]})
+    numz, denz = holds.shown_hold([x / denz[0] for x in numz], [x / denz[0] for x in denz])
+    return {"numz": json.loads(numz), "denz": json.loads(denz)}, {}
 
 
 def text(value):
