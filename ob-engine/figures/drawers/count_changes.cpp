@@ -53,7 +53,8 @@ void fig_find_count_changes(const SweepCurves& curves) {
     const auto [left, right] = stretches.back();
     stretches.pop_back();
     const double m = halfway(left.first, right.first, curves.log_x);
-    if (fig_axis_pixel(x, right.first) - fig_axis_pixel(x, left.first) <= 1 || !(left.first < m && m < right.first))
+    if (fig_axis_pixel(x, right.first) - fig_axis_pixel(x, left.first) <= 1 ||
+        !(left.first < m && m < right.first))
       continue;
     const std::optional<Counts> counts = curves.sample(m);
     if (!counts) return;  // no more samples may be taken

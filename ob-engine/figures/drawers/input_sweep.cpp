@@ -428,6 +428,8 @@ std::optional<FigureDraft> Sweep::draft() const {
     y_part.digits = fig_digits_among_ticks(*y_scale, y_mark);
   const FigureLabel mark_label = marked ? FigureLabel{{y_part, x_part}, " at "} : FigureLabel{{x_part}, {}};
   plot.mark_text = fig_fit_label(mark_label, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
+  if (marked)
+    plot.mark_short_text = fig_fit_label({{y_part}, {}}, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
 
   std::string quantity;
   if (!followed.empty() && !constant)

@@ -193,7 +193,6 @@ std::optional<Mark> placed_mark(const SeriesPlot& plot, const AxisScale& x, cons
   if (!plot.mark.present || (y.log && !(plot.mark.y > 0))) return std::nullopt;
   const double px = fig_axis_pixel(x, plot.mark.x);
   const double py = fig_axis_pixel(y, plot.mark.y);
-  const std::string text = fig_fit_text(plot.mark_text, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
   // What the label must not lie on: the lines, or the dots of counts, which no line joins.
   std::vector<std::vector<PlotPoint>> curves;
   for (const PlotSeries& series : plot.series) {
@@ -203,9 +202,22 @@ std::optional<Mark> placed_mark(const SeriesPlot& plot, const AxisScale& x, cons
     }
     for (const PlotPoint& point : series.points) curves.push_back({point});
   }
+  // The whole label where it finds a place off the curves, else its short form where that does.
+  std::string text;
+  MarkLabel label;
   std::vector<PixelBox> taken;
-  const MarkLabel label =
-      fig_place_mark_label(curves, x, y, px, py, fig_text_width(text, TextFace::Mono, kMarkTextSize), taken);
+  for (const std::string& form : {plot.mark_text, plot.mark_short_text}) {
+    if (form.empty() && !text.empty()) continue;
+    std::string fitted = fig_fit_text(form, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
+    std::vector<PixelBox> boxes;
+    const MarkLabel place = fig_place_mark_label(
+        curves, x, y, px, py, fig_text_width(fitted, TextFace::Mono, kMarkTextSize), boxes);
+    if (!text.empty() && place.on_a_curve) continue;
+    text = std::move(fitted);
+    label = place;
+    taken = std::move(boxes);
+    if (!label.on_a_curve) break;
+  }
   return Mark{"<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) +
                   "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(label.x) + "\" y=\"" +
                   svg_fixed1(label.y) + "\" text-anchor=\"" + std::string(label.anchor) + "\">" +
