@@ -93,7 +93,8 @@ double last_digit_place(const std::string& text) {
 TEST_F(MarkLabels, AMarkedValueTakesTheDigitsOfItsAxis) {
   for (const char* zeta_text : {"4.1e-7", "2.3e-6", "0.37"}) {
     const double zeta = std::stod(zeta_text);
-    const std::string request = R"({"key":"ctrl_percent_overshoot","inputs":{"zeta":)" + std::string(zeta_text) + "}}";
+    const std::string request =
+        R"({"key":"ctrl_percent_overshoot","inputs":{"zeta":)" + std::string(zeta_text) + "}}";
     const double overshoot = 100 * std::exp(-M_PI * zeta / std::sqrt(1 - zeta * zeta));
     const FigureRecord figure = figures_of(request).front();
     const std::optional<std::string> text = mark_text(figure.svg);
@@ -103,11 +104,14 @@ TEST_F(MarkLabels, AMarkedValueTakesTheDigitsOfItsAxis) {
     const std::string written = found[1];
     const std::vector<std::string> ticks = test::svg_texts_after(figure.svg, "x=\"90\" ");
     ASSERT_GE(ticks.size(), 2u) << figure.slug;
-    const auto tick_value = [](const std::string& tick) { return std::stod(tick.substr(tick.rfind('>') + 1)); };
+    const auto tick_value = [](const std::string& tick) {
+      return std::stod(tick.substr(tick.rfind('>') + 1));
+    };
     const double step = std::fabs(tick_value(ticks[1]) - tick_value(ticks[0]));
     const double place = last_digit_place(written);
     EXPECT_LE(place, step * (1 + 1e-9)) << "\"" << written << "\" on ticks " << step << " apart";
-    EXPECT_LE(std::fabs(std::stod(written) - overshoot), place / 2 * (1 + 1e-9)) << written << " for " << overshoot;
+    EXPECT_LE(std::fabs(std::stod(written) - overshoot), place / 2 * (1 + 1e-9))
+        << written << " for " << overshoot;
     EXPECT_NE(figure.caption.find("gives PO = " + written + "."), std::string::npos) << figure.caption;
   }
 }
