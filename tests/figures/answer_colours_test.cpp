@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -21,29 +22,67 @@
 namespace ob::figures {
 namespace {
 
-TEST(AnswerColours, KeysKeepTheirColourAndOneFigureNeverRepeatsOne) {
+TEST(AnswerColours, LinesKeepTheirColourAndOneFigureNeverRepeatsOne) {
   struct Case {
     const char* what;
-    std::vector<std::vector<std::string>> figures;  // each figure's keys, in its order
+    std::vector<std::vector<std::string>> figures;  // each figure's lines, in its order
     std::vector<std::vector<std::size_t>> colours;
   };
   const std::vector<Case> cases = {
-      {"order along the axis does not matter", {{"yes", "no"}, {"no", "yes"}}, {{0, 1}, {1, 0}}},
-      {"a new key takes the next colour", {{"a"}, {"b", "a"}, {"c"}}, {{0}, {1, 0}, {2}}},
-      // The fifth key of the answer would share the first's colour: inside one figure with the
+      {"order in the legend does not matter", {{"y", "z"}, {"z", "y"}}, {{0, 1}, {1, 0}}},
+      {"a new line takes the next colour", {{"a"}, {"b", "a"}, {"c"}}, {{0}, {1, 0}, {2}}},
+      // The fifth line of the answer would share the first's colour: inside one figure with the
       // first it takes the colour that figure leaves free.
-      {"more keys than colours", {{"a", "b", "c", "d"}, {"e", "a"}}, {{0, 1, 2, 3}, {0, 1}}},
+      {"more lines than colours", {{"a", "b", "c", "d"}, {"e", "a"}}, {{0, 1, 2, 3}, {0, 1}}},
   };
   for (const Case& c : cases) {
     AnswerColours colours;
     for (std::size_t f = 0; f < c.figures.size(); ++f)
-      EXPECT_EQ(colours.assign(ColourFamily::Category, c.figures[f]), c.colours[f])
-          << c.what << ", figure " << f;
+      EXPECT_EQ(colours.lines(c.figures[f]), c.colours[f]) << c.what << ", figure " << f;
   }
   AnswerColours families;
-  families.assign(ColourFamily::Category, {"y"});
-  EXPECT_EQ(families.assign(ColourFamily::Series, {"x", "y"}), (std::vector<std::size_t>{0, 1}))
-      << "a line is no category of the same name";
+  families.categories("y", {"x"});
+  EXPECT_EQ(families.lines({"x", "y"}), (std::vector<std::size_t>{0, 1})) << "a line is no category";
+}
+
+// A category's colour follows its text, not the order the answer meets it in: "yes" has one colour
+// in every answer, alone or beside others, and one figure's categories always differ in colour,
+// taking the same colours whatever their order.
+TEST(AnswerColours, ACategoryHasTheColourOfItsTextInEveryAnswer) {
+  const std::vector<std::vector<std::string>> sets = {
+      {"yes", "no"},
+      {"stable", "unstable", "marginally stable"},
+      {"overdamped", "underdamped", "critically damped", "undamped"},
+      {"a", "b", "c", "d", "e"},
+  };
+  for (const std::vector<std::string>& set : sets) {
+    std::map<std::string, std::size_t> alone;
+    for (const std::string& text : set) alone[text] = AnswerColours().categories("verdict", {text}).front();
+    std::vector<std::string> order = set;
+    std::map<std::string, std::size_t> first_order;
+    do {
+      AnswerColours answer;
+      const std::vector<std::size_t> colours = answer.categories("verdict", order);
+      std::set<std::size_t> distinct(colours.begin(), colours.end());
+      EXPECT_EQ(distinct.size(), std::min<std::size_t>(order.size(), 4)) << set.front() << ": colours repeat";
+      for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto [known, inserted] = first_order.emplace(order[i], colours[i]);
+        EXPECT_EQ(colours[i], known->second) << order[i] << " changes colour with the order of its figure";
+        // Later figures of the answer keep it, alone or not.
+        EXPECT_EQ(answer.categories("verdict", {order[i]}).front(), colours[i]) << order[i];
+      }
+    } while (std::next_permutation(order.begin(), order.end()));
+    // Beside others a category keeps the colour of its text unless one of them holds it.
+    std::size_t as_alone = 0;
+    for (const auto& [text, colour] : first_order) as_alone += colour == alone[text];
+    EXPECT_GE(as_alone, std::min<std::size_t>(set.size(), 4) / 2) << set.front();
+  }
+  EXPECT_EQ(AnswerColours().categories("verdict", {"yes"}), AnswerColours().categories("holds", {"yes"}))
+      << "yes of two outputs";
+  EXPECT_EQ(AnswerColours().categories("holds", {"no", "yes"}),
+            (std::vector<std::size_t>{AnswerColours().categories("holds", {"no"}).front(),
+                                      AnswerColours().categories("holds", {"yes"}).front()}))
+      << "yes and no each keep the colour of their text beside each other";
 }
 
 // The colour class number of each legend label (swatches of bands, bars and lines alike).

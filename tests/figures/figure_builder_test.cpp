@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 #include <sstream>
 
 #include "core/solve_json.h"
+#include "drawn_line.h"
 #include "figure_fixture.h"
 #include "figures/figure_entry.h"
 #include "figures/plot/plot_axes.h"
@@ -233,6 +236,46 @@ TEST_F(FigureBuilder, CountsAreDrawnAsPointsOverWholeTicks) {
   const std::vector<std::string> ticks = test::svg_texts_after(svg, "x=\"90\" ");
   ASSERT_FALSE(ticks.empty());
   for (const std::string& tick : ticks) EXPECT_TRUE(tick.ends_with(">3") || tick.ends_with(">4")) << tick;
+}
+
+// Where neighbouring samples of a count differ, the sweep finds where it changes: a band
+// narrower than the first samples' spacing around the user's own value shows its edges, and every
+// change lies between two dots at most a pixel apart.
+TEST_F(FigureBuilder, ACountsNarrowBandShowsItsEdges) {
+  constexpr double kBandFrom = 3.991;
+  constexpr double kBandTo = 4.023;
+  constexpr double kStepAt = 5.37;
+  test::fixture().body = [](std::string_view, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
+    const double x = test::number_arg(args, "x");
+    const std::int64_t count = x >= kBandFrom && x <= kBandTo ? 4 : x > kStepAt ? 2 : 3;
+    return test::done({{"y", json::Value::number(count)}});
+  };
+  const FigureList& figures = figures_of(line_request());
+  ASSERT_FALSE(figures.empty());
+  const std::string& svg = figures[0].svg;
+  const test::AxisRead x = test::axis_from(svg, true);
+  const test::AxisRead y = test::axis_from(svg, false);
+  std::vector<std::pair<double, long>> dots;  // x pixel, count
+  const std::regex dot(R"re(<circle class="obp-d" cx="([-0-9.]+)" cy="([-0-9.]+)")re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), dot); it != std::sregex_iterator(); ++it)
+    dots.push_back({std::stod((*it)[1]), std::lround(y.value(std::stod((*it)[2])))});
+  std::sort(dots.begin(), dots.end());
+  std::size_t in_band = 0;
+  for (const auto& [px, count] : dots) {
+    if (count != 4) continue;
+    ++in_band;
+    EXPECT_GE(x.value(px), kBandFrom - 0.01) << "a dot of the band beside it";
+    EXPECT_LE(x.value(px), kBandTo + 0.01) << "a dot of the band beside it";
+  }
+  EXPECT_GE(in_band, 2u) << "the user's own count stands alone:\n" << svg;
+  std::size_t changes = 0;
+  for (std::size_t k = 1; k < dots.size(); ++k) {
+    if (dots[k].second == dots[k - 1].second) continue;
+    ++changes;
+    EXPECT_LE(dots[k].first - dots[k - 1].first, 1.1)
+        << "a change between dots more than a pixel apart";  // cx to 0.1 px
+  }
+  EXPECT_EQ(changes, 3u);
 }
 
 TEST_F(FigureBuilder, WindowCutIsNeverAnInadmissibleInput) {

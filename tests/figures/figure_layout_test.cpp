@@ -64,26 +64,6 @@ TEST_F(FigureLayout, EveryFigureKeepsItsTextsApartAndOnTheCanvas) {
   }
 }
 
-// The share of the step from (x0, y0) to (x1, y1) inside the box: the step's points x0 + t dx with
-// t in [0, 1], cut by each pair of the box's sides in turn.
-double share_inside(const test::TextBox& box, double x0, double y0, double x1, double y1) {
-  double enter = 0;
-  double leave = 1;
-  const auto cut = [&](double from, double towards, double low, double high) {
-    if (towards == 0) {
-      if (from < low || from > high) leave = -1;
-      return;
-    }
-    const double a = (low - from) / towards;
-    const double b = (high - from) / towards;
-    enter = std::max(enter, std::min(a, b));
-    leave = std::min(leave, std::max(a, b));
-  };
-  cut(x0, x1 - x0, box.left, box.right);
-  cut(y0, y1 - y0, box.top, box.bottom);
-  return std::max(0.0, leave - enter);
-}
-
 // A vector's line is cut away under the labels it runs through; it must keep most of its length.
 TEST_F(FigureLayout, AVectorsLineKeepsMostOfItsLengthBesideTheLabels) {
   std::vector<std::string> requests = ob::test::worked_example_requests();
@@ -108,7 +88,7 @@ TEST_F(FigureLayout, AVectorsLineKeepsMostOfItsLengthBesideTheLabels) {
         for (const test::TextBox& box : boxes) {
           // The cut's margin around a text, as the figure cuts it.
           const test::TextBox cut{box.text, box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
-          covered += share_inside(cut, x0, y0, x1, y1);
+          covered += test::step_share_inside(cut, x0, y0, x1, y1);
         }
         EXPECT_LE(covered, 0.5) << figure.slug << ": the labels cover " << covered << " of the line from ("
                                 << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";

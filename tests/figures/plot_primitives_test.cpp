@@ -58,6 +58,25 @@ TEST(FigureTicks, LinearAndLogarithmicEdgeTable) {
   }
 }
 
+// A value on an axis is written with the digits that reach its tick step, four at least.
+TEST(FigureTicks, AValueTakesTheDigitsThatPlaceItAmongTheTicks) {
+  struct Case {
+    AxisScale scale;
+    double value;
+    int digits;
+  };
+  const Case cases[] = {
+      {fig_y_axis(99.99984, 99.99996), 99.99991, 7},  // ticks 2e-5 apart: "99.99991"
+      {fig_x_axis(1000, 1000.001), 1000.00037, 8},    // ticks 2e-4 apart: "1000.0004"
+      {fig_x_axis(0, 1), 0.5, 4},
+      {fig_x_axis(-3e6, 5e6), 3388210, 4},
+      {fig_x_axis(1, 1e6, true), 3.7, 4},  // decades place any value
+      {fig_x_axis(-1, 1), 0, 4},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fig_digits_among_ticks(c.scale, c.value), c.digits) << c.value << " on " << c.scale.low;
+}
+
 TEST(FigureAxes, FrameTitlesAndTopLabel) {
   std::string body;
   svg_axes(body, std::nullopt, fig_y_axis(0, 1), std::string(70, 'x'), std::string(40, 'y'), "K = 2 & <b>");
@@ -282,6 +301,17 @@ TEST(FigureSeriesPlot, DotsLegendShadingAndMark) {
       << bands;
   EXPECT_NE(bands.find("y=\"37\">A</text>"), std::string::npos);
   EXPECT_NE(bands.find("y=\"37\">B</text>"), std::string::npos);
+  // A category found only where the samples close in on a change is drawn, a pixel wide, as the
+  // legend names it.
+  shaded.shading = {{0, "A"}, {2, "A"}, {2 + 1e-9, "C"}, {2 + 2e-9, "B"}, {4, "B"}};
+  const std::string narrow = fig_draw_series(shaded);
+  const std::regex band(R"re(<rect class="obp-s\d?" x="[0-9.]+" y="44" width="([0-9.]+)")re");
+  std::vector<double> widths;
+  for (auto it = std::sregex_iterator(narrow.begin(), narrow.end(), band); it != std::sregex_iterator(); ++it)
+    widths.push_back(std::stod((*it)[1]));
+  ASSERT_EQ(widths.size(), 3u) << narrow;
+  EXPECT_EQ(widths[1], 1.0);
+  EXPECT_NE(narrow.find(">C</text>"), std::string::npos);
 
   SeriesPlot marked = plot_of({0, 100}, 0, 10);
   marked.series[0].points = {{true, 0, 0}, {true, 10, 100}};

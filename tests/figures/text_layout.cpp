@@ -1,5 +1,6 @@
 #include "text_layout.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -112,6 +113,25 @@ std::vector<TextBox> svg_text_boxes(std::string_view svg) {
     if (!text.empty()) boxes.push_back(box_of(svg, svg.substr(at, tag_end - at), std::move(text)));
   }
   return boxes;
+}
+
+// The step's points x0 + t dx with t in [0, 1], cut by each pair of the box's sides in turn.
+double step_share_inside(const TextBox& box, double x0, double y0, double x1, double y1) {
+  double enter = 0;
+  double leave = 1;
+  const auto cut = [&](double from, double towards, double low, double high) {
+    if (towards == 0) {
+      if (from < low || from > high) leave = -1;
+      return;
+    }
+    const double a = (low - from) / towards;
+    const double b = (high - from) / towards;
+    enter = std::max(enter, std::min(a, b));
+    leave = std::min(leave, std::max(a, b));
+  };
+  cut(x0, x1 - x0, box.left, box.right);
+  cut(y0, y1 - y0, box.top, box.bottom);
+  return std::max(0.0, leave - enter);
 }
 
 std::vector<std::string> text_layout_faults(std::string_view svg) {

@@ -19,6 +19,9 @@ struct TextBox {
 
 std::vector<TextBox> svg_text_boxes(std::string_view svg);
 
+// The share of the step from (x0, y0) to (x1, y1), 0 to 1, that lies inside the box.
+double step_share_inside(const TextBox& box, double x0, double y0, double x1, double y1);
+
 // One line per text drawn outside the 520 x 340 canvas and per pair of texts that overlap.
 std::vector<std::string> text_layout_faults(std::string_view svg);
 

@@ -209,6 +209,10 @@ TEST(FigureValueTexts, NumbersShortenWithoutLosingTheirLeadingDigits) {
       // Said exactly by the short exponent, never also plainly: one figure writes it one way.
       {1e9, 4, 2, 12, "1e9"},
       {-2e12, 4, 2, 14, "-2e12"},
+      // Plainly only where that is no longer than the exponent form with all its digits.
+      {6591673732, 4, 2, 12, "6.592e9"},
+      {13802368, 4, 2, 12, "1.38e7"},
+      {-1234567.4, 4, 2, 12, "-1234567"},
   };
   for (const Case& c : cases) {
     const double room = fig_text_width(std::string(c.characters, '0'), TextFace::Mono, 10);

@@ -12,9 +12,9 @@ constexpr std::size_t kMostEntries = 4;
 constexpr std::string_view kMore = "\xE2\x80\xA6";
 
 // How much of the label is written: the parts kept, the entries each part's list shows, and the
-// precision of every number: 0 the four digits of the answer's texts (or the plain number when it
-// is as precise: "1234567", not "1.235e6"), 1 the shortest text with
-// four digits ("1.5e5" for 1.5e+05), 2 and 3 the shortest with three and two.
+// precision of every number: 0 the part's digits, four as in the answer's texts (or the plain
+// number when it is as precise and no longer: "1234567", not "1.235e6"), 1 the shortest text with
+// those digits ("1.5e5" for 1.5e+05), 2 and 3 the shortest with one and two digits fewer.
 struct Detail {
   std::size_t parts = 0;
   std::vector<std::size_t> entries;  // by part
@@ -22,9 +22,9 @@ struct Detail {
 };
 constexpr int kFewestDigitsPrecision = 3;
 
-std::string number_text(double x, int precision, TextFace face) {
-  if (precision == 0) return fig_number_forms(x, 4, 4).front();
-  const int digits = precision == 1 ? 4 : 5 - precision;
+std::string number_text(double x, int most, int precision, TextFace face) {
+  if (precision == 0) return fig_number_forms(x, most, most).front();
+  const int digits = precision == 1 ? most : most + 1 - precision;
   std::string shortest;
   for (std::string& form : fig_number_forms(x, digits, digits)) {
     if (shortest.empty() || fig_text_width(form, face, 1) < fig_text_width(shortest, face, 1))
@@ -37,19 +37,20 @@ std::string value_text(const LabelPart& part, std::size_t entries, int precision
   using Kind = LabelPart::Kind;
   std::string text;
   switch (part.kind) {
-    case Kind::Number: text = number_text(part.numbers.front(), precision, face); break;
+    case Kind::Number: text = number_text(part.numbers.front(), part.digits, precision, face); break;
     case Kind::Complex: {
       const double re = part.numbers[0];
       const double im = part.numbers[1];
-      text = number_text(re, precision, face);
-      if (im != 0.0) text += (im < 0 ? " - " : " + ") + number_text(std::fabs(im), precision, face) + "i";
+      text = number_text(re, part.digits, precision, face);
+      if (im != 0.0)
+        text += (im < 0 ? " - " : " + ") + number_text(std::fabs(im), part.digits, precision, face) + "i";
       break;
     }
     case Kind::List: {
       const std::size_t shown = std::min(part.numbers.size(), entries);
       text = "[";
       for (std::size_t i = 0; i < shown; ++i)
-        text += (i > 0 ? ", " : "") + number_text(part.numbers[i], precision, face);
+        text += (i > 0 ? ", " : "") + number_text(part.numbers[i], part.digits, precision, face);
       text += (shown < part.numbers.size() ? ", " + std::string(kMore) : std::string()) + "]";
       break;
     }

@@ -24,6 +24,7 @@ struct LabelPart {
   std::vector<double> numbers;  // the number; the list's entries; the real and imaginary part
   std::string text;             // the value of a text part
   std::string unit;             // written after the value, after a blank; may be empty
+  int digits = 4;  // significant digits of its numbers written whole (more to agree with an axis)
 };
 
 LabelPart fig_number_part(std::string name, double value, std::string unit = {});
@@ -34,7 +35,7 @@ struct FigureLabel {
   std::string separator;  // between two parts: ";  " in a summary, " at " in a mark's label
 };
 
-// The label written out whole: four significant digits, a list up to its fourth entry.
+// The label written out whole: each part's digits (four), a list up to its fourth entry.
 std::string fig_label_text(const FigureLabel& label);
 // The most complete form of the label that is at most `width` wide.
 std::string fig_fit_label(const FigureLabel& label, TextFace face, double size, double width);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "runtime/text_forms.h"
@@ -16,16 +17,24 @@ void add_form(std::vector<std::string>& forms, std::string text) {
   if (std::find(forms.begin(), forms.end(), text) == forms.end()) forms.push_back(std::move(text));
 }
 
-// The number written without an exponent with more than `digits` digits (13132 for 1.313e+04),
-// when at most kMostWholeDigits do it and the form with the exponent does not already say the
-// value exactly: 1e9 is not written 1000000000, so that one figure writes it one way whether a
-// text is short of room or not.
+// The number written without an exponent with more than `digits` digits (13132 for 1.313e4),
+// when at most kMostWholeDigits do it, the form with the exponent does not already say the value
+// exactly (1e9 is not written 1000000000) and the plain text is no longer than the exponent form
+// with all `digits` digits ("1.313e4", "2.000e4"): more digits in no more room. A longer run of
+// digits is read only by counting them, which the exponent says, so a figure writes a large number
+// as its ticks and caption do ("6.592e9", never "6591673732" beside "3e9"), whether a text is
+// short of room or not.
 std::string plain_form(double value, int digits, std::string_view standard) {
   if (!(std::fabs(value) >= 1)) return {};
   if (std::strtod(std::string(standard).c_str(), nullptr) == value) return {};
+  char full[48];
+  std::snprintf(full, sizeof full, "%.*e", digits - 1, value);
+  const std::size_t room = fig_short_exponent(full).size();
   for (int n = digits + 1; n <= kMostWholeDigits; ++n) {
     std::string text = rt::format_sig_digits(value, static_cast<std::uint64_t>(n));
-    if (text.find('e') == std::string::npos) return text;
+    if (text.find('e') != std::string::npos) continue;
+    if (text.size() > room) return {};
+    return text;
   }
   return {};
 }

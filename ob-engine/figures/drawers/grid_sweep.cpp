@@ -86,10 +86,7 @@ std::optional<FigureDraft> fig_draw_grid_sweep(FigureBudget& budget, const Figur
   }
   if (categories.size() < 2 || cells.size() < kLeastSweepCells) return std::nullopt;
 
-  std::vector<std::string> keys;
-  for (const std::string& category : categories)
-    keys.push_back(fig_category_key(*first.label_output, category));
-  const std::vector<std::size_t> colours = context.colours.assign(ColourFamily::Category, keys);
+  const std::vector<std::size_t> colours = context.colours.categories(*first.label_output, categories);
   const AxisScale x = grid_axis(xs, true);
   const AxisScale y = grid_axis(ys, false);
   std::string body;

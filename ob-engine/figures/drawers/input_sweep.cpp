@@ -8,6 +8,7 @@
 
 #include "figures/document/figure_label.h"
 #include "figures/document/number_forms.h"
+#include "figures/drawers/count_changes.h"
 #include "figures/drawers/sweep_refinement.h"
 #include "figures/plot/mark_label.h"
 #include "figures/plot/series_plot.h"
@@ -95,7 +96,22 @@ class Sweep {
   // More samples where the first ones do not yet show the curve (sweep_refinement.h), until its
   // chords meet it: the sample count, which sizes the sweeps, does not stop them; the refining
   // allowance and the window do.
-  void refine_curves() {
+  void refine_curves() { refinement_ = fig_refine_sweep(sweep_curves()); }
+
+  // Where a count changes between two samples, the samples that find where (count_changes.h).
+  void find_count_changes() { fig_find_count_changes(sweep_curves()); }
+
+  std::optional<FigureDraft> draft() const;
+
+  // Whether every series is a count (a whole number as the answer writes it), drawn as points.
+  bool counts() const {
+    return std::all_of(c_.series.begin(), c_.series.end(),
+                       [&](const OutputRef& ref) { return fig_series_is_whole(context_.values, ref); });
+  }
+
+ private:
+  // The samples as the refinements read them, and one more sample taken on the refining allowance.
+  SweepCurves sweep_curves() {
     SweepCurves curves;
     curves.series = c_.series.size();
     curves.points = [&](std::size_t i) { return points_of(i); };
@@ -117,18 +133,9 @@ class Sweep {
     curves.x_low = lo;
     curves.x_high = hi;
     curves.log_x = c_.range_kind == RangeKind::Decades;
-    refinement_ = fig_refine_sweep(curves);
+    return curves;
   }
 
-  std::optional<FigureDraft> draft() const;
-
-  // Whether every series is a count (a whole number as the answer writes it), drawn as points.
-  bool counts() const {
-    return std::all_of(c_.series.begin(), c_.series.end(),
-                       [&](const OutputRef& ref) { return fig_series_is_whole(context_.values, ref); });
-  }
-
- private:
   // Where series i grows without bound (none when the sweep was not refined).
   std::vector<PlotBreak> breaks_of(std::size_t i) const {
     return i < refinement_.breaks.size() ? refinement_.breaks[i] : std::vector<PlotBreak>();
@@ -405,10 +412,6 @@ std::optional<FigureDraft> Sweep::draft() const {
   plot.x_high = hi;
   plot.x_title = fig_input_axis_title(c_, kXTitleRoom);
   plot.y_title = y_axis_title(context_, followed, plot.series.size());
-  const FigureLabel mark_label =
-      marked ? FigureLabel{{fig_number_part(first_text, y_mark), fig_number_part(entry, v)}, " at "}
-             : FigureLabel{{fig_number_part("your " + entry, v)}, {}};
-  plot.mark_text = fig_fit_label(mark_label, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
   plot.top_label = context_.summary;
   plot.colours = &context_.colours;
   plot.scatter = discrete;
@@ -417,6 +420,16 @@ std::optional<FigureDraft> Sweep::draft() const {
   });
   plot.log_x = c_.range_kind == RangeKind::Decades;
   plot.reaches_zero = refinement_.reaches_zero;
+  // The mark's numbers take the digits that place them among their axis' ticks.
+  LabelPart x_part = fig_number_part((marked ? "" : "your ") + entry, v);
+  x_part.digits = fig_digits_among_ticks(fig_series_x_scale(plot), v);
+  LabelPart y_part = fig_number_part(first_text, y_mark);
+  if (const std::optional<AxisScale> y_scale = fig_series_y_scale(plot); y_scale && marked)
+    y_part.digits = fig_digits_among_ticks(*y_scale, y_mark);
+  const FigureLabel mark_label = marked ? FigureLabel{{y_part, x_part}, " at "} : FigureLabel{{x_part}, {}};
+  plot.mark_text = fig_fit_label(mark_label, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
+  if (marked)
+    plot.mark_short_text = fig_fit_label({{y_part}, {}}, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
 
   std::string quantity;
   if (!followed.empty() && !constant)
@@ -447,8 +460,8 @@ std::optional<FigureDraft> Sweep::draft() const {
                               : " values that would take too long to compute here are left out.");
   }
   if (marked)
-    caption += " Marked: your " + entry + " = " + fig_four_digits(v) + unit + " gives " + first_text + " = " +
-               fig_four_digits(y_mark) + ".";
+    caption += " Marked: your " + entry + " = " + fig_number(v, x_part.digits) + unit + " gives " +
+               first_text + " = " + fig_number(y_mark, y_part.digits) + ".";
   for (const auto& [name, breaks] : unbounded) {
     std::vector<std::string> at;
     for (const PlotBreak& b : breaks) at.push_back(fig_four_digits(b.x));
@@ -494,8 +507,12 @@ std::optional<FigureDraft> fig_draw_input_sweep(FigureBudget& budget, const Figu
     sweep.sample_pass(fig_sample_values(candidate, std::max<std::size_t>(sweep_size, 3)));
     if (!candidate.integer && !candidate.stepped && !candidate.explicit_values) {
       sweep.refine();
-      // Counts are drawn as points: no chord to follow.
-      if (!sweep.counts()) sweep.refine_curves();
+      // Counts are drawn as points: no chord to follow, but the places where they change.
+      if (sweep.counts()) {
+        sweep.find_count_changes();
+      } else {
+        sweep.refine_curves();
+      }
     }
   }
   return sweep.draft();

@@ -22,7 +22,7 @@ constexpr std::size_t kLeastLetters = 3;
 constexpr std::size_t kMostLetters = 400;
 constexpr std::size_t kMostWords = 2;
 constexpr std::uint64_t kMostPrefixes = 40;
-constexpr std::size_t kLeastPoints = 3;
+constexpr std::size_t kLeastPrefixPoints = 3;
 constexpr std::uint64_t kLeastGridSide = 3;
 constexpr std::uint64_t kMostGridSide = 10;
 constexpr std::size_t kLeastCells = 4;
@@ -66,7 +66,7 @@ std::optional<FigureDraft> growing_prefix_plot(FigureBudget& budget, const Figur
     series.points.push_back({y.has_value(), static_cast<double>(l), y.value_or(0.0)});
     if (y) present.push_back(*y);
   }
-  if (present.size() < kLeastPoints) return std::nullopt;
+  if (present.size() < kLeastPrefixPoints) return std::nullopt;
   const auto [low, high] = std::minmax_element(present.begin(), present.end());
   if (std::max(std::fabs(*low), std::fabs(*high)) * 1e-12 >= *high - *low) return std::nullopt;
   SeriesPlot plot;

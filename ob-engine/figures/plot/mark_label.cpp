@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "figures/plot/text_plates.h"
@@ -16,6 +17,7 @@ constexpr int kRows = 12;
 constexpr double kRowStep = 20;
 constexpr double kClearance = 4;  // half a curve's stroke and a little air
 constexpr std::size_t kOnALabel = 1000;
+constexpr double kSlideStep = kClearance;  // a slid label moves by its clearance from a curve
 
 // How many steps of the curves pass through the box.
 std::size_t curve_crossings(const std::vector<std::vector<PlotPoint>>& curves, const AxisScale& x,
@@ -38,6 +40,26 @@ std::size_t curve_crossings(const std::vector<std::vector<PlotPoint>>& curves, c
   return crossings;
 }
 
+double box_left(const MarkLabel& place, double width) {
+  return place.anchor == "start" ? place.x : place.anchor == "end" ? place.x - width : place.x - width / 2;
+}
+
+// The places a label may take along one row: right of, left of and centred over the point, then
+// slid along the row, nearest first, so that a label beside a steep line (a resonance's peak)
+// finds the room on the far side of it rather than lying across it.
+std::vector<MarkLabel> places_along_a_row(double px, double centred, double width, double inner_left,
+                                          double inner_right) {
+  std::vector<MarkLabel> places{{"start", px + 10}, {"end", px - 10}, {"middle", centred}};
+  std::vector<MarkLabel> slid;
+  for (double left = inner_left; left + width <= inner_right; left += kSlideStep)
+    slid.push_back({"middle", left + width / 2});
+  std::stable_sort(slid.begin(), slid.end(), [&](const MarkLabel& a, const MarkLabel& b) {
+    return std::fabs(a.x - px) < std::fabs(b.x - px);
+  });
+  places.insert(places.end(), slid.begin(), slid.end());
+  return places;
+}
+
 }  // namespace
 
 MarkLabel fig_place_mark_label(const std::vector<std::vector<PlotPoint>>& curves, const AxisScale& x,
@@ -51,11 +73,11 @@ MarkLabel fig_place_mark_label(const std::vector<std::vector<PlotPoint>>& curves
   const double inner_right = kPlotRight - kFrameClear;
   const double centred =
       std::clamp(px, inner_left + width / 2, std::max(inner_right - width / 2, inner_left + width / 2));
+  const std::vector<MarkLabel> places = places_along_a_row(px, centred, width, inner_left, inner_right);
   for (int row = 0; row < 2 * kRows && fewest > 0; ++row) {
     const double dy = row % 2 == 0 ? -10 - kRowStep * (row / 2) : 22 + kRowStep * (row / 2);
-    for (const std::string_view side : {"start", "end", "middle"}) {
-      const double at = side == "start" ? px + 10 : side == "end" ? px - 10 : centred;
-      const double left = side == "start" ? at : side == "end" ? at - width : at - width / 2;
+    for (const MarkLabel& place : places) {
+      const double left = box_left(place, width);
       const PixelBox box = fig_text_box(left, width, py + dy, kMarkTextSize);
       if (box.left < inner_left || box.right > inner_right || box.top < kPlotTop + kFrameClear ||
           box.bottom > kPlotBottom - kFrameClear)
@@ -66,13 +88,11 @@ MarkLabel fig_place_mark_label(const std::vector<std::vector<PlotPoint>>& curves
       for (const PixelBox& other : taken) crossings += fig_boxes_meet(box, other) ? kOnALabel : 0;
       if (crossings >= fewest) continue;
       fewest = crossings;
-      chosen = {side, at, py + dy};
+      chosen = {place.anchor, place.x, py + dy};
+      if (fewest == 0) break;
     }
   }
-  const double left = chosen.anchor == "start" ? chosen.x
-                      : chosen.anchor == "end" ? chosen.x - width
-                                               : chosen.x - width / 2;
-  taken.push_back(fig_text_box(left, width, chosen.y, kMarkTextSize));
+  taken.push_back(fig_text_box(box_left(chosen, width), width, chosen.y, kMarkTextSize));
   chosen.on_a_curve = fewest > 0;
   return chosen;
 }

@@ -27,8 +27,9 @@ struct MarkLabel {
 };
 
 // Tries the places just above and below the point, then a row further away each time, right of,
-// left of and centred over the point; takes the first that nothing crosses, else the one that
-// the fewest curve steps cross. The chosen box is added to `taken`.
+// left of and centred over the point, then slid along the row, nearest first; takes the first
+// that nothing crosses, else the one that the fewest curve steps cross. A curve of one point is a
+// dot. The chosen box is added to `taken`.
 MarkLabel fig_place_mark_label(const std::vector<std::vector<PlotPoint>>& curves, const AxisScale& x,
                                const AxisScale& y, double px, double py, double width,
                                std::vector<PixelBox>& taken);

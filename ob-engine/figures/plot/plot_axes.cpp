@@ -242,6 +242,17 @@ std::vector<double> fig_nice_ticks(const AxisScale& scale) {
   return scale.log ? log_ticks(scale.low, scale.high) : linear_ticks(scale.low, scale.high, scale.whole);
 }
 
+int fig_digits_among_ticks(const AxisScale& scale, double value) {
+  constexpr int kFourDigits = 4;
+  constexpr int kMostDigits = 17;
+  const std::vector<double> ticks = drawn_ticks(scale);
+  if (scale.log || ticks.size() < 2 || !(std::isfinite(value) && value != 0)) return kFourDigits;
+  const double step = ticks[1] - ticks[0];
+  if (!(step > 0 && std::isfinite(step))) return kFourDigits;
+  const double digits = std::floor(std::log10(std::fabs(value))) - std::floor(std::log10(step)) + 1;
+  return static_cast<int>(std::clamp<double>(digits, kFourDigits, kMostDigits));
+}
+
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
               std::string_view x_title, std::string_view y_title, std::string_view top_label) {
   if (x) x_ticks(body, *x);

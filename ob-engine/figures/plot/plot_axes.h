@@ -60,6 +60,10 @@ void fig_pad_empty_range(double& low, double& high);
 void fig_pad_range(double& low, double& high);
 
 std::vector<double> fig_nice_ticks(const AxisScale& scale);
+// The significant digits a value on this axis is written with to be placed among its ticks: four,
+// or as many as reach the decimal place of the tick step (99.99993 on ticks 99.9995, 99.9996, ...
+// reads "99.9999", not "100", which no tick shows).
+int fig_digits_among_ticks(const AxisScale& scale, double value);
 
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
               std::string_view x_title, std::string_view y_title, std::string_view top_label);

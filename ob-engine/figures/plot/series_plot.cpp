@@ -15,6 +15,7 @@ namespace ob::figures {
 namespace {
 
 constexpr std::size_t kLineDotsUpTo = 12;
+constexpr double kLeastBandWidth = 1;  // a pixel: the narrowest band that is drawn at all
 
 // Beside a break of any series: the samples taken closing in on one line's pole hold the other
 // lines' values there too, which share its pole as often as not.
@@ -79,10 +80,8 @@ std::vector<std::string> distinct_labels(const std::vector<ShadingSample>& shadi
   return labels;
 }
 
-// Each key's colour: the answer's where it is given, else the key's place in this figure.
-std::vector<std::size_t> colours_of(const std::vector<std::string>& keys, AnswerColours* colours,
-                                    ColourFamily family) {
-  if (colours != nullptr) return colours->assign(family, keys);
+// Each key's place in this figure, the colours of a figure drawn without an answer's colours.
+std::vector<std::size_t> places_of(const std::vector<std::string>& keys) {
   std::vector<std::size_t> places(keys.size());
   for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
   return places;
@@ -92,9 +91,8 @@ Shading draw_shading(const SeriesPlot& plot, const AxisScale& x) {
   const std::vector<ShadingSample>& shading = plot.shading;
   Shading drawn;
   drawn.labels = distinct_labels(shading);
-  std::vector<std::string> keys;
-  for (const std::string& label : drawn.labels) keys.push_back(fig_category_key(plot.shading_output, label));
-  drawn.colours = colours_of(keys, plot.colours, ColourFamily::Category);
+  drawn.colours = plot.colours != nullptr ? plot.colours->categories(plot.shading_output, drawn.labels)
+                                          : places_of(drawn.labels);
   const std::vector<std::string>& labels = drawn.labels;
   for (std::size_t i = 0; i < shading.size();) {
     if (!shading[i].label) {
@@ -108,8 +106,16 @@ Shading draw_shading(const SeriesPlot& plot, const AxisScale& x) {
     const double left = i == 0 ? shading[i].x : (shading[i].x + shading[i - 1].x) / 2;
     const double right =
         end == shading.size() ? shading[end - 1].x : (shading[end - 1].x + shading[end].x) / 2;
-    const double pl = std::max(fig_axis_pixel(x, left), kPlotLeft);
-    const double pr = std::min(fig_axis_pixel(x, right), kPlotRight);
+    double pl = std::max(fig_axis_pixel(x, left), kPlotLeft);
+    double pr = std::min(fig_axis_pixel(x, right), kPlotRight);
+    if (pr > pl && pr - pl < kLeastBandWidth) {
+      // A category found in a stretch narrower than a pixel (the samples closing in on where it
+      // changes) is still drawn, a pixel wide, since the legend names it.
+      const double centre =
+          std::clamp((pl + pr) / 2, kPlotLeft + kLeastBandWidth / 2, kPlotRight - kLeastBandWidth / 2);
+      pl = centre - kLeastBandWidth / 2;
+      pr = centre + kLeastBandWidth / 2;
+    }
     if (pr > pl) {
       drawn.bands += "<rect class=\"" + std::string(class_of(kShadeClasses, k)) + "\" x=\"" + svg_fixed1(pl) +
                      "\" y=\"44\" width=\"" + svg_fixed1(pr - pl) + "\" height=\"234\"/>";
@@ -187,12 +193,31 @@ std::optional<Mark> placed_mark(const SeriesPlot& plot, const AxisScale& x, cons
   if (!plot.mark.present || (y.log && !(plot.mark.y > 0))) return std::nullopt;
   const double px = fig_axis_pixel(x, plot.mark.x);
   const double py = fig_axis_pixel(y, plot.mark.y);
-  const std::string text = fig_fit_text(plot.mark_text, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
+  // What the label must not lie on: the lines, or the dots of counts, which no line joins.
   std::vector<std::vector<PlotPoint>> curves;
-  for (const PlotSeries& series : plot.series) curves.push_back(series.points);
+  for (const PlotSeries& series : plot.series) {
+    if (!plot.whole_y) {
+      curves.push_back(series.points);
+      continue;
+    }
+    for (const PlotPoint& point : series.points) curves.push_back({point});
+  }
+  // The whole label where it finds a place off the curves, else its short form where that does.
+  std::string text;
+  MarkLabel label;
   std::vector<PixelBox> taken;
-  const MarkLabel label =
-      fig_place_mark_label(curves, x, y, px, py, fig_text_width(text, TextFace::Mono, kMarkTextSize), taken);
+  for (const std::string& form : {plot.mark_text, plot.mark_short_text}) {
+    if (form.empty() && !text.empty()) continue;
+    std::string fitted = fig_fit_text(form, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
+    std::vector<PixelBox> boxes;
+    const MarkLabel place = fig_place_mark_label(
+        curves, x, y, px, py, fig_text_width(fitted, TextFace::Mono, kMarkTextSize), boxes);
+    if (!text.empty() && place.on_a_curve) continue;
+    text = std::move(fitted);
+    label = place;
+    taken = std::move(boxes);
+    if (!label.on_a_curve) break;
+  }
   return Mark{"<circle class=\"obp-m\" cx=\"" + svg_fixed1(px) + "\" cy=\"" + svg_fixed1(py) +
                   "\" r=\"6\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(label.x) + "\" y=\"" +
                   svg_fixed1(label.y) + "\" text-anchor=\"" + std::string(label.anchor) + "\">" +
@@ -249,7 +274,7 @@ std::string fig_draw_series(const SeriesPlot& plot) {
   std::vector<std::string> names;
   for (const PlotSeries& series : plot.series) names.push_back(series.label);
   const std::vector<std::size_t> colours =
-      colours_of(names, plot.series.size() > 1 ? plot.colours : nullptr, ColourFamily::Series);
+      plot.series.size() > 1 && plot.colours != nullptr ? plot.colours->lines(names) : places_of(names);
   body += bands_under(shading, mark);
   svg_axes(body, x, y, plot.x_title, plot.y_title, plot.top_label);
   // One legend row above the plot, where no band lies under a swatch: the bands' labels, then

@@ -50,6 +50,9 @@ struct SeriesPlot {
   std::string y_title;
   PlotPoint mark;
   std::string mark_text;
+  // The mark's label without what the x axis already shows (the value alone), drawn where the
+  // whole label finds no place off the curves and this one does; empty when there is none.
+  std::string mark_short_text;
   std::string top_label;
   bool scatter = false;
   bool whole_y = false;  // whole-number outputs (counts): points over whole-number ticks, no line between

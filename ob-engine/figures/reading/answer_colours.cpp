@@ -2,43 +2,76 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <numeric>
 
 namespace ob::figures {
 namespace {
 
 constexpr std::size_t kColours = 4;
 
-}  // namespace
-
-std::size_t AnswerColours::preferred(ColourFamily family, const std::string& key) {
-  std::size_t rank = 0;
-  for (const Known& k : known_) {
-    if (k.family != family) continue;
-    if (k.key == key) return rank % kColours;
-    ++rank;
+// The colour a category's text names: its FNV-1a hash, so that it depends on the text alone.
+std::size_t text_colour(std::string_view text) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
   }
-  known_.push_back({family, key});
-  return rank % kColours;
+  return static_cast<std::size_t>(hash % kColours);
 }
 
-std::vector<std::size_t> AnswerColours::assign(ColourFamily family, const std::vector<std::string>& keys) {
-  std::vector<std::size_t> colours;
+// The first of `preferred` and the colours after it that this figure leaves free; once every
+// colour is held (more keys than colours), they are free again.
+std::size_t free_colour(std::size_t preferred, std::array<bool, kColours>& taken) {
+  std::size_t colour = preferred;
+  for (std::size_t step = 0; step < kColours && taken[colour]; ++step) colour = (colour + 1) % kColours;
+  taken[colour] = true;
+  if (std::all_of(taken.begin(), taken.end(), [](bool t) { return t; })) taken.fill(false);
+  return colour;
+}
+
+}  // namespace
+
+const AnswerColours::Known* AnswerColours::find(ColourFamily family, const std::string& key) const {
+  const auto found = std::find_if(known_.begin(), known_.end(),
+                                  [&](const Known& k) { return k.family == family && k.key == key; });
+  return found == known_.end() ? nullptr : &*found;
+}
+
+std::size_t AnswerColours::next_line_colour() const {
+  return static_cast<std::size_t>(std::count_if(
+             known_.begin(), known_.end(), [](const Known& k) { return k.family == ColourFamily::Series; })) %
+         kColours;
+}
+
+std::vector<std::size_t> AnswerColours::categories(std::string_view output,
+                                                   const std::vector<std::string>& texts) {
+  std::vector<std::size_t> order(texts.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return texts[a] < texts[b]; });
+  std::vector<std::size_t> colours(texts.size());
   std::array<bool, kColours> taken{};
-  for (const std::string& key : keys) {
-    std::size_t colour = preferred(family, key);
-    for (std::size_t step = 0; step < kColours && taken[colour]; ++step) colour = (colour + 1) % kColours;
-    taken[colour] = true;
-    if (std::all_of(taken.begin(), taken.end(), [](bool t) { return t; })) taken.fill(false);
-    colours.push_back(colour);
+  for (const std::size_t i : order) {
+    std::string key(output);
+    key += '=';
+    key += texts[i];
+    const Known* known = find(ColourFamily::Category, key);
+    colours[i] = free_colour(known != nullptr ? known->colour : text_colour(texts[i]), taken);
+    if (known == nullptr) known_.push_back({ColourFamily::Category, key, colours[i]});
   }
   return colours;
 }
 
-std::string fig_category_key(std::string_view output, std::string_view text) {
-  std::string key(output);
-  key += '=';
-  key += text;
-  return key;
+std::vector<std::size_t> AnswerColours::lines(const std::vector<std::string>& names) {
+  std::vector<std::size_t> colours;
+  std::array<bool, kColours> taken{};
+  for (const std::string& name : names) {
+    const Known* known = find(ColourFamily::Series, name);
+    colours.push_back(free_colour(known != nullptr ? known->colour : next_line_colour(), taken));
+    if (known == nullptr) known_.push_back({ColourFamily::Series, name, colours.back()});
+  }
+  return colours;
 }
 
 }  // namespace ob::figures
