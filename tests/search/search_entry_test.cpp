@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "framework/model_record.h"
 #include "json/reader.h"
@@ -211,24 +214,29 @@ TEST(SearchEntry, FindsACapabilityByItsAbbreviationOrOtherName) {
   }
 }
 
-// Queries as engineers type them (abbreviations, descriptions, formulas), written with the
-// capability each looks for before the search ran on them: nine in ten find it first, and all
-// but a few find it among the first three.
+// Queries as engineers type them (abbreviations, descriptions, formulas, directions, a few
+// typos), each written with the capabilities that answer it before the search ran on it: in each
+// table 92 % find one first, and 97 % one among the first three.
 TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
-  const auto rows =
-      ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/engineer_queries.tsv");
-  ASSERT_GE(rows.size(), 200U);
-  std::size_t first = 0;
-  std::size_t within_three = 0;
-  for (const std::vector<std::string>& row : rows) {
-    ASSERT_EQ(row.size(), 2U) << row.front();
-    const std::vector<std::string> keys = leading_keys(row[0], 3);
-    first += !keys.empty() && keys.front() == row[1];
-    within_three += std::find(keys.begin(), keys.end(), row[1]) != keys.end();
+  for (const char* table : {"engineer_queries.tsv", "fresh_queries.tsv"}) {
+    const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / table);
+    ASSERT_GE(rows.size(), 200U) << table;
+    std::size_t first = 0;
+    std::size_t within_three = 0;
+    for (const std::vector<std::string>& row : rows) {
+      ASSERT_GE(row.size(), 2U) << table << ": " << row.front();
+      const std::vector<std::string> right(row.begin() + 1, row.end());
+      const std::vector<std::string> keys = leading_keys(row[0], 3);
+      const auto is_right = [&](const std::string& key) {
+        return std::find(right.begin(), right.end(), key) != right.end();
+      };
+      first += !keys.empty() && is_right(keys.front());
+      within_three += std::any_of(keys.begin(), keys.end(), is_right);
+    }
+    const double n = static_cast<double>(rows.size());
+    EXPECT_GE(static_cast<double>(first) / n, 0.92) << table;
+    EXPECT_GE(static_cast<double>(within_three) / n, 0.97) << table;
   }
-  const double n = static_cast<double>(rows.size());
-  EXPECT_GE(static_cast<double>(first) / n, 0.90);
-  EXPECT_GE(static_cast<double>(within_three) / n, 0.97);
 }
 
 }  // namespace
