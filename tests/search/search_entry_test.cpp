@@ -207,10 +207,37 @@ TEST(SearchEntry, FindsACapabilityByItsAbbreviationOrOtherName) {
       {"obsv", "ctrl_observability", 1},
       {"linear quadratic regulator", "ctrl_lqr", 1},
       {"H\u221E norm", "ctrl_hinf_norm", 1},
+      // Other names, and a keyword typed whole with blanks for its hyphens.
+      {"companion form", "ctrl_tf_to_ss", 1},
+      {"worst-case gain", "ctrl_hinf_norm", 1},
+      {"poles of A", "ctrl_ss_eigenvalues", 1},
+      {"half-power frequency", "ctrl_bandwidth", 1},
+      {"Closed loop bandwidth", "ctrl_bandwidth", 1},
+      {"second order step response", "ctrl_second_order_step", 1},
+      {"first  order step response", "ctrl_first_order_step", 1},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> keys = leading_keys(c.query, c.within);
     EXPECT_NE(std::find(keys.begin(), keys.end(), c.key), keys.end()) << c.query;
+  }
+}
+
+// A query that says only the direction of a conversion finds both directions first, in either
+// order: the search does not read "to" and "from".
+TEST(SearchEntry, FindsBothDirectionsOfAConversion) {
+  const struct {
+    const char* query;
+    std::vector<std::string> both;
+  } cases[] = {
+      {"z plane to s plane", {"ctrl_s_to_z_pole", "ctrl_z_to_s_pole"}},
+      {"map s pole to z", {"ctrl_s_to_z_pole", "ctrl_z_to_s_pole"}},
+      {"Kp Ki Kd to Ti Td", {"ctrl_pid_parallel_to_standard", "ctrl_pid_standard_to_parallel"}},
+      {"zeta from %OS", {"ctrl_damping_from_overshoot", "ctrl_percent_overshoot"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> keys = leading_keys(c.query, 2);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, c.both) << c.query;
   }
 }
 
