@@ -79,9 +79,9 @@ CapabilityEntry relation_entry(const core::RelationSpec& relation) {
                      .sentences = joined({&relation.examples, &equation})});
 }
 
-Texts lower_texts(const Texts& texts) {
+Texts typed_whole_texts(const Texts& texts) {
   Texts out;
-  for (const std::string& text : texts) out.push_back(text::to_lower_full(text));
+  for (const std::string& text : texts) out.push_back(typed_whole(text));
   return out;
 }
 
@@ -104,7 +104,7 @@ CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
                                                  {1.0F, phrasings},
                                                  {0.7F, method}},
                                       .sentences = joined({&phrasings, &method})});
-  entry.other_names = lower_texts(procedure.keywords);
+  entry.other_names = typed_whole_texts(procedure.keywords);
   return entry;
 }
 
@@ -156,6 +156,18 @@ void add_signature(ReadingIndex& index, InputSignature signature, const std::str
 }
 
 }  // namespace
+
+std::string typed_whole(std::string_view text) {
+  std::string out;
+  for (const char c : text::to_lower_full(text)) {
+    if (c != '-' && c != ' ')
+      out += c;
+    else if (!out.empty() && out.back() != ' ')
+      out += ' ';
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
 
 InputSignature input_signature(std::span<const core::InputSpec> inputs, bool required_only) {
   InputSignature signature;

@@ -32,7 +32,7 @@ struct CapabilityEntry {
   std::vector<std::string> sentences{};  // candidate snippets, in order
   std::string summary;
   std::string kind;                        // "procedure" or "formula"
-  std::vector<std::string> other_names{};  // the keywords in lower case: names typed whole
+  std::vector<std::string> other_names{};  // the keywords as typed whole (`typed_whole`)
   // The content words of each sentence, made once so that a search finds its snippet cheaply.
   std::vector<std::vector<std::string>> sentence_words{};
 };

@@ -10,6 +10,7 @@
 #include "json/writer.h"
 #include "runtime/text_forms.h"
 #include "search/capability_scoring.h"
+#include "search/index_building.h"
 #include "search/reading_index.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -91,13 +92,13 @@ bool is_typed_key(const std::string& key, const std::string& typed) {
          (prefix != std::string::npos && lower.compare(prefix + 1, std::string::npos, typed) == 0);
 }
 
-float key_or_name_bonus(const CapabilityEntry& entry, const std::string& lq) {
+float key_or_name_bonus(const CapabilityEntry& entry, const std::string& lq, const std::string& typed) {
   if (lq.empty()) return 0.0F;
   std::string typed_key = lq;
   std::replace(typed_key.begin(), typed_key.end(), ' ', '_');
   // The capability's key, abbreviation or other name typed whole ("static gain" of the DC gain).
   if (is_typed_key(entry.key, typed_key) ||
-      std::find(entry.other_names.begin(), entry.other_names.end(), lq) != entry.other_names.end())
+      std::find(entry.other_names.begin(), entry.other_names.end(), typed) != entry.other_names.end())
     return kExactKeyBonus;
   if (text::code_point_count(lq) >= kMinNameQueryChars &&
       text::to_lower_full(entry.name).find(lq) != std::string::npos)
@@ -108,10 +109,11 @@ float key_or_name_bonus(const CapabilityEntry& entry, const std::string& lq) {
 void add_bonuses(const ReadingIndex& index, std::string_view q,
                  const std::unordered_map<std::string, float>& best, std::vector<Candidate>& candidates) {
   const std::string lq = text::to_lower_full(text::trim_white_space(q));
+  const std::string typed = typed_whole(lq);
   for (Candidate& candidate : candidates) {
     const NameWords& name = index.name_words[candidate.entry];
     if (!name.words.empty()) candidate.score = name_coverage(name, best) + candidate.score;
-    candidate.score += key_or_name_bonus(index.entries[candidate.entry], lq);
+    candidate.score += key_or_name_bonus(index.entries[candidate.entry], lq, typed);
   }
 }
 

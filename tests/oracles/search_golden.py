@@ -169,12 +169,17 @@ def search(pack, query, limit=60):
             c[1] = f32(f32(f32(s * 3.0) / len(e["name_words"])) + c[1])
         key = e["key"].lower()
         typed = lq.replace(" ", "_") in (key, key.partition("_")[2] if "_" in key else key)
-        if lq and (typed or lq in [k.lower() for k in e["keywords"]]):
+        if lq and (typed or typed_whole(lq) in [typed_whole(k) for k in e["keywords"]]):
             c[1] = f32(c[1] + 10.0)
         elif len(lq) >= 3 and lq in e["name"].lower():
             c[1] = f32(c[1] + 3.0)
     cands.sort(key=lambda c: (-c[1], c[0]["key"].encode()))
     return [(c[0]["key"], round_half_away(c[1])) for c in cands[:limit]]
+
+
+def typed_whole(text):
+    """A keyword or query as typed whole: lower case, "-" as a blank, runs of blanks as one."""
+    return " ".join(w for w in text.lower().replace("-", " ").split(" ") if w)
 
 
 def round_half_away(x):

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "framework/model_record.h"
 #include "json/reader.h"
@@ -204,6 +207,14 @@ TEST(SearchEntry, FindsACapabilityByItsAbbreviationOrOtherName) {
       {"obsv", "ctrl_observability", 1},
       {"linear quadratic regulator", "ctrl_lqr", 1},
       {"H\u221E norm", "ctrl_hinf_norm", 1},
+      // Other names, and a keyword typed whole with blanks for its hyphens.
+      {"companion form", "ctrl_tf_to_ss", 1},
+      {"worst-case gain", "ctrl_hinf_norm", 1},
+      {"poles of A", "ctrl_ss_eigenvalues", 1},
+      {"half-power frequency", "ctrl_bandwidth", 1},
+      {"Closed loop bandwidth", "ctrl_bandwidth", 1},
+      {"second order step response", "ctrl_second_order_step", 1},
+      {"first  order step response", "ctrl_first_order_step", 1},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> keys = leading_keys(c.query, c.within);
@@ -211,24 +222,48 @@ TEST(SearchEntry, FindsACapabilityByItsAbbreviationOrOtherName) {
   }
 }
 
-// Queries as engineers type them (abbreviations, descriptions, formulas), written with the
-// capability each looks for before the search ran on them: nine in ten find it first, and all
-// but a few find it among the first three.
-TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
-  const auto rows =
-      ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/engineer_queries.tsv");
-  ASSERT_GE(rows.size(), 200U);
-  std::size_t first = 0;
-  std::size_t within_three = 0;
-  for (const std::vector<std::string>& row : rows) {
-    ASSERT_EQ(row.size(), 2U) << row.front();
-    const std::vector<std::string> keys = leading_keys(row[0], 3);
-    first += !keys.empty() && keys.front() == row[1];
-    within_three += std::find(keys.begin(), keys.end(), row[1]) != keys.end();
+// A query that says only the direction of a conversion finds both directions first, in either
+// order: the search does not read "to" and "from".
+TEST(SearchEntry, FindsBothDirectionsOfAConversion) {
+  const struct {
+    const char* query;
+    std::vector<std::string> both;
+  } cases[] = {
+      {"z plane to s plane", {"ctrl_s_to_z_pole", "ctrl_z_to_s_pole"}},
+      {"map s pole to z", {"ctrl_s_to_z_pole", "ctrl_z_to_s_pole"}},
+      {"Kp Ki Kd to Ti Td", {"ctrl_pid_parallel_to_standard", "ctrl_pid_standard_to_parallel"}},
+      {"zeta from %OS", {"ctrl_damping_from_overshoot", "ctrl_percent_overshoot"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> keys = leading_keys(c.query, 2);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, c.both) << c.query;
   }
-  const double n = static_cast<double>(rows.size());
-  EXPECT_GE(static_cast<double>(first) / n, 0.90);
-  EXPECT_GE(static_cast<double>(within_three) / n, 0.97);
+}
+
+// Queries as engineers type them (abbreviations, descriptions, formulas, directions, a few
+// typos), each written with the capabilities that answer it before the search ran on it: in each
+// table 92 % find one first, and 97 % one among the first three.
+TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
+  for (const char* table : {"engineer_queries.tsv", "fresh_queries.tsv"}) {
+    const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / table);
+    ASSERT_GE(rows.size(), 200U) << table;
+    std::size_t first = 0;
+    std::size_t within_three = 0;
+    for (const std::vector<std::string>& row : rows) {
+      ASSERT_GE(row.size(), 2U) << table << ": " << row.front();
+      const std::vector<std::string> right(row.begin() + 1, row.end());
+      const std::vector<std::string> keys = leading_keys(row[0], 3);
+      const auto is_right = [&](const std::string& key) {
+        return std::find(right.begin(), right.end(), key) != right.end();
+      };
+      first += !keys.empty() && is_right(keys.front());
+      within_three += std::any_of(keys.begin(), keys.end(), is_right);
+    }
+    const double n = static_cast<double>(rows.size());
+    EXPECT_GE(static_cast<double>(first) / n, 0.92) << table;
+    EXPECT_GE(static_cast<double>(within_three) / n, 0.97) << table;
+  }
 }
 
 }  // namespace
