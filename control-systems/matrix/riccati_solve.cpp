@@ -11,6 +11,7 @@
 #include "matrix/exact_elimination.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/riccati_doubling.h"
+#include "matrix/riccati_exact_ties.h"
 #include "matrix/riccati_map.h"
 #include "matrix/riccati_newton.h"
 #include "matrix/riccati_proof.h"
@@ -123,6 +124,7 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
                  P.reset();
                  return std::optional<std::vector<BallGroup>>();
                }
+               settle_exact_ties(o, form, proven->P, proven->K, proven->update);
                P = point->at.P;
                gain = proven->K;
                std::vector<BallGroup> groups;

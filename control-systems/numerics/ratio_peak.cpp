@@ -38,6 +38,7 @@ struct Candidate {
   double w;
   double value;
   std::optional<double> db, inverse;
+  double unrounded;
 };
 
 // The balls of a peak value shown with it: the value, 20 log10 of it and its inverse.
@@ -74,7 +75,7 @@ rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot
       const ShownGroups shown = shown_groups(single_balls(balls));
       if (shown.missing_bits <= 0.0) {
         const std::vector<double> v = single_values(shown.shown);
-        return Candidate{v[3], v[4], v[0], v[1], v[2]};
+        return Candidate{v[3], v[4], v[0], v[1], v[2], arf_get_d(arb_midref(value.get()), ARF_RND_NEAR)};
       }
     }
     bool tightened = false;
@@ -110,7 +111,7 @@ rt::Result<Candidate> candidate_at_zero(const ExactPolynomial& A, const ExactPol
   const rt::Rational b0 = B.coefficient(0);
   if (b0 == 0) return rt::PyError::zero_division();
   const rt::Rational a0 = A.coefficient(0);
-  if (a0 == 0) return Candidate{0.0, 0.0, 0.0, std::nullopt, std::nullopt};
+  if (a0 == 0) return Candidate{0.0, 0.0, 0.0, std::nullopt, std::nullopt, 0.0};
   const rt::Rational value = abs(a0 / b0);
   Fmpz top, bottom;
   fmpz_set_mpz(top.get(), value.get_num_mpz_t());
@@ -127,7 +128,7 @@ rt::Result<Candidate> candidate_at_zero(const ExactPolynomial& A, const ExactPol
          }));
   if (!shown) return rt::PyError::value("the peak's value could not be evaluated to its digits");
   const std::vector<double> v = single_values(*shown);
-  return Candidate{0.0, 0.0, v[0], v[1], v[2]};
+  return Candidate{0.0, 0.0, v[0], v[1], v[2], rt::rational_to_double_nearest(value)};
 }
 
 }  // namespace
@@ -139,7 +140,7 @@ rt::Result<RatioPeak> peak_of_ratio(const ExactPolynomial& A, const ExactPolynom
   for (const Candidate& c : candidates) {
     if (best.value < c.value) best = c;
   }
-  return RatioPeak{float_value(best.value), best.db, best.inverse, float_value(best.w)};
+  return RatioPeak{float_value(best.value), best.db, best.inverse, float_value(best.w), best.unrounded};
 }
 
 }  // namespace ob::control

@@ -14,6 +14,7 @@
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
+#include "matrix/rounded_entries.h"
 #include "matrix/value_access.h"
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
@@ -555,8 +556,7 @@ PyResult lyapunov(const PyValue& A_in, const PyValue& Q_in, LyapunovEquation equ
   const LyapunovForm form =
       equation == LyapunovEquation::Continuous ? LyapunovForm::Continuous : LyapunovForm::Discrete;
   OB_TRY(PyValue P, exact_lyapunov_solution(Af, Qf, form));
-  OB_TRY(PyValue P_float, to_float_nested(P));
-  OB_TRY(PyValue shown, tidy_result(P_float));
+  OB_TRY(PyValue shown, rounded_entries(P));
   OB_TRY(PyValue definite, is_positive_definite(P));
   return output_dict({{"P", shown}, {"positive_definite", definite}});
 }
