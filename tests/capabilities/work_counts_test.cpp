@@ -29,17 +29,17 @@ struct Counted {
 // the crossings of the Ziegler-Nichols plant), and so do the passes of the holds' and the step response's
 // certified ring and the finisher's passes over the value at a complex point and over the Ziegler-Nichols
 // plant's crossing, whose roots are found once to count the crossings and once for the digits shown of
-// the table's gains, Ku and Pu, and over each exact result of the tuning rules and the other closed forms
-// rounded once (the digits of each decided on the exact value). The value at a point, the connections'
-// products, the loops' polynomials in w and the Ziegler-Nichols table's gains are formed in exact fractions,
-// which the meter does not count.
+// the table's gains, Ku and Pu, and over each exact result of the tuning rules, the DC gains and the other
+// closed forms rounded once (the digits of each decided on the exact value). The value at a point, the
+// connections' products, the loops' polynomials in w and the Ziegler-Nichols table's gains are formed in
+// exact fractions, which the meter does not count.
 const Counted kCounted[] = {
     {"ctrl_backward_euler", {272, 272, 272, 272, 210, 210, 272, 210}},
     {"ctrl_c2d_foh", {388, 388, 436, 388, 436, 436, 468, 468}},
     {"ctrl_c2d_zoh", {422, 422, 438, 462, 1116, 1116, 1436, 1116}},
     {"ctrl_cohen_coon", {1651, 1651, 1651, 1651, 1003, 1003, 1003, 1003}},
-    {"ctrl_dc_gain", {310, 310, 310, 310, 310, 310, 310}},
-    {"ctrl_discrete_dc_gain", {98, 98, 98, 310, 310, 150, 310}},
+    {"ctrl_dc_gain", {942, 942, 942, 942, 942, 942, 942}},
+    {"ctrl_discrete_dc_gain", {730, 730, 730, 942, 942, 150, 942}},
     {"ctrl_discrete_pid", {985, 985, 985, 985, 985, 665, 665, 665, 985, 665}},
     {"ctrl_discrete_step", {63, 63, 63, 75, 77, 77, 77, 89, 77}},
     {"ctrl_feedback_connection", {30, 30, 30, 45, 45, 45, 45, 45}},
