@@ -103,7 +103,9 @@ TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
 // every tie. The same file holds constant gains x (s + a)/(s + a), once refused as a supremum at
 // infinity when the peak's rounded digits fell below the limit; slow samplings of a fast plant,
 // whose hold pole below the doubles shows 0.0 beside the 1 it is subtracted from, once refused;
-// and DC gains below the doubles, refused as out of range rather than shown as 0.0.
+// DC gains below the doubles, refused as out of range rather than shown as 0.0; and the double
+// integrator's LQR and Kalman-Bucy filter with Q or R from 1e-100 to 1e100, once refused as not
+// proven where P's entries span more orders than the proof's first precisions have bits.
 TEST(ExactResults, ShowTheDigitsOfTheirExactValues) {
   std::map<std::string, int> rows_per_key;
   for (const std::vector<std::string>& row : golden_rows("control_exact_results.txt", 3)) {
@@ -121,7 +123,7 @@ TEST(ExactResults, ShowTheDigitsOfTheirExactValues) {
        {"ctrl_dc_gain", "ctrl_discrete_dc_gain", "ctrl_ss_dc_gain", "ctrl_lyapunov", "ctrl_h2_norm",
         "ctrl_ss_to_tf", "ctrl_lqr", "ctrl_hinf_norm", "ctrl_zoh_first_order"})
     EXPECT_GE(rows_per_key[key], 8) << key;
-  EXPECT_GE(rows_per_key["ctrl_kalman_bucy"], 1);
+  EXPECT_GE(rows_per_key["ctrl_kalman_bucy"], 4);
   EXPECT_GE(rows_per_key["ctrl_ctrb_gramian"] + rows_per_key["ctrl_obsv_gramian"], 8);
 }
 

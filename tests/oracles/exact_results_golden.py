@@ -12,6 +12,8 @@
 - The zero-order hold of K/(tau s + 1) with T/tau beyond about 708, where e^(-T/tau) is below the
   normal doubles and negligible beside the 1 of z - a: a 0.0, b K's digits.
 - DC gains whose exact value is nonzero below the normal doubles: refused as out of range.
+- The double integrator's LQR and Kalman-Bucy filter with Q = 10^e I or R = 10^e, e from -100 to
+  100: closed loops whose poles lie up to 1e50 apart, and solutions whose entries span 1e50.
 
 Every expected value is the exact rational of the inputs as the doubles they read as (fractions,
 sympy for the Lyapunov systems, mpmath at 60 digits for the exponentials, square roots and
@@ -202,6 +204,31 @@ def double_integrator_tie(rng):
         "K": [shown(t), shown(v)], "P": [[shown(t * v), shown(t)], [shown(t), shown(v)]]}
 
 
+def group_shown(values):
+    """A state-space group as shown: entries at most 1e-11 of its largest magnitude are 0.0."""
+    largest = max(abs(v) for v in values)
+    assert all(abs(abs(v) / largest - mpf("1e-11")) > mpf("1e-13") for v in values if v != 0)
+    return [0.0 if abs(v) <= mpf("1e-11") * largest else shown(v) for v in values]
+
+
+def stiff_double_integrator(rng):
+    """Q = q I, R = r with q / r from 1e-100 to 1e100: closed-loop poles up to 1e50 apart.
+    P = [[p2 p3 / r, p2], [p2, p3]], p2 = sqrt(q r), p3 = sqrt(r (q + 2 p2)), K = [p2, p3] / r; the
+    Kalman-Bucy filter of the same pair (C = [1, 0]) is the same problem with the states swapped."""
+    e = rng.randint(-100, 100)
+    q, r = (10.0 ** e, 1.0) if rng.random() < 0.5 else (1.0, 10.0 ** e)
+    p2 = mpmath.sqrt(mpf(q) * mpf(r))
+    p3 = mpmath.sqrt(mpf(r) * (mpf(q) + 2 * p2))
+    p1 = p2 * p3 / mpf(r)
+    if rng.random() < 0.5:
+        P = group_shown([p1, p2, p2, p3])
+        return "ctrl_lqr", {"A": [[0, 1], [0, 0]], "B": [0, 1], "Q": [[q, 0.0], [0.0, q]], "R": r}, {
+            "K": group_shown([p2 / r, p3 / r]), "P": [P[:2], P[2:]]}
+    P = group_shown([p3, p2, p2, p1])
+    return "ctrl_kalman_bucy", {"A": [[0, 1], [0, 0]], "C": [1, 0], "W": [[q, 0.0], [0.0, q]], "V": r}, {
+        "L": group_shown([p3 / r, p2 / r]), "P": [P[:2], P[2:]]}
+
+
 def constant_gain(rng):
     x = rng.choice([1, -1]) * rng.uniform(0.1, 10) * 10.0 ** rng.randint(-5, 5)
     a = rng.uniform(0.1, 10) * 10.0 ** rng.randint(-5, 5)
@@ -231,7 +258,7 @@ def below_the_doubles(rng):
 
 
 KINDS = [dc_gain_tie, discrete_dc_gain_tie, ss_dc_gain_tie, lyapunov_tie, gramian_tie, h2_tie, ss_to_tf_across,
-         riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling]
+         riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator]
 
 
 def row(key, inputs, outputs):
