@@ -8,7 +8,8 @@
 - ss_to_tf coefficients a hair above or below a dyadic tie (t + 2^-200 and the like), where the
   nearest double is the tie itself.
 - Constant gains x (s + a)/(s + a), whose numerator x a is rounded: the peak is at w = 0, and the
-  limit at infinity lies within a double's rounding of it.
+  limit at infinity lies within a double's rounding of it, though above the peak's 12 digits by
+  more than 1e-12 of them.
 - The zero-order hold of K/(tau s + 1) with T/tau beyond about 708, where e^(-T/tau) is below the
   normal doubles and negligible beside the 1 of z - a: a 0.0, b K's digits.
 - DC gains whose exact value is nonzero below the normal doubles: refused as out of range.
@@ -230,8 +231,12 @@ def stiff_double_integrator(rng):
 
 
 def constant_gain(rng):
-    x = rng.choice([1, -1]) * rng.uniform(0.1, 10) * 10.0 ** rng.randint(-5, 5)
+    """x with leading digit 1 and a third to a half of a unit after its twelfth digit: its 12 digits
+    lie more than 1e-12 of it below it, below the limit at infinity by more than that margin."""
+    e = rng.randint(-5, 5)
+    x = rng.choice([1, -1]) * (rng.randint(10**11, 2 * 10**11) + rng.uniform(0.3, 0.45)) * 10.0 ** (e - 11)
     a = rng.uniform(0.1, 10) * 10.0 ** rng.randint(-5, 5)
+    assert abs(x) > shown(F(abs(x))) * (1 + 1e-12)
     peak = abs(F(x * a) / F(a))
     value = mpf(peak.numerator) / peak.denominator
     return "ctrl_hinf_norm", {"num": [x, x * a], "den": [1, a]}, {
