@@ -5,6 +5,8 @@
   the double integrator), built so that the exact answer is a tie t = d.ddddddddddd5 x 10^e (or,
   for a Riccati solution, a dyadic tie u / 2^k with its neighbours' products exact). A value
   rounded through its nearest double shows the wrong neighbour in about half of these.
+- The Routh array's first column with a head that is a decimal tie, and the Jury test's P(1) a
+  hair beside a dyadic tie.
 - ss_to_tf coefficients a hair above or below a dyadic tie (t + 2^-200 and the like), where the
   nearest double is the tie itself.
 - Constant gains x (s + a)/(s + a), whose numerator x a is rounded: the peak is at w = 0, and the
@@ -179,6 +181,26 @@ def ss_to_tf_across(rng):
         "num": [shown(F(d)), shown(num1)], "den": [1.0, 1.0]}
 
 
+def routh_tie(rng):
+    """[1, a1, 0, a3]: the third head of the first column is -a3 / a1, a decimal tie."""
+    m, k, a1, j = scaled_tie(rng)
+    a3 = exact(F(m) * F(2) ** (j - k))
+    return "ctrl_routh_hurwitz", {"coefficients": [1, exact(a1), 0, a3]}, {
+        "first_column": [1.0, shown(a1), shown(-F(a3) / a1), shown(F(a3))]}
+
+
+def jury_across(rng):
+    """[1, c1, c2, c3] with P(1) a dyadic tie and the hair c3: its double is the tie itself.
+    Pm1 is (-1)^3 P(-1)."""
+    t = dyadic_tie(rng) / 2**rng.randint(10, 16)  # P(1) small: roots near 1
+    c3 = rng.choice([1, -1]) * 2.0 ** -rng.randint(150, 250)
+    c2 = 0.25
+    c1 = exact(t - 1 - F(c2))
+    P1 = 1 + F(c1) + F(c2) + F(c3)
+    Pm1 = -(-1 + F(c1) - F(c2) + F(c3))
+    return "ctrl_jury_test", {"coefficients": [1, c1, c2, c3]}, {"P1": shown(P1), "Pm1": shown(Pm1)}
+
+
 def riccati_scalar_tie(rng):
     """A [[a]], B [1], Q [[q]], R 1 with P = a + sqrt(a^2 + q) = t: K = P = t; its dual filter too."""
     t = dyadic_tie(rng)
@@ -263,7 +285,8 @@ def below_the_doubles(rng):
 
 
 KINDS = [dc_gain_tie, discrete_dc_gain_tie, ss_dc_gain_tie, lyapunov_tie, gramian_tie, h2_tie, ss_to_tf_across,
-         riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator]
+         riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator, routh_tie,
+         jury_across]
 
 
 def row(key, inputs, outputs):
