@@ -113,25 +113,26 @@ void settle(arb_ptr ball, const rt::Rational& exact) {
 
 }  // namespace
 
-void settle_exact_ties(const RiccatiOperands& o, RiccatiForm form, ArbMatrix& P, ArbMatrix& K,
-                       ArbMatrix& update) {
-  if (!straddles_a_tie(P) && !straddles_a_tie(K) && !straddles_a_tie(update)) return;
+std::optional<Column> settle_exact_ties(const RiccatiOperands& o, RiccatiForm form, ArbMatrix& P,
+                                        ArbMatrix& K, ArbMatrix& update) {
+  if (!straddles_a_tie(P) && !straddles_a_tie(K) && !straddles_a_tie(update)) return std::nullopt;
   const std::size_t n = o.n;
   Rows candidate(n, Column(n));
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = i; j < n; ++j) {
-      if (!arb_is_finite(P.at(static_cast<slong>(i), static_cast<slong>(j)))) return;
+      if (!arb_is_finite(P.at(static_cast<slong>(i), static_cast<slong>(j)))) return std::nullopt;
       candidate[i][j] = simplest_in(P.at(static_cast<slong>(i), static_cast<slong>(j)));
       candidate[j][i] = candidate[i][j];
     }
   const std::optional<ExactSolution> exact = exact_solution(o, form, std::move(candidate));
-  if (!exact) return;
+  if (!exact) return std::nullopt;
   for (std::size_t i = 0; i < n; ++i) {
     const auto row = static_cast<slong>(i);
     for (std::size_t j = 0; j < n; ++j) settle(P.at(row, static_cast<slong>(j)), exact->P[i][j]);
     settle(K.at(row, 0), exact->K[i]);
     settle(update.at(row, 0), exact->update[i]);
   }
+  return exact->K;
 }
 
 }  // namespace ob::control

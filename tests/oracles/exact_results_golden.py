@@ -202,17 +202,19 @@ def jury_across(rng):
 
 
 def riccati_scalar_tie(rng):
-    """A [[a]], B [1], Q [[q]], R 1 with P = a + sqrt(a^2 + q) = t: K = P = t; its dual filter too."""
+    """A [[a]], B [1], Q [[q]], R 1 with P = a + sqrt(a^2 + q) = t: K = P = t and the pole a - t;
+    its dual filter too."""
     t = dyadic_tie(rng)
-    a = F(rng.randint(-16, 16), 8)
+    a = F(rng.randint(-16, 16), 8) if rng.random() < 0.5 else F(0)  # a 0: the pole -t a tie too
     if 2 * a >= t:
         a = -a
     q = exact(t * t - 2 * a * t)
     assert q > 0
     if rng.random() < 0.5:
-        return "ctrl_lqr", {"A": [[exact(a)]], "B": [1], "Q": [[q]], "R": 1}, {"K": [shown(t)], "P": [[shown(t)]]}
-    return "ctrl_kalman_bucy", {"A": [[exact(a)]], "C": [1], "W": [[q]], "V": 1}, {"L": [shown(t)],
-                                                                                  "P": [[shown(t)]]}
+        return "ctrl_lqr", {"A": [[exact(a)]], "B": [1], "Q": [[q]], "R": 1}, {
+            "K": [shown(t)], "P": [[shown(t)]], "poles": [shown(a - t)]}
+    return "ctrl_kalman_bucy", {"A": [[exact(a)]], "C": [1], "W": [[q]], "V": 1}, {
+        "L": [shown(t)], "P": [[shown(t)]], "poles": [shown(a - t)]}
 
 
 def double_integrator_tie(rng):
