@@ -20,9 +20,10 @@ struct NewtonPoint {
   ArbMatrix C;
 };
 
-// From P (exact midpoints, symmetric): steps while a step would move P by more than 2^(-prec/2)
-// of its largest entry (past that the proof's own centre step settles the rest), at most 60 and
-// while they shrink. Nothing when J is singular to working precision or P leaves the finite
+// From P (exact midpoints, symmetric): steps while a step would move an entry of P by more than
+// 2^(-prec/2) of it (an entry taken at least at 2^-prec of the largest; past that the proof's own
+// centre step settles the rest), at most prec of them and while they shrink against the start's
+// entries. Nothing when J is singular to working precision or P leaves the finite
 // range. Each step is charged to the work meter before it runs (riccati_work.h), and a refused
 // charge is the result.
 rt::Result<std::optional<NewtonPoint>> newton_point(const RiccatiBalls& o, ArbMatrix P, slong prec);

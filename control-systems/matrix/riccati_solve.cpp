@@ -11,6 +11,7 @@
 #include "matrix/exact_elimination.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/riccati_doubling.h"
+#include "matrix/riccati_exact_ties.h"
 #include "matrix/riccati_map.h"
 #include "matrix/riccati_newton.h"
 #include "matrix/riccati_proof.h"
@@ -104,7 +105,9 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
   // The last centre the proof held: the next precision's Newton steps go on from it; without one
   // the doubling starts afresh at that precision.
   std::optional<ArbMatrix> P;
-  std::optional<ArbMatrix> gain;  // K's balls in the last proof
+  // The gain the closed-loop poles are taken from: the exact centres of K's balls in the last
+  // proof, or K itself where it is known exactly.
+  std::optional<std::vector<rt::Rational>> loop_gain;
   OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
          shown_by_passes(
              kFirstBits,
@@ -123,8 +126,11 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
                  P.reset();
                  return std::optional<std::vector<BallGroup>>();
                }
+               loop_gain = centres_of(proven->K);
+               if (std::optional<std::vector<rt::Rational>> exact_gain =
+                       settle_exact_ties(o, form, proven->P, proven->K, proven->update))
+                 loop_gain = std::move(exact_gain);
                P = point->at.P;
-               gain = proven->K;
                std::vector<BallGroup> groups;
                for (const ArbMatrix* part : {&proven->P, &proven->K, &proven->update})
                  groups.push_back(entries_of(*part));
@@ -133,7 +139,7 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
              kMostRiccatiBits));
   if (!started) return std::optional<ProvenRiccati>();
   if (!shown) return std::optional(ProvenRiccati{});
-  return std::optional(ProvenRiccati{rows_of((*shown)[0], o.n), (*shown)[1], (*shown)[2], centres_of(*gain)});
+  return std::optional(ProvenRiccati{rows_of((*shown)[0], o.n), (*shown)[1], (*shown)[2], *loop_gain});
 }
 
 rt::Result<RiccatiSolution> solve_riccati(const PyValue& A, const PyValue& B, const PyValue& Q,

@@ -2,44 +2,61 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/finite_values.h"
-#include "framework/result_rounding.h"
-#include "framework/runtime_values.h"
-#include "matrix/matrix_ops.h"
+#include "numerics/point_value.h"
+#include "runtime/convert.h"
+#include "runtime/numeric_operands.h"
 
 namespace ob::control {
 namespace {
 
-// What the floats of an exact value lost: whether a nonzero entry became 0.0, and the largest
-// magnitude among them.
-struct Lost {
-  bool nonzero_entry = false;
-  double largest = 0.0;
-};
-
-void find_lost(const rt::PyValue& exact, const rt::PyValue& floats, Lost& lost) {
-  if (exact.is(rt::Kind::List)) {
-    const rt::ValueList& entries = exact.as_list();
-    for (std::size_t i = 0; i < entries.size(); ++i) find_lost(entries[i], floats.as_list()[i], lost);
-    return;
+// The exact values of a number, vector or list of rows, depth first: a float's own value, where
+// a float is among them; one that is not finite is beyond the range.
+rt::Status collect_exact(const rt::PyValue& x, std::vector<rt::Rational>& out) {
+  if (x.is(rt::Kind::List)) {
+    for (const rt::PyValue& entry : x.as_list()) OB_CHECK(collect_exact(entry, out));
+    return rt::Ok{};
   }
-  const double x = floats.as_float();
-  lost.largest = std::max(lost.largest, std::abs(x));
-  if (x == 0.0 && !is_zero(exact)) lost.nonzero_entry = true;
+  if (!x.is(rt::Kind::Float)) {
+    out.push_back(rt::to_rational(x));
+    return rt::Ok{};
+  }
+  if (!std::isfinite(x.as_float())) return rt::PyError::value(std::string(kOutOfRangeMessage));
+  OB_TRY(rt::Rational value, rt::float_as_integer_ratio(x.as_float()));
+  out.push_back(std::move(value));
+  return rt::Ok{};
+}
+
+// x's shape filled with the shown values, taken in the same order.
+rt::PyValue shaped_like(const rt::PyValue& x, const std::vector<double>& shown, std::size_t& next) {
+  if (!x.is(rt::Kind::List)) return rt::PyValue::from_float(shown[next++]);
+  rt::ValueList entries;
+  for (const rt::PyValue& entry : x.as_list()) entries.push_back(shaped_like(entry, shown, next));
+  return rt::make_list(std::move(entries));
 }
 
 }  // namespace
 
-// float() of every entry first, so tidy_result meets only floats and rounds each one.
 rt::PyResult rounded_entries(const rt::PyValue& x) {
-  OB_TRY(rt::PyValue floats, to_float_nested(x));
-  Lost lost;
-  find_lost(x, floats, lost);
-  if (lost.nonzero_entry && !underflow_negligible_beside(lost.largest))
-    return rt::PyError::value(std::string(kOutOfRangeMessage));
-  return tidy_result(floats);
+  std::vector<rt::Rational> exact;
+  OB_CHECK(collect_exact(x, exact));
+  OB_TRY(std::vector<double> shown, shown_rationals(exact));
+  double largest = 0.0;
+  for (const double v : shown) {
+    if (!std::isfinite(v)) return rt::PyError::value(std::string(kOutOfRangeMessage));
+    largest = std::max(largest, std::abs(v));
+  }
+  for (double& v : shown) {
+    v = negligible_made_zero(v, largest);
+    if (v != 0.0 && !std::isnormal(v)) return rt::PyError::value(std::string(kOutOfRangeMessage));
+  }
+  std::size_t next = 0;
+  return shaped_like(x, shown, next);
 }
 
 }  // namespace ob::control

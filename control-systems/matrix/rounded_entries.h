@@ -6,9 +6,11 @@
 
 namespace ob::control {
 
-// round12(float(x)) of a number, and of every entry of a vector or of a list of rows. A nonzero
-// entry whose float is 0.0 is shown so only where it is negligible beside the largest entry;
-// otherwise, and for a nonzero number alone, the result is the out-of-range refusal.
+// The 12 digits of an exact number, and of every entry of a vector or of a list of rows, decided
+// on its exact value (numerics/point_value: never on its nearest double, which can lie across a
+// 12-digit tie). A nonzero entry below the normal doubles is shown as 0.0 only where it is
+// negligible beside the largest entry; otherwise, for a nonzero number alone and for an entry
+// beyond the doubles, the result is the out-of-range refusal.
 rt::PyResult rounded_entries(const rt::PyValue& x);
 
 }  // namespace ob::control

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "numerics/certified_work.h"
@@ -61,20 +62,6 @@ ExactQuotient exact_quotient(const ExactComplex& a, const ExactComplex& b) {
                        (a.re * a.re + a.im * a.im) / b2};
 }
 
-}  // namespace
-
-rt::Result<ExactComplex> exact_point(double s_re, double s_im) {
-  OB_TRY(rt::Rational re, rt::float_as_integer_ratio(s_re));
-  OB_TRY(rt::Rational im, rt::float_as_integer_ratio(s_im));
-  return ExactComplex{std::move(re), std::move(im)};
-}
-
-QuotientParts quotient_parts(const ExactComplex& a, const ExactComplex& b) {
-  const ExactQuotient q = exact_quotient(a, b);
-  return QuotientParts{rt::rational_to_double_nearest(q.re) + 0.0, rt::rational_to_double_nearest(q.im) + 0.0,
-                       square_root(q.modulus_squared)};
-}
-
 // Whether the output's exact value is t, for the outputs that can be a rational number; the
 // others (decibels, angles) are rational only at integers or at the axes, far from any tie.
 bool exactly(QuotientOutput output, const ExactQuotient& q, const rt::Rational& t) {
@@ -95,9 +82,9 @@ void settle_exact_tie(Arb& ball, QuotientOutput output, const ExactQuotient& q) 
   if (tie && exactly(output, q, tie->first)) arb_set_d(ball.get(), tie->second);
 }
 
-rt::Result<std::vector<double>> shown_quotient(const ExactComplex& a, const ExactComplex& b,
-                                               const std::vector<QuotientGroup>& groups) {
-  const ExactQuotient q = exact_quotient(a, b);
+// The outputs of the exact quotient q, group by group, as shown_quotient shows them.
+rt::Result<std::vector<double>> shown_outputs(const ExactQuotient& q,
+                                              const std::vector<QuotientGroup>& groups) {
   std::uint64_t outputs = 0;
   for (const QuotientGroup& group : groups) outputs += group.outputs.size();
   OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
@@ -125,6 +112,46 @@ rt::Result<std::vector<double>> shown_quotient(const ExactComplex& a, const Exac
       values.push_back(in_range(groups[g].outputs[k], (*shown)[g][k]));
   }
   return values;
+}
+
+}  // namespace
+
+rt::Result<ExactComplex> exact_point(double s_re, double s_im) {
+  OB_TRY(rt::Rational re, rt::float_as_integer_ratio(s_re));
+  OB_TRY(rt::Rational im, rt::float_as_integer_ratio(s_im));
+  return ExactComplex{std::move(re), std::move(im)};
+}
+
+QuotientParts quotient_parts(const ExactComplex& a, const ExactComplex& b) {
+  const ExactQuotient q = exact_quotient(a, b);
+  return QuotientParts{rt::rational_to_double_nearest(q.re) + 0.0, rt::rational_to_double_nearest(q.im) + 0.0,
+                       square_root(q.modulus_squared)};
+}
+
+rt::Result<std::vector<double>> shown_quotient(const ExactComplex& a, const ExactComplex& b,
+                                               const std::vector<QuotientGroup>& groups) {
+  return shown_outputs(exact_quotient(a, b), groups);
+}
+
+rt::Result<double> shown_square_root(const rt::Rational& square) {
+  OB_TRY(const std::vector<double> shown,
+         shown_outputs(ExactQuotient{0, 0, square}, {{{QuotientOutput::Modulus}}}));
+  return shown.front();
+}
+
+rt::Result<std::vector<double>> shown_rationals(const std::vector<rt::Rational>& values) {
+  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
+         shown_by_passes(kFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+           OB_CHECK(charge_certified_work(kProductsPerOutput * values.size() * product_steps(bits)));
+           std::vector<Arb> balls(values.size());
+           for (std::size_t k = 0; k < values.size(); ++k) {
+             set_ball(balls[k], values[k], bits);
+             settle_exact_tie(balls[k], QuotientOutput::Re, ExactQuotient{values[k], 0, 0});
+           }
+           return std::optional(single_balls(balls));
+         }));
+  if (!shown) return rt::PyError::value("the exact result could not be rounded to its digits");
+  return single_values(*shown);
 }
 
 }  // namespace ob::control

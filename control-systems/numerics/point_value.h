@@ -59,4 +59,14 @@ struct QuotientGroup {
 rt::Result<std::vector<double>> shown_quotient(const ExactComplex& a, const ExactComplex& b,
                                                const std::vector<QuotientGroup>& groups);
 
+// The square root of a non-negative exact rational, shown as the finisher decides it on the
+// exact value (an exact tie, a rational root, rounded to even).
+rt::Result<double> shown_square_root(const rt::Rational& square);
+
+// Exact rational values, each shown as the finisher decides it on the value itself (an exact
+// 12-digit tie rounded to even): a nonzero value below half the least subnormal shows the least
+// subnormal with its sign and one beyond the doubles an infinity, for the caller's range rule. A
+// Value error when the finisher's most bits do not decide them.
+rt::Result<std::vector<double>> shown_rationals(const std::vector<rt::Rational>& values);
+
 }  // namespace ob::control

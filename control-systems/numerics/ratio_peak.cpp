@@ -40,6 +40,7 @@ struct Candidate {
   double w;
   double value;
   std::optional<double> db, inverse;
+  double unrounded;
 };
 
 // The balls of a peak value shown with it: the value, 20 log10 of it and its inverse.
@@ -59,6 +60,7 @@ rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot
                                    const ExactPolynomial& f, const ExactPolynomial& g) {
   const std::string_view refusal = "the peak's value could not be evaluated to its digits";
   RootBall u(q, root);
+  double unrounded = 0.0;
   OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
          shown_by_passes(
              u.precision(),
@@ -72,6 +74,7 @@ rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot
                Arb value;
                arb_div(value.get(), acb_realref(top.get()), acb_realref(bottom.get()), precision);
                arb_sqrt(value.get(), value.get(), precision);
+               unrounded = arf_get_d(arb_midref(value.get()), ARF_RND_NEAR);
                const Arb at = u.real_part();
                Arb w;
                arb_sqrt(w.get(), at.get(), precision);
@@ -83,7 +86,7 @@ rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot
              deciding_precision(q, f, g)));
   if (!shown) return rt::PyError::value(std::string(refusal));
   const std::vector<double> v = single_values(*shown);
-  return Candidate{v[3], v[4], v[0], v[1], v[2]};
+  return Candidate{v[3], v[4], v[0], v[1], v[2], unrounded};
 }
 
 // The stationary points of f / g with u > 0: the positive real roots of f'g - fg' but those
@@ -111,7 +114,7 @@ rt::Result<Candidate> candidate_at_zero(const ExactPolynomial& A, const ExactPol
   const rt::Rational b0 = B.coefficient(0);
   if (b0 == 0) return rt::PyError::zero_division();
   const rt::Rational a0 = A.coefficient(0);
-  if (a0 == 0) return Candidate{0.0, 0.0, 0.0, std::nullopt, std::nullopt};
+  if (a0 == 0) return Candidate{0.0, 0.0, 0.0, std::nullopt, std::nullopt, 0.0};
   const rt::Rational value = abs(a0 / b0);
   Fmpz top, bottom;
   fmpz_set_mpz(top.get(), value.get_num_mpz_t());
@@ -128,7 +131,7 @@ rt::Result<Candidate> candidate_at_zero(const ExactPolynomial& A, const ExactPol
          }));
   if (!shown) return rt::PyError::value("the peak's value could not be evaluated to its digits");
   const std::vector<double> v = single_values(*shown);
-  return Candidate{0.0, 0.0, v[0], v[1], v[2]};
+  return Candidate{0.0, 0.0, v[0], v[1], v[2], rt::rational_to_double_nearest(value)};
 }
 
 }  // namespace
@@ -140,7 +143,7 @@ rt::Result<RatioPeak> peak_of_ratio(const ExactPolynomial& A, const ExactPolynom
   for (const Candidate& c : candidates) {
     if (best.value < c.value) best = c;
   }
-  return RatioPeak{float_value(best.value), best.db, best.inverse, float_value(best.w)};
+  return RatioPeak{float_value(best.value), best.db, best.inverse, float_value(best.w), best.unrounded};
 }
 
 }  // namespace ob::control

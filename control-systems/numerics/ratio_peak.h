@@ -19,6 +19,8 @@ struct RatioPeak {
   rt::PyValue value;  // |A(jw)| / |B(jw)|
   std::optional<double> value_db, inverse;
   rt::PyValue w;
+  // The peak to a double's rounding, not to its shown 12 digits: for comparisons finer than those.
+  double unrounded = 0.0;
 };
 
 // The largest |A(jw)| / |B(jw)| among w = 0 and the positive stationary points of the ratio,

@@ -43,8 +43,10 @@ PyResult proc_zoh_first_order(const PyValue& K_in, const PyValue& tau_in, const 
   OB_TRY(PyValue K, check_finite(K_in, "K"));
   OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
   OB_TRY(PyValue T, check_positive(T_in, "T"));
-  OB_TRY(PyValue a, eval(exp(-T / tau)));
-  OB_CHECK(require_normal(a.as_float()));  // an exponential is never 0
+  OB_TRY(PyValue e, eval(exp(-T / tau)));
+  // The pole a = e^(-T/tau) is never 0, yet below the normal doubles it is negligible beside the 1
+  // of z - a and of b = K (1 - a): a slow sampling of a fast plant is G(z) = K/z.
+  const PyValue a = float_value(negligible_made_zero(e.as_float(), 1.0));
   OB_TRY(PyValue b, zoh_numerator(K, tau, T));
   if (!is_zero(K)) OB_CHECK(require_normal(b.as_float()));
   return tidy_result(output_dict({{"b", b}, {"a", a}}));

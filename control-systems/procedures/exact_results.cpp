@@ -27,8 +27,7 @@ PyResult nearest_normal_float(const PyValue& value) {
 PyResult shown_exactly(const PyValue& value) {
   const rt::Rational x = rt::to_rational(value);
   if (x == 0) return PyValue::from_float(0.0);
-  OB_TRY(const std::vector<double> shown,
-         shown_quotient(ExactComplex{x, 0}, ExactComplex{1, 0}, {{{QuotientOutput::Re}}}));
+  OB_TRY(const std::vector<double> shown, shown_rationals({x}));
   if (!all_normal({shown[0]})) return out_of_range_refusal();
   return PyValue::from_float(shown[0]);
 }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "framework/formula.h"
 #include "framework/input_checks.h"
@@ -22,6 +23,7 @@
 #include "procedures/topic_bodies.h"
 #include "runtime/compare.h"
 #include "runtime/fraction.h"
+#include "runtime/numeric_operands.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -51,10 +53,12 @@ PyResult hinf_norm_result(const PyValue& num, const PyValue& den) {
   const PyValue& best = peak.value;
   // A biproper G tends to |N[0] / D[0]| as w grows: only a limit clearly above every finite peak
   // is a supremum that no frequency attains. A limit equal to the peak (an all-pass G, a constant
-  // gain) is attained already at w_peak.
+  // gain) is attained already at w_peak. The peak compared is its value, not its 12 shown digits,
+  // which can lie further below it than the margin.
   if (N.as_list().size() == D.as_list().size()) {
-    OB_CHECK(require(abs(N.as_list().front() / D.as_list().front()) <= best * (1 + 1e-12),
-                     "the peak gain is approached only as w -> infinity"));
+    OB_CHECK(
+        require(abs(N.as_list().front() / D.as_list().front()) <= float_value(peak.unrounded) * (1 + 1e-12),
+                "the peak gain is approached only as w -> infinity"));
   }
   OB_CHECK(require_normal(best.as_float()));  // N is not zero
   OB_TRY(PyValue hinf_db, peak.value_db ? PyResult(float_value(*peak.value_db)) : eval(20 * log10(best)));
@@ -180,12 +184,14 @@ PyResult h2_norm(const PyValue& num_in, const PyValue& den_in) {
     }
   }
   OB_TRY(PyValue s, sum_of(std::move(terms)));
-  OB_TRY(PyValue h2_squared, eval(to_float(s)));
-  // The norm of a nonzero stable G is positive: a square that fell below the normal doubles is
-  // out of range, never the 0.0 of a zero norm.
-  OB_CHECK(require_normal(h2_squared.as_float()));
-  OB_TRY(PyValue h2, eval(sqrt(h2_squared)));
-  return tidy_result(output_dict({{"h2", h2}, {"h2_squared", h2_squared}}));
+  // Both shown as their exact values show, the norm from the exact square. The norm of a nonzero
+  // stable G is positive: a square below the normal doubles is out of range, never the 0.0 of a
+  // zero norm.
+  const rt::Rational square = rt::to_rational(s);
+  OB_TRY(const std::vector<double> h2_squared, shown_rationals({square}));
+  OB_TRY(const double h2, shown_square_root(square));
+  OB_CHECK(require_all_normal({float_value(h2_squared[0]), float_value(h2)}));
+  return output_dict({{"h2", float_value(h2)}, {"h2_squared", float_value(h2_squared[0])}});
 }
 
 // Coefficients spanning more than the float range make the realisation or the norm overflow.

@@ -14,6 +14,7 @@
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
+#include "matrix/rounded_entries.h"
 #include "matrix/value_access.h"
 #include "numerics/angles.h"
 #include "numerics/coefficients.h"
@@ -304,12 +305,6 @@ PyResult read_exact_polynomial(const PyValue& coefficients_in) {
   return rt::make_list(std::move(exact));
 }
 
-// round12(float(x)) of an exact value.
-PyResult rounded_float(const PyValue& x) {
-  OB_TRY(PyValue f, eval(to_float(x)));
-  return round12(f);
-}
-
 constexpr std::string_view kZeroHeadInside =
     "a zero appears in the first column of the Routh array (a special case: roots on or symmetric "
     "about the imaginary axis); this capability does not handle it";
@@ -354,14 +349,9 @@ PyResult routh_hurwitz_result(const PyValue& coefficients_in) {
   OB_TRY(PyValue first, routh_first_column(p));
   for (const PyValue& head : first.as_list()) OB_CHECK(require(!is_zero(head), kZeroHeadLast));
   OB_TRY(PyValue count, sign_changes(first.as_list()));
-  ValueList column;
-  for (const PyValue& head : first.as_list()) {
-    OB_TRY(PyValue shown, rounded_float(head));
-    column.push_back(std::move(shown));
-  }
-  return output_dict({{"first_column", rt::make_list(std::move(column))},
-                      {"rhp_roots", count},
-                      {"stable", PyValue::from_bool(is_zero(count))}});
+  OB_TRY(PyValue column, rounded_entries(first));
+  return output_dict(
+      {{"first_column", column}, {"rhp_roots", count}, {"stable", PyValue::from_bool(is_zero(count))}});
 }
 
 // The exact array's entries can lie beyond the float range that shows them.
@@ -429,8 +419,8 @@ PyResult jury_test_result(const PyValue& coefficients_in) {
   OB_TRY(PyValue P1, rt::builtin_sum(a, std::nullopt));
   OB_TRY(PyValue Pm1, signed_value_at_minus_one(a.as_list()));
   OB_TRY(PyValue stable, schur_cohn_inside(a));
-  OB_TRY(PyValue P1_shown, rounded_float(P1));
-  OB_TRY(PyValue Pm1_shown, rounded_float(Pm1));
+  OB_TRY(PyValue P1_shown, rounded_entries(P1));
+  OB_TRY(PyValue Pm1_shown, rounded_entries(Pm1));
   return output_dict({{"stable", stable}, {"P1", P1_shown}, {"Pm1", Pm1_shown}});
 }
 
@@ -555,8 +545,7 @@ PyResult lyapunov(const PyValue& A_in, const PyValue& Q_in, LyapunovEquation equ
   const LyapunovForm form =
       equation == LyapunovEquation::Continuous ? LyapunovForm::Continuous : LyapunovForm::Discrete;
   OB_TRY(PyValue P, exact_lyapunov_solution(Af, Qf, form));
-  OB_TRY(PyValue P_float, to_float_nested(P));
-  OB_TRY(PyValue shown, tidy_result(P_float));
+  OB_TRY(PyValue shown, rounded_entries(P));
   OB_TRY(PyValue definite, is_positive_definite(P));
   return output_dict({{"P", shown}, {"positive_definite", definite}});
 }

@@ -23,6 +23,7 @@
 #include "matrix/value_access.h"
 #include "numerics/coefficients.h"
 #include "numerics/tf_input_check.h"
+#include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/number_builtins.h"
@@ -112,9 +113,8 @@ PyResult proc_ss_dc_gain(const PyValue& A_in, const PyValue& B_in, const PyValue
   OB_TRY(PyValue d, rt::builtin_fraction({read.D}));
   OB_TRY(PyValue c, to_fraction_matrix(read.C));
   OB_TRY(PyValue cx, vec_dot(c, x));
-  OB_TRY(PyValue g, eval(to_float(d - cx)));
-  OB_TRY(PyValue gain, round12(g));
-  return refuse_out_of_range(output_dict({{"dc_gain", gain}}));
+  OB_TRY(PyValue g, eval(d - cx));
+  return rounded_once(output_dict({{"dc_gain", g}}));
 }
 
 // ---- State-transition matrix and state response, by the certified matrix exponential.

@@ -10,12 +10,15 @@
 #include "numerics/routh.h"
 #include "numerics/system_classes.h"
 #include "numerics/tf_input_check.h"
+#include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
+#include "runtime/convert.h"
 #include "runtime/items.h"
 #include "runtime/iteration_builtins.h"
 #include "runtime/number_builtins.h"
+#include "runtime/numeric_operands.h"
 
 namespace ob::control {
 namespace {
@@ -40,6 +43,19 @@ const Twin& twin_of(DcPoint point) {
 PyResult value_at_dc(const PyValue& p, DcPoint point) {
   if (point == DcPoint::Continuous) return rt::value_getitem(p, PyValue::from_int(-1));
   return rt::builtin_sum(p, std::nullopt);
+}
+
+// The polynomial's value at the DC point, exactly: its constant term, or the exact sum of its
+// coefficients (a float sum rounds).
+rt::Result<rt::Rational> exact_value_at_dc(const PyValue& p, DcPoint point) {
+  const rt::ValueList& coefficients = p.as_list();
+  if (point == DcPoint::Continuous) return rt::float_as_integer_ratio(coefficients.back().as_float());
+  rt::Rational sum;
+  for (const PyValue& c : coefficients) {
+    OB_TRY(const rt::Rational x, rt::float_as_integer_ratio(c.as_float()));
+    sum += x;
+  }
+  return sum;
 }
 
 // A pole's position against the stability region: its real part (continuous), its magnitude
@@ -97,15 +113,17 @@ rt::Result<OriginFactors> split_origin_factors(const PyValue& num, const PyValue
 
 PyResult dc_gain_and_final_value(const PyValue& num, const PyValue& den, const PyValue& A_in, DcPoint point) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
-  const PyValue& N = tf.num;
-  const PyValue& D = tf.den;
   OB_TRY(PyValue A, check_finite(A_in, "A"));
-  OB_TRY(PyValue d_at_dc, value_at_dc(D, point));
-  OB_CHECK(require(!is_zero(d_at_dc), twin_of(point).pole_refusal));
-  OB_CHECK(require_stable(D, point, twin_of(point).stability_refusal));
-  OB_TRY(PyValue g, gain_at_dc_point(N, D, point));
-  OB_TRY(PyValue final_value, rt::value_mul(g, A));
-  return refuse_out_of_range(tidy_result(output_dict({{"dc_gain", g}, {"final_value", final_value}})));
+  OB_TRY(const rt::Rational d_at_dc, exact_value_at_dc(tf.den, point));
+  OB_CHECK(require(d_at_dc != 0, twin_of(point).pole_refusal));
+  OB_CHECK(require_stable(tf.den, point, twin_of(point).stability_refusal));
+  // The gain and the final value exactly, each rounded once: a float quotient rounds twice and
+  // shows 0.0 for a nonzero gain below the doubles, which the range rule refuses.
+  OB_TRY(const rt::Rational n_at_dc, exact_value_at_dc(tf.num, point));
+  OB_TRY(const rt::Rational step, rt::float_as_integer_ratio(A.as_float()));
+  const rt::Rational g = n_at_dc / d_at_dc;
+  return rounded_once(
+      output_dict({{"dc_gain", rt::fraction_value(g)}, {"final_value", rt::fraction_value(g * step)}}));
 }
 
 }  // namespace ob::control

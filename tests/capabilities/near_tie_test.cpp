@@ -95,6 +95,38 @@ TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
   EXPECT_EQ(rows_per_key["ctrl_zn_from_plant"], 4 * 24);
 }
 
+// Exact results whose value is a 12-digit tie, or a hair beside one that their nearest double
+// sits on (tests/oracles/exact_results_golden.py writes tests/golden/control_exact_results.txt):
+// the DC gains, the Lyapunov solution, the Gramians, the H2 norm, the realised transfer function,
+// the Routh and Jury values and the LQR and Kalman-Bucy solutions show the exact value's own digits, where
+// rounding the nearest double put about half of them on the wrong neighbour and the Riccati forms refused
+// every tie. The same file holds constant gains x (s + a)/(s + a), once refused as a supremum at
+// infinity when the peak's rounded digits fell below the limit; slow samplings of a fast plant,
+// whose hold pole below the doubles shows 0.0 beside the 1 it is subtracted from, once refused;
+// DC gains below the doubles, refused as out of range rather than shown as 0.0; and the double
+// integrator's LQR and Kalman-Bucy filter with Q or R from 1e-100 to 1e100, once refused as not
+// proven where P's entries span more orders than the proof's first precisions have bits.
+TEST(ExactResults, ShowTheDigitsOfTheirExactValues) {
+  std::map<std::string, int> rows_per_key;
+  for (const std::vector<std::string>& row : golden_rows("control_exact_results.txt", 3)) {
+    ++rows_per_key[row[0]];
+    if (row[2] == "out") {
+      const Value answer = solve(row[0], row[1]);
+      EXPECT_EQ(text_of(answer, "outcome"), "INVALID_INPUT") << row[0] << " " << row[1];
+      EXPECT_NE(text_of(answer, "message").find("out of the floating-point range"), std::string::npos)
+          << row[0] << " " << row[1] << ": " << ob::json::write(answer);
+    } else {
+      expect_shown(row[0], row[1], parse(row[2].substr(3)));  // after "ok "
+    }
+  }
+  for (const char* key : {"ctrl_dc_gain", "ctrl_discrete_dc_gain", "ctrl_ss_dc_gain", "ctrl_lyapunov",
+                          "ctrl_h2_norm", "ctrl_ss_to_tf", "ctrl_lqr", "ctrl_hinf_norm",
+                          "ctrl_zoh_first_order", "ctrl_routh_hurwitz", "ctrl_jury_test"})
+    EXPECT_GE(rows_per_key[key], 8) << key;
+  EXPECT_GE(rows_per_key["ctrl_kalman_bucy"], 4);
+  EXPECT_GE(rows_per_key["ctrl_ctrb_gramian"] + rows_per_key["ctrl_obsv_gramian"], 8);
+}
+
 // A value at a crossing that is exactly a 12-digit tie shows the tie rounded to even, where no
 // ball around it decides: the loops K / (s + a)^3, whose phase crossover w = sqrt(3) a has
 // |L| = K / (2 a)^3, so Ku = gm = K_max = 8 a^3 / K exactly (a and K dyadic, their coefficients

@@ -1,0 +1,138 @@
+#include "matrix/riccati_exact_ties.h"
+
+#include <flint/fmpq.h>
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "numerics/shown_digits.h"
+
+namespace ob::control {
+namespace {
+
+using Column = std::vector<rt::Rational>;
+using Rows = std::vector<Column>;
+
+bool straddles_a_tie(const ArbMatrix& M) {
+  for (slong i = 0; i < M.rows(); ++i)
+    for (slong j = 0; j < M.cols(); ++j)
+      if (straddled_tie(M.at(i, j))) return true;
+  return false;
+}
+
+// The rational of least denominator in the ball x (finite).
+rt::Rational simplest_in(arb_srcptr x) {
+  Arf low, high;
+  arb_get_lbound_arf(low.get(), x, ARF_PREC_EXACT);
+  arb_get_ubound_arf(high.get(), x, ARF_PREC_EXACT);
+  fmpq_t lo, hi, mid;
+  fmpq_init(lo);
+  fmpq_init(hi);
+  fmpq_init(mid);
+  arf_get_fmpq(lo, low.get());
+  arf_get_fmpq(hi, high.get());
+  fmpq_simplest_between(mid, lo, hi);
+  rt::Rational out;
+  fmpq_get_mpq(out.get_mpq_t(), mid);
+  fmpq_clear(lo);
+  fmpq_clear(hi);
+  fmpq_clear(mid);
+  return out;
+}
+
+Rows exact_rows(const Matrix& M, std::size_t n) {
+  Rows out(n, Column(n));
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j) out[i][j] = rt::Rational(M[i][j]);
+  return out;
+}
+
+// M v, or M^T v.
+Column times(const Rows& M, const Column& v, bool transposed) {
+  Column out(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i)
+    for (std::size_t j = 0; j < v.size(); ++j) out[i] += (transposed ? M[j][i] : M[i][j]) * v[j];
+  return out;
+}
+
+// X^T M Y entry by entry for square X, M, Y: sum over k, l of X[k][i] M[k][l] Y[l][j].
+rt::Rational congruence_entry(const Rows& X, const Rows& M, const Rows& Y, std::size_t i, std::size_t j) {
+  rt::Rational sum;
+  for (std::size_t k = 0; k < M.size(); ++k)
+    for (std::size_t l = 0; l < M.size(); ++l) sum += X[k][i] * M[k][l] * Y[l][j];
+  return sum;
+}
+
+Rows identity(std::size_t n) {
+  Rows I(n, Column(n));
+  for (std::size_t i = 0; i < n; ++i) I[i][i] = 1;
+  return I;
+}
+
+struct ExactSolution {
+  Rows P;
+  Column K, update;
+};
+
+// The gains of P where it solves the equation exactly; nothing where it does not.
+std::optional<ExactSolution> exact_solution(const RiccatiOperands& o, RiccatiForm form, Rows P) {
+  const std::size_t n = o.n;
+  const Rows A = exact_rows(o.A, n), Q = exact_rows(o.Q, n), I = identity(n);
+  Column B(n);
+  for (std::size_t i = 0; i < n; ++i) B[i] = rt::Rational(o.B[i]);
+  const rt::Rational R(o.R);
+  const Column PB = times(P, B, false);
+  const bool continuous = form == RiccatiForm::Continuous;
+  // The continuous form's quadratic term reads P B over R; the discrete one's A^T P B over s.
+  const Column read = continuous ? PB : times(A, PB, true);
+  rt::Rational divisor = R;
+  if (!continuous)
+    for (std::size_t i = 0; i < n; ++i) divisor += B[i] * PB[i];
+  if (divisor == 0) return std::nullopt;
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i; j < n; ++j) {
+      const rt::Rational linear =
+          continuous ? rt::Rational(congruence_entry(A, P, I, i, j) + congruence_entry(I, P, A, i, j))
+                     : rt::Rational(congruence_entry(A, P, A, i, j) - P[i][j]);
+      if (linear - read[i] * read[j] / divisor + Q[i][j] != 0) return std::nullopt;
+    }
+  ExactSolution out{std::move(P), Column(n), Column(n)};
+  for (std::size_t i = 0; i < n; ++i) {
+    out.K[i] = read[i] / divisor;
+    out.update[i] = continuous ? out.K[i] : PB[i] / divisor;
+  }
+  return out;
+}
+
+void settle(arb_ptr ball, const rt::Rational& exact) {
+  const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(ball);
+  if (tie && tie->first == exact) arb_set_d(ball, tie->second);
+}
+
+}  // namespace
+
+std::optional<Column> settle_exact_ties(const RiccatiOperands& o, RiccatiForm form, ArbMatrix& P,
+                                        ArbMatrix& K, ArbMatrix& update) {
+  if (!straddles_a_tie(P) && !straddles_a_tie(K) && !straddles_a_tie(update)) return std::nullopt;
+  const std::size_t n = o.n;
+  Rows candidate(n, Column(n));
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i; j < n; ++j) {
+      if (!arb_is_finite(P.at(static_cast<slong>(i), static_cast<slong>(j)))) return std::nullopt;
+      candidate[i][j] = simplest_in(P.at(static_cast<slong>(i), static_cast<slong>(j)));
+      candidate[j][i] = candidate[i][j];
+    }
+  const std::optional<ExactSolution> exact = exact_solution(o, form, std::move(candidate));
+  if (!exact) return std::nullopt;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto row = static_cast<slong>(i);
+    for (std::size_t j = 0; j < n; ++j) settle(P.at(row, static_cast<slong>(j)), exact->P[i][j]);
+    settle(K.at(row, 0), exact->K[i]);
+    settle(update.at(row, 0), exact->update[i]);
+  }
+  return exact->K;
+}
+
+}  // namespace ob::control

@@ -1,0 +1,317 @@
+"""Writes tests/golden/control_exact_results.txt: exact results and their ends of the range.
+
+- Exact 12-digit ties: the DC gains (continuous, discrete, state space), the Lyapunov solution,
+  the Gramians, the H2 norm's square, the LQR and Kalman-Bucy solutions and gains (scalar and
+  the double integrator), built so that the exact answer is a tie t = d.ddddddddddd5 x 10^e (or,
+  for a Riccati solution, a dyadic tie u / 2^k with its neighbours' products exact). A value
+  rounded through its nearest double shows the wrong neighbour in about half of these.
+- The Routh array's first column with a head that is a decimal tie, and the Jury test's P(1) a
+  hair beside a dyadic tie.
+- ss_to_tf coefficients a hair above or below a dyadic tie (t + 2^-200 and the like), where the
+  nearest double is the tie itself.
+- Constant gains x (s + a)/(s + a), whose numerator x a is rounded: the peak is at w = 0, and the
+  limit at infinity lies within a double's rounding of it, though above the peak's 12 digits by
+  more than 1e-12 of them.
+- The zero-order hold of K/(tau s + 1) with T/tau beyond about 708, where e^(-T/tau) is below the
+  normal doubles and negligible beside the 1 of z - a: a 0.0, b K's digits.
+- DC gains whose exact value is nonzero below the normal doubles: refused as out of range.
+- The double integrator's LQR and Kalman-Bucy filter with Q = 10^e I or R = 10^e, e from -100 to
+  100: closed loops whose poles lie up to 1e50 apart, and solutions whose entries span 1e50.
+
+Every expected value is the exact rational of the inputs as the doubles they read as (fractions,
+sympy for the Lyapunov systems, mpmath at 60 digits for the exponentials, square roots and
+logarithms), rounded to 12 digits with Decimal's half-even rounding. Seed 9157, used by no other
+golden.
+
+Regenerate: python3 tests/oracles/exact_results_golden.py
+
+Line format, tab-separated:
+    <key>  <inputs as JSON>  ok <outputs as JSON: each a number or a list of numbers, 12 digits>
+    <key>  <inputs as JSON>  out
+"""
+
+import json
+import random
+from decimal import ROUND_HALF_EVEN, Decimal, localcontext
+from fractions import Fraction as F
+from pathlib import Path
+
+import mpmath
+import sympy
+from mpmath import mp, mpf
+
+mp.dps = 60
+GOLDEN = Path(__file__).resolve().parent.parent / "golden" / "control_exact_results.txt"
+SEED = 9157
+PER_KIND = 8
+
+
+def shown(x):
+    """An exact rational (or an mpf) rounded to 12 significant digits, half to even."""
+    with localcontext() as ctx:
+        ctx.prec = 600
+        if isinstance(x, F):
+            d = Decimal(x.numerator) / Decimal(x.denominator)
+        else:
+            d = Decimal(mpmath.nstr(mpf(x), 50, min_fixed=1, max_fixed=0))
+        if d == 0:
+            return 0.0
+        return float(d.quantize(Decimal(1).scaleb(d.adjusted() - 11), rounding=ROUND_HALF_EVEN)) + 0.0
+
+
+def exact(x):
+    """A float whose value is the rational given, asserted exact."""
+    f = float(x)
+    assert F(f) == F(x), x
+    return f
+
+
+def decimal_tie(rng, k):
+    """A 13-digit integer ending in 5: m / 10^k is a 12-digit tie."""
+    return rng.randint(10**11, 10**12 - 1) * 10 + 5
+
+
+def dyadic_tie(rng, bits=26):
+    """A 12-digit tie that is a double: u / 2^k with u odd, u 5^k a 13-digit integer ending in 5."""
+    while True:
+        k = rng.randint(8, 18)
+        u = rng.randrange(1, 2**bits, 2)
+        if 10**12 <= u * 5**k < 10**13:
+            return F(u, 2**k)
+
+
+def scaled_tie(rng):
+    """(m, k, a): a = 5^k 2^j, and m / 10^k a tie; m 2^(j - k) / a is that tie."""
+    k = rng.randint(1, 20)
+    j = rng.randint(-12, 12)
+    return decimal_tie(rng, k), k, F(5**k) * F(2) ** j, j
+
+
+def dc_gain_tie(rng):
+    m, k, a, j = scaled_tie(rng)
+    A = rng.choice([1.0, -2.5, 0.75])
+    num = exact(F(m) * F(2) ** (j - k))
+    g = F(num) / a
+    assert g == F(m, 10**k)
+    return "ctrl_dc_gain", {"num": [num], "den": [1, exact(a)], "A": A}, {
+        "dc_gain": shown(g), "final_value": shown(g * F(A))}
+
+
+def discrete_dc_gain_tie(rng):
+    while True:
+        k = rng.randint(1, 20)
+        j = -(5**k).bit_length()  # 5^k 2^j in (1/2, 1): the pole 1 - 5^k 2^j inside the circle
+        a = F(5**k) * F(2) ** j
+        if F(a - 1) == F(float(a - 1)):
+            break
+    m = decimal_tie(rng, k)
+    num = exact(F(m) * F(2) ** (j - k))
+    g = F(num) / (1 + F(exact(a - 1)))
+    assert g == F(m, 10**k)
+    return "ctrl_discrete_dc_gain", {"num": [num], "den": [1, exact(a - 1)]}, {"dc_gain": shown(g),
+                                                                              "final_value": shown(g)}
+
+
+def ss_dc_gain_tie(rng):
+    m, k, a, j = scaled_tie(rng)
+    b = exact(F(m) * F(2) ** (j - k))
+    return "ctrl_ss_dc_gain", {"A": [[exact(-a)]], "B": [b], "C": [1]}, {"dc_gain": shown(F(b) / a)}
+
+
+def lyapunov_solution(A, Q):
+    """P of A^T P + P A + Q = 0, exactly (sympy)."""
+    n = len(A)
+    As = sympy.Matrix([[sympy.Rational(F(v).numerator, F(v).denominator) for v in row] for row in A])
+    Qs = sympy.Matrix([[sympy.Rational(F(v).numerator, F(v).denominator) for v in row] for row in Q])
+    P = sympy.Matrix(n, n, lambda i, j: sympy.Symbol(f"p{min(i, j)}{max(i, j)}"))
+    solution = sympy.solve(list(As.T * P + P * As + Qs), list(P.free_symbols), dict=True)[0]
+    return [[F(int(sympy.fraction(P[i, j].subs(solution))[0]), int(sympy.fraction(P[i, j].subs(solution))[1]))
+             for j in range(n)] for i in range(n)]
+
+
+def lyapunov_tie(rng):
+    m, k, a, j = scaled_tie(rng)
+    if rng.random() < 0.5:
+        A = [[exact(-a)]]
+        Q = [[exact(F(m) * F(2) ** (j + 1 - k))]]
+    else:  # diag(-a, -2a): P11, P12 and P22 three ties
+        m2, m3 = decimal_tie(rng, k), decimal_tie(rng, k)
+        unit = F(2) ** (j - k)
+        A = [[exact(-a), 0.0], [0.0, exact(-2 * a)]]
+        Q = [[exact(2 * m * unit), exact(3 * m2 * unit)], [exact(3 * m2 * unit), exact(4 * m3 * unit)]]
+    P = lyapunov_solution(A, Q)
+    return "ctrl_lyapunov", {"A": A, "Q": Q}, {"P": [[shown(p) for p in row] for row in P]}
+
+
+def square_tie(rng):
+    """(r, k, a, e) with r^2 / 10^k a tie and c^2 / (2 a) = r^2 / 10^k for c = r 2^e."""
+    while True:
+        r = rng.randrange(1000005, 3162277, 10)
+        if r * r < 10**13:
+            break
+    k = rng.randint(1, 20)
+    e = rng.randint(-6, 6)
+    return r, k, F(5**k) * F(2) ** (2 * e - 1 + k), exact(F(r) * F(2) ** e)
+
+
+def gramian_tie(rng):
+    r, k, a, c = square_tie(rng)
+    key, vector, output = rng.choice([("ctrl_ctrb_gramian", "B", "Wc"), ("ctrl_obsv_gramian", "C", "Wo")])
+    W = F(c) ** 2 / (2 * a)
+    assert W == F(r * r, 10**k)
+    return key, {"A": [[exact(-a)]], vector: [c]}, {output: [[shown(W)]]}
+
+
+def h2_tie(rng):
+    r, k, a, c = square_tie(rng)
+    square = F(c) ** 2 / (2 * a)
+    return "ctrl_h2_norm", {"num": [c], "den": [1, exact(a)]}, {
+        "h2_squared": shown(square), "h2": shown(mpmath.sqrt(mpf(square.numerator) / square.denominator))}
+
+
+def ss_to_tf_across(rng):
+    """num[1] = d a + c b: a dyadic tie c b and d a a hair either side of 0."""
+    t = dyadic_tie(rng)
+    c = exact(F(rng.choice([1, 2, 4, 8])))
+    b = exact(t / F(c))
+    a = 1.0
+    d = rng.choice([1, -1]) * 2.0 ** rng.randint(-220, -120)
+    num1 = F(d) * F(a) + F(c) * F(b)
+    return "ctrl_ss_to_tf", {"A": [[-a]], "B": [b], "C": [c], "D": d}, {
+        "num": [shown(F(d)), shown(num1)], "den": [1.0, 1.0]}
+
+
+def routh_tie(rng):
+    """[1, a1, 0, a3]: the third head of the first column is -a3 / a1, a decimal tie."""
+    m, k, a1, j = scaled_tie(rng)
+    a3 = exact(F(m) * F(2) ** (j - k))
+    return "ctrl_routh_hurwitz", {"coefficients": [1, exact(a1), 0, a3]}, {
+        "first_column": [1.0, shown(a1), shown(-F(a3) / a1), shown(F(a3))]}
+
+
+def jury_across(rng):
+    """[1, c1, c2, c3] with P(1) a dyadic tie and the hair c3: its double is the tie itself.
+    Pm1 is (-1)^3 P(-1)."""
+    t = dyadic_tie(rng) / 2**rng.randint(10, 16)  # P(1) small: roots near 1
+    c3 = rng.choice([1, -1]) * 2.0 ** -rng.randint(150, 250)
+    c2 = 0.25
+    c1 = exact(t - 1 - F(c2))
+    P1 = 1 + F(c1) + F(c2) + F(c3)
+    Pm1 = -(-1 + F(c1) - F(c2) + F(c3))
+    return "ctrl_jury_test", {"coefficients": [1, c1, c2, c3]}, {"P1": shown(P1), "Pm1": shown(Pm1)}
+
+
+def riccati_scalar_tie(rng):
+    """A [[a]], B [1], Q [[q]], R 1 with P = a + sqrt(a^2 + q) = t: K = P = t and the pole a - t;
+    its dual filter too."""
+    t = dyadic_tie(rng)
+    a = F(rng.randint(-16, 16), 8) if rng.random() < 0.5 else F(0)  # a 0: the pole -t a tie too
+    if 2 * a >= t:
+        a = -a
+    q = exact(t * t - 2 * a * t)
+    assert q > 0
+    if rng.random() < 0.5:
+        return "ctrl_lqr", {"A": [[exact(a)]], "B": [1], "Q": [[q]], "R": 1}, {
+            "K": [shown(t)], "P": [[shown(t)]], "poles": [shown(a - t)]}
+    return "ctrl_kalman_bucy", {"A": [[exact(a)]], "C": [1], "W": [[q]], "V": 1}, {
+        "L": [shown(t)], "P": [[shown(t)]], "poles": [shown(a - t)]}
+
+
+def double_integrator_tie(rng):
+    """Q diag(t^2, v^2 - 2 t), R 1: P [[t v, t], [t, v]] and K [t, v], t a tie."""
+    t = dyadic_tie(rng, 20)
+    while True:
+        v = F(rng.randrange(1, 2**20, 2), 2**rng.randint(8, 14))
+        if v * v > 2 * t:
+            break
+    Q = [[exact(t * t), 0.0], [0.0, exact(v * v - 2 * t)]]
+    return "ctrl_lqr", {"A": [[0, 1], [0, 0]], "B": [0, 1], "Q": Q, "R": 1}, {
+        "K": [shown(t), shown(v)], "P": [[shown(t * v), shown(t)], [shown(t), shown(v)]]}
+
+
+def group_shown(values):
+    """A state-space group as shown: entries at most 1e-11 of its largest magnitude are 0.0."""
+    largest = max(abs(v) for v in values)
+    assert all(abs(abs(v) / largest - mpf("1e-11")) > mpf("1e-13") for v in values if v != 0)
+    return [0.0 if abs(v) <= mpf("1e-11") * largest else shown(v) for v in values]
+
+
+def stiff_double_integrator(rng):
+    """Q = q I, R = r with q / r from 1e-100 to 1e100: closed-loop poles up to 1e50 apart.
+    P = [[p2 p3 / r, p2], [p2, p3]], p2 = sqrt(q r), p3 = sqrt(r (q + 2 p2)), K = [p2, p3] / r; the
+    Kalman-Bucy filter of the same pair (C = [1, 0]) is the same problem with the states swapped."""
+    e = rng.randint(-100, 100)
+    q, r = (10.0 ** e, 1.0) if rng.random() < 0.5 else (1.0, 10.0 ** e)
+    p2 = mpmath.sqrt(mpf(q) * mpf(r))
+    p3 = mpmath.sqrt(mpf(r) * (mpf(q) + 2 * p2))
+    p1 = p2 * p3 / mpf(r)
+    if rng.random() < 0.5:
+        P = group_shown([p1, p2, p2, p3])
+        return "ctrl_lqr", {"A": [[0, 1], [0, 0]], "B": [0, 1], "Q": [[q, 0.0], [0.0, q]], "R": r}, {
+            "K": group_shown([p2 / r, p3 / r]), "P": [P[:2], P[2:]]}
+    P = group_shown([p3, p2, p2, p1])
+    return "ctrl_kalman_bucy", {"A": [[0, 1], [0, 0]], "C": [1, 0], "W": [[q, 0.0], [0.0, q]], "V": r}, {
+        "L": group_shown([p3 / r, p2 / r]), "P": [P[:2], P[2:]]}
+
+
+def constant_gain(rng):
+    """x with leading digit 1 and a third to a half of a unit after its twelfth digit: its 12 digits
+    lie more than 1e-12 of it below it, below the limit at infinity by more than that margin."""
+    e = rng.randint(-5, 5)
+    x = rng.choice([1, -1]) * (rng.randint(10**11, 2 * 10**11) + rng.uniform(0.3, 0.45)) * 10.0 ** (e - 11)
+    a = rng.uniform(0.1, 10) * 10.0 ** rng.randint(-5, 5)
+    assert abs(x) > shown(F(abs(x))) * (1 + 1e-12)
+    peak = abs(F(x * a) / F(a))
+    value = mpf(peak.numerator) / peak.denominator
+    return "ctrl_hinf_norm", {"num": [x, x * a], "den": [1, a]}, {
+        "hinf": shown(peak), "hinf_db": shown(20 * mpmath.log10(value)), "w_peak": 0.0}
+
+
+def slow_sampling(rng):
+    """T / tau from 700 to 1e6: a below the normal doubles past about 708 shows 0.0."""
+    K = rng.choice([1, -1]) * rng.uniform(0.1, 10) * 10.0 ** rng.randint(-3, 3)
+    tau = 10.0 ** rng.uniform(-4, 2)
+    T = tau * rng.choice([rng.uniform(700, 708), rng.uniform(709, 745), rng.uniform(746, 1e6)])
+    x = mpf(T) / mpf(tau)
+    a = mpmath.exp(-x)
+    return "ctrl_zoh_first_order", {"K": K, "tau": tau, "T": T}, {
+        "b": shown(mpf(K) * -mpmath.expm1(-x)), "a": shown(a) if a >= mpf(2) ** -1022 else 0.0}
+
+
+def below_the_doubles(rng):
+    """A nonzero DC gain below the normal doubles."""
+    u, v = rng.randint(150, 300), rng.randint(160, 300)
+    if rng.random() < 0.5:
+        return "ctrl_dc_gain", {"num": [float(f"1e-{u}")], "den": [1, float(f"1e{v}")]}, None
+    return "ctrl_ss_dc_gain", {"A": [[-float(f"1e{v}")]], "B": [float(f"1e-{u}")], "C": [1]}, None
+
+
+KINDS = [dc_gain_tie, discrete_dc_gain_tie, ss_dc_gain_tie, lyapunov_tie, gramian_tie, h2_tie, ss_to_tf_across,
+         riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator, routh_tie,
+         jury_across]
+
+
+def row(key, inputs, outputs):
+    text = json.dumps(inputs, separators=(",", ":"))
+    if outputs is None:
+        return f"{key}\t{text}\tout"
+    return f"{key}\t{text}\tok {json.dumps(outputs, separators=(',', ':'))}"
+
+
+def main():
+    rng = random.Random(SEED)
+    lines = [f"# Written by tests/oracles/exact_results_golden.py (seed {SEED}); do not edit by hand.",
+             "# key<TAB>inputs<TAB>ok outputs | out"]
+    for kind in KINDS:
+        lines += [row(*kind(rng)) for _ in range(PER_KIND)]
+    while len([line for line in lines if line.endswith("\tout")]) < PER_KIND:
+        key, inputs, _ = below_the_doubles(rng)
+        u = inputs.get("num", inputs.get("B"))[0]
+        v = inputs["den"][1] if "den" in inputs else -inputs["A"][0][0]
+        if F(u) / F(v) < F(2.0 ** -1022):
+            lines.append(row(key, inputs, None))
+    GOLDEN.write_text("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
