@@ -160,7 +160,8 @@ rt::Result<double> shown_exact_step(const StepEquation& eq, long k, double A, st
   const StepBalls exact = run(eq, k, ARF_PREC_EXACT);
   Arb step;
   arb_set_d(step.get(), A);
-  const rt::Rational y = rational_of(step.get()) * rational_of(exact.Z.get()) / rational_of(exact.lead_power.get());
+  const rt::Rational y =
+      rational_of(step.get()) * rational_of(exact.Z.get()) / rational_of(exact.lead_power.get());
   OB_TRY(const std::vector<std::vector<double>> shown, shown_rationals({RationalGroup{{y}, 0.0}}));
   return shown[0][0];
 }
@@ -170,27 +171,29 @@ constexpr slong kStepFirstBits = 128;
 
 rt::Result<double> shown_step_on_balls(const StepEquation& eq, long k, double A) {
   const auto products = static_cast<std::uint64_t>(k + 1) * (eq.weights.size() + 2);
-  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
-         shown_by_passes(kStepFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
-           OB_CHECK(charge_certified_work(products * product_steps(bits)));
-           StepBalls balls = run(eq, k, bits);
-           std::vector<BallGroup> groups;
-           BallGroup& y = groups.emplace_back(BallGroup{ArbVector(1)});
-           arb_set_d(y.balls[0], A);
-           arb_mul(y.balls[0], y.balls[0], balls.Z.get(), bits);
-           arb_div(y.balls[0], y.balls[0], balls.lead_power.get(), bits);
-           return std::optional(std::move(groups));
-         }));
+  OB_TRY(
+      const std::optional<std::vector<std::vector<double>>> shown,
+      shown_by_passes(kStepFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+        OB_CHECK(charge_certified_work(products * product_steps(bits)));
+        StepBalls balls = run(eq, k, bits);
+        std::vector<BallGroup> groups;
+        BallGroup& y = groups.emplace_back(BallGroup{ArbVector(1)});
+        arb_set_d(y.balls[0], A);
+        arb_mul(y.balls[0], y.balls[0], balls.Z.get(), bits);
+        arb_div(y.balls[0], y.balls[0], balls.lead_power.get(), bits);
+        return std::optional(std::move(groups));
+      }));
   if (!shown) return rt::PyError::value("the step response could not be certified for this plant");
   return (*shown)[0][0];
 }
 
 }  // namespace
 
-rt::Result<double> shown_discrete_step(const std::vector<double>& numz, const std::vector<double>& denz, long k,
-                                       double A) {
+rt::Result<double> shown_discrete_step(const std::vector<double>& numz, const std::vector<double>& denz,
+                                       long k, double A) {
   const StepEquation eq = equation_of(numz, denz);
-  if (const std::optional<std::uint64_t> price = exact_price(eq, k)) return shown_exact_step(eq, k, A, *price);
+  if (const std::optional<std::uint64_t> price = exact_price(eq, k))
+    return shown_exact_step(eq, k, A, *price);
   return shown_step_on_balls(eq, k, A);
 }
 

@@ -18,7 +18,7 @@ namespace ob::control {
 // y[k] for numz no longer than denz, denz[0] != 0, every number finite, 0 <= k: shown to 12
 // digits (beyond the doubles infinite, below them the least subnormal with its sign, for the
 // range rule to refuse). A Value error when neither route decides within a request's work.
-rt::Result<double> shown_discrete_step(const std::vector<double>& numz, const std::vector<double>& denz, long k,
-                                       double A);
+rt::Result<double> shown_discrete_step(const std::vector<double>& numz, const std::vector<double>& denz,
+                                       long k, double A);
 
 }  // namespace ob::control

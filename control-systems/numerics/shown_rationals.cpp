@@ -51,8 +51,8 @@ rt::Result<std::vector<std::vector<double>>> shown_rationals(const std::vector<R
                OB_CHECK(charge_certified_work(entries * product_steps(std::max<long>(bits, largest))));
                std::vector<BallGroup> balls;
                for (const RationalGroup& group : groups) {
-                 BallGroup& out =
-                     balls.emplace_back(BallGroup{ArbVector(static_cast<slong>(group.values.size())), group.tolerance});
+                 BallGroup& out = balls.emplace_back(
+                     BallGroup{ArbVector(static_cast<slong>(group.values.size())), group.tolerance});
                  for (std::size_t i = 0; i < group.values.size(); ++i)
                    set_settled_ball(out.balls[static_cast<slong>(i)], group.values[i], bits);
                }

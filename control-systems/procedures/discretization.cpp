@@ -123,11 +123,16 @@ const ExactPolynomial& tustin_r() {
   return r;
 }
 
-PyResult proc_tustin(const PyValue& num, const PyValue& den, const PyValue& T) {
+// g = 2.0 / T infinite (T below the doubles' reciprocal range) is an Overflow error, refused.
+PyResult tustin_discretization(const PyValue& num, const PyValue& den, const PyValue& T) {
   OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
   OB_TRY(PyValue c, eval(2.0 / read.T));
   OB_TRY(const rt::Rational g, rt::float_as_integer_ratio(c.as_float()));
-  return refuse_out_of_range(discretized_nonzero(discretized_exactly(read, g, tustin_r())));
+  return discretized_nonzero(discretized_exactly(read, g, tustin_r()));
+}
+
+PyResult proc_tustin(const PyValue& num, const PyValue& den, const PyValue& T) {
+  return refuse_out_of_range(tustin_discretization(num, den, T));
 }
 
 PyResult proc_tustin_prewarp(const PyValue& num, const PyValue& den, const PyValue& T, const PyValue& w_in) {

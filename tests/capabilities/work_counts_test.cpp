@@ -30,24 +30,25 @@ struct Counted {
 // certified ring and the finisher's passes over the value at a complex point and over the Ziegler-Nichols
 // plant's crossing, whose roots are found once to count the crossings and once for the digits shown of
 // the table's gains, Ku and Pu, and over each exact result of the tuning rules and the other closed forms
-// rounded once (the digits of each decided on the exact value). The value at a point, the connections'
-// products, the loops' polynomials in w and the Ziegler-Nichols table's gains are formed in exact fractions,
-// which the meter does not count.
+// rounded once (the digits of each decided on the exact value), and the discretizations' coefficients, the
+// PID loop's polynomial and the discrete step's exact recursion, priced by the bits of their numbers. The
+// value at a point, the connections' products, the loops' polynomials in w, the Ziegler-Nichols table's
+// gains and the substitutions are formed in exact fractions, which the meter does not count.
 const Counted kCounted[] = {
-    {"ctrl_backward_euler", {272, 272, 272, 272, 210, 210, 272, 210}},
+    {"ctrl_backward_euler", {64, 64, 64, 64, 64, 64, 64, 64}},
     {"ctrl_c2d_foh", {388, 388, 436, 388, 436, 436, 468, 468}},
     {"ctrl_c2d_zoh", {422, 422, 438, 462, 1116, 1116, 1436, 1116}},
     {"ctrl_cohen_coon", {1651, 1651, 1651, 1651, 1003, 1003, 1003, 1003}},
     {"ctrl_dc_gain", {310, 310, 310, 310, 310, 310, 310}},
     {"ctrl_discrete_dc_gain", {98, 98, 98, 310, 310, 150, 310}},
     {"ctrl_discrete_pid", {985, 985, 985, 985, 985, 665, 665, 665, 985, 665}},
-    {"ctrl_discrete_step", {63, 63, 63, 75, 77, 77, 77, 89, 77}},
+    {"ctrl_discrete_step", {49, 49, 49, 57, 57, 57, 57, 65, 57}},
     {"ctrl_feedback_connection", {30, 30, 30, 45, 45, 45, 45, 45}},
-    {"ctrl_forward_euler", {242, 242, 242, 242, 402, 402, 402, 402}},
+    {"ctrl_forward_euler", {64, 64, 64, 64, 86, 86, 86, 86}},
     {"ctrl_pade", {60, 60, 86, 86, 86, 112}},
     {"ctrl_parallel_connection", {47, 47, 47, 47, 47, 47, 47, 47, 47, 47}},
     {"ctrl_pi_pole_placement", {664, 664, 664, 664, 664, 664, 664, 664, 664, 664}},
-    {"ctrl_pid_closed_loop", {393, 393, 393, 393, 393, 357, 357, 357, 357}},
+    {"ctrl_pid_closed_loop", {333, 333, 333, 333, 333, 333, 333, 333, 333}},
     {"ctrl_pid_parallel_to_standard", {652, 652, 652, 652, 332, 332, 332, 652}},
     {"ctrl_pid_standard_to_parallel", {650, 650, 650, 650, 330, 330, 330, 650}},
     {"ctrl_poles_zeros", {374, 374, 170, 303, 303, 303}},
@@ -56,8 +57,8 @@ const Counted kCounted[] = {
     {"ctrl_simc_pi", {983, 983, 983, 983, 985, 985, 985, 985, 985}},
     {"ctrl_step_response", {397, 397, 429, 429, 397, 397, 429, 429, 397}},
     {"ctrl_tf_evaluate", {1316, 1316, 1316, 1316, 1316, 1318, 1318, 1318, 1318, 1318}},
-    {"ctrl_tustin", {272, 272, 272, 272, 506, 506, 506, 506}},
-    {"ctrl_tustin_prewarp", {282, 282, 282, 282, 282, 220, 220, 282, 220, 220}},
+    {"ctrl_tustin", {66, 66, 66, 66, 88, 88, 88, 160}},
+    {"ctrl_tustin_prewarp", {102, 102, 102, 102, 102, 102, 102, 102, 102, 102}},
     {"ctrl_z_to_s_pole", {26, 26, 24, 26, 24, 24, 24, 24}},
     {"ctrl_zn_from_plant", {1639, 1639, 1639, 1639, 1639, 1639}},
     {"ctrl_zn_reaction", {1627, 1627, 1627, 1627, 985, 985, 985, 985}},
