@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <utility>
 
 #include "numerics/arb_handles.h"
 #include "numerics/certified_work.h"
-#include "numerics/shown_balls.h"
 #include "numerics/shown_rationals.h"
 
 namespace ob::control {
@@ -113,9 +111,8 @@ std::uint64_t unbalanced_steps(long long_bits, long short_bits) {
   return pieces * product_steps(std::min(long_bits, short_bits));
 }
 
-// The price of the exact recursion, from bounds on every exact number's digits; nothing once it
-// passes a request's work.
-std::optional<std::uint64_t> exact_price(const StepEquation& eq, long k) {
+// The price of the exact recursion, from bounds on every exact number's digits.
+std::uint64_t exact_price(const StepEquation& eq, long k) {
   const std::size_t n = eq.weights.size();
   std::vector<Digits> weights, sums;
   for (const Arb& c : eq.weights) weights.push_back(digits_of(c.get()));
@@ -137,7 +134,6 @@ std::optional<std::uint64_t> exact_price(const StepEquation& eq, long k) {
     Z[u % (n + 1)] = sum_of(terms);
     price += unbalanced_steps(power.bits(), lead.bits());
     power = times(power, lead);
-    if (price > kRequestWorkBudget) return std::nullopt;
   }
   return price;
 }
@@ -155,46 +151,18 @@ rt::Rational rational_of(arb_srcptr exact) {
   return out;
 }
 
-rt::Result<double> shown_exact_step(const StepEquation& eq, long k, double A, std::uint64_t price) {
-  OB_CHECK(charge_certified_work(price));
+}  // namespace
+
+rt::Result<double> shown_discrete_step(const std::vector<double>& numz, const std::vector<double>& denz, long k,
+                                       double A) {
+  const StepEquation eq = equation_of(numz, denz);
+  OB_CHECK(charge_certified_work(exact_price(eq, k)));
   const StepBalls exact = run(eq, k, ARF_PREC_EXACT);
   Arb step;
   arb_set_d(step.get(), A);
-  const rt::Rational y =
-      rational_of(step.get()) * rational_of(exact.Z.get()) / rational_of(exact.lead_power.get());
+  const rt::Rational y = rational_of(step.get()) * rational_of(exact.Z.get()) / rational_of(exact.lead_power.get());
   OB_TRY(const std::vector<std::vector<double>> shown, shown_rationals({RationalGroup{{y}, 0.0}}));
   return shown[0][0];
-}
-
-// The first precision of the passes on balls, that of the finisher's first estimate.
-constexpr slong kStepFirstBits = 128;
-
-rt::Result<double> shown_step_on_balls(const StepEquation& eq, long k, double A) {
-  const auto products = static_cast<std::uint64_t>(k + 1) * (eq.weights.size() + 2);
-  OB_TRY(
-      const std::optional<std::vector<std::vector<double>>> shown,
-      shown_by_passes(kStepFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
-        OB_CHECK(charge_certified_work(products * product_steps(bits)));
-        StepBalls balls = run(eq, k, bits);
-        std::vector<BallGroup> groups;
-        BallGroup& y = groups.emplace_back(BallGroup{ArbVector(1)});
-        arb_set_d(y.balls[0], A);
-        arb_mul(y.balls[0], y.balls[0], balls.Z.get(), bits);
-        arb_div(y.balls[0], y.balls[0], balls.lead_power.get(), bits);
-        return std::optional(std::move(groups));
-      }));
-  if (!shown) return rt::PyError::value("the step response could not be certified for this plant");
-  return (*shown)[0][0];
-}
-
-}  // namespace
-
-rt::Result<double> shown_discrete_step(const std::vector<double>& numz, const std::vector<double>& denz,
-                                       long k, double A) {
-  const StepEquation eq = equation_of(numz, denz);
-  if (const std::optional<std::uint64_t> price = exact_price(eq, k))
-    return shown_exact_step(eq, k, A, *price);
-  return shown_step_on_balls(eq, k, A);
 }
 
 }  // namespace ob::control
