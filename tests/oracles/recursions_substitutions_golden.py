@@ -288,19 +288,29 @@ def shown_root(z):
     return {"re": shown(re), "im": shown(im)}
 
 
-def pid_row(rng):
+def pid_polynomial(num, den, Kp, Ki, Kd):
+    N, D = fractions(num), fractions(den)
+    if Ki == 0:
+        return trimmed([a + b for a, b in zip(*pad(D, polymul([Fraction(Kd), Fraction(Kp)], N)))])
+    return trimmed([a + b for a, b in zip(*pad(D + [Fraction(0)],
+                                              polymul([Fraction(Kd), Fraction(Kp), Fraction(Ki)], N)))])
+
+
+def pid_row(rng, cancelling=False):
+    """A loop at random; or one whose denominator's constant term nearly cancels the controller's
+    (the gains' products that doubles round), so that the loop's constant term is small."""
     while True:
         n = rng.randint(1, 6)
         den = [1.0] + [decimal(rng, 0.1, 12, 3) for _ in range(n)]
         num = [decimal(rng, -5, 5, 3) for _ in range(rng.randint(1, n))]
         Kp, Ki = decimal(rng, 0.1, 20, 4), rng.choice([0.0, decimal(rng, 0.1, 10, 4)])
         Kd = rng.choice([0.0, decimal(rng, 0.01, 2, 4)])
-        N, D = fractions(num), fractions(den)
-        if Ki == 0:
-            P = [a + b for a, b in zip(*pad(D, polymul([Fraction(Kd), Fraction(Kp)], N)))]
-        else:
-            P = [a + b for a, b in zip(*pad(D + [Fraction(0)], polymul([Fraction(Kd), Fraction(Kp), Fraction(Ki)], N)))]
-        P = trimmed(P)
+        if cancelling:
+            controlled = pid_polynomial(num, [0.0] * len(den), Kp, Ki, Kd)[-1]
+            den[-1] = float(-controlled) + rng.choice([1e-9, -1e-9, 3e-7, 1e-12])
+            if Ki != 0 or den[-1] == 0:
+                continue
+        P = pid_polynomial(num, den, Kp, Ki, Kd)
         if len(P) < 2:
             continue
         roots = mpmath.polyroots([mpf(c.numerator) / c.denominator for c in P], maxsteps=400, extraprec=600)
@@ -360,6 +370,7 @@ def rows():
         out += [kind(rng) for _ in range(PER_KIND)]
     out.append(prewarp_row(*ISSUE_PREWARP))
     out += [pid_row(rng) for _ in range(2 * PER_KIND)]
+    out += [pid_row(rng, cancelling=True) for _ in range(PER_KIND)]
     out += [first_order_row(1.0, 1.0, 1e-7), first_order_row(2.0, 1.0, 1.7320508)]
     for kind in (first_order_near_unity, first_order_crossover, first_order_random):
         out += [kind(rng) for _ in range(PER_KIND)]
