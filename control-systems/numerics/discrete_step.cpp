@@ -153,14 +153,15 @@ rt::Rational rational_of(arb_srcptr exact) {
 
 }  // namespace
 
-rt::Result<double> shown_discrete_step(const std::vector<double>& numz, const std::vector<double>& denz, long k,
-                                       double A) {
+rt::Result<double> shown_discrete_step(const std::vector<double>& numz, const std::vector<double>& denz,
+                                       long k, double A) {
   const StepEquation eq = equation_of(numz, denz);
   OB_CHECK(charge_certified_work(exact_price(eq, k)));
   const StepBalls exact = run(eq, k, ARF_PREC_EXACT);
   Arb step;
   arb_set_d(step.get(), A);
-  const rt::Rational y = rational_of(step.get()) * rational_of(exact.Z.get()) / rational_of(exact.lead_power.get());
+  const rt::Rational y =
+      rational_of(step.get()) * rational_of(exact.Z.get()) / rational_of(exact.lead_power.get());
   OB_TRY(const std::vector<std::vector<double>> shown, shown_rationals({RationalGroup{{y}, 0.0}}));
   return shown[0][0];
 }

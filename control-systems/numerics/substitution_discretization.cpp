@@ -20,7 +20,6 @@
 #include "runtime/items.h"
 #include "runtime/iteration_builtins.h"
 #include "runtime/number_builtins.h"
-#include "runtime/power.h"
 
 namespace ob::control {
 namespace {
@@ -103,9 +102,9 @@ PyResult shown_dict(const std::vector<double>& numz, const std::vector<double>& 
 
 // Whether every coefficient of p is below half the least subnormal, where a double reads 0.0.
 bool below_the_doubles(const ExactPolynomial& p) {
-  const rt::Rational floor = rt::Rational(1) / (rt::Rational(mpz_class(1) << 1075));
+  const rt::Rational half_least_subnormal = rt::Rational(1) / rt::Rational(mpz_class(1) << 1075);
   for (long j = 0; j <= p.degree(); ++j) {
-    if (abs(p.coefficient(j)) > floor) return false;
+    if (abs(p.coefficient(j)) > half_least_subnormal) return false;
   }
   return true;
 }
@@ -139,9 +138,9 @@ void coefficient_ball(arb_ptr out, const std::vector<ExactPolynomial>& terms, co
   }
 }
 
-long coefficient_bits(const std::vector<ExactPolynomial>& terms) {
+long largest_coefficient_bits(const std::vector<ExactPolynomial>& terms) {
   long bits = 0;
-  for (const ExactPolynomial& t : terms) bits = std::max(bits, ob::control::coefficient_bits(t));
+  for (const ExactPolynomial& t : terms) bits = std::max(bits, coefficient_bits(t));
   return bits;
 }
 
@@ -201,10 +200,8 @@ PyResult discretized_exactly(const DiscretizationInputs& G, const rt::Rational& 
 PyResult discretized_on_balls(const DiscretizationInputs& G, const ConstantBall& g,
                               const ExactPolynomial& r) {
   OB_TRY(const SubstitutedPair pair, substituted_pair(G, r));
-  const long den_degree = degree_for_any_g(pair.den);
-  OB_CHECK(require(den_degree >= 0, "the discrete denominator vanishes"));
-  const DiscreteShape shape = shape_of(degree_for_any_g(pair.num), den_degree);
-  const long exact_bits = std::max(coefficient_bits(pair.num), coefficient_bits(pair.den));
+  const DiscreteShape shape = shape_of(degree_for_any_g(pair.num), degree_for_any_g(pair.den));
+  const long exact_bits = std::max(largest_coefficient_bits(pair.num), largest_coefficient_bits(pair.den));
   const auto products = static_cast<std::uint64_t>(2 * shape.width * static_cast<long>(pair.den.size()));
   OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
          shown_by_passes(

@@ -37,8 +37,8 @@ rt::PyResult discretized_exactly(const DiscretizationInputs& G, const rt::Ration
                                  const ExactPolynomial& r);
 
 // The same with g transcendental, known as a ball at any precision: `g(ball, bits)` sets it.
-// Then no coefficient that depends on g vanishes. A Value error when the most bits do not decide
-// the digits.
+// Then no coefficient that depends on g vanishes: the denominator keeps the highest degree any of
+// its terms has. A Value error when the most bits do not decide the digits.
 using ConstantBall = std::function<void(arb_ptr, slong)>;
 rt::PyResult discretized_on_balls(const DiscretizationInputs& G, const ConstantBall& g,
                                   const ExactPolynomial& r);

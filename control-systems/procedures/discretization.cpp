@@ -135,24 +135,27 @@ PyResult proc_tustin(const PyValue& num, const PyValue& den, const PyValue& T) {
   return refuse_out_of_range(tustin_discretization(num, den, T));
 }
 
+// g = w / tan(w T / 2), transcendental, on balls about the exact product w T (which no double
+// holds where w T is below the doubles: g is then 2/T to every digit).
+ConstantBall prewarped_constant(double w, double T) {
+  return [w, T](arb_ptr g, slong bits) {
+    Arb half_angle, tangent, frequency;
+    arb_set_d(frequency.get(), w);
+    arb_set_d(half_angle.get(), T);
+    arb_mul(half_angle.get(), half_angle.get(), frequency.get(), bits);
+    arb_mul_2exp_si(half_angle.get(), half_angle.get(), -1);
+    arb_tan(tangent.get(), half_angle.get(), bits);
+    arb_div(g, frequency.get(), tangent.get(), bits);
+  };
+}
+
 PyResult proc_tustin_prewarp(const PyValue& num, const PyValue& den, const PyValue& T, const PyValue& w_in) {
   OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
   OB_TRY(PyValue w, check_positive(w_in, "w"));
   OB_CHECK(require(w * read.T < const_pi(),
                    "the prewarping frequency must be below the Nyquist frequency (w T < pi)"));
-  // g = w / tan(w T / 2), transcendental, on balls about the exact product w T.
-  const double w_value = w.as_float();
-  const double T_value = read.T.as_float();
-  const ConstantBall g = [w_value, T_value](arb_ptr out, slong bits) {
-    Arb half_angle, tangent, frequency;
-    arb_set_d(frequency.get(), w_value);
-    arb_set_d(half_angle.get(), T_value);
-    arb_mul(half_angle.get(), half_angle.get(), frequency.get(), bits);
-    arb_mul_2exp_si(half_angle.get(), half_angle.get(), -1);
-    arb_tan(tangent.get(), half_angle.get(), bits);
-    arb_div(out, frequency.get(), tangent.get(), bits);
-  };
-  return refuse_out_of_range(discretized_nonzero(discretized_on_balls(read, g, tustin_r())));
+  return refuse_out_of_range(discretized_nonzero(
+      discretized_on_balls(read, prewarped_constant(w.as_float(), read.T.as_float()), tustin_r())));
 }
 
 // ---- DC gain of G(z), Euler discretizations, discrete PID, discrete step response, zero- and

@@ -1,10 +1,11 @@
 // The discrete step response, the discretizations by substitution, the PID loop's polynomial and
 // poles and the first-order lag's frequency response against the exact values of the numbers given
-// (tests/oracles/recursions_substitutions_golden.py writes tests/golden/control_recursions_substitutions.txt):
-// every output shows its exact value's 12 digits, ties to even. In doubles the step recursion of a lightly
-// damped, marginal or unstable plant kept few of them after a few hundred samples, the substitutions and the
-// loop's polynomial lost the last where their terms cancel, and the decibels of a gain near 1 were formed
-// from a rounded magnitude. Each answer also comes within a second of processor time.
+// (tests/oracles/recursions_substitutions_golden.py writes
+// tests/golden/control_recursions_substitutions.txt): every output shows its exact value's 12 digits, ties to
+// even. In doubles the step recursion of a lightly damped, marginal or unstable plant kept few of them after
+// a few hundred samples, the substitutions and the loop's polynomial lost the last where their terms cancel,
+// and the decibels of a gain near 1 were formed from a rounded magnitude. Each answer also comes within a
+// second of processor time.
 
 #include <gtest/gtest.h>
 
