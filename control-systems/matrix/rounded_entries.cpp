@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/finite_values.h"
-#include "numerics/point_value.h"
+#include "numerics/shown_rationals.h"
 #include "runtime/convert.h"
 #include "runtime/numeric_operands.h"
 

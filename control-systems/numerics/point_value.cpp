@@ -139,19 +139,4 @@ rt::Result<double> shown_square_root(const rt::Rational& square) {
   return shown.front();
 }
 
-rt::Result<std::vector<double>> shown_rationals(const std::vector<rt::Rational>& values) {
-  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
-         shown_by_passes(kFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
-           OB_CHECK(charge_certified_work(kProductsPerOutput * values.size() * product_steps(bits)));
-           std::vector<Arb> balls(values.size());
-           for (std::size_t k = 0; k < values.size(); ++k) {
-             set_ball(balls[k], values[k], bits);
-             settle_exact_tie(balls[k], QuotientOutput::Re, ExactQuotient{values[k], 0, 0});
-           }
-           return std::optional(single_balls(balls));
-         }));
-  if (!shown) return rt::PyError::value("the exact result could not be rounded to its digits");
-  return single_values(*shown);
-}
-
 }  // namespace ob::control

@@ -63,10 +63,4 @@ rt::Result<std::vector<double>> shown_quotient(const ExactComplex& a, const Exac
 // exact value (an exact tie, a rational root, rounded to even).
 rt::Result<double> shown_square_root(const rt::Rational& square);
 
-// Exact rational values, each shown as the finisher decides it on the value itself (an exact
-// 12-digit tie rounded to even): a nonzero value below half the least subnormal shows the least
-// subnormal with its sign and one beyond the doubles an infinity, for the caller's range rule. A
-// Value error when the finisher's most bits do not decide them.
-rt::Result<std::vector<double>> shown_rationals(const std::vector<rt::Rational>& values);
-
 }  // namespace ob::control

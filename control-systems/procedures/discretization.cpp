@@ -8,6 +8,8 @@
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
+#include "numerics/discrete_step.h"
+#include "numerics/exact_polynomial.h"
 #include "numerics/hold_equivalent.h"
 #include "numerics/substitution_discretization.h"
 #include "numerics/tf_input_check.h"
@@ -16,6 +18,8 @@
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/convert.h"
+#include "runtime/items.h"
 #include "runtime/iteration_builtins.h"
 #include "runtime/value.h"
 
@@ -103,34 +107,48 @@ PyResult proc_s_to_z_pole(const PyValue& s_re, const PyValue& s_im, const PyValu
 }
 
 // The finish of every discretization of a nonzero G, whose discrete numerator is nonzero too:
-// one that came out all zeros underflowed (or was cleaned as negligible below 1e-300).
-PyResult discretized_nonzero(const PyValue& numz, const PyValue& denz) {
-  OB_TRY(PyValue result, discretize_by_substitution(numz, denz));
+// one that came out all zeros underflowed (or was cleaned as negligible below the doubles).
+PyResult discretized_nonzero(PyResult discretized) {
+  OB_TRY(PyValue result, std::move(discretized));
   OB_TRY(PyValue shown_numz, rt::value_getitem(result, rt::make_str("numz")));
   OB_CHECK(require(coef_has_nonzero(shown_numz), kOutOfRangeMessage));
   return result;
 }
 
-// numz and denz of N and D under s = c (z - 1)/r(z), multiplied through by r(z)^n: r = z + 1
-// for Tustin, 1 for the forward and z for the backward difference.
-PyResult discretization_by_substitution(const PyValue& num, const PyValue& den, const PyValue& c,
-                                        const PyValue& r) {
-  const auto n = static_cast<std::int64_t>(den.as_list().size()) - 1;
-  OB_TRY(PyValue minus_one, rt::value_neg(float_value(1.0)));
-  const PyValue A = rt::make_list({float_value(1.0), minus_one});
-  OB_TRY(PyValue numz, bilinear_substitution(num, n, c, A, r));
-  OB_TRY(PyValue denz, bilinear_substitution(den, n, c, A, r));
-  return discretized_nonzero(numz, denz);
+// r(z) of Tustin's substitution s = g (z - 1)/r(z), ascending; the differences have r = 1 (forward)
+// and r = z (backward). The differences substitute s = (z - 1)/T and (z - 1)/(T z) on the exact T;
+// Tustin's g is the double 2.0 / T, as the method defines it (T = 0.1 gives g = 20 exactly, and a
+// pole of G at s = 20 takes a degree from the discrete denominator). The substitution and the
+// normalisation are exact on g.
+const ExactPolynomial& tustin_r() {
+  static const ExactPolynomial r{1, 1};
+  return r;
 }
 
-PyResult bilinear_discretization(const PyValue& num, const PyValue& den, const PyValue& c) {
-  return discretization_by_substitution(num, den, c, rt::make_list({float_value(1.0), float_value(1.0)}));
+// g = 2.0 / T infinite (T below the doubles' reciprocal range) is an Overflow error, refused.
+PyResult tustin_discretization(const PyValue& num, const PyValue& den, const PyValue& T) {
+  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
+  OB_TRY(PyValue c, eval(2.0 / read.T));
+  OB_TRY(const rt::Rational g, rt::float_as_integer_ratio(c.as_float()));
+  return discretized_nonzero(discretized_exactly(read, g, tustin_r()));
 }
 
 PyResult proc_tustin(const PyValue& num, const PyValue& den, const PyValue& T) {
-  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
-  OB_TRY(PyValue c, eval(2.0 / read.T));
-  return refuse_out_of_range(bilinear_discretization(read.num, read.den, c));
+  return refuse_out_of_range(tustin_discretization(num, den, T));
+}
+
+// g = w / tan(w T / 2), transcendental, on balls about the exact product w T (which no double
+// holds where w T is below the doubles: g is then 2/T to every digit).
+ConstantBall prewarped_constant(double w, double T) {
+  return [w, T](arb_ptr g, slong bits) {
+    Arb half_angle, tangent, frequency;
+    arb_set_d(frequency.get(), w);
+    arb_set_d(half_angle.get(), T);
+    arb_mul(half_angle.get(), half_angle.get(), frequency.get(), bits);
+    arb_mul_2exp_si(half_angle.get(), half_angle.get(), -1);
+    arb_tan(tangent.get(), half_angle.get(), bits);
+    arb_div(g, frequency.get(), tangent.get(), bits);
+  };
 }
 
 PyResult proc_tustin_prewarp(const PyValue& num, const PyValue& den, const PyValue& T, const PyValue& w_in) {
@@ -138,11 +156,8 @@ PyResult proc_tustin_prewarp(const PyValue& num, const PyValue& den, const PyVal
   OB_TRY(PyValue w, check_positive(w_in, "w"));
   OB_CHECK(require(w * read.T < const_pi(),
                    "the prewarping frequency must be below the Nyquist frequency (w T < pi)"));
-  OB_TRY(PyValue tangent, eval(tan(w * read.T / 2)));
-  // w T underflowing to 0.0 leaves no tangent to divide by.
-  if (is_zero(tangent)) return out_of_range_refusal();
-  OB_TRY(PyValue c, eval(w / tangent));
-  return refuse_out_of_range(bilinear_discretization(read.num, read.den, c));
+  return refuse_out_of_range(discretized_nonzero(
+      discretized_on_balls(read, prewarped_constant(w.as_float(), read.T.as_float()), tustin_r())));
 }
 
 // ---- DC gain of G(z), Euler discretizations, discrete PID, discrete step response, zero- and
@@ -152,20 +167,20 @@ PyResult proc_discrete_dc_gain(const PyValue& num, const PyValue& den, const PyV
   return dc_gain_and_final_value(num, den, A, DcPoint::Discrete);
 }
 
-// s = (1/T) (z - 1)/r(z).
-PyResult euler_discretization(const PyValue& num, const PyValue& den, const PyValue& T, const PyValue& r) {
+// s = (z - 1)/(T r(z)).
+PyResult euler_discretization(const PyValue& num, const PyValue& den, const PyValue& T,
+                              const ExactPolynomial& r) {
   OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
-  OB_TRY(PyValue g, eval(1.0 / read.T));
-  return discretization_by_substitution(read.num, read.den, g, r);
+  OB_TRY(const rt::Rational period, rt::float_as_integer_ratio(read.T.as_float()));
+  return refuse_out_of_range(discretized_nonzero(discretized_exactly(read, 1 / period, r)));
 }
 
 PyResult proc_forward_euler(const PyValue& num, const PyValue& den, const PyValue& T) {
-  return refuse_out_of_range(euler_discretization(num, den, T, rt::make_list({float_value(1.0)})));
+  return euler_discretization(num, den, T, ExactPolynomial{1});
 }
 
 PyResult proc_backward_euler(const PyValue& num, const PyValue& den, const PyValue& T) {
-  return refuse_out_of_range(
-      euler_discretization(num, den, T, rt::make_list({float_value(1.0), float_value(0.0)})));
+  return euler_discretization(num, den, T, ExactPolynomial{0, 1});
 }
 
 PyResult proc_discrete_pid(const PyValue& Kp_in, const PyValue& Ki_in, const PyValue& Kd_in,
@@ -186,25 +201,6 @@ PyResult proc_discrete_pid(const PyValue& Kp_in, const PyValue& Ki_in, const PyV
   return rounded_once(output_dict({{"q0", q0}, {"q1", q1}, {"q2", q2}}));
 }
 
-// y[j] = (b_0 + ... + b_min(j,n)) A - (a_1 y[j-1] + ... + a_min(j,n) y[j-min(j,n)]), each sum in
-// increasing i, the inputs' part first.
-PyResult step_samples(const ValueList& a, const ValueList& b, const PyValue& A, std::int64_t k) {
-  const auto n = static_cast<std::int64_t>(a.size()) - 1;
-  ValueList y;
-  y.reserve(static_cast<std::size_t>(k) + 1);
-  for (std::int64_t j = 0; j <= k; ++j) {
-    PyValue acc = float_value(0.0);
-    for (std::int64_t i = 0; i <= n && i <= j; ++i) {
-      OB_TRY(acc, eval(acc + b[static_cast<std::size_t>(i)] * A));
-    }
-    for (std::int64_t i = 1; i <= n && i <= j; ++i) {
-      OB_TRY(acc, eval(acc - a[static_cast<std::size_t>(i)] * y[static_cast<std::size_t>(j - i)]));
-    }
-    y.push_back(std::move(acc));
-  }
-  return y.back();
-}
-
 PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyValue& k, const PyValue& A_in) {
   OB_TRY(TransferFunction tf, check_transfer_function(numz, denz, {.properness = Properness::Proper}));
   const PyValue& num = tf.num;
@@ -212,12 +208,9 @@ PyResult proc_discrete_step(const PyValue& numz, const PyValue& denz, const PyVa
   OB_TRY(PyValue sample, eval(to_int(k)));
   OB_CHECK(require(0 <= sample && sample <= 500, "k must be between 0 and 500"));
   OB_TRY(PyValue A, check_finite(A_in, "A"));
-  const PyValue lead = den.as_list()[0];
-  OB_TRY(PyValue a, coef_divide(den, lead));
-  OB_TRY(PyValue b_raw, coef_divide(num, lead));
-  OB_TRY(PyValue b, coef_pad_left(b_raw, static_cast<std::int64_t>(a.as_list().size())));
-  OB_TRY(PyValue y, step_samples(a.as_list(), b.as_list(), A, sample.as_int()));
-  return refuse_out_of_range(tidy_result(output_dict({{"y", y}})));
+  OB_TRY(const double y, shown_discrete_step(doubles_of(num), doubles_of(den),
+                                             static_cast<long>(sample.as_int()), A.as_float()));
+  return refuse_out_of_range(output_dict({{"y", float_value(y)}}));
 }
 
 // The hold equivalents need e^(A T) of a moderate exponent.
@@ -229,7 +222,7 @@ PyResult hold_discretization(const PyValue& num, const PyValue& den, const PyVal
   OB_CHECK(require_pole_size_within(read.den, read.T, kPoleSizeLimit, "|pole| T is too large (limit 20)"));
   OB_TRY(const HoldPolynomials answer,
          hold_equivalent(doubles_of(read.num), doubles_of(read.den), read.T.as_float(), hold));
-  return discretized_nonzero(float_list(answer.numz), float_list(answer.denz));
+  return discretized_nonzero(discretize_by_substitution(float_list(answer.numz), float_list(answer.denz)));
 }
 
 PyResult proc_c2d_zoh(const PyValue& num, const PyValue& den, const PyValue& T) {

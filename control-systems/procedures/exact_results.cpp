@@ -5,7 +5,7 @@
 
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "numerics/point_value.h"
+#include "numerics/shown_rationals.h"
 #include "procedures/procedure_results.h"
 #include "runtime/number_builtins.h"
 #include "runtime/numeric_operands.h"

@@ -17,11 +17,13 @@
 #include "numerics/point_value.h"
 #include "numerics/ratio_peak.h"
 #include "numerics/routh.h"
+#include "numerics/shown_rationals.h"
 #include "numerics/shown_roots.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/compare.h"
+#include "runtime/convert.h"
 #include "runtime/fraction.h"
 #include "runtime/numeric_operands.h"
 #include "runtime/value.h"
@@ -98,25 +100,14 @@ PyResult proc_bandwidth(const PyValue& num, const PyValue& den) {
 
 // ---- Frequency response at one frequency: a transfer function and a first-order lag.
 
-// The tidied dict of the three outputs, the decibels from the unrounded magnitude, which is
-// positive.
-PyResult magnitude_and_phase(const PyValue& magnitude, const PyValue& phase_deg) {
-  OB_CHECK(require_normal(magnitude.as_float()));
-  OB_TRY(PyValue magnitude_db, eval(20 * log10(magnitude)));
-  return tidy_result(
-      output_dict({{"magnitude", magnitude}, {"magnitude_db", magnitude_db}, {"phase_deg", phase_deg}}));
-}
-
-// G(jw) = N(jw) / D(jw) formed exactly (numerics/exact_polynomial): its magnitude and phase leave the
-// float range only where G itself does, where float evaluation overflowed in powers of w
-// (1e200 s + 1 at w = 1e200) and lost G altogether. The pole and the zero are exact zeros of
-// D(jw) and N(jw); a magnitude beyond the float range, or below it, is out of range.
-PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue& w_in) {
-  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
-  OB_TRY(PyValue w, check_positive(w_in, "w"));
-  OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
-  OB_TRY(const ExactPolynomial n, exact_polynomial(tf.num));
-  OB_TRY(const ExactPolynomial d, exact_polynomial(tf.den));
+// G(jw) = N(jw) / D(jw) formed exactly (numerics/exact_polynomial), its magnitude, decibels and
+// phase each decided on the exact value by the finisher: they leave the float range only where G
+// itself does, where float evaluation overflowed in powers of w (1e200 s + 1 at w = 1e200) and
+// lost G altogether, and the decibels near 0 dB come from the exact |G|^2 - 1, where a rounded
+// |G| would have cancelled against 1. The pole and the zero are exact zeros of D(jw) and N(jw); a
+// magnitude beyond the float range, or below it, is out of range.
+PyResult frequency_response_at(const ExactPolynomial& n, const ExactPolynomial& d, double w) {
+  OB_TRY(ExactComplex point, exact_point(0.0, w));
   const ExactComplex D = value_at(d, point);
   OB_CHECK(require(!D.is_zero(), "the transfer function has a pole at this point"));
   const ExactComplex N = value_at(n, point);
@@ -131,27 +122,26 @@ PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue
                                   {"phase_deg", float_value(G[2])}}));
 }
 
+PyResult bode_point_result(const PyValue& num, const PyValue& den, const PyValue& w_in) {
+  OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
+  OB_TRY(PyValue w, check_positive(w_in, "w"));
+  OB_TRY(const ExactPolynomial n, exact_polynomial(tf.num));
+  OB_TRY(const ExactPolynomial d, exact_polynomial(tf.den));
+  return frequency_response_at(n, d, w.as_float());
+}
+
 PyResult proc_bode_point(const PyValue& num, const PyValue& den, const PyValue& w) {
   return refuse_breakdown(bode_point_result(num, den, w));
 }
 
+// K / (tau s + 1), as the transfer function it is.
 PyResult first_order_freq_result(const PyValue& K_in, const PyValue& tau_in, const PyValue& w_in) {
   OB_TRY(PyValue K, check_positive(K_in, "K"));
   OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
   OB_TRY(PyValue w, check_nonnegative(w_in, "w"));
-  // |1 + j w tau| as hypot, so that no square of w tau overflows. A product w tau beyond the
-  // floats is far above 1, where |1 + j w tau| is w tau to every digit: K / (w tau) is then formed
-  // exactly and rounded once.
-  OB_TRY(PyValue w_tau, eval(w * tau));
-  PyValue magnitude;
-  if (is_nonfinite_float(w_tau)) {
-    OB_TRY(magnitude, eval(to_float(fraction(K) / (fraction(w) * fraction(tau)))));
-  } else {
-    OB_TRY(magnitude, eval(K / hypot(1.0, w_tau)));
-  }
-  OB_TRY(PyValue phase, eval(-degrees(atan(w_tau))));
-  if (!is_zero(w)) OB_CHECK(require_normal(phase.as_float()));  // a lag at every w > 0
-  return magnitude_and_phase(magnitude, phase);
+  OB_TRY(const rt::Rational gain, rt::float_as_integer_ratio(K.as_float()));
+  OB_TRY(const rt::Rational lag, rt::float_as_integer_ratio(tau.as_float()));
+  return frequency_response_at(ExactPolynomial{gain}, ExactPolynomial{1, lag}, w.as_float());
 }
 
 PyResult proc_first_order_freq(const PyValue& K, const PyValue& tau, const PyValue& w) {

@@ -4,20 +4,24 @@
 #include <utility>
 #include <vector>
 
+#include "framework/finite_values.h"
 #include "framework/formula.h"
 #include "framework/input_checks.h"
-#include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "numerics/coefficients.h"
 #include "numerics/crossings.h"
+#include "numerics/exact_polynomial.h"
 #include "numerics/pid_table.h"
 #include "numerics/root_list.h"
+#include "numerics/shown_balls.h"
+#include "numerics/shown_rationals.h"
+#include "numerics/shown_roots.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
+#include "runtime/convert.h"
 #include "runtime/items.h"
 #include "runtime/iteration_builtins.h"
 #include "runtime/number_builtins.h"
@@ -170,34 +174,34 @@ PyResult proc_zn_from_plant(const PyValue& num, const PyValue& den, const PyValu
 
 // ---- PID closed loop, PID form conversion, PI pole placement, Cohen-Coon tuning.
 
-// s D(s) + (Kd s^2 + Kp s + Ki) N(s); without integral action (Ki exactly 0) the controller's
-// pole at the origin drops out: D(s) + (Kd s + Kp) N(s).
-PyResult pid_characteristic_polynomial(const PyValue& N, const PyValue& D, const PyValue& Kp,
-                                       const PyValue& Ki, const PyValue& Kd) {
-  if (is_zero(Ki)) {
-    OB_TRY(PyValue controlled, coef_mul(rt::make_list({Kd, Kp}), N));
-    return coef_add(D, controlled);
-  }
-  OB_TRY(PyValue sD, coef_mul(D, rt::make_list({float_value(1.0), float_value(0.0)})));
-  OB_TRY(PyValue controlled, coef_mul(rt::make_list({Kd, Kp, Ki}), N));
-  return coef_add(sD, controlled);
+// s D(s) + (Kd s^2 + Kp s + Ki) N(s) on the exact numbers given, whose poles the loop has; without
+// integral action (Ki exactly 0) the controller's pole at the origin drops out: D(s) + (Kd s + Kp) N(s).
+rt::Result<ExactPolynomial> pid_characteristic_polynomial(const TransferFunction& G, const PyValue& Kp,
+                                                          const PyValue& Ki, const PyValue& Kd) {
+  OB_TRY(const ExactPolynomial N, exact_polynomial(G.num));
+  OB_TRY(const ExactPolynomial D, exact_polynomial(G.den));
+  OB_TRY(const rt::Rational kp, rt::float_as_integer_ratio(Kp.as_float()));
+  OB_TRY(const rt::Rational ki, rt::float_as_integer_ratio(Ki.as_float()));
+  OB_TRY(const rt::Rational kd, rt::float_as_integer_ratio(Kd.as_float()));
+  if (ki == 0) return D + ExactPolynomial{kp, kd} * N;
+  return ExactPolynomial{0, 1} * D + ExactPolynomial{ki, kp, kd} * N;
 }
 
-bool all_finite(const ValueList& coefficients) {
-  for (const PyValue& c : coefficients) {
-    if (!std::isfinite(c.as_float())) return false;
-  }
-  return true;
-}
+// The coefficients highest power first, as Fractions for the roots and as each exact value shows.
+struct ClosedLoopPolynomial {
+  PyValue exact;
+  PyValue shown;
+};
 
-PyResult rounded_each(const ValueList& coefficients) {
-  ValueList out;
-  out.reserve(coefficients.size());
-  for (const PyValue& c : coefficients) {
-    OB_TRY(PyValue rounded, round12(c));
-    out.push_back(std::move(rounded));
+rt::Result<ClosedLoopPolynomial> closed_loop_lists(const ExactPolynomial& P) {
+  ValueList exact;
+  std::vector<RationalGroup> each;
+  for (long k = P.degree(); k >= 0; --k) {
+    exact.push_back(PyValue::from_rational(P.coefficient(k)));
+    each.push_back(RationalGroup{{P.coefficient(k)}, 0.0});
   }
-  return rt::make_list(std::move(out));
+  OB_TRY(const std::vector<std::vector<double>> shown, shown_rationals(each));
+  return ClosedLoopPolynomial{rt::make_list(std::move(exact)), float_list(single_values(shown))};
 }
 
 PyResult proc_pid_closed_loop(const PyValue& num, const PyValue& den, const PyValue& Kp_in,
@@ -206,26 +210,25 @@ PyResult proc_pid_closed_loop(const PyValue& num, const PyValue& den, const PyVa
   OB_TRY(PyValue Kp, check_finite(Kp_in, "Kp"));
   OB_TRY(PyValue Ki, check_finite(Ki_in, "Ki"));
   OB_TRY(PyValue Kd, check_finite(Kd_in, "Kd"));
-  OB_TRY(PyValue sum, pid_characteristic_polynomial(tf.num, tf.den, Kp, Ki, Kd));
-  OB_TRY(PyValue P, coef_trim(sum));
-  OB_CHECK(require(P.as_list().size() >= 2, "the closed loop has no poles"));
-  // Gains or coefficients near the float limit can overflow the polynomial, whose roots would
-  // then mean nothing.
-  if (!all_finite(P.as_list())) return out_of_range_refusal();
-  OB_TRY(PyValue poles, refuse_out_of_range(roots(P)));
+  OB_TRY(const ExactPolynomial P, pid_characteristic_polynomial(tf, Kp, Ki, Kd));
+  OB_CHECK(require(P.degree() >= 1, "the closed loop has no poles"));
+  OB_TRY(const ClosedLoopPolynomial lists, closed_loop_lists(P));
+  // A coefficient beyond the doubles shows infinite: its roots are not computed for an answer
+  // that is refused.
+  if (holds_non_finite(lists.shown)) return out_of_range_refusal();
+  OB_TRY(PyValue poles, refuse_out_of_range(roots(lists.exact)));
   ValueList real_parts;
   for (const PyValue& pole : poles.as_list()) {
     OB_TRY(PyValue z, rt::builtin_complex({pole}));
     OB_TRY(PyValue part, rt::value_real(z));
     real_parts.push_back(std::move(part));
   }
+  // The poles as shown: their largest real part is shown as it is.
   OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(std::move(real_parts))}, true));
-  OB_TRY(PyValue char_poly, rounded_each(P.as_list()));
-  OB_TRY(PyValue max_real_part, round12(largest));
   OB_TRY(bool stable, rt::value_lt(largest, PyValue::from_int(0)));
-  return refuse_out_of_range(output_dict({{"char_poly", char_poly},
+  return refuse_out_of_range(output_dict({{"char_poly", lists.shown},
                                           {"poles", poles},
-                                          {"max_real_part", max_real_part},
+                                          {"max_real_part", largest},
                                           {"stable", PyValue::from_bool(stable)}}));
 }
 

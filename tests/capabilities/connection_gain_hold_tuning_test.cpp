@@ -145,6 +145,9 @@ const Solved kSolved[] = {
     {"ctrl_discrete_step", R"({"numz":[0.5],"denz":[1,-0.5],"k":2,"A":-1})", R"({"y":-0.75})"},
     {"ctrl_discrete_step", R"({"numz":[0.5],"denz":[1,-0.5],"k":500})", R"({"y":1.0})"},
     {"ctrl_discrete_step", R"({"numz":[1],"denz":[1,-2],"k":500})", R"({"y":3.2733906079e+150})"},
+    // The unstable pole at 1000 cancels exactly against the numerator's zero: 2 (1 - 2^-500) remains,
+    // where a recursion in doubles grows the rounding errors by 1000 a sample.
+    {"ctrl_discrete_step", R"({"numz":[1,-1000],"denz":[1,-1000.5,500],"k":500})", R"({"y":2.0})"},
     // Zero-order hold; the pole-size bound is inclusive, unstable poles are answered.
     {"ctrl_c2d_zoh", R"({"num":[1],"den":[1,1],"T":0.5})",
      R"({"numz":[0.0,0.393469340287],"denz":[1.0,-0.606530659713]})"},

@@ -117,6 +117,16 @@ const Solved kSolved[] = {
      R"({"numz":[1.90476142857,-4.76190476172e-07],"denz":[1.0,-0.904761904762]})"},
     {"ctrl_tustin", R"({"num":[1],"den":[1,-20],"T":0.1})", R"({"numz":[-0.025,-0.025],"denz":[1.0]})"},
     // Tustin prewarped.
+    // Substituted on exact numbers: a numerator coefficient 5e307 g beyond the doubles on the way
+    // normalises to an ordinary one, and w T below the doubles leaves the prewarped constant 2/T.
+    {"ctrl_forward_euler", R"({"num":[5e307,1],"den":[1,1],"T":0.01})",
+     R"({"numz":[5e+307,-5e+307],"denz":[1.0,-0.99]})"},
+    {"ctrl_backward_euler", R"({"num":[5e307,1],"den":[1,1],"T":0.01})",
+     R"({"numz":[4.9504950495e+307,-4.9504950495e+307],"denz":[1.0,-0.990099009901]})"},
+    {"ctrl_tustin", R"({"num":[5e307,1],"den":[1,1],"T":0.01})",
+     R"({"numz":[4.97512437811e+307,-4.97512437811e+307],"denz":[1.0,-0.990049751244]})"},
+    {"ctrl_tustin_prewarp", R"({"num":[1],"den":[1,1],"T":1e-200,"w":1e-200})",
+     R"({"numz":[5e-201,5e-201],"denz":[1.0,-1.0]})"},
     {"ctrl_tustin_prewarp", R"({"num":[1],"den":[1,1],"T":1,"w":1})",
      R"({"numz":[0.353296003487,0.353296003487],"denz":[1.0,-0.293407993026]})"},
     {"ctrl_tustin_prewarp", R"({"num":[1],"den":[1,0],"T":0.5,"w":2})",
@@ -275,12 +285,6 @@ const Refused kRefused[] = {
     {"ctrl_s_to_z_pole", R"({"s_re":1e308,"s_im":0,"T":1e10})", kOutOfRange},
     {"ctrl_tustin", R"({"num":[1],"den":[1,2,1],"T":1e-160})", kOutOfRange},
     {"ctrl_tustin", R"({"num":[1],"den":[1,1],"T":1e-320})", kOutOfRange},
-    {"ctrl_tustin_prewarp", R"({"num":[1],"den":[1,1],"T":1e-200,"w":1e-200})", kOutOfRange},
-    // A substituted numerator coefficient that overflows stays infinite through the cleaning of
-    // negligible entries (which once turned it into 0.0), and the answer is refused.
-    {"ctrl_forward_euler", R"({"num":[5e307,1],"den":[1,1],"T":0.01})", kOutOfRange},
-    {"ctrl_backward_euler", R"({"num":[5e307,1],"den":[1,1],"T":0.01})", kOutOfRange},
-    {"ctrl_tustin", R"({"num":[5e307,1],"den":[1,1],"T":0.01})", kOutOfRange},
     {"ctrl_tf_evaluate", R"({"num":[1],"den":[1,3,2],"s_re":1e200,"s_im":0})", kOutOfRange},
     {"ctrl_tf_evaluate", R"({"num":[1e300,0,0,0],"den":[1,1],"s_re":1e120,"s_im":0})", kOutOfRange},
     {"ctrl_series_connection", R"({"num1":[1e200],"den1":[1,1],"num2":[1e200],"den2":[1,3]})", kOutOfRange},

@@ -1,0 +1,81 @@
+// Exact values shown once: rationals through the finisher (an exact 12-digit tie to even, the zero
+// rule of a group, the ends of the double range) and the discrete step response on the exact numbers
+// given, where the only division is by d_0^(k+1) and a tie or a cancellation decides its digits.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "numerics/discrete_step.h"
+#include "numerics/shown_rationals.h"
+
+namespace ob::control {
+namespace exact_recursion_test {
+
+rt::Rational q(const char* text) {
+  return rt::Rational(text);
+}
+
+TEST(ShownRationals, TiesToEvenZeroRuleAndRangeEnds) {
+  struct Case {
+    std::vector<rt::Rational> values;
+    double tolerance;
+    std::vector<double> shown;
+  };
+  const double least = std::numeric_limits<double>::denorm_min();
+  const std::vector<Case> cases = {
+      // 915/16384 = 0.05584716796875 and 2745/16384 / 3 the same tie; a value just past it.
+      {{q("915/16384"), q("-915/16384"), q("2745/49152")},
+       0.0,
+       {0.0558471679688, -0.0558471679688, 0.0558471679688}},
+      {{q("915/16384") + q("1/1000000000000000000000000000000")}, 0.0, {0.0558471679688}},
+      {{q("915/16384") - q("1/1000000000000000000000000000000")}, 0.0, {0.0558471679687}},
+      {{q("1/3"), q("-2/3")}, 0.0, {0.333333333333, -0.666666666667}},
+      // At most 1e-13 of the largest is 0.0.
+      {{q("1"), q("1/100000000000000"), q("2/10000000000000")}, 1e-13, {1.0, 0.0, 2e-13}},
+      // Beyond the doubles: infinite; below them and not negligible: the least subnormal.
+      {{rt::Rational(mpz_class(1) << 1100)}, 0.0, {HUGE_VAL}},
+      {{-rt::Rational(1) / rt::Rational(mpz_class(1) << 1100)}, 0.0, {-least}},
+  };
+  for (const Case& c : cases) {
+    const rt::Result<std::vector<std::vector<double>>> shown = shown_rationals({{c.values, c.tolerance}});
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown.value()[0], c.shown) << c.values[0].get_str();
+  }
+}
+
+TEST(DiscreteStep, ExactOnTheNumbersGiven) {
+  struct Case {
+    std::vector<double> numz, denz;
+    long k;
+    double A;
+    double y;
+  };
+  const std::vector<Case> cases = {
+      {{0.5}, {1, -0.5}, 2, 1.0, 0.75},
+      {{1, 0}, {1, -0.5}, 3, 2.0, 3.75},
+      {{0.5}, {1, -0.5}, 0, 1.0, 0.0},
+      // y[1] = 0.16754150390625 / 3, exactly the tie 0.05584716796875: the division comes last.
+      {{0.16754150390625}, {3, 0}, 1, 1.0, 0.0558471679688},
+      // The pole at 1000 cancels the zero there exactly: 2 (1 - 2^-500).
+      {{1, -1000}, {1, -1000.5, 500}, 500, 1.0, 2.0},
+      // A response that cancels to a small value: every digit of it.
+      {{0.1, -0.04, -0.148, 0.0394, 0.05427, -0.00567},
+       {1, -3.35, 4.4624, -2.91022, 0.882864, -0.082944},
+       485,
+       1.0,
+       4.13029409089e-15},
+      {{1}, {1, -2}, 500, 1.0, 3.2733906079e+150},
+      {{0.5}, {1, -0.5}, 7, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    const rt::Result<double> y = shown_discrete_step(c.numz, c.denz, c.k, c.A);
+    ASSERT_TRUE(y);
+    EXPECT_EQ(y.value(), c.y) << c.k;
+  }
+}
+
+}  // namespace exact_recursion_test
+}  // namespace ob::control
