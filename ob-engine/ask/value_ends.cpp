@@ -1,9 +1,16 @@
 // Where a value written in a question ends, and whether what follows it changes it: its unit
 // (written as a symbol or spelled out), and the words after it that the reader must not drop.
 
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+
 #include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
 #include "ask/symbol_spelling.h"
+#include "ask/value_context.h"
 #include "ask/value_words.h"
 #include "ask/written_number.h"
 #include "core/unit_text.h"
@@ -30,18 +37,31 @@ std::optional<forms::UnitReading> spelled_unit_reading(std::span<const Token> to
   return forms::UnitReading{spelled->symbol, spelled->span, *parsed};
 }
 
+// A unit written as one over a unit after a blank ("0.1 1/s", "2 1/min"), which the unit reading
+// after a number does not take, since a number right after a number is no unit.
+std::optional<forms::UnitReading> reciprocal_unit_after(std::span<const Token> tokens, std::size_t last) {
+  constexpr std::size_t kLongestUnit = 7;  // tokens
+  const std::size_t one = last + 1;
+  if (one + 1 >= tokens.size() || tokens[one].text != "1" || !tokens[one].space_before ||
+      tokens[one + 1].text != "/" || tokens[one + 1].space_before || one + 2 >= tokens.size() ||
+      tokens[one + 2].kind != TokenKind::Word)
+    return std::nullopt;
+  std::optional<forms::UnitReading> best;
+  std::string text = "1/";
+  for (std::size_t k = one + 2; k < tokens.size() && k - one < kLongestUnit && !tokens[k].space_before; ++k) {
+    text += tokens[k].text;
+    if (std::optional<core::Unit> unit = core::parse_unit(text))
+      best = forms::UnitReading{text, k - one + 1, *unit};
+  }
+  return best;
+}
+
 // A word the reader knows: a stop word, a word of the pack's texts, or an input's symbol.
 bool known_word(const Binding& b, const Token& token) {
   if (words::is_stop_word(token.lower) || is_reader_word(token.lower)) return true;
   if (b.index.word_weights.contains(words::normalise_word(token.lower))) return true;
   return b.index.input_symbols.contains(token.lower) ||
          b.index.input_symbols.contains(latin_spelling(token.lower));
-}
-
-// A metric prefix written alone after a number ("4 k", "2 M", "1 G"): engineers' shorthand for
-// a multiple, which no unit reading takes.
-bool prefix_multiplier(const Token& token) {
-  return token.text == "k" || token.text == "M" || token.text == "G";
 }
 
 // The unit that the tokens [from, to) write, as a symbol ("Hz", "rad/s") or spelled out
@@ -88,7 +108,37 @@ bool counts_things(const Token& token) {
   return token.lower.ends_with('s') && words::normalise_word(token.lower) != token.lower;
 }
 
+// The word names a value: one of the capability's inputs by its symbol or a word of its meaning,
+// or another capability's input.
+bool names_a_quantity(const Binding& b, const std::string& lower) {
+  if (words::is_stop_word(lower)) return false;
+  const std::string word = words::normalise_word(lower);
+  for (const core::InputSpec& input : b.procedure.inputs)
+    if (names_symbol(input.symbol, lower) || input_words(input).contains(word)) return true;
+  return b.index.input_symbols.contains(lower) || b.index.input_symbols.contains(latin_spelling(lower));
+}
+
+// A word after which "over" or "under" bounds the value that follows ("tau = over 7", "a time
+// constant of over 7", "is under 2").
+bool links_a_value(const Binding& b, const Token& token) {
+  return token.text == "=" || token.text == ":" || token.lower == "of" || token.lower == "is" ||
+         token.lower == "be" || token.lower == "was" || names_a_quantity(b, token.lower);
+}
+
 }  // namespace
+
+bool is_prefix_multiplier(const Token& token) {
+  return token.text == "k" || token.text == "M" || token.text == "G";
+}
+
+std::optional<std::size_t> bound_written_before(const Binding& b, std::size_t start) {
+  if (const std::optional<std::size_t> qualifier = qualifier_before(b.tokens, start)) return qualifier;
+  if (start < 2) return std::nullopt;
+  const Token& bound = b.tokens[start - 1];
+  if (bound.kind != TokenKind::Word || (bound.lower != "over" && bound.lower != "under")) return std::nullopt;
+  if (!links_a_value(b, b.tokens[start - 2])) return std::nullopt;
+  return start - 1;
+}
 
 std::optional<QuantityAfter> quantity_after(const Binding& b, std::size_t end, const core::InputSpec* input) {
   if (end >= b.tokens.size() || b.used[end] || b.tokens[end].kind != TokenKind::Word ||
@@ -96,7 +146,8 @@ std::optional<QuantityAfter> quantity_after(const Binding& b, std::size_t end, c
     return std::nullopt;
   const Token& token = b.tokens[end];
   // "3 k" may be a thousand as well as three times k: the prefix reading doubts it.
-  if (words::is_stop_word(token.lower) || prefix_multiplier(token) || spelled_unit_after(b.tokens, end - 1))
+  if (words::is_stop_word(token.lower) || is_prefix_multiplier(token) ||
+      spelled_unit_after(b.tokens, end - 1))
     return std::nullopt;
   for (const core::InputSpec& other : b.procedure.inputs)
     if (in_family(other, TypeFamily::Number) && names_symbol(other.symbol, token.lower))
@@ -150,6 +201,7 @@ bool names_next_input(const Binding& b, std::size_t p) {
 std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last) {
   if (last + 1 < b.tokens.size() && names_next_input(b, last + 1)) return std::nullopt;
   if (std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, last)) return unit;
+  if (std::optional<forms::UnitReading> unit = reciprocal_unit_after(b.tokens, last)) return unit;
   return spelled_unit_reading(b.tokens, last);
 }
 
@@ -163,7 +215,7 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
     return quantity->end;
   const Token& token = b.tokens[end];
   if (token.kind != TokenKind::Word || names_next_input(b, end)) return std::nullopt;
-  if (prefix_multiplier(token)) return end + 1;
+  if (is_prefix_multiplier(token)) return end + 1;
   // A word the reader does not know ("fortnights"): the value is not what is written. A unit
   // word is known; what it does to the value is the unit reading's to say.
   if (!known_word(b, token) && !spelled_unit_after(b.tokens, end - 1)) return end + 1;
