@@ -146,10 +146,11 @@ std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& 
   const WrittenNumber number = read_written_number(b.tokens, v);
   if (!number.value) return unread_named_number(b, input, v, number.end, number.text);
   const NumberEnd e = number_end(b, number);
-  // The input's own name after its value names it ("zeta = 0.5 damping ratio"): no multiple.
+  // The input's own name in words after its value names it ("zeta = 0.5 damping ratio"): no
+  // multiple. Its own symbol there ("t = 2 t") is a multiple of itself, which is no value.
   if (!e.mark && !e.unit)
     if (const std::optional<QuantityAfter> quantity = quantity_after(b, e.end, &input);
-        quantity && quantity->of != &input) {
+        quantity && (quantity->of != &input || names_symbol(input.symbol, b.tokens[e.end].lower))) {
       record_multiple(b, input, v, WrittenProduct{*number.value, quantity->of, quantity->end});
       return std::nullopt;
     }

@@ -95,12 +95,22 @@ std::optional<QuantityAfter> meaning_named_at(const Binding& b, std::size_t p) {
 }
 
 // The word at `p` is followed by "=", ":", a list or a number: it names the next value, whichever
-// capability's input that is ("B [1, 0]").
+// capability's input that is ("B [1, 0]"). A sign between blanks after it is an operator that
+// goes on with the value before ("3 tau + 1"), no sign of a value it names.
 bool names_a_value_after(const Binding& b, std::size_t p) {
   const std::span<const Token> t = b.tokens;
   if (p + 1 >= t.size()) return false;
+  if (is_arithmetic_operator(t[p + 1]) && t[p + 1].space_before) return false;
   return t[p + 1].text == "=" || t[p + 1].text == ":" || t[p + 1].kind == TokenKind::Group ||
          starts_written_number(t, p + 1);
+}
+
+// The word at `p` is the symbol of one of the capability's number inputs: that input, not a unit
+// written with the same letters ("Kp = 3 K", "tau = 2 t").
+bool names_own_number_input(const Binding& b, std::size_t p) {
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
+    return in_family(input, TypeFamily::Number) && names_symbol(input.symbol, b.tokens[p].lower);
+  });
 }
 
 // A plural noun that is no unit ("steps", "periods"): it counts things.
@@ -200,7 +210,8 @@ bool names_next_input(const Binding& b, std::size_t p) {
 
 std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last) {
   if (last + 1 < b.tokens.size() && names_next_input(b, last + 1)) return std::nullopt;
-  if (std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, last)) return unit;
+  if (std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, last))
+    return unit->span == 1 && names_own_number_input(b, last + 1) ? std::nullopt : unit;
   if (std::optional<forms::UnitReading> unit = reciprocal_unit_after(b.tokens, last)) return unit;
   return spelled_unit_reading(b.tokens, last);
 }

@@ -40,7 +40,8 @@ struct NamedQuantity {
 NamedQuantity quantity_named(const Binding& b, const Token& token) {
   if (token.kind != TokenKind::Word) return {false, nullptr};
   for (const core::InputSpec& input : b.procedure.inputs)
-    if (in_family(input, TypeFamily::Number) && names_symbol(input.symbol, token.lower)) return {true, &input};
+    if (in_family(input, TypeFamily::Number) && names_symbol(input.symbol, token.lower))
+      return {true, &input};
   const bool other = b.index.input_symbols.contains(token.lower) ||
                      b.index.input_symbols.contains(latin_spelling(token.lower));
   return {other, nullptr};
@@ -80,7 +81,8 @@ std::size_t expression_end(std::span<const Token> t, std::size_t end) {
   while (end < t.size()) {
     const Token& token = t[end];
     if (is_arithmetic_operator(token) && end + 1 < t.size() &&
-        (t[end + 1].kind == TokenKind::Number || t[end + 1].kind == TokenKind::Word || t[end + 1].text == "(")) {
+        (t[end + 1].kind == TokenKind::Number || t[end + 1].kind == TokenKind::Word ||
+         t[end + 1].text == "(")) {
       end += 2;
     } else if (!token.space_before && (token.kind == TokenKind::Word || token.kind == TokenKind::Number ||
                                        token.text == "(" || token.text == "^")) {
@@ -102,8 +104,8 @@ std::optional<core::Unit> counted_unit(const core::Pack& pack, const core::Input
 
 // The value bound to `input`, in SI units: a number in the input's own unit, or a number with a
 // unit of the input's kind ("4 s"); nothing for any other value.
-std::optional<double> si_value(const core::Pack& pack, const core::InputSpec& input, const core::InputValue& value,
-                               const core::Unit& counted) {
+std::optional<double> si_value(const core::Pack& pack, const core::InputSpec& input,
+                               const core::InputValue& value, const core::Unit& counted) {
   const core::InputValue::Kind kind = value.kind();
   if (kind != core::InputValue::Kind::Float && kind != core::InputValue::Kind::Int &&
       kind != core::InputValue::Kind::Text)
@@ -149,7 +151,8 @@ void record_multiple(Binding& b, const core::InputSpec& input, std::size_t v, co
   const std::size_t end = expression_end(b.tokens, product.end);
   WrittenMultiple m{&input, product.of, product.factor, written_text(b.tokens, v, end)};
   b.take(v, end);
-  if (m.of == nullptr || m.of == &input || end != product.end || !std::isfinite(m.factor)) return doubt_multiple(b, m);
+  if (m.of == nullptr || m.of == &input || end != product.end || !std::isfinite(m.factor))
+    return doubt_multiple(b, m);
   b.multiples.push_back(std::move(m));
 }
 
