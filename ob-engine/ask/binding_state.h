@@ -27,13 +27,15 @@ struct WrittenList {
 struct WrittenMultiple {
   const core::InputSpec* input;  // the input the value is written for
   const core::InputSpec* of;     // the input it is a multiple of
-  double factor;
-  std::string written;  // "3 tau", for the doubt when the other input has no number
+  double number;                 // 3 of "3 tau", 10 of "tau/10"
+  bool divides;                  // the other input's value is divided by the number
+  std::string written;           // "3 tau", for the doubt when the other input has no number
 };
 
 // A product or quotient of a quantity and a number as the question writes it.
 struct WrittenProduct {
-  double factor;              // 3 of "3 tau", 0.1 of "tau/10"
+  double number;              // 3 of "3 tau", 10 of "tau/10"
+  bool divides;               // a quotient ("tau/10")
   const core::InputSpec* of;  // this capability's input it multiplies; null for another quantity
   std::size_t end;            // one past its tokens
 };

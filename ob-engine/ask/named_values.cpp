@@ -151,7 +151,7 @@ std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& 
   if (!e.mark && !e.unit)
     if (const std::optional<QuantityAfter> quantity = quantity_after(b, e.end, &input);
         quantity && (quantity->of != &input || names_symbol(input.symbol, b.tokens[e.end].lower))) {
-      record_multiple(b, input, v, WrittenProduct{*number.value, quantity->of, quantity->end});
+      record_multiple(b, input, v, WrittenProduct{*number.value, false, quantity->of, quantity->end});
       return std::nullopt;
     }
   if (const std::optional<std::size_t> changed = value_changed_after(b, e.end))

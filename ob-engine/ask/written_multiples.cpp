@@ -55,8 +55,7 @@ std::optional<WrittenProduct> symbol_first(const Binding& b, std::size_t v) {
     return std::nullopt;
   const NamedQuantity quantity = quantity_named(b, t[v]);
   if (!quantity.named) return std::nullopt;
-  const double number = t[v + 2].value;
-  return WrittenProduct{t[v + 1].text == "/" ? 1.0 / number : number, quantity.of, v + 3};
+  return WrittenProduct{t[v + 2].value, t[v + 1].text == "/", quantity.of, v + 3};
 }
 
 // "Na", "N*a", "N * a", "N × a", "N x a": one number, then the input's symbol written against it
@@ -72,7 +71,7 @@ std::optional<WrittenProduct> number_first(const Binding& b, std::size_t v) {
   if (k >= t.size()) return std::nullopt;
   const NamedQuantity quantity = quantity_named(b, t[k]);
   if (!quantity.named) return std::nullopt;
-  return WrittenProduct{t[v].value, quantity.of, k + 1};
+  return WrittenProduct{t[v].value, false, quantity.of, k + 1};
 }
 
 // One past the expression that goes on after a product at `end` ("3 wn/2", "2*wn + 1", "2wn^2"):
@@ -129,7 +128,7 @@ std::optional<core::InputValue> multiple_of_value(const Binding& b, const Writte
     return std::nullopt;
   const std::optional<double> si = si_value(b.pack, *m.of, of_value, *of_unit);
   if (!si) return std::nullopt;
-  const double value = m.factor * *si / unit->scale;
+  const double value = (m.divides ? *si / m.number : m.number * *si) / unit->scale;
   if (!std::isfinite(value)) return std::nullopt;
   if (has_dimension(b.pack, *m.input))
     return core::InputValue::text(rt::float_repr(value) + " " + core::find_kind(b.pack, m.input->kind)->unit);
@@ -149,9 +148,10 @@ std::optional<WrittenProduct> product_written_at(const Binding& b, std::size_t v
 
 void record_multiple(Binding& b, const core::InputSpec& input, std::size_t v, const WrittenProduct& product) {
   const std::size_t end = expression_end(b.tokens, product.end);
-  WrittenMultiple m{&input, product.of, product.factor, written_text(b.tokens, v, end)};
+  WrittenMultiple m{&input, product.of, product.number, product.divides, written_text(b.tokens, v, end)};
   b.take(v, end);
-  if (m.of == nullptr || m.of == &input || end != product.end || !std::isfinite(m.factor))
+  if (m.of == nullptr || m.of == &input || end != product.end || !std::isfinite(m.number) ||
+      (m.divides && m.number == 0.0))
     return doubt_multiple(b, m);
   b.multiples.push_back(std::move(m));
 }
