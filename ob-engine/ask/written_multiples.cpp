@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "ask/binding_state.h"
 #include "ask/symbol_spelling.h"
@@ -16,6 +17,7 @@
 #include "ask/value_words.h"
 #include "ask/written_number.h"
 #include "core/meaning_unit.h"
+#include "core/request_inputs.h"
 #include "core/unit_text.h"
 #include "runtime/text_forms.h"
 

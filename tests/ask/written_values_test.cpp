@@ -29,7 +29,8 @@ std::string member_text(const json::Value& object, const std::string& name) {
 }
 
 TEST(WrittenValues, AreReadAsWrittenOrLeftOutAndNamed) {
-  const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask/written_values.tsv");
+  const auto rows =
+      ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask/written_values.tsv");
   ASSERT_GT(rows.size(), 50U);
   for (const std::vector<std::string>& row : rows) {
     ASSERT_EQ(row.size(), 6U) << row.front();
