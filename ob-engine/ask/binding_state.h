@@ -78,8 +78,8 @@ std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last)
 // A unit written between a name and the value that starts at `start`: in parentheses ("wn (Hz)
 // 4", "tau (ms) = 300") or after "in" ("tau in milliseconds 300", "wn in Hz: 4").
 struct UnitBefore {
-  std::size_t first;  // its first token, "(" or "in"
-  core::Unit unit;
+  std::size_t first;               // its first token, "(" or "in"
+  std::optional<core::Unit> unit;  // nothing for a unit that no reading converts ("(dB)")
 };
 std::optional<UnitBefore> unit_written_before(const Binding& b, std::size_t start);
 // The quantity a value is written as a multiple of, right after it at `end`: an input's symbol

@@ -386,8 +386,8 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
 bool named_in_another_unit(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   const std::optional<UnitBefore> before = unit_written_before(b, n.start);
   if (!before) return false;
-  if (!has_dimension(b.pack, input) && !n.end.unit && !n.end.mark &&
-      core::value_in_meaning_unit(input.meaning, n.value, before->unit) == n.value)
+  if (!has_dimension(b.pack, input) && !n.end.unit && !n.end.mark && before->unit &&
+      core::value_in_meaning_unit(input.meaning, n.value, *before->unit) == n.value)
     return false;
   b.doubt(fill("'{}' is not read as a value of {}",
                {written_text(b.tokens, before->first, n.end.end), input.symbol}));

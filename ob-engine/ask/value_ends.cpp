@@ -65,18 +65,24 @@ bool known_word(const Binding& b, const Token& token) {
 }
 
 // The unit that the tokens [from, to) write, as a symbol ("Hz", "rad/s") or spelled out
-// ("milliseconds", "radians per second"), after an optional "in" ("(in Hz)").
-std::optional<core::Unit> unit_between(std::span<const Token> tokens, std::size_t from, std::size_t to) {
+// ("milliseconds", "radians per second", "dB"), after an optional "in" ("(in Hz)"): the unit
+// read, or an empty one for a unit that no reading converts ("(dB)"); nothing when they write no
+// unit.
+std::optional<std::optional<core::Unit>> unit_between(std::span<const Token> tokens, std::size_t from,
+                                                      std::size_t to) {
   if (from < to && tokens[from].lower == "in") ++from;
   if (from == 0 || from >= to) return std::nullopt;
-  if (const std::optional<SpelledUnit> spelled = spelled_unit_after(tokens, from - 1))
-    return from + spelled->span == to ? core::parse_unit(spelled->symbol) : std::nullopt;
+  if (const std::optional<SpelledUnit> spelled = spelled_unit_after(tokens, from - 1)) {
+    if (from + spelled->span != to) return std::nullopt;
+    return core::parse_unit(spelled->symbol);
+  }
   std::string text;
   for (std::size_t k = from; k < to; ++k) {
     if (k > from && tokens[k].space_before) return std::nullopt;
     text += tokens[k].text;
   }
-  return core::parse_unit(text);
+  std::optional<core::Unit> unit = core::parse_unit(text);
+  return unit ? std::optional(unit) : std::nullopt;
 }
 
 // The input whose meaning starts with the words at `p` (at least two: "time constant",
@@ -182,14 +188,14 @@ std::optional<UnitBefore> unit_written_before(const Binding& b, std::size_t star
   if (t[k - 1].text == ")") {
     for (std::size_t open = k - 1; open > 0 && k - open <= kLongestUnit; --open)
       if (t[open - 1].text == "(") {
-        const std::optional<core::Unit> unit = unit_between(t, open, k - 1);
+        const auto unit = unit_between(t, open, k - 1);
         return unit ? std::optional(UnitBefore{open - 1, *unit}) : std::nullopt;
       }
     return std::nullopt;
   }
   for (std::size_t in = k - 1; in > 0 && k - in <= kLongestUnit; --in) {
     if (t[in - 1].kind == TokenKind::Word && t[in - 1].lower == "in") {
-      const std::optional<core::Unit> unit = unit_between(t, in - 1, k);
+      const auto unit = unit_between(t, in - 1, k);
       return unit ? std::optional(UnitBefore{in - 1, *unit}) : std::nullopt;
     }
     if (t[in - 1].kind == TokenKind::Number || t[in - 1].kind == TokenKind::Group) break;
