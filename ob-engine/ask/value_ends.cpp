@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
@@ -74,7 +75,7 @@ std::optional<std::optional<core::Unit>> unit_between(std::span<const Token> tok
   if (from == 0 || from >= to) return std::nullopt;
   if (const std::optional<SpelledUnit> spelled = spelled_unit_after(tokens, from - 1)) {
     if (from + spelled->span != to) return std::nullopt;
-    return core::parse_unit(spelled->symbol);
+    return std::optional<std::optional<core::Unit>>(std::in_place, core::parse_unit(spelled->symbol));
   }
   std::string text;
   for (std::size_t k = from; k < to; ++k) {
@@ -82,7 +83,8 @@ std::optional<std::optional<core::Unit>> unit_between(std::span<const Token> tok
     text += tokens[k].text;
   }
   std::optional<core::Unit> unit = core::parse_unit(text);
-  return unit ? std::optional(unit) : std::nullopt;
+  if (!unit) return std::nullopt;
+  return std::optional<std::optional<core::Unit>>(std::in_place, *unit);
 }
 
 // The input whose meaning starts with the words at `p` (at least two: "time constant",
