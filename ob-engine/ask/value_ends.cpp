@@ -128,7 +128,7 @@ bool counts_things(const Token& token) {
 
 // The word names a value: one of the capability's inputs by its symbol or a word of its meaning,
 // or another capability's input.
-bool names_a_quantity(const Binding& b, const std::string& lower) {
+bool word_names_a_value(const Binding& b, const std::string& lower) {
   if (words::is_stop_word(lower)) return false;
   const std::string word = words::normalise_word(lower);
   for (const core::InputSpec& input : b.procedure.inputs)
@@ -140,7 +140,7 @@ bool names_a_quantity(const Binding& b, const std::string& lower) {
 // constant of over 7", "is under 2").
 bool links_a_value(const Binding& b, const Token& token) {
   return token.text == "=" || token.text == ":" || token.lower == "of" || token.lower == "is" ||
-         token.lower == "be" || token.lower == "was" || names_a_quantity(b, token.lower);
+         token.lower == "be" || token.lower == "was" || word_names_a_value(b, token.lower);
 }
 
 }  // namespace
