@@ -22,13 +22,22 @@ struct WrittenList {
   std::size_t start;  // the token where it starts
 };
 
-// A value written as a multiple of another input ("t = 3 tau", "w = 2 wn"), computed once the
-// other input's value is known.
+// A value written as a multiple or a quotient of another input ("t = 3 tau", "w = 2wn", "T =
+// tau/10"), computed once the other input's value is known.
 struct WrittenMultiple {
   const core::InputSpec* input;  // the input the value is written for
   const core::InputSpec* of;     // the input it is a multiple of
-  double factor;
-  std::string written;  // "3 tau", for the doubt when the other input has no number
+  double number;                 // 3 of "3 tau", 10 of "tau/10"
+  bool divides;                  // the other input's value is divided by the number
+  std::string written;           // "3 tau", for the doubt when the other input has no number
+};
+
+// A product or quotient of a quantity and a number as the question writes it.
+struct WrittenProduct {
+  double number;              // 3 of "3 tau", 10 of "tau/10"
+  bool divides;               // a quotient ("tau/10")
+  const core::InputSpec* of;  // this capability's input it multiplies; null for another quantity
+  std::size_t end;            // one past its tokens
 };
 
 struct Binding {
@@ -47,6 +56,9 @@ struct Binding {
     bound.insert_or_assign(symbol, std::move(value));
   }
   void doubt(std::string text) { reading.doubts.push_back(std::move(text)); }
+  void take(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to && i < tokens.size(); ++i) used[i] = true;
+  }
 };
 
 // Replaces the first "{}" of each pattern by the next argument.
@@ -66,8 +78,8 @@ std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last)
 // A unit written between a name and the value that starts at `start`: in parentheses ("wn (Hz)
 // 4", "tau (ms) = 300") or after "in" ("tau in milliseconds 300", "wn in Hz: 4").
 struct UnitBefore {
-  std::size_t first;  // its first token, "(" or "in"
-  core::Unit unit;
+  std::size_t first;               // its first token, "(" or "in"
+  std::optional<core::Unit> unit;  // nothing for a unit that no reading converts ("(dB)")
 };
 std::optional<UnitBefore> unit_written_before(const Binding& b, std::size_t start);
 // The quantity a value is written as a multiple of, right after it at `end`: an input's symbol
@@ -79,6 +91,25 @@ struct QuantityAfter {
   const core::InputSpec* of;
 };
 std::optional<QuantityAfter> quantity_after(const Binding& b, std::size_t end, const core::InputSpec* input);
+// A metric prefix written alone after a number ("4 k", "2 M", "1 G", "3k"): engineers' shorthand
+// for a multiple, which no unit reading takes.
+bool is_prefix_multiplier(const words::Token& token);
+// The first token of a qualifier written right before the value that starts at `start`
+// (qualifier_before), or of "over" or "under" written after the value's name or a word that links
+// one to it ("tau = over 7", "tau over 7", "a time constant of over 7"); elsewhere those two span
+// a count ("0.5 over 10 cycles"). Nothing when none is written there.
+std::optional<std::size_t> bound_written_before(const Binding& b, std::size_t start);
+// The product written at `v` with the quantity's symbol first or written against the number
+// ("wn/2", "tau*3", "2wn", "2*wn", "2 × wn", "2 x wn"); nothing when it is written no such way.
+std::optional<WrittenProduct> product_written_at(const Binding& b, std::size_t v);
+// Takes the product written for `input` from `v`, to be computed once every named value is read;
+// a product of anything but another input of the capability, or one that an expression goes on
+// after ("3 wn/2"), is named in a doubt instead.
+void record_multiple(Binding& b, const core::InputSpec& input, std::size_t v, const WrittenProduct& product);
+// Binds each recorded multiple to its value, computed from the other input's value where both
+// inputs count the same kind of quantity (in the same unit, or converted); otherwise it is named
+// in a doubt.
+void bind_multiples(Binding& b);
 // One past what is written right after a value whose tokens end before `end` and changes it: a
 // multiplier, a qualifier, a stray mark, a unit spelled out that no unit reading converts, or a
 // word the reader does not know; nothing when the value stands as written.

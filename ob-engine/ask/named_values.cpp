@@ -42,10 +42,6 @@ bool quantity_reads_whole(const WrittenNumber& number, const forms::UnitReading&
   return read && read->second == unit.unit;
 }
 
-void mark_used(Binding& b, std::size_t from, std::size_t to) {
-  for (std::size_t i = from; i < to && i < b.tokens.size(); ++i) b.used[i] = true;
-}
-
 const core::InputSpec* input_named(const core::ProcedureSpec& procedure, const std::string& lower) {
   for (const core::InputSpec& input : procedure.inputs)
     if (names_symbol(input.symbol, lower)) return &input;
@@ -93,7 +89,7 @@ bool ends_choice_word(std::span<const Token> tokens, std::size_t v) {
 std::nullopt_t unread_named_number(Binding& b, const core::InputSpec& input, std::size_t v, std::size_t end,
                                    const std::string& written) {
   b.doubt(fill("'{}' is not read as a value of {}", {written, input.symbol}));
-  mark_used(b, v, end);
+  b.take(v, end);
   return std::nullopt;
 }
 
@@ -103,7 +99,7 @@ std::optional<core::InputValue> named_quantity(Binding& b, const core::InputSpec
   const std::size_t end = number.end + unit.span;
   if (!quantity_reads_whole(number, unit))
     return unread_named_number(b, input, v, end, quantity_text(number, unit));
-  mark_used(b, v + 1, end);
+  b.take(v + 1, end);
   return core::InputValue::text(quantity_text(number, unit));
 }
 
@@ -142,31 +138,22 @@ std::optional<core::InputValue> fraction_value(Binding& b, const core::InputSpec
   const std::optional<double> value =
       core::value_with_fraction_mark(input.meaning, *number.value, e.mark->mark);
   if (!value || input.type == "integer") return unit_written_after(b, input);
-  mark_used(b, v + 1, e.end);
+  b.take(v + 1, e.end);
   return plain_number_value(number, *value);
-}
-
-// "t = 3 tau": a multiple of another input of the capability, computed once that input's value is
-// read; a multiple of anything else is no value of the input.
-std::nullopt_t multiple_value(Binding& b, const core::InputSpec& input, std::size_t v, double factor,
-                              const QuantityAfter& quantity) {
-  const std::string written = written_text(b.tokens, v, quantity.end);
-  if (quantity.of == nullptr || has_dimension(b.pack, input))
-    return unread_named_number(b, input, v, quantity.end, written);
-  b.multiples.push_back(WrittenMultiple{&input, quantity.of, factor, written});
-  mark_used(b, v, quantity.end);
-  return std::nullopt;
 }
 
 std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& input, std::size_t v) {
   const WrittenNumber number = read_written_number(b.tokens, v);
   if (!number.value) return unread_named_number(b, input, v, number.end, number.text);
   const NumberEnd e = number_end(b, number);
-  // The input's own name after its value names it ("zeta = 0.5 damping ratio"): no multiple.
+  // The input's own name in words after its value names it ("zeta = 0.5 damping ratio"): no
+  // multiple. Its own symbol there ("t = 2 t") is a multiple of itself, which is no value.
   if (!e.mark && !e.unit)
     if (const std::optional<QuantityAfter> quantity = quantity_after(b, e.end, &input);
-        quantity && quantity->of != &input)
-      return multiple_value(b, input, v, *number.value, *quantity);
+        quantity && (quantity->of != &input || names_symbol(input.symbol, b.tokens[e.end].lower))) {
+      record_multiple(b, input, v, WrittenProduct{*number.value, false, quantity->of, quantity->end});
+      return std::nullopt;
+    }
   if (const std::optional<std::size_t> changed = value_changed_after(b, e.end))
     return unread_named_number(b, input, v, *changed, written_text(b.tokens, v, *changed));
   const std::optional<forms::UnitReading>& unit = e.unit;
@@ -182,15 +169,15 @@ std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& 
     if (in_meaning_unit(input, *number.value, *unit)) return named_quantity(b, input, v, number, *unit);
     return unit_written_after(b, input);
   }
-  mark_used(b, v + 1, number.end);
+  b.take(v + 1, number.end);
   return plain_number_value(number, *number.value);
 }
 
-// The number that a qualifier starting at `v` is written before ("less than 10", "~ 5").
-std::optional<std::size_t> qualified_number(std::span<const Token> tokens, std::size_t v) {
-  for (std::size_t k = v + 1; k <= v + 3 && k < tokens.size(); ++k)
-    if (starts_written_number(tokens, k))
-      return qualifier_before(tokens, k) == v ? std::optional(k) : std::nullopt;
+// The number that a qualifier starting at `v` is written before ("less than 10", "~ 5", "over 7").
+std::optional<std::size_t> qualified_number(const Binding& b, std::size_t v) {
+  for (std::size_t k = v + 1; k <= v + 3 && k < b.tokens.size(); ++k)
+    if (starts_written_number(b.tokens, k))
+      return bound_written_before(b, k) == v ? std::optional(k) : std::nullopt;
   return std::nullopt;
 }
 
@@ -217,15 +204,19 @@ std::optional<core::InputValue> parenthesised_entry(Binding& b, const core::Inpu
     return std::nullopt;
   std::optional<json::Value> literal = forms::read_value_literal("(" + t[v + 1].text + ")");
   if (!literal) return std::nullopt;
-  mark_used(b, v + 1, v + 3);
+  b.take(v + 1, v + 3);
   return core::json_to_input_value(*literal);
 }
 
 std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& input, std::size_t v) {
   const Token& token = b.tokens[v];
   const bool number_input = in_family(input, TypeFamily::Number);
+  if (const std::optional<WrittenProduct> product = number_input ? product_written_at(b, v) : std::nullopt) {
+    record_multiple(b, input, v, *product);
+    return std::nullopt;
+  }
   if (starts_written_number(b.tokens, v)) return number_input ? named_number(b, input, v) : std::nullopt;
-  if (const std::optional<std::size_t> number = qualified_number(b.tokens, v)) {
+  if (const std::optional<std::size_t> number = qualified_number(b, v)) {
     const std::size_t end = read_written_number(b.tokens, *number).end;
     return unread_named_number(b, input, v, end, written_text(b.tokens, v, end));
   }
@@ -278,7 +269,7 @@ StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number
 // qualifier after it, a unit spelled out that no reading converts; nothing when none is written.
 std::optional<std::pair<std::size_t, std::size_t>> changed_number(const Binding& b, std::size_t p,
                                                                   const WrittenNumber& number) {
-  const std::optional<std::size_t> before = qualifier_before(b.tokens, p);
+  const std::optional<std::size_t> before = bound_written_before(b, p);
   const bool qualified = before && !b.used[*before];
   const NumberEnd e = number_end(b, number);
   std::optional<std::size_t> after = value_changed_after(b, e.end);
@@ -395,8 +386,8 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
 bool named_in_another_unit(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   const std::optional<UnitBefore> before = unit_written_before(b, n.start);
   if (!before) return false;
-  if (!has_dimension(b.pack, input) && !n.end.unit && !n.end.mark &&
-      core::value_in_meaning_unit(input.meaning, n.value, before->unit) == n.value)
+  if (!has_dimension(b.pack, input) && !n.end.unit && !n.end.mark && before->unit &&
+      core::value_in_meaning_unit(input.meaning, n.value, *before->unit) == n.value)
     return false;
   b.doubt(fill("'{}' is not read as a value of {}",
                {written_text(b.tokens, before->first, n.end.end), input.symbol}));
@@ -526,7 +517,7 @@ std::size_t value_end(const Binding& b, std::size_t v) {
 }
 
 void leave_unread(Binding& b, std::size_t from, std::size_t to) {
-  mark_used(b, from, to);
+  b.take(from, to);
   ++b.reading.unread;
 }
 
@@ -574,21 +565,7 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   if (!value) return;
   if (b.bound.contains(input->symbol)) b.doubt(fill("{} is given twice", {input->symbol}));
   b.bind(input->symbol, std::move(*value));
-  mark_used(b, i, v + 1);
-}
-
-// Each multiple from the value of the input it multiplies, when the question gives that input a
-// plain number; otherwise the multiple is no value.
-void bind_multiples(Binding& b) {
-  for (const WrittenMultiple& m : b.multiples) {
-    const auto of = b.bound.find(m.of->symbol);
-    if (of == b.bound.end() || of->second.kind() != core::InputValue::Kind::Float) {
-      b.doubt(fill("'{}' is not read as a value of {}", {m.written, m.input->symbol}));
-      continue;
-    }
-    if (b.bound.contains(m.input->symbol)) b.doubt(fill("{} is given twice", {m.input->symbol}));
-    b.bind(m.input->symbol, core::InputValue::floating(m.factor * of->second.as_float()));
-  }
+  b.take(i, v + 1);
 }
 
 }  // namespace
@@ -619,14 +596,14 @@ void bind_numbers(Binding& b) {
     if (!starts_written_number(b.tokens, p) && !starts_numeric_expression(b.tokens, p)) continue;
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;
-    mark_used(b, p + 1, end);  // what is written with the number is part of it, not a value
+    b.take(p + 1, end);  // what is written with the number is part of it, not a value
     if (names_a_quantity(b, p, number)) {
-      mark_used(b, p, end + 1);
+      b.take(p, end + 1);
     } else if (const auto changed = number.value ? changed_number(b, p, number) : std::nullopt) {
       b.doubt(
           fill("'{}' is not read as a number", {written_text(b.tokens, changed->first, changed->second)}));
       ++b.reading.unread;
-      mark_used(b, changed->first, changed->second);
+      b.take(changed->first, changed->second);
       p = changed->second - 1;
       continue;
     } else if (number.value) {
@@ -656,9 +633,9 @@ void bind_numbers(Binding& b) {
   for (const auto& [row, column] : assignment.pairs) {
     const StatedNumber& n = numbers[row];
     b.bind(columns[column]->symbol, number_value(b, n, *columns[column]));
-    mark_used(b, n.number.end, n.end.end);
+    b.take(n.number.end, n.end.end);
     // The input's name in words is the value's name, as "K" of "K 2" is: no part of the asked phrase.
-    mark_used(b, name_in_words_before(b, n, *columns[column]), n.start);
+    b.take(name_in_words_before(b, n, *columns[column]), n.start);
   }
   b.reading.unread += numbers.size() - assignment.pairs.size();
 }

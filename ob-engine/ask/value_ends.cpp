@@ -1,9 +1,17 @@
 // Where a value written in a question ends, and whether what follows it changes it: its unit
 // (written as a symbol or spelled out), and the words after it that the reader must not drop.
 
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+
 #include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
 #include "ask/symbol_spelling.h"
+#include "ask/value_context.h"
 #include "ask/value_words.h"
 #include "ask/written_number.h"
 #include "core/unit_text.h"
@@ -30,6 +38,25 @@ std::optional<forms::UnitReading> spelled_unit_reading(std::span<const Token> to
   return forms::UnitReading{spelled->symbol, spelled->span, *parsed};
 }
 
+// A unit written as one over a unit after a blank ("0.1 1/s", "2 1/min"), which the unit reading
+// after a number does not take, since a number right after a number is no unit.
+std::optional<forms::UnitReading> reciprocal_unit_after(std::span<const Token> tokens, std::size_t last) {
+  constexpr std::size_t kLongestUnit = 7;  // tokens
+  const std::size_t one = last + 1;
+  if (one + 1 >= tokens.size() || tokens[one].text != "1" || !tokens[one].space_before ||
+      tokens[one + 1].text != "/" || tokens[one + 1].space_before || one + 2 >= tokens.size() ||
+      tokens[one + 2].kind != TokenKind::Word)
+    return std::nullopt;
+  std::optional<forms::UnitReading> best;
+  std::string text = "1/";
+  for (std::size_t k = one + 2; k < tokens.size() && k - one < kLongestUnit && !tokens[k].space_before; ++k) {
+    text += tokens[k].text;
+    if (std::optional<core::Unit> unit = core::parse_unit(text))
+      best = forms::UnitReading{text, k - one + 1, *unit};
+  }
+  return best;
+}
+
 // A word the reader knows: a stop word, a word of the pack's texts, or an input's symbol.
 bool known_word(const Binding& b, const Token& token) {
   if (words::is_stop_word(token.lower) || is_reader_word(token.lower)) return true;
@@ -38,25 +65,26 @@ bool known_word(const Binding& b, const Token& token) {
          b.index.input_symbols.contains(latin_spelling(token.lower));
 }
 
-// A metric prefix written alone after a number ("4 k", "2 M", "1 G"): engineers' shorthand for
-// a multiple, which no unit reading takes.
-bool prefix_multiplier(const Token& token) {
-  return token.text == "k" || token.text == "M" || token.text == "G";
-}
-
 // The unit that the tokens [from, to) write, as a symbol ("Hz", "rad/s") or spelled out
-// ("milliseconds", "radians per second"), after an optional "in" ("(in Hz)").
-std::optional<core::Unit> unit_between(std::span<const Token> tokens, std::size_t from, std::size_t to) {
+// ("milliseconds", "radians per second", "dB"), after an optional "in" ("(in Hz)"): the unit
+// read, or an empty one for a unit that no reading converts ("(dB)"); nothing when they write no
+// unit.
+std::optional<std::optional<core::Unit>> unit_between(std::span<const Token> tokens, std::size_t from,
+                                                      std::size_t to) {
   if (from < to && tokens[from].lower == "in") ++from;
   if (from == 0 || from >= to) return std::nullopt;
-  if (const std::optional<SpelledUnit> spelled = spelled_unit_after(tokens, from - 1))
-    return from + spelled->span == to ? core::parse_unit(spelled->symbol) : std::nullopt;
+  if (const std::optional<SpelledUnit> spelled = spelled_unit_after(tokens, from - 1)) {
+    if (from + spelled->span != to) return std::nullopt;
+    return std::optional<std::optional<core::Unit>>(std::in_place, core::parse_unit(spelled->symbol));
+  }
   std::string text;
   for (std::size_t k = from; k < to; ++k) {
     if (k > from && tokens[k].space_before) return std::nullopt;
     text += tokens[k].text;
   }
-  return core::parse_unit(text);
+  std::optional<core::Unit> unit = core::parse_unit(text);
+  if (!unit) return std::nullopt;
+  return std::optional<std::optional<core::Unit>>(std::in_place, *unit);
 }
 
 // The input whose meaning starts with the words at `p` (at least two: "time constant",
@@ -75,12 +103,22 @@ std::optional<QuantityAfter> meaning_named_at(const Binding& b, std::size_t p) {
 }
 
 // The word at `p` is followed by "=", ":", a list or a number: it names the next value, whichever
-// capability's input that is ("B [1, 0]").
+// capability's input that is ("B [1, 0]"). A sign between blanks after it is an operator that
+// goes on with the value before ("3 tau + 1"), no sign of a value it names.
 bool names_a_value_after(const Binding& b, std::size_t p) {
   const std::span<const Token> t = b.tokens;
   if (p + 1 >= t.size()) return false;
+  if (is_arithmetic_operator(t[p + 1]) && t[p + 1].space_before) return false;
   return t[p + 1].text == "=" || t[p + 1].text == ":" || t[p + 1].kind == TokenKind::Group ||
          starts_written_number(t, p + 1);
+}
+
+// The word at `p` is the symbol of one of the capability's number inputs: that input, not a unit
+// written with the same letters ("Kp = 3 K", "tau = 2 t").
+bool names_own_number_input(const Binding& b, std::size_t p) {
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
+    return in_family(input, TypeFamily::Number) && names_symbol(input.symbol, b.tokens[p].lower);
+  });
 }
 
 // A plural noun that is no unit ("steps", "periods"): it counts things.
@@ -88,7 +126,37 @@ bool counts_things(const Token& token) {
   return token.lower.ends_with('s') && words::normalise_word(token.lower) != token.lower;
 }
 
+// The word names a value: one of the capability's inputs by its symbol or a word of its meaning,
+// or another capability's input.
+bool word_names_a_value(const Binding& b, const std::string& lower) {
+  if (words::is_stop_word(lower)) return false;
+  const std::string word = words::normalise_word(lower);
+  for (const core::InputSpec& input : b.procedure.inputs)
+    if (names_symbol(input.symbol, lower) || input_words(input).contains(word)) return true;
+  return b.index.input_symbols.contains(lower) || b.index.input_symbols.contains(latin_spelling(lower));
+}
+
+// A word after which "over" or "under" bounds the value that follows ("tau = over 7", "a time
+// constant of over 7", "is under 2").
+bool links_a_value(const Binding& b, const Token& token) {
+  return token.text == "=" || token.text == ":" || token.lower == "of" || token.lower == "is" ||
+         token.lower == "be" || token.lower == "was" || word_names_a_value(b, token.lower);
+}
+
 }  // namespace
+
+bool is_prefix_multiplier(const Token& token) {
+  return token.text == "k" || token.text == "M" || token.text == "G";
+}
+
+std::optional<std::size_t> bound_written_before(const Binding& b, std::size_t start) {
+  if (const std::optional<std::size_t> qualifier = qualifier_before(b.tokens, start)) return qualifier;
+  if (start < 2) return std::nullopt;
+  const Token& bound = b.tokens[start - 1];
+  if (bound.kind != TokenKind::Word || (bound.lower != "over" && bound.lower != "under")) return std::nullopt;
+  if (!links_a_value(b, b.tokens[start - 2])) return std::nullopt;
+  return start - 1;
+}
 
 std::optional<QuantityAfter> quantity_after(const Binding& b, std::size_t end, const core::InputSpec* input) {
   if (end >= b.tokens.size() || b.used[end] || b.tokens[end].kind != TokenKind::Word ||
@@ -96,7 +164,8 @@ std::optional<QuantityAfter> quantity_after(const Binding& b, std::size_t end, c
     return std::nullopt;
   const Token& token = b.tokens[end];
   // "3 k" may be a thousand as well as three times k: the prefix reading doubts it.
-  if (words::is_stop_word(token.lower) || prefix_multiplier(token) || spelled_unit_after(b.tokens, end - 1))
+  if (words::is_stop_word(token.lower) || is_prefix_multiplier(token) ||
+      spelled_unit_after(b.tokens, end - 1))
     return std::nullopt;
   for (const core::InputSpec& other : b.procedure.inputs)
     if (in_family(other, TypeFamily::Number) && names_symbol(other.symbol, token.lower))
@@ -121,14 +190,14 @@ std::optional<UnitBefore> unit_written_before(const Binding& b, std::size_t star
   if (t[k - 1].text == ")") {
     for (std::size_t open = k - 1; open > 0 && k - open <= kLongestUnit; --open)
       if (t[open - 1].text == "(") {
-        const std::optional<core::Unit> unit = unit_between(t, open, k - 1);
+        const auto unit = unit_between(t, open, k - 1);
         return unit ? std::optional(UnitBefore{open - 1, *unit}) : std::nullopt;
       }
     return std::nullopt;
   }
   for (std::size_t in = k - 1; in > 0 && k - in <= kLongestUnit; --in) {
     if (t[in - 1].kind == TokenKind::Word && t[in - 1].lower == "in") {
-      const std::optional<core::Unit> unit = unit_between(t, in - 1, k);
+      const auto unit = unit_between(t, in - 1, k);
       return unit ? std::optional(UnitBefore{in - 1, *unit}) : std::nullopt;
     }
     if (t[in - 1].kind == TokenKind::Number || t[in - 1].kind == TokenKind::Group) break;
@@ -149,7 +218,9 @@ bool names_next_input(const Binding& b, std::size_t p) {
 
 std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last) {
   if (last + 1 < b.tokens.size() && names_next_input(b, last + 1)) return std::nullopt;
-  if (std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, last)) return unit;
+  if (std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, last))
+    return unit->span == 1 && names_own_number_input(b, last + 1) ? std::nullopt : unit;
+  if (std::optional<forms::UnitReading> unit = reciprocal_unit_after(b.tokens, last)) return unit;
   return spelled_unit_reading(b.tokens, last);
 }
 
@@ -163,7 +234,7 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
     return quantity->end;
   const Token& token = b.tokens[end];
   if (token.kind != TokenKind::Word || names_next_input(b, end)) return std::nullopt;
-  if (prefix_multiplier(token)) return end + 1;
+  if (is_prefix_multiplier(token)) return end + 1;
   // A word the reader does not know ("fortnights"): the value is not what is written. A unit
   // word is known; what it does to the value is the unit reading's to say.
   if (!known_word(b, token) && !spelled_unit_after(b.tokens, end - 1)) return end + 1;

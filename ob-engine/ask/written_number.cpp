@@ -152,12 +152,6 @@ bool lopsided_times_sign(std::span<const Token> tokens, std::size_t p) {
          tokens[p].space_before != tokens[p + 1].space_before;
 }
 
-bool is_operator(const Token& token) {
-  static constexpr std::array<std::string_view, 5> kOperators = {"*", "/", "^", "-", "+"};
-  return token.kind == TokenKind::Symbol &&
-         std::find(kOperators.begin(), kOperators.end(), token.text) != kOperators.end();
-}
-
 // An operand after an operator: a number, a word ("pi", "sqrt"), an opening parenthesis, a
 // root sign or a numeric mark ("1/½", which is then no number as a whole).
 bool is_operand(const Token& token) {
@@ -208,7 +202,7 @@ std::size_t continuation(std::span<const Token> tokens, std::size_t last, std::s
     }
     if (is_number_mark(token)) return 1;
     if (continues_after_point(tokens, next)) return 2;
-    const bool joins = is_operator(token) || token.text == "," || token.text == "'";
+    const bool joins = is_arithmetic_operator(token) || token.text == "," || token.text == "'";
     // The operand may carry its own sign ("10^-3").
     std::size_t operand = next + 1;
     if (operand + 1 < tokens.size() && (tokens[operand].text == "-" || tokens[operand].text == "+"))
@@ -217,7 +211,7 @@ std::size_t continuation(std::span<const Token> tokens, std::size_t last, std::s
       return 0;
     // A comma or an apostrophe joins digits ("0,6", "1'000"); before a word it ends the value
     // ("wn=10,zeta=0.5").
-    if (!is_operator(token) && tokens[operand].kind != TokenKind::Number) return 0;
+    if (!is_arithmetic_operator(token) && tokens[operand].kind != TokenKind::Number) return 0;
     open += tokens[operand].text == "(";
     return operand - last;
   }
@@ -239,10 +233,16 @@ void take(WrittenNumber& number, std::span<const Token> tokens, std::size_t coun
 
 }  // namespace
 
+bool is_arithmetic_operator(const Token& token) {
+  static constexpr std::array<std::string_view, 5> kOperators = {"*", "/", "^", "-", "+"};
+  return token.kind == TokenKind::Symbol &&
+         std::find(kOperators.begin(), kOperators.end(), token.text) != kOperators.end();
+}
+
 bool starts_written_expression(std::span<const Token> tokens, std::size_t p) {
   if (tokens[p].kind != TokenKind::Word || !glued(tokens, p + 1)) return false;
   if (tokens[p + 1].text == "(") return true;
-  return (tokens[p].lower == "pi" || tokens[p].lower == "\u03C0") && is_operator(tokens[p + 1]);
+  return (tokens[p].lower == "pi" || tokens[p].lower == "\u03C0") && is_arithmetic_operator(tokens[p + 1]);
 }
 
 WrittenNumber read_number_entry(std::span<const Token> tokens, std::size_t start) {

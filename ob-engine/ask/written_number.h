@@ -35,6 +35,9 @@ WrittenNumber read_written_number(std::span<const words::Token> tokens, std::siz
 // ("√2"); the number token under a root sign is not ("2" of "√2").
 bool starts_written_number(std::span<const words::Token> tokens, std::size_t p);
 
+// "*", "/", "^", "-" or "+" ("×" and "·" arrive as "*").
+bool is_arithmetic_operator(const words::Token& token);
+
 // A word that opens an expression written against it: a call "sqrt(2)" or "pi/4".
 bool starts_written_expression(std::span<const words::Token> tokens, std::size_t p);
 

@@ -9,8 +9,10 @@ namespace ob::core {
 namespace {
 
 // Singular and plural, British and American spellings; the symbol is what a page or a question
-// writes for it.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 64> kUnitWords = {{
+// writes for it. The decibel's symbol is read in any case ("20 dB", "20 db"): no unit reading
+// takes it, and it must not pass for an ordinary word of the pages. So are the decade and the
+// octave, which count frequency ratios.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 69> kUnitWords = {{
     {"second", "s"},        {"seconds", "s"},       {"sec", "s"},           {"secs", "s"},
     {"millisecond", "ms"},  {"milliseconds", "ms"}, {"msec", "ms"},         {"microsecond", "us"},
     {"microseconds", "us"}, {"nanosecond", "ns"},   {"nanoseconds", "ns"},  {"minute", "min"},
@@ -26,7 +28,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 64> kUnitWor
     {"newtons", "N"},       {"volt", "V"},          {"volts", "V"},         {"amp", "A"},
     {"amps", "A"},          {"ampere", "A"},        {"amperes", "A"},       {"ohm", "ohm"},
     {"ohms", "ohm"},        {"watt", "W"},          {"watts", "W"},         {"joule", "J"},
-    {"joules", "J"},        {"decibel", "dB"},      {"decibels", "dB"},     {"henry", "H"},
+    {"joules", "J"},        {"decibel", "dB"},      {"decibels", "dB"},     {"db", "dB"},
+    {"decade", "dec"},      {"decades", "dec"},     {"octave", "oct"},      {"octaves", "oct"},
+    {"henry", "H"},
 }};
 
 }  // namespace

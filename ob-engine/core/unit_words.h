@@ -9,7 +9,7 @@
 namespace ob::core {
 
 // The unit symbol a lower-case word spells out ("milliseconds" "ms", "hertz" "Hz", "decibels"
-// "dB"); nothing for a word that names no unit. The symbol may be one the unit parser refuses.
+// and "db" "dB"); nothing for a word that names no unit. The symbol may be one the unit parser refuses.
 std::optional<std::string_view> unit_symbol_of_word(std::string_view lower_word);
 
 // How many parts of a whole a fraction mark counts: 100 for "%", "percent", "per cent" and

@@ -72,6 +72,8 @@ const core::Pack& delay_pack() {
     delay.primary = "phase";
     delay.inputs.push_back(described_input("T", "time", "dead time"));
     delay.inputs.push_back(described_input("w", "", "frequency in rad/s"));
+    delay.inputs.push_back(described_input("tw", "time", "time after the step"));
+    delay.inputs.back().required = false;
     delay.outputs.push_back(
         core::OutputSpec{.symbol = "phase", .kind = "", .meaning = "phase lag", .expr = {}});
     p.procedures.push_back(delay);
@@ -97,6 +99,28 @@ TEST(Binding, NamedValuesFollowTheInputsKind) {
       // The solve entry reads no blank inside a quantity's number: not cut down to "1 s".
       {"phase lag for T = 1 000 s and w = 3", "w=3.0", "'1 000 s' is not read as a value of T"},
       {"phase lag for T = 1e309 s and w = 3", "T=\"1e309 s\" w=3.0", ""},
+  };
+  for (const auto& c : cases) {
+    const Reading r = read_as(delay_pack(), index, "ctrl_delay", c.question);
+    expect_reading(r, c.question, c.inputs, c.doubts);
+  }
+}
+
+// A multiple of an input of a kind with a dimension is computed in the kind's unit from the
+// other input's quantity, whatever unit of the kind that is written in; of an input of another
+// kind it is no value.
+TEST(Binding, MultiplesOfAQuantityKeepItsKind) {
+  const search::ReadingIndex index = search::build_reading_index(delay_pack());
+  const struct {
+    std::string question;
+    std::string inputs;
+    std::string doubts;
+  } cases[] = {
+      {"phase lag for T = 2 s, w = 3 and tw = 3 T", "T=\"2 s\" w=3.0 tw=\"6.0 s\"", ""},
+      {"phase lag for T = 2 ms, w = 3 and tw = T/4", "T=\"2 ms\" w=3.0 tw=\"0.0005 s\"", ""},
+      {"phase lag for tw = 1.5T, T = 4 s and w = 3", "T=\"4 s\" w=3.0 tw=\"6.0 s\"", ""},
+      {"phase lag for T = 2 s, w = 3 and tw = 3 w", "T=\"2 s\" w=3.0", "'3 w' is not read as a value of tw"},
+      {"phase lag for T = 2, w = 3 and tw = 3 T", "w=3.0", "T needs a unit of its kind | '3 T' is not read"},
   };
   for (const auto& c : cases) {
     const Reading r = read_as(delay_pack(), index, "ctrl_delay", c.question);

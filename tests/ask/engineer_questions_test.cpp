@@ -110,7 +110,7 @@ TEST(EngineerQuestions, ValuesWrittenThroughAnotherInput) {
       {"ZOH equivalent of a first-order system: K = 2, tau = 1, T = 0.1 tau", "SOLVED", "T", "0.1"},
       {"first-order step response: K = 2, tau = 4, t = 3 steps", "NEEDS_INPUT", "t", "-"},
       {"first-order step response: K = 2, t = 3 tau", "NEEDS_INPUT", "t", "-"},
-      {"first-order step response: K = 2, tau = 4, t = 3\u03C4", "NEEDS_INPUT", "t", "-"},
+      {"first-order step response: K = 2, tau = 4, t = 3\u03C4", "SOLVED", "t", "12.0"},
       {"step response: num = [1], den = [1, 1], t = 3 tau", "NEEDS_INPUT", "t", "-"},
       {"first-order step response: K = 2, tau = 4, t = 3 t", "NEEDS_INPUT", "t", "-"},
       // "3 k" may be three thousand: it stays doubted, never 3 k's value.
