@@ -116,25 +116,26 @@ PyResult discretized_nonzero(PyResult discretized) {
 }
 
 // r(z) of Tustin's substitution s = g (z - 1)/r(z), ascending; the differences have r = 1 (forward)
-// and r = z (backward). The differences substitute s = (z - 1)/T and (z - 1)/(T z) on the exact T;
-// Tustin's g is the double 2.0 / T, as the method defines it (T = 0.1 gives g = 20 exactly, and a
-// pole of G at s = 20 takes a degree from the discrete denominator). The substitution and the
-// normalisation are exact on g.
+// and r = z (backward).
 const ExactPolynomial& tustin_r() {
   static const ExactPolynomial r{1, 1};
   return r;
 }
 
-// g = 2.0 / T infinite (T below the doubles' reciprocal range) is an Overflow error, refused.
-PyResult tustin_discretization(const PyValue& num, const PyValue& den, const PyValue& T) {
+// s = g (z - 1)/r(z) with g the double `over_T` / T, as each method defines it (2.0 / T for
+// Tustin, 1.0 / T for the differences: T = 0.1 gives g = 20 and 10 exactly, and a pole of G at
+// s = g takes a degree from the discrete denominator). The substitution and the normalisation are
+// exact on g; g infinite (T below the doubles' reciprocal range) is an Overflow error, refused.
+PyResult substituted_discretization(const PyValue& num, const PyValue& den, const PyValue& T, double over_T,
+                                    const ExactPolynomial& r) {
   OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
-  OB_TRY(PyValue c, eval(2.0 / read.T));
+  OB_TRY(PyValue c, eval(over_T / read.T));
   OB_TRY(const rt::Rational g, rt::float_as_integer_ratio(c.as_float()));
-  return discretized_nonzero(discretized_exactly(read, g, tustin_r()));
+  return discretized_nonzero(discretized_exactly(read, g, r));
 }
 
 PyResult proc_tustin(const PyValue& num, const PyValue& den, const PyValue& T) {
-  return refuse_out_of_range(tustin_discretization(num, den, T));
+  return refuse_out_of_range(substituted_discretization(num, den, T, 2.0, tustin_r()));
 }
 
 // g = w / tan(w T / 2), transcendental, on balls about the exact product w T (which no double
@@ -167,20 +168,12 @@ PyResult proc_discrete_dc_gain(const PyValue& num, const PyValue& den, const PyV
   return dc_gain_and_final_value(num, den, A, DcPoint::Discrete);
 }
 
-// s = (z - 1)/(T r(z)).
-PyResult euler_discretization(const PyValue& num, const PyValue& den, const PyValue& T,
-                              const ExactPolynomial& r) {
-  OB_TRY(DiscretizationInputs read, read_discretization_inputs(num, den, T));
-  OB_TRY(const rt::Rational period, rt::float_as_integer_ratio(read.T.as_float()));
-  return refuse_out_of_range(discretized_nonzero(discretized_exactly(read, 1 / period, r)));
-}
-
 PyResult proc_forward_euler(const PyValue& num, const PyValue& den, const PyValue& T) {
-  return euler_discretization(num, den, T, ExactPolynomial{1});
+  return refuse_out_of_range(substituted_discretization(num, den, T, 1.0, ExactPolynomial{1}));
 }
 
 PyResult proc_backward_euler(const PyValue& num, const PyValue& den, const PyValue& T) {
-  return euler_discretization(num, den, T, ExactPolynomial{0, 1});
+  return refuse_out_of_range(substituted_discretization(num, den, T, 1.0, ExactPolynomial{0, 1}));
 }
 
 PyResult proc_discrete_pid(const PyValue& Kp_in, const PyValue& Ki_in, const PyValue& Kd_in,

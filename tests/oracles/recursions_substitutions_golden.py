@@ -7,9 +7,9 @@ first-order lag's frequency response, each against the exact value of the number
   modulus 0.96 to 1.01), marginal and unstable ones (poles on and outside the unit circle), at
   samples up to 500, and steps whose exact answer is a 12-digit tie (a finite response summing to
   exactly 1 under a step of the tie's size).
-- ctrl_forward_euler, ctrl_backward_euler: s = (z - 1)/T and (z - 1)/(T z) on the exact T, and
-  ctrl_tustin with g the double 2.0/T, as the method defines it; all in Fractions; forward
-  differences of K/(s + 1) whose T - 1 is exactly a 12-digit tie.
+- ctrl_forward_euler, ctrl_backward_euler: s = g (z - 1) and g (z - 1)/z with g the double 1.0/T,
+  and ctrl_tustin with g the double 2.0/T, as the methods define them; all in Fractions; forward
+  differences of K/(s + 1) with T a power of two and K T exactly a 12-digit tie.
 - ctrl_tustin_prewarp: g = w / tan(w T / 2) at 80 digits, the substitution in that precision.
 - ctrl_pid_closed_loop: s D + (Kd s^2 + Kp s + Ki) N in Fractions; its roots by mpmath's polyroots
   at 80 digits (plants whose roots lie clear of the report's thresholds: no pair within 1e-6 of the
@@ -232,7 +232,7 @@ def fractions(p):
 def euler_row(rng, key, r):
     num, den = random_plant(rng)
     T = decimal(rng, 0.001, 2, 4)
-    g = 1 / Fraction(T)
+    g = Fraction(1.0 / T)
     return key, {"num": num, "den": den, "T": T}, discretized(fractions(num), fractions(den), g, r, Fraction(0))
 
 
@@ -245,12 +245,12 @@ def backward_euler(rng):
 
 
 def forward_euler_tie(rng):
-    """K/(s + 1) with T - 1 exactly a tie: denz [1, T - 1], numz [0, K T]."""
+    """K/(s + 1) with T a power of two (g = 1/T exactly) and K T exactly a tie: numz [0, K T]."""
     t = tie_fraction(rng, Fraction(1, 100), Fraction(99, 100), 20)
-    T = float(1 + t)
-    K = rng.choice([1.0, 2.0, 0.5])
+    T = 2.0 ** -rng.randint(0, 6)
+    K = float(t / Fraction(T))
     return "ctrl_forward_euler", {"num": [K], "den": [1.0, 1.0], "T": T}, discretized(
-        [Fraction(K)], [Fraction(1), Fraction(1)], 1 / Fraction(T), [1], Fraction(0))
+        [Fraction(K)], [Fraction(1), Fraction(1)], Fraction(1.0 / T), [1], Fraction(0))
 
 
 def tustin(rng):
