@@ -117,6 +117,12 @@ class Sweep {
     curves.x_low = lo;
     curves.x_high = hi;
     curves.log_x = c_.range_kind == RangeKind::Decades;
+    // The chords are measured on the value axis the figure will have, which the user's mark helps
+    // choose.
+    if (!c_.series.empty()) {
+      if (const std::optional<double> y = fig_series_value(context_.values, c_.series.front()))
+        curves.mark = {true, c_.value, *y};
+    }
     refinement_ = fig_refine_sweep(curves);
   }
 
@@ -454,6 +460,20 @@ std::optional<FigureDraft> Sweep::draft() const {
     for (const PlotBreak& b : breaks) at.push_back(fig_four_digits(b.x));
     caption += " The line of " + name + " breaks where it grows without bound between two samples (" + entry +
                " = " + fig_joined(at, ", ") + ").";
+  }
+  if (const std::optional<AxisScale> y = fig_series_y_scale(plot)) {
+    for (std::size_t j = 0; j < plot.series.size(); ++j) {
+      const std::optional<PlotExit> exit = fig_series_exit(plot, j, *y);
+      if (!exit) continue;
+      const std::string& name = plot.series[j].label;
+      caption += exit->from == exit->to
+                     ? " " + name + " leaves the plot at " + entry + " = " + fig_four_digits(exit->from) +
+                           ", where it is " + fig_four_digits(exit->farthest.y) + "."
+                     : " " + name + " leaves the plot where " + entry + " runs from " +
+                           fig_four_digits(exit->from) + " to " + fig_four_digits(exit->to) + ", reaching " +
+                           fig_four_digits(exit->farthest.y) + " at " + entry + " = " +
+                           fig_four_digits(exit->farthest.x) + ".";
+    }
   }
   for (const auto& [name, stretches] : as_points) {
     std::vector<std::string> at;

@@ -97,6 +97,7 @@ class Refiner {
     plot.x_high = c_.x_high;
     plot.log_x = c_.log_x;
     plot.reaches_zero = result_.reaches_zero;
+    plot.mark = c_.mark;
     for (std::size_t i = 0; i < c_.series; ++i)
       plot.series.push_back({"", c_.points(i), result_.breaks[i], {}});
     return plot;

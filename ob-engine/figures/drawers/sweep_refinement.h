@@ -33,6 +33,7 @@ struct SweepCurves {
   double x_low = 0;
   double x_high = 0;
   bool log_x = false;
+  PlotPoint mark;  // the user's own point, on series 0, when it is marked
 };
 
 struct SweepRefinement {

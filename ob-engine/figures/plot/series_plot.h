@@ -2,6 +2,7 @@
 // The body of every line and scatter figure: up to four series against one x range, an automatic
 // y range, optional shading of the x axis by a category, a legend and the user's marked point.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,15 @@ struct SeriesPlot {
 };
 
 std::string fig_draw_series(const SeriesPlot& plot);
+
+// Where line i runs beyond the value axis, other than beside a break: the least and greatest x of
+// its samples beyond it and the largest of them in size.
+struct PlotExit {
+  double from = 0;
+  double to = 0;
+  PlotPoint farthest;
+};
+std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, const AxisScale& y);
 // The axes the plot is drawn on: no y axis without a y value.
 AxisScale fig_series_x_scale(const SeriesPlot& plot);
 std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot);
