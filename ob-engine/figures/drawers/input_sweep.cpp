@@ -36,6 +36,8 @@ struct SweepSample {
   }
 };
 
+std::optional<std::size_t> first_varying(const std::vector<SweepSample>& samples, std::size_t series);
+
 class Sweep {
  public:
   Sweep(FigureBudget& budget, const FigureContext& context, const SweepCandidate& candidate)
@@ -96,17 +98,28 @@ class Sweep {
   // chords meet it: the sample count, which sizes the sweeps, does not stop them; the refining
   // allowance and the window do.
   void refine_curves() {
+    // The curves the figure draws: from the first series that moves on, whose values alone set
+    // the value axis their chords are measured on.
+    std::vector<SweepSample> answered;
+    for (const SweepSample& s : samples_) {
+      if (s.answered()) answered.push_back(s);
+    }
+    refined_from_ = first_varying(answered, c_.series.size()).value_or(0);
+    const auto drawn = [this](const std::vector<std::optional<double>>& values) {
+      return std::vector<std::optional<double>>(values.begin() + static_cast<std::ptrdiff_t>(refined_from_),
+                                                values.end());
+    };
     SweepCurves curves;
-    curves.series = c_.series.size();
-    curves.points = [&](std::size_t i) { return points_of(i); };
+    curves.series = c_.series.size() - refined_from_;
+    curves.points = [&](std::size_t i) { return points_of(i + refined_from_); };
     curves.sample = [&](double x) -> std::optional<std::vector<std::optional<double>>> {
-      if (const SweepSample* known = sample_at(x)) return known->series;
+      if (const SweepSample* known = sample_at(x)) return drawn(known->series);
       if (!fig_one_more_refining_sample(budget_)) return std::nullopt;
       solve_at(x, true);
       sort_samples();
-      if (const SweepSample* taken = sample_at(x)) return taken->series;
+      if (const SweepSample* taken = sample_at(x)) return drawn(taken->series);
       // Too long to compute here: no value, like a gap; stopped by the budget: no more samples.
-      if (budget_.too_long) return std::vector<std::optional<double>>(c_.series.size());
+      if (budget_.too_long) return std::vector<std::optional<double>>(curves.series);
       return std::nullopt;
     };
     curves.shape = [&](double x) -> std::optional<std::string> {
@@ -119,8 +132,8 @@ class Sweep {
     curves.log_x = c_.range_kind == RangeKind::Decades;
     // The chords are measured on the value axis the figure will have, which the user's mark helps
     // choose.
-    if (!c_.series.empty()) {
-      if (const std::optional<double> y = fig_series_value(context_.values, c_.series.front()))
+    if (refined_from_ < c_.series.size()) {
+      if (const std::optional<double> y = fig_series_value(context_.values, c_.series[refined_from_]))
         curves.mark = {true, c_.value, *y};
     }
     refinement_ = fig_refine_sweep(curves);
@@ -136,14 +149,13 @@ class Sweep {
 
  private:
   // Where series i grows without bound (none when the sweep was not refined).
-  std::vector<PlotBreak> breaks_of(std::size_t i) const {
-    return i < refinement_.breaks.size() ? refinement_.breaks[i] : std::vector<PlotBreak>();
-  }
-  std::vector<PlotBreak> jumps_of(std::size_t i) const {
-    return i < refinement_.jumps.size() ? refinement_.jumps[i] : std::vector<PlotBreak>();
-  }
-  std::vector<PlotStretch> unjoined_of(std::size_t i) const {
-    return i < refinement_.unjoined.size() ? refinement_.unjoined[i] : std::vector<PlotStretch>();
+  std::vector<PlotBreak> breaks_of(std::size_t i) const { return refined(refinement_.breaks, i); }
+  std::vector<PlotBreak> jumps_of(std::size_t i) const { return refined(refinement_.jumps, i); }
+  std::vector<PlotStretch> unjoined_of(std::size_t i) const { return refined(refinement_.unjoined, i); }
+  // What the refinement found for series i, which it counted from the first that moves.
+  template <typename T>
+  std::vector<T> refined(const std::vector<std::vector<T>>& found, std::size_t i) const {
+    return i >= refined_from_ && i - refined_from_ < found.size() ? found[i - refined_from_] : std::vector<T>();
   }
 
   std::vector<PlotPoint> points_of(std::size_t i) const {
@@ -227,6 +239,7 @@ class Sweep {
   std::vector<SweepSample> samples_;
   std::vector<double> too_long_;
   SweepRefinement refinement_;
+  std::size_t refined_from_ = 0;
 };
 
 // The distinct label texts of the answered samples in order along x.

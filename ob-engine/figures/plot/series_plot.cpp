@@ -46,9 +46,10 @@ struct Weighted {
   double width = 0;
 };
 
-// The values of the lines, each weighted by half the pixels to its neighbours on either side, so
-// that the middle of the values is the middle of the curve as drawn, however densely the sweep
-// sampled one stretch of it (a curve is followed by more samples where it bends).
+// The values of the lines, each weighted by half the pixels to its neighbours on either side (an
+// end sample by the whole stretch to its one neighbour, so that evenly spaced samples weigh
+// alike), so that the middle of the values is the middle of the curve as drawn, however densely
+// the sweep sampled one stretch of it (a curve is followed by more samples where it bends).
 std::vector<Weighted> weighted_values(const SeriesPlot& plot, const AxisScale& x) {
   std::vector<Weighted> values;
   for (const PlotSeries& series : plot.series) {
@@ -57,7 +58,8 @@ std::vector<Weighted> weighted_values(const SeriesPlot& plot, const AxisScale& x
       if (!points[k].present || near_a_break(plot, points[k].x)) continue;
       const double before = fig_axis_pixel(x, points[k == 0 ? k : k - 1].x);
       const double after = fig_axis_pixel(x, points[k + 1 == points.size() ? k : k + 1].x);
-      values.push_back({points[k].y, std::fabs(after - before) / 2});
+      const bool end = k == 0 || k + 1 == points.size();
+      values.push_back({points[k].y, std::fabs(after - before) / (end ? 1 : 2)});
     }
   }
   return values;
@@ -98,31 +100,29 @@ void trim_outliers(const SeriesPlot& plot, const AxisScale& x, double& ymin, dou
   }
 }
 
-// One side of the mark: its points from the mark outwards, and how far each lies from the mark's
-// value.
+// One side of the mark: its points from the mark outwards, and whether they explode.
 struct Side {
   std::vector<PlotPoint> points;
   bool flank = false;
 };
 
-// How far a point lies from the mark's value.
-double deviation(const PlotPoint& p, const PlotPoint& mark) {
-  return std::fabs(p.y - mark.y);
+// How far along x a point lies from the mark, in pixels.
+double reach(const PlotPoint& p, const PlotPoint& mark, const AxisScale& x) {
+  return std::fabs(fig_axis_pixel(x, p.x) - fig_axis_pixel(x, mark.x));
 }
 
-// A side explodes when its value runs away from the mark's up to the sweep's end, faster than any
-// low power of the distance: at its outermost sample, the largest of the side, more than
-// kOutlierSpans times as far as anywhere in the half of the side nearer the mark (a cube grows by
-// eight when its distance doubles).
+// A side explodes when its value grows in size up to the sweep's end faster than any low power of
+// the distance from the mark: at its outermost sample, the largest of the side, more than
+// kOutlierSpans times as large as anywhere in the half of the side nearer the mark (a cube grows
+// by eight when its distance doubles). A value settling towards its level (a step's tail) keeps
+// its size and does not explode.
 bool explodes(const std::vector<PlotPoint>& side, const PlotPoint& mark, const AxisScale& x) {
   if (side.size() < 2) return false;
-  const double outer = deviation(side.back(), mark);
-  const double reach = std::fabs(fig_axis_pixel(x, side.back().x) - fig_axis_pixel(x, mark.x));
-  double inner = 0;
+  const double outer = std::fabs(side.back().y);
+  double inner = std::fabs(mark.y);
   for (const PlotPoint& p : side) {
-    if (deviation(p, mark) > outer) return false;
-    if (std::fabs(fig_axis_pixel(x, p.x) - fig_axis_pixel(x, mark.x)) <= reach / 2)
-      inner = std::max(inner, deviation(p, mark));
+    if (std::fabs(p.y) > outer) return false;
+    if (reach(p, mark, x) <= reach(side.back(), mark, x) / 2) inner = std::max(inner, std::fabs(p.y));
   }
   return outer > kOutlierSpans * inner;
 }
@@ -149,8 +149,15 @@ void fit_to_the_calm_side(const SeriesPlot& plot, const AxisScale& x, double& ym
   if (!plot.mark.present || plot.series.empty()) return;
   const auto [left, right] = sides_of_mark(plot, x);
   if (left.flank == right.flank) return;
+  const Side& flank = left.flank ? left : right;
+  const Side& calm_side = left.flank ? right : left;
+  // The calm side is judged calm over the stretch the flank was judged on: as far from the mark as
+  // the flank's nearer half.
+  if (calm_side.points.empty() ||
+      reach(calm_side.points.back(), plot.mark, x) < reach(flank.points.back(), plot.mark, x) / 2)
+    return;
   std::vector<double> calm{plot.mark.y};
-  for (const PlotPoint& p : (left.flank ? right : left).points) calm.push_back(p.y);
+  for (const PlotPoint& p : calm_side.points) calm.push_back(p.y);
   const auto [low, high] = fig_extent(calm);
   const double d = high - low;
   if (!(ymax - ymin > kOutlierSpans * d)) return;
@@ -354,6 +361,7 @@ std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
 }
 
 std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, const AxisScale& y) {
+  const auto beyond = [&](double v) { return std::max(y.low - v, v - y.high); };
   std::optional<PlotExit> exit;
   for (const PlotPoint& p : plot.series[i].points) {
     if (!p.present || near_a_break(plot, p.x) || (p.y >= y.low && p.y <= y.high)) continue;
@@ -363,7 +371,7 @@ std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, c
     }
     exit->from = std::min(exit->from, p.x);
     exit->to = std::max(exit->to, p.x);
-    if (std::fabs(p.y) > std::fabs(exit->farthest.y)) exit->farthest = p;
+    if (beyond(p.y) > beyond(exit->farthest.y)) exit->farthest = p;
   }
   return exit;
 }

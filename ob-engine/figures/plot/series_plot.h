@@ -66,7 +66,7 @@ struct SeriesPlot {
 std::string fig_draw_series(const SeriesPlot& plot);
 
 // Where line i runs beyond the value axis, other than beside a break: the least and greatest x of
-// its samples beyond it and the largest of them in size.
+// its samples beyond it and the one farthest beyond it.
 struct PlotExit {
   double from = 0;
   double to = 0;
