@@ -108,8 +108,8 @@ double farthest_chord_middle(const std::string& svg, const std::function<double(
           continue;
         }
         const Pixel here{px, row(curve)};
-        nearest = std::min(nearest, before ? distance_between_segments(*before, here, a, b)
-                                           : distance_to_chord(here, a, b));
+        nearest = std::min(
+            nearest, before ? distance_between_segments(*before, here, a, b) : distance_to_chord(here, a, b));
         before = here;
       }
       if (std::isfinite(nearest)) farthest = std::max(farthest, nearest);

@@ -155,7 +155,8 @@ class Sweep {
   // What the refinement found for series i, which it counted from the first that moves.
   template <typename T>
   std::vector<T> refined(const std::vector<std::vector<T>>& found, std::size_t i) const {
-    return i >= refined_from_ && i - refined_from_ < found.size() ? found[i - refined_from_] : std::vector<T>();
+    return i >= refined_from_ && i - refined_from_ < found.size() ? found[i - refined_from_]
+                                                                  : std::vector<T>();
   }
 
   std::vector<PlotPoint> points_of(std::size_t i) const {
@@ -330,6 +331,12 @@ std::string y_axis_title(const FigureContext& context, const std::vector<OutputR
   return "Value";
 }
 
+// "{quantity} as {the swept input} varies".
+std::string sweep_title(const std::string& quantity, const SweepCandidate& candidate) {
+  return fig_capitalize(fig_truncate_text(quantity, 60)) + " as " +
+         fig_decapitalize(fig_candidate_label(candidate, 50)) + " varies";
+}
+
 std::optional<FigureDraft> Sweep::draft() const {
   const std::size_t answered = answered_count();
   const bool discrete = c_.integer || c_.stepped;
@@ -444,8 +451,7 @@ std::optional<FigureDraft> Sweep::draft() const {
     quantity = fig_output_display_name(context_.values, *c_.label_output);
   const std::string stripped = fig_strip_parenthetical(quantity);
   FigureDraft figure;
-  figure.title = fig_capitalize(fig_truncate_text(stripped, 60)) + " as " +
-                 fig_decapitalize(fig_candidate_label(c_, 50)) + " varies";
+  figure.title = sweep_title(stripped, c_);
   figure.body = fig_draw_series(plot);
 
   const std::string unit = unit_suffix(c_.unit);
@@ -516,6 +522,16 @@ std::optional<FigureDraft> Sweep::draft() const {
 }
 
 }  // namespace
+
+std::string fig_left_out_sweep_sentence(const FigureContext& context, const SweepCandidate& candidate) {
+  std::string quantity;
+  if (!candidate.series.empty())
+    quantity = fig_output_label(context.values, candidate.series.front());
+  else if (candidate.label_output)
+    quantity = fig_output_display_name(context.values, *candidate.label_output);
+  return " The figure \"" + sweep_title(fig_strip_parenthetical(quantity), candidate) +
+         "\" is left out: the figures' time ran out before it could be computed.";
+}
 
 std::optional<FigureDraft> fig_draw_input_sweep(FigureBudget& budget, const FigureContext& context,
                                                 const SweepCandidate& candidate, std::size_t sweep_size) {
