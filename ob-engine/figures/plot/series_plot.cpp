@@ -111,20 +111,25 @@ double reach(const PlotPoint& p, const PlotPoint& mark, const AxisScale& x) {
   return std::fabs(fig_axis_pixel(x, p.x) - fig_axis_pixel(x, mark.x));
 }
 
-// A side explodes when its value grows in size up to the sweep's end faster than any low power of
-// the distance from the mark: at its outermost sample, the largest of the side, more than
-// kOutlierSpans times as large as anywhere in the half of the side nearer the mark (a cube grows
-// by eight when its distance doubles). A value settling towards its level (a step's tail) keeps
-// its size and does not explode.
+// A side explodes when its value grows in size towards the sweep's end faster than any low power
+// of the distance from the mark: the largest size in the outer half of the side is more than
+// kOutlierSpans times the largest in the half nearer the mark (a cube grows by eight when its
+// distance doubles), and the outermost quarter is still within kOutlierSpans of it, where a finite
+// peak (a resonance) has fallen again. Sizes, not values: an oscillation growing in size explodes
+// whatever the sign of its last sample, and a value settling towards its level does not.
 bool explodes(const std::vector<PlotPoint>& side, const PlotPoint& mark, const AxisScale& x) {
   if (side.size() < 2) return false;
-  const double outer = std::fabs(side.back().y);
+  const double whole = reach(side.back(), mark, x);
   double inner = std::fabs(mark.y);
+  double outer = 0;
+  double end = 0;
   for (const PlotPoint& p : side) {
-    if (std::fabs(p.y) > outer) return false;
-    if (reach(p, mark, x) <= reach(side.back(), mark, x) / 2) inner = std::max(inner, std::fabs(p.y));
+    const double size = std::fabs(p.y);
+    const double at = reach(p, mark, x);
+    (at <= whole / 2 ? inner : outer) = std::max(at <= whole / 2 ? inner : outer, size);
+    if (at >= whole * 3 / 4) end = std::max(end, size);
   }
-  return outer > kOutlierSpans * inner;
+  return outer > kOutlierSpans * inner && end * kOutlierSpans >= outer;
 }
 
 // The two sides of the mark on the line it is marked on, each from the mark outwards.
