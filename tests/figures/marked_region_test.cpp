@@ -54,7 +54,8 @@ double discrete_step(double b0, const std::vector<double>& a, int k) {
 // The pixel row of the marked point.
 double mark_row(const std::string& svg) {
   std::smatch found;
-  return std::regex_search(svg, found, std::regex(R"re(<circle class="obp-m" cx="[0-9.]+" cy="(-?[0-9.]+)")re"))
+  return std::regex_search(svg, found,
+                           std::regex(R"re(<circle class="obp-m" cx="[0-9.]+" cy="(-?[0-9.]+)")re"))
              ? std::stod(found[1])
              : NAN;
 }
@@ -78,10 +79,19 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
     double calm_to;
   };
   const Case cases[] = {
-      {figure_request("ctrl_step_response", {{"num", "1"}, {"den", "1, 0, 1.5"}, {"t", "30"}}), "entry 2", "den[2]",
-       [](double c) { return test::quadratic_step({1, c, 1.5}, 30); }, 0, 1},
-      {figure_request("ctrl_discrete_step", {{"numz", "0.2"}, {"denz", "1, -1.2, 0.9"}, {"k", "40"}, {"A", "1"}}),
-       "entry 1", "denz[1]", [](double a0) { return discrete_step(0.2, {a0, -1.2, 0.9}, 40); }, 1, 1.75},
+      {figure_request("ctrl_step_response", {{"num", "1"}, {"den", "1, 0, 1.5"}, {"t", "30"}}), "entry 2",
+       "den[2]",
+       [](double c) {
+         return test::quadratic_step({1, c, 1.5}, 30);
+       },
+       0, 1},
+      {figure_request("ctrl_discrete_step",
+                      {{"numz", "0.2"}, {"denz", "1, -1.2, 0.9"}, {"k", "40"}, {"A", "1"}}),
+       "entry 1", "denz[1]",
+       [](double a0) {
+         return discrete_step(0.2, {a0, -1.2, 0.9}, 40);
+       },
+       1, 1.75},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
@@ -101,7 +111,8 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
     EXPECT_GE(bottom - top, kPlotHeight / 4) << figure->caption;
     EXPECT_LE(test::farthest_chord_middle(figure->svg, c.f), 2.0) << figure->caption;
     std::smatch said;
-    const std::regex leaves(" leaves the plot where " + std::regex_replace(c.entry, std::regex(R"([\[\]])"), R"(\$&)") +
+    const std::regex leaves(" leaves the plot where " +
+                            std::regex_replace(c.entry, std::regex(R"([\[\]])"), R"(\$&)") +
                             R"( runs from \S+ to \S+, reaching (\S+) at \S+ = (\S+)\.)");
     ASSERT_TRUE(std::regex_search(figure->caption, said, leaves)) << figure->caption;
     const double reached = std::stod(said[1]);
@@ -126,14 +137,16 @@ TEST_F(MarkedRegion, EveryComputedSampleIsDrawn) {
       for (auto p = std::sregex_iterator(svg.begin(), svg.end(), path); p != std::sregex_iterator(); ++p) {
         const std::string d = (*p)[1];
         const std::regex point(R"(([ML])(-?[0-9.e+]+),(-?[0-9.e+]+))");
-        std::vector<std::smatch> strokes(std::sregex_iterator(d.begin(), d.end(), point), std::sregex_iterator());
+        std::vector<std::smatch> strokes(std::sregex_iterator(d.begin(), d.end(), point),
+                                         std::sregex_iterator());
         for (std::size_t k = 0; k < strokes.size(); ++k) {
           const bool alone = strokes[k][1] == "M" && (k + 1 == strokes.size() || strokes[k + 1][1] == "M");
           const double px = std::stod(strokes[k][2]);
           const double py = std::stod(strokes[k][3]);
           if (!alone || px < kPlotLeft || px > kPlotRight || py < kPlotTop || py > kPlotBottom) continue;
           ++lone;
-          const std::string dot = "cx=\"" + std::string(strokes[k][2]) + "\" cy=\"" + std::string(strokes[k][3]) + "\"";
+          const std::string dot =
+              "cx=\"" + std::string(strokes[k][2]) + "\" cy=\"" + std::string(strokes[k][3]) + "\"";
           EXPECT_NE(svg.find(dot), std::string::npos) << figure.title << ": no dot at " << dot;
         }
       }
@@ -159,8 +172,8 @@ int entry_of(const std::string& title) {
 }
 
 // Sweeps of smooth curves over decades of their value: the zero-order hold's pole -exp(-p T / a)
-// of 1 / (a s + p) over a and over T, and a Pade coefficient over the delay. Every chord lies within two pixels of the
-// curve, or the caption says why not.
+// of 1 / (a s + p) over a and over T, and a Pade coefficient over the delay. Every chord lies within two
+// pixels of the curve, or the caption says why not.
 TEST_F(MarkedRegion, ChordsMeetTheirCurvesOrTheCaptionSaysWhy) {
   struct Case {
     std::string request;
@@ -170,10 +183,10 @@ TEST_F(MarkedRegion, ChordsMeetTheirCurvesOrTheCaptionSaysWhy) {
   const double p = 4e5;
   const double T = 2.3e-5;
   const Case cases[] = {
-      {figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 400000"}, {"T", "2.3e-5"}}), "entry 1 varies",
-       [p, T](double a) { return -std::exp(-p / a * T); }},
-      {figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 400000"}, {"T", "2.3e-5"}}), "sampling period",
-       [p](double x) { return -std::exp(-p * x); }},
+      {figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 400000"}, {"T", "2.3e-5"}}),
+       "entry 1 varies", [p, T](double a) { return -std::exp(-p / a * T); }},
+      {figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 400000"}, {"T", "2.3e-5"}}),
+       "sampling period", [p](double x) { return -std::exp(-p * x); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
@@ -190,8 +203,10 @@ TEST_F(MarkedRegion, ChordsMeetTheirCurvesOrTheCaptionSaysWhy) {
   const int k = entry_of(delay->title);
   ASSERT_GE(k, 2) << delay->title;
   if (delay->caption.find("drawn as points without a line") == std::string::npos) {
-    EXPECT_LE(test::farthest_chord_middle(delay->svg, [k](double theta) { return pade_entry(3, k, theta); }), 2.0)
-        << delay->title << "\n" << delay->caption;
+    EXPECT_LE(test::farthest_chord_middle(delay->svg, [k](double theta) { return pade_entry(3, k, theta); }),
+              2.0)
+        << delay->title << "\n"
+        << delay->caption;
   }
 }
 
