@@ -210,6 +210,30 @@ TEST_F(MarkedRegion, ChordsMeetTheirCurvesOrTheCaptionSaysWhy) {
   }
 }
 
+// The complex pole of s (s^2 + b s + 4) traced as b runs: the circle |p| = 2 while the poles are
+// complex. The middle of every chord of the trace lies within two pixels of it, or the caption
+// says why not.
+TEST_F(MarkedRegion, ARootTraceMeetsItsCurveOrTheCaptionSaysWhy) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_departure_angle", {{"num", "1"}, {"den", "1, 3, 4, 0"}}));
+  const FigureRecord* roots = titled(figures, "complex plane");
+  ASSERT_NE(roots, nullptr);
+  if (roots->caption.find("fewer samples than it needs") != std::string::npos) return;
+  const test::AxisRead re = test::axis_from(roots->svg, true);
+  const test::AxisRead im = test::axis_from(roots->svg, false);
+  const double pixels_per_unit = std::fabs(re.pixel(1) - re.pixel(0));
+  std::size_t chords = 0;
+  for (const auto& run : test::line_runs(roots->svg)) {
+    for (std::size_t k = 0; k + 1 < run.size(); ++k) {
+      const double x = re.value((run[k].x + run[k + 1].x) / 2);
+      const double y = im.value((run[k].y + run[k + 1].y) / 2);
+      EXPECT_LE(std::fabs(std::hypot(x, y) - 2) * pixels_per_unit, 2.0) << roots->caption;
+      ++chords;
+    }
+  }
+  EXPECT_GT(chords, 0u);
+}
+
 std::uint64_t busy_now = 0;
 std::uint64_t busy_clock() {
   return busy_now += 6000;  // every reading 6 ms later: the window closes within the first sweep
