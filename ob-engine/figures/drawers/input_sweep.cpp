@@ -485,13 +485,18 @@ std::optional<FigureDraft> Sweep::draft() const {
       const std::optional<PlotExit> exit = fig_series_exit(plot, j, *y);
       if (!exit) continue;
       const std::string& name = plot.series[j].label;
-      caption += exit->from == exit->to
-                     ? " " + name + " leaves the plot at " + entry + " = " + fig_four_digits(exit->from) +
-                           ", where it is " + fig_four_digits(exit->farthest.y) + "."
-                     : " " + name + " leaves the plot where " + entry + " runs from " +
-                           fig_four_digits(exit->from) + " to " + fig_four_digits(exit->to) + ", reaching " +
-                           fig_four_digits(exit->farthest.y) + " at " + entry + " = " +
-                           fig_four_digits(exit->farthest.x) + ".";
+      const auto& [from, to] = exit->stretches.front();
+      if (exit->stretches.size() == 1 && from == to) {
+        caption += " " + name + " leaves the plot at " + entry + " = " + fig_four_digits(from) +
+                   ", where it is " + fig_four_digits(exit->farthest.y) + ".";
+        continue;
+      }
+      std::vector<std::string> runs;
+      for (const auto& [a, b] : exit->stretches)
+        runs.push_back(fig_four_digits(a) + " to " + fig_four_digits(b));
+      caption += " " + name + " leaves the plot where " + entry + " runs from " +
+                 fig_joined(runs, " and from ") + ", reaching " + fig_four_digits(exit->farthest.y) + " at " +
+                 entry + " = " + fig_four_digits(exit->farthest.x) + ".";
     }
   }
   for (const auto& [name, stretches] : as_points) {

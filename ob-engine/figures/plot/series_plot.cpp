@@ -146,23 +146,35 @@ std::pair<Side, Side> sides_of_mark(const SeriesPlot& plot, const AxisScale& x) 
   return {left, right};
 }
 
-// Where the values on one side of the user's mark explode (an unstable flank) and on the other
-// they do not, the value axis is fitted to the calm side and the mark, as the outlier trim fits it
-// to the middle of the values: their span on either side of them, so that the user's own region
-// is read; the flank leaves the plot at its edge.
+// The values of a side that are calm: all of them, or of a side that explodes, those in its half
+// nearer the mark, which it was judged against (when the other side explodes too).
+void add_calm_values(const Side& side, const PlotPoint& mark, const AxisScale& x, std::vector<double>& calm) {
+  for (const PlotPoint& p : side.points) {
+    if (!side.flank || reach(p, mark, x) <= reach(side.points.back(), mark, x) / 2) calm.push_back(p.y);
+  }
+}
+
+// Where the values on one side of the user's mark explode (an unstable flank), or on both, the
+// value axis is fitted to the calm values around the mark, as the outlier trim fits it to the
+// middle of the values: their span on either side of them, so that the user's own region is read;
+// a flank leaves the plot at its edge.
 void fit_to_the_calm_side(const SeriesPlot& plot, const AxisScale& x, double& ymin, double& ymax) {
   if (!plot.mark.present || plot.series.empty()) return;
   const auto [left, right] = sides_of_mark(plot, x);
-  if (left.flank == right.flank) return;
-  const Side& flank = left.flank ? left : right;
-  const Side& calm_side = left.flank ? right : left;
-  // The calm side is judged calm over the stretch the flank was judged on: as far from the mark as
-  // the flank's nearer half.
-  if (calm_side.points.empty() ||
-      reach(calm_side.points.back(), plot.mark, x) < reach(flank.points.back(), plot.mark, x) / 2)
-    return;
+  if (!left.flank && !right.flank) return;
+  if (left.flank != right.flank) {
+    // A calm side is judged calm over the stretch the flank was judged on: as far from the mark as
+    // the flank's nearer half.
+    const Side& flank = left.flank ? left : right;
+    const Side& calm_side = left.flank ? right : left;
+    if (calm_side.points.empty() ||
+        reach(calm_side.points.back(), plot.mark, x) < reach(flank.points.back(), plot.mark, x) / 2)
+      return;
+  }
   std::vector<double> calm{plot.mark.y};
-  for (const PlotPoint& p : calm_side.points) calm.push_back(p.y);
+  // With one flank, the calm side alone; with two, the halves nearer the mark.
+  if (left.flank == right.flank || !left.flank) add_calm_values(left, plot.mark, x, calm);
+  if (left.flank == right.flank || !right.flank) add_calm_values(right, plot.mark, x, calm);
   const auto [low, high] = fig_extent(calm);
   const double d = high - low;
   if (!(ymax - ymin > kOutlierSpans * d)) return;
@@ -367,15 +379,20 @@ std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
 
 std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, const AxisScale& y) {
   const auto beyond = [&](double v) { return std::max(y.low - v, v - y.high); };
+  // Beside the mark, one stretch on each side of it (two flanks are two places).
+  const auto side = [&](double x) { return plot.mark.present && x > plot.mark.x; };
   std::optional<PlotExit> exit;
   for (const PlotPoint& p : plot.series[i].points) {
     if (!p.present || near_a_break(plot, p.x) || (p.y >= y.low && p.y <= y.high)) continue;
     if (!exit) {
-      exit = PlotExit{p.x, p.x, p};
+      exit = PlotExit{{{p.x, p.x}}, p};
       continue;
     }
-    exit->from = std::min(exit->from, p.x);
-    exit->to = std::max(exit->to, p.x);
+    std::pair<double, double>& last = exit->stretches.back();
+    if (side(last.first) == side(p.x))
+      last.second = p.x;
+    else
+      exit->stretches.push_back({p.x, p.x});
     if (beyond(p.y) > beyond(exit->farthest.y)) exit->farthest = p;
   }
   return exit;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "figures/plot/plot_axes.h"
@@ -66,10 +67,9 @@ struct SeriesPlot {
 std::string fig_draw_series(const SeriesPlot& plot);
 
 // Where line i runs beyond the value axis, other than beside a break: the least and greatest x of
-// its samples beyond it and the one farthest beyond it.
+// its samples beyond it on each side of the mark, and the one farthest beyond it.
 struct PlotExit {
-  double from = 0;
-  double to = 0;
+  std::vector<std::pair<double, double>> stretches;
   PlotPoint farthest;
 };
 std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, const AxisScale& y);
