@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "figures/drawers/curves_figure.h"
 #include "figures/drawers/grid_sweep.h"
