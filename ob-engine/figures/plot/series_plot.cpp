@@ -126,7 +126,8 @@ bool explodes(const std::vector<PlotPoint>& side, const PlotPoint& mark, const A
   for (const PlotPoint& p : side) {
     const double size = std::fabs(p.y);
     const double at = reach(p, mark, x);
-    (at <= whole / 2 ? inner : outer) = std::max(at <= whole / 2 ? inner : outer, size);
+    double& half = at <= whole / 2 ? inner : outer;
+    half = std::max(half, size);
     if (at >= whole * 3 / 4) end = std::max(end, size);
   }
   return outer > kOutlierSpans * inner && end * kOutlierSpans >= outer;
@@ -138,9 +139,10 @@ std::pair<Side, Side> sides_of_mark(const SeriesPlot& plot, const AxisScale& x) 
   Side right;
   for (const PlotPoint& p : plot.series.front().points) {
     if (!p.present || near_a_break(plot, p.x)) continue;
-    if (p.x < plot.mark.x) left.points.insert(left.points.begin(), p);
+    if (p.x < plot.mark.x) left.points.push_back(p);
     if (p.x > plot.mark.x) right.points.push_back(p);
   }
+  std::reverse(left.points.begin(), left.points.end());
   left.flank = explodes(left.points, plot.mark, x);
   right.flank = explodes(right.points, plot.mark, x);
   return {left, right};
