@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "figures/drawers/curves_figure.h"
 #include "figures/drawers/grid_sweep.h"
@@ -65,14 +66,21 @@ struct Builder {
   FigureBudget& budget;
   const FigureContext& context;
   const std::vector<SweepCandidate>& ranked;
-  std::string inputs_sentence;
-  std::string figure_key;
-  FigureList figures;
+  std::vector<FigureDraft> figures;
+  // The sweeps the figures' time ran out on before they could be drawn: the answer's last figure
+  // names them.
+  std::vector<const SweepCandidate*> left_out;
 
   void push(std::optional<FigureDraft> draft) {
-    fig_push_figure(inputs_sentence, figure_key, figures, std::move(draft));
+    if (draft && figures.size() < kMostFigures) figures.push_back(std::move(*draft));
   }
   std::uint64_t left() const { return fig_samples_left(budget); }
+  // A sweep of the candidate, or a note that the figures' time ran out on it.
+  void push_sweep(const SweepCandidate& candidate, std::size_t size) {
+    std::optional<FigureDraft> drawn = fig_draw_input_sweep(budget, context, candidate, size);
+    if (!drawn && budget.clock_cut) left_out.push_back(&candidate);
+    push(std::move(drawn));
+  }
 };
 
 std::string figure_key_of(std::string_view key) {
@@ -196,14 +204,16 @@ bool further_sweeps(Builder& b, bool first_drew) {
   if (b.figures.size() >= kFiguresEndingSweeps) return false;
   const std::size_t second = first_drew ? 1 : 0;
   const std::optional<std::size_t> n = later_sweep_size(b);
-  if (!n) return true;
-  std::optional<FigureDraft> drawn = fig_draw_input_sweep(b.budget, b.context, b.ranked[second], *n);
-  const bool second_drew = drawn.has_value();
-  b.push(std::move(drawn));
+  if (!n) {
+    if (fig_window_closed(b.budget)) b.left_out.push_back(&b.ranked[second]);
+    return true;
+  }
+  const std::size_t before = b.figures.size();
+  b.push_sweep(b.ranked[second], *n);
+  const bool second_drew = b.figures.size() > before;
   if (!second_drew && second + 1 < b.ranked.size() && b.figures.size() < kFiguresEndingSweeps) {
-    if (const std::optional<std::size_t> third = later_sweep_size(b)) {
-      b.push(fig_draw_input_sweep(b.budget, b.context, b.ranked[second + 1], *third));
-    }
+    if (const std::optional<std::size_t> third = later_sweep_size(b))
+      b.push_sweep(b.ranked[second + 1], *third);
   }
   return true;
 }
@@ -219,9 +229,8 @@ void draw_in_order(Builder& b) {
   bool first_drew = false;
   if (!b.ranked.empty()) {
     const std::size_t size = std::min(sweep_share(b.left(), kFirstSweepTenths), kFirstSweepMost);
-    std::optional<FigureDraft> first = fig_draw_input_sweep(b.budget, b.context, b.ranked.front(), size);
-    first_drew = first.has_value();
-    b.push(std::move(first));
+    b.push_sweep(b.ranked.front(), size);
+    first_drew = !b.figures.empty();
   }
   choice_figure(b);
   b.push(first_of(fig_draw_later(LaterFigure::TruthTable, b.budget, b.context)));
@@ -260,9 +269,16 @@ FigureList fig_build_figures(const core::Pack& pack, FigureRequestParts request,
   std::vector<SweepCandidate> ranked =
       fig_rank_candidates(budget, context, fig_make_candidates(context), fig_node_names(context));
   if (!fig_one_more_sample(budget)) ranked.clear();
-  Builder builder{budget, context, ranked, inputs_sentence, figure_key_of(request.key), {}};
+  Builder builder{budget, context, ranked, {}, {}};
   draw_in_order(builder);
-  return std::move(builder.figures);
+  if (!builder.figures.empty()) {
+    for (const SweepCandidate* candidate : builder.left_out)
+      builder.figures.back().caption += fig_left_out_sweep_sentence(context, *candidate);
+  }
+  FigureList figures;
+  for (FigureDraft& draft : builder.figures)
+    fig_push_figure(inputs_sentence, figure_key_of(request.key), figures, std::move(draft));
+  return figures;
 }
 
 }  // namespace ob::figures

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <regex>
 
 #include "figures/plot/plot_axes.h"
@@ -54,12 +55,6 @@ AxisRead axis_from(const std::string& svg, bool x_axis) {
   return {at(v0) - b * p0, b, log};
 }
 
-namespace {
-
-constexpr int kRoundingSteps = 1000;
-
-}  // namespace
-
 double distance_to_chord(Pixel p, Pixel a, Pixel b) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
@@ -67,6 +62,27 @@ double distance_to_chord(Pixel p, Pixel a, Pixel b) {
   const double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
   return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
+
+namespace {
+
+constexpr int kRoundingSteps = 1000;
+
+double cross(Pixel o, Pixel a, Pixel b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The distance between the segments p q and a b: 0 where they cross.
+double distance_between_segments(Pixel p, Pixel q, Pixel a, Pixel b) {
+  const double d1 = cross(a, b, p);
+  const double d2 = cross(a, b, q);
+  const double d3 = cross(p, q, a);
+  const double d4 = cross(p, q, b);
+  if (((d1 < 0 && d2 > 0) || (d1 > 0 && d2 < 0)) && ((d3 < 0 && d4 > 0) || (d3 > 0 && d4 < 0))) return 0;
+  return std::min({distance_to_chord(p, a, b), distance_to_chord(q, a, b), distance_to_chord(a, p, q),
+                   distance_to_chord(b, p, q)});
+}
+
+}  // namespace
 
 double farthest_chord_middle(const std::string& svg, const std::function<double(double)>& f) {
   const AxisRead x = axis_from(svg, true);
@@ -80,12 +96,21 @@ double farthest_chord_middle(const std::string& svg, const std::function<double(
       // The curve's points within the SVG's rounding (a tenth of a pixel) of the chord's middle,
       // the nearest of them to the chord as drawn: a chord narrower than a pixel may rise steeply
       // past a peak narrower still.
+      // The curve runs between the points it is evaluated at: one that crosses the band of the
+      // plot within a step of them meets a steep chord there.
       double nearest = INFINITY;
+      std::optional<Pixel> before;
       for (int step = -kRoundingSteps; step <= kRoundingSteps; ++step) {
         const double px = (a.x + b.x) / 2 + 0.05 * step / kRoundingSteps;
         const double curve = y.pixel(f(x.value(px)));
-        if (std::isnan(curve)) continue;
-        nearest = std::min(nearest, distance_to_chord({px, row(curve)}, a, b));
+        if (std::isnan(curve)) {
+          before.reset();
+          continue;
+        }
+        const Pixel here{px, row(curve)};
+        nearest = std::min(
+            nearest, before ? distance_between_segments(*before, here, a, b) : distance_to_chord(here, a, b));
+        before = here;
       }
       if (std::isfinite(nearest)) farthest = std::max(farthest, nearest);
     }

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "closed_forms.h"
 #include "core/solve_json.h"
 #include "drawn_line.h"
 #include "figure_fixture.h"
@@ -35,21 +36,6 @@ std::uint64_t still_clock() {
 FigureList figures_of(const std::string& request) {
   core::engine_solve_json(control::model(), request);
   return test::parsed_figures(figure_entry(control::model, request));
-}
-
-// The unit step response of K wn^2 / (s^2 + 2 zeta wn s + wn^2) at t, for 0 <= zeta.
-double second_order_step(double zeta, double wn, double t) {
-  if (t <= 0) return 0;
-  if (zeta < 1) {
-    const double root = std::sqrt(1 - zeta * zeta);
-    const double wd = wn * root;
-    return 1 - std::exp(-zeta * wn * t) * (std::cos(wd * t) + zeta / root * std::sin(wd * t));
-  }
-  if (zeta == 1) return 1 - std::exp(-wn * t) * (1 + wn * t);
-  const double s = std::sqrt(zeta * zeta - 1);
-  const double p1 = wn * (zeta - s);
-  const double p2 = wn * (zeta + s);
-  return 1 - (p2 * std::exp(-p1 * t) - p1 * std::exp(-p2 * t)) / (p2 - p1);
 }
 
 // |1 / den(j w)| with den's coefficients from the highest power.
@@ -86,11 +72,11 @@ TEST_F(LightlyDamped, SecondOrderStepsFollowTheirCurves) {
       for (const FigureRecord& figure : figures) {
         std::function<double(double)> f;
         if (figure.title.find("time in seconds") != std::string::npos)
-          f = [&](double x) { return second_order_step(zeta, wn, x); };
+          f = [&](double x) { return test::second_order_step(zeta, wn, x); };
         else if (figure.title.find("natural frequency") != std::string::npos)
-          f = [&](double x) { return second_order_step(zeta, x, t); };
+          f = [&](double x) { return test::second_order_step(zeta, x, t); };
         else if (figure.title.find("damping ratio") != std::string::npos)
-          f = [&](double x) { return second_order_step(x, wn, t); };
+          f = [&](double x) { return test::second_order_step(x, wn, t); };
         else
           continue;
         ++checked;
@@ -101,22 +87,6 @@ TEST_F(LightlyDamped, SecondOrderStepsFollowTheirCurves) {
       EXPECT_GE(checked, 2u);
     }
   }
-}
-
-// The unit step response of 1 / (a s^2 + b s + c) at t, from the residues at its poles (two
-// distinct ones); not a number where the poles meet or c = 0, which the test passes over.
-double step_of(const std::vector<double>& den, double t) {
-  const double a = den[0];
-  const double b = den[1];
-  const double c = den[2];
-  if (a == 0 || c == 0) return NAN;
-  const std::complex<double> root = std::sqrt(std::complex<double>(b * b - 4 * a * c));
-  const std::complex<double> p1 = (-b + root) / (2 * a);
-  const std::complex<double> p2 = (-b - root) / (2 * a);
-  if (p1 == p2) return NAN;
-  const std::complex<double> y =
-      1 / c + std::exp(p1 * t) / (p1 * a * (p1 - p2)) + std::exp(p2 * t) / (p2 * a * (p2 - p1));
-  return y.real();
 }
 
 // The step response of 1 / (s^2 + 2 zeta s + 1) over time and over each coefficient, down to the
@@ -139,13 +109,13 @@ TEST_F(LightlyDamped, StepResponsesFollowTheirCurves) {
     for (const FigureRecord& figure : figures) {
       std::function<double(double)> f;
       if (figure.title.find("time in seconds") != std::string::npos) {
-        f = [&](double x) { return step_of(den, x); };
+        f = [&](double x) { return test::quadratic_step(den, x); };
       } else if (const std::size_t k = entry_of(figure.title);
                  k >= 1 && k <= 3 && figure.title.find("denominator") != std::string::npos) {
         f = [&, k](double x) {
           std::vector<double> d = den;
           d[k - 1] = x;
-          return step_of(d, t);
+          return test::quadratic_step(d, t);
         };
       } else {
         continue;

@@ -37,6 +37,8 @@ struct SweepSample {
   }
 };
 
+std::optional<std::size_t> first_varying(const std::vector<SweepSample>& samples, std::size_t series);
+
 class Sweep {
  public:
   Sweep(FigureBudget& budget, const FigureContext& context, const SweepCandidate& candidate)
@@ -96,7 +98,23 @@ class Sweep {
   // More samples where the first ones do not yet show the curve (sweep_refinement.h), until its
   // chords meet it: the sample count, which sizes the sweeps, does not stop them; the refining
   // allowance and the window do.
-  void refine_curves() { refinement_ = fig_refine_sweep(sweep_curves()); }
+  void refine_curves() {
+    // The curves the figure draws: from the first series that moves on, whose values alone set
+    // the value axis their chords are measured on.
+    std::vector<SweepSample> answered;
+    for (const SweepSample& s : samples_) {
+      if (s.answered()) answered.push_back(s);
+    }
+    refined_from_ = first_varying(answered, c_.series.size()).value_or(0);
+    SweepCurves curves = sweep_curves();
+    // The chords are measured on the value axis the figure will have, which the user's mark helps
+    // choose.
+    if (refined_from_ < c_.series.size()) {
+      if (const std::optional<double> y = fig_series_value(context_.values, c_.series[refined_from_]))
+        curves.mark = {true, c_.value, *y};
+    }
+    refinement_ = fig_refine_sweep(curves);
+  }
 
   // Where a count changes between two samples, the samples that find where (count_changes.h).
   void find_count_changes() { fig_find_count_changes(sweep_curves()); }
@@ -110,22 +128,23 @@ class Sweep {
   }
 
  private:
-  // The samples as the refinements read them, and one more sample taken on the refining allowance.
+  // The series from the first refined one on, of the samples as the refinements read them and of
+  // one more sample taken on the refining allowance.
   SweepCurves sweep_curves() {
     SweepCurves curves;
-    curves.series = c_.series.size();
-    curves.points = [&](std::size_t i) { return points_of(i); };
-    curves.sample = [&](double x) -> std::optional<std::vector<std::optional<double>>> {
-      if (const SweepSample* known = sample_at(x)) return known->series;
+    curves.series = c_.series.size() - refined_from_;
+    curves.points = [this](std::size_t i) { return points_of(i + refined_from_); };
+    curves.sample = [this](double x) -> std::optional<std::vector<std::optional<double>>> {
+      if (const SweepSample* known = sample_at(x)) return refined_series(known->series);
       if (!fig_one_more_refining_sample(budget_)) return std::nullopt;
       solve_at(x, true);
       sort_samples();
-      if (const SweepSample* taken = sample_at(x)) return taken->series;
+      if (const SweepSample* taken = sample_at(x)) return refined_series(taken->series);
       // Too long to compute here: no value, like a gap; stopped by the budget: no more samples.
-      if (budget_.too_long) return std::vector<std::optional<double>>(c_.series.size());
+      if (budget_.too_long) return std::vector<std::optional<double>>(c_.series.size() - refined_from_);
       return std::nullopt;
     };
-    curves.shape = [&](double x) -> std::optional<std::string> {
+    curves.shape = [this](double x) -> std::optional<std::string> {
       const SweepSample* known = sample_at(x);
       return known != nullptr ? known->shape : std::nullopt;
     };
@@ -136,15 +155,21 @@ class Sweep {
     return curves;
   }
 
+  // A sample's values from the first refined series on.
+  std::vector<std::optional<double>> refined_series(const std::vector<std::optional<double>>& values) const {
+    return std::vector<std::optional<double>>(values.begin() + static_cast<std::ptrdiff_t>(refined_from_),
+                                              values.end());
+  }
+
   // Where series i grows without bound (none when the sweep was not refined).
-  std::vector<PlotBreak> breaks_of(std::size_t i) const {
-    return i < refinement_.breaks.size() ? refinement_.breaks[i] : std::vector<PlotBreak>();
-  }
-  std::vector<PlotBreak> jumps_of(std::size_t i) const {
-    return i < refinement_.jumps.size() ? refinement_.jumps[i] : std::vector<PlotBreak>();
-  }
-  std::vector<PlotStretch> unjoined_of(std::size_t i) const {
-    return i < refinement_.unjoined.size() ? refinement_.unjoined[i] : std::vector<PlotStretch>();
+  std::vector<PlotBreak> breaks_of(std::size_t i) const { return refined(refinement_.breaks, i); }
+  std::vector<PlotBreak> jumps_of(std::size_t i) const { return refined(refinement_.jumps, i); }
+  std::vector<PlotStretch> unjoined_of(std::size_t i) const { return refined(refinement_.unjoined, i); }
+  // What the refinement found for series i, which it counted from the first that moves.
+  template <typename T>
+  std::vector<T> refined(const std::vector<std::vector<T>>& found, std::size_t i) const {
+    return i >= refined_from_ && i - refined_from_ < found.size() ? found[i - refined_from_]
+                                                                  : std::vector<T>();
   }
 
   std::vector<PlotPoint> points_of(std::size_t i) const {
@@ -228,6 +253,7 @@ class Sweep {
   std::vector<SweepSample> samples_;
   std::vector<double> too_long_;
   SweepRefinement refinement_;
+  std::size_t refined_from_ = 0;
 };
 
 // The distinct label texts of the answered samples in order along x.
@@ -316,6 +342,12 @@ std::string y_axis_title(const FigureContext& context, const std::vector<OutputR
   if (!first.entry && found != nullptr && !found->unit.empty() && found->unit != "1")
     return "Value (" + found->unit + ")";
   return "Value";
+}
+
+// "{quantity} as {the swept input} varies".
+std::string sweep_title(const std::string& quantity, const SweepCandidate& candidate) {
+  return fig_capitalize(fig_truncate_text(quantity, 60)) + " as " +
+         fig_decapitalize(fig_candidate_label(candidate, 50)) + " varies";
 }
 
 std::optional<FigureDraft> Sweep::draft() const {
@@ -438,8 +470,7 @@ std::optional<FigureDraft> Sweep::draft() const {
     quantity = fig_output_display_name(context_.values, *c_.label_output);
   const std::string stripped = fig_strip_parenthetical(quantity);
   FigureDraft figure;
-  figure.title = fig_capitalize(fig_truncate_text(stripped, 60)) + " as " +
-                 fig_decapitalize(fig_candidate_label(c_, 50)) + " varies";
+  figure.title = sweep_title(stripped, c_);
   figure.body = fig_draw_series(plot);
 
   const std::string unit = unit_suffix(c_.unit);
@@ -467,6 +498,25 @@ std::optional<FigureDraft> Sweep::draft() const {
     for (const PlotBreak& b : breaks) at.push_back(fig_four_digits(b.x));
     caption += " The line of " + name + " breaks where it grows without bound between two samples (" + entry +
                " = " + fig_joined(at, ", ") + ").";
+  }
+  if (const std::optional<AxisScale> y = fig_series_y_scale(plot)) {
+    for (std::size_t j = 0; j < plot.series.size(); ++j) {
+      const std::optional<PlotExit> exit = fig_series_exit(plot, j, *y);
+      if (!exit) continue;
+      const std::string& name = plot.series[j].label;
+      const auto& [from, to] = exit->stretches.front();
+      if (exit->stretches.size() == 1 && from == to) {
+        caption += " " + name + " leaves the plot at " + entry + " = " + fig_four_digits(from) +
+                   ", where it is " + fig_four_digits(exit->farthest.y) + ".";
+        continue;
+      }
+      std::vector<std::string> runs;
+      for (const auto& [a, b] : exit->stretches)
+        runs.push_back(fig_four_digits(a) + " to " + fig_four_digits(b));
+      caption += " " + name + " leaves the plot where " + entry + " runs from " +
+                 fig_joined(runs, " and from ") + ", reaching " + fig_four_digits(exit->farthest.y) + " at " +
+                 entry + " = " + fig_four_digits(exit->farthest.x) + ".";
+    }
   }
   for (const auto& [name, stretches] : as_points) {
     std::vector<std::string> at;
@@ -496,6 +546,16 @@ std::optional<FigureDraft> Sweep::draft() const {
 }
 
 }  // namespace
+
+std::string fig_left_out_sweep_sentence(const FigureContext& context, const SweepCandidate& candidate) {
+  std::string quantity;
+  if (!candidate.series.empty())
+    quantity = fig_output_label(context.values, candidate.series.front());
+  else if (candidate.label_output)
+    quantity = fig_output_display_name(context.values, *candidate.label_output);
+  return " The figure \"" + sweep_title(fig_strip_parenthetical(quantity), candidate) +
+         "\" is left out: the figures' time ran out before it could be computed.";
+}
 
 std::optional<FigureDraft> fig_draw_input_sweep(FigureBudget& budget, const FigureContext& context,
                                                 const SweepCandidate& candidate, std::size_t sweep_size) {

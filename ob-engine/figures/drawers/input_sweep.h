@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "figures/document/svg_document.h"
 #include "figures/reading/figure_context.h"
@@ -14,5 +15,8 @@ namespace ob::figures {
 
 std::optional<FigureDraft> fig_draw_input_sweep(FigureBudget& budget, const FigureContext& context,
                                                 const SweepCandidate& candidate, std::size_t sweep_size);
+
+// The sentence that names a sweep the figures' time ran out on before it could be drawn.
+std::string fig_left_out_sweep_sentence(const FigureContext& context, const SweepCandidate& candidate);
 
 }  // namespace ob::figures

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "figures/document/number_forms.h"
 #include "figures/document/svg_numbers.h"
 #include "figures/document/text_width.h"
+#include "figures/drawers/sweep_refinement.h"
 #include "figures/plot/equal_scale.h"
 #include "figures/plot/mark_label.h"
 #include "figures/plot/plot_axes.h"
@@ -51,33 +53,150 @@ std::optional<Complex> root_of(const AnswerValues& values, const std::string& sy
   return found != nullptr ? fig_json_complex(found->value) : std::nullopt;
 }
 
-std::vector<std::vector<Complex>> traces(FigureBudget& budget, const FigureContext& context,
-                                         const SweepCandidate& candidate,
-                                         const std::vector<std::string>& symbols) {
+// The plane's axes, one unit the same length across and up, around the traces, the user's roots,
+// the origin and, when it is drawn, the unit circle.
+std::pair<AxisScale, AxisScale> plane_axes(const std::vector<std::vector<Complex>>& lines,
+                                           const std::vector<RootValue>& roots, bool circle) {
+  std::vector<double> res;
+  std::vector<double> ims;
+  for (const auto& line : lines) {
+    for (const Complex& z : line) {
+      res.push_back(z.first);
+      ims.push_back(z.second);
+    }
+  }
+  for (const RootValue& root : roots) {
+    res.push_back(root.re);
+    ims.push_back(root.im);
+  }
+  res.push_back(0);
+  ims.push_back(0);
+  if (circle) {
+    res.insert(res.end(), {-1, 1});
+    ims.insert(ims.end(), {-1, 1});
+  }
+  return fig_equal_scale_axes(res, ims);
+}
+
+struct Traces {
+  std::vector<std::vector<Complex>> lines;
+  // Chords that still stray from their trace where no more samples could be taken.
+  bool unfollowed = false;
+};
+
+class Tracer {
+ public:
+  Tracer(FigureBudget& budget, const FigureContext& context, const SweepCandidate& candidate,
+         const std::vector<std::string>& symbols)
+      : budget_(budget), context_(context), candidate_(candidate), symbols_(symbols) {}
+
+  void sample(const std::vector<double>& values) {
+    for (std::size_t p : fig_sample_order(values.size())) {
+      if (!fig_one_more_sample(budget_)) break;
+      solve_at(values[p], fig_solve_sample(budget_, inputs_at(values[p])));
+    }
+    sort();
+  }
+
+  // More samples in the middle of every chord that strays from its trace by more than half a
+  // pixel, as a sweep's line is followed (the stray is a quarter of the sharper bend at its ends,
+  // the second divided difference of the pixels over the swept value, times the square of its
+  // width), until every chord meets its trace, is at most a pixel long, or no more samples may be
+  // taken. Returns whether chords still stray.
+  bool follow(const std::vector<RootValue>& roots, bool circle) {
+    std::vector<double> tried;
+    while (true) {
+      const std::vector<double> middles = straying_middles(roots, circle, tried);
+      if (middles.empty()) return false;
+      for (const double m : middles) {
+        tried.push_back(m);
+        if (!fig_one_more_refining_sample(budget_)) return true;
+        solve_at(m, fig_solve_refining_sample(budget_, inputs_at(m)));
+      }
+      sort();
+    }
+  }
+
+  std::vector<std::vector<Complex>> lines() const {
+    std::vector<std::vector<Complex>> lines(symbols_.size());
+    for (const RootSample& sample : samples_) {
+      for (std::size_t j = 0; j < symbols_.size(); ++j) {
+        if (sample.values[j]) lines[j].push_back(*sample.values[j]);
+      }
+    }
+    return lines;
+  }
+
+ private:
+  core::RequestInputs inputs_at(double x) const {
+    return fig_inputs_with_value(context_.inputs, candidate_, x);
+  }
+
+  void solve_at(double x, const std::optional<core::Answer>& answer) {
+    if (!answer) return;
+    const AnswerValues answer_values = fig_answer_values(*budget_.engine, budget_.key, *answer);
+    RootSample sample{x, {}};
+    for (const std::string& symbol : symbols_) sample.values.push_back(root_of(answer_values, symbol));
+    samples_.push_back(std::move(sample));
+  }
+
+  void sort() {
+    std::stable_sort(samples_.begin(), samples_.end(),
+                     [](const RootSample& a, const RootSample& b) { return a.x < b.x; });
+  }
+
+  std::vector<double> straying_middles(const std::vector<RootValue>& roots, bool circle,
+                                       const std::vector<double>& tried) const {
+    const auto [re_axis, im_axis] = plane_axes(lines(), roots, circle);
+    std::vector<double> middles;
+    for (std::size_t j = 0; j < symbols_.size(); ++j) {
+      // The trace's samples in pixels, with their swept values.
+      std::vector<std::pair<double, Complex>> at;
+      for (const RootSample& sample : samples_) {
+        if (const auto& z = sample.values[j])
+          at.push_back({sample.x, {fig_axis_pixel(re_axis, z->first), fig_axis_pixel(im_axis, z->second)}});
+      }
+      std::vector<double> bend(at.size(), 0);
+      for (std::size_t k = 1; k + 1 < at.size(); ++k) {
+        const auto slope = [&](std::size_t a, std::size_t b, double Complex::*part) {
+          return (at[b].second.*part - at[a].second.*part) / (at[b].first - at[a].first);
+        };
+        const double width = at[k + 1].first - at[k - 1].first;
+        const double bx = (slope(k, k + 1, &Complex::first) - slope(k - 1, k, &Complex::first)) / width;
+        const double by = (slope(k, k + 1, &Complex::second) - slope(k - 1, k, &Complex::second)) / width;
+        bend[k] = std::isfinite(std::hypot(bx, by)) ? std::hypot(bx, by) : 0;
+      }
+      for (std::size_t k = 0; k + 1 < at.size(); ++k) {
+        const double h = at[k + 1].first - at[k].first;
+        const double stray = std::max(bend[k], bend[k + 1]) * h * h / 4;
+        const double length = std::hypot(at[k + 1].second.first - at[k].second.first,
+                                         at[k + 1].second.second - at[k].second.second);
+        const double m = at[k].first + h / 2;
+        if (stray > kChordStrayPixels && length > 1 && at[k].first < m && m < at[k + 1].first &&
+            std::find(tried.begin(), tried.end(), m) == tried.end() &&
+            std::find(middles.begin(), middles.end(), m) == middles.end())
+          middles.push_back(m);
+      }
+    }
+    return middles;
+  }
+
+  FigureBudget& budget_;
+  const FigureContext& context_;
+  const SweepCandidate& candidate_;
+  const std::vector<std::string>& symbols_;
+  std::vector<RootSample> samples_;
+};
+
+Traces traces(FigureBudget& budget, const FigureContext& context, const SweepCandidate& candidate,
+              const std::vector<std::string>& symbols, const std::vector<RootValue>& roots, bool circle) {
   const std::uint64_t left = fig_samples_left(budget);
   const std::uint64_t m = std::max<std::uint64_t>(std::min<std::uint64_t>(left, 9), left * 3 / 10);
   const std::size_t count = std::min<std::uint64_t>(std::max<std::uint64_t>(m, 2), 31);
-  const std::vector<double> values = fig_sample_values(candidate, count);
-  std::vector<RootSample> samples;
-  for (std::size_t p : fig_sample_order(values.size())) {
-    if (!fig_one_more_sample(budget)) break;
-    const std::optional<core::Answer> answer =
-        fig_solve_sample(budget, fig_inputs_with_value(context.inputs, candidate, values[p]));
-    if (!answer) continue;
-    const AnswerValues answer_values = fig_answer_values(*budget.engine, budget.key, *answer);
-    RootSample sample{values[p], {}};
-    for (const std::string& symbol : symbols) sample.values.push_back(root_of(answer_values, symbol));
-    samples.push_back(std::move(sample));
-  }
-  std::stable_sort(samples.begin(), samples.end(),
-                   [](const RootSample& a, const RootSample& b) { return a.x < b.x; });
-  std::vector<std::vector<Complex>> lines(symbols.size());
-  for (const RootSample& sample : samples) {
-    for (std::size_t j = 0; j < symbols.size(); ++j) {
-      if (sample.values[j]) lines[j].push_back(*sample.values[j]);
-    }
-  }
-  return lines;
+  Tracer tracer(budget, context, candidate, symbols);
+  tracer.sample(fig_sample_values(candidate, count));
+  const bool unfollowed = tracer.follow(roots, circle);
+  return {tracer.lines(), unfollowed};
 }
 
 // A trace that spans more than a pixel either way: a root that stays within one draws only a dot.
@@ -120,30 +239,12 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
   for (const std::string& symbol : symbols) {
     if (const auto z = root_of(context.values, symbol)) roots.push_back({symbol, z->first, z->second});
   }
-  const std::vector<std::vector<Complex>> lines = candidate != nullptr
-                                                      ? traces(budget, context, *candidate, symbols)
-                                                      : std::vector<std::vector<Complex>>(symbols.size());
   const bool circle = shows_unit_circle(context.values);
-
-  std::vector<double> res;
-  std::vector<double> ims;
-  for (const auto& line : lines) {
-    for (const Complex& z : line) {
-      res.push_back(z.first);
-      ims.push_back(z.second);
-    }
-  }
-  for (const RootValue& root : roots) {
-    res.push_back(root.re);
-    ims.push_back(root.im);
-  }
-  res.push_back(0);
-  ims.push_back(0);
-  if (circle) {
-    res.insert(res.end(), {-1, 1});
-    ims.insert(ims.end(), {-1, 1});
-  }
-  const auto [re_axis, im_axis] = fig_equal_scale_axes(res, ims);
+  const Traces traced = candidate != nullptr
+                            ? traces(budget, context, *candidate, symbols, roots, circle)
+                            : Traces{std::vector<std::vector<Complex>>(symbols.size()), false};
+  const std::vector<std::vector<Complex>>& lines = traced.lines;
+  const auto [re_axis, im_axis] = plane_axes(lines, roots, circle);
 
   std::string body;
   svg_axes(body, re_axis, im_axis, "Real part", "Imaginary part", context.summary);
@@ -205,6 +306,14 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
     const auto [lo, hi] = fig_sweep_range(*candidate);
     figure.title += " as " + entry + " varies";
     figure.caption += traces_sentence(moving, still, entry, fig_number(lo, 4) + " to " + fig_number(hi, 4));
+    if (traced.unfollowed && !moving.empty()) {
+      figure.caption +=
+          budget.clock_cut
+              ? " Where a line bends sharply it is drawn by chords from fewer samples than it needs: "
+                "the figures' time ran out before more could be computed."
+              : " Where a line bends sharply it is drawn by chords from fewer samples than it needs: "
+                "more would take more work than the figures may spend.";
+    }
   }
   if (circle) figure.caption += " Dashed: the unit circle.";
   figure.body = std::move(body);

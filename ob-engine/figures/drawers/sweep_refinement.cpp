@@ -14,8 +14,6 @@ namespace {
 // A sample that lies this many pixels off the chord of its two neighbours: the chords beside it
 // then stray from a smooth curve by at most a quarter of that, half a pixel.
 constexpr double kTurnPixels = 2;
-// A chord follows its curve when it strays from it by at most this much.
-constexpr double kStrayPixels = 0.5;
 
 // Two places of a sweep closer than this share of its range are one place to it: the figures take
 // a value this near the user's own for the user's own. A value still growing there grows without
@@ -97,6 +95,7 @@ class Refiner {
     plot.x_high = c_.x_high;
     plot.log_x = c_.log_x;
     plot.reaches_zero = result_.reaches_zero;
+    plot.mark = c_.mark;
     for (std::size_t i = 0; i < c_.series; ++i)
       plot.series.push_back({"", c_.points(i), result_.breaks[i], {}});
     return plot;
@@ -457,8 +456,9 @@ class Refiner {
           if (!joined(i, l, r)) continue;
           const double b = stray(at, points, k, x);
           const double m = middle(l.x, r.x, c_.log_x);
-          if (b > kStrayPixels && std::isfinite(b) && fig_axis_pixel(x, r.x) - fig_axis_pixel(x, l.x) > 1 &&
-              l.x < m && m < r.x && std::find(tried.begin(), tried.end(), m) == tried.end())
+          if (b > kChordStrayPixels && std::isfinite(b) &&
+              fig_axis_pixel(x, r.x) - fig_axis_pixel(x, l.x) > 1 && l.x < m && m < r.x &&
+              std::find(tried.begin(), tried.end(), m) == tried.end())
             middles.push_back({b, m});
         }
       }
@@ -492,7 +492,7 @@ class Refiner {
         PlotPoint l = points[k];
         PlotPoint r = points[k + 1];
         if (!joined(i, l, r) || fig_axis_pixel(x, r.x) - fig_axis_pixel(x, l.x) > 1) continue;
-        if (!(rise(l, r) > kTurnPixels) || !(stray(at, points, k, x) > kStrayPixels)) continue;
+        if (!(rise(l, r) > kTurnPixels) || !(stray(at, points, k, x) > kChordStrayPixels)) continue;
         bool continuous = false;
         while (!continuous && !resolved(l.x, r.x)) {
           const double m = middle(l.x, r.x, c_.log_x);
@@ -524,7 +524,7 @@ class Refiner {
         const PlotPoint& l = points[k];
         const PlotPoint& r = points[k + 1];
         const double b = stray(at, points, k, axes.first);
-        if (!joined(i, l, r) || !(b > kStrayPixels) || !std::isfinite(b)) continue;
+        if (!joined(i, l, r) || !(b > kChordStrayPixels) || !std::isfinite(b)) continue;
         if (!spent_ && fig_axis_pixel(axes.first, r.x) - fig_axis_pixel(axes.first, l.x) <= 1) continue;
         // Stretches less than a pixel apart are one stretch of points.
         std::vector<PlotStretch>& unjoined = result_.unjoined[i];

@@ -20,6 +20,9 @@
 
 namespace ob::figures {
 
+// A chord follows its curve when it strays from it by at most this many pixels.
+inline constexpr double kChordStrayPixels = 0.5;
+
 struct SweepCurves {
   std::size_t series = 0;
   // The answered points of series i, ascending in x.
@@ -33,6 +36,7 @@ struct SweepCurves {
   double x_low = 0;
   double x_high = 0;
   bool log_x = false;
+  PlotPoint mark;  // the user's own point, on series 0, when it is marked
 };
 
 struct SweepRefinement {

@@ -288,9 +288,20 @@ void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::o
   svg_mark_label(body, top_label);
 }
 
-std::string svg_path_data(const std::vector<PlotPoint>& points, const AxisScale& x, const AxisScale& y) {
+namespace {
+
+// One point of a path: where the pen moves to, lifted ("M") or drawing ("L").
+struct PathStroke {
+  bool move = false;
+  double px = 0;
+  double py = 0;
+  PlotPoint point;
+};
+
+std::vector<PathStroke> path_strokes(const std::vector<PlotPoint>& points, const AxisScale& x,
+                                     const AxisScale& y) {
   constexpr double kPoleBreak = 140.4;  // 0.6 of the plot height
-  std::string d;
+  std::vector<PathStroke> strokes;
   bool pen_down = false;
   bool drawn = false;
   double last_y = 0;
@@ -307,14 +318,32 @@ std::string svg_path_data(const std::vector<PlotPoint>& points, const AxisScale&
       continue;
     }
     const bool pole_break = drawn && last_y * point.y < 0 && std::fabs(py - last_py) > kPoleBreak;
-    d += (!pen_down || pole_break) ? "M" : "L";
-    d += svg_fixed1(px) + "," + svg_fixed1(py) + " ";
+    strokes.push_back({!pen_down || pole_break, px, py, point});
     pen_down = drawn = true;
     last_y = point.y;
     last_py = py;
   }
+  return strokes;
+}
+
+}  // namespace
+
+std::string svg_path_data(const std::vector<PlotPoint>& points, const AxisScale& x, const AxisScale& y) {
+  std::string d;
+  for (const PathStroke& stroke : path_strokes(points, x, y))
+    d += (stroke.move ? "M" : "L") + svg_fixed1(stroke.px) + "," + svg_fixed1(stroke.py) + " ";
   if (!d.empty()) d.pop_back();
   return d;
+}
+
+std::vector<PlotPoint> fig_lone_points(const std::vector<PlotPoint>& points, const AxisScale& x,
+                                       const AxisScale& y) {
+  const std::vector<PathStroke> strokes = path_strokes(points, x, y);
+  std::vector<PlotPoint> lone;
+  for (std::size_t k = 0; k < strokes.size(); ++k) {
+    if (strokes[k].move && (k + 1 == strokes.size() || strokes[k + 1].move)) lone.push_back(strokes[k].point);
+  }
+  return lone;
 }
 
 void svg_legend(std::string& body, const std::vector<LegendEntry>& entries) {

@@ -68,6 +68,10 @@ int fig_digits_among_ticks(const AxisScale& scale, double value);
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
               std::string_view x_title, std::string_view y_title, std::string_view top_label);
 std::string svg_path_data(const std::vector<PlotPoint>& points, const AxisScale& x, const AxisScale& y);
+// The points a path moves to without drawing from them: between two gaps or breaks a path draws
+// nothing of them, so a figure marks them as dots.
+std::vector<PlotPoint> fig_lone_points(const std::vector<PlotPoint>& points, const AxisScale& x,
+                                       const AxisScale& y);
 void svg_legend(std::string& body, const std::vector<LegendEntry>& entries);
 void svg_mark_label(std::string& body, std::string_view text);
 

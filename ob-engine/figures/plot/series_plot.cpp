@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "figures/document/svg_document.h"
 #include "figures/document/svg_numbers.h"
@@ -37,13 +38,60 @@ std::vector<double> y_values(const SeriesPlot& plot) {
   return values;
 }
 
-// Outliers beyond eight interdecile spans are cut off (the clip path hides them).
-void trim_outliers(std::vector<double> values, const SeriesPlot& plot, double& ymin, double& ymax) {
-  std::stable_sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  const double q1 = values[n / 10];
-  const double q9 = values[9 * n / 10];
-  if (!(q9 > q1 && ymax - ymin > 8 * (q9 - q1))) return;
+// Values this many spans of the values' middle away from it are outliers, cut off at the plot's edge.
+constexpr double kOutlierSpans = 8;
+
+// A value and the width along x, in pixels, that its sample stands for.
+struct Weighted {
+  double y = 0;
+  double width = 0;
+};
+
+// The values of the lines, each weighted by half the pixels to its neighbours on either side (an
+// end sample by the whole stretch to its one neighbour, so that evenly spaced samples weigh
+// alike), so that the middle of the values is the middle of the curve as drawn, however densely
+// the sweep sampled one stretch of it (a curve is followed by more samples where it bends).
+std::vector<Weighted> weighted_values(const SeriesPlot& plot, const AxisScale& x) {
+  std::vector<Weighted> values;
+  for (const PlotSeries& series : plot.series) {
+    const std::vector<PlotPoint>& points = series.points;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      if (!points[k].present || near_a_break(plot, points[k].x)) continue;
+      const double before = fig_axis_pixel(x, points[k == 0 ? k : k - 1].x);
+      const double after = fig_axis_pixel(x, points[k + 1 == points.size() ? k : k + 1].x);
+      const bool end = k == 0 || k + 1 == points.size();
+      values.push_back({points[k].y, std::fabs(after - before) / (end ? 1 : 2)});
+    }
+  }
+  return values;
+}
+
+// The value below which the share q of the weight lies.
+double weighted_quantile(const std::vector<Weighted>& sorted, double total, double q) {
+  double below = 0;
+  for (const Weighted& v : sorted) {
+    below += v.width;
+    if (below > q * total) return v.y;
+  }
+  return sorted.back().y;
+}
+
+// Outliers beyond eight interdecile spans are cut off (the clip path hides them); the deciles are
+// those of the curve along x.
+void trim_outliers(const SeriesPlot& plot, const AxisScale& x, double& ymin, double& ymax) {
+  std::vector<Weighted> values = weighted_values(plot, x);
+  if (values.size() <= 9) return;
+  double total = 0;
+  for (const Weighted& v : values) total += v.width;
+  if (!(total > 0)) {
+    for (Weighted& v : values) v.width = 1;
+    total = static_cast<double>(values.size());
+  }
+  std::stable_sort(values.begin(), values.end(),
+                   [](const Weighted& l, const Weighted& r) { return l.y < r.y; });
+  const double q1 = weighted_quantile(values, total, 0.1);
+  const double q9 = weighted_quantile(values, total, 0.9);
+  if (!(q9 > q1 && ymax - ymin > kOutlierSpans * (q9 - q1))) return;
   const double d = q9 - q1;
   ymin = std::max(ymin, q1 - d);
   ymax = std::min(ymax, q9 + d);
@@ -51,6 +99,90 @@ void trim_outliers(std::vector<double> values, const SeriesPlot& plot, double& y
     ymin = std::min(ymin, plot.mark.y);
     ymax = std::max(ymax, plot.mark.y);
   }
+}
+
+// One side of the mark: its points from the mark outwards, and whether they explode.
+struct Side {
+  std::vector<PlotPoint> points;
+  bool flank = false;
+};
+
+// How far along x a point lies from the mark, in pixels.
+double reach(const PlotPoint& p, const PlotPoint& mark, const AxisScale& x) {
+  return std::fabs(fig_axis_pixel(x, p.x) - fig_axis_pixel(x, mark.x));
+}
+
+// A side explodes when its value grows in size towards the sweep's end faster than any low power
+// of the distance from the mark: the largest size in the outer half of the side is more than
+// kOutlierSpans times the largest in the half nearer the mark (a cube grows by eight when its
+// distance doubles), and the outermost quarter is still within kOutlierSpans of it, where a finite
+// peak (a resonance) has fallen again. Sizes, not values: an oscillation growing in size explodes
+// whatever the sign of its last sample, and a value settling towards its level does not.
+bool explodes(const std::vector<PlotPoint>& side, const PlotPoint& mark, const AxisScale& x) {
+  if (side.size() < 2) return false;
+  const double whole = reach(side.back(), mark, x);
+  double inner = std::fabs(mark.y);
+  double outer = 0;
+  double end = 0;
+  for (const PlotPoint& p : side) {
+    const double size = std::fabs(p.y);
+    const double at = reach(p, mark, x);
+    double& half = at <= whole / 2 ? inner : outer;
+    half = std::max(half, size);
+    if (at >= whole * 3 / 4) end = std::max(end, size);
+  }
+  return outer > kOutlierSpans * inner && end * kOutlierSpans >= outer;
+}
+
+// The two sides of the mark on the line it is marked on, each from the mark outwards.
+std::pair<Side, Side> sides_of_mark(const SeriesPlot& plot, const AxisScale& x) {
+  Side left;
+  Side right;
+  for (const PlotPoint& p : plot.series.front().points) {
+    if (!p.present || near_a_break(plot, p.x)) continue;
+    if (p.x < plot.mark.x) left.points.push_back(p);
+    if (p.x > plot.mark.x) right.points.push_back(p);
+  }
+  std::reverse(left.points.begin(), left.points.end());
+  left.flank = explodes(left.points, plot.mark, x);
+  right.flank = explodes(right.points, plot.mark, x);
+  return {left, right};
+}
+
+// The values of a side that are calm: all of them, or of a side that explodes, those in its half
+// nearer the mark, which it was judged against (when the other side explodes too).
+void add_calm_values(const Side& side, const PlotPoint& mark, const AxisScale& x, std::vector<double>& calm) {
+  for (const PlotPoint& p : side.points) {
+    if (!side.flank || reach(p, mark, x) <= reach(side.points.back(), mark, x) / 2) calm.push_back(p.y);
+  }
+}
+
+// Where the values on one side of the user's mark explode (an unstable flank), or on both, the
+// value axis is fitted to the calm values around the mark, as the outlier trim fits it to the
+// middle of the values: their span on either side of them, so that the user's own region is read;
+// a flank leaves the plot at its edge.
+void fit_to_the_calm_side(const SeriesPlot& plot, const AxisScale& x, double& ymin, double& ymax) {
+  if (!plot.mark.present || plot.series.empty()) return;
+  const auto [left, right] = sides_of_mark(plot, x);
+  if (!left.flank && !right.flank) return;
+  if (left.flank != right.flank) {
+    // A calm side is judged calm over the stretch the flank was judged on: as far from the mark as
+    // the flank's nearer half.
+    const Side& flank = left.flank ? left : right;
+    const Side& calm_side = left.flank ? right : left;
+    if (calm_side.points.empty() ||
+        reach(calm_side.points.back(), plot.mark, x) < reach(flank.points.back(), plot.mark, x) / 2)
+      return;
+  }
+  std::vector<double> calm{plot.mark.y};
+  // With one flank, the calm side alone; with two, the halves nearer the mark.
+  if (left.flank == right.flank || !left.flank) add_calm_values(left, plot.mark, x, calm);
+  if (left.flank == right.flank || !right.flank) add_calm_values(right, plot.mark, x, calm);
+  const auto [low, high] = fig_extent(calm);
+  const double d = high - low;
+  if (!(ymax - ymin > kOutlierSpans * d)) return;
+  ymin = std::max(ymin, low - d);
+  ymax = std::min(ymax, high + d);
 }
 
 // A logarithmic value axis for positive values over more than three decades, where a linear one
@@ -171,10 +303,16 @@ void draw_series_lines(std::string& body, const SeriesPlot& plot, const std::vec
     const auto present = static_cast<std::size_t>(
         std::count_if(points.begin(), points.end(), [](const PlotPoint& p) { return p.present; }));
     const bool every_dot = plot.scatter || plot.whole_y || present <= kLineDotsUpTo;
-    if (!every_dot && plot.series[i].unjoined.empty()) continue;
+    // A sample between two breaks or gaps has no segment to show it: it is drawn as a dot.
+    const std::vector<PlotPoint> lone = d.empty() ? std::vector<PlotPoint>() : fig_lone_points(points, x, y);
+    const auto alone = [&](const PlotPoint& p) {
+      return std::any_of(lone.begin(), lone.end(),
+                         [&](const PlotPoint& l) { return l.x == p.x && l.y == p.y; });
+    };
+    if (!every_dot && plot.series[i].unjoined.empty() && lone.empty()) continue;
     for (const PlotPoint& point : points) {
       if (!point.present || (y.log && point.y <= 0)) continue;
-      if (!every_dot && !unjoined_at(plot.series[i], point.x)) continue;
+      if (!every_dot && !unjoined_at(plot.series[i], point.x) && !alone(point)) continue;
       body += "<circle class=\"" + std::string(class_of(kDotClasses, colour)) + "\" cx=\"" +
               svg_fixed1(fig_axis_pixel(x, point.x)) + "\" cy=\"" + svg_fixed1(fig_axis_pixel(y, point.y)) +
               "\" r=\"3\"/>";
@@ -257,11 +395,34 @@ std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
   auto [ymin, ymax] = fig_extent(values);
   if (!plot.reaches_zero && wants_log_axis(values, ymin, ymax))
     return fig_y_axis(ymin / 1.3, ymax * 1.3, true);
-  if (values.size() > 9) trim_outliers(values, plot, ymin, ymax);
+  const AxisScale x = fig_series_x_scale(plot);
+  trim_outliers(plot, x, ymin, ymax);
+  fit_to_the_calm_side(plot, x, ymin, ymax);
   fig_pad_range(ymin, ymax);
   AxisScale y = fig_y_axis(ymin, ymax);
   y.whole = plot.whole_y;
   return y;
+}
+
+std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, const AxisScale& y) {
+  const auto beyond = [&](double v) { return std::max(y.low - v, v - y.high); };
+  // Beside the mark, one stretch on each side of it (two flanks are two places).
+  const auto side = [&](double x) { return plot.mark.present && x > plot.mark.x; };
+  std::optional<PlotExit> exit;
+  for (const PlotPoint& p : plot.series[i].points) {
+    if (!p.present || near_a_break(plot, p.x) || (p.y >= y.low && p.y <= y.high)) continue;
+    if (!exit) {
+      exit = PlotExit{{{p.x, p.x}}, p};
+      continue;
+    }
+    std::pair<double, double>& last = exit->stretches.back();
+    if (side(last.first) == side(p.x))
+      last.second = p.x;
+    else
+      exit->stretches.push_back({p.x, p.x});
+    if (beyond(p.y) > beyond(exit->farthest.y)) exit->farthest = p;
+  }
+  return exit;
 }
 
 std::string fig_draw_series(const SeriesPlot& plot) {

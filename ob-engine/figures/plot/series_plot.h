@@ -2,9 +2,11 @@
 // The body of every line and scatter figure: up to four series against one x range, an automatic
 // y range, optional shading of the x axis by a category, a legend and the user's marked point.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "figures/plot/plot_axes.h"
@@ -66,6 +68,14 @@ struct SeriesPlot {
 };
 
 std::string fig_draw_series(const SeriesPlot& plot);
+
+// Where line i runs beyond the value axis, other than beside a break: the least and greatest x of
+// its samples beyond it on each side of the mark, and the one farthest beyond it.
+struct PlotExit {
+  std::vector<std::pair<double, double>> stretches;
+  PlotPoint farthest;
+};
+std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, const AxisScale& y);
 // The axes the plot is drawn on: no y axis without a y value.
 AxisScale fig_series_x_scale(const SeriesPlot& plot);
 std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot);

@@ -133,6 +133,10 @@ std::optional<core::Answer> fig_solve_sample(FigureBudget& budget, const core::R
   return answer;
 }
 
+bool fig_window_closed(const FigureBudget& budget) {
+  return !window_open(budget);
+}
+
 std::uint64_t fig_samples_left(const FigureBudget& budget) {
   const std::uint64_t limit = fig_sample_limit(budget);
   std::uint64_t left = budget.taken >= limit ? 0 : limit - budget.taken;

@@ -52,6 +52,8 @@ void fig_calibrate_from_cache(FigureBudget& budget, std::uint64_t work);
 std::uint64_t fig_sample_limit(const FigureBudget& budget);
 std::uint64_t fig_work_allowance(const FigureBudget& budget);  // only meaningful when calibrated
 std::uint64_t fig_elapsed_microseconds(const FigureBudget& budget);
+// Whether the 250 ms window has closed (noted in the budget's clock_cut).
+bool fig_window_closed(const FigureBudget& budget);
 // Samples below the limit, work below the allowance, time inside the window.
 bool fig_one_more_sample(const FigureBudget& budget);
 

@@ -1,0 +1,15 @@
+#pragma once
+// Closed forms the figure tests hold drawn curves against, each evaluated on its own.
+
+#include <vector>
+
+namespace ob::figures::test {
+
+// The unit step response of K wn^2 / (s^2 + 2 zeta wn s + wn^2) at t, for 0 <= zeta, with K = 1.
+double second_order_step(double zeta, double wn, double t);
+
+// The unit step response of 1 / (a s^2 + b s + c) at t, from the residues at its two poles; not a
+// number where the poles meet or a or c is 0.
+double quadratic_step(const std::vector<double>& den, double t);
+
+}  // namespace ob::figures::test

@@ -1,0 +1,273 @@
+// What a sweep shows of the user's own region, held against closed forms on requests no other
+// test makes: an exploding flank leaves the plot at its edge, the user's mark and the calm side
+// stay readable and the caption says where the values leave the plot and how large they grow;
+// every computed sample is visible, a lone one as a dot; every chord meets its curve or the
+// caption says why not; a sweep the figures' time ran out on is named.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "closed_forms.h"
+#include "core/solve_json.h"
+#include "drawn_line.h"
+#include "figure_fixture.h"
+#include "figure_requests.h"
+#include "figures/figure_entry.h"
+#include "figures/plot/plot_axes.h"
+#include "figures/sampling/figure_clock.h"
+#include "framework/model_record.h"
+
+// Named, not anonymous: the test files compile in batches, and the other sweep tests have helpers
+// of these names.
+namespace ob::figures::marked_region_test {
+
+using ob::test::figure_request;
+
+std::uint64_t still_clock() {
+  return 9'000'000;
+}
+
+FigureList figures_of(const std::string& request) {
+  core::engine_solve_json(control::model(), request);
+  return test::parsed_figures(figure_entry(control::model, request));
+}
+
+const FigureRecord* titled(const FigureList& figures, const std::string& part) {
+  for (const FigureRecord& figure : figures) {
+    if (figure.title.find(part) != std::string::npos) return &figure;
+  }
+  return nullptr;
+}
+
+// y(k) of numz[0] / (a0 z^2 + a1 z + a2) for a unit step from sample 0, at rest before it.
+double discrete_step(double b0, const std::vector<double>& a, int k) {
+  std::vector<double> y{0, 0};
+  for (int n = 0; n + 2 <= k; ++n) y.push_back((b0 - a[1] * y[n + 1] - a[2] * y[n]) / a[0]);
+  return y[static_cast<std::size_t>(k)];
+}
+
+// The pixel row of the marked point.
+double mark_row(const std::string& svg) {
+  std::smatch found;
+  return std::regex_search(svg, found,
+                           std::regex(R"re(<circle class="obp-m" cx="[0-9.]+" cy="(-?[0-9.]+)")re"))
+             ? std::stod(found[1])
+             : NAN;
+}
+
+class MarkedRegion : public testing::Test {
+ protected:
+  ScopedFigureClock clock_{still_clock};
+};
+
+// Sweeps of a damping or leading coefficient through instability: the values on one side of the
+// user's value explode. The value axis shows the mark and the calm side over at least a quarter of
+// its height, the flank leaves at the frame's edge, every chord meets the curve, and the caption
+// gives where the line leaves the plot and the value it reaches, as the closed form has it.
+TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
+  struct Case {
+    std::string request;
+    std::string title_part;
+    std::string entry;
+    std::function<double(double)> f;
+    double calm_from;  // the calm side of the user's value, as the closed form has it
+    double calm_to;
+  };
+  const Case cases[] = {
+      {figure_request("ctrl_step_response", {{"num", "1"}, {"den", "1, 0, 1.5"}, {"t", "30"}}), "entry 2",
+       "den[2]",
+       [](double c) {
+         return test::quadratic_step({1, c, 1.5}, 30);
+       },
+       0, 1},
+      {figure_request("ctrl_discrete_step",
+                      {{"numz", "0.2"}, {"denz", "1, -1.2, 0.9"}, {"k", "40"}, {"A", "1"}}),
+       "entry 1", "denz[1]",
+       [](double a0) {
+         return discrete_step(0.2, {a0, -1.2, 0.9}, 40);
+       },
+       1, 1.75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    const FigureList figures = figures_of(c.request);
+    const FigureRecord* figure = titled(figures, c.title_part);
+    ASSERT_NE(figure, nullptr);
+    const test::AxisRead y = test::axis_from(figure->svg, false);
+    const double row = mark_row(figure->svg);
+    EXPECT_TRUE(row >= kPlotTop && row <= kPlotBottom) << figure->svg;
+    double top = INFINITY;
+    double bottom = -INFINITY;
+    for (int i = 0; i <= 200; ++i) {
+      const double py = y.pixel(c.f(c.calm_from + (c.calm_to - c.calm_from) * i / 200));
+      top = std::min(top, py);
+      bottom = std::max(bottom, py);
+    }
+    EXPECT_GE(bottom - top, kPlotHeight / 4) << figure->caption;
+    EXPECT_LE(test::farthest_chord_middle(figure->svg, c.f), 2.0) << figure->caption;
+    std::smatch said;
+    const std::regex leaves(" leaves the plot where " +
+                            std::regex_replace(c.entry, std::regex(R"([\[\]])"), R"(\$&)") +
+                            R"( runs from \S+ to \S+, reaching (\S+) at \S+ = (\S+)\.)");
+    ASSERT_TRUE(std::regex_search(figure->caption, said, leaves)) << figure->caption;
+    const double reached = std::stod(said[1]);
+    EXPECT_NEAR(reached, c.f(std::stod(said[2])), 1e-3 * std::fabs(reached)) << figure->caption;
+    EXPECT_TRUE(reached < y.value(kPlotBottom) || reached > y.value(kPlotTop)) << figure->caption;
+  }
+}
+
+// Where the settling time jumps at every sample (the last band crossing moves to another peak), a
+// sample between two breaks is drawn as a dot in its line's colour: no sample inside the plot is
+// a bare move of the pen.
+TEST_F(MarkedRegion, EveryComputedSampleIsDrawn) {
+  for (const auto& [zeta, wn] : {std::pair{"0.005", "1"}, std::pair{"0.013", "2.5"}}) {
+    const std::string request = figure_request("ctrl_true_settling_time", {{"zeta", zeta}, {"wn", wn}});
+    SCOPED_TRACE(request);
+    const FigureList figures = figures_of(request);
+    ASSERT_FALSE(figures.empty());
+    std::size_t lone = 0;
+    for (const FigureRecord& figure : figures) {
+      const std::string& svg = figure.svg;
+      const std::regex path(R"re(<path class="obp-c[0-9]?" d="([^"]*)")re");
+      for (auto p = std::sregex_iterator(svg.begin(), svg.end(), path); p != std::sregex_iterator(); ++p) {
+        const std::string d = (*p)[1];
+        const std::regex point(R"(([ML])(-?[0-9.e+]+),(-?[0-9.e+]+))");
+        std::vector<std::smatch> strokes(std::sregex_iterator(d.begin(), d.end(), point),
+                                         std::sregex_iterator());
+        for (std::size_t k = 0; k < strokes.size(); ++k) {
+          const bool alone = strokes[k][1] == "M" && (k + 1 == strokes.size() || strokes[k + 1][1] == "M");
+          const double px = std::stod(strokes[k][2]);
+          const double py = std::stod(strokes[k][3]);
+          if (!alone || px < kPlotLeft || px > kPlotRight || py < kPlotTop || py > kPlotBottom) continue;
+          ++lone;
+          const std::string dot =
+              "cx=\"" + std::string(strokes[k][2]) + "\" cy=\"" + std::string(strokes[k][3]) + "\"";
+          EXPECT_NE(svg.find(dot), std::string::npos) << figure.title << ": no dot at " << dot;
+        }
+      }
+    }
+    EXPECT_GT(lone, 0u);  // the jumps leave samples alone between them
+  }
+}
+
+// The coefficients of the Pade denominator of order n in theta, highest power first, leading 1.
+double pade_entry(int n, int entry, double theta) {
+  const auto c = [n](int k) {
+    return std::tgamma(2 * n - k + 1) * std::tgamma(n + 1) /
+           (std::tgamma(2 * n + 1) * std::tgamma(k + 1) * std::tgamma(n - k + 1));
+  };
+  const int power = n - entry + 1;
+  return c(power) / c(n) * std::pow(theta, power - n);
+}
+
+// The entry k (counted from 1) that a sweep's title names: "... entry k ...".
+int entry_of(const std::string& title) {
+  std::smatch found;
+  return std::regex_search(title, found, std::regex("entry ([0-9]+)")) ? std::stoi(found[1]) : 0;
+}
+
+// Sweeps of smooth curves over decades of their value: the zero-order hold's pole -exp(-p T / a)
+// of 1 / (a s + p) over a and over T, and a Pade coefficient over the delay. Every chord lies within two
+// pixels of the curve, or the caption says why not.
+TEST_F(MarkedRegion, ChordsMeetTheirCurvesOrTheCaptionSaysWhy) {
+  struct Case {
+    std::string request;
+    std::string title_part;
+    std::function<double(double)> f;
+  };
+  const double p = 4e5;
+  const double T = 2.3e-5;
+  const Case cases[] = {
+      {figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 400000"}, {"T", "2.3e-5"}}),
+       "entry 1 varies", [p, T](double a) { return -std::exp(-p / a * T); }},
+      {figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 400000"}, {"T", "2.3e-5"}}),
+       "sampling period", [p](double x) { return -std::exp(-p * x); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    const FigureList figures = figures_of(c.request);
+    const FigureRecord* figure = titled(figures, c.title_part);
+    ASSERT_NE(figure, nullptr);
+    if (figure->caption.find("drawn as points without a line") != std::string::npos) continue;
+    EXPECT_LE(test::farthest_chord_middle(figure->svg, c.f), 2.0) << figure->title << "\n" << figure->caption;
+  }
+  const std::string pade = figure_request("ctrl_pade", {{"theta", "0.0047"}, {"n", "3"}});
+  const FigureList delays = figures_of(pade);
+  const FigureRecord* delay = titled(delays, "time delay");
+  ASSERT_NE(delay, nullptr);
+  const int k = entry_of(delay->title);
+  ASSERT_GE(k, 2) << delay->title;
+  if (delay->caption.find("drawn as points without a line") == std::string::npos) {
+    EXPECT_LE(test::farthest_chord_middle(delay->svg, [k](double theta) { return pade_entry(3, k, theta); }),
+              2.0)
+        << delay->title << "\n"
+        << delay->caption;
+  }
+}
+
+// The complex pole of s (s^2 + b s + 4) traced as b runs: the circle |p| = 2 while the poles are
+// complex. The middle of every chord of the trace lies within two pixels of it, or the caption
+// says why not.
+TEST_F(MarkedRegion, ARootTraceMeetsItsCurveOrTheCaptionSaysWhy) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_departure_angle", {{"num", "1"}, {"den", "1, 3, 4, 0"}}));
+  const FigureRecord* roots = titled(figures, "complex plane");
+  ASSERT_NE(roots, nullptr);
+  if (roots->caption.find("fewer samples than it needs") != std::string::npos) return;
+  const test::AxisRead re = test::axis_from(roots->svg, true);
+  const test::AxisRead im = test::axis_from(roots->svg, false);
+  const double pixels_per_unit = std::fabs(re.pixel(1) - re.pixel(0));
+  std::size_t chords = 0;
+  for (const auto& run : test::line_runs(roots->svg)) {
+    for (std::size_t k = 0; k + 1 < run.size(); ++k) {
+      const double x = re.value((run[k].x + run[k + 1].x) / 2);
+      const double y = im.value((run[k].y + run[k + 1].y) / 2);
+      EXPECT_LE(std::fabs(std::hypot(x, y) - 2) * pixels_per_unit, 2.0) << roots->caption;
+      ++chords;
+    }
+  }
+  EXPECT_GT(chords, 0u);
+}
+
+std::uint64_t busy_now = 0;
+std::uint64_t busy_clock() {
+  return busy_now += 6000;  // every reading 6 ms later: the window closes within the first sweep
+}
+
+// On a machine too busy for the figures' window, every sweep the idle machine draws is drawn
+// again or named as left out for time in the answer's figures.
+TEST_F(MarkedRegion, ASweepLeftOutForTimeIsNamed) {
+  const std::string request =
+      figure_request("ctrl_true_settling_time", {{"zeta", "0.15"}, {"wn", "2.2"}, {"band", "0.02"}});
+  std::vector<std::string> sweeps;
+  for (const FigureRecord& figure : figures_of(request)) {
+    if (figure.title.find(" varies") != std::string::npos) sweeps.push_back(figure.title);
+  }
+  ASSERT_GE(sweeps.size(), 2u);
+  busy_now = 0;
+  const ScopedFigureClock busy(busy_clock);
+  const FigureList loaded = figures_of(request);
+  std::size_t left_out = 0;
+  for (const std::string& title : sweeps) {
+    bool drawn = false;
+    bool named = false;
+    for (const FigureRecord& figure : loaded) {
+      drawn = drawn || figure.title == title;
+      named = named || figure.caption.find("The figure \"" + title +
+                                           "\" is left out: the figures' time ran out") != std::string::npos;
+    }
+    EXPECT_TRUE(drawn || named) << title;
+    left_out += named;
+  }
+  EXPECT_GT(left_out, 0u);
+}
+
+}  // namespace ob::figures::marked_region_test
