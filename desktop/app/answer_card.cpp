@@ -14,6 +14,7 @@ namespace ob::desktop {
 namespace {
 
 constexpr std::size_t kDisplayedValueLimit = 1500;
+constexpr float kValueEm = 19.0f;
 
 std::string joined(const std::vector<std::string>& items, std::string_view separator) {
   std::string text;
@@ -68,13 +69,14 @@ void output_row(const ResultRow& row, const Palette& palette) {
   const std::string value = displayed_value(row.value_text);
   const std::string unit = row.unit.empty() ? std::string() : " " + row.unit;
   ImFont* mono = font(FontFamily::Monospace, 17.0f);
+  const float wrap_width = available - 60.0f;
   const TextRun runs[] = {
       {row.symbol, mono, palette.accent},
       {" = ", mono, palette.muted},
-      {value, font(FontFamily::Bold, 19.0f), palette.text},
+      value_run(value, palette.text, wrap_width),
       {unit, font(FontFamily::Proportional, 16.0f), palette.text},
   };
-  styled_label(runs, available - 60.0f);
+  styled_label(runs, wrap_width);
   hover_text(row.exact_text);
   const float line_bottom = ImGui::GetItemRectMax().y;
   // The Copy button at the right end of the first line.
@@ -116,6 +118,14 @@ std::string displayed_value(std::string_view value_text) {
   const std::string whole = complex_numbers_whole(value_text);
   if (text::code_point_count(whole) <= kDisplayedValueLimit) return whole;
   return whole.substr(0, text::byte_offset_of_char(whole, kDisplayedValueLimit)) + " \u2026";
+}
+
+TextRun value_run(std::string_view shown_value, ImU32 colour, float wrap_width) {
+  ImFont* bold = font(FontFamily::Bold, kValueEm);
+  const float least = bold->FontSize * kSmallEm / kValueEm;
+  return {
+      shown_value, bold, colour, RunPlace::Baseline, size_fitting_words(shown_value, bold, wrap_width, least),
+      true};
 }
 
 void answer_card(const ComputeResult& result, const Palette& palette) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/styled_text.h"
 #include "app/theme.h"
 #include "bridge/compute_result.h"
 
@@ -24,6 +25,12 @@ std::string copy_text(const ResultRow& row);
 // imaginary parts (the blanks around its sign do not break), and a text longer than 1500
 // characters is cut to them and " …".
 std::string displayed_value(std::string_view value_text);
+
+// The run of an output's shown value in its row, whose lines are `wrap_width` wide: bold at 19
+// points, its words kept whole, so that a line breaks only between the values of a list, never
+// inside a number; smaller when its widest word is wider than a line, down to the small text's
+// size.
+TextRun value_run(std::string_view shown_value, ImU32 colour, float wrap_width);
 
 void answer_card(const ComputeResult& result, const Palette& palette);
 

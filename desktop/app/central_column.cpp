@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "app/answer_card.h"
@@ -43,11 +44,14 @@ CapabilityLink reading_section(const App& app, const CapabilityPage& page, const
 }
 
 // Brings the card just drawn into view: whole when it fits, else its top part as tall as the view.
-void reveal_last_card() {
+// The view reaches up to `focus_top` (a place above the card that holds the keyboard focus), so
+// that the focus stays on screen.
+void reveal_last_card(std::optional<float> focus_top) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const ImRect card(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
-  const float bottom = std::min(card.Max.y, card.Min.y + window->InnerRect.GetHeight());
-  ImGui::ScrollToRect(window, ImRect(card.Min, ImVec2(card.Max.x, bottom)),
+  const float top = focus_top ? std::min(*focus_top - kFocusRingReach, card.Min.y) : card.Min.y;
+  const float bottom = std::min(card.Max.y, top + window->InnerRect.GetHeight());
+  ImGui::ScrollToRect(window, ImRect(ImVec2(card.Min.x, top), ImVec2(card.Max.x, bottom)),
                       ImGuiScrollFlags_KeepVisibleEdgeY);
 }
 
@@ -84,7 +88,7 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
       answer_card(*page.result, palette);
     }
     if (!page.busy && std::exchange(page.answer_to_reveal, false)) {
-      reveal_last_card();
+      reveal_last_card(requests.focus_top);
       hold_hover_texts();
     }
     add_space(10.0f);

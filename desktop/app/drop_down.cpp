@@ -89,7 +89,7 @@ std::size_t entry_of(std::span<const DropDownEntry> entries, const std::string& 
 }
 
 bool drop_down(const char* id, std::span<const DropDownEntry> entries, const char* empty_text,
-               std::string& value, float width, bool held, ListState& list, ImU32 ring) {
+               std::string& value, float width, bool held, bool reveal, ListState& list, ImU32 ring) {
   if (entries.empty()) return false;
   const ImVec2 corner = ImGui::GetCursorScreenPos();
   const ImGuiID popup = ImHashStr("##ComboPopup", 0, ImGui::GetID(id));
@@ -107,7 +107,8 @@ bool drop_down(const char* id, std::span<const DropDownEntry> entries, const cha
     }
     ImGui::EndCombo();
   }
-  if (held || keyed) focus_ring(corner, ImVec2(corner.x + width, corner.y + ImGui::GetFrameHeight()), ring);
+  if (held || keyed)
+    focus_ring(corner, ImVec2(corner.x + width, corner.y + ImGui::GetFrameHeight()), ring, reveal || keyed);
   return keyed;
 }
 

@@ -34,9 +34,10 @@ std::size_t entry_for_letter(std::span<const DropDownEntry> entries, std::size_t
 std::size_t entry_of(std::span<const DropDownEntry> entries, const std::string& value);
 
 // Draws the drop-down `width` wide, editing `value`; closed, it shows the value, or `empty_text`
-// when the value is empty. `held`: it holds the keyboard focus, drawn with a ring in `ring`. True
-// when the keyboard acted on it.
+// when the value is empty. `held`: it holds the keyboard focus, drawn with a ring in `ring`;
+// `reveal`: it has just taken the focus. Taking the focus, or a key acting on it, brings it into
+// view, so that its ring and the list it opens are on screen. True when the keyboard acted on it.
 bool drop_down(const char* id, std::span<const DropDownEntry> entries, const char* empty_text,
-               std::string& value, float width, bool held, ListState& list, ImU32 ring);
+               std::string& value, float width, bool held, bool reveal, ListState& list, ImU32 ring);
 
 }  // namespace ob::desktop

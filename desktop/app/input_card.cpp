@@ -60,8 +60,9 @@ void choice_list(const std::vector<std::string>& choices, bool required, std::st
   std::vector<DropDownEntry> entries;
   if (!required) entries.push_back({kDefaultChoice, ""});
   for (const std::string& choice : choices) entries.push_back({choice, choice});
+  const bool held = order.choice_held();
   order.add_choice(drop_down("##choice", entries, required ? kChooseChoice : kDefaultChoice, value, width,
-                             order.choice_held(), order.list(), palette.accent));
+                             held, held && order.reveals(), order.list(), palette.accent));
 }
 
 void input_label(const InputField& field, const Palette& palette) {
@@ -123,7 +124,9 @@ void target_row(const std::string& page_key, const std::vector<InputField>& fiel
 
 // Compute, Reset, the spinner while busy and the offline note, in a row that wraps: each part
 // that no longer fits starts a new line.
-void compute_row(bool busy, bool compute_held, const Palette& palette, InputCardRequests& requests) {
+// `compute_held`: Compute holds the keyboard focus; `reveal`: it has just taken it.
+void compute_row(bool busy, bool compute_held, bool reveal, const Palette& palette,
+                 InputCardRequests& requests) {
   constexpr float kRowHeight = 30.0f;
   ImGui::PushFont(font(FontFamily::Bold, kButtonEm));
   ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
@@ -133,7 +136,10 @@ void compute_row(bool busy, bool compute_held, const Palette& palette, InputCard
   ImGui::BeginDisabled(busy);
   if (button("Compute", 110.0f, kRowHeight)) requests.compute = true;
   ImGui::EndDisabled();
-  if (compute_held) focus_ring(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), palette.accent);
+  if (compute_held) {
+    focus_ring(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), palette.accent, reveal);
+    requests.focus_top = ImGui::GetItemRectMin().y;
+  }
   ImGui::PopStyleColor(4);
   ImGui::PopFont();
   hover_text("Enter", ImGuiHoveredFlags_AllowWhenDisabled);
@@ -209,8 +215,9 @@ void input_card(CapabilityForm& form, const std::string& page_key, bool busy,
     add_space(4.0f);
   }
   add_space(6.0f);
+  requests.focus_top = order.focus_top();
   order.take_tab();
-  compute_row(busy, order.compute_held(), palette, requests);
+  compute_row(busy, order.compute_held(), order.reveals(), palette, requests);
 }
 
 }  // namespace ob::desktop

@@ -16,8 +16,12 @@ struct Piece {
   int line;
 };
 
-float text_width(ImFont* font, std::string_view text) {
-  return font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+float run_size(const TextRun& run) {
+  return run.size > 0.0f ? run.size : run.font->FontSize;
+}
+
+float text_width(const TextRun& run, std::string_view text) {
+  return run.font->CalcTextSizeA(run_size(run), FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
 }
 
 // Words with the blanks after them, so that a line may end in blanks that overhang it; a line
@@ -67,6 +71,11 @@ std::vector<std::string_view> after_hyphens(std::string_view word) {
   return parts;
 }
 
+// A text's width without the blanks at its end.
+float visible_width(const TextRun& run, std::string_view text) {
+  return text_width(run, text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
 bool ends_line(std::string_view word) {
   return !word.empty() && word.back() == '\n';
 }
@@ -82,7 +91,7 @@ class Placer {
   void place(const TextRun& run, std::string_view word) {
     const bool breaks = ends_line(word);
     word = without_line_break(word);
-    if (visible_width(run, word) > wrap_) {
+    if (!run.whole_words && visible_width(run, word) > wrap_) {
       for (std::string_view part : after_hyphens(word)) place_part(run, part);
     } else {
       place_part(run, word);
@@ -99,17 +108,13 @@ class Placer {
     x_ = 0.0f;
   }
 
-  static float visible_width(const TextRun& run, std::string_view text) {
-    return text_width(run.font, text.substr(0, text.find_last_not_of(' ') + 1));
-  }
-
   // A word, or a piece of a word wider than a line, on this line when it fits, else on the next.
   void place_part(const TextRun& run, std::string_view part) {
     const float width = visible_width(run, part);
     if (x_ > 0.0f && x_ + width > wrap_) new_line();
-    if (width <= wrap_ - x_) {
+    if (width <= wrap_ - x_ || run.whole_words) {
       pieces_.push_back({&run, part, x_, line_});
-      x_ += text_width(run.font, part);
+      x_ += text_width(run, part);
     } else {
       place_characters(run, part);
     }
@@ -123,7 +128,7 @@ class Placer {
     while (at < word.size()) {
       std::size_t length = 1;
       text::decode_code_point(word, at, &length);
-      const float width = text_width(run.font, word.substr(at, length));
+      const float width = text_width(run, word.substr(at, length));
       if (x + width > wrap_ && at > start) {
         pieces_.push_back({&run, word.substr(start, at - start), x_, line_});
         new_line();
@@ -145,10 +150,9 @@ class Placer {
 
 }  // namespace
 
-std::vector<std::string_view> wrapped_lines(std::string_view text, ImFont* font, float wrap_width) {
-  const TextRun run{text, font, 0};
+std::vector<std::string_view> wrapped_lines(const TextRun& run, float wrap_width) {
   Placer placer(wrap_width);
-  for (std::string_view word : words(text)) placer.place(run, word);
+  for (std::string_view word : words(run.text)) placer.place(run, word);
   std::vector<std::string_view> lines(static_cast<std::size_t>(placer.lines()));
   for (const Piece& piece : placer.pieces()) {
     std::string_view& line = lines[static_cast<std::size_t>(piece.line)];
@@ -158,6 +162,19 @@ std::vector<std::string_view> wrapped_lines(std::string_view text, ImFont* font,
   }
   for (std::string_view& line : lines) line = line.substr(0, line.find_last_not_of(' ') + 1);
   return lines;
+}
+
+std::vector<std::string_view> wrapped_lines(std::string_view text, ImFont* font, float wrap_width) {
+  return wrapped_lines(TextRun{text, font, 0}, wrap_width);
+}
+
+float size_fitting_words(std::string_view text, ImFont* font, float wrap_width, float least_size) {
+  const TextRun run{text, font, 0};
+  float widest = 0.0f;
+  for (std::string_view word : words(text))
+    widest = std::max(widest, visible_width(run, without_line_break(word)));
+  if (widest <= wrap_width) return font->FontSize;
+  return std::max(font->FontSize * wrap_width / widest, least_size);
 }
 
 void styled_label(std::span<const TextRun> runs, float wrap_width) {
@@ -172,13 +189,14 @@ void styled_label(std::span<const TextRun> runs, float wrap_width) {
   float width = 0.0f;
   for (const Piece& piece : pieces) {
     const ImFont* font = piece.run->font;
+    const float scale = run_size(*piece.run) / font->FontSize;
     if (piece.run->place == RunPlace::Baseline) {
-      ascent[piece.line] = std::max(ascent[piece.line], font->Ascent);
-      descent[piece.line] = std::max(descent[piece.line], -font->Descent);
+      ascent[piece.line] = std::max(ascent[piece.line], font->Ascent * scale);
+      descent[piece.line] = std::max(descent[piece.line], -font->Descent * scale);
     } else {
-      placed[piece.line] = std::max(placed[piece.line], font->FontSize);
+      placed[piece.line] = std::max(placed[piece.line], run_size(*piece.run));
     }
-    width = std::max(width, piece.x + text_width(piece.run->font, piece.text));
+    width = std::max(width, piece.x + text_width(*piece.run, piece.text));
   }
   std::vector<float> top(placer.lines(), 0.0f);
   std::vector<float> line_height(placer.lines(), 0.0f);
@@ -191,7 +209,8 @@ void styled_label(std::span<const TextRun> runs, float wrap_width) {
   // The top of a piece's text box, from the top of the label.
   const auto text_top = [&](const Piece& piece) {
     const ImFont* font = piece.run->font;
-    const float room = line_height[piece.line] - font->FontSize;
+    const float size = run_size(*piece.run);
+    const float room = line_height[piece.line] - size;
     switch (piece.run->place) {
       case RunPlace::Top: return top[piece.line];
       case RunPlace::Centre: return top[piece.line] + room * 0.5f;
@@ -199,7 +218,7 @@ void styled_label(std::span<const TextRun> runs, float wrap_width) {
       case RunPlace::Baseline: break;
     }
     const float baseline_room = line_height[piece.line] - ascent[piece.line] - descent[piece.line];
-    return top[piece.line] + baseline_room * 0.5f + ascent[piece.line] - font->Ascent;
+    return top[piece.line] + baseline_room * 0.5f + ascent[piece.line] - font->Ascent * size / font->FontSize;
   };
 
   ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -210,7 +229,7 @@ void styled_label(std::span<const TextRun> runs, float wrap_width) {
   for (const Piece& piece : pieces) {
     ImFont* font = piece.run->font;
     const ImVec2 at(origin.x + piece.x, origin.y + text_top(piece));
-    window->DrawList->AddText(font, font->FontSize, at, piece.run->colour, piece.text.data(),
+    window->DrawList->AddText(font, run_size(*piece.run), at, piece.run->colour, piece.text.data(),
                               piece.text.data() + piece.text.size());
   }
 }

@@ -19,17 +19,27 @@ struct TextRun {
   ImFont* font;
   ImU32 colour;
   RunPlace place = RunPlace::Baseline;
+  float size = 0.0f;         // the font drawn at this size; 0: at its own
+  bool whole_words = false;  // a word is never broken: one wider than a line overhangs it
 };
 
 // Places the runs from the cursor, lines no wider than `wrap_width` (a word wider than a line
-// breaks after a hyphen, or when it has none that helps, after the last character that fits), and reserves
-// their rectangle as one item, so hover texts attach. A line is as high as its baseline runs' ascent and
-// descent, or its tallest placed run.
+// breaks after a hyphen, or when it has none that helps, after the last character that fits, unless
+// its run keeps words whole), and reserves their rectangle as one item, so hover texts attach. A line
+// is as high as its baseline runs' ascent and descent, or its tallest placed run.
 void styled_label(std::span<const TextRun> runs, float wrap_width);
 
-// The lines of one text in one font, each no wider than `wrap_width`, without the blanks at
-// their ends. Lines break at blanks and line breaks only; a word wider than a line breaks after
-// its hyphens, and a piece of it that is still wider, after the last character that fits.
+// The lines of one run, each no wider than `wrap_width`, without the blanks at their ends. Lines
+// break at blanks and line breaks only; a word wider than a line breaks after its hyphens, and a
+// piece of it that is still wider, after the last character that fits, unless the run keeps its
+// words whole.
+std::vector<std::string_view> wrapped_lines(const TextRun& run, float wrap_width);
+// The same for a text in a font at its own size.
 std::vector<std::string_view> wrapped_lines(std::string_view text, ImFont* font, float wrap_width);
+
+// The size at which the text's widest word (words end at blanks and line breaks) is no wider
+// than `wrap_width`: the font's own size when it fits there, else smaller, but never below
+// `least_size`.
+float size_fitting_words(std::string_view text, ImFont* font, float wrap_width, float least_size);
 
 }  // namespace ob::desktop

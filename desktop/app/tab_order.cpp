@@ -9,14 +9,16 @@
 namespace ob::desktop {
 
 TabOrder::TabOrder(CardFocus& focus)
-    : focus_(focus), requested_box_(std::exchange(focus.next_box, std::nullopt)) {
+    : focus_(focus),
+      requested_box_(std::exchange(focus.next_box, std::nullopt)),
+      reveal_(std::exchange(focus.reveal, false)) {
   if (ImGui::IsAnyItemActive() || ImGui::IsMouseClicked(ImGuiMouseButton_Left))
     focus_.held = CardFocus::Held::None;
   focus_.list.open = false;
 }
 
 void TabOrder::add_box() {
-  places_.push_back({true, ImGui::IsItemActive()});
+  places_.push_back({true, ImGui::IsItemActive(), ImGui::GetItemRectMin().y});
 }
 
 void TabOrder::add_choice(bool keyed) {
@@ -24,7 +26,7 @@ void TabOrder::add_choice(bool keyed) {
     focus_.held = CardFocus::Held::Choice;
     focus_.held_place = places_.size();
   }
-  places_.push_back({false, false});
+  places_.push_back({false, false, ImGui::GetItemRectMin().y});
 }
 
 std::optional<std::size_t> TabOrder::focused_place() const {
@@ -37,6 +39,12 @@ std::optional<std::size_t> TabOrder::focused_place() const {
     case CardFocus::Held::None: break;
   }
   return std::nullopt;
+}
+
+std::optional<float> TabOrder::focus_top() const {
+  const std::optional<std::size_t> at = focused_place();
+  if (!at || *at >= places_.size()) return std::nullopt;
+  return places_[*at].top;
 }
 
 void TabOrder::take_tab() {
@@ -58,6 +66,7 @@ void TabOrder::take_tab() {
   ImGui::ClearActiveID();
   focus_.held = next < places_.size() ? CardFocus::Held::Choice : CardFocus::Held::Compute;
   focus_.held_place = next;
+  focus_.reveal = true;
 }
 
 }  // namespace ob::desktop

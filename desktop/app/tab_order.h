@@ -19,6 +19,7 @@ struct CardFocus {
   Held held = Held::None;               // the drop-down or Compute that holds the focus
   std::size_t held_place = 0;           // its place in the Tab order
   std::optional<std::size_t> next_box;  // the place of the text box that takes the focus next frame
+  bool reveal = false;                  // Tab has just given the focus to the drop-down or Compute
   ListState list;                       // the drop-down list open last frame, if any
 
   // Enter goes to a drop-down (it opens its list or chooses from it) and computes nothing.
@@ -37,6 +38,9 @@ class TabOrder {
   void add_box();
   // Before a drop-down is drawn: it holds the focus.
   bool choice_held() const { return held(CardFocus::Held::Choice); }
+  // The drop-down or Compute that holds the focus has just taken it: it is brought into view, as
+  // the GUI brings a text box that Tab focuses.
+  bool reveals() const { return reveal_; }
   // After the drop-down is drawn; `keyed`: the keyboard acted on it, so it holds the focus.
   void add_choice(bool keyed);
   ListState& list() { return focus_.list; }
@@ -46,11 +50,15 @@ class TabOrder {
   void take_tab();
   // Compute holds the focus (drawn after `take_tab`).
   bool compute_held() const { return focus_.held == CardFocus::Held::Compute; }
+  // The top on screen of the input that holds the focus (a text box being edited or a drop-down),
+  // if one does.
+  std::optional<float> focus_top() const;
 
  private:
   struct Place {
     bool box;
     bool active;  // the text box is being edited
+    float top;    // on screen
   };
 
   bool held(CardFocus::Held kind) const { return focus_.held == kind && focus_.held_place == places_.size(); }
@@ -58,6 +66,7 @@ class TabOrder {
 
   CardFocus& focus_;
   std::optional<std::size_t> requested_box_;
+  bool reveal_;
   std::vector<Place> places_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <string>
 #include <utility>
 
 #include "app/fonts.h"
@@ -51,13 +52,18 @@ void product_name(App& app, const Palette& palette, float row_top) {
 void ask_box(App& app, float row_top) {
   ImGui::SameLine(0.0f, 10.0f);
   const float width = std::max(ImGui::GetContentRegionAvail().x - 190.0f, 160.0f);
-  ImGui::PushFont(font(FontFamily::Proportional, kBodyEm));
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
+  constexpr float kPaddingAcross = 8.0f;
+  ImFont* body = font(FontFamily::Proportional, kBodyEm);
+  ImGui::PushFont(body);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(kPaddingAcross, 5.0f));
   centre_in_row(row_top, ImGui::GetFontSize() + 10.0f);
-  ImGui::SetNextItemWidth(width - 70.0f);
+  const float box_width = width - 70.0f;
+  ImGui::SetNextItemWidth(box_width);
   const bool asked = std::exchange(app.focus_ask, false);
   if (asked) ImGui::SetKeyboardFocusHere();
-  ImGui::InputTextWithHint("##ask", kAskHint, &app.ask_text);
+  // The hint ends in "…" where the box is too narrow for it, rather than cut by its edge.
+  const std::string hint = elided(kAskHint, body, box_width - 2.0f * kPaddingAcross);
+  ImGui::InputTextWithHint("##ask", hint.c_str(), &app.ask_text);
   select_all_when_focused_by_keys(asked);
   const bool entered = ImGui::IsItemDeactivated() && enter_pressed();
   ImGui::PopStyleVar();

@@ -33,10 +33,15 @@ void select_all_when_focused_by_keys(bool asked) {
   if (ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetItemID())) state->SelectAll();
 }
 
-void focus_ring(ImVec2 min, ImVec2 max, ImU32 colour) {
-  constexpr float kGap = 3.0f;
+void focus_ring(ImVec2 min, ImVec2 max, ImU32 colour, bool reveal) {
+  constexpr float kThickness = 2.0f;
+  constexpr float kGap = kFocusRingReach - kThickness;
   ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - kGap, min.y - kGap), ImVec2(max.x + kGap, max.y + kGap),
-                                      colour, ImGui::GetStyle().FrameRounding + kGap, 0, 2.0f);
+                                      colour, ImGui::GetStyle().FrameRounding + kGap, 0, kThickness);
+  if (!reveal) return;
+  const ImRect ring(min.x - kFocusRingReach, min.y - kFocusRingReach, max.x + kFocusRingReach,
+                    max.y + kFocusRingReach);
+  ImGui::ScrollToRect(ImGui::GetCurrentWindow(), ring, ImGuiScrollFlags_KeepVisibleEdgeY);
 }
 
 bool next_cell() {

@@ -28,8 +28,13 @@ bool key_pressed(ImGuiKey key);
 // activates nothing when the box asking is the one being edited (Ctrl+K twice in a row).
 void select_all_when_focused_by_keys(bool asked);
 
-// The keyboard focus's ring around a widget's rectangle, in `colour`.
-void focus_ring(ImVec2 min, ImVec2 max, ImU32 colour);
+// How far the focus ring reaches out of its widget's rectangle.
+inline constexpr float kFocusRingReach = 5.0f;
+
+// The keyboard focus's ring around a widget's rectangle, in `colour`. With `reveal`, the region
+// scrolls as little as it takes to show the ring whole, as it does for a text box that takes the
+// focus.
+void focus_ring(ImVec2 min, ImVec2 max, ImU32 colour, bool reveal);
 
 // Vertical space below the last widget, in addition to the item spacing.
 void add_space(float points);

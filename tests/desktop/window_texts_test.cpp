@@ -75,7 +75,7 @@ TEST(AnswerCard, LongValuesAreCutForDisplayOnly) {
 }
 
 // A complex number is shown whole: the blanks around the sign of its imaginary part do not
-// break a line, however narrow; other blanks still do.
+// break a line; other blanks still do.
 TEST(AnswerCard, AComplexNumberIsNeverBrokenBetweenItsParts) {
   const std::string nb = "\u00A0";
   struct Case {
@@ -91,17 +91,44 @@ TEST(AnswerCard, AComplexNumberIsNeverBrokenBetweenItsParts) {
       {"[1, + 2i]", "[1, + 2i]"},
   };
   for (const Case& c : cases) EXPECT_EQ(displayed_value(c.value), c.shown) << c.value;
+}
+
+// However narrow the line, a value's line ends only after a whole entry of its list (never inside
+// a number, nor after the minus of a complex number's sign): where its widest entry is wider than
+// a line, the value is drawn just small enough for it to fit, and below the small text's size it
+// overhangs the line instead.
+TEST(AnswerCard, AValueBreaksOnlyBetweenTheEntriesOfItsList) {
   HeadlessGui gui;
   ImFont* bold = font(FontFamily::Bold, 19.0f);
-  const std::string poles = displayed_value("[-0.5 - 0.866025i, -0.5 + 0.866025i, -12.25 + 3.5i]");
-  const std::string widest = displayed_value("[-0.5 - 0.866025i,");
-  // From the width of the widest entry on, every line ends after a whole entry.
-  const float fits = bold->CalcTextSizeA(bold->FontSize, FLT_MAX, 0.0f, widest.c_str()).x;
-  for (float width = fits; width < 700.0f; width += 7.0f) {
-    for (std::string_view line : wrapped_lines(poles, bold, width)) {
-      EXPECT_TRUE(line.ends_with(",") || line.ends_with("]")) << width << ": " << line;
+  const float least = bold->FontSize * kSmallEm / 19.0f;
+  const auto width_at = [&](float size, std::string_view text) {
+    return bold->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+  };
+  for (const char* value : {"[-0.5 - 0.866025i, -0.5 + 0.866025i, -12.25 + 3.5i]",
+                            "[0.869933, 0.933851 - 0.0519043i, 0.933851 + 0.0519043i]",
+                            "[[1.23457e-05 - 1.23457e-05i, 2], [3, -4.5e+12 + 0.5i]]", "-0.719978"}) {
+    const std::string shown = displayed_value(value);
+    for (float width = 40.0f; width < 700.0f; width += 7.0f) {
+      const TextRun run = value_run(shown, 0, width);
+      EXPECT_LE(run.size, bold->FontSize) << value;
+      EXPECT_GE(run.size, least) << value;
+      for (std::string_view line : wrapped_lines(run, width)) {
+        EXPECT_TRUE(line.ends_with(",") || line.ends_with("]") || line == shown) << width << ": " << line;
+        if (run.size > least) {
+          EXPECT_LE(width_at(run.size, line), width + 0.01f) << width << ": " << line;
+        }
+      }
     }
   }
+  // The closed-loop poles of a discrete LQR at the narrowest window: each pole on a line of its
+  // own, drawn a little smaller than 19 points.
+  const std::string poles = displayed_value("[0.869933, 0.933851 - 0.0519043i, 0.933851 + 0.0519043i]");
+  const std::string pole = displayed_value("0.933851 - 0.0519043i,");
+  const float narrow = 0.95f * width_at(bold->FontSize, pole);
+  const TextRun run = value_run(poles, 0, narrow);
+  EXPECT_LT(run.size, bold->FontSize);
+  EXPECT_EQ(wrapped_lines(run, narrow),
+            (std::vector<std::string_view>{"[0.869933,", pole, displayed_value("0.933851 + 0.0519043i]")}));
 }
 
 TEST(PageLayout, CentralColumn) {

@@ -103,6 +103,22 @@ int highlight_row(const Shot& screen, const Theme& theme) {
   return -1;
 }
 
+RowSpan rows_with_run(const Shot& screen, Rgb colour, int run, int bottom) {
+  RowSpan span;
+  for (int y = 0; y < std::min(bottom, screen.height); ++y) {
+    int length = 0;
+    bool crossed = false;
+    for (int x = kCentralLeft; x < screen.width && !crossed; ++x) {
+      length = near(screen.at(x, y), colour) ? length + 1 : 0;
+      crossed = length >= run;
+    }
+    if (!crossed) continue;
+    if (span.first < 0) span.first = y;
+    span.last = y;
+  }
+  return span;
+}
+
 bool page_with_answer(const Findings& found) {
   constexpr int kCardPixels = 50000;  // the header, input and answer cards
   constexpr int kHeadlinePixels = 40;

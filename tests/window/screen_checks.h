@@ -17,13 +17,18 @@ struct Theme {
   Rgb background, panel, card, good, bad, inset, text;
   Rgb highlight;  // the selected search result's row: the accent over the panel, 0.1 of it light and 0.22
                   // dark
+  Rgb accent;     // the keyboard focus's ring
+  Rgb chosen;     // an open drop-down list's highlighted entry: the accent over the card, 0.25 of it
+                  // light and 0.45 dark
 };
 
 inline constexpr Rgb kComputeFill{224, 48, 111};
-inline constexpr Theme kLight{"light",       {245, 244, 248}, {238, 236, 243}, {255, 255, 255}, {18, 138, 94},
-                              {180, 58, 42}, {250, 249, 252}, {29, 27, 38},    {236, 217, 229}};
-inline constexpr Theme kDark{"dark",          {18, 17, 23}, {23, 22, 29},    {29, 28, 37}, {61, 214, 155},
-                             {255, 138, 122}, {20, 19, 26}, {232, 230, 239}, {74, 37, 55}};
+inline constexpr Theme kLight{"light",         {245, 244, 248}, {238, 236, 243}, {255, 255, 255},
+                              {18, 138, 94},   {180, 58, 42},   {250, 249, 252}, {29, 27, 38},
+                              {236, 217, 229}, {224, 48, 111},  {247, 203, 219}};
+inline constexpr Theme kDark{"dark",         {18, 17, 23},    {23, 22, 29}, {29, 28, 37},
+                             {61, 214, 155}, {255, 138, 122}, {20, 19, 26}, {232, 230, 239},
+                             {74, 37, 55},   {255, 92, 147},  {131, 57, 87}};
 
 // Text is anti-aliased: a glyph's inside has the text colour, give or take the rounding.
 bool near(Rgb a, Rgb b);
@@ -76,6 +81,15 @@ int answer_headline_row(const Shot& screen, const Theme& theme);
 
 // The first row of the side panel crossed by the selected search result's fill, or -1.
 int highlight_row(const Shot& screen, const Theme& theme);
+
+// The first and the last row of the central page above `bottom` crossed by a run of at least
+// `run` pixels in `colour`; -1 for both when no row is.
+struct RowSpan {
+  int first = -1;
+  int last = -1;
+};
+
+RowSpan rows_with_run(const Shot& screen, Rgb colour, int run, int bottom);
 
 // The typeset formula above the Compute button, left of `right` (the window's edge): the inset
 // box's fill, and the tallest vertical stroke in the text colour. Drawn matrix brackets span several lines of

@@ -24,7 +24,10 @@
 // alone, and chosen back to the worked example's answer; Ctrl+K and Ctrl+L pressed twice with
 // typing between must leave the second typing alone in their box; a query retyped in a burst
 // must start its highlight on the first hit, so Down and Enter open the second; and complex
-// poles at 760 are screenshot, each shown whole.
+// poles at 760 are screenshot, each shown whole. At the smallest window, 760 by 520, a drop-down
+// or Compute that Tab reaches below the view must come into view with its focus ring, Compute's
+// ring must stay in view with the answer it computed, and a drop-down's list opened by Space must
+// be on screen.
 // The log tells how long start-up took to the first drawn frame. Closing the window must end the program
 // promptly with exit code 0.
 //
@@ -1549,6 +1552,104 @@ bool keys_choose_at_760(const VirtualServer& server, const std::string& import, 
   return ok;
 }
 
+constexpr int kSmallestWidth = 760;
+constexpr int kSmallestHeight = 520;
+
+// Where the keyboard focus must show at the smallest window.
+enum class Focus { DropDown, Compute, ComputedAnswer, OpenList };
+
+struct FocusStep {
+  std::vector<Key> keys;
+  Focus expected;
+  const char* shot;
+};
+
+// A ring's two long edges, in the accent, around a widget `height` points tall: apart by more than
+// the widget (a button in the accent fill alone spans less) and by no more than its gap of 3 and
+// its line of 2 on either side.
+bool ring_around(const Shot& screen, const Theme& theme, int run, int height, int bottom) {
+  const RowSpan ring = rows_with_run(screen, theme.accent, run, bottom);
+  const int apart = ring.last - ring.first;
+  return ring.first >= 0 && apart > height && apart <= height + 10;
+}
+
+// The focus as the screen shows it: a drop-down's ring spans the drop-down (over 300 pixels at 760
+// wide), Compute's its button (110 points); both above the answer's headline, if there is one (a
+// figure's curve below it may draw in the accent). Open, the list shows its highlighted entry.
+bool focus_seen(const Shot& screen, const Theme& theme, Focus expected) {
+  constexpr int kDropDownRun = 200;
+  constexpr int kComputeRun = 90;  // the ring's straight edge, between its rounded corners
+  const int headline = answer_headline_row(screen, theme);
+  const int bottom = headline >= 0 ? headline : screen.height;
+  switch (expected) {
+    case Focus::DropDown: return ring_around(screen, theme, kDropDownRun, 26, bottom);
+    case Focus::Compute: return ring_around(screen, theme, kComputeRun, 30, bottom);
+    case Focus::ComputedAnswer: return headline >= 0 && ring_around(screen, theme, kComputeRun, 30, bottom);
+    case Focus::OpenList: return rows_with_run(screen, theme.chosen, kDropDownRun, screen.height).first >= 0;
+  }
+  return false;
+}
+
+bool focus_steps_seen(const VirtualServer& server, const std::string& import, const std::string& folder,
+                      const Theme& theme, const std::vector<FocusStep>& steps) {
+  const Window window = server.find_window("ombrix-control-systems");
+  bool ok = true;
+  for (const FocusStep& step : steps) {
+    press(server, window, step.keys);
+    const bool seen = wait_until(10000, [&] { return focus_seen(server.grab(), theme, step.expected); });
+    const std::string shot = folder + "/" + step.shot + "_" + theme.name + ".png";
+    if (!saved_shot(server, import, shot)) return false;
+    std::printf("screenshot %s: the keyboard focus %s\n", shot.c_str(), seen ? "in view" : "NOT in view");
+    if (!seen)
+      std::printf("FAIL: the keyboard focus is out of view at %dx%d\n", kSmallestWidth, kSmallestHeight);
+    ok = seen && ok;
+  }
+  return ok;
+}
+
+// The capability `key` opened from the search box.
+bool open_by_search(const VirtualServer& server, Window window, const Theme& theme, const char* key) {
+  server.type_ahead([&] {
+    server.ctrl_tap(window, XK_k);
+    server.type(window, key);
+  });
+  return open_highlighted_result(server, window, theme, key);
+}
+
+// At the smallest window, 760 by 520, the keyboard focus is on screen wherever Tab puts it: on the
+// Cohen-Coon page, Tab four times reaches the controller's drop-down below the view, "p" chooses P,
+// Tab reaches Compute and Enter computes, its ring in view above the answer; on the error constants'
+// page, Shift+Tab reaches Compute, twice more the test input's drop-down, and Space opens its list
+// on screen.
+bool focus_in_view_at_smallest(const VirtualServer& server, const std::string& import,
+                               const std::string& folder, const Theme& theme, const Visit& /*visit*/) {
+  const Window window = server.find_window("ombrix-control-systems");
+  XResizeWindow(server.display(), window, kSmallestWidth, kSmallestHeight);
+  XFlush(server.display());
+  // Below the window the server's black background shows.
+  if (!wait_until(10000, [&] {
+        const std::optional<Rgb> pixel = server.pixel(kCentralMarginX, kSmallestHeight + 5);
+        return pixel && pixel->r == 0 && pixel->g == 0 && pixel->b == 0;
+      })) {
+    std::printf("FAIL: the window was not made %dx%d\n", kSmallestWidth, kSmallestHeight);
+    return false;
+  }
+  pointer_aside(server);
+  if (!open_by_search(server, window, theme, "ctrl_cohen_coon")) return false;
+  bool ok = focus_steps_seen(server, import, folder, theme,
+                             {{{kTab, kTab, kTab, kTab}, Focus::DropDown, "focus_choice_760x520"},
+                              {{Key{XK_p}, kTab}, Focus::Compute, "focus_compute_760x520"},
+                              {{kEnter}, Focus::ComputedAnswer, "focus_answer_760x520"}});
+  if (!open_by_search(server, window, theme, "ctrl_error_constants")) return false;
+  ok = focus_steps_seen(server, import, folder, theme,
+                        {{{kBackTab}, Focus::Compute, "focus_compute_errors_760x520"},
+                         {{kBackTab, kBackTab}, Focus::DropDown, "focus_choice_errors_760x520"},
+                         {{Key{XK_space}}, Focus::OpenList, "focus_list_760x520"}}) &&
+       ok;
+  server.tap(window, XK_Escape);
+  return ok;
+}
+
 // The screenshot taken into `path` shows the page with its answer card (and its typeset formula).
 bool check_shot(const VirtualServer& server, const std::string& import, const std::string& path,
                 const Theme& theme, const Visit& visit) {
@@ -1706,7 +1807,8 @@ int main(int argc, char** argv) {
        "lead compensator design: phi_max_deg = 30, w_m = 1", answer_in_view_after_compute},
       {"ctrl_zn_ultimate", "choices", kScreenWidth, false, false, nullptr, nullptr,
        keys_choose_at_full_width},
-      {"ctrl_pade", "choices_760", 760, false, false, nullptr, nullptr, keys_choose_at_760}};
+      {"ctrl_pade", "choices_760", 760, false, false, nullptr, nullptr, keys_choose_at_760},
+      {"ctrl_pade", "focus_760", 760, false, false, nullptr, nullptr, focus_in_view_at_smallest}};
   bool ok = true;
   for (const Visit& visit : visits) {
     ok = run_in_theme(server, argv[1], *import, argv[2], kLight, {}, visit) && ok;
