@@ -9,6 +9,7 @@
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/value_context.h"
+#include "ask/written_keywords.h"
 #include "search/index_building.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -155,17 +156,21 @@ bool documented_questions_say(const core::ProcedureSpec& procedure, const std::v
 
 // The words of the tokens the binding left free: a value's name ("input" of "input = ramp")
 // names that value, not another input.
-WordSet free_words(const Binding& b) {
+WordSet words_not_passed_over(const Binding& b, const std::vector<bool>& passed_over) {
   WordSet words;
   for (std::size_t i = 0; i < b.tokens.size(); ++i)
-    if (!b.used[i])
+    if (!passed_over[i])
       for (const std::string& w : question_word_set(b.tokens.subspan(i, 1))) words.insert(w);
   return words;
 }
 
+WordSet free_words(const Binding& b) {
+  return words_not_passed_over(b, b.used);
+}
+
 // The question writes the symbol of the result it asks for ("Ts of a second-order system"),
 // and the sibling gives no result of that symbol: the question names this capability's result.
-bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling) {
+bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling, const WordSet& free) {
   if (!b.reading.target) return false;
   const auto written = [](const std::string& symbol) {
     return words::normalise_word(text::to_lower_full(symbol));
@@ -174,7 +179,7 @@ bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling) {
   const bool theirs =
       std::any_of(sibling.outputs.begin(), sibling.outputs.end(),
                   [&](const core::OutputSpec& output) { return written(output.symbol) == symbol; });
-  return !theirs && free_words(b).contains(symbol);
+  return !theirs && free.contains(symbol);
 }
 
 // The question gives a value to an input under its exact symbol ("zeta = 0.45"), and the sibling
@@ -193,6 +198,18 @@ bool names_input_sibling_lacks(const Binding& b, const core::ProcedureSpec& sibl
     return std::none_of(sibling.inputs.begin(), sibling.inputs.end(),
                         [&](const core::InputSpec& input) { return lower(input.symbol) == lower(symbol); });
   });
+}
+
+// The words of the question outside the sibling's keywords written whole, and of those the
+// ones the binding left free: "zero" and "gain" of "gain at zero frequency", a keyword of the DC
+// gain, name no zeros and no zero-pole-gain constant.
+std::pair<WordSet, WordSet> words_outside_keywords(const Binding& b, const core::ProcedureSpec& sibling) {
+  std::vector<bool> inside(b.tokens.size(), false);
+  for (const auto& [first, last] : written_keywords(sibling, b.tokens))
+    for (std::size_t i = first; i < last; ++i) inside[i] = true;
+  std::vector<bool> taken = inside;
+  for (std::size_t i = 0; i < taken.size(); ++i) taken[i] = taken[i] || b.used[i];
+  return {words_not_passed_over(b, inside), words_not_passed_over(b, taken)};
 }
 
 // The word is one of the words of an input the question gives a value to.
@@ -243,10 +260,11 @@ void check_sibling_capabilities(Binding& b) {
     if (sibling == nullptr) continue;
     const std::vector<std::string> telling = telling_words(own, *sibling);
     if (telling.empty()) continue;
-    const bool said = writes_own_name(b, *sibling) || writes_own_result(b, *sibling) ||
+    const auto [outside, free] = words_outside_keywords(b, *sibling);
+    const bool said = writes_own_name(b, *sibling) || writes_own_result(b, *sibling, free) ||
                       names_input_sibling_lacks(b, *sibling) ||
                       std::any_of(telling.begin(), telling.end(),
-                                  [&](const std::string& w) { return b.question_words.contains(w); });
+                                  [&](const std::string& w) { return outside.contains(w); });
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.
     // A capability without documented questions keeps every telling word.
