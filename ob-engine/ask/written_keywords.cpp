@@ -28,7 +28,7 @@ bool written_at(std::span<const Token> tokens, std::size_t at, const std::vector
 }  // namespace
 
 std::vector<std::pair<std::size_t, std::size_t>> written_keywords(const core::ProcedureSpec& procedure,
-                                                                 std::span<const Token> tokens) {
+                                                                  std::span<const Token> tokens) {
   std::vector<std::pair<std::size_t, std::size_t>> spans;
   for (const std::string& keyword : procedure.keywords) {
     const SharedTokens keyword_tokens = text_tokens(keyword);

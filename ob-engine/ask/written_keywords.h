@@ -14,6 +14,6 @@ namespace ob::ask {
 
 // The token ranges [first, last) of the question that write a keyword of the procedure whole.
 std::vector<std::pair<std::size_t, std::size_t>> written_keywords(const core::ProcedureSpec& procedure,
-                                                                 std::span<const words::Token> tokens);
+                                                                  std::span<const words::Token> tokens);
 
 }  // namespace ob::ask

@@ -251,6 +251,13 @@ const core::InputSpec* named_list_input(const Binding& b, const std::vector<cons
   return nullptr;
 }
 
+// The word before the value at `start` writes the input's symbol in its own case.
+bool named_exactly(const Binding& b, const core::InputSpec& input, std::size_t start) {
+  std::size_t p = start;
+  if (p > 0 && (b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":")) --p;
+  return p > 0 && b.tokens[p - 1].text == input.symbol;
+}
+
 void bind_named_list(Binding& b, std::vector<const core::InputSpec*>& inputs, const core::InputSpec& input,
                      std::size_t start, json::Value value) {
   b.bind(input.symbol, core::json_to_input_value(value));
@@ -320,6 +327,9 @@ void place_named_run(Binding& b, std::vector<const core::InputSpec*>& inputs, st
   if (input == nullptr) return;
   const std::optional<NamedRun> run = run_after_name(b, p);
   if (!run) return;
+  // A lone number is a list only under the list's own symbol ("A = 0" is 1 x 1): "a = 0" and "q
+  // = 2" name the scalars of another capability, never a matrix A or Q.
+  if (run->rows.size() == 1 && run->rows.front().size() == 1 && !named_exactly(b, *input, p)) return;
   const std::optional<std::size_t> changed = list_changed_after(b, run->end);
   const std::size_t end = changed.value_or(run->end);
   for (std::size_t t = p; t < end; ++t) b.used[t] = true;
