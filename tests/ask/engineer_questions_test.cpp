@@ -15,6 +15,7 @@
 
 #include "ask/ask_entry.h"
 #include "core/answer_json.h"
+#include "core/pack.h"
 #include "core/solve.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
@@ -47,9 +48,40 @@ json::Value expected_answer(const std::string& key, const std::string& inputs_js
   return core::answer_to_json(core::solve(control::model(), key, request, std::nullopt));
 }
 
-TEST(EngineerQuestions, AreAnsweredWithTheValuesWrittenAndRarelyDoubted) {
-  const auto rows =
-      ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask/engineer_questions.tsv");
+// Two values are the same as written: numbers by value (2 and 2.0), texts and lists entry by entry.
+bool same_value(const json::Value& read, const json::Value& written) {
+  if (read.is_number() && written.is_number()) return read.to_double() == written.to_double();
+  if (read.is_array() && written.is_array()) {
+    const auto& a = read.items();
+    const auto& b = written.items();
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!same_value(a[i], b[i])) return false;
+    return true;
+  }
+  return read == written;
+}
+
+// The required inputs of the capability that the decided reading leaves without a value, in the
+// capability's order, as a JSON array.
+std::string needs_of(const std::string& key, const json::Value& inputs) {
+  json::Value needs = json::Value::array();
+  for (const core::InputSpec& input : core::find_procedure(control::model().procedures, key)->inputs)
+    if (input.required && inputs.find(input.symbol) == nullptr)
+      needs.push_back(json::Value::string(input.symbol));
+  return json::write(needs);
+}
+
+struct TableLimits {
+  double doubted;            // at most this share of the questions may be doubted
+  double doubted_sentences;  // and of the sentences
+};
+
+// Each question of the table is answered by its capability with the values written, or, when the
+// decided reading leaves a required input out, asks that capability for it; no reading it opens
+// on its capability holds a value other than the one written; few are doubted.
+void expect_table_read_as_decided(const std::string& file, TableLimits limits) {
+  const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask" / file);
   std::set<std::string> capabilities;
   std::size_t sentences = 0;
   std::size_t doubted = 0;
@@ -59,26 +91,52 @@ TEST(EngineerQuestions, AreAnsweredWithTheValuesWrittenAndRarelyDoubted) {
     const bool sentence = row[0] == "s";
     const std::string& question = row[1];
     const std::string& key = row[2];
+    const json::Value written = *json::read(row[3]);
+    const std::string needs = needs_of(key, written);
+    const bool complete = needs == "[]";
     capabilities.insert(key);
     sentences += sentence;
     const json::Value result = ask(question);
-    const json::Value* answer = result.find("answer");
-    if (answer == nullptr) {
-      ++doubted;
-      doubted_sentences += sentence;
+    SCOPED_TRACE(question + " -> " + json::write(result));
+    const std::string capability = member_text(result, "capability");
+    if (const json::Value* answer = result.find("answer")) {
+      // Answered: by the capability the question was written for, with every value it writes.
+      EXPECT_TRUE(complete) << "answered without " << needs;
+      EXPECT_EQ(capability, "\"" + key + "\"");
+      const json::Value expected = expected_answer(key, row[3]);
+      for (const char* member : {"outcome", "values"})
+        EXPECT_EQ(member_text(*answer, member), member_text(expected, member)) << member;
       continue;
     }
-    // Answered: by the capability the question was written for, with every value it writes.
-    SCOPED_TRACE(question + " -> " + json::write(result));
-    EXPECT_EQ(member_text(result, "capability"), "\"" + key + "\"");
-    const json::Value expected = expected_answer(key, row[3]);
-    for (const char* member : {"outcome", "values"})
-      EXPECT_EQ(member_text(*answer, member), member_text(expected, member)) << member;
+    if (complete) {
+      ++doubted;
+      doubted_sentences += sentence;
+    } else {
+      EXPECT_EQ(capability, "\"" + key + "\"");
+      EXPECT_EQ(member_text(result, "needs"), needs);
+    }
+    if (capability != "\"" + key + "\"") continue;
+    for (const auto& [symbol, value] : result.find("inputs")->members()) {
+      const json::Value* as_written = written.find(symbol);
+      EXPECT_TRUE(as_written != nullptr && same_value(value, *as_written))
+          << symbol << " opened as " << json::write(value);
+    }
   }
   EXPECT_EQ(capabilities.size(), 97U);
   EXPECT_GE(sentences * 3, rows.size());
-  EXPECT_LT(static_cast<double>(doubted), 0.05 * static_cast<double>(rows.size()));
-  EXPECT_LT(static_cast<double>(doubted_sentences), 0.15 * static_cast<double>(sentences));
+  EXPECT_LT(static_cast<double>(doubted), limits.doubted * static_cast<double>(rows.size()));
+  EXPECT_LT(static_cast<double>(doubted_sentences),
+            limits.doubted_sentences * static_cast<double>(sentences));
+}
+
+TEST(EngineerQuestions, AreAnsweredWithTheValuesWrittenAndRarelyDoubted) {
+  expect_table_read_as_decided("engineer_questions.tsv", {0.05, 0.15});
+}
+
+// The fresh table adds the documented wordings with one input left out, values written with
+// units, bounds and quotients, and the keywords engineers type.
+TEST(EngineerQuestions, FreshQuestionsAreReadAsDecided) {
+  expect_table_read_as_decided("fresh_questions.tsv", {0.05, 0.10});
 }
 
 struct ReadCase {
