@@ -215,18 +215,6 @@ json::Value complete_reading_result(const core::Pack& pack, const std::vector<Re
   return record;
 }
 
-// The name without what it writes in parentheses: "Tustin discretization" of "Tustin (bilinear)
-// discretization".
-std::string name_outside_parentheses(const std::string& name) {
-  std::string out;
-  int depth = 0;
-  for (const char c : name) {
-    depth += (c == '(') - (c == ')');
-    if (depth == 0 && c != ')') out += c;
-  }
-  return out;
-}
-
 // How well a capability's name covers the words the question asks for: the asked words its whole
 // name holds, then those the head of its name holds ("step response" is the head of "Step
 // response of a transfer function at a given time", and no head words of "DC gain and final value
@@ -236,9 +224,7 @@ std::pair<std::size_t, std::size_t> name_cover(const core::Pack& pack, const std
   const std::string& name = capability_name_kind(pack, key).name;
   const std::vector<std::string> pieces = text_word_pieces(name);
   const std::vector<std::string> name_words = label_word_pieces(pieces);
-  const SharedTokens name_tokens = text_tokens(name_outside_parentheses(name));
-  const std::vector<std::string> head =
-      label_word_pieces(read_noun_phrase(*name_tokens, 0, name_tokens->size()).head);
+  const std::vector<std::string> head = name_head_words(name);
   const auto covered = [&](const std::vector<std::string>& words) {
     return static_cast<std::size_t>(std::count_if(asked.begin(), asked.end(), [&](const std::string& w) {
       return std::find(words.begin(), words.end(), w) != words.end();

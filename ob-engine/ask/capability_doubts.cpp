@@ -212,6 +212,23 @@ std::pair<WordSet, WordSet> words_outside_keywords(const Binding& b, const core:
   return {words_not_passed_over(b, inside), words_not_passed_over(b, taken)};
 }
 
+// The question writes one of the words outside this capability's own keywords written whole.
+bool writes_telling_word(const Binding& b, const std::vector<std::string>& words) {
+  const WordSet outside = words_outside_keywords(b, b.procedure).first;
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return outside.contains(w); });
+}
+
+bool same_input_symbols(const core::ProcedureSpec& a, const core::ProcedureSpec& b) {
+  const auto symbols = [](const core::ProcedureSpec& p) {
+    std::vector<std::string> out;
+    for (const core::InputSpec& input : p.inputs)
+      if (input.required) out.push_back(input.symbol);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  return symbols(a) == symbols(b);
+}
+
 // The word is one of the words of an input the question gives a value to.
 bool names_given_input(const Binding& b, const std::string& w) {
   return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
@@ -251,6 +268,7 @@ void check_sibling_capabilities(Binding& b) {
   const std::vector<std::string> keys = sibling_keys(b);
   if (keys.size() <= 1) return;
   const WordSet own = label_word_set(b.procedure.name);
+  const search::CapabilityEntry* entry = own_entry(b);
   std::size_t examined = 0;
   bool doubted = false;
   for (const std::string& key : keys) {
@@ -261,8 +279,26 @@ void check_sibling_capabilities(Binding& b) {
     const std::vector<std::string> telling = telling_words(own, *sibling);
     if (telling.empty()) continue;
     const auto [outside, free] = words_outside_keywords(b, *sibling);
-    const bool said = writes_own_name(b, *sibling) || writes_own_result(b, *sibling, free) ||
-                      names_input_sibling_lacks(b, *sibling) ||
+    // A keyword's word tells this capability from the sibling only while the question writes none
+    // of the sibling's own telling words: "discretize ... with a first-order hold" names the
+    // first-order hold, whatever word the zero-order hold's keywords share with the question.
+    const std::vector<std::string> theirs = telling_words(label_word_set(sibling->name), b.procedure);
+    const bool names_sibling = writes_telling_word(b, theirs);
+    // A word of the head of the name of a sibling with the same inputs that tells it from this
+    // capability, and that this capability does not know at all, asks for the sibling ("first" of
+    // a first-order hold, asked of the zero-order hold); the thing both are about ("second-order
+    // system") asks for neither.
+    const std::vector<std::string> head = name_head_words(sibling->name);
+    if (!doubted && names_sibling && entry != nullptr && same_input_symbols(b.procedure, *sibling))
+      for (const std::string& w : theirs)
+        if (std::find(head.begin(), head.end(), w) != head.end() &&
+            words_outside_keywords(b, b.procedure).first.contains(w) && !capability_has_term(*entry, w)) {
+          b.doubt(unknown_word_doubt(w));
+          doubted = true;
+          break;
+        }
+    const bool said = (writes_own_name(b, *sibling) && !names_sibling) ||
+                      writes_own_result(b, *sibling, free) || names_input_sibling_lacks(b, *sibling) ||
                       std::any_of(telling.begin(), telling.end(),
                                   [&](const std::string& w) { return outside.contains(w); });
     // Words the capability's documented questions go without ("envelope" of the settling time
