@@ -218,6 +218,19 @@ bool writes_telling_word(const Binding& b, const std::vector<std::string>& words
   return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return outside.contains(w); });
 }
 
+// The question writes whole a keyword of this capability that the sibling does not have
+// ("G(0)" of the DC gain, "evaluate G(s) at s").
+bool writes_keyword_lacked(const Binding& b, const core::ProcedureSpec& sibling) {
+  for (const auto& [first, last] : written_symbol_keywords(b.procedure, b.tokens)) {
+    const auto span = b.tokens.subspan(first, last - first);
+    const auto theirs = written_keywords(sibling, span);
+    if (std::none_of(theirs.begin(), theirs.end(),
+                     [&](const auto& s) { return s.second - s.first == span.size(); }))
+      return true;
+  }
+  return false;
+}
+
 bool same_input_symbols(const core::ProcedureSpec& a, const core::ProcedureSpec& b) {
   const auto symbols = [](const core::ProcedureSpec& p) {
     std::vector<std::string> out;
@@ -298,7 +311,8 @@ void check_sibling_capabilities(Binding& b) {
           break;
         }
     const bool said = (writes_own_name(b, *sibling) && !names_sibling) ||
-                      writes_own_result(b, *sibling, free) || names_input_sibling_lacks(b, *sibling) ||
+                      writes_keyword_lacked(b, *sibling) || writes_own_result(b, *sibling, free) ||
+                      names_input_sibling_lacks(b, *sibling) ||
                       std::any_of(telling.begin(), telling.end(),
                                   [&](const std::string& w) { return outside.contains(w); });
     // Words the capability's documented questions go without ("envelope" of the settling time

@@ -1,5 +1,6 @@
 #include "ask/written_keywords.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ask/pack_text_words.h"
@@ -36,6 +37,17 @@ std::vector<std::pair<std::size_t, std::size_t>> written_keywords(const core::Pr
     for (std::size_t at = 0; at < tokens.size(); ++at)
       if (written_at(tokens, at, *keyword_tokens)) spans.emplace_back(at, at + keyword_tokens->size());
   }
+  return spans;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> written_symbol_keywords(const core::ProcedureSpec& procedure,
+                                                                         std::span<const Token> tokens) {
+  std::vector<std::pair<std::size_t, std::size_t>> spans = written_keywords(procedure, tokens);
+  std::erase_if(spans, [&](const auto& span) {
+    return std::all_of(tokens.begin() + static_cast<std::ptrdiff_t>(span.first),
+                       tokens.begin() + static_cast<std::ptrdiff_t>(span.second),
+                       [](const Token& t) { return t.kind == TokenKind::Word; });
+  });
   return spans;
 }
 

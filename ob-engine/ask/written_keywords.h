@@ -16,4 +16,9 @@ namespace ob::ask {
 std::vector<std::pair<std::size_t, std::size_t>> written_keywords(const core::ProcedureSpec& procedure,
                                                                   std::span<const words::Token> tokens);
 
+// Those of them that hold a mark, a number or a bracket ("G(0)", "e^At"): a name written as a
+// symbol, which no word of the question shares with another capability by chance.
+std::vector<std::pair<std::size_t, std::size_t>> written_symbol_keywords(
+    const core::ProcedureSpec& procedure, std::span<const words::Token> tokens);
+
 }  // namespace ob::ask
