@@ -131,10 +131,17 @@ bool is_argument(std::span<const Token> tokens) {
                                 tokens[2].kind == TokenKind::Number);
 }
 
+bool is_variable(const Token& token) {
+  return token.kind == TokenKind::Word && (token.lower == "s" || token.lower == "z");
+}
+
 // One past a function written by its one-letter name against its argument in brackets ("G[s]",
-// "y[k]", "x[k+1]", "H(z)"), or `t` when none starts at `t`.
+// "y[k]", "x[k+1]", "H(z)"), or `t` when none starts at `t`. The variable s or z against a
+// bracket is a product ("s(s+2)" of a polynomial in s), no function.
 std::size_t function_notation_end(std::span<const Token> tokens, std::size_t t) {
-  if (t + 1 >= tokens.size() || !is_one_letter(tokens[t]) || tokens[t + 1].space_before) return t;
+  if (t + 1 >= tokens.size() || !is_one_letter(tokens[t]) || is_variable(tokens[t]) ||
+      tokens[t + 1].space_before)
+    return t;
   const Token& open = tokens[t + 1];
   if (open.kind == TokenKind::Group) {
     const std::string_view inner = std::string_view(open.text).substr(1, open.text.size() - 2);
@@ -152,10 +159,6 @@ void mark_function_notation(Binding& b) {
     const std::size_t end = function_notation_end(b.tokens, t);
     for (std::size_t k = t; k < end; ++k) b.used[k] = true;
   }
-}
-
-bool is_variable(const Token& token) {
-  return token.kind == TokenKind::Word && (token.lower == "s" || token.lower == "z");
 }
 
 bool is_arithmetic_mark(const Token& token) {

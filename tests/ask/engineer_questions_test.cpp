@@ -230,6 +230,101 @@ TEST(EngineerQuestions, ANamedCapabilityAsksForWhatItLacks) {
   EXPECT_EQ(member_text(ask("DC gain: num = [2], den = [1, 3, 2]"), "capability"), "\"ctrl_dc_gain\"");
 }
 
+struct OpenedCase {
+  const char* question;
+  const char* outcome;
+  const char* capability;
+  const char* inputs;  // the opened inputs as JSON
+};
+
+void expect_opened(const std::vector<OpenedCase>& cases) {
+  for (const OpenedCase& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(outcome(result), c.outcome);
+    EXPECT_EQ(member_text(result, "capability"), "\"" + std::string(c.capability) + "\"");
+    EXPECT_EQ(json::write(*result.find("inputs")), c.inputs);
+  }
+}
+
+// Two complete readings within the rival factor of each other give a choice; the DC gain's own
+// keywords ("gain at zero frequency", "zero-frequency gain", "G(0)") are the DC gain, whose
+// word "zero" names no zeros of the zero-pole-gain form.
+TEST(EngineerQuestions, CloseCompleteReadingsAreAChoiceAndKeywordsReachTheirCapability) {
+  expect_opened({
+      {"gain at zero frequency: num = [3], den = [1, 2]", "SOLVED", "ctrl_dc_gain",
+       R"({"num":[3],"den":[1,2]})"},
+      {"What is the gain at zero frequency for num = [6], den = [1, 3]?", "SOLVED", "ctrl_dc_gain",
+       R"({"num":[6],"den":[1,3]})"},
+      {"zero-frequency gain: num = [3], den = [1, 2]", "SOLVED", "ctrl_dc_gain",
+       R"({"num":[3],"den":[1,2]})"},
+      {"G(0) for num = [3], den = [1, 2]", "SOLVED", "ctrl_dc_gain", R"({"num":[3],"den":[1,2]})"},
+      {"What are the poles and zeros of num = [1, 3], den = [1, 5, 6]?", "SOLVED", "ctrl_poles_zeros",
+       R"({"num":[1,3],"den":[1,5,6]})"},
+      // A first-order hold is no zero-order hold, though "discretize" is a word of the latter.
+      {"Discretize num = [1], den = [1, 2] with a first-order hold at T = 0.1.", "SOLVED", "ctrl_c2d_foh",
+       R"({"num":[1],"den":[1,2],"T":0.1})"},
+  });
+}
+
+// A question whose words name a capability and whose values are its inputs asks for what it
+// lacks there; no value goes to an input of another name or shape ("a" is no matrix A).
+TEST(EngineerQuestions, ValuesStayOnTheCapabilityTheQuestionNames) {
+  expect_opened({
+      {"steady-state Kalman gain: a = 0, c = 1, q = 2", "NEEDS_INPUT", "ctrl_kalman_scalar_steady",
+       R"({"a":0.0,"c":1.0,"q":2.0})"},
+      {"z-plane pole to the s-plane: z_re = 0.5, z_im = 0.5, T = 0.1", "SOLVED", "ctrl_z_to_s_pole",
+       R"({"z_re":0.5,"z_im":0.5,"T":0.1})"},
+      {"Kp Ki Kd to Ti Td: Kp = 2, Ki = 1, Kd = 0.5", "SOLVED", "ctrl_pid_parallel_to_standard",
+       R"({"Kp":2.0,"Ki":1.0,"Kd":0.5})"},
+      {"second-order step response: zeta = 0.4, wn = 10", "NEEDS_INPUT", "ctrl_second_order_step",
+       R"({"zeta":0.4,"wn":10.0})"},
+      {"second-order frequency response: zeta = 0.4, wn = 10", "NEEDS_INPUT", "ctrl_second_order_freq",
+       R"({"zeta":0.4,"wn":10.0})"},
+      {"dead-time step response: K = 2, tau = 5, t = 0.5", "NEEDS_INPUT", "ctrl_fopdt_step",
+       R"({"K":2.0,"tau":5.0,"t":0.5})"},
+      // Under the matrix's own symbol a lone number is the 1 x 1 matrix.
+      {"discrete Kalman gain: A = 0.9, C = 1, Q = 0.5, R = 2", "SOLVED", "ctrl_discrete_kalman_gain",
+       R"({"A":[[0.9]],"C":[1],"Q":[[0.5]],"R":2.0})"},
+  });
+}
+
+// Keywords written with marks and the sentences engineers write are read, and a transfer
+// function written in s gets one answer, whatever its form: the coefficient lists it needs.
+TEST(EngineerQuestions, KeywordsSentencesAndExpressionsInS) {
+  expect_opened({
+      {"G/(1+GH) with num_g = [1], den_g = [1, 1], num_h = [1], den_h = [1, 5]", "SOLVED",
+       "ctrl_feedback_connection", R"({"num_g":[1],"den_g":[1,1],"num_h":[1],"den_h":[1,5]})"},
+      {"AX + XA' = -Q with A = [[-1, 0], [0, -2]], Q = [[1, 0], [0, 1]]", "SOLVED", "ctrl_lyapunov",
+       R"({"A":[[-1,0],[0,-2]],"Q":[[1,0],[0,1]]})"},
+      {"e^At for A = [[0, 1], [0, 0]], t = 2", "SOLVED", "ctrl_state_transition",
+       R"({"A":[[0,1],[0,0]],"t":2.0})"},
+      {"evaluate G(s) at s with num = [1], den = [1, 1], s_re = 0, s_im = 2", "SOLVED", "ctrl_tf_evaluate",
+       R"({"num":[1],"den":[1,1],"s_re":0.0,"s_im":2.0})"},
+      {"How long to settle for zeta = 0.7 and wn = 2?", "SOLVED", "ctrl_settling_time",
+       R"({"zeta":0.7,"wn":2.0})"},
+      {"What is the steady-state error to a unit ramp for num = [10], den = [1, 2, 0]?", "SOLVED",
+       "ctrl_error_constants", R"({"num":[10],"den":[1,2,0],"input":"ramp"})"},
+      {"What is the closed loop bandwidth of num = [10], den = [1, 10]?", "SOLVED", "ctrl_bandwidth",
+       R"({"num":[10],"den":[1,10]})"},
+      {"What is the maximum sensitivity Ms of the loop num = [2], den = [1, 3, 2, 0]?", "SOLVED",
+       "ctrl_sensitivity_peak", R"({"num":[2],"den":[1,3,2,0]})"},
+      {"nyquist plot num=[2] den=[1,1,1]", "SOLVED", "ctrl_nyquist", R"({"num":[2],"den":[1,1,1]})"},
+      {"unity feedback closed loop of num_g=[10] den_g=[1,1,0]", "SOLVED", "ctrl_feedback_connection",
+       R"({"num_g":[10],"den_g":[1,1,0]})"},
+  });
+  for (const char* question :
+       {"What is the DC gain of 20/(s(s+2)(s+5))?", "What is the DC gain of 10/((s+1)(s+2))?",
+        "DC gain of (2s + 8)/(s^2 + 5s + 4)"}) {
+    const json::Value result = ask(question);
+    EXPECT_EQ(
+        result.find("message")->as_string(),
+        "This looks like DC gain and final value of a step response, but the question could not be read "
+        "completely (it needs: num, den). Check the inputs and solve it from the form.")
+        << question;
+  }
+}
+
 // Values written the ways engineers write them, and sentences whose words could block them.
 TEST(EngineerQuestions, ValuesAndSentencesAsWritten) {
   expect_reads({
