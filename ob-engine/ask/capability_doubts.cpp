@@ -96,6 +96,8 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       return;
     }
     if (token.kind != TokenKind::Word) continue;
+    // The word that opens the question ("write", "apply") says what to do, not what about.
+    if (i == 0 && is_reader_word(token.lower)) continue;
     const bool capitals = written_in_capitals(token);
     for (const std::string_view piece : words::word_pieces(token.lower, "-")) {
       std::string w(piece);
