@@ -214,10 +214,8 @@ std::pair<WordSet, WordSet> words_outside_keywords(const Binding& b, const core:
   return {words_not_passed_over(b, inside), words_not_passed_over(b, taken)};
 }
 
-// The question writes one of the words outside this capability's own keywords written whole.
-bool writes_telling_word(const Binding& b, const std::vector<std::string>& words) {
-  const WordSet outside = words_outside_keywords(b, b.procedure).first;
-  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return outside.contains(w); });
+bool holds_any(const WordSet& set, const std::vector<std::string>& words) {
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return set.contains(w); });
 }
 
 // The question writes whole a keyword of this capability that the sibling does not have
@@ -242,6 +240,24 @@ bool same_input_symbols(const core::ProcedureSpec& a, const core::ProcedureSpec&
     return out;
   };
   return symbols(a) == symbols(b);
+}
+
+// A word of the head of the name of a sibling with the same inputs that tells it from this
+// capability, and that this capability does not know at all, asks for the sibling ("first" of a
+// first-order hold, asked of the zero-order hold); the thing both are about ("second-order
+// system") asks for neither.
+bool doubt_sibling_head_word(Binding& b, const search::CapabilityEntry& entry,
+                             const core::ProcedureSpec& sibling, const std::vector<std::string>& theirs,
+                             const WordSet& written) {
+  if (!same_input_symbols(b.procedure, sibling)) return false;
+  const std::vector<std::string> head = name_head_words(sibling.name);
+  for (const std::string& w : theirs)
+    if (std::find(head.begin(), head.end(), w) != head.end() && written.contains(w) &&
+        !capability_has_term(entry, w)) {
+      b.doubt(unknown_word_doubt(w));
+      return true;
+    }
+  return false;
 }
 
 // The word is one of the words of an input the question gives a value to.
@@ -284,6 +300,7 @@ void check_sibling_capabilities(Binding& b) {
   if (keys.size() <= 1) return;
   const WordSet own = label_word_set(b.procedure.name);
   const search::CapabilityEntry* entry = own_entry(b);
+  const WordSet outside_own = words_outside_keywords(b, b.procedure).first;
   std::size_t examined = 0;
   bool doubted = false;
   for (const std::string& key : keys) {
@@ -293,30 +310,18 @@ void check_sibling_capabilities(Binding& b) {
     if (sibling == nullptr) continue;
     const std::vector<std::string> telling = telling_words(own, *sibling);
     if (telling.empty()) continue;
-    const auto [outside, free] = words_outside_keywords(b, *sibling);
+    const std::pair<WordSet, WordSet> outside_theirs = words_outside_keywords(b, *sibling);
     // A keyword's word tells this capability from the sibling only while the question writes none
     // of the sibling's own telling words: "discretize ... with a first-order hold" names the
     // first-order hold, whatever word the zero-order hold's keywords share with the question.
     const std::vector<std::string> theirs = telling_words(label_word_set(sibling->name), b.procedure);
-    const bool names_sibling = writes_telling_word(b, theirs);
-    // A word of the head of the name of a sibling with the same inputs that tells it from this
-    // capability, and that this capability does not know at all, asks for the sibling ("first" of
-    // a first-order hold, asked of the zero-order hold); the thing both are about ("second-order
-    // system") asks for neither.
-    const std::vector<std::string> head = name_head_words(sibling->name);
-    if (!doubted && names_sibling && entry != nullptr && same_input_symbols(b.procedure, *sibling))
-      for (const std::string& w : theirs)
-        if (std::find(head.begin(), head.end(), w) != head.end() &&
-            words_outside_keywords(b, b.procedure).first.contains(w) && !capability_has_term(*entry, w)) {
-          b.doubt(unknown_word_doubt(w));
-          doubted = true;
-          break;
-        }
+    const bool names_sibling = holds_any(outside_own, theirs);
+    if (!doubted && names_sibling && entry != nullptr)
+      doubted = doubt_sibling_head_word(b, *entry, *sibling, theirs, outside_own);
     const bool said = (writes_own_name(b, *sibling) && !names_sibling) ||
-                      writes_keyword_lacked(b, *sibling) || writes_own_result(b, *sibling, free) ||
-                      names_input_sibling_lacks(b, *sibling) ||
-                      std::any_of(telling.begin(), telling.end(),
-                                  [&](const std::string& w) { return outside.contains(w); });
+                      writes_keyword_lacked(b, *sibling) ||
+                      writes_own_result(b, *sibling, outside_theirs.second) ||
+                      names_input_sibling_lacks(b, *sibling) || holds_any(outside_theirs.first, telling);
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.
     // A capability without documented questions keeps every telling word.
