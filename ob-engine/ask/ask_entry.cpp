@@ -215,18 +215,6 @@ json::Value complete_reading_result(const core::Pack& pack, const std::vector<Re
   return record;
 }
 
-// The name without what it writes in parentheses: "Tustin discretization" of "Tustin (bilinear)
-// discretization".
-std::string name_outside_parentheses(const std::string& name) {
-  std::string out;
-  int depth = 0;
-  for (const char c : name) {
-    depth += (c == '(') - (c == ')');
-    if (depth == 0 && c != ')') out += c;
-  }
-  return out;
-}
-
 // How well a capability's name covers the words the question asks for: the asked words its whole
 // name holds, then those the head of its name holds ("step response" is the head of "Step
 // response of a transfer function at a given time", and no head words of "DC gain and final value
@@ -236,9 +224,7 @@ std::pair<std::size_t, std::size_t> name_cover(const core::Pack& pack, const std
   const std::string& name = capability_name_kind(pack, key).name;
   const std::vector<std::string> pieces = text_word_pieces(name);
   const std::vector<std::string> name_words = label_word_pieces(pieces);
-  const SharedTokens name_tokens = text_tokens(name_outside_parentheses(name));
-  const std::vector<std::string> head =
-      label_word_pieces(read_noun_phrase(*name_tokens, 0, name_tokens->size()).head);
+  const std::vector<std::string> head = name_head_words(name);
   const auto covered = [&](const std::vector<std::string>& words) {
     return static_cast<std::size_t>(std::count_if(asked.begin(), asked.end(), [&](const std::string& w) {
       return std::find(words.begin(), words.end(), w) != words.end();
@@ -266,12 +252,30 @@ const Reading* named_incomplete_reading(const core::Pack& pack, std::span<const 
   return nullptr;
 }
 
+// Without a complete reading, the question asks for what it lacks on the capability that takes
+// its values as written: one that places them all without a doubt is the capability the question
+// names ("second-order step response: zeta = 0.4, wn = 10" lacks t; it is no peak time), and a
+// top reading that leaves a value unplaced has dropped it (the values of "z-plane pole to the
+// s-plane: z_re = ..." are no s-plane pole's) where another places them all.
+const Reading& reading_to_complete(const std::vector<Reading>& ranked) {
+  const auto first = [&](bool without_doubt) {
+    const auto found = std::find_if(ranked.begin(), ranked.end(), [&](const Reading& r) {
+      return r.unread == 0 && !r.inputs.empty() && (!without_doubt || r.doubts.empty());
+    });
+    return found == ranked.end() ? nullptr : &*found;
+  };
+  if (const Reading* named = first(true)) return *named;
+  if (const Reading* placing = ranked.front().unread > 0 ? first(false) : nullptr) return *placing;
+  return ranked.front();
+}
+
 json::Value incomplete_reading_result(const core::Pack& pack, const std::vector<Reading>& ranked) {
-  const Reading& top = ranked.front();
+  const Reading& chosen = reading_to_complete(ranked);
   std::vector<std::string> others;
-  for (std::size_t r = 1; r < ranked.size() && others.size() < kMaxAlternatives; ++r)
-    if (ranked[r].key != top.key) others.push_back(ranked[r].key);
-  return answer_record(pack, top, "reader", alternative_entries(pack, others));
+  for (std::size_t r = 0; r < ranked.size() && others.size() < kMaxAlternatives; ++r)
+    if (ranked[r].key != chosen.key && std::find(others.begin(), others.end(), ranked[r].key) == others.end())
+      others.push_back(ranked[r].key);
+  return answer_record(pack, chosen, "reader", alternative_entries(pack, others));
 }
 
 json::Value out_of_scope(const core::Pack& pack, const search::ReadingIndex& index,

@@ -8,6 +8,7 @@
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/value_context.h"
+#include "ask/written_keywords.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 #include "words/word_normal_form.h"
@@ -225,13 +226,15 @@ bool writes_a_name(const Binding& b) {
                                          [&](const std::string& w) { return b.question_words.contains(w); });
   };
   return written(b.procedure.name) ||
-         std::any_of(b.procedure.keywords.begin(), b.procedure.keywords.end(), written);
+         std::any_of(b.procedure.keywords.begin(), b.procedure.keywords.end(), written) ||
+         !written_symbol_keywords(b.procedure, b.tokens).empty();
 }
 
 void read_target(Binding& b) {
   // A question that asks for the capability by one of its names asks for what it computes, in
   // the words of its name rather than of the result's ("LQR gain" of the optimal gain).
-  const bool by_name = asks_by_its_name(b.pack, b.procedure, b.tokens, b.used);
+  const bool by_name = asks_by_its_name(b.pack, b.procedure, b.tokens, b.used) ||
+                       !written_symbol_keywords(b.procedure, b.tokens).empty();
   b.reading.target = read_asked_result(b.pack, b.procedure, b.tokens, b.used);
   // Named in its own words and given every value, the capability answers what it computes: no
   // word of the question would change that answer, nor leave a result's qualifier unsaid ("the

@@ -155,6 +155,17 @@ bool asks_in_its_own_words(const core::Pack& pack, const core::ProcedureSpec& pr
   return std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return own.contains(w); });
 }
 
+std::vector<std::string> name_head_words(const std::string& name) {
+  std::string outside;
+  int depth = 0;
+  for (const char c : name) {
+    depth += (c == '(') - (c == ')');
+    if (depth == 0 && c != ')') outside += c;
+  }
+  const SharedTokens tokens = text_tokens(outside);
+  return label_word_pieces(read_noun_phrase(*tokens, 0, tokens->size()).head);
+}
+
 std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure) {
   std::vector<std::string> pieces = symbol_piece_words(procedure.key);
   if (!pieces.empty()) pieces.erase(pieces.begin());

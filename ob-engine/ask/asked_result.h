@@ -31,6 +31,11 @@ bool asks_in_its_own_words(const core::Pack& pack, const core::ProcedureSpec& pr
 // The capability's key without the model's prefix, as label words ("dlqr" of ctrl_dlqr).
 std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure);
 
+// The label words of the head of a capability's name, without what it writes in parentheses:
+// "step response" of "Step response of a transfer function at a given time", "tustin
+// discretization" of "Tustin (bilinear) discretization".
+std::vector<std::string> name_head_words(const std::string& name);
+
 // The words of the capability's key abbreviation and of its keywords: the names it goes by
 // beside its title.
 WordSet own_name_words(const core::ProcedureSpec& procedure);

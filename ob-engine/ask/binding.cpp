@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ask/binding_state.h"
+#include "ask/written_keywords.h"
 
 namespace ob::ask {
 
@@ -47,6 +48,13 @@ void collect_inputs(Binding& b) {
   }
 }
 
+// A keyword written whole with marks, numbers or brackets names the capability ("G(0)",
+// "G/(1+GH)", "AX + XA' = -Q"): it is no value and no arithmetic asked for.
+void take_written_keywords(Binding& b) {
+  for (const auto& [first, last] : written_symbol_keywords(b.procedure, b.tokens))
+    for (std::size_t i = first; i < last; ++i) b.used[i] = true;
+}
+
 }  // namespace
 
 Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
@@ -55,6 +63,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
       index, pack, procedure, tokens, question_word_set(tokens), std::vector<bool>(tokens.size(), false),
       {},    {},   {},        {}};
   b.reading.key = procedure.key;
+  take_written_keywords(b);
   if (tokens.size() > 2) bind_named_values(b);
   read_written_lists(b);
   place_written_lists(b);

@@ -9,6 +9,7 @@
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/value_context.h"
+#include "ask/written_keywords.h"
 #include "search/index_building.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -95,6 +96,8 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       return;
     }
     if (token.kind != TokenKind::Word) continue;
+    // The word that opens the question ("write", "apply") says what to do, not what about.
+    if (i == 0 && is_reader_word(token.lower)) continue;
     const bool capitals = written_in_capitals(token);
     for (const std::string_view piece : words::word_pieces(token.lower, "-")) {
       std::string w(piece);
@@ -155,17 +158,21 @@ bool documented_questions_say(const core::ProcedureSpec& procedure, const std::v
 
 // The words of the tokens the binding left free: a value's name ("input" of "input = ramp")
 // names that value, not another input.
-WordSet free_words(const Binding& b) {
+WordSet words_not_passed_over(const Binding& b, const std::vector<bool>& passed_over) {
   WordSet words;
   for (std::size_t i = 0; i < b.tokens.size(); ++i)
-    if (!b.used[i])
+    if (!passed_over[i])
       for (const std::string& w : question_word_set(b.tokens.subspan(i, 1))) words.insert(w);
   return words;
 }
 
+WordSet free_words(const Binding& b) {
+  return words_not_passed_over(b, b.used);
+}
+
 // The question writes the symbol of the result it asks for ("Ts of a second-order system"),
 // and the sibling gives no result of that symbol: the question names this capability's result.
-bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling) {
+bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling, const WordSet& free) {
   if (!b.reading.target) return false;
   const auto written = [](const std::string& symbol) {
     return words::normalise_word(text::to_lower_full(symbol));
@@ -174,7 +181,7 @@ bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling) {
   const bool theirs =
       std::any_of(sibling.outputs.begin(), sibling.outputs.end(),
                   [&](const core::OutputSpec& output) { return written(output.symbol) == symbol; });
-  return !theirs && free_words(b).contains(symbol);
+  return !theirs && free.contains(symbol);
 }
 
 // The question gives a value to an input under its exact symbol ("zeta = 0.45"), and the sibling
@@ -193,6 +200,64 @@ bool names_input_sibling_lacks(const Binding& b, const core::ProcedureSpec& sibl
     return std::none_of(sibling.inputs.begin(), sibling.inputs.end(),
                         [&](const core::InputSpec& input) { return lower(input.symbol) == lower(symbol); });
   });
+}
+
+// The words of the question outside the sibling's keywords written whole, and of those the
+// ones the binding left free: "zero" and "gain" of "gain at zero frequency", a keyword of the DC
+// gain, name no zeros and no zero-pole-gain constant.
+std::pair<WordSet, WordSet> words_outside_keywords(const Binding& b, const core::ProcedureSpec& sibling) {
+  std::vector<bool> inside(b.tokens.size(), false);
+  for (const auto& [first, last] : written_keywords(sibling, b.tokens))
+    for (std::size_t i = first; i < last; ++i) inside[i] = true;
+  std::vector<bool> taken = inside;
+  for (std::size_t i = 0; i < taken.size(); ++i) taken[i] = taken[i] || b.used[i];
+  return {words_not_passed_over(b, inside), words_not_passed_over(b, taken)};
+}
+
+bool holds_any(const WordSet& set, const std::vector<std::string>& words) {
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return set.contains(w); });
+}
+
+// The question writes whole a keyword of this capability that the sibling does not have
+// ("G(0)" of the DC gain, "evaluate G(s) at s").
+bool writes_keyword_lacked(const Binding& b, const core::ProcedureSpec& sibling) {
+  for (const auto& [first, last] : written_symbol_keywords(b.procedure, b.tokens)) {
+    const auto span = b.tokens.subspan(first, last - first);
+    const auto theirs = written_keywords(sibling, span);
+    if (std::none_of(theirs.begin(), theirs.end(),
+                     [&](const auto& s) { return s.second - s.first == span.size(); }))
+      return true;
+  }
+  return false;
+}
+
+bool same_input_symbols(const core::ProcedureSpec& a, const core::ProcedureSpec& b) {
+  const auto symbols = [](const core::ProcedureSpec& p) {
+    std::vector<std::string> out;
+    for (const core::InputSpec& input : p.inputs)
+      if (input.required) out.push_back(input.symbol);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  return symbols(a) == symbols(b);
+}
+
+// A word of the head of the name of a sibling with the same inputs that tells it from this
+// capability, and that this capability does not know at all, asks for the sibling ("first" of a
+// first-order hold, asked of the zero-order hold); the thing both are about ("second-order
+// system") asks for neither.
+bool doubt_sibling_head_word(Binding& b, const search::CapabilityEntry& entry,
+                             const core::ProcedureSpec& sibling, const std::vector<std::string>& theirs,
+                             const WordSet& written) {
+  if (!same_input_symbols(b.procedure, sibling)) return false;
+  const std::vector<std::string> head = name_head_words(sibling.name);
+  for (const std::string& w : theirs)
+    if (std::find(head.begin(), head.end(), w) != head.end() && written.contains(w) &&
+        !capability_has_term(entry, w)) {
+      b.doubt(unknown_word_doubt(w));
+      return true;
+    }
+  return false;
 }
 
 // The word is one of the words of an input the question gives a value to.
@@ -234,6 +299,8 @@ void check_sibling_capabilities(Binding& b) {
   const std::vector<std::string> keys = sibling_keys(b);
   if (keys.size() <= 1) return;
   const WordSet own = label_word_set(b.procedure.name);
+  const search::CapabilityEntry* entry = own_entry(b);
+  const WordSet outside_own = words_outside_keywords(b, b.procedure).first;
   std::size_t examined = 0;
   bool doubted = false;
   for (const std::string& key : keys) {
@@ -243,10 +310,18 @@ void check_sibling_capabilities(Binding& b) {
     if (sibling == nullptr) continue;
     const std::vector<std::string> telling = telling_words(own, *sibling);
     if (telling.empty()) continue;
-    const bool said = writes_own_name(b, *sibling) || writes_own_result(b, *sibling) ||
-                      names_input_sibling_lacks(b, *sibling) ||
-                      std::any_of(telling.begin(), telling.end(),
-                                  [&](const std::string& w) { return b.question_words.contains(w); });
+    const std::pair<WordSet, WordSet> outside_theirs = words_outside_keywords(b, *sibling);
+    // A keyword's word tells this capability from the sibling only while the question writes none
+    // of the sibling's own telling words: "discretize ... with a first-order hold" names the
+    // first-order hold, whatever word the zero-order hold's keywords share with the question.
+    const std::vector<std::string> theirs = telling_words(label_word_set(sibling->name), b.procedure);
+    const bool names_sibling = holds_any(outside_own, theirs);
+    if (!doubted && names_sibling && entry != nullptr)
+      doubted = doubt_sibling_head_word(b, *entry, *sibling, theirs, outside_own);
+    const bool said = (writes_own_name(b, *sibling) && !names_sibling) ||
+                      writes_keyword_lacked(b, *sibling) ||
+                      writes_own_result(b, *sibling, outside_theirs.second) ||
+                      names_input_sibling_lacks(b, *sibling) || holds_any(outside_theirs.first, telling);
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.
     // A capability without documented questions keeps every telling word.

@@ -41,12 +41,13 @@ constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   
 constexpr std::array<std::string_view, 14> kIntentWords = {
     "how",     "what",    "find",    "give",     "which",    "state",     "obtain",
     "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine"};
-constexpr std::array<std::string_view, 50> kOpenerWords = {
-    "verify",   "check",  "show", "prove", "decide", "test",  "confirm", "is",    "are",     "does",
-    "do",       "can",    "will", "would", "should", "could", "if",      "given", "suppose", "assume",
-    "consider", "let",    "use",  "using", "with",   "for",   "in",      "a",     "an",      "there",
-    "we",       "i",      "you",  "they",  "it",     "here",  "this",    "that",  "these",   "those",
-    "imagine",  "assess", "tell", "say",   "on",     "at",    "after",   "when",  "two",     "three"};
+constexpr std::array<std::string_view, 53> kOpenerWords = {
+    "verify",  "check",  "show",     "prove", "decide",  "test",   "confirm", "is",   "are",
+    "does",    "do",     "can",      "will",  "would",   "should", "could",   "if",   "given",
+    "suppose", "assume", "consider", "let",   "use",     "using",  "with",    "for",  "in",
+    "a",       "an",     "there",    "we",    "i",       "you",    "they",    "it",   "here",
+    "this",    "that",   "these",    "those", "imagine", "assess", "tell",    "say",  "on",
+    "at",      "after",  "when",     "two",   "three",   "apply",  "run",     "write"};
 constexpr std::array<std::string_view, 26> kListNouns = {
     "set",     "data",      "list",       "item",        "value",      "given",  "score",
     "point",   "these",     "those",      "above",       "below",      "entry",  "group",

@@ -85,10 +85,12 @@ std::optional<std::vector<std::string>> target_meaning_words(const core::Pack& p
 }
 
 bool close_rival(const core::Pack& pack, const Reading& chosen, const Reading& later) {
-  // A sibling the question tells the chosen capability from, by a word the sibling cannot claim
-  // back, is no rival ("exact settling time" is not the settling time by the rule).
-  if (listed(chosen.told_siblings, later.key) && !listed(later.told_siblings, chosen.key)) return false;
+  // Nearly the chosen score: a rival whatever either asks for.
   if (later.score * kRivalFactor >= chosen.score) return true;
+  // Further behind, a sibling the question tells the chosen capability from, by a word the
+  // sibling cannot claim back, is no rival for the same result ("exact settling time" is not the
+  // settling time by the rule).
+  if (listed(chosen.told_siblings, later.key) && !listed(later.told_siblings, chosen.key)) return false;
   const bool half_score = later.score * kSameResultFactor >= chosen.score;
   if (chosen.target && later.target && *chosen.target == *later.target) return half_score;
   const std::optional<std::vector<std::string>> later_words = target_meaning_words(pack, later);

@@ -131,10 +131,17 @@ bool is_argument(std::span<const Token> tokens) {
                                 tokens[2].kind == TokenKind::Number);
 }
 
+bool is_variable(const Token& token) {
+  return token.kind == TokenKind::Word && (token.lower == "s" || token.lower == "z");
+}
+
 // One past a function written by its one-letter name against its argument in brackets ("G[s]",
-// "y[k]", "x[k+1]", "H(z)"), or `t` when none starts at `t`.
+// "y[k]", "x[k+1]", "H(z)"), or `t` when none starts at `t`. The variable s or z against a
+// bracket is a product ("s(s+2)" of a polynomial in s), no function.
 std::size_t function_notation_end(std::span<const Token> tokens, std::size_t t) {
-  if (t + 1 >= tokens.size() || !is_one_letter(tokens[t]) || tokens[t + 1].space_before) return t;
+  if (t + 1 >= tokens.size() || !is_one_letter(tokens[t]) || is_variable(tokens[t]) ||
+      tokens[t + 1].space_before)
+    return t;
   const Token& open = tokens[t + 1];
   if (open.kind == TokenKind::Group) {
     const std::string_view inner = std::string_view(open.text).substr(1, open.text.size() - 2);
@@ -152,10 +159,6 @@ void mark_function_notation(Binding& b) {
     const std::size_t end = function_notation_end(b.tokens, t);
     for (std::size_t k = t; k < end; ++k) b.used[k] = true;
   }
-}
-
-bool is_variable(const Token& token) {
-  return token.kind == TokenKind::Word && (token.lower == "s" || token.lower == "z");
 }
 
 bool is_arithmetic_mark(const Token& token) {
@@ -251,6 +254,13 @@ const core::InputSpec* named_list_input(const Binding& b, const std::vector<cons
   return nullptr;
 }
 
+// The word before the value at `start` writes the input's symbol in its own case.
+bool named_exactly(const Binding& b, const core::InputSpec& input, std::size_t start) {
+  std::size_t p = start;
+  if (p > 0 && (b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":")) --p;
+  return p > 0 && b.tokens[p - 1].text == input.symbol;
+}
+
 void bind_named_list(Binding& b, std::vector<const core::InputSpec*>& inputs, const core::InputSpec& input,
                      std::size_t start, json::Value value) {
   b.bind(input.symbol, core::json_to_input_value(value));
@@ -320,6 +330,9 @@ void place_named_run(Binding& b, std::vector<const core::InputSpec*>& inputs, st
   if (input == nullptr) return;
   const std::optional<NamedRun> run = run_after_name(b, p);
   if (!run) return;
+  // A lone number is a list only under the list's own symbol ("A = 0" is 1 x 1): "a = 0" and "q
+  // = 2" name the scalars of another capability, never a matrix A or Q.
+  if (run->rows.size() == 1 && run->rows.front().size() == 1 && !named_exactly(b, *input, p)) return;
   const std::optional<std::size_t> changed = list_changed_after(b, run->end);
   const std::size_t end = changed.value_or(run->end);
   for (std::size_t t = p; t < end; ++t) b.used[t] = true;

@@ -15,6 +15,7 @@
 
 #include "ask/ask_entry.h"
 #include "core/answer_json.h"
+#include "core/pack.h"
 #include "core/solve.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
@@ -47,9 +48,40 @@ json::Value expected_answer(const std::string& key, const std::string& inputs_js
   return core::answer_to_json(core::solve(control::model(), key, request, std::nullopt));
 }
 
-TEST(EngineerQuestions, AreAnsweredWithTheValuesWrittenAndRarelyDoubted) {
-  const auto rows =
-      ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask/engineer_questions.tsv");
+// Two values are the same as written: numbers by value (2 and 2.0), texts and lists entry by entry.
+bool same_value(const json::Value& read, const json::Value& written) {
+  if (read.is_number() && written.is_number()) return read.to_double() == written.to_double();
+  if (read.is_array() && written.is_array()) {
+    const auto& a = read.items();
+    const auto& b = written.items();
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!same_value(a[i], b[i])) return false;
+    return true;
+  }
+  return read == written;
+}
+
+// The required inputs of the capability that the decided reading leaves without a value, in the
+// capability's order, as a JSON array.
+std::string needs_of(const std::string& key, const json::Value& inputs) {
+  json::Value needs = json::Value::array();
+  for (const core::InputSpec& input : core::find_procedure(control::model().procedures, key)->inputs)
+    if (input.required && inputs.find(input.symbol) == nullptr)
+      needs.push_back(json::Value::string(input.symbol));
+  return json::write(needs);
+}
+
+struct TableLimits {
+  double doubted;            // at most this share of the questions may be doubted
+  double doubted_sentences;  // and of the sentences
+};
+
+// Each question of the table is answered by its capability with the values written, or, when the
+// decided reading leaves a required input out, asks that capability for it; no reading it opens
+// on its capability holds a value other than the one written; few are doubted.
+void expect_table_read_as_decided(const std::string& file, TableLimits limits) {
+  const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask" / file);
   std::set<std::string> capabilities;
   std::size_t sentences = 0;
   std::size_t doubted = 0;
@@ -59,26 +91,52 @@ TEST(EngineerQuestions, AreAnsweredWithTheValuesWrittenAndRarelyDoubted) {
     const bool sentence = row[0] == "s";
     const std::string& question = row[1];
     const std::string& key = row[2];
+    const json::Value written = *json::read(row[3]);
+    const std::string needs = needs_of(key, written);
+    const bool complete = needs == "[]";
     capabilities.insert(key);
     sentences += sentence;
     const json::Value result = ask(question);
-    const json::Value* answer = result.find("answer");
-    if (answer == nullptr) {
-      ++doubted;
-      doubted_sentences += sentence;
+    SCOPED_TRACE(question + " -> " + json::write(result));
+    const std::string capability = member_text(result, "capability");
+    if (const json::Value* answer = result.find("answer")) {
+      // Answered: by the capability the question was written for, with every value it writes.
+      EXPECT_TRUE(complete) << "answered without " << needs;
+      EXPECT_EQ(capability, "\"" + key + "\"");
+      const json::Value expected = expected_answer(key, row[3]);
+      for (const char* member : {"outcome", "values"})
+        EXPECT_EQ(member_text(*answer, member), member_text(expected, member)) << member;
       continue;
     }
-    // Answered: by the capability the question was written for, with every value it writes.
-    SCOPED_TRACE(question + " -> " + json::write(result));
-    EXPECT_EQ(member_text(result, "capability"), "\"" + key + "\"");
-    const json::Value expected = expected_answer(key, row[3]);
-    for (const char* member : {"outcome", "values"})
-      EXPECT_EQ(member_text(*answer, member), member_text(expected, member)) << member;
+    if (complete) {
+      ++doubted;
+      doubted_sentences += sentence;
+    } else {
+      EXPECT_EQ(capability, "\"" + key + "\"");
+      EXPECT_EQ(member_text(result, "needs"), needs);
+    }
+    if (capability != "\"" + key + "\"") continue;
+    for (const auto& [symbol, value] : result.find("inputs")->members()) {
+      const json::Value* as_written = written.find(symbol);
+      EXPECT_TRUE(as_written != nullptr && same_value(value, *as_written))
+          << symbol << " opened as " << json::write(value);
+    }
   }
   EXPECT_EQ(capabilities.size(), 97U);
   EXPECT_GE(sentences * 3, rows.size());
-  EXPECT_LT(static_cast<double>(doubted), 0.05 * static_cast<double>(rows.size()));
-  EXPECT_LT(static_cast<double>(doubted_sentences), 0.15 * static_cast<double>(sentences));
+  EXPECT_LT(static_cast<double>(doubted), limits.doubted * static_cast<double>(rows.size()));
+  EXPECT_LT(static_cast<double>(doubted_sentences),
+            limits.doubted_sentences * static_cast<double>(sentences));
+}
+
+TEST(EngineerQuestions, AreAnsweredWithTheValuesWrittenAndRarelyDoubted) {
+  expect_table_read_as_decided("engineer_questions.tsv", {0.05, 0.15});
+}
+
+// The fresh table adds the documented wordings with one input left out, values written with
+// units, bounds and quotients, and the keywords engineers type.
+TEST(EngineerQuestions, FreshQuestionsAreReadAsDecided) {
+  expect_table_read_as_decided("fresh_questions.tsv", {0.05, 0.10});
 }
 
 struct ReadCase {
@@ -170,6 +228,101 @@ TEST(EngineerQuestions, ANamedCapabilityAsksForWhatItLacks) {
   EXPECT_EQ(member_text(ask("step response: num = [2], den = [1, 3, 2], t = 1"), "capability"),
             "\"ctrl_step_response\"");
   EXPECT_EQ(member_text(ask("DC gain: num = [2], den = [1, 3, 2]"), "capability"), "\"ctrl_dc_gain\"");
+}
+
+struct OpenedCase {
+  const char* question;
+  const char* outcome;
+  const char* capability;
+  const char* inputs;  // the opened inputs as JSON
+};
+
+void expect_opened(const std::vector<OpenedCase>& cases) {
+  for (const OpenedCase& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(outcome(result), c.outcome);
+    EXPECT_EQ(member_text(result, "capability"), "\"" + std::string(c.capability) + "\"");
+    EXPECT_EQ(json::write(*result.find("inputs")), c.inputs);
+  }
+}
+
+// Two complete readings within the rival factor of each other give a choice; the DC gain's own
+// keywords ("gain at zero frequency", "zero-frequency gain", "G(0)") are the DC gain, whose
+// word "zero" names no zeros of the zero-pole-gain form.
+TEST(EngineerQuestions, CloseCompleteReadingsAreAChoiceAndKeywordsReachTheirCapability) {
+  expect_opened({
+      {"gain at zero frequency: num = [3], den = [1, 2]", "SOLVED", "ctrl_dc_gain",
+       R"({"num":[3],"den":[1,2]})"},
+      {"What is the gain at zero frequency for num = [6], den = [1, 3]?", "SOLVED", "ctrl_dc_gain",
+       R"({"num":[6],"den":[1,3]})"},
+      {"zero-frequency gain: num = [3], den = [1, 2]", "SOLVED", "ctrl_dc_gain",
+       R"({"num":[3],"den":[1,2]})"},
+      {"G(0) for num = [3], den = [1, 2]", "SOLVED", "ctrl_dc_gain", R"({"num":[3],"den":[1,2]})"},
+      {"What are the poles and zeros of num = [1, 3], den = [1, 5, 6]?", "SOLVED", "ctrl_poles_zeros",
+       R"({"num":[1,3],"den":[1,5,6]})"},
+      // A first-order hold is no zero-order hold, though "discretize" is a word of the latter.
+      {"Discretize num = [1], den = [1, 2] with a first-order hold at T = 0.1.", "SOLVED", "ctrl_c2d_foh",
+       R"({"num":[1],"den":[1,2],"T":0.1})"},
+  });
+}
+
+// A question whose words name a capability and whose values are its inputs asks for what it
+// lacks there; no value goes to an input of another name or shape ("a" is no matrix A).
+TEST(EngineerQuestions, ValuesStayOnTheCapabilityTheQuestionNames) {
+  expect_opened({
+      {"steady-state Kalman gain: a = 0, c = 1, q = 2", "NEEDS_INPUT", "ctrl_kalman_scalar_steady",
+       R"({"a":0.0,"c":1.0,"q":2.0})"},
+      {"z-plane pole to the s-plane: z_re = 0.5, z_im = 0.5, T = 0.1", "SOLVED", "ctrl_z_to_s_pole",
+       R"({"z_re":0.5,"z_im":0.5,"T":0.1})"},
+      {"Kp Ki Kd to Ti Td: Kp = 2, Ki = 1, Kd = 0.5", "SOLVED", "ctrl_pid_parallel_to_standard",
+       R"({"Kp":2.0,"Ki":1.0,"Kd":0.5})"},
+      {"second-order step response: zeta = 0.4, wn = 10", "NEEDS_INPUT", "ctrl_second_order_step",
+       R"({"zeta":0.4,"wn":10.0})"},
+      {"second-order frequency response: zeta = 0.4, wn = 10", "NEEDS_INPUT", "ctrl_second_order_freq",
+       R"({"zeta":0.4,"wn":10.0})"},
+      {"dead-time step response: K = 2, tau = 5, t = 0.5", "NEEDS_INPUT", "ctrl_fopdt_step",
+       R"({"K":2.0,"tau":5.0,"t":0.5})"},
+      // Under the matrix's own symbol a lone number is the 1 x 1 matrix.
+      {"discrete Kalman gain: A = 0.9, C = 1, Q = 0.5, R = 2", "SOLVED", "ctrl_discrete_kalman_gain",
+       R"({"A":[[0.9]],"C":[1],"Q":[[0.5]],"R":2.0})"},
+  });
+}
+
+// Keywords written with marks and the sentences engineers write are read, and a transfer
+// function written in s gets one answer, whatever its form: the coefficient lists it needs.
+TEST(EngineerQuestions, KeywordsSentencesAndExpressionsInS) {
+  expect_opened({
+      {"G/(1+GH) with num_g = [1], den_g = [1, 1], num_h = [1], den_h = [1, 5]", "SOLVED",
+       "ctrl_feedback_connection", R"({"num_g":[1],"den_g":[1,1],"num_h":[1],"den_h":[1,5]})"},
+      {"AX + XA' = -Q with A = [[-1, 0], [0, -2]], Q = [[1, 0], [0, 1]]", "SOLVED", "ctrl_lyapunov",
+       R"({"A":[[-1,0],[0,-2]],"Q":[[1,0],[0,1]]})"},
+      {"e^At for A = [[0, 1], [0, 0]], t = 2", "SOLVED", "ctrl_state_transition",
+       R"({"A":[[0,1],[0,0]],"t":2.0})"},
+      {"evaluate G(s) at s with num = [1], den = [1, 1], s_re = 0, s_im = 2", "SOLVED", "ctrl_tf_evaluate",
+       R"({"num":[1],"den":[1,1],"s_re":0.0,"s_im":2.0})"},
+      {"How long to settle for zeta = 0.7 and wn = 2?", "SOLVED", "ctrl_settling_time",
+       R"({"zeta":0.7,"wn":2.0})"},
+      {"What is the steady-state error to a unit ramp for num = [10], den = [1, 2, 0]?", "SOLVED",
+       "ctrl_error_constants", R"({"num":[10],"den":[1,2,0],"input":"ramp"})"},
+      {"What is the closed loop bandwidth of num = [10], den = [1, 10]?", "SOLVED", "ctrl_bandwidth",
+       R"({"num":[10],"den":[1,10]})"},
+      {"What is the maximum sensitivity Ms of the loop num = [2], den = [1, 3, 2, 0]?", "SOLVED",
+       "ctrl_sensitivity_peak", R"({"num":[2],"den":[1,3,2,0]})"},
+      {"nyquist plot num=[2] den=[1,1,1]", "SOLVED", "ctrl_nyquist", R"({"num":[2],"den":[1,1,1]})"},
+      {"unity feedback closed loop of num_g=[10] den_g=[1,1,0]", "SOLVED", "ctrl_feedback_connection",
+       R"({"num_g":[10],"den_g":[1,1,0]})"},
+  });
+  for (const char* question :
+       {"What is the DC gain of 20/(s(s+2)(s+5))?", "What is the DC gain of 10/((s+1)(s+2))?",
+        "DC gain of (2s + 8)/(s^2 + 5s + 4)"}) {
+    const json::Value result = ask(question);
+    EXPECT_EQ(
+        result.find("message")->as_string(),
+        "This looks like DC gain and final value of a step response, but the question could not be read "
+        "completely (it needs: num, den). Check the inputs and solve it from the form.")
+        << question;
+  }
 }
 
 // Values written the ways engineers write them, and sentences whose words could block them.
