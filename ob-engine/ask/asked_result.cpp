@@ -7,6 +7,7 @@
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/value_context.h"
+#include "search/index_building.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 #include "words/word_normal_form.h"
@@ -176,7 +177,7 @@ WordSet own_name_words(const core::ProcedureSpec& procedure) {
   const std::vector<std::string> key = key_abbreviation(procedure);
   WordSet words(key.begin(), key.end());
   // A single letter of a keyword ("s" of "evaluate G(s) at s") tells nothing apart.
-  for (const std::string& keyword : procedure.keywords)
+  for (const std::string& keyword : search::worded_keywords(procedure))
     for (std::string& word : label_word_pieces(text_word_pieces(keyword)))
       if (text::code_point_count(word) >= 2) words.insert(std::move(word));
   return words;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
+#include <unordered_set>
 
 #include "text/unicode_text.h"
 #include "words/word_normal_form.h"
@@ -98,7 +99,7 @@ CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
                                       .kind = "procedure",
                                       .groups = {{4.0F, {procedure.name}},
                                                  {3.5F, {spaced(procedure.key)}},
-                                                 {3.0F, procedure.keywords},
+                                                 {3.0F, worded_keywords(procedure)},
                                                  {2.0F, {spaced(procedure.topic)}},
                                                  {1.5F, meanings},
                                                  {1.0F, phrasings},
@@ -156,6 +157,19 @@ void add_signature(ReadingIndex& index, InputSignature signature, const std::str
 }
 
 }  // namespace
+
+std::vector<std::string> worded_keywords(const core::ProcedureSpec& procedure) {
+  std::unordered_set<std::string> symbols;
+  for (const core::InputSpec& input : procedure.inputs)
+    symbols.insert(words::normalise_word(text::to_lower_full(input.symbol)));
+  std::vector<std::string> out;
+  for (const std::string& keyword : procedure.keywords) {
+    const std::vector<std::string> words = words::content_words(keyword);
+    if (std::any_of(words.begin(), words.end(), [&](const std::string& w) { return !symbols.contains(w); }))
+      out.push_back(keyword);
+  }
+  return out;
+}
 
 std::string typed_whole(std::string_view text) {
   std::string out;

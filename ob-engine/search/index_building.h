@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/pack.h"
 #include "search/reading_index.h"
@@ -17,6 +18,11 @@ ReadingIndex build_reading_index(const core::Pack& pack);
 // "-" read as a blank, runs of blanks as one ("Second order step response" is the keyword
 // "second-order step response").
 std::string typed_whole(std::string_view text);
+
+// The keywords that have a word of their own. One written only with the capability's input
+// symbols ("4/(zeta wn)") names the capability when typed whole, but its words are values that
+// every capability taking those inputs is given: no word of it asks for this capability.
+std::vector<std::string> worded_keywords(const core::ProcedureSpec& procedure);
 
 // The inputs' (type, kind) pairs in byte order, type "number" when none is given; only the
 // required inputs when `required_only`. Without the all-inputs marker.

@@ -64,6 +64,21 @@ TEST(ReadingIndex, BuildsGroupsWeightsAndNameWords) {
   EXPECT_EQ(index.signatures.at(all_other), Words{"ctrl_other"});
 }
 
+// A keyword written only with the capability's input symbols is a name typed whole, not words of
+// the capability: a question giving values to those inputs must not weigh them as a keyword's.
+TEST(ReadingIndex, KeywordOfInputSymbolsOnlyIsANameNotWords) {
+  core::Pack pack;
+  pack.procedures.push_back(procedure("ctrl_rule", "Settling rule"));
+  pack.procedures.back().inputs = {input("zeta", "", true), input("wn", "", true)};
+  pack.procedures.back().keywords = {"4/(zeta wn)", "zeta rule"};
+  const ReadingIndex index = build_reading_index(pack);
+  ASSERT_EQ(index.entries.size(), 1U);
+  const CapabilityEntry& entry = index.entries[0];
+  EXPECT_EQ(sorted_words(entry.term_groups[2].words), (Words{"rule", "zeta"}));
+  EXPECT_EQ(entry.other_names, (Words{"4/(zeta wn)", "zeta rule"}));
+  EXPECT_EQ(worded_keywords(pack.procedures[0]), Words{"zeta rule"});
+}
+
 TEST(ReadingIndex, InputSignaturesSortAndMarkAllInputs) {
   const std::vector<core::InputSpec> inputs = {input("A", "matrix", true), input("x0", "", false),
                                                input("B", "vector", true)};
