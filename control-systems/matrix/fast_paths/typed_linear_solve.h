@@ -6,8 +6,7 @@
 // solve is fraction-free (fraction_free_solve.h) where that is proven to give the runtime
 // path's answer, refusals and steps, and otherwise the one elimination on GMP rationals.
 // Either charges the work meter the runtime path's steps at once. They save a
-// runtime value and a dispatch per entry operation, which is most of the time of the large
-// systems of the Lyapunov, Gramian and Riccati capabilities.
+// runtime value and a dispatch per entry operation.
 
 #include <cstddef>
 #include <cstdint>
