@@ -108,8 +108,9 @@ void BM_ExactLyapunov6x6(benchmark::State& state) {
                                                                   {0.45, -0.29, -0.01, 1.06, 3.05, -0.26},
                                                                   {-0.62, -0.21, 0.94, -0.44, -0.26, 1.73}}))
                         .value();
-  const PyValue exact = PyValue::from_bool(true);
-  for (auto _ : state) benchmark::DoNotOptimize(ob::control::solve_lyapunov(A, Q, exact));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        ob::control::exact_lyapunov_solution(A, Q, ob::control::LyapunovForm::Continuous));
 }
 BENCHMARK(BM_ExactLyapunov6x6)->Unit(benchmark::kMillisecond);
 
@@ -168,8 +169,7 @@ void BM_ExactSolvePricedStep(benchmark::State& state) {
     if (triangular)
       benchmark::DoNotOptimize(ob::control::triangular_lyapunov_solution(A, Q, form));
     else
-      benchmark::DoNotOptimize(ob::control::kronecker_numerators_on_integers(
-          A, Q, form, ob::control::EliminationWork::ChargedAsItRuns));
+      benchmark::DoNotOptimize(ob::control::kronecker_numerators_on_integers(A, Q, form));
   }
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
   const double nanoseconds =

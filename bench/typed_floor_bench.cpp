@@ -58,12 +58,13 @@ std::optional<std::string> eigenvalues(const Doubles& A) {
 
 // ---- The Lyapunov equation M^T X + X M + Q = 0 on integers, by the engine's exact solver.
 
-// (X + X^T) / 2 of the solution, each entry reduced once; nothing for a singular system.
+// (X + X^T) / 2 of the solution, each entry reduced once; nothing for a singular system. The
+// elimination prices its products as it runs, as the engine's solve does.
 std::optional<ExactMatrix> lyapunov_solution(const ExactMatrix& M, const ExactMatrix& Q) {
   const std::size_t n = M.n;
   const FractionFreeNumerators x = ob::control::kronecker_numerators_of_scaled(
       ob::control::scaled_to_integers(M.view()), ob::control::scaled_to_integers(Q.view()), n,
-      LyapunovForm::Continuous, ob::control::EliminationWork::RuntimeSteps);
+      LyapunovForm::Continuous);
   if (x.status != FractionFreeOutcome::Status::Solved) return std::nullopt;
   const mpz_class twice = 2 * x.determinant;
   ExactMatrix P{n, {}};

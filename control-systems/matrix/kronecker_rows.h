@@ -1,7 +1,7 @@
 #pragma once
 // The one writer of the Lyapunov equations' Kronecker systems, for every number kind: runtime
-// values (lyapunov.cpp, the reference path), Fractions and floats on typed numbers
-// (typed_kronecker_system) and scaled integers (integer_kronecker_system). Equation (i, j) of A^T X + X A + Q
+// values (lyapunov.cpp, the reference path), Fractions on typed numbers (typed_kronecker_system)
+// and scaled integers (integer_kronecker_system). Equation (i, j) of A^T X + X A + Q
 // = 0 is written as X[k][j] gaining A[k][i] and X[i][k] gaining A[k][j], k in order, with the right-hand side
 // -Q[i][j]; of A^T X A - X + Q = 0 as X[i][j] gaining the unit, then X[k][l] losing
 // A[k][i] A[l][j], k and l in order, with the right-hand side Q[i][j]. X[k][l] is unknown

@@ -67,19 +67,16 @@ rt::Result<Square<RuntimeNumbers>> leading_entries(const PyValue& M, std::int64_
   return entries;
 }
 
-// The solution x of the n^2 equations, written and solved on typed numbers where they cover A
-// and Q.
-PyResult kronecker_solution(const PyValue& A, const PyValue& Q, const PyValue& exact, LyapunovForm form) {
+// The solution x of the n^2 equations in Fractions, written and solved on typed numbers where
+// they cover A and Q.
+PyResult kronecker_solution(const PyValue& A, const PyValue& Q, LyapunovForm form) {
   if (fast_paths_enabled()) {
-    if (std::optional<PyValue> x = kronecker_solution_on_typed(A, Q, rt::value_truthy(exact), form)) {
-      return std::move(*x);
-    }
+    if (std::optional<PyValue> x = kronecker_solution_on_typed(A, Q, form)) return std::move(*x);
   }
   OB_TRY(std::int64_t n, length(A));
   OB_TRY(Square<RuntimeNumbers> a, leading_entries(A, n));
   OB_TRY(Square<RuntimeNumbers> q, leading_entries(Q, n));
-  RuntimeNumbers numbers{rt::value_truthy(exact) ? PyValue::from_rational(rt::Rational(0)) : float_value(0.0),
-                         {}};
+  RuntimeNumbers numbers{PyValue::from_rational(rt::Rational(0)), {}};
   std::optional<Square<RuntimeNumbers>> rows = kronecker_rows(numbers, a, q, int_value(1), form);
   if (!rows) return numbers.error;
   ValueList M;
@@ -89,17 +86,17 @@ PyResult kronecker_solution(const PyValue& A, const PyValue& Q, const PyValue& e
     row.pop_back();
     M.push_back(rt::make_list(std::move(row)));
   }
-  return matrix_solve(rt::make_list(std::move(M)), rt::make_list(std::move(r)), exact, kKroneckerBreakdown);
+  return matrix_solve(rt::make_list(std::move(M)), rt::make_list(std::move(r)), PyValue::from_bool(true),
+                      kKroneckerBreakdown);
 }
 
-// Solves the n^2 equations and returns (X + X^T) / 2; `work` is what an exact solve on integers
-// charges.
-PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exact, LyapunovForm form,
-                         EliminationWork work) {
-  if (fast_paths_enabled() && rt::value_truthy(exact)) {
-    if (std::optional<PyResult> P = symmetric_solution_on_integers(A, Q, form, work)) return std::move(*P);
+// Solves the n^2 equations and returns (X + X^T) / 2, on integers where they cover A and Q, the
+// elimination's products charged as it runs.
+PyResult solve_kronecker(const PyValue& A, const PyValue& Q, LyapunovForm form) {
+  if (fast_paths_enabled()) {
+    if (std::optional<PyResult> P = symmetric_solution_on_integers(A, Q, form)) return std::move(*P);
   }
-  OB_TRY(PyValue x, kronecker_solution(A, Q, exact, form));
+  OB_TRY(PyValue x, kronecker_solution(A, Q, form));
   OB_TRY(std::int64_t n, length(A));
   ValueList P;
   for (std::int64_t i = 0; i < n; ++i) {
@@ -118,17 +115,9 @@ PyResult solve_kronecker(const PyValue& A, const PyValue& Q, const PyValue& exac
 
 }  // namespace
 
-PyResult solve_lyapunov(const PyValue& A, const PyValue& Q, const PyValue& exact) {
-  return solve_kronecker(A, Q, exact, LyapunovForm::Continuous, EliminationWork::RuntimeSteps);
-}
-
-PyResult solve_discrete_lyapunov(const PyValue& A, const PyValue& Q, const PyValue& exact) {
-  return solve_kronecker(A, Q, exact, LyapunovForm::Discrete, EliminationWork::RuntimeSteps);
-}
-
 PyResult exact_lyapunov_solution(const PyValue& A, const PyValue& Q, LyapunovForm form) {
   if (std::optional<PyResult> P = triangular_lyapunov_solution(A, Q, form)) return std::move(*P);
-  return solve_kronecker(A, Q, PyValue::from_bool(true), form, EliminationWork::ChargedAsItRuns);
+  return solve_kronecker(A, Q, form);
 }
 
 }  // namespace ob::control

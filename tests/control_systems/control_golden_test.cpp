@@ -174,34 +174,25 @@ TEST(ControlGolden, MatrixExponential) {
     EXPECT_TRUE(agrees(transition_matrix(c.fields[0], 1.0), c.fields[1])) << c.name;
 }
 
-// Both modes: float (as the Riccati iterations call it) and exact (Fractions of the float
-// entries, as the Lyapunov and gramian procedures pass them, the result converted back). The
-// exact solve is checked up to order 4: at orders 5 and 6 the Fractions of decimal entries grow
-// so long that one solve takes a tenth to half a second (bench/numerics_bench.cpp times it).
-constexpr std::size_t kLargestExactOrder = 4;
-
-template <class Solver>
-void compare_lyapunov(const char* file, Solver solve) {
+// The exact solve of the Fractions of the float entries, as the Lyapunov and gramian procedures
+// pass them, the result rounded to floats.
+void compare_lyapunov(const char* file, LyapunovForm form) {
   const std::vector<GoldenCase> cases = read_golden(file);
   ASSERT_GE(cases.size(), 20u);
   for (const GoldenCase& c : cases) {
-    const rt::PyValue& A = c.fields[0];
-    const rt::PyValue& Q = c.fields[1];
-    EXPECT_TRUE(agrees(solve(A, Q, rt::PyValue::from_bool(false)), c.fields[2])) << c.name << " in floats";
-    if (A.as_list().size() > kLargestExactOrder) continue;
-    rt::PyResult exact =
-        solve(to_fraction_matrix(A).value(), to_fraction_matrix(Q).value(), rt::PyValue::from_bool(true));
+    rt::PyResult exact = exact_lyapunov_solution(to_fraction_matrix(c.fields[0]).value(),
+                                                 to_fraction_matrix(c.fields[1]).value(), form);
     ASSERT_TRUE(exact.ok()) << c.name << ": " << shown(exact);
-    EXPECT_TRUE(agrees(to_float_nested(exact.value()), c.fields[2])) << c.name << " exactly";
+    EXPECT_TRUE(agrees(to_float_nested(exact.value()), c.fields[2])) << c.name;
   }
 }
 
-TEST(ControlGolden, ContinuousLyapunovBothModes) {
-  compare_lyapunov("control_lyap.txt", solve_lyapunov);
+TEST(ControlGolden, ContinuousLyapunov) {
+  compare_lyapunov("control_lyap.txt", LyapunovForm::Continuous);
 }
 
-TEST(ControlGolden, DiscreteLyapunovBothModes) {
-  compare_lyapunov("control_dlyap.txt", solve_discrete_lyapunov);
+TEST(ControlGolden, DiscreteLyapunov) {
+  compare_lyapunov("control_dlyap.txt", LyapunovForm::Discrete);
 }
 
 // `looser_solution` names the cases where Octave's P is itself less accurate than kRelative,

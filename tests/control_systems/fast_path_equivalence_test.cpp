@@ -446,12 +446,49 @@ PyValue fraction_matrix_of(const std::vector<std::vector<int>>& entries) {
   return L(rows);
 }
 
+// The exact Lyapunov solution on both paths. Where the fast path eliminates the Kronecker system
+// on integers it charges the products it makes as it runs, on top of the runtime path's steps,
+// and refuses a singular system once it has paid for its products alone: the two give the same
+// answer or refusal, an answer for at least the runtime path's steps, and under a work limit
+// somewhere inside either computation each gives that same result or stops at the limit.
+const std::string kUnsolvedLyapunov =
+    "Value(\"the Lyapunov equation could not be solved for these matrices\")";
+void expect_same_lyapunov_solution_on_both_paths(const PyValue& A, const PyValue& Q, LyapunovForm form,
+                                                 const std::string& label, std::mt19937_64& random) {
+  const auto compute = [&] { return exact_lyapunov_solution(A, Q, form); };
+  const Outcome fast = measured(compute, std::numeric_limits<std::uint64_t>::max());
+  Outcome reference;
+  {
+    ReferencePathOnly reference_only;
+    reference = measured(compute, std::numeric_limits<std::uint64_t>::max());
+  }
+  ASSERT_EQ(fast.shown, reference.shown) << label;
+  if (fast.shown != kUnsolvedLyapunov) {
+    ASSERT_GE(fast.steps, reference.steps) << label;
+  }
+  const std::uint64_t limit = std::uniform_int_distribution<std::uint64_t>(0, fast.steps)(random);
+  const Outcome cut_fast = measured(compute, limit);
+  Outcome cut_reference;
+  {
+    ReferencePathOnly reference_only;
+    cut_reference = measured(compute, limit);
+  }
+  for (const Outcome& cut : {cut_fast, cut_reference}) {
+    if (cut.interrupted) {
+      ASSERT_EQ(cut.shown, "Unsupported(\"work limit\")") << label << " limit " << limit;
+    } else {
+      ASSERT_EQ(cut.shown, fast.shown) << label << " limit " << limit;
+    }
+  }
+  ASSERT_EQ(cut_reference.interrupted, limit < reference.steps) << label << " limit " << limit;
+  ASSERT_EQ(cut_fast.interrupted, limit < fast.steps) << label << " limit " << limit;
+}
+
 // Both exact Lyapunov equations of A and Q on both paths.
 void expect_both_lyapunov_forms_same(const PyValue& A, const PyValue& Q, const std::string& label,
                                      std::mt19937_64& random) {
-  expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(true)); }, "continuous " + label, random);
-  expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(true)); }, "discrete " + label,
-                            random);
+  expect_same_lyapunov_solution_on_both_paths(A, Q, LyapunovForm::Continuous, "continuous " + label, random);
+  expect_same_lyapunov_solution_on_both_paths(A, Q, LyapunovForm::Discrete, "discrete " + label, random);
 }
 
 // The Kronecker systems of both Lyapunov equations, solvable and singular (eigenvalues of A that
@@ -556,7 +593,7 @@ TEST(FastPathEquivalence, ExactLyapunovSystemsOfDecimalEntries) {
     const std::string label = "trial " + std::to_string(trial) + " " + shown(A) + " " + shown(Q);
     expect_both_lyapunov_forms_same(A, Q, label, random);
     ASSERT_FALSE(HasFailure());
-    const PyValue P = solve_lyapunov(A, Q, b(true)).value();
+    const PyValue P = exact_lyapunov_solution(A, Q, LyapunovForm::Continuous).value();
     expect_same_on_both_paths([&] { return matrix_det(P); }, "det " + label, random);
     expect_same_on_both_paths([&] { return is_positive_definite(P); }, "definite " + label, random);
   }
@@ -631,7 +668,7 @@ TEST(FastPathEquivalence, ExactGramiansOfCompanionRealisations) {
         row.push_back(rt::value_mul(C.as_list()[i], C.as_list()[j]).value());
       Q.push_back(L(row));
     }
-    expect_same_on_both_paths([&] { return solve_lyapunov(A, L(Q), b(true)); }, shown(ss.A), random);
+    expect_same_lyapunov_solution_on_both_paths(A, L(Q), LyapunovForm::Continuous, shown(ss.A), random);
   }
 }
 
@@ -661,47 +698,30 @@ TEST(FastPathEquivalence, FloatMatricesToFractions) {
     expect_same_on_both_paths([&] { return to_fraction_matrix(M); }, shown(M), random);
 }
 
-// The Riccati solvers' float systems, special values included.
-TEST(FastPathEquivalence, FloatLyapunovSystems) {
-  std::mt19937_64 random(37);
-  for (int trial = 0; trial < 80; ++trial) {
-    const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
-    const PyValue A = random_matrix(random, n, n);
-    const PyValue Q = random_matrix(random, n, n);
-    const std::string label = "trial " + std::to_string(trial);
-    expect_same_on_both_paths([&] { return solve_lyapunov(A, Q, b(false)); }, label + " continuous", random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(A, Q, b(false)); }, label + " discrete",
-                              random);
-  }
-}
-
 // Operands the typed Kronecker systems leave to the runtime path, and exact sums and products
-// that pass the size bound while the system is written.
+// that pass the size bound while the system is written: the same result and steps.
 TEST(FastPathEquivalence, LyapunovSystemsThatTheFastPathLeavesToTheRuntime) {
   std::mt19937_64 random(41);
   const PyValue longest = frac(pow2(rt::kMaxExactIntegerBits - 1));
   const PyValue A = L({L({frac(-1), frac(1, 2)}), L({frac(0), frac(-3)})});
   const PyValue Q = L({L({frac(1), frac(0)}), L({frac(0), frac(2)})});
   struct Case {
-    PyValue A, Q, exact;
+    PyValue A, Q;
   };
   const std::vector<Case> cases = {
-      {L({L({longest})}), L({L({frac(1)})}), b(true)},                    // A[0][0] + A[0][0]
-      {L({L({frac(-1), longest}), L({frac(0), frac(-1)})}), Q, b(true)},  // fits, then its square
-      {L({L({i(-1), frac(1, 2)}), L({frac(0), frac(-3)})}), Q, b(true)},  // an int entry
-      {A, L({L({frac(1), frac(0)}), L({frac(0)})}), b(true)},             // a short row of Q
-      {A, L({L({frac(1), frac(0), frac(5)}), L({frac(0), frac(2), frac(5)})}), b(true)},  // a longer one
-      {L({L({f(-1.0), f(0.5)}), L({f(0.0), f(-3.0)})}), L({L({f(1.0), f(0.0)}), L({f(0.0), f(2.0)})}),
-       b(true)},
-      {A, Q, b(false)},  // Fractions in tolerance mode
-      {L({}), L({}), b(true)},
+      {L({L({longest, frac(1)}), L({frac(1), frac(-1)})}), Q},                   // A[0][0] + A[0][0]
+      {L({L({frac(-1), longest}), L({frac(1), frac(-1)})}), Q},                  // fits, then its square
+      {L({L({i(-1), frac(1, 2)}), L({frac(0), frac(-3)})}), Q},                  // an int entry
+      {A, L({L({frac(1), frac(0)}), L({frac(0)})})},                             // a short row of Q
+      {A, L({L({frac(1), frac(0), frac(5)}), L({frac(0), frac(2), frac(5)})})},  // a longer one
+      {L({L({f(-1.0), f(0.5)}), L({f(0.0), f(-3.0)})}), L({L({f(1.0), f(0.0)}), L({f(0.0), f(2.0)})})},
+      {L({}), L({})},
   };
   for (const Case& t : cases) {
-    const std::string label = shown(t.A) + " " + shown(t.Q) + " " + shown(t.exact);
-    expect_same_on_both_paths([&] { return solve_lyapunov(t.A, t.Q, t.exact); }, "continuous " + label,
-                              random);
-    expect_same_on_both_paths([&] { return solve_discrete_lyapunov(t.A, t.Q, t.exact); }, "discrete " + label,
-                              random);
+    const std::string label = shown(t.A) + " " + shown(t.Q);
+    for (const LyapunovForm form : {LyapunovForm::Continuous, LyapunovForm::Discrete}) {
+      expect_same_on_both_paths([&] { return exact_lyapunov_solution(t.A, t.Q, form); }, label, random);
+    }
   }
 }
 

@@ -30,7 +30,7 @@ TEST(ExactToFloat, FractionsRoundToNearestNotTowardZero) {
   EXPECT_EQ(shown(to_float_nested(det.value())), "0.1");
 
   // P of -10 P + 1 = 0 is exactly 1/10.
-  rt::PyResult P = solve_lyapunov(lit("[[Q(-5)]]"), lit("[[Q(1)]]"), rt::PyValue::from_bool(true));
+  rt::PyResult P = exact_lyapunov_solution(lit("[[Q(-5)]]"), lit("[[Q(1)]]"), LyapunovForm::Continuous);
   ASSERT_EQ(shown(P), "[[Fraction(1, 10)]]");
   EXPECT_EQ(shown(to_float_nested(P.value())), "[[0.1]]");
 

@@ -47,10 +47,11 @@ std::uint64_t steps_of(const std::function<rt::PyResult()>& call) {
 TEST(MatrixLoopBounds, RiccatiSolvesWithANanWeightEndAtOnce) {
   // The doubling's, Newton's and the proof's steps are charged as they run; a NaN weight can have
   // no finite solution at any precision, so the solve ends before its first step and only the
-  // controllability test is charged: less than one float Lyapunov solve of the same order costs
+  // controllability test is charged: less than one exact Lyapunov solve of the same order costs
   // ten times over.
-  const std::uint64_t solve =
-      steps_of([] { return solve_lyapunov(lit("[[-1.0]]"), lit("[[2.0]]"), rt::PyValue::from_bool(false)); });
+  const std::uint64_t solve = steps_of(
+      [] { return exact_lyapunov_solution(lit("[[Q(-1)]]"), lit("[[Q(2)]]"), LyapunovForm::Continuous); });
+
   const std::uint64_t care = steps_of(
       [] { return riccati_pair(solve_care(lit("[[0.0]]"), lit("[1.0]"), lit("[[1.0]]"), lit("nan"))); });
   const std::uint64_t dare = steps_of(
@@ -66,7 +67,6 @@ TEST(MatrixLoopBounds, EveryRoutineStopsAtTheWorkLimit) {
   const rt::PyValue exact_A = to_fraction_matrix(lit(A)).value();
   const rt::PyValue exact_Q = to_fraction_matrix(lit(Q)).value();
   const rt::PyValue yes = rt::PyValue::from_bool(true);
-  const rt::PyValue no = rt::PyValue::from_bool(false);
   const std::pair<const char*, std::function<rt::PyResult()>> calls[] = {
       {"matrix_rank", [&] { return matrix_rank(exact_A); }},
       {"matrix_det", [&] { return matrix_det(exact_A); }},
@@ -76,8 +76,10 @@ TEST(MatrixLoopBounds, EveryRoutineStopsAtTheWorkLimit) {
       {"place_poles_ackermann", [&] { return place_poles_ackermann(lit(A), lit(B), lit("[1, 6, 11, 6]")); }},
       {"closed_loop_poles", [&] { return closed_loop_poles(lit(A), lit(B), lit("[1.0, 2.0, 3.0]")); }},
       {"is_hurwitz_matrix", [&] { return is_hurwitz_matrix(lit(A)); }},
-      {"solve_lyapunov exact", [&] { return solve_lyapunov(exact_A, exact_Q, yes); }},
-      {"solve_discrete_lyapunov", [&] { return solve_discrete_lyapunov(lit(A), lit(Q), no); }},
+      {"exact_lyapunov_solution",
+       [&] { return exact_lyapunov_solution(exact_A, exact_Q, LyapunovForm::Continuous); }},
+      {"exact_lyapunov_solution discrete",
+       [&] { return exact_lyapunov_solution(exact_A, exact_Q, LyapunovForm::Discrete); }},
       {"solve_care", [&] { return riccati_pair(solve_care(lit(A), lit(B), lit(Q), lit("1.0"))); }},
       {"solve_dare", [&] { return riccati_pair(solve_dare(lit(A), lit(B), lit(Q), lit("1.0"))); }},
   };

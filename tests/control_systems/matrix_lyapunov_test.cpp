@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "framework/fast_paths.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix_test_support.h"
@@ -17,61 +20,61 @@ using namespace testing;
 
 struct Case {
   const char *A, *Q;
-  bool exact;
   std::string expected;
 };
 
 // A singular Kronecker system is the equation's failure, not a fault of the matrix given.
 const std::string kUnsolved = "Value(\"the Lyapunov equation could not be solved for these matrices\")";
 
-rt::PyValue flag(bool exact) {
-  return rt::PyValue::from_bool(exact);
-}
-
-TEST(SolveLyapunov, ContinuousEquationATransposePPlusPA) {
+// Triangular A is solved by substitution, any other by its Kronecker system; each answer is
+// sympy's exact solution of the equation, symmetrised.
+TEST(ExactLyapunovSolution, ContinuousEquationATransposePPlusPA) {
   const Case cases[] = {
-      {"[[Q(-1)]]", "[[Q(2)]]", true, "[[Fraction(1, 1)]]"},
-      {"[[-1.0]]", "[[2.0]]", false, "[[1.0]]"},
-      {"[[Q(-1), Q(0)], [Q(0), Q(-2)]]", "[[Q(2), Q(0)], [Q(0), Q(4)]]", true,
+      {"[[Q(-1)]]", "[[Q(2)]]", "[[Fraction(1, 1)]]"},
+      {"[[Q(-1), Q(0)], [Q(0), Q(-2)]]", "[[Q(2), Q(0)], [Q(0), Q(4)]]",
        "[[Fraction(1, 1), Fraction(0, 1)], [Fraction(0, 1), Fraction(1, 1)]]"},
       // A^T P + P A + Q = 0, not A P + P A^T + Q = 0 (that would give [[1, -1/2], [-1/2, 1/2]]).
-      {"[[Q(0), Q(1)], [Q(-2), Q(-3)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]", true,
+      {"[[Q(0), Q(1)], [Q(-2), Q(-3)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]",
        "[[Fraction(5, 4), Fraction(1, 4)], [Fraction(1, 4), Fraction(1, 4)]]"},
-      {"[[0.0, 1.0], [-2.0, -3.0]]", "[[1.0, 0.0], [0.0, 1.0]]", false, "[[1.25, 0.25], [0.25, 0.25]]"},
-      // A non-symmetric Q: the solution for Q, averaged with its transpose.
-      {"[[Q(-1), Q(0)], [Q(0), Q(-2)]]", "[[Q(1), Q(2)], [Q(0), Q(1)]]", true,
+      // A non-symmetric Q: the solution for Q, averaged with its transpose, on either route.
+      {"[[Q(-1), Q(0)], [Q(0), Q(-2)]]", "[[Q(1), Q(2)], [Q(0), Q(1)]]",
        "[[Fraction(1, 2), Fraction(1, 3)], [Fraction(1, 3), Fraction(1, 4)]]"},
-      {"[[Q(0)]]", "[[Q(1)]]", true, kUnsolved},
-      {"[[Q(1), Q(0)], [Q(0), Q(-1)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]", true, kUnsolved},
-      // Eigenvalues -1 and 5e-15: negligible in tolerance mode, an exact non-zero pivot otherwise.
-      {"[[-1.0, 0.0], [0.0, 5e-15]]", "[[1.0, 0.0], [0.0, 1.0]]", false, kUnsolved},
-      {"[[-1.0, 0.0], [0.0, 5e-15]]", "[[1.0, 0.0], [0.0, 1.0]]", true,
-       "[[0.5, 0.0], [0.0, -100000000000000.0]]"},
-      {"[[Q(-1), Q(0)], [Q(0), Q(-2)]]", "[[Q(1)]]", true, "Index"},
+      {"[[Q(-1), Q(1/2)], [Q(1/3), Q(-2)]]", "[[Q(1), Q(2)], [Q(0), Q(1)]]",
+       "[[Fraction(131, 198), Fraction(16, 33)], [Fraction(16, 33), Fraction(49, 132)]]"},
+      // Eigenvalues -1 and 5e-15: an exact pivot, however small, is not zero.
+      {"[[Q(-1), Q(0)], [Q(0), Q(1/200000000000000)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]",
+       "[[Fraction(1, 2), Fraction(0, 1)], [Fraction(0, 1), Fraction(-100000000000000, 1)]]"},
+      {"[[Q(0)]]", "[[Q(1)]]", kUnsolved},
+      {"[[Q(1), Q(0)], [Q(0), Q(-1)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]", kUnsolved},
+      {"[[Q(-1), Q(0)], [Q(0), Q(-2)]]", "[[Q(1)]]", "Index"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(shown(solve_lyapunov(lit(c.A), lit(c.Q), flag(c.exact))), c.expected) << c.A << ", " << c.Q;
-}
-
-TEST(SolveDiscreteLyapunov, DiscreteEquationATransposePA) {
-  const Case cases[] = {
-      {"[[Q(1/2)]]", "[[Q(3)]]", true, "[[Fraction(4, 1)]]"},
-      {"[[Q(1/2), Q(0)], [Q(0), Q(1/2)]]", "[[Q(3), Q(0)], [Q(0), Q(3)]]", true,
-       "[[Fraction(4, 1), Fraction(0, 1)], [Fraction(0, 1), Fraction(4, 1)]]"},
-      // A^T P A - P + Q = 0, not A P A^T - P + Q = 0 (that would give [[2, 0], [0, 1]]).
-      {"[[Q(0), Q(1)], [Q(0), Q(0)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]", true,
-       "[[Fraction(1, 1), Fraction(0, 1)], [Fraction(0, 1), Fraction(2, 1)]]"},
-      {"[[0.5, 0.1], [0.0, 0.3]]", "[[1.0, 0.0], [0.0, 1.0]]", false,
-       "[[1.3333333333333333, 0.0784313725490196], [0.0784313725490196, 1.1187244128420601]]"},
-      {"[[Q(1)]]", "[[Q(1)]]", true, kUnsolved},
-      {"[[Q(2), Q(0)], [Q(0), Q(1/2)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]", true, kUnsolved},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(shown(solve_discrete_lyapunov(lit(c.A), lit(c.Q), flag(c.exact))), c.expected)
+    EXPECT_EQ(shown(exact_lyapunov_solution(lit(c.A), lit(c.Q), LyapunovForm::Continuous)), c.expected)
         << c.A << ", " << c.Q;
 }
 
-TEST(SolveLyapunov, ExactSolutionOfOrderEightSatisfiesTheEquation) {
+TEST(ExactLyapunovSolution, DiscreteEquationATransposePA) {
+  const Case cases[] = {
+      {"[[Q(1/2)]]", "[[Q(3)]]", "[[Fraction(4, 1)]]"},
+      {"[[Q(1/2), Q(0)], [Q(0), Q(1/2)]]", "[[Q(3), Q(0)], [Q(0), Q(3)]]",
+       "[[Fraction(4, 1), Fraction(0, 1)], [Fraction(0, 1), Fraction(4, 1)]]"},
+      // A^T P A - P + Q = 0, not A P A^T - P + Q = 0 (that would give [[2, 0], [0, 1]]).
+      {"[[Q(0), Q(1)], [Q(0), Q(0)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]",
+       "[[Fraction(1, 1), Fraction(0, 1)], [Fraction(0, 1), Fraction(2, 1)]]"},
+      {"[[Q(1/2), Q(1/10)], [Q(0), Q(3/10)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]",
+       "[[Fraction(4, 3), Fraction(4, 51)], [Fraction(4, 51), Fraction(5192, 4641)]]"},
+      {"[[Q(1/2), Q(1/10)], [Q(1/5), Q(3/10)]]", "[[Q(1), Q(2)], [Q(0), Q(1)]]",
+       "[[Fraction(327100, 184701), Fraction(258400, 184701)], [Fraction(258400, 184701), "
+       "Fraction(223600, 184701)]]"},
+      {"[[Q(1)]]", "[[Q(1)]]", kUnsolved},
+      {"[[Q(2), Q(0)], [Q(0), Q(1/2)]]", "[[Q(1), Q(0)], [Q(0), Q(1)]]", kUnsolved},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(shown(exact_lyapunov_solution(lit(c.A), lit(c.Q), LyapunovForm::Discrete)), c.expected)
+        << c.A << ", " << c.Q;
+}
+
+TEST(ExactLyapunovSolution, OrderEightSatisfiesTheEquation) {
   // The companion matrix of (s + 1)^8, the largest system a caller builds (64 equations).
   rt::PyValue A = lit(
       "[[Q(-8), Q(-28), Q(-56), Q(-70), Q(-56), Q(-28), Q(-8), Q(-1)],"
@@ -82,7 +85,7 @@ TEST(SolveLyapunov, ExactSolutionOfOrderEightSatisfiesTheEquation) {
   rt::PyResult AT = mat_transpose(A);
   rt::PyResult Q = scaled_identity(lit("8"), lit("Q(1)"));
   ASSERT_TRUE(AT.ok() && Q.ok());
-  rt::PyResult P = solve_lyapunov(A, Q.value(), flag(true));
+  rt::PyResult P = exact_lyapunov_solution(A, Q.value(), LyapunovForm::Continuous);
   ASSERT_TRUE(P.ok()) << shown(P);
   rt::PyResult lhs = mat_add(mat_mul(AT.value(), P.value()).value(), mat_mul(P.value(), A).value());
   rt::PyResult residual = mat_add(lhs.value(), Q.value());
@@ -103,8 +106,7 @@ rt::PyValue exact_of(const std::vector<std::vector<double>>& rows) {
   return rt::make_list(std::move(M));
 }
 
-// What the exact solve of a request charges: its certified products, its runtime steps, and the
-// same solution as the uncharged solve.
+// What the exact solve of a request charges, and its answer.
 struct Charged {
   rt::PyResult P;
   std::uint64_t steps = 0;
@@ -114,12 +116,11 @@ Charged charged(const rt::PyValue& A, const rt::PyValue& Q, LyapunovForm form) {
   rt::PyResult P = exact_lyapunov_solution(A, Q, form);
   return {std::move(P), rt::work_meter().steps - before};
 }
-std::uint64_t runtime_steps(const rt::PyValue& A, const rt::PyValue& Q, LyapunovForm form) {
-  const std::uint64_t before = rt::work_meter().steps;
-  const rt::PyResult P = form == LyapunovForm::Continuous ? solve_lyapunov(A, Q, flag(true))
-                                                          : solve_discrete_lyapunov(A, Q, flag(true));
-  EXPECT_TRUE(P.ok());
-  return rt::work_meter().steps - before;
+// The same on the runtime-value path alone: the Kronecker system of a full A eliminated on
+// Fractions, each operation a runtime step, no product priced.
+Charged on_runtime_path(const rt::PyValue& A, const rt::PyValue& Q, LyapunovForm form) {
+  const ReferencePathOnly runtime_path;
+  return charged(A, Q, form);
 }
 
 // n x n: `diagonal` on the diagonal, `next` just above it, zero elsewhere.
@@ -137,11 +138,12 @@ rt::PyValue banded(const std::vector<double>& diagonal, double next) {
   return rt::make_list(std::move(M));
 }
 
-// The elimination of a full A charges the products it makes at the lengths of the integers they
-// touch. On machine integers they are short and cost little; A at one scale of 2^-900 runs on GMP
-// integers and costs little too (the powers of two are kept apart); one entry far from the others
-// lengthens every minor and costs many times more, and so does the discrete equation's unit
-// against a tiny A. Every answer is the uncharged solve's.
+// The elimination of a full A on integers charges the runtime path's steps and the products it
+// makes at the lengths of the integers they touch. On machine integers they are short and cost
+// little; A at one scale of 2^-900 runs on GMP integers and costs little too (the powers of two
+// are kept apart); one entry far from the others lengthens every minor and costs many times
+// more, and so does the discrete equation's unit against a tiny A. Every answer is the runtime
+// path's.
 TEST(ExactKroneckerSolve, ChargedForTheProductsItMakes) {
   const rt::PyValue A = exact_of({{-1.0, 0.5, 0.75}, {0.25, -1.0, 0.5}, {0.5, 0.25, -1.0}});
   const rt::PyValue tiny = exact_of(
@@ -165,24 +167,21 @@ TEST(ExactKroneckerSolve, ChargedForTheProductsItMakes) {
   std::vector<std::uint64_t> products;
   for (const Row& row : rows) {
     const Charged solve = charged(row.A, row.Q, row.form);
-    const std::uint64_t runtime = runtime_steps(row.A, row.Q, row.form);
-    const rt::PyResult reference = row.form == LyapunovForm::Continuous
-                                       ? solve_lyapunov(row.A, row.Q, flag(true))
-                                       : solve_discrete_lyapunov(row.A, row.Q, flag(true));
+    const Charged runtime = on_runtime_path(row.A, row.Q, row.form);
     EXPECT_TRUE(solve.P.ok()) << row.name;
-    EXPECT_EQ(shown(solve.P), shown(reference)) << row.name;
-    ASSERT_GE(solve.steps, runtime) << row.name;
-    products.push_back(solve.steps - runtime);
+    EXPECT_EQ(shown(solve.P), shown(runtime.P)) << row.name;
+    ASSERT_GE(solve.steps, runtime.steps) << row.name;
+    products.push_back(solve.steps - runtime.steps);
     EXPECT_LE(products.back(), row.most) << row.name;
   }
   EXPECT_GT(products[2], 10 * products[0]);
   EXPECT_GT(products[4], 10 * products[3]);
 }
 
-// A singular system met on the charged path is refused there, in the uncharged solve's words: by
-// the elimination of a full A, having paid for it once, and at once by the substitution of a
-// triangular one, whose coefficient A[i][i] + A[j][j] or A[i][i] A[j][j] - 1 is zero.
-TEST(ExactKroneckerSolve, SingularSystemsRefusedAsTheUnchargedSolveRefusesThem) {
+// A singular system is refused in the runtime path's words: by the elimination of a full A on
+// integers, having paid for it once, and at once by the substitution of a triangular one, whose
+// coefficient A[i][i] + A[j][j] or A[i][i] A[j][j] - 1 is zero.
+TEST(ExactKroneckerSolve, SingularSystemsRefusedAsTheRuntimePathRefusesThem) {
   const rt::PyValue I = exact_of({{1.0, 0.0}, {0.0, 1.0}});
   // Eigenvalues summing to 0, or multiplying to 1.
   const rt::PyValue saddle = exact_of({{0x1p-900, 0.0}, {0.5, -0x1p-900}});
@@ -192,10 +191,7 @@ TEST(ExactKroneckerSolve, SingularSystemsRefusedAsTheUnchargedSolveRefusesThem) 
   for (const auto& [A, form] :
        {std::pair(saddle, LyapunovForm::Continuous), std::pair(unit, LyapunovForm::Discrete),
         std::pair(full_saddle, LyapunovForm::Continuous), std::pair(full_unit, LyapunovForm::Discrete)}) {
-    const rt::PyResult uncharged = form == LyapunovForm::Continuous
-                                       ? solve_lyapunov(A, I, flag(true))
-                                       : solve_discrete_lyapunov(A, I, flag(true));
-    EXPECT_EQ(shown(uncharged), kUnsolved) << shown(A);
+    EXPECT_EQ(shown(on_runtime_path(A, I, form).P), kUnsolved) << shown(A);
     EXPECT_EQ(shown(charged(A, I, form).P), kUnsolved) << shown(A);
   }
 }
@@ -215,11 +211,35 @@ rt::PyValue chain() {
   return banded({-8.7e300, -3.1e-300, -6.1e300, -3.0e-300, -1.9e300, -4.5e-300}, 1.0);
 }
 
-// A triangular A, upper or lower, is solved by substitution: the uncharged elimination's exact
-// solution, for a small part of a request's budget however wide the spread of the exponents. The
-// 6 x 6 chain and its transpose fill in as they are eliminated (the transpose's elimination,
-// charged, passes the budget); substituted, each costs a tenth of it at most.
-TEST(TriangularLyapunovSolve, TheEliminationsSolutionForAFractionOfTheBudget) {
+// Whether P is symmetric and solves the equation `form` for the symmetric part of Q, checked in
+// GMP rationals: what (X + X^T) / 2 solves when X solves it for Q.
+bool solves(const rt::PyValue& A, const rt::PyValue& Q, const rt::PyValue& P, LyapunovForm form) {
+  const std::size_t n = A.as_list().size();
+  const auto at = [](const rt::PyValue& M, std::size_t i, std::size_t j) {
+    return M.as_list()[i].as_list()[j].as_fraction();
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      rt::Rational sum = (at(Q, i, j) + at(Q, j, i)) / 2;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (form == LyapunovForm::Continuous) {
+          sum += at(A, k, i) * at(P, k, j) + at(P, i, k) * at(A, k, j);
+        } else {
+          for (std::size_t l = 0; l < n; ++l) sum += at(A, k, i) * at(P, k, l) * at(A, l, j);
+        }
+      }
+      if (form == LyapunovForm::Discrete) sum -= at(P, i, j);
+      if (sum != 0 || at(P, i, j) != at(P, j, i)) return false;
+    }
+  }
+  return true;
+}
+
+// A triangular A, upper or lower, is solved by substitution: the exact solution, for a small part
+// of a request's budget however wide the spread of the exponents. The 6 x 6 chain and its
+// transpose fill in as they are eliminated (the transpose's elimination, charged, passes the
+// budget); substituted, each costs a tenth of it at most.
+TEST(TriangularLyapunovSolve, TheExactSolutionForAFractionOfTheBudget) {
   const rt::PyValue upper = exact_of({{-1.0, 0x1p-900, 0.75, 3.0},
                                       {0.0, -0x1p-400, 0.0, 0x1p300},
                                       {0.0, 0.0, -2.5, 1e-300},
@@ -248,11 +268,8 @@ TEST(TriangularLyapunovSolve, TheEliminationsSolutionForAFractionOfTheBudget) {
   for (const Row& row : rows) {
     const rt::PyValue Q = unsymmetric(row.A.as_list().size());
     const Charged solve = charged(row.A, Q, row.form);
-    const rt::PyResult reference = row.form == LyapunovForm::Continuous
-                                       ? solve_lyapunov(row.A, Q, flag(true))
-                                       : solve_discrete_lyapunov(row.A, Q, flag(true));
     ASSERT_TRUE(solve.P.ok()) << row.name << " " << shown(solve.P);
-    EXPECT_EQ(shown(solve.P), shown(reference)) << row.name;
+    EXPECT_TRUE(solves(row.A, Q, solve.P.value(), row.form)) << row.name;
     EXPECT_LE(solve.steps, kRequestWorkBudget / 10) << row.name;
   }
 }

@@ -444,11 +444,11 @@ namespace {
 
 template <class Arithmetic>
 FractionFreeNumerators numerators_on(std::vector<std::vector<typename Arithmetic::Integer>> rows,
-                                     std::vector<typename Arithmetic::Integer> scales, EliminationWork work) {
+                                     std::vector<typename Arithmetic::Integer> scales) {
   FractionFreeElimination<Arithmetic> elimination;
   FractionFreeNumerators result;
   if (!elimination.load(std::move(rows), std::move(scales))) return result;
-  if (work == EliminationWork::ChargedAsItRuns) elimination.charge_products();
+  elimination.charge_products();
   const FractionFreeOutcome::Status status = elimination.eliminate();
   if (status == FractionFreeOutcome::Status::Solved) result = elimination.numerators();
   if (status == FractionFreeOutcome::Status::Refused) result.refusal = elimination.refusal();
@@ -478,18 +478,18 @@ std::vector<DyadicInteger> dyadic(const std::vector<mpz_class>& integers) {
 
 }  // namespace
 
-FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system, EliminationWork work) {
-  return numerators_on<MachineIntegers>(std::move(system.rows), std::move(system.scales), work);
+FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system) {
+  return numerators_on<MachineIntegers>(std::move(system.rows), std::move(system.scales));
 }
 
-FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system, EliminationWork work) {
+FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system) {
   if (!mostly_factors_of_two(system.rows)) {
-    return numerators_on<GmpIntegers<mpz_class>>(std::move(system.rows), std::move(system.scales), work);
+    return numerators_on<GmpIntegers<mpz_class>>(std::move(system.rows), std::move(system.scales));
   }
   std::vector<std::vector<DyadicInteger>> rows;
   rows.reserve(system.rows.size());
   for (const std::vector<mpz_class>& row : system.rows) rows.push_back(dyadic(row));
-  return numerators_on<GmpIntegers<DyadicInteger>>(std::move(rows), dyadic(system.scales), work);
+  return numerators_on<GmpIntegers<DyadicInteger>>(std::move(rows), dyadic(system.scales));
 }
 
 }  // namespace ob::control

@@ -41,7 +41,7 @@ struct FractionFreeOutcome {
     Solved,     // x holds the solution, steps the runtime path's steps
     Singular,   // a zero pivot: the runtime path refuses the system
     Undecided,  // some minor too long to prove that the runtime path refuses nothing
-    Refused,    // a step's products charged as they run (EliminationWork) did not fit the meter
+    Refused,    // a step's products, charged as they run, did not fit the meter
   };
   Status status = Status::Undecided;
   // One row per unknown, one entry per right-hand side.
@@ -52,15 +52,6 @@ struct FractionFreeOutcome {
 // Solves the augmented rows [M | b] (n rows of n + k Fractions, k >= 0).
 FractionFreeOutcome fraction_free_solve(const std::vector<std::vector<rt::Rational>>& rows);
 
-// What the elimination counts. Its runtime steps are the runtime path's, and
-// charged by the caller once it is done; the time of its products follows the lengths of the
-// minors, which the spread of the entries' exponents sets (thousands of bits from floats as far
-// apart as 1e-300 and 1), not the count of the steps. Charged as it runs, each step first charges
-// the products it will make, priced from the lengths of the integers it touches, as certified
-// work (numerics/certified_work.h): past the work limit or the request's budget the elimination
-// stops there, Refused, with that refusal; a sparse system pays only for the products it makes.
-enum class EliminationWork { RuntimeSteps, ChargedAsItRuns };
-
 // The same rows already scaled to integers by a caller that wrote them there: row r is s_r times
 // the Fractions' row, s_r > 0 any scale that makes it integer, and the right-hand sides may carry
 // one more factor t > 0 common to all rows (the pivots see only the coefficients; the solution is
@@ -68,6 +59,12 @@ enum class EliminationWork { RuntimeSteps, ChargedAsItRuns };
 // side j is numerators[i * k + j] / determinant (not reduced), and the steps include the runtime
 // path's divisions. On machine integers Undecided when a value of the
 // elimination does not fit in 128 bits; on GMP integers when the size proof does not hold.
+// Its time follows the lengths of the minors, which the spread of the entries' exponents sets
+// (thousands of bits from floats as far apart as 1e-300 and 1), not the count of its steps: each
+// step first charges the products it will make, priced from the lengths of the integers it
+// touches, as certified work (numerics/certified_work.h), so a sparse system pays only for the
+// products it makes; past the work limit or the request's budget the elimination stops there,
+// Refused, with that refusal. Its runtime steps are left to the caller to charge once it is done.
 struct FractionFreeNumerators {
   FractionFreeOutcome::Status status = FractionFreeOutcome::Status::Undecided;
   std::vector<mpz_class> numerators;
@@ -83,7 +80,7 @@ struct GmpIntegerRows {
   std::vector<std::vector<mpz_class>> rows;
   std::vector<mpz_class> scales;
 };
-FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system, EliminationWork work);
-FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system, EliminationWork work);
+FractionFreeNumerators fraction_free_numerators(MachineIntegerRows system);
+FractionFreeNumerators fraction_free_numerators(GmpIntegerRows system);
 
 }  // namespace ob::control

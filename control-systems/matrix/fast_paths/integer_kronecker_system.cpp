@@ -1,6 +1,7 @@
 #include "matrix/fast_paths/integer_kronecker_system.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -116,17 +117,16 @@ bool short_enough(const ScaledIntegers& x) {
 }  // namespace
 
 FractionFreeNumerators kronecker_numerators_on_integers(const rt::PyValue& A, const rt::PyValue& Q,
-                                                        LyapunovForm form, EliminationWork work) {
+                                                        LyapunovForm form) {
   const auto a = square_fractions(A);
   const auto q = square_fractions(Q);
   if (!a || !q || q->size() != a->size()) return FractionFreeNumerators{};
   return kronecker_numerators_of_scaled(scaled_to_integers(*a), scaled_to_integers(*q), A.as_list().size(),
-                                        form, work);
+                                        form);
 }
 
 FractionFreeNumerators kronecker_numerators_of_scaled(ScaledIntegers scaled_a, ScaledIntegers scaled_q,
-                                                      std::size_t n, LyapunovForm form,
-                                                      EliminationWork work) {
+                                                      std::size_t n, LyapunovForm form) {
   if (!short_enough(scaled_a) || !short_enough(scaled_q)) return FractionFreeNumerators{};
   const ScaledOperands<mpz_class> operands{std::move(scaled_a.entries), std::move(scaled_q.entries),
                                            scaled_a.denominator, scaled_a.denominator * scaled_a.denominator,
@@ -134,11 +134,11 @@ FractionFreeNumerators kronecker_numerators_of_scaled(ScaledIntegers scaled_a, S
   FractionFreeNumerators solved;
   if (const std::optional<ScaledOperands<Int128>> machine = machine_operands(operands)) {
     if (auto system = written_rows<MachineIntegerWriting, MachineIntegerRows>(*machine, form)) {
-      solved = fraction_free_numerators(std::move(*system), work);
+      solved = fraction_free_numerators(std::move(*system));
     }
   }
   if (solved.status == FractionFreeOutcome::Status::Undecided) {
-    solved = fraction_free_numerators(*written_rows<GmpIntegerWriting, GmpIntegerRows>(operands, form), work);
+    solved = fraction_free_numerators(*written_rows<GmpIntegerWriting, GmpIntegerRows>(operands, form));
   }
   // The right-hand sides were written e times too large.
   solved.determinant *= scaled_q.denominator;

@@ -14,7 +14,7 @@
 
 #include "matrix/fast_paths/fraction_free_solve.h"
 #include "matrix/fast_paths/scaled_integers.h"
-#include "matrix/fast_paths/typed_kronecker_system.h"
+#include "matrix/kronecker_rows.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -22,13 +22,13 @@ namespace ob::control {
 // The fraction-free solution of the Kronecker system, left undivided (the factor e already in
 // its determinant), when A is a non-empty n x n
 // matrix of Fractions and Q n rows of n Fractions; Undecided for any other operands and past the
-// size proof (the Fractions' system is then solved as before). `work` is what the elimination charges
-// (fraction_free_solve.h).
+// size proof (the Fractions' system is then solved as before). The elimination charges its products
+// as it runs (fraction_free_solve.h).
 FractionFreeNumerators kronecker_numerators_on_integers(const rt::PyValue& A, const rt::PyValue& Q,
-                                                        LyapunovForm form, EliminationWork work);
+                                                        LyapunovForm form);
 // The same for A and Q already taken as integers over their common denominators (n x n each, row
 // by row), for a caller that holds them typed.
 FractionFreeNumerators kronecker_numerators_of_scaled(ScaledIntegers A, ScaledIntegers Q, std::size_t n,
-                                                      LyapunovForm form, EliminationWork work);
+                                                      LyapunovForm form);
 
 }  // namespace ob::control

@@ -169,10 +169,6 @@ std::optional<PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form,
   return eliminated_solution<ExactSolveNumbers>(std::move(rows), matrix_form, building_steps);
 }
 
-std::optional<PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form, std::uint64_t building_steps) {
-  return eliminated_solution<FloatSolveNumbers>(std::move(rows), matrix_form, building_steps);
-}
-
 std::optional<PyValue> exact_solve_on_rationals(const PyValue& M, const PyValue& b) {
   const std::optional<bool> matrix_form = right_hand_side_form(b);
   if (!matrix_form) return std::nullopt;
@@ -186,7 +182,7 @@ std::optional<PyValue> float_solve_on_doubles(const PyValue& M, const PyValue& b
   if (!matrix_form) return std::nullopt;
   auto rows = augmented_rows<FloatSolveNumbers>(M, b, *matrix_form);
   if (!rows) return std::nullopt;
-  return float_solve_of_rows(std::move(*rows), *matrix_form, 0);
+  return eliminated_solution<FloatSolveNumbers>(std::move(*rows), *matrix_form, 0);
 }
 
 }  // namespace ob::control

@@ -6,8 +6,7 @@
 // solve is fraction-free (fraction_free_solve.h) where that is proven to give the runtime
 // path's answer, refusals and steps, and otherwise the one elimination on GMP rationals.
 // Either charges the work meter the runtime path's steps at once. They save a
-// runtime value and a dispatch per entry operation, which is most of the time of the large
-// systems of the Lyapunov, Gramian and Riccati capabilities.
+// runtime value and a dispatch per entry operation.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,13 +27,11 @@ std::optional<rt::PyValue> exact_solve_on_rationals(const rt::PyValue& M, const 
 // The same with floats throughout, and the floating-point singularity test.
 std::optional<rt::PyValue> float_solve_on_doubles(const rt::PyValue& M, const rt::PyValue& b);
 
-// The same solves of augmented rows [M | b] already typed (n rows, each n entries followed by the
-// right-hand side: one in the vector form), for a caller that built them on typed numbers: its
+// The exact solve of augmented rows [M | b] already typed (n rows, each n entries followed by the
+// right-hand side: one in the vector form), for a caller that built them on Fractions: its
 // `building_steps` are charged with the solve's, all or nothing.
 using RationalRows = std::vector<std::vector<rt::Rational>>;
-using FloatRows = std::vector<std::vector<double>>;
 std::optional<rt::PyValue> exact_solve_of_rows(RationalRows rows, bool matrix_form,
                                                std::uint64_t building_steps);
-std::optional<rt::PyValue> float_solve_of_rows(FloatRows rows, bool matrix_form,
-                                               std::uint64_t building_steps);
+
 }  // namespace ob::control
