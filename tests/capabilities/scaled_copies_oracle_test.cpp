@@ -8,9 +8,9 @@
 // The step response, the holds, the discrete step, the state response and the transition matrix
 // are certified on the exact inputs: the file gives the 12 digits each exact value shows (with the
 // answer's zero rule applied), and each must show exactly those. The first- and second-order forms
-// are evaluated in doubles and keep the double's digits: they are allowed 1e-9 of the larger of
-// the value and 1e-4 of its scale (the second-order error, which cancels as the response nears 1,
-// has a scale of its own; the other values are their own scale).
+// are evaluated in doubles and keep the double's digits wherever the double is within a unit of
+// its twelfth digit, so next to a 12-digit tie they may show the other neighbour: the file gives
+// the exact value's nearest double, and they are allowed one unit of its twelfth digit.
 
 #include <gtest/gtest.h>
 
@@ -28,10 +28,6 @@ namespace scaled_copies_oracle_test {
 using namespace ob::capability_tests;
 using ob::json::Value;
 
-// The closed forms' tolerance.
-constexpr double kRelative = 1e-9;
-constexpr double kScaleShare = 1e-4;
-
 const std::vector<std::string> kCertified = {"ctrl_step_response", "ctrl_c2d_zoh",
                                              "ctrl_c2d_foh",       "ctrl_discrete_step",
                                              "ctrl_ss_response",   "ctrl_state_transition"};
@@ -42,14 +38,14 @@ bool certified(const std::string& key) {
 
 struct OracleRow {
   std::string name, key, inputs;
-  Value expected, scale;
+  Value expected;
 };
 
 const std::vector<OracleRow>& oracle_rows() {
   static const std::vector<OracleRow> rows = [] {
     std::vector<OracleRow> read;
-    for (const std::vector<std::string>& f : golden_rows("control_scaled_copies.txt", 5))
-      read.push_back({f[0], f[1], f[2], parse(f[3]), parse(f[4])});
+    for (const std::vector<std::string>& f : golden_rows("control_scaled_copies.txt", 4))
+      read.push_back({f[0], f[1], f[2], parse(f[3])});
     return read;
   }();
   return rows;
@@ -70,20 +66,21 @@ std::vector<double> flat(const Value& v) {
   return out;
 }
 
-bool within_tolerance(double got, double want, double scale) {
-  return std::fabs(got - want) <= kRelative * std::max(std::fabs(want), kScaleShare * scale);
+// Within a unit of the twelfth significant digit of `want` (exactly `want` when that is 0).
+bool within_a_twelfth_digit(double got, double want) {
+  const double unit = want == 0.0 ? 0.0 : std::pow(10.0, std::floor(std::log10(std::fabs(want))) - 11);
+  return std::fabs(got - want) <= unit;
 }
 
 // The first entry of one output that disagrees, described; empty when all agree. A certified
-// entry agrees when it shows the oracle's digits, a closed form's when it is within the tolerance
-// of its scale (0 where the file gives none).
-std::string disagreement(const std::string& output, const Value& got, const Value& want, const Value* scale,
+// entry agrees when it shows the oracle's digits, a closed form's when it is within a unit of the
+// twelfth digit.
+std::string disagreement(const std::string& output, const Value& got, const Value& want,
                          bool digit_for_digit) {
   const std::vector<double> g = flat(got), w = flat(want);
   if (g.size() != w.size()) return output + " has the wrong shape";
-  const std::vector<double> s = scale == nullptr ? std::vector<double>(w.size(), 0.0) : flat(*scale);
   for (std::size_t k = 0; k < w.size(); ++k) {
-    const bool agrees = digit_for_digit ? g[k] == w[k] : within_tolerance(g[k], w[k], s[k]);
+    const bool agrees = digit_for_digit ? g[k] == w[k] : within_a_twelfth_digit(g[k], w[k]);
     if (!agrees) {
       std::ostringstream text;
       text.precision(17);
@@ -109,7 +106,7 @@ void expect_oracle_agreement(const std::string& prefix, const std::vector<std::s
     for (const auto& [output, want] : row.expected.members()) {
       const Value* got = values.find(output);
       ASSERT_NE(got, nullptr) << row.key << " has no " << output;
-      const std::string wrong = disagreement(output, *got, want, row.scale.find(output), certified(row.key));
+      const std::string wrong = disagreement(output, *got, want, certified(row.key));
       EXPECT_TRUE(wrong.empty()) << row.name << " " << row.key << " " << row.inputs << ": " << wrong;
     }
   }

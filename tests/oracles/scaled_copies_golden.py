@@ -37,10 +37,10 @@ even, tests/oracles/shown_twelve.py), with the answer's zero rule: a hold's nume
 most 1e-13 of the numerator's largest, and a state or transition-matrix entry at most 1e-11 of
 the output's largest (over the whole matrix), as 0.0. The test compares these digit for digit.
 
-The first- and second-order forms are evaluated in doubles and keep the double's digits, so their
-rows give the exact value's nearest double, and the test allows 1e-9 of the larger of the value
-and 1e-4 of its scale: the second-order error K (1 - u) cancels as u nears 1, and its row gives
-that scale, |K| (1 + |u|); the other values are their own scale.
+The first- and second-order forms are evaluated in doubles and keep the double's digits wherever
+the double is within a unit of its twelfth digit (a formula that loses more is replaced by an
+exact or equal form), so next to a 12-digit tie they may show the other neighbour: their rows
+give the exact value's nearest double, and the test allows one unit of its twelfth digit.
 
 Cases
 -----
@@ -55,8 +55,8 @@ denominator's; t with max |pole| t between 0.5 and 38, T with max |pole| T betwe
 The state rows take the plant's canonical A (alpha A, alpha B) up to six states, the capabilities'
 limit. With each plant a first-order, a dead-time and a second-order form drawn from the same seed.
 
-File format: tab-separated fields, JSON texts (scale {} but for the second-order error):
-    name  key  inputs  expected  scale
+File format: tab-separated fields, JSON texts:
+    name  key  inputs  expected
 """
 
 import json
@@ -296,8 +296,8 @@ def text(value):
     return json.dumps(value, separators=(",", ":"))
 
 
-def line(name, key, inputs, expected, scale=None):
-    return "\t".join([name, key, text(inputs), text(expected), text(scale or {})])
+def line(name, key, inputs, expected):
+    return "\t".join([name, key, text(inputs), text(expected)])
 
 
 def companion(den):
@@ -358,7 +358,7 @@ def form_rows(name, forms, alpha):
         line(name, "ctrl_fopdt_step", {"K": K, "tau": tau, "theta": theta, "t": t_delayed, "A": A},
              {"y": f(mpf(K) * A * delayed)}),
         line(name, "ctrl_second_order_step", {"zeta": zeta, "wn": wn, "t": t2, "K": K},
-             {"y": f(K * u), "error": f(K * (1 - u))}, {"error": f(abs(mpf(K)) * (1 + abs(u)))}),
+             {"y": f(K * u), "error": f(K * (1 - u))}),
         line(name, "ctrl_rise_time_second", {"zeta": zeta, "wn": wn}, rise_times(zeta, wn)),
         line(name, "ctrl_true_settling_time", {"zeta": zeta, "wn": wn, "band": band},
              true_settling(zeta, wn, band)),
@@ -396,7 +396,7 @@ def main():
     jobs = [plant_jobs(rng, index) for index in range(PLANTS)]
     lines = [
         "# Written by tests/oracles/scaled_copies_golden.py (mpmath at 200 digits); do not edit by hand.",
-        "# name\tkey\tinputs\texpected\tscale",
+        "# name\tkey\tinputs\texpected",
     ]
     lines += named_rows()
     with Pool(3) as pool:
