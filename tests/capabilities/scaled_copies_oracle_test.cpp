@@ -5,15 +5,17 @@
 // with the oracle at every scale is answering the same at every scale: poles at 1e-4 or 1e4 rad/s
 // must be grouped, balanced and bounded as poles near 1 are.
 //
-// Tolerance: 1e-9 of the larger of the value and 1e-4 of its scale (the value with every term
-// taken by magnitude, where the file gives one). An entry may come back as 0.0 where it is at most
-// the capability's cleaning tolerance times the largest entry of its output.
+// The step response, the holds, the discrete step, the state response and the transition matrix
+// are certified on the exact inputs: the file gives the 12 digits each exact value shows (with the
+// answer's zero rule applied), and each must show exactly those. The first- and second-order forms
+// are evaluated in doubles and keep the double's digits wherever the double is within a unit of
+// its twelfth digit, so next to a 12-digit tie they may show the other neighbour: the file gives
+// the exact value's nearest double, and they are allowed one unit of its twelfth digit.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,23 +28,24 @@ namespace scaled_copies_oracle_test {
 using namespace ob::capability_tests;
 using ob::json::Value;
 
-constexpr double kRelative = 1e-9;
-constexpr double kScaleShare = 1e-4;
+const std::vector<std::string> kCertified = {"ctrl_step_response", "ctrl_c2d_zoh",
+                                             "ctrl_c2d_foh",       "ctrl_discrete_step",
+                                             "ctrl_ss_response",   "ctrl_state_transition"};
 
-// The outputs whose negligible entries the capability writes as 0.0, and the tolerance it cleans
-// them with (relative to the output's largest entry).
-const std::map<std::string, double> kCleaning = {{"numz", 1e-13}, {"x", 1e-11}, {"Phi", 1e-11}};
+bool certified(const std::string& key) {
+  return std::ranges::find(kCertified, key) != kCertified.end();
+}
 
 struct OracleRow {
   std::string name, key, inputs;
-  Value expected, scale;
+  Value expected;
 };
 
 const std::vector<OracleRow>& oracle_rows() {
   static const std::vector<OracleRow> rows = [] {
     std::vector<OracleRow> read;
-    for (const std::vector<std::string>& f : golden_rows("control_scaled_copies.txt", 5))
-      read.push_back({f[0], f[1], f[2], parse(f[3]), parse(f[4])});
+    for (const std::vector<std::string>& f : golden_rows("control_scaled_copies.txt", 4))
+      read.push_back({f[0], f[1], f[2], parse(f[3])});
     return read;
   }();
   return rows;
@@ -63,21 +66,22 @@ std::vector<double> flat(const Value& v) {
   return out;
 }
 
-// The first entry of one output outside the tolerance, described; empty when all agree.
-std::string disagreement(const std::string& output, const Value& got, const Value& want, const Value* scale) {
+// Within a unit of the twelfth significant digit of `want` (exactly `want` when that is 0).
+bool within_a_twelfth_digit(double got, double want) {
+  const double unit = want == 0.0 ? 0.0 : std::pow(10.0, std::floor(std::log10(std::fabs(want))) - 11);
+  return std::fabs(got - want) <= unit;
+}
+
+// The first entry of one output that disagrees, described; empty when all agree. A certified
+// entry agrees when it shows the oracle's digits, a closed form's when it is within a unit of the
+// twelfth digit.
+std::string disagreement(const std::string& output, const Value& got, const Value& want,
+                         bool digit_for_digit) {
   const std::vector<double> g = flat(got), w = flat(want);
   if (g.size() != w.size()) return output + " has the wrong shape";
-  std::vector<double> s = scale == nullptr ? std::vector<double>(w.size(), 0.0) : flat(*scale);
-  double largest = 0.0;
-  for (double x : w) largest = std::max(largest, std::fabs(x));
-  if (s.size() == 1) s.assign(w.size(), s[0]);
-  const auto cleaning = kCleaning.find(output);
   for (std::size_t k = 0; k < w.size(); ++k) {
-    if (cleaning != kCleaning.end() && g[k] == 0.0 &&
-        std::fabs(w[k]) <= cleaning->second * largest * (1 + 1e-9))
-      continue;
-    const double allowed = kRelative * std::max(std::fabs(w[k]), kScaleShare * s[k]);
-    if (!(std::fabs(g[k] - w[k]) <= allowed)) {
+    const bool agrees = digit_for_digit ? g[k] == w[k] : within_a_twelfth_digit(g[k], w[k]);
+    if (!agrees) {
       std::ostringstream text;
       text.precision(17);
       text << output << "[" << k << "] is " << g[k] << ", the oracle's " << w[k];
@@ -87,7 +91,7 @@ std::string disagreement(const std::string& output, const Value& got, const Valu
   return "";
 }
 
-// Every row of these keys whose name starts with `prefix` solved and within the tolerance.
+// Every row of these keys whose name starts with `prefix` solved and agreeing with the oracle.
 void expect_oracle_agreement(const std::string& prefix, const std::vector<std::string>& keys) {
   std::size_t checked = 0;
   for (const OracleRow& row : oracle_rows()) {
@@ -102,7 +106,7 @@ void expect_oracle_agreement(const std::string& prefix, const std::vector<std::s
     for (const auto& [output, want] : row.expected.members()) {
       const Value* got = values.find(output);
       ASSERT_NE(got, nullptr) << row.key << " has no " << output;
-      const std::string wrong = disagreement(output, *got, want, row.scale.find(output));
+      const std::string wrong = disagreement(output, *got, want, certified(row.key));
       EXPECT_TRUE(wrong.empty()) << row.name << " " << row.key << " " << row.inputs << ": " << wrong;
     }
   }

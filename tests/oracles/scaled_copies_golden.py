@@ -23,20 +23,24 @@ inputs' rounding through.
 
 The oracle
 ----------
-The controllable canonical form (tests/oracles/c2d_hold_golden.py, whose realisation, holds and
-coefficient scales this script reuses) in mpmath: the step response y(t) = C (integral of
-e^(A tau) over [0, t]) B + D from the exponential of [[A t, B t], [0, 0]], the holds as that
-script forms them at 200 digits, the state response and transition matrix from the exponential
-of [[A t, B u t], [0, 0]] and of A t, all at 200 digits; the discrete step by the exact
-recursion over the hold's coefficients as written (Fractions); the first- and second-order forms
-from their closed forms, the crossings of the rise and settling times by bisection.
+The controllable canonical form (tests/oracles/c2d_hold_golden.py, whose realisation and holds
+this script reuses) in mpmath: the step response y(t) = C (integral of e^(A tau) over [0, t]) B + D
+from the exponential of [[A t, B t], [0, 0]], the holds as that script forms them, the state
+response and transition matrix from the exponential of [[A t, B u t], [0, 0]] and of A t, all at
+200 digits; the discrete step by the exact recursion over the hold's coefficients as written
+(Fractions); the first- and second-order forms from their closed forms, the crossings of the rise
+and settling times by bisection.
 
-With every value the file gives its scale, the same value with every term taken by magnitude,
-for the values that are sums of terms of both signs: the step response's sum over the states
-|C_i x_i| + |D|, a state's |e^(A t) x0|_i + |input part|_i, the holds' as c2d_hold_golden.py
-gives them, the discrete step's recursion with every coefficient by magnitude, the transition matrix's largest
-entry (one number for the whole matrix). The test allows
-1e-9 of the larger of the value and 1e-4 of its scale.
+The step response, the holds, the discrete step, the state response and the transition matrix
+are certified on the exact inputs, so each row gives the 12 digits its exact value shows (half to
+even, tests/oracles/shown_twelve.py), with the answer's zero rule: a hold's numerator entry at
+most 1e-13 of the numerator's largest, and a state or transition-matrix entry at most 1e-11 of
+the output's largest (over the whole matrix), as 0.0. The test compares these digit for digit.
+
+The first- and second-order forms are evaluated in doubles and keep the double's digits wherever
+the double is within a unit of its twelfth digit (a formula that loses more is replaced by an
+exact or equal form), so next to a 12-digit tie they may show the other neighbour: their rows
+give the exact value's nearest double, and the test allows one unit of its twelfth digit.
 
 Cases
 -----
@@ -52,7 +56,7 @@ The state rows take the plant's canonical A (alpha A, alpha B) up to six states,
 limit. With each plant a first-order, a dead-time and a second-order form drawn from the same seed.
 
 File format: tab-separated fields, JSON texts:
-    name  key  inputs  expected  scale
+    name  key  inputs  expected
 """
 
 import json
@@ -67,15 +71,18 @@ import mpmath
 from mpmath import mp, mpf
 
 import c2d_hold_golden as holds
+from shown_twelve import shown
 
 mp.dps = 200
 
-SEED = 20261215
+SEED = 20261220
 PLANTS = 153
 EXPONENTS = range(-4, 5)
 BANDS = (0.02, 0.05, 0.01)
 # The state-space capabilities take A up to 6 x 6: larger plants have no state rows.
 STATE_LIMIT = 6
+# The state response's and transition matrix's entries at most this share of the largest show 0.0.
+MATRIX_ZERO = mpf(10) ** -11
 
 
 def f(x):
@@ -91,7 +98,7 @@ def scaled_coefficients(coefficients, degree, alpha):
 
 
 def step_value(num, den, t):
-    """y(t) and its scale sum |C_i x_i| + |D|."""
+    """y(t), exact to the working precision."""
     A, B, C, D = holds.realisation(num, den)
     n = A.rows
     t = mpf(t)
@@ -101,12 +108,12 @@ def step_value(num, den, t):
             M[i, j] = A[i, j] * t
         M[i, n] = B[i] * t
     E = mpmath.expm(M)
-    terms = [C[0, i] * E[i, n] for i in range(n)]
-    return sum(terms) + D, sum(abs(x) for x in terms) + abs(D)
+    return sum(C[0, i] * E[i, n] for i in range(n)) + D
 
 
-def matrix_list(M):
-    return [[f(M[i, j]) for j in range(M.cols)] for i in range(M.rows)]
+def shown_entries(values, tolerance):
+    """The 12 digits each exact value shows; one at most `tolerance` of the largest shows 0.0."""
+    return json.loads(holds.shown_text(values, tolerance))
 
 
 def state_response(A, B, x0, u, t):
@@ -118,35 +125,30 @@ def state_response(A, B, x0, u, t):
             M[i, j] = mpf(A[i][j]) * t
         M[i, n] = mpf(B[i]) * mpf(u) * t
     E = mpmath.expm(M)
-    x, scale = [], []
-    for i in range(n):
-        free = [E[i, j] * mpf(x0[j]) for j in range(n)]
-        x.append(f(sum(free) + E[i, n]))
-        scale.append(f(sum(abs(v) for v in free) + abs(E[i, n])))
-    return x, scale
+    x = [sum(E[i, j] * mpf(x0[j]) for j in range(n)) + E[i, n] for i in range(n)]
+    return shown_entries(x, MATRIX_ZERO)
 
 
 def state_transition(A, t):
+    """e^(A t) as shown: its entries at most 1e-11 of the largest (of the whole matrix) 0.0."""
     n = len(A)
     M = mpmath.matrix([[mpf(A[i][j]) * mpf(t) for j in range(n)] for i in range(n)])
-    return matrix_list(mpmath.expm(M))
+    E = mpmath.expm(M)
+    entries = shown_entries([E[i, j] for i in range(n) for j in range(n)], MATRIX_ZERO)
+    return [entries[i * n:(i + 1) * n] for i in range(n)]
 
 
 def discrete_step(numz, denz, k):
-    """y[k] of the recursion over the coefficients exactly as given, and the same recursion with
-    every coefficient by magnitude."""
+    """y[k] of the recursion over the coefficients exactly as given, as its exact value shows it."""
     a = [Fraction(x) / Fraction(denz[0]) for x in denz]
     b = [Fraction(0)] * (len(a) - len(numz)) + [Fraction(x) / Fraction(denz[0]) for x in numz]
     n = len(a) - 1
-    y, bound = [], []
+    y = []
     for j in range(k + 1):
         acc = sum(b[i] for i in range(min(j, n) + 1))
-        mag = sum(abs(b[i]) for i in range(min(j, n) + 1))
         acc -= sum(a[i] * y[j - i] for i in range(1, min(j, n) + 1))
-        mag += sum(abs(a[i]) * bound[j - i] for i in range(1, min(j, n) + 1))
         y.append(acc)
-        bound.append(mag)
-    return f(y[-1]), f(bound[-1])
+    return shown(y[-1])
 
 
 def second_order_step(zeta, wn, t):
@@ -284,18 +286,18 @@ def plant_jobs(rng, index):
 
 def hold_row(key, num, den, T):
     """The hold's coefficients as the answer shows them (12 digits, the numerator's negligible
-    entries 0.0); certified on the exact inputs, they need no scale."""
+    entries 0.0)."""
     numz, denz = holds.hold(key, num, den, T)
     numz, denz = holds.shown_hold([x / denz[0] for x in numz], [x / denz[0] for x in denz])
-    return {"numz": json.loads(numz), "denz": json.loads(denz)}, {}
+    return {"numz": json.loads(numz), "denz": json.loads(denz)}
 
 
 def text(value):
     return json.dumps(value, separators=(",", ":"))
 
 
-def line(name, key, inputs, expected, scale):
-    return "\t".join([name, key, text(inputs), text(expected), text(scale)])
+def line(name, key, inputs, expected):
+    return "\t".join([name, key, text(inputs), text(expected)])
 
 
 def companion(den):
@@ -316,28 +318,24 @@ def scaled_plant_rows(job, e):
     t = f(Fraction(job["t"]) / alpha)
     T = f(Fraction(job["T"]) / alpha)
     rows = []
-    y, scale = step_value(num, den, t)
-    rows.append(line(name, "ctrl_step_response", {"num": num, "den": den, "t": t}, {"y": f(y)}, {"y": f(scale)}))
+    rows.append(line(name, "ctrl_step_response", {"num": num, "den": den, "t": t},
+                     {"y": shown(step_value(num, den, t))}))
     for key in holds.KEYS:
-        expected, scales = hold_row(key, num, den, T)
-        rows.append(line(name, key, {"num": num, "den": den, "T": T}, expected, scales))
+        expected = hold_row(key, num, den, T)
+        rows.append(line(name, key, {"num": num, "den": den, "T": T}, expected))
         if key == "ctrl_c2d_zoh":
-            value, bound = discrete_step(expected["numz"], expected["denz"], job["k"])
             rows.append(line(name, "ctrl_discrete_step",
                              {"numz": expected["numz"], "denz": expected["denz"], "k": job["k"]},
-                             {"y": value}, {"y": bound}))
+                             {"y": discrete_step(expected["numz"], expected["denz"], job["k"])}))
     if n > STATE_LIMIT:
         return rows + form_rows(name, job["forms"], alpha)
     A = [[f(Fraction(x) * alpha) for x in r] for r in companion(job["den"])]
     B = [f(alpha) if i == 0 else 0.0 for i in range(n)]
     t_state = f(Fraction(job["t_state"]) / alpha)
-    x, x_scale = state_response(A, B, job["x0"], job["u"], t_state)
     rows.append(line(name, "ctrl_ss_response", {"A": A, "B": B, "x0": job["x0"], "u": job["u"], "t": t_state},
-                     {"x": x}, {"x": x_scale}))
-    Phi = state_transition(A, t_state)
-    largest = max(abs(v) for r in Phi for v in r)
-    rows.append(line(name, "ctrl_state_transition", {"A": A, "t": t_state}, {"Phi": Phi},
-                     {"Phi": largest}))
+                     {"x": state_response(A, B, job["x0"], job["u"], t_state)}))
+    rows.append(line(name, "ctrl_state_transition", {"A": A, "t": t_state},
+                     {"Phi": state_transition(A, t_state)}))
     rows += form_rows(name, job["forms"], alpha)
     return rows
 
@@ -356,14 +354,14 @@ def form_rows(name, forms, alpha):
     u = second_order_step(zeta, wn, t2)
     return [
         line(name, "ctrl_first_order_step", {"K": K, "tau": tau, "t": t1, "A": A},
-             {"y": f(K * A * fraction), "fraction": f(fraction), "y_final": f(mpf(K) * A)}, {}),
+             {"y": f(K * A * fraction), "fraction": f(fraction), "y_final": f(mpf(K) * A)}),
         line(name, "ctrl_fopdt_step", {"K": K, "tau": tau, "theta": theta, "t": t_delayed, "A": A},
-             {"y": f(mpf(K) * A * delayed)}, {}),
+             {"y": f(mpf(K) * A * delayed)}),
         line(name, "ctrl_second_order_step", {"zeta": zeta, "wn": wn, "t": t2, "K": K},
-             {"y": f(K * u), "error": f(K * (1 - u))}, {"error": f(abs(mpf(K)) * (1 + abs(u)))}),
-        line(name, "ctrl_rise_time_second", {"zeta": zeta, "wn": wn}, rise_times(zeta, wn), {}),
+             {"y": f(K * u), "error": f(K * (1 - u))}),
+        line(name, "ctrl_rise_time_second", {"zeta": zeta, "wn": wn}, rise_times(zeta, wn)),
         line(name, "ctrl_true_settling_time", {"zeta": zeta, "wn": wn, "band": band},
-             true_settling(zeta, wn, band), {}),
+             true_settling(zeta, wn, band)),
     ]
 
 
@@ -378,21 +376,18 @@ def job_rows(job):
 def named_rows():
     rows = []
     eighth = [1.0, 8000.0, 28000000.0, 56000000000.0, 70000000000000.0, 5.6e16, 2.8e19, 8e21, 1e24]
-    y, scale = step_value([1e24], eighth, 0.003)
     rows.append(line("named/eighth_order_pole_at_1000", "ctrl_step_response",
-                     {"num": [1e24], "den": eighth, "t": 0.003}, {"y": f(y)}, {"y": f(scale)}))
-    expected, scales = hold_row("ctrl_c2d_zoh", [1e24], eighth, 0.0005)
+                     {"num": [1e24], "den": eighth, "t": 0.003}, {"y": shown(step_value([1e24], eighth, 0.003))}))
     rows.append(line("named/eighth_order_pole_at_1000", "ctrl_c2d_zoh",
-                     {"num": [1e24], "den": eighth, "T": 0.0005}, expected, scales))
+                     {"num": [1e24], "den": eighth, "T": 0.0005}, hold_row("ctrl_c2d_zoh", [1e24], eighth, 0.0005)))
     seventh_num = [-1.49e11, -1.124e14, -2.121e16]
     seventh = [1, 176.1, 634700, 38450000, 5.958e10, 1.96e12, 4.885e14, 8.814e15]
     for key in holds.KEYS:
-        expected, scales = hold_row(key, seventh_num, seventh, 0.0049)
         rows.append(line("named/seventh_order_fast_plant", key,
-                         {"num": seventh_num, "den": seventh, "T": 0.0049}, expected, scales))
-    y, scale = step_value([1.0], [1.0, 1e-17], 1e17)
+                         {"num": seventh_num, "den": seventh, "T": 0.0049},
+                         hold_row(key, seventh_num, seventh, 0.0049)))
     rows.append(line("named/pole_at_1e-17", "ctrl_step_response", {"num": [1.0], "den": [1.0, 1e-17], "t": 1e17},
-                     {"y": f(y)}, {"y": f(scale)}))
+                     {"y": shown(step_value([1.0], [1.0, 1e-17], 1e17))}))
     return rows
 
 
@@ -401,7 +396,7 @@ def main():
     jobs = [plant_jobs(rng, index) for index in range(PLANTS)]
     lines = [
         "# Written by tests/oracles/scaled_copies_golden.py (mpmath at 200 digits); do not edit by hand.",
-        "# name\tkey\tinputs\texpected\tscale",
+        "# name\tkey\tinputs\texpected",
     ]
     lines += named_rows()
     with Pool(3) as pool:
