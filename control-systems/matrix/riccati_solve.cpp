@@ -1,6 +1,7 @@
 #include "matrix/riccati_solve.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -24,8 +25,8 @@
 namespace ob::control {
 namespace {
 
-// The first working precision, in bits, and the last: past it the proof's work would outrun a
-// request's budget.
+// The first working precision, in bits, and the last for operands of one scale: past it the
+// proof's work would outrun a request's budget.
 constexpr slong kFirstBits = 128;
 constexpr slong kMostRiccatiBits = 512;
 
@@ -73,6 +74,25 @@ bool finite(const Vector& v) {
 bool finite_operands(const RiccatiOperands& o) {
   const auto finite_rows = [](const Matrix& M) { return std::all_of(M.begin(), M.end(), finite); };
   return finite_rows(o.A) && finite_rows(o.Q) && finite(o.B) && std::isfinite(o.R);
+}
+
+// The binary orders of magnitude between the smallest and the largest nonzero operand. The
+// solution's entries and the closed loop's poles spread as the weights do (R 1e-198 gives a gain
+// of 1e99 beside poles near 1e2), and a proof on balls loses about twice that span in bits, so
+// the last precision grows by it.
+slong exponent_span(const RiccatiOperands& o) {
+  int lowest = INT_MAX;
+  int highest = INT_MIN;
+  const auto take = [&](double x) {
+    if (x == 0.0) return;
+    lowest = std::min(lowest, std::ilogb(x));
+    highest = std::max(highest, std::ilogb(x));
+  };
+  for (const Vector& row : o.A) std::for_each(row.begin(), row.end(), take);
+  for (const Vector& row : o.Q) std::for_each(row.begin(), row.end(), take);
+  std::for_each(o.B.begin(), o.B.end(), take);
+  take(o.R);
+  return highest < lowest ? 0 : static_cast<slong>(highest - lowest);
 }
 
 rt::PyError not_proven() {
@@ -136,7 +156,7 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
                  groups.push_back(entries_of(*part));
                return std::optional(std::move(groups));
              },
-             kMostRiccatiBits));
+             kMostRiccatiBits + 2 * exponent_span(o)));
   if (!started) return std::optional<ProvenRiccati>();
   if (!shown) return std::optional(ProvenRiccati{});
   return std::optional(ProvenRiccati{rows_of((*shown)[0], o.n), (*shown)[1], (*shown)[2], *loop_gain});

@@ -34,9 +34,6 @@ rt::PyResult dare(const Case& c) {
 }
 
 const char* const kIdentity = "[[1.0, 0.0], [0.0, 1.0]]";
-const std::string kNotProven =
-    "Value(\"the Riccati equation could not be solved for these matrices: the solution is not proven to the "
-    "digits shown\")";
 
 const char* const kThird = "[[1.0, 0.5, 0.0], [0.0, 0.2, 1.0], [0.3, 0.0, -1.0]]";
 const char* const kThirdQ = "[[2.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]]";
@@ -159,6 +156,25 @@ TEST(SolveCareAndDare, StabilisingSolutionsOfHugeSize) {
                   1e-8));
 }
 
+// Weights hundreds of orders of magnitude apart, whose solutions are ordinary doubles: the proof
+// needs about twice that span in bits beyond what operands of one scale need. The double
+// integrator's gain is [sqrt(q/r), sqrt(q/r + 2 sqrt(q/r))] and its P is r [[k1 k2, k1], [k1, k2]],
+// whose small entries are negligible beside the largest; the plant beside it was refused before,
+// its values from a 400-digit Hamiltonian solution.
+TEST(SolveCare, WeightsFarApart) {
+  const Case cases[] = {
+      {"[[0.0, 1.0], [0.0, 0.0]]", "[0.0, 1.0]", "[[1e174, 0.0], [0.0, 1e174]]", "1.0",
+       "([[1e+174, 0.0], [0.0, 0.0]], [1e+87, 1e+87])"},
+      {"[[0.0, 1.0], [0.0, 0.0]]", "[0.0, 1.0]", "[[1e90, 0.0], [0.0, 1e90]]", "1e-84",
+       "([[1e+90, 0.0], [0.0, 0.0]], [1e+87, 1e+87])"},
+      {"[[0.35040000000000004, 8.75], [-919.0, 79.0]]", "[-2.3690621042495312, 6.18]",
+       "[[141.336209, 104.20036], [104.20036, 88.35278399999999]]", "3.99685380989603e-198",
+       "([[0.041537049923, 0.0159229532192], [0.0159229532192, 0.00610395874748]], "
+       "[5.29592226834e+99, 4.73461688099e+99])"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(care(c)), c.expected) << c.Q << ", R = " << c.R;
+}
+
 TEST(SolveDare, DoublingAndHewerSteps) {
   // P and K are a 60-digit solution correctly rounded.
   const Case cases[] = {
@@ -177,9 +193,9 @@ TEST(SolveDare, DoublingAndHewerSteps) {
        "3.99237101516, "
        "2.14572449784], [3.1504640621, 2.14572449784, 3.90233965182]], "
        "[0.981561237753, 0.455298111719, -0.399018543073])"},
-      // The optimal pole is 1e-200 inside the unit circle: no working precision of the proof
-      // tells it from the boundary.
-      {"[[1.0]]", "[1e-200]", "[[1.0]]", "1.0", kNotProven},
+      // The optimal pole is 1e-200 inside the unit circle, told from the boundary at the precision
+      // B's span asks for; P is 1/2 + sqrt(1/4 + 1e400).
+      {"[[1.0]]", "[1e-200]", "[[1.0]]", "1.0", "([[1e+200]], [1.0])"},
       // A closed-loop pole 1e-13 inside the unit circle is stable: the test has no tolerance. P is
       // (q + sqrt(q^2 + 4 q)) / 2 rounded correctly.
       {"[[1.0]]", "[1.0]", "[[1e-26]]", "1.0", "([[1e-13]], [1e-13])"},
