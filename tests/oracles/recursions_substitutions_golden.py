@@ -28,44 +28,18 @@ Line format, tab-separated:
 import json
 import random
 import sys
-from decimal import ROUND_HALF_EVEN, Decimal
+from decimal import Decimal
 from fractions import Fraction
 from pathlib import Path
 
 import mpmath
 from mpmath import mp, mpf
+from shown_twelve import shown, shown_fraction
 
 mp.dps = 80
 GOLDEN = Path(__file__).resolve().parent.parent / "golden"
 SEED = 74031
 PER_KIND = 20
-
-
-def shown(x):
-    """x (a Fraction or an mpf) rounded to 12 significant digits, half to even, as a double."""
-    if isinstance(x, Fraction):
-        return shown_fraction(x)
-    d = Decimal(mpmath.nstr(mpf(x), 60, min_fixed=1, max_fixed=0))
-    if d == 0:
-        return 0.0
-    return float(d.quantize(Decimal(1).scaleb(d.adjusted() - 11), rounding=ROUND_HALF_EVEN)) + 0.0
-
-
-def shown_fraction(x):
-    """The exact value's 12 significant digits, half to even, by integer arithmetic."""
-    if x == 0:
-        return 0.0
-    sign, x = (-1 if x < 0 else 1), abs(x)
-    e = len(str(x.numerator // x.denominator)) - 1 if x >= 1 else -len(str(x.denominator // x.numerator))
-    while Fraction(10) ** e > x:
-        e -= 1
-    while Fraction(10) ** (e + 1) <= x:
-        e += 1
-    scaled = x / Fraction(10) ** (e - 11)
-    whole, rest = divmod(scaled.numerator, scaled.denominator)
-    if 2 * rest > scaled.denominator or (2 * rest == scaled.denominator and whole % 2 == 1):
-        whole += 1
-    return sign * float(Decimal(whole).scaleb(e - 11)) + 0.0
 
 
 def decimal(rng, low, high, places=6):
