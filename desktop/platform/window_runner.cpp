@@ -13,6 +13,7 @@
 #include "imgui_impl_glfw.h"
 #include "imgui_impl_opengl3.h"
 #include "imgui_internal.h"
+#include "platform/display_wait.h"
 #include "platform/font_texture.h"
 #include "platform/frame_digest.h"
 #include "platform/input_queue.h"
@@ -32,8 +33,10 @@ class GlfwRepaint final : public RepaintSignal {
   void request() override {
     std::lock_guard<std::mutex> lock(mutex_);
     requested_ = true;
-    if (open_) glfwPostEmptyEvent();
+    if (open_) wait_.wake();
   }
+  // The loop's sleep, which `request` ends.
+  void sleep(std::optional<double> seconds) { wait_.sleep(seconds); }
   // Whether a repaint was asked for since the last call.
   bool take_request() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -45,6 +48,7 @@ class GlfwRepaint final : public RepaintSignal {
   }
 
  private:
+  DisplayWait wait_;
   std::mutex mutex_;
   bool open_ = true;
   bool requested_ = false;
@@ -177,12 +181,7 @@ enum class Wake { Nothing, Event, Blink };
 
 // Sleeps until an event, a worker's repaint request or the caret's next blink.
 Wake wait_idle(GLFWwindow* window, GlfwRepaint& repaint, std::optional<double> blink_at) {
-  // An event can sit unseen in the display connection's queue while the loop waits on its socket
-  // (another thread's call into the display library read it in): a close request or a click
-  // would then wait out the whole wait. Waking each second bounds that; it draws nothing.
-  constexpr double kIdlePeriod = 1.0;
-  const double wait = blink_at ? std::clamp(*blink_at - glfwGetTime(), 0.0, kIdlePeriod) : kIdlePeriod;
-  glfwWaitEventsTimeout(wait);
+  repaint.sleep(blink_at ? std::optional(std::max(*blink_at - glfwGetTime(), 0.0)) : std::nullopt);
   const bool event = std::exchange(state_of(window).woken, false);
   if (repaint.take_request() || event) return Wake::Event;
   return blink_at && glfwGetTime() >= *blink_at ? Wake::Blink : Wake::Nothing;
@@ -211,7 +210,7 @@ void run_frames(GLFWwindow* window, WindowClient& client, ImFontAtlas& atlas, Fo
   while (!glfwWindowShouldClose(window)) {
     bool blink_only = false;
     if (client.animating()) {
-      glfwWaitEventsTimeout(kAnimationPeriod);
+      repaint.sleep(kAnimationPeriod);
     } else if (settle_frames > 0) {
       glfwPollEvents();
       --settle_frames;

@@ -1361,6 +1361,17 @@ int answers_differing(const Shot& a, const Shot& b, const Theme& theme, int widt
   return count;
 }
 
+// Fewer differing pixels than this: the answer cards show the same answer.
+constexpr int kSameAnswer = 30;
+
+// The screen once the keys just sent have brought an answer other than the one on `before`, held
+// still, or after 10 s without one. A loaded program may still be taking the keys in, a frame
+// each, when the screen first holds still for a moment.
+Shot screen_with_new_answer(const VirtualServer& server, const Shot& before, const Theme& theme, int width) {
+  wait_until(10000, [&] { return answers_differing(before, server.grab(), theme, width) >= kSameAnswer; });
+  return still_screen(server);
+}
+
 // A drop-down chosen and computed by keys alone: from the page as it opened, the keys that reach
 // the drop-down, choose another entry and compute (sent in one burst, as from a quick typist),
 // then the keys that come back to it, choose the worked example's entry again and compute (at a
@@ -1392,18 +1403,18 @@ bool choice_by_keys(const VirtualServer& server, const std::string& import, cons
   server.ctrl_tap(window, XK_Return);
   const Shot example = still_screen(server);
   server.type_ahead([&] { press(server, window, task.away); });
-  const Shot chosen = still_screen(server);
+  const Shot chosen = screen_with_new_answer(server, example, theme, visit.width);
   const std::string shot = folder + "/choice_" + task.key + "_" + theme.name + ".png";
   if (!saved_shot(server, import, shot)) return false;
   press(server, window, task.back);
-  const Shot again = still_screen(server);
+  const Shot again = screen_with_new_answer(server, chosen, theme, visit.width);
   const int away = answers_differing(example, chosen, theme, visit.width);
   const int back = answers_differing(example, again, theme, visit.width);
   std::printf(
       "screenshot %s: the answer chosen by keys differs in %d pixels from the example's, "
       "chosen back in %d\n",
       shot.c_str(), away, back);
-  const bool ok = away >= 100 && back >= 0 && back < 30;
+  const bool ok = away >= 100 && back >= 0 && back < kSameAnswer;
   if (!ok) std::printf("FAIL: the drop-down of %s was not chosen and computed by keys\n", task.key);
   return ok;
 }
