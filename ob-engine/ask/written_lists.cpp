@@ -105,11 +105,13 @@ json::Value read_group(Binding& b, std::size_t t) {
 }
 
 // A bracket or brace that opens or closes nothing ("num = 1]]]", "{a, b}"): what it belonged to
-// is not written, so no reading is complete.
+// is not written, so no reading is complete. One inside a keyword written whole ("e^{At}") is the
+// keyword's own.
 void doubt_stray_brackets(Binding& b) {
   std::ptrdiff_t open = 0;
-  for (const Token& token : b.tokens) {
-    if (token.kind != TokenKind::Symbol) continue;
+  for (std::size_t k = 0; k < b.tokens.size(); ++k) {
+    const Token& token = b.tokens[k];
+    if (token.kind != TokenKind::Symbol || b.used[k]) continue;
     open += (token.text == "(") - (token.text == ")");
     const bool stray =
         token.text == "[" || token.text == "]" || token.text == "{" || token.text == "}" || open < 0;

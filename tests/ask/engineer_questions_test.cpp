@@ -299,6 +299,9 @@ TEST(EngineerQuestions, KeywordsSentencesAndExpressionsInS) {
        R"({"A":[[-1,0],[0,-2]],"Q":[[1,0],[0,1]]})"},
       {"e^At for A = [[0, 1], [0, 0]], t = 2", "SOLVED", "ctrl_state_transition",
        R"({"A":[[0,1],[0,0]],"t":2.0})"},
+      // The braces are the keyword's own, not a list left open.
+      {"matrix exponential e^{At} for A = [0 1; 0 0] at t = 4", "SOLVED", "ctrl_state_transition",
+       R"({"A":[[0.0,1.0],[0.0,0.0]],"t":4.0})"},
       {"evaluate G(s) at s with num = [1], den = [1, 1], s_re = 0, s_im = 2", "SOLVED", "ctrl_tf_evaluate",
        R"({"num":[1],"den":[1,1],"s_re":0.0,"s_im":2.0})"},
       {"How long to settle for zeta = 0.7 and wn = 2?", "SOLVED", "ctrl_settling_time",
