@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/finite_values.h"
+#include "numerics/shown_rationals.h"
 #include "runtime/convert.h"
 
 namespace ob::control {
@@ -33,25 +34,24 @@ Exact product(const Exact& a, const Exact& b) {
   return out;
 }
 
-// Each coefficient as the nearest double (an infinity beyond the range, which the procedures
-// refuse), zero as +0.0. A nonzero coefficient is never rounded to a zero that would stand for an
-// exact one: below the least subnormal it is 0.0 only where it is negligible beside the largest
-// coefficient, and out of range otherwise.
-rt::PyResult nearest_floats(const Exact& p) {
-  std::vector<double> nearest;
-  nearest.reserve(p.size());
+// Each coefficient shown to 12 digits on its exact value (never through its nearest double, which
+// can sit on a 12-digit tie the exact value lies a hair beside), zero as +0.0, one beyond the range
+// infinite, which the procedures refuse. A nonzero coefficient is never shown as a zero that would
+// stand for an exact one: below the least subnormal it is 0.0 only where it is negligible beside
+// the largest coefficient, and out of range otherwise.
+rt::PyResult shown_coefficients(const Exact& p) {
+  OB_TRY(std::vector<double> shown, shown_rationals(p));
   double largest = 0.0;
-  for (const rt::Rational& c : p) {
-    nearest.push_back(rt::rational_to_double_nearest(c) + 0.0);
-    largest = std::max(largest, std::abs(nearest.back()));
-  }
+  for (double x : shown) largest = std::max(largest, std::abs(x));
   rt::ValueList out;
   out.reserve(p.size());
   for (std::size_t i = 0; i < p.size(); ++i) {
-    const bool underflowed = nearest[i] == 0.0 && sgn(p[i]) != 0;
-    if (underflowed && !underflow_negligible_beside(largest))
-      return rt::PyError::value(std::string(kOutOfRangeMessage));
-    out.push_back(rt::PyValue::from_float(nearest[i]));
+    const bool underflowed = sgn(p[i]) != 0 && rt::rational_to_double_nearest(p[i]) == 0.0;
+    if (underflowed) {
+      if (!underflow_negligible_beside(largest)) return rt::PyError::value(std::string(kOutOfRangeMessage));
+      shown[i] = 0.0;
+    }
+    out.push_back(rt::PyValue::from_float(shown[i] + 0.0));
   }
   return rt::make_list(std::move(out));
 }
@@ -61,7 +61,7 @@ rt::PyResult nearest_floats(const Exact& p) {
 rt::PyResult exact_product(const rt::PyValue& p, const rt::PyValue& q) {
   OB_TRY(Exact a, exact_list(p));
   OB_TRY(Exact b, exact_list(q));
-  return nearest_floats(product(a, b));
+  return shown_coefficients(product(a, b));
 }
 
 rt::PyResult exact_product_sum(const rt::PyValue& p, const rt::PyValue& q, const rt::PyValue& r,
@@ -81,7 +81,7 @@ rt::PyResult exact_product_sum(const rt::PyValue& p, const rt::PyValue& q, const
     else
       first[offset + i] += second[i];
   }
-  return nearest_floats(first);
+  return shown_coefficients(first);
 }
 
 }  // namespace ob::control

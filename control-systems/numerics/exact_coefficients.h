@@ -1,6 +1,6 @@
 #pragma once
 // Products and sums of products of coefficient lists (highest power first), formed exactly on
-// the numbers the doubles are, each coefficient rounded once to the nearest double at the end:
+// the numbers the doubles are, each coefficient shown to 12 digits on its exact value at the end:
 // where terms of opposite signs cancel, doubles would keep little beyond their rounding errors.
 
 #include "runtime/value.h"

@@ -15,10 +15,12 @@
 #include "numerics/root_list.h"
 #include "numerics/shown_roots.h"
 #include "numerics/tf_input_check.h"
+#include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/convert.h"
+#include "runtime/fraction.h"
 #include "runtime/iteration_builtins.h"
 #include "runtime/value.h"
 
@@ -107,7 +109,7 @@ PyResult proc_series_connection(const PyValue& num1, const PyValue& den1, const 
   OB_TRY(TransferFunction second, any_transfer_function(num2, den2));
   OB_TRY(PyValue num, exact_product(first.num, second.num));
   OB_TRY(PyValue den, exact_product(first.den, second.den));
-  return refuse_out_of_range(tidy_result(output_dict({{"num", num}, {"den", den}})));
+  return refuse_out_of_range(output_dict({{"num", num}, {"den", den}}));
 }
 
 PyResult poles_zeros(const PyValue& num, const PyValue& den) {
@@ -116,10 +118,14 @@ PyResult poles_zeros(const PyValue& num, const PyValue& den) {
   const PyValue& D = tf.den;
   OB_TRY(PyValue zeros, roots(N));
   OB_TRY(PyValue poles, roots(D));
-  OB_TRY(PyValue lead_ratio, eval(N.as_list()[0] / D.as_list()[0]));
-  OB_TRY(PyValue gain, round12(lead_ratio));
+  // The leading coefficients' quotient is shown on its exact value: its nearest double can sit on
+  // a 12-digit tie that the quotient lies a hair beside.
+  OB_TRY(PyValue lead_num, rt::builtin_fraction({N.as_list()[0]}));
+  OB_TRY(PyValue lead_den, rt::builtin_fraction({D.as_list()[0]}));
+  OB_TRY(PyValue lead_ratio, eval(lead_num / lead_den));
+  OB_TRY(PyValue gain, rounded_once(output_dict({{"gain", lead_ratio}})));
   // The roots are rounded already; nothing else is tidied.
-  return output_dict({{"zeros", zeros}, {"poles", poles}, {"gain", gain}});
+  return output_dict({{"zeros", zeros}, {"poles", poles}, {"gain", gain.as_dict()[0].second}});
 }
 
 PyResult proc_poles_zeros(const PyValue& num, const PyValue& den) {
@@ -140,7 +146,7 @@ PyResult proc_parallel_connection(const PyValue& num1, const PyValue& den1, cons
   OB_TRY(PyValue N, coef_trim(sum));
   OB_CHECK(require(coef_has_nonzero(N), "the two blocks cancel: the sum is zero"));
   OB_TRY(PyValue D, exact_product(D1, D2));
-  return refuse_out_of_range(tidy_result(output_dict({{"num", N}, {"den", D}})));
+  return refuse_out_of_range(output_dict({{"num", N}, {"den", D}}));
 }
 
 // H's numerator or denominator: the polynomial 1 when the request leaves it out; H may be a
@@ -167,7 +173,7 @@ PyResult proc_feedback_connection(const PyValue& num_g, const PyValue& den_g, co
   OB_TRY(PyValue D, coef_trim(closed));
   OB_CHECK(require(coef_has_nonzero(D), "the closed loop is singular (1 + G H = 0)"));
   OB_TRY(PyValue N, exact_product(NG, DH));
-  return refuse_out_of_range(tidy_result(output_dict({{"num", N}, {"den", D}})));
+  return refuse_out_of_range(output_dict({{"num", N}, {"den", D}}));
 }
 
 PyResult proc_dc_gain(const PyValue& num, const PyValue& den, const PyValue& A) {

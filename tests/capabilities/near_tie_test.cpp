@@ -98,7 +98,8 @@ TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
 // Exact results whose value is a 12-digit tie, or a hair beside one that their nearest double
 // sits on (tests/oracles/exact_results_golden.py writes tests/golden/control_exact_results.txt):
 // the DC gains, the Lyapunov solution, the Gramians, the H2 norm, the realised transfer function,
-// the Routh and Jury values and the LQR and Kalman-Bucy solutions show the exact value's own digits, where
+// the connections' coefficients, the zero-pole-gain constant, the Routh and Jury values and the
+// LQR and Kalman-Bucy solutions show the exact value's own digits, where
 // rounding the nearest double put about half of them on the wrong neighbour and the Riccati forms refused
 // every tie. The same file holds constant gains x (s + a)/(s + a), once refused as a supremum at
 // infinity when the peak's rounded digits fell below the limit; slow samplings of a fast plant,
@@ -121,10 +122,13 @@ TEST(ExactResults, ShowTheDigitsOfTheirExactValues) {
   }
   for (const char* key : {"ctrl_dc_gain", "ctrl_discrete_dc_gain", "ctrl_ss_dc_gain", "ctrl_lyapunov",
                           "ctrl_h2_norm", "ctrl_ss_to_tf", "ctrl_lqr", "ctrl_hinf_norm",
-                          "ctrl_zoh_first_order", "ctrl_routh_hurwitz", "ctrl_jury_test"})
+                          "ctrl_zoh_first_order", "ctrl_routh_hurwitz", "ctrl_jury_test", "ctrl_poles_zeros"})
     EXPECT_GE(rows_per_key[key], 8) << key;
   EXPECT_GE(rows_per_key["ctrl_kalman_bucy"], 4);
   EXPECT_GE(rows_per_key["ctrl_ctrb_gramian"] + rows_per_key["ctrl_obsv_gramian"], 8);
+  EXPECT_GE(rows_per_key["ctrl_series_connection"] + rows_per_key["ctrl_parallel_connection"] +
+                rows_per_key["ctrl_feedback_connection"],
+            8);
 }
 
 // A value at a crossing that is exactly a 12-digit tie shows the tie rounded to even, where no

@@ -7,8 +7,9 @@
   rounded through its nearest double shows the wrong neighbour in about half of these.
 - The Routh array's first column with a head that is a decimal tie, and the Jury test's P(1) a
   hair beside a dyadic tie.
-- ss_to_tf coefficients a hair above or below a dyadic tie (t + 2^-200 and the like), where the
-  nearest double is the tie itself.
+- ss_to_tf coefficients and the series, parallel and feedback connections' coefficients a hair
+  above or below a dyadic tie (t + 2^-200, t (1 - 2^-60) and the like), where the nearest double
+  is the tie itself; the zero-pole-gain constant num[0] / den[0] on a decimal tie.
 - Constant gains x (s + a)/(s + a), whose numerator x a is rounded: the peak is at w = 0, and the
   limit at infinity lies within a double's rounding of it, though above the peak's 12 digits by
   more than 1e-12 of them.
@@ -181,6 +182,47 @@ def ss_to_tf_across(rng):
         "num": [shown(F(d)), shown(num1)], "den": [1.0, 1.0]}
 
 
+def series_across(rng):
+    """num = p q with p = 1 + 2^-j and q = t (1 - 2^-j): t (1 - 2^-2j), a hair below the dyadic tie t
+    that its nearest double is."""
+    t = dyadic_tie(rng, bits=20)
+    j = rng.randint(28, 33)
+    p = exact(1 + F(2) ** -j)
+    q = exact(t * (1 - F(2) ** -j))
+    a = exact(F(rng.randint(1, 9)))
+    return "ctrl_series_connection", {"num1": [p], "den1": [1, a], "num2": [q], "den2": [1, 1]}, {
+        "num": [shown(F(p) * F(q))], "den": [1.0, shown(F(a) + 1), shown(F(a))]}
+
+
+def hair(rng):
+    """A double far below every tie's half unit, of either sign."""
+    return rng.choice([1, -1]) * 2.0 ** rng.randint(-220, -120)
+
+
+def parallel_across(rng):
+    """t / (s + 1) + d / (s + 1): num = [t + d, t + d], a hair either side of the dyadic tie t."""
+    t = dyadic_tie(rng)
+    d = hair(rng)
+    return "ctrl_parallel_connection", {"num1": [exact(t)], "den1": [1, 1], "num2": [d], "den2": [1, 1]}, {
+        "num": [shown(t + F(d))] * 2, "den": [1.0, 2.0, 1.0]}
+
+
+def feedback_across(rng):
+    """d / (s + t) in a negative unit loop: den = [1, t + d], a hair either side of the dyadic tie t."""
+    t = dyadic_tie(rng)
+    d = hair(rng)
+    return "ctrl_feedback_connection", {"num_g": [d], "den_g": [1, exact(t)]}, {
+        "num": [shown(F(d))], "den": [1.0, shown(t + F(d))]}
+
+
+def lead_ratio_tie(rng):
+    """The zero-pole-gain constant num[0] / den[0], a decimal tie whose nearest double lies to one side."""
+    m, k, a, j = scaled_tie(rng)
+    num = exact(F(m) * F(2) ** (j - k))
+    return "ctrl_poles_zeros", {"num": [num], "den": [exact(a), exact(a)]}, {"zeros": [], "poles": [-1.0],
+                                                                           "gain": shown(F(num) / a)}
+
+
 def routh_tie(rng):
     """[1, a1, 0, a3]: the third head of the first column is -a3 / a1, a decimal tie."""
     m, k, a1, j = scaled_tie(rng)
@@ -288,7 +330,7 @@ def below_the_doubles(rng):
 
 KINDS = [dc_gain_tie, discrete_dc_gain_tie, ss_dc_gain_tie, lyapunov_tie, gramian_tie, h2_tie, ss_to_tf_across,
          riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator, routh_tie,
-         jury_across]
+         jury_across, series_across, parallel_across, feedback_across, lead_ratio_tie]
 
 
 def row(key, inputs, outputs):
