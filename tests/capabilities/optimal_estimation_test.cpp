@@ -10,6 +10,7 @@
 
 #include "json/writer.h"
 #include "solve_answers.h"
+#include "twelve_digits.h"
 
 namespace optimal_estimation_test {
 
@@ -91,7 +92,8 @@ TEST(OptimalEstimationAnswers, KalmanBucyIsTheRegulatorOfTheDualPair) {
 
 // Ill-conditioned filters against the 60-digit solution of the same Riccati equation (the
 // stable subspace refined by Newton steps in mpmath). Here the discrete P reaches 4e12 and the
-// Hewer iteration alone settled with K[0] = -16.8921112512.
+// Hewer iteration alone settled with K[0] = -16.8921112512. The 15 digits written here lie far
+// from a 12-digit tie, so they decide the 12 shown.
 TEST(OptimalEstimationAnswers, IllConditionedGainsAgreeWithTheSixtyDigitSolution) {
   struct Conditioned {
     const char* key;
@@ -114,7 +116,7 @@ TEST(OptimalEstimationAnswers, IllConditionedGainsAgreeWithTheSixtyDigitSolution
     const Value gain = *values_of(answer).find(c.gain_name);
     ASSERT_EQ(gain.items().size(), c.gain.size()) << c.inputs;
     for (std::size_t i = 0; i < c.gain.size(); ++i)
-      EXPECT_NEAR(gain.items()[i].to_double().value_or(NAN), c.gain[i], 1e-9 * std::fabs(c.gain[i]))
+      EXPECT_EQ(gain.items()[i].to_double().value_or(NAN), ob::testing::twelve_digits(c.gain[i]))
           << c.key << " entry " << i;
   }
 }
