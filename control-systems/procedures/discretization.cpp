@@ -64,13 +64,23 @@ PyResult z_to_s_frequency(const PyValue& z_re, const PyValue& z_im, const PyValu
   return eval(to_float(fraction(z_im) / (fraction(z_re) * fraction(T))));
 }
 
+// ln |z|. Near the unit circle it is log1p(x) / 2 with x = z_re^2 + z_im^2 - 1 formed exactly and
+// rounded once: the logarithm of a rounded modulus near 1 would be mostly that rounding.
+PyResult log_of_modulus(const PyValue& z_re, const PyValue& z_im) {
+  OB_TRY(PyValue x, eval(pow(fraction(z_re), 2) + pow(fraction(z_im), 2) - 1));
+  OB_TRY(bool near_circle, holds(abs(x) <= 0.5));
+  if (near_circle) return eval(log1p(to_float(x)) / 2);
+  return eval(log(hypot(z_re, z_im)));
+}
+
 PyResult z_to_s_pole(const PyValue& z_re_in, const PyValue& z_im_in, const PyValue& T_in) {
   OB_TRY(PyValue z_re, check_finite(z_re_in, "z_re"));
   OB_TRY(PyValue z_im, check_nonnegative(z_im_in, "z_im"));
   OB_TRY(PyValue T, check_positive(T_in, "T"));
   OB_CHECK(require(0 < z_im || 0 < z_re,
                    "a pole on the negative real axis (or at 0) has no unique continuous equivalent"));
-  OB_TRY(PyValue s_re, eval(log(hypot(z_re, z_im)) / T));
+  OB_TRY(PyValue log_modulus, log_of_modulus(z_re, z_im));
+  OB_TRY(PyValue s_re, eval(log_modulus / T));
   OB_TRY(PyValue s_im, z_to_s_frequency(z_re, z_im, T));
   OB_TRY(PyValue wn, eval(hypot(s_re, s_im)));
   // z = 1 (an integrator) maps to s = 0, where -Re(s)/|s| has no value.

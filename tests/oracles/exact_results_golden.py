@@ -18,11 +18,15 @@
 - DC gains whose exact value is nonzero below the normal doubles: refused as out of range.
 - The double integrator's LQR and Kalman-Bucy filter with Q = 10^e I or R = 10^e, e from -100 to
   100: closed loops whose poles lie up to 1e50 apart, and solutions whose entries span 1e50.
+- Differences that cancel in floats: the initial slope (p1 - p0 a1 / a0) / a0, Smith's dead time
+  1.5 t28 - 0.5 t63 near t63 = 3 t28, the position error 1 / (1 + Kp) with Kp near -1, their
+  terms agreeing to 6 to 14 digits; Smith's gain dy / du and the final value of n / (s (s^2 + s +
+  b)) a hair beside a decimal tie.
 
 Every expected value is the exact rational of the inputs as the doubles they read as (fractions,
 sympy for the Lyapunov systems, mpmath at 60 digits for the exponentials, square roots and
-logarithms), rounded to 12 digits with Decimal's half-even rounding. Seed 9157, used by no other
-golden.
+logarithms), rounded to 12 digits with Decimal's half-even rounding. Seeds 9157 and, for the kinds
+added later, 52973, used by no other golden.
 
 Regenerate: python3 tests/oracles/exact_results_golden.py
 
@@ -328,6 +332,64 @@ def below_the_doubles(rng):
     return "ctrl_ss_dc_gain", {"A": [[-float(f"1e{v}")]], "B": [float(f"1e-{u}")], "C": [1]}, None
 
 
+def hair_quotient(rng):
+    """(a, b, t): doubles a and b whose quotient a / b lies a hair beside the dyadic tie t, within
+    half a unit of its last bit: a is the double nearest t b for a b of 53 bits, so a / b's
+    nearest double is the tie itself."""
+    t = dyadic_tie(rng)
+    while True:
+        b = rng.uniform(0.5, 9)
+        a = float(t * F(b))
+        if F(a) / F(b) != t and float(F(a) / F(b)) == float(t):
+            return a, b, t
+
+
+def cancelling(rng):
+    """A relative difference from 1e-6 down to 1e-14, of either sign."""
+    return rng.choice([1, -1]) * F(rng.randint(1, 9), 10 ** rng.randint(6, 14))
+
+
+def initial_slope_cancels(rng):
+    """num [p0, p1] over den [a0, a1, a2]: y0 = p0 / a0 and dy0 = (p1 - p0 a1 / a0) / a0, whose
+    terms agree to between 6 and 14 digits."""
+    a0, a1, a2, p0 = (rng.uniform(0.2, 5) for _ in range(4))
+    p1 = float(F(p0) * F(a1) / F(a0) * (1 + cancelling(rng)))
+    y0 = F(p0) / F(a0)
+    return "ctrl_initial_value_theorem", {"num": [p0, p1], "den": [a0, a1, a2]}, {
+        "y0": shown(y0), "dy0": shown((F(p1) - y0 * F(a1)) / F(a0))}
+
+
+def smith_fit_cancels(rng):
+    """t63 near 3 t28, where theta = 1.5 t28 - 0.5 t63 cancels; K = dy / du beside a tie."""
+    t28 = 10 ** rng.uniform(-3, 3)
+    t63 = float(3 * F(t28) * (1 - abs(cancelling(rng))))
+    dy, du, _ = hair_quotient(rng)
+    tau = F(3, 2) * (F(t63) - F(t28))
+    return "ctrl_fopdt_smith", {"t28": t28, "t63": t63, "dy": dy, "du": du}, {
+        "K": shown(F(dy) / F(du)), "tau": shown(tau), "theta": shown(F(t63) - tau)}
+
+
+def position_error_cancels(rng):
+    """num [n0] over den [d1, d0] with Kp = n0 / d0 just above -1: the error 1 / (1 + Kp)."""
+    d0 = rng.uniform(0.5, 5)
+    n0 = float(-F(d0) * (1 - abs(cancelling(rng))))
+    Kp = F(n0) / F(d0)
+    A = rng.choice([1.0, -2.5, 0.75])
+    return "ctrl_error_constants", {"num": [n0], "den": [rng.uniform(0.5, 3), d0], "input": "step", "A": A}, {
+        "system_type": 0, "K_static": shown(Kp), "ess": shown(F(A) / (1 + Kp))}
+
+
+def final_value_beside_tie(rng):
+    """The final value n / b of n / (s (s^2 + s + b)), a hair beside a tie."""
+    n, b, _ = hair_quotient(rng)
+    return "ctrl_final_value_theorem", {"num": [n], "den": [1, 1, abs(b), 0]}, {
+        "final_value": shown(F(n) / F(abs(b)))}
+
+
+# Kinds added later draw from a seed of their own, so the rows above stay as they were.
+LATER_SEED = 52973
+LATER_KINDS = [initial_slope_cancels, smith_fit_cancels, position_error_cancels, final_value_beside_tie]
+
 KINDS = [dc_gain_tie, discrete_dc_gain_tie, ss_dc_gain_tie, lyapunov_tie, gramian_tie, h2_tie, ss_to_tf_across,
          riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator, routh_tie,
          jury_across, series_across, parallel_across, feedback_across, lead_ratio_tie]
@@ -352,6 +414,9 @@ def main():
         v = inputs["den"][1] if "den" in inputs else -inputs["A"][0][0]
         if F(u) / F(v) < F(2.0 ** -1022):
             lines.append(row(key, inputs, None))
+    later = random.Random(LATER_SEED)
+    for kind in LATER_KINDS:
+        lines += [row(*kind(later)) for _ in range(PER_KIND)]
     GOLDEN.write_text("\n".join(lines) + "\n")
 
 
