@@ -19,8 +19,8 @@
 - The double integrator's LQR and Kalman-Bucy filter with Q = 10^e I or R = 10^e, e from -100 to
   100: closed loops whose poles lie up to 1e50 apart, and solutions whose entries span 1e50.
 - Differences that cancel in floats: the initial slope (p1 - p0 a1 / a0) / a0, Smith's dead time
-  1.5 t28 - 0.5 t63 near t63 = 3 t28, the position error 1 / (1 + Kp) with Kp near -1, their
-  terms agreeing to 6 to 14 digits; Smith's gain dy / du and the final value of n / (s (s^2 + s +
+  1.5 t28 - 0.5 t63 near t63 = 3 t28, the position error 1 / (1 + Kp) with Kp near -1 and the
+  asymptotes' centroid, pole sum less zero sum, their terms agreeing to 6 to 14 digits; Smith's gain dy / du and the final value of n / (s (s^2 + s +
   b)) a hair beside a decimal tie.
 
 Every expected value is the exact rational of the inputs as the doubles they read as (fractions,
@@ -386,9 +386,21 @@ def final_value_beside_tie(rng):
         "final_value": shown(F(n) / F(abs(b)))}
 
 
+def centroid_cancels(rng):
+    """The asymptotes' centroid (-D[1] / D[0] + N[1] / N[0]) / (n - m) of a zero sum that agrees
+    with the pole sum to between 6 and 14 digits."""
+    d0, d1, n0 = (rng.uniform(0.5, 5) for _ in range(3))
+    n1 = float(F(d1) / F(d0) * F(n0) * (1 + cancelling(rng)))
+    den = [d0, d1, rng.uniform(0.1, 5), rng.uniform(0.1, 5)]
+    centroid = (-F(d1) / F(d0) + F(n1) / F(n0)) / 2
+    return "ctrl_locus_asymptotes", {"num": [n0, n1], "den": den}, {
+        "n_asymptotes": 2, "centroid": shown(centroid), "angles_deg": [90.0, 270.0]}
+
+
 # Kinds added later draw from a seed of their own, so the rows above stay as they were.
 LATER_SEED = 52973
-LATER_KINDS = [initial_slope_cancels, smith_fit_cancels, position_error_cancels, final_value_beside_tie]
+LATER_KINDS = [initial_slope_cancels, smith_fit_cancels, position_error_cancels, final_value_beside_tie,
+               centroid_cancels]
 
 KINDS = [dc_gain_tie, discrete_dc_gain_tie, ss_dc_gain_tie, lyapunov_tie, gramian_tie, h2_tie, ss_to_tf_across,
          riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator, routh_tie,
