@@ -20,7 +20,8 @@
   100: closed loops whose poles lie up to 1e50 apart, and solutions whose entries span 1e50.
 - Differences that cancel in floats: the initial slope (p1 - p0 a1 / a0) / a0, Smith's dead time
   1.5 t28 - 0.5 t63 near t63 = 3 t28, the position error 1 / (1 + Kp) with Kp near -1 and the
-  asymptotes' centroid, pole sum less zero sum, their terms agreeing to 6 to 14 digits; Smith's gain dy / du and the final value of n / (s (s^2 + s +
+  asymptotes' centroid, pole sum less zero sum, their terms agreeing to 6 to 14 digits; the image
+  e^(s T) of a pole whose s_im T lies within rounding of a quarter or a half turn; Smith's gain dy / du and the final value of n / (s (s^2 + s +
   b)) a hair beside a decimal tie.
 
 Every expected value is the exact rational of the inputs as the doubles they read as (fractions,
@@ -397,10 +398,27 @@ def centroid_cancels(rng):
         "n_asymptotes": 2, "centroid": shown(centroid), "angles_deg": [90.0, 270.0]}
 
 
+def pole_image_near_turn(rng):
+    """z = e^(s T) with s_im T within rounding of a quarter or a half turn, where the cosine or the
+    sine of the rounded product is mostly its rounding."""
+    T = 10 ** rng.uniform(-3, 1)
+    target = rng.choice([mp.pi / 2, mp.pi * (1 - mpf(10) ** -rng.randint(6, 12))])
+    while True:
+        s_im = float(target / T * (1 + rng.uniform(-1e-13, 1e-13)))
+        if F(s_im) * F(T) < F(float(mp.pi)) and s_im * T < float(mp.pi):
+            break
+    s_re = -(10 ** rng.uniform(-2, 1))
+    m = mpmath.exp(mpf(s_re) * mpf(T))
+    angle = mpf(s_im) * mpf(T)  # exact: 106 bits at 60 digits
+    return "ctrl_s_to_z_pole", {"s_re": s_re, "s_im": s_im, "T": T}, {
+        "z_re": shown(m * mpmath.cos(angle)), "z_im": shown(m * mpmath.sin(angle)), "z_mag": shown(m),
+        "z_angle": shown(angle)}
+
+
 # Kinds added later draw from a seed of their own, so the rows above stay as they were.
 LATER_SEED = 52973
 LATER_KINDS = [initial_slope_cancels, smith_fit_cancels, position_error_cancels, final_value_beside_tie,
-               centroid_cancels]
+               centroid_cancels, pole_image_near_turn]
 
 KINDS = [dc_gain_tie, discrete_dc_gain_tie, ss_dc_gain_tie, lyapunov_tie, gramian_tie, h2_tie, ss_to_tf_across,
          riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator, routh_tie,
