@@ -37,11 +37,12 @@ std::vector<Arb> pole_exponential_balls(double s_re, double s_im, double T, slon
 }  // namespace
 
 rt::Result<PoleExponential> pole_exponential(double s_re, double s_im, double T) {
-  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
-         shown_by_passes(kPoleFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
-           OB_CHECK(charge_certified_work(kPoleProductsPerPass * product_steps(bits)));
-           return std::optional(single_balls(pole_exponential_balls(s_re, s_im, T, bits)));
-         }));
+  OB_TRY(
+      const std::optional<std::vector<std::vector<double>>> shown,
+      shown_by_passes(kPoleFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+        OB_CHECK(charge_certified_work(kPoleProductsPerPass * product_steps(bits)));
+        return std::optional(single_balls(pole_exponential_balls(s_re, s_im, T, bits)));
+      }));
   if (!shown) return rt::PyError::value("the pole's image could not be certified for these inputs");
   const std::vector<double> z = single_values(*shown);
   return PoleExponential{z[0], z[1], z[2], z[3]};

@@ -21,7 +21,8 @@
 - Differences that cancel in floats: the initial slope (p1 - p0 a1 / a0) / a0, Smith's dead time
   1.5 t28 - 0.5 t63 near t63 = 3 t28, the position error 1 / (1 + Kp) with Kp near -1 and the
   asymptotes' centroid, pole sum less zero sum, their terms agreeing to 6 to 14 digits; the image
-  e^(s T) of a pole whose s_im T lies within rounding of a quarter or a half turn; Smith's gain dy / du and the final value of n / (s (s^2 + s +
+  e^(s T) of a pole whose s_im T lies within rounding of a quarter or a half turn; a DC motor's two
+  real poles 1e-8 to 1e-6 apart, their distance resting on the last digits of b R + Kt^2; Smith's gain dy / du and the final value of n / (s (s^2 + s +
   b)) a hair beside a decimal tie.
 
 Every expected value is the exact rational of the inputs as the doubles they read as (fractions,
@@ -415,10 +416,28 @@ def pole_image_near_turn(rng):
         "z_angle": shown(angle)}
 
 
+def motor_near_double_pole(rng):
+    """A DC motor whose poles (J L s^2 + (b L + J R) s + b R + Kt^2) lie 1e-8 to 1e-6 apart: their
+    distance rests on the last digits of b R + Kt^2. Real poles, each shown at its 12 digits."""
+    J, b, L = (rng.uniform(0.2, 5) for _ in range(3))
+    R = float(F(b) * F(L) / F(J) * (1 + F(rng.randint(2, 9), 10 ** rng.randint(7, 9))))
+    gap = abs(F(b) * F(L) - F(J) * F(R))  # the poles are real for Kt below gap / (2 sqrt(J L))
+    Kt = float(mpf(gap.numerator) / gap.denominator / (4 * mpmath.sqrt(mpf(J) * mpf(L))) * rng.uniform(0.2, 1.8))
+    d2, d1, d0 = F(J) * F(L), F(b) * F(L) + F(J) * F(R), F(b) * F(R) + F(Kt) ** 2
+    disc = d1 * d1 - 4 * d2 * d0
+    assert disc > 0
+    root = mpmath.sqrt(mpf(disc.numerator) / disc.denominator)
+    poles = sorted((-mpf(d1.numerator) / d1.denominator + sign * root) / (2 * mpf(d2.numerator) / d2.denominator)
+                   for sign in (-1, 1))
+    return "ctrl_dc_motor", {"J": J, "b": b, "Kt": Kt, "R": R, "L": L}, {
+        "num": [shown(F(Kt))], "den": [shown(d2), shown(d1), shown(d0)], "dc_gain": shown(F(Kt) / d0),
+        "poles": [shown(p) for p in poles]}
+
+
 # Kinds added later draw from a seed of their own, so the rows above stay as they were.
 LATER_SEED = 52973
 LATER_KINDS = [initial_slope_cancels, smith_fit_cancels, position_error_cancels, final_value_beside_tie,
-               centroid_cancels, pole_image_near_turn]
+               centroid_cancels, pole_image_near_turn, motor_near_double_pole]
 
 KINDS = [dc_gain_tie, discrete_dc_gain_tie, ss_dc_gain_tie, lyapunov_tie, gramian_tie, h2_tie, ss_to_tf_across,
          riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator, routh_tie,
