@@ -11,6 +11,7 @@
 #include "numerics/discrete_step.h"
 #include "numerics/exact_polynomial.h"
 #include "numerics/hold_equivalent.h"
+#include "numerics/pole_exponential.h"
 #include "numerics/substitution_discretization.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/exact_results.h"
@@ -64,13 +65,23 @@ PyResult z_to_s_frequency(const PyValue& z_re, const PyValue& z_im, const PyValu
   return eval(to_float(fraction(z_im) / (fraction(z_re) * fraction(T))));
 }
 
+// ln |z|. Near the unit circle it is log1p(x) / 2 with x = z_re^2 + z_im^2 - 1 formed exactly and
+// rounded once: the logarithm of a rounded modulus near 1 would be mostly that rounding.
+PyResult log_of_modulus(const PyValue& z_re, const PyValue& z_im) {
+  OB_TRY(PyValue x, eval(pow(fraction(z_re), 2) + pow(fraction(z_im), 2) - 1));
+  OB_TRY(bool near_circle, holds(abs(x) <= 0.5));
+  if (near_circle) return eval(log1p(to_float(x)) / 2);
+  return eval(log(hypot(z_re, z_im)));
+}
+
 PyResult z_to_s_pole(const PyValue& z_re_in, const PyValue& z_im_in, const PyValue& T_in) {
   OB_TRY(PyValue z_re, check_finite(z_re_in, "z_re"));
   OB_TRY(PyValue z_im, check_nonnegative(z_im_in, "z_im"));
   OB_TRY(PyValue T, check_positive(T_in, "T"));
   OB_CHECK(require(0 < z_im || 0 < z_re,
                    "a pole on the negative real axis (or at 0) has no unique continuous equivalent"));
-  OB_TRY(PyValue s_re, eval(log(hypot(z_re, z_im)) / T));
+  OB_TRY(PyValue log_modulus, log_of_modulus(z_re, z_im));
+  OB_TRY(PyValue s_re, eval(log_modulus / T));
   OB_TRY(PyValue s_im, z_to_s_frequency(z_re, z_im, T));
   OB_TRY(PyValue wn, eval(hypot(s_re, s_im)));
   // z = 1 (an integrator) maps to s = 0, where -Re(s)/|s| has no value.
@@ -89,17 +100,18 @@ PyResult s_to_z_pole(const PyValue& s_re_in, const PyValue& s_im_in, const PyVal
   OB_TRY(PyValue T, check_positive(T_in, "T"));
   OB_CHECK(require(s_im * T < const_pi(),
                    "the pole's frequency is above the Nyquist limit (s_im T must be below pi)"));
+  // The modulus in doubles first: one beyond the normal doubles is refused before the balls, which
+  // would carry e^(s_re T) to any size.
   OB_TRY(PyValue m, eval(exp(s_re * T)));
   OB_CHECK(require_normal(m.as_float()));  // an exponential is never 0
-  OB_TRY(PyValue theta, eval(s_im * T));
-  if (!is_zero(s_im)) OB_CHECK(require_normal(theta.as_float()));
+  OB_TRY(const PoleExponential z, pole_exponential(s_re.as_float(), s_im.as_float(), T.as_float()));
+  OB_CHECK(require_normal(z.z_mag));
+  if (!is_zero(s_im)) OB_CHECK(require_normal(z.z_angle));
   // The parts of z are negligible beside its modulus where they fall below the normal doubles.
-  OB_TRY(PyValue z_re, eval(m * cos(theta)));
-  OB_TRY(PyValue z_im, eval(m * sin(theta)));
-  return tidy_result(output_dict({{"z_re", float_value(negligible_made_zero(z_re.as_float(), m.as_float()))},
-                                  {"z_im", float_value(negligible_made_zero(z_im.as_float(), m.as_float()))},
-                                  {"z_mag", m},
-                                  {"z_angle", theta}}));
+  return output_dict({{"z_re", float_value(negligible_made_zero(z.z_re, z.z_mag))},
+                      {"z_im", float_value(negligible_made_zero(z.z_im, z.z_mag))},
+                      {"z_mag", float_value(z.z_mag)},
+                      {"z_angle", float_value(z.z_angle)}});
 }
 
 PyResult proc_s_to_z_pole(const PyValue& s_re, const PyValue& s_im, const PyValue& T) {

@@ -22,17 +22,16 @@ PyResult nearest_normal_float(const PyValue& value) {
   return x;
 }
 
-// What one exact value shows, decided on the value itself by the finisher (an exact 12-digit tie
-// rounded to even): its nearest double can lie across a tie, and its 12 digits with it.
-PyResult shown_exactly(const PyValue& value) {
-  const rt::Rational x = rt::to_rational(value);
-  if (x == 0) return PyValue::from_float(0.0);
-  OB_TRY(const std::vector<double> shown, shown_rationals({x}));
+}  // namespace
+
+// Decided on the value itself by the finisher (an exact 12-digit tie rounded to even): its
+// nearest double can lie across a tie, and its 12 digits with it.
+PyResult shown_once(const rt::Rational& value) {
+  if (value == 0) return PyValue::from_float(0.0);
+  OB_TRY(const std::vector<double> shown, shown_rationals({value}));
   if (!all_normal({shown[0]})) return out_of_range_refusal();
   return PyValue::from_float(shown[0]);
 }
-
-}  // namespace
 
 PyResult rounded_once(const PyValue& outputs) {
   std::vector<rt::ValuePair> shown;
@@ -42,7 +41,7 @@ PyResult rounded_once(const PyValue& outputs) {
       OB_TRY(PyValue rounded, round12(x));
       shown.emplace_back(entry.first, std::move(rounded));
     } else {
-      OB_TRY(PyValue rounded, shown_exactly(entry.second));
+      OB_TRY(PyValue rounded, shown_once(rt::to_rational(entry.second)));
       shown.emplace_back(entry.first, std::move(rounded));
     }
   }

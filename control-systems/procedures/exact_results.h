@@ -15,5 +15,7 @@ namespace ob::control {
 // below the smallest normal float, where a float no longer carries its digits, makes the whole
 // answer the out-of-range refusal.
 rt::PyResult rounded_once(const rt::PyValue& outputs);
+// What one exact value shows, under the same rules.
+rt::PyResult shown_once(const rt::Rational& value);
 
 }  // namespace ob::control

@@ -4,6 +4,7 @@
 #include "framework/runtime_values.h"
 #include "matrix/value_access.h"
 #include "numerics/overshoot_damping.h"
+#include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/value.h"
@@ -23,18 +24,31 @@ PyResult proc_fopdt_smith(const PyValue& t28_in, const PyValue& t63_in, const Py
   OB_TRY(PyValue du, check_finite(du_in, "du"));
   OB_CHECK(require(t28 < t63, "t63 must be later than t28"));
   OB_CHECK(require(!is_zero(du) && !is_zero(dy), "the input and output changes must not be zero"));
-  OB_TRY(PyValue tau, eval(1.5 * (t63 - t28)));
-  OB_TRY(PyValue theta, eval(t63 - tau));
-  // theta = 1.5 t28 - 0.5 t63: the fit holds up to t63 = 3 t28.
+  // On the exact fractions, each result rounded once: theta = 1.5 t28 - 0.5 t63 cancels as t63
+  // nears 3 t28, where the fit ends, and its sign is decided there.
+  OB_TRY(PyValue tau, eval(fraction(3, 2) * (fraction(t63) - fraction(t28))));
+  OB_TRY(PyValue theta, eval(fraction(t63) - tau));
   OB_CHECK(require(0 <= theta,
                    "the times give a negative dead time: the response is not first order plus dead time"));
-  OB_TRY(PyValue K, eval(dy / du));
-  OB_CHECK(require_normal(K.as_float()));  // dy is not zero
-  return refuse_out_of_range(tidy_result(output_dict({{"K", K}, {"tau", tau}, {"theta", theta}})));
+  OB_TRY(PyValue K, eval(fraction(dy) / fraction(du)));
+  return rounded_once(output_dict({{"K", K}, {"tau", tau}, {"theta", theta}}));
 }
 
 // ---- Second-order identification: damping from the logarithmic decrement, and a second-order
 // ---- model from the peak of a measured step response.
+
+// ln(x1 / xn) for 0 < xn < x1: the logarithm of the quotient, not a difference of logarithms,
+// which cancels for close peaks. Within a factor 2 the difference x1 - xn is exact and the
+// logarithm is log1p((x1 - xn) / xn): the rounding of a quotient near 1 would be most of its
+// logarithm. A quotient beyond the floats makes the logarithms differ by more than either holds,
+// so there the difference is exact to its last digits.
+PyResult log_of_peak_ratio(const PyValue& x1, const PyValue& xn) {
+  OB_TRY(bool close, holds(x1 <= 2 * xn));
+  if (close) return eval(log1p((x1 - xn) / xn));
+  OB_TRY(PyValue ratio, eval(x1 / xn));
+  if (is_nonfinite_float(ratio)) return eval(log(x1) - log(xn));
+  return eval(log(ratio));
+}
 
 PyResult log_decrement(const PyValue& x1_in, const PyValue& xn_in, const PyValue& n_in) {
   OB_TRY(PyValue x1, check_positive(x1_in, "x1"));
@@ -43,11 +57,7 @@ PyResult log_decrement(const PyValue& x1_in, const PyValue& xn_in, const PyValue
   OB_CHECK(require(1 <= n, "n must be at least 1"));
   OB_CHECK(require(xn < x1, "the later peak must be smaller"));
   const PyValue pi = const_pi();
-  // The logarithm of the quotient, not a difference of logarithms, which cancels for close
-  // peaks. A quotient beyond the floats makes the logarithms differ by more than either holds,
-  // so there the difference is exact to its last digits.
-  OB_TRY(PyValue ratio, eval(x1 / xn));
-  OB_TRY(PyValue log_ratio, is_nonfinite_float(ratio) ? eval(log(x1) - log(xn)) : eval(log(ratio)));
+  OB_TRY(PyValue log_ratio, log_of_peak_ratio(x1, xn));
   OB_TRY(PyValue delta, eval(log_ratio / n));
   OB_TRY(PyValue zeta, eval(delta / sqrt(4 * pi * pi + delta * delta)));
   return tidy_result(output_dict({{"delta", delta}, {"zeta", zeta}}));

@@ -1,16 +1,17 @@
-#include "framework/formula.h"
+#include <vector>
+
 #include "framework/input_checks.h"
-#include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
 #include "numerics/root_list.h"
+#include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/convert.h"
+#include "runtime/numeric_operands.h"
 #include "runtime/value.h"
 
 namespace ob::control {
 namespace {
-
-using namespace formula;
 
 // ---- Speed transfer function of an armature-controlled DC motor (back-emf constant = Kt):
 // Kt / ((J s + b)(L s + R) + Kt^2).
@@ -22,18 +23,31 @@ PyResult proc_dc_motor(const PyValue& J_in, const PyValue& b_in, const PyValue& 
   OB_TRY(PyValue Kt, check_positive(Kt_in, "Kt"));
   OB_TRY(PyValue R, check_positive(R_in, "R"));
   OB_TRY(PyValue L, check_positive(L_in, "L"));
-  OB_TRY(PyValue d2, eval(J * L));
-  OB_TRY(PyValue d1, eval(b * L + J * R));
-  OB_TRY(PyValue d0, eval(b * R + Kt * Kt));
+  // The coefficients on the exact fractions of the constants, each shown once, and the gain and
+  // the poles of that exact polynomial: near a double pole (b L = J R, a small Kt) the pair's
+  // imaginary parts rest on the last digits of b R + Kt^2, which rounding it would move.
+  OB_TRY(const rt::Rational j, rt::float_as_integer_ratio(J.as_float()));
+  OB_TRY(const rt::Rational f, rt::float_as_integer_ratio(b.as_float()));
+  OB_TRY(const rt::Rational k, rt::float_as_integer_ratio(Kt.as_float()));
+  OB_TRY(const rt::Rational r, rt::float_as_integer_ratio(R.as_float()));
+  OB_TRY(const rt::Rational l, rt::float_as_integer_ratio(L.as_float()));
+  const std::vector<rt::Rational> den = {j * l, f * l + j * r, f * r + k * k};
+  ValueList exact_den;
+  ValueList shown_den;
   // Every coefficient is positive for accepted constants; one below the normal doubles or beyond
-  // them would drop a pole, blur it or make the gain meaningless.
-  if (!all_normal({d2.as_float(), d1.as_float(), d0.as_float()})) return out_of_range_refusal();
-  const PyValue den = rt::make_list({d2, d1, d0});
-  OB_TRY(PyValue dc_gain, eval(Kt / d0));
-  OB_TRY(PyValue poles, refuse_out_of_range(roots(den)));
-  // The poles come rounded to 12 digits and the other outputs keep 12 digits too.
-  return refuse_out_of_range(tidy_result(
-      output_dict({{"num", rt::make_list({Kt})}, {"den", den}, {"dc_gain", dc_gain}, {"poles", poles}})));
+  // them would drop a pole, blur it or make the gain meaningless, and is refused.
+  for (const rt::Rational& d : den) {
+    exact_den.push_back(rt::fraction_value(d));
+    OB_TRY(PyValue shown, shown_once(d));
+    shown_den.push_back(std::move(shown));
+  }
+  OB_TRY(PyValue shown_num, shown_once(k));
+  OB_TRY(PyValue dc_gain, shown_once(rt::Rational(k / den[2])));
+  OB_TRY(PyValue poles, refuse_out_of_range(roots(rt::make_list(std::move(exact_den)))));
+  return refuse_out_of_range(output_dict({{"num", rt::make_list({shown_num})},
+                                          {"den", rt::make_list(std::move(shown_den))},
+                                          {"dc_gain", dc_gain},
+                                          {"poles", poles}}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "numerics/root_list.h"
 #include "numerics/shown_roots.h"
 #include "numerics/tf_input_check.h"
+#include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/iteration_builtins.h"
@@ -84,10 +85,15 @@ PyResult proc_locus_asymptotes(const PyValue& num, const PyValue& den) {
   const auto n = static_cast<std::int64_t>(D.size()) - 1;
   const auto m = static_cast<std::int64_t>(N.size()) - 1;
   OB_CHECK(require(m < n, "asymptotes need more poles than zeros"));
-  OB_TRY(PyValue pole_sum, eval(-D[1] / D[0]));
-  OB_TRY(PyValue zero_sum, m >= 1 ? eval(-N[1] / N[0]) : PyResult(float_value(0.0)));
   const std::int64_t q = n - m;
-  OB_TRY(PyValue centroid, eval((pole_sum - zero_sum) / q));
+  // The sums of the poles and of the zeros, -D[1] / D[0] and -N[1] / N[0], taken exactly: the
+  // centroid is their difference, which cancels where the two sums nearly agree.
+  OB_TRY(const ExactPolynomial exact_num, exact_polynomial(tf.num));
+  OB_TRY(const ExactPolynomial exact_den, exact_polynomial(tf.den));
+  const rt::Rational pole_sum = -exact_den.coefficient(n - 1) / exact_den.coefficient(n);
+  const rt::Rational zero_sum =
+      m >= 1 ? rt::Rational(-exact_num.coefficient(m - 1) / exact_num.coefficient(m)) : 0;
+  OB_TRY(PyValue centroid, shown_once(rt::Rational((pole_sum - zero_sum) / q)));
   ValueList angles;
   for (std::int64_t k = 0; k < q; ++k) {
     OB_TRY(PyValue angle, eval(int_value(2 * k + 1) * 180.0 / q));

@@ -4,17 +4,19 @@
 
 #include "framework/formula.h"
 #include "framework/input_checks.h"
-#include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
 #include "matrix/value_access.h"
 #include "numerics/coefficients.h"
 #include "numerics/routh.h"
 #include "numerics/tf_input_check.h"
+#include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/steady_state_gain.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/compare.h"
+#include "runtime/convert.h"
 #include "runtime/items.h"
+#include "runtime/numeric_operands.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -52,12 +54,6 @@ rt::Status require_stable_loop(const PyValue& num, const PyValue& den) {
   return require(stable, "the closed loop is not stable: there is no steady-state error");
 }
 
-// A / divisor; a divisor that rounded to zero from nonzero data is out of range.
-PyResult error_quotient(const PyValue& A, const PyValue& divisor) {
-  if (is_zero(divisor)) return out_of_range_refusal();
-  return eval(A / divisor);
-}
-
 PyResult error_constants_result(const PyValue& num, const PyValue& den, const PyValue& input,
                                 const PyValue& A_in) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
@@ -69,21 +65,20 @@ PyResult error_constants_result(const PyValue& num, const PyValue& den, const Py
   OB_TRY(OriginFactors g, split_origin_factors(N, D));
   OB_CHECK(require(is_zero(g.num_zeros), "G(s) has a zero at the origin"));
   const PyValue& system_type = g.den_zeros;
-  // lim s^N G(s): Kp, Kv or Ka for the types 0, 1 and 2.
-  OB_TRY(PyValue K_static, gain_at_dc_point(g.num_r, g.den_r, DcPoint::Continuous));
+  // lim s^N G(s): Kp, Kv or Ka for the types 0, 1 and 2, and the error on it, exactly: 1 + Kp
+  // of a Kp near -1 would cancel a rounded Kp's last digits into its leading ones.
+  OB_TRY(const rt::Rational K_static, gain_at_dc_point(g.num_r, g.den_r, DcPoint::Continuous));
   OB_CHECK(
       require(order <= system_type,
               "the steady-state error grows without bound (the system type is below the input's order)"));
-  PyValue ess = float_value(0.0);
+  rt::Rational ess = 0;
   if (rt::value_eq(system_type, int_value(order))) {
-    if (order == 0) {
-      OB_TRY(PyValue divisor, eval(1 + K_static));
-      OB_TRY(ess, error_quotient(A, divisor));
-    } else {
-      OB_TRY(ess, error_quotient(A, K_static));
-    }
+    OB_TRY(const rt::Rational step, rt::float_as_integer_ratio(A.as_float()));
+    ess = order == 0 ? rt::Rational(step / (1 + K_static)) : rt::Rational(step / K_static);
   }
-  return tidy_result(output_dict({{"system_type", system_type}, {"K_static", K_static}, {"ess", ess}}));
+  OB_TRY(PyValue shown_K, shown_once(K_static));
+  OB_TRY(PyValue shown_ess, shown_once(ess));
+  return output_dict({{"system_type", system_type}, {"K_static", shown_K}, {"ess", shown_ess}});
 }
 
 // A closed-loop polynomial den + num that overflowed fails the exact stability test with Overflow:

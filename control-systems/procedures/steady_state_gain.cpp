@@ -1,6 +1,5 @@
 #include "procedures/steady_state_gain.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "framework/input_checks.h"
@@ -38,13 +37,6 @@ const Twin& twin_of(DcPoint point) {
   return point == DcPoint::Continuous ? kContinuous : kDiscrete;
 }
 
-// The polynomial's value at the DC point: its constant term at s = 0, the sum of its
-// coefficients at z = 1.
-PyResult value_at_dc(const PyValue& p, DcPoint point) {
-  if (point == DcPoint::Continuous) return rt::value_getitem(p, PyValue::from_int(-1));
-  return rt::builtin_sum(p, std::nullopt);
-}
-
 // The polynomial's value at the DC point, exactly: its constant term, or the exact sum of its
 // coefficients (a float sum rounds).
 rt::Result<rt::Rational> exact_value_at_dc(const PyValue& p, DcPoint point) {
@@ -71,10 +63,6 @@ bool beyond_float_range(const PyResult& found) {
   return !found.ok() && found.error().kind == rt::ErrorKind::Overflow;
 }
 
-bool is_finite_float(const PyValue& x) {
-  return !x.is(rt::Kind::Float) || std::isfinite(x.as_float());
-}
-
 }  // namespace
 
 rt::Status require_stable(const PyValue& den, DcPoint point, std::string_view refusal) {
@@ -96,13 +84,10 @@ rt::Status require_stable(const PyValue& den, DcPoint point, std::string_view re
   return require(stable, refusal);
 }
 
-PyResult gain_at_dc_point(const PyValue& num, const PyValue& den, DcPoint point) {
-  OB_TRY(PyValue n_at_dc, value_at_dc(num, point));
-  OB_TRY(PyValue d_at_dc, value_at_dc(den, point));
-  // A sum of coefficients beyond the float range would make the quotient 0.0 or NaN, not the
-  // DC gain.
-  if (!is_finite_float(n_at_dc) || !is_finite_float(d_at_dc)) return out_of_range_refusal();
-  return rt::value_truediv(n_at_dc, d_at_dc);
+rt::Result<rt::Rational> gain_at_dc_point(const PyValue& num, const PyValue& den, DcPoint point) {
+  OB_TRY(const rt::Rational n_at_dc, exact_value_at_dc(num, point));
+  OB_TRY(const rt::Rational d_at_dc, exact_value_at_dc(den, point));
+  return rt::Rational(n_at_dc / d_at_dc);
 }
 
 rt::Result<OriginFactors> split_origin_factors(const PyValue& num, const PyValue& den) {

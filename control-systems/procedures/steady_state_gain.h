@@ -18,8 +18,9 @@ enum class DcPoint { Continuous, Discrete };
 rt::PyResult dc_gain_and_final_value(const rt::PyValue& num, const rt::PyValue& den, const rt::PyValue& A,
                                      DcPoint point);
 
-// num(dc) / den(dc); refused as out of range when either value left the float range.
-rt::PyResult gain_at_dc_point(const rt::PyValue& num, const rt::PyValue& den, DcPoint point);
+// num(dc) / den(dc) exactly, for a den that does not vanish there: a float quotient rounds,
+// and the value built on it (1 + Kp) can cancel that rounding into its leading digits.
+rt::Result<rt::Rational> gain_at_dc_point(const rt::PyValue& num, const rt::PyValue& den, DcPoint point);
 
 // The refusal unless every root of den (degree 1 or more) lies in the point's stability region:
 // left of the imaginary axis, or inside the unit circle.

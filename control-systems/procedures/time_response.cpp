@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "framework/finite_values.h"
 #include "framework/formula.h"
@@ -10,6 +11,7 @@
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
+#include "numerics/damped_fraction.h"
 #include "numerics/hold_equivalent.h"
 #include "numerics/scale_free_quotients.h"
 #include "numerics/second_order_step.h"
@@ -24,6 +26,7 @@
 #include "runtime/compare.h"
 #include "runtime/convert.h"
 #include "runtime/items.h"
+#include "runtime/numeric_operands.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -141,11 +144,11 @@ PyResult proc_final_value_theorem(const PyValue& num, const PyValue& den) {
                        "s Y(s) has a pole in the right half plane or on the imaginary axis: the final value "
                        "theorem does not apply"));
   }
-  PyValue final_value = float_value(0.0);
+  rt::Rational final_value = 0;
   if (rt::value_eq(poles_at_origin, int_value(1))) {
     OB_TRY(final_value, gain_at_dc_point(y.num_r, y.den_r, DcPoint::Continuous));
   }
-  return refuse_out_of_range(tidy_result(output_dict({{"final_value", final_value}})));
+  return rounded_once(output_dict({{"final_value", rt::fraction_value(final_value)}}));
 }
 
 // ---- Damping ratio from overshoot: OS = exp(-zeta pi / sqrt(1 - zeta^2)) inverted.
@@ -174,7 +177,8 @@ PyResult settling_time(const PyValue& zeta_in, const PyValue& wn_in, const PyVal
   OB_CHECK(require(stated_band, "the rule of thumb is stated for a 2 % or a 5 % band"));
   OB_TRY(PyValue sigma, eval(zeta * wn));
   OB_TRY(PyValue Ts, rt::value_eq(band, float_value(0.02)) ? eval(4.0 / sigma) : eval(3.0 / sigma));
-  OB_TRY(PyValue Ts_envelope, eval(-log(band * sqrt(1 - zeta * zeta)) / sigma));
+  OB_TRY(PyValue fraction_damped, damped_fraction(zeta));
+  OB_TRY(PyValue Ts_envelope, eval(-log(band * fraction_damped) / sigma));
   OB_TRY(PyValue time_constant, eval(1.0 / sigma));
   return tidy_result(
       output_dict({{"Ts", Ts}, {"Ts_envelope", Ts_envelope}, {"time_constant", time_constant}}));
@@ -189,7 +193,8 @@ PyResult rise_time_second(const PyValue& zeta_in, const PyValue& wn_in) {
   OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_CHECK(require(0 < zeta && zeta < 1, "the rise-time formulas need an underdamped system: 0 < zeta < 1"));
   const PyValue pi = const_pi();
-  OB_TRY(PyValue wd, eval(wn * sqrt(1 - zeta * zeta)));
+  OB_TRY(PyValue fraction_damped, damped_fraction(zeta));
+  OB_TRY(PyValue wd, eval(wn * fraction_damped));
   // Up to the first peak the response rises monotonically, so each level is crossed once there.
   OB_TRY(PyValue tp, eval(pi / wd));
   OB_TRY(PyValue t10,
@@ -272,7 +277,8 @@ PyResult true_settling_time(const PyValue& zeta_in, const PyValue& wn_in, const 
   OB_CHECK(require(0 < band && band < 0.5, "the band must lie between 0 and 50 %"));
   const PyValue pi = const_pi();
   OB_TRY(PyValue sigma, eval(zeta * wn));
-  OB_TRY(PyValue wd, eval(wn * sqrt(1 - zeta * zeta)));
+  OB_TRY(PyValue fraction_damped, damped_fraction(zeta));
+  OB_TRY(PyValue wd, eval(wn * fraction_damped));
   OB_TRY(PyValue T, eval(pi / wd));
   const ExtremumDeviation deviation{zeta, band};
   // The number of periods to the band; a band or a decay beyond the float range leaves no
@@ -330,26 +336,34 @@ PyResult proc_step_response(const PyValue& num, const PyValue& den, const PyValu
 
 // ---- Initial-value theorem.
 
+// The exact rationals of a list of floats.
+rt::Result<std::vector<rt::Rational>> exact_entries(const PyValue& list) {
+  std::vector<rt::Rational> out;
+  for (const PyValue& x : list.as_list()) {
+    OB_TRY(rt::Rational exact, rt::float_as_integer_ratio(x.as_float()));
+    out.push_back(std::move(exact));
+  }
+  return out;
+}
+
 // The first two coefficients of s Y(s) in powers of 1/s: two steps of long division of num
-// (padded to deg den entries, then two zeros) by den.
+// (padded to deg den entries, then two zeros) by den, on exact fractions with each result rounded
+// once. In floats the slope p1 / a0 - p0 a1 / a0^2 cancels wherever its two terms nearly agree.
 PyResult initial_value_theorem(const PyValue& num_in, const PyValue& den_in) {
   OB_TRY(TransferFunction tf,
          check_transfer_function(num_in, den_in, {.properness = Properness::StrictlyProper}));
-  const ValueList& den = tf.den.as_list();
-  const auto n = static_cast<std::int64_t>(den.size()) - 1;
+  const auto n = static_cast<std::int64_t>(tf.den.as_list().size()) - 1;
   OB_TRY(PyValue p, coef_pad_left(tf.num, n));
-  ValueList r = p.as_list();
-  r.push_back(float_value(0.0));
-  r.push_back(float_value(0.0));
-  ValueList q;
+  OB_TRY(std::vector<rt::Rational> r, exact_entries(p));
+  r.resize(r.size() + 2);
+  OB_TRY(const std::vector<rt::Rational> den, exact_entries(tf.den));
+  std::vector<rt::Rational> q;
   for (std::size_t k = 0; k < 2; ++k) {
-    OB_TRY(PyValue c, eval(r[k] / den[0]));
-    for (std::size_t j = 0; j < den.size(); ++j) {
-      OB_TRY(r[k + j], eval(r[k + j] - c * den[j]));
-    }
-    q.push_back(std::move(c));
+    const rt::Rational c = r[k] / den[0];
+    for (std::size_t j = 0; j < den.size(); ++j) r[k + j] -= c * den[j];
+    q.push_back(c);
   }
-  return tidy_result(output_dict({{"y0", q[0]}, {"dy0", q[1]}}));
+  return rounded_once(output_dict({{"y0", rt::fraction_value(q[0])}, {"dy0", rt::fraction_value(q[1])}}));
 }
 
 PyResult proc_initial_value_theorem(const PyValue& num, const PyValue& den) {
@@ -386,7 +400,8 @@ PyResult percent_overshoot(const PyValue& zeta_in) {
   OB_TRY(PyValue zeta, check_nonnegative(zeta_in, "zeta"));
   OB_CHECK(require(zeta < 1, "overshoot needs an underdamped system: 0 <= zeta < 1"));
   const PyValue pi = const_pi();
-  OB_TRY(PyValue Mp, eval(exp(-zeta * pi / sqrt(1 - zeta * zeta))));
+  OB_TRY(PyValue fraction_damped, damped_fraction(zeta));
+  OB_TRY(PyValue Mp, eval(exp(-zeta * pi / fraction_damped)));
   // An overshoot below the doubles is negligible beside the step it is a fraction of.
   Mp = float_value(negligible_made_zero(Mp.as_float(), 1.0));
   OB_TRY(PyValue PO, eval(100 * Mp));
@@ -402,7 +417,8 @@ PyResult peak_time(const PyValue& zeta_in, const PyValue& wn_in) {
   OB_TRY(PyValue zeta, check_nonnegative(zeta_in, "zeta"));
   OB_TRY(PyValue wn, check_positive(wn_in, "wn"));
   OB_CHECK(require(zeta < 1, "a peak needs an underdamped system: 0 <= zeta < 1"));
-  OB_TRY(PyValue wd, eval(wn * sqrt(1 - zeta * zeta)));
+  OB_TRY(PyValue fraction_damped, damped_fraction(zeta));
+  OB_TRY(PyValue wd, eval(wn * fraction_damped));
   OB_TRY(PyValue Tp, eval(const_pi() / wd));
   return tidy_result(output_dict({{"Tp", Tp}, {"wd", wd}}));
 }
@@ -439,22 +455,30 @@ PyResult proc_second_order_from_poles(const PyValue& sigma, const PyValue& wd) {
 
 // ---- Second-order parameters of a denominator and of a mass-spring-damper.
 
-// wd = wn sqrt(1 - zeta^2) when zeta < 1, else 0.0, and the damping class, both from the
-// unrounded zeta.
-rt::Result<std::pair<PyValue, PyValue>> damped_frequency_and_class(const PyValue& wn, const PyValue& zeta) {
-  OB_TRY(bool underdamped, holds(zeta < 1));
-  PyValue wd = float_value(0.0);
-  if (underdamped) {
-    OB_TRY(wd, eval(wn * sqrt(1 - zeta * zeta)));
-  }
-  OB_TRY(PyValue damping, damping_label(zeta));
-  return std::pair{std::move(wd), std::move(damping)};
-}
-
 // The discriminant x * x - 4 y z of a second-order polynomial y s^2 + x s + z, as given.
 struct Discriminant {
   PyValue x, y, z;
 };
+
+// wd = wn sqrt(1 - zeta^2) when zeta < 1, else 0.0, and the damping class from the unrounded zeta.
+// 1 - zeta^2 is (4 y z - x^2) / (4 y z) of the given coefficients, formed exactly and rounded
+// once: from the rounded zeta it would cancel near critical damping, where the rounding of zeta
+// alone moves wd in its ninth digit. A zeta rounded below 1 whose exact value is not has wd 0.0.
+rt::Result<std::pair<PyValue, PyValue>> damped_frequency_and_class(const PyValue& wn, const PyValue& zeta,
+                                                                   const Discriminant& given) {
+  OB_TRY(bool underdamped, holds(zeta < 1));
+  PyValue wd = float_value(0.0);
+  if (underdamped) {
+    OB_TRY(PyValue four_yz, eval(4 * fraction(given.y) * fraction(given.z)));
+    OB_TRY(PyValue complement, eval(to_float((four_yz - pow(fraction(given.x), 2)) / four_yz)));
+    OB_TRY(bool positive, holds(complement > 0));
+    if (positive) {
+      OB_TRY(wd, eval(wn * sqrt(complement)));
+    }
+  }
+  OB_TRY(PyValue damping, damping_label(zeta));
+  return std::pair{std::move(wd), std::move(damping)};
+}
 
 // A system exactly critically damped in floating point (the two sides of its discriminant equal
 // as computed floats) reads zeta 1.0, so that it is classified as such. Two sides that
@@ -526,9 +550,9 @@ PyResult second_order_params(const PyValue& den_in, const PyValue& K_in) {
   if (!is_zero(a1)) OB_CHECK(require_normal(computed_zeta.as_float()));
   OB_TRY(PyValue b1_squared, eval(b1 * b1));
   OB_TRY(PyValue four_b0, eval(4 * b0));
-  OB_TRY(const PyValue zeta,
-         snapped_to_critical(std::move(computed_zeta), b1_squared, four_b0, {a1, a2, a0}));
-  OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta));
+  const Discriminant given{a1, a2, a0};
+  OB_TRY(const PyValue zeta, snapped_to_critical(std::move(computed_zeta), b1_squared, four_b0, given));
+  OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta, given));
   OB_TRY(PyValue sigma, eval(zeta * wn));
   if (!is_zero(a1)) OB_CHECK(require_normal(sigma.as_float()));
   PyValue dc_gain = float_value(1.0);
@@ -557,8 +581,9 @@ PyResult mass_spring_damper(const PyValue& m_in, const PyValue& c_in, const PyVa
   OB_TRY(PyValue computed_zeta, damping_ratio(c, k, m));
   OB_TRY(PyValue c_squared, eval(c * c));
   OB_TRY(PyValue four_k_m, eval(4 * k * m));
-  OB_TRY(const PyValue zeta, snapped_to_critical(std::move(computed_zeta), c_squared, four_k_m, {c, m, k}));
-  OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta));
+  const Discriminant given{c, m, k};
+  OB_TRY(const PyValue zeta, snapped_to_critical(std::move(computed_zeta), c_squared, four_k_m, given));
+  OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta, given));
   OB_TRY(PyValue dc_gain, eval(1.0 / k));
   return tidy_result(output_dict({{"wn", wn},
                                   {"zeta", zeta},

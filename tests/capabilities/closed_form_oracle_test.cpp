@@ -7,7 +7,7 @@
 // and frequencies from 1e-300 to 1e300, where powers of w overflow although G(jw) does not. Every
 // answered row is one whose twelve digits the inputs fix, so each shown value must match them;
 // a refused row must carry its message. Last, the second-order models from coefficients over the
-// whole range.
+// whole range, and closed forms near where their textbook formulas cancel.
 
 #include <gtest/gtest.h>
 
@@ -96,6 +96,21 @@ TEST(SecondOrderModelsOracle, CoefficientsOverTheWholeRangeGiveTheExactValues) {
   EXPECT_GE(sweep.rows["ctrl_mass_spring_damper"], 150);
   EXPECT_GE(sweep.rows["ctrl_second_order_params"], 150);
   EXPECT_GE(sweep.rows["ctrl_second_order_from_poles"], 150);
+}
+
+// Closed forms in floats where the textbook formula cancels
+// (tests/oracles/cancelling_closed_forms_golden.py): sqrt(1 - zeta^2) near zeta = 1 in the peak
+// time, the overshoot, the rise and settling times and the second-order models' wd, the
+// logarithmic decrement of close peaks and ln |z| of a pole near the unit circle. The formulas as written
+// lost up to all of these digits.
+TEST(CancellingClosedFormsOracle, KeepTheirDigitsWhereTheFormulasCancel) {
+  Sweep sweep = check_rows("control_cancelling_closed_forms.txt");
+  EXPECT_LT(sweep.slowest, std::chrono::seconds(1));
+  for (const char* key :
+       {"ctrl_peak_time", "ctrl_percent_overshoot", "ctrl_rise_time_second", "ctrl_settling_time",
+        "ctrl_second_order_params", "ctrl_mass_spring_damper", "ctrl_log_decrement", "ctrl_z_to_s_pole"}) {
+    EXPECT_GE(sweep.rows[key], 24) << key;
+  }
 }
 
 }  // namespace closed_form_oracle_test

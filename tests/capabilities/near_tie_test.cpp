@@ -106,7 +106,11 @@ TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
 // whose hold pole below the doubles shows 0.0 beside the 1 it is subtracted from, once refused;
 // DC gains below the doubles, refused as out of range rather than shown as 0.0; and the double
 // integrator's LQR and Kalman-Bucy filter with Q or R from 1e-100 to 1e100, once refused as not
-// proven where P's entries span more orders than the proof's first precisions have bits.
+// proven where P's entries span more orders than the proof's first precisions have bits. Last,
+// exact results whose float forms cancel (Smith's dead time, the initial slope, the position
+// error with Kp near -1, the asymptotes' centroid), once a few digits right, the final value a
+// hair beside a tie, the image of a pole whose s_im T is near a quarter or a half turn, and a DC
+// motor's poles 1e-8 to 1e-6 apart, once the roots of its rounded coefficients.
 TEST(ExactResults, ShowTheDigitsOfTheirExactValues) {
   std::map<std::string, int> rows_per_key;
   for (const std::vector<std::string>& row : golden_rows("control_exact_results.txt", 3)) {
@@ -120,9 +124,12 @@ TEST(ExactResults, ShowTheDigitsOfTheirExactValues) {
       expect_shown(row[0], row[1], parse(row[2].substr(3)));  // after "ok "
     }
   }
-  for (const char* key : {"ctrl_dc_gain", "ctrl_discrete_dc_gain", "ctrl_ss_dc_gain", "ctrl_lyapunov",
-                          "ctrl_h2_norm", "ctrl_ss_to_tf", "ctrl_lqr", "ctrl_hinf_norm",
-                          "ctrl_zoh_first_order", "ctrl_routh_hurwitz", "ctrl_jury_test", "ctrl_poles_zeros"})
+  for (const char* key :
+       {"ctrl_dc_gain", "ctrl_discrete_dc_gain", "ctrl_ss_dc_gain", "ctrl_lyapunov", "ctrl_h2_norm",
+        "ctrl_ss_to_tf", "ctrl_lqr", "ctrl_hinf_norm", "ctrl_zoh_first_order", "ctrl_routh_hurwitz",
+        "ctrl_jury_test", "ctrl_poles_zeros", "ctrl_initial_value_theorem", "ctrl_fopdt_smith",
+        "ctrl_error_constants", "ctrl_final_value_theorem", "ctrl_locus_asymptotes", "ctrl_s_to_z_pole",
+        "ctrl_dc_motor"})
     EXPECT_GE(rows_per_key[key], 8) << key;
   EXPECT_GE(rows_per_key["ctrl_kalman_bucy"], 4);
   EXPECT_GE(rows_per_key["ctrl_ctrb_gramian"] + rows_per_key["ctrl_obsv_gramian"], 8);

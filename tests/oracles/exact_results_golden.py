@@ -18,11 +18,17 @@
 - DC gains whose exact value is nonzero below the normal doubles: refused as out of range.
 - The double integrator's LQR and Kalman-Bucy filter with Q = 10^e I or R = 10^e, e from -100 to
   100: closed loops whose poles lie up to 1e50 apart, and solutions whose entries span 1e50.
+- Differences that cancel in floats: the initial slope (p1 - p0 a1 / a0) / a0, Smith's dead time
+  1.5 t28 - 0.5 t63 near t63 = 3 t28, the position error 1 / (1 + Kp) with Kp near -1 and the
+  asymptotes' centroid, pole sum less zero sum, their terms agreeing to 6 to 14 digits; the image
+  e^(s T) of a pole whose s_im T lies within rounding of a quarter or a half turn; a DC motor's two
+  real poles 1e-8 to 1e-6 apart, their distance resting on the last digits of b R + Kt^2; Smith's gain dy / du and the final value of n / (s (s^2 + s +
+  b)) a hair beside a decimal tie.
 
 Every expected value is the exact rational of the inputs as the doubles they read as (fractions,
 sympy for the Lyapunov systems, mpmath at 60 digits for the exponentials, square roots and
-logarithms), rounded to 12 digits with Decimal's half-even rounding. Seed 9157, used by no other
-golden.
+logarithms), rounded to 12 digits with Decimal's half-even rounding. Seeds 9157 and, for the kinds
+added later, 52973, used by no other golden.
 
 Regenerate: python3 tests/oracles/exact_results_golden.py
 
@@ -328,6 +334,111 @@ def below_the_doubles(rng):
     return "ctrl_ss_dc_gain", {"A": [[-float(f"1e{v}")]], "B": [float(f"1e-{u}")], "C": [1]}, None
 
 
+def hair_quotient(rng):
+    """(a, b, t): doubles a and b whose quotient a / b lies a hair beside the dyadic tie t, within
+    half a unit of its last bit: a is the double nearest t b for a b of 53 bits, so a / b's
+    nearest double is the tie itself."""
+    t = dyadic_tie(rng)
+    while True:
+        b = rng.uniform(0.5, 9)
+        a = float(t * F(b))
+        if F(a) / F(b) != t and float(F(a) / F(b)) == float(t):
+            return a, b, t
+
+
+def cancelling(rng):
+    """A relative difference from 1e-6 down to 1e-14, of either sign."""
+    return rng.choice([1, -1]) * F(rng.randint(1, 9), 10 ** rng.randint(6, 14))
+
+
+def initial_slope_cancels(rng):
+    """num [p0, p1] over den [a0, a1, a2]: y0 = p0 / a0 and dy0 = (p1 - p0 a1 / a0) / a0, whose
+    terms agree to between 6 and 14 digits."""
+    a0, a1, a2, p0 = (rng.uniform(0.2, 5) for _ in range(4))
+    p1 = float(F(p0) * F(a1) / F(a0) * (1 + cancelling(rng)))
+    y0 = F(p0) / F(a0)
+    return "ctrl_initial_value_theorem", {"num": [p0, p1], "den": [a0, a1, a2]}, {
+        "y0": shown(y0), "dy0": shown((F(p1) - y0 * F(a1)) / F(a0))}
+
+
+def smith_fit_cancels(rng):
+    """t63 near 3 t28, where theta = 1.5 t28 - 0.5 t63 cancels; K = dy / du beside a tie."""
+    t28 = 10 ** rng.uniform(-3, 3)
+    t63 = float(3 * F(t28) * (1 - abs(cancelling(rng))))
+    dy, du, _ = hair_quotient(rng)
+    tau = F(3, 2) * (F(t63) - F(t28))
+    return "ctrl_fopdt_smith", {"t28": t28, "t63": t63, "dy": dy, "du": du}, {
+        "K": shown(F(dy) / F(du)), "tau": shown(tau), "theta": shown(F(t63) - tau)}
+
+
+def position_error_cancels(rng):
+    """num [n0] over den [d1, d0] with Kp = n0 / d0 just above -1: the error 1 / (1 + Kp)."""
+    d0 = rng.uniform(0.5, 5)
+    n0 = float(-F(d0) * (1 - abs(cancelling(rng))))
+    Kp = F(n0) / F(d0)
+    A = rng.choice([1.0, -2.5, 0.75])
+    return "ctrl_error_constants", {"num": [n0], "den": [rng.uniform(0.5, 3), d0], "input": "step", "A": A}, {
+        "system_type": 0, "K_static": shown(Kp), "ess": shown(F(A) / (1 + Kp))}
+
+
+def final_value_beside_tie(rng):
+    """The final value n / b of n / (s (s^2 + s + b)), a hair beside a tie."""
+    n, b, _ = hair_quotient(rng)
+    return "ctrl_final_value_theorem", {"num": [n], "den": [1, 1, abs(b), 0]}, {
+        "final_value": shown(F(n) / F(abs(b)))}
+
+
+def centroid_cancels(rng):
+    """The asymptotes' centroid (-D[1] / D[0] + N[1] / N[0]) / (n - m) of a zero sum that agrees
+    with the pole sum to between 6 and 14 digits."""
+    d0, d1, n0 = (rng.uniform(0.5, 5) for _ in range(3))
+    n1 = float(F(d1) / F(d0) * F(n0) * (1 + cancelling(rng)))
+    den = [d0, d1, rng.uniform(0.1, 5), rng.uniform(0.1, 5)]
+    centroid = (-F(d1) / F(d0) + F(n1) / F(n0)) / 2
+    return "ctrl_locus_asymptotes", {"num": [n0, n1], "den": den}, {
+        "n_asymptotes": 2, "centroid": shown(centroid), "angles_deg": [90.0, 270.0]}
+
+
+def pole_image_near_turn(rng):
+    """z = e^(s T) with s_im T within rounding of a quarter or a half turn, where the cosine or the
+    sine of the rounded product is mostly its rounding."""
+    T = 10 ** rng.uniform(-3, 1)
+    target = rng.choice([mp.pi / 2, mp.pi * (1 - mpf(10) ** -rng.randint(6, 12))])
+    while True:
+        s_im = float(target / T * (1 + rng.uniform(-1e-13, 1e-13)))
+        if F(s_im) * F(T) < F(float(mp.pi)) and s_im * T < float(mp.pi):
+            break
+    s_re = -(10 ** rng.uniform(-2, 1))
+    m = mpmath.exp(mpf(s_re) * mpf(T))
+    angle = mpf(s_im) * mpf(T)  # exact: 106 bits at 60 digits
+    return "ctrl_s_to_z_pole", {"s_re": s_re, "s_im": s_im, "T": T}, {
+        "z_re": shown(m * mpmath.cos(angle)), "z_im": shown(m * mpmath.sin(angle)), "z_mag": shown(m),
+        "z_angle": shown(angle)}
+
+
+def motor_near_double_pole(rng):
+    """A DC motor whose poles (J L s^2 + (b L + J R) s + b R + Kt^2) lie 1e-8 to 1e-6 apart: their
+    distance rests on the last digits of b R + Kt^2. Real poles, each shown at its 12 digits."""
+    J, b, L = (rng.uniform(0.2, 5) for _ in range(3))
+    R = float(F(b) * F(L) / F(J) * (1 + F(rng.randint(2, 9), 10 ** rng.randint(7, 9))))
+    gap = abs(F(b) * F(L) - F(J) * F(R))  # the poles are real for Kt below gap / (2 sqrt(J L))
+    Kt = float(mpf(gap.numerator) / gap.denominator / (4 * mpmath.sqrt(mpf(J) * mpf(L))) * rng.uniform(0.2, 1.8))
+    d2, d1, d0 = F(J) * F(L), F(b) * F(L) + F(J) * F(R), F(b) * F(R) + F(Kt) ** 2
+    disc = d1 * d1 - 4 * d2 * d0
+    assert disc > 0
+    root = mpmath.sqrt(mpf(disc.numerator) / disc.denominator)
+    poles = sorted((-mpf(d1.numerator) / d1.denominator + sign * root) / (2 * mpf(d2.numerator) / d2.denominator)
+                   for sign in (-1, 1))
+    return "ctrl_dc_motor", {"J": J, "b": b, "Kt": Kt, "R": R, "L": L}, {
+        "num": [shown(F(Kt))], "den": [shown(d2), shown(d1), shown(d0)], "dc_gain": shown(F(Kt) / d0),
+        "poles": [shown(p) for p in poles]}
+
+
+# Kinds added later draw from a seed of their own, so the rows above stay as they were.
+LATER_SEED = 52973
+LATER_KINDS = [initial_slope_cancels, smith_fit_cancels, position_error_cancels, final_value_beside_tie,
+               centroid_cancels, pole_image_near_turn, motor_near_double_pole]
+
 KINDS = [dc_gain_tie, discrete_dc_gain_tie, ss_dc_gain_tie, lyapunov_tie, gramian_tie, h2_tie, ss_to_tf_across,
          riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator, routh_tie,
          jury_across, series_across, parallel_across, feedback_across, lead_ratio_tie]
@@ -352,6 +463,9 @@ def main():
         v = inputs["den"][1] if "den" in inputs else -inputs["A"][0][0]
         if F(u) / F(v) < F(2.0 ** -1022):
             lines.append(row(key, inputs, None))
+    later = random.Random(LATER_SEED)
+    for kind in LATER_KINDS:
+        lines += [row(*kind(later)) for _ in range(PER_KIND)]
     GOLDEN.write_text("\n".join(lines) + "\n")
 
 
