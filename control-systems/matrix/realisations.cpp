@@ -1,7 +1,10 @@
 #include "matrix/realisations.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "framework/fast_paths.h"
 #include "matrix/fast_paths/exact_char_poly.h"
@@ -11,8 +14,10 @@
 #include "matrix/value_access.h"
 #include "numerics/coefficients.h"
 #include "runtime/arithmetic.h"
+#include "runtime/convert.h"
 #include "runtime/items.h"
 #include "runtime/iteration_builtins.h"
+#include "runtime/numeric_operands.h"
 
 namespace ob::control {
 namespace {
@@ -46,6 +51,26 @@ PyResult companion_matrix(const ValueList& den, std::size_t n) {
   OB_CHECK(rt::value_setitem(A, int_value(0), rt::make_list(std::move(first))));
   for (std::size_t i = 1; i < n; ++i) A.as_list()[i].as_list()[i - 1] = float_value(1.0);
   return A;
+}
+
+// A numerator longer than n + 1 would be cut silently into a different system.
+constexpr std::string_view kImproper =
+    "the transfer function must be proper (numerator degree at most the denominator's)";
+
+// The exact values of a trimmed coefficient list, each divided by `lead`.
+rt::Result<std::vector<rt::Rational>> exact_divided(const PyValue& coefficients, const rt::Rational& lead) {
+  std::vector<rt::Rational> out;
+  for (const PyValue& x : coefficients.as_list()) {
+    OB_TRY(rt::Rational exact, rt::float_as_integer_ratio(x.as_float()));
+    out.push_back(exact / lead);
+  }
+  return out;
+}
+
+PyValue fraction_values(const std::vector<rt::Rational>& values) {
+  ValueList out;
+  for (const rt::Rational& x : values) out.push_back(rt::fraction_value(x));
+  return rt::make_list(std::move(out));
 }
 
 }  // namespace
@@ -105,14 +130,39 @@ rt::Result<StateSpace> tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
     r.push_back(std::move(ri));
   }
   OB_TRY(PyValue A, companion_matrix(den, n));
-  // A numerator longer than n + 1 would be cut silently into a different system.
-  if (num.size() > n + 1)
-    return rt::PyError::value(
-        "the transfer function must be proper (numerator degree at most the denominator's)");
+  if (num.size() > n + 1) return rt::PyError::value(std::string(kImproper));
   ValueList B(n, float_value(0.0));
   if (n > 0) B[0] = float_value(1.0);
   ValueList C(r.begin() + 1, r.end());
   return StateSpace{A, rt::make_list(std::move(B)), rt::make_list(std::move(C)), D};
+}
+
+rt::Result<StateSpace> exact_tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
+  OB_TRY(PyValue den_trimmed, coef_trim(den_in));
+  OB_TRY(PyValue num_trimmed, coef_trim(num_in));
+  if (den_trimmed.as_list().size() < 2) return rt::PyError::index();
+  const std::size_t n = den_trimmed.as_list().size() - 1;
+  if (num_trimmed.as_list().size() > n + 1) return rt::PyError::value(std::string(kImproper));
+  OB_TRY(const rt::Rational lead, rt::float_as_integer_ratio(den_trimmed.as_list()[0].as_float()));
+  OB_TRY(const std::vector<rt::Rational> den, exact_divided(den_trimmed, lead));
+  OB_TRY(std::vector<rt::Rational> num, exact_divided(num_trimmed, lead));
+  num.insert(num.begin(), n + 1 - num.size(), rt::Rational(0));
+  const rt::Rational& D = num[0];
+  std::vector<rt::Rational> C, first_row;
+  for (std::size_t i = 1; i <= n; ++i) {
+    C.push_back(num[i] - D * den[i]);
+    first_row.push_back(-den[i]);
+  }
+  ValueList rows{fraction_values(first_row)};
+  for (std::size_t i = 1; i < n; ++i) {
+    std::vector<rt::Rational> row(n, rt::Rational(0));
+    row[i - 1] = 1;
+    rows.push_back(fraction_values(row));
+  }
+  std::vector<rt::Rational> B(n, rt::Rational(0));
+  B[0] = 1;
+  return StateSpace{rt::make_list(std::move(rows)), fraction_values(B), fraction_values(C),
+                    rt::fraction_value(D)};
 }
 
 rt::Result<TransferFunction> ss_to_tf(const StateSpace& model) {

@@ -1,6 +1,5 @@
 #include "matrix/rounded_entries.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -45,16 +44,7 @@ rt::PyValue shaped_like(const rt::PyValue& x, const std::vector<double>& shown, 
 rt::PyResult rounded_entries(const rt::PyValue& x) {
   std::vector<rt::Rational> exact;
   OB_CHECK(collect_exact(x, exact));
-  OB_TRY(std::vector<double> shown, shown_rationals(exact));
-  double largest = 0.0;
-  for (const double v : shown) {
-    if (!std::isfinite(v)) return rt::PyError::value(std::string(kOutOfRangeMessage));
-    largest = std::max(largest, std::abs(v));
-  }
-  for (double& v : shown) {
-    v = negligible_made_zero(v, largest);
-    if (v != 0.0 && !std::isnormal(v)) return rt::PyError::value(std::string(kOutOfRangeMessage));
-  }
+  OB_TRY(const std::vector<double> shown, shown_entries(exact));
   std::size_t next = 0;
   return shaped_like(x, shown, next);
 }

@@ -1,12 +1,8 @@
 #include "numerics/exact_coefficients.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "framework/finite_values.h"
 #include "numerics/shown_rationals.h"
 #include "runtime/convert.h"
 
@@ -34,25 +30,13 @@ Exact product(const Exact& a, const Exact& b) {
   return out;
 }
 
-// Each coefficient shown to 12 digits on its exact value (never through its nearest double, which
-// can sit on a 12-digit tie the exact value lies a hair beside), zero as +0.0, one beyond the range
-// infinite, which the procedures refuse. A nonzero coefficient is never shown as a zero that would
-// stand for an exact one: below the least subnormal it is 0.0 only where it is negligible beside
-// the largest coefficient, and out of range otherwise.
+// Each coefficient shown on its exact value (never through its nearest double, which can sit on a
+// 12-digit tie the exact value lies a hair beside), as the entries of one list are shown.
 rt::PyResult shown_coefficients(const Exact& p) {
-  OB_TRY(std::vector<double> shown, shown_rationals(p));
-  double largest = 0.0;
-  for (double x : shown) largest = std::max(largest, std::abs(x));
+  OB_TRY(const std::vector<double> shown, shown_entries(p));
   rt::ValueList out;
-  out.reserve(p.size());
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    const bool underflowed = sgn(p[i]) != 0 && rt::rational_to_double_nearest(p[i]) == 0.0;
-    if (underflowed) {
-      if (!underflow_negligible_beside(largest)) return rt::PyError::value(std::string(kOutOfRangeMessage));
-      shown[i] = 0.0;
-    }
-    out.push_back(rt::PyValue::from_float(shown[i] + 0.0));
-  }
+  out.reserve(shown.size());
+  for (const double x : shown) out.push_back(rt::PyValue::from_float(x + 0.0));
   return rt::make_list(std::move(out));
 }
 

@@ -3,11 +3,14 @@
 #include <gmp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "framework/finite_values.h"
 #include "numerics/arb_handles.h"
 #include "numerics/certified_work.h"
 #include "numerics/shown_balls.h"
@@ -69,6 +72,20 @@ rt::Result<std::vector<double>> shown_rationals(const std::vector<rt::Rational>&
   for (const rt::Rational& x : values) groups.push_back(RationalGroup{{x}});
   OB_TRY(const std::vector<std::vector<double>> shown, shown_rationals(groups));
   return single_values(shown);
+}
+
+rt::Result<std::vector<double>> shown_entries(const std::vector<rt::Rational>& entries) {
+  OB_TRY(std::vector<double> shown, shown_rationals(entries));
+  double largest = 0.0;
+  for (const double v : shown) {
+    if (!std::isfinite(v)) return rt::PyError::value(std::string(kOutOfRangeMessage));
+    largest = std::max(largest, std::abs(v));
+  }
+  for (double& v : shown) {
+    v = negligible_made_zero(v, largest);
+    if (v != 0.0 && !std::isnormal(v)) return rt::PyError::value(std::string(kOutOfRangeMessage));
+  }
+  return shown;
 }
 
 }  // namespace ob::control

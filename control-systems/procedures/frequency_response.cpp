@@ -154,10 +154,10 @@ PyResult h2_norm(const PyValue& num_in, const PyValue& den_in) {
   OB_TRY(TransferFunction tf, read_stable_transfer_function(num_in, den_in, Properness::StrictlyProper));
   const PyValue& num = tf.num;
   const PyValue& den = tf.den;
-  OB_TRY(StateSpace ss, tf_to_ss(num, den));
-  OB_TRY(PyValue Af, to_fraction_matrix(ss.A));
-  OB_TRY(PyValue Bf, to_fraction_matrix(ss.B));
-  OB_TRY(PyValue Cf, to_fraction_matrix(ss.C));
+  OB_TRY(StateSpace ss, exact_tf_to_ss(num, den));
+  const PyValue& Af = ss.A;
+  const PyValue& Bf = ss.B;
+  const PyValue& Cf = ss.C;
   OB_TRY(std::int64_t n, length(Af));
   const ValueList& C = Cf.as_list();
   OB_TRY(PyValue Q, matrix_over(n, n, [&](std::int64_t i, std::int64_t j) {

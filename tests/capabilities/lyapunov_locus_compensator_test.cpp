@@ -119,6 +119,13 @@ const Solved kSolved[] = {
      R"({"h2":0.323629924644,"h2_squared":0.104736328125})"},
     {"ctrl_h2_norm", R"({"num":[0.3,-1.7,2,0.1,5,1,0.25,3],"den":[1,8,28,56,70,56,28,8,1]})",
      R"({"h2":0.973238405101,"h2_squared":0.947192993164})"},
+    // 1 / (a s^2 + b s + c) has H2^2 = 1 / (2 b c): the realisation's normalised coefficients (c / a
+    // = 1e-600, b / a = 1e600) are beyond the doubles, once an eigenvalue at 0 or an overflow,
+    // while the norm is an ordinary number.
+    {"ctrl_h2_norm", R"({"num":[1],"den":[1e300,1,1e-300]})",
+     R"({"h2":7.07106781187e+149,"h2_squared":5e+299})"},
+    {"ctrl_h2_norm", R"({"num":[1],"den":[1e-300,1e300,1]})",
+     R"({"h2":7.07106781187e-151,"h2_squared":5e-301})"},
     // Breakaway and break-in points with a positive gain; equal points are not merged.
     {"ctrl_breakaway_points", R"({"num":"1","den":"1, 3, 2, 0"})",
      R"({"points":[-0.42264973081],"gains":[0.38490017946],"count":1})"},
@@ -402,10 +409,6 @@ const Refused kRefused[] = {
     {"ctrl_h2_norm", R"({"num":[1],"den":[0,5]})", "the denominator needs degree 1 or more"},
     {"ctrl_h2_norm", R"({"num":[1,1,1,1,1,1,1,1,1,1],"den":[1,1]})", "num needs between 1 and 9 entries"},
     {"ctrl_h2_norm", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})", "den needs between 1 and 9 entries"},
-    // A stable denominator whose normalised constant term underflows to 0: the realisation has an
-    // eigenvalue at 0 and its Lyapunov equation no unique solution.
-    {"ctrl_h2_norm", R"({"num":[1],"den":[1e300,1,1e-300]})",
-     "the Lyapunov equation could not be solved for these matrices"},
     // Root locus.
     {"ctrl_breakaway_points", R"({"num":[1,0,0],"den":[1,1]})", kProper},
     {"ctrl_breakaway_points", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})",
@@ -462,7 +465,6 @@ const Refused kRefused[] = {
     {"ctrl_lyapunov", R"({"A":[[-1e-308]],"Q":[[4]]})", kOutOfRange},
     {"ctrl_discrete_lyapunov", R"({"A":[[1e-300,1e300],[0,0]],"Q":[[1,0],[0,1]]})", kOutOfRange},
     {"ctrl_pole_stability", R"({"den":[1e-300,1e300,1]})", kOutOfRange},
-    {"ctrl_h2_norm", R"({"num":[1],"den":[1e-300,1e300,1]})", kOutOfRange},
     {"ctrl_h2_norm", R"({"num":[1e300],"den":[1e-300,1]})", kOutOfRange},
     {"ctrl_departure_angle", R"({"num":[1],"den":[1e-300,1e300,1,1]})", kOutOfRange},
     // Poles 1e150 and a pair of modulus 3e-76, negligible beside it and beside 1: no pair is left.

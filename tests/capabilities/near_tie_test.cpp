@@ -110,7 +110,9 @@ TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
 // exact results whose float forms cancel (Smith's dead time, the initial slope, the position
 // error with Kp near -1, the asymptotes' centroid), once a few digits right, the final value a
 // hair beside a tie, the image of a pole whose s_im T is near a quarter or a half turn, and a DC
-// motor's poles 1e-8 to 1e-6 apart, once the roots of its rounded coefficients.
+// motor's poles 1e-8 to 1e-6 apart, once the roots of its rounded coefficients, and the
+// canonical form's C of a numerator nearly D times the denominator, once what was left of
+// num / a0 and den / a0 rounded before their difference.
 TEST(ExactResults, ShowTheDigitsOfTheirExactValues) {
   std::map<std::string, int> rows_per_key;
   for (const std::vector<std::string>& row : golden_rows("control_exact_results.txt", 3)) {
@@ -124,12 +126,26 @@ TEST(ExactResults, ShowTheDigitsOfTheirExactValues) {
       expect_shown(row[0], row[1], parse(row[2].substr(3)));  // after "ok "
     }
   }
-  for (const char* key :
-       {"ctrl_dc_gain", "ctrl_discrete_dc_gain", "ctrl_ss_dc_gain", "ctrl_lyapunov", "ctrl_h2_norm",
-        "ctrl_ss_to_tf", "ctrl_lqr", "ctrl_hinf_norm", "ctrl_zoh_first_order", "ctrl_routh_hurwitz",
-        "ctrl_jury_test", "ctrl_poles_zeros", "ctrl_initial_value_theorem", "ctrl_fopdt_smith",
-        "ctrl_error_constants", "ctrl_final_value_theorem", "ctrl_locus_asymptotes", "ctrl_s_to_z_pole",
-        "ctrl_dc_motor"})
+  for (const char* key : {"ctrl_dc_gain",
+                          "ctrl_discrete_dc_gain",
+                          "ctrl_ss_dc_gain",
+                          "ctrl_lyapunov",
+                          "ctrl_h2_norm",
+                          "ctrl_ss_to_tf",
+                          "ctrl_lqr",
+                          "ctrl_hinf_norm",
+                          "ctrl_zoh_first_order",
+                          "ctrl_routh_hurwitz",
+                          "ctrl_jury_test",
+                          "ctrl_poles_zeros",
+                          "ctrl_initial_value_theorem",
+                          "ctrl_fopdt_smith",
+                          "ctrl_error_constants",
+                          "ctrl_final_value_theorem",
+                          "ctrl_locus_asymptotes",
+                          "ctrl_s_to_z_pole",
+                          "ctrl_dc_motor",
+                          "ctrl_tf_to_ss"})
     EXPECT_GE(rows_per_key[key], 8) << key;
   EXPECT_GE(rows_per_key["ctrl_kalman_bucy"], 4);
   EXPECT_GE(rows_per_key["ctrl_ctrb_gramian"] + rows_per_key["ctrl_obsv_gramian"], 8);

@@ -22,7 +22,9 @@
   1.5 t28 - 0.5 t63 near t63 = 3 t28, the position error 1 / (1 + Kp) with Kp near -1 and the
   asymptotes' centroid, pole sum less zero sum, their terms agreeing to 6 to 14 digits; the image
   e^(s T) of a pole whose s_im T lies within rounding of a quarter or a half turn; a DC motor's two
-  real poles 1e-8 to 1e-6 apart, their distance resting on the last digits of b R + Kt^2; Smith's gain dy / du and the final value of n / (s (s^2 + s +
+  real poles 1e-8 to 1e-6 apart, their distance resting on the last digits of b R + Kt^2; the
+  controllable canonical form's C = num / a0 - D den / a0 of a numerator within 6 to 14 digits of
+  D den; Smith's gain dy / du and the final value of n / (s (s^2 + s +
   b)) a hair beside a decimal tie.
 
 Every expected value is the exact rational of the inputs as the doubles they read as (fractions,
@@ -434,10 +436,24 @@ def motor_near_double_pole(rng):
         "poles": [shown(p) for p in poles]}
 
 
+def realisation_cancels(rng):
+    """The controllable canonical form of a biproper num / den whose numerator agrees with D den to
+    between 6 and 14 digits: C = num / a0 - D den / a0 cancels, with a0 no power of two."""
+    den = [rng.uniform(0.5, 5) for _ in range(3)]
+    D = rng.uniform(-3, 3)
+    num = [float(F(D) * F(d) * (1 + cancelling(rng))) for d in den]
+    a = [F(d) / F(den[0]) for d in den]
+    b = [F(x) / F(den[0]) for x in num]
+    return "ctrl_tf_to_ss", {"num": num, "den": den}, {
+        "A": [[shown(-a[1]), shown(-a[2])], [1.0, 0.0]], "B": [1.0, 0.0],
+        "C": [shown(b[i] - b[0] * a[i]) for i in (1, 2)], "D": shown(b[0])}
+
+
 # Kinds added later draw from a seed of their own, so the rows above stay as they were.
 LATER_SEED = 52973
 LATER_KINDS = [initial_slope_cancels, smith_fit_cancels, position_error_cancels, final_value_beside_tie,
-               centroid_cancels, pole_image_near_turn, motor_near_double_pole]
+               centroid_cancels, pole_image_near_turn, motor_near_double_pole,
+               realisation_cancels]
 
 KINDS = [dc_gain_tie, discrete_dc_gain_tie, ss_dc_gain_tie, lyapunov_tie, gramian_tie, h2_tie, ss_to_tf_across,
          riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator, routh_tie,
