@@ -80,9 +80,10 @@ PyResult identify_second_order(const PyValue& y_peak_in, const PyValue& y_final_
   OB_CHECK(require(0 < mp && mp < 1, "the peak must exceed the final value by less than 100 %"));
   OB_TRY(PyValue zeta, damping_from_overshoot(mp));
   OB_TRY(PyValue wn, eval(const_pi() / (t_peak * sqrt(1 - zeta * zeta))));
-  OB_TRY(PyValue K, eval(y_final / A));
-  OB_TRY(PyValue PO, eval(100 * mp));
-  return tidy_result(output_dict({{"K", K}, {"PO", PO}, {"zeta", zeta}, {"wn", wn}}));
+  // K and PO are quotients of the inputs, shown on their exact values.
+  OB_TRY(PyValue K, eval(fraction(y_final) / fraction(A)));
+  OB_TRY(PyValue PO, eval(100 * (fraction(y_peak) - fraction(y_final)) / fraction(y_final)));
+  return rounded_once(output_dict({{"K", K}, {"PO", PO}, {"zeta", zeta}, {"wn", wn}}));
 }
 
 PyResult proc_identify_second_order(const PyValue& y_peak, const PyValue& y_final, const PyValue& t_peak,

@@ -59,9 +59,9 @@ PyResult proc_first_order_step(const PyValue& K_in, const PyValue& tau_in, const
   if (!is_zero(t) && x.as_float() < DBL_MIN) return out_of_range_refusal();
   OB_TRY(PyValue rise_fraction, eval(-expm1(-x)));
   OB_TRY(PyValue y, scaled_response(K, A, rise_fraction));
-  OB_TRY(PyValue y_final, eval(K * A));
+  OB_TRY(PyValue y_final, eval(fraction(K) * fraction(A)));
   return refuse_out_of_range(
-      tidy_result(output_dict({{"y", y}, {"fraction", rise_fraction}, {"y_final", y_final}})));
+      rounded_once(output_dict({{"y", y}, {"fraction", rise_fraction}, {"y_final", y_final}})));
 }
 
 // K A (1 - e^(-(t - theta)/tau)) after the dead time. Below the normal floats the quotient has
@@ -104,13 +104,13 @@ PyResult proc_first_order_specs(const PyValue& K_in, const PyValue& tau_in) {
   OB_TRY(PyValue rise_time, eval(tau * log(9.0)));
   OB_TRY(PyValue settling_time_2, eval(tau * log(50.0)));
   OB_TRY(PyValue settling_time_5, eval(tau * log(20.0)));
-  OB_TRY(PyValue bandwidth, eval(1.0 / tau));
-  return refuse_out_of_range(tidy_result(output_dict({{"time_constant", tau},
-                                                      {"rise_time", rise_time},
-                                                      {"settling_time_2", settling_time_2},
-                                                      {"settling_time_5", settling_time_5},
-                                                      {"bandwidth", bandwidth},
-                                                      {"dc_gain", K}})));
+  OB_TRY(PyValue bandwidth, eval(1 / fraction(tau)));
+  return refuse_out_of_range(rounded_once(output_dict({{"time_constant", tau},
+                                                       {"rise_time", rise_time},
+                                                       {"settling_time_2", settling_time_2},
+                                                       {"settling_time_5", settling_time_5},
+                                                       {"bandwidth", bandwidth},
+                                                       {"dc_gain", K}})));
 }
 
 // T(s) = K Kp / (tau s + 1 + K Kp) under unity feedback, on the exact fractions of the inputs:
@@ -558,8 +558,8 @@ PyResult second_order_params(const PyValue& den_in, const PyValue& K_in) {
   PyValue dc_gain = float_value(1.0);
   if (!K_in.is(rt::Kind::None)) {
     OB_TRY(PyValue K, check_finite(K_in, "K"));
-    OB_TRY(dc_gain, eval(K / a0));
-    if (!is_zero(K)) OB_CHECK(require_normal(dc_gain.as_float()));
+    OB_TRY(PyValue exact_gain, eval(fraction(K) / fraction(a0)));
+    OB_TRY(dc_gain, shown_once(rt::to_rational(exact_gain)));
   }
   return tidy_result(output_dict({{"wn", wn},
                                   {"zeta", zeta},
@@ -584,7 +584,8 @@ PyResult mass_spring_damper(const PyValue& m_in, const PyValue& c_in, const PyVa
   const Discriminant given{c, m, k};
   OB_TRY(const PyValue zeta, snapped_to_critical(std::move(computed_zeta), c_squared, four_k_m, given));
   OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta, given));
-  OB_TRY(PyValue dc_gain, eval(1.0 / k));
+  OB_TRY(PyValue exact_gain, eval(1 / fraction(k)));
+  OB_TRY(PyValue dc_gain, shown_once(rt::to_rational(exact_gain)));
   return tidy_result(output_dict({{"wn", wn},
                                   {"zeta", zeta},
                                   {"wd", wd_and_class.first},

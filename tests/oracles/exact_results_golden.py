@@ -24,7 +24,8 @@
   e^(s T) of a pole whose s_im T lies within rounding of a quarter or a half turn; a DC motor's two
   real poles 1e-8 to 1e-6 apart, their distance resting on the last digits of b R + Kt^2; the
   controllable canonical form's C = num / a0 - D den / a0 of a numerator within 6 to 14 digits of
-  D den; Smith's gain dy / du and the final value of n / (s (s^2 + s +
+  D den; the reciprocals 1 / k and 1 / tau, the gains K / a0 and y_final / A and the overshoot of
+  an identified response, and a step's final value K A, beside a tie; Smith's gain dy / du and the final value of n / (s (s^2 + s +
   b)) a hair beside a decimal tie.
 
 Every expected value is the exact rational of the inputs as the doubles they read as (fractions,
@@ -449,11 +450,53 @@ def realisation_cancels(rng):
         "C": [shown(b[i] - b[0] * a[i]) for i in (1, 2)], "D": shown(b[0])}
 
 
+def reciprocal_beside_tie(rng):
+    """A double x whose reciprocal lies beside a decimal tie m / 10^k, within a double's rounding."""
+    k = rng.randint(1, 12)
+    return float(F(10**k) / decimal_tie(rng, k))
+
+
+def spring_gain_beside_tie(rng):
+    """1 / k of a mass-spring-damper beside a decimal tie."""
+    k = reciprocal_beside_tie(rng)
+    return "ctrl_mass_spring_damper", {"m": 1.0, "c": 0.5, "k": k}, {"dc_gain": shown(1 / F(k))}
+
+
+def lag_bandwidth_beside_tie(rng):
+    """1 / tau of a first-order lag beside a decimal tie."""
+    tau = reciprocal_beside_tie(rng)
+    return "ctrl_first_order_specs", {"K": 2.0, "tau": tau}, {"bandwidth": shown(1 / F(tau))}
+
+
+def second_order_gain_beside_tie(rng):
+    """K / a0 of a second-order denominator a hair beside a dyadic tie."""
+    a, b, _ = hair_quotient(rng)
+    return "ctrl_second_order_params", {"den": [1, 1, b], "K": a}, {"dc_gain": shown(F(a) / F(b))}
+
+
+def identified_gain_beside_tie(rng):
+    """y_final / A of an identified response a hair beside a dyadic tie, and its overshoot."""
+    a, b, _ = hair_quotient(rng)
+    y_peak = float(F(a) * F(13, 10))
+    return "ctrl_identify_second_order", {"y_peak": y_peak, "y_final": a, "t_peak": 1.0, "A": b}, {
+        "K": shown(F(a) / F(b)), "PO": shown(100 * (F(y_peak) - F(a)) / F(a))}
+
+
+def step_final_value_beside_tie(rng):
+    """K A of a first-order step: (1 + 2^-j) t (1 - 2^-j), a hair below the dyadic tie t."""
+    t = dyadic_tie(rng, bits=20)
+    j = rng.randint(28, 33)
+    K = exact(1 + F(2) ** -j)
+    A = exact(t * (1 - F(2) ** -j))
+    return "ctrl_first_order_step", {"K": K, "tau": 1.0, "t": 1.0, "A": A}, {"y_final": shown(F(K) * F(A))}
+
+
 # Kinds added later draw from a seed of their own, so the rows above stay as they were.
 LATER_SEED = 52973
 LATER_KINDS = [initial_slope_cancels, smith_fit_cancels, position_error_cancels, final_value_beside_tie,
                centroid_cancels, pole_image_near_turn, motor_near_double_pole,
-               realisation_cancels]
+               realisation_cancels, spring_gain_beside_tie, lag_bandwidth_beside_tie,
+               second_order_gain_beside_tie, identified_gain_beside_tie, step_final_value_beside_tie]
 
 KINDS = [dc_gain_tie, discrete_dc_gain_tie, ss_dc_gain_tie, lyapunov_tie, gramian_tie, h2_tie, ss_to_tf_across,
          riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator, routh_tie,
