@@ -1,11 +1,17 @@
-#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/formula.h"
 #include "framework/input_checks.h"
-#include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
+#include "numerics/shown_rationals.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/convert.h"
+#include "runtime/numeric_operands.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -28,29 +34,23 @@ PyResult pade_coefficient(const PyValue& n, std::int64_t k) {
   return eval(fraction(fact(two_n - k) * fact(n), fact(two_n) * fact(k) * fact(n - k)));
 }
 
-// float(c_i) * base^i for i = n, n - 1, ..., 0.
-PyResult scaled_powers(const ValueList& c, const PyValue& base, std::int64_t n) {
-  ValueList terms;
-  for (std::int64_t i = n; i >= 0; --i) {
-    OB_TRY(PyValue ci, eval(to_float(c[static_cast<std::size_t>(i)])));
-    PyResult power = eval(pow(base, i));
-    if (!power.ok() && power.error().kind == rt::ErrorKind::Overflow) {
-      return rt::PyError::value(std::string(kDelayTooLong));
-    }
-    OB_TRY(PyValue term, eval(ci * power.value()));
-    terms.push_back(std::move(term));
+// The coefficients c_i (+-theta)^i / (c_n theta^n) for i = n, n - 1, ..., 0, the numerator's with
+// the sign of (-theta)^i, each shown on its exact value: in floats the power, the product and the
+// quotient each round, and a value beside a 12-digit tie can show the other neighbour.
+rt::Result<std::vector<double>> normalised_coefficients(const std::vector<rt::Rational>& c,
+                                                        const rt::Rational& theta, bool numerator) {
+  const std::size_t n = c.size() - 1;
+  std::vector<rt::Rational> exact;
+  rt::Rational power = 1;  // theta^(n - i)
+  for (std::size_t i = n + 1; i-- > 0;) {
+    const rt::Rational value = c[i] / (c[n] * power);
+    exact.push_back(numerator && i % 2 == 1 ? rt::Rational(-value) : value);
+    power *= theta;
   }
-  return rt::make_list(std::move(terms));
-}
-
-PyResult divided_by(const ValueList& terms, const PyValue& lead) {
-  ValueList out;
-  for (const PyValue& term : terms) {
-    OB_TRY(PyValue quotient, eval(term / lead));
-    if (!std::isfinite(quotient.as_float())) return rt::PyError::value(std::string(kDelayTooShort));
-    out.push_back(std::move(quotient));
-  }
-  return rt::make_list(std::move(out));
+  rt::Result<std::vector<double>> shown = shown_entries(exact);
+  if (!shown.ok() && shown.error().kind == rt::ErrorKind::Value)
+    return rt::PyError::value(std::string(kDelayTooShort));
+  return shown;
 }
 
 PyResult proc_pade(const PyValue& theta_in, const PyValue& n) {
@@ -58,19 +58,20 @@ PyResult proc_pade(const PyValue& theta_in, const PyValue& n) {
   OB_TRY(PyValue order, eval(to_int(n)));
   OB_CHECK(require(1 <= order && order <= 6, "the order must be between 1 and 6"));
   const std::int64_t m = order.as_int();
-  ValueList c;
+  // The delay's n-th power is held to the float range, as the coefficients' float form needs it.
+  const PyResult power = eval(pow(theta, m));
+  if (!power.ok() && power.error().kind == rt::ErrorKind::Overflow)
+    return rt::PyError::value(std::string(kDelayTooLong));
+  OB_CHECK(power);
+  std::vector<rt::Rational> c;
   for (std::int64_t k = 0; k <= m; ++k) {
     OB_TRY(PyValue ck, pade_coefficient(order, k));
-    c.push_back(std::move(ck));
+    c.push_back(rt::to_rational(ck));
   }
-  OB_TRY(PyValue den_terms, scaled_powers(c, theta, m));
-  OB_TRY(PyValue negated, eval(-theta));
-  OB_TRY(PyValue num_terms, scaled_powers(c, negated, m));
-  const PyValue lead = den_terms.as_list()[0];
-  if (is_zero(lead)) return rt::PyError::value(std::string(kDelayTooShort));
-  OB_TRY(PyValue num_out, divided_by(num_terms.as_list(), lead));
-  OB_TRY(PyValue den_out, divided_by(den_terms.as_list(), lead));
-  return tidy_result(output_dict({{"num", num_out}, {"den", den_out}}));
+  OB_TRY(const rt::Rational exact_theta, rt::float_as_integer_ratio(theta.as_float()));
+  OB_TRY(const std::vector<double> num, normalised_coefficients(c, exact_theta, true));
+  OB_TRY(const std::vector<double> den, normalised_coefficients(c, exact_theta, false));
+  return output_dict({{"num", float_list(num)}, {"den", float_list(den)}});
 }
 
 }  // namespace

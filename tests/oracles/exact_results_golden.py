@@ -25,7 +25,8 @@
   real poles 1e-8 to 1e-6 apart, their distance resting on the last digits of b R + Kt^2; the
   controllable canonical form's C = num / a0 - D den / a0 of a numerator within 6 to 14 digits of
   D den; the reciprocals 1 / k and 1 / tau, the gains K / a0 and y_final / A and the overshoot of
-  an identified response, and a step's final value K A, beside a tie; Smith's gain dy / du and the final value of n / (s (s^2 + s +
+  an identified response, and a step's final value K A, beside a tie; the Pade coefficients
+  c_i theta^i / (c_n theta^n), 2 / theta beside a tie and orders 2 to 6; Smith's gain dy / du and the final value of n / (s (s^2 + s +
   b)) a hair beside a decimal tie.
 
 Every expected value is the exact rational of the inputs as the doubles they read as (fractions,
@@ -44,6 +45,7 @@ import json
 import random
 from decimal import ROUND_HALF_EVEN, Decimal, localcontext
 from fractions import Fraction as F
+from math import factorial
 from pathlib import Path
 
 import mpmath
@@ -491,12 +493,35 @@ def step_final_value_beside_tie(rng):
     return "ctrl_first_order_step", {"K": K, "tau": 1.0, "t": 1.0, "A": A}, {"y_final": shown(F(K) * F(A))}
 
 
+def pade_coefficients(theta, n):
+    """The Pade approximant's numerator and denominator, divided by c_n theta^n, exactly."""
+    c = [F(factorial(2 * n - k) * factorial(n), factorial(2 * n) * factorial(k) * factorial(n - k))
+         for k in range(n + 1)]
+    den = [c[i] / (c[n] * F(theta) ** (n - i)) for i in range(n, -1, -1)]
+    num = [(-1) ** i * c[i] / (c[n] * F(theta) ** (n - i)) for i in range(n, -1, -1)]
+    return {"num": [shown(x) for x in num], "den": [shown(x) for x in den]}
+
+
+def pade_beside_tie(rng):
+    """The first-order Pade approximant, 2 / theta a double's rounding beside a decimal tie."""
+    theta = 2 * reciprocal_beside_tie(rng)
+    return "ctrl_pade", {"theta": theta, "n": 1}, pade_coefficients(theta, 1)
+
+
+def pade_any_order(rng):
+    """An approximant of order 2 to 6 for a delay from 1e-6 to 1e6."""
+    n = rng.randint(2, 6)
+    theta = 10 ** rng.uniform(-6, 6)
+    return "ctrl_pade", {"theta": theta, "n": n}, pade_coefficients(theta, n)
+
+
 # Kinds added later draw from a seed of their own, so the rows above stay as they were.
 LATER_SEED = 52973
 LATER_KINDS = [initial_slope_cancels, smith_fit_cancels, position_error_cancels, final_value_beside_tie,
                centroid_cancels, pole_image_near_turn, motor_near_double_pole,
                realisation_cancels, spring_gain_beside_tie, lag_bandwidth_beside_tie,
-               second_order_gain_beside_tie, identified_gain_beside_tie, step_final_value_beside_tie]
+               second_order_gain_beside_tie, identified_gain_beside_tie, step_final_value_beside_tie,
+               pade_beside_tie, pade_any_order]
 
 KINDS = [dc_gain_tie, discrete_dc_gain_tie, ss_dc_gain_tie, lyapunov_tie, gramian_tie, h2_tie, ss_to_tf_across,
          riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator, routh_tie,
