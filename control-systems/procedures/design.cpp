@@ -3,8 +3,10 @@
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
 #include "numerics/overshoot_damping.h"
+#include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
+#include "runtime/numeric_operands.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -24,11 +26,16 @@ PyResult specs_to_poles(const PyValue& OS_in, const PyValue& Ts_in) {
   OB_TRY(PyValue wn, eval(sigma / zeta));
   OB_TRY(PyValue ratio, damped_frequency_ratio(OS));
   OB_TRY(PyValue wd, eval(wn * ratio));
-  OB_TRY(PyValue s_coefficient, eval(2 * sigma));
+  // sigma = 4 / Ts and the s coefficient 8 / Ts are quotients of the input, shown on their exact
+  // values; the float sigma goes on into the formulas.
+  OB_TRY(PyValue shown_sigma, eval(4 / fraction(Ts)));
+  OB_TRY(shown_sigma, shown_once(rt::to_rational(shown_sigma)));
+  OB_TRY(PyValue s_coefficient, eval(8 / fraction(Ts)));
+  OB_TRY(s_coefficient, shown_once(rt::to_rational(s_coefficient)));
   OB_TRY(PyValue constant, eval(wn * wn));
   const PyValue char_poly = rt::make_list({float_value(1.0), s_coefficient, constant});
-  return tidy_result(
-      output_dict({{"zeta", zeta}, {"wn", wn}, {"sigma", sigma}, {"wd", wd}, {"char_poly", char_poly}}));
+  return tidy_result(output_dict(
+      {{"zeta", zeta}, {"wn", wn}, {"sigma", shown_sigma}, {"wd", wd}, {"char_poly", char_poly}}));
 }
 
 PyResult proc_specs_to_poles(const PyValue& OS, const PyValue& Ts) {

@@ -113,7 +113,7 @@ TEST(NearTies, EveryRouteShowsTheDigitsOfTheExactAnswer) {
 // motor's poles 1e-8 to 1e-6 apart, once the roots of its rounded coefficients, and the
 // canonical form's C of a numerator nearly D times the denominator, once what was left of
 // num / a0 and den / a0 rounded before their difference; the models' gains and rates that are
-// quotients or products of the inputs (1 / k, 1 / tau, K / a0, y_final / A, K A) and the Pade
+// quotients or products of the inputs (1 / k, 1 / tau, K / a0, y_final / A, K A, 4 / Ts) and the Pade
 // coefficients, once rounded through their nearest double.
 TEST(ExactResults, ShowTheDigitsOfTheirExactValues) {
   std::map<std::string, int> rows_per_key;

@@ -26,7 +26,8 @@
   controllable canonical form's C = num / a0 - D den / a0 of a numerator within 6 to 14 digits of
   D den; the reciprocals 1 / k and 1 / tau, the gains K / a0 and y_final / A and the overshoot of
   an identified response, and a step's final value K A, beside a tie; the Pade coefficients
-  c_i theta^i / (c_n theta^n), 2 / theta beside a tie and orders 2 to 6; Smith's gain dy / du and the final value of n / (s (s^2 + s +
+  c_i theta^i / (c_n theta^n), 2 / theta beside a tie and orders 2 to 6; the desired poles'
+  sigma = 4 / Ts beside a tie; Smith's gain dy / du and the final value of n / (s (s^2 + s +
   b)) a hair beside a decimal tie.
 
 Every expected value is the exact rational of the inputs as the doubles they read as (fractions,
@@ -515,13 +516,19 @@ def pade_any_order(rng):
     return "ctrl_pade", {"theta": theta, "n": n}, pade_coefficients(theta, n)
 
 
+def specs_sigma_beside_tie(rng):
+    """sigma = 4 / Ts of the desired poles, beside a decimal tie."""
+    Ts = 4 * reciprocal_beside_tie(rng)
+    return "ctrl_specs_to_poles", {"OS": 0.1, "Ts": Ts}, {"sigma": shown(4 / F(Ts))}
+
+
 # Kinds added later draw from a seed of their own, so the rows above stay as they were.
 LATER_SEED = 52973
 LATER_KINDS = [initial_slope_cancels, smith_fit_cancels, position_error_cancels, final_value_beside_tie,
                centroid_cancels, pole_image_near_turn, motor_near_double_pole,
                realisation_cancels, spring_gain_beside_tie, lag_bandwidth_beside_tie,
                second_order_gain_beside_tie, identified_gain_beside_tie, step_final_value_beside_tie,
-               pade_beside_tie, pade_any_order]
+               pade_beside_tie, pade_any_order, specs_sigma_beside_tie]
 
 KINDS = [dc_gain_tie, discrete_dc_gain_tie, ss_dc_gain_tie, lyapunov_tie, gramian_tie, h2_tie, ss_to_tf_across,
          riccati_scalar_tie, double_integrator_tie, constant_gain, slow_sampling, stiff_double_integrator, routh_tie,
