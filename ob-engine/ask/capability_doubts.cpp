@@ -8,6 +8,7 @@
 #include "ask/binding_state.h"
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
+#include "ask/question_words.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
 #include "search/index_building.h"
@@ -103,7 +104,7 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       std::string w(piece);
       std::erase(w, '\'');
       w = words::normalise_word(w);
-      if (words::is_stop_word(w) || text::code_point_count(w) < 2) continue;
+      if (words::is_stop_word(w) || is_boundary_word(w) || text::code_point_count(w) < 2) continue;
       const bool matters = capitals || is_operation_word(w) || is_distinctive(b.index, w);
       if (matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) &&
           !is_output_symbol(b, w)) {

@@ -185,8 +185,11 @@ bool is_reader_word(std::string_view word) {
   return in_table(kBoundaryWords, word) || in_table(kFillerWords, word) || in_table(kIntentWords, word) ||
          in_table(kOpenerWords, word) || in_table(kListNouns, word);
 }
+bool is_boundary_word(std::string_view word) {
+  return in_table(kBoundaryWords, word);
+}
 bool is_label_word(std::string_view word) {
-  return !words::is_stop_word(word) && !is_list_noun(word);
+  return !words::is_stop_word(word) && !is_list_noun(word) && !is_boundary_word(word);
 }
 
 std::vector<std::string> word_pieces(std::span<const Token> tokens) {
