@@ -310,6 +310,10 @@ TEST(EngineerQuestions, CloseCompleteReadingsAreAChoiceAndKeywordsReachTheirCapa
       // that tells it: a band is written with "within" for either settling time.
       {"settling time for zeta 0.5 and wn 4 within a 5 % band", "SOLVED", "ctrl_settling_time",
        R"({"zeta":0.5,"wn":4.0,"band":0.05})"},
+      // "(poles)" is the eigenvalues' other name: the closed-loop poles under state feedback name
+      // the asked poles no better, so the complete eigenvalues answer.
+      {"What are the poles of the state matrix A = {{0, 1}, {-10, -2}}?", "SOLVED", "ctrl_ss_eigenvalues",
+       R"({"A":[[0,1],[-10,-2]]})"},
       // A first-order hold is no zero-order hold, though "discretize" is a word of the latter.
       {"Discretize num = [1], den = [1, 2] with a first-order hold at T = 0.1.", "SOLVED", "ctrl_c2d_foh",
        R"({"num":[1],"den":[1,2],"T":0.1})"},
