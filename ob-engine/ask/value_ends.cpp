@@ -264,6 +264,10 @@ std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end)
   if (const std::optional<SpelledUnit> spelled = spelled_unit_after(b.tokens, end - 1);
       spelled && !ordinal_second(b.tokens, end - 1))
     return end + spelled->span;
+  // A prime written against a list transposes it ("A = [[0, 1], [-2, -3]]'", "B = [0 1]'").
+  if (end < b.tokens.size() && !b.tokens[end].space_before &&
+      (b.tokens[end].text == "'" || b.tokens[end].text == "\u2032" || b.tokens[end].text == "\u1D40"))
+    return end + 1;
   return value_changed_after(b, end);
 }
 
