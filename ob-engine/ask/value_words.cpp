@@ -116,9 +116,13 @@ std::optional<std::size_t> changing_words_after(std::span<const Token> tokens, s
        (tokens[end + 1].kind == TokenKind::Word && listed(kBoundsAfterOr, tokens[end + 1].lower))))
     return end + 2;
   if (token.lower == "to" && is_number(tokens, end + 1)) return end + 2;  // a range, "10 to 20"
-  // A rate of something no unit reading takes ("2 per sample"): the value is not the bare number.
+  // A rate of something no unit reading takes ("2 per sample", "100 samples per second"): the
+  // value is not the bare number.
   if (token.lower == "per" && !word_at(tokens, end + 1, "cent") && !spelled_unit_after(tokens, end - 1))
     return std::min(end + 2, tokens.size());
+  if (word_at(tokens, end + 1, "per") && !core::unit_symbol_of_word(token.lower) &&
+      !word_at(tokens, end + 2, "cent"))
+    return std::min(end + 3, tokens.size());
   if (token.lower == "at" && (word_at(tokens, end + 1, "most") || word_at(tokens, end + 1, "least")))
     return end + 2;
   return std::nullopt;
