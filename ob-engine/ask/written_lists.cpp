@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ask/binding_state.h"
+#include "ask/pack_text_words.h"
 #include "ask/value_context.h"
 #include "ask/value_words.h"
 #include "ask/written_number.h"
@@ -106,12 +107,14 @@ json::Value read_group(Binding& b, std::size_t t) {
 }
 
 // The list that starts at `start` is written as where roots lie ("poles at 0, -1 and -4", "zeros
-// [1, 2]", "roots: -1, -2, -3"): its entries are no coefficients of any input, so it is left out,
-// named in the doubt. The first token of those words, or nothing.
+// [1, 2]", "roots: -1, -2, -3", "the poles are 0, -2 and -4"): its entries are no coefficients of
+// any input, so it is left out, named in the doubt. The first token of those words, or nothing.
 std::optional<std::size_t> root_locations_before(const Binding& b, std::size_t start) {
   std::size_t p = start;
   if (p > 0 && (b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":")) --p;
-  if (p > 0 && b.tokens[p - 1].lower == "at") --p;
+  if (p > 0 &&
+      (b.tokens[p - 1].lower == "at" || b.tokens[p - 1].lower == "are" || b.tokens[p - 1].lower == "is"))
+    --p;
   if (p == 0 || b.tokens[p - 1].kind != TokenKind::Word || b.used[p - 1]) return std::nullopt;
   const std::string w = words::normalise_word(b.tokens[p - 1].lower);
   if (w != "pole" && w != "zero" && w != "root" && w != "eigenvalue") return std::nullopt;
@@ -277,7 +280,17 @@ const core::InputSpec* named_list_input(const Binding& b, const std::vector<cons
   if (p == 0 || b.tokens[p - 1].kind != TokenKind::Word || b.used[p - 1]) return nullptr;
   for (const core::InputSpec* input : inputs)
     if (text::to_lower_full(input->symbol) == b.tokens[p - 1].lower) return input;
-  return nullptr;
+  // The first word of one input's meaning names it too ("denominator 1, 2, 1" of "denominator
+  // coefficients"); a word that starts several meanings ("numerator" of G1 and of G2) names none.
+  const std::string word = words::normalise_word(b.tokens[p - 1].lower);
+  const core::InputSpec* named = nullptr;
+  for (const core::InputSpec* input : inputs) {
+    const SharedWords meaning = text_content_words(input->meaning);
+    if (meaning->empty() || meaning->front() != word) continue;
+    if (named != nullptr) return nullptr;
+    named = input;
+  }
+  return named;
 }
 
 // The word before the value at `start` writes the input's symbol in its own case.
