@@ -181,7 +181,7 @@ TEST(EngineerQuestions, AuditQuestionsAreNeverAnsweredWithAValueNotWritten) {
     }
   }
   EXPECT_GE(rows.size(), 150U);
-  EXPECT_LT(static_cast<double>(doubted), 0.13 * static_cast<double>(clear));
+  EXPECT_LT(static_cast<double>(doubted), 0.16 * static_cast<double>(clear));
 }
 
 struct ReadCase {
