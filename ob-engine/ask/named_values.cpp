@@ -547,13 +547,15 @@ bool ambiguous_name_value(Binding& b, const core::InputSpec& input, std::size_t 
 }
 
 // Where the value starts after a name at `i` followed by "=" written another way: ":=",
-// "equals", "equal to", "is equal to"; nothing when none is written.
+// "equals", "equal to", "is equal to", "is" before a number; nothing when none is written.
 std::optional<std::size_t> equals_in_words(std::span<const Token> t, std::size_t i) {
   const auto word = [&](std::size_t k, std::string_view w) { return k < t.size() && t[k].lower == w; };
   if (word(i + 1, ":") && word(i + 2, "=") && !t[i + 2].space_before) return i + 3;
   if (word(i + 1, "equals")) return i + 2;
   if (word(i + 1, "equal") && word(i + 2, "to")) return i + 3;
   if (word(i + 1, "is") && word(i + 2, "equal") && word(i + 3, "to")) return i + 4;
+  // "zeta is 0.7" names zeta as "zeta = 0.7" does.
+  if (word(i + 1, "is") && i + 2 < t.size() && starts_written_number(t, i + 2)) return i + 2;
   return std::nullopt;
 }
 
