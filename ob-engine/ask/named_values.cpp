@@ -9,6 +9,7 @@
 
 #include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
+#include "ask/question_words.h"
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "ask/value_words.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "ask/pack_text_words.h"
 #include "text/unicode_text.h"
