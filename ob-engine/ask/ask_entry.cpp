@@ -219,12 +219,28 @@ json::Value complete_reading_result(const core::Pack& pack, const std::vector<Re
 // name holds, then those the head of its name holds ("step response" is the head of "Step
 // response of a transfer function at a given time", and no head words of "DC gain and final value
 // of a step response").
+// The head words of the name, and those of the other name written in parentheses after a word
+// ("Eigenvalues (poles) of a state matrix" is headed by eigenvalues and by poles).
+std::vector<std::string> head_words_with_other_names(const std::string& name) {
+  std::vector<std::string> head = name_head_words(name);
+  const std::size_t open = name.find('(');
+  const std::size_t close = name.find(')', open);
+  if (open == std::string::npos || close == std::string::npos) return head;
+  const std::size_t word = name.find_last_of(' ', open == 0 ? 0 : open - 1);
+  const std::size_t kept = word == std::string::npos ? 0 : word + 1;
+  const std::string other =
+      name.substr(0, kept) + name.substr(open + 1, close - open - 1) + name.substr(close + 1);
+  for (std::string& w : name_head_words(other))
+    if (std::find(head.begin(), head.end(), w) == head.end()) head.push_back(std::move(w));
+  return head;
+}
+
 std::pair<std::size_t, std::size_t> name_cover(const core::Pack& pack, const std::string& key,
                                                const WordSet& asked) {
   const std::string& name = capability_name_kind(pack, key).name;
   const std::vector<std::string> pieces = text_word_pieces(name);
   const std::vector<std::string> name_words = label_word_pieces(pieces);
-  const std::vector<std::string> head = name_head_words(name);
+  const std::vector<std::string> head = head_words_with_other_names(name);
   const auto covered = [&](const std::vector<std::string>& words) {
     return static_cast<std::size_t>(std::count_if(asked.begin(), asked.end(), [&](const std::string& w) {
       return std::find(words.begin(), words.end(), w) != words.end();

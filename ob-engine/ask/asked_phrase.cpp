@@ -136,7 +136,7 @@ WordSet capability_words(const Binding& b) {
 }
 
 bool accepted_head_word(const std::string& word, const std::string& w, const WordSet& words) {
-  if (words.contains(w)) return true;
+  if (holds_word_form(words, w)) return true;
   if (word.find('-') == std::string::npos) return false;
   for (const std::string_view piece : words::word_pieces(word, "-")) {
     const std::string p = words::normalise_word(piece);

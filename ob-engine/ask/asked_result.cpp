@@ -76,9 +76,45 @@ const std::string* by_complement(const core::ProcedureSpec& procedure,
   return unique ? best : nullptr;
 }
 
+// The percentages the tokens write, each as its tokens' texts run together ("0-100%", "2%").
+std::vector<std::string> written_percentages(std::span<const Token> tokens) {
+  std::vector<std::string> percentages;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].text != "%") continue;
+    std::size_t from = i;
+    while (from > 0 && (tokens[from - 1].kind == TokenKind::Number || tokens[from - 1].text == "-")) --from;
+    if (from == i) continue;
+    std::string text;
+    for (std::size_t k = from; k <= i; ++k) text += tokens[k].text;
+    percentages.push_back(std::move(text));
+  }
+  return percentages;
+}
+
+// Of outputs that the asked words fit equally well, the one whose meaning writes a percentage
+// that the question writes ("0-100% rise time" of the 0-100 % and 10-90 % rise times); nothing
+// when none or several do.
+const std::string* by_percentage(const core::ProcedureSpec& procedure,
+                                 const std::vector<const std::string*>& tied,
+                                 const std::vector<std::string>& percentages) {
+  const std::string* found = nullptr;
+  for (const std::string* symbol : tied) {
+    const std::vector<std::string> own =
+        written_percentages(*text_tokens(core::find_output(procedure, *symbol)->meaning));
+    const bool written = std::any_of(own.begin(), own.end(), [&](const std::string& p) {
+      return std::find(percentages.begin(), percentages.end(), p) != percentages.end();
+    });
+    if (!written) continue;
+    if (found != nullptr) return nullptr;
+    found = symbol;
+  }
+  return found;
+}
+
 std::optional<std::string> by_key_word(const core::ProcedureSpec& procedure,
                                        const std::vector<std::string>& asked,
-                                       const std::vector<std::string>& complement, const std::string& key) {
+                                       const std::vector<std::string>& complement, const std::string& key,
+                                       const std::vector<std::string>& percentages) {
   std::vector<std::size_t> named = outputs_naming_word(procedure.outputs, key);
   if (named.empty())
     for (std::size_t o = 0; o < procedure.outputs.size(); ++o) named.push_back(o);
@@ -100,7 +136,9 @@ std::optional<std::string> by_key_word(const core::ProcedureSpec& procedure,
   // Outputs that the asked words fit equally well are one quantity written two ways ("gain
   // margin" and "gain margin in dB") or results named alike ("the overshoot" of percent overshoot
   // and overshoot as a fraction): the complement's words decide, then the capability's primary
-  // result, then the first of them as the pack declares them.
+  // result, then the first of them as the pack declares them. A percentage the question writes
+  // names one of them before any of those.
+  if (const std::string* chosen = by_percentage(procedure, tied, percentages)) return *chosen;
   if (const std::string* chosen = by_complement(procedure, tied, complement)) return *chosen;
   for (const std::string* symbol : tied)
     if (*symbol == procedure.primary) return *symbol;
@@ -203,7 +241,8 @@ std::optional<std::string> read_asked_result(const core::Pack& pack, const core:
   const std::vector<std::string> complement =
       label_word_pieces(without_object(pack, asked_noun_phrase(tokens, taken)).complement);
   std::optional<std::string> found =
-      key ? by_key_word(procedure, asked, complement, *key) : by_asked_span(procedure, tokens);
+      key ? by_key_word(procedure, asked, complement, *key, written_percentages(tokens))
+          : by_asked_span(procedure, tokens);
   // Asked for by one of its names and for no result of its own, the capability is asked for
   // what it computes.
   if (!found && asks_by_its_name(pack, procedure, tokens, taken)) return primary_result(procedure);

@@ -8,6 +8,7 @@
 #include "ask/binding_state.h"
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
+#include "ask/question_words.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
 #include "search/index_building.h"
@@ -103,7 +104,7 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       std::string w(piece);
       std::erase(w, '\'');
       w = words::normalise_word(w);
-      if (words::is_stop_word(w) || text::code_point_count(w) < 2) continue;
+      if (words::is_stop_word(w) || is_boundary_word(w) || text::code_point_count(w) < 2) continue;
       const bool matters = capitals || is_operation_word(w) || is_distinctive(b.index, w);
       if (matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) &&
           !is_output_symbol(b, w)) {
@@ -127,11 +128,21 @@ std::vector<std::string> sibling_keys(const Binding& b) {
   return keys;
 }
 
+// The words of a capability's name and of its inputs' meanings: a word the sibling writes for
+// its own input ("characteristic polynomial coefficients" of the Routh-Hurwitz test) does not
+// tell another capability from it.
+WordSet described_words(const core::ProcedureSpec& procedure) {
+  WordSet words = label_word_set(procedure.name);
+  for (const core::InputSpec& input : procedure.inputs)
+    for (const std::string& w : label_word_set(input.meaning)) words.insert(w);
+  return words;
+}
+
 // The question writes a word of this capability's key abbreviation or keywords that the
-// sibling's name, key and keywords lack ("Hinf" tells the H-infinity norm from the H2 norm,
+// sibling's name, inputs, key and keywords lack ("Hinf" tells the H-infinity norm from the H2 norm,
 // "dlqr" the discrete LQR, "product" the series connection).
 bool writes_own_name(const Binding& b, const core::ProcedureSpec& sibling) {
-  const WordSet theirs = label_word_set(sibling.name);
+  const WordSet theirs = described_words(sibling);
   const WordSet their_names = own_name_words(sibling);
   for (const std::string& w : own_name_words(b.procedure))
     if (b.question_words.contains(w) && !theirs.contains(w) && !their_names.contains(w)) return true;
@@ -139,7 +150,7 @@ bool writes_own_name(const Binding& b, const core::ProcedureSpec& sibling) {
 }
 
 std::vector<std::string> telling_words(const WordSet& own, const core::ProcedureSpec& sibling) {
-  const WordSet theirs = label_word_set(sibling.name);
+  const WordSet theirs = described_words(sibling);
   std::vector<std::string> words;
   for (const std::string& w : own)
     if (!theirs.contains(w)) words.push_back(w);

@@ -9,6 +9,7 @@
 
 #include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
+#include "ask/question_words.h"
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "ask/value_words.h"
@@ -351,9 +352,21 @@ WordSet output_words(const core::OutputSpec& output) {
   return words;
 }
 
+// The input's words that end at `first` are the tail of a result's name: the word before them
+// is a word of one of the capability's results and none of the input's ("settling" of "settling
+// time 8 s", whose "time" is a word of the time constant too).
+bool ends_a_result_name(const Binding& b, std::size_t first, const core::InputSpec& input) {
+  if (first == 0 || b.tokens[first - 1].kind != TokenKind::Word || b.used[first - 1]) return false;
+  const std::string w = words::normalise_word(b.tokens[first - 1].lower);
+  if (!is_label_word(w) || input_words(input).contains(w)) return false;
+  return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                     [&](const core::OutputSpec& output) { return output_words(output).contains(w); });
+}
+
 // Where the input's name, written in its words right before the number, starts ("damping ratio
 // 0.5", "a natural frequency of 4"): the run of the input's words before the number and one "of"
-// or "is"; the number's own start when no such name is written.
+// or "is"; the number's own start when no such name is written, or when the run ends a result's
+// name.
 std::size_t name_in_words_before(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   std::size_t k = n.start;
   if (k > 0 && (b.tokens[k - 1].lower == "of" || b.tokens[k - 1].lower == "is")) --k;
@@ -362,7 +375,7 @@ std::size_t name_in_words_before(const Binding& b, const StatedNumber& n, const 
   while (k > 0 && b.tokens[k - 1].kind == TokenKind::Word && !b.used[k - 1] &&
          words.contains(words::normalise_word(b.tokens[k - 1].lower)))
     --k;
-  return k == after_name ? n.start : k;
+  return k == after_name || ends_a_result_name(b, k, input) ? n.start : k;
 }
 
 bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
@@ -535,13 +548,15 @@ bool ambiguous_name_value(Binding& b, const core::InputSpec& input, std::size_t 
 }
 
 // Where the value starts after a name at `i` followed by "=" written another way: ":=",
-// "equals", "equal to", "is equal to"; nothing when none is written.
+// "equals", "equal to", "is equal to", "is" before a number; nothing when none is written.
 std::optional<std::size_t> equals_in_words(std::span<const Token> t, std::size_t i) {
   const auto word = [&](std::size_t k, std::string_view w) { return k < t.size() && t[k].lower == w; };
   if (word(i + 1, ":") && word(i + 2, "=") && !t[i + 2].space_before) return i + 3;
   if (word(i + 1, "equals")) return i + 2;
   if (word(i + 1, "equal") && word(i + 2, "to")) return i + 3;
   if (word(i + 1, "is") && word(i + 2, "equal") && word(i + 3, "to")) return i + 4;
+  // "zeta is 0.7" names zeta as "zeta = 0.7" does.
+  if (word(i + 1, "is") && i + 2 < t.size() && starts_written_number(t, i + 2)) return i + 2;
   return std::nullopt;
 }
 
@@ -551,7 +566,16 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const bool marked = v > i + 1;
   const bool equals = marked && t[i + 1].text != ":";
   const core::InputSpec* input = input_named(b.procedure, t[i].lower);
-  if (input == nullptr && equals) input = input_with_word(b, t[i].lower);
+  if (input == nullptr && equals) {
+    input = input_with_word(b, t[i].lower);
+    // "settling time = 8 s" names a result of the capability, not its time constant.
+    if (input != nullptr && ends_a_result_name(b, i, *input)) {
+      b.doubt(
+          fill("the words before {} describe a result, not {}", {written_text(t, v, v + 1), input->symbol}));
+      leave_unread(b, v, starts_written_number(t, v) ? read_written_number(t, v).end : v + 1);
+      return;
+    }
+  }
   if (input == nullptr) {
     const bool number = starts_written_number(t, v);
     if ((!marked || number || t[v].kind == TokenKind::Group) && names_no_input_here(b, t[i].lower, equals))

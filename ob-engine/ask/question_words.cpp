@@ -38,9 +38,9 @@ constexpr std::array<std::string_view, 29> kFillerWords = {
 constexpr std::array<std::string_view, 5> kComplementWords = {"of", "in", "for", "about", "around"};
 constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   "of",   "the",   "its",
                                                                  "for", "this", "each", "these", "their"};
-constexpr std::array<std::string_view, 14> kIntentWords = {
-    "how",     "what",    "find",    "give",     "which",    "state",     "obtain",
-    "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine"};
+constexpr std::array<std::string_view, 16> kIntentWords = {
+    "how",     "what",    "find",    "give",     "which",    "state",     "obtain", "choose",
+    "compute", "express", "predict", "estimate", "evaluate", "calculate", "select", "determine"};
 constexpr std::array<std::string_view, 53> kOpenerWords = {
     "verify",  "check",  "show",     "prove", "decide",  "test",   "confirm", "is",   "are",
     "does",    "do",     "can",      "will",  "would",   "should", "could",   "if",   "given",
@@ -185,8 +185,11 @@ bool is_reader_word(std::string_view word) {
   return in_table(kBoundaryWords, word) || in_table(kFillerWords, word) || in_table(kIntentWords, word) ||
          in_table(kOpenerWords, word) || in_table(kListNouns, word);
 }
+bool is_boundary_word(std::string_view word) {
+  return in_table(kBoundaryWords, word);
+}
 bool is_label_word(std::string_view word) {
-  return !words::is_stop_word(word) && !is_list_noun(word);
+  return !words::is_stop_word(word) && !is_list_noun(word) && !is_boundary_word(word);
 }
 
 std::vector<std::string> word_pieces(std::span<const Token> tokens) {

@@ -46,7 +46,9 @@ bool is_list_noun(std::string_view word);
 bool is_intent_word(std::string_view word);
 // A word of the reader's own tables: a boundary, filler, intent or opener word, a list noun.
 bool is_reader_word(std::string_view word);
-// Neither a stop word nor a list noun.
+// A word that ends a noun phrase ("with", "within", "versus"): it names nothing.
+bool is_boundary_word(std::string_view word);
+// Neither a stop word nor a list noun nor a boundary word.
 bool is_label_word(std::string_view word);
 // The content words of the text of at least three characters, without "-" and list nouns.
 WordSet label_word_set(const std::string& text);

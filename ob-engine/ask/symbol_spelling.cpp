@@ -38,6 +38,10 @@ std::string latin_spelling(std::string_view lower) {
                                     [&](const GreekSpelling& g) { return g.letter == ch; });
     out += greek != kGreekSpellings.end() ? greek->latin : ch;
   });
+  // The letter's name spelled out is the letter: "omega" is "ω", "omega_n" is wn. The other
+  // letters' names are the symbols themselves.
+  constexpr std::string_view kOmega = "omega";
+  if (out.starts_with(kOmega)) out.replace(0, kOmega.size(), "w");
   return out;
 }
 
@@ -45,7 +49,8 @@ bool names_symbol(const std::string& symbol, const std::string& lower) {
   const std::string symbol_lower = text::to_lower_full(symbol);
   if (symbol_lower == lower) return true;
   // Without the Greek letters, the "_" may be left out of a symbol that has one ("wc" of w_c).
-  if (!has_greek_letter(lower) && symbol_lower.find('_') == std::string::npos) return false;
+  if (!has_greek_letter(lower) && !lower.starts_with("omega") && symbol_lower.find('_') == std::string::npos)
+    return false;
   std::string latin = latin_spelling(lower);
   std::string plain = symbol_lower;
   std::erase(latin, '_');

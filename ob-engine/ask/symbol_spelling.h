@@ -11,7 +11,8 @@ namespace ob::ask {
 std::string latin_spelling(std::string_view lower);
 
 // The lower-case word names the symbol: the same text, or the symbol written with the pages'
-// Greek letters, with or without its "_" ("\u03C9_c", "\u03C9c" and "wc" for w_c).
+// Greek letters or the spelled-out "omega", with or without its "_" ("\u03C9_c", "\u03C9c", "omega_c"
+// and "wc" for w_c).
 bool names_symbol(const std::string& symbol, const std::string& lower);
 
 }  // namespace ob::ask

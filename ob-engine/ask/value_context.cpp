@@ -1,8 +1,11 @@
 #include "ask/value_context.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "ask/pack_text_words.h"
 #include "text/unicode_text.h"
@@ -50,6 +53,19 @@ float largest_other(const ScoreMatrix& scores, std::size_t row, std::size_t colu
     if (better(score, largest)) largest = score;
   }
   return largest;
+}
+
+// The longer word is the shorter one, or the shorter without its final "e", with a verb's or a
+// noun's ending: "tune" and "tuning", "discretize" and "discretization", "close" and "closed",
+// "settle" and "settling", "place" and "placement".
+bool same_stem(std::string_view a, std::string_view b) {
+  static constexpr std::array<std::string_view, 5> kEndings = {"ing", "ed", "ion", "ation", "ment"};
+  if (a.size() > b.size()) std::swap(a, b);
+  if (a.size() < 4) return false;
+  for (const std::string_view stem : {a, a.ends_with('e') ? a.substr(0, a.size() - 1) : a})
+    for (const std::string_view ending : kEndings)
+      if (b.size() == stem.size() + ending.size() && b.starts_with(stem) && b.ends_with(ending)) return true;
+  return false;
 }
 
 }  // namespace
@@ -143,10 +159,14 @@ bool in_family(const core::InputSpec& input, TypeFamily family) {
   return false;
 }
 
+bool holds_word_form(const WordSet& words, const std::string& word) {
+  return words.contains(word) ||
+         std::any_of(words.begin(), words.end(), [&](const std::string& w) { return same_stem(w, word); });
+}
+
 bool capability_has_term(const search::CapabilityEntry& entry, const std::string& word) {
-  for (const search::TermGroup& group : entry.term_groups)
-    if (group.words.contains(word)) return true;
-  return false;
+  return std::any_of(entry.term_groups.begin(), entry.term_groups.end(),
+                     [&](const search::TermGroup& group) { return holds_word_form(group.words, word); });
 }
 
 std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> outputs,

@@ -42,6 +42,10 @@ float word_overlap_score(std::span<const ContextWord> context, const WordSet& wo
 Assignment assign_unambiguous(const ScoreMatrix& scores, float margin);
 
 bool in_family(const core::InputSpec& input, TypeFamily family);
+// The set holds the word or another form of it ("tuning" of "tune", "discretization" of
+// "discretize", "closed" of "close").
+bool holds_word_form(const WordSet& words, const std::string& word);
+// One of the capability's term groups holds the word or another form of it.
 bool capability_has_term(const search::CapabilityEntry& entry, const std::string& word);
 // The outputs whose meaning's last head word or one of whose symbol pieces is the word.
 std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> outputs,

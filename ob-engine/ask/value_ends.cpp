@@ -65,6 +65,20 @@ bool known_word(const Binding& b, const Token& token) {
          b.index.input_symbols.contains(latin_spelling(token.lower));
 }
 
+// The word at `p` starts what the sentence says next rather than naming what the value before it
+// counts: an object or an infinitive follows it ("[1, 2, 2] encircle -1", "3 s receives a step",
+// "5 rad/s take to settle").
+bool starts_a_clause(std::span<const Token> tokens, std::size_t p) {
+  const std::size_t next = p + 1;
+  if (next >= tokens.size() || tokens[next].space_before == false) return false;
+  const Token& t = tokens[next];
+  if (t.kind == TokenKind::Number || (is_arithmetic_operator(t) && starts_written_number(tokens, next + 1)))
+    return true;
+  if (t.kind != TokenKind::Word) return false;
+  if (t.lower == "a" || t.lower == "an" || t.lower == "the") return true;
+  return t.lower == "to" && next + 1 < tokens.size() && tokens[next + 1].kind == TokenKind::Word;
+}
+
 // The unit that the tokens [from, to) write, as a symbol ("Hz", "rad/s") or spelled out
 // ("milliseconds", "radians per second", "dB"), after an optional "in" ("(in Hz)"): the unit
 // read, or an empty one for a unit that no reading converts ("(dB)"); nothing when they write no
@@ -237,7 +251,8 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
   if (is_prefix_multiplier(token)) return end + 1;
   // A word the reader does not know ("fortnights"): the value is not what is written. A unit
   // word is known; what it does to the value is the unit reading's to say.
-  if (!known_word(b, token) && !spelled_unit_after(b.tokens, end - 1)) return end + 1;
+  if (!known_word(b, token) && !spelled_unit_after(b.tokens, end - 1) && !starts_a_clause(b.tokens, end))
+    return end + 1;
   return std::nullopt;
 }
 
@@ -249,6 +264,10 @@ std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end)
   if (const std::optional<SpelledUnit> spelled = spelled_unit_after(b.tokens, end - 1);
       spelled && !ordinal_second(b.tokens, end - 1))
     return end + spelled->span;
+  // A prime written against a list transposes it ("A = [[0, 1], [-2, -3]]'", "B = [0 1]'").
+  if (end < b.tokens.size() && !b.tokens[end].space_before &&
+      (b.tokens[end].text == "'" || b.tokens[end].text == "\u2032" || b.tokens[end].text == "\u1D40"))
+    return end + 1;
   return value_changed_after(b, end);
 }
 

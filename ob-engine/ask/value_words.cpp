@@ -71,6 +71,10 @@ bool closes_nothing(std::span<const Token> tokens, std::size_t i) {
 std::optional<SpelledUnit> spelled_unit_after(std::span<const Token> tokens, std::size_t last) {
   const std::size_t at = last + 1;
   if (at >= tokens.size() || tokens[at].kind != TokenKind::Word) return std::nullopt;
+  // "2 per second" is a rate, one over the unit; "per cent" is a fraction mark.
+  if (tokens[at].lower == "per" && at + 1 < tokens.size() && tokens[at + 1].kind == TokenKind::Word)
+    if (const std::optional<std::string_view> per = core::unit_symbol_of_word(tokens[at + 1].lower))
+      return SpelledUnit{"1/" + std::string(*per), 2};
   const std::optional<std::string_view> unit = core::unit_symbol_of_word(tokens[at].lower);
   if (!unit) return std::nullopt;
   SpelledUnit spelled{std::string(*unit), 1};
@@ -112,6 +116,13 @@ std::optional<std::size_t> changing_words_after(std::span<const Token> tokens, s
        (tokens[end + 1].kind == TokenKind::Word && listed(kBoundsAfterOr, tokens[end + 1].lower))))
     return end + 2;
   if (token.lower == "to" && is_number(tokens, end + 1)) return end + 2;  // a range, "10 to 20"
+  // A rate of something no unit reading takes ("2 per sample", "100 samples per second"): the
+  // value is not the bare number.
+  if (token.lower == "per" && !word_at(tokens, end + 1, "cent") && !spelled_unit_after(tokens, end - 1))
+    return std::min(end + 2, tokens.size());
+  if (word_at(tokens, end + 1, "per") && !core::unit_symbol_of_word(token.lower) &&
+      !word_at(tokens, end + 2, "cent"))
+    return std::min(end + 3, tokens.size());
   if (token.lower == "at" && (word_at(tokens, end + 1, "most") || word_at(tokens, end + 1, "least")))
     return end + 2;
   return std::nullopt;

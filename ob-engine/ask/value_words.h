@@ -1,8 +1,8 @@
 #pragma once
 // What a question writes around a value that changes it, so that no such word is dropped: a unit
-// spelled out ("5 milliseconds", "2 radians per second"), a fraction mark ("20 %", "20 percent",
-// "20 per cent", "5‰"), a multiplier ("2 million"), a qualifier before or after it ("less than
-// 10", "about 5", "10 or more") and a mark written against it that is no part of a number
+// spelled out ("5 milliseconds", "2 radians per second", "2 per second"), a fraction mark ("20 %", "20
+// percent", "20 per cent", "5‰"), a multiplier ("2 million"), a qualifier before or after it ("less than 10",
+// "about 5", "10 or more") and a mark written against it that is no part of a number
 // ("0.5\uFFFD", "1]]]").
 
 #include <cstddef>

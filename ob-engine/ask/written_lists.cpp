@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ask/binding_state.h"
+#include "ask/pack_text_words.h"
 #include "ask/value_context.h"
 #include "ask/value_words.h"
 #include "ask/written_number.h"
@@ -14,6 +15,7 @@
 #include "forms/question_values.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
@@ -102,6 +104,31 @@ json::Value read_group(Binding& b, std::size_t t) {
   b.doubt(unread_entry.empty() ? std::string("a list that is not a list of numbers")
                                : fill("'{}' is not read as a number", {unread_entry}));
   return json::Value();
+}
+
+// The list that starts at `start` is written as where roots lie ("poles at 0, -1 and -4", "zeros
+// [1, 2]", "roots: -1, -2, -3", "the poles are 0, -2 and -4"): its entries are no coefficients of
+// any input, so it is left out, named in the doubt. The first token of those words, or nothing.
+std::optional<std::size_t> root_locations_before(const Binding& b, std::size_t start) {
+  std::size_t p = start;
+  if (p > 0 && (b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":")) --p;
+  if (p > 0 &&
+      (b.tokens[p - 1].lower == "at" || b.tokens[p - 1].lower == "are" || b.tokens[p - 1].lower == "is"))
+    --p;
+  if (p == 0 || b.tokens[p - 1].kind != TokenKind::Word || b.used[p - 1]) return std::nullopt;
+  const std::string w = words::normalise_word(b.tokens[p - 1].lower);
+  if (w != "pole" && w != "zero" && w != "root" && w != "eigenvalue") return std::nullopt;
+  return p - 1;
+}
+
+// Reads the list [start, end) as `value` unless it is written as where roots lie.
+void add_written_list(Binding& b, std::size_t start, std::size_t end, json::Value value) {
+  if (const std::optional<std::size_t> roots = root_locations_before(b, start); roots && value.is_array()) {
+    b.doubt(fill("'{}' is not read as a list", {written_text(b.tokens, *roots, end)}));
+    value = json::Value();
+  }
+  for (std::size_t k = start; k < end; ++k) b.used[k] = true;
+  b.lists.push_back(WrittenList{std::move(value), start});
 }
 
 // A bracket or brace that opens or closes nothing ("num = 1]]]", "{a, b}"): what it belonged to
@@ -253,7 +280,17 @@ const core::InputSpec* named_list_input(const Binding& b, const std::vector<cons
   if (p == 0 || b.tokens[p - 1].kind != TokenKind::Word || b.used[p - 1]) return nullptr;
   for (const core::InputSpec* input : inputs)
     if (text::to_lower_full(input->symbol) == b.tokens[p - 1].lower) return input;
-  return nullptr;
+  // The first word of one input's meaning names it too ("denominator 1, 2, 1" of "denominator
+  // coefficients"); a word that starts several meanings ("numerator" of G1 and of G2) names none.
+  const std::string word = words::normalise_word(b.tokens[p - 1].lower);
+  const core::InputSpec* named = nullptr;
+  for (const core::InputSpec* input : inputs) {
+    const SharedWords meaning = text_content_words(input->meaning);
+    if (meaning->empty() || meaning->front() != word) continue;
+    if (named != nullptr) return nullptr;
+    named = input;
+  }
+  return named;
 }
 
 // The word before the value at `start` writes the input's symbol in its own case.
@@ -404,18 +441,15 @@ void read_written_lists(Binding& b) {
     if (token.kind == TokenKind::Group) {
       if (token.text.starts_with("(") && pairs >= 2)
         b.doubt("points written as pairs are read only by a documented form");
-      b.lists.push_back(WrittenList{read_group(b, t), t});
-      b.used[t] = true;
+      add_written_list(b, t, t + 1, read_group(b, t));
     } else if (token.kind == TokenKind::Number && list_input) {
       const std::vector<RunEntry> run = number_run(b, t);
       if (run.size() < 3) continue;
       json::Value numbers = json::Value::array();
-      for (const RunEntry& entry : run) {
-        numbers.push_back(entry_json(*entry.number.value));
-        for (std::size_t p = entry.start; p < entry.number.end; ++p) b.used[p] = true;
-      }
-      b.lists.push_back(WrittenList{std::move(numbers), t});
-      t = run.back().number.end - 1;
+      for (const RunEntry& entry : run) numbers.push_back(entry_json(*entry.number.value));
+      const std::size_t end = run.back().number.end;
+      add_written_list(b, t, end, std::move(numbers));
+      t = end - 1;
     }
   }
   doubt_stray_brackets(b);

@@ -421,6 +421,25 @@ TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
   }
 }
 
+// Of results the asked words fit alike, the percentage the question writes names one, before
+// the primary result.
+TEST(AskEntry, APercentageWrittenNamesTheResultAsked) {
+  const struct {
+    const char* question;
+    const char* target;
+  } cases[] = {
+      {"0-100% rise time: zeta = 0.5, wn = 4", "Tr_0_100"},
+      {"rise time: zeta = 0.5, wn = 4, 0-100% rise time", "Tr_0_100"},
+      {"10-90% rise time: zeta = 0.5, wn = 4", "Tr_10_90"},
+      {"rise time: zeta = 0.5, wn = 4", "Tr_10_90"},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    EXPECT_EQ(result.find("outcome")->as_string(), "SOLVED") << c.question;
+    EXPECT_EQ(result.find("target")->as_string(), c.target) << c.question;
+  }
+}
+
 TEST(AskEntry, ListEndingEarlyIsReadAsEnded) {
   const json::Value result = ask("poles of 1, 2,");
   EXPECT_EQ(result.find("outcome")->as_string(), "NEEDS_INPUT");

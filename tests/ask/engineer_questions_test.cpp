@@ -139,6 +139,51 @@ TEST(EngineerQuestions, FreshQuestionsAreReadAsDecided) {
   expect_table_read_as_decided("fresh_questions.tsv", {0.05, 0.10});
 }
 
+// The audit table writes values in the forms the other tables leave out (units other than the
+// page's, scientific notation, thousands groups, fractions, ranges, poles in words, matrices in
+// several notations, a value under another input's name, two values for one input). No question is
+// answered unless the table decided it is, by its capability and with the values written; a
+// question decided to ask opens only values written; few clear questions are doubted.
+TEST(EngineerQuestions, AuditQuestionsAreNeverAnsweredWithAValueNotWritten) {
+  const auto rows =
+      ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask/audit_questions.tsv");
+  std::size_t clear = 0;
+  std::size_t doubted = 0;
+  for (const std::vector<std::string>& row : rows) {
+    ASSERT_EQ(row.size(), 5U) << row.front();
+    const std::string& question = row[1];
+    const std::string& key = row[2];
+    const bool answers = row[3] == "solve";
+    ASSERT_TRUE(answers || row[3] == "ask") << question;
+    const json::Value written = *json::read(row[4]);
+    ASSERT_TRUE(!answers || needs_of(key, written) == "[]")
+        << "decided to answer without a value: " << question;
+    const json::Value result = ask(question);
+    SCOPED_TRACE(question + " -> " + json::write(result));
+    const std::string capability = member_text(result, "capability");
+    clear += answers;
+    if (outcome(result) == "SOLVED") {
+      EXPECT_TRUE(answers) << "answered a question that must ask";
+    }
+    if (const json::Value* answer = result.find("answer"); answer != nullptr && answers) {
+      EXPECT_EQ(capability, "\"" + key + "\"");
+      const json::Value expected = expected_answer(key, row[4]);
+      for (const char* member : {"outcome", "values"})
+        EXPECT_EQ(member_text(*answer, member), member_text(expected, member)) << member;
+      continue;
+    }
+    doubted += answers;
+    if (capability != "\"" + key + "\"") continue;
+    for (const auto& [symbol, value] : result.find("inputs")->members()) {
+      const json::Value* as_written = written.find(symbol);
+      EXPECT_TRUE(as_written != nullptr && same_value(value, *as_written))
+          << symbol << " opened as " << json::write(value);
+    }
+  }
+  EXPECT_GE(rows.size(), 150U);
+  EXPECT_LT(static_cast<double>(doubted), 0.16 * static_cast<double>(clear));
+}
+
 struct ReadCase {
   const char* question;
   const char* outcome;
@@ -261,6 +306,14 @@ TEST(EngineerQuestions, CloseCompleteReadingsAreAChoiceAndKeywordsReachTheirCapa
       {"G(0) for num = [3], den = [1, 2]", "SOLVED", "ctrl_dc_gain", R"({"num":[3],"den":[1,2]})"},
       {"What are the poles and zeros of num = [1, 3], den = [1, 5, 6]?", "SOLVED", "ctrl_poles_zeros",
        R"({"num":[1,3],"den":[1,5,6]})"},
+      // "within" of the exact settling time's keyword "time to stay within the band" is no word
+      // that tells it: a band is written with "within" for either settling time.
+      {"settling time for zeta 0.5 and wn 4 within a 5 % band", "SOLVED", "ctrl_settling_time",
+       R"({"zeta":0.5,"wn":4.0,"band":0.05})"},
+      // "(poles)" is the eigenvalues' other name: the closed-loop poles under state feedback name
+      // the asked poles no better, so the complete eigenvalues answer.
+      {"What are the poles of the state matrix A = {{0, 1}, {-10, -2}}?", "SOLVED", "ctrl_ss_eigenvalues",
+       R"({"A":[[0,1],[-10,-2]]})"},
       // A first-order hold is no zero-order hold, though "discretize" is a word of the latter.
       {"Discretize num = [1], den = [1, 2] with a first-order hold at T = 0.1.", "SOLVED", "ctrl_c2d_foh",
        R"({"num":[1],"den":[1,2],"T":0.1})"},

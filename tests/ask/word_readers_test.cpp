@@ -92,6 +92,16 @@ std::string assignment(const ScoreMatrix& scores, float margin) {
   return out;
 }
 
+// A verb and its noun are one word of a capability ("tune" of a tuning, "discretize" of a
+// discretization), while a word that merely starts like another is not ("pole" of "polynomial").
+TEST(ValueContext, WordFormsOfOneStem) {
+  const WordSet words = {"tuning", "discretization", "closed", "settling", "placement", "polynomial", "step"};
+  for (const char* word : {"tuning", "tune", "discretize", "close", "settle", "place"})
+    EXPECT_TRUE(holds_word_form(words, word)) << word;
+  for (const char* word : {"pole", "tun", "stepped", "discrete", "settlement"})
+    EXPECT_FALSE(holds_word_form(words, word)) << word;
+}
+
 TEST(AssignUnambiguous, PairsOnlyClearWinners) {
   EXPECT_EQ(assignment({{5, 4}, {1, 1}}, 1.25F), "pairs 00 rows 1 columns 1");
   EXPECT_EQ(assignment({{2, 2}}, 1.5F), "pairs rows 0 columns 0 1");
