@@ -124,6 +124,24 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
   }
 }
 
+// A value that rests beside the user's mark and then moves is no exploding flank: the dead-time
+// step 2 (1 - e^-(t - 10)/5) at t = 3 rests at 0 until t = 10 and rises to 1.963 by the end of
+// its sweep. The value axis holds the whole curve, and no line leaves the plot.
+TEST_F(MarkedRegion, ARiseBesideAStillMarkStaysOnThePlot) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_fopdt_step", {{"K", "2"}, {"tau", "5"}, {"theta", "10"}, {"t", "3"}}));
+  const FigureRecord* figure = titled(figures, "as time in seconds varies");
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->caption.find("leaves the plot"), std::string::npos) << figure->caption;
+  const test::AxisRead x = test::axis_from(figure->svg, true);
+  const test::AxisRead y = test::axis_from(figure->svg, false);
+  const auto step = [](double t) { return t <= 10 ? 0.0 : 2 * (1 - std::exp(-(t - 10) / 5)); };
+  for (double px = kPlotLeft; px <= kPlotRight; px += 4) {
+    const double py = y.pixel(step(x.value(px)));
+    EXPECT_TRUE(py >= kPlotTop && py <= kPlotBottom) << "t = " << x.value(px) << "\n" << figure->caption;
+  }
+}
+
 // Where the settling time jumps at every sample (the last band crossing moves to another peak), a
 // sample between two breaks is drawn as a dot in its line's colour: no sample inside the plot is
 // a bare move of the pen.
