@@ -142,6 +142,23 @@ TEST_F(MarkedRegion, ARiseBesideAStillMarkStaysOnThePlot) {
   }
 }
 
+// 1 / (s^2 + 1) at s = 0.999j, swept over the imaginary part: the samples closing in on the pole at
+// s = j run into one the capability refuses a hair from it. The line breaks there and the caption
+// says so, and the samples beside the pole (past 1e11) do not stretch the value axis.
+TEST_F(MarkedRegion, APoleRefusedAHairFromItBreaksTheLine) {
+  const FigureList figures = figures_of(figure_request(
+      "ctrl_tf_evaluate", {{"num", "1"}, {"den", "1, 0, 1"}, {"s_re", "0"}, {"s_im", "0.999"}}));
+  const FigureRecord* figure = titled(figures, "imaginary part");
+  ASSERT_NE(figure, nullptr);
+  EXPECT_NE(figure->caption.find(" breaks where it grows without bound between two samples (s_im = 1)."),
+            std::string::npos)
+      << figure->caption;
+  const test::AxisRead y = test::axis_from(figure->svg, false);
+  EXPECT_LT(y.value(kPlotTop), 1e9) << figure->caption;
+  const double row = mark_row(figure->svg);
+  EXPECT_TRUE(row >= kPlotTop && row <= kPlotBottom) << figure->svg;
+}
+
 // Where the settling time jumps at every sample (the last band crossing moves to another peak), a
 // sample between two breaks is drawn as a dot in its line's colour: no sample inside the plot is
 // a bare move of the pen.
