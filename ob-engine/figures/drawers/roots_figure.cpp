@@ -82,6 +82,9 @@ struct Traces {
   std::vector<std::vector<Complex>> lines;
   // Chords that still stray from their trace where no more samples could be taken.
   bool unfollowed = false;
+  // The least and greatest swept value that gave a root, with the user's own: what the lines
+  // trace, where the capability refuses part of the sweep; none when no sample gave one.
+  std::optional<std::pair<double, double>> answered;
 };
 
 class Tracer {
@@ -115,6 +118,20 @@ class Tracer {
       }
       sort();
     }
+  }
+
+  std::optional<std::pair<double, double>> traced_range() const {
+    std::optional<std::pair<double, double>> range;
+    for (const RootSample& sample : samples_) {
+      if (std::none_of(sample.values.begin(), sample.values.end(),
+                       [](const auto& z) { return z.has_value(); }))
+        continue;
+      range = range ? std::pair{std::min(range->first, sample.x), std::max(range->second, sample.x)}
+                    : std::pair{sample.x, sample.x};
+    }
+    if (range)
+      range = std::pair{std::min(range->first, candidate_.value), std::max(range->second, candidate_.value)};
+    return range;
   }
 
   std::vector<std::vector<Complex>> lines() const {
@@ -196,7 +213,7 @@ Traces traces(FigureBudget& budget, const FigureContext& context, const SweepCan
   Tracer tracer(budget, context, candidate, symbols);
   tracer.sample(fig_sample_values(candidate, count));
   const bool unfollowed = tracer.follow(roots, circle);
-  return {tracer.lines(), unfollowed};
+  return {tracer.lines(), unfollowed, tracer.traced_range()};
 }
 
 // A trace that spans more than a pixel either way: a root that stays within one draws only a dot.
@@ -242,7 +259,7 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
   const bool circle = shows_unit_circle(context.values);
   const Traces traced = candidate != nullptr
                             ? traces(budget, context, *candidate, symbols, roots, circle)
-                            : Traces{std::vector<std::vector<Complex>>(symbols.size()), false};
+                            : Traces{std::vector<std::vector<Complex>>(symbols.size()), false, std::nullopt};
   const std::vector<std::vector<Complex>>& lines = traced.lines;
   const auto [re_axis, im_axis] = plane_axes(lines, roots, circle);
 
@@ -303,7 +320,7 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
                                   : "Your inputs give " + fig_joined(listed, ", ") + ".";
   if (candidate != nullptr) {
     const std::string entry = fig_entry_label(*candidate);
-    const auto [lo, hi] = fig_sweep_range(*candidate);
+    const auto [lo, hi] = traced.answered.value_or(fig_sweep_range(*candidate));
     figure.title += " as " + entry + " varies";
     figure.caption += traces_sentence(moving, still, entry, fig_number(lo, 4) + " to " + fig_number(hi, 4));
     if (traced.unfollowed && !moving.empty()) {
