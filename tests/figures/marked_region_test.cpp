@@ -248,6 +248,23 @@ TEST_F(MarkedRegion, ChordsMeetTheirCurvesOrTheCaptionSaysWhy) {
   }
 }
 
+// A sampling time of 1e-3: the zero-order hold's pole -exp(-T / a) of 1 / (a s + 1) moves by a
+// third of a percent over either sweep, a sliver of the span from the denominator's leading 1,
+// which never moves, yet all of its own. Both sweeps are drawn, each along its closed form.
+TEST_F(MarkedRegion, ASmallSamplingTimeStillDrawsItsSweeps) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 1"}, {"T", "1e-3"}}));
+  const std::pair<std::string, std::function<double(double)>> sweeps[] = {
+      {"entry 1 varies", [](double a) { return -std::exp(-1e-3 / a); }},
+      {"sampling period", [](double x) { return -std::exp(-x); }},
+  };
+  for (const auto& [title_part, f] : sweeps) {
+    const FigureRecord* figure = titled(figures, title_part);
+    ASSERT_NE(figure, nullptr) << title_part;
+    EXPECT_LE(test::farthest_chord_middle(figure->svg, f), 2.0) << figure->title << "\n" << figure->caption;
+  }
+}
+
 // The complex pole of s (s^2 + b s + 4) traced as b runs: the circle |p| = 2 while the poles are
 // complex. The middle of every chord of the trace lies within two pixels of it, or the caption
 // says why not.

@@ -283,15 +283,17 @@ std::optional<std::pair<double, double>> series_extent(const std::vector<SweepSa
 }
 
 // The first series that moves along the sweep: by more than rounding, and by a pixel of the plot
-// that all series share (a monic polynomial's leading 1 never moves, a gain entry may move by a
+// it would be drawn on, which it shares with the series after it (a gain entry may move by a
 // solver's last digits only); none when no series moves, and the sweep has no line worth drawing.
+// The series before it are not drawn: a monic polynomial's leading 1, which never moves, does not
+// stretch the plot the next entry is measured on (-exp(-T/a) of a sampling time of 1e-3 moves by
+// a third of a percent, all of its own plot).
 std::optional<std::size_t> first_varying(const std::vector<SweepSample>& samples, std::size_t series) {
-  const auto all = series_extent(samples, 0, series);
-  if (!all) return std::nullopt;
-  const double pixel = (all->second - all->first) / kPlotHeight;
   for (std::size_t i = 0; i < series; ++i) {
     const auto own = series_extent(samples, i, i + 1);
-    if (!own) continue;
+    const auto shared = series_extent(samples, i, series);
+    if (!own || !shared) continue;
+    const double pixel = (shared->second - shared->first) / kPlotHeight;
     const double rounding = std::max(std::fabs(own->first), std::fabs(own->second)) * 1e-12;
     if (own->second - own->first > std::max(rounding, pixel)) return i;
   }
