@@ -492,9 +492,10 @@ std::optional<FigureDraft> Sweep::draft() const {
                (too_long == 1 ? " value that would take too long to compute here is left out."
                               : " values that would take too long to compute here are left out.");
   }
+  // The numbers as the mark's label writes them whole ("q0 = 50002", not "5e4" beside it).
   if (marked)
-    caption += " Marked: your " + entry + " = " + fig_number(v, x_part.digits) + unit + " gives " +
-               first_text + " = " + fig_number(y_mark, y_part.digits) + ".";
+    caption += " Marked: your " + fig_label_text({{x_part}, {}}) + unit + " gives " +
+               fig_label_text({{y_part}, {}}) + ".";
   for (const auto& [name, breaks] : unbounded) {
     std::vector<std::string> at;
     for (const PlotBreak& b : breaks) at.push_back(fig_four_digits(b.x));
