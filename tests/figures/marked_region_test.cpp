@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -263,6 +264,29 @@ TEST_F(MarkedRegion, ASmallSamplingTimeStillDrawsItsSweeps) {
     ASSERT_NE(figure, nullptr) << title_part;
     EXPECT_LE(test::farthest_chord_middle(figure->svg, f), 2.0) << figure->title << "\n" << figure->caption;
   }
+}
+
+// A grid over a damping coefficient of 0 and a stiffness: the coefficients below 0 are refused.
+// The grid shows the stretch that gave answers and the user's own value, as a sweep does: every
+// column it draws holds cells, and the caption counts the columns drawn.
+TEST_F(MarkedRegion, AGridShowsTheStretchThatGaveAnswers) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_mass_spring_damper", {{"m", "1"}, {"c", "0"}, {"k", "4"}}));
+  const FigureRecord* grid = titled(figures, "over c and k");
+  ASSERT_NE(grid, nullptr);
+  std::smatch size;
+  ASSERT_TRUE(std::regex_search(grid->caption, size, std::regex(R"( ([0-9]+) x ([0-9]+) combinations)")))
+      << grid->caption;
+  std::set<std::string> columns;
+  // The cells, not the legend's swatches in the row above the plot.
+  const std::regex cell(R"re(<rect class="obp-b[0-9]?" x="([0-9.]+)" y="([0-9.]+)" width)re");
+  for (auto it = std::sregex_iterator(grid->svg.begin(), grid->svg.end(), cell); it != std::sregex_iterator();
+       ++it) {
+    if (std::stod((*it)[2]) >= kPlotTop) columns.insert((*it)[1]);
+  }
+  EXPECT_EQ(columns.size(), std::stoul(size[1])) << grid->caption;
+  const test::AxisRead x = test::axis_from(grid->svg, true);
+  EXPECT_GT(x.value(kPlotLeft), -0.5) << "the refused coefficients take the plot's left: " << grid->caption;
 }
 
 // The complex pole of s (s^2 + b s + 4) traced as b runs: the circle |p| = 2 while the poles are
