@@ -266,6 +266,29 @@ TEST_F(MarkedRegion, ASmallSamplingTimeStillDrawsItsSweeps) {
   }
 }
 
+// A peak of 1.0001 over a final value of 1: the natural frequency pi / (tp sqrt(1 - zeta^2)) grows
+// towards y_peak = 1, where the overshoot vanishes, a ten-thousandth from the user's value. The
+// places the caption names side by side take the digits that tell them apart: the stretch where
+// the line leaves the plot has two ends, and the place it reaches its farthest value is not
+// written as the user's own.
+TEST_F(MarkedRegion, PlacesACaptionNamesAreToldApart) {
+  const FigureList figures = figures_of(figure_request(
+      "ctrl_identify_second_order", {{"y_peak", "1.0001"}, {"y_final", "1"}, {"t_peak", "1e-3"}}));
+  const FigureRecord* figure = titled(figures, "peak value");
+  ASSERT_NE(figure, nullptr);
+  std::smatch marked;
+  ASSERT_TRUE(std::regex_search(figure->caption, marked, std::regex(R"( Marked: your y_peak = (\S+) gives)")))
+      << figure->caption;
+  std::smatch leaves;
+  ASSERT_TRUE(std::regex_search(
+      figure->caption, leaves,
+      std::regex(
+          R"( leaves the plot where y_peak runs from (\S+) to (\S+), reaching (\S+) at y_peak = (\S+)\.)")))
+      << figure->caption;
+  EXPECT_NE(leaves[1], leaves[2]) << figure->caption;
+  EXPECT_NE(leaves[4], marked[1]) << figure->caption;
+}
+
 // A grid over a damping coefficient of 0 and a stiffness: the coefficients below 0 are refused.
 // The grid shows the stretch that gave answers and the user's own value, as a sweep does: every
 // column it draws holds cells, and the caption counts the columns drawn.

@@ -454,12 +454,29 @@ std::optional<FigureDraft> Sweep::draft() const {
   });
   plot.log_x = c_.range_kind == RangeKind::Decades;
   plot.reaches_zero = refinement_.reaches_zero;
+  // Where each line runs beyond the value axis, other than beside a break.
+  const std::optional<AxisScale> y_scale = fig_series_y_scale(plot);
+  std::vector<std::optional<PlotExit>> exits(plot.series.size());
+  for (std::size_t j = 0; y_scale && j < plot.series.size(); ++j)
+    exits[j] = fig_series_exit(plot, j, *y_scale);
+  // The places along the sweep that the caption names side by side, the user's own among them,
+  // take the digits that tell them apart.
+  std::vector<double> places{xmin, xmax, v};
+  for (const std::optional<PlotExit>& exit : exits) {
+    if (!exit) continue;
+    places.push_back(exit->farthest.x);
+    for (const auto& [a, b] : exit->stretches) places.insert(places.end(), {a, b});
+  }
+  for (const auto& [name, stretches] : as_points) {
+    for (const PlotStretch& s : stretches) places.insert(places.end(), {s.from, s.to});
+  }
+  const int place_digits = fig_digits_telling_apart(places);
+  const auto place = [place_digits](double x) { return fig_number(x, place_digits); };
   // The mark's numbers take the digits that place them among their axis' ticks.
   LabelPart x_part = fig_number_part((marked ? "" : "your ") + entry, v);
-  x_part.digits = fig_digits_among_ticks(fig_series_x_scale(plot), v);
+  x_part.digits = std::max(fig_digits_among_ticks(fig_series_x_scale(plot), v), place_digits);
   LabelPart y_part = fig_number_part(first_text, y_mark);
-  if (const std::optional<AxisScale> y_scale = fig_series_y_scale(plot); y_scale && marked)
-    y_part.digits = fig_digits_among_ticks(*y_scale, y_mark);
+  if (y_scale && marked) y_part.digits = fig_digits_among_ticks(*y_scale, y_mark);
   const FigureLabel mark_label = marked ? FigureLabel{{y_part, x_part}, " at "} : FigureLabel{{x_part}, {}};
   plot.mark_text = fig_fit_label(mark_label, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
   if (marked)
@@ -476,8 +493,8 @@ std::optional<FigureDraft> Sweep::draft() const {
   figure.body = fig_draw_series(plot);
 
   const std::string unit = unit_suffix(c_.unit);
-  std::string caption = fig_capitalize(stripped) + " as " + entry + " runs from " + fig_four_digits(xmin) +
-                        " to " + fig_four_digits(xmax) + unit + ", every other input as you entered it (" +
+  std::string caption = fig_capitalize(stripped) + " as " + entry + " runs from " + place(xmin) + " to " +
+                        place(xmax) + unit + ", every other input as you entered it (" +
                         std::to_string(answered) + " solutions).";
   const auto gaps = static_cast<std::size_t>(
       std::count_if(kept.begin(), kept.end(), [](const SweepSample* s) { return !s->answered(); }));
@@ -502,29 +519,25 @@ std::optional<FigureDraft> Sweep::draft() const {
     caption += " The line of " + name + " breaks where it grows without bound between two samples (" + entry +
                " = " + fig_joined(at, ", ") + ").";
   }
-  if (const std::optional<AxisScale> y = fig_series_y_scale(plot)) {
-    for (std::size_t j = 0; j < plot.series.size(); ++j) {
-      const std::optional<PlotExit> exit = fig_series_exit(plot, j, *y);
-      if (!exit) continue;
-      const std::string& name = plot.series[j].label;
-      const auto& [from, to] = exit->stretches.front();
-      if (exit->stretches.size() == 1 && from == to) {
-        caption += " " + name + " leaves the plot at " + entry + " = " + fig_four_digits(from) +
-                   ", where it is " + fig_four_digits(exit->farthest.y) + ".";
-        continue;
-      }
-      std::vector<std::string> runs;
-      for (const auto& [a, b] : exit->stretches)
-        runs.push_back(fig_four_digits(a) + " to " + fig_four_digits(b));
-      caption += " " + name + " leaves the plot where " + entry + " runs from " +
-                 fig_joined(runs, " and from ") + ", reaching " + fig_four_digits(exit->farthest.y) + " at " +
-                 entry + " = " + fig_four_digits(exit->farthest.x) + ".";
+  for (std::size_t j = 0; j < plot.series.size(); ++j) {
+    if (!exits[j]) continue;
+    const PlotExit& exit = *exits[j];
+    const std::string& name = plot.series[j].label;
+    const auto& [from, to] = exit.stretches.front();
+    if (exit.stretches.size() == 1 && from == to) {
+      caption += " " + name + " leaves the plot at " + entry + " = " + place(from) + ", where it is " +
+                 fig_four_digits(exit.farthest.y) + ".";
+      continue;
     }
+    std::vector<std::string> runs;
+    for (const auto& [a, b] : exit.stretches) runs.push_back(place(a) + " to " + place(b));
+    caption += " " + name + " leaves the plot where " + entry + " runs from " +
+               fig_joined(runs, " and from ") + ", reaching " + fig_four_digits(exit.farthest.y) + " at " +
+               entry + " = " + place(exit.farthest.x) + ".";
   }
   for (const auto& [name, stretches] : as_points) {
     std::vector<std::string> at;
-    for (const PlotStretch& s : stretches)
-      at.push_back(fig_four_digits(s.from) + " to " + fig_four_digits(s.to));
+    for (const PlotStretch& s : stretches) at.push_back(place(s.from) + " to " + place(s.to));
     caption += " Where the samples of " + name + " are too few to follow its curve (" + entry + " = " +
                fig_joined(at, ", ") + "), they are drawn as points without a line: " +
                (budget_.clock_cut ? "the figures' time ran out before more could be computed."
