@@ -289,6 +289,20 @@ TEST_F(MarkedRegion, PlacesACaptionNamesAreToldApart) {
   EXPECT_NE(leaves[4], marked[1]) << figure->caption;
 }
 
+// The closed loop of 1 / (a s^2 + 0.002 s + 1) under a PI of Kp 1e-3, Ki 1e-6: for a > 0 the largest
+// real part is the slow pole near -1e-6 / 1.001, the same to all twelve digits an answer carries,
+// which flicker in the last; for a < 0 a pole of the order of 1 / sqrt(-a) is unstable, 1.0015 at
+// a = -1. The value axis is not fitted to the flicker: it holds the unstable branch.
+TEST_F(MarkedRegion, TheLastDigitsFlickerIsNoCurve) {
+  const FigureList figures = figures_of(figure_request(
+      "ctrl_pid_closed_loop", {{"num", "1"}, {"den", "1, 0.002, 1"}, {"Kp", "1e-3"}, {"Ki", "1e-6"}}));
+  const FigureRecord* figure = titled(figures, "entry 1 varies");
+  ASSERT_NE(figure, nullptr);
+  const test::AxisRead y = test::axis_from(figure->svg, false);
+  EXPECT_GT(y.value(kPlotTop), 1.0) << figure->caption;
+  EXPECT_LT(y.value(kPlotBottom), -9.99e-7) << figure->caption;
+}
+
 // A grid over a damping coefficient of 0 and a stiffness: the coefficients below 0 are refused.
 // The grid shows the stretch that gave answers and the user's own value, as a sweep does: every
 // column it draws holds cells, and the caption counts the columns drawn.

@@ -294,7 +294,7 @@ std::optional<std::size_t> first_varying(const std::vector<SweepSample>& samples
     const auto shared = series_extent(samples, i, series);
     if (!own || !shared) continue;
     const double pixel = (shared->second - shared->first) / kPlotHeight;
-    const double rounding = std::max(std::fabs(own->first), std::fabs(own->second)) * 1e-12;
+    const double rounding = std::max(std::fabs(own->first), std::fabs(own->second)) * kTwelfthDigit;
     if (own->second - own->first > std::max(rounding, pixel)) return i;
   }
   return std::nullopt;

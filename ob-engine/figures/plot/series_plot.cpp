@@ -40,8 +40,6 @@ std::vector<double> y_values(const SeriesPlot& plot) {
 
 // Values this many spans of the values' middle away from it are outliers, cut off at the plot's edge.
 constexpr double kOutlierSpans = 8;
-// Values closer than this share of their size are one value to a figure.
-constexpr double kRounding = 1e-12;
 
 // A value and the width along x, in pixels, that its sample stands for.
 struct Weighted {
@@ -184,7 +182,7 @@ void fit_to_the_calm_side(const SeriesPlot& plot, const AxisScale& x, double& ym
   const double d = high - low;
   // Calm values that do not move (a delayed step still at rest) have no span to read: fitted to
   // them the axis would show a level line and cut off the one thing that moves, so it keeps both.
-  if (!(d > std::max(std::fabs(low), std::fabs(high)) * kRounding)) return;
+  if (!(d > std::max(std::fabs(low), std::fabs(high)) * kTwelfthDigit)) return;
   if (!(ymax - ymin > kOutlierSpans * d)) return;
   ymin = std::max(ymin, low - d);
   ymax = std::min(ymax, high + d);
