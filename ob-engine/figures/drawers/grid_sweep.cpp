@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "figures/document/svg_numbers.h"
 #include "figures/plot/plot_axes.h"
