@@ -322,7 +322,9 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
     const std::string entry = fig_entry_label(*candidate);
     const auto [lo, hi] = traced.answered.value_or(fig_sweep_range(*candidate));
     figure.title += " as " + entry + " varies";
-    figure.caption += traces_sentence(moving, still, entry, fig_number(lo, 4) + " to " + fig_number(hi, 4));
+    const int digits = fig_digits_telling_apart({lo, hi});
+    figure.caption +=
+        traces_sentence(moving, still, entry, fig_number(lo, digits) + " to " + fig_number(hi, digits));
     if (traced.unfollowed && !moving.empty()) {
       figure.caption +=
           budget.clock_cut
