@@ -346,7 +346,7 @@ TEST_F(FigureBuilder, RootsTracedOverTheTopCandidate) {
 
 // The caption says what the lines trace: a root that stays put draws no line (it would be a dot
 // under its mark) and is named as not moving; where the capability refuses part of the sweep, the
-// lines trace only the rest. The gain g moves, so k is swept.
+// lines trace only the rest, up to where the answers stop. The gain g moves, so k is swept.
 TEST_F(FigureBuilder, RootsCaptionNamesTheRootsThatMove) {
   struct Case {
     bool pole_moves;
@@ -360,7 +360,7 @@ TEST_F(FigureBuilder, RootsCaptionNamesTheRootsThatMove) {
       {true, false,
        " The lines trace p as k runs from 0.5 to 3.5 (the other inputs as entered); z does not move.", 1},
       {false, false, " No root moves as k runs from 0.5 to 3.5 (the other inputs as entered).", 0},
-      {true, true, " The lines trace each root as k runs from 0.5 to 2.5 (the other inputs as entered).", 2,
+      {true, true, " The lines trace each root as k runs from 0.5 to 2.55 (the other inputs as entered).", 2,
        2.55},
   };
   for (const Case& c : cases) {

@@ -350,6 +350,31 @@ TEST_F(MarkedRegion, ARootTraceMeetsItsCurveOrTheCaptionSaysWhy) {
   EXPECT_GT(chords, 0u);
 }
 
+// The zeros of s^2 + a s + 2 traced as a runs from 0.5: the capability needs a complex pair, which
+// meets on the real axis at -sqrt(2) when a = 2 sqrt(2) and is refused beyond. The trace reaches
+// that meeting point, to two pixels, and the caption names the range it covers.
+TEST_F(MarkedRegion, ARootTraceReachesWhereTheAnswersStop) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_arrival_angle", {{"num", "1, 2, 2"}, {"den", "1, 0"}}));
+  const FigureRecord* roots = titled(figures, "complex plane");
+  ASSERT_NE(roots, nullptr);
+  EXPECT_NE(roots->caption.find(" as num[2] runs from 0.5 to 2.828 "), std::string::npos) << roots->caption;
+  const test::AxisRead re = test::axis_from(roots->svg, true);
+  const test::AxisRead im = test::axis_from(roots->svg, false);
+  double lowest = -INFINITY;
+  test::Pixel end;
+  for (const auto& run : test::line_runs(roots->svg)) {
+    for (const test::Pixel& p : run) {
+      if (p.y > lowest) {
+        lowest = p.y;
+        end = p;
+      }
+    }
+  }
+  ASSERT_TRUE(std::isfinite(lowest)) << roots->svg;
+  EXPECT_LE(std::hypot(end.x - re.pixel(-std::sqrt(2.0)), end.y - im.pixel(0)), 2.0) << roots->caption;
+}
+
 std::uint64_t busy_now = 0;
 std::uint64_t busy_clock() {
   return busy_now += 6000;  // every reading 6 ms later: the window closes within the first sweep

@@ -24,6 +24,8 @@ namespace ob::figures {
 namespace {
 
 constexpr std::size_t kMostRoots = 4;
+// Two swept values closer than this share of the sweep are one to it, as the user's own value is.
+constexpr double kSweepResolution = 1e-12;
 using Complex = std::pair<double, double>;
 
 struct RootValue {
@@ -101,6 +103,42 @@ class Tracer {
     sort();
   }
 
+  // Beside a value the capability refuses (the zeros of a quadratic turn real where it needs a
+  // complex pair), the traces are followed towards it, the stretch halved, until a step moves no
+  // root by more than a pixel: the lines reach where the roots go before the answers stop, not a
+  // sample short of it.
+  void approach_refusals(const std::vector<RootValue>& roots, bool circle) {
+    const auto [re_axis, im_axis] = plane_axes(lines(), roots, circle);
+    const auto [lo, hi] = fig_sweep_range(candidate_);
+    const double resolution = (hi - lo) * kSweepResolution;
+    const std::vector<double> refused = refused_;
+    for (const double edge : refused) {
+      for (const bool below : {true, false}) {
+        const RootSample* start = answered_beside(edge, below, refused);
+        if (start == nullptr) continue;
+        double at = start->x;
+        std::vector<std::optional<Complex>> roots_at = start->values;
+        double beyond = edge;
+        while (std::fabs(beyond - at) > resolution) {
+          const double m = at + (beyond - at) / 2;
+          if (!fig_one_more_refining_sample(budget_)) return sort();
+          const std::optional<core::Answer> answer = fig_solve_refining_sample(budget_, inputs_at(m));
+          if (!answer && budget_.interrupted) return sort();
+          if (!answer) {
+            beyond = m;
+            continue;
+          }
+          solve_at(m, answer);
+          const double step = largest_step(roots_at, samples_.back().values, re_axis, im_axis);
+          at = m;
+          roots_at = samples_.back().values;
+          if (step <= 1) break;
+        }
+      }
+    }
+    sort();
+  }
+
   // More samples in the middle of every chord that strays from its trace by more than half a
   // pixel, as a sweep's line is followed (the stray is a quarter of the sharper bend at its ends,
   // the second divided difference of the pixels over the swept value, times the square of its
@@ -150,7 +188,10 @@ class Tracer {
   }
 
   void solve_at(double x, const std::optional<core::Answer>& answer) {
-    if (!answer) return;
+    if (!answer) {
+      if (!budget_.interrupted) refused_.push_back(x);
+      return;
+    }
     const AnswerValues answer_values = fig_answer_values(*budget_.engine, budget_.key, *answer);
     RootSample sample{x, {}};
     for (const std::string& symbol : symbols_) sample.values.push_back(root_of(answer_values, symbol));
@@ -160,6 +201,38 @@ class Tracer {
   void sort() {
     std::stable_sort(samples_.begin(), samples_.end(),
                      [](const RootSample& a, const RootSample& b) { return a.x < b.x; });
+  }
+
+  // The answered sample nearest to a refused value on one side, when no other refused value lies
+  // between them (that one is approached from there instead).
+  const RootSample* answered_beside(double edge, bool below, const std::vector<double>& refused) const {
+    const RootSample* nearest = nullptr;
+    for (const RootSample& sample : samples_) {
+      if (below ? !(sample.x < edge) : !(sample.x > edge)) continue;
+      if (nearest == nullptr || std::fabs(sample.x - edge) < std::fabs(nearest->x - edge)) nearest = &sample;
+    }
+    if (nearest == nullptr) return nullptr;
+    const bool blocked = std::any_of(refused.begin(), refused.end(), [&](double r) {
+      return r != edge && std::min(nearest->x, edge) < r && r < std::max(nearest->x, edge);
+    });
+    return blocked ? nullptr : nearest;
+  }
+
+  // How far the roots moved between two samples, in pixels of the plane, at the farthest; a root
+  // that one of them lacks moved without bound.
+  static double largest_step(const std::vector<std::optional<Complex>>& from,
+                             const std::vector<std::optional<Complex>>& to, const AxisScale& re_axis,
+                             const AxisScale& im_axis) {
+    double step = 0;
+    for (std::size_t j = 0; j < from.size() && j < to.size(); ++j) {
+      if (from[j].has_value() != to[j].has_value()) return INFINITY;
+      if (!from[j]) continue;
+      step = std::max(
+          step,
+          std::hypot(fig_axis_pixel(re_axis, to[j]->first) - fig_axis_pixel(re_axis, from[j]->first),
+                     fig_axis_pixel(im_axis, to[j]->second) - fig_axis_pixel(im_axis, from[j]->second)));
+    }
+    return step;
   }
 
   std::vector<double> straying_middles(const std::vector<RootValue>& roots, bool circle,
@@ -203,6 +276,7 @@ class Tracer {
   const SweepCandidate& candidate_;
   const std::vector<std::string>& symbols_;
   std::vector<RootSample> samples_;
+  std::vector<double> refused_;  // swept values the capability gave no answer for
 };
 
 Traces traces(FigureBudget& budget, const FigureContext& context, const SweepCandidate& candidate,
@@ -212,6 +286,7 @@ Traces traces(FigureBudget& budget, const FigureContext& context, const SweepCan
   const std::size_t count = std::min<std::uint64_t>(std::max<std::uint64_t>(m, 2), 31);
   Tracer tracer(budget, context, candidate, symbols);
   tracer.sample(fig_sample_values(candidate, count));
+  tracer.approach_refusals(roots, circle);
   const bool unfollowed = tracer.follow(roots, circle);
   return {tracer.lines(), unfollowed, tracer.traced_range()};
 }
