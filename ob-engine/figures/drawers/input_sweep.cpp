@@ -119,6 +119,40 @@ class Sweep {
   // Where a count changes between two samples, the samples that find where (count_changes.h).
   void find_count_changes() { fig_find_count_changes(sweep_curves()); }
 
+  // Where the shading's category changes between two neighbouring answered samples, the stretch
+  // is halved until it is a pixel wide, as a count's change is found: a band then ends where its
+  // category does, not halfway to the next of the first samples (a marginal user's value beside
+  // a stable stretch would otherwise share its band with half the stable one).
+  void find_label_changes() {
+    if (!c_.label_output) return;
+    const SweepCurves curves = sweep_curves();
+    if (!(curves.x_low < curves.x_high)) return;
+    const AxisScale x = fig_x_axis(curves.x_low, curves.x_high, curves.log_x);
+    using Labelled = std::pair<double, std::optional<std::string>>;
+    std::vector<std::pair<Labelled, Labelled>> stretches;
+    std::optional<Labelled> before;
+    for (const SweepSample& s : samples_) {
+      if (!s.answered()) continue;
+      if (before && before->second != s.label) stretches.push_back({*before, {s.x, s.label}});
+      before = Labelled{s.x, s.label};
+    }
+    while (!stretches.empty()) {
+      const auto [left, right] = stretches.back();
+      stretches.pop_back();
+      const double m = curves.log_x && left.first > 0 ? std::sqrt(left.first) * std::sqrt(right.first)
+                                                      : left.first + (right.first - left.first) / 2;
+      if (fig_axis_pixel(x, right.first) - fig_axis_pixel(x, left.first) <= 1 ||
+          !(left.first < m && m < right.first))
+        continue;
+      if (!curves.sample(m)) return;  // no more samples may be taken
+      const SweepSample* middle = sample_at(m);
+      if (middle == nullptr || !middle->answered()) continue;
+      const Labelled at{m, middle->label};
+      if (at.second != left.second) stretches.push_back({left, at});
+      if (at.second != right.second) stretches.push_back({at, right});
+    }
+  }
+
   std::optional<FigureDraft> draft() const;
 
   // Whether every series is a count (a whole number as the answer writes it), drawn as points.
@@ -589,6 +623,7 @@ std::optional<FigureDraft> fig_draw_input_sweep(FigureBudget& budget, const Figu
       } else {
         sweep.refine_curves();
       }
+      sweep.find_label_changes();
     }
   }
   return sweep.draft();
