@@ -33,7 +33,7 @@ TEST(AnswerColours, LinesKeepTheirColourAndOneFigureNeverRepeatsOne) {
       {"a new line takes the next colour", {{"a"}, {"b", "a"}, {"c"}}, {{0}, {1, 0}, {2}}},
       // The fifth line of the answer would share the first's colour: inside one figure with the
       // first it takes the colour that figure leaves free.
-      {"more lines than colours", {{"a", "b", "c", "d"}, {"e", "a"}}, {{0, 1, 2, 3}, {0, 1}}},
+      {"more lines than colours", {{"a", "b", "c", "d"}, {"e", "a"}}, {{0, 1, 2, 3}, {1, 0}}},
   };
   for (const Case& c : cases) {
     AnswerColours colours;
@@ -83,6 +83,28 @@ TEST(AnswerColours, ACategoryHasTheColourOfItsTextInEveryAnswer) {
             (std::vector<std::size_t>{AnswerColours().categories("holds", {"no"}).front(),
                                       AnswerColours().categories("holds", {"yes"}).front()}))
       << "yes and no each keep the colour of their text beside each other";
+}
+
+// A category drawn before keeps its colour beside a new one whose text names the same colour,
+// whichever comes first in byte order: the stability sweeps of s^2 + 1 draw "unstable" beside
+// "marginally stable", then beside "asymptotically stable" too.
+TEST(AnswerColours, ACategoryDrawnBeforeKeepsItsColourBesideANewOne) {
+  const auto alone = [](const std::string& text) {
+    return AnswerColours().categories("verdict", {text}).front();
+  };
+  std::vector<std::string> texts;
+  for (char c = 'a'; c <= 'z'; ++c) texts.push_back(std::string("case ") + c);
+  for (const std::string& drawn : texts) {
+    for (const std::string& added : texts) {
+      if (!(added < drawn) || alone(added) != alone(drawn)) continue;
+      SCOPED_TRACE(drawn + " drawn before " + added);
+      AnswerColours answer;
+      const std::size_t colour = answer.categories("verdict", {drawn}).front();
+      const std::vector<std::size_t> both = answer.categories("verdict", {drawn, added});
+      EXPECT_EQ(both[0], colour);
+      EXPECT_NE(both[1], colour);
+    }
+  }
 }
 
 // The colour class number of each legend label (swatches of bands, bars and lines alike).

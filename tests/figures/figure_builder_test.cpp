@@ -345,23 +345,28 @@ TEST_F(FigureBuilder, RootsTracedOverTheTopCandidate) {
 }
 
 // The caption says what the lines trace: a root that stays put draws no line (it would be a dot
-// under its mark) and is named as not moving. The gain g moves, so k is swept.
+// under its mark) and is named as not moving; where the capability refuses part of the sweep, the
+// lines trace only the rest, up to where the answers stop. The gain g moves, so k is swept.
 TEST_F(FigureBuilder, RootsCaptionNamesTheRootsThatMove) {
   struct Case {
     bool pole_moves;
     bool zero_moves;
     const char* sentence;
     std::size_t lines;
+    double refused_above = INFINITY;
   };
   const Case cases[] = {
       {true, true, " The lines trace each root as k runs from 0.5 to 3.5 (the other inputs as entered).", 2},
       {true, false,
        " The lines trace p as k runs from 0.5 to 3.5 (the other inputs as entered); z does not move.", 1},
       {false, false, " No root moves as k runs from 0.5 to 3.5 (the other inputs as entered).", 0},
+      {true, true, " The lines trace each root as k runs from 0.5 to 2.55 (the other inputs as entered).", 2,
+       2.55},
   };
   for (const Case& c : cases) {
     test::fixture().body = [c](std::string_view, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
       const double k = test::number_arg(args, "k");
+      if (k > c.refused_above) return core::ProcedureRefused{"k is out of range"};
       const auto root = [](double re, double im) {
         json::Object z;
         z.emplace_back("re", test::number_json(re));

@@ -266,6 +266,28 @@ TEST(FigureNumbers, EveryExponentIsWrittenOneWay) {
   }));
 }
 
+// A marked point's numbers read the same in its label and in its caption's "Marked:" sentence:
+// "q0 = 50002 at Kd = 0.5" is not "gives q0 = 5e4" below it.
+TEST(FigureNumbers, AMarkedPointReadsTheSameInItsLabelAndCaption) {
+  const std::regex mark_label(
+      R"re(<circle class="obp-m"[^>]*/><text class="obp-mt"[^>]*>(.+?) = (\S+) at (.+?) = (\S+)</text>)re");
+  std::size_t marked = 0;
+  for (const FigureRecord& figure : all_figures()) {
+    std::smatch label;
+    if (!std::regex_search(figure.svg, label, mark_label)) continue;
+    ++marked;
+    EXPECT_NE(figure.caption.find(" Marked: your " + std::string(label[3]) + " = " + std::string(label[4])),
+              std::string::npos)
+        << figure.slug << ": " << label[0] << "\n"
+        << figure.caption;
+    EXPECT_NE(figure.caption.find(" gives " + std::string(label[1]) + " = " + std::string(label[2]) + "."),
+              std::string::npos)
+        << figure.slug << ": " << label[0] << "\n"
+        << figure.caption;
+  }
+  EXPECT_GT(marked, 50u);
+}
+
 // The y values of a path's points, in pixels.
 std::vector<double> path_rows(const std::string& d) {
   std::vector<double> rows;

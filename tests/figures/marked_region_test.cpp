@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +125,41 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
   }
 }
 
+// A value that rests beside the user's mark and then moves is no exploding flank: the dead-time
+// step 2 (1 - e^-(t - 10)/5) at t = 3 rests at 0 until t = 10 and rises to 1.963 by the end of
+// its sweep. The value axis holds the whole curve, and no line leaves the plot.
+TEST_F(MarkedRegion, ARiseBesideAStillMarkStaysOnThePlot) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_fopdt_step", {{"K", "2"}, {"tau", "5"}, {"theta", "10"}, {"t", "3"}}));
+  const FigureRecord* figure = titled(figures, "as time in seconds varies");
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->caption.find("leaves the plot"), std::string::npos) << figure->caption;
+  const test::AxisRead x = test::axis_from(figure->svg, true);
+  const test::AxisRead y = test::axis_from(figure->svg, false);
+  const auto step = [](double t) { return t <= 10 ? 0.0 : 2 * (1 - std::exp(-(t - 10) / 5)); };
+  for (double px = kPlotLeft; px <= kPlotRight; px += 4) {
+    const double py = y.pixel(step(x.value(px)));
+    EXPECT_TRUE(py >= kPlotTop && py <= kPlotBottom) << "t = " << x.value(px) << "\n" << figure->caption;
+  }
+}
+
+// 1 / (s^2 + 1) at s = 0.999j, swept over the imaginary part: the samples closing in on the pole at
+// s = j run into one the capability refuses a hair from it. The line breaks there and the caption
+// says so, and the samples beside the pole (past 1e11) do not stretch the value axis.
+TEST_F(MarkedRegion, APoleRefusedAHairFromItBreaksTheLine) {
+  const FigureList figures = figures_of(figure_request(
+      "ctrl_tf_evaluate", {{"num", "1"}, {"den", "1, 0, 1"}, {"s_re", "0"}, {"s_im", "0.999"}}));
+  const FigureRecord* figure = titled(figures, "imaginary part");
+  ASSERT_NE(figure, nullptr);
+  EXPECT_NE(figure->caption.find(" breaks where it grows without bound between two samples (s_im = 1)."),
+            std::string::npos)
+      << figure->caption;
+  const test::AxisRead y = test::axis_from(figure->svg, false);
+  EXPECT_LT(y.value(kPlotTop), 1e9) << figure->caption;
+  const double row = mark_row(figure->svg);
+  EXPECT_TRUE(row >= kPlotTop && row <= kPlotBottom) << figure->svg;
+}
+
 // Where the settling time jumps at every sample (the last band crossing moves to another peak), a
 // sample between two breaks is drawn as a dot in its line's colour: no sample inside the plot is
 // a bare move of the pen.
@@ -213,6 +249,83 @@ TEST_F(MarkedRegion, ChordsMeetTheirCurvesOrTheCaptionSaysWhy) {
   }
 }
 
+// A sampling time of 1e-3: the zero-order hold's pole -exp(-T / a) of 1 / (a s + 1) moves by a
+// third of a percent over either sweep, a sliver of the span from the denominator's leading 1,
+// which never moves, yet all of its own. Both sweeps are drawn, each along its closed form.
+TEST_F(MarkedRegion, ASmallSamplingTimeStillDrawsItsSweeps) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 1"}, {"T", "1e-3"}}));
+  const std::pair<std::string, std::function<double(double)>> sweeps[] = {
+      {"entry 1 varies", [](double a) { return -std::exp(-1e-3 / a); }},
+      {"sampling period", [](double x) { return -std::exp(-x); }},
+  };
+  for (const auto& [title_part, f] : sweeps) {
+    const FigureRecord* figure = titled(figures, title_part);
+    ASSERT_NE(figure, nullptr) << title_part;
+    EXPECT_LE(test::farthest_chord_middle(figure->svg, f), 2.0) << figure->title << "\n" << figure->caption;
+  }
+}
+
+// A peak of 1.0001 over a final value of 1: the natural frequency pi / (tp sqrt(1 - zeta^2)) grows
+// towards y_peak = 1, where the overshoot vanishes, a ten-thousandth from the user's value. The
+// places the caption names side by side take the digits that tell them apart: the stretch where
+// the line leaves the plot has two ends, and the place it reaches its farthest value is not
+// written as the user's own.
+TEST_F(MarkedRegion, PlacesACaptionNamesAreToldApart) {
+  const FigureList figures = figures_of(figure_request(
+      "ctrl_identify_second_order", {{"y_peak", "1.0001"}, {"y_final", "1"}, {"t_peak", "1e-3"}}));
+  const FigureRecord* figure = titled(figures, "peak value");
+  ASSERT_NE(figure, nullptr);
+  std::smatch marked;
+  ASSERT_TRUE(std::regex_search(figure->caption, marked, std::regex(R"( Marked: your y_peak = (\S+) gives)")))
+      << figure->caption;
+  std::smatch leaves;
+  ASSERT_TRUE(std::regex_search(
+      figure->caption, leaves,
+      std::regex(
+          R"( leaves the plot where y_peak runs from (\S+) to (\S+), reaching (\S+) at y_peak = (\S+)\.)")))
+      << figure->caption;
+  EXPECT_NE(leaves[1], leaves[2]) << figure->caption;
+  EXPECT_NE(leaves[4], marked[1]) << figure->caption;
+}
+
+// The closed loop of 1 / (a s^2 + 0.002 s + 1) under a PI of Kp 1e-3, Ki 1e-6: for a > 0 the largest
+// real part is the slow pole near -1e-6 / 1.001, the same to all twelve digits an answer carries,
+// which flicker in the last; for a < 0 a pole of the order of 1 / sqrt(-a) is unstable, 1.0015 at
+// a = -1. The value axis is not fitted to the flicker: it holds the unstable branch.
+TEST_F(MarkedRegion, TheLastDigitsFlickerIsNoCurve) {
+  const FigureList figures = figures_of(figure_request(
+      "ctrl_pid_closed_loop", {{"num", "1"}, {"den", "1, 0.002, 1"}, {"Kp", "1e-3"}, {"Ki", "1e-6"}}));
+  const FigureRecord* figure = titled(figures, "entry 1 varies");
+  ASSERT_NE(figure, nullptr);
+  const test::AxisRead y = test::axis_from(figure->svg, false);
+  EXPECT_GT(y.value(kPlotTop), 1.0) << figure->caption;
+  EXPECT_LT(y.value(kPlotBottom), -9.99e-7) << figure->caption;
+}
+
+// A grid over a damping coefficient of 0 and a stiffness: the coefficients below 0 are refused.
+// The grid shows the stretch that gave answers and the user's own value, as a sweep does: every
+// column it draws holds cells, and the caption counts the columns drawn.
+TEST_F(MarkedRegion, AGridShowsTheStretchThatGaveAnswers) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_mass_spring_damper", {{"m", "1"}, {"c", "0"}, {"k", "4"}}));
+  const FigureRecord* grid = titled(figures, "over c and k");
+  ASSERT_NE(grid, nullptr);
+  std::smatch size;
+  ASSERT_TRUE(std::regex_search(grid->caption, size, std::regex(R"( ([0-9]+) x ([0-9]+) combinations)")))
+      << grid->caption;
+  std::set<std::string> columns;
+  // The cells, not the legend's swatches in the row above the plot.
+  const std::regex cell(R"re(<rect class="obp-b[0-9]?" x="([0-9.]+)" y="([0-9.]+)" width)re");
+  for (auto it = std::sregex_iterator(grid->svg.begin(), grid->svg.end(), cell); it != std::sregex_iterator();
+       ++it) {
+    if (std::stod((*it)[2]) >= kPlotTop) columns.insert((*it)[1]);
+  }
+  EXPECT_EQ(columns.size(), std::stoul(size[1])) << grid->caption;
+  const test::AxisRead x = test::axis_from(grid->svg, true);
+  EXPECT_GT(x.value(kPlotLeft), -0.5) << "the refused coefficients take the plot's left: " << grid->caption;
+}
+
 // The complex pole of s (s^2 + b s + 4) traced as b runs: the circle |p| = 2 while the poles are
 // complex. The middle of every chord of the trace lies within two pixels of it, or the caption
 // says why not.
@@ -235,6 +348,31 @@ TEST_F(MarkedRegion, ARootTraceMeetsItsCurveOrTheCaptionSaysWhy) {
     }
   }
   EXPECT_GT(chords, 0u);
+}
+
+// The zeros of s^2 + a s + 2 traced as a runs from 0.5: the capability needs a complex pair, which
+// meets on the real axis at -sqrt(2) when a = 2 sqrt(2) and is refused beyond. The trace reaches
+// that meeting point, to two pixels, and the caption names the range it covers.
+TEST_F(MarkedRegion, ARootTraceReachesWhereTheAnswersStop) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_arrival_angle", {{"num", "1, 2, 2"}, {"den", "1, 0"}}));
+  const FigureRecord* roots = titled(figures, "complex plane");
+  ASSERT_NE(roots, nullptr);
+  EXPECT_NE(roots->caption.find(" as num[2] runs from 0.5 to 2.828 "), std::string::npos) << roots->caption;
+  const test::AxisRead re = test::axis_from(roots->svg, true);
+  const test::AxisRead im = test::axis_from(roots->svg, false);
+  double lowest = -INFINITY;
+  test::Pixel end;
+  for (const auto& run : test::line_runs(roots->svg)) {
+    for (const test::Pixel& p : run) {
+      if (p.y > lowest) {
+        lowest = p.y;
+        end = p;
+      }
+    }
+  }
+  ASSERT_TRUE(std::isfinite(lowest)) << roots->svg;
+  EXPECT_LE(std::hypot(end.x - re.pixel(-std::sqrt(2.0)), end.y - im.pixel(0)), 2.0) << roots->caption;
 }
 
 std::uint64_t busy_now = 0;

@@ -2,8 +2,8 @@
 // points drawn as one, unrelated lists drawn as a curve, offset axes, unlabelled bars, a fast
 // step between samples, integer counts joined by slopes, one category in two colours and
 // vector labels printed over each other, and three spellings of an exponent in one figure
-// ("1e+300", "2e301", "6.592e+300"), a turned "Z" that read as "N". The figure tests draw them beside the
-// worked examples and the hardest inputs.
+// ("1e+300", "2e301", "6.592e+300"), a turned "Z" that read as "N", a marked "q0 = 50002" that its
+// caption wrote "5e4". The figure tests draw them beside the worked examples and the hardest inputs.
 #pragma once
 
 #include <string>
@@ -46,6 +46,7 @@ inline std::vector<std::string> misleading_requests() {
       figure_request("ctrl_ss_eigenvalues", {{"A", "-1.2e-298 3e-299; 7e-299 -4.1e-298"}}),
       figure_request("ctrl_parallel_connection",
                      {{"num1", "0.5, 2, 3"}, {"den1", "1, 10, 30"}, {"num2", "1, 1"}, {"den2", "1, 20"}}),
+      figure_request("ctrl_discrete_pid", {{"Kp", "2"}, {"Ki", "1"}, {"Kd", "0.5"}, {"T", "1e-5"}}),
   };
 }
 

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,32 @@ TEST_F(SweepCurves, TheLineFollowsItsCurve) {
     const FigureRecord figure = line_figure(f);
     EXPECT_LE(farthest_from_line(figure.svg, f), 2.0) << figure.caption << "\n" << figure.svg;
   }
+}
+
+// Where the category that shades a sweep changes between two of its first samples, its band ends
+// where the category does, to a pixel, not halfway to the next sample.
+TEST_F(SweepCurves, AShadedBandEndsWhereItsCategoryChanges) {
+  test::fixture().body = [](std::string_view, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
+    const double x = test::number_arg(args, "x");
+    return test::done(
+        {{"y", test::number_json(x * x)}, {"verdict", json::Value::string(x < 3.3 ? "stable" : "unstable")}});
+  };
+  const std::string request = R"({"key": "fig_line", "inputs": {"x": "4"}, "target": null})";
+  core::engine_solve_json(test::fixture_pack(), request);
+  const FigureList figures = test::parsed_figures(figure_entry(test::fixture_pack, request));
+  ASSERT_FALSE(figures.empty());
+  const FigureRecord& figure = figures.front();
+  ASSERT_NE(figure.caption.find("Shaded by the verdict"), std::string::npos) << figure.caption;
+  // The band that starts at the plot's left edge ends where "stable" does, at x = 3.3.
+  const std::regex band(
+      R"re(<rect class="obp-s[0-9]?" x="([0-9.]+)" y="44" width="([0-9.]+)" height="234"/>)re");
+  std::optional<double> edge;
+  for (auto it = std::sregex_iterator(figure.svg.begin(), figure.svg.end(), band);
+       it != std::sregex_iterator(); ++it) {
+    if (std::stod((*it)[1]) == kPlotLeft) edge = kPlotLeft + std::stod((*it)[2]);
+  }
+  ASSERT_TRUE(edge.has_value()) << figure.svg;
+  EXPECT_NEAR(*edge, axis_from(figure.svg, true).pixel(3.3), 1.0) << figure.caption;
 }
 
 std::uint64_t busy_now = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "figure_fixture.h"
 #include "figures/document/number_forms.h"
@@ -223,6 +224,31 @@ TEST(FigureValueTexts, NumbersShortenWithoutLosingTheirLeadingDigits) {
   EXPECT_EQ(fig_short_exponent("-2e-05"), "-2e-5");
   EXPECT_EQ(fig_short_exponent("1e+00"), "1e0");
   EXPECT_EQ(fig_short_exponent("24.8"), "24.8");
+}
+
+// Values named side by side take four digits, or as many more as write every two different
+// ones differently; equal values may read alike.
+TEST(FigureValueTexts, ValuesNamedSideBySideAreToldApart) {
+  struct Case {
+    std::vector<double> values;
+    int digits;
+  };
+  const Case cases[] = {
+      {{0.5125, 1.75}, 4},
+      {{0.99996, 0.99999}, 5},
+      {{1, 1.0001, 1.00000125}, 7},
+      {{2.5, 2.5, 3}, 4},
+      {{1e300, std::nextafter(1e300, 2e300)}, 17},
+      {{-1.23451e-7, -1.23459e-7}, 5},
+  };
+  for (const Case& c : cases) {
+    const int digits = fig_digits_telling_apart(c.values);
+    EXPECT_EQ(digits, c.digits) << c.values.front();
+    for (std::size_t i = 0; i + 1 < c.values.size(); ++i) {
+      if (c.values[i] == c.values[i + 1]) continue;
+      EXPECT_NE(fig_number(c.values[i], digits), fig_number(c.values[i + 1], digits)) << c.values[i];
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,23 @@ std::string fig_number(double value, int digits) {
 
 std::string fig_four_digits(double value) {
   return fig_number(value, 4);
+}
+
+int fig_digits_telling_apart(const std::vector<double>& values) {
+  constexpr int kFourDigits = 4;
+  constexpr int kMostDigits = 17;  // a double's own: different values always differ
+  const auto apart = [&](int digits) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      for (std::size_t j = i + 1; j < values.size(); ++j) {
+        if (values[i] != values[j] && fig_number(values[i], digits) == fig_number(values[j], digits))
+          return false;
+      }
+    }
+    return true;
+  };
+  int digits = kFourDigits;
+  while (digits < kMostDigits && !apart(digits)) ++digits;
+  return digits;
 }
 
 std::string fig_short_exponent(std::string_view text) {

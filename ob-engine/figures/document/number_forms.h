@@ -17,6 +17,11 @@ std::string fig_number(double value, int digits);
 // A value as a caption, a list or a mark's label writes it: four significant digits.
 std::string fig_four_digits(double value);
 
+// The significant digits that values named side by side take (the ends of a stretch, the place
+// of a peak beside the user's value): four, or as many more as write every two different values
+// differently, so that a stretch from 0.99996 to 0.99999 never reads "from 1 to 1".
+int fig_digits_telling_apart(const std::vector<double>& values);
+
 // The exponent of a number's text without "+" and leading zeros: "1.313e+04" gives "1.313e4",
 // "2e-05" gives "2e-5"; a text without an exponent is returned as it is.
 std::string fig_short_exponent(std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "figures/document/svg_numbers.h"
 #include "figures/plot/plot_axes.h"
@@ -28,6 +30,38 @@ std::pair<double, double> cell_edges(const std::vector<double>& v, std::size_t i
   const double low = i == 0 ? v[0] - (v[1] - v[0]) / 2 : (v[i - 1] + v[i]) / 2;
   const double high = i + 1 == n ? v[i] + (v[i] - v[i - 1]) / 2 : (v[i] + v[i + 1]) / 2;
   return {low, high};
+}
+
+// The places along one side of the grid that it shows, first to last: from the least to the
+// greatest place that gave an answer, widened to the user's own value, as a sweep keeps its
+// answered stretch; a side half refused (a damping coefficient swept below 0) would leave half
+// the grid blank.
+std::pair<std::size_t, std::size_t> answered_span(const std::vector<double>& v, double own, std::size_t least,
+                                                  std::size_t most) {
+  const double low = std::min(v[least], own);
+  const double high = std::max(v[most], own);
+  std::size_t first = 0;
+  while (v[first] < low) ++first;
+  std::size_t last = v.size() - 1;
+  while (v[last] > high) --last;
+  return {first, last};
+}
+
+// The values from first to last, the places of the cells counted from first.
+std::vector<double> shown_values(const std::vector<double>& v, std::pair<std::size_t, std::size_t> span,
+                                 std::vector<GridCell>& cells, std::size_t GridCell::*place) {
+  for (GridCell& cell : cells) cell.*place -= span.first;
+  return std::vector<double>(v.begin() + static_cast<std::ptrdiff_t>(span.first),
+                             v.begin() + static_cast<std::ptrdiff_t>(span.second) + 1);
+}
+
+// The side's span of the cells' places (a column or a row).
+std::pair<std::size_t, std::size_t> cells_span(const std::vector<GridCell>& cells,
+                                               std::size_t GridCell::*place) {
+  const auto [least, most] =
+      std::minmax_element(cells.begin(), cells.end(),
+                          [place](const GridCell& a, const GridCell& b) { return a.*place < b.*place; });
+  return {(*least).*place, (*most).*place};
 }
 
 AxisScale grid_axis(const std::vector<double>& v, bool horizontal) {
@@ -60,8 +94,8 @@ std::optional<FigureDraft> fig_draw_grid_sweep(FigureBudget& budget, const Figur
       std::min<std::uint64_t>(std::max<std::uint64_t>(std::min<std::uint64_t>(n, 25), n * 6 / 10), 121)))));
   if (k < 5) return std::nullopt;
   const std::size_t m = std::min<std::size_t>(k, 11);
-  const std::vector<double> xs = fig_pick_evenly(fig_sample_values(first, m - 1), m);
-  const std::vector<double> ys = fig_pick_evenly(fig_sample_values(second, m - 1), m);
+  std::vector<double> xs = fig_pick_evenly(fig_sample_values(first, m - 1), m);
+  std::vector<double> ys = fig_pick_evenly(fig_sample_values(second, m - 1), m);
   if (xs.empty() || ys.empty()) return std::nullopt;
 
   std::vector<std::string> categories;
@@ -85,6 +119,10 @@ std::optional<FigureDraft> fig_draw_grid_sweep(FigureBudget& budget, const Figur
     }
   }
   if (categories.size() < 2 || cells.size() < kLeastSweepCells) return std::nullopt;
+  const auto [least_column, most_column] = cells_span(cells, &GridCell::column);
+  const auto [least_row, most_row] = cells_span(cells, &GridCell::row);
+  xs = shown_values(xs, answered_span(xs, first.value, least_column, most_column), cells, &GridCell::column);
+  ys = shown_values(ys, answered_span(ys, second.value, least_row, most_row), cells, &GridCell::row);
 
   const std::vector<std::size_t> colours = context.colours.categories(*first.label_output, categories);
   const AxisScale x = grid_axis(xs, true);

@@ -119,6 +119,40 @@ class Sweep {
   // Where a count changes between two samples, the samples that find where (count_changes.h).
   void find_count_changes() { fig_find_count_changes(sweep_curves()); }
 
+  // Where the shading's category changes between two neighbouring answered samples, the stretch
+  // is halved until it is a pixel wide, as a count's change is found: a band then ends where its
+  // category does, not halfway to the next of the first samples (a marginal user's value beside
+  // a stable stretch would otherwise share its band with half the stable one).
+  void find_label_changes() {
+    if (!c_.label_output) return;
+    const SweepCurves curves = sweep_curves();
+    if (!(curves.x_low < curves.x_high)) return;
+    const AxisScale x = fig_x_axis(curves.x_low, curves.x_high, curves.log_x);
+    using Labelled = std::pair<double, std::optional<std::string>>;
+    std::vector<std::pair<Labelled, Labelled>> stretches;
+    std::optional<Labelled> before;
+    for (const SweepSample& s : samples_) {
+      if (!s.answered()) continue;
+      if (before && before->second != s.label) stretches.push_back({*before, {s.x, s.label}});
+      before = Labelled{s.x, s.label};
+    }
+    while (!stretches.empty()) {
+      const auto [left, right] = stretches.back();
+      stretches.pop_back();
+      const double m = curves.log_x && left.first > 0 ? std::sqrt(left.first) * std::sqrt(right.first)
+                                                      : left.first + (right.first - left.first) / 2;
+      if (fig_axis_pixel(x, right.first) - fig_axis_pixel(x, left.first) <= 1 ||
+          !(left.first < m && m < right.first))
+        continue;
+      if (!curves.sample(m)) return;  // no more samples may be taken
+      const SweepSample* middle = sample_at(m);
+      if (middle == nullptr || !middle->answered()) continue;
+      const Labelled at{m, middle->label};
+      if (at.second != left.second) stretches.push_back({left, at});
+      if (at.second != right.second) stretches.push_back({at, right});
+    }
+  }
+
   std::optional<FigureDraft> draft() const;
 
   // Whether every series is a count (a whole number as the answer writes it), drawn as points.
@@ -283,16 +317,18 @@ std::optional<std::pair<double, double>> series_extent(const std::vector<SweepSa
 }
 
 // The first series that moves along the sweep: by more than rounding, and by a pixel of the plot
-// that all series share (a monic polynomial's leading 1 never moves, a gain entry may move by a
+// it would be drawn on, which it shares with the series after it (a gain entry may move by a
 // solver's last digits only); none when no series moves, and the sweep has no line worth drawing.
+// The series before it are not drawn: a monic polynomial's leading 1, which never moves, does not
+// stretch the plot the next entry is measured on (-exp(-T/a) of a sampling time of 1e-3 moves by
+// a third of a percent, all of its own plot).
 std::optional<std::size_t> first_varying(const std::vector<SweepSample>& samples, std::size_t series) {
-  const auto all = series_extent(samples, 0, series);
-  if (!all) return std::nullopt;
-  const double pixel = (all->second - all->first) / kPlotHeight;
   for (std::size_t i = 0; i < series; ++i) {
     const auto own = series_extent(samples, i, i + 1);
-    if (!own) continue;
-    const double rounding = std::max(std::fabs(own->first), std::fabs(own->second)) * 1e-12;
+    const auto shared = series_extent(samples, i, series);
+    if (!own || !shared) continue;
+    const double pixel = (shared->second - shared->first) / kPlotHeight;
+    const double rounding = std::max(std::fabs(own->first), std::fabs(own->second)) * kTwelfthDigit;
     if (own->second - own->first > std::max(rounding, pixel)) return i;
   }
   return std::nullopt;
@@ -452,12 +488,29 @@ std::optional<FigureDraft> Sweep::draft() const {
   });
   plot.log_x = c_.range_kind == RangeKind::Decades;
   plot.reaches_zero = refinement_.reaches_zero;
+  // Where each line runs beyond the value axis, other than beside a break.
+  const std::optional<AxisScale> y_scale = fig_series_y_scale(plot);
+  std::vector<std::optional<PlotExit>> exits(plot.series.size());
+  for (std::size_t j = 0; y_scale && j < plot.series.size(); ++j)
+    exits[j] = fig_series_exit(plot, j, *y_scale);
+  // The places along the sweep that the caption names side by side, the user's own among them,
+  // take the digits that tell them apart.
+  std::vector<double> places{xmin, xmax, v};
+  for (const std::optional<PlotExit>& exit : exits) {
+    if (!exit) continue;
+    places.push_back(exit->farthest.x);
+    for (const auto& [a, b] : exit->stretches) places.insert(places.end(), {a, b});
+  }
+  for (const auto& [name, stretches] : as_points) {
+    for (const PlotStretch& s : stretches) places.insert(places.end(), {s.from, s.to});
+  }
+  const int place_digits = fig_digits_telling_apart(places);
+  const auto place = [place_digits](double x) { return fig_number(x, place_digits); };
   // The mark's numbers take the digits that place them among their axis' ticks.
   LabelPart x_part = fig_number_part((marked ? "" : "your ") + entry, v);
-  x_part.digits = fig_digits_among_ticks(fig_series_x_scale(plot), v);
+  x_part.digits = std::max(fig_digits_among_ticks(fig_series_x_scale(plot), v), place_digits);
   LabelPart y_part = fig_number_part(first_text, y_mark);
-  if (const std::optional<AxisScale> y_scale = fig_series_y_scale(plot); y_scale && marked)
-    y_part.digits = fig_digits_among_ticks(*y_scale, y_mark);
+  if (y_scale && marked) y_part.digits = fig_digits_among_ticks(*y_scale, y_mark);
   const FigureLabel mark_label = marked ? FigureLabel{{y_part, x_part}, " at "} : FigureLabel{{x_part}, {}};
   plot.mark_text = fig_fit_label(mark_label, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
   if (marked)
@@ -474,8 +527,8 @@ std::optional<FigureDraft> Sweep::draft() const {
   figure.body = fig_draw_series(plot);
 
   const std::string unit = unit_suffix(c_.unit);
-  std::string caption = fig_capitalize(stripped) + " as " + entry + " runs from " + fig_four_digits(xmin) +
-                        " to " + fig_four_digits(xmax) + unit + ", every other input as you entered it (" +
+  std::string caption = fig_capitalize(stripped) + " as " + entry + " runs from " + place(xmin) + " to " +
+                        place(xmax) + unit + ", every other input as you entered it (" +
                         std::to_string(answered) + " solutions).";
   const auto gaps = static_cast<std::size_t>(
       std::count_if(kept.begin(), kept.end(), [](const SweepSample* s) { return !s->answered(); }));
@@ -490,38 +543,35 @@ std::optional<FigureDraft> Sweep::draft() const {
                (too_long == 1 ? " value that would take too long to compute here is left out."
                               : " values that would take too long to compute here are left out.");
   }
+  // The numbers as the mark's label writes them whole ("q0 = 50002", not "5e4" beside it).
   if (marked)
-    caption += " Marked: your " + entry + " = " + fig_number(v, x_part.digits) + unit + " gives " +
-               first_text + " = " + fig_number(y_mark, y_part.digits) + ".";
+    caption += " Marked: your " + fig_label_text({{x_part}, {}}) + unit + " gives " +
+               fig_label_text({{y_part}, {}}) + ".";
   for (const auto& [name, breaks] : unbounded) {
     std::vector<std::string> at;
     for (const PlotBreak& b : breaks) at.push_back(fig_four_digits(b.x));
     caption += " The line of " + name + " breaks where it grows without bound between two samples (" + entry +
                " = " + fig_joined(at, ", ") + ").";
   }
-  if (const std::optional<AxisScale> y = fig_series_y_scale(plot)) {
-    for (std::size_t j = 0; j < plot.series.size(); ++j) {
-      const std::optional<PlotExit> exit = fig_series_exit(plot, j, *y);
-      if (!exit) continue;
-      const std::string& name = plot.series[j].label;
-      const auto& [from, to] = exit->stretches.front();
-      if (exit->stretches.size() == 1 && from == to) {
-        caption += " " + name + " leaves the plot at " + entry + " = " + fig_four_digits(from) +
-                   ", where it is " + fig_four_digits(exit->farthest.y) + ".";
-        continue;
-      }
-      std::vector<std::string> runs;
-      for (const auto& [a, b] : exit->stretches)
-        runs.push_back(fig_four_digits(a) + " to " + fig_four_digits(b));
-      caption += " " + name + " leaves the plot where " + entry + " runs from " +
-                 fig_joined(runs, " and from ") + ", reaching " + fig_four_digits(exit->farthest.y) + " at " +
-                 entry + " = " + fig_four_digits(exit->farthest.x) + ".";
+  for (std::size_t j = 0; j < plot.series.size(); ++j) {
+    if (!exits[j]) continue;
+    const PlotExit& exit = *exits[j];
+    const std::string& name = plot.series[j].label;
+    const auto& [from, to] = exit.stretches.front();
+    if (exit.stretches.size() == 1 && from == to) {
+      caption += " " + name + " leaves the plot at " + entry + " = " + place(from) + ", where it is " +
+                 fig_four_digits(exit.farthest.y) + ".";
+      continue;
     }
+    std::vector<std::string> runs;
+    for (const auto& [a, b] : exit.stretches) runs.push_back(place(a) + " to " + place(b));
+    caption += " " + name + " leaves the plot where " + entry + " runs from " +
+               fig_joined(runs, " and from ") + ", reaching " + fig_four_digits(exit.farthest.y) + " at " +
+               entry + " = " + place(exit.farthest.x) + ".";
   }
   for (const auto& [name, stretches] : as_points) {
     std::vector<std::string> at;
-    for (const PlotStretch& s : stretches)
-      at.push_back(fig_four_digits(s.from) + " to " + fig_four_digits(s.to));
+    for (const PlotStretch& s : stretches) at.push_back(place(s.from) + " to " + place(s.to));
     caption += " Where the samples of " + name + " are too few to follow its curve (" + entry + " = " +
                fig_joined(at, ", ") + "), they are drawn as points without a line: " +
                (budget_.clock_cut ? "the figures' time ran out before more could be computed."
@@ -573,6 +623,7 @@ std::optional<FigureDraft> fig_draw_input_sweep(FigureBudget& budget, const Figu
       } else {
         sweep.refine_curves();
       }
+      sweep.find_label_changes();
     }
   }
   return sweep.draft();

@@ -24,6 +24,8 @@ namespace ob::figures {
 namespace {
 
 constexpr std::size_t kMostRoots = 4;
+// Two swept values closer than this share of the sweep are one to it, as the user's own value is.
+constexpr double kSweepResolution = 1e-12;
 using Complex = std::pair<double, double>;
 
 struct RootValue {
@@ -82,6 +84,9 @@ struct Traces {
   std::vector<std::vector<Complex>> lines;
   // Chords that still stray from their trace where no more samples could be taken.
   bool unfollowed = false;
+  // The least and greatest swept value that gave a root, with the user's own: what the lines
+  // trace, where the capability refuses part of the sweep; none when no sample gave one.
+  std::optional<std::pair<double, double>> answered;
 };
 
 class Tracer {
@@ -94,6 +99,42 @@ class Tracer {
     for (std::size_t p : fig_sample_order(values.size())) {
       if (!fig_one_more_sample(budget_)) break;
       solve_at(values[p], fig_solve_sample(budget_, inputs_at(values[p])));
+    }
+    sort();
+  }
+
+  // Beside a value the capability refuses (the zeros of a quadratic turn real where it needs a
+  // complex pair), the traces are followed towards it, the stretch halved, until a step moves no
+  // root by more than a pixel: the lines reach where the roots go before the answers stop, not a
+  // sample short of it.
+  void approach_refusals(const std::vector<RootValue>& roots, bool circle) {
+    const auto [re_axis, im_axis] = plane_axes(lines(), roots, circle);
+    const auto [lo, hi] = fig_sweep_range(candidate_);
+    const double resolution = (hi - lo) * kSweepResolution;
+    const std::vector<double> refused = refused_;
+    for (const double edge : refused) {
+      for (const bool below : {true, false}) {
+        const RootSample* start = answered_beside(edge, below, refused);
+        if (start == nullptr) continue;
+        double at = start->x;
+        std::vector<std::optional<Complex>> roots_at = start->values;
+        double beyond = edge;
+        while (std::fabs(beyond - at) > resolution) {
+          const double m = at + (beyond - at) / 2;
+          if (!fig_one_more_refining_sample(budget_)) return sort();
+          const std::optional<core::Answer> answer = fig_solve_refining_sample(budget_, inputs_at(m));
+          if (!answer && budget_.interrupted) return sort();
+          if (!answer) {
+            beyond = m;
+            continue;
+          }
+          solve_at(m, answer);
+          const double step = largest_step(roots_at, samples_.back().values, re_axis, im_axis);
+          at = m;
+          roots_at = samples_.back().values;
+          if (step <= 1) break;
+        }
+      }
     }
     sort();
   }
@@ -117,6 +158,20 @@ class Tracer {
     }
   }
 
+  std::optional<std::pair<double, double>> traced_range() const {
+    std::optional<std::pair<double, double>> range;
+    for (const RootSample& sample : samples_) {
+      if (std::none_of(sample.values.begin(), sample.values.end(),
+                       [](const auto& z) { return z.has_value(); }))
+        continue;
+      range = range ? std::pair{std::min(range->first, sample.x), std::max(range->second, sample.x)}
+                    : std::pair{sample.x, sample.x};
+    }
+    if (range)
+      range = std::pair{std::min(range->first, candidate_.value), std::max(range->second, candidate_.value)};
+    return range;
+  }
+
   std::vector<std::vector<Complex>> lines() const {
     std::vector<std::vector<Complex>> lines(symbols_.size());
     for (const RootSample& sample : samples_) {
@@ -133,7 +188,10 @@ class Tracer {
   }
 
   void solve_at(double x, const std::optional<core::Answer>& answer) {
-    if (!answer) return;
+    if (!answer) {
+      if (!budget_.interrupted) refused_.push_back(x);
+      return;
+    }
     const AnswerValues answer_values = fig_answer_values(*budget_.engine, budget_.key, *answer);
     RootSample sample{x, {}};
     for (const std::string& symbol : symbols_) sample.values.push_back(root_of(answer_values, symbol));
@@ -143,6 +201,38 @@ class Tracer {
   void sort() {
     std::stable_sort(samples_.begin(), samples_.end(),
                      [](const RootSample& a, const RootSample& b) { return a.x < b.x; });
+  }
+
+  // The answered sample nearest to a refused value on one side, when no other refused value lies
+  // between them (that one is approached from there instead).
+  const RootSample* answered_beside(double edge, bool below, const std::vector<double>& refused) const {
+    const RootSample* nearest = nullptr;
+    for (const RootSample& sample : samples_) {
+      if (below ? !(sample.x < edge) : !(sample.x > edge)) continue;
+      if (nearest == nullptr || std::fabs(sample.x - edge) < std::fabs(nearest->x - edge)) nearest = &sample;
+    }
+    if (nearest == nullptr) return nullptr;
+    const bool blocked = std::any_of(refused.begin(), refused.end(), [&](double r) {
+      return r != edge && std::min(nearest->x, edge) < r && r < std::max(nearest->x, edge);
+    });
+    return blocked ? nullptr : nearest;
+  }
+
+  // How far the roots moved between two samples, in pixels of the plane, at the farthest; a root
+  // that one of them lacks moved without bound.
+  static double largest_step(const std::vector<std::optional<Complex>>& from,
+                             const std::vector<std::optional<Complex>>& to, const AxisScale& re_axis,
+                             const AxisScale& im_axis) {
+    double step = 0;
+    for (std::size_t j = 0; j < from.size() && j < to.size(); ++j) {
+      if (from[j].has_value() != to[j].has_value()) return INFINITY;
+      if (!from[j]) continue;
+      step = std::max(
+          step,
+          std::hypot(fig_axis_pixel(re_axis, to[j]->first) - fig_axis_pixel(re_axis, from[j]->first),
+                     fig_axis_pixel(im_axis, to[j]->second) - fig_axis_pixel(im_axis, from[j]->second)));
+    }
+    return step;
   }
 
   std::vector<double> straying_middles(const std::vector<RootValue>& roots, bool circle,
@@ -186,6 +276,7 @@ class Tracer {
   const SweepCandidate& candidate_;
   const std::vector<std::string>& symbols_;
   std::vector<RootSample> samples_;
+  std::vector<double> refused_;  // swept values the capability gave no answer for
 };
 
 Traces traces(FigureBudget& budget, const FigureContext& context, const SweepCandidate& candidate,
@@ -195,8 +286,9 @@ Traces traces(FigureBudget& budget, const FigureContext& context, const SweepCan
   const std::size_t count = std::min<std::uint64_t>(std::max<std::uint64_t>(m, 2), 31);
   Tracer tracer(budget, context, candidate, symbols);
   tracer.sample(fig_sample_values(candidate, count));
+  tracer.approach_refusals(roots, circle);
   const bool unfollowed = tracer.follow(roots, circle);
-  return {tracer.lines(), unfollowed};
+  return {tracer.lines(), unfollowed, tracer.traced_range()};
 }
 
 // A trace that spans more than a pixel either way: a root that stays within one draws only a dot.
@@ -242,7 +334,7 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
   const bool circle = shows_unit_circle(context.values);
   const Traces traced = candidate != nullptr
                             ? traces(budget, context, *candidate, symbols, roots, circle)
-                            : Traces{std::vector<std::vector<Complex>>(symbols.size()), false};
+                            : Traces{std::vector<std::vector<Complex>>(symbols.size()), false, std::nullopt};
   const std::vector<std::vector<Complex>>& lines = traced.lines;
   const auto [re_axis, im_axis] = plane_axes(lines, roots, circle);
 
@@ -303,9 +395,11 @@ std::optional<FigureDraft> fig_draw_roots(FigureBudget& budget, const FigureCont
                                   : "Your inputs give " + fig_joined(listed, ", ") + ".";
   if (candidate != nullptr) {
     const std::string entry = fig_entry_label(*candidate);
-    const auto [lo, hi] = fig_sweep_range(*candidate);
+    const auto [lo, hi] = traced.answered.value_or(fig_sweep_range(*candidate));
     figure.title += " as " + entry + " varies";
-    figure.caption += traces_sentence(moving, still, entry, fig_number(lo, 4) + " to " + fig_number(hi, 4));
+    const int digits = fig_digits_telling_apart({lo, hi});
+    figure.caption +=
+        traces_sentence(moving, still, entry, fig_number(lo, digits) + " to " + fig_number(hi, digits));
     if (traced.unfollowed && !moving.empty()) {
       figure.caption +=
           budget.clock_cut

@@ -363,7 +363,9 @@ class Refiner {
         return std::nullopt;  // falling again before the gap: the branch ends at a finite value
       }
     }
-    if (moves < 2) return std::nullopt;
+    // Too narrow to tell growth by its moves (a gap the samples closing in on a pole ran into, a
+    // hair from it): beside a gap the rule of the plot's height decides.
+    if (moves < 2) return levelled();
     return place();
   }
 

@@ -180,6 +180,9 @@ void fit_to_the_calm_side(const SeriesPlot& plot, const AxisScale& x, double& ym
   if (left.flank == right.flank || !right.flank) add_calm_values(right, plot.mark, x, calm);
   const auto [low, high] = fig_extent(calm);
   const double d = high - low;
+  // Calm values that do not move (a delayed step still at rest) have no span to read: fitted to
+  // them the axis would show a level line and cut off the one thing that moves, so it keeps both.
+  if (!(d > std::max(std::fabs(low), std::fabs(high)) * kTwelfthDigit)) return;
   if (!(ymax - ymin > kOutlierSpans * d)) return;
   ymin = std::max(ymin, low - d);
   ymax = std::min(ymax, high + d);

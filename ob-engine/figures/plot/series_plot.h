@@ -14,6 +14,11 @@
 
 namespace ob::figures {
 
+// Answers are rounded to twelve significant digits: one unit of the twelfth is up to this share of
+// a value, and values that differ by no more agree to all the digits they carry (a root of
+// -9.99001000994e-7 flickering by 3e-18 along a sweep does not move).
+inline constexpr double kTwelfthDigit = 1e-11;
+
 // Where a series breaks: at x. Where it grows without bound there, the samples from `from` to `to`
 // (the two around x and those taken while closing in on it) do not stretch the value axis, so
 // the line runs off the plot towards x instead of drawing the last of them as a peak; a jump's

@@ -46,30 +46,38 @@ std::size_t AnswerColours::next_line_colour() const {
 
 std::vector<std::size_t> AnswerColours::categories(std::string_view output,
                                                    const std::vector<std::string>& texts) {
+  std::vector<std::string> keys;
+  for (const std::string& text : texts) keys.push_back(std::string(output) + '=' + text);
+  // The categories drawn before take their colours first, so that a new one whose text names the
+  // same colour passes on to the next; then the texts in byte order.
   std::vector<std::size_t> order(texts.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return texts[a] < texts[b]; });
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const bool known_a = find(ColourFamily::Category, keys[a]) != nullptr;
+    const bool known_b = find(ColourFamily::Category, keys[b]) != nullptr;
+    return known_a != known_b ? known_a : texts[a] < texts[b];
+  });
   std::vector<std::size_t> colours(texts.size());
   std::array<bool, kColours> taken{};
   for (const std::size_t i : order) {
-    std::string key(output);
-    key += '=';
-    key += texts[i];
-    const Known* known = find(ColourFamily::Category, key);
+    const Known* known = find(ColourFamily::Category, keys[i]);
     colours[i] = free_colour(known != nullptr ? known->colour : text_colour(texts[i]), taken);
-    if (known == nullptr) known_.push_back({ColourFamily::Category, key, colours[i]});
+    if (known == nullptr) known_.push_back({ColourFamily::Category, keys[i], colours[i]});
   }
   return colours;
 }
 
 std::vector<std::size_t> AnswerColours::lines(const std::vector<std::string>& names) {
-  std::vector<std::size_t> colours;
+  std::vector<std::size_t> colours(names.size());
   std::array<bool, kColours> taken{};
-  for (const std::string& name : names) {
-    const Known* known = find(ColourFamily::Series, name);
-    colours.push_back(free_colour(known != nullptr ? known->colour : next_line_colour(), taken));
-    if (known == nullptr) known_.push_back({ColourFamily::Series, name, colours.back()});
+  // The lines drawn before take their colours first, then the new ones in the legend's order.
+  for (const bool drawn_before : {true, false}) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const Known* known = find(ColourFamily::Series, names[i]);
+      if ((known != nullptr) != drawn_before) continue;
+      colours[i] = free_colour(known != nullptr ? known->colour : next_line_colour(), taken);
+      if (known == nullptr) known_.push_back({ColourFamily::Series, names[i], colours[i]});
+    }
   }
   return colours;
 }
