@@ -196,7 +196,7 @@ WordSet named_words(const Binding& b) {
     for (std::string& piece : symbol_piece_words(output.symbol)) words.insert(std::move(piece));
   }
   for (const core::InputSpec& input : b.procedure.inputs) {
-    insert_content_words(words, input.meaning);
+    for (const std::string& w : input_words(input)) words.insert(w);
     // Its choices are its words too: "for a ramp input" writes the test input's value.
     for (const std::string& choice : input.choices) insert_content_words(words, choice);
   }

@@ -59,6 +59,12 @@ const search::CapabilityEntry* own_entry(const Binding& b) {
   return nullptr;
 }
 
+// A word the reader takes for a word of an input's meaning ("criterion" of a settling band).
+bool names_an_input(const Binding& b, const std::string& w) {
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                     [&](const core::InputSpec& input) { return input_words(input).contains(w); });
+}
+
 std::string unknown_word_doubt(std::string_view word) {
   return fill("the question asks about '{}', which this capability does not mention", {word});
 }
@@ -107,7 +113,7 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       if (words::is_stop_word(w) || is_boundary_word(w) || text::code_point_count(w) < 2) continue;
       const bool matters = capitals || is_operation_word(w) || is_distinctive(b.index, w);
       if (matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) &&
-          !is_output_symbol(b, w)) {
+          !is_output_symbol(b, w) && !names_an_input(b, w)) {
         b.doubt(unknown_word_doubt(w));
         return;
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -70,9 +71,16 @@ bool same_stem(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+// Words engineers write for a word of an input's meaning: a settling band is also its criterion,
+// an input's size its amplitude or, for a ramp, its slope.
+constexpr std::pair<std::string_view, std::string_view> kWrittenForMeaningWord[] = {
+    {"band", "criterion"}, {"size", "amplitude"}, {"size", "slope"}};
+
 WordSet input_words(const core::InputSpec& input) {
   const SharedWords meaning = text_content_words(input.meaning);
   WordSet words(meaning->begin(), meaning->end());
+  for (const auto& [meaning_word, written] : kWrittenForMeaningWord)
+    if (words.contains(std::string(meaning_word))) words.insert(std::string(written));
   for (std::string& word : symbol_piece_words(input.symbol)) words.insert(std::move(word));
   return words;
 }
