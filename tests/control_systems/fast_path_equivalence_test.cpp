@@ -54,24 +54,22 @@ Outcome measured(const std::function<rt::PyResult()>& compute, std::uint64_t lim
   return outcome;
 }
 
+// The same measure with every fast path off.
+Outcome measured_on_reference_path(const std::function<rt::PyResult()>& compute, std::uint64_t limit) {
+  ReferencePathOnly reference_only;
+  return measured(compute, limit);
+}
+
 void expect_same_on_both_paths(const std::function<rt::PyResult()>& compute, const std::string& label,
                                std::mt19937_64& random) {
   const Outcome fast = measured(compute, std::numeric_limits<std::uint64_t>::max());
-  Outcome reference;
-  {
-    ReferencePathOnly reference_only;
-    reference = measured(compute, std::numeric_limits<std::uint64_t>::max());
-  }
+  const Outcome reference = measured_on_reference_path(compute, std::numeric_limits<std::uint64_t>::max());
   ASSERT_EQ(fast.shown, reference.shown) << label;
   ASSERT_EQ(fast.steps, reference.steps) << label;
   // A limit somewhere inside the computation: both stop at the same step with the same error.
   const std::uint64_t limit = std::uniform_int_distribution<std::uint64_t>(0, reference.steps)(random);
   const Outcome cut_fast = measured(compute, limit);
-  Outcome cut_reference;
-  {
-    ReferencePathOnly reference_only;
-    cut_reference = measured(compute, limit);
-  }
+  const Outcome cut_reference = measured_on_reference_path(compute, limit);
   ASSERT_EQ(cut_fast.shown, cut_reference.shown) << label << " limit " << limit;
   ASSERT_EQ(cut_fast.steps, cut_reference.steps) << label << " limit " << limit;
   ASSERT_EQ(cut_fast.interrupted, cut_reference.interrupted) << label << " limit " << limit;
@@ -457,22 +455,14 @@ void expect_same_lyapunov_solution_on_both_paths(const PyValue& A, const PyValue
                                                  const std::string& label, std::mt19937_64& random) {
   const auto compute = [&] { return exact_lyapunov_solution(A, Q, form); };
   const Outcome fast = measured(compute, std::numeric_limits<std::uint64_t>::max());
-  Outcome reference;
-  {
-    ReferencePathOnly reference_only;
-    reference = measured(compute, std::numeric_limits<std::uint64_t>::max());
-  }
+  const Outcome reference = measured_on_reference_path(compute, std::numeric_limits<std::uint64_t>::max());
   ASSERT_EQ(fast.shown, reference.shown) << label;
   if (fast.shown != kUnsolvedLyapunov) {
     ASSERT_GE(fast.steps, reference.steps) << label;
   }
   const std::uint64_t limit = std::uniform_int_distribution<std::uint64_t>(0, fast.steps)(random);
   const Outcome cut_fast = measured(compute, limit);
-  Outcome cut_reference;
-  {
-    ReferencePathOnly reference_only;
-    cut_reference = measured(compute, limit);
-  }
+  const Outcome cut_reference = measured_on_reference_path(compute, limit);
   for (const Outcome& cut : {cut_fast, cut_reference}) {
     if (cut.interrupted) {
       ASSERT_EQ(cut.shown, "Unsupported(\"work limit\")") << label << " limit " << limit;
