@@ -48,7 +48,12 @@ using ob::testing::Dice;
 
 constexpr std::uint64_t kSeed = 7340033;
 constexpr int kRounds = 1000;
-constexpr auto kOperationTimeLimit = std::chrono::milliseconds(200) * ob::testing::kTimeBoundFactor;
+// A hang guard. An operation that runs away (unbounded exact work, a result past the runtime's
+// size limits built anyway) takes seconds to hours; the largest ones the runtime accepts (a field
+// 1048576 wide, the factorial of 65536) take up to about 40 ms, the first in a fresh process
+// longest as their memory is first touched. A second, a request's whole budget, tells the two
+// apart on a machine several times slower.
+constexpr auto kOperationTimeLimit = std::chrono::seconds(1) * ob::testing::kTimeBoundFactor;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
