@@ -410,24 +410,40 @@ std::size_t tail_written_in(const std::vector<std::string>& pieces, const std::s
   return 0;
 }
 
-// The words written right before the number are the name of another quantity's result in the
-// model, longer than the part of it that names the input: "phase margin 50 deg" is no required
-// phase lead, "phase crossover 2" no gain-crossover frequency, "closed-loop time constant 10" no
-// process time constant. A result of the same symbol is the input's own quantity.
-bool named_as_another_result(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+// The last word of the head of the noun phrase a meaning starts with: "frequency" of "natural
+// frequency in rad/s", "margin" of "phase margin in degrees".
+std::string meaning_head_word(const std::string& meaning) {
+  const SharedTokens tokens = text_tokens(meaning);
+  const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
+  return phrase.head.empty() ? std::string() : words::normalise_word(phrase.head.back());
+}
+
+// The words written right before the number name another quantity of the model, not the input:
+// the word next to the number is none of the input's words and heads the name of another
+// quantity ("sampling frequency 10" is no sampling period, "phase margin 50 deg" no required phase
+// lead), or the words are a longer run of another result's name than of the input's own
+// ("phase crossover 2" is no gain-crossover frequency, "closed-loop time constant 10" no process
+// time constant). A quantity of the same symbol is the input's own.
+bool named_as_another_quantity(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   const std::vector<std::string> pieces = name_pieces_before(b, n);
   const WordSet own = input_words(input);
   std::size_t named = 0;
   while (named < pieces.size() && own.contains(pieces[pieces.size() - 1 - named])) ++named;
   // "percent overshoot of 30" writes the input's unit with its name, as "30 %" would.
   if (named > 0 && named < pieces.size() && names_percentage(pieces[pieces.size() - 1 - named])) ++named;
-  if (pieces.size() < 2 || named == pieces.size()) return false;
-  for (const core::ProcedureSpec& procedure : b.pack.procedures)
-    for (const core::OutputSpec& output : procedure.outputs) {
-      if (output.symbol == input.symbol) continue;
-      const std::size_t other = tail_written_in(pieces, output.meaning);
-      if (other >= 2 && other > named) return true;
-    }
+  if (named == pieces.size()) return false;
+  const auto other_name = [&](const std::string& symbol, const std::string& meaning, bool result) {
+    if (symbol == input.symbol) return false;
+    if (named == 0 && meaning_head_word(meaning) == pieces.back()) return true;
+    const std::size_t run = result ? tail_written_in(pieces, meaning) : 0;
+    return run >= 2 && run > named;
+  };
+  for (const core::ProcedureSpec& procedure : b.pack.procedures) {
+    for (const core::InputSpec& other : procedure.inputs)
+      if (other_name(other.symbol, other.meaning, false)) return true;
+    for (const core::OutputSpec& output : procedure.outputs)
+      if (other_name(output.symbol, output.meaning, true)) return true;
+  }
   return false;
 }
 
@@ -436,7 +452,7 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
   // time" is the settling time within a 5 % band): it is that input's value. So is a number
   // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
   if (n.end.mark && core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark)) return false;
-  if (named_as_another_result(b, n, input)) {
+  if (named_as_another_quantity(b, n, input)) {
     b.doubt(fill("the words before {} describe a result, not {}", {n.number.text, input.symbol}));
     return true;
   }
