@@ -401,11 +401,10 @@ std::vector<std::string> name_pieces_before(const Binding& b, const StatedNumber
 
 // How many of the last pieces occur, in order and side by side, in the text's pieces.
 std::size_t tail_written_in(const std::vector<std::string>& pieces, const std::string& text) {
-  std::vector<std::string> words = text_word_pieces(text);
-  for (std::string& word : words) word = words::normalise_word(word);
+  const SharedWords words = text_normal_pieces(text);
   for (std::size_t length = pieces.size(); length > 0; --length)
-    if (std::search(words.begin(), words.end(), pieces.end() - static_cast<std::ptrdiff_t>(length),
-                    pieces.end()) != words.end())
+    if (std::search(words->begin(), words->end(), pieces.end() - static_cast<std::ptrdiff_t>(length),
+                    pieces.end()) != words->end())
       return length;
   return 0;
 }
