@@ -378,11 +378,83 @@ std::size_t name_in_words_before(const Binding& b, const StatedNumber& n, const 
   return k == after_name || ends_a_result_name(b, k, input) ? n.start : k;
 }
 
+bool names_percentage(std::string_view word) {
+  return word == "percent" || word == "percentage" || word == "%";
+}
+
+// The normal forms of the "-" pieces of the words written right before the number, nearest last,
+// after one "of" or "is": "phase", "margin" of "a phase margin of 50 deg". A stop word ends the
+// name.
+std::vector<std::string> name_pieces_before(const Binding& b, const StatedNumber& n) {
+  constexpr std::size_t kNameWords = 4;
+  std::size_t k = n.start;
+  if (k > 0 && (b.tokens[k - 1].lower == "of" || b.tokens[k - 1].lower == "is")) --k;
+  std::size_t first = k;
+  while (first > 0 && k - first < kNameWords && b.tokens[first - 1].kind == TokenKind::Word &&
+         !b.used[first - 1] && !words::is_stop_word(b.tokens[first - 1].lower))
+    --first;
+  std::vector<std::string> pieces;
+  for (const std::string& piece : word_pieces(b.tokens.subspan(first, k - first)))
+    pieces.push_back(words::normalise_word(piece));
+  return pieces;
+}
+
+// How many of the last pieces occur, in order and side by side, in the text's pieces.
+std::size_t tail_written_in(const std::vector<std::string>& pieces, const std::string& text) {
+  const SharedWords words = text_normal_pieces(text);
+  for (std::size_t length = pieces.size(); length > 0; --length)
+    if (std::search(words->begin(), words->end(), pieces.end() - static_cast<std::ptrdiff_t>(length),
+                    pieces.end()) != words->end())
+      return length;
+  return 0;
+}
+
+// The last word of the head of the noun phrase a meaning starts with: "frequency" of "natural
+// frequency in rad/s", "margin" of "phase margin in degrees".
+std::string meaning_head_word(const std::string& meaning) {
+  const SharedTokens tokens = text_tokens(meaning);
+  const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
+  return phrase.head.empty() ? std::string() : words::normalise_word(phrase.head.back());
+}
+
+// The words written right before the number name another quantity of the model, not the input:
+// the word next to the number is none of the input's words and heads the name of another
+// quantity ("sampling frequency 10" is no sampling period, "phase margin 50 deg" no required phase
+// lead), or the words are a longer run of another result's name than of the input's own
+// ("phase crossover 2" is no gain-crossover frequency, "closed-loop time constant 10" no process
+// time constant). A quantity of the same symbol is the input's own.
+bool named_as_another_quantity(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  const std::vector<std::string> pieces = name_pieces_before(b, n);
+  const WordSet own = input_words(input);
+  std::size_t named = 0;
+  while (named < pieces.size() && own.contains(pieces[pieces.size() - 1 - named])) ++named;
+  // "percent overshoot of 30" writes the input's unit with its name, as "30 %" would.
+  if (named > 0 && named < pieces.size() && names_percentage(pieces[pieces.size() - 1 - named])) ++named;
+  if (named == pieces.size()) return false;
+  const auto other_name = [&](const std::string& symbol, const std::string& meaning, bool result) {
+    if (symbol == input.symbol) return false;
+    if (named == 0 && meaning_head_word(meaning) == pieces.back()) return true;
+    const std::size_t run = result ? tail_written_in(pieces, meaning) : 0;
+    return run >= 2 && run > named;
+  };
+  for (const core::ProcedureSpec& procedure : b.pack.procedures) {
+    for (const core::InputSpec& other : procedure.inputs)
+      if (other_name(other.symbol, other.meaning, false)) return true;
+    for (const core::OutputSpec& output : procedure.outputs)
+      if (other_name(output.symbol, output.meaning, true)) return true;
+  }
+  return false;
+}
+
 bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   // A percentage the input's page offers qualifies the result it is written before ("5% settling
   // time" is the settling time within a 5 % band): it is that input's value. So is a number
   // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
   if (n.end.mark && core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark)) return false;
+  if (named_as_another_quantity(b, n, input)) {
+    b.doubt(fill("the words before {} describe a result, not {}", {n.number.text, input.symbol}));
+    return true;
+  }
   if (name_in_words_before(b, n, input) != n.start) return false;
   const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
   for (const core::OutputSpec& output : b.procedure.outputs)
@@ -412,8 +484,7 @@ bool named_in_another_unit(Binding& b, const StatedNumber& n, const core::InputS
 bool named_as_percentage(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   const std::size_t name = name_in_words_before(b, n, input);
   if (name == n.start || name == 0) return false;
-  const std::string& before = b.tokens[name - 1].lower;
-  return before == "percent" || before == "percentage" || before == "%";
+  return names_percentage(b.tokens[name - 1].lower);
 }
 
 core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {

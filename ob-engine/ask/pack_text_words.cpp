@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "ask/question_words.h"
 #include "words/word_normal_form.h"
 
 namespace ob::ask {
@@ -30,6 +31,15 @@ SharedWords text_content_words(const std::string& text) {
 SharedTokens text_tokens(const std::string& text) {
   thread_local std::unordered_map<std::string, SharedTokens> memo;
   return remembered(memo, text, [](const std::string& t) { return words::tokenize_text(t); });
+}
+
+SharedWords text_normal_pieces(const std::string& text) {
+  thread_local std::unordered_map<std::string, SharedWords> memo;
+  return remembered(memo, text, [](const std::string& t) {
+    std::vector<std::string> pieces = text_word_pieces(t);
+    for (std::string& piece : pieces) piece = words::normalise_word(piece);
+    return pieces;
+  });
 }
 
 }  // namespace ob::ask

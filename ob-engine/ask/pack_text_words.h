@@ -15,5 +15,8 @@ using SharedTokens = std::shared_ptr<const std::vector<words::Token>>;
 
 SharedWords text_content_words(const std::string& text);
 SharedTokens text_tokens(const std::string& text);
+// The normal forms of the text's word pieces, split at "-" and "_" ("phase-crossover frequency"
+// gives phase, crossover, frequency).
+SharedWords text_normal_pieces(const std::string& text);
 
 }  // namespace ob::ask

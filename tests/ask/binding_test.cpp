@@ -380,6 +380,22 @@ TEST(Binding, ValuesGoToTheNameWrittenBeforeThem) {
       {"ctrl_damping_from_overshoot", "percent overshoot \u03B6 = 0.5", "", 1, ""},
       {"ctrl_damping_from_overshoot", "what is the overshoot for a damping ratio of 0.3", "", 1,
        "the words before 0.3 describe a result, not OS"},
+      // Words before a number that name another result of the model, beyond the input's own
+      // name, name no value of the input; the input's whole name keeps it.
+      {"ctrl_lead_design", "lead compensator design: phase margin 50 deg, w_m = 3", "w_m=3.0", 1,
+       "the words before 50 describe a result, not phi_max_deg"},
+      {"ctrl_lag_design", "lag compensator design: beta = 10, phase crossover 2", "beta=10.0", 1,
+       "the words before 2 describe a result, not w_c"},
+      {"ctrl_resonant_peak", "resonant peak: zeta = 0.3, damped natural frequency 5", "zeta=0.3", 1,
+       "the words before 5 describe a result, not wn"},
+      {"ctrl_c2d_zoh", "ZOH discretization: num = [1], den = [1, 1], sampling frequency 10",
+       "num=[1] den=[1,1]", 1, "the words before 10 describe a result, not T"},
+      {"ctrl_zn_ultimate", "Ziegler-Nichols ultimate tuning: Ku = 10, ultimate frequency 2", "Ku=10.0", 1,
+       "the words before 2 describe a result, not Pu"},
+      {"ctrl_simc_pi", "SIMC PI tuning: K = 2, tau = 10, theta = 1, closed-loop time constant 3",
+       "K=2.0 tau=10.0 theta=1.0 tau_c=3.0", 0, ""},
+      {"ctrl_lead_design", "lead compensator design: phase lead 50 deg, w_m = 3",
+       "phi_max_deg=\"50 deg\" w_m=3.0", 0, ""},
       // The input's name in words right before its number, past one "of", is that value's name:
       // the result's words further off describe no value, and the name is no asked word.
       {"ctrl_percent_overshoot", "percent overshoot for damping ratio 0.6", "zeta=0.6", 0, ""},

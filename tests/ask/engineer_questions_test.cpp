@@ -141,9 +141,10 @@ TEST(EngineerQuestions, FreshQuestionsAreReadAsDecided) {
 
 // The audit table writes values in the forms the other tables leave out (units other than the
 // page's, scientific notation, thousands groups, fractions, ranges, poles in words, matrices in
-// several notations, a value under another input's name, two values for one input). No question is
-// answered unless the table decided it is, by its capability and with the values written; a
-// question decided to ask opens only values written; few clear questions are doubted.
+// several notations, a value under another input's name or named as another quantity, two values
+// for one input, numbers that belong to no input). No question is answered unless the table
+// decided it is, by its capability and with the values written; a question decided to ask opens
+// only values written; few clear questions are doubted.
 TEST(EngineerQuestions, AuditQuestionsAreNeverAnsweredWithAValueNotWritten) {
   const auto rows =
       ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask/audit_questions.tsv");
