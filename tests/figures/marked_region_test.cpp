@@ -303,6 +303,25 @@ TEST_F(MarkedRegion, TheLastDigitsFlickerIsNoCurve) {
   EXPECT_LT(y.value(kPlotBottom), -9.99e-7) << figure->caption;
 }
 
+// A zero entry of a matrix written in thousandths: A = [0 1e-3; -2e-3 -3e-3] is stable while
+// A[1,1] < 2e-6 / 3e-3 = 6.667e-4 (det > 0). The sweep over A[1,1] runs on the scale of A, not over
+// whole units where the user's region shrinks to a pixel: its range is +-3e-3, and the stable band
+// ends at 6.667e-4 to within one sample's spacing.
+TEST_F(MarkedRegion, AZeroEntryIsSweptOnItsInputsScale) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_ss_eigenvalues", {{"A", "0 0.001; -0.002 -0.003"}}));
+  const FigureRecord* sweep = titled(figures, "row 1 column 1 varies");
+  ASSERT_NE(sweep, nullptr);
+  EXPECT_NE(sweep->caption.find("runs from -0.003 to 0.003,"), std::string::npos) << sweep->caption;
+  std::smatch band;
+  ASSERT_TRUE(std::regex_search(
+      sweep->svg, band, std::regex(R"re(<rect class="obp-s" x="([0-9.]+)" y="44" width="([0-9.]+)")re")))
+      << sweep->caption;
+  const test::AxisRead x = test::axis_from(sweep->svg, true);
+  const double band_end = x.value(std::stod(band[1]) + std::stod(band[2]));
+  EXPECT_NEAR(band_end, 2e-6 / 3e-3, 6e-3 / 40) << sweep->caption;
+}
+
 // A grid over a damping coefficient of 0 and a stiffness: the coefficients below 0 are refused.
 // The grid shows the stretch that gave answers and the user's own value, as a sweep does: every
 // column it draws holds cells, and the caption counts the columns drawn.
