@@ -322,6 +322,25 @@ TEST_F(MarkedRegion, AZeroEntryIsSweptOnItsInputsScale) {
   EXPECT_NEAR(band_end, 2e-6 / 3e-3, 6e-3 / 40) << sweep->caption;
 }
 
+// P of the discrete Lyapunov equation is a matrix, so a sweep of Q[1,1] shows only where P is
+// positive definite (Q[1,1] > 0 with A = 5e-4 I), as bands without a value axis. The user's value
+// still stands on it: a line across the plot at Q[1,1] = 3, to half a pixel, named "your Q[1,1] = 3".
+TEST_F(MarkedRegion, ABandsOnlySweepMarksTheUsersValue) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_discrete_lyapunov", {{"A", "0.0005 0; 0 0.0005"}, {"Q", "3 0; 0 3"}}));
+  const FigureRecord* sweep = titled(figures, "row 1 column 1 varies");
+  ASSERT_NE(sweep, nullptr);
+  ASSERT_EQ(sweep->svg.find("<path class=\"obp-c"), std::string::npos) << "not a sweep of the bands alone";
+  EXPECT_NE(sweep->svg.find(">your Q[1,1] = 3</text>"), std::string::npos) << sweep->caption;
+  std::smatch line;
+  ASSERT_TRUE(std::regex_search(
+      sweep->svg, line,
+      std::regex(R"re(<line class="obp-k" x1="([0-9.]+)" y1="44.0" x2="\1" y2="278.0"/>)re")))
+      << sweep->caption;
+  const test::AxisRead x = test::axis_from(sweep->svg, true);
+  EXPECT_NEAR(std::stod(line[1]), x.pixel(3), 0.5) << sweep->caption;
+}
+
 // A grid over a damping coefficient of 0 and a stiffness: the coefficients below 0 are refused.
 // The grid shows the stretch that gave answers and the user's own value, as a sweep does: every
 // column it draws holds cells, and the caption counts the columns drawn.
