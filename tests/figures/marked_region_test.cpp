@@ -303,6 +303,24 @@ TEST_F(MarkedRegion, TheLastDigitsFlickerIsNoCurve) {
   EXPECT_LT(y.value(kPlotBottom), -9.99e-7) << figure->caption;
 }
 
+// The closed loop of 1e4 / (a s + 1) under a PI of Kp 3e6, Ki 2e6: for a > 0 the slow pole is
+// -2e10 / 3e10 to ten digits and moves by a few units of the twelfth as a runs, so the answers
+// step by their last digit. A step of the last digit is rounding, no jump: right of a = 0, where
+// the loop turns unstable, the line is one unbroken run.
+TEST_F(MarkedRegion, ALastDigitStepIsNoJump) {
+  const FigureList figures = figures_of(figure_request(
+      "ctrl_pid_closed_loop", {{"num", "10000"}, {"den", "1, 1"}, {"Kp", "3e+06"}, {"Ki", "2e+06"}}));
+  const FigureRecord* figure = titled(figures, "denominator, entry 1 varies");
+  ASSERT_NE(figure, nullptr);
+  ASSERT_NE(figure->caption.find("den[1] runs from"), std::string::npos) << figure->caption;
+  const test::AxisRead x = test::axis_from(figure->svg, true);
+  std::size_t runs = 0;
+  for (const auto& run : test::line_runs(figure->svg)) {
+    if (run.size() > 1 && run.front().x >= x.pixel(0) - 1) ++runs;
+  }
+  EXPECT_EQ(runs, 1u) << figure->caption;
+}
+
 // A zero entry of a matrix written in thousandths: A = [0 1e-3; -2e-3 -3e-3] is stable while
 // A[1,1] < 2e-6 / 3e-3 = 6.667e-4 (det > 0). The sweep over A[1,1] runs on the scale of A, not over
 // whole units where the user's region shrinks to a pixel: its range is +-3e-3, and the stable band
