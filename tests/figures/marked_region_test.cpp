@@ -303,6 +303,62 @@ TEST_F(MarkedRegion, TheLastDigitsFlickerIsNoCurve) {
   EXPECT_LT(y.value(kPlotBottom), -9.99e-7) << figure->caption;
 }
 
+// The closed loop of 1e4 / (a s + 1) under a PI of Kp 3e6, Ki 2e6: for a > 0 the slow pole is
+// -2e10 / 3e10 to ten digits and moves by a few units of the twelfth as a runs, so the answers
+// step by their last digit. A step of the last digit is rounding, no jump: right of a = 0, where
+// the loop turns unstable, the line is one unbroken run.
+TEST_F(MarkedRegion, ALastDigitStepIsNoJump) {
+  const FigureList figures = figures_of(figure_request(
+      "ctrl_pid_closed_loop", {{"num", "10000"}, {"den", "1, 1"}, {"Kp", "3e+06"}, {"Ki", "2e+06"}}));
+  const FigureRecord* figure = titled(figures, "denominator, entry 1 varies");
+  ASSERT_NE(figure, nullptr);
+  ASSERT_NE(figure->caption.find("den[1] runs from"), std::string::npos) << figure->caption;
+  const test::AxisRead x = test::axis_from(figure->svg, true);
+  std::size_t runs = 0;
+  for (const auto& run : test::line_runs(figure->svg)) {
+    if (run.size() > 1 && run.front().x >= x.pixel(0) - 1) ++runs;
+  }
+  EXPECT_EQ(runs, 1u) << figure->caption;
+}
+
+// A zero entry of a matrix written in thousandths: A = [0 1e-3; -2e-3 -3e-3] is stable while
+// A[1,1] < 2e-6 / 3e-3 = 6.667e-4 (det > 0). The sweep over A[1,1] runs on the scale of A, not over
+// whole units where the user's region shrinks to a pixel: its range is +-3e-3, and the stable band
+// ends at 6.667e-4 to within one sample's spacing.
+TEST_F(MarkedRegion, AZeroEntryIsSweptOnItsInputsScale) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_ss_eigenvalues", {{"A", "0 0.001; -0.002 -0.003"}}));
+  const FigureRecord* sweep = titled(figures, "row 1 column 1 varies");
+  ASSERT_NE(sweep, nullptr);
+  EXPECT_NE(sweep->caption.find("runs from -0.003 to 0.003,"), std::string::npos) << sweep->caption;
+  std::smatch band;
+  ASSERT_TRUE(std::regex_search(
+      sweep->svg, band, std::regex(R"re(<rect class="obp-s" x="([0-9.]+)" y="44" width="([0-9.]+)")re")))
+      << sweep->caption;
+  const test::AxisRead x = test::axis_from(sweep->svg, true);
+  const double band_end = x.value(std::stod(band[1]) + std::stod(band[2]));
+  EXPECT_NEAR(band_end, 2e-6 / 3e-3, 6e-3 / 40) << sweep->caption;
+}
+
+// P of the discrete Lyapunov equation is a matrix, so a sweep of Q[1,1] shows only where P is
+// positive definite (Q[1,1] > 0 with A = 5e-4 I), as bands without a value axis. The user's value
+// still stands on it: a line across the plot at Q[1,1] = 3, to half a pixel, named "your Q[1,1] = 3".
+TEST_F(MarkedRegion, ABandsOnlySweepMarksTheUsersValue) {
+  const FigureList figures =
+      figures_of(figure_request("ctrl_discrete_lyapunov", {{"A", "0.0005 0; 0 0.0005"}, {"Q", "3 0; 0 3"}}));
+  const FigureRecord* sweep = titled(figures, "row 1 column 1 varies");
+  ASSERT_NE(sweep, nullptr);
+  ASSERT_EQ(sweep->svg.find("<path class=\"obp-c"), std::string::npos) << "not a sweep of the bands alone";
+  EXPECT_NE(sweep->svg.find(">your Q[1,1] = 3</text>"), std::string::npos) << sweep->caption;
+  std::smatch line;
+  ASSERT_TRUE(std::regex_search(
+      sweep->svg, line,
+      std::regex(R"re(<line class="obp-k" x1="([0-9.]+)" y1="44.0" x2="\1" y2="278.0"/>)re")))
+      << sweep->caption;
+  const test::AxisRead x = test::axis_from(sweep->svg, true);
+  EXPECT_NEAR(std::stod(line[1]), x.pixel(3), 0.5) << sweep->caption;
+}
+
 // A grid over a damping coefficient of 0 and a stiffness: the coefficients below 0 are refused.
 // The grid shows the stretch that gave answers and the user's own value, as a sweep does: every
 // column it draws holds cells, and the caption counts the columns drawn.

@@ -43,15 +43,38 @@ TEST(FigureSweepRange, RulesAndBounds) {
   decades.range_kind = RangeKind::Decades;
   SweepCandidate symmetric = plain(0);
   symmetric.range_kind = RangeKind::Symmetric;
+  // A zero entry is varied on the scale of its input's largest entry; an input of zeros alone, or
+  // a whole quantity, on 1.
+  SweepCandidate small_entry = plain(0);
+  small_entry.kind = CandidateKind::Entry;
+  small_entry.entries = {0, 0.001, -0.002, -0.003};
+  SweepCandidate small_symmetric = small_entry;
+  small_symmetric.range_kind = RangeKind::Symmetric;
+  SweepCandidate large_entry = small_entry;
+  large_entry.entries = {1, 2e4, 0};
+  large_entry.entry_index = 2;
+  SweepCandidate zero_entries = small_entry;
+  zero_entries.entries = {0, 0};
   const Case cases[] = {
-      {plain(0), -1, 1},  {plain(4), 1, 7},      {plain(-4), -7, -1},  {bounded, 1.25, 2.25},
-      {integer(3), 0, 7}, {integer(12), -8, 32}, {integer(-3), -7, 1}, {stepped, -3, 5},
-      {decades, 0.2, 20}, {symmetric, -3, 3},
+      {plain(0), -1, 1},
+      {plain(4), 1, 7},
+      {plain(-4), -7, -1},
+      {bounded, 1.25, 2.25},
+      {integer(3), 0, 7},
+      {integer(12), -8, 32},
+      {integer(-3), -7, 1},
+      {stepped, -3, 5},
+      {decades, 0.2, 20},
+      {symmetric, -3, 3},
+      {small_entry, -0.003, 0.003},
+      {small_symmetric, -0.009, 0.009},
+      {large_entry, -2e4, 2e4},
+      {zero_entries, -1, 1},
   };
   for (const Case& c : cases) {
     const auto [lo, hi] = fig_sweep_range(c.c);
-    EXPECT_EQ(lo, c.lo) << c.c.value;
-    EXPECT_EQ(hi, c.hi) << c.c.value;
+    EXPECT_DOUBLE_EQ(lo, c.lo) << c.c.value;
+    EXPECT_DOUBLE_EQ(hi, c.hi) << c.c.value;
   }
 }
 

@@ -472,7 +472,8 @@ std::optional<FigureDraft> Sweep::draft() const {
       followed.empty() ? std::nullopt : fig_series_value(context_.values, followed.front());
   const bool marked = !followed.empty() && !constant && y_user.has_value();
   const double y_mark = y_user.value_or(0.0);
-  if (marked) plot.mark = {true, v, y_mark};
+  // Unmarked, the user's value still stands at x: a sweep of the bands alone draws it there.
+  plot.mark = {marked, v, y_mark};
 
   const std::string entry = fig_entry_label(c_);
   const std::string first_text = followed.empty() ? std::string() : fig_output_ref_text(followed.front());

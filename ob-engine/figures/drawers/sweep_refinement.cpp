@@ -487,6 +487,11 @@ class Refiner {
     const auto rise = [&](const PlotPoint& l, const PlotPoint& r) {
       return std::fabs(row(y, r.y) - row(y, l.y));
     };
+    // Answers carry twelve significant digits: two that differ by no more than that rounding are
+    // one value to the sweep, and a step of their last digit is no jump.
+    const auto rounding_apart = [](const PlotPoint& l, const PlotPoint& r) {
+      return std::fabs(r.y - l.y) <= std::max(std::fabs(l.y), std::fabs(r.y)) * kTwelfthDigit;
+    };
     for (std::size_t i = 0; i < c_.series && !spent_; ++i) {
       const std::vector<PlotPoint> points = c_.points(i);
       const std::vector<double> at = bends(points, x, y);
@@ -494,7 +499,9 @@ class Refiner {
         PlotPoint l = points[k];
         PlotPoint r = points[k + 1];
         if (!joined(i, l, r) || fig_axis_pixel(x, r.x) - fig_axis_pixel(x, l.x) > 1) continue;
-        if (!(rise(l, r) > kTurnPixels) || !(stray(at, points, k, x) > kChordStrayPixels)) continue;
+        if (!(rise(l, r) > kTurnPixels) || !(stray(at, points, k, x) > kChordStrayPixels) ||
+            rounding_apart(l, r))
+          continue;
         bool continuous = false;
         while (!continuous && !resolved(l.x, r.x)) {
           const double m = middle(l.x, r.x, c_.log_x);
@@ -503,7 +510,7 @@ class Refiner {
           const PlotPoint pm{true, m, *(*values)[i]};
           const double before = rise(l, r);
           (rise(l, pm) >= rise(pm, r) ? r : l) = pm;
-          continuous = rise(l, r) < 0.75 * before || !(rise(l, r) > 1);
+          continuous = rise(l, r) < 0.75 * before || !(rise(l, r) > 1) || rounding_apart(l, r);
         }
         if (!continuous && resolved(l.x, r.x)) {
           const double at_jump = decided_place(l.x, r.x);

@@ -366,6 +366,36 @@ std::optional<Mark> placed_mark(const SeriesPlot& plot, const AxisScale& x, cons
               taken.back(), label.on_a_curve};
 }
 
+// A plot of the bands alone has no value axis to mark the user's point on: a line across the plot
+// at the user's value, with the mark's text beside it at the top, shows which band the user's
+// inputs lie in. Nothing when there is a value axis, no text, or the value lies off the plot.
+std::optional<Mark> placed_mark_line(const SeriesPlot& plot, const AxisScale& x) {
+  if (plot.mark_text.empty() || plot.shading.empty()) return std::nullopt;
+  const double px = fig_axis_pixel(x, plot.mark.x);
+  if (!(px >= kPlotLeft && px <= kPlotRight)) return std::nullopt;
+  const std::string text = fig_fit_text(plot.mark_text, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
+  const double width = fig_text_width(text, TextFace::Mono, kMarkTextSize);
+  constexpr double kGap = 8;
+  const double ty = kPlotTop + 20;
+  std::string_view anchor = "middle";
+  double left = (kPlotLeft + kPlotRight - width) / 2;
+  double tx = left + width / 2;
+  if (px + kGap + width <= kPlotRight) {
+    anchor = "start";
+    tx = left = px + kGap;
+  } else if (px - kGap - width >= kPlotLeft) {
+    anchor = "end";
+    tx = px - kGap;
+    left = tx - width;
+  }
+  const PixelBox box{left, ty - 0.8 * kMarkTextSize, left + width, ty + 0.25 * kMarkTextSize};
+  return Mark{"<line class=\"obp-k\" x1=\"" + svg_fixed1(px) + "\" y1=\"" + svg_fixed1(kPlotTop) +
+                  "\" x2=\"" + svg_fixed1(px) + "\" y2=\"" + svg_fixed1(kPlotBottom) +
+                  "\"/><text class=\"obp-mt\" x=\"" + svg_fixed1(tx) + "\" y=\"" + svg_fixed1(ty) +
+                  "\" text-anchor=\"" + std::string(anchor) + "\">" + svg_escape(text) + "</text>",
+              box, false};
+}
+
 // The bands, cut away around the mark's label where it lies on one.
 std::string bands_under(const Shading& shading, const std::optional<Mark>& mark) {
   const bool on_a_band =
@@ -432,7 +462,7 @@ std::string fig_draw_series(const SeriesPlot& plot) {
   std::string body;
   const AxisScale x = fig_series_x_scale(plot);
   const std::optional<AxisScale> y = fig_series_y_scale(plot);
-  const std::optional<Mark> mark = y ? placed_mark(plot, x, *y) : std::nullopt;
+  const std::optional<Mark> mark = y ? placed_mark(plot, x, *y) : placed_mark_line(plot, x);
   const Shading shading = plot.shading.empty() ? Shading() : draw_shading(plot, x);
   // A line takes the answer's colour of its output only where a legend names it.
   std::vector<std::string> names;

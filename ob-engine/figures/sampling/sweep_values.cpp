@@ -21,7 +21,7 @@ std::pair<double, double> unbounded_range(const SweepCandidate& c) {
   if (c.stepped) return {v - 8 * c.step, v + 8 * c.step};
   if (c.range_kind == RangeKind::Decades && v > 0) return {v / 10, v * 10};
   if (c.range_kind == RangeKind::Symmetric) {
-    const double a = v == 0 ? 3 : 2 * std::fabs(v);
+    const double a = v == 0 ? 3 * fig_zero_value_scale(c) : 2 * std::fabs(v);
     return {v - a, v + a};
   }
   if (c.integer && v >= 10) return {v - 20, v + 20};
@@ -30,7 +30,8 @@ std::pair<double, double> unbounded_range(const SweepCandidate& c) {
     return {v < 0 ? v - a : std::max(v - a, 0.0), v + a};
   }
   if (v != 0) return {std::min(0.25 * v, 1.75 * v), std::max(0.25 * v, 1.75 * v)};
-  return {-1, 1};
+  const double s = fig_zero_value_scale(c);
+  return {-s, s};
 }
 
 std::vector<double> raw_sample_values(const SweepCandidate& c, std::size_t count, double lo, double hi) {
@@ -88,6 +89,15 @@ std::string rewritten_text(const SweepCandidate& c, double x) {
 }
 
 }  // namespace
+
+double fig_zero_value_scale(const SweepCandidate& c) {
+  if (c.kind != CandidateKind::Entry) return 1;
+  double largest = 0;
+  for (double e : c.entries) {
+    if (std::isfinite(e)) largest = std::max(largest, std::fabs(e));
+  }
+  return largest > 0 && std::isfinite(largest) ? largest : 1;
+}
 
 std::pair<double, double> fig_sweep_range(const SweepCandidate& c) {
   auto [lo, hi] = unbounded_range(c);

@@ -18,6 +18,10 @@
 namespace ob::figures {
 
 std::pair<double, double> fig_sweep_range(const SweepCandidate& candidate);
+// How far a quantity whose value is 0 is varied for one unit of its range: an entry of a list or
+// matrix is varied on the scale of the input it belongs to (its largest entry), so that entries
+// written in thousandths are not swept over whole units; any other quantity by 1.
+double fig_zero_value_scale(const SweepCandidate& candidate);
 std::vector<double> fig_sample_values(const SweepCandidate& candidate, std::size_t count);
 std::vector<std::size_t> fig_sample_order(std::size_t n);
 core::RequestInputs fig_inputs_with_value(const core::RequestInputs& inputs, const SweepCandidate& candidate,
