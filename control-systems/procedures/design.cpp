@@ -6,7 +6,6 @@
 #include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
-#include "runtime/numeric_operands.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -29,9 +28,9 @@ PyResult specs_to_poles(const PyValue& OS_in, const PyValue& Ts_in) {
   // sigma = 4 / Ts and the s coefficient 8 / Ts are quotients of the input, shown on their exact
   // values; the float sigma goes on into the formulas.
   OB_TRY(PyValue exact_sigma, eval(4 / fraction(Ts)));
-  OB_TRY(PyValue shown_sigma, shown_once(rt::to_rational(exact_sigma)));
+  OB_TRY(PyValue shown_sigma, shown_once(exact_sigma));
   OB_TRY(PyValue exact_s_coefficient, eval(8 / fraction(Ts)));
-  OB_TRY(PyValue s_coefficient, shown_once(rt::to_rational(exact_s_coefficient)));
+  OB_TRY(PyValue s_coefficient, shown_once(exact_s_coefficient));
   OB_TRY(PyValue constant, eval(wn * wn));
   const PyValue char_poly = rt::make_list({float_value(1.0), s_coefficient, constant});
   return tidy_result(output_dict(

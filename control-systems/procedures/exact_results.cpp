@@ -33,6 +33,10 @@ PyResult shown_once(const rt::Rational& value) {
   return PyValue::from_float(shown[0]);
 }
 
+PyResult shown_once(const PyValue& exact) {
+  return shown_once(rt::to_rational(exact));
+}
+
 PyResult rounded_once(const PyValue& outputs) {
   std::vector<rt::ValuePair> shown;
   for (const rt::ValuePair& entry : outputs.as_dict()) {
@@ -41,7 +45,7 @@ PyResult rounded_once(const PyValue& outputs) {
       OB_TRY(PyValue rounded, round12(x));
       shown.emplace_back(entry.first, std::move(rounded));
     } else {
-      OB_TRY(PyValue rounded, shown_once(rt::to_rational(entry.second)));
+      OB_TRY(PyValue rounded, shown_once(entry.second));
       shown.emplace_back(entry.first, std::move(rounded));
     }
   }

@@ -17,5 +17,7 @@ namespace ob::control {
 rt::PyResult rounded_once(const rt::PyValue& outputs);
 // What one exact value shows, under the same rules.
 rt::PyResult shown_once(const rt::Rational& value);
+// The same for an exact runtime number (an int or a Fraction).
+rt::PyResult shown_once(const rt::PyValue& exact);
 
 }  // namespace ob::control

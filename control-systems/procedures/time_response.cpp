@@ -559,7 +559,7 @@ PyResult second_order_params(const PyValue& den_in, const PyValue& K_in) {
   if (!K_in.is(rt::Kind::None)) {
     OB_TRY(PyValue K, check_finite(K_in, "K"));
     OB_TRY(PyValue exact_gain, eval(fraction(K) / fraction(a0)));
-    OB_TRY(dc_gain, shown_once(rt::to_rational(exact_gain)));
+    OB_TRY(dc_gain, shown_once(exact_gain));
   }
   return tidy_result(output_dict({{"wn", wn},
                                   {"zeta", zeta},
@@ -585,7 +585,7 @@ PyResult mass_spring_damper(const PyValue& m_in, const PyValue& c_in, const PyVa
   OB_TRY(const PyValue zeta, snapped_to_critical(std::move(computed_zeta), c_squared, four_k_m, given));
   OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta, given));
   OB_TRY(PyValue exact_gain, eval(1 / fraction(k)));
-  OB_TRY(PyValue dc_gain, shown_once(rt::to_rational(exact_gain)));
+  OB_TRY(PyValue dc_gain, shown_once(exact_gain));
   return tidy_result(output_dict({{"wn", wn},
                                   {"zeta", zeta},
                                   {"wd", wd_and_class.first},
