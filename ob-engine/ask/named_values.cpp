@@ -684,6 +684,13 @@ void bind_named_values(Binding& b) {
   bind_multiples(b);
 }
 
+// A number right after "/" or "*" written against a word or a closing parenthesis divides or
+// multiplies it ("-tau/2", "(wn/2)"): it is part of that expression, never a value of its own.
+bool operand_of_a_word(std::span<const Token> t, std::size_t p) {
+  return p >= 2 && t[p - 1].kind == TokenKind::Symbol && (t[p - 1].text == "/" || t[p - 1].text == "*") &&
+         (t[p - 2].kind == TokenKind::Word || t[p - 2].text == ")");
+}
+
 void bind_numbers(Binding& b) {
   std::vector<StatedNumber> numbers;
   for (std::size_t p = 0; p < b.tokens.size(); ++p) {
@@ -692,7 +699,11 @@ void bind_numbers(Binding& b) {
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;
     b.take(p + 1, end);  // what is written with the number is part of it, not a value
-    if (names_a_quantity(b, p, number)) {
+    if (operand_of_a_word(b.tokens, p)) {
+      b.doubt(fill("'{}' is not read as a number", {written_text(b.tokens, p - 2, end)}));
+      ++b.reading.unread;
+      b.take(p, end);
+    } else if (names_a_quantity(b, p, number)) {
       b.take(p, end + 1);
     } else if (const auto changed = number.value ? changed_number(b, p, number) : std::nullopt) {
       b.doubt(

@@ -217,6 +217,11 @@ TEST(EngineerQuestions, ValuesWrittenThroughAnotherInput) {
       {"first-order step response: K = 2, tau = 4, t = 3\u03C4", "SOLVED", "t", "12.0"},
       {"step response: num = [1], den = [1, 1], t = 3 tau", "NEEDS_INPUT", "t", "-"},
       {"first-order step response: K = 2, tau = 4, t = 3 t", "NEEDS_INPUT", "t", "-"},
+      // A sign or a parenthesis before the quotient: its divisor is no value of the input.
+      {"first-order step response: K = 2, tau = 5, t = -tau/2", "NEEDS_INPUT", "t", "-"},
+      {"first-order step response: K = 2, tau = 5, t = (tau/2)", "NEEDS_INPUT", "t", "-"},
+      {"second-order frequency response: zeta = 0.5, wn = 4, w = -wn/2", "NEEDS_INPUT", "w", "-"},
+      {"SIMC PI tuning: K = 2, tau = 10, theta = 2, tau_c = -theta/2", "NEEDS_INPUT", "tau_c", "-"},
       // "3 k" may be three thousand: it stays doubted, never 3 k's value.
       {"mass-spring-damper: c = 2, k = 4, m = 3 k", "NEEDS_INPUT", "m", "-"},
       // An input's name after a number that names it is no multiple ("a 5 % band").
