@@ -58,7 +58,9 @@ PyResult proc_first_order_step(const PyValue& K_in, const PyValue& tau_in, const
   // A t / tau below the normal floats makes the fraction shown one without its digits.
   if (!is_zero(t) && x.as_float() < DBL_MIN) return out_of_range_refusal();
   OB_TRY(PyValue rise_fraction, eval(-expm1(-x)));
-  OB_TRY(PyValue y, scaled_response(K, A, rise_fraction));
+  // y and y_final are both shown on their exact values: rounded first to its nearest double, y at a
+  // fraction of 1.0 could show the other neighbour of a 12-digit tie than y_final does.
+  OB_TRY(PyValue y, eval(fraction(K) * fraction(A) * fraction(rise_fraction)));
   OB_TRY(PyValue y_final, eval(fraction(K) * fraction(A)));
   return refuse_out_of_range(
       rounded_once(output_dict({{"y", y}, {"fraction", rise_fraction}, {"y_final", y_final}})));

@@ -30,6 +30,10 @@ const Solved kSolved[] = {
     {"ctrl_first_order_step", R"({"K":1,"tau":1,"t":1e-10})",
      R"({"y":9.9999999995e-11,"fraction":9.9999999995e-11,"y_final":1.0})"},
     {"ctrl_first_order_step", R"({"K":1,"tau":1,"t":50})", R"({"y":1.0,"fraction":1.0,"y_final":1.0})"},
+    // K A = -0.01300048828125000072...: at a fraction of 1.0, y shows the digits y_final shows, not
+    // those of K A's nearest double, which lies on the 12-digit tie's other side.
+    {"ctrl_first_order_step", R"({"K":-0.1300048828125,"tau":1,"t":100,"A":0.1})",
+     R"({"y":-0.0130004882813,"fraction":1.0,"y_final":-0.0130004882813})"},
     // Dead-time step: zero up to and at the dead time.
     {"ctrl_fopdt_step", R"({"K":2,"tau":5,"theta":1,"t":6})", R"({"y":1.26424111766})"},
     {"ctrl_fopdt_step", R"({"K":2,"tau":5,"theta":1,"t":0.5})", R"({"y":0.0})"},
@@ -279,6 +283,9 @@ const Refused kRefused[] = {
     {"ctrl_first_order_step", R"({"K":1e200,"tau":1,"t":1,"A":1e200})", kOutOfRange},
     // t / tau below the normal floats: the fraction would be shown without its digits.
     {"ctrl_first_order_step", R"({"K":-1e258,"tau":1e218,"t":1e-100,"A":0.01})", kOutOfRange},
+    // y = K t / tau, about 5e-466, is no 0.0 where it stands alone.
+    {"ctrl_first_order_step",
+     R"({"K":3.819811797903169e-213,"tau":6.808302155794998e+207,"t":8.883326011202598e-46})", kOutOfRange},
     {"ctrl_first_order_specs", R"({"K":1,"tau":5e-324})", kOutOfRange},
     {"ctrl_closed_loop_first_order_p", R"({"K":1e200,"tau":1,"Kp":1e200})", kOutOfRange},
     {"ctrl_fopdt_smith", R"({"t28":1,"t63":2,"dy":1e300,"du":1e-300})", kOutOfRange},
