@@ -7,6 +7,7 @@
 #include <regex>
 #include <tuple>
 
+#include "drawn_line.h"
 #include "figures/document/svg_document.h"
 #include "figures/document/text_width.h"
 #include "figures/plot/bar_chart.h"
@@ -75,6 +76,52 @@ TEST(FigureTicks, AValueTakesTheDigitsThatPlaceItAmongTheTicks) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(fig_digits_among_ticks(c.scale, c.value), c.digits) << c.value << " on " << c.scale.low;
+}
+
+// The value at a pixel of an axis, as the axis maps it; a span beyond the largest double in halves.
+double value_at(const AxisScale& s, double pixel) {
+  const double f = (pixel - s.pixel_low) / (s.pixel_high - s.pixel_low);
+  if (s.log) return std::pow(10.0, std::log10(s.low) + f * (std::log10(s.high) - std::log10(s.low)));
+  return 2 * (s.low / 2 + f * (s.high / 2 - s.low / 2));
+}
+
+// Every tick label names its own tick: read as a number (counted from the value the y title names
+// where the labels count from the first tick), it is the value at its grid line to within the
+// line's written tenth of a pixel, never the rounding to four digits of a tick halfway between two
+// others (-53.835 on ticks 0.005 apart once read "-53.84", the place of no tick).
+TEST(FigureTicks, EveryLabelIsItsTicksValue) {
+  AxisScale whole = fig_y_axis(0.5, 3.5);
+  whole.whole = true;
+  const AxisScale cases[] = {
+      fig_y_axis(-53.8372, -53.8214),  // ticks -53.835, -53.83, -53.825
+      fig_x_axis(-53.8372, -53.8214),
+      fig_x_axis(10.0003, 10.0197),          // ticks 10, 10.005, ..., 10.015
+      fig_y_axis(99.99984, 99.99996),        // ticks 2e-5 apart
+      fig_x_axis(1000, 1000.001),            // ticks 2e-4 apart
+      fig_y_axis(123456.7835, 123456.7985),  // too wide: counted from the first tick
+      fig_x_axis(-0.7, 0.7),                 // ticks that additions left a unit off: -0.6000000000000001
+      fig_y_axis(2.5e-7, 9.5e-7),
+      fig_x_axis(115, 805),
+      fig_y_axis(-4.5e22, 5.1e22),
+      fig_x_axis(-1.5e308, 1.5e308),  // the ticks of the halved range, doubled
+      fig_x_axis(5e-4, 2e12, true),
+      whole,
+  };
+  for (const AxisScale& scale : cases) {
+    const bool x_axis = scale.pixel_low == kPlotLeft;
+    std::string body;
+    svg_axes(body, x_axis ? std::optional(scale) : std::nullopt, x_axis ? std::nullopt : std::optional(scale),
+             "", "Value", "");
+    const std::vector<test::LabelledTick> ticks = test::labelled_ticks(body, x_axis);
+    EXPECT_GE(ticks.size(), 2u) << scale.low << " .. " << scale.high << "\n" << body;
+    for (const test::LabelledTick& tick : ticks) {
+      const double at = value_at(scale, tick.pixel);
+      const double written =
+          std::fabs(value_at(scale, tick.pixel + 0.05) - at);  // a tenth of a pixel, halved
+      EXPECT_LE(std::fabs(tick.value - at), written * (1 + 1e-9))
+          << "\"" << tick.label << "\" at " << at << " on " << scale.low << " .. " << scale.high;
+    }
+  }
 }
 
 TEST(FigureAxes, FrameTitlesAndTopLabel) {
