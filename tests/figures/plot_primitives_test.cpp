@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <regex>
 #include <tuple>
@@ -310,6 +311,54 @@ TEST(FigureSeriesPlot, RangesOfTheAxes) {
   outlier.push_back(1000);
   expect_axis(*fig_series_y_scale(plot_of(outlier, 0, 29)), -0.306, 5.406, false);
   EXPECT_FALSE(fig_series_y_scale(plot_of({}, 0, 1)));
+}
+
+// Whatever the values on either side of the user's mark do, the value axis shows the mark and
+// the values around it that do not explode, over at least a quarter of its height, and cuts off
+// the rest. Samples at x = 0 ... 40, the mark at x = 20; "shown" are the values the axis must
+// hold, "cut" the ones beyond it.
+TEST(FigureSeriesPlot, TheUsersValueStaysReadableWhateverItsFlanksDo) {
+  struct Case {
+    const char* what;
+    std::function<double(int)> y;  // of sample i, the mark's own at i = 20
+    std::vector<double> shown;
+    std::function<bool(double)> cut;
+  };
+  const auto huge = [](int i) { return (i % 2 == 0 ? 1 : -1) * std::pow(10.0, 20 + std::abs(i - 20)); };
+  const Case cases[] = {
+      {"both flanks beyond 1e20 a sample from the mark: the mark against zero",
+       [&](int i) { return i == 20 ? 125.0 : huge(i); },
+       {0, 125},
+       [](double v) { return std::fabs(v) >= 1e20; }},
+      {"both flanks exploding beyond a calm neighbourhood",
+       [&](int i) { return std::abs(i - 20) <= 4 ? 125.0 + (i - 20) : huge(i); },
+       {123, 124, 125, 126, 127},
+       [](double v) { return std::fabs(v) >= 1e20; }},
+      {"one flank exploding, the other rising to 1e22 before it falls",
+       [&](int i) {
+         return i < 20    ? huge(i)
+                : i == 20 ? 125.0
+                          : (i % 2 == 0 ? 1 : -1) * std::pow(10.0, 22 - 4 * std::abs(i - 25));
+       },
+       {0, 125},
+       [](double v) { return std::fabs(v) >= 1e6; }},
+      {"one flank exploding, the other a line crossing zero at the mark",
+       [&](int i) { return i < 20 ? huge(i) : 0.5 * (i - 20) + 1e-3; },
+       {0, 1e-3, 5, 10},
+       [](double v) { return std::fabs(v) >= 1e20; }},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> ys;
+    for (int i = 0; i <= 40; ++i) ys.push_back(c.y(i));
+    SeriesPlot plot = plot_of(ys, 0, 40);
+    plot.mark = {true, 20, c.y(20)};
+    const AxisScale y = *fig_series_y_scale(plot);
+    for (const double v : c.shown)
+      EXPECT_TRUE(v >= y.low && v <= y.high) << c.what << ": " << v << " off " << y.low << " .. " << y.high;
+    const auto [least, most] = fig_extent(c.shown);
+    EXPECT_GE(fig_axis_pixel(y, least) - fig_axis_pixel(y, most), kPlotHeight / 4) << c.what;
+    for (const double v : ys) EXPECT_TRUE(!c.cut(v) || v < y.low || v > y.high) << c.what << ": " << v;
+  }
 }
 
 TEST(FigureSeriesPlot, DotsLegendShadingAndMark) {
