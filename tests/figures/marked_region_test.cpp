@@ -10,8 +10,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,11 +50,16 @@ const FigureRecord* titled(const FigureList& figures, const std::string& part) {
   return nullptr;
 }
 
-// y(k) of numz[0] / (a0 z^2 + a1 z + a2) for a unit step from sample 0, at rest before it.
+// y(k) of numz[0] / (a0 z^n + a1 z^(n-1) + ... + an) for a unit step from sample 0, at rest before it.
 double discrete_step(double b0, const std::vector<double>& a, int k) {
-  std::vector<double> y{0, 0};
-  for (int n = 0; n + 2 <= k; ++n) y.push_back((b0 - a[1] * y[n + 1] - a[2] * y[n]) / a[0]);
-  return y[static_cast<std::size_t>(k)];
+  const std::size_t n = a.size() - 1;
+  std::vector<double> y;
+  for (std::size_t j = 0; j <= static_cast<std::size_t>(k); ++j) {
+    double sum = j >= n ? b0 : 0.0;
+    for (std::size_t i = 1; i <= std::min(n, j); ++i) sum -= a[i] * y[j - i];
+    y.push_back(sum / a[0]);
+  }
+  return y.back();
 }
 
 // The pixel row of the marked point.
@@ -122,6 +129,74 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
     const double reached = std::stod(said[1]);
     EXPECT_NEAR(reached, c.f(std::stod(said[2])), 1e-3 * std::fabs(reached)) << figure->caption;
     EXPECT_TRUE(reached < y.value(kPlotBottom) || reached > y.value(kPlotTop)) << figure->caption;
+  }
+}
+
+std::uint64_t sparse_now = 0;
+std::uint64_t sparse_clock() {
+  return sparse_now += 1500;  // every reading 1.5 ms later: the sweep keeps a few dozen samples
+}
+
+// Step responses at a late sample of discrete systems whose poles lie just inside the unit circle,
+// swept over the leading coefficient: a step off the user's value moves a pole outside, and the
+// output grows beyond 1e19 within a sample's spacing on both sides (on the right it falls back
+// only towards the sweep's end). Whatever the flanks do, and however few samples the figures'
+// time leaves, the value axis shows the user's own value against zero over at least a quarter of
+// the plot, with the mark where the closed form puts it, and the caption names the places beyond
+// the plot on both sides of it (stretches, places, or a break where the line grows without
+// bound), never a run from a place to itself.
+TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
+  struct Case {
+    std::string numz;
+    std::string denz;
+    std::string k;
+    std::string a;  // the step's height
+  };
+  const Case cases[] = {
+      {"4.04906e-07", "1.0, -2.98064, 2.96128, -0.980641", "449", "49"},
+      // (z - 0.97)^6
+      {"-5.347e-5", "1, -5.82, 14.1135, -18.25346, 13.27939215, -5.1524041542, 0.8329720049", "300", "1"},
+  };
+  for (const Case& c : cases) {
+    const std::string request =
+        figure_request("ctrl_discrete_step", {{"numz", c.numz}, {"denz", c.denz}, {"k", c.k}, {"A", c.a}});
+    std::vector<double> denz;
+    std::stringstream entries(c.denz);
+    for (std::string entry; std::getline(entries, entry, ',');) denz.push_back(std::stod(entry));
+    const double user = std::stod(c.a) * discrete_step(std::stod(c.numz), denz, std::stoi(c.k));
+    for (const bool sparse : {false, true}) {
+      SCOPED_TRACE(request + (sparse ? ", few samples" : ""));
+      sparse_now = 0;
+      const std::optional<ScopedFigureClock> busy =
+          sparse ? std::optional<ScopedFigureClock>(std::in_place, sparse_clock) : std::nullopt;
+      const FigureList figures = figures_of(request);
+      const FigureRecord* figure = titled(figures, "entry 1 varies");
+      ASSERT_NE(figure, nullptr);
+      const test::AxisRead y = test::axis_from(figure->svg, false);
+      EXPECT_GE(std::fabs(y.pixel(user) - y.pixel(0)), kPlotHeight / 4) << figure->caption;
+      EXPECT_NEAR(mark_row(figure->svg), y.pixel(user), 0.5) << figure->caption;
+      std::smatch leaves;
+      ASSERT_TRUE(std::regex_search(figure->caption, leaves,
+                                    std::regex(R"( leaves the plot where (.*?), reaching )")))
+          << figure->caption;
+      const std::string places = leaves[1];
+      bool left = false;
+      bool right = false;
+      const std::regex place(R"(denz\[1\] (?:runs from (\S+) to (\S+)|is (\S+)))");
+      for (auto it = std::sregex_iterator(places.begin(), places.end(), place); it != std::sregex_iterator();
+           ++it) {
+        const std::string from = (*it)[1].matched ? (*it)[1] : (*it)[3];
+        const std::string to = (*it)[2].matched ? (*it)[2] : (*it)[3];
+        EXPECT_TRUE(!(*it)[1].matched || from != to) << "a run from a place to itself: " << figure->caption;
+        left = left || std::stod(to) < 1;
+        right = right || std::stod(from) > 1;
+      }
+      std::smatch pole;
+      if (std::regex_search(figure->caption, pole,
+                            std::regex(R"(grows without bound between two samples \(denz\[1\] = (\S+)\))")))
+        left = left || std::stod(pole[1]) < 1;
+      EXPECT_TRUE(left && right) << figure->caption;
+    }
   }
 }
 

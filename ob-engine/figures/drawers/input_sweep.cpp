@@ -564,11 +564,12 @@ std::optional<FigureDraft> Sweep::draft() const {
                  fig_four_digits(exit.farthest.y) + ".";
       continue;
     }
+    // A stretch of one sample is a place, not a run from it to itself.
     std::vector<std::string> runs;
-    for (const auto& [a, b] : exit.stretches) runs.push_back(place(a) + " to " + place(b));
-    caption += " " + name + " leaves the plot where " + entry + " runs from " +
-               fig_joined(runs, " and from ") + ", reaching " + fig_four_digits(exit.farthest.y) + " at " +
-               entry + " = " + place(exit.farthest.x) + ".";
+    for (const auto& [a, b] : exit.stretches)
+      runs.push_back(entry + (a == b ? " is " + place(a) : " runs from " + place(a) + " to " + place(b)));
+    caption += " " + name + " leaves the plot where " + fig_joined(runs, " and where ") + ", reaching " +
+               fig_four_digits(exit.farthest.y) + " at " + entry + " = " + place(exit.farthest.x) + ".";
   }
   for (const auto& [name, stretches] : as_points) {
     std::vector<std::string> at;
