@@ -292,7 +292,41 @@ rt::Result<std::optional<std::vector<RootCluster>>> settled_after(slong steps, c
   return accepted(clusters_at(q, z, precision), exact, settled, precision);
 }
 
+// The integer polynomial whose coefficients are the balls' midpoints times a common power of
+// two: its roots are the midpoint polynomial's.
+FmpzPoly scaled_midpoints(const acb_poly_struct* q) {
+  const slong length = acb_poly_length(q);
+  FmpzVector mantissas(length), exponents(length);
+  slong least = WORD_MAX;
+  for (slong k = 0; k < length; ++k) {
+    arf_get_fmpz_2exp(mantissas[k], exponents[k], arb_midref(acb_realref(q->coeffs + k)));
+    if (!fmpz_is_zero(mantissas[k])) least = std::min(least, fmpz_get_si(exponents[k]));
+  }
+  FmpzPoly out;
+  for (slong k = 0; k < length; ++k) {
+    if (fmpz_is_zero(mantissas[k])) continue;
+    fmpz_mul_2exp(mantissas[k], mantissas[k], static_cast<ulong>(fmpz_get_si(exponents[k]) - least));
+    fmpz_poly_set_coeff_fmpz(out.get(), k, mantissas[k]);
+  }
+  return out;
+}
+
 }  // namespace
+
+rt::Result<std::optional<std::vector<RootCluster>>> ball_root_clusters(const acb_poly_struct* q,
+                                                                       slong precision) {
+  const slong d = acb_poly_degree(q);
+  const FmpzPoly midpoints = scaled_midpoints(q);
+  if (fmpz_poly_degree(midpoints.get()) != d || fmpz_is_zero(midpoints.get()->coeffs))
+    return std::optional<std::vector<RootCluster>>();
+  OB_CHECK(charge_certified_work(round_steps(d, precision)));
+  RootEstimates estimates = root_estimates(midpoints.get());
+  AcbPoly centre;
+  acb_poly_set_fmpz_poly(centre.get(), midpoints.get(), precision);
+  durand_kerner(estimates.points, centre.get(), steps_per_precision(d, precision), precision);
+  exact_distinct_points(estimates.points, precision);
+  return std::optional(clusters_at(q, estimates.points, precision));
+}
 
 rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, const ClusterSettled& settled) {
   const slong d = fmpz_poly_degree(q);
