@@ -15,9 +15,9 @@
 // product), the fixed point solves every equation with those entries 0; an entry whose equation is
 // not exactly 0 there is let go and the rest tried again. Last, every gain in K's balls is shown
 // to stabilise A - B K (Routh's test on the balls of its characteristic polynomial, after the map
-// of the unit disc to the left half-plane in the discrete form). A stabilising solution is unique, so the balls hold the stabilising
-// solution and its gains. The residual f is formed on exact inputs, the products and the radii
-// are Arb's, so nothing in the bound is estimated.
+// of the unit disc to the left half-plane in the discrete form). A stabilising solution is unique, so the
+// balls hold the stabilising solution and its gains. The residual f is formed on exact inputs, the products
+// and the radii are Arb's, so nothing in the bound is estimated.
 
 #include <optional>
 
