@@ -91,6 +91,16 @@ struct ShownRiccati {
   std::vector<ShownRoot> poles;
 };
 
+// What a pass shows when P and its gains and the poles all decide; else the bits the less decided
+// of them lacks.
+PassOutcome<ShownRiccati> combined(PassOutcome<std::vector<std::vector<double>>> parts,
+                                   PassOutcome<std::vector<ShownRoot>> poles) {
+  if (parts.shown && poles.shown)
+    return PassOutcome<ShownRiccati>{ShownRiccati{std::move(*parts.shown), std::move(*poles.shown)}, 0.0};
+  return PassOutcome<ShownRiccati>{
+      std::nullopt, std::max(parts.shown ? 0.0 : parts.missing_bits, poles.shown ? 0.0 : poles.missing_bits)};
+}
+
 }  // namespace
 
 rt::PyError riccati_unsolved(std::string_view reason) {
@@ -156,18 +166,13 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
                if (family && !exact_gain) {
                  OB_TRY(poles, shown_ball_roots(family->coefficients(proven->K, prec), prec));
                }
-               if (parts.shown && poles.shown)
-                 return PassOutcome<ShownRiccati>{
-                     ShownRiccati{std::move(*parts.shown), std::move(*poles.shown)}, 0.0};
-               return PassOutcome<ShownRiccati>{
-                   std::nullopt,
-                   std::max(parts.shown ? 0.0 : parts.missing_bits, poles.shown ? 0.0 : poles.missing_bits)};
+               return combined(std::move(parts), std::move(poles));
              },
              kMostRiccatiBits + 2 * exponent_span(o)));
   if (!started) return std::optional<ProvenRiccati>();
   if (!shown) {
-    // Past the precision its budget allows, a pole not decided by the proven gain is refused as
-    // any value is that the work of a request cannot certify.
+    // P and its gains decided at the last precision the budget allows, and a pole not: refused as
+    // a value the work of one request cannot certify.
     if (solution_decided) return beyond_request_work();
     return std::optional(ProvenRiccati{});
   }

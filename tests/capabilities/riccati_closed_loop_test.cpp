@@ -94,7 +94,8 @@ Answered answered(const std::string& key, const std::string& inputs) {
   const Value answer = solve(key, inputs);
   if (ob::testing::ThreadCpuClock::now() - start > std::chrono::seconds(1))
     return {Value(), key + " " + inputs + ": over a second of processor time"};
-  if (text_of(answer, "outcome") != "SOLVED") return {Value(), key + " " + inputs + ": " + ob::json::write(answer)};
+  if (text_of(answer, "outcome") != "SOLVED")
+    return {Value(), key + " " + inputs + ": " + ob::json::write(answer)};
   return {values_of(answer), ""};
 }
 
@@ -110,10 +111,11 @@ std::string poles_differ(const char* what, const Value& shown, const std::string
 
 // Each shown pole, the largest first, within the allowance (and half a unit of the twelfth digit
 // of each) of its own fed pole, the nearest not yet taken: as the oracle matched them.
-std::string fed_far_from_shown(std::vector<std::complex<double>> shown, const std::vector<std::complex<double>>& fed,
-                               double allowance) {
+std::string fed_far_from_shown(std::vector<std::complex<double>> shown,
+                               const std::vector<std::complex<double>>& fed, double allowance) {
   if (shown.size() != fed.size()) return "\n  fed and shown poles differ in number";
-  std::ranges::sort(shown, [](std::complex<double> a, std::complex<double> b) { return std::abs(a) > std::abs(b); });
+  std::ranges::sort(shown,
+                    [](std::complex<double> a, std::complex<double> b) { return std::abs(a) > std::abs(b); });
   std::vector<bool> taken(fed.size(), false);
   for (const std::complex<double>& z : shown) {
     std::size_t best = fed.size();
@@ -145,8 +147,10 @@ std::string fault(const LoopCase& c) {
     wrong += differs("the dual regulator's P", *loop.values.find("P"), c.P);
   }
   const Value& loop_gain = *loop.values.find(c.key == "ctrl_kalman_bucy" ? "L" : "K");
-  wrong += differs("loop gain", loop_gain, c.loop_gain) + poles_differ("poles", *loop.values.find("poles"), c.poles);
-  const std::string fed_inputs = R"({"A":)" + c.loop_A + R"(,"B":)" + c.B + R"(,"K":)" + ob::json::write(loop_gain) + "}";
+  wrong += differs("loop gain", loop_gain, c.loop_gain) +
+           poles_differ("poles", *loop.values.find("poles"), c.poles);
+  const std::string fed_inputs =
+      R"({"A":)" + c.loop_A + R"(,"B":)" + c.B + R"(,"K":)" + ob::json::write(loop_gain) + "}";
   const Answered fed = answered("ctrl_state_feedback_poles", fed_inputs);
   if (!fed.fault.empty()) return wrong + "\n  " + fed.fault;
   wrong += poles_differ("fed poles", *fed.values.find("poles"), c.fed);
