@@ -4,31 +4,24 @@
 #include <flint/fmpz_mat.h>
 #include <flint/fmpz_poly.h>
 
-#include <algorithm>
+#include <vector>
+
+#include "numerics/dyadic_integers.h"
 
 namespace ob::control {
 
 ArbVector dyadic_characteristic_polynomial(const ArbVector& M, slong n) {
-  // Each entry m 2^e with m odd, and g the least e.
-  const slong count = n * n;
-  FmpzVector mantissas(count), exponents(count);
-  slong g = WORD_MAX;
-  for (slong i = 0; i < count; ++i) {
-    arf_get_fmpz_2exp(mantissas[i], exponents[i], arb_midref(M[i]));
-    if (!fmpz_is_zero(mantissas[i])) g = std::min(g, fmpz_get_si(exponents[i]));
-  }
-  if (g == WORD_MAX) g = 0;
-  FmpzMatrix Z(n, n);
-  for (slong i = 0; i < count; ++i) {
-    if (fmpz_is_zero(mantissas[i])) continue;
-    fmpz_mul_2exp(Z.at(i / n, i % n), mantissas[i], static_cast<ulong>(fmpz_get_si(exponents[i]) - g));
-  }
+  std::vector<const arf_struct*> entries;
+  for (slong i = 0; i < n * n; ++i) entries.push_back(arb_midref(M[i]));
+  const DyadicIntegers Z = dyadic_integers(entries);
+  FmpzMatrix integers(n, n);
+  for (slong i = 0; i < n * n; ++i) fmpz_set(integers.at(i / n, i % n), Z.integers[i]);
   FmpzPoly p;
-  fmpz_mat_charpoly_berkowitz(p.get(), Z.get());
+  fmpz_mat_charpoly_berkowitz(p.get(), integers.get());
   ArbVector out(n + 1);
   for (slong k = 0; k <= n; ++k) {
     arb_set_fmpz(out[k], fmpz_poly_get_coeff_ptr(p.get(), k));
-    arb_mul_2exp_si(out[k], out[k], g * (n - k));
+    arb_mul_2exp_si(out[k], out[k], Z.exponent * (n - k));
   }
   return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The exact characteristic polynomial of a matrix of dyadic rationals (doubles, their exact
-// products and sums), on FLINT's integer matrices: M is Z 2^g with Z an integer matrix, and
-// det(x - Z 2^g) has the coefficient of x^k of det(x - Z) times 2^(g (n - k)).
+// products and sums), on FLINT's integer matrices: M is Z 2^g with Z an integer matrix
+// (numerics/dyadic_integers), and det(x - Z 2^g) has the coefficient of x^k of det(x - Z) times
+// 2^(g (n - k)).
 
 #include "numerics/arb_handles.h"
 

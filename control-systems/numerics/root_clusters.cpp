@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "numerics/dyadic_integers.h"
 #include "numerics/interval_newton.h"
 #include "numerics/root_estimates.h"
 
@@ -295,19 +296,12 @@ rt::Result<std::optional<std::vector<RootCluster>>> settled_after(slong steps, c
 // The integer polynomial whose coefficients are the balls' midpoints times a common power of
 // two: its roots are the midpoint polynomial's.
 FmpzPoly scaled_midpoints(const acb_poly_struct* q) {
-  const slong length = acb_poly_length(q);
-  FmpzVector mantissas(length), exponents(length);
-  slong least = WORD_MAX;
-  for (slong k = 0; k < length; ++k) {
-    arf_get_fmpz_2exp(mantissas[k], exponents[k], arb_midref(acb_realref(q->coeffs + k)));
-    if (!fmpz_is_zero(mantissas[k])) least = std::min(least, fmpz_get_si(exponents[k]));
-  }
+  std::vector<const arf_struct*> midpoints;
+  for (slong k = 0; k < acb_poly_length(q); ++k) midpoints.push_back(arb_midref(acb_realref(q->coeffs + k)));
+  const DyadicIntegers integers = dyadic_integers(midpoints);
   FmpzPoly out;
-  for (slong k = 0; k < length; ++k) {
-    if (fmpz_is_zero(mantissas[k])) continue;
-    fmpz_mul_2exp(mantissas[k], mantissas[k], static_cast<ulong>(fmpz_get_si(exponents[k]) - least));
-    fmpz_poly_set_coeff_fmpz(out.get(), k, mantissas[k]);
-  }
+  for (slong k = 0; k < integers.integers.size(); ++k)
+    fmpz_poly_set_coeff_fmpz(out.get(), k, integers.integers[k]);
   return out;
 }
 
