@@ -16,7 +16,8 @@ DyadicIntegers dyadic_integers(std::span<const arf_struct* const> values) {
   out.exponent = least == WORD_MAX ? 0 : least;
   for (slong k = 0; k < count; ++k)
     if (!fmpz_is_zero(out.integers[k]))
-      fmpz_mul_2exp(out.integers[k], out.integers[k], static_cast<ulong>(fmpz_get_si(exponents[k]) - out.exponent));
+      fmpz_mul_2exp(out.integers[k], out.integers[k],
+                    static_cast<ulong>(fmpz_get_si(exponents[k]) - out.exponent));
   return out;
 }
 

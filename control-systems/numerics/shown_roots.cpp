@@ -97,8 +97,8 @@ void sort_shown(std::vector<ShownRoot>& shown) {
       shown, [](const ShownRoot& a, const ShownRoot& b) { return a.re != b.re ? a.re < b.re : a.im < b.im; });
 }
 
-// The bits that bring a box's radius to 2^-64 of its centre's modulus: a ball that narrow
-// decides what it shows, but next to a change of its digits.
+// The bits that bring a box's radius to 2^-64 of its centre's modulus: a box that narrow decides
+// what it shows unless it lies across a change of its digits.
 double box_bits_to_decide(const acb_struct* box) {
   constexpr double kTargetBits = 64.0;
   constexpr double kLeastBits = 32.0;
