@@ -203,7 +203,8 @@ void compare_riccati(const char* file, Solver solve, const std::map<std::string,
   const std::vector<GoldenCase> cases = read_golden(file);
   ASSERT_GE(cases.size(), 20u);
   for (const GoldenCase& c : cases) {
-    rt::PyResult solution = riccati_pair(solve(c.fields[0], c.fields[1], c.fields[2], c.fields[3]));
+    rt::PyResult solution =
+        riccati_pair(solve(c.fields[0], c.fields[1], c.fields[2], c.fields[3], LoopPoles::NotShown));
     if (!solution.ok()) {
       ADD_FAILURE() << c.name << ": " << shown(solution);
       continue;

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
+#include "framework/finite_values.h"
 #include "numerics/discrete_step.h"
 #include "numerics/shown_rationals.h"
 
@@ -43,6 +45,38 @@ TEST(ShownRationals, TiesToEvenZeroRuleAndRangeEnds) {
     const rt::Result<std::vector<std::vector<double>>> shown = shown_rationals({{c.values, c.tolerance}});
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown.value()[0], c.shown) << c.values[0].get_str();
+  }
+}
+
+// The entries of an exact vector under the one range rule: an exact entry below half the least
+// subnormal, whose nearest double is 0.0, is 0.0 only beside an entry it is negligible against;
+// alone it is refused, as one beyond the doubles is.
+TEST(ShownRationals, EntriesBelowTheDoublesAreNegligibleOrRefused) {
+  const rt::Rational tiny = rt::Rational(1) / rt::Rational(mpz_class(1) << 1100);
+  const rt::Rational huge{mpz_class(1) << 1100};
+  struct Case {
+    std::vector<rt::Rational> entries;
+    std::optional<std::vector<double>> shown;
+  };
+  const std::vector<Case> cases = {
+      {{q("1"), tiny}, std::vector<double>{1.0, 0.0}},
+      {{q("-3/2"), -tiny, q("0")}, std::vector<double>{-1.5, 0.0, 0.0}},
+      {{tiny}, std::nullopt},
+      {{-tiny, tiny * 2}, std::nullopt},
+      {{rt::Rational(1) / rt::Rational(mpz_class(1) << 1060),
+        rt::Rational(1) / rt::Rational(mpz_class(1) << 1050)},
+       std::nullopt},
+      {{q("1"), huge}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const rt::Result<std::vector<double>> shown = shown_entries(c.entries);
+    if (!c.shown) {
+      ASSERT_FALSE(shown.ok()) << c.entries[0].get_str();
+      EXPECT_EQ(shown.error().message, kOutOfRangeMessage);
+      continue;
+    }
+    ASSERT_TRUE(shown.ok()) << c.entries[0].get_str();
+    EXPECT_EQ(shown.value(), *c.shown) << c.entries[0].get_str();
   }
 }
 
