@@ -86,15 +86,17 @@ std::optional<ExactPolynomial> values_at_roots(const ExactPolynomial& q, const E
 std::uint64_t resultant_steps(const ExactPolynomial& q, const ExactPolynomial& f, const ExactPolynomial& g) {
   const long p_degree = std::max(f.degree(), g.degree());
   const auto m = static_cast<std::uint64_t>(q.degree() + p_degree);
-  const long bits = coefficient_bits(q) * p_degree + std::max(coefficient_bits(f), coefficient_bits(g)) * q.degree();
+  const long bits =
+      coefficient_bits(q) * p_degree + std::max(coefficient_bits(f), coefficient_bits(g)) * q.degree();
   return m * m * m * product_steps(bits);
 }
 
 // The ends of f/g at a point, exactly: f(0)/g(0) at u = 0, else the ends of the ball of f/g at
 // the root tightened to `bits`; nothing where that ball is not finite.
 rt::Result<std::optional<std::pair<rt::Rational, rt::Rational>>> value_ends(const ExactPolynomial& f,
-                                                                          const ExactPolynomial& g,
-                                                                          const RatioPoint& point, long bits) {
+                                                                            const ExactPolynomial& g,
+                                                                            const RatioPoint& point,
+                                                                            long bits) {
   using Ends = std::optional<std::pair<rt::Rational, rt::Rational>>;
   if (point.factor == nullptr) {
     const rt::Rational at_zero(f.coefficient(0) / g.coefficient(0));
@@ -125,8 +127,9 @@ rt::Result<bool> RatioOrder::one_value_between(const rt::Rational& lo, const rt:
     const ExactPolynomial V = at_zero * *at_roots;
     const ExactPolynomial repeated = common_divisor(V, derivative(V));
     const ExactPolynomial squarefree = repeated.degree() > 0 ? exact_quotient(V, repeated) : V;
-    OB_CHECK(charge_certified_work(2 * static_cast<std::uint64_t>((squarefree.degree() + 1) * (squarefree.degree() + 1)) *
-                                   product_steps(coefficient_bits(squarefree))));
+    OB_CHECK(charge_certified_work(
+        2 * static_cast<std::uint64_t>((squarefree.degree() + 1) * (squarefree.degree() + 1)) *
+        product_steps(coefficient_bits(squarefree))));
     values_.emplace(squarefree);
     most_bits_ += deciding_precision(squarefree, ExactPolynomial{1}, ExactPolynomial{1});
   }
