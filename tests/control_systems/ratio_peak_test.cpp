@@ -60,6 +60,12 @@ TEST(PeakOfRatio, LargestValueAmongZeroAndTheStationaryPoints) {
       // equal to every digit, and the lower frequency kept.
       {"two equal peaks", exact({1.0, 0.0, 0.0}), exact({1.0, 0.15625, 4.25390625, 0.15625, 1.0}),
        "(4.26875152712, 0.500554387962)"},
+      // s^4 / (P(s) P*(s)), P = (s^2 + s/8 + 4)(s^2 + 3s/8 + 10) and P* its reverse: four pairs of
+      // stationary points at w and 1/w, the highest pair at 0.49994 and 2.00022 rad/s.
+      {"two equal peaks of an eighth-order system", exact({1.0, 0.0, 0.0, 0.0, 0.0}),
+       exact(
+           {40.0, 22.75, 577.296875, 156.15234375, 1806.127197265625, 156.15234375, 577.296875, 22.75, 40.0}),
+       "(0.0180870737774, 0.499944320668)"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(peak_of_ratio(c.A, c.B)), c.expected) << c.what;
 }
