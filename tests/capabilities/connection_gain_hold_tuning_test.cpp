@@ -330,7 +330,7 @@ const Refused kRefused[] = {
     {"ctrl_pade", R"({"theta":2e-52,"n":6})",
      "theta is too small for this order (the coefficients are beyond the floating-point range)"},
     {"ctrl_cohen_coon", R"({"K":1,"tau":1e300,"theta":1e-300,"controller":"PID"})", kOutOfRange},
-    {"ctrl_cohen_coon", R"({"K":5e-324,"tau":1,"theta":1,"controller":"P"})", kOutOfRange},
+    {"ctrl_cohen_coon", R"({"K":2.3e-308,"tau":1000,"theta":1,"controller":"P"})", kOutOfRange},
     {"ctrl_forward_euler", R"({"num":[1],"den":[1,0,0],"T":1e-200})", kOutOfRange},
     {"ctrl_backward_euler", R"({"num":[1],"den":[1,0,0],"T":1e-200})", kOutOfRange},
     {"ctrl_parallel_connection", R"({"num1":[1e200],"den1":[1,1],"num2":[1],"den2":[1e200,1]})", kOutOfRange},

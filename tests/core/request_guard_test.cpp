@@ -161,6 +161,12 @@ TEST(RequestGuard, NumbersBelowTheNormalDoublesAreNamedAlike) {
       {pade_request(R"("1/1e308")"), "theta: 1/1e308 is below the floating-point range"},
       {R"({"key":"ctrl_pade","inputs":{"theta":"1","n":"1e-400"}})",
        "n: 1e-400 is below the floating-point range."},
+      // A damping below the normal doubles gave a resonant peak beyond them, and a time constant
+      // a bandwidth: no such value is read.
+      {R"({"key":"ctrl_resonant_peak","inputs":{"zeta":5e-324,"wn":1}})",
+       "zeta: 5e-324 is below the floating-point range"},
+      {R"({"key":"ctrl_first_order_specs","inputs":{"K":1,"tau":"5e-324"}})",
+       "tau: 5e-324 is below the floating-point range"},
       // JSON numbers, refused at the gate while the request is read.
       {pade_request("1e-400"), "theta: 1e-400 is below the floating-point range"},
       {pade_request("-4.9e-324"), "theta: -4.9e-324 is below the floating-point range"},
