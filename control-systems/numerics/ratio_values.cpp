@@ -118,7 +118,8 @@ rt::Result<std::optional<std::pair<rt::Rational, rt::Rational>>> value_ends(cons
 RatioOrder::RatioOrder(const ExactPolynomial& f, const ExactPolynomial& g, const ExactPolynomial& q)
     : f_(f), g_(g), q_(q), most_bits_(deciding_precision(q, f, g)) {}
 
-rt::Result<bool> RatioOrder::one_value_between(const rt::Rational& lo, const rt::Rational& hi) {
+rt::Result<bool> RatioOrder::one_value_between(const rt::Rational& lo, const rt::Rational& hi,
+                                               long end_bits) {
   if (!values_) {
     OB_CHECK(charge_certified_work(resultant_steps(q_, f_, g_)));
     std::optional<ExactPolynomial> at_roots = values_at_roots(q_, f_, g_);
@@ -127,12 +128,16 @@ rt::Result<bool> RatioOrder::one_value_between(const rt::Rational& lo, const rt:
     const ExactPolynomial V = at_zero * *at_roots;
     const ExactPolynomial repeated = common_divisor(V, derivative(V));
     const ExactPolynomial squarefree = repeated.degree() > 0 ? exact_quotient(V, repeated) : V;
-    OB_CHECK(charge_certified_work(
-        2 * static_cast<std::uint64_t>((squarefree.degree() + 1) * (squarefree.degree() + 1)) *
-        product_steps(coefficient_bits(squarefree))));
     values_.emplace(squarefree);
+    values_degree_ = squarefree.degree();
+    values_bits_ = coefficient_bits(squarefree);
     most_bits_ += deciding_precision(squarefree, ExactPolynomial{1}, ExactPolynomial{1});
   }
+  // Sturm's sequence at the two ends: about d^2 products of the coefficients' size and d powers
+  // of the ends.
+  const auto d = static_cast<std::uint64_t>(values_degree_);
+  OB_CHECK(
+      charge_certified_work(2 * (d + 1) * (d + 1) * product_steps(values_bits_ + values_degree_ * end_bits)));
   return values_->roots_between(lo, hi) == 1;
 }
 
@@ -144,7 +149,7 @@ rt::Result<int> RatioOrder::compare(const RatioPoint& a, const RatioPoint& b) {
       if (ends_a->second < ends_b->first) return -1;
       if (ends_b->second < ends_a->first) return 1;
       OB_TRY(const bool equal, one_value_between(std::min(ends_a->first, ends_b->first),
-                                                 std::max(ends_a->second, ends_b->second)));
+                                                 std::max(ends_a->second, ends_b->second), bits));
       if (equal) return 0;
     }
   }

@@ -37,12 +37,15 @@ class RatioOrder {
   rt::Result<int> compare(const RatioPoint& a, const RatioPoint& b);
 
  private:
-  rt::Result<bool> one_value_between(const rt::Rational& lo, const rt::Rational& hi);
+  // Whether V has a single root in [lo, hi], ends of about `end_bits` bits.
+  rt::Result<bool> one_value_between(const rt::Rational& lo, const rt::Rational& hi, long end_bits);
 
   const ExactPolynomial& f_;
   const ExactPolynomial& g_;
   const ExactPolynomial& q_;
   std::optional<SturmSequence> values_;  // V's square-free part, formed at the first meeting
+  long values_degree_ = 0;
+  long values_bits_ = 0;
   long most_bits_;
 };
 
