@@ -9,10 +9,10 @@ otherwise at w = 0, |G| = |k / c|, whose decibels are exactly 0 where |k / c| = 
 the boundary the peak exceeds |G(0)| by as little as 1e-32 of it, so both show the same 12 digits
 and only the exact values tell them apart. Evaluated at 150 digits, rounded to 12 half to even.
 
-Systems: b = 2 zeta sqrt(a c) rounded, for zeta = (1 + s m 10^-e) / sqrt(2), m from 1 to 10 and e from 2 to 16, on
-either side (seed 58111, which no other golden uses); the doubles next to the boundary; the
-boundary held exactly (den [2, 2, 1]: b^2 = 2 a c); the questions that showed 0 dB at w = 0 for a
-peak inside (den [1, 1.41421356, 1] and [1, 1.4142115762732559, 1]). The standard form
+Systems: b = 2 zeta sqrt(a c) rounded, for zeta = (1 + s m 10^-e) / sqrt(2) with s = +-1, m from
+1 to 10 and e from 2 to 16 (seed 58111, which no other golden uses); the doubles next to the
+boundary; the boundary held exactly (den [2, 2, 1]: b^2 = 2 a c); the questions that showed 0 dB
+at w = 0 for a peak inside (den [1, 1.41421356, 1] and [1, 1.4142115762732559, 1]). The standard form
 wn^2 / (s^2 + 2 zeta wn s + wn^2) with wn a power of two has exact coefficients, and
 ctrl_resonant_peak of (zeta, wn) shows the same peak: its rows follow, or its refusal where zeta is
 not below the double 0.7071067811865475 that the capability compares with.
@@ -101,7 +101,6 @@ def main():
     for _ in range(24):
         zeta = float(damping_near_boundary(rng, rng.choice([1, -1])))
         rows += standard_rows(zeta, rng.choice([0.25, 1.0, 8.0, 1024.0]))
-    keyed = [(key, inputs, outcome) for key, inputs, outcome in rows]
     # The boundary held exactly (b^2 = 2 a c): the peak is |G(0)|, 0 dB where that is 1; and the
     # doubles beside it.
     exact = [(1.0, 2.0, 2.0, 1.0), (1.0, 1.0, 2.0, 2.0), (3.0, 1.0, 2.0, 2.0), (0.5, 4.0, 4.0, 2.0),
@@ -109,16 +108,16 @@ def main():
              (-1.0, 0.5, 1.0, 1.0), (1.0, 0.5, 0.9999999999999999, 1.0)]
     for k, a, b, c in exact:
         key, inputs, peak = hinf_row(k, a, b, c)
-        keyed.append((key, inputs, "ok " + json.dumps(peak, separators=(",", ":"))))
+        rows.append((key, inputs, "ok " + json.dumps(peak, separators=(",", ":"))))
     for side in [1, -1] * 12:
         key, inputs, peak = hinf_row(*general_system(rng, side))
-        keyed.append((key, inputs, "ok " + json.dumps(peak, separators=(",", ":"))))
+        rows.append((key, inputs, "ok " + json.dumps(peak, separators=(",", ":"))))
     lines = [
         "# Written by tests/oracles/damping_boundary_golden.py (mpmath " + mpmath.__version__ +
         ", 150 digits, Decimal half-even); do not edit by hand.",
         "# key<TAB>inputs<TAB>ok outputs | refused message",
     ]
-    for key, inputs, outcome in keyed:
+    for key, inputs, outcome in rows:
         lines.append(f"{key}\t{json.dumps(inputs, separators=(',', ':'))}\t{outcome}")
     path = GOLDEN / "control_damping_boundary.txt"
     path.write_text("\n".join(lines) + "\n")
