@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <complex>
+#include <cstddef>
+#include <vector>
 
 namespace ob::figures::test {
 
@@ -19,6 +21,12 @@ double second_order_step(double zeta, double wn, double t) {
   return 1 - (p2 * std::exp(-p1 * t) - p1 * std::exp(-p2 * t)) / (p2 - p1);
 }
 
+double second_order_step_error(double zeta, double wn, double t) {
+  const double root = std::sqrt(1 - zeta * zeta);
+  const double wd = wn * root;
+  return std::exp(-zeta * wn * t) * (std::cos(wd * t) + zeta / root * std::sin(wd * t));
+}
+
 double quadratic_step(const std::vector<double>& den, double t) {
   const double a = den[0];
   const double b = den[1];
@@ -31,6 +39,12 @@ double quadratic_step(const std::vector<double>& den, double t) {
   const std::complex<double> y =
       1 / c + std::exp(p1 * t) / (p1 * a * (p1 - p2)) + std::exp(p2 * t) / (p2 * a * (p2 - p1));
   return y.real();
+}
+
+double discrete_step(double b0, const std::vector<double>& a, int k) {
+  std::vector<double> y{0, 0};
+  for (int n = 0; n + 2 <= k; ++n) y.push_back((b0 - a[1] * y[n + 1] - a[2] * y[n]) / a[0]);
+  return y[static_cast<std::size_t>(k)];
 }
 
 }  // namespace ob::figures::test

@@ -48,13 +48,6 @@ const FigureRecord* titled(const FigureList& figures, const std::string& part) {
   return nullptr;
 }
 
-// y(k) of numz[0] / (a0 z^2 + a1 z + a2) for a unit step from sample 0, at rest before it.
-double discrete_step(double b0, const std::vector<double>& a, int k) {
-  std::vector<double> y{0, 0};
-  for (int n = 0; n + 2 <= k; ++n) y.push_back((b0 - a[1] * y[n + 1] - a[2] * y[n]) / a[0]);
-  return y[static_cast<std::size_t>(k)];
-}
-
 // The pixel row of the marked point.
 double mark_row(const std::string& svg) {
   std::smatch found;
@@ -93,7 +86,7 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
                       {{"numz", "0.2"}, {"denz", "1, -1.2, 0.9"}, {"k", "40"}, {"A", "1"}}),
        "entry 1", "denz[1]",
        [](double a0) {
-         return discrete_step(0.2, {a0, -1.2, 0.9}, 40);
+         return test::discrete_step(0.2, {a0, -1.2, 0.9}, 40);
        },
        1, 1.75},
   };
@@ -115,7 +108,7 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
     EXPECT_GE(bottom - top, kPlotHeight / 4) << figure->caption;
     EXPECT_LE(test::farthest_chord_middle(figure->svg, c.f), 2.0) << figure->caption;
     std::smatch said;
-    const std::regex leaves(" leaves the plot where " +
+    const std::regex leaves(" leaves the plot (?:twice |[0-9]+ times )?where " +
                             std::regex_replace(c.entry, std::regex(R"([\[\]])"), R"(\$&)") +
                             R"( runs from \S+ to \S+, reaching (\S+) at \S+ = (\S+)\.)");
     ASSERT_TRUE(std::regex_search(figure->caption, said, leaves)) << figure->caption;

@@ -10,6 +10,7 @@
 #include "figures/document/number_forms.h"
 #include "figures/drawers/count_changes.h"
 #include "figures/drawers/sweep_refinement.h"
+#include "figures/drawers/sweep_sentences.h"
 #include "figures/plot/mark_label.h"
 #include "figures/plot/series_plot.h"
 #include "figures/reading/value_readers.h"
@@ -489,7 +490,7 @@ std::optional<FigureDraft> Sweep::draft() const {
   });
   plot.log_x = c_.range_kind == RangeKind::Decades;
   plot.reaches_zero = refinement_.reaches_zero;
-  // Where each line runs beyond the value axis, other than beside a break.
+  // Where each line runs beyond the value axis.
   const std::optional<AxisScale> y_scale = fig_series_y_scale(plot);
   std::vector<std::optional<PlotExit>> exits(plot.series.size());
   for (std::size_t j = 0; y_scale && j < plot.series.size(); ++j)
@@ -499,8 +500,9 @@ std::optional<FigureDraft> Sweep::draft() const {
   std::vector<double> places{xmin, xmax, v};
   for (const std::optional<PlotExit>& exit : exits) {
     if (!exit) continue;
-    places.push_back(exit->farthest.x);
-    for (const auto& [a, b] : exit->stretches) places.insert(places.end(), {a, b});
+    if (exit->farthest) places.push_back(exit->farthest->x);
+    for (const ExitSpan& span : fig_exit_spans(*exit, plot.mark))
+      places.insert(places.end(), {span.from, span.to});
   }
   for (const auto& [name, stretches] : as_points) {
     for (const PlotStretch& s : stretches) places.insert(places.end(), {s.from, s.to});
@@ -548,27 +550,12 @@ std::optional<FigureDraft> Sweep::draft() const {
   if (marked)
     caption += " Marked: your " + fig_label_text({{x_part}, {}}) + unit + " gives " +
                fig_label_text({{y_part}, {}}) + ".";
-  for (const auto& [name, breaks] : unbounded) {
-    std::vector<std::string> at;
-    for (const PlotBreak& b : breaks) at.push_back(fig_four_digits(b.x));
-    caption += " The line of " + name + " breaks where it grows without bound between two samples (" + entry +
-               " = " + fig_joined(at, ", ") + ").";
-  }
+  std::vector<double> sampled;
+  for (const SweepSample& s : samples_) sampled.push_back(s.x);
+  for (const auto& [name, breaks] : unbounded)
+    caption += fig_unbounded_sentence(name, entry, breaks, sampled);
   for (std::size_t j = 0; j < plot.series.size(); ++j) {
-    if (!exits[j]) continue;
-    const PlotExit& exit = *exits[j];
-    const std::string& name = plot.series[j].label;
-    const auto& [from, to] = exit.stretches.front();
-    if (exit.stretches.size() == 1 && from == to) {
-      caption += " " + name + " leaves the plot at " + entry + " = " + place(from) + ", where it is " +
-                 fig_four_digits(exit.farthest.y) + ".";
-      continue;
-    }
-    std::vector<std::string> runs;
-    for (const auto& [a, b] : exit.stretches) runs.push_back(place(a) + " to " + place(b));
-    caption += " " + name + " leaves the plot where " + entry + " runs from " +
-               fig_joined(runs, " and from ") + ", reaching " + fig_four_digits(exit.farthest.y) + " at " +
-               entry + " = " + place(exit.farthest.x) + ".";
+    if (exits[j]) caption += fig_exit_sentence(plot.series[j].label, entry, *exits[j], plot.mark, place);
   }
   for (const auto& [name, stretches] : as_points) {
     std::vector<std::string> at;
