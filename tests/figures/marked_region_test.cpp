@@ -197,10 +197,10 @@ double pade_entry(int n, int entry, double theta) {
   return c(power) / c(n) * std::pow(theta, power - n);
 }
 
-// The entry k (counted from 1) that a sweep's title names: "... entry k ...".
+// The entry k (counted from 1) that a sweep's title names first: "Entry k of the ... as ...".
 int entry_of(const std::string& title) {
   std::smatch found;
-  return std::regex_search(title, found, std::regex("entry ([0-9]+)")) ? std::stoi(found[1]) : 0;
+  return std::regex_search(title, found, std::regex("[Ee]ntry ([0-9]+)")) ? std::stoi(found[1]) : 0;
 }
 
 // Sweeps of smooth curves over decades of their value: the zero-order hold's pole -exp(-p T / a)
@@ -216,7 +216,7 @@ TEST_F(MarkedRegion, ChordsMeetTheirCurvesOrTheCaptionSaysWhy) {
   const double T = 2.3e-5;
   const Case cases[] = {
       {figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 400000"}, {"T", "2.3e-5"}}),
-       "entry 1 varies", [p, T](double a) { return -std::exp(-p / a * T); }},
+       "as entry 1 of the", [p, T](double a) { return -std::exp(-p / a * T); }},
       {figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 400000"}, {"T", "2.3e-5"}}),
        "sampling period", [p](double x) { return -std::exp(-p * x); }},
   };
@@ -249,7 +249,7 @@ TEST_F(MarkedRegion, ASmallSamplingTimeStillDrawsItsSweeps) {
   const FigureList figures =
       figures_of(figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 1"}, {"T", "1e-3"}}));
   const std::pair<std::string, std::function<double(double)>> sweeps[] = {
-      {"entry 1 varies", [](double a) { return -std::exp(-1e-3 / a); }},
+      {"as entry 1 of the", [](double a) { return -std::exp(-1e-3 / a); }},
       {"sampling period", [](double x) { return -std::exp(-x); }},
   };
   for (const auto& [title_part, f] : sweeps) {
@@ -289,7 +289,7 @@ TEST_F(MarkedRegion, PlacesACaptionNamesAreToldApart) {
 TEST_F(MarkedRegion, TheLastDigitsFlickerIsNoCurve) {
   const FigureList figures = figures_of(figure_request(
       "ctrl_pid_closed_loop", {{"num", "1"}, {"den", "1, 0.002, 1"}, {"Kp", "1e-3"}, {"Ki", "1e-6"}}));
-  const FigureRecord* figure = titled(figures, "entry 1 varies");
+  const FigureRecord* figure = titled(figures, "as entry 1 of the");
   ASSERT_NE(figure, nullptr);
   const test::AxisRead y = test::axis_from(figure->svg, false);
   EXPECT_GT(y.value(kPlotTop), 1.0) << figure->caption;
@@ -303,7 +303,7 @@ TEST_F(MarkedRegion, TheLastDigitsFlickerIsNoCurve) {
 TEST_F(MarkedRegion, ALastDigitStepIsNoJump) {
   const FigureList figures = figures_of(figure_request(
       "ctrl_pid_closed_loop", {{"num", "10000"}, {"den", "1, 1"}, {"Kp", "3e+06"}, {"Ki", "2e+06"}}));
-  const FigureRecord* figure = titled(figures, "denominator, entry 1 varies");
+  const FigureRecord* figure = titled(figures, "entry 1 of the plant denominator varies");
   ASSERT_NE(figure, nullptr);
   ASSERT_NE(figure->caption.find("den[1] runs from"), std::string::npos) << figure->caption;
   const test::AxisRead x = test::axis_from(figure->svg, true);
@@ -321,7 +321,7 @@ TEST_F(MarkedRegion, ALastDigitStepIsNoJump) {
 TEST_F(MarkedRegion, AZeroEntryIsSweptOnItsInputsScale) {
   const FigureList figures =
       figures_of(figure_request("ctrl_ss_eigenvalues", {{"A", "0 0.001; -0.002 -0.003"}}));
-  const FigureRecord* sweep = titled(figures, "row 1 column 1 varies");
+  const FigureRecord* sweep = titled(figures, "as row 1 column 1 of the");
   ASSERT_NE(sweep, nullptr);
   EXPECT_NE(sweep->caption.find("runs from -0.003 to 0.003,"), std::string::npos) << sweep->caption;
   std::smatch band;
@@ -339,7 +339,7 @@ TEST_F(MarkedRegion, AZeroEntryIsSweptOnItsInputsScale) {
 TEST_F(MarkedRegion, ABandsOnlySweepMarksTheUsersValue) {
   const FigureList figures =
       figures_of(figure_request("ctrl_discrete_lyapunov", {{"A", "0.0005 0; 0 0.0005"}, {"Q", "3 0; 0 3"}}));
-  const FigureRecord* sweep = titled(figures, "row 1 column 1 varies");
+  const FigureRecord* sweep = titled(figures, "as row 1 column 1 of the");
   ASSERT_NE(sweep, nullptr);
   ASSERT_EQ(sweep->svg.find("<path class=\"obp-c"), std::string::npos) << "not a sweep of the bands alone";
   EXPECT_NE(sweep->svg.find(">your Q[1,1] = 3</text>"), std::string::npos) << sweep->caption;

@@ -381,10 +381,20 @@ std::string y_axis_title(const FigureContext& context, const std::vector<OutputR
   return "Value";
 }
 
-// "{quantity} as {the swept input} varies".
+// "{quantity} as {the swept input} varies", each named in words.
 std::string sweep_title(const std::string& quantity, const SweepCandidate& candidate) {
   return fig_capitalize(fig_truncate_text(quantity, 60)) + " as " +
-         fig_decapitalize(fig_candidate_label(candidate, 50)) + " varies";
+         fig_decapitalize(fig_candidate_words(candidate, 50)) + " varies";
+}
+
+// The quantity a sweep follows, in words: its first output that moves, or the output its bands
+// show.
+std::string swept_quantity(const FigureContext& context, const SweepCandidate& candidate,
+                           const std::vector<OutputRef>& followed) {
+  if (!followed.empty()) return fig_output_words(context.values, followed.front());
+  if (candidate.label_output)
+    return fig_name_in_words(fig_output_display_name(context.values, *candidate.label_output));
+  return {};
 }
 
 std::optional<FigureDraft> Sweep::draft() const {
@@ -519,18 +529,13 @@ std::optional<FigureDraft> Sweep::draft() const {
   if (marked)
     plot.mark_short_text = fig_fit_label({{y_part}, {}}, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
 
-  std::string quantity;
-  if (!followed.empty() && !constant)
-    quantity = fig_output_label(context_.values, followed.front());
-  else if (c_.label_output)
-    quantity = fig_output_display_name(context_.values, *c_.label_output);
-  const std::string stripped = fig_strip_parenthetical(quantity);
+  const std::string quantity = swept_quantity(context_, c_, constant ? std::vector<OutputRef>() : followed);
   FigureDraft figure;
-  figure.title = sweep_title(stripped, c_);
+  figure.title = sweep_title(quantity, c_);
   figure.body = fig_draw_series(plot);
 
   const std::string unit = unit_suffix(c_.unit);
-  std::string caption = fig_capitalize(stripped) + " as " + entry + " runs from " + place(xmin) + " to " +
+  std::string caption = fig_capitalize(quantity) + " as " + entry + " runs from " + place(xmin) + " to " +
                         place(xmax) + unit + ", every other input as you entered it (" +
                         std::to_string(answered) + " solutions).";
   const auto gaps = static_cast<std::size_t>(
@@ -586,12 +591,7 @@ std::optional<FigureDraft> Sweep::draft() const {
 }  // namespace
 
 std::string fig_left_out_sweep_sentence(const FigureContext& context, const SweepCandidate& candidate) {
-  std::string quantity;
-  if (!candidate.series.empty())
-    quantity = fig_output_label(context.values, candidate.series.front());
-  else if (candidate.label_output)
-    quantity = fig_output_display_name(context.values, *candidate.label_output);
-  return " The figure \"" + sweep_title(fig_strip_parenthetical(quantity), candidate) +
+  return " The figure \"" + sweep_title(swept_quantity(context, candidate, candidate.series), candidate) +
          "\" is left out: the figures' time ran out before it could be computed.";
 }
 
