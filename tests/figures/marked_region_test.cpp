@@ -457,4 +457,51 @@ TEST_F(MarkedRegion, ASweepLeftOutForTimeIsNamed) {
   EXPECT_GT(left_out, 0u);
 }
 
+std::uint64_t paced_now = 0;
+std::uint64_t pace = 0;
+std::uint64_t paced_clock() {
+  return paced_now += pace;
+}
+
+// However busy the machine, at whatever moment the window closes (while the candidates are tried,
+// between two sweeps, or before the first), every sweep an idle machine draws is drawn, named as
+// left out, or stands among the inputs the figures say they could not try: a later sweep whose
+// samples the window, not the count, made too few is no longer dropped in silence, nor is a
+// first sweep, nor a candidate the window kept from its probe.
+TEST_F(MarkedRegion, EveryPaceAccountsForTheSweepsOfAnIdleMachine) {
+  const std::string requests[] = {
+      figure_request("ctrl_h2_norm", {{"num", "[1]"}, {"den", "[1, 1]"}}),
+      figure_request("ctrl_h2_norm", {{"num", "[1, 2]"}, {"den", "[1, 3, 2]"}}),
+      figure_request("ctrl_ackermann", {{"A", "0, 1; 0, 0"}, {"B", "[0, 1]"}, {"alpha", "[1, 4, 4]"}}),
+  };
+  for (const std::string& request : requests) {
+    std::vector<std::string> sweeps;
+    for (const FigureRecord& figure : figures_of(request)) {
+      if (figure.title.ends_with(" varies")) sweeps.push_back(figure.title);
+    }
+    ASSERT_FALSE(sweeps.empty()) << request;
+    // Readings from a tenth of a millisecond apart, where the window holds every sample, to 20 ms
+    // apart, where it holds none.
+    for (std::uint64_t step = 100; step <= 20'000; step += step / 10) {
+      SCOPED_TRACE(request + " at " + std::to_string(step) + " us a reading");
+      paced_now = 0;
+      pace = step;
+      const ScopedFigureClock busy(paced_clock);
+      const FigureList loaded = figures_of(request);
+      for (const std::string& title : sweeps) {
+        bool told = false;
+        for (const FigureRecord& figure : loaded) {
+          told = told || figure.title == title ||
+                 figure.caption.find("The figure \"" + title + "\" is left out: the figures' time ran out") !=
+                     std::string::npos ||
+                 figure.caption.find(
+                     "The figures' time ran out before every input could be tried for a sweep.") !=
+                     std::string::npos;
+        }
+        EXPECT_TRUE(told) << title;
+      }
+    }
+  }
+}
+
 }  // namespace ob::figures::marked_region_test
