@@ -117,14 +117,15 @@ double farthest_chord_middle(const std::string& svg, const std::function<double(
       const Pixel a{run[k].x, row(run[k].y)};
       const Pixel b{run[k + 1].x, row(run[k + 1].y)};
       // The curve's points within the SVG's rounding (a tenth of a pixel) of the chord's middle,
-      // the nearest of them to the chord as drawn: a chord narrower than a pixel may rise steeply
-      // past a peak narrower still.
+      // and as much again for the axis read from its rounded ticks, the nearest of them to the
+      // chord as drawn: a chord narrower than a pixel may rise steeply past a peak narrower still,
+      // or cross the plot where its value runs through many plot heights within that rounding.
       // The curve runs between the points it is evaluated at: one that crosses the band of the
       // plot within a step of them meets a steep chord there.
       double nearest = INFINITY;
       std::optional<Pixel> before;
       for (int step = -kRoundingSteps; step <= kRoundingSteps; ++step) {
-        const double px = (a.x + b.x) / 2 + 0.05 * step / kRoundingSteps;
+        const double px = (a.x + b.x) / 2 + 0.1 * step / kRoundingSteps;
         const double curve = y.pixel(f(x.value(px)));
         if (std::isnan(curve)) {
           before.reset();

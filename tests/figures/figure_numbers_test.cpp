@@ -356,7 +356,7 @@ TEST(FigureNumbers, SweepsFollowAnOutputThatMoves) {
         "ctrl-c2d-zoh-live-1", "ctrl-tustin-prewarp-live-1"}) {
     const FigureRecord* figure = figure_of(slug);
     ASSERT_NE(figure, nullptr) << slug;
-    EXPECT_NE(figure->title.find("(leading coefficient 1), entry 2 as"), std::string::npos) << figure->title;
+    EXPECT_TRUE(figure->title.starts_with("Entry 2 of the denominator in z as")) << figure->title;
     EXPECT_EQ(figure->caption.find("denz[1]"), std::string::npos) << figure->caption;
   }
 }

@@ -210,14 +210,18 @@ TEST(FigureAxes, TickLabelsNeverTouchNorLeaveTheCanvas) {
   }
 }
 
-TEST(FigurePaths, GapsLogAxesAndPoleBreaks) {
+// Only a point without a value lifts the pen: a steep crossing of zero is drawn whole, since where a
+// line breaks (a pole, a jump) is the sweep's to find, not the path's to guess.
+TEST(FigurePaths, OnlyGapsLiftThePen) {
   const AxisScale x = fig_x_axis(0, 2);
   const AxisScale y = fig_y_axis(0, 2);
   EXPECT_EQ(svg_path_data({{true, 0, 0}, {false, 0, 0}, {true, 1, 1}, {true, 2, 2}}, x, y),
             "M96.0,278.0 M300.0,161.0 L504.0,44.0");
   EXPECT_EQ(svg_path_data({}, x, y), "");
   const AxisScale wide = fig_y_axis(-6, 6);
-  EXPECT_EQ(svg_path_data({{true, 0, 5}, {true, 1, -5}}, x, wide), "M96.0,63.5 M300.0,258.5");
+  EXPECT_EQ(svg_path_data({{true, 0, 5}, {true, 1, -5}}, x, wide), "M96.0,63.5 L300.0,258.5");
+  EXPECT_EQ(svg_path_data({{true, 0, 5}, {false, 0.5, 0}, {true, 1, -5}}, x, wide),
+            "M96.0,63.5 M300.0,258.5");
   EXPECT_EQ(svg_path_data({{true, 0, 5}, {true, 1, 0}}, x, wide), "M96.0,63.5 L300.0,161.0");
   // A point that a log axis cannot show lifts the pen like a gap.
   EXPECT_EQ(svg_path_data({{true, 1, 1}, {true, 2, -1}, {true, 3, 10}}, fig_x_axis(0, 4),

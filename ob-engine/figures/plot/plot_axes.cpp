@@ -311,12 +311,8 @@ struct PathStroke {
 
 std::vector<PathStroke> path_strokes(const std::vector<PlotPoint>& points, const AxisScale& x,
                                      const AxisScale& y) {
-  constexpr double kPoleBreak = 140.4;  // 0.6 of the plot height
   std::vector<PathStroke> strokes;
   bool pen_down = false;
-  bool drawn = false;
-  double last_y = 0;
-  double last_py = 0;
   for (const PlotPoint& point : points) {
     if (!point.present || (x.log && !(point.x > 0)) || (y.log && !(point.y > 0))) {
       pen_down = false;
@@ -328,11 +324,8 @@ std::vector<PathStroke> path_strokes(const std::vector<PlotPoint>& points, const
       pen_down = false;
       continue;
     }
-    const bool pole_break = drawn && last_y * point.y < 0 && std::fabs(py - last_py) > kPoleBreak;
-    strokes.push_back({!pen_down || pole_break, px, py, point});
-    pen_down = drawn = true;
-    last_y = point.y;
-    last_py = py;
+    strokes.push_back({!pen_down, px, py, point});
+    pen_down = true;
   }
   return strokes;
 }

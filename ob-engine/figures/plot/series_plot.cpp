@@ -495,23 +495,68 @@ std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
 }
 
 std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, const AxisScale& y) {
+  const std::vector<PlotBreak>& breaks = plot.series[i].breaks;
+  const auto break_between = [&](double a, double b, bool poles_only) -> std::optional<double> {
+    for (const PlotBreak& brk : breaks) {
+      if (a <= brk.x && brk.x <= b && (!poles_only || brk.grows)) return brk.x;
+    }
+    return std::nullopt;
+  };
+  const auto side_of = [&](double v) { return v > y.high ? 1 : v < y.low ? -1 : 0; };
   const auto beyond = [&](double v) { return std::max(y.low - v, v - y.high); };
-  // Beside the mark, one stretch on each side of it (two flanks are two places).
-  const auto side = [&](double x) { return plot.mark.present && x > plot.mark.x; };
-  std::optional<PlotExit> exit;
-  for (const PlotPoint& p : plot.series[i].points) {
-    if (!p.present || near_a_break(plot, p.x) || (p.y >= y.low && p.y <= y.high)) continue;
-    if (!exit) {
-      exit = PlotExit{{{p.x, p.x}}, p};
+  PlotExit exit;
+  bool beside_a_pole = false;
+  std::optional<PlotPoint> farthest;
+  std::optional<PlotPoint> run_farthest;
+  int run_side = 0;
+  // Since the last sample with a value: whether the line passed a place where it grows without
+  // bound (and where), or any break.
+  bool passed_pole = false;
+  double pole = 0;
+  bool broken = false;
+  const auto end_run = [&]() {
+    if (run_side == 0) return;
+    if (passed_pole) {
+      exit.runs.back().to = pole;
+      beside_a_pole = true;
+    } else if (!farthest || beyond(run_farthest->y) > beyond(farthest->y)) {
+      farthest = run_farthest;
+    }
+    run_side = 0;
+  };
+  const std::vector<PlotPoint>& points = plot.series[i].points;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const PlotPoint& p = points[k];
+    if (k > 0) {
+      // A refused sample may lie on the very place where the line grows without bound.
+      if (const std::optional<double> at = break_between(points[k - 1].x, p.x, true)) {
+        passed_pole = true;
+        pole = *at;
+      }
+      broken = broken || break_between(points[k - 1].x, p.x, false).has_value();
+    }
+    if (!p.present) {
+      broken = true;
       continue;
     }
-    std::pair<double, double>& last = exit->stretches.back();
-    if (side(last.first) == side(p.x))
-      last.second = p.x;
-    else
-      exit->stretches.push_back({p.x, p.x});
-    if (beyond(p.y) > beyond(exit->farthest.y)) exit->farthest = p;
+    const int side = side_of(p.y);
+    if (run_side != 0 && (side != run_side || broken)) end_run();
+    if (side != 0 && run_side == 0) {
+      exit.runs.push_back({passed_pole ? pole : p.x, p.x});
+      beside_a_pole = beside_a_pole || passed_pole;
+      run_side = side;
+      run_farthest = p;
+    }
+    if (side != 0) {
+      exit.runs.back().to = p.x;
+      if (beyond(p.y) > beyond(run_farthest->y)) run_farthest = p;
+    }
+    passed_pole = false;
+    broken = false;
   }
+  end_run();
+  if (exit.runs.empty()) return std::nullopt;
+  if (!beside_a_pole) exit.farthest = farthest;
   return exit;
 }
 
