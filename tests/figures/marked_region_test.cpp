@@ -158,7 +158,7 @@ TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
       const std::optional<ScopedFigureClock> busy =
           sparse ? std::optional<ScopedFigureClock>(std::in_place, sparse_clock) : std::nullopt;
       const FigureList figures = figures_of(request);
-      const FigureRecord* figure = titled(figures, "entry 1 varies");
+      const FigureRecord* figure = titled(figures, "entry 1 of the denominator in z varies");
       ASSERT_NE(figure, nullptr);
       const test::AxisRead y = test::axis_from(figure->svg, false);
       EXPECT_GE(std::fabs(y.pixel(user) - y.pixel(0)), kPlotHeight / 4) << figure->caption;
@@ -180,8 +180,9 @@ TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
         right = right || std::stod(from) > 1;
       }
       std::smatch pole;
-      if (std::regex_search(figure->caption, pole,
-                            std::regex(R"(grows without bound between two samples \(denz\[1\] = (\S+)\))")))
+      if (std::regex_search(
+              figure->caption, pole,
+              std::regex(R"(grows without bound (?:between two samples \(|towards )denz\[1\] = (\S+))")))
         left = left || std::stod(pole[1]) < 1;
       EXPECT_TRUE(left && right) << figure->caption;
     }
