@@ -55,20 +55,6 @@ std::string request(const std::string& key, const std::string& A, const std::str
          R"(":)" + R + "}";
 }
 
-void flatten(const Value& v, std::vector<double>& out) {
-  if (v.is_array()) {
-    for (const Value& item : v.items()) flatten(item, out);
-  } else {
-    out.push_back(v.to_double().value_or(NAN));
-  }
-}
-
-std::vector<double> numbers_of(const Value& v) {
-  std::vector<double> out;
-  flatten(v, out);
-  return out;
-}
-
 // Poles shown as numbers or {"re", "im"}, or written as [re, im] pairs, in their order.
 std::vector<std::complex<double>> poles_of(const Value& list) {
   std::vector<std::complex<double>> out;

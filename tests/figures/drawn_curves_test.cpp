@@ -29,6 +29,7 @@
 namespace ob::figures::drawn_curves_test {
 
 using ob::test::figure_request;
+using test::titled;
 
 std::uint64_t still_clock() {
   return 11'000'000;
@@ -37,13 +38,6 @@ std::uint64_t still_clock() {
 FigureList figures_of(const std::string& request) {
   core::engine_solve_json(control::model(), request);
   return test::parsed_figures(figure_entry(control::model, request));
-}
-
-const FigureRecord* titled(const FigureList& figures, const std::string& part) {
-  for (const FigureRecord& figure : figures) {
-    if (figure.title.find(part) != std::string::npos) return &figure;
-  }
-  return nullptr;
 }
 
 // The runs of the drawn line beyond the plot on one side of the mark: how many, and the x of the

@@ -33,6 +33,7 @@
 namespace ob::figures::marked_region_test {
 
 using ob::test::figure_request;
+using test::titled;
 
 std::uint64_t still_clock() {
   return 9'000'000;
@@ -41,13 +42,6 @@ std::uint64_t still_clock() {
 FigureList figures_of(const std::string& request) {
   core::engine_solve_json(control::model(), request);
   return test::parsed_figures(figure_entry(control::model, request));
-}
-
-const FigureRecord* titled(const FigureList& figures, const std::string& part) {
-  for (const FigureRecord& figure : figures) {
-    if (figure.title.find(part) != std::string::npos) return &figure;
-  }
-  return nullptr;
 }
 
 // The pixel row of the marked point.
