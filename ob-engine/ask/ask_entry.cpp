@@ -14,6 +14,7 @@
 #include "ask/reading.h"
 #include "ask/terms_reading.h"
 #include "ask/written_braces.h"
+#include "ask/written_labels.h"
 #include "ask/written_rows.h"
 #include "core/answer.h"
 #include "core/request_guard.h"
@@ -141,11 +142,14 @@ std::vector<search::WordMatch> word_matches(std::string word) {
   return matches;
 }
 
+// The question's words that rank the capabilities; a label ("plant 2", "problem 3") names none.
 search::MatchLists query_words(std::span<const Token> trimmed) {
   search::MatchLists lists;
   std::unordered_set<std::string> seen;
-  for (const Token& token : trimmed) {
-    if (token.kind != TokenKind::Word) continue;
+  const TakenTokens labels = written_labels(trimmed);
+  for (std::size_t i = 0; i < trimmed.size(); ++i) {
+    const Token& token = trimmed[i];
+    if (token.kind != TokenKind::Word || labels[i]) continue;
     std::string word = token.lower;
     std::erase(word, '\'');
     word = words::normalise_word(word);

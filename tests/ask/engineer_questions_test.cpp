@@ -93,8 +93,9 @@ bool same_on_page(const std::string& key, const std::string& symbol, const json:
     const auto a = page_value(input, read);
     const auto b = page_value(input, written);
     return a && b &&
-           (both_equal<double>(*a, *b) || both_equal<std::int64_t>(*a, *b) || both_equal<rt::Vector>(*a, *b) ||
-            both_equal<rt::Matrix>(*a, *b) || both_equal<std::string>(*a, *b));
+           (both_equal<double>(*a, *b) || both_equal<std::int64_t>(*a, *b) ||
+            both_equal<rt::Vector>(*a, *b) || both_equal<rt::Matrix>(*a, *b) ||
+            both_equal<std::string>(*a, *b));
   }
   return false;
 }
@@ -187,8 +188,7 @@ void expect_table_read_as_decided(const std::string& file, TableRules rules) {
   EXPECT_EQ(capabilities.size(), 97U);
   EXPECT_GE(static_cast<double>(sentences), rules.sentences * static_cast<double>(rows.size()));
   EXPECT_LT(static_cast<double>(doubted), rules.doubted * static_cast<double>(rows.size()));
-  EXPECT_LT(static_cast<double>(doubted_sentences),
-            rules.doubted_sentences * static_cast<double>(sentences));
+  EXPECT_LT(static_cast<double>(doubted_sentences), rules.doubted_sentences * static_cast<double>(sentences));
 }
 
 TEST(EngineerQuestions, AreAnsweredWithTheValuesWrittenAndRarelyDoubted) {
