@@ -16,15 +16,14 @@ using words::TokenKind;
 
 // Words that number a question or tag the thing it is about; the number after one is its label.
 constexpr std::array<std::string_view, 26> kLabelWords = {
-    "problem", "prob",    "exercise", "ex",      "question",   "part",    "loop",
-    "unit",    "tank",    "plant",    "case",    "example",    "figure",  "fig",
-    "hw",      "lab",     "chapter",  "section", "assignment", "exam",    "quiz",
-    "task",    "homework", "reactor", "vessel",  "tutorial"};
+    "problem",    "prob", "exercise", "ex",     "question", "part",    "loop",   "unit",    "tank",
+    "plant",      "case", "example",  "figure", "fig",      "hw",      "lab",    "chapter", "section",
+    "assignment", "exam", "quiz",     "task",   "homework", "reactor", "vessel", "tutorial"};
 // The same words written against their number ("Q3", "HW5", "ex2").
 constexpr std::array<std::string_view, 5> kGluedLabelWords = {"q", "hw", "ex", "prob", "problem"};
 // What a whole number before it counts: a count is no value ("2 poles", "3 states").
-constexpr std::array<std::string_view, 8> kCountedNouns = {"pole",  "poles",  "zero",        "zeros",
-                                                          "state", "states", "integrator", "integrators"};
+constexpr std::array<std::string_view, 8> kCountedNouns = {"pole",  "poles",  "zero",       "zeros",
+                                                           "state", "states", "integrator", "integrators"};
 // The endings of an ordinal written against its number ("3rd", "2nd", "1st", "4th").
 constexpr std::array<std::string_view, 4> kOrdinalEndings = {"st", "nd", "rd", "th"};
 
