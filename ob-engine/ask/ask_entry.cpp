@@ -9,6 +9,7 @@
 #include "ask/ask_trace.h"
 #include "ask/asked_result.h"
 #include "ask/binding.h"
+#include "ask/named_capabilities.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/reading.h"
@@ -309,6 +310,36 @@ json::Value out_of_scope(const core::Pack& pack, const search::ReadingIndex& ind
   return with_member(std::move(result), "alternatives", json::Value::array(alternative_entries(pack, keys)));
 }
 
+// The page of the capability the question names, when one of the named capabilities places every
+// input it requires: answered there when its reading is complete, else asked there, whatever a
+// capability the question does not name would make of its values ("ZOH equivalent of a
+// first-order system: K = 2, tau = 1, T = 0.5, a = 3" stays on that capability and doubts the
+// result a, never opening a step response with t = 0.5).
+std::optional<json::Value> named_page(const core::Pack& pack, const std::vector<Reading>& readings,
+                                      const std::vector<std::string>& named) {
+  std::vector<Reading> pages;
+  for (const Reading& reading : readings)
+    if (std::find(named.begin(), named.end(), reading.key) != named.end()) pages.push_back(reading);
+  const auto placing = std::find_if(pages.begin(), pages.end(), [](const Reading& r) { return r.needs.empty(); });
+  if (placing == pages.end()) return std::nullopt;
+  for (std::size_t r = 0; r < pages.size(); ++r)
+    if (pages[r].complete()) return complete_reading_result(pack, pages, r);
+  std::vector<std::string> others;
+  for (const Reading& reading : readings)
+    if (reading.key != placing->key && others.size() < kMaxAlternatives) others.push_back(reading.key);
+  return answer_record(pack, *placing, "reader", alternative_entries(pack, others));
+}
+
+// Readings of the named capabilities the base score left out, so that their page can be opened.
+void add_named_readings(const search::ReadingIndex& index, const core::Pack& pack, std::span<const Token> tokens,
+                        const std::vector<std::string>& named, std::vector<Reading>& readings) {
+  for (const std::string& key : named) {
+    if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; })) continue;
+    if (const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, key))
+      readings.push_back(bind_question(index, pack, *procedure, tokens));
+  }
+}
+
 // Steps 5 on: the word reader over the base-score candidates.
 json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& index,
                           std::span<const Token> tokens, std::span<const Token> trimmed) {
@@ -323,6 +354,8 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
   std::vector<Reading> readings = std::move(terms.readings);
   for (Reading& reading : procedure_readings(index, pack, tokens, candidates, terms.wordings))
     readings.push_back(std::move(reading));
+  const std::vector<std::string> named = named_capabilities(pack, trimmed);
+  add_named_readings(index, pack, tokens, named, readings);
   sort_readings(readings);
   add_meaning_changing_doubt(tokens, readings);
   if (!pack.relations.empty() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
@@ -331,6 +364,7 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
     keep_relation_readings(readings, pack);
   trace_readings(readings);
   if (readings.empty()) return out_of_scope(pack, index, candidates, terms.wordings);
+  if (std::optional<json::Value> page = named_page(pack, readings, named)) return std::move(*page);
   for (std::size_t r = 0; r < readings.size(); ++r) {
     if (!readings[r].complete()) continue;
     if (const Reading* named = named_incomplete_reading(pack, tokens, readings, readings[r]))
