@@ -310,17 +310,28 @@ json::Value out_of_scope(const core::Pack& pack, const search::ReadingIndex& ind
   return with_member(std::move(result), "alternatives", json::Value::array(alternative_entries(pack, keys)));
 }
 
-// The page of the capability the question names, when one of the named capabilities places every
-// input it requires: answered there when its reading is complete, else asked there, whatever a
-// capability the question does not name would make of its values ("ZOH equivalent of a
-// first-order system: K = 2, tau = 1, T = 0.5, a = 3" stays on that capability and doubts the
-// result a, never opening a step response with t = 0.5).
+// The page of the capability the question names: answered there when its reading is complete,
+// else asked there, whatever a capability the question does not name would make of its values
+// ("ZOH equivalent of a first-order system: K = 2, tau = 1, T = 0.5, a = 3" stays on that
+// capability and doubts the result a, never opening a step response with t = 0.5). So when a
+// named capability places every input it requires, or when no reading is complete and a named one
+// places as many of the values as any reading ("discrete PID: ..., sampling 50" asks the discrete
+// PID for T); a reading of another capability that takes more of the values is the question's
+// otherwise ("closed-loop bandwidth for zeta = 0.7 and wn = 1", "the step response at t = 3 of a
+// first-order system with K = 2").
 std::optional<json::Value> named_page(const core::Pack& pack, const std::vector<Reading>& readings,
                                       const std::vector<std::string>& named) {
   std::vector<Reading> pages;
   for (const Reading& reading : readings)
     if (std::find(named.begin(), named.end(), reading.key) != named.end()) pages.push_back(reading);
-  const auto placing = std::find_if(pages.begin(), pages.end(), [](const Reading& r) { return r.needs.empty(); });
+  auto placing = std::find_if(pages.begin(), pages.end(), [](const Reading& r) { return r.needs.empty(); });
+  if (placing == pages.end() &&
+      std::none_of(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); })) {
+    std::size_t most = 1;
+    for (const Reading& reading : readings) most = std::max(most, reading.inputs.size());
+    placing =
+        std::find_if(pages.begin(), pages.end(), [&](const Reading& r) { return r.inputs.size() == most; });
+  }
   if (placing == pages.end()) return std::nullopt;
   for (std::size_t r = 0; r < pages.size(); ++r)
     if (pages[r].complete()) return complete_reading_result(pack, pages, r);
@@ -331,10 +342,12 @@ std::optional<json::Value> named_page(const core::Pack& pack, const std::vector<
 }
 
 // Readings of the named capabilities the base score left out, so that their page can be opened.
-void add_named_readings(const search::ReadingIndex& index, const core::Pack& pack, std::span<const Token> tokens,
-                        const std::vector<std::string>& named, std::vector<Reading>& readings) {
+void add_named_readings(const search::ReadingIndex& index, const core::Pack& pack,
+                        std::span<const Token> tokens, const std::vector<std::string>& named,
+                        std::vector<Reading>& readings) {
   for (const std::string& key : named) {
-    if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; })) continue;
+    if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; }))
+      continue;
     if (const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, key))
       readings.push_back(bind_question(index, pack, *procedure, tokens));
   }

@@ -55,9 +55,14 @@ bool writes_noun(const Binding& b, const std::string& noun) {
                      [&](const std::string& p) { return b.question_words.contains(p); });
 }
 
-// The question writes the output's own symbol ("Hinf", "Mr"): it names the result exactly.
+// The question writes the output's own symbol ("Hinf", "Mr"), or the adjective in "-ble" of a
+// symbol in "-bility" ("stable" of stability): it names the result exactly.
 bool writes_symbol(const Binding& b, const core::OutputSpec& output) {
-  return b.question_words.contains(words::normalise_word(lower_symbol(output.symbol)));
+  const std::string symbol = lower_symbol(output.symbol);
+  if (b.question_words.contains(words::normalise_word(symbol))) return true;
+  constexpr std::string_view kNoun = "bility";
+  return symbol.ends_with(kNoun) && b.question_words.contains(words::normalise_word(
+                                        symbol.substr(0, symbol.size() - kNoun.size()) + "ble"));
 }
 
 bool meaning_head_holds(const core::OutputSpec& output, const std::string& noun) {

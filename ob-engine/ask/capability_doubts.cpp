@@ -333,8 +333,12 @@ void check_sibling_capabilities(Binding& b) {
     // first-order hold, whatever word the zero-order hold's keywords share with the question.
     const std::vector<std::string> theirs = telling_words(label_word_set(sibling->name), b.procedure);
     const bool names_sibling = holds_any(outside_own, theirs);
-    if (!doubted && names_sibling && entry != nullptr)
-      doubted = doubt_sibling_head_word(b, *entry, *sibling, theirs, outside_own);
+    // A word of the sibling's head that this capability does not know asks for the sibling: the
+    // question does not tell this capability from it ("zero" of a zero-order hold, asked of the
+    // first-order hold).
+    if (!doubted && names_sibling && entry != nullptr &&
+        (doubted = doubt_sibling_head_word(b, *entry, *sibling, theirs, outside_own)))
+      b.reading.untold_siblings.push_back(key);
     const bool said = (writes_own_name(b, *sibling) && !names_sibling) ||
                       writes_keyword_lacked(b, *sibling) ||
                       writes_own_result(b, *sibling, outside_theirs.second) ||

@@ -29,7 +29,8 @@ bool is_value(std::span<const Token> tokens, std::size_t i) {
 // named values ("peak time: zeta = 0.5") ends a capability's name instead.
 bool names_a_value_after(std::span<const Token> tokens, std::size_t end) {
   if (end >= tokens.size()) return false;
-  return tokens[end].text == "=" || is_value(tokens, end) || (tokens[end].text == ":" && is_value(tokens, end + 1));
+  return tokens[end].text == "=" || is_value(tokens, end) ||
+         (tokens[end].text == ":" && is_value(tokens, end + 1));
 }
 
 std::size_t piece_count(std::span<const Token> tokens, std::size_t first, std::size_t last) {

@@ -56,8 +56,9 @@ bool is_own_name(const Binding& b, const std::vector<std::string>& pieces, const
   const std::string head = meaning_head_word(input.meaning);
   if (pieces.back() != head && !written_for(head, pieces.back())) return false;
   const WordSet words = input_words(input);
-  return std::all_of(pieces.begin(), pieces.end(),
-                     [&](const std::string& piece) { return words.contains(piece) || is_object_noun(b.pack, piece); });
+  return std::all_of(pieces.begin(), pieces.end(), [&](const std::string& piece) {
+    return words.contains(piece) || is_object_noun(b.pack, piece);
+  });
 }
 
 bool own_name_of_an_input(const Binding& b, const std::vector<std::string>& pieces) {
@@ -144,7 +145,9 @@ bool names_percentage(std::string_view word) {
 // deg" no required phase lead), or the words are a longer run of another quantity's name than of
 // the input's own ("phase crossover 2" is no gain-crossover frequency, "closed-loop time constant
 // 10" no process time constant, "corner frequency 0.5" or "break frequency 0.5" no frequency at
-// which a response is evaluated). A quantity of the same symbol is the input's own.
+// which a response is evaluated), or the input's name follows a word of another of the
+// capability's inputs ("sampling frequency 20" is no prewarping frequency). A quantity of the same
+// symbol is the input's own.
 bool named_as_another_quantity(const Binding& b, std::size_t start, const core::InputSpec& input) {
   const std::vector<std::string> pieces = name_pieces_before(b, start, false);
   const WordSet own = input_words(input);
@@ -153,6 +156,15 @@ bool named_as_another_quantity(const Binding& b, std::size_t start, const core::
   // "percent overshoot of 30" writes the input's unit with its name, as "30 %" would.
   if (named > 0 && named < pieces.size() && names_percentage(pieces[pieces.size() - 1 - named])) ++named;
   if (named == pieces.size()) return false;
+  // The input's name after a word of another of the capability's inputs names a quantity of
+  // that one ("sampling frequency 20" of a sampling period, asked of the prewarping frequency).
+  const std::string& qualifier = pieces[pieces.size() - 1 - named];
+  if (named > 0 &&
+      std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& other) {
+        return other.symbol != input.symbol && !own.contains(qualifier) &&
+               input_words(other).contains(qualifier);
+      }))
+    return true;
   const auto other_name = [&](const std::string& symbol, const std::string& meaning) {
     if (symbol == input.symbol) return false;
     if (named == 0 && meaning_head_word(meaning) == pieces.back()) return true;

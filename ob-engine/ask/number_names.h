@@ -24,8 +24,8 @@ std::string meaning_head_word(const std::string& meaning);
 std::vector<std::string> name_pieces_before(const Binding& b, std::size_t start, bool placed);
 
 // Where the input's name, written in its words right before the number at `start` (past one
-// "of", "is" or "at"), starts ("damping ratio 0.5", "a natural frequency of 4", "a zero at 3"); `start` itself when no such
-// name is written, or when the run ends a result's name.
+// "of", "is" or "at"), starts ("damping ratio 0.5", "a natural frequency of 4", "a zero at 3"); `start`
+// itself when no such name is written, or when the run ends a result's name.
 std::size_t name_in_words_before(const Binding& b, std::size_t start, const core::InputSpec& input);
 
 // The input's own name is written with the number: right before the number at `start`, words of
