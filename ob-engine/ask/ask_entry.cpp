@@ -144,10 +144,10 @@ std::vector<search::WordMatch> word_matches(std::string word) {
 }
 
 // The question's words that rank the capabilities; a label ("plant 2", "problem 3") names none.
-search::MatchLists query_words(std::span<const Token> trimmed) {
+search::MatchLists query_words(const core::Pack& pack, std::span<const Token> trimmed) {
   search::MatchLists lists;
   std::unordered_set<std::string> seen;
-  const TakenTokens labels = written_labels(trimmed);
+  const TakenTokens labels = written_labels(pack, trimmed);
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
     const Token& token = trimmed[i];
     if (token.kind != TokenKind::Word || labels[i]) continue;
@@ -356,7 +356,8 @@ void add_named_readings(const search::ReadingIndex& index, const core::Pack& pac
 // Steps 5 on: the word reader over the base-score candidates.
 json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& index,
                           std::span<const Token> tokens, std::span<const Token> trimmed) {
-  const std::vector<search::Candidate> candidates = search::score_capabilities(index, query_words(trimmed));
+  const std::vector<search::Candidate> candidates =
+      search::score_capabilities(index, query_words(pack, trimmed));
   if (candidates.empty())
     return ask_failure(
         "UNRECOGNIZED_FORMAT",

@@ -222,16 +222,27 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
 
 }  // namespace
 
-// The question writes every word of the capability's name or of one of its keywords ("use the
-// bilinear transform on ...", "where does the s-plane pole ... map in the z-plane").
+// The question writes every word of the capability's name, of one of its keywords, of a
+// documented question's opening or of its key's abbreviation, each in any of its forms ("use the
+// bilinear transform on ...", "where does the s-plane pole ... map in the z-plane", "tune a PI
+// controller with SIMC", "use the Jury test on ...", "discretize ... using forward Euler").
 bool writes_a_name(const Binding& b) {
+  const auto all_written = [&](const std::vector<std::string>& words) {
+    return !words.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+      return holds_word_form(b.question_words, w);
+    });
+  };
   const auto written = [&](const std::string& text) {
-    const std::vector<std::string> words = label_word_pieces(text_word_pieces(text));
-    return !words.empty() && std::all_of(words.begin(), words.end(),
-                                         [&](const std::string& w) { return b.question_words.contains(w); });
+    return all_written(label_word_pieces(text_word_pieces(text)));
+  };
+  const auto opening_written = [&](const std::string& question) {
+    const std::size_t colon = question.find(':');
+    return colon != std::string::npos && written(question.substr(0, colon));
   };
   return written(b.procedure.name) ||
          std::any_of(b.procedure.keywords.begin(), b.procedure.keywords.end(), written) ||
+         std::any_of(b.procedure.questions.begin(), b.procedure.questions.end(), opening_written) ||
+         all_written(key_abbreviation(b.procedure)) ||
          !written_symbol_keywords(b.procedure, b.tokens).empty();
 }
 

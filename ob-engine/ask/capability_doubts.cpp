@@ -92,7 +92,7 @@ bool is_output_symbol(const Binding& b, const std::string& w) {
 }
 
 void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
-  const auto [start, end] = find_intent_span(b.tokens);
+  const auto [start, end] = find_intent_span(b.tokens, b.used);
   for (std::size_t i = start; i < end; ++i) {
     const Token& token = b.tokens[i];
     // A value and its name are not what the question asks about: the "/" of a ratio read as a

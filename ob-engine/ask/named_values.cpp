@@ -79,11 +79,14 @@ bool is_known_symbol(const Binding& b, const std::string& lower) {
   return b.index.input_symbols.contains(lower) || b.index.input_symbols.contains(latin_spelling(lower));
 }
 
+// The choice word at `v` stands alone: the question ends or goes on to the next clause or value
+// after it, or a word that ends a noun phrase does ("input = ramp of slope 4"); "or" writes
+// another choice beside it.
 bool ends_choice_word(std::span<const Token> tokens, std::size_t v) {
   if (v + 1 >= tokens.size()) return true;
-  const std::string& next = tokens[v + 1].text;
-  return next == "!" || next == "," || next == "." || next == ";" || next == "?" ||
-         tokens[v + 1].lower == "and";
+  const Token& next = tokens[v + 1];
+  return next.text == "!" || next.text == "," || next.text == "." || next.text == ";" || next.text == "?" ||
+         (next.kind == TokenKind::Word && is_boundary_word(next.lower) && next.lower != "or");
 }
 
 // A named number the solve entry would not read as written is not cut to a prefix: it is left

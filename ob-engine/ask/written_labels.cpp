@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "text/ascii.h"
 #include "words/word_normal_form.h"
@@ -68,14 +69,35 @@ std::size_t order_end(std::span<const Token> tokens, std::size_t i) {
   return 0;
 }
 
-// A label word opens what it labels: after a word that names something it is part of that name
-// ("imaginary part 0", "closed loop 4"), no label.
-bool opens_label(std::span<const Token> tokens, std::size_t i) {
+// The two words end the head of the name the pack gives a quantity ("imaginary part").
+bool ends_a_quantity_name(const core::Pack& pack, const std::string& first, const std::string& second) {
+  const auto ends = [&](const std::string& meaning) {
+    const SharedWords head = text_name_head_pieces(meaning);
+    return head->size() >= 2 && head->back() == second && (*head)[head->size() - 2] == first;
+  };
+  for (const core::ProcedureSpec& procedure : pack.procedures) {
+    for (const core::InputSpec& input : procedure.inputs)
+      if (ends(input.meaning)) return true;
+    for (const core::OutputSpec& output : procedure.outputs)
+      if (ends(output.meaning)) return true;
+  }
+  return false;
+}
+
+// A label word followed by its number opens a label, unless the word before it makes the two the
+// name of a quantity ("imaginary part 0" is a value; "closed loop 4", "tune loop 101" label).
+bool opens_label(const core::Pack& pack, std::span<const Token> tokens, std::size_t i) {
   if (!in_table(kLabelWords, tokens[i].lower) || i + 1 >= tokens.size() || !is_label_number(tokens[i + 1]))
     return false;
   if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return true;
-  const std::string& before = tokens[i - 1].lower;
-  return words::is_stop_word(before) || is_boundary_word(before) || is_intent_word(before);
+  const std::vector<std::string> before = text_word_pieces(tokens[i - 1].lower);
+  return before.empty() || !ends_a_quantity_name(pack, words::normalise_word(before.back()),
+                                                 words::normalise_word(tokens[i].lower));
+}
+
+// The ":" or "." that closes a label ("Problem 4:", "Q2.") belongs to it.
+std::size_t with_closing_mark(std::span<const Token> tokens, std::size_t end) {
+  return end < tokens.size() && (tokens[end].text == ":" || tokens[end].text == ".") ? end + 1 : end;
 }
 
 void mark(TakenTokens& taken, std::size_t from, std::size_t to) {
@@ -84,15 +106,15 @@ void mark(TakenTokens& taken, std::size_t from, std::size_t to) {
 
 }  // namespace
 
-TakenTokens written_labels(std::span<const Token> tokens) {
+TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens) {
   TakenTokens labels(tokens.size(), false);
-  if (tokens.size() > 1 && is_label_number(tokens[0]) && tokens[1].text == ":") labels[0] = true;
+  if (tokens.size() > 1 && is_label_number(tokens[0]) && tokens[1].text == ":") mark(labels, 0, 2);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
     if (is_glued_label(token)) {
-      labels[i] = true;
-    } else if (token.kind == TokenKind::Word && opens_label(tokens, i)) {
-      mark(labels, i, is_part_letter(tokens, i + 2) ? i + 3 : i + 2);
+      mark(labels, i, with_closing_mark(tokens, i + 1));
+    } else if (token.kind == TokenKind::Word && opens_label(pack, tokens, i)) {
+      mark(labels, i, with_closing_mark(tokens, is_part_letter(tokens, i + 2) ? i + 3 : i + 2));
     } else if (is_label_number(token)) {
       if (const std::size_t end = order_end(tokens, i)) {
         mark(labels, i, end);

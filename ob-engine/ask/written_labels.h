@@ -7,11 +7,14 @@
 #include <span>
 
 #include "ask/question_words.h"
+#include "core/pack.h"
 #include "words/tokenizer.h"
 
 namespace ob::ask {
 
-// One flag per token: a label word, the number it labels, or a count or an order.
-TakenTokens written_labels(std::span<const words::Token> tokens);
+// One flag per token: a label word, the number it labels and the ":" or "." after them, or a count
+// or an order. A label word is no label after a word with which it ends the name of a quantity of
+// the pack ("imaginary part 0").
+TakenTokens written_labels(const core::Pack& pack, std::span<const words::Token> tokens);
 
 }  // namespace ob::ask

@@ -355,7 +355,7 @@ TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
        "the result is the 'proportional' one"},
       // Words near the documented name are still read word by word.
       {"Tustin mapping num = [1], den = [1, 3], T = 0.05", "NEEDS_INPUT",
-       "the question does not name a result"},
+       "the question asks about 'mapping', which this capability does not mention"},
       // Values as engineers and the pages write them: marks on numbers, the page's units,
       // input names that are unit symbols, matrices with ";" between rows.
       {"peak time: zeta = 0.5, wn = 10\u00B2", "SOLVED", "0.0362759872847"},
