@@ -59,10 +59,9 @@ bool writes_noun(const Binding& b, const std::string& noun) {
 // symbol in "-bility" ("stable" of stability): it names the result exactly.
 bool writes_symbol(const Binding& b, const core::OutputSpec& output) {
   const std::string symbol = lower_symbol(output.symbol);
-  if (b.question_words.contains(words::normalise_word(symbol))) return true;
-  constexpr std::string_view kNoun = "bility";
-  return symbol.ends_with(kNoun) && b.question_words.contains(words::normalise_word(
-                                        symbol.substr(0, symbol.size() - kNoun.size()) + "ble"));
+  const std::string adjective = ble_adjective(symbol);
+  return b.question_words.contains(words::normalise_word(symbol)) ||
+         (!adjective.empty() && b.question_words.contains(words::normalise_word(adjective)));
 }
 
 bool meaning_head_holds(const core::OutputSpec& output, const std::string& noun) {

@@ -306,4 +306,10 @@ WordSet question_word_set(std::span<const Token> tokens) {
   return set;
 }
 
+std::string ble_adjective(std::string_view noun) {
+  constexpr std::string_view kNoun = "bility";
+  if (!noun.ends_with(kNoun)) return {};
+  return std::string(noun.substr(0, noun.size() - kNoun.size())) + "ble";
+}
+
 }  // namespace ob::ask

@@ -65,5 +65,8 @@ std::vector<std::string> split_normalise(std::string_view text, char separator);
 std::vector<std::string> symbol_piece_words(const std::string& symbol);
 // The normal forms of the question's word pieces.
 WordSet question_word_set(std::span<const words::Token> tokens);
+// The adjective in "-ble" of a noun in "-bility" ("stable" of "stability"); empty for any other
+// word.
+std::string ble_adjective(std::string_view noun);
 
 }  // namespace ob::ask
