@@ -89,6 +89,11 @@ bool ends_choice_word(std::span<const Token> tokens, std::size_t v) {
          (next.kind == TokenKind::Word && is_boundary_word(next.lower) && next.lower != "or");
 }
 
+void leave_unread(Binding& b, std::size_t from, std::size_t to) {
+  b.take(from, to);
+  ++b.reading.unread;
+}
+
 // A named number the solve entry would not read as written is not cut to a prefix: it is left
 // out, named in a doubt, and its tokens are not offered again.
 std::nullopt_t unread_named_number(Binding& b, const core::InputSpec& input, std::size_t v, std::size_t end,
@@ -131,8 +136,14 @@ bool unconverted_unit_after(const Binding& b, const NumberEnd& e) {
          spelled_unit_after(b.tokens, e.end - 1).has_value() && !names_next_input(b, e.end);
 }
 
-std::nullopt_t unit_written_after(Binding& b, const core::InputSpec& input) {
-  b.doubt(fill("{} is a pure number, but a unit is written after it", {input.symbol}));
+// A unit written after a value that its input does not take, named beside the unit the input's
+// page counts in ("wn takes rad/s, not the Hz written after it"); an input without one is a pure
+// number.
+std::nullopt_t unit_written_after(Binding& b, const core::InputSpec& input, std::string_view written) {
+  if (const std::optional<std::string_view> own = core::meaning_unit_text(input.meaning))
+    b.doubt(fill("{} takes {}, not the {} written after it", {input.symbol, *own, written}));
+  else
+    b.doubt(fill("{} is a pure number, but a unit is written after it", {input.symbol}));
   return std::nullopt;
 }
 
@@ -142,7 +153,7 @@ std::optional<core::InputValue> fraction_value(Binding& b, const core::InputSpec
                                                const WrittenNumber& number, const NumberEnd& e) {
   const std::optional<double> value =
       core::value_with_fraction_mark(input.meaning, *number.value, e.mark->mark);
-  if (!value || input.type == "integer") return unit_written_after(b, input);
+  if (!value || input.type == "integer") return unit_written_after(b, input, e.mark->mark);
   b.take(v + 1, e.end);
   return plain_number_value(number, *value);
 }
@@ -169,10 +180,17 @@ std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& 
     return std::nullopt;
   }
   if (e.mark) return fraction_value(b, input, v, number, e);
-  if (unconverted_unit_after(b, e)) return unit_written_after(b, input);
+  // A value written for the input in a unit it does not take is no value of another input either
+  // ("zeta = 0.6 s" is no time): it is left out with its unit.
+  if (unconverted_unit_after(b, e)) {
+    const std::size_t end = e.end + spelled_unit_after(b.tokens, e.end - 1)->span;
+    leave_unread(b, v, end);
+    return unit_written_after(b, input, written_text(b.tokens, e.end, end));
+  }
   if (unit && !dimensionless(unit->parsed)) {
     if (in_meaning_unit(input, *number.value, *unit)) return named_quantity(b, input, v, number, *unit);
-    return unit_written_after(b, input);
+    leave_unread(b, v, e.end);
+    return unit_written_after(b, input, unit->unit);
   }
   b.take(v + 1, number.end);
   return plain_number_value(number, *number.value);
@@ -528,11 +546,6 @@ std::size_t value_tokens_end(const Binding& b, std::size_t v) {
   return starts_written_number(b.tokens, v) ? value_end(b, v) : v + 1;
 }
 
-void leave_unread(Binding& b, std::size_t from, std::size_t to) {
-  b.take(from, to);
-  ++b.reading.unread;
-}
-
 // "name value" followed by another number: which number the name takes is not written.
 bool ambiguous_name_value(Binding& b, const core::InputSpec& input, std::size_t i) {
   const std::span<const Token> t = b.tokens;
@@ -622,10 +635,19 @@ void bind_named_values(Binding& b) {
 }
 
 // A number right after "/" or "*" written against a word or a closing parenthesis divides or
-// multiplies it ("-tau/2", "(wn/2)"): it is part of that expression, never a value of its own.
-bool operand_of_a_word(std::span<const Token> t, std::size_t p) {
-  return p >= 2 && t[p - 1].kind == TokenKind::Symbol && (t[p - 1].text == "/" || t[p - 1].text == "*") &&
-         (t[p - 2].kind == TokenKind::Word || t[p - 2].text == ")");
+// multiplies it ("-tau/2", "(wn/2)", "(tau)/2"): it is part of that expression, never a value of
+// its own. The expression's first token: the word, or the parenthesis the closing one closes.
+std::optional<std::size_t> operand_expression_start(std::span<const Token> t, std::size_t p) {
+  if (p < 2 || t[p - 1].kind != TokenKind::Symbol || (t[p - 1].text != "/" && t[p - 1].text != "*"))
+    return std::nullopt;
+  if (t[p - 2].kind == TokenKind::Word) return p - 2;
+  if (t[p - 2].text != ")") return std::nullopt;
+  std::size_t depth = 0;
+  for (std::size_t k = p - 2; k-- > 0;) {
+    if (t[k].text == ")") ++depth;
+    if (t[k].text == "(" && depth-- == 0) return k;
+  }
+  return p - 2;
 }
 
 // A number written with the own name of an input given already ("t = 5, time 3") is no value of
@@ -674,10 +696,10 @@ void bind_numbers(Binding& b) {
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;
     b.take(p + 1, end);  // what is written with the number is part of it, not a value
-    if (operand_of_a_word(b.tokens, p)) {
-      b.doubt(fill("'{}' is not read as a number", {written_text(b.tokens, p - 2, end)}));
+    if (const std::optional<std::size_t> expression = operand_expression_start(b.tokens, p)) {
+      b.doubt(fill("'{}' is not read as a number", {written_text(b.tokens, *expression, end)}));
       ++b.reading.unread;
-      b.take(p, end);
+      b.take(*expression, end);
     } else if (names_a_quantity(b, p, number)) {
       b.take(p, end + 1);
     } else if (const auto changed = number.value ? changed_number(b, p, number) : std::nullopt) {
