@@ -419,6 +419,65 @@ TEST(EngineerQuestions, ValuesStayOnTheCapabilityTheQuestionNames) {
   });
 }
 
+// A question that names a capability by a keyword or a documented question's opening is
+// answered or asked on that capability: a result's symbol written beside its inputs ("a = 3" of the
+// discrete pole, "K = 3" of the LQR gain) or a sibling's input ("wn" asked of the overshoot, "w"
+// of the Tustin discretization) is doubted there, never carried to a sibling's page. A named
+// capability that reads none of the values leaves them to the one that reads them all.
+TEST(EngineerQuestions, ACapabilityNamedByItsKeywordsKeepsTheQuestion) {
+  expect_opened({
+      {"Routh-Hurwitz for a 3rd-order system: coefficients = [1, 2, 3, 4]", "SOLVED", "ctrl_routh_hurwitz",
+       R"({"coefficients":[1,2,3,4]})"},
+      {"ZOH equivalent of a first-order system: K = 2, tau = 1, T = 0.5, a = 3", "NEEDS_INPUT",
+       "ctrl_zoh_first_order", R"({"K":2.0,"tau":1.0,"T":0.5})"},
+      {"dead-time step response: K = 2, tau = 5, theta = 1, t = 6, y = 3", "NEEDS_INPUT", "ctrl_fopdt_step",
+       R"({"K":2.0,"tau":5.0,"theta":1.0,"t":6.0})"},
+      {"steady-state Kalman gain: a = 1, c = 1, q = 1, r = 1, gain = 3", "NEEDS_INPUT",
+       "ctrl_kalman_scalar_steady", R"({"a":1.0,"c":1.0,"q":1.0,"r":1.0})"},
+      {"LQR gain: A = [[0, 1], [0, 0]], B = [0, 1], Q = [[1, 0], [0, 1]], R = 1, K = 3", "NEEDS_INPUT",
+       "ctrl_lqr", R"({"A":[[0,1],[0,0]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1.0})"},
+      {"Ziegler-Nichols tuning from a plant: num = [1], den = [1, 3, 2, 0], controller = PID, Kp = 3",
+       "NEEDS_INPUT", "ctrl_zn_from_plant", R"({"num":[1],"den":[1,3,2,0],"controller":"PID"})"},
+      {"deadbeat gain: A = [[1, 1], [0, 1]], B = [0, 1], K = 3", "NEEDS_INPUT", "ctrl_deadbeat_gain",
+       R"({"A":[[1,1],[0,1]],"B":[0,1]})"},
+      {"percent overshoot: zeta = 0.5, wn = 4", "NEEDS_INPUT", "ctrl_percent_overshoot", R"({"zeta":0.5})"},
+      {"Tustin discretization: num = [1], den = [1, 1], T = 0.1, w = 1", "NEEDS_INPUT", "ctrl_tustin",
+       R"({"num":[1],"den":[1,1],"T":0.1})"},
+      {"SIMC PI tuning: K = 2, tau = 10, theta = 1, controller = PID", "NEEDS_INPUT", "ctrl_simc_pi",
+       R"({"K":2.0,"tau":10.0,"theta":1.0})"},
+      {"What is the closed loop bandwidth for zeta = 0.7 and wn = 1?", "NEEDS_INPUT", "ctrl_bandwidth_second",
+       R"({"zeta":0.7,"wn":1.0})"},
+  });
+}
+
+// Wordings engineers write that name the capability and every value are read: a verb of its
+// name ("tune ... with SIMC"), its documented opening ("use the Jury test"), a value's own name
+// after a choice ("input = ramp of slope 4"), a zero and a pole placed ("zero at 3"), a list before
+// a verb ("den = [...] gives stable poles"). A value the solve entry does not read stays doubted.
+TEST(EngineerQuestions, WordingsThatNameTheCapabilityAreRead) {
+  expect_opened({
+      {"Tune a PI controller with SIMC for K = 2.5, tau = 20, theta = 4", "SOLVED", "ctrl_simc_pi",
+       R"({"K":2.5,"tau":20.0,"theta":4.0})"},
+      {"steady-state error: num = [10], den = [1, 2, 0], input = ramp of slope 4", "SOLVED",
+       "ctrl_error_constants", R"({"num":[10],"den":[1,2,0],"input":"ramp","A":4.0})"},
+      {"Discretize num = [1], den = [1, 2] using forward Euler with T = 0.1.", "SOLVED", "ctrl_forward_euler",
+       R"({"num":[1],"den":[1,2],"T":0.1})"},
+      {"Use the Jury test on coefficients = [1, -1.2, 0.35].", "SOLVED", "ctrl_jury_test",
+       R"({"coefficients":[1,-1.2,0.35]})"},
+      {"solve AX + XA' = -Q for A = [[-1, 0], [0, -2]], Q = [[1, 0], [0, 1]]", "SOLVED", "ctrl_lyapunov",
+       R"({"A":[[-1,0],[0,-2]],"Q":[[1,0],[0,1]]})"},
+      {"What is the maximum phase lead of a lead compensator with zero at 3 and pole at 12?", "SOLVED",
+       "ctrl_lead_max_phase", R"({"z":3.0,"p":12.0})"},
+      {"Check whether den = [1, 3, 3, 1] gives stable poles.", "SOLVED", "ctrl_pole_stability",
+       R"({"den":[1,3,3,1]})"},
+      {"What DC gain does num = [10], den = [1, 3, 2] give?", "SOLVED", "ctrl_dc_gain",
+       R"({"num":[10],"den":[1,3,2]})"},
+      {"percent overshoot: zeta = 1/sqrt(2)", "NEEDS_INPUT", "ctrl_percent_overshoot", "{}"},
+      {"Bode point: num = [1], den = [1, 1], w = 2*pi*50", "NEEDS_INPUT", "ctrl_bode_point",
+       R"({"num":[1],"den":[1,1]})"},
+  });
+}
+
 // Keywords written with marks and the sentences engineers write are read, and a transfer
 // function written in s gets one answer, whatever its form: the coefficient lists it needs.
 TEST(EngineerQuestions, KeywordsSentencesAndExpressionsInS) {
