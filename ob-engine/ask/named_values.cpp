@@ -80,10 +80,11 @@ bool is_known_symbol(const Binding& b, const std::string& lower) {
 }
 
 // The choice word at `v` stands alone: the question ends or goes on to the next clause or value
-// after it, or a word that ends a noun phrase does ("input = ramp of slope 4"); "or" writes
-// another choice beside it.
-bool ends_choice_word(std::span<const Token> tokens, std::size_t v) {
-  if (v + 1 >= tokens.size()) return true;
+// after it, or a label or a word that ends a noun phrase does ("input = ramp of slope 4",
+// "controller = PID (loop 7)"); "or" writes another choice beside it.
+bool ends_choice_word(const Binding& b, std::size_t v) {
+  const std::span<const Token> tokens = b.tokens;
+  if (v + 1 >= tokens.size() || b.used[v + 1]) return true;
   const Token& next = tokens[v + 1];
   return next.text == "!" || next.text == "," || next.text == "." || next.text == ";" || next.text == "?" ||
          (next.kind == TokenKind::Word && is_boundary_word(next.lower) && next.lower != "or");
@@ -262,7 +263,7 @@ std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& i
         return unread_named_number(b, input, v, expression.end, expression.text);
       }
       if (input.type != "choice" && input.type != "text") return std::nullopt;
-      if (ends_choice_word(b.tokens, v)) return core::InputValue::text(token.text);
+      if (ends_choice_word(b, v)) return core::InputValue::text(token.text);
       b.doubt(fill("{} is written as an expression this reader does not read", {input.symbol}));
       return std::nullopt;
     case TokenKind::Symbol:

@@ -90,8 +90,9 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
       // The "-" of a range before the head is skipped with its numbers ("the 10-90% rise time").
       const bool range = token.text == "-" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
                          i + 1 < end && tokens[i + 1].kind == TokenKind::Number;
-      const bool skippable =
-          token.kind == TokenKind::Number || token.text == "'" || token.text == "%" || range;
+      // So is a mark taken with a label before it ("Q4." of "Q4. discrete Kalman gain").
+      const bool skippable = token.kind == TokenKind::Number || token.text == "'" || token.text == "%" ||
+                             range || is_taken(taken, i);
       if (head.empty() && skippable) continue;
       return i;
     }

@@ -95,13 +95,22 @@ bool opens_label(const core::Pack& pack, std::span<const Token> tokens, std::siz
                                                  words::normalise_word(tokens[i].lower));
 }
 
+void mark(TakenTokens& taken, std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to && k < taken.size(); ++k) taken[k] = true;
+}
+
 // The ":" or "." that closes a label ("Problem 4:", "Q2.") belongs to it.
 std::size_t with_closing_mark(std::span<const Token> tokens, std::size_t end) {
   return end < tokens.size() && (tokens[end].text == ":" || tokens[end].text == ".") ? end + 1 : end;
 }
 
-void mark(TakenTokens& taken, std::size_t from, std::size_t to) {
-  for (std::size_t k = from; k < to && k < taken.size(); ++k) taken[k] = true;
+// A label in parentheses ("(loop 7)") takes them with it.
+void mark_label(TakenTokens& labels, std::span<const Token> tokens, std::size_t first, std::size_t end) {
+  if (first > 0 && tokens[first - 1].text == "(" && end < tokens.size() && tokens[end].text == ")") {
+    --first;
+    ++end;
+  }
+  mark(labels, first, with_closing_mark(tokens, end));
 }
 
 }  // namespace
@@ -112,9 +121,9 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
     if (is_glued_label(token)) {
-      mark(labels, i, with_closing_mark(tokens, i + 1));
+      mark_label(labels, tokens, i, i + 1);
     } else if (token.kind == TokenKind::Word && opens_label(pack, tokens, i)) {
-      mark(labels, i, with_closing_mark(tokens, is_part_letter(tokens, i + 2) ? i + 3 : i + 2));
+      mark_label(labels, tokens, i, is_part_letter(tokens, i + 2) ? i + 3 : i + 2);
     } else if (is_label_number(token)) {
       if (const std::size_t end = order_end(tokens, i)) {
         mark(labels, i, end);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ask/ask_entry.h"
+#include "core/pack.h"
 #include "framework/model_record.h"
 #include "json/writer.h"
 
@@ -70,6 +71,37 @@ TEST(ValueNames, LabelsAreNoValues) {
       {"s-plane pole to the z-plane with real part -2, imaginary part 0 and T = 0.1", "SOLVED",
        "ctrl_s_to_z_pole", R"({"s_re":-2.0,"s_im":0.0,"T":0.1})", ""},
   });
+}
+
+std::string member(const json::Value& object, const char* name) {
+  const json::Value* found = object.find(name);
+  return found == nullptr ? "-" : json::write(*found);
+}
+
+// Every capability's documented question keeps its answer whatever label heads or tags it, by a
+// word, against its word, before a colon or in parentheses.
+TEST(ValueNames, ALabelLeavesEveryDocumentedAnswerAsItWas) {
+  const std::vector<std::string> labelled = {"Problem 3: {}", "Q4. {}",     "HW 2 problem 5: {}",
+                                             "{} (loop 7)",   "{}, tank 2", "7.3: {}"};
+  std::size_t asked = 0;
+  for (const core::ProcedureSpec& procedure : control::model().procedures) {
+    if (procedure.templates.empty()) continue;
+    const std::string& documented = procedure.templates.front();
+    const json::Value plain = ask_question(control::model(), documented);
+    for (std::string question : labelled) {
+      question.replace(question.find("{}"), 2, documented);
+      const json::Value result = ask_question(control::model(), question);
+      SCOPED_TRACE(question + " -> " + json::write(result));
+      EXPECT_EQ(member(result, "capability"), "\"" + procedure.key + "\"");
+      EXPECT_EQ(member(result, "outcome"), member(plain, "outcome"));
+      const json::Value* answer = result.find("answer");
+      const json::Value* plain_answer = plain.find("answer");
+      ASSERT_TRUE(answer != nullptr && plain_answer != nullptr);
+      EXPECT_EQ(member(*answer, "values"), member(*plain_answer, "values"));
+      ++asked;
+    }
+  }
+  EXPECT_GT(asked, 500U);
 }
 
 // An input with a default takes a number written with its symbol or its own name (its meaning's
