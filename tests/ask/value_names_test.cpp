@@ -104,6 +104,30 @@ TEST(ValueNames, ALabelLeavesEveryDocumentedAnswerAsItWas) {
   EXPECT_GT(asked, 500U);
 }
 
+// A result's value written beside every capability's documented question ("..., y = 1") is no
+// value of any input: the question stays on the capability, is not answered, and opens no input
+// the documented question does not.
+TEST(ValueNames, AResultWrittenBesideTheInputsIsNoInputsValue) {
+  std::size_t asked = 0;
+  for (const core::ProcedureSpec& procedure : control::model().procedures) {
+    if (procedure.templates.empty()) continue;
+    const std::string& documented = procedure.templates.front();
+    const json::Value* plain_inputs = ask_question(control::model(), documented).find("inputs");
+    for (const core::OutputSpec& output : procedure.outputs) {
+      if (core::find_input(procedure, output.symbol) != nullptr) continue;
+      const std::string question = documented + ", " + output.symbol + " = 1";
+      const json::Value result = ask_question(control::model(), question);
+      SCOPED_TRACE(question + " -> " + json::write(result));
+      EXPECT_EQ(member(result, "capability"), "\"" + procedure.key + "\"");
+      EXPECT_NE(member(result, "outcome"), "\"SOLVED\"");
+      for (const auto& [symbol, value] : result.find("inputs")->members())
+        EXPECT_NE(plain_inputs->find(symbol), nullptr) << symbol;
+      ++asked;
+    }
+  }
+  EXPECT_GT(asked, 250U);
+}
+
 // An input with a default takes a number written with its symbol or its own name (its meaning's
 // words ending with the word its quantity is named by, or one engineers write for it); words of
 // its meaning that are no name ("desired") leave the number out, named, and the name of another
