@@ -110,12 +110,23 @@ std::size_t name_in_words_before(const Binding& b, std::size_t start, const core
   return k == after_name || ends_a_result_name(b, k, input) ? start : k;
 }
 
-bool own_name_written(const Binding& b, std::size_t start, std::size_t end, const core::InputSpec& input) {
-  if (is_own_name(b, name_pieces_before(b, start, false), input)) return true;
+// The word after a value is the word the input's quantity is named by ("a 5 % band").
+bool named_after(const Binding& b, std::size_t end, const core::InputSpec& input) {
   if (end >= b.tokens.size() || b.tokens[end].kind != TokenKind::Word) return false;
   const std::string after = words::normalise_word(b.tokens[end].lower);
   const std::string head = meaning_head_word(input.meaning);
   return after == head || written_for(head, after);
+}
+
+bool own_name_written(const Binding& b, std::size_t start, std::size_t end, const core::InputSpec& input) {
+  const std::vector<std::string> pieces = name_pieces_before(b, start, false);
+  const auto named = [&](const core::InputSpec& some) {
+    return is_own_name(b, pieces, some) || named_after(b, end, some);
+  };
+  return named(input) && std::none_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                                      [&](const core::InputSpec& other) {
+                                        return other.symbol != input.symbol && named(other);
+                                      });
 }
 
 const core::OutputSpec* result_named_before(const Binding& b, std::size_t start) {
@@ -157,14 +168,23 @@ bool named_as_another_quantity(const Binding& b, std::size_t start, const core::
   if (named > 0 && named < pieces.size() && names_percentage(pieces[pieces.size() - 1 - named])) ++named;
   if (named == pieces.size()) return false;
   // The input's name after a word of another of the capability's inputs names a quantity of
-  // that one ("sampling frequency 20" of a sampling period, asked of the prewarping frequency).
+  // that one ("sampling frequency 20" of a sampling period, asked of the prewarping frequency), and
+  // so does a word of any period's name: its rate ("sampling frequency 0.5" or "ultimate frequency
+  // 2" is no frequency a response is evaluated at).
   const std::string& qualifier = pieces[pieces.size() - 1 - named];
-  if (named > 0 &&
-      std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& other) {
-        return other.symbol != input.symbol && !own.contains(qualifier) &&
-               input_words(other).contains(qualifier);
-      }))
-    return true;
+  const auto names_other = [&](const core::InputSpec& other, bool period_only) {
+    return other.symbol != input.symbol && (!period_only || meaning_head_word(other.meaning) == "period") &&
+           input_words(other).contains(qualifier);
+  };
+  if (named > 0 && !own.contains(qualifier)) {
+    if (std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                    [&](const core::InputSpec& other) { return names_other(other, false); }))
+      return true;
+    for (const core::ProcedureSpec& procedure : b.pack.procedures)
+      if (std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                      [&](const core::InputSpec& other) { return names_other(other, true); }))
+        return true;
+  }
   const auto other_name = [&](const std::string& symbol, const std::string& meaning) {
     if (symbol == input.symbol) return false;
     if (named == 0 && meaning_head_word(meaning) == pieces.back()) return true;

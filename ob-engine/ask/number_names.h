@@ -31,7 +31,9 @@ std::size_t name_in_words_before(const Binding& b, std::size_t start, const core
 // The input's own name is written with the number: right before the number at `start`, words of
 // the input (or the thing asked about) ending with the word its quantity is named by or a word
 // engineers write for it ("loop gain 3", "a step of amplitude 2", "sampling time 0.1"); or that
-// word right after the value ending at `end` ("a 5 % band").
+// word right after the value ending at `end` ("a 5 % band"). A name that another of the
+// capability's inputs goes by too is neither's own ("constant 4" of a time constant and a
+// closed-loop time constant).
 bool own_name_written(const Binding& b, std::size_t start, std::size_t end, const core::InputSpec& input);
 
 // The result of the capability that the name before the number at `start` (past one "of", "is"

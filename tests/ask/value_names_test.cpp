@@ -129,15 +129,15 @@ TEST(ValueNames, AResultWrittenBesideTheInputsIsNoInputsValue) {
 }
 
 // An input with a default takes a number written with its symbol or its own name (its meaning's
-// words ending with the word its quantity is named by, or one engineers write for it); words of
-// its meaning that are no name ("desired") leave the number out, named, and the name of another
-// input given already ("constant" of the time constant) is that input's, given twice.
+// words ending with the word its quantity is named by, or one engineers write for it, and no other
+// input's name); words of its meaning that are no such name ("desired", "constant" of the time
+// constant too) leave the number out, named.
 TEST(ValueNames, AnInputWithADefaultTakesANumberOnlyByItsOwnName) {
   expect_cases({
       {"SIMC PI tuning: K = 2, tau = 10, theta = 1, desired 4", "NEEDS_INPUT", "ctrl_simc_pi",
        R"({"K":2.0,"tau":10.0,"theta":1.0})", "'desired 4' is not read as a value of tau_c"},
       {"SIMC PI tuning: K = 2, tau = 10, theta = 1, constant 4", "NEEDS_INPUT", "ctrl_simc_pi",
-       R"({"K":2.0,"tau":10.0,"theta":1.0})", "tau is given twice"},
+       R"({"K":2.0,"tau":10.0,"theta":1.0})", "'constant 4' is not read as a value of tau_c"},
       {"SIMC PI tuning: K = 2, tau = 10, theta = 1, desired closed-loop time constant 4", "SOLVED",
        "ctrl_simc_pi", R"({"K":2.0,"tau":10.0,"theta":1.0,"tau_c":4.0})", ""},
       {"Nyquist encirclements: num = [1], den = [1, -1], loop gain 3", "SOLVED", "ctrl_nyquist",
@@ -200,6 +200,42 @@ TEST(ValueNames, RatesAreNoPeriodsAndNamedFrequenciesNoEvaluationFrequency) {
       {"lag compensator design: beta = 10, crossover frequency 2", "SOLVED", "ctrl_lag_design",
        R"({"beta":10.0,"w_c":2.0})", ""},
   });
+}
+
+// The same on every capability's documented question: a rate written for its period or a frequency
+// the model names written for its frequency leaves the question on the capability, unanswered,
+// without that input.
+TEST(ValueNames, EveryPeriodAndFrequencyRefusesRatesAndNamedFrequencies) {
+  const std::vector<std::string> rates = {"{} rate ", "{} frequency ", "{} ", "sample rate of "};
+  const std::vector<std::string> named = {"corner frequency ", "break frequency ", "cutoff frequency ",
+                                          "sampling frequency "};
+  std::size_t asked = 0;
+  for (const core::ProcedureSpec& procedure : control::model().procedures) {
+    if (procedure.templates.empty()) continue;
+    const std::string& documented = procedure.templates.front();
+    for (const core::InputSpec& input : procedure.inputs) {
+      const std::string written = input.symbol + " = ";
+      const std::size_t at = documented.find(written);
+      const std::string first = input.meaning.substr(0, input.meaning.find(' '));
+      const bool period = input.meaning.find("period") != std::string::npos;
+      const bool frequency = input.meaning.find("frequency in rad/s") != std::string::npos &&
+                             input.meaning.find("crossover") == std::string::npos;
+      if (at == std::string::npos || (!period && !frequency)) continue;
+      for (std::string wording : period ? rates : named) {
+        if (const std::size_t mark = wording.find("{}"); mark != std::string::npos)
+          wording.replace(mark, 2, first);
+        std::string question = documented;
+        question.replace(at, written.size(), wording);
+        const json::Value result = ask_question(control::model(), question);
+        SCOPED_TRACE(question + " -> " + json::write(result));
+        EXPECT_EQ(member(result, "capability"), "\"" + procedure.key + "\"");
+        EXPECT_NE(member(result, "outcome"), "\"SOLVED\"");
+        EXPECT_EQ(result.find("inputs")->find(input.symbol), nullptr);
+        ++asked;
+      }
+    }
+  }
+  EXPECT_GT(asked, 50U);
 }
 
 // A unit the input does not take is named beside the one its page counts in; a pure number's
