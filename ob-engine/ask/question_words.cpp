@@ -38,9 +38,10 @@ constexpr std::array<std::string_view, 29> kFillerWords = {
 constexpr std::array<std::string_view, 5> kComplementWords = {"of", "in", "for", "about", "around"};
 constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   "of",   "the",   "its",
                                                                  "for", "this", "each", "these", "their"};
-constexpr std::array<std::string_view, 18> kIntentWords = {
-    "how",     "what",    "find",    "give",     "which",    "state",     "obtain", "choose",    "solve",
-    "compute", "express", "predict", "estimate", "evaluate", "calculate", "select", "determine", "get"};
+constexpr std::array<std::string_view, 20> kIntentWords = {
+    "how",      "what",      "find",   "give",      "which",   "state",   "obtain",
+    "choose",   "solve",     "ask",    "compute",   "express", "predict", "estimate",
+    "evaluate", "calculate", "select", "determine", "get",     "asks"};
 constexpr std::array<std::string_view, 53> kOpenerWords = {
     "verify",  "check",  "show",     "prove", "decide",  "test",   "confirm", "is",   "are",
     "does",    "do",     "can",      "will",  "would",   "should", "could",   "if",   "given",
