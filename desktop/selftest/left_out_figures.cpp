@@ -6,7 +6,8 @@ namespace {
 // The engine's own sentences (the figures' captions).
 constexpr std::string_view kFigureOpening = "The figure \"";
 constexpr std::string_view kLeftOutClosing = "\" is left out: the figures' time ran out";
-constexpr std::string_view kUntriedSweeps = "The figures' time ran out before every input could be tried for a sweep.";
+constexpr std::string_view kUntriedSweeps =
+    "The figures' time ran out before every input could be tried for a sweep.";
 
 }  // namespace
 
@@ -20,7 +21,8 @@ std::vector<std::string> figures_left_out_in(std::string_view caption) {
     titles.emplace_back(caption.substr(start, end - start));
     at = end;
   }
-  if (caption.find(kUntriedSweeps) != std::string_view::npos) titles.emplace_back("sweeps of inputs not tried");
+  if (caption.find(kUntriedSweeps) != std::string_view::npos)
+    titles.emplace_back("sweeps of inputs not tried");
   return titles;
 }
 
