@@ -65,10 +65,14 @@ REFUSALS = {
 s, y = sympy.symbols("s y")
 
 
+def exact(M):
+    """The matrix of doubles M as the sympy rationals they are."""
+    return sympy.Matrix([[sympy.Rational(Fraction(x).numerator, Fraction(x).denominator) for x in r] for r in M])
+
+
 def char_poly(A):
     """det(sI - A) of the exact doubles, as a sympy Poly."""
-    exact = [[sympy.Rational(Fraction(x).numerator, Fraction(x).denominator) for x in row] for row in A]
-    return sympy.Matrix(exact).charpoly(s)
+    return exact(A).charpoly(s)
 
 
 def root_on_axis(p):
@@ -103,7 +107,7 @@ def margin(A, discrete):
 
 
 def side(A, discrete):
-    """'on', 'stable' or 'unstable', decided as the docstring says."""
+    """'on', 'stable' or 'unstable', decided as the module's docstring says."""
     p = char_poly(A)
     if (root_on_circle if discrete else root_on_axis)(p):
         return "on"
@@ -147,8 +151,7 @@ def unimodular(rng, n):
 def similar(rng, D):
     """T D T^-1 for a random unimodular T, each entry rounded to its double."""
     T, Ti = unimodular(rng, len(D))
-    exact = sympy.Matrix([[sympy.Rational(Fraction(x).numerator, Fraction(x).denominator) for x in r] for r in D])
-    M = T * exact * Ti
+    M = T * exact(D) * Ti
     return [[float(M[i, j]) for j in range(len(D))] for i in range(len(D))]
 
 
@@ -182,8 +185,9 @@ def continuous_cases(rng):
 
 
 def rotation(r, theta):
-    c, s_ = r * mpmath.cos(theta), r * mpmath.sin(theta)
-    return [[float(c), float(-s_)], [float(s_), float(c)]]
+    """r times the rotation by theta, each entry rounded to its double: the pair r e^(+-j theta)."""
+    cosine, sine = r * mpmath.cos(theta), r * mpmath.sin(theta)
+    return [[float(cosine), float(-sine)], [float(sine), float(cosine)]]
 
 
 def discrete_cases(rng):
