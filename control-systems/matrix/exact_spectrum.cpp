@@ -14,14 +14,10 @@
 
 namespace ob::control {
 
-namespace {
-
 rt::PyResult exact_char_poly(const rt::PyValue& M) {
   OB_TRY(rt::PyValue exact, to_fraction_matrix(M));
   return char_poly_coefficients(exact);
 }
-
-}  // namespace
 
 rt::Result<Spectrum> exact_spectrum(const rt::PyValue& M) {
   OB_TRY(rt::PyValue char_poly, exact_char_poly(M));

@@ -24,6 +24,10 @@ struct Spectrum {
 // inputs", before any root, when it leaves the floats' range.
 rt::Result<Spectrum> exact_spectrum(const rt::PyValue& M);
 
+// det(sI - M) of M taken exactly (each entry the Fraction of its double), highest power first,
+// leading 1: the polynomial whose roots the eigenvalues are, before any of them is rounded.
+rt::PyResult exact_char_poly(const rt::PyValue& M);
+
 // exact_spectrum(M).eigenvalues.
 rt::PyResult matrix_eigenvalues(const rt::PyValue& M);
 

@@ -18,7 +18,7 @@ PyValue fraction_zero() {
   return PyValue::from_rational(rt::Rational(0));
 }
 
-// The exact coefficients of p as floats without leading zeros, the leading one made positive.
+// The exact coefficients of p as floats without leading zeros.
 PyResult exact_coefficients(const PyValue& p) {
   OB_TRY(PyValue trimmed, coef_trim(p));
   ValueList q;
@@ -29,13 +29,19 @@ PyResult exact_coefficients(const PyValue& p) {
   // A constant (the zero polynomial included) has no roots whose place could be judged;
   // calling it stable would pass a degenerate closed loop as a sound one.
   OB_CHECK(require(q.size() >= 2, "the polynomial needs degree 1 or more"));
-  OB_TRY(bool negative_lead, rt::value_lt(q[0], int_value(0)));
-  if (negative_lead) {
-    for (PyValue& c : q) {
-      OB_TRY(c, rt::value_neg(c));
-    }
-  }
   return rt::make_list(std::move(q));
+}
+
+// q with its signs turned so that its leading coefficient is positive.
+PyResult positive_lead(const PyValue& q) {
+  OB_TRY(bool negative_lead, rt::value_lt(q.as_list()[0], int_value(0)));
+  if (!negative_lead) return q;
+  ValueList turned;
+  for (const PyValue& c : q.as_list()) {
+    OB_TRY(PyValue minus_c, rt::value_neg(c));
+    turned.push_back(std::move(minus_c));
+  }
+  return rt::make_list(std::move(turned));
 }
 
 }  // namespace
@@ -66,6 +72,11 @@ PyResult routh_next_row(const ValueList& a, const ValueList& b, const PyValue& m
 
 PyResult routh_stable(const PyValue& p) {
   OB_TRY(PyValue q, exact_coefficients(p));
+  return routh_stable_exact(q);
+}
+
+PyResult routh_stable_exact(const PyValue& q_in) {
+  OB_TRY(PyValue q, positive_lead(q_in));
   OB_TRY(PyValue n, rt::value_sub(int_value(static_cast<std::int64_t>(q.as_list().size())), int_value(1)));
   OB_TRY(PyValue half, rt::value_floordiv(n, int_value(2)));
   OB_TRY(PyValue m, rt::value_add(half, int_value(1)));

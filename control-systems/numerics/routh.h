@@ -8,10 +8,13 @@
 
 namespace ob::control {
 
-// True when stable, False otherwise (roots on the imaginary axis included). A polynomial that
-// is a constant once its leading zeros are removed has no roots to judge and is refused with
-// "the polynomial needs degree 1 or more".
+// True when stable, False otherwise (roots on the imaginary axis included), p's coefficients
+// taken as the doubles they are. A polynomial that is a constant once its leading zeros are
+// removed has no roots to judge and is refused with "the polynomial needs degree 1 or more".
 rt::PyResult routh_stable(const rt::PyValue& p);
+// The same verdict on coefficients that are exact already (Fractions, highest power first, q[0]
+// nonzero, degree 1 or more), none of them rounded to a double on the way.
+rt::PyResult routh_stable_exact(const rt::PyValue& q);
 
 // The rows of the Routh array of the exact coefficient list q, each m entries wide: row 0 or
 // row 1 (start 0 or 1) is q[start::2] padded with Fraction(0); the row below rows a and b has

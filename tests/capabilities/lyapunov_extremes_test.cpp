@@ -9,7 +9,11 @@
 // which grows with the spread of the exponents; it is charged as it runs, so every request,
 // answered or refused, takes less than a second of processor time as a solve and as a figures
 // request, a sparse or triangular system is answered however wide its spread, and a request whose
-// exact solve would take longer is refused in the words of every certified routine.
+// exact solve would take longer is refused in the words of every certified routine. Stability is
+// decided on A's exact characteristic polynomial, so an A a hair from the boundary is put on its
+// own side of it (tests/oracles/lyapunov_boundary_golden.py writes
+// tests/golden/control_lyapunov_boundary.txt: each side decided by 60-digit eigenvalues, or
+// exactly where an eigenvalue lies on the boundary).
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,15 @@ TEST(LyapunovExtremes, SparseSystemsAndH2NormsDrawTheirFiguresQuickly) {
     EXPECT_LT(figures_time(request_of(f[1], f[2])), std::chrono::seconds(1)) << f[0] << " " << f[1];
   }
   EXPECT_GE(drawn, 16);
+}
+
+// Eigenvalues 1e-12 to 1e-16 either side of the imaginary axis or the unit circle (pairs, real
+// ones, defective ones, dense matrices) and exactly on them: a stable A is solved, whatever its
+// rounded eigenvalues say, and any other is refused as unstable, never passed to a singular solve.
+TEST(LyapunovExtremes, StabilityIsDecidedExactlyAtTheBoundary) {
+  std::map<std::string, int> per_key = expect_rows_answered_quickly("control_lyapunov_boundary.txt");
+  EXPECT_GE(per_key["ctrl_lyapunov"], 40);
+  EXPECT_GE(per_key["ctrl_discrete_lyapunov"], 40);
 }
 
 // Triangular A, upper and lower, as given and as the controllability Gramian transposes them:

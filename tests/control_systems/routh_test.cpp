@@ -49,6 +49,21 @@ TEST(RouthStable, VerdictFromTheExactFirstColumn) {
   for (const Case& c : cases) EXPECT_EQ(shown(routh_stable(c.p)), c.expected) << rt::value_repr(c.p);
 }
 
+// Exact coefficients that no double holds: 1 -+ 2^-60 beside s^3 + s^2 + s rounds to
+// (s + 1)(s^2 + 1), whose pair lies on the axis; 10^400 overflows the doubles.
+TEST(RouthStable, ExactCoefficientsAreJudgedUnrounded) {
+  auto q = [](const std::string& text) { return PyValue::from_rational(rt::Rational(text.c_str())); };
+  const std::string two_to_60 = "1152921504606846976";
+  const std::vector<Case> cases = {
+      {L({q("1"), q("1"), q("1"), q("1152921504606846975/" + two_to_60)}), "True"},
+      {L({q("1"), q("1"), q("1"), q("1152921504606846977/" + two_to_60)}), "False"},
+      {L({q("-1"), q("-1"), q("-1"), q("-1152921504606846975/" + two_to_60)}), "True"},
+      {L({q("1"), q("1" + std::string(400, '0')), q("1")}), "True"},
+      {L({q("1"), q("0"), q("1")}), "False"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(routh_stable_exact(c.p)), c.expected) << rt::value_repr(c.p);
+}
+
 TEST(RouthStable, RefusesAPolynomialThatIsAConstant) {
   // A closed loop whose leading coefficient cancelled, e.g. [0.0, 4.0], has no poles to judge;
   // calling it stable would pass it as a sound design.
