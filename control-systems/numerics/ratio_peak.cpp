@@ -58,10 +58,10 @@ std::vector<Arb> peak_balls(const Arb& u, const Arb& ratio, slong precision) {
 
 // The polynomial in u that vanishes where an output is exactly t > 0: a value, its inverse or a
 // frequency can be a rational 12-digit tie (the peak of 1 / (s + 577.5634765625) has that
-// inverse). The decibels are none: 20 log10 of an algebraic value is rational only where the
-// value is a root of 10 of a degree no peak of these polynomials reaches or the value is 1.
-std::optional<ExactPolynomial> tie_polynomial(PeakOutput output, const ExactPolynomial& f, const ExactPolynomial& g,
-                                              const rt::Rational& t) {
+// inverse). The decibels are none: 20 log10 v is rational only where v = 10^(p/q), and a tie asks
+// for q in the millions, a degree no value at a root of these polynomials has.
+std::optional<ExactPolynomial> tie_polynomial(PeakOutput output, const ExactPolynomial& f,
+                                              const ExactPolynomial& g, const rt::Rational& t) {
   if (t <= 0) return std::nullopt;
   const ExactPolynomial square{rt::Rational(t * t)};
   switch (output) {
@@ -131,7 +131,8 @@ PeakPoint point_at_zero(const ExactPolynomial& f, const ExactPolynomial& g) {
 
 // A certified positive root of q (simple, no root of f or g), its ball tightened as far as the
 // finisher asks, up to the precision at which g's ball must exclude zero.
-PeakPoint point_at_root(RootBall& u, const ExactPolynomial& q, const ExactPolynomial& f, const ExactPolynomial& g) {
+PeakPoint point_at_root(RootBall& u, const ExactPolynomial& q, const ExactPolynomial& f,
+                        const ExactPolynomial& g) {
   return {[&](slong bits) -> rt::Result<std::optional<std::pair<Arb, Arb>>> {
             OB_TRY(const bool tightened, u.tighten_to(bits));
             if (!tightened) return rt::PyError::value(std::string(kUndecidedPeak));
@@ -203,7 +204,8 @@ rt::Result<RatioPeak> peak_of_ratio(const ExactPolynomial& A, const ExactPolynom
       return shown_peak(f, g, point_at_root(u, *best.factor, f, g));
     }
   }
-  if (f.coefficient(0) == 0) return RatioPeak{float_value(0.0), std::nullopt, std::nullopt, float_value(0.0), 0.0};
+  if (f.coefficient(0) == 0)
+    return RatioPeak{float_value(0.0), std::nullopt, std::nullopt, float_value(0.0), 0.0};
   return shown_peak(f, g, point_at_zero(f, g));
 }
 
