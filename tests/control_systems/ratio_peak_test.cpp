@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/runtime_values.h"
 #include "shown_result.h"
 #include "twelve_digits.h"
 
