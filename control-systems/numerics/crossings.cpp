@@ -20,7 +20,6 @@
 #include "numerics/shown_balls.h"
 #include "numerics/shown_digits.h"
 #include "numerics/shown_roots.h"
-#include "numerics/sturm_sequence.h"
 #include "runtime/compare.h"
 #include "runtime/convert.h"
 #include "runtime/fraction.h"
@@ -352,17 +351,13 @@ std::optional<ExactPolynomial> tie_polynomial(const ExactForm& form, const LoopS
 // A ball that straddles a 12-digit tie its exact value is, at the crossing w (the one root of q
 // in w's ball): the tie's even neighbour's double in its place, for no ball around the tie ever
 // decides it. The value is the tie exactly when the tie's polynomial shares that root with q.
-rt::Status settle_exact_tie(Arb& ball, const ExactForm& form, const LoopSquares& L, const RootBall& w,
-                            const ExactPolynomial& q) {
+rt::Status settle_exact_tie(Arb& ball, const ExactForm& form, const LoopSquares& L, const RootBall& w) {
   const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(ball.get());
   if (!tie) return rt::Ok{};
   const std::optional<ExactPolynomial> p = tie_polynomial(form, L, tie->first);
   if (!p) return rt::Ok{};
-  const auto d = static_cast<std::uint64_t>(std::max(p->degree(), 0L));
-  OB_CHECK(
-      charge_certified_work(2 * (d + 1) * (d + 1) * product_steps(coefficient_bits(*p) + w.precision())));
-  const auto [lo, hi] = exact_ends(w.real_part().get());
-  if (common_roots_between(*p, q, lo, hi) == 1) arb_set_d(ball.get(), tie->second);
+  OB_TRY(const bool exact, w.is_root_of(*p));
+  if (exact) arb_set_d(ball.get(), tie->second);
   return rt::Ok{};
 }
 
@@ -392,7 +387,7 @@ rt::Result<ShownCrossing> shown_crossing(const Crossings& c, const FoundRoot& cr
         for (std::size_t k = 0; k < values; ++k) {
           const ExactForm form =
               k < outputs.size() ? form_of(outputs[k]) : form_of(products[k - outputs.size()]);
-          OB_CHECK(settle_exact_tie(balls[k + 1], form, squares, w, q));
+          OB_CHECK(settle_exact_tie(balls[k + 1], form, squares, w));
         }
         return std::optional(single_balls(balls));
       }));

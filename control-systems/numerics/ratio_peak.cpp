@@ -1,8 +1,9 @@
 #include "numerics/ratio_peak.h"
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,11 +18,13 @@
 #include "numerics/ratio_values.h"
 #include "numerics/root_ball.h"
 #include "numerics/shown_balls.h"
-#include "runtime/convert.h"
+#include "numerics/shown_digits.h"
 
 namespace ob::control {
 namespace {
 
+constexpr std::string_view kUndecidedPeak = "the peak's value could not be evaluated to its digits";
+constexpr slong kFirstPeakBits = 128;
 // The value at w = 0, its logarithm and its inverse, priced as products.
 constexpr std::uint64_t kZeroValueProducts = 40;
 
@@ -36,124 +39,174 @@ ExactPolynomial squared_magnitude(const ExactPolynomial& A) {
   return R * R + ExactPolynomial{0, 1} * I * I;
 }
 
-struct Candidate {
-  double u;  // orders the candidates
-  double w;
-  double value;
-  std::optional<double> db, inverse;
-  double unrounded;
-  RatioPoint at;  // where the exact comparison takes the value
-};
+// The numbers shown of the peak, in the order of their balls.
+enum class PeakOutput { Value, Decibels, Inverse, Frequency };
+constexpr std::array kPeakOutputs{PeakOutput::Value, PeakOutput::Decibels, PeakOutput::Inverse,
+                                  PeakOutput::Frequency};
 
-// The balls of a peak value shown with it: the value, 20 log10 of it and its inverse.
-std::vector<Arb> with_derived(const Arb& value, slong precision) {
-  std::vector<Arb> out(3);
-  arb_set(out[0].get(), value.get());
-  arb_log_base_ui(out[1].get(), value.get(), 10, precision);
+// The balls shown of the peak from those of u and of f / g at its point: sqrt(f / g), 20 log10 of
+// it, its inverse and w = sqrt(u).
+std::vector<Arb> peak_balls(const Arb& u, const Arb& ratio, slong precision) {
+  std::vector<Arb> out(kPeakOutputs.size());
+  arb_sqrt(out[0].get(), ratio.get(), precision);
+  arb_log_base_ui(out[1].get(), out[0].get(), 10, precision);
   arb_mul_ui(out[1].get(), out[1].get(), 20, precision);
-  arb_inv(out[2].get(), value.get(), precision);
+  arb_inv(out[2].get(), out[0].get(), precision);
+  arb_sqrt(out[3].get(), u.get(), precision);
   return out;
 }
 
-// The candidate at a certified positive root of q (simple roots, none shared with f or g): the
-// balls of u, sqrt(u), sqrt(f / g) and the values derived from it, at the root's ball tightened
-// as far as the finisher asks, up to the precision at which g's ball must exclude zero.
-rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot& root,
-                                   const ExactPolynomial& f, const ExactPolynomial& g) {
-  const std::string_view refusal = "the peak's value could not be evaluated to its digits";
-  RootBall u(q, root);
+// The polynomial in u that vanishes where an output is exactly t > 0: a value, its inverse or a
+// frequency can be a rational 12-digit tie (the peak of 1 / (s + 577.5634765625) has that
+// inverse). The decibels are none: 20 log10 v is rational only where v = 10^(p/q), and a tie asks
+// for q in the millions, a degree no value at a root of these polynomials has.
+std::optional<ExactPolynomial> tie_polynomial(PeakOutput output, const ExactPolynomial& f,
+                                              const ExactPolynomial& g, const rt::Rational& t) {
+  if (t <= 0) return std::nullopt;
+  const ExactPolynomial square{rt::Rational(t * t)};
+  switch (output) {
+    case PeakOutput::Value: return f - square * g;
+    case PeakOutput::Inverse: return square * f - g;
+    case PeakOutput::Frequency: return ExactPolynomial{rt::Rational(-t * t), 1};
+    case PeakOutput::Decibels: break;
+  }
+  return std::nullopt;
+}
+
+// Where the peak lies: the balls of u and of f(u) / g(u) at `bits` bits (none where g's ball holds
+// 0 at that precision), and whether a polynomial vanishes there, decided exactly.
+struct PeakPoint {
+  std::function<rt::Result<std::optional<std::pair<Arb, Arb>>>(slong bits)> balls;
+  std::function<rt::Result<bool>(const ExactPolynomial&)> vanishes;
+  slong most_bits = kMostBits;
+};
+
+// A ball that straddles a 12-digit tie its output's exact value is: the tie's even neighbour's
+// double in its place, for no ball around the tie ever decides it.
+rt::Status settle_exact_tie(Arb& ball, PeakOutput output, const ExactPolynomial& f, const ExactPolynomial& g,
+                            const PeakPoint& at) {
+  const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(ball.get());
+  if (!tie) return rt::Ok{};
+  const std::optional<ExactPolynomial> p = tie_polynomial(output, f, g, tie->first);
+  if (!p) return rt::Ok{};
+  OB_TRY(const bool exact, at.vanishes(*p));
+  if (exact) arb_set_d(ball.get(), tie->second);
+  return rt::Ok{};
+}
+
+// The peak as shown at its point, f / g positive there: its balls tightened until each decides
+// the digits it shows.
+rt::Result<RatioPeak> shown_peak(const ExactPolynomial& f, const ExactPolynomial& g, const PeakPoint& at) {
   double unrounded = 0.0;
   OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
          shown_by_passes(
-             u.precision(),
+             kFirstPeakBits,
              [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
-               OB_TRY(const bool tightened, u.tighten_to(bits));
-               if (!tightened) return rt::PyError::value(std::string(refusal));
-               OB_TRY(const Acb top, u.value_of(f));
-               OB_TRY(const Acb bottom, u.value_of(g));
-               if (acb_contains_zero(bottom.get())) return std::optional<std::vector<BallGroup>>();
-               const long precision = u.precision();
-               Arb value;
-               arb_div(value.get(), acb_realref(top.get()), acb_realref(bottom.get()), precision);
-               arb_sqrt(value.get(), value.get(), precision);
-               unrounded = arf_get_d(arb_midref(value.get()), ARF_RND_NEAR);
-               const Arb at = u.real_part();
-               Arb w;
-               arb_sqrt(w.get(), at.get(), precision);
-               std::vector<Arb> balls = with_derived(value, precision);
-               balls.push_back(at);
-               balls.push_back(w);
+               OB_TRY(const auto point, at.balls(bits));
+               if (!point) return std::optional<std::vector<BallGroup>>();
+               std::vector<Arb> balls = peak_balls(point->first, point->second, bits);
+               unrounded = arf_get_d(arb_midref(balls[0].get()), ARF_RND_NEAR);
+               for (std::size_t k = 0; k < balls.size(); ++k)
+                 OB_CHECK(settle_exact_tie(balls[k], kPeakOutputs[k], f, g, at));
                return std::optional(single_balls(balls));
              },
-             deciding_precision(q, f, g)));
-  if (!shown) return rt::PyError::value(std::string(refusal));
+             at.most_bits));
+  if (!shown) return rt::PyError::value(std::string(kUndecidedPeak));
   const std::vector<double> v = single_values(*shown);
-  return Candidate{v[3], v[4], v[0], v[1], v[2], unrounded, {&q, &root}};
+  return RatioPeak{float_value(v[0]), v[1], v[2], float_value(v[3]), unrounded};
 }
 
-// The stationary points of f / g with u > 0: the positive real roots of f'g - fg' but those
-// where f vanishes (the value 0, never a peak) or g does (a root of B, none of which lies on
-// the imaginary axis away from 0); `roots` keeps the roots the candidates point into.
-rt::Result<std::vector<Candidate>> stationary_candidates(const PolynomialRoots& roots,
-                                                         const ExactPolynomial& f, const ExactPolynomial& g) {
-  std::vector<Candidate> candidates;
+// u = 0, f / g there exact.
+PeakPoint point_at_zero(const ExactPolynomial& f, const ExactPolynomial& g) {
+  return {[&](slong bits) -> rt::Result<std::optional<std::pair<Arb, Arb>>> {
+            OB_CHECK(charge_certified_work(kZeroValueProducts * product_steps(bits)));
+            Fmpq ratio;
+            fmpq_set_mpq(ratio.get(), rt::Rational(f.coefficient(0) / g.coefficient(0)).get_mpq_t());
+            std::pair<Arb, Arb> out;
+            arb_set_fmpq(out.second.get(), ratio.get(), bits);
+            return std::optional(std::move(out));
+          },
+          [&](const ExactPolynomial& p) -> rt::Result<bool> { return p.coefficient(0) == 0; }};
+}
+
+// A certified positive root of q (simple, no root of f or g), its ball tightened as far as the
+// finisher asks, up to the precision at which g's ball must exclude zero.
+PeakPoint point_at_root(RootBall& u, const ExactPolynomial& q, const ExactPolynomial& f,
+                        const ExactPolynomial& g) {
+  return {[&](slong bits) -> rt::Result<std::optional<std::pair<Arb, Arb>>> {
+            OB_TRY(const bool tightened, u.tighten_to(bits));
+            if (!tightened) return rt::PyError::value(std::string(kUndecidedPeak));
+            OB_TRY(const Acb top, u.value_of(f));
+            OB_TRY(const Acb bottom, u.value_of(g));
+            if (acb_contains_zero(bottom.get())) return std::optional<std::pair<Arb, Arb>>();
+            std::pair<Arb, Arb> out{u.real_part(), Arb()};
+            arb_div(out.second.get(), acb_realref(top.get()), acb_realref(bottom.get()), u.precision());
+            return std::optional(std::move(out));
+          },
+          [&](const ExactPolynomial& p) { return u.is_root_of(p); }, deciding_precision(q, f, g)};
+}
+
+// Whether the point a lies below the point b, two distinct points: u = 0 below every positive
+// root, two roots' balls tightened until they part (distinct roots of one square-free
+// polynomial part by the precision that separates its roots).
+rt::Result<bool> lies_below(const RatioPoint& a, const RatioPoint& b, long most_bits) {
+  if (a.factor == nullptr || b.factor == nullptr) return a.factor == nullptr;
+  RootBall x(*a.factor, *a.root), y(*b.factor, *b.root);
+  for (long bits = kFirstPeakBits;; bits *= 2) {
+    if (arb_lt(acb_realref(x.ball().get()), acb_realref(y.ball().get()))) return true;
+    if (arb_gt(acb_realref(x.ball().get()), acb_realref(y.ball().get()))) return false;
+    if (bits > most_bits) return rt::PyError::value(std::string(kUndecidedPeak));
+    OB_TRY(const bool x_tightened, x.tighten_to(bits));
+    OB_TRY(const bool y_tightened, y.tighten_to(bits));
+    if (!x_tightened || !y_tightened) return rt::PyError::value(std::string(kUndecidedPeak));
+  }
+}
+
+// The largest value's point among u = 0 and the positive real roots of `stationary`, the lowest
+// of equal values.
+rt::Result<RatioPoint> peak_point(const PolynomialRoots& roots, const ExactPolynomial& stationary,
+                                  const ExactPolynomial& f, const ExactPolynomial& g) {
+  RatioOrder order(f, g, stationary);
+  const long most_bits = deciding_precision(stationary, ExactPolynomial{1}, ExactPolynomial{1});
+  RatioPoint best;
   for (const FactorRoots& factor : roots.factors) {
     for (const CertifiedRoot& root : factor.roots) {
       if (!root.real || arf_sgn(arb_midref(acb_realref(root.box.get()))) < 0) continue;
-      OB_TRY(Candidate candidate, candidate_at(factor.q, root, f, g));
-      candidates.push_back(candidate);
+      const RatioPoint candidate{&factor.q, &root};
+      OB_TRY(const int higher, order.compare(candidate, best));
+      if (higher < 0) continue;
+      if (higher == 0) {
+        OB_TRY(const bool lower, lies_below(candidate, best, most_bits));
+        if (!lower) continue;
+      }
+      best = candidate;
     }
   }
-  std::ranges::sort(candidates, [](const Candidate& a, const Candidate& b) { return a.u < b.u; });
-  return candidates;
-}
-
-// The candidate at w = 0: |A(0)| / |B(0)| from the exact constant terms, its derived values
-// where it is not 0.
-rt::Result<Candidate> candidate_at_zero(const ExactPolynomial& A, const ExactPolynomial& B) {
-  const rt::Rational b0 = B.coefficient(0);
-  if (b0 == 0) return rt::PyError::zero_division();
-  const rt::Rational a0 = A.coefficient(0);
-  if (a0 == 0) return Candidate{0.0, 0.0, 0.0, std::nullopt, std::nullopt, 0.0, {}};
-  const rt::Rational value = abs(a0 / b0);
-  Fmpz top, bottom;
-  fmpz_set_mpz(top.get(), value.get_num_mpz_t());
-  fmpz_set_mpz(bottom.get(), value.get_den_mpz_t());
-  constexpr slong kFirstBits = 128;
-  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
-         shown_by_passes(kFirstBits, [&](slong bits) -> rt::Result<std::optional<std::vector<BallGroup>>> {
-           OB_CHECK(charge_certified_work(kZeroValueProducts * product_steps(bits)));
-           Arb x, y;
-           arb_set_fmpz(x.get(), top.get());
-           arb_set_fmpz(y.get(), bottom.get());
-           arb_div(x.get(), x.get(), y.get(), bits);
-           return std::optional(single_balls(with_derived(x, bits)));
-         }));
-  if (!shown) return rt::PyError::value("the peak's value could not be evaluated to its digits");
-  const std::vector<double> v = single_values(*shown);
-  return Candidate{0.0, 0.0, v[0], v[1], v[2], rt::rational_to_double_nearest(value), {}};
+  return best;
 }
 
 }  // namespace
 
 rt::Result<RatioPeak> peak_of_ratio(const ExactPolynomial& A, const ExactPolynomial& B) {
-  OB_TRY(Candidate best, candidate_at_zero(A, B));
+  if (B.coefficient(0) == 0) return rt::PyError::zero_division();
   const ExactPolynomial f = squared_magnitude(A);
   const ExactPolynomial g = squared_magnitude(B);
   const ExactPolynomial h = derivative(f) * g - f * derivative(g);
   if (h.degree() >= 1) {
     const ExactPolynomial stationary = without_roots_of(without_roots_of(h, f), g);
     OB_TRY(const PolynomialRoots roots, certified_roots(stationary));
-    OB_TRY(const std::vector<Candidate> candidates, stationary_candidates(roots, f, g));
     // The values themselves decide, not their shown digits: 1 + 5.6e-18 beside |G(0)| = 1 is the
-    // peak, though both show 1.0. Of equal values the lower frequency is kept.
-    RatioOrder order(f, g, stationary);
-    for (const Candidate& c : candidates) {
-      OB_TRY(const int higher, order.compare(c.at, best.at));
-      if (higher > 0) best = c;
+    // peak, though both show 1.0. Only the peak's own digits are shown, so no other point's value
+    // need carry its digits.
+    OB_TRY(const RatioPoint best, peak_point(roots, stationary, f, g));
+    if (best.factor != nullptr) {
+      RootBall u(*best.factor, *best.root);
+      return shown_peak(f, g, point_at_root(u, *best.factor, f, g));
     }
   }
-  return RatioPeak{float_value(best.value), best.db, best.inverse, float_value(best.w), best.unrounded};
+  if (f.coefficient(0) == 0)
+    return RatioPeak{float_value(0.0), std::nullopt, std::nullopt, float_value(0.0), 0.0};
+  return shown_peak(f, g, point_at_zero(f, g));
 }
 
 }  // namespace ob::control

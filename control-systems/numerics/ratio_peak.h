@@ -2,9 +2,11 @@
 // The peak over frequency of a ratio of two magnitudes, |A(jw)| / |B(jw)|: the peak gain of a
 // transfer function and the peak of a loop's sensitivity both reduce to it. The squared
 // magnitudes are formed exactly as polynomials in u = w^2 from the numbers given, the stationary
-// points are the certified positive roots of their exact stationarity polynomial, and the value
-// at each is evaluated in balls at the root, tightened until it carries its digits: however
-// sharp the peak, no rounding of a polynomial moves a stationary point or its value.
+// points are the certified positive roots of their exact stationarity polynomial, the peak is
+// the one whose value is largest in their exact order (numerics/ratio_values), and its numbers
+// are evaluated in balls at its root, tightened until they carry their digits (a number that is
+// exactly a 12-digit tie settled on its exact value): however sharp the peak, no rounding of a
+// polynomial moves a stationary point or its value.
 
 #include <optional>
 
@@ -23,8 +25,8 @@ struct RatioPeak {
   double unrounded = 0.0;
 };
 
-// The largest |A(jw)| / |B(jw)| among w = 0 and the positive stationary points of the ratio,
-// examined in ascending order, the earlier one kept on a tie (of the shown values). B without roots on the
+// The largest |A(jw)| / |B(jw)| among w = 0 and the positive stationary points of the ratio, the
+// lowest frequency kept among exactly equal values. B without roots on the
 // imaginary axis but for one at 0, which fails with ZeroDivision at w = 0. A supremum approached only as w
 // grows without bound is not among them. A stationary point where A(jw) = 0 has the value 0 and is never the
 // peak. A Value error where the balls did not carry the value's digits by the precision that must carry them.

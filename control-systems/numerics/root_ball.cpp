@@ -2,8 +2,12 @@
 
 #include <acb_poly.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "numerics/certified_work.h"
 #include "numerics/interval_newton.h"
+#include "numerics/sturm_sequence.h"
 
 namespace ob::control {
 namespace {
@@ -34,6 +38,15 @@ Arb RootBall::real_part() const {
 rt::Result<Acb> RootBall::value_of(const ExactPolynomial& p) const {
   OB_CHECK(charge_certified_work(evaluation_products(p) * product_steps(precision_)));
   return value_at(p, x_, precision_);
+}
+
+rt::Result<bool> RootBall::is_root_of(const ExactPolynomial& p) const {
+  // The gcd and Sturm's sequence at the ball's ends: about d^2 products of the coefficients' size
+  // and d powers of the ends.
+  const auto d = static_cast<std::uint64_t>(std::max(p.degree(), 0L));
+  OB_CHECK(charge_certified_work(2 * (d + 1) * (d + 1) * product_steps(coefficient_bits(p) + precision_)));
+  const auto [lo, hi] = exact_ends(acb_realref(x_.get()));
+  return common_roots_between(p, q_, lo, hi) == 1;
 }
 
 rt::Result<bool> RootBall::tighten() {

@@ -28,6 +28,9 @@ class RootBall {
   long precision() const { return precision_; }
   // p on the ball at its precision.
   rt::Result<Acb> value_of(const ExactPolynomial& p) const;
+  // Whether the root, a real one, is a root of p too: p and q share a root in the ball, counted
+  // exactly. Where a value at the root is exactly a rational of p's making, no ball shows it.
+  rt::Result<bool> is_root_of(const ExactPolynomial& p) const;
   // One step: every root in the ball lies in m - q(m) / q'(ball) too, so the ball becomes the
   // intersection, part by part, at twice the precision. False when q' is not bounded away from
   // zero on the ball (another root within it, which certification rules out) or the parts do not

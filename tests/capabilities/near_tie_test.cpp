@@ -181,4 +181,21 @@ TEST(ExactTies, AValueAtACrossingThatIsATieShowsItsEvenNeighbour) {
   for (const auto& [key, request, want] : cases) expect_shown(key, request, parse(want));
 }
 
+// Peaks whose candidates tie exactly, or whose numbers are exact 12-digit ties, at rational
+// frequencies (tests/oracles/peak_tie_golden.py writes tests/golden/control_peak_ties.txt): mirror
+// plants whose stationary point at w = 1, no peak, has a value or an inverse on a tie; two peaks of
+// one value at w = r and 1/r (the lower kept) on a tie; a lag whose peak at w = 0 has its inverse on
+// one; loops whose |S| peaks at a rational frequency with Ms, the modulus margin or the frequency
+// on a tie; and loops with two equal sensitivity peaks at rational frequencies. Every candidate's
+// digits were once decided, each tie's refinement ran until the request's work was spent.
+TEST(ExactTies, PeaksOnTiesAndTiedPeaksShowTheExactPeaksDigits) {
+  std::map<std::string, int> rows_per_key;
+  for (const std::vector<std::string>& row : golden_rows("control_peak_ties.txt", 3)) {
+    ++rows_per_key[row[0]];
+    expect_shown(row[0], row[1], parse(row[2].substr(3)));  // after "ok "
+  }
+  EXPECT_EQ(rows_per_key["ctrl_hinf_norm"], 19);
+  EXPECT_EQ(rows_per_key["ctrl_sensitivity_peak"], 15);
+}
+
 }  // namespace near_tie_test

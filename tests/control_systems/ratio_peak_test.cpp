@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/runtime_values.h"
 #include "shown_result.h"
 #include "twelve_digits.h"
 
@@ -66,6 +67,11 @@ TEST(PeakOfRatio, LargestValueAmongZeroAndTheStationaryPoints) {
        exact(
            {40.0, 22.75, 577.296875, 156.15234375, 1806.127197265625, 156.15234375, 577.296875, 22.75, 40.0}),
        "(0.0180870737774, 0.499944320668)"},
+      // The same with P = (4 s^2 + s + 36)(8 s^2 + s + 32) / 32: the stationary point w = 1 between the
+      // two peaks has the inverse 577.5634765625, a 12-digit tie its balls never decide.
+      {"two equal peaks beside a stationary point on a tie", exact({1.0, 0.0, 0.0, 0.0, 0.0}),
+       exact({36.0, 15.625, 482.953125, 109.453125, 1471.4697265625, 109.453125, 482.953125, 15.625, 36.0}),
+       "(0.0242558704225, 0.499811254148)"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(peak_of_ratio(c.A, c.B)), c.expected) << c.what;
 }
@@ -84,6 +90,33 @@ TEST(PeakOfRatio, SharpResonancesKeepEveryDigit) {
     EXPECT_EQ(value, twelve_digits(1 / (2 * zeta * std::sqrt(1 - zeta * zeta)))) << zeta;
     EXPECT_EQ(w, twelve_digits(std::sqrt(1 - 2 * zeta * zeta))) << zeta;
   }
+}
+
+// A peak's number that is exactly a 12-digit tie shows the tie's even neighbour, though no ball
+// around it decides: settled on the exact value, at w = 0 and at a rational stationary point. The
+// ties are no dyadic numbers, so no ball of them is exact.
+TEST(PeakOfRatio, ExactTiesShowTheirEvenNeighbour) {
+  // The peak shown as (value, inverse, w).
+  const auto value_inverse_w = [](const rt::Result<RatioPeak>& peak) -> std::string {
+    if (!peak) return peak.error().debug_text();
+    const RatioPeak& p = peak.value();
+    return rt::value_repr(rt::make_tuple({p.value, float_value(p.inverse.value_or(0.0)), p.w}));
+  };
+  const double t = 577.5634765625;
+  const std::vector<Case> cases = {
+      {"1 / (s + t) at w = 0, its inverse t", exact({1.0}), exact({1.0, t}),
+       "(0.00173141142157, 577.563476562, 0.0)"},
+      // u = 23653^2 / (25 2^24), no double: w = 23653 / 20480 = 1.154931640625, and the value 2.
+      {"the frequency a tie", exact({25.0, 2.0, 33.346677362918854}), exact({25.0, 1.0, 33.346677362918854}),
+       "(2.0, 0.5, 1.15493164062)"},
+      {"the value 23653 / 20480 at w = 1", exact({1.0, 23653.0, 1.0}), exact({1.0, 20480.0, 1.0}),
+       "(1.15493164062, 0.865852111783, 1.0)"},
+      // (s^2 + 2 s + 1) / (s^2 + 2 t s + 1) peaks at w = 0; its stationary point w = 1, the least
+      // value, has the inverse t.
+      {"a tie at a stationary point below the peak", exact({1.0, 2.0, 1.0}), exact({1.0, 2 * t, 1.0}),
+       "(1.0, 1.0, 0.0)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(value_inverse_w(peak_of_ratio(c.A, c.B)), c.expected) << c.what;
 }
 
 TEST(PeakOfRatio, RuntimeErrorsPassThrough) {
