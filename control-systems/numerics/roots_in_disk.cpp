@@ -36,7 +36,7 @@ rt::Result<bool> hurwitz(const ExactPolynomial& H) {
   rt::ValueList highest_first;
   for (long k = H.degree(); k >= 0; --k)
     highest_first.push_back(rt::PyValue::from_rational(H.coefficient(k)));
-  OB_TRY(rt::PyValue stable, routh_stable(rt::make_list(std::move(highest_first))));
+  OB_TRY(rt::PyValue stable, routh_stable_exact(rt::make_list(std::move(highest_first))));
   return stable.as_bool();
 }
 

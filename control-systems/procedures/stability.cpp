@@ -11,6 +11,7 @@
 #include "framework/runtime_values.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/exact_spectrum.h"
+#include "matrix/hurwitz_matrix.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
@@ -501,19 +502,15 @@ PyResult proc_sensitivity_peak(const PyValue& num, const PyValue& den) {
 
 enum class LyapunovEquation { Continuous, Discrete };
 
-// Every eigenvalue left of the imaginary axis, or inside the unit circle, strictly: decided on
-// A's exact characteristic polynomial by Routh's array or the Schur-Cohn reduction. An eigenvalue
-// within its rounding of the boundary lies on either side of it once rounded, and one wrongly
-// inside leaves the exact system singular.
+// Every eigenvalue left of the imaginary axis, or inside the unit circle, strictly, decided
+// exactly: one wrongly inside leaves the exact system singular.
 rt::Status require_stable_matrix(const PyValue& A, LyapunovEquation equation) {
-  OB_TRY(PyValue char_poly, exact_char_poly(A));
   if (equation == LyapunovEquation::Continuous) {
-    OB_TRY(PyValue stable, routh_stable_exact(char_poly));
+    OB_TRY(PyValue stable, is_hurwitz_matrix(A));
     return require(stable.as_bool(), "A must be stable (every eigenvalue in the left half plane)");
   }
-  OB_TRY(const UnitCircleVerdict verdict, schur_cohn_verdict(char_poly));
-  return require(verdict == UnitCircleVerdict::Inside,
-                 "A must be stable (every eigenvalue inside the unit circle)");
+  OB_TRY(PyValue stable, is_schur_matrix(A));
+  return require(stable.as_bool(), "A must be stable (every eigenvalue inside the unit circle)");
 }
 
 PyResult lyapunov(const PyValue& A_in, const PyValue& Q_in, LyapunovEquation equation) {

@@ -22,6 +22,7 @@
 #include "matrix/rounded_entries.h"
 #include "matrix/value_access.h"
 #include "numerics/coefficients.h"
+#include "numerics/routh.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
@@ -57,7 +58,9 @@ rt::Result<StateSpace> read_exact(const PyValue& A_in, const PyValue& B_in, cons
 }
 
 // The eigenvalues of a matrix with its exact characteristic polynomial: the polynomial shown
-// rounded, the eigenvalues, and whether the largest real part lies strictly left of 0.
+// rounded, the eigenvalues, the largest real part, and whether every eigenvalue lies strictly
+// left of the imaginary axis, decided on the exact polynomial as is_hurwitz_matrix decides it
+// (a real part shown 0.0 may be a hair either side of the axis).
 struct ShownSpectrum {
   PyValue char_poly;
   PyValue eigenvalues;
@@ -69,7 +72,7 @@ rt::Result<ShownSpectrum> shown_spectrum(const PyValue& M) {
   OB_TRY(Spectrum s, exact_spectrum(M));
   OB_TRY(PyValue poly, rounded_entries(s.char_poly));
   OB_TRY(PyValue m, largest_real_part(s.eigenvalues));
-  OB_TRY(PyValue stable, eval(m < 0));
+  OB_TRY(PyValue stable, routh_stable_exact(s.char_poly));
   return ShownSpectrum{poly, s.eigenvalues, m, stable};
 }
 

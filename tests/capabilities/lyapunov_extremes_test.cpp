@@ -13,7 +13,8 @@
 // decided on A's exact characteristic polynomial, so an A a hair from the boundary is put on its
 // own side of it (tests/oracles/lyapunov_boundary_golden.py writes
 // tests/golden/control_lyapunov_boundary.txt: each side decided by 60-digit eigenvalues, or
-// exactly where an eigenvalue lies on the boundary).
+// exactly where an eigenvalue lies on the boundary), and so is it by the eigenvalue page's verdict
+// and the Gramian's test of A.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "figures/figure_entry.h"
 #include "framework/model_record.h"
 #include "golden_rows.h"
+#include "json/writer.h"
 #include "solve_answers.h"
 #include "thread_cpu_clock.h"
 
@@ -37,6 +39,17 @@ using ob::testing::ThreadCpuClock;
 constexpr const char* kPastBudget =
     "the answer cannot be certified to the digits shown within the work one request may take";
 
+// A ctrl_ss_eigenvalues row holds the verdict alone: the answer's `stable` must be the row's.
+void expect_verdict(const std::vector<std::string>& f) {
+  const ob::json::Value answer = solve(f[1], f[2]);
+  ASSERT_EQ(text_of(answer, "outcome"), "SOLVED") << f[0] << " " << f[2];
+  const ob::json::Value got = values_of(answer);
+  const ob::json::Value want = parse(f[3]);
+  ASSERT_NE(got.find("stable"), nullptr) << f[0];
+  EXPECT_EQ(ob::json::write(*got.find("stable")), ob::json::write(*want.find("stable")))
+      << f[0] << " " << f[2];
+}
+
 // Each row of a golden file answered as it shows (a solution below the normal doubles, not
 // negligible beside its largest entry, is out of range: the row holds the refusal's text), each
 // within a second of processor time; the rows per capability.
@@ -47,6 +60,8 @@ std::map<std::string, int> expect_rows_answered_quickly(const char* file) {
     const auto start = ThreadCpuClock::now();
     if (f[3].front() == '"')
       expect_refused(Refused{f[1].c_str(), f[2].c_str(), f[3].substr(1, f[3].size() - 2).c_str()});
+    else if (f[1] == "ctrl_ss_eigenvalues")
+      expect_verdict(f);
     else
       expect_solved(Solved{f[1].c_str(), f[2].c_str(), f[3].c_str()});
     EXPECT_LT(ThreadCpuClock::now() - start, std::chrono::seconds(1)) << f[0] << " " << f[1];
@@ -90,10 +105,15 @@ TEST(LyapunovExtremes, SparseSystemsAndH2NormsDrawTheirFiguresQuickly) {
 // Eigenvalues 1e-12 to 1e-16 either side of the imaginary axis or the unit circle (pairs, real
 // ones, defective ones, dense matrices) and exactly on them: a stable A is solved, whatever its
 // rounded eigenvalues say, and any other is refused as unstable, never passed to a singular solve.
+// Every page that judges the same A against the axis puts it on the same side: ctrl_ss_eigenvalues
+// says stable exactly where the controllability Gramian is solved (a real part shown 0.0 read
+// as not stable refused the pair -1e-13 +- 3.38j there, while ctrl_lyapunov solved it).
 TEST(LyapunovExtremes, StabilityIsDecidedExactlyAtTheBoundary) {
   std::map<std::string, int> per_key = expect_rows_answered_quickly("control_lyapunov_boundary.txt");
   EXPECT_GE(per_key["ctrl_lyapunov"], 40);
   EXPECT_GE(per_key["ctrl_discrete_lyapunov"], 40);
+  EXPECT_EQ(per_key["ctrl_ss_eigenvalues"], per_key["ctrl_lyapunov"] + per_key["ctrl_discrete_lyapunov"]);
+  EXPECT_EQ(per_key["ctrl_ctrb_gramian"], per_key["ctrl_ss_eigenvalues"]);
 }
 
 // Triangular A, upper and lower, as given and as the controllability Gramian transposes them:

@@ -87,6 +87,10 @@ const Solved kSolved[] = {
     // |pole| t = 40 exactly passes.
     {"ctrl_step_response", R"({"num":[1],"den":[1,1],"t":40})", R"({"y":1.0})"},
     {"ctrl_step_response", R"({"num":[0,1],"den":[1,1],"t":1})", R"({"y":0.632120558829})"},
+    // A pole 2.5e-302 inside |pole| t = 40 (-20 - sqrt(400 - 1e-300)), which only the exact test
+    // places: its Routh array runs on integers of 1061 bits, past the doubles' range (y to 12 digits
+    // by mpmath at 700 digits).
+    {"ctrl_step_response", R"({"num":[1],"den":[1,40,1e-300],"t":1})", R"({"y":0.024375})"},
     // Coefficients whose canonical form overflows a double: the ring modulo the denominator is
     // formed in MPFR, so only a result beyond the double range is refused.
     {"ctrl_step_response", R"({"num":[1e300],"den":[1e-300,1],"t":0})", R"({"y":0.0})"},
@@ -169,6 +173,8 @@ const Refused kRefused[] = {
     {"ctrl_step_response", R"({"num":[1],"den":[1,1],"t":-1})", "t must be zero or positive"},
     {"ctrl_step_response", R"({"num":[1],"den":[1,1],"t":40.5})", "|pole| t is too large (limit 40)"},
     {"ctrl_step_response", R"({"num":[1],"den":[1,0,4],"t":20.5})", "|pole| t is too large (limit 40)"},
+    // A pole 2.5e-302 beyond it, placed by the same exact test.
+    {"ctrl_step_response", R"({"num":[1],"den":[1,40,-1e-300],"t":1})", "|pole| t is too large (limit 40)"},
     {"ctrl_initial_value_theorem", R"({"num":[1,2],"den":[1,3]})",
      "the transfer function must be strictly proper (numerator degree below the denominator's)"},
     {"ctrl_initial_value_theorem", R"({"num":[1],"den":[0,5]})", "the denominator needs degree 1 or more"},

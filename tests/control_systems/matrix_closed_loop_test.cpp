@@ -40,6 +40,8 @@ TEST(IsHurwitzMatrix, EveryEigenvalueStrictlyInTheLeftHalfPlane) {
       {"[[1, 0], [0, -2]]", "False"},
       // An eigenvalue far below the other is its own size, not 0.
       {"[[-1.0, 0.0], [0.0, -1e-13]]", "True"},
+      // Decided on the exact polynomial s^2 + 2e-13 s + 1, not on the real part 0.0 shown.
+      {"[[-1e-13, 1.0], [-1.0, -1e-13]]", "True"},
       // Real parts exactly 0 are not negative.
       {"[[0, 1], [-1, 0]]", "False"},
       {"[[0]]", "False"},

@@ -21,6 +21,12 @@ built for, and the script stops where the doubles put it elsewhere. A stable A's
 tests/oracles/lyapunov_extremes_golden.py solves it (the exact Kronecker system); any other row
 holds the refusal's text.
 
+Every matrix also has a row of each page that judges it against the imaginary axis, on A's side
+of the axis decided the same way (for a matrix of the unit circle's cases too): ctrl_ss_eigenvalues
+with its verdict alone, {"stable": ...} (its eigenvalues are tests/golden/control_eigenvalues.txt's
+to test), and ctrl_ctrb_gramian of B = [1, ..., 1], its exact Gramian or the refusal's text. So
+the pages agree with each other and with the oracle on each A.
+
 Cases
 -----
 For both equations, eigenvalues 1e-12, 1e-13, 1e-14, 1e-15 and about 1e-16 either side of the
@@ -34,7 +40,7 @@ on the unit circle at angles whose rounded parts put them inside (0.5 +- sqrt(0.
 File format: tab-separated fields:
     name  key  inputs  outputs
 where inputs is the request's JSON object and outputs the JSON object of the values the answer
-must show, or the refusal's text in quotes.
+must show (ctrl_ss_eigenvalues: of its verdict), or the refusal's text in quotes.
 """
 
 import random
@@ -47,7 +53,7 @@ import sympy
 from mpmath import mp, mpf
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from lyapunov_extremes_golden import identity, lyapunov_row, write_rows  # noqa: E402
+from lyapunov_extremes_golden import gramian_row, identity, lyapunov_row, write_rows  # noqa: E402
 
 mp.dps = 60
 SEED = 815273
@@ -61,6 +67,7 @@ REFUSALS = {
     False: "A must be stable (every eigenvalue in the left half plane)",
     True: "A must be stable (every eigenvalue inside the unit circle)",
 }
+GRAMIAN_REFUSAL = "A must be stable for the infinite-horizon Gramian"
 
 s, y = sympy.symbols("s y")
 
@@ -116,13 +123,31 @@ def side(A, discrete):
     return "stable" if m < 0 else "unstable"
 
 
-def row(name, A, discrete, meant):
-    found = side(A, discrete)
-    assert found == meant, (name, A, found, meant)
+def lyapunov_boundary_row(name, A, discrete, found):
     if found == "stable":
         return lyapunov_row(name, A, identity(len(A)), discrete)
     key = "ctrl_discrete_lyapunov" if discrete else "ctrl_lyapunov"
     return [name, key, {"A": A, "Q": identity(len(A))}, REFUSALS[discrete]]
+
+
+def axis_page_rows(name, A, axis_side):
+    """The pages that judge A against the imaginary axis, on the oracle's side of it:
+    ctrl_ss_eigenvalues' verdict alone (its eigenvalues are control_eigenvalues.txt's to test) and
+    the controllability Gramian of B = [1, ..., 1], solved exactly or refused."""
+    yield [name, "ctrl_ss_eigenvalues", {"A": A}, {"stable": axis_side == "stable"}]
+    B = [1.0] * len(A)
+    if axis_side == "stable":
+        yield gramian_row(name, A, B, True)
+    else:
+        yield [name, "ctrl_ctrb_gramian", {"A": A, "B": B}, GRAMIAN_REFUSAL]
+
+
+def rows(name, A, discrete, meant):
+    """A's Lyapunov row, then its rows of the pages that judge it against the imaginary axis."""
+    found = side(A, discrete)
+    assert found == meant, (name, A, found, meant)
+    yield lyapunov_boundary_row(name, A, discrete, found)
+    yield from axis_page_rows(name, A, side(A, False) if discrete else found)
 
 
 def block_diagonal(*blocks):
@@ -160,28 +185,28 @@ def continuous_cases(rng):
         for sign, meant in SIDES:
             e = sign * d
             w = rng.uniform(0.5, 4)
-            yield row(f"pair_{sign * d:g}", [[e, w], [-w, e]], False, meant)
-            yield row(f"jordan_pair_{sign * d:g}",
+            yield from rows(f"pair_{sign * d:g}", [[e, w], [-w, e]], False, meant)
+            yield from rows(f"jordan_pair_{sign * d:g}",
                       [[e, w, 1.0, 0.0], [-w, e, 0.0, 1.0], [0.0, 0.0, e, w], [0.0, 0.0, -w, e]], False, meant)
     for d in DISTANCES:
         for sign, meant in SIDES:
             # det = c - 1 with c the double of 1 - sign d: a real eigenvalue of about -det / 2.
-            yield row(f"real_{sign * d:g}", [[-1.0, 1.0], [1.0, -(1.0 - sign * d)]], False, meant)
-            yield row(f"jordan_real_{sign * d:g}", [[sign * d, 1.0, 0.0], [0.0, sign * d, 1.0], [0.0, 0.0, -3.0]],
+            yield from rows(f"real_{sign * d:g}", [[-1.0, 1.0], [1.0, -(1.0 - sign * d)]], False, meant)
+            yield from rows(f"jordan_real_{sign * d:g}", [[sign * d, 1.0, 0.0], [0.0, sign * d, 1.0], [0.0, 0.0, -3.0]],
                       False, meant)
     for d in DISTANCES[:2]:
         for sign, meant in SIDES:
             w = rng.uniform(0.5, 4)
             D = block_diagonal([[sign * d, w], [-w, sign * d]], [[-rng.uniform(0.5, 2)]])
-            yield row(f"dense_{sign * d:g}", similar(rng, D), False, meant)
+            yield from rows(f"dense_{sign * d:g}", similar(rng, D), False, meant)
     w = rng.uniform(0.5, 4)
-    yield row("on_pair", [[0.0, w], [-w, 0.0]], False, "on")
+    yield from rows("on_pair", [[0.0, w], [-w, 0.0]], False, "on")
     a, b = rng.uniform(-1, 1), rng.uniform(0.5, 2)
-    yield row("on_trace_free", [[a, b], [-(a * a + 1) / b - rng.uniform(0, 1), -a]], False, "on")
-    yield row("on_singular", [[-1.0, 2.0], [0.5, -1.0]], False, "on")
-    yield row("on_jordan_pair", [[0.0, w, 1.0, 0.0], [-w, 0.0, 0.0, 1.0], [0.0, 0.0, 0.0, w], [0.0, 0.0, -w, 0.0]],
+    yield from rows("on_trace_free", [[a, b], [-(a * a + 1) / b - rng.uniform(0, 1), -a]], False, "on")
+    yield from rows("on_singular", [[-1.0, 2.0], [0.5, -1.0]], False, "on")
+    yield from rows("on_jordan_pair", [[0.0, w, 1.0, 0.0], [-w, 0.0, 0.0, 1.0], [0.0, 0.0, 0.0, w], [0.0, 0.0, -w, 0.0]],
               False, "on")
-    yield row("on_dense", similar(rng, block_diagonal([[0.0, 2.0], [-2.0, 0.0]], [[-1.0]])), False, "on")
+    yield from rows("on_dense", similar(rng, block_diagonal([[0.0, 2.0], [-2.0, 0.0]], [[-1.0]])), False, "on")
 
 
 def rotation(r, theta):
@@ -193,25 +218,25 @@ def rotation(r, theta):
 def discrete_cases(rng):
     for d in DISTANCES + (HAIR,):
         for sign, meant in SIDES:
-            yield row(f"pair_{sign * d:g}", [[0.0, 1.0], [-(1.0 + sign * d), 0.0]], True, meant)
+            yield from rows(f"pair_{sign * d:g}", [[0.0, 1.0], [-(1.0 + sign * d), 0.0]], True, meant)
             r = 1.0 + sign * d
-            yield row(f"jordan_{sign * d:g}", [[r, 1.0], [0.0, r]], True, meant)
-            yield row(f"minus_one_{sign * d:g}", [[0.5, 0.0], [3.0, -r]], True, meant)
+            yield from rows(f"jordan_{sign * d:g}", [[r, 1.0], [0.0, r]], True, meant)
+            yield from rows(f"minus_one_{sign * d:g}", [[0.5, 0.0], [3.0, -r]], True, meant)
     for d in DISTANCES[:3]:
         for sign, meant in SIDES:
             theta = mpf(rng.uniform(0.05, 3.1))
-            yield row(f"angled_pair_{sign * d:g}", rotation(1 + sign * mpf(d), theta), True, meant)
+            yield from rows(f"angled_pair_{sign * d:g}", rotation(1 + sign * mpf(d), theta), True, meant)
     for d in DISTANCES[:2]:
         for sign, meant in SIDES:
             D = block_diagonal(rotation(1 + sign * mpf(d), mpf(rng.uniform(0.05, 3.1))), [[rng.uniform(-0.9, 0.9)]])
-            yield row(f"dense_{sign * d:g}", similar(rng, D), True, meant)
-    yield row("on_pair", [[0.0, 1.0], [-1.0, 0.0]], True, "on")
-    yield row("on_angled_pair", [[0.5, -0.75], [1.0, 0.5]], True, "on")
-    yield row("on_angled_pair_2", [[0.25, -0.9375], [1.0, 0.25]], True, "on")
-    yield row("on_cube_roots", [[0.0, 1.0, 0.0], [0.0, 0.0, 1.0], [1.0, 0.0, 0.0]], True, "on")
-    yield row("on_one", [[1.0, 5.0], [0.0, 0.25]], True, "on")
-    yield row("on_minus_one", [[-1.0, 5.0], [0.0, 0.25]], True, "on")
-    yield row("on_dense", similar(rng, block_diagonal([[0.5, -0.75], [1.0, 0.5]], [[0.25]])), True, "on")
+            yield from rows(f"dense_{sign * d:g}", similar(rng, D), True, meant)
+    yield from rows("on_pair", [[0.0, 1.0], [-1.0, 0.0]], True, "on")
+    yield from rows("on_angled_pair", [[0.5, -0.75], [1.0, 0.5]], True, "on")
+    yield from rows("on_angled_pair_2", [[0.25, -0.9375], [1.0, 0.25]], True, "on")
+    yield from rows("on_cube_roots", [[0.0, 1.0, 0.0], [0.0, 0.0, 1.0], [1.0, 0.0, 0.0]], True, "on")
+    yield from rows("on_one", [[1.0, 5.0], [0.0, 0.25]], True, "on")
+    yield from rows("on_minus_one", [[-1.0, 5.0], [0.0, 0.25]], True, "on")
+    yield from rows("on_dense", similar(rng, block_diagonal([[0.5, -0.75], [1.0, 0.5]], [[0.25]])), True, "on")
 
 
 def main():
