@@ -241,28 +241,43 @@ TEST(SearchEntry, FindsBothDirectionsOfAConversion) {
   }
 }
 
-// Queries as engineers type them (abbreviations, descriptions, formulas, directions, a few
-// typos), each written with the capabilities that answer it before the search ran on it: in each
-// table 92 % find one first, and 97 % one among the first three.
+// Queries as engineers type them (abbreviations, descriptions, formulas, directions, stems and
+// inflections, misspellings within the fuzzy rule's reach), each written with the capabilities
+// that answer it before the search ran on it. Each table is held to its share of queries that
+// find a right capability first and among the first three; a shortfall lists the queries missed.
 TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
-  for (const char* table : {"engineer_queries.tsv", "fresh_queries.tsv"}) {
-    const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / table);
-    ASSERT_GE(rows.size(), 200U) << table;
+  const struct {
+    const char* table;
+    double first;
+    double within_three;
+  } tables[] = {
+      {"engineer_queries.tsv", 0.92, 0.97},
+      {"fresh_queries.tsv", 0.92, 0.97},
+      {"audit_queries.tsv", 0.93, 0.98},
+  };
+  for (const auto& t : tables) {
+    const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
+    ASSERT_GE(rows.size(), 200U) << t.table;
     std::size_t first = 0;
     std::size_t within_three = 0;
+    std::string misses;
     for (const std::vector<std::string>& row : rows) {
-      ASSERT_GE(row.size(), 2U) << table << ": " << row.front();
+      ASSERT_GE(row.size(), 2U) << t.table << ": " << row.front();
       const std::vector<std::string> right(row.begin() + 1, row.end());
       const std::vector<std::string> keys = leading_keys(row[0], 3);
       const auto is_right = [&](const std::string& key) {
         return std::find(right.begin(), right.end(), key) != right.end();
       };
-      first += !keys.empty() && is_right(keys.front());
+      const bool found_first = !keys.empty() && is_right(keys.front());
+      first += found_first;
       within_three += std::any_of(keys.begin(), keys.end(), is_right);
+      if (found_first) continue;
+      misses += "\n  \"" + row[0] + "\" wants " + row[1] + ", ranked:";
+      for (const std::string& key : keys) misses += " " + key;
     }
     const double n = static_cast<double>(rows.size());
-    EXPECT_GE(static_cast<double>(first) / n, 0.92) << table;
-    EXPECT_GE(static_cast<double>(within_three) / n, 0.97) << table;
+    EXPECT_GE(static_cast<double>(first) / n, t.first) << t.table << misses;
+    EXPECT_GE(static_cast<double>(within_three) / n, t.within_three) << t.table << misses;
   }
 }
 
