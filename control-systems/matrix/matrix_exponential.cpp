@@ -2,15 +2,12 @@
 
 #include <arb.h>
 #include <arb_poly.h>
-#include <flint/fmpz.h>
-#include <flint/fmpz_mat.h>
-#include <flint/fmpz_poly.h>
-#include <flint/fmpz_vec.h>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "matrix/dyadic_characteristic.h"
 #include "numerics/arb_handles.h"
 #include "numerics/exponential_ring.h"
 #include "numerics/shown_balls.h"
@@ -23,34 +20,6 @@ constexpr const char* kTransitionNotCertified =
 constexpr const char* kResponseNotCertified = "the state response could not be certified for these inputs";
 // Enough for the exact product of three doubles (53 bits each).
 constexpr slong kExactProductBits = 3 * 53;
-
-// The exact characteristic polynomial of M = A t, lowest power first, its leading 1 included:
-// M is Z 2^g with Z an integer matrix (every product of two doubles is a dyadic rational), and
-// det(x - Z 2^g) has the coefficient of x^k of det(x - Z) times 2^(g (n - k)).
-ArbVector characteristic_polynomial(const ArbVector& M, slong n) {
-  // Each entry m 2^e with m odd, and g the least e.
-  const slong count = n * n;
-  FmpzVector mantissas(count), exponents(count);
-  slong g = WORD_MAX;
-  for (slong i = 0; i < count; ++i) {
-    arf_get_fmpz_2exp(mantissas[i], exponents[i], arb_midref(M[i]));
-    if (!fmpz_is_zero(mantissas[i])) g = std::min(g, fmpz_get_si(exponents[i]));
-  }
-  if (g == WORD_MAX) g = 0;
-  FmpzMatrix Z(n, n);
-  for (slong i = 0; i < count; ++i) {
-    if (fmpz_is_zero(mantissas[i])) continue;
-    fmpz_mul_2exp(Z.at(i / n, i % n), mantissas[i], static_cast<ulong>(fmpz_get_si(exponents[i]) - g));
-  }
-  FmpzPoly p;
-  fmpz_mat_charpoly_berkowitz(p.get(), Z.get());
-  ArbVector out(n + 1);
-  for (slong k = 0; k <= n; ++k) {
-    arb_set_fmpz(out[k], fmpz_poly_get_coeff_ptr(p.get(), k));
-    arb_mul_2exp_si(out[k], out[k], g * (n - k));
-  }
-  return out;
-}
 
 // A t exactly, row by row: each entry a product of two doubles.
 ArbVector exact_product(const SquareMatrix& A, double t) {
@@ -121,7 +90,7 @@ rt::Result<std::vector<double>> certified(const SquareMatrix& A, double t, const
                                           const Finish& finish) {
   const slong n = static_cast<slong>(A.n);
   const ArbVector M = exact_product(A, t);
-  const ArbVector characteristic = characteristic_polynomial(M, n);
+  const ArbVector characteristic = dyadic_characteristic_polynomial(M, n);
   const RingPlan plan = [&] {
     const CentredMatrix estimate = centred_matrix(M, characteristic, n, 53);
     return ring_plan(estimate.modulus, estimate.centre);

@@ -16,9 +16,6 @@
 namespace ob::control {
 namespace {
 
-// A list nested this deeply (or one that holds itself) ends as Python's recursion limit does.
-constexpr int kMaxNesting = 1000;
-
 PyResult fraction_of(const PyValue& x) {
   return rt::builtin_fraction({x});
 }
@@ -26,14 +23,6 @@ PyResult fraction_of(const PyValue& x) {
 PyResult fraction_list(const PyValue& row) {
   OB_TRY(ValueList entries, map_items(row, fraction_of));
   return rt::make_list(std::move(entries));
-}
-
-PyResult float_nested(const PyValue& x, int depth) {
-  if (!x.is(Kind::List)) return rt::builtin_float(x);
-  if (depth >= kMaxNesting) return rt::PyError::value("maximum recursion depth exceeded");
-  OB_TRY(ValueList converted,
-         map_items(x, [depth](const PyValue& leaf) { return float_nested(leaf, depth + 1); }));
-  return rt::make_list(std::move(converted));
 }
 
 }  // namespace
@@ -46,10 +35,6 @@ PyResult to_fraction_matrix(const PyValue& M) {
   if (!first.is(Kind::List)) return fraction_list(M);
   OB_TRY(ValueList rows, map_items(M, fraction_list));
   return rt::make_list(std::move(rows));
-}
-
-PyResult to_float_nested(const PyValue& x) {
-  return float_nested(x, 0);
 }
 
 PyResult scaled_identity(const PyValue& n, const PyValue& c) {

@@ -10,8 +10,6 @@ namespace ob::control {
 
 // Fraction(x) of every entry of a matrix (first item a list) or of a vector.
 rt::PyResult to_fraction_matrix(const rt::PyValue& M);
-// float(x) of every leaf of a number or of nested lists.
-rt::PyResult to_float_nested(const rt::PyValue& x);
 
 // n x n: c on the diagonal, 0 * c elsewhere.
 rt::PyResult scaled_identity(const rt::PyValue& n, const rt::PyValue& c);

@@ -27,32 +27,6 @@ PyResult zero_matrix(std::int64_t n, const PyValue& one) {
   return matrix_over(n, n, [&](std::int64_t, std::int64_t) { return rt::value_mul(int_value(0), one); });
 }
 
-// [x / divisor for x in values].
-rt::Result<ValueList> divided(const ValueList& values, const PyValue& divisor) {
-  ValueList out;
-  out.reserve(values.size());
-  for (const PyValue& x : values) {
-    OB_TRY(PyValue q, rt::value_truediv(x, divisor));
-    out.push_back(std::move(q));
-  }
-  return out;
-}
-
-// The companion matrix: -den[1:] in row 0, ones on the subdiagonal, 0.0 elsewhere.
-PyResult companion_matrix(const ValueList& den, std::size_t n) {
-  ValueList rows;
-  for (std::size_t i = 0; i < n; ++i) rows.push_back(rt::make_list(ValueList(n, float_value(0.0))));
-  PyValue A = rt::make_list(std::move(rows));
-  ValueList first;
-  for (std::size_t k = 1; k < den.size(); ++k) {
-    OB_TRY(PyValue negated, rt::value_neg(den[k]));
-    first.push_back(std::move(negated));
-  }
-  OB_CHECK(rt::value_setitem(A, int_value(0), rt::make_list(std::move(first))));
-  for (std::size_t i = 1; i < n; ++i) A.as_list()[i].as_list()[i - 1] = float_value(1.0);
-  return A;
-}
-
 // A numerator longer than n + 1 would be cut silently into a different system.
 constexpr std::string_view kImproper =
     "the transfer function must be proper (numerator degree at most the denominator's)";
@@ -111,33 +85,6 @@ PyResult char_poly_coefficients(const PyValue& A) {
 }
 
 rt::Result<StateSpace> tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
-  OB_TRY(PyValue den_trimmed, coef_trim(den_in));
-  OB_TRY(PyValue num_trimmed, coef_trim(num_in));
-  const ValueList& den_raw = den_trimmed.as_list();
-  if (den_raw.empty()) return rt::PyError::index();
-  const std::size_t n = den_raw.size() - 1;
-  const PyValue a0 = den_raw[0];
-  OB_TRY(ValueList den, divided(den_raw, a0));
-  OB_TRY(ValueList num_scaled, divided(num_trimmed.as_list(), a0));
-  OB_TRY(PyValue num_padded,
-         coef_pad_left(rt::make_list(std::move(num_scaled)), static_cast<std::int64_t>(n + 1)));
-  const ValueList& num = num_padded.as_list();
-  const PyValue D = num[0];
-  ValueList r;
-  for (std::size_t i = 0; i <= n; ++i) {
-    OB_TRY(PyValue Dd, rt::value_mul(D, den[i]));
-    OB_TRY(PyValue ri, rt::value_sub(num[i], Dd));
-    r.push_back(std::move(ri));
-  }
-  OB_TRY(PyValue A, companion_matrix(den, n));
-  if (num.size() > n + 1) return rt::PyError::value(std::string(kImproper));
-  ValueList B(n, float_value(0.0));
-  if (n > 0) B[0] = float_value(1.0);
-  ValueList C(r.begin() + 1, r.end());
-  return StateSpace{A, rt::make_list(std::move(B)), rt::make_list(std::move(C)), D};
-}
-
-rt::Result<StateSpace> exact_tf_to_ss(const PyValue& num_in, const PyValue& den_in) {
   OB_TRY(PyValue den_trimmed, coef_trim(den_in));
   OB_TRY(PyValue num_trimmed, coef_trim(num_in));
   if (den_trimmed.as_list().size() < 2) return rt::PyError::index();

@@ -15,12 +15,10 @@ namespace ob::control {
 rt::PyResult char_poly(const rt::PyValue& A);
 // char_poly(A)[0], the coefficients alone (the same steps and errors).
 rt::PyResult char_poly_coefficients(const rt::PyValue& A);
-// The controllable canonical form of num / den, in floats.
+// The controllable canonical form of num / den with every entry the exact Fraction of the given
+// coefficients: in floats, num / den[0] and den / den[0] would be rounded before C = num - D den
+// subtracts them, which leaves C little beyond that rounding where num is nearly D den.
 rt::Result<StateSpace> tf_to_ss(const rt::PyValue& num, const rt::PyValue& den);
-// The same form with every entry the exact Fraction of the given coefficients: the float form's
-// num / den[0] and den / den[0] are rounded before C = num - D den subtracts them, which leaves C
-// little beyond that rounding where num is nearly D den.
-rt::Result<StateSpace> exact_tf_to_ss(const rt::PyValue& num, const rt::PyValue& den);
 // num = C adj(sI - A) B + D det(sI - A) with all n + 1 coefficients, den monic.
 rt::Result<TransferFunction> ss_to_tf(const StateSpace& model);
 

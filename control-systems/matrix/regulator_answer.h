@@ -7,12 +7,13 @@
 
 namespace ob::control {
 
-// solve_care or solve_dare: (P, K) of A, B, Q, R.
+// solve_care or solve_dare: (P, K) of A, B, Q, R, with the closed loop's poles where asked.
 using RiccatiSolver = rt::Result<RiccatiSolution> (*)(const rt::PyValue& A, const rt::PyValue& B,
-                                                      const rt::PyValue& Q, const rt::PyValue& R);
+                                                      const rt::PyValue& Q, const rt::PyValue& R,
+                                                      LoopPoles loop);
 
-// The solver's gain and solution as shown, and the eigenvalues of A - B K taken from the exact
-// centres of the gain's balls.
+// The solver's gain and solution as shown, and the eigenvalues of A - B K the solver decided on
+// the proven gain (those of its exact gain where it found the solution exactly).
 struct RegulatorAnswer {
   rt::PyValue K;
   rt::PyValue P;

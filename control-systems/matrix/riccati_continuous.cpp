@@ -25,10 +25,10 @@ rt::Result<LqrProblem> check_lqr_weights(const PyValue& A_in, const PyValue& B_i
   return LqrProblem{A, B, Q, R};
 }
 
-rt::Result<RiccatiSolution> solve_care(const PyValue& A, const PyValue& B, const PyValue& Q,
-                                       const PyValue& R) {
+rt::Result<RiccatiSolution> solve_care(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
+                                       LoopPoles loop) {
   OB_CHECK(require_controllable(A, B));
-  return solve_riccati(A, B, Q, R, RiccatiForm::Continuous);
+  return solve_riccati(A, B, Q, R, RiccatiForm::Continuous, loop);
 }
 
 }  // namespace ob::control

@@ -22,6 +22,6 @@ rt::Result<LqrProblem> check_lqr_weights(const rt::PyValue& A_in, const rt::PyVa
                                          const rt::PyValue& Q_in, const rt::PyValue& R_in);
 // (P, K): the stabilising solution and the gain K = R^-1 B^T P.
 rt::Result<RiccatiSolution> solve_care(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
-                                       const rt::PyValue& R);
+                                       const rt::PyValue& R, LoopPoles loop = LoopPoles::NotShown);
 
 }  // namespace ob::control

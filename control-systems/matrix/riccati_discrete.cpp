@@ -5,10 +5,10 @@
 
 namespace ob::control {
 
-rt::Result<RiccatiSolution> solve_dare(const PyValue& A, const PyValue& B, const PyValue& Q,
-                                       const PyValue& R) {
+rt::Result<RiccatiSolution> solve_dare(const PyValue& A, const PyValue& B, const PyValue& Q, const PyValue& R,
+                                       LoopPoles loop) {
   OB_CHECK(require_controllable(A, B));
-  return solve_riccati(A, B, Q, R, RiccatiForm::Discrete);
+  return solve_riccati(A, B, Q, R, RiccatiForm::Discrete, loop);
 }
 
 }  // namespace ob::control

@@ -1,7 +1,5 @@
 #include "matrix/riccati_exact_ties.h"
 
-#include <flint/fmpq.h>
-
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -27,18 +25,12 @@ rt::Rational simplest_in(arb_srcptr x) {
   Arf low, high;
   arb_get_lbound_arf(low.get(), x, ARF_PREC_EXACT);
   arb_get_ubound_arf(high.get(), x, ARF_PREC_EXACT);
-  fmpq_t lo, hi, mid;
-  fmpq_init(lo);
-  fmpq_init(hi);
-  fmpq_init(mid);
-  arf_get_fmpq(lo, low.get());
-  arf_get_fmpq(hi, high.get());
-  fmpq_simplest_between(mid, lo, hi);
+  Fmpq lo, hi, mid;
+  arf_get_fmpq(lo.get(), low.get());
+  arf_get_fmpq(hi.get(), high.get());
+  fmpq_simplest_between(mid.get(), lo.get(), hi.get());
   rt::Rational out;
-  fmpq_get_mpq(out.get_mpq_t(), mid);
-  fmpq_clear(lo);
-  fmpq_clear(hi);
-  fmpq_clear(mid);
+  fmpq_get_mpq(out.get_mpq_t(), mid.get());
   return out;
 }
 

@@ -25,22 +25,22 @@ void dot(arb_t out, const ArbMatrix& u, const ArbMatrix& v, slong prec) {
   for (slong i = 0; i < u.rows(); ++i) arb_addmul(out, u.at(i, 0), v.at(i, 0), prec);
 }
 
-// The residual F(P), whole.
-ArbMatrix residual_of(const RiccatiBalls& o, const Linearisation& at, const ArbMatrix& PB, slong prec) {
+// The residual F(P), whole, from P's gains.
+ArbMatrix residual_of(const RiccatiBalls& o, const ArbMatrix& P, const SolutionGains& g, slong prec) {
   const ArbMatrix At = ball_transpose(o.A);
   ArbMatrix F(o.n, o.n);
-  ArbMatrix u = PB;  // P B, or A^T P B
+  ArbMatrix u = g.PB;  // P B, or A^T P B
   if (o.form == RiccatiForm::Continuous) {
-    arb_mat_add(F.get(), ball_product(At, at.P, prec).get(), ball_product(at.P, o.A, prec).get(), prec);
+    arb_mat_add(F.get(), ball_product(At, P, prec).get(), ball_product(P, o.A, prec).get(), prec);
   } else {
-    arb_mat_sub(F.get(), ball_product(At, ball_product(at.P, o.A, prec), prec).get(), at.P.get(), prec);
-    u = ball_product(At, PB, prec);
+    arb_mat_sub(F.get(), ball_product(At, ball_product(P, o.A, prec), prec).get(), P.get(), prec);
+    u = ball_product(At, g.PB, prec);
   }
   Arb t;
   for (slong i = 0; i < o.n; ++i)
     for (slong j = 0; j < o.n; ++j) {
       arb_mul(t.get(), u.at(i, 0), u.at(j, 0), prec);
-      arb_div(t.get(), t.get(), at.divisor.get(), prec);
+      arb_div(t.get(), t.get(), g.divisor.get(), prec);
       arb_sub(F.at(i, j), F.at(i, j), t.get(), prec);
       arb_add(F.at(i, j), F.at(i, j), o.Q.at(i, j), prec);
     }
@@ -115,27 +115,40 @@ ArbMatrix symmetric_matrix(const ArbMatrix& x, slong n) {
   return X;
 }
 
+SolutionGains solution_gains(const RiccatiBalls& o, const ArbMatrix& P, slong prec) {
+  const slong n = o.n;
+  SolutionGains g{Arb(), ball_product(P, o.B, prec), ArbMatrix(n, 1), ArbMatrix(n, 1)};
+  arb_set(g.divisor.get(), o.R.get());
+  if (o.form == RiccatiForm::Continuous) {
+    arb_mat_scalar_div_arb(g.K.get(), g.PB.get(), g.divisor.get(), prec);
+    g.update = g.K;
+    return g;
+  }
+  Arb BPB;
+  dot(BPB.get(), o.B, g.PB, prec);
+  arb_add(g.divisor.get(), g.divisor.get(), BPB.get(), prec);
+  arb_mat_scalar_div_arb(g.update.get(), g.PB.get(), g.divisor.get(), prec);
+  arb_mat_scalar_div_arb(g.K.get(), ball_product(ball_transpose(o.A), g.PB, prec).get(), g.divisor.get(),
+                         prec);
+  return g;
+}
+
+ArbMatrix riccati_residual(const RiccatiBalls& o, const ArbMatrix& P, slong prec) {
+  return symmetric_entries(residual_of(o, P, solution_gains(o, P, prec), prec));
+}
+
 Linearisation linearise(const RiccatiBalls& o, const ArbMatrix& P, slong prec) {
   const slong n = o.n;
   const slong m = symmetric_count(n);
-  Linearisation at{
-      P, Arb(), ArbMatrix(n, 1), ArbMatrix(n, 1), ArbMatrix(n, n), ArbMatrix(m, 1), ArbMatrix(m, m)};
-  const ArbMatrix PB = ball_product(P, o.B, prec);
-  arb_set(at.divisor.get(), o.R.get());
-  if (o.form == RiccatiForm::Continuous) {
-    at.K = PB;
-  } else {
-    Arb BPB;
-    dot(BPB.get(), o.B, PB, prec);
-    arb_add(at.divisor.get(), at.divisor.get(), BPB.get(), prec);
-    at.K = ball_product(ball_transpose(o.A), PB, prec);
-    at.update = PB;
-    arb_mat_scalar_div_arb(at.update.get(), at.update.get(), at.divisor.get(), prec);
-  }
-  arb_mat_scalar_div_arb(at.K.get(), at.K.get(), at.divisor.get(), prec);
-  if (o.form == RiccatiForm::Continuous) at.update = at.K;
+  SolutionGains g = solution_gains(o, P, prec);
+  Linearisation at{P,
+                   g.divisor,
+                   g.K,
+                   g.update,
+                   ArbMatrix(n, n),
+                   symmetric_entries(residual_of(o, P, g, prec)),
+                   ArbMatrix(m, m)};
   arb_mat_sub(at.Acl.get(), o.A.get(), ball_product(o.B, ball_transpose(at.K), prec).get(), prec);
-  at.residual = symmetric_entries(residual_of(o, at, PB, prec));
   for (slong k = 0; k < n; ++k)
     for (slong l = k; l < n; ++l) operator_column(at.J, o, at.Acl, k, l, prec);
   return at;

@@ -40,6 +40,18 @@ ArbMatrix symmetric_matrix(const ArbMatrix& x, slong n);
 // NaN): the size the doubling and Newton's steps compare their steps with.
 double largest_midpoint(const ArbMatrix& X);
 
+// The gains of a symmetric P (balls): the divisor R, or s = R + B^T P B; P B; K as a column; and
+// the update gain P B / s (K in the continuous form). Formed from P's entries as they are, so an
+// entry that the operands and P's exact zeros make 0 is an exact 0.
+struct SolutionGains {
+  Arb divisor;
+  ArbMatrix PB, K, update;
+};
+SolutionGains solution_gains(const RiccatiBalls& o, const ArbMatrix& P, slong prec);
+
+// F(P) on the symmetric entries, for every P in the symmetric ball matrix.
+ArbMatrix riccati_residual(const RiccatiBalls& o, const ArbMatrix& P, slong prec);
+
 // The map at a centre P (exact midpoints, symmetric).
 struct Linearisation {
   ArbMatrix P;

@@ -7,11 +7,17 @@
 // and the fixed point is a symmetric solution of the equation; it lies in T(box), which gives P's
 // balls. Every linear functional S of that solution is S T(x), enclosed as
 // -(S C) f + (S - (S C) J) box + (S C) q(box): the gains' functionals formed this way keep their
-// cancellation. Last, every gain in K's balls is shown to stabilise A - B K (Routh's test on the
-// balls of its characteristic polynomial, after the map of the unit disc to the left half-plane
-// in the discrete form). A stabilising solution is unique, so the balls hold the stabilising
-// solution and its gains. The residual f is formed on exact inputs, the products and the radii
-// are Arb's, so nothing in the bound is estimated.
+// cancellation; each gain is then narrowed to its value formed from P's balls directly, which is
+// an exact 0 where P's exact zeros and the operands make it one. An entry of P whose ball holds 0
+// may be an exact 0 that no ball decides: the entries whose balls hold 0 are held at exactly 0 in
+// the centre and the box, the other equations' rows tested as above, and where the held entries'
+// equations are exactly 0 on balls over the image (operands' and P's zeros meeting in every
+// product), the fixed point solves every equation with those entries 0; an entry whose equation is
+// not exactly 0 there is let go and the rest tried again. Last, every gain in K's balls is shown
+// to stabilise A - B K (Routh's test on the balls of its characteristic polynomial, after the map
+// of the unit disc to the left half-plane in the discrete form). A stabilising solution is unique, so the
+// balls hold the stabilising solution and its gains. The residual f is formed on exact inputs, the products
+// and the radii are Arb's, so nothing in the bound is estimated.
 
 #include <optional>
 

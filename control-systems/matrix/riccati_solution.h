@@ -8,6 +8,9 @@
 
 namespace ob::control {
 
+// Whether an answer shows the closed loop's poles: its solve then decides them too.
+enum class LoopPoles { Shown, NotShown };
+
 struct RiccatiSolution {
   rt::PyValue P;  // n rows of n floats
   // K, n floats; nothing when the proof did not settle its digits (a caller that shows K
@@ -16,9 +19,11 @@ struct RiccatiSolution {
   // P B / (R + B^T P B), n floats: in the discrete form the dual filter's measurement-update gain
   // (the continuous form's K); nothing when its digits are not proven.
   std::optional<rt::PyValue> update_gain;
-  // The exact centres of K's balls as Fractions: the gain the closed-loop poles are taken from
-  // (K's shown digits would move them in their own twelfth digit).
-  std::optional<rt::PyValue> loop_gain;
+  // With the poles asked for: the closed loop's poles as shown, decided on the proven gain's balls
+  // (closed_loop_poles.h), or, where the solution was found exactly, K as Fractions, whose closed
+  // loop's poles are shown (K's shown digits would move them in their own twelfth digit).
+  std::optional<rt::PyValue> poles;
+  std::optional<rt::PyValue> exact_gain;
 };
 
 }  // namespace ob::control

@@ -9,6 +9,7 @@
 
 #include "framework/runtime_values.h"
 #include "matrix/ackermann.h"
+#include "matrix/closed_loop_poles.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/riccati_doubling.h"
@@ -17,7 +18,9 @@
 #include "matrix/riccati_newton.h"
 #include "matrix/riccati_proof.h"
 #include "matrix/value_access.h"
+#include "numerics/certified_work.h"
 #include "numerics/shown_balls.h"
+#include "numerics/shown_roots.h"
 #include "runtime/compare.h"
 #include "runtime/items.h"
 #include "runtime/numeric_operands.h"
@@ -32,31 +35,14 @@ constexpr slong kMostRiccatiBits = 512;
 
 constexpr std::string_view kNotProven = "the solution is not proven to the digits shown";
 
-// The entries of an r x c matrix of balls, row by row, shown together.
+// The entries of an r x c matrix of balls, row by row, each shown on its own: an entry is 0.0 only
+// where its ball is an exact 0 or lies below the doubles (a gain on one state is not negligible
+// because the gain on another is large).
 BallGroup entries_of(const ArbMatrix& M) {
-  BallGroup group{ArbVector(M.rows() * M.cols()), kMatrixZeroTolerance};
+  BallGroup group{ArbVector(M.rows() * M.cols())};
   for (slong i = 0; i < M.rows(); ++i)
     for (slong j = 0; j < M.cols(); ++j) arb_set(group.balls[i * M.cols() + j], M.at(i, j));
   return group;
-}
-
-// The exact midpoints of a column of balls.
-std::vector<rt::Rational> centres_of(const ArbMatrix& v) {
-  std::vector<rt::Rational> out;
-  Fmpz mantissa, exponent;
-  for (slong i = 0; i < v.rows(); ++i) {
-    arf_get_fmpz_2exp(mantissa.get(), exponent.get(), arb_midref(v.at(i, 0)));
-    mpz_class m;
-    fmpz_get_mpz(m.get_mpz_t(), mantissa.get());
-    rt::Rational x{m};
-    const slong e = fmpz_get_si(exponent.get());
-    if (e >= 0)
-      mpq_mul_2exp(x.get_mpq_t(), x.get_mpq_t(), static_cast<mp_bitcnt_t>(e));
-    else
-      mpq_div_2exp(x.get_mpq_t(), x.get_mpq_t(), static_cast<mp_bitcnt_t>(-e));
-    out.push_back(std::move(x));
-  }
-  return out;
 }
 
 Matrix rows_of(const std::vector<double>& entries, std::size_t n) {
@@ -99,6 +85,22 @@ rt::PyError not_proven() {
   return riccati_unsolved(kNotProven);
 }
 
+// What a pass shows: P, K and the update gain, and the closed loop's poles where they are asked.
+struct ShownRiccati {
+  std::vector<std::vector<double>> parts;
+  std::vector<ShownRoot> poles;
+};
+
+// What a pass shows when P and its gains and the poles all decide; else the bits the less decided
+// of them lacks.
+PassOutcome<ShownRiccati> combined(PassOutcome<std::vector<std::vector<double>>> parts,
+                                   PassOutcome<std::vector<ShownRoot>> poles) {
+  if (parts.shown && poles.shown)
+    return PassOutcome<ShownRiccati>{ShownRiccati{std::move(*parts.shown), std::move(*poles.shown)}, 0.0};
+  return PassOutcome<ShownRiccati>{
+      std::nullopt, std::max(parts.shown ? 0.0 : parts.missing_bits, poles.shown ? 0.0 : poles.missing_bits)};
+}
+
 }  // namespace
 
 rt::PyError riccati_unsolved(std::string_view reason) {
@@ -117,25 +119,31 @@ rt::Status require_controllable(const PyValue& A, const PyValue& B) {
   return rt::Ok{};
 }
 
-rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form) {
+rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form,
+                                                                 LoopPoles loop) {
   // No precision makes a NaN or an infinity finite: such a solve ends before any step is paid.
   if (!finite_operands(o)) return std::optional<ProvenRiccati>();
   const RiccatiBalls balls = riccati_balls(o, form);
+  const std::optional<ClosedLoopFamily> family =
+      loop == LoopPoles::Shown ? std::optional<ClosedLoopFamily>(std::in_place, o, form) : std::nullopt;
   bool started = false;
   // The last centre the proof held: the next precision's Newton steps go on from it; without one
   // the doubling starts afresh at that precision.
   std::optional<ArbMatrix> P;
-  // The gain the closed-loop poles are taken from: the exact centres of K's balls in the last
-  // proof, or K itself where it is known exactly.
-  std::optional<std::vector<rt::Rational>> loop_gain;
-  OB_TRY(const std::optional<std::vector<std::vector<double>>> shown,
-         shown_by_passes(
+  // K where the last proof found the solution exactly; its closed loop's poles are then found on
+  // the exact gain, whose ties the balls could never decide.
+  std::optional<std::vector<rt::Rational>> exact_gain;
+  // Whether the last pass decided P and the gains, whatever it left of the poles.
+  bool solution_decided = false;
+  OB_TRY(const std::optional<ShownRiccati> shown,
+         decided_by_passes<ShownRiccati>(
              kFirstBits,
-             [&](slong prec) -> rt::Result<std::optional<std::vector<BallGroup>>> {
+             [&](slong prec) -> rt::Result<PassOutcome<ShownRiccati>> {
+               solution_decided = false;
                if (!P) {
                  OB_TRY(P, doubling_riccati_solution(balls, prec));
                }
-               if (!P) return std::optional<std::vector<BallGroup>>();
+               if (!P) return PassOutcome<ShownRiccati>();
                started = true;
                OB_TRY(std::optional<NewtonPoint> point, newton_point(balls, *P, prec));
                std::optional<RiccatiEnclosure> proven;
@@ -144,38 +152,51 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
                }
                if (!proven) {
                  P.reset();
-                 return std::optional<std::vector<BallGroup>>();
+                 return PassOutcome<ShownRiccati>();
                }
-               loop_gain = centres_of(proven->K);
-               if (std::optional<std::vector<rt::Rational>> exact_gain =
-                       settle_exact_ties(o, form, proven->P, proven->K, proven->update))
-                 loop_gain = std::move(exact_gain);
+               exact_gain = settle_exact_ties(o, form, proven->P, proven->K, proven->update);
                P = point->at.P;
                std::vector<BallGroup> groups;
                for (const ArbMatrix* part : {&proven->P, &proven->K, &proven->update})
                  groups.push_back(entries_of(*part));
-               return std::optional(std::move(groups));
+               PassOutcome<std::vector<std::vector<double>>> parts = groups_outcome(groups);
+               solution_decided = parts.shown.has_value();
+               // The poles of every gain in K's proven balls (closed_loop_poles.h).
+               PassOutcome<std::vector<ShownRoot>> poles{std::vector<ShownRoot>(), 0.0};
+               if (family && !exact_gain) {
+                 OB_TRY(poles, shown_ball_roots(family->coefficients(proven->K, prec), prec));
+               }
+               return combined(std::move(parts), std::move(poles));
              },
              kMostRiccatiBits + 2 * exponent_span(o)));
   if (!started) return std::optional<ProvenRiccati>();
-  if (!shown) return std::optional(ProvenRiccati{});
-  return std::optional(ProvenRiccati{rows_of((*shown)[0], o.n), (*shown)[1], (*shown)[2], *loop_gain});
+  if (!shown) {
+    // P and its gains decided at the last precision the budget allows, and a pole not: refused as
+    // a value the work of one request cannot certify.
+    if (solution_decided) return beyond_request_work();
+    return std::optional(ProvenRiccati{});
+  }
+  const std::vector<std::vector<double>>& parts = shown->parts;
+  ProvenRiccati out{rows_of(parts[0], o.n), parts[1], parts[2], std::nullopt, exact_gain};
+  if (family && !exact_gain) out.poles = shown->poles;
+  return std::optional(std::move(out));
 }
 
 rt::Result<RiccatiSolution> solve_riccati(const PyValue& A, const PyValue& B, const PyValue& Q,
-                                          const PyValue& R, RiccatiForm form) {
+                                          const PyValue& R, RiccatiForm form, LoopPoles loop) {
   OB_TRY(const RiccatiOperands o, read_riccati_operands(A, B, Q, R));
-  OB_TRY(const std::optional<ProvenRiccati> proven, proven_riccati_solution(o, form));
+  OB_TRY(const std::optional<ProvenRiccati> proven, proven_riccati_solution(o, form, loop));
   if (!proven) return riccati_unsolved();
   if (!proven->P) return not_proven();
-  RiccatiSolution solution{float_rows(*proven->P), std::nullopt, std::nullopt, std::nullopt};
+  RiccatiSolution solution{float_rows(*proven->P), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
   if (proven->K) solution.K = float_list(*proven->K);
-  if (proven->K_centre) {
-    rt::ValueList centres;
-    for (const rt::Rational& x : *proven->K_centre) centres.push_back(rt::fraction_value(x));
-    solution.loop_gain = rt::make_list(std::move(centres));
-  }
   if (proven->update_gain) solution.update_gain = float_list(*proven->update_gain);
+  if (proven->poles) solution.poles = shown_root_values(*proven->poles);
+  if (proven->exact_gain) {
+    rt::ValueList gain;
+    for (const rt::Rational& x : *proven->exact_gain) gain.push_back(rt::fraction_value(x));
+    solution.exact_gain = rt::make_list(std::move(gain));
+  }
   return solution;
 }
 

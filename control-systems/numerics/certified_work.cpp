@@ -33,15 +33,18 @@ std::uint64_t product_steps(long bits) {
   return steps_of_limbs(static_cast<double>(limbs));
 }
 
+rt::PyError beyond_request_work() {
+  return rt::PyError::value(
+      "the answer cannot be certified to the digits shown within the work one request may take");
+}
+
 rt::Status charge_certified_work(std::uint64_t steps) {
   rt::WorkMeter& meter = rt::work_meter();
   // Outside a request (a test or a benchmark calling a routine itself) a round is held alone.
   const std::uint64_t used = meter.request_start == rt::WorkMeter::kNoRequest
                                  ? 0
                                  : meter.steps - std::min(meter.request_start, meter.steps);
-  if (used > kRequestWorkBudget || steps > kRequestWorkBudget - used)
-    return rt::PyError::value(
-        "the answer cannot be certified to the digits shown within the work one request may take");
+  if (used > kRequestWorkBudget || steps > kRequestWorkBudget - used) return beyond_request_work();
   if (meter.steps > meter.limit || steps > meter.limit - meter.steps) {
     meter.steps = std::max(meter.steps, meter.limit);
     return rt::work_step();

@@ -20,9 +20,12 @@ inline constexpr std::uint64_t kRequestWorkBudget = 120'000'000;
 // growth of GMP's products over the precisions these routines reach.
 std::uint64_t product_steps(long bits);
 
+// The Value error that the answer cannot be certified to the digits shown within the work one
+// request may take: the one refusal of every value that a request's budget does not decide.
+rt::PyError beyond_request_work();
+
 // `steps` more on the thread's meter: the meter's "work limit" past its limit; past the budget of
-// the request being solved (rt::RequestWork), a Value error that the answer cannot be certified to the digits
-// shown within a request's work. Nothing is counted when either refuses.
+// the request being solved (rt::RequestWork), beyond_request_work(). Nothing is counted when either refuses.
 rt::Status charge_certified_work(std::uint64_t steps);
 
 }  // namespace ob::control

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "numerics/arb_handles.h"
@@ -151,11 +153,34 @@ rt::Rational rational_of(arb_srcptr exact) {
   return out;
 }
 
+// y[k] run on balls of a few words: where the ball lies wholly beyond the doubles or wholly
+// between 0 and the least normal double, the value the range rule refuses, found before the exact
+// recursion is priced; otherwise nothing. A value out of range is so refused for its range even
+// where its exact digits would take more than a request's work.
+std::optional<double> out_of_range_by_balls(const StepEquation& eq, long k, double A) {
+  constexpr slong kRangeBits = 128;
+  const StepBalls balls = run(eq, k, kRangeBits);
+  Arb y;
+  arb_set_d(y.get(), A);
+  arb_mul(y.get(), y.get(), balls.Z.get(), kRangeBits);
+  arb_div(y.get(), y.get(), balls.lead_power.get(), kRangeBits);
+  if (!arb_is_finite(y.get()) || !arb_is_nonzero(y.get())) return std::nullopt;
+  const double sign = arb_is_positive(y.get()) ? 1.0 : -1.0;
+  Arb magnitude, bound;
+  arb_abs(magnitude.get(), y.get());
+  arb_set_d(bound.get(), std::numeric_limits<double>::max());
+  if (arb_gt(magnitude.get(), bound.get())) return sign * std::numeric_limits<double>::infinity();
+  arb_set_d(bound.get(), std::numeric_limits<double>::min());
+  if (arb_lt(magnitude.get(), bound.get())) return sign * std::numeric_limits<double>::denorm_min();
+  return std::nullopt;
+}
+
 }  // namespace
 
 rt::Result<double> shown_discrete_step(const std::vector<double>& numz, const std::vector<double>& denz,
                                        long k, double A) {
   const StepEquation eq = equation_of(numz, denz);
+  if (const std::optional<double> out_of_range = out_of_range_by_balls(eq, k, A)) return *out_of_range;
   OB_CHECK(charge_certified_work(exact_price(eq, k)));
   const StepBalls exact = run(eq, k, ARF_PREC_EXACT);
   Arb step;

@@ -19,7 +19,9 @@ namespace ob::control {
 
 // y[k] for numz no longer than denz, denz[0] != 0, every number finite, 0 <= k: shown to 12
 // digits (beyond the doubles infinite, below them the least subnormal with its sign, for the
-// range rule to refuse). The work message when the recursion's price passes a request's work.
+// range rule to refuse; decided first on balls where they show it, so a value out of range is
+// refused for its range before the exact recursion is priced). The work message when the
+// recursion's price passes a request's work.
 rt::Result<double> shown_discrete_step(const std::vector<double>& numz, const std::vector<double>& denz,
                                        long k, double A);
 

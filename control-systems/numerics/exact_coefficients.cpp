@@ -1,39 +1,46 @@
 #include "numerics/exact_coefficients.h"
 
-#include <utility>
+#include <algorithm>
 #include <vector>
 
+#include "numerics/exact_polynomial.h"
 #include "numerics/shown_rationals.h"
 #include "runtime/convert.h"
 
 namespace ob::control {
 namespace {
 
-using Exact = std::vector<rt::Rational>;
+// A coefficient list (highest power first) as the exact polynomial of the numbers its doubles
+// are, with the count of its coefficients: leading zeros are coefficients the answer keeps.
+struct ExactList {
+  ExactPolynomial polynomial;
+  std::size_t length;
+};
 
-rt::Result<Exact> exact_list(const rt::PyValue& p) {
+rt::Result<ExactList> exact_list(const rt::PyValue& p) {
   OB_TRY(rt::ValueList entries, rt::value_to_list(p));
-  Exact out;
-  out.reserve(entries.size());
-  for (const rt::PyValue& c : entries) {
-    OB_TRY(double x, rt::value_to_float(c));
+  std::vector<rt::Rational> ascending;
+  ascending.reserve(entries.size());
+  for (auto c = entries.rbegin(); c != entries.rend(); ++c) {
+    OB_TRY(double x, rt::value_to_float(*c));
     OB_TRY(rt::Rational exact, rt::float_as_integer_ratio(x));
-    out.push_back(std::move(exact));
+    ascending.push_back(std::move(exact));
   }
-  return out;
+  return ExactList{ExactPolynomial(ascending), entries.size()};
 }
 
-Exact product(const Exact& a, const Exact& b) {
-  Exact out(a.size() + b.size() - 1, rt::Rational(0));
-  for (std::size_t i = 0; i < a.size(); ++i)
-    for (std::size_t j = 0; j < b.size(); ++j) out[i + j] += a[i] * b[j];
-  return out;
+ExactList product(const ExactList& a, const ExactList& b) {
+  return {a.polynomial * b.polynomial, a.length + b.length - 1};
 }
 
 // Each coefficient shown on its exact value (never through its nearest double, which can sit on a
 // 12-digit tie the exact value lies a hair beside), as the entries of one list are shown.
-rt::PyResult shown_coefficients(const Exact& p) {
-  OB_TRY(const std::vector<double> shown, shown_entries(p));
+rt::PyResult shown_coefficients(const ExactList& p) {
+  std::vector<rt::Rational> highest_first;
+  highest_first.reserve(p.length);
+  for (std::size_t k = p.length; k-- > 0;)
+    highest_first.push_back(p.polynomial.coefficient(static_cast<long>(k)));
+  OB_TRY(const std::vector<double> shown, shown_entries(highest_first));
   rt::ValueList out;
   out.reserve(shown.size());
   for (const double x : shown) out.push_back(rt::PyValue::from_float(x + 0.0));
@@ -43,29 +50,23 @@ rt::PyResult shown_coefficients(const Exact& p) {
 }  // namespace
 
 rt::PyResult exact_product(const rt::PyValue& p, const rt::PyValue& q) {
-  OB_TRY(Exact a, exact_list(p));
-  OB_TRY(Exact b, exact_list(q));
+  OB_TRY(ExactList a, exact_list(p));
+  OB_TRY(ExactList b, exact_list(q));
   return shown_coefficients(product(a, b));
 }
 
 rt::PyResult exact_product_sum(const rt::PyValue& p, const rt::PyValue& q, const rt::PyValue& r,
                                const rt::PyValue& s, bool subtract) {
-  OB_TRY(Exact a, exact_list(p));
-  OB_TRY(Exact b, exact_list(q));
-  OB_TRY(Exact c, exact_list(r));
-  OB_TRY(Exact d, exact_list(s));
-  Exact first = product(a, b);
-  Exact second = product(c, d);
-  if (first.size() < second.size())
-    first.insert(first.begin(), second.size() - first.size(), rt::Rational(0));
-  const std::size_t offset = first.size() - second.size();
-  for (std::size_t i = 0; i < second.size(); ++i) {
-    if (subtract)
-      first[offset + i] -= second[i];
-    else
-      first[offset + i] += second[i];
-  }
-  return shown_coefficients(first);
+  OB_TRY(ExactList a, exact_list(p));
+  OB_TRY(ExactList b, exact_list(q));
+  OB_TRY(ExactList c, exact_list(r));
+  OB_TRY(ExactList d, exact_list(s));
+  const ExactList first = product(a, b);
+  const ExactList second = product(c, d);
+  // Ascending coefficients align at the constant term by themselves.
+  return shown_coefficients(
+      {subtract ? first.polynomial - second.polynomial : first.polynomial + second.polynomial,
+       std::max(first.length, second.length)});
 }
 
 }  // namespace ob::control

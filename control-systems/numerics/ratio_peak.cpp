@@ -14,6 +14,7 @@
 #include "numerics/certified_work.h"
 #include "numerics/deciding_precision.h"
 #include "numerics/exact_polynomial.h"
+#include "numerics/ratio_values.h"
 #include "numerics/root_ball.h"
 #include "numerics/shown_balls.h"
 #include "runtime/convert.h"
@@ -41,6 +42,7 @@ struct Candidate {
   double value;
   std::optional<double> db, inverse;
   double unrounded;
+  RatioPoint at;  // where the exact comparison takes the value
 };
 
 // The balls of a peak value shown with it: the value, 20 log10 of it and its inverse.
@@ -86,17 +88,15 @@ rt::Result<Candidate> candidate_at(const ExactPolynomial& q, const CertifiedRoot
              deciding_precision(q, f, g)));
   if (!shown) return rt::PyError::value(std::string(refusal));
   const std::vector<double> v = single_values(*shown);
-  return Candidate{v[3], v[4], v[0], v[1], v[2], unrounded};
+  return Candidate{v[3], v[4], v[0], v[1], v[2], unrounded, {&q, &root}};
 }
 
 // The stationary points of f / g with u > 0: the positive real roots of f'g - fg' but those
 // where f vanishes (the value 0, never a peak) or g does (a root of B, none of which lies on
-// the imaginary axis away from 0).
-rt::Result<std::vector<Candidate>> stationary_candidates(const ExactPolynomial& f, const ExactPolynomial& g) {
-  const ExactPolynomial h = derivative(f) * g - f * derivative(g);
+// the imaginary axis away from 0); `roots` keeps the roots the candidates point into.
+rt::Result<std::vector<Candidate>> stationary_candidates(const PolynomialRoots& roots,
+                                                         const ExactPolynomial& f, const ExactPolynomial& g) {
   std::vector<Candidate> candidates;
-  if (h.degree() < 1) return candidates;
-  OB_TRY(const PolynomialRoots roots, certified_roots(without_roots_of(without_roots_of(h, f), g)));
   for (const FactorRoots& factor : roots.factors) {
     for (const CertifiedRoot& root : factor.roots) {
       if (!root.real || arf_sgn(arb_midref(acb_realref(root.box.get()))) < 0) continue;
@@ -114,7 +114,7 @@ rt::Result<Candidate> candidate_at_zero(const ExactPolynomial& A, const ExactPol
   const rt::Rational b0 = B.coefficient(0);
   if (b0 == 0) return rt::PyError::zero_division();
   const rt::Rational a0 = A.coefficient(0);
-  if (a0 == 0) return Candidate{0.0, 0.0, 0.0, std::nullopt, std::nullopt, 0.0};
+  if (a0 == 0) return Candidate{0.0, 0.0, 0.0, std::nullopt, std::nullopt, 0.0, {}};
   const rt::Rational value = abs(a0 / b0);
   Fmpz top, bottom;
   fmpz_set_mpz(top.get(), value.get_num_mpz_t());
@@ -131,17 +131,27 @@ rt::Result<Candidate> candidate_at_zero(const ExactPolynomial& A, const ExactPol
          }));
   if (!shown) return rt::PyError::value("the peak's value could not be evaluated to its digits");
   const std::vector<double> v = single_values(*shown);
-  return Candidate{0.0, 0.0, v[0], v[1], v[2], rt::rational_to_double_nearest(value)};
+  return Candidate{0.0, 0.0, v[0], v[1], v[2], rt::rational_to_double_nearest(value), {}};
 }
 
 }  // namespace
 
 rt::Result<RatioPeak> peak_of_ratio(const ExactPolynomial& A, const ExactPolynomial& B) {
   OB_TRY(Candidate best, candidate_at_zero(A, B));
-  OB_TRY(std::vector<Candidate> candidates,
-         stationary_candidates(squared_magnitude(A), squared_magnitude(B)));
-  for (const Candidate& c : candidates) {
-    if (best.value < c.value) best = c;
+  const ExactPolynomial f = squared_magnitude(A);
+  const ExactPolynomial g = squared_magnitude(B);
+  const ExactPolynomial h = derivative(f) * g - f * derivative(g);
+  if (h.degree() >= 1) {
+    const ExactPolynomial stationary = without_roots_of(without_roots_of(h, f), g);
+    OB_TRY(const PolynomialRoots roots, certified_roots(stationary));
+    OB_TRY(const std::vector<Candidate> candidates, stationary_candidates(roots, f, g));
+    // The values themselves decide, not their shown digits: 1 + 5.6e-18 beside |G(0)| = 1 is the
+    // peak, though both show 1.0. Of equal values the lower frequency is kept.
+    RatioOrder order(f, g, stationary);
+    for (const Candidate& c : candidates) {
+      OB_TRY(const int higher, order.compare(c.at, best.at));
+      if (higher > 0) best = c;
+    }
   }
   return RatioPeak{float_value(best.value), best.db, best.inverse, float_value(best.w), best.unrounded};
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "numerics/dyadic_integers.h"
 #include "numerics/interval_newton.h"
 #include "numerics/root_estimates.h"
 
@@ -292,7 +293,34 @@ rt::Result<std::optional<std::vector<RootCluster>>> settled_after(slong steps, c
   return accepted(clusters_at(q, z, precision), exact, settled, precision);
 }
 
+// The integer polynomial whose coefficients are the balls' midpoints times a common power of
+// two: its roots are the midpoint polynomial's.
+FmpzPoly scaled_midpoints(const acb_poly_struct* q) {
+  std::vector<const arf_struct*> midpoints;
+  for (slong k = 0; k < acb_poly_length(q); ++k) midpoints.push_back(arb_midref(acb_realref(q->coeffs + k)));
+  const DyadicIntegers integers = dyadic_integers(midpoints);
+  FmpzPoly out;
+  for (slong k = 0; k < integers.integers.size(); ++k)
+    fmpz_poly_set_coeff_fmpz(out.get(), k, integers.integers[k]);
+  return out;
+}
+
 }  // namespace
+
+rt::Result<std::optional<std::vector<RootCluster>>> ball_root_clusters(const acb_poly_struct* q,
+                                                                       slong precision) {
+  const slong d = acb_poly_degree(q);
+  const FmpzPoly midpoints = scaled_midpoints(q);
+  if (fmpz_poly_degree(midpoints.get()) != d || fmpz_is_zero(midpoints.get()->coeffs))
+    return std::optional<std::vector<RootCluster>>();
+  OB_CHECK(charge_certified_work(round_steps(d, precision)));
+  RootEstimates estimates = root_estimates(midpoints.get());
+  AcbPoly centre;
+  acb_poly_set_fmpz_poly(centre.get(), midpoints.get(), precision);
+  durand_kerner(estimates.points, centre.get(), steps_per_precision(d, precision), precision);
+  exact_distinct_points(estimates.points, precision);
+  return std::optional(clusters_at(q, estimates.points, precision));
+}
 
 rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, const ClusterSettled& settled) {
   const slong d = fmpz_poly_degree(q);

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "numerics/arb_handles.h"
@@ -42,5 +43,14 @@ using ClusterSettled =
 // the precision before the search goes on. Each precision's round and each step is charged to
 // the request's certified work first (charge_certified_work), and a refusal ends the search.
 rt::Result<std::vector<RootCluster>> root_clusters(const fmpz_poly_struct* q, const ClusterSettled& settled);
+
+// The roots of every polynomial in the balls q (degree 1 or more, real), as clusters at
+// `precision`: from the estimates of its midpoint polynomial's roots, Durand-Kerner's steps on
+// that polynomial and the Gerschgorin boxes formed on the balls, so each cluster holds its count
+// of roots of every polynomial in them. One round: the balls' width, not the search, bounds how
+// narrow the clusters can be. Nothing where the midpoint polynomial's degree is less or its
+// constant coefficient 0 (no estimate starts there). The round is charged first.
+rt::Result<std::optional<std::vector<RootCluster>>> ball_root_clusters(const acb_poly_struct* q,
+                                                                       slong precision);
 
 }  // namespace ob::control

@@ -111,4 +111,12 @@ ShownGroups shown_groups(const std::vector<BallGroup>& groups) {
   return out;
 }
 
+PassOutcome<std::vector<std::vector<double>>> groups_outcome(
+    const std::optional<std::vector<BallGroup>>& groups) {
+  if (!groups) return {};
+  ShownGroups shown = shown_groups(*groups);
+  if (shown.missing_bits > 0.0) return {std::nullopt, shown.missing_bits};
+  return {std::move(shown.shown), 0.0};
+}
+
 }  // namespace ob::control

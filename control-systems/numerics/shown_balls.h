@@ -52,32 +52,55 @@ struct ShownGroups {
 };
 ShownGroups shown_groups(const std::vector<BallGroup>& groups);
 
-// The shown entries of the groups `pass(bits)` encloses, the pass run at `first_bits` and again
-// at the precision the finisher asks for, until every ball decides its entry. The pass charges
-// its own work to the work meter and returns rt::Result<std::optional<std::vector<BallGroup>>>:
-// its refusal ends the loop, and nothing (a proof that failed at that precision) doubles the
-// bits. Nothing when `most_bits` do not decide.
-template <class Pass>
-rt::Result<std::optional<std::vector<std::vector<double>>>> shown_by_passes(slong first_bits,
-                                                                            const Pass& pass,
-                                                                            slong most_bits = kMostBits) {
-  using Shown = std::optional<std::vector<std::vector<double>>>;
+// What a pass decided at its precision: the values it shows, or none and the bits the least
+// decided of them lacks (infinite where the pass's proof failed at that precision).
+template <class Shown>
+struct PassOutcome {
+  std::optional<Shown> shown;
+  double missing_bits = HUGE_VAL;
+};
+
+// The one precision-raising loop: `pass(bits)` run at `first_bits`, and again at the bits the
+// least decided value asks for (twice the bits after a failed proof), until it shows every value.
+// The pass charges its own work to the work meter and returns rt::Result<PassOutcome<Shown>>: its
+// refusal ends the loop. Nothing when `most_bits` do not decide.
+template <class Shown, class Pass>
+rt::Result<std::optional<Shown>> decided_by_passes(slong first_bits, const Pass& pass,
+                                                   slong most_bits = kMostBits) {
   // Beyond what the finisher asks: the first estimate of the bits a ball lacks is seldom exact.
   constexpr double kExtraBits = 32.0;
   slong bits = std::min(first_bits, most_bits);
   for (;;) {
-    OB_TRY(const std::optional<std::vector<BallGroup>> groups, pass(bits));
-    double lacking = HUGE_VAL;
-    if (groups) {
-      ShownGroups shown = shown_groups(*groups);
-      if (shown.missing_bits <= 0.0) return Shown(std::move(shown.shown));
-      lacking = shown.missing_bits;
-    }
-    if (bits >= most_bits) return Shown();
-    const double raised = std::isfinite(lacking) ? static_cast<double>(bits) + lacking + kExtraBits
-                                                 : 2.0 * static_cast<double>(bits);
+    OB_TRY(PassOutcome<Shown> outcome, pass(bits));
+    if (outcome.shown) return std::optional<Shown>(std::move(*outcome.shown));
+    if (bits >= most_bits) return std::optional<Shown>();
+    const double raised = std::isfinite(outcome.missing_bits)
+                              ? static_cast<double>(bits) + outcome.missing_bits + kExtraBits
+                              : 2.0 * static_cast<double>(bits);
     bits = static_cast<slong>(std::min(raised, static_cast<double>(most_bits)));
   }
+}
+
+// What the groups a pass encloses show (shown_groups), as the loop above reads it: nothing for a
+// failed proof.
+PassOutcome<std::vector<std::vector<double>>> groups_outcome(
+    const std::optional<std::vector<BallGroup>>& groups);
+
+// The shown entries of the groups `pass(bits)` encloses, by the loop above. The pass returns
+// rt::Result<std::optional<std::vector<BallGroup>>>: nothing is a proof that failed at that
+// precision.
+template <class Pass>
+rt::Result<std::optional<std::vector<std::vector<double>>>> shown_by_passes(slong first_bits,
+                                                                            const Pass& pass,
+                                                                            slong most_bits = kMostBits) {
+  using Shown = std::vector<std::vector<double>>;
+  return decided_by_passes<Shown>(
+      first_bits,
+      [&](slong bits) -> rt::Result<PassOutcome<Shown>> {
+        OB_TRY(const std::optional<std::vector<BallGroup>> groups, pass(bits));
+        return groups_outcome(groups);
+      },
+      most_bits);
 }
 
 }  // namespace ob::control

@@ -76,15 +76,8 @@ rt::Result<std::vector<double>> shown_rationals(const std::vector<rt::Rational>&
 
 rt::Result<std::vector<double>> shown_entries(const std::vector<rt::Rational>& entries) {
   OB_TRY(std::vector<double> shown, shown_rationals(entries));
-  double largest = 0.0;
-  for (const double v : shown) {
-    if (!std::isfinite(v)) return rt::PyError::value(std::string(kOutOfRangeMessage));
-    largest = std::max(largest, std::abs(v));
-  }
-  for (double& v : shown) {
-    v = negligible_made_zero(v, largest);
-    if (v != 0.0 && !std::isnormal(v)) return rt::PyError::value(std::string(kOutOfRangeMessage));
-  }
+  const bool finite = std::ranges::all_of(shown, [](double v) { return std::isfinite(v); });
+  if (!finite || !made_normal(shown)) return rt::PyError::value(std::string(kOutOfRangeMessage));
   return shown;
 }
 

@@ -10,6 +10,7 @@
 
 #include "framework/runtime_values.h"
 #include "numerics/arb_handles.h"
+#include "numerics/ball_sizes.h"
 #include "numerics/certified_roots.h"
 #include "numerics/root_clusters.h"
 #include "numerics/roots_on_line.h"
@@ -90,6 +91,23 @@ void append_shown(ShownValue value, int times, std::vector<ShownRoot>& out) {
   }
 }
 
+// Ascending by (real part, imaginary part).
+void sort_shown(std::vector<ShownRoot>& shown) {
+  std::ranges::sort(
+      shown, [](const ShownRoot& a, const ShownRoot& b) { return a.re != b.re ? a.re < b.re : a.im < b.im; });
+}
+
+// The bits that bring a box's radius to 2^-64 of its centre's modulus: a box that narrow decides
+// what it shows unless it lies across a change of its digits.
+double box_bits_to_decide(const acb_struct* box) {
+  constexpr double kTargetBits = 64.0;
+  constexpr double kLeastBits = 32.0;
+  const double size = std::max(midpoint_log2(acb_realref(box)), midpoint_log2(acb_imagref(box)));
+  const double radius = std::max(radius_log2(acb_realref(box)), radius_log2(acb_imagref(box)));
+  if (!std::isfinite(size) || !acb_is_finite(box)) return HUGE_VAL;
+  return std::max(kLeastBits, radius - size + kTargetBits);
+}
+
 // The values the clusters of each factor show, in the factors' order: in the last round of a
 // factor's search every cluster has shown one.
 class ShownFactors {
@@ -134,9 +152,42 @@ rt::Result<std::vector<ShownRoot>> shown_roots(const ExactPolynomial& p) {
     for (std::size_t i = 0; i < factor.roots.size(); ++i)
       append_shown(values.of_factor(f)[i], factor.roots[i].count * factor.multiplicity, shown);
   }
-  std::ranges::sort(
-      shown, [](const ShownRoot& a, const ShownRoot& b) { return a.re != b.re ? a.re < b.re : a.im < b.im; });
+  sort_shown(shown);
   return shown;
+}
+
+rt::Result<PassOutcome<std::vector<ShownRoot>>> shown_ball_roots(const ArbVector& ascending,
+                                                                 slong precision) {
+  // The exact zeros the coefficients begin with are roots at the origin, proven by them alone.
+  slong zero_roots = 0;
+  while (zero_roots < ascending.size() && arb_is_zero(ascending[zero_roots])) ++zero_roots;
+  std::vector<ShownRoot> shown(static_cast<std::size_t>(zero_roots), ShownRoot{0.0, 0.0, false});
+  AcbPoly rest;
+  for (slong k = zero_roots; k < ascending.size(); ++k) {
+    Acb c;
+    acb_set_arb(c.get(), ascending[k]);
+    acb_poly_set_coeff_acb(rest.get(), k - zero_roots, c.get());
+  }
+  if (acb_poly_degree(rest.get()) < 1) return PassOutcome<std::vector<ShownRoot>>{std::move(shown), 0.0};
+  OB_TRY(const std::optional<std::vector<RootCluster>> clusters, ball_root_clusters(rest.get(), precision));
+  if (!clusters) return PassOutcome<std::vector<ShownRoot>>{};
+  double missing = 0.0;
+  std::vector<std::pair<ShownValue, int>> values;
+  for (const RootCluster& cluster : *clusters) {
+    const acb_struct* box = cluster.box.get();
+    if (shown_below_axis(box)) continue;
+    const std::optional<double> re = shown_part(acb_realref(box), box);
+    const std::optional<double> im = shown_part(acb_imagref(box), box);
+    if (re && im) {
+      values.emplace_back(ShownValue{*re, *im}, cluster.count);
+    } else {
+      missing = std::max(missing, box_bits_to_decide(box));
+    }
+  }
+  if (missing > 0.0) return PassOutcome<std::vector<ShownRoot>>{std::nullopt, missing};
+  for (const auto& [value, count] : values) append_shown(value, count, shown);
+  sort_shown(shown);
+  return PassOutcome<std::vector<ShownRoot>>{std::move(shown), 0.0};
 }
 
 rt::Result<ExactPolynomial> exact_polynomial(const rt::PyValue& coefficients) {

@@ -8,7 +8,9 @@
 
 #include <vector>
 
+#include "numerics/arb_handles.h"
 #include "numerics/exact_polynomial.h"
+#include "numerics/shown_balls.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -29,6 +31,15 @@ struct ShownRoot {
 // real roots); a root 0.0 is an exact root at the origin.
 // A Value error when certifying them would take more work than a request may.
 rt::Result<std::vector<ShownRoot>> shown_roots(const ExactPolynomial& p);
+
+// The roots of every real polynomial in the balls `ascending` (lowest power first, its leading
+// coefficient exact), shown as shown_roots shows an exact polynomial's, at the precision the
+// balls were formed at: the exact zeros the coefficients begin with are roots 0.0, the others the
+// clusters of ball_root_clusters, each shown where every point of its box shows the same. Where a
+// cluster does not decide, nothing and the bits that would bring its box to 2^-64 of its size
+// (infinite where no cluster could be formed): the balls must be narrowed first. Never a tie
+// decided exactly: the balls' polynomial is not known exactly.
+rt::Result<PassOutcome<std::vector<ShownRoot>>> shown_ball_roots(const ArbVector& ascending, slong precision);
 
 // A coefficient list (highest power first; ints, floats or Fractions) as the exact polynomial its
 // numbers are (its leading zeros no part of it); a float that is not finite is an error.

@@ -154,7 +154,7 @@ PyResult h2_norm(const PyValue& num_in, const PyValue& den_in) {
   OB_TRY(TransferFunction tf, read_stable_transfer_function(num_in, den_in, Properness::StrictlyProper));
   const PyValue& num = tf.num;
   const PyValue& den = tf.den;
-  OB_TRY(StateSpace ss, exact_tf_to_ss(num, den));
+  OB_TRY(StateSpace ss, tf_to_ss(num, den));
   const PyValue& Af = ss.A;
   const PyValue& Bf = ss.B;
   const PyValue& Cf = ss.C;

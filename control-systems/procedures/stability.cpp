@@ -24,6 +24,7 @@
 #include "numerics/ratio_peak.h"
 #include "numerics/root_list.h"
 #include "numerics/routh.h"
+#include "numerics/schur_cohn.h"
 #include "numerics/shown_roots.h"
 #include "numerics/system_classes.h"
 #include "numerics/tf_input_check.h"
@@ -385,32 +386,11 @@ PyResult signed_value_at_minus_one(const ValueList& a) {
   return eval(sum * pow(int_value(-1), n));
 }
 
-// One Schur-Cohn step: q - (an / a0) q reversed, its vanished last entry dropped.
-PyResult schur_cohn_step(const ValueList& q) {
-  OB_TRY(PyValue k, eval(q.back() / q.front()));
-  ValueList next;
-  for (std::size_t i = 0; i + 1 < q.size(); ++i) {
-    OB_TRY(PyValue entry, eval(q[i] - k * q[q.size() - 1 - i]));
-    next.push_back(std::move(entry));
-  }
-  return rt::make_list(std::move(next));
-}
-
-// Whether the reduction finds every root inside the unit circle; a step with |an| = |a0| is
-// refused unless an earlier step already found a root outside.
+// Whether the reduction finds every root inside the unit circle; a singular step is refused.
 PyResult schur_cohn_inside(const PyValue& a) {
-  PyValue q = a;
-  while (q.as_list().size() >= 2) {
-    const PyValue& a0 = q.as_list().front();
-    const PyValue& an = q.as_list().back();
-    OB_TRY(PyValue size0, eval(abs(a0)));
-    OB_TRY(PyValue size_n, eval(abs(an)));
-    OB_CHECK(require(!rt::value_eq(size_n, size0), kJurySingular));
-    OB_TRY(bool outside, holds(size0 < size_n));
-    if (outside) return PyValue::from_bool(false);
-    OB_TRY(q, schur_cohn_step(q.as_list()));
-  }
-  return PyValue::from_bool(true);
+  OB_TRY(const UnitCircleVerdict verdict, schur_cohn_verdict(a));
+  OB_CHECK(require(verdict != UnitCircleVerdict::Singular, kJurySingular));
+  return PyValue::from_bool(verdict == UnitCircleVerdict::Inside);
 }
 
 PyResult jury_test_result(const PyValue& coefficients_in) {

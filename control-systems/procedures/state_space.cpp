@@ -77,7 +77,7 @@ rt::Result<ShownSpectrum> shown_spectrum(const PyValue& M) {
 
 PyResult proc_tf_to_ss(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::Proper}));
-  OB_TRY(StateSpace ss, exact_tf_to_ss(tf.num, tf.den));
+  OB_TRY(StateSpace ss, tf_to_ss(tf.num, tf.den));
   OB_TRY(PyValue A, rounded_entries(ss.A));
   OB_TRY(PyValue B, rounded_entries(ss.B));
   OB_TRY(PyValue C, rounded_entries(ss.C));

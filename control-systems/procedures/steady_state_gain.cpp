@@ -7,6 +7,7 @@
 #include "framework/runtime_values.h"
 #include "numerics/root_list.h"
 #include "numerics/routh.h"
+#include "numerics/schur_cohn.h"
 #include "numerics/system_classes.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/exact_results.h"
@@ -25,13 +26,12 @@ namespace {
 struct Twin {
   std::string_view pole_refusal;
   std::string_view stability_refusal;
-  std::int64_t stability_bound;  // every pole's measure must lie below it
 };
 
 constexpr Twin kContinuous{"G(s) has a pole at s = 0: the DC gain is infinite",
-                           "the system is not stable, so its step response has no final value", 0};
+                           "the system is not stable, so its step response has no final value"};
 constexpr Twin kDiscrete{"G(z) has a pole at z = 1: the DC gain is infinite",
-                         "the system is not stable (a pole on or outside the unit circle)", 1};
+                         "the system is not stable (a pole on or outside the unit circle)"};
 
 const Twin& twin_of(DcPoint point) {
   return point == DcPoint::Continuous ? kContinuous : kDiscrete;
@@ -50,15 +50,7 @@ rt::Result<rt::Rational> exact_value_at_dc(const PyValue& p, DcPoint point) {
   return sum;
 }
 
-// A pole's position against the stability region: its real part (continuous), its magnitude
-// (discrete).
-PyResult pole_measure(const PyValue& pole, DcPoint point) {
-  OB_TRY(PyValue z, rt::builtin_complex({pole}));
-  if (point == DcPoint::Continuous) return rt::value_real(z);
-  return rt::builtin_abs(z);
-}
-
-// Whether a root lies beyond the float range, where it has no real part or modulus to compare.
+// Whether a root lies beyond the float range, where it has no real part to compare.
 bool beyond_float_range(const PyResult& found) {
   return !found.ok() && found.error().kind == rt::ErrorKind::Overflow;
 }
@@ -66,21 +58,29 @@ bool beyond_float_range(const PyResult& found) {
 }  // namespace
 
 rt::Status require_stable(const PyValue& den, DcPoint point, std::string_view refusal) {
+  // A pole's modulus formed from its rounded parts lies on either side of 1 within their
+  // rounding, so a pole a hair outside the circle passed and one a hair inside did not: the
+  // discrete test is decided on the exact coefficients, as the Jury test decides it.
+  if (point == DcPoint::Discrete) {
+    OB_TRY(const UnitCircleVerdict verdict, schur_cohn_verdict(den));
+    return require(verdict == UnitCircleVerdict::Inside, refusal);
+  }
   PyResult found = roots(den);
   // Coefficients spanning hundreds of orders of magnitude can put a root beyond the float range;
   // a continuous denominator's stability needs no roots: the exact Routh test decides it.
-  if (point == DcPoint::Continuous && beyond_float_range(found)) {
+  if (beyond_float_range(found)) {
     OB_TRY(PyValue stable, routh_stable(den));
     return require(rt::value_truthy(stable), refusal);
   }
   OB_TRY(PyValue poles, refuse_out_of_range(std::move(found)));
-  rt::ValueList measures;
+  rt::ValueList real_parts;
   for (const PyValue& pole : poles.as_list()) {
-    OB_TRY(PyValue measure, pole_measure(pole, point));
-    measures.push_back(std::move(measure));
+    OB_TRY(PyValue z, rt::builtin_complex({pole}));
+    OB_TRY(PyValue real_part, rt::value_real(z));
+    real_parts.push_back(std::move(real_part));
   }
-  OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(std::move(measures))}, true));
-  OB_TRY(bool stable, rt::value_lt(largest, PyValue::from_int(twin_of(point).stability_bound)));
+  OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(std::move(real_parts))}, true));
+  OB_TRY(bool stable, rt::value_lt(largest, PyValue::from_int(0)));
   return require(stable, refusal);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The DC gain and the final value of a step response, for a continuous G(s) (evaluated at
 // s = 0) and for a discrete G(z) (evaluated at z = 1). The twins share every step and differ only
-// in the DC point: how a polynomial is evaluated there, how a pole is measured against the
-// stability region, and their refusal texts. The steps serve the final-value theorem and the
+// in the DC point: how a polynomial is evaluated there, how the stability region is tested (the
+// largest real part of the shown poles; the exact Schur-Cohn reduction of the coefficients for
+// the unit circle) and their refusal texts. The steps serve the final-value theorem and the
 // static error constants too, which first take the factors s out of num and den.
 
 #include <string_view>
@@ -23,7 +24,7 @@ rt::PyResult dc_gain_and_final_value(const rt::PyValue& num, const rt::PyValue& 
 rt::Result<rt::Rational> gain_at_dc_point(const rt::PyValue& num, const rt::PyValue& den, DcPoint point);
 
 // The refusal unless every root of den (degree 1 or more) lies in the point's stability region:
-// left of the imaginary axis, or inside the unit circle.
+// left of the imaginary axis, or strictly inside the unit circle (decided exactly).
 rt::Status require_stable(const rt::PyValue& den, DcPoint point, std::string_view refusal);
 
 // num = s^num_zeros num_r(s) and den = s^den_zeros den_r(s): the trailing zero coefficients

@@ -97,9 +97,10 @@ struct App {
   bool dark = false;
   bool about_open = false;
   bool page_changed = false;
-  // Frames in which the central page is held at its top after a page opened: an input that takes
-  // the focus on the new page would otherwise scroll it.
-  int page_top_frames = 0;
+  // Frames in which the central page's scroll is held after a page opened, as little from its top
+  // as shows the input that takes the focus: the toolkit would scroll to it from where the page
+  // before stood.
+  int new_page_frames = 0;
   float side_panel_width = kSidePanelWidth;  // as the user dragged it, for the rest of the run
   unsigned command_enter_presses = 0;        // Ctrl+Enter presses taken out of the GUI's input
   unsigned compute_threads = 0;              // started and not yet reported

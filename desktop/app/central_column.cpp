@@ -44,12 +44,12 @@ CapabilityLink reading_section(const App& app, const CapabilityPage& page, const
 }
 
 // Brings the card just drawn into view: whole when it fits, else its top part as tall as the view.
-// The view reaches up to `focus_top` (a place above the card that holds the keyboard focus), so
-// that the focus stays on screen.
-void reveal_last_card(std::optional<float> focus_top) {
+// The view reaches up to `focus` (a place above the card that holds the keyboard focus), so that
+// the focus stays on screen.
+void reveal_last_card(std::optional<PlaceSpan> focus) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const ImRect card(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
-  const float top = focus_top ? std::min(*focus_top - kFocusRingReach, card.Min.y) : card.Min.y;
+  const float top = focus ? std::min(focus->top - kFocusRingReach, card.Min.y) : card.Min.y;
   const float bottom = std::min(card.Max.y, top + window->InnerRect.GetHeight());
   ImGui::ScrollToRect(window, ImRect(ImVec2(card.Min.x, top), ImVec2(card.Max.x, bottom)),
                       ImGuiScrollFlags_KeepVisibleEdgeY);
@@ -68,7 +68,9 @@ void scroll_keys() {
   if (key_pressed(ImGuiKey_End)) ImGui::SetScrollY(ImGui::GetScrollMaxY());
 }
 
-void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
+// Draws the page's cards and carries out their requests; returns where the place that holds the
+// keyboard focus stands, if one does.
+std::optional<PlaceSpan> capability_column(App& app, CapabilityPage& page, const Palette& palette) {
   const std::optional<std::string> focus = std::exchange(app.focus_input, std::nullopt);
   const CapabilityLink reading_link = reading_section(app, page, palette);
   {
@@ -88,7 +90,7 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
       answer_card(*page.result, palette);
     }
     if (!page.busy && std::exchange(page.answer_to_reveal, false)) {
-      reveal_last_card(requests.focus_top);
+      reveal_last_card(requests.focus);
       hold_hover_texts();
     }
     add_space(10.0f);
@@ -105,6 +107,7 @@ void capability_column(App& app, CapabilityPage& page, const Palette& palette) {
   if (requests.back_to_example || requests.compute) start_compute(app);
   // Last: it replaces the page drawn above.
   if (reading_link) open_with_prefill(app, reading_link->first, reading_link->second);
+  return requests.focus;
 }
 
 void ask_notice(App& app, const Palette& palette) {
@@ -120,17 +123,30 @@ void ask_notice(App& app, const Palette& palette) {
   open_capability(app, clicked->first, clicked->second, /*compute_at_once=*/true);
 }
 
-void column_contents(App& app, const Palette& palette) {
+// The page's cards; returns where the place that holds the keyboard focus stands, if one does.
+std::optional<PlaceSpan> column_contents(App& app, const Palette& palette) {
   ask_notice(app, palette);
+  std::optional<PlaceSpan> focus;
   if (std::holds_alternative<HomePage>(app.page)) {
     overview_page(app, palette, kOwnModelId);
   } else if (const auto* overview = std::get_if<OverviewPage>(&app.page)) {
     const std::string model_id = overview->model_id;  // the page may be replaced while drawn
     overview_page(app, palette, model_id);
   } else {
-    capability_column(app, std::get<CapabilityPage>(app.page), palette);
+    focus = capability_column(app, std::get<CapabilityPage>(app.page), palette);
   }
   add_space(24.0f);
+  return focus;
+}
+
+// A new page's scroll: as little from its top as shows the place that holds the keyboard focus
+// with its ring (the input a question lacks), so the page's top, where the question's reading
+// stands, stays in view too whenever both fit; the top itself when nothing holds the focus.
+float new_page_scroll(std::optional<PlaceSpan> focus) {
+  if (!focus) return 0.0f;
+  const ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const float below_view = focus->bottom + kFocusRingReach - window->InnerRect.Max.y;
+  return std::max(window->Scroll.y + below_view, 0.0f);
 }
 
 }  // namespace
@@ -142,10 +158,10 @@ ColumnLayout column_layout(float available) {
 }
 
 void central_page(App& app, const Palette& palette) {
-  constexpr int kTopFrames = 3;  // the focus is taken a frame or two after the page is first drawn
+  constexpr int kNewPageFrames = 3;  // the focus is taken a frame or two after the page is first drawn
   ImGui::BeginChild("##page_scroll", ImVec2(0.0f, 0.0f), false);
   if (std::exchange(app.page_changed, false)) {
-    app.page_top_frames = kTopFrames;
+    app.new_page_frames = kNewPageFrames;
     // Tab goes on into the new page's inputs, not back to the search box that opened it; a box
     // being typed into keeps the focus.
     if (!ImGui::IsAnyItemActive()) ImGui::SetWindowFocus();
@@ -154,15 +170,17 @@ void central_page(App& app, const Palette& palette) {
   const ColumnLayout layout = column_layout(ImGui::GetContentRegionAvail().x);
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + layout.indent);
   ImGui::BeginGroup();
+  std::optional<PlaceSpan> focus;
   {
     ContentWidth width(ImGui::GetCursorScreenPos().x + layout.width);
-    column_contents(app, palette);
+    focus = column_contents(app, palette);
   }
   ImGui::EndGroup();
-  // After the contents, so that it overrides the scrolling a focused input asks for.
-  if (app.page_top_frames > 0) {
-    --app.page_top_frames;
-    ImGui::SetScrollY(0.0f);
+  // After the contents, so that it overrides the scrolling a focused input asks for (from where
+  // the page on show before stood).
+  if (app.new_page_frames > 0) {
+    --app.new_page_frames;
+    ImGui::SetScrollY(new_page_scroll(focus));
   }
   ImGui::EndChild();
 }

@@ -89,14 +89,16 @@ void input_editor(InputField& field, const std::optional<std::string>& focus, Ta
     const PasteSeparators& separators = field.type == "matrix"   ? kMatrixSeparator
                                         : field.type == "vector" ? kListSeparator
                                                                  : kBlankSeparator;
-    if (text_box("##value", field.value, hint, editor_width, take_focus, separators)) compute = true;
-    order.add_box();
+    const bool entered = text_box("##value", field.value, hint, editor_width, take_focus, separators);
+    order.add_box(entered);
+    compute = compute || entered;
   }
   if (unit_width == 0.0f) return;
   ImGui::SameLine();
-  if (text_box("##unit", field.unit, nullptr, unit_width - 12.0f, order.box_takes_focus(), kBlankSeparator))
-    compute = true;
-  order.add_box();
+  const bool entered =
+      text_box("##unit", field.unit, nullptr, unit_width - 12.0f, order.box_takes_focus(), kBlankSeparator);
+  order.add_box(entered);
+  compute = compute || entered;
   hover_text("Unit (any unit of the same kind, e.g. " + field.kind_unit + ")");
 }
 
@@ -138,7 +140,7 @@ void compute_row(bool busy, bool compute_held, bool reveal, const Palette& palet
   ImGui::EndDisabled();
   if (compute_held) {
     focus_ring(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), palette.accent, reveal);
-    requests.focus_top = ImGui::GetItemRectMin().y;
+    requests.focus = PlaceSpan{ImGui::GetItemRectMin().y, ImGui::GetItemRectMax().y};
   }
   ImGui::PopStyleColor(4);
   ImGui::PopFont();
@@ -215,7 +217,7 @@ void input_card(CapabilityForm& form, const std::string& page_key, bool busy,
     add_space(4.0f);
   }
   add_space(6.0f);
-  requests.focus_top = order.focus_top();
+  requests.focus = order.focus_span();
   order.take_tab();
   compute_row(busy, order.compute_held(), order.reveals(), palette, requests);
 }

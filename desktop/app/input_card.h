@@ -16,9 +16,9 @@ namespace ob::desktop {
 struct InputCardRequests {
   bool compute = false;
   bool back_to_example = false;
-  // The top on screen of the place that holds the keyboard focus in this frame, if one does: an
-  // answer brought into view keeps it in view too.
-  std::optional<float> focus_top;
+  // Where the place that holds the keyboard focus in this frame stands on screen, if one does: an
+  // answer brought into view keeps it in view too, and a new page opens scrolled to show it.
+  std::optional<PlaceSpan> focus;
 };
 
 // Columns of input cells for the width available: one per 330 points, at most 3, at least 1.

@@ -8,17 +8,28 @@
 
 namespace ob::desktop {
 
+namespace {
+
+PlaceSpan last_item_span() {
+  return {ImGui::GetItemRectMin().y, ImGui::GetItemRectMax().y};
+}
+
+}  // namespace
+
 TabOrder::TabOrder(CardFocus& focus)
     : focus_(focus),
       requested_box_(std::exchange(focus.next_box, std::nullopt)),
       reveal_(std::exchange(focus.reveal, false)) {
-  if (ImGui::IsAnyItemActive() || ImGui::IsMouseClicked(ImGuiMouseButton_Left))
+  if (ImGui::IsAnyItemActive() || ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
     focus_.held = CardFocus::Held::None;
+    focus_.entered_box.reset();
+  }
   focus_.list.open = false;
 }
 
-void TabOrder::add_box() {
-  places_.push_back({true, ImGui::IsItemActive(), ImGui::GetItemRectMin().y});
+void TabOrder::add_box(bool entered) {
+  if (entered) focus_.entered_box = places_.size();
+  places_.push_back({true, ImGui::IsItemActive(), last_item_span()});
 }
 
 void TabOrder::add_choice(bool keyed) {
@@ -26,7 +37,7 @@ void TabOrder::add_choice(bool keyed) {
     focus_.held = CardFocus::Held::Choice;
     focus_.held_place = places_.size();
   }
-  places_.push_back({false, false, ImGui::GetItemRectMin().y});
+  places_.push_back({false, false, last_item_span()});
 }
 
 std::optional<std::size_t> TabOrder::focused_place() const {
@@ -38,13 +49,13 @@ std::optional<std::size_t> TabOrder::focused_place() const {
     case CardFocus::Held::Compute: return places_.size();
     case CardFocus::Held::None: break;
   }
-  return std::nullopt;
+  return focus_.entered_box;
 }
 
-std::optional<float> TabOrder::focus_top() const {
+std::optional<PlaceSpan> TabOrder::focus_span() const {
   const std::optional<std::size_t> at = focused_place();
   if (!at || *at >= places_.size()) return std::nullopt;
-  return places_[*at].top;
+  return places_[*at].span;
 }
 
 void TabOrder::take_tab() {
@@ -55,6 +66,7 @@ void TabOrder::take_tab() {
   // or the ask box).
   if (!at && !ImGui::IsWindowFocused()) return;
   ImGui::NavMoveRequestCancel();  // the GUI's own Tab, which would skip the drop-downs and Compute
+  focus_.entered_box.reset();
   const std::size_t count = places_.size() + 1;
   const std::size_t step = io.KeyShift ? count - 1 : 1;
   const std::size_t next = at ? (*at + step) % count : (io.KeyShift ? count - 1 : 0);

@@ -19,11 +19,21 @@ struct CardFocus {
   Held held = Held::None;               // the drop-down or Compute that holds the focus
   std::size_t held_place = 0;           // its place in the Tab order
   std::optional<std::size_t> next_box;  // the place of the text box that takes the focus next frame
-  bool reveal = false;                  // Tab has just given the focus to the drop-down or Compute
-  ListState list;                       // the drop-down list open last frame, if any
+  // The text box whose Enter computed: a box gives up the GUI's focus on Enter, yet the card's
+  // place stays there (Tab goes on from it, and the answer brought into view keeps it on screen)
+  // until a click, a box in use or Tab moves it.
+  std::optional<std::size_t> entered_box;
+  bool reveal = false;  // Tab has just given the focus to the drop-down or Compute
+  ListState list;       // the drop-down list open last frame, if any
 
   // Enter goes to a drop-down (it opens its list or chooses from it) and computes nothing.
   bool takes_enter() const { return held == Held::Choice || list.open; }
+};
+
+// Where a place of the card stands on screen, top to bottom.
+struct PlaceSpan {
+  float top = 0.0f;
+  float bottom = 0.0f;
 };
 
 // The card's places, recorded as the card draws them; Compute comes after the last input.
@@ -34,8 +44,8 @@ class TabOrder {
 
   // Before a text box is drawn: Tab gave it the focus.
   bool box_takes_focus() const { return requested_box_ == places_.size(); }
-  // After the text box is drawn.
-  void add_box();
+  // After the text box is drawn; `entered`: Enter in it has just asked for a computation.
+  void add_box(bool entered);
   // Before a drop-down is drawn: it holds the focus.
   bool choice_held() const { return held(CardFocus::Held::Choice); }
   // The drop-down or Compute that holds the focus has just taken it: it is brought into view, as
@@ -50,15 +60,15 @@ class TabOrder {
   void take_tab();
   // Compute holds the focus (drawn after `take_tab`).
   bool compute_held() const { return focus_.held == CardFocus::Held::Compute; }
-  // The top on screen of the input that holds the focus (a text box being edited or a drop-down),
-  // if one does.
-  std::optional<float> focus_top() const;
+  // Where the input that holds the focus stands on screen (a text box being edited or entered, or
+  // a drop-down), if one does.
+  std::optional<PlaceSpan> focus_span() const;
 
  private:
   struct Place {
     bool box;
     bool active;  // the text box is being edited
-    float top;    // on screen
+    PlaceSpan span;
   };
 
   bool held(CardFocus::Held kind) const { return focus_.held == kind && focus_.held_place == places_.size(); }

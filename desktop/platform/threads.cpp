@@ -1,5 +1,6 @@
 #include "platform/threads.h"
 
+#include <flint/flint.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -11,12 +12,18 @@ namespace {
 
 // The thread's entry: owns the body, and swallows whatever escapes it. Bodies catch their own
 // failures where they can report them; this is the last net, so a failure never ends the process.
+// FLINT and Arb keep caches per thread that its end does not free (the pool of GMP integers
+// behind large fmpz values, a block of some 4000 at a time, and Arb's constants): with a thread
+// per computation each answer would keep some 0.2 MB for good, so the thread frees them last.
 void* run_body(void* raw) {
-  std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(raw));
-  try {
-    (*body)();
-  } catch (...) {
+  {
+    std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(raw));
+    try {
+      (*body)();
+    } catch (...) {
+    }
   }
+  flint_cleanup();
   return nullptr;
 }
 

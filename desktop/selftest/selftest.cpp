@@ -10,6 +10,7 @@
 #include "bridge/figure_bridge.h"
 #include "platform/threads.h"
 #include "selftest/formula_check.h"
+#include "selftest/left_out_figures.h"
 #include "selftest/question_check.h"
 #include "typeset/formula_lines.h"
 #include "typeset/layout.h"
@@ -33,6 +34,8 @@ CapabilityVisit visit_capability(const ModelEntry& model, const std::string& key
   if (!visit.result.solved) return visit;
   for (const FigureItem& figure : compute_figures(model, request_text, false, kSelftestFigureScale)) {
     visit.figures.push_back(FigureOutcome{figure.slug, figure.image != nullptr});
+    for (std::string& title : figures_left_out_in(figure.caption))
+      visit.figures_left_out.push_back(std::move(title));
   }
   return visit;
 }

@@ -51,6 +51,7 @@ SelftestTotals add_up(const std::vector<SelftestRow>& rows) {
     append_all(totals.not_answered, row.not_answered);
     append_all(totals.crashed, row.crashed);
     append_all(totals.figures_not_drawn, row.figures_not_drawn);
+    append_all(totals.figures_left_out, row.figures_left_out);
     if (row.slowest_ms > totals.slowest_ms) {
       totals.slowest_ms = row.slowest_ms;
       totals.slowest_label = row.slowest_label;
@@ -87,6 +88,7 @@ std::string failure_lines(const SelftestTotals& totals) {
   append_first(out, totals.not_answered, kNotAnsweredShown, "  not answered: ");
   append_first(out, totals.crashed, totals.crashed.size(), "  crashed: ");
   append_first(out, totals.figures_not_drawn, kFiguresNotDrawnShown, "  figure not drawn: ");
+  append_first(out, totals.figures_left_out, totals.figures_left_out.size(), "  figure left out for time: ");
   return out;
 }
 

@@ -17,6 +17,8 @@ struct SelftestCounts {
   std::vector<std::string> not_answered;
   std::vector<std::string> crashed;
   std::vector<std::string> figures_not_drawn;
+  // Left out for time, so drawn under no load: named, not a failure.
+  std::vector<std::string> figures_left_out;
   double slowest_ms = 0.0;
   std::string slowest_label;
 };

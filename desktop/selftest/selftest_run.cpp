@@ -87,6 +87,8 @@ void count_visit(SelftestRow& row, const std::string& label, const std::optional
     ++row.solved;
     if (result.explanation) ++row.explained;
   }
+  for (const std::string& title : visit->figures_left_out)
+    row.figures_left_out.push_back(label + ": " + title);
   if (visit->figures.empty()) return;
   ++row.capabilities_with_figures;
   for (const FigureOutcome& figure : visit->figures) {

@@ -26,6 +26,8 @@ struct CapabilityVisit {
   bool in_data = false;  // the engine pack declares the capability, so it has a form
   ComputeResult result;
   std::vector<FigureOutcome> figures;  // only for a solved result
+  // The figures the engine's captions say were left out for time, by their titles.
+  std::vector<std::string> figures_left_out;
 };
 
 struct SelftestSetup {

@@ -9,11 +9,13 @@
 #include "ask/ask_trace.h"
 #include "ask/asked_result.h"
 #include "ask/binding.h"
+#include "ask/named_capabilities.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/reading.h"
 #include "ask/terms_reading.h"
 #include "ask/written_braces.h"
+#include "ask/written_labels.h"
 #include "ask/written_rows.h"
 #include "core/answer.h"
 #include "core/request_guard.h"
@@ -141,11 +143,14 @@ std::vector<search::WordMatch> word_matches(std::string word) {
   return matches;
 }
 
-search::MatchLists query_words(std::span<const Token> trimmed) {
+// The question's words that rank the capabilities; a label ("plant 2", "problem 3") names none.
+search::MatchLists query_words(const core::Pack& pack, std::span<const Token> trimmed) {
   search::MatchLists lists;
   std::unordered_set<std::string> seen;
-  for (const Token& token : trimmed) {
-    if (token.kind != TokenKind::Word) continue;
+  const TakenTokens labels = written_labels(pack, trimmed);
+  for (std::size_t i = 0; i < trimmed.size(); ++i) {
+    const Token& token = trimmed[i];
+    if (token.kind != TokenKind::Word || labels[i]) continue;
     std::string word = token.lower;
     std::erase(word, '\'');
     word = words::normalise_word(word);
@@ -305,10 +310,54 @@ json::Value out_of_scope(const core::Pack& pack, const search::ReadingIndex& ind
   return with_member(std::move(result), "alternatives", json::Value::array(alternative_entries(pack, keys)));
 }
 
+// The page of the capability the question names: answered there when its reading is complete,
+// else asked there, whatever a capability the question does not name would make of its values
+// ("ZOH equivalent of a first-order system: K = 2, tau = 1, T = 0.5, a = 3" stays on that
+// capability and doubts the result a, never opening a step response with t = 0.5). So when a
+// named capability places every input it requires, or when no reading is complete and a named one
+// places as many of the values as any reading ("discrete PID: ..., sampling 50" asks the discrete
+// PID for T); a reading of another capability that takes more of the values is the question's
+// otherwise ("closed-loop bandwidth for zeta = 0.7 and wn = 1", "the step response at t = 3 of a
+// first-order system with K = 2").
+std::optional<json::Value> named_page(const core::Pack& pack, const std::vector<Reading>& readings,
+                                      const std::vector<std::string>& named) {
+  std::vector<Reading> pages;
+  for (const Reading& reading : readings)
+    if (std::find(named.begin(), named.end(), reading.key) != named.end()) pages.push_back(reading);
+  auto placing = std::find_if(pages.begin(), pages.end(), [](const Reading& r) { return r.needs.empty(); });
+  if (placing == pages.end() &&
+      std::none_of(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); })) {
+    std::size_t most = 1;
+    for (const Reading& reading : readings) most = std::max(most, reading.inputs.size());
+    placing =
+        std::find_if(pages.begin(), pages.end(), [&](const Reading& r) { return r.inputs.size() == most; });
+  }
+  if (placing == pages.end()) return std::nullopt;
+  for (std::size_t r = 0; r < pages.size(); ++r)
+    if (pages[r].complete()) return complete_reading_result(pack, pages, r);
+  std::vector<std::string> others;
+  for (const Reading& reading : readings)
+    if (reading.key != placing->key && others.size() < kMaxAlternatives) others.push_back(reading.key);
+  return answer_record(pack, *placing, "reader", alternative_entries(pack, others));
+}
+
+// Readings of the named capabilities the base score left out, so that their page can be opened.
+void add_named_readings(const search::ReadingIndex& index, const core::Pack& pack,
+                        std::span<const Token> tokens, const std::vector<std::string>& named,
+                        std::vector<Reading>& readings) {
+  for (const std::string& key : named) {
+    if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; }))
+      continue;
+    if (const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, key))
+      readings.push_back(bind_question(index, pack, *procedure, tokens));
+  }
+}
+
 // Steps 5 on: the word reader over the base-score candidates.
 json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& index,
                           std::span<const Token> tokens, std::span<const Token> trimmed) {
-  const std::vector<search::Candidate> candidates = search::score_capabilities(index, query_words(trimmed));
+  const std::vector<search::Candidate> candidates =
+      search::score_capabilities(index, query_words(pack, trimmed));
   if (candidates.empty())
     return ask_failure(
         "UNRECOGNIZED_FORMAT",
@@ -319,6 +368,8 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
   std::vector<Reading> readings = std::move(terms.readings);
   for (Reading& reading : procedure_readings(index, pack, tokens, candidates, terms.wordings))
     readings.push_back(std::move(reading));
+  const std::vector<std::string> named = named_capabilities(pack, trimmed);
+  add_named_readings(index, pack, tokens, named, readings);
   sort_readings(readings);
   add_meaning_changing_doubt(tokens, readings);
   if (!pack.relations.empty() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
@@ -327,6 +378,7 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
     keep_relation_readings(readings, pack);
   trace_readings(readings);
   if (readings.empty()) return out_of_scope(pack, index, candidates, terms.wordings);
+  if (std::optional<json::Value> page = named_page(pack, readings, named)) return std::move(*page);
   for (std::size_t r = 0; r < readings.size(); ++r) {
     if (!readings[r].complete()) continue;
     if (const Reading* named = named_incomplete_reading(pack, tokens, readings, readings[r]))

@@ -55,9 +55,13 @@ bool writes_noun(const Binding& b, const std::string& noun) {
                      [&](const std::string& p) { return b.question_words.contains(p); });
 }
 
-// The question writes the output's own symbol ("Hinf", "Mr"): it names the result exactly.
+// The question writes the output's own symbol ("Hinf", "Mr"), or the adjective in "-ble" of a
+// symbol in "-bility" ("stable" of stability): it names the result exactly.
 bool writes_symbol(const Binding& b, const core::OutputSpec& output) {
-  return b.question_words.contains(words::normalise_word(lower_symbol(output.symbol)));
+  const std::string symbol = lower_symbol(output.symbol);
+  const std::string adjective = ble_adjective(symbol);
+  return b.question_words.contains(words::normalise_word(symbol)) ||
+         (!adjective.empty() && b.question_words.contains(words::normalise_word(adjective)));
 }
 
 bool meaning_head_holds(const core::OutputSpec& output, const std::string& noun) {
@@ -217,16 +221,27 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
 
 }  // namespace
 
-// The question writes every word of the capability's name or of one of its keywords ("use the
-// bilinear transform on ...", "where does the s-plane pole ... map in the z-plane").
+// The question writes every word of the capability's name, of one of its keywords, of a
+// documented question's opening or of its key's abbreviation, each in any of its forms ("use the
+// bilinear transform on ...", "where does the s-plane pole ... map in the z-plane", "tune a PI
+// controller with SIMC", "use the Jury test on ...", "discretize ... using forward Euler").
 bool writes_a_name(const Binding& b) {
+  const auto all_written = [&](const std::vector<std::string>& words) {
+    return !words.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+      return holds_word_form(b.question_words, w);
+    });
+  };
   const auto written = [&](const std::string& text) {
-    const std::vector<std::string> words = label_word_pieces(text_word_pieces(text));
-    return !words.empty() && std::all_of(words.begin(), words.end(),
-                                         [&](const std::string& w) { return b.question_words.contains(w); });
+    return all_written(label_word_pieces(text_word_pieces(text)));
+  };
+  const auto opening_written = [&](const std::string& question) {
+    const std::size_t colon = question.find(':');
+    return colon != std::string::npos && written(question.substr(0, colon));
   };
   return written(b.procedure.name) ||
          std::any_of(b.procedure.keywords.begin(), b.procedure.keywords.end(), written) ||
+         std::any_of(b.procedure.questions.begin(), b.procedure.questions.end(), opening_written) ||
+         all_written(key_abbreviation(b.procedure)) ||
          !written_symbol_keywords(b.procedure, b.tokens).empty();
 }
 

@@ -18,10 +18,15 @@ namespace {
 using words::Token;
 using words::TokenKind;
 
+// The words of a result's meaning and its symbol, and the adjective a symbol in "-bility" is
+// asked by ("stable" of stability).
 WordSet meaning_set(const core::OutputSpec& output) {
   const SharedWords words = text_content_words(output.meaning);
   WordSet set(words->begin(), words->end());
-  set.insert(words::normalise_word(text::to_lower_full(output.symbol)));
+  const std::string symbol = text::to_lower_full(output.symbol);
+  set.insert(words::normalise_word(symbol));
+  if (const std::string adjective = ble_adjective(symbol); !adjective.empty())
+    set.insert(words::normalise_word(adjective));
   return set;
 }
 
@@ -157,6 +162,14 @@ std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure,
     if (!words::is_stop_word(w) && !is_list_noun(w)) span_words.insert(std::move(w));
   }
   if (procedure.outputs.empty()) return std::nullopt;
+  // The adjective of a result in "-bility" names that result ("is it stable", "gives stable
+  // poles" ask for the stability).
+  const auto adjective_written = [&](const core::OutputSpec& output) {
+    const std::string adjective = ble_adjective(text::to_lower_full(output.symbol));
+    return !adjective.empty() && span_words.contains(words::normalise_word(adjective));
+  };
+  if (std::count_if(procedure.outputs.begin(), procedure.outputs.end(), adjective_written) == 1)
+    return std::find_if(procedure.outputs.begin(), procedure.outputs.end(), adjective_written)->symbol;
   std::vector<std::size_t> counts;
   for (const core::OutputSpec& output : procedure.outputs) {
     const WordSet meaning = meaning_set(output);

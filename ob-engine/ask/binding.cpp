@@ -4,6 +4,7 @@
 
 #include "ask/binding_state.h"
 #include "ask/written_keywords.h"
+#include "ask/written_labels.h"
 
 namespace ob::ask {
 
@@ -55,6 +56,13 @@ void take_written_keywords(Binding& b) {
     for (std::size_t i = first; i < last; ++i) b.used[i] = true;
 }
 
+// A problem number, a loop tag, a count of poles or an order is no value and no word asked about.
+void take_written_labels(Binding& b) {
+  const TakenTokens labels = written_labels(b.pack, b.tokens);
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    if (labels[i]) b.used[i] = true;
+}
+
 }  // namespace
 
 Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
@@ -64,6 +72,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
       {},    {},   {},        {}};
   b.reading.key = procedure.key;
   take_written_keywords(b);
+  take_written_labels(b);
   if (tokens.size() > 2) bind_named_values(b);
   read_written_lists(b);
   place_written_lists(b);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "ask/asked_result.h"
 #include "ask/binding_state.h"
@@ -11,6 +12,7 @@
 #include "ask/question_words.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
+#include "ask/written_number.h"
 #include "search/index_building.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -92,7 +94,7 @@ bool is_output_symbol(const Binding& b, const std::string& w) {
 }
 
 void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
-  const auto [start, end] = find_intent_span(b.tokens);
+  const auto [start, end] = find_intent_span(b.tokens, b.used);
   for (std::size_t i = start; i < end; ++i) {
     const Token& token = b.tokens[i];
     // A value and its name are not what the question asks about: the "/" of a ratio read as a
@@ -231,8 +233,10 @@ std::pair<WordSet, WordSet> words_outside_keywords(const Binding& b, const core:
   return {words_not_passed_over(b, inside), words_not_passed_over(b, taken)};
 }
 
+// The set holds one of the words in one of its forms ("settle" of "settling").
 bool holds_any(const WordSet& set, const std::vector<std::string>& words) {
-  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return set.contains(w); });
+  return std::any_of(words.begin(), words.end(),
+                     [&](const std::string& w) { return holds_word_form(set, w); });
 }
 
 // The question writes whole a keyword of this capability that the sibling does not have
@@ -263,17 +267,29 @@ bool same_input_symbols(const core::ProcedureSpec& a, const core::ProcedureSpec&
 // capability, and that this capability does not know at all, asks for the sibling ("first" of a
 // first-order hold, asked of the zero-order hold); the thing both are about ("second-order
 // system") asks for neither.
-bool doubt_sibling_head_word(Binding& b, const search::CapabilityEntry& entry,
-                             const core::ProcedureSpec& sibling, const std::vector<std::string>& theirs,
-                             const WordSet& written) {
-  if (!same_input_symbols(b.procedure, sibling)) return false;
+std::optional<std::string> doubt_sibling_head_word(Binding& b, const search::CapabilityEntry& entry,
+                                                   const core::ProcedureSpec& sibling,
+                                                   const std::vector<std::string>& theirs,
+                                                   const WordSet& written) {
+  if (!same_input_symbols(b.procedure, sibling)) return std::nullopt;
   const std::vector<std::string> head = name_head_words(sibling.name);
   for (const std::string& w : theirs)
     if (std::find(head.begin(), head.end(), w) != head.end() && written.contains(w) &&
         !capability_has_term(entry, w)) {
       b.doubt(unknown_word_doubt(w));
-      return true;
+      return w;
     }
+  return std::nullopt;
+}
+
+// The word names a value written after it ("a bandwidth of 5 rad/s"), not what is asked.
+bool names_a_written_value(const Binding& b, const std::string& w) {
+  for (std::size_t i = 0; i + 1 < b.tokens.size(); ++i) {
+    if (b.tokens[i].kind != TokenKind::Word || words::normalise_word(b.tokens[i].lower) != w) continue;
+    std::size_t next = i + 1;
+    if (b.tokens[next].lower == "of" || b.tokens[next].lower == "is") ++next;
+    if (next < b.tokens.size() && starts_written_number(b.tokens, next)) return true;
+  }
   return false;
 }
 
@@ -333,8 +349,15 @@ void check_sibling_capabilities(Binding& b) {
     // first-order hold, whatever word the zero-order hold's keywords share with the question.
     const std::vector<std::string> theirs = telling_words(label_word_set(sibling->name), b.procedure);
     const bool names_sibling = holds_any(outside_own, theirs);
+    // A word of the sibling's head that this capability does not know asks for the sibling: the
+    // question does not tell this capability from it ("zero" of a zero-order hold, asked of the
+    // first-order hold), unless the word names a value written after it.
     if (!doubted && names_sibling && entry != nullptr)
-      doubted = doubt_sibling_head_word(b, *entry, *sibling, theirs, outside_own);
+      if (const std::optional<std::string> word =
+              doubt_sibling_head_word(b, *entry, *sibling, theirs, outside_own)) {
+        doubted = true;
+        if (!names_a_written_value(b, *word)) b.reading.untold_siblings.push_back(key);
+      }
     const bool said = (writes_own_name(b, *sibling) && !names_sibling) ||
                       writes_keyword_lacked(b, *sibling) ||
                       writes_own_result(b, *sibling, outside_theirs.second) ||

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ask/binding_state.h"
+#include "ask/number_names.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/symbol_spelling.h"
@@ -78,11 +79,20 @@ bool is_known_symbol(const Binding& b, const std::string& lower) {
   return b.index.input_symbols.contains(lower) || b.index.input_symbols.contains(latin_spelling(lower));
 }
 
-bool ends_choice_word(std::span<const Token> tokens, std::size_t v) {
-  if (v + 1 >= tokens.size()) return true;
-  const std::string& next = tokens[v + 1].text;
-  return next == "!" || next == "," || next == "." || next == ";" || next == "?" ||
-         tokens[v + 1].lower == "and";
+// The choice word at `v` stands alone: the question ends or goes on to the next clause or value
+// after it, or a label or a word that ends a noun phrase does ("input = ramp of slope 4",
+// "controller = PID (loop 7)"); "or" writes another choice beside it.
+bool ends_choice_word(const Binding& b, std::size_t v) {
+  const std::span<const Token> tokens = b.tokens;
+  if (v + 1 >= tokens.size() || b.used[v + 1]) return true;
+  const Token& next = tokens[v + 1];
+  return next.text == "!" || next.text == "," || next.text == "." || next.text == ";" || next.text == "?" ||
+         (next.kind == TokenKind::Word && is_boundary_word(next.lower) && next.lower != "or");
+}
+
+void leave_unread(Binding& b, std::size_t from, std::size_t to) {
+  b.take(from, to);
+  ++b.reading.unread;
 }
 
 // A named number the solve entry would not read as written is not cut to a prefix: it is left
@@ -127,8 +137,14 @@ bool unconverted_unit_after(const Binding& b, const NumberEnd& e) {
          spelled_unit_after(b.tokens, e.end - 1).has_value() && !names_next_input(b, e.end);
 }
 
-std::nullopt_t unit_written_after(Binding& b, const core::InputSpec& input) {
-  b.doubt(fill("{} is a pure number, but a unit is written after it", {input.symbol}));
+// A unit written after a value that its input does not take, named beside the unit the input's
+// page counts in ("wn takes rad/s, not the Hz written after it"); an input without one is a pure
+// number.
+std::nullopt_t unit_written_after(Binding& b, const core::InputSpec& input, std::string_view written) {
+  if (const std::optional<std::string_view> own = core::meaning_unit_text(input.meaning))
+    b.doubt(fill("{} takes {}, not the {} written after it", {input.symbol, *own, written}));
+  else
+    b.doubt(fill("{} is a pure number, but a unit is written after it", {input.symbol}));
   return std::nullopt;
 }
 
@@ -138,7 +154,7 @@ std::optional<core::InputValue> fraction_value(Binding& b, const core::InputSpec
                                                const WrittenNumber& number, const NumberEnd& e) {
   const std::optional<double> value =
       core::value_with_fraction_mark(input.meaning, *number.value, e.mark->mark);
-  if (!value || input.type == "integer") return unit_written_after(b, input);
+  if (!value || input.type == "integer") return unit_written_after(b, input, e.mark->mark);
   b.take(v + 1, e.end);
   return plain_number_value(number, *value);
 }
@@ -165,10 +181,17 @@ std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& 
     return std::nullopt;
   }
   if (e.mark) return fraction_value(b, input, v, number, e);
-  if (unconverted_unit_after(b, e)) return unit_written_after(b, input);
+  // A value written for the input in a unit it does not take is no value of another input either
+  // ("zeta = 0.6 s" is no time): it is left out with its unit.
+  if (unconverted_unit_after(b, e)) {
+    const std::size_t end = e.end + spelled_unit_after(b.tokens, e.end - 1)->span;
+    leave_unread(b, v, end);
+    return unit_written_after(b, input, written_text(b.tokens, e.end, end));
+  }
   if (unit && !dimensionless(unit->parsed)) {
     if (in_meaning_unit(input, *number.value, *unit)) return named_quantity(b, input, v, number, *unit);
-    return unit_written_after(b, input);
+    leave_unread(b, v, e.end);
+    return unit_written_after(b, input, unit->unit);
   }
   b.take(v + 1, number.end);
   return plain_number_value(number, *number.value);
@@ -240,7 +263,7 @@ std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& i
         return unread_named_number(b, input, v, expression.end, expression.text);
       }
       if (input.type != "choice" && input.type != "text") return std::nullopt;
-      if (ends_choice_word(b.tokens, v)) return core::InputValue::text(token.text);
+      if (ends_choice_word(b, v)) return core::InputValue::text(token.text);
       b.doubt(fill("{} is written as an expression this reader does not read", {input.symbol}));
       return std::nullopt;
     case TokenKind::Symbol:
@@ -296,9 +319,23 @@ bool is_whole(double x) {
   return x == std::trunc(x);
 }
 
+// An input with a default takes a number only by its own name, and so does a period, whose
+// name's first word its rate goes by too ("sampling 50" may be a rate): words of its meaning
+// written nearby (a "closed loop 4", "desired 4") do not make the number its value.
+bool binds_only_by_own_name(const core::InputSpec& input) {
+  return !input.required || meaning_head_word(input.meaning) == "period";
+}
+
+// The number is written with the input's own name, or with a percent sign its page reads.
+bool written_with_own_name(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  if (n.end.mark && core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark)) return true;
+  return own_name_written(b, n.start, n.end.end, input);
+}
+
 float number_score(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   if (!unit_fits(b, n, input)) return 0.0F;
   if (input.type == "integer" && !is_whole(n.value)) return 0.0F;
+  if (binds_only_by_own_name(input) && !written_with_own_name(b, n, input)) return 0.0F;
   return word_overlap_score(n.context, input_words(input), b.index.word_weights);
 }
 
@@ -346,116 +383,16 @@ void place_single_leftover(const Binding& b, const std::vector<StatedNumber>& nu
   assignment.rows_left.clear();
 }
 
-WordSet output_words(const core::OutputSpec& output) {
-  WordSet words = meaning_words(output.meaning);
-  for (std::string& word : symbol_piece_words(output.symbol)) words.insert(std::move(word));
-  return words;
-}
-
-// The input's words that end at `first` are the tail of a result's name: the word before them
-// is a word of one of the capability's results and none of the input's ("settling" of "settling
-// time 8 s", whose "time" is a word of the time constant too).
-bool ends_a_result_name(const Binding& b, std::size_t first, const core::InputSpec& input) {
-  if (first == 0 || b.tokens[first - 1].kind != TokenKind::Word || b.used[first - 1]) return false;
-  const std::string w = words::normalise_word(b.tokens[first - 1].lower);
-  if (!is_label_word(w) || input_words(input).contains(w)) return false;
-  return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
-                     [&](const core::OutputSpec& output) { return output_words(output).contains(w); });
-}
-
-// Where the input's name, written in its words right before the number, starts ("damping ratio
-// 0.5", "a natural frequency of 4"): the run of the input's words before the number and one "of"
-// or "is"; the number's own start when no such name is written, or when the run ends a result's
-// name.
-std::size_t name_in_words_before(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
-  std::size_t k = n.start;
-  if (k > 0 && (b.tokens[k - 1].lower == "of" || b.tokens[k - 1].lower == "is")) --k;
-  const std::size_t after_name = k;
-  const WordSet words = input_words(input);
-  while (k > 0 && b.tokens[k - 1].kind == TokenKind::Word && !b.used[k - 1] &&
-         words.contains(words::normalise_word(b.tokens[k - 1].lower)))
-    --k;
-  return k == after_name || ends_a_result_name(b, k, input) ? n.start : k;
-}
-
-bool names_percentage(std::string_view word) {
-  return word == "percent" || word == "percentage" || word == "%";
-}
-
-// The normal forms of the "-" pieces of the words written right before the number, nearest last,
-// after one "of" or "is": "phase", "margin" of "a phase margin of 50 deg". A stop word ends the
-// name.
-std::vector<std::string> name_pieces_before(const Binding& b, const StatedNumber& n) {
-  constexpr std::size_t kNameWords = 4;
-  std::size_t k = n.start;
-  if (k > 0 && (b.tokens[k - 1].lower == "of" || b.tokens[k - 1].lower == "is")) --k;
-  std::size_t first = k;
-  while (first > 0 && k - first < kNameWords && b.tokens[first - 1].kind == TokenKind::Word &&
-         !b.used[first - 1] && !words::is_stop_word(b.tokens[first - 1].lower))
-    --first;
-  std::vector<std::string> pieces;
-  for (const std::string& piece : word_pieces(b.tokens.subspan(first, k - first)))
-    pieces.push_back(words::normalise_word(piece));
-  return pieces;
-}
-
-// How many of the last pieces occur, in order and side by side, in the text's pieces.
-std::size_t tail_written_in(const std::vector<std::string>& pieces, const std::string& text) {
-  const SharedWords words = text_normal_pieces(text);
-  for (std::size_t length = pieces.size(); length > 0; --length)
-    if (std::search(words->begin(), words->end(), pieces.end() - static_cast<std::ptrdiff_t>(length),
-                    pieces.end()) != words->end())
-      return length;
-  return 0;
-}
-
-// The last word of the head of the noun phrase a meaning starts with: "frequency" of "natural
-// frequency in rad/s", "margin" of "phase margin in degrees".
-std::string meaning_head_word(const std::string& meaning) {
-  const SharedTokens tokens = text_tokens(meaning);
-  const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
-  return phrase.head.empty() ? std::string() : words::normalise_word(phrase.head.back());
-}
-
-// The words written right before the number name another quantity of the model, not the input:
-// the word next to the number is none of the input's words and heads the name of another
-// quantity ("sampling frequency 10" is no sampling period, "phase margin 50 deg" no required phase
-// lead), or the words are a longer run of another result's name than of the input's own
-// ("phase crossover 2" is no gain-crossover frequency, "closed-loop time constant 10" no process
-// time constant). A quantity of the same symbol is the input's own.
-bool named_as_another_quantity(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
-  const std::vector<std::string> pieces = name_pieces_before(b, n);
-  const WordSet own = input_words(input);
-  std::size_t named = 0;
-  while (named < pieces.size() && own.contains(pieces[pieces.size() - 1 - named])) ++named;
-  // "percent overshoot of 30" writes the input's unit with its name, as "30 %" would.
-  if (named > 0 && named < pieces.size() && names_percentage(pieces[pieces.size() - 1 - named])) ++named;
-  if (named == pieces.size()) return false;
-  const auto other_name = [&](const std::string& symbol, const std::string& meaning, bool result) {
-    if (symbol == input.symbol) return false;
-    if (named == 0 && meaning_head_word(meaning) == pieces.back()) return true;
-    const std::size_t run = result ? tail_written_in(pieces, meaning) : 0;
-    return run >= 2 && run > named;
-  };
-  for (const core::ProcedureSpec& procedure : b.pack.procedures) {
-    for (const core::InputSpec& other : procedure.inputs)
-      if (other_name(other.symbol, other.meaning, false)) return true;
-    for (const core::OutputSpec& output : procedure.outputs)
-      if (other_name(output.symbol, output.meaning, true)) return true;
-  }
-  return false;
-}
-
 bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   // A percentage the input's page offers qualifies the result it is written before ("5% settling
   // time" is the settling time within a 5 % band): it is that input's value. So is a number
   // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
   if (n.end.mark && core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark)) return false;
-  if (named_as_another_quantity(b, n, input)) {
+  if (named_as_another_quantity(b, n.start, input) || result_named_before(b, n.start) != nullptr) {
     b.doubt(fill("the words before {} describe a result, not {}", {n.number.text, input.symbol}));
     return true;
   }
-  if (name_in_words_before(b, n, input) != n.start) return false;
+  if (name_in_words_before(b, n.start, input) != n.start) return false;
   const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
   for (const core::OutputSpec& output : b.procedure.outputs)
     if (word_overlap_score(n.context, output_words(output), b.index.word_weights) > for_input) {
@@ -482,7 +419,7 @@ bool named_in_another_unit(Binding& b, const StatedNumber& n, const core::InputS
 // The input's name in words before the number says it is a percentage ("percent overshoot of
 // 30"), as a sign after it would ("30 %").
 bool named_as_percentage(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
-  const std::size_t name = name_in_words_before(b, n, input);
+  const std::size_t name = name_in_words_before(b, n.start, input);
   if (name == n.start || name == 0) return false;
   return names_percentage(b.tokens[name - 1].lower);
 }
@@ -600,9 +537,14 @@ std::size_t value_end(const Binding& b, std::size_t v) {
   return number_end(b, read_written_number(b.tokens, v)).end;
 }
 
-void leave_unread(Binding& b, std::size_t from, std::size_t to) {
-  b.take(from, to);
-  ++b.reading.unread;
+void doubt_result(Binding& b, const core::OutputSpec& result, std::string_view written) {
+  b.doubt(fill("the value {} written for {} is a result of this capability, not one of its inputs",
+               {written, result.symbol}));
+}
+
+// One past the value written at `v`: a number with its unit or percent sign, or one token.
+std::size_t value_tokens_end(const Binding& b, std::size_t v) {
+  return starts_written_number(b.tokens, v) ? value_end(b, v) : v + 1;
 }
 
 // "name value" followed by another number: which number the name takes is not written.
@@ -637,6 +579,14 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const bool marked = v > i + 1;
   const bool equals = marked && t[i + 1].text != ":";
   const core::InputSpec* input = input_named(b.procedure, t[i].lower);
+  // "zero = 3", "y = 3", "K = 3" of a capability that gives a zero, a y or a K: a result written
+  // beside the inputs, no value of one, though the word may be one of an input's meaning.
+  if (const core::OutputSpec* result = input == nullptr ? result_named_by(b, t[i].lower, equals) : nullptr) {
+    const std::size_t end = value_tokens_end(b, v);
+    doubt_result(b, *result, written_text(t, v, end));
+    leave_unread(b, i, end);
+    return;
+  }
   if (input == nullptr && equals) {
     input = input_with_word(b, t[i].lower);
     // "settling time = 8 s" names a result of the capability, not its time constant.
@@ -649,7 +599,8 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   }
   if (input == nullptr) {
     const bool number = starts_written_number(t, v);
-    if ((!marked || number || t[v].kind == TokenKind::Group) && names_no_input_here(b, t[i].lower, equals))
+    if ((!marked || number || t[v].kind == TokenKind::Group || t[v].kind == TokenKind::Word) &&
+        names_no_input_here(b, t[i].lower, equals))
       leave_unread(b, v, number ? read_written_number(t, v).end : v + 1);
     return;
   }
@@ -685,10 +636,57 @@ void bind_named_values(Binding& b) {
 }
 
 // A number right after "/" or "*" written against a word or a closing parenthesis divides or
-// multiplies it ("-tau/2", "(wn/2)"): it is part of that expression, never a value of its own.
-bool operand_of_a_word(std::span<const Token> t, std::size_t p) {
-  return p >= 2 && t[p - 1].kind == TokenKind::Symbol && (t[p - 1].text == "/" || t[p - 1].text == "*") &&
-         (t[p - 2].kind == TokenKind::Word || t[p - 2].text == ")");
+// multiplies it ("-tau/2", "(wn/2)", "(tau)/2"): it is part of that expression, never a value of
+// its own. The expression's first token: the word, or the parenthesis the closing one closes.
+std::optional<std::size_t> operand_expression_start(std::span<const Token> t, std::size_t p) {
+  if (p < 2 || t[p - 1].kind != TokenKind::Symbol || (t[p - 1].text != "/" && t[p - 1].text != "*"))
+    return std::nullopt;
+  if (t[p - 2].kind == TokenKind::Word) return p - 2;
+  if (t[p - 2].text != ")") return std::nullopt;
+  std::size_t depth = 0;
+  for (std::size_t k = p - 2; k-- > 0;) {
+    if (t[k].text == ")") ++depth;
+    if (t[k].text == "(" && depth-- == 0) return k;
+  }
+  return p - 2;
+}
+
+// A number written with the own name of an input given already ("t = 5, time 3") is no value of
+// any input: it is named in a doubt.
+bool given_twice(Binding& b, const StatedNumber& n) {
+  for (const core::InputSpec& input : b.procedure.inputs)
+    if (b.bound.contains(input.symbol) && own_name_written(b, n.start, n.end.end, input)) {
+      b.doubt(fill("{} is given twice", {input.symbol}));
+      b.take(n.start, n.end.end);
+      ++b.reading.unread;
+      return true;
+    }
+  return false;
+}
+
+// A number left unplaced is named in a doubt when its name says why: the name of a result of the
+// capability ("zero 2", "DC gain 2"), of another quantity near an input that takes a number only
+// by its own name ("sampling frequency 10" of a sampling period), or words of such an input that
+// are not its own name ("sampling 50", "desired 4" of a desired closed-loop time constant).
+void doubt_unplaced(Binding& b, const StatedNumber& n, const std::vector<const core::InputSpec*>& columns) {
+  if (const core::OutputSpec* result = result_named_before(b, n.start)) {
+    doubt_result(b, *result, n.number.text);
+    return;
+  }
+  for (const core::InputSpec* input : columns) {
+    if (!binds_only_by_own_name(*input) || !unit_fits(b, n, *input) ||
+        word_overlap_score(n.context, input_words(*input), b.index.word_weights) == 0.0F)
+      continue;
+    if (named_as_another_quantity(b, n.start, *input)) {
+      b.doubt(fill("the words before {} describe a result, not {}", {n.number.text, input->symbol}));
+      return;
+    }
+    const std::size_t name = name_in_words_before(b, n.start, *input);
+    if (name == n.start) continue;
+    b.doubt(
+        fill("'{}' is not read as a value of {}", {written_text(b.tokens, name, n.end.end), input->symbol}));
+    return;
+  }
 }
 
 void bind_numbers(Binding& b) {
@@ -699,10 +697,10 @@ void bind_numbers(Binding& b) {
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;
     b.take(p + 1, end);  // what is written with the number is part of it, not a value
-    if (operand_of_a_word(b.tokens, p)) {
-      b.doubt(fill("'{}' is not read as a number", {written_text(b.tokens, p - 2, end)}));
+    if (const std::optional<std::size_t> expression = operand_expression_start(b.tokens, p)) {
+      b.doubt(fill("'{}' is not read as a number", {written_text(b.tokens, *expression, end)}));
       ++b.reading.unread;
-      b.take(p, end);
+      b.take(*expression, end);
     } else if (names_a_quantity(b, p, number)) {
       b.take(p, end + 1);
     } else if (const auto changed = number.value ? changed_number(b, p, number) : std::nullopt) {
@@ -720,6 +718,7 @@ void bind_numbers(Binding& b) {
     }
     p = end - 1;
   }
+  std::erase_if(numbers, [&](const StatedNumber& n) { return given_twice(b, n); });
   std::vector<const core::InputSpec*> columns;
   for (const core::InputSpec& input : b.procedure.inputs)
     if (in_family(input, TypeFamily::Number) && !b.bound.contains(input.symbol)) columns.push_back(&input);
@@ -741,9 +740,13 @@ void bind_numbers(Binding& b) {
     b.bind(columns[column]->symbol, number_value(b, n, *columns[column]));
     b.take(n.number.end, n.end.end);
     // The input's name in words is the value's name, as "K" of "K 2" is: no part of the asked phrase.
-    b.take(name_in_words_before(b, n, *columns[column]), n.start);
+    b.take(name_in_words_before(b, n.start, *columns[column]), n.start);
   }
   b.reading.unread += numbers.size() - assignment.pairs.size();
+  for (std::size_t row = 0; row < numbers.size(); ++row)
+    if (std::none_of(assignment.pairs.begin(), assignment.pairs.end(),
+                     [&](const std::pair<std::size_t, std::size_t>& pair) { return pair.first == row; }))
+      doubt_unplaced(b, numbers[row], columns);
 }
 
 void bind_choices(Binding& b) {

@@ -18,5 +18,9 @@ SharedTokens text_tokens(const std::string& text);
 // The normal forms of the text's word pieces, split at "-" and "_" ("phase-crossover frequency"
 // gives phase, crossover, frequency).
 SharedWords text_normal_pieces(const std::string& text);
+// The normal forms of the "-" pieces of the head of the name a meaning gives its quantity:
+// outside parentheses and before what ":" or ";" explains ("decay", "rate" of "decay rate: the
+// poles' real part ..."; "steady", "state", "gain" of "steady-state (DC) gain of the system").
+SharedWords text_name_head_pieces(const std::string& meaning);
 
 }  // namespace ob::ask

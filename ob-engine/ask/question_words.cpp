@@ -38,9 +38,10 @@ constexpr std::array<std::string_view, 29> kFillerWords = {
 constexpr std::array<std::string_view, 5> kComplementWords = {"of", "in", "for", "about", "around"};
 constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   "of",   "the",   "its",
                                                                  "for", "this", "each", "these", "their"};
-constexpr std::array<std::string_view, 16> kIntentWords = {
-    "how",     "what",    "find",    "give",     "which",    "state",     "obtain", "choose",
-    "compute", "express", "predict", "estimate", "evaluate", "calculate", "select", "determine"};
+constexpr std::array<std::string_view, 20> kIntentWords = {
+    "how",      "what",      "find",   "give",      "which",   "state",   "obtain",
+    "choose",   "solve",     "ask",    "compute",   "express", "predict", "estimate",
+    "evaluate", "calculate", "select", "determine", "get",     "asks"};
 constexpr std::array<std::string_view, 53> kOpenerWords = {
     "verify",  "check",  "show",     "prove", "decide",  "test",   "confirm", "is",   "are",
     "does",    "do",     "can",      "will",  "would",   "should", "could",   "if",   "given",
@@ -90,14 +91,18 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
       // The "-" of a range before the head is skipped with its numbers ("the 10-90% rise time").
       const bool range = token.text == "-" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
                          i + 1 < end && tokens[i + 1].kind == TokenKind::Number;
-      const bool skippable =
-          token.kind == TokenKind::Number || token.text == "'" || token.text == "%" || range;
+      // So is a mark taken with a label before it ("Q4." of "Q4. discrete Kalman gain").
+      const bool skippable = token.kind == TokenKind::Number || token.text == "'" || token.text == "%" ||
+                             range || is_taken(taken, i);
       if (head.empty() && skippable) continue;
       return i;
     }
     std::string w = without_apostrophes(token.lower);
-    // A word taken with a value before the head ("dB" of "the -3 dB bandwidth") is no head word.
-    if (head.empty() && (in_table(kFillerWords, w) || is_taken(taken, i))) continue;
+    // A word taken with a value before the head ("dB" of "the -3 dB bandwidth") is no head word,
+    // nor is a word that ends a phrase ("for" of "solve for the peak time", "does" after a
+    // keyword taken whole: "how many encirclements of -1 does ... give").
+    if (head.empty() && (in_table(kFillerWords, w) || is_taken(taken, i) || in_table(kBoundaryWords, w)))
+      continue;
     if (!head.empty() && (in_table(kBoundaryWords, w) || names_a_value(tokens, i, end) || is_taken(taken, i)))
       return i;
     head.push_back(std::move(w));
@@ -214,12 +219,15 @@ NounPhrase read_noun_phrase(std::span<const Token> tokens, std::size_t start, st
 }
 
 // "state" asks only at the start of a sentence ("State the settling time"); after a word it is a
-// noun ("steady state", "the state matrix").
+// noun ("steady state", "the state matrix"). An intent word that ends its sentence asks for
+// nothing after it ("What DC gain does num = [10], den = [1, 3, 2] give?").
 bool asks_at(std::span<const Token> tokens, std::size_t i) {
+  if (i + 1 == tokens.size() || is_sentence_end(tokens[i + 1])) return false;
   return tokens[i].lower != "state" || i == 0 || is_sentence_end(tokens[i - 1]);
 }
 
-std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> tokens) {
+std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> tokens,
+                                                     const TakenTokens& taken) {
   if (tokens.empty()) return {0, 0};
   std::size_t start = 0;
   bool intent = false;
@@ -230,7 +238,7 @@ std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> toke
     }
   std::size_t end = tokens.size();
   for (std::size_t i = intent ? start + 1 : 1; i < tokens.size(); ++i)
-    if (is_sentence_end(tokens[i])) {
+    if (is_sentence_end(tokens[i]) && !is_taken(taken, i)) {
       end = i;
       break;
     }
@@ -238,7 +246,7 @@ std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> toke
 }
 
 NounPhrase asked_noun_phrase(std::span<const Token> tokens, const TakenTokens& taken) {
-  const auto [start, end] = find_intent_span(tokens);
+  const auto [start, end] = find_intent_span(tokens, taken);
   const std::optional<std::size_t> from = asked_start(tokens, start, taken);
   if (!from) return {};
   NounPhrase phrase = read_phrase(tokens, *from, end, taken);
@@ -298,6 +306,12 @@ WordSet question_word_set(std::span<const Token> tokens) {
   WordSet set;
   for (const std::string& piece : word_pieces(tokens)) set.insert(words::normalise_word(piece));
   return set;
+}
+
+std::string ble_adjective(std::string_view noun) {
+  constexpr std::string_view kNoun = "bility";
+  if (!noun.ends_with(kNoun)) return {};
+  return std::string(noun.substr(0, noun.size() - kNoun.size())) + "ble";
 }
 
 }  // namespace ob::ask

@@ -29,8 +29,10 @@ std::vector<std::string> word_pieces(std::span<const words::Token> tokens);
 std::vector<std::string> text_word_pieces(std::string_view text);
 
 NounPhrase read_noun_phrase(std::span<const words::Token> tokens, std::size_t start, std::size_t end);
-// From the last intent word ("what", "find", ...) to the first sentence end after it.
-std::pair<std::size_t, std::size_t> find_intent_span(std::span<const words::Token> tokens);
+// From the last intent word ("what", "find", ...) to the first sentence end after it; a mark
+// `taken` holds (the "." of a label "Q2.") ends no sentence.
+std::pair<std::size_t, std::size_t> find_intent_span(std::span<const words::Token> tokens,
+                                                     const TakenTokens& taken = {});
 // The head words of the phrase the question asks for; empty when it asks for none. A word that
 // `taken` marks (a value or its name) ends the head as a boundary word does.
 std::vector<std::string> asked_phrase_words(std::span<const words::Token> tokens,
@@ -63,5 +65,8 @@ std::vector<std::string> split_normalise(std::string_view text, char separator);
 std::vector<std::string> symbol_piece_words(const std::string& symbol);
 // The normal forms of the question's word pieces.
 WordSet question_word_set(std::span<const words::Token> tokens);
+// The adjective in "-ble" of a noun in "-bility" ("stable" of "stability"); empty for any other
+// word.
+std::string ble_adjective(std::string_view noun);
 
 }  // namespace ob::ask

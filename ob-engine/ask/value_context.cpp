@@ -71,10 +71,17 @@ bool same_stem(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-// Words engineers write for a word of an input's meaning: a settling band is also its criterion,
-// an input's size its amplitude or, for a ramp, its slope.
+// Words engineers write for a word of a meaning: a settling band is also its criterion, a step's
+// size its amplitude, the step itself or, for a ramp, its slope; a sampling period its sampling
+// time or interval; a corner frequency a break or cutoff frequency.
 constexpr std::pair<std::string_view, std::string_view> kWrittenForMeaningWord[] = {
-    {"band", "criterion"}, {"size", "amplitude"}, {"size", "slope"}};
+    {"band", "criterion"}, {"size", "amplitude"},  {"size", "slope"},   {"size", "step"},
+    {"period", "time"},    {"period", "interval"}, {"corner", "break"}, {"corner", "cutoff"}};
+
+bool written_for(std::string_view meaning_word, std::string_view written) {
+  return std::any_of(std::begin(kWrittenForMeaningWord), std::end(kWrittenForMeaningWord),
+                     [&](const auto& pair) { return pair.first == meaning_word && pair.second == written; });
+}
 
 WordSet input_words(const core::InputSpec& input) {
   const SharedWords meaning = text_content_words(input.meaning);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -32,8 +33,12 @@ struct Assignment {
 
 enum class TypeFamily { List, Number, Choice };
 
-// The content words of the input's meaning and the normal forms of its symbol's "_" pieces.
+// The content words of the input's meaning, the words engineers write for them, and the normal
+// forms of its symbol's "_" pieces.
 WordSet input_words(const core::InputSpec& input);
+// Engineers write the word for that word of a meaning ("criterion" for "band", "time" for
+// "period", "break" for "corner").
+bool written_for(std::string_view meaning_word, std::string_view written);
 // Up to six words before the value and three after it (after `extra` tokens of its own).
 std::vector<ContextWord> value_context_words(std::span<const words::Token> tokens, std::size_t position,
                                              std::size_t extra);

@@ -79,6 +79,16 @@ bool starts_a_clause(std::span<const Token> tokens, std::size_t p) {
   return t.lower == "to" && next + 1 < tokens.size() && tokens[next + 1].kind == TokenKind::Word;
 }
 
+// The word at `p` is a verb whose object names something of the model ("[1, 3, 3, 1] gives stable
+// poles"): the word after it is a content word of the pack's texts.
+bool object_of_the_model_after(const Binding& b, std::size_t p) {
+  const std::size_t next = p + 1;
+  if (next >= b.tokens.size() || b.tokens[next].kind != TokenKind::Word ||
+      words::is_stop_word(b.tokens[next].lower))
+    return false;
+  return b.index.word_weights.contains(words::normalise_word(b.tokens[next].lower));
+}
+
 // The unit that the tokens [from, to) write, as a symbol ("Hz", "rad/s") or spelled out
 // ("milliseconds", "radians per second", "dB"), after an optional "in" ("(in Hz)"): the unit
 // read, or an empty one for a unit that no reading converts ("(dB)"); nothing when they write no
@@ -251,7 +261,8 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
   if (is_prefix_multiplier(token)) return end + 1;
   // A word the reader does not know ("fortnights"): the value is not what is written. A unit
   // word is known; what it does to the value is the unit reading's to say.
-  if (!known_word(b, token) && !spelled_unit_after(b.tokens, end - 1) && !starts_a_clause(b.tokens, end))
+  if (!known_word(b, token) && !spelled_unit_after(b.tokens, end - 1) && !starts_a_clause(b.tokens, end) &&
+      !object_of_the_model_after(b, end))
     return end + 1;
   return std::nullopt;
 }

@@ -28,16 +28,21 @@ bool written_at(std::span<const Token> tokens, std::size_t at, const std::vector
 
 }  // namespace
 
-std::vector<std::pair<std::size_t, std::size_t>> written_keywords(const core::ProcedureSpec& procedure,
-                                                                  std::span<const Token> tokens) {
+std::vector<std::pair<std::size_t, std::size_t>> written_texts(std::span<const std::string> texts,
+                                                               std::span<const Token> tokens) {
   std::vector<std::pair<std::size_t, std::size_t>> spans;
-  for (const std::string& keyword : procedure.keywords) {
-    const SharedTokens keyword_tokens = text_tokens(keyword);
-    if (keyword_tokens->empty()) continue;
+  for (const std::string& text : texts) {
+    const SharedTokens pattern = text_tokens(text);
+    if (pattern->empty()) continue;
     for (std::size_t at = 0; at < tokens.size(); ++at)
-      if (written_at(tokens, at, *keyword_tokens)) spans.emplace_back(at, at + keyword_tokens->size());
+      if (written_at(tokens, at, *pattern)) spans.emplace_back(at, at + pattern->size());
   }
   return spans;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> written_keywords(const core::ProcedureSpec& procedure,
+                                                                  std::span<const Token> tokens) {
+  return written_texts(procedure.keywords, tokens);
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> written_symbol_keywords(const core::ProcedureSpec& procedure,

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "words/tokenizer.h"
 
 namespace ob::ask {
+
+// The token ranges [first, last) of the question that write one of the texts whole, token by
+// token, a word in any of its forms' normal form.
+std::vector<std::pair<std::size_t, std::size_t>> written_texts(std::span<const std::string> texts,
+                                                               std::span<const words::Token> tokens);
 
 // The token ranges [first, last) of the question that write a keyword of the procedure whole.
 std::vector<std::pair<std::size_t, std::size_t>> written_keywords(const core::ProcedureSpec& procedure,

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/digit_groups.h"
+#include "core/request_guard.h"
 #include "core/typeset_numbers.h"
 #include "forms/question_values.h"
 #include "text/ascii.h"
@@ -289,7 +290,8 @@ WrittenNumber read_written_number(std::span<const Token> tokens, std::size_t sta
 }
 
 core::InputValue plain_number_value(const WrittenNumber& number, double value) {
-  if (!std::isfinite(value)) return core::InputValue::text(number.text);
+  core::InputValue text = core::InputValue::text(number.text);
+  if (core::range_refusal({}, text, value)) return text;
   return core::InputValue::floating(value);
 }
 

@@ -41,8 +41,9 @@ bool is_arithmetic_operator(const words::Token& token);
 // A word that opens an expression written against it: a call "sqrt(2)" or "pi/4".
 bool starts_written_expression(std::span<const words::Token> tokens, std::size_t p);
 
-// The value to bind for a pure number: a finite value as a float; one beyond the double range as
-// its text, so that the solve entry's gate names it as written.
+// The value to bind for a pure number: a finite value as a float; one beyond the double range or
+// a nonzero one below its normal numbers as its text, so that the solve entry's gate names it as
+// written.
 core::InputValue plain_number_value(const WrittenNumber& number, double value);
 
 }  // namespace ob::ask

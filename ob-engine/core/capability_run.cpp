@@ -52,7 +52,7 @@ std::variant<double, Answer> read_number_input(const Pack& pack, const InputSpec
       return answer_with_status(
           kInvalidInput, name + "=" + input_value_repr(value) + " is not a number" + hint.value_or("") + ".");
     }
-    if (std::optional<std::string> beyond = beyond_range_refusal(name, value, *number))
+    if (std::optional<std::string> beyond = range_refusal(name, value, *number))
       return answer_with_status(kInvalidInput, std::move(*beyond));
     return *number;
   }

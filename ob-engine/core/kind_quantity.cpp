@@ -14,7 +14,7 @@ std::variant<KindQuantity, Answer> read_kind_quantity(const InputValue& value, c
   auto quantity = read_input_quantity(value, kind.unit);
   const std::optional<Unit> unit = quantity ? parse_unit(quantity->second) : std::nullopt;
   if (!unit) return unreadable_quantity_answer(value, kind.name, kind.unit, name);
-  if (std::optional<std::string> beyond = beyond_range_refusal(name, value, quantity->first))
+  if (std::optional<std::string> beyond = range_refusal(name, value, quantity->first))
     return answer_with_status(kInvalidInput, std::move(*beyond));
   if (unit->dims != kind.dim)
     return answer_with_status(kInvalidInput, name + " is a " + kind_words(kind.name) +

@@ -20,22 +20,27 @@ bool is_percent(const Unit& unit) {
 
 }  // namespace
 
-std::optional<Unit> meaning_unit(std::string_view meaning) {
+std::optional<std::string_view> meaning_unit_text(std::string_view meaning) {
   constexpr std::string_view kIn = " in ";
   for (std::size_t at = meaning.find(kIn); at != std::string_view::npos; at = meaning.find(kIn, at + 1)) {
     const std::size_t start = at + kIn.size();
     const std::size_t end = meaning.find_first_of(" ,;)", start);
-    if (std::optional<Unit> unit = unit_named(meaning.substr(start, end - start))) return unit;
+    const std::string_view text = meaning.substr(start, end - start);
+    if (unit_named(text)) return text;
   }
   for (std::size_t open = meaning.find('('); open != std::string_view::npos;
        open = meaning.find('(', open + 1)) {
     const std::size_t close = meaning.find(')', open);
     if (close == std::string_view::npos) break;
-    if (std::optional<Unit> unit =
-            unit_named(text::trim_white_space(meaning.substr(open + 1, close - open - 1))))
-      return unit;
+    const std::string_view text = text::trim_white_space(meaning.substr(open + 1, close - open - 1));
+    if (unit_named(text)) return text;
   }
   return std::nullopt;
+}
+
+std::optional<Unit> meaning_unit(std::string_view meaning) {
+  const std::optional<std::string_view> text = meaning_unit_text(meaning);
+  return text ? unit_named(*text) : std::nullopt;
 }
 
 bool same_unit(const Unit& a, const Unit& b) {

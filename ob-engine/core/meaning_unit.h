@@ -15,6 +15,8 @@ namespace ob::core {
 // The unit named after " in " ("in rad/s", "in kg*m^2", "in seconds") or alone in parentheses
 // ("(rad/s)", "(s)"); nothing when the meaning names none.
 std::optional<Unit> meaning_unit(std::string_view meaning);
+// The text that names it, as the meaning writes it ("rad/s", "seconds").
+std::optional<std::string_view> meaning_unit_text(std::string_view meaning);
 
 bool same_unit(const Unit& a, const Unit& b);
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/answer.h"
+#include "core/digit_groups.h"
 #include "json/reader.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
@@ -26,6 +27,8 @@ RequestRefusal unreadable(const json::ParseError& error) {
     case json::PassedLimit::ArrayItems: return {kInvalidInput, error.message};
     case json::PassedLimit::NumberRange:
       return {kInvalidInput, beyond_range_message(error.member, error.number)};
+    case json::PassedLimit::NumberBelowRange:
+      return {kInvalidInput, below_range_message(error.member, error.number)};
     case json::PassedLimit::None: break;
   }
   return {kUnrecognizedFormat, "not a JSON request: " + json::describe(error)};
@@ -37,19 +40,43 @@ bool spells_infinity(std::string_view text) {
   return false;
 }
 
+// Whether the first number written in the text has a digit other than 0 before its exponent:
+// the value written is not zero ("0e-500", "-0.0" and "0/7" are).
+bool writes_nonzero(std::string_view text) {
+  const std::string form = number_text_form(text);
+  const std::size_t first = form.find_first_of("0123456789");
+  if (first == std::string::npos) return false;
+  for (std::size_t at = first; at < form.size() && (text::is_ascii_digit(form[at]) || form[at] == '.'); ++at)
+    if (form[at] != '0' && form[at] != '.') return true;
+  return false;
+}
+
+std::string range_message(std::string_view member, std::string_view number, std::string_view side) {
+  return (member.empty() ? std::string() : text::echo(member) + ": ") + text::echo(number) + " is " +
+         std::string(side) + " the floating-point range";
+}
+
 }  // namespace
 
 std::string beyond_range_message(std::string_view member, std::string_view number) {
-  return (member.empty() ? std::string() : text::echo(member) + ": ") + text::echo(number) +
-         " is beyond the floating-point range";
+  return range_message(member, number, "beyond");
 }
 
-std::optional<std::string> beyond_range_refusal(std::string_view name, const InputValue& value, double read) {
-  if (!std::isinf(read) || value.kind() != InputValue::Kind::Text) return std::nullopt;
+std::string below_range_message(std::string_view member, std::string_view number) {
+  return range_message(member, number, "below");
+}
+
+std::optional<std::string> range_refusal(std::string_view name, const InputValue& value, double read) {
+  if (value.kind() != InputValue::Kind::Text) return std::nullopt;
   const std::string_view written = text::trim_white_space(value.as_text());
-  const bool digits = std::any_of(written.begin(), written.end(), text::is_ascii_digit);
-  if (!digits || spells_infinity(written)) return std::nullopt;
-  return beyond_range_message(name, written);
+  if (std::isinf(read)) {
+    const bool digits = std::any_of(written.begin(), written.end(), text::is_ascii_digit);
+    if (!digits || spells_infinity(written)) return std::nullopt;
+    return beyond_range_message(name, written);
+  }
+  if (std::fabs(read) < std::numeric_limits<double>::min() && writes_nonzero(written))
+    return below_range_message(name, written);
+  return std::nullopt;
 }
 
 RequestLimits request_limits(const Pack& pack) {
@@ -69,7 +96,7 @@ std::variant<json::Value, RequestRefusal> guard_request(const Pack& pack, std::s
   if (syntax == RequestSyntax::Text) return json::Value::string(std::string(text));
   json::ReadLimits read_limits;
   read_limits.max_array_items = limits.max_list_entries;
-  read_limits.finite_numbers = true;
+  read_limits.numbers_in_range = true;
   json::ParseError error;
   std::optional<json::Value> document = json::read(text, read_limits, &error);
   if (!document) return unreadable(error);

@@ -117,8 +117,7 @@ OrError<double> input_to_float(std::string_view symbol, const InputValue& value)
     }
     default: return Failure{prefix + input_value_repr(value) + " is not a number"};
   }
-  if (std::optional<std::string> beyond = beyond_range_refusal(symbol, value, x))
-    return Failure{std::move(*beyond)};
+  if (std::optional<std::string> beyond = range_refusal(symbol, value, x)) return Failure{std::move(*beyond)};
   if (!std::isfinite(x)) return Failure{prefix + input_value_repr(value) + " is not a finite number"};
   return x;
 }

@@ -78,8 +78,14 @@ struct Builder {
   // A sweep of the candidate, or a note that the figures' time ran out on it.
   void push_sweep(const SweepCandidate& candidate, std::size_t size) {
     std::optional<FigureDraft> drawn = fig_draw_input_sweep(budget, context, candidate, size);
-    if (!drawn && budget.clock_cut) left_out.push_back(&candidate);
+    if (!drawn && budget.clock_cut) note_left_out(candidate);
     push(std::move(drawn));
+  }
+  void note_left_out(const SweepCandidate& candidate) {
+    if (!is_left_out(candidate)) left_out.push_back(&candidate);
+  }
+  bool is_left_out(const SweepCandidate& candidate) const {
+    return std::find(left_out.begin(), left_out.end(), &candidate) != left_out.end();
   }
 };
 
@@ -191,21 +197,38 @@ std::uint64_t sweep_share(std::uint64_t left, std::uint64_t tenths) {
   return std::max(std::min(left, kSweepLeast), left * tenths / 10);
 }
 
-// The size of a later sweep, or nothing when too few samples are left.
-std::optional<std::size_t> later_sweep_size(const Builder& b) {
-  const std::uint64_t n = sweep_share(b.left(), kLaterSweepTenths);
-  if (n < kLaterSweepLeast) return std::nullopt;
-  return std::min(n, kLaterSweepMost);
+// A sweep's size, `tenths` of the samples left and at most `most`: from those the window holds,
+// and from those an idle machine has. Where the window makes it smaller, the clock cut it, and the
+// budget notes so (the sweep's caption then says its time ran out).
+struct SweepSize {
+  std::uint64_t in_window = 0;
+  std::uint64_t allowed = 0;
+};
+SweepSize sweep_size(const Builder& b, std::uint64_t tenths, std::uint64_t most) {
+  const auto size = [&](std::uint64_t left) { return std::min(sweep_share(left, tenths), most); };
+  const SweepSize sized{size(b.left()), size(fig_samples_allowed(b.budget))};
+  if (sized.in_window < sized.allowed) b.budget.clock_cut = true;
+  return sized;
 }
 
-// The later sweeps; false when the builder ends here.
+// The size of a later sweep, or nothing when too few samples are left.
+std::optional<std::size_t> later_sweep_size(const Builder& b) {
+  const std::uint64_t n = sweep_size(b, kLaterSweepTenths, kLaterSweepMost).in_window;
+  if (n < kLaterSweepLeast) return std::nullopt;
+  return n;
+}
+
+// The later sweeps; false when the builder ends here. A first sweep left out for time is not
+// tried again: the next candidate follows it.
 bool further_sweeps(Builder& b, bool first_drew) {
-  if (b.ranked.size() <= (first_drew ? 1u : 0u)) return true;
+  const std::size_t second = first_drew || (!b.ranked.empty() && b.is_left_out(b.ranked.front())) ? 1 : 0;
+  if (b.ranked.size() <= second) return true;
   if (b.figures.size() >= kFiguresEndingSweeps) return false;
-  const std::size_t second = first_drew ? 1 : 0;
   const std::optional<std::size_t> n = later_sweep_size(b);
   if (!n) {
-    if (fig_window_closed(b.budget)) b.left_out.push_back(&b.ranked[second]);
+    // The window, not the count, leaves too few: an idle machine draws this sweep.
+    if (sweep_size(b, kLaterSweepTenths, kLaterSweepMost).allowed >= kLaterSweepLeast)
+      b.note_left_out(b.ranked[second]);
     return true;
   }
   const std::size_t before = b.figures.size();
@@ -228,8 +251,7 @@ void last_resort(Builder& b) {
 void draw_in_order(Builder& b) {
   bool first_drew = false;
   if (!b.ranked.empty()) {
-    const std::size_t size = std::min(sweep_share(b.left(), kFirstSweepTenths), kFirstSweepMost);
-    b.push_sweep(b.ranked.front(), size);
+    b.push_sweep(b.ranked.front(), sweep_size(b, kFirstSweepTenths, kFirstSweepMost).in_window);
     first_drew = !b.figures.empty();
   }
   choice_figure(b);
@@ -266,14 +288,19 @@ FigureList fig_build_figures(const core::Pack& pack, FigureRequestParts request,
   const std::string inputs_sentence = fig_inputs_sentence(request.inputs);
   const FigureContext context =
       fig_make_context(pack, request.key, request.target, std::move(values), std::move(request.inputs));
-  std::vector<SweepCandidate> ranked =
+  RankedCandidates ranked =
       fig_rank_candidates(budget, context, fig_make_candidates(context), fig_node_names(context));
-  if (!fig_one_more_sample(budget)) ranked.clear();
-  Builder builder{budget, context, ranked, {}, {}};
+  // With no sample left to the count, no sweep is tried; with none left to the window, each is
+  // tried in turn and named as left out for time.
+  if (!fig_one_more_sample(budget) && !budget.clock_cut) ranked.ranked.clear();
+  Builder builder{budget, context, ranked.ranked, {}, {}};
   draw_in_order(builder);
   if (!builder.figures.empty()) {
+    std::string& last = builder.figures.back().caption;
     for (const SweepCandidate* candidate : builder.left_out)
-      builder.figures.back().caption += fig_left_out_sweep_sentence(context, *candidate);
+      last += fig_left_out_sweep_sentence(context, *candidate);
+    // Which sweeps the inputs it could not try would give is not known: that they were not tried is.
+    if (ranked.untried) last += " The figures' time ran out before every input could be tried for a sweep.";
   }
   FigureList figures;
   for (FigureDraft& draft : builder.figures)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -126,7 +127,25 @@ class DocumentStream {
   std::size_t next_run_ = 0;
 };
 
-enum class Refusal { None, TooDeep, LoneSurrogate, TooManyItems, NumberOutOfRange };
+enum class Refusal { None, TooDeep, LoneSurrogate, TooManyItems, NumberOutOfRange, NumberBelowRange };
+
+// Whether a JSON number's digits before its exponent are not all zero.
+bool writes_nonzero(std::string_view number) {
+  for (char c : number) {
+    if (c == 'e' || c == 'E') return false;
+    if (c >= '1' && c <= '9') return true;
+  }
+  return false;
+}
+
+// How a number's text stands against the double range: beyond it, a nonzero value below its
+// normal numbers, or inside.
+Refusal range_refusal(std::string_view text, double read) {
+  if (!std::isfinite(read)) return Refusal::NumberOutOfRange;
+  if (std::fabs(read) < std::numeric_limits<double>::min() && writes_nonzero(text))
+    return Refusal::NumberBelowRange;
+  return Refusal::None;
+}
 
 // Whether UTF-8 decoded from a string holds a UTF-16 surrogate. The parser validates raw
 // UTF-8 and pairs a high surrogate escape with its low half, but lets a lone low-surrogate
@@ -147,9 +166,9 @@ class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
   bool Bool(bool b) { return add(Value::boolean(b)); }
   bool RawNumber(const char*, rapidjson::SizeType, bool) {
     Value number = Value::number(std::string(stream_.number_text()));
-    if (limits_.finite_numbers && !std::isfinite(number.to_double().value_or(0.0))) {
-      refusal_ = Refusal::NumberOutOfRange;
-      return false;
+    if (limits_.numbers_in_range) {
+      refusal_ = range_refusal(stream_.number_text(), number.to_double().value_or(0.0));
+      if (refusal_ != Refusal::None) return false;
     }
     return add(std::move(number));
   }
@@ -314,13 +333,18 @@ std::optional<Value> read(std::string_view text, const ReadLimits& limits, Parse
         if (error != nullptr) error->passed = PassedLimit::ArrayItems;
         break;
       case Refusal::NumberOutOfRange:
-        fill_error(error, text, result.Offset(), "a number is beyond the floating-point range");
+      case Refusal::NumberBelowRange: {
+        const bool beyond = builder.refusal() == Refusal::NumberOutOfRange;
+        fill_error(error, text, result.Offset(),
+                   beyond ? "a number is beyond the floating-point range"
+                          : "a number is below the floating-point range");
         if (error != nullptr) {
-          error->passed = PassedLimit::NumberRange;
+          error->passed = beyond ? PassedLimit::NumberRange : PassedLimit::NumberBelowRange;
           error->member = builder.member_name();
           error->number = stream.number_text();
         }
         break;
+      }
       case Refusal::LoneSurrogate:
         fill_error(error, text, lone_surrogate_offset(text, stream.string_start()),
                    parser_message(rapidjson::kParseErrorStringUnicodeSurrogateInvalid));

@@ -19,14 +19,16 @@ inline constexpr std::size_t kDefaultMaxDepth = 64;
 struct ReadLimits {
   std::size_t max_depth = kDefaultMaxDepth;
   std::size_t max_array_items = std::numeric_limits<std::size_t>::max();  // in any one array
-  bool finite_numbers = false;  // refuse a number beyond the double range
+  // Refuse a number beyond the double range, and a nonzero one below its normal numbers (which
+  // reads as 0 or a subnormal: "1e-400", "-2.5e-320"; "0e-999" is zero as written).
+  bool numbers_in_range = false;
 };
 
 // A limit of ReadLimits that a text valid so far passed (the depth counts as a syntax fault).
-enum class PassedLimit { None, ArrayItems, NumberRange };
+enum class PassedLimit { None, ArrayItems, NumberRange, NumberBelowRange };
 
 // Why a text is not a JSON document, and where (1-based; the column counts characters).
-// For a number beyond the range: its text, and the key of the innermost object member that
+// For a number out of the range: its text, and the key of the innermost object member that
 // holds it (empty at the top level).
 struct ParseError {
   std::string message;

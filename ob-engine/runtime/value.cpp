@@ -13,6 +13,10 @@ std::string_view type_name(Kind kind) {
   return names[static_cast<int>(kind)];
 }
 
+void PyValue::destroy(Payload* payload) noexcept {
+  delete payload;
+}
+
 PyValue PyValue::from_payload(Kind kind, Payload* payload) {
   PyValue v(kind);
   v.data_.p = payload;

@@ -161,8 +161,11 @@ class PyValue {
     if (is_shared()) ++data_.p->refs;
   }
   void release() noexcept {
-    if (is_shared() && --data_.p->refs == 0) delete data_.p;
+    if (is_shared() && --data_.p->refs == 0) destroy(data_.p);
   }
+  // Out of line: where g++ inlines the delete into a caller holding two copies of one payload,
+  // it cannot see that the count keeps the other alive and warns of a use after free.
+  static void destroy(Payload* payload) noexcept;
   // Two 8-byte words, not the 16-byte union at once: a scalar was just stored as one word, and
   // reloading it as 16 bytes stalls store forwarding (it doubled the cost of float arithmetic).
   void copy_data(const PyValue& other) noexcept {

@@ -91,11 +91,9 @@ TEST(Binding, NamedValuesFollowTheInputsKind) {
   } cases[] = {
       {"phase lag for T = 2 s and w = 3", "T=\"2 s\" w=3.0", ""},
       {"phase lag for T = 2 and w = 3", "w=3.0", "T needs a unit of its kind"},
-      {"phase lag for T = 2 s and w = 3 s", "T=\"2 s\"",
-       "w is a pure number, but a unit is written after it"},
+      {"phase lag for T = 2 s and w = 3 s", "T=\"2 s\"", "w takes rad/s, not the s written after it"},
       // "%" is read only where the page offers it; this frequency's page does not.
-      {"phase lag for T = 20 ms, w = 50 %", "T=\"20 ms\"",
-       "w is a pure number, but a unit is written after it"},
+      {"phase lag for T = 20 ms, w = 50 %", "T=\"20 ms\"", "w takes rad/s, not the % written after it"},
       // The solve entry reads no blank inside a quantity's number: not cut down to "1 s".
       {"phase lag for T = 1 000 s and w = 3", "w=3.0", "'1 000 s' is not read as a value of T"},
       {"phase lag for T = 1e309 s and w = 3", "T=\"1e309 s\" w=3.0", ""},
@@ -233,7 +231,7 @@ TEST(Binding, NumbersKeepWhatIsWrittenAgainstThem) {
       {"ctrl_peak_time", "peak time: zeta = 0.5, wn = \u00D710\u00B3", "zeta=0.5",
        "'*10\u00B3' is not read as a value of wn"},
       {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 1\u00D710\u00B9 s", "zeta=0.5",
-       "wn is a pure number, but a unit is written after it"},
+       "wn takes rad/s, not the s written after it"},
       {"ctrl_peak_time", "peak time with damping ratio 0.5 and natural frequency 1\u00D710", "zeta=0.5",
        "'1*10' is not read as a number"},
       {"ctrl_peak_time", "peak time: zeta = 0.5, wn = 0.5-\u221A2", "zeta=0.5",
@@ -324,11 +322,11 @@ TEST(Binding, ValuesInTheUnitTheirPageNames) {
        0, ""},
       {"ctrl_first_order_specs", "2% settling time of a first-order system with K = 1 and tau = 3",
        "K=1.0 tau=3.0", 0, ""},
-      // Not the unit the page names: the doubt stays.
+      // Not the unit the page names: the doubt stays, naming the page's unit and the one written.
       {"ctrl_peak_time", "peak time: zeta = 0.6, wn = 5 Hz", "zeta=0.6", 1,
-       "wn is a pure number, but a unit is written after it"},
+       "wn takes rad/s, not the Hz written after it"},
       {"ctrl_first_order_step", "first order step response K = 3, tau = 2 min at t = 4 s", "K=3.0 t=\"4 s\"",
-       1, "tau is a pure number, but a unit is written after it"},
+       1, "tau takes seconds, not the min written after it"},
       {"ctrl_peak_time", "peak time: zeta = 0.6 s, wn = 5", "wn=5.0", 1,
        "zeta is a pure number, but a unit is written after it"},
       // A unit written with the value's name counts as one after it.

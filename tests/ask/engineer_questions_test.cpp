@@ -15,6 +15,8 @@
 
 #include "ask/ask_entry.h"
 #include "core/answer_json.h"
+#include "core/input_typing.h"
+#include "core/meaning_unit.h"
 #include "core/pack.h"
 #include "core/solve.h"
 #include "framework/model_record.h"
@@ -62,6 +64,42 @@ bool same_value(const json::Value& read, const json::Value& written) {
   return read == written;
 }
 
+// The value the capability's page reads of a raw input: a number written with the unit its
+// meaning names is that number ("2 rad/s" of a natural frequency in rad/s), and a list or matrix
+// written as text holds its entries ("0, 1; 0, 0").
+std::optional<rt::TypedInput> page_value(const core::InputSpec& input, const json::Value& value) {
+  const core::InputValue raw = core::json_to_input_value(value);
+  if (value.is_string())
+    if (const std::optional<double> number = core::read_number_in_meaning_unit(input.meaning, raw))
+      return rt::TypedInput(*number);
+  auto typed = core::coerce_input(input, raw);
+  if (!typed) return std::nullopt;
+  return std::move(typed).value();
+}
+
+template <typename T>
+bool both_equal(const rt::TypedInput& a, const rt::TypedInput& b) {
+  const T* x = std::get_if<T>(&a);
+  const T* y = std::get_if<T>(&b);
+  return x != nullptr && y != nullptr && *x == *y;
+}
+
+// The opened value is the one written: the same JSON, or what the page reads of both is the same.
+bool same_on_page(const std::string& key, const std::string& symbol, const json::Value& read,
+                  const json::Value& written) {
+  if (same_value(read, written)) return true;
+  for (const core::InputSpec& input : core::find_procedure(control::model().procedures, key)->inputs) {
+    if (input.symbol != symbol) continue;
+    const auto a = page_value(input, read);
+    const auto b = page_value(input, written);
+    return a && b &&
+           (both_equal<double>(*a, *b) || both_equal<std::int64_t>(*a, *b) ||
+            both_equal<rt::Vector>(*a, *b) || both_equal<rt::Matrix>(*a, *b) ||
+            both_equal<std::string>(*a, *b));
+  }
+  return false;
+}
+
 // The required inputs of the capability that the decided reading leaves without a value, in the
 // capability's order, as a JSON array.
 std::string needs_of(const std::string& key, const json::Value& inputs) {
@@ -72,71 +110,104 @@ std::string needs_of(const std::string& key, const json::Value& inputs) {
   return json::write(needs);
 }
 
-struct TableLimits {
+struct TableRules {
   double doubted;            // at most this share of the questions may be doubted
   double doubted_sentences;  // and of the sentences
+  double sentences;          // at least this share of the questions are full sentences
+  // Every question opens the capability it names, whatever its reading; otherwise a question
+  // doubted with all its values may open a neighbour.
+  bool opens_the_named = false;
 };
 
+// One row of a decided table: "form, question, key, inputs", whose reading answers when the
+// inputs are complete, or "form, question, key, solve|ask, inputs".
+struct DecidedRow {
+  bool sentence;
+  std::string question;
+  std::string key;
+  bool answers;
+  std::string inputs;
+};
+
+DecidedRow decided_row(const std::vector<std::string>& row) {
+  const bool marked = row.size() == 5;
+  const std::string& inputs = row[marked ? 4 : 3];
+  const bool complete = needs_of(row[2], *json::read(inputs)) == "[]";
+  if (marked) {
+    EXPECT_TRUE(row[3] == "ask" || (row[3] == "solve" && complete)) << row[1];
+  }
+  return DecidedRow{row[0] == "s", row[1], row[2], marked ? row[3] == "solve" : complete, inputs};
+}
+
 // Each question of the table is answered by its capability with the values written, or, when the
-// decided reading leaves a required input out, asks that capability for it; no reading it opens
-// on its capability holds a value other than the one written; few are doubted.
-void expect_table_read_as_decided(const std::string& file, TableLimits limits) {
+// decided reading leaves a required input out or doubts a value, asks that capability for it; no
+// reading it opens on its capability holds a value other than the one written; few are doubted.
+void expect_table_read_as_decided(const std::string& file, TableRules rules) {
   const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask" / file);
   std::set<std::string> capabilities;
   std::size_t sentences = 0;
   std::size_t doubted = 0;
   std::size_t doubted_sentences = 0;
-  for (const std::vector<std::string>& row : rows) {
-    ASSERT_EQ(row.size(), 4U) << row.front();
-    const bool sentence = row[0] == "s";
-    const std::string& question = row[1];
-    const std::string& key = row[2];
-    const json::Value written = *json::read(row[3]);
-    const std::string needs = needs_of(key, written);
-    const bool complete = needs == "[]";
-    capabilities.insert(key);
-    sentences += sentence;
-    const json::Value result = ask(question);
-    SCOPED_TRACE(question + " -> " + json::write(result));
+  for (const std::vector<std::string>& cells : rows) {
+    ASSERT_TRUE(cells.size() == 4U || cells.size() == 5U) << cells.front();
+    const DecidedRow row = decided_row(cells);
+    const json::Value written = *json::read(row.inputs);
+    const std::string needs = needs_of(row.key, written);
+    const std::string named = "\"" + row.key + "\"";
+    capabilities.insert(row.key);
+    sentences += row.sentence;
+    const json::Value result = ask(row.question);
+    SCOPED_TRACE(row.question + " -> " + json::write(result));
     const std::string capability = member_text(result, "capability");
+    if (rules.opens_the_named) {
+      EXPECT_EQ(capability, named);
+    }
     if (const json::Value* answer = result.find("answer")) {
       // Answered: by the capability the question was written for, with every value it writes.
-      EXPECT_TRUE(complete) << "answered without " << needs;
-      EXPECT_EQ(capability, "\"" + key + "\"");
-      const json::Value expected = expected_answer(key, row[3]);
+      EXPECT_TRUE(row.answers) << "answered a question decided to ask, or without " << needs;
+      EXPECT_EQ(capability, named);
+      const json::Value expected = expected_answer(row.key, row.inputs);
       for (const char* member : {"outcome", "values"})
         EXPECT_EQ(member_text(*answer, member), member_text(expected, member)) << member;
       continue;
     }
-    if (complete) {
+    if (row.answers) {
       ++doubted;
-      doubted_sentences += sentence;
+      doubted_sentences += row.sentence;
     } else {
-      EXPECT_EQ(capability, "\"" + key + "\"");
+      EXPECT_EQ(capability, named);
       EXPECT_EQ(member_text(result, "needs"), needs);
     }
-    if (capability != "\"" + key + "\"") continue;
+    if (capability != named) continue;
     for (const auto& [symbol, value] : result.find("inputs")->members()) {
       const json::Value* as_written = written.find(symbol);
-      EXPECT_TRUE(as_written != nullptr && same_value(value, *as_written))
+      EXPECT_TRUE(as_written != nullptr && same_on_page(row.key, symbol, value, *as_written))
           << symbol << " opened as " << json::write(value);
     }
   }
   EXPECT_EQ(capabilities.size(), 97U);
-  EXPECT_GE(sentences * 3, rows.size());
-  EXPECT_LT(static_cast<double>(doubted), limits.doubted * static_cast<double>(rows.size()));
-  EXPECT_LT(static_cast<double>(doubted_sentences),
-            limits.doubted_sentences * static_cast<double>(sentences));
+  EXPECT_GE(static_cast<double>(sentences), rules.sentences * static_cast<double>(rows.size()));
+  EXPECT_LT(static_cast<double>(doubted), rules.doubted * static_cast<double>(rows.size()));
+  EXPECT_LT(static_cast<double>(doubted_sentences), rules.doubted_sentences * static_cast<double>(sentences));
 }
 
 TEST(EngineerQuestions, AreAnsweredWithTheValuesWrittenAndRarelyDoubted) {
-  expect_table_read_as_decided("engineer_questions.tsv", {0.05, 0.15});
+  expect_table_read_as_decided("engineer_questions.tsv", {0.05, 0.15, 1.0 / 3});
 }
 
 // The fresh table adds the documented wordings with one input left out, values written with
 // units, bounds and quotients, and the keywords engineers type.
 TEST(EngineerQuestions, FreshQuestionsAreReadAsDecided) {
-  expect_table_read_as_decided("fresh_questions.tsv", {0.05, 0.10});
+  expect_table_read_as_decided("fresh_questions.tsv", {0.05, 0.10, 1.0 / 3});
+}
+
+// The homework table writes what sheets and engineers write around the values: problem numbers,
+// loop tags and the unit a question is about, counts of poles and orders, results and rates
+// beside the inputs, the model's named frequencies, a capability's keywords with a sibling's or a
+// result's symbol. None of those is a value of an input, and every question stays on the
+// capability it names.
+TEST(EngineerQuestions, HomeworkQuestionsStayOnTheNamedCapabilityWithTheirOwnValues) {
+  expect_table_read_as_decided("homework_questions.tsv", {0.05, 0.10, 0.25, true});
 }
 
 // The audit table writes values in the forms the other tables leave out (units other than the
@@ -345,6 +416,65 @@ TEST(EngineerQuestions, ValuesStayOnTheCapabilityTheQuestionNames) {
       // Under the matrix's own symbol a lone number is the 1 x 1 matrix.
       {"discrete Kalman gain: A = 0.9, C = 1, Q = 0.5, R = 2", "SOLVED", "ctrl_discrete_kalman_gain",
        R"({"A":[[0.9]],"C":[1],"Q":[[0.5]],"R":2.0})"},
+  });
+}
+
+// A question that names a capability by a keyword or a documented question's opening is
+// answered or asked on that capability: a result's symbol written beside its inputs ("a = 3" of the
+// discrete pole, "K = 3" of the LQR gain) or a sibling's input ("wn" asked of the overshoot, "w"
+// of the Tustin discretization) is doubted there, never carried to a sibling's page. A named
+// capability that reads none of the values leaves them to the one that reads them all.
+TEST(EngineerQuestions, ACapabilityNamedByItsKeywordsKeepsTheQuestion) {
+  expect_opened({
+      {"Routh-Hurwitz for a 3rd-order system: coefficients = [1, 2, 3, 4]", "SOLVED", "ctrl_routh_hurwitz",
+       R"({"coefficients":[1,2,3,4]})"},
+      {"ZOH equivalent of a first-order system: K = 2, tau = 1, T = 0.5, a = 3", "NEEDS_INPUT",
+       "ctrl_zoh_first_order", R"({"K":2.0,"tau":1.0,"T":0.5})"},
+      {"dead-time step response: K = 2, tau = 5, theta = 1, t = 6, y = 3", "NEEDS_INPUT", "ctrl_fopdt_step",
+       R"({"K":2.0,"tau":5.0,"theta":1.0,"t":6.0})"},
+      {"steady-state Kalman gain: a = 1, c = 1, q = 1, r = 1, gain = 3", "NEEDS_INPUT",
+       "ctrl_kalman_scalar_steady", R"({"a":1.0,"c":1.0,"q":1.0,"r":1.0})"},
+      {"LQR gain: A = [[0, 1], [0, 0]], B = [0, 1], Q = [[1, 0], [0, 1]], R = 1, K = 3", "NEEDS_INPUT",
+       "ctrl_lqr", R"({"A":[[0,1],[0,0]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1.0})"},
+      {"Ziegler-Nichols tuning from a plant: num = [1], den = [1, 3, 2, 0], controller = PID, Kp = 3",
+       "NEEDS_INPUT", "ctrl_zn_from_plant", R"({"num":[1],"den":[1,3,2,0],"controller":"PID"})"},
+      {"deadbeat gain: A = [[1, 1], [0, 1]], B = [0, 1], K = 3", "NEEDS_INPUT", "ctrl_deadbeat_gain",
+       R"({"A":[[1,1],[0,1]],"B":[0,1]})"},
+      {"percent overshoot: zeta = 0.5, wn = 4", "NEEDS_INPUT", "ctrl_percent_overshoot", R"({"zeta":0.5})"},
+      {"Tustin discretization: num = [1], den = [1, 1], T = 0.1, w = 1", "NEEDS_INPUT", "ctrl_tustin",
+       R"({"num":[1],"den":[1,1],"T":0.1})"},
+      {"SIMC PI tuning: K = 2, tau = 10, theta = 1, controller = PID", "NEEDS_INPUT", "ctrl_simc_pi",
+       R"({"K":2.0,"tau":10.0,"theta":1.0})"},
+      {"What is the closed loop bandwidth for zeta = 0.7 and wn = 1?", "NEEDS_INPUT", "ctrl_bandwidth_second",
+       R"({"zeta":0.7,"wn":1.0})"},
+  });
+}
+
+// Wordings engineers write that name the capability and every value are read: a verb of its
+// name ("tune ... with SIMC"), its documented opening ("use the Jury test"), a value's own name
+// after a choice ("input = ramp of slope 4"), a zero and a pole placed ("zero at 3"), a list before
+// a verb ("den = [...] gives stable poles"). A value the solve entry does not read stays doubted.
+TEST(EngineerQuestions, WordingsThatNameTheCapabilityAreRead) {
+  expect_opened({
+      {"Tune a PI controller with SIMC for K = 2.5, tau = 20, theta = 4", "SOLVED", "ctrl_simc_pi",
+       R"({"K":2.5,"tau":20.0,"theta":4.0})"},
+      {"steady-state error: num = [10], den = [1, 2, 0], input = ramp of slope 4", "SOLVED",
+       "ctrl_error_constants", R"({"num":[10],"den":[1,2,0],"input":"ramp","A":4.0})"},
+      {"Discretize num = [1], den = [1, 2] using forward Euler with T = 0.1.", "SOLVED", "ctrl_forward_euler",
+       R"({"num":[1],"den":[1,2],"T":0.1})"},
+      {"Use the Jury test on coefficients = [1, -1.2, 0.35].", "SOLVED", "ctrl_jury_test",
+       R"({"coefficients":[1,-1.2,0.35]})"},
+      {"solve AX + XA' = -Q for A = [[-1, 0], [0, -2]], Q = [[1, 0], [0, 1]]", "SOLVED", "ctrl_lyapunov",
+       R"({"A":[[-1,0],[0,-2]],"Q":[[1,0],[0,1]]})"},
+      {"What is the maximum phase lead of a lead compensator with zero at 3 and pole at 12?", "SOLVED",
+       "ctrl_lead_max_phase", R"({"z":3.0,"p":12.0})"},
+      {"Check whether den = [1, 3, 3, 1] gives stable poles.", "SOLVED", "ctrl_pole_stability",
+       R"({"den":[1,3,3,1]})"},
+      {"What DC gain does num = [10], den = [1, 3, 2] give?", "SOLVED", "ctrl_dc_gain",
+       R"({"num":[10],"den":[1,3,2]})"},
+      {"percent overshoot: zeta = 1/sqrt(2)", "NEEDS_INPUT", "ctrl_percent_overshoot", "{}"},
+      {"Bode point: num = [1], den = [1, 1], w = 2*pi*50", "NEEDS_INPUT", "ctrl_bode_point",
+       R"({"num":[1],"den":[1,1]})"},
   });
 }
 

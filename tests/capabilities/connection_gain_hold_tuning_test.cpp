@@ -330,7 +330,7 @@ const Refused kRefused[] = {
     {"ctrl_pade", R"({"theta":2e-52,"n":6})",
      "theta is too small for this order (the coefficients are beyond the floating-point range)"},
     {"ctrl_cohen_coon", R"({"K":1,"tau":1e300,"theta":1e-300,"controller":"PID"})", kOutOfRange},
-    {"ctrl_cohen_coon", R"({"K":5e-324,"tau":1,"theta":1,"controller":"P"})", kOutOfRange},
+    {"ctrl_cohen_coon", R"({"K":2.3e-308,"tau":1000,"theta":1,"controller":"P"})", kOutOfRange},
     {"ctrl_forward_euler", R"({"num":[1],"den":[1,0,0],"T":1e-200})", kOutOfRange},
     {"ctrl_backward_euler", R"({"num":[1],"den":[1,0,0],"T":1e-200})", kOutOfRange},
     {"ctrl_parallel_connection", R"({"num1":[1e200],"den1":[1,1],"num2":[1],"den2":[1e200,1]})", kOutOfRange},
@@ -342,8 +342,10 @@ const Refused kRefused[] = {
     {"ctrl_discrete_step", R"({"numz":[1],"denz":[1,-1e10],"k":500})", kOutOfRange},
     {"ctrl_pid_parallel_to_standard", R"({"Kp":1e-10,"Ki":1,"Kd":1e300})", kOutOfRange},
     {"ctrl_pi_pole_placement", R"({"K":1e-300,"tau":1e300,"zeta":1,"wn":1})", kOutOfRange},
-    // Poles beyond the float range (-1e600 here).
-    {"ctrl_discrete_dc_gain", R"({"num":[1],"den":[1e-300,1e300,1]})", kOutOfRange},
+    // Poles beyond the float range (-1e600 here); the unit circle is decided on the coefficients,
+    // which put that pole outside it.
+    {"ctrl_discrete_dc_gain", R"({"num":[1],"den":[1e-300,1e300,1]})",
+     "the system is not stable (a pole on or outside the unit circle)"},
     {"ctrl_pid_closed_loop", R"({"num":[1],"den":[1e-300,1e300],"Kp":1,"Ki":1,"Kd":0})", kOutOfRange},
     // Poles well within it (about 2e199 and -2.5) where a root search on doubles broke down.
     {"ctrl_discrete_dc_gain", R"({"num":[1e-300],"den":[-7.4,1.5e200,3.7e200]})",

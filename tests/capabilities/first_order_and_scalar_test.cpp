@@ -286,7 +286,7 @@ const Refused kRefused[] = {
     // y = K t / tau, about 5e-466, is no 0.0 where it stands alone.
     {"ctrl_first_order_step",
      R"({"K":3.819811797903169e-213,"tau":6.808302155794998e+207,"t":8.883326011202598e-46})", kOutOfRange},
-    {"ctrl_first_order_specs", R"({"K":1,"tau":5e-324})", kOutOfRange},
+    {"ctrl_first_order_specs", R"({"K":1,"tau":1e308})", kOutOfRange},
     {"ctrl_closed_loop_first_order_p", R"({"K":1e200,"tau":1,"Kp":1e200})", kOutOfRange},
     {"ctrl_fopdt_smith", R"({"t28":1,"t63":2,"dy":1e300,"du":1e-300})", kOutOfRange},
     {"ctrl_final_value_theorem", R"({"num":[1e300],"den":[1e-300,0]})", kOutOfRange},

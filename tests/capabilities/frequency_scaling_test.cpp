@@ -88,10 +88,14 @@ TEST(FrequencyScaling, SlowAndFastCopiesAnswerAsTheLoop) {
         ASSERT_EQ(got.members().size(), want.members().size()) << measure.key << " " << inputs;
         for (std::size_t k = 0; k < want.members().size(); ++k) {
           const auto& [name, value] = want.members()[k];
-          const double expected = *value.to_double() * (scales_with_the_loop(measure, name) ? scale : 1.0);
+          const bool scales = scales_with_the_loop(measure, name);
+          const double expected = *value.to_double() * (scales ? scale : 1.0);
           const double found = *got.members()[k].second.to_double();
-          EXPECT_NEAR(found, expected, 1e-9 * std::fabs(expected))
-              << measure.key << " " << inputs << " " << name;
+          // 3 / (s^2 + 2 s + 2) is damped at 1/sqrt(2) exactly, its peak at w = 0; a copy's rounded
+          // coefficients put the damping a rounding either side, and below it the exact peak lies
+          // at about sqrt(2^-53) of the loop's frequency scale, a hair above |G(0)|.
+          const double tolerance = scales && expected == 0.0 ? 1e-7 * scale : 1e-9 * std::fabs(expected);
+          EXPECT_NEAR(found, expected, tolerance) << measure.key << " " << inputs << " " << name;
         }
       }
     }

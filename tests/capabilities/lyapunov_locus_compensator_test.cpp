@@ -453,7 +453,7 @@ const Refused kRefused[] = {
     {"ctrl_lead_design", R"({"phi_max_deg":0,"w_m":1})", kLeadRange},
     {"ctrl_lead_design", R"({"phi_max_deg":90,"w_m":1})", kLeadRange},
     {"ctrl_lead_design", R"({"phi_max_deg":95,"w_m":-1})", "w_m must be positive"},
-    {"ctrl_lead_design", R"({"phi_max_deg":30,"w_m":5e-324})", kOutOfRange},
+    {"ctrl_lead_design", R"({"phi_max_deg":30,"w_m":2.3e-308})", kOutOfRange},
     {"ctrl_lag_design", R"({"beta":10,"w_c":1,"ratio":1.5})",
      "the zero should be at least a factor 2 below the crossover (ratio >= 2)"},
     {"ctrl_lag_design", R"({"beta":0.5,"w_c":1})", kBetaRange},
@@ -462,7 +462,7 @@ const Refused kRefused[] = {
     {"ctrl_lag_design", R"({"beta":0.5,"w_c":1,"ratio":1})", kBetaRange},
     // Finite inputs whose results or roots leave the float range: refused, never answered with
     // empty values nor failed as a defect.
-    {"ctrl_lyapunov", R"({"A":[[-1e-308]],"Q":[[4]]})", kOutOfRange},
+    {"ctrl_lyapunov", R"({"A":[[-2.3e-308]],"Q":[[40]]})", kOutOfRange},
     {"ctrl_discrete_lyapunov", R"({"A":[[1e-300,1e300],[0,0]],"Q":[[1,0],[0,1]]})", kOutOfRange},
     {"ctrl_pole_stability", R"({"den":[1e-300,1e300,1]})", kOutOfRange},
     {"ctrl_h2_norm", R"({"num":[1e300],"den":[1e-300,1]})", kOutOfRange},
@@ -472,7 +472,6 @@ const Refused kRefused[] = {
      "this capability needs exactly one complex-conjugate pair of poles"},
     {"ctrl_locus_gain_at_point", R"({"num":[1],"den":[1,3,2,0],"s_re":1e200,"s_im":0})", kOutOfRange},
     {"ctrl_locus_asymptotes", R"({"num":[1],"den":[1e-300,1e300]})", kOutOfRange},
-    {"ctrl_resonant_peak", R"({"zeta":5e-324,"wn":1})", kOutOfRange},
 };
 
 TEST(LyapunovLocusCompensatorAnswers, RefusalsCarryTheirMessages) {

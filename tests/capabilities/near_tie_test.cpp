@@ -27,21 +27,6 @@ namespace near_tie_test {
 using namespace ob::capability_tests;
 using ob::json::Value;
 
-// The numbers of a value, a number or nested lists of them, in order; NaN for anything else.
-void flatten(const Value& v, std::vector<double>& out) {
-  if (v.is_array()) {
-    for (const Value& item : v.items()) flatten(item, out);
-  } else {
-    out.push_back(v.to_double().value_or(NAN));
-  }
-}
-
-std::vector<double> numbers_of(const Value& v) {
-  std::vector<double> out;
-  flatten(v, out);
-  return out;
-}
-
 // The request is answered within a second of processor time and shows, for every output `want`
 // lists, the listed numbers.
 void expect_shown(const std::string& key, const std::string& inputs, const Value& want) {

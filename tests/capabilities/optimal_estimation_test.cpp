@@ -124,7 +124,8 @@ TEST(OptimalEstimationAnswers, IllConditionedGainsAgreeWithTheSixtyDigitSolution
 // Answers the old refusal estimate got wrong or refused, each gain and P the 120-digit solution
 // correctly rounded to the 12 digits shown. The filter (P near 4e15, a nearly unobservable pair)
 // was shown with L off in its last digits; the expensive regulator (R = 1e40, P near 1e40) and
-// its cheap twin (Q = 1e-30 I, R = 1: the same gain, P scaled by 1e-40) were refused.
+// its cheap twin (Q = 1e-30 I, R = 1: the same gain, P scaled by 1e-40) were refused. Cheap
+// control (R = 1e-40) has P's last row 1e-20 beside 5.5: each entry shows its own digits.
 TEST(OptimalEstimationAnswers, ProvenDigitsAtTheEndsOfConditioningAndScale) {
   struct Proven {
     const char* key;
@@ -158,7 +159,8 @@ TEST(OptimalEstimationAnswers, ProvenDigitsAtTheEndsOfConditioningAndScale) {
        "[[1.72581493107, 0.96609066916, 1.64752177388], [0.96609066916, 0.540806064565, 0.922263091092], "
        "[1.64752177388, 0.922263091092, 1.57278045666]]"},
       {"ctrl_lqr", cheap_R.c_str(), "K", "[2.5586601982e+20, 1.66783065362e+20, 1e+20]",
-       "[[5.54674200987, 2.5586601982, 0.0], [2.5586601982, 1.66783065362, 0.0], [0.0, 0.0, 0.0]]"},
+       "[[5.54674200987, 2.5586601982, 2.5586601982e-20], [2.5586601982, 1.66783065362, 1.66783065362e-20], "
+       "[2.5586601982e-20, 1.66783065362e-20, 1e-20]]"},
   };
   for (const Proven& c : cases) {
     const Value answer = solve(c.key, c.inputs);

@@ -4,7 +4,9 @@
 // refusal says more than "math domain error", every request takes under a second of processor
 // time; where mpmath has the closed form, an answer shows the exact values to their twelfth digit
 // and a result beyond the normal doubles is refused as out of range; a transfer function scaled
-// whole by a power of two answers as the worked example does, or is out of range.
+// whole by a power of two answers as the worked example does, or is out of range. An input that
+// is itself below the normal doubles (5e-324, a list scaled by 1e-320), which reads as 0 or as a
+// subnormal without 12 digits, is refused by name, whatever its kind and whichever capability.
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,7 @@ TEST(RangeEnds, EveryCapabilityFollowsTheOneRangeRule) {
   int exact_rows = 0;
   int out_rows = 0;
   int like_rows = 0;
+  std::set<std::string> below_keys;
   for (const auto& row : golden_rows("control_range_ends.txt", 3)) {
     const std::string& key = row[0];
     const std::string context = key + " " + row[1];
@@ -119,9 +122,14 @@ TEST(RangeEnds, EveryCapabilityFollowsTheOneRangeRule) {
     } else if (row[2].starts_with("like ")) {
       ++like_rows;
       expect_like_the_example(context, answer, solve(key, std::string_view(row[2]).substr(5)));
+    } else if (row[2].starts_with("below ")) {
+      below_keys.insert(key);
+      EXPECT_EQ(text_of(answer, "outcome"), "INVALID_INPUT") << context;
+      EXPECT_EQ(message, row[2].substr(6)) << context;
     }
   }
   EXPECT_EQ(keys.size(), 97u);
+  EXPECT_EQ(below_keys.size(), 97u);
   EXPECT_GT(exact_rows, 700);
   EXPECT_GT(out_rows, 200);
   EXPECT_GE(like_rows, 80);
@@ -130,21 +138,21 @@ TEST(RangeEnds, EveryCapabilityFollowsTheOneRangeRule) {
 // The faults the rule was written for, each as the rule now answers it.
 TEST(RangeEnds, ResultsBeyondTheNormalDoublesAreRefusedInWords) {
   const Refused cases[] = {
-      // alpha = 1.1e-321 and its decibels from the subnormal: no digits to show.
-      {"ctrl_lead_max_phase", R"({"z":1e-320,"p":9})", kOutOfRange},
-      {"ctrl_lead_max_phase", R"({"z":5e-324,"p":9})", kOutOfRange},
-      {"ctrl_first_order_step", R"({"K":5e-324,"tau":5,"t":5})", kOutOfRange},
+      // alpha = 2.3e-318 and its decibels from the subnormal: no digits to show.
+      {"ctrl_lead_max_phase", R"({"z":2.3e-308,"p":1e10})", kOutOfRange},
+      {"ctrl_lead_max_phase", R"({"z":1e-300,"p":1e100})", kOutOfRange},
+      {"ctrl_first_order_step", R"({"K":2.3e-308,"tau":5,"t":5,"A":1e-10})", kOutOfRange},
       // |G| of 9e-324 showed 1e-323 and -6460.1 dB (the exact -6460.915 dB has no |G| to go with).
       {"ctrl_second_order_freq", R"({"zeta":0.5,"wn":3e-162,"w":1})", kOutOfRange},
       {"ctrl_second_order_freq", R"({"zeta":0.5,"wn":1e-300,"w":1})", kOutOfRange},
       {"ctrl_second_order_freq", R"({"zeta":0.5,"wn":10,"w":1e300})", kOutOfRange},
       // A damped system is never undamped: zeta 6e-414 and 5e-451, not 0.0.
       {"ctrl_mass_spring_damper", R"({"m":1e300,"c":1.2e-113,"k":1e300})", kOutOfRange},
-      {"ctrl_mass_spring_damper", R"({"m":1,"c":5e-324,"k":4})", kOutOfRange},
+      {"ctrl_mass_spring_damper", R"({"m":1,"c":2.3e-308,"k":1e300})", kOutOfRange},
       {"ctrl_second_order_params", R"({"den":[1,1e-300,1e300]})", kOutOfRange},
       // Gains and norms whose squares underflowed: no 0.0 for a positive value.
       {"ctrl_h2_norm", R"({"num":[1e-300],"den":[1,1]})", kOutOfRange},
-      {"ctrl_stability_margins", R"({"num":[10],"den":[1e-320,3e-320,2e-320,0]})", kOutOfRange},
+      {"ctrl_stability_margins", R"({"num":[10],"den":[2.3e-308,6.9e-308,4.6e-308,0]})", kOutOfRange},
       {"ctrl_second_order_from_poles", R"({"sigma":1.5813692764447724e-149,"wd":6.029545663591155e+300})",
        kOutOfRange},
       {"ctrl_closed_loop_first_order_p", R"({"K":2e-300,"tau":1e-299,"Kp":4.5e-300})", kOutOfRange},
@@ -165,12 +173,13 @@ TEST(RangeEnds, ResultsBeyondTheNormalDoublesAreRefusedInWords) {
        R"({"num":[3.040579221236186e-78],"den":[4.3947666550583167e+263,1.318429996517495e+264,8.789533310116633e+263,0]})",
        kOutOfRange},
       // |G| at the phase crossover beyond the doubles: Ku 0.0 was refused as "Ku must be positive".
-      {"ctrl_zn_from_plant", R"({"num":[1],"den":[1e-320,3e-320,2e-320,0],"controller":"PID"})", kOutOfRange},
+      {"ctrl_zn_from_plant", R"({"num":[100],"den":[2.3e-308,6.9e-308,4.6e-308,0],"controller":"PID"})",
+       kOutOfRange},
       // Exact determinants and Gramians of 1e-600 are no zeros, nor a discretized numerator.
       {"ctrl_controllability", R"({"A":[[0,1],[-2,-3]],"B":[0,1e-300]})", kOutOfRange},
       {"ctrl_ctrb_gramian", R"({"A":[[-1,0],[0,-2]],"B":[1e-300,1e-300]})", kOutOfRange},
-      {"ctrl_tustin", R"({"num":[1e-320],"den":[1,1],"T":0.1})", kOutOfRange},
-      {"ctrl_c2d_zoh", R"({"num":[1],"den":[1,1],"T":5e-324})", kOutOfRange},
+      {"ctrl_tustin", R"({"num":[2.3e-308],"den":[1,1],"T":1e-10})", kOutOfRange},
+      {"ctrl_c2d_zoh", R"({"num":[0.5],"den":[1,1],"T":2.3e-308})", kOutOfRange},
       // A product of two nonzero blocks of 1e-600 is no zero numerator.
       {"ctrl_series_connection",
        R"({"num1":[1e-300],"den1":[1e-300,1e-300],"num2":[2e-300],"den2":[1e-300,3e-300]})", kOutOfRange},

@@ -117,20 +117,16 @@ TEST(RiccatiSweep, EveryCaseAgreesWithOctave) {
     if (std::string problem = disagreement(c); !problem.empty()) ADD_FAILURE() << problem;
 }
 
-// Same number of entries, each the expected value as the answers show it: 0.0 at most 1e-11 of
-// the largest expected entry, else rounded to 12 digits (an entry of `expected_text` is either an
+// Same number of entries, each the expected value as the answers show it: its 12 digits however
+// far below the largest entry, 0.0 only for an exact 0 (an entry of `expected_text` is either an
 // oracle's nearest double, rounded here, or its 12 digits already).
 bool shows_the_digits(const Value& got, const std::string& expected_text) {
   std::vector<double> have, want;
   flatten(got, have);
   flatten(parse(expected_text), want);
   if (have.size() != want.size()) return false;
-  double largest = 0.0;
-  for (double w : want) largest = std::max(largest, std::fabs(w));
-  for (std::size_t i = 0; i < want.size(); ++i) {
-    const double shown = std::fabs(want[i]) <= 1e-11 * largest ? 0.0 : ob::testing::twelve_digits(want[i]);
-    if (!(have[i] == shown)) return false;
-  }
+  for (std::size_t i = 0; i < want.size(); ++i)
+    if (!(have[i] == ob::testing::twelve_digits(want[i]))) return false;
   return true;
 }
 
@@ -184,7 +180,7 @@ TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDig
 // decoupled states among them, whose solutions hold exact zeros in P or the gain and closed loops
 // with poles at exactly 0 (tests/oracles/textbook_discrete_riccati_golden.py, 120 digits): every
 // one is answered with its digits, an exact zero as 0.0, within a second of processor time. Such
-// a zero has no relative ball: it is shown by the zero rule of the state-space matrices.
+// a zero has no relative ball: it is proven 0 where the equation keeps it 0 (riccati_proof.h).
 TEST(RiccatiTextbook, PureDelaysAndDecoupledStatesAnswerTheirDigits) {
   const std::vector<SweepCase> cases = read_sweep("control_riccati_textbook.txt");
   ASSERT_EQ(cases.size(), 131u);

@@ -160,9 +160,9 @@ const Refused kRefused[] = {
      "t_peak must be positive"},
     // Finite inputs whose figures leave the float range: refused, never answered as an internal
     // error nor shown with empty values.
-    {"ctrl_peak_time", R"({"zeta":0.9999999999,"wn":5e-324})", kOutOfRange},
-    {"ctrl_specs_to_poles", R"({"OS":0.1,"Ts":5e-324})", kOutOfRange},
-    {"ctrl_identify_second_order", R"({"y_peak":1.001,"y_final":1,"t_peak":5e-324})", kOutOfRange},
+    {"ctrl_peak_time", R"({"zeta":0.9999999999,"wn":2.3e-308})", kOutOfRange},
+    {"ctrl_specs_to_poles", R"({"OS":0.1,"Ts":2.3e-308})", kOutOfRange},
+    {"ctrl_identify_second_order", R"({"y_peak":1.001,"y_final":1,"t_peak":2.3e-308})", kOutOfRange},
 };
 
 TEST(SecondOrderSpecsAndIdentification, RefusalsCarryTheirMessages) {

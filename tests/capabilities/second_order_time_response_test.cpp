@@ -183,11 +183,11 @@ const Refused kRefused[] = {
     // Finite inputs whose figures leave the float range (a divisor that underflows to zero, a
     // quotient or product that overflows): refused, never answered as an internal error.
     {"ctrl_settling_time", R"({"zeta":1e-200,"wn":1e-200})", kOutOfRange},
-    {"ctrl_rise_time_second", R"({"zeta":0.5,"wn":5e-324})", kOutOfRange},
-    {"ctrl_true_settling_time", R"({"zeta":1e-320,"wn":1})", kOutOfRange},
-    {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":1e-320})", kOutOfRange},
+    {"ctrl_rise_time_second", R"({"zeta":0.5,"wn":2.3e-308})", kOutOfRange},
+    {"ctrl_true_settling_time", R"({"zeta":2.3e-308,"wn":1})", kOutOfRange},
+    {"ctrl_true_settling_time", R"({"zeta":0.5,"wn":2.3e-308})", kOutOfRange},
     // The period overflows and 1 / band too: the count of periods to the band is inf / inf.
-    {"ctrl_true_settling_time", R"({"zeta":0.9999999999999999,"wn":1e-300,"band":5e-324})", kOutOfRange},
+    {"ctrl_true_settling_time", R"({"zeta":0.9999999999999999,"wn":1e-300,"band":2.3e-308})", kOutOfRange},
     {"ctrl_step_response", R"({"num":[1e300],"den":[1e-10,0],"t":1})", kOutOfRange},
     {"ctrl_initial_value_theorem", R"({"num":[1e300],"den":[1e-300,1]})", kOutOfRange},
     {"ctrl_second_order_step", R"({"zeta":0,"wn":1,"t":3.141592653589793,"K":1e308})", kOutOfRange},

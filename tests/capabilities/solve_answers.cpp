@@ -42,6 +42,14 @@ bool same_value(const Value& got, const Value& want) {
   return got == want;
 }
 
+void flatten(const Value& v, std::vector<double>& out) {
+  if (v.is_array()) {
+    for (const Value& item : v.items()) flatten(item, out);
+  } else {
+    out.push_back(v.to_double().value_or(NAN));
+  }
+}
+
 std::vector<std::string> names_of(const Value& object) {
   std::vector<std::string> names;
   for (const auto& [name, value] : object.members()) names.push_back(name);
@@ -56,6 +64,12 @@ std::string name_of(std::string_view key) {
 }
 
 }  // namespace
+
+std::vector<double> numbers_of(const json::Value& v) {
+  std::vector<double> out;
+  flatten(v, out);
+  return out;
+}
 
 Value parse(std::string_view text) {
   std::optional<Value> value = json::read(text);

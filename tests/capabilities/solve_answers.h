@@ -17,6 +17,8 @@ json::Value solve(std::string_view key, std::string_view inputs);
 std::string text_of(const json::Value& object, std::string_view name);
 // The answer's values as one object, output name to value, in the answer's order.
 json::Value values_of(const json::Value& answer);
+// The numbers of a value, a number or nested lists of them, in order; NaN for anything else.
+std::vector<double> numbers_of(const json::Value& v);
 
 // One answered case: the values of every output, in output order.
 struct Solved {

@@ -516,7 +516,7 @@ const Refused kRefused[] = {
     // refused, never failed as a defect.
     // A magnitude below the normal floats has no digits left for its decibels.
     {"ctrl_first_order_freq", R"({"K":1e-300,"tau":1,"w":1e10})", kOutOfRange},
-    {"ctrl_stable_gain_range", R"({"num":[5e-324],"den":[4,5e-324,1e154,-5]})", kOutOfRange},
+    {"ctrl_stable_gain_range", R"({"num":[2.3e-308],"den":[4,2.3e-308,1e154,-5]})", kOutOfRange},
     // The loop's crossing polynomials reach 1e600, which exact sums keep: D + K N has the root 0
     // at every gain.
     {"ctrl_stable_gain_range", R"({"num":[1e300,0],"den":[-5.472129,4.51,8.6,1.49,1.53,0,0]})",

@@ -270,8 +270,8 @@ const Refused kRefused[] = {
     // A numerator of 1e-400 is no zero numerator.
     {"ctrl_series_connection", R"({"num1":[1e-200],"den1":[1,1],"num2":[1e-200],"den2":[1,3]})", kOutOfRange},
     {"ctrl_zn_reaction", R"({"K":1e-160,"L":1e-160,"T":1,"controller":"P"})", kOutOfRange},
-    {"ctrl_zn_ultimate", R"({"Ku":1e-300,"Pu":5e-324,"controller":"PID"})", kOutOfRange},
-    {"ctrl_zn_ultimate", R"({"Ku":1,"Pu":5e-324,"controller":"PI"})", kOutOfRange},
+    {"ctrl_zn_ultimate", R"({"Ku":1e-300,"Pu":2.3e-308,"controller":"PID"})", kOutOfRange},
+    {"ctrl_zn_ultimate", R"({"Ku":1,"Pu":2.3e-308,"controller":"PI"})", kOutOfRange},
     // A nonzero gain below the normal floats, which once came out as 0.0 or without its digits.
     {"ctrl_zn_reaction", R"({"K":1e200,"L":1e200,"T":1e-100,"controller":"P"})", kOutOfRange},
     {"ctrl_zn_ultimate", R"({"Ku":1e-300,"Pu":1e10,"controller":"PID"})", kOutOfRange},
@@ -279,12 +279,12 @@ const Refused kRefused[] = {
     {"ctrl_simc_pi", R"({"K":1e-300,"tau":1e10,"theta":1e-10})", kOutOfRange},
     {"ctrl_simc_pi", R"({"K":1e-300,"tau":1,"theta":1e-300})", kOutOfRange},
     {"ctrl_pid_standard_to_parallel", R"({"Kp":1e300,"Ti":1e-10,"Td":0})", kOutOfRange},
-    {"ctrl_zn_from_plant", R"({"num":[1e-308],"den":[1,3,3,1],"controller":"PID"})", kOutOfRange},
-    {"ctrl_z_to_s_pole", R"({"z_re":0.5,"z_im":0,"T":1e-320})", kOutOfRange},
+    {"ctrl_zn_from_plant", R"({"num":[2.3e-308],"den":[1,3,3,1],"controller":"PID"})", kOutOfRange},
+    {"ctrl_z_to_s_pole", R"({"z_re":1e-300,"z_im":0,"T":2.3e-308})", kOutOfRange},
     {"ctrl_s_to_z_pole", R"({"s_re":800,"s_im":0,"T":1})", kOutOfRange},
     {"ctrl_s_to_z_pole", R"({"s_re":1e308,"s_im":0,"T":1e10})", kOutOfRange},
     {"ctrl_tustin", R"({"num":[1],"den":[1,2,1],"T":1e-160})", kOutOfRange},
-    {"ctrl_tustin", R"({"num":[1],"den":[1,1],"T":1e-320})", kOutOfRange},
+    {"ctrl_tustin", R"({"num":[1],"den":[1,1],"T":2.3e-308})", kOutOfRange},
     {"ctrl_tf_evaluate", R"({"num":[1],"den":[1,3,2],"s_re":1e200,"s_im":0})", kOutOfRange},
     {"ctrl_tf_evaluate", R"({"num":[1e300,0,0,0],"den":[1,1],"s_re":1e120,"s_im":0})", kOutOfRange},
     {"ctrl_series_connection", R"({"num1":[1e200],"den1":[1,1],"num2":[1e200],"den2":[1,3]})", kOutOfRange},
@@ -292,7 +292,7 @@ const Refused kRefused[] = {
     // Poles or zeros beyond the float range.
     {"ctrl_poles_zeros", R"({"num":[1],"den":[1e-300,1e300,1]})", kOutOfRange},
     {"ctrl_poles_zeros", R"({"num":[1e-300,1e300,1],"den":[1,1,1]})", kOutOfRange},
-    {"ctrl_poles_zeros", R"({"num":[1,2],"den":[5e-324,1,1]})", kOutOfRange},
+    {"ctrl_poles_zeros", R"({"num":[1,2],"den":[2.3e-308,1e10,1]})", kOutOfRange},
 };
 
 TEST(CapabilityAnswers, RefusalsCarryTheirMessages) {

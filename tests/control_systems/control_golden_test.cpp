@@ -24,6 +24,7 @@
 #include "matrix/realisations.h"
 #include "matrix/riccati_continuous.h"
 #include "matrix/riccati_discrete.h"
+#include "matrix/rounded_entries.h"
 #include "matrix_test_support.h"
 #include "named_results.h"
 #include "numerics/hold_equivalent.h"
@@ -175,7 +176,7 @@ TEST(ControlGolden, MatrixExponential) {
 }
 
 // The exact solve of the Fractions of the float entries, as the Lyapunov and gramian procedures
-// pass them, the result rounded to floats.
+// pass them, the result shown as they show it.
 void compare_lyapunov(const char* file, LyapunovForm form) {
   const std::vector<GoldenCase> cases = read_golden(file);
   ASSERT_GE(cases.size(), 20u);
@@ -183,7 +184,7 @@ void compare_lyapunov(const char* file, LyapunovForm form) {
     rt::PyResult exact = exact_lyapunov_solution(to_fraction_matrix(c.fields[0]).value(),
                                                  to_fraction_matrix(c.fields[1]).value(), form);
     ASSERT_TRUE(exact.ok()) << c.name << ": " << shown(exact);
-    EXPECT_TRUE(agrees(to_float_nested(exact.value()), c.fields[2])) << c.name;
+    EXPECT_TRUE(agrees(rounded_entries(exact.value()), c.fields[2])) << c.name;
   }
 }
 
@@ -202,7 +203,8 @@ void compare_riccati(const char* file, Solver solve, const std::map<std::string,
   const std::vector<GoldenCase> cases = read_golden(file);
   ASSERT_GE(cases.size(), 20u);
   for (const GoldenCase& c : cases) {
-    rt::PyResult solution = riccati_pair(solve(c.fields[0], c.fields[1], c.fields[2], c.fields[3]));
+    rt::PyResult solution =
+        riccati_pair(solve(c.fields[0], c.fields[1], c.fields[2], c.fields[3], LoopPoles::NotShown));
     if (!solution.ok()) {
       ADD_FAILURE() << c.name << ": " << shown(solution);
       continue;
@@ -235,7 +237,7 @@ TEST(ControlGolden, AckermannGainInExactFractions) {
   for (const GoldenCase& c : cases) {
     rt::PyResult K = place_poles_ackermann(c.fields[0], c.fields[1], c.fields[2]);
     ASSERT_TRUE(K.ok()) << c.name << ": " << shown(K);
-    EXPECT_TRUE(agrees(to_float_nested(K.value()), c.fields[3])) << c.name;
+    EXPECT_TRUE(agrees(rounded_entries(K.value()), c.fields[3])) << c.name;
   }
 }
 

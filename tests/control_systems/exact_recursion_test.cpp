@@ -6,10 +6,14 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
+#include "framework/finite_values.h"
+#include "numerics/certified_work.h"
 #include "numerics/discrete_step.h"
 #include "numerics/shown_rationals.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace exact_recursion_test {
@@ -46,6 +50,38 @@ TEST(ShownRationals, TiesToEvenZeroRuleAndRangeEnds) {
   }
 }
 
+// The entries of an exact vector under the one range rule: an exact entry below half the least
+// subnormal, whose nearest double is 0.0, is 0.0 only beside an entry it is negligible against;
+// alone it is refused, as one beyond the doubles is.
+TEST(ShownRationals, EntriesBelowTheDoublesAreNegligibleOrRefused) {
+  const rt::Rational tiny = rt::Rational(1) / rt::Rational(mpz_class(1) << 1100);
+  const rt::Rational huge{mpz_class(1) << 1100};
+  struct Case {
+    std::vector<rt::Rational> entries;
+    std::optional<std::vector<double>> shown;
+  };
+  const std::vector<Case> cases = {
+      {{q("1"), tiny}, std::vector<double>{1.0, 0.0}},
+      {{q("-3/2"), -tiny, q("0")}, std::vector<double>{-1.5, 0.0, 0.0}},
+      {{tiny}, std::nullopt},
+      {{-tiny, tiny * 2}, std::nullopt},
+      {{rt::Rational(1) / rt::Rational(mpz_class(1) << 1060),
+        rt::Rational(1) / rt::Rational(mpz_class(1) << 1050)},
+       std::nullopt},
+      {{q("1"), huge}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const rt::Result<std::vector<double>> shown = shown_entries(c.entries);
+    if (!c.shown) {
+      ASSERT_FALSE(shown.ok()) << c.entries[0].get_str();
+      EXPECT_EQ(shown.error().message, kOutOfRangeMessage);
+      continue;
+    }
+    ASSERT_TRUE(shown.ok()) << c.entries[0].get_str();
+    EXPECT_EQ(shown.value(), *c.shown) << c.entries[0].get_str();
+  }
+}
+
 TEST(DiscreteStep, ExactOnTheNumbersGiven) {
   struct Case {
     std::vector<double> numz, denz;
@@ -75,6 +111,41 @@ TEST(DiscreteStep, ExactOnTheNumbersGiven) {
     ASSERT_TRUE(y);
     EXPECT_EQ(y.value(), c.y) << c.k;
   }
+}
+
+// A value beyond the doubles, or nonzero below the normal ones, is refused for its range before
+// the exact recursion is priced: with a request's work all but spent, the range still decides.
+TEST(DiscreteStep, OutOfRangeDecidedBeforeTheWork) {
+  struct Case {
+    std::vector<double> numz, denz;
+    long k;
+    double A, y;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const double least = std::numeric_limits<double>::denorm_min();
+  const Case cases[] = {
+      // 1 / (z - 5): (5^500 - 1) / 4, near 1e349; 1 / (z + 5): (1 - 5^500) / 6.
+      {{1}, {1, -5}, 500, 1.0, inf},
+      {{1}, {1, 5}, 500, 1.0, -inf},
+      // (z - 1) / (z - 0.2): y[k] = 0.2^k, near 3e-350 at k = 500, nonzero below the doubles.
+      {{1, -1}, {1, -0.2}, 500, 1.0, least},
+      // Coefficients spread over the doubles' exponents.
+      {{1.2345678901234567e-100, 3.3e100},
+       {1e-200, -3.123456789012345e-199, 1.1234567890123e-199, -7.77e-201},
+       500,
+       1.23456789012345e-5,
+       inf},
+  };
+  rt::WorkMeter& meter = rt::work_meter();
+  const rt::WorkMeter saved = meter;
+  const rt::RequestWork request;
+  meter.steps += kRequestWorkBudget - 1000;
+  for (const Case& c : cases) {
+    const rt::Result<double> y = shown_discrete_step(c.numz, c.denz, c.k, c.A);
+    ASSERT_TRUE(y) << c.k << ": " << y.error().message;
+    EXPECT_EQ(y.value(), c.y) << c.k;
+  }
+  meter = saved;
 }
 
 }  // namespace exact_recursion_test

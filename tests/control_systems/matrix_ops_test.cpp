@@ -55,25 +55,6 @@ TEST(ToFractionMatrix, LeavesItsArgumentUnchanged) {
   EXPECT_EQ(shown(m), "[[0.5, 1]]");
 }
 
-TEST(ToFloatNested, ConvertsEveryLeaf) {
-  const Unary cases[] = {
-      {"[[Q(1/2), 3], [True]]", "[[0.5, 3.0], [1.0]]"},
-      {"7", "7.0"},
-      {"[[[1]], 2]", "[[[1.0]], 2.0]"},
-      {"[C(1, 2)]", "Type(\"a number is required\")"},
-      {"[(1, 2)]", "Type(\"a number is required\")"},
-      {"['x']", "Value(\"could not convert string to float: 'x'\")"},
-  };
-  expect_each(to_float_nested, cases);
-}
-
-TEST(ToFloatNested, ListHoldingItselfEndsLikeTheRecursionLimit) {
-  rt::PyValue cyclic = lit("[1]");
-  cyclic.as_list().push_back(cyclic);
-  EXPECT_EQ(shown(to_float_nested(cyclic)), "Value(\"maximum recursion depth exceeded\")");
-  cyclic.as_list().clear();  // break the cycle so the list is freed
-}
-
 TEST(ScaledIdentity, OffDiagonalZerosTakeTheKindOfC) {
   const Binary cases[] = {
       {"2", "1.5", "[[1.5, 0.0], [0.0, 1.5]]"},

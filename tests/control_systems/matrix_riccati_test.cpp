@@ -159,14 +159,14 @@ TEST(SolveCareAndDare, StabilisingSolutionsOfHugeSize) {
 // Weights hundreds of orders of magnitude apart, whose solutions are ordinary doubles: the proof
 // needs about twice that span in bits beyond what operands of one scale need. The double
 // integrator's gain is [sqrt(q/r), sqrt(q/r + 2 sqrt(q/r))] and its P is r [[k1 k2, k1], [k1, k2]],
-// whose small entries are negligible beside the largest; the plant beside it was refused before,
-// its values from a 400-digit Hamiltonian solution.
+// each entry shown with its own digits however far below the largest; the plant beside it was
+// refused before, its values from a 400-digit Hamiltonian solution.
 TEST(SolveCare, WeightsFarApart) {
   const Case cases[] = {
       {"[[0.0, 1.0], [0.0, 0.0]]", "[0.0, 1.0]", "[[1e174, 0.0], [0.0, 1e174]]", "1.0",
-       "([[1e+174, 0.0], [0.0, 0.0]], [1e+87, 1e+87])"},
+       "([[1e+174, 1e+87], [1e+87, 1e+87]], [1e+87, 1e+87])"},
       {"[[0.0, 1.0], [0.0, 0.0]]", "[0.0, 1.0]", "[[1e90, 0.0], [0.0, 1e90]]", "1e-84",
-       "([[1e+90, 0.0], [0.0, 0.0]], [1e+87, 1e+87])"},
+       "([[1e+90, 1000.0], [1000.0, 1000.0]], [1e+87, 1e+87])"},
       {"[[0.35040000000000004, 8.75], [-919.0, 79.0]]", "[-2.3690621042495312, 6.18]",
        "[[141.336209, 104.20036], [104.20036, 88.35278399999999]]", "3.99685380989603e-198",
        "([[0.041537049923, 0.0159229532192], [0.0159229532192, 0.00610395874748]], "

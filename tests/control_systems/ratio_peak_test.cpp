@@ -53,6 +53,19 @@ TEST(PeakOfRatio, LargestValueAmongZeroAndTheStationaryPoints) {
        "(1.06904496765, 2.2360679775)"},
       {"coefficients whose squares leave the float range", exact({1e-200}), exact({1.0, 0.2, 1.0}),
        "(5.0251890763e-200, 0.989949493661)"},
+      // The values decide, not their shown digits: 1 + 5.6e-18 at 5.8e-5 rad/s beside 1 at w = 0.
+      {"a peak a hair above the value at w = 0", exact({1.0}), exact({1.0, 1.41421356, 1.0}),
+       "(1.0, 5.79315377869e-05)"},
+      // |G(j/w)| = |G(jw)| for s^2 / ((s^2 + s/8 + 4)(s^2 + s/32 + 1/4)): two peaks of one value,
+      // equal to every digit, and the lower frequency kept.
+      {"two equal peaks", exact({1.0, 0.0, 0.0}), exact({1.0, 0.15625, 4.25390625, 0.15625, 1.0}),
+       "(4.26875152712, 0.500554387962)"},
+      // s^4 / (P(s) P*(s)), P = (s^2 + s/8 + 4)(s^2 + 3s/8 + 10) and P* its reverse: four pairs of
+      // stationary points at w and 1/w, the highest pair at 0.49994 and 2.00022 rad/s.
+      {"two equal peaks of an eighth-order system", exact({1.0, 0.0, 0.0, 0.0, 0.0}),
+       exact(
+           {40.0, 22.75, 577.296875, 156.15234375, 1806.127197265625, 156.15234375, 577.296875, 22.75, 40.0}),
+       "(0.0180870737774, 0.499944320668)"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(peak_of_ratio(c.A, c.B)), c.expected) << c.what;
 }

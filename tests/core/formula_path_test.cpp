@@ -156,6 +156,9 @@ TEST(FormulaPath, RequestsItCannotSolve) {
        "d: 1e309 is beyond the floating-point range"},
       {"velocity", R"({"d": "-1e400 m", "t": "2 s"})", nullptr, "INVALID_INPUT",
        "d: -1e400 m is beyond the floating-point range"},
+      // And its twin below the normal doubles, which read as 0 m.
+      {"velocity", R"({"d": "1e-400 m", "t": "2 s"})", nullptr, "INVALID_INPUT",
+       "d: 1e-400 m is below the floating-point range"},
       {"velocity", R"({"d": "100 m", "t": "0 s"})", nullptr, "INVALID_INPUT",
        "Average velocity: travel time (t) must be greater than zero, but it was given as 0 s. Check this "
        "input."},

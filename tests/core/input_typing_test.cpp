@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/value_texts.h"
 #include "json/reader.h"
 
 namespace ob::core {
@@ -178,6 +179,36 @@ TEST(CoerceEdges, Refusals) {
   spec.max_length = 1;
   EXPECT_EQ(refusal(spec, InputValue::text("A B, B C")), "x: allows at most 1 entries, got 2");
   EXPECT_EQ(refusal(spec, raw("7")), "(no message)");
+}
+
+// A nonzero number written below the normal doubles reads as 0 or a subnormal, which holds none
+// of the 12 digits shown: every typed kind that reads decimals refuses it by name, as it refuses
+// one beyond the range, and a zero written with any exponent stays zero.
+TEST(CoerceInput, NumbersBelowTheNormalDoublesAreNamed) {
+  const struct {
+    const char* type;
+    InputValue value;
+    const char* message;  // nullptr: read
+  } cases[] = {
+      {"vector", InputValue::text("[1, 1e-400]"), "x: 1e-400 is below the floating-point range"},
+      {"vector", raw(R"(["1", "-2.5e-320"])"), "x: -2.5e-320 is below the floating-point range"},
+      {"vector", InputValue::text("1 4.9e-324"), "x: 4.9e-324 is below the floating-point range"},
+      {"vector", InputValue::text("[0, 0.0, -0, 0e-500, 2.2250738585072014e-308]"), nullptr},
+      {"matrix", InputValue::text("[[0, 1], [1e-400, 0]]"), "x: 1e-400 is below the floating-point range"},
+      {"matrix", InputValue::text("[0 1; -1e-310 0]"), "x: -1e-310 is below the floating-point range"},
+      {"matrix", raw(R"([["0", "1"], ["-0e-999", "0"]])"), nullptr},
+      {"edges", InputValue::text("A-B 1e-400"), "x: 1e-400 is below the floating-point range"},
+      {"edges", InputValue::text("A-B 0e-400"), nullptr},
+      {"integer", InputValue::text("1e-400"), "x: 1e-400 is below the floating-point range"},
+      {"integer", InputValue::text("0e-400"), nullptr},
+  };
+  for (const auto& c : cases) {
+    if (c.message == nullptr) {
+      EXPECT_TRUE(coerce_input(spec_of(c.type), c.value).ok()) << c.type << " " << input_plain_text(c.value);
+    } else {
+      EXPECT_EQ(refusal(spec_of(c.type), c.value), c.message) << input_plain_text(c.value);
+    }
+  }
 }
 
 TEST(CoerceInteger, ReadsWholeNumbers) {

@@ -1,6 +1,7 @@
 // The gate of the engine's entries: request texts above the size limit, lists above the longest
-// list an input accepts and numbers beyond the double range are refused before anything is
-// built, with a message that names the limit; messages quote at most a short prefix of a value.
+// list an input accepts, numbers beyond the double range and nonzero numbers below its normal
+// numbers are refused before anything is built, with a message that names the limit; messages
+// quote at most a short prefix of a value.
 
 #include "core/request_guard.h"
 
@@ -97,8 +98,9 @@ TEST(RequestGuard, WhatStaysWithinTheLimitsGoesOn) {
       // Twelve entries pass the gate; the input's own length limit answers.
       {R"({"key":"ctrl_poles_zeros","inputs":{"num":)" + list_of(12) + R"(,"den":[1,1]}})", "INVALID_INPUT",
        "num: allows at most 10 entries, got 12."},
-      {pade_request("1e-400"), "INVALID_INPUT",  // underflows to 0, as in Python
+      {pade_request("0e-400"), "INVALID_INPUT",  // zero as written, with any exponent
        "Pade approximation of a time delay: theta must be positive."},
+      {pade_request("2.2250738585072014e-308"), "SOLVED", ""},  // the least normal double
       {pade_request("1.7976931348623157e308"), "SOLVED", ""},
       {R"({"key":"ctrl_pade","inputs":{"theta":2,"n":1}, "note":")" + std::string(65000, 'x') + "\"}",
        "SOLVED", ""},
@@ -133,6 +135,67 @@ TEST(RequestGuard, NumbersWrittenAsTextBeyondTheRangeAreNamedAlike) {
     EXPECT_EQ(answer.find("outcome")->as_string(), "INVALID_INPUT") << c.request;
     EXPECT_EQ(answer.find("message")->as_string(), c.message) << c.request;
   }
+}
+
+// A nonzero number below the normal doubles reads as 0 (or a subnormal, which holds no 12 digits):
+// taken as 0 it made an unstable polynomial marginal, a tiny pole a pole at 0 and a small damping
+// none. It is refused by name as its twin beyond the range is, on every way in and every input
+// kind; 0 written with any exponent is still 0.
+TEST(RequestGuard, NumbersBelowTheNormalDoublesAreNamedAlike) {
+  const struct {
+    std::string request;
+    std::string message;  // INVALID_INPUT with this message
+  } cases[] = {
+      {R"({"key":"ctrl_pole_stability","inputs":{"den":"[1, 1, -1e-400]"}})",
+       "den: -1e-400 is below the floating-point range."},
+      {R"({"key":"ctrl_dc_gain","inputs":{"num":"[1]","den":"[1, 1e-400]"}})",
+       "den: 1e-400 is below the floating-point range."},
+      {R"({"key":"ctrl_mass_spring_damper","inputs":{"m":"1","c":"1e-400","k":"1"}})",
+       "c: 1e-400 is below the floating-point range"},
+      {pade_request(R"("1e-400")"), "theta: 1e-400 is below the floating-point range"},
+      {pade_request(R"("-2.5e-320")"), "theta: -2.5e-320 is below the floating-point range"},
+      {pade_request(R"(" 0.000001E-303 ")"), "theta: 0.000001E-303 is below the floating-point range"},
+      {pade_request(R"("10⁻⁴⁰⁰")"), "theta: 10\u207b\u2074\u2070\u2070 is below the floating-point range"},
+      {pade_request(R"("2.5×10⁻⁴⁰⁰")"),
+       "theta: 2.5\u00d710\u207b\u2074\u2070\u2070 is below the floating-point range"},
+      {pade_request(R"("1/1e308")"), "theta: 1/1e308 is below the floating-point range"},
+      {R"({"key":"ctrl_pade","inputs":{"theta":"1","n":"1e-400"}})",
+       "n: 1e-400 is below the floating-point range."},
+      // A damping below the normal doubles gave a resonant peak beyond them, and a time constant
+      // a bandwidth: no such value is read.
+      {R"({"key":"ctrl_resonant_peak","inputs":{"zeta":5e-324,"wn":1}})",
+       "zeta: 5e-324 is below the floating-point range"},
+      {R"({"key":"ctrl_first_order_specs","inputs":{"K":1,"tau":"5e-324"}})",
+       "tau: 5e-324 is below the floating-point range"},
+      // JSON numbers, refused at the gate while the request is read.
+      {pade_request("1e-400"), "theta: 1e-400 is below the floating-point range"},
+      {pade_request("-4.9e-324"), "theta: -4.9e-324 is below the floating-point range"},
+      {R"({"key":"ctrl_dc_gain","inputs":{"num":[1],"den":[1, 1e-400]}})",
+       "den: 1e-400 is below the floating-point range"},
+      {R"({"key":"ctrl_lqr","inputs":{"A":[[0,1],[0,1e-320]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1}})",
+       "A: 1e-320 is below the floating-point range"},
+      // Matrices written as texts, a number with its unit.
+      {R"({"key":"ctrl_lqr","inputs":{"A":"[[0,1],[0,1e-400]]","B":"[0,1]","Q":"[[1,0],[0,1]]","R":"1"}})",
+       "A: 1e-400 is below the floating-point range."},
+      {R"({"key":"ctrl_lqr","inputs":{"A":"[0 1; 0 1]","B":"[0,1]","Q":"[1 0; 0 -1e-400]","R":"1"}})",
+       "Q: -1e-400 is below the floating-point range."},
+      {R"({"key":"ctrl_pade","inputs":{"theta":"1e-400 s","n":1}})",
+       "theta: 1e-400 s is below the floating-point range"},
+  };
+  for (const auto& c : cases) {
+    const json::Value answer = answer_of(c.request);
+    EXPECT_EQ(answer.find("outcome")->as_string(), "INVALID_INPUT") << c.request;
+    EXPECT_EQ(answer.find("message")->as_string(), json::read("\"" + c.message + "\"")->as_string())
+        << c.request;
+  }
+  // The question reader passes the number on as written, and the same words answer.
+  const json::Value asked = ask::ask_question(built_in_pack(), "pade approximation theta = 1e-400, n = 2");
+  EXPECT_EQ(asked.find("message")->as_string(), "theta: 1e-400 is below the floating-point range");
+  // Zero written any way stays zero: the body's own refusal of a zero theta answers.
+  for (const char* zero : {R"("0")", R"("0.0")", R"("-0")", R"("0e-500")", "0e-500", "-0.0"})
+    EXPECT_EQ(answer_of(pade_request(zero)).find("message")->as_string(),
+              "Pade approximation of a time delay: theta must be positive.")
+        << zero;
 }
 
 TEST(RequestGuard, PlainTextRequestsAreCheckedForTheirSizeOnly) {

@@ -251,6 +251,27 @@ TEST_F(KeyboardPage, ADropDownTakesTheKeysOfADesktopForm) {
   EXPECT_EQ(controller, "P");
 }
 
+// Enter in a box computes, and the box gives up the typing focus as a one-line box does, but the
+// card's place stays with it: Tab goes on to the next box, not back to the first, until a click
+// takes the place away.
+TEST_F(KeyboardPage, EnterInABoxComputesAndTabGoesOnFromIt) {
+  open("ctrl_lqr");
+  press(HeadlessGui::kTabKey);
+  type("2");
+  press(HeadlessGui::kEnterKey);
+  EXPECT_EQ(field("A").value, "2");
+  EXPECT_EQ(workers.bodies.size(), 1u);
+  EXPECT_FALSE(ImGui::IsAnyItemActive());
+  press(HeadlessGui::kTabKey);
+  type("7");
+  EXPECT_EQ(field("A").value, "2");
+  EXPECT_EQ(field("B").value, "7");
+  press(HeadlessGui::kEnterKey);
+  EXPECT_TRUE(page().card_focus.entered_box);
+  gui.click_on_nothing(*app);
+  EXPECT_FALSE(page().card_focus.entered_box);
+}
+
 // An optional drop-down lists its default first: the letters and arrows reach it as an entry.
 TEST_F(KeyboardPage, AnOptionalDropDownStepsThroughItsDefault) {
   open("ctrl_feedback_connection");

@@ -16,6 +16,7 @@
 #include "bridge/model_table.h"
 #include "core/pack.h"
 #include "selftest/formula_check.h"
+#include "selftest/left_out_figures.h"
 #include "selftest/question_check.h"
 #include "selftest/selftest_report.h"
 #include "selftest/selftest_run.h"
@@ -190,6 +191,36 @@ TEST(SelftestRun, FiguresWithoutAPictureFail) {
             std::string::npos);
   EXPECT_NE(summary_of(result.out).find(" figures=4 (capabilities with figures 2) figures_not_drawn=1 "),
             std::string::npos);
+}
+
+// A figure left out for time was not checked: it is named, but the run does not fail for the
+// machine's load.
+TEST(SelftestRun, FiguresLeftOutForTimeAreNamedWithoutFailing) {
+  RunOutput result = run(index_of({"ctrl_a", "ctrl_b"}), [](const ModelEntry&, const std::string& key) {
+    CapabilityVisit visit = solved_visit();
+    visit.figures = {{key + "-live-1", true}};
+    if (key == "ctrl_b") visit.figures_left_out = {"Gain as tau varies"};
+    return visit;
+  });
+  EXPECT_EQ(result.code, 0);
+  EXPECT_NE(result.out.find("\n  figure left out for time: control_systems/ctrl_b: Gain as tau varies\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(summary_of(result.out).find(" figures_not_drawn=0 "), std::string::npos);
+}
+
+TEST(LeftOutFigures, ReadFromTheCaptionsSentences) {
+  EXPECT_EQ(figures_left_out_in("Gain as K varies. Marked: your K = 2 gives g = 4."),
+            std::vector<std::string>{});
+  EXPECT_EQ(
+      figures_left_out_in("y as t varies. The figure \"Output as tau varies\" is left out: the figures' time "
+                          "ran out before it could be computed. The figure \"Output as K varies\" is left "
+                          "out: the figures' time ran out before it could be computed."),
+      (std::vector<std::string>{"Output as tau varies", "Output as K varies"}));
+  EXPECT_EQ(
+      figures_left_out_in("y as t varies. The figures' time ran out before every input could be tried for a "
+                          "sweep."),
+      std::vector<std::string>{"sweeps of inputs not tried"});
 }
 
 TEST(SelftestRun, AFormulaFailureFailsTheRun) {

@@ -33,15 +33,38 @@ double AxisRead::pixel(double value) const {
   return ((log ? std::log10(value) : value) - a) / b;
 }
 
-AxisRead axis_from(const std::string& svg, bool x_axis) {
+namespace {
+
+// The value the y title names as the one the labels count from: " \u2212 v" names v, " + v" names -v;
+// 0 for a title that names none.
+double y_labels_origin(const std::string& svg) {
+  std::smatch found;
+  if (!std::regex_search(
+          svg, found,
+          std::regex("rotate\\(-90\\)\" text-anchor=\"middle\">[^<]* (\u2212|\\+) ([^ <]+)</text>")))
+    return 0;
+  return (found[1] == "+" ? -1 : 1) * std::stod(found[2]);
+}
+
+}  // namespace
+
+std::vector<LabelledTick> labelled_ticks(const std::string& svg, bool x_axis) {
   const std::regex tick(
       x_axis
           ? R"re(<line class="obp-g" x1="([0-9.]+)" y1="44" x2="[0-9.]+" y2="278"/><text class="obp-t" x="[0-9.]+" y="298" text-anchor="middle">([^<]*)</text>)re"
           : R"re(<line class="obp-g" x1="96" y1="([0-9.]+)" x2="504" y2="[0-9.]+"/><text class="obp-t" x="90" y="[0-9.]+" text-anchor="end">([^<]*)</text>)re");
-  std::vector<std::pair<double, double>> ticks;  // (pixel, value)
+  std::vector<LabelledTick> ticks;
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tick); it != std::sregex_iterator(); ++it) {
-    ticks.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+    const std::string label = (*it)[2];
+    const double origin = label.starts_with('+') && !x_axis ? y_labels_origin(svg) : 0;
+    ticks.push_back({std::stod((*it)[1]), label, origin + std::stod(label)});
   }
+  return ticks;
+}
+
+AxisRead axis_from(const std::string& svg, bool x_axis) {
+  std::vector<std::pair<double, double>> ticks;  // (pixel, value)
+  for (const LabelledTick& t : labelled_ticks(svg, x_axis)) ticks.emplace_back(t.pixel, t.value);
   EXPECT_GE(ticks.size(), 2u) << svg;
   if (ticks.size() < 2) return {};
   // Three ticks a constant ratio apart but not a constant step: a logarithmic axis.
@@ -94,14 +117,15 @@ double farthest_chord_middle(const std::string& svg, const std::function<double(
       const Pixel a{run[k].x, row(run[k].y)};
       const Pixel b{run[k + 1].x, row(run[k + 1].y)};
       // The curve's points within the SVG's rounding (a tenth of a pixel) of the chord's middle,
-      // the nearest of them to the chord as drawn: a chord narrower than a pixel may rise steeply
-      // past a peak narrower still.
+      // and as much again for the axis read from its rounded ticks, the nearest of them to the
+      // chord as drawn: a chord narrower than a pixel may rise steeply past a peak narrower still,
+      // or cross the plot where its value runs through many plot heights within that rounding.
       // The curve runs between the points it is evaluated at: one that crosses the band of the
       // plot within a step of them meets a steep chord there.
       double nearest = INFINITY;
       std::optional<Pixel> before;
       for (int step = -kRoundingSteps; step <= kRoundingSteps; ++step) {
-        const double px = (a.x + b.x) / 2 + 0.05 * step / kRoundingSteps;
+        const double px = (a.x + b.x) / 2 + 0.1 * step / kRoundingSteps;
         const double curve = y.pixel(f(x.value(px)));
         if (std::isnan(curve)) {
           before.reset();

@@ -16,6 +16,16 @@ struct Pixel {
 // The drawn line of the first series: one run of pixels per pen stroke ("M" starts a run).
 std::vector<std::vector<Pixel>> line_runs(const std::string& svg);
 
+// A grid line of an axis that carries a label: its pixel, its label and the value the label
+// names. Labels that count from the first tick ("+0", "+0.005") name the first tick's value, which
+// the y title ends with (" \u2212 123456.785"), plus their own.
+struct LabelledTick {
+  double pixel = 0;
+  std::string label;
+  double value = 0;
+};
+std::vector<LabelledTick> labelled_ticks(const std::string& svg, bool x_axis);
+
 // An axis read from its labelled grid lines, linear or logarithmic.
 struct AxisRead {
   double a = 0;

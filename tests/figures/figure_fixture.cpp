@@ -189,4 +189,11 @@ std::vector<std::string> bar_classes(std::string_view svg) {
   return classes;
 }
 
+const FigureRecord* titled(const FigureList& figures, std::string_view part) {
+  for (const FigureRecord& figure : figures) {
+    if (figure.title.find(part) != std::string::npos) return &figure;
+  }
+  return nullptr;
+}
+
 }  // namespace ob::figures::test

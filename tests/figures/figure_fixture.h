@@ -36,6 +36,8 @@ core::ProcedureOutcome done(std::vector<std::pair<std::string, json::Value>> ite
 // The engine's solve of the request, then the figure entry on the same thread.
 std::string solve_then_figures(std::string_view request);
 FigureList parsed_figures(std::string_view figures_json);
+// The first figure whose title holds `part`, or null.
+const FigureRecord* titled(const FigureList& figures, std::string_view part);
 // The solve, then the figure entry with the call count set back to 0: the calls are the figures' own.
 FigureList figures_after_solve(std::string_view request);
 

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "core/solve_json.h"
+#include "drawn_line.h"
 #include "figure_fixture.h"
 #include "figure_requests.h"
 #include "figures/document/figure_label.h"
@@ -288,6 +289,46 @@ TEST(FigureNumbers, AMarkedPointReadsTheSameInItsLabelAndCaption) {
   EXPECT_GT(marked, 50u);
 }
 
+// The unit of a number text's last digit: "-53.824" gives 0.001, "460" 1, "1.5e22" 1e21.
+double last_digit_unit(const std::string& text) {
+  const std::size_t e = text.find('e');
+  const std::string mantissa = text.substr(0, e);
+  const std::size_t point = mantissa.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  const int exponent = e == std::string::npos ? 0 : std::stoi(text.substr(e + 1));
+  return std::pow(10.0, exponent - decimals);
+}
+
+// Every tick label names its own tick's value: read off the axes by their labels, a marked point
+// stands where its label's numbers put it, to within half a unit of the last digit they write and
+// half a pixel. A label that rounds its tick to another tick's place moves every reading: on ticks
+// -53.835, -53.83, -53.825 labelled "-53.84", "-53.83", "-53.82" the mark K = -53.824 stood 56
+// pixels from where the labels put it.
+TEST(FigureNumbers, AMarkStandsWhereTheTickLabelsPlaceIt) {
+  const std::regex mark(
+      R"re(<circle class="obp-m" cx="([0-9.]+)" cy="([0-9.]+)" r="6"/><text class="obp-mt"[^>]*>[^<]*? = ([-+.e0-9]+)(?: at [^<]*? = ([-+.e0-9]+))?</text>)re");
+  std::size_t read = 0;
+  for (const FigureRecord& figure : all_figures()) {
+    std::smatch found;
+    if (!std::regex_search(figure.svg, found, mark)) continue;
+    const double cx = std::stod(found[1]);
+    const double cy = std::stod(found[2]);
+    const std::pair<bool, std::string> readings[] = {{false, found[3]}, {true, found[4]}};
+    for (const auto& [x_axis, text] : readings) {
+      if (text.empty() || test::labelled_ticks(figure.svg, x_axis).size() < 2) continue;
+      const test::AxisRead axis = test::axis_from(figure.svg, x_axis);
+      const double value = std::stod(text);
+      const double drawn = axis.pixel(value);
+      const double rounding = std::fabs(axis.pixel(value + last_digit_unit(text) / 2) - drawn);
+      EXPECT_LE(std::fabs(drawn - (x_axis ? cx : cy)), rounding + 0.5)
+          << figure.slug << ": " << (x_axis ? "x" : "y") << " = " << text << "\n"
+          << found[0];
+      ++read;
+    }
+  }
+  EXPECT_GT(read, 100u);
+}
+
 // The y values of a path's points, in pixels.
 std::vector<double> path_rows(const std::string& d) {
   std::vector<double> rows;
@@ -315,7 +356,7 @@ TEST(FigureNumbers, SweepsFollowAnOutputThatMoves) {
         "ctrl-c2d-zoh-live-1", "ctrl-tustin-prewarp-live-1"}) {
     const FigureRecord* figure = figure_of(slug);
     ASSERT_NE(figure, nullptr) << slug;
-    EXPECT_NE(figure->title.find("(leading coefficient 1), entry 2 as"), std::string::npos) << figure->title;
+    EXPECT_TRUE(figure->title.starts_with("Entry 2 of the denominator in z as")) << figure->title;
     EXPECT_EQ(figure->caption.find("denz[1]"), std::string::npos) << figure->caption;
   }
 }

@@ -174,32 +174,38 @@ TEST_F(LightlyDamped, BodeMagnitudesFollowTheirCurves) {
 
 // Where a sample lands on a pole it is refused; beside it the value is followed into the gap, and
 // the branches leave the plot rather than stop at finite heights that scale the axis. The caption
-// names the pole once, by the digits the samples around it decide.
+// names the pole once, by the digits the samples around it decide: one a sample lies on (refused
+// there, or the user's own on the other formula) as a place the line grows towards, any other as
+// lying between two samples.
 TEST_F(LightlyDamped, BranchesBesideARefusedPoleLeaveThePlot) {
   struct Case {
     std::string request;
     std::string title_part;
     std::function<double(double)> f;
-    std::string place;
+    std::string said;
   };
   const Case cases[] = {
       {figure_request("ctrl_bode_point", {{"num", "1"}, {"den", "1, 0, 4"}, {"w", "3.2"}}),
-       "angular frequency", [](double w) { return 1 / std::fabs(4 - w * w); }, "(w = 2)."},
+       "angular frequency", [](double w) { return 1 / std::fabs(4 - w * w); },
+       "The line of magnitude grows without bound towards w = 2."},
       {figure_request("ctrl_pole_stability", {{"den", "1, 0, 1"}}), "entry 1",
-       [](double a) { return a < 0 ? 1 / std::sqrt(-a) : 0.0; }, "(den[1] = 0)."},
-      // K = [k1, k2] goes to infinity where [B, A B] is singular: B[1] = -1 (the sweep's end,
-      // refused) and B[1] = -0.5 (between samples).
+       [](double a) { return a < 0 ? 1 / std::sqrt(-a) : 0.0; },
+       "The line of max_real_part grows without bound towards den[1] = 0."},
+      // K = [k1, k2] goes to infinity where [B, A B] is singular: B[1] = -1 (the sweep's end) and
+      // B[1] = -0.5, both refused samples.
       {figure_request("ctrl_ackermann", {{"A", "0 1; -2 -3"}, {"B", "0, 1"}, {"alpha", "1, 4, 8"}}),
-       "entry 1", [](double b) { return 2 * (b + 3) / (2 * b * b + 3 * b + 1); }, "(B[1] = -1, -0.5)."},
+       "entry 1", [](double b) { return 2 * (b + 3) / (2 * b * b + 3 * b + 1); },
+       "The line of K[1] grows without bound towards B[1] = -1 and -0.5."},
       // gain = 1 / den[1] about a user's den[1] = 0, where the leading coefficient vanishes and
       // the user's own gain is 1: both branches leave the plot, the user's point stands alone.
       {figure_request("ctrl_poles_zeros", {{"num", "1"}, {"den", "0, 1, 3, 2"}}), "entry 1",
-       [](double x) { return 1 / x; }, "(den[1] = 0)."},
+       [](double x) { return 1 / x; }, "The line of gain grows without bound towards den[1] = 0."},
       // The capability refuses a band around each pole: the value beside it is followed to the
       // band's edge, far beyond the plot.
       {figure_request("ctrl_tf_evaluate",
                       {{"num", "1"}, {"den", "1, 3, 2"}, {"s_re", "-1.6"}, {"s_im", "0"}}),
-       "real part", [](double x) { return 1 / std::fabs((x + 1) * (x + 2)); }, "(s_re = -2, -1)."},
+       "real part", [](double x) { return 1 / std::fabs((x + 1) * (x + 2)); },
+       "The line of magnitude breaks where it grows without bound between two samples (s_re = -2 and -1)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
@@ -209,8 +215,7 @@ TEST_F(LightlyDamped, BranchesBesideARefusedPoleLeaveThePlot) {
       if (figure.title.find(c.title_part) != std::string::npos) found = &figure;
     }
     ASSERT_NE(found, nullptr);
-    EXPECT_NE(found->caption.find("grows without bound between two samples " + c.place), std::string::npos)
-        << found->caption;
+    EXPECT_NE(found->caption.find(c.said), std::string::npos) << found->caption;
     bool leaves = false;
     for (const auto& run : test::line_runs(found->svg)) {
       for (const test::Pixel& p : {run.front(), run.back()}) leaves = leaves || p.y < kPlotTop;

@@ -10,8 +10,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +33,7 @@
 namespace ob::figures::marked_region_test {
 
 using ob::test::figure_request;
+using test::titled;
 
 std::uint64_t still_clock() {
   return 9'000'000;
@@ -39,20 +42,6 @@ std::uint64_t still_clock() {
 FigureList figures_of(const std::string& request) {
   core::engine_solve_json(control::model(), request);
   return test::parsed_figures(figure_entry(control::model, request));
-}
-
-const FigureRecord* titled(const FigureList& figures, const std::string& part) {
-  for (const FigureRecord& figure : figures) {
-    if (figure.title.find(part) != std::string::npos) return &figure;
-  }
-  return nullptr;
-}
-
-// y(k) of numz[0] / (a0 z^2 + a1 z + a2) for a unit step from sample 0, at rest before it.
-double discrete_step(double b0, const std::vector<double>& a, int k) {
-  std::vector<double> y{0, 0};
-  for (int n = 0; n + 2 <= k; ++n) y.push_back((b0 - a[1] * y[n + 1] - a[2] * y[n]) / a[0]);
-  return y[static_cast<std::size_t>(k)];
 }
 
 // The pixel row of the marked point.
@@ -93,7 +82,7 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
                       {{"numz", "0.2"}, {"denz", "1, -1.2, 0.9"}, {"k", "40"}, {"A", "1"}}),
        "entry 1", "denz[1]",
        [](double a0) {
-         return discrete_step(0.2, {a0, -1.2, 0.9}, 40);
+         return test::discrete_step(0.2, {a0, -1.2, 0.9}, 40);
        },
        1, 1.75},
   };
@@ -115,13 +104,82 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
     EXPECT_GE(bottom - top, kPlotHeight / 4) << figure->caption;
     EXPECT_LE(test::farthest_chord_middle(figure->svg, c.f), 2.0) << figure->caption;
     std::smatch said;
-    const std::regex leaves(" leaves the plot where " +
+    const std::regex leaves(" leaves the plot (?:twice |[0-9]+ times )?where " +
                             std::regex_replace(c.entry, std::regex(R"([\[\]])"), R"(\$&)") +
                             R"( runs from \S+ to \S+, reaching (\S+) at \S+ = (\S+)\.)");
     ASSERT_TRUE(std::regex_search(figure->caption, said, leaves)) << figure->caption;
     const double reached = std::stod(said[1]);
     EXPECT_NEAR(reached, c.f(std::stod(said[2])), 1e-3 * std::fabs(reached)) << figure->caption;
     EXPECT_TRUE(reached < y.value(kPlotBottom) || reached > y.value(kPlotTop)) << figure->caption;
+  }
+}
+
+std::uint64_t sparse_now = 0;
+std::uint64_t sparse_clock() {
+  return sparse_now += 1500;  // every reading 1.5 ms later: the sweep keeps a few dozen samples
+}
+
+// Step responses at a late sample of discrete systems whose poles lie just inside the unit circle,
+// swept over the leading coefficient: a step off the user's value moves a pole outside, and the
+// output grows beyond 1e19 within a sample's spacing on both sides (on the right it falls back
+// only towards the sweep's end). Whatever the flanks do, and however few samples the figures'
+// time leaves, the value axis shows the user's own value against zero over at least a quarter of
+// the plot, with the mark where the closed form puts it, and the caption names the places beyond
+// the plot on both sides of it (stretches, places, or a break where the line grows without
+// bound), never a run from a place to itself.
+TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
+  struct Case {
+    std::string numz;
+    std::string denz;
+    std::string k;
+    std::string a;  // the step's height
+  };
+  const Case cases[] = {
+      {"4.04906e-07", "1.0, -2.98064, 2.96128, -0.980641", "449", "49"},
+      // (z - 0.97)^6
+      {"-5.347e-5", "1, -5.82, 14.1135, -18.25346, 13.27939215, -5.1524041542, 0.8329720049", "300", "1"},
+  };
+  for (const Case& c : cases) {
+    const std::string request =
+        figure_request("ctrl_discrete_step", {{"numz", c.numz}, {"denz", c.denz}, {"k", c.k}, {"A", c.a}});
+    std::vector<double> denz;
+    std::stringstream entries(c.denz);
+    for (std::string entry; std::getline(entries, entry, ',');) denz.push_back(std::stod(entry));
+    const double user = std::stod(c.a) * test::discrete_step(std::stod(c.numz), denz, std::stoi(c.k));
+    for (const bool sparse : {false, true}) {
+      SCOPED_TRACE(request + (sparse ? ", few samples" : ""));
+      sparse_now = 0;
+      const std::optional<ScopedFigureClock> busy =
+          sparse ? std::optional<ScopedFigureClock>(std::in_place, sparse_clock) : std::nullopt;
+      const FigureList figures = figures_of(request);
+      const FigureRecord* figure = titled(figures, "entry 1 of the denominator in z varies");
+      ASSERT_NE(figure, nullptr);
+      const test::AxisRead y = test::axis_from(figure->svg, false);
+      EXPECT_GE(std::fabs(y.pixel(user) - y.pixel(0)), kPlotHeight / 4) << figure->caption;
+      EXPECT_NEAR(mark_row(figure->svg), y.pixel(user), 0.5) << figure->caption;
+      std::smatch leaves;
+      ASSERT_TRUE(std::regex_search(figure->caption, leaves,
+                                    std::regex(R"( leaves the plot where (.*?), reaching )")))
+          << figure->caption;
+      const std::string places = leaves[1];
+      bool left = false;
+      bool right = false;
+      const std::regex place(R"(denz\[1\] (?:runs from (\S+) to (\S+)|is (\S+)))");
+      for (auto it = std::sregex_iterator(places.begin(), places.end(), place); it != std::sregex_iterator();
+           ++it) {
+        const std::string from = (*it)[1].matched ? (*it)[1] : (*it)[3];
+        const std::string to = (*it)[2].matched ? (*it)[2] : (*it)[3];
+        EXPECT_TRUE(!(*it)[1].matched || from != to) << "a run from a place to itself: " << figure->caption;
+        left = left || std::stod(to) < 1;
+        right = right || std::stod(from) > 1;
+      }
+      std::smatch pole;
+      if (std::regex_search(
+              figure->caption, pole,
+              std::regex(R"(grows without bound (?:between two samples \(|towards )denz\[1\] = (\S+))")))
+        left = left || std::stod(pole[1]) < 1;
+      EXPECT_TRUE(left && right) << figure->caption;
+    }
   }
 }
 
@@ -204,10 +262,10 @@ double pade_entry(int n, int entry, double theta) {
   return c(power) / c(n) * std::pow(theta, power - n);
 }
 
-// The entry k (counted from 1) that a sweep's title names: "... entry k ...".
+// The entry k (counted from 1) that a sweep's title names first: "Entry k of the ... as ...".
 int entry_of(const std::string& title) {
   std::smatch found;
-  return std::regex_search(title, found, std::regex("entry ([0-9]+)")) ? std::stoi(found[1]) : 0;
+  return std::regex_search(title, found, std::regex("[Ee]ntry ([0-9]+)")) ? std::stoi(found[1]) : 0;
 }
 
 // Sweeps of smooth curves over decades of their value: the zero-order hold's pole -exp(-p T / a)
@@ -223,7 +281,7 @@ TEST_F(MarkedRegion, ChordsMeetTheirCurvesOrTheCaptionSaysWhy) {
   const double T = 2.3e-5;
   const Case cases[] = {
       {figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 400000"}, {"T", "2.3e-5"}}),
-       "entry 1 varies", [p, T](double a) { return -std::exp(-p / a * T); }},
+       "as entry 1 of the", [p, T](double a) { return -std::exp(-p / a * T); }},
       {figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 400000"}, {"T", "2.3e-5"}}),
        "sampling period", [p](double x) { return -std::exp(-p * x); }},
   };
@@ -256,7 +314,7 @@ TEST_F(MarkedRegion, ASmallSamplingTimeStillDrawsItsSweeps) {
   const FigureList figures =
       figures_of(figure_request("ctrl_c2d_zoh", {{"num", "1"}, {"den", "1, 1"}, {"T", "1e-3"}}));
   const std::pair<std::string, std::function<double(double)>> sweeps[] = {
-      {"entry 1 varies", [](double a) { return -std::exp(-1e-3 / a); }},
+      {"as entry 1 of the", [](double a) { return -std::exp(-1e-3 / a); }},
       {"sampling period", [](double x) { return -std::exp(-x); }},
   };
   for (const auto& [title_part, f] : sweeps) {
@@ -296,7 +354,7 @@ TEST_F(MarkedRegion, PlacesACaptionNamesAreToldApart) {
 TEST_F(MarkedRegion, TheLastDigitsFlickerIsNoCurve) {
   const FigureList figures = figures_of(figure_request(
       "ctrl_pid_closed_loop", {{"num", "1"}, {"den", "1, 0.002, 1"}, {"Kp", "1e-3"}, {"Ki", "1e-6"}}));
-  const FigureRecord* figure = titled(figures, "entry 1 varies");
+  const FigureRecord* figure = titled(figures, "as entry 1 of the");
   ASSERT_NE(figure, nullptr);
   const test::AxisRead y = test::axis_from(figure->svg, false);
   EXPECT_GT(y.value(kPlotTop), 1.0) << figure->caption;
@@ -310,7 +368,7 @@ TEST_F(MarkedRegion, TheLastDigitsFlickerIsNoCurve) {
 TEST_F(MarkedRegion, ALastDigitStepIsNoJump) {
   const FigureList figures = figures_of(figure_request(
       "ctrl_pid_closed_loop", {{"num", "10000"}, {"den", "1, 1"}, {"Kp", "3e+06"}, {"Ki", "2e+06"}}));
-  const FigureRecord* figure = titled(figures, "denominator, entry 1 varies");
+  const FigureRecord* figure = titled(figures, "entry 1 of the plant denominator varies");
   ASSERT_NE(figure, nullptr);
   ASSERT_NE(figure->caption.find("den[1] runs from"), std::string::npos) << figure->caption;
   const test::AxisRead x = test::axis_from(figure->svg, true);
@@ -328,7 +386,7 @@ TEST_F(MarkedRegion, ALastDigitStepIsNoJump) {
 TEST_F(MarkedRegion, AZeroEntryIsSweptOnItsInputsScale) {
   const FigureList figures =
       figures_of(figure_request("ctrl_ss_eigenvalues", {{"A", "0 0.001; -0.002 -0.003"}}));
-  const FigureRecord* sweep = titled(figures, "row 1 column 1 varies");
+  const FigureRecord* sweep = titled(figures, "as row 1 column 1 of the");
   ASSERT_NE(sweep, nullptr);
   EXPECT_NE(sweep->caption.find("runs from -0.003 to 0.003,"), std::string::npos) << sweep->caption;
   std::smatch band;
@@ -346,7 +404,7 @@ TEST_F(MarkedRegion, AZeroEntryIsSweptOnItsInputsScale) {
 TEST_F(MarkedRegion, ABandsOnlySweepMarksTheUsersValue) {
   const FigureList figures =
       figures_of(figure_request("ctrl_discrete_lyapunov", {{"A", "0.0005 0; 0 0.0005"}, {"Q", "3 0; 0 3"}}));
-  const FigureRecord* sweep = titled(figures, "row 1 column 1 varies");
+  const FigureRecord* sweep = titled(figures, "as row 1 column 1 of the");
   ASSERT_NE(sweep, nullptr);
   ASSERT_EQ(sweep->svg.find("<path class=\"obp-c"), std::string::npos) << "not a sweep of the bands alone";
   EXPECT_NE(sweep->svg.find(">your Q[1,1] = 3</text>"), std::string::npos) << sweep->caption;
@@ -462,6 +520,53 @@ TEST_F(MarkedRegion, ASweepLeftOutForTimeIsNamed) {
     left_out += named;
   }
   EXPECT_GT(left_out, 0u);
+}
+
+std::uint64_t paced_now = 0;
+std::uint64_t pace = 0;
+std::uint64_t paced_clock() {
+  return paced_now += pace;
+}
+
+// However busy the machine, at whatever moment the window closes (while the candidates are tried,
+// between two sweeps, or before the first), every sweep an idle machine draws is drawn, named as
+// left out, or stands among the inputs the figures say they could not try: a later sweep whose
+// samples the window, not the count, made too few is no longer dropped in silence, nor is a
+// first sweep, nor a candidate the window kept from its probe.
+TEST_F(MarkedRegion, EveryPaceAccountsForTheSweepsOfAnIdleMachine) {
+  const std::string requests[] = {
+      figure_request("ctrl_h2_norm", {{"num", "[1]"}, {"den", "[1, 1]"}}),
+      figure_request("ctrl_h2_norm", {{"num", "[1, 2]"}, {"den", "[1, 3, 2]"}}),
+      figure_request("ctrl_ackermann", {{"A", "0, 1; 0, 0"}, {"B", "[0, 1]"}, {"alpha", "[1, 4, 4]"}}),
+  };
+  for (const std::string& request : requests) {
+    std::vector<std::string> sweeps;
+    for (const FigureRecord& figure : figures_of(request)) {
+      if (figure.title.ends_with(" varies")) sweeps.push_back(figure.title);
+    }
+    ASSERT_FALSE(sweeps.empty()) << request;
+    // Readings from a tenth of a millisecond apart, where the window holds every sample, to 20 ms
+    // apart, where it holds none.
+    for (std::uint64_t step = 100; step <= 20'000; step += step / 10) {
+      SCOPED_TRACE(request + " at " + std::to_string(step) + " us a reading");
+      paced_now = 0;
+      pace = step;
+      const ScopedFigureClock busy(paced_clock);
+      const FigureList loaded = figures_of(request);
+      for (const std::string& title : sweeps) {
+        bool told = false;
+        for (const FigureRecord& figure : loaded) {
+          told = told || figure.title == title ||
+                 figure.caption.find("The figure \"" + title + "\" is left out: the figures' time ran out") !=
+                     std::string::npos ||
+                 figure.caption.find(
+                     "The figures' time ran out before every input could be tried for a sweep.") !=
+                     std::string::npos;
+        }
+        EXPECT_TRUE(told) << title;
+      }
+    }
+  }
 }
 
 }  // namespace ob::figures::marked_region_test

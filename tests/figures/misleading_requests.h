@@ -3,7 +3,8 @@
 // step between samples, integer counts joined by slopes, one category in two colours and
 // vector labels printed over each other, and three spellings of an exponent in one figure
 // ("1e+300", "2e301", "6.592e+300"), a turned "Z" that read as "N", a marked "q0 = 50002" that its
-// caption wrote "5e4". The figure tests draw them beside the worked examples and the hardest inputs.
+// caption wrote "5e4", tick labels "-53.84" and "-53.82" on ticks -53.835 and -53.825. The figure tests draw
+// them beside the worked examples and the hardest inputs.
 #pragma once
 
 #include <string>
@@ -47,6 +48,7 @@ inline std::vector<std::string> misleading_requests() {
       figure_request("ctrl_parallel_connection",
                      {{"num1", "0.5, 2, 3"}, {"den1", "1, 10, 30"}, {"num2", "1, 1"}, {"den2", "1, 20"}}),
       figure_request("ctrl_discrete_pid", {{"Kp", "2"}, {"Ki", "1"}, {"Kd", "0.5"}, {"T", "1e-5"}}),
+      figure_request("ctrl_scalar_lqr", {{"a", "26.91"}, {"b", "-1"}, {"q", "102"}, {"r", "460"}}),
   };
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <regex>
 #include <tuple>
 
+#include "drawn_line.h"
 #include "figures/document/svg_document.h"
 #include "figures/document/text_width.h"
 #include "figures/plot/bar_chart.h"
@@ -75,6 +77,52 @@ TEST(FigureTicks, AValueTakesTheDigitsThatPlaceItAmongTheTicks) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(fig_digits_among_ticks(c.scale, c.value), c.digits) << c.value << " on " << c.scale.low;
+}
+
+// The value at a pixel of an axis, as the axis maps it; a span beyond the largest double in halves.
+double value_at(const AxisScale& s, double pixel) {
+  const double f = (pixel - s.pixel_low) / (s.pixel_high - s.pixel_low);
+  if (s.log) return std::pow(10.0, std::log10(s.low) + f * (std::log10(s.high) - std::log10(s.low)));
+  return 2 * (s.low / 2 + f * (s.high / 2 - s.low / 2));
+}
+
+// Every tick label names its own tick: read as a number (counted from the value the y title names
+// where the labels count from the first tick), it is the value at its grid line to within the
+// line's written tenth of a pixel, never the rounding to four digits of a tick halfway between two
+// others (-53.835 on ticks 0.005 apart once read "-53.84", the place of no tick).
+TEST(FigureTicks, EveryLabelIsItsTicksValue) {
+  AxisScale whole = fig_y_axis(0.5, 3.5);
+  whole.whole = true;
+  const AxisScale cases[] = {
+      fig_y_axis(-53.8372, -53.8214),  // ticks -53.835, -53.83, -53.825
+      fig_x_axis(-53.8372, -53.8214),
+      fig_x_axis(10.0003, 10.0197),          // ticks 10, 10.005, ..., 10.015
+      fig_y_axis(99.99984, 99.99996),        // ticks 2e-5 apart
+      fig_x_axis(1000, 1000.001),            // ticks 2e-4 apart
+      fig_y_axis(123456.7835, 123456.7985),  // too wide: counted from the first tick
+      fig_x_axis(-0.7, 0.7),                 // ticks that additions left a unit off: -0.6000000000000001
+      fig_y_axis(2.5e-7, 9.5e-7),
+      fig_x_axis(115, 805),
+      fig_y_axis(-4.5e22, 5.1e22),
+      fig_x_axis(-1.5e308, 1.5e308),  // the ticks of the halved range, doubled
+      fig_x_axis(5e-4, 2e12, true),
+      whole,
+  };
+  for (const AxisScale& scale : cases) {
+    const bool x_axis = scale.pixel_low == kPlotLeft;
+    std::string body;
+    svg_axes(body, x_axis ? std::optional(scale) : std::nullopt, x_axis ? std::nullopt : std::optional(scale),
+             "", "Value", "");
+    const std::vector<test::LabelledTick> ticks = test::labelled_ticks(body, x_axis);
+    EXPECT_GE(ticks.size(), 2u) << scale.low << " .. " << scale.high << "\n" << body;
+    for (const test::LabelledTick& tick : ticks) {
+      const double at = value_at(scale, tick.pixel);
+      const double written =
+          std::fabs(value_at(scale, tick.pixel + 0.05) - at);  // a tenth of a pixel, halved
+      EXPECT_LE(std::fabs(tick.value - at), written * (1 + 1e-9))
+          << "\"" << tick.label << "\" at " << at << " on " << scale.low << " .. " << scale.high;
+    }
+  }
 }
 
 TEST(FigureAxes, FrameTitlesAndTopLabel) {
@@ -162,14 +210,18 @@ TEST(FigureAxes, TickLabelsNeverTouchNorLeaveTheCanvas) {
   }
 }
 
-TEST(FigurePaths, GapsLogAxesAndPoleBreaks) {
+// Only a point without a value lifts the pen: a steep crossing of zero is drawn whole, since where a
+// line breaks (a pole, a jump) is the sweep's to find, not the path's to guess.
+TEST(FigurePaths, OnlyGapsLiftThePen) {
   const AxisScale x = fig_x_axis(0, 2);
   const AxisScale y = fig_y_axis(0, 2);
   EXPECT_EQ(svg_path_data({{true, 0, 0}, {false, 0, 0}, {true, 1, 1}, {true, 2, 2}}, x, y),
             "M96.0,278.0 M300.0,161.0 L504.0,44.0");
   EXPECT_EQ(svg_path_data({}, x, y), "");
   const AxisScale wide = fig_y_axis(-6, 6);
-  EXPECT_EQ(svg_path_data({{true, 0, 5}, {true, 1, -5}}, x, wide), "M96.0,63.5 M300.0,258.5");
+  EXPECT_EQ(svg_path_data({{true, 0, 5}, {true, 1, -5}}, x, wide), "M96.0,63.5 L300.0,258.5");
+  EXPECT_EQ(svg_path_data({{true, 0, 5}, {false, 0.5, 0}, {true, 1, -5}}, x, wide),
+            "M96.0,63.5 M300.0,258.5");
   EXPECT_EQ(svg_path_data({{true, 0, 5}, {true, 1, 0}}, x, wide), "M96.0,63.5 L300.0,161.0");
   // A point that a log axis cannot show lifts the pen like a gap.
   EXPECT_EQ(svg_path_data({{true, 1, 1}, {true, 2, -1}, {true, 3, 10}}, fig_x_axis(0, 4),
@@ -263,6 +315,54 @@ TEST(FigureSeriesPlot, RangesOfTheAxes) {
   outlier.push_back(1000);
   expect_axis(*fig_series_y_scale(plot_of(outlier, 0, 29)), -0.306, 5.406, false);
   EXPECT_FALSE(fig_series_y_scale(plot_of({}, 0, 1)));
+}
+
+// Whatever the values on either side of the user's mark do, the value axis shows the mark and
+// the values around it that do not explode, over at least a quarter of its height, and cuts off
+// the rest. Samples at x = 0 ... 40, the mark at x = 20; "shown" are the values the axis must
+// hold, "cut" the ones beyond it.
+TEST(FigureSeriesPlot, TheUsersValueStaysReadableWhateverItsFlanksDo) {
+  struct Case {
+    const char* what;
+    std::function<double(int)> y;  // of sample i, the mark's own at i = 20
+    std::vector<double> shown;
+    std::function<bool(double)> cut;
+  };
+  const auto huge = [](int i) { return (i % 2 == 0 ? 1 : -1) * std::pow(10.0, 20 + std::abs(i - 20)); };
+  const Case cases[] = {
+      {"both flanks beyond 1e20 a sample from the mark: the mark against zero",
+       [&](int i) { return i == 20 ? 125.0 : huge(i); },
+       {0, 125},
+       [](double v) { return std::fabs(v) >= 1e20; }},
+      {"both flanks exploding beyond a calm neighbourhood",
+       [&](int i) { return std::abs(i - 20) <= 4 ? 125.0 + (i - 20) : huge(i); },
+       {123, 124, 125, 126, 127},
+       [](double v) { return std::fabs(v) >= 1e20; }},
+      {"one flank exploding, the other rising to 1e22 before it falls",
+       [&](int i) {
+         return i < 20    ? huge(i)
+                : i == 20 ? 125.0
+                          : (i % 2 == 0 ? 1 : -1) * std::pow(10.0, 22 - 4 * std::abs(i - 25));
+       },
+       {0, 125},
+       [](double v) { return std::fabs(v) >= 1e6; }},
+      {"one flank exploding, the other a line crossing zero at the mark",
+       [&](int i) { return i < 20 ? huge(i) : 0.5 * (i - 20) + 1e-3; },
+       {0, 1e-3, 5, 10},
+       [](double v) { return std::fabs(v) >= 1e20; }},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> ys;
+    for (int i = 0; i <= 40; ++i) ys.push_back(c.y(i));
+    SeriesPlot plot = plot_of(ys, 0, 40);
+    plot.mark = {true, 20, c.y(20)};
+    const AxisScale y = *fig_series_y_scale(plot);
+    for (const double v : c.shown)
+      EXPECT_TRUE(v >= y.low && v <= y.high) << c.what << ": " << v << " off " << y.low << " .. " << y.high;
+    const auto [least, most] = fig_extent(c.shown);
+    EXPECT_GE(fig_axis_pixel(y, least) - fig_axis_pixel(y, most), kPlotHeight / 4) << c.what;
+    for (const double v : ys) EXPECT_TRUE(!c.cut(v) || v < y.low || v > y.high) << c.what << ": " << v;
+  }
 }
 
 TEST(FigureSeriesPlot, DotsLegendShadingAndMark) {

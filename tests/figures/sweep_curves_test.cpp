@@ -163,6 +163,28 @@ TEST_F(SweepCurves, TheLineFollowsItsCurve) {
   }
 }
 
+// An answer carries twelve significant digits: an entry that moves by no more than a unit of the
+// last (y[1] = 2 + 1e-11 (x - 1) / 6 over x from 1 to 7) does not move, though it spans many
+// pixels of the plot it shares with the entry after it, which moves by ten units
+// (y[2] = 2 + 1e-10 (x - 1) / 6). The sweep, tried for the verdict that changes at x = 4, follows
+// y[2]: its title, mark and caption name it.
+TEST_F(SweepCurves, AnEntryMovingInItsLastDigitIsPassedOver) {
+  test::fixture().body = [](std::string_view, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
+    const double x = test::number_arg(args, "x");
+    json::Array y;
+    for (const double span : {1e-11, 1e-10}) y.push_back(test::number_json(2 + span * (x - 1) / 6));
+    return test::done(
+        {{"y", json::Value::array(std::move(y))}, {"verdict", json::Value::string(x < 4 ? "low" : "high")}});
+  };
+  const std::string request = R"({"key": "fig_line", "inputs": {"x": "4"}, "target": null})";
+  core::engine_solve_json(test::fixture_pack(), request);
+  const FigureList figures = test::parsed_figures(figure_entry(test::fixture_pack, request));
+  ASSERT_FALSE(figures.empty());
+  const FigureRecord& figure = figures.front();
+  EXPECT_TRUE(figure.title.starts_with("Entry 2 of the output as")) << figure.title;
+  EXPECT_NE(figure.caption.find(" gives y[2] = "), std::string::npos) << figure.caption;
+}
+
 // Where the category that shades a sweep changes between two of its first samples, its band ends
 // where the category does, to a pixel, not halfway to the next sample.
 TEST_F(SweepCurves, AShadedBandEndsWhereItsCategoryChanges) {

@@ -199,6 +199,17 @@ TEST(FigureSweepNames, AxisTitlesDisplayNamesAndSeriesValues) {
   }
   EXPECT_EQ(fig_candidate_label(c, 30), "denominator of G(s..., entry 2");
   EXPECT_EQ(fig_candidate_label(second, 80), second.label);
+  // A title names the entry first, of its input in words; an input named by its symbol takes no
+  // article.
+  EXPECT_EQ(fig_candidate_words(c, 30), "entry 2 of the denominator of G(s) (exactl...");
+  SweepCandidate by_symbol = c;
+  by_symbol.name = "C";
+  by_symbol.label = "C, row 1 column 2";
+  by_symbol.label_tail = 16;
+  EXPECT_EQ(fig_candidate_words(by_symbol, 50), "row 1 column 2 of C");
+  by_symbol.label = "loop gain";
+  by_symbol.label_tail = 0;
+  EXPECT_EQ(fig_candidate_words(by_symbol, 50), "loop gain");
 
   const AnswerValues values = {{"K", "", "gain", json::Value::number("2")},
                                {"p", "", "", json::Value::array({json::Value::number("1"), json::Value()})},

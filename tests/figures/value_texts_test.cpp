@@ -148,12 +148,51 @@ TEST(FigureWording, LabelsCapitalisationAndTitles) {
   EXPECT_EQ(fig_computed_title("The"), "The computed The");
   const AnswerValues gains{{"gain", "", "steady Kalman gain", test::number_json(0.5)},
                            {"K", "", "state-feedback gain (row)", test::number_json(2.0)}};
-  EXPECT_EQ(fig_output_label(gains, {"K", std::nullopt}), "State-feedback gain (row)");
-  EXPECT_EQ(fig_output_name(gains, {"K", std::nullopt}), "state-feedback gain (row)");
+  EXPECT_EQ(fig_output_label(gains, {"K", std::nullopt}), "State-feedback gain");
+  EXPECT_EQ(fig_output_name(gains, {"K", std::nullopt}), "state-feedback gain");
   EXPECT_EQ(fig_output_name(gains, {"gain", std::nullopt}), "steady Kalman gain");
 
   EXPECT_EQ(fig_output_ref_text({"K", 0}), "K[1]");
   EXPECT_EQ(fig_output_ref_text({"K", std::nullopt}), "K");
+}
+
+// A title names its quantities in words: what a meaning adds about its quantity (a default, a
+// shape, a condition, the order of its coefficients) stays out of it; a unit and a formula's own
+// parentheses stay in.
+TEST(FigureWording, QuantitiesAreNamedInWords) {
+  const std::pair<const char*, const char*> named[] = {
+      {"Kalman gain (column)", "Kalman gain"},
+      {"loop gain (default 1)", "loop gain"},
+      {"state matrix (stable, n x n)", "state matrix"},
+      {"desired characteristic polynomial (n+1 coefficients, highest power first)",
+       "desired characteristic polynomial"},
+      {"denominator in z, highest power first", "denominator in z"},
+      {"denominator [a2, a1, a0]", "denominator"},
+      {"phase in degrees, [-180, 0]", "phase in degrees"},
+      {"settling band: 2% (default) or 5%", "settling band"},
+      {"steady-state (DC) gain", "steady-state gain"},
+      {"imaginary part of the pole, >= 0 (rad/s)", "imaginary part of the pole"},
+      {"zero corner frequency (rad/s)", "zero corner frequency (rad/s)"},
+      {"percent overshoot (%)", "percent overshoot (%)"},
+      {"numerator of G(s)", "numerator of G(s)"},
+      {"K - y(t)", "K - y(t)"},
+      {"gain (unclosed", "gain (unclosed"},
+  };
+  for (const auto& [meaning, words] : named) EXPECT_EQ(fig_name_in_words(meaning), words) << meaning;
+
+  const AnswerValues values = {{"L", "", "Kalman gain (column)", parsed("[1.7, 1]")},
+                               {"m", "", "|G(jw)|", parsed("[1, 2]")},
+                               {"p", "", "the complex pole (positive imaginary part)", parsed("[1, 2]")},
+                               {"y", "", "output at sample k", parsed("1")},
+                               {"K", "", "", parsed("[1, 2]")}};
+  const std::pair<OutputRef, const char*> outputs[] = {
+      {{"L", 0}, "entry 1 of the Kalman gain"},
+      {{"m", 1}, "entry 2 of |G(jw)|"},
+      {{"p", 0}, "entry 1 of the complex pole"},
+      {{"y", std::nullopt}, "output at sample k"},
+      {{"K", 1}, "K[2]"},
+  };
+  for (const auto& [ref, words] : outputs) EXPECT_EQ(fig_output_words(values, ref), words) << ref.symbol;
 }
 
 // Texts cut by their drawn width in the figure faces: "i" is narrow and "W" wide in the sans

@@ -1,5 +1,6 @@
-// The reader's limits beyond the syntax: the entries of any one array and numbers beyond the
-// double range are refused while reading, as passed limits, with what the message needs.
+// The reader's limits beyond the syntax: the entries of any one array, numbers beyond the double
+// range and nonzero numbers below its normal numbers are refused while reading, as passed limits,
+// with what the message needs.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 TEST(ReaderLimits, RefusesWhatPassesThem) {
   ReadLimits limits;
   limits.max_array_items = 3;
-  limits.finite_numbers = true;
+  limits.numbers_in_range = true;
   struct Case {
     const char* text;
     PassedLimit passed;  // None: read
@@ -23,13 +24,18 @@ TEST(ReaderLimits, RefusesWhatPassesThem) {
   constexpr PassedLimit kRead = PassedLimit::None;
   constexpr PassedLimit kItems = PassedLimit::ArrayItems;
   constexpr PassedLimit kRange = PassedLimit::NumberRange;
+  constexpr PassedLimit kBelow = PassedLimit::NumberBelowRange;
   const Case cases[] = {
       {"[1,2,3]", kRead, "", ""},
       {"[1,2,3,4]", kItems, "", ""},
       {"[[1,2,3],[1,2,3],[1,2,3]]", kRead, "", ""},
       {"[[1,2,3],[1,2,3,4]]", kItems, "", ""},
       {R"({"a":1,"b":2,"c":3,"d":4})", kRead, "", ""},  // objects are not lists
-      {R"({"x":[1e308, -1e308, 1e-400], "y":0e999999})", kRead, "", ""},
+      {R"({"x":[1e308, -1e308, 2.2250738585072014e-308], "y":0e999999, "z":-0.000e-999})", kRead, "", ""},
+      {R"({"x":[1e308, -1e308, 1e-400]})", kBelow, "x", "1e-400"},
+      {R"({"x":{"y":-2.5e-320}})", kBelow, "y", "-2.5e-320"},  // a subnormal holds no 12 digits
+      {R"({"x":0.00001e-305})", kBelow, "x", "0.00001e-305"},
+      {"5e-324", kBelow, "", "5e-324"},
       {R"({"x":1e309})", kRange, "x", "1e309"},
       {R"({"x":{"y":[-2E+308]}})", kRange, "y", "-2E+308"},
       {R"({"x":[{"y":1}, 1e999]})", kRange, "x", "1e999"},

@@ -283,11 +283,9 @@ def double_integrator_tie(rng):
         "K": [shown(t), shown(v)], "P": [[shown(t * v), shown(t)], [shown(t), shown(v)]]}
 
 
-def group_shown(values):
-    """A state-space group as shown: entries at most 1e-11 of its largest magnitude are 0.0."""
-    largest = max(abs(v) for v in values)
-    assert all(abs(abs(v) / largest - mpf("1e-11")) > mpf("1e-13") for v in values if v != 0)
-    return [0.0 if abs(v) <= mpf("1e-11") * largest else shown(v) for v in values]
+def entries_shown(values):
+    """A Riccati answer as shown: each entry its own 12 digits, however far below the largest."""
+    return [shown(v) for v in values]
 
 
 def stiff_double_integrator(rng):
@@ -300,12 +298,12 @@ def stiff_double_integrator(rng):
     p3 = mpmath.sqrt(mpf(r) * (mpf(q) + 2 * p2))
     p1 = p2 * p3 / mpf(r)
     if rng.random() < 0.5:
-        P = group_shown([p1, p2, p2, p3])
+        P = entries_shown([p1, p2, p2, p3])
         return "ctrl_lqr", {"A": [[0, 1], [0, 0]], "B": [0, 1], "Q": [[q, 0.0], [0.0, q]], "R": r}, {
-            "K": group_shown([p2 / r, p3 / r]), "P": [P[:2], P[2:]]}
-    P = group_shown([p3, p2, p2, p1])
+            "K": entries_shown([p2 / r, p3 / r]), "P": [P[:2], P[2:]]}
+    P = entries_shown([p3, p2, p2, p1])
     return "ctrl_kalman_bucy", {"A": [[0, 1], [0, 0]], "C": [1, 0], "W": [[q, 0.0], [0.0, q]], "V": r}, {
-        "L": group_shown([p3 / r, p2 / r]), "P": [P[:2], P[2:]]}
+        "L": entries_shown([p3 / r, p2 / r]), "P": [P[:2], P[2:]]}
 
 
 def constant_gain(rng):

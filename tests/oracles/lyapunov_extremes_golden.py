@@ -23,8 +23,9 @@ Cases
 -----
 Stable matrices whose entries span the double range: uniform scales from 1e-300 to 1e300 (the
 discrete equation only up to 1, where A stays stable), entries of about 0.015 or 1 mixed with
-entries of 1e-301, 1e-100 or 1e-20 in one matrix, a cycle of 5e-324 beside a diagonal of
--1e300, and subnormal entries; orders 2 and 4, and 6 where the spread of the exponents is
+entries of 1e-301, 1e-100 or 1e-20 in one matrix, a cycle of the least normal double beside a
+diagonal of -1e300, and entries at the least normal doubles (a subnormal typed into an input is
+refused as the request is read); orders 2 and 4, and 6 where the spread of the exponents is
 moderate. The 6 x 6 systems of the widest spreads are refused within the request's work budget
 and are pinned by the test itself. From a second seed: sparse systems of the widest spreads
 (diagonal A of entries from 1e-300 to 1e300, a bidiagonal chain alternating about 1e300 and
@@ -180,14 +181,15 @@ def cases(rng):
             yield gramian_row(f"mixed_{n}_1e{lo}", A, [1.0] * n, True)
         cycle = [[-1e300 if i == j else 0.0 for j in range(n)] for i in range(n)]
         for i in range(n):
-            cycle[i][(i + 1) % n] = 5e-324
+            cycle[i][(i + 1) % n] = SMALLEST_NORMAL
         yield gramian_row(f"cycle_{n}", cycle, [1.0] * n, True)
         yield gramian_row(f"cycle_{n}", cycle, [rng.uniform(-1, 1) for _ in range(n)], False)
-        D = [[rng.choice([5e-324, -5e-324, 1e-310, 0.0, 0.5 / n]) for _ in range(n)] for _ in range(n)]
-        yield lyapunov_row(f"subnormal_{n}", D, identity(n), True)
-        A = [[-1.0 if i == j else rng.choice([5e-324, -1e-310, 0.0, 0.3]) for j in range(n)] for i in range(n)]
-        Q = [[rng.choice([1.0, 5e-324]) if i == j else 0.0 for j in range(n)] for i in range(n)]
-        yield lyapunov_row(f"subnormal_{n}", A, Q, False)
+        least = SMALLEST_NORMAL
+        D = [[rng.choice([least, -least, 1e-307, 0.0, 0.5 / n]) for _ in range(n)] for _ in range(n)]
+        yield lyapunov_row(f"least_normal_{n}", D, identity(n), True)
+        A = [[-1.0 if i == j else rng.choice([least, -1e-307, 0.0, 0.3]) for j in range(n)] for i in range(n)]
+        Q = [[rng.choice([1.0, least]) if i == j else 0.0 for j in range(n)] for i in range(n)]
+        yield lyapunov_row(f"least_normal_{n}", A, Q, False)
     n = 6
     for e in (-300, 0, 300):
         A = hurwitz(rng, n, 10.0 ** e)

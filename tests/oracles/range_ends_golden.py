@@ -7,8 +7,8 @@ Regenerate (mpmath needed; the file is committed and CI never runs Python):
     python3 tests/oracles/range_ends_golden.py > tests/golden/control_range_ends.txt
 
 Each capability's worked example (its structured example in data/capabilities) is taken to the
-ends of the range: every number input in turn set to 1e-300, 5e-324, 1e-320, 2.2e-308, 1e-200,
-1e-162, 3e-162, 1e300, 1.7e308, 1e200 and 1e154 (with the example's sign), every coefficient
+ends of the range: every number input in turn set to 1e-300, 5e-324, 1e-320, 2.2e-308, 2.3e-308,
+1e-200, 1e-162, 3e-162, 1e300, 1.7e308, 1e200 and 1e154 (with the example's sign), every coefficient
 list and matrix in turn scaled by 1e-320 ... 1e307, all of them scaled together, and, from a
 fixed seed, every input scaled at once by its own random power of ten across the range. A
 transfer function given by num and den alone is also scaled whole by 2^-1000, 2^-600, 2^600 and
@@ -25,11 +25,17 @@ twelfth digit's rounding tie: its twelve digits are then fixed by the inputs. Ev
 "any": the test then checks only what every answer must be (numbers within the normal doubles,
 or a refusal that is not a bare "math domain error", within a second of processor time).
 
+An input that is itself nonzero and below the normal doubles (5e-324, 1e-320, 2.2e-308, a list
+scaled by 1e-320) is refused as the request is read, before any capability runs: the row holds
+the refusal, "{input}: {number} is below the floating-point range", of the first such number in
+the request's text.
+
 Line format, tab-separated:
     <key>  <inputs as JSON>  ok <outputs as JSON>      (the exact values, to 17 digits)
     <key>  <inputs as JSON>  out
     <key>  <inputs as JSON>  any
     <key>  <inputs as JSON>  like <the worked example's inputs as JSON>
+    <key>  <inputs as JSON>  below <the refusal>
 """
 
 import glob
@@ -49,7 +55,7 @@ mp.dps = 700
 SEED = 6431
 RANDOM_ROWS = 8
 
-TINY = sorted([1e-300, 5e-324, 1e-320, 2.2e-308, 1e-200, 1e-162, 3e-162])
+TINY = sorted([1e-300, 5e-324, 1e-320, 2.2e-308, 2.3e-308, 1e-200, 1e-162, 3e-162])
 HUGE = [1e300, 1.7e308, 1e200, 1e154]
 SCALES = [1e-300, 1e-180, 1e-160, 1e-320, 1e300, 1e180, 1e160, 1e307]
 WHOLE_NUMBERS = ("n", "k")  # counts, never scaled
@@ -549,7 +555,22 @@ def floats(value):
     return [floats(v) for v in value] if isinstance(value, list) else as_float(value)
 
 
+def below_the_range(inputs):
+    """The refusal of the first input number, in the request's order, that is nonzero and below
+    the normal doubles; None when there is none."""
+    for name, value in inputs.items():
+        if isinstance(value, str):
+            continue
+        for x in numbers(value):
+            if x != 0 and abs(x) < NORMAL:
+                return f"below {name}: {json.dumps(x)} is below the floating-point range"
+    return None
+
+
 def expectation(key, inputs):
+    below = below_the_range(inputs)
+    if below is not None:
+        return below
     oracle = ORACLES.get(key)
     if oracle is None:
         return "any"
@@ -586,7 +607,7 @@ def main():
     rng = random.Random(SEED)
     print(f"# Written by tests/oracles/range_ends_golden.py (mpmath {mpmath.__version__}, {mp.dps} digits);"
           " do not edit by hand.")
-    print("# key<TAB>inputs<TAB>ok outputs | out | any")
+    print("# key<TAB>inputs<TAB>ok outputs | out | any | like example | below refusal")
     for key, example in sorted(examples().items()):
         seen = set()
         for inputs in variants(example, rng):
@@ -597,7 +618,8 @@ def main():
             print(f"{key}\t{text}\t{expectation(key, inputs)}")
         example_text = json.dumps(example, separators=(",", ":"))
         for inputs in same_transfer_function(example):
-            print(f"{key}\t{json.dumps(inputs, separators=(',', ':'))}\tlike {example_text}")
+            like = below_the_range(inputs) or f"like {example_text}"
+            print(f"{key}\t{json.dumps(inputs, separators=(',', ':'))}\t{like}")
 
 
 if __name__ == "__main__":

@@ -160,7 +160,7 @@ def cluster_matrix(rng, n):
 
 def tiny_cycle(rng, n):
     d = rng.choice([-1.0, 1.0]) * scale(rng)
-    e = 10.0 ** rng.uniform(-323, -250)
+    e = 10.0 ** rng.uniform(-307, -250)  # normal: a subnormal typed into an input is refused
     return [[d if i == j else (e if j == (i + 1) % n else 0.0) for j in range(n)] for i in range(n)]
 
 

@@ -32,12 +32,13 @@ where inputs is the request's JSON object and outputs the JSON object of the val
 must show, every number the double it must be.
 """
 
+import math
 import random
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from lyapunov_extremes_golden import gramian_row, identity, lyapunov_row, write_rows  # noqa: E402
+from lyapunov_extremes_golden import SMALLEST_NORMAL, gramian_row, identity, lyapunov_row, write_rows  # noqa: E402
 
 SEED = 731429
 HERE = Path(__file__).resolve().parent.parent
@@ -53,6 +54,12 @@ def triangle(diagonal, beside, upper):
     n = len(diagonal)
     return [[diagonal[i] if i == j else (beside(i, j) if (i < j) == upper else 0.0) for j in range(n)]
             for i in range(n)]
+
+
+def typed(x):
+    """x as a request can carry it: a subnormal typed into an input is refused as the request is
+    read, so an entry below the normal doubles is raised to the least normal double of its sign."""
+    return math.copysign(SMALLEST_NORMAL, x) if 0 < abs(x) < SMALLEST_NORMAL else x
 
 
 def symmetric(rng, n):
@@ -83,8 +90,8 @@ def cases(rng):
             diagonal = [-rng.uniform(1, 9) * 10.0 ** e for e in exponents]
             # Beside the diagonal at most the smaller of the two diagonal entries, so that P stays
             # within the doubles.
-            A = triangle(diagonal, lambda i, j: rng.uniform(-1, 1) * rng.choice([1.0, 1e-8]) *
-                         min(abs(diagonal[i]), abs(diagonal[j])), upper)
+            A = triangle(diagonal, lambda i, j: typed(rng.uniform(-1, 1) * rng.choice([1.0, 1e-8]) *
+                                                      min(abs(diagonal[i]), abs(diagonal[j]))), upper)
             yield from continuous_rows(rng, f"full_{side}_{n}", A)
             inside = [rng.choice([-1, 1]) * rng.uniform(0.1, 0.9) * 10.0 ** e for e in (-300, -1, -200, 0, -100, -20)[:n]]
             A = triangle(inside, lambda i, j: rng.uniform(-1, 1) * rng.choice([0.5, 1e-301]), upper)

@@ -119,6 +119,41 @@ RowSpan rows_with_run(const Shot& screen, Rgb colour, int run, int bottom) {
   return span;
 }
 
+std::vector<Point> typed_ink(const Shot& before, const Shot& after, const Theme& theme, int top, int right,
+                             int bottom) {
+  std::vector<Point> ink_points;
+  for (int y = top; y < std::min({bottom, before.height, after.height}); ++y) {
+    for (int x = kCentralLeft; x < std::min({right, before.width, after.width}); ++x) {
+      const Rgb pixel = after.at(x, y);
+      if (!near(pixel, before.at(x, y)) && ink(pixel, theme.text)) ink_points.push_back({x, y});
+    }
+  }
+  return ink_points;
+}
+
+RowSpan ink_rows(const std::vector<Point>& ink_points) {
+  RowSpan span;
+  for (const Point& point : ink_points) {
+    span.first = span.first < 0 ? point.y : std::min(span.first, point.y);
+    span.last = std::max(span.last, point.y);
+  }
+  return span;
+}
+
+RowSpan ink_shown(const Shot& screen, const std::vector<Point>& ink_points, const Theme& theme, int bottom) {
+  const RowSpan rows = ink_rows(ink_points);
+  if (rows.first < 0) return {};
+  const int end = std::min(bottom, screen.height);
+  for (int shift = -rows.first; rows.last + shift < end; ++shift) {
+    std::size_t inked = 0;
+    for (const Point& point : ink_points) {
+      if (point.x < screen.width && ink(screen.at(point.x, point.y + shift), theme.text)) ++inked;
+    }
+    if (inked * 4 >= ink_points.size() * 3) return {rows.first + shift, rows.last + shift};
+  }
+  return {};
+}
+
 bool page_with_answer(const Findings& found) {
   constexpr int kCardPixels = 50000;  // the header, input and answer cards
   constexpr int kHeadlinePixels = 40;

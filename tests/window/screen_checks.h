@@ -91,6 +91,23 @@ struct RowSpan {
 
 RowSpan rows_with_run(const Shot& screen, Rgb colour, int run, int bottom);
 
+struct Point {
+  int x, y;
+};
+
+// What typing drew: the pixels of `after` in the text colour (give or take anti-aliasing) that
+// differ from `before`, in the central page from `top` to `bottom`, left of `right`.
+std::vector<Point> typed_ink(const Shot& before, const Shot& after, const Theme& theme, int top, int right,
+                             int bottom);
+
+// The first and the last row of `ink`; -1 for both when it is empty.
+RowSpan ink_rows(const std::vector<Point>& ink);
+
+// The rows where `ink` shows in `screen` above `bottom`, moved up or down as the page scrolls but
+// not sideways: three in four of its points in the text colour (a caret drawn with it may have
+// gone). -1 for both when it shows nowhere.
+RowSpan ink_shown(const Shot& screen, const std::vector<Point>& ink, const Theme& theme, int bottom);
+
 // The typeset formula above the Compute button, left of `right` (the window's edge): the inset
 // box's fill, and the tallest vertical stroke in the text colour. Drawn matrix brackets span several lines of
 // text; no glyph of a formula shown as text does.

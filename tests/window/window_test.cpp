@@ -26,8 +26,9 @@
 // must start its highlight on the first hit, so Down and Enter open the second; and complex
 // poles at 760 are screenshot, each shown whole. At the smallest window, 760 by 520, a drop-down
 // or Compute that Tab reaches below the view must come into view with its focus ring, Compute's
-// ring must stay in view with the answer it computed, and a drop-down's list opened by Space must
-// be on screen.
+// ring must stay in view with the answer it computed, a drop-down's list opened by Space must
+// be on screen, the box a question's page focuses must be on screen to type into, and an answer
+// taller than the view computed by Enter in a box must come into view below that box.
 // The log tells how long start-up took to the first drawn frame. Closing the window must end the program
 // promptly with exit code 0.
 //
@@ -577,37 +578,6 @@ bool saved_shot(const VirtualServer& server, const std::string& import, const st
 
 constexpr int kAskBoxY = 22;
 
-// Scrolled down, a question read incompletely opens its page, which takes the focus in the input
-// the question lacks: the page must still start at its top, its scroll bar's grab at the top of
-// its track (the grab's place differs from the track's end only there).
-bool new_page_starts_at_its_top(const VirtualServer& server, const std::string& import,
-                                const std::string& folder, const Theme& theme, const Visit& visit) {
-  const Window window = server.find_window("ombrix-control-systems");
-  server.scroll_down(visit.width / 2 + 150, 500, 15);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  server.click(250, kAskBoxY);
-  server.type(window, "peak time with zeta = 0.6");
-  server.tap(window, XK_Return);
-  int pixels = 0;
-  if (!wait_until(20000, [&] {
-        pixels = failure_text_pixels(server.grab(), theme);
-        return pixels >= kNoticeTextPixels;
-      })) {
-    std::printf("FAIL: no reading card with its message after the typed question\n");
-    return false;
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const std::string shot = folder + "/reading_top_" + theme.name + ".png";
-  if (!saved_shot(server, import, shot)) return false;
-  const int bar_x = visit.width - 27;
-  const std::optional<Rgb> grab_top = server.pixel(bar_x, 66);
-  const std::optional<Rgb> track_end = server.pixel(bar_x, 840);
-  const bool at_top = grab_top && track_end && !near(*grab_top, *track_end);
-  std::printf("screenshot %s: the new page %s at its top\n", shot.c_str(),
-              at_top ? "starts" : "does NOT start");
-  return at_top;
-}
-
 // Pixels that differ between two screenshots inside a rectangle.
 int differing_pixels(const Shot& a, const Shot& b, int left, int top, int right, int bottom) {
   int count = 0;
@@ -941,6 +911,86 @@ int compute_button_row(const VirtualServer& server, const Theme& theme) {
 // The central page left of its scroll bar, below the top bar (from `top` to `bottom`).
 int page_pixels_differing(const Shot& a, const Shot& b, int top = 60, int bottom = kBottomY) {
   return differing_pixels(a, b, kCentralMarginX, top, kScreenWidth - 30, bottom);
+}
+
+// The window made `width` by `height`: the server's black background shows beside or below it.
+bool resized(const VirtualServer& server, Window window, int width, int height) {
+  XResizeWindow(server.display(), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XFlush(server.display());
+  const int x = width < kScreenWidth ? width + 5 : kCentralMarginX;
+  const int y = height < kScreenHeight ? height + 5 : kBottomY;
+  const bool done = window != 0 && wait_until(10000, [&] {
+                      const std::optional<Rgb> pixel = server.pixel(x, y);
+                      return pixel && pixel->r == 0 && pixel->g == 0 && pixel->b == 0;
+                    });
+  if (!done) std::printf("FAIL: the window was not made %dx%d\n", width, height);
+  return done;
+}
+
+// Below the top bar: where the central page's view begins.
+constexpr int kPageTop = 48;
+
+// `question` asked with Ctrl+L (its whole text selected, typed over) and Enter: the screen once the
+// reply has changed the page and holds still (the reply's page may scroll its reading out of view).
+Shot asked(const VirtualServer& server, Window window, const std::string& question) {
+  constexpr int kPageChanged = 5000;
+  pointer_aside(server);
+  const Shot before = still_screen(server);
+  server.ctrl_tap(window, XK_l);
+  server.type(window, question);
+  server.tap(window, XK_Return);
+  wait_until(20000, [&] { return page_pixels_differing(before, server.grab()) >= kPageChanged; });
+  return still_screen(server);
+}
+
+// What `text` typed where the keyboard focus is drew in the page's view of `width` by `height`.
+std::vector<Point> typed_in_view(const VirtualServer& server, Window window, const Theme& theme,
+                                 const Shot& before, const std::string& text, int width, int height) {
+  server.type(window, text);
+  return typed_ink(before, still_screen(server), theme, kPageTop, width - 30, height);
+}
+
+// Ink of one line of text, a value's few characters: what a value typed into a box in view draws
+// (some 60 pixels for four characters; a caret alone is about 16).
+bool one_line(const std::vector<Point>& ink) {
+  constexpr std::size_t kValueInk = 40;
+  constexpr int kLineHeight = 30;
+  const RowSpan rows = ink_rows(ink);
+  return ink.size() >= kValueInk && rows.last - rows.first <= kLineHeight;
+}
+
+// Scrolled down, a question read incompletely opens its page with the keyboard focus in the input
+// it lacks (wn), and the page scrolls from its top as little as shows that box: at full width the
+// question's reading (its message in the failure colour) and the box both fit and show, and 4.25
+// typed next shows in view; at 760 wide both cannot fit, and 4.25 shows at the view's bottom (the
+// box ends there), not where the page before stood nor out of view.
+bool new_page_shows_its_focused_box(const VirtualServer& server, const std::string& import,
+                                    const std::string& folder, const Theme& theme, const Visit& /*visit*/) {
+  constexpr int kBottomBand = 60;
+  const Window window = server.find_window("ombrix-control-systems");
+  bool ok = true;
+  for (const int width : {kScreenWidth, 760}) {
+    if (width != kScreenWidth && !resized(server, window, width, kScreenHeight)) return false;
+    server.scroll_down(width / 2 + 150, 500, 15);
+    const Shot opened = asked(server, window, "peak time with zeta = 0.6");
+    const int reading = failure_text_pixels(opened, theme);
+    const std::vector<Point> ink = typed_in_view(server, window, theme, opened, "4.25", width, kScreenHeight);
+    const RowSpan rows = ink_rows(ink);
+    const std::string shot = folder + "/reading_" + std::to_string(width) + "_" + theme.name + ".png";
+    if (!saved_shot(server, import, shot)) return false;
+    const bool placed =
+        width == kScreenWidth ? reading >= kNoticeTextPixels : rows.last >= kScreenHeight - kBottomBand;
+    std::printf(
+        "screenshot %s: the reading's message in %d pixels; 4.25 typed shows in %zu pixels, rows %d to %d\n",
+        shot.c_str(), reading, ink.size(), rows.first, rows.last);
+    if (!one_line(ink) || !placed) {
+      std::printf("FAIL: at %d wide the new page does not show %s\n", width,
+                  width == kScreenWidth ? "both the reading and the focused box"
+                                        : "the focused box at the view's bottom");
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 void paste(const VirtualServer& server, Window window, Clipboard& clipboard, const std::string& text) {
@@ -1627,24 +1677,49 @@ bool open_by_search(const VirtualServer& server, Window window, const Theme& the
   return open_highlighted_result(server, window, theme, key);
 }
 
+// At the smallest window a question that lacks theta opens the Cohen-Coon page with the keyboard
+// focus in theta's box, far below the question's reading: the page scrolls to show the box, and
+// 0.45 typed next shows in view as one line. Enter there computes (solved: theta took 0.45), and
+// the answer card, taller than the view, comes into view below the box, 0.45 still on screen.
+bool question_focus_in_view_at_smallest(const VirtualServer& server, const std::string& import,
+                                        const std::string& folder, const Theme& theme) {
+  const Window window = server.find_window("ombrix-control-systems");
+  const Shot opened = asked(server, window, "Cohen-Coon PI for K = 1.2, tau = 6");
+  const std::vector<Point> ink =
+      typed_in_view(server, window, theme, opened, "0.45", kSmallestWidth, kSmallestHeight);
+  std::string shot = folder + "/question_focus_760x520_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  const RowSpan typed = ink_rows(ink);
+  std::printf("screenshot %s: 0.45 typed shows in %zu pixels, rows %d to %d\n", shot.c_str(), ink.size(),
+              typed.first, typed.last);
+  const bool shown = one_line(ink);
+  if (!shown) std::printf("FAIL: the box the question's page focuses is out of view\n");
+  server.tap(window, XK_Return);
+  Findings found;
+  const bool solved = wait_until(20000, [&] {
+    found = inspect(server.grab(), theme);
+    return found.good_pixels >= kNoticeTextPixels;
+  });
+  const RowSpan kept = ink_shown(still_screen(server), ink, theme, kSmallestHeight);
+  shot = folder + "/question_enter_760x520_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: %s; 0.45 on screen at rows %d to %d\n", shot.c_str(), describe(found).c_str(),
+              kept.first, kept.last);
+  if (!solved) std::printf("FAIL: Enter in theta's box did not compute 0.45\n");
+  if (kept.first < 0)
+    std::printf("FAIL: the answer brought into view pushed the box it was entered from out\n");
+  return shown && solved && kept.first >= 0;
+}
+
 // At the smallest window, 760 by 520, the keyboard focus is on screen wherever Tab puts it: on the
 // Cohen-Coon page, Tab four times reaches the controller's drop-down below the view, "p" chooses P,
 // Tab reaches Compute and Enter computes, its ring in view above the answer; on the error constants'
 // page, Shift+Tab reaches Compute, twice more the test input's drop-down, and Space opens its list
-// on screen.
+// on screen. Then a question's page and an answer entered from a box keep the box in view.
 bool focus_in_view_at_smallest(const VirtualServer& server, const std::string& import,
                                const std::string& folder, const Theme& theme, const Visit& /*visit*/) {
   const Window window = server.find_window("ombrix-control-systems");
-  XResizeWindow(server.display(), window, kSmallestWidth, kSmallestHeight);
-  XFlush(server.display());
-  // Below the window the server's black background shows.
-  if (!wait_until(10000, [&] {
-        const std::optional<Rgb> pixel = server.pixel(kCentralMarginX, kSmallestHeight + 5);
-        return pixel && pixel->r == 0 && pixel->g == 0 && pixel->b == 0;
-      })) {
-    std::printf("FAIL: the window was not made %dx%d\n", kSmallestWidth, kSmallestHeight);
-    return false;
-  }
+  if (!resized(server, window, kSmallestWidth, kSmallestHeight)) return false;
   pointer_aside(server);
   if (!open_by_search(server, window, theme, "ctrl_cohen_coon")) return false;
   bool ok = focus_steps_seen(server, import, folder, theme,
@@ -1658,7 +1733,7 @@ bool focus_in_view_at_smallest(const VirtualServer& server, const std::string& i
                          {{Key{XK_space}}, Focus::OpenList, "focus_list_760x520"}}) &&
        ok;
   server.tap(window, XK_Escape);
-  return ok;
+  return question_focus_in_view_at_smallest(server, import, folder, theme) && ok;
 }
 
 // The screenshot taken into `path` shows the page with its answer card (and its typeset formula).
@@ -1717,15 +1792,7 @@ bool run_in_theme(const VirtualServer& server, const std::string& program, const
     ok = false;
   }
   if (ok && visit.width < kScreenWidth) {
-    const Window window = server.find_window("ombrix-control-systems");
-    XResizeWindow(server.display(), window, static_cast<unsigned>(visit.width), kScreenHeight);
-    XFlush(server.display());
-    // The uncovered screen shows the server's black background once the window is narrower.
-    ok = window != 0 && wait_until(10000, [&] {
-           std::optional<Rgb> pixel = server.pixel(visit.width + 5, kBottomY);
-           return pixel && pixel->r == 0 && pixel->g == 0 && pixel->b == 0;
-         });
-    if (!ok) std::printf("FAIL: the window was not made %d pixels wide\n", visit.width);
+    ok = resized(server, server.find_window("ombrix-control-systems"), visit.width, kScreenHeight);
   }
   if (ok && visit.search != nullptr) ok = search_and_open(server, import, folder, theme, visit);
   const bool notice = visit.capability == nullptr;
@@ -1806,7 +1873,7 @@ int main(int argc, char** argv) {
       // The ask box's example question is answered.
       {"ctrl_settling_time", "ask_hint", kScreenWidth, false, false, nullptr,
        "settling time: zeta = 0.5, wn = 4"},
-      {"ctrl_pade", "reading", 760, false, false, nullptr, nullptr, new_page_starts_at_its_top},
+      {"ctrl_pade", "reading", kScreenWidth, false, false, nullptr, nullptr, new_page_shows_its_focused_box},
       // From the home page (no answer card until the reply's page computes).
       {nullptr, "typed_ahead", kScreenWidth, false, false, nullptr, "xyzzy plugh frobnicate",
        value_typed_ahead_of_the_reply},

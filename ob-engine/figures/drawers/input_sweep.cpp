@@ -10,6 +10,7 @@
 #include "figures/document/number_forms.h"
 #include "figures/drawers/count_changes.h"
 #include "figures/drawers/sweep_refinement.h"
+#include "figures/drawers/sweep_sentences.h"
 #include "figures/plot/mark_label.h"
 #include "figures/plot/series_plot.h"
 #include "figures/reading/value_readers.h"
@@ -380,10 +381,20 @@ std::string y_axis_title(const FigureContext& context, const std::vector<OutputR
   return "Value";
 }
 
-// "{quantity} as {the swept input} varies".
+// "{quantity} as {the swept input} varies", each named in words.
 std::string sweep_title(const std::string& quantity, const SweepCandidate& candidate) {
   return fig_capitalize(fig_truncate_text(quantity, 60)) + " as " +
-         fig_decapitalize(fig_candidate_label(candidate, 50)) + " varies";
+         fig_decapitalize(fig_candidate_words(candidate, 50)) + " varies";
+}
+
+// The quantity a sweep follows, in words: its first output that moves, or the output its bands
+// show.
+std::string swept_quantity(const FigureContext& context, const SweepCandidate& candidate,
+                           const std::vector<OutputRef>& followed) {
+  if (!followed.empty()) return fig_output_words(context.values, followed.front());
+  if (candidate.label_output)
+    return fig_name_in_words(fig_output_display_name(context.values, *candidate.label_output));
+  return {};
 }
 
 std::optional<FigureDraft> Sweep::draft() const {
@@ -489,7 +500,7 @@ std::optional<FigureDraft> Sweep::draft() const {
   });
   plot.log_x = c_.range_kind == RangeKind::Decades;
   plot.reaches_zero = refinement_.reaches_zero;
-  // Where each line runs beyond the value axis, other than beside a break.
+  // Where each line runs beyond the value axis.
   const std::optional<AxisScale> y_scale = fig_series_y_scale(plot);
   std::vector<std::optional<PlotExit>> exits(plot.series.size());
   for (std::size_t j = 0; y_scale && j < plot.series.size(); ++j)
@@ -499,8 +510,9 @@ std::optional<FigureDraft> Sweep::draft() const {
   std::vector<double> places{xmin, xmax, v};
   for (const std::optional<PlotExit>& exit : exits) {
     if (!exit) continue;
-    places.push_back(exit->farthest.x);
-    for (const auto& [a, b] : exit->stretches) places.insert(places.end(), {a, b});
+    if (exit->farthest) places.push_back(exit->farthest->x);
+    for (const ExitSpan& span : fig_exit_spans(*exit, plot.mark))
+      places.insert(places.end(), {span.from, span.to});
   }
   for (const auto& [name, stretches] : as_points) {
     for (const PlotStretch& s : stretches) places.insert(places.end(), {s.from, s.to});
@@ -517,18 +529,13 @@ std::optional<FigureDraft> Sweep::draft() const {
   if (marked)
     plot.mark_short_text = fig_fit_label({{y_part}, {}}, TextFace::Mono, kMarkTextSize, kMarkLabelRoom);
 
-  std::string quantity;
-  if (!followed.empty() && !constant)
-    quantity = fig_output_label(context_.values, followed.front());
-  else if (c_.label_output)
-    quantity = fig_output_display_name(context_.values, *c_.label_output);
-  const std::string stripped = fig_strip_parenthetical(quantity);
+  const std::string quantity = swept_quantity(context_, c_, constant ? std::vector<OutputRef>() : followed);
   FigureDraft figure;
-  figure.title = sweep_title(stripped, c_);
+  figure.title = sweep_title(quantity, c_);
   figure.body = fig_draw_series(plot);
 
   const std::string unit = unit_suffix(c_.unit);
-  std::string caption = fig_capitalize(stripped) + " as " + entry + " runs from " + place(xmin) + " to " +
+  std::string caption = fig_capitalize(quantity) + " as " + entry + " runs from " + place(xmin) + " to " +
                         place(xmax) + unit + ", every other input as you entered it (" +
                         std::to_string(answered) + " solutions).";
   const auto gaps = static_cast<std::size_t>(
@@ -548,27 +555,12 @@ std::optional<FigureDraft> Sweep::draft() const {
   if (marked)
     caption += " Marked: your " + fig_label_text({{x_part}, {}}) + unit + " gives " +
                fig_label_text({{y_part}, {}}) + ".";
-  for (const auto& [name, breaks] : unbounded) {
-    std::vector<std::string> at;
-    for (const PlotBreak& b : breaks) at.push_back(fig_four_digits(b.x));
-    caption += " The line of " + name + " breaks where it grows without bound between two samples (" + entry +
-               " = " + fig_joined(at, ", ") + ").";
-  }
+  std::vector<double> sampled;
+  for (const SweepSample& s : samples_) sampled.push_back(s.x);
+  for (const auto& [name, breaks] : unbounded)
+    caption += fig_unbounded_sentence(name, entry, breaks, sampled);
   for (std::size_t j = 0; j < plot.series.size(); ++j) {
-    if (!exits[j]) continue;
-    const PlotExit& exit = *exits[j];
-    const std::string& name = plot.series[j].label;
-    const auto& [from, to] = exit.stretches.front();
-    if (exit.stretches.size() == 1 && from == to) {
-      caption += " " + name + " leaves the plot at " + entry + " = " + place(from) + ", where it is " +
-                 fig_four_digits(exit.farthest.y) + ".";
-      continue;
-    }
-    std::vector<std::string> runs;
-    for (const auto& [a, b] : exit.stretches) runs.push_back(place(a) + " to " + place(b));
-    caption += " " + name + " leaves the plot where " + entry + " runs from " +
-               fig_joined(runs, " and from ") + ", reaching " + fig_four_digits(exit.farthest.y) + " at " +
-               entry + " = " + place(exit.farthest.x) + ".";
+    if (exits[j]) caption += fig_exit_sentence(plot.series[j].label, entry, *exits[j], plot.mark, place);
   }
   for (const auto& [name, stretches] : as_points) {
     std::vector<std::string> at;
@@ -599,12 +591,7 @@ std::optional<FigureDraft> Sweep::draft() const {
 }  // namespace
 
 std::string fig_left_out_sweep_sentence(const FigureContext& context, const SweepCandidate& candidate) {
-  std::string quantity;
-  if (!candidate.series.empty())
-    quantity = fig_output_label(context.values, candidate.series.front());
-  else if (candidate.label_output)
-    quantity = fig_output_display_name(context.values, *candidate.label_output);
-  return " The figure \"" + sweep_title(fig_strip_parenthetical(quantity), candidate) +
+  return " The figure \"" + sweep_title(swept_quantity(context, candidate, candidate.series), candidate) +
          "\" is left out: the figures' time ran out before it could be computed.";
 }
 

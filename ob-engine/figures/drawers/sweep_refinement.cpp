@@ -64,6 +64,13 @@ struct Bracket {
   PlotPoint b;
 };
 
+// Where a followed value was found to end: where it grows without bound, or where the answers end
+// beside it (a refused value) with the value beyond the plot, not known to grow without bound.
+struct Reached {
+  double x = 0;
+  bool grows = true;
+};
+
 class Refiner {
  public:
   explicit Refiner(const SweepCurves& curves) : c_(curves) {
@@ -84,6 +91,9 @@ class Refiner {
     follow_shapes();
     follow_turns();
     find_jumps();
+    climb_farthest();
+    // The tops' samples may move the value axis the chords were followed on.
+    follow_turns();
     mark_unjoined();
     return std::move(result_);
   }
@@ -169,7 +179,9 @@ class Refiner {
       for (const Bracket& bracket : suspects(i, chased, x, *y)) {
         if (spent_) return;
         if (inside_a_break(i, bracket.a.x) || inside_a_break(i, bracket.b.x)) continue;
-        std::optional<double> at = close_in(i, bracket, chased, x, *y);
+        std::optional<Reached> at;
+        if (const std::optional<double> closed = close_in(i, bracket, chased, x, *y))
+          at = Reached{*closed, true};
         if (!at && !chased.towards_zero && !spent_) {
           const bool a_larger = chased.size(bracket.a.y) >= chased.size(bracket.b.y);
           at = follow_to_point(i, a_larger ? bracket.a : bracket.b, a_larger ? bracket.b : bracket.a, chased,
@@ -180,7 +192,7 @@ class Refiner {
           result_.reaches_zero = true;
           return;
         }
-        add_break(result_.breaks[i], widened(i, {*at, bracket.a.x, bracket.b.x}));
+        add_break(result_.breaks[i], widened(i, {at->x, bracket.a.x, bracket.b.x, at->grows}));
       }
     }
   }
@@ -209,6 +221,7 @@ class Refiner {
     if (same != breaks.end()) {
       same->from = std::min(same->from, added.from);
       same->to = std::max(same->to, added.to);
+      same->grows = same->grows || added.grows;
       return;
     }
     breaks.push_back(added);
@@ -233,10 +246,10 @@ class Refiner {
           const bool other = left ? k + 1 < points.size() : k > 0;
           const PlotPoint* away = other ? &points[left ? k + 1 : k - 1] : nullptr;
           if (away != nullptr && away->present && !(size > std::fabs(away->y))) continue;
-          const std::optional<double> at = follow_to_point(i, points[k], gap, kTowardsInfinity, *y);
+          const std::optional<Reached> at = follow_to_point(i, points[k], gap, kTowardsInfinity, *y);
           if (at)
-            add_break(result_.breaks[i],
-                      widened(i, {*at, std::min(points[k].x, gap.x), std::max(points[k].x, gap.x)}));
+            add_break(result_.breaks[i], widened(i, {at->x, std::min(points[k].x, gap.x),
+                                                     std::max(points[k].x, gap.x), at->grows}));
         }
       }
     }
@@ -306,7 +319,7 @@ class Refiner {
           !chased.towards_zero && a.y * b.y < 0 ? a.y * pm.y < 0 : chased.size(a.y) >= chased.size(b.y);
       (keep_left ? b : a) = pm;
       sizes.push_back(std::min(chased.size(a.y), chased.size(b.y)));
-      if (growth(sizes, chased, y) == Growth::Bounded) return std::nullopt;
+      if (growth(sizes, chased, y, 2) == Growth::Bounded) return std::nullopt;
       const bool below_a_pixel = std::fabs(fig_axis_pixel(x, b.x) - fig_axis_pixel(x, a.x)) < 1;
       if (chased.towards_zero && below_a_pixel && sizes.size() >= 7 && sizes.size() % 2 == 1)
         return decided_place(a.x, b.x);
@@ -323,23 +336,23 @@ class Refiner {
   // more than the one before, while a finite value levels off and its rises shrink. A middle
   // within a pixel of U (settled, or flat like a jump's plateau) is finite too; so is a value
   // that falls again beside a gap. Growing until the sweep can no longer tell U and F apart, it
-  // grows without bound there. A middle without an answer makes it a gap, whose edge may lie
-  // short of the pole it stands for (a capability refuses a band around one): beside a gap a
-  // value that levels off only beyond the plot by its height, as the first samples drew it,
-  // grows without bound as far as the answers go.
-  std::optional<double> follow_to_point(std::size_t i, PlotPoint u, PlotPoint f, const Chased& chased,
-                                        const AxisScale& y) {
+  // grows without bound there. Where F has no answer, the answers may end short of a pole (a
+  // capability refuses a band around one) or where none lies (it refuses for another reason):
+  // U's own value there decides (grows_towards); where it is finite but beyond the plot, the
+  // answers end there beyond the plot.
+  std::optional<Reached> follow_to_point(std::size_t i, PlotPoint u, PlotPoint f, const Chased& chased,
+                                         const AxisScale& y) {
     std::size_t moves = 0;
     double last_rise = 0;
     const auto pixels = [&](double from, double to) {
       return std::fabs(fig_axis_pixel(y, chased.value(to)) - fig_axis_pixel(y, chased.value(from)));
     };
-    const auto place = [&]() -> std::optional<double> {
-      return decided_place(std::min(u.x, f.x), std::max(u.x, f.x));
-    };
-    const auto levelled = [&]() -> std::optional<double> {
+    const auto place = [&]() { return decided_place(std::min(u.x, f.x), std::max(u.x, f.x)); };
+    // Where the value stops growing, or is too near F to tell: beside a refused F, U's value.
+    const auto beside_the_gap = [&]() -> std::optional<Reached> {
       if (f.present || !(chased.size(u.y) > beyond_)) return std::nullopt;
-      return place();
+      if (grows_towards(i, u, u.x < f.x ? -1.0 : 1.0, chased, y)) return Reached{place(), true};
+      return Reached{f.x, false};
     };
     while (!resolved(std::min(u.x, f.x), std::max(u.x, f.x))) {
       const double m = middle(std::min(u.x, f.x), std::max(u.x, f.x), c_.log_x);
@@ -350,10 +363,10 @@ class Refiner {
         continue;
       }
       const PlotPoint pm{true, m, *(*values)[i]};
-      if (pixels(chased.size(u.y), chased.size(pm.y)) <= 1) return levelled();  // settled, or flat
+      if (pixels(chased.size(u.y), chased.size(pm.y)) <= 1) return beside_the_gap();  // settled, or flat
       if (pm.y * u.y > 0 && chased.size(pm.y) > chased.size(u.y)) {
         const double rise = chased.size(pm.y) - chased.size(u.y);
-        if (moves > 0 && rise < last_rise) return levelled();
+        if (moves > 0 && rise < last_rise) return beside_the_gap();
         last_rise = rise;
         u = pm;
         ++moves;
@@ -363,23 +376,47 @@ class Refiner {
         return std::nullopt;  // falling again before the gap: the branch ends at a finite value
       }
     }
-    // Too narrow to tell growth by its moves (a gap the samples closing in on a pole ran into, a
-    // hair from it): beside a gap the rule of the plot's height decides.
-    if (moves < 2) return levelled();
-    return place();
+    if (!f.present) return beside_the_gap();
+    if (moves < 2) return std::nullopt;
+    return Reached{place(), true};
   }
 
-  // Judged over pairs of halvings, each of which quarters the bracket: a size that rises by less
-  // than a pixel has settled, one whose rise shrinks is settling; one whose rise keeps growing
-  // may grow without bound (like a power of the distance to a point, whatever the power).
-  static Growth growth(const std::vector<double>& sizes, const Chased& chased, const AxisScale& y) {
+  // Whether the value grows without bound towards U from its side `side` (away from a refused
+  // value beside it): at distances from U quartered from a pixel, as long as the sweep can tell
+  // them from U, each quartering rises more than the one before, as towards a pole; a value finite
+  // at U levels off towards it, whatever it grew like before.
+  bool grows_towards(std::size_t i, const PlotPoint& u, double side, const Chased& chased,
+                     const AxisScale& y) {
+    // The place a share of the sweep's extent from U on that side.
+    const auto away = [&](double share) {
+      if (c_.log_x && u.x > 0 && c_.x_low > 0) return u.x * std::pow(c_.x_high / c_.x_low, side * share);
+      return u.x + side * share * (c_.x_high - c_.x_low);
+    };
+    std::vector<double> sizes;
+    for (double share = 1 / kPlotWidth; !resolved(std::min(u.x, away(share)), std::max(u.x, away(share)));
+         share /= 4) {
+      const auto values = take(away(share));
+      if (!values || !(*values)[i]) return false;  // spent, or refused: not known to grow
+      sizes.push_back(chased.size(*(*values)[i]));
+      if (growth(sizes, chased, y, 1) == Growth::Bounded) return false;
+    }
+    return sizes.size() >= 3;
+  }
+
+  // Sizes at distances from a point that shrink by a quarter each `stride` of them (a pair of
+  // halvings, or one quartering), judged over each quartering: a size that rises by less than a
+  // pixel has settled, one whose rise shrinks is settling; one whose rise keeps growing may grow
+  // without bound (like a power of the distance to the point, whatever the power).
+  static Growth growth(const std::vector<double>& sizes, const Chased& chased, const AxisScale& y,
+                       std::size_t stride) {
     const std::size_t n = sizes.size();
-    if (n < 3 || n % 2 == 0) return Growth::Going;
-    const double rise = sizes[n - 1] - sizes[n - 3];
+    if (n < 1 + stride || (n - 1) % stride != 0) return Growth::Going;
+    const double rise = sizes[n - 1] - sizes[n - 1 - stride];
     const double pixels = std::fabs(fig_axis_pixel(y, chased.value(sizes[n - 1])) -
-                                    fig_axis_pixel(y, chased.value(sizes[n - 3])));
+                                    fig_axis_pixel(y, chased.value(sizes[n - 1 - stride])));
     if (!(rise > 0) || !(pixels > 1)) return Growth::Bounded;
-    if (n >= 5 && rise < sizes[n - 3] - sizes[n - 5]) return Growth::Bounded;
+    if (n >= 1 + 2 * stride && rise < sizes[n - 1 - stride] - sizes[n - 1 - 2 * stride])
+      return Growth::Bounded;
     return Growth::Going;
   }
 
@@ -517,6 +554,89 @@ class Refiner {
           add_break(result_.jumps[i], {at_jump, at_jump, at_jump});
         }
       }
+    }
+  }
+
+  // Where a line runs farthest beyond the value axis the caption names its height, the curve's
+  // own: so every stretch it runs beyond the axis has its top climbed, the farthest first, until
+  // the samples on both sides of the highest agree with it to the four digits the caption writes
+  // it with (a smooth top then lies within a quarter of that digit's unit of it). A resonance of
+  // 500 reads 500, not the 497.6 a sample on its flank gave, and the highest of the swings of an
+  // oscillation beyond the plot is the one named, not the highest of its samples.
+  void climb_farthest() {
+    const std::optional<AxisScale> y = scales().second;
+    if (!y) return;
+    SeriesPlot plot = plot_now();
+    for (std::size_t i = 0; i < c_.series; ++i)
+      plot.series[i].breaks.insert(plot.series[i].breaks.end(), result_.jumps[i].begin(),
+                                   result_.jumps[i].end());
+    for (std::size_t i = 0; i < c_.series && !spent_; ++i) {
+      const std::optional<PlotExit> exit = fig_series_exit(plot, i, *y);
+      if (!exit || !exit->farthest) continue;
+      const auto beyond = [&](double v) { return std::max(y->low - v, v - y->high); };
+      std::vector<PlotPoint> tops;  // each stretch's farthest sample
+      for (const PlotExitRun& run : exit->runs) {
+        std::optional<PlotPoint> top;
+        for (const PlotPoint& p : plot.series[i].points) {
+          if (p.present && run.from <= p.x && p.x <= run.to && (!top || beyond(p.y) > beyond(top->y)))
+            top = p;
+        }
+        if (top) tops.push_back(*top);
+      }
+      std::stable_sort(tops.begin(), tops.end(),
+                       [&](const PlotPoint& l, const PlotPoint& r) { return beyond(l.y) > beyond(r.y); });
+      for (const PlotPoint& top : tops) climb(i, top, top.y > y->high ? 1.0 : -1.0);
+    }
+  }
+
+  // Climbs the top of the curve beside its sample `top` (`up`: a top above the axis, else one
+  // below it). Where that sample stands at an end of its line (the sweep's end, a gap, a break),
+  // the curve may still rise beside it: the middle towards its one neighbour, if higher, has the
+  // top between them.
+  void climb(std::size_t i, const PlotPoint& top, double up) {
+    const std::vector<PlotPoint> points = c_.points(i);
+    const auto at =
+        std::find_if(points.begin(), points.end(), [&](const PlotPoint& p) { return p.x == top.x; });
+    if (at == points.end()) return;
+    const auto neighbour = [&](bool before) -> std::optional<PlotPoint> {
+      if (before ? at == points.begin() : at + 1 == points.end()) return std::nullopt;
+      const PlotPoint& p = *(before ? at - 1 : at + 1);
+      if (!p.present || !joined(i, before ? p : top, before ? top : p)) return std::nullopt;
+      return p;
+    };
+    const auto higher = [&](const PlotPoint& p, const PlotPoint& q) { return up * p.y > up * q.y; };
+    const std::optional<PlotPoint> left = neighbour(true);
+    const std::optional<PlotPoint> right = neighbour(false);
+    std::vector<PlotPoint> bracket;
+    if (left && right) {
+      bracket = {*left, top, *right};
+    } else if (left || right) {
+      const PlotPoint& other = left ? *left : *right;
+      const double m = middle(std::min(top.x, other.x), std::max(top.x, other.x), c_.log_x);
+      const auto values = take(m);
+      if (!values || !(*values)[i] || !higher({true, m, *(*values)[i]}, top)) return;
+      bracket = {top, {true, m, *(*values)[i]}, other};
+      if (left) std::reverse(bracket.begin(), bracket.end());
+    } else {
+      return;
+    }
+    while (!higher(bracket[0], bracket[1]) && !higher(bracket[2], bracket[1]) &&
+           !resolved(bracket[0].x, bracket[2].x)) {
+      const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(bracket[1].y))) - 3);
+      if (up * (bracket[1].y - bracket[0].y) <= unit / 2 && up * (bracket[1].y - bracket[2].y) <= unit / 2)
+        return;
+      std::vector<PlotPoint> five{bracket[0]};
+      for (std::size_t k = 0; k < 2; ++k) {
+        const double m = middle(bracket[k].x, bracket[k + 1].x, c_.log_x);
+        const auto values = take(m);
+        if (!values || !(*values)[i]) return;
+        five.push_back({true, m, *(*values)[i]});
+        five.push_back(bracket[k + 1]);
+      }
+      const auto best =
+          std::max_element(five.begin() + 1, five.end() - 1,
+                           [&](const PlotPoint& p, const PlotPoint& q) { return higher(q, p); });
+      bracket = {*(best - 1), *best, *(best + 1)};
     }
   }
 

@@ -28,6 +28,21 @@ std::int32_t saturating_int32(double x) {
   return static_cast<std::int32_t>(x);
 }
 
+// The step between linear ticks: 1, 2 or 5 times a power of ten, some fifth of the span, a whole
+// number where the values are. Ends further apart than the largest double take the step of the
+// halved range, doubled; an empty or non-finite span has none (NaN).
+double linear_step(double low, double high, bool whole) {
+  const double span = high - low;
+  if (span > 0 && std::isinf(span) && std::isfinite(low) && std::isfinite(high))
+    return 2 * linear_step(low / 2, high / 2, whole);
+  if (!(span > 0 && std::isfinite(span))) return std::numeric_limits<double>::quiet_NaN();
+  const double raw = span / 5;
+  const double p = std::pow(10.0, std::floor(std::log10(raw)));
+  const double m = raw / p;
+  const double nice = p * (m < 1.5 ? 1 : m < 3 ? 2 : m < 7 ? 5 : 10);
+  return whole ? std::max(nice, 1.0) : nice;
+}
+
 std::vector<double> linear_ticks(double low, double high, bool whole) {
   const double span = high - low;
   if (span > 0 && std::isinf(span) && std::isfinite(low) && std::isfinite(high)) {
@@ -36,12 +51,8 @@ std::vector<double> linear_ticks(double low, double high, bool whole) {
     for (double& t : ticks) t *= 2;
     return ticks;
   }
-  if (!(span > 0 && std::isfinite(span))) return {low};
-  const double raw = span / 5;
-  const double p = std::pow(10.0, std::floor(std::log10(raw)));
-  const double m = raw / p;
-  const double nice = p * (m < 1.5 ? 1 : m < 3 ? 2 : m < 7 ? 5 : 10);
-  const double step = whole ? std::max(nice, 1.0) : nice;
+  const double step = linear_step(low, high, whole);
+  if (std::isnan(step)) return {low};
   const double eps = 1e-9 * step;
   const double limit = high + eps;
   std::vector<double> ticks;
@@ -80,31 +91,36 @@ constexpr double kTickGap = 6;    // the least room between two x tick labels
 constexpr double kLegendSize = 13;
 constexpr double kYTickRight = 90;
 
-// The tick values drawn: a value that repeats the one before it (additions that did not advance)
-// would only repeat its line and label.
-std::vector<double> drawn_ticks(const AxisScale& scale) {
-  std::vector<double> ticks = fig_nice_ticks(scale);
-  ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
+// The tick values drawn and the step between them (NaN on a logarithmic axis, whose decades are
+// written with four digits): a value that repeats the one before it (additions that did not
+// advance) would only repeat its line and label.
+struct DrawnTicks {
+  std::vector<double> values;
+  double step = std::numeric_limits<double>::quiet_NaN();
+};
+
+DrawnTicks drawn_ticks(const AxisScale& scale) {
+  DrawnTicks ticks{fig_nice_ticks(scale)};
+  ticks.values.erase(std::unique(ticks.values.begin(), ticks.values.end()), ticks.values.end());
+  if (!scale.log) ticks.step = linear_step(scale.low, scale.high, scale.whole);
   return ticks;
 }
 
-std::vector<std::string> labels_with_digits(const std::vector<double>& ticks, int digits) {
+// The significant digits that write a value on ticks `step` apart as the tick it is: four, or as
+// many as reach the step's decimal place (a step is one digit times a power of ten), so that
+// -53.835 on ticks 0.005 apart reads "-53.835", never "-53.84", which is another tick's place.
+int digits_reaching_step(double value, double step) {
+  constexpr int kFourDigits = 4;
+  constexpr int kMostDigits = 17;  // a double's own
+  if (!(std::isfinite(value) && value != 0 && step > 0 && std::isfinite(step))) return kFourDigits;
+  const double digits = std::floor(std::log10(std::fabs(value))) - std::floor(std::log10(step)) + 1;
+  return static_cast<int>(std::clamp<double>(digits, kFourDigits, kMostDigits));
+}
+
+// Each tick's value, to the digits its step needs. Two ticks the step apart then never read the same.
+std::vector<std::string> tick_labels(const std::vector<double>& ticks, double step) {
   std::vector<std::string> labels;
-  for (double v : ticks) labels.push_back(fig_number(v, digits));
-  return labels;
-}
-
-bool all_differ(std::vector<std::string> labels) {
-  std::sort(labels.begin(), labels.end());
-  return std::adjacent_find(labels.begin(), labels.end()) == labels.end();
-}
-
-// Four significant digits, or as many more as it takes for no two labels to read the same.
-std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
-  constexpr int kMostDigits = 17;
-  std::vector<std::string> labels = labels_with_digits(ticks, 4);
-  for (int digits = 5; digits <= kMostDigits && !all_differ(labels); ++digits)
-    labels = labels_with_digits(ticks, digits);
+  for (double v : ticks) labels.push_back(fig_number(v, digits_reaching_step(v, step)));
   return labels;
 }
 
@@ -121,10 +137,10 @@ double widest(const std::vector<std::string>& labels) {
 // would come closer than kTickGap to the one before it; the grid lines stay.
 void x_ticks(std::string& body, const AxisScale& x) {
   double last_right = -std::numeric_limits<double>::infinity();
-  const std::vector<double> ticks = drawn_ticks(x);
-  const std::vector<std::string> labels = tick_labels(ticks);
-  for (std::size_t i = 0; i < ticks.size(); ++i) {
-    const double px = fig_axis_pixel(x, ticks[i]);
+  const DrawnTicks ticks = drawn_ticks(x);
+  const std::vector<std::string> labels = tick_labels(ticks.values, ticks.step);
+  for (std::size_t i = 0; i < ticks.values.size(); ++i) {
+    const double px = fig_axis_pixel(x, ticks.values[i]);
     const std::string at = svg_fixed1(px);
     body += "<line class=\"obp-g\" x1=\"" + at + "\" y1=\"44\" x2=\"" + at + "\" y2=\"278\"/>";
     const std::string& label = labels[i];
@@ -136,7 +152,7 @@ void x_ticks(std::string& body, const AxisScale& x) {
   }
 }
 
-// What the y axis writes: one label per tick, as many digits as tell them apart, the end the
+// What the y axis writes: one label per tick, its value to the digits its step needs, the end the
 // title takes and the turned title's x. Labels too wide for the room the title leaves push the
 // title out towards the canvas's edge; still too wide, they count from the first tick, which the
 // title's end then names (" − 24.8"); a label wider still is left out, its grid line kept, as an x
@@ -148,12 +164,13 @@ struct YAxisTexts {
   double room = std::numeric_limits<double>::infinity();  // the widest label that stays clear of the title
 };
 
-YAxisTexts y_axis_texts(const std::vector<double>& ticks, std::string_view title) {
+YAxisTexts y_axis_texts(const DrawnTicks& drawn, std::string_view title) {
+  const std::vector<double>& ticks = drawn.values;
   constexpr double kTitleX = 16;
   constexpr double kTitleGap = 3;
   const double title_right = kTextDescent * kAxisTitleSize;  // the turned title's descent faces the ticks
   const double nearest_title = kTextAscent * kAxisTitleSize + 1;
-  YAxisTexts texts{tick_labels(ticks), {}, kTitleX};
+  YAxisTexts texts{tick_labels(ticks, drawn.step), {}, kTitleX};
   if (title.empty() || ticks.empty()) return texts;
   const auto title_x_for = [&](const std::vector<std::string>& labels) {
     return std::min(kTitleX, std::floor(10 * (kYTickRight - widest(labels) - kTitleGap - title_right)) / 10);
@@ -166,7 +183,7 @@ YAxisTexts y_axis_texts(const std::vector<double>& ticks, std::string_view title
     const std::string first = texts.labels.front();
     std::vector<double> offsets;
     for (double v : ticks) offsets.push_back(v - ticks.front());
-    texts.labels = tick_labels(offsets);
+    texts.labels = tick_labels(offsets, drawn.step);
     for (std::string& label : texts.labels) {
       if (!label.starts_with('-')) label.insert(0, "+");
     }
@@ -243,21 +260,15 @@ std::vector<double> fig_nice_ticks(const AxisScale& scale) {
 }
 
 int fig_digits_among_ticks(const AxisScale& scale, double value) {
-  constexpr int kFourDigits = 4;
-  constexpr int kMostDigits = 17;
-  const std::vector<double> ticks = drawn_ticks(scale);
-  if (scale.log || ticks.size() < 2 || !(std::isfinite(value) && value != 0)) return kFourDigits;
-  const double step = ticks[1] - ticks[0];
-  if (!(step > 0 && std::isfinite(step))) return kFourDigits;
-  const double digits = std::floor(std::log10(std::fabs(value))) - std::floor(std::log10(step)) + 1;
-  return static_cast<int>(std::clamp<double>(digits, kFourDigits, kMostDigits));
+  return digits_reaching_step(value, drawn_ticks(scale).step);
 }
 
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
               std::string_view x_title, std::string_view y_title, std::string_view top_label) {
   if (x) x_ticks(body, *x);
-  const std::vector<double> y_ticks = y ? drawn_ticks(*y) : std::vector<double>();
-  const YAxisTexts y_texts = y_axis_texts(y_ticks, y_title);
+  const DrawnTicks y_drawn = y ? drawn_ticks(*y) : DrawnTicks();
+  const std::vector<double>& y_ticks = y_drawn.values;
+  const YAxisTexts y_texts = y_axis_texts(y_drawn, y_title);
   for (std::size_t i = 0; i < y_ticks.size(); ++i) {
     const double py = fig_axis_pixel(*y, y_ticks[i]);
     body += "<line class=\"obp-g\" x1=\"96\" y1=\"" + svg_fixed1(py) + "\" x2=\"504\" y2=\"" +
@@ -300,12 +311,8 @@ struct PathStroke {
 
 std::vector<PathStroke> path_strokes(const std::vector<PlotPoint>& points, const AxisScale& x,
                                      const AxisScale& y) {
-  constexpr double kPoleBreak = 140.4;  // 0.6 of the plot height
   std::vector<PathStroke> strokes;
   bool pen_down = false;
-  bool drawn = false;
-  double last_y = 0;
-  double last_py = 0;
   for (const PlotPoint& point : points) {
     if (!point.present || (x.log && !(point.x > 0)) || (y.log && !(point.y > 0))) {
       pen_down = false;
@@ -317,11 +324,8 @@ std::vector<PathStroke> path_strokes(const std::vector<PlotPoint>& points, const
       pen_down = false;
       continue;
     }
-    const bool pole_break = drawn && last_y * point.y < 0 && std::fabs(py - last_py) > kPoleBreak;
-    strokes.push_back({!pen_down || pole_break, px, py, point});
-    pen_down = drawn = true;
-    last_y = point.y;
-    last_py = py;
+    strokes.push_back({!pen_down, px, py, point});
+    pen_down = true;
   }
   return strokes;
 }

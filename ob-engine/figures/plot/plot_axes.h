@@ -67,6 +67,9 @@ int fig_digits_among_ticks(const AxisScale& scale, double value);
 
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
               std::string_view x_title, std::string_view y_title, std::string_view top_label);
+// The path through the points, lifted only at a point without a value (a gap or a break the caller
+// put there): where a line breaks is the caller's to know (a pole, a jump, a refused band), never
+// guessed from how steeply it runs.
 std::string svg_path_data(const std::vector<PlotPoint>& points, const AxisScale& x, const AxisScale& y);
 // The points a path moves to without drawing from them: between two gaps or breaks a path draws
 // nothing of them, so a figure marks them as dots.

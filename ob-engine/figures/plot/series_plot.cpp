@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "figures/document/svg_document.h"
@@ -112,14 +113,15 @@ double reach(const PlotPoint& p, const PlotPoint& mark, const AxisScale& x) {
   return std::fabs(fig_axis_pixel(x, p.x) - fig_axis_pixel(x, mark.x));
 }
 
-// A side explodes when its value grows in size towards the sweep's end faster than any low power
-// of the distance from the mark: the largest size in the outer half of the side is more than
-// kOutlierSpans times the largest in the half nearer the mark (a cube grows by eight when its
-// distance doubles), and the outermost quarter is still within kOutlierSpans of it, where a finite
-// peak (a resonance) has fallen again. Sizes, not values: an oscillation growing in size explodes
-// whatever the sign of its last sample, and a value settling towards its level does not.
-bool explodes(const std::vector<PlotPoint>& side, const PlotPoint& mark, const AxisScale& x) {
-  if (side.size() < 2) return false;
+// A stretch of a side, from the mark outwards, explodes when its value grows in size towards its
+// far end faster than any low power of the distance from the mark: the largest size in its outer
+// half is more than kOutlierSpans times the largest in the half nearer the mark, the mark's own
+// among them (a cube grows by eight when its distance doubles), and the outermost quarter is still
+// within kOutlierSpans of it, where a finite peak (a resonance) has fallen again. Sizes, not
+// values: an oscillation growing in size explodes whatever the sign of its last sample, and a
+// value settling towards its level does not.
+bool explodes(std::span<const PlotPoint> side, const PlotPoint& mark, const AxisScale& x) {
+  if (side.empty()) return false;
   const double whole = reach(side.back(), mark, x);
   double inner = std::fabs(mark.y);
   double outer = 0;
@@ -134,6 +136,24 @@ bool explodes(const std::vector<PlotPoint>& side, const PlotPoint& mark, const A
   return outer > kOutlierSpans * inner && end * kOutlierSpans >= outer;
 }
 
+// Whether a line grows without bound on one side of the mark: a break there that keeps the samples
+// beside it out of the value axis, as a jump's does not.
+bool pole_beside(const SeriesPlot& plot, bool on_the_left) {
+  return std::any_of(plot.series.begin(), plot.series.end(), [&](const PlotSeries& series) {
+    return std::any_of(series.breaks.begin(), series.breaks.end(), [&](const PlotBreak& b) {
+      return b.from < b.to && (on_the_left ? b.x < plot.mark.x : b.x > plot.mark.x);
+    });
+  });
+}
+
+// Whether a side explodes. A side of one sample says nothing of how its values grow, unless the
+// line grows without bound beyond it: then it explodes as that sample leaves the mark's size, and
+// a side whose every sample lies on the flank of such a pole explodes.
+bool side_explodes(const Side& side, bool pole, const PlotPoint& mark, const AxisScale& x) {
+  if (pole) return side.points.empty() || explodes(side.points, mark, x);
+  return side.points.size() >= 2 && explodes(side.points, mark, x);
+}
+
 // The two sides of the mark on the line it is marked on, each from the mark outwards.
 std::pair<Side, Side> sides_of_mark(const SeriesPlot& plot, const AxisScale& x) {
   Side left;
@@ -144,17 +164,53 @@ std::pair<Side, Side> sides_of_mark(const SeriesPlot& plot, const AxisScale& x) 
     if (p.x > plot.mark.x) right.points.push_back(p);
   }
   std::reverse(left.points.begin(), left.points.end());
-  left.flank = explodes(left.points, plot.mark, x);
-  right.flank = explodes(right.points, plot.mark, x);
+  left.flank = side_explodes(left, pole_beside(plot, true), plot.mark, x);
+  right.flank = side_explodes(right, pole_beside(plot, false), plot.mark, x);
   return {left, right};
 }
 
-// The values of a side that are calm: all of them, or of a side that explodes, those in its half
-// nearer the mark, which it was judged against (when the other side explodes too).
-void add_calm_values(const Side& side, const PlotPoint& mark, const AxisScale& x, std::vector<double>& calm) {
-  for (const PlotPoint& p : side.points) {
-    if (!side.flank || reach(p, mark, x) <= reach(side.points.back(), mark, x) / 2) calm.push_back(p.y);
+// Of the first `count` points of a side, how many lie in the half of their stretch nearer the mark.
+std::size_t nearer_half(const std::vector<PlotPoint>& points, std::size_t count, const PlotPoint& mark,
+                        const AxisScale& x) {
+  const double half = reach(points[count - 1], mark, x) / 2;
+  std::size_t nearer = 0;
+  while (nearer + 1 < count && reach(points[nearer], mark, x) <= half) ++nearer;
+  return nearer;
+}
+
+// The values of a side that are calm: those of the largest of its stretches from the mark (the
+// side, its half nearer the mark, that half's nearer half, ...) within which no such stretch
+// explodes. A side that explodes is so calm at most over the half nearer the mark it was judged
+// against, and less where that half explodes in turn; a side that does not may still rise far
+// above the mark nearer to it and fall again. A stretch whose nearer half holds no sample is
+// measured against the mark alone, which says how it grows only where the stretch beyond it
+// explodes too, or where the mark's size is that of its neighbourhood (`mark_measures`): a flank
+// that leaves the mark's size within a sample's spacing has no calm value, while a curve crossing
+// zero at the mark keeps the samples beside it.
+void add_calm_values(const Side& side, const PlotPoint& mark, bool mark_measures, const AxisScale& x,
+                     std::vector<double>& calm) {
+  const std::vector<PlotPoint>& points = side.points;
+  std::size_t calm_count = points.size();
+  bool exploded = side.flank;
+  for (std::size_t count = points.size(); count > 0;) {
+    const std::size_t nearer = nearer_half(points, count, mark, x);
+    if (exploded) calm_count = nearer;
+    count = nearer;
+    if (count == 0) break;
+    const bool measured = nearer_half(points, count, mark, x) > 0 || exploded || mark_measures;
+    exploded = measured && explodes({points.data(), count}, mark, x);
   }
+  for (std::size_t k = 0; k < calm_count; ++k) calm.push_back(points[k].y);
+}
+
+// Whether the mark's own size is that of its neighbourhood: the samples next to it on either side
+// share its sign. Where they do not, the curve crosses zero beside the mark, and the mark's size
+// only says how near the crossing it lies.
+bool mark_measures(const Side& left, const Side& right, const PlotPoint& mark) {
+  const auto shares_sign = [&](const Side& side) {
+    return side.points.empty() || side.points.front().y * mark.y > 0;
+  };
+  return shares_sign(left) && shares_sign(right);
 }
 
 // Where the values on one side of the user's mark explode (an unstable flank), or on both, the
@@ -170,16 +226,17 @@ void fit_to_the_calm_side(const SeriesPlot& plot, const AxisScale& x, double& ym
     // the flank's nearer half.
     const Side& flank = left.flank ? left : right;
     const Side& calm_side = left.flank ? right : left;
-    if (calm_side.points.empty() ||
-        reach(calm_side.points.back(), plot.mark, x) < reach(flank.points.back(), plot.mark, x) / 2)
-      return;
+    const double flank_reach = flank.points.empty() ? 0 : reach(flank.points.back(), plot.mark, x);
+    if (calm_side.points.empty() || reach(calm_side.points.back(), plot.mark, x) < flank_reach / 2) return;
   }
   std::vector<double> calm{plot.mark.y};
-  // With one flank, the calm side alone; with two, the halves nearer the mark.
-  if (left.flank == right.flank || !left.flank) add_calm_values(left, plot.mark, x, calm);
-  if (left.flank == right.flank || !right.flank) add_calm_values(right, plot.mark, x, calm);
+  // With one flank, the calm side alone; with two, what is calm of both.
+  const bool measures = mark_measures(left, right, plot.mark);
+  if (left.flank == right.flank || !left.flank) add_calm_values(left, plot.mark, measures, x, calm);
+  if (left.flank == right.flank || !right.flank) add_calm_values(right, plot.mark, measures, x, calm);
   const auto [low, high] = fig_extent(calm);
-  const double d = high - low;
+  // Where no sample beside the mark is calm, the mark's own size is the region the axis shows.
+  const double d = calm.size() == 1 ? std::fabs(plot.mark.y) : high - low;
   // Calm values that do not move (a delayed step still at rest) have no span to read: fitted to
   // them the axis would show a level line and cut off the one thing that moves, so it keeps both.
   if (!(d > std::max(std::fabs(low), std::fabs(high)) * kTwelfthDigit)) return;
@@ -438,23 +495,68 @@ std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
 }
 
 std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, const AxisScale& y) {
+  const std::vector<PlotBreak>& breaks = plot.series[i].breaks;
+  const auto break_between = [&](double a, double b, bool poles_only) -> std::optional<double> {
+    for (const PlotBreak& brk : breaks) {
+      if (a <= brk.x && brk.x <= b && (!poles_only || brk.grows)) return brk.x;
+    }
+    return std::nullopt;
+  };
+  const auto side_of = [&](double v) { return v > y.high ? 1 : v < y.low ? -1 : 0; };
   const auto beyond = [&](double v) { return std::max(y.low - v, v - y.high); };
-  // Beside the mark, one stretch on each side of it (two flanks are two places).
-  const auto side = [&](double x) { return plot.mark.present && x > plot.mark.x; };
-  std::optional<PlotExit> exit;
-  for (const PlotPoint& p : plot.series[i].points) {
-    if (!p.present || near_a_break(plot, p.x) || (p.y >= y.low && p.y <= y.high)) continue;
-    if (!exit) {
-      exit = PlotExit{{{p.x, p.x}}, p};
+  PlotExit exit;
+  bool beside_a_pole = false;
+  std::optional<PlotPoint> farthest;
+  std::optional<PlotPoint> run_farthest;
+  int run_side = 0;
+  // Since the last sample with a value: whether the line passed a place where it grows without
+  // bound (and where), or any break.
+  bool passed_pole = false;
+  double pole = 0;
+  bool broken = false;
+  const auto end_run = [&]() {
+    if (run_side == 0) return;
+    if (passed_pole) {
+      exit.runs.back().to = pole;
+      beside_a_pole = true;
+    } else if (!farthest || beyond(run_farthest->y) > beyond(farthest->y)) {
+      farthest = run_farthest;
+    }
+    run_side = 0;
+  };
+  const std::vector<PlotPoint>& points = plot.series[i].points;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const PlotPoint& p = points[k];
+    if (k > 0) {
+      // A refused sample may lie on the very place where the line grows without bound.
+      if (const std::optional<double> at = break_between(points[k - 1].x, p.x, true)) {
+        passed_pole = true;
+        pole = *at;
+      }
+      broken = broken || break_between(points[k - 1].x, p.x, false).has_value();
+    }
+    if (!p.present) {
+      broken = true;
       continue;
     }
-    std::pair<double, double>& last = exit->stretches.back();
-    if (side(last.first) == side(p.x))
-      last.second = p.x;
-    else
-      exit->stretches.push_back({p.x, p.x});
-    if (beyond(p.y) > beyond(exit->farthest.y)) exit->farthest = p;
+    const int side = side_of(p.y);
+    if (run_side != 0 && (side != run_side || broken)) end_run();
+    if (side != 0 && run_side == 0) {
+      exit.runs.push_back({passed_pole ? pole : p.x, p.x});
+      beside_a_pole = beside_a_pole || passed_pole;
+      run_side = side;
+      run_farthest = p;
+    }
+    if (side != 0) {
+      exit.runs.back().to = p.x;
+      if (beyond(p.y) > beyond(run_farthest->y)) run_farthest = p;
+    }
+    passed_pole = false;
+    broken = false;
   }
+  end_run();
+  if (exit.runs.empty()) return std::nullopt;
+  if (!beside_a_pole) exit.farthest = farthest;
   return exit;
 }
 

@@ -19,14 +19,16 @@ namespace ob::figures {
 // -9.99001000994e-7 flickering by 3e-18 along a sweep does not move).
 inline constexpr double kTwelfthDigit = 1e-11;
 
-// Where a series breaks: at x. Where it grows without bound there, the samples from `from` to `to`
-// (the two around x and those taken while closing in on it) do not stretch the value axis, so
-// the line runs off the plot towards x instead of drawing the last of them as a peak; a jump's
-// break has from = to = x.
+// Where a series breaks: at x. Where it grows without bound there (`grows`), the samples from
+// `from` to `to` (the two around x and those taken while closing in on it) do not stretch the value
+// axis, so the line runs off the plot towards x instead of drawing the last of them as a peak; so
+// do those beside a refused value x where the answers end beyond the plot, though the line is not
+// known to grow without bound there. A jump's break has from = to = x.
 struct PlotBreak {
   double x = 0;
   double from = 0;
   double to = 0;
+  bool grows = false;
 };
 
 // A stretch whose samples are too few to follow the curve by chords: its points are drawn as
@@ -74,11 +76,18 @@ struct SeriesPlot {
 
 std::string fig_draw_series(const SeriesPlot& plot);
 
-// Where line i runs beyond the value axis, other than beside a break: the least and greatest x of
-// its samples beyond it on each side of the mark, and the one farthest beyond it.
+// Where line i runs beyond the value axis: each run of its samples beyond one edge of it, in x
+// order. A run ends where the line comes back, crosses to beyond the other edge (however steeply:
+// it crosses the plot between), meets a gap or breaks; a run beside a break where the line grows
+// without bound ends at the break's place. The farthest sample beyond the axis only where no run
+// lies beside such a break: there the line reaches past every value.
+struct PlotExitRun {
+  double from = 0;
+  double to = 0;
+};
 struct PlotExit {
-  std::vector<std::pair<double, double>> stretches;
-  PlotPoint farthest;
+  std::vector<PlotExitRun> runs;
+  std::optional<PlotPoint> farthest;
 };
 std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, const AxisScale& y);
 // The axes the plot is drawn on: no y axis without a y value.

@@ -75,13 +75,70 @@ bool names_a_word(std::string_view text, std::initializer_list<std::string_view>
   return is_stem();
 }
 
+// A unit written in parentheses: one token with a slash ("rad/s", "1/s") or a percent sign.
+bool names_a_unit(std::string_view inside) {
+  if (inside == "%") return true;
+  const std::size_t slash = inside.find('/');
+  return slash != std::string_view::npos && slash > 0 && slash + 1 < inside.size() &&
+         inside.find(' ') == std::string_view::npos;
+}
+
 }  // namespace
+
+std::string fig_name_in_words(std::string_view meaning) {
+  std::string words;
+  for (std::size_t i = 0; i < meaning.size();) {
+    const bool group =
+        meaning[i] == ' ' && i + 1 < meaning.size() && (meaning[i + 1] == '(' || meaning[i + 1] == '[');
+    if (!group) {
+      words += meaning[i++];
+      continue;
+    }
+    // The group to its closing mark, nested ones within it.
+    std::size_t end = i + 1;
+    int depth = 0;
+    for (; end < meaning.size(); ++end) {
+      depth += meaning[end] == '(' || meaning[end] == '[';
+      depth -= meaning[end] == ')' || meaning[end] == ']';
+      if (depth == 0) break;
+    }
+    if (end == meaning.size()) {
+      words += meaning.substr(i);  // unclosed: part of the text
+      break;
+    }
+    if (meaning[i + 1] == '(' && names_a_unit(meaning.substr(i + 2, end - i - 2)))
+      words += meaning.substr(i, end + 1 - i);
+    i = end + 1;
+  }
+  const std::size_t clause = std::min(words.find(", "), words.find(": "));
+  if (clause != std::string::npos) words.erase(clause);
+  while (!words.empty() && (words.back() == ',' || words.back() == ':' || words.back() == ' '))
+    words.pop_back();
+  return words.empty() ? std::string(meaning) : words;
+}
+
+std::string fig_entry_of(std::string_view entry_part, std::string_view name, bool symbol) {
+  std::string_view entry = entry_part;
+  while (!entry.empty() && (entry.front() == ',' || entry.front() == ' ')) entry.remove_prefix(1);
+  const bool article =
+      !symbol && !starts_with_formula(name) && !text::to_lower_full(name).starts_with("the ");
+  return std::string(entry) + " of " + (article ? "the " : "") + std::string(name);
+}
+
+std::string fig_output_words(const AnswerValues& values, const OutputRef& ref) {
+  const AnswerValue* found = fig_find_value(values, ref.symbol);
+  if (found == nullptr || found->meaning.empty()) return fig_output_ref_text(ref);
+  const std::string name = fig_name_in_words(found->meaning);
+  if (!ref.entry) return name;
+  return fig_entry_of(", entry " + std::to_string(*ref.entry + 1), name, false);
+}
 
 std::string fig_output_name(const AnswerValues& values, const OutputRef& ref) {
   constexpr std::size_t kMostCharacters = 48;
   const AnswerValue* found = fig_find_value(values, ref.symbol);
   const bool meaning = found != nullptr && !found->meaning.empty();
-  std::string name = fig_truncate_text(meaning ? found->meaning : ref.symbol, kMostCharacters);
+  std::string name =
+      fig_truncate_text(meaning ? fig_name_in_words(found->meaning) : ref.symbol, kMostCharacters);
   if (ref.entry) name += ", entry " + std::to_string(*ref.entry + 1);
   if (found != nullptr) name += fig_unit_part(found->unit);
   return name;

@@ -20,9 +20,22 @@ struct OutputRef {
   bool operator==(const OutputRef&) const = default;
 };
 
-// The output's name as a sentence holds it: its meaning as written, where a name keeps its capital
+// A meaning as the name of its quantity, in words: without what it says about the quantity, a
+// parenthesis or bracket after a blank ("(column)", "(default 1)", "(n x n)", "[a2, a1, a0]") or
+// a clause after a comma or colon (", highest power first", ": 2% (default) or 5%"). A unit in
+// parentheses stays ("(rad/s)", "(%)"), and so does a parenthesis of a formula, which follows its
+// letter without a blank ("G(s)", "y(t)").
+std::string fig_name_in_words(std::string_view meaning);
+// "entry 2 of the output vector": an entry part (", entry 2", ", row 1 column 2") after the name
+// it belongs to, the name taking "the" unless it is a symbol, a formula or has its own.
+std::string fig_entry_of(std::string_view entry_part, std::string_view name, bool symbol);
+
+// The output's name as a sentence holds it: its meaning in words, where a name keeps its capital
 // ("Kalman gain", "state-feedback gain"), else its symbol; with the entry and unit parts.
 std::string fig_output_name(const AnswerValues& values, const OutputRef& ref);
+// The output named in words for a title or a sentence: "entry 1 of the Kalman gain", "output at
+// sample k"; its symbol where it has no meaning.
+std::string fig_output_words(const AnswerValues& values, const OutputRef& ref);
 // The same name opening a label: capitalised.
 std::string fig_output_label(const AnswerValues& values, const OutputRef& ref);
 // The first letter in upper case, unless the first word is a formula or a symbol ("s^2 + 1").

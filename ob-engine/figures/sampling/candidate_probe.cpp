@@ -232,35 +232,43 @@ std::optional<double> probe_candidate(FigureBudget& budget, const FigureContext&
 
 }  // namespace
 
-std::vector<SweepCandidate> fig_rank_candidates(FigureBudget& budget, const FigureContext& context,
-                                                std::vector<SweepCandidate> candidates,
-                                                const std::vector<std::string>& node_names) {
+RankedCandidates fig_rank_candidates(FigureBudget& budget, const FigureContext& context,
+                                     std::vector<SweepCandidate> candidates,
+                                     const std::vector<std::string>& node_names) {
   if (!node_names.empty()) {
     std::erase_if(candidates, [&](const SweepCandidate& c) {
       return !fig_candidate_allowed(node_names, context.descriptions, c);
     });
   }
-  const std::size_t q = std::max<std::size_t>(fig_samples_left(budget) / 10, 1);
+  // The count decides how many are tried, not the window, so an idle and a busy machine try the
+  // same ones or the busy one says it could not.
+  const std::size_t q = std::max<std::size_t>(fig_samples_allowed(budget) / 10, 1);
   if (candidates.size() >= q) candidates.resize(q);
   const ProbeTargets targets = probe_targets(context);
   const std::uint64_t left = fig_samples_left(budget);
+  RankedCandidates found;
   if (left <= kNoProbeUpTo) {
+    found.untried = candidates.size() > 1 && fig_window_denies(budget, kNoProbeUpTo + 1);
     if (candidates.size() > 1) candidates.resize(1);
     for (SweepCandidate& c : candidates) complete_unprobed(c, context, left);
-    return candidates;
+    found.ranked = std::move(candidates);
+    return found;
   }
   std::vector<std::pair<double, SweepCandidate>> ranked;
   for (SweepCandidate& c : candidates) {
-    if (fig_samples_left(budget) < kLeastProbeSamples) break;
-    if (const std::optional<double> score = probe_candidate(budget, context, targets, c)) {
-      ranked.emplace_back(*score, std::move(c));
+    if (fig_samples_left(budget) < kLeastProbeSamples) {
+      found.untried = fig_window_denies(budget, kLeastProbeSamples);
+      break;
     }
+    if (const std::optional<double> score = probe_candidate(budget, context, targets, c))
+      ranked.emplace_back(*score, std::move(c));
+    else
+      found.untried = found.untried || fig_window_denies(budget, kLeastProbeSamples);
   }
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<SweepCandidate> order;
-  for (auto& [score, c] : ranked) order.push_back(std::move(c));
-  return order;
+  for (auto& [score, c] : ranked) found.ranked.push_back(std::move(c));
+  return found;
 }
 
 }  // namespace ob::figures

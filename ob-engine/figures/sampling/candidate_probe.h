@@ -12,8 +12,15 @@
 
 namespace ob::figures {
 
-std::vector<SweepCandidate> fig_rank_candidates(FigureBudget& budget, const FigureContext& context,
-                                                std::vector<SweepCandidate> candidates,
-                                                const std::vector<std::string>& node_names);
+// The candidates that move the answer, the most first; `untried` when the window closed on the
+// probes before every candidate the count allows was tried (one it cut short among them), so
+// that sweeps an idle machine draws may be missing.
+struct RankedCandidates {
+  std::vector<SweepCandidate> ranked;
+  bool untried = false;
+};
+RankedCandidates fig_rank_candidates(FigureBudget& budget, const FigureContext& context,
+                                     std::vector<SweepCandidate> candidates,
+                                     const std::vector<std::string>& node_names);
 
 }  // namespace ob::figures

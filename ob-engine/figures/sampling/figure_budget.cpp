@@ -137,7 +137,7 @@ bool fig_window_closed(const FigureBudget& budget) {
   return !window_open(budget);
 }
 
-std::uint64_t fig_samples_left(const FigureBudget& budget) {
+std::uint64_t fig_samples_allowed(const FigureBudget& budget) {
   const std::uint64_t limit = fig_sample_limit(budget);
   std::uint64_t left = budget.taken >= limit ? 0 : limit - budget.taken;
   if (budget.calibrated) {
@@ -146,6 +146,17 @@ std::uint64_t fig_samples_left(const FigureBudget& budget) {
                                    : budget.cost;
     left = std::min(left, allowance_left(budget, budget.used) / mean);
   }
+  return left;
+}
+
+bool fig_window_denies(const FigureBudget& budget, std::uint64_t needed) {
+  if (fig_samples_left(budget) >= needed || fig_samples_allowed(budget) < needed) return false;
+  budget.clock_cut = true;
+  return true;
+}
+
+std::uint64_t fig_samples_left(const FigureBudget& budget) {
+  const std::uint64_t left = fig_samples_allowed(budget);
   const std::uint64_t elapsed = fig_elapsed_microseconds(budget);
   if (!window_open(budget)) return 0;
   const std::uint64_t solved = budget.taken + budget.refined;

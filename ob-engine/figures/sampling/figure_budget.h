@@ -59,7 +59,14 @@ bool fig_one_more_sample(const FigureBudget& budget);
 
 // One solve within the budget; the answer only when it is solved.
 std::optional<core::Answer> fig_solve_sample(FigureBudget& budget, const core::RequestInputs& inputs);
+// The samples left: below the limit, within the work allowance, and as many as the rest of the
+// window holds at the pace so far.
 std::uint64_t fig_samples_left(const FigureBudget& budget);
+// The samples the limit and the work allowance leave, the window aside: what an idle machine has.
+std::uint64_t fig_samples_allowed(const FigureBudget& budget);
+// Whether the window, not the limit or the work, keeps `needed` samples from a step that asks for
+// them (noted in the budget's clock_cut, so the figures say their time ran out).
+bool fig_window_denies(const FigureBudget& budget, std::uint64_t needed);
 
 // One sample that refines a drawn curve: limited by its own work allowance and the window, not
 // by the sample count, which sizes the sweeps (a curve is followed until its chords meet it).

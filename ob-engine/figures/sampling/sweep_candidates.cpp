@@ -152,7 +152,7 @@ std::vector<SweepCandidate> fig_make_candidates(const FigureContext& context) {
   for (const auto& [name, value] : context.inputs) {
     const InputDescription* d = fig_find_description(context.descriptions, name);
     if (d == nullptr) continue;
-    const std::string label = d->meaning.empty() ? d->symbol : d->meaning;
+    const std::string label = d->meaning.empty() ? d->symbol : fig_name_in_words(d->meaning);
     if (d->type == "number")
       add_number(lists, *d, name, label, value);
     else if (d->type == "integer")

@@ -174,6 +174,12 @@ std::string fig_candidate_label(const SweepCandidate& c, std::size_t most) {
          std::string(tail);
 }
 
+std::string fig_candidate_words(const SweepCandidate& c, std::size_t most) {
+  const auto [head, tail] = label_parts(c);
+  if (tail.empty()) return fig_candidate_label(c, most);
+  return fig_entry_of(tail, fig_truncate_text(head, most), head == c.name);
+}
+
 std::string fig_input_axis_title(const SweepCandidate& c, double room) {
   const auto [head, tail] = label_parts(c);
   return fig_fit_text_keeping_end(fig_capitalize(head), std::string(tail) + fig_unit_part(c.unit),

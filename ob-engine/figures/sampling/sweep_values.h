@@ -30,6 +30,9 @@ std::string fig_entry_label(const SweepCandidate& candidate);
 // The candidate's label cut to `most` characters, or fitted to an axis title's `room`: the cut
 // never reaches the part that names its entry, so two entries of one input keep two names.
 std::string fig_candidate_label(const SweepCandidate& candidate, std::size_t most);
+// The candidate named in words for a title: "entry 2 of the output vector", "loop gain"; a name
+// longer than `most` characters cut before the entry part.
+std::string fig_candidate_words(const SweepCandidate& candidate, std::size_t most);
 std::string fig_input_axis_title(const SweepCandidate& candidate, double room);
 std::string fig_output_display_name(const AnswerValues& values, std::string_view symbol);
 std::optional<double> fig_series_value(const AnswerValues& values, const OutputRef& ref);

@@ -1,0 +1,63 @@
+#include "ask/named_capabilities.h"
+
+#include "ask/pack_text_words.h"
+#include "ask/question_words.h"
+#include "ask/written_keywords.h"
+
+namespace ob::ask {
+namespace {
+
+using words::Token;
+using words::TokenKind;
+
+// The texts a capability is named by: its keywords and its documented questions' openings before
+// ":". The head of its title is no such name: "damping ratio" heads two titles and is asked of
+// many capabilities.
+std::vector<std::string> capability_names(const core::ProcedureSpec& procedure) {
+  std::vector<std::string> names(procedure.keywords.begin(), procedure.keywords.end());
+  for (const std::string& question : procedure.questions)
+    if (const std::size_t colon = question.find(':'); colon != std::string::npos && colon > 0)
+      names.push_back(question.substr(0, colon));
+  return names;
+}
+
+bool is_value(std::span<const Token> tokens, std::size_t i) {
+  return i < tokens.size() && (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::Group);
+}
+
+// The span names the value written after it ("Ts = 2", "Mr: 1.2", "Tp 0.4"); a colon before the
+// named values ("peak time: zeta = 0.5") ends a capability's name instead.
+bool names_a_value_after(std::span<const Token> tokens, std::size_t end) {
+  if (end >= tokens.size()) return false;
+  return tokens[end].text == "=" || is_value(tokens, end) ||
+         (tokens[end].text == ":" && is_value(tokens, end + 1));
+}
+
+std::size_t piece_count(std::span<const Token> tokens, std::size_t first, std::size_t last) {
+  return word_pieces(tokens.subspan(first, last - first)).size();
+}
+
+// The most word pieces of a name of the capability the question writes whole.
+std::size_t longest_name_written(const core::ProcedureSpec& procedure, std::span<const Token> tokens) {
+  std::size_t longest = 0;
+  for (const auto& [first, last] : written_texts(capability_names(procedure), tokens))
+    if (!names_a_value_after(tokens, last)) longest = std::max(longest, piece_count(tokens, first, last));
+  return longest;
+}
+
+}  // namespace
+
+std::vector<std::string> named_capabilities(const core::Pack& pack, std::span<const Token> tokens) {
+  std::vector<std::string> keys;
+  std::size_t longest = 0;
+  for (const core::ProcedureSpec& procedure : pack.procedures) {
+    const std::size_t length = longest_name_written(procedure, tokens);
+    if (length == 0 || length < longest) continue;
+    if (length > longest) keys.clear();
+    longest = length;
+    keys.push_back(procedure.key);
+  }
+  return keys;
+}
+
+}  // namespace ob::ask

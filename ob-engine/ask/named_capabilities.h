@@ -1,0 +1,21 @@
+#pragma once
+// The capabilities a question names by words it writes whole: the opening of one of their
+// documented questions ("peak time", "SIMC PI tuning", "Routh-Hurwitz") or one of their keywords
+// ("ZOH equivalent", "LQR gain").
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/pack.h"
+#include "words/tokenizer.h"
+
+namespace ob::ask {
+
+// The keys of the capabilities whose longest name written whole is the longest the question
+// writes (in word pieces: "dead-time step response" before "step response"); several that share
+// it are all named, and none when the question writes no name. A name written as a value's name
+// ("Ts = 2", "Mr 1.2") names no capability.
+std::vector<std::string> named_capabilities(const core::Pack& pack, std::span<const words::Token> tokens);
+
+}  // namespace ob::ask

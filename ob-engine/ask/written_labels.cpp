@@ -1,0 +1,139 @@
+#include "ask/written_labels.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "ask/pack_text_words.h"
+#include "ask/question_words.h"
+#include "text/ascii.h"
+#include "words/word_normal_form.h"
+
+namespace ob::ask {
+namespace {
+
+using words::Token;
+using words::TokenKind;
+
+// Words that number a question or tag the thing it is about; the number after one is its label.
+constexpr std::array<std::string_view, 26> kLabelWords = {
+    "problem",    "prob", "exercise", "ex",     "question", "part",    "loop",   "unit",    "tank",
+    "plant",      "case", "example",  "figure", "fig",      "hw",      "lab",    "chapter", "section",
+    "assignment", "exam", "quiz",     "task",   "homework", "reactor", "vessel", "tutorial"};
+// The same words written against their number ("Q3", "HW5", "ex2").
+constexpr std::array<std::string_view, 5> kGluedLabelWords = {"q", "hw", "ex", "prob", "problem"};
+// What a whole number before it counts: a count is no value ("2 poles", "3 states").
+constexpr std::array<std::string_view, 8> kCountedNouns = {"pole",  "poles",  "zero",       "zeros",
+                                                           "state", "states", "integrator", "integrators"};
+// The endings of an ordinal written against its number ("3rd", "2nd", "1st", "4th").
+constexpr std::array<std::string_view, 4> kOrdinalEndings = {"st", "nd", "rd", "th"};
+
+template <std::size_t N>
+bool in_table(const std::array<std::string_view, N>& table, std::string_view word) {
+  return std::find(table.begin(), table.end(), word) != table.end();
+}
+
+bool is_label_number(const Token& token) {
+  return token.kind == TokenKind::Number && token.text.front() != '-' && token.text.front() != '+';
+}
+
+// A label word with its number written against it ("q3", "hw5", "problem2a").
+bool is_glued_label(const Token& token) {
+  if (token.kind != TokenKind::Word) return false;
+  const std::string_view word = token.lower;
+  for (const std::string_view label : kGluedLabelWords) {
+    if (!word.starts_with(label) || word.size() == label.size()) continue;
+    std::size_t i = label.size();
+    if (!text::is_ascii_digit(static_cast<unsigned char>(word[i]))) continue;
+    while (i < word.size() && text::is_ascii_digit(static_cast<unsigned char>(word[i]))) ++i;
+    if (word.size() - i <= 1) return true;
+  }
+  return false;
+}
+
+// One letter written against a label number ("2a" of "problem 2a").
+bool is_part_letter(std::span<const Token> tokens, std::size_t i) {
+  return i < tokens.size() && !tokens[i].space_before && tokens[i].kind == TokenKind::Word &&
+         tokens[i].lower.size() == 1;
+}
+
+// The ordinal written against the number at `i` says an order ("3rd-order", "2nd order").
+std::size_t order_end(std::span<const Token> tokens, std::size_t i) {
+  if (i + 1 >= tokens.size() || tokens[i + 1].space_before || tokens[i + 1].kind != TokenKind::Word) return 0;
+  const std::string_view word = tokens[i + 1].lower;
+  for (const std::string_view ending : kOrdinalEndings) {
+    if (!word.starts_with(ending)) continue;
+    if (word == std::string(ending) + "-order") return i + 2;
+    if (word == ending && i + 2 < tokens.size() && tokens[i + 2].lower == "order") return i + 3;
+  }
+  return 0;
+}
+
+// The two words end the head of the name the pack gives a quantity ("imaginary part").
+bool ends_a_quantity_name(const core::Pack& pack, const std::string& first, const std::string& second) {
+  const auto ends = [&](const std::string& meaning) {
+    const SharedWords head = text_name_head_pieces(meaning);
+    return head->size() >= 2 && head->back() == second && (*head)[head->size() - 2] == first;
+  };
+  for (const core::ProcedureSpec& procedure : pack.procedures) {
+    for (const core::InputSpec& input : procedure.inputs)
+      if (ends(input.meaning)) return true;
+    for (const core::OutputSpec& output : procedure.outputs)
+      if (ends(output.meaning)) return true;
+  }
+  return false;
+}
+
+// A label word followed by its number opens a label, unless the word before it makes the two the
+// name of a quantity ("imaginary part 0" is a value; "closed loop 4", "tune loop 101" label).
+bool opens_label(const core::Pack& pack, std::span<const Token> tokens, std::size_t i) {
+  if (!in_table(kLabelWords, tokens[i].lower) || i + 1 >= tokens.size() || !is_label_number(tokens[i + 1]))
+    return false;
+  if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return true;
+  const std::vector<std::string> before = text_word_pieces(tokens[i - 1].lower);
+  return before.empty() || !ends_a_quantity_name(pack, words::normalise_word(before.back()),
+                                                 words::normalise_word(tokens[i].lower));
+}
+
+void mark(TakenTokens& taken, std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to && k < taken.size(); ++k) taken[k] = true;
+}
+
+// The ":" or "." that closes a label ("Problem 4:", "Q2.") belongs to it.
+std::size_t with_closing_mark(std::span<const Token> tokens, std::size_t end) {
+  return end < tokens.size() && (tokens[end].text == ":" || tokens[end].text == ".") ? end + 1 : end;
+}
+
+// A label in parentheses ("(loop 7)") takes them with it.
+void mark_label(TakenTokens& labels, std::span<const Token> tokens, std::size_t first, std::size_t end) {
+  if (first > 0 && tokens[first - 1].text == "(" && end < tokens.size() && tokens[end].text == ")") {
+    --first;
+    ++end;
+  }
+  mark(labels, first, with_closing_mark(tokens, end));
+}
+
+}  // namespace
+
+TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens) {
+  TakenTokens labels(tokens.size(), false);
+  if (tokens.size() > 1 && is_label_number(tokens[0]) && tokens[1].text == ":") mark(labels, 0, 2);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (is_glued_label(token)) {
+      mark_label(labels, tokens, i, i + 1);
+    } else if (token.kind == TokenKind::Word && opens_label(pack, tokens, i)) {
+      mark_label(labels, tokens, i, is_part_letter(tokens, i + 2) ? i + 3 : i + 2);
+    } else if (is_label_number(token)) {
+      if (const std::size_t end = order_end(tokens, i)) {
+        mark(labels, i, end);
+      } else if (i + 1 < tokens.size() && in_table(kCountedNouns, tokens[i + 1].lower) &&
+                 token.text.find('.') == std::string::npos) {
+        mark(labels, i, i + 2);
+      }
+    }
+  }
+  return labels;
+}
+
+}  // namespace ob::ask

@@ -1,0 +1,20 @@
+#pragma once
+// The labels a question writes beside its values: the number of a problem, a part or a figure and
+// the tag of a loop, unit or tank ("problem 3", "loop 101", "Q3", "HW 5"), a number that heads the
+// question before a colon ("7.2: ..."), and a count of poles or an order ("2 poles", "3rd-order").
+// They name the question, the thing it is about or its shape: none is a value of an input.
+
+#include <span>
+
+#include "ask/question_words.h"
+#include "core/pack.h"
+#include "words/tokenizer.h"
+
+namespace ob::ask {
+
+// One flag per token: a label word, the number it labels and the ":" or "." after them, or a count
+// or an order. A label word is no label after a word with which it ends the name of a quantity of
+// the pack ("imaginary part 0").
+TakenTokens written_labels(const core::Pack& pack, std::span<const words::Token> tokens);
+
+}  // namespace ob::ask

@@ -1,0 +1,82 @@
+#include "figures/drawers/sweep_sentences.h"
+
+#include <algorithm>
+
+#include "figures/document/number_forms.h"
+#include "figures/reading/wording.h"
+
+namespace ob::figures {
+namespace {
+
+std::string times(std::size_t count) {
+  if (count == 1) return {};
+  if (count == 2) return "twice ";
+  return std::to_string(count) + " times ";
+}
+
+// "a", "a and b", "a, b and c".
+std::string listed(std::vector<std::string> items) {
+  if (items.size() < 2) return fig_joined(items, "");
+  const std::string last = items.back();
+  items.pop_back();
+  return fig_joined(items, ", ") + " and " + last;
+}
+
+}  // namespace
+
+std::vector<ExitSpan> fig_exit_spans(const PlotExit& exit, const PlotPoint& mark) {
+  const auto side = [&](const PlotExitRun& run) { return mark.present && run.from > mark.x; };
+  std::vector<ExitSpan> spans;
+  for (std::size_t k = 0; k < exit.runs.size(); ++k) {
+    const PlotExitRun& run = exit.runs[k];
+    if (k > 0 && side(exit.runs[k - 1]) == side(run)) {
+      spans.back().to = run.to;
+      ++spans.back().runs;
+    } else {
+      spans.push_back({run.from, run.to, 1});
+    }
+  }
+  return spans;
+}
+
+std::string fig_exit_sentence(const std::string& name, const std::string& entry, const PlotExit& exit,
+                              const PlotPoint& mark, const PlaceText& place) {
+  const std::vector<ExitSpan> spans = fig_exit_spans(exit, mark);
+  const ExitSpan& first = spans.front();
+  if (spans.size() == 1 && first.runs == 1 && first.from == first.to) {
+    return " " + name + " leaves the plot at " + entry + " = " + place(first.from) +
+           (exit.farthest ? ", where it is " + fig_four_digits(exit.farthest->y) : std::string()) + ".";
+  }
+  std::vector<std::string> stretches;
+  // A stretch of one sample is a place, not a run from it to itself.
+  for (const ExitSpan& span : spans)
+    stretches.push_back(times(span.runs) + "where " + entry +
+                        (span.from == span.to ? " is " + place(span.from)
+                                              : " runs from " + place(span.from) + " to " + place(span.to)));
+  std::string sentence = " " + name + " leaves the plot " + fig_joined(stretches, " and ");
+  if (exit.farthest)
+    sentence +=
+        ", reaching " + fig_four_digits(exit.farthest->y) + " at " + entry + " = " + place(exit.farthest->x);
+  return sentence + ".";
+}
+
+std::string fig_unbounded_sentence(const std::string& name, const std::string& entry,
+                                   const std::vector<PlotBreak>& breaks, const std::vector<double>& sampled) {
+  std::vector<std::string> on_samples;
+  std::vector<std::string> between;
+  for (const PlotBreak& b : breaks) {
+    if (!b.grows) continue;
+    const bool on_a_sample = std::find(sampled.begin(), sampled.end(), b.x) != sampled.end();
+    (on_a_sample ? on_samples : between).push_back(fig_four_digits(b.x));
+  }
+  std::vector<std::string> parts;
+  if (!on_samples.empty())
+    parts.push_back("grows without bound towards " + entry + " = " + listed(on_samples));
+  if (!between.empty())
+    parts.push_back("breaks where it grows without bound between two samples (" + entry + " = " +
+                    listed(between) + ")");
+  if (parts.empty()) return {};
+  return " The line of " + name + " " + fig_joined(parts, " and ") + ".";
+}
+
+}  // namespace ob::figures

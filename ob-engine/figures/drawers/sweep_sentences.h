@@ -1,0 +1,39 @@
+#pragma once
+// The sentences of a sweep's caption that say where its line leaves the plot and where it grows
+// without bound, each true of the line as drawn: a stretch named as beyond the plot lies beyond it
+// whole or says how often the line leaves within it, a value named as reached is the farthest the
+// line goes, and a place where the line grows without bound is named between two samples only
+// where no sample lies on it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "figures/plot/series_plot.h"
+
+namespace ob::figures {
+
+// How a caption writes a place along the sweep.
+using PlaceText = std::function<std::string(double x)>;
+
+// The runs of an exit on either side of the user's mark, each side as one stretch from its first
+// run's start to its last run's end, with the count of runs in it.
+struct ExitSpan {
+  double from = 0;
+  double to = 0;
+  std::size_t runs = 0;
+};
+std::vector<ExitSpan> fig_exit_spans(const PlotExit& exit, const PlotPoint& mark);
+
+// " y leaves the plot where x runs from a to b, reaching F at x = c." and its kin.
+std::string fig_exit_sentence(const std::string& name, const std::string& entry, const PlotExit& exit,
+                              const PlotPoint& mark, const PlaceText& place);
+
+// " The line of y breaks where it grows without bound between two samples (x = a)." for the places
+// it grows without bound between samples, and " The line of y grows without bound towards x = b"
+// for those on a sample's own place (one refused there, or the user's own on the other formula);
+// nothing for the other breaks.
+std::string fig_unbounded_sentence(const std::string& name, const std::string& entry,
+                                   const std::vector<PlotBreak>& breaks, const std::vector<double>& sampled);
+
+}  // namespace ob::figures
