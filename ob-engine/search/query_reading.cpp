@@ -34,9 +34,9 @@ struct GreekName {
   std::string_view name;
 };
 
-constexpr GreekName kGreekNames[] = {{"ζ", "zeta"}, {"τ", "tau"},  {"φ", "phi"}, {"ϕ", "phi"},
+constexpr GreekName kGreekNames[] = {{"ζ", "zeta"}, {"τ", "tau"},     {"φ", "phi"},   {"ϕ", "phi"},
                                      {"ξ", "xi"},   {"ε", "epsilon"}, {"γ", "gamma"}, {"κ", "kappa"},
-                                     {"ν", "nu"},   {"ψ", "psi"},  {"η", "eta"}, {"χ", "chi"}};
+                                     {"ν", "nu"},   {"ψ", "psi"},     {"η", "eta"},   {"χ", "chi"}};
 constexpr std::string_view kOmega = "ω";
 
 // A Greek letter alone by its name ("ζ" is "zeta"); omega inside a longer word as the "w" that
@@ -53,6 +53,7 @@ std::string latin_letters(std::string word) {
 struct QueryWord {
   std::string text;  // lower case, apostrophes removed
   bool typing;
+  bool in_formula;
 };
 
 bool ends_in_white_space(std::string_view q) {
@@ -71,14 +72,33 @@ std::string ordinal_word(const words::Token* number, const words::Token& word) {
   return word.lower;
 }
 
+bool written_against_number(const std::vector<words::Token>& tokens, std::size_t i) {
+  return i > 0 && tokens[i - 1].kind == words::TokenKind::Number && !tokens[i].space_before;
+}
+
+// "3j" and "1+2j" write a complex number: the letter is its imaginary unit, no word.
+bool imaginary_unit(const std::vector<words::Token>& tokens, std::size_t i) {
+  return (tokens[i].lower == "j" || tokens[i].lower == "i") && written_against_number(tokens, i);
+}
+
+bool is_operator(const words::Token& token) {
+  return token.kind == words::TokenKind::Symbol && token.text.size() == 1 &&
+         std::string_view("+-*/^='").find(token.text.front()) != std::string_view::npos;
+}
+
+// A word beside an operator is a symbol of a formula ("AP + PA' = -Q"), never initials.
+bool in_formula(const std::vector<words::Token>& tokens, std::size_t i) {
+  return (i > 0 && is_operator(tokens[i - 1])) || (i + 1 < tokens.size() && is_operator(tokens[i + 1]));
+}
+
 std::vector<QueryWord> query_words(std::string_view q) {
   std::vector<QueryWord> words;
   const std::vector<words::Token> tokens = words::tokenize_text(q);
   for (std::size_t i = 0; i < tokens.size() && words.size() < kMaxQueryWords; ++i) {
-    if (tokens[i].kind != words::TokenKind::Word) continue;
+    if (tokens[i].kind != words::TokenKind::Word || imaginary_unit(tokens, i)) continue;
     std::string word = latin_letters(ordinal_word(i > 0 ? &tokens[i - 1] : nullptr, tokens[i]));
     std::erase(word, '\'');
-    words.push_back(QueryWord{std::move(word), false});
+    words.push_back(QueryWord{std::move(word), false, in_formula(tokens, i)});
   }
   if (!words.empty() && !ends_in_white_space(q)) words.back().typing = true;
   return words;
@@ -102,8 +122,8 @@ void keep_exact_when_finished(std::vector<WordMatch>& matches, bool typing) {
 }
 
 void add_match(std::vector<WordMatch>& matches, const std::string& text, float weight) {
-  const auto known =
-      std::find_if(matches.begin(), matches.end(), [&](const WordMatch& match) { return match.text == text; });
+  const auto known = std::find_if(matches.begin(), matches.end(),
+                                  [&](const WordMatch& match) { return match.text == text; });
   if (known == matches.end())
     matches.push_back(WordMatch{text, weight});
   else
@@ -125,8 +145,10 @@ std::vector<WordMatch> word_matches(const ReadingIndex& index, const std::string
 // function").
 const std::vector<std::pair<std::string, std::string>>* spelt_phrases(const ReadingIndex& index,
                                                                       const std::string& word) {
-  if (word.size() != 2 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }) ||
-      words::is_stop_word(word) || (index.word_weights.contains(word) && !index.key_only_words.contains(word)))
+  if (word.size() != 2 ||
+      !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }) ||
+      words::is_stop_word(word) ||
+      (index.word_weights.contains(word) && !index.key_only_words.contains(word)))
     return nullptr;
   const auto found = index.initials.find(word);
   return found == index.initials.end() ? nullptr : &found->second;
@@ -157,14 +179,39 @@ struct Units {
   bool typed = false;
 };
 
+// A joined word says what its pieces say: each piece is matched, and the word written whole
+// stands for each piece with no more weight than the piece's own, so that a capability writing
+// "discrete-time" and one writing "discrete" and "time" apart hold the query's two words alike,
+// neither three times nor by the rarity of the hyphen.
+void add_joined_word(const ReadingIndex& index, const QueryWord& word, QueryReading& reading) {
+  std::vector<WordMatch> whole = word_matches(index, words::normalise_word(word.text), word.typing);
+  std::size_t pieces = 0;
+  for (const std::string_view piece : words::word_pieces(word.text, "-_")) {
+    if (piece.size() < 2) continue;
+    const std::string normal = words::normalise_word(piece);
+    std::vector<WordMatch> matches = word_matches(index, normal, false);
+    const float piece_weight = index.word_weight(normal);
+    for (const WordMatch& match : whole) {
+      const float whole_weight = index.word_weight(match.text);
+      const float rarity = whole_weight > piece_weight ? piece_weight / whole_weight : 1.0F;
+      add_match(matches, match.text, match.weight * rarity);
+    }
+    sort_matches(matches);
+    reading.words.push_back(std::move(matches));
+    ++pieces;
+  }
+  if (pieces == 0) reading.words.push_back(std::move(whole));
+}
+
 void add_word(const ReadingIndex& index, const QueryWord& word, QueryReading& reading, Units& units) {
   if (words::is_stop_word(word.text) && !word.typing) return;
-  reading.words.push_back(word_matches(index, words::normalise_word(word.text), word.typing));
   const bool joined = word.text.find_first_of("-_") != std::string::npos;
   if (joined)
-    for (const std::string_view piece : words::word_pieces(word.text, "-_"))
-      if (piece.size() >= 2) reading.words.push_back(word_matches(index, words::normalise_word(piece), false));
-  if (const std::vector<std::pair<std::string, std::string>>* phrases = spelt_phrases(index, word.text)) {
+    add_joined_word(index, word, reading);
+  else
+    reading.words.push_back(word_matches(index, words::normalise_word(word.text), word.typing));
+  if (const std::vector<std::pair<std::string, std::string>>* phrases =
+          word.in_formula ? nullptr : spelt_phrases(index, word.text)) {
     add_spelt_words(*phrases, reading.words);
     if (phrases->size() == 1) {
       units.units.push_back(phrases->front().first);
@@ -184,7 +231,8 @@ void add_word(const ReadingIndex& index, const QueryWord& word, QueryReading& re
 std::vector<WordMatch> phrase_matches(const ReadingIndex& index, const std::string& first,
                                       const std::string& second, bool typing) {
   const std::string text = phrase_text(first, second);
-  if (text::code_point_count(first) < kShortestFuzzyWord || text::code_point_count(second) < kShortestFuzzyWord) {
+  if (text::code_point_count(first) < kShortestFuzzyWord ||
+      text::code_point_count(second) < kShortestFuzzyWord) {
     if (!index.phrases.weights.contains(text)) return {};
     return {WordMatch{text, kExactWeight}};
   }

@@ -33,12 +33,9 @@ class Stemmer {
       case 'e':
       case 'i':
       case 'o':
-      case 'u':
-        return false;
-      case 'y':
-        return i == 0 || !consonant(i - 1);
-      default:
-        return true;
+      case 'u': return false;
+      case 'y': return i == 0 || !consonant(i - 1);
+      default: return true;
     }
   }
 
@@ -125,12 +122,12 @@ class Stemmer {
   }
 
   void derivations() {
-    apply_longest({{"ational", "ate"}, {"tional", "tion"}, {"enci", "ence"},   {"anci", "ance"},
-                   {"izer", "ize"},    {"abli", "able"},   {"alli", "al"},     {"entli", "ent"},
-                   {"eli", "e"},       {"ousli", "ous"},   {"ization", "ize"}, {"ation", "ate"},
-                   {"ator", "ate"},    {"alism", "al"},    {"iveness", "ive"}, {"fulness", "ful"},
-                   {"ousness", "ous"}, {"aliti", "al"},    {"iviti", "ive"},   {"biliti", "ble"}},
-                  0);
+    apply_longest(
+        {{"ational", "ate"}, {"tional", "tion"}, {"enci", "ence"}, {"anci", "ance"}, {"izer", "ize"},
+         {"abli", "able"},   {"alli", "al"},     {"entli", "ent"}, {"eli", "e"},     {"ousli", "ous"},
+         {"ization", "ize"}, {"ation", "ate"},   {"ator", "ate"},  {"alism", "al"},  {"iveness", "ive"},
+         {"fulness", "ful"}, {"ousness", "ous"}, {"aliti", "al"},  {"iviti", "ive"}, {"biliti", "ble"}},
+        0);
     apply_longest({{"icate", "ic"},
                    {"ative", ""},
                    {"alize", "al"},
@@ -143,12 +140,13 @@ class Stemmer {
   }
 
   void strip_ending() {
-    static constexpr std::string_view kEndings[] = {"al",  "ance", "ence", "er",  "ic",  "able", "ible",
+    static constexpr std::string_view kEndings[] = {"al",  "ance",  "ence", "er",  "ic",  "able", "ible",
                                                     "ant", "ement", "ment", "ent", "ion", "ou",   "ism",
-                                                    "ate", "iti",  "ous",  "ive", "ize"};
+                                                    "ate", "iti",   "ous",  "ive", "ize"};
     std::string_view longest;
     for (const std::string_view ending : kEndings)
-      if (b_.size() > ending.size() && b_.ends_with(ending) && ending.size() > longest.size()) longest = ending;
+      if (b_.size() > ending.size() && b_.ends_with(ending) && ending.size() > longest.size())
+        longest = ending;
     if (longest.empty()) return;
     const std::size_t length = stem_length(longest);
     if (measure(length) <= 1) return;

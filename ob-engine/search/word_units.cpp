@@ -32,12 +32,15 @@ std::vector<std::string> text_units(std::string_view text) {
   return units;
 }
 
-bool phrase_word(std::string_view unit) { return text::code_point_count(unit) >= 2; }
+bool phrase_word(std::string_view unit) {
+  return text::code_point_count(unit) >= 2;
+}
 
 std::vector<std::string> phrases_of(const std::vector<std::string>& units) {
   std::vector<std::string> phrases;
   for (std::size_t i = 1; i < units.size(); ++i)
-    if (phrase_word(units[i - 1]) && phrase_word(units[i])) phrases.push_back(phrase_text(units[i - 1], units[i]));
+    if (phrase_word(units[i - 1]) && phrase_word(units[i]))
+      phrases.push_back(phrase_text(units[i - 1], units[i]));
   return phrases;
 }
 
@@ -48,6 +51,35 @@ std::string phrase_text(std::string_view first, std::string_view second) {
   return text;
 }
 
+namespace {
+
+bool applies(char before) {
+  return (before >= 'a' && before <= 'z') || (before >= '0' && before <= '9') || before == '_' ||
+         before == ')';
+}
+
+// A bracket that only groups may be typed or left out ("4/zeta wn" is "4/(zeta wn)"); one right
+// after a name or a closing bracket applies a function ("G(1)") and stays.
+std::string without_grouping_brackets(std::string_view text) {
+  std::string out;
+  std::vector<bool> grouping;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '(') {
+      grouping.push_back(out.empty() || !applies(out.back()));
+      if (grouping.back()) continue;
+    } else if (c == ')' && !grouping.empty()) {
+      const bool dropped = grouping.back();
+      grouping.pop_back();
+      if (dropped) continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string compact_text(std::string_view text) {
   std::string compact;
   text::for_each_code_point(text, [&](char32_t c, std::size_t at, std::size_t length) {
@@ -57,7 +89,7 @@ std::string compact_text(std::string_view text) {
   // The exponential written either way ("exp(-T/tau)", "e^(-T/tau)") is one formula.
   for (std::size_t at = lower.find("exp("); at != std::string::npos; at = lower.find("exp(", at))
     lower.replace(at, 4, "e^(");
-  return lower;
+  return without_grouping_brackets(lower);
 }
 
 bool written_in_words(std::string_view text) {

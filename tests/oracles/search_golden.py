@@ -177,7 +177,18 @@ def written_in_words(text):
 
 
 def compact(text):
-    return re.sub(r"\s", "", text).lower().replace("exp(", "e^(")
+    text = re.sub(r"\s", "", text).lower().replace("exp(", "e^(")
+    out, grouping = "", []
+    for c in text:
+        if c == "(":
+            grouping.append(not out or not re.match(r"[a-z0-9_)]", out[-1]))
+            if grouping[-1]:
+                continue
+        elif c == ")" and grouping:
+            if grouping.pop():
+                continue
+        out += c
+    return out
 
 
 def weigh(entries, field):
@@ -280,30 +291,47 @@ def word_matches(ix, w, typing):
 
 def query_words(q):
     toks, out = tokens_of(q), []
+    operator = lambda j: 0 <= j < len(toks) and toks[j][0] == "symbol" and toks[j][1] in list("+-*/^='")
     for i, (kind, text, space) in enumerate(toks):
         if kind != "word" or len(out) == 12:
             continue
         w = text.lower()
-        if i > 0 and toks[i - 1][0] == "number" and not space:
+        after_number = i > 0 and toks[i - 1][0] == "number" and not space
+        if after_number and w in ("j", "i"):
+            continue
+        if after_number:
             w = ORDINALS.get(toks[i - 1][1] + w, w)
-        out.append([w.replace("'", ""), False])
+        out.append([w.replace("'", ""), False, operator(i - 1) or operator(i + 1)])
     if out and not (q and q[-1].isspace()):
         out[-1][1] = True
     return out
 
 
+def joined_lists(ix, w, typing):
+    whole = word_matches(ix, normal(w), typing)
+    lists = []
+    for piece in re.split("[-_]", w):
+        if len(piece) < 2:
+            continue
+        found = dict(word_matches(ix, normal(piece), False))
+        pw = ix["weights"].get(normal(piece), 0.0)
+        for text, mw in whole:
+            ww = ix["weights"].get(text, 0.0)
+            found[text] = max(found.get(text, 0.0), f32(mw * (f32(pw / ww) if ww > pw else 1.0)))
+        lists.append(sorted(found.items(), key=lambda m: (-m[1], m[0].encode()))[:40])
+    return lists or [whole]
+
+
 def read_query(ix, q):
     lists, units, typed = [], [], False
-    for w, typing in query_words(q):
+    for w, typing, in_formula in query_words(q):
         if w in STOP and not typing:
             continue
-        lists.append(word_matches(ix, normal(w), typing))
         joined = "-" in w or "_" in w
-        for piece in re.split("[-_]", w) if joined else []:
-            if len(piece) >= 2:
-                lists.append(word_matches(ix, normal(piece), False))
+        lists += joined_lists(ix, w, typing) if joined else [word_matches(ix, normal(w), typing)]
         spelt = None
-        if re.fullmatch("[a-z]{2}", w) and w not in STOP and (w not in ix["weights"] or w in ix["key_only"]):
+        if (re.fullmatch("[a-z]{2}", w) and w not in STOP and not in_formula
+                and (w not in ix["weights"] or w in ix["key_only"])):
             spelt = ix["initials"].get(w)
         if spelt:
             for position in (0, 1):

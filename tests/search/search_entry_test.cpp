@@ -63,8 +63,8 @@ TEST(SearchEntry, RanksTheFixturePack) {
       {"stabilty ", "ctrl_routh_hurwitz 3.647 ctrl_stable_gain_range 3.434"},
       {"the routh", "ctrl_routh_hurwitz 6.858 ctrl_stable_gain_range 5.624"},
       {"stability tes", "ctrl_routh_hurwitz 15.950 ctrl_stable_gain_range 6.691"},
-      {"routh-hurwitz", "ctrl_routh_hurwitz 29.043 ctrl_stable_gain_range 10.636"},
-      {"closed-loop", "ctrl_stable_gain_range 14.211 ctrl_dlqr 3.649 ctrl_lqr 3.649 ctrl_scalar_lqr 3.649"},
+      {"routh-hurwitz", "ctrl_routh_hurwitz 24.032 ctrl_stable_gain_range 8.130"},
+      {"closed-loop", "ctrl_stable_gain_range 10.967 ctrl_dlqr 2.433 ctrl_lqr 2.433 ctrl_scalar_lqr 2.433"},
       {"the ", ""},
       {"the", ""},
       {"", ""},
@@ -81,7 +81,7 @@ TEST(SearchEntry, RanksTheFixturePack) {
        "ctrl_stable_gain_range 9.361 ctrl_routh_hurwitz 4.089 ctrl_dlqr 1.847 ctrl_lqr 1.847 ctrl_scalar_lqr "
        "0.478"},
       {"kleinman", "ctrl_lqr 1.254"},
-      {"Routh-Hurwitz stability test", "ctrl_routh_hurwitz 41.367 ctrl_stable_gain_range 17.326"},
+      {"Routh-Hurwitz stability test", "ctrl_routh_hurwitz 36.356 ctrl_stable_gain_range 14.821"},
       {"stable gain rng",
        "ctrl_stable_gain_range 10.008 ctrl_dlqr 1.553 ctrl_lqr 1.553 ctrl_scalar_lqr 0.379"},
       {"stable gain rnge",
@@ -285,6 +285,7 @@ TEST(SearchEntry, FindsWhatTheQueryNamesFirst) {
       {"2nd order step", {"ctrl_second_order_step"}},
       {"\u03C9n and \u03B6 from poles", {"ctrl_second_order_from_poles"}},
       {"G(j\u03C9)", {"ctrl_tf_evaluate"}},
+      {"discrete-time DC gain", {"ctrl_discrete_dc_gain"}},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> first = leading_keys(c.query, 1);
@@ -292,6 +293,17 @@ TEST(SearchEntry, FindsWhatTheQueryNamesFirst) {
     EXPECT_NE(std::find(c.right.begin(), c.right.end(), first.front()), c.right.end())
         << c.query << ": " << first.front();
   }
+}
+
+// A complex number's imaginary unit is no word ("3j" reads as the number), and a word beside an
+// operator is a formula's symbol, never initials ("AP" of "AP + PA' = -Q" is not "add phase").
+TEST(SearchEntry, ReadsFormulasAsFormulas) {
+  EXPECT_EQ(leading_keys("K for s = -2 + 3j on the locus", 4),
+            leading_keys("K for s = -2 + 3 on the locus", 4));
+  EXPECT_EQ(leading_keys("evaluate G at s = 1+2j", 4), leading_keys("evaluate G at s = 1+2", 4));
+  std::vector<std::string> lyapunov = leading_keys("solve AP + PA' = -Q", 2);
+  std::sort(lyapunov.begin(), lyapunov.end());
+  EXPECT_EQ(lyapunov, (std::vector<std::string>{"ctrl_discrete_lyapunov", "ctrl_lyapunov"}));
 }
 
 // Queries as engineers type them (abbreviations, descriptions, formulas, directions, stems and
