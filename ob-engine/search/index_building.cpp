@@ -169,11 +169,21 @@ void weigh_terms(const std::vector<CapabilityEntry>& entries, std::vector<TermGr
   std::sort(vocabulary.begin(), vocabulary.end());
 }
 
+std::vector<std::string> distinct_content_words(std::string_view text) {
+  std::vector<std::string> words = words::content_words(text);
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  return words;
+}
+
 NameWords name_words_of(const ReadingIndex& index, const CapabilityEntry& entry) {
-  NameWords name{words::content_words(entry.name), 0.0F};
-  std::sort(name.words.begin(), name.words.end());
-  name.words.erase(std::unique(name.words.begin(), name.words.end()), name.words.end());
+  NameWords name{distinct_content_words(entry.name), 0.0F};
   for (const std::string& word : name.words) name.name_weight += index.word_weight(word);
+  const std::size_t from = entry.name.find(" from ");
+  if (from != std::string::npos) {
+    name.asked = distinct_content_words(std::string_view(entry.name).substr(0, from));
+    name.given = distinct_content_words(std::string_view(entry.name).substr(from));
+  }
   return name;
 }
 

@@ -1,6 +1,7 @@
 #include "search/query_reading.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "search/fuzzy_match.h"
 #include "search/search_entry.h"
@@ -20,6 +21,8 @@ constexpr float kSameStem = kFinishedPrefixWeight;
 // A phrase is read by prefixes and near misses when each of its words could be: a finished word
 // of two letters is read only whole.
 constexpr std::size_t kShortestFuzzyWord = 3;
+// The word after which a query says what it is given ("zeta and wn from poles").
+constexpr std::string_view kGivenAfter = "from";
 
 struct Ordinal {
   std::string_view written;  // a number and its ending
@@ -130,12 +133,15 @@ void add_match(std::vector<WordMatch>& matches, const std::string& text, float w
     known->weight = std::max(known->weight, weight);
 }
 
-// The fuzzy matches of a normalised word and the model's other words of the same stem.
+// The fuzzy matches of a normalised word and the model's other words of the same stem or of a
+// stem derived from it or it from ("placing" finds "placement").
 std::vector<WordMatch> word_matches(const ReadingIndex& index, const std::string& word, bool typing) {
   std::vector<WordMatch> matches = fuzzy_match(index.vocabulary, word, typing);
   keep_exact_when_finished(matches, typing);
-  if (const auto same_stem = index.stem_words.find(word_stem(word)); same_stem != index.stem_words.end())
-    for (const std::string& other : same_stem->second) add_match(matches, other, kSameStem);
+  const std::string own = word_stem(word);
+  for (const auto& [stem, words] : index.stem_words)
+    if (stem == own || derives_from(stem, own) || derives_from(own, stem))
+      for (const std::string& other : words) add_match(matches, other, kSameStem);
   sort_matches(matches);
   return matches;
 }
@@ -260,7 +266,12 @@ bool unit_reads_as(const ReadingIndex& index, const std::string& unit, const std
 QueryReading read_query(const ReadingIndex& index, std::string_view q) {
   QueryReading reading;
   Units units;
-  for (const QueryWord& word : query_words(q)) add_word(index, word, reading, units);
+  std::optional<std::size_t> given_from;
+  for (const QueryWord& word : query_words(q)) {
+    if (word.text == kGivenAfter && !given_from) given_from = reading.words.size();
+    add_word(index, word, reading, units);
+  }
+  reading.given_from = given_from.value_or(reading.words.size());
   add_phrases(index, units, reading);
   if (std::none_of(units.units.begin(), units.units.end(), [](const std::string& u) { return u.empty(); }))
     reading.units = std::move(units.units);

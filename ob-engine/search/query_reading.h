@@ -18,6 +18,9 @@ struct QueryReading {
   // The query's units in order, initials spelt out; empty when the query cannot be a name typed
   // whole (initials that spell more than one run of words).
   std::vector<std::string> units;
+  // The first of `words` that the query writes after "from", saying what it is given; the
+  // number of lists when it writes no "from".
+  std::size_t given_from = 0;
 };
 
 // `q` is the query already cut to its first 200 characters.

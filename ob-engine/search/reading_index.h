@@ -48,6 +48,10 @@ struct CapabilityEntry {
 struct NameWords {
   std::vector<std::string> words;  // distinct content words of the name, in byte order
   float name_weight;               // sum of their word weights
+  // Of a name that says after "from" what the capability takes ("Damping ratio from percent
+  // overshoot"), the distinct words before it and after it; both empty for any other name.
+  std::vector<std::string> asked{};
+  std::vector<std::string> given{};
 };
 
 // A capability that holds a word, with the weight of its heaviest group holding it.

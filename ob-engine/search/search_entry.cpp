@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 
 #include "core/request_guard.h"
@@ -25,8 +26,10 @@ constexpr float kNameContainsBonus = 3.0F;
 constexpr std::size_t kMinNameQueryChars = 3;
 constexpr std::size_t kSnippetChars = 160;
 
-std::unordered_map<std::string, float> best_match_weights(const MatchLists& lists) {
-  std::unordered_map<std::string, float> best;
+using BestWeights = std::unordered_map<std::string, float>;
+
+BestWeights best_match_weights(std::span<const std::vector<WordMatch>> lists) {
+  BestWeights best;
   for (const std::vector<WordMatch>& list : lists)
     for (const WordMatch& match : list) {
       float& weight = best[match.text];
@@ -35,10 +38,33 @@ std::unordered_map<std::string, float> best_match_weights(const MatchLists& list
   return best;
 }
 
-float name_coverage(const NameWords& name, const std::unordered_map<std::string, float>& best) {
+// The best match weights of the query's words before "from" (what it asks) and after it (what
+// it is given).
+struct QueryParts {
+  BestWeights asked;
+  BestWeights given;
+};
+
+QueryParts query_parts(const QueryReading& reading) {
+  const std::span<const std::vector<WordMatch>> lists(reading.words);
+  return {best_match_weights(lists.first(reading.given_from)),
+          best_match_weights(lists.subspan(reading.given_from))};
+}
+
+float summed_weights(const std::vector<std::string>& words, const BestWeights& best) {
   float sum = 0.0F;
-  for (const std::string& word : name.words)
+  for (const std::string& word : words)
     if (const auto found = best.find(word); found != best.end()) sum += found->second;
+  return sum;
+}
+
+// A name that says what the capability takes after "from" is covered by what the query asks
+// before its own "from" and by what it is given after it: "percentage overshoot" names the
+// overshoot that one capability gives, not the one that another takes.
+float name_coverage(const NameWords& name, const BestWeights& best, const QueryParts& parts) {
+  const float sum = name.given.empty()
+                        ? summed_weights(name.words, best)
+                        : summed_weights(name.asked, parts.asked) + summed_weights(name.given, parts.given);
   return sum * kNameCoverageBonus / static_cast<float>(name.words.size());
 }
 
@@ -87,14 +113,15 @@ float key_or_name_bonus(const ReadingIndex& index, const CapabilityEntry& entry,
   return worded;
 }
 
-void add_bonuses(const ReadingIndex& index, std::string_view q, const std::vector<std::string>& units,
-                 const std::unordered_map<std::string, float>& best, std::vector<Candidate>& candidates) {
+void add_bonuses(const ReadingIndex& index, std::string_view q, const QueryReading& reading,
+                 const BestWeights& best, std::vector<Candidate>& candidates) {
   const std::string lq = text::to_lower_full(text::trim_white_space(q));
   const std::string typed = typed_whole(lq);
+  const QueryParts parts = query_parts(reading);
   for (Candidate& candidate : candidates) {
     const NameWords& name = index.name_words[candidate.entry];
-    if (!name.words.empty()) candidate.score = name_coverage(name, best) + candidate.score;
-    candidate.score += key_or_name_bonus(index, index.entries[candidate.entry], lq, typed, units);
+    if (!name.words.empty()) candidate.score = name_coverage(name, best, parts) + candidate.score;
+    candidate.score += key_or_name_bonus(index, index.entries[candidate.entry], lq, typed, reading.units);
   }
 }
 
@@ -128,7 +155,7 @@ json::Value score_number(float score) {
   return json::Value::number(rt::float_repr(rounded));
 }
 
-std::string snippet(const CapabilityEntry& entry, const std::unordered_map<std::string, float>& matched) {
+std::string snippet(const CapabilityEntry& entry, const BestWeights& matched) {
   const std::string* source = &entry.summary;
   for (std::size_t i = 0; i < entry.sentences.size() && !matched.empty(); ++i) {
     const std::vector<std::string>& words = entry.sentence_words[i];
@@ -141,8 +168,7 @@ std::string snippet(const CapabilityEntry& entry, const std::unordered_map<std::
   return source->substr(0, text::byte_offset_of_char(*source, kSnippetChars)) + "\u2026";
 }
 
-json::Value search_result(const CapabilityEntry& entry, float score,
-                          const std::unordered_map<std::string, float>& matched) {
+json::Value search_result(const CapabilityEntry& entry, float score, const BestWeights& matched) {
   return json::Value::object({{"key", json::Value::string(entry.key)},
                               {"name", json::Value::string(entry.name)},
                               {"kind", json::Value::string(entry.kind)},
@@ -163,8 +189,8 @@ std::string search_capabilities(const core::Pack& pack, std::string_view query, 
   std::vector<Candidate> candidates = score_capabilities(*index, reading.words);
   add_phrase_scores(*index, reading.phrases, candidates);
   weigh_by_held_share(*index, reading.words, candidates);
-  const std::unordered_map<std::string, float> matched = best_match_weights(reading.words);
-  add_bonuses(*index, q, reading.units, matched, candidates);
+  const BestWeights matched = best_match_weights(reading.words);
+  add_bonuses(*index, q, reading, matched, candidates);
   sort_candidates(*index, candidates);
   if (candidates.size() > limit) candidates.resize(limit);
   json::Value results = json::Value::array();

@@ -5,6 +5,11 @@
 namespace ob::search {
 namespace {
 
+// The endings whose stripping ends the algorithm: each derives a word from a shorter one.
+constexpr std::string_view kDerivingEndings[] = {"al",  "ance",  "ence", "er",  "ic",  "able", "ible",
+                                                 "ant", "ement", "ment", "ent", "ion", "ou",   "ism",
+                                                 "ate", "iti",   "ous",  "ive", "ize"};
+
 // A suffix and what it becomes.
 struct Rule {
   std::string_view suffix;
@@ -140,11 +145,8 @@ class Stemmer {
   }
 
   void strip_ending() {
-    static constexpr std::string_view kEndings[] = {"al",  "ance",  "ence", "er",  "ic",  "able", "ible",
-                                                    "ant", "ement", "ment", "ent", "ion", "ou",   "ism",
-                                                    "ate", "iti",   "ous",  "ive", "ize"};
     std::string_view longest;
-    for (const std::string_view ending : kEndings)
+    for (const std::string_view ending : kDerivingEndings)
       if (b_.size() > ending.size() && b_.ends_with(ending) && ending.size() > longest.size())
         longest = ending;
     if (longest.empty()) return;
@@ -170,6 +172,13 @@ std::string word_stem(std::string_view word) {
   if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
     return std::string(word);
   return Stemmer(word).stem();
+}
+
+bool derives_from(std::string_view longer, std::string_view shorter) {
+  if (longer.size() <= shorter.size() || !longer.starts_with(shorter)) return false;
+  const std::string_view ending = longer.substr(shorter.size());
+  return std::find(std::begin(kDerivingEndings), std::end(kDerivingEndings), ending) !=
+         std::end(kDerivingEndings);
 }
 
 }  // namespace ob::search

@@ -12,4 +12,9 @@ namespace ob::search {
 // than a to z, is its own stem.
 std::string word_stem(std::string_view word);
 
+// Whether the stem `longer` is the stem `shorter` with one of the endings that the algorithm's
+// last step strips, though the stem was too short for the step to strip it ("placement" of
+// "place"): a word derived from the other.
+bool derives_from(std::string_view longer, std::string_view shorter);
+
 }  // namespace ob::search

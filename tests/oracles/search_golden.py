@@ -117,6 +117,10 @@ STEP4 = ["al", "ance", "ence", "er", "ic", "able", "ible", "ant", "ement", "ment
          "ism", "ate", "iti", "ous", "ive", "ize"]
 
 
+def derives(longer, shorter):
+    return len(longer) > len(shorter) and longer.startswith(shorter) and longer[len(shorter):] in STEP4
+
+
 def stem(w):
     if len(w) <= 2 or not re.fullmatch("[a-z]+", w):
         return w
@@ -225,6 +229,8 @@ def build(pack):
         phrase_weights[ph] = max(0.0, f32(phrase_weights[ph] - max(weights.get(a, 0.0), weights.get(b, 0.0))))
     for e in entries:
         e["name_words"] = sorted(set(content(e["name"])))
+        asked, sep, given = e["name"].partition(" from ")
+        e["asked"], e["given"] = (set(content(asked)), set(content(given))) if sep else (set(), set())
         r = 0.0
         for w in e["name_words"]:
             r = f32(r + weights.get(w, 0.0))
@@ -284,8 +290,11 @@ def finished(matches, typing):
 
 def word_matches(ix, w, typing):
     found = dict(finished(fuzzy(ix["vocab"], w, typing), typing))
-    for v in ix["stems"].get(stem(w), []):
-        found[v] = max(found.get(v, 0.0), f32(0.7))
+    own = stem(w)
+    for st, vs in ix["stems"].items():
+        if st == own or derives(st, own) or derives(own, st):
+            for v in vs:
+                found[v] = max(found.get(v, 0.0), f32(0.7))
     return sorted(found.items(), key=lambda m: (-m[1], m[0].encode()))[:40]
 
 
@@ -323,8 +332,10 @@ def joined_lists(ix, w, typing):
 
 
 def read_query(ix, q):
-    lists, units, typed = [], [], False
+    lists, units, typed, given_from = [], [], False, None
     for w, typing, in_formula in query_words(q):
+        if w == "from" and given_from is None:
+            given_from = len(lists)
         if w in STOP and not typing:
             continue
         joined = "-" in w or "_" in w
@@ -354,7 +365,7 @@ def read_query(ix, q):
             found = finished(fuzzy(ix["phrase_vocab"], text, typing), typing)
         if found:
             phrases.append(found)
-    return lists, phrases, ([] if "" in units else units)
+    return lists, phrases, ([] if "" in units else units), len(lists) if given_from is None else given_from
 
 
 def best_sum(entry_groups, lists, weights):
@@ -381,7 +392,7 @@ def name_share(ix, units, name):
 
 def search(ix, query, limit=60):
     q = query[:200]
-    lists, phrases, units = read_query(ix, q)
+    lists, phrases, units, given_from = read_query(ix, q)
     weights = ix["weights"]
     cands = []
     for e in ix["entries"]:
@@ -416,17 +427,27 @@ def search(ix, query, limit=60):
     for c in cands:
         share = f32(held.get(c[0]["key"], 0.0) / total) if total > 0 else 1.0
         c[1] = f32(c[1] * share)
-    best_w = {}
-    for lst in lists:
-        for t, mw in lst:
-            best_w[t] = max(best_w.get(t, 0.0), mw)
+    def best_of(some):
+        best = {}
+        for lst in some:
+            for t, mw in lst:
+                best[t] = max(best.get(t, 0.0), mw)
+        return best
+
+    best_w, best_asked, best_given = best_of(lists), best_of(lists[:given_from]), best_of(lists[given_from:])
     lq = q.strip().lower()
     for c in cands:
         e = c[0]
         if e["name_words"]:
             s = 0.0
-            for w in e["name_words"]:
-                s = f32(s + best_w.get(w, 0.0))
+            if e["given"]:
+                for w in sorted(e["asked"]):
+                    s = f32(s + best_asked.get(w, 0.0))
+                for w in sorted(e["given"]):
+                    s = f32(s + best_given.get(w, 0.0))
+            else:
+                for w in e["name_words"]:
+                    s = f32(s + best_w.get(w, 0.0))
             c[1] = f32(f32(f32(s * 3.0) / len(e["name_words"])) + c[1])
         if not lq:
             continue

@@ -255,9 +255,9 @@ TEST(SearchEntry, FindsBothDirectionsOfAConversion) {
 
 // A query finds first what it names: a finished word reads only as itself ("dead" is not
 // "deadbeat"), a capability holding part of the query weighs that part ("sampling period"), words
-// of the same stem, initials of the model's phrases, a phrase or a key misspelt within the fuzzy
-// rule's reach, a keyword held in a longer query, ordinals and Greek letters as the texts write
-// them.
+// of the same stem or a derived one, initials of the model's phrases, a phrase or a key misspelt
+// within the fuzzy rule's reach, a keyword held in a longer query, ordinals and Greek letters as
+// the texts write them, a joined word as its pieces, a name's words before and after "from".
 TEST(SearchEntry, FindsWhatTheQueryNamesFirst) {
   const std::vector<std::string> discretizations = {
       "ctrl_c2d_zoh",       "ctrl_c2d_foh",        "ctrl_tustin",         "ctrl_tustin_prewarp",
@@ -286,6 +286,9 @@ TEST(SearchEntry, FindsWhatTheQueryNamesFirst) {
       {"\u03C9n and \u03B6 from poles", {"ctrl_second_order_from_poles"}},
       {"G(j\u03C9)", {"ctrl_tf_evaluate"}},
       {"discrete-time DC gain", {"ctrl_discrete_dc_gain"}},
+      {"placing poles by state feedback", {"ctrl_ackermann"}},
+      {"percentage overshoot", {"ctrl_percent_overshoot"}},
+      {"damping ratio from overshoot", {"ctrl_damping_from_overshoot"}},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> first = leading_keys(c.query, 1);
@@ -318,7 +321,7 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
   } tables[] = {
       {"engineer_queries.tsv", 0.92, 0.97},
       {"fresh_queries.tsv", 0.92, 0.97},
-      {"audit_queries.tsv", 0.92, 0.965},
+      {"audit_queries.tsv", 0.93, 0.98},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);

@@ -95,5 +95,16 @@ TEST(WordStem, StripsSuffixesAsTheAlgorithmDescribes) {
   for (const auto& c : cases) EXPECT_EQ(word_stem(c.word), c.stem) << c.word;
 }
 
+// A stem derived from another by one of the endings the algorithm strips, where the other was
+// too short for the algorithm to strip it; a stem that merely begins another is no derivation.
+TEST(WordStem, TellsAStemDerivedFromAnother) {
+  EXPECT_TRUE(derives_from(word_stem("placement"), word_stem("placing")));
+  EXPECT_TRUE(derives_from(word_stem("placement"), word_stem("place")));
+  EXPECT_FALSE(derives_from(word_stem("placing"), word_stem("placement")));
+  EXPECT_FALSE(derives_from(word_stem("crossover"), word_stem("crossing")));
+  EXPECT_FALSE(derives_from(word_stem("percentage"), word_stem("percent")));
+  EXPECT_FALSE(derives_from(word_stem("pole"), word_stem("pole")));
+}
+
 }  // namespace
 }  // namespace ob::search
