@@ -10,9 +10,9 @@ namespace ob::search {
 namespace {
 
 constexpr std::size_t kCompared = 40;  // characters of each word that the edit distance sees
-constexpr float kExact = 1.0F;
+constexpr std::size_t kShortestNearMiss = 4;
+constexpr std::size_t kLongerWord = 7;  // from here two edits reach a word, below one
 constexpr float kTypedPrefix = 0.85F;
-constexpr float kFinishedPrefix = 0.7F;
 constexpr float kOneEdit = 0.65F;
 constexpr float kTwoEdits = 0.5F;
 
@@ -58,22 +58,31 @@ float near_miss_weight(const Prefix& word, std::string_view candidate, std::size
   return distance <= 1 ? kOneEdit : kTwoEdits;
 }
 
+std::size_t edit_limit(std::size_t characters) {
+  return characters < kLongerWord ? 1 : 2;
+}
+
 }  // namespace
+
+bool within_edit_reach(std::string_view word, std::string_view candidate) {
+  const std::size_t n = text::code_point_count(word);
+  return n >= kShortestNearMiss && near_miss_weight(first_chars(word), candidate, edit_limit(n)) > 0.0F;
+}
 
 std::vector<WordMatch> fuzzy_match(std::span<const std::string> vocabulary, std::string_view word,
                                    bool typing) {
   std::vector<WordMatch> matches;
   const std::size_t n = text::code_point_count(word);
-  const float prefix_weight = typing ? kTypedPrefix : kFinishedPrefix;
-  const std::size_t limit = n < 7 ? 1 : 2;
+  const float prefix_weight = typing ? kTypedPrefix : kFinishedPrefixWeight;
+  const std::size_t limit = edit_limit(n);
   const Prefix compared = first_chars(word);
   for (const std::string& v : vocabulary) {
     float weight = 0.0F;
     if (v == word) {
-      weight = kExact;
+      weight = kExactWeight;
     } else if (n >= 2 && v.starts_with(word) && (n >= 3 || typing)) {
       weight = prefix_weight;
-    } else if (n >= 4) {
+    } else if (n >= kShortestNearMiss) {
       weight = near_miss_weight(compared, v, limit);
     }
     if (weight > 0.0F) matches.push_back(WordMatch{v, weight});

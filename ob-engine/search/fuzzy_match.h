@@ -10,6 +10,8 @@
 namespace ob::search {
 
 inline constexpr std::size_t kMaxWordMatches = 40;
+inline constexpr float kExactWeight = 1.0F;
+inline constexpr float kFinishedPrefixWeight = 0.7F;  // a word that a finished query word begins
 
 struct WordMatch {
   std::string text;  // the vocabulary word
@@ -20,5 +22,9 @@ struct WordMatch {
 // by weight (larger first), then by text in byte order.
 std::vector<WordMatch> fuzzy_match(std::span<const std::string> vocabulary, std::string_view word,
                                    bool typing);
+
+// Whether `candidate` is a near miss of `word`: the word has four characters or more and the two
+// are within one edit below seven characters, two from seven.
+bool within_edit_reach(std::string_view word, std::string_view candidate);
 
 }  // namespace ob::search

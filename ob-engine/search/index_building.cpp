@@ -6,6 +6,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "search/word_stem.h"
+#include "search/word_units.h"
 #include "text/unicode_text.h"
 #include "words/word_normal_form.h"
 
@@ -28,6 +30,13 @@ void add_term_group(std::vector<TermGroup>& groups, float weight, const Texts& t
   groups.push_back(std::move(group));
 }
 
+void add_phrase_group(std::vector<TermGroup>& groups, float weight, const Texts& texts) {
+  TermGroup group{weight, {}};
+  for (const std::string& text : texts)
+    for (std::string& phrase : phrases_of(text_units(text))) group.words.insert(std::move(phrase));
+  groups.push_back(std::move(group));
+}
+
 Texts joined(std::initializer_list<const Texts*> lists) {
   Texts out;
   for (const Texts* list : lists) out.insert(out.end(), list->begin(), list->end());
@@ -43,12 +52,25 @@ struct GroupSource {
 struct EntryTexts {
   std::string key;
   std::string name;
+  Texts keywords;
   std::string topic;
   std::string summary;
   std::string kind;
   std::vector<GroupSource> groups;  // in group order, empty groups included
   Texts sentences;
 };
+
+// The key without the model's prefix as units ("ctrl_dc_gain": "dc", "gain"); none when one of
+// its words is a stop word, which units leave out ("ctrl_tf_evaluate" is no name "tf").
+std::vector<std::string> key_abbreviation(std::string_view key) {
+  const std::size_t prefix = key.find('_');
+  const std::string_view rest = prefix == std::string_view::npos ? key : key.substr(prefix + 1);
+  const std::vector<std::string_view> pieces = words::word_pieces(rest, "_");
+  if (std::any_of(pieces.begin(), pieces.end(),
+                  [](std::string_view piece) { return words::is_stop_word(piece); }))
+    return {};
+  return text_units(spaced(rest));
+}
 
 CapabilityEntry make_entry(EntryTexts texts) {
   CapabilityEntry entry{.key = std::move(texts.key),
@@ -57,7 +79,18 @@ CapabilityEntry make_entry(EntryTexts texts) {
                         .sentences = std::move(texts.sentences),
                         .summary = std::move(texts.summary),
                         .kind = std::move(texts.kind)};
-  for (const GroupSource& group : texts.groups) add_term_group(entry.term_groups, group.weight, group.texts);
+  for (const GroupSource& group : texts.groups) {
+    add_term_group(entry.term_groups, group.weight, group.texts);
+    add_phrase_group(entry.phrase_groups, group.weight, group.texts);
+  }
+  if (std::vector<std::string> abbreviation = key_abbreviation(entry.key); !abbreviation.empty())
+    entry.worded_names.push_back(std::move(abbreviation));
+  for (const std::string& keyword : texts.keywords) {
+    if (written_in_words(keyword))
+      entry.worded_names.push_back(text_units(keyword));
+    else
+      entry.formula_names.emplace_back(compact_text(keyword), text_units(keyword).size());
+  }
   return entry;
 }
 
@@ -68,6 +101,7 @@ CapabilityEntry relation_entry(const core::RelationSpec& relation) {
   const Texts equation = {relation.equation};
   return make_entry({.key = relation.key,
                      .name = relation.name,
+                     .keywords = {},
                      .topic = relation.family.empty() ? "formulas" : spaced(relation.family),
                      .summary = relation.equation,
                      .kind = "formula",
@@ -94,6 +128,7 @@ CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
   const Texts phrasings = joined({&procedure.templates, &procedure.questions});
   CapabilityEntry entry = make_entry({.key = procedure.key,
                                       .name = procedure.name,
+                                      .keywords = procedure.keywords,
                                       .topic = procedure.topic.empty() ? "other" : spaced(procedure.topic),
                                       .summary = procedure.method,
                                       .kind = "procedure",
@@ -116,40 +151,107 @@ float word_weight_for(std::size_t entries, std::size_t df) {
   return static_cast<float>(std::log(static_cast<double>(shifted)));
 }
 
-void weigh_words(ReadingIndex& index) {
+// Each term's weight from the number of capabilities holding it, and the table's vocabulary.
+void weigh_terms(const std::vector<CapabilityEntry>& entries, std::vector<TermGroup> CapabilityEntry::*groups,
+                 std::unordered_map<std::string, float>& weights, std::vector<std::string>& vocabulary) {
   std::unordered_map<std::string, std::size_t> document_frequency;
-  for (const CapabilityEntry& entry : index.entries) {
+  for (const CapabilityEntry& entry : entries) {
     WordSet seen;
-    for (const TermGroup& group : entry.term_groups)
-      for (const std::string& word : group.words)
-        if (seen.insert(word).second) ++document_frequency[word];
+    for (const TermGroup& group : entry.*groups)
+      for (const std::string& term : group.words)
+        if (seen.insert(term).second) ++document_frequency[term];
   }
-  const std::size_t n = std::max<std::size_t>(index.entries.size(), 1);
-  for (const auto& [word, df] : document_frequency) {
-    index.word_weights.emplace(word, word_weight_for(n, df));
-    index.vocabulary.push_back(word);
+  const std::size_t n = std::max<std::size_t>(entries.size(), 1);
+  for (const auto& [term, df] : document_frequency) {
+    weights.emplace(term, word_weight_for(n, df));
+    vocabulary.push_back(term);
   }
-  std::sort(index.vocabulary.begin(), index.vocabulary.end());
+  std::sort(vocabulary.begin(), vocabulary.end());
+}
+
+std::vector<std::string> distinct_content_words(std::string_view text) {
+  std::vector<std::string> words = words::content_words(text);
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  return words;
 }
 
 NameWords name_words_of(const ReadingIndex& index, const CapabilityEntry& entry) {
-  NameWords name{words::content_words(entry.name), 0.0F};
-  std::sort(name.words.begin(), name.words.end());
-  name.words.erase(std::unique(name.words.begin(), name.words.end()), name.words.end());
+  NameWords name{distinct_content_words(entry.name), 0.0F};
   for (const std::string& word : name.words) name.name_weight += index.word_weight(word);
+  const std::size_t from = entry.name.find(" from ");
+  if (from != std::string::npos) {
+    name.asked = distinct_content_words(std::string_view(entry.name).substr(0, from));
+    name.given = distinct_content_words(std::string_view(entry.name).substr(from));
+  }
   return name;
 }
 
-void add_postings(ReadingIndex& index) {
-  for (std::size_t e = 0; e < index.entries.size(); ++e) {
+void add_postings(const std::vector<CapabilityEntry>& entries,
+                  std::vector<TermGroup> CapabilityEntry::*groups,
+                  std::unordered_map<std::string, std::vector<Posting>>& postings) {
+  for (std::size_t e = 0; e < entries.size(); ++e) {
     std::unordered_map<std::string, float> heaviest;
-    for (const TermGroup& group : index.entries[e].term_groups)
-      for (const std::string& word : group.words) {
-        float& weight = heaviest[word];
+    for (const TermGroup& group : entries[e].*groups)
+      for (const std::string& term : group.words) {
+        float& weight = heaviest[term];
         weight = std::max(weight, group.weight);
       }
-    for (const auto& [word, weight] : heaviest) index.postings[word].push_back(Posting{e, weight});
+    for (const auto& [term, weight] : heaviest) postings[term].push_back(Posting{e, weight});
   }
+}
+
+void add_stems(ReadingIndex& index) {
+  for (const std::string& word : index.vocabulary) index.stem_words[word_stem(word)].push_back(word);
+}
+
+std::size_t phrase_frequency(const ReadingIndex& index, const std::pair<std::string, std::string>& phrase) {
+  const auto found = index.phrases.postings.find(phrase_text(phrase.first, phrase.second));
+  return found == index.phrases.postings.end() ? 0 : found->second.size();
+}
+
+// The phrases of the names and keywords under their initials; of those with the same initials,
+// the ones that the most capabilities write ("tf" is "transfer function", not "test fit").
+void add_initials(ReadingIndex& index, const std::vector<Texts>& names) {
+  for (const Texts& texts : names)
+    for (const std::string& text : texts) {
+      const std::vector<std::string> units = text_units(text);
+      for (std::size_t i = 1; i < units.size(); ++i) {
+        if (!phrase_word(units[i - 1]) || !phrase_word(units[i])) continue;
+        std::pair<std::string, std::string> phrase{units[i - 1], units[i]};
+        std::vector<std::pair<std::string, std::string>>& spelt =
+            index.initials[std::string{phrase.first.front(), phrase.second.front()}];
+        if (std::find(spelt.begin(), spelt.end(), phrase) == spelt.end()) spelt.push_back(std::move(phrase));
+      }
+    }
+  for (auto& [initials, spelt] : index.initials) {
+    std::size_t most = 0;
+    for (const auto& phrase : spelt) most = std::max(most, phrase_frequency(index, phrase));
+    std::erase_if(spelt, [&](const auto& phrase) { return phrase_frequency(index, phrase) < most; });
+  }
+}
+
+// A phrase weighs what it says beyond its rarer word: ln(N / df + 1) less the larger weight of
+// its two words, and nothing when the two words are seldom apart ("transfer function").
+void weigh_phrases_beyond_words(ReadingIndex& index) {
+  for (auto& [phrase, weight] : index.phrases.weights) {
+    const std::size_t space = phrase.find(' ');
+    const float rarer =
+        std::max(index.word_weight(phrase.substr(0, space)), index.word_weight(phrase.substr(space + 1)));
+    weight = std::max(0.0F, weight - rarer);
+  }
+}
+
+// The words that no text but a key writes.
+void add_key_only_words(ReadingIndex& index) {
+  constexpr std::size_t kKeyGroup = 1;  // the name's group, then the key's
+  WordSet elsewhere;
+  for (const CapabilityEntry& entry : index.entries)
+    for (std::size_t g = 0; g < entry.term_groups.size(); ++g)
+      if (g != kKeyGroup)
+        elsewhere.insert(entry.term_groups[g].words.begin(), entry.term_groups[g].words.end());
+  for (const std::string& word : index.vocabulary)
+    if (!elsewhere.contains(word)) index.key_only_words.insert(word);
 }
 
 void add_signature(ReadingIndex& index, InputSignature signature, const std::string& key) {
@@ -194,14 +296,28 @@ InputSignature input_signature(std::span<const core::InputSpec> inputs, bool req
 
 ReadingIndex build_reading_index(const core::Pack& pack) {
   ReadingIndex index;
-  for (const core::RelationSpec& relation : pack.relations) index.entries.push_back(relation_entry(relation));
-  for (const core::ProcedureSpec& procedure : pack.procedures)
+  std::vector<Texts> names;
+  for (const core::RelationSpec& relation : pack.relations) {
+    index.entries.push_back(relation_entry(relation));
+    names.push_back({relation.name});
+  }
+  for (const core::ProcedureSpec& procedure : pack.procedures) {
     index.entries.push_back(procedure_entry(procedure));
+    names.push_back(joined({&procedure.keywords}));
+    names.back().push_back(procedure.name);
+  }
   for (CapabilityEntry& entry : index.entries)
     for (const std::string& sentence : entry.sentences)
       entry.sentence_words.push_back(words::content_words(sentence));
-  weigh_words(index);
-  add_postings(index);
+  weigh_terms(index.entries, &CapabilityEntry::term_groups, index.word_weights, index.vocabulary);
+  weigh_terms(index.entries, &CapabilityEntry::phrase_groups, index.phrases.weights,
+              index.phrases.vocabulary);
+  weigh_phrases_beyond_words(index);
+  add_postings(index.entries, &CapabilityEntry::term_groups, index.postings);
+  add_postings(index.entries, &CapabilityEntry::phrase_groups, index.phrases.postings);
+  add_stems(index);
+  add_initials(index, names);
+  add_key_only_words(index);
   for (const json::Value& form : pack.forms)
     if (std::optional<forms::FormTemplate> form_template = forms::read_form_template(pack, form))
       index.form_templates.push_back(*form_template);

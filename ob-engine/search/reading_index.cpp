@@ -11,6 +11,11 @@ float ReadingIndex::word_weight(const std::string& word) const {
   return found == word_weights.end() ? 0.0F : found->second;
 }
 
+float TermTable::weight(const std::string& term) const {
+  const auto found = weights.find(term);
+  return found == weights.end() ? 0.0F : found->second;
+}
+
 SharedReadingIndex reading_index(const core::Pack& pack) {
   // Never freed: detached workers may search until the process ends.
   static ReadingIndexCache* const cache = new ReadingIndexCache;

@@ -33,6 +33,14 @@ struct CapabilityEntry {
   std::string summary;
   std::string kind;                        // "procedure" or "formula"
   std::vector<std::string> other_names{};  // the keywords as typed whole (`typed_whole`)
+  // The phrases (`phrase_text`) of each term group's texts, in the same groups and weights.
+  std::vector<TermGroup> phrase_groups{};
+  // The key without the model's prefix (unless a stop word is among its words) and the keywords
+  // written in words, as units: the names that a query may hold, inflected or misspelt.
+  std::vector<std::vector<std::string>> worded_names{};
+  // The keywords written with symbols ("e^At", "G1 + G2") as `compact_text`, each with the
+  // number of its units.
+  std::vector<std::pair<std::string, std::size_t>> formula_names{};
   // The content words of each sentence, made once so that a search finds its snippet cheaply.
   std::vector<std::vector<std::string>> sentence_words{};
 };
@@ -40,12 +48,26 @@ struct CapabilityEntry {
 struct NameWords {
   std::vector<std::string> words;  // distinct content words of the name, in byte order
   float name_weight;               // sum of their word weights
+  // Of a name that says after "from" what the capability takes ("Damping ratio from percent
+  // overshoot"), the distinct words before it and after it; both empty for any other name.
+  std::vector<std::string> asked{};
+  std::vector<std::string> given{};
 };
 
 // A capability that holds a word, with the weight of its heaviest group holding it.
 struct Posting {
   std::size_t entry;
   float group_weight;
+};
+
+// Terms across the model with their weights and the capabilities holding each.
+struct TermTable {
+  std::vector<std::string> vocabulary;  // byte order, distinct
+  std::unordered_map<std::string, float> weights;
+  std::unordered_map<std::string, std::vector<Posting>> postings;
+
+  // The term's weight; 0 for a term outside the table.
+  float weight(const std::string& term) const;
 };
 
 // (type, kind) pairs in byte order; the all-inputs signature ends with ("*", "all").
@@ -62,6 +84,15 @@ struct ReadingIndex {
   // For each vocabulary word, the capabilities holding it in entries order: lets the scoring
   // visit only the capabilities that a match reaches.
   std::unordered_map<std::string, std::vector<Posting>> postings;
+
+  // The phrases of the capabilities' texts, each weighing what it says beyond its rarer word.
+  TermTable phrases;
+  // The vocabulary words of each stem (`word_stem`), in byte order.
+  std::unordered_map<std::string, std::vector<std::string>> stem_words;
+  // The phrases of the names and keywords by their initials ("kf": "kalman filter").
+  std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>> initials;
+  // The words that only the keys write ("tf", "ss"): abbreviations, which initials also spell.
+  WordSet key_only_words;
 
   // The word's weight; 0 for a word outside the vocabulary.
   float word_weight(const std::string& word) const;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "core/request_guard.h"
 #include "json/json_value.h"
@@ -11,11 +11,11 @@
 #include "runtime/text_forms.h"
 #include "search/capability_scoring.h"
 #include "search/index_building.h"
+#include "search/query_reading.h"
 #include "search/reading_index.h"
+#include "search/word_units.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
-#include "words/tokenizer.h"
-#include "words/word_normal_form.h"
 
 namespace ob::search {
 namespace {
@@ -26,48 +26,10 @@ constexpr float kNameContainsBonus = 3.0F;
 constexpr std::size_t kMinNameQueryChars = 3;
 constexpr std::size_t kSnippetChars = 160;
 
-struct QueryWord {
-  std::string text;  // lower case, apostrophes removed
-  bool typing;
-};
+using BestWeights = std::unordered_map<std::string, float>;
 
-bool ends_in_white_space(std::string_view q) {
-  bool white = false;
-  text::for_each_code_point(q,
-                            [&](char32_t c, std::size_t, std::size_t) { white = text::is_white_space(c); });
-  return white;
-}
-
-std::vector<QueryWord> query_words(std::string_view q) {
-  std::vector<QueryWord> words;
-  for (const words::Token& token : words::tokenize_text(q)) {
-    if (token.kind != words::TokenKind::Word) continue;
-    std::string word = token.lower;
-    std::erase(word, '\'');
-    words.push_back(QueryWord{std::move(word), false});
-    if (words.size() == kMaxQueryWords) break;
-  }
-  if (!words.empty() && !ends_in_white_space(q)) words.back().typing = true;
-  return words;
-}
-
-// One list per word; a word joined by "-" or "_" also gets one per piece of two bytes or more,
-// so that "pid-tuning" and a key typed as "ctrl_lqr" find the words they are made of.
-MatchLists match_lists(const ReadingIndex& index, const std::vector<QueryWord>& words) {
-  MatchLists lists;
-  for (const QueryWord& word : words) {
-    if (words::is_stop_word(word.text) && !word.typing) continue;
-    lists.push_back(fuzzy_match(index.vocabulary, words::normalise_word(word.text), word.typing));
-    if (word.text.find_first_of("-_") == std::string::npos) continue;
-    for (const std::string_view piece : words::word_pieces(word.text, "-_"))
-      if (piece.size() >= 2)
-        lists.push_back(fuzzy_match(index.vocabulary, words::normalise_word(piece), false));
-  }
-  return lists;
-}
-
-std::unordered_map<std::string, float> best_match_weights(const MatchLists& lists) {
-  std::unordered_map<std::string, float> best;
+BestWeights best_match_weights(std::span<const std::vector<WordMatch>> lists) {
+  BestWeights best;
   for (const std::vector<WordMatch>& list : lists)
     for (const WordMatch& match : list) {
       float& weight = best[match.text];
@@ -76,10 +38,33 @@ std::unordered_map<std::string, float> best_match_weights(const MatchLists& list
   return best;
 }
 
-float name_coverage(const NameWords& name, const std::unordered_map<std::string, float>& best) {
+// The best match weights of the query's words before "from" (what it asks) and after it (what
+// it is given).
+struct QueryParts {
+  BestWeights asked;
+  BestWeights given;
+};
+
+QueryParts query_parts(const QueryReading& reading) {
+  const std::span<const std::vector<WordMatch>> lists(reading.words);
+  return {best_match_weights(lists.first(reading.given_from)),
+          best_match_weights(lists.subspan(reading.given_from))};
+}
+
+float summed_weights(const std::vector<std::string>& words, const BestWeights& best) {
   float sum = 0.0F;
-  for (const std::string& word : name.words)
+  for (const std::string& word : words)
     if (const auto found = best.find(word); found != best.end()) sum += found->second;
+  return sum;
+}
+
+// A name that says what the capability takes after "from" is covered by what the query asks
+// before its own "from" and by what it is given after it: "percentage overshoot" names the
+// overshoot that one capability gives, not the one that another takes.
+float name_coverage(const NameWords& name, const BestWeights& best, const QueryParts& parts) {
+  const float sum = name.given.empty()
+                        ? summed_weights(name.words, best)
+                        : summed_weights(name.asked, parts.asked) + summed_weights(name.given, parts.given);
   return sum * kNameCoverageBonus / static_cast<float>(name.words.size());
 }
 
@@ -92,29 +77,76 @@ bool is_typed_key(const std::string& key, const std::string& typed) {
          (prefix != std::string::npos && lower.compare(prefix + 1, std::string::npos, typed) == 0);
 }
 
-float key_or_name_bonus(const CapabilityEntry& entry, const std::string& lq, const std::string& typed) {
-  if (lq.empty()) return 0.0F;
+// The capability's key, abbreviation or other name typed whole ("static gain" of the DC gain).
+bool typed_as_name(const CapabilityEntry& entry, const std::string& lq, const std::string& typed) {
   std::string typed_key = lq;
   std::replace(typed_key.begin(), typed_key.end(), ' ', '_');
-  // The capability's key, abbreviation or other name typed whole ("static gain" of the DC gain).
-  if (is_typed_key(entry.key, typed_key) ||
-      std::find(entry.other_names.begin(), entry.other_names.end(), typed) != entry.other_names.end())
-    return kExactKeyBonus;
-  if (text::code_point_count(lq) >= kMinNameQueryChars &&
-      text::to_lower_full(entry.name).find(lq) != std::string::npos)
-    return kNameContainsBonus;
-  return 0.0F;
+  return is_typed_key(entry.key, typed_key) ||
+         std::find(entry.other_names.begin(), entry.other_names.end(), typed) != entry.other_names.end();
 }
 
-void add_bonuses(const ReadingIndex& index, std::string_view q,
-                 const std::unordered_map<std::string, float>& best, std::vector<Candidate>& candidates) {
+// The largest share of the query's units that one of the capability's names takes where the
+// query holds it: a name in words read through inflections and misspellings ("controlability",
+// "LQR controller"), a formula as written, white space aside ("compute e^At at t = 1").
+float held_name_share(const ReadingIndex& index, const CapabilityEntry& entry,
+                      const std::vector<std::string>& units, const std::string& compact) {
+  float share = 0.0F;
+  for (const std::vector<std::string>& name : entry.worded_names)
+    share = std::max(share, name_share(index, units, name));
+  if (units.empty()) return share;
+  for (const auto& [formula, formula_units] : entry.formula_names)
+    if (compact.find(formula) != std::string::npos)
+      share = std::max(share,
+                       std::min(1.0F, static_cast<float>(formula_units) / static_cast<float>(units.size())));
+  return share;
+}
+
+float key_or_name_bonus(const ReadingIndex& index, const CapabilityEntry& entry, const std::string& lq,
+                        const std::string& typed, const std::vector<std::string>& units) {
+  if (lq.empty()) return 0.0F;
+  if (typed_as_name(entry, lq, typed)) return kExactKeyBonus;
+  // A name held in a longer query earns the bonus of a name typed whole in the share it takes.
+  const float worded = held_name_share(index, entry, units, compact_text(lq)) * kExactKeyBonus;
+  if (text::code_point_count(lq) >= kMinNameQueryChars &&
+      text::to_lower_full(entry.name).find(lq) != std::string::npos)
+    return std::max(worded, kNameContainsBonus);
+  return worded;
+}
+
+void add_bonuses(const ReadingIndex& index, std::string_view q, const QueryReading& reading,
+                 const BestWeights& best, std::vector<Candidate>& candidates) {
   const std::string lq = text::to_lower_full(text::trim_white_space(q));
   const std::string typed = typed_whole(lq);
+  const QueryParts parts = query_parts(reading);
   for (Candidate& candidate : candidates) {
     const NameWords& name = index.name_words[candidate.entry];
-    if (!name.words.empty()) candidate.score = name_coverage(name, best) + candidate.score;
-    candidate.score += key_or_name_bonus(index.entries[candidate.entry], lq, typed);
+    if (!name.words.empty()) candidate.score = name_coverage(name, best, parts) + candidate.score;
+    candidate.score += key_or_name_bonus(index, index.entries[candidate.entry], lq, typed, reading.units);
   }
+}
+
+// The phrases' best products join the base scores; a capability that only a phrase reaches
+// becomes a candidate.
+void add_phrase_scores(const ReadingIndex& index, const MatchLists& phrases,
+                       std::vector<Candidate>& candidates) {
+  if (phrases.empty()) return;
+  std::vector<float> sums =
+      best_products(index.entries.size(), index.phrases.postings, index.phrases.weights, phrases);
+  for (Candidate& candidate : candidates) {
+    candidate.score += sums[candidate.entry];
+    sums[candidate.entry] = 0.0F;
+  }
+  for (std::size_t entry = 0; entry < sums.size(); ++entry)
+    if (sums[entry] > 0.0F) candidates.push_back(Candidate{entry, sums[entry]});
+}
+
+// A capability that holds only part of what the query asks for is that much less likely what it
+// asks: its score is weighed by the share of the query's word weight that it holds.
+void weigh_by_held_share(const ReadingIndex& index, const MatchLists& lists,
+                         std::vector<Candidate>& candidates) {
+  const std::vector<float> shares =
+      held_shares(index.entries.size(), index.postings, index.word_weights, lists);
+  for (Candidate& candidate : candidates) candidate.score *= shares[candidate.entry];
 }
 
 json::Value score_number(float score) {
@@ -123,7 +155,7 @@ json::Value score_number(float score) {
   return json::Value::number(rt::float_repr(rounded));
 }
 
-std::string snippet(const CapabilityEntry& entry, const std::unordered_map<std::string, float>& matched) {
+std::string snippet(const CapabilityEntry& entry, const BestWeights& matched) {
   const std::string* source = &entry.summary;
   for (std::size_t i = 0; i < entry.sentences.size() && !matched.empty(); ++i) {
     const std::vector<std::string>& words = entry.sentence_words[i];
@@ -136,8 +168,7 @@ std::string snippet(const CapabilityEntry& entry, const std::unordered_map<std::
   return source->substr(0, text::byte_offset_of_char(*source, kSnippetChars)) + "\u2026";
 }
 
-json::Value search_result(const CapabilityEntry& entry, float score,
-                          const std::unordered_map<std::string, float>& matched) {
+json::Value search_result(const CapabilityEntry& entry, float score, const BestWeights& matched) {
   return json::Value::object({{"key", json::Value::string(entry.key)},
                               {"name", json::Value::string(entry.name)},
                               {"kind", json::Value::string(entry.kind)},
@@ -154,10 +185,12 @@ std::string search_capabilities(const core::Pack& pack, std::string_view query, 
     return "[]";
   const SharedReadingIndex index = reading_index(pack);
   const std::string_view q = query.substr(0, text::byte_offset_of_char(query, kMaxQueryChars));
-  const MatchLists lists = match_lists(*index, query_words(q));
-  std::vector<Candidate> candidates = score_capabilities(*index, lists);
-  const std::unordered_map<std::string, float> matched = best_match_weights(lists);
-  add_bonuses(*index, q, matched, candidates);
+  const QueryReading reading = read_query(*index, q);
+  std::vector<Candidate> candidates = score_capabilities(*index, reading.words);
+  add_phrase_scores(*index, reading.phrases, candidates);
+  weigh_by_held_share(*index, reading.words, candidates);
+  const BestWeights matched = best_match_weights(reading.words);
+  add_bonuses(*index, q, reading, matched, candidates);
   sort_candidates(*index, candidates);
   if (candidates.size() > limit) candidates.resize(limit);
   json::Value results = json::Value::array();

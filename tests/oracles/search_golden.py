@@ -3,7 +3,11 @@
 reading of the ranking rules (ASCII texts only; single precision emulated through struct).
 
 usage: python3 tests/oracles/search_golden.py   (prints one line per query: key score ...)
+       python3 tests/oracles/search_golden.py PACK TABLE   (the same for the queries of a table of
+       tests/search over a pack file, e.g. build/data/engine_pack.json, to be set beside
+       `ob-engine search --pack PACK '<query>' 60`)
 """
+import sys
 import json
 import math
 import os
@@ -18,46 +22,57 @@ you your our i me my they their he she his her them so such each any all some ab
 over under between through during out up down off not no only also very just please evaluate
 obtain get whats what's let suppose assume consider value result answer""".split())
 assert len(STOP) == 110
+WORD = r"[A-Za-z_](?:[A-Za-z0-9_]|[-'](?=[A-Za-z]))*"
+ORDINALS = {"1st": "first", "2nd": "second", "3rd": "third"}
 
 
 def f32(x):
     return struct.unpack("f", struct.pack("f", x))[0]
 
 
-def words_of(text):
-    """Word tokens of an ASCII text: bracket groups and numbers are skipped whole."""
+def tokens_of(text):
+    """(kind, text, space before) of an ASCII text; bracket groups count as one symbol."""
     out, i, n = [], 0, len(text)
     while i < n:
-        c = text[i]
-        if c == "[":
+        c, space = text[i], i == 0 or text[i - 1].isspace()
+        if c.isspace():
+            i += 1
+        elif c == "[":
             depth, j = 0, i
             while j < n:
                 depth += {"[": 1, "]": -1}.get(text[j], 0)
                 if depth == 0:
                     break
                 j += 1
+            out.append(("group" if j < n else "symbol", text[i:j + 1], space))
             i = j + 1 if j < n else i + 1
         elif c.isdigit() or (c in "+-." and i + 1 < n and text[i + 1].isdigit()
                              and (c == "." or i == 0 or text[i - 1] in " ([{,=:;<>")):
             m = re.match(r"[+-]?\d*(\.\d+)?([eE][+-]?\d+(?![A-Za-z]))?", text[i:])
+            out.append(("number", m.group(0), space))
             i += max(len(m.group(0)), 1)
         elif c.isalpha() or c == "_":
-            m = re.match(r"[A-Za-z_](?:[A-Za-z0-9_]|[-'](?=[A-Za-z]))*", text[i:])
-            out.append(m.group(0).lower())
+            m = re.match(WORD, text[i:])
+            out.append(("word", m.group(0), space))
             i += len(m.group(0))
         else:
+            out.append(("symbol", c, space))
             i += 1
     return out
+
+
+def words_of(text):
+    return [t.lower() for kind, t, _ in tokens_of(text) if kind == "word"]
 
 
 def normal(w):
     if w == "times" or len(w) <= 3:
         return w
     if len(w) >= 5 and w.endswith("ies"):
-        return w[:-3] + "y"
-    if w.endswith("s") and not w.endswith(("ss", "us", "is")):
-        return w[:-1]
-    return w
+        w = w[:-3] + "y"
+    elif w.endswith("s") and not w.endswith(("ss", "us", "is")):
+        w = w[:-1]
+    return w[:-7] + "ization" if w.endswith("isation") else w
 
 
 def content(text):
@@ -71,29 +86,172 @@ def content(text):
     return out
 
 
-def build(pack):
-    entries = []
-    for p in pack["procedures"]:
-        sp = lambda t: t.replace("_", " ")
-        meanings = [i["meaning"] for i in p["inputs"]] + [o["meaning"] for o in p["outputs"]]
-        sources = [(4.0, [p["name"]]), (3.5, [sp(p["key"])]), (3.0, p["keywords"]), (2.0, [sp(p["topic"])]),
-                   (1.5, meanings), (1.0, p["templates"] + p["questions"]), (0.7, [p["method"]])]
-        groups = [(w, {x for t in texts for x in content(t)}) for w, texts in sources]
-        entries.append(dict(key=p["key"], name=p["name"], groups=groups, keywords=p["keywords"],
-                            sentences=p["templates"] + p["questions"] + [p["method"]], summary=p["method"]))
+# Porter's stemmer, read from the published description.
+def consonant(w, i):
+    if w[i] in "aeiou":
+        return False
+    return w[i] != "y" or i == 0 or not consonant(w, i - 1)
+
+
+def measure(stem):
+    form = "".join("c" if consonant(stem, i) else "v" for i in range(len(stem)))
+    return len(re.findall("v+c+", form))
+
+
+def has_vowel(stem):
+    return any(not consonant(stem, i) for i in range(len(stem)))
+
+
+def cvc(w):
+    return (len(w) >= 3 and consonant(w, len(w) - 1) and not consonant(w, len(w) - 2)
+            and consonant(w, len(w) - 3) and w[-1] not in "wxy")
+
+
+STEP2 = [("ational", "ate"), ("tional", "tion"), ("enci", "ence"), ("anci", "ance"), ("izer", "ize"),
+         ("abli", "able"), ("alli", "al"), ("entli", "ent"), ("eli", "e"), ("ousli", "ous"),
+         ("ization", "ize"), ("ation", "ate"), ("ator", "ate"), ("alism", "al"), ("iveness", "ive"),
+         ("fulness", "ful"), ("ousness", "ous"), ("aliti", "al"), ("iviti", "ive"), ("biliti", "ble")]
+STEP3 = [("icate", "ic"), ("ative", ""), ("alize", "al"), ("iciti", "ic"), ("ical", "ic"), ("ful", ""),
+         ("ness", "")]
+STEP4 = ["al", "ance", "ence", "er", "ic", "able", "ible", "ant", "ement", "ment", "ent", "ion", "ou",
+         "ism", "ate", "iti", "ous", "ive", "ize"]
+
+
+def derives(longer, shorter):
+    return len(longer) > len(shorter) and longer.startswith(shorter) and longer[len(shorter):] in STEP4
+
+
+def stem(w):
+    if len(w) <= 2 or not re.fullmatch("[a-z]+", w):
+        return w
+    if w.endswith(("sses", "ies")):
+        w = w[:-2]
+    elif w.endswith("s") and not w.endswith("ss"):
+        w = w[:-1]
+    if w.endswith("eed"):
+        if measure(w[:-3]) > 0:
+            w = w[:-1]
+    else:
+        for ending in ("ed", "ing"):
+            if w.endswith(ending) and has_vowel(w[:-len(ending)]):
+                w = w[:-len(ending)]
+                if w.endswith(("at", "bl", "iz")):
+                    w += "e"
+                elif len(w) >= 2 and w[-1] == w[-2] and consonant(w, len(w) - 1) and w[-1] not in "lsz":
+                    w = w[:-1]
+                elif measure(w) == 1 and cvc(w):
+                    w += "e"
+                break
+    if w.endswith("y") and has_vowel(w[:-1]):
+        w = w[:-1] + "i"
+    for rules in (STEP2, STEP3):
+        hits = [(s, r) for s, r in rules if w.endswith(s) and len(w) > len(s)]
+        if hits:
+            s, r = max(hits, key=lambda h: len(h[0]))
+            if measure(w[:-len(s)]) > 0:
+                w = w[:-len(s)] + r
+    hits = [s for s in STEP4 if w.endswith(s) and len(w) > len(s)]
+    if hits:
+        s = max(hits, key=len)
+        if measure(w[:-len(s)]) > 1 and (s != "ion" or w[-len(s) - 1] in "st"):
+            w = w[:-len(s)]
+    if w.endswith("e") and (measure(w[:-1]) > 1 or (measure(w[:-1]) == 1 and not cvc(w[:-1]))):
+        w = w[:-1]
+    if w.endswith("ll") and measure(w) > 1:
+        w = w[:-1]
+    return w
+
+
+def word_units(w):
+    if "-" in w or "_" in w:
+        return [normal(p) for p in re.split("[-_]", w) if p and p not in STOP]
+    return [normal(w)] if w not in STOP and normal(w) not in STOP else []
+
+
+def units_of(text):
+    return [u for w in words_of(text) for u in word_units(w.replace("'", ""))]
+
+
+def phrases_of(units):
+    return [a + " " + b for a, b in zip(units, units[1:]) if len(a) >= 2 and len(b) >= 2]
+
+
+def written_in_words(text):
+    return re.fullmatch(r"\s*(?:" + WORD + r"\s*)+", text) is not None
+
+
+def compact(text):
+    text = re.sub(r"\s", "", text).lower().replace("exp(", "e^(")
+    out, grouping = "", []
+    for c in text:
+        if c == "(":
+            grouping.append(not out or not re.match(r"[a-z0-9_)]", out[-1]))
+            if grouping[-1]:
+                continue
+        elif c == ")" and grouping:
+            if grouping.pop():
+                continue
+        out += c
+    return out
+
+
+def weigh(entries, field):
     df = {}
     for e in entries:
-        for w in set().union(*[g for _, g in e["groups"]]):
+        for w in set().union(*[g for _, g in e[field]]):
             df[w] = df.get(w, 0) + 1
     n = max(len(entries), 1)
-    weights = {w: f32(math.log(f32(f32(n / d) + 1.0))) for w, d in df.items()}
+    return {w: f32(math.log(f32(f32(n / d) + 1.0))) for w, d in df.items()}, df
+
+
+def build(pack):
+    entries = []
+    sp = lambda t: t.replace("_", " ")
+    for p in pack["procedures"]:
+        meanings = [i["meaning"] for i in p["inputs"]] + [o["meaning"] for o in p["outputs"]]
+        symbols = {normal(i["symbol"].lower()) for i in p["inputs"]}
+        worded_keywords = [k for k in p["keywords"] if any(w not in symbols for w in content(k))]
+        sources = [(4.0, [p["name"]]), (3.5, [sp(p["key"])]), (3.0, worded_keywords), (2.0, [sp(p["topic"])]),
+                   (1.5, meanings), (1.0, p["templates"] + p["questions"]), (0.7, [p["method"]])]
+        rest = p["key"].partition("_")[2] if "_" in p["key"] else p["key"]
+        worded = [] if any(piece in STOP for piece in rest.split("_")) else [units_of(sp(rest))]
+        worded += [units_of(k) for k in p["keywords"] if written_in_words(k)]
+        entries.append(dict(key=p["key"], name=p["name"], keywords=p["keywords"], worded=worded,
+                            formulas=[(compact(k), len(units_of(k))) for k in p["keywords"]
+                                      if not written_in_words(k)],
+                            groups=[(w, {x for t in texts for x in content(t)}) for w, texts in sources],
+                            phrases=[(w, {x for t in texts for x in phrases_of(units_of(t))}) for w, texts in sources],
+                            named=[p["name"]] + p["keywords"]))
+    weights, _ = weigh(entries, "groups")
+    phrase_weights, phrase_df = weigh(entries, "phrases")
+    for ph in phrase_weights:
+        a, b = ph.split(" ")
+        phrase_weights[ph] = max(0.0, f32(phrase_weights[ph] - max(weights.get(a, 0.0), weights.get(b, 0.0))))
     for e in entries:
         e["name_words"] = sorted(set(content(e["name"])))
+        asked, sep, given = e["name"].partition(" from ")
+        e["asked"], e["given"] = (set(content(asked)), set(content(given))) if sep else (set(), set())
         r = 0.0
         for w in e["name_words"]:
             r = f32(r + weights.get(w, 0.0))
         e["name_weight"] = r
-    return entries, sorted(weights), weights
+    stems = {}
+    for v in sorted(weights):
+        stems.setdefault(stem(v), []).append(v)
+    initials = {}
+    for e in entries:
+        for t in e["named"]:
+            u = units_of(t)
+            for a, b in zip(u, u[1:]):
+                if len(a) >= 2 and len(b) >= 2 and (a, b) not in initials.setdefault(a[0] + b[0], []):
+                    initials[a[0] + b[0]].append((a, b))
+    for k, spelt in initials.items():
+        most = max(phrase_df.get(a + " " + b, 0) for a, b in spelt)
+        initials[k] = [(a, b) for a, b in spelt if phrase_df.get(a + " " + b, 0) == most]
+    elsewhere = {w for e in entries for i, (_, g) in enumerate(e["groups"]) if i != 1 for w in g}
+    return dict(entries=entries, vocab=sorted(weights), weights=weights, phrase_vocab=sorted(phrase_weights),
+                phrase_weights=phrase_weights, stems=stems, initials=initials,
+                key_only={w for w in weights if w not in elsewhere})
 
 
 def lev(a, b):
@@ -106,52 +264,142 @@ def lev(a, b):
     return prev[-1]
 
 
+def limit(w):
+    return 1 if len(w) < 7 else 2
+
+
+def near(w, v):
+    return len(w) >= 4 and abs(len(w[:40]) - len(v[:40])) <= limit(w) and lev(w[:40], v[:40]) <= limit(w)
+
+
 def fuzzy(vocab, w, typing):
-    n, pw, lim, out = len(w), f32(0.85 if typing else 0.7), 1 if len(w) < 7 else 2, []
+    n, pw, out = len(w), f32(0.85 if typing else 0.7), []
     for v in vocab:
         if v == w:
             out.append((v, 1.0))
         elif n >= 2 and v.startswith(w) and (n >= 3 or typing):
             out.append((v, pw))
-        elif n >= 4 and abs(len(w[:40]) - len(v[:40])) <= lim:
-            d = lev(w[:40], v[:40])
-            if d <= lim:
-                out.append((v, f32(0.65) if d <= 1 else 0.5))
+        elif near(w, v):
+            out.append((v, f32(0.65) if lev(w[:40], v[:40]) <= 1 else 0.5))
     return sorted(out, key=lambda m: (-m[1], m[0].encode()))[:40]
 
 
-def search(pack, query, limit=60):
-    entries, vocab, weights = build(pack)
-    q = query[:200]
-    typing = not (q and q[-1].isspace())
-    ws = [w.replace("'", "") for w in words_of(q)][:12]
-    lists = []
-    for i, w in enumerate(ws):
-        t = typing and i == len(ws) - 1
-        if w in STOP and not t:
+def finished(matches, typing):
+    return matches[:1] if not typing and matches and matches[0][1] >= 1.0 else matches
+
+
+def word_matches(ix, w, typing):
+    found = dict(finished(fuzzy(ix["vocab"], w, typing), typing))
+    own = stem(w)
+    for st, vs in ix["stems"].items():
+        if st == own or derives(st, own) or derives(own, st):
+            for v in vs:
+                found[v] = max(found.get(v, 0.0), f32(0.7))
+    return sorted(found.items(), key=lambda m: (-m[1], m[0].encode()))[:40]
+
+
+def query_words(q):
+    toks, out = tokens_of(q), []
+    operator = lambda j: 0 <= j < len(toks) and toks[j][0] == "symbol" and toks[j][1] in list("+-*/^='")
+    for i, (kind, text, space) in enumerate(toks):
+        if kind != "word" or len(out) == 12:
             continue
-        lists.append(fuzzy(vocab, normal(w), t))
-        for piece in re.split("[-_]", w) if re.search("[-_]", w) else []:
-            if len(piece) >= 2:
-                lists.append(fuzzy(vocab, normal(piece), False))
+        w = text.lower()
+        after_number = i > 0 and toks[i - 1][0] == "number" and not space
+        if after_number and w in ("j", "i"):
+            continue
+        if after_number:
+            w = ORDINALS.get(toks[i - 1][1] + w, w)
+        out.append([w.replace("'", ""), False, operator(i - 1) or operator(i + 1)])
+    if out and not (q and q[-1].isspace()):
+        out[-1][1] = True
+    return out
+
+
+def joined_lists(ix, w, typing):
+    whole = word_matches(ix, normal(w), typing)
+    lists = []
+    for piece in re.split("[-_]", w):
+        if len(piece) < 2:
+            continue
+        found = dict(word_matches(ix, normal(piece), False))
+        pw = ix["weights"].get(normal(piece), 0.0)
+        for text, mw in whole:
+            ww = ix["weights"].get(text, 0.0)
+            found[text] = max(found.get(text, 0.0), f32(mw * (f32(pw / ww) if ww > pw else 1.0)))
+        lists.append(sorted(found.items(), key=lambda m: (-m[1], m[0].encode()))[:40])
+    return lists or [whole]
+
+
+def read_query(ix, q):
+    lists, units, typed, given_from = [], [], False, None
+    for w, typing, in_formula in query_words(q):
+        if w == "from" and given_from is None:
+            given_from = len(lists)
+        if w in STOP and not typing:
+            continue
+        joined = "-" in w or "_" in w
+        lists += joined_lists(ix, w, typing) if joined else [word_matches(ix, normal(w), typing)]
+        spelt = None
+        if (re.fullmatch("[a-z]{2}", w) and w not in STOP and not in_formula
+                and (w not in ix["weights"] or w in ix["key_only"])):
+            spelt = ix["initials"].get(w)
+        if spelt:
+            for position in (0, 1):
+                lists.append(sorted({(s[position], 1.0) for s in spelt}, key=lambda m: m[0].encode()))
+            units += list(spelt[0]) if len(spelt) == 1 else [""]
+            typed = False
+            continue
+        own = word_units(w)
+        typed = typing and not joined and bool(own)
+        units += own
+    phrases = []
+    for i in range(1, len(units)):
+        a, b = units[i - 1], units[i]
+        if len(a) < 2 or len(b) < 2:
+            continue
+        text, typing = a + " " + b, typed and i == len(units) - 1
+        if len(a) < 3 or len(b) < 3:
+            found = [(text, 1.0)] if text in ix["phrase_weights"] else []
+        else:
+            found = finished(fuzzy(ix["phrase_vocab"], text, typing), typing)
+        if found:
+            phrases.append(found)
+    return lists, phrases, ([] if "" in units else units), len(lists) if given_from is None else given_from
+
+
+def best_sum(entry_groups, lists, weights):
+    total = 0.0
+    for lst in lists:
+        best = 0.0
+        for text, mw in lst:
+            for gw, g in entry_groups:
+                if text in g:
+                    best = max(best, f32(f32(f32(gw) * mw) * weights.get(text, 0.0)))
+        total = f32(total + best)
+    return total
+
+
+def name_share(ix, units, name):
+    reads = lambda u, k: u == k or stem(u) == stem(k) or (u not in ix["weights"] and near(u, k))
+    if not name or len(units) < len(name):
+        return 0.0
+    for begin in range(len(units) - len(name) + 1):
+        if all(reads(units[begin + i], k) for i, k in enumerate(name)):
+            return f32(len(name) / len(units))
+    return 0.0
+
+
+def search(ix, query, limit=60):
+    q = query[:200]
+    lists, phrases, units, given_from = read_query(ix, q)
+    weights = ix["weights"]
     cands = []
-    for e in entries:
-        base = 0.0
-        for lst in lists:
-            best = 0.0
-            for text, mw in lst:
-                for gw, g in e["groups"]:
-                    if text in g:
-                        best = max(best, f32(f32(f32(gw) * mw) * weights.get(text, 0.0)))
-            base = f32(base + best)
+    for e in ix["entries"]:
+        base = best_sum(e["groups"], lists, weights)
         if base > 0:
             cands.append([e, base])
     exact = {t for lst in lists for t, mw in lst if mw >= 1.0}
-    best_w = {}
-    for lst in lists:
-        for t, mw in lst:
-            best_w[t] = max(best_w.get(t, 0.0), mw)
-    lq = q.strip().lower()
     for c in cands:
         e = c[0]
         if e["name_weight"] > 0:
@@ -161,18 +409,60 @@ def search(pack, query, limit=60):
                     s = f32(s + weights[w])
             c[1] = f32(f32(f32(s * 4.0) / e["name_weight"]) + c[1])
     for c in cands:
+        c[1] = f32(c[1] + best_sum(c[0]["phrases"], phrases, ix["phrase_weights"]))
+    for e in ix["entries"]:
+        extra = best_sum(e["phrases"], phrases, ix["phrase_weights"])
+        if extra > 0 and all(c[0] is not e for c in cands):
+            cands.append([e, extra])
+    held, total = {}, 0.0
+    for lst in lists:
+        found = [(t, mw) for t, mw in lst if t in weights]
+        if not found:
+            continue
+        lw = max(f32(mw * weights[t]) for t, mw in found)
+        total = f32(total + lw)
+        for e in ix["entries"]:
+            if any(t in g for t, _ in found for _, g in e["groups"]):
+                held[e["key"]] = f32(held.get(e["key"], 0.0) + lw)
+    for c in cands:
+        share = f32(held.get(c[0]["key"], 0.0) / total) if total > 0 else 1.0
+        c[1] = f32(c[1] * share)
+    def best_of(some):
+        best = {}
+        for lst in some:
+            for t, mw in lst:
+                best[t] = max(best.get(t, 0.0), mw)
+        return best
+
+    best_w, best_asked, best_given = best_of(lists), best_of(lists[:given_from]), best_of(lists[given_from:])
+    lq = q.strip().lower()
+    for c in cands:
         e = c[0]
         if e["name_words"]:
             s = 0.0
-            for w in e["name_words"]:
-                s = f32(s + best_w.get(w, 0.0))
+            if e["given"]:
+                for w in sorted(e["asked"]):
+                    s = f32(s + best_asked.get(w, 0.0))
+                for w in sorted(e["given"]):
+                    s = f32(s + best_given.get(w, 0.0))
+            else:
+                for w in e["name_words"]:
+                    s = f32(s + best_w.get(w, 0.0))
             c[1] = f32(f32(f32(s * 3.0) / len(e["name_words"])) + c[1])
+        if not lq:
+            continue
         key = e["key"].lower()
         typed = lq.replace(" ", "_") in (key, key.partition("_")[2] if "_" in key else key)
-        if lq and (typed or typed_whole(lq) in [typed_whole(k) for k in e["keywords"]]):
+        if typed or typed_whole(lq) in [typed_whole(k) for k in e["keywords"]]:
             c[1] = f32(c[1] + 10.0)
-        elif len(lq) >= 3 and lq in e["name"].lower():
-            c[1] = f32(c[1] + 3.0)
+            continue
+        share = max([name_share(ix, units, name) for name in e["worded"]] + [0.0])
+        if units:
+            share = max([share] + [min(1.0, f32(n / len(units))) for f, n in e["formulas"] if f in compact(lq)])
+        bonus = f32(share * 10.0)
+        if len(lq) >= 3 and lq in e["name"].lower():
+            bonus = max(bonus, 3.0)
+        c[1] = f32(c[1] + bonus)
     cands.sort(key=lambda c: (-c[1], c[0]["key"].encode()))
     return [(c[0]["key"], round_half_away(c[1])) for c in cands[:limit]]
 
@@ -188,10 +478,24 @@ def round_half_away(x):
 
 QUERIES = ["lqr", "lqr ", "lq", "LQR gain", "riccati", "ricatti", "routh", "routh ", "rout", "rout ", "stabilty ", "the routh", "stability tes",
            "routh-hurwitz", "closed-loop", "the ", "the", "", "   ", "3 + 4", "ctrl lqr", "ctrl_lqr",
-           "discrete lqr", "gain stability", "kleinman", "Routh-Hurwitz stability test"]
+           "discrete lqr", "gain stability", "kleinman", "Routh-Hurwitz stability test", "stable gain rng",
+           "stable gain rnge", "RH test", "1st order lqr", "scalar lqr gain", "iterating riccati", "weighting "]
+
+def main(pack_file, queries):
+    with open(pack_file) as f:
+        pack = json.load(f)
+    for p in pack["procedures"]:
+        for field, empty in (("keywords", []), ("templates", []), ("questions", []), ("topic", ""), ("method", "")):
+            p.setdefault(field, empty)
+    index = build(pack)
+    for query in queries:
+        print(json.dumps(query), " ".join(f"{k} {s:.3f}" for k, s in search(index, query)))
+
 
 if __name__ == "__main__":
-    with open(os.path.join(HERE, "..", "search", "fixture_pack.json")) as f:
-        pack = json.load(f)
-    for query in QUERIES:
-        print(json.dumps(query), " ".join(f"{k} {s:.3f}" for k, s in search(pack, query)))
+    if len(sys.argv) == 3:
+        with open(sys.argv[2]) as table:
+            rows = [line.split("\t")[0] for line in table if line.strip() and not line.startswith("#")]
+        main(sys.argv[1], [query for query in rows if query.isascii()])
+    else:
+        main(os.path.join(HERE, "..", "search", "fixture_pack.json"), QUERIES)

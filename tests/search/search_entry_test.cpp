@@ -40,8 +40,10 @@ std::string ranking(const core::Pack& pack, std::string_view query, std::size_t 
   return ranking(search_capabilities(pack, query, limit));
 }
 
-// Typed and finished words, prefixes, near misses, hyphens, keys, stop words and empty queries
-// on the five-capability pack; the expected rankings come from the search oracle.
+// Typed and finished words, prefixes, near misses, hyphens, keys, stop words and empty queries,
+// then a misspelt phrase and key, initials, an ordinal, a key held in a longer query and a word of
+// the same stem, on the five-capability pack; the expected rankings come from the search oracle
+// (tests/oracles/search_golden.py).
 TEST(SearchEntry, RanksTheFixturePack) {
   struct Case {
     const char* query;
@@ -51,35 +53,45 @@ TEST(SearchEntry, RanksTheFixturePack) {
       {"lqr", "ctrl_lqr 14.795 ctrl_scalar_lqr 8.039 ctrl_dlqr 7.795"},
       {"lqr ", "ctrl_lqr 14.795 ctrl_scalar_lqr 8.039 ctrl_dlqr 7.795"},
       {"lq", "ctrl_scalar_lqr 3.845 ctrl_dlqr 3.699 ctrl_lqr 3.699"},
-      {"LQR gain", "ctrl_dlqr 11.833 ctrl_lqr 11.833 ctrl_scalar_lqr 6.255 ctrl_stable_gain_range 3.737"},
+      {"LQR gain", "ctrl_lqr 14.921 ctrl_dlqr 12.921 ctrl_scalar_lqr 6.255 ctrl_stable_gain_range 1.841"},
       {"riccati", "ctrl_dlqr 7.795 ctrl_lqr 7.795 ctrl_scalar_lqr 1.471"},
       {"ricatti", "ctrl_dlqr 2.176 ctrl_lqr 2.176 ctrl_scalar_lqr 0.736"},
       {"routh", "ctrl_routh_hurwitz 9.858 ctrl_stable_gain_range 8.624"},
-      {"routh ", "ctrl_routh_hurwitz 9.768 ctrl_stable_gain_range 8.624"},
+      {"routh ", "ctrl_routh_hurwitz 9.348 ctrl_stable_gain_range 8.624"},
       {"rout", "ctrl_routh_hurwitz 8.279 ctrl_stable_gain_range 7.491 ctrl_scalar_lqr 0.570"},
       {"rout ", "ctrl_routh_hurwitz 7.348 ctrl_stable_gain_range 6.699 ctrl_scalar_lqr 0.570"},
       {"stabilty ", "ctrl_routh_hurwitz 3.647 ctrl_stable_gain_range 3.434"},
       {"the routh", "ctrl_routh_hurwitz 6.858 ctrl_stable_gain_range 5.624"},
       {"stability tes", "ctrl_routh_hurwitz 15.950 ctrl_stable_gain_range 6.691"},
-      {"routh-hurwitz", "ctrl_routh_hurwitz 22.043 ctrl_stable_gain_range 10.636"},
-      {"closed-loop", "ctrl_stable_gain_range 14.211 ctrl_dlqr 3.649 ctrl_lqr 3.649 ctrl_scalar_lqr 3.649"},
+      {"routh-hurwitz", "ctrl_routh_hurwitz 24.032 ctrl_stable_gain_range 8.130"},
+      {"closed-loop", "ctrl_stable_gain_range 10.967 ctrl_dlqr 2.433 ctrl_lqr 2.433 ctrl_scalar_lqr 2.433"},
       {"the ", ""},
       {"the", ""},
       {"", ""},
       {"   ", ""},
       {"3 + 4", ""},
       {"ctrl lqr",
-       "ctrl_lqr 17.221 ctrl_scalar_lqr 7.465 ctrl_dlqr 7.221 ctrl_routh_hurwitz 2.426 "
-       "ctrl_stable_gain_range 2.426"},
+       "ctrl_lqr 20.059 ctrl_scalar_lqr 7.465 ctrl_dlqr 7.221 ctrl_routh_hurwitz 1.005 "
+       "ctrl_stable_gain_range 1.005"},
       {"ctrl_lqr",
-       "ctrl_lqr 17.221 ctrl_scalar_lqr 7.465 ctrl_dlqr 7.221 ctrl_routh_hurwitz 2.426 "
-       "ctrl_stable_gain_range 2.426"},
-      {"discrete lqr", "ctrl_dlqr 13.499 ctrl_scalar_lqr 5.039 ctrl_lqr 4.795"},
+       "ctrl_lqr 20.059 ctrl_scalar_lqr 7.465 ctrl_dlqr 7.221 ctrl_routh_hurwitz 1.005 "
+       "ctrl_stable_gain_range 1.005"},
+      {"discrete lqr", "ctrl_dlqr 13.199 ctrl_lqr 6.973 ctrl_scalar_lqr 2.170"},
       {"gain stability",
-       "ctrl_stable_gain_range 9.361 ctrl_routh_hurwitz 6.348 ctrl_dlqr 4.038 ctrl_lqr 4.038 ctrl_scalar_lqr "
-       "1.216"},
+       "ctrl_stable_gain_range 9.361 ctrl_routh_hurwitz 4.089 ctrl_dlqr 1.847 ctrl_lqr 1.847 ctrl_scalar_lqr "
+       "0.478"},
       {"kleinman", "ctrl_lqr 1.254"},
-      {"Routh-Hurwitz stability test", "ctrl_routh_hurwitz 37.211 ctrl_stable_gain_range 17.326"},
+      {"Routh-Hurwitz stability test", "ctrl_routh_hurwitz 36.356 ctrl_stable_gain_range 14.821"},
+      {"stable gain rng",
+       "ctrl_stable_gain_range 10.008 ctrl_dlqr 1.553 ctrl_lqr 1.553 ctrl_scalar_lqr 0.379"},
+      {"stable gain rnge",
+       "ctrl_stable_gain_range 24.844 ctrl_dlqr 1.206 ctrl_lqr 1.206 ctrl_scalar_lqr 0.262"},
+      {"RH test", "ctrl_routh_hurwitz 28.183 ctrl_stable_gain_range 9.196"},
+      {"1st order lqr", "ctrl_scalar_lqr 20.018 ctrl_lqr 4.826 ctrl_dlqr 1.492 ctrl_routh_hurwitz 0.585"},
+      {"scalar lqr gain",
+       "ctrl_scalar_lqr 19.193 ctrl_lqr 8.722 ctrl_dlqr 5.389 ctrl_stable_gain_range 1.057"},
+      {"iterating riccati", "ctrl_dlqr 5.408 ctrl_lqr 5.408 ctrl_scalar_lqr 0.777"},
+      {"weighting ", "ctrl_dlqr 1.030 ctrl_lqr 1.030 ctrl_scalar_lqr 1.030"},
   };
   for (const Case& c : cases) EXPECT_EQ(ranking(fixture_pack(), c.query), c.ranking) << '"' << c.query << '"';
 }
@@ -241,28 +253,99 @@ TEST(SearchEntry, FindsBothDirectionsOfAConversion) {
   }
 }
 
-// Queries as engineers type them (abbreviations, descriptions, formulas, directions, a few
-// typos), each written with the capabilities that answer it before the search ran on it: in each
-// table 92 % find one first, and 97 % one among the first three.
+// A query finds first what it names: a finished word reads only as itself ("dead" is not
+// "deadbeat"), a capability holding part of the query weighs that part ("sampling period"), words
+// of the same stem or a derived one, initials of the model's phrases, a phrase or a key misspelt
+// within the fuzzy rule's reach, a keyword held in a longer query, ordinals and Greek letters as
+// the texts write them, a joined word as its pieces, a name's words before and after "from".
+TEST(SearchEntry, FindsWhatTheQueryNamesFirst) {
+  const std::vector<std::string> discretizations = {
+      "ctrl_c2d_zoh",       "ctrl_c2d_foh",        "ctrl_tustin",         "ctrl_tustin_prewarp",
+      "ctrl_forward_euler", "ctrl_backward_euler", "ctrl_zoh_first_order"};
+  std::vector<std::string> sampled = discretizations;
+  sampled.insert(sampled.end(), {"ctrl_discrete_pid", "ctrl_s_to_z_pole", "ctrl_z_to_s_pole"});
+  const struct {
+    const char* query;
+    std::vector<std::string> right;
+  } cases[] = {
+      {"dead time",
+       {"ctrl_fopdt_step", "ctrl_cohen_coon", "ctrl_simc_pi", "ctrl_fopdt_smith", "ctrl_pade",
+        "ctrl_zn_reaction"}},
+      {"sampling period", sampled},
+      {"tune a PID from the plant transfer function", {"ctrl_zn_from_plant"}},
+      {"discretizing", discretizations},
+      {"cascading transfer functions", {"ctrl_series_connection"}},
+      {"encircling -1", {"ctrl_nyquist"}},
+      {"KF gain", {"ctrl_discrete_kalman_gain", "ctrl_kalman_bucy", "ctrl_kalman_scalar_steady"}},
+      {"controlability", {"ctrl_controllability"}},
+      {"peak tme", {"ctrl_peak_time"}},
+      {"lead compensater", {"ctrl_lead_design"}},
+      {"prewarped bilinear transformation", {"ctrl_tustin_prewarp"}},
+      {"IVT laplace", {"ctrl_initial_value_theorem"}},
+      {"2nd order step", {"ctrl_second_order_step"}},
+      {"\u03C9n and \u03B6 from poles", {"ctrl_second_order_from_poles"}},
+      {"G(j\u03C9)", {"ctrl_tf_evaluate"}},
+      {"discrete-time DC gain", {"ctrl_discrete_dc_gain"}},
+      {"placing poles by state feedback", {"ctrl_ackermann"}},
+      {"percentage overshoot", {"ctrl_percent_overshoot"}},
+      {"damping ratio from overshoot", {"ctrl_damping_from_overshoot"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> first = leading_keys(c.query, 1);
+    ASSERT_EQ(first.size(), 1U) << c.query;
+    EXPECT_NE(std::find(c.right.begin(), c.right.end(), first.front()), c.right.end())
+        << c.query << ": " << first.front();
+  }
+}
+
+// A complex number's imaginary unit is no word ("3j" reads as the number), and a word beside an
+// operator is a formula's symbol, never initials ("AP" of "AP + PA' = -Q" is not "add phase").
+TEST(SearchEntry, ReadsFormulasAsFormulas) {
+  EXPECT_EQ(leading_keys("K for s = -2 + 3j on the locus", 4),
+            leading_keys("K for s = -2 + 3 on the locus", 4));
+  EXPECT_EQ(leading_keys("evaluate G at s = 1+2j", 4), leading_keys("evaluate G at s = 1+2", 4));
+  std::vector<std::string> lyapunov = leading_keys("solve AP + PA' = -Q", 2);
+  std::sort(lyapunov.begin(), lyapunov.end());
+  EXPECT_EQ(lyapunov, (std::vector<std::string>{"ctrl_discrete_lyapunov", "ctrl_lyapunov"}));
+}
+
+// Queries as engineers type them (abbreviations, descriptions, formulas, directions, stems and
+// inflections, misspellings within the fuzzy rule's reach), each written with the capabilities
+// that answer it before the search ran on it. Each table is held to its share of queries that
+// find a right capability first and among the first three; a shortfall lists the queries missed.
 TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
-  for (const char* table : {"engineer_queries.tsv", "fresh_queries.tsv"}) {
-    const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / table);
-    ASSERT_GE(rows.size(), 200U) << table;
+  const struct {
+    const char* table;
+    double first;
+    double within_three;
+  } tables[] = {
+      {"engineer_queries.tsv", 0.92, 0.97},
+      {"fresh_queries.tsv", 0.92, 0.97},
+      {"audit_queries.tsv", 0.93, 0.98},
+  };
+  for (const auto& t : tables) {
+    const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
+    ASSERT_GE(rows.size(), 200U) << t.table;
     std::size_t first = 0;
     std::size_t within_three = 0;
+    std::string misses;
     for (const std::vector<std::string>& row : rows) {
-      ASSERT_GE(row.size(), 2U) << table << ": " << row.front();
+      ASSERT_GE(row.size(), 2U) << t.table << ": " << row.front();
       const std::vector<std::string> right(row.begin() + 1, row.end());
       const std::vector<std::string> keys = leading_keys(row[0], 3);
       const auto is_right = [&](const std::string& key) {
         return std::find(right.begin(), right.end(), key) != right.end();
       };
-      first += !keys.empty() && is_right(keys.front());
+      const bool found_first = !keys.empty() && is_right(keys.front());
+      first += found_first;
       within_three += std::any_of(keys.begin(), keys.end(), is_right);
+      if (found_first) continue;
+      misses += "\n  \"" + row[0] + "\" wants " + row[1] + ", ranked:";
+      for (const std::string& key : keys) misses += " " + key;
     }
     const double n = static_cast<double>(rows.size());
-    EXPECT_GE(static_cast<double>(first) / n, 0.92) << table;
-    EXPECT_GE(static_cast<double>(within_three) / n, 0.97) << table;
+    EXPECT_GE(static_cast<double>(first) / n, t.first) << t.table << misses;
+    EXPECT_GE(static_cast<double>(within_three) / n, t.within_three) << t.table << misses;
   }
 }
 

@@ -1,0 +1,292 @@
+#include "search/query_reading.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "search/fuzzy_match.h"
+#include "search/search_entry.h"
+#include "search/word_stem.h"
+#include "search/word_units.h"
+#include "text/unicode_text.h"
+#include "text/utf8.h"
+#include "words/tokenizer.h"
+#include "words/word_normal_form.h"
+
+namespace ob::search {
+namespace {
+
+// A word of the same stem continues the stem as a word that a finished query word begins
+// continues that word, and weighs as that prefix does.
+constexpr float kSameStem = kFinishedPrefixWeight;
+// A phrase is read by prefixes and near misses when each of its words could be: a finished word
+// of two letters is read only whole.
+constexpr std::size_t kShortestFuzzyWord = 3;
+// The word after which a query says what it is given ("zeta and wn from poles").
+constexpr std::string_view kGivenAfter = "from";
+
+struct Ordinal {
+  std::string_view written;  // a number and its ending
+  std::string_view word;
+};
+
+constexpr Ordinal kOrdinals[] = {{"1st", "first"}, {"2nd", "second"}, {"3rd", "third"}};
+
+// The Greek letters that the word normal form leaves, by the names this model's texts write.
+struct GreekName {
+  std::string_view letter;
+  std::string_view name;
+};
+
+constexpr GreekName kGreekNames[] = {{"ζ", "zeta"}, {"τ", "tau"},     {"φ", "phi"},   {"ϕ", "phi"},
+                                     {"ξ", "xi"},   {"ε", "epsilon"}, {"γ", "gamma"}, {"κ", "kappa"},
+                                     {"ν", "nu"},   {"ψ", "psi"},     {"η", "eta"},   {"χ", "chi"}};
+constexpr std::string_view kOmega = "ω";
+
+// A Greek letter alone by its name ("ζ" is "zeta"); omega inside a longer word as the "w" that
+// the texts write ("ωn" is "wn", "jω" is "jw").
+std::string latin_letters(std::string word) {
+  for (const GreekName& greek : kGreekNames)
+    if (word == greek.letter) return std::string(greek.name);
+  if (word == kOmega) return word;
+  for (std::size_t at = word.find(kOmega); at != std::string::npos; at = word.find(kOmega, at))
+    word.replace(at, kOmega.size(), "w");
+  return word;
+}
+
+struct QueryWord {
+  std::string text;  // lower case, apostrophes removed
+  bool typing;
+  bool in_formula;
+};
+
+bool ends_in_white_space(std::string_view q) {
+  bool white = false;
+  text::for_each_code_point(q,
+                            [&](char32_t c, std::size_t, std::size_t) { white = text::is_white_space(c); });
+  return white;
+}
+
+// "2nd" is read "second": the word "nd" written against the number 2.
+std::string ordinal_word(const words::Token* number, const words::Token& word) {
+  if (number == nullptr || number->kind != words::TokenKind::Number || word.space_before) return word.lower;
+  const std::string written = number->text + word.lower;
+  for (const Ordinal& ordinal : kOrdinals)
+    if (written == ordinal.written) return std::string(ordinal.word);
+  return word.lower;
+}
+
+bool written_against_number(const std::vector<words::Token>& tokens, std::size_t i) {
+  return i > 0 && tokens[i - 1].kind == words::TokenKind::Number && !tokens[i].space_before;
+}
+
+// "3j" and "1+2j" write a complex number: the letter is its imaginary unit, no word.
+bool imaginary_unit(const std::vector<words::Token>& tokens, std::size_t i) {
+  return (tokens[i].lower == "j" || tokens[i].lower == "i") && written_against_number(tokens, i);
+}
+
+bool is_operator(const words::Token& token) {
+  return token.kind == words::TokenKind::Symbol && token.text.size() == 1 &&
+         std::string_view("+-*/^='").find(token.text.front()) != std::string_view::npos;
+}
+
+// A word beside an operator is a symbol of a formula ("AP + PA' = -Q"), never initials.
+bool in_formula(const std::vector<words::Token>& tokens, std::size_t i) {
+  return (i > 0 && is_operator(tokens[i - 1])) || (i + 1 < tokens.size() && is_operator(tokens[i + 1]));
+}
+
+std::vector<QueryWord> query_words(std::string_view q) {
+  std::vector<QueryWord> words;
+  const std::vector<words::Token> tokens = words::tokenize_text(q);
+  for (std::size_t i = 0; i < tokens.size() && words.size() < kMaxQueryWords; ++i) {
+    if (tokens[i].kind != words::TokenKind::Word || imaginary_unit(tokens, i)) continue;
+    std::string word = latin_letters(ordinal_word(i > 0 ? &tokens[i - 1] : nullptr, tokens[i]));
+    std::erase(word, '\'');
+    words.push_back(QueryWord{std::move(word), false, in_formula(tokens, i)});
+  }
+  if (!words.empty() && !ends_in_white_space(q)) words.back().typing = true;
+  return words;
+}
+
+bool has_exact(const std::vector<WordMatch>& matches) {
+  return !matches.empty() && matches.front().weight >= kExactWeight;
+}
+
+void sort_matches(std::vector<WordMatch>& matches) {
+  std::stable_sort(matches.begin(), matches.end(), [](const WordMatch& a, const WordMatch& b) {
+    if (a.weight != b.weight) return a.weight > b.weight;
+    return a.text < b.text;
+  });
+  if (matches.size() > kMaxWordMatches) matches.resize(kMaxWordMatches);
+}
+
+// A finished word that the table holds is that word: its prefixes and near misses are not read.
+void keep_exact_when_finished(std::vector<WordMatch>& matches, bool typing) {
+  if (!typing && has_exact(matches)) matches.resize(1);
+}
+
+void add_match(std::vector<WordMatch>& matches, const std::string& text, float weight) {
+  const auto known = std::find_if(matches.begin(), matches.end(),
+                                  [&](const WordMatch& match) { return match.text == text; });
+  if (known == matches.end())
+    matches.push_back(WordMatch{text, weight});
+  else
+    known->weight = std::max(known->weight, weight);
+}
+
+// The fuzzy matches of a normalised word and the model's other words of the same stem or of a
+// stem derived from it or it from ("placing" finds "placement").
+std::vector<WordMatch> word_matches(const ReadingIndex& index, const std::string& word, bool typing) {
+  std::vector<WordMatch> matches = fuzzy_match(index.vocabulary, word, typing);
+  keep_exact_when_finished(matches, typing);
+  const std::string own = word_stem(word);
+  for (const auto& [stem, words] : index.stem_words)
+    if (stem == own || derives_from(stem, own) || derives_from(own, stem))
+      for (const std::string& other : words) add_match(matches, other, kSameStem);
+  sort_matches(matches);
+  return matches;
+}
+
+// The phrases of the names and keywords that a word may be the initials of: a word of two
+// letters that the model does not write, or writes only in its keys ("tf" of "transfer
+// function").
+const std::vector<std::pair<std::string, std::string>>* spelt_phrases(const ReadingIndex& index,
+                                                                      const std::string& word) {
+  if (word.size() != 2 ||
+      !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }) ||
+      words::is_stop_word(word) ||
+      (index.word_weights.contains(word) && !index.key_only_words.contains(word)))
+    return nullptr;
+  const auto found = index.initials.find(word);
+  return found == index.initials.end() ? nullptr : &found->second;
+}
+
+// The words that the initials may stand for, one list per initial.
+void add_spelt_words(const std::vector<std::pair<std::string, std::string>>& phrases, MatchLists& lists) {
+  std::vector<WordMatch> first;
+  std::vector<WordMatch> second;
+  const auto add = [](std::vector<WordMatch>& list, const std::string& word) {
+    if (std::none_of(list.begin(), list.end(), [&](const WordMatch& m) { return m.text == word; }))
+      list.push_back(WordMatch{word, kExactWeight});
+  };
+  for (const auto& [one, two] : phrases) {
+    add(first, one);
+    add(second, two);
+  }
+  sort_matches(first);
+  sort_matches(second);
+  lists.push_back(std::move(first));
+  lists.push_back(std::move(second));
+}
+
+// The units of the query in order; an empty unit stands where initials spell more than one
+// phrase, which no phrase crosses. `typed` is set when the last unit is the word being typed.
+struct Units {
+  std::vector<std::string> units;
+  bool typed = false;
+};
+
+// A joined word says what its pieces say: each piece is matched, and the word written whole
+// stands for each piece with no more weight than the piece's own, so that a capability writing
+// "discrete-time" and one writing "discrete" and "time" apart hold the query's two words alike,
+// neither three times nor by the rarity of the hyphen.
+void add_joined_word(const ReadingIndex& index, const QueryWord& word, QueryReading& reading) {
+  std::vector<WordMatch> whole = word_matches(index, words::normalise_word(word.text), word.typing);
+  std::size_t pieces = 0;
+  for (const std::string_view piece : words::word_pieces(word.text, "-_")) {
+    if (piece.size() < 2) continue;
+    const std::string normal = words::normalise_word(piece);
+    std::vector<WordMatch> matches = word_matches(index, normal, false);
+    const float piece_weight = index.word_weight(normal);
+    for (const WordMatch& match : whole) {
+      const float whole_weight = index.word_weight(match.text);
+      const float rarity = whole_weight > piece_weight ? piece_weight / whole_weight : 1.0F;
+      add_match(matches, match.text, match.weight * rarity);
+    }
+    sort_matches(matches);
+    reading.words.push_back(std::move(matches));
+    ++pieces;
+  }
+  if (pieces == 0) reading.words.push_back(std::move(whole));
+}
+
+void add_word(const ReadingIndex& index, const QueryWord& word, QueryReading& reading, Units& units) {
+  if (words::is_stop_word(word.text) && !word.typing) return;
+  const bool joined = word.text.find_first_of("-_") != std::string::npos;
+  if (joined)
+    add_joined_word(index, word, reading);
+  else
+    reading.words.push_back(word_matches(index, words::normalise_word(word.text), word.typing));
+  if (const std::vector<std::pair<std::string, std::string>>* phrases =
+          word.in_formula ? nullptr : spelt_phrases(index, word.text)) {
+    add_spelt_words(*phrases, reading.words);
+    if (phrases->size() == 1) {
+      units.units.push_back(phrases->front().first);
+      units.units.push_back(phrases->front().second);
+    } else {
+      units.units.emplace_back();
+    }
+    units.typed = false;
+    return;
+  }
+  std::vector<std::string> own = word_units(word.text);
+  units.typed = word.typing && !joined && !own.empty();
+  for (std::string& unit : own) units.units.push_back(std::move(unit));
+}
+
+// A phrase is matched as a word is, by its text ("peak tme" is a near miss of "peak time").
+std::vector<WordMatch> phrase_matches(const ReadingIndex& index, const std::string& first,
+                                      const std::string& second, bool typing) {
+  const std::string text = phrase_text(first, second);
+  if (text::code_point_count(first) < kShortestFuzzyWord ||
+      text::code_point_count(second) < kShortestFuzzyWord) {
+    if (!index.phrases.weights.contains(text)) return {};
+    return {WordMatch{text, kExactWeight}};
+  }
+  std::vector<WordMatch> matches = fuzzy_match(index.phrases.vocabulary, text, typing);
+  keep_exact_when_finished(matches, typing);
+  return matches;
+}
+
+void add_phrases(const ReadingIndex& index, const Units& units, QueryReading& reading) {
+  for (std::size_t i = 1; i < units.units.size(); ++i) {
+    if (!phrase_word(units.units[i - 1]) || !phrase_word(units.units[i])) continue;
+    const bool typing = units.typed && i + 1 == units.units.size();
+    std::vector<WordMatch> matches = phrase_matches(index, units.units[i - 1], units.units[i], typing);
+    if (!matches.empty()) reading.phrases.push_back(std::move(matches));
+  }
+}
+
+bool unit_reads_as(const ReadingIndex& index, const std::string& unit, const std::string& name_unit) {
+  if (unit == name_unit || word_stem(unit) == word_stem(name_unit)) return true;
+  return !index.word_weights.contains(unit) && within_edit_reach(unit, name_unit);
+}
+
+}  // namespace
+
+QueryReading read_query(const ReadingIndex& index, std::string_view q) {
+  QueryReading reading;
+  Units units;
+  std::optional<std::size_t> given_from;
+  for (const QueryWord& word : query_words(q)) {
+    if (word.text == kGivenAfter && !given_from) given_from = reading.words.size();
+    add_word(index, word, reading, units);
+  }
+  reading.given_from = given_from.value_or(reading.words.size());
+  add_phrases(index, units, reading);
+  if (std::none_of(units.units.begin(), units.units.end(), [](const std::string& u) { return u.empty(); }))
+    reading.units = std::move(units.units);
+  return reading;
+}
+
+float name_share(const ReadingIndex& index, const std::vector<std::string>& units,
+                 const std::vector<std::string>& name) {
+  if (name.empty() || units.size() < name.size()) return 0.0F;
+  for (std::size_t begin = 0; begin + name.size() <= units.size(); ++begin) {
+    std::size_t i = 0;
+    while (i < name.size() && unit_reads_as(index, units[begin + i], name[i])) ++i;
+    if (i == name.size()) return static_cast<float>(name.size()) / static_cast<float>(units.size());
+  }
+  return 0.0F;
+}
+
+}  // namespace ob::search
