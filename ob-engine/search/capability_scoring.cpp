@@ -43,12 +43,13 @@ std::vector<float> best_products(std::size_t entries, const Postings& postings,
 }
 
 std::vector<float> held_shares(std::size_t entries, const Postings& postings,
-                               const std::unordered_map<std::string, float>& weights,
-                               const MatchLists& lists) {
+                               const std::unordered_map<std::string, float>& weights, const MatchLists& lists,
+                               const HoldsAsWritten& as_written) {
   std::vector<float> held(entries);
   std::vector<char> holds(entries);
   float total = 0.0F;
-  for (const std::vector<WordMatch>& list : lists) {
+  for (std::size_t l = 0; l < lists.size(); ++l) {
+    const std::vector<WordMatch>& list = lists[l];
     std::fill(holds.begin(), holds.end(), 0);
     float list_weight = 0.0F;
     for (const WordMatch& match : list) {
@@ -60,7 +61,7 @@ std::vector<float> held_shares(std::size_t entries, const Postings& postings,
     }
     total += list_weight;
     for (std::size_t c = 0; c < entries; ++c)
-      if (holds[c] != 0) held[c] += list_weight;
+      if (holds[c] != 0 && as_written(l, c)) held[c] += list_weight;
   }
   if (!(total > 0.0F)) return std::vector<float>(entries, 1.0F);
   for (float& share : held) share /= total;

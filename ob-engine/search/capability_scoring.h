@@ -3,6 +3,7 @@
 // group's weight, a match's weight and the word's weight, plus the exact-name bonus.
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -28,12 +29,16 @@ std::vector<float> best_products(std::size_t entries, const Postings& postings,
                                  const std::unordered_map<std::string, float>& weights,
                                  const MatchLists& lists);
 
+// Whether the capability (second) holds the list (first) as the query writes it.
+using HoldsAsWritten = std::function<bool(std::size_t, std::size_t)>;
+
 // Per capability, the share of the lists' weight that it holds: a list weighs its best match's
 // weight times that word's weight, and a capability holds it when one of its matched words is
-// the capability's. 1 for every capability when no list matches a word of the model.
+// the capability's and `as_written` says so. 1 for every capability when no list matches a word
+// of the model.
 std::vector<float> held_shares(std::size_t entries, const Postings& postings,
-                               const std::unordered_map<std::string, float>& weights,
-                               const MatchLists& lists);
+                               const std::unordered_map<std::string, float>& weights, const MatchLists& lists,
+                               const HoldsAsWritten& as_written);
 
 // The capabilities scoring above zero, by score (larger first), then key in byte order.
 std::vector<Candidate> score_capabilities(const ReadingIndex& index, const MatchLists& lists);

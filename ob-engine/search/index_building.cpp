@@ -114,6 +114,11 @@ CapabilityEntry relation_entry(const core::RelationSpec& relation) {
                      .sentences = joined({&relation.examples, &equation})});
 }
 
+// A symbol as a query word reads it ("Ti" is "ti").
+std::string symbol_word(std::string_view symbol) {
+  return words::normalise_word(text::to_lower_full(symbol));
+}
+
 Texts typed_whole_texts(const Texts& texts) {
   Texts out;
   for (const std::string& text : texts) out.push_back(typed_whole(text));
@@ -141,6 +146,8 @@ CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
                                                  {0.7F, method}},
                                       .sentences = joined({&phrasings, &method})});
   entry.other_names = typed_whole_texts(procedure.keywords);
+  for (const core::InputSpec& input : procedure.inputs) entry.takes.insert(symbol_word(input.symbol));
+  for (const core::OutputSpec& output : procedure.outputs) entry.gives.insert(symbol_word(output.symbol));
   return entry;
 }
 
@@ -327,7 +334,11 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
   for (const core::ProcedureSpec& procedure : pack.procedures)
     for (const core::InputSpec& input : procedure.inputs)
       index.input_symbols.insert(text::to_lower_full(input.symbol));
-  for (const CapabilityEntry& entry : index.entries) index.name_words.push_back(name_words_of(index, entry));
+  for (const CapabilityEntry& entry : index.entries) {
+    index.name_words.push_back(name_words_of(index, entry));
+    index.symbol_words.insert(entry.takes.begin(), entry.takes.end());
+    index.symbol_words.insert(entry.gives.begin(), entry.gives.end());
+  }
   for (const core::ProcedureSpec& procedure : pack.procedures) {
     add_signature(index, input_signature(procedure.inputs, true), procedure.key);
     InputSignature all_inputs = input_signature(procedure.inputs, false);

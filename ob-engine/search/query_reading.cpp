@@ -1,7 +1,6 @@
 #include "search/query_reading.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "search/fuzzy_match.h"
 #include "search/search_entry.h"
@@ -21,8 +20,6 @@ constexpr float kSameStem = kFinishedPrefixWeight;
 // A phrase is read by prefixes and near misses when each of its words could be: a finished word
 // of two letters is read only whole.
 constexpr std::size_t kShortestFuzzyWord = 3;
-// The word after which a query says what it is given ("zeta and wn from poles").
-constexpr std::string_view kGivenAfter = "from";
 
 struct Ordinal {
   std::string_view written;  // a number and its ending
@@ -57,7 +54,23 @@ struct QueryWord {
   std::string text;  // lower case, apostrophes removed
   bool typing;
   bool in_formula;
+  Side side = Side::Unsaid;
 };
+
+// The first word of a direction puts the words before it and after it on their sides: "from" and
+// "for" ask for what stands before them, "to" right after a symbol of the model gives it ("Ti Td
+// to Ki Kd"); after any other word "to" writes no direction ("time response to a step").
+void mark_sides(const ReadingIndex& index, std::vector<QueryWord>& words) {
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    const bool towards = words[at].text == "to";
+    if (!towards && words[at].text != "from" && words[at].text != "for") continue;
+    if (towards && (at == 0 || !index.symbol_words.contains(words::normalise_word(words[at - 1].text))))
+      continue;
+    for (std::size_t i = 0; i < words.size(); ++i)
+      if (i != at) words[i].side = (i < at) == towards ? Side::Given : Side::Asked;
+    return;
+  }
+}
 
 bool ends_in_white_space(std::string_view q) {
   bool white = false;
@@ -266,12 +279,12 @@ bool unit_reads_as(const ReadingIndex& index, const std::string& unit, const std
 QueryReading read_query(const ReadingIndex& index, std::string_view q) {
   QueryReading reading;
   Units units;
-  std::optional<std::size_t> given_from;
-  for (const QueryWord& word : query_words(q)) {
-    if (word.text == kGivenAfter && !given_from) given_from = reading.words.size();
+  std::vector<QueryWord> words = query_words(q);
+  mark_sides(index, words);
+  for (const QueryWord& word : words) {
     add_word(index, word, reading, units);
+    reading.sides.resize(reading.words.size(), word.side);
   }
-  reading.given_from = given_from.value_or(reading.words.size());
   add_phrases(index, units, reading);
   if (std::none_of(units.units.begin(), units.units.end(), [](const std::string& u) { return u.empty(); }))
     reading.units = std::move(units.units);

@@ -12,15 +12,18 @@
 
 namespace ob::search {
 
+// Where a query writes a direction, which side of it a word stands on: "Ti Td to Ki Kd" is given
+// Ti and Td and asks for Ki and Kd; "zeta from OS" and "overshoot for zeta 0.5" ask for what
+// stands before the word.
+enum class Side : unsigned char { Unsaid, Asked, Given };
+
 struct QueryReading {
-  MatchLists words;    // one list per word, hyphen piece and spelt-out initial, in order
-  MatchLists phrases;  // one list per pair of adjacent units
+  MatchLists words;         // one list per word, hyphen piece and spelt-out initial, in order
+  std::vector<Side> sides;  // the side of each of `words`
+  MatchLists phrases;       // one list per pair of adjacent units
   // The query's units in order, initials spelt out; empty when the query cannot be a name typed
   // whole (initials that spell more than one run of words).
   std::vector<std::string> units;
-  // The first of `words` that the query writes after "from", saying what it is given; the
-  // number of lists when it writes no "from".
-  std::size_t given_from = 0;
 };
 
 // `q` is the query already cut to its first 200 characters.

@@ -41,6 +41,10 @@ struct CapabilityEntry {
   // The keywords written with symbols ("e^At", "G1 + G2") as `compact_text`, each with the
   // number of its units.
   std::vector<std::pair<std::string, std::size_t>> formula_names{};
+  // The normal forms of a procedure's input symbols and output symbols ("ti", "kd"): what it
+  // takes and what it gives, by which a query that writes a direction reads it forwards or back.
+  WordSet takes{};
+  WordSet gives{};
   // The content words of each sentence, made once so that a search finds its snippet cheaply.
   std::vector<std::vector<std::string>> sentence_words{};
 };
@@ -80,6 +84,7 @@ struct ReadingIndex {
   std::vector<NameWords> name_words;  // same index as entries
   std::unordered_map<std::string, float> word_weights;
   std::unordered_set<std::string> input_symbols;  // lower case
+  WordSet symbol_words;                           // every procedure's `takes` and `gives`
   std::map<InputSignature, std::vector<std::string>> signatures;
   // For each vocabulary word, the capabilities holding it in entries order: lets the scoring
   // visit only the capabilities that a match reaches.

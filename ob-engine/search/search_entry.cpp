@@ -46,9 +46,11 @@ struct QueryParts {
 };
 
 QueryParts query_parts(const QueryReading& reading) {
-  const std::span<const std::vector<WordMatch>> lists(reading.words);
-  return {best_match_weights(lists.first(reading.given_from)),
-          best_match_weights(lists.subspan(reading.given_from))};
+  MatchLists asked;
+  MatchLists given;
+  for (std::size_t l = 0; l < reading.words.size(); ++l)
+    (reading.sides[l] == Side::Given ? given : asked).push_back(reading.words[l]);
+  return {best_match_weights(asked), best_match_weights(given)};
 }
 
 float summed_weights(const std::vector<std::string>& words, const BestWeights& best) {
@@ -140,12 +142,29 @@ void add_phrase_scores(const ReadingIndex& index, const MatchLists& phrases,
     if (sums[entry] > 0.0F) candidates.push_back(Candidate{entry, sums[entry]});
 }
 
+bool names_one_of(const std::vector<WordMatch>& list, const WordSet& symbols) {
+  return std::any_of(list.begin(), list.end(), [&](const WordMatch& m) { return symbols.contains(m.text); });
+}
+
+// A symbol written on the side of a direction where the capability has it the other way round
+// ("Ti Td to Ki Kd" gives Ti and Td, which the parallel-to-standard conversion gives) is not
+// held; a symbol it has on both sides, or on the side written, is.
+bool holds_as_written(const CapabilityEntry& entry, const std::vector<WordMatch>& list, Side side) {
+  if (side == Side::Unsaid) return true;
+  const WordSet& own = side == Side::Given ? entry.takes : entry.gives;
+  const WordSet& other = side == Side::Given ? entry.gives : entry.takes;
+  return names_one_of(list, own) || !names_one_of(list, other);
+}
+
 // A capability that holds only part of what the query asks for is that much less likely what it
 // asks: its score is weighed by the share of the query's word weight that it holds.
-void weigh_by_held_share(const ReadingIndex& index, const MatchLists& lists,
+void weigh_by_held_share(const ReadingIndex& index, const QueryReading& reading,
                          std::vector<Candidate>& candidates) {
   const std::vector<float> shares =
-      held_shares(index.entries.size(), index.postings, index.word_weights, lists);
+      held_shares(index.entries.size(), index.postings, index.word_weights, reading.words,
+                  [&](std::size_t list, std::size_t entry) {
+                    return holds_as_written(index.entries[entry], reading.words[list], reading.sides[list]);
+                  });
   for (Candidate& candidate : candidates) candidate.score *= shares[candidate.entry];
 }
 
@@ -188,7 +207,7 @@ std::string search_capabilities(const core::Pack& pack, std::string_view query, 
   const QueryReading reading = read_query(*index, q);
   std::vector<Candidate> candidates = score_capabilities(*index, reading.words);
   add_phrase_scores(*index, reading.phrases, candidates);
-  weigh_by_held_share(*index, reading.words, candidates);
+  weigh_by_held_share(*index, reading, candidates);
   const BestWeights matched = best_match_weights(reading.words);
   add_bonuses(*index, q, reading, matched, candidates);
   sort_candidates(*index, candidates);

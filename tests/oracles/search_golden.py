@@ -217,6 +217,8 @@ def build(pack):
         worded = [] if any(piece in STOP for piece in rest.split("_")) else [units_of(sp(rest))]
         worded += [units_of(k) for k in p["keywords"] if written_in_words(k)]
         entries.append(dict(key=p["key"], name=p["name"], keywords=p["keywords"], worded=worded,
+                            takes={normal(i["symbol"].lower()) for i in p["inputs"]},
+                            gives={normal(o["symbol"].lower()) for o in p["outputs"]},
                             formulas=[(compact(k), len(units_of(k))) for k in p["keywords"]
                                       if not written_in_words(k)],
                             groups=[(w, {x for t in texts for x in content(t)}) for w, texts in sources],
@@ -250,6 +252,7 @@ def build(pack):
         initials[k] = [(a, b) for a, b in spelt if phrase_df.get(a + " " + b, 0) == most]
     elsewhere = {w for e in entries for i, (_, g) in enumerate(e["groups"]) if i != 1 for w in g}
     return dict(entries=entries, vocab=sorted(weights), weights=weights, phrase_vocab=sorted(phrase_weights),
+                symbols=set().union(*[e["takes"] | e["gives"] for e in entries]),
                 phrase_weights=phrase_weights, stems=stems, initials=initials,
                 key_only={w for w in weights if w not in elsewhere})
 
@@ -331,11 +334,23 @@ def joined_lists(ix, w, typing):
     return lists or [whole]
 
 
+def sides_of(ix, words):
+    for at, (w, _, _) in enumerate(words):
+        towards = w == "to"
+        if not towards and w not in ("from", "for"):
+            continue
+        if towards and (at == 0 or normal(words[at - 1][0]) not in ix["symbols"]):
+            continue
+        return [None if i == at else ("given" if (i < at) == towards else "asked") for i in range(len(words))]
+    return [None] * len(words)
+
+
 def read_query(ix, q):
-    lists, units, typed, given_from = [], [], False, None
-    for w, typing, in_formula in query_words(q):
-        if w == "from" and given_from is None:
-            given_from = len(lists)
+    lists, units, typed, sides, last_side = [], [], False, [], None
+    words = query_words(q)
+    for (w, typing, in_formula), side in zip(words, sides_of(ix, words)):
+        sides += [last_side] * (len(lists) - len(sides))
+        last_side = side
         if w in STOP and not typing:
             continue
         joined = "-" in w or "_" in w
@@ -353,6 +368,7 @@ def read_query(ix, q):
         own = word_units(w)
         typed = typing and not joined and bool(own)
         units += own
+    sides += [last_side] * (len(lists) - len(sides))
     phrases = []
     for i in range(1, len(units)):
         a, b = units[i - 1], units[i]
@@ -365,7 +381,7 @@ def read_query(ix, q):
             found = finished(fuzzy(ix["phrase_vocab"], text, typing), typing)
         if found:
             phrases.append(found)
-    return lists, phrases, ([] if "" in units else units), len(lists) if given_from is None else given_from
+    return lists, phrases, ([] if "" in units else units), sides
 
 
 def best_sum(entry_groups, lists, weights):
@@ -392,7 +408,7 @@ def name_share(ix, units, name):
 
 def search(ix, query, limit=60):
     q = query[:200]
-    lists, phrases, units, given_from = read_query(ix, q)
+    lists, phrases, units, sides = read_query(ix, q)
     weights = ix["weights"]
     cands = []
     for e in ix["entries"]:
@@ -415,14 +431,20 @@ def search(ix, query, limit=60):
         if extra > 0 and all(c[0] is not e for c in cands):
             cands.append([e, extra])
     held, total = {}, 0.0
-    for lst in lists:
+    def as_written(e, lst, side):
+        if side is None:
+            return True
+        own, other = (e["takes"], e["gives"]) if side == "given" else (e["gives"], e["takes"])
+        return any(t in own for t, _ in lst) or not any(t in other for t, _ in lst)
+
+    for lst, side in zip(lists, sides):
         found = [(t, mw) for t, mw in lst if t in weights]
         if not found:
             continue
         lw = max(f32(mw * weights[t]) for t, mw in found)
         total = f32(total + lw)
         for e in ix["entries"]:
-            if any(t in g for t, _ in found for _, g in e["groups"]):
+            if any(t in g for t, _ in found for _, g in e["groups"]) and as_written(e, lst, side):
                 held[e["key"]] = f32(held.get(e["key"], 0.0) + lw)
     for c in cands:
         share = f32(held.get(c[0]["key"], 0.0) / total) if total > 0 else 1.0
@@ -434,7 +456,9 @@ def search(ix, query, limit=60):
                 best[t] = max(best.get(t, 0.0), mw)
         return best
 
-    best_w, best_asked, best_given = best_of(lists), best_of(lists[:given_from]), best_of(lists[given_from:])
+    best_w = best_of(lists)
+    best_asked = best_of([lst for lst, side in zip(lists, sides) if side != "given"])
+    best_given = best_of([lst for lst, side in zip(lists, sides) if side == "given"])
     lq = q.strip().lower()
     for c in cands:
         e = c[0]

@@ -257,7 +257,8 @@ TEST(SearchEntry, FindsBothDirectionsOfAConversion) {
 // "deadbeat"), a capability holding part of the query weighs that part ("sampling period"), words
 // of the same stem or a derived one, initials of the model's phrases, a phrase or a key misspelt
 // within the fuzzy rule's reach, a keyword held in a longer query, ordinals and Greek letters as
-// the texts write them, a joined word as its pieces, a name's words before and after "from".
+// the texts write them, a joined word as its pieces, a direction's symbols on the sides the
+// capability has them ("Ti Td to Ki Kd"), a name's words before and after "from".
 TEST(SearchEntry, FindsWhatTheQueryNamesFirst) {
   const std::vector<std::string> discretizations = {
       "ctrl_c2d_zoh",       "ctrl_c2d_foh",        "ctrl_tustin",         "ctrl_tustin_prewarp",
@@ -289,6 +290,11 @@ TEST(SearchEntry, FindsWhatTheQueryNamesFirst) {
       {"placing poles by state feedback", {"ctrl_ackermann"}},
       {"percentage overshoot", {"ctrl_percent_overshoot"}},
       {"damping ratio from overshoot", {"ctrl_damping_from_overshoot"}},
+      {"Ti Td to Ki Kd", {"ctrl_pid_standard_to_parallel"}},
+      {"Kp Ki Kd to Ti Td", {"ctrl_pid_parallel_to_standard"}},
+      {"OS to zeta", {"ctrl_damping_from_overshoot"}},
+      {"overshoot for zeta 0.5", {"ctrl_percent_overshoot"}},
+      {"time response to a step of num den", {"ctrl_step_response"}},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> first = leading_keys(c.query, 1);
@@ -322,6 +328,7 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
       {"engineer_queries.tsv", 0.92, 0.97},
       {"fresh_queries.tsv", 0.92, 0.97},
       {"audit_queries.tsv", 0.93, 0.98},
+      {"blind_queries.tsv", 0.84, 0.955},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
