@@ -438,16 +438,18 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K_i
   // closed loop is D + K N of the numbers given, not its float sum.
   OB_TRY(const ExactPolynomial exact_D, exact_polynomial(D));
   OB_TRY(const AxisSides open_loop,
-         sides_off_axis(exact_D, "the open loop has a pole on the imaginary axis (the contour needs an "
-                                 "indentation; not handled here)"));
+         sides_off_axis(exact_D,
+                        "the open loop has a pole on the imaginary axis (the contour needs an "
+                        "indentation; not handled here)"));
   OB_TRY(PyValue scaled, coef_scale(N, K));
   OB_TRY(PyValue Q, coef_add(D, scaled));
   OB_CHECK(require_well_posed(D, Q));
   OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
   OB_TRY(const rt::Rational k, rt::float_as_integer_ratio(K.as_float()));
-  OB_TRY(const AxisSides closed_loop,
-         sides_off_axis(exact_D + ExactPolynomial{k} * exact_N,
-                        "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"));
+  OB_TRY(
+      const AxisSides closed_loop,
+      sides_off_axis(exact_D + ExactPolynomial{k} * exact_N,
+                     "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"));
   const PyValue P = int_value(open_loop.right);
   const PyValue Z = int_value(closed_loop.right);
   OB_TRY(PyValue encirclements, eval(Z - P));

@@ -95,7 +95,8 @@ const Solved kSolved[] = {
     // Poles at -1e600, beyond the float range, and -1e-300: stable by the exact Routh test.
     {"ctrl_dc_gain", R"({"num":[1],"den":[1e-300,1e300,1]})", R"({"dc_gain":1.0,"final_value":1.0})"},
     // Poles -1e6 and -1e-13: the slow one is shown 0.0 beside the fast one, yet it is stable.
-    {"ctrl_dc_gain", R"({"num":[1],"den":[1,1000000,1e-07]})", R"({"dc_gain":10000000.0,"final_value":10000000.0})"},
+    {"ctrl_dc_gain", R"({"num":[1],"den":[1,1000000,1e-07]})",
+     R"({"dc_gain":10000000.0,"final_value":10000000.0})"},
     {"ctrl_discrete_dc_gain", R"({"num":[0.5],"den":[1,-0.5]})", R"({"dc_gain":1.0,"final_value":1.0})"},
     {"ctrl_discrete_dc_gain", R"({"num":[1,0.5],"den":[1,-1.2,0.35],"A":2})",
      R"({"dc_gain":10.0,"final_value":20.0})"},
