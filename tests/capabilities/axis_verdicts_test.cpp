@@ -49,8 +49,8 @@ TEST(AxisVerdicts, EveryPageDecidesTheSideOfTheAxisExactly) {
       expect_named_values(f);
     EXPECT_LT(ThreadCpuClock::now() - start, std::chrono::seconds(1)) << f[0] << " " << f[1];
   }
-  for (const char* key : {"ctrl_pole_stability", "ctrl_pid_closed_loop", "ctrl_ss_eigenvalues", "ctrl_dc_gain",
-                          "ctrl_nyquist"})
+  for (const char* key :
+       {"ctrl_pole_stability", "ctrl_pid_closed_loop", "ctrl_ss_eigenvalues", "ctrl_dc_gain", "ctrl_nyquist"})
     EXPECT_EQ(per_key[key], 41) << key;
   EXPECT_GE(per_key["ctrl_routh_hurwitz"], 25);
 }
