@@ -33,14 +33,6 @@ rt::PyResult matrix_eigenvalues(const rt::PyValue& M) {
   return shown_roots_of(char_poly);
 }
 
-rt::PyResult largest_real_part(const rt::PyValue& roots) {
-  OB_TRY(rt::ValueList real_parts, map_items(roots, [](const rt::PyValue& z) -> rt::PyResult {
-           OB_TRY(rt::PyValue c, rt::builtin_complex({z}));
-           return rt::value_real(c);
-         }));
-  return max_of(std::move(real_parts));
-}
-
 rt::PyResult largest_modulus(const rt::PyValue& roots) {
   OB_TRY(rt::ValueList moduli, map_items(roots, [](const rt::PyValue& z) -> rt::PyResult {
            OB_TRY(rt::PyValue c, rt::builtin_complex({z}));

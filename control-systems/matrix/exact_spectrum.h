@@ -31,8 +31,6 @@ rt::PyResult exact_char_poly(const rt::PyValue& M);
 // exact_spectrum(M).eigenvalues.
 rt::PyResult matrix_eigenvalues(const rt::PyValue& M);
 
-// max(complex(z).real for z in roots): the stability margin of a non-empty root list.
-rt::PyResult largest_real_part(const rt::PyValue& roots);
 // max(abs(complex(z)) for z in roots): the spectral radius of a non-empty root list.
 rt::PyResult largest_modulus(const rt::PyValue& roots);
 

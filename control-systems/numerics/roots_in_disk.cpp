@@ -33,11 +33,7 @@ bool all_roots_real_negative(const ExactPolynomial& K) {
 // Whether every root of H lies in the open left half-plane (a constant has none to place).
 rt::Result<bool> hurwitz(const ExactPolynomial& H) {
   if (H.degree() < 1) return true;
-  rt::ValueList highest_first;
-  for (long k = H.degree(); k >= 0; --k)
-    highest_first.push_back(rt::PyValue::from_rational(H.coefficient(k)));
-  OB_TRY(rt::PyValue stable, routh_stable_exact(rt::make_list(std::move(highest_first))));
-  return stable.as_bool();
+  return routh_stable_polynomial(H);
 }
 
 }  // namespace

@@ -18,7 +18,30 @@ std::uint64_t line_steps(const ExactPolynomial& q, const rt::Rational& value) {
   return 2 * (d + 1) * (d + 1) * product_steps(coefficient_bits(q) + q.degree() * value_bits);
 }
 
+// Whether cluster i's box meets no other cluster's.
+bool alone(const std::vector<RootCluster>& clusters, std::size_t i) {
+  for (std::size_t j = 0; j < clusters.size(); ++j)
+    if (j != i && acb_overlaps(clusters[i].box.get(), clusters[j].box.get())) return false;
+  return true;
+}
+
+// Whether the exact number x lies in the ball b.
+bool ball_holds(const arb_struct* b, const rt::Rational& x) {
+  const auto [lo, hi] = exact_ends(b);
+  return lo <= x && x <= hi;
+}
+
 }  // namespace
+
+rt::Result<bool> cluster_on_line(const ExactPolynomial& q, const std::vector<RootCluster>& clusters,
+                                 std::size_t i, FixedPart part, const rt::Rational& value) {
+  const acb_struct* box = clusters[i].box.get();
+  const bool real = part == FixedPart::real;
+  if (!ball_holds(real ? acb_realref(box) : acb_imagref(box), value) || !alone(clusters, i)) return false;
+  const auto [lo, hi] = exact_ends(real ? acb_imagref(box) : acb_realref(box));
+  OB_TRY(const int on_line, roots_on_line(q, part, value, lo, hi));
+  return on_line == clusters[i].count;
+}
 
 rt::Result<int> roots_on_line(const ExactPolynomial& q, FixedPart part, const rt::Rational& value,
                               const rt::Rational& lo, const rt::Rational& hi) {

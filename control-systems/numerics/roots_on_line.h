@@ -6,7 +6,11 @@
 // their greatest common divisor; Sturm's sequence counts those in an interval. This decides a
 // part that lies on a rounding tie, where no enclosure of the root can.
 
+#include <cstddef>
+#include <vector>
+
 #include "numerics/exact_polynomial.h"
+#include "numerics/root_clusters.h"
 #include "runtime/error.h"
 
 namespace ob::control {
@@ -18,5 +22,11 @@ enum class FixedPart { real, imaginary };
 // the result).
 rt::Result<int> roots_on_line(const ExactPolynomial& q, FixedPart part, const rt::Rational& value,
                               const rt::Rational& lo, const rt::Rational& hi);
+
+// Whether every root in cluster i of q's clusters has its `part` exactly `value`: the box meets
+// no other cluster's (a union's box may reach over another's roots), `value` lies in that part of
+// it, and the roots of q on the line through the box are as many as the cluster holds.
+rt::Result<bool> cluster_on_line(const ExactPolynomial& q, const std::vector<RootCluster>& clusters,
+                                 std::size_t i, FixedPart part, const rt::Rational& value);
 
 }  // namespace ob::control

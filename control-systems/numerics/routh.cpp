@@ -19,7 +19,7 @@ PyValue fraction_zero() {
 }
 
 // The exact coefficients of p as floats without leading zeros.
-PyResult exact_coefficients(const PyValue& p) {
+PyResult judged_coefficients(const PyValue& p) {
   OB_TRY(PyValue trimmed, coef_trim(p));
   ValueList q;
   for (const PyValue& x : trimmed.as_list()) {
@@ -71,8 +71,15 @@ PyResult routh_next_row(const ValueList& a, const ValueList& b, const PyValue& m
 }
 
 PyResult routh_stable(const PyValue& p) {
-  OB_TRY(PyValue q, exact_coefficients(p));
+  OB_TRY(PyValue q, judged_coefficients(p));
   return routh_stable_exact(q);
+}
+
+rt::Result<bool> routh_stable_polynomial(const ExactPolynomial& p) {
+  ValueList highest_first;
+  for (long k = p.degree(); k >= 0; --k) highest_first.push_back(PyValue::from_rational(p.coefficient(k)));
+  OB_TRY(PyValue stable, routh_stable_exact(rt::make_list(std::move(highest_first))));
+  return stable.as_bool();
 }
 
 PyResult routh_stable_exact(const PyValue& q_in) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "numerics/exact_polynomial.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -15,6 +16,8 @@ rt::PyResult routh_stable(const rt::PyValue& p);
 // The same verdict on coefficients that are exact already (Fractions, highest power first, q[0]
 // nonzero, degree 1 or more), none of them rounded to a double on the way.
 rt::PyResult routh_stable_exact(const rt::PyValue& q);
+// The same verdict on an exact polynomial of degree 1 or more.
+rt::Result<bool> routh_stable_polynomial(const ExactPolynomial& p);
 
 // The rows of the Routh array of the exact coefficient list q, each m entries wide: row 0 or
 // row 1 (start 0 or 1) is q[start::2] padded with Fraction(0); the row below rows a and b has

@@ -15,7 +15,6 @@
 #include "numerics/root_clusters.h"
 #include "numerics/roots_on_line.h"
 #include "numerics/shown_digits.h"
-#include "numerics/sturm_sequence.h"
 #include "runtime/convert.h"
 #include "runtime/fraction.h"
 #include "runtime/numeric_operands.h"
@@ -28,17 +27,8 @@ struct ShownValue {
   double im;
 };
 
-// Whether cluster i's box meets no other cluster's. A union's box is the hull of its disks'
-// boxes and may reach over another cluster, whose roots it would then hold too.
-bool alone(const std::vector<RootCluster>& clusters, std::size_t i) {
-  for (std::size_t j = 0; j < clusters.size(); ++j)
-    if (j != i && acb_overlaps(clusters[i].box.get(), clusters[j].box.get())) return false;
-  return true;
-}
-
-// A part of cluster i's box that straddles the point where its 12 digits change: when the box
-// holds the cluster's roots alone and every one of them has exactly that part (roots_on_line,
-// within the box), it shows the tie rounded to even.
+// A part of cluster i's box that straddles the point where its 12 digits change: when every root
+// of the cluster has exactly that part, it shows the tie rounded to even.
 rt::Result<std::optional<double>> exact_tie(const ExactPolynomial& q,
                                             const std::vector<RootCluster>& clusters, std::size_t i,
                                             FixedPart fixed) {
@@ -46,10 +36,9 @@ rt::Result<std::optional<double>> exact_tie(const ExactPolynomial& q,
   const bool real = fixed == FixedPart::real;
   const std::optional<std::pair<rt::Rational, double>> tie =
       straddled_tie(real ? acb_realref(box) : acb_imagref(box), box);
-  if (!tie || !alone(clusters, i)) return std::optional<double>();
-  const auto [lo, hi] = exact_ends(real ? acb_imagref(box) : acb_realref(box));
-  OB_TRY(int on_tie, roots_on_line(q, fixed, tie->first, lo, hi));
-  if (on_tie != clusters[i].count) return std::optional<double>();
+  if (!tie) return std::optional<double>();
+  OB_TRY(const bool on_tie, cluster_on_line(q, clusters, i, fixed, tie->first));
+  if (!on_tie) return std::optional<double>();
   return std::optional<double>(tie->second);
 }
 

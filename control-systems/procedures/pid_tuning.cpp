@@ -8,10 +8,12 @@
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/runtime_values.h"
+#include "numerics/axis_sides.h"
 #include "numerics/crossings.h"
 #include "numerics/exact_polynomial.h"
 #include "numerics/pid_table.h"
 #include "numerics/root_list.h"
+#include "numerics/routh.h"
 #include "numerics/shown_balls.h"
 #include "numerics/shown_rationals.h"
 #include "numerics/shown_roots.h"
@@ -217,18 +219,12 @@ PyResult proc_pid_closed_loop(const PyValue& num, const PyValue& den, const PyVa
   // that is refused.
   if (holds_non_finite(lists.shown)) return out_of_range_refusal();
   OB_TRY(PyValue poles, refuse_out_of_range(roots(lists.exact)));
-  ValueList real_parts;
-  for (const PyValue& pole : poles.as_list()) {
-    OB_TRY(PyValue z, rt::builtin_complex({pole}));
-    OB_TRY(PyValue part, rt::value_real(z));
-    real_parts.push_back(std::move(part));
-  }
-  // The poles as shown: their largest real part is shown as it is.
-  OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(std::move(real_parts))}, true));
-  OB_TRY(bool stable, rt::value_lt(largest, PyValue::from_int(0)));
+  // The poles are shown tidied; the largest real part and the verdict are decided on P itself.
+  OB_TRY(const double largest, shown_largest_real_part(P));
+  OB_TRY(const bool stable, routh_stable_polynomial(P));
   return refuse_out_of_range(output_dict({{"char_poly", lists.shown},
                                           {"poles", poles},
-                                          {"max_real_part", largest},
+                                          {"max_real_part", float_value(largest)},
                                           {"stable", PyValue::from_bool(stable)}}));
 }
 

@@ -18,6 +18,7 @@
 #include "matrix/rounded_entries.h"
 #include "matrix/value_access.h"
 #include "numerics/angles.h"
+#include "numerics/axis_sides.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
 #include "numerics/exact_polynomial.h"
@@ -411,29 +412,11 @@ PyResult proc_jury_test(const PyValue& coefficients) {
 
 // ---- Nyquist criterion: Z = N + P from the poles of G and of 1 + K G.
 
-// Whether a root lies off the imaginary axis by more than 1e-9 of max(1, |p|).
-rt::Result<bool> off_axis(const PyValue& root) {
-  OB_TRY(PyValue c, rt::builtin_complex({root}));
-  return holds(1e-9 * max(1.0, abs(c)) < abs(real(c)));
-}
-
-rt::Status require_off_axis(const PyValue& roots, std::string_view message) {
-  for (const PyValue& root : roots.as_list()) {
-    OB_TRY(bool off, off_axis(root));
-    OB_CHECK(require(off, message));
-  }
-  return rt::Ok{};
-}
-
-// The number of roots with a positive real part, counted with multiplicity.
-PyResult right_half_plane_count(const PyValue& roots) {
-  ValueList ones;
-  for (const PyValue& root : roots.as_list()) {
-    OB_TRY(PyValue c, rt::builtin_complex({root}));
-    OB_TRY(bool right, holds(0 < real(c)));
-    if (right) ones.push_back(int_value(1));
-  }
-  return rt::builtin_sum(rt::make_list(std::move(ones)), std::nullopt);
+// The roots of a polynomial against the axis, refused with `message` when one lies on it.
+rt::Result<AxisSides> sides_off_axis(const ExactPolynomial& p, std::string_view message) {
+  OB_TRY(const AxisSides sides, axis_sides(p));
+  OB_CHECK(require(sides.on_axis == 0, message));
+  return sides;
 }
 
 // D + K N keeps the degree of D: when its leading term cancels (to rounding), 1 + K G(s) vanishes
@@ -451,18 +434,24 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K_i
   const PyValue& D = tf.den;
   OB_TRY(PyValue K, check_finite(K_in, "K"));
   OB_CHECK(require(!is_zero(K), "K must not be zero"));
-  OB_TRY(PyValue open_loop, refuse_out_of_range(roots(D)));
-  OB_CHECK(require_off_axis(
-      open_loop,
-      "the open loop has a pole on the imaginary axis (the contour needs an indentation; not handled here)"));
+  // Both loops' roots are counted exactly: a pole a hair off the axis is on its side, and the
+  // closed loop is D + K N of the numbers given, not its float sum.
+  OB_TRY(const ExactPolynomial exact_D, exact_polynomial(D));
+  OB_TRY(const AxisSides open_loop,
+         sides_off_axis(exact_D,
+                        "the open loop has a pole on the imaginary axis (the contour needs an "
+                        "indentation; not handled here)"));
   OB_TRY(PyValue scaled, coef_scale(N, K));
   OB_TRY(PyValue Q, coef_add(D, scaled));
   OB_CHECK(require_well_posed(D, Q));
-  OB_TRY(PyValue closed_loop, refuse_out_of_range(roots(Q)));
-  OB_CHECK(require_off_axis(
-      closed_loop, "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"));
-  OB_TRY(PyValue P, right_half_plane_count(open_loop));
-  OB_TRY(PyValue Z, right_half_plane_count(closed_loop));
+  OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(const rt::Rational k, rt::float_as_integer_ratio(K.as_float()));
+  OB_TRY(
+      const AxisSides closed_loop,
+      sides_off_axis(exact_D + ExactPolynomial{k} * exact_N,
+                     "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"));
+  const PyValue P = int_value(open_loop.right);
+  const PyValue Z = int_value(closed_loop.right);
   OB_TRY(PyValue encirclements, eval(Z - P));
   return output_dict({{"P", P}, {"Z", Z}, {"N", encirclements}, {"stable", PyValue::from_bool(is_zero(Z))}});
 }
@@ -542,15 +531,30 @@ PyResult proc_discrete_lyapunov(const PyValue& A, const PyValue& Q) {
 
 // ---- Poles and stability of a characteristic polynomial.
 
+// The verdict's words.
+std::string_view stability_words(AxisVerdict verdict) {
+  switch (verdict) {
+    case AxisVerdict::Stable: return "asymptotically stable";
+    case AxisVerdict::Marginal: return "marginally stable";
+    case AxisVerdict::Unstable: break;
+  }
+  return "unstable";
+}
+
+// The poles are shown tidied, a real part below 1e-12 of the pole's modulus as 0.0; the verdict
+// and the largest real part are decided on the exact polynomial, so a pair a hair off the axis is
+// on its side.
 PyResult proc_pole_stability(const PyValue& den_in) {
   OB_TRY(PyValue den, read_number_list(den_in, "den", 2, 10));
   OB_TRY(PyValue q, coef_trim(den));
   OB_CHECK(require(2 <= length_of(q.as_list()), "the polynomial needs degree 1 or more"));
   OB_TRY(PyValue poles, refuse_out_of_range(roots(q)));
-  OB_TRY(PyValue largest, largest_real_part(poles));
-  OB_TRY(PyValue max_real_part, round12(largest));
-  OB_TRY(PyValue stability, classify_stability(poles));
-  return output_dict({{"poles", poles}, {"max_real_part", max_real_part}, {"stability", stability}});
+  OB_TRY(const ExactPolynomial p, exact_polynomial(q));
+  OB_TRY(const double largest, shown_largest_real_part(p));
+  OB_TRY(const AxisVerdict verdict, axis_verdict(p));
+  return refuse_out_of_range(output_dict({{"poles", poles},
+                                          {"max_real_part", float_value(largest)},
+                                          {"stability", rt::make_str(stability_words(verdict))}}));
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "numerics/root_list.h"
 #include "numerics/routh.h"
 #include "numerics/schur_cohn.h"
+#include "numerics/shown_roots.h"
 #include "numerics/system_classes.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/exact_results.h"
@@ -50,11 +50,6 @@ rt::Result<rt::Rational> exact_value_at_dc(const PyValue& p, DcPoint point) {
   return sum;
 }
 
-// Whether a root lies beyond the float range, where it has no real part to compare.
-bool beyond_float_range(const PyResult& found) {
-  return !found.ok() && found.error().kind == rt::ErrorKind::Overflow;
-}
-
 }  // namespace
 
 rt::Status require_stable(const PyValue& den, DcPoint point, std::string_view refusal) {
@@ -65,22 +60,10 @@ rt::Status require_stable(const PyValue& den, DcPoint point, std::string_view re
     OB_TRY(const UnitCircleVerdict verdict, schur_cohn_verdict(den));
     return require(verdict == UnitCircleVerdict::Inside, refusal);
   }
-  PyResult found = roots(den);
-  // Coefficients spanning hundreds of orders of magnitude can put a root beyond the float range;
-  // a continuous denominator's stability needs no roots: the exact Routh test decides it.
-  if (beyond_float_range(found)) {
-    OB_TRY(PyValue stable, routh_stable(den));
-    return require(rt::value_truthy(stable), refusal);
-  }
-  OB_TRY(PyValue poles, refuse_out_of_range(std::move(found)));
-  rt::ValueList real_parts;
-  for (const PyValue& pole : poles.as_list()) {
-    OB_TRY(PyValue z, rt::builtin_complex({pole}));
-    OB_TRY(PyValue real_part, rt::value_real(z));
-    real_parts.push_back(std::move(real_part));
-  }
-  OB_TRY(PyValue largest, rt::builtin_min_max({rt::make_list(std::move(real_parts))}, true));
-  OB_TRY(bool stable, rt::value_lt(largest, PyValue::from_int(0)));
+  // The continuous one likewise, by Routh's array (the stable verdict of axis_verdict, no root
+  // needed): a real part shown 0.0 may lie a hair either side of the axis.
+  OB_TRY(const ExactPolynomial p, exact_polynomial(den));
+  OB_TRY(const bool stable, routh_stable_polynomial(p));
   return require(stable, refusal);
 }
 

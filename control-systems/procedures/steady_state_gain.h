@@ -1,9 +1,9 @@
 #pragma once
 // The DC gain and the final value of a step response, for a continuous G(s) (evaluated at
 // s = 0) and for a discrete G(z) (evaluated at z = 1). The twins share every step and differ only
-// in the DC point: how a polynomial is evaluated there, how the stability region is tested (the
-// largest real part of the shown poles; the exact Schur-Cohn reduction of the coefficients for
-// the unit circle) and their refusal texts. The steps serve the final-value theorem and the
+// in the DC point: how a polynomial is evaluated there, how the stability region is tested (both
+// exactly: Routh's array on the coefficients for the axis, the Schur-Cohn reduction for the unit
+// circle) and their refusal texts. The steps serve the final-value theorem and the
 // static error constants too, which first take the factors s out of num and den.
 
 #include <string_view>

@@ -94,6 +94,9 @@ const Solved kSolved[] = {
     {"ctrl_dc_gain", R"({"num":[3],"den":[1e-100,2,4]})", R"({"dc_gain":0.75,"final_value":0.75})"},
     // Poles at -1e600, beyond the float range, and -1e-300: stable by the exact Routh test.
     {"ctrl_dc_gain", R"({"num":[1],"den":[1e-300,1e300,1]})", R"({"dc_gain":1.0,"final_value":1.0})"},
+    // Poles -1e6 and -1e-13: the slow one is shown 0.0 beside the fast one, yet it is stable.
+    {"ctrl_dc_gain", R"({"num":[1],"den":[1,1000000,1e-07]})",
+     R"({"dc_gain":10000000.0,"final_value":10000000.0})"},
     {"ctrl_discrete_dc_gain", R"({"num":[0.5],"den":[1,-0.5]})", R"({"dc_gain":1.0,"final_value":1.0})"},
     {"ctrl_discrete_dc_gain", R"({"num":[1,0.5],"den":[1,-1.2,0.35],"A":2})",
      R"({"dc_gain":10.0,"final_value":20.0})"},
@@ -258,11 +261,10 @@ const Refused kRefused[] = {
     {"ctrl_pid_closed_loop", R"({"num":[1,1],"den":[1,1],"Kp":3})", kStrictlyProper},
     {"ctrl_pid_closed_loop", R"({"num":[1,0],"den":[1,1],"Kp":3})", kStrictlyProper},
     {"ctrl_pid_closed_loop", R"({"num":[1],"den":[1,1],"Kp":3,"Kd":-1})", "the closed loop has no poles"},
-    // DC gain: the pole test first, then stability; poles negligible beside the others count as 0.
+    // DC gain: the pole test first, then stability.
     {"ctrl_dc_gain", R"({"num":[1],"den":[1,-1]})", kContinuousUnstable},
     {"ctrl_dc_gain", R"({"num":[1],"den":[1,2,0]})", "G(s) has a pole at s = 0: the DC gain is infinite"},
     {"ctrl_dc_gain", R"({"num":[1],"den":[1,0,4]})", kContinuousUnstable},
-    {"ctrl_dc_gain", R"({"num":[1],"den":[1,1000000,1e-07]})", kContinuousUnstable},
     // Roots near 1 and 1e100, both in the right half-plane.
     {"ctrl_dc_gain", R"({"num":[1],"den":[3.7e200,-3.7e300,3.7e300]})", kContinuousUnstable},
     // Roots 1e600, beyond the float range, and 1e-300: unstable by the exact Routh test.

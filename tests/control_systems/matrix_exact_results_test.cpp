@@ -122,20 +122,6 @@ TEST(ExactSpectrum, ExtremeMatricesWithinASecond) {
   EXPECT_EQ(beyond.error().message, "the result is out of the floating-point range for these inputs");
 }
 
-TEST(ExactSpectrum, LargestRealPartOverRealAndComplexRoots) {
-  struct Case {
-    const char* roots;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"[-2.0, -1.0]", "-1.0"},
-      {"[C(-1.0, -2.0), C(-1.0, 2.0), -3.0]", "-1.0"},
-      {"[C(0.0, -1.0), C(0.0, 1.0)]", "0.0"},
-      {"[-3.0, C(0.5, 1.0), C(0.5, -1.0)]", "0.5"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(shown(largest_real_part(lit(c.roots))), c.expected) << c.roots;
-}
-
 std::string shown_text(const rt::Result<std::vector<ShownRoot>>& roots) {
   if (!roots.ok()) return roots.error().message;
   std::string text;
