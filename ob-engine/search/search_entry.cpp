@@ -38,8 +38,8 @@ BestWeights best_match_weights(std::span<const std::vector<WordMatch>> lists) {
   return best;
 }
 
-// The best match weights of the query's words before "from" (what it asks) and after it (what
-// it is given).
+// The best match weights of the query's words by the side of its direction: what it asks (all
+// of it when it writes no direction) and what it is given.
 struct QueryParts {
   BestWeights asked;
   BestWeights given;
@@ -60,9 +60,9 @@ float summed_weights(const std::vector<std::string>& words, const BestWeights& b
   return sum;
 }
 
-// A name that says what the capability takes after "from" is covered by what the query asks
-// before its own "from" and by what it is given after it: "percentage overshoot" names the
-// overshoot that one capability gives, not the one that another takes.
+// A name that says what the capability takes after "from" is covered by what the query asks and
+// by what it is given: "percentage overshoot" names the overshoot that one capability gives, not
+// the one that another takes.
 float name_coverage(const NameWords& name, const BestWeights& best, const QueryParts& parts) {
   const float sum = name.given.empty()
                         ? summed_weights(name.words, best)
