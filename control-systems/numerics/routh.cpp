@@ -5,6 +5,7 @@
 #include "framework/input_checks.h"
 #include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
+#include "numerics/shown_roots.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/fraction.h"
@@ -80,6 +81,12 @@ rt::Result<bool> routh_stable_polynomial(const ExactPolynomial& p) {
   for (long k = p.degree(); k >= 0; --k) highest_first.push_back(PyValue::from_rational(p.coefficient(k)));
   OB_TRY(PyValue stable, routh_stable_exact(rt::make_list(std::move(highest_first))));
   return stable.as_bool();
+}
+
+rt::Result<bool> routh_stable_sum(const PyValue& p, const PyValue& q) {
+  OB_TRY(const ExactPolynomial exact_p, exact_polynomial(p));
+  OB_TRY(const ExactPolynomial exact_q, exact_polynomial(q));
+  return routh_stable_polynomial(exact_p + exact_q);
 }
 
 PyResult routh_stable_exact(const PyValue& q_in) {

@@ -470,8 +470,7 @@ PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::StrictlyProper}));
   const PyValue& N = tf.num;
   const PyValue& D = tf.den;
-  OB_TRY(PyValue closed_loop, coef_add(D, N));
-  OB_TRY(PyValue stable, routh_stable(closed_loop));
+  OB_TRY(const bool stable, routh_stable_sum(D, N));
   OB_CHECK(require(stable, "the closed loop must be stable"));
   OB_TRY(RatioPeak peak, sensitivity_peak(N, D));
   const PyValue& best = peak.value;
