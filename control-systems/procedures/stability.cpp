@@ -474,8 +474,9 @@ PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
   OB_CHECK(require(stable, "the closed loop must be stable"));
   OB_TRY(RatioPeak peak, sensitivity_peak(N, D));
   const PyValue& best = peak.value;
-  OB_CHECK(
-      require(1 + 1e-9 < best, "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"));
+  // The peak compared is its value, not its 12 shown digits: 1 + 1.002e-9 shows 1.000000001.
+  OB_CHECK(require(1 + 1e-9 < peak.unrounded,
+                   "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"));
   // The peak is above 1 here, so both come from its exact value.
   const PyValue Ms_db = float_value(*peak.value_db);
   const PyValue sm = float_value(*peak.inverse);

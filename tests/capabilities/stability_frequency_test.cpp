@@ -189,6 +189,9 @@ const Solved kSolved[] = {
      R"({"Ms":1.06904496765,"Ms_db":0.579919469777,"w_ms":2.2360679775,"sm":0.935414346693})"},
     {"ctrl_sensitivity_peak", R"({"num":[-0.5],"den":[1,1]})",
      R"({"Ms":2.0,"Ms_db":6.02059991328,"w_ms":0.0,"sm":0.5})"},
+    // Ms = 1 / (1 - 1.002e-9) lies above the margin 1 + 1e-9 though its digits show 1.000000001.
+    {"ctrl_sensitivity_peak", R"({"num":[-1.002e-9],"den":[1,1]})",
+     R"({"Ms":1.000000001,"Ms_db":8.7032614217e-09,"w_ms":0.0,"sm":0.999999998998})"},
     {"ctrl_sensitivity_peak", R"({"num":[0,2],"den":[1,3,2,0]})",
      R"({"Ms":2.31231401463,"Ms_db":7.28093622784,"w_ms":0.92529000621,"sm":0.432467214087})"},
 
@@ -457,6 +460,9 @@ const Refused kRefused[] = {
     {"ctrl_sensitivity_peak", R"({"num":[1],"den":[1,1]})",
      "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"},
     {"ctrl_sensitivity_peak", R"({"num":[1],"den":[1,0]})",
+     "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"},
+    // Ms = 1 / (1 - 0.998e-9), above 1 but within the margin.
+    {"ctrl_sensitivity_peak", R"({"num":[-0.998e-9],"den":[1,1]})",
      "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"},
     {"ctrl_sensitivity_peak", R"({"num":[1,1],"den":[1,1]})", kNotStrictlyProper},
     {"ctrl_sensitivity_peak", R"({"num":[0],"den":[1,1]})", "the numerator must not be zero"},
