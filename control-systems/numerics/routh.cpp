@@ -83,10 +83,11 @@ rt::Result<bool> routh_stable_polynomial(const ExactPolynomial& p) {
   return stable.as_bool();
 }
 
-rt::Result<bool> routh_stable_sum(const PyValue& p, const PyValue& q) {
-  OB_TRY(const ExactPolynomial exact_p, exact_polynomial(p));
-  OB_TRY(const ExactPolynomial exact_q, exact_polynomial(q));
-  return routh_stable_polynomial(exact_p + exact_q);
+rt::Result<bool> routh_stable_loop(const PyValue& D, const PyValue& N, double K) {
+  OB_TRY(const ExactPolynomial exact_D, exact_polynomial(D));
+  OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(const rt::Rational k, rt::float_as_integer_ratio(K));
+  return routh_stable_polynomial(exact_D + ExactPolynomial{k} * exact_N);
 }
 
 PyResult routh_stable_exact(const PyValue& q_in) {

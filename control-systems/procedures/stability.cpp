@@ -182,14 +182,13 @@ PyResult test_gains(const ValueList& pts) {
   return rt::make_list(std::move(tests));
 }
 
-// The positions of the test gains at which every root of D + K N lies in the open left half plane.
+// The positions of the test gains at which every root of D + K N, formed exactly, lies in the
+// open left half plane.
 PyResult stable_positions(const PyValue& N, const PyValue& D, const ValueList& tests) {
   ValueList idx;
   for (std::size_t i = 0; i < tests.size(); ++i) {
-    OB_TRY(PyValue scaled, coef_scale(N, tests[i]));
-    OB_TRY(PyValue closed_loop, coef_add(D, scaled));
-    OB_TRY(PyValue stable, routh_stable(closed_loop));
-    if (stable.as_bool()) idx.push_back(int_value(static_cast<std::int64_t>(i)));
+    OB_TRY(const bool stable, routh_stable_loop(D, N, tests[i].as_float()));
+    if (stable) idx.push_back(int_value(static_cast<std::int64_t>(i)));
   }
   return rt::make_list(std::move(idx));
 }
@@ -470,7 +469,7 @@ PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::StrictlyProper}));
   const PyValue& N = tf.num;
   const PyValue& D = tf.den;
-  OB_TRY(const bool stable, routh_stable_sum(D, N));
+  OB_TRY(const bool stable, routh_stable_loop(D, N, 1.0));
   OB_CHECK(require(stable, "the closed loop must be stable"));
   OB_TRY(RatioPeak peak, sensitivity_peak(N, D));
   const PyValue& best = peak.value;

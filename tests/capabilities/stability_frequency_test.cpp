@@ -25,6 +25,10 @@ const Solved kSolved[] = {
      R"({"K_min":0.0,"K_max":5.20534223706e-25,"w_cross":9.76791241426e-08})"},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,3,2,0]})",
      R"({"K_min":0.0,"K_max":6.0,"w_cross":1.41421356237})"},
+    // s^3 + s^2 + 1e16 s + 1e16 - 2 + K crosses the axis at K = 2, w = 1e8. The test gain K = 1 is
+    // stable exactly; its float sum 1e16 - 1 rounds to 1e16, a pair on the axis.
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,1,1e16,9999999999999998]})",
+     R"({"K_min":0.0,"K_max":2.0,"w_cross":100000000.0})"},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,6,11,6]})",
      R"({"K_min":0.0,"K_max":60.0,"w_cross":3.31662479036})"},
     {"ctrl_stable_gain_range", R"({"num":[2],"den":[1,3,2,0]})",
