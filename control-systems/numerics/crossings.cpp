@@ -172,6 +172,16 @@ rt::Result<Crossings> aligned_roots(const JwLoop& loop) {
   return crossings_of(a.imaginary * b.real - a.real * b.imaginary);
 }
 
+// The frequencies at which a(jw) / b(jw) is real: those where a(jw) conj b(jw) is, but for the
+// zeros of b(jw) on the axis (the roots common to its real and imaginary parts), set aside.
+rt::Result<Crossings> aligned_quotient_roots(const JwLoop& loop) {
+  const ExactJwParts& a = loop.top;
+  const ExactJwParts& b = loop.bottom;
+  const ExactPolynomial q = a.imaginary * b.real - a.real * b.imaginary;
+  if (q.degree() < 1) return Crossings{};
+  return crossings_of(without_roots_of(q, common_divisor(b.real, b.imaginary)));
+}
+
 // Whether num(jw) / den(jw) has a negative real part, decided exactly at the double w:
 // Re(N / D) < 0 exactly when Re(N conj D) < 0, where the rounded quotient of a loop far below 1
 // underflows to 0 and has no sign.
@@ -425,7 +435,7 @@ PyResult level_crossings(const PyValue& a, const PyValue& b, const PyValue& weig
 
 PyResult aligned_crossings(const PyValue& a, const PyValue& b) {
   OB_TRY(JwLoop loop, jw_loop(a, b));
-  OB_TRY(Crossings crossings, aligned_roots(loop));
+  OB_TRY(Crossings crossings, aligned_quotient_roots(loop));
   return crossing_values(crossings.crossings);
 }
 
@@ -462,7 +472,7 @@ rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const PyValue& num,
 rt::Result<ShownCrossing> shown_aligned_crossing(const PyValue& a, const PyValue& b, std::size_t index,
                                                  std::span<const QuotientOutput> outputs) {
   OB_TRY(JwLoop loop, jw_loop(a, b));
-  OB_TRY(Crossings crossings, aligned_roots(loop));
+  OB_TRY(Crossings crossings, aligned_quotient_roots(loop));
   return shown_crossing(crossings, crossings.crossings.at(index), loop, outputs);
 }
 

@@ -93,9 +93,11 @@ rt::Status add_crossing_at_infinity(const PyValue& N, const PyValue& D, ValueLis
   return rt::Ok{};
 }
 
-// The gain K = -Re(D(jw) / N(jw)) that puts a closed-loop root at jw, when it is positive and
-// does so to a relative 1e-8: |D + K N| = |N| |Im(D / N)|, so when |Im(D / N)| <= 1e-8 (|D / N| + K).
-// D / N is taken exactly at jw, so no power of a fast loop's frequency overflows on the way.
+// The gain K = -Re(D(jw) / N(jw)) that puts a closed-loop root at jw, when it is positive. At the
+// exact crossing D / N is real, so D + K N vanishes there; its nearest double w, where the
+// rounded ratio is taken, need not make it real to any relative tolerance (a crossing beside a
+// pair a hair off the axis turns the ratio's phase fast). D / N is taken exactly at w, so no
+// power of a fast loop's frequency overflows on the way.
 rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w, std::size_t index,
                            ValueList& candidates) {
   OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
@@ -107,8 +109,6 @@ rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w,
   OB_TRY(PyValue s, eval(complex(0.0, w)));
   OB_TRY(PyValue ratio, tf_eval(D, N, s));
   OB_TRY(PyValue K, eval(-real(ratio)));
-  OB_TRY(bool near_real, holds(abs(imag(ratio)) <= 1e-8 * (abs(ratio) + K)));
-  if (!near_real) return rt::Ok{};
   // -Re(D / N) has the sign of -Re(D conj N).
   OB_TRY(bool puts_root_there, positive_break_gain(d.re * n.re + d.im * n.im < 0, K));
   if (puts_root_there)

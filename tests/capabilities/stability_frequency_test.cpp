@@ -29,6 +29,11 @@ const Solved kSolved[] = {
     // stable exactly; its float sum 1e16 - 1 rounds to 1e16, a pair on the axis.
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,1,1e16,9999999999999998]})",
      R"({"K_min":0.0,"K_max":2.0,"w_cross":100000000.0})"},
+    // (s^2 + 2e-12 s + 1)(s + 1) rounded: the closed loop crosses at K = a^2 - 1, w = sqrt(a), a the
+    // double of 1.000000000002. At the crossing's nearest double the ratio D / N lies off the real
+    // axis by far more than 1e-8 of its size: a tolerance on it lost the crossing.
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,1.000000000002,1.000000000002,1]})",
+     R"({"K_min":0.0,"K_max":3.99991151312e-12,"w_cross":1.0})"},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,6,11,6]})",
      R"({"K_min":0.0,"K_max":60.0,"w_cross":3.31662479036})"},
     {"ctrl_stable_gain_range", R"({"num":[2],"den":[1,3,2,0]})",
