@@ -13,6 +13,7 @@
 #include "framework/runtime_values.h"
 #include "numerics/certified_roots.h"
 #include "numerics/certified_work.h"
+#include "numerics/deciding_precision.h"
 #include "numerics/exact_polynomial.h"
 #include "numerics/point_value.h"
 #include "numerics/quotient_balls.h"
@@ -195,12 +196,42 @@ rt::Result<bool> negative_real_part_at(const PyValue& num, const PyValue& den, d
   return n_at_w.re * d_at_w.re + n_at_w.im * d_at_w.im < 0;
 }
 
+// Re(a(jw) conj b(jw)), exactly.
+ExactPolynomial real_part_of_product(const JwLoop& loop) {
+  const ExactJwParts& a = loop.top;
+  const ExactJwParts& b = loop.bottom;
+  return a.real * b.real + a.imaginary * b.imaginary;
+}
+
+// Whether num(jw) / den(jw) has a negative real part at the crossing c itself, not at its nearest
+// double: beside a zero a hair off the axis the loop's phase turns by half a turn within a double's
+// spacing, and the double reads the other side. Re(N conj D) is decided on the root's ball,
+// tightened until it excludes zero (past deciding_precision it must). Where it vanishes at the
+// root (N or D is zero there), or the rules took a root off the real axis, the double decides.
+rt::Result<bool> negative_real_part_at_crossing(const PyValue& num, const PyValue& den, const JwLoop& loop,
+                                                const Crossings& aligned, const FoundRoot& c) {
+  const FactorRoots& factor = aligned.roots.certified.factors[c.factor];
+  const CertifiedRoot& root = factor.roots[c.root];
+  if (!root.real) return negative_real_part_at(num, den, c.value.real());
+  const ExactPolynomial re = real_part_of_product(loop);
+  RootBall w(factor.q, root);
+  OB_TRY(const bool vanishes, w.is_root_of(re));
+  if (vanishes) return negative_real_part_at(num, den, c.value.real());
+  const long limit = deciding_precision(factor.q, re, re);
+  for (;;) {
+    OB_TRY(const Acb value, w.value_of(re));
+    if (!arb_contains_zero(acb_realref(value.get()))) return arb_is_negative(acb_realref(value.get())) != 0;
+    OB_TRY(const bool tightened, w.precision() < limit ? w.tighten() : rt::Result<bool>(false));
+    if (!tightened) return rt::PyError::value("the crossing could not be evaluated to its digits");
+  }
+}
+
 // The phase crossovers among the crossings where num(jw) conj den(jw) is real.
 rt::Result<Crossings> phase_crossover_roots(const PyValue& num, const PyValue& den, const JwLoop& loop) {
   OB_TRY(Crossings aligned, aligned_roots(loop));
   std::vector<FoundRoot> negative;
   for (const FoundRoot& c : aligned.crossings) {
-    OB_TRY(bool keep, negative_real_part_at(num, den, c.value.real()));
+    OB_TRY(bool keep, negative_real_part_at_crossing(num, den, loop, aligned, c));
     if (keep) negative.push_back(c);
   }
   aligned.crossings = std::move(negative);
@@ -325,7 +356,7 @@ struct LoopSquares {
 LoopSquares loop_squares(const JwLoop& loop) {
   const ExactJwParts& a = loop.top;
   const ExactJwParts& b = loop.bottom;
-  return LoopSquares{a.real * b.real + a.imaginary * b.imaginary, a.real * a.real + a.imaginary * a.imaginary,
+  return LoopSquares{real_part_of_product(loop), a.real * a.real + a.imaginary * a.imaginary,
                      b.real * b.real + b.imaginary * b.imaginary};
 }
 

@@ -217,6 +217,14 @@ const Refused kRefused[] = {
      "the phase never reaches -180 degrees: there is no ultimate gain"},
     {"ctrl_zn_from_plant", R"({"num":[1,2,1],"den":[1,20,100,0,0,0],"controller":"PID"})",
      "the plant needs exactly one phase crossover (a -180 degree frequency) for the ultimate-gain test"},
+    // The zeros -1e-18 +- j sqrt(2) turn the phase by half a turn within a double's spacing of
+    // sqrt(2), where Im(N conj D) has its root: L there is +1.8e-19 over (s + 1)(s + 10), no
+    // crossover, and -5e-19 over (s + 1)^4, a second one beside w = 1. The root's nearest double
+    // reads the other side of both.
+    {"ctrl_zn_from_plant", R"({"num":[1,2e-18,2],"den":[1,11,10],"controller":"PID"})",
+     "the phase never reaches -180 degrees: there is no ultimate gain"},
+    {"ctrl_zn_from_plant", R"({"num":[1,2e-18,2],"den":[1,4,6,4,1],"controller":"PID"})",
+     "the plant needs exactly one phase crossover (a -180 degree frequency) for the ultimate-gain test"},
     {"ctrl_zn_from_plant", R"({"num":[1,0,0],"den":[1,1],"controller":"PID"})",
      "the transfer function must be proper (numerator degree at most the denominator's)"},
     {"ctrl_zn_from_plant", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1],"controller":"PID"})",
