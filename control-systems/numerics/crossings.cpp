@@ -500,6 +500,12 @@ rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const PyValue& num,
   return shown_crossings(crossings, loop, outputs);
 }
 
+rt::Result<bool> aligned_crossing_negative(const PyValue& a, const PyValue& b, std::size_t index) {
+  OB_TRY(JwLoop loop, jw_loop(a, b));
+  OB_TRY(Crossings crossings, aligned_quotient_roots(loop));
+  return negative_real_part_at_crossing(a, b, loop, crossings, crossings.crossings.at(index));
+}
+
 rt::Result<ShownCrossing> shown_aligned_crossing(const PyValue& a, const PyValue& b, std::size_t index,
                                                  std::span<const QuotientOutput> outputs) {
   OB_TRY(JwLoop loop, jw_loop(a, b));

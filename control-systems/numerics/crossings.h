@@ -54,6 +54,9 @@ struct ShownCrossing {
 // L(jw).
 rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const rt::PyValue& num, const rt::PyValue& den,
                                                              std::span<const QuotientOutput> outputs);
+// Whether a(jw) / b(jw) is negative at the crossing at `index` of aligned_crossings(a, b), decided
+// at the exact crossing as the phase crossovers are.
+rt::Result<bool> aligned_crossing_negative(const rt::PyValue& a, const rt::PyValue& b, std::size_t index);
 // The crossing at `index` of aligned_crossings(a, b), with the outputs of a(jw) / b(jw).
 rt::Result<ShownCrossing> shown_aligned_crossing(const rt::PyValue& a, const rt::PyValue& b,
                                                  std::size_t index, std::span<const QuotientOutput> outputs);

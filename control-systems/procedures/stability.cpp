@@ -93,26 +93,20 @@ rt::Status add_crossing_at_infinity(const PyValue& N, const PyValue& D, ValueLis
   return rt::Ok{};
 }
 
-// The gain K = -Re(D(jw) / N(jw)) that puts a closed-loop root at jw, when it is positive. At the
-// exact crossing D / N is real, so D + K N vanishes there; its nearest double w, where the
-// rounded ratio is taken, need not make it real to any relative tolerance (a crossing beside a
-// pair a hair off the axis turns the ratio's phase fast). D / N is taken exactly at w, so no
-// power of a fast loop's frequency overflows on the way.
+// The gain K = -Re(D(jw) / N(jw)) that puts a closed-loop root at jw, when it is positive: its sign
+// and its digits decided at the exact crossing, where D / N is real and D + K N vanishes. At the
+// crossing's nearest double the ratio need not be real to any relative tolerance, nor have the
+// sign or the size it has at the crossing: beside a zero a hair off the axis it turns by half a
+// turn within a double's spacing.
 rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w, std::size_t index,
                            ValueList& candidates) {
-  OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
-  OB_TRY(const ExactPolynomial exact_D, exact_polynomial(D));
-  OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
-  const ExactComplex n = value_at(exact_N, point);
-  if (n.is_zero()) return rt::Ok{};
-  const ExactComplex d = value_at(exact_D, point);
-  OB_TRY(PyValue s, eval(complex(0.0, w)));
-  OB_TRY(PyValue ratio, tf_eval(D, N, s));
-  OB_TRY(PyValue K, eval(-real(ratio)));
-  // -Re(D / N) has the sign of -Re(D conj N).
-  OB_TRY(bool puts_root_there, positive_break_gain(d.re * n.re + d.im * n.im < 0, K));
-  if (puts_root_there)
-    candidates.push_back(rt::make_tuple({K, w, int_value(static_cast<std::int64_t>(index))}));
+  OB_TRY(const bool negative_ratio, aligned_crossing_negative(D, N, index));
+  if (!negative_ratio) return rt::Ok{};
+  static constexpr QuotientOutput kRe[] = {QuotientOutput::Re};
+  OB_TRY(const ShownCrossing at, shown_aligned_crossing(D, N, index, kRe));
+  const PyValue K = float_value(0.0 - at.outputs[0]);
+  OB_CHECK(positive_break_gain(true, K));
+  candidates.push_back(rt::make_tuple({K, w, int_value(static_cast<std::int64_t>(index))}));
   return rt::Ok{};
 }
 

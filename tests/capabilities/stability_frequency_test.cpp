@@ -410,6 +410,11 @@ const Refused kRefused[] = {
      "the closed loop is unstable for every positive gain"},
     {"ctrl_stable_gain_range", R"({"num":[-4,-1,-5],"den":[1,8,1]})",
      "the stable gains form more than one interval"},
+    // (s + 1)^4 + K (s^2 + 2e-18 s + 2) is stable for K < 4 and again from 1e18 on (Routh's array
+    // on the exact polynomial). Read at the nearest doubles of the crossings beside the zeros
+    // -1e-18 +- j sqrt(2), where the ratio D / N turns by half a turn, the range ended at 4.
+    {"ctrl_stable_gain_range", R"({"num":[1,2e-18,2],"den":[1,4,6,4,1]})",
+     "the stable gains form more than one interval"},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,1,2,1,1,1]})", kRepeatedCrossing},
     {"ctrl_stable_gain_range", R"({"num":[1,2,3,4],"den":[1,3,2]})", kImproper},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})",
