@@ -272,6 +272,8 @@ const Refused kRefused[] = {
     // The discrete integrator z = 1 maps to s = 0, where zeta = -Re(s)/|s| has no value.
     {"ctrl_z_to_s_pole", R"({"z_re":1,"z_im":0,"T":0.1})",
      "the pole maps to s = 0, where the damping ratio is undefined"},
+    // z = 1 + 1e-300 j maps to s = 1e-400 j, no s = 0 but below the doubles.
+    {"ctrl_z_to_s_pole", R"({"z_re":1,"z_im":1e-300,"T":1e100})", kOutOfRange},
     // Finite inputs whose results leave the float range: refused, never answered with empty values
     // nor failed as a defect.
     {"ctrl_zn_reaction", R"({"K":1e-300,"L":1e-300,"T":1,"controller":"PID"})", kOutOfRange},
