@@ -13,6 +13,7 @@
 #include "framework/runtime_values.h"
 #include "numerics/certified_roots.h"
 #include "numerics/certified_work.h"
+#include "numerics/deciding_precision.h"
 #include "numerics/exact_polynomial.h"
 #include "numerics/point_value.h"
 #include "numerics/quotient_balls.h"
@@ -172,6 +173,16 @@ rt::Result<Crossings> aligned_roots(const JwLoop& loop) {
   return crossings_of(a.imaginary * b.real - a.real * b.imaginary);
 }
 
+// The frequencies at which a(jw) / b(jw) is real: those where a(jw) conj b(jw) is, but for the
+// zeros of b(jw) on the axis (the roots common to its real and imaginary parts), set aside.
+rt::Result<Crossings> aligned_quotient_roots(const JwLoop& loop) {
+  const ExactJwParts& a = loop.top;
+  const ExactJwParts& b = loop.bottom;
+  const ExactPolynomial q = a.imaginary * b.real - a.real * b.imaginary;
+  if (q.degree() < 1) return Crossings{};
+  return crossings_of(without_roots_of(q, common_divisor(b.real, b.imaginary)));
+}
+
 // Whether num(jw) / den(jw) has a negative real part, decided exactly at the double w:
 // Re(N / D) < 0 exactly when Re(N conj D) < 0, where the rounded quotient of a loop far below 1
 // underflows to 0 and has no sign.
@@ -185,12 +196,42 @@ rt::Result<bool> negative_real_part_at(const PyValue& num, const PyValue& den, d
   return n_at_w.re * d_at_w.re + n_at_w.im * d_at_w.im < 0;
 }
 
+// Re(a(jw) conj b(jw)), exactly.
+ExactPolynomial real_part_of_product(const JwLoop& loop) {
+  const ExactJwParts& a = loop.top;
+  const ExactJwParts& b = loop.bottom;
+  return a.real * b.real + a.imaginary * b.imaginary;
+}
+
+// Whether num(jw) / den(jw) has a negative real part at the crossing c itself, not at its nearest
+// double: beside a zero a hair off the axis the loop's phase turns by half a turn within a double's
+// spacing, and the double reads the other side. Re(N conj D) is decided on the root's ball,
+// tightened until it excludes zero (past deciding_precision it must). Where it vanishes at the
+// root (N or D is zero there), or the rules took a root off the real axis, the double decides.
+rt::Result<bool> negative_real_part_at_crossing(const PyValue& num, const PyValue& den, const JwLoop& loop,
+                                                const Crossings& aligned, const FoundRoot& c) {
+  const FactorRoots& factor = aligned.roots.certified.factors[c.factor];
+  const CertifiedRoot& root = factor.roots[c.root];
+  if (!root.real) return negative_real_part_at(num, den, c.value.real());
+  const ExactPolynomial re = real_part_of_product(loop);
+  RootBall w(factor.q, root);
+  OB_TRY(const bool vanishes, w.is_root_of(re));
+  if (vanishes) return negative_real_part_at(num, den, c.value.real());
+  const long limit = deciding_precision(factor.q, re, re);
+  for (;;) {
+    OB_TRY(const Acb value, w.value_of(re));
+    if (!arb_contains_zero(acb_realref(value.get()))) return arb_is_negative(acb_realref(value.get())) != 0;
+    OB_TRY(const bool tightened, w.precision() < limit ? w.tighten() : rt::Result<bool>(false));
+    if (!tightened) return rt::PyError::value("the crossing could not be evaluated to its digits");
+  }
+}
+
 // The phase crossovers among the crossings where num(jw) conj den(jw) is real.
 rt::Result<Crossings> phase_crossover_roots(const PyValue& num, const PyValue& den, const JwLoop& loop) {
   OB_TRY(Crossings aligned, aligned_roots(loop));
   std::vector<FoundRoot> negative;
   for (const FoundRoot& c : aligned.crossings) {
-    OB_TRY(bool keep, negative_real_part_at(num, den, c.value.real()));
+    OB_TRY(bool keep, negative_real_part_at_crossing(num, den, loop, aligned, c));
     if (keep) negative.push_back(c);
   }
   aligned.crossings = std::move(negative);
@@ -315,7 +356,7 @@ struct LoopSquares {
 LoopSquares loop_squares(const JwLoop& loop) {
   const ExactJwParts& a = loop.top;
   const ExactJwParts& b = loop.bottom;
-  return LoopSquares{a.real * b.real + a.imaginary * b.imaginary, a.real * a.real + a.imaginary * a.imaginary,
+  return LoopSquares{real_part_of_product(loop), a.real * a.real + a.imaginary * a.imaginary,
                      b.real * b.real + b.imaginary * b.imaginary};
 }
 
@@ -425,7 +466,7 @@ PyResult level_crossings(const PyValue& a, const PyValue& b, const PyValue& weig
 
 PyResult aligned_crossings(const PyValue& a, const PyValue& b) {
   OB_TRY(JwLoop loop, jw_loop(a, b));
-  OB_TRY(Crossings crossings, aligned_roots(loop));
+  OB_TRY(Crossings crossings, aligned_quotient_roots(loop));
   return crossing_values(crossings.crossings);
 }
 
@@ -459,10 +500,16 @@ rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const PyValue& num,
   return shown_crossings(crossings, loop, outputs);
 }
 
+rt::Result<bool> aligned_crossing_negative(const PyValue& a, const PyValue& b, std::size_t index) {
+  OB_TRY(JwLoop loop, jw_loop(a, b));
+  OB_TRY(Crossings crossings, aligned_quotient_roots(loop));
+  return negative_real_part_at_crossing(a, b, loop, crossings, crossings.crossings.at(index));
+}
+
 rt::Result<ShownCrossing> shown_aligned_crossing(const PyValue& a, const PyValue& b, std::size_t index,
                                                  std::span<const QuotientOutput> outputs) {
   OB_TRY(JwLoop loop, jw_loop(a, b));
-  OB_TRY(Crossings crossings, aligned_roots(loop));
+  OB_TRY(Crossings crossings, aligned_quotient_roots(loop));
   return shown_crossing(crossings, crossings.crossings.at(index), loop, outputs);
 }
 

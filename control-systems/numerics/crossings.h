@@ -27,7 +27,8 @@ namespace ob::control {
 // The frequencies at which |a(jw)|^2 = weight |b(jw)|^2, each as its exact value shows (the
 // finisher of numerics/shown_balls on the certified root, tightened as far as it asks).
 rt::PyResult level_crossings(const rt::PyValue& a, const rt::PyValue& b, const rt::PyValue& weight);
-// The frequencies at which a(jw) conj b(jw) is real: Im(a(jw) conj b(jw)) = 0.
+// The frequencies at which a(jw) / b(jw) is real: the roots of Im(a(jw) conj b(jw)) that are no
+// zero of b(jw) on the axis.
 rt::PyResult aligned_crossings(const rt::PyValue& a, const rt::PyValue& b);
 // num(s) / den(s) formed exactly (numerics/point_value), each part the nearest double (a float
 // for a real s); "the transfer function has a pole at this point" where den(s) is zero, and no
@@ -53,6 +54,9 @@ struct ShownCrossing {
 // L(jw).
 rt::Result<std::vector<ShownCrossing>> shown_gain_crossovers(const rt::PyValue& num, const rt::PyValue& den,
                                                              std::span<const QuotientOutput> outputs);
+// Whether a(jw) / b(jw) is negative at the crossing at `index` of aligned_crossings(a, b), decided
+// at the exact crossing as the phase crossovers are.
+rt::Result<bool> aligned_crossing_negative(const rt::PyValue& a, const rt::PyValue& b, std::size_t index);
 // The crossing at `index` of aligned_crossings(a, b), with the outputs of a(jw) / b(jw).
 rt::Result<ShownCrossing> shown_aligned_crossing(const rt::PyValue& a, const rt::PyValue& b,
                                                  std::size_t index, std::span<const QuotientOutput> outputs);

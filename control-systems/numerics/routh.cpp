@@ -5,6 +5,7 @@
 #include "framework/input_checks.h"
 #include "framework/runtime_values.h"
 #include "numerics/coefficients.h"
+#include "numerics/shown_roots.h"
 #include "runtime/arithmetic.h"
 #include "runtime/compare.h"
 #include "runtime/fraction.h"
@@ -80,6 +81,13 @@ rt::Result<bool> routh_stable_polynomial(const ExactPolynomial& p) {
   for (long k = p.degree(); k >= 0; --k) highest_first.push_back(PyValue::from_rational(p.coefficient(k)));
   OB_TRY(PyValue stable, routh_stable_exact(rt::make_list(std::move(highest_first))));
   return stable.as_bool();
+}
+
+rt::Result<bool> routh_stable_loop(const PyValue& D, const PyValue& N, double K) {
+  OB_TRY(const ExactPolynomial exact_D, exact_polynomial(D));
+  OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
+  OB_TRY(const rt::Rational k, rt::float_as_integer_ratio(K));
+  return routh_stable_polynomial(exact_D + ExactPolynomial{k} * exact_N);
 }
 
 PyResult routh_stable_exact(const PyValue& q_in) {

@@ -18,6 +18,10 @@ rt::PyResult routh_stable(const rt::PyValue& p);
 rt::PyResult routh_stable_exact(const rt::PyValue& q);
 // The same verdict on an exact polynomial of degree 1 or more.
 rt::Result<bool> routh_stable_polynomial(const ExactPolynomial& p);
+// The same verdict on the closed loop D + K N of two coefficient lists (highest power first, the
+// doubles they are) and a gain K, formed exactly and of degree 1 or more. Their float sum rounds a
+// coefficient, and one rounding can put a root a hair left of the axis on it or right of it.
+rt::Result<bool> routh_stable_loop(const rt::PyValue& D, const rt::PyValue& N, double K);
 
 // The rows of the Routh array of the exact coefficient list q, each m entries wide: row 0 or
 // row 1 (start 0 or 1) is q[start::2] padded with Fraction(0); the row below rows a and b has

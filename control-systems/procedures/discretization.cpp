@@ -80,12 +80,15 @@ PyResult z_to_s_pole(const PyValue& z_re_in, const PyValue& z_im_in, const PyVal
   OB_TRY(PyValue T, check_positive(T_in, "T"));
   OB_CHECK(require(0 < z_im || 0 < z_re,
                    "a pole on the negative real axis (or at 0) has no unique continuous equivalent"));
+  // z = 1 (an integrator) maps to s = 0, where -Re(s)/|s| has no value. Every other z maps to some
+  // s != 0, which is out of range where it lies below the doubles.
+  OB_CHECK(require(!is_zero(z_im) || !rt::value_eq(z_re, float_value(1.0)),
+                   "the pole maps to s = 0, where the damping ratio is undefined"));
   OB_TRY(PyValue log_modulus, log_of_modulus(z_re, z_im));
   OB_TRY(PyValue s_re, eval(log_modulus / T));
   OB_TRY(PyValue s_im, z_to_s_frequency(z_re, z_im, T));
   OB_TRY(PyValue wn, eval(hypot(s_re, s_im)));
-  // z = 1 (an integrator) maps to s = 0, where -Re(s)/|s| has no value.
-  OB_CHECK(require(wn.as_float() != 0.0, "the pole maps to s = 0, where the damping ratio is undefined"));
+  if (wn.as_float() == 0.0) return out_of_range_refusal();
   OB_TRY(PyValue zeta, eval(-s_re / wn));
   return tidy_result(output_dict({{"s_re", s_re}, {"s_im", s_im}, {"wn", wn}, {"zeta", zeta}}));
 }

@@ -93,26 +93,20 @@ rt::Status add_crossing_at_infinity(const PyValue& N, const PyValue& D, ValueLis
   return rt::Ok{};
 }
 
-// The gain K = -Re(D(jw) / N(jw)) that puts a closed-loop root at jw, when it is positive and
-// does so to a relative 1e-8: |D + K N| = |N| |Im(D / N)|, so when |Im(D / N)| <= 1e-8 (|D / N| + K).
-// D / N is taken exactly at jw, so no power of a fast loop's frequency overflows on the way.
+// The gain K = -Re(D(jw) / N(jw)) that puts a closed-loop root at jw, when it is positive: its sign
+// and its digits decided at the exact crossing, where D / N is real and D + K N vanishes. At the
+// crossing's nearest double the ratio need not be real to any relative tolerance, nor have the
+// sign or the size it has at the crossing: beside a zero a hair off the axis it turns by half a
+// turn within a double's spacing.
 rt::Status add_crossing_at(const PyValue& N, const PyValue& D, const PyValue& w, std::size_t index,
                            ValueList& candidates) {
-  OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
-  OB_TRY(const ExactPolynomial exact_D, exact_polynomial(D));
-  OB_TRY(ExactComplex point, exact_point(0.0, w.as_float()));
-  const ExactComplex n = value_at(exact_N, point);
-  if (n.is_zero()) return rt::Ok{};
-  const ExactComplex d = value_at(exact_D, point);
-  OB_TRY(PyValue s, eval(complex(0.0, w)));
-  OB_TRY(PyValue ratio, tf_eval(D, N, s));
-  OB_TRY(PyValue K, eval(-real(ratio)));
-  OB_TRY(bool near_real, holds(abs(imag(ratio)) <= 1e-8 * (abs(ratio) + K)));
-  if (!near_real) return rt::Ok{};
-  // -Re(D / N) has the sign of -Re(D conj N).
-  OB_TRY(bool puts_root_there, positive_break_gain(d.re * n.re + d.im * n.im < 0, K));
-  if (puts_root_there)
-    candidates.push_back(rt::make_tuple({K, w, int_value(static_cast<std::int64_t>(index))}));
+  OB_TRY(const bool negative_ratio, aligned_crossing_negative(D, N, index));
+  if (!negative_ratio) return rt::Ok{};
+  static constexpr QuotientOutput kRe[] = {QuotientOutput::Re};
+  OB_TRY(const ShownCrossing at, shown_aligned_crossing(D, N, index, kRe));
+  const PyValue K = float_value(0.0 - at.outputs[0]);
+  OB_CHECK(positive_break_gain(true, K));
+  candidates.push_back(rt::make_tuple({K, w, int_value(static_cast<std::int64_t>(index))}));
   return rt::Ok{};
 }
 
@@ -182,14 +176,13 @@ PyResult test_gains(const ValueList& pts) {
   return rt::make_list(std::move(tests));
 }
 
-// The positions of the test gains at which every root of D + K N lies in the open left half plane.
+// The positions of the test gains at which every root of D + K N, formed exactly, lies in the
+// open left half plane.
 PyResult stable_positions(const PyValue& N, const PyValue& D, const ValueList& tests) {
   ValueList idx;
   for (std::size_t i = 0; i < tests.size(); ++i) {
-    OB_TRY(PyValue scaled, coef_scale(N, tests[i]));
-    OB_TRY(PyValue closed_loop, coef_add(D, scaled));
-    OB_TRY(PyValue stable, routh_stable(closed_loop));
-    if (stable.as_bool()) idx.push_back(int_value(static_cast<std::int64_t>(i)));
+    OB_TRY(const bool stable, routh_stable_loop(D, N, tests[i].as_float()));
+    if (stable) idx.push_back(int_value(static_cast<std::int64_t>(i)));
   }
   return rt::make_list(std::move(idx));
 }
@@ -470,13 +463,13 @@ PyResult sensitivity_peak_result(const PyValue& num, const PyValue& den) {
   OB_TRY(TransferFunction tf, check_transfer_function(num, den, {.properness = Properness::StrictlyProper}));
   const PyValue& N = tf.num;
   const PyValue& D = tf.den;
-  OB_TRY(PyValue closed_loop, coef_add(D, N));
-  OB_TRY(PyValue stable, routh_stable(closed_loop));
+  OB_TRY(const bool stable, routh_stable_loop(D, N, 1.0));
   OB_CHECK(require(stable, "the closed loop must be stable"));
   OB_TRY(RatioPeak peak, sensitivity_peak(N, D));
   const PyValue& best = peak.value;
-  OB_CHECK(
-      require(1 + 1e-9 < best, "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"));
+  // The peak compared is its value, not its 12 shown digits: 1 + 1.002e-9 shows 1.000000001.
+  OB_CHECK(require(1 + 1e-9 < peak.unrounded,
+                   "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"));
   // The peak is above 1 here, so both come from its exact value.
   const PyValue Ms_db = float_value(*peak.value_db);
   const PyValue sm = float_value(*peak.inverse);

@@ -50,7 +50,7 @@ rt::Status require_stable_loop(const PyValue& num, const PyValue& den) {
     return require(!is_zero(trimmed.as_list()[0]),
                    "the closed loop is not defined: 1 + G(s) is identically zero");
   }
-  OB_TRY(PyValue stable, routh_stable(characteristic));
+  OB_TRY(const bool stable, routh_stable_loop(den, num, 1.0));
   return require(stable, "the closed loop is not stable: there is no steady-state error");
 }
 

@@ -462,40 +462,35 @@ struct Discriminant {
   PyValue x, y, z;
 };
 
-// wd = wn sqrt(1 - zeta^2) when zeta < 1, else 0.0, and the damping class from the unrounded zeta.
-// 1 - zeta^2 is (4 y z - x^2) / (4 y z) of the given coefficients, formed exactly and rounded
-// once: from the rounded zeta it would cancel near critical damping, where the rounding of zeta
-// alone moves wd in its ninth digit. A zeta rounded below 1 whose exact value is not has wd 0.0.
-rt::Result<std::pair<PyValue, PyValue>> damped_frequency_and_class(const PyValue& wn, const PyValue& zeta,
-                                                                   const Discriminant& given) {
-  OB_TRY(bool underdamped, holds(zeta < 1));
-  PyValue wd = float_value(0.0);
-  if (underdamped) {
-    OB_TRY(PyValue four_yz, eval(4 * fraction(given.y) * fraction(given.z)));
-    OB_TRY(PyValue complement, eval(to_float((four_yz - pow(fraction(given.x), 2)) / four_yz)));
-    OB_TRY(bool positive, holds(complement > 0));
-    if (positive) {
-      OB_TRY(wd, eval(wn * sqrt(complement)));
-    }
+// wd = wn sqrt(1 - zeta^2) and the damping class, both decided on the given coefficients of
+// y s^2 + x s + z: zeta^2 = x^2 / (4 y z) exactly, whose class is zeta's, and 1 - zeta^2 formed
+// exactly and rounded once. From the rounded zeta 1 - zeta^2 would cancel near critical damping,
+// where the rounding of zeta alone moves wd in its ninth digit, and a zeta rounded to 1.0 would
+// call a pair of poles a hair off the real axis critically damped. A system critically damped in
+// floating point (`critical`, the discriminant's two sides equal as computed floats) is that.
+rt::Result<std::pair<PyValue, PyValue>> damped_frequency_and_class(const PyValue& wn,
+                                                                   const Discriminant& given, bool critical) {
+  PyValue zeta_squared = int_value(1);
+  if (!critical) {
+    OB_TRY(zeta_squared, eval(pow(fraction(given.x), 2) / (4 * fraction(given.y) * fraction(given.z))));
   }
-  OB_TRY(PyValue damping, damping_label(zeta));
+  OB_TRY(PyValue damping, damping_label(zeta_squared));
+  PyValue wd = float_value(0.0);
+  OB_TRY(bool underdamped, holds(zeta_squared < 1));
+  if (underdamped) {
+    OB_TRY(wd, eval(wn * sqrt(to_float(1 - zeta_squared))));
+  }
   return std::pair{std::move(wd), std::move(damping)};
 }
 
-// A system exactly critically damped in floating point (the two sides of its discriminant equal
-// as computed floats) reads zeta 1.0, so that it is classified as such. Two sides that
-// overflowed, or fell below the normal doubles, are equal or not by their rounding alone: the
-// given coefficients' discriminant decides those, exactly.
-rt::Result<PyValue> snapped_to_critical(PyValue zeta, const PyValue& left, const PyValue& right,
-                                        const Discriminant& given) {
-  bool critical = rt::value_eq(left, right);
-  if (!all_normal({left.as_float(), right.as_float()})) {
-    OB_TRY(PyValue exact_left, eval(pow(fraction(given.x), 2)));
-    OB_TRY(PyValue exact_right, eval(4 * fraction(given.y) * fraction(given.z)));
-    critical = rt::value_eq(exact_left, exact_right);
-  }
-  if (critical) return float_value(1.0);
-  return zeta;
+// Whether the system is critically damped in floating point: the two sides of its discriminant
+// equal as computed floats. Two sides that overflowed, or fell below the normal doubles, are equal
+// or not by their rounding alone: the given coefficients' discriminant decides those, exactly.
+rt::Result<bool> critical_in_floats(const PyValue& left, const PyValue& right, const Discriminant& given) {
+  if (all_normal({left.as_float(), right.as_float()})) return rt::value_eq(left, right);
+  OB_TRY(PyValue exact_left, eval(pow(fraction(given.x), 2)));
+  OB_TRY(PyValue exact_right, eval(4 * fraction(given.y) * fraction(given.z)));
+  return rt::value_eq(exact_left, exact_right);
 }
 
 // sqrt(p / q) and r / (2 sqrt(p q)) of positive p and q and r >= 0, as the formulas form them
@@ -553,8 +548,9 @@ PyResult second_order_params(const PyValue& den_in, const PyValue& K_in) {
   OB_TRY(PyValue b1_squared, eval(b1 * b1));
   OB_TRY(PyValue four_b0, eval(4 * b0));
   const Discriminant given{a1, a2, a0};
-  OB_TRY(const PyValue zeta, snapped_to_critical(std::move(computed_zeta), b1_squared, four_b0, given));
-  OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta, given));
+  OB_TRY(const bool critical, critical_in_floats(b1_squared, four_b0, given));
+  const PyValue zeta = critical ? float_value(1.0) : computed_zeta;
+  OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, given, critical));
   OB_TRY(PyValue sigma, eval(zeta * wn));
   if (!is_zero(a1)) OB_CHECK(require_normal(sigma.as_float()));
   PyValue dc_gain = float_value(1.0);
@@ -584,8 +580,9 @@ PyResult mass_spring_damper(const PyValue& m_in, const PyValue& c_in, const PyVa
   OB_TRY(PyValue c_squared, eval(c * c));
   OB_TRY(PyValue four_k_m, eval(4 * k * m));
   const Discriminant given{c, m, k};
-  OB_TRY(const PyValue zeta, snapped_to_critical(std::move(computed_zeta), c_squared, four_k_m, given));
-  OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, zeta, given));
+  OB_TRY(const bool critical, critical_in_floats(c_squared, four_k_m, given));
+  const PyValue zeta = critical ? float_value(1.0) : computed_zeta;
+  OB_TRY(auto wd_and_class, damped_frequency_and_class(wn, given, critical));
   OB_TRY(PyValue exact_gain, eval(1 / fraction(k)));
   OB_TRY(PyValue dc_gain, shown_once(exact_gain));
   return tidy_result(output_dict({{"wn", wn},

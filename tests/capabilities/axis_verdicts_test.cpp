@@ -5,7 +5,9 @@
 // root lies on the axis. The pole stability, the PID loop, the eigenvalues of the companion
 // matrix, the DC gain, the Nyquist counts and the Routh array agree with the oracle and so with
 // each other, and the largest real part is the exact one's 12 digits: a real part shown 0.0 in
-// the tidied poles is not read as on the axis.
+// the tidied poles is not read as on the axis. The sensitivity peak and the steady-state error
+// judge a unity loop's D + N summed exactly: two loops a hair either side, where the float sum
+// would round a coefficient across the axis.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,7 @@ TEST(AxisVerdicts, EveryPageDecidesTheSideOfTheAxisExactly) {
        {"ctrl_pole_stability", "ctrl_pid_closed_loop", "ctrl_ss_eigenvalues", "ctrl_dc_gain", "ctrl_nyquist"})
     EXPECT_EQ(per_key[key], 41) << key;
   EXPECT_GE(per_key["ctrl_routh_hurwitz"], 25);
+  for (const char* key : {"ctrl_sensitivity_peak", "ctrl_error_constants"}) EXPECT_EQ(per_key[key], 2) << key;
 }
 
 }  // namespace

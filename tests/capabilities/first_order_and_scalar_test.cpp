@@ -97,6 +97,9 @@ const Solved kSolved[] = {
      R"({"system_type":3,"K_static":1.0,"ess":0.0})"},
     {"ctrl_error_constants", R"({"num":[10],"den":[1,3,2],"input":"step","A":0})",
      R"({"system_type":0,"K_static":5.0,"ess":0.0})"},
+    // den + num is summed exactly, so a closed loop whose float sum overflows is still judged.
+    {"ctrl_error_constants", R"({"num":[1e308],"den":[1,1,1e308],"input":"step"})",
+     R"({"system_type":0,"K_static":1.0,"ess":0.5})"},
     // den + num = 7: a closed loop without poles passes the stability test.
     {"ctrl_error_constants", R"({"num":[-1,5],"den":[1,2],"input":"step"})",
      R"({"system_type":0,"K_static":2.5,"ess":0.285714285714})"},
@@ -246,6 +249,9 @@ const Refused kRefused[] = {
      "den needs between 1 and 9 entries"},
     {"ctrl_error_constants", R"({"num":[10],"den":[1,3,2],"input":"ramp"})",
      "the steady-state error grows without bound (the system type is below the input's order)"},
+    // A stable closed loop whose float sum den + num would overflow.
+    {"ctrl_error_constants", R"({"num":[1e308,1e308],"den":[1e308,1e308,1e308],"input":"ramp"})",
+     "the steady-state error grows without bound (the system type is below the input's order)"},
     {"ctrl_error_constants", R"({"num":[10],"den":[1,1,0,0],"input":"step"})",
      "the closed loop is not stable: there is no steady-state error"},
     {"ctrl_error_constants", R"({"num":[1,0],"den":[1,3,2],"input":"step"})",
@@ -292,10 +298,6 @@ const Refused kRefused[] = {
     {"ctrl_final_value_theorem", R"({"num":[1e300],"den":[1e-300,0]})", kOutOfRange},
     // Kv = 1e-300 / 1e300 underflows: the ramp error has no float.
     {"ctrl_error_constants", R"({"num":[1e-300],"den":[1,1e300,0],"input":"ramp"})", kOutOfRange},
-    // den + num overflows: the closed loop's polynomial has no float to test.
-    {"ctrl_error_constants", R"({"num":[1e308],"den":[1,1,1e308],"input":"step"})", kOutOfRange},
-    {"ctrl_error_constants", R"({"num":[1e308,1e308],"den":[1e308,1e308,1e308],"input":"ramp"})",
-     kOutOfRange},
     // b R + Kt^2 underflows to zero, J L to zero, J L beyond the range.
     {"ctrl_dc_motor", R"({"J":1,"b":0,"Kt":1e-200,"R":1,"L":1})", kOutOfRange},
     {"ctrl_dc_motor", R"({"J":1e-200,"b":1,"Kt":1,"R":1,"L":1e-200})", kOutOfRange},

@@ -60,6 +60,10 @@ const Solved kSolved[] = {
     // No snap: the class and wd come from the unrounded zeta 0.99999999999999, which reads 1.0.
     {"ctrl_second_order_params", R"({"den":[1,1.99999999999998,1]})",
      R"({"wn":1.0,"zeta":1.0,"sigma":1.0,"wd":1.41364827462e-07,"damping":"underdamped","dc_gain":1.0})"},
+    // No snap, and zeta = 1 / sqrt(1 + 2^-52) rounds to 1.0: the poles -1 +- 2^-26 j are a pair,
+    // underdamped with wd = 2^-26, not critically damped.
+    {"ctrl_second_order_params", R"({"den":[1,2,1.0000000000000002]})",
+     R"({"wn":1.0,"zeta":1.0,"sigma":1.0,"wd":1.49011611938e-08,"damping":"underdamped","dc_gain":1.0})"},
     {"ctrl_second_order_params", R"({"den":[1,0,4]})",
      R"({"wn":2.0,"zeta":0.0,"sigma":0.0,"wd":2.0,"damping":"undamped","dc_gain":1.0})"},
     {"ctrl_second_order_params", R"({"den":[1,10,4]})",

@@ -25,6 +25,15 @@ const Solved kSolved[] = {
      R"({"K_min":0.0,"K_max":5.20534223706e-25,"w_cross":9.76791241426e-08})"},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,3,2,0]})",
      R"({"K_min":0.0,"K_max":6.0,"w_cross":1.41421356237})"},
+    // s^3 + s^2 + 1e16 s + 1e16 - 2 + K crosses the axis at K = 2, w = 1e8. The test gain K = 1 is
+    // stable exactly; its float sum 1e16 - 1 rounds to 1e16, a pair on the axis.
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,1,1e16,9999999999999998]})",
+     R"({"K_min":0.0,"K_max":2.0,"w_cross":100000000.0})"},
+    // (s^2 + 2e-12 s + 1)(s + 1) rounded: the closed loop crosses at K = a^2 - 1, w = sqrt(a), a the
+    // double of 1.000000000002. At the crossing's nearest double the ratio D / N lies off the real
+    // axis by far more than 1e-8 of its size: a tolerance on it lost the crossing.
+    {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,1.000000000002,1.000000000002,1]})",
+     R"({"K_min":0.0,"K_max":3.99991151312e-12,"w_cross":1.0})"},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,6,11,6]})",
      R"({"K_min":0.0,"K_max":60.0,"w_cross":3.31662479036})"},
     {"ctrl_stable_gain_range", R"({"num":[2],"den":[1,3,2,0]})",
@@ -189,6 +198,9 @@ const Solved kSolved[] = {
      R"({"Ms":1.06904496765,"Ms_db":0.579919469777,"w_ms":2.2360679775,"sm":0.935414346693})"},
     {"ctrl_sensitivity_peak", R"({"num":[-0.5],"den":[1,1]})",
      R"({"Ms":2.0,"Ms_db":6.02059991328,"w_ms":0.0,"sm":0.5})"},
+    // Ms = 1 / (1 - 1.002e-9) lies above the margin 1 + 1e-9 though its digits show 1.000000001.
+    {"ctrl_sensitivity_peak", R"({"num":[-1.002e-9],"den":[1,1]})",
+     R"({"Ms":1.000000001,"Ms_db":8.7032614217e-09,"w_ms":0.0,"sm":0.999999998998})"},
     {"ctrl_sensitivity_peak", R"({"num":[0,2],"den":[1,3,2,0]})",
      R"({"Ms":2.31231401463,"Ms_db":7.28093622784,"w_ms":0.92529000621,"sm":0.432467214087})"},
 
@@ -398,6 +410,11 @@ const Refused kRefused[] = {
      "the closed loop is unstable for every positive gain"},
     {"ctrl_stable_gain_range", R"({"num":[-4,-1,-5],"den":[1,8,1]})",
      "the stable gains form more than one interval"},
+    // (s + 1)^4 + K (s^2 + 2e-18 s + 2) is stable for K < 4 and again from 1e18 on (Routh's array
+    // on the exact polynomial). Read at the nearest doubles of the crossings beside the zeros
+    // -1e-18 +- j sqrt(2), where the ratio D / N turns by half a turn, the range ended at 4.
+    {"ctrl_stable_gain_range", R"({"num":[1,2e-18,2],"den":[1,4,6,4,1]})",
+     "the stable gains form more than one interval"},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,1,2,1,1,1]})", kRepeatedCrossing},
     {"ctrl_stable_gain_range", R"({"num":[1,2,3,4],"den":[1,3,2]})", kImproper},
     {"ctrl_stable_gain_range", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1]})",
@@ -457,6 +474,9 @@ const Refused kRefused[] = {
     {"ctrl_sensitivity_peak", R"({"num":[1],"den":[1,1]})",
      "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"},
     {"ctrl_sensitivity_peak", R"({"num":[1],"den":[1,0]})",
+     "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"},
+    // Ms = 1 / (1 - 0.998e-9), above 1 but within the margin.
+    {"ctrl_sensitivity_peak", R"({"num":[-0.998e-9],"den":[1,1]})",
      "|S(jw)| never exceeds 1: its supremum is approached only as w -> infinity"},
     {"ctrl_sensitivity_peak", R"({"num":[1,1],"den":[1,1]})", kNotStrictlyProper},
     {"ctrl_sensitivity_peak", R"({"num":[0],"den":[1,1]})", "the numerator must not be zero"},

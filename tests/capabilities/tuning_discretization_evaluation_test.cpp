@@ -217,6 +217,14 @@ const Refused kRefused[] = {
      "the phase never reaches -180 degrees: there is no ultimate gain"},
     {"ctrl_zn_from_plant", R"({"num":[1,2,1],"den":[1,20,100,0,0,0],"controller":"PID"})",
      "the plant needs exactly one phase crossover (a -180 degree frequency) for the ultimate-gain test"},
+    // The zeros -1e-18 +- j sqrt(2) turn the phase by half a turn within a double's spacing of
+    // sqrt(2), where Im(N conj D) has its root: L there is +1.8e-19 over (s + 1)(s + 10), no
+    // crossover, and -5e-19 over (s + 1)^4, a second one beside w = 1. The root's nearest double
+    // reads the other side of both.
+    {"ctrl_zn_from_plant", R"({"num":[1,2e-18,2],"den":[1,11,10],"controller":"PID"})",
+     "the phase never reaches -180 degrees: there is no ultimate gain"},
+    {"ctrl_zn_from_plant", R"({"num":[1,2e-18,2],"den":[1,4,6,4,1],"controller":"PID"})",
+     "the plant needs exactly one phase crossover (a -180 degree frequency) for the ultimate-gain test"},
     {"ctrl_zn_from_plant", R"({"num":[1,0,0],"den":[1,1],"controller":"PID"})",
      "the transfer function must be proper (numerator degree at most the denominator's)"},
     {"ctrl_zn_from_plant", R"({"num":[1],"den":[1,1,1,1,1,1,1,1,1,1],"controller":"PID"})",
@@ -264,6 +272,8 @@ const Refused kRefused[] = {
     // The discrete integrator z = 1 maps to s = 0, where zeta = -Re(s)/|s| has no value.
     {"ctrl_z_to_s_pole", R"({"z_re":1,"z_im":0,"T":0.1})",
      "the pole maps to s = 0, where the damping ratio is undefined"},
+    // z = 1 + 1e-300 j maps to s = 1e-400 j, no s = 0 but below the doubles.
+    {"ctrl_z_to_s_pole", R"({"z_re":1,"z_im":1e-300,"T":1e100})", kOutOfRange},
     // Finite inputs whose results leave the float range: refused, never answered with empty values
     // nor failed as a defect.
     {"ctrl_zn_reaction", R"({"K":1e-300,"L":1e-300,"T":1,"controller":"PID"})", kOutOfRange},

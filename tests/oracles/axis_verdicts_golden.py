@@ -26,6 +26,10 @@ gains (its characteristic polynomial is p: max_real_part, stable), ctrl_ss_eigen
 companion matrix (max_real_part, stable), ctrl_dc_gain of 1/p (the gain, or the refusal),
 ctrl_nyquist of 1/p with K = 1 (P, Z, N and stable from p and p + 1, or the refusal of a root on
 the axis) and ctrl_routh_hurwitz of p where its Routh array has no zero head (rhp_roots, stable).
+Two unity loops (N, D), whose closed loop D + N lies a hair left or right of the axis where the
+float sum of D and N would round it across, are asked of ctrl_sensitivity_peak (Ms, its decibels,
+w_ms and sm at 60 digits: the ratio at w = 0 and at sympy's positive real stationary points) and
+of ctrl_error_constants (the plant with the same closed loop and no zero at the origin).
 
 Cases
 -----
@@ -189,11 +193,57 @@ ON_AXIS = [
 ]
 
 
+EPS = 2.0**-52
+# Unity loops (N, D) whose closed loop D + N, summed exactly, lies a hair left (stable) or right of
+# the axis where the float sum of D and N rounds a coefficient across it: s^3 + a s^2 + b s + c is
+# stable exactly when a b > c, and a = 1 + N[0] is rounded.
+LOOP_SUMS = [
+    ("loop_sum_left", [1.2 * EPS, 0.0, 0.0], [1.0, 1.0, 1.0, 1.0 + EPS]),
+    ("loop_sum_right", [1.6 * EPS, 0.0, 0.0], [1.0, 1.0, 1.0 + EPS, 1.0 + 3 * EPS]),
+]
+LOOP_UNSTABLE_S = "the closed loop must be stable"
+LOOP_UNSTABLE_E = "the closed loop is not stable: there is no steady-state error"
+
+
+def sensitivity_peak(num, den):
+    """Ms = sup |D(jw)| / |D(jw) + N(jw)| over w >= 0 (N strictly proper, so 1 as w grows), at
+    60 digits: the ratio at w = 0 and at the positive real roots of f' g - f g', f = |D(jw)|^2 and
+    g = |D(jw) + N(jw)|^2. Its value, its decibels, its frequency and 1 / Ms, each shown."""
+    w = sympy.symbols("w", real=True)
+    d = exact_poly(den).as_expr().subs(s, sympy.I * w)
+    q = (exact_poly(den) + exact_poly(num)).as_expr().subs(s, sympy.I * w)
+    f = sympy.Poly(sympy.expand(d * sympy.conjugate(d)), w)
+    g = sympy.Poly(sympy.expand(q * sympy.conjugate(q)), w)
+    stationary = f.diff(w) * g - f * g.diff(w)
+    f_at, g_at = ([mpf(sympy.Rational(c).p) / sympy.Rational(c).q for c in h.all_coeffs()] for h in (f, g))
+    candidates = [mpf(0)] + [mpf(str(sympy.N(r, 80))) for r in sympy.Poly(stationary, w).real_roots() if r > 0]
+    best_w = max(candidates, key=lambda x: mpmath.polyval(f_at, x) / mpmath.polyval(g_at, x))
+    best = mpmath.sqrt(mpmath.polyval(f_at, best_w) / mpmath.polyval(g_at, best_w))
+    return {"Ms": shown(best), "Ms_db": shown(20 * mpmath.log10(best)), "w_ms": shown(best_w), "sm": shown(1 / best)}
+
+
+def loop_rows(name, num, den):
+    """The loop's sensitivity peak, and the steady-state error of the plant with the same closed
+    loop and no zero at the origin (1 moved from D's constant term to N's)."""
+    closed = exact_poly(den) + exact_poly(num)
+    right, on_axis, _, _ = sides(closed)
+    stable = right == 0 and on_axis == 0
+    yield name, "ctrl_sensitivity_peak", {"num": num, "den": den}, sensitivity_peak(num, den) if stable else LOOP_UNSTABLE_S
+    error_num, error_den = num[:-1] + [num[-1] + 1.0], den[:-1] + [den[-1] - 1.0]
+    assert exact_poly(error_num) + exact_poly(error_den) == closed
+    k_static = Fraction(error_num[-1]) / Fraction(error_den[-1])
+    error = {"system_type": 0, "K_static": shown(k_static), "ess": shown(1 / (1 + k_static))}
+    inputs = {"num": error_num, "den": error_den, "input": "step", "A": 1.0}
+    yield name, "ctrl_error_constants", inputs, error if stable else LOOP_UNSTABLE_E
+
+
 def main():
     rng = random.Random(SEED)
     rows = []
     for name, den in list(near_axis(rng)) + ON_AXIS:
         rows.extend(rows_of(name, den))
+    for name, num, den in LOOP_SUMS:
+        rows.extend(loop_rows(name, num, den))
     with open(GOLDEN, "w", encoding="utf-8") as out:
         out.write("# Written by tests/oracles/axis_verdicts_golden.py; do not edit by hand.\n")
         out.write("# name\tkey\tinputs\toutputs\n")
