@@ -44,7 +44,6 @@ where inputs is the request's JSON object and outputs the JSON object of the val
 must show (those it names), or the refusal's text in quotes.
 """
 
-import json
 import random
 import sys
 from fractions import Fraction
@@ -55,6 +54,7 @@ import sympy
 from mpmath import mp, mpf
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from capability_rows import write_rows  # noqa: E402
 from shown_twelve import shown  # noqa: E402
 
 mp.dps = 60
@@ -244,12 +244,7 @@ def main():
         rows.extend(rows_of(name, den))
     for name, num, den in LOOP_SUMS:
         rows.extend(loop_rows(name, num, den))
-    with open(GOLDEN, "w", encoding="utf-8") as out:
-        out.write("# Written by tests/oracles/axis_verdicts_golden.py; do not edit by hand.\n")
-        out.write("# name\tkey\tinputs\toutputs\n")
-        for name, key, inputs, outputs in rows:
-            out.write("\t".join([name, key, json.dumps(inputs), json.dumps(outputs)]) + "\n")
-    print(f"{len(rows)} cases written to {GOLDEN}")
+    write_rows(GOLDEN, "axis_verdicts_golden.py", rows)
 
 
 if __name__ == "__main__":

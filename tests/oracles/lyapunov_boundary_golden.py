@@ -53,7 +53,8 @@ import sympy
 from mpmath import mp, mpf
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from lyapunov_extremes_golden import gramian_row, identity, lyapunov_row, write_rows  # noqa: E402
+from capability_rows import write_rows  # noqa: E402
+from lyapunov_extremes_golden import gramian_row, identity, lyapunov_row  # noqa: E402
 
 mp.dps = 60
 SEED = 815273

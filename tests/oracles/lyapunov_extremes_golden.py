@@ -38,7 +38,6 @@ where inputs is the request's JSON object and outputs the JSON object of the val
 must show, every number the double it must be.
 """
 
-import json
 import math
 import random
 from fractions import Fraction
@@ -46,6 +45,8 @@ from pathlib import Path
 
 from sympy import QQ, ZZ
 from sympy.polys.matrices import DomainMatrix
+
+from capability_rows import write_rows
 
 SEED = 680321
 SPARSE_SEED = 913577
@@ -253,16 +254,6 @@ def sparse_cases(rng):
         num = [rng.uniform(-1, 1) for _ in range(len(roots) - 1)]
         yield h2_row(f"h2_roots_{len(roots)}", num, den)
         yield h2_row(f"h2_roots_{len(roots)}_unit", [1.0], den)
-
-
-def write_rows(golden, script, rows):
-    """The rows (name, key, inputs, outputs) as the golden file `golden`, written by `script`."""
-    with open(golden, "w", encoding="utf-8") as out:
-        out.write(f"# Written by tests/oracles/{script}; do not edit by hand.\n")
-        out.write("# name\tkey\tinputs\toutputs\n")
-        for name, key, inputs, outputs in rows:
-            out.write("\t".join([name, key, json.dumps(inputs), json.dumps(outputs)]) + "\n")
-    print(f"{len(rows)} cases written to {golden}")
 
 
 def main():

@@ -37,7 +37,6 @@ where inputs is the request's JSON object and outputs the JSON object of the val
 must show, every number the double it must be.
 """
 
-import json
 import random
 import sys
 from fractions import Fraction
@@ -46,6 +45,8 @@ from pathlib import Path
 import mpmath
 import sympy
 from mpmath import mp, mpf
+
+from capability_rows import write_rows
 
 mp.dps = 80
 
@@ -280,12 +281,7 @@ def main():
     rows = [poles_zeros(*c) for c in poles_zeros_cases(rng)]
     rows += [pole_stability(*c) for c in pole_stability_cases(rng)]
     rows += [pid_closed_loop(*c) for c in pid_cases(rng)]
-    with open(GOLDEN, "w", encoding="utf-8") as out:
-        out.write("# Written by tests/oracles/poles_golden.py; do not edit by hand.\n")
-        out.write("# name\tkey\tinputs\toutputs\n")
-        for name, key, inputs, outputs in rows:
-            out.write("\t".join([name, key, json.dumps(inputs), json.dumps(outputs)]) + "\n")
-    print(f"{len(rows)} cases written to {GOLDEN}")
+    write_rows(GOLDEN, "poles_golden.py", rows)
 
 
 if __name__ == "__main__":
