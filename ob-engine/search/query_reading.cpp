@@ -45,9 +45,16 @@ std::string latin_letters(std::string word) {
   for (const GreekName& greek : kGreekNames)
     if (word == greek.letter) return std::string(greek.name);
   if (word == kOmega) return word;
-  for (std::size_t at = word.find(kOmega); at != std::string::npos; at = word.find(kOmega, at))
-    word.replace(at, kOmega.size(), "w");
-  return word;
+  std::string latin;
+  for (std::size_t at = 0; at < word.size();) {
+    if (std::string_view(word).substr(at).starts_with(kOmega)) {
+      latin += 'w';
+      at += kOmega.size();
+    } else {
+      latin += word[at++];
+    }
+  }
+  return latin;
 }
 
 struct QueryWord {
