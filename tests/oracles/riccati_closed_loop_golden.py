@@ -114,14 +114,6 @@ def shown_poles(roots):
 
 # ---- The solution and its closed loop.
 
-def matrix(rows):
-    return mpmath.matrix([[mpf(v) for v in row] for row in rows])
-
-
-def column(values):
-    return mpmath.matrix([mpf(v) for v in values])
-
-
 def is_stabilising(A, B, K, discrete):
     M = A - B * K
     poles = [M[0, 0]] if M.rows == 1 else mpmath.eig(M, left=False, right=False)
@@ -165,7 +157,7 @@ def stabilising_solution(A, B, Q, R, discrete, dps):
     Kleinman (Hewer) steps until one moves P by less than 10^(20 - dps) of its size."""
     if discrete:
         with mp.workdps(dps // 2):
-            P = doubling(A, B, Q, R)
+            P = riccati_oracle.doubling(A, B, Q, R, mpf(10) ** (10 - mp.dps))
     else:
         with mp.workdps(dps // 2):
             P = riccati_oracle.subspace_solution(A, B, Q, R, False)
@@ -178,22 +170,6 @@ def stabilising_solution(A, B, Q, R, discrete, dps):
     raise AssertionError(f"the solution did not settle: {change}")
 
 
-def doubling(A, B, Q, R):
-    """The structure-preserving doubling of the discrete equation: E = A, G = B B^T / R, H = Q."""
-    I = mpmath.eye(A.rows)
-    E, G, H = A, (B * B.T) / R, Q
-    for _ in range(200):
-        W = mpmath.inverse(I + G * H)
-        E_next = E * W * E
-        G = G + E * W * G * E.T
-        H_next = H + E.T * H * W * E
-        change = mpmath.mnorm(H_next - H, 1) / mpmath.mnorm(H_next, 1)
-        E, H = E_next, H_next
-        if change < mpf(10) ** (10 - mp.dps):
-            return riccati_oracle.symmetrised(H)
-    raise AssertionError("the doubling did not settle")
-
-
 def solved(problem, dps):
     """The gain, P, the loop's gain and its characteristic polynomial (highest power first) at
     `dps` digits, as mpmath numbers."""
@@ -201,7 +177,7 @@ def solved(problem, dps):
     discrete = key in DISCRETE
     Ar, Br, Qr, Rr = regulator(problem)
     with mp.workdps(dps):
-        A, B, Q, R = matrix(Ar), column(Br), matrix(Qr), mpf(Rr)
+        A, B, Q, R = riccati_oracle.matrix(Ar), riccati_oracle.column(Br), riccati_oracle.matrix(Qr), mpf(Rr)
         with mp.workdps(dps + 40):
             P = stabilising_solution(A, B, Q, R, discrete, dps)
         assert is_stabilising(A, B, riccati_oracle.gain_of(A, B, R, P, discrete), discrete), \

@@ -99,3 +99,20 @@ def stabilising_solution(A, B, Q, R, discrete, start_digits, steps, settled):
         if change < settled:
             return P
     raise AssertionError(f"the solution did not settle: {change}")
+
+
+def doubling(A, B, Q, R, settled):
+    """The structure-preserving doubling of the discrete equation (E = A, G = B B^T / R, H = Q),
+    until a step changes H by less than `settled` of its size (at most 200 steps)."""
+    I = mpmath.eye(A.rows)
+    E, G, H = A, (B * B.T) / R, Q
+    for _ in range(200):
+        W = mpmath.inverse(I + G * H)
+        E_next = E * W * E
+        G = G + E * W * G * E.T
+        H_next = H + E.T * H * W * E
+        change = mpmath.mnorm(H_next - H, 1) / mpmath.mnorm(H_next, 1)
+        E, H = E_next, H_next
+        if change < settled:
+            return symmetrised(H)
+    raise AssertionError("the doubling did not settle")

@@ -30,25 +30,9 @@ SEED = 640
 PER_KEY = 64
 
 
-def doubling(A, B, Q, R):
-    n = A.rows
-    I = mpmath.eye(n)
-    E, G, H = A, (B * B.T) / R, Q
-    for _ in range(200):
-        W = mpmath.inverse(I + G * H)
-        E_next = E * W * E
-        G = G + E * W * G * E.T
-        H_next = H + E.T * H * W * E
-        change = mpmath.mnorm(H_next - H, 1) / mpmath.mnorm(H_next, 1)
-        E, H = E_next, H_next
-        if change < mpf("1e-90"):
-            return riccati_oracle.symmetrised(H)
-    raise AssertionError("the doubling did not settle")
-
-
 def solution(key, A, B, Q, R):
     with mp.workdps(100):
-        P = doubling(A, B, Q, R)
+        P = riccati_oracle.doubling(A, B, Q, R, mpf("1e-90"))
     for _ in range(60):
         P_next = riccati_oracle.kleinman_step(A, B, Q, R, P, True)
         change = mpmath.mnorm(P_next - P, 1) / mpmath.mnorm(P_next, 1)
