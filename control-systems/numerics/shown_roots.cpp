@@ -25,7 +25,21 @@ namespace {
 struct ShownValue {
   double re;
   double im;
+  double modulus;
 };
+
+// The 12 digits of the modulus of every root in the box, whose parts show re and im: a real
+// root's is |re|; a pair's is read from the box, or, where the box straddles a change of its
+// digits and a part shows 0.0, from the other part, which then agrees with it far past its
+// twelfth digit (and is decided exactly on a tie). Nothing when the box must be narrowed first.
+std::optional<double> shown_modulus(const acb_struct* box, double re, double im, slong precision) {
+  if (im == 0.0) return std::fabs(re);
+  Arb modulus;
+  acb_abs(modulus.get(), box, precision);
+  if (const std::optional<double> digits = decided_twelve_digits(modulus.get())) return digits;
+  if (re == 0.0) return std::fabs(im);
+  return std::nullopt;
+}
 
 // A part of cluster i's box that straddles the point where its 12 digits change: when every root
 // of the cluster has exactly that part, it shows the tie rounded to even.
@@ -52,7 +66,7 @@ rt::Result<std::optional<ShownValue>> cluster_shown(const ExactPolynomial& q,
                                                     long precision) {
   const acb_struct* box = clusters[i].box.get();
   // Below the axis the digits are not needed: the conjugates of its roots, above, show them.
-  if (shown_below_axis(box)) return std::optional<ShownValue>(ShownValue{0.0, -1.0});
+  if (shown_below_axis(box)) return std::optional<ShownValue>(ShownValue{0.0, -1.0, 1.0});
   std::optional<double> re = shown_part(acb_realref(box), box);
   std::optional<double> im = shown_part(acb_imagref(box), box);
   const bool ties = precision > kFirstRootPrecision;
@@ -63,7 +77,9 @@ rt::Result<std::optional<ShownValue>> cluster_shown(const ExactPolynomial& q,
     OB_TRY(im, exact_tie(q, clusters, i, FixedPart::imaginary));
   }
   if (!re || !im) return std::optional<ShownValue>();
-  return std::optional<ShownValue>(ShownValue{*re, *im});
+  const std::optional<double> modulus = shown_modulus(box, *re, *im, precision);
+  if (!modulus) return std::optional<ShownValue>();
+  return std::optional<ShownValue>(ShownValue{*re, *im, *modulus});
 }
 
 // The shown roots of one cluster counted `times` times: shown as real, once per root; shown
@@ -72,10 +88,10 @@ rt::Result<std::optional<ShownValue>> cluster_shown(const ExactPolynomial& q,
 void append_shown(ShownValue value, int times, std::vector<ShownRoot>& out) {
   for (int k = 0; k < times; ++k) {
     if (value.im == 0.0) {
-      out.push_back({value.re, 0.0, false});
+      out.push_back({value.re, 0.0, false, value.modulus});
     } else if (value.im > 0.0) {
-      out.push_back({value.re, -value.im, true});
-      out.push_back({value.re, value.im, true});
+      out.push_back({value.re, -value.im, true, value.modulus});
+      out.push_back({value.re, value.im, true, value.modulus});
     }
   }
 }
@@ -135,7 +151,7 @@ rt::Result<std::vector<ShownRoot>> shown_roots(const ExactPolynomial& p) {
   ShownFactors values;
   OB_TRY(const PolynomialRoots roots,
          certified_roots(p, [&values](const FactorCluster& cluster) { return values.settled(cluster); }));
-  std::vector<ShownRoot> shown(static_cast<std::size_t>(roots.zero_roots), ShownRoot{0.0, 0.0, false});
+  std::vector<ShownRoot> shown(static_cast<std::size_t>(roots.zero_roots), ShownRoot{0.0, 0.0, false, 0.0});
   for (std::size_t f = 0; f < roots.factors.size(); ++f) {
     const FactorRoots& factor = roots.factors[f];
     for (std::size_t i = 0; i < factor.roots.size(); ++i)
@@ -145,12 +161,18 @@ rt::Result<std::vector<ShownRoot>> shown_roots(const ExactPolynomial& p) {
   return shown;
 }
 
+bool within_float_range(const std::vector<ShownRoot>& roots) {
+  return std::ranges::all_of(roots, [](const ShownRoot& r) {
+    return std::isfinite(r.modulus) && std::isfinite(r.re) && std::isfinite(r.im);
+  });
+}
+
 rt::Result<PassOutcome<std::vector<ShownRoot>>> shown_ball_roots(const ArbVector& ascending,
                                                                  slong precision) {
   // The exact zeros the coefficients begin with are roots at the origin, proven by them alone.
   slong zero_roots = 0;
   while (zero_roots < ascending.size() && arb_is_zero(ascending[zero_roots])) ++zero_roots;
-  std::vector<ShownRoot> shown(static_cast<std::size_t>(zero_roots), ShownRoot{0.0, 0.0, false});
+  std::vector<ShownRoot> shown(static_cast<std::size_t>(zero_roots), ShownRoot{0.0, 0.0, false, 0.0});
   AcbPoly rest;
   for (slong k = zero_roots; k < ascending.size(); ++k) {
     Acb c;
@@ -167,8 +189,9 @@ rt::Result<PassOutcome<std::vector<ShownRoot>>> shown_ball_roots(const ArbVector
     if (shown_below_axis(box)) continue;
     const std::optional<double> re = shown_part(acb_realref(box), box);
     const std::optional<double> im = shown_part(acb_imagref(box), box);
-    if (re && im) {
-      values.emplace_back(ShownValue{*re, *im}, cluster.count);
+    const std::optional<double> modulus = re && im ? shown_modulus(box, *re, *im, precision) : std::nullopt;
+    if (modulus) {
+      values.emplace_back(ShownValue{*re, *im, *modulus}, cluster.count);
     } else {
       missing = std::max(missing, box_bits_to_decide(box));
     }
@@ -195,12 +218,6 @@ rt::PyValue shown_root_values(const std::vector<ShownRoot>& roots) {
   for (const ShownRoot& r : roots)
     values.push_back(r.complex ? rt::PyValue::from_complex(r.re, r.im) : float_value(r.re));
   return rt::make_list(std::move(values));
-}
-
-rt::PyResult shown_roots_of(const rt::PyValue& coefficients) {
-  OB_TRY(const ExactPolynomial p, exact_polynomial(coefficients));
-  OB_TRY(std::vector<ShownRoot> shown, shown_roots(p));
-  return shown_root_values(shown);
 }
 
 }  // namespace ob::control

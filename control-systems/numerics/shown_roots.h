@@ -16,11 +16,14 @@
 namespace ob::control {
 
 // A root as shown: its parts rounded to 12 significant digits; `complex` for a member of a
-// conjugate pair.
+// conjugate pair. `modulus` is the root's own modulus rounded to 12 digits, not one formed from
+// the rounded parts: those lie either side of the true value within their rounding, and a verdict
+// against the unit circle or a band scaled by the modulus reads it.
 struct ShownRoot {
   double re;
   double im;
   bool complex;
+  double modulus;
 };
 
 // Every root of p (degree 1 or more) counted with multiplicity: a real root
@@ -28,9 +31,14 @@ struct ShownRoot {
 // digits from the certified value, ascending by (real part, imaginary part). A part below 1e-12
 // of the root's modulus lies past its twelfth digit and is shown as 0.0 (so a pair on the
 // imaginary axis has the real part 0.0, and a pair that close to the real axis shows as two
-// real roots); a root 0.0 is an exact root at the origin.
+// real roots); a root 0.0 is an exact root at the origin. Each root's modulus is decided to its
+// 12 digits as well.
 // A Value error when certifying them would take more work than a request may.
 rt::Result<std::vector<ShownRoot>> shown_roots(const ExactPolynomial& p);
+
+// Whether every part and modulus of the roots is finite: a root beyond the float range shows
+// infinite parts.
+bool within_float_range(const std::vector<ShownRoot>& roots);
 
 // The roots of every real polynomial in the balls `ascending` (lowest power first, its leading
 // coefficient exact), shown as shown_roots shows an exact polynomial's, at the precision the
@@ -47,8 +55,5 @@ rt::Result<ExactPolynomial> exact_polynomial(const rt::PyValue& coefficients);
 
 // The shown roots as runtime values: a real root as a float, a member of a pair as a complex.
 rt::PyValue shown_root_values(const std::vector<ShownRoot>& roots);
-
-// shown_root_values(shown_roots(exact_polynomial(coefficients))).
-rt::PyResult shown_roots_of(const rt::PyValue& coefficients);
 
 }  // namespace ob::control

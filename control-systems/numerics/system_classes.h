@@ -1,7 +1,6 @@
 #pragma once
 // The classes the time-response capabilities name: the damping word of a second-order system and
-// the system type (roots at s = 0). The stability class is decided on the exact polynomial
-// (axis_sides), never on poles as they are shown.
+// the system type (roots at s = 0). The stability class is read from the poles (pole_verdicts).
 
 #include "numerics/coefficients.h"
 #include "runtime/value.h"

@@ -8,12 +8,10 @@
 #include "framework/formula.h"
 #include "framework/input_checks.h"
 #include "framework/runtime_values.h"
-#include "numerics/axis_sides.h"
 #include "numerics/crossings.h"
 #include "numerics/exact_polynomial.h"
 #include "numerics/pid_table.h"
-#include "numerics/root_list.h"
-#include "numerics/routh.h"
+#include "numerics/pole_verdicts.h"
 #include "numerics/shown_balls.h"
 #include "numerics/shown_rationals.h"
 #include "numerics/shown_roots.h"
@@ -189,21 +187,12 @@ rt::Result<ExactPolynomial> pid_characteristic_polynomial(const TransferFunction
   return ExactPolynomial{0, 1} * D + ExactPolynomial{ki, kp, kd} * N;
 }
 
-// The coefficients highest power first, as Fractions for the roots and as each exact value shows.
-struct ClosedLoopPolynomial {
-  PyValue exact;
-  PyValue shown;
-};
-
-rt::Result<ClosedLoopPolynomial> closed_loop_lists(const ExactPolynomial& P) {
-  ValueList exact;
+// The coefficients highest power first, each as its exact value shows.
+rt::Result<PyValue> shown_coefficients(const ExactPolynomial& P) {
   std::vector<RationalGroup> each;
-  for (long k = P.degree(); k >= 0; --k) {
-    exact.push_back(PyValue::from_rational(P.coefficient(k)));
-    each.push_back(RationalGroup{{P.coefficient(k)}, 0.0});
-  }
+  for (long k = P.degree(); k >= 0; --k) each.push_back(RationalGroup{{P.coefficient(k)}, 0.0});
   OB_TRY(const std::vector<std::vector<double>> shown, shown_rationals(each));
-  return ClosedLoopPolynomial{rt::make_list(std::move(exact)), float_list(single_values(shown))};
+  return float_list(single_values(shown));
 }
 
 PyResult proc_pid_closed_loop(const PyValue& num, const PyValue& den, const PyValue& Kp_in,
@@ -214,18 +203,16 @@ PyResult proc_pid_closed_loop(const PyValue& num, const PyValue& den, const PyVa
   OB_TRY(PyValue Kd, check_finite(Kd_in, "Kd"));
   OB_TRY(const ExactPolynomial P, pid_characteristic_polynomial(tf, Kp, Ki, Kd));
   OB_CHECK(require(P.degree() >= 1, "the closed loop has no poles"));
-  OB_TRY(const ClosedLoopPolynomial lists, closed_loop_lists(P));
+  OB_TRY(const PyValue char_poly, shown_coefficients(P));
   // A coefficient beyond the doubles shows infinite: its roots are not computed for an answer
   // that is refused.
-  if (holds_non_finite(lists.shown)) return out_of_range_refusal();
-  OB_TRY(PyValue poles, refuse_out_of_range(roots(lists.exact)));
-  // The poles are shown tidied; the largest real part and the verdict are decided on P itself.
-  OB_TRY(const double largest, shown_largest_real_part(P));
-  OB_TRY(const bool stable, routh_stable_polynomial(P));
-  return refuse_out_of_range(output_dict({{"char_poly", lists.shown},
-                                          {"poles", poles},
-                                          {"max_real_part", float_value(largest)},
-                                          {"stable", PyValue::from_bool(stable)}}));
+  if (holds_non_finite(char_poly)) return out_of_range_refusal();
+  // The largest real part and the verdict are read from the poles as shown.
+  OB_TRY(const std::vector<ShownRoot> poles, reported_poles(P));
+  return output_dict({{"char_poly", char_poly},
+                      {"poles", shown_root_values(poles)},
+                      {"max_real_part", float_value(largest_real_part(poles))},
+                      {"stable", PyValue::from_bool(left_of_axis(poles))}});
 }
 
 PyResult proc_pid_parallel_to_standard(const PyValue& Kp_in, const PyValue& Ki_in, const PyValue& Kd_in) {

@@ -8,6 +8,7 @@
 
 #include "framework/finite_values.h"
 #include "framework/runtime_values.h"
+#include "numerics/root_list.h"
 #include "runtime/compare.h"
 
 namespace ob::control {
@@ -44,6 +45,12 @@ rt::PyResult refuse_out_of_range(rt::PyResult result) {
   }
   if (holds_non_finite(result.value())) return out_of_range_refusal();
   return result;
+}
+
+rt::Result<std::vector<ShownRoot>> reported_poles(const ExactPolynomial& p) {
+  OB_TRY(std::vector<ShownRoot> poles, reported_roots(p));
+  if (!within_float_range(poles)) return out_of_range_refusal();
+  return poles;
 }
 
 rt::PyResult refuse_out_of_range_or_underflow(rt::PyResult result) {

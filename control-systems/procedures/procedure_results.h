@@ -7,7 +7,10 @@
 #include <initializer_list>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "numerics/exact_polynomial.h"
+#include "numerics/shown_roots.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -33,6 +36,10 @@ rt::Status require_all_normal(std::initializer_list<rt::PyValue> values);
 // (also inside a list, tuple, set, dict or complex value) or a fraction beyond the double range:
 // then out_of_range_refusal().
 rt::PyResult refuse_out_of_range(rt::PyResult result);
+
+// The roots of p (degree 1 or more) as reported (root_list), the out-of-range refusal where one
+// lies beyond the float range.
+rt::Result<std::vector<ShownRoot>> reported_poles(const ExactPolynomial& p);
 
 // refuse_out_of_range, and the same refusal for a ZeroDivision error: once a body's inputs have
 // passed its checks, a divisor made of them is zero only when it underflowed.

@@ -18,11 +18,11 @@
 #include "matrix/rounded_entries.h"
 #include "matrix/value_access.h"
 #include "numerics/angles.h"
-#include "numerics/axis_sides.h"
 #include "numerics/coefficients.h"
 #include "numerics/crossings.h"
 #include "numerics/exact_polynomial.h"
 #include "numerics/point_value.h"
+#include "numerics/pole_verdicts.h"
 #include "numerics/ratio_peak.h"
 #include "numerics/root_list.h"
 #include "numerics/routh.h"
@@ -405,13 +405,6 @@ PyResult proc_jury_test(const PyValue& coefficients) {
 
 // ---- Nyquist criterion: Z = N + P from the poles of G and of 1 + K G.
 
-// The roots of a polynomial against the axis, refused with `message` when one lies on it.
-rt::Result<AxisSides> sides_off_axis(const ExactPolynomial& p, std::string_view message) {
-  OB_TRY(const AxisSides sides, axis_sides(p));
-  OB_CHECK(require(sides.on_axis == 0, message));
-  return sides;
-}
-
 // D + K N keeps the degree of D: when its leading term cancels (to rounding), 1 + K G(s) vanishes
 // as s -> infinity, a closed-loop pole has left through infinity and no count of poles is right.
 rt::Status require_well_posed(const PyValue& D, const PyValue& Q) {
@@ -427,24 +420,23 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K_i
   const PyValue& D = tf.den;
   OB_TRY(PyValue K, check_finite(K_in, "K"));
   OB_CHECK(require(!is_zero(K), "K must not be zero"));
-  // Both loops' roots are counted exactly: a pole a hair off the axis is on its side, and the
-  // closed loop is D + K N of the numbers given, not its float sum.
+  // The closed loop is D + K N of the numbers given, not its float sum; a pole within the axis
+  // band is on the axis for either loop, whichever side the doubles put it.
   OB_TRY(const ExactPolynomial exact_D, exact_polynomial(D));
-  OB_TRY(const AxisSides open_loop,
-         sides_off_axis(exact_D,
-                        "the open loop has a pole on the imaginary axis (the contour needs an "
-                        "indentation; not handled here)"));
+  OB_TRY(const std::vector<ShownRoot> open_loop, reported_poles(exact_D));
+  OB_CHECK(require(off_imaginary_axis(open_loop),
+                   "the open loop has a pole on the imaginary axis (the contour needs an indentation; not "
+                   "handled here)"));
   OB_TRY(PyValue scaled, coef_scale(N, K));
   OB_TRY(PyValue Q, coef_add(D, scaled));
   OB_CHECK(require_well_posed(D, Q));
   OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
   OB_TRY(const rt::Rational k, rt::float_as_integer_ratio(K.as_float()));
-  OB_TRY(
-      const AxisSides closed_loop,
-      sides_off_axis(exact_D + ExactPolynomial{k} * exact_N,
-                     "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"));
-  const PyValue P = int_value(open_loop.right);
-  const PyValue Z = int_value(closed_loop.right);
+  OB_TRY(const std::vector<ShownRoot> closed_loop, reported_poles(exact_D + ExactPolynomial{k} * exact_N));
+  OB_CHECK(require(off_imaginary_axis(closed_loop),
+                   "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"));
+  const PyValue P = int_value(right_half_plane_count(open_loop));
+  const PyValue Z = int_value(right_half_plane_count(closed_loop));
   OB_TRY(PyValue encirclements, eval(Z - P));
   return output_dict({{"P", P}, {"Z", Z}, {"N", encirclements}, {"stable", PyValue::from_bool(is_zero(Z))}});
 }
@@ -484,8 +476,8 @@ PyResult proc_sensitivity_peak(const PyValue& num, const PyValue& den) {
 
 enum class LyapunovEquation { Continuous, Discrete };
 
-// Every eigenvalue left of the imaginary axis, or inside the unit circle, strictly, decided
-// exactly: one wrongly inside leaves the exact system singular.
+// Every eigenvalue left of the imaginary axis, or inside the unit circle, strictly, as the
+// eigenvalues read: one shown on the axis or the circle is refused.
 rt::Status require_stable_matrix(const PyValue& A, LyapunovEquation equation) {
   if (equation == LyapunovEquation::Continuous) {
     OB_TRY(PyValue stable, is_hurwitz_matrix(A));
@@ -524,30 +516,16 @@ PyResult proc_discrete_lyapunov(const PyValue& A, const PyValue& Q) {
 
 // ---- Poles and stability of a characteristic polynomial.
 
-// The verdict's words.
-std::string_view stability_words(AxisVerdict verdict) {
-  switch (verdict) {
-    case AxisVerdict::Stable: return "asymptotically stable";
-    case AxisVerdict::Marginal: return "marginally stable";
-    case AxisVerdict::Unstable: break;
-  }
-  return "unstable";
-}
-
-// The poles are shown tidied, a real part below 1e-12 of the pole's modulus as 0.0; the verdict
-// and the largest real part are decided on the exact polynomial, so a pair a hair off the axis is
-// on its side.
+// The poles as shown, their largest real part and the class read from them.
 PyResult proc_pole_stability(const PyValue& den_in) {
   OB_TRY(PyValue den, read_number_list(den_in, "den", 2, 10));
   OB_TRY(PyValue q, coef_trim(den));
   OB_CHECK(require(2 <= length_of(q.as_list()), "the polynomial needs degree 1 or more"));
-  OB_TRY(PyValue poles, refuse_out_of_range(roots(q)));
   OB_TRY(const ExactPolynomial p, exact_polynomial(q));
-  OB_TRY(const double largest, shown_largest_real_part(p));
-  OB_TRY(const AxisVerdict verdict, axis_verdict(p));
-  return refuse_out_of_range(output_dict({{"poles", poles},
-                                          {"max_real_part", float_value(largest)},
-                                          {"stability", rt::make_str(stability_words(verdict))}}));
+  OB_TRY(const std::vector<ShownRoot> poles, reported_poles(p));
+  return output_dict({{"poles", shown_root_values(poles)},
+                      {"max_real_part", float_value(largest_real_part(poles))},
+                      {"stability", rt::make_str(stability_class(poles))}});
 }
 
 }  // namespace

@@ -21,9 +21,8 @@
 #include "matrix/realisations.h"
 #include "matrix/rounded_entries.h"
 #include "matrix/value_access.h"
-#include "numerics/axis_sides.h"
 #include "numerics/coefficients.h"
-#include "numerics/routh.h"
+#include "numerics/pole_verdicts.h"
 #include "numerics/shown_roots.h"
 #include "numerics/tf_input_check.h"
 #include "procedures/exact_results.h"
@@ -59,23 +58,21 @@ rt::Result<StateSpace> read_exact(const PyValue& A_in, const PyValue& B_in, cons
   return exact_inputs(read);
 }
 
-// The eigenvalues of a matrix with its exact characteristic polynomial: the polynomial exact and
-// shown rounded, the eigenvalues, and whether every eigenvalue lies strictly left of the
-// imaginary axis, decided on the exact polynomial as is_hurwitz_matrix decides it (a real part
-// shown 0.0 may be a hair either side of the axis).
+// The eigenvalues of a matrix with its exact characteristic polynomial shown rounded, their
+// largest real part, and whether every eigenvalue lies left of the imaginary axis, all read from
+// the eigenvalues as shown (is_hurwitz_matrix reads them alike).
 struct ShownSpectrum {
-  ExactPolynomial exact;
   PyValue char_poly;
   PyValue eigenvalues;
+  PyValue largest_real;
   PyValue stable;
 };
 
 rt::Result<ShownSpectrum> shown_spectrum(const PyValue& M) {
   OB_TRY(Spectrum s, exact_spectrum(M));
   OB_TRY(PyValue poly, rounded_entries(s.char_poly));
-  OB_TRY(const ExactPolynomial exact, exact_polynomial(s.char_poly));
-  OB_TRY(const bool stable, routh_stable_polynomial(exact));
-  return ShownSpectrum{exact, poly, s.eigenvalues, PyValue::from_bool(stable)};
+  return ShownSpectrum{poly, shown_root_values(s.eigenvalues), float_value(largest_real_part(s.eigenvalues)),
+                       PyValue::from_bool(left_of_axis(s.eigenvalues))};
 }
 
 // ---- Controllable canonical realisation of a transfer function.
@@ -187,12 +184,9 @@ PyResult proc_ss_response(const PyValue& A_in, const PyValue& B_in, const PyValu
 PyResult proc_ss_eigenvalues(const PyValue& A_in) {
   OB_TRY(StateSpace read, read_state_space(A_in, PyValue::none(), PyValue::none(), PyValue::none()));
   OB_TRY(ShownSpectrum s, shown_spectrum(read.A));
-  // Its own digits, not the tidied eigenvalues': a real part shown 0.0 beside stable = true
-  // would contradict it.
-  OB_TRY(const double largest, shown_largest_real_part(s.exact));
   return refuse_out_of_range(output_dict({{"eigenvalues", s.eigenvalues},
                                           {"char_poly", s.char_poly},
-                                          {"max_real_part", float_value(largest)},
+                                          {"max_real_part", s.largest_real},
                                           {"stable", s.stable}}));
 }
 

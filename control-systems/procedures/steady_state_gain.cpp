@@ -1,12 +1,13 @@
 #include "procedures/steady_state_gain.h"
 
 #include <string_view>
+#include <vector>
 
 #include "framework/input_checks.h"
 #include "framework/result_rounding.h"
 #include "framework/runtime_values.h"
-#include "numerics/routh.h"
-#include "numerics/schur_cohn.h"
+#include "numerics/pole_verdicts.h"
+#include "numerics/root_list.h"
 #include "numerics/shown_roots.h"
 #include "numerics/system_classes.h"
 #include "numerics/tf_input_check.h"
@@ -53,18 +54,11 @@ rt::Result<rt::Rational> exact_value_at_dc(const PyValue& p, DcPoint point) {
 }  // namespace
 
 rt::Status require_stable(const PyValue& den, DcPoint point, std::string_view refusal) {
-  // A pole's modulus formed from its rounded parts lies on either side of 1 within their
-  // rounding, so a pole a hair outside the circle passed and one a hair inside did not: the
-  // discrete test is decided on the exact coefficients, as the Jury test decides it.
-  if (point == DcPoint::Discrete) {
-    OB_TRY(const UnitCircleVerdict verdict, schur_cohn_verdict(den));
-    return require(verdict == UnitCircleVerdict::Inside, refusal);
-  }
-  // The continuous one likewise, by Routh's array (the stable verdict of axis_verdict, no root
-  // needed): a real part shown 0.0 may lie a hair either side of the axis.
+  // Read from the poles as shown: a pole shown on the axis (real part 0.0) or the circle (modulus
+  // 1.0) has no final value, whichever side of it the doubles of the coefficients put it.
   OB_TRY(const ExactPolynomial p, exact_polynomial(den));
-  OB_TRY(const bool stable, routh_stable_polynomial(p));
-  return require(stable, refusal);
+  OB_TRY(const std::vector<ShownRoot> poles, reported_roots(p));
+  return require(point == DcPoint::Continuous ? left_of_axis(poles) : inside_unit_circle(poles), refusal);
 }
 
 rt::Result<rt::Rational> gain_at_dc_point(const PyValue& num, const PyValue& den, DcPoint point) {

@@ -1,9 +1,9 @@
 #pragma once
 // The DC gain and the final value of a step response, for a continuous G(s) (evaluated at
 // s = 0) and for a discrete G(z) (evaluated at z = 1). The twins share every step and differ only
-// in the DC point: how a polynomial is evaluated there, how the stability region is tested (both
-// exactly: Routh's array on the coefficients for the axis, the Schur-Cohn reduction for the unit
-// circle) and their refusal texts. The steps serve the final-value theorem and the
+// in the DC point: how a polynomial is evaluated there, how the stability region is tested (the
+// largest real part of the poles as shown below 0, or their largest modulus below 1) and their
+// refusal texts. The steps serve the final-value theorem and the
 // static error constants too, which first take the factors s out of num and den.
 
 #include <string_view>
@@ -24,7 +24,7 @@ rt::PyResult dc_gain_and_final_value(const rt::PyValue& num, const rt::PyValue& 
 rt::Result<rt::Rational> gain_at_dc_point(const rt::PyValue& num, const rt::PyValue& den, DcPoint point);
 
 // The refusal unless every root of den (degree 1 or more) lies in the point's stability region:
-// left of the imaginary axis, or strictly inside the unit circle (decided exactly).
+// left of the imaginary axis, or inside the unit circle, as the roots are reported (root_list).
 rt::Status require_stable(const rt::PyValue& den, DcPoint point, std::string_view refusal);
 
 // num = s^num_zeros num_r(s) and den = s^den_zeros den_r(s): the trailing zero coefficients

@@ -92,11 +92,8 @@ const Solved kSolved[] = {
     {"ctrl_dc_gain", R"({"num":[10],"den":[1,3,2],"A":-2})", R"({"dc_gain":5.0,"final_value":-10.0})"},
     // Poles at -2 and -2e100.
     {"ctrl_dc_gain", R"({"num":[3],"den":[1e-100,2,4]})", R"({"dc_gain":0.75,"final_value":0.75})"},
-    // Poles at -1e600, beyond the float range, and -1e-300: stable by the exact Routh test.
-    {"ctrl_dc_gain", R"({"num":[1],"den":[1e-300,1e300,1]})", R"({"dc_gain":1.0,"final_value":1.0})"},
-    // Poles -1e6 and -1e-13: the slow one is shown 0.0 beside the fast one, yet it is stable.
-    {"ctrl_dc_gain", R"({"num":[1],"den":[1,1000000,1e-07]})",
-     R"({"dc_gain":10000000.0,"final_value":10000000.0})"},
+    // Poles -1e6 and -1e-6: the slow one is far below the fast one, yet above 1e-12 of it.
+    {"ctrl_dc_gain", R"({"num":[1],"den":[1,1000000.000001,1]})", R"({"dc_gain":1.0,"final_value":1.0})"},
     {"ctrl_discrete_dc_gain", R"({"num":[0.5],"den":[1,-0.5]})", R"({"dc_gain":1.0,"final_value":1.0})"},
     {"ctrl_discrete_dc_gain", R"({"num":[1,0.5],"den":[1,-1.2,0.35],"A":2})",
      R"({"dc_gain":10.0,"final_value":20.0})"},
@@ -267,8 +264,12 @@ const Refused kRefused[] = {
     {"ctrl_dc_gain", R"({"num":[1],"den":[1,0,4]})", kContinuousUnstable},
     // Roots near 1 and 1e100, both in the right half-plane.
     {"ctrl_dc_gain", R"({"num":[1],"den":[3.7e200,-3.7e300,3.7e300]})", kContinuousUnstable},
-    // Roots 1e600, beyond the float range, and 1e-300: unstable by the exact Routh test.
+    // Roots 1e600, beyond the float range, and 1e-300: the large one is right of the axis.
     {"ctrl_dc_gain", R"({"num":[1],"den":[1e-300,-1e300,1]})", kContinuousUnstable},
+    // A pole below 1e-12 of the largest and of 1 reads as 0: poles -1e6 and -1e-13, and -1e600
+    // (beyond the float range) and -1e-300, have no final value.
+    {"ctrl_dc_gain", R"({"num":[1],"den":[1,1000000,1e-07]})", kContinuousUnstable},
+    {"ctrl_dc_gain", R"({"num":[1],"den":[1e-300,1e300,1]})", kContinuousUnstable},
     {"ctrl_dc_gain", R"({"num":[1],"den":[1,-1,0]})", "G(s) has a pole at s = 0: the DC gain is infinite"},
     {"ctrl_dc_gain", R"({"num":[1,2,3,4],"den":[1,3,2]})", kProper},
     {"ctrl_dc_gain", R"({"num":[0],"den":[1,3,2]})", "the numerator must not be zero"},

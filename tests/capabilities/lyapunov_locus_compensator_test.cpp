@@ -84,9 +84,11 @@ const Solved kSolved[] = {
      R"({"poles":[0.0],"max_real_part":0.0,"stability":"marginally stable"})"},
     {"ctrl_pole_stability", R"({"den":[1,0,0]})",
      R"({"poles":[0.0,0.0],"max_real_part":0.0,"stability":"unstable"})"},
-    // A pole 1e-10 right of the axis is right of it, however close.
+    // A pole within 1e-9 max(1, |p|) of the axis reads as on it, on either side; 2e-9 is off it.
     {"ctrl_pole_stability", R"({"den":[1,-1e-10]})",
-     R"({"poles":[1e-10],"max_real_part":1e-10,"stability":"unstable"})"},
+     R"({"poles":[1e-10],"max_real_part":1e-10,"stability":"marginally stable"})"},
+    {"ctrl_pole_stability", R"({"den":[1,-2e-9]})",
+     R"({"poles":[2e-09],"max_real_part":2e-09,"stability":"unstable"})"},
     {"ctrl_pole_stability", R"({"den":[1,-2e-9]})",
      R"({"poles":[2e-9],"max_real_part":2e-9,"stability":"unstable"})"},
     // The poles are the roots of the doubles given, as the eigenvalues of their companion matrix

@@ -207,8 +207,6 @@ const Solved kSolved[] = {
     // Nyquist: templates, checks, gains around the critical one, a negative gain, K left out.
     {"ctrl_nyquist", R"({"num":[1],"den":[1,-1],"K":2})", R"({"P":1,"Z":0,"N":-1,"stable":true})"},
     {"ctrl_nyquist", R"({"num":[1],"den":[1,6,11,6],"K":100})", R"({"P":0,"Z":2,"N":2,"stable":false})"},
-    // A pair 5e-11 left of the axis is off it.
-    {"ctrl_nyquist", R"({"num":[1],"den":[1,1e-10,1]})", R"({"P":0,"Z":0,"N":0,"stable":true})"},
     {"ctrl_nyquist", R"({"num":[2],"den":[1,-1],"K":2})", R"({"P":1,"Z":0,"N":-1,"stable":true})"},
     {"ctrl_nyquist", R"({"num":[1],"den":[2,-1],"K":2})", R"({"P":1,"Z":0,"N":-1,"stable":true})"},
     {"ctrl_nyquist", R"({"num":[1],"den":[1,-1],"K":3})", R"({"P":1,"Z":0,"N":-1,"stable":true})"},
@@ -488,6 +486,8 @@ const Refused kRefused[] = {
     // Nyquist.
     {"ctrl_nyquist", R"({"num":[1],"den":[1,0,1]})", kOpenLoopAxis},
     {"ctrl_nyquist", R"({"num":[1],"den":[1,1,0]})", kOpenLoopAxis},
+    // Poles -5e-11 +- j lie within the axis band although they are strictly stable.
+    {"ctrl_nyquist", R"({"num":[1],"den":[1,1e-10,1]})", kOpenLoopAxis},
     {"ctrl_nyquist", R"({"num":[1],"den":[1,6,11,6],"K":60})", kClosedLoopAxis},
     {"ctrl_nyquist", R"({"num":[1],"den":[1,-2],"K":2})", kClosedLoopAxis},
     // D + K N loses its leading term: 1 + K G(s) vanishes at s = infinity.

@@ -125,10 +125,12 @@ const Solved kSolved[] = {
      R"({"Wo":[[0.916666666667,0.25],[0.25,0.0833333333333]],"observable":true})"},
     {"ctrl_obsv_gramian", R"({"A":[[-1,1],[0,-2]],"C":[1,1]})",
      R"({"Wo":[[0.5,0.5],[0.5,0.5]],"observable":false})"},
-    // Closed-loop poles of a given gain; "stable" is strict, decided on the exact polynomial: the
-    // pairs -+1e-13 +- j both show the real part 0.0, and only the left one is stable.
+    // Closed-loop poles of a given gain; "stable" is strict, read from the poles shown: the pairs
+    // -+1e-13 +- j both show the real part 0.0 and are not stable; -1e-11 +- j is.
     {"ctrl_state_feedback_poles", R"({"A":[[0,1],[0,0]],"B":[0,1],"K":[1,2e-13]})",
-     R"({"char_poly":[1.0,2e-13,1.0],"poles":[{"re":0.0,"im":-1.0},{"re":0.0,"im":1.0}],"stable":true})"},
+     R"({"char_poly":[1.0,2e-13,1.0],"poles":[{"re":0.0,"im":-1.0},{"re":0.0,"im":1.0}],"stable":false})"},
+    {"ctrl_state_feedback_poles", R"({"A":[[0,1],[0,0]],"B":[0,1],"K":[1,2e-11]})",
+     R"({"char_poly":[1.0,2e-11,1.0],"poles":[{"re":-1e-11,"im":-1.0},{"re":-1e-11,"im":1.0}],"stable":true})"},
     {"ctrl_state_feedback_poles", R"({"A":[[0,1],[0,0]],"B":[0,1],"K":[1,-2e-13]})",
      R"({"char_poly":[1.0,-2e-13,1.0],"poles":[{"re":0.0,"im":-1.0},{"re":0.0,"im":1.0}],"stable":false})"},
     {"ctrl_state_feedback_poles", R"({"A":"0 1; 0 0","B":"0, 1","K":"4, 4"})",

@@ -40,8 +40,9 @@ TEST(IsHurwitzMatrix, EveryEigenvalueStrictlyInTheLeftHalfPlane) {
       {"[[1, 0], [0, -2]]", "False"},
       // An eigenvalue far below the other is its own size, not 0.
       {"[[-1.0, 0.0], [0.0, -1e-13]]", "True"},
-      // Decided on the exact polynomial s^2 + 2e-13 s + 1, not on the real part 0.0 shown.
-      {"[[-1e-13, 1.0], [-1.0, -1e-13]]", "True"},
+      // A pair whose real part is below 1e-12 of its modulus reads as on the axis, on either side.
+      {"[[-1e-13, 1.0], [-1.0, -1e-13]]", "False"},
+      {"[[-1e-11, 1.0], [-1.0, -1e-11]]", "True"},
       // Real parts exactly 0 are not negative.
       {"[[0, 1], [-1, 0]]", "False"},
       {"[[0]]", "False"},

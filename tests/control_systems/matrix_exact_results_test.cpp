@@ -75,7 +75,7 @@ TEST(ExactSpectrum, ExactPolynomialAndItsRootsToTheTwelfthDigit) {
     const rt::Result<Spectrum> s = exact_spectrum(lit(c.M));
     ASSERT_TRUE(s.ok()) << c.M;
     EXPECT_EQ(shown(rounded_entries(s.value().char_poly)), c.char_poly) << c.M;
-    EXPECT_EQ(shown(s.value().eigenvalues), c.eigenvalues) << c.M;
+    EXPECT_EQ(shown(shown_root_values(s.value().eigenvalues)), c.eigenvalues) << c.M;
   }
 }
 
