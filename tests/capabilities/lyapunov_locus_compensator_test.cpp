@@ -24,6 +24,10 @@ const Solved kSolved[] = {
      R"({"P":[[1.25,0.25],[0.25,0.25]],"positive_definite":true})"},
     {"ctrl_lyapunov", R"({"A":[[-1,1],[0,-2]],"Q":[[2,0],[0,4]]})",
      R"({"P":[[1.0,0.333333333333],[0.333333333333,1.16666666667]],"positive_definite":true})"},
+    // The stability test reads the eigenvalues, not the float coefficients: det(sI - A) has the
+    // constant 1e614, beyond the doubles.
+    {"ctrl_lyapunov", R"({"A":[[-1e307,1e307],[0,-1e307]],"Q":[[1,0],[0,1]]})",
+     R"({"P":[[5e-308,2.5e-308],[2.5e-308,7.5e-308]],"positive_definite":true})"},
     {"ctrl_lyapunov", R"({"A":[[-1,0],[1,-2]],"Q":[[2,0],[0,4]]})",
      R"({"P":[[1.33333333333,0.333333333333],[0.333333333333,1.0]],"positive_definite":true})"},
     {"ctrl_lyapunov", R"({"A":[[0,2],[-2,-3]],"Q":[[1,0],[0,1]]})",
