@@ -1,5 +1,6 @@
 #include "numerics/routh.h"
 
+#include <optional>
 #include <utility>
 
 #include "framework/input_checks.h"
@@ -45,8 +46,8 @@ PyResult positive_lead(const PyValue& q) {
   return rt::make_list(std::move(turned));
 }
 
-}  // namespace
-
+// Row 0 or row 1 (start 0 or 1) of the Routh array of q, each m entries wide: q[start::2] padded
+// with Fraction(0).
 PyResult routh_starting_row(const PyValue& q, std::int64_t start, const PyValue& m) {
   OB_TRY(PyValue taken, rt::value_slice(q, start, std::nullopt, 2));
   OB_TRY(PyValue taken_length, rt::builtin_len(taken));
@@ -55,6 +56,8 @@ PyResult routh_starting_row(const PyValue& q, std::int64_t start, const PyValue&
   return rt::value_add(taken, padding);
 }
 
+// The row below rows a and b: (b[0] a[j+1] - a[0] b[j+1]) / b[0] for j < m - 1, then
+// Fraction(0). b[0] must not be zero.
 PyResult routh_next_row(const ValueList& a, const ValueList& b, const PyValue& m) {
   OB_TRY(PyValue count, rt::value_sub(m, int_value(1)));
   ValueList row;
@@ -69,6 +72,27 @@ PyResult routh_next_row(const ValueList& a, const ValueList& b, const PyValue& m
   }
   row.push_back(fraction_zero());
   return rt::make_list(std::move(row));
+}
+
+}  // namespace
+
+rt::Result<std::optional<ValueList>> routh_first_column(const PyValue& q) {
+  const auto n = static_cast<std::int64_t>(q.as_list().size()) - 1;
+  OB_TRY(PyValue half, rt::value_floordiv(int_value(n), int_value(2)));
+  OB_TRY(PyValue m, rt::value_add(half, int_value(1)));
+  OB_TRY(PyValue even_row, routh_starting_row(q, 0, m));
+  OB_TRY(PyValue odd_row, routh_starting_row(q, 1, m));
+  ValueList array{std::move(even_row), std::move(odd_row)};
+  for (std::int64_t step = 0; step < n - 1; ++step) {
+    const ValueList& a = array[array.size() - 2].as_list();
+    const ValueList& b = array.back().as_list();
+    if (is_zero(b[0])) return std::optional<ValueList>();
+    OB_TRY(PyValue row, routh_next_row(a, b, m));
+    array.push_back(std::move(row));
+  }
+  ValueList first;
+  for (const PyValue& row : array) first.push_back(row.as_list()[0]);
+  return std::optional<ValueList>(std::move(first));
 }
 
 PyResult routh_stable(const PyValue& p) {
@@ -92,22 +116,10 @@ rt::Result<bool> routh_stable_loop(const PyValue& D, const PyValue& N, double K)
 
 PyResult routh_stable_exact(const PyValue& q_in) {
   OB_TRY(PyValue q, positive_lead(q_in));
-  OB_TRY(PyValue n, rt::value_sub(int_value(static_cast<std::int64_t>(q.as_list().size())), int_value(1)));
-  OB_TRY(PyValue half, rt::value_floordiv(n, int_value(2)));
-  OB_TRY(PyValue m, rt::value_add(half, int_value(1)));
-  OB_TRY(PyValue even_row, routh_starting_row(q, 0, m));
-  OB_TRY(PyValue odd_row, routh_starting_row(q, 1, m));
-  ValueList array{std::move(even_row), std::move(odd_row)};
-  OB_TRY(PyValue repeats, rt::value_sub(n, int_value(1)));
-  for (std::int64_t step = 0; step < repeats.as_int(); ++step) {
-    const ValueList& a = array[array.size() - 2].as_list();
-    const ValueList& b = array.back().as_list();
-    if (is_zero(b[0])) return PyValue::from_bool(false);
-    OB_TRY(PyValue row, routh_next_row(a, b, m));
-    array.push_back(std::move(row));
-  }
-  for (const PyValue& row : array) {
-    OB_TRY(bool positive, rt::value_lt(int_value(0), row.as_list()[0]));
+  OB_TRY(const std::optional<ValueList> first, routh_first_column(q));
+  if (!first) return PyValue::from_bool(false);
+  for (const PyValue& head : *first) {
+    OB_TRY(bool positive, rt::value_lt(int_value(0), head));
     if (!positive) return PyValue::from_bool(false);
   }
   return PyValue::from_bool(true);

@@ -2,7 +2,7 @@
 // The exact Routh stability test: whether every root of a real polynomial lies strictly in the
 // open left half-plane, decided on a Routh array of exact fractions without tolerance.
 
-#include <cstdint>
+#include <optional>
 
 #include "numerics/exact_polynomial.h"
 #include "runtime/value.h"
@@ -23,10 +23,10 @@ rt::Result<bool> routh_stable_polynomial(const ExactPolynomial& p);
 // coefficient, and one rounding can put a root a hair left of the axis on it or right of it.
 rt::Result<bool> routh_stable_loop(const rt::PyValue& D, const rt::PyValue& N, double K);
 
-// The rows of the Routh array of the exact coefficient list q, each m entries wide: row 0 or
-// row 1 (start 0 or 1) is q[start::2] padded with Fraction(0); the row below rows a and b has
-// (b[0] a[j+1] - a[0] b[j+1]) / b[0] for j < m - 1, then Fraction(0). b[0] must not be zero.
-rt::PyResult routh_starting_row(const rt::PyValue& q, std::int64_t start, const rt::PyValue& m);
-rt::PyResult routh_next_row(const rt::ValueList& a, const rt::ValueList& b, const rt::PyValue& m);
+// The first column of the Routh array of the exact coefficient list q (Fractions, highest power
+// first, q[0] nonzero, degree 1 or more): rows 0 and 1 are q[0::2] and q[1::2], each row below
+// two others (b[0] a[j+1] - a[0] b[j+1]) / b[0]. Nothing when a row's head is zero and a row must
+// still be formed below it (a special case: roots on or symmetric about the imaginary axis).
+rt::Result<std::optional<rt::ValueList>> routh_first_column(const rt::PyValue& q);
 
 }  // namespace ob::control

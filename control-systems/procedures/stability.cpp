@@ -309,22 +309,10 @@ constexpr std::string_view kZeroHeadLast =
 
 // The first column of the Routh array of the exact polynomial p; a zero head of a row from
 // which another row must be computed is refused.
-PyResult routh_first_column(const PyValue& p) {
-  const auto n = static_cast<std::int64_t>(p.as_list().size()) - 1;
-  OB_TRY(PyValue m, eval(floordiv(int_value(n), 2) + 1));
-  OB_TRY(PyValue even_row, routh_starting_row(p, 0, m));
-  OB_TRY(PyValue odd_row, routh_starting_row(p, 1, m));
-  ValueList array{std::move(even_row), std::move(odd_row)};
-  for (std::int64_t step = 0; step < n - 1; ++step) {
-    const ValueList& a = array[array.size() - 2].as_list();
-    const ValueList& b = array.back().as_list();
-    OB_CHECK(require(!is_zero(b[0]), kZeroHeadInside));
-    OB_TRY(PyValue row, routh_next_row(a, b, m));
-    array.push_back(std::move(row));
-  }
-  ValueList first;
-  for (const PyValue& row : array) first.push_back(row.as_list()[0]);
-  return rt::make_list(std::move(first));
+PyResult routh_column(const PyValue& p) {
+  OB_TRY(const std::optional<ValueList> first, routh_first_column(p));
+  OB_CHECK(require(first.has_value(), kZeroHeadInside));
+  return rt::make_list(*first);
 }
 
 // The adjacent pairs of the column whose signs differ.
@@ -342,7 +330,7 @@ PyResult sign_changes(const ValueList& first) {
 
 PyResult routh_hurwitz_result(const PyValue& coefficients_in) {
   OB_TRY(PyValue p, read_exact_polynomial(coefficients_in));
-  OB_TRY(PyValue first, routh_first_column(p));
+  OB_TRY(PyValue first, routh_column(p));
   for (const PyValue& head : first.as_list()) OB_CHECK(require(!is_zero(head), kZeroHeadLast));
   OB_TRY(PyValue count, sign_changes(first.as_list()));
   OB_TRY(PyValue column, rounded_entries(first));
