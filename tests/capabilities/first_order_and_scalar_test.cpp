@@ -184,6 +184,9 @@ const Solved kSolved[] = {
      R"({"P_prior":1.050485254,"gain":0.403882032022,"P_post":0.201941016011})"},
     {"ctrl_kalman_scalar_steady", R"({"a":-0.5,"c":2,"q":1,"r":1})",
      R"({"P_prior":1.050485254,"gain":0.403882032022,"P_post":0.201941016011})"},
+    // A tiny c: P = q / (1 - a^2) (a = 0.9 the double), the gain P c / (c^2 P + r) near P c.
+    {"ctrl_kalman_scalar_steady", R"({"a":0.9,"c":1e-200,"q":1,"r":1})",
+     R"({"P_prior":5.26315789474,"gain":5.26315789474e-200,"P_post":5.26315789474})"},
     {"ctrl_kalman_scalar_steady", R"({"a":1,"c":-1,"q":1,"r":1})",
      R"({"P_prior":1.61803398875,"gain":-0.61803398875,"P_post":0.61803398875})"},
     // (1 - gain c) P would cancel to 1.00008890058e-12.
