@@ -15,7 +15,7 @@
 // to 12 digits must lie below 1 (tests/oracles/lyapunov_boundary_golden.py writes
 // tests/golden/control_lyapunov_boundary.txt from 60-digit roots, each case's exact side checked
 // as well), so an A a hair from the boundary is refused on either side of it, never one on or
-// beyond it solved; and the eigenvalue page's verdict and the Gramian's test of A read it alike.
+// beyond it solved; the eigenvalue page's verdict and the Gramian's test of A are read the same way.
 
 #include <gtest/gtest.h>
 
@@ -107,8 +107,9 @@ TEST(LyapunovExtremes, SparseSystemsAndH2NormsDrawTheirFiguresQuickly) {
 // ones, defective ones, dense matrices) and exactly on them: A is solved only where the pages'
 // rule reads every eigenvalue inside (a real part shown below 0.0, a modulus shown below 1), so
 // the pair -1e-13 +- 3.38j, shown on the axis, is refused; nothing on the boundary or beyond it
-// reaches a singular solve. Every page that judges the same A against the axis reads it alike:
-// ctrl_ss_eigenvalues says stable exactly where the controllability Gramian is solved.
+// reaches a singular solve. The eigenvalue page reads its eigenvalues by the 1e-12 rule alone, so
+// a real eigenvalue of -5e-13 beside -2 leaves it stable where the Gramian, which reads the
+// tidied roots (that eigenvalue negligible, so 0), refuses A.
 TEST(LyapunovExtremes, StabilityIsReadFromTheShownRootsAtTheBoundary) {
   std::map<std::string, int> per_key = expect_rows_answered_quickly("control_lyapunov_boundary.txt");
   EXPECT_GE(per_key["ctrl_lyapunov"], 40);
