@@ -129,7 +129,7 @@ def tidied(coefficients):
     """The shown roots of the polynomial (steps 1 to 4), ascending by (re, im)."""
     roots = true_roots(coefficients)
     moduli = [decided_shown(abs(r.z)) for r in roots]
-    largest = max(moduli)
+    largest = max(moduli, default=0.0)
     out = []
     for r, m in zip(roots, moduli):
         if m <= 1e-12 * min(1.0, largest):
