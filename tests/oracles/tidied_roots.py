@@ -2,8 +2,10 @@
 
 The polynomial is the exact one of the numbers given (doubles or Fractions, highest power first).
 sympy splits it into irreducible factors over the rationals (a root of multiplicity k is one
-simple root counted k times) and mpmath finds each factor's roots at 60 digits; a linear factor's
-root and the real part of a quadratic factor's pair are exact fractions. From the true roots z:
+simple root counted k times) and mpmath finds each factor's roots at 60 digits relative to each
+root (the factor scaled by a power of two, with as many more digits as its coefficients' spread
+takes); a linear factor's root and the real part of a quadratic factor's pair are exact
+fractions. From the true roots z:
 
  1. m = |z| rounded once to 12 significant digits (half to even); L = the largest m.
  2. A root with m <= 1e-12 min(1, L) is shown 0.0, its modulus 0.
@@ -18,6 +20,7 @@ comparison of a true value with its threshold, and every 12-digit rounding, must
 the script stops, as 60 digits could not decide it.
 """
 
+import math
 from dataclasses import dataclass
 from fractions import Fraction
 
@@ -89,18 +92,45 @@ class TrueRoot:
         return self.exact_re if self.exact_re is not None else mpmath.re(self.z)
 
 
+def log2(x):
+    """log2 |x| of a nonzero Fraction, however far beyond the doubles."""
+    return math.log2(abs(x.numerator)) - math.log2(x.denominator)
+
+
+def scaled_roots(q):
+    """The roots of the polynomial of the Fractions q at 60 digits relative to each root: found
+    for p(2^k t), whose coefficients the power of two brings near one another, with the digits
+    that the remaining spread of its coefficients takes."""
+    n = len(q) - 1
+    k = round(sum(log2(q[i] / q[0]) / i for i in range(1, n + 1) if q[i]) / n)
+    scaled = [q[i] * Fraction(2) ** (k * (n - i)) for i in range(n + 1)]
+    sizes = [log2(c) for c in scaled if c]
+    wanted = mp.dps
+    digits = wanted + int((max(sizes) - min(sizes)) * math.log10(2)) + 10
+    while True:
+        with mp.workdps(digits):
+            coefficients = [mpf(c.numerator) / c.denominator for c in scaled]
+            try:
+                roots, error = mpmath.polyroots(coefficients, maxsteps=4000, extraprec=4 * digits, error=True)
+            except mpmath.libmp.NoConvergence:
+                # A tight cluster of roots converges only with digits to spare beyond its spread.
+                assert digits < 4000, q
+                digits *= 2
+                continue
+            assert error < mpf(10) ** (wanted - digits + 5) * max(abs(z) for z in roots), (q, error)
+            return [mpmath.mpc(z) * mpf(2) ** k for z in roots]
+
+
 def factor_roots(f):
     """The roots of one irreducible factor f of degree 1 or more."""
     q = as_fractions(f)
     if len(q) == 2:
         r = -q[1] / q[0]
         return [TrueRoot(mpmath.mpc(mpf(r.numerator) / r.denominator), r)]
-    coefficients = [mpf(c.numerator) / c.denominator for c in q]
-    roots, error = mpmath.polyroots(coefficients, maxsteps=4000, extraprec=4000, error=True)
-    assert error < mpf(10) ** -55, (f, error)
+    roots = scaled_roots(q)
     if len(q) == 3 and q[1] ** 2 < 4 * q[0] * q[2]:
-        return [TrueRoot(mpmath.mpc(z), -q[1] / (2 * q[0])) for z in roots]
-    return [TrueRoot(mpmath.mpc(z)) for z in roots]
+        return [TrueRoot(z, -q[1] / (2 * q[0])) for z in roots]
+    return [TrueRoot(z) for z in roots]
 
 
 def true_roots(coefficients):
