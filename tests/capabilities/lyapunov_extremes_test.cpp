@@ -8,8 +8,10 @@
 // the same way), solved by substitution. An exact solve costs by the length of its fractions,
 // which grows with the spread of the exponents; it is charged as it runs, so every request,
 // answered or refused, takes less than a second of processor time as a solve and as a figures
-// request, a sparse or triangular system is answered however wide its spread, and a request whose
-// exact solve would take longer is refused in the words of every certified routine. Stability is
+// request, and a request whose exact solve would take longer is refused in the words of every
+// certified routine. A is judged first by its eigenvalues as the pages show them: one negligible
+// beside the largest (1e-300 beside 1e300) is shown 0, so a continuous A of such a spread is
+// refused as not stable; a discrete sparse or triangular one is solved however wide its spread. Stability is
 // read from the true roots of A's exact characteristic polynomial as the pages show them: a real
 // part at most 1e-12 of its root's modulus is 0.0 and so not left of the axis, a modulus rounded
 // to 12 digits must lie below 1 (tests/oracles/lyapunov_boundary_golden.py writes
@@ -121,7 +123,8 @@ TEST(LyapunovExtremes, StabilityIsReadFromTheShownRootsAtTheBoundary) {
 // Triangular A, upper and lower, as given and as the controllability Gramian transposes them:
 // chains alternating about 1e300 and 1e-300, whose Kronecker systems fill in as they are
 // eliminated (the 6 x 6 one passed the budget so), and full triangles of diagonals from 1e-300 to
-// 1e300. Solved by substitution, each is answered within the second, as a solve and as figures.
+// 1e300. Each is answered within the second, as a solve and as figures: the discrete ones solved
+// by substitution, the continuous ones refused, their small eigenvalues negligible.
 TEST(LyapunovExtremes, TriangularSystemsAreAnsweredQuickly) {
   std::map<std::string, int> per_key = expect_rows_answered_quickly("control_lyapunov_triangular.txt");
   for (const char* key :

@@ -19,9 +19,8 @@ number is taken exactly as the double it is; a closed loop D + K N is formed exa
   modulus is not below 1; else num(1) / den(1) exactly, rounded once, and times A.
 - ctrl_nyquist: refused where an open-loop root, then a closed-loop root, lies within
   1e-9 max(1, m) of the axis; else P and Z the counts of shown real parts above 0.
-- ctrl_lyapunov, ctrl_ctrb_gramian, ctrl_obsv_gramian: refused unless the largest shown real part
-  of A's tidied roots is below 0 (ctrl_discrete_lyapunov: the largest rounded modulus below 1);
-  else the exact solution, as tests/oracles/lyapunov_extremes_golden.py solves it.
+- ctrl_lyapunov, ctrl_ctrb_gramian, ctrl_obsv_gramian, ctrl_discrete_lyapunov: as
+  tests/oracles/lyapunov_extremes_golden.py writes them (refused unless A reads as stable).
 - ctrl_routh_hurwitz: the sign changes of the first column of the exact Routh array (None where
   a head is 0: the array's special case).
 """
@@ -30,10 +29,11 @@ from fractions import Fraction
 
 import sympy
 
+from lyapunov_extremes_golden import DISCRETE_LYAPUNOV_UNSTABLE, GRAMIAN_UNSTABLE, LYAPUNOV_UNSTABLE  # noqa: F401
 from lyapunov_extremes_golden import gramian_row, identity, lyapunov_row
 from shown_twelve import shown
-from tidied_roots import S, as_fractions, eigenvalues, exact_poly, largest_modulus, largest_real_part, on_axis
-from tidied_roots import pole_class, tidied
+from tidied_roots import S, as_fractions, char_poly, eigenvalues, exact_poly, largest_modulus, largest_real_part
+from tidied_roots import on_axis, pole_class, rational, tidied
 
 DC_POLE = "G(s) has a pole at s = 0: the DC gain is infinite"
 DC_UNSTABLE = "the system is not stable, so its step response has no final value"
@@ -44,9 +44,6 @@ FVT_UNSTABLE = ("s Y(s) has a pole in the right half plane or on the imaginary a
                 "does not apply")
 OPEN_AXIS = "the open loop has a pole on the imaginary axis (the contour needs an indentation; not handled here)"
 CLOSED_AXIS = "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"
-LYAPUNOV_UNSTABLE = "A must be stable (every eigenvalue in the left half plane)"
-DISCRETE_LYAPUNOV_UNSTABLE = "A must be stable (every eigenvalue inside the unit circle)"
-GRAMIAN_UNSTABLE = "A must be stable for the infinite-horizon Gramian"
 
 
 def exact_sum(coefficients):
@@ -55,14 +52,7 @@ def exact_sum(coefficients):
 
 def closed_loop(num, den, K):
     """D + K N, exactly."""
-    return as_fractions(exact_poly(den) + exact_poly(num) * sympy.Rational(Fraction(K).numerator,
-                                                                            Fraction(K).denominator))
-
-
-def char_poly(A):
-    """det(sI - A) of the exact doubles, highest power first."""
-    exact = sympy.Matrix([[sympy.Rational(Fraction(x).numerator, Fraction(x).denominator) for x in r] for r in A])
-    return as_fractions(exact.charpoly(S))
+    return as_fractions(exact_poly(den) + exact_poly(num) * rational(K))
 
 
 def stable_roots(coefficients):
@@ -77,7 +67,7 @@ def pole_stability(den):
 
 def pid_characteristic(num, den, Kp, Ki, Kd):
     N, D = exact_poly(num), exact_poly(den)
-    gains = [sympy.Rational(Fraction(g).numerator, Fraction(g).denominator) for g in (Kd, Kp, Ki)]
+    gains = [rational(g) for g in (Kd, Kp, Ki)]
     if gains[2] == 0:
         return as_fractions(D + N * sympy.Poly(gains[:2], S))
     return as_fractions(D * sympy.Poly([1, 0], S) + N * sympy.Poly(gains, S))
@@ -153,22 +143,16 @@ def nyquist(num, den, K=1.0):
 
 def lyapunov(A):
     """ctrl_lyapunov of A with Q = I."""
-    if not stable_roots(char_poly(A)):
-        return LYAPUNOV_UNSTABLE
     return lyapunov_row("", A, identity(len(A)), False)[3]
 
 
 def gramian(A, v, controllability):
     """ctrl_ctrb_gramian of (A, B = v), or ctrl_obsv_gramian of (A, C = v)."""
-    if not stable_roots(char_poly(A)):
-        return GRAMIAN_UNSTABLE
     return gramian_row("", A, v, controllability)[3]
 
 
 def discrete_lyapunov(A):
     """ctrl_discrete_lyapunov of A with Q = I."""
-    if not largest_modulus(tidied(char_poly(A))) < 1:
-        return DISCRETE_LYAPUNOV_UNSTABLE
     return lyapunov_row("", A, identity(len(A)), True)[3]
 
 

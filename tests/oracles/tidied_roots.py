@@ -201,3 +201,17 @@ def pole_class(poles):
 
 def largest_modulus(roots):
     return max(r.m for r in roots)
+
+
+def char_poly(A):
+    """det(sI - A) of the exact entries (doubles or Fractions), highest power first."""
+    exact = sympy.Matrix([[rational(x) for x in row] for row in A])
+    return as_fractions(exact.charpoly(S))
+
+
+def reads_stable(A, discrete):
+    """Whether every eigenvalue of A reads as stable: the largest shown real part of the tidied
+    roots of A's characteristic polynomial below 0, or (discrete) their largest rounded modulus
+    below 1."""
+    roots = tidied(char_poly(A))
+    return largest_modulus(roots) < 1 if discrete else largest_real_part(roots) < 0
