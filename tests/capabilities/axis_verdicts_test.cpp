@@ -1,13 +1,15 @@
 // Every page that judges a polynomial's roots against the imaginary axis, on polynomials whose
 // roots lie 1e-12 to 1e-16 either side of it (pairs, real roots, both) and exactly on it (simple,
 // repeated, at the origin): tests/oracles/axis_verdicts_golden.py writes
-// tests/golden/control_axis_verdicts.txt, each side decided by 60-digit roots or exactly where a
-// root lies on the axis. The pole stability, the PID loop, the eigenvalues of the companion
-// matrix, the DC gain, the Nyquist counts and the Routh array agree with the oracle and so with
-// each other, and the largest real part is the exact one's 12 digits: a real part shown 0.0 in
-// the tidied poles is not read as on the axis. The sensitivity peak and the steady-state error
-// judge a unity loop's D + N summed exactly: two loops a hair either side, where the float sum
-// would round a coefficient across the axis.
+// tests/golden/control_axis_verdicts.txt from the 60-digit roots of the exact polynomial, tidied
+// as the pages show them (a real part at most 1e-12 of its root's modulus is 0.0, a root
+// negligible beside the others is 0) and judged with the pages' bands (an axis pole within
+// 1e-9 max(1, |p|)). A real part a hair from the axis is thus read as on it, whichever side the
+// doubles put it: the pole stability, the PID loop, the eigenvalues of the companion matrix, the
+// DC gain and the Nyquist counts agree with the oracle and so with each other. The Routh array
+// alone counts the exact roots. The sensitivity peak and the steady-state error judge a unity
+// loop's D + N summed exactly, by its Routh array: two loops a hair either side, where the float
+// sum would round a coefficient across the axis.
 
 #include <gtest/gtest.h>
 
@@ -40,7 +42,7 @@ void expect_named_values(const std::vector<std::string>& f) {
   }
 }
 
-TEST(AxisVerdicts, EveryPageDecidesTheSideOfTheAxisExactly) {
+TEST(AxisVerdicts, EveryPageReadsARootAHairFromTheAxisAsOnIt) {
   std::map<std::string, int> per_key;
   for (const std::vector<std::string>& f : golden_rows("control_axis_verdicts.txt", 4)) {
     ++per_key[f[1]];

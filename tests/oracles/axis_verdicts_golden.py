@@ -11,25 +11,29 @@ file. The output is deterministic (a fixed seed, no clock).
 
 The oracle
 ----------
-Every coefficient is taken exactly as the double it is. The roots on the imaginary axis are
-counted exactly by sympy: for each square-free factor f of p (multiplicity m), the real roots
-common to Re f(iy) and Im f(iy), m times each. The other roots are mpmath's roots of each factor
-at 60 digits, whose real parts lie 1e-17 and more from 0 here, far beyond their error; the script
-stops where one lies within 1e-40 of the axis without being on it, or where the largest real part
-lies within 1e-40 of a 12-digit tie. So each polynomial has its count of roots right of the axis,
-on it, whether those on it are simple, and its largest real part (exactly 0 when a root lies on
-the axis and none right of it) shown to 12 digits.
+Every coefficient is taken exactly as the double it is. The roots of the exact polynomial are
+found at 60 digits and tidied as the pages show them, by the rule of tests/oracles/tidied_roots.py:
+a root negligible beside the others is 0, a real part at most 1e-12 of its root's modulus is 0.0,
+any other part its 12 digits, a pair within 1e-9 max(1, |z|) of the real axis is real. Each page's
+answer is read from those shown roots as tests/oracles/stability_pages.py says: a pole within
+1e-9 max(1, |p|) of the axis lies on it (and two such within 1e-7 are one repeated pole), and the
+largest shown real part decides whether every pole lies left of it. So a real part of 1e-12 beside
+a pair of modulus 2 is shown and judged as it is, while one of 1e-13 is shown 0.0 and judged on
+the axis, whichever side the doubles put it. The Routh array alone stays exact: the sign changes
+of its first column in fractions, which must count the exact roots right of the axis.
 
 Each polynomial p (monic) is asked of every page that judges it against the axis:
 ctrl_pole_stability (max_real_part, stability), ctrl_pid_closed_loop of the plant 1/p with no
 gains (its characteristic polynomial is p: max_real_part, stable), ctrl_ss_eigenvalues of p's
-companion matrix (max_real_part, stable), ctrl_dc_gain of 1/p (the gain, or the refusal),
-ctrl_nyquist of 1/p with K = 1 (P, Z, N and stable from p and p + 1, or the refusal of a root on
-the axis) and ctrl_routh_hurwitz of p where its Routh array has no zero head (rhp_roots, stable).
-Two unity loops (N, D), whose closed loop D + N lies a hair left or right of the axis where the
-float sum of D and N would round it across, are asked of ctrl_sensitivity_peak (Ms, its decibels,
-w_ms and sm at 60 digits: the ratio at w = 0 and at sympy's positive real stationary points) and
-of ctrl_error_constants (the plant with the same closed loop and no zero at the origin).
+companion matrix (max_real_part, stable, of the eigenvalues shown with the 1e-12 rule alone),
+ctrl_dc_gain of 1/p (the gain, or the refusal), ctrl_nyquist of 1/p with K = 1 (P, Z, N and
+stable from p and p + 1, or the refusal of a root in the axis band) and ctrl_routh_hurwitz of p
+where its Routh array has no zero head (rhp_roots, stable). Two unity loops (N, D), whose closed
+loop D + N lies a hair left or right of the axis where the float sum of D and N would round it
+across, are asked of ctrl_sensitivity_peak (Ms, its decibels, w_ms and sm at 60 digits: the ratio
+at w = 0 and at sympy's positive real stationary points) and of ctrl_error_constants (the plant
+with the same closed loop and no zero at the origin); both judge the loop by its exact Routh
+array.
 
 Cases
 -----
@@ -51,117 +55,39 @@ from pathlib import Path
 
 import mpmath
 import sympy
-from mpmath import mp, mpf
+from mpmath import mpf
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import stability_pages as pages  # noqa: E402
 from capability_rows import write_rows  # noqa: E402
 from shown_twelve import shown  # noqa: E402
+from tidied_roots import as_fractions, at_most, exact_poly, true_roots  # noqa: E402
 
-mp.dps = 60
 SEED = 604219
 GOLDEN = Path(__file__).resolve().parent.parent / "golden" / "control_axis_verdicts.txt"
 DISTANCES = (1e-12, 1e-13, 1e-14, 1e-15, 1e-16)
-AXIS_BAND = mpf("1e-40")
-DC_POLE = "G(s) has a pole at s = 0: the DC gain is infinite"
-DC_UNSTABLE = "the system is not stable, so its step response has no final value"
-OPEN_AXIS = "the open loop has a pole on the imaginary axis (the contour needs an indentation; not handled here)"
-CLOSED_AXIS = "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"
 
-s, y = sympy.symbols("s y")
+s = sympy.Symbol("s")
 
 
-def exact_poly(coefficients):
-    """The doubles, highest power first, as the sympy polynomial of the rationals they are."""
-    return sympy.Poly([sympy.Rational(Fraction(c).numerator, Fraction(c).denominator) for c in coefficients], s)
-
-
-def axis_roots(f):
-    """The roots of f (square-free) on the imaginary axis: the real roots common to Re f(iy) and
-    Im f(iy)."""
-    re, im = sympy.Poly(0, y), sympy.Poly(0, y)
-    for (k,), c in f.terms():
-        term = sympy.Poly(c * (-1) ** (k // 2) * y**k, y)
-        if k % 2 == 0:
-            re += term
-        else:
-            im += term
-    common = sympy.gcd(re, im)
-    return common.count_roots() if common.degree() >= 1 else 0
-
-
-def sides(p):
-    """(right, on_axis, axis_simple, largest real part shown) of the exact polynomial p."""
-    right, on_axis, simple, largest = 0, 0, True, None
-    for f, m in sympy.sqf_list(p)[1]:
-        on = axis_roots(f)
-        coefficients = [mpf(sympy.Rational(c).p) / mpf(sympy.Rational(c).q) for c in f.all_coeffs()]
-        roots = mpmath.polyroots(coefficients, maxsteps=2000, extraprec=2000) if f.degree() > 1 else [
-            -coefficients[1] / coefficients[0]
-        ]
-        near = [z for z in roots if abs(mpmath.re(z)) < AXIS_BAND]
-        assert len(near) == on, (p, f, near, on)
-        on_axis += m * on
-        if on and m > 1:
-            simple = False
-        for z in roots:
-            r = mpmath.re(z)
-            if abs(r) < AXIS_BAND:
-                r = mpf(0)
-            right += m * (r > 0)
-            largest = r if largest is None else max(largest, r)
-    if largest != 0:
-        below, above = shown(largest - AXIS_BAND), shown(largest + AXIS_BAND)
-        assert below == above, (p, largest)
-    return right, on_axis, simple, shown(largest) if largest != 0 else 0.0
-
-
-def routh_changes(coefficients):
-    """The sign changes of the first column of p's Routh array in Fractions, or None where a head
-    is zero (the array's special case, refused by the page)."""
-    q = [Fraction(c) for c in coefficients]
-    width = len(q) // 2 + 1
-    rows = [q[0::2] + [Fraction(0)] * (width - len(q[0::2])), q[1::2] + [Fraction(0)] * (width - len(q[1::2]))]
-    while len(rows) < len(q):
-        a, b = rows[-2], rows[-1]
-        if b[0] == 0:
-            return None
-        rows.append([(b[0] * a[j + 1] - a[0] * b[j + 1]) / b[0] for j in range(width - 1)] + [Fraction(0)])
-    heads = [row[0] for row in rows]
-    if any(h == 0 for h in heads):
-        return None
-    return sum((heads[i] > 0) != (heads[i + 1] > 0) for i in range(len(heads) - 1))
-
-
-def companion(coefficients):
-    """The companion matrix of the monic p: ones above the diagonal, -p's coefficients below."""
-    n = len(coefficients) - 1
-    rows = [[1.0 if j == i + 1 else 0.0 for j in range(n)] for i in range(n - 1)]
-    rows.append([-coefficients[n - j] + 0.0 for j in range(n)])
-    return rows
+def exact_right(coefficients):
+    """The count of the exact roots right of the axis (none may lie on it)."""
+    return sum(not at_most(r.real(), 0) for r in true_roots(coefficients))
 
 
 def rows_of(name, den):
-    p = exact_poly(den)
-    right, on_axis, simple, largest = sides(p)
-    stable = right == 0 and on_axis == 0
-    words = "asymptotically stable" if stable else ("marginally stable" if right == 0 and simple else "unstable")
-    yield name, "ctrl_pole_stability", {"den": den}, {"max_real_part": largest, "stability": words}
+    yield name, "ctrl_pole_stability", {"den": den}, {k: pages.pole_stability(den)[k] for k in ("max_real_part",
+                                                                                                  "stability")}
     pid = {"num": [1.0], "den": den, "Kp": 0.0, "Ki": 0.0, "Kd": 0.0}
-    yield name, "ctrl_pid_closed_loop", pid, {"max_real_part": largest, "stable": stable}
-    yield name, "ctrl_ss_eigenvalues", {"A": companion(den)}, {"max_real_part": largest, "stable": stable}
-    constant = Fraction(den[-1])
-    dc = DC_POLE if constant == 0 else DC_UNSTABLE if not stable else None
-    gain = shown(1 / constant) if dc is None else None
-    yield name, "ctrl_dc_gain", {"num": [1.0], "den": den}, dc or {"dc_gain": gain, "final_value": gain}
-    closed_right, closed_axis, _, _ = sides(p + 1)
-    nyquist = OPEN_AXIS if on_axis else CLOSED_AXIS if closed_axis else None
-    answer = {"P": right, "Z": closed_right, "N": closed_right - right, "stable": closed_right == 0}
-    yield name, "ctrl_nyquist", {"num": [1.0], "den": den, "K": 1.0}, nyquist or answer
-    changes = routh_changes(den)
+    yield name, "ctrl_pid_closed_loop", pid, pages.pid_closed_loop([1.0], den, 0.0, 0.0, 0.0)
+    A = pages.companion(den)
+    yield name, "ctrl_ss_eigenvalues", {"A": A}, pages.ss_eigenvalues(A)
+    yield name, "ctrl_dc_gain", {"num": [1.0], "den": den}, pages.dc_gain([1.0], den)
+    yield name, "ctrl_nyquist", {"num": [1.0], "den": den, "K": 1.0}, pages.nyquist([1.0], den, 1.0)
+    changes = pages.routh_changes(den)
     if changes is not None:
-        assert changes == right or on_axis, (name, changes, right)
-        if on_axis == 0:
-            yield name, "ctrl_routh_hurwitz", {"coefficients": den}, {"rhp_roots": right, "stable": stable}
+        assert changes == exact_right(den), (name, changes)
+        yield name, "ctrl_routh_hurwitz", {"coefficients": den}, {"rhp_roots": changes, "stable": changes == 0}
 
 
 def near_axis(rng):
@@ -226,8 +152,9 @@ def loop_rows(name, num, den):
     """The loop's sensitivity peak, and the steady-state error of the plant with the same closed
     loop and no zero at the origin (1 moved from D's constant term to N's)."""
     closed = exact_poly(den) + exact_poly(num)
-    right, on_axis, _, _ = sides(closed)
-    stable = right == 0 and on_axis == 0
+    changes = pages.routh_changes(as_fractions(closed))
+    assert changes is not None and changes == exact_right(as_fractions(closed)), (name, changes)
+    stable = changes == 0
     yield name, "ctrl_sensitivity_peak", {"num": num, "den": den}, sensitivity_peak(num, den) if stable else LOOP_UNSTABLE_S
     error_num, error_den = num[:-1] + [num[-1] + 1.0], den[:-1] + [den[-1] - 1.0]
     assert exact_poly(error_num) + exact_poly(error_den) == closed

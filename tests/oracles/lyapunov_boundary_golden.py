@@ -17,15 +17,22 @@ when Re p(iy) and Im p(iy) have a common real root; on the unit circle when p(-1
 Moebius image (1 - s)^n p((1 + s) / (1 - s)) has a root on the axis. Otherwise the eigenvalues of
 A at 60 digits (mpmath's eig) give the largest real part or the largest modulus, whose distance
 from 0 or 1 (1e-17 and more here) lies far beyond their error. Each case names the side it was
-built for, and the script stops where the doubles put it elsewhere. A stable A's row holds P as
-tests/oracles/lyapunov_extremes_golden.py solves it (the exact Kronecker system); any other row
-holds the refusal's text.
+built for, and the script stops where the doubles put it elsewhere.
 
-Every matrix also has a row of each page that judges it against the imaginary axis, on A's side
-of the axis decided the same way (for a matrix of the unit circle's cases too): ctrl_ss_eigenvalues
-with its verdict alone, {"stable": ...} (its eigenvalues are tests/golden/control_eigenvalues.txt's
-to test), and ctrl_ctrb_gramian of B = [1, ..., 1], its exact Gramian or the refusal's text. So
-the pages agree with each other and with the oracle on each A.
+The pages judge A by the rule of tests/oracles/tidied_roots.py on the 60-digit roots of p, as
+tests/oracles/stability_pages.py reads it: ctrl_lyapunov and ctrl_ctrb_gramian solve A where
+the largest real part of p's tidied roots is below 0 (a real part at most 1e-12 of its root's
+modulus is shown 0.0, a root negligible beside the others is 0), ctrl_discrete_lyapunov where
+the largest modulus rounded to 12 digits is below 1, and ctrl_ss_eigenvalues calls A stable where
+the largest real part of its eigenvalues shown with the 1e-12 rule is below 0. So A a hair inside
+the boundary may be refused, but never one on it or beyond it solved. A solved row holds P as
+tests/oracles/lyapunov_extremes_golden.py solves it (the exact Kronecker system); a refused one
+the refusal's text.
+
+Every matrix also has a row of each page that judges it against the imaginary axis (for a matrix
+of the unit circle's cases too): ctrl_ss_eigenvalues with its verdict alone, {"stable": ...} (its
+eigenvalues are tests/golden/control_eigenvalues.txt's to test), and ctrl_ctrb_gramian of
+B = [1, ..., 1], its exact Gramian or the refusal's text.
 
 Cases
 -----
@@ -54,7 +61,8 @@ from mpmath import mp, mpf
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from capability_rows import write_rows  # noqa: E402
-from lyapunov_extremes_golden import gramian_row, identity, lyapunov_row  # noqa: E402
+import stability_pages as pages  # noqa: E402
+from lyapunov_extremes_golden import identity  # noqa: E402
 
 mp.dps = 60
 SEED = 815273
@@ -64,11 +72,6 @@ DISTANCES = (1e-12, 1e-13, 1e-14, 1e-15)
 HAIR = 2.3e-16  # the least distance from 1 that a double near 1 can hold on both sides
 # (sign of the distance, the side it puts A on): -1 inside the boundary, +1 outside.
 SIDES = ((-1, "stable"), (1, "unstable"))
-REFUSALS = {
-    False: "A must be stable (every eigenvalue in the left half plane)",
-    True: "A must be stable (every eigenvalue inside the unit circle)",
-}
-GRAMIAN_REFUSAL = "A must be stable for the infinite-horizon Gramian"
 
 s, y = sympy.symbols("s y")
 
@@ -124,31 +127,29 @@ def side(A, discrete):
     return "stable" if m < 0 else "unstable"
 
 
-def lyapunov_boundary_row(name, A, discrete, found):
-    if found == "stable":
-        return lyapunov_row(name, A, identity(len(A)), discrete)
-    key = "ctrl_discrete_lyapunov" if discrete else "ctrl_lyapunov"
-    return [name, key, {"A": A, "Q": identity(len(A))}, REFUSALS[discrete]]
+def lyapunov_boundary_row(name, A, discrete):
+    if discrete:
+        return [name, "ctrl_discrete_lyapunov", {"A": A, "Q": identity(len(A))}, pages.discrete_lyapunov(A)]
+    return [name, "ctrl_lyapunov", {"A": A, "Q": identity(len(A))}, pages.lyapunov(A)]
 
 
-def axis_page_rows(name, A, axis_side):
-    """The pages that judge A against the imaginary axis, on the oracle's side of it:
-    ctrl_ss_eigenvalues' verdict alone (its eigenvalues are control_eigenvalues.txt's to test) and
-    the controllability Gramian of B = [1, ..., 1], solved exactly or refused."""
-    yield [name, "ctrl_ss_eigenvalues", {"A": A}, {"stable": axis_side == "stable"}]
+def axis_page_rows(name, A):
+    """The pages that judge A against the imaginary axis: ctrl_ss_eigenvalues' verdict alone (its
+    eigenvalues are control_eigenvalues.txt's to test) and the controllability Gramian of
+    B = [1, ..., 1], solved exactly or refused."""
+    yield [name, "ctrl_ss_eigenvalues", {"A": A}, {"stable": pages.ss_eigenvalues(A)["stable"]}]
     B = [1.0] * len(A)
-    if axis_side == "stable":
-        yield gramian_row(name, A, B, True)
-    else:
-        yield [name, "ctrl_ctrb_gramian", {"A": A, "B": B}, GRAMIAN_REFUSAL]
+    yield [name, "ctrl_ctrb_gramian", {"A": A, "B": B}, pages.gramian(A, B, True)]
 
 
 def rows(name, A, discrete, meant):
     """A's Lyapunov row, then its rows of the pages that judge it against the imaginary axis."""
     found = side(A, discrete)
     assert found == meant, (name, A, found, meant)
-    yield lyapunov_boundary_row(name, A, discrete, found)
-    yield from axis_page_rows(name, A, side(A, False) if discrete else found)
+    row = lyapunov_boundary_row(name, A, discrete)
+    assert isinstance(row[3], str) or found == "stable", (name, "solved off the stable side")
+    yield row
+    yield from axis_page_rows(name, A)
 
 
 def block_diagonal(*blocks):

@@ -19,6 +19,13 @@ minors of P; controllable and observable by the exact determinant of the Gramian
 controllability Gramian solves A Wc + Wc A^T + B B^T = 0, the observability one
 A^T Wo + Wo A + C^T C = 0.
 
+Before it solves, each page judges A as tests/oracles/tidied_roots.py shows its eigenvalues (the
+60-digit roots of its exact characteristic polynomial, tidied): ctrl_lyapunov and the Gramians
+are refused unless the largest shown real part is below 0, ctrl_discrete_lyapunov unless the
+largest modulus rounded to 12 digits is below 1. An eigenvalue whose modulus is at most 1e-12 of
+the largest (and 1e-12 itself) is negligible and shown 0, so a continuous A with eigenvalues of
+1e-300 beside 1e300 is refused; one of uniform scale, however small, is solved.
+
 Cases
 -----
 Stable matrices whose entries span the double range: uniform scales from 1e-300 to 1e300 (the
@@ -47,6 +54,7 @@ from sympy import QQ, ZZ
 from sympy.polys.matrices import DomainMatrix
 
 from capability_rows import write_rows
+from tidied_roots import reads_stable
 
 SEED = 680321
 SPARSE_SEED = 913577
@@ -104,6 +112,9 @@ def shown(x):
 
 
 SMALLEST_NORMAL = 2.2250738585072014e-308
+LYAPUNOV_UNSTABLE = "A must be stable (every eigenvalue in the left half plane)"
+DISCRETE_LYAPUNOV_UNSTABLE = "A must be stable (every eigenvalue inside the unit circle)"
+GRAMIAN_UNSTABLE = "A must be stable for the infinite-horizon Gramian"
 OUT_OF_RANGE = "the result is out of the floating-point range for these inputs"
 
 
@@ -131,13 +142,19 @@ def identity(n):
 
 
 def lyapunov_row(name, A, Q, discrete):
-    P = kronecker_solution(exact(A), exact(Q), discrete)
     key = "ctrl_discrete_lyapunov" if discrete else "ctrl_lyapunov"
+    if not reads_stable(A, discrete):
+        return [name, key, {"A": A, "Q": Q}, DISCRETE_LYAPUNOV_UNSTABLE if discrete else LYAPUNOV_UNSTABLE]
+    P = kronecker_solution(exact(A), exact(Q), discrete)
     outputs = {"P": shown_matrix(P), "positive_definite": positive_definite(P)}
     return [name, key, {"A": A, "Q": Q}, outputs_or_refusal(outputs)]
 
 
 def gramian_row(name, A, v, controllability):
+    vector = "B" if controllability else "C"
+    if not reads_stable(A, False):
+        return [name, "ctrl_ctrb_gramian" if controllability else "ctrl_obsv_gramian", {"A": A, vector: v},
+                GRAMIAN_UNSTABLE]
     n = len(A)
     Ax = exact(A)
     M = [[Ax[j][i] for j in range(n)] for i in range(n)] if controllability else Ax

@@ -13,11 +13,12 @@ The oracle
 Every coefficient is taken exactly as the double it is. sympy splits the exact polynomial into
 its square-free factors (so a root of multiplicity m is one simple root counted m times), and
 mpmath finds each factor's roots at 80 digits; a root of a polynomial built from known factors
-must agree with its factor's to 60 digits, or the script stops. Each part is then rounded once
-to 12 significant digits, and the thresholds of the reported root list are applied to the exact
-roots: a root below 1e-12 of the largest one and below 1e-12 is 0.0, a real part below 1e-12 of
-its root's modulus is 0.0, and a pair within 1e-9 max(1, |z|) of the axis is two real roots.
-The stability class, the largest real part and the stable flag follow from the roots as shown.
+must agree with its factor's to 60 digits, or the script stops. The roots are shown by the rule
+of tests/oracles/tidied_roots.py: each part rounded once to 12 significant digits, a root whose
+rounded modulus is at most 1e-12 min(1, the largest) is 0.0, a real part at most 1e-12 of its
+root's modulus is 0.0, and a pair within 1e-9 max(1, |z|) of the axis is two real roots. The
+stability class (an axis pole within 1e-9 max(1, |p|), a repeat within 1e-7, each on the root's
+true rounded modulus), the largest real part and the stable flag follow from the roots as shown.
 
 Cases
 -----
@@ -47,6 +48,7 @@ import sympy
 from mpmath import mp, mpf
 
 from capability_rows import write_rows
+from tidied_roots import largest_real_part, pole_class, tidied
 
 mp.dps = 80
 
@@ -160,44 +162,6 @@ def round12(x):
     return float(format(x, ".12g")) + 0.0
 
 
-def twelve(x):
-    """x rounded once to 12 significant digits, as a double."""
-    return 0.0 if x == 0 else float(mpmath.nstr(x, 12, min_fixed=1, max_fixed=0))
-
-
-def shown(found):
-    """The reported root list: [re, im] pairs of doubles, ascending by (re, im)."""
-    largest = max((abs(z) for z in found), default=mpf(0))
-    out = []
-    for z in found:
-        size = abs(z)
-        if size <= mpf("1e-12") * min(1, largest):
-            out.append((0.0, 0.0))
-            continue
-        re = 0.0 if abs(z.real) <= mpf("1e-12") * size else twelve(z.real)
-        im = 0.0 if abs(z.imag) <= mpf("1e-9") * max(1, size) else twelve(z.imag)
-        out.append((re, im))
-    return sorted(out)
-
-
-def as_json(pairs):
-    return [re if im == 0.0 else {"re": re, "im": im} for re, im in pairs]
-
-
-def stability(pairs):
-    """The class of continuous poles: an axis pole within 1e-9 max(1, |p|), repeated within 1e-7."""
-    axis = [p for p in pairs if abs(p[0]) <= 1e-9 * max(1.0, abs(complex(*p)))]
-    if any(p[0] > 0 and p not in axis for p in pairs):
-        return "unstable"
-    if not axis:
-        return "asymptotically stable"
-    for i, a in enumerate(axis):
-        for b in axis[i + 1:]:
-            if abs(complex(*a) - complex(*b)) <= 1e-7 * max(1.0, abs(complex(*a))):
-                return "unstable"
-    return "marginally stable"
-
-
 # ---- Cases.
 
 
@@ -226,9 +190,9 @@ def poles_zeros_cases(rng):
 
 
 def poles_zeros(name, num, den):
-    zeros, poles = shown(exact_roots(num)), shown(exact_roots(den))
+    zeros, poles = tidied(num), tidied(den)
     gain = round12(num[0] / den[0])
-    outputs = {"zeros": as_json(zeros), "poles": as_json(poles), "gain": gain}
+    outputs = {"zeros": [z.as_json() for z in zeros], "poles": [p.as_json() for p in poles], "gain": gain}
     return [name, "ctrl_poles_zeros", {"num": num, "den": den}, outputs]
 
 
@@ -243,9 +207,9 @@ def pole_stability_cases(rng):
 
 
 def pole_stability(name, den):
-    poles = shown(exact_roots(den))
-    largest = max(re for re, _ in poles)
-    outputs = {"poles": as_json(poles), "max_real_part": largest, "stability": stability(poles)}
+    poles = tidied(den)
+    outputs = {"poles": [p.as_json() for p in poles], "max_real_part": largest_real_part(poles),
+               "stability": pole_class(poles)}
     return [name, "ctrl_pole_stability", {"den": den}, outputs]
 
 
@@ -268,9 +232,9 @@ def pid_cases(rng):
 
 
 def pid_closed_loop(name, den, Kp, Ki, Kd, T):
-    poles = shown(exact_roots(T))
-    largest = max(re for re, _ in poles)
-    outputs = {"char_poly": [float(c) for c in T], "poles": as_json(poles), "max_real_part": largest,
+    poles = tidied(T)
+    largest = largest_real_part(poles)
+    outputs = {"char_poly": [float(c) for c in T], "poles": [p.as_json() for p in poles], "max_real_part": largest,
                "stable": largest < 0}
     inputs = {"num": [1], "den": den, "Kp": Kp, "Ki": Ki, "Kd": Kd}
     return [name, "ctrl_pid_closed_loop", inputs, outputs]

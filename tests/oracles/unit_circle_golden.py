@@ -1,26 +1,30 @@
 """Writes tests/golden/control_unit_circle.txt: discrete denominators with poles a hair either side
 of the unit circle (|z| = 1 +- 1e-12 to 1e-14, real poles and complex pairs, beside other poles
-well inside), the poles of each found at 60 digits on the exact values of the doubles written,
-and the DC gain 1 / den(1) of num [1] as the exact fraction's 12 digits where every pole lies
-inside. A pole's modulus formed from rounded parts lies on either side of 1 within their
-rounding, so only an exact decision puts these on the right side.
+well inside), the poles of each found at 60 digits on the exact values of the doubles written.
 
-Seed 47609 (which no other golden uses). The issue's example, whose pair lies at 1 + 1.14e-13,
-and denominators with poles on the circle exactly ([1, 0, 1], [1, 1], [1, -1.5, 1]) are added.
+Each row holds the exact side of the circle (for the Jury test, exact on the exact polynomial)
+and the discrete DC gain of num [1] by the tidied-root rule of tests/oracles/tidied_roots.py: a
+final value only where every pole's modulus, rounded once to 12 digits, is below 1, its 12 digits
+those of the exact 1 / den(1). A pole within 5e-13 of the circle has the modulus 1.0, so the rule
+refuses it on either side; a modulus formed from rounded parts would put it on either side of 1
+within their rounding.
+
+Seed 47609 (which no other golden uses). A pair at 1 + 1.14e-13, whose rounded parts give a
+modulus below 1, and denominators with poles on the circle exactly ([1, 0, 1], [1, 1],
+[1, -1.5, 1]) are added.
 
 Line format, tab-separated:
-    <den as JSON>  inside | outside | on  <dc_gain, or - where not inside>
+    <den as JSON>  inside | outside | on  <dc_gain, or - where refused>
 """
 
 import json
 import random
 import sys
-from fractions import Fraction
 from pathlib import Path
 
 import mpmath
 from mpmath import mp, mpf
-from shown_twelve import shown
+from stability_pages import discrete_dc_gain
 
 mp.dps = 60
 GOLDEN = Path(__file__).resolve().parent.parent / "golden"
@@ -70,11 +74,12 @@ def main():
     lines = [
         "# Written by tests/oracles/unit_circle_golden.py (mpmath " + mpmath.__version__ +
         ", 60 digits); do not edit by hand.",
-        "# den<TAB>inside|outside|on<TAB>dc_gain of num [1] where inside, else -",
+        "# den<TAB>inside|outside|on<TAB>dc_gain of num [1] where answered, else -",
     ]
     for den in dens:
         side = verdict(den)
-        gain = shown(1 / sum(Fraction(c) for c in den)) if side == "inside" else "-"
+        answer = discrete_dc_gain([1.0], den)
+        gain = "-" if isinstance(answer, str) else answer["dc_gain"]
         lines.append(f"{json.dumps(den, separators=(',', ':'))}\t{side}\t{gain}")
     path = GOLDEN / "control_unit_circle.txt"
     path.write_text("\n".join(lines) + "\n")
