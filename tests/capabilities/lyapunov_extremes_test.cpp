@@ -8,16 +8,15 @@
 // the same way), solved by substitution. An exact solve costs by the length of its fractions,
 // which grows with the spread of the exponents; it is charged as it runs, so every request,
 // answered or refused, takes less than a second of processor time as a solve and as a figures
-// request, and a request whose exact solve would take longer is refused in the words of every
-// certified routine. A is judged first by its eigenvalues as the pages show them: one negligible
-// beside the largest (1e-300 beside 1e300) is shown 0, so a continuous A of such a spread is
-// refused as not stable; a discrete sparse or triangular one is solved however wide its spread. Stability is
+// request, a sparse or triangular system is answered however wide its spread, and a request whose
+// exact solve would take longer is refused in the words of every certified routine. Stability is
 // read from the true roots of A's exact characteristic polynomial as the pages show them: a real
 // part at most 1e-12 of its root's modulus is 0.0 and so not left of the axis, a modulus rounded
 // to 12 digits must lie below 1 (tests/oracles/lyapunov_boundary_golden.py writes
 // tests/golden/control_lyapunov_boundary.txt from 60-digit roots, each case's exact side checked
 // as well), so an A a hair from the boundary is refused on either side of it, never one on or
-// beyond it solved; the eigenvalue page's verdict and the Gramian's test of A are read the same way.
+// beyond it solved; the eigenvalue page's verdict and the Gramian's test of A read the same
+// eigenvalues, each to its own digits (none made 0 beside larger ones).
 
 #include <gtest/gtest.h>
 
@@ -109,9 +108,8 @@ TEST(LyapunovExtremes, SparseSystemsAndH2NormsDrawTheirFiguresQuickly) {
 // ones, defective ones, dense matrices) and exactly on them: A is solved only where the pages'
 // rule reads every eigenvalue inside (a real part shown below 0.0, a modulus shown below 1), so
 // the pair -1e-13 +- 3.38j, shown on the axis, is refused; nothing on the boundary or beyond it
-// reaches a singular solve. The eigenvalue page reads its eigenvalues by the 1e-12 rule alone, so
-// a real eigenvalue of -5e-13 beside -2 leaves it stable where the Gramian, which reads the
-// tidied roots (that eigenvalue negligible, so 0), refuses A.
+// reaches a singular solve. The eigenvalue page and the Gramian read the same eigenvalues, so
+// they agree on every A.
 TEST(LyapunovExtremes, StabilityIsReadFromTheShownRootsAtTheBoundary) {
   std::map<std::string, int> per_key = expect_rows_answered_quickly("control_lyapunov_boundary.txt");
   EXPECT_GE(per_key["ctrl_lyapunov"], 40);
@@ -123,8 +121,7 @@ TEST(LyapunovExtremes, StabilityIsReadFromTheShownRootsAtTheBoundary) {
 // Triangular A, upper and lower, as given and as the controllability Gramian transposes them:
 // chains alternating about 1e300 and 1e-300, whose Kronecker systems fill in as they are
 // eliminated (the 6 x 6 one passed the budget so), and full triangles of diagonals from 1e-300 to
-// 1e300. Each is answered within the second, as a solve and as figures: the discrete ones solved
-// by substitution, the continuous ones refused, their small eigenvalues negligible.
+// 1e300. Solved by substitution, each is answered within the second, as a solve and as figures.
 TEST(LyapunovExtremes, TriangularSystemsAreAnsweredQuickly) {
   std::map<std::string, int> per_key = expect_rows_answered_quickly("control_lyapunov_triangular.txt");
   for (const char* key :

@@ -200,9 +200,9 @@ TEST(MarginalSystems, EveryPageReadsAFactorWrittenOnTheAxisOrTheCircleAsOnIt) {
       expect_discrete_pages_agree(name, pages, discrete_den.at(name));
     }
   }
-  EXPECT_EQ(continuous, 145);
+  EXPECT_EQ(continuous, 144);
   EXPECT_EQ(loops, 6);
-  EXPECT_EQ(discrete, 135);
+  EXPECT_EQ(discrete, 134);
   EXPECT_GE(per_key["ctrl_routh_hurwitz"], 100);
 }
 

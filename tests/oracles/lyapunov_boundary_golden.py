@@ -20,11 +20,11 @@ from 0 or 1 (1e-17 and more here) lies far beyond their error. Each case names t
 built for, and the script stops where the doubles put it elsewhere.
 
 The pages judge A by the rule of tests/oracles/tidied_roots.py on the 60-digit roots of p, as
-tests/oracles/stability_pages.py reads it: ctrl_lyapunov and ctrl_ctrb_gramian solve A where
-the largest real part of p's tidied roots is below 0 (a real part at most 1e-12 of its root's
-modulus is shown 0.0, a root negligible beside the others is 0), ctrl_discrete_lyapunov where
-the largest modulus rounded to 12 digits is below 1, and ctrl_ss_eigenvalues calls A stable where
-the largest real part of its eigenvalues shown with the 1e-12 rule is below 0. So A a hair inside
+tests/oracles/stability_pages.py reads it, on A's eigenvalues as ctrl_ss_eigenvalues shows them
+(each part to 12 digits, a real part at most 1e-12 of its root's modulus shown 0.0):
+ctrl_lyapunov and ctrl_ctrb_gramian solve A, and ctrl_ss_eigenvalues calls it stable, where the
+largest shown real part is below 0, ctrl_discrete_lyapunov where the largest modulus rounded to
+12 digits is below 1. So A a hair inside
 the boundary may be refused, but never one on it or beyond it solved. A solved row holds P as
 tests/oracles/lyapunov_extremes_golden.py solves it (the exact Kronecker system); a refused one
 the refusal's text.

@@ -19,12 +19,12 @@ minors of P; controllable and observable by the exact determinant of the Gramian
 controllability Gramian solves A Wc + Wc A^T + B B^T = 0, the observability one
 A^T Wo + Wo A + C^T C = 0.
 
-Before it solves, each page judges A as tests/oracles/tidied_roots.py shows its eigenvalues (the
-60-digit roots of its exact characteristic polynomial, tidied): ctrl_lyapunov and the Gramians
-are refused unless the largest shown real part is below 0, ctrl_discrete_lyapunov unless the
-largest modulus rounded to 12 digits is below 1. An eigenvalue whose modulus is at most 1e-12 of
-the largest (and 1e-12 itself) is negligible and shown 0, so a continuous A with eigenvalues of
-1e-300 beside 1e300 is refused; one of uniform scale, however small, is solved.
+Before it solves, each page judges A as the eigenvalue page shows its eigenvalues
+(tests/oracles/tidied_roots.py: the 60-digit roots of its exact characteristic polynomial, each
+part rounded to 12 digits, a part at most 1e-12 of its root's modulus shown 0.0, no eigenvalue
+made 0 beside larger ones): ctrl_lyapunov and the Gramians are refused unless the largest shown
+real part is below 0, ctrl_discrete_lyapunov unless the largest modulus rounded to 12 digits is
+below 1. So a continuous A with eigenvalues of -1e-300 beside -1e300 is solved.
 
 Cases
 -----

@@ -8,8 +8,8 @@ number is taken exactly as the double it is; a closed loop D + K N is formed exa
 - ctrl_pid_closed_loop: s D + (Kd s^2 + Kp s + Ki) N (D + (Kd s + Kp) N where Ki is 0): the
   largest shown real part, stable when it is below 0.
 - ctrl_ss_eigenvalues: the eigenvalues shown by step 3 alone, their largest real part, stable
-  when it is below 0. ctrl_state_feedback_poles: stable when the largest shown real part of
-  A - B K's tidied roots is below 0.
+  when it is below 0. ctrl_state_feedback_poles: stable when the largest real part of A - B K's
+  eigenvalues, shown so, is below 0.
 - ctrl_dc_gain: refused where den's constant term is 0 (a pole at s = 0), then where the largest
   shown real part is not below 0; else num(0) / den(0) exactly, rounded once, and times A.
 - ctrl_final_value_theorem: the factors s cancelled; refused for a repeated pole at the origin,
@@ -85,7 +85,7 @@ def ss_eigenvalues(A):
 
 def state_feedback_poles(A, B, K):
     closed = [[A[i][j] - Fraction(B[i]) * Fraction(K[j]) for j in range(len(A))] for i in range(len(A))]
-    return {"stable": stable_roots(char_poly(closed))}
+    return {"stable": largest_real_part(eigenvalues(char_poly(closed))) < 0}
 
 
 def gain_outputs(n_at_dc, d_at_dc, A):

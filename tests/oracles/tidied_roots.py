@@ -210,8 +210,8 @@ def char_poly(A):
 
 
 def reads_stable(A, discrete):
-    """Whether every eigenvalue of A reads as stable: the largest shown real part of the tidied
-    roots of A's characteristic polynomial below 0, or (discrete) their largest rounded modulus
-    below 1."""
-    roots = tidied(char_poly(A))
+    """Whether every eigenvalue of A reads as stable, as the eigenvalue page shows them (step 3
+    alone, no eigenvalue made 0 beside larger ones): the largest shown real part below 0, or
+    (discrete) the largest rounded modulus below 1."""
+    roots = eigenvalues(char_poly(A))
     return largest_modulus(roots) < 1 if discrete else largest_real_part(roots) < 0

@@ -15,9 +15,7 @@ The same as tests/oracles/lyapunov_extremes_golden.py, whose rows it writes: eve
 exactly as the double it is, the n^2 equations of the Kronecker system written over the integers
 and solved by sympy's fraction-free solve (DomainMatrix.solve_den over ZZ), with no use of the
 triangular structure that the capabilities solve by substitution; each shown entry the exact one
-rounded to the nearest double, then to 12 significant digits. A is refused where its eigenvalues,
-tidied as the pages show them, do not read as stable: a continuous A whose diagonal runs from
-1e-300 to 1e300 has eigenvalues negligible beside the largest, shown 0.
+rounded to the nearest double, then to 12 significant digits.
 
 Cases
 -----
