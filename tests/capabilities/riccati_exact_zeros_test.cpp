@@ -5,7 +5,9 @@
 // of order 2 and 3, integer and decimal data, continuous and discrete, checked by sympy and by an
 // oracle that finds the solution from the inputs alone. Each is answered with the exact values' 12
 // digits for every entry of P and the gain and every pole, the zeros as 0.0, and the gain it shows,
-// fed back, stabilises the loop. Then the documented questions' check values, asked through the
+// fed back, stabilises the loop. Beside some of them the same problem with a 0 of Q moved to 1e-40,
+// whose entries lie a hair from 0: the exact reading fails there, and the balls are narrowed until
+// they tell those entries from 0. Then the documented questions' check values, asked through the
 // question reader, are answered.
 
 #include <gtest/gtest.h>
@@ -124,6 +126,7 @@ TEST(RiccatiExactZeros, AnsweredWithTheirDigitsAndAGainThatStabilises) {
   EXPECT_EQ(rows["worked"], 10);
   EXPECT_GE(rows["integer"], 50);
   EXPECT_GE(rows["decimal"], 50);
+  EXPECT_GE(rows["near"], 12);
 }
 
 // The check values of the documented questions of the four Riccati capabilities, each asked as a

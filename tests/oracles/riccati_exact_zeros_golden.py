@@ -25,10 +25,14 @@ stabilising solution, the one the capabilities answer).
 - integer_<form>_<n>_<i>: A, B and P of small integers, R 1 or 2.
 - decimal_<form>_<n>_<i>: A, B, R and P of halves, quarters and eighths (decimals that are
   doubles; Q then has a few more places).
+- near_<name>: beside each worked problem and the first problem of each kind whose Q has a 0 above
+  its diagonal, the same problem with that 0 moved to 1e-40: its solution lies a hair from the
+  exact zeros, which its balls must be narrowed to tell from 0. Found by riccati_oracle.py's solver
+  at 200 and at 260 digits (both must show the same), the poles as the eigenvalues of A - B K.
 Every problem is asked of its regulator (ctrl_lqr, ctrl_dlqr) and of its dual filter (A^T as the
 filter's A, B as C): ctrl_kalman_bucy shows the same P, L = K and the same poles;
 ctrl_discrete_kalman_gain shows P as P_prior and the update gain P B / (R + B^T P B) as K, and is
-asked only where one of those has a 0.
+asked only where one of those has a 0 (or lies a hair from one).
 
 The oracle
 ----------
@@ -130,14 +134,14 @@ def residual_is_zero(A, B, Q, R, P, discrete):
 
 def loop_roots(A, B, K):
     """The roots of the exact characteristic polynomial of A - B K, at 60 digits, with their
-    multiplicities."""
+    multiplicities, as (re, im) pairs."""
     M = sympy_matrix([[A[i][j] - B[i] * K[j] for j in range(len(A))] for i in range(len(A))])
     poly = sympy.Poly(M.charpoly(Z).as_expr(), Z)
-    return [sympy.N(r, 60) for r in poly.all_roots()]
+    return [(mpf(str(sympy.re(sympy.N(r, 60)))), mpf(str(sympy.im(sympy.N(r, 60))))) for r in poly.all_roots()]
 
 
 def stable(roots, discrete):
-    return all((abs(r) < 1) if discrete else (sympy.re(r) < 0) for r in roots)
+    return all((re * re + im * im < 1) if discrete else (re < 0) for re, im in roots)
 
 
 def controllable(A, B):
@@ -154,10 +158,10 @@ def positive_definite(Q):
     return all(M[:k, :k].det() > 0 for k in range(1, len(Q) + 1))
 
 
-def numeric_solution(A, B, Q, R, discrete):
-    """The stabilising solution found from A, B, Q and R alone, at 60 digits, with its gain and
-    update gain (the gain again in the continuous form)."""
-    with mp.workdps(60):
+def numeric_solution(A, B, Q, R, discrete, digits=60):
+    """The stabilising solution found from A, B, Q and R alone, at `digits` digits, with its gain
+    and update gain (the gain again in the continuous form)."""
+    with mp.workdps(digits):
         Am, Bm = riccati_oracle.matrix([[float(v) for v in r] for r in A]), riccati_oracle.column([float(v) for v in B])
         Qm, Rm = riccati_oracle.matrix([[float(v) for v in r] for r in Q]), mpf(float(R))
         with mp.workdps(30):
@@ -169,7 +173,7 @@ def numeric_solution(A, B, Q, R, discrete):
             P_next = riccati_oracle.kleinman_step(Am, Bm, Qm, Rm, P, discrete)
             change = mpmath.mnorm(P_next - P, 1) / mpmath.mnorm(P_next, 1)
             P = P_next
-            if change < mpf(10) ** -55:
+            if change < mpf(10) ** (5 - digits):
                 break
         n = len(A)
         K = riccati_oracle.gain_of(Am, Bm, Rm, P, discrete)
@@ -220,9 +224,9 @@ def shown_part(part, modulus):
 
 
 def shown_poles(roots):
+    """Roots given as (re, im) pairs of mpmath numbers."""
     pairs = []
-    for r in roots:
-        re, im = mpmath.mpf(str(sympy.re(r))), mpmath.mpf(str(sympy.im(r)))
+    for re, im in roots:
         modulus = mpmath.sqrt(re * re + im * im)
         pairs.append((0.0, 0.0) if modulus == 0 else (shown_part(re, modulus), shown_part(im, modulus)))
     return [re if im == 0.0 else {"re": re, "im": im} for re, im in sorted(pairs)]
@@ -246,33 +250,60 @@ def zero_entries(P, K, update, discrete):
 
 
 def problem(rng, name, A, B, P, R, discrete):
-    """The rows of one problem chosen by its answer, or nothing where it is not kept."""
+    """The rows of one problem chosen by its answer and its inputs (A, B, Q, R exactly), or nothing
+    where it is not kept."""
     A, P = fractions(A), fractions(P)
     B, R = [Fraction(v) for v in B], Fraction(R)
     if not positive_definite(P):
-        return []
+        return None
     Q, K, update = exact_answer(A, B, P, R, discrete)
     if not all(is_double(v) for v in flat(Q)) or not positive_definite(Q) or not controllable(A, B):
-        return []
+        return None
     roots = loop_roots(A, B, K)
     if not stable(roots, discrete):
-        return []
+        return None
     zeros = zero_entries(P, K, update, discrete)
     if not zeros or not zeros_unforced(rng, A, B, Q, R, discrete, zeros):
-        return []
+        return None
     assert residual_is_zero(A, B, Q, R, P, discrete), name
     assert agrees(numeric_solution(A, B, Q, R, discrete), [P, K, update]), name
-    return rows_of(name, A, B, Q, R, P, K, update, roots, discrete)
+    return rows_of(name, A, B, Q, R, P, K, update, roots, discrete), (A, B, Q, R, discrete)
 
 
-def rows_of(name, A, B, Q, R, P, K, update, roots, discrete):
+def near_rows(name, A, B, Q, R, discrete):
+    """The rows of the problem with its first zero of Q above the diagonal made 1e-40, whose
+    solution then lies a hair from the exact zeros (found at 200 and at 260 digits, which must
+    show the same); nothing where Q has no such zero."""
+    n = len(Q)
+    spots = [(i, j) for i in range(n) for j in range(i + 1, n) if Q[i][j] == 0]
+    if not spots:
+        return []
+    i, j = spots[0]
+    Q = [list(row) for row in Q]
+    Q[i][j] = Q[j][i] = Fraction(1e-40)
+    assert positive_definite(Q), name
+    shown_at = []
+    for digits in (200, 260):
+        P, K, update = numeric_solution(A, B, Q, R, discrete, digits)
+        with mp.workdps(digits):
+            M = mpmath.matrix([[mpf(A[r][c].numerator) / A[r][c].denominator - mpf(B[r].numerator) / B[r].denominator
+                                * K[c] for c in range(n)] for r in range(n)])
+            roots = [(mpmath.re(z), mpmath.im(z)) for z in mpmath.eig(M, left=False, right=False)]
+            shown_at.append(rows_of(f"near_{name}", A, B, Q, R, P, K, update, roots, discrete, everything=True))
+    assert shown_at[0] == shown_at[1], name
+    return shown_at[1]
+
+
+def rows_of(name, A, B, Q, R, P, K, update, roots, discrete, everything=False):
+    """The regulator's row and the dual filter's; the discrete filter's only where P or its update
+    gain has a 0, unless `everything`."""
     gain, P_shown = [shown(x) for x in K], [[shown(x) for x in row] for row in P]
     poles = shown_poles(roots)
     At = as_numbers(transpose(A))
     A, B, Q, R = as_numbers(A), as_numbers(B), as_numbers(Q), float(R)
     if discrete:
         rows = [[name, "ctrl_dlqr", {"A": A, "B": B, "Q": Q, "R": R}, {"K": gain, "P": P_shown, "poles": poles}]]
-        if 0 in flat(P) or 0 in update:
+        if everything or 0 in flat(P) or 0 in update:
             rows.append([name, "ctrl_discrete_kalman_gain", {"A": At, "C": B, "Q": Q, "R": R},
                          {"K": [shown(x) for x in update], "P_prior": P_shown}])
         return rows
@@ -285,12 +316,12 @@ def worked(rng):
     cases = [(f"worked_double_integrator_b{i}", double_integrator, [1, b], [[1, 0], [0, Fraction(1) / b]], 1)
              for i, b in enumerate([1, 2, 3, Fraction(1, 2)])]
     cases.append(("worked_rotation", [[0, -2], [2, -1]], [2, 1], [[Fraction(1, 2), 0], [0, 1]], 1))
-    rows = []
+    kept = []
     for name, A, B, P, R in cases:
         found = problem(rng, name, A, B, P, R, False)
         assert found, name
-        rows += found
-    return rows
+        kept.append((name, found))
+    return kept
 
 
 def random_entry(rng, decimal, low, high):
@@ -322,8 +353,8 @@ def random_problem(rng, n, decimal, discrete):
     return A, B, P, R
 
 
-def random_rows(rng):
-    rows = []
+def random_problems(rng):
+    found_problems = []
     for discrete in (False, True):
         form = "discrete" if discrete else "continuous"
         for decimal in (False, True):
@@ -332,17 +363,30 @@ def random_rows(rng):
                 kept = 0
                 while kept < PER_KIND:
                     A, B, P, R = random_problem(rng, n, decimal, discrete)
-                    found = problem(rng, f"{kind}_{form}_{n}_{kept}", A, B, P, R, discrete)
+                    name = f"{kind}_{form}_{n}_{kept}"
+                    found = problem(rng, name, A, B, P, R, discrete)
                     if found:
-                        rows += found
+                        found_problems.append((name, found))
                         kept += 1
-    return rows
+    return found_problems
 
 
 def main():
     mp.dps = 60
     rng = random.Random(SEED)
-    rows = worked(rng) + random_rows(rng)
+    kept = worked(rng) + random_problems(rng)
+    rows = [row for _, (found, _) in kept for row in found]
+    # Beside each worked problem and the first problem of each kind whose Q has a 0 above its
+    # diagonal, the same with that 0 moved to 1e-40.
+    kinds = set()
+    for name, (_, inputs) in kept:
+        kind = name.rsplit("_", 1)[0]
+        if kind in kinds and not name.startswith("worked"):
+            continue
+        near = near_rows(name, *inputs)
+        if near:
+            kinds.add(kind)
+            rows += near
     write_rows(GOLDEN, "riccati_exact_zeros_golden.py", rows)
 
 
