@@ -92,13 +92,18 @@ std::optional<ExactSolution> exact_solution(const RiccatiOperands& o, RiccatiFor
   return out;
 }
 
-// A ball at `exact`: its rational at the working precision (an exact ball where that is a double
-// of the precision, 0 exactly for 0), or, where that still straddles the tie `exact` is, the double
-// of the tie's even neighbour, which shows what the tie shows.
-void settle(arb_ptr ball, const rt::Rational& exact, slong prec) {
+// The ball of `exact` at the working precision: exact where it is a number of the precision (0
+// exactly for 0), else as narrow as the precision allows.
+void set_exact(arb_ptr ball, const rt::Rational& exact, slong prec) {
   Fmpq q;
   fmpq_set_mpq(q.get(), exact.get_mpq_t());
   arb_set_fmpq(ball, q.get(), prec);
+}
+
+// A shown entry's ball at `exact`, or, where that still straddles the tie `exact` is, the double of
+// the tie's even neighbour, which shows what the tie shows.
+void settle(arb_ptr ball, const rt::Rational& exact, slong prec) {
+  set_exact(ball, exact, prec);
   const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(ball);
   if (tie && tie->first == exact) arb_set_d(ball, tie->second);
 }
@@ -122,7 +127,7 @@ std::optional<Rows> simplest_candidate(const ArbMatrix& P) {
 // every gain in them, the exact one among them.
 bool stabilises(const RiccatiBalls& balls, const Column& K, slong prec) {
   ArbMatrix gain(balls.n, 1);
-  for (slong i = 0; i < balls.n; ++i) settle(gain.at(i, 0), K[static_cast<std::size_t>(i)], prec);
+  for (slong i = 0; i < balls.n; ++i) set_exact(gain.at(i, 0), K[static_cast<std::size_t>(i)], prec);
   return gains_stabilise(balls, gain, prec);
 }
 

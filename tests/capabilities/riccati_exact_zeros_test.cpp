@@ -129,6 +129,16 @@ TEST(RiccatiExactZeros, AnsweredWithTheirDigitsAndAGainThatStabilises) {
   EXPECT_GE(rows["near"], 12);
 }
 
+// An exact 0 that no structure keeps in a solution with irrational entries: no rational reads it
+// and no ball decides it (P = diag(1 + sqrt(2), sqrt(2)); the filter is the dual), so it is refused
+// as beyond the work of a request, not as unsolved.
+TEST(RiccatiExactZeros, AnIrrationalSolutionsZeroIsRefusedAsBeyondTheWork) {
+  const char* beyond = "the answer cannot be certified to the digits shown within the work one request may take";
+  expect_refused({"ctrl_lqr", R"({"A": [[1, 1], [0, 0]], "B": [1, 1], "Q": [[1, 1], [1, 2]], "R": 1})", beyond});
+  expect_refused(
+      {"ctrl_kalman_bucy", R"({"A": [[1, 0], [1, 0]], "C": [1, 1], "W": [[1, 1], [1, 2]], "V": 1})", beyond});
+}
+
 // The check values of the documented questions of the four Riccati capabilities, each asked as a
 // user types it: every one the inputs allow is answered (the others are refused for an unsymmetric
 // weight before any solve).
