@@ -141,7 +141,8 @@ std::optional<Column> settle_exact_solution(const RiccatiOperands& o, const Ricc
   if (!exact || !stabilises(balls, exact->K, prec)) return std::nullopt;
   for (std::size_t i = 0; i < o.n; ++i) {
     const auto row = static_cast<slong>(i);
-    for (std::size_t j = 0; j < o.n; ++j) settle(enclosure.P.at(row, static_cast<slong>(j)), exact->P[i][j], prec);
+    for (std::size_t j = 0; j < o.n; ++j)
+      settle(enclosure.P.at(row, static_cast<slong>(j)), exact->P[i][j], prec);
     settle(enclosure.K.at(row, 0), exact->K[i], prec);
     settle(enclosure.update.at(row, 0), exact->update[i], prec);
   }

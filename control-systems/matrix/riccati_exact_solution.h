@@ -21,7 +21,8 @@ namespace ob::control {
 
 // The enclosure proven for the operands' equation (`balls` of `o`, at `prec`) settled to the exact
 // solution, and K's exact entries; nothing, and the enclosure as it was, where it is not found.
-std::optional<std::vector<rt::Rational>> settle_exact_solution(const RiccatiOperands& o, const RiccatiBalls& balls,
+std::optional<std::vector<rt::Rational>> settle_exact_solution(const RiccatiOperands& o,
+                                                               const RiccatiBalls& balls,
                                                                RiccatiEnclosure& enclosure, slong prec);
 
 }  // namespace ob::control

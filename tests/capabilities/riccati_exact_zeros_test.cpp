@@ -117,7 +117,8 @@ TEST(RiccatiExactZeros, AnsweredWithTheirDigitsAndAGainThatStabilises) {
     const auto start = ob::testing::ThreadCpuClock::now();
     expect_solved({key.c_str(), inputs.c_str(), outputs.c_str()});
     EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(1));
-    const Value fed = solve("ctrl_state_feedback_poles", fed_back_request(key, parse(inputs), parse(outputs)));
+    const Value fed =
+        solve("ctrl_state_feedback_poles", fed_back_request(key, parse(inputs), parse(outputs)));
     ASSERT_EQ(text_of(fed, "outcome"), "SOLVED") << ob::json::write(fed);
     EXPECT_TRUE(fed_back_stable(key, values_of(fed))) << ob::json::write(fed);
   }
@@ -133,8 +134,10 @@ TEST(RiccatiExactZeros, AnsweredWithTheirDigitsAndAGainThatStabilises) {
 // and no ball decides it (P = diag(1 + sqrt(2), sqrt(2)); the filter is the dual), so it is refused
 // as beyond the work of a request, not as unsolved.
 TEST(RiccatiExactZeros, AnIrrationalSolutionsZeroIsRefusedAsBeyondTheWork) {
-  const char* beyond = "the answer cannot be certified to the digits shown within the work one request may take";
-  expect_refused({"ctrl_lqr", R"({"A": [[1, 1], [0, 0]], "B": [1, 1], "Q": [[1, 1], [1, 2]], "R": 1})", beyond});
+  const char* beyond =
+      "the answer cannot be certified to the digits shown within the work one request may take";
+  expect_refused(
+      {"ctrl_lqr", R"({"A": [[1, 1], [0, 0]], "B": [1, 1], "Q": [[1, 1], [1, 2]], "R": 1})", beyond});
   expect_refused(
       {"ctrl_kalman_bucy", R"({"A": [[1, 0], [1, 0]], "C": [1, 1], "W": [[1, 1], [1, 2]], "V": 1})", beyond});
 }
