@@ -30,7 +30,7 @@ rt::Status require_controllable(const rt::PyValue& A, const rt::PyValue& B);
 rt::PyError riccati_unsolved(std::string_view reason = {});
 
 // The proven answer on doubles: every part present when every ball decides its shown entry, none
-// when no precision up to the last decided them all. Nothing when an operand is not finite or
+// when the last precision does not prove the solution. Nothing when an operand is not finite or
 // the doubling gave no start. The work meter's refusal when the solve's steps outrun it
 // (riccati_work.h), and beyond_request_work() when the last precision proves the solution but
 // leaves an entry or a pole asked for undecided.
