@@ -7,8 +7,9 @@
 // digits for every entry of P and the gain and every pole, the zeros as 0.0, and the gain it shows,
 // fed back, stabilises the loop. Beside some of them the same problem with a 0 of Q moved to 1e-40,
 // whose entries lie a hair from 0: the exact reading fails there, and the balls are narrowed until
-// they tell those entries from 0. Then the documented questions' check values, asked through the
-// question reader, are answered.
+// they tell those entries from 0. A pole exactly on a tie of a rational solution is read from the
+// exact gain too; an irrational solution's exact 0 is refused as beyond the work. Then the documented
+// questions' check values, asked through the question reader, are answered.
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,26 @@ TEST(RiccatiExactZeros, AnsweredWithTheirDigitsAndAGainThatStabilises) {
   EXPECT_GE(rows["integer"], 50);
   EXPECT_GE(rows["decimal"], 50);
   EXPECT_GE(rows["near"], 12);
+}
+
+// A closed-loop pole exactly on a tie of its twelfth digit, of a rational solution with no 0 and no
+// tie: P and K are decided on their balls, the pole's ball never leaves its tie, so the pole is read
+// from the exact gain. The double integrator with B = [0, 1], R = 1 and the poles -t, -u for t = 2^-18
+// (3.814697265625e-06) and u = 1 + 2^-20 has K = [t u, t + u], P = [[t u (t + u), t u], [t u, t + u]]
+// and Q = diag(t^2 u^2, t^2 + u^2), each entry a double; the tie shows its even neighbour. Its
+// Kalman-Bucy dual answers the same.
+TEST(RiccatiExactZeros, APoleOnATieIsReadFromTheExactGain) {
+  const char* Q = "[[1.4551942983955702e-11, 0], [0, 1.0000019073640942]]";
+  const std::string P = "[[3.81471909352e-06, 3.8147009036e-06], [3.8147009036e-06, 1.00000476837]]";
+  const std::string gain = "[3.8147009036e-06, 1.00000476837]",
+                    poles = "[-1.00000095367, -3.81469726562e-06]";
+  const std::string lqr = std::string(R"({"A": [[0, 1], [0, 0]], "B": [0, 1], "Q": )") + Q + R"(, "R": 1})";
+  const std::string filter =
+      std::string(R"({"A": [[0, 0], [1, 0]], "C": [0, 1], "W": )") + Q + R"(, "V": 1})";
+  const std::string lqr_values = R"({"K": )" + gain + R"(, "P": )" + P + R"(, "poles": )" + poles + "}";
+  const std::string filter_values = R"({"L": )" + gain + R"(, "P": )" + P + R"(, "poles": )" + poles + "}";
+  expect_solved({"ctrl_lqr", lqr.c_str(), lqr_values.c_str()});
+  expect_solved({"ctrl_kalman_bucy", filter.c_str(), filter_values.c_str()});
 }
 
 // An exact 0 that no structure keeps in a solution with irrational entries: no rational reads it
